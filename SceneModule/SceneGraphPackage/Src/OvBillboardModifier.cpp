@@ -28,17 +28,46 @@ const OvGraphics::OvView* referenceView(const OvNodeRendererContext* context)
   return context->getGraphicsPipe()->getContext().getReferenceView();
 }
 
-// T = T·R for the rotation R that differs from the identity in the four given places.
+// T = T·R for the rotation R that differs from the identity in (r0, r0) = a, (r0, c0) = b,
+// (c0, r0) = c and (c0, c0) = d, with r0 < c0: only columns r0 and c0 of T change. Each new
+// element is the sum the full product forms, less its terms with a zero factor (so a zero
+// may come out with the other sign).
 void turn(OvGraphics::OvTransform& transform, unsigned r0, unsigned c0, double a, double b, double c, double d)
 {
-  OvMat4d rotation;
-  rotation(r0, r0) = a;
-  rotation(r0, c0) = b;
-  rotation(c0, r0) = c;
-  rotation(c0, c0) = d;
-  OvMat4d turned;
-  turned.multiply(transform.getMatrix(), rotation);
-  transform.setMatrix(turned);
+  OvMat4d& m = transform.editMatrix();
+  for (unsigned r = 0; r < 3; ++r) {
+    const double first = m(r, r0);
+    const double second = m(r, c0);
+    m(r, r0) = first * a + second * c;
+    m(r, c0) = first * b + second * d;
+  }
+  // The product's bottom row is that of an affine matrix.
+  m(3, 0) = 0.0;
+  m(3, 1) = 0.0;
+  m(3, 2) = 0.0;
+  m(3, 3) = 1.0;
+}
+
+// The camera position in the frame of a transform: frame⁻¹·camera, formed as the inverse
+// matrix would form it, without building that matrix for an identity or rigid frame.
+OvVec3d billboardCameraInFrame(const OvMat4d& frame, const OvVec3d& camera)
+{
+  if (frame.isIdentity())
+    return camera;
+  if (!frame.isRotation()) {
+    OvMat4d inverse;
+    frame.getInverse(inverse);
+    OvVec3d local;
+    inverse.transformPoint(camera, local);
+    return local;
+  }
+  // The rigid inverse: the rotation block transposed and the translation -Rᵀ·t.
+  double out[3];
+  for (unsigned r = 0; r < 3; ++r) {
+    const double back = -(((frame(0, r) * frame(0, 3)) + frame(1, r) * frame(1, 3)) + frame(2, r) * frame(2, 3));
+    out[r] = ((frame(0, r) * camera.x + frame(1, r) * camera.y) + frame(2, r) * camera.z) + back;
+  }
+  return OvVec3d(out[0], out[1], out[2]);
 }
 } // namespace
 
@@ -46,7 +75,9 @@ OvFoundation::OvType* OvBillboardModifier::msType = nullptr;
 
 const OvGraphics::OvShapeCommand* OvBillboardModifier::evaluateModified(const OvNodeRendererContext* context)
 {
-  const OvGraphics::OvShapeCommand* command = OvShapeModifier::evaluateModified(context);
+  // The chain below, as the base evaluates it, without a second virtual call.
+  OvShapeModifier* below = mModifiedSlots[0].second;
+  const OvGraphics::OvShapeCommand* command = below != nullptr ? below->evaluateModified(context) : mReference;
   if (command == nullptr)
     return command;
   OvGraphics::OvGeometry* geometry = command->editGeometry();
@@ -69,10 +100,7 @@ const OvGraphics::OvShapeCommand* OvBillboardModifier::evaluateModified(const Ov
   switch (mAxisOfRotation) {
   case eAxisY:
   case eAxisZ: {
-    OvMat4d inverse;
-    transform->getMatrix().getInverse(inverse);
-    OvVec3d local;
-    inverse.transformPoint(cameraFrame.getTranslation(), local);
+    const OvVec3d local = billboardCameraInFrame(transform->getMatrix(), cameraFrame.getTranslation());
     OvVec3d d = local;
     if (mAxisOfRotation == eAxisY) {
       d = local - geometry->getBound().getCenter();

@@ -2,6 +2,7 @@
 
 #include "SceneGraphPackage/OvLODGroupDecorator.h"
 #include "SceneGraphPackage/OvNodeCuller.h"
+#include "SceneGraphPackage/OvNode.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 
 #include "ViewPackage/OvGraphicsPipe.h"

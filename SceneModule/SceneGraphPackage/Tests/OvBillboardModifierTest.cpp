@@ -194,6 +194,88 @@ TEST_F(OvBillboardModifierTest, CommandsWithoutGeometryOrPrimitiveComeBackUnchan
   empty->destroy();
 }
 
+// The turn as first written: the camera taken into the frame by the whole inverse matrix, and
+// the frame multiplied by the whole rotation matrix.
+OvMat4<double> turnedByFullProducts(const OvMat4<double>& frame, const OvVec3<double>& camera,
+                                    const OvVec3<double>& centre, OvBillboardModifier::OvRotationAxis axis)
+{
+  OvMat4<double> inverse;
+  frame.getInverse(inverse);
+  OvVec3<double> local;
+  inverse.transformPoint(camera, local);
+  OvVec3<double> d = local;
+  if (axis == OvBillboardModifier::eAxisY) {
+    d = local - centre;
+    d.y = 0.0;
+  } else {
+    d.z = 0.0;
+  }
+  const double length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+  if (!(length > 0.0))
+    return frame;
+  OvMat4<double> rotation;
+  if (axis == OvBillboardModifier::eAxisY) {
+    const double s = d.x / length, c = d.z / length;
+    rotation(0, 0) = c;
+    rotation(0, 2) = s;
+    rotation(2, 0) = -s;
+    rotation(2, 2) = c;
+  } else {
+    const double s = d.x / length, c = -d.y / length;
+    rotation(0, 0) = c;
+    rotation(0, 1) = -s;
+    rotation(1, 0) = s;
+    rotation(1, 1) = c;
+  }
+  OvMat4<double> turned;
+  turned.multiply(frame, rotation);
+  return turned;
+}
+
+TEST_F(OvBillboardModifierTest, TheTurnEqualsTheFullMatrixProducts)
+{
+  // Rigid, scaled, sheared and identity frames; cameras around them.
+  std::vector<OvMat4<double>> frames(1);
+  for (unsigned k = 0; k < 24; ++k) {
+    const double angle = 0.37 * k;
+    const OvFoundation::OvQuat<double> rotation(std::sin(angle) * 0.6, std::cos(angle * 1.3) * 0.48,
+                                                std::sin(angle * 0.7) * 0.64, std::cos(angle));
+    OvFoundation::OvQuat<double> unit = rotation;
+    unit.normalize();
+    OvMat4<double> frame;
+    const OvVec3<double> translation(k * 1.5 - 9.0, 0.25 * k, 7.0 - k);
+    if (k % 3 == 0) {
+      frame.setRotation(unit);
+      frame.setTranslation(translation);
+      EXPECT_TRUE(frame.isRotation()) << "a rigid frame";
+    } else {
+      const double scale = 0.5 + 0.25 * k;
+      frame.setTranslationRotationScale(translation, unit,
+                                        OvVec3<double>(scale, k % 4 == 1 ? 2.0 * scale : scale, scale));
+    }
+    if (k % 5 == 4)
+      frame(0, 1) += 0.3;
+    frames.push_back(frame);
+  }
+  const OvVec3<double> cameras[] = {{5, 1, 2}, {-30.5, 4, 0.125}, {0.001, -7, 1e3}};
+  for (OvBillboardModifier::OvRotationAxis axis : {OvBillboardModifier::eAxisY, OvBillboardModifier::eAxisZ}) {
+    mModifier->setAxisOfRotation(axis);
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+      for (const OvVec3<double>& camera : cameras) {
+        SCOPED_TRACE(::testing::Message() << "axis " << axis << ", frame " << f << ", camera " << camera.x);
+        mTransform->setMatrix(frames[f]);
+        setCamera(camera);
+        mModifier->evaluateModified(&mContext);
+        const OvMat4<double> expected =
+            turnedByFullProducts(frames[f], camera, mGeometry->getBound().getCenter(), axis);
+        for (unsigned r = 0; r < 4; ++r)
+          for (unsigned c = 0; c < 4; ++c)
+            EXPECT_EQ(mTransform->getMatrix()(r, c), expected(r, c)) << r << ", " << c;
+      }
+    }
+  }
+}
+
 TEST(OvBillboardModifierStreamTest, TheAxisRoundTripsAndDefaultsToY)
 {
   OvBillboardModifier* modifier = new OvBillboardModifier;

@@ -3,6 +3,7 @@
 #include "GraphicsPackage/OvEnvironment.h"
 #include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/OvTransform.h"
+#include "ResourcePackage/OvAttributeArray.h"
 #include "ResourcePackage/OvCacheSorter.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/OvImage.h"

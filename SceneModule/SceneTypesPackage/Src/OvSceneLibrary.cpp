@@ -14,7 +14,9 @@
 #include "SceneGraphPackage/OvGraphicsObjectFinderVisitor.h"
 #include "SceneGraphPackage/OvFrustumIntersectVisitor.h"
 #include "SceneGraphPackage/OvBillboardModifier.h"
+#include "SceneGraphPackage/OvBoxLODModifier.h"
 #include "SceneGraphPackage/OvDepthOffsetModifier.h"
+#include "SceneGraphPackage/OvEBFCModifier.h"
 #include "SceneGraphPackage/OvFixedSizeModifier.h"
 #include "SceneGraphPackage/OvGUIDExtension.h"
 #include "SceneGraphPackage/OvGroupNode.h"
@@ -250,6 +252,8 @@ void OvSceneLibrary::initializeScene()
   OvBillboardModifier::initializeClass();
   OvDepthOffsetModifier::initializeClass();
   OvFixedSizeModifier::initializeClass();
+  OvBoxLODModifier::initializeClass();
+  OvEBFCModifier::initializeClass();
   OvShapeNode::initializeClass();
   OvSkinningNode::initializeClass();
   OvShapeDeformationController::initializeClass();
@@ -345,6 +349,8 @@ void OvSceneLibrary::finalizeScene()
   OvShapeDeformationController::finalizeClass();
   OvSkinningNode::finalizeClass();
   OvShapeNode::finalizeClass();
+  OvEBFCModifier::finalizeClass();
+  OvBoxLODModifier::finalizeClass();
   OvFixedSizeModifier::finalizeClass();
   OvDepthOffsetModifier::finalizeClass();
   OvBillboardModifier::finalizeClass();

@@ -78,7 +78,6 @@ OvIntervisibilityNode* OvIntervisibilityNode::create(unsigned groupIndex)
 OvIntervisibilityNode::OvIntervisibilityNode(unsigned groupIndex)
   : mGroupIndex(groupIndex)
 {
-  mBound = new OvFoundation::OvBox<double>(OvObserverVec3(-0.5, -0.5, -0.5), OvObserverVec3(0.5, 0.5, 0.5));
   buildDepthPass();
   buildFrustumDisplay();
 }

@@ -54,6 +54,11 @@
 #include "ScenePassPackage/OvCameraPass.h"
 #include "ScenePassPackage/OvDOFNode.h"
 #include "ScenePassPackage/OvProjectorLightNode.h"
+#include "ScenePassPackage/OvComposeIntervisibilityPass.h"
+#include "ScenePassPackage/OvDepthIntervisibilityPass.h"
+#include "ScenePassPackage/OvIntervisibilityNode.h"
+#include "ScenePassPackage/OvProjectorNode.h"
+#include "GraphicsPackage/Src/OvShaderLibrary.h"
 #include "ScenePassPackage/OvFxContext.h"
 #include "ScenePassPackage/OvLightNode.h"
 #include "ScenePassPackage/OvMotionBlurPass.h"
@@ -296,6 +301,13 @@ void OvSceneLibrary::initializeScene()
   installDefaultLODSwitcher();
   OvDOFNode::initializeClass();
   OvProjectorLightNode::initializeClass();
+  // The intervisibility compose programs, which the observers give their compose passes.
+  OvGraphics::Detail::registerShaderLibrarySource("OvIntervisibilityCompositer_vp.glsl");
+  OvGraphics::Detail::registerShaderLibrarySource("OvIntervisibilityCompositer_fp.glsl");
+  OvIntervisibilityNode::initializeClass();
+  OvDepthIntervisibilityPass::initializeClass();
+  OvComposeIntervisibilityPass::initializeClass();
+  OvProjectorNode::initializeClass();
   OvResourceVisitor::registerConfigurationCallback(OvShapeNode::getType(), &OvSceneLibrary::processShapeNodeResources);
   OvResourceVisitor::registerConfigurationCallback(OvCacheGroupNode::getType(),
                                                    &OvSceneLibrary::processCacheGroupNodeResources);
@@ -306,6 +318,10 @@ void OvSceneLibrary::finalizeScene()
   if (!msIsSceneInitialized)
     return;
   msIsSceneInitialized = false;
+  OvProjectorNode::finalizeClass();
+  OvComposeIntervisibilityPass::finalizeClass();
+  OvDepthIntervisibilityPass::finalizeClass();
+  OvIntervisibilityNode::finalizeClass();
   OvDOFNode::finalizeClass();
   OvProjectorLightNode::finalizeClass();
   OvResourceVisitor::unregisterConfigurationCallback(OvCacheGroupNode::getType());

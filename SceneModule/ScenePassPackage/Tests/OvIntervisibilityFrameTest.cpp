@@ -1,0 +1,209 @@
+#include "ScenePassPackage/OvIntervisibilityNode.h"
+
+#include "GraphicsPackage/OvCanvas.h"
+#include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/OvGraphicsDeviceManager.h"
+#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/Tests/OvQuadPrimitive.h"
+#include "SceneGraphPackage/OvSceneNode.h"
+#include "SceneGraphPackage/OvTransformNode.h"
+#include "ScenePassPackage/OvCameraNode.h"
+#include "ScenePassPackage/OvCameraPass.h"
+#include "ScenePassPackage/OvComposeIntervisibilityPass.h"
+#include "ScenePassPackage/OvDepthIntervisibilityPass.h"
+#include "ScenePassPackage/OvShapeNode.h"
+#include "ViewPackage/OvGraphicsViewMultiPass.h"
+
+#include "ObjectPackage/Tests/OvReportCollector.h"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvIntervisibilityFrameTestCases {
+
+using namespace OvScene;
+using OvFoundation::OvVec2;
+using OvFoundation::OvVec3;
+using OvGraphics::OvCanvas;
+using OvGraphics::OvGraphicsViewMultiPass;
+using OvGraphics::Testing::OvDefaultPlatformScope;
+using OvGraphics::Testing::OvPlatform;
+
+::testing::Environment* const gIntervisibilityFrameEnvironment =
+    ::testing::AddGlobalTestEnvironment(new OvGraphics::Testing::OvLibraryEnvironment);
+
+const unsigned cCanvasSize = 64;
+typedef std::array<int, 4> OvRGBA;
+
+OvShapeNode* makeQuadShape(float half, const OvGraphics::Testing::OvPixel& colour)
+{
+  OvShapeNode* shape = OvShapeNode::create();
+  OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
+  geometry->insertPrimitive(OvGraphics::Testing::makeQuad(-half, half, -half, half, colour), ~0u);
+  shape->setGeometry(geometry);
+  return shape;
+}
+
+// A blue floor quad (-0.5 .. 0.5 at z = 0) seen from above by an orthographic camera whose
+// view spans -1 .. 1 over the 64 pixels of an EGL canvas (32 pixels per unit), and an
+// observer at z = 5 looking down with a field of view of 0.1 (its frustum meets the floor
+// within 0.25 of the centre). A white occluder of half side 0.05 at z = 2.5 hides the floor
+// from the observer within 0.1 of the centre.
+class OvIntervisibilityFrameTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mPlatform = std::make_unique<OvDefaultPlatformScope>(OvPlatform::eEGL);
+    mCanvas = std::make_unique<OvCanvas>(cCanvasSize, cCanvasSize);
+    ASSERT_TRUE(mCanvas->initialize(OvGraphics::Testing::makeFormat(cCanvasSize, cCanvasSize), false));
+    OvGraphics::Testing::OvOffScreenDevice::keepDriverLoaded();
+    mReports.install(16);
+    mScene = OvSceneNode::create();
+    ASSERT_TRUE(mScene->insertChild(makeQuadShape(0.5f, {0, 0, 255, 255}), 0));
+    OvTransformNode* lift = OvTransformNode::create();
+    lift->setPosition(OvVec3<double>(0, 0, 2.5));
+    ASSERT_TRUE(lift->insertChild(makeQuadShape(0.05f, {255, 255, 255, 255}), 0));
+    ASSERT_TRUE(mScene->insertChild(lift, 1));
+    mCamera = OvCameraNode::create();
+    mCamera->setOrthographic(2.0, -10.0, 10.0);
+    mCamera->setBackgroundColor(OvFoundation::OvColor(0, 0, 0, 1));
+    ASSERT_TRUE(mScene->insertChild(mCamera, 2));
+    mPass = OvCameraPass::createCameraPass(
+        mCamera, OvGraphics::OvBaseGraphicsPass::OvPassParameters("MainCameraPass", 0.0f, 0, 0, "Default", false, false,
+                                                                  1, OvGraphics::OvPixelFormat::create("R8G8B8A8"),
+                                                                  OvGraphics::OvPixelFormat::create("D32"), nullptr, 0,
+                                                                  OvGraphics::OvBaseGraphicsPass::OvResizeMode(0)));
+    OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();
+    view->setMainPass(mPass, true);
+    ASSERT_TRUE(mCanvas->insertGraphicsViewMultiPass(view, -1));
+  }
+  void TearDown() override
+  {
+    mCanvas.reset();
+    if (mScene != nullptr)
+      mScene->destroy();
+    mReports.uninstall();
+    mPlatform.reset();
+  }
+  OvIntervisibilityNode* addObserver(unsigned group, const OvVec3<double>& at)
+  {
+    OvIntervisibilityNode* node = OvIntervisibilityNode::create(group);
+    node->setFrustumVisibility(false);
+    node->setEffectRange(OvVec2<double>(1.0, 20.0));
+    node->setFOV(OvVec2<double>(0.1, 0.1));
+    node->setPosition(at);
+    EXPECT_TRUE(mScene->insertChild(node, mScene->getNbChildren()));
+    return node;
+  }
+  // The pixel of the canvas over the floor point (x, 0.016).
+  OvRGBA pixelAt(double x) { return pixel(int(std::floor(x * 32.0 + 32.0)), 32); }
+  OvRGBA pixel(int column, int row)
+  {
+    OvGraphics::OvGraphicsDeviceManager::get()->setCurrent(mCanvas->getGraphicsDevice(), false);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glFinish();
+    unsigned char rgba[4] = {0, 0, 0, 0};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(column, row, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return {rgba[0], rgba[1], rgba[2], rgba[3]};
+  }
+  static void expectNearColour(const OvRGBA& actual, const std::array<double, 3>& expected, const char* what)
+  {
+    for (int i = 0; i < 3; ++i)
+      EXPECT_NEAR(actual[i], expected[i], 2.0) << what << ", channel " << i;
+  }
+
+  std::unique_ptr<OvDefaultPlatformScope> mPlatform;
+  std::unique_ptr<OvCanvas> mCanvas;
+  OvFoundation::Testing::OvReportCollector mReports;
+  OvSceneNode* mScene = nullptr;
+  OvCameraNode* mCamera = nullptr;
+  OvCameraPass* mPass = nullptr;
+};
+
+const double cHidden = 0.078;  // floor behind the occluder, as the observer sees it
+const double cVisible = 0.203; // floor the observer sees
+const double cOutside = 0.39;  // floor outside the observer's frustum
+
+TEST_F(OvIntervisibilityFrameTest, TheComposePassBlendsVisibleAndObstructedColours)
+{
+  mCanvas->render();
+  const OvRGBA hiddenBefore = pixelAt(cHidden);
+  expectNearColour(hiddenBefore, {0, 0, 255}, "the camera alone");
+  expectNearColour(pixelAt(cVisible), {0, 0, 255}, "the camera alone");
+
+  OvIntervisibilityNode* observer = addObserver(0, OvVec3<double>(0, 0, 5));
+  ASSERT_NE(observer->getComposePass(), nullptr);
+  for (int frame = 0; frame < 2; ++frame)
+    mCanvas->render();
+  EXPECT_GT(observer->getDepthPass()->getNbDrawnFrames(), 0u);
+  // Camera colour x 0.6 + obstructed or visible colour x 0.4.
+  expectNearColour(pixelAt(cHidden), {0.4 * 255, 0, 0.6 * 255}, "hidden from the observer");
+  expectNearColour(pixelAt(cVisible), {0, 0.4 * 255, 0.6 * 255}, "seen by the observer");
+  expectNearColour(pixelAt(cOutside), {0, 0, 255}, "outside every frustum");
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// Grid lines lie where an observer's depth-map coordinate is within 0.001 of a multiple of
+// 1 / NB_SUBDIVISION: the observer stands over the centre of pixel column 32 and row 32, so
+// that column 32 lies on its axis, a grid line for 4 subdivisions, and column 34 between
+// lines; row 37 is floor that the observer sees, away from the occluder and its lines.
+TEST_F(OvIntervisibilityFrameTest, SubdivisionsHalveTheColourOnTheGridLines)
+{
+  OvIntervisibilityNode* observer = addObserver(0, OvVec3<double>(0.5 / 32.0, 0.5 / 32.0, 5));
+  struct Row
+  {
+    const char* name;
+    unsigned subdivisions;
+    double onAxisGreen;
+  };
+  const Row rows[] = {{"4 subdivisions: halved on the line", 4, 0.5 * 0.4 * 255},
+                      {"1 subdivision: no line", 1, 0.4 * 255},
+                      {"none: no line", 0, 0.4 * 255}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    observer->setNbSubdivision(row.subdivisions);
+    mCanvas->render();
+    expectNearColour(pixel(32, 37), {0, row.onAxisGreen, 0.6 * 255}, "on the observer's axis");
+    expectNearColour(pixel(34, 37), {0, 0.4 * 255, 0.6 * 255}, "between the lines");
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// Lazy observers take turns, one depth map a frame in render-index order; the others keep
+// the map they drew last.
+TEST_F(OvIntervisibilityFrameTest, LazyObserversDrawTheirMapsInTurn)
+{
+  std::vector<OvIntervisibilityNode*> observers;
+  for (int i = 0; i < 3; ++i)
+    observers.push_back(addObserver(0, OvVec3<double>(0.1 * i, 0, 5)));
+  for (int i = 0; i < 3; ++i)
+    ASSERT_EQ(observers[i]->getRenderIndex(), unsigned(i));
+  const std::vector<std::vector<unsigned>> expected = {{1, 0, 0}, {1, 1, 0}, {1, 1, 1},
+                                                       {2, 1, 1}, {2, 2, 1}, {2, 2, 2}};
+  for (std::size_t frame = 0; frame < expected.size(); ++frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame + 1));
+    mCanvas->render();
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(observers[i]->getDepthPass()->getNbDrawnFrames(), expected[frame][i]) << "observer " << i;
+  }
+  for (OvIntervisibilityNode* observer : observers)
+    observer->setLazyRenderingMode(false);
+  mCanvas->render();
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(observers[i]->getDepthPass()->getNbDrawnFrames(), 3u) << "observer " << i << " draws every frame";
+  expectNearColour(pixelAt(cVisible), {0, 0.4 * 255, 0.6 * 255}, "seen by the observers");
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+} // namespace OvIntervisibilityFrameTestCases

@@ -114,6 +114,11 @@ public:
 
   // ---- Hooks of the object streams.
   virtual void postRead(OvStream& stream);
+  // Called by the streams with true before an object's body is read and with false after.
+  // An object whose lifetime its holders share through references keeps one of its own
+  // meanwhile: a record inside its body that refers to it and is then dropped (one of the
+  // wrong type, say) must not end it half read. The default does nothing.
+  virtual void holdWhileRead(bool hold) const;
   virtual void attributeTypeMismatch(const std::string& name, const OvField& value, OvStream& stream);
   virtual void attributeDoesNotExist(const std::string& name, const OvField& value);
   virtual void attributeContainerDoesNotExist(const std::string& name);

@@ -87,6 +87,8 @@ public:
   virtual void addReference() const;
   // Never deletes the object: destroy(bool) does.
   virtual void removeReference() const;
+  // A reference of its own while its body is read from a stream.
+  void holdWhileRead(bool hold) const override;
   virtual void setMemoryPolicy(OvMemoryPolicy) {}
   virtual OvMemoryPolicy getMemoryPolicy() const { return eLocal; }
   virtual void setPriority(float) {}

@@ -456,6 +456,8 @@ void OvObject::componentModifiedSlot(const OvObject* emitter, OvObjectModificati
 
 void OvObject::postRead(OvStream& /*stream*/) {}
 
+void OvObject::holdWhileRead(bool /*hold*/) const {}
+
 void OvObject::attributeTypeMismatch(const std::string& name, const OvField& /*value*/, OvStream& /*stream*/)
 {
   std::ostringstream text;
@@ -783,7 +785,9 @@ OvObject* OvObject::createObject(OvStream& stream, const OvType* /*type*/)
     return object;
   }
   if (stream.readBody()) {
+    object->holdWhileRead(true);
     object->read(stream);
+    object->holdWhileRead(false);
     stream.endBody();
   }
   return object;

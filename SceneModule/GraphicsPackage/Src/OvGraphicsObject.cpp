@@ -96,6 +96,16 @@ void OvGraphicsObject::removeReference() const
   getObjectInfo().references.fetch_sub(1, std::memory_order_acq_rel);
 }
 
+void OvGraphicsObject::holdWhileRead(bool hold) const
+{
+  // Only the count moves: whoever reads the object takes it, or ends it, afterwards (the
+  // base's release never ends an object, where a class's own may).
+  if (hold)
+    addReference();
+  else
+    OvGraphicsObject::removeReference();
+}
+
 int32_t OvGraphicsObject::getNbReferences() const
 {
   return mObjectInfo != nullptr ? mObjectInfo->references.load(std::memory_order_acquire) : -1;

@@ -376,3 +376,48 @@ TEST(OvShapeNodeStreamTest, VersionZeroModifierFieldFillsTheExistingRoot)
   EXPECT_EQ(copy->getSortingUnitName(), "DefaultTransparentUnit") << "the fields after it are read";
   copy->destroy();
 }
+
+// A file whose geometry holds, where its primitives stand, the record of a second shape that
+// refers back to that geometry: the second shape is of the wrong type there and is dropped,
+// and dropping it lets go of the geometry, which is still being read. The geometry lives on
+// and reaches the first shape whole.
+TEST(OvShapeNodeStreamTest, ARecordDroppedInsideAGeometryThatItRefersToLeavesTheGeometryWhole)
+{
+  OvHeld<OvGeometry> geometry(makeQuadGeometry(-1, 0, -1, 1, cShapeRed));
+  OvScene::OvGroupNode* group = OvScene::OvGroupNode::create();
+  OvShapeNode* first = OvShapeNode::create();
+  OvShapeNode* second = OvShapeNode::create();
+  first->setGeometry(geometry.object);
+  second->setGeometry(geometry.object);
+  ASSERT_TRUE(group->insertChild(first, 0));
+  ASSERT_TRUE(group->insertChild(second, 1));
+  std::string text = saveToMemory<OvFoundation::OvK3TextStream>(group);
+  group->destroy();
+
+  // The second shape's record, which names the geometry by its identifier, moves into the
+  // geometry's list of primitives.
+  const std::string shapeOpen = "<OvShapeNode.1 ", shapeClose = "</OvShapeNode.1>\n";
+  const std::size_t firstShape = text.find(shapeOpen);
+  const std::size_t secondShape = text.find(shapeOpen, firstShape + 1);
+  ASSERT_NE(secondShape, std::string::npos);
+  const std::size_t secondEnd = text.find(shapeClose, secondShape);
+  ASSERT_NE(secondEnd, std::string::npos);
+  const std::string secondRecord = text.substr(secondShape, secondEnd + shapeClose.size() - secondShape);
+  ASSERT_NE(secondRecord.find("<OvGeometry.0 use="), std::string::npos);
+  text.erase(secondShape, secondRecord.size());
+  const std::string primitives = "<primitives>\n<array>\n";
+  const std::size_t list = text.find(primitives);
+  ASSERT_NE(list, std::string::npos);
+  text.insert(list + primitives.size(), secondRecord);
+
+  OvScene::OvGroupNode* copy = OvScene::OvGroupNode::cast(loadFromMemory<OvFoundation::OvK3TextStream>(text));
+  ASSERT_NE(copy, nullptr);
+  ASSERT_EQ(copy->getNbChildren(), 1u);
+  const OvShapeNode* shape = dynamic_cast<const OvShapeNode*>(copy->getChild(0));
+  ASSERT_NE(shape, nullptr);
+  ASSERT_NE(shape->getGeometry(), nullptr);
+  EXPECT_EQ(shape->getGeometry()->getNbPrimitives(), 1u);
+  EXPECT_EQ(shape->getGeometry()->getNbReferences(), 2) << "held by the shape and its command alone";
+  EXPECT_NEAR(shape->getBound().getCenter()[0], -0.5, 1e-6);
+  copy->destroy();
+}

@@ -132,7 +132,8 @@ public:
 
   // Clears the world-frame bit, then invalidates the bound.
   virtual void invalidateWorldFrame();
-  // Clears the bound bit here and on every ancestor.
+  // Clears the bound bit here and on every ancestor up to the first whose bound is already
+  // invalid (above it, every bound is invalid).
   virtual void invalidateBound();
 
   virtual void initialize() = 0;
@@ -197,6 +198,8 @@ protected:
   virtual void destroyVirtual(bool recursive) = 0;
 
 private:
+  // destroy(bool) of one node, its decorators included.
+  void destroyLayers(bool recursive);
   void pickWithRendererContext(const OvFoundation::OvRay<double>& ray, std::vector<OvGraphics::OvIntersected*>& results,
                                const OvGraphics::OvIntersectionContext& context, OvNodeRendererContext& rendererContext,
                                bool withModifiedShapes, OvRayIntersectVisitor* visitor);

@@ -1,4 +1,5 @@
 #include "SceneGraphPackage/OvGroupNode.h"
+#include "SceneGraphPackage/Src/OvBoundedWalk.h"
 
 #include "MathPackage/OvBox.h"
 #include "ObjectPackage/OvStaticMethod.h"
@@ -106,8 +107,15 @@ void OvGroupNode::setScene(OvNodeInterface* scene)
 {
   OvNode::setScene(scene);
   OvNodeInterface* kept = editScene();
-  for (std::size_t i = 0; i < mChildren.size(); ++i)
-    mChildren[i]->setScene(kept);
+  for (std::size_t i = 0; i < mChildren.size(); ++i) {
+    // A child in no scene has its sub-graph in none either (a parent carries its scene down),
+    // as the parent link takes for granted: leaving no scene changes nothing there. So a
+    // graph being destroyed, whose nodes each leave their scene, is not walked once a level.
+    if (kept == nullptr && mChildren[i]->editScene() == nullptr)
+      continue;
+    Detail::sceneWalk().run({mChildren[i], kept},
+                            [](const Detail::OvSceneCall& call) { call.node->setScene(call.scene); });
+  }
 }
 
 int OvGroupNode::getChildIndex(const OvNodeInterface& child) const
@@ -125,6 +133,10 @@ int OvGroupNode::getChildIndex(const OvNodeInterface& child) const
 bool OvGroupNode::isSelfOrAncestor(const OvNodeInterface* node) const
 {
   const OvNodeInterface* reference = node->getReference();
+  // Every ancestor holds a child: a node without children can only be this group itself (a
+  // chain grown at its end is not walked up at each insertion).
+  if (reference != this && reference != nullptr && reference->getNbChildren() == 0)
+    return false;
   for (const OvNodeInterface* ancestor = this; ancestor != nullptr; ancestor = ancestor->getParent())
     if (ancestor->getReference() == reference)
       return true;
@@ -283,7 +295,7 @@ void OvGroupNode::invalidateWorldFrame()
   OvNode::invalidateWorldFrame();
   for (std::size_t i = 0; i < mChildren.size(); ++i)
     if (mChildren[i] != nullptr)
-      mChildren[i]->invalidateWorldFrame();
+      Detail::worldFrameWalk().run(mChildren[i], [](OvNodeInterface* node) { node->invalidateWorldFrame(); });
 }
 
 void OvGroupNode::finalize(bool recursive)

@@ -169,12 +169,13 @@ public:
   bool isDecorated() const;
   bool isTransient() const { return (mFlags & cTransientBit) != 0; }
   // A hint that the render walk reads this node soon: asks the processor to load the lines
-  // of the virtual table pointer and of the node's flags, beside which the walk's fields lie.
-  // Changes nothing.
+  // of the virtual table pointer and of the node's flags, and the line after the flags, where
+  // the walk's fields that follow them end (a node is not aligned on a line). Changes nothing.
   void prefetchForWalk() const
   {
     __builtin_prefetch(this);
     __builtin_prefetch(&mFlags);
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(&mFlags) + 56));
   }
   void setTransient(bool transient);
 

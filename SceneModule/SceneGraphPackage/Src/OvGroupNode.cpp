@@ -1,4 +1,6 @@
 #include "SceneGraphPackage/OvGroupNode.h"
+#include "SceneGraphPackage/OvNodeRendererContext.h"
+#include "SceneGraphPackage/OvScenePipeline.h"
 #include "SceneGraphPackage/Src/OvBoundedWalk.h"
 
 #include "MathPackage/OvBox.h"
@@ -162,9 +164,11 @@ bool OvGroupNode::insertChild(OvNodeInterface* child, unsigned index)
     former->removeChild(*top, false);
   if (index < mChildren.size()) {
     mChildren.insert(mChildren.begin() + index, top);
+    mIgnoredChildren.insert(mIgnoredChildren.begin() + index, top->isIgnored());
     renumberFrom(index);
   } else {
     mChildren.push_back(top);
+    mIgnoredChildren.push_back(top->isIgnored());
     top->setIndex(unsigned(mChildren.size() - 1));
   }
   // The children of a decorated group name its outermost decorator as their parent.
@@ -191,6 +195,7 @@ OvNodeInterface* OvGroupNode::setChild(OvNodeInterface* child, unsigned index)
   if (position >= mChildren.size())
     return nullptr;
   mChildren[position] = top;
+  mIgnoredChildren[position] = top->isIgnored();
   top->setParent(editTopDecorator());
   top->setIndex(unsigned(position));
   replaced->setParent(nullptr);
@@ -206,6 +211,7 @@ OvNodeInterface* OvGroupNode::removeChild(unsigned index, bool destroy)
   if (child == nullptr)
     return nullptr;
   mChildren.erase(mChildren.begin() + index);
+  mIgnoredChildren.erase(mIgnoredChildren.begin() + index);
   child->setParent(nullptr);
   OvNodeInterface* result = nullptr;
   if (destroy) {
@@ -226,6 +232,7 @@ OvNodeInterface* OvGroupNode::removeChild(OvNodeInterface& child, bool destroy)
     return nullptr;
   OvNodeInterface* top = mChildren[std::size_t(index)];
   mChildren.erase(mChildren.begin() + index);
+  mIgnoredChildren.erase(mIgnoredChildren.begin() + index);
   top->setParent(nullptr);
   renumberFrom(std::size_t(index));
   invalidateBound();
@@ -241,6 +248,7 @@ OvNodeInterface::OvNodeVector OvGroupNode::removeAllChildren(bool destroy)
 {
   OvNodeVector children;
   children.swap(mChildren);
+  mIgnoredChildren.clear();
   OvNodeVector removed;
   for (OvNodeInterface* child : children) {
     child->setParent(nullptr);
@@ -261,6 +269,7 @@ OvNodeInterface* OvGroupNode::replaceChild(OvNodeInterface* child, unsigned inde
     return nullptr;
   OvNodeInterface* previous = mChildren[index];
   mChildren[index] = child;
+  mIgnoredChildren[index] = child != nullptr && child->isIgnored();
   return previous;
 }
 
@@ -279,6 +288,7 @@ void OvGroupNode::swap(OvGroupNode* other)
   if (other == nullptr || other == this)
     return;
   mChildren.swap(other->mChildren);
+  mIgnoredChildren.swap(other->mIgnoredChildren);
   for (OvGroupNode* group : {this, other}) {
     OvNodeInterface* parent = group->editTopDecorator();
     for (OvNodeInterface* child : group->mChildren) {
@@ -288,6 +298,38 @@ void OvGroupNode::swap(OvGroupNode* other)
   }
   invalidateBound();
   other->invalidateBound();
+}
+
+void OvGroupNode::traverse(OvNodeRendererContext& context)
+{
+  // Another consumer may run each node as it is pushed, and the list may change meanwhile:
+  // it gets the general walk, which reads each child afresh.
+  OvScenePipeline* pipeline = context.editOwnScenePipeline();
+  if (pipeline == nullptr || context.editScenePipeline() != pipeline) {
+    OvNode::traverse(context);
+    return;
+  }
+  // The scene pipeline only queues: the list stays as it is. Whether a child is ignored is
+  // read from the group's own copy of the flag, so that no child is read here: each is read
+  // once, when its turn in the pipeline comes.
+  OvNodeInterface* const* children = mChildren.data();
+  const uint8_t* ignored = mIgnoredChildren.data();
+  const std::size_t count = mChildren.size();
+  for (std::size_t i = 0; i < count; ++i)
+    if (ignored[i] == 0 && children[i] != nullptr)
+      pipeline->pushNotIgnored(children[i]);
+}
+
+void OvGroupNode::childIgnoredChanged(const OvNodeInterface& child)
+{
+  const int index = child.getIndex();
+  if (index >= 0 && std::size_t(index) < mChildren.size() && mChildren[std::size_t(index)] == &child) {
+    mIgnoredChildren[std::size_t(index)] = child.isIgnored();
+    return;
+  }
+  const auto found = std::find(mChildren.begin(), mChildren.end(), &child);
+  if (found != mChildren.end())
+    mIgnoredChildren[std::size_t(found - mChildren.begin())] = child.isIgnored();
 }
 
 void OvGroupNode::invalidateWorldFrame()

@@ -208,14 +208,17 @@ TEST(OvBoundInvalidationTest, ADeepChainIsBuiltChangedAndDestroyedOnALittleStack
       (*group)->getBound();
     if (maximumX(*root) != 0.5)
       return;
-    // The change climbs every valid level; the moved transform clears every frame below.
+    // The change climbs every valid level; the moved transform clears every frame and bound
+    // below (the leaf's box stays where it is).
     leaf->setBox(OvVec3<double>(3, 0, 0), 1.0);
     for (auto group = chain.rbegin(); group != chain.rend(); ++group)
       (*group)->getBound();
     if (maximumX(*root) != 3.5)
       return;
     root->setPosition(OvVec3<double>(1, 0, 0));
-    if (leaf->getWorldFrame().getTranslation().x != 1.0)
+    for (auto group = chain.rbegin(); group != chain.rend(); ++group)
+      (*group)->getBound();
+    if (maximumX(*root) != 3.5)
       return;
     // Appending below the end walks neither the chain up nor its bounds.
     chain.back()->insertChild(OvGroupNode::create(), ~0u);

@@ -36,6 +36,9 @@ public:
   OvNodeInterface* removeChild(unsigned index, bool destroy) override;
   OvNodeInterface* removeChild(OvNodeInterface& child, bool destroy) override;
   void invalidateWorldFrame() override;
+  // As every node does (the children that are not ignored go into the scene pipeline), read
+  // straight from the list; with the group's own scene pipeline no child is read.
+  void traverse(OvNodeRendererContext& context) override;
   void initialize() override {}
 
   unsigned getNbChildren() const override { return unsigned(mChildren.size()); }
@@ -55,6 +58,9 @@ public:
 
   // Exchanges the children of the two groups; null does nothing.
   void swap(OvGroupNode* other);
+  // Takes the ignored flag of the entry again (the entry is the child's outermost decorator);
+  // called by a node whose flag changed. Nothing for a node that is not an entry.
+  void childIgnoredChanged(const OvNodeInterface& child);
 
   static OvGroupNode* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvGroupNode*>(object); }
   OV_GRAPHICS_CLASS_REGISTRATION()
@@ -80,6 +86,9 @@ private:
   static bool msIsClassInitialized;
 
   std::vector<OvNodeInterface*> mChildren;
+  // The ignored flag of each entry, beside the list: a child's flag is its reference node's,
+  // which tells its group when it changes.
+  std::vector<uint8_t> mIgnoredChildren;
   // The node's bound volume, held in the group itself so that a bound walk reads each
   // group's box where it reads the group.
   mutable OvFoundation::OvBox<double> mBox;

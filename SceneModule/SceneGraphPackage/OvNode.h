@@ -87,7 +87,8 @@ public:
   bool isPickable() const override { return mPickable; }
   void setEnabled(bool enabled) override;
   bool isEnabled() const override { return mEnabled; }
-  void setIgnored(bool ignored) override { mIgnored = ignored; }
+  // Also tells the parent group, which keeps a copy of its children's flags.
+  void setIgnored(bool ignored) override;
   bool isIgnored() const override { return mIgnored; }
 
   // Passes the flag to the children only when recursive.

@@ -132,7 +132,8 @@ public:
 
   // Clears the world-frame bit, then invalidates the bound.
   virtual void invalidateWorldFrame();
-  // Clears the bound bit here and on every ancestor.
+  // Clears the bound bit here and on every ancestor up to the first whose bound is already
+  // invalid (above it, every bound is invalid).
   virtual void invalidateBound();
 
   virtual void initialize() = 0;
@@ -168,12 +169,13 @@ public:
   bool isDecorated() const;
   bool isTransient() const { return (mFlags & cTransientBit) != 0; }
   // A hint that the render walk reads this node soon: asks the processor to load the lines
-  // of the virtual table pointer and of the node's flags, beside which the walk's fields lie.
-  // Changes nothing.
+  // of the virtual table pointer and of the node's flags, and the line after the flags, where
+  // the walk's fields that follow them end (a node is not aligned on a line). Changes nothing.
   void prefetchForWalk() const
   {
     __builtin_prefetch(this);
     __builtin_prefetch(&mFlags);
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(&mFlags) + 56));
   }
   void setTransient(bool transient);
 
@@ -197,6 +199,8 @@ protected:
   virtual void destroyVirtual(bool recursive) = 0;
 
 private:
+  // destroy(bool) of one node, its decorators included.
+  void destroyLayers(bool recursive);
   void pickWithRendererContext(const OvFoundation::OvRay<double>& ray, std::vector<OvGraphics::OvIntersected*>& results,
                                const OvGraphics::OvIntersectionContext& context, OvNodeRendererContext& rendererContext,
                                bool withModifiedShapes, OvRayIntersectVisitor* visitor);

@@ -1,4 +1,7 @@
 #include "SceneGraphPackage/OvGroupNode.h"
+#include "SceneGraphPackage/OvNodeRendererContext.h"
+#include "SceneGraphPackage/OvScenePipeline.h"
+#include "SceneGraphPackage/Src/OvBoundedWalk.h"
 
 #include "MathPackage/OvBox.h"
 #include "ObjectPackage/OvStaticMethod.h"
@@ -106,8 +109,15 @@ void OvGroupNode::setScene(OvNodeInterface* scene)
 {
   OvNode::setScene(scene);
   OvNodeInterface* kept = editScene();
-  for (std::size_t i = 0; i < mChildren.size(); ++i)
-    mChildren[i]->setScene(kept);
+  for (std::size_t i = 0; i < mChildren.size(); ++i) {
+    // A child in no scene has its sub-graph in none either (a parent carries its scene down),
+    // as the parent link takes for granted: leaving no scene changes nothing there. So a
+    // graph being destroyed, whose nodes each leave their scene, is not walked once a level.
+    if (kept == nullptr && mChildren[i]->editScene() == nullptr)
+      continue;
+    Detail::sceneWalk().run({mChildren[i], kept},
+                            [](const Detail::OvSceneCall& call) { call.node->setScene(call.scene); });
+  }
 }
 
 int OvGroupNode::getChildIndex(const OvNodeInterface& child) const
@@ -125,6 +135,10 @@ int OvGroupNode::getChildIndex(const OvNodeInterface& child) const
 bool OvGroupNode::isSelfOrAncestor(const OvNodeInterface* node) const
 {
   const OvNodeInterface* reference = node->getReference();
+  // Every ancestor holds a child: a node without children can only be this group itself (a
+  // chain grown at its end is not walked up at each insertion).
+  if (reference != this && reference != nullptr && reference->getNbChildren() == 0)
+    return false;
   for (const OvNodeInterface* ancestor = this; ancestor != nullptr; ancestor = ancestor->getParent())
     if (ancestor->getReference() == reference)
       return true;
@@ -150,9 +164,11 @@ bool OvGroupNode::insertChild(OvNodeInterface* child, unsigned index)
     former->removeChild(*top, false);
   if (index < mChildren.size()) {
     mChildren.insert(mChildren.begin() + index, top);
+    mIgnoredChildren.insert(mIgnoredChildren.begin() + index, top->isIgnored());
     renumberFrom(index);
   } else {
     mChildren.push_back(top);
+    mIgnoredChildren.push_back(top->isIgnored());
     top->setIndex(unsigned(mChildren.size() - 1));
   }
   // The children of a decorated group name its outermost decorator as their parent.
@@ -179,6 +195,7 @@ OvNodeInterface* OvGroupNode::setChild(OvNodeInterface* child, unsigned index)
   if (position >= mChildren.size())
     return nullptr;
   mChildren[position] = top;
+  mIgnoredChildren[position] = top->isIgnored();
   top->setParent(editTopDecorator());
   top->setIndex(unsigned(position));
   replaced->setParent(nullptr);
@@ -194,6 +211,7 @@ OvNodeInterface* OvGroupNode::removeChild(unsigned index, bool destroy)
   if (child == nullptr)
     return nullptr;
   mChildren.erase(mChildren.begin() + index);
+  mIgnoredChildren.erase(mIgnoredChildren.begin() + index);
   child->setParent(nullptr);
   OvNodeInterface* result = nullptr;
   if (destroy) {
@@ -214,6 +232,7 @@ OvNodeInterface* OvGroupNode::removeChild(OvNodeInterface& child, bool destroy)
     return nullptr;
   OvNodeInterface* top = mChildren[std::size_t(index)];
   mChildren.erase(mChildren.begin() + index);
+  mIgnoredChildren.erase(mIgnoredChildren.begin() + index);
   top->setParent(nullptr);
   renumberFrom(std::size_t(index));
   invalidateBound();
@@ -229,6 +248,7 @@ OvNodeInterface::OvNodeVector OvGroupNode::removeAllChildren(bool destroy)
 {
   OvNodeVector children;
   children.swap(mChildren);
+  mIgnoredChildren.clear();
   OvNodeVector removed;
   for (OvNodeInterface* child : children) {
     child->setParent(nullptr);
@@ -249,6 +269,7 @@ OvNodeInterface* OvGroupNode::replaceChild(OvNodeInterface* child, unsigned inde
     return nullptr;
   OvNodeInterface* previous = mChildren[index];
   mChildren[index] = child;
+  mIgnoredChildren[index] = child != nullptr && child->isIgnored();
   return previous;
 }
 
@@ -267,6 +288,7 @@ void OvGroupNode::swap(OvGroupNode* other)
   if (other == nullptr || other == this)
     return;
   mChildren.swap(other->mChildren);
+  mIgnoredChildren.swap(other->mIgnoredChildren);
   for (OvGroupNode* group : {this, other}) {
     OvNodeInterface* parent = group->editTopDecorator();
     for (OvNodeInterface* child : group->mChildren) {
@@ -278,12 +300,44 @@ void OvGroupNode::swap(OvGroupNode* other)
   other->invalidateBound();
 }
 
+void OvGroupNode::traverse(OvNodeRendererContext& context)
+{
+  // Another consumer may run each node as it is pushed, and the list may change meanwhile:
+  // it gets the general walk, which reads each child afresh.
+  OvScenePipeline* pipeline = context.editOwnScenePipeline();
+  if (pipeline == nullptr || context.editScenePipeline() != pipeline) {
+    OvNode::traverse(context);
+    return;
+  }
+  // The scene pipeline only queues: the list stays as it is. Whether a child is ignored is
+  // read from the group's own copy of the flag, so that no child is read here: each is read
+  // once, when its turn in the pipeline comes.
+  OvNodeInterface* const* children = mChildren.data();
+  const uint8_t* ignored = mIgnoredChildren.data();
+  const std::size_t count = mChildren.size();
+  for (std::size_t i = 0; i < count; ++i)
+    if (ignored[i] == 0 && children[i] != nullptr)
+      pipeline->pushNotIgnored(children[i]);
+}
+
+void OvGroupNode::childIgnoredChanged(const OvNodeInterface& child)
+{
+  const int index = child.getIndex();
+  if (index >= 0 && std::size_t(index) < mChildren.size() && mChildren[std::size_t(index)] == &child) {
+    mIgnoredChildren[std::size_t(index)] = child.isIgnored();
+    return;
+  }
+  const auto found = std::find(mChildren.begin(), mChildren.end(), &child);
+  if (found != mChildren.end())
+    mIgnoredChildren[std::size_t(found - mChildren.begin())] = child.isIgnored();
+}
+
 void OvGroupNode::invalidateWorldFrame()
 {
   OvNode::invalidateWorldFrame();
   for (std::size_t i = 0; i < mChildren.size(); ++i)
     if (mChildren[i] != nullptr)
-      mChildren[i]->invalidateWorldFrame();
+      Detail::worldFrameWalk().run(mChildren[i], [](OvNodeInterface* node) { node->invalidateWorldFrame(); });
 }
 
 void OvGroupNode::finalize(bool recursive)

@@ -1,4 +1,5 @@
 #include "SceneGraphPackage/OvNode.h"
+#include "SceneGraphPackage/OvGroupNode.h"
 #include "SceneGraphPackage/OvRayIntersectVisitor.h"
 #include "SceneGraphPackage/OvSceneNode.h"
 
@@ -177,6 +178,15 @@ void OvNode::setScene(OvNodeInterface* scene)
   mScene = scene;
   if (OvSceneNode* joined = dynamic_cast<OvSceneNode*>(mScene))
     joined->addNode(*this);
+}
+
+void OvNode::setIgnored(bool ignored)
+{
+  mIgnored = ignored;
+  if (mParent == nullptr)
+    return;
+  if (OvGroupNode* group = dynamic_cast<OvGroupNode*>(mParent->editReference()))
+    group->childIgnoredChanged(*mTopDecorator);
 }
 
 void OvNode::setUpdatable(bool updatable)

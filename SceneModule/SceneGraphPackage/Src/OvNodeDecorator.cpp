@@ -9,6 +9,7 @@
 #include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvType.h"
 #include "SceneGraphPackage/OvRayIntersectVisitor.h"
+#include "SceneGraphPackage/Src/OvBoundedWalk.h"
 #include "StreamPackage/OvK3Stream.h"
 #include "StreamPackage/OvStream.h"
 
@@ -219,14 +220,14 @@ void OvNodeDecorator::invalidateWorldFrame()
 {
   clearFlag(cWorldFrameValidBit);
   if (OvNodeInterface* reference = editReference())
-    reference->invalidateWorldFrame();
+    Detail::worldFrameWalk().run(reference, [](OvNodeInterface* node) { node->invalidateWorldFrame(); });
 }
 
 void OvNodeDecorator::invalidateBound()
 {
   clearFlag(cBoundValidBit);
   if (OvNodeInterface* reference = editReference())
-    reference->invalidateBound();
+    Detail::boundWalk().run(reference, [](OvNodeInterface* node) { node->invalidateBound(); });
 }
 
 // ---- Passed on to the decorated node; neutral without one

@@ -4,6 +4,7 @@
 
 #include "SceneGraphPackage/OvNodeCuller.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
+#include "SceneGraphPackage/Src/OvBoundedWalk.h"
 
 #include "ObjectPackage/OvType.h"
 
@@ -25,6 +26,14 @@ void OvNodeInterface::destroy()
 }
 
 void OvNodeInterface::destroy(bool recursive)
+{
+  // A group destroys its children from its own destruction: below a fixed depth, the
+  // children of a deep graph are destroyed one after another rather than one inside another.
+  Detail::destroyWalk().run({this, recursive},
+                            [](const Detail::OvDestroyCall& call) { call.node->destroyLayers(call.recursive); });
+}
+
+void OvNodeInterface::destroyLayers(bool recursive)
 {
   // Each layer hears its own destruction just before it goes: the outermost decorator first,
   // then each inner one, then the node.
@@ -149,8 +158,17 @@ void OvNodeInterface::invalidateWorldFrame()
 void OvNodeInterface::invalidateBound()
 {
   clearFlag(cBoundValidBit);
-  if (OvNodeInterface* parent = editParent())
-    parent->invalidateBound();
+  OvNodeInterface* parent = editParent();
+  if (parent == nullptr)
+    return;
+  // A bound is made valid only from its children's bounds, each made valid by the same read:
+  // the ancestors of a node whose bound is invalid have invalid bounds too, and the walk ends
+  // at the first of them. The flag read is the parent's reference node's, which holds the
+  // bound of a decorated parent.
+  const OvNodeInterface* holder = parent->getReference();
+  if (holder != nullptr && !holder->isBoundValid())
+    return;
+  Detail::boundWalk().run(parent, [](OvNodeInterface* node) { node->invalidateBound(); });
 }
 
 const OvNodeExtension* OvNodeInterface::getExtension(unsigned) const

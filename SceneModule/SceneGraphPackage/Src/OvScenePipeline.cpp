@@ -8,6 +8,7 @@ namespace OvScene {
 
 namespace {
 const std::size_t cPrefetchDistance = 16;
+const uintptr_t cDerivedFieldsOffset = 448;
 } // namespace
 
 OvScenePipeline::OvScenePipeline()
@@ -78,6 +79,11 @@ void OvScenePipeline::flush()
       const OvQueuedNode& later =
           ahead < cQueueBlockSize ? mHeadBlock->entries[ahead] : mHeadBlock->next->entries[ahead - cQueueBlockSize];
       later.node->prefetchForWalk();
+      // The first fields of the classes derived from the plain node (a group's children, a
+      // shape's command) lie past its name, URL and extensions: those lines are asked for too.
+      const uintptr_t address = reinterpret_cast<uintptr_t>(later.node);
+      __builtin_prefetch(reinterpret_cast<const void*>(address + cDerivedFieldsOffset));
+      __builtin_prefetch(reinterpret_cast<const void*>(address + cDerivedFieldsOffset + 64));
     }
     // Field by field, and before the node's traverse appends.
     const OvQueuedNode& front = mHeadBlock->entries[mHead];

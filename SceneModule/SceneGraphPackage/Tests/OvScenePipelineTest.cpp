@@ -142,6 +142,60 @@ TEST_F(OvScenePipelineTest, WalkIsBreadthFirstAndSkipsIgnoredSubGraphs)
   root->destroy();
 }
 
+// A group reads whether its children are ignored from its own copy of their flags: every
+// way a flag or an entry changes keeps the copy right.
+TEST_F(OvScenePipelineTest, AGroupSeesEveryChangeOfItsChildrensIgnoredFlags)
+{
+  OvDecoratorTypeScope types;
+  OvWalkGroup* root = OvWalkGroup::make("root", mLog);
+  OvWalkGroup* other = OvWalkGroup::make("other", mLog);
+  std::vector<OvWalkGroup*> c;
+  for (int i = 0; i < 3; ++i) {
+    c.push_back(OvWalkGroup::make("c" + std::to_string(i), mLog));
+    root->insertChild(c.back(), ~0u);
+  }
+  auto rendered = [&](OvNodeInterface* top) {
+    mLog.rendered.clear();
+    walk(top);
+    std::string names;
+    for (const std::string& name : mLog.rendered)
+      names += name + " ";
+    return names;
+  };
+  OvNodeInterface* decorator = decorate(c[1]);
+  decorator->setIgnored(true);
+  EXPECT_EQ(rendered(root), "root c0 c2 ") << "ignored through its decorator";
+  c[1]->setIgnored(false);
+  EXPECT_EQ(rendered(root), "root c0 c1 c2 ") << "the reference's own flag";
+  c[1]->setIgnored(true);
+  OvNodeDecorator::destroy(static_cast<OvNodeDecorator*>(decorator));
+  EXPECT_EQ(rendered(root), "root c0 c2 ") << "the decorator went, the flag stays";
+
+  root->insertChild(c[1], 0);
+  EXPECT_EQ(rendered(root), "root c0 c2 ") << "moved to the front";
+  root->removeChild(*c[1], false);
+  c[1]->setIgnored(false);
+  c[2]->setIgnored(true);
+  root->insertChild(c[1], 1);
+  EXPECT_EQ(rendered(root), "root c0 c1 ") << "changed while out of the group";
+
+  OvWalkGroup* replacement = OvWalkGroup::make("r", mLog);
+  replacement->setIgnored(true);
+  OvNodeInterface* replaced = root->setChild(replacement, 0);
+  EXPECT_EQ(rendered(root), "root c1 ") << "set in place of c0";
+  replaced->setIgnored(true);
+  other->insertChild(replaced, ~0u);
+  other->insertChild(OvWalkGroup::make("o", mLog), ~0u);
+  root->swap(other);
+  EXPECT_EQ(rendered(root), "root o ");
+  EXPECT_EQ(rendered(other), "other c1 ");
+  replacement->setIgnored(false);
+  c[2]->setIgnored(false);
+  EXPECT_EQ(rendered(other), "other r c1 c2 ") << "flags follow the swapped children";
+  root->destroy();
+  other->destroy();
+}
+
 TEST_F(OvScenePipelineTest, LabelRejectedNodeIsDroppedWithTheCullerOnAndOff)
 {
   OvWalkGroup* root = OvWalkGroup::make("root", mLog);

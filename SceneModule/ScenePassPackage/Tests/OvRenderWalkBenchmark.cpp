@@ -22,24 +22,38 @@
 // alone), both through the scene pipeline, its culling unit and frustum culler:
 // - argument 0: a tree of 100,000 shape nodes under groups of 10 (five levels of groups),
 //   half of them outside the view volume; the shapes share 1,000 quad geometries, 100 apart;
-// - argument 1: a chain of 20,000 groups, each the only child of the one above, with one
+// - argument 1: a chain of 1,000,000 groups, each the only child of the one above, with one
 //   shape at its end. Its frame runs on a thread of 256 KiB of stack: the walk is iterative,
-//   so the stack does not grow with the depth (a recursive walk would need megabytes).
+//   so the stack does not grow with the depth (a recursive walk would need hundreds of
+//   megabytes).
 // The commands rendered into the pipe are dropped (cleared) after each frame, not drawn.
-// Each scene is built once for every run of both benchmarks and left to the end of the
-// process: every insertion into the chain clears the bound of every node above it, so
-// building (and taking apart) a chain costs time quadratic in its depth.
+// Each scene is built once for every run of both benchmarks; the chain is built, and taken
+// apart at the end of the process, on a thread of the same little stack.
 
 namespace {
 
 const unsigned cWalkFanOut = 10;
 const unsigned cWalkGeometries = 1000;
 const double cWalkGeometrySpacing = 100.0;
-const unsigned cChainDepth = 20000;
+const unsigned cChainDepth = 1000000;
 const std::size_t cChainStack = 256 * 1024;
+
+bool runOnSmallStack(void (*function)(void*), void* argument);
 
 struct OvWalkScene
 {
+  OvWalkScene() = default;
+  OvWalkScene(const OvWalkScene&) = delete;
+  OvWalkScene& operator=(const OvWalkScene&) = delete;
+  // Before the library stops (its scope was made first): the chain goes on a little stack.
+  ~OvWalkScene()
+  {
+    if (root != nullptr)
+      runOnSmallStack([](void* node) { static_cast<OvScene::OvGroupNode*>(node)->destroy(); }, root);
+    for (OvGraphics::OvGeometry* geometry : geometries)
+      geometry->removeReference();
+  }
+
   OvScene::OvGroupNode* root = nullptr;
   // The chain's groups from the top down.
   std::vector<OvScene::OvGroupNode*> chain;
@@ -65,6 +79,8 @@ OvScene::OvGroupNode* buildWalkTree(OvWalkScene& scene, unsigned depth)
   return group;
 }
 
+void buildWalkChain(OvWalkScene& scene);
+
 void buildWalkScene(OvWalkScene& scene, bool chain)
 {
   for (unsigned g = 0; g < cWalkGeometries; ++g) {
@@ -79,7 +95,13 @@ void buildWalkScene(OvWalkScene& scene, bool chain)
     scene.root->getBound();
     return;
   }
-  // From the top down, so that no insertion recurses through the part below it.
+  runOnSmallStack([](void* built) { buildWalkChain(*static_cast<OvWalkScene*>(built)); }, &scene);
+}
+
+void buildWalkChain(OvWalkScene& scene)
+{
+  // From the top down; each insertion below the end clears the bounds up to the first that
+  // is invalid already, its parent's.
   scene.root = OvScene::OvGroupNode::create();
   scene.chain.push_back(scene.root);
   for (unsigned i = 1; i < cChainDepth; ++i) {
@@ -129,23 +151,37 @@ void runWalkFrame(OvWalkFrame& frame)
     frame.pipe->clear();
 }
 
-void* runWalkFrameOnThread(void* argument)
+struct OvSmallStackCall
 {
-  runWalkFrame(*static_cast<OvWalkFrame*>(argument));
+  void (*function)(void*);
+  void* argument;
+};
+
+void* runSmallStackCall(void* call)
+{
+  OvSmallStackCall* small = static_cast<OvSmallStackCall*>(call);
+  small->function(small->argument);
   return nullptr;
 }
 
-// One frame on a thread of little stack; false when the thread could not run.
-bool runWalkFrameOnSmallStack(OvWalkFrame& frame)
+// The function on a thread of little stack; false when the thread could not run.
+bool runOnSmallStack(void (*function)(void*), void* argument)
 {
   pthread_attr_t attributes;
   if (pthread_attr_init(&attributes) != 0)
     return false;
   pthread_attr_setstacksize(&attributes, cChainStack);
+  OvSmallStackCall call = {function, argument};
   pthread_t thread;
-  const bool started = pthread_create(&thread, &attributes, &runWalkFrameOnThread, &frame) == 0;
+  const bool started = pthread_create(&thread, &attributes, &runSmallStackCall, &call) == 0;
   pthread_attr_destroy(&attributes);
   return started && pthread_join(thread, nullptr) == 0;
+}
+
+// One frame on a thread of little stack; false when the thread could not run.
+bool runWalkFrameOnSmallStack(OvWalkFrame& frame)
+{
+  return runOnSmallStack([](void* argument) { runWalkFrame(*static_cast<OvWalkFrame*>(argument)); }, &frame);
 }
 
 void walkFrames(benchmark::State& state, bool render)

@@ -51,6 +51,12 @@
 #include "ResourcePackage/OvObjectResourceCacheData.h"
 #include "ScenePassPackage/OvCameraPass.h"
 #include "ScenePassPackage/OvDOFNode.h"
+#include "ScenePassPackage/OvDecal.h"
+#include "ScenePassPackage/OvDecalManager.h"
+#include "ScenePassPackage/OvDecalParameters.h"
+#include "ScenePassPackage/OvDecalTracer.h"
+#include "ScenePassPackage/OvFlatDecal.h"
+#include "ScenePassPackage/OvFlatDecalTracer.h"
 #include "ScenePassPackage/OvProjectorLightNode.h"
 #include "ScenePassPackage/OvFxContext.h"
 #include "ScenePassPackage/OvLightNode.h"
@@ -288,6 +294,12 @@ void OvSceneLibrary::initializeScene()
   installDefaultLODSwitcher();
   OvDOFNode::initializeClass();
   OvProjectorLightNode::initializeClass();
+  OvDecalParameters::initializeClass();
+  OvDecal::initializeClass();
+  OvFlatDecal::initializeClass();
+  OvDecalTracer::initializeClass();
+  OvFlatDecalTracer::initializeClass();
+  OvDecalManager::initializeClass();
   OvResourceVisitor::registerConfigurationCallback(OvShapeNode::getType(), &OvSceneLibrary::processShapeNodeResources);
   OvResourceVisitor::registerConfigurationCallback(OvCacheGroupNode::getType(),
                                                    &OvSceneLibrary::processCacheGroupNodeResources);
@@ -300,6 +312,12 @@ void OvSceneLibrary::finalizeScene()
   msIsSceneInitialized = false;
   OvDOFNode::finalizeClass();
   OvProjectorLightNode::finalizeClass();
+  OvDecalManager::finalizeClass();
+  OvFlatDecalTracer::finalizeClass();
+  OvDecalTracer::finalizeClass();
+  OvFlatDecal::finalizeClass();
+  OvDecal::finalizeClass();
+  OvDecalParameters::finalizeClass();
   OvResourceVisitor::unregisterConfigurationCallback(OvCacheGroupNode::getType());
   OvLODDecorator::finalizeClass();
   OvCacheGroupNode::finalizeClass();

@@ -50,10 +50,7 @@ public:
   // it expires. Nothing without fade-out, without a life or without a material.
   void applyFadeOut();
 
-  const OvGraphics::OvTimeStampedGraphicsCommandDecorator& getTimeStampedCommand() const
-  {
-    return mTimeStampedCommand;
-  }
+  const OvGraphics::OvTimeStampedGraphicsCommandDecorator& getTimeStampedCommand() const { return mTimeStampedCommand; }
 
   static OvDecal* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvDecal*>(object); }
   static const OvDecal* cast(const OvFoundation::OvObject* object) { return dynamic_cast<const OvDecal*>(object); }

@@ -214,9 +214,9 @@ void OvDecal::initializeStaticMembers()
   const OvFoundation::OvRCPointer<OvGraphics::OvSortPath>& path = OvGraphics::OvSortPath::getSortPath(cDecalUnitName);
   if (path && path->getId() != OvGraphics::OvSortPath::cInvalidId)
     return;
-  OvGraphics::OvSorter::insertSortingUnit(
-      &OvGraphics::OvDecalSortingUnit::createOlderToNewer, path,
-      OvGraphics::OvSorter::getPriority(OvGraphics::OvSorter::ePolygonBackToFront) + 0.1f);
+  OvGraphics::OvSorter::insertSortingUnit(&OvGraphics::OvDecalSortingUnit::createOlderToNewer, path,
+                                          OvGraphics::OvSorter::getPriority(OvGraphics::OvSorter::ePolygonBackToFront) +
+                                              0.1f);
 }
 
 // ---- Stream record.

@@ -63,15 +63,12 @@ OvDecalParameters::OvDecalParameters()
   copyValues(getDefault());
 }
 
-OvDecalParameters::OvDecalParameters(const OvFoundation::OvVec3<double>& position,
-                                     const OvFoundation::OvVec3<double>& size,
-                                     const OvFoundation::OvVec3<double>& normal,
-                                     const OvFoundation::OvVec3<double>& direction, OvPositioning positioning,
-                                     const OvFoundation::OvVec2<double>& scale,
-                                     const OvFoundation::OvVec2<double>& sLimit,
-                                     const OvFoundation::OvVec2<double>& tLimit, bool managed,
-                                     OvDecalManager::OvMemoryPolicy memoryPolicy, int timeLeft, bool fadeOutEnable,
-                                     unsigned int fadeOutDuration, OvDecalManager* decalManager)
+OvDecalParameters::OvDecalParameters(
+    const OvFoundation::OvVec3<double>& position, const OvFoundation::OvVec3<double>& size,
+    const OvFoundation::OvVec3<double>& normal, const OvFoundation::OvVec3<double>& direction,
+    OvPositioning positioning, const OvFoundation::OvVec2<double>& scale, const OvFoundation::OvVec2<double>& sLimit,
+    const OvFoundation::OvVec2<double>& tLimit, bool managed, OvDecalManager::OvMemoryPolicy memoryPolicy, int timeLeft,
+    bool fadeOutEnable, unsigned int fadeOutDuration, OvDecalManager* decalManager)
   : mPosition(position)
   , mSize(size)
   , mNormal(normal)
@@ -290,7 +287,8 @@ void OvDecalParameters::initializeType()
   OvGraphics::OvClassRegistration<OvDecalParameters> block(msType, "OvDecalParameters", &OvObject::getType(), 0);
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
   block.constructor("create", static_cast<OvDecalParameters* (*)()>(&OvDecalParameters::create));
-  block.constructor("create", static_cast<OvDecalParameters* (*)(const OvDecalParameters*)>(&OvDecalParameters::create));
+  block.constructor("create",
+                    static_cast<OvDecalParameters* (*)(const OvDecalParameters*)>(&OvDecalParameters::create));
   block.enumeration("OvPositioning", {{"eCenter", eCenter},
                                       {"eBottomLeft", eBottomLeft},
                                       {"eBottomRight", eBottomRight},

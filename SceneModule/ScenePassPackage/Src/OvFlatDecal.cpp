@@ -112,16 +112,16 @@ void OvFlatDecal::buildGeometry()
   geometry->insertPrimitive(primitive, ~0u);
 }
 
-OvFlatDecal* OvFlatDecal::launch(const VecD& origin, const VecD& direction, const VecD& orientation,
-                                 OvSceneNode& scene, const VecD& size, const OvDecalParameters* parameters,
+OvFlatDecal* OvFlatDecal::launch(const VecD& origin, const VecD& direction, const VecD& orientation, OvSceneNode& scene,
+                                 const VecD& size, const OvDecalParameters* parameters,
                                  const OvGraphics::OvShader* shader)
 {
   // The visitor owns the records it collects: both end with this call.
   OvRayIntersectVisitor visitor;
   visitor.setRay(OvFoundation::OvRay<double>(origin, direction));
-  visitor.setIntersectionContext(OvGraphics::OvIntersectionContext(true, true, nullptr, true, false, DBL_MAX,
-                                                                   OvGraphics::OvIntersectionContext::eCacheLoadNone,
-                                                                   OvGraphics::OvIntersectionContext::eLODCurrentLevel));
+  visitor.setIntersectionContext(OvGraphics::OvIntersectionContext(
+      true, true, nullptr, true, false, DBL_MAX, OvGraphics::OvIntersectionContext::eCacheLoadNone,
+      OvGraphics::OvIntersectionContext::eLODCurrentLevel));
   OvRayIntersectAction action;
   action.OvNodeAction::apply(visitor, &scene);
   const OvIntersectedNode* hit = nullptr;

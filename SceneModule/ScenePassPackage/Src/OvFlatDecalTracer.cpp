@@ -137,8 +137,8 @@ OvDecalParameters* OvFlatDecalTracer::copyParameters(const OvDecalParameters& so
   return copy;
 }
 
-OvFlatDecal* OvFlatDecalTracer::makeDecal(const OvDecalParameters& parameters, const VecD& position,
-                                          const VecD& size, const VecD& normal, const VecD& direction,
+OvFlatDecal* OvFlatDecalTracer::makeDecal(const OvDecalParameters& parameters, const VecD& position, const VecD& size,
+                                          const VecD& normal, const VecD& direction,
                                           OvDecalParameters::OvPositioning positioning, const OvFrame& frame)
 {
   OvFlatDecal* decal = OvFlatDecal::create(&parameters, mShader);
@@ -269,10 +269,10 @@ void OvFlatDecalTracer::initializeType()
   OvGraphics::OvClassRegistration<OvFlatDecalTracer> block(msType, "OvFlatDecalTracer", OvDecalTracer::msType, 0);
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
   block.constructor("create", static_cast<OvFlatDecalTracer* (*)()>(&OvFlatDecalTracer::create));
-  block.constructor("create",
-                    static_cast<OvFlatDecalTracer* (*)(const VecD&, const VecD&, const OvDecalParameters*,
-                                                       const OvDecalParameters*, const OvGraphics::OvShader*)>(
-                        &OvFlatDecalTracer::create));
+  block.constructor(
+      "create",
+      static_cast<OvFlatDecalTracer* (*)(const VecD&, const VecD&, const OvDecalParameters*, const OvDecalParameters*,
+                                         const OvGraphics::OvShader*)>(&OvFlatDecalTracer::create));
   typedef OvFlatDecalTracer C;
   block.method("beginTrace", &C::beginTrace);
   block.method("continueTrace", &C::continueTrace);

@@ -32,6 +32,7 @@
 #include "ViewPackage/OvSorter.h"
 #include "ViewPackage/OvView.h"
 #include "ViewPackage/OvViewpoint.h"
+#include "ViewPackage/Tests/OvPipeDrawingSupport.h"
 
 #include "ObjectPackage/Tests/OvReportCollector.h"
 

@@ -72,7 +72,8 @@ protected:
   OvDecalManager(const std::string& name, unsigned int nbMaxDecals);
 
   // Type version 0, "nameField", "nbMaxDecalsField" and "managedDecalsField" (the decals,
-  // oldest first). Reading adds the decals read to those registered.
+  // oldest first). Reading adds the decals read to those registered; a decal that the
+  // maximum drops meanwhile is destroyed later, by the destroyer task.
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
 
@@ -99,6 +100,9 @@ private:
   uint32_t mNbLifeTimedDecals = 0;
   OvFoundation::OvTimer mTimer;
   std::list<OvDecal*> mDecals;
+  // While a record is read, dropped decals are destroyed by the destroyer task: the stream
+  // still holds the objects it made.
+  bool mDefersDestruction = false;
   // Decals kept alive after their life ran out: out of the list, still managed by this
   // manager, still counted as life-timed.
   std::vector<OvDecal*> mExpiredDecals;

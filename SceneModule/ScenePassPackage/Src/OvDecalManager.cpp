@@ -160,7 +160,10 @@ void OvDecalManager::drop(OvDecal* decal)
     decrementNbLifeTimedDecals();
   decal->editParameters()->setManaged(false);
   if (decal->getParameters()->getMemoryPolicy() == eDelete) {
-    decal->destroy();
+    if (mDefersDestruction)
+      decal->destroyLater();
+    else
+      decal->destroy();
     return;
   }
   if (OvNodeInterface* parent = const_cast<OvNodeInterface*>(decal->getParent()))
@@ -270,6 +273,8 @@ OvFoundation::OvStream& OvDecalManager::read(OvFoundation::OvStream& stream)
     stream.endField();
   }
   if (stream.readField(cManagedDecalsField)) {
+    const bool defers = mDefersDestruction;
+    mDefersDestruction = true;
     if (stream.readArray()) {
       do {
         std::streampos before;
@@ -292,6 +297,7 @@ OvFoundation::OvStream& OvDecalManager::read(OvFoundation::OvStream& stream)
       } while (stream.readElementSeparator());
       stream.endArray();
     }
+    mDefersDestruction = defers;
     stream.endField();
   }
   return stream;

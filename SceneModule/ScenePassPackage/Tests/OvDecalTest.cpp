@@ -472,6 +472,34 @@ TEST(OvDecalStreamTest, AManagerReadBackHoldsTheSameDecalsInOrder)
   manager->destroy();
 }
 
+// A record whose maximum is smaller than its list drops the oldest decals as it reads them;
+// the stream still holds those, so they end by the destroyer task, not in the middle of the
+// load (the sanitizer run would catch a decal ended twice).
+TEST(OvDecalStreamTest, ARecordOverItsMaximumDropsTheOldestAfterTheLoad)
+{
+  OvDecalManager* manager = OvDecalManager::create("written", 10);
+  std::vector<OvFlatDecal*> decals;
+  for (unsigned i = 0; i < 3; ++i)
+    decals.push_back(makeDecal(manager));
+  std::string bytes = OvFoundation::Testing::saveToMemory<OvFoundation::OvK3TextStream>(manager);
+  for (OvFlatDecal* decal : decals)
+    decal->destroy();
+  manager->destroy();
+  const std::string field = "<nbMaxDecalsField>\n10\n";
+  const std::size_t at = bytes.find(field);
+  ASSERT_NE(at, std::string::npos);
+  bytes.replace(at, field.size(), "<nbMaxDecalsField>\n1\n");
+  OvDecalManager* read =
+      OvDecalManager::cast(OvFoundation::Testing::loadFromMemory<OvFoundation::OvK3TextStream>(bytes));
+  ASSERT_NE(read, nullptr);
+  ASSERT_EQ(read->getNbDecals(), 1u);
+  OvDecal* kept = read->getDecals().front();
+  OvFoundation::OvMainTaskManager::msInstance->update();
+  EXPECT_EQ(read->getNbDecals(), 1u);
+  kept->destroy();
+  read->destroy();
+}
+
 TEST(OvDecalStreamTest, AParameterRecordKeepsAbsentFieldsAndNeverManages)
 {
   OvDecalParameters* source = OvDecalParameters::create();

@@ -95,6 +95,9 @@ double OvDecalTracer::modAngle(double angle)
 {
   if (!std::isfinite(angle))
     return angle;
+  // Far outside a turn the whole turns go at once.
+  if (std::fabs(angle) > 64.0 * cTwoPi)
+    angle = std::fmod(angle, cTwoPi);
   while (angle > cPi)
     angle -= cTwoPi;
   while (angle < -cPi)

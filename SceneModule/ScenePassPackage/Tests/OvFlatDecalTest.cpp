@@ -411,7 +411,6 @@ TEST_F(OvFlatDecalTracerTest, StripsJoinTheirManagerOnlyOnceFinished)
 {
   OvDecalManager* manager = OvDecalManager::create("tracks", 2);
   OvDecalParameters* managed = OvDecalParameters::create();
-  managed->setMemoryPolicy(OvDecalManager::eKeep);
   OvFlatDecal* probe = OvFlatDecal::create(managed, nullptr);
   probe->setDecalManager(manager);
   mTracer->setDecalsParameters(probe->getParameters());

@@ -53,6 +53,12 @@
 #include "ResourcePackage/OvObjectResourceCacheData.h"
 #include "ScenePassPackage/OvCameraPass.h"
 #include "ScenePassPackage/OvDOFNode.h"
+#include "ScenePassPackage/OvDecal.h"
+#include "ScenePassPackage/OvDecalManager.h"
+#include "ScenePassPackage/OvDecalParameters.h"
+#include "ScenePassPackage/OvDecalTracer.h"
+#include "ScenePassPackage/OvFlatDecal.h"
+#include "ScenePassPackage/OvFlatDecalTracer.h"
 #include "ScenePassPackage/OvProjectorLightNode.h"
 #include "ScenePassPackage/OvComposeIntervisibilityPass.h"
 #include "ScenePassPackage/OvDepthIntervisibilityPass.h"
@@ -308,6 +314,12 @@ void OvSceneLibrary::initializeScene()
   OvDepthIntervisibilityPass::initializeClass();
   OvComposeIntervisibilityPass::initializeClass();
   OvProjectorNode::initializeClass();
+  OvDecalParameters::initializeClass();
+  OvDecal::initializeClass();
+  OvFlatDecal::initializeClass();
+  OvDecalTracer::initializeClass();
+  OvFlatDecalTracer::initializeClass();
+  OvDecalManager::initializeClass();
   OvResourceVisitor::registerConfigurationCallback(OvShapeNode::getType(), &OvSceneLibrary::processShapeNodeResources);
   OvResourceVisitor::registerConfigurationCallback(OvCacheGroupNode::getType(),
                                                    &OvSceneLibrary::processCacheGroupNodeResources);
@@ -324,6 +336,12 @@ void OvSceneLibrary::finalizeScene()
   OvIntervisibilityNode::finalizeClass();
   OvDOFNode::finalizeClass();
   OvProjectorLightNode::finalizeClass();
+  OvDecalManager::finalizeClass();
+  OvFlatDecalTracer::finalizeClass();
+  OvDecalTracer::finalizeClass();
+  OvFlatDecal::finalizeClass();
+  OvDecal::finalizeClass();
+  OvDecalParameters::finalizeClass();
   OvResourceVisitor::unregisterConfigurationCallback(OvCacheGroupNode::getType());
   OvLODDecorator::finalizeClass();
   OvCacheGroupNode::finalizeClass();

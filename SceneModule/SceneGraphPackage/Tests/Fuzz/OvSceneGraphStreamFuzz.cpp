@@ -1,10 +1,13 @@
 #include "SceneGraphPackage/OvNodeExtension.h"
 #include "SceneGraphPackage/OvNodeInterface.h"
+#include "ScenePassPackage/OvDecal.h"
+#include "ScenePassPackage/OvDecalManager.h"
 
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvReferenceCounted.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
+#include "SystemPackage/OvMainTaskManager.h"
 #include "SystemPackage/OvModuleManager.h"
 
 #include <algorithm>
@@ -18,7 +21,7 @@
 // Loads the input as an object file holding nodes, groups, decorators (level-of-detail groups
 // with their switchers among them), cache group references, node extensions and
 // the scene's leaves (shape, skinning, camera, light, shadow light and sound nodes, text and
-// shadow-caster decorators, shape deformation controllers; K3 text when it opens with '<', K3
+// shadow-caster decorators, shape deformation controllers, flat decals and decal managers; K3 text when it opens with '<', K3
 // binary otherwise), then destroys
 // what was read: each tree once, through a node that no group holds; other objects unless
 // something holds them.
@@ -52,6 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         trees.insert(reference != nullptr ? reference : top);
       continue;
     }
+    // A decal manager holds its decals without owning them: those in no group end here.
+    if (OvScene::OvDecalManager* manager = OvScene::OvDecalManager::cast(object))
+      for (OvScene::OvDecal* decal : manager->getDecals()) {
+        OvScene::OvNodeInterface* top = decal->editTopDecorator();
+        if (top != nullptr && top->getParent() == nullptr)
+          trees.insert(decal);
+      }
     // An extension goes with its node; a counted object with its last holder.
     if (OvScene::OvNodeExtension* extension = OvScene::OvNodeExtension::cast(object))
       if (extension->getExtendedNode() != nullptr)
@@ -64,5 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     tree->destroy(true);
   for (OvFoundation::OvObject* object : others)
     object->destroy();
+  // The decals a manager dropped while it was read end by the destroyer task.
+  if (OvFoundation::OvMainTaskManager::msInstance != nullptr)
+    OvFoundation::OvMainTaskManager::msInstance->update();
   return 0;
 }

@@ -1,0 +1,326 @@
+#include "ScenePassPackage/OvDecal.h"
+
+#include "ScenePassPackage/OvDecalManager.h"
+#include "ScenePassPackage/OvDecalParameters.h"
+
+#include "GraphicsPackage/OvBlendFunction.h"
+#include "GraphicsPackage/OvDepthFunction.h"
+#include "GraphicsPackage/OvMaterial.h"
+#include "GraphicsPackage/OvOffsetFunction.h"
+#include "GraphicsPackage/OvShader.h"
+#include "ResourcePackage/OvGeometry.h"
+#include "SceneGraphPackage/OvNodeRendererContext.h"
+#include "ViewPackage/OvDecalSortingUnit.h"
+#include "ViewPackage/OvGraphicsPipe.h"
+#include "ViewPackage/OvShapeCommand.h"
+#include "ViewPackage/OvSortPath.h"
+#include "ViewPackage/OvSorter.h"
+
+#include "StreamPackage/OvK3Stream.h"
+#include "StreamPackage/OvStream.h"
+#include "SystemPackage/OvDateTime.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace OvScene {
+
+namespace {
+const char* const cDecalUnitName = "DefaultDecalUnit";
+const char* const cParametersField = "parametersField";
+const char* const cTimestampField = "timestampField";
+const char* const cValidField = "validField";
+
+OvGraphics::OvShader* makeDefaultDecalShader()
+{
+  OvGraphics::OvShader* shader = OvGraphics::OvShader::create();
+  shader->setDepthFunctionActivation(OvFoundation::eEnabled);
+  shader->editDepthFunction().setWritingMask(false);
+  shader->setBlendFunctionActivation(OvFoundation::eEnabled);
+  shader->editBlendFunction().setSource(OvGraphics::OvBlendFunction::eSrcAlpha);
+  shader->editBlendFunction().setDestination(OvGraphics::OvBlendFunction::eInvSrcAlpha);
+  shader->setOffsetFunctionActivation(OvFoundation::eEnabled);
+  shader->editOffsetFunction().setOffset(-50.0f);
+  shader->setMaterial(OvGraphics::OvMaterial::create());
+  return shader;
+}
+} // namespace
+
+bool OvDecal::msIsClassInitialized = false;
+OvFoundation::OvType* OvDecal::msType = nullptr;
+
+OvDecal::OvDecal(const OvDecalParameters* parameters, const OvGraphics::OvShader* shader)
+{
+  assert(parameters != nullptr && "a decal needs parameters");
+  mParameters = OvDecalParameters::create(parameters);
+  mParameters->setAttached(this);
+  setGeometry(OvGraphics::OvGeometry::create());
+  setShader(shader != nullptr ? shader->clone() : makeDefaultDecalShader());
+  setCommandSortPath(OvGraphics::OvSortPath::getSortPath(cDecalUnitName));
+  OvDecalManager* manager = liveManager();
+  if (mParameters->isManaged() && manager != nullptr)
+    manager->registerDecal(this);
+  else if (manager == nullptr)
+    mParameters->setDecalManager(nullptr);
+}
+
+OvDecal::~OvDecal()
+{
+  if (mParameters != nullptr) {
+    mParameters->setAttached(nullptr);
+    mParameters->destroy();
+    mParameters = nullptr;
+  }
+}
+
+void OvDecal::finalize(bool recursive)
+{
+  if (mParameters != nullptr && mParameters->isManaged()) {
+    if (OvDecalManager* manager = liveManager())
+      manager->unregisterDecal(this);
+    mParameters->setManaged(false);
+  }
+  mTimeStampedCommand.setGraphicsCommmand(nullptr);
+  OvShapeNode::finalize(recursive);
+}
+
+OvDecalManager* OvDecal::liveManager() const
+{
+  OvDecalManager* manager = mParameters->editDecalManager();
+  return OvDecalManager::isAlive(manager) ? manager : nullptr;
+}
+
+bool OvDecal::isManaged() const
+{
+  return mParameters->isManaged();
+}
+
+void OvDecal::setManaged(bool managed)
+{
+  if (managed == mParameters->isManaged())
+    return;
+  OvDecalManager* manager = liveManager();
+  if (!managed) {
+    if (manager != nullptr)
+      manager->unregisterDecal(this);
+    mParameters->setManaged(false);
+    return;
+  }
+  if (manager == nullptr)
+    return;
+  mParameters->setManaged(true);
+  manager->registerDecal(this);
+}
+
+const OvDecalManager* OvDecal::getDecalManager() const
+{
+  return mParameters->getDecalManager();
+}
+
+void OvDecal::setDecalManager(OvDecalManager* manager)
+{
+  if (manager == mParameters->getDecalManager())
+    return;
+  if (mParameters->isManaged())
+    if (OvDecalManager* former = liveManager())
+      former->unregisterDecal(this);
+  if (manager != nullptr && OvDecalManager::isAlive(manager)) {
+    mParameters->setManaged(true);
+    mParameters->setDecalManager(manager);
+    manager->registerDecal(this);
+  } else {
+    mParameters->setManaged(false);
+    mParameters->setDecalManager(nullptr);
+  }
+}
+
+void OvDecal::setParameters(const OvDecalParameters* parameters)
+{
+  if (parameters == nullptr || parameters == mParameters)
+    return;
+  // The registration follows the values: a decal leaves the manager it no longer names (or
+  // no longer counts the same way) and joins the one it names.
+  OvDecalManager* former = mParameters->isManaged() ? liveManager() : nullptr;
+  const bool formerLifeTimed = mParameters->getTimeLeft() >= 0;
+  OvDecalManager* next = parameters->isManaged() && OvDecalManager::isAlive(parameters->getDecalManager())
+                             ? parameters->editDecalManager()
+                             : nullptr;
+  const bool nextLifeTimed = parameters->getTimeLeft() >= 0;
+  const bool stays = former != nullptr && former == next && formerLifeTimed == nextLifeTimed;
+  if (former != nullptr && !stays)
+    former->unregisterDecal(this);
+  *mParameters = *parameters;
+  if (!OvDecalManager::isAlive(mParameters->getDecalManager()))
+    mParameters->setDecalManager(nullptr);
+  mParameters->setManaged(next != nullptr);
+  if (next != nullptr && !stays)
+    next->registerDecal(this);
+}
+
+void OvDecal::invalidate()
+{
+  mValid = false;
+  invalidateBound();
+}
+
+const OvFoundation::OvVolume<double>& OvDecal::getBound() const
+{
+  if (!mValid || !mParameters->isValid()) {
+    OvDecal* self = const_cast<OvDecal*>(this);
+    self->buildGeometry();
+    self->mParameters->validate();
+    mValid = true;
+  }
+  return OvShapeNode::getBound();
+}
+
+void OvDecal::applyFadeOut()
+{
+  const int timeLeft = mParameters->getTimeLeft();
+  if (!mParameters->isFadeOutEnable() || timeLeft <= 0)
+    return;
+  OvGraphics::OvShader* shader = editShader();
+  if (shader == nullptr || shader->editMaterial() == nullptr)
+    return;
+  const unsigned int duration = mParameters->getFadeOutDuration();
+  float opacity = 1.0f;
+  if (duration > 0) {
+    const int64_t part = std::max<int64_t>(int64_t(duration) - timeLeft, 0);
+    opacity = 1.0f - float(part) / float(duration);
+  }
+  shader->editMaterial()->setOpacity(opacity);
+}
+
+void OvDecal::render(OvNodeRendererContext& context)
+{
+  if (!isEnabled() || getGeometry() == nullptr)
+    return;
+  applyFadeOut();
+  updateTransform();
+  OvGraphics::OvShapeCommand& command = editCommand();
+  command.setEnvironment(getLocalEnvironment() != nullptr ? getLocalEnvironment() : context.getEnvironment());
+  mTimeStampedCommand.setGraphicsCommmand(&command);
+  OvGraphics::OvGraphicsPipe* pipe = context.editGraphicsPipe();
+  if (pipe == nullptr)
+    return;
+  pipe->push(&mTimeStampedCommand);
+  const OvGraphics::OvShapeCommand* modified = editShapeModifier().evaluateModified(&context);
+  if (modified != nullptr)
+    pipe->push(modified);
+}
+
+void OvDecal::initializeStaticMembers()
+{
+  const OvFoundation::OvRCPointer<OvGraphics::OvSortPath>& path = OvGraphics::OvSortPath::getSortPath(cDecalUnitName);
+  if (path && path->getId() != OvGraphics::OvSortPath::cInvalidId)
+    return;
+  OvGraphics::OvSorter::insertSortingUnit(&OvGraphics::OvDecalSortingUnit::createOlderToNewer, path,
+                                          OvGraphics::OvSorter::getPriority(OvGraphics::OvSorter::ePolygonBackToFront) +
+                                              0.1f);
+}
+
+// ---- Stream record.
+
+OvFoundation::OvStream& OvDecal::write(OvFoundation::OvStream& stream) const
+{
+  stream.writeTypeVersion(*msType);
+  OvShapeNode::write(stream);
+  stream.beginField(cParametersField);
+  stream.writeObject(mParameters);
+  stream.endField();
+  stream.beginField(cTimestampField);
+  stream << mTimeStampedCommand.getTimeStamp();
+  stream.endField();
+  stream.beginField(cValidField);
+  stream << mValid;
+  stream.endField();
+  return stream;
+}
+
+OvFoundation::OvStream& OvDecal::read(OvFoundation::OvStream& stream)
+{
+  setManaged(false);
+  stream.readTypeVersion(*msType);
+  OvShapeNode::read(stream);
+  if (stream.readField(cParametersField)) {
+    OvFoundation::OvObject* object = stream.createObject(nullptr);
+    OvFoundation::OvK3Stream* k3 = dynamic_cast<OvFoundation::OvK3Stream*>(&stream);
+    const bool isNew = object != nullptr && k3 != nullptr && k3->isLastObjectNew();
+    const OvDecalParameters* read = OvDecalParameters::cast(object);
+    if (read != nullptr && read != mParameters && read->getAttached() == nullptr) {
+      const bool valid = read->isValid();
+      // A read set is never managed: the decal stays out of every manager.
+      setParameters(read);
+      if (valid)
+        mParameters->validate();
+    }
+    // Only what the stream made for this field is ended here; an object that appeared
+    // before in the file belongs to its first holder.
+    if (object != nullptr && isNew && object != mParameters) {
+      k3->forgetObject(object);
+      object->destroy();
+    }
+    stream.endField();
+  }
+  if (stream.readField(cTimestampField)) {
+    OvFoundation::OvTime time(mTimeStampedCommand.getTimeStamp());
+    stream >> time;
+    if (stream.isGood())
+      mTimeStampedCommand.setTimeStamp(time);
+    stream.endField();
+  }
+  if (stream.readField(cValidField)) {
+    bool valid = mValid;
+    stream >> valid;
+    if (stream.isGood())
+      mValid = valid;
+    stream.endField();
+  }
+  return stream;
+}
+
+// ---- Registration.
+
+void OvDecal::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvShapeNode::initializeType();
+  OvGraphics::OvClassRegistration<OvDecal> block(msType, "OvDecal", OvShapeNode::msType, 0);
+  typedef OvDecal C;
+  const auto* isManaged = block.method("isManaged", &C::isManaged);
+  const auto* setManaged = block.method("setManaged", &C::setManaged);
+  const auto* getParameters = block.method("getParameters", &C::getParameters);
+  const auto* setParameters = block.method("setParameters", &C::setParameters);
+  const auto* editParameters = block.method("editParameters", &C::editParameters);
+  const auto* getDecalManager = block.method("getDecalManager", &C::getDecalManager);
+  const auto* setDecalManager = block.method("setDecalManager", &C::setDecalManager);
+  block.attribute("Managed", isManaged, setManaged);
+  block.attribute("Parameters", getParameters, setParameters, editParameters);
+  block.attribute("DecalManager", getDecalManager, setDecalManager);
+}
+
+void OvDecal::finalizeType()
+{
+  OvGraphics::OvClassRegistration<OvDecal>::release(msType);
+}
+
+void OvDecal::initializeClass()
+{
+  if (msIsClassInitialized)
+    return;
+  msIsClassInitialized = true;
+  initializeType();
+  initializeStaticMembers();
+}
+
+void OvDecal::finalizeClass()
+{
+  if (!msIsClassInitialized)
+    return;
+  msIsClassInitialized = false;
+  finalizeStaticMembers();
+  finalizeType();
+}
+
+} // namespace OvScene

@@ -1,0 +1,205 @@
+#include "ScenePassPackage/OvFlatDecal.h"
+
+#include "ScenePassPackage/OvDecalParameters.h"
+
+#include "MeshToolsPackage/OvPrimitiveBuilder.h"
+#include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/OvIntersectionContext.h"
+#include "ResourcePackage/OvPrimitive.h"
+#include "SceneGraphPackage/OvIntersectedNode.h"
+#include "SceneGraphPackage/OvRayIntersectVisitor.h"
+#include "SceneGraphPackage/OvSceneNode.h"
+
+#include "MathPackage/OvAffineDecomposition.h"
+#include "MathPackage/OvMat4.h"
+#include "MathPackage/OvQuat.h"
+#include "MathPackage/OvRay.h"
+#include "StreamPackage/OvStream.h"
+
+#include <cfloat>
+
+namespace OvScene {
+
+using OvFoundation::OvVec3;
+typedef OvFoundation::OvVec3<double> VecD;
+
+OvFoundation::OvType* OvFlatDecal::msType = nullptr;
+
+OvFlatDecal::OvFlatDecal(const OvDecalParameters* parameters, const OvGraphics::OvShader* shader)
+  : OvDecal(parameters, shader)
+{
+}
+
+OvFlatDecal* OvFlatDecal::create()
+{
+  return create(&OvDecalParameters::getDefault(), nullptr);
+}
+
+OvFlatDecal* OvFlatDecal::create(const OvDecalParameters* parameters, const OvGraphics::OvShader* shader)
+{
+  OvFlatDecal* decal = new OvFlatDecal(parameters != nullptr ? parameters : &OvDecalParameters::getDefault(), shader);
+  decal->initialize();
+  return decal;
+}
+
+void OvFlatDecal::buildGeometry()
+{
+  OvGraphics::OvGeometry* geometry = editGeometry();
+  if (geometry == nullptr)
+    return;
+  geometry->removeAllPrimitives(true);
+  OvGraphics::OvPrimitive* primitive = OvGraphics::OvPrimitiveBuilder::create("P3fNfT02f");
+  if (primitive == nullptr)
+    return;
+  const OvDecalParameters& p = *getParameters();
+  const VecD position = p.getPosition();
+  const VecD n = p.getNormal();
+  const VecD d = p.getDirection();
+  const VecD s = d.cross(n);
+  const VecD size = p.getSize();
+  const double hx = size.x / 2.0, hz = size.z / 2.0;
+  VecD a(0, 0, 0), b(0, 0, 0), c(0, 0, 0), e(0, 0, 0);
+  switch (p.getPositioning()) {
+  case OvDecalParameters::eCenter:
+    a = position - s * hx - d * hz;
+    b = position + s * hx - d * hz;
+    c = position + s * hx + d * hz;
+    e = position - s * hx + d * hz;
+    break;
+  case OvDecalParameters::eBottomLeft:
+    a = position;
+    b = position + s * size.x;
+    c = position + s * size.x + d * size.z;
+    e = position + d * size.z;
+    break;
+  case OvDecalParameters::eBottomRight:
+    a = position - s * size.x;
+    b = position;
+    c = position + d * size.z;
+    e = position - s * size.x + d * size.z;
+    break;
+  case OvDecalParameters::eTopLeft:
+    a = position - d * size.z;
+    b = position + s * size.x - d * size.z;
+    c = position + s * size.x;
+    e = position;
+    break;
+  case OvDecalParameters::eTopRight:
+    a = position - s * size.x - d * size.z;
+    b = position - d * size.z;
+    c = position;
+    e = position - s * size.x;
+    break;
+  default:
+    break;
+  }
+  const double s0 = p.getSLimit().x, s1 = p.getSLimit().y * size.x * p.getScale().x;
+  const double t0 = p.getTLimit().x, t1 = p.getTLimit().y * size.z * p.getScale().y;
+  OvGraphics::OvPrimitiveBuilder builder;
+  builder.begin(primitive, 7);
+  builder.setCurrentNormal(n);
+  builder.setCurrentTexCoord(float(s0), float(t0), 0.0f);
+  builder.addVertex(a);
+  builder.setCurrentTexCoord(float(s1), float(t0), 0.0f);
+  builder.addVertex(b);
+  builder.setCurrentTexCoord(float(s1), float(t1), 0.0f);
+  builder.addVertex(c);
+  builder.setCurrentTexCoord(float(s0), float(t1), 0.0f);
+  builder.addVertex(e);
+  builder.addTriangle(0, 1, 2);
+  builder.addTriangle(2, 3, 0);
+  builder.end();
+  geometry->insertPrimitive(primitive, ~0u);
+}
+
+OvFlatDecal* OvFlatDecal::launch(const VecD& origin, const VecD& direction, const VecD& orientation, OvSceneNode& scene,
+                                 const VecD& size, const OvDecalParameters* parameters,
+                                 const OvGraphics::OvShader* shader)
+{
+  // The visitor owns the records it collects: both end with this call.
+  OvRayIntersectVisitor visitor;
+  visitor.setRay(OvFoundation::OvRay<double>(origin, direction));
+  visitor.setIntersectionContext(OvGraphics::OvIntersectionContext(
+      true, true, nullptr, true, false, DBL_MAX, OvGraphics::OvIntersectionContext::eCacheLoadNone,
+      OvGraphics::OvIntersectionContext::eLODCurrentLevel));
+  OvRayIntersectAction action;
+  action.OvNodeAction::apply(visitor, &scene);
+  const OvIntersectedNode* hit = nullptr;
+  const OvShapeNode* shape = nullptr;
+  for (const OvGraphics::OvIntersected* record : visitor.getIntersectedObjects()) {
+    const OvIntersectedNode* onNode = OvIntersectedNode::cast(record);
+    if (onNode == nullptr || OvShapeNode::cast(onNode->getNode()) == nullptr)
+      continue;
+    hit = onNode;
+    shape = OvShapeNode::cast(onNode->getNode());
+    break;
+  }
+  if (hit == nullptr)
+    return nullptr;
+  OvNodeInterface* parent = const_cast<OvNodeInterface*>(shape->getParent());
+  if (parent == nullptr)
+    return nullptr;
+  OvFoundation::OvMat4<double> inverse;
+  shape->getWorldFrame().getInverse(inverse);
+  bool unitScale = false;
+  VecD translation, scale;
+  OvFoundation::OvQuat<double> rotation, scaleOrientation;
+  OvFoundation::decomposeMatrix(inverse.getValue(), inverse.isIdentity(), unitScale, translation, rotation, scale,
+                                scaleOrientation);
+  const OvFoundation::OvIntersectionPoint<double>& point = hit->getIntersectionPoint();
+  VecD localPosition;
+  inverse.transformPoint(point.position, localPosition);
+  const VecD localNormal = rotation.rotate(point.normal);
+  VecD localDirection = rotation.rotate(direction);
+  if (orientation.dot(point.normal) < 0.0)
+    localDirection = localDirection * -1.0;
+  const VecD localSize(size.x * scale.x, size.y * scale.y, size.z * scale.z);
+  OvFlatDecal* decal = create(parameters, shader);
+  OvDecalParameters* own = decal->editParameters();
+  own->setPosition(localPosition);
+  own->setSize(localSize);
+  own->setNormal(localNormal);
+  own->setDirection(localDirection);
+  own->setPositioning(OvDecalParameters::eCenter);
+  parent->insertChild(decal, ~0u);
+  return decal;
+}
+
+OvFoundation::OvStream& OvFlatDecal::write(OvFoundation::OvStream& stream) const
+{
+  stream.writeTypeVersion(*msType);
+  return OvDecal::write(stream);
+}
+
+OvFoundation::OvStream& OvFlatDecal::read(OvFoundation::OvStream& stream)
+{
+  stream.readTypeVersion(*msType);
+  return OvDecal::read(stream);
+}
+
+// ---- Registration.
+
+namespace {
+void launchFlatDecal(const VecD& origin, const VecD& direction, const VecD& orientation, OvSceneNode& scene,
+                     const VecD& size, const OvDecalParameters* parameters, const OvGraphics::OvShader* shader)
+{
+  OvFlatDecal::launch(origin, direction, orientation, scene, size, parameters, shader);
+}
+} // namespace
+
+void OvFlatDecal::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvDecal::initializeType();
+  OvGraphics::OvClassRegistration<OvFlatDecal> block(msType, "OvFlatDecal", OvDecal::msType, 0);
+  block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
+  block.constructor("create", static_cast<OvFlatDecal* (*)()>(&OvFlatDecal::create));
+  block.constructor("create", static_cast<OvFlatDecal* (*)(const OvDecalParameters*, const OvGraphics::OvShader*)>(
+                                  &OvFlatDecal::create));
+  block.staticMethod("launch", &launchFlatDecal);
+}
+
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvFlatDecal)
+
+} // namespace OvScene

@@ -1,0 +1,463 @@
+#include "ScenePassPackage/OvDecalManager.h"
+#include "ScenePassPackage/OvDecalParameters.h"
+#include "ScenePassPackage/OvFlatDecal.h"
+#include "ScenePassPackage/OvFlatDecalTracer.h"
+
+#include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/OvIndexBuffer.h"
+#include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/OvVertexBuffer.h"
+#include "ResourcePackage/Tests/OvQuadPrimitive.h"
+#include "SceneGraphPackage/OvGroupNode.h"
+#include "SceneGraphPackage/OvSceneNode.h"
+#include "SceneGraphPackage/OvTransformNode.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvFlatDecalTestCases {
+
+using namespace OvScene;
+using OvFoundation::OvVec2;
+using OvFoundation::OvVec3;
+typedef OvVec3<double> VecD;
+
+::testing::Environment* const gFlatDecalEnvironment =
+    ::testing::AddGlobalTestEnvironment(new OvGraphics::Testing::OvLibraryEnvironment);
+
+struct OvVertex
+{
+  VecD position;
+  VecD normal;
+  OvVec2<double> texCoord;
+};
+
+// The four vertices of the decal's single primitive, after a bound query built it.
+std::vector<OvVertex> builtVertices(OvFlatDecal& decal)
+{
+  decal.getBound();
+  std::vector<OvVertex> vertices;
+  const OvGraphics::OvGeometry* geometry = decal.getGeometry();
+  EXPECT_EQ(geometry->getNbPrimitives(), 1u);
+  if (geometry->getNbPrimitives() != 1)
+    return vertices;
+  const OvGraphics::OvVertexBuffer* buffer = geometry->getPrimitive(0)->getVertexBuffer(0);
+  EXPECT_EQ(buffer->getVertexSize(), 8 * sizeof(float));
+  for (uint32_t i = 0; i < buffer->getNbVertices(); ++i) {
+    float v[8];
+    std::memcpy(v, buffer->getVertex(i), sizeof(v));
+    vertices.push_back({VecD(v[0], v[1], v[2]), VecD(v[3], v[4], v[5]), OvVec2<double>(v[6], v[7])});
+  }
+  return vertices;
+}
+
+void expectNear(const VecD& actual, const VecD& expected, double tolerance = 1e-6)
+{
+  EXPECT_NEAR(actual.x, expected.x, tolerance);
+  EXPECT_NEAR(actual.y, expected.y, tolerance);
+  EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+OvDecalParameters* unmanagedParameters()
+{
+  OvDecalParameters* parameters = OvDecalParameters::create();
+  OvFlatDecal* probe = OvFlatDecal::create(parameters, nullptr);
+  probe->setManaged(false);
+  OvDecalParameters* copy = OvDecalParameters::create(probe->getParameters());
+  probe->destroy();
+  parameters->destroy();
+  return copy;
+}
+
+// ---- Geometry.
+
+TEST(OvFlatDecalTest, CornersAndTextureCoordinatesFollowThePositioning)
+{
+  // Position (1, 2, 3), normal +y, direction +z: the side axis d × n is -x.
+  struct Case
+  {
+    const char* name;
+    int positioning;
+    VecD size;
+    std::array<VecD, 4> corners;
+    std::array<OvVec2<double>, 4> texCoords;
+  };
+  const std::array<OvVec2<double>, 4> unit = {
+      {OvVec2<double>(0, 0), OvVec2<double>(1, 0), OvVec2<double>(1, 1), OvVec2<double>(0, 1)}};
+  const Case cases[] = {
+      {"centre",
+       OvDecalParameters::eCenter,
+       VecD(1, 1, 1),
+       {{VecD(1.5, 2, 2.5), VecD(0.5, 2, 2.5), VecD(0.5, 2, 3.5), VecD(1.5, 2, 3.5)}},
+       unit},
+      {"size (2, 1, 4) repeats the texture",
+       OvDecalParameters::eCenter,
+       VecD(2, 1, 4),
+       {{VecD(2, 2, 1), VecD(0, 2, 1), VecD(0, 2, 5), VecD(2, 2, 5)}},
+       {{OvVec2<double>(0, 0), OvVec2<double>(2, 0), OvVec2<double>(2, 4), OvVec2<double>(0, 4)}}},
+      {"bottom left anchors A",
+       OvDecalParameters::eBottomLeft,
+       VecD(1, 1, 1),
+       {{VecD(1, 2, 3), VecD(0, 2, 3), VecD(0, 2, 4), VecD(1, 2, 4)}},
+       unit},
+      {"bottom right anchors B",
+       OvDecalParameters::eBottomRight,
+       VecD(1, 1, 1),
+       {{VecD(2, 2, 3), VecD(1, 2, 3), VecD(1, 2, 4), VecD(2, 2, 4)}},
+       unit},
+      {"top right anchors C",
+       OvDecalParameters::eTopRight,
+       VecD(1, 1, 1),
+       {{VecD(2, 2, 2), VecD(1, 2, 2), VecD(1, 2, 3), VecD(2, 2, 3)}},
+       unit},
+      {"top left anchors D",
+       OvDecalParameters::eTopLeft,
+       VecD(1, 1, 1),
+       {{VecD(1, 2, 2), VecD(0, 2, 2), VecD(0, 2, 3), VecD(1, 2, 3)}},
+       unit},
+      {"positioning 7 is degenerate at the origin",
+       7,
+       VecD(1, 1, 1),
+       {{VecD(0, 0, 0), VecD(0, 0, 0), VecD(0, 0, 0), VecD(0, 0, 0)}},
+       unit},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvDecalParameters* parameters = unmanagedParameters();
+    parameters->setPosition(VecD(1, 2, 3));
+    parameters->setSize(c.size);
+    parameters->setPositioning(OvDecalParameters::OvPositioning(c.positioning));
+    OvFlatDecal* decal = OvFlatDecal::create(parameters, nullptr);
+    parameters->destroy();
+    const std::vector<OvVertex> vertices = builtVertices(*decal);
+    ASSERT_EQ(vertices.size(), 4u);
+    for (unsigned i = 0; i < 4; ++i) {
+      SCOPED_TRACE("corner " + std::to_string(i));
+      expectNear(vertices[i].position, c.corners[i]);
+      expectNear(vertices[i].normal, VecD(0, 1, 0));
+      EXPECT_NEAR(vertices[i].texCoord.x, c.texCoords[i].x, 1e-6);
+      EXPECT_NEAR(vertices[i].texCoord.y, c.texCoords[i].y, 1e-6);
+    }
+    const OvGraphics::OvIndexBuffer* indices = decal->getGeometry()->getPrimitive(0)->getIndexBuffer();
+    ASSERT_NE(indices, nullptr);
+    ASSERT_EQ(indices->getNbIndices(), 6u);
+    const uint32_t expected[6] = {0, 1, 2, 2, 3, 0};
+    for (uint32_t i = 0; i < 6; ++i)
+      EXPECT_EQ(indices->getIndex(i), expected[i]);
+    decal->destroy();
+  }
+}
+
+TEST(OvFlatDecalTest, ARebuildReplacesTheSinglePrimitive)
+{
+  OvFlatDecal* decal = OvFlatDecal::create();
+  decal->setManaged(false);
+  for (double x : {1.0, 2.0, 3.0}) {
+    decal->editParameters()->setPosition(VecD(x, 0, 0));
+    EXPECT_FALSE(decal->isValid());
+    const std::vector<OvVertex> vertices = builtVertices(*decal);
+    ASSERT_EQ(vertices.size(), 4u);
+    EXPECT_NEAR(vertices[0].position.x, x + 0.5, 1e-6);
+    EXPECT_TRUE(decal->isValid());
+  }
+  EXPECT_NEAR(decal->getBound().getCenter().x, 3.0, 1e-6);
+  decal->destroy();
+}
+
+// ---- Launch.
+
+// A scene holding, under a frame at (3, 0, -2), a 2 x 2 quad at z = 0 facing +z, and a
+// second quad under it at z = -1.
+class OvFlatDecalLaunchTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mScene = OvSceneNode::create();
+    mFrame = OvTransformNode::create();
+    mFrame->setPosition(VecD(3, 0, -2));
+    ASSERT_TRUE(mScene->insertChild(mFrame, ~0u));
+    mTop = makeQuadShape("top");
+    mBottom = makeQuadShape("bottom");
+    mBelow = OvTransformNode::create();
+    mBelow->setPosition(VecD(0, 0, -1));
+    ASSERT_TRUE(mFrame->insertChild(mBelow, ~0u));
+    ASSERT_TRUE(mBelow->insertChild(mBottom, ~0u));
+    ASSERT_TRUE(mFrame->insertChild(mTop, ~0u));
+    mParameters = unmanagedParameters();
+  }
+  void TearDown() override
+  {
+    mParameters->destroy();
+    mScene->destroy();
+  }
+  static OvShapeNode* makeQuadShape(const std::string& name)
+  {
+    OvShapeNode* shape = OvShapeNode::create();
+    OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
+    geometry->insertPrimitive(OvGraphics::Testing::makeQuad(-1, 1, -1, 1, {255, 0, 0, 255}), ~0u);
+    shape->setGeometry(geometry);
+    shape->setName(name);
+    return shape;
+  }
+
+  OvTransformNode* mBelow = nullptr;
+  OvSceneNode* mScene = nullptr;
+  OvTransformNode* mFrame = nullptr;
+  OvShapeNode* mTop = nullptr;
+  OvShapeNode* mBottom = nullptr;
+  OvDecalParameters* mParameters = nullptr;
+};
+
+TEST_F(OvFlatDecalLaunchTest, LandsOnTheFirstShapeHitInItsParentsFrame)
+{
+  // From 12 units above along (0, 1, -1), the ray meets the top quad at (3.2, 0.3, -2).
+  OvFlatDecal* decal = OvFlatDecal::launch(VecD(3.2, -11.7, 10), VecD(0, 1, -1), VecD(0, 0, 1), *mScene,
+                                           VecD(0.5, 1, 0.25), mParameters, nullptr);
+  ASSERT_NE(decal, nullptr);
+  EXPECT_EQ(decal->getParent(), mFrame) << "beside the top quad, not the one below";
+  EXPECT_EQ(mFrame->getNbChildren(), 3u);
+  EXPECT_EQ(mFrame->getChild(2), decal) << "the last child of the hit shape's parent";
+  expectNear(decal->getParameters()->getPosition(), VecD(0.2, 0.3, 0), 1e-5);
+  expectNear(decal->getParameters()->getNormal(), VecD(0, 0, 1), 1e-6);
+  expectNear(decal->getParameters()->getDirection(), VecD(0, 1, 0), 1e-6);
+  expectNear(decal->getParameters()->getSize(), VecD(0.5, 1, 0.25), 1e-9);
+  EXPECT_EQ(decal->getParameters()->getPositioning(), OvDecalParameters::eCenter);
+  EXPECT_FALSE(decal->isManaged());
+  decal->destroy();
+}
+
+TEST_F(OvFlatDecalLaunchTest, OrientationAgainstTheNormalReversesTheDirection)
+{
+  OvFlatDecal* decal = OvFlatDecal::launch(VecD(3.2, -11.7, 10), VecD(0, 1, -1), VecD(0, 0, -1), *mScene, VecD(1, 1, 1),
+                                           mParameters, nullptr);
+  ASSERT_NE(decal, nullptr);
+  expectNear(decal->getParameters()->getDirection(), VecD(0, -1, 0), 1e-6);
+  decal->destroy();
+}
+
+TEST_F(OvFlatDecalLaunchTest, AMissCreatesNothing)
+{
+  const unsigned before = mFrame->getNbChildren();
+  EXPECT_EQ(
+      OvFlatDecal::launch(VecD(30, 0, 10), VecD(0, 0, -1), VecD(0, 1, 0), *mScene, VecD(1, 1, 1), mParameters, nullptr),
+      nullptr);
+  EXPECT_EQ(mFrame->getNbChildren(), before);
+}
+
+TEST_F(OvFlatDecalLaunchTest, DefaultParametersGoToTheDefaultManager)
+{
+  OvFlatDecal* decal = OvFlatDecal::launch(VecD(3.5, -5.5, 10), VecD(0, 0.5, -1), VecD(0, 0, 1), *mScene, VecD(1, 1, 1),
+                                           nullptr, nullptr);
+  ASSERT_NE(decal, nullptr);
+  EXPECT_TRUE(decal->isManaged());
+  EXPECT_EQ(decal->getDecalManager(), OvDecalManager::getDefault());
+  decal->destroy();
+  EXPECT_EQ(OvDecalManager::getDefault()->getNbDecals(), 0u);
+}
+
+// ---- Tracer.
+
+// A flat decal tracer over a group node, laying unmanaged decals of width 1 (unless a test
+// says otherwise) on the plane y = 0, normal +y.
+class OvFlatDecalTracerTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mGroup = OvGroupNode::create();
+    mParameters = unmanagedParameters();
+    mTracer = OvFlatDecalTracer::create(VecD(0.3141592653589793, 0.3141592653589793, 0.3141592653589793), VecD(1, 1, 1),
+                                        mParameters, mParameters, nullptr);
+    mTracer->setGroupNode(mGroup);
+  }
+  void TearDown() override
+  {
+    mTracer->destroy();
+    mParameters->destroy();
+    mGroup->destroy();
+  }
+  const OvFlatDecal* decal(unsigned index) const
+  {
+    return OvFlatDecal::cast(const_cast<OvNodeInterface*>(mGroup->getChild(index)));
+  }
+  // The midpoint of the strip's far edge (corners C and D).
+  VecD farEdgeCentre(unsigned index)
+  {
+    OvFlatDecal* strip = OvFlatDecal::cast(mGroup->editChild(index));
+    const std::vector<OvVertex> vertices = builtVertices(*strip);
+    if (vertices.size() != 4)
+      return VecD(1e9, 1e9, 1e9);
+    return (vertices[2].position + vertices[3].position) * 0.5;
+  }
+
+  OvGroupNode* mGroup = nullptr;
+  OvDecalParameters* mParameters = nullptr;
+  OvFlatDecalTracer* mTracer = nullptr;
+  const VecD mUp{0, 1, 0};
+};
+
+TEST_F(OvFlatDecalTracerTest, TheProtocolRefusesOutOfOrderCalls)
+{
+  EXPECT_FALSE(mTracer->continueTrace(VecD(0, 0, 1), mUp));
+  EXPECT_FALSE(mTracer->endTrace(0));
+  OvFlatDecalTracer* lone = OvFlatDecalTracer::create();
+  EXPECT_FALSE(lone->beginTrace(VecD(0, 0, 0), VecD(0, 0, 1), mUp, 0)) << "no group node";
+  lone->destroy();
+  EXPECT_TRUE(mTracer->beginTrace(VecD(0, 0, 0), VecD(0, 0, 1), mUp, 0));
+  EXPECT_FALSE(mTracer->beginTrace(VecD(0, 0, 0), VecD(0, 0, 1), mUp, 0)) << "already tracing";
+  OvGroupNode* other = OvGroupNode::create();
+  mTracer->setGroupNode(other);
+  EXPECT_EQ(mTracer->getGroupNode(), mGroup) << "the group node stays while tracing";
+  EXPECT_EQ(mGroup->getNbChildren(), 0u) << "no cap without a length";
+  EXPECT_TRUE(mTracer->endTrace(0));
+  EXPECT_FALSE(mTracer->isTracing());
+  other->destroy();
+}
+
+TEST_F(OvFlatDecalTracerTest, AStraightPathStretchesOneStrip)
+{
+  ASSERT_TRUE(mTracer->beginTrace(VecD(0, 0, 0), VecD(0, 0, 1), mUp, 0));
+  for (double z : {1.0, 2.0, 3.5}) {
+    SCOPED_TRACE(z);
+    ASSERT_TRUE(mTracer->continueTrace(VecD(0, 0, z), mUp));
+    ASSERT_EQ(mGroup->getNbChildren(), 1u);
+    const OvDecalParameters& strip = *decal(0)->getParameters();
+    // Hinged at P0 - S/2 across the begin direction.
+    expectNear(strip.getPosition(), VecD(0.5, 0, 0), 1e-9);
+    expectNear(strip.getDirection(), VecD(0, 0, 1), 1e-9);
+    expectNear(strip.getNormal(), VecD(0, 1, 0), 1e-9);
+    EXPECT_NEAR(strip.getSize().z, z, 1e-9);
+    EXPECT_EQ(strip.getPositioning(), OvDecalParameters::eBottomLeft);
+    expectNear(farEdgeCentre(0), VecD(0, 0, z), 1e-5);
+  }
+  EXPECT_TRUE(mTracer->endTrace(0));
+  EXPECT_EQ(mGroup->getNbChildren(), 1u);
+}
+
+TEST_F(OvFlatDecalTracerTest, ABendBeyondTheThresholdStartsAStripAtThePreviousPoint)
+{
+  struct Case
+  {
+    const char* name;
+    double degrees;
+    unsigned strips;
+  };
+  const Case cases[] = {
+      {"10 degrees stretches", 10, 1}, {"25 degrees starts anew", 25, 2}, {"-25 degrees too", -25, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mGroup->removeAllChildren(true);
+    ASSERT_TRUE(mTracer->beginTrace(VecD(0, 0, 0), VecD(0, 0, 1), mUp, 0));
+    ASSERT_TRUE(mTracer->continueTrace(VecD(0, 0, 2), mUp));
+    const double a = c.degrees * 3.141592653589793 / 180.0;
+    const VecD bent(2 * std::sin(a), 0, 2 + 2 * std::cos(a));
+    ASSERT_TRUE(mTracer->continueTrace(bent, mUp));
+    ASSERT_EQ(mGroup->getNbChildren(), c.strips);
+    if (c.strips == 2) {
+      // The first strip ends at the bend.
+      expectNear(farEdgeCentre(0), VecD(0, 0, 2), 1e-5);
+      // The new strip, hinged on a corner of the first one's far edge, reaches the bent point
+      // (to within its side's tilt: the side is perpendicular to the strip, not the segment).
+      expectNear(farEdgeCentre(1), bent, 0.02);
+      const VecD corner = decal(1)->getParameters()->getPosition();
+      EXPECT_NEAR(corner.z, 2.0, 1e-9);
+      EXPECT_NEAR(std::fabs(corner.x), 0.5, 1e-9);
+    }
+    ASSERT_TRUE(mTracer->endTrace(0));
+  }
+}
+
+TEST_F(OvFlatDecalTracerTest, APointOnTheLastOneIsRefused)
+{
+  ASSERT_TRUE(mTracer->beginTrace(VecD(0, 0, 0), VecD(0, 0, 1), mUp, 0));
+  ASSERT_TRUE(mTracer->continueTrace(VecD(0, 0, 1), mUp));
+  EXPECT_FALSE(mTracer->continueTrace(VecD(0, 0, 1), mUp));
+  EXPECT_FALSE(mTracer->continueTrace(VecD(0, 0, 1.0 + 1e-17), mUp));
+  EXPECT_TRUE(mTracer->isTracing()) << "the trace goes on";
+  EXPECT_NEAR(decal(0)->getParameters()->getSize().z, 1.0, 1e-12);
+  EXPECT_TRUE(mTracer->continueTrace(VecD(0, 0, 2), mUp));
+  EXPECT_NEAR(decal(0)->getParameters()->getSize().z, 2.0, 1e-12);
+}
+
+TEST_F(OvFlatDecalTracerTest, CapsCoverTheLengthBehindTheStartAndAheadOfTheEnd)
+{
+  ASSERT_TRUE(mTracer->beginTrace(VecD(0, 0, 0), VecD(0, 0, 1), mUp, 0.5));
+  ASSERT_EQ(mGroup->getNbChildren(), 1u);
+  const OvDecalParameters& start = *decal(0)->getParameters();
+  EXPECT_EQ(start.getPositioning(), OvDecalParameters::eTopLeft);
+  EXPECT_NEAR(start.getSize().z, 0.5, 1e-12);
+  expectNear(start.getPosition(), VecD(0.5, 0, 0), 1e-12);
+  ASSERT_TRUE(mTracer->continueTrace(VecD(0, 0, 3), mUp));
+  ASSERT_TRUE(mTracer->endTrace(0.75));
+  ASSERT_EQ(mGroup->getNbChildren(), 3u);
+  const OvDecalParameters& end = *decal(2)->getParameters();
+  EXPECT_EQ(end.getPositioning(), OvDecalParameters::eBottomLeft);
+  EXPECT_NEAR(end.getSize().z, 0.75, 1e-12);
+  expectNear(end.getPosition(), VecD(0.5, 0, 3), 1e-12);
+  expectNear(end.getDirection(), VecD(0, 0, 1), 1e-12);
+}
+
+// Strips are held back from their manager while they stretch, so a small maximum never
+// recycles the current one; every finished strip, the last one too, is then handed over.
+TEST_F(OvFlatDecalTracerTest, StripsJoinTheirManagerOnlyOnceFinished)
+{
+  OvDecalManager* manager = OvDecalManager::create("tracks", 2);
+  OvDecalParameters* managed = OvDecalParameters::create();
+  OvFlatDecal* probe = OvFlatDecal::create(managed, nullptr);
+  probe->setDecalManager(manager);
+  mTracer->setDecalsParameters(probe->getParameters());
+  probe->destroy();
+  managed->destroy();
+  ASSERT_TRUE(mTracer->beginTrace(VecD(0, 0, 0), VecD(0, 0, 1), mUp, 0));
+  // A zigzag: every point turns by 90 degrees and starts a strip.
+  VecD point(0, 0, 0);
+  for (unsigned i = 0; i < 6; ++i) {
+    point = point + (i % 2 == 0 ? VecD(0, 0, 1) : VecD(1, 0, 0));
+    ASSERT_TRUE(mTracer->continueTrace(point, mUp));
+    const OvDecal* current = mTracer->getCurrentDecal();
+    ASSERT_NE(current, nullptr);
+    EXPECT_FALSE(current->isManaged()) << "strip " << i;
+    EXPECT_NE(current->getParent(), nullptr) << "the current strip is never recycled";
+    EXPECT_LE(manager->getNbDecals(), 2u);
+  }
+  const OvDecal* last = mTracer->getCurrentDecal();
+  ASSERT_TRUE(mTracer->endTrace(0));
+  EXPECT_TRUE(last->isManaged()) << "the last strip goes to its manager";
+  EXPECT_EQ(manager->getDecals().front(), last);
+  EXPECT_EQ(manager->getNbDecals(), 2u);
+  manager->destroy();
+}
+
+TEST_F(OvFlatDecalTracerTest, AScaledGroupHalvesSizesAndDoublesTheTextureScale)
+{
+  OvTransformNode* scaled = OvTransformNode::create();
+  scaled->setScale(VecD(2, 1, 2));
+  mTracer->setGroupNode(scaled);
+  ASSERT_TRUE(mTracer->beginTrace(VecD(0, 0, 0), VecD(0, 0, 1), mUp, 0));
+  ASSERT_TRUE(mTracer->continueTrace(VecD(0, 0, 4), mUp));
+  ASSERT_TRUE(mTracer->endTrace(0));
+  ASSERT_EQ(scaled->getNbChildren(), 1u);
+  OvFlatDecal* strip = OvFlatDecal::cast(scaled->editChild(0));
+  const OvDecalParameters& p = *strip->getParameters();
+  EXPECT_NEAR(p.getSize().x, 0.5, 1e-12);
+  EXPECT_NEAR(p.getSize().z, 2.0, 1e-12);
+  EXPECT_NEAR(p.getScale().x, 2.0, 1e-12);
+  EXPECT_NEAR(p.getScale().y, 2.0, 1e-12);
+  // The texture coordinates are those of the same trace under an unscaled group.
+  const std::vector<OvVertex> vertices = builtVertices(*strip);
+  ASSERT_EQ(vertices.size(), 4u);
+  EXPECT_NEAR(vertices[2].texCoord.x, 1.0, 1e-6);
+  EXPECT_NEAR(vertices[2].texCoord.y, 4.0, 1e-6);
+  mTracer->setGroupNode(mGroup);
+  scaled->destroy();
+}
+
+} // namespace OvFlatDecalTestCases

@@ -78,6 +78,8 @@ public:
   // The painted frame buffer; null before the first frame.
   const QGLFramebufferObject* getFbo() const { return mFbo; }
   QOpenGLContext* getContext() const { return mContext; }
+  // The off-screen surface of that context; null before the first frame.
+  QSurface* getSurface() const { return mSurface; }
 
   // A pass position (pixels, y downwards) in scene coordinates.
   OvFoundation::OvVec2<float> getScenePosition(const OvGraphicsViewMultiPass* view,

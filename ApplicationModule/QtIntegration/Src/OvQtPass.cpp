@@ -96,9 +96,7 @@ OvQtPass& OvQtPass::operator=(const OvQtPass& other)
   return *this;
 }
 
-void OvQtPass::setFrameBuffer(OvFrameBuffer*, bool)
-{
-}
+void OvQtPass::setFrameBuffer(OvFrameBuffer*, bool) {}
 
 void OvQtPass::set2DScene(Ov2DScene* scene, bool own)
 {
@@ -539,7 +537,7 @@ unsigned OvQtPass::getSignalAccess(const OvFoundation::OvSignal& signal) const
 }
 
 OvGraphicsViewMultiPass* OvQtPass::createQtPassOverlayView(OvGraphicsViewMultiPass* parentView, bool blendOverParent,
-                                                          bool handleEvents)
+                                                           bool handleEvents)
 {
   OvQtPass* pass = create();
   pass->setPriority(-1.0f);

@@ -53,8 +53,8 @@ struct OvConversion
     OvConvertedPoint point;
     point.passPosition = pass->mapToPass(view, window);
     const OvFoundation::OvVec2<float> scene = content->getScenePositionFromGlobalPosition(view, window);
-    point.contentPosition = OvFoundation::OvVec2<int>(static_cast<int>(std::trunc(scene.x)),
-                                                      static_cast<int>(std::trunc(scene.y)));
+    point.contentPosition =
+        OvFoundation::OvVec2<int>(static_cast<int>(std::trunc(scene.x)), static_cast<int>(std::trunc(scene.y)));
     point.target = QPoint(point.contentPosition.x, point.contentPosition.y);
     if (qtPass != nullptr)
       point.target = qtPass->editQGraphicsView()->mapFromScene(QPointF(point.target));

@@ -146,9 +146,16 @@ private:
   void renderScene();
   void renderWidget();
   void paintInto(const QRectF& target, const QRectF& source, bool highQuality);
-  // Makes the pass's context current, keeping the one that was current to give it back.
-  bool makeOwnContextCurrent();
-  void restorePreviousContext();
+  // Makes the pass's context current, keeping in `previous` the context (and surface) that
+  // was current, to give it back with restorePreviousContext; a failed switch gives it back
+  // at once.
+  struct OvCurrentContext
+  {
+    QOpenGLContext* context = nullptr;
+    QSurface* surface = nullptr;
+  };
+  bool makeOwnContextCurrent(OvCurrentContext& previous);
+  void restorePreviousContext(OvCurrentContext& previous);
 
   bool mOverrideCacheMode = true;
   QGraphicsItem::CacheMode mCacheMode = QGraphicsItem::ItemCoordinateCache;
@@ -169,10 +176,8 @@ private:
   QWidget* mQWidget = nullptr;
   QGraphicsProxyWidget* mProxyWidget = nullptr;
   bool mNeedUpdate = true;
-  // The context (and its surface) current before the pass made its own current; null when
-  // none was.
-  QOpenGLContext* mPreviousContext = nullptr;
-  QSurface* mPreviousSurface = nullptr;
+  // The context current before this frame's preRender made the pass's own current.
+  OvCurrentContext mPrevious;
   // Whether this frame's preRender made the pass's context current.
   bool mFrameStarted = false;
   mutable OvNeedUpdateSignal mNeedUpdateSignal;

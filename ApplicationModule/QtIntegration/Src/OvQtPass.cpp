@@ -64,6 +64,8 @@ OvQtPass::OvQtPass()
 
 OvQtPass::~OvQtPass()
 {
+  // A pass that goes announces nothing.
+  mNeedUpdate = true;
   setQWidget(nullptr, false);
   set2DScene(nullptr, false);
   delete mQGraphicsView;
@@ -71,9 +73,10 @@ OvQtPass::~OvQtPass()
   if (mFbo != nullptr) {
     // The frame buffer's GL objects go with the pass's context current; the thread gets the
     // context it had back.
-    if (mContext != nullptr && makeOwnContextCurrent()) {
+    OvCurrentContext previous;
+    if (mContext != nullptr && makeOwnContextCurrent(previous)) {
       delete mFbo;
-      restorePreviousContext();
+      restorePreviousContext(previous);
     } else {
       delete mFbo;
     }
@@ -304,7 +307,9 @@ OvFoundation::OvColor OvQtPass::getPixelColor(const OvGraphicsViewMultiPass*, un
   }
   if (!(static_cast<float>(x) < width && static_cast<float>(y) < height))
     return OvFoundation::OvColor::white;
-  if (!makeOwnContextCurrent())
+  // The read-back may come in the middle of a frame: it keeps its own former context.
+  OvCurrentContext previous;
+  if (!makeOwnContextCurrent(previous))
     return OvFoundation::OvColor::white;
   QOpenGLFunctions* gl = mContext->functions();
   GLint saved = 0;
@@ -321,7 +326,7 @@ OvFoundation::OvColor OvQtPass::getPixelColor(const OvGraphicsViewMultiPass*, un
   gl->glPixelStorei(GL_PACK_ALIGNMENT, 1);
   gl->glReadPixels(readX, readY, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   gl->glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(saved));
-  restorePreviousContext();
+  restorePreviousContext(previous);
   return OvFoundation::OvColor::fromUInt8(rgba[0], rgba[1], rgba[2], rgba[3]);
 }
 
@@ -344,27 +349,26 @@ bool OvQtPass::adaptView(unsigned width, unsigned height, bool relative, const O
   return changed;
 }
 
-bool OvQtPass::makeOwnContextCurrent()
+bool OvQtPass::makeOwnContextCurrent(OvCurrentContext& previous)
 {
-  mPreviousContext = QOpenGLContext::currentContext();
-  mPreviousSurface = mPreviousContext != nullptr ? mPreviousContext->surface() : nullptr;
+  previous.context = QOpenGLContext::currentContext();
+  previous.surface = previous.context != nullptr ? previous.context->surface() : nullptr;
   if (mContext->makeCurrent(mSurface))
     return true;
   // A failed switch may have left the thread without a context: give it the former one.
-  restorePreviousContext();
+  restorePreviousContext(previous);
   return false;
 }
 
-void OvQtPass::restorePreviousContext()
+void OvQtPass::restorePreviousContext(OvCurrentContext& previous)
 {
-  if (mPreviousContext != nullptr && mPreviousSurface != nullptr) {
-    if (QOpenGLContext::currentContext() != mPreviousContext || mPreviousContext->surface() != mPreviousSurface)
-      mPreviousContext->makeCurrent(mPreviousSurface);
+  if (previous.context != nullptr && previous.surface != nullptr) {
+    if (QOpenGLContext::currentContext() != previous.context || previous.context->surface() != previous.surface)
+      previous.context->makeCurrent(previous.surface);
   } else if (mContext != nullptr && QOpenGLContext::currentContext() == mContext) {
     mContext->doneCurrent();
   }
-  mPreviousContext = nullptr;
-  mPreviousSurface = nullptr;
+  previous = OvCurrentContext();
 }
 
 void OvQtPass::preRender(OvGraphicsPassRendererContext&)
@@ -383,7 +387,7 @@ void OvQtPass::preRender(OvGraphicsPassRendererContext&)
     if (!mContext->create())
       OvFoundation::OvException::create("OvQtPass::preRender() : The pass's OpenGL context cannot be created.");
   }
-  if (!mContext->isValid() || !makeOwnContextCurrent()) {
+  if (!mContext->isValid() || !makeOwnContextCurrent(mPrevious)) {
     OvFoundation::OvException::create("OvQtPass::preRender() : The pass's OpenGL context cannot be made current.");
     return;
   }
@@ -498,7 +502,7 @@ void OvQtPass::postRender(OvGraphicsPassRendererContext& context)
   mFrameStarted = false;
   mContext->functions()->glFinish();
   // The thread gets back the context it had before the frame, then the renderer's device.
-  restorePreviousContext();
+  restorePreviousContext(mPrevious);
   if (OvGraphicsDevice* device = context.editGraphicsDevice())
     OvGraphicsDeviceManager::get()->setCurrent(device, true);
   mNeedUpdate = false;

@@ -17,6 +17,7 @@
 #include "GraphicsPackage/Tests/OvRegistrationTable.h"
 #include "ObjectPackage/OvRCPointer.h"
 #include "ObjectPackage/OvSlot.h"
+#include "ObjectPackage/OvInputEvent.h"
 #include "ResourcePackage/OvIntersectionContext.h"
 #include "ResourcePackage/OvTexture.h"
 #include "ViewPackage/OvFrameBuffer.h"
@@ -36,6 +37,7 @@
 #include <QOpenGLFunctions>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QWidget>
 
@@ -390,6 +392,8 @@ TEST_F(OvQtPassXcbTest, DISABLED_EveryPathGivesTheFormerContextBack)
   OvGraphicsPassRendererContext context;
   pass->preRender(context);
   EXPECT_EQ(pass->getContext(), QOpenGLContext::currentContext()) << "between the frame steps the pass's own";
+  pass->getPixelColor(nullptr, 1, 1);
+  EXPECT_EQ(pass->getContext(), QOpenGLContext::currentContext()) << "a read-back in the middle of the frame";
   pass->doRender(context);
   pass->postRender(context);
   expectHostCurrent("a frame");
@@ -481,6 +485,55 @@ TEST_F(OvQtPassXcbTest, DISABLED_PickingAsksTheTwoDSceneAtTheScenePointUnderTheP
   view->destroy();
 }
 
+// The handler delivers a click on the pass's opaque widget to the widget itself, and declines
+// one on the transparent part of a scene.
+TEST_F(OvQtPassXcbTest, DISABLED_TheHandlerClicksTheEmbeddedWidgetWhereThePassIsOpaque)
+{
+  OvCanvas canvas(100, 100);
+  OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();
+  view->attachCanvas(&canvas);
+  OvHeldQtPass pass;
+  setViewport(*pass.pass, 100, 100);
+  OvQtPassEventHandler* handler = new OvQtPassEventHandler;
+  pass->setEventHandler(handler);
+  QPushButton* button = new QPushButton("Press");
+  unsigned clicks = 0;
+  QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+  pass->setQWidget(button, true);
+  frame(*pass.pass);
+  ASSERT_NE(0.0f, pass->getPixelColor(view, 50, 50).getAlpha()) << "the button is opaque";
+
+  const auto click = [&](int x, int y) {
+    bool handled = true;
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent qtEvent(type, QPointF(x, y), QPointF(x, y), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      OvFoundation::OvInputEvent event;
+      event.mNativeEvent = &qtEvent;
+      event.mType = type == QEvent::MouseButtonPress ? OvFoundation::OvInputEvent::eEventButtonPressed
+                                                     : OvFoundation::OvInputEvent::eEventButtonReleased;
+      handled = handler->handleEvent(event, view, pass.pass) && handled;
+    }
+    return handled;
+  };
+  EXPECT_TRUE(click(50, 50));
+  EXPECT_EQ(1u, clicks);
+  EXPECT_EQ(50, handler->getLastPassPosition().x);
+  expectHostCurrent("after the read-backs of the handler");
+
+  // Scene mode: a red square in the top left corner, transparent elsewhere.
+  pass->setQWidget(nullptr, false);
+  pass->setKeepAspectRatioEnabled(false);
+  pass->setViewRectSize(OvFoundation::OvVec2<float>(100.0f, 100.0f));
+  pass->setViewPosition(OvFoundation::OvVec2<float>(50.0f, 50.0f));
+  pass->editQGraphicsScene()->addRect(0, 0, 20, 20, Qt::NoPen, Qt::red);
+  frame(*pass.pass);
+  EXPECT_TRUE(click(10, 10));
+  EXPECT_FALSE(click(60, 60));
+  view->detachCanvas();
+  view->destroy();
+}
+
 // An overlay view built with blending draws the pass's half-transparent content over the
 // blue view below it.
 TEST_F(OvQtPassXcbTest, DISABLED_AnOverlayBlendsItsContentOverTheParentView)
@@ -531,7 +584,7 @@ TEST(OvQtPassXcbRunTest, RunsItsCasesOnAnXServer)
   if (qEnvironmentVariableIsEmpty("DISPLAY"))
     GTEST_SKIP() << "the pass's contexts need an X server (Xvfb)";
   OvApplication::Testing::expectCasesPassOnXcb("OvQtPassXcbTest.*:Rows/OvQtPassWidgetModeXcbTest.*",
-                                               "[  PASSED  ] 9 tests", 120000, {"OV_TEST_SHARE_OPENGL_CONTEXTS"});
+                                               "[  PASSED  ] 10 tests", 120000, {"OV_TEST_SHARE_OPENGL_CONTEXTS"});
 }
 
 // ---- Without GL: the engine signal, the overlay builder and the reflected types.

@@ -3,6 +3,7 @@
 #include "QtIntegration/OvQtPassInterface.h"
 
 #include "OvApplicationTestEnvironment.h"
+#include "OvQtPassTypes.h"
 
 #include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvWindow.h"
@@ -26,7 +27,8 @@
 #include <vector>
 
 namespace OvGraphics {
-namespace {
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvQtPassEventHandlerTestCases {
 
 using OvFoundation::OvInputEvent;
 
@@ -195,7 +197,7 @@ protected:
   void SetUp() override
   {
     OvApplication::Testing::OvApplicationTest::SetUp();
-    OvQtPassEventHandler::initializeClass();
+    mTypes.reset(new Testing::OvQtPassTypes);
     mPass = new OvTestOverlayPass;
     mPass->addReference();
     mHandler = new OvTestHandler;
@@ -209,6 +211,7 @@ protected:
     mView->destroy();
     mPass->removeReference();
     mPass->destroy(true);
+    mTypes.reset();
     for (const std::string& report : takeReports())
       ADD_FAILURE() << report;
     OvApplication::Testing::OvApplicationTest::TearDown();
@@ -223,6 +226,7 @@ protected:
     return mHandler->handleEvent(event, mView, mPass);
   }
 
+  std::unique_ptr<Testing::OvQtPassTypes> mTypes;
   OvCanvas mCanvas{100, 100};
   OvGraphicsViewMultiPass* mView = nullptr;
   OvTestOverlayPass* mPass = nullptr;
@@ -479,7 +483,6 @@ TEST_F(OvQtPassEventHandlerTest, APassWithoutContentAnswersOnlyEnterAndLeave)
   ASSERT_EQ(1u, mHandler->mRecorder.mReceived.size()) << "the far-away move only";
 
   // A Qt pass without scene sends that move to its view's viewport.
-  OvQtPass::initializeClass();
   OvQtPass* qtPass = OvQtPass::create();
   qtPass->addReference();
   qtPass->set2DScene(nullptr, false);
@@ -558,5 +561,5 @@ TEST_F(OvQtPassEventHandlerTest, ACursorChangeTestsTheLastDeliveredPositionAndCo
   }
 }
 
-} // namespace
+} // namespace OvQtPassEventHandlerTestCases
 } // namespace OvGraphics

@@ -4,6 +4,7 @@
 #include "QtIntegration/OvQtPassEventHandler.h"
 
 #include "OvApplicationTestEnvironment.h"
+#include "OvQtPassTypes.h"
 #include "OvXcbChildRun.h"
 
 #include "Graphics2DPackage/Ov2DIntersected.h"
@@ -47,7 +48,8 @@
 #include <vector>
 
 namespace OvGraphics {
-namespace {
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvQtPassTestCases {
 
 using OvFoundation::OvColor;
 using Rgba = std::array<int, 4>;
@@ -62,25 +64,6 @@ const Rgba cTransparent{0, 0, 0, 0};
 const Rgba cRed{255, 0, 0, 255};
 const Rgba cBlue{0, 0, 255, 255};
 const Rgba cWhite{255, 255, 255, 255};
-
-// The pass types exist for the cases; a library start-up that registered them keeps them.
-struct OvPassTypes
-{
-  OvPassTypes()
-    : mRegistered(OvQtPass::msType == nullptr)
-  {
-    OvQtPass::initializeClass();
-    OvQtPassEventHandler::initializeClass();
-  }
-  ~OvPassTypes()
-  {
-    if (mRegistered) {
-      OvQtPassEventHandler::finalizeClass();
-      OvQtPass::finalizeClass();
-    }
-  }
-  bool mRegistered;
-};
 
 // A pass held and released as a view would.
 struct OvHeldQtPass
@@ -171,7 +154,7 @@ protected:
     EXPECT_EQ(mHostSurface.get(), mHost->surface()) << where;
   }
 
-  OvPassTypes mTypes;
+  Testing::OvQtPassTypes mTypes;
   std::unique_ptr<QOffscreenSurface> mHostSurface;
   std::unique_ptr<QOpenGLContext> mHost;
 };
@@ -592,7 +575,7 @@ TEST(OvQtPassXcbRunTest, RunsItsCasesOnAnXServer)
 class OvQtPassTest : public OvApplication::Testing::OvApplicationTest
 {
 protected:
-  OvPassTypes mTypes;
+  Testing::OvQtPassTypes mTypes;
 };
 
 TEST_F(OvQtPassTest, TheNeedUpdateSignalIsReflectedByNameAndIndex)
@@ -738,5 +721,5 @@ INSTANTIATE_TEST_SUITE_P(Classes, OvQtPassRegistrationTest,
                                                        {}}),
                          OvGraphics::Testing::classRowsName);
 
-} // namespace
+} // namespace OvQtPassTestCases
 } // namespace OvGraphics

@@ -28,7 +28,8 @@
 #include <vector>
 
 namespace OvGraphics {
-namespace {
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvQtWidgetTestCases {
 
 // Counts its paints.
 class OvCountingQtWidget : public OvQtWidget
@@ -231,5 +232,5 @@ TEST(OvQtWidgetTest, RunsItsCasesOnAnXServer)
   OvApplication::Testing::expectCasesPassOnXcb("OvQtWidgetXcbTest.*", "[  PASSED  ] 3 tests");
 }
 
-} // namespace
+} // namespace OvQtWidgetTestCases
 } // namespace OvGraphics

@@ -20,6 +20,10 @@ inline int runApplicationTests(int argc, char** argv)
   // Test discovery runs the program without the test environment: stay off screen there too.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
+  // A child run for the overlay passes hosts them as a program should: its contexts share
+  // with Qt's global share context.
+  if (qEnvironmentVariableIsSet("OV_TEST_SHARE_OPENGL_CONTEXTS"))
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication application(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   Ov::initialize();

@@ -1,0 +1,186 @@
+#pragma once
+
+#include "OvApplicationExport.h"
+#include "QtIntegration/OvQtPassInterface.h"
+
+#include "ObjectPackage/OvSignal1.h"
+#include "ViewPackage/OvGraphicsPass.h"
+
+#include <QGraphicsItem>
+#include <QList>
+#include <QObject>
+#include <QRectF>
+
+class QGLFramebufferObject;
+class QGraphicsProxyWidget;
+class QGraphicsScene;
+class QGraphicsView;
+class QOffscreenSurface;
+class QOpenGLContext;
+class QSurface;
+class QWidget;
+
+namespace OvGraphics {
+
+class Ov2DScene;
+
+// A pass that paints a Qt graphics scene (the scene of a 2D scene, or one widget embedded in
+// it) with QPainter into a frame-buffer object of its own context, shared with
+// QOpenGLContext::globalShareContext(); its engine frame buffer and colour texture adopt that
+// object's GL names, so that a screen pass composites it without a copy. A hosting program
+// sets Qt::AA_ShareOpenGLContexts before it creates its application, else the engine's
+// contexts do not see the texture.
+// Scene mode (no widget): the scene rectangle around the view position, of the view
+// rectangle size times the view scale (widened to the viewport's aspect ratio when kept),
+// fills a frame buffer of the viewport size. Widget mode: the widget fills a frame buffer of
+// the viewport size times the view scale. The image is painted top row first (row 0 of the
+// GL frame buffer is the top of the content). Paints only when the scene reported a change,
+// a setting changed or the frame buffer was re-created; every such change from clear to set
+// raises the engine signal "needUpdate" with the pass. GUI thread only.
+class OV_APPLICATION_API OvQtPass : public QObject, public OvGraphicsPass, public OvQtPassInterface
+{
+  Q_OBJECT
+
+public:
+  typedef OvFoundation::OvSignal1<const OvQtPass*> OvNeedUpdateSignal;
+
+  static OvQtPass* create();
+  // A new pass with this one's pass settings only (no scene content, widget or sizes).
+  OvGraphicsObject* clone() const override;
+  // The pass part alone.
+  OvQtPass& operator=(const OvQtPass& other);
+
+  // The same scene changes nothing. The former scene is destroyed when the pass owned it.
+  void set2DScene(Ov2DScene* scene, bool own);
+  Ov2DScene* edit2DScene() const { return m2DScene; }
+
+  // Embeds the widget into the scene and returns its proxy (null without scene or widget);
+  // the same widget returns the current proxy. The former widget is deleted when owned.
+  QGraphicsProxyWidget* setQWidget(QWidget* widget, bool own);
+  QWidget* editQWidget() const { return mQWidget; }
+
+  void setOverrideCacheModeInWidgetMode(bool override, QGraphicsItem::CacheMode mode);
+  bool isOverrideCacheModeInWidgetMode() const { return mOverrideCacheMode; }
+  QGraphicsItem::CacheMode getCacheMode() const { return mCacheMode; }
+
+  void setViewPosition(const OvFoundation::OvVec2<float>& position);
+  const OvFoundation::OvVec2<float>& getViewPosition() const { return mViewPosition; }
+  void setViewRectSize(const OvFoundation::OvVec2<float>& size);
+  const OvFoundation::OvVec2<float>& getViewRectSize() const { return mViewRectSize; }
+  void setViewScale(const OvFoundation::OvVec2<float>& scale);
+  const OvFoundation::OvVec2<float>& getViewScale() const { return mViewScale; }
+  void setKeepAspectRatioEnabled(bool keep) { mKeepAspectRatio = keep; }
+  bool isKeepAspectRatioEnabled() const { return mKeepAspectRatio; }
+
+  // The hidden view on the scene: the target of forwarded input.
+  QGraphicsView* editQGraphicsView() const { return mQGraphicsView; }
+  QGraphicsScene* editQGraphicsScene() const { return mQGraphicsScene; }
+  // The painted frame buffer; null before the first frame.
+  const QGLFramebufferObject* getFbo() const { return mFbo; }
+  QOpenGLContext* getContext() const { return mContext; }
+  // The off-screen surface of that context; null before the first frame.
+  QSurface* getSurface() const { return mSurface; }
+
+  // A pass position (pixels, y downwards) in scene coordinates.
+  OvFoundation::OvVec2<float> getScenePosition(const OvGraphicsViewMultiPass* view,
+                                               const OvFoundation::OvVec2<int>& position) const;
+  OvFoundation::OvVec2<float> getScenePositionFromGlobalPosition(const OvGraphicsViewMultiPass* view,
+                                                                 const OvFoundation::OvVec2<int>& position) override;
+  // Opaque white outside the frame buffer or without a valid context.
+  OvFoundation::OvColor getPixelColor(const OvGraphicsViewMultiPass* view, unsigned int x, unsigned int y) override;
+
+  using OvGraphicsPass::pick;
+  // The 2D scene's pick at the scene point under the window point.
+  void pick(const OvGraphicsViewMultiPass* view, unsigned x, unsigned y, std::vector<OvIntersected*>& results,
+            const OvIntersectionContext& context) override;
+  bool adaptView(unsigned width, unsigned height, bool relative, const OvFoundation::OvRect<float>& area,
+                 const OvGraphicsViewMultiPass* view) override;
+  using OvGraphicsPass::adaptView;
+
+  void preRender(OvGraphicsPassRendererContext& context) override;
+  void doRender(OvGraphicsPassRendererContext& context) override;
+  void postRender(OvGraphicsPassRendererContext& context) override;
+
+  // Marks for a repaint; a change from clear to set raises "needUpdate".
+  void setNeedUpdate(bool need);
+  bool isNeedUpdate() const { return mNeedUpdate; }
+
+  // The engine signal and its raising member.
+  void needUpdate(const OvQtPass* pass) const { mNeedUpdateSignal(pass); }
+  OvNeedUpdateSignal& editNeedUpdateSignal() { return mNeedUpdateSignal; }
+  unsigned getNbSignals(bool inherited) const override;
+  OvFoundation::OvSignal* editSignal(const std::string& name) override;
+  OvFoundation::OvSignal* editSignal(unsigned index) override;
+  std::string getSignalName(const OvFoundation::OvSignal& signal) override;
+  unsigned getSignalAccess(const OvFoundation::OvSignal& signal) const override;
+
+  // A multipass view "OverlayQtPass" whose main pass is a new Qt pass and whose screen pass
+  // draws the pass's texture over the parent view (inserted there when given).
+  static OvGraphicsViewMultiPass* createQtPassOverlayView(OvGraphicsViewMultiPass* parentView, bool blendOverParent,
+                                                          bool handleEvents);
+
+  OV_GRAPHICS_CLASS_REGISTRATION()
+  // Null for a null object or an object of another class.
+  static OvQtPass* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvQtPass*>(object); }
+
+protected slots:
+  void onQGraphicsSceneChanged(const QList<QRectF>& region);
+
+protected:
+  OvQtPass();
+  ~OvQtPass() override;
+
+  // The frame buffer is the pass's own: it cannot be replaced.
+  void setFrameBuffer(OvFrameBuffer* frameBuffer, bool managed) override;
+
+private:
+  OvQtPass(const OvQtPass&) = delete;
+
+  void connectQGraphicsScene(QGraphicsScene* scene);
+  void updateCacheModeOnDynamicallyCreatedItem(bool force);
+  bool isWidgetMode() const { return mQWidget != nullptr; }
+  // The viewport of the pass's view, (0, 0) without a view.
+  QSize viewportSize() const;
+  QSize wantedFboSize() const;
+  void synchronizeFbo();
+  void renderScene();
+  void renderWidget();
+  void paintInto(const QRectF& target, const QRectF& source, bool highQuality);
+  // Makes the pass's context current, keeping in `previous` the context (and surface) that
+  // was current, to give it back with restorePreviousContext; a failed switch gives it back
+  // at once.
+  struct OvCurrentContext
+  {
+    QOpenGLContext* context = nullptr;
+    QSurface* surface = nullptr;
+  };
+  bool makeOwnContextCurrent(OvCurrentContext& previous);
+  void restorePreviousContext(OvCurrentContext& previous);
+
+  bool mOverrideCacheMode = true;
+  QGraphicsItem::CacheMode mCacheMode = QGraphicsItem::ItemCoordinateCache;
+  OvFoundation::OvVec2<float> mViewPosition{0.0f, 0.0f};
+  OvFoundation::OvVec2<float> mViewRectSize{512.0f, 512.0f};
+  OvFoundation::OvVec2<float> mViewScale{1.0f, 1.0f};
+  bool mKeepAspectRatio = true;
+  int mLastItemCount = 0;
+  bool mOwn2DScene = false;
+  bool mOwnQWidget = false;
+  QGLFramebufferObject* mFbo = nullptr;
+  QOpenGLContext* mContext = nullptr;
+  QSurface* mSurface = nullptr;
+  QOffscreenSurface* mOffscreenSurface = nullptr;
+  QGraphicsView* mQGraphicsView = nullptr;
+  Ov2DScene* m2DScene = nullptr;
+  QGraphicsScene* mQGraphicsScene = nullptr;
+  QWidget* mQWidget = nullptr;
+  QGraphicsProxyWidget* mProxyWidget = nullptr;
+  bool mNeedUpdate = true;
+  // The context current before this frame's preRender made the pass's own current.
+  OvCurrentContext mPrevious;
+  // Whether this frame's preRender made the pass's context current.
+  bool mFrameStarted = false;
+  mutable OvNeedUpdateSignal mNeedUpdateSignal;
+};
+
+} // namespace OvGraphics

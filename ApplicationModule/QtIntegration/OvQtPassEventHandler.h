@@ -1,0 +1,72 @@
+#pragma once
+
+#include "OvApplicationExport.h"
+
+#include "ViewPackage/OvPassEventHandler.h"
+
+#include <cstdint>
+
+class QEvent;
+class QObject;
+
+namespace OvGraphics {
+
+class OvQtPassInterface;
+
+// The input handler of an overlay pass that draws Qt content: it turns the Qt event behind
+// an engine input event back into a Qt event for that content (the viewport of the hidden
+// graphics view of an OvQtPass) and delivers it synchronously with QCoreApplication::sendEvent.
+// Pointer events reach the content only where the overlay pixel under the pointer is not
+// fully transparent; elsewhere the event is declined (internal return 0, false) and stays
+// with the engine view below. Positions go from window pixels through the device pixel
+// ratio, the canvas's stereo split, the pass's mapping and the content's coordinates.
+// The pass is asked only through OvQtPassInterface. GUI thread only.
+class OV_APPLICATION_API OvQtPassEventHandler : public OvPassEventHandler
+{
+public:
+  // A pass position, for cursor changes: the last delivered mouse event's.
+  struct OvPassPosition
+  {
+    int32_t x = 0;
+    int32_t y = 0;
+  };
+
+  OvQtPassEventHandler() = default;
+  OvQtPassEventHandler(const OvQtPassEventHandler& other);
+  OvQtPassEventHandler& operator=(const OvQtPassEventHandler& other);
+
+  using OvPassEventHandler::handleEvent;
+  bool handleEvent(const OvFoundation::OvInputEvent& event, OvGraphicsViewMultiPass* view,
+                   OvBaseGraphicsPass* pass) override;
+
+  const OvPassPosition& getLastPassPosition() const { return mLastPassPosition; }
+
+  const OvFoundation::OvType& getObjectType() const override { return *msType; }
+  // Null for a null object or an object of another class.
+  static OvQtPassEventHandler* cast(OvFoundation::OvObject* object)
+  {
+    return dynamic_cast<OvQtPassEventHandler*>(object);
+  }
+  static const OvFoundation::OvType& getType() { return *msType; }
+  static void initializeClass();
+  static void finalizeClass();
+  static OvFoundation::OvType* msType;
+
+protected:
+  ~OvQtPassEventHandler() override = default;
+
+  static void initializeType();
+  static void finalizeType();
+
+  // The Qt object that receives the pass's events and whether the pass has content; null
+  // and false for a pass this handler does not know.
+  virtual QObject* findTarget(OvBaseGraphicsPass* pass, bool& usable) const;
+
+private:
+  // The event sent to the target; whether Qt accepted it.
+  static bool deliver(QObject* target, QEvent* event);
+
+  OvPassPosition mLastPassPosition;
+};
+
+} // namespace OvGraphics

@@ -1,0 +1,278 @@
+#include "QtIntegration/OvQtPassEventHandler.h"
+
+#include "QtIntegration/OvQtPass.h"
+#include "QtIntegration/OvQtPassInterface.h"
+
+#include "GraphicsPackage/OvCanvas.h"
+#include "GraphicsPackage/OvClassRegistration.h"
+#include "GraphicsPackage/OvWindow.h"
+#include "ObjectPackage/OvInputEvent.h"
+#include "ViewPackage/OvGraphicsViewMultiPass.h"
+
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QGraphicsView>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTouchEvent>
+#include <QWheelEvent>
+
+#include <cmath>
+#include <limits>
+
+namespace OvGraphics {
+
+namespace {
+
+using OvFoundation::OvInputEvent;
+
+// Where the content of the pass lies under one window point.
+struct OvConvertedPoint
+{
+  OvFoundation::OvVec2<int> passPosition;
+  OvFoundation::OvVec2<int> contentPosition;
+  QPoint target;
+};
+
+struct OvConversion
+{
+  OvGraphicsViewMultiPass* view;
+  OvBaseGraphicsPass* pass;
+  OvQtPassInterface* content;
+  OvQtPass* qtPass;
+  float ratio;
+
+  OvConvertedPoint convert(double x, double y) const
+  {
+    int windowX = static_cast<int>(x * ratio);
+    int windowY = static_cast<int>(y * ratio);
+    if (view != nullptr && view->getCanvas() != nullptr)
+      view->getCanvas()->stereoTransformPoint(windowX, windowY, &windowX, &windowY);
+    const OvFoundation::OvVec2<int> window(windowX, windowY);
+    OvConvertedPoint point;
+    point.passPosition = pass->mapToPass(view, window);
+    const OvFoundation::OvVec2<float> scene = content->getScenePositionFromGlobalPosition(view, window);
+    point.contentPosition =
+        OvFoundation::OvVec2<int>(static_cast<int>(std::trunc(scene.x)), static_cast<int>(std::trunc(scene.y)));
+    point.target = QPoint(point.contentPosition.x, point.contentPosition.y);
+    if (qtPass != nullptr)
+      point.target = qtPass->editQGraphicsView()->mapFromScene(QPointF(point.target));
+    return point;
+  }
+
+  // False at a pixel of alpha 0 (or outside unsigned range).
+  bool isOpaque(const OvFoundation::OvVec2<int>& position) const
+  {
+    const unsigned x = static_cast<unsigned>(position.x);
+    const unsigned y = static_cast<unsigned>(position.y);
+    return content->getPixelColor(view, x, y).getAlpha() != 0.0f;
+  }
+
+  bool inViewArea(const OvFoundation::OvVec2<int>& position) const
+  {
+    return view != nullptr && view->getAreaPixels(true).containsPoint(position);
+  }
+};
+
+bool declined(const OvInputEvent& event)
+{
+  event.setInternalEventReturn(OvInputEvent::eReturnFalse);
+  return false;
+}
+
+bool delivered(const OvInputEvent& event)
+{
+  event.setInternalEventReturn(OvInputEvent::eReturnTrue);
+  return true;
+}
+
+} // namespace
+
+OvFoundation::OvType* OvQtPassEventHandler::msType = nullptr;
+
+OvQtPassEventHandler::OvQtPassEventHandler(const OvQtPassEventHandler& other)
+  : OvPassEventHandler(other)
+  , mLastPassPosition(other.mLastPassPosition)
+{
+}
+
+OvQtPassEventHandler& OvQtPassEventHandler::operator=(const OvQtPassEventHandler& other)
+{
+  if (this != &other) {
+    // The event-handler part holds no state of its own beyond the object's.
+    OvFoundation::OvObject::operator=(other);
+    mLastPassPosition = other.mLastPassPosition;
+  }
+  return *this;
+}
+
+QObject* OvQtPassEventHandler::findTarget(OvBaseGraphicsPass* pass, bool& usable) const
+{
+  usable = false;
+  if (OvQtPass* qtPass = OvQtPass::cast(pass)) {
+    usable = qtPass->editQGraphicsScene() != nullptr;
+    return qtPass->editQGraphicsView()->viewport();
+  }
+  return nullptr;
+}
+
+bool OvQtPassEventHandler::deliver(QObject* target, QEvent* event)
+{
+  const bool handled = QCoreApplication::sendEvent(target, event);
+  return handled && event->isAccepted();
+}
+
+bool OvQtPassEventHandler::handleEvent(const OvInputEvent& event, OvGraphicsViewMultiPass* view,
+                                       OvBaseGraphicsPass* pass)
+{
+  QEvent* qtEvent = static_cast<QEvent*>(event.mNativeEvent);
+  OvQtPassInterface* content = dynamic_cast<OvQtPassInterface*>(pass);
+  float ratio = 1.0f;
+  if (view != nullptr && view->getCanvas() != nullptr && view->getCanvas()->editWindow() != nullptr)
+    ratio = view->getCanvas()->editWindow()->getDevicePixelRatio();
+  bool usable = false;
+  QObject* target = pass != nullptr ? findTarget(pass, usable) : nullptr;
+
+  if (!usable || qtEvent == nullptr || content == nullptr || target == nullptr) {
+    if (event.getType() == OvInputEvent::eEventEnter)
+      return true;
+    if (event.getType() == OvInputEvent::eEventLeave) {
+      if (target != nullptr) {
+        // Content under the former pointer position sees the pointer go.
+        const double far = std::numeric_limits<int32_t>::max();
+        QMouseEvent move(QEvent::MouseMove, QPointF(far, far), QPointF(far, far), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &move);
+      }
+      return true;
+    }
+    return false;
+  }
+
+  const OvConversion conversion{view, pass, content, OvQtPass::cast(pass), ratio};
+  const bool strongFocus = event.isFromStrongFocus();
+  switch (qtEvent->type()) {
+  case QEvent::MouseButtonPress:
+  case QEvent::MouseButtonRelease:
+  case QEvent::MouseButtonDblClick:
+  case QEvent::MouseMove: {
+    const QMouseEvent* mouse = static_cast<const QMouseEvent*>(qtEvent);
+    const OvConvertedPoint point = conversion.convert(mouse->localPos().x(), mouse->localPos().y());
+    if (!strongFocus && !conversion.isOpaque(point.passPosition))
+      return declined(event);
+    mLastPassPosition.x = point.passPosition.x;
+    mLastPassPosition.y = point.passPosition.y;
+    QMouseEvent converted(mouse->type(), QPointF(point.target), QPointF(point.target), mouse->button(),
+                          mouse->buttons(), mouse->modifiers());
+    QCoreApplication::sendEvent(target, &converted);
+    return delivered(event);
+  }
+  case QEvent::Wheel: {
+    const QWheelEvent* wheel = static_cast<const QWheelEvent*>(qtEvent);
+    const OvConvertedPoint point = conversion.convert(wheel->position().x(), wheel->position().y());
+    if (!strongFocus && !conversion.isOpaque(point.passPosition))
+      return declined(event);
+    QWheelEvent converted(QPointF(point.target), QPointF(point.target), wheel->pixelDelta(), wheel->angleDelta(),
+                          wheel->buttons(), wheel->modifiers(), wheel->phase(), wheel->inverted());
+    QCoreApplication::sendEvent(target, &converted);
+    return delivered(event);
+  }
+  case QEvent::ContextMenu: {
+    const QContextMenuEvent* menu = static_cast<const QContextMenuEvent*>(qtEvent);
+    const OvConvertedPoint point = conversion.convert(menu->pos().x(), menu->pos().y());
+    if (!conversion.isOpaque(point.passPosition))
+      return declined(event);
+    if (!conversion.inViewArea(point.contentPosition))
+      return false;
+    QContextMenuEvent converted(menu->reason(), point.target, point.target, menu->modifiers());
+    QCoreApplication::sendEvent(target, &converted);
+    return delivered(event);
+  }
+  case QEvent::ToolTip:
+  case QEvent::WhatsThis:
+  case QEvent::GraphicsSceneHelp: {
+    const QHelpEvent* help = static_cast<const QHelpEvent*>(qtEvent);
+    const OvConvertedPoint point = conversion.convert(help->pos().x(), help->pos().y());
+    if (!conversion.isOpaque(point.passPosition))
+      return declined(event);
+    if (!conversion.inViewArea(point.contentPosition))
+      return false;
+    QHelpEvent converted(help->type(), point.target, point.target);
+    QCoreApplication::sendEvent(target, &converted);
+    return delivered(event);
+  }
+  case QEvent::TouchBegin:
+  case QEvent::TouchUpdate:
+  case QEvent::TouchEnd: {
+    const QTouchEvent* touch = static_cast<const QTouchEvent*>(qtEvent);
+    QList<QTouchEvent::TouchPoint> points = touch->touchPoints();
+    for (QTouchEvent::TouchPoint& touchPoint : points) {
+      const OvConvertedPoint point = conversion.convert(touchPoint.pos().x(), touchPoint.pos().y());
+      if (!strongFocus && !conversion.isOpaque(point.passPosition))
+        return declined(event);
+      touchPoint.setPos(QPointF(point.target));
+    }
+    QTouchEvent converted(touch->type(), touch->device(), touch->modifiers(), touch->touchPointStates(), points);
+    const bool accepted = deliver(target, &converted);
+    event.setInternalEventReturn(accepted ? OvInputEvent::eReturnTrue : OvInputEvent::eReturnFalse);
+    return true;
+  }
+  case QEvent::KeyPress:
+  case QEvent::KeyRelease:
+    if (static_cast<const QKeyEvent*>(qtEvent)->nativeScanCode() == 0)
+      return false;
+    QCoreApplication::sendEvent(target, qtEvent);
+    return true;
+  case QEvent::HoverEnter:
+  case QEvent::HoverLeave:
+  case QEvent::HoverMove:
+    QCoreApplication::sendEvent(target, qtEvent);
+    return true;
+  case QEvent::CursorChange: {
+    const OvFoundation::OvVec2<int> last(mLastPassPosition.x, mLastPassPosition.y);
+    if (!conversion.isOpaque(last))
+      return declined(event);
+    QCoreApplication::sendEvent(target, qtEvent);
+    return delivered(event);
+  }
+  case QEvent::Paint:
+  case QEvent::DragEnter:
+  case QEvent::DragMove:
+  case QEvent::DragLeave:
+  case QEvent::Drop:
+  case QEvent::UpdateRequest:
+  case QEvent::UpdateLater:
+    return false;
+  default:
+    QCoreApplication::sendEvent(target, qtEvent);
+    return false;
+  }
+}
+
+void OvQtPassEventHandler::initializeClass()
+{
+  initializeType();
+}
+
+void OvQtPassEventHandler::finalizeClass()
+{
+  finalizeType();
+}
+
+void OvQtPassEventHandler::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvPassEventHandler::initializeClass();
+  OvClassRegistration<OvQtPassEventHandler> block(msType, "OvQtPassEventHandler", OvPassEventHandler::msType, 0);
+  block.setFactory();
+  block.constructor<>();
+}
+
+void OvQtPassEventHandler::finalizeType()
+{
+  OvClassRegistration<OvQtPassEventHandler>::release(msType);
+}
+
+} // namespace OvGraphics

@@ -1,0 +1,236 @@
+#include "QtIntegration/OvGraphicsDevice_qt5.h"
+#include "QtIntegration/OvQtWidget.h"
+
+#include "OvApplicationTestEnvironment.h"
+#include "OvXcbChildRun.h"
+
+#include "GraphicsPackage/OvCanvas.h"
+#include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/OvGraphicsDeviceManager.h"
+#include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "ObjectPackage/OvRCPointer.h"
+#include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/OvImageSet.h"
+#include "GraphicsPackage/OvPixelFormat.h"
+#include "ResourcePackage/OvTexture.h"
+#include "SceneGraphPackage/OvSceneEngine.h"
+
+#include <QGLFramebufferObject>
+#include <QGuiApplication>
+#include <QImage>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QPainter>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+namespace OvGraphics {
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvQtWidgetTestCases {
+
+// Counts its paints.
+class OvCountingQtWidget : public OvQtWidget
+{
+public:
+  using OvQtWidget::OvQtWidget;
+  unsigned mPaints = 0;
+
+protected:
+  void paintEvent(QPaintEvent* event) override
+  {
+    ++mPaints;
+    OvQtWidget::paintEvent(event);
+  }
+};
+
+// The cases need a device on a Qt context (the widget copies through the current device)
+// and QtOpenGL's frame buffers: they run in a child process on xcb.
+class OvQtWidgetXcbTest : public OvApplication::Testing::OvApplicationTest
+{
+protected:
+  void SetUp() override
+  {
+    OvApplication::Testing::OvApplicationTest::SetUp();
+    ASSERT_EQ("xcb", QGuiApplication::platformName());
+    mPreviousDefault = OvGraphicsDevicePImp::getDefault();
+    OvGraphicsDevicePImp::setDefault(new OvGraphicsDevice_qt5);
+    mSurface.reset(new QOffscreenSurface);
+    mSurface->create();
+    mContext.reset(new QOpenGLContext);
+    ASSERT_TRUE(mContext->create());
+    ASSERT_TRUE(mContext->makeCurrent(mSurface.get()));
+    mCanvas.reset(new OvCanvas(16, 16));
+    ASSERT_TRUE(mCanvas->initialize(Testing::makeFormat(16, 16), true));
+    OvGraphicsDeviceManager::get()->setCurrent(mCanvas->getGraphicsDevice(), true);
+  }
+  void TearDown() override
+  {
+    mCanvas.reset();
+    mContext->doneCurrent();
+    mContext.reset();
+    mSurface.reset();
+    OvGraphicsDevicePImp::setDefault(mPreviousDefault.editPointer());
+    for (const std::string& report : takeReports())
+      ADD_FAILURE() << report;
+    OvApplication::Testing::OvApplicationTest::TearDown();
+  }
+
+  // A 4 x 4 texture of one colour, on the device.
+  OvTexture* makeTexture(QRgb colour)
+  {
+    OvTexture* texture = OvTexture::create(*OvPixelFormat::create("R8G8B8A8"), 4, 4, true);
+    texture->setMinifyFilter(OvTexture::eMinNearest);
+    texture->setMagnifyFilter(OvTexture::eMagNearest);
+    OvImage& image = *const_cast<OvImage*>(texture->getImageSet(OvTexture::ePositiveX).getImage(0));
+    for (unsigned i = 0; i < 16; ++i) {
+      image.editData()[i * 4 + 0] = static_cast<unsigned char>(qRed(colour));
+      image.editData()[i * 4 + 1] = static_cast<unsigned char>(qGreen(colour));
+      image.editData()[i * 4 + 2] = static_cast<unsigned char>(qBlue(colour));
+      image.editData()[i * 4 + 3] = 255;
+    }
+    EXPECT_TRUE(mCanvas->getGraphicsDevice()->uploadData(*texture));
+    return texture;
+  }
+  // Fills the texture's GL level behind the engine's back (its modification count stays).
+  void refill(const OvTexture& texture, QRgb colour)
+  {
+    std::vector<unsigned char> texels(4 * 4 * 4);
+    for (unsigned i = 0; i < 16; ++i) {
+      texels[i * 4 + 0] = static_cast<unsigned char>(qRed(colour));
+      texels[i * 4 + 1] = static_cast<unsigned char>(qGreen(colour));
+      texels[i * 4 + 2] = static_cast<unsigned char>(qBlue(colour));
+      texels[i * 4 + 3] = 255;
+    }
+    QOpenGLFunctions* gl = QOpenGLContext::currentContext()->functions();
+    // The device's state cache keeps its binding.
+    GLint bound = 0;
+    gl->glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    gl->glBindTexture(GL_TEXTURE_2D, texture.getDeviceObject());
+    gl->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 4, 4, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    gl->glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+  }
+  static QRgb centre(QWidget& widget)
+  {
+    const QImage image = widget.grab().toImage();
+    return image.pixel(image.width() / 2, image.height() / 2) | 0xFF000000u;
+  }
+  // Paints asked of Qt by one engine tick of the widget's task.
+  static unsigned paintsOfOneTick(OvCountingQtWidget& widget)
+  {
+    const unsigned before = widget.mPaints;
+    static_cast<OvFoundation::OvTask&>(widget).update();
+    for (int i = 0; i < 3; ++i)
+      QCoreApplication::processEvents();
+    return widget.mPaints - before;
+  }
+
+  OvFoundation::OvRCPointer<OvGraphicsDevicePImp> mPreviousDefault;
+  std::unique_ptr<QOffscreenSurface> mSurface;
+  std::unique_ptr<QOpenGLContext> mContext;
+  std::unique_ptr<OvCanvas> mCanvas;
+};
+
+TEST_F(OvQtWidgetXcbTest, DISABLED_WithoutTextureItShowsTheCrossedRectangleAndAsksForNoRepaint)
+{
+  OvScene::OvSceneEngine* engine = OvScene::OvSceneEngine::get();
+  ASSERT_NE(nullptr, engine);
+  const unsigned tasks = engine->getNbTasks();
+  {
+    OvCountingQtWidget widget;
+    EXPECT_EQ(tasks + 1, engine->getNbTasks()) << "the widget runs as a task of the scene engine";
+    widget.resize(40, 30);
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(0u, paintsOfOneTick(widget));
+    const QImage image = widget.grab().toImage();
+    const QRgb pen = qRgb(0, 0, 0);
+    EXPECT_EQ(pen, image.pixel(20, 15) | 0xFF000000u) << "the diagonals cross at the centre";
+    EXPECT_EQ(pen, image.pixel(0, 15) | 0xFF000000u) << "the outline";
+    EXPECT_NE(pen, image.pixel(20, 5) | 0xFF000000u) << "between the lines";
+    EXPECT_EQ(nullptr, widget.getImage());
+  }
+  EXPECT_EQ(tasks, engine->getNbTasks()) << "the task leaves with the widget";
+}
+
+TEST_F(OvQtWidgetXcbTest, DISABLED_AChangedTextureIsCopiedOnceAndRepaintedOnce)
+{
+  OvCountingQtWidget widget;
+  widget.resize(40, 30);
+  widget.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+  QCoreApplication::processEvents();
+  OvTexture* texture = makeTexture(qRgb(255, 0, 0));
+  ASSERT_NE(OvGraphicsObject::cInvalidDeviceObject, texture->getDeviceObject());
+  widget.setTexture(texture);
+  EXPECT_EQ(texture, widget.getTexture());
+  EXPECT_EQ(1, texture->getNbReferences());
+  for (int i = 0; i < 3; ++i)
+    QCoreApplication::processEvents();
+  EXPECT_EQ(qRgb(255, 0, 0), centre(widget)) << "the first raster paint copies";
+  ASSERT_NE(nullptr, widget.getImage());
+  EXPECT_EQ(0u, paintsOfOneTick(widget)) << "copied: nothing more to show";
+
+  refill(*texture, qRgb(0, 255, 0));
+  EXPECT_EQ(qRgb(255, 0, 0), centre(widget)) << "an unchanged modification count copies nothing";
+  widget.setTexture(texture);
+  EXPECT_EQ(qRgb(255, 0, 0), centre(widget)) << "setting the same texture changes nothing";
+
+  texture->incrementVersion();
+  EXPECT_EQ(1u, paintsOfOneTick(widget)) << "a changed texture asks for one paint";
+  EXPECT_EQ(0u, paintsOfOneTick(widget));
+  EXPECT_EQ(qRgb(0, 255, 0), centre(widget));
+
+  // Another texture is copied again at the next raster paint; the former is released.
+  OvTexture* other = makeTexture(qRgb(0, 0, 255));
+  other->addReference();
+  widget.setTexture(other);
+  EXPECT_EQ(qRgb(0, 0, 255), centre(widget));
+  widget.setTexture(nullptr);
+  EXPECT_EQ(1, other->getNbReferences());
+  other->removeReference();
+  other->destroy(true);
+}
+
+TEST_F(OvQtWidgetXcbTest, DISABLED_AnOpenGLPaintEngineDrawsTheTextureWithoutCopying)
+{
+  OvQtWidget widget;
+  widget.resize(16, 16);
+  OvTexture* texture = makeTexture(qRgb(255, 0, 0));
+  widget.setTexture(texture);
+  // Qt paints in a context of its own that shares the texture: the device's state stays
+  // untouched.
+  QOpenGLContext painting;
+  painting.setShareContext(mContext.get());
+  ASSERT_TRUE(painting.create());
+  ASSERT_TRUE(painting.makeCurrent(mSurface.get()));
+  QImage image;
+  {
+    QGLFramebufferObject fbo(16, 16);
+    {
+      QPainter painter(&fbo);
+      ASSERT_EQ(QPaintEngine::OpenGL2, painter.paintEngine()->type());
+      widget.render(&painter);
+    }
+    image = fbo.toImage();
+  }
+  ASSERT_TRUE(mContext->makeCurrent(mSurface.get()));
+  EXPECT_EQ(nullptr, widget.getImage()) << "no device copy under an OpenGL engine";
+  EXPECT_EQ(qRgb(255, 0, 0), image.pixel(8, 8) | 0xFF000000u) << "drawn by its GL name";
+  // A raster paint afterwards still has its copy to make.
+  EXPECT_EQ(qRgb(255, 0, 0), centre(widget));
+  EXPECT_NE(nullptr, widget.getImage());
+}
+
+TEST(OvQtWidgetTest, RunsItsCasesOnAnXServer)
+{
+  if (qEnvironmentVariableIsEmpty("DISPLAY"))
+    GTEST_SKIP() << "the widget's device and GL paint engine need an X server (Xvfb)";
+  OvApplication::Testing::expectCasesPassOnXcb("OvQtWidgetXcbTest.*", "[  PASSED  ] 3 tests");
+}
+
+} // namespace OvQtWidgetTestCases
+} // namespace OvGraphics

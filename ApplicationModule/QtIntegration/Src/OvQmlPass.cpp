@@ -652,8 +652,10 @@ OvGraphicsViewMultiPass* OvQmlPass::createQmlPassOverlayView(OvGraphicsViewMulti
   view->addPass(screen);
   if (blendOverParent) {
     view->setClearOrder(0);
+    // Qt Quick writes premultiplied colours: the source is added as it is, not scaled by its
+    // alpha a second time (which would darken every translucent pixel).
     OvBlendFunction& blend = shader->editBlendFunction();
-    blend.setSource(OvBlendFunction::eSrcAlpha);
+    blend.setSource(OvBlendFunction::eOne);
     blend.setDestination(OvBlendFunction::eInvSrcAlpha);
     blend.setOperation(OvBlendFunction::eAdd);
     shader->enableBlendFunction();

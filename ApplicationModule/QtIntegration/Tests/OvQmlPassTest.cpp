@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QQmlComponent>
@@ -484,6 +485,18 @@ TEST_F(OvQmlPassXcbTest, DISABLED_AFailingDocumentWithoutTheErrorPageLeavesTheOv
   EXPECT_EQ(QUrl::fromLocalFile(mFolder.filePath("Broken.qml")), pass->getErrors().front().url());
 }
 
+// A left click at a document position, delivered to the pass's Qt Quick window.
+void click(OvQmlPass& pass, const QPoint& position)
+{
+  QObject* window = pass.getQuickWindow();
+  for (QEvent::Type type : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    QMouseEvent event(type, position, position, position, button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &event);
+  }
+}
+
 TEST_F(OvQmlPassXcbTest, DISABLED_AFailingDocumentShowsTheErrorPageUntilTheSavedFixReloadsIt)
 {
   OvPassPointer pass = makePass(QSize(200, 120));
@@ -508,10 +521,10 @@ TEST_F(OvQmlPassXcbTest, DISABLED_AFailingDocumentShowsTheErrorPageUntilTheSaved
   EXPECT_GT(error.value("column").toInt(), 0);
   EXPECT_EQ("Broken.qml", pass->getQmlContext()->contextProperty("qmlError").toString());
 
-  // An error entry asks to open its file: it goes to the desktop.
+  // A click on the error entry asks to open its file: it goes to the desktop.
   OvUrlRecorder recorder;
   QDesktopServices::setUrlHandler("file", &recorder, "open");
-  ASSERT_TRUE(QMetaObject::invokeMethod(page, "openError", Q_ARG(QVariant, QVariant(error))));
+  click(*pass, QPoint(100, 80));
   QDesktopServices::unsetUrlHandler("file");
   EXPECT_EQ(QList<QUrl>({QUrl::fromLocalFile(path)}), recorder.mUrls);
 
@@ -531,7 +544,8 @@ TEST_F(OvQmlPassXcbTest, DISABLED_AFailingDocumentShowsTheErrorPageUntilTheSaved
   frame(*pass);
   ASSERT_EQ(cErrorBorder, pixel(*pass, 1, 60));
   writeFile("Broken.qml", cRedOverGreen);
-  ASSERT_TRUE(QMetaObject::invokeMethod(pass->getQuickItem(), "reloadFile"));
+  // "Refresh", at the top right of the header.
+  click(*pass, QPoint(180, 18));
   frame(*pass);
   frame(*pass);
   EXPECT_EQ(2u, listener.mLoaded);

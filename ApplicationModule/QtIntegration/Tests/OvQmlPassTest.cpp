@@ -629,6 +629,42 @@ TEST_F(OvQmlPassXcbTest, DISABLED_EveryStepGivesTheThreadBackTheContextItHad)
   host.doneCurrent();
 }
 
+TEST_F(OvQmlPassXcbTest, DISABLED_AFailingMakeCurrentSkipsTheStepAndKeepsTheHostContext)
+{
+  QOffscreenSurface surface;
+  surface.create();
+  QOpenGLContext host;
+  ASSERT_TRUE(host.create());
+  ASSERT_TRUE(host.makeCurrent(&surface));
+  const OvCurrent before = current();
+  OvPassPointer pass = makePass(QSize(32, 16));
+  pass->setQml(writeFile("Red.qml", cRedOverGreen));
+  // The pass's own surface, seen while Qt Quick renders on it.
+  QSurface* own = nullptr;
+  pass->preRender();
+  QObject::connect(static_cast<QQuickWindow*>(pass->getQuickWindow()), &QQuickWindow::afterRendering,
+                   [&] { own = QOpenGLContext::currentContext()->surface(); });
+  pass->doRender();
+  pass->postRender();
+  ASSERT_EQ(cRed, pixel(*pass, 0, 0));
+  ASSERT_NE(nullptr, own);
+  ASSERT_EQ(QSurface::Offscreen, own->surfaceClass());
+  // Without its surface the pass's context can no longer be made current.
+  static_cast<QOffscreenSurface*>(own)->destroy();
+  pass->setNeedUpdate(true);
+  frame(*pass);
+  EXPECT_EQ(before, current()) << "a frame";
+  pass->setFboSize(QSize(40, 20));
+  frame(*pass);
+  EXPECT_EQ(before, current()) << "a frame that needs a new framebuffer object";
+  EXPECT_EQ(cWhite, pixel(*pass, 0, 0));
+  EXPECT_EQ(before, current()) << "a read-back";
+  pass.reset();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(before, current()) << "the clean-up";
+  host.doneCurrent();
+}
+
 TEST_F(OvQmlPassXcbTest, DISABLED_CleaningUpRebuildsFromTheNextFrame)
 {
   OvPassPointer pass = makePass(QSize(32, 16));
@@ -750,7 +786,7 @@ TEST(OvQmlPassXcbRun, RunsItsCasesOnAnXServer)
 {
   if (qEnvironmentVariableIsEmpty("DISPLAY"))
     GTEST_SKIP() << "OpenGL contexts need an X server (Xvfb)";
-  OvApplication::Testing::expectCasesPassOnXcb("OvQmlPassXcbTest.*", "[  PASSED  ] 10 tests");
+  OvApplication::Testing::expectCasesPassOnXcb("OvQmlPassXcbTest.*", "[  PASSED  ] 11 tests");
 }
 
 } // namespace

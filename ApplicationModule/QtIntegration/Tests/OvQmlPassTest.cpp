@@ -40,6 +40,7 @@
 #include <QTest>
 #include <QVariantList>
 #include <QVariantMap>
+#include <QWindow>
 
 #include <array>
 #include <functional>
@@ -125,7 +126,6 @@ protected:
   void SetUp() override
   {
     OvApplication::Testing::OvApplicationTest::SetUp();
-    OvQmlPass::initializeClass();
     ASSERT_TRUE(mFolder.isValid());
   }
   void TearDown() override
@@ -136,11 +136,19 @@ protected:
       ADD_FAILURE() << report;
     OvApplication::Testing::OvApplicationTest::TearDown();
   }
+  // The library's start-up may have registered the type already: it is then left to it.
+  static void SetUpTestSuite()
+  {
+    msTypeRegisteredHere = OvQmlPass::msType == nullptr;
+    OvQmlPass::initializeClass();
+  }
   static void TearDownTestSuite()
   {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     delete OvQmlPass::getQmlEngine(false);
-    OvQmlPass::finalizeClass();
+    EXPECT_EQ(nullptr, OvQmlPass::getQmlEngine(false)) << "a deleted engine is no longer shared";
+    if (msTypeRegisteredHere)
+      OvQmlPass::finalizeClass();
   }
 
   QString writeFile(const QString& name, const char* text)
@@ -177,6 +185,7 @@ protected:
   }
 
   QTemporaryDir mFolder;
+  inline static bool msTypeRegisteredHere = false;
 };
 
 // ---- Without an OpenGL context
@@ -242,7 +251,13 @@ TEST_F(OvQmlPassTest, TheFrameBufferIsTheAdoptingOneAndCannotBeReplaced)
   EXPECT_EQ(cWhite, pixel(*pass, 0, 0));
   EXPECT_EQ(QUrl("qrc:///qml/QMLErrorsReport"), pass->getErrorsReport());
   EXPECT_EQ(nullptr, pass->getQuickWindow());
-  EXPECT_EQ(nullptr, OvQmlRenderControl().renderWindow(nullptr));
+  OvQmlRenderControl control;
+  EXPECT_EQ(nullptr, control.renderWindow(nullptr));
+  QWindow host;
+  control.setRenderWindow(&host);
+  QPoint offset(3, 4);
+  EXPECT_EQ(&host, control.renderWindow(&offset));
+  EXPECT_EQ(QPoint(3, 4), offset) << "the offset is left as it is";
 }
 
 TEST_F(OvQmlPassTest, NeedUpdateFiresOncePerChangeFromFalseToTrue)

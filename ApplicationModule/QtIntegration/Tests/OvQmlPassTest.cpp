@@ -792,6 +792,7 @@ TEST_F(OvQmlPassXcbTest, DISABLED_AHalfTransparentRectangleBlendsOverAnEngineVie
   // The engine's own context is current again: the device reads its own canvas.
   EXPECT_EQ(engineContext, canvas->getGraphicsDevice()->getDeviceRenderingContext());
   expectBlendedRedOverBlue(Testing::canvasPixel(*canvas, 32, 24));
+  pass->cleanupGraphicsRessources(false);
   // The read-back through the device tells of the image it makes.
   for (const std::string& report : takeReports())
     EXPECT_EQ(0u, report.find("OvAPITextureUnit::resizeImageFromCanvas() : Creating image")) << report;

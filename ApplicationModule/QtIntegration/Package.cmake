@@ -7,3 +7,10 @@ target_link_libraries(OvApplication PUBLIC Qt5::OpenGL)
 # libepoxy's OpenGL header cannot share a translation unit with Qt's.
 set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/QtIntegration/Src/OvQtMixRendering.cpp
   PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# The QML overlay pass renders Qt Quick through a render control; it adopts the engine's own
+# GLX context through GLX, whose headers cannot share a translation unit with the others.
+find_package(Qt5 REQUIRED COMPONENTS Quick)
+find_package(OpenGL REQUIRED COMPONENTS GLX)
+target_link_libraries(OvApplication PUBLIC Qt5::Quick PRIVATE OpenGL::GLX)
+set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/QtIntegration/Src/OvQmlNativeContext.cpp
+  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

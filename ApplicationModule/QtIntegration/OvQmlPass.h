@@ -1,0 +1,210 @@
+#pragma once
+
+#include "OvApplicationExport.h"
+#include "QtIntegration/OvQtPassInterface.h"
+
+#include "ObjectPackage/OvSignal0.h"
+#include "ObjectPackage/OvSignal1.h"
+#include "ViewPackage/OvGraphicsPass.h"
+
+#include <QList>
+#include <QObject>
+#include <QQmlError>
+#include <QSize>
+#include <QUrl>
+#include <QVariant>
+
+#include <memory>
+
+class QFileSystemWatcher;
+class QOffscreenSurface;
+class QOpenGLContext;
+class QOpenGLFramebufferObject;
+class QQmlComponent;
+class QQmlContext;
+class QQmlEngine;
+class QQuickItem;
+class QQuickWindow;
+class QSurface;
+
+namespace OvGraphics {
+
+class OvGraphicsViewMultiPass;
+class OvQmlRenderControl;
+class OvTexture;
+
+// A graphics pass whose content is a QML document. Qt Quick renders it through a render
+// control into a framebuffer object of the pass's own context, shared with the context that
+// is current at the first frame (a Qt context, or the engine device's own GLX context, which
+// the pass wraps); the pass's engine frame buffer and its colour texture adopt the GL names of
+// that framebuffer object, so a following pass samples the content without a copy. Qt Quick
+// renders only when the scene or a state changed; the engine signal "needUpdate" asks for a
+// frame. A document that fails can be replaced by a built-in error page; a local document is
+// reloaded when its file changes. One QML engine compiles the documents of every QML pass.
+// Every path that makes the pass's context current gives the thread back the context that was
+// current before (or none). GUI thread only.
+class OV_APPLICATION_API OvQmlPass : public QObject, public OvGraphicsPass, public OvQtPassInterface
+{
+  Q_OBJECT
+
+public:
+  static OvQmlPass* create();
+  // A new pass with this one's pass settings only: no document, size or Qt object.
+  OvGraphicsObject* clone() const override;
+
+  // A multipass view "OverlayQmlPass" around a new QML pass and a screen pass that draws the
+  // pass's content over what the parent view rendered; inserted into parentView when given.
+  static OvGraphicsViewMultiPass* createQmlPassOverlayView(OvGraphicsViewMultiPass* parentView, bool blendOverParent,
+                                                           bool handleEvents);
+
+  // The local file at path, watched.
+  void setQml(const QString& path);
+  // With watch, the watcher follows url's local file (if it is one) in place of the one before.
+  // The document is loaded at the next frame.
+  void setQml(const QUrl& url, bool watch);
+
+  // The shared engine, made on first need (with create); null when it does not exist and
+  // create is false. Whoever deletes it ends the sharing: a later request makes a new one.
+  static QQmlEngine* getQmlEngine(bool create);
+  static void addImportPath(const QString& path);
+  static void addPluginPath(const QString& path);
+
+  // A fixed frame-buffer size in place of the viewport's, from the next frame on.
+  void setFboSize(const QSize& size);
+  const QSize& getFboSize() const { return mFboSize; }
+  void setEnableErrorsReport(bool enabled) { mErrorsReportEnabled = enabled; }
+  bool isErrorsReportEnabled() const { return mErrorsReportEnabled; }
+  void setErrorsReport(const QUrl& url) { mErrorsReportUrl = url; }
+  const QUrl& getErrorsReport() const { return mErrorsReportUrl; }
+  const QList<QQmlError>& getErrors() const { return mErrors; }
+
+  QQmlComponent* getQmlComponent() const { return mQmlComponent; }
+  // Context properties of the document go here.
+  QQmlContext* getQmlContext() const { return mQmlContext; }
+  QQuickItem* getQuickItem() const { return mQuickItem; }
+  QObject* getQuickWindow() const;
+  OvQmlRenderControl* getRenderControl() const { return mRenderControl; }
+  // The colour texture of the pass's frame buffer.
+  OvTexture* getTexture() const;
+
+  bool isNeedUpdate() const { return mNeedUpdate; }
+  // True marks the pass for update ("needUpdate" once, when it was clear); false only clears.
+  void setNeedUpdate(bool needUpdate);
+
+  // Pass pixels are document pixels.
+  OvFoundation::OvVec2<float> getScenePosition(const OvGraphicsViewMultiPass* view,
+                                               const OvFoundation::OvVec2<int>& position) const;
+  OvFoundation::OvVec2<float> getScenePositionFromGlobalPosition(const OvGraphicsViewMultiPass* view,
+                                                                 const OvFoundation::OvVec2<int>& position) override;
+  // The pixel (x, y), y downwards, of the frame buffer; opaque white outside it or without a
+  // valid context.
+  OvFoundation::OvColor getPixelColor(const OvGraphicsViewMultiPass* view, unsigned x, unsigned y) override;
+
+  // Hands the context, surface, render control, window and framebuffer object to an object
+  // that deletes them with the context current (later through the event loop when deferred);
+  // the next frame builds them again.
+  void cleanupGraphicsRessources(bool deferred);
+  // The same for the component, after which the engine trims its cache; the next frame loads
+  // the document again.
+  void cleanupModelRessources(bool deferred);
+
+  // The frame steps; the pass hooks of the same names call them.
+  void preRender();
+  void doRender();
+  void postRender();
+  void preRender(OvGraphicsPassRendererContext& context) override;
+  void doRender(OvGraphicsPassRendererContext& context) override;
+  void postRender(OvGraphicsPassRendererContext& context) override;
+  // A changed viewport marks the pass for update.
+  bool adaptView(unsigned width, unsigned height, bool relative, const OvFoundation::OvRect<float>& area,
+                 const OvGraphicsViewMultiPass* view) override;
+  using OvGraphicsPass::adaptView;
+
+  // Engine signals: "needUpdate" (the pass), "textureHandleModified", "qmlLoaded".
+  void needUpdate(const OvQmlPass* pass) const { mNeedUpdateSignal(pass); }
+  void textureHandleModified() const { mTextureHandleModifiedSignal(); }
+  void qmlLoaded() const { mQmlLoadedSignal(); }
+  OvFoundation::OvSignal1<const OvQmlPass*>& editNeedUpdateSignal() { return mNeedUpdateSignal; }
+  OvFoundation::OvSignal0& editTextureHandleModifiedSignal() { return mTextureHandleModifiedSignal; }
+  OvFoundation::OvSignal0& editQmlLoadedSignal() { return mQmlLoadedSignal; }
+  unsigned getNbSignals(bool inherited) const override;
+  OvFoundation::OvSignal* editSignal(const std::string& name) override;
+  OvFoundation::OvSignal* editSignal(unsigned index) override;
+  std::string getSignalName(const OvFoundation::OvSignal& signal) override;
+  unsigned getSignalAccess(const OvFoundation::OvSignal& signal) const override;
+
+  OV_GRAPHICS_CLASS_REGISTRATION()
+  // Null for a null object or an object of another class.
+  static OvQmlPass* cast(OvFoundation::OvObject* object);
+
+  // Shared by every QML pass; cleared when the engine is deleted.
+  static QQmlEngine* msQmlEngine;
+
+public slots:
+  // Loads the watched document again, bypassing the engine's component cache.
+  void onReloadCurrentQml();
+
+protected slots:
+  void qmlComponentLoaded();
+  void requestUpdate();
+  void onQmlChanged(const QString& path);
+  // Gives the error page its data: "qmlPathErrors" and "qmlError".
+  void onErrorReport(const QUrl& qmlErrorFile, const QList<QQmlError>& errors);
+  // Opens the "url" of the error map in the desktop's application, when it names a local
+  // file that exists; any other URL is refused with a report.
+  void onOpenError(const QVariant& error);
+
+protected:
+  OvQmlPass();
+  ~OvQmlPass() override;
+
+  // The pass keeps the frame buffer it made: replacing it does nothing.
+  void setFrameBuffer(OvFrameBuffer* frameBuffer, bool managed) override;
+
+private:
+  struct OvPreviousCurrent;
+
+  void initializeGraphics();
+  void startLoading();
+  void createItem();
+  // The viewport's size, or the fixed size.
+  QSize getWantedSize() const;
+  void createFbo();
+  void updateQuickSizes();
+  // Makes mContext current, remembering what was current; false (with the thread given back)
+  // when that fails.
+  bool makeOwnCurrent(OvPreviousCurrent& previous);
+
+  QOpenGLContext* mContext = nullptr;
+  QOffscreenSurface* mOffscreenSurface = nullptr;
+  OvQmlRenderControl* mRenderControl = nullptr;
+  QQuickWindow* mQuickWindow = nullptr;
+  QQmlContext* mQmlContext = nullptr;
+  QQmlComponent* mQmlComponent = nullptr;
+  QQuickItem* mQuickItem = nullptr;
+  QOpenGLFramebufferObject* mFbo = nullptr;
+  QOpenGLContext* mPreviousContext = nullptr;
+  QSurface* mPreviousSurface = nullptr;
+  bool mNeedUpdate = true;
+  bool mGraphicsInitialized = false;
+  bool mLoadStarted = false;
+  bool mComponentReady = false;
+  bool mItemCreated = false;
+  QUrl mQmlUrl;
+  QUrl mWatchedUrl;
+  QFileSystemWatcher* mFileWatcher = nullptr;
+  QSize mFboSize;
+  bool mUseFboSize = false;
+  bool mErrorsReportEnabled = true;
+  QUrl mErrorsReportUrl;
+  QList<QQmlError> mErrors;
+  // What was current when the frame began, including a GLX context Qt does not know.
+  std::unique_ptr<OvPreviousCurrent> mPreviousCurrent;
+  // A Qt wrapper of the engine's own GLX context, the share partner of mContext; owned.
+  QOpenGLContext* mShareContext = nullptr;
+  mutable OvFoundation::OvSignal1<const OvQmlPass*> mNeedUpdateSignal;
+  mutable OvFoundation::OvSignal0 mTextureHandleModifiedSignal;
+  mutable OvFoundation::OvSignal0 mQmlLoadedSignal;
+};
+
+} // namespace OvGraphics

@@ -1,0 +1,740 @@
+#include "QtIntegration/OvQmlPass.h"
+
+#include "OvQmlNativeContext.h"
+#include "QtIntegration/OvQmlRenderControl.h"
+
+#include "GraphicsPackage/OvBlendFunction.h"
+#include "GraphicsPackage/OvProgramLabelState.h"
+#include "GraphicsPackage/OvProgramSourceManager.h"
+#include "GraphicsPackage/OvShader.h"
+#include "ObjectPackage/OvError.h"
+#include "ResourcePackage/OvTexture.h"
+#include "ViewPackage/OvFrameBuffer.h"
+#include "ViewPackage/OvGraphicsViewMultiPass.h"
+#include "ViewPackage/OvScreenPass.h"
+#include "ViewPackage/OvView.h"
+#include "ViewPackage/OvViewport.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtDebug>
+
+namespace OvGraphics {
+
+OvFoundation::OvType* OvQmlPass::msType = nullptr;
+QQmlEngine* OvQmlPass::msQmlEngine = nullptr;
+
+namespace {
+const char* const cNeedUpdateName = "needUpdate";
+const char* const cTextureHandleModifiedName = "textureHandleModified";
+const char* const cQmlLoadedName = "qmlLoaded";
+// Reflected signals of the pass are public.
+const unsigned cSignalAccess = 2;
+const char* const cErrorsReportUrl = "qrc:///qml/QMLErrorsReport";
+
+void report(const std::string& text)
+{
+  OvFoundation::OvError::create(text, OvFoundation::OvError::eWarning);
+}
+} // namespace
+
+// ---- What was current
+
+// The context the thread had before the pass made its own current: a Qt context with its
+// surface, else a GLX context Qt does not know (an engine device's own), else none.
+struct OvQmlPass::OvPreviousCurrent
+{
+  QPointer<QOpenGLContext> mContext;
+  QSurface* mSurface = nullptr;
+  OvQmlNativeContext::OvNativeCurrent mNative;
+  // The pass's context was made current (or tried) since the capture.
+  bool mSwitched = false;
+
+  void capture()
+  {
+    mContext = QOpenGLContext::currentContext();
+    mSurface = mContext != nullptr ? mContext->surface() : nullptr;
+    mNative = OvQmlNativeContext::getCurrent();
+    mSwitched = false;
+  }
+
+  // Gives the thread back what it had, when the pass's context `own` took it.
+  void restore(QOpenGLContext* own)
+  {
+    if (!mSwitched)
+      return;
+    mSwitched = false;
+    if (mContext != nullptr && mSurface != nullptr && mContext != own) {
+      if (mContext->makeCurrent(mSurface))
+        return;
+    }
+    if (own != nullptr && QOpenGLContext::currentContext() == own)
+      own->doneCurrent();
+    if (mNative.mContext != nullptr && (mContext == nullptr || mContext != own))
+      OvQmlNativeContext::makeCurrent(mNative);
+  }
+};
+
+// Deletes the Qt Quick objects of a pass with their context current, then the surface and the
+// context, and gives the thread back what was current.
+class OvQmlGraphicsObjectDestructor : public QObject
+{
+public:
+  QOpenGLContext* mContext = nullptr;
+  QOffscreenSurface* mSurface = nullptr;
+  OvQmlRenderControl* mRenderControl = nullptr;
+  QQuickWindow* mWindow = nullptr;
+  QOpenGLFramebufferObject* mFbo = nullptr;
+  QOpenGLContext* mShareContext = nullptr;
+
+  ~OvQmlGraphicsObjectDestructor() override
+  {
+    QPointer<QOpenGLContext> previous = QOpenGLContext::currentContext();
+    QSurface* previousSurface = previous != nullptr ? previous->surface() : nullptr;
+    const OvQmlNativeContext::OvNativeCurrent native = OvQmlNativeContext::getCurrent();
+    const bool current = mContext != nullptr && mSurface != nullptr && mContext->makeCurrent(mSurface);
+    delete mRenderControl;
+    delete mWindow;
+    delete mFbo;
+    if (current)
+      mContext->doneCurrent();
+    delete mSurface;
+    delete mContext;
+    delete mShareContext;
+    if (previous != nullptr && previousSurface != nullptr && previous != mContext)
+      previous->makeCurrent(previousSurface);
+    else if (native.mContext != nullptr)
+      OvQmlNativeContext::makeCurrent(native);
+  }
+};
+
+// Deletes a pass's component, then trims the engine's component cache.
+class OvQmlModelObjectDestructor : public QObject
+{
+public:
+  QQmlComponent* mComponent = nullptr;
+  QPointer<QQmlEngine> mEngine;
+
+  ~OvQmlModelObjectDestructor() override
+  {
+    delete mComponent;
+    if (mEngine != nullptr)
+      mEngine->trimComponentCache();
+  }
+};
+
+// ---- Construction
+
+OvQmlPass* OvQmlPass::create()
+{
+  return new OvQmlPass;
+}
+
+OvQmlPass::OvQmlPass()
+  : mErrorsReportUrl(QString::fromLatin1(cErrorsReportUrl))
+  , mPreviousCurrent(new OvPreviousCurrent)
+{
+  OvTexture* texture = OvTexture::create(OvTexture::eTexture2D, OvGraphicsObject::cInvalidDeviceObject, 0);
+  texture->setMagnifyFilter(OvTexture::eMagLinear);
+  texture->setMinifyFilter(OvTexture::eMinLinear);
+  OvFrameBuffer* frameBuffer = OvFrameBuffer::create(OvGraphicsObject::cInvalidDeviceObject, texture, 0, 0);
+  // A multipass view renders a pass into its own frame buffer only when it is persistent.
+  frameBuffer->setPersistent(true);
+  OvGraphicsPass::setFrameBuffer(frameBuffer, false);
+  mFileWatcher = new QFileSystemWatcher;
+  connect(mFileWatcher, &QFileSystemWatcher::fileChanged, this, &OvQmlPass::onQmlChanged);
+  mQmlContext = new QQmlContext(getQmlEngine(true)->rootContext());
+}
+
+OvQmlPass::~OvQmlPass()
+{
+  cleanupGraphicsRessources(true);
+  cleanupModelRessources(true);
+  disconnect(mFileWatcher, nullptr, this, nullptr);
+  delete mFileWatcher;
+  delete mQmlContext;
+}
+
+OvGraphicsObject* OvQmlPass::clone() const
+{
+  OvQmlPass* pass = create();
+  static_cast<OvGraphicsPass&>(*pass) = *this;
+  return pass;
+}
+
+void OvQmlPass::setFrameBuffer(OvFrameBuffer* /*frameBuffer*/, bool /*managed*/) {}
+
+// ---- Documents
+
+void OvQmlPass::setQml(const QString& path)
+{
+  setQml(QUrl::fromLocalFile(path), true);
+}
+
+void OvQmlPass::setQml(const QUrl& url, bool watch)
+{
+  if (watch) {
+    if (mWatchedUrl.isLocalFile())
+      mFileWatcher->removePath(mWatchedUrl.toLocalFile());
+    mWatchedUrl = url;
+    if (url.isLocalFile())
+      mFileWatcher->addPath(url.toLocalFile());
+  }
+  mQmlUrl = url;
+  mLoadStarted = false;
+  mComponentReady = false;
+  mItemCreated = false;
+  setNeedUpdate(true);
+}
+
+void OvQmlPass::onReloadCurrentQml()
+{
+  getQmlEngine(true)->clearComponentCache();
+  setQml(mWatchedUrl, true);
+}
+
+void OvQmlPass::onQmlChanged(const QString& path)
+{
+  getQmlEngine(true)->clearComponentCache();
+  setQml(QUrl::fromLocalFile(path), true);
+}
+
+QQmlEngine* OvQmlPass::getQmlEngine(bool create)
+{
+  if (msQmlEngine == nullptr && create) {
+    msQmlEngine = new QQmlEngine;
+    // Whoever deletes the engine (the 2D package at the library's end) ends the sharing.
+    QObject::connect(msQmlEngine, &QObject::destroyed, [] { msQmlEngine = nullptr; });
+  }
+  return msQmlEngine;
+}
+
+void OvQmlPass::addImportPath(const QString& path)
+{
+  getQmlEngine(true)->addImportPath(path);
+}
+
+void OvQmlPass::addPluginPath(const QString& path)
+{
+  getQmlEngine(true)->addPluginPath(path);
+}
+
+void OvQmlPass::setFboSize(const QSize& size)
+{
+  mFboSize = size;
+  mUseFboSize = true;
+}
+
+QObject* OvQmlPass::getQuickWindow() const
+{
+  return mQuickWindow;
+}
+
+OvTexture* OvQmlPass::getTexture() const
+{
+  OvFrameBuffer* frameBuffer = editFrameBuffer();
+  return frameBuffer != nullptr ? frameBuffer->editColorTexture(0) : nullptr;
+}
+
+void OvQmlPass::setNeedUpdate(bool update)
+{
+  if (!update) {
+    mNeedUpdate = false;
+    return;
+  }
+  if (mNeedUpdate)
+    return;
+  mNeedUpdate = true;
+  needUpdate(this);
+}
+
+void OvQmlPass::requestUpdate()
+{
+  setNeedUpdate(true);
+}
+
+void OvQmlPass::qmlComponentLoaded()
+{
+  if (mQmlComponent == nullptr)
+    return;
+  disconnect(mQmlComponent, &QQmlComponent::statusChanged, this, &OvQmlPass::qmlComponentLoaded);
+  if (mQmlComponent->isLoading())
+    return;
+  if (mQmlComponent->isError()) {
+    mErrors = mQmlComponent->errors();
+    for (const QQmlError& error : mErrors)
+      qWarning() << "OvQmlPass:" << error.url() << "line" << error.line() << error;
+    if (mErrorsReportEnabled && mQmlUrl != mErrorsReportUrl) {
+      mWatchedUrl = mQmlUrl;
+      mQmlUrl = mErrorsReportUrl;
+      mLoadStarted = false;
+      mComponentReady = false;
+      mItemCreated = false;
+      setNeedUpdate(true);
+    }
+    return;
+  }
+  if (mQmlUrl == mErrorsReportUrl)
+    onErrorReport(mWatchedUrl, mErrors);
+  mComponentReady = true;
+}
+
+void OvQmlPass::onErrorReport(const QUrl& qmlErrorFile, const QList<QQmlError>& errors)
+{
+  QVariantList list;
+  for (const QQmlError& error : errors) {
+    QVariantMap entry;
+    entry.insert(QStringLiteral("line"), error.line());
+    entry.insert(QStringLiteral("description"), error.description());
+    entry.insert(QStringLiteral("url"), error.url());
+    entry.insert(QStringLiteral("column"), error.column());
+    list.append(entry);
+  }
+  mQmlContext->setContextProperty(QStringLiteral("qmlPathErrors"), list);
+  mQmlContext->setContextProperty(QStringLiteral("qmlError"), qmlErrorFile.fileName());
+}
+
+void OvQmlPass::onOpenError(const QVariant& error)
+{
+  // A document can come from anywhere (the network included): only a local file that exists
+  // is handed to the desktop.
+  const QUrl url = error.toMap().value(QStringLiteral("url")).toUrl();
+  const QFileInfo file(url.isLocalFile() ? url.toLocalFile() : QString());
+  if (!url.isLocalFile() || !file.isFile()) {
+    report("OvQmlPass::onOpenError() : Refused to open '" + url.toString().toStdString() +
+           "': not a local file that exists");
+    return;
+  }
+  QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
+}
+
+// ---- Frame
+
+void OvQmlPass::preRender(OvGraphicsPassRendererContext& /*context*/)
+{
+  preRender();
+}
+
+void OvQmlPass::doRender(OvGraphicsPassRendererContext& /*context*/)
+{
+  doRender();
+}
+
+void OvQmlPass::postRender(OvGraphicsPassRendererContext& /*context*/)
+{
+  postRender();
+}
+
+bool OvQmlPass::adaptView(unsigned width, unsigned height, bool relative, const OvFoundation::OvRect<float>& area,
+                          const OvGraphicsViewMultiPass* view)
+{
+  const bool changed = OvGraphicsPass::adaptView(width, height, relative, area, view);
+  if (changed)
+    setNeedUpdate(true);
+  return changed;
+}
+
+bool OvQmlPass::makeOwnCurrent(OvPreviousCurrent& previous)
+{
+  if (mContext == nullptr || mOffscreenSurface == nullptr)
+    return false;
+  previous.mSwitched = true;
+  if (mContext->makeCurrent(mOffscreenSurface))
+    return true;
+  previous.restore(mContext);
+  return false;
+}
+
+void OvQmlPass::preRender()
+{
+  mPreviousCurrent->capture();
+  mPreviousContext = mPreviousCurrent->mContext;
+  mPreviousSurface = mPreviousCurrent->mSurface;
+  if (!mGraphicsInitialized)
+    initializeGraphics();
+  if (!mLoadStarted && !mQmlUrl.isEmpty())
+    startLoading();
+  if (!mItemCreated && mComponentReady)
+    createItem();
+  const QSize wanted = getWantedSize();
+  if (mFbo != nullptr && mFbo->size() == wanted)
+    return;
+  if (wanted.isEmpty())
+    return;
+  createFbo();
+  updateQuickSizes();
+  setNeedUpdate(true);
+}
+
+void OvQmlPass::initializeGraphics()
+{
+  mGraphicsInitialized = true;
+  mItemCreated = false;
+  QSurfaceFormat format;
+  format.setAlphaBufferSize(8);
+  format.setDepthBufferSize(16);
+  format.setStencilBufferSize(8);
+  QOpenGLContext* share = mPreviousContext;
+  if (share == nullptr && mPreviousCurrent->mNative.mContext != nullptr) {
+    mShareContext = OvQmlNativeContext::wrap(mPreviousCurrent->mNative);
+    share = mShareContext;
+    if (share == nullptr)
+      report("OvQmlPass::preRender() : Cannot adopt the current GLX context: the QML content is not shared");
+  }
+  mContext = new QOpenGLContext;
+  mContext->setFormat(format);
+  mContext->setShareContext(share);
+  if (!mContext->create())
+    report("OvQmlPass::preRender() : Cannot create the OpenGL context of the QML pass");
+  else if (share != nullptr && mContext->shareContext() == nullptr)
+    report("OvQmlPass::preRender() : The OpenGL context of the QML pass does not share with the current one");
+  mOffscreenSurface = new QOffscreenSurface;
+  mOffscreenSurface->setFormat(mContext->format());
+  mOffscreenSurface->create();
+  mRenderControl = new OvQmlRenderControl;
+  QQuickWindow::setDefaultAlphaBuffer(true);
+  mQuickWindow = new QQuickWindow(mRenderControl);
+  mQuickWindow->setColor(Qt::transparent);
+  connect(mRenderControl, &QQuickRenderControl::renderRequested, this, &OvQmlPass::requestUpdate);
+  connect(mRenderControl, &QQuickRenderControl::sceneChanged, this, &OvQmlPass::requestUpdate);
+}
+
+void OvQmlPass::startLoading()
+{
+  mLoadStarted = true;
+  mComponentReady = false;
+  mItemCreated = false;
+  delete mQmlComponent;
+  mQmlComponent = new QQmlComponent(getQmlEngine(true));
+  mQmlComponent->loadUrl(mQmlUrl);
+  if (mQmlComponent->isLoading())
+    connect(mQmlComponent, &QQmlComponent::statusChanged, this, &OvQmlPass::qmlComponentLoaded);
+  else
+    qmlComponentLoaded();
+  setNeedUpdate(true);
+}
+
+void OvQmlPass::createItem()
+{
+  if (mQuickItem != nullptr) {
+    mQuickItem->setParentItem(nullptr);
+    mQuickItem->setParent(nullptr);
+    delete mQuickItem;
+    mQuickItem = nullptr;
+  }
+  QObject* object = mQmlComponent->create(mQmlContext);
+  QQuickItem* item = qobject_cast<QQuickItem*>(object);
+  if (item == nullptr) {
+    // Not a visual document: nothing is shown, and it is not created again.
+    delete object;
+    mComponentReady = false;
+    return;
+  }
+  mQuickItem = item;
+  mItemCreated = true;
+  mQuickItem->setParent(mQuickWindow);
+  mQuickItem->setParentItem(mQuickWindow->contentItem());
+  updateQuickSizes();
+  const bool errorPage = mQmlUrl == mErrorsReportUrl;
+  if (!errorPage)
+    qmlLoaded();
+  else {
+    // The page's own signals, declared in QML.
+    connect(mQuickItem, SIGNAL(openError(QVariant)), this, SLOT(onOpenError(QVariant)));
+    connect(mQuickItem, SIGNAL(reloadFile()), this, SLOT(onReloadCurrentQml()));
+  }
+  OvPreviousCurrent previous;
+  previous.capture();
+  if (makeOwnCurrent(previous)) {
+    mRenderControl->invalidate();
+    mRenderControl->initialize(mContext);
+    previous.restore(mContext);
+  }
+  setNeedUpdate(true);
+}
+
+QSize OvQmlPass::getWantedSize() const
+{
+  if (mUseFboSize)
+    return mFboSize;
+  const OvView* view = getViewSafe();
+  if (view == nullptr)
+    return QSize();
+  const OvViewport& viewport = view->getViewport();
+  return QSize(static_cast<int>(viewport.getWidth()), static_cast<int>(viewport.getHeight()));
+}
+
+void OvQmlPass::createFbo()
+{
+  OvPreviousCurrent previous;
+  previous.capture();
+  if (!makeOwnCurrent(previous))
+    return;
+  const QSize size = getWantedSize();
+  delete mFbo;
+  mFbo = new QOpenGLFramebufferObject(size, QOpenGLFramebufferObject::CombinedDepthStencil, GL_TEXTURE_2D);
+  if (!mFbo->isValid()) {
+    report("OvQmlPass::createFbo() : Cannot create a framebuffer object of " + std::to_string(size.width()) + " x " +
+           std::to_string(size.height()));
+    delete mFbo;
+    mFbo = nullptr;
+    previous.restore(mContext);
+    return;
+  }
+  mQuickWindow->setRenderTarget(mFbo);
+  const unsigned width = static_cast<unsigned>(size.width());
+  const unsigned height = static_cast<unsigned>(size.height());
+  OvFrameBuffer* frameBuffer = editFrameBuffer();
+  frameBuffer->updateFrameBufferHandle(mFbo->handle(), width, height);
+  frameBuffer->editColorTexture(0)->updateTextureHandle(mFbo->texture(), width * height * 4);
+  textureHandleModified();
+  previous.restore(mContext);
+}
+
+void OvQmlPass::updateQuickSizes()
+{
+  if (mQuickItem == nullptr || mQuickWindow == nullptr)
+    return;
+  const QSize size = getWantedSize();
+  mQuickItem->setWidth(size.width());
+  mQuickItem->setHeight(size.height());
+  mQuickWindow->setGeometry(0, 0, size.width(), size.height());
+}
+
+void OvQmlPass::doRender()
+{
+  if (!mNeedUpdate || !makeOwnCurrent(*mPreviousCurrent))
+    return;
+  if (mItemCreated) {
+    mQuickWindow->resetOpenGLState();
+    mRenderControl->polishItems();
+    mRenderControl->sync();
+    mRenderControl->render();
+    QOpenGLFramebufferObject::bindDefault();
+    getTexture()->incrementVersion();
+  } else if (mFbo != nullptr) {
+    QOpenGLFunctions* gl = mContext->functions();
+    mFbo->bind();
+    gl->glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    QOpenGLFramebufferObject::bindDefault();
+    getTexture()->incrementVersion();
+  }
+  // Another context samples the texture next.
+  mContext->functions()->glFlush();
+}
+
+void OvQmlPass::postRender()
+{
+  mPreviousCurrent->restore(mContext);
+  mNeedUpdate = false;
+}
+
+// ---- Read-back and positions
+
+OvFoundation::OvColor OvQmlPass::getPixelColor(const OvGraphicsViewMultiPass* /*view*/, unsigned x, unsigned y)
+{
+  if (mFbo == nullptr || mContext == nullptr || !mContext->isValid())
+    return OvFoundation::OvColor::white;
+  const unsigned width = static_cast<unsigned>(mFbo->width());
+  const unsigned height = static_cast<unsigned>(mFbo->height());
+  if (x >= width || y >= height)
+    return OvFoundation::OvColor::white;
+  OvPreviousCurrent previous;
+  previous.capture();
+  if (QOpenGLContext::currentContext() != mContext && !makeOwnCurrent(previous))
+    return OvFoundation::OvColor::white;
+  QOpenGLFunctions* gl = mContext->functions();
+  GLint saved = 0;
+  gl->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &saved);
+  gl->glBindFramebuffer(GL_FRAMEBUFFER, mFbo->handle());
+  unsigned char pixel[4] = {255, 255, 255, 255};
+  gl->glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  gl->glReadPixels(static_cast<GLint>(x), static_cast<GLint>(height - y - 1), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+  gl->glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(saved));
+  previous.restore(mContext);
+  return OvFoundation::OvColor::fromUInt8(pixel[0], pixel[1], pixel[2], pixel[3]);
+}
+
+OvFoundation::OvVec2<float> OvQmlPass::getScenePosition(const OvGraphicsViewMultiPass* /*view*/,
+                                                        const OvFoundation::OvVec2<int>& position) const
+{
+  return OvFoundation::OvVec2<float>(static_cast<float>(position.x), static_cast<float>(position.y));
+}
+
+OvFoundation::OvVec2<float> OvQmlPass::getScenePositionFromGlobalPosition(const OvGraphicsViewMultiPass* view,
+                                                                          const OvFoundation::OvVec2<int>& position)
+{
+  const OvFoundation::OvVec2<int> point = mapToPass(view, position);
+  return OvFoundation::OvVec2<float>(static_cast<float>(point.x), static_cast<float>(point.y));
+}
+
+// ---- Clean-up
+
+void OvQmlPass::cleanupGraphicsRessources(bool deferred)
+{
+  if (mRenderControl != nullptr)
+    disconnect(mRenderControl, nullptr, this, nullptr);
+  if (mContext != nullptr || mRenderControl != nullptr || mFbo != nullptr) {
+    OvQmlGraphicsObjectDestructor* destructor = new OvQmlGraphicsObjectDestructor;
+    destructor->mContext = mContext;
+    destructor->mSurface = mOffscreenSurface;
+    destructor->mRenderControl = mRenderControl;
+    destructor->mWindow = mQuickWindow;
+    destructor->mFbo = mFbo;
+    destructor->mShareContext = mShareContext;
+    if (deferred)
+      destructor->deleteLater();
+    else
+      delete destructor;
+  }
+  mContext = nullptr;
+  mOffscreenSurface = nullptr;
+  mRenderControl = nullptr;
+  mQuickWindow = nullptr;
+  mFbo = nullptr;
+  mShareContext = nullptr;
+  mQuickItem = nullptr;
+  mGraphicsInitialized = false;
+  mItemCreated = false;
+}
+
+void OvQmlPass::cleanupModelRessources(bool deferred)
+{
+  OvQmlModelObjectDestructor* destructor = new OvQmlModelObjectDestructor;
+  destructor->mComponent = mQmlComponent;
+  destructor->mEngine = msQmlEngine;
+  if (deferred)
+    destructor->deleteLater();
+  else
+    delete destructor;
+  mQmlComponent = nullptr;
+  mLoadStarted = false;
+  mComponentReady = false;
+  mItemCreated = false;
+}
+
+// ---- Overlay view
+
+OvGraphicsViewMultiPass* OvQmlPass::createQmlPassOverlayView(OvGraphicsViewMultiPass* parentView, bool blendOverParent,
+                                                             bool handleEvents)
+{
+  OvQmlPass* pass = create();
+  pass->setPriority(-1.0f);
+  if (handleEvents) {
+    // Event handler: pass->setEventHandler(new OvQtPassEventHandler);
+  }
+  OvScreenPass* screen = OvScreenPass::create(eOwnPipe);
+  screen->setPriority(0.0f);
+  screen->setVerticalFlipEnabled(false);
+  screen->setBackgroundColor(OvFoundation::OvColor(0.0f, 0.0f, 0.0f, 0.0f));
+  screen->setSplitStereoUV(false);
+  OvShader* shader = screen->editShader();
+  const OvProgramSourceManager& sources = OvProgramSourceManager::get();
+  shader->addProgramsAsString(sources.getSource("OvPrevious_vp.glsl"), sources.getSource("OvPrevious_fp.glsl"),
+                              OvProgramLabelManager::cDefaultLabelName);
+  OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();
+  view->setName("OverlayQmlPass");
+  view->setMainPass(pass, false);
+  view->addPass(screen);
+  if (blendOverParent) {
+    view->setClearOrder(0);
+    // Qt Quick writes premultiplied colours: the source is added as it is, not scaled by its
+    // alpha a second time (which would darken every translucent pixel).
+    OvBlendFunction& blend = shader->editBlendFunction();
+    blend.setSource(OvBlendFunction::eOne);
+    blend.setDestination(OvBlendFunction::eInvSrcAlpha);
+    blend.setOperation(OvBlendFunction::eAdd);
+    shader->enableBlendFunction();
+  }
+  if (parentView != nullptr)
+    parentView->insertGraphicsViewMultiPass(view, -1);
+  return view;
+}
+
+// ---- Engine signals
+
+unsigned OvQmlPass::getNbSignals(bool inherited) const
+{
+  return inherited ? OvGraphicsPass::getNbSignals(true) + 3 : 3;
+}
+
+OvFoundation::OvSignal* OvQmlPass::editSignal(const std::string& name)
+{
+  if (name == cNeedUpdateName)
+    return &mNeedUpdateSignal;
+  if (name == cTextureHandleModifiedName)
+    return &mTextureHandleModifiedSignal;
+  if (name == cQmlLoadedName)
+    return &mQmlLoadedSignal;
+  return OvGraphicsPass::editSignal(name);
+}
+
+OvFoundation::OvSignal* OvQmlPass::editSignal(unsigned index)
+{
+  const unsigned inherited = OvGraphicsPass::getNbSignals(true);
+  if (index < inherited)
+    return OvGraphicsPass::editSignal(index);
+  switch (index - inherited) {
+  case 0:
+    return &mNeedUpdateSignal;
+  case 1:
+    return &mTextureHandleModifiedSignal;
+  case 2:
+    return &mQmlLoadedSignal;
+  default:
+    return nullptr;
+  }
+}
+
+std::string OvQmlPass::getSignalName(const OvFoundation::OvSignal& signal)
+{
+  if (&signal == &mNeedUpdateSignal)
+    return cNeedUpdateName;
+  if (&signal == &mTextureHandleModifiedSignal)
+    return cTextureHandleModifiedName;
+  if (&signal == &mQmlLoadedSignal)
+    return cQmlLoadedName;
+  return OvGraphicsPass::getSignalName(signal);
+}
+
+unsigned OvQmlPass::getSignalAccess(const OvFoundation::OvSignal& signal) const
+{
+  if (&signal == &mNeedUpdateSignal || &signal == &mTextureHandleModifiedSignal || &signal == &mQmlLoadedSignal)
+    return cSignalAccess;
+  return OvGraphicsPass::getSignalAccess(signal);
+}
+
+// ---- Type
+
+OvQmlPass* OvQmlPass::cast(OvFoundation::OvObject* object)
+{
+  if (object == nullptr || msType == nullptr || !object->getObjectType().isA(*msType))
+    return nullptr;
+  return static_cast<OvQmlPass*>(object);
+}
+
+void OvQmlPass::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvGraphicsPass::initializeClass();
+  OvClassRegistration<OvQmlPass> block(msType, "OvQmlPass", OvGraphicsPass::msType, 0);
+}
+
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvQmlPass)
+
+} // namespace OvGraphics

@@ -1,0 +1,811 @@
+#include "QtIntegration/OvGraphicsDevice_qt5.h"
+#include "QtIntegration/OvQOpenGLWindow.h"
+#include "QtIntegration/OvQWindow.h"
+#include "QtIntegration/OvQmlPass.h"
+#include "QtIntegration/OvQmlRenderControl.h"
+
+#include "OvApplicationTestEnvironment.h"
+#include "OvCanvasPixel.h"
+#include "OvXcbChildRun.h"
+
+#include "GraphicsPackage/OvBlendFunction.h"
+#include "GraphicsPackage/OvCanvas.h"
+#include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/OvGraphicsDeviceFormat.h"
+#include "GraphicsPackage/OvGraphicsDeviceManager.h"
+#include "GraphicsPackage/OvShader.h"
+#include "GraphicsPackage/Tests/OvRegistrationTable.h"
+#include "GraphicsPlatformPackage/OvGraphicsDevice_glx.h"
+#include "ObjectPackage/OvSlot.h"
+#include "ResourcePackage/OvTexture.h"
+#include "ViewPackage/OvFrameBuffer.h"
+#include "ViewPackage/OvGraphicsViewMultiPass.h"
+#include "ViewPackage/OvPassEventHandler.h"
+#include "ViewPackage/OvScreenPass.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlProperty>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QWindow>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace OvGraphics {
+namespace {
+
+using OvFoundation::OvColor;
+using Pixel = std::array<int, 4>;
+
+const Pixel cTransparent = {0, 0, 0, 0};
+const Pixel cRed = {255, 0, 0, 255};
+const Pixel cGreen = {0, 255, 0, 255};
+const Pixel cWhite = {255, 255, 255, 255};
+// The border of the error page.
+const Pixel cErrorBorder = {0xCE, 0x4B, 0x4A, 255};
+
+const char* const cRedOverGreen = "import QtQuick 2.2\n"
+                                  "Item {\n"
+                                  "  Rectangle { width: parent.width; height: parent.height / 2; color: '#ff0000' }\n"
+                                  "  Rectangle { y: parent.height / 2; width: parent.width; height: parent.height / 2;"
+                                  " color: '#00ff00' }\n"
+                                  "}\n";
+const char* const cBroken = "import QtQuick 2.2\nItem {\n  Rectangle { colour: 'red' }\n}\n";
+
+Pixel bytes(const OvColor& color)
+{
+  const auto byte = [](float value) { return static_cast<int>(value * 255.0f + 0.5f); };
+  return {byte(color.getRed()), byte(color.getGreen()), byte(color.getBlue()), byte(color.getAlpha())};
+}
+
+// Deletes an unreferenced pass.
+struct OvPassDestroyer
+{
+  void operator()(OvQmlPass* pass) const { pass->destroy(true); }
+};
+using OvPassPointer = std::unique_ptr<OvQmlPass, OvPassDestroyer>;
+
+// Counts the pass's engine signals.
+struct OvPassListener : public OvFoundation::OvHasSlots
+{
+  explicit OvPassListener(OvQmlPass& pass)
+  {
+    pass.editNeedUpdateSignal().connect(
+        OvFoundation::OvSlot1<OvPassListener, const OvQmlPass*>(this, &OvPassListener::needUpdate));
+    pass.editTextureHandleModifiedSignal().connect(
+        OvFoundation::OvSlot0<OvPassListener>(this, &OvPassListener::textureHandleModified));
+    pass.editQmlLoadedSignal().connect(OvFoundation::OvSlot0<OvPassListener>(this, &OvPassListener::qmlLoaded));
+  }
+  void needUpdate(const OvQmlPass* pass)
+  {
+    ++mNeedUpdates;
+    mLastPass = pass;
+  }
+  void textureHandleModified() { ++mTextureHandles; }
+  void qmlLoaded() { ++mLoaded; }
+  unsigned mNeedUpdates = 0;
+  unsigned mTextureHandles = 0;
+  unsigned mLoaded = 0;
+  const OvQmlPass* mLastPass = nullptr;
+};
+
+// Records what reaches the desktop's URL opening.
+class OvUrlRecorder : public QObject
+{
+  Q_OBJECT
+
+public slots:
+  void open(const QUrl& url) { mUrls.append(url); }
+
+public:
+  QList<QUrl> mUrls;
+};
+
+const char* const cRecordedSchemes[] = {"file", "http", "https", "ftp", "qrc"};
+
+class OvQmlPassTest : public OvApplication::Testing::OvApplicationTest
+{
+protected:
+  void SetUp() override
+  {
+    OvApplication::Testing::OvApplicationTest::SetUp();
+    ASSERT_TRUE(mFolder.isValid());
+  }
+  void TearDown() override
+  {
+    // Clean-ups of destroyed passes run through the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const std::string& report : takeReports())
+      ADD_FAILURE() << report;
+    OvApplication::Testing::OvApplicationTest::TearDown();
+  }
+  // The library's start-up may have registered the type already: it is then left to it.
+  static void SetUpTestSuite()
+  {
+    msTypeRegisteredHere = OvQmlPass::msType == nullptr;
+    OvQmlPass::initializeClass();
+  }
+  static void TearDownTestSuite()
+  {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    delete OvQmlPass::getQmlEngine(false);
+    EXPECT_EQ(nullptr, OvQmlPass::getQmlEngine(false)) << "a deleted engine is no longer shared";
+    if (msTypeRegisteredHere)
+      OvQmlPass::finalizeClass();
+  }
+
+  QString writeFile(const QString& name, const char* text)
+  {
+    const QString path = mFolder.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+    return path;
+  }
+  static OvPassPointer makePass(const QSize& size = QSize())
+  {
+    OvPassPointer pass(OvQmlPass::create());
+    if (size.isValid())
+      pass->setFboSize(size);
+    return pass;
+  }
+  static void frame(OvQmlPass& pass)
+  {
+    pass.preRender();
+    pass.doRender();
+    pass.postRender();
+  }
+  static Pixel pixel(OvQmlPass& pass, unsigned x, unsigned y) { return bytes(pass.getPixelColor(nullptr, x, y)); }
+  // Frames (with the events between them) until the condition holds, for up to 5 seconds.
+  static bool framesUntil(OvQmlPass& pass, const std::function<bool()>& condition)
+  {
+    return QTest::qWaitFor(
+        [&] {
+          frame(pass);
+          return condition();
+        },
+        5000);
+  }
+
+  QTemporaryDir mFolder;
+  inline static bool msTypeRegisteredHere = false;
+};
+
+// ---- Without an OpenGL context
+
+TEST_F(OvQmlPassTest, IsRegisteredByNameAsAGraphicsPassWithoutMembers)
+{
+  Testing::expectRegisteredAsTabled({"OvQmlPass", "OvGraphicsPass", 0, false, {}, {}, {}});
+  OvPassPointer pass = makePass();
+  EXPECT_EQ(pass.get(), OvQmlPass::cast(pass.get()));
+  EXPECT_EQ(nullptr, OvQmlPass::cast(nullptr));
+  OvPassPointer copy(static_cast<OvQmlPass*>(pass->clone()));
+  EXPECT_EQ(&OvQmlPass::getType(), &copy->getObjectType());
+}
+
+TEST_F(OvQmlPassTest, ItsThreeEngineSignalsAreReflectedByNameAndIndex)
+{
+  OvPassPointer pass = makePass();
+  OvFoundation::OvObject& object = *pass;
+  const unsigned inherited = pass->OvGraphicsPass::getNbSignals(true);
+  EXPECT_EQ(3u, object.getNbSignals(false));
+  EXPECT_EQ(inherited + 3, object.getNbSignals(true));
+  const std::vector<std::pair<std::string, OvFoundation::OvSignal*>> rows = {
+      {"needUpdate", &pass->editNeedUpdateSignal()},
+      {"textureHandleModified", &pass->editTextureHandleModifiedSignal()},
+      {"qmlLoaded", &pass->editQmlLoadedSignal()}};
+  for (unsigned i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(rows[i].first);
+    EXPECT_EQ(rows[i].second, object.editSignal(rows[i].first));
+    EXPECT_EQ(rows[i].second, object.editSignal(inherited + i));
+    EXPECT_EQ(rows[i].first, object.getSignalName(*rows[i].second));
+    EXPECT_EQ(2u, object.getSignalAccess(*rows[i].second));
+  }
+  EXPECT_EQ(nullptr, object.editSignal(inherited + 3));
+
+  // Raising a signal by its member calls the connected slots.
+  OvPassListener listener(*pass);
+  pass->needUpdate(pass.get());
+  pass->textureHandleModified();
+  pass->qmlLoaded();
+  EXPECT_EQ(1u, listener.mNeedUpdates);
+  EXPECT_EQ(pass.get(), listener.mLastPass);
+  EXPECT_EQ(1u, listener.mTextureHandles);
+  EXPECT_EQ(1u, listener.mLoaded);
+}
+
+TEST_F(OvQmlPassTest, TheFrameBufferIsTheAdoptingOneAndCannotBeReplaced)
+{
+  OvPassPointer pass = makePass();
+  OvFrameBuffer* frameBuffer = pass->editFrameBuffer();
+  ASSERT_NE(nullptr, frameBuffer);
+  EXPECT_TRUE(frameBuffer->isPersistent());
+  ASSERT_EQ(1u, frameBuffer->getNbColorTexture());
+  OvTexture* texture = pass->getTexture();
+  ASSERT_NE(nullptr, texture);
+  EXPECT_EQ(OvTexture::eMagLinear, texture->getMagnifyFilter());
+  EXPECT_EQ(OvTexture::eMinLinear, texture->getMinifyFilter());
+  OvFrameBuffer* other = OvFrameBuffer::create();
+  static_cast<OvGraphicsPass&>(*pass).setFrameBuffer(other, false);
+  EXPECT_EQ(frameBuffer, pass->editFrameBuffer());
+  other->destroy(true);
+
+  // Nothing rendered yet: no context, opaque white everywhere.
+  EXPECT_EQ(cWhite, pixel(*pass, 0, 0));
+  EXPECT_EQ(QUrl("qrc:///qml/QMLErrorsReport"), pass->getErrorsReport());
+  EXPECT_EQ(nullptr, pass->getQuickWindow());
+  OvQmlRenderControl control;
+  EXPECT_EQ(nullptr, control.renderWindow(nullptr));
+  QWindow host;
+  control.setRenderWindow(&host);
+  QPoint offset(3, 4);
+  EXPECT_EQ(&host, control.renderWindow(&offset));
+  EXPECT_EQ(QPoint(3, 4), offset) << "the offset is left as it is";
+}
+
+TEST_F(OvQmlPassTest, NeedUpdateFiresOncePerChangeFromFalseToTrue)
+{
+  OvPassPointer pass = makePass();
+  OvPassListener listener(*pass);
+  EXPECT_TRUE(pass->isNeedUpdate()) << "a new pass wants its first frame";
+  pass->setNeedUpdate(true);
+  EXPECT_EQ(0u, listener.mNeedUpdates);
+  pass->setNeedUpdate(false);
+  pass->setQml(writeFile("Red.qml", cRedOverGreen));
+  EXPECT_EQ(1u, listener.mNeedUpdates);
+  pass->setQml(QUrl("qrc:///none.qml"), false);
+  pass->setNeedUpdate(true);
+  EXPECT_EQ(1u, listener.mNeedUpdates);
+  pass->setNeedUpdate(false);
+  pass->setNeedUpdate(true);
+  EXPECT_EQ(2u, listener.mNeedUpdates);
+}
+
+TEST_F(OvQmlPassTest, OnlyLocalFilesThatExistAreOpened)
+{
+  OvUrlRecorder recorder;
+  for (const char* scheme : cRecordedSchemes)
+    QDesktopServices::setUrlHandler(scheme, &recorder, "open");
+  const QString existing = writeFile("Broken.qml", cBroken);
+  struct Row
+  {
+    const char* name;
+    QVariant url;
+    bool opened;
+  };
+  const std::vector<Row> rows = {
+      {"an existing local file", QUrl::fromLocalFile(existing), true},
+      {"the same as text", QUrl::fromLocalFile(existing).toString(), true},
+      {"a missing local file", QUrl::fromLocalFile(mFolder.filePath("Missing.qml")), false},
+      {"a folder", QUrl::fromLocalFile(mFolder.path()), false},
+      {"a web document", QUrl("http://example.com/Broken.qml"), false},
+      {"a secure web document", QUrl("https://example.com/Broken.qml"), false},
+      {"a resource", QUrl("qrc:///qml/QMLErrorsReport"), false},
+      {"a relative path", QUrl("Broken.qml"), false},
+      {"no url", QVariant(), false},
+  };
+  OvPassPointer pass = makePass();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    recorder.mUrls.clear();
+    QVariantMap error;
+    if (row.url.isValid())
+      error.insert("url", row.url);
+    ASSERT_TRUE(QMetaObject::invokeMethod(pass.get(), "onOpenError", Q_ARG(QVariant, error)));
+    const std::vector<std::string> reports = takeReports();
+    if (row.opened) {
+      ASSERT_EQ(1, recorder.mUrls.size());
+      EXPECT_EQ(QUrl::fromLocalFile(existing), recorder.mUrls.front());
+      EXPECT_TRUE(reports.empty());
+    } else {
+      EXPECT_TRUE(recorder.mUrls.isEmpty());
+      ASSERT_EQ(1u, reports.size());
+      EXPECT_EQ(0u, reports[0].find("OvQmlPass::onOpenError() : Refused to open '")) << reports[0];
+    }
+  }
+  for (const char* scheme : cRecordedSchemes)
+    QDesktopServices::unsetUrlHandler(scheme);
+}
+
+// One row per argument pair of the builder.
+struct OvOverlayRow
+{
+  const char* name;
+  bool blendOverParent;
+  bool withParent;
+};
+
+class OvQmlPassOverlayViewTest : public OvQmlPassTest, public ::testing::WithParamInterface<OvOverlayRow>
+{
+};
+
+TEST_P(OvQmlPassOverlayViewTest, BuildsTheQmlPassAndABlendingScreenPass)
+{
+  const OvOverlayRow& row = GetParam();
+  OvGraphicsViewMultiPass* parent = row.withParent ? OvGraphicsViewMultiPass::create() : nullptr;
+  OvGraphicsViewMultiPass* fresh = OvGraphicsViewMultiPass::create();
+  OvGraphicsViewMultiPass* view = OvQmlPass::createQmlPassOverlayView(parent, row.blendOverParent, false);
+  ASSERT_NE(nullptr, view);
+  EXPECT_EQ("OverlayQmlPass", view->getName());
+  OvQmlPass* pass = OvQmlPass::cast(view->editMainPass());
+  ASSERT_NE(nullptr, pass);
+  EXPECT_EQ(-1.0f, pass->getPriority());
+  // The view gives its main pass the plain handler, which forwards nothing to Qt.
+  ASSERT_EQ(1u, pass->getNbEventHandlers());
+  const OvPassEventHandler* handler = pass->editEventHandler(0);
+  EXPECT_EQ(typeid(OvPassEventHandler), typeid(*handler)) << "no Qt handler without handleEvents";
+  ASSERT_EQ(1u, view->getAllPasses().size());
+  OvScreenPass* screen = dynamic_cast<OvScreenPass*>(view->getAllPasses()[0]);
+  ASSERT_NE(nullptr, screen);
+  EXPECT_EQ(0.0f, screen->getPriority());
+  EXPECT_FALSE(screen->isVerticalFlipEnabled());
+  EXPECT_FALSE(screen->getSplitStereoUV());
+  EXPECT_EQ(OvColor(0, 0, 0, 0), screen->getBackgroundColor());
+  const OvShader* shader = screen->getShader();
+  ASSERT_NE(nullptr, shader);
+  ASSERT_NE(nullptr, shader->getProgramState());
+  if (row.blendOverParent) {
+    EXPECT_EQ(0u, view->getClearOrder());
+    EXPECT_EQ(OvFoundation::eEnabled, shader->getBlendFunctionActivation());
+    EXPECT_EQ(OvBlendFunction::eOne, shader->getBlendFunction().getSource()) << "the content is premultiplied";
+    EXPECT_EQ(OvBlendFunction::eInvSrcAlpha, shader->getBlendFunction().getDestination());
+    EXPECT_EQ(OvBlendFunction::eAdd, shader->getBlendFunction().getOperation());
+  } else {
+    EXPECT_EQ(fresh->getClearOrder(), view->getClearOrder());
+    EXPECT_NE(OvFoundation::eEnabled, shader->getBlendFunctionActivation());
+  }
+  EXPECT_EQ(parent, view->editParent());
+  if (parent != nullptr) {
+    ASSERT_EQ(1u, parent->getNbGraphicsViewsMultiPass());
+    EXPECT_EQ(view, parent->getGraphicsViewMultiPass(0));
+    parent->destroy();
+  } else {
+    view->destroy();
+  }
+  fresh->destroy();
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, OvQmlPassOverlayViewTest,
+                         ::testing::Values(OvOverlayRow{"BlendingIntoAParent", true, true},
+                                           OvOverlayRow{"OpaqueWithoutParent", false, false},
+                                           OvOverlayRow{"BlendingWithoutParent", true, false},
+                                           OvOverlayRow{"OpaqueIntoAParent", false, true}),
+                         [](const ::testing::TestParamInfo<OvOverlayRow>& info) { return info.param.name; });
+
+// ---- With OpenGL contexts: the cases run in a child process on xcb
+
+class OvQmlPassXcbTest : public OvQmlPassTest
+{
+protected:
+  void SetUp() override
+  {
+    OvQmlPassTest::SetUp();
+    ASSERT_EQ("xcb", QGuiApplication::platformName());
+  }
+};
+
+TEST_F(OvQmlPassXcbTest, DISABLED_ReadsTransparentWithoutDocumentAndTheTopRowOfADocument)
+{
+  OvPassPointer pass = makePass(QSize(64, 32));
+  OvPassListener listener(*pass);
+  frame(*pass);
+  EXPECT_EQ(cTransparent, pixel(*pass, 10, 10)) << "no document";
+  EXPECT_EQ(1u, listener.mTextureHandles);
+
+  pass->setQml(writeFile("Red.qml", cRedOverGreen));
+  frame(*pass);
+  EXPECT_EQ(1u, listener.mLoaded);
+  ASSERT_NE(nullptr, pass->getQuickItem());
+  EXPECT_EQ(64.0, pass->getQuickItem()->width());
+  EXPECT_EQ(32.0, pass->getQuickItem()->height());
+  EXPECT_EQ(cRed, pixel(*pass, 0, 0)) << "y counts from the top";
+  EXPECT_EQ(cRed, pixel(*pass, 63, 0));
+  EXPECT_EQ(cGreen, pixel(*pass, 63, 31));
+  EXPECT_EQ(cWhite, pixel(*pass, 64, 0)) << "x = W";
+  EXPECT_EQ(cWhite, pixel(*pass, 0, 32)) << "y = H";
+  const OvFoundation::OvVec2<float> position = pass->getScenePosition(nullptr, OvFoundation::OvVec2<int>(7, 9));
+  EXPECT_EQ(7.0f, position.x);
+  EXPECT_EQ(9.0f, position.y);
+
+  // An unchanged document renders nothing and keeps its content.
+  frame(*pass);
+  EXPECT_FALSE(pass->isNeedUpdate());
+  EXPECT_EQ(cRed, pixel(*pass, 5, 0));
+  // A changed property of the document asks for one frame.
+  const unsigned asked = listener.mNeedUpdates;
+  QQmlProperty::write(pass->getQuickItem()->childItems().at(0), "color", QColor(0, 0, 255));
+  EXPECT_EQ(asked + 1, listener.mNeedUpdates);
+  QQmlProperty::write(pass->getQuickItem()->childItems().at(1), "color", QColor(0, 0, 255));
+  EXPECT_EQ(asked + 1, listener.mNeedUpdates) << "already marked";
+  frame(*pass);
+  EXPECT_EQ(Pixel({0, 0, 255, 255}), pixel(*pass, 5, 0));
+
+  // A document whose root is not a visual item shows nothing.
+  pass->setQml(writeFile("Plain.qml", "import QtQml 2.2\nQtObject {}\n"));
+  frame(*pass);
+  frame(*pass);
+  EXPECT_EQ(nullptr, pass->getQuickItem());
+  EXPECT_EQ(cTransparent, pixel(*pass, 5, 0));
+}
+
+TEST_F(OvQmlPassXcbTest, DISABLED_ANewViewportSizeRecreatesTheFboButAFixedSizeIgnoresIt)
+{
+  OvPassPointer pass = makePass();
+  OvPassListener listener(*pass);
+  pass->setQml(writeFile("Red.qml", cRedOverGreen));
+  pass->adaptView(40, 20, false, OvFoundation::OvRect<float>(0, 0, 40, 20), nullptr);
+  frame(*pass);
+  EXPECT_EQ(1u, listener.mTextureHandles);
+  EXPECT_EQ(40, pass->editFrameBuffer()->getWidth());
+  EXPECT_EQ(cGreen, pixel(*pass, 39, 19));
+  EXPECT_EQ(cWhite, pixel(*pass, 40, 19));
+  frame(*pass);
+  EXPECT_EQ(1u, listener.mTextureHandles) << "the same size keeps the framebuffer object";
+
+  const unsigned asked = listener.mNeedUpdates;
+  EXPECT_TRUE(pass->adaptView(80, 30, false, OvFoundation::OvRect<float>(0, 0, 80, 30), nullptr));
+  EXPECT_EQ(asked + 1, listener.mNeedUpdates) << "a new viewport marks the pass";
+  frame(*pass);
+  EXPECT_EQ(2u, listener.mTextureHandles);
+  EXPECT_EQ(80, pass->editFrameBuffer()->getWidth());
+  EXPECT_EQ(30, pass->editFrameBuffer()->getHeight());
+  EXPECT_EQ(80.0, pass->getQuickItem()->width());
+  EXPECT_EQ(30, static_cast<QQuickWindow*>(pass->getQuickWindow())->height());
+  EXPECT_EQ(cGreen, pixel(*pass, 79, 29));
+
+  pass->setFboSize(QSize(16, 8));
+  EXPECT_EQ(QSize(16, 8), pass->getFboSize());
+  frame(*pass);
+  EXPECT_EQ(3u, listener.mTextureHandles);
+  pass->adaptView(100, 50, false, OvFoundation::OvRect<float>(0, 0, 100, 50), nullptr);
+  frame(*pass);
+  EXPECT_EQ(3u, listener.mTextureHandles) << "the fixed size ignores the viewport";
+  EXPECT_EQ(16.0, pass->getQuickItem()->width());
+  EXPECT_EQ(cRed, pixel(*pass, 15, 0));
+  EXPECT_EQ(cWhite, pixel(*pass, 16, 0));
+}
+
+TEST_F(OvQmlPassXcbTest, DISABLED_AFailingDocumentWithoutTheErrorPageLeavesTheOverlayTransparent)
+{
+  OvPassPointer pass = makePass(QSize(32, 32));
+  OvPassListener listener(*pass);
+  pass->setEnableErrorsReport(false);
+  pass->setQml(writeFile("Red.qml", cRedOverGreen));
+  frame(*pass);
+  ASSERT_EQ(cRed, pixel(*pass, 0, 0));
+  ASSERT_EQ(1u, listener.mLoaded);
+  pass->setQml(writeFile("Broken.qml", cBroken));
+  frame(*pass);
+  frame(*pass);
+  EXPECT_EQ(cTransparent, pixel(*pass, 0, 0)) << "the earlier document is no longer drawn";
+  EXPECT_EQ(1u, listener.mLoaded);
+  EXPECT_FALSE(pass->getErrors().isEmpty());
+  EXPECT_EQ(QUrl::fromLocalFile(mFolder.filePath("Broken.qml")), pass->getErrors().front().url());
+}
+
+// A left click at a document position, delivered to the pass's Qt Quick window.
+void click(OvQmlPass& pass, const QPoint& position)
+{
+  QObject* window = pass.getQuickWindow();
+  for (QEvent::Type type : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    QMouseEvent event(type, position, position, position, button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &event);
+  }
+}
+
+TEST_F(OvQmlPassXcbTest, DISABLED_AFailingDocumentShowsTheErrorPageUntilTheSavedFixReloadsIt)
+{
+  OvPassPointer pass = makePass(QSize(200, 120));
+  OvPassListener listener(*pass);
+  const QString path = writeFile("Broken.qml", cBroken);
+  pass->setQml(path);
+  frame(*pass);
+  frame(*pass);
+  QQuickItem* page = pass->getQuickItem();
+  ASSERT_NE(nullptr, page) << "the error page is shown";
+  EXPECT_EQ(0u, listener.mLoaded) << "the error page emits no qmlLoaded";
+  EXPECT_EQ(cErrorBorder, pixel(*pass, 1, 60));
+  EXPECT_EQ(cErrorBorder, pixel(*pass, 199, 119));
+
+  const QVariantList errors = pass->getQmlContext()->contextProperty("qmlPathErrors").toList();
+  ASSERT_EQ(1, errors.size());
+  const QVariantMap error = errors.front().toMap();
+  EXPECT_EQ(QStringList({"column", "description", "line", "url"}), error.keys());
+  EXPECT_EQ(3, error.value("line").toInt());
+  EXPECT_EQ(QUrl::fromLocalFile(path), error.value("url").toUrl());
+  EXPECT_FALSE(error.value("description").toString().isEmpty());
+  EXPECT_GT(error.value("column").toInt(), 0);
+  EXPECT_EQ("Broken.qml", pass->getQmlContext()->contextProperty("qmlError").toString());
+
+  // A click on the error entry asks to open its file: it goes to the desktop.
+  OvUrlRecorder recorder;
+  QDesktopServices::setUrlHandler("file", &recorder, "open");
+  click(*pass, QPoint(100, 80));
+  QDesktopServices::unsetUrlHandler("file");
+  EXPECT_EQ(QList<QUrl>({QUrl::fromLocalFile(path)}), recorder.mUrls);
+
+  // The saved fix reaches the watcher, which loads the document again.
+  writeFile("Broken.qml", cRedOverGreen);
+  EXPECT_TRUE(framesUntil(*pass, [&] { return listener.mLoaded == 1; }));
+  frame(*pass);
+  EXPECT_EQ(cRed, pixel(*pass, 0, 0));
+  EXPECT_EQ(cGreen, pixel(*pass, 199, 119));
+
+  // Broken again, then fixed behind the watcher's back: the page's "Refresh" retries it.
+  writeFile("Broken.qml", cBroken);
+  EXPECT_TRUE(framesUntil(*pass, [&] { return pixel(*pass, 1, 60) == cErrorBorder; }));
+  pass->setQml(QUrl::fromLocalFile(mFolder.filePath("Other.qml")), true);
+  pass->setQml(QUrl::fromLocalFile(path), false);
+  frame(*pass);
+  frame(*pass);
+  ASSERT_EQ(cErrorBorder, pixel(*pass, 1, 60));
+  writeFile("Broken.qml", cRedOverGreen);
+  // "Refresh", at the top right of the header.
+  click(*pass, QPoint(180, 18));
+  frame(*pass);
+  frame(*pass);
+  EXPECT_EQ(2u, listener.mLoaded);
+  EXPECT_EQ(cRed, pixel(*pass, 0, 0));
+}
+
+TEST_F(OvQmlPassXcbTest, DISABLED_AFailingErrorPageIsNotReplacedByItself)
+{
+  OvPassPointer pass = makePass(QSize(32, 32));
+  OvPassListener listener(*pass);
+  pass->setErrorsReport(QUrl::fromLocalFile(writeFile("Page.qml", cBroken)));
+  pass->setQml(writeFile("Broken.qml", cBroken));
+  for (int i = 0; i < 4; ++i)
+    frame(*pass);
+  EXPECT_EQ(cTransparent, pixel(*pass, 0, 0));
+  EXPECT_EQ(0u, listener.mLoaded);
+  EXPECT_EQ(QUrl::fromLocalFile(mFolder.filePath("Page.qml")), pass->getErrors().front().url());
+}
+
+// What is current on the thread, as Qt sees it.
+struct OvCurrent
+{
+  QOpenGLContext* mContext;
+  QSurface* mSurface;
+  bool operator==(const OvCurrent& other) const { return mContext == other.mContext && mSurface == other.mSurface; }
+};
+OvCurrent current()
+{
+  QOpenGLContext* context = QOpenGLContext::currentContext();
+  return {context, context != nullptr ? context->surface() : nullptr};
+}
+
+TEST_F(OvQmlPassXcbTest, DISABLED_EveryStepGivesTheThreadBackTheContextItHad)
+{
+  QOffscreenSurface surface;
+  surface.create();
+  QOpenGLContext host;
+  ASSERT_TRUE(host.create());
+  struct Row
+  {
+    const char* name;
+    bool hostCurrent;
+    QSize size;
+  };
+  const std::vector<Row> rows = {{"a host context", true, QSize(32, 32)},
+                                 {"no context", false, QSize(32, 32)},
+                                 {"a host context and a size no framebuffer object takes", true, QSize(100000, 8)},
+                                 {"no context and a size no framebuffer object takes", false, QSize(100000, 8)}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (row.hostCurrent)
+      ASSERT_TRUE(host.makeCurrent(&surface));
+    else
+      host.doneCurrent();
+    const OvCurrent before = current();
+    OvPassPointer pass = makePass(row.size);
+    pass->setQml(writeFile("Red.qml", cRedOverGreen));
+    pass->preRender();
+    EXPECT_EQ(before, current()) << "after preRender";
+    pass->doRender();
+    pass->postRender();
+    EXPECT_EQ(before, current()) << "after postRender";
+    pass->getPixelColor(nullptr, 0, 0);
+    EXPECT_EQ(before, current()) << "after a read-back";
+    pass->cleanupGraphicsRessources(false);
+    EXPECT_EQ(before, current()) << "after the clean-up";
+    frame(*pass);
+    EXPECT_EQ(before, current()) << "after a frame with new resources";
+    if (row.size.width() > 16384) {
+      const std::vector<std::string> reports = takeReports();
+      ASSERT_FALSE(reports.empty());
+      EXPECT_EQ("OvQmlPass::createFbo() : Cannot create a framebuffer object of 100000 x 8", reports.front());
+      EXPECT_EQ(cWhite, pixel(*pass, 0, 0));
+    } else {
+      EXPECT_EQ(cRed, pixel(*pass, 0, 0));
+    }
+    pass.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(before, current()) << "after the deferred clean-up";
+  }
+  host.doneCurrent();
+}
+
+TEST_F(OvQmlPassXcbTest, DISABLED_AFailingMakeCurrentSkipsTheStepAndKeepsTheHostContext)
+{
+  QOffscreenSurface surface;
+  surface.create();
+  QOpenGLContext host;
+  ASSERT_TRUE(host.create());
+  ASSERT_TRUE(host.makeCurrent(&surface));
+  const OvCurrent before = current();
+  OvPassPointer pass = makePass(QSize(32, 16));
+  pass->setQml(writeFile("Red.qml", cRedOverGreen));
+  // The pass's own surface, seen while Qt Quick renders on it.
+  QSurface* own = nullptr;
+  pass->preRender();
+  QObject::connect(static_cast<QQuickWindow*>(pass->getQuickWindow()), &QQuickWindow::afterRendering,
+                   [&] { own = QOpenGLContext::currentContext()->surface(); });
+  pass->doRender();
+  pass->postRender();
+  ASSERT_EQ(cRed, pixel(*pass, 0, 0));
+  ASSERT_NE(nullptr, own);
+  ASSERT_EQ(QSurface::Offscreen, own->surfaceClass());
+  // Without its surface the pass's context can no longer be made current.
+  static_cast<QOffscreenSurface*>(own)->destroy();
+  pass->setNeedUpdate(true);
+  frame(*pass);
+  EXPECT_EQ(before, current()) << "a frame";
+  pass->setFboSize(QSize(40, 20));
+  frame(*pass);
+  EXPECT_EQ(before, current()) << "a frame that needs a new framebuffer object";
+  EXPECT_EQ(cWhite, pixel(*pass, 0, 0));
+  EXPECT_EQ(before, current()) << "a read-back";
+  pass.reset();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(before, current()) << "the clean-up";
+  host.doneCurrent();
+}
+
+TEST_F(OvQmlPassXcbTest, DISABLED_CleaningUpRebuildsFromTheNextFrame)
+{
+  OvPassPointer pass = makePass(QSize(32, 16));
+  OvPassListener listener(*pass);
+  pass->setQml(writeFile("Red.qml", cRedOverGreen));
+  frame(*pass);
+  ASSERT_EQ(cRed, pixel(*pass, 0, 0));
+  pass->cleanupGraphicsRessources(true);
+  EXPECT_EQ(nullptr, pass->getQuickItem());
+  EXPECT_EQ(cWhite, pixel(*pass, 0, 0)) << "no context";
+  frame(*pass);
+  EXPECT_EQ(cRed, pixel(*pass, 0, 0)) << "the item is made again from the ready component";
+  pass->cleanupModelRessources(false);
+  EXPECT_EQ(nullptr, pass->getQmlComponent());
+  pass->setNeedUpdate(true);
+  frame(*pass);
+  frame(*pass);
+  EXPECT_EQ(cRed, pixel(*pass, 0, 0)) << "the document is loaded again";
+  EXPECT_EQ(3u, listener.mLoaded);
+}
+
+TEST_F(OvQmlPassXcbTest, DISABLED_TwoPassesShareOneEngine)
+{
+  OvPassPointer first = makePass(QSize(8, 8));
+  OvPassPointer second = makePass(QSize(8, 8));
+  EXPECT_EQ(OvQmlPass::getQmlEngine(false), first->getQmlContext()->engine());
+  EXPECT_EQ(OvQmlPass::getQmlEngine(false), second->getQmlContext()->engine());
+  // A module in an import path added once serves both.
+  ASSERT_TRUE(QDir(mFolder.path()).mkpath("Shapes"));
+  writeFile("Shapes/qmldir", "module Shapes\nRedBox 1.0 RedBox.qml\n");
+  writeFile("Shapes/RedBox.qml", "import QtQuick 2.2\nRectangle { color: '#ff0000' }\n");
+  OvQmlPass::addImportPath(mFolder.path());
+  const QString document = writeFile("UsesShapes.qml", "import QtQuick 2.2\nimport Shapes 1.0\n"
+                                                       "Item { RedBox { anchors.fill: parent } }\n");
+  first->setQml(document);
+  second->setQml(document);
+  frame(*first);
+  frame(*second);
+  EXPECT_EQ(cRed, pixel(*first, 4, 4));
+  EXPECT_EQ(cRed, pixel(*second, 4, 4));
+}
+
+// Half-transparent red over blue, blended: (128, 0, 127) within rounding.
+void expectBlendedRedOverBlue(const Pixel& pixel)
+{
+  EXPECT_NEAR(128, pixel[0], 2);
+  EXPECT_EQ(0, pixel[1]);
+  EXPECT_NEAR(127, pixel[2], 2);
+}
+
+const char* const cHalfRed = "import QtQuick 2.2\nRectangle { color: Qt.rgba(1, 0, 0, 0.5) }\n";
+
+// A canvas view clearing to blue with a blending QML overlay over it.
+OvQmlPass* addOverlay(OvCanvas& canvas, const QString& document)
+{
+  OvGraphicsViewMultiPass* parent = OvGraphicsViewMultiPass::create();
+  OvGraphicsPass* background = OvGraphicsPass::create();
+  background->setBackgroundColor(OvColor(0, 0, 1, 1));
+  parent->setMainPass(background, true);
+  OvGraphicsViewMultiPass* overlay = OvQmlPass::createQmlPassOverlayView(parent, true, false);
+  OvQmlPass* pass = OvQmlPass::cast(overlay->editMainPass());
+  pass->setQml(document);
+  EXPECT_TRUE(canvas.insertGraphicsViewMultiPass(parent, -1));
+  return pass;
+}
+
+TEST_F(OvQmlPassXcbTest, DISABLED_AHalfTransparentRectangleBlendsOverAnEngineViewInAQtContext)
+{
+  OvFoundation::OvRCPointer<OvGraphicsDevicePImp> previous = OvGraphicsDevicePImp::getDefault();
+  OvGraphicsDevicePImp::setDefault(new OvGraphicsDevice_qt5);
+  {
+    OvQOpenGLWindow window(nullptr, Qt::WindowFlags(), false);
+    window.resize(64, 48);
+    OvQmlPass* pass = addOverlay(*window.editCanvas(), writeFile("HalfRed.qml", cHalfRed));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QImage image = window.grabFramebuffer();
+    ASSERT_FALSE(image.isNull());
+    const QColor centre = image.pixelColor(image.width() / 2, image.height() / 2);
+    expectBlendedRedOverBlue({centre.red(), centre.green(), centre.blue(), centre.alpha()});
+    EXPECT_EQ(Pixel({128, 0, 0, 128}), pixel(*pass, 32, 24)) << "Qt Quick's content is premultiplied";
+    window.makeCurrent();
+    EXPECT_EQ(window.context(), QOpenGLContext::currentContext());
+    pass->getPixelColor(nullptr, 1, 1);
+    EXPECT_EQ(window.context(), QOpenGLContext::currentContext()) << "the read-back gives the widget's context back";
+    window.doneCurrent();
+  }
+  OvGraphicsDevicePImp::setDefault(previous.editPointer());
+}
+
+TEST_F(OvQmlPassXcbTest, DISABLED_AHalfTransparentRectangleBlendsOverAnEngineViewInTheEnginesOwnGlxContext)
+{
+  ASSERT_TRUE(OvGraphicsDevice_glx::isAvailable());
+  OvQWindow window(nullptr, "engine");
+  window.resize(64, 48);
+  OvCanvas* canvas = window.editCanvas();
+  ASSERT_TRUE(
+      canvas->initialize(OvGraphicsDeviceFormat(64, 48, 24, false, 0, 0, true, false, 0, 0, 4.5f, false), false));
+  window.setAutoRenderEnabled(false);
+  OvQmlPass* pass = addOverlay(*canvas, writeFile("HalfRed.qml", cHalfRed));
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  canvas->render();
+  expectBlendedRedOverBlue(Testing::canvasPixel(*canvas, 32, 24));
+  EXPECT_EQ(nullptr, QOpenGLContext::currentContext()) << "Qt knows no context of the engine";
+  OvGraphicsDeviceManager::get()->setCurrent(canvas->getGraphicsDevice(), false);
+  void* engineContext = canvas->getGraphicsDevice()->getDeviceRenderingContext();
+  pass->getPixelColor(nullptr, 1, 1);
+  EXPECT_EQ(Pixel({128, 0, 0, 128}), pixel(*pass, 32, 24));
+  // The engine's own context is current again: the device reads its own canvas.
+  EXPECT_EQ(engineContext, canvas->getGraphicsDevice()->getDeviceRenderingContext());
+  expectBlendedRedOverBlue(Testing::canvasPixel(*canvas, 32, 24));
+  pass->cleanupGraphicsRessources(false);
+  // The read-back through the device tells of the image it makes.
+  for (const std::string& report : takeReports())
+    EXPECT_EQ(0u, report.find("OvAPITextureUnit::resizeImageFromCanvas() : Creating image")) << report;
+}
+
+TEST(OvQmlPassXcbRun, RunsItsCasesOnAnXServer)
+{
+  if (qEnvironmentVariableIsEmpty("DISPLAY"))
+    GTEST_SKIP() << "OpenGL contexts need an X server (Xvfb)";
+  OvApplication::Testing::expectCasesPassOnXcb("OvQmlPassXcbTest.*", "[  PASSED  ] 11 tests");
+}
+
+} // namespace
+} // namespace OvGraphics
+
+#include "OvQmlPassTest.moc"

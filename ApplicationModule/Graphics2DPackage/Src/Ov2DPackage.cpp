@@ -14,6 +14,10 @@
 #include "Graphics2DPackage/Ov2DText.h"
 #include "Graphics2DPackage/Ov2DView.h"
 
+#include "QtIntegration/OvQmlPass.h"
+#include "QtIntegration/OvQtPass.h"
+#include "QtIntegration/OvQtPassEventHandler.h"
+
 #include "FieldPackage/OvFieldManager.h"
 
 namespace OvGraphics {
@@ -60,6 +64,9 @@ void initialize2DPackage()
   Ov2DImage::initializeClass();
   Ov2DProxy::initializeClass();
   Ov2DView::initializeClass();
+  OvQtPass::initializeClass();
+  OvQtPassEventHandler::initializeClass();
+  OvQmlPass::initializeClass();
   // The SVG image is registered by its own users, not here.
   addStyleFieldTypes();
 }
@@ -80,7 +87,13 @@ void finalize2DPackage()
   Ov2DIntersected::finalizeClass();
   Ov2DScene::finalizeClass();
   Ov2DImage::finalizeClass();
+  OvQtPassEventHandler::finalizeClass();
+  OvQtPass::finalizeClass();
   Ov2DView::finalizeClass();
+  // The QML engine shared by the QML passes goes before their type; a later pass that needs
+  // one makes a new engine.
+  delete OvQmlPass::getQmlEngine(false);
+  OvQmlPass::finalizeClass();
   // The field types stay with the field manager.
 }
 

@@ -5,6 +5,10 @@
 #include "FieldPackage/OvFieldManager.h"
 #include "Graphics2DPackage/Ov2DStyle.h"
 #include "ObjectPackage/OvType.h"
+#include "QtIntegration/OvQmlPass.h"
+
+#include <QPointer>
+#include <QQmlEngine>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +29,8 @@ const OvPackageTypeRow cPackageTypes[] = {
     {"Ov2DScene", "Ov2DGroup"}, {"Ov2DRect", "Ov2DNode"},  {"Ov2DEllipse", "Ov2DNode"},
     {"Ov2DPath", "Ov2DNode"},   {"Ov2DText", "Ov2DNode"},  {"Ov2DIntersected", "OvIntersected"},
     {"Ov2DLine", "Ov2DNode"},   {"Ov2DImage", "Ov2DNode"}, {"Ov2DProxy", "Ov2DNode"},
+    {"OvQtPass", "OvGraphicsPass"}, {"OvQtPassEventHandler", "OvPassEventHandler"},
+    {"OvQmlPass", "OvGraphicsPass"},
 };
 
 const char* const cFieldTypes[] = {"OvStrokeModeField", "OvFillModeField", "OvStrokeJoinField", "OvStrokeCapField"};
@@ -70,6 +76,29 @@ TEST(Ov2DPackageTest, StopsAndStartsItsTypesAndLeavesTheSvgImageToItsUsers)
   const OvFoundation::OvType* svg = OvFoundation::OvType::getType("Ov2DSvgImage");
   ASSERT_NE(svg, nullptr);
   EXPECT_EQ(svg->getParent(), OvFoundation::OvType::getType("Ov2DImage"));
+}
+
+// The QML engine that the QML passes share ends with the package, and only when one exists;
+// the next pass that asks makes a new one.
+TEST(Ov2DPackageTest, EndsTheSharedQmlEngineOnlyWhenThereIsOne)
+{
+  finalize2DPackage();
+  EXPECT_EQ(OvQmlPass::getQmlEngine(false), nullptr);
+  initialize2DPackage();
+  finalize2DPackage();
+  EXPECT_EQ(OvQmlPass::getQmlEngine(false), nullptr) << "no engine made by the package's end";
+  initialize2DPackage();
+
+  QPointer<QQmlEngine> engine = OvQmlPass::getQmlEngine(true);
+  ASSERT_FALSE(engine.isNull());
+  finalize2DPackage();
+  EXPECT_TRUE(engine.isNull()) << "the shared engine is deleted";
+  EXPECT_EQ(OvQmlPass::getQmlEngine(false), nullptr);
+  EXPECT_EQ(OvFoundation::OvType::getType("OvQmlPass"), nullptr);
+  initialize2DPackage();
+  QQmlEngine* next = OvQmlPass::getQmlEngine(true);
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(OvQmlPass::getQmlEngine(false), next);
 }
 
 } // namespace

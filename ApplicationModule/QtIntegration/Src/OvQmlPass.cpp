@@ -2,6 +2,7 @@
 
 #include "OvQmlNativeContext.h"
 #include "QtIntegration/OvQmlRenderControl.h"
+#include "QtIntegration/OvQtPassEventHandler.h"
 
 #include "GraphicsPackage/OvBlendFunction.h"
 #include "GraphicsPackage/OvProgramLabelState.h"
@@ -634,9 +635,8 @@ OvGraphicsViewMultiPass* OvQmlPass::createQmlPassOverlayView(OvGraphicsViewMulti
 {
   OvQmlPass* pass = create();
   pass->setPriority(-1.0f);
-  if (handleEvents) {
-    // Event handler: pass->setEventHandler(new OvQtPassEventHandler);
-  }
+  if (handleEvents)
+    pass->setEventHandler(new OvQtPassEventHandler);
   OvScreenPass* screen = OvScreenPass::create(eOwnPipe);
   screen->setPriority(0.0f);
   screen->setVerticalFlipEnabled(false);

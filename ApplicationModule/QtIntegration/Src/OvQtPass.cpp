@@ -564,8 +564,10 @@ OvGraphicsViewMultiPass* OvQtPass::createQtPassOverlayView(OvGraphicsViewMultiPa
   view->addPass(screenPass);
   if (blendOverParent) {
     view->setClearOrder(0);
+    // Qt paints premultiplied colours: the source is added as it is, not scaled by its alpha a
+    // second time (which would darken every translucent pixel).
     shader->setBlendFunction(
-        OvBlendFunction(OvBlendFunction::eSrcAlpha, OvBlendFunction::eInvSrcAlpha, OvBlendFunction::eAdd));
+        OvBlendFunction(OvBlendFunction::eOne, OvBlendFunction::eInvSrcAlpha, OvBlendFunction::eAdd));
     shader->enableBlendFunction();
   }
   if (parentView != nullptr)

@@ -1,5 +1,6 @@
 #include "QtIntegration/OvQtPassEventHandler.h"
 
+#include "QtIntegration/OvQmlPass.h"
 #include "QtIntegration/OvQtPass.h"
 #include "QtIntegration/OvQtPassInterface.h"
 
@@ -113,6 +114,12 @@ QObject* OvQtPassEventHandler::findTarget(OvBaseGraphicsPass* pass, bool& usable
   if (OvQtPass* qtPass = OvQtPass::cast(pass)) {
     usable = qtPass->editQGraphicsScene() != nullptr;
     return qtPass->editQGraphicsView()->viewport();
+  }
+  // A QML document takes its input through the off-screen window that hosts it.
+  if (OvQmlPass* qmlPass = OvQmlPass::cast(pass)) {
+    QObject* window = qmlPass->getQuickWindow();
+    usable = window != nullptr;
+    return window;
   }
   return nullptr;
 }

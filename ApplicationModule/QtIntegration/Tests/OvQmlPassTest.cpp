@@ -3,6 +3,7 @@
 #include "QtIntegration/OvQWindow.h"
 #include "QtIntegration/OvQmlPass.h"
 #include "QtIntegration/OvQmlRenderControl.h"
+#include "QtIntegration/OvQtPassEventHandler.h"
 
 #include "OvApplicationTestEnvironment.h"
 #include "OvCanvasPixel.h"
@@ -325,32 +326,37 @@ TEST_F(OvQmlPassTest, OnlyLocalFilesThatExistAreOpened)
 }
 
 // One row per argument pair of the builder.
-struct OvOverlayRow
+struct OvQmlOverlayRow
 {
   const char* name;
   bool blendOverParent;
   bool withParent;
+  bool handleEvents;
 };
 
-class OvQmlPassOverlayViewTest : public OvQmlPassTest, public ::testing::WithParamInterface<OvOverlayRow>
+class OvQmlPassOverlayViewTest : public OvQmlPassTest, public ::testing::WithParamInterface<OvQmlOverlayRow>
 {
 };
 
 TEST_P(OvQmlPassOverlayViewTest, BuildsTheQmlPassAndABlendingScreenPass)
 {
-  const OvOverlayRow& row = GetParam();
+  const OvQmlOverlayRow& row = GetParam();
   OvGraphicsViewMultiPass* parent = row.withParent ? OvGraphicsViewMultiPass::create() : nullptr;
   OvGraphicsViewMultiPass* fresh = OvGraphicsViewMultiPass::create();
-  OvGraphicsViewMultiPass* view = OvQmlPass::createQmlPassOverlayView(parent, row.blendOverParent, false);
+  OvGraphicsViewMultiPass* view = OvQmlPass::createQmlPassOverlayView(parent, row.blendOverParent, row.handleEvents);
   ASSERT_NE(nullptr, view);
   EXPECT_EQ("OverlayQmlPass", view->getName());
   OvQmlPass* pass = OvQmlPass::cast(view->editMainPass());
   ASSERT_NE(nullptr, pass);
   EXPECT_EQ(-1.0f, pass->getPriority());
-  // The view gives its main pass the plain handler, which forwards nothing to Qt.
+  // Without handleEvents the view gives its main pass the plain handler, which forwards
+  // nothing to Qt.
   ASSERT_EQ(1u, pass->getNbEventHandlers());
-  const OvPassEventHandler* handler = pass->editEventHandler(0);
-  EXPECT_EQ(typeid(OvPassEventHandler), typeid(*handler)) << "no Qt handler without handleEvents";
+  OvPassEventHandler* handler = pass->editEventHandler(0);
+  if (row.handleEvents)
+    EXPECT_NE(nullptr, OvQtPassEventHandler::cast(handler)) << "the Qt handler with handleEvents";
+  else
+    EXPECT_EQ(typeid(OvPassEventHandler), typeid(*handler)) << "no Qt handler without handleEvents";
   ASSERT_EQ(1u, view->getAllPasses().size());
   OvScreenPass* screen = dynamic_cast<OvScreenPass*>(view->getAllPasses()[0]);
   ASSERT_NE(nullptr, screen);
@@ -383,11 +389,12 @@ TEST_P(OvQmlPassOverlayViewTest, BuildsTheQmlPassAndABlendingScreenPass)
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, OvQmlPassOverlayViewTest,
-                         ::testing::Values(OvOverlayRow{"BlendingIntoAParent", true, true},
-                                           OvOverlayRow{"OpaqueWithoutParent", false, false},
-                                           OvOverlayRow{"BlendingWithoutParent", true, false},
-                                           OvOverlayRow{"OpaqueIntoAParent", false, true}),
-                         [](const ::testing::TestParamInfo<OvOverlayRow>& info) { return info.param.name; });
+                         ::testing::Values(OvQmlOverlayRow{"BlendingIntoAParent", true, true, false},
+                                           OvQmlOverlayRow{"OpaqueWithoutParent", false, false, false},
+                                           OvQmlOverlayRow{"BlendingWithoutParent", true, false, false},
+                                           OvQmlOverlayRow{"OpaqueIntoAParent", false, true, false},
+                                           OvQmlOverlayRow{"HandlingEvents", true, true, true}),
+                         [](const ::testing::TestParamInfo<OvQmlOverlayRow>& info) { return info.param.name; });
 
 // ---- With OpenGL contexts: the cases run in a child process on xcb
 

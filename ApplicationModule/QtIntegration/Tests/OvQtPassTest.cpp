@@ -550,9 +550,9 @@ TEST_F(OvQtPassXcbTest, DISABLED_AnOverlayBlendsItsContentOverTheParentView)
     ASSERT_FALSE(image.isNull());
     const QColor top = image.pixelColor(32, 6);
     const QColor bottom = image.pixelColor(32, 42);
-    // Qt paints premultiplied colours (red 128 at alpha 128), which the blend function
-    // (source alpha, one minus source alpha) scales once more.
-    EXPECT_NEAR(64, top.red(), 3) << "half red over blue";
+    // Qt paints premultiplied colours (red 128 at alpha 128), added as they are over the
+    // parent's pixels scaled by one minus the alpha.
+    EXPECT_NEAR(128, top.red(), 3) << "half red over blue";
     EXPECT_EQ(0, top.green());
     EXPECT_NEAR(127, top.blue(), 3);
     EXPECT_EQ(QColor(0, 0, 255), bottom) << "the transparent part keeps the parent's pixels";
@@ -674,7 +674,7 @@ TEST_P(OvQtPassOverlayViewTest, TheBuilderMakesTheOverlayViewItIsAskedFor)
   EXPECT_EQ(row.blendOverParent ? OvFoundation::eEnabled : OvFoundation::eDefaultActivation,
             shader->getBlendFunctionActivation());
   if (row.blendOverParent) {
-    EXPECT_EQ(OvBlendFunction::eSrcAlpha, shader->getBlendFunction().getSource());
+    EXPECT_EQ(OvBlendFunction::eOne, shader->getBlendFunction().getSource());
     EXPECT_EQ(OvBlendFunction::eInvSrcAlpha, shader->getBlendFunction().getDestination());
     EXPECT_EQ(OvBlendFunction::eAdd, shader->getBlendFunction().getOperation());
   }

@@ -29,7 +29,7 @@ namespace {
 const char* const cDecalUnitName = "DefaultDecalUnit";
 const char* const cParametersField = "parametersField";
 const char* const cTimestampField = "timestampField";
-const char* const cValidField = "validField";
+const char* const cDecalValidField = "validField";
 
 OvGraphics::OvShader* makeDefaultDecalShader()
 {
@@ -231,7 +231,7 @@ OvFoundation::OvStream& OvDecal::write(OvFoundation::OvStream& stream) const
   stream.beginField(cTimestampField);
   stream << mTimeStampedCommand.getTimeStamp();
   stream.endField();
-  stream.beginField(cValidField);
+  stream.beginField(cDecalValidField);
   stream << mValid;
   stream.endField();
   return stream;
@@ -269,7 +269,7 @@ OvFoundation::OvStream& OvDecal::read(OvFoundation::OvStream& stream)
       mTimeStampedCommand.setTimeStamp(time);
     stream.endField();
   }
-  if (stream.readField(cValidField)) {
+  if (stream.readField(cDecalValidField)) {
     bool valid = mValid;
     stream >> valid;
     if (stream.isGood())

@@ -38,6 +38,8 @@ public:
   static OvFoundation::OvType* msType;
 
 protected:
+  static void initializeType();
+  static void finalizeType();
   Ov2DRect();
   Ov2DRect(const Ov2DRect& other);
   ~Ov2DRect() override = default;

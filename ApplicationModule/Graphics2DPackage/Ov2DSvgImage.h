@@ -39,6 +39,8 @@ public:
   static OvFoundation::OvType* msType;
 
 protected:
+  static void initializeType();
+  static void finalizeType();
   Ov2DSvgImage();
   Ov2DSvgImage(const Ov2DSvgImage& other);
   ~Ov2DSvgImage() override = default;

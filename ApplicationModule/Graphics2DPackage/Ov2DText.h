@@ -52,6 +52,8 @@ public:
   static OvFoundation::OvType* msType;
 
 protected:
+  static void initializeType();
+  static void finalizeType();
   Ov2DText();
   Ov2DText(const Ov2DText& other);
   ~Ov2DText() override = default;

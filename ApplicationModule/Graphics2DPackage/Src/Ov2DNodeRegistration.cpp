@@ -1,9 +1,11 @@
 #include "Graphics2DPackage/Ov2DNode.h"
 
 #include "Graphics2DPackage/Ov2DStyle.h"
+#include "FieldPackage/OvField.h"
 #include "GraphicsPackage/OvClassRegistration.h"
 
 #include <memory>
+#include <vector>
 
 namespace OvGraphics {
 
@@ -12,6 +14,31 @@ namespace {
 // The getter of "Enabled": the node's own flag, so that a node saved under a hidden parent
 // reads back visible. Owned here, not by the type: "isVisible" keeps the effective answer.
 std::unique_ptr<OvFoundation::OvMethod> gOwnVisibleGetter;
+
+// "setZValue" takes a number: a field holding a bool is refused before the member runs, as
+// the visibility setter refuses a number.
+class OvZValueSetter : public OvFoundation::OvMethod
+{
+public:
+  typedef OvFoundation::OvMethodSignature<void, int32_t> OvSignature;
+
+  OvZValueSetter()
+    : OvMethod(OvSignature::cNbParameters, &OvSignature::getParameterType, &OvSignature::getParameterOvType,
+               &OvZValueSetter::invoker)
+  {
+  }
+
+private:
+  static bool invoker(const OvMethod* /*method*/, OvFoundation::OvObject* object, OvFoundation::OvField& result,
+                      const std::vector<OvFoundation::OvField>& arguments)
+  {
+    Ov2DNode* node = object != nullptr ? dynamic_cast<Ov2DNode*>(object) : nullptr;
+    if (node == nullptr || (!arguments.empty() && arguments.front().isOfType<bool>()))
+      return false;
+    return OvSignature::call([node](int32_t zValue) { node->setZValue(zValue); }, result, arguments,
+                             OvFoundation::OvVoidResult::eKeepsResult);
+  }
+};
 
 } // namespace
 
@@ -46,7 +73,8 @@ void Ov2DNode::initializeType()
       "setName", +[](Ov2DNode& node, std::string name) { node.setName(name); });
   reg.method("isVisible", &Ov2DNode::isVisible);
   auto* setVisible = reg.method("setVisible", &Ov2DNode::setVisible);
-  auto* setZValue = reg.method("setZValue", &Ov2DNode::setZValue);
+  auto* setZValue = new OvZValueSetter;
+  reg.getType().pushMethod("setZValue", setZValue);
   auto* getZValue = reg.method("getZValue", &Ov2DNode::getZValue);
   auto* setStyle = reg.method("setStyle", &Ov2DNode::setStyle);
   auto* getStyle = reg.method("getStyle", &Ov2DNode::getStyle);

@@ -34,6 +34,9 @@ public:
 
   static const OvFoundation::OvType& getType() { return *msType; }
   const OvFoundation::OvType& getObjectType() const override;
+  // The node's attributes, then this class's own.
+  OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
+  OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
 
   const std::string& getText() const { return mText; }
   // An equal text changes nothing; another is handled and marks the geometry.

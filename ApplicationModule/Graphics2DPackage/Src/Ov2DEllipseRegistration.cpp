@@ -1,10 +1,27 @@
 #include "Graphics2DPackage/Ov2DEllipse.h"
 
 #include "GraphicsPackage/OvClassRegistration.h"
+#include "StreamPackage/OvStream.h"
 
 namespace OvGraphics {
 
 OV_GRAPHICS_CLASS_TYPE_ONLY(Ov2DEllipse)
+
+OvFoundation::OvStream& Ov2DEllipse::write(OvFoundation::OvStream& stream) const
+{
+  stream.writeTypeVersion(*msType);
+  Ov2DNode::write(stream);
+  stream.writeAttributes(*msType, this);
+  return stream;
+}
+
+OvFoundation::OvStream& Ov2DEllipse::read(OvFoundation::OvStream& stream)
+{
+  stream.readTypeVersion(*msType);
+  Ov2DNode::read(stream);
+  stream.readAttributes(*msType, this);
+  return stream;
+}
 
 void Ov2DEllipse::initializeType()
 {

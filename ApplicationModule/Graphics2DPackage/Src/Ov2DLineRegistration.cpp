@@ -1,10 +1,27 @@
 #include "Graphics2DPackage/Ov2DLine.h"
 
 #include "GraphicsPackage/OvClassRegistration.h"
+#include "StreamPackage/OvStream.h"
 
 namespace OvGraphics {
 
 OV_GRAPHICS_CLASS_TYPE_ONLY(Ov2DLine)
+
+OvFoundation::OvStream& Ov2DLine::write(OvFoundation::OvStream& stream) const
+{
+  stream.writeTypeVersion(*msType);
+  Ov2DNode::write(stream);
+  stream.writeAttributes(*msType, this);
+  return stream;
+}
+
+OvFoundation::OvStream& Ov2DLine::read(OvFoundation::OvStream& stream)
+{
+  stream.readTypeVersion(*msType);
+  Ov2DNode::read(stream);
+  stream.readAttributes(*msType, this);
+  return stream;
+}
 
 void Ov2DLine::initializeType()
 {

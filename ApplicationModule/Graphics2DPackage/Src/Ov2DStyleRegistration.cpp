@@ -3,6 +3,7 @@
 #include "FieldPackage/OvField.h"
 #include "FieldPackage/OvFieldManager.h"
 #include "GraphicsPackage/OvClassRegistration.h"
+#include "StreamPackage/OvK3Stream.h"
 #include "StreamPackage/OvStream.h"
 
 namespace OvGraphics {
@@ -35,9 +36,12 @@ OvFoundation::OvStream& Ov2DStyle::read(OvFoundation::OvStream& stream)
 
 OvFoundation::OvObject::OvAttributeSavingMode
 Ov2DStyle::hasToSaveAttribute(const OvFoundation::OvAttributeInterface* /*attribute*/,
-                              const OvFoundation::OvStream& /*stream*/) const
+                              const OvFoundation::OvStream& stream) const
 {
-  return eSaveAskEachValue;
+  // The version-3 streams count a value they leave out as an element all the same, which
+  // shifts every later attribute on reading: they are given every value (those without a
+  // stream form read back empty and set nothing). The other streams leave such values out.
+  return dynamic_cast<const OvFoundation::OvK3Stream*>(&stream) != nullptr ? eSaveAttribute : eSaveAskEachValue;
 }
 
 bool Ov2DStyle::hasToSaveAttributeValue(const OvFoundation::OvAttributeInterface* /*attribute*/,

@@ -1,10 +1,27 @@
 #include "Graphics2DPackage/Ov2DSvgImage.h"
 
 #include "GraphicsPackage/OvClassRegistration.h"
+#include "StreamPackage/OvStream.h"
 
 namespace OvGraphics {
 
 OV_GRAPHICS_CLASS_TYPE_ONLY(Ov2DSvgImage)
+
+OvFoundation::OvStream& Ov2DSvgImage::write(OvFoundation::OvStream& stream) const
+{
+  stream.writeTypeVersion(*msType);
+  Ov2DImage::write(stream);
+  stream.writeAttributes(*msType, this);
+  return stream;
+}
+
+OvFoundation::OvStream& Ov2DSvgImage::read(OvFoundation::OvStream& stream)
+{
+  stream.readTypeVersion(*msType);
+  Ov2DImage::read(stream);
+  stream.readAttributes(*msType, this);
+  return stream;
+}
 
 // Registered by the SVG image's users, not by the 2D package. The colour travels as a QColor
 // value without text or stream form.

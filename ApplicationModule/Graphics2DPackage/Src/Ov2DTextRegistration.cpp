@@ -1,10 +1,27 @@
 #include "Graphics2DPackage/Ov2DText.h"
 
 #include "GraphicsPackage/OvClassRegistration.h"
+#include "StreamPackage/OvStream.h"
 
 namespace OvGraphics {
 
 OV_GRAPHICS_CLASS_TYPE_ONLY(Ov2DText)
+
+OvFoundation::OvStream& Ov2DText::write(OvFoundation::OvStream& stream) const
+{
+  stream.writeTypeVersion(*msType);
+  Ov2DNode::write(stream);
+  stream.writeAttributes(*msType, this);
+  return stream;
+}
+
+OvFoundation::OvStream& Ov2DText::read(OvFoundation::OvStream& stream)
+{
+  stream.readTypeVersion(*msType);
+  Ov2DNode::read(stream);
+  stream.readAttributes(*msType, this);
+  return stream;
+}
 
 void Ov2DText::initializeType()
 {

@@ -504,10 +504,22 @@ TEST(Ov2DClassRegistrationTest, ChildrenAddedThroughTheAttributeRefuseCycles)
   EXPECT_EQ(root->getNbChildren(), 1u);
   EXPECT_EQ(middle->getNbChildren(), 1u);
   EXPECT_EQ(root->getParent(), nullptr);
-  // An index past the end is refused; an empty field adds nothing.
-  EXPECT_FALSE(children->addValue(root, OvField(static_cast<Ov2DNode*>(Ov2DGroup::create())), 5));
+  // An index beyond the end is refused; the end itself appends; an empty field adds nothing.
+  Ov2DGroup* loose = Ov2DGroup::create();
+  EXPECT_FALSE(children->addValue(root, OvField(static_cast<Ov2DNode*>(loose)), 2));
+  EXPECT_EQ(loose->getParent(), nullptr);
   EXPECT_FALSE(children->addValue(root, OvField(), 0));
   EXPECT_EQ(root->getNbChildren(), 1u);
+  EXPECT_TRUE(children->addValue(root, OvField(static_cast<Ov2DNode*>(loose)), 1));
+  EXPECT_EQ(root->getChild(1), loose);
+  // "insertChild" by name keeps the node's own rule: the end is no index of a child.
+  OvField inserted;
+  Ov2DGroup* other = Ov2DGroup::create();
+  ASSERT_TRUE(Ov2DNode::getType()
+                  .getMethod("insertChild")
+                  ->invoke(root, inserted, {OvField(static_cast<Ov2DNode*>(other)), OvField(2u)}));
+  EXPECT_FALSE(inserted.getValue<bool>());
+  other->destroy();
 
   unsigned count = 0;
   ASSERT_TRUE(children->getNbValues(middle, count));

@@ -1,0 +1,64 @@
+// Reads arbitrary bytes as an object file of 2D scenes, the version-3 binary form or the
+// version-4 text form, and flushes every node read into its Qt item: the node, shape, text and
+// image attributes, the nested styles and children and the path commands all go through the
+// readers. Only a crash, a hang or a sanitizer report is a failure.
+//
+// Layout of an input: one byte choosing the form (bit 0 set: binary), then the file.
+
+#include "Graphics2DPackage/Ov2DNode.h"
+#include "Graphics2DPackage/Ov2DSvgImage.h"
+
+#include "StreamPackage/OvK3BinaryStream.h"
+#include "StreamPackage/OvK4TextStream.h"
+#include "SystemPackage/OvModuleManager.h"
+
+#include <QApplication>
+
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace OvGraphics;
+
+namespace {
+
+template <class Stream> void load(const std::string& bytes, std::vector<OvFoundation::OvObject*>& objects)
+{
+  std::stringbuf input(bytes, std::ios_base::in);
+  Stream stream(&input);
+  stream.load("", objects, nullptr);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QApplication application(*argc, *argv);
+  Ov::initialize();
+  Ov2DSvgImage::initializeClass();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+  if (size == 0)
+    return 0;
+  const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+  std::vector<OvFoundation::OvObject*> objects;
+  if ((data[0] & 1) != 0)
+    load<OvFoundation::OvK3BinaryStream>(bytes, objects);
+  else
+    load<OvFoundation::OvK4TextStream>(bytes, objects);
+  Ov2DNode::applyModification();
+  for (OvFoundation::OvObject* object : objects) {
+    // A node read as another's child ends with its parent.
+    Ov2DNode* node = Ov2DNode::cast(object);
+    if (object != nullptr && (node == nullptr || node->getParent() == nullptr))
+      object->destroy();
+  }
+  return 0;
+}

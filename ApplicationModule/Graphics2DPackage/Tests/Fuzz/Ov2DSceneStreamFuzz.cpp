@@ -1,10 +1,11 @@
 // Reads arbitrary bytes as an object file of 2D scenes, the version-3 binary form or the
 // version-4 text form, and flushes every node read into its Qt item: the node, shape, text and
 // image attributes, the nested styles and children and the path commands all go through the
-// readers. Only a crash, a hang or a sanitizer report is a failure.
+// readers; pictures are not loaded. Only a crash, a hang or a sanitizer report is a failure.
 //
 // Layout of an input: one byte choosing the form (bit 0 set: binary), then the file.
 
+#include "Graphics2DPackage/Ov2DImage.h"
 #include "Graphics2DPackage/Ov2DNode.h"
 #include "Graphics2DPackage/Ov2DSvgImage.h"
 
@@ -31,6 +32,18 @@ template <class Stream> void load(const std::string& bytes, std::vector<OvFounda
   stream.load("", objects, nullptr);
 }
 
+// Pictures named by the file are not fetched: an address could name anything on the machine
+// or the network. The rest of each image node is flushed.
+void forgetPictures(Ov2DNode* node, int depth)
+{
+  if (node == nullptr || depth > 64)
+    return;
+  if (Ov2DImage* image = Ov2DImage::cast(node))
+    image->setImageURL(OvFoundation::OvURL());
+  for (unsigned i = 0; i < node->getNbChildren(); ++i)
+    forgetPictures(node->editChild(i), depth + 1);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -53,6 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     load<OvFoundation::OvK3BinaryStream>(bytes, objects);
   else
     load<OvFoundation::OvK4TextStream>(bytes, objects);
+  for (OvFoundation::OvObject* object : objects)
+    forgetPictures(Ov2DNode::cast(object), 0);
   Ov2DNode::applyModification();
   for (OvFoundation::OvObject* object : objects) {
     // A node read as another's child ends with its parent.

@@ -58,6 +58,9 @@ public:
   // are left out; the bounds are never saved.
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
+  // Reports, and ends a new object the stream made for the refused value.
+  void attributeTypeMismatch(const std::string& name, const OvFoundation::OvField& value,
+                             OvFoundation::OvStream& stream) override;
   OvAttributeSavingMode hasToSaveAttribute(const OvFoundation::OvAttributeInterface* attribute,
                                            const OvFoundation::OvStream& stream) const override;
   bool hasToSaveAttributeValue(const OvFoundation::OvAttributeInterface* attribute, OvFoundation::OvField& value,

@@ -3,6 +3,7 @@
 #include "Graphics2DPackage/Ov2DStyle.h"
 #include "FieldPackage/OvField.h"
 #include "FieldPackage/OvFieldManager.h"
+#include "Graphics2DPackage/Ov2DUtil.h"
 #include "GraphicsPackage/OvClassRegistration.h"
 #include "StreamPackage/OvK3Stream.h"
 #include "StreamPackage/OvStream.h"
@@ -73,6 +74,13 @@ OvFoundation::OvStream& Ov2DNode::read(OvFoundation::OvStream& stream)
   OvObject::read(stream);
   stream.readAttributes(*msType, this);
   return stream;
+}
+
+void Ov2DNode::attributeTypeMismatch(const std::string& name, const OvFoundation::OvField& value,
+                               OvFoundation::OvStream& stream)
+{
+  OvObject::attributeTypeMismatch(name, value, stream);
+  Ov2DUtil::dropRefusedStreamObject(stream, value);
 }
 
 OvFoundation::OvObject::OvAttributeSavingMode

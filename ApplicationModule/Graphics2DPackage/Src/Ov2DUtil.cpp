@@ -1,5 +1,11 @@
 #include "Graphics2DPackage/Ov2DUtil.h"
 
+#include "FieldPackage/OvField.h"
+#include "Graphics2DPackage/Ov2DNode.h"
+#include "Graphics2DPackage/Ov2DStyle.h"
+#include "StreamPackage/OvK3Stream.h"
+#include "StreamPackage/OvK4Stream.h"
+
 #include "Graphics2DPackage/Ov2DPath.h"
 #include "QtIntegration/OvQtConversions.h"
 
@@ -228,6 +234,39 @@ void cleanPathCommands(std::vector<Ov2DPathCommand>& commands)
     commands.clear();
 }
 
+namespace {
+
+void forgetSubtree(OvFoundation::OvK3Stream& stream, const OvFoundation::OvObject* object, int depth)
+{
+  stream.forgetObject(object);
+  const Ov2DNode* node = dynamic_cast<const Ov2DNode*>(object);
+  if (node == nullptr || depth > 256)
+    return;
+  if (node->getStyle() != nullptr)
+    stream.forgetObject(node->getStyle());
+  for (unsigned i = 0; i < node->getNbChildren(); ++i)
+    forgetSubtree(stream, node->getChild(i), depth + 1);
+}
+
+} // namespace
+
+void dropRefusedStreamObject(OvFoundation::OvStream& stream, const OvFoundation::OvField& value)
+{
+  bool ok = false;
+  OvFoundation::OvObject* object = value.toOvObject(&ok);
+  if (!ok || object == nullptr)
+    return;
+  if (OvFoundation::OvK3Stream* k3 = dynamic_cast<OvFoundation::OvK3Stream*>(&stream)) {
+    if (!k3->isLastObjectNew())
+      return;
+    forgetSubtree(*k3, object, 0);
+    object->destroy();
+  } else if (OvFoundation::OvK4Stream* k4 = dynamic_cast<OvFoundation::OvK4Stream*>(&stream)) {
+    if (k4->isLastObjectNew())
+      k4->returnLoadedObject(object);
+  }
+}
+
 } // namespace Ov2DUtil
 } // namespace OvGraphics
 
@@ -299,5 +338,6 @@ Qt::MouseButtons toQMouseButtons(int buttons)
 {
   return Qt::MouseButtons(static_cast<int>(static_cast<uint32_t>(buttons) & 0x7u));
 }
+
 
 } // namespace OvApplication

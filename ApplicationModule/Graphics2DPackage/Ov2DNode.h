@@ -61,6 +61,7 @@ public:
   // Reports, and ends a new object the stream made for the refused value.
   void attributeTypeMismatch(const std::string& name, const OvFoundation::OvField& value,
                              OvFoundation::OvStream& stream) override;
+  void attributeDoesNotExist(const std::string& name, const OvFoundation::OvField& value) override;
   OvAttributeSavingMode hasToSaveAttribute(const OvFoundation::OvAttributeInterface* attribute,
                                            const OvFoundation::OvStream& stream) const override;
   bool hasToSaveAttributeValue(const OvFoundation::OvAttributeInterface* attribute, OvFoundation::OvField& value,

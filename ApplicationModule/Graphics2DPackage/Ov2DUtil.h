@@ -76,6 +76,25 @@ OV_APPLICATION_API void initializeQPainterPath(QPainterPath* path, const std::ve
 // styles, so that later references find nothing; the version-4 streams take it back and end
 // it with the objects nobody claimed. Anything else is left alone.
 OV_APPLICATION_API void dropRefusedStreamObject(OvFoundation::OvStream& stream, const OvFoundation::OvField& value);
+// The same for a value whose attribute does not exist, with the stream that the 2D object being
+// read on this thread reads from (nothing outside such a read).
+OV_APPLICATION_API void dropRefusedStreamObject(const OvFoundation::OvField& value);
+
+// Names the stream that a 2D object reads its attributes from, for the reading hooks that are
+// not given it; restores the one before at its end.
+class OV_APPLICATION_API OvReadingStreamScope
+{
+public:
+  explicit OvReadingStreamScope(OvFoundation::OvStream& stream);
+  ~OvReadingStreamScope();
+  OvReadingStreamScope(const OvReadingStreamScope&) = delete;
+  OvReadingStreamScope& operator=(const OvReadingStreamScope&) = delete;
+
+  static OvFoundation::OvStream* getStream();
+
+private:
+  OvFoundation::OvStream* mPrevious;
+};
 
 } // namespace Ov2DUtil
 } // namespace OvGraphics

@@ -1,5 +1,6 @@
 #include "Graphics2DPackage/Ov2DLine.h"
 
+#include "Graphics2DPackage/Ov2DUtil.h"
 #include "GraphicsPackage/OvClassRegistration.h"
 #include "StreamPackage/OvStream.h"
 
@@ -19,6 +20,7 @@ OvFoundation::OvStream& Ov2DLine::read(OvFoundation::OvStream& stream)
 {
   stream.readTypeVersion(*msType);
   Ov2DNode::read(stream);
+  const Ov2DUtil::OvReadingStreamScope scope(stream);
   stream.readAttributes(*msType, this);
   return stream;
 }

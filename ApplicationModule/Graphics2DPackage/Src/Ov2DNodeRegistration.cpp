@@ -72,15 +72,22 @@ OvFoundation::OvStream& Ov2DNode::read(OvFoundation::OvStream& stream)
 {
   stream.readTypeVersion(*msType);
   OvObject::read(stream);
+  const Ov2DUtil::OvReadingStreamScope scope(stream);
   stream.readAttributes(*msType, this);
   return stream;
 }
 
 void Ov2DNode::attributeTypeMismatch(const std::string& name, const OvFoundation::OvField& value,
-                               OvFoundation::OvStream& stream)
+                                     OvFoundation::OvStream& stream)
 {
   OvObject::attributeTypeMismatch(name, value, stream);
   Ov2DUtil::dropRefusedStreamObject(stream, value);
+}
+
+void Ov2DNode::attributeDoesNotExist(const std::string& name, const OvFoundation::OvField& value)
+{
+  OvObject::attributeDoesNotExist(name, value);
+  Ov2DUtil::dropRefusedStreamObject(value);
 }
 
 OvFoundation::OvObject::OvAttributeSavingMode

@@ -267,6 +267,34 @@ void dropRefusedStreamObject(OvFoundation::OvStream& stream, const OvFoundation:
   }
 }
 
+namespace {
+
+thread_local OvFoundation::OvStream* gReadingStream = nullptr;
+
+} // namespace
+
+OvReadingStreamScope::OvReadingStreamScope(OvFoundation::OvStream& stream)
+  : mPrevious(gReadingStream)
+{
+  gReadingStream = &stream;
+}
+
+OvReadingStreamScope::~OvReadingStreamScope()
+{
+  gReadingStream = mPrevious;
+}
+
+OvFoundation::OvStream* OvReadingStreamScope::getStream()
+{
+  return gReadingStream;
+}
+
+void dropRefusedStreamObject(const OvFoundation::OvField& value)
+{
+  if (gReadingStream != nullptr)
+    dropRefusedStreamObject(*gReadingStream, value);
+}
+
 } // namespace Ov2DUtil
 } // namespace OvGraphics
 
@@ -338,6 +366,5 @@ Qt::MouseButtons toQMouseButtons(int buttons)
 {
   return Qt::MouseButtons(static_cast<int>(static_cast<uint32_t>(buttons) & 0x7u));
 }
-
 
 } // namespace OvApplication

@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication application(*argc, *argv);
+  // Never deleted: a destroyed application would leave Qt's font caches unreachable at exit.
+  new QApplication(*argc, *argv);
   Ov::initialize();
   Ov2DSvgImage::initializeClass();
   return 0;

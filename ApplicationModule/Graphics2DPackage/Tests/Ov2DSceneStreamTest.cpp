@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -210,7 +211,16 @@ TEST_F(Ov2DPathStreamTest, BadStoredCommandsAreReportedAndLeaveThePathEmpty)
     const size_t at = text.find(row.from);
     ASSERT_NE(at, std::string::npos) << saved;
     text.replace(at, std::strlen(row.from), row.to);
-    Ov2DPath* read = Ov2DPath::cast(OvFoundation::Testing::loadFromMemory<OvFoundation::OvK4TextStream>(text));
+    // Loaded by hand: a failed load still hands over the roots it made.
+    std::stringbuf input(text, std::ios_base::in);
+    OvFoundation::OvK4TextStream stream(&input);
+    std::vector<OvFoundation::OvObject*> objects;
+    const bool loaded = stream.load("", objects, nullptr);
+    Ov2DPath* read = loaded && objects.size() == 1 ? Ov2DPath::cast(objects[0]) : nullptr;
+    if (read == nullptr)
+      for (OvFoundation::OvObject* object : objects)
+        if (object != nullptr)
+          object->destroy();
     const std::vector<std::string> reports = takeReports();
     ASSERT_FALSE(reports.empty());
     // The path's own report comes first; the stream may add its own after it.

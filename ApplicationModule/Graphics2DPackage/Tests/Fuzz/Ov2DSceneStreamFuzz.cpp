@@ -7,6 +7,7 @@
 
 #include "Graphics2DPackage/Ov2DImage.h"
 #include "Graphics2DPackage/Ov2DNode.h"
+#include "Graphics2DPackage/Ov2DStyle.h"
 #include "Graphics2DPackage/Ov2DSvgImage.h"
 
 #include "StreamPackage/OvK3BinaryStream.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -44,6 +46,18 @@ void forgetPictures(Ov2DNode* node, int depth)
     forgetPictures(node->editChild(i), depth + 1);
 }
 
+// What a node holds and ends with itself: its style, its children and theirs.
+void collectHeld(const Ov2DNode* node, std::vector<const OvFoundation::OvObject*>& held, int depth)
+{
+  if (node == nullptr || depth > 64)
+    return;
+  held.push_back(node->getStyle());
+  for (unsigned i = 0; i < node->getNbChildren(); ++i) {
+    held.push_back(node->getChild(i));
+    collectHeld(node->getChild(i), held, depth + 1);
+  }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -70,11 +84,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   for (OvFoundation::OvObject* object : objects)
     forgetPictures(Ov2DNode::cast(object), 0);
   Ov2DNode::applyModification();
+  // Chosen before any is ended: a root may also be another's child or style, which ends with
+  // its holder, and a file may name the same root twice.
+  std::vector<const OvFoundation::OvObject*> held;
+  for (OvFoundation::OvObject* object : objects)
+    collectHeld(Ov2DNode::cast(object), held, 0);
+  std::vector<OvFoundation::OvObject*> free;
   for (OvFoundation::OvObject* object : objects) {
-    // A node read as another's child ends with its parent.
-    Ov2DNode* node = Ov2DNode::cast(object);
-    if (object != nullptr && (node == nullptr || node->getParent() == nullptr))
-      object->destroy();
+    if (object == nullptr || std::find(free.begin(), free.end(), object) != free.end() ||
+        std::find(held.begin(), held.end(), object) != held.end())
+      continue;
+    free.push_back(object);
   }
+  for (OvFoundation::OvObject* object : free)
+    object->destroy();
   return 0;
 }

@@ -21,6 +21,9 @@ public:
 
   static const OvFoundation::OvType& getType() { return *msType; }
   const OvFoundation::OvType& getObjectType() const override;
+  // The node's attributes, then this class's own.
+  OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
+  OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
 
   // Every setter acts only when the value differs (a NaN always differs).
   double getX() const { return mX; }

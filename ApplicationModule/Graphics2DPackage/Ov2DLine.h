@@ -16,6 +16,9 @@ public:
 
   static const OvFoundation::OvType& getType() { return *msType; }
   const OvFoundation::OvType& getObjectType() const override;
+  // The node's attributes, then this class's own.
+  OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
+  OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
 
   const OvVec2d& getP1() const { return mP1; }
   void setP1(const OvVec2d& point);

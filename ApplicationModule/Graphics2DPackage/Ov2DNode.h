@@ -53,6 +53,20 @@ public:
   const OvFoundation::OvType& getObjectType() const override;
   static Ov2DNode* cast(OvFoundation::OvObject* object);
 
+  // Saved through the reflected attributes, class by class: the node's, then each derived
+  // class's own. Values without a stream form (enumerations without field type, Qt colours)
+  // are left out; the bounds are never saved.
+  OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
+  OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
+  // Reports, and ends a new object the stream made for the refused value.
+  void attributeTypeMismatch(const std::string& name, const OvFoundation::OvField& value,
+                             OvFoundation::OvStream& stream) override;
+  void attributeDoesNotExist(const std::string& name, const OvFoundation::OvField& value) override;
+  OvAttributeSavingMode hasToSaveAttribute(const OvFoundation::OvAttributeInterface* attribute,
+                                           const OvFoundation::OvStream& stream) const override;
+  bool hasToSaveAttributeValue(const OvFoundation::OvAttributeInterface* attribute, OvFoundation::OvField& value,
+                               const OvFoundation::OvStream& stream) const override;
+
   const std::string& getName() const override { return mName; }
   void setName(const std::string& name) override { mName = name; }
   bool hasNameAttribute() const override { return true; }

@@ -102,6 +102,9 @@ public:
 
   static const OvFoundation::OvType& getType() { return *msType; }
   const OvFoundation::OvType& getObjectType() const override;
+  // The node's attributes, then the commands: kind and numbers of each, in order.
+  OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
+  OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
 
   // Appends a copy at the end (the index is not used) and marks the geometry.
   void addCommand(const Ov2DPathCommand& command, unsigned index);

@@ -25,6 +25,8 @@ public:
   static OvFoundation::OvType* msType;
 
 protected:
+  static void initializeType();
+  static void finalizeType();
   explicit Ov2DProxy(QGraphicsItem* item);
   Ov2DProxy(const Ov2DProxy& other);
   ~Ov2DProxy() override = default;

@@ -19,6 +19,9 @@ public:
 
   static const OvFoundation::OvType& getType() { return *msType; }
   const OvFoundation::OvType& getObjectType() const override;
+  // The node's attributes, then this class's own.
+  OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
+  OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
 
   double getX() const { return mX; }
   void setX(double x);
@@ -38,6 +41,8 @@ public:
   static OvFoundation::OvType* msType;
 
 protected:
+  static void initializeType();
+  static void finalizeType();
   Ov2DRect();
   Ov2DRect(const Ov2DRect& other);
   ~Ov2DRect() override = default;

@@ -59,6 +59,8 @@ public:
   static OvFoundation::OvType* msType;
 
 protected:
+  static void initializeType();
+  static void finalizeType();
   Ov2DScene(QGraphicsScene* scene, bool ownsScene);
   // Lets go of its views, destroys its children, then deletes an owned graphics scene.
   ~Ov2DScene() override;

@@ -130,6 +130,10 @@ public:
   // Object files hold the style's reflected attributes.
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
+  // Reports, and ends a new object the stream made for the refused value.
+  void attributeTypeMismatch(const std::string& name, const OvFoundation::OvField& value,
+                             OvFoundation::OvStream& stream) override;
+  void attributeDoesNotExist(const std::string& name, const OvFoundation::OvField& value) override;
   // The enumerations without a stream form (fill rule, font style, anchors) are left out of
   // object files rather than written as a name without a value.
   OvAttributeSavingMode hasToSaveAttribute(const OvFoundation::OvAttributeInterface* attribute,

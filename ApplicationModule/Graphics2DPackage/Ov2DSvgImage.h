@@ -23,6 +23,9 @@ public:
 
   static const OvFoundation::OvType& getType() { return *msType; }
   const OvFoundation::OvType& getObjectType() const override;
+  // The node's attributes, then this class's own.
+  OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
+  OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
 
   const QColor& getColor() const { return mColor; }
   // An equal colour changes nothing; another marks the style.
@@ -39,6 +42,8 @@ public:
   static OvFoundation::OvType* msType;
 
 protected:
+  static void initializeType();
+  static void finalizeType();
   Ov2DSvgImage();
   Ov2DSvgImage(const Ov2DSvgImage& other);
   ~Ov2DSvgImage() override = default;

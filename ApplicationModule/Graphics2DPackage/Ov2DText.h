@@ -34,6 +34,9 @@ public:
 
   static const OvFoundation::OvType& getType() { return *msType; }
   const OvFoundation::OvType& getObjectType() const override;
+  // The node's attributes, then this class's own.
+  OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
+  OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
 
   const std::string& getText() const { return mText; }
   // An equal text changes nothing; another is handled and marks the geometry.
@@ -52,6 +55,8 @@ public:
   static OvFoundation::OvType* msType;
 
 protected:
+  static void initializeType();
+  static void finalizeType();
   Ov2DText();
   Ov2DText(const Ov2DText& other);
   ~Ov2DText() override = default;

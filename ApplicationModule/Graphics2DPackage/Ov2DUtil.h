@@ -20,6 +20,11 @@
 class QImage;
 class QPainterPath;
 
+namespace OvFoundation {
+class OvField;
+class OvStream;
+} // namespace OvFoundation
+
 namespace OvGraphics {
 
 class OvImage;
@@ -64,6 +69,32 @@ OV_APPLICATION_API void cleanPathCommands(std::vector<Ov2DPathCommand>& commands
 // reads is skipped silently. Arcs become at most four cubic segments.
 OV_APPLICATION_API void initializeQPainterPath(QPainterPath* path, const std::vector<Ov2DPathCommand>& commands,
                                                const OvFoundation::OvVec2<double>& offset);
+
+// Ends the object that an object stream made for an attribute value the attribute refused, so
+// that nobody is left to own it: a new object only (one found by its identifier belongs to
+// whoever took it first). The version-3 streams forget it, and a 2D node's subtree with the
+// styles, so that later references find nothing; the version-4 streams take it back and end
+// it with the objects nobody claimed. Anything else is left alone.
+OV_APPLICATION_API void dropRefusedStreamObject(OvFoundation::OvStream& stream, const OvFoundation::OvField& value);
+// The same for a value whose attribute does not exist, with the stream that the 2D object being
+// read on this thread reads from (nothing outside such a read).
+OV_APPLICATION_API void dropRefusedStreamObject(const OvFoundation::OvField& value);
+
+// Names the stream that a 2D object reads its attributes from, for the reading hooks that are
+// not given it; restores the one before at its end.
+class OV_APPLICATION_API OvReadingStreamScope
+{
+public:
+  explicit OvReadingStreamScope(OvFoundation::OvStream& stream);
+  ~OvReadingStreamScope();
+  OvReadingStreamScope(const OvReadingStreamScope&) = delete;
+  OvReadingStreamScope& operator=(const OvReadingStreamScope&) = delete;
+
+  static OvFoundation::OvStream* getStream();
+
+private:
+  OvFoundation::OvStream* mPrevious;
+};
 
 } // namespace Ov2DUtil
 } // namespace OvGraphics

@@ -46,6 +46,8 @@ public:
   static OvFoundation::OvType* msType;
 
 protected:
+  static void initializeType();
+  static void finalizeType();
   explicit Ov2DView(QGLWidget* widget);
   // Destroys the scene when this view was the last one showing it.
   ~Ov2DView() override;

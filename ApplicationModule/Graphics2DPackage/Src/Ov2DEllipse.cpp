@@ -144,29 +144,4 @@ void Ov2DEllipse::updateQGraphicsItemStyle() const
   item->setBrush(brush);
 }
 
-void Ov2DEllipse::initializeClass()
-{
-  initializeType();
-}
-
-void Ov2DEllipse::finalizeClass()
-{
-  finalizeType();
-}
-
-void Ov2DEllipse::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  Ov2DNode::initializeType();
-  msType = new OvFoundation::OvType("Ov2DEllipse", Ov2DNode::msType, 0);
-  msType->setObjectFactoryMethod(&Ov2DEllipse::factory);
-}
-
-void Ov2DEllipse::finalizeType()
-{
-  delete msType;
-  msType = nullptr;
-}
-
 } // namespace OvGraphics

@@ -183,29 +183,4 @@ Ov2DNode::OvRectd Ov2DGroup::getLocalBound()
   return bound;
 }
 
-void Ov2DGroup::initializeClass()
-{
-  initializeType();
-}
-
-void Ov2DGroup::finalizeClass()
-{
-  finalizeType();
-}
-
-void Ov2DGroup::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  Ov2DNode::initializeType();
-  msType = new OvFoundation::OvType("Ov2DGroup", Ov2DNode::msType, 0);
-  msType->setObjectFactoryMethod(&Ov2DGroup::factory);
-}
-
-void Ov2DGroup::finalizeType()
-{
-  delete msType;
-  msType = nullptr;
-}
-
 } // namespace OvGraphics

@@ -201,29 +201,4 @@ void Ov2DImage::updateQGraphicsItemStyle() const
   item->setOpacity(mOpacity);
 }
 
-void Ov2DImage::initializeClass()
-{
-  initializeType();
-}
-
-void Ov2DImage::finalizeClass()
-{
-  finalizeType();
-}
-
-void Ov2DImage::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  Ov2DNode::initializeType();
-  msType = new OvFoundation::OvType("Ov2DImage", Ov2DNode::msType, 0);
-  msType->setObjectFactoryMethod(&Ov2DImage::factory);
-}
-
-void Ov2DImage::finalizeType()
-{
-  delete msType;
-  msType = nullptr;
-}
-
 } // namespace OvGraphics

@@ -21,28 +21,4 @@ const OvFoundation::OvType& Ov2DIntersected::getObjectType() const
   return *msType;
 }
 
-void Ov2DIntersected::initializeClass()
-{
-  initializeType();
-}
-
-void Ov2DIntersected::finalizeClass()
-{
-  finalizeType();
-}
-
-void Ov2DIntersected::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  OvIntersected::initializeClass();
-  msType = new OvFoundation::OvType("Ov2DIntersected", OvIntersected::msType, 0);
-}
-
-void Ov2DIntersected::finalizeType()
-{
-  delete msType;
-  msType = nullptr;
-}
-
 } // namespace OvGraphics

@@ -87,29 +87,4 @@ void Ov2DLine::updateQGraphicsItemStyle() const
   item->setPen(pen);
 }
 
-void Ov2DLine::initializeClass()
-{
-  initializeType();
-}
-
-void Ov2DLine::finalizeClass()
-{
-  finalizeType();
-}
-
-void Ov2DLine::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  Ov2DNode::initializeType();
-  msType = new OvFoundation::OvType("Ov2DLine", Ov2DNode::msType, 0);
-  msType->setObjectFactoryMethod(&Ov2DLine::factory);
-}
-
-void Ov2DLine::finalizeType()
-{
-  delete msType;
-  msType = nullptr;
-}
-
 } // namespace OvGraphics

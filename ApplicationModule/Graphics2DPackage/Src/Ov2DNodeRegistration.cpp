@@ -1,9 +1,15 @@
 #include "Graphics2DPackage/Ov2DNode.h"
 
 #include "Graphics2DPackage/Ov2DStyle.h"
+#include "FieldPackage/OvField.h"
+#include "FieldPackage/OvFieldManager.h"
+#include "Graphics2DPackage/Ov2DUtil.h"
 #include "GraphicsPackage/OvClassRegistration.h"
+#include "StreamPackage/OvK3Stream.h"
+#include "StreamPackage/OvStream.h"
 
 #include <memory>
+#include <vector>
 
 namespace OvGraphics {
 
@@ -12,6 +18,35 @@ namespace {
 // The getter of "Enabled": the node's own flag, so that a node saved under a hidden parent
 // reads back visible. Owned here, not by the type: "isVisible" keeps the effective answer.
 std::unique_ptr<OvFoundation::OvMethod> gOwnVisibleGetter;
+
+// The adder of "Children": "insertChild", except that the index one past the last child
+// appends, as object streams add the children they read at 0, 1, 2, ... into an empty node.
+std::unique_ptr<OvFoundation::OvMethod> gChildAdder;
+
+// "setZValue" takes a number: a field holding a bool is refused before the member runs, as
+// the visibility setter refuses a number.
+class OvZValueSetter : public OvFoundation::OvMethod
+{
+public:
+  typedef OvFoundation::OvMethodSignature<void, int32_t> OvSignature;
+
+  OvZValueSetter()
+    : OvMethod(OvSignature::cNbParameters, &OvSignature::getParameterType, &OvSignature::getParameterOvType,
+               &OvZValueSetter::invoker)
+  {
+  }
+
+private:
+  static bool invoker(const OvMethod* /*method*/, OvFoundation::OvObject* object, OvFoundation::OvField& result,
+                      const std::vector<OvFoundation::OvField>& arguments)
+  {
+    Ov2DNode* node = object != nullptr ? dynamic_cast<Ov2DNode*>(object) : nullptr;
+    if (node == nullptr || (!arguments.empty() && arguments.front().isOfType<bool>()))
+      return false;
+    return OvSignature::call([node](int32_t zValue) { node->setZValue(zValue); }, result, arguments,
+                             OvFoundation::OvVoidResult::eKeepsResult);
+  }
+};
 
 } // namespace
 
@@ -23,6 +58,53 @@ void Ov2DNode::initializeClass()
 void Ov2DNode::finalizeClass()
 {
   finalizeType();
+}
+
+OvFoundation::OvStream& Ov2DNode::write(OvFoundation::OvStream& stream) const
+{
+  stream.writeTypeVersion(*msType);
+  OvObject::write(stream);
+  stream.writeAttributes(*msType, this);
+  return stream;
+}
+
+OvFoundation::OvStream& Ov2DNode::read(OvFoundation::OvStream& stream)
+{
+  stream.readTypeVersion(*msType);
+  OvObject::read(stream);
+  const Ov2DUtil::OvReadingStreamScope scope(stream);
+  stream.readAttributes(*msType, this);
+  return stream;
+}
+
+void Ov2DNode::attributeTypeMismatch(const std::string& name, const OvFoundation::OvField& value,
+                                     OvFoundation::OvStream& stream)
+{
+  OvObject::attributeTypeMismatch(name, value, stream);
+  Ov2DUtil::dropRefusedStreamObject(stream, value);
+}
+
+void Ov2DNode::attributeDoesNotExist(const std::string& name, const OvFoundation::OvField& value)
+{
+  OvObject::attributeDoesNotExist(name, value);
+  Ov2DUtil::dropRefusedStreamObject(value);
+}
+
+OvFoundation::OvObject::OvAttributeSavingMode
+Ov2DNode::hasToSaveAttribute(const OvFoundation::OvAttributeInterface* /*attribute*/,
+                             const OvFoundation::OvStream& stream) const
+{
+  // The version-3 streams count a value they leave out as an element all the same, which
+  // shifts every later attribute on reading: they are given every value (those without a
+  // stream form read back empty and set nothing). The other streams leave such values out.
+  return dynamic_cast<const OvFoundation::OvK3Stream*>(&stream) != nullptr ? eSaveAttribute : eSaveAskEachValue;
+}
+
+bool Ov2DNode::hasToSaveAttributeValue(const OvFoundation::OvAttributeInterface* /*attribute*/,
+                                       OvFoundation::OvField& value, const OvFoundation::OvStream& /*stream*/) const
+{
+  return OvFoundation::OvFieldManager::get().getIdentifier(value) !=
+         OvFoundation::OvFieldManager::cNonSerializableIdentifier;
 }
 
 void Ov2DNode::initializeType()
@@ -39,14 +121,15 @@ void Ov2DNode::initializeType()
   reg.method("getChildByName", &Ov2DNode::getChildByName);
   reg.method("editChildByName", &Ov2DNode::editChildByName);
   auto* removeChildByIndex = reg.method("removeChildByIndex", &Ov2DNode::removeChildByIndex);
-  auto* insertChild = reg.method("insertChild", &Ov2DNode::insertChild);
+  reg.method("insertChild", &Ov2DNode::insertChild);
   auto* getName = reg.adaptedMethod(
       "getName", +[](const Ov2DNode& node) -> std::string { return node.getName(); });
   auto* setName = reg.adaptedMethod(
       "setName", +[](Ov2DNode& node, std::string name) { node.setName(name); });
   reg.method("isVisible", &Ov2DNode::isVisible);
   auto* setVisible = reg.method("setVisible", &Ov2DNode::setVisible);
-  auto* setZValue = reg.method("setZValue", &Ov2DNode::setZValue);
+  auto* setZValue = new OvZValueSetter;
+  reg.getType().pushMethod("setZValue", setZValue);
   auto* getZValue = reg.method("getZValue", &Ov2DNode::getZValue);
   auto* setStyle = reg.method("setStyle", &Ov2DNode::setStyle);
   auto* getStyle = reg.method("getStyle", &Ov2DNode::getStyle);
@@ -72,6 +155,11 @@ void Ov2DNode::initializeType()
   gOwnVisibleGetter = std::make_unique<OvAdaptedMemberMethod<Ov2DNode, const Ov2DNode, bool>>(
       +[](const Ov2DNode& node) { return node.isOwnVisible(); });
 
+  gChildAdder = std::make_unique<OvAdaptedMemberMethod<Ov2DNode, Ov2DNode, bool, Ov2DNode*, unsigned>>(
+      +[](Ov2DNode& node, Ov2DNode* child, unsigned index) {
+        return node.insertChild(child, index == node.getNbChildren() ? 0xFFFFFFFFu : index);
+      });
+
   reg.attribute("Name", getName, setName);
   reg.attribute("Enabled", gOwnVisibleGetter.get(), setVisible);
   reg.attribute("ZValue", getZValue, setZValue);
@@ -83,13 +171,14 @@ void Ov2DNode::initializeType()
   reg.attribute("Shear", getShear, setShear);
   reg.attribute("Bound", getBound, nullptr);
   reg.attribute("LocalBound", getLocalBound, nullptr);
-  reg.container("Children", getChild, setChild, editChild, getNbChildren, insertChild, removeChildByIndex);
+  reg.container("Children", getChild, setChild, editChild, getNbChildren, gChildAdder.get(), removeChildByIndex);
 }
 
 void Ov2DNode::finalizeType()
 {
   OvClassRegistration<Ov2DNode>::release(msType);
   gOwnVisibleGetter.reset();
+  gChildAdder.reset();
 }
 
 } // namespace OvGraphics

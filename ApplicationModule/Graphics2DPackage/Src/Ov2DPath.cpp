@@ -177,29 +177,4 @@ void Ov2DPath::updateQGraphicsItemStyle() const
   item->setBrush(brush);
 }
 
-void Ov2DPath::initializeClass()
-{
-  initializeType();
-}
-
-void Ov2DPath::finalizeClass()
-{
-  finalizeType();
-}
-
-void Ov2DPath::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  Ov2DNode::initializeType();
-  msType = new OvFoundation::OvType("Ov2DPath", Ov2DNode::msType, 0);
-  msType->setObjectFactoryMethod(&Ov2DPath::factory);
-}
-
-void Ov2DPath::finalizeType()
-{
-  delete msType;
-  msType = nullptr;
-}
-
 } // namespace OvGraphics

@@ -52,19 +52,4 @@ OvFoundation::OvObject* Ov2DProxy::factory()
   return create(nullptr);
 }
 
-void Ov2DProxy::initializeClass()
-{
-  if (msType != nullptr)
-    return;
-  Ov2DNode::initializeType();
-  msType = new OvFoundation::OvType("Ov2DProxy", Ov2DNode::msType, 0);
-  msType->setObjectFactoryMethod(&Ov2DProxy::factory);
-}
-
-void Ov2DProxy::finalizeClass()
-{
-  delete msType;
-  msType = nullptr;
-}
-
 } // namespace OvGraphics

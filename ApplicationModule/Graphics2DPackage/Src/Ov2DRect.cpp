@@ -174,19 +174,4 @@ OvFoundation::OvObject* Ov2DRect::factory()
   return create();
 }
 
-void Ov2DRect::initializeClass()
-{
-  if (msType != nullptr)
-    return;
-  Ov2DNode::initializeType();
-  msType = new OvFoundation::OvType("Ov2DRect", Ov2DNode::msType, 0);
-  msType->setObjectFactoryMethod(&Ov2DRect::factory);
-}
-
-void Ov2DRect::finalizeClass()
-{
-  delete msType;
-  msType = nullptr;
-}
-
 } // namespace OvGraphics

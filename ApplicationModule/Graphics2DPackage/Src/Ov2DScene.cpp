@@ -168,19 +168,4 @@ OvFoundation::OvObject* Ov2DScene::factory()
   return create(nullptr, true);
 }
 
-void Ov2DScene::initializeClass()
-{
-  if (msType != nullptr)
-    return;
-  Ov2DGroup::initializeClass();
-  msType = new OvFoundation::OvType("Ov2DScene", Ov2DGroup::msType, 0);
-  msType->setObjectFactoryMethod(&Ov2DScene::factory);
-}
-
-void Ov2DScene::finalizeClass()
-{
-  delete msType;
-  msType = nullptr;
-}
-
 } // namespace OvGraphics

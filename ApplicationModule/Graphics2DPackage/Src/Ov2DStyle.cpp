@@ -7,8 +7,10 @@
 #include <QBrush>
 #include <QFont>
 #include <QPen>
-#include <QRegularExpression>
 #include <QVector>
+
+#include <algorithm>
+#include <cstring>
 
 namespace OvGraphics {
 
@@ -211,16 +213,29 @@ void Ov2DStyle::setFillColor(const OvFoundation::OvColor& color)
   modified(true);
 }
 
+namespace {
+
+// True when the lower-case ASCII word occurs in the text, ASCII letters compared in any case.
+bool containsIgnoringCase(const std::string& text, const char* word)
+{
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  const std::string::const_iterator found = std::search(text.begin(), text.end(), word, word + std::strlen(word),
+                                                        [&lower](char a, char b) { return lower(a) == b; });
+  return found != text.end();
+}
+
+} // namespace
+
 void Ov2DStyle::setFontFamily(const std::string& family)
 {
   mFontFamily = family;
-  const QString text = OvApplication::toQString(family, 0);
-  const QRegularExpression::PatternOption option = QRegularExpression::CaseInsensitiveOption;
-  if (text.contains(QRegularExpression(QStringLiteral("sans-serif"), option)))
+  // The generic family names anywhere in the text, in any case. The text is Latin-1, where
+  // only ASCII letters fold to those of the names, so bytes are compared.
+  if (containsIgnoringCase(family, "sans-serif"))
     mFontStyleHint = QFont::SansSerif;
-  else if (text.contains(QRegularExpression(QStringLiteral("cursive|fantasy"), option)))
+  else if (containsIgnoringCase(family, "cursive") || containsIgnoringCase(family, "fantasy"))
     mFontStyleHint = QFont::Decorative;
-  else if (text.contains(QRegularExpression(QStringLiteral("monospace"), option)))
+  else if (containsIgnoringCase(family, "monospace"))
     mFontStyleHint = QFont::TypeWriter;
   else
     mFontStyleHint = QFont::Serif;

@@ -2,7 +2,9 @@
 
 #include "FieldPackage/OvField.h"
 #include "FieldPackage/OvFieldManager.h"
+#include "Graphics2DPackage/Ov2DUtil.h"
 #include "GraphicsPackage/OvClassRegistration.h"
+#include "StreamPackage/OvK3Stream.h"
 #include "StreamPackage/OvStream.h"
 
 namespace OvGraphics {
@@ -29,15 +31,32 @@ OvFoundation::OvStream& Ov2DStyle::read(OvFoundation::OvStream& stream)
 {
   stream.readTypeVersion(*msType);
   OvObject::read(stream);
+  const Ov2DUtil::OvReadingStreamScope scope(stream);
   stream.readAttributes(*msType, this);
   return stream;
 }
 
+void Ov2DStyle::attributeTypeMismatch(const std::string& name, const OvFoundation::OvField& value,
+                                      OvFoundation::OvStream& stream)
+{
+  OvObject::attributeTypeMismatch(name, value, stream);
+  Ov2DUtil::dropRefusedStreamObject(stream, value);
+}
+
+void Ov2DStyle::attributeDoesNotExist(const std::string& name, const OvFoundation::OvField& value)
+{
+  OvObject::attributeDoesNotExist(name, value);
+  Ov2DUtil::dropRefusedStreamObject(value);
+}
+
 OvFoundation::OvObject::OvAttributeSavingMode
 Ov2DStyle::hasToSaveAttribute(const OvFoundation::OvAttributeInterface* /*attribute*/,
-                              const OvFoundation::OvStream& /*stream*/) const
+                              const OvFoundation::OvStream& stream) const
 {
-  return eSaveAskEachValue;
+  // The version-3 streams count a value they leave out as an element all the same, which
+  // shifts every later attribute on reading: they are given every value (those without a
+  // stream form read back empty and set nothing). The other streams leave such values out.
+  return dynamic_cast<const OvFoundation::OvK3Stream*>(&stream) != nullptr ? eSaveAttribute : eSaveAskEachValue;
 }
 
 bool Ov2DStyle::hasToSaveAttributeValue(const OvFoundation::OvAttributeInterface* /*attribute*/,

@@ -133,19 +133,4 @@ OvFoundation::OvObject* Ov2DSvgImage::factory()
   return create();
 }
 
-void Ov2DSvgImage::initializeClass()
-{
-  if (msType != nullptr)
-    return;
-  Ov2DImage::initializeClass();
-  msType = new OvFoundation::OvType("Ov2DSvgImage", Ov2DImage::msType, 0);
-  msType->setObjectFactoryMethod(&Ov2DSvgImage::factory);
-}
-
-void Ov2DSvgImage::finalizeClass()
-{
-  delete msType;
-  msType = nullptr;
-}
-
 } // namespace OvGraphics

@@ -180,19 +180,4 @@ OvFoundation::OvObject* Ov2DText::factory()
   return create();
 }
 
-void Ov2DText::initializeClass()
-{
-  if (msType != nullptr)
-    return;
-  Ov2DNode::initializeType();
-  msType = new OvFoundation::OvType("Ov2DText", Ov2DNode::msType, 0);
-  msType->setObjectFactoryMethod(&Ov2DText::factory);
-}
-
-void Ov2DText::finalizeClass()
-{
-  delete msType;
-  msType = nullptr;
-}
-
 } // namespace OvGraphics

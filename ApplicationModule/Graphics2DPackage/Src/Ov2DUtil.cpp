@@ -1,5 +1,11 @@
 #include "Graphics2DPackage/Ov2DUtil.h"
 
+#include "FieldPackage/OvField.h"
+#include "Graphics2DPackage/Ov2DNode.h"
+#include "Graphics2DPackage/Ov2DStyle.h"
+#include "StreamPackage/OvK3Stream.h"
+#include "StreamPackage/OvK4Stream.h"
+
 #include "Graphics2DPackage/Ov2DPath.h"
 #include "QtIntegration/OvQtConversions.h"
 
@@ -226,6 +232,67 @@ void cleanPathCommands(std::vector<Ov2DPathCommand>& commands)
 {
   if (commands.size() == 1 && commands.front().getType() == eMoveTo)
     commands.clear();
+}
+
+namespace {
+
+void forgetSubtree(OvFoundation::OvK3Stream& stream, const OvFoundation::OvObject* object, int depth)
+{
+  stream.forgetObject(object);
+  const Ov2DNode* node = dynamic_cast<const Ov2DNode*>(object);
+  if (node == nullptr || depth > 256)
+    return;
+  if (node->getStyle() != nullptr)
+    stream.forgetObject(node->getStyle());
+  for (unsigned i = 0; i < node->getNbChildren(); ++i)
+    forgetSubtree(stream, node->getChild(i), depth + 1);
+}
+
+} // namespace
+
+void dropRefusedStreamObject(OvFoundation::OvStream& stream, const OvFoundation::OvField& value)
+{
+  bool ok = false;
+  OvFoundation::OvObject* object = value.toOvObject(&ok);
+  if (!ok || object == nullptr)
+    return;
+  if (OvFoundation::OvK3Stream* k3 = dynamic_cast<OvFoundation::OvK3Stream*>(&stream)) {
+    if (!k3->isLastObjectNew())
+      return;
+    forgetSubtree(*k3, object, 0);
+    object->destroy();
+  } else if (OvFoundation::OvK4Stream* k4 = dynamic_cast<OvFoundation::OvK4Stream*>(&stream)) {
+    if (k4->isLastObjectNew())
+      k4->returnLoadedObject(object);
+  }
+}
+
+namespace {
+
+thread_local OvFoundation::OvStream* gReadingStream = nullptr;
+
+} // namespace
+
+OvReadingStreamScope::OvReadingStreamScope(OvFoundation::OvStream& stream)
+  : mPrevious(gReadingStream)
+{
+  gReadingStream = &stream;
+}
+
+OvReadingStreamScope::~OvReadingStreamScope()
+{
+  gReadingStream = mPrevious;
+}
+
+OvFoundation::OvStream* OvReadingStreamScope::getStream()
+{
+  return gReadingStream;
+}
+
+void dropRefusedStreamObject(const OvFoundation::OvField& value)
+{
+  if (gReadingStream != nullptr)
+    dropRefusedStreamObject(*gReadingStream, value);
 }
 
 } // namespace Ov2DUtil

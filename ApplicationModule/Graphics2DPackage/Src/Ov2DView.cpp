@@ -101,18 +101,4 @@ const OvFoundation::OvType& Ov2DView::getObjectType() const
   return *msType;
 }
 
-void Ov2DView::initializeClass()
-{
-  if (msType != nullptr)
-    return;
-  OvQGLGraphicsView::initializeType();
-  msType = new OvFoundation::OvType("Ov2DView", OvQGLGraphicsView::msType, 0);
-}
-
-void Ov2DView::finalizeClass()
-{
-  delete msType;
-  msType = nullptr;
-}
-
 } // namespace OvGraphics

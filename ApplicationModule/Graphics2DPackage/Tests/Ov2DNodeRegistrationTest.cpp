@@ -118,7 +118,11 @@ TEST(Ov2DNodeReflectionTest, TheNodeTypeHoldsItsAttributesInOrder)
   EXPECT_EQ(children->getSetterMethod(), type.getMethod("setChild"));
   EXPECT_EQ(children->getEditorMethod(), type.getMethod("editChild"));
   EXPECT_EQ(children->getCounterMethod(), type.getMethod("getNbChildren"));
-  EXPECT_EQ(children->getAdderMethod(), type.getMethod("insertChild"));
+  // The adder is "insertChild" with the index past the last child appending.
+  const OvFoundation::OvMethod* adder = children->getAdderMethod();
+  ASSERT_NE(adder, nullptr);
+  EXPECT_NE(adder, type.getMethod("insertChild"));
+  expectSignature(adder, method("insertChild", {&typeid(Ov2DNode*), &typeid(unsigned)}, typeid(bool)));
   EXPECT_EQ(children->getRemoverMethod(), type.getMethod("removeChildByIndex"));
 }
 

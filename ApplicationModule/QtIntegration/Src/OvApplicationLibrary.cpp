@@ -44,20 +44,21 @@ void OvApplicationLibrary::initialize()
   if (msIsInitialized)
     return;
   msIsInitialized = true;
-  // The window types and the input devices start before the scripting classes, the
-  // manipulators and the password manager after the converters, the documentation types
-  // before the 2D package, as their packages are built.
+  // The window types, the input devices, the scripting classes, the Qt value converters and
+  // the "qrc" scheme, the manipulator types, the password manager, the editor types, the
+  // documentation types (the manager registers its reader's type), then the 2D package.
   OvGraphics::initializeQtWindowPackage();
   OvDeviceManager::initializeClass();
   initializeScriptingClasses();
   initializeQtConverters();
-  OvNetworkPasswordManager::initializeClass();
   initializeManipulatorTypes();
+  OvNetworkPasswordManager::initializeClass();
   initializeEditorTypes();
   OvDoxygenXmlDocMgr::initializeClass();
   OvGraphics::initialize2DPackage();
 }
 
+// The steps of initialize, undone in reverse order; the flag is cleared first.
 void OvApplicationLibrary::finalize()
 {
   if (!msIsInitialized)
@@ -66,8 +67,8 @@ void OvApplicationLibrary::finalize()
   OvGraphics::finalize2DPackage();
   OvDoxygenXmlDocMgr::finalizeClass();
   finalizeEditorTypes();
-  finalizeManipulatorTypes();
   OvNetworkPasswordManager::finalizeClass();
+  finalizeManipulatorTypes();
   finalizeQtConverters();
   finalizeScriptingClasses();
   OvDeviceManager::finalizeClass();

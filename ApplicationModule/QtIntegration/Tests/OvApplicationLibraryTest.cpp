@@ -1,15 +1,18 @@
 #include "QtIntegration/OvApplicationLibrary.h"
 #include "QtIntegration/OvApplicationPackages.h"
+#include "QtIntegration/OvFieldToQVariantConverter.h"
 #include "QtIntegration/OvNetworkPasswordManager.h"
 #include "QtIntegration/OvQSettingsEditor.h"
 
 #include "OvApplicationTestEnvironment.h"
 
+#include "DeviceCorePackage/OvDeviceManager.h"
 #include "PropertyEditors/OvQAttributeItemDelegate.h"
 #include "PropertyEditors/OvStyleParameters.h"
 
 #include "FontPackage/OvFontFormat.h"
 
+#include "ObjectPackage/OvType.h"
 #include "SystemPackage/OvModuleManager.h"
 #include "SystemPackage/OvResource.h"
 #include "SystemPackage/OvURL.h"
@@ -56,6 +59,63 @@ TEST_F(OvApplicationLibraryTest, StartedByTheModulesWithItsEditorTypes)
   EXPECT_EQ(OvStyleParameters::getSupportedTypes().size(), 5u);
   // The font editor serves the font-format type and its subtypes.
   EXPECT_TRUE(OvQAttributeItemDelegate::editorRegistered(OvGraphics::OvFontFormat::getType()));
+}
+
+// What each start-up step leaves behind, in step order: the types it registers by name, or
+// the singleton it makes.
+struct OvStartUpStep
+{
+  const char* name;
+  std::vector<const char*> types;
+  bool (*alive)();
+};
+
+const OvStartUpStep cStartUpSteps[] = {
+    {"QtWindowPackage", {"OvQGLWindow", "OvQOpenGLWindow", "OvQGLGraphicsView"}, nullptr},
+    {"DeviceManager", {}, [] { return OvDeviceManager::isCreated(); }},
+    {"ScriptingClasses", {"OvScriptEngine", "OvLuaBinder", "OvQtLuaBinding"}, nullptr},
+    {"QtConverters", {}, [] { return OvFieldToQVariantConvertersRepository::get() != nullptr; }},
+    {"ManipulatorTypes", {"OvManipulator", "OvManipulatorEventHandler"}, nullptr},
+    {"NetworkPasswordManager", {"OvNetworkPasswordManager"}, nullptr},
+    {"EditorTypes", {"OvStyleParameters"}, [] { return OvSettingsEditorManager::get() != nullptr; }},
+    {"DocumentationTypes", {"OvDoxygenXmlDocMgr", "OvDoxygenXmlDocReader"}, nullptr},
+    {"2DPackage", {"Ov2DStyle", "Ov2DNode", "Ov2DScene", "Ov2DText", "Ov2DView"}, nullptr},
+};
+
+void expectStarted(bool started)
+{
+  for (const OvStartUpStep& step : cStartUpSteps) {
+    SCOPED_TRACE(step.name);
+    for (const char* type : step.types)
+      EXPECT_EQ(OvFoundation::OvType::getType(type) != nullptr, started) << type;
+    if (step.alive != nullptr)
+      EXPECT_EQ(step.alive(), started);
+  }
+}
+
+TEST_F(OvApplicationLibraryTest, FinalizeUndoesEveryStepAndInitializeRunsThemOnce)
+{
+  expectStarted(true);
+  OvFoundation::OvType* node = OvFoundation::OvType::getType("Ov2DNode");
+  OvApplicationLibrary::initialize();
+  EXPECT_EQ(OvFoundation::OvType::getType("Ov2DNode"), node);
+
+  OvApplicationLibrary::finalize();
+  EXPECT_FALSE(OvApplicationLibrary::isInitialized());
+  {
+    SCOPED_TRACE("after finalize");
+    expectStarted(false);
+  }
+  // Stopped already: nothing more happens.
+  OvApplicationLibrary::finalize();
+  expectStarted(false);
+
+  OvApplicationLibrary::initialize();
+  EXPECT_TRUE(OvApplicationLibrary::isInitialized());
+  SCOPED_TRACE("after a new initialize");
+  expectStarted(true);
+  EXPECT_EQ(OvStyleParameters::getSupportedTypes().size(), 5u);
+  takeReports();
 }
 
 std::string readAll(std::streambuf* buffer)

@@ -20,6 +20,8 @@
 
 #include "FieldPackage/OvFieldManager.h"
 
+#include <QQmlEngine>
+
 namespace OvGraphics {
 
 namespace {

@@ -1,5 +1,7 @@
 #include "QtIntegration/OvQmlPass.h"
 
+#include "OvOverlayView.h"
+
 #include "OvQmlNativeContext.h"
 #include "QtIntegration/OvQmlRenderControl.h"
 #include "QtIntegration/OvQtPassEventHandler.h"
@@ -633,36 +635,7 @@ void OvQmlPass::cleanupModelRessources(bool deferred)
 OvGraphicsViewMultiPass* OvQmlPass::createQmlPassOverlayView(OvGraphicsViewMultiPass* parentView, bool blendOverParent,
                                                              bool handleEvents)
 {
-  OvQmlPass* pass = create();
-  pass->setPriority(-1.0f);
-  if (handleEvents)
-    pass->setEventHandler(new OvQtPassEventHandler);
-  OvScreenPass* screen = OvScreenPass::create(eOwnPipe);
-  screen->setPriority(0.0f);
-  screen->setVerticalFlipEnabled(false);
-  screen->setBackgroundColor(OvFoundation::OvColor(0.0f, 0.0f, 0.0f, 0.0f));
-  screen->setSplitStereoUV(false);
-  OvShader* shader = screen->editShader();
-  const OvProgramSourceManager& sources = OvProgramSourceManager::get();
-  shader->addProgramsAsString(sources.getSource("OvPrevious_vp.glsl"), sources.getSource("OvPrevious_fp.glsl"),
-                              OvProgramLabelManager::cDefaultLabelName);
-  OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();
-  view->setName("OverlayQmlPass");
-  view->setMainPass(pass, false);
-  view->addPass(screen);
-  if (blendOverParent) {
-    view->setClearOrder(0);
-    // Qt Quick writes premultiplied colours: the source is added as it is, not scaled by its
-    // alpha a second time (which would darken every translucent pixel).
-    OvBlendFunction& blend = shader->editBlendFunction();
-    blend.setSource(OvBlendFunction::eOne);
-    blend.setDestination(OvBlendFunction::eInvSrcAlpha);
-    blend.setOperation(OvBlendFunction::eAdd);
-    shader->enableBlendFunction();
-  }
-  if (parentView != nullptr)
-    parentView->insertGraphicsViewMultiPass(view, -1);
-  return view;
+  return Detail::makeOverlayView(create(), "OverlayQmlPass", false, parentView, blendOverParent, handleEvents);
 }
 
 // ---- Engine signals

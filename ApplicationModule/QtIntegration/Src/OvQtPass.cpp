@@ -1,5 +1,7 @@
 #include "QtIntegration/OvQtPass.h"
 
+#include "OvOverlayView.h"
+
 #include "QtIntegration/OvQtPassEventHandler.h"
 
 #include "Graphics2DPackage/Ov2DNode.h"
@@ -543,36 +545,7 @@ unsigned OvQtPass::getSignalAccess(const OvFoundation::OvSignal& signal) const
 OvGraphicsViewMultiPass* OvQtPass::createQtPassOverlayView(OvGraphicsViewMultiPass* parentView, bool blendOverParent,
                                                            bool handleEvents)
 {
-  OvQtPass* pass = create();
-  pass->setPriority(-1.0f);
-  if (handleEvents)
-    pass->setEventHandler(new OvQtPassEventHandler);
-
-  OvScreenPass* screenPass = OvScreenPass::create(eOwnPipe);
-  screenPass->setPriority(0.0f);
-  screenPass->setVerticalFlipEnabled(true);
-  screenPass->setBackgroundColor(OvFoundation::OvColor(0.0f, 0.0f, 0.0f, 0.0f));
-  screenPass->setSplitStereoUV(false);
-  OvShader* shader = screenPass->editShader();
-  const OvProgramSourceManager& sources = OvProgramSourceManager::get();
-  shader->addProgramsAsString(sources.getSource("OvPrevious_vp.glsl"), sources.getSource("OvPrevious_fp.glsl"),
-                              OvProgramLabelManager::cDefaultLabelName);
-
-  OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();
-  view->setName("OverlayQtPass");
-  view->setMainPass(pass, false);
-  view->addPass(screenPass);
-  if (blendOverParent) {
-    view->setClearOrder(0);
-    // Qt paints premultiplied colours: the source is added as it is, not scaled by its alpha a
-    // second time (which would darken every translucent pixel).
-    shader->setBlendFunction(
-        OvBlendFunction(OvBlendFunction::eOne, OvBlendFunction::eInvSrcAlpha, OvBlendFunction::eAdd));
-    shader->enableBlendFunction();
-  }
-  if (parentView != nullptr)
-    parentView->insertGraphicsViewMultiPass(view, -1);
-  return view;
+  return Detail::makeOverlayView(create(), "OverlayQtPass", true, parentView, blendOverParent, handleEvents);
 }
 
 void OvQtPass::initializeType()

@@ -25,11 +25,20 @@ struct OvPackageTypeRow
 };
 
 const OvPackageTypeRow cPackageTypes[] = {
-    {"Ov2DStyle", "OvObject"},  {"Ov2DNode", "OvObject"},  {"Ov2DGroup", "Ov2DNode"},
-    {"Ov2DScene", "Ov2DGroup"}, {"Ov2DRect", "Ov2DNode"},  {"Ov2DEllipse", "Ov2DNode"},
-    {"Ov2DPath", "Ov2DNode"},   {"Ov2DText", "Ov2DNode"},  {"Ov2DIntersected", "OvIntersected"},
-    {"Ov2DLine", "Ov2DNode"},   {"Ov2DImage", "Ov2DNode"}, {"Ov2DProxy", "Ov2DNode"},
-    {"OvQtPass", "OvGraphicsPass"}, {"OvQtPassEventHandler", "OvPassEventHandler"},
+    {"Ov2DStyle", "OvObject"},
+    {"Ov2DNode", "OvObject"},
+    {"Ov2DGroup", "Ov2DNode"},
+    {"Ov2DScene", "Ov2DGroup"},
+    {"Ov2DRect", "Ov2DNode"},
+    {"Ov2DEllipse", "Ov2DNode"},
+    {"Ov2DPath", "Ov2DNode"},
+    {"Ov2DText", "Ov2DNode"},
+    {"Ov2DIntersected", "OvIntersected"},
+    {"Ov2DLine", "Ov2DNode"},
+    {"Ov2DImage", "Ov2DNode"},
+    {"Ov2DProxy", "Ov2DNode"},
+    {"OvQtPass", "OvGraphicsPass"},
+    {"OvQtPassEventHandler", "OvPassEventHandler"},
     {"OvQmlPass", "OvGraphicsPass"},
 };
 

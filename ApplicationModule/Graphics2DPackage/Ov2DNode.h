@@ -62,6 +62,8 @@ public:
   void attributeTypeMismatch(const std::string& name, const OvFoundation::OvField& value,
                              OvFoundation::OvStream& stream) override;
   void attributeDoesNotExist(const std::string& name, const OvFoundation::OvField& value) override;
+  void attributeContainerValueRefused(const std::string& name, const OvFoundation::OvField& value,
+                                      OvFoundation::OvStream& stream) override;
   OvAttributeSavingMode hasToSaveAttribute(const OvFoundation::OvAttributeInterface* attribute,
                                            const OvFoundation::OvStream& stream) const override;
   bool hasToSaveAttributeValue(const OvFoundation::OvAttributeInterface* attribute, OvFoundation::OvField& value,

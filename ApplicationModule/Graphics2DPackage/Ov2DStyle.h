@@ -134,6 +134,8 @@ public:
   void attributeTypeMismatch(const std::string& name, const OvFoundation::OvField& value,
                              OvFoundation::OvStream& stream) override;
   void attributeDoesNotExist(const std::string& name, const OvFoundation::OvField& value) override;
+  void attributeContainerValueRefused(const std::string& name, const OvFoundation::OvField& value,
+                                      OvFoundation::OvStream& stream) override;
   // The enumerations without a stream form (fill rule, font style, anchors) are left out of
   // object files rather than written as a name without a value.
   OvAttributeSavingMode hasToSaveAttribute(const OvFoundation::OvAttributeInterface* attribute,

@@ -122,6 +122,10 @@ public:
   virtual void attributeTypeMismatch(const std::string& name, const OvField& value, OvStream& stream);
   virtual void attributeDoesNotExist(const std::string& name, const OvField& value);
   virtual void attributeContainerDoesNotExist(const std::string& name);
+  // Each value read for a container attribute that does not exist, after the report above:
+  // an object made for the value belongs to no one, and a class whose values can be objects
+  // ends it here. The default does nothing.
+  virtual void attributeContainerValueRefused(const std::string& name, const OvField& value, OvStream& stream);
   virtual void proxyAttributeDoesNotExist(const std::string& name);
   virtual OvAttributeSavingMode hasToSaveAttribute(const OvAttributeInterface* attribute, const OvStream& stream) const;
   virtual bool hasToSaveAttributeValue(const OvAttributeInterface* attribute, OvField& value,

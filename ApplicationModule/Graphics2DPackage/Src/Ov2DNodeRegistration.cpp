@@ -84,6 +84,12 @@ void Ov2DNode::attributeTypeMismatch(const std::string& name, const OvFoundation
   Ov2DUtil::dropRefusedStreamObject(stream, value);
 }
 
+void Ov2DNode::attributeContainerValueRefused(const std::string& /*name*/, const OvFoundation::OvField& value,
+                                              OvFoundation::OvStream& stream)
+{
+  Ov2DUtil::dropRefusedStreamObject(stream, value);
+}
+
 void Ov2DNode::attributeDoesNotExist(const std::string& name, const OvFoundation::OvField& value)
 {
   OvObject::attributeDoesNotExist(name, value);

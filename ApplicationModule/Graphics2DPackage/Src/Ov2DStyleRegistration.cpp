@@ -43,6 +43,12 @@ void Ov2DStyle::attributeTypeMismatch(const std::string& name, const OvFoundatio
   Ov2DUtil::dropRefusedStreamObject(stream, value);
 }
 
+void Ov2DStyle::attributeContainerValueRefused(const std::string& /*name*/, const OvFoundation::OvField& value,
+                                               OvFoundation::OvStream& stream)
+{
+  Ov2DUtil::dropRefusedStreamObject(stream, value);
+}
+
 void Ov2DStyle::attributeDoesNotExist(const std::string& name, const OvFoundation::OvField& value)
 {
   OvObject::attributeDoesNotExist(name, value);

@@ -1,12 +1,14 @@
 #include "Graphics2DPackage/Ov2DGroup.h"
 #include "Graphics2DPackage/Ov2DImage.h"
 #include "Graphics2DPackage/Ov2DPath.h"
+#include "Graphics2DPackage/Ov2DRect.h"
 #include "Graphics2DPackage/Ov2DScene.h"
 #include "Graphics2DPackage/Ov2DStyle.h"
 #include "Graphics2DPackage/Ov2DText.h"
 #include "Ov2DPathTestSupport.h"
 
 #include "StreamPackage/OvK3BinaryStream.h"
+#include "StreamPackage/OvK3TextStream.h"
 #include "StreamPackage/OvK4TextStream.h"
 #include "QtIntegration/Tests/OvApplicationTestEnvironment.h"
 #include "StreamPackage/Tests/OvObjectFilesInMemory.h"
@@ -239,6 +241,46 @@ TEST_F(Ov2DPathStreamTest, BadStoredCommandsAreReportedAndLeaveThePathEmpty)
   EXPECT_EQ(read->getCommandString(1), "L 3 4");
   EXPECT_TRUE(takeReports().empty());
   read->destroy();
+}
+
+// A file naming a container the group does not have: the values read for it are reported and
+// dropped, and the nodes made for them end with the load instead of belonging to no one.
+class Ov2DUnknownContainerTest : public OvApplication::Testing::OvApplicationTest
+{
+protected:
+  template <class Stream> void expectAnUnknownContainersNodesToBeDropped();
+};
+
+template <class Stream> void Ov2DUnknownContainerTest::expectAnUnknownContainersNodesToBeDropped()
+{
+  Ov2DGroup* group = Ov2DGroup::create();
+  group->setName("G");
+  ASSERT_TRUE(group->insertChild(Ov2DRect::create(), 0xFFFFFFFFu));
+  std::string text = OvFoundation::Testing::saveToMemory<Stream>(group);
+  group->destroy();
+  const std::size_t at = text.find("Children");
+  ASSERT_NE(at, std::string::npos) << text;
+  text.replace(at, 8, "Chilxren");
+
+  std::stringbuf input(text, std::ios_base::in);
+  Stream stream(&input);
+  std::vector<OvFoundation::OvObject*> objects;
+  stream.load("", objects, nullptr);
+  ASSERT_EQ(objects.size(), 1u);
+  Ov2DGroup* read = Ov2DGroup::cast(objects[0]);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->getNbChildren(), 0u);
+  EXPECT_EQ(read->getName(), "G");
+  bool reported = false;
+  for (const std::string& report : takeReports())
+    reported = reported || report.find("Chilxren") != std::string::npos;
+  EXPECT_TRUE(reported);
+  read->destroy();
+}
+
+TEST_F(Ov2DUnknownContainerTest, TheNodesOfAContainerTheGroupDoesNotHaveAreDropped)
+{
+  expectAnUnknownContainersNodesToBeDropped<OvFoundation::OvK3TextStream>();
 }
 
 } // namespace Ov2DSceneStreamTesting

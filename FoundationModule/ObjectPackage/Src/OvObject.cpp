@@ -481,6 +481,11 @@ void OvObject::attributeContainerDoesNotExist(const std::string& name)
   OvException::create(text.str());
 }
 
+void OvObject::attributeContainerValueRefused(const std::string& /*name*/, const OvField& /*value*/,
+                                              OvStream& /*stream*/)
+{
+}
+
 void OvObject::proxyAttributeDoesNotExist(const std::string& name)
 {
   std::ostringstream text;

@@ -513,6 +513,8 @@ OvStream& OvK3Stream::readAttributes(const OvType& type, OvObject* object)
                 if (!value.isEmpty() && attribute && object) {
                   if (!attribute->addValue(object, value, index))
                     object->attributeTypeMismatch(name, value, *this);
+                } else if (!value.isEmpty() && object) {
+                  object->attributeContainerValueRefused(name, value, *this);
                 }
                 ++index;
                 if (!hasAdvanced(valueStart, "readAttributes"))

@@ -929,6 +929,8 @@ OvStream& OvK4Stream::readAttributes(const OvType& type, OvObject* object)
         }
         if (!value.isEmpty() && attribute && object && !attribute->addValue(object, value, index))
           object->attributeTypeMismatch(name, value, *this);
+        else if (!value.isEmpty() && !attribute && object)
+          object->attributeContainerValueRefused(name, value, *this);
         ++index;
       }
       if (stop)

@@ -106,6 +106,9 @@ private:
   // Decals kept alive after their life ran out: out of the list, still managed by this
   // manager, still counted as life-timed.
   std::vector<OvDecal*> mExpiredDecals;
+  // The decals this manager's own read made: those that no group took when it ends are
+  // nobody else's, and end with it.
+  std::vector<OvDecal*> mDecalsRead;
 };
 
 } // namespace OvScene

@@ -85,13 +85,21 @@ OvDecalManager::~OvDecalManager()
   left.insert(left.end(), mExpiredDecals.begin(), mExpiredDecals.end());
   mDecals.clear();
   mExpiredDecals.clear();
+  std::vector<OvDecal*> unowned;
   for (OvDecal* decal : left) {
     OvDecalParameters* parameters = decal->editParameters();
     if (parameters->getDecalManager() != this)
       continue;
     parameters->setManaged(false);
     parameters->setDecalManager(nullptr);
+    const OvNodeInterface* top = decal->editTopDecorator();
+    if (std::find(mDecalsRead.begin(), mDecalsRead.end(), decal) != mDecalsRead.end() &&
+        (top == nullptr || top->getParent() == nullptr))
+      unowned.push_back(decal);
   }
+  mDecalsRead.clear();
+  for (OvDecal* decal : unowned)
+    decal->destroy(true);
   if (mNbLifeTimedDecals > 0) {
     mNbLifeTimedDecals = 1;
     decrementNbLifeTimedDecals();
@@ -120,6 +128,7 @@ void OvDecalManager::removeFromList(OvDecal* decal)
 {
   mDecals.remove(decal);
   mExpiredDecals.erase(std::remove(mExpiredDecals.begin(), mExpiredDecals.end(), decal), mExpiredDecals.end());
+  mDecalsRead.erase(std::remove(mDecalsRead.begin(), mDecalsRead.end(), decal), mDecalsRead.end());
 }
 
 void OvDecalManager::registerDecal(OvDecal* decal)
@@ -286,6 +295,8 @@ OvFoundation::OvStream& OvDecalManager::read(OvFoundation::OvStream& stream)
         if (decal != nullptr) {
           decal->setDecalManager(this);
           decal->setManaged(true);
+          if (isNew && std::find(mDecalsRead.begin(), mDecalsRead.end(), decal) == mDecalsRead.end())
+            mDecalsRead.push_back(decal);
         } else if (object != nullptr && isNew) {
           k3->forgetObject(object);
           object->destroy();

@@ -500,6 +500,36 @@ TEST(OvDecalStreamTest, ARecordOverItsMaximumDropsTheOldestAfterTheLoad)
   read->destroy();
 }
 
+// The decals a manager's record made belong to no one but the manager until a group takes
+// them: those no group took end with the manager (a manager refused by the reader of the
+// record it stands in is destroyed at once), the others stay, unmanaged, with their group.
+TEST(OvDecalStreamTest, DecalsAManagersRecordMadeEndWithItUnlessAGroupTookThem)
+{
+  OvDecalManager* manager = OvDecalManager::create("written", 10);
+  std::vector<OvFlatDecal*> decals;
+  for (unsigned i = 0; i < 2; ++i)
+    decals.push_back(makeDecal(manager));
+  const std::string bytes = OvFoundation::Testing::saveToMemory<OvFoundation::OvK3TextStream>(manager);
+  for (OvFlatDecal* decal : decals)
+    decal->destroy();
+  manager->destroy();
+
+  OvDecalManager* read =
+      OvDecalManager::cast(OvFoundation::Testing::loadFromMemory<OvFoundation::OvK3TextStream>(bytes));
+  ASSERT_NE(read, nullptr);
+  ASSERT_EQ(read->getNbDecals(), 2u);
+  OvDecal* grouped = read->getDecals().front();
+  OvScene::OvGroupNode* group = OvScene::OvGroupNode::create();
+  ASSERT_TRUE(group->insertChild(grouped, 0));
+  read->destroy();
+  ASSERT_EQ(group->getNbChildren(), 1u);
+  EXPECT_EQ(group->getChild(0), grouped);
+  EXPECT_FALSE(grouped->isManaged());
+  EXPECT_EQ(grouped->getDecalManager(), nullptr);
+  // The other decal ended with the manager: the leak checker of the sanitizer run sees it.
+  group->destroy();
+}
+
 TEST(OvDecalStreamTest, AParameterRecordKeepsAbsentFieldsAndNeverManages)
 {
   OvDecalParameters* source = OvDecalParameters::create();

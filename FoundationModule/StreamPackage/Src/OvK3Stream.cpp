@@ -9,6 +9,7 @@
 #include "ObjectPackage/OvDynamicAttribute.h"
 #include "ObjectPackage/OvDynamicAttributeContainer.h"
 #include "ObjectPackage/OvDynamicAttributeContainerWithSignal.h"
+#include "ObjectPackage/OvGuardedObject.h"
 #include "ObjectPackage/OvDynamicAttributeWithSignal.h"
 #include "ObjectPackage/OvDynamicObject.h"
 #include "ObjectPackage/OvException.h"
@@ -21,6 +22,7 @@
 #include "StreamPackage/OvLookAheadBuffer.h"
 
 #include <algorithm>
+#include <deque>
 
 namespace OvFoundation {
 
@@ -151,6 +153,11 @@ bool OvK3Stream::load(const std::string& headerFieldName, std::vector<OvObject*>
   readField(headerFieldName);
   const OvType* expectedType = loadAttribute ? loadAttribute->mRequestedType : nullptr;
   const int32_t maxNbObjects = loadAttribute ? loadAttribute->mMaxNbObjects : -1;
+  // A root already read is held to the end of the load: a later record may name it and then be
+  // dropped, and that record's release must not end an object the caller is about to receive.
+  // One that ends all the same (a dropped record owned it) is handed back as null.
+  const std::size_t firstRoot = objects.size();
+  std::deque<OvGuardedObject> roots;
   if (readArray()) {
     do {
       // A cancelled load reads no further object.
@@ -161,8 +168,11 @@ bool OvK3Stream::load(const std::string& headerFieldName, std::vector<OvObject*>
         skipCurrentObject();
       } else {
         OvObject* object = createObject(expectedType);
-        if (object)
+        if (object) {
+          object->holdWhileRead(true);
           objects.push_back(object);
+          roots.emplace_back(object);
+        }
       }
       if (!hasAdvanced(before, "load"))
         break;
@@ -171,6 +181,12 @@ bool OvK3Stream::load(const std::string& headerFieldName, std::vector<OvObject*>
   }
   endField();
   postRead();
+  for (std::size_t i = firstRoot; i < objects.size(); ++i) {
+    if (roots[i - firstRoot])
+      objects[i]->holdWhileRead(false);
+    else
+      objects[i] = nullptr;
+  }
   return true;
 }
 

@@ -208,7 +208,7 @@ OvPlugin* OvPluginManager::internalLoad(const OvURL& library)
   OvPlugin* plugin = OvPlugin::cast(objects.front());
   // Whatever else came back is not kept by anyone: end it rather than lose it.
   for (OvObject* object : objects) {
-    if (object != plugin)
+    if (object != nullptr && object != plugin)
       object->destroy();
   }
   return plugin;

@@ -274,7 +274,7 @@ OvImage* OvImage::create(const OvFoundation::OvURL& url, const OvFoundation::OvL
   if (image == nullptr)
     reportGraphicsError("OvImage::create() : An object was created from an URL but is not an Image");
   for (OvFoundation::OvObject* object : objects)
-    if (object != image)
+    if (object != nullptr && object != image)
       object->destroy();
   return image;
 }

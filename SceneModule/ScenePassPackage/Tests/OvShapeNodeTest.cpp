@@ -421,3 +421,98 @@ TEST(OvShapeNodeStreamTest, ARecordDroppedInsideAGeometryThatItRefersToLeavesThe
   EXPECT_NEAR(shape->getBound().getCenter()[0], -0.5, 1e-6);
   copy->destroy();
 }
+
+// The same drop with the geometry already read at the top of the file: a file of a geometry,
+// an empty group and a second geometry whose list of primitives holds the record of a shape
+// that names the first geometry. Dropping the shape lets go of the first geometry, which no
+// one holds yet; the caller still receives it whole.
+TEST(OvShapeNodeStreamTest, ARecordDroppedAfterARootThatItRefersToLeavesTheRootWhole)
+{
+  OvHeld<OvGeometry> used(makeQuadGeometry(-1, 0, -1, 1, cShapeRed));
+  OvHeld<OvGeometry> holder(makeQuadGeometry(0, 1, -1, 1, cShapeRed));
+  OvScene::OvGroupNode* group = OvScene::OvGroupNode::create();
+  OvShapeNode* shape = OvShapeNode::create();
+  shape->setGeometry(used.object);
+  ASSERT_TRUE(group->insertChild(shape, 0));
+  std::stringbuf buffer;
+  {
+    OvFoundation::OvK3TextStream stream(&buffer);
+    ASSERT_TRUE(stream.save("", std::vector<const OvFoundation::OvObject*>{used.object, group, holder.object}));
+  }
+  group->destroy();
+  std::string text = buffer.str();
+
+  const std::string shapeOpen = "<OvShapeNode.1 ", shapeClose = "</OvShapeNode.1>\n";
+  const std::size_t shapeAt = text.find(shapeOpen);
+  ASSERT_NE(shapeAt, std::string::npos);
+  const std::size_t shapeEnd = text.find(shapeClose, shapeAt);
+  ASSERT_NE(shapeEnd, std::string::npos);
+  const std::string record = text.substr(shapeAt, shapeEnd + shapeClose.size() - shapeAt);
+  ASSERT_NE(record.find("<OvGeometry.0 use="), std::string::npos);
+  text.erase(shapeAt, record.size());
+  const std::string primitives = "<primitives>\n<array>\n";
+  const std::size_t list = text.rfind(primitives);
+  ASSERT_NE(list, std::string::npos);
+  ASSERT_GT(list, text.find(primitives)) << "the second geometry's list";
+  text.insert(list + primitives.size(), record);
+
+  std::stringbuf input(text, std::ios_base::in);
+  OvFoundation::OvK3TextStream stream(&input);
+  std::vector<OvFoundation::OvObject*> roots;
+  ASSERT_TRUE(stream.load("", roots, nullptr));
+  ASSERT_EQ(roots.size(), 3u);
+  OvGeometry* first = dynamic_cast<OvGeometry*>(roots[0]);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->getNbPrimitives(), 1u);
+  EXPECT_EQ(first->getNbReferences(), 0) << "the caller takes it";
+  EXPECT_NEAR(first->getBound().getCenter()[0], -0.5, 1e-6);
+  OvGeometry* second = dynamic_cast<OvGeometry*>(roots[2]);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->getNbPrimitives(), 1u) << "the shape's record is no primitive";
+  first->destroy(true);
+  roots[1]->destroy();
+  second->destroy(true);
+}
+
+// A root that a dropped record owned ends with it: a shape at the top of the file, then a
+// geometry whose list of primitives holds the record of a group that takes the shape as its
+// child. The group is dropped with its child, and the caller receives null where the shape
+// stood rather than an ended object.
+TEST(OvShapeNodeStreamTest, ARootThatADroppedRecordOwnedIsHandedBackAsNull)
+{
+  OvHeld<OvGeometry> holder(makeQuadGeometry(0, 1, -1, 1, cShapeRed));
+  OvShapeNode* shape = OvShapeNode::create();
+  OvScene::OvGroupNode* group = OvScene::OvGroupNode::create();
+  ASSERT_TRUE(group->insertChild(shape, 0));
+  std::stringbuf buffer;
+  {
+    OvFoundation::OvK3TextStream stream(&buffer);
+    ASSERT_TRUE(stream.save("", std::vector<const OvFoundation::OvObject*>{shape, group, holder.object}));
+  }
+  group->destroy();
+  std::string text = buffer.str();
+
+  const std::string groupOpen = "<OvGroupNode.0 ", groupClose = "</OvGroupNode.0>\n";
+  const std::size_t groupAt = text.find(groupOpen);
+  ASSERT_NE(groupAt, std::string::npos);
+  const std::size_t groupEnd = text.find(groupClose, groupAt);
+  ASSERT_NE(groupEnd, std::string::npos);
+  const std::string record = text.substr(groupAt, groupEnd + groupClose.size() - groupAt);
+  ASSERT_NE(record.find("<OvShapeNode.1 use="), std::string::npos);
+  text.erase(groupAt, record.size());
+  const std::string primitives = "<primitives>\n<array>\n";
+  const std::size_t list = text.find(primitives);
+  ASSERT_NE(list, std::string::npos);
+  text.insert(list + primitives.size(), record);
+
+  std::stringbuf input(text, std::ios_base::in);
+  OvFoundation::OvK3TextStream stream(&input);
+  std::vector<OvFoundation::OvObject*> roots;
+  ASSERT_TRUE(stream.load("", roots, nullptr));
+  ASSERT_EQ(roots.size(), 2u);
+  EXPECT_EQ(roots[0], nullptr) << "the shape ended with the group that took it";
+  OvGeometry* geometry = dynamic_cast<OvGeometry*>(roots[1]);
+  ASSERT_NE(geometry, nullptr);
+  EXPECT_EQ(geometry->getNbPrimitives(), 1u);
+  geometry->destroy(true);
+}

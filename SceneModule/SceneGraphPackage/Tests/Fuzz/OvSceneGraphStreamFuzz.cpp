@@ -3,6 +3,9 @@
 #include "ScenePassPackage/OvDecal.h"
 #include "ScenePassPackage/OvDecalManager.h"
 
+#include "GraphicsPackage/OvGraphicsObject.h"
+#include "ObjectPackage/OvGuardedObject.h"
+
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvReferenceCounted.h"
 #include "StreamPackage/OvK3BinaryStream.h"
@@ -23,7 +26,8 @@
 // the scene's leaves (shape, skinning, camera, light, shadow light and sound nodes, text and
 // shadow-caster decorators, shape deformation controllers, flat decals and decal managers; K3 text when it opens with '<', K3
 // binary otherwise), then destroys
-// what was read: each tree once, through a node that no group holds; other objects unless
+// what was read: each tree once, through a node that no group holds; graphics objects (a
+// geometry, a shader) after the trees, once the trees have let go of them; other objects unless
 // something holds them.
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
@@ -45,6 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
   // Everything is decided before anything is destroyed: a tree ends with all it holds.
   std::set<OvScene::OvNodeInterface*> trees;
   std::set<OvFoundation::OvObject*> others;
+  // A root geometry may also be a shape's: the root's reference keeps it through the trees' end.
+  std::vector<OvGraphics::OvGraphicsObject*> held;
+  std::set<OvGraphics::OvGraphicsObject*> seenHeld;
   for (OvFoundation::OvObject* object : objects) {
     if (object == nullptr)
       continue;
@@ -53,6 +60,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
       OvScene::OvNodeInterface* reference = node->editReference();
       if (top != nullptr && top->getParent() == nullptr)
         trees.insert(reference != nullptr ? reference : top);
+      continue;
+    }
+    if (OvGraphics::OvGraphicsObject* graphics = dynamic_cast<OvGraphics::OvGraphicsObject*>(object)) {
+      if (seenHeld.insert(graphics).second) {
+        graphics->addReference();
+        held.push_back(graphics);
+      }
       continue;
     }
     // A decal manager holds its decals without owning them: those in no group end here.
@@ -74,6 +88,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     tree->destroy(true);
   for (OvFoundation::OvObject* object : others)
     object->destroy();
+  // Some graphics classes end themselves with their last reference.
+  for (OvGraphics::OvGraphicsObject* graphics : held) {
+    const OvFoundation::OvGuardedObject alive(graphics);
+    graphics->removeReference();
+    if (alive)
+      graphics->destroy(true);
+  }
   // The decals a manager dropped while it was read end by the destroyer task.
   if (OvFoundation::OvMainTaskManager::msInstance != nullptr)
     OvFoundation::OvMainTaskManager::msInstance->update();

@@ -9,7 +9,6 @@
 #include "ObjectPackage/OvDynamicAttribute.h"
 #include "ObjectPackage/OvDynamicAttributeContainer.h"
 #include "ObjectPackage/OvDynamicAttributeContainerWithSignal.h"
-#include "ObjectPackage/OvGuardedObject.h"
 #include "ObjectPackage/OvDynamicAttributeWithSignal.h"
 #include "ObjectPackage/OvDynamicObject.h"
 #include "ObjectPackage/OvException.h"
@@ -22,7 +21,6 @@
 #include "StreamPackage/OvLookAheadBuffer.h"
 
 #include <algorithm>
-#include <deque>
 
 namespace OvFoundation {
 
@@ -157,7 +155,7 @@ bool OvK3Stream::load(const std::string& headerFieldName, std::vector<OvObject*>
   // dropped, and that record's release must not end an object the caller is about to receive.
   // One that ends all the same (a dropped record owned it) is handed back as null.
   const std::size_t firstRoot = objects.size();
-  std::deque<OvGuardedObject> roots;
+  beginRootWatch(objects, firstRoot);
   if (readArray()) {
     do {
       // A cancelled load reads no further object.
@@ -171,7 +169,7 @@ bool OvK3Stream::load(const std::string& headerFieldName, std::vector<OvObject*>
         if (object) {
           object->holdWhileRead(true);
           objects.push_back(object);
-          roots.emplace_back(object);
+          noteRoot(object);
         }
       }
       if (!hasAdvanced(before, "load"))
@@ -181,12 +179,10 @@ bool OvK3Stream::load(const std::string& headerFieldName, std::vector<OvObject*>
   }
   endField();
   postRead();
-  for (std::size_t i = firstRoot; i < objects.size(); ++i) {
-    if (roots[i - firstRoot])
+  endRootWatch(objects, firstRoot);
+  for (std::size_t i = firstRoot; i < objects.size(); ++i)
+    if (objects[i] != nullptr)
       objects[i]->holdWhileRead(false);
-    else
-      objects[i] = nullptr;
-  }
   return true;
 }
 

@@ -377,6 +377,57 @@ TEST(OvShapeNodeStreamTest, VersionZeroModifierFieldFillsTheExistingRoot)
   copy->destroy();
 }
 
+namespace {
+
+// Moves the `occurrence`-th record that opens with `open` and closes with `close` (which must
+// name an object by its identifier, as `mustName` shows) into a geometry's list of primitives:
+// the first list of the text, or the last one.
+enum class OvPrimitiveList
+{
+  eFirst,
+  eLast
+};
+void moveRecordIntoPrimitives(std::string& text, const std::string& open, const std::string& close,
+                              const std::string& mustName, unsigned occurrence, OvPrimitiveList list)
+{
+  std::size_t at = text.find(open);
+  for (unsigned i = 0; i < occurrence && at != std::string::npos; ++i)
+    at = text.find(open, at + 1);
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t end = text.find(close, at);
+  ASSERT_NE(end, std::string::npos);
+  const std::string record = text.substr(at, end + close.size() - at);
+  ASSERT_NE(record.find(mustName), std::string::npos);
+  text.erase(at, record.size());
+  const std::string primitives = "<primitives>\n<array>\n";
+  const std::size_t target = list == OvPrimitiveList::eFirst ? text.find(primitives) : text.rfind(primitives);
+  ASSERT_NE(target, std::string::npos);
+  if (list == OvPrimitiveList::eLast)
+    ASSERT_GT(target, text.find(primitives)) << "a second list";
+  text.insert(target + primitives.size(), record);
+}
+
+// The file the K3 text stream writes of several roots.
+std::string saveRootsToText(const std::vector<const OvFoundation::OvObject*>& roots)
+{
+  std::stringbuf buffer;
+  OvFoundation::OvK3TextStream stream(&buffer);
+  EXPECT_TRUE(stream.save("", roots));
+  return buffer.str();
+}
+
+// The roots read back from such a file.
+std::vector<OvFoundation::OvObject*> loadRootsFromText(const std::string& text)
+{
+  std::stringbuf input(text, std::ios_base::in);
+  OvFoundation::OvK3TextStream stream(&input);
+  std::vector<OvFoundation::OvObject*> roots;
+  EXPECT_TRUE(stream.load("", roots, nullptr));
+  return roots;
+}
+
+} // namespace
+
 // A file whose geometry holds, where its primitives stand, the record of a second shape that
 // refers back to that geometry: the second shape is of the wrong type there and is dropped,
 // and dropping it lets go of the geometry, which is still being read. The geometry lives on
@@ -396,19 +447,8 @@ TEST(OvShapeNodeStreamTest, ARecordDroppedInsideAGeometryThatItRefersToLeavesThe
 
   // The second shape's record, which names the geometry by its identifier, moves into the
   // geometry's list of primitives.
-  const std::string shapeOpen = "<OvShapeNode.1 ", shapeClose = "</OvShapeNode.1>\n";
-  const std::size_t firstShape = text.find(shapeOpen);
-  const std::size_t secondShape = text.find(shapeOpen, firstShape + 1);
-  ASSERT_NE(secondShape, std::string::npos);
-  const std::size_t secondEnd = text.find(shapeClose, secondShape);
-  ASSERT_NE(secondEnd, std::string::npos);
-  const std::string secondRecord = text.substr(secondShape, secondEnd + shapeClose.size() - secondShape);
-  ASSERT_NE(secondRecord.find("<OvGeometry.0 use="), std::string::npos);
-  text.erase(secondShape, secondRecord.size());
-  const std::string primitives = "<primitives>\n<array>\n";
-  const std::size_t list = text.find(primitives);
-  ASSERT_NE(list, std::string::npos);
-  text.insert(list + primitives.size(), secondRecord);
+  ASSERT_NO_FATAL_FAILURE(moveRecordIntoPrimitives(text, "<OvShapeNode.1 ", "</OvShapeNode.1>\n",
+                                                   "<OvGeometry.0 use=", 1, OvPrimitiveList::eFirst));
 
   OvScene::OvGroupNode* copy = OvScene::OvGroupNode::cast(loadFromMemory<OvFoundation::OvK3TextStream>(text));
   ASSERT_NE(copy, nullptr);
@@ -434,32 +474,12 @@ TEST(OvShapeNodeStreamTest, ARecordDroppedAfterARootThatItRefersToLeavesTheRootW
   OvShapeNode* shape = OvShapeNode::create();
   shape->setGeometry(used.object);
   ASSERT_TRUE(group->insertChild(shape, 0));
-  std::stringbuf buffer;
-  {
-    OvFoundation::OvK3TextStream stream(&buffer);
-    ASSERT_TRUE(stream.save("", std::vector<const OvFoundation::OvObject*>{used.object, group, holder.object}));
-  }
+  std::string text = saveRootsToText({used.object, group, holder.object});
   group->destroy();
-  std::string text = buffer.str();
+  ASSERT_NO_FATAL_FAILURE(moveRecordIntoPrimitives(text, "<OvShapeNode.1 ", "</OvShapeNode.1>\n",
+                                                   "<OvGeometry.0 use=", 0, OvPrimitiveList::eLast));
 
-  const std::string shapeOpen = "<OvShapeNode.1 ", shapeClose = "</OvShapeNode.1>\n";
-  const std::size_t shapeAt = text.find(shapeOpen);
-  ASSERT_NE(shapeAt, std::string::npos);
-  const std::size_t shapeEnd = text.find(shapeClose, shapeAt);
-  ASSERT_NE(shapeEnd, std::string::npos);
-  const std::string record = text.substr(shapeAt, shapeEnd + shapeClose.size() - shapeAt);
-  ASSERT_NE(record.find("<OvGeometry.0 use="), std::string::npos);
-  text.erase(shapeAt, record.size());
-  const std::string primitives = "<primitives>\n<array>\n";
-  const std::size_t list = text.rfind(primitives);
-  ASSERT_NE(list, std::string::npos);
-  ASSERT_GT(list, text.find(primitives)) << "the second geometry's list";
-  text.insert(list + primitives.size(), record);
-
-  std::stringbuf input(text, std::ios_base::in);
-  OvFoundation::OvK3TextStream stream(&input);
-  std::vector<OvFoundation::OvObject*> roots;
-  ASSERT_TRUE(stream.load("", roots, nullptr));
+  const std::vector<OvFoundation::OvObject*> roots = loadRootsFromText(text);
   ASSERT_EQ(roots.size(), 3u);
   OvGeometry* first = dynamic_cast<OvGeometry*>(roots[0]);
   ASSERT_NE(first, nullptr);
@@ -484,31 +504,12 @@ TEST(OvShapeNodeStreamTest, ARootThatADroppedRecordOwnedIsHandedBackAsNull)
   OvShapeNode* shape = OvShapeNode::create();
   OvScene::OvGroupNode* group = OvScene::OvGroupNode::create();
   ASSERT_TRUE(group->insertChild(shape, 0));
-  std::stringbuf buffer;
-  {
-    OvFoundation::OvK3TextStream stream(&buffer);
-    ASSERT_TRUE(stream.save("", std::vector<const OvFoundation::OvObject*>{shape, group, holder.object}));
-  }
+  std::string text = saveRootsToText({shape, group, holder.object});
   group->destroy();
-  std::string text = buffer.str();
+  ASSERT_NO_FATAL_FAILURE(moveRecordIntoPrimitives(text, "<OvGroupNode.0 ", "</OvGroupNode.0>\n",
+                                                   "<OvShapeNode.1 use=", 0, OvPrimitiveList::eFirst));
 
-  const std::string groupOpen = "<OvGroupNode.0 ", groupClose = "</OvGroupNode.0>\n";
-  const std::size_t groupAt = text.find(groupOpen);
-  ASSERT_NE(groupAt, std::string::npos);
-  const std::size_t groupEnd = text.find(groupClose, groupAt);
-  ASSERT_NE(groupEnd, std::string::npos);
-  const std::string record = text.substr(groupAt, groupEnd + groupClose.size() - groupAt);
-  ASSERT_NE(record.find("<OvShapeNode.1 use="), std::string::npos);
-  text.erase(groupAt, record.size());
-  const std::string primitives = "<primitives>\n<array>\n";
-  const std::size_t list = text.find(primitives);
-  ASSERT_NE(list, std::string::npos);
-  text.insert(list + primitives.size(), record);
-
-  std::stringbuf input(text, std::ios_base::in);
-  OvFoundation::OvK3TextStream stream(&input);
-  std::vector<OvFoundation::OvObject*> roots;
-  ASSERT_TRUE(stream.load("", roots, nullptr));
+  const std::vector<OvFoundation::OvObject*> roots = loadRootsFromText(text);
   ASSERT_EQ(roots.size(), 2u);
   EXPECT_EQ(roots[0], nullptr) << "the shape ended with the group that took it";
   OvGeometry* geometry = dynamic_cast<OvGeometry*>(roots[1]);

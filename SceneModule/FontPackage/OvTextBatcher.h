@@ -169,9 +169,14 @@ protected:
 
 private:
   friend class Info;
+  // The pixel quantities a text's glyphs, frame and region are placed by.
+  struct Layout;
 
-  void writeGlyphs(const Info& info, unsigned slot, const OvFont& font, const TextStyle& style) const;
-  void writeFrame(const Info& info, const TextStyle& style) const;
+  static Layout computeLayout(const OvText& text, const TextStyle& style);
+  static OvFoundation::OvRect<int> regionOf(const Layout& layout, const TextStyle& style);
+  void writeGlyphs(const Info& info, unsigned slot, const OvFont& font, const TextStyle& style,
+                   const Layout& layout) const;
+  void writeFrame(const Info& info, const TextStyle& style, const Layout& layout) const;
   void writeAnchor(const Info& info, const TextStyle& style) const;
   void releaseBatch(PrimitiveBatch* batch);
   // Takes the entries of removed texts out of every batch.
@@ -184,7 +189,9 @@ private:
   std::map<const OvFontFormat*, PrimitiveBatch*> mFontBatches;
   PrimitiveBatch* mFrameBatch;
   PrimitiveBatch* mAnchorBatch;
-  std::unordered_map<const OvText*, Info*> mInfos;
+  // Each record lives in its map node: one allocation per text, and a look-up reaches the
+  // record with the key. Nodes never move, so the records handed out stay put.
+  std::unordered_map<const OvText*, Info> mInfos;
   float mDepthOffset;
   std::vector<uint16_t> mFreeTextureIDs;
   bool mUseTextures;

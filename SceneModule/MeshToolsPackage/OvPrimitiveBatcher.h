@@ -10,7 +10,9 @@
 
 namespace OvGraphics {
 
+class OvIndexBuffer;
 class OvPrimitive;
+class OvVertexBuffer;
 class OvVertexFormat;
 
 // One growable primitive shared by many pieces of one polygon type and vertex format, drawn
@@ -85,6 +87,8 @@ protected:
   bool allocMemory(unsigned int vertices, unsigned int indices);
 
 private:
+  bool growBuffers(OvVertexBuffer* vertexBuffer, OvIndexBuffer* indexBuffer, unsigned int vertices,
+                   unsigned int indices);
   void updateRange();
 
   std::vector<Entry*> mEntries;

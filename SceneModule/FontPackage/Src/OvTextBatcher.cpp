@@ -92,50 +92,9 @@ void putFloats(unsigned char* at, std::initializer_list<float> values)
   std::memcpy(at, values.begin(), values.size() * sizeof(float));
 }
 
-// The quantities every part of a text's layout is computed from, in pixels.
-struct Layout
-{
-  double W = 0, H = 0, C = 0, v = 0;
-  int ax = 0, ay = 0;
-  double fx = 0, fy = 0, hw = 0, hh = 0;
-};
-
 const OvFont* layoutFont(const OvText& text)
 {
   return text.getFont(1) != nullptr ? text.getFont(1) : text.getFont(0);
-}
-
-Layout computeLayout(const OvText& text, const OvTextBatcher::TextStyle& style)
-{
-  Layout l;
-  const OvFoundation::OvVec3<double>& size = text.getSize();
-  l.W = size[0];
-  l.H = size[1];
-  const OvFont* font = layoutFont(text);
-  const double k = font != nullptr ? font->getLineSpacing() : 1.1;
-  l.C = std::ceil((double(text.getNbLines()) - 1.0) * l.H * k);
-  const double h = l.H + l.C;
-  if (font != nullptr) {
-    l.ax = int(std::floor((double(style.mHorizontalAlignment) - 0.5) * l.W));
-    l.ay = int(std::floor((double(style.mVerticalAlignment) - 0.5) * h));
-  }
-  double mx = 0.0;
-  double my = 0.0;
-  if (style.hasFrame()) {
-    if (style.mMarginX >= 0.0f) {
-      mx = 2.0 * style.mMarginX;
-      my = 2.0 * style.mMarginY;
-    } else {
-      mx = my = -2.0 * style.mMarginX * l.H;
-    }
-  }
-  l.v = text.getVerticalOffset();
-  const double fh = l.C + l.H + my;
-  l.hw = std::ceil((l.W + mx) / 2.0);
-  l.hh = std::ceil(fh / 2.0);
-  l.fx = std::floor((l.W + mx) / 2.0 - mx / 2.0) + l.ax + style.mOffsetX;
-  l.fy = std::floor(fh / 2.0 - my / 2.0) - l.v + l.ay + style.mOffsetY + 1.0;
-  return l;
 }
 
 unsigned countGlyphBytes(const std::string& string)
@@ -213,6 +172,47 @@ void writeEntryVertices(OvPrimitiveBatcher& batcher, OvPrimitiveBatcher::Entry& 
 }
 
 } // namespace
+
+// The quantities every part of a text's layout is computed from, in pixels.
+struct OvTextBatcher::Layout
+{
+  double W = 0, H = 0, C = 0, v = 0;
+  int ax = 0, ay = 0;
+  double fx = 0, fy = 0, hw = 0, hh = 0;
+};
+
+OvTextBatcher::Layout OvTextBatcher::computeLayout(const OvText& text, const TextStyle& style)
+{
+  Layout l;
+  const OvFoundation::OvVec3<double>& size = text.getSize();
+  l.W = size[0];
+  l.H = size[1];
+  const OvFont* font = layoutFont(text);
+  const double k = font != nullptr ? font->getLineSpacing() : 1.1;
+  l.C = std::ceil((double(text.getNbLines()) - 1.0) * l.H * k);
+  const double h = l.H + l.C;
+  if (font != nullptr) {
+    l.ax = int(std::floor((double(style.mHorizontalAlignment) - 0.5) * l.W));
+    l.ay = int(std::floor((double(style.mVerticalAlignment) - 0.5) * h));
+  }
+  double mx = 0.0;
+  double my = 0.0;
+  if (style.hasFrame()) {
+    if (style.mMarginX >= 0.0f) {
+      mx = 2.0 * style.mMarginX;
+      my = 2.0 * style.mMarginY;
+    } else {
+      mx = my = -2.0 * style.mMarginX * l.H;
+    }
+  }
+  l.v = text.getVerticalOffset();
+  const double fh = l.C + l.H + my;
+  l.hw = std::ceil((l.W + mx) / 2.0);
+  l.hh = std::ceil(fh / 2.0);
+  l.fx = std::floor((l.W + mx) / 2.0 - mx / 2.0) + l.ax + style.mOffsetX;
+  l.fy = std::floor(fh / 2.0 - my / 2.0) - l.v + l.ay + style.mOffsetY + 1.0;
+  return l;
+}
 
 // Records ------------------------------------------------------------------------------------
 
@@ -441,8 +441,6 @@ OvTextBatcher::OvTextBatcher(float depthOffset, TextureUpdateMode mode)
 
 OvTextBatcher::~OvTextBatcher()
 {
-  for (auto& entry : mInfos)
-    delete entry.second;
   mInfos.clear();
   for (auto& entry : mFontBatches)
     releaseBatch(entry.second);
@@ -606,7 +604,8 @@ OvTextBatcher::PrimitiveBatch* OvTextBatcher::createFontBatch(OvFont* font, bool
   return batch;
 }
 
-void OvTextBatcher::writeGlyphs(const Info& info, unsigned slot, const OvFont& font, const TextStyle& style) const
+void OvTextBatcher::writeGlyphs(const Info& info, unsigned slot, const OvFont& font, const TextStyle& style,
+                                const Layout& l) const
 {
   OvPrimitiveBatcher::Entry* entry = info.mTextEntries[slot];
   if (entry == nullptr || font.getShader(0) == nullptr)
@@ -619,7 +618,6 @@ void OvTextBatcher::writeGlyphs(const Info& info, unsigned slot, const OvFont& f
   const OvAttributeArray* positions = fontVertices->getAttributeArray(0);
   const OvAttributeArray* texCoords = fontVertices->getAttributeArray(1);
   OvPrimitiveBatcher& batcher = *info.mBatches[slot]->mBatcher;
-  const Layout l = computeLayout(text, style);
   const double originX = l.ax + style.mOffsetX;
   const double originY = l.ay + style.mOffsetY + l.C;
   const double j = font.getTextJustification();
@@ -636,15 +634,24 @@ void OvTextBatcher::writeGlyphs(const Info& info, unsigned slot, const OvFont& f
   const OvVertexFormat& format = vtf ? *msTextVertexFormatVTF : *msTextVertexFormat;
   const unsigned u[4] = {offsetOf(format, 0), offsetOf(format, 1), offsetOf(format, 2), vtf ? 0u : offsetOf(format, 3)};
   const std::string& string = text.getText();
-  // The entry's vertices lie one after the other from its first one.
+  // The entry's vertices lie one after the other from its first one, and so do its indices.
   unsigned char* const vertices = batchVertex(batcher, *entry, 0);
   const uint32_t stride = batchVertexSize(batcher);
   if (vertices == nullptr)
     return;
+  unsigned char* const indices = entry->getStartIndexPtr();
+  const bool narrowIndices = batcher.getPrimitive()->getIndexBuffer()->getIndexSize() == 2;
+  // The font's own indices, read in place.
+  const unsigned char* const fontIndexData =
+      fontIndices->getDataBuffer() ? fontIndices->getDataBuffer()->getData() : nullptr;
+  const uint32_t fontIndexSize = fontIndices->getIndexSize();
+  const uint32_t nbFontIndices = fontIndexData != nullptr ? fontIndices->getNbIndices() : 0;
+  const uint32_t nbFontVertices = fontVertices->getNbVertices();
   unsigned line = 0;
   double penX = std::floor((l.W - text.getLineSize(0)[0]) * j / s);
   double penY = 0.0;
   uint32_t quad = 0;
+  const uint32_t nbQuads = entry->mNbVertices / 4;
   for (char c : string) {
     const uint32_t code = uint32_t(static_cast<unsigned char>(c));
     if (c == '\n') {
@@ -654,10 +661,24 @@ void OvTextBatcher::writeGlyphs(const Info& info, unsigned slot, const OvFont& f
       continue;
     }
     const OvPolygonBuffer* glyph = font.getPolygonBuffer(code, 0);
-    if (glyph != nullptr && glyph->getNbPolygonIndexRanges() > 0 && quad < entry->mNbVertices / 4) {
+    if (glyph != nullptr && glyph->getNbPolygonIndexRanges() > 0 && quad < nbQuads) {
       const uint32_t start = glyph->getPolygonIndexRange(0).getStartIndex();
-      const uint32_t first = start < fontIndices->getNbIndices() ? fontIndices->getIndex(start) : 0xFFFFFFFFu;
-      if (first <= fontVertices->getNbVertices() && fontVertices->getNbVertices() - first >= 4) {
+      uint32_t first = 0xFFFFFFFFu;
+      if (start < nbFontIndices) {
+        const unsigned char* at = fontIndexData + size_t(start) * fontIndexSize;
+        if (fontIndexSize == 1) {
+          first = *at;
+        } else if (fontIndexSize == 2) {
+          uint16_t value;
+          std::memcpy(&value, at, 2);
+          first = value;
+        } else {
+          std::memcpy(&first, at, 4);
+        }
+      } else if (start < fontIndices->getNbIndices()) {
+        first = 0;
+      }
+      if (first <= nbFontVertices && nbFontVertices - first >= 4) {
         const uint32_t b = entry->mStartVertex + 4 * quad;
         unsigned char* vertex = vertices + size_t(4 * quad) * stride;
         for (uint32_t corner = 0; corner < 4; ++corner, vertex += stride) {
@@ -678,7 +699,16 @@ void OvTextBatcher::writeGlyphs(const Info& info, unsigned slot, const OvFont& f
           }
         }
         const uint32_t order[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
-        writeBatchIndices(batcher, *entry, 6 * quad, order, 6);
+        if (indices != nullptr) {
+          unsigned char* at = indices + size_t(6 * quad) * (narrowIndices ? 2 : 4);
+          if (narrowIndices)
+            for (uint32_t i = 0; i < 6; ++i) {
+              const uint16_t narrow = uint16_t(order[i]);
+              std::memcpy(at + 2 * i, &narrow, 2);
+            }
+          else
+            std::memcpy(at, order, sizeof(order));
+        }
       }
     }
     ++quad;
@@ -686,29 +716,33 @@ void OvTextBatcher::writeGlyphs(const Info& info, unsigned slot, const OvFont& f
   }
 }
 
-void OvTextBatcher::writeFrame(const Info& info, const TextStyle& style) const
+void OvTextBatcher::writeFrame(const Info& info, const TextStyle& style, const Layout& l) const
 {
   OvPrimitiveBatcher::Entry* entry = info.mFrameEntry;
   if (entry == nullptr)
     return;
   OvPrimitiveBatcher& batcher = *mFrameBatch->mBatcher;
-  const Layout l = computeLayout(*info.mText, style);
   const bool vtf = info.mTextureID != cNoTextureID;
   const OvVertexFormat& format = vtf ? *msFrameVertexFormatVTF : *msFrameVertexFormat;
   const OvFoundation::OvVec3<float> anchor = anchorOf(*info.mText);
   const float corners[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
-  for (uint32_t v = 0; v < 4; ++v) {
-    unsigned char* vertex = batchVertex(batcher, *entry, v);
-    const float extra[4] = {float(corners[v][0] * l.hw), float(corners[v][1] * l.hh), float(l.fx), float(l.fy)};
-    if (vtf) {
-      std::memcpy(vertex + offsetOf(format, 0), extra, 16);
-      putFloats(vertex + offsetOf(format, 1), {style.mBorderSize, float(info.mTextureID)});
-    } else {
-      putFloats(vertex + offsetOf(format, 0), {anchor[0], anchor[1], anchor[2], style.mBorderSize});
-      std::memcpy(vertex + offsetOf(format, 1), &style.mBackgroundColor, 4);
-      std::memcpy(vertex + offsetOf(format, 2), &style.mBorderColor, 4);
-      std::memcpy(vertex + offsetOf(format, 3), extra, 16);
-      putFloats(vertex + offsetOf(format, 4), {0.0f, 0.0f, 0.0f, 0.0f});
+  unsigned char* vertex = batchVertex(batcher, *entry, 0);
+  if (vertex != nullptr) {
+    const uint32_t stride = batchVertexSize(batcher);
+    const unsigned u[5] = {offsetOf(format, 0), offsetOf(format, 1), vtf ? 0u : offsetOf(format, 2),
+                           vtf ? 0u : offsetOf(format, 3), vtf ? 0u : offsetOf(format, 4)};
+    for (uint32_t v = 0; v < 4; ++v, vertex += stride) {
+      const float extra[4] = {float(corners[v][0] * l.hw), float(corners[v][1] * l.hh), float(l.fx), float(l.fy)};
+      if (vtf) {
+        std::memcpy(vertex + u[0], extra, 16);
+        putFloats(vertex + u[1], {style.mBorderSize, float(info.mTextureID)});
+      } else {
+        putFloats(vertex + u[0], {anchor[0], anchor[1], anchor[2], style.mBorderSize});
+        std::memcpy(vertex + u[1], &style.mBackgroundColor, 4);
+        std::memcpy(vertex + u[2], &style.mBorderColor, 4);
+        std::memcpy(vertex + u[3], extra, 16);
+        putFloats(vertex + u[4], {0.0f, 0.0f, 0.0f, 0.0f});
+      }
     }
   }
   const uint32_t first = entry->mStartVertex;
@@ -800,15 +834,16 @@ const OvTextBatcher::Info* OvTextBatcher::addText(const OvText* text, const Text
                                   OvFoundation::OvError::eWarning);
     return nullptr;
   }
-  Info* info = new Info(this, text, id);
-  mInfos[text] = info;
+  Info* info = &mInfos.emplace(text, Info(this, text, id)).first->second;
   internalAddText(*info, *text, style);
+  // One layout serves the glyphs, the frame and the region.
+  const Layout layout = computeLayout(*text, style);
   for (unsigned slot = 0; slot < 2; ++slot)
     if (info->mTextEntries[slot] != nullptr)
-      writeGlyphs(*info, slot, *text->getFont(slot), style);
+      writeGlyphs(*info, slot, *text->getFont(slot), style, layout);
   if (style.hasFrame()) {
     internalAddFrame(*info, *text, style);
-    writeFrame(*info, style);
+    writeFrame(*info, style, layout);
   }
   if (style.hasAnchor()) {
     internalAddAnchor(*info, *text, style);
@@ -816,7 +851,7 @@ const OvTextBatcher::Info* OvTextBatcher::addText(const OvText* text, const Text
   }
   if (mUseTextures)
     updateTexture(*info, style);
-  info->mRegion = getRegion(text, style);
+  info->mRegion = regionOf(layout, style);
   return info;
 }
 
@@ -825,7 +860,7 @@ void OvTextBatcher::removeText(const OvText* text)
   auto found = mInfos.find(text);
   if (found == mInfos.end())
     return;
-  Info* info = found->second;
+  Info* info = &found->second;
   for (unsigned slot = 0; slot < 2; ++slot)
     if (info->mTextEntries[slot] != nullptr)
       info->mBatches[slot]->mRemovedEntries.push_back(info->mTextEntries[slot]);
@@ -835,7 +870,6 @@ void OvTextBatcher::removeText(const OvText* text)
     mAnchorBatch->mRemovedEntries.push_back(info->mAnchorEntry);
   releaseTextureID(info->mTextureID);
   mInfos.erase(found);
-  delete info;
 }
 
 void OvTextBatcher::flushRemovedEntries() const
@@ -873,7 +907,7 @@ const OvTextBatcher::Info* OvTextBatcher::getInfo(const OvText* text) const
 {
   flushRemovedEntries();
   auto found = mInfos.find(text);
-  return found == mInfos.end() ? nullptr : found->second;
+  return found == mInfos.end() ? nullptr : &found->second;
 }
 
 const OvTextBatcher::PrimitiveBatch* OvTextBatcher::getFontBatch(const OvFontFormat* format) const
@@ -912,10 +946,11 @@ void OvTextBatcher::regenerate(const Info* info, const TextStyle& style)
 {
   if (!canRegenerate(info, style))
     return;
+  const Layout layout = computeLayout(*info->mText, style);
   for (unsigned slot = 0; slot < 2; ++slot)
     if (info->mTextEntries[slot] != nullptr && info->mBatches[slot]->mFont != nullptr)
-      writeGlyphs(*info, slot, *info->mBatches[slot]->mFont, style);
-  writeFrame(*info, style);
+      writeGlyphs(*info, slot, *info->mBatches[slot]->mFont, style, layout);
+  writeFrame(*info, style, layout);
   writeAnchor(*info, style);
 }
 
@@ -923,7 +958,11 @@ OvFoundation::OvRect<int> OvTextBatcher::getRegion(const OvText* text, const Tex
 {
   if (text == nullptr)
     return OvFoundation::OvRect<int>(0, 0, 0, 0);
-  const Layout l = computeLayout(*text, style);
+  return regionOf(computeLayout(*text, style), style);
+}
+
+OvFoundation::OvRect<int> OvTextBatcher::regionOf(const Layout& l, const TextStyle& style)
+{
   const double border = style.mBorderSize;
   return OvFoundation::OvRect<int>(int(l.fx - l.hw - border), int(l.fy - l.hh - border), int((border + l.hw) * 2),
                                    int((border + l.hh) * 2));

@@ -123,7 +123,13 @@ OvPrimitiveBatcher::~OvPrimitiveBatcher()
 
 bool OvPrimitiveBatcher::allocMemory(unsigned int vertices, unsigned int indices)
 {
-  OvVertexBuffer* vertexBuffer = mPrimitive->editVertexBuffer(0);
+  return growBuffers(mPrimitive->editVertexBuffer(0), mHasIndexBuffer ? mPrimitive->editIndexBuffer() : nullptr,
+                     vertices, indices);
+}
+
+bool OvPrimitiveBatcher::growBuffers(OvVertexBuffer* vertexBuffer, OvIndexBuffer* indexBuffer, unsigned int vertices,
+                                     unsigned int indices)
+{
   if (vertexBuffer == nullptr)
     return false;
   const uint64_t neededVertices = uint64_t(mNbUsedVertices) + vertices;
@@ -131,7 +137,6 @@ bool OvPrimitiveBatcher::allocMemory(unsigned int vertices, unsigned int indices
       !vertexBuffer->setNbVertices(uint32_t(std::min<uint64_t>(2 * neededVertices, 0xFFFFFFFFu)), false))
     return false;
   if (mHasIndexBuffer) {
-    OvIndexBuffer* indexBuffer = mPrimitive->editIndexBuffer();
     const uint64_t neededIndices = uint64_t(mNbUsedIndices) + indices;
     if (indexBuffer == nullptr)
       return false;
@@ -151,9 +156,12 @@ OvPrimitiveBatcher::Entry* OvPrimitiveBatcher::addEntry(unsigned int vertices, u
   const uint64_t vertexLimit = mIndexSize == 2 ? 0x10000u : 0xFFFFFFFFu;
   if (uint64_t(mNbUsedVertices) + vertices > vertexLimit || uint64_t(mNbUsedIndices) + indices > 0x7FFFFFFFu)
     return nullptr;
-  if (!allocMemory(vertices, indices))
-    return nullptr;
+  // Each buffer is taken for editing once: the growth and the new room go through the same
+  // handles.
   OvVertexBuffer* vertexBuffer = mPrimitive->editVertexBuffer(0);
+  OvIndexBuffer* indexBuffer = mHasIndexBuffer ? mPrimitive->editIndexBuffer() : nullptr;
+  if (!growBuffers(vertexBuffer, indexBuffer, vertices, indices))
+    return nullptr;
   // The new room reads zero until its owner writes it.
   if (unsigned char* data = batcherBufferBytes(vertexBuffer->getDataBuffer()))
     std::memset(data + size_t(mNbUsedVertices) * vertexBuffer->getVertexSize(), 0,
@@ -165,15 +173,15 @@ OvPrimitiveBatcher::Entry* OvPrimitiveBatcher::addEntry(unsigned int vertices, u
   if (mHasIndexBuffer) {
     entry->mStartIndex = mNbUsedIndices;
     entry->mNbIndices = indices;
-    if (unsigned char* data = batcherBufferBytes(mPrimitive->getIndexBuffer()->getDataBuffer()))
+    if (unsigned char* data = batcherBufferBytes(indexBuffer->getDataBuffer()))
       std::memset(data + size_t(mNbUsedIndices) * mIndexSize, 0, size_t(indices) * mIndexSize);
   }
   mNbUsedVertices += vertices;
   mNbUsedIndices += indices;
   vertexBuffer->setDataModified();
   updateRange();
-  if (mHasIndexBuffer)
-    mPrimitive->editIndexBuffer()->setDataModified();
+  if (indexBuffer != nullptr)
+    indexBuffer->setDataModified();
   mEntries.push_back(entry);
   return entry;
 }

@@ -63,6 +63,28 @@ private:
   const OvGraphicsObject* mObject;
 };
 
+// True when the primitive's triangles are plain lists of unsigned indices: every range that
+// holds indices draws triangles.
+bool readsIndicesDirectly(const OvPrimitive& primitive)
+{
+  const OvIndexBuffer* indices = primitive.getIndexBuffer();
+  const OvPolygonBuffer* polygons = primitive.getPolygonBuffer();
+  if (indices == nullptr || polygons == nullptr || indices->getIndexArray() == nullptr)
+    return false;
+  switch (indices->getIndexFormat().getBaseType()) {
+  case OvFoundation::UInt8:
+  case OvFoundation::UInt16:
+  case OvFoundation::UInt32:
+    break;
+  default:
+    return false;
+  }
+  for (const OvPolygonIndexRange& range : polygons->getPolygonIndexRanges())
+    if (range.getNbIndices() != 0 && range.getPolygonType() != OvPolygonIndexRange::eTriangles)
+      return false;
+  return true;
+}
+
 uint64_t largestIndexFor(uint32_t indexSize)
 {
   return indexSize >= 4 ? 0xFFFFFFFFull : (1ull << (8 * indexSize)) - 1;
@@ -258,15 +280,23 @@ void OvDepthSortingUnit::gatherTriangles(const OvPrimitive& primitive, const OvF
   }
   // Indices past the vertices (bad data) count at depth 0 rather than reading past the array.
   auto depthOf = [&depths, nbVertices](uint32_t index) { return index < nbVertices ? depths[index] : 0.0f; };
-  for (OvPrimitive::OvTriangleIterator it(primitive); it.isValid(); it.next()) {
-    OvTriangle triangle;
-    it.getCurrent(triangle.mIndices[0], triangle.mIndices[1], triangle.mIndices[2]);
-    triangle.mKey =
-        (depthOf(triangle.mIndices[0]) + depthOf(triangle.mIndices[1]) + depthOf(triangle.mIndices[2])) / 3.0f;
-    triangle.mVertexBuffer = vertexBuffer;
-    triangle.mCommand = command;
-    triangles.push_back(triangle);
-  }
+  auto gather = [&](auto it) {
+    for (; it.isValid(); it.next()) {
+      OvTriangle triangle;
+      it.getCurrent(triangle.mIndices[0], triangle.mIndices[1], triangle.mIndices[2]);
+      triangle.mKey =
+          (depthOf(triangle.mIndices[0]) + depthOf(triangle.mIndices[1]) + depthOf(triangle.mIndices[2])) / 3.0f;
+      triangle.mVertexBuffer = vertexBuffer;
+      triangle.mCommand = command;
+      triangles.push_back(triangle);
+    }
+  };
+  // Triangle lists of unsigned indices are read straight from the index bytes, in the same
+  // order as the general iterator gives them.
+  if (readsIndicesDirectly(primitive))
+    gather(OvPrimitive::OvFastUIntTriangleIterator(primitive));
+  else
+    gather(OvPrimitive::OvTriangleIterator(primitive));
 }
 
 void OvDepthSortingUnit::sortPolygons(const OvShapeCommand& command,

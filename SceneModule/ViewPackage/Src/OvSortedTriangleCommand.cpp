@@ -17,6 +17,68 @@ namespace {
 
 const uint32_t cInitialNbIndices = 6;
 
+// The key as an unsigned number that orders as the float does (both zeros alike); the
+// descending order takes its complement.
+uint32_t orderedBits(float key, bool descending)
+{
+  if (key == 0.0f)
+    key = 0.0f;
+  uint32_t bits = 0;
+  std::memcpy(&bits, &key, 4);
+  bits = (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+  return descending ? ~bits : bits;
+}
+
+// Sorts the records by key, records of equal keys keeping the order they were gathered in,
+// so that the triangles of one shape at one depth stay one run: byte-wise counting passes
+// over (key, position) pairs, a pass skipped when all keys share its byte, then one gather.
+void sortByKey(std::vector<OvDepthSortingUnit::OvTriangle>& triangles, bool descending)
+{
+  typedef OvDepthSortingUnit::OvTriangle OvTriangle;
+  const size_t n = triangles.size();
+  if (n > 0xFFFFFFFFu) {
+    if (descending)
+      std::stable_sort(triangles.begin(), triangles.end(),
+                       [](const OvTriangle& a, const OvTriangle& b) { return a.mKey > b.mKey; });
+    else
+      std::stable_sort(triangles.begin(), triangles.end(),
+                       [](const OvTriangle& a, const OvTriangle& b) { return a.mKey < b.mKey; });
+    return;
+  }
+  static std::vector<uint64_t> pairs;
+  static std::vector<uint64_t> spare;
+  pairs.resize(n);
+  spare.resize(n);
+  for (size_t i = 0; i < n; ++i)
+    pairs[i] = (uint64_t(orderedBits(triangles[i].mKey, descending)) << 32) | uint64_t(i);
+  for (unsigned shift = 32; shift < 64; shift += 8) {
+    size_t counts[256] = {};
+    for (uint64_t pair : pairs)
+      ++counts[(pair >> shift) & 0xFFu];
+    if (counts[(pairs[0] >> shift) & 0xFFu] == n)
+      continue;
+    size_t offset = 0;
+    for (size_t& count : counts) {
+      const size_t here = count;
+      count = offset;
+      offset += here;
+    }
+    for (uint64_t pair : pairs)
+      spare[counts[(pair >> shift) & 0xFFu]++] = pair;
+    pairs.swap(spare);
+  }
+  bool moved = false;
+  for (size_t i = 0; i < n && !moved; ++i)
+    moved = uint32_t(pairs[i]) != i;
+  if (!moved)
+    return;
+  static std::vector<OvTriangle> sorted;
+  sorted.resize(n);
+  for (size_t i = 0; i < n; ++i)
+    sorted[i] = triangles[uint32_t(pairs[i])];
+  triangles.swap(sorted);
+}
+
 } // namespace
 
 OvSortedTriangleCommand::OvSortedTriangleCommand()
@@ -45,12 +107,7 @@ void OvSortedTriangleCommand::render(OvGraphicsDevice& device) const
 {
   if (mTriangles.empty())
     return;
-  if (mOrder == 0)
-    std::sort(mTriangles.begin(), mTriangles.end(),
-              [](const OvTriangle& a, const OvTriangle& b) { return a.mKey < b.mKey; });
-  else
-    std::sort(mTriangles.begin(), mTriangles.end(),
-              [](const OvTriangle& a, const OvTriangle& b) { return a.mKey > b.mKey; });
+  sortByKey(mTriangles, mOrder != 0);
 
   OvPrimitive* primitive = mGeometry->editPrimitive(0);
   mGeometry->invalidateBound();

@@ -30,6 +30,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -465,6 +468,118 @@ TEST_F(OvSortingUnitTest, InterpenetratingTranslucentShapesBlendTriangleByTriang
   b.setShader(nullptr);
   a.setGeometry(nullptr);
   b.setGeometry(nullptr);
+}
+
+TEST_F(OvSortingUnitTest, TrianglesOfEqualDepthBlendInTheOrderTheyWereGathered)
+{
+  // Half-transparent red then green over black gives (64, 128, 0), green then red (128, 64, 0):
+  // at one depth, the order the triangles were pushed in decides, in either depth order.
+  struct Case
+  {
+    const char* name;
+    OvDepthSortingUnit::OvDepthSortingOrder order;
+    bool oneShape;
+    bool redFirst;
+    int r, g;
+  };
+  const Case cases[] = {
+      {"back to front, red shape first", OvDepthSortingUnit::eBackToFrontOrder, false, true, 64, 128},
+      {"back to front, green shape first", OvDepthSortingUnit::eBackToFrontOrder, false, false, 128, 64},
+      {"front to back, red shape first", OvDepthSortingUnit::eFrontToBackOrder, false, true, 64, 128},
+      {"front to back, green shape first", OvDepthSortingUnit::eFrontToBackOrder, false, false, 128, 64},
+      {"one shape, red triangle first", OvDepthSortingUnit::eBackToFrontOrder, true, true, 64, 128},
+      {"one shape, green triangle first", OvDepthSortingUnit::eFrontToBackOrder, true, false, 128, 64},
+  };
+  OvShader* shader = makeBlendingShader();
+  shader->addReference();
+  OvDepthSortingUnit* unit = dynamic_cast<OvDepthSortingUnit*>(
+      mPipe->editContext().editSorter()->getSortingUnitInstance(OvSorter::getSortPath(OvSorter::ePolygonBackToFront)));
+  ASSERT_NE(unit, nullptr);
+  for (const Case& c : cases) {
+    const std::pair<float, std::array<float, 3>> red{-0.5f, {1, 0, 0}};
+    const std::pair<float, std::array<float, 3>> green{-0.5f, {0, 1, 0}};
+    OvShapeCommand first, second;
+    if (c.oneShape) {
+      first.setGeometry(makeGeometry(
+          {makeCoveringTriangles(c.redFirst ? std::vector<std::pair<float, std::array<float, 3>>>{red, green}
+                                            : std::vector<std::pair<float, std::array<float, 3>>>{green, red})}));
+    } else {
+      first.setGeometry(makeGeometry({makeCoveringTriangles({c.redFirst ? red : green})}));
+      second.setGeometry(makeGeometry({makeCoveringTriangles({c.redFirst ? green : red})}));
+    }
+    for (OvShapeCommand* shape : {&first, &second}) {
+      shape->setShader(shader);
+      shape->setSortPath(OvSorter::getSortPath(OvSorter::ePolygonBackToFront));
+    }
+    unit->setDepthSortingOrder(c.order);
+    mDevice->clear();
+    mPipe->push(&first);
+    if (!c.oneShape)
+      mPipe->push(&second);
+    mPipe->flush();
+    EXPECT_TRUE(rgbNear(readPixel(*mDevice, 8, 8), c.r, c.g, 0)) << c.name;
+    for (OvShapeCommand* shape : {&first, &second}) {
+      shape->setShader(nullptr);
+      shape->setGeometry(nullptr);
+    }
+  }
+  unit->setDepthSortingOrder(OvDepthSortingUnit::eBackToFrontOrder);
+  shader->removeReference();
+  shader->destroy(true);
+}
+
+TEST_F(OvSortingUnitTest, SortedTriangleRecordsOfEqualKeysKeepTheirOrderAndUnorderedKeysAreKept)
+{
+  // Records without shape or vertex buffer are sorted and draw nothing. The first index names
+  // each record.
+  auto sortedIds = [this](const std::vector<float>& keys, uint32_t order) {
+    OvSortedTriangleCommand command;
+    command.setOrder(order);
+    for (uint32_t i = 0; i < keys.size(); ++i)
+      command.editTriangles().push_back(OvDepthSortingUnit::OvTriangle{{i, 0, 0}, keys[i], nullptr, nullptr});
+    command.render(*mDevice->get());
+    std::vector<uint32_t> ids;
+    for (const OvDepthSortingUnit::OvTriangle& triangle : command.getTriangles())
+      ids.push_back(triangle.mIndices[0]);
+    return ids;
+  };
+  const std::vector<float> keys = {1.0f, 0.0f, 1.0f, -0.0f, 0.5f, -2.0f, -2.0f};
+  EXPECT_EQ(sortedIds(keys, 0), (std::vector<uint32_t>{5, 6, 1, 3, 4, 0, 2})) << "ascending; both zeros alike";
+  EXPECT_EQ(sortedIds(keys, 1), (std::vector<uint32_t>{0, 2, 4, 1, 3, 5, 6})) << "descending";
+  // Many equal keys: each group keeps the order of gathering.
+  std::vector<float> twoDepths;
+  std::vector<uint32_t> near, far;
+  for (uint32_t i = 0; i < 300; ++i) {
+    twoDepths.push_back(i % 3 == 0 ? -1.0f : -4.0f);
+    (i % 3 == 0 ? near : far).push_back(i);
+  }
+  std::vector<uint32_t> farFirst(far);
+  farFirst.insert(farFirst.end(), near.begin(), near.end());
+  std::vector<uint32_t> nearFirst(near);
+  nearFirst.insert(nearFirst.end(), far.begin(), far.end());
+  EXPECT_EQ(sortedIds(twoDepths, 0), farFirst);
+  EXPECT_EQ(sortedIds(twoDepths, 1), nearFirst);
+  // A depth that is not a number (a vertex at infinity) keeps every record and the order of
+  // the others.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  std::vector<float> withNaN(2000, 3.0f);
+  for (size_t i = 0; i < withNaN.size(); i += 7)
+    withNaN[i] = i % 2 == 0 ? nan : float(i);
+  for (uint32_t order : {0u, 1u}) {
+    const std::vector<uint32_t> ids = sortedIds(withNaN, order);
+    ASSERT_EQ(ids.size(), withNaN.size());
+    std::vector<uint32_t> seen(ids);
+    std::sort(seen.begin(), seen.end());
+    for (uint32_t i = 0; i < seen.size(); ++i)
+      ASSERT_EQ(seen[i], i);
+    std::vector<float> finite;
+    for (uint32_t id : ids)
+      if (!std::isnan(withNaN[id]))
+        finite.push_back(withNaN[id]);
+    EXPECT_TRUE(order == 0 ? std::is_sorted(finite.begin(), finite.end())
+                           : std::is_sorted(finite.rbegin(), finite.rend()))
+        << "order " << order;
+  }
 }
 
 TEST_F(OvSortingUnitTest, SortedTrianglesPastTheSixteenBitRangeDrawTheirOwnVertices)

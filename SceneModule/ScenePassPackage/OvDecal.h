@@ -63,6 +63,8 @@ protected:
   ~OvDecal() override;
 
   void invalidate();
+  // The command that carries the decal to the decal sorting unit.
+  OvGraphics::OvTimeStampedGraphicsCommandDecorator& editTimeStampedCommand() { return mTimeStampedCommand; }
 
   // Type version 0, the shape-node record, "parametersField", "timestampField" and
   // "validField". Reading leaves the manager first: a decal read is unmanaged.

@@ -30,6 +30,7 @@ class OV_SCENE_API OvDecalParameters : public OvFoundation::OvObject
   friend class OvDecal;
   friend class OvDecalManager;
   friend class OvFlatDecalTracer;
+  friend class OvVolumeDecal;
 
 public:
   enum OvPositioning : int32_t

@@ -4,8 +4,10 @@
 
 #include "MeshToolsPackage/OvPrimitiveBuilder.h"
 #include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/OvIndexBuffer.h"
 #include "ResourcePackage/OvIntersectionContext.h"
 #include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/OvVertexBuffer.h"
 #include "SceneGraphPackage/OvIntersectedNode.h"
 #include "SceneGraphPackage/OvRayIntersectVisitor.h"
 #include "SceneGraphPackage/OvSceneNode.h"
@@ -109,6 +111,12 @@ void OvFlatDecal::buildGeometry()
   builder.addTriangle(0, 1, 2);
   builder.addTriangle(2, 3, 0);
   builder.end();
+  // Four vertices that live as long as the decal: drawn from application memory, with no
+  // device buffer made, filled and deleted for each decal.
+  if (OvGraphics::OvVertexBuffer* vertices = primitive->editVertexBuffer(0))
+    vertices->setCreationPolicy(OvGraphics::eNever);
+  if (OvGraphics::OvIndexBuffer* indices = primitive->editIndexBuffer())
+    indices->setCreationPolicy(OvGraphics::eNever);
   geometry->insertPrimitive(primitive, ~0u);
 }
 

@@ -59,6 +59,7 @@
 #include "ScenePassPackage/OvDecalTracer.h"
 #include "ScenePassPackage/OvFlatDecal.h"
 #include "ScenePassPackage/OvFlatDecalTracer.h"
+#include "ScenePassPackage/OvVolumeDecal.h"
 #include "ScenePassPackage/OvProjectorLightNode.h"
 #include "ScenePassPackage/OvComposeIntervisibilityPass.h"
 #include "ScenePassPackage/OvDepthIntervisibilityPass.h"
@@ -317,6 +318,7 @@ void OvSceneLibrary::initializeScene()
   OvDecalParameters::initializeClass();
   OvDecal::initializeClass();
   OvFlatDecal::initializeClass();
+  OvVolumeDecal::initializeClass();
   OvDecalTracer::initializeClass();
   OvFlatDecalTracer::initializeClass();
   OvDecalManager::initializeClass();
@@ -340,6 +342,7 @@ void OvSceneLibrary::finalizeScene()
   OvFlatDecalTracer::finalizeClass();
   OvDecalTracer::finalizeClass();
   OvFlatDecal::finalizeClass();
+  OvVolumeDecal::finalizeClass();
   OvDecal::finalizeClass();
   OvDecalParameters::finalizeClass();
   OvResourceVisitor::unregisterConfigurationCallback(OvCacheGroupNode::getType());

@@ -1,0 +1,706 @@
+#include "ScenePassPackage/OvDecalManager.h"
+#include "ScenePassPackage/OvDecalParameters.h"
+#include "ScenePassPackage/OvFlatDecal.h"
+#include "ScenePassPackage/OvVolumeDecal.h"
+
+#include "GraphicsPackage/OvShader.h"
+#include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "GraphicsPackage/Tests/OvRegistrationTable.h"
+#include "MeshToolsPackage/OvPrimitiveBuilder.h"
+#include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/OvIndexBuffer.h"
+#include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/OvVertexBuffer.h"
+#include "ResourcePackage/Tests/OvQuadPrimitive.h"
+#include "SceneGraphPackage/OvGroupNode.h"
+#include "SceneGraphPackage/OvSceneNode.h"
+#include "SceneGraphPackage/OvTransformNode.h"
+
+#include "FieldPackage/OvField.h"
+#include "ObjectPackage/OvGuardedObject.h"
+#include "ObjectPackage/OvMethod.h"
+#include "ObjectPackage/OvType.h"
+#include "StreamPackage/OvK3BinaryStream.h"
+#include "StreamPackage/OvK3TextStream.h"
+#include "StreamPackage/Tests/OvObjectFilesInMemory.h"
+#include "SystemPackage/OvMainTaskManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace OvScene {
+
+// Reaches the private geometry steps of the decal.
+class OvVolumeDecalTestAccess
+{
+public:
+  typedef OvFoundation::OvVec3<float> VecF;
+  static bool contains(const OvVolumeDecal& decal, const VecF* triangle, const VecF& h)
+  {
+    return decal.boxContainsTriangle(triangle, h);
+  }
+  static bool meets(const OvVolumeDecal& decal, const VecF* triangle, const VecF& h)
+  {
+    return decal.triangleBoxIntersect(triangle, h);
+  }
+};
+
+} // namespace OvScene
+
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvVolumeDecalTestCases {
+
+using namespace OvScene;
+using OvFoundation::OvVec2;
+using OvFoundation::OvVec3;
+typedef OvVec3<double> VecD;
+typedef OvVec3<float> VecF;
+
+::testing::Environment* const gVolumeDecalEnvironment =
+    ::testing::AddGlobalTestEnvironment(new OvGraphics::Testing::OvLibraryEnvironment);
+
+void expectNear(const VecD& actual, const VecD& expected, double tolerance = 1e-6)
+{
+  EXPECT_NEAR(actual.x, expected.x, tolerance);
+  EXPECT_NEAR(actual.y, expected.y, tolerance);
+  EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+// Unmanaged parameters: normal +z, direction +y (so the side axis is +x), size (1, 1, 1)
+// unless changed.
+OvDecalParameters* unmanagedParameters()
+{
+  OvDecalParameters* parameters = OvDecalParameters::create();
+  OvVolumeDecal* probe = OvVolumeDecal::create(parameters, nullptr);
+  probe->setManaged(false);
+  OvDecalParameters* copy = OvDecalParameters::create(probe->getParameters());
+  probe->destroy();
+  parameters->destroy();
+  copy->setNormal(VecD(0, 0, 1));
+  copy->setDirection(VecD(0, 1, 0));
+  return copy;
+}
+
+OvVolumeDecal* makeDecal(const VecD& position = VecD(0, 0, 0), const VecD& size = VecD(1, 1, 1))
+{
+  OvDecalParameters* parameters = unmanagedParameters();
+  parameters->setPosition(position);
+  parameters->setSize(size);
+  OvVolumeDecal* decal = OvVolumeDecal::create(parameters, nullptr);
+  parameters->destroy();
+  return decal;
+}
+
+// A primitive "P3fNf" of the given triangles (three points each), normals +z.
+OvGraphics::OvPrimitive* makeTriangles(const std::vector<VecD>& points)
+{
+  OvGraphics::OvPrimitive* primitive = OvGraphics::OvPrimitiveBuilder::create("P3fNf");
+  OvGraphics::OvPrimitiveBuilder builder;
+  builder.begin(primitive, 7);
+  builder.setCurrentNormal(VecD(0, 0, 1));
+  for (const VecD& p : points)
+    builder.addVertex(p);
+  for (unsigned i = 0; i + 2 < points.size(); i += 3)
+    builder.addTriangle(i, i + 1, i + 2);
+  builder.end();
+  return primitive;
+}
+
+OvShapeNode* makeShape(const std::vector<VecD>& points, const std::string& name = "receiver")
+{
+  OvShapeNode* shape = OvShapeNode::create();
+  OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
+  geometry->insertPrimitive(makeTriangles(points), ~0u);
+  shape->setGeometry(geometry);
+  shape->setName(name);
+  return shape;
+}
+
+// A square of side 2 × half in the plane z, centred at (cx, cy), as two triangles.
+std::vector<VecD> square(double cx, double cy, double half, double z = 0.0)
+{
+  return {VecD(cx - half, cy - half, z), VecD(cx + half, cy - half, z), VecD(cx + half, cy + half, z),
+          VecD(cx + half, cy + half, z), VecD(cx - half, cy + half, z), VecD(cx - half, cy - half, z)};
+}
+
+struct OvBuiltVertex
+{
+  VecD position;
+  VecD normal;
+  OvVec2<double> texCoord;
+};
+
+std::vector<OvBuiltVertex> builtVertices(const OvVolumeDecal& decal)
+{
+  std::vector<OvBuiltVertex> vertices;
+  const OvGraphics::OvGeometry* geometry = decal.getGeometry();
+  if (geometry == nullptr || geometry->getNbPrimitives() != 1)
+    return vertices;
+  const OvGraphics::OvVertexBuffer* buffer = geometry->getPrimitive(0)->getVertexBuffer(0);
+  EXPECT_EQ(buffer->getVertexFormatName(), "P3fNfT02f");
+  for (uint32_t i = 0; i < buffer->getNbVertices(); ++i) {
+    float v[8];
+    std::memcpy(v, buffer->getVertex(i), sizeof(v));
+    vertices.push_back({VecD(v[0], v[1], v[2]), VecD(v[3], v[4], v[5]), OvVec2<double>(v[6], v[7])});
+  }
+  return vertices;
+}
+
+// ---- Receivers and options.
+
+TEST(OvVolumeDecalTest, ReceiversKeepTheirOrderAndInvalidateOnlyWhenAsked)
+{
+  OvVolumeDecal* decal = makeDecal();
+  OvShapeNode* a = makeShape(square(0, 0, 1), "a");
+  OvShapeNode* b = makeShape(square(0, 0, 1), "b");
+  OvShapeNode* c = makeShape(square(0, 0, 1), "c");
+  for (OvShapeNode* shape : {a, b, c, a})
+    decal->addReceiver(shape, false);
+  decal->getBound();
+  ASSERT_TRUE(decal->isValid());
+  ASSERT_EQ(decal->getNbReceivers(), 4u);
+  EXPECT_EQ(decal->getReceiver(3), a) << "duplicates are allowed";
+  EXPECT_EQ(decal->getReceiver(4), nullptr) << "past the end";
+
+  decal->removeReceiverFromIndex(1, false);
+  ASSERT_EQ(decal->getNbReceivers(), 3u);
+  EXPECT_EQ(decal->getReceiver(0), a);
+  EXPECT_EQ(decal->getReceiver(1), c);
+  EXPECT_EQ(decal->getReceiver(2), a);
+  EXPECT_TRUE(decal->isValid()) << "no invalidation asked";
+  decal->removeReceiverFromIndex(7, true);
+  EXPECT_EQ(decal->getNbReceivers(), 3u) << "an index past the end does nothing";
+  EXPECT_TRUE(decal->isValid());
+  decal->removeReceiverFromIndex(0, true);
+  EXPECT_FALSE(decal->isValid());
+  EXPECT_EQ(decal->getReceiver(0), c);
+
+  decal->getBound();
+  decal->removeReceiver(b, true);
+  EXPECT_TRUE(decal->isValid()) << "b is no longer a receiver: nothing happens";
+  decal->removeReceiver(a, true);
+  EXPECT_FALSE(decal->isValid());
+  ASSERT_EQ(decal->getNbReceivers(), 1u);
+  decal->addReceiver(b, true);
+
+  // A receiver that ends leaves the list: a rebuild never reads it.
+  decal->getBound();
+  b->destroy();
+  ASSERT_EQ(decal->getNbReceivers(), 1u);
+  EXPECT_EQ(decal->getReceiver(0), c);
+  EXPECT_FALSE(decal->isValid());
+  decal->getBound();
+  EXPECT_EQ(builtVertices(*decal).size(), 6u);
+  decal->destroy();
+  // Ending the decal leaves the receivers as they were.
+  EXPECT_EQ(c->getGeometry()->getNbPrimitives(), 1u);
+  a->destroy();
+  c->destroy();
+}
+
+TEST(OvVolumeDecalTest, ClipActivationAndOutlineRoundTrip)
+{
+  OvVolumeDecal* decal = makeDecal(VecD(1, 2, 3), VecD(2, 4, 6));
+  EXPECT_EQ(decal->getClipActivationState(), OvFoundation::eEnabled);
+  ASSERT_EQ(decal->getClipOnCommand().getNbClipPlanes(), 6u);
+  for (OvFoundation::OvActivationState state :
+       {OvFoundation::eDisabled, OvFoundation::eDefaultActivation, OvFoundation::eEnabled}) {
+    SCOPED_TRACE(int(state));
+    decal->setClipActivationState(state);
+    EXPECT_EQ(decal->getClipActivationState(), state);
+    EXPECT_EQ(decal->getClipOnCommand().getClipPlanesActivation(), state);
+  }
+  // Through the reflected attribute, from an integer.
+  EXPECT_TRUE(decal->setAttributeValue("ClippingState", OvFoundation::OvField(int32_t(OvFoundation::eDisabled))));
+  EXPECT_EQ(decal->getClipActivationState(), OvFoundation::eDisabled);
+
+  EXPECT_FALSE(decal->showBound());
+  EXPECT_EQ(decal->getBoundShape(), nullptr);
+  decal->setShowBound(true);
+  const OvShapeNode* outline = decal->getBoundShape();
+  ASSERT_NE(outline, nullptr);
+  decal->setShowBound(true);
+  EXPECT_EQ(decal->getBoundShape(), outline) << "built once";
+  ASSERT_EQ(outline->getGeometry()->getNbPrimitives(), 1u);
+  const OvGraphics::OvPrimitive* box = outline->getGeometry()->getPrimitive(0);
+  EXPECT_EQ(box->getPolygonMode(), OvGraphics::OvPrimitive::eLine);
+  EXPECT_EQ(box->getIndexBuffer()->getNbIndices(), 36u);
+  ASSERT_EQ(box->getVertexBuffer(0)->getNbVertices(), 8u);
+  // Corner 2 is centre + S + N + D: side +x, normal +z, direction +y.
+  float corner[3];
+  std::memcpy(corner, box->getVertexBuffer(0)->getVertex(2), sizeof(corner));
+  expectNear(VecD(corner[0], corner[1], corner[2]), VecD(1 + 1, 2 + 3, 3 + 2), 1e-5);
+  EXPECT_EQ(outline->getShader()->getProgramActivation(), OvFoundation::eDisabled);
+  decal->setShowBound(false);
+  EXPECT_EQ(decal->getBoundShape(), nullptr);
+  decal->destroy();
+}
+
+TEST(OvVolumeDecalTest, TheProgramIsOffUnlessACapableDeviceIsKnown)
+{
+  OvDecalParameters* parameters = unmanagedParameters();
+  OvVolumeDecal* withParameters = OvVolumeDecal::create(parameters, nullptr);
+  EXPECT_EQ(withParameters->getShader()->getProgramActivation(), OvFoundation::eDisabled);
+  withParameters->destroy();
+  parameters->destroy();
+  // No device is current here: the answer stays unknown and the program goes.
+  // Without a current device the answer stays unknown and the program goes; a capable device
+  // known (from another test of the program) keeps it.
+  const OvVolumeDecal::OvHardwareCapability capability = OvVolumeDecal::checkHardwareCapabilities();
+  OvVolumeDecal* byDefault = OvVolumeDecal::create();
+  if (capability == OvVolumeDecal::eHardwareCapable)
+    EXPECT_NE(byDefault->getShader()->getProgramActivation(), OvFoundation::eDisabled);
+  else
+    EXPECT_EQ(byDefault->getShader()->getProgramActivation(), OvFoundation::eDisabled);
+  EXPECT_TRUE(byDefault->isManaged()) << "the default parameters join the default manager";
+  byDefault->destroy();
+}
+
+// ---- Geometry.
+
+TEST(OvVolumeDecalTest, TriangleTestsCountTheBoundsAsInside)
+{
+  OvVolumeDecal* decal = makeDecal();
+  const VecF h(1.0f, 2.0f, 3.0f);
+  const float above = std::nextafter(1.0f, 2.0f);
+  struct Case
+  {
+    const char* name;
+    VecF triangle[3];
+    bool contains;
+    bool meets;
+  };
+  const Case cases[] = {
+      {"inside", {VecF(0, 0, 0), VecF(0.5f, 1, 2), VecF(-0.5f, -1, -2)}, true, true},
+      {"vertices on the faces", {VecF(1, 2, 3), VecF(-1, -2, -3), VecF(1, -2, 3)}, true, true},
+      {"one component just past a face", {VecF(0, 0, 0), VecF(above, 0, 0), VecF(0, 1, 1)}, false, true},
+      {"all vertices out, its box over the decal's",
+       {VecF(-5, -0.5f, 0), VecF(5, -0.5f, 0), VecF(0, 10, 0)},
+       false,
+       true},
+      {"its box touching a face", {VecF(1, 3, 0), VecF(4, 0, 0), VecF(4, -3, 0)}, false, true},
+      {"its box beyond a face", {VecF(1.5f, 3, 0), VecF(4, 0, 0), VecF(4, -3, 0)}, false, false},
+      {"far away", {VecF(10, 10, 10), VecF(11, 10, 10), VecF(10, 11, 10)}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(OvVolumeDecalTestAccess::contains(*decal, c.triangle, h), c.contains);
+    EXPECT_EQ(OvVolumeDecalTestAccess::meets(*decal, c.triangle, h), c.meets);
+  }
+  decal->destroy();
+}
+
+TEST(OvVolumeDecalTest, TheCentreFollowsThePositioning)
+{
+  // Side +x, direction +y; half size (0.5, 1, 1.5). The offset along the direction is h.y.
+  struct Case
+  {
+    const char* name;
+    int positioning;
+    VecD centre;
+  };
+  const Case cases[] = {{"centre", OvDecalParameters::eCenter, VecD(1, 2, 3)},
+                        {"bottom left", OvDecalParameters::eBottomLeft, VecD(1.5, 3, 3)},
+                        {"bottom right", OvDecalParameters::eBottomRight, VecD(0.5, 3, 3)},
+                        {"top left", OvDecalParameters::eTopLeft, VecD(1.5, 1, 3)},
+                        {"top right", OvDecalParameters::eTopRight, VecD(0.5, 1, 3)},
+                        {"5 and more at the origin", 5, VecD(0, 0, 0)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvVolumeDecal* decal = makeDecal(VecD(1, 2, 3), VecD(1, 2, 3));
+    decal->editParameters()->setPositioning(OvDecalParameters::OvPositioning(c.positioning));
+    const VecD side = decal->getParameters()->getDirection().cross(decal->getParameters()->getNormal());
+    expectNear(side, VecD(1, 0, 0));
+    const VecD centre = decal->getCenter(side, decal->getParameters()->getSize() * 0.5);
+    expectNear(centre, c.centre);
+    // The decal space puts the centre at its origin: -side, normal, direction as axes.
+    const OvFoundation::OvMat4<double> m = decal->localToVolumeDecalSpace(side, VecD(0.5, 1, 1.5));
+    expectNear(m * centre, VecD(0, 0, 0));
+    expectNear(m * (centre + VecD(1, 2, 3)), VecD(-1, 3, 2));
+    decal->destroy();
+  }
+}
+
+TEST(OvVolumeDecalTest, BuildsTheTrianglesThatMayTouchTheBox)
+{
+  // The decal box: x in [-1, 1], y in [-1, 1] (direction), z in [-0.5, 0.5] (normal).
+  OvGroupNode* group = OvGroupNode::create();
+  OvVolumeDecal* decal = makeDecal(VecD(0, 0, 0), VecD(2, 1, 2));
+  // First receiver: one small triangle inside, one far off, one crossing a face.
+  OvShapeNode* first = makeShape({VecD(0, 0, 0), VecD(0.5, 0, 0), VecD(0, 0.5, 0.25), VecD(5, 5, 0), VecD(6, 5, 0),
+                                  VecD(5, 6, 0), VecD(0.5, 0, 0), VecD(3, 0, 0), VecD(3, 0.5, 0)},
+                                 "first");
+  // Second receiver: a large triangle around the box.
+  OvShapeNode* second = makeShape({VecD(-10, -10, 0), VecD(10, -10, 0), VecD(0, 10, 0)}, "second");
+  // Third: wholly outside the selection cube.
+  OvShapeNode* third = makeShape(square(20, 20, 1), "third");
+  for (OvShapeNode* shape : {first, second, third}) {
+    group->insertChild(shape, ~0u);
+    decal->addReceiver(shape, false);
+  }
+  group->insertChild(decal, ~0u);
+  decal->getBound();
+  const std::vector<OvBuiltVertex> vertices = builtVertices(*decal);
+  ASSERT_EQ(vertices.size(), 9u) << "inside, crossing, then the large one";
+  // The receivers' own positions and normals, in receiver order, three new vertices each.
+  expectNear(vertices[2].position, VecD(0, 0.5, 0.25), 1e-6);
+  expectNear(vertices[4].position, VecD(3, 0, 0), 1e-6);
+  expectNear(vertices[6].position, VecD(-10, -10, 0), 1e-6);
+  for (const OvBuiltVertex& v : vertices)
+    expectNear(v.normal, VecD(0, 0, 1));
+  // s runs along minus the side axis (-x), t along the normal (z), from the box's low faces:
+  // s = -x + 1, t = z + 0.5 for a size (2, 1, 2), scale 1 and limits (0, 1).
+  EXPECT_NEAR(vertices[0].texCoord.x, 1.0, 1e-6);
+  EXPECT_NEAR(vertices[1].texCoord.x, 0.5, 1e-6);
+  EXPECT_NEAR(vertices[0].texCoord.y, 0.5, 1e-6);
+  EXPECT_NEAR(vertices[2].texCoord.y, 0.75, 1e-6);
+  const OvGraphics::OvIndexBuffer* indices = decal->getGeometry()->getPrimitive(0)->getIndexBuffer();
+  ASSERT_EQ(indices->getNbIndices(), 9u);
+  for (uint32_t i = 0; i < 9; ++i)
+    EXPECT_EQ(indices->getIndex(i), i) << "vertices are never shared";
+
+  // The clip planes lie on the box faces, facing in.
+  const OvGraphics::OvClipCommand& clip = decal->getClipOnCommand();
+  const VecD inside(0.9, 0.9, 0.4);
+  const VecD outside[6] = {VecD(1.1, 0, 0), VecD(-1.1, 0, 0), VecD(0, 0, -0.6),
+                           VecD(0, 0, 0.6), VecD(0, -1.1, 0), VecD(0, 1.1, 0)};
+  for (unsigned char i = 0; i < 6; ++i) {
+    SCOPED_TRACE(int(i));
+    EXPECT_GT(clip.getClipPlane(i).getDistanceTo(inside), 0.0);
+    EXPECT_LT(clip.getClipPlane(i).getDistanceTo(outside[i]), 0.0);
+  }
+
+  // Without receivers the geometry empties and the planes stay.
+  const OvFoundation::OvPlane<double> before = clip.getClipPlane(0);
+  for (OvShapeNode* shape : {first, second, third})
+    decal->removeReceiver(shape, false);
+  decal->editParameters()->setPosition(VecD(5, 5, 5));
+  decal->getBound();
+  EXPECT_EQ(decal->getGeometry()->getNbPrimitives(), 0u);
+  EXPECT_NEAR(clip.getClipPlane(0).getOffset(), before.getOffset(), 1e-12);
+
+  // A receiver whose triangles all miss the box, though its bound meets it, gives no primitive.
+  OvShapeNode* ring = makeShape({VecD(6.3, 5, 5), VecD(6.9, 5, 5), VecD(6.3, 5.5, 5)}, "ring");
+  group->insertChild(ring, ~0u);
+  decal->addReceiver(ring, true);
+  decal->getBound();
+  EXPECT_EQ(decal->getGeometry()->getNbPrimitives(), 0u);
+  // A layout without normals is not read.
+  decal->removeReceiver(ring, false);
+  decal->editParameters()->setPosition(VecD(0, 0, 0));
+  OvShapeNode* colours = OvShapeNode::create();
+  OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
+  geometry->insertPrimitive(OvGraphics::Testing::makeQuad(-1, 1, -1, 1, {255, 0, 0, 255}), ~0u);
+  colours->setGeometry(geometry);
+  group->insertChild(colours, ~0u);
+  decal->addReceiver(colours, true);
+  decal->getBound();
+  EXPECT_EQ(decal->getGeometry()->getNbPrimitives(), 0u);
+  group->destroy();
+}
+
+// ---- Stream record.
+
+TEST(OvVolumeDecalStreamTest, WritesTwoShowBoundFieldsAndReadsEverythingBack)
+{
+  OvGroupNode* group = OvGroupNode::create();
+  OvShapeNode* receiver = makeShape(square(0, 0, 1));
+  group->insertChild(receiver, ~0u);
+  OvVolumeDecal* decal = makeDecal(VecD(0, 0, 0), VecD(1, 1, 1));
+  decal->addReceiver(receiver, true);
+  decal->setShowBound(true);
+  decal->setClipActivationState(OvFoundation::eDisabled);
+  group->insertChild(decal, ~0u);
+  const std::string text = OvFoundation::Testing::saveToMemory<OvFoundation::OvK3TextStream>(group);
+  const std::size_t first = text.find("<showBoundField>");
+  ASSERT_NE(first, std::string::npos);
+  const std::size_t second = text.find("<showBoundField>", first + 1);
+  ASSERT_NE(second, std::string::npos) << "the field name is written twice";
+  EXPECT_NE(text.find("Disabled", second), std::string::npos);
+  EXPECT_NE(text.find("receiversField"), std::string::npos);
+
+  for (bool binary : {false, true}) {
+    SCOPED_TRACE(binary ? "binary" : "text");
+    const std::string bytes =
+        binary ? OvFoundation::Testing::saveToMemory<OvFoundation::OvK3BinaryStream>(group) : text;
+    OvFoundation::OvObject* object = binary
+                                         ? OvFoundation::Testing::loadFromMemory<OvFoundation::OvK3BinaryStream>(bytes)
+                                         : OvFoundation::Testing::loadFromMemory<OvFoundation::OvK3TextStream>(bytes);
+    OvGroupNode* read = OvGroupNode::cast(object);
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->getNbChildren(), 2u);
+    OvVolumeDecal* copy = OvVolumeDecal::cast(read->editChild(1));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->isManaged());
+    ASSERT_EQ(copy->getNbReceivers(), 1u);
+    EXPECT_EQ(copy->getReceiver(0), read->getChild(0)) << "the receiver is the group's own shape";
+    EXPECT_TRUE(copy->showBound());
+    EXPECT_NE(copy->getBoundShape(), nullptr) << "the outline is rebuilt";
+    EXPECT_EQ(copy->getClipActivationState(), OvFoundation::eDisabled);
+    EXPECT_NEAR(copy->getTimeStampedCommand().getTimeStamp().getTime(),
+                decal->getTimeStampedCommand().getTimeStamp().getTime(), 1e-6);
+    // The planes are placed from the parameters read.
+    EXPECT_NEAR(copy->getClipOnCommand().getClipPlane(3).getDistanceTo(VecD(0, 0, 0.5)), 0.0, 1e-9);
+    copy->getBound();
+    EXPECT_EQ(builtVertices(*copy).size(), 6u);
+    read->destroy(true);
+  }
+  group->destroy();
+}
+
+TEST(OvVolumeDecalStreamTest, AReceiverMadeOnlyByTheDecalsRecordEndsWithTheDecal)
+{
+  // The receiver is not in the file's groups: the decal's record is the only one that makes it.
+  OvShapeNode* receiver = makeShape(square(0, 0, 1));
+  OvVolumeDecal* decal = makeDecal();
+  decal->addReceiver(receiver, false);
+  // A record that is no shape node is skipped.
+  const std::string bytes = OvFoundation::Testing::saveToMemory<OvFoundation::OvK3TextStream>(decal);
+  decal->destroy();
+  receiver->destroy();
+  OvVolumeDecal* read = OvVolumeDecal::cast(OvFoundation::Testing::loadFromMemory<OvFoundation::OvK3TextStream>(bytes));
+  ASSERT_NE(read, nullptr);
+  ASSERT_EQ(read->getNbReceivers(), 1u);
+  const OvFoundation::OvGuardedObject alive(const_cast<OvShapeNode*>(read->getReceiver(0)));
+  read->destroy();
+  ASSERT_NE(OvFoundation::OvMainTaskManager::msInstance, nullptr);
+  OvFoundation::OvMainTaskManager::msInstance->update();
+  EXPECT_FALSE(alive) << "ended on the next pass of the main task loop";
+
+  // Taken by a group meanwhile, it stays.
+  read = OvVolumeDecal::cast(OvFoundation::Testing::loadFromMemory<OvFoundation::OvK3TextStream>(bytes));
+  ASSERT_NE(read, nullptr);
+  OvGroupNode* group = OvGroupNode::create();
+  ASSERT_TRUE(group->insertChild(const_cast<OvShapeNode*>(read->getReceiver(0)), ~0u));
+  read->destroy();
+  OvFoundation::OvMainTaskManager::msInstance->update();
+  EXPECT_EQ(group->getNbChildren(), 1u);
+  group->destroy();
+}
+
+// With OV_SCENEGRAPH_CORPUS set to a folder, object files of a group holding volume decals on
+// their receivers are written there as seeds of the scene-graph stream fuzz target.
+TEST(OvVolumeDecalSeeds, WritesTheSeedFilesWhenAsked)
+{
+  const char* folder = std::getenv("OV_SCENEGRAPH_CORPUS");
+  if (folder == nullptr)
+    GTEST_SKIP() << "OV_SCENEGRAPH_CORPUS is not set";
+  OvGroupNode* group = OvGroupNode::create();
+  OvShapeNode* receiver = makeShape(square(0, 0, 1));
+  group->insertChild(receiver, ~0u);
+  OvVolumeDecal* shown = makeDecal(VecD(0, 0, 0), VecD(1, 1, 1));
+  shown->addReceiver(receiver, true);
+  shown->setShowBound(true);
+  shown->getBound();
+  group->insertChild(shown, ~0u);
+  OvVolumeDecal* unclipped = makeDecal(VecD(0.5, 0, 0), VecD(2, 1, 2));
+  unclipped->editParameters()->setPositioning(OvDecalParameters::eBottomLeft);
+  unclipped->addReceiver(receiver, false);
+  unclipped->addReceiver(receiver, false);
+  unclipped->setClipActivationState(OvFoundation::eDefaultActivation);
+  group->insertChild(unclipped, ~0u);
+  // A decal whose receiver is made by its own record only.
+  OvShapeNode* loose = makeShape(square(3, 0, 1), "loose");
+  OvVolumeDecal* alone = makeDecal(VecD(3, 0, 0), VecD(1, 1, 1));
+  alone->addReceiver(loose, false);
+  const std::vector<std::pair<std::string, const OvFoundation::OvObject*>> seeds = {
+      {"volume-decals", group}, {"volume-decal-with-its-own-receiver", alone}};
+  for (const auto& seed : seeds) {
+    std::ofstream(std::string(folder) + "/" + seed.first + ".k3a", std::ios::binary)
+        << OvFoundation::Testing::saveToMemory<OvFoundation::OvK3TextStream>(seed.second);
+    std::ofstream(std::string(folder) + "/" + seed.first + ".k3b", std::ios::binary)
+        << OvFoundation::Testing::saveToMemory<OvFoundation::OvK3BinaryStream>(seed.second);
+  }
+  alone->destroy();
+  loose->destroy();
+  group->destroy();
+}
+
+// ---- Registration.
+
+using namespace OvGraphics::Testing;
+typedef const std::type_info* OvTypeId;
+const OvTypeId cVec3 = &typeid(const OvVec3<double>&);
+const OvTypeId cParameters = &typeid(const OvDecalParameters*);
+const OvTypeId cShader = &typeid(const OvGraphics::OvShader*);
+const OvTypeId cShape = &typeid(const OvShapeNode*);
+
+const std::vector<OvClassRows> gVolumeDecalRows = {
+    {"OvVolumeDecal",
+     "OvDecal",
+     0,
+     true,
+     {constructor({}, typeid(OvVolumeDecal*), "create"),
+      constructor({cParameters, cShader}, typeid(OvVolumeDecal*), "create"),
+      method("getReceiver", {&typeid(unsigned int)}, typeid(const OvShapeNode*)),
+      method("addReceiver", {cShape, &typeid(bool)}),
+      method("removeReceiverFromIndex", {&typeid(unsigned int), &typeid(bool)}),
+      method("removeReceiver", {cShape, &typeid(bool)}), method("getNbReceivers", {}, typeid(unsigned int)),
+      method("showBound", {}, typeid(bool)), method("setShowBound", {&typeid(bool)}),
+      method("getClipActivationState", {}, typeid(OvFoundation::OvActivationState)),
+      method("setClipActivationState", {&typeid(OvFoundation::OvActivationState)}),
+      staticMethod("launch", {cVec3, cVec3, cVec3, &typeid(OvSceneNode&), cVec3, cParameters, cShader}),
+      staticMethod("createOn", {&typeid(OvShapeNode*), cVec3, cVec3, cVec3, cVec3, cParameters, cShader},
+                   typeid(OvVolumeDecal*))},
+     {},
+     {{"ShowBound", "showBound", "setShowBound"},
+      {"ClippingState", "getClipActivationState", "setClipActivationState"}}},
+};
+
+class OvVolumeDecalRegistrationTest : public ::testing::TestWithParam<OvClassRows>
+{
+};
+
+TEST_P(OvVolumeDecalRegistrationTest, RegistersExactlyItsRows)
+{
+  expectRegisteredAsTabled(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(VolumeDecals, OvVolumeDecalRegistrationTest, ::testing::ValuesIn(gVolumeDecalRows),
+                         classRowsName);
+
+TEST(OvVolumeDecalRegistrationBehaviourTest, CreatesByNameAndCallsTheStaticsWithoutObject)
+{
+  OvFoundation::OvObject* made = OvFoundation::OvObject::create("OvVolumeDecal");
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->getObjectType().getName(), "OvVolumeDecal");
+  made->destroy();
+  EXPECT_EQ(OvVolumeDecal::getType().getMethod("launch"), nullptr);
+  const OvFoundation::OvMethod* launch = OvVolumeDecal::getType().getStaticMethod("launch");
+  ASSERT_NE(launch, nullptr);
+  const OvFoundation::OvField vector(OvVec3<double>(0, 0, 1));
+  OvFoundation::OvField result;
+  EXPECT_FALSE(launch->invoke(
+      nullptr, result,
+      {vector, vector, vector, OvFoundation::OvField(), vector, OvFoundation::OvField(), OvFoundation::OvField()}))
+      << "the scene is required";
+  ASSERT_NE(OvVolumeDecal::getType().getStaticMethod("createOn"), nullptr);
+}
+
+// ---- Placement.
+
+// A scene holding, under a frame scaled by 2 and moved to (0, 0, -2), two quads at z = 0 (one
+// wide, one small beside it) and a group with one quad at z = 0.05. A ray along (0, 1, -1)
+// meets the wide quad at the world point (1, -1, -2), the local point (0.5, -0.5, 0).
+class OvVolumeDecalPlacementTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mScene = OvSceneNode::create();
+    mFrame = OvTransformNode::create();
+    mFrame->setPosition(VecD(0, 0, -2));
+    mFrame->setScale(VecD(2, 2, 2));
+    ASSERT_TRUE(mScene->insertChild(mFrame, ~0u));
+    mWide = makeShape(square(0, 0, 1), "wide");
+    mBeside = makeShape(square(0.2, 0, 0.1), "beside");
+    ASSERT_TRUE(mFrame->insertChild(mWide, ~0u));
+    ASSERT_TRUE(mFrame->insertChild(mBeside, ~0u));
+    mOther = OvGroupNode::create();
+    ASSERT_TRUE(mFrame->insertChild(mOther, ~0u));
+    mFar = makeShape(square(0, 0.1, 0.5, 0.05), "other parent");
+    ASSERT_TRUE(mOther->insertChild(mFar, ~0u));
+    mParameters = unmanagedParameters();
+  }
+  void TearDown() override
+  {
+    mParameters->destroy();
+    mScene->destroy();
+  }
+  std::vector<OvVolumeDecal*> decalsUnder(OvNodeInterface* group)
+  {
+    std::vector<OvVolumeDecal*> decals;
+    for (unsigned i = 0; i < group->getNbChildren(); ++i)
+      if (OvVolumeDecal* decal = OvVolumeDecal::cast(group->editChild(i)))
+        decals.push_back(decal);
+    return decals;
+  }
+
+  OvSceneNode* mScene = nullptr;
+  OvTransformNode* mFrame = nullptr;
+  OvShapeNode* mWide = nullptr;
+  OvShapeNode* mBeside = nullptr;
+  OvGroupNode* mOther = nullptr;
+  OvShapeNode* mFar = nullptr;
+  OvDecalParameters* mParameters = nullptr;
+  const VecD cOrigin{1, -13, 10};
+  const VecD cAlong{0, 1, -1};
+};
+
+TEST_F(OvVolumeDecalPlacementTest, CreateOnConvertsIntoTheTargetsFrame)
+{
+  mParameters->setScale(OvVec2<double>(3, 5));
+  mParameters->setPositioning(OvDecalParameters::eTopRight);
+  OvVolumeDecal* decal =
+      OvVolumeDecal::createOn(mWide, VecD(1, 2, -2), VecD(0, 1, 0), VecD(0, 0, 1), VecD(4, 2, 6), mParameters, nullptr);
+  ASSERT_NE(decal, nullptr);
+  EXPECT_EQ(decal->getParent(), mFrame);
+  EXPECT_EQ(mFrame->getChild(mFrame->getNbChildren() - 1), decal);
+  const OvDecalParameters& p = *decal->getParameters();
+  expectNear(p.getPosition(), VecD(0.5, 1, 0));
+  expectNear(p.getSize(), VecD(2, 1, 3));
+  EXPECT_NEAR(p.getScale().x, 6, 1e-9) << "the same world density";
+  EXPECT_NEAR(p.getScale().y, 10, 1e-9);
+  expectNear(p.getNormal(), VecD(0, 0, 1));
+  expectNear(p.getDirection(), VecD(0, 1, 0));
+  EXPECT_EQ(p.getPositioning(), OvDecalParameters::eCenter);
+  ASSERT_EQ(decal->getNbReceivers(), 1u);
+  EXPECT_EQ(decal->getReceiver(0), mWide);
+  EXPECT_FALSE(decal->isValid()) << "built at the first bound request";
+  OvShapeNode* loose = makeShape(square(0, 0, 1));
+  EXPECT_EQ(
+      OvVolumeDecal::createOn(loose, VecD(0, 0, 0), VecD(0, 1, 0), VecD(0, 0, 1), VecD(1, 1, 1), mParameters, nullptr),
+      nullptr)
+      << "a target without parent";
+  loose->destroy();
+}
+
+TEST_F(OvVolumeDecalPlacementTest, LaunchCoversEachParentOnceAndSkipsDecals)
+{
+  // A decal already there, off the ray but within the box, is never a receiver.
+  OvFlatDecal* flat = OvFlatDecal::create(mParameters, nullptr);
+  flat->editParameters()->setPosition(VecD(0.85, -0.15, 0));
+  flat->editParameters()->setSize(VecD(0.2, 1, 0.2));
+  ASSERT_TRUE(mFrame->insertChild(flat, ~0u));
+  OvVolumeDecal::launch(cOrigin, cAlong, VecD(0, 0, 1), *mScene, VecD(1, 1, 1), mParameters, nullptr);
+  const std::vector<OvVolumeDecal*> onFrame = decalsUnder(mFrame);
+  ASSERT_EQ(onFrame.size(), 1u);
+  OvVolumeDecal* first = onFrame[0];
+  ASSERT_EQ(first->getNbReceivers(), 2u) << "the hit quad and the one beside it";
+  EXPECT_EQ(first->getReceiver(0), mWide);
+  EXPECT_EQ(first->getReceiver(1), mBeside);
+  EXPECT_TRUE(first->isValid());
+  EXPECT_EQ(first->getGeometry()->getNbPrimitives(), 1u);
+  const std::vector<OvVolumeDecal*> onOther = decalsUnder(mOther);
+  ASSERT_EQ(onOther.size(), 1u) << "one decal for the other parent";
+  ASSERT_EQ(onOther[0]->getNbReceivers(), 1u);
+  EXPECT_EQ(onOther[0]->getReceiver(0), mFar);
+  // Each in its own parent's frame, at the same world point, size and orientation.
+  for (const OvVolumeDecal* decal : {first, onOther[0]}) {
+    expectNear(decal->getParameters()->getPosition(), VecD(0.5, -0.5, 0), 1e-9);
+    expectNear(decal->getParameters()->getSize(), VecD(0.5, 0.5, 0.5), 1e-9);
+    expectNear(decal->getParameters()->getDirection(), VecD(0, 1, 0), 1e-9);
+  }
+
+  // A miss makes nothing.
+  const unsigned before = mFrame->getNbChildren();
+  OvVolumeDecal::launch(cOrigin + VecD(50, 0, 0), cAlong, VecD(0, 0, 1), *mScene, VecD(1, 1, 1), mParameters, nullptr);
+  EXPECT_EQ(mFrame->getNbChildren(), before);
+}
+
+TEST_F(OvVolumeDecalPlacementTest, ADecalThatReceivesNothingIsDestroyed)
+{
+  // A box 0.02 deep misses the other quad's triangles at local z = 0.05, though that quad's
+  // bound meets the selection cube: its decal goes at once.
+  OvVolumeDecal::launch(cOrigin, cAlong, VecD(0, 0, 1), *mScene, VecD(1, 0.02, 1), mParameters, nullptr);
+  EXPECT_EQ(decalsUnder(mFrame).size(), 1u);
+  EXPECT_EQ(decalsUnder(mOther).size(), 0u);
+}
+
+} // namespace OvVolumeDecalTestCases

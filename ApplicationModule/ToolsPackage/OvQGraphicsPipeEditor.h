@@ -128,13 +128,21 @@ protected:
   uint32_t mMaxNbRecords = 1000;
   OvFoundation::OvRCPointer<OvGraphics::OvSortPath> mDisplayedUnit;
   bool mDisplayedUnitIsVirtual = false;
+  // The last sort path id the unit stage looked up, and whether its unit is the displayed one.
+  uint32_t mUnitCheckedId = OvGraphics::OvSortPath::cInvalidId;
+  bool mUnitCheckedIsDisplayed = false;
 
 private:
+  class PushSlot;
+
+  void countPainterCommand(const OvGraphics::OvGraphicsCommand* command);
+  void countUnitCommand(const OvGraphics::OvGraphicsCommand* command);
   void insertPainterObserver();
   void insertUnitObserver();
   void removePainterObserver();
   void removeUnitObserver();
   void freeRecords();
+  void forgetCheckedUnit() { mUnitCheckedId = OvGraphics::OvSortPath::cInvalidId; }
 };
 
 } // namespace OvApplication

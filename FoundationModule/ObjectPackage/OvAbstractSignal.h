@@ -159,8 +159,14 @@ protected:
 
   void endEmission(Emission& emission)
   {
-    if (!leaveEmission(emission))
-      return;
+    if (leaveEmission(emission))
+      compactSlots();
+  }
+
+  // Drops the entries nulled during the emissions that just ended; kept out of line, off the
+  // emissions' common path.
+  __attribute__((noinline)) void compactSlots()
+  {
     mSlots.erase(std::remove(mSlots.begin(), mSlots.end(), nullptr), mSlots.end());
     compactGenericSlots();
   }

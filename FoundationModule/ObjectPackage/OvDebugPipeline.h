@@ -23,11 +23,14 @@ public:
   OvDebugPipeline(const OvDebugPipeline& other) = default;
   ~OvDebugPipeline() override = default;
 
+  // Every element of the pipe goes through here: the forward is written out so that it needs
+  // no call of its own.
   void push(T* element) override
   {
-    prePush(element, this);
-    OvPipeline<T>::push(element);
-    postPush(element, this);
+    mPrePush(element, this);
+    if (OvConsumer<T>* consumer = this->mConsumer)
+      consumer->push(element);
+    mPostPush(element, this);
   }
   void flush() override
   {

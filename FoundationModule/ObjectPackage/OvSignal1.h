@@ -26,13 +26,19 @@ public:
     this->beginEmission(emission);
     if (!this->callSlots(emission, a1))
       return;
-    if (!this->mGenericSlots.empty()) {
-      OvGenericSlotBase::OvGenericArg<A1> holder1(a1);
-      const OvGenericSlotBase::Arguments arguments{&holder1};
-      if (!this->callGenericSlots(arguments, emission))
-        return;
-    }
+    if (!this->mGenericSlots.empty() && !callGenericSlotsWith(emission, a1))
+      return;
     this->endEmission(emission);
+  }
+
+private:
+  // The generic slots take the argument type-erased; built out of line, off the common path of
+  // a signal without generic slots.
+  __attribute__((noinline)) bool callGenericSlotsWith(const typename Base::Emission& emission, A1& a1)
+  {
+    OvGenericSlotBase::OvGenericArg<A1> holder1(a1);
+    const OvGenericSlotBase::Arguments arguments{&holder1};
+    return this->callGenericSlots(arguments, emission);
   }
 };
 

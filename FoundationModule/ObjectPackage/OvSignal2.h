@@ -33,14 +33,20 @@ public:
     this->beginEmission(emission);
     if (!this->callSlots(emission, a1, a2))
       return;
-    if (!this->mGenericSlots.empty()) {
-      OvGenericSlotBase::OvGenericArg<A1> holder1(a1);
-      OvGenericSlotBase::OvGenericArg<A2> holder2(a2);
-      const OvGenericSlotBase::Arguments arguments{&holder1, &holder2};
-      if (!this->callGenericSlots(arguments, emission))
-        return;
-    }
+    if (!this->mGenericSlots.empty() && !callGenericSlotsWith(emission, a1, a2))
+      return;
     this->endEmission(emission);
+  }
+
+private:
+  // The generic slots take the arguments type-erased; built out of line, off the common path
+  // of a signal without generic slots.
+  __attribute__((noinline)) bool callGenericSlotsWith(const typename Base::Emission& emission, A1& a1, A2& a2)
+  {
+    OvGenericSlotBase::OvGenericArg<A1> holder1(a1);
+    OvGenericSlotBase::OvGenericArg<A2> holder2(a2);
+    const OvGenericSlotBase::Arguments arguments{&holder1, &holder2};
+    return this->callGenericSlots(arguments, emission);
   }
 };
 

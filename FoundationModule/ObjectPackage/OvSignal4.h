@@ -37,16 +37,23 @@ public:
     this->beginEmission(emission);
     if (!this->callSlots(emission, a1, a2, a3, a4))
       return;
-    if (!this->mGenericSlots.empty()) {
-      OvGenericSlotBase::OvGenericArg<A1> holder1(a1);
-      OvGenericSlotBase::OvGenericArg<A2> holder2(a2);
-      OvGenericSlotBase::OvGenericArg<A3> holder3(a3);
-      OvGenericSlotBase::OvGenericArg<A4> holder4(a4);
-      const OvGenericSlotBase::Arguments arguments{&holder1, &holder2, &holder3, &holder4};
-      if (!this->callGenericSlots(arguments, emission))
-        return;
-    }
+    if (!this->mGenericSlots.empty() && !callGenericSlotsWith(emission, a1, a2, a3, a4))
+      return;
     this->endEmission(emission);
+  }
+
+private:
+  // The generic slots take the arguments type-erased; built out of line, off the common path
+  // of a signal without generic slots.
+  __attribute__((noinline)) bool callGenericSlotsWith(const typename Base::Emission& emission, A1& a1, A2& a2, A3& a3,
+                                                      A4& a4)
+  {
+    OvGenericSlotBase::OvGenericArg<A1> holder1(a1);
+    OvGenericSlotBase::OvGenericArg<A2> holder2(a2);
+    OvGenericSlotBase::OvGenericArg<A3> holder3(a3);
+    OvGenericSlotBase::OvGenericArg<A4> holder4(a4);
+    const OvGenericSlotBase::Arguments arguments{&holder1, &holder2, &holder3, &holder4};
+    return this->callGenericSlots(arguments, emission);
   }
 };
 

@@ -1,7 +1,7 @@
 #include "ToolsPackage/OvQGraphicsPipeEditor.h"
 
 #include "GraphicsPackage/OvGraphicsDevice.h"
-#include "ObjectPackage/OvSlot.h"
+#include "ObjectPackage/OvSlotBase.h"
 #include "ViewPackage/OvDeviceCommand.h"
 #include "ViewPackage/OvGraphicsPipe.h"
 #include "ViewPackage/OvGraphicsPipeManager.h"
@@ -16,10 +16,6 @@
 namespace OvApplication {
 
 namespace {
-
-typedef OvFoundation::OvSlot2<OvQGraphicsPipeEditor, const OvGraphics::OvGraphicsCommand*,
-                              OvGraphics::OvDebugGraphicsCommandPipeline*>
-    OvPipeEditorPushSlot;
 
 const OvFoundation::OvRCPointer<OvGraphics::OvSortPath>& pipeEditorSortPath(const QString& name)
 {
@@ -44,6 +40,44 @@ void pipeEditorShowDecimals(QLCDNumber* display, double value)
 
 } // namespace
 
+// One stage's pre-push slot: every command of the pipe passes through both, so each goes
+// straight to its stage's counting, bound at compile time.
+class OvQGraphicsPipeEditor::PushSlot
+  : public OvFoundation::OvSlotBase2<const OvGraphics::OvGraphicsCommand*, OvGraphics::OvDebugGraphicsCommandPipeline*>
+{
+public:
+  PushSlot(OvQGraphicsPipeEditor* editor, bool painterStage)
+    : mEditor(editor)
+    , mPainterStage(painterStage)
+  {
+  }
+
+  OvFoundation::OvHasSlots* getReceiver() const override { return mEditor; }
+  void operator()(const OvGraphics::OvGraphicsCommand* command,
+                  OvGraphics::OvDebugGraphicsCommandPipeline* pipeline) override
+  {
+    // The stage a slot was made for is the one that calls it; another pipeline passed here
+    // goes the way prePushed takes it.
+    if (pipeline == (mPainterStage ? mEditor->mPainterObserver : mEditor->mUnitObserver)) {
+      if (mPainterStage)
+        mEditor->countPainterCommand(command);
+      else
+        mEditor->countUnitCommand(command);
+    } else
+      mEditor->prePushed(command, pipeline);
+  }
+  PushSlot* clone() const override { return new PushSlot(*this); }
+  bool isEqual(const OvSlotBase2& other) const override
+  {
+    const PushSlot* slot = dynamic_cast<const PushSlot*>(&other);
+    return slot != nullptr && slot->mEditor == mEditor && slot->mPainterStage == mPainterStage;
+  }
+
+private:
+  OvQGraphicsPipeEditor* mEditor;
+  bool mPainterStage;
+};
+
 OvQGraphicsPipeEditor::OvQGraphicsPipeEditor(QWidget* parent)
   : QWidget(parent)
   , mDisplayedUnit(OvGraphics::OvSorter::getSortPath(OvGraphics::OvSorter::eDirect))
@@ -60,8 +94,8 @@ OvQGraphicsPipeEditor::OvQGraphicsPipeEditor(QWidget* parent)
     setGraphicsPipe(manager->editGraphicsPipe(0));
   else
     buildSortingUnitsList();
-  mPainterObserver->editPrePushSignal().connect(OvPipeEditorPushSlot(this, &OvQGraphicsPipeEditor::prePushed));
-  mUnitObserver->editPrePushSignal().connect(OvPipeEditorPushSlot(this, &OvQGraphicsPipeEditor::prePushed));
+  mPainterObserver->editPrePushSignal().connect(PushSlot(this, true));
+  mUnitObserver->editPrePushSignal().connect(PushSlot(this, false));
   connect(mCBDisplayedUnit, SIGNAL(activated(const QString&)), this, SLOT(changeDisplayedUnit(const QString&)));
   connect(mCBDefaultTransluentUnit, SIGNAL(activated(const QString&)), this,
           SLOT(changeDefaultTransluentUnit(const QString&)));
@@ -125,6 +159,7 @@ void OvQGraphicsPipeEditor::setGraphicsPipe(OvGraphics::OvGraphicsPipe* pipe)
   }
   mGraphicsPipe = pipe;
   mSorter = nullptr;
+  forgetCheckedUnit();
   if (mGraphicsPipe != nullptr) {
     mGraphicsPipe->addReference();
     mSorter = mGraphicsPipe->editContext().editSorter();
@@ -135,17 +170,17 @@ void OvQGraphicsPipeEditor::setGraphicsPipe(OvGraphics::OvGraphicsPipe* pipe)
   updateEditor();
 }
 
-void OvQGraphicsPipeEditor::prePushed(const OvGraphics::OvGraphicsCommand* command,
-                                      OvGraphics::OvDebugGraphicsCommandPipeline* pipeline)
+inline void OvQGraphicsPipeEditor::countPainterCommand(const OvGraphics::OvGraphicsCommand* command)
 {
-  if (pipeline == mPainterObserver) {
-    ++mPainterCommandCount;
-    // Exactly a device command: it opens a frame, which closes the previous one.
-    if (command != nullptr && &command->getObjectType() == &OvGraphics::OvDeviceCommand::getType())
-      updateCounters();
-    return;
-  }
-  if (pipeline != mUnitObserver || command == nullptr)
+  ++mPainterCommandCount;
+  // Exactly a device command: it opens a frame, which closes the previous one.
+  if (command != nullptr && &command->getObjectType() == &OvGraphics::OvDeviceCommand::getType())
+    updateCounters();
+}
+
+inline void OvQGraphicsPipeEditor::countUnitCommand(const OvGraphics::OvGraphicsCommand* command)
+{
+  if (command == nullptr)
     return;
   const OvFoundation::OvRCPointer<OvGraphics::OvSortPath>& sortPath = command->getSortPath();
   if (mDisplayedUnitIsVirtual) {
@@ -153,11 +188,29 @@ void OvQGraphicsPipeEditor::prePushed(const OvGraphics::OvGraphicsCommand* comma
       ++mUnitCommandCount;
     return;
   }
-  if (!sortPath || sortPath->getId() == OvGraphics::OvSortPath::cInvalidId || mSorter == nullptr)
+  if (!sortPath)
     return;
-  const OvGraphics::OvSortingUnit* unit = mSorter->getSortingUnitInstance(sortPath);
-  if (unit != nullptr && unit->getSortPath() == mDisplayedUnit)
+  // The commands of a frame come in runs of one sort path: the answer for the last sort path
+  // id is kept until the frame ends or the displayed unit or the sorter changes.
+  const uint32_t id = sortPath->getId();
+  if (id != mUnitCheckedId) {
+    if (id == OvGraphics::OvSortPath::cInvalidId || mSorter == nullptr)
+      return;
+    const OvGraphics::OvSortingUnit* unit = mSorter->getSortingUnitInstance(sortPath);
+    mUnitCheckedId = id;
+    mUnitCheckedIsDisplayed = unit != nullptr && unit->getSortPath() == mDisplayedUnit;
+  }
+  if (mUnitCheckedIsDisplayed)
     ++mUnitCommandCount;
+}
+
+void OvQGraphicsPipeEditor::prePushed(const OvGraphics::OvGraphicsCommand* command,
+                                      OvGraphics::OvDebugGraphicsCommandPipeline* pipeline)
+{
+  if (pipeline == mPainterObserver)
+    countPainterCommand(command);
+  else if (pipeline == mUnitObserver)
+    countUnitCommand(command);
 }
 
 void OvQGraphicsPipeEditor::freeRecords()
@@ -170,6 +223,7 @@ void OvQGraphicsPipeEditor::freeRecords()
 
 void OvQGraphicsPipeEditor::recordFrame()
 {
+  forgetCheckedUnit();
   if (mGraphicsPipe == nullptr)
     return;
   OvFrameRecord* record = nullptr;
@@ -316,6 +370,7 @@ void OvQGraphicsPipeEditor::setDisplayedSortPath(const OvFoundation::OvRCPointer
 {
   mDisplayedUnit = sortPath;
   mDisplayedUnitIsVirtual = OvGraphics::OvSorter::isSortingUnitVirtual(mDisplayedUnit);
+  forgetCheckedUnit();
 }
 
 QString OvQGraphicsPipeEditor::getDisplayedUnit() const
@@ -333,6 +388,7 @@ void OvQGraphicsPipeEditor::changeDefaultOpaqueUnit(const QString& pUnit)
   if (mGraphicsPipe == nullptr)
     return;
   OvGraphics::OvSorter::setDefaultOpaqueUnitTarget(pipeEditorSortPath(pUnit));
+  forgetCheckedUnit();
   updateEditor();
 }
 
@@ -341,6 +397,7 @@ void OvQGraphicsPipeEditor::changeDefaultTransluentUnit(const QString& pUnit)
   if (mGraphicsPipe == nullptr)
     return;
   OvGraphics::OvSorter::setDefaultTranslucentUnitTarget(pipeEditorSortPath(pUnit));
+  forgetCheckedUnit();
   updateEditor();
 }
 
@@ -351,6 +408,7 @@ void OvQGraphicsPipeEditor::applyUnitToAllDevicePipe()
     return;
   OvGraphics::OvSorter::setDefaultTranslucentUnitTarget(pipeEditorSortPath(mCBDefaultTransluentUnit->currentText()));
   OvGraphics::OvSorter::setDefaultOpaqueUnitTarget(pipeEditorSortPath(mCBDefaultOpaqueUnit->currentText()));
+  forgetCheckedUnit();
 }
 
 void OvQGraphicsPipeEditor::onLimiterChange()

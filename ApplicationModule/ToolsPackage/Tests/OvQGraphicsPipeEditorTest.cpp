@@ -333,6 +333,41 @@ TEST_F(OvQGraphicsPipeEditorTest, UnitCommandsCountTheDisplayedUnit)
   EXPECT_EQ(editor.lastRecord()->mUnitCommandsDelta, 3u);
 }
 
+// The count follows the sorter command by command: runs of several sort paths alternate, and
+// a default unit retargeted in the middle of a frame, by another caller than the editor, sends
+// the rest of the frame's commands naming it to the new target.
+TEST_F(OvQGraphicsPipeEditorTest, UnitCommandsFollowTheSorterWithinAFrame)
+{
+  ASSERT_NE(mOpaqueTarget->getName(), "StateSorted");
+  OvInspectedPipeEditor editor;
+  editor.setDisplayedUnit("StateSorted");
+  ASSERT_EQ(editor.getDisplayedUnit(), "StateSorted");
+  renderFrame();
+  mPipe->push(&mDeviceCommand);
+  for (unsigned i = 0; i < 4; ++i) {
+    mPipe->push(&mRetained[i]);
+    mPipe->push(&mOpaque[0]);
+  }
+  ASSERT_TRUE(OvSorter::setDefaultOpaqueUnitTarget(OvSortPath::getSortPath("StateSorted")));
+  for (unsigned i = 0; i < 2; ++i) {
+    mPipe->push(&mRetained[i]);
+    for (const OvGraphics::OvShapeCommand& command : mOpaque)
+      mPipe->push(&command);
+  }
+  mPipe->flush();
+  renderFrame(); // its device command closes the frame above
+  ASSERT_NE(editor.lastRecord(), nullptr);
+  EXPECT_EQ(editor.lastRecord()->mUnitCommandsDelta, 6u);
+  EXPECT_EQ(editor.lastRecord()->mPainterCommandsDelta, 17u);
+  // Retargeted between frames: the frame still targeting "StateSorted" counts its 3 commands
+  // naming the default unit, the next one, back on the first target, none.
+  ASSERT_TRUE(OvSorter::setDefaultOpaqueUnitTarget(mOpaqueTarget));
+  renderFrame();
+  EXPECT_EQ(editor.lastRecord()->mUnitCommandsDelta, 3u);
+  renderFrame();
+  EXPECT_EQ(editor.lastRecord()->mUnitCommandsDelta, 0u);
+}
+
 TEST_F(OvQGraphicsPipeEditorTest, SteadySixtyFramesPerSecondShowTheFrameWork)
 {
   OvInspectedPipeEditor editor;

@@ -128,9 +128,14 @@ bool OvLODSwitcher::hasTransitionSupport(const OvNodeRendererContext& context)
 
 int OvLODSwitcher::chooseLevel(const OvLODGroupDecorator& group, float value, int current)
 {
+  return chooseLevel(group, value, current, group.getNbChildren());
+}
+
+int OvLODSwitcher::chooseLevel(const OvLODGroupDecorator& group, float value, int current, unsigned nbChildren)
+{
   const unsigned level = unsigned(group.computeLevel(value, current, group.getHysteresis()));
   const unsigned byThresholds = group.getNbLevels() - 1u;
-  const unsigned byChildren = group.getNbChildren() - 1u;
+  const unsigned byChildren = nbChildren - 1u;
   return int(std::min(level, std::min(byThresholds, byChildren)));
 }
 
@@ -179,7 +184,11 @@ void OvLODSwitcher::traverseWithoutKey(OvLODGroupDecorator* group, OvNodeRendere
 
 void OvLODSwitcher::traverse(OvLODGroupDecorator* group, OvNodeRendererContext& context)
 {
-  if (group == nullptr || group->getNbChildren() == 0)
+  if (group == nullptr)
+    return;
+  // Asked for once: the count bounds the level as well.
+  const unsigned nbChildren = group->getNbChildren();
+  if (nbChildren == 0)
     return;
   const OvFoundation::OvObject* key = getViewKey(context);
   if (key == nullptr) {
@@ -189,7 +198,7 @@ void OvLODSwitcher::traverse(OvLODGroupDecorator* group, OvNodeRendererContext& 
   // The plain traversal only queues children: no other view's entry is made meanwhile, and
   // the state is read and written in place.
   OvLODGroupDecorator::OvLODViewState& state = group->editViewState(key);
-  const int wanted = chooseLevel(*group, measure(*group, context, false), state.current);
+  const int wanted = chooseLevel(*group, measure(*group, context, false), state.current, nbChildren);
   if (state.target != -1 && state.target != state.current) {
     if (switchTransitionAndTraverse(group, context, state.current, state.target, wanted, state.start)) {
       state.current = state.target;

@@ -98,9 +98,8 @@ void OvScenePipeline::flush()
     // through it, is asked for in turn.
     if (mQueued > cDecoratedPrefetchDistance) {
       const std::size_t ahead = mHead + cDecoratedPrefetchDistance;
-      const OvNodeInterface* nearer = ahead < cQueueBlockSize
-                                          ? mHeadBlock->entries[ahead].node
-                                          : mHeadBlock->next->entries[ahead - cQueueBlockSize].node;
+      const OvNodeInterface* nearer = ahead < cQueueBlockSize ? mHeadBlock->entries[ahead].node
+                                                              : mHeadBlock->next->entries[ahead - cQueueBlockSize].node;
       if (nearer->isDecoratorLayer())
         if (const OvNodeInterface* decorated =
                 static_cast<const OvNodeDecorator*>(nearer)->OvNodeDecorator::getDecoratedNode())

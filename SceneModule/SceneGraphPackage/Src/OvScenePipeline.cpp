@@ -95,15 +95,25 @@ void OvScenePipeline::flush()
       prefetchNodeAndDerivedFields(later.node);
     }
     // A decorator asked for earlier is in by now: the node it wraps, which its traversal reads
-    // through it, is asked for in turn.
+    // through it, is asked for in turn, and so are the decorator's own fields past the lines
+    // asked for first (a level-of-detail group's per-view states, say).
     if (mQueued > cDecoratedPrefetchDistance) {
       const std::size_t ahead = mHead + cDecoratedPrefetchDistance;
       const OvNodeInterface* nearer = ahead < cQueueBlockSize ? mHeadBlock->entries[ahead].node
                                                               : mHeadBlock->next->entries[ahead - cQueueBlockSize].node;
-      if (nearer->isDecoratorLayer())
+      if (nearer->isDecoratorLayer()) {
+        const uintptr_t own = reinterpret_cast<uintptr_t>(nearer) + sizeof(OvNodeDecorator);
+        __builtin_prefetch(reinterpret_cast<const void*>(own + 64));
+        __builtin_prefetch(reinterpret_cast<const void*>(own + 128));
+        __builtin_prefetch(reinterpret_cast<const void*>(own + 192));
         if (const OvNodeInterface* decorated =
-                static_cast<const OvNodeDecorator*>(nearer)->OvNodeDecorator::getDecoratedNode())
+                static_cast<const OvNodeDecorator*>(nearer)->OvNodeDecorator::getDecoratedNode()) {
           prefetchNodeAndDerivedFields(decorated);
+          // A group's box ends a line further.
+          __builtin_prefetch(
+              reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(decorated) + cDerivedFieldsOffset + 128));
+        }
+      }
     }
     // Field by field, and before the node's traverse appends.
     const OvQueuedNode& front = mHeadBlock->entries[mHead];

@@ -95,8 +95,30 @@ public:
 
   // The level of the value (times the global factor) with the hysteresis band around the
   // current level. A current level without both neighbouring thresholds (one left over after
-  // thresholds were removed) gets no band.
-  int computeLevel(float value, int currentLevel, float hysteresis) const;
+  // thresholds were removed) gets no band. Inline: every traversal of every group in every
+  // view asks for it.
+  int computeLevel(float value, int currentLevel, float hysteresis) const
+  {
+    const float v = msGlobalFactor * value;
+    const unsigned n = unsigned(mLevels.size());
+    if (n == 0)
+      return 0;
+    const float* levels = mLevels.data();
+    unsigned i = n;
+    while (i > 0 && !(v > levels[i - 1]))
+      --i;
+    const int level = int(i < n - 1 ? i : n - 1);
+    // The band needs the threshold below the current level and the one at its index: a level
+    // past the thresholds has no band.
+    if (!(hysteresis > 0.0f) || currentLevel < 0 || unsigned(currentLevel) >= n)
+      return level;
+    const double h = double(hysteresis);
+    if (level < currentLevel)
+      return double(v) > double(levels[unsigned(currentLevel) - 1]) * (1.0 - h) ? currentLevel : level;
+    if (level > currentLevel)
+      return (1.0 + h) * double(levels[unsigned(currentLevel)]) > double(v) ? currentLevel : level;
+    return level;
+  }
   // -1 without children or for an unknown mode.
   int getBestResolutionLevel() const;
   int getLowerResolutionLevel() const;

@@ -80,6 +80,8 @@ protected:
 
   // The wanted level: computeLevel of the measure, limited by thresholds and children.
   static int chooseLevel(const OvLODGroupDecorator& group, float value, int current);
+  // The same with the group's number of children already at hand.
+  static int chooseLevel(const OvLODGroupDecorator& group, float value, int current, unsigned nbChildren);
   // Hands the child to the context's scene pipeline; nothing for a missing child.
   static void pushChild(OvLODGroupDecorator* group, OvNodeRendererContext& context, int level);
   static void cullChild(OvLODGroupDecorator* group, OvNodeCuller& culler, OvFoundation::OvVolumeIntersectionState state,

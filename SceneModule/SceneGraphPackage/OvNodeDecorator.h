@@ -125,7 +125,7 @@ public:
   OV_GRAPHICS_CLASS_REGISTRATION()
 
 protected:
-  OvNodeDecorator() = default;
+  OvNodeDecorator() { mFlags |= cDecoratorBit; }
   // Copies the node-interface flags and the decorated-node link (no installation).
   OvNodeDecorator(const OvNodeDecorator& other);
   ~OvNodeDecorator() override = default;

@@ -177,6 +177,8 @@ public:
     __builtin_prefetch(&mFlags);
     __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(&mFlags) + 56));
   }
+  // Whether this layer is a decorator (read from the flags, without a call).
+  bool isDecoratorLayer() const { return (mFlags & cDecoratorBit) != 0; }
   void setTransient(bool transient);
 
   static OvNodeInterface* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvNodeInterface*>(object); }
@@ -222,6 +224,8 @@ protected:
   static const uint8_t cWorldFrameValidBit = 1;
   static const uint8_t cBoundValidBit = 2;
   static const uint8_t cTransientBit = 4;
+  // Set once by the decorator's constructors, never cleared.
+  static const uint8_t cDecoratorBit = 8;
 
 private:
   static bool msIsClassInitialized;

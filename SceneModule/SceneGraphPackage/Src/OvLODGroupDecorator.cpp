@@ -113,28 +113,6 @@ void OvLODGroupDecorator::removeLevel(unsigned index)
     mLevels.erase(mLevels.begin() + index);
 }
 
-int OvLODGroupDecorator::computeLevel(float value, int current, float hysteresis) const
-{
-  const float v = msGlobalFactor * value;
-  const unsigned n = unsigned(mLevels.size());
-  if (n == 0)
-    return 0;
-  unsigned i = n;
-  while (i > 0 && !(v > mLevels[i - 1]))
-    --i;
-  const int level = int(std::min(i, n - 1));
-  // The band needs the threshold below the current level and the one at its index: a level
-  // past the thresholds has no band.
-  if (!(hysteresis > 0.0f) || current < 0 || unsigned(current) >= n)
-    return level;
-  const double h = double(hysteresis);
-  if (level < current)
-    return double(v) > double(mLevels[unsigned(current) - 1]) * (1.0 - h) ? current : level;
-  if (level > current)
-    return (1.0 + h) * double(mLevels[unsigned(current)]) > double(v) ? current : level;
-  return level;
-}
-
 int OvLODGroupDecorator::getBestResolutionLevel() const
 {
   const int n = int(getNbChildren());
@@ -265,7 +243,9 @@ void OvLODGroupDecorator::traverse(OvNodeRendererContext& context)
   __builtin_prefetch(mLevels.data());
   if (const OvNodeInterface* decorated = getDecoratedNode())
     __builtin_prefetch(decorated);
-  if (OvLODSwitcherInterface* switcher = editActiveSwitcher())
+  // The active switcher, read here without a call.
+  OvLODSwitcherInterface* switcher = mSwitcher != nullptr ? mSwitcher : OvLODSwitcherInterface::getDefault();
+  if (switcher != nullptr)
     switcher->traverse(this, context);
 }
 

@@ -23,12 +23,28 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 using namespace OvScene;
 
 OvFoundation::OvType* OvLODSwitcher::msType = nullptr;
 bool OvLODSwitcher::msIsGlobalTransitionEnabled = true;
 
 namespace {
+
+// The square roots of a and b, in that order; one instruction for both where the processor
+// has it, each as exact as std::sqrt.
+inline void squareRoots(double a, double b, double roots[2])
+{
+#if defined(__SSE2__)
+  _mm_storeu_pd(roots, _mm_sqrt_pd(_mm_set_pd(b, a)));
+#else
+  roots[0] = std::sqrt(a);
+  roots[1] = std::sqrt(b);
+#endif
+}
 
 const OvGraphics::OvView* referenceView(const OvNodeRendererContext& context)
 {
@@ -76,14 +92,25 @@ const OvFoundation::OvObject* OvLODSwitcher::getViewKey(const OvNodeRendererCont
 
 float OvLODSwitcher::measure(const OvLODGroupDecorator& group, const OvNodeRendererContext& context, bool culled)
 {
+  typedef OvFoundation::OvBox<double> OvBoxd;
   const OvFoundation::OvVolume<double>& bound = group.getBound();
   // A group's bound is a box: its centre and radius are read without the volume's dispatch.
-  const OvFoundation::OvBox<double>* box =
-      bound.getType() == OvFoundation::eBox ? static_cast<const OvFoundation::OvBox<double>*>(&bound) : nullptr;
-  const OvFoundation::OvVec3<double>& c =
-      box != nullptr ? box->OvFoundation::OvBox<double>::getCenter() : bound.getCenter();
-  const double r = box != nullptr ? box->OvFoundation::OvBox<double>::getRadius() : bound.getRadius();
+  const OvBoxd* box = bound.getType() == OvFoundation::eBox ? static_cast<const OvBoxd*>(&bound) : nullptr;
+  const OvFoundation::OvVec3<double>& c = box != nullptr ? box->OvBoxd::getCenter() : bound.getCenter();
   const OvGraphics::OvView* view = referenceView(context);
+  if (group.getMode() == OvLODGroupDecorator::eDistanceToCamera && view != nullptr && box != nullptr &&
+      box->OvBoxd::getState() != OvFoundation::eInfinite) {
+    // The usual case: the distance to the eye less the box's radius (half its diagonal, as
+    // the box answers it), both roots taken at once.
+    const OvFoundation::OvVec3<double> eye = view->getViewpoint().getMatrix().getTranslation();
+    const OvFoundation::OvVec3<double> size(box->OvBoxd::getWidth(), box->OvBoxd::getHeight(),
+                                            box->OvBoxd::getLength());
+    double roots[2];
+    squareRoots((c - eye).getSqrLength(), size.getSqrLength(), roots);
+    const float value = float(roots[0] - roots[1] * 0.5);
+    return value < 0.0f ? 0.0f : value;
+  }
+  const double r = box != nullptr ? box->OvBoxd::getRadius() : bound.getRadius();
   switch (group.getMode()) {
   case OvLODGroupDecorator::eDistanceToCamera: {
     if (view == nullptr)
@@ -128,9 +155,14 @@ bool OvLODSwitcher::hasTransitionSupport(const OvNodeRendererContext& context)
 
 int OvLODSwitcher::chooseLevel(const OvLODGroupDecorator& group, float value, int current)
 {
+  return chooseLevel(group, value, current, group.getNbChildren());
+}
+
+int OvLODSwitcher::chooseLevel(const OvLODGroupDecorator& group, float value, int current, unsigned nbChildren)
+{
   const unsigned level = unsigned(group.computeLevel(value, current, group.getHysteresis()));
   const unsigned byThresholds = group.getNbLevels() - 1u;
-  const unsigned byChildren = group.getNbChildren() - 1u;
+  const unsigned byChildren = nbChildren - 1u;
   return int(std::min(level, std::min(byThresholds, byChildren)));
 }
 
@@ -179,7 +211,11 @@ void OvLODSwitcher::traverseWithoutKey(OvLODGroupDecorator* group, OvNodeRendere
 
 void OvLODSwitcher::traverse(OvLODGroupDecorator* group, OvNodeRendererContext& context)
 {
-  if (group == nullptr || group->getNbChildren() == 0)
+  if (group == nullptr)
+    return;
+  // Asked for once: the count bounds the level as well.
+  const unsigned nbChildren = group->getNbChildren();
+  if (nbChildren == 0)
     return;
   const OvFoundation::OvObject* key = getViewKey(context);
   if (key == nullptr) {
@@ -189,7 +225,7 @@ void OvLODSwitcher::traverse(OvLODGroupDecorator* group, OvNodeRendererContext& 
   // The plain traversal only queues children: no other view's entry is made meanwhile, and
   // the state is read and written in place.
   OvLODGroupDecorator::OvLODViewState& state = group->editViewState(key);
-  const int wanted = chooseLevel(*group, measure(*group, context, false), state.current);
+  const int wanted = chooseLevel(*group, measure(*group, context, false), state.current, nbChildren);
   if (state.target != -1 && state.target != state.current) {
     if (switchTransitionAndTraverse(group, context, state.current, state.target, wanted, state.start)) {
       state.current = state.target;

@@ -40,6 +40,7 @@ OvNodeDecorator::OvNodeDecorator(const OvNodeDecorator& other)
   : OvNodeInterface(other)
   , mDecoratedNode(other.mDecoratedNode)
 {
+  mFlags |= cDecoratorBit;
 }
 
 // ---- Chains

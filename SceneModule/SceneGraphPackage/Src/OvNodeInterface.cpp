@@ -66,20 +66,20 @@ void OvNodeInterface::removeExtension(OvNodeExtension*, bool) {}
 
 void OvNodeInterface::setScene(OvNodeInterface*) {}
 
-void OvNodeInterface::traverse(OvNodeRendererContext& context)
+namespace {
+// The children of a node that has some, into the pipeline; kept apart so that the traversal
+// of a leaf, the most common one, sets up nothing of it.
+__attribute__((noinline)) void pushChildren(OvNodeInterface& node, OvNodeRendererContext& context,
+                                            OvFoundation::OvConsumer<OvNodeInterface>* pipeline, unsigned count)
 {
-  OvFoundation::OvConsumer<OvNodeInterface>* pipeline = context.editScenePipeline();
-  if (pipeline == nullptr)
-    return;
   // The children are taken a batch at a time: their first lines are asked for together,
   // before the first of them is read.
-  const unsigned count = getNbChildren();
   const unsigned cBatch = 16;
   OvNodeInterface* batch[cBatch];
   for (unsigned first = 0; first < count; first += cBatch) {
     const unsigned size = count - first < cBatch ? count - first : cBatch;
     for (unsigned i = 0; i < size; ++i) {
-      batch[i] = editChild(first + i);
+      batch[i] = node.editChild(first + i);
       if (batch[i] != nullptr)
         batch[i]->prefetchForWalk();
     }
@@ -92,6 +92,17 @@ void OvNodeInterface::traverse(OvNodeRendererContext& context)
           pipeline->push(batch[i]);
       }
   }
+}
+} // namespace
+
+void OvNodeInterface::traverse(OvNodeRendererContext& context)
+{
+  const unsigned count = getNbChildren();
+  if (count == 0)
+    return;
+  OvFoundation::OvConsumer<OvNodeInterface>* pipeline = context.editScenePipeline();
+  if (pipeline != nullptr)
+    pushChildren(*this, context, pipeline, count);
 }
 
 void OvNodeInterface::traverseAndCull(OvNodeCuller& culler, OvVolumeIntersectionState state)

@@ -1,6 +1,7 @@
 #include "SceneGraphPackage/OvScenePipeline.h"
 
 #include "SceneGraphPackage/OvFixedSizeModifier.h"
+#include "SceneGraphPackage/OvNodeDecorator.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "ScenePassPackage/OvShapeNode.h"
 
@@ -8,7 +9,20 @@ namespace OvScene {
 
 namespace {
 const std::size_t cPrefetchDistance = 16;
+// Half way: the decorated node of a decorator asked for at the full distance.
+const std::size_t cDecoratedPrefetchDistance = 8;
 const uintptr_t cDerivedFieldsOffset = 448;
+
+// The first lines of the node and the first lines of the fields of the classes derived from
+// the plain node (a group's children and box, a shape's command), which lie past its name,
+// URL and extensions.
+inline void prefetchNodeAndDerivedFields(const OvNodeInterface* node)
+{
+  node->prefetchForWalk();
+  const uintptr_t address = reinterpret_cast<uintptr_t>(node);
+  __builtin_prefetch(reinterpret_cast<const void*>(address + cDerivedFieldsOffset));
+  __builtin_prefetch(reinterpret_cast<const void*>(address + cDerivedFieldsOffset + 64));
+}
 } // namespace
 
 OvScenePipeline::OvScenePipeline()
@@ -78,12 +92,28 @@ void OvScenePipeline::flush()
       const std::size_t ahead = mHead + cPrefetchDistance;
       const OvQueuedNode& later =
           ahead < cQueueBlockSize ? mHeadBlock->entries[ahead] : mHeadBlock->next->entries[ahead - cQueueBlockSize];
-      later.node->prefetchForWalk();
-      // The first fields of the classes derived from the plain node (a group's children, a
-      // shape's command) lie past its name, URL and extensions: those lines are asked for too.
-      const uintptr_t address = reinterpret_cast<uintptr_t>(later.node);
-      __builtin_prefetch(reinterpret_cast<const void*>(address + cDerivedFieldsOffset));
-      __builtin_prefetch(reinterpret_cast<const void*>(address + cDerivedFieldsOffset + 64));
+      prefetchNodeAndDerivedFields(later.node);
+    }
+    // A decorator asked for earlier is in by now: the node it wraps, which its traversal reads
+    // through it, is asked for in turn, and so are the decorator's own fields past the lines
+    // asked for first (a level-of-detail group's per-view states, say).
+    if (mQueued > cDecoratedPrefetchDistance) {
+      const std::size_t ahead = mHead + cDecoratedPrefetchDistance;
+      const OvNodeInterface* nearer = ahead < cQueueBlockSize ? mHeadBlock->entries[ahead].node
+                                                              : mHeadBlock->next->entries[ahead - cQueueBlockSize].node;
+      if (nearer->isDecoratorLayer()) {
+        const uintptr_t own = reinterpret_cast<uintptr_t>(nearer) + sizeof(OvNodeDecorator);
+        __builtin_prefetch(reinterpret_cast<const void*>(own + 64));
+        __builtin_prefetch(reinterpret_cast<const void*>(own + 128));
+        __builtin_prefetch(reinterpret_cast<const void*>(own + 192));
+        if (const OvNodeInterface* decorated =
+                static_cast<const OvNodeDecorator*>(nearer)->OvNodeDecorator::getDecoratedNode()) {
+          prefetchNodeAndDerivedFields(decorated);
+          // A group's box ends a line further.
+          __builtin_prefetch(
+              reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(decorated) + cDerivedFieldsOffset + 128));
+        }
+      }
     }
     // Field by field, and before the node's traverse appends.
     const OvQueuedNode& front = mHeadBlock->entries[mHead];

@@ -2,11 +2,13 @@
 
 #include "SceneGraphPackage/OvLODTileSwitcher.h"
 
+#include "ViewPackage/OvViewpoint.h"
 #include "ViewPackage/OvViewport.h"
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 #include <functional>
 
 // Compiled together with the other tests of the program: its names stay its own.
@@ -219,6 +221,61 @@ TEST_F(OvLODSwitcherTest, ABoundBehindThePixelVectorMeasuresAsLargeAsCanBe)
   mContext.setPixelSizeVector(behind);
   EXPECT_EQ(OvLODSwitcher::measure(*mLOD, mContext, false), std::numeric_limits<float>::infinity());
   EXPECT_EQ(OvLODSwitcher::measure(*mLOD, mContext, true), FLT_MAX);
+}
+
+// Camera-distance mode measures the distance from the reference view's eye to the group's
+// box centre less the box's radius, as the volume itself answers both (0 with the eye inside),
+// in the plain and the culled walk; a group measuring exactly its first threshold shows level
+// 0, one a float past it level 1. Each row is a view of its own (a fresh scene pass), whose
+// first frame shows the chosen level at once.
+TEST_F(OvLODSwitcherTest, TheCameraDistanceIsTheBoxsLessItsRadiusAndAThresholdKeepsTheLevelBelow)
+{
+  typedef OvFoundation::OvVec3<double> OvVec3d;
+  mLOD->setMode(OvLODGroupDecorator::eDistanceToCamera);
+  OvGraphics::OvView* view = OvGraphics::OvView::create();
+  view->addReference();
+  mPipe->editContext().setReferenceView(view);
+  const OvFoundation::OvVolume<double>& bound = mLOD->getBound();
+  ASSERT_EQ(bound.getType(), OvFoundation::eBox);
+  struct Row
+  {
+    const char* name;
+    OvVec3d eye;
+    int nudge; // where the first threshold lies: below the measure (-1), at it (0), above (1)
+    const char* shown;
+  };
+  const Row rows[] = {{"along an axis, at the threshold", {0, 0, 40}, 0, "L0:0@1 "},
+                      {"along an axis, just past it", {0, 0, 40}, -1, "L1:0@1 "},
+                      {"off the axes, at the threshold", {3.25, -7.5, 11.125}, 0, "L0:0@1 "},
+                      {"off the axes, just before it", {3.25, -7.5, 11.125}, 1, "L0:0@1 "},
+                      {"off the axes, just past it", {3.25, -7.5, 11.125}, -1, "L1:0@1 "},
+                      {"far away, just past it", {1.0e5, 2.5e4, -3.0e3}, -1, "L1:0@1 "}};
+  std::vector<OvScenePass*> passes;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvFoundation::OvMat4<double> matrix = OvFoundation::OvMat4<double>::cIdentity;
+    matrix.setTranslation(row.eye);
+    view->editViewpoint().setMatrix(matrix);
+    const float expected = float((bound.getCenter() - row.eye).getLength() - bound.getRadius());
+    ASSERT_GT(expected, 0.0f);
+    EXPECT_EQ(OvLODSwitcher::measure(*mLOD, mContext, false), expected);
+    EXPECT_EQ(OvLODSwitcher::measure(*mLOD, mContext, true), expected);
+    const float first = row.nudge == 0 ? expected : std::nextafter(expected, row.nudge * FLT_MAX);
+    mLOD->removeAllLevels();
+    for (float threshold : {first, 2.0f * expected + 1.0f, FLT_MAX})
+      mLOD->insertLevel(threshold, ~0u);
+    passes.push_back(OvScenePass::cast(OvFoundation::OvObject::create("OvScenePass")));
+    mContext.setScenePass(passes.back());
+    EXPECT_EQ(describe(frame(0.0)), row.shown);
+  }
+  view->editViewpoint().setMatrix(OvFoundation::OvMat4<double>::cIdentity);
+  EXPECT_EQ(OvLODSwitcher::measure(*mLOD, mContext, false), 0.0f) << "the eye inside the box";
+  mContext.setScenePass(mPass);
+  for (OvScenePass* pass : passes)
+    pass->destroy();
+  mPipe->editContext().setReferenceView(nullptr);
+  view->removeReference();
+  view->destroy();
 }
 
 namespace {

@@ -409,3 +409,53 @@ TEST_F(OvScenePipelineTest, WideLevelsKeepTheirOrderAcrossTheQueueStorage)
     root->destroy();
   }
 }
+
+// The walk asks ahead for the node each queued decorator wraps: decorated children, chains of
+// two, children without decorator and a decorator wrapping nothing, queued far past that
+// distance, walk in order as their nodes do, and only decorators say they are one (a copy of
+// a decorator too).
+TEST_F(OvScenePipelineTest, QueuedDecoratorsWalkAsTheNodesTheyWrap)
+{
+  OvDecoratorTypeScope types;
+  OvWalkGroup* root = OvWalkGroup::make("r", mLog);
+  std::vector<std::string> expected = {"r"};
+  for (int i = 0; i < 40; ++i) {
+    OvWalkGroup* child = OvWalkGroup::make("c" + std::to_string(i), mLog);
+    root->insertChild(child, ~0u);
+    for (int layer = 0; layer < i % 3; ++layer)
+      ASSERT_NE(decorate(child), nullptr);
+    child->insertChild(OvWalkGroup::make("g" + std::to_string(i), mLog), ~0u);
+    expected.push_back(child->getName());
+  }
+  for (int i = 0; i < 40; ++i)
+    expected.push_back("g" + std::to_string(i));
+  walk(root);
+  EXPECT_EQ(mLog.rendered, expected);
+
+  // A decorator without node, queued among decorated ones, renders nothing and stops nothing.
+  OvTestDecorator* bare = new OvTestDecorator;
+  mLog = OvWalkLog();
+  mPipeline.pushNotIgnored(bare);
+  for (unsigned i = 0; i < 20; ++i)
+    mPipeline.push(root->editChild(i));
+  mPipeline.flush();
+  ASSERT_EQ(mLog.rendered.size(), 40u);
+  EXPECT_EQ(mLog.rendered.front(), "c0");
+  EXPECT_EQ(mLog.rendered[19], "c19");
+  EXPECT_EQ(mLog.rendered.back(), "g19");
+
+  EXPECT_TRUE(bare->isDecoratorLayer());
+  EXPECT_FALSE(root->isDecoratorLayer());
+  OvNodeInterface* top = root->editChild(2);
+  ASSERT_NE(top, root->getChild(2)->getReference());
+  EXPECT_TRUE(top->isDecoratorLayer());
+  EXPECT_TRUE(top->editDecoratedNode()->isDecoratorLayer()) << "the inner decorator of a chain of two";
+  EXPECT_FALSE(top->editReference()->isDecoratorLayer());
+  OvNodeInterface* copy = top->clone(true);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_TRUE(copy->isDecoratorLayer());
+  EXPECT_FALSE(copy->editReference()->isDecoratorLayer());
+  copy->destroy();
+  OvNodeDecorator::destroy(bare);
+  root->destroy();
+}

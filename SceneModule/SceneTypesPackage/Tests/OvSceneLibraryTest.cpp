@@ -169,20 +169,20 @@ bool roundTripABitmap()
 // made.
 int checkFreeImageLoadsOnTheFirstPicture()
 {
-  OvFoundation::Testing::OvReportCollector reports;
-  reports.install(16);
   Ov::initialize();
   int failures = isFreeImageLoaded() ? 1 : 0;
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(16);
   if (!roundTripABitmap() || !isFreeImageLoaded())
     failures |= 2;
   OvSceneLibrary::finalize();
   OvSceneLibrary::initialize();
   if (!roundTripABitmap())
     failures |= 4;
-  Ov::finalize();
   if (!reports.take().empty())
     failures |= 8;
   reports.uninstall();
+  Ov::finalize();
   return failures;
 }
 

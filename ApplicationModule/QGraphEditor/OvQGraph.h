@@ -49,6 +49,9 @@ public:
   // null when none has it or for an empty id. Constant time: the graph keeps an index that
   // insertNode, removeNode, clear and the nodes' setData keep up to date.
   OvQGraphNode* findNode(const QString& id) const;
+  // Every node whose payload has this "Id" text, in getAllNodes() order; constant time as
+  // findNode, and empty where findNode answers null.
+  QList<OvQGraphNode*> findNodes(const QString& id) const;
 
 protected slots:
   void nodeHasMovedSlot(OvQGraphNode* pNode);

@@ -121,6 +121,9 @@ protected:
   OvApplication::OvQGraphNode* findNode(const QString& pId);
 
 private:
+  // Every drawn node whose data "Id" is that text, in the graph's node order (for an empty
+  // text, every node: the caller compares).
+  QList<OvApplication::OvQGraphNode*> nodesCarrying(const QString& pId) const;
   // The graph check: the first fault found is reported through notifyInformation.
   bool checkLGValidity(const QJsonObject& graph);
   bool checkSLAValidity(const QString& id, QStringList& paTypes, QList<QMap<QString, QVariant>>& actions);

@@ -44,6 +44,23 @@ public:
   bool saveToBuffer(const OvFoundation::OvObject* object, std::vector<uint8_t>& bytes,
                     const OvSaveAttribute& attribute) override;
 
+  // What the registration knows of one FreeImage format without loading FreeImage: its
+  // number, whether FreeImage reads it, reads its header without the pixels, writes it, its
+  // MIME type and its extensions (comma-separated).
+  struct OvFormatEntry
+  {
+    int format;
+    bool reads;
+    bool readsWithoutPixels;
+    bool writes;
+    const char* mime;
+    const char* extensions;
+  };
+  // Every format of the FreeImage version built against, last first.
+  static const std::vector<OvFormatEntry>& getFormatTable();
+  // That version, "major.minor.serial".
+  static std::string getFreeImageVersion();
+
   // The engine pixel-format name a bitmap of that FreeImage colour type and depth becomes;
   // empty when such bitmaps are not read.
   static std::string getPixelFormatDescriptor(int colorType, unsigned bitsPerPixel);

@@ -1,10 +1,20 @@
 # The image codec pack reads and writes the common image files through FreeImage (Debian's
-# libfreeimage-dev ships no pkg-config file). Public: the codec tests and benchmarks compare
-# with FreeImage's own results.
+# libfreeimage-dev ships no pkg-config file). The library loads FreeImage on its first image,
+# so it does not link it: a program that decodes no image does not load FreeImage and the
+# dozen image libraries behind it at start. The codec tests, benchmarks and fuzz target link
+# it, as they compare with FreeImage's own results.
 find_path(OV_FREEIMAGE_INCLUDE_DIR FreeImage.h REQUIRED)
 find_library(OV_FREEIMAGE_LIBRARY NAMES freeimage REQUIRED)
 target_include_directories(OvScene SYSTEM PUBLIC ${OV_FREEIMAGE_INCLUDE_DIR})
-target_link_libraries(OvScene PUBLIC ${OV_FREEIMAGE_LIBRARY})
+target_link_libraries(OvScene PRIVATE ${CMAKE_DL_LIBS})
+function(ov_resource_programs_link_freeimage)
+  foreach(program OvScene_ResourcePackage_Tests OvScene_ResourcePackage_Benchmarks OvImageCodecsFuzz)
+    if(TARGET ${program})
+      target_link_libraries(${program} PRIVATE ${OV_FREEIMAGE_LIBRARY})
+    endif()
+  endforeach()
+endfunction()
+cmake_language(DEFER CALL ov_resource_programs_link_freeimage)
 
 # The coordinate-generator benchmark measures methods called by name against OpenSceneGraph's
 # class interface when Debian's libopenscenegraph-dev is installed; the peer links into the

@@ -115,6 +115,11 @@ OvQGraphNode* OvQGraph::findNode(const QString& id) const
   return found == mNodeIndex.constEnd() || found->isEmpty() ? nullptr : found->first();
 }
 
+QList<OvQGraphNode*> OvQGraph::findNodes(const QString& id) const
+{
+  return mNodeIndex.value(id);
+}
+
 void OvQGraph::indexNode(OvQGraphNode* node)
 {
   const QString id = identifierOf(node);

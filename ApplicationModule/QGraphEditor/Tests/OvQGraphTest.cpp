@@ -431,20 +431,30 @@ TEST(OvQGraphTest, FindsNodesByTheIdentifierOfTheirPayload)
   EXPECT_EQ(graph.findNode(QStringLiteral("b")), b);
   EXPECT_EQ(graph.findNode(QStringLiteral("c")), nullptr);
   EXPECT_EQ(graph.findNode(QString()), nullptr);
+  EXPECT_EQ(graph.findNodes(QStringLiteral("a")), (QList<OvQGraphNode*>{a, twin}));
+  EXPECT_EQ(graph.findNodes(QStringLiteral("b")), QList<OvQGraphNode*>{b});
+  EXPECT_TRUE(graph.findNodes(QStringLiteral("c")).isEmpty());
+  EXPECT_TRUE(graph.findNodes(QString()).isEmpty());
 
   // A changed payload moves the node in the index; the first carrier in list order wins.
   a->setData(payload(QStringLiteral("c")));
   EXPECT_EQ(graph.findNode(QStringLiteral("a")), twin);
   EXPECT_EQ(graph.findNode(QStringLiteral("c")), a);
+  EXPECT_EQ(graph.findNodes(QStringLiteral("a")), QList<OvQGraphNode*>{twin});
   a->setData(payload(QStringLiteral("a")));
   EXPECT_EQ(graph.findNode(QStringLiteral("a")), a);
+  // Back in the index, the node takes its place of the list again, before the later twin.
+  EXPECT_EQ(graph.findNodes(QStringLiteral("a")), (QList<OvQGraphNode*>{a, twin}));
   graph.removeNode(a);
   EXPECT_EQ(graph.findNode(QStringLiteral("a")), twin);
+  EXPECT_EQ(graph.findNodes(QStringLiteral("a")), QList<OvQGraphNode*>{twin});
   a = nullptr;
   b->setData(QVariant(5));
   EXPECT_EQ(graph.findNode(QStringLiteral("b")), nullptr);
+  EXPECT_TRUE(graph.findNodes(QStringLiteral("b")).isEmpty());
   graph.clear();
   EXPECT_EQ(graph.findNode(QStringLiteral("a")), nullptr);
+  EXPECT_TRUE(graph.findNodes(QStringLiteral("a")).isEmpty());
 }
 
 } // namespace

@@ -472,6 +472,14 @@ OvQGraphNode* TvsQLearningGraphEditorWidget::findNode(const QString& pId)
   return mUi->mGraphEditorWidget->getGraph()->findNode(pId);
 }
 
+QList<OvQGraphNode*> TvsQLearningGraphEditorWidget::nodesCarrying(const QString& pId) const
+{
+  // The graph's index answers for an identifier without walking a large graph's other nodes;
+  // it leaves out nodes without one, which only a walk finds.
+  const OvApplication::OvQGraph* graph = mUi->mGraphEditorWidget->getGraph();
+  return pId.isEmpty() ? graph->getAllNodes() : graph->findNodes(pId);
+}
+
 void TvsQLearningGraphEditorWidget::smartLearningAtomLoaded(const TvsQSmartLearningAtom* pSLA, const RequestMetaData&)
 {
   if (pSLA == nullptr)
@@ -483,7 +491,7 @@ void TvsQLearningGraphEditorWidget::smartLearningAtomLoaded(const TvsQSmartLearn
     TvsQSmartLearningAtom* copy = store != nullptr ? store->getLocalCopy(id) : nullptr;
     if (copy != nullptr) {
       const QString name = copy->getName();
-      for (OvQGraphNode* node : mUi->mGraphEditorWidget->getGraph()->getAllNodes()) {
+      for (OvQGraphNode* node : nodesCarrying(id)) {
         QVariantMap data = node->getData().toMap();
         if (data.value(GraphItemData::id()).toString() != id ||
             data.value(GraphItemData::type()).toString() != GraphItemData::smartLearningAtomType())
@@ -517,7 +525,7 @@ void TvsQLearningGraphEditorWidget::smartLearningAtomNameChanged(const TvsQDataE
   if (atom == nullptr)
     return;
   const QString id = atom->getIdentifier();
-  for (OvQGraphNode* node : mUi->mGraphEditorWidget->getGraph()->getAllNodes()) {
+  for (OvQGraphNode* node : nodesCarrying(id)) {
     const QVariantMap data = node->getData().toMap();
     if (data.value(GraphItemData::id()).toString() == id &&
         data.value(GraphItemData::type()).toString() == GraphItemData::smartLearningAtomType()) {

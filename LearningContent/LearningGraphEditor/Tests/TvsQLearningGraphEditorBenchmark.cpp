@@ -82,14 +82,30 @@ Fixture& fixture()
   return instance;
 }
 
-bool sceneComplete(OvApplication::OvQGraphEditorView* view)
+bool isLoading(const OvApplication::OvQGraphNode* node)
+{
+  return node->getData().toMap().value(QStringLiteral("Loading")).toBool();
+}
+
+// Whether the scene holds every node and edge and no node is still loading. The check runs
+// between event-loop slices while the replies come in: it resumes at the first node it last
+// saw loading (`checked` counts the nodes before it, found loaded), so that the waiting does
+// not walk the whole scene each time, and walks it whole once more before answering yes.
+bool sceneComplete(OvApplication::OvQGraphEditorView* view, int& checked)
 {
   OvApplication::OvQGraph* graph = view->getGraph();
-  if (graph->getAllNodes().size() != cGoals + cObjectives || graph->getAllEdges().size() != cEdges)
+  const QList<OvApplication::OvQGraphNode*>& nodes = graph->getAllNodes();
+  if (nodes.size() != cGoals + cObjectives || graph->getAllEdges().size() != cEdges)
     return false;
-  for (OvApplication::OvQGraphNode* node : graph->getAllNodes())
-    if (node->getData().toMap().value(QStringLiteral("Loading")).toBool())
+  while (checked < nodes.size() && !isLoading(nodes[checked]))
+    ++checked;
+  if (checked < nodes.size())
+    return false;
+  for (const OvApplication::OvQGraphNode* node : nodes)
+    if (isLoading(node)) {
+      checked = 0;
       return false;
+    }
   return true;
 }
 
@@ -108,7 +124,8 @@ void BM_OpenLargeGraphInEditor(benchmark::State& state)
     QCoreApplication::processEvents();
     state.ResumeTiming();
     editor->open(cGraphId);
-    if (!waitFor([view]() { return sceneComplete(view); }))
+    int checked = 0;
+    if (!waitFor([view, &checked]() { return sceneComplete(view, checked); }))
       state.SkipWithError("the scene did not complete");
     state.PauseTiming();
     editor.reset();

@@ -18,6 +18,7 @@
 #include "SystemPackage/OvURL.h"
 
 #include <FreeImage.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -25,6 +26,7 @@
 #include <cstring>
 #include <iostream>
 #include <map>
+#include <mutex>
 #include <streambuf>
 
 using namespace OvCodecs;
@@ -65,6 +67,123 @@ namespace {
 void report(const std::string& text)
 {
   OvFoundation::OvException::create("OvImageCodecs plugin: " + text);
+}
+
+// ---------------------------------------------------------------------------------------
+// FreeImage and the image libraries it links (a dozen that nothing else in a program needs)
+// are loaded on the first image read or written, not when the library starts: a program
+// that decodes no image neither maps them nor resolves their symbols at start.
+
+static_assert(FREEIMAGE_MAJOR_VERSION == 3, "the library is loaded by its name of version 3");
+const char cFreeImageLibraryName[] = "libfreeimage.so.3";
+
+#define OV_FREEIMAGE_FUNCTIONS(X)                                                                                      \
+  X(Allocate)                                                                                                          \
+  X(ColorQuantize)                                                                                                     \
+  X(ColorQuantizeEx)                                                                                                   \
+  X(ConvertTo24Bits)                                                                                                   \
+  X(DeInitialise)                                                                                                      \
+  X(FIFSupportsNoPixels)                                                                                               \
+  X(FIFSupportsWriting)                                                                                                \
+  X(GetBPP)                                                                                                            \
+  X(GetBits)                                                                                                           \
+  X(GetColorType)                                                                                                      \
+  X(GetColorsUsed)                                                                                                     \
+  X(GetFIFFromFilename)                                                                                                \
+  X(GetFileTypeFromHandle)                                                                                             \
+  X(GetFormatFromFIF)                                                                                                  \
+  X(GetGreenMask)                                                                                                      \
+  X(GetHeight)                                                                                                         \
+  X(GetImageType)                                                                                                      \
+  X(GetInfoHeader)                                                                                                     \
+  X(GetPalette)                                                                                                        \
+  X(GetPitch)                                                                                                          \
+  X(GetScanLine)                                                                                                       \
+  X(GetTransparencyCount)                                                                                              \
+  X(GetTransparencyTable)                                                                                              \
+  X(GetWidth)                                                                                                          \
+  X(Initialise)                                                                                                        \
+  X(IsTransparent)                                                                                                     \
+  X(LoadFromHandle)                                                                                                    \
+  X(SaveToHandle)                                                                                                      \
+  X(SetTransparencyTable)                                                                                              \
+  X(SetTransparent)                                                                                                    \
+  X(Unload)
+
+struct OvFreeImageFunctions
+{
+#define OV_FREEIMAGE_POINTER(name) decltype(&::FreeImage_##name) name = nullptr;
+  OV_FREEIMAGE_FUNCTIONS(OV_FREEIMAGE_POINTER)
+#undef OV_FREEIMAGE_POINTER
+  bool loaded = false;
+};
+
+// Loaded once for the process and never unloaded, so that FreeImage's own one-time state
+// stays with a module that is there until the end.
+OvFreeImageFunctions loadFreeImage()
+{
+  OvFreeImageFunctions functions;
+  void* handle = dlopen(cFreeImageLibraryName, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+  if (handle == nullptr) {
+    const char* reason = dlerror();
+    report(std::string("The image library ") + cFreeImageLibraryName +
+           " cannot be loaded: " + (reason != nullptr ? reason : "unknown reason") + ".");
+    return functions;
+  }
+  bool complete = true;
+#define OV_FREEIMAGE_RESOLVE(name)                                                                                     \
+  functions.name = reinterpret_cast<decltype(functions.name)>(dlsym(handle, "FreeImage_" #name));                      \
+  complete = complete && functions.name != nullptr;
+  OV_FREEIMAGE_FUNCTIONS(OV_FREEIMAGE_RESOLVE)
+#undef OV_FREEIMAGE_RESOLVE
+  if (!complete) {
+    report(std::string("The image library ") + cFreeImageLibraryName + " lacks functions the image codecs use.");
+    return OvFreeImageFunctions();
+  }
+  functions.loaded = true;
+  return functions;
+}
+
+const OvFreeImageFunctions& freeImage()
+{
+  static const OvFreeImageFunctions functions = loadFreeImage();
+  return functions;
+}
+
+// FreeImage's plug-in table is set up on the first use of a codec pack and ended with the
+// last pack alive (a pack of a restarted library may start before the former one ends).
+std::mutex gFreeImageStartMutex;
+std::atomic<bool> gFreeImageStarted(false);
+int gLivingPacks = 0;
+
+bool startFreeImage()
+{
+  if (gFreeImageStarted.load(std::memory_order_acquire))
+    return true;
+  const OvFreeImageFunctions& functions = freeImage();
+  if (!functions.loaded)
+    return false;
+  std::lock_guard<std::mutex> lock(gFreeImageStartMutex);
+  if (!gFreeImageStarted.load(std::memory_order_relaxed)) {
+    functions.Initialise(FALSE);
+    gFreeImageStarted.store(true, std::memory_order_release);
+  }
+  return true;
+}
+
+void packMade()
+{
+  std::lock_guard<std::mutex> lock(gFreeImageStartMutex);
+  ++gLivingPacks;
+}
+
+void packEnded()
+{
+  std::lock_guard<std::mutex> lock(gFreeImageStartMutex);
+  if (--gLivingPacks > 0 || !gFreeImageStarted.load(std::memory_order_relaxed))
+    return;
+  freeImage().DeInitialise();
+  gFreeImageStarted.store(false, std::memory_order_release);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -250,17 +369,17 @@ OvDeclaredSize readDeclaredSize(FREE_IMAGE_FORMAT format, std::streambuf& stream
     bitsPerPixel = 32;
     return OvDeclaredSize::eRead;
   }
-  if (!FreeImage_FIFSupportsNoPixels(format))
+  if (!freeImage().FIFSupportsNoPixels(format))
     return OvDeclaredSize::eUnknowable;
   rewind(stream);
-  FIBITMAP* header = FreeImage_LoadFromHandle(format, &io, &stream, FIF_LOAD_NOPIXELS);
+  FIBITMAP* header = freeImage().LoadFromHandle(format, &io, &stream, FIF_LOAD_NOPIXELS);
   rewind(stream);
   if (header == nullptr)
     return OvDeclaredSize::eUnreadable;
-  width = FreeImage_GetWidth(header);
-  height = FreeImage_GetHeight(header);
-  bitsPerPixel = FreeImage_GetBPP(header);
-  FreeImage_Unload(header);
+  width = freeImage().GetWidth(header);
+  height = freeImage().GetHeight(header);
+  bitsPerPixel = freeImage().GetBPP(header);
+  freeImage().Unload(header);
   return OvDeclaredSize::eRead;
 }
 
@@ -353,7 +472,7 @@ bool isTIFFLayoutDecodable(std::streambuf& stream)
 // A scanline of a bitmap, addressed from its start.
 const BYTE* scanline(FIBITMAP* bitmap, unsigned y)
 {
-  return FreeImage_GetScanLine(bitmap, int(y));
+  return freeImage().GetScanLine(bitmap, int(y));
 }
 
 bool isGrey(FREE_IMAGE_COLOR_TYPE type)
@@ -365,8 +484,8 @@ bool isGrey(FREE_IMAGE_COLOR_TYPE type)
 // palette.
 FREE_IMAGE_COLOR_TYPE tableColorType(FIBITMAP* bitmap)
 {
-  const FREE_IMAGE_COLOR_TYPE type = FreeImage_GetColorType(bitmap);
-  if (isGrey(type) && FreeImage_GetTransparencyCount(bitmap) != 0)
+  const FREE_IMAGE_COLOR_TYPE type = freeImage().GetColorType(bitmap);
+  if (isGrey(type) && freeImage().GetTransparencyCount(bitmap) != 0)
     return FIC_PALETTE;
   return type;
 }
@@ -524,21 +643,21 @@ OvObject* wrapImageToExpectedType(OvImage* image, const OvFoundation::OvType* ex
 
 extern "C" FIBITMAP* FreeImage_LoadFromMem(int format, OvFreeImageMemoryHeader* header, int flags)
 {
-  if (header == nullptr || header->data == nullptr)
+  if (header == nullptr || header->data == nullptr || !startFreeImage())
     return nullptr;
   header->position = 0;
   FreeImageIO io = memoryIO();
-  return FreeImage_LoadFromHandle(FREE_IMAGE_FORMAT(format), &io, header, flags);
+  return freeImage().LoadFromHandle(FREE_IMAGE_FORMAT(format), &io, header, flags);
 }
 
 extern "C" int FreeImage_SaveToMem(int format, FIBITMAP* bitmap, OvFreeImageMemoryHeader* header, int flags)
 {
-  if (header == nullptr)
+  if (header == nullptr || !startFreeImage())
     return 0;
   header->length = 0;
   header->position = 0;
   FreeImageIO io = memoryIO();
-  return FreeImage_SaveToHandle(FREE_IMAGE_FORMAT(format), bitmap, &io, header, flags);
+  return freeImage().SaveToHandle(FREE_IMAGE_FORMAT(format), bitmap, &io, header, flags);
 }
 
 // -----------------------------------------------------------------------------------------
@@ -546,16 +665,71 @@ extern "C" int FreeImage_SaveToMem(int format, FIBITMAP* bitmap, OvFreeImageMemo
 OvImageCodecs::OvImageCodecs()
   : OvCodec("Orvelin Image Codecs Pack", true, true, 3)
 {
-  setName(std::string("Orvelin Image Codecs Pack ") + FreeImage_GetVersion() + " Codec Pack");
+  setName(std::string("Orvelin Image Codecs Pack ") + getFreeImageVersion() + " Codec Pack");
   mSupportedTypes.push_back(&OvImage::getType());
   mSupportedTypes.push_back(&OvImageSet::getType());
   mSupportedTypes.push_back(&OvGraphics::OvTexture::getType());
-  FreeImage_Initialise(FALSE);
+  packMade();
 }
 
 OvImageCodecs::~OvImageCodecs()
 {
-  FreeImage_DeInitialise();
+  packEnded();
+}
+
+std::string OvImageCodecs::getFreeImageVersion()
+{
+  return std::to_string(FREEIMAGE_MAJOR_VERSION) + "." + std::to_string(FREEIMAGE_MINOR_VERSION) + "." +
+         std::to_string(FREEIMAGE_RELEASE_SERIAL);
+}
+
+const std::vector<OvImageCodecs::OvFormatEntry>& OvImageCodecs::getFormatTable()
+{
+  // What FreeImage 3.18 answers for each of its formats, last first, as the registration
+  // walks them (enabled, FIFSupportsReading, FIFSupportsNoPixels, FIFSupportsWriting,
+  // GetFIFMimeType, GetFIFExtensionList); the codec tests compare it with the library's
+  // answers.
+  static const std::vector<OvFormatEntry> table = {
+      {36, true, true, true, "image/vnd.ms-photo", "jxr,wdp,hdp"},
+      {35, true, true, true, "image/webp", "webp"},
+      {34, true, true, false, "image/x-dcraw",
+       "3fr,arw,bay,bmq,cap,cine,cr2,crw,cs1,dc2,dcr,drf,dsc,dng,erf,fff,ia,iiq,k25,kc2,kdc,mdc,mef,mos,mrw,nef,nrw,"
+       "orf,pef,ptx,pxn,qtk,raf,raw,rdc,rw2,rwl,rwz,sr2,srf,srw,sti,x3f"},
+      {33, true, false, false, "image/x-pict", "pct,pict,pic"},
+      {32, true, true, true, "image/x-portable-floatmap", "pfm"},
+      {31, true, false, true, "image/jp2", "jp2"},
+      {30, true, false, true, "image/j2k", "j2k,j2c"},
+      {29, true, true, true, "image/x-exr", "exr"},
+      {28, true, false, false, "image/x-sgi", "sgi,rgb,rgba,bw"},
+      {27, false, false, false, "image/fax-g3", "g3"},
+      {26, true, true, true, "image/vnd.radiance", "hdr"},
+      {25, true, false, true, "image/gif", "gif"},
+      {24, true, false, false, "image/x-dds", "dds"},
+      {23, true, true, true, "image/x-xpixmap", "xpm"},
+      {22, true, false, false, "image/x-xbitmap", "xbm"},
+      {21, true, true, false, "image/x-cut", "cut"},
+      {20, true, true, true, "image/vnd.adobe.photoshop", "psd,psb"},
+      {19, true, false, true, "image/vnd.wap.wbmp", "wap,wbmp,wbm"},
+      {18, true, true, true, "image/tiff", "tif,tiff"},
+      {17, true, true, true, "image/x-tga", "tga,targa"},
+      {16, true, true, false, "image/x-cmu-raster", "ras"},
+      {15, true, true, true, "image/freeimage-pnm", "ppm"},
+      {14, true, true, true, "image/freeimage-pnm", "ppm"},
+      {13, true, true, true, "image/png", "png"},
+      {12, true, true, true, "image/freeimage-pnm", "pgm"},
+      {11, true, true, true, "image/freeimage-pnm", "pgm"},
+      {10, true, true, false, "image/x-pcx", "pcx"},
+      {9, true, true, false, "image/x-photo-cd", "pcd"},
+      {8, true, true, true, "image/freeimage-pnm", "pbm"},
+      {7, true, true, true, "image/freeimage-pnm", "pbm"},
+      {6, true, false, false, "video/x-mng", "mng"},
+      {5, true, false, false, "image/x-iff", "iff,lbm"},
+      {4, true, false, false, "image/x-koala", "koa"},
+      {3, true, true, true, "image/x-mng", "jng"},
+      {2, true, true, true, "image/jpeg", "jpg,jif,jpeg,jpe"},
+      {1, true, true, true, "image/vnd.microsoft.icon", "ico"},
+      {0, true, true, true, "image/bmp", "bmp"}};
+  return table;
 }
 
 OvImageCodecs* OvImageCodecs::cast(OvObject* object)
@@ -623,23 +797,23 @@ bool OvImageCodecs::openBitmap(std::streambuf& stream, int formatValue, const st
   }
 
   rewind(stream);
-  FIBITMAP* bitmap = FreeImage_LoadFromHandle(format, &io, &stream, 0);
+  FIBITMAP* bitmap = freeImage().LoadFromHandle(format, &io, &stream, 0);
   if (bitmap == nullptr) {
     report(fromBuffer ? "Cannot load given buffer correctly. Please check file format."
                       : "Cannot load '" + name + "' file correctly. Please check file format.");
     return false;
   }
-  if (FreeImage_GetInfoHeader(bitmap) == nullptr || FreeImage_GetBits(bitmap) == nullptr) {
+  if (freeImage().GetInfoHeader(bitmap) == nullptr || freeImage().GetBits(bitmap) == nullptr) {
     report(fromBuffer ? "Cannot retrieve valid information for given buffer. Please check file format."
                       : "Cannot retrieve valid information for '" + name + "' file. Please check file format.");
-    FreeImage_Unload(bitmap);
+    freeImage().Unload(bitmap);
     return false;
   }
   const FREE_IMAGE_COLOR_TYPE colorType = tableColorType(bitmap);
   // Only plain bitmaps are read: 16-bit grey, high-range colour and floating-point images
   // would be taken as 8-bit pixels.
-  opened.descriptor = FreeImage_GetImageType(bitmap) == FIT_BITMAP
-                          ? getPixelFormatDescriptor(colorType, FreeImage_GetBPP(bitmap))
+  opened.descriptor = freeImage().GetImageType(bitmap) == FIT_BITMAP
+                          ? getPixelFormatDescriptor(colorType, freeImage().GetBPP(bitmap))
                           : std::string();
   if (format == FIF_PNG && colorType == FIC_RGB)
     opened.hasColorKey = readPNGColorKey(stream, opened.colorKey);
@@ -647,7 +821,7 @@ bool OvImageCodecs::openBitmap(std::streambuf& stream, int formatValue, const st
     report(fromBuffer
                ? "Cannot retrieve valid pixel format information for given buffer. Please check pixel format."
                : "Cannot retrieve valid pixel format information for '" + name + "' file. Please check pixel format.");
-    FreeImage_Unload(bitmap);
+    freeImage().Unload(bitmap);
     return false;
   }
   opened.bitmap = bitmap;
@@ -656,12 +830,12 @@ bool OvImageCodecs::openBitmap(std::streambuf& stream, int formatValue, const st
 
 OvImage* OvImageCodecs::createOvImage(FIBITMAP* bitmap) const
 {
-  if (bitmap == nullptr)
+  if (bitmap == nullptr || !startFreeImage())
     return nullptr;
   OvOpenedBitmap opened;
   opened.bitmap = bitmap;
-  opened.descriptor = FreeImage_GetImageType(bitmap) == FIT_BITMAP
-                          ? getPixelFormatDescriptor(tableColorType(bitmap), FreeImage_GetBPP(bitmap))
+  opened.descriptor = freeImage().GetImageType(bitmap) == FIT_BITMAP
+                          ? getPixelFormatDescriptor(tableColorType(bitmap), freeImage().GetBPP(bitmap))
                           : std::string();
   if (opened.descriptor.empty())
     return nullptr;
@@ -673,8 +847,8 @@ OvImage* OvImageCodecs::createOvImage(const OvOpenedBitmap& opened,
 {
   FIBITMAP* bitmap = opened.bitmap;
   const OvImageInterface::OvImageLoadAttribute* imageAttribute = toImageLoadAttribute(attribute);
-  const uint64_t bitmapWidth = FreeImage_GetWidth(bitmap);
-  const uint64_t bitmapHeight = FreeImage_GetHeight(bitmap);
+  const uint64_t bitmapWidth = freeImage().GetWidth(bitmap);
+  const uint64_t bitmapHeight = freeImage().GetHeight(bitmap);
   int64_t x = 0;
   int64_t y = 0;
   uint64_t width = bitmapWidth;
@@ -695,13 +869,13 @@ OvImage* OvImageCodecs::createOvImage(const OvOpenedBitmap& opened,
   const FREE_IMAGE_COLOR_TYPE colorType = tableColorType(bitmap);
   OvPixelFormat* format = nullptr;
   if (colorType == FIC_PALETTE) {
-    const unsigned used = std::min(FreeImage_GetColorsUsed(bitmap), 256u);
-    const RGBQUAD* palette = FreeImage_GetPalette(bitmap);
+    const unsigned used = std::min(freeImage().GetColorsUsed(bitmap), 256u);
+    const RGBQUAD* palette = freeImage().GetPalette(bitmap);
     if (used == 0 || palette == nullptr)
       return nullptr;
-    const bool transparent = FreeImage_IsTransparent(bitmap) != 0;
-    const BYTE* table = FreeImage_GetTransparencyTable(bitmap);
-    const unsigned tableSize = unsigned(FreeImage_GetTransparencyCount(bitmap));
+    const bool transparent = freeImage().IsTransparent(bitmap) != 0;
+    const BYTE* table = freeImage().GetTransparencyTable(bitmap);
+    const unsigned tableSize = unsigned(freeImage().GetTransparencyCount(bitmap));
     OvImage* colors =
         OvImage::create(*OvPixelFormat::create(transparent ? "R8G8B8A8" : "R8G8B8"), used, 0, 0, false, true);
     if (colors == nullptr)
@@ -755,16 +929,16 @@ OvImage* OvImageCodecs::createOvImage(const OvOpenedBitmap& opened,
 
 bool OvImageCodecs::copyImageData(OvImage* image, FIBITMAP* bitmap, unsigned x, unsigned y) const
 {
-  if (image == nullptr || bitmap == nullptr || image->getData() == nullptr)
+  if (image == nullptr || bitmap == nullptr || image->getData() == nullptr || !startFreeImage())
     return false;
   const std::string& name = image->getPixelFormat().getFormatName();
-  const unsigned depth = FreeImage_GetBPP(bitmap);
-  const FREE_IMAGE_COLOR_TYPE colorType = FreeImage_GetColorType(bitmap);
+  const unsigned depth = freeImage().GetBPP(bitmap);
+  const FREE_IMAGE_COLOR_TYPE colorType = freeImage().GetColorType(bitmap);
   const unsigned width = image->getWidth();
   const unsigned height = image->getImageType() == OvImageInterface::eImage1D ? 1u : image->getHeight();
-  const uint64_t pitch = FreeImage_GetPitch(bitmap);
+  const uint64_t pitch = freeImage().GetPitch(bitmap);
   // The image never reaches past the bitmap.
-  if (uint64_t(x) + width > FreeImage_GetWidth(bitmap) || uint64_t(y) + height > FreeImage_GetHeight(bitmap))
+  if (uint64_t(x) + width > freeImage().GetWidth(bitmap) || uint64_t(y) + height > freeImage().GetHeight(bitmap))
     return false;
 
   for (unsigned row = 0; row < height; ++row) {
@@ -775,7 +949,7 @@ bool OvImageCodecs::copyImageData(OvImage* image, FIBITMAP* bitmap, unsigned x, 
     if (name == "R5G6B5") {
       if (depth != 16)
         return false;
-      const bool is565 = FreeImage_GetGreenMask(bitmap) == FI16_565_GREEN_MASK;
+      const bool is565 = freeImage().GetGreenMask(bitmap) == FI16_565_GREEN_MASK;
       for (unsigned i = 0; i < width; ++i) {
         const BYTE* p = in + 2 * uint64_t(x + i);
         const uint16_t v = uint16_t(p[0] | p[1] << 8);
@@ -955,6 +1129,8 @@ uint32_t OvImageCodecs::createBlueMask(const OvPixelFormat& format) const
 
 FIBITMAP* OvImageCodecs::createFIBitmap(const OvImage* image) const
 {
+  if (!startFreeImage())
+    return nullptr;
   const char* failure = "Can't create a FreeImage image from the given OvImage.";
   if (image == nullptr || image->getData() == nullptr || image->getWidth() == 0 ||
       image->getImageType() == OvImageInterface::eImage3D || image->getPixelFormat().isCompressed()) {
@@ -968,9 +1144,9 @@ FIBITMAP* OvImageCodecs::createFIBitmap(const OvImage* image) const
   // "R5G6B5" (red in the low bits) becomes FreeImage's 5-6-5 layout (red in the high bits),
   // which its writers know; other 16-bit pixels are copied as they are.
   const bool is565 = bits == 16 && format.getFormatName() == "R5G6B5";
-  FIBITMAP* bitmap = is565 ? FreeImage_Allocate(int(width), int(height), 16, FI16_565_RED_MASK, FI16_565_GREEN_MASK,
-                                                FI16_565_BLUE_MASK)
-                           : FreeImage_Allocate(int(width), int(height), int(bits), 0, 0, 0);
+  FIBITMAP* bitmap = is565 ? freeImage().Allocate(int(width), int(height), 16, FI16_565_RED_MASK, FI16_565_GREEN_MASK,
+                                                  FI16_565_BLUE_MASK)
+                           : freeImage().Allocate(int(width), int(height), int(bits), 0, 0, 0);
   if (bitmap == nullptr) {
     report(failure);
     return nullptr;
@@ -980,12 +1156,12 @@ FIBITMAP* OvImageCodecs::createFIBitmap(const OvImage* image) const
   const int blueByte = componentByte(format, OvPixelFormat::eBlue);
   const int alphaByte = componentByte(format, OvPixelFormat::eAlpha);
   if ((bits == 24 || bits == 32) && (redByte < 0 || greenByte < 0 || blueByte < 0 || (bits == 32 && alphaByte < 0))) {
-    FreeImage_Unload(bitmap);
+    freeImage().Unload(bitmap);
     report(failure);
     return nullptr;
   }
   if (bits == 8) {
-    RGBQUAD* palette = FreeImage_GetPalette(bitmap);
+    RGBQUAD* palette = freeImage().GetPalette(bitmap);
     const OvImage* colors = dynamic_cast<const OvImage*>(format.getColorTable());
     if (colors == nullptr) {
       for (unsigned i = 0; i < 256; ++i) {
@@ -1004,14 +1180,14 @@ FIBITMAP* OvImageCodecs::createFIBitmap(const OvImage* image) const
         palette[i].rgbBlue = entry[2];
         transparency[i] = entry[3];
       }
-      FreeImage_SetTransparencyTable(bitmap, transparency, 256);
+      freeImage().SetTransparencyTable(bitmap, transparency, 256);
     } else {
       report("Invalid palette in the OvImage, the resulting saved image will not be correct.");
     }
   }
   for (unsigned row = 0; row < height; ++row) {
     const unsigned char* in = image->getLine(row, 0);
-    BYTE* out = FreeImage_GetScanLine(bitmap, int(row));
+    BYTE* out = freeImage().GetScanLine(bitmap, int(row));
     if (in == nullptr || out == nullptr)
       break;
     if (is565) {
@@ -1055,41 +1231,41 @@ bool OvImageCodecs::saveImage(const OvImage& source, int formatValue, const OvFo
       keyed->destroy(true);
     return false;
   }
-  if (format == FIF_JPEG && FreeImage_GetBPP(bitmap) == 32) {
-    FIBITMAP* converted = FreeImage_ConvertTo24Bits(bitmap);
-    FreeImage_Unload(bitmap);
+  if (format == FIF_JPEG && freeImage().GetBPP(bitmap) == 32) {
+    FIBITMAP* converted = freeImage().ConvertTo24Bits(bitmap);
+    freeImage().Unload(bitmap);
     bitmap = converted;
   }
   if (bitmap != nullptr && imageAttribute != nullptr && imageAttribute->quantize) {
     FIBITMAP* reduced = nullptr;
-    if (FreeImage_GetBPP(bitmap) == 32) {
-      FIBITMAP* rgb = FreeImage_ConvertTo24Bits(bitmap);
-      reduced = rgb != nullptr ? FreeImage_ColorQuantizeEx(rgb, FIQ_WUQUANT, 255, 0, nullptr) : nullptr;
+    if (freeImage().GetBPP(bitmap) == 32) {
+      FIBITMAP* rgb = freeImage().ConvertTo24Bits(bitmap);
+      reduced = rgb != nullptr ? freeImage().ColorQuantizeEx(rgb, FIQ_WUQUANT, 255, 0, nullptr) : nullptr;
       if (rgb != nullptr)
-        FreeImage_Unload(rgb);
+        freeImage().Unload(rgb);
       if (reduced != nullptr) {
         // Pixels without alpha take index 255, the only transparent entry.
         const int alpha = componentByte(image->getPixelFormat(), OvPixelFormat::eAlpha);
         const unsigned step = image->getPixelFormat().getBlockSize() / 8;
-        const unsigned height = FreeImage_GetHeight(reduced);
+        const unsigned height = freeImage().GetHeight(reduced);
         for (unsigned row = 0; alpha >= 0 && row < height; ++row) {
           const unsigned char* in = image->getLine(row, 0);
-          BYTE* out = FreeImage_GetScanLine(reduced, int(row));
-          for (unsigned i = 0; in != nullptr && i < FreeImage_GetWidth(reduced); ++i)
+          BYTE* out = freeImage().GetScanLine(reduced, int(row));
+          for (unsigned i = 0; in != nullptr && i < freeImage().GetWidth(reduced); ++i)
             if (in[uint64_t(i) * step + unsigned(alpha)] == 0)
               out[i] = 255;
         }
         BYTE transparency[256];
         std::memset(transparency, 255, sizeof(transparency));
         transparency[255] = 0;
-        FreeImage_SetTransparencyTable(reduced, transparency, 256);
-        FreeImage_SetTransparent(reduced, TRUE);
+        freeImage().SetTransparencyTable(reduced, transparency, 256);
+        freeImage().SetTransparent(reduced, TRUE);
       }
-    } else if (FreeImage_GetBPP(bitmap) == 24) {
-      reduced = FreeImage_ColorQuantize(bitmap, FIQ_WUQUANT);
+    } else if (freeImage().GetBPP(bitmap) == 24) {
+      reduced = freeImage().ColorQuantize(bitmap, FIQ_WUQUANT);
     }
     if (reduced != nullptr) {
-      FreeImage_Unload(bitmap);
+      freeImage().Unload(bitmap);
       bitmap = reduced;
     }
   }
@@ -1097,8 +1273,8 @@ bool OvImageCodecs::saveImage(const OvImage& source, int formatValue, const OvFo
   if (bitmap != nullptr) {
     const int flags = format == FIF_JPEG && imageAttribute != nullptr ? int(imageAttribute->quality) : 0;
     FreeImageIO io = streamIO();
-    saved = FreeImage_SaveToHandle(format, bitmap, &io, &stream, flags) != 0;
-    FreeImage_Unload(bitmap);
+    saved = freeImage().SaveToHandle(format, bitmap, &io, &stream, flags) != 0;
+    freeImage().Unload(bitmap);
   } else {
     report("Can't create a FreeImage image from the given OvImage.");
   }
@@ -1112,6 +1288,8 @@ bool OvImageCodecs::saveImage(const OvImage& source, int formatValue, const OvFo
 
 bool OvImageCodecs::internalLoad(const OvURL& url, std::vector<OvObject*>& objects, const OvLoadAttribute& attribute)
 {
+  if (!startFreeImage())
+    return false;
   const OvFoundation::OvLoadAttribute* options = &attribute.getAttribute();
   const OvImageInterface::OvImageLoadAttribute* imageOptions = toImageLoadAttribute(options);
   const OvFoundation::OvType* expected = options->mRequestedType;
@@ -1130,11 +1308,11 @@ bool OvImageCodecs::internalLoad(const OvURL& url, std::vector<OvObject*>& objec
     return false;
   }
   const std::string fileName = opened.getFileName(true);
-  FREE_IMAGE_FORMAT format = FreeImage_GetFIFFromFilename((fileName + extension).c_str());
+  FREE_IMAGE_FORMAT format = freeImage().GetFIFFromFilename((fileName + extension).c_str());
   if (format == FIF_UNKNOWN) {
     FreeImageIO io = streamIO();
     rewind(*stream);
-    format = FreeImage_GetFileTypeFromHandle(&io, stream, 0);
+    format = freeImage().GetFileTypeFromHandle(&io, stream, 0);
     rewind(*stream);
   }
   if (format == FIF_UNKNOWN) {
@@ -1150,14 +1328,14 @@ bool OvImageCodecs::internalLoad(const OvURL& url, std::vector<OvObject*>& objec
 
   if (headerOnly) {
     OvGraphics::OvImageHeader* header = new OvGraphics::OvImageHeader(
-        FreeImage_GetWidth(bitmap.bitmap), FreeImage_GetHeight(bitmap.bitmap), bitmap.descriptor);
-    FreeImage_Unload(bitmap.bitmap);
+        freeImage().GetWidth(bitmap.bitmap), freeImage().GetHeight(bitmap.bitmap), bitmap.descriptor);
+    freeImage().Unload(bitmap.bitmap);
     header->setURL(url);
     objects.push_back(header);
     return true;
   }
   OvImage* image = createOvImage(bitmap, options);
-  FreeImage_Unload(bitmap.bitmap);
+  freeImage().Unload(bitmap.bitmap);
   if (image != nullptr)
     image->setURL(url);
   OvObject* result = wrapImageToExpectedType(image, expected);
@@ -1171,7 +1349,7 @@ bool OvImageCodecs::internalLoad(const OvURL& url, std::vector<OvObject*>& objec
 
 OvObject* OvImageCodecs::loadFromBuffer(const void* data, unsigned size, const OvLoadAttribute& attribute)
 {
-  if (data == nullptr && size != 0)
+  if ((data == nullptr && size != 0) || !startFreeImage())
     return nullptr;
   const OvFoundation::OvLoadAttribute* options = &attribute.getAttribute();
   const OvImageInterface::OvImageLoadAttribute* imageOptions = toImageLoadAttribute(options);
@@ -1180,11 +1358,11 @@ OvObject* OvImageCodecs::loadFromBuffer(const void* data, unsigned size, const O
   OvFoundation::OvMemoryBuffer stream(data != nullptr ? static_cast<char*>(const_cast<void*>(data)) : &empty, size,
                                       OvFoundation::OvMemoryBuffer::eNoDealloc);
   const std::string hint = imageOptions != nullptr ? imageOptions->formatHint : std::string();
-  FREE_IMAGE_FORMAT format = FreeImage_GetFIFFromFilename(("image." + hint).c_str());
+  FREE_IMAGE_FORMAT format = freeImage().GetFIFFromFilename(("image." + hint).c_str());
   if (format == FIF_UNKNOWN) {
     FreeImageIO io = streamIO();
     rewind(stream);
-    format = FreeImage_GetFileTypeFromHandle(&io, &stream, 0);
+    format = freeImage().GetFileTypeFromHandle(&io, &stream, 0);
     rewind(stream);
   }
   if (format == FIF_UNKNOWN) {
@@ -1195,7 +1373,7 @@ OvObject* OvImageCodecs::loadFromBuffer(const void* data, unsigned size, const O
   if (!openBitmap(stream, format, std::string(), true, bitmap))
     return nullptr;
   OvImage* image = createOvImage(bitmap, options);
-  FreeImage_Unload(bitmap.bitmap);
+  freeImage().Unload(bitmap.bitmap);
   OvObject* result = wrapImageToExpectedType(image, options->mRequestedType);
   if (result == nullptr)
     report("Cannot retrieve valid image for given buffer.");
@@ -1205,6 +1383,8 @@ OvObject* OvImageCodecs::loadFromBuffer(const void* data, unsigned size, const O
 bool OvImageCodecs::internalSave(const OvURL& url, const std::vector<const OvObject*>& objects,
                                  const OvSaveAttribute& attribute)
 {
+  if (!startFreeImage())
+    return false;
   if (objects.empty() || objects.front() == nullptr) {
     report("No object given.");
     return false;
@@ -1214,13 +1394,13 @@ bool OvImageCodecs::internalSave(const OvURL& url, const std::vector<const OvObj
     report("The object to be converted is not a OvImage.");
     return false;
   }
-  const FREE_IMAGE_FORMAT format = FreeImage_GetFIFFromFilename(url.getFileName(true).c_str());
+  const FREE_IMAGE_FORMAT format = freeImage().GetFIFFromFilename(url.getFileName(true).c_str());
   if (format == FIF_UNKNOWN) {
     report("Can't find the file type given the URL " + url.getLocalPath());
     return false;
   }
-  if (!FreeImage_FIFSupportsWriting(format)) {
-    report("The '" + std::string(FreeImage_GetFormatFromFIF(format)) + "' format cannot be written, URL " +
+  if (!freeImage().FIFSupportsWriting(format)) {
+    report("The '" + std::string(freeImage().GetFormatFromFIF(format)) + "' format cannot be written, URL " +
            url.getLocalPath());
     return false;
   }
@@ -1238,6 +1418,8 @@ bool OvImageCodecs::internalSave(const OvURL& url, const std::vector<const OvObj
 
 bool OvImageCodecs::saveToBuffer(const OvObject* object, std::vector<uint8_t>& bytes, const OvSaveAttribute& attribute)
 {
+  if (!startFreeImage())
+    return false;
   if (object == nullptr) {
     report("No object given.");
     return false;
@@ -1249,8 +1431,8 @@ bool OvImageCodecs::saveToBuffer(const OvObject* object, std::vector<uint8_t>& b
   }
   const OvImageInterface::OvImageSaveAttribute* imageAttribute = toImageSaveAttribute(&attribute.getAttribute());
   const std::string formatName = imageAttribute != nullptr ? imageAttribute->format : std::string();
-  const FREE_IMAGE_FORMAT format = FreeImage_GetFIFFromFilename(("image." + formatName).c_str());
-  if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsWriting(format)) {
+  const FREE_IMAGE_FORMAT format = freeImage().GetFIFFromFilename(("image." + formatName).c_str());
+  if (format == FIF_UNKNOWN || !freeImage().FIFSupportsWriting(format)) {
     report("Can't find the file type given the format " + formatName + ".");
     return false;
   }
@@ -1276,22 +1458,20 @@ void OvImageCodecs::registerCodec()
     return;
   OvFoundation::OvMIMEManager& manager = OvFoundation::OvIOManager::get().editMIMEManager();
   const std::string pattern = ".*[\\?&]OvImageCodecs=\\.[a-z0-9]+(&.*)*(#.*)?";
-  for (int i = FreeImage_GetFIFCount() - 1; i >= 0; --i) {
-    const FREE_IMAGE_FORMAT format = FREE_IMAGE_FORMAT(i);
-    if (!FreeImage_IsPluginEnabled(format))
-      continue;
+  // The formats come from a table of what FreeImage answers, so that the library start
+  // does not load FreeImage.
+  for (const OvFormatEntry& entry : getFormatTable()) {
+    const FREE_IMAGE_FORMAT format = FREE_IMAGE_FORMAT(entry.format);
     // A format the pack neither reads (its size is not known before decoding) nor writes
     // would only take its extensions from other codecs.
-    const bool readable =
-        FreeImage_FIFSupportsReading(format) && (FreeImage_FIFSupportsNoPixels(format) || format == FIF_DDS);
-    if (!readable && !FreeImage_FIFSupportsWriting(format))
+    const bool readable = entry.reads && (entry.readsWithoutPixels || format == FIF_DDS);
+    if (!readable && !entry.writes)
       continue;
-    const char* mime = FreeImage_GetFIFMimeType(format);
+    const char* mime = entry.mime;
     // Extensions that another codec already reads stay that codec's (the engine's "koa"
     // object files are also Koala pictures to FreeImage).
     std::string extensions;
-    const std::string list =
-        FreeImage_GetFIFExtensionList(format) != nullptr ? FreeImage_GetFIFExtensionList(format) : "";
+    const std::string list = entry.extensions;
     std::size_t start = 0;
     while (start <= list.size()) {
       std::size_t end = list.find(',', start);

@@ -206,6 +206,29 @@ TEST_F(OvImageCodecsTest, NameTypesAndRegistration)
   EXPECT_NE(std::find(wildcard.begin(), wildcard.end(), codec), wildcard.end());
 }
 
+// The registration reads its formats from a table instead of FreeImage (which it loads on the
+// first picture only): the table says what the linked FreeImage says, format by format.
+TEST_F(OvImageCodecsTest, TheFormatTableIsWhatFreeImageAnswers)
+{
+  EXPECT_EQ(OvImageCodecs::getFreeImageVersion(), FreeImage_GetVersion());
+  const std::vector<OvImageCodecs::OvFormatEntry>& table = OvImageCodecs::getFormatTable();
+  ASSERT_EQ(int(table.size()), FreeImage_GetFIFCount());
+  for (size_t i = 0; i < table.size(); ++i) {
+    const OvImageCodecs::OvFormatEntry& entry = table[i];
+    const FREE_IMAGE_FORMAT format = FREE_IMAGE_FORMAT(entry.format);
+    SCOPED_TRACE(FreeImage_GetFormatFromFIF(format));
+    EXPECT_EQ(entry.format, FreeImage_GetFIFCount() - 1 - int(i));
+    EXPECT_TRUE(FreeImage_IsPluginEnabled(format));
+    EXPECT_EQ(entry.reads, bool(FreeImage_FIFSupportsReading(format)));
+    EXPECT_EQ(entry.readsWithoutPixels, bool(FreeImage_FIFSupportsNoPixels(format)));
+    EXPECT_EQ(entry.writes, bool(FreeImage_FIFSupportsWriting(format)));
+    const char* mime = FreeImage_GetFIFMimeType(format);
+    const char* extensions = FreeImage_GetFIFExtensionList(format);
+    EXPECT_EQ(std::string(entry.mime), mime != nullptr ? mime : "");
+    EXPECT_EQ(std::string(entry.extensions), extensions != nullptr ? extensions : "");
+  }
+}
+
 TEST_F(OvImageCodecsTest, DescriptorTable)
 {
   struct Case

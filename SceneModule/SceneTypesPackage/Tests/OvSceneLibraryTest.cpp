@@ -6,15 +6,20 @@
 #include "GraphicsPackage/OvAlphaFunction.h"
 #include "GraphicsPackage/OvGraphicsLibrary.h"
 #include "GraphicsPackage/OvShader.h"
+#include "GraphicsPackage/OvPixelFormat.h"
+#include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/OvImageCodecs.h"
 #include "ObjectPackage/OvType.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "SystemPackage/OvModuleManager.h"
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -119,6 +124,75 @@ TEST(OvSceneLibraryTest, AStopKeepsTheFieldTypesAndAStartAfterItRegistersEveryCl
   // In a child process: the libraries stop and start there and nowhere else.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(::_exit(restartTheSceneLibrary()), ::testing::ExitedWithCode(0), "");
+}
+
+namespace {
+
+bool isFreeImageLoaded()
+{
+  void* handle = dlopen("libfreeimage.so.3", RTLD_NOW | RTLD_NOLOAD);
+  if (handle != nullptr)
+    dlclose(handle);
+  return handle != nullptr;
+}
+
+// One picture through the codec pack: saved as BMP and read back, answers whether both
+// worked and gave the pixels back.
+bool roundTripABitmap()
+{
+  OvCodecs::OvImageCodecs* codec = OvCodecs::OvImageCodecs::get();
+  if (codec == nullptr)
+    return false;
+  OvGraphics::OvImage* image =
+      OvGraphics::OvImage::create(*OvGraphics::OvPixelFormat::create("R8G8B8"), 2, 2, 0, false, true);
+  for (unsigned i = 0; i < 12; ++i)
+    image->editData()[i] = static_cast<unsigned char>(20 * i);
+  OvFoundation::OvRCPointer<OvGraphics::OvImageInterface::OvImageSaveAttribute> options =
+      new OvGraphics::OvImageInterface::OvImageSaveAttribute;
+  options->format = "bmp";
+  std::vector<uint8_t> encoded;
+  bool same = codec->saveToBuffer(image, encoded, OvFoundation::OvCodec::OvSaveAttribute(options.editPointer()));
+  OvFoundation::OvObject* loaded =
+      same ? codec->loadFromBuffer(encoded.data(), unsigned(encoded.size()), OvFoundation::OvCodec::OvLoadAttribute())
+           : nullptr;
+  OvGraphics::OvImage* back = OvGraphics::OvImage::cast(loaded);
+  same = back != nullptr && back->getWidth() == 2 && back->getHeight() == 2 &&
+         std::memcmp(back->getData(), image->getData(), 12) == 0;
+  if (back != nullptr)
+    back->destroy(true);
+  image->destroy(true);
+  return same;
+}
+
+// 0, or the bits of what went wrong: 1 FreeImage was loaded before the first picture, 2 the
+// first picture failed or did not load it, 4 a picture after a restart failed, 8 a report was
+// made.
+int checkFreeImageLoadsOnTheFirstPicture()
+{
+  Ov::initialize();
+  int failures = isFreeImageLoaded() ? 1 : 0;
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(16);
+  if (!roundTripABitmap() || !isFreeImageLoaded())
+    failures |= 2;
+  OvSceneLibrary::finalize();
+  OvSceneLibrary::initialize();
+  if (!roundTripABitmap())
+    failures |= 4;
+  if (!reports.take().empty())
+    failures |= 8;
+  reports.uninstall();
+  Ov::finalize();
+  return failures;
+}
+
+} // namespace
+
+TEST(OvSceneLibraryTest, TheStartLoadsNoImageLibraryUntilThePackDecodesOrEncodesAPicture)
+{
+  // In a child process that has not loaded FreeImage; the program does not link it.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(::_exit(checkFreeImageLoadsOnTheFirstPicture()), ::testing::ExitedWithCode(0), "");
 }
 
 namespace {

@@ -79,47 +79,49 @@ public:
   bool writeData(const void* data, uint32_t size) override;
   bool readData(void* data, uint32_t size) override;
 
-  // readNull consumes the null value only when it is there. Only header entries carry their
-  // names: in a header readField, readAttribute, readHeader, readBody and readArray compare
-  // the next bytes with the name and leave them in place when they differ; elsewhere the
-  // answer is true. skipCurrentObject goes to the end of the current object, by its size.
+  // ---- Layout. Line ends, comments, separators and the stream header have no binary form:
+  // they write nothing, and readSeparator and readStreamHeader answer true. A null value and
+  // an enumerator are 32-bit integers; readNull consumes the null value only when it is there.
   void writeEndl() override;
-  void writeNull() override;
   void writeComment(const std::string& text) override;
-  bool readNull() override;
-
   void writeSeparator() override;
   bool readSeparator() override;
   void writeStreamHeader() override;
   bool readStreamHeader() override;
-
+  void writeNull() override;
+  bool readNull() override;
   void writeEnum(uint32_t value, const char** names) override;
+  bool readEnum(const char** names, uint32_t nbNames, uint32_t& value) override;
+  // An element separator writes no byte: it counts one element of the open array, and the
+  // reader answers false once the array's count is read.
   void writeElementSeparator() override;
   bool readElementSeparator() override;
-  bool readEnum(const char** names, uint32_t nbNames, uint32_t& value) override;
-
+  // Strings with their NUL end.
   void writeQuotedString(const std::string& text) override;
   bool readQuotedString(std::string& text) override;
 
-  void beginField(const std::string& name) override;
+  // An object opens with its type tag, class version and size, an array with its element
+  // count, both patched in when they end. Only header entries carry their names: in a header
+  // readField, readAttribute, readHeader, readBody and readArray compare the next bytes with
+  // the name and leave them in place when they differ; elsewhere the answer is true.
   void beginObject(const OvObject* object) override;
-  void beginAttribute(const std::string& name) override;
-  void beginHeader() override;
-  void beginBody() override;
-  void beginArray() override;
-  void endField() override;
   void endObject() override;
-  void endAttribute() override;
-  void endHeader() override;
-  void endBody() override;
+  void beginArray() override;
   void endArray() override;
-
+  void beginField(const std::string& name) override;
+  void endField() override;
+  void beginAttribute(const std::string& name) override;
+  void endAttribute() override;
+  void beginHeader() override;
+  void endHeader() override;
+  void beginBody() override;
+  void endBody() override;
   bool readField(const std::string& name) override;
   bool readAttribute(const std::string& name) override;
   bool readHeader() override;
   bool readBody() override;
   bool readArray() override;
-
+  // Goes to the end of the current object, by its size.
   void skipCurrentObject() override;
   void getNextField(std::string& name) const override;
 

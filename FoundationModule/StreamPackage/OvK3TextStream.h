@@ -83,44 +83,50 @@ public:
   bool writeData(const void* data, uint32_t size) override;
   bool readData(void* data, uint32_t size) override;
 
-  void writeEndl() override;
-  void writeNull() override;
-  void writeComment(const std::string& text) override;
-  bool readNull() override;
-
-  void writeSeparator() override;
-  bool readSeparator() override;
+  // ---- Layout as text: a line end where a line has begun, a space as separator and as
+  // element separator, "null", comments between "<!--" and "-->" on lines of their own, the
+  // XML declaration as the stream header (read in either encoding, after a UTF-8 byte order
+  // mark too), enumerators by name. readNull consumes "null" only when it is there.
   void writeStreamHeader() override;
   bool readStreamHeader() override;
-
-  void writeEnum(uint32_t value, const char** names) override;
+  void writeEndl() override;
+  void writeComment(const std::string& text) override;
+  void writeNull() override;
+  bool readNull() override;
+  void writeSeparator() override;
+  bool readSeparator() override;
   void writeElementSeparator() override;
+  // True while the next word is not the end of the array.
   bool readElementSeparator() override;
+  void writeEnum(uint32_t value, const char** names) override;
   bool readEnum(const char** names, uint32_t nbNames, uint32_t& value) override;
-
   void writeQuotedString(const std::string& text) override;
   bool readQuotedString(std::string& text) override;
 
-  void beginField(const std::string& name) override;
+  // Elements: a field is a tag of its name, an object a tag of its type name and class
+  // version whose header entries stand inside the start tag (beginAttribute reopens the tag
+  // just closed), an array stands between "<array>" and "</array>". The readers look at the
+  // next word and put it back when it is not the one they expect; the closing operations
+  // consume one word without checking it.
   void beginObject(const OvObject* object) override;
-  void beginAttribute(const std::string& name) override;
-  void beginHeader() override;
-  void beginBody() override;
-  void beginArray() override;
-  void endField() override;
   void endObject() override;
-  void endAttribute() override;
+  void beginHeader() override;
   void endHeader() override;
+  void beginBody() override;
   void endBody() override;
+  void beginField(const std::string& name) override;
+  void endField() override;
+  void beginAttribute(const std::string& name) override;
+  void endAttribute() override;
+  void beginArray() override;
   void endArray() override;
-
-  bool readField(const std::string& name) override;
-  bool readAttribute(const std::string& name) override;
   bool readHeader() override;
   bool readBody() override;
+  bool readField(const std::string& name) override;
+  bool readAttribute(const std::string& name) override;
   bool readArray() override;
-
   void skipCurrentObject() override;
+  // The name of the field the next word opens, without consuming it.
   void getNextField(std::string& name) const override;
 
   void setStep(float step) override;

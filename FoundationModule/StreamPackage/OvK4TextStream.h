@@ -54,46 +54,50 @@ public:
   OvStream& operator>>(OvVersion& value) override;
   OvStream& operator>>(OvColor& value) override;
 
-  void writeEndl() override;
-  void writeNull() override;
-  void writeComment(const std::string& text) override;
-  bool readNull() override;
-
-  void writeSeparator() override;
-  bool readSeparator() override;
+  // ---- The version-3 layout calls that the object layer still makes. This encoding lays out
+  // its documents through its own writers (writeBeginObjectV4 and the others below): line
+  // ends, nulls, comments, the stream header, headers, attributes and element separators
+  // write nothing; readNull and readStreamHeader answer false, readSeparator, readHeader and
+  // readBody true. A separator is a comma inside a vector only; an enumerator is the string
+  // of its name; a body opens and closes a brace at the current indentation; a field's name
+  // goes to the save information of the object being written.
   void writeStreamHeader() override;
   bool readStreamHeader() override;
-
-  void writeEnum(uint32_t value, const char** names) override;
+  void writeEndl() override;
+  void writeComment(const std::string& text) override;
+  void writeNull() override;
+  bool readNull() override;
   void writeElementSeparator() override;
+  // True while the lookahead closes no array or object.
   bool readElementSeparator() override;
+  void writeSeparator() override;
+  bool readSeparator() override;
+  void writeEnum(uint32_t value, const char** names) override;
   bool readEnum(const char** names, uint32_t nbNames, uint32_t& value) override;
-
   void writeQuotedString(const std::string& text) override;
   bool readQuotedString(std::string& text) override;
-
-  void beginField(const std::string& name) override;
-  void beginObject(const OvObject* object) override;
-  void beginAttribute(const std::string& name) override;
   void beginHeader() override;
-  void beginBody() override;
-  void beginArray() override;
-  void endField() override;
-  void endObject() override;
-  void endAttribute() override;
   void endHeader() override;
+  void beginAttribute(const std::string& name) override;
+  void endAttribute() override;
+  void beginObject(const OvObject* object) override;
+  void endObject() override;
+  void beginBody() override;
   void endBody() override;
+  void beginField(const std::string& name) override;
+  void endField() override;
+  void beginArray() override;
   void endArray() override;
-
-  bool readField(const std::string& name) override;
-  bool readAttribute(const std::string& name) override;
   bool readHeader() override;
   bool readBody() override;
+  bool readField(const std::string& name) override;
+  bool readAttribute(const std::string& name) override;
   bool readArray() override;
-
+  // Nothing: the reader never moves back.
   void skipCurrentObject() override;
   void getNextField(std::string& name) const override;
 
+  // The stream stands at progress 0 and cannot be cancelled.
   void setStep(float step) override;
   void checkProgress() override;
   void cancelLoading() override;

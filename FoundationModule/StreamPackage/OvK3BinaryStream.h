@@ -1,7 +1,7 @@
 #pragma once
 
 #include "StreamPackage/OvK3Stream.h"
-#include "StreamPackage/OvStreamOverrides.h"
+#include "StreamPackage/OvStreamOperators.h"
 
 #include "OvFoundationExport.h"
 #include "SystemPackage/OvAsynchronous.h"
@@ -37,7 +37,7 @@ class OvType;
 // A load reports its progress (the read position over the size of the input) at the end of
 // every object, and may be cancelled from another thread: the request is honoured when the
 // next object opens.
-class OV_FOUNDATION_API OvK3BinaryStream : public OvK3Stream, public OvAsynchronous
+class OV_FOUNDATION_API OvK3BinaryStream : public OvStreamOperators<OvK3BinaryStream, OvK3Stream>, public OvAsynchronous
 {
 public:
   static constexpr char msEndString = '\0';
@@ -79,21 +79,69 @@ public:
   bool writeData(const void* data, uint32_t size) override;
   bool readData(void* data, uint32_t size) override;
 
-  // Manipulators have no binary form: nothing is written. A NUL character inside a written
-  // text ends it, with a report. At the end of the input each reader reports and leaves the
-  // value as it was.
-  OV_STREAM_VALUE_OPERATORS;
+  // ---- Layout. Line ends, comments, separators and the stream header have no binary form:
+  // they write nothing, and readSeparator and readStreamHeader answer true. A null value and
+  // an enumerator are 32-bit integers; readNull consumes the null value only when it is there.
+  void writeEndl() override;
+  void writeComment(const std::string& text) override;
+  void writeSeparator() override;
+  bool readSeparator() override;
+  void writeStreamHeader() override;
+  bool readStreamHeader() override;
+  void writeNull() override;
+  bool readNull() override;
+  void writeEnum(uint32_t value, const char** names) override;
+  bool readEnum(const char** names, uint32_t nbNames, uint32_t& value) override;
+  // An element separator writes no byte: it counts one element of the open array, and the
+  // reader answers false once the array's count is read.
+  void writeElementSeparator() override;
+  bool readElementSeparator() override;
+  // Strings with their NUL end.
+  void writeQuotedString(const std::string& text) override;
+  bool readQuotedString(std::string& text) override;
 
-  // readNull consumes the null value only when it is there. Only header entries carry their
-  // names: in a header readField, readAttribute, readHeader, readBody and readArray compare
-  // the next bytes with the name and leave them in place when they differ; elsewhere the
-  // answer is true. skipCurrentObject goes to the end of the current object, by its size.
-  OV_STREAM_LAYOUT_OVERRIDES;
+  // An object opens with its type tag, class version and size, an array with its element
+  // count, both patched in when they end. Only header entries carry their names: in a header
+  // readField, readAttribute, readHeader, readBody and readArray compare the next bytes with
+  // the name and leave them in place when they differ; elsewhere the answer is true.
+  void beginObject(const OvObject* object) override;
+  void endObject() override;
+  void beginArray() override;
+  void endArray() override;
+  void beginField(const std::string& name) override;
+  void endField() override;
+  void beginAttribute(const std::string& name) override;
+  void endAttribute() override;
+  void beginHeader() override;
+  void endHeader() override;
+  void beginBody() override;
+  void endBody() override;
+  bool readField(const std::string& name) override;
+  bool readAttribute(const std::string& name) override;
+  bool readHeader() override;
+  bool readBody() override;
+  bool readArray() override;
+  // Goes to the end of the current object, by its size.
+  void skipCurrentObject() override;
+  void getNextField(std::string& name) const override;
+
+  void setStep(float step) override;
+  void checkProgress() override;
+  void cancelLoading() override;
+  bool hasToCancelLoading() const override;
 
 protected:
   bool internalReadObject(const OvType*& type, std::string& typeName) override;
 
 private:
+  // The bytes of each value the shared operators hand over, specialized for every type
+  // OvStreamOperators lists. Manipulators have no binary form: nothing is written. A NUL
+  // character inside a written text ends it, with a report. At the end of the input each
+  // reader reports and leaves the value as it was.
+  friend class OvStreamOperators<OvK3BinaryStream, OvK3Stream>;
+  template <class T> OvStream& writeEncodedValue(T value);
+  template <class T> OvStream& readEncodedValue(T& value);
+
   uint16_t createWritingEntry(const OvType& type);
   uint16_t getIDFromType(const OvType& type) const;
   void createReadingEntry(unsigned short index, const OvType* type);
@@ -152,5 +200,7 @@ private:
   std::streamoff mOutputEnd = -1;
   bool mTracksOutput = false;
 };
+
+extern template class OvStreamOperators<OvK3BinaryStream, OvK3Stream>;
 
 } // namespace OvFoundation

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "StreamPackage/OvStream.h"
-#include "StreamPackage/OvStreamOverrides.h"
 
 #include "OvFoundationExport.h"
 
@@ -86,7 +85,22 @@ public:
 
   // load reads a whole file; the codecs pass their header tag as the header field name.
   // Loading appends to `objects` and fails only when the stream header is not recognised.
-  OV_STREAM_OBJECT_LAYER_OVERRIDES;
+  bool load(const std::string& headerFieldName, std::vector<OvObject*>& objects,
+            const OvLoadAttribute* loadAttribute) override;
+  bool save(const std::string& headerFieldName, const std::vector<const OvObject*>& objects) override;
+
+  bool writeObject(const OvObject* object) override;
+  OvStream& writeObjectOperator(const OvObject& object) override;
+  bool readObject(OvObject* object) override;
+  OvStream& readObjectOperator(OvObject& object) override;
+  OvObject* createObject(const OvType* expectedType) override;
+
+  void readComponents(OvObject* object) override;
+  void writeComponents(const OvObject* object) override;
+  OvStream& writeAttributes(const OvType& type, const OvObject* object) override;
+  OvStream& readAttributes(const OvType& type, OvObject* object) override;
+  OvStream& writeDynamicAttributes(const OvDynamicObject* object) override;
+  OvStream& readDynamicAttributes(OvDynamicObject* object) override;
 
   // Major, minor, revision and build packed into one unsigned long long.
   OvStream& operator<<(const OvVersion& value) override;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "StreamPackage/OvK3Stream.h"
-#include "StreamPackage/OvStreamOverrides.h"
+#include "StreamPackage/OvStreamOperators.h"
 
 #include "OvFoundationExport.h"
 #include "SystemPackage/OvAsynchronous.h"
@@ -26,7 +26,7 @@ namespace OvFoundation {
 // A load reports its progress (the read position over the size of the input) at the end of
 // every object, and may be cancelled from another thread: the request is honoured when the
 // next object opens.
-class OV_FOUNDATION_API OvK3TextStream : public OvK3Stream, public OvAsynchronous
+class OV_FOUNDATION_API OvK3TextStream : public OvStreamOperators<OvK3TextStream, OvK3Stream>, public OvAsynchronous
 {
 public:
   enum OvEncoding : int32_t
@@ -83,9 +83,56 @@ public:
   bool writeData(const void* data, uint32_t size) override;
   bool readData(void* data, uint32_t size) override;
 
-  OV_STREAM_VALUE_OPERATORS;
+  // ---- Layout as text: a line end where a line has begun, a space as separator and as
+  // element separator, "null", comments between "<!--" and "-->" on lines of their own, the
+  // XML declaration as the stream header (read in either encoding, after a UTF-8 byte order
+  // mark too), enumerators by name. readNull consumes "null" only when it is there.
+  void writeStreamHeader() override;
+  bool readStreamHeader() override;
+  void writeEndl() override;
+  void writeComment(const std::string& text) override;
+  void writeNull() override;
+  bool readNull() override;
+  void writeSeparator() override;
+  bool readSeparator() override;
+  void writeElementSeparator() override;
+  // True while the next word is not the end of the array.
+  bool readElementSeparator() override;
+  void writeEnum(uint32_t value, const char** names) override;
+  bool readEnum(const char** names, uint32_t nbNames, uint32_t& value) override;
+  void writeQuotedString(const std::string& text) override;
+  bool readQuotedString(std::string& text) override;
 
-  OV_STREAM_LAYOUT_OVERRIDES;
+  // Elements: a field is a tag of its name, an object a tag of its type name and class
+  // version whose header entries stand inside the start tag (beginAttribute reopens the tag
+  // just closed), an array stands between "<array>" and "</array>". The readers look at the
+  // next word and put it back when it is not the one they expect; the closing operations
+  // consume one word without checking it.
+  void beginObject(const OvObject* object) override;
+  void endObject() override;
+  void beginHeader() override;
+  void endHeader() override;
+  void beginBody() override;
+  void endBody() override;
+  void beginField(const std::string& name) override;
+  void endField() override;
+  void beginAttribute(const std::string& name) override;
+  void endAttribute() override;
+  void beginArray() override;
+  void endArray() override;
+  bool readHeader() override;
+  bool readBody() override;
+  bool readField(const std::string& name) override;
+  bool readAttribute(const std::string& name) override;
+  bool readArray() override;
+  void skipCurrentObject() override;
+  // The name of the field the next word opens, without consuming it.
+  void getNextField(std::string& name) const override;
+
+  void setStep(float step) override;
+  void checkProgress() override;
+  void cancelLoading() override;
+  bool hasToCancelLoading() const override;
 
 protected:
   bool internalReadObject(const OvType*& type, std::string& typeName) override;
@@ -98,6 +145,12 @@ protected:
   const std::string& getCurrentField() const;
 
 private:
+  // The bytes of each value the shared operators hand over, specialized for every type
+  // OvStreamOperators lists.
+  friend class OvStreamOperators<OvK3TextStream, OvK3Stream>;
+  template <class T> OvStream& writeEncodedValue(T value);
+  template <class T> OvStream& readEncodedValue(T& value);
+
   // The next byte of the buffer is the end of the input: what the readers test before a
   // word, where the text stream's own end-of-file state is only set by a read that failed.
   bool isAtEndOfInput() const;
@@ -153,5 +206,7 @@ private:
 
   static const std::string* msDeclaration;
 };
+
+extern template class OvStreamOperators<OvK3TextStream, OvK3Stream>;
 
 } // namespace OvFoundation

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "StreamPackage/OvK4Stream.h"
-#include "StreamPackage/OvStreamOverrides.h"
+#include "StreamPackage/OvStreamOperators.h"
 
 #include "OvFoundationExport.h"
 #include "SystemPackage/OvAsynchronous.h"
@@ -24,7 +24,7 @@ namespace OvFoundation {
 //
 // The document is read in one pass without progress steps: as an asynchronous operation the
 // stream always stands at progress 0 and cannot be cancelled.
-class OV_FOUNDATION_API OvK4TextStream : public OvK4Stream, public OvAsynchronous
+class OV_FOUNDATION_API OvK4TextStream : public OvStreamOperators<OvK4TextStream, OvK4Stream>, public OvAsynchronous
 {
 public:
   // Reads the first character of lookahead; writes nothing.
@@ -49,13 +49,59 @@ public:
   bool writeData(const void* data, uint32_t size) override;
   bool readData(void* data, uint32_t size) override;
 
-  OV_STREAM_VALUE_OPERATORS;
   OvStream& operator<<(const OvVersion& value) override;
   OvStream& operator<<(const OvColor& value) override;
   OvStream& operator>>(OvVersion& value) override;
   OvStream& operator>>(OvColor& value) override;
 
-  OV_STREAM_LAYOUT_OVERRIDES;
+  // ---- The version-3 layout calls that the object layer still makes. This encoding lays out
+  // its documents through its own writers (writeBeginObjectV4 and the others below): line
+  // ends, nulls, comments, the stream header, headers, attributes and element separators
+  // write nothing; readNull and readStreamHeader answer false, readSeparator, readHeader and
+  // readBody true. A separator is a comma inside a vector only; an enumerator is the string
+  // of its name; a body opens and closes a brace at the current indentation; a field's name
+  // goes to the save information of the object being written.
+  void writeStreamHeader() override;
+  bool readStreamHeader() override;
+  void writeEndl() override;
+  void writeComment(const std::string& text) override;
+  void writeNull() override;
+  bool readNull() override;
+  void writeElementSeparator() override;
+  // True while the lookahead closes no array or object.
+  bool readElementSeparator() override;
+  void writeSeparator() override;
+  bool readSeparator() override;
+  void writeEnum(uint32_t value, const char** names) override;
+  bool readEnum(const char** names, uint32_t nbNames, uint32_t& value) override;
+  void writeQuotedString(const std::string& text) override;
+  bool readQuotedString(std::string& text) override;
+  void beginHeader() override;
+  void endHeader() override;
+  void beginAttribute(const std::string& name) override;
+  void endAttribute() override;
+  void beginObject(const OvObject* object) override;
+  void endObject() override;
+  void beginBody() override;
+  void endBody() override;
+  void beginField(const std::string& name) override;
+  void endField() override;
+  void beginArray() override;
+  void endArray() override;
+  bool readHeader() override;
+  bool readBody() override;
+  bool readField(const std::string& name) override;
+  bool readAttribute(const std::string& name) override;
+  bool readArray() override;
+  // Nothing: the reader never moves back.
+  void skipCurrentObject() override;
+  void getNextField(std::string& name) const override;
+
+  // The stream stands at progress 0 and cannot be cancelled.
+  void setStep(float step) override;
+  void checkProgress() override;
+  void cancelLoading() override;
+  bool hasToCancelLoading() const override;
 
   void writeBeginVectorType() override;
   bool readBeginVectorType() override;
@@ -102,6 +148,12 @@ protected:
   uint64_t getConsumedCount() const override { return mConsumed; }
 
 private:
+  // The bytes of each value the shared operators hand over, specialized for every type
+  // OvStreamOperators lists.
+  friend class OvStreamOperators<OvK4TextStream, OvK4Stream>;
+  template <class T> OvStream& writeEncodedValue(T value);
+  template <class T> OvStream& readEncodedValue(T& value);
+
   OvK4TextStream(const OvK4TextStream&) = delete;
   OvK4TextStream& operator=(const OvK4TextStream&) = delete;
 
@@ -135,5 +187,7 @@ private:
   bool mHasCharacter;
   uint64_t mConsumed;
 };
+
+extern template class OvStreamOperators<OvK4TextStream, OvK4Stream>;
 
 } // namespace OvFoundation

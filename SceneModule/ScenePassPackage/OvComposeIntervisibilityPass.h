@@ -53,6 +53,9 @@ public:
   // The frame buffer's depth texture becomes that index's, set to compare less-or-equal with a
   // black border. An index past the nodes changes nothing.
   void setZFramebuffer(OvGraphics::OvFrameBuffer* frameBuffer, unsigned index);
+  // The frame buffer's depth texture, when it has one, set as setZFramebuffer sets it: the
+  // depth passes of the group prepare their maps so around their own drawing.
+  static void prepareDepthTexture(OvGraphics::OvFrameBuffer* frameBuffer);
   // An index past the nodes changes nothing.
   void setShadowMatrix(const OvFoundation::OvMat4<double>& matrix, unsigned index);
   const OvFoundation::OvMat4<double>& getShadowMatrix(unsigned index) const { return mShadowMatrices[index]; }

@@ -78,10 +78,6 @@ private:
   uint32_t mRenderIndex = 0;
   unsigned mNbDrawnFrames = 0;
   std::vector<OvGraphics::OvGraphicsViewMultiPass*> mConnectedViews;
-  // What the running frame's preRender switched, for postRender to switch back.
-  bool mSwitched = false;
-  bool mStagesRun = false;
-  OvGraphics::OvGraphicsDevice* mForcedDevice = nullptr;
 };
 
 } // namespace OvScene

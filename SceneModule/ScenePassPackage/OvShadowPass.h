@@ -104,6 +104,23 @@ protected:
   // The scene-pass state and the light node only.
   OvShadowPass& operator=(const OvShadowPass& other);
 
+  // The steps of a depth frame's bookkeeping that preRender and postRender run, for the
+  // passes drawn as this one is. Each step is recorded, and the undoing steps undo only what
+  // was recorded, whatever became of the light or the device since.
+  // Switches the resource manager to shadow mode: no use marks, and no sorting when asked.
+  void switchResourceManager(bool disableSorting);
+  // The scene pipeline draws with the pass's program label; depth writing is forced on the
+  // context's device.
+  void prepareDepthDrawing(OvGraphics::OvGraphicsPassRendererContext& context);
+  // The scene pass's own pre-render stages.
+  void runScenePassStages(OvGraphics::OvGraphicsPassRendererContext& context);
+  bool hasRunScenePassStages() const { return mScenePassStagesRun; }
+  // The scene pass's post-render stages, when the pre-render ones ran this frame: true then.
+  bool finishScenePassStages(OvGraphics::OvGraphicsPassRendererContext& context);
+  // Lifts the forced depth function and switches the resource manager back to sorting and
+  // use marks.
+  void restoreDepthFrame();
+
 private:
   OvShadowPass(const OvShadowPass&) = delete;
 

@@ -4,7 +4,6 @@
 #include "FieldPackage/OvFieldManager.h"
 #include "Graphics2DPackage/Ov2DUtil.h"
 #include "GraphicsPackage/OvClassRegistration.h"
-#include "StreamPackage/OvK3Stream.h"
 #include "StreamPackage/OvStream.h"
 
 namespace OvGraphics {
@@ -57,12 +56,10 @@ void Ov2DStyle::attributeDoesNotExist(const std::string& name, const OvFoundatio
 
 OvFoundation::OvObject::OvAttributeSavingMode
 Ov2DStyle::hasToSaveAttribute(const OvFoundation::OvAttributeInterface* /*attribute*/,
-                              const OvFoundation::OvStream& stream) const
+                              const OvFoundation::OvStream& /*stream*/) const
 {
-  // The version-3 streams count a value they leave out as an element all the same, which
-  // shifts every later attribute on reading: they are given every value (those without a
-  // stream form read back empty and set nothing). The other streams leave such values out.
-  return dynamic_cast<const OvFoundation::OvK3Stream*>(&stream) != nullptr ? eSaveAttribute : eSaveAskEachValue;
+  // Each value is asked for: those without a stream form are left out.
+  return eSaveAskEachValue;
 }
 
 bool Ov2DStyle::hasToSaveAttributeValue(const OvFoundation::OvAttributeInterface* /*attribute*/,

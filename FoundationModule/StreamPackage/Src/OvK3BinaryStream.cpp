@@ -1,4 +1,5 @@
 #include "StreamPackage/OvK3BinaryStream.h"
+#include "StreamPackage/OvStreamOperators.hpp"
 
 #include "FieldPackage/OvFieldManager.h"
 #include "ObjectPackage/OvException.h"
@@ -60,14 +61,14 @@ uint64_t doubleBits(double value)
 } // namespace
 
 OvK3BinaryStream::OvK3BinaryStream(std::streambuf* buffer)
-  : OvK3Stream(buffer)
+  : OvStreamOperators(buffer)
   , mIsBodylessReference(false)
   , mIsValuelessIdentifier(false)
 {
 }
 
 OvK3BinaryStream::OvK3BinaryStream(const OvK3BinaryStream& other)
-  : OvK3Stream(other)
+  : OvStreamOperators(other)
   , OvAsynchronous(other)
   , mArrayElementCounts(other.mArrayElementCounts)
   , mArrayElementsRead(other.mArrayElementsRead)
@@ -84,7 +85,7 @@ OvK3BinaryStream::OvK3BinaryStream(const OvK3BinaryStream& other)
 OvK3BinaryStream& OvK3BinaryStream::operator=(const OvK3BinaryStream& other)
 {
   if (this != &other) {
-    OvK3Stream::operator=(other);
+    OvStreamOperators::operator=(other);
     OvAsynchronous::operator=(other);
     mArrayElementCounts = other.mArrayElementCounts;
     mArrayElementsRead = other.mArrayElementsRead;
@@ -320,18 +321,18 @@ bool OvK3BinaryStream::readData(void* data, uint32_t size)
   return true;
 }
 
-OvStream& OvK3BinaryStream::operator<<(OvManipulator /*manipulator*/)
+template <> OvStream& OvK3BinaryStream::writeEncodedValue<OvStream::OvManipulator>(OvManipulator /*manipulator*/)
 {
   return *this;
 }
 
-OvStream& OvK3BinaryStream::operator<<(const std::string& value)
+template <> OvStream& OvK3BinaryStream::writeEncodedValue<const std::string&>(const std::string& value)
 {
   writeString(value.data(), value.size());
   return *this;
 }
 
-OvStream& OvK3BinaryStream::operator<<(const char* value)
+template <> OvStream& OvK3BinaryStream::writeEncodedValue<const char*>(const char* value)
 {
   if (!value)
     value = "";
@@ -339,73 +340,73 @@ OvStream& OvK3BinaryStream::operator<<(const char* value)
   return *this;
 }
 
-OvStream& OvK3BinaryStream::operator<<(bool value)
+template <> OvStream& OvK3BinaryStream::writeEncodedValue<bool>(bool value)
 {
   writeUnsigned(value ? 1u : 0u, 1);
   return *this;
 }
 
-OvStream& OvK3BinaryStream::operator<<(double value)
+template <> OvStream& OvK3BinaryStream::writeEncodedValue<double>(double value)
 {
   writeUnsigned(doubleBits(value), 8);
   return *this;
 }
 
-OvStream& OvK3BinaryStream::operator<<(float value)
+template <> OvStream& OvK3BinaryStream::writeEncodedValue<float>(float value)
 {
   writeUnsigned(floatBits(value), 4);
   return *this;
 }
 
-OvStream& OvK3BinaryStream::operator<<(unsigned long long value)
+template <> OvStream& OvK3BinaryStream::writeEncodedValue<unsigned long long>(unsigned long long value)
 {
   writeUnsigned(value, 8);
   return *this;
 }
 
-OvStream& OvK3BinaryStream::operator<<(unsigned int value)
+template <> OvStream& OvK3BinaryStream::writeEncodedValue<unsigned int>(unsigned int value)
 {
   writeUnsigned(value, 4);
   return *this;
 }
 
-OvStream& OvK3BinaryStream::operator<<(unsigned short value)
+template <> OvStream& OvK3BinaryStream::writeEncodedValue<unsigned short>(unsigned short value)
 {
   writeUnsigned(value, 2);
   return *this;
 }
 
-OvStream& OvK3BinaryStream::operator<<(unsigned char value)
+template <> OvStream& OvK3BinaryStream::writeEncodedValue<unsigned char>(unsigned char value)
 {
   writeUnsigned(value, 1);
   return *this;
 }
 
-OvStream& OvK3BinaryStream::operator<<(long long value)
+template <> OvStream& OvK3BinaryStream::writeEncodedValue<long long>(long long value)
 {
   writeUnsigned(static_cast<uint64_t>(value), 8);
   return *this;
 }
 
-OvStream& OvK3BinaryStream::operator<<(int value)
+template <> OvStream& OvK3BinaryStream::writeEncodedValue<int>(int value)
 {
   writeUnsigned(static_cast<uint32_t>(value), 4);
   return *this;
 }
 
-OvStream& OvK3BinaryStream::operator<<(short value)
+template <> OvStream& OvK3BinaryStream::writeEncodedValue<short>(short value)
 {
   writeUnsigned(static_cast<uint16_t>(value), 2);
   return *this;
 }
 
-OvStream& OvK3BinaryStream::operator<<(char value)
+template <> OvStream& OvK3BinaryStream::writeEncodedValue<char>(char value)
 {
   writeUnsigned(static_cast<unsigned char>(value), 1);
   return *this;
 }
 
-OvStream& OvK3BinaryStream::operator>>(std::string& value)
+template <> OvStream& OvK3BinaryStream::readEncodedValue<std::string>(std::string& value)
 {
   mIsWriting = false;
   value.clear();
@@ -428,7 +429,7 @@ OvStream& OvK3BinaryStream::operator>>(std::string& value)
   return *this;
 }
 
-OvStream& OvK3BinaryStream::operator>>(bool& value)
+template <> OvStream& OvK3BinaryStream::readEncodedValue<bool>(bool& value)
 {
   uint64_t bits = 0;
   if (readUnsigned(bits, 1, "OvBoolean"))
@@ -436,7 +437,7 @@ OvStream& OvK3BinaryStream::operator>>(bool& value)
   return *this;
 }
 
-OvStream& OvK3BinaryStream::operator>>(double& value)
+template <> OvStream& OvK3BinaryStream::readEncodedValue<double>(double& value)
 {
   uint64_t bits = 0;
   if (readUnsigned(bits, 8, "OvDouble"))
@@ -444,7 +445,7 @@ OvStream& OvK3BinaryStream::operator>>(double& value)
   return *this;
 }
 
-OvStream& OvK3BinaryStream::operator>>(float& value)
+template <> OvStream& OvK3BinaryStream::readEncodedValue<float>(float& value)
 {
   uint64_t bits = 0;
   if (readUnsigned(bits, 4, "OvFloat")) {
@@ -454,42 +455,42 @@ OvStream& OvK3BinaryStream::operator>>(float& value)
   return *this;
 }
 
-OvStream& OvK3BinaryStream::operator>>(unsigned long long& value)
+template <> OvStream& OvK3BinaryStream::readEncodedValue<unsigned long long>(unsigned long long& value)
 {
   return readInteger(value, "OvInt64");
 }
 
-OvStream& OvK3BinaryStream::operator>>(unsigned int& value)
+template <> OvStream& OvK3BinaryStream::readEncodedValue<unsigned int>(unsigned int& value)
 {
   return readInteger(value, "OvInt32");
 }
 
-OvStream& OvK3BinaryStream::operator>>(unsigned short& value)
+template <> OvStream& OvK3BinaryStream::readEncodedValue<unsigned short>(unsigned short& value)
 {
   return readInteger(value, "OvInt16");
 }
 
-OvStream& OvK3BinaryStream::operator>>(unsigned char& value)
+template <> OvStream& OvK3BinaryStream::readEncodedValue<unsigned char>(unsigned char& value)
 {
   return readInteger(value, "OvInt8");
 }
 
-OvStream& OvK3BinaryStream::operator>>(long long& value)
+template <> OvStream& OvK3BinaryStream::readEncodedValue<long long>(long long& value)
 {
   return readInteger(value, "OvInt64");
 }
 
-OvStream& OvK3BinaryStream::operator>>(int& value)
+template <> OvStream& OvK3BinaryStream::readEncodedValue<int>(int& value)
 {
   return readInteger(value, "OvInt32");
 }
 
-OvStream& OvK3BinaryStream::operator>>(short& value)
+template <> OvStream& OvK3BinaryStream::readEncodedValue<short>(short& value)
 {
   return readInteger(value, "OvInt16");
 }
 
-OvStream& OvK3BinaryStream::operator>>(char& value)
+template <> OvStream& OvK3BinaryStream::readEncodedValue<char>(char& value)
 {
   return readInteger(value, "OvInt8");
 }
@@ -1045,5 +1046,7 @@ float OvK3BinaryStream::getProgress() const
     return 0.0f;
   return static_cast<float>(std::streamoff(position)) / static_cast<float>(size);
 }
+
+template class OvStreamOperators<OvK3BinaryStream, OvK3Stream>;
 
 } // namespace OvFoundation

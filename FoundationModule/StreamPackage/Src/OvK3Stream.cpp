@@ -407,6 +407,9 @@ OvStream& OvK3Stream::writeAttributes(const OvType& type, const OvObject* object
       continue;
     const OvObject::OvAttributeSavingMode mode =
         object ? object->hasToSaveAttribute(attribute, *this) : OvObject::eSaveAttribute;
+    // An element separator follows each record written, and only those: a value left out
+    // takes no element, so that the binary encoding's element count matches its records.
+    bool isWritten = false;
     if (mode == OvObject::eSaveProxyLinkOnly) {
       if (const OvProxyAttribute* proxy = dynamic_cast<const OvProxyAttribute*>(attribute)) {
         beginField(msAttributeField);
@@ -418,6 +421,7 @@ OvStream& OvK3Stream::writeAttributes(const OvType& type, const OvObject* object
         endField();
         writeProxyAttribute(proxy);
         endField();
+        isWritten = true;
       }
     } else if (dynamic_cast<const OvAttribute*>(attribute)) {
       OvField value;
@@ -434,6 +438,7 @@ OvStream& OvK3Stream::writeAttributes(const OvType& type, const OvObject* object
         *this << value;
         endField();
         endField();
+        isWritten = true;
       }
     } else if (const OvAttributeContainer* container = dynamic_cast<const OvAttributeContainer*>(attribute)) {
       beginField(msAttributeField);
@@ -458,8 +463,10 @@ OvStream& OvK3Stream::writeAttributes(const OvType& type, const OvObject* object
       endArray();
       endField();
       endField();
+      isWritten = true;
     }
-    writeElementSeparator();
+    if (isWritten)
+      writeElementSeparator();
   }
   endArray();
   endField();

@@ -1,4 +1,5 @@
 #include "StreamPackage/OvK3TextStream.h"
+#include "StreamPackage/OvStreamOperators.hpp"
 
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvObject.h"
@@ -131,7 +132,7 @@ const OvRegexp& startTagExpression()
 } // namespace
 
 OvK3TextStream::OvK3TextStream(std::streambuf* buffer)
-  : OvK3Stream(buffer)
+  : OvStreamOperators(buffer)
   , mTextStream(new std::iostream(mStreamBuffer))
   , mOutput(new std::ostream(buffer))
   , mHeaderEntryCount(0)
@@ -468,7 +469,7 @@ void OvK3TextStream::writeTypeVersion(const OvType& type)
   endField();
 }
 
-OvStream& OvK3TextStream::operator<<(OvManipulator manipulator)
+template <> OvStream& OvK3TextStream::writeEncodedValue<OvStream::OvManipulator>(OvManipulator manipulator)
 {
   if (manipulator) {
     output() << manipulator;
@@ -480,7 +481,7 @@ OvStream& OvK3TextStream::operator<<(OvManipulator manipulator)
   return *this;
 }
 
-OvStream& OvK3TextStream::operator<<(const std::string& value)
+template <> OvStream& OvK3TextStream::writeEncodedValue<const std::string&>(const std::string& value)
 {
   if (mEscape) {
     std::string escaped = value;
@@ -492,18 +493,18 @@ OvStream& OvK3TextStream::operator<<(const std::string& value)
   return *this;
 }
 
-OvStream& OvK3TextStream::operator<<(const char* value)
+template <> OvStream& OvK3TextStream::writeEncodedValue<const char*>(const char* value)
 {
   return *this << std::string(value ? value : "");
 }
 
-OvStream& OvK3TextStream::operator<<(bool value)
+template <> OvStream& OvK3TextStream::writeEncodedValue<bool>(bool value)
 {
   text(value ? '1' : '0');
   return *this;
 }
 
-OvStream& OvK3TextStream::operator<<(double value)
+template <> OvStream& OvK3TextStream::writeEncodedValue<double>(double value)
 {
   if (std::isnan(value))
     text(msNaN);
@@ -513,7 +514,7 @@ OvStream& OvK3TextStream::operator<<(double value)
   return *this;
 }
 
-OvStream& OvK3TextStream::operator<<(float value)
+template <> OvStream& OvK3TextStream::writeEncodedValue<float>(float value)
 {
   if (std::isnan(value))
     text(msNaN);
@@ -534,49 +535,49 @@ template <class T> std::string decimal(T value)
 
 } // namespace
 
-OvStream& OvK3TextStream::operator<<(unsigned long long value)
+template <> OvStream& OvK3TextStream::writeEncodedValue<unsigned long long>(unsigned long long value)
 {
   text(decimal(value));
   return *this;
 }
 
-OvStream& OvK3TextStream::operator<<(unsigned int value)
+template <> OvStream& OvK3TextStream::writeEncodedValue<unsigned int>(unsigned int value)
 {
   text(decimal(value));
   return *this;
 }
 
-OvStream& OvK3TextStream::operator<<(unsigned short value)
+template <> OvStream& OvK3TextStream::writeEncodedValue<unsigned short>(unsigned short value)
 {
   text(decimal(static_cast<unsigned int>(value)));
   return *this;
 }
 
-OvStream& OvK3TextStream::operator<<(unsigned char value)
+template <> OvStream& OvK3TextStream::writeEncodedValue<unsigned char>(unsigned char value)
 {
   text(decimal(static_cast<unsigned int>(value)));
   return *this;
 }
 
-OvStream& OvK3TextStream::operator<<(long long value)
+template <> OvStream& OvK3TextStream::writeEncodedValue<long long>(long long value)
 {
   text(decimal(value));
   return *this;
 }
 
-OvStream& OvK3TextStream::operator<<(int value)
+template <> OvStream& OvK3TextStream::writeEncodedValue<int>(int value)
 {
   text(decimal(value));
   return *this;
 }
 
-OvStream& OvK3TextStream::operator<<(short value)
+template <> OvStream& OvK3TextStream::writeEncodedValue<short>(short value)
 {
   text(decimal(static_cast<int>(value)));
   return *this;
 }
 
-OvStream& OvK3TextStream::operator<<(char value)
+template <> OvStream& OvK3TextStream::writeEncodedValue<char>(char value)
 {
   text(value);
   return *this;
@@ -1049,7 +1050,7 @@ uint8_t OvK3TextStream::readTypeVersion(const OvType& type)
   return mLastTypeVersionRead;
 }
 
-OvStream& OvK3TextStream::operator>>(std::string& value)
+template <> OvStream& OvK3TextStream::readEncodedValue<std::string>(std::string& value)
 {
   mIsWriting = false;
   readComment();
@@ -1574,40 +1575,40 @@ template <class T> OvStream& OvK3TextStream::readFloatingPoint(T& value, const c
   return readNumber(value, typeName);
 }
 
-OvStream& OvK3TextStream::operator>>(bool& value)
+template <> OvStream& OvK3TextStream::readEncodedValue<bool>(bool& value)
 {
   readComment();
   return readNumber(value, "OvBoolean");
 }
 
-OvStream& OvK3TextStream::operator>>(double& value)
+template <> OvStream& OvK3TextStream::readEncodedValue<double>(double& value)
 {
   return readFloatingPoint(value, "OvDouble");
 }
 
-OvStream& OvK3TextStream::operator>>(float& value)
+template <> OvStream& OvK3TextStream::readEncodedValue<float>(float& value)
 {
   return readFloatingPoint(value, "OvFloat");
 }
 
-OvStream& OvK3TextStream::operator>>(unsigned long long& value)
+template <> OvStream& OvK3TextStream::readEncodedValue<unsigned long long>(unsigned long long& value)
 {
   readComment();
   return readNumber(value, "OvUInt64");
 }
 
-OvStream& OvK3TextStream::operator>>(unsigned int& value)
+template <> OvStream& OvK3TextStream::readEncodedValue<unsigned int>(unsigned int& value)
 {
   return readNumber(value, "OvUInt");
 }
 
-OvStream& OvK3TextStream::operator>>(unsigned short& value)
+template <> OvStream& OvK3TextStream::readEncodedValue<unsigned short>(unsigned short& value)
 {
   readComment();
   return readNumber(value, "OvUInt16");
 }
 
-OvStream& OvK3TextStream::operator>>(unsigned char& value)
+template <> OvStream& OvK3TextStream::readEncodedValue<unsigned char>(unsigned char& value)
 {
   readComment();
   unsigned short wide = value;
@@ -1616,25 +1617,25 @@ OvStream& OvK3TextStream::operator>>(unsigned char& value)
   return *this;
 }
 
-OvStream& OvK3TextStream::operator>>(long long& value)
+template <> OvStream& OvK3TextStream::readEncodedValue<long long>(long long& value)
 {
   readComment();
   return readNumber(value, "OvInt64");
 }
 
-OvStream& OvK3TextStream::operator>>(int& value)
+template <> OvStream& OvK3TextStream::readEncodedValue<int>(int& value)
 {
   readComment();
   return readNumber(value, "OvInt");
 }
 
-OvStream& OvK3TextStream::operator>>(short& value)
+template <> OvStream& OvK3TextStream::readEncodedValue<short>(short& value)
 {
   readComment();
   return readNumber(value, "OvInt16");
 }
 
-OvStream& OvK3TextStream::operator>>(char& value)
+template <> OvStream& OvK3TextStream::readEncodedValue<char>(char& value)
 {
   mIsWriting = false;
   readComment();
@@ -1750,5 +1751,7 @@ float OvK3TextStream::getProgress() const
 {
   return getCurrentProgress();
 }
+
+template class OvStreamOperators<OvK3TextStream, OvK3Stream>;
 
 } // namespace OvFoundation

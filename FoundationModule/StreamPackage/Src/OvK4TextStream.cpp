@@ -1,4 +1,5 @@
 #include "StreamPackage/OvK4TextStream.h"
+#include "StreamPackage/OvStreamOperators.hpp"
 
 #include "MathPackage/OvColor.h"
 #include "ObjectPackage/OvType.h"
@@ -112,7 +113,7 @@ double wordToDouble(const std::string& word)
 } // namespace
 
 OvK4TextStream::OvK4TextStream(std::streambuf* buffer)
-  : OvK4Stream(buffer)
+  : OvStreamOperators(buffer)
   , mTextStream(new std::iostream(buffer))
   , mPrettyPrint(true)
   , mLine(1)
@@ -439,7 +440,7 @@ void OvK4TextStream::writeDouble(double value)
   text(number, size);
 }
 
-OvStream& OvK4TextStream::operator<<(OvManipulator /*manipulator*/)
+template <> OvStream& OvK4TextStream::writeEncodedValue<OvStream::OvManipulator>(OvManipulator /*manipulator*/)
 {
   return *this;
 }
@@ -471,7 +472,7 @@ OvStream& OvK4TextStream::operator<<(const OvColor& value)
   return *this;
 }
 
-OvStream& OvK4TextStream::operator<<(const std::string& value)
+template <> OvStream& OvK4TextStream::writeEncodedValue<const std::string&>(const std::string& value)
 {
   beginRawIdentifier();
   writeEscaped(value);
@@ -479,12 +480,12 @@ OvStream& OvK4TextStream::operator<<(const std::string& value)
   return *this;
 }
 
-OvStream& OvK4TextStream::operator<<(const char* value)
+template <> OvStream& OvK4TextStream::writeEncodedValue<const char*>(const char* value)
 {
   return *this << std::string(value ? value : "");
 }
 
-OvStream& OvK4TextStream::operator<<(bool value)
+template <> OvStream& OvK4TextStream::writeEncodedValue<bool>(bool value)
 {
   beginRawIdentifier();
   if (value)
@@ -495,7 +496,7 @@ OvStream& OvK4TextStream::operator<<(bool value)
   return *this;
 }
 
-OvStream& OvK4TextStream::operator<<(double value)
+template <> OvStream& OvK4TextStream::writeEncodedValue<double>(double value)
 {
   beginRawIdentifier();
   writeDouble(value);
@@ -503,39 +504,39 @@ OvStream& OvK4TextStream::operator<<(double value)
   return *this;
 }
 
-OvStream& OvK4TextStream::operator<<(float value)
+template <> OvStream& OvK4TextStream::writeEncodedValue<float>(float value)
 {
   return *this << static_cast<double>(value);
 }
-OvStream& OvK4TextStream::operator<<(unsigned long long value)
+template <> OvStream& OvK4TextStream::writeEncodedValue<unsigned long long>(unsigned long long value)
 {
   return writeInteger(value);
 }
-OvStream& OvK4TextStream::operator<<(unsigned int value)
+template <> OvStream& OvK4TextStream::writeEncodedValue<unsigned int>(unsigned int value)
 {
   return writeInteger(value);
 }
-OvStream& OvK4TextStream::operator<<(unsigned short value)
+template <> OvStream& OvK4TextStream::writeEncodedValue<unsigned short>(unsigned short value)
 {
   return writeInteger(static_cast<unsigned>(value));
 }
-OvStream& OvK4TextStream::operator<<(unsigned char value)
+template <> OvStream& OvK4TextStream::writeEncodedValue<unsigned char>(unsigned char value)
 {
   return writeInteger(static_cast<unsigned>(value));
 }
-OvStream& OvK4TextStream::operator<<(long long value)
+template <> OvStream& OvK4TextStream::writeEncodedValue<long long>(long long value)
 {
   return writeInteger(value);
 }
-OvStream& OvK4TextStream::operator<<(int value)
+template <> OvStream& OvK4TextStream::writeEncodedValue<int>(int value)
 {
   return writeInteger(value);
 }
-OvStream& OvK4TextStream::operator<<(short value)
+template <> OvStream& OvK4TextStream::writeEncodedValue<short>(short value)
 {
   return writeInteger(static_cast<int>(value));
 }
-OvStream& OvK4TextStream::operator<<(char value)
+template <> OvStream& OvK4TextStream::writeEncodedValue<char>(char value)
 {
   return writeInteger(static_cast<int>(static_cast<signed char>(value)));
 }
@@ -1004,13 +1005,13 @@ OvStream& OvK4TextStream::operator>>(OvColor& value)
   return *this;
 }
 
-OvStream& OvK4TextStream::operator>>(std::string& value)
+template <> OvStream& OvK4TextStream::readEncodedValue<std::string>(std::string& value)
 {
   readQuotedString(value);
   return *this;
 }
 
-OvStream& OvK4TextStream::operator>>(bool& value)
+template <> OvStream& OvK4TextStream::readEncodedValue<bool>(bool& value)
 {
   readIdentifier(nullptr);
   value = true;
@@ -1018,7 +1019,7 @@ OvStream& OvK4TextStream::operator>>(bool& value)
   return *this;
 }
 
-OvStream& OvK4TextStream::operator>>(double& value)
+template <> OvStream& OvK4TextStream::readEncodedValue<double>(double& value)
 {
   value = 0.0;
   if (topContext() == cObjectFlag || topContext() == 0) {
@@ -1044,7 +1045,7 @@ OvStream& OvK4TextStream::operator>>(double& value)
   return *this;
 }
 
-OvStream& OvK4TextStream::operator>>(float& value)
+template <> OvStream& OvK4TextStream::readEncodedValue<float>(float& value)
 {
   double number = 0.0;
   *this >> number;
@@ -1074,36 +1075,36 @@ template <class T> OvStream& OvK4TextStream::readUnsigned(T& value)
   return *this;
 }
 
-OvStream& OvK4TextStream::operator>>(unsigned long long& value)
+template <> OvStream& OvK4TextStream::readEncodedValue<unsigned long long>(unsigned long long& value)
 {
   return readUnsigned(value);
 }
-OvStream& OvK4TextStream::operator>>(unsigned int& value)
+template <> OvStream& OvK4TextStream::readEncodedValue<unsigned int>(unsigned int& value)
 {
   return readUnsigned(value);
 }
-OvStream& OvK4TextStream::operator>>(unsigned short& value)
+template <> OvStream& OvK4TextStream::readEncodedValue<unsigned short>(unsigned short& value)
 {
   return readUnsigned(value);
 }
-OvStream& OvK4TextStream::operator>>(unsigned char& value)
+template <> OvStream& OvK4TextStream::readEncodedValue<unsigned char>(unsigned char& value)
 {
   return readUnsigned(value);
 }
-OvStream& OvK4TextStream::operator>>(long long& value)
+template <> OvStream& OvK4TextStream::readEncodedValue<long long>(long long& value)
 {
   return readSigned(value);
 }
-OvStream& OvK4TextStream::operator>>(int& value)
+template <> OvStream& OvK4TextStream::readEncodedValue<int>(int& value)
 {
   return readSigned(value);
 }
-OvStream& OvK4TextStream::operator>>(short& value)
+template <> OvStream& OvK4TextStream::readEncodedValue<short>(short& value)
 {
   return readSigned(value);
 }
 
-OvStream& OvK4TextStream::operator>>(char& value)
+template <> OvStream& OvK4TextStream::readEncodedValue<char>(char& value)
 {
   signed char number = 0;
   readSigned(number);
@@ -1160,5 +1161,7 @@ float OvK4TextStream::getProgress() const
 {
   return 0.0f;
 }
+
+template class OvStreamOperators<OvK4TextStream, OvK4Stream>;
 
 } // namespace OvFoundation

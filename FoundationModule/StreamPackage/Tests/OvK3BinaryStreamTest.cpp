@@ -1,4 +1,5 @@
 #include "OvK3BinaryTestObjects.h"
+#include "OvObjectFilesInMemory.h"
 
 #include "FieldPackage/OvFieldManager.h"
 #include "ObjectPackage/OvComponent.h"
@@ -898,6 +899,41 @@ TEST_F(OvK3BinaryStreamTest, dynamicAttributesAndAComponentWithItsOwnAttributeCo
   mOwned.clear();
   OvComponent::finalizeClass();
   OvDynamicObject::finalizeClass();
+}
+
+namespace {
+// An "Outer" that counts the instances alive, for the objects a load makes.
+class OvCountedOuter : public OvTestOuter
+{
+public:
+  OvCountedOuter() { ++msAlive; }
+  ~OvCountedOuter() override { --msAlive; }
+  static OvObject* factory() { return new OvCountedOuter; }
+  inline static int msAlive = 0;
+};
+} // namespace
+
+// A file read from memory that does not hold exactly one object hands nothing back, and the
+// roots its load made are ended.
+TEST_F(OvK3BinaryStreamTest, aLoadFromMemoryOfAnotherNumberOfObjectsEndsTheRootsItMade)
+{
+  OvTestOuter::msType->setObjectFactoryMethod(&OvCountedOuter::factory);
+  OvTestOuter* first = makeExample();
+  OvTestOuter* second = make<OvTestOuter>();
+  std::stringbuf two;
+  {
+    OvK3BinaryStream stream(&two);
+    ASSERT_TRUE(stream.save("", std::vector<const OvObject*>{first, second}));
+  }
+  EXPECT_EQ(Testing::loadFromMemory<OvK3BinaryStream>(two.str()), nullptr);
+  EXPECT_EQ(OvCountedOuter::msAlive, 0);
+
+  OvObject* one = Testing::loadFromMemory<OvK3BinaryStream>(Testing::saveToMemory<OvK3BinaryStream>(first));
+  ASSERT_NE(one, nullptr);
+  EXPECT_EQ(OvCountedOuter::msAlive, 1);
+  one->destroy();
+  EXPECT_EQ(OvCountedOuter::msAlive, 0);
+  OvTestOuter::msType->setObjectFactoryMethod(&OvTestOuter::factory);
 }
 
 // Files are read through a window of the file buffer: objects, header look-ahead and sizes

@@ -13,6 +13,7 @@
 #include "MathPackage/OvColor.h"
 #include "ObjectPackage/Tests/OvObjectTestSupport.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
+#include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,9 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -748,6 +751,56 @@ TEST_F(OvK3TextStreamTest, savingModesChooseTheRecordsAndTheValues)
     EXPECT_EQ(target.mCount, c.count);
     EXPECT_EQ(target.mRatio, c.ratio);
     EXPECT_EQ(target.mValues, c.values);
+  }
+}
+
+// A value its object leaves out takes no element of the attribute block, in either version-3
+// encoding: the attributes after it and the field after the block read back in place.
+TEST_F(OvK3TextStreamTest, aValueLeftOutTakesNoElementAndTheLaterAttributesReadInPlace)
+{
+  OvSavingWidget widget;
+  widget.mMode = OvObject::eSaveAskEachValue;
+  widget.mCount = 4;
+  widget.mRatio = 0.25;
+  widget.mLabel = "kept";
+  widget.OvTestWidget::mMode = OvObjectTesting::eModeOn;
+  widget.mValues = {1.0, 2.0, 3.0};
+  struct Case
+  {
+    const char* name;
+    std::function<std::unique_ptr<OvK3Stream>(std::streambuf*)> open;
+  };
+  const Case cases[] = {
+      {"text", [](std::streambuf* buffer) { return std::unique_ptr<OvK3Stream>(new OvK3TextStream(buffer)); }},
+      {"binary", [](std::streambuf* buffer) { return std::unique_ptr<OvK3Stream>(new OvK3BinaryStream(buffer)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::stringbuf buffer;
+    {
+      std::unique_ptr<OvK3Stream> stream = c.open(&buffer);
+      stream->writeAttributes(*OvTestWidget::msType, &widget);
+      stream->beginField("After");
+      *stream << int32_t(77);
+      stream->endField();
+    }
+    OvTestWidget target;
+    target.mRatio = 9.0;
+    int32_t after = 0;
+    {
+      std::unique_ptr<OvK3Stream> stream = c.open(&buffer);
+      stream->readAttributes(*OvTestWidget::msType, &target);
+      EXPECT_TRUE(stream->readField("After"));
+      *stream >> after;
+      stream->endField();
+    }
+    EXPECT_EQ(target.mCount, 4);
+    EXPECT_EQ(target.mRatio, 9.0);
+    EXPECT_EQ(target.mLabel, "kept");
+    EXPECT_EQ(target.mMode, OvObjectTesting::eModeOn);
+    EXPECT_EQ(target.mValues, (std::vector<double>{2.0, 3.0}));
+    EXPECT_EQ(after, 77);
+    EXPECT_EQ(takeReports(), std::vector<std::string>());
   }
 }
 

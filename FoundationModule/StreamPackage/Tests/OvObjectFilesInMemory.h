@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,15 +23,23 @@ template <class Stream> std::string saveToMemory(const OvObject* object)
 }
 
 // The one object read back from such a file (the caller owns it); null when the load fails or
-// the file holds another number of objects.
+// the file holds another number of objects, and then the roots the load handed over are
+// ended here, each once (the files of these tests hold no root inside another).
 template <class Stream> OvObject* loadFromMemory(const std::string& bytes)
 {
   std::stringbuf input(bytes, std::ios_base::in);
   Stream stream(&input);
   std::vector<OvObject*> objects;
-  if (!stream.load("", objects, nullptr) || objects.size() != 1)
-    return nullptr;
-  return objects[0];
+  if (stream.load("", objects, nullptr) && objects.size() == 1)
+    return objects[0];
+  std::vector<OvObject*> ended;
+  for (OvObject* object : objects) {
+    if (object == nullptr || std::find(ended.begin(), ended.end(), object) != ended.end())
+      continue;
+    ended.push_back(object);
+    object->destroy();
+  }
+  return nullptr;
 }
 
 } // namespace Testing

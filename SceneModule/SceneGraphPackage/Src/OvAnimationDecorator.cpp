@@ -273,7 +273,21 @@ void OvAnimationDecorator::initializeType()
   const auto* count = block.method("getNbSequences", &C::getNbSequences);
   const auto* get = block.method("getSequence", &C::getSequence);
   const auto* edit = block.method("editSequence", &C::editSequence);
-  const auto* set = block.method("setSequence", &C::setSequence);
+  // Through reflection the caller owns nothing (the "Sequences" container drops what its
+  // setter answers): the sequence replaced is ended, unless it still holds another place, and
+  // no pointer to an ended sequence leaves the decorator.
+  const auto* set = block.adaptedMethod(
+      "setSequence",
+      +[](C& decorator, OvFoundation::OvSequence* sequence, unsigned index) -> OvFoundation::OvSequence* {
+        OvFoundation::OvSequence* replaced = decorator.setSequence(sequence, index);
+        if (replaced == nullptr)
+          return nullptr;
+        for (unsigned held = 0; held < decorator.getNbSequences(); ++held)
+          if (decorator.getSequence(held) == replaced)
+            return replaced;
+        replaced->destroy();
+        return nullptr;
+      });
   const auto* insert = block.method("insertSequence", &C::insertSequence);
   const auto* remove = block.method("removeSequence", &C::removeSequence);
   block.method("start", &C::start);

@@ -1,7 +1,7 @@
 #include "OvSceneGraphTestSupport.h"
+#include "OvShapeModifierFixture.h"
 
 #include "GraphicsPackage/OvTransform.h"
-#include "GraphicsPackage/Tests/OvRegistrationTable.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/Tests/OvQuadPrimitive.h"
 #include "SceneGraphPackage/OvBillboardModifier.h"
@@ -29,45 +29,20 @@ using OvScene::OvBillboardModifier;
 
 // A quad of [-1, 1] x [-1, 1] at z = 0 in a shape command with its own transform, seen from
 // a reference view whose camera frame the cases set.
-class OvBillboardModifierTest : public ::testing::Test
+class OvBillboardModifierTest : public OvScene::Testing::OvShapeModifierFixture
 {
 protected:
   void SetUp() override
   {
-    mGeometry = OvGraphics::OvGeometry::create();
-    mGeometry->addReference();
+    OvShapeModifierFixture::SetUp();
     mGeometry->insertPrimitive(OvGraphics::Testing::makeQuad(-1.0f, 1.0f, -1.0f, 1.0f, {255, 0, 0, 255}), ~0u);
-    mTransform = OvGraphics::OvTransform::create();
-    mTransform->addReference();
-    mCommand.setGeometry(mGeometry);
-    mCommand.setTransform(mTransform);
-    mPipe = OvGraphics::OvGraphicsPipeManager::get()->createGraphicsPipe(nullptr);
-    mView = OvGraphics::OvView::create();
-    mView->addReference();
-    mPipe->editContext().setReferenceView(mView);
-    mContext.setGraphicsPipe(mPipe);
     mModifier = new OvBillboardModifier;
     mModifier->setReference(&mCommand);
   }
   void TearDown() override
   {
     mModifier->destroy();
-    mPipe->editContext().setReferenceView(nullptr);
-    mContext.setGraphicsPipe(nullptr);
-    mView->removeReference();
-    mView->destroy();
-    mCommand.setGeometry(nullptr);
-    mCommand.setTransform(nullptr);
-    mTransform->removeReference();
-    mTransform->destroy();
-    mGeometry->removeReference();
-    mGeometry->destroy();
-  }
-  void setCamera(const OvVec3<double>& position)
-  {
-    OvMat4<double> frame;
-    frame.setTranslation(position);
-    mView->editViewpoint().setMatrix(frame);
+    OvShapeModifierFixture::TearDown();
   }
   // The world direction of a local axis after the transform.
   OvVec3<double> worldAxis(const OvVec3<double>& local) const
@@ -78,12 +53,6 @@ protected:
                           m(2, 0) * local.x + m(2, 1) * local.y + m(2, 2) * local.z);
   }
 
-  OvGraphics::OvGeometry* mGeometry = nullptr;
-  OvGraphics::OvTransform* mTransform = nullptr;
-  OvGraphics::OvShapeCommand mCommand;
-  OvGraphics::OvGraphicsPipe* mPipe = nullptr;
-  OvGraphics::OvView* mView = nullptr;
-  OvScene::OvNodeRendererContext mContext;
   OvBillboardModifier* mModifier = nullptr;
 };
 
@@ -301,23 +270,5 @@ TEST(OvBillboardModifierStreamTest, TheAxisRoundTripsAndDefaultsToY)
   read->destroy();
   modifier->destroy();
 }
-
-using namespace OvGraphics::Testing;
-
-const std::vector<OvClassRows> gBillboardRows = {
-    {"OvBillboardModifier", "OvShapeModifier", 1, true, {}, {}, {}},
-};
-
-class OvBillboardRegistrationTest : public ::testing::TestWithParam<OvClassRows>
-{
-};
-
-TEST_P(OvBillboardRegistrationTest, RegistersExactlyItsRows)
-{
-  expectRegisteredAsTabled(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(BillboardModifier, OvBillboardRegistrationTest, ::testing::ValuesIn(gBillboardRows),
-                         classRowsName);
 
 } // namespace OvBillboardModifierTestCases

@@ -1,9 +1,9 @@
 #include "OvSceneGraphTestSupport.h"
+#include "OvShapeModifierFixture.h"
 
 #include "GraphicsPackage/OvEnvironment.h"
 #include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/OvTransform.h"
-#include "GraphicsPackage/Tests/OvRegistrationTable.h"
 #include "ResourcePackage/OvAttributeArray.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/Tests/OvQuadPrimitive.h"
@@ -37,65 +37,21 @@ public:
 // A quad over [-1, 3] x [-2, 1] at z = 0 in a command with a shader, an environment, a sort
 // path and a transform that moves it to (5, 0, 0), seen from a reference view whose camera
 // the cases place on the X axis.
-class OvBoxLODModifierTest : public ::testing::Test
+class OvBoxLODModifierTest : public OvScene::Testing::OvShapeModifierFixture
 {
 protected:
   void SetUp() override
   {
-    mGeometry = OvGraphics::OvGeometry::create();
-    mGeometry->addReference();
+    OvShapeModifierFixture::SetUp();
     mGeometry->insertPrimitive(OvGraphics::Testing::makeQuad(-1.0f, 3.0f, -2.0f, 1.0f, {255, 0, 0, 255}), ~0u);
-    mTransform = OvGraphics::OvTransform::create();
-    mTransform->addReference();
     OvMat4<double> frame;
     frame.setTranslation(OvVec3<double>(5.0, 0.0, 0.0));
     mTransform->setMatrix(frame);
-    mShader = OvGraphics::OvShader::create();
-    mShader->addReference();
-    mEnvironment = OvGraphics::OvEnvironment::create();
-    mEnvironment->addReference();
-    mCommand.setGeometry(mGeometry);
-    mCommand.setTransform(mTransform);
-    mCommand.setShader(mShader);
-    mCommand.setEnvironment(mEnvironment);
+    addShader();
+    addEnvironment();
     mCommand.setSortPath(OvGraphics::OvSortPath::getSortPath("OvBoxLODModifierTestUnit"));
-    mPipe = OvGraphics::OvGraphicsPipeManager::get()->createGraphicsPipe(nullptr);
-    mView = OvGraphics::OvView::create();
-    mView->addReference();
-    mPipe->editContext().setReferenceView(mView);
-    mContext.setGraphicsPipe(mPipe);
   }
-  void TearDown() override
-  {
-    mPipe->editContext().setReferenceView(nullptr);
-    mContext.setGraphicsPipe(nullptr);
-    mView->removeReference();
-    mView->destroy();
-    mCommand.setGeometry(nullptr);
-    mCommand.setTransform(nullptr);
-    mCommand.setShader(nullptr);
-    mCommand.setEnvironment(nullptr);
-    for (OvGraphics::OvGraphicsObject* object :
-         std::initializer_list<OvGraphics::OvGraphicsObject*>{mEnvironment, mShader, mTransform, mGeometry}) {
-      object->removeReference();
-      object->destroy();
-    }
-  }
-  void setCameraX(double x)
-  {
-    OvMat4<double> frame;
-    frame.setTranslation(OvVec3<double>(x, 0.0, 0.0));
-    mView->editViewpoint().setMatrix(frame);
-  }
-
-  OvGraphics::OvGeometry* mGeometry = nullptr;
-  OvGraphics::OvTransform* mTransform = nullptr;
-  OvGraphics::OvShader* mShader = nullptr;
-  OvGraphics::OvEnvironment* mEnvironment = nullptr;
-  OvGraphics::OvShapeCommand mCommand;
-  OvGraphics::OvGraphicsPipe* mPipe = nullptr;
-  OvGraphics::OvView* mView = nullptr;
-  OvScene::OvNodeRendererContext mContext;
+  void setCameraX(double x) { setCamera(OvVec3<double>(x, 0.0, 0.0)); }
 };
 
 void expectNear(const OvVec3<double>& actual, const OvVec3<double>& expected)
@@ -267,22 +223,5 @@ TEST(OvBoxLODGeometryTest, TheSharedCubeHasItsFacesInOrderWithOutwardNormals)
   }
   probe->destroy();
 }
-
-using namespace OvGraphics::Testing;
-
-const std::vector<OvClassRows> gBoxLODRows = {
-    {"OvBoxLODModifier", "OvShapeModifier", 0, true, {}, {}, {}},
-};
-
-class OvBoxLODRegistrationTest : public ::testing::TestWithParam<OvClassRows>
-{
-};
-
-TEST_P(OvBoxLODRegistrationTest, RegistersExactlyItsRows)
-{
-  expectRegisteredAsTabled(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(BoxLODModifier, OvBoxLODRegistrationTest, ::testing::ValuesIn(gBoxLODRows), classRowsName);
 
 } // namespace OvBoxLODModifierTestCases

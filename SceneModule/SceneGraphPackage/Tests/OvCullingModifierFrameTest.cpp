@@ -4,6 +4,7 @@
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "ScenePassPackage/Tests/OvSceneFrameFixture.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/OvIndexBuffer.h"
 #include "ResourcePackage/OvPolygonBuffer.h"
@@ -92,16 +93,12 @@ OvGraphics::OvPrimitive* makeOctahedron(OvFoundation::OvBaseType indexType)
 
 // A scene of one shape node, without depth test, and a perspective camera (aperture 1 rad)
 // on a blue background, drawn on an EGL canvas of 64 x 64.
-class OvCullingModifierFrameTest : public ::testing::Test
+class OvCullingModifierFrameTest : public OvScene::Testing::OvSceneFrameFixture
 {
 protected:
   void SetUp() override
   {
-    mPlatform = std::make_unique<OvDefaultPlatformScope>(OvPlatform::eEGL);
-    mCanvas = std::make_unique<OvGraphics::OvCanvas>(cSize, cSize);
-    ASSERT_TRUE(mCanvas->initialize(OvGraphics::Testing::makeFormat(cSize, cSize), false));
-    OvGraphics::Testing::OvOffScreenDevice::keepDriverLoaded();
-    mReports.install(8);
+    ASSERT_NO_FATAL_FAILURE(startCanvas(cSize, 8));
     mScene = OvSceneNode::create();
     mShape = OvShapeNode::create();
     OvGraphics::OvShader* shader = OvGraphics::OvShader::create();
@@ -112,36 +109,13 @@ protected:
     mCamera->setPerspective(cAperture, 1.0, 100.0);
     mCamera->setBackgroundColor(OvFoundation::OvColor(0, 0, 1, 1));
     ASSERT_TRUE(mScene->insertChild(mCamera, 1));
-    OvCameraPass* pass = OvCameraPass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
-    pass->setRootNode(mScene);
-    pass->setCameraNode(mCamera);
-    OvGraphics::OvGraphicsViewMultiPass* view = OvGraphics::OvGraphicsViewMultiPass::create();
-    view->setMainPass(pass, true);
-    ASSERT_TRUE(mCanvas->insertGraphicsViewMultiPass(view, -1));
-  }
-  void TearDown() override
-  {
-    mCanvas.reset();
-    if (mScene != nullptr)
-      mScene->destroy();
-    mReports.uninstall();
-    mPlatform.reset();
+    ASSERT_NO_FATAL_FAILURE(showCameraPass());
   }
   void setGeometry(OvGraphics::OvPrimitive* primitive)
   {
     OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
     geometry->insertPrimitive(primitive, ~0u);
     mShape->setGeometry(geometry);
-  }
-  OvRGBA pixel(int x, int y)
-  {
-    OvGraphics::OvGraphicsDeviceManager::get()->setCurrent(mCanvas->getGraphicsDevice(), false);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glFinish();
-    unsigned char rgba[4] = {0, 0, 0, 0};
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    return {rgba[0], rgba[1], rgba[2], rgba[3]};
   }
   // The pixel showing the point (x, y, 0) to the camera on the +Z axis at distance d.
   OvRGBA pixelOf(double x, double y, double d)
@@ -150,12 +124,7 @@ protected:
     return pixel(int(cSize / 2 + x / half * cSize / 2), int(cSize / 2 + y / half * cSize / 2));
   }
 
-  std::unique_ptr<OvDefaultPlatformScope> mPlatform;
-  std::unique_ptr<OvGraphics::OvCanvas> mCanvas;
-  OvFoundation::Testing::OvReportCollector mReports;
-  OvSceneNode* mScene = nullptr;
   OvShapeNode* mShape = nullptr;
-  OvCameraNode* mCamera = nullptr;
 };
 
 TEST_F(OvCullingModifierFrameTest, BeyondTenUnitsTheBoxLODShapeDrawsItsBoundsBox)

@@ -85,6 +85,69 @@ TEST(OvDecoratorRegistrationFactoryTest, EachDecoratesAnyNode)
   node->destroy();
 }
 
+namespace {
+// A sequence that counts its ends.
+class OvCountedSequence : public OvSequence
+{
+public:
+  explicit OvCountedSequence(int* ended)
+    : OvSequence(OvSequence::eSingle, 1)
+    , mEnded(ended)
+  {
+  }
+  ~OvCountedSequence() override { ++*mEnded; }
+
+private:
+  int* mEnded;
+};
+} // namespace
+
+// A sequence replaced through reflection, where the caller owns nothing, is ended; through the
+// member function it is handed back to the caller.
+TEST(OvDecoratorRegistrationCallTest, ASequenceReplacedByNameIsEnded)
+{
+  OvScene::OvNode* node = OvScene::OvNode::create();
+  OvScene::OvAnimationDecorator* decorator =
+      OvScene::OvAnimationDecorator::cast(OvNodeDecorator::create(OvScene::OvAnimationDecorator::getType(), node));
+  ASSERT_NE(decorator, nullptr);
+  int ended = 0;
+  decorator->insertSequence(new OvCountedSequence(&ended), ~0u);
+  decorator->insertSequence(new OvCountedSequence(&ended), ~0u);
+
+  OvSequence* byContainer = new OvCountedSequence(&ended);
+  ASSERT_TRUE(decorator->setAttributeContainerValue("Sequences",
+                                                    OvField(static_cast<OvFoundation::OvObject*>(byContainer)), 0));
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(decorator->getSequence(0), byContainer);
+
+  OvSequence* byName = new OvCountedSequence(&ended);
+  OvField answer;
+  ASSERT_TRUE(
+      decorator->invoke("setSequence", answer, {OvField(static_cast<OvFoundation::OvObject*>(byName)), OvField(1u)}));
+  EXPECT_EQ(ended, 2);
+  EXPECT_EQ(answer.toOvObject(), nullptr) << "no pointer to the ended sequence";
+  EXPECT_EQ(decorator->getSequence(1), byName);
+
+  // A sequence that still holds another place stays.
+  ASSERT_TRUE(
+      decorator->setAttributeContainerValue("Sequences", OvField(static_cast<OvFoundation::OvObject*>(byName)), 0));
+  EXPECT_EQ(ended, 3);
+  ASSERT_TRUE(
+      decorator->setAttributeContainerValue("Sequences", OvField(static_cast<OvFoundation::OvObject*>(nullptr)), 0));
+  EXPECT_EQ(ended, 3);
+  EXPECT_EQ(decorator->getSequence(1), byName);
+
+  OvSequence* kept = new OvCountedSequence(&ended);
+  OvSequence* handed = decorator->setSequence(kept, 1);
+  EXPECT_EQ(handed, byName);
+  EXPECT_EQ(ended, 3);
+  handed->destroy();
+  EXPECT_EQ(ended, 4);
+
+  decorator->destroy(true);
+  EXPECT_EQ(ended, 5);
+}
+
 // The sequence container and the methods answer by name with field arguments.
 TEST(OvDecoratorRegistrationCallTest, SequencesAreReachedByName)
 {

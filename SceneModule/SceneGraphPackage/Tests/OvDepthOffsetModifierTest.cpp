@@ -1,9 +1,9 @@
 #include "OvSceneGraphTestSupport.h"
+#include "OvShapeModifierFixture.h"
 
 #include "GraphicsPackage/OvOffsetFunction.h"
 #include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/OvTransform.h"
-#include "GraphicsPackage/Tests/OvRegistrationTable.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/Tests/OvQuadPrimitive.h"
 #include "SceneGraphPackage/OvDepthOffsetModifier.h"
@@ -25,56 +25,28 @@ using OvScene::OvDepthOffsetModifier;
 
 // A quad of [-1, 1]^2 at z = 0 with a shader and a transform, seen by a reference view with a
 // perspective projection (near 1, far 100) from a camera the cases place on the Z axis.
-class OvDepthOffsetModifierTest : public ::testing::Test
+class OvDepthOffsetModifierTest : public OvScene::Testing::OvShapeModifierFixture
 {
 protected:
   void SetUp() override
   {
-    mGeometry = OvGraphics::OvGeometry::create();
-    mGeometry->addReference();
+    OvShapeModifierFixture::SetUp();
     mGeometry->insertPrimitive(OvGraphics::Testing::makeQuad(-1.0f, 1.0f, -1.0f, 1.0f, {255, 0, 0, 255}), ~0u);
-    mTransform = OvGraphics::OvTransform::create();
-    mTransform->addReference();
-    mShader = OvGraphics::OvShader::create();
-    mShader->addReference();
+    addShader();
     mShader->setOffsetFunctionActivation(OvFoundation::eDisabled);
-    mCommand.setGeometry(mGeometry);
-    mCommand.setTransform(mTransform);
-    mCommand.setShader(mShader);
-    mPipe = OvGraphics::OvGraphicsPipeManager::get()->createGraphicsPipe(nullptr);
-    mView = OvGraphics::OvView::create();
-    mView->addReference();
     OvGraphics::OvProjection projection;
     projection.setPerspectiveFrustum(-1.0, 1.0, -1.0, 1.0, 1.0, 100.0);
     mView->setProjection(projection);
     setCameraZ(10.0);
-    mPipe->editContext().setReferenceView(mView);
-    mContext.setGraphicsPipe(mPipe);
     mModifier = new OvDepthOffsetModifier;
     mModifier->setReference(&mCommand);
   }
   void TearDown() override
   {
     mModifier->destroy();
-    mPipe->editContext().setReferenceView(nullptr);
-    mContext.setGraphicsPipe(nullptr);
-    mView->removeReference();
-    mView->destroy();
-    mCommand.setGeometry(nullptr);
-    mCommand.setTransform(nullptr);
-    mCommand.setShader(nullptr);
-    for (OvGraphics::OvGraphicsObject* object :
-         std::initializer_list<OvGraphics::OvGraphicsObject*>{mShader, mTransform, mGeometry}) {
-      object->removeReference();
-      object->destroy();
-    }
+    OvShapeModifierFixture::TearDown();
   }
-  void setCameraZ(double z)
-  {
-    OvMat4<double> frame;
-    frame.setTranslation(OvVec3<double>(0.0, 0.0, z));
-    mView->editViewpoint().setMatrix(frame);
-  }
+  void setCameraZ(double z) { setCamera(OvVec3<double>(0.0, 0.0, z)); }
   // The window depth of eye depth z in the fixture's projection.
   static double windowDepth(double z)
   {
@@ -82,13 +54,6 @@ protected:
     return ((a * z + b) / -z + 1.0) * 0.5;
   }
 
-  OvGraphics::OvGeometry* mGeometry = nullptr;
-  OvGraphics::OvTransform* mTransform = nullptr;
-  OvGraphics::OvShader* mShader = nullptr;
-  OvGraphics::OvShapeCommand mCommand;
-  OvGraphics::OvGraphicsPipe* mPipe = nullptr;
-  OvGraphics::OvView* mView = nullptr;
-  OvScene::OvNodeRendererContext mContext;
   OvDepthOffsetModifier* mModifier = nullptr;
 };
 
@@ -178,23 +143,5 @@ TEST_F(OvDepthOffsetModifierTest, UnusableCasesLeaveTheShaderUntouched)
   }
   mCommand.setTransform(mTransform);
 }
-
-using namespace OvGraphics::Testing;
-
-const std::vector<OvClassRows> gDepthOffsetRows = {
-    {"OvDepthOffsetModifier", "OvShapeModifier", 0, true, {}, {}, {}},
-};
-
-class OvDepthOffsetRegistrationTest : public ::testing::TestWithParam<OvClassRows>
-{
-};
-
-TEST_P(OvDepthOffsetRegistrationTest, RegistersExactlyItsRows)
-{
-  expectRegisteredAsTabled(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(DepthOffsetModifier, OvDepthOffsetRegistrationTest, ::testing::ValuesIn(gDepthOffsetRows),
-                         classRowsName);
 
 } // namespace OvDepthOffsetModifierTestCases

@@ -1,8 +1,8 @@
 #include "OvSceneGraphTestSupport.h"
+#include "OvShapeModifierFixture.h"
 
 #include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/OvTransform.h"
-#include "GraphicsPackage/Tests/OvRegistrationTable.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/OvIndexBuffer.h"
 #include "ResourcePackage/OvPolygonBuffer.h"
@@ -126,52 +126,19 @@ OvIndices concat(std::initializer_list<OvIndices> parts)
 
 // A command over a geometry the cases fill, with a transform and a shader, seen from a
 // reference view whose camera the cases place.
-class OvEBFCModifierTest : public ::testing::Test
+class OvEBFCModifierTest : public OvScene::Testing::OvShapeModifierFixture
 {
 protected:
   void SetUp() override
   {
-    mGeometry = OvGraphics::OvGeometry::create();
-    mGeometry->addReference();
-    mTransform = OvGraphics::OvTransform::create();
-    mTransform->addReference();
-    mShader = OvGraphics::OvShader::create();
-    mShader->addReference();
-    mCommand.setGeometry(mGeometry);
-    mCommand.setTransform(mTransform);
-    mCommand.setShader(mShader);
-    mPipe = OvGraphics::OvGraphicsPipeManager::get()->createGraphicsPipe(nullptr);
-    mView = OvGraphics::OvView::create();
-    mView->addReference();
-    mPipe->editContext().setReferenceView(mView);
-    mContext.setGraphicsPipe(mPipe);
-  }
-  void TearDown() override
-  {
-    mPipe->editContext().setReferenceView(nullptr);
-    mContext.setGraphicsPipe(nullptr);
-    mView->removeReference();
-    mView->destroy();
-    mCommand.setGeometry(nullptr);
-    mCommand.setTransform(nullptr);
-    mCommand.setShader(nullptr);
-    for (OvGraphics::OvGraphicsObject* object :
-         std::initializer_list<OvGraphics::OvGraphicsObject*>{mShader, mTransform, mGeometry}) {
-      object->removeReference();
-      object->destroy();
-    }
+    OvShapeModifierFixture::SetUp();
+    addShader();
   }
   void setPrimitives(std::initializer_list<OvPrimitive*> primitives)
   {
     mGeometry->removeAllPrimitives(true);
     for (OvPrimitive* primitive : primitives)
       mGeometry->insertPrimitive(primitive, ~0u);
-  }
-  void setCamera(const OvVec3<double>& position)
-  {
-    OvMat4<double> frame;
-    frame.setTranslation(position);
-    mView->editViewpoint().setMatrix(frame);
   }
   std::vector<bool> visibleClusters(const OvEBFCModifier& modifier) const
   {
@@ -180,14 +147,6 @@ protected:
       visible.push_back(modifier.getSubdividedGeometry()->isPrimitiveVisible(c));
     return visible;
   }
-
-  OvGraphics::OvGeometry* mGeometry = nullptr;
-  OvGraphics::OvTransform* mTransform = nullptr;
-  OvGraphics::OvShader* mShader = nullptr;
-  OvGraphics::OvShapeCommand mCommand;
-  OvGraphics::OvGraphicsPipe* mPipe = nullptr;
-  OvGraphics::OvView* mView = nullptr;
-  OvScene::OvNodeRendererContext mContext;
 };
 
 TEST_F(OvEBFCModifierTest, CubeFacesGoToTheClustersOfTheirNormalsSigns)
@@ -448,22 +407,5 @@ TEST(OvEBFCModifierStreamTest, ItReadsBackAsItselfWithItsChain)
   }
   modifier->destroy();
 }
-
-using namespace OvGraphics::Testing;
-
-const std::vector<OvClassRows> gEBFCRows = {
-    {"OvEBFCModifier", "OvShapeModifier", 0, true, {}, {}, {}},
-};
-
-class OvEBFCRegistrationTest : public ::testing::TestWithParam<OvClassRows>
-{
-};
-
-TEST_P(OvEBFCRegistrationTest, RegistersExactlyItsRows)
-{
-  expectRegisteredAsTabled(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(EBFCModifier, OvEBFCRegistrationTest, ::testing::ValuesIn(gEBFCRows), classRowsName);
 
 } // namespace OvEBFCModifierTestCases

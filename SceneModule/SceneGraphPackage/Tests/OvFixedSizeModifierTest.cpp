@@ -1,7 +1,7 @@
 #include "OvSceneGraphTestSupport.h"
+#include "OvShapeModifierFixture.h"
 
 #include "GraphicsPackage/OvTransform.h"
-#include "GraphicsPackage/Tests/OvRegistrationTable.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/Tests/OvQuadPrimitive.h"
 #include "SceneGraphPackage/OvFixedSizeModifier.h"
@@ -32,24 +32,14 @@ using OvScene::OvFixedSizeModifier;
 // A quad command placed on the -Z axis of a camera at the origin, found through the
 // context's camera pass; the reference view's viewport is 800 pixels high unless a case
 // says otherwise.
-class OvFixedSizeModifierTest : public ::testing::Test
+class OvFixedSizeModifierTest : public OvScene::Testing::OvShapeModifierFixture
 {
 protected:
   void SetUp() override
   {
-    mGeometry = OvGraphics::OvGeometry::create();
-    mGeometry->addReference();
+    OvShapeModifierFixture::SetUp();
     mGeometry->insertPrimitive(OvGraphics::Testing::makeQuad(-1.0f, 1.0f, -1.0f, 1.0f, {255, 0, 0, 255}), ~0u);
-    mTransform = OvGraphics::OvTransform::create();
-    mTransform->addReference();
-    mCommand.setGeometry(mGeometry);
-    mCommand.setTransform(mTransform);
-    mPipe = OvGraphics::OvGraphicsPipeManager::get()->createGraphicsPipe(nullptr);
-    mView = OvGraphics::OvView::create();
-    mView->addReference();
     setViewHeight(800);
-    mPipe->editContext().setReferenceView(mView);
-    mContext.setGraphicsPipe(mPipe);
     mCamera = OvScene::OvCameraNode::create();
     mCamera->setPerspective(1.0, 1.0, 1000.0);
     mPass = OvScene::OvCameraPass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
@@ -61,16 +51,7 @@ protected:
     mContext.setReferenceScenePass(nullptr);
     mPass->destroy(true);
     mCamera->destroy();
-    mPipe->editContext().setReferenceView(nullptr);
-    mContext.setGraphicsPipe(nullptr);
-    mView->removeReference();
-    mView->destroy();
-    mCommand.setGeometry(nullptr);
-    mCommand.setTransform(nullptr);
-    mTransform->removeReference();
-    mTransform->destroy();
-    mGeometry->removeReference();
-    mGeometry->destroy();
+    OvShapeModifierFixture::TearDown();
   }
   void setViewHeight(uint32_t height)
   {
@@ -91,14 +72,8 @@ protected:
     return command->getTransform()->getMatrix()(0, 0);
   }
 
-  OvGraphics::OvGeometry* mGeometry = nullptr;
-  OvGraphics::OvTransform* mTransform = nullptr;
-  OvGraphics::OvShapeCommand mCommand;
-  OvGraphics::OvGraphicsPipe* mPipe = nullptr;
-  OvGraphics::OvView* mView = nullptr;
   OvScene::OvCameraNode* mCamera = nullptr;
   OvScene::OvCameraPass* mPass = nullptr;
-  OvScene::OvNodeRendererContext mContext;
 };
 
 TEST_F(OvFixedSizeModifierTest, PerspectiveScalesFollowTheDepth)
@@ -262,23 +237,5 @@ TEST(OvFixedSizeModifierStreamTest, TheFourFieldsRoundTripInOrder)
   old->destroy();
   modifier->destroy();
 }
-
-using namespace OvGraphics::Testing;
-
-const std::vector<OvClassRows> gFixedSizeRows = {
-    {"OvFixedSizeModifier", "OvShapeModifier", 1, true, {}, {}, {}},
-};
-
-class OvFixedSizeRegistrationTest : public ::testing::TestWithParam<OvClassRows>
-{
-};
-
-TEST_P(OvFixedSizeRegistrationTest, RegistersExactlyItsRows)
-{
-  expectRegisteredAsTabled(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(FixedSizeModifier, OvFixedSizeRegistrationTest, ::testing::ValuesIn(gFixedSizeRows),
-                         classRowsName);
 
 } // namespace OvFixedSizeModifierTestCases

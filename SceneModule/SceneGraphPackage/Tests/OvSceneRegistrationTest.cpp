@@ -30,6 +30,15 @@ const std::vector<OvClassRows> gSceneClassRows = {
     {"OvSceneUpdater", "OvObject", 0, true, {}, {}, {}},
 };
 
+// The shape modifiers publish the same: a type, a parent, a version and a factory.
+const std::vector<OvClassRows> gShapeModifierRows = {
+    {"OvBillboardModifier", "OvShapeModifier", 1, true, {}, {}, {}},
+    {"OvFixedSizeModifier", "OvShapeModifier", 1, true, {}, {}, {}},
+    {"OvDepthOffsetModifier", "OvShapeModifier", 0, true, {}, {}, {}},
+    {"OvBoxLODModifier", "OvShapeModifier", 0, true, {}, {}, {}},
+    {"OvEBFCModifier", "OvShapeModifier", 0, true, {}, {}, {}},
+};
+
 class OvSceneRegistrationTest : public ::testing::TestWithParam<OvClassRows>
 {
 };
@@ -42,6 +51,8 @@ TEST_P(OvSceneRegistrationTest, RegistersExactlyItsRows)
 }
 
 INSTANTIATE_TEST_SUITE_P(SceneClasses, OvSceneRegistrationTest, ::testing::ValuesIn(gSceneClassRows), classRowsName);
+INSTANTIATE_TEST_SUITE_P(ShapeModifiers, OvSceneRegistrationTest, ::testing::ValuesIn(gShapeModifierRows),
+                         classRowsName);
 
 // Every factory gives an object of its own class, which destroys cleanly.
 TEST(OvSceneRegistrationFactoryTest, FactoriesMakeTheirClass)

@@ -198,6 +198,13 @@ void OvComposeIntervisibilityPass::setZFramebuffer(OvGraphics::OvFrameBuffer* fr
   OvGraphics::OvTexture* depth =
       frameBuffer != nullptr ? const_cast<OvGraphics::OvTexture*>(frameBuffer->getZBufferTexture()) : nullptr;
   mDepthTextures[index] = depth;
+  prepareDepthTexture(frameBuffer);
+}
+
+void OvComposeIntervisibilityPass::prepareDepthTexture(OvGraphics::OvFrameBuffer* frameBuffer)
+{
+  OvGraphics::OvTexture* depth =
+      frameBuffer != nullptr ? const_cast<OvGraphics::OvTexture*>(frameBuffer->getZBufferTexture()) : nullptr;
   if (depth == nullptr)
     return;
   depth->setDepthCompareMode(OvGraphics::OvTexture::eLessEqual);

@@ -1,15 +1,10 @@
 #include "ScenePassPackage/OvDepthIntervisibilityPass.h"
 
 #include "GraphicsPackage/OvCanvas.h"
-#include "GraphicsPackage/OvDepthFunction.h"
-#include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
-#include "ResourcePackage/OvResourceManager.h"
-#include "ResourcePackage/OvTexture.h"
 #include "SceneGraphPackage/OvScenePipeline.h"
 #include "ScenePassPackage/OvComposeIntervisibilityPass.h"
 #include "ScenePassPackage/OvIntervisibilityNode.h"
-#include "ViewPackage/OvFrameBuffer.h"
 #include "ViewPackage/OvGraphicsPassRendererContext.h"
 #include "ViewPackage/OvGraphicsPipe.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
@@ -47,19 +42,6 @@ OvFoundation::OvMat4<double> depthMapProduct(const OvFoundation::OvMat4<double>&
       result(r, c) = sum;
     }
   return result;
-}
-
-void prepareObserverDepthTexture(OvGraphics::OvFrameBuffer* frameBuffer)
-{
-  if (frameBuffer == nullptr)
-    return;
-  if (OvGraphics::OvTexture* depth = const_cast<OvGraphics::OvTexture*>(frameBuffer->getZBufferTexture())) {
-    depth->setDepthCompareMode(OvGraphics::OvTexture::eLessEqual);
-    depth->setWrapS(OvGraphics::OvTexture::eBorder);
-    depth->setWrapT(OvGraphics::OvTexture::eBorder);
-    depth->setWrapR(OvGraphics::OvTexture::eBorder);
-    depth->setBorderColor(OvFoundation::OvColor::black);
-  }
 }
 
 } // namespace
@@ -159,25 +141,16 @@ void OvDepthIntervisibilityPass::preRender(OvGraphics::OvGraphicsPassRendererCon
     connectView(const_cast<OvGraphics::OvGraphicsViewMultiPass*>(context.getView()));
   if (mLazyRenderingMode && (mComposePass == nullptr || mComposePass->getPassToRender() != mRenderIndex))
     return;
-  if (OvGraphics::OvResourceManager* manager = OvGraphics::OvResourceManager::get()) {
-    manager->enableMRU(false);
-    mSwitched = true;
-  }
-  prepareObserverDepthTexture(context.editRenderFrameBuffer());
-  if (OvScenePipelinePointer pipeline = getScenePipeline())
-    pipeline->setProgramLabelId(getProgramLabelId());
-  if (OvGraphics::OvGraphicsDevice* device = context.editGraphicsDevice()) {
-    device->setForceDepthFunction(OvGraphics::OvDepthFunction(device->getDefaultDepthFunction().getFunction(), true));
-    device->enableForceDepthFunction();
-    mForcedDevice = device;
-  }
-  OvScenePass::preRender(context);
-  mStagesRun = true;
+  // The observer's scene keeps its sorting; use marks stop as for a shadow map.
+  switchResourceManager(false);
+  OvComposeIntervisibilityPass::prepareDepthTexture(context.editRenderFrameBuffer());
+  prepareDepthDrawing(context);
+  runScenePassStages(context);
 }
 
 void OvDepthIntervisibilityPass::doRender(OvGraphics::OvGraphicsPassRendererContext& context)
 {
-  if (!mStagesRun || mComposePass == nullptr || mViewPoint == nullptr || !isTurnToDraw())
+  if (!hasRunScenePassStages() || mComposePass == nullptr || mViewPoint == nullptr || !isTurnToDraw())
     return;
   const OvGraphics::OvGraphicsViewMultiPass* multiView = context.getView();
   const OvGraphics::OvCanvas* canvas = multiView != nullptr ? multiView->getCanvas() : nullptr;
@@ -227,22 +200,9 @@ void OvDepthIntervisibilityPass::doRender(OvGraphics::OvGraphicsPassRendererCont
 
 void OvDepthIntervisibilityPass::postRender(OvGraphics::OvGraphicsPassRendererContext& context)
 {
-  if (mStagesRun) {
-    mStagesRun = false;
-    OvScenePass::postRender(context);
-    prepareObserverDepthTexture(context.editRenderFrameBuffer());
-  }
-  if (mForcedDevice != nullptr) {
-    mForcedDevice->disableForceDepthFunction();
-    mForcedDevice = nullptr;
-  }
-  if (mSwitched) {
-    mSwitched = false;
-    if (OvGraphics::OvResourceManager* manager = OvGraphics::OvResourceManager::get()) {
-      manager->enableAllSorter();
-      manager->enableMRU(true);
-    }
-  }
+  if (finishScenePassStages(context))
+    OvComposeIntervisibilityPass::prepareDepthTexture(context.editRenderFrameBuffer());
+  restoreDepthFrame();
 }
 
 // ---- Registration.

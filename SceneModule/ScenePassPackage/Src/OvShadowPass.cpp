@@ -184,12 +184,26 @@ void OvShadowPass::preRender(OvGraphics::OvGraphicsPassRendererContext& context)
 {
   if (mLightNode == nullptr || !mLightNode->isEnabled())
     return;
+  switchResourceManager(true);
+  prepareDepthTexture(context);
+  prepareDepthDrawing(context);
+  if (mLightNode->getLightType() == OvGraphics::OvLight::eSpot)
+    setUpSpotLight(context);
+  runScenePassStages(context);
+}
+
+void OvShadowPass::switchResourceManager(bool disableSorting)
+{
   if (OvGraphics::OvResourceManager* manager = OvGraphics::OvResourceManager::get()) {
-    manager->disableAllSorter();
+    if (disableSorting)
+      manager->disableAllSorter();
     manager->enableMRU(false);
     mResourceManagerSwitched = true;
   }
-  prepareDepthTexture(context);
+}
+
+void OvShadowPass::prepareDepthDrawing(OvGraphics::OvGraphicsPassRendererContext& context)
+{
   if (OvScenePipelinePointer pipeline = getScenePipeline())
     pipeline->setProgramLabelId(getProgramLabelId());
   if (OvGraphics::OvGraphicsDevice* device = context.editGraphicsDevice()) {
@@ -197,8 +211,10 @@ void OvShadowPass::preRender(OvGraphics::OvGraphicsPassRendererContext& context)
     device->enableForceDepthFunction();
     mForcedDepthDevice = device;
   }
-  if (mLightNode->getLightType() == OvGraphics::OvLight::eSpot)
-    setUpSpotLight(context);
+}
+
+void OvShadowPass::runScenePassStages(OvGraphics::OvGraphicsPassRendererContext& context)
+{
   OvScenePass::preRender(context);
   mScenePassStagesRun = true;
 }
@@ -378,13 +394,25 @@ void OvShadowPass::renderDirectionalLight(OvGraphics::OvGraphicsPassRendererCont
 
 void OvShadowPass::postRender(OvGraphics::OvGraphicsPassRendererContext& context)
 {
-  if (mScenePassStagesRun) {
-    mScenePassStagesRun = false;
-    OvScenePass::postRender(context);
+  if (finishScenePassStages(context)) {
     // A depth map made during this frame's drawing had no texture to set up in preRender:
     // the passes that sample it next must compare, not read raw depths.
     prepareDepthTexture(context);
   }
+  restoreDepthFrame();
+}
+
+bool OvShadowPass::finishScenePassStages(OvGraphics::OvGraphicsPassRendererContext& context)
+{
+  if (!mScenePassStagesRun)
+    return false;
+  mScenePassStagesRun = false;
+  OvScenePass::postRender(context);
+  return true;
+}
+
+void OvShadowPass::restoreDepthFrame()
+{
   if (mForcedDepthDevice != nullptr) {
     mForcedDepthDevice->disableForceDepthFunction();
     mForcedDepthDevice = nullptr;

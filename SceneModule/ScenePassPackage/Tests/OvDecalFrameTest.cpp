@@ -8,6 +8,7 @@
 #include "GraphicsPackage/OvMaterial.h"
 #include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "ScenePassPackage/Tests/OvSceneFrameFixture.h"
 #include "GraphicsPackage/Tests/OvTestTextures.h"
 #include "ResourcePackage/OvTexture.h"
 #include "ResourcePackage/OvTextureUnitState.h"
@@ -39,36 +40,19 @@ const std::array<int, 4> cGreen{0, 255, 0, 255};
 
 // Two overlapping flat decals facing a camera 5 units away on an EGL canvas, each textured
 // with one solid colour through the default decal shader: red made first, green after it.
-class OvDecalFrameTest : public ::testing::Test
+class OvDecalFrameTest : public OvScene::Testing::OvSceneFrameFixture
 {
 protected:
   void SetUp() override
   {
-    mPlatform = std::make_unique<OvDefaultPlatformScope>(OvPlatform::eEGL);
-    mCanvas = std::make_unique<OvGraphics::OvCanvas>(cSize, cSize);
-    ASSERT_TRUE(mCanvas->initialize(OvGraphics::Testing::makeFormat(cSize, cSize), false));
-    OvGraphics::Testing::OvOffScreenDevice::keepDriverLoaded();
-    mReports.install(8);
+    ASSERT_NO_FATAL_FAILURE(startCanvas(cSize, 8));
     mScene = OvSceneNode::create();
     mCamera = OvCameraNode::create();
     mCamera->setPerspective(1.0, 1.0, 100.0);
     mCamera->setPosition(OvVec3<double>(0.0, 0.0, 5.0));
     mCamera->setBackgroundColor(OvFoundation::OvColor(0, 0, 1, 1));
     ASSERT_TRUE(mScene->insertChild(mCamera, 0));
-    OvCameraPass* pass = OvCameraPass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
-    pass->setRootNode(mScene);
-    pass->setCameraNode(mCamera);
-    OvGraphics::OvGraphicsViewMultiPass* view = OvGraphics::OvGraphicsViewMultiPass::create();
-    view->setMainPass(pass, true);
-    ASSERT_TRUE(mCanvas->insertGraphicsViewMultiPass(view, -1));
-  }
-  void TearDown() override
-  {
-    mCanvas.reset();
-    if (mScene != nullptr)
-      mScene->destroy();
-    mReports.uninstall();
-    mPlatform.reset();
+    ASSERT_NO_FATAL_FAILURE(showCameraPass());
   }
 
   // A 2 x 2 decal at the origin facing +z, drawn in one colour, unmanaged.
@@ -97,22 +81,7 @@ protected:
     return decal;
   }
 
-  std::array<int, 4> centre()
-  {
-    OvGraphics::OvGraphicsDeviceManager::get()->setCurrent(mCanvas->getGraphicsDevice(), false);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glFinish();
-    unsigned char rgba[4] = {0, 0, 0, 0};
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(cSize / 2, cSize / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    return {rgba[0], rgba[1], rgba[2], rgba[3]};
-  }
-
-  std::unique_ptr<OvDefaultPlatformScope> mPlatform;
-  std::unique_ptr<OvGraphics::OvCanvas> mCanvas;
-  OvFoundation::Testing::OvReportCollector mReports;
-  OvSceneNode* mScene = nullptr;
-  OvCameraNode* mCamera = nullptr;
+  std::array<int, 4> centre() { return pixel(cSize / 2, cSize / 2); }
 };
 
 TEST_F(OvDecalFrameTest, TheNewerDecalCoversTheOlderWhateverThePushOrder)

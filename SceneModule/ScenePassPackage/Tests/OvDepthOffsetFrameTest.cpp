@@ -5,6 +5,7 @@
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "ScenePassPackage/Tests/OvSceneFrameFixture.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/Tests/OvQuadPrimitive.h"
 #include "SceneGraphPackage/OvDepthOffsetModifier.h"
@@ -34,16 +35,12 @@ const std::array<int, 4> cGreen{0, 255, 0, 255};
 
 // Two coplanar quads, red then green, each with its own depth-tested shader, seen in
 // perspective from 5 units away on an EGL canvas.
-class OvDepthOffsetFrameTest : public ::testing::Test
+class OvDepthOffsetFrameTest : public OvScene::Testing::OvSceneFrameFixture
 {
 protected:
   void SetUp() override
   {
-    mPlatform = std::make_unique<OvDefaultPlatformScope>(OvPlatform::eEGL);
-    mCanvas = std::make_unique<OvGraphics::OvCanvas>(cSize, cSize);
-    ASSERT_TRUE(mCanvas->initialize(OvGraphics::Testing::makeFormat(cSize, cSize), false));
-    OvGraphics::Testing::OvOffScreenDevice::keepDriverLoaded();
-    mReports.install(8);
+    ASSERT_NO_FATAL_FAILURE(startCanvas(cSize, 8));
     mScene = OvSceneNode::create();
     unsigned index = 0;
     for (const std::array<int, 4>& color : {cRed, cGreen}) {
@@ -66,38 +63,11 @@ protected:
     mCamera->setPosition(OvFoundation::OvVec3<double>(0.0, 0.0, 5.0));
     mCamera->setBackgroundColor(OvFoundation::OvColor(0, 0, 1, 1));
     ASSERT_TRUE(mScene->insertChild(mCamera, 2));
-    OvCameraPass* pass = OvCameraPass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
-    pass->setRootNode(mScene);
-    pass->setCameraNode(mCamera);
-    OvGraphics::OvGraphicsViewMultiPass* view = OvGraphics::OvGraphicsViewMultiPass::create();
-    view->setMainPass(pass, true);
-    ASSERT_TRUE(mCanvas->insertGraphicsViewMultiPass(view, -1));
+    ASSERT_NO_FATAL_FAILURE(showCameraPass());
   }
-  void TearDown() override
-  {
-    mCanvas.reset();
-    if (mScene != nullptr)
-      mScene->destroy();
-    mReports.uninstall();
-    mPlatform.reset();
-  }
-  std::array<int, 4> centre()
-  {
-    OvGraphics::OvGraphicsDeviceManager::get()->setCurrent(mCanvas->getGraphicsDevice(), false);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glFinish();
-    unsigned char rgba[4] = {0, 0, 0, 0};
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(cSize / 2, cSize / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    return {rgba[0], rgba[1], rgba[2], rgba[3]};
-  }
+  std::array<int, 4> centre() { return pixel(cSize / 2, cSize / 2); }
 
-  std::unique_ptr<OvDefaultPlatformScope> mPlatform;
-  std::unique_ptr<OvGraphics::OvCanvas> mCanvas;
-  OvFoundation::Testing::OvReportCollector mReports;
-  OvSceneNode* mScene = nullptr;
   OvShapeNode* mShapes[2] = {nullptr, nullptr};
-  OvCameraNode* mCamera = nullptr;
 };
 
 TEST_F(OvDepthOffsetFrameTest, TheOffsetQuadDrawsInFrontOfItsCoplanarTwin)

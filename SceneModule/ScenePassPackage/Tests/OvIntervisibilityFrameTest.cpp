@@ -5,6 +5,7 @@
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "GraphicsPackage/OvPixelFormat.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "ScenePassPackage/Tests/OvSceneFrameFixture.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/Tests/OvQuadPrimitive.h"
 #include "SceneGraphPackage/OvSceneNode.h"
@@ -58,16 +59,12 @@ OvShapeNode* makeQuadShape(float half, const OvGraphics::Testing::OvPixel& colou
 // observer at z = 5 looking down with a field of view of 0.1 (its frustum meets the floor
 // within 0.25 of the centre). A white occluder of half side 0.05 at z = 2.5 hides the floor
 // from the observer within 0.1 of the centre.
-class OvIntervisibilityFrameTest : public ::testing::Test
+class OvIntervisibilityFrameTest : public OvScene::Testing::OvSceneFrameFixture
 {
 protected:
   void SetUp() override
   {
-    mPlatform = std::make_unique<OvDefaultPlatformScope>(OvPlatform::eEGL);
-    mCanvas = std::make_unique<OvCanvas>(cCanvasSize, cCanvasSize);
-    ASSERT_TRUE(mCanvas->initialize(OvGraphics::Testing::makeFormat(cCanvasSize, cCanvasSize), false));
-    OvGraphics::Testing::OvOffScreenDevice::keepDriverLoaded();
-    mReports.install(16);
+    ASSERT_NO_FATAL_FAILURE(startCanvas(cCanvasSize, 16));
     mScene = OvSceneNode::create();
     ASSERT_TRUE(mScene->insertChild(makeQuadShape(0.5f, {0, 0, 255, 255}), 0));
     OvTransformNode* lift = OvTransformNode::create();
@@ -83,17 +80,7 @@ protected:
                                                                   1, OvGraphics::OvPixelFormat::create("R8G8B8A8"),
                                                                   OvGraphics::OvPixelFormat::create("D32"), nullptr, 0,
                                                                   OvGraphics::OvBaseGraphicsPass::OvResizeMode(0)));
-    OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();
-    view->setMainPass(mPass, true);
-    ASSERT_TRUE(mCanvas->insertGraphicsViewMultiPass(view, -1));
-  }
-  void TearDown() override
-  {
-    mCanvas.reset();
-    if (mScene != nullptr)
-      mScene->destroy();
-    mReports.uninstall();
-    mPlatform.reset();
+    ASSERT_NO_FATAL_FAILURE(showPass(mPass));
   }
   OvIntervisibilityNode* addObserver(unsigned group, const OvVec3<double>& at)
   {
@@ -107,27 +94,12 @@ protected:
   }
   // The pixel of the canvas over the floor point (x, 0.016).
   OvRGBA pixelAt(double x) { return pixel(int(std::floor(x * 32.0 + 32.0)), 32); }
-  OvRGBA pixel(int column, int row)
-  {
-    OvGraphics::OvGraphicsDeviceManager::get()->setCurrent(mCanvas->getGraphicsDevice(), false);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glFinish();
-    unsigned char rgba[4] = {0, 0, 0, 0};
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(column, row, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    return {rgba[0], rgba[1], rgba[2], rgba[3]};
-  }
   static void expectNearColour(const OvRGBA& actual, const std::array<double, 3>& expected, const char* what)
   {
     for (int i = 0; i < 3; ++i)
       EXPECT_NEAR(actual[i], expected[i], 2.0) << what << ", channel " << i;
   }
 
-  std::unique_ptr<OvDefaultPlatformScope> mPlatform;
-  std::unique_ptr<OvCanvas> mCanvas;
-  OvFoundation::Testing::OvReportCollector mReports;
-  OvSceneNode* mScene = nullptr;
-  OvCameraNode* mCamera = nullptr;
   OvCameraPass* mPass = nullptr;
 };
 

@@ -12,6 +12,7 @@
 #include "GraphicsPackage/OvState.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
 #include "GraphicsPackage/Tests/OvRegistrationTable.h"
+#include "ScenePassPackage/Tests/OvSceneFrameFixture.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/Tests/OvQuadPrimitive.h"
 #include "SceneGraphPackage/OvSceneEngine.h"
@@ -94,26 +95,14 @@ template <class T> void setUniform(OvScreenPass& pass, const std::string& name, 
 // A multi-pass view on an EGL canvas of 32 x 32 whose main pass "MainCameraPass" is a screen
 // pass drawing the gradient into its own frame buffer of two colour buffers and a depth
 // buffer, followed by the effect pass under test, which draws the canvas.
-class OvScreenEffectPassTest : public ::testing::Test
+class OvScreenEffectPassTest : public OvScene::Testing::OvSceneFrameFixture
 {
 protected:
   void SetUp() override
   {
-    mPlatform = std::make_unique<OvDefaultPlatformScope>(OvPlatform::eEGL);
-    mCanvas = std::make_unique<OvCanvas>(cSize, cSize);
-    ASSERT_TRUE(mCanvas->initialize(OvGraphics::Testing::makeFormat(cSize, cSize), false));
-    OvGraphics::Testing::OvOffScreenDevice::keepDriverLoaded();
-    mReports.install(16);
+    ASSERT_NO_FATAL_FAILURE(startCanvas(cSize, 16));
     mView = OvGraphicsViewMultiPass::create();
     ASSERT_TRUE(mCanvas->insertGraphicsViewMultiPass(mView, -1));
-  }
-  void TearDown() override
-  {
-    mCanvas.reset();
-    if (mScene != nullptr)
-      mScene->destroy();
-    mReports.uninstall();
-    mPlatform.reset();
   }
 
   OvScreenPass* useGradientMainPass()
@@ -170,13 +159,8 @@ protected:
     return picture();
   }
 
-  std::unique_ptr<OvDefaultPlatformScope> mPlatform;
-  std::unique_ptr<OvCanvas> mCanvas;
-  OvFoundation::Testing::OvReportCollector mReports;
   OvGraphicsViewMultiPass* mView = nullptr;
-  OvSceneNode* mScene = nullptr;
   OvShapeNode* mShape = nullptr;
-  OvCameraNode* mCamera = nullptr;
 };
 
 // The number of pixels of two pictures that differ.

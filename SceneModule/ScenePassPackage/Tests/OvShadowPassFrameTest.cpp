@@ -4,6 +4,7 @@
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "ScenePassPackage/Tests/OvSceneFrameFixture.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/OvResourceManager.h"
 #include "ResourcePackage/Tests/OvQuadPrimitive.h"
@@ -43,16 +44,12 @@ const unsigned cShadowCanvasSize = 32;
 // A scene with a red quad, an orthographic camera and a spot light above the quad that
 // casts shadows, drawn into an EGL canvas of 32 x 32 through a camera pass; the light's
 // shadow pass runs as the camera pass's sub-pass.
-class OvShadowPassFrameTest : public ::testing::Test
+class OvShadowPassFrameTest : public OvScene::Testing::OvSceneFrameFixture
 {
 protected:
   void SetUp() override
   {
-    mPlatform = std::make_unique<OvDefaultPlatformScope>(OvPlatform::eEGL);
-    mCanvas = std::make_unique<OvCanvas>(cShadowCanvasSize, cShadowCanvasSize);
-    ASSERT_TRUE(mCanvas->initialize(OvGraphics::Testing::makeFormat(cShadowCanvasSize, cShadowCanvasSize), false));
-    OvGraphics::Testing::OvOffScreenDevice::keepDriverLoaded();
-    mReports.install(8);
+    ASSERT_NO_FATAL_FAILURE(startCanvas(cShadowCanvasSize, 8));
     mScene = OvSceneNode::create();
     OvShapeNode* shape = OvShapeNode::create();
     OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
@@ -71,34 +68,9 @@ protected:
     mLight->setShadowCaster(true);
     mPass = OvCameraPass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
     mPass->setCameraNode(mCamera);
-    OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();
-    view->setMainPass(mPass, true);
-    ASSERT_TRUE(mCanvas->insertGraphicsViewMultiPass(view, -1));
-  }
-  void TearDown() override
-  {
-    mCanvas.reset();
-    if (mScene != nullptr)
-      mScene->destroy();
-    mReports.uninstall();
-    mPlatform.reset();
-  }
-  std::array<int, 4> pixel(int x, int y)
-  {
-    OvGraphics::OvGraphicsDeviceManager::get()->setCurrent(mCanvas->getGraphicsDevice(), false);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glFinish();
-    unsigned char rgba[4] = {0, 0, 0, 0};
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    return {rgba[0], rgba[1], rgba[2], rgba[3]};
+    ASSERT_NO_FATAL_FAILURE(showPass(mPass));
   }
 
-  std::unique_ptr<OvDefaultPlatformScope> mPlatform;
-  std::unique_ptr<OvCanvas> mCanvas;
-  OvFoundation::Testing::OvReportCollector mReports;
-  OvSceneNode* mScene = nullptr;
-  OvCameraNode* mCamera = nullptr;
   OvLightNode* mLight = nullptr;
   OvCameraPass* mPass = nullptr;
 };

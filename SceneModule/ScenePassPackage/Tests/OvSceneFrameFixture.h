@@ -1,0 +1,83 @@
+#pragma once
+
+#include "GraphicsPackage/OvCanvas.h"
+#include "GraphicsPackage/OvGraphicsDeviceManager.h"
+#include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "SceneGraphPackage/OvSceneNode.h"
+#include "ScenePassPackage/OvCameraNode.h"
+#include "ScenePassPackage/OvCameraPass.h"
+#include "ViewPackage/OvGraphicsViewMultiPass.h"
+
+#include "ObjectPackage/Tests/OvReportCollector.h"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+
+namespace OvScene {
+namespace Testing {
+
+// A frame drawn on an EGL canvas and read back, for the scene frame tests: the platform, the
+// canvas, a report collector, and the scene node and camera a case makes. A case's SetUp
+// starts the canvas first (under ASSERT_NO_FATAL_FAILURE), then builds its scene and shows
+// its pass. TearDown ends the canvas with its views and their passes, then the scene.
+class OvSceneFrameFixture : public ::testing::Test
+{
+protected:
+  // An EGL canvas of size x size with the driver kept loaded to process end, and the
+  // collector installed for at most `nbReports` reports.
+  void startCanvas(unsigned size, unsigned nbReports)
+  {
+    mPlatform = std::make_unique<OvGraphics::Testing::OvDefaultPlatformScope>(OvGraphics::Testing::OvPlatform::eEGL);
+    mCanvas = std::make_unique<OvGraphics::OvCanvas>(size, size);
+    ASSERT_TRUE(mCanvas->initialize(OvGraphics::Testing::makeFormat(size, size), false));
+    OvGraphics::Testing::OvOffScreenDevice::keepDriverLoaded();
+    mReports.install(nbReports);
+  }
+  // A view on the canvas with `pass` as its main pass.
+  void showPass(OvGraphics::OvGraphicsPass* pass)
+  {
+    OvGraphics::OvGraphicsViewMultiPass* view = OvGraphics::OvGraphicsViewMultiPass::create();
+    view->setMainPass(pass, true);
+    ASSERT_TRUE(mCanvas->insertGraphicsViewMultiPass(view, -1));
+  }
+  // A camera pass of its own pipes drawing the whole scene through the camera, shown.
+  void showCameraPass()
+  {
+    OvCameraPass* pass = OvCameraPass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+    pass->setRootNode(mScene);
+    pass->setCameraNode(mCamera);
+    showPass(pass);
+  }
+  void TearDown() override
+  {
+    mCanvas.reset();
+    if (mScene != nullptr)
+      mScene->destroy();
+    mReports.uninstall();
+    mPlatform.reset();
+  }
+
+  // The colour of one pixel of the canvas, (0, 0) at the bottom left.
+  std::array<int, 4> pixel(int x, int y)
+  {
+    OvGraphics::OvGraphicsDeviceManager::get()->setCurrent(mCanvas->getGraphicsDevice(), false);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glFinish();
+    unsigned char rgba[4] = {0, 0, 0, 0};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return {rgba[0], rgba[1], rgba[2], rgba[3]};
+  }
+
+  std::unique_ptr<OvGraphics::Testing::OvDefaultPlatformScope> mPlatform;
+  std::unique_ptr<OvGraphics::OvCanvas> mCanvas;
+  OvFoundation::Testing::OvReportCollector mReports;
+  OvSceneNode* mScene = nullptr;
+  OvCameraNode* mCamera = nullptr;
+};
+
+} // namespace Testing
+} // namespace OvScene

@@ -697,6 +697,11 @@ void OvPrimitiveSection::enableVertexAttribute(uint32_t type, bool enable)
 
 void OvPrimitiveSection::disableUnusedAttribute()
 {
+  // Most draws ask for every array the last one enabled: then there is nothing to switch off.
+  if ((mAttributeActivations & ~mAttributeRequests).none()) {
+    selectClientTextureUnit(0);
+    return;
+  }
   for (uint32_t type = 0; type < uint32_t(A::eSpare); ++type) {
     if (type == uint32_t(A::eWeight) || type == uint32_t(A::eMatrixIndex))
       continue;

@@ -3,6 +3,13 @@
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "GraphicsPackage/OvShader.h"
+#include "GraphicsPackage/OvTransform.h"
+#include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/OvIndexBuffer.h"
+#include "ResourcePackage/OvPolygonBuffer.h"
+#include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/OvVertexBuffer.h"
+#include "ResourcePackage/OvVertexFormat.h"
 #include "ViewPackage/OvMetaProgramSortingUnit.h"
 #include "ViewPackage/OvShaderSortingUnit.h"
 #include "ViewPackage/OvShapeCommand.h"
@@ -35,27 +42,116 @@ OvSortingUnit* OvMetaProgramSortingUnit::create(OvSorter& sorter, const OvFounda
   return new OvMetaProgramSortingUnit(sorter, sortPath, priority);
 }
 
+namespace {
+
+// A command of the draw list with its key and, for a shape, the shape.
+struct OvKeyedCommand
+{
+  uintptr_t key;
+  const OvGraphicsCommand* command;
+  const OvShapeCommand* shape;
+};
+
+// What drawing a shape reads lies in objects of its own, spread over the heap: a draw that
+// waits for each of them in turn waits longer than it draws. The objects of the shapes a few
+// draws ahead are asked for, each link of the chain two draws before the objects it points
+// to, so that its addresses are read from memory already fetched. Prefetching changes no
+// value.
+void prefetch(const void* address, std::size_t bytes = 1)
+{
+  if (address == nullptr)
+    return;
+  // The first lines of an object hold the fields a draw reads.
+  const std::size_t cLine = 64, cMaxBytes = 4 * cLine;
+  const char* first = static_cast<const char*>(address);
+  for (std::size_t offset = 0; offset < std::min(bytes, cMaxBytes); offset += cLine)
+    __builtin_prefetch(first + offset);
+}
+
+template <class T> void prefetchObject(const T* object)
+{
+  prefetch(object, sizeof(T));
+}
+
+const OvPrimitive* firstPrimitive(const OvKeyedCommand& entry)
+{
+  const OvGeometry* geometry = entry.shape != nullptr ? entry.shape->getGeometry() : nullptr;
+  return geometry != nullptr && geometry->getNbPrimitives() > 0 ? geometry->getPrimitive(0) : nullptr;
+}
+
+const OvVertexBuffer* firstVertexBuffer(const OvPrimitive* primitive)
+{
+  return primitive != nullptr && primitive->getNbVertexBuffers() > 0 ? primitive->getVertexBuffer(0) : nullptr;
+}
+
+void prefetchAhead(const std::vector<OvKeyedCommand>& keyed, std::size_t drawn)
+{
+  const std::size_t size = keyed.size();
+  if (drawn + 10 < size) {
+    const OvKeyedCommand& entry = keyed[drawn + 10];
+    if (entry.shape != nullptr)
+      prefetchObject(entry.shape);
+    else
+      prefetch(entry.command);
+  }
+  if (drawn + 8 < size)
+    if (const OvShapeCommand* shape = keyed[drawn + 8].shape) {
+      prefetchObject(shape->getGeometry());
+      prefetchObject(shape->getTransform());
+    }
+  if (drawn + 6 < size)
+    prefetchObject(firstPrimitive(keyed[drawn + 6]));
+  if (drawn + 4 < size)
+    if (const OvPrimitive* primitive = firstPrimitive(keyed[drawn + 4])) {
+      prefetchObject(firstVertexBuffer(primitive));
+      prefetchObject(primitive->getIndexBuffer());
+      prefetchObject(primitive->getPolygonBuffer());
+    }
+  if (drawn + 2 < size)
+    if (const OvPrimitive* primitive = firstPrimitive(keyed[drawn + 2])) {
+      if (const OvVertexBuffer* vertices = firstVertexBuffer(primitive)) {
+        prefetchObject(vertices->getVertexFormat());
+        prefetch(vertices->getAttributeArrays().data());
+        prefetchObject(vertices->getDataBuffer().getPointer());
+      }
+      if (const OvIndexBuffer* indices = primitive->getIndexBuffer())
+        prefetchObject(indices->getDataBuffer().getPointer());
+      if (const OvPolygonBuffer* polygons = primitive->getPolygonBuffer())
+        prefetch(polygons->getPolygonIndexRanges().data());
+    }
+}
+
+} // namespace
+
 void OvMetaProgramSortingUnit::flush()
 {
   if (!mCommands.empty() && mConsumer != nullptr) {
     const OvGraphicsDeviceManager* manager = OvGraphicsDeviceManager::get();
     const OvGraphicsDevice* device = manager != nullptr ? manager->getCurrent() : nullptr;
     const int label = device != nullptr ? device->getProgramLabelId() : 0;
-    auto keyOf = [label](const OvGraphicsCommand* command) -> uintptr_t {
-      const OvShapeCommand* shape = shapeOf(command);
+    auto keyOf = [label](const OvShapeCommand* shape) -> uintptr_t {
       const OvShader* shader = shape != nullptr ? shape->getShader() : nullptr;
       const OvAutoParameterSet* set = shader != nullptr ? shader->getAutoParameterSetByLabelId(label) : nullptr;
       return set != nullptr ? uintptr_t(set->getMetaProgramUseForGeneration()) : 0u;
     };
-    static std::vector<std::pair<uintptr_t, const OvGraphicsCommand*>> keyed;
+    // The list takes the room of the last one; a flush reached from a command's drawing
+    // finds no spare and builds its own, and leaves this one whole.
+    static std::vector<OvKeyedCommand> spare;
+    std::vector<OvKeyedCommand> keyed;
+    keyed.swap(spare);
     keyed.clear();
-    for (const OvGraphicsCommand* command : mCommands)
-      keyed.emplace_back(keyOf(command), command);
+    for (const OvGraphicsCommand* command : mCommands) {
+      const OvShapeCommand* shape = shapeOf(command);
+      keyed.push_back({keyOf(shape), command, shape});
+    }
     std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const std::pair<uintptr_t, const OvGraphicsCommand*>& a,
-                        const std::pair<uintptr_t, const OvGraphicsCommand*>& b) { return a.first < b.first; });
-    for (const auto& entry : keyed)
-      mConsumer->push(entry.second);
+                     [](const OvKeyedCommand& a, const OvKeyedCommand& b) { return a.key < b.key; });
+    for (std::size_t i = 0; i < keyed.size(); ++i) {
+      prefetchAhead(keyed, i);
+      mConsumer->push(keyed[i].command);
+    }
+    if (keyed.capacity() > spare.capacity())
+      spare.swap(keyed);
   }
   if (mConsumer != nullptr)
     mConsumer->flush();

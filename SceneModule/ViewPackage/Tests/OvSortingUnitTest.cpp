@@ -1,3 +1,4 @@
+#include "OvCommandTestSupport.h"
 #include "OvPipeDrawingSupport.h"
 
 #include "GraphicsPackage/OvBlendFunction.h"
@@ -855,6 +856,89 @@ TEST_F(OvSortingUnitTest, TheStateUnitOrdersByItsKeysAndKeepsPushOrderWithout)
   sorter.reset();
   for (OvShapeCommand* shape : {&a, &b, &c})
     shape->setShader(nullptr);
+}
+
+TEST_F(OvSortingUnitTest, TheMetaProgramUnitHandsOnEveryKindOfCommandInPushOrderWithoutPrograms)
+{
+  // Shapes of one quad, of no geometry, of an empty geometry and of a primitive without
+  // buffers, between commands that are not shapes: lists shorter and longer than the reach of
+  // the draw loop's look-ahead.
+  for (unsigned count : {3u, 5u, 23u}) {
+    SCOPED_TRACE(count);
+    std::unique_ptr<OvSorter, void (*)(OvSorter*)> sorter(makeSorter(), [](OvSorter* s) { s->destroy(); });
+    std::vector<std::unique_ptr<OvGraphicsCommand>> commands;
+    std::vector<const OvGraphicsCommand*> pushed;
+    for (unsigned i = 0; i < count; ++i) {
+      if (i % 5 == 4) {
+        commands.push_back(std::make_unique<OvCountingCommand>("counting", "MetaProgramSorted"));
+      } else {
+        auto shape = std::make_unique<OvShapeCommand>();
+        shape->setSortPath(OvSorter::getSortPath(OvSorter::eMetaProgramSorted));
+        if (i % 5 == 0)
+          shape->setGeometry(makeGeometry({makeQuadAt(-1, 1, -1, 1, 0, {1, 1, 1, 1})}));
+        else if (i % 5 == 2)
+          shape->setGeometry(makeGeometry({}));
+        else if (i % 5 == 3)
+          shape->setGeometry(makeGeometry({OvPrimitive::create()}));
+        commands.push_back(std::move(shape));
+      }
+      pushed.push_back(commands.back().get());
+      sorter->push(commands.back().get());
+    }
+    mLog.mLog.clear();
+    sorter->flush();
+    std::vector<const OvGraphicsCommand*> reached;
+    for (const OvGraphicsCommand* command : mLog.mLog)
+      if (std::find(pushed.begin(), pushed.end(), command) != pushed.end())
+        reached.push_back(command);
+    EXPECT_EQ(reached, pushed);
+    mLog.mLog.clear();
+  }
+}
+
+// Logs what reaches it and, when the trigger arrives, flushes another sorter first.
+class OvNestedFlushLog : public OvOrderLog
+{
+public:
+  void push(const OvGraphicsCommand* command) override
+  {
+    if (command == mTrigger && mInner != nullptr)
+      mInner->flush();
+    OvOrderLog::push(command);
+  }
+  const OvGraphicsCommand* mTrigger = nullptr;
+  OvSorter* mInner = nullptr;
+};
+
+TEST_F(OvSortingUnitTest, AFlushReachedFromADrawLeavesTheOuterMetaProgramListWhole)
+{
+  OvNestedFlushLog outerLog, innerLog;
+  std::unique_ptr<OvSorter, void (*)(OvSorter*)> outer(OvSorter::create(mPipe), [](OvSorter* s) { s->destroy(); });
+  std::unique_ptr<OvSorter, void (*)(OvSorter*)> inner(OvSorter::create(mPipe), [](OvSorter* s) { s->destroy(); });
+  outer->attachConsumer(&outerLog);
+  inner->attachConsumer(&innerLog);
+  std::vector<std::unique_ptr<OvShapeCommand>> shapes(12);
+  for (std::unique_ptr<OvShapeCommand>& shape : shapes) {
+    shape = std::make_unique<OvShapeCommand>();
+    shape->setSortPath(OvSorter::getSortPath(OvSorter::eMetaProgramSorted));
+  }
+  std::vector<const OvGraphicsCommand*> outerPushed, innerPushed;
+  for (unsigned i = 0; i < shapes.size(); ++i) {
+    (i < 8 ? outerPushed : innerPushed).push_back(shapes[i].get());
+    (i < 8 ? outer : inner)->push(shapes[i].get());
+  }
+  outerLog.mTrigger = shapes[2].get();
+  outerLog.mInner = inner.get();
+  outer->flush();
+  auto commandsOf = [](const OvOrderLog& log) {
+    std::vector<const OvGraphicsCommand*> commands;
+    for (const OvGraphicsCommand* command : log.mLog)
+      if (dynamic_cast<const OvShapeCommand*>(command) != nullptr)
+        commands.push_back(command);
+    return commands;
+  };
+  EXPECT_EQ(commandsOf(outerLog), outerPushed);
+  EXPECT_EQ(commandsOf(innerLog), innerPushed);
 }
 
 // An observer that counts its collections.

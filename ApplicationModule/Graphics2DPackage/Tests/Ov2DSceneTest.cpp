@@ -81,8 +81,9 @@ TEST_F(Ov2DSceneTest, AGraphicsSceneIsMadeOrTakenAndOwnedAsAsked)
     Ov2DScene* scene = Ov2DScene::create(c.scene, c.ownsScene);
     QPointer<QGraphicsScene> graphics(scene->getQGraphicsScene());
     ASSERT_FALSE(graphics.isNull());
-    if (c.scene != nullptr)
+    if (c.scene != nullptr) {
       EXPECT_EQ(c.scene, graphics.data());
+    }
     EXPECT_EQ(QGraphicsScene::NoIndex, graphics->itemIndexMethod());
     EXPECT_EQ(scene, scene->getScene());
     scene->destroy();

@@ -289,8 +289,9 @@ TEST_P(OvCacheGroupReferenceTest, AURLReadFromAFileIsFollowedOnlyAsObjectFilesFo
   OvCacheGroupNode* node = OvCacheGroupNode::cast(read);
   ASSERT_NE(node, nullptr);
   EXPECT_TRUE(reports.empty());
-  if (std::string(row.url) == "beside.k3a")
+  if (std::string(row.url) == "beside.k3a") {
     EXPECT_EQ(node->getLoaderURL().toString(), url("beside.k3a").toString()) << "resolved against the reader's folder";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OvCacheGroupReferenceTest, ::testing::ValuesIn(gReferenceRows),

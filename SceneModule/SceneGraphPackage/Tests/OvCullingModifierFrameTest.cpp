@@ -147,8 +147,9 @@ TEST_F(OvCullingModifierFrameTest, BeyondTenUnitsTheBoxLODShapeDrawsItsBoundsBox
     EXPECT_EQ(pixelOf(-2.0, -2.0, c.distance) != cBackground, true);
     EXPECT_EQ(pixelOf(2.0, 2.0, c.distance) != cBackground, c.box);
     EXPECT_EQ(pixelOf(4.6, 4.6, c.distance), cBackground) << "outside the box";
-    if (!c.box)
+    if (!c.box) {
       EXPECT_EQ(pixelOf(-2.0, -2.0, c.distance), cRed);
+    }
   }
   EXPECT_EQ(mReports.take(), std::vector<std::string>());
 }
@@ -175,8 +176,9 @@ TEST_F(OvCullingModifierFrameTest, TheEBFCShapeSkipsTheClusterFacingAwayFromTheC
     SCOPED_TRACE(c.name);
     setGeometry(makeOctahedron(c.indexType));
     OvEBFCModifier* modifier = c.withModifier ? new OvEBFCModifier : nullptr;
-    if (modifier != nullptr)
+    if (modifier != nullptr) {
       ASSERT_TRUE(mShape->editShapeModifier().connectModifier(modifier, 0));
+    }
     mCanvas->render();
     mCanvas->render();
     EXPECT_EQ(pixel(cSize / 2, cSize / 2), c.centre);

@@ -134,8 +134,9 @@ TEST_F(OvProjectorNodeTest, AFarPlaneBelowNineTenthsAlphaIsTranslucent)
               row.translucent ? OvFoundation::eEnabled : OvFoundation::eDefaultActivation);
     EXPECT_EQ(farPlane->getCommandSortPath(), row.translucent ? OvGraphics::OvSorter::getDefaultTranslucentUnitTarget()
                                                               : OvGraphics::OvSorter::getDefaultOpaqueUnitTarget());
-    if (row.translucent)
+    if (row.translucent) {
       EXPECT_TRUE(farPlane->getShader()->getDepthFunction().getWritingMask());
+    }
   }
 }
 

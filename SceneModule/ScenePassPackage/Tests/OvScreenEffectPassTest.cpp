@@ -297,8 +297,9 @@ TEST_F(OvScreenEffectPassTest, MotionBlurSmearsTheQuadWhenTheCameraMoves)
   const OvPicture sharp = pictureWithout(*blur);
   EXPECT_GT(differences(moved, sharp), 0u);
   for (size_t i = 0; i < moved.size(); ++i)
-    if (sharp[i] == (std::array<int, 4>{0, 0, 255, 255}))
+    if (sharp[i] == (std::array<int, 4>{0, 0, 255, 255})) {
       EXPECT_EQ(moved[i], sharp[i]) << "background pixel " << i;
+    }
   EXPECT_TRUE(mReports.take().empty());
 }
 
@@ -389,8 +390,9 @@ TYPED_TEST(OvScreenEffectStreamTest, TheWrapTravelsByNameAndAMissingFieldKeepsIt
   for (OvEncoding encoding : {OvEncoding::eText, OvEncoding::eBinary}) {
     SCOPED_TRACE(encoding == OvEncoding::eText ? "text" : "binary");
     const std::string bytes = OvGraphics::Testing::OvViewStreamTest::save({pass}, encoding);
-    if (encoding == OvEncoding::eText)
+    if (encoding == OvEncoding::eText) {
       EXPECT_NE(bytes.find("MirrorOnce"), std::string::npos);
+    }
     TypeParam* copy = OvGraphics::Testing::OvViewStreamTest::roundTrip<TypeParam>(*pass, encoding);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->getPreviousPassWrap(), OvTexture::eMirrorOnce);

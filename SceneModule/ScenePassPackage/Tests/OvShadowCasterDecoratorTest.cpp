@@ -175,8 +175,9 @@ TEST_F(OvShadowCasterTest, OpenSheetsDegenerateAndNonManifoldTriangles)
     ASSERT_NE(caster, nullptr);
     const OvGraphics::OvGeometry* volume = update(*caster);
     EXPECT_EQ(caster->getTriangles().size(), c.kept);
-    if (c.edges != 0)
+    if (c.edges != 0) {
       EXPECT_EQ(nbVertices(*volume, 0), 4 * c.edges);
+    }
     const std::vector<std::string> reports = mReports.take();
     EXPECT_EQ(std::count(reports.begin(), reports.end(), std::string(cNonManifold)), long(c.nonManifold));
     update(*caster);

@@ -402,8 +402,9 @@ void moveRecordIntoPrimitives(std::string& text, const std::string& open, const 
   const std::string primitives = "<primitives>\n<array>\n";
   const std::size_t target = list == OvPrimitiveList::eFirst ? text.find(primitives) : text.rfind(primitives);
   ASSERT_NE(target, std::string::npos);
-  if (list == OvPrimitiveList::eLast)
+  if (list == OvPrimitiveList::eLast) {
     ASSERT_GT(target, text.find(primitives)) << "a second list";
+  }
   text.insert(target + primitives.size(), record);
 }
 

@@ -31,6 +31,9 @@ public:
   void setScene(OvNodeInterface* scene) override;
   // The place of the child's outermost decorator; -1 for a node that is not a child.
   int getChildIndex(const OvNodeInterface& child) const override;
+  // Brings the stored place of every child up to date; a child asks it before answering
+  // its place.
+  void updateChildIndices() const;
   // The removed child (parentless, alive), or null when nothing was removed or the child was
   // destroyed.
   OvNodeInterface* removeChild(unsigned index, bool destroy) override;
@@ -81,14 +84,17 @@ private:
   bool isSelfOrAncestor(const OvNodeInterface* node) const;
   // Rebuilds the bound box from the children's bounds.
   void mergeChildBounds() const;
-  void renumberFrom(std::size_t position);
-
+  // A removal or an insertion in the middle moves the later children's places: they are
+  // numbered when one of them is next asked for its place, not at each move.
+  void markIndicesFrom(std::size_t position);
   static bool msIsClassInitialized;
 
   std::vector<OvNodeInterface*> mChildren;
   // The ignored flag of each entry, beside the list: a child's flag is its reference node's,
   // which tells its group when it changes.
   std::vector<uint8_t> mIgnoredChildren;
+  // The children from this place on may hold an old place; none when past the end.
+  mutable std::size_t mFirstStaleIndex = ~std::size_t(0);
   // The node's bound volume, held in the group itself so that a bound walk reads each
   // group's box where it reads the group.
   mutable OvFoundation::OvBox<double> mBox;

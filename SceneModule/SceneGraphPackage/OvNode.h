@@ -52,7 +52,7 @@ public:
   const OvNodeInterface* getParent() const override { return mParent; }
   OvNodeInterface* editParent() override { return mParent; }
   void setIndex(unsigned index) override { mIndex = int(index); }
-  int getIndex() const override { return mIndex; }
+  int getIndex() const override;
   // Keeps the scene only when it is a scene node; anything else counts as null.
   void setScene(OvNodeInterface* scene) override;
   const OvNodeInterface* getScene() const override { return mScene; }

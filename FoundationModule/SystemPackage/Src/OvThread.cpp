@@ -3,6 +3,8 @@
 #include "SystemPackage/OvMutex.h"
 #include "SystemPackage/OvResource.h"
 
+#include <pthread.h>
+
 using namespace OvFoundation;
 
 uint32_t OvThread::msMainThreadID = 0;
@@ -224,9 +226,29 @@ void OvThread::setName(const char* name)
     mName = "Thread-" + std::to_string(mThreadCount.load());
 }
 
+namespace {
+
+// The calling thread's id, asked of the system once per thread: the id is the thread's for
+// its whole life, and callers such as every graphics object's end ask for it. 0 until asked.
+thread_local uint32_t tCurrentThreadID = 0;
+
+// A forked child runs on the forking thread alone, under a new id: it asks again.
+void forgetCurrentThreadIDInChild()
+{
+  tCurrentThreadID = 0;
+}
+
+const bool cForkHandlerSet = pthread_atfork(nullptr, nullptr, &forgetCurrentThreadIDInChild) == 0;
+
+} // namespace
+
 uint32_t OvThread::getCurrentThreadID()
 {
-  return Platform::getCurrentThreadID();
+  if (tCurrentThreadID == 0) {
+    static_cast<void>(cForkHandlerSet);
+    tCurrentThreadID = Platform::getCurrentThreadID();
+  }
+  return tCurrentThreadID;
 }
 
 uint32_t OvThread::getMainThreadID()

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -182,6 +185,33 @@ TEST_F(OvThreadTest, ExplicitDestroyThenDeletionIsHarmless)
   EXPECT_FALSE(thread->isAlive());
   EXPECT_FALSE(thread->start(0)) << "a destroyed thread object starts nothing";
   thread.reset();
+}
+
+// The id is remembered per thread: each thread, and a forked child, reads its own system id.
+TEST_F(OvThreadTest, CurrentThreadIDIsEachThreadsSystemID)
+{
+  const uint32_t mainID = OvThread::getCurrentThreadID();
+  EXPECT_EQ(mainID, Platform::getCurrentThreadID());
+  EXPECT_EQ(mainID, OvThread::getCurrentThreadID());
+
+  GatedWork work;
+  OvThread thread(&work, "Worker");
+  ASSERT_TRUE(thread.start(0));
+  ASSERT_TRUE(waitUntil([&] { return work.mNbRuns == 1; }));
+  EXPECT_NE(work.mThreadID.load(), mainID);
+  EXPECT_EQ(work.mThreadID.load(), thread.getThreadID());
+  work.mGate.setActive(true);
+  ASSERT_TRUE(joinWithin(thread));
+  EXPECT_EQ(mainID, OvThread::getCurrentThreadID()) << "a worker's id does not reach the main thread";
+
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0)
+    _exit(OvThread::getCurrentThreadID() == uint32_t(getpid()) ? 0 : 1);
+  int status = -1;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "a forked child reads its own id, not its parent's";
 }
 
 TEST_F(OvThreadTest, MainThreadIsTheOneThatInitialised)

@@ -145,9 +145,23 @@ bool OvGroupNode::isSelfOrAncestor(const OvNodeInterface* node) const
   return false;
 }
 
-void OvGroupNode::renumberFrom(std::size_t position)
+void OvGroupNode::markIndicesFrom(std::size_t position)
 {
-  for (std::size_t i = position; i < mChildren.size(); ++i)
+  mFirstStaleIndex = std::min(mFirstStaleIndex, position);
+  if (mFirstStaleIndex >= mChildren.size())
+    mFirstStaleIndex = ~std::size_t(0);
+}
+
+void OvGroupNode::updateChildIndices() const
+{
+  if (mFirstStaleIndex >= mChildren.size()) {
+    mFirstStaleIndex = ~std::size_t(0);
+    return;
+  }
+  // Cleared first: numbering a child does not come back here.
+  const std::size_t first = mFirstStaleIndex;
+  mFirstStaleIndex = ~std::size_t(0);
+  for (std::size_t i = first; i < mChildren.size(); ++i)
     mChildren[i]->setIndex(unsigned(i));
 }
 
@@ -165,7 +179,8 @@ bool OvGroupNode::insertChild(OvNodeInterface* child, unsigned index)
   if (index < mChildren.size()) {
     mChildren.insert(mChildren.begin() + index, top);
     mIgnoredChildren.insert(mIgnoredChildren.begin() + index, top->isIgnored());
-    renumberFrom(index);
+    top->setIndex(index);
+    markIndicesFrom(index + 1);
   } else {
     mChildren.push_back(top);
     mIgnoredChildren.push_back(top->isIgnored());
@@ -198,6 +213,7 @@ OvNodeInterface* OvGroupNode::setChild(OvNodeInterface* child, unsigned index)
   mIgnoredChildren[position] = top->isIgnored();
   top->setParent(editTopDecorator());
   top->setIndex(unsigned(position));
+  replaced->setIndex(unsigned(position));
   replaced->setParent(nullptr);
   invalidateBound();
   replaced->invalidateWorldFrame();
@@ -210,8 +226,11 @@ OvNodeInterface* OvGroupNode::removeChild(unsigned index, bool destroy)
   OvNodeInterface* child = editChild(index);
   if (child == nullptr)
     return nullptr;
+  // The child leaves with its own place, which the later children then take over.
+  child->setIndex(index);
   mChildren.erase(mChildren.begin() + index);
   mIgnoredChildren.erase(mIgnoredChildren.begin() + index);
+  markIndicesFrom(index);
   child->setParent(nullptr);
   OvNodeInterface* result = nullptr;
   if (destroy) {
@@ -220,7 +239,6 @@ OvNodeInterface* OvGroupNode::removeChild(unsigned index, bool destroy)
     child->invalidateWorldFrame();
     result = child;
   }
-  renumberFrom(index);
   invalidateBound();
   return result;
 }
@@ -231,10 +249,11 @@ OvNodeInterface* OvGroupNode::removeChild(OvNodeInterface& child, bool destroy)
   if (index < 0)
     return nullptr;
   OvNodeInterface* top = mChildren[std::size_t(index)];
+  top->setIndex(unsigned(index));
   mChildren.erase(mChildren.begin() + index);
   mIgnoredChildren.erase(mIgnoredChildren.begin() + index);
+  markIndicesFrom(std::size_t(index));
   top->setParent(nullptr);
-  renumberFrom(std::size_t(index));
   invalidateBound();
   if (destroy) {
     top->destroy(true);
@@ -246,6 +265,8 @@ OvNodeInterface* OvGroupNode::removeChild(OvNodeInterface& child, bool destroy)
 
 OvNodeInterface::OvNodeVector OvGroupNode::removeAllChildren(bool destroy)
 {
+  // Each child leaves with its place up to date.
+  updateChildIndices();
   OvNodeVector children;
   children.swap(mChildren);
   mIgnoredChildren.clear();
@@ -289,6 +310,7 @@ void OvGroupNode::swap(OvGroupNode* other)
     return;
   mChildren.swap(other->mChildren);
   mIgnoredChildren.swap(other->mIgnoredChildren);
+  std::swap(mFirstStaleIndex, other->mFirstStaleIndex);
   for (OvGroupNode* group : {this, other}) {
     OvNodeInterface* parent = group->editTopDecorator();
     for (OvNodeInterface* child : group->mChildren) {

@@ -155,6 +155,15 @@ const OvFoundation::OvVolume<double>& OvNode::getBound() const
   return sharedNullBound();
 }
 
+int OvNode::getIndex() const
+{
+  // A group numbers its children lazily after a removal: the place is read once it is right.
+  if (mParent != nullptr)
+    if (const OvGroupNode* group = dynamic_cast<const OvGroupNode*>(mParent->getReference()))
+      group->updateChildIndices();
+  return mIndex;
+}
+
 void OvNode::setParent(OvNodeInterface* parent)
 {
   mParent = parent;

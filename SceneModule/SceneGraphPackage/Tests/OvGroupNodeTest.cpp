@@ -78,6 +78,69 @@ TEST(OvGroupNodeTest, InsertionPlacesMovesAndRenumbers)
   }
 }
 
+// Places after removals and insertions in the middle, read last child first, through a
+// decorator, after a swap; a removed child leaves with the place it had.
+TEST(OvGroupNodeTest, PlacesStayRightAfterMovesInTheMiddle)
+{
+  OvDecoratorTypeScope types;
+  std::vector<OvNode*> children;
+  OvGroupNode* group = groupOf(8, &children);
+  decorate(children[6]);
+  auto placesFromTheEnd = [](const OvGroupNode& g) {
+    std::string places;
+    for (unsigned i = g.getNbChildren(); i-- > 0;)
+      places = std::to_string(g.getChild(i)->getIndex()) + (places.empty() ? "" : " ") + places;
+    return places;
+  };
+
+  OvNodeInterface* second = group->removeChild(2, false);
+  ASSERT_EQ(second, children[2]);
+  EXPECT_EQ(second->getIndex(), 2);
+  OvNodeInterface* fourth = group->removeChild(*children[4], false);
+  ASSERT_EQ(fourth, children[4]);
+  EXPECT_EQ(fourth->getIndex(), 3) << "its place when it left, after the first removal";
+  EXPECT_EQ(children[7]->getIndex(), 5);
+  EXPECT_EQ(children[6]->getIndex(), 4) << "a decorated child reads its place through the decorator";
+  EXPECT_EQ(children[6]->editTopDecorator()->getIndex(), 4);
+
+  OvNode* inserted = OvNode::create();
+  inserted->setName("new");
+  ASSERT_TRUE(group->insertChild(inserted, 1));
+  EXPECT_EQ(inserted->getIndex(), 1);
+  group->removeChild(0, true);
+  EXPECT_EQ(namesOf(*group), "new c1 c3 c5 c6 c7");
+  EXPECT_EQ(placesFromTheEnd(*group), "0 1 2 3 4 5");
+
+  OvNode* replacement = OvNode::create();
+  replacement->setName("r");
+  group->removeChild(1, true);
+  EXPECT_EQ(group->setChild(replacement, 3), children[6]->editTopDecorator());
+  EXPECT_EQ(children[6]->getIndex(), 3) << "the replaced child leaves with its place";
+  children[6]->editTopDecorator()->destroy();
+  EXPECT_EQ(replacement->getIndex(), 3);
+  EXPECT_EQ(placesFromTheEnd(*group), "0 1 2 3 4");
+
+  OvGroupNode* other = groupOf(3);
+  other->removeChild(0, true);
+  group->removeChild(0, true);
+  group->swap(other);
+  EXPECT_EQ(namesOf(*group), "c1 c2");
+  EXPECT_EQ(namesOf(*other), "c3 c5 r c7");
+  EXPECT_EQ(placesFromTheEnd(*other), "0 1 2 3");
+
+  other->removeChild(1, true);
+  const OvNodeInterface::OvNodeVector removed = other->removeAllChildren(false);
+  ASSERT_EQ(removed.size(), 3u);
+  for (unsigned i = 0; i < removed.size(); ++i)
+    EXPECT_EQ(removed[i]->getIndex(), int(i)) << "each leaves with its place";
+  for (OvNodeInterface* node : removed)
+    node->destroy();
+  second->destroy();
+  fourth->destroy();
+  group->destroy();
+  other->destroy();
+}
+
 TEST(OvGroupNodeTest, AnAncestorIsRefusedAsChildAndNothingChanges)
 {
   OvGroupNode* root = OvGroupNode::create();

@@ -2,6 +2,7 @@
 
 #include "ScenePassPackage/OvDecal.h"
 #include "ScenePassPackage/OvDecalParameters.h"
+#include "ScenePassPackage/Src/OvReadObjectArray.h"
 
 #include "StreamPackage/OvK3Stream.h"
 #include "StreamPackage/OvStream.h"
@@ -284,30 +285,16 @@ OvFoundation::OvStream& OvDecalManager::read(OvFoundation::OvStream& stream)
   if (stream.readField(cManagedDecalsField)) {
     const bool defers = mDefersDestruction;
     mDefersDestruction = true;
-    if (stream.readArray()) {
-      do {
-        std::streampos before;
-        const bool placed = stream.getPosition(before);
-        OvFoundation::OvObject* object = stream.createObject(nullptr);
-        OvFoundation::OvK3Stream* k3 = dynamic_cast<OvFoundation::OvK3Stream*>(&stream);
-        const bool isNew = object != nullptr && k3 != nullptr && k3->isLastObjectNew();
-        OvDecal* decal = OvDecal::cast(object);
-        if (decal != nullptr) {
-          decal->setDecalManager(this);
-          decal->setManaged(true);
-          if (isNew && std::find(mDecalsRead.begin(), mDecalsRead.end(), decal) == mDecalsRead.end())
-            mDecalsRead.push_back(decal);
-        } else if (object != nullptr && isNew) {
-          k3->forgetObject(object);
-          object->destroy();
-        }
-        // An element that takes nothing from the stream ends the array.
-        std::streampos after;
-        if (!stream.isGood() || !placed || !stream.getPosition(after) || after == before)
-          break;
-      } while (stream.readElementSeparator());
-      stream.endArray();
-    }
+    Detail::readObjectArray(stream, [this](OvFoundation::OvObject* object, bool isNew) {
+      OvDecal* decal = OvDecal::cast(object);
+      if (decal == nullptr)
+        return false;
+      decal->setDecalManager(this);
+      decal->setManaged(true);
+      if (isNew && std::find(mDecalsRead.begin(), mDecalsRead.end(), decal) == mDecalsRead.end())
+        mDecalsRead.push_back(decal);
+      return true;
+    });
     mDefersDestruction = defers;
     stream.endField();
   }

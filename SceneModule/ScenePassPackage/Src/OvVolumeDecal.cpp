@@ -1,6 +1,7 @@
 #include "ScenePassPackage/OvVolumeDecal.h"
 
 #include "ScenePassPackage/OvDecalParameters.h"
+#include "ScenePassPackage/Src/OvReadObjectArray.h"
 
 #include "GraphicsPackage/OvGraphicsBoard.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
@@ -638,29 +639,15 @@ OvFoundation::OvStream& OvVolumeDecal::read(OvFoundation::OvStream& stream)
   stream.readTypeVersion(*msType);
   OvDecal::read(stream);
   if (stream.readField(cVolumeDecalReceiversField)) {
-    if (stream.readArray()) {
-      do {
-        std::streampos before;
-        const bool placed = stream.getPosition(before);
-        OvFoundation::OvObject* object = stream.createObject(nullptr);
-        OvFoundation::OvK3Stream* k3 = dynamic_cast<OvFoundation::OvK3Stream*>(&stream);
-        const bool isNew = object != nullptr && k3 != nullptr && k3->isLastObjectNew();
-        OvShapeNode* receiver = OvShapeNode::cast(object);
-        if (receiver != nullptr && receiver != this) {
-          addReceiver(receiver, false);
-          if (isNew && std::find(mReceiversRead.begin(), mReceiversRead.end(), receiver) == mReceiversRead.end())
-            mReceiversRead.push_back(receiver);
-        } else if (object != nullptr && isNew) {
-          k3->forgetObject(object);
-          object->destroy();
-        }
-        // An element that takes nothing from the stream ends the array.
-        std::streampos after;
-        if (!stream.isGood() || !placed || !stream.getPosition(after) || after == before)
-          break;
-      } while (stream.readElementSeparator());
-      stream.endArray();
-    }
+    Detail::readObjectArray(stream, [this](OvFoundation::OvObject* object, bool isNew) {
+      OvShapeNode* receiver = OvShapeNode::cast(object);
+      if (receiver == nullptr || receiver == this)
+        return false;
+      addReceiver(receiver, false);
+      if (isNew && std::find(mReceiversRead.begin(), mReceiversRead.end(), receiver) == mReceiversRead.end())
+        mReceiversRead.push_back(receiver);
+      return true;
+    });
     stream.endField();
   }
   if (stream.readField(cVolumeDecalShowBoundField)) {

@@ -2,9 +2,8 @@
 #include "ScenePassPackage/OvCameraPass.h"
 #include "ScenePassPackage/OvDecalParameters.h"
 #include "ScenePassPackage/OvVolumeDecal.h"
+#include "ScenePassPackage/Tests/OvSceneFrameFixture.h"
 
-#include "GraphicsPackage/OvCanvas.h"
-#include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "GraphicsPackage/OvMaterial.h"
 #include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
@@ -15,11 +14,7 @@
 #include "ResourcePackage/OvTexture.h"
 #include "ResourcePackage/OvTextureUnitState.h"
 #include "SceneGraphPackage/OvSceneNode.h"
-#include "ViewPackage/OvGraphicsViewMultiPass.h"
 
-#include "ObjectPackage/Tests/OvReportCollector.h"
-
-#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -33,8 +28,6 @@ namespace OvVolumeDecalFrameTestCases {
 using namespace OvScene;
 using OvFoundation::OvVec3;
 typedef OvVec3<double> VecD;
-using OvGraphics::Testing::OvDefaultPlatformScope;
-using OvGraphics::Testing::OvPlatform;
 
 const unsigned cSize = 32;
 const std::array<int, 4> cRed{255, 0, 0, 255};
@@ -43,28 +36,19 @@ const std::array<int, 4> cBackground{0, 0, 255, 255};
 // A 4 x 4 receiver quad at z = 0 facing a camera 5 units away on an EGL canvas; the receiver
 // itself is not drawn, so that only the decal paints it. The volume decal's box is the unit
 // cube at the origin, its texture solid red.
-class OvVolumeDecalFrameTest : public ::testing::Test
+class OvVolumeDecalFrameTest : public OvScene::Testing::OvSceneFrameFixture
 {
 protected:
   void SetUp() override
   {
-    mPlatform = std::make_unique<OvDefaultPlatformScope>(OvPlatform::eEGL);
-    mCanvas = std::make_unique<OvGraphics::OvCanvas>(cSize, cSize);
-    ASSERT_TRUE(mCanvas->initialize(OvGraphics::Testing::makeFormat(cSize, cSize), false));
-    OvGraphics::Testing::OvOffScreenDevice::keepDriverLoaded();
-    mReports.install(8);
+    ASSERT_NO_FATAL_FAILURE(startCanvas(cSize, 8));
     mScene = OvSceneNode::create();
-    OvCameraNode* camera = OvCameraNode::create();
-    camera->setPerspective(1.0, 1.0, 100.0);
-    camera->setPosition(VecD(0.0, 0.0, 5.0));
-    camera->setBackgroundColor(OvFoundation::OvColor(0, 0, 1, 1));
-    ASSERT_TRUE(mScene->insertChild(camera, 0));
-    OvCameraPass* pass = OvCameraPass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
-    pass->setRootNode(mScene);
-    pass->setCameraNode(camera);
-    OvGraphics::OvGraphicsViewMultiPass* view = OvGraphics::OvGraphicsViewMultiPass::create();
-    view->setMainPass(pass, true);
-    ASSERT_TRUE(mCanvas->insertGraphicsViewMultiPass(view, -1));
+    mCamera = OvCameraNode::create();
+    mCamera->setPerspective(1.0, 1.0, 100.0);
+    mCamera->setPosition(VecD(0.0, 0.0, 5.0));
+    mCamera->setBackgroundColor(OvFoundation::OvColor(0, 0, 1, 1));
+    ASSERT_TRUE(mScene->insertChild(mCamera, 0));
+    ASSERT_NO_FATAL_FAILURE(showCameraPass());
 
     mReceiver = OvShapeNode::create();
     OvGraphics::OvPrimitive* primitive = OvGraphics::OvPrimitiveBuilder::create("P3fNf");
@@ -101,31 +85,9 @@ protected:
     mDecal->addReceiver(mReceiver, true);
     ASSERT_TRUE(mScene->insertChild(mDecal, ~0u));
   }
-  void TearDown() override
-  {
-    mCanvas.reset();
-    if (mScene != nullptr)
-      mScene->destroy();
-    mReports.uninstall();
-    mPlatform.reset();
-  }
-
   // The pixel `dx` to the right of the centre (dx × 0.17 world units at the quad).
-  std::array<int, 4> pixel(int dx)
-  {
-    OvGraphics::OvGraphicsDeviceManager::get()->setCurrent(mCanvas->getGraphicsDevice(), false);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glFinish();
-    unsigned char rgba[4] = {0, 0, 0, 0};
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(int(cSize / 2) + dx, cSize / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    return {rgba[0], rgba[1], rgba[2], rgba[3]};
-  }
+  std::array<int, 4> pixel(int dx) { return OvSceneFrameFixture::pixel(int(cSize / 2) + dx, cSize / 2); }
 
-  std::unique_ptr<OvDefaultPlatformScope> mPlatform;
-  std::unique_ptr<OvGraphics::OvCanvas> mCanvas;
-  OvFoundation::Testing::OvReportCollector mReports;
-  OvSceneNode* mScene = nullptr;
   OvShapeNode* mReceiver = nullptr;
   OvVolumeDecal* mDecal = nullptr;
 };

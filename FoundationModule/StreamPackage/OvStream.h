@@ -8,7 +8,6 @@
 #include <deque>
 #include <ios>
 #include <iosfwd>
-#include <memory>
 #include <set>
 #include <streambuf>
 #include <string>
@@ -245,8 +244,7 @@ public:
 
   // Records the object read under the identifier, replacing an earlier entry.
   void linkMemoryToPersistentId(OvObject* object, unsigned id);
-  // The object read under the identifier; null for a negative or unknown identifier. While a
-  // load watches its roots (beginRootWatch), a root found here is watched from then on.
+  // The object read under the identifier; null for a negative or unknown identifier.
   OvObject* editMemoryPointer(int id);
   // Of the current object record; -1 (false) when no object is open.
   int getCurrentObjectPersistentId() const;
@@ -276,15 +274,6 @@ protected:
   void removePersistentPointer(const OvObject* object, OvObjectModificationType type, const std::string& name,
                                unsigned index);
 
-  // The roots a load has read so far are roots[first..]; the load adds each new one with
-  // noteRoot. A root that a later record names by its identifier may end with that record
-  // (one that is dropped, with what it owns): endRootWatch gives null in the place of every
-  // such root that ended. Roots nobody named are not watched, so a file without references
-  // costs nothing.
-  void beginRootWatch(const std::vector<OvObject*>& roots, std::size_t first);
-  void noteRoot(const OvObject* root);
-  void endRootWatch(std::vector<OvObject*>& roots, std::size_t first);
-
   std::streambuf* mStreamBuffer;
   // The innermost object last.
   std::deque<OvObjectRecord> mObjectStack;
@@ -304,11 +293,6 @@ protected:
 private:
   void connectToObject(const OvObject* object);
   void connectToWrittenObjects();
-  void watchNamedRoot(const OvObject* object);
-
-  struct OvRootWatch;
-  // Shared by copies, so that a copy that reads on names the roots of the same load.
-  std::shared_ptr<OvRootWatch> mRootWatch;
 };
 
 // An object's contents without a header (writeObjectOperator / readObjectOperator).

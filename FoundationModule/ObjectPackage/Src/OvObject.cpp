@@ -1,6 +1,7 @@
 #include "ObjectPackage/OvObject.h"
 
 #include "FieldPackage/OvField.h"
+#include "ObjectPackage/OvObjectEndWatch.h"
 #include "ObjectPackage/OvAttributeInterface.h"
 #include "ObjectPackage/OvComponent.h"
 #include "ObjectPackage/OvException.h"
@@ -44,9 +45,35 @@ OvObject& OvObject::operator=(const OvObject& /*other*/)
   return *this;
 }
 
+namespace {
+
+// The innermost end watch of this thread.
+thread_local OvObjectEndWatch* tInnermostEndWatch = nullptr;
+
+} // namespace
+
+OvObjectEndWatch::OvObjectEndWatch()
+  : mOuter(tInnermostEndWatch)
+{
+  tInnermostEndWatch = this;
+}
+
+OvObjectEndWatch::~OvObjectEndWatch()
+{
+  // Watches end in the reverse order of their making.
+  tInnermostEndWatch = mOuter;
+}
+
+void OvObjectEndWatch::noteEnded(const OvObject* object)
+{
+  for (OvObjectEndWatch* watch = tInnermostEndWatch; watch != nullptr; watch = watch->mOuter)
+    watch->mEnded.emplace_back(object, watch->mMark);
+}
+
 OvObject::~OvObject()
 {
   modifiedSignal(this, eObjectDestroyed, std::string(), 0);
+  OvObjectEndWatch::noteEnded(this);
 }
 
 void OvObject::destroy()

@@ -9,6 +9,7 @@
 #include "ObjectPackage/OvDynamicAttribute.h"
 #include "ObjectPackage/OvDynamicAttributeContainer.h"
 #include "ObjectPackage/OvDynamicAttributeContainerWithSignal.h"
+#include "ObjectPackage/OvObjectEndWatch.h"
 #include "ObjectPackage/OvDynamicAttributeWithSignal.h"
 #include "ObjectPackage/OvDynamicObject.h"
 #include "ObjectPackage/OvException.h"
@@ -21,6 +22,7 @@
 #include "StreamPackage/OvLookAheadBuffer.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace OvFoundation {
 
@@ -155,7 +157,7 @@ bool OvK3Stream::load(const std::string& headerFieldName, std::vector<OvObject*>
   // dropped, and that record's release must not end an object the caller is about to receive.
   // One that ends all the same (a dropped record owned it) is handed back as null.
   const std::size_t firstRoot = objects.size();
-  beginRootWatch(objects, firstRoot);
+  OvObjectEndWatch ended;
   if (readArray()) {
     do {
       // A cancelled load reads no further object.
@@ -169,7 +171,7 @@ bool OvK3Stream::load(const std::string& headerFieldName, std::vector<OvObject*>
         if (object) {
           object->holdWhileRead(true);
           objects.push_back(object);
-          noteRoot(object);
+          ended.setMark(objects.size());
         }
       }
       if (!hasAdvanced(before, "load"))
@@ -179,7 +181,18 @@ bool OvK3Stream::load(const std::string& headerFieldName, std::vector<OvObject*>
   }
   endField();
   postRead();
-  endRootWatch(objects, firstRoot);
+  // Root i ended when an object at its address ended after it was read (a mark above i): an
+  // end before that was of another object, and none can come while the root lives.
+  if (!ended.getEnded().empty()) {
+    std::unordered_map<const OvObject*, std::size_t> lastEnd;
+    for (const auto& end : ended.getEnded())
+      lastEnd[end.first] = end.second;
+    for (std::size_t i = firstRoot; i < objects.size(); ++i) {
+      const auto found = lastEnd.find(objects[i]);
+      if (found != lastEnd.end() && found->second > i)
+        objects[i] = nullptr;
+    }
+  }
   for (std::size_t i = firstRoot; i < objects.size(); ++i)
     if (objects[i] != nullptr)
       objects[i]->holdWhileRead(false);

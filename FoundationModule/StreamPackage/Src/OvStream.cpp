@@ -1,12 +1,9 @@
 #include "StreamPackage/OvStream.h"
 
 #include "FieldPackage/OvFieldManager.h"
-#include "ObjectPackage/OvGuardedObject.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvSlot.h"
 #include "SystemPackage/OvURL.h"
-
-#include <unordered_set>
 
 namespace OvFoundation {
 
@@ -18,30 +15,6 @@ typedef OvSlot4<OvStream, const OvObject*, OvObjectModificationType, const std::
     OvPersistentPointerSlot;
 
 } // namespace
-
-struct OvStream::OvRootWatch
-{
-  const std::vector<OvObject*>* roots = nullptr;
-  std::size_t first = 0;
-  // Built at the first object named by its identifier: the roots no record named yet.
-  bool indexed = false;
-  std::unordered_set<const OvObject*> unnamed;
-  // The roots named since, each with the number of roots read by then (a later root may
-  // take the address of one that ended) and a guard that reads null once the root has ended.
-  struct OvNamedRoot
-  {
-    OvNamedRoot(const OvObject* root, std::size_t count)
-      : object(root)
-      , rootsBefore(count)
-      , guard(const_cast<OvObject*>(root))
-    {
-    }
-    const OvObject* object;
-    std::size_t rootsBefore;
-    OvGuardedObject guard;
-  };
-  std::deque<OvNamedRoot> named;
-};
 
 OvStream::OvStream(std::streambuf* streamBuffer)
   : mStreamBuffer(streamBuffer)
@@ -69,7 +42,6 @@ OvStream::OvStream(const OvStream& other)
   , mReadIdentifierTable(other.mReadIdentifierTable)
   , mWriteIdentifierTable(other.mWriteIdentifierTable)
   , mNextPersistentId(other.mNextPersistentId)
-  , mRootWatch(other.mRootWatch)
 {
   connectToWrittenObjects();
 }
@@ -88,7 +60,6 @@ OvStream& OvStream::operator=(const OvStream& other)
   mReadIdentifierTable = other.mReadIdentifierTable;
   mWriteIdentifierTable = other.mWriteIdentifierTable;
   mNextPersistentId = other.mNextPersistentId;
-  mRootWatch = other.mRootWatch;
   connectToWrittenObjects();
   return *this;
 }
@@ -302,48 +273,7 @@ OvObject* OvStream::editMemoryPointer(int id)
   if (id < 0)
     return nullptr;
   auto entry = mReadIdentifierTable.find(id);
-  OvObject* object = entry != mReadIdentifierTable.end() ? entry->second : nullptr;
-  if (object != nullptr && mRootWatch != nullptr)
-    watchNamedRoot(object);
-  return object;
-}
-
-void OvStream::beginRootWatch(const std::vector<OvObject*>& roots, std::size_t first)
-{
-  mRootWatch = std::make_shared<OvRootWatch>();
-  mRootWatch->roots = &roots;
-  mRootWatch->first = first;
-}
-
-void OvStream::noteRoot(const OvObject* root)
-{
-  if (mRootWatch != nullptr && mRootWatch->indexed && root != nullptr)
-    mRootWatch->unnamed.insert(root);
-}
-
-void OvStream::watchNamedRoot(const OvObject* object)
-{
-  OvRootWatch& watch = *mRootWatch;
-  if (!watch.indexed) {
-    watch.indexed = true;
-    for (std::size_t i = watch.first; i < watch.roots->size(); ++i)
-      if ((*watch.roots)[i] != nullptr)
-        watch.unnamed.insert((*watch.roots)[i]);
-  }
-  if (watch.unnamed.erase(object) != 0)
-    watch.named.emplace_back(object, watch.roots->size());
-}
-
-void OvStream::endRootWatch(std::vector<OvObject*>& roots, std::size_t first)
-{
-  if (mRootWatch == nullptr)
-    return;
-  for (const OvRootWatch::OvNamedRoot& named : mRootWatch->named)
-    if (!named.guard)
-      for (std::size_t i = first; i < named.rootsBefore && i < roots.size(); ++i)
-        if (roots[i] == named.object)
-          roots[i] = nullptr;
-  mRootWatch.reset();
+  return entry != mReadIdentifierTable.end() ? entry->second : nullptr;
 }
 
 int OvStream::getCurrentObjectPersistentId() const

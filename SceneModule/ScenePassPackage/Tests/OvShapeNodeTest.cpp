@@ -8,6 +8,7 @@
 #include "SceneGraphPackage/OvGraphicsObjectFinderVisitor.h"
 #include "SceneGraphPackage/OvGroupNode.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
+#include "SceneGraphPackage/OvTransformNode.h"
 #include "SceneToolsPackage/OvModifier.h"
 #include "ViewPackage/OvGraphicsPipe.h"
 #include "ViewPackage/OvGraphicsPipeManager.h"
@@ -514,6 +515,37 @@ TEST(OvShapeNodeStreamTest, ARootThatADroppedRecordOwnedIsHandedBackAsNull)
   ASSERT_EQ(roots.size(), 2u);
   EXPECT_EQ(roots[0], nullptr) << "the shape ended with the group that took it";
   OvGeometry* geometry = dynamic_cast<OvGeometry*>(roots[1]);
+  ASSERT_NE(geometry, nullptr);
+  EXPECT_EQ(geometry->getNbPrimitives(), 1u);
+  geometry->destroy(true);
+}
+
+// A root can also end with an owner that no record names after it: a group with a shape at the
+// top of the file, the same shape named again at the top, and a geometry whose list of
+// primitives holds the record of a transform node that takes the group as its child. The
+// transform is dropped with the group and the shape, and the caller receives null for both.
+TEST(OvShapeNodeStreamTest, ARootNamedAtTheTopEndsWithTheRootThatOwnsItAndIsHandedBackAsNull)
+{
+  OvHeld<OvGeometry> holder(makeQuadGeometry(0, 1, -1, 1, cShapeRed));
+  OvScene::OvGroupNode* group = OvScene::OvGroupNode::create();
+  OvShapeNode* shape = OvShapeNode::create();
+  ASSERT_TRUE(group->insertChild(shape, 0));
+  OvScene::OvTransformNode* wrapper = OvScene::OvTransformNode::create();
+  ASSERT_TRUE(wrapper->insertChild(group, 0));
+  std::string text = saveRootsToText({group, shape, holder.object, wrapper});
+  wrapper->destroy();
+  const std::size_t tag = text.find("<OvTransformNode.");
+  ASSERT_NE(tag, std::string::npos);
+  const std::string open = text.substr(tag, text.find(' ', tag) + 1 - tag);
+  const std::string close = "</" + open.substr(1, open.size() - 2) + ">\n";
+  ASSERT_NO_FATAL_FAILURE(
+      moveRecordIntoPrimitives(text, open, close, "<OvGroupNode.0 use=", 0, OvPrimitiveList::eFirst));
+
+  const std::vector<OvFoundation::OvObject*> roots = loadRootsFromText(text);
+  ASSERT_EQ(roots.size(), 3u);
+  EXPECT_EQ(roots[0], nullptr) << "the group ended with the transform that took it";
+  EXPECT_EQ(roots[1], nullptr) << "the shape ended with its group";
+  OvGeometry* geometry = dynamic_cast<OvGeometry*>(roots[2]);
   ASSERT_NE(geometry, nullptr);
   EXPECT_EQ(geometry->getNbPrimitives(), 1u);
   geometry->destroy(true);

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "OvFoundationExport.h"
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+namespace OvFoundation {
+
+class OvObject;
+
+// Learns of every object ended on this thread while it lives: a reader that hands objects to
+// its caller keeps one, so that an object it read and that something else ended meanwhile is
+// never handed on. Watches nest: an object ended under an inner watch is seen by the outer
+// ones too. Each end is kept with the mark the watch had then, so that a later object made at
+// the same address is not taken for the ended one.
+class OV_FOUNDATION_API OvObjectEndWatch
+{
+public:
+  OvObjectEndWatch();
+  ~OvObjectEndWatch();
+  OvObjectEndWatch(const OvObjectEndWatch&) = delete;
+  OvObjectEndWatch& operator=(const OvObjectEndWatch&) = delete;
+
+  void setMark(std::size_t mark) { mMark = mark; }
+  // The objects ended since the watch began, each with the mark of the moment, in order.
+  const std::vector<std::pair<const OvObject*, std::size_t>>& getEnded() const { return mEnded; }
+
+  // Called by the object root as an object ends.
+  static void noteEnded(const OvObject* object);
+
+private:
+  OvObjectEndWatch* mOuter;
+  std::size_t mMark = 0;
+  std::vector<std::pair<const OvObject*, std::size_t>> mEnded;
+};
+
+} // namespace OvFoundation

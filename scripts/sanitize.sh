@@ -91,7 +91,9 @@ only_checker_crashes() {
     }
     /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / {
       close_block()
-      failed = ($0 ~ /\*\*\*(Failed|Exception|Timeout)|Not Run/); crashed = 0; reported = 0
+      # A disabled test is listed as not run; it did not fail.
+      failed = ($0 ~ /\*\*\*(Failed|Exception|Timeout)|Not Run/) && $0 !~ /Not Run \(Disabled\)/
+      crashed = 0; reported = 0
       next
     }
     /LeakSanitizer has encountered a fatal error/ { crashed = 1 }

@@ -47,11 +47,7 @@ protected:
   {
     ASSERT_NO_FATAL_FAILURE(startCanvas(cSize, 8));
     mScene = OvSceneNode::create();
-    mCamera = OvCameraNode::create();
-    mCamera->setPerspective(1.0, 1.0, 100.0);
-    mCamera->setPosition(OvVec3<double>(0.0, 0.0, 5.0));
-    mCamera->setBackgroundColor(OvFoundation::OvColor(0, 0, 1, 1));
-    ASSERT_TRUE(mScene->insertChild(mCamera, 0));
+    ASSERT_NO_FATAL_FAILURE(insertFrontCamera(0));
     ASSERT_NO_FATAL_FAILURE(showCameraPass());
   }
 

@@ -58,11 +58,7 @@ protected:
       ASSERT_TRUE(mScene->insertChild(shape, index));
       mShapes[index++] = shape;
     }
-    mCamera = OvCameraNode::create();
-    mCamera->setPerspective(1.0, 1.0, 100.0);
-    mCamera->setPosition(OvFoundation::OvVec3<double>(0.0, 0.0, 5.0));
-    mCamera->setBackgroundColor(OvFoundation::OvColor(0, 0, 1, 1));
-    ASSERT_TRUE(mScene->insertChild(mCamera, 2));
+    ASSERT_NO_FATAL_FAILURE(insertFrontCamera(2));
     ASSERT_NO_FATAL_FAILURE(showCameraPass());
   }
   std::array<int, 4> centre() { return pixel(cSize / 2, cSize / 2); }

@@ -1,6 +1,7 @@
 #include "ScenePassPackage/OvDecalManager.h"
 #include "ScenePassPackage/OvDecalParameters.h"
 #include "ScenePassPackage/OvFlatDecal.h"
+#include "ScenePassPackage/Tests/OvDecalTestSupport.h"
 #include "ScenePassPackage/OvFlatDecalTracer.h"
 
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
@@ -58,22 +59,11 @@ std::vector<OvVertex> builtVertices(OvFlatDecal& decal)
   return vertices;
 }
 
-void expectNear(const VecD& actual, const VecD& expected, double tolerance = 1e-6)
-{
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using OvScene::Testing::expectNear;
 
 OvDecalParameters* unmanagedParameters()
 {
-  OvDecalParameters* parameters = OvDecalParameters::create();
-  OvFlatDecal* probe = OvFlatDecal::create(parameters, nullptr);
-  probe->setManaged(false);
-  OvDecalParameters* copy = OvDecalParameters::create(probe->getParameters());
-  probe->destroy();
-  parameters->destroy();
-  return copy;
+  return OvScene::Testing::unmanagedParametersOf<OvFlatDecal>();
 }
 
 // ---- Geometry.

@@ -43,6 +43,16 @@ protected:
     view->setMainPass(pass, true);
     ASSERT_TRUE(mCanvas->insertGraphicsViewMultiPass(view, -1));
   }
+  // A perspective camera (1 radian, planes 1 and 100) 5 units out on +z looking at the origin
+  // over a blue background, inserted into the scene at `index`.
+  void insertFrontCamera(unsigned index)
+  {
+    mCamera = OvCameraNode::create();
+    mCamera->setPerspective(1.0, 1.0, 100.0);
+    mCamera->setPosition(OvFoundation::OvVec3<double>(0.0, 0.0, 5.0));
+    mCamera->setBackgroundColor(OvFoundation::OvColor(0, 0, 1, 1));
+    ASSERT_TRUE(mScene->insertChild(mCamera, index));
+  }
   // A camera pass of its own pipes drawing the whole scene through the camera, shown.
   void showCameraPass()
   {

@@ -2,6 +2,7 @@
 #include "ScenePassPackage/OvDecalParameters.h"
 #include "ScenePassPackage/OvFlatDecal.h"
 #include "ScenePassPackage/OvVolumeDecal.h"
+#include "ScenePassPackage/Tests/OvDecalTestSupport.h"
 
 #include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
@@ -65,23 +66,13 @@ typedef OvVec3<float> VecF;
 ::testing::Environment* const gVolumeDecalEnvironment =
     ::testing::AddGlobalTestEnvironment(new OvGraphics::Testing::OvLibraryEnvironment);
 
-void expectNear(const VecD& actual, const VecD& expected, double tolerance = 1e-6)
-{
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using OvScene::Testing::expectNear;
 
 // Unmanaged parameters: normal +z, direction +y (so the side axis is +x), size (1, 1, 1)
 // unless changed.
 OvDecalParameters* unmanagedParameters()
 {
-  OvDecalParameters* parameters = OvDecalParameters::create();
-  OvVolumeDecal* probe = OvVolumeDecal::create(parameters, nullptr);
-  probe->setManaged(false);
-  OvDecalParameters* copy = OvDecalParameters::create(probe->getParameters());
-  probe->destroy();
-  parameters->destroy();
+  OvDecalParameters* copy = OvScene::Testing::unmanagedParametersOf<OvVolumeDecal>();
   copy->setNormal(VecD(0, 0, 1));
   copy->setDirection(VecD(0, 1, 0));
   return copy;

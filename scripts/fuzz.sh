@@ -58,6 +58,8 @@ mapfile -t sources < <(find "$root" -mindepth 1 \( -name 'build*' -prune \) -o -
 
 # Leaks inside system libraries are suppressed as in the sanitizer stage.
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# The dynamic TLS record is left off as in the sanitizer stage (scripts/sanitize.sh says why).
+export ASAN_OPTIONS="intercept_tls_get_addr=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 
 if [ -n "$campaign_minutes" ]; then
   # shellcheck source=scripts/fuzz-campaign.sh

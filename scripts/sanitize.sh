@@ -64,7 +64,13 @@ else
   "$root/scripts/clang-build.sh"
 fi
 
-export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0:strict_init_order=1:detect_stack_use_after_return=1:check_initialization_order=1:${ASAN_OPTIONS:-}"
+# intercept_tls_get_addr=0: LLVM 14's record of a thread's dynamic TLS blocks guesses a block's
+# size from the glibc 2.19 layout when the block starts 16 bytes into a page; glibc 2.36 allocates
+# those blocks with malloc, so a block that happens to land there is read as a garbage range and
+# the leak checker's tracer faults scanning it ("Tracer caught signal 11", on some machines on
+# every run of the same test). Without the record the blocks stay roots of the leak check all the
+# same: they are allocations of the dynamic linker, which the checker counts as reachable.
+export ASAN_OPTIONS="intercept_tls_get_addr=0:detect_leaks=1:halt_on_error=1:abort_on_error=0:strict_init_order=1:detect_stack_use_after_return=1:check_initialization_order=1:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:${UBSAN_OPTIONS:-}"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0:${LSAN_OPTIONS:-}"
 

@@ -95,7 +95,8 @@ protected:
   OvObject* getRealTarget() const { return mRealTarget; }
   OvObject* editRealTarget() { return mRealTarget; }
   const std::string& getRealAttributeName() const { return mRealAttributeName; }
-  // Null while the path is not resolved.
+  // Null while the path is not resolved. The object's look-up by name stays callable.
+  using OvObject::getAttribute;
   const OvAttributeInterface* getAttribute() const { return mAttribute; }
   void setAttribute(const OvAttributeInterface* attribute) { mAttribute = attribute; }
 

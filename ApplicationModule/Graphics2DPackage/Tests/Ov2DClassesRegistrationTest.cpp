@@ -323,8 +323,9 @@ TEST_P(Ov2DCallTest, TheInvokerTakesOnlyTheDeclaredValueTypes)
     for (const auto& entry : before)
       EXPECT_TRUE(sameValue(after.at(entry.first), entry.second)) << entry.first << " changed";
   }
-  if (row.check != nullptr)
+  if (row.check != nullptr) {
     EXPECT_TRUE(row.check(target, result));
+  }
   target->destroy();
 }
 

@@ -100,8 +100,9 @@ TEST(Ov2DNodeReflectionTest, TheNodeTypeHoldsItsAttributesInOrder)
     SCOPED_TRACE(row.name);
     const OvFoundation::OvAttributeInterface* attribute = type.getAttribute(row.name);
     ASSERT_NE(dynamic_cast<const OvFoundation::OvClassAttribute*>(attribute), nullptr);
-    if (row.getter != nullptr)
+    if (row.getter != nullptr) {
       EXPECT_EQ(attribute->getGetterMethod(), type.getMethod(row.getter));
+    }
     EXPECT_EQ(attribute->getSetterMethod(), row.setter ? type.getMethod(row.setter) : nullptr);
     EXPECT_EQ(attribute->isReadOnly(), row.readOnly);
     EXPECT_EQ(attribute->isTransient(), row.readOnly);

@@ -221,7 +221,6 @@ void OvQGLGraphicsView::doRender()
   if (isRenderAreaNull() || !mPainter->isActive())
     return;
   mPainter->setRenderHint(QPainter::Antialiasing, mAntiAliasingEnabled);
-  mPainter->setRenderHint(QPainter::HighQualityAntialiasing, mAntiAliasingEnabled);
 
   OvFoundation::OvRect<int> area = getAbsoluteArea();
   int areaX = area.getOrigin().x;

@@ -88,8 +88,9 @@ void expectStarted(bool started)
     SCOPED_TRACE(step.name);
     for (const char* type : step.types)
       EXPECT_EQ(OvFoundation::OvType::getType(type) != nullptr, started) << type;
-    if (step.alive != nullptr)
+    if (step.alive != nullptr) {
       EXPECT_EQ(step.alive(), started);
+    }
   }
 }
 

@@ -16,7 +16,7 @@ using namespace OvThreadTestSupport;
 namespace {
 
 // Waits once on a signal and records the result.
-class WaiterWork : public OvRunnable
+class WaiterWork final : public OvRunnable
 {
 public:
   WaiterWork(OvThreadSignal& signal, int timeoutMS)

@@ -261,7 +261,7 @@ namespace {
 
 // Each worker waits for the start signal, then adds to a shared counter under a recursive
 // lock while checking that its thread-local slot still holds its own value.
-class CounterWork : public OvRunnable
+class CounterWork final : public OvRunnable
 {
 public:
   CounterWork(OvMutex& mutex, OvThreadSignal& go, OvThreadLocalStorage& slot, int64_t& counter, int nbIncrements)

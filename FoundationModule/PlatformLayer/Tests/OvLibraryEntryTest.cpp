@@ -2,9 +2,14 @@
 #include "SystemPackage/OvFoundationLibrary.h"
 #include "SystemPackage/OvModuleManager.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 using namespace OvFoundation;
 
@@ -19,6 +24,52 @@ TEST(OvLibraryEntryTest, FoundationRegisteredItselfWhenLoaded)
   const std::string file = Platform::getModuleFileName(OvFoundationLibrary::msHInstance);
   EXPECT_NE(file.find("libOvFoundation.so"), std::string::npos) << file;
   EXPECT_NE(OvModuleManager::get().getModule("OvFoundation/OvFoundation"), nullptr);
+}
+
+namespace {
+
+// The folders the loader searches for the libraries that the given object needs, in order.
+std::vector<std::string> librarySearchFolders(void* object)
+{
+  std::vector<std::string> folders;
+  Dl_serinfo size;
+  if (dlinfo(object, RTLD_DI_SERINFOSIZE, &size) != 0)
+    return folders;
+  std::vector<char> storage(size.dls_size);
+  Dl_serinfo* info = reinterpret_cast<Dl_serinfo*>(storage.data());
+  *info = size;
+  if (dlinfo(object, RTLD_DI_SERINFO, info) != 0)
+    return folders;
+  for (unsigned i = 0; i < info->dls_cnt; ++i)
+    folders.emplace_back(info->dls_serpath[i].dls_name);
+  return folders;
+}
+
+} // namespace
+
+// A relative or empty folder in a run path is searched from the current folder, so a program
+// started elsewhere would load whatever library of that name lies there.
+TEST(OvLibraryEntryTest, TheProgramAndTheLibrariesSearchOnlyAbsoluteFolders)
+{
+  std::set<std::string> fromEnvironment;
+  if (const char* variable = std::getenv("LD_LIBRARY_PATH")) {
+    std::istringstream list(variable);
+    for (std::string folder; std::getline(list, folder, ':');)
+      fromEnvironment.insert(folder.empty() ? "." : folder);
+  }
+  const std::string foundation = Platform::getModuleFileName(OvFoundationLibrary::msHInstance);
+  void* objects[] = {dlopen(nullptr, RTLD_NOW), dlopen(foundation.c_str(), RTLD_NOW | RTLD_NOLOAD)};
+  for (void* object : objects) {
+    ASSERT_NE(object, nullptr) << dlerror();
+    const std::vector<std::string> folders = librarySearchFolders(object);
+    EXPECT_FALSE(folders.empty());
+    for (const std::string& folder : folders) {
+      if (fromEnvironment.count(folder) == 0) {
+        EXPECT_EQ(folder.rfind('/', 0), 0u) << "searched from the current folder: '" << folder << "'";
+      }
+    }
+    dlclose(object);
+  }
 }
 
 TEST(OvLibraryEntryTest, ExplicitUnloadUnregistersTheModule)

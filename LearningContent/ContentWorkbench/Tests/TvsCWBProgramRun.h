@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
 #include <QPoint>
@@ -68,6 +69,14 @@ public:
     if (!QFile::copy(QStringLiteral(CONTENT_WORKBENCH_PROGRAM), mProgram))
       return false;
     QFile::setPermissions(mProgram, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // The program finds its libraries in the lib folder beside bin, as where it is installed.
+    const QString lib = mFolder.filePath(QStringLiteral("lib"));
+    if (!QFileInfo(lib).exists() &&
+        !QFile::link(
+            QDir::cleanPath(
+                QFileInfo(QStringLiteral(CONTENT_WORKBENCH_PROGRAM)).dir().absoluteFilePath(QStringLiteral("../lib"))),
+            lib))
+      return false;
     QFile config(bin + QStringLiteral("/config.ini"));
     if (!config.open(QIODevice::WriteOnly | QIODevice::Text))
       return false;

@@ -51,6 +51,9 @@ public:
   // False when no equal slot is connected.
   bool disconnect(const OvGenericSlotBase& slot);
   bool isConnected(const OvGenericSlotBase& slot) const;
+  // True when a slot of either list is connected, nulled entries of a running emission
+  // included.
+  bool hasAnySlot() const { return getNbConnectedSlots() != 0 || !mGenericSlots.empty(); }
 
 protected:
   typedef std::vector<OvGenericSlotBase*> GenericSlotList;

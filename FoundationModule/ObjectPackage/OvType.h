@@ -47,6 +47,10 @@ public:
   OvType(const char* name, OvType* parent, uint8_t version);
   ~OvType();
 
+  // Changes each time a descriptor is made or ended: a cache keyed by descriptor addresses is
+  // valid while it stays the same (an ended descriptor's address can be reused by another).
+  static uint32_t getNbTypeChanges() { return msNbTypeChanges; }
+
   const std::string& getName() const { return mName; }
   OvType* getParent() const { return mParent; }
   uint8_t getVersion() const { return mVersion; }
@@ -157,6 +161,7 @@ private:
 
   static OvTypeNameToTypeMap* msTypeNameToTypeMap;
   static bool msIsClassInitialized;
+  static uint32_t msNbTypeChanges;
 };
 
 } // namespace OvFoundation

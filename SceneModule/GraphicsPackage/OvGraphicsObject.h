@@ -4,6 +4,7 @@
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
 #include "ObjectPackage/OvObject.h"
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -17,10 +18,11 @@ class OvDeviceObjectManager;
 
 // Base of every object that can live on a graphics device. Its version counts the changes
 // a device must see (device sections compare it to skip unchanged state); its device object
-// is the OpenGL name it owns, cInvalidDeviceObject when none. Name, URL and the reference
-// count live in a record created on first need. References are counted atomically and never
-// destroy: destroy(bool) deletes an unreferenced object, on the main thread only (other
-// threads queue it in the resource manager).
+// is the OpenGL name it owns, cInvalidDeviceObject when none. An object has a record from its
+// creation by its class's create, its first reference or its first name or URL; without one
+// it counts -1 references. Name and URL are kept apart, made when one of them is first set.
+// References are counted atomically and never destroy: destroy(bool) deletes an unreferenced
+// object, on the main thread only (other threads queue it in the resource manager).
 class OV_SCENE_API OvGraphicsObject : public OvFoundation::OvObject
 {
   friend class OvDeviceObjectManager;
@@ -144,9 +146,9 @@ protected:
   // Copies nothing of the graphics-object part.
   OvGraphicsObject& operator=(const OvGraphicsObject&) { return *this; }
 
-  // The record, created first when missing.
+  // The name and URL, created first when missing (which gives the object its record).
   OvGraphicsObjectManager::OvObjectInfo& getObjectInfo() const;
-  bool hasObjectInfo() const { return mObjectInfo != nullptr; }
+  bool hasObjectInfo() const { return mHasRecord.load(std::memory_order_acquire); }
 
   // The usage setters of subclasses that embed a device-usage record: store a differing value,
   // mark the record modified, raise the version (and apply a creation-policy change).
@@ -156,9 +158,18 @@ protected:
   void changeUsageInherited(OvDeviceUsage& usage, bool inherited);
 
 private:
+  // Marks the record as existing; references may come from any thread.
+  void noteRecord() const
+  {
+    if (!mHasRecord.load(std::memory_order_relaxed))
+      mHasRecord.store(true, std::memory_order_release);
+  }
+
   mutable uint32_t mDeviceObject;
   mutable OvGraphicsObjectManager::OvObjectInfo* mObjectInfo;
   mutable uint32_t mVersion;
+  mutable std::atomic<int32_t> mReferences;
+  mutable std::atomic<bool> mHasRecord;
 };
 
 } // namespace OvGraphics

@@ -51,14 +51,14 @@ public:
     OvRemoveFunction remove = nullptr;
   };
 
-  // Name, URL and reference count of one graphics object; owned by the object.
+  // Name and URL of one graphics object, made when one of them is first set; owned by the
+  // object, which counts its references itself.
   struct OV_SCENE_API OvObjectInfo
   {
-    std::atomic<int32_t> references{0};
     std::string name;
     OvFoundation::OvURL url;
 
-    bool isEmpty() const { return references.load() <= 0 && url.isEmpty() && name.empty(); }
+    bool isEmpty() const { return url.isEmpty() && name.empty(); }
   };
 
   virtual ~OvGraphicsObjectManager();
@@ -70,13 +70,14 @@ public:
   static void initializeClass() { initializeSingleton(); }
   static void finalizeClass() { finalizeSingleton(); }
 
-  // Gives the object a fresh record (replacing any it had).
+  // Gives the object a fresh record (replacing any it had): no name, no URL, no reference.
   static void createObjectInfo(const OvGraphicsObject& object);
   static void destroyObjectInfo(const OvGraphicsObject& object);
 
   // An existing entry for the type stays unchanged.
   void addTypeManager(const OvFoundation::OvType& type, const OvTypeManager& manager);
-  // The entry of the type or of its nearest registered ancestor; null when none.
+  // The entry of the type or of its nearest registered ancestor; null when none. Answers on
+  // the main thread are remembered per type.
   const OvTypeManager* findTypeManager(const OvFoundation::OvType& type) const;
 
   OvCreationPolicy getDefaultCreationPolicy() const { return mDefaultCreationPolicy; }
@@ -98,7 +99,21 @@ public:
   static OvGraphicsObjectManager* msInstance;
 
 private:
+  // One remembered answer of findTypeManager, null answers included.
+  struct OvFoundTypeManager
+  {
+    const OvFoundation::OvType* type = nullptr;
+    const OvTypeManager* manager = nullptr;
+  };
+  static constexpr unsigned cNbFoundTypeManagers = 64;
+
+  const OvTypeManager* searchTypeManager(const OvFoundation::OvType& type) const;
+
   std::map<const OvFoundation::OvType*, OvTypeManager> mTypeManagers;
+  // Answers by type address, dropped when an entry is added or a type is made or ended: each
+  // end of a graphics object asks for its type's entry. Other threads search without them.
+  mutable OvFoundTypeManager mFoundTypeManagers[cNbFoundTypeManagers];
+  mutable uint32_t mFoundTypeChanges = 0;
   OvCreationPolicy mDefaultCreationPolicy = eLazy;
   OvMemoryPolicy mDefaultMemoryPolicy = eShared;
 };

@@ -4,6 +4,12 @@
 
 #include "MathPackage/OvVec3.h"
 
+#include <cstdint>
+
+namespace OvGraphics {
+class OvPrimitive;
+}
+
 namespace OvScene {
 
 class OvSceneNode;
@@ -42,9 +48,23 @@ protected:
   OvFlatDecal(const OvDecalParameters* parameters, const OvGraphics::OvShader* shader);
   ~OvFlatDecal() override = default;
 
+  // Gives the quad back to the recycled quads when nobody else holds or changed it, then ends
+  // the decal as every decal ends.
+  void finalize(bool recursive) override;
+
   // Type version 0, then the decal's record.
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
+
+private:
+  // Takes the quad out of the geometry into the recycled quads when it is still exactly as
+  // buildGeometry left it and only the geometry holds it; otherwise leaves it to the geometry.
+  void recycleQuad();
+
+  // The quad buildGeometry made last, with the versions of the quad and of its vertex, index
+  // and polygon buffers when it was made: a changed version means someone else edited it.
+  const OvGraphics::OvPrimitive* mQuad = nullptr;
+  uint32_t mQuadVersions[4] = {0, 0, 0, 0};
 };
 
 } // namespace OvScene

@@ -10,6 +10,7 @@ using namespace OvFoundation;
 
 OvType::OvTypeNameToTypeMap* OvType::msTypeNameToTypeMap = nullptr;
 bool OvType::msIsClassInitialized = false;
+uint32_t OvType::msNbTypeChanges = 0;
 
 namespace {
 
@@ -32,6 +33,7 @@ OvType::OvType(const char* name, OvType* parent, uint8_t version)
   , mLoadObjectFromURLMethod(nullptr)
   , mAttributes(8)
 {
+  ++msNbTypeChanges;
   mAttributes.max_load_factor(1.0f);
   if (mParent != nullptr) {
     mWriteObjectMethod = mParent->mWriteObjectMethod;
@@ -52,6 +54,7 @@ OvType::OvType(const char* name, OvType* parent, uint8_t version)
 
 OvType::~OvType()
 {
+  ++msNbTypeChanges;
   popConstructors();
   for (auto& entry : mMethods)
     delete entry.second;

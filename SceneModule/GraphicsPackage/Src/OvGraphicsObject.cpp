@@ -56,6 +56,8 @@ OvGraphicsObject::OvGraphicsObject()
   : mDeviceObject(cInvalidDeviceObject)
   , mObjectInfo(nullptr)
   , mVersion(0)
+  , mReferences(0)
+  , mHasRecord(false)
 {
 }
 
@@ -64,6 +66,8 @@ OvGraphicsObject::OvGraphicsObject(const OvGraphicsObject& other)
   , mDeviceObject(cInvalidDeviceObject)
   , mObjectInfo(nullptr)
   , mVersion(0)
+  , mReferences(0)
+  , mHasRecord(false)
 {
 }
 
@@ -81,6 +85,7 @@ void OvGraphicsObject::setDeviceObject(uint32_t handle) const
 
 OvGraphicsObjectManager::OvObjectInfo& OvGraphicsObject::getObjectInfo() const
 {
+  noteRecord();
   if (mObjectInfo == nullptr)
     mObjectInfo = new OvGraphicsObjectManager::OvObjectInfo;
   return *mObjectInfo;
@@ -88,12 +93,14 @@ OvGraphicsObjectManager::OvObjectInfo& OvGraphicsObject::getObjectInfo() const
 
 void OvGraphicsObject::addReference() const
 {
-  getObjectInfo().references.fetch_add(1, std::memory_order_acq_rel);
+  noteRecord();
+  mReferences.fetch_add(1, std::memory_order_acq_rel);
 }
 
 void OvGraphicsObject::removeReference() const
 {
-  getObjectInfo().references.fetch_sub(1, std::memory_order_acq_rel);
+  noteRecord();
+  mReferences.fetch_sub(1, std::memory_order_acq_rel);
 }
 
 void OvGraphicsObject::holdWhileRead(bool hold) const
@@ -108,7 +115,7 @@ void OvGraphicsObject::holdWhileRead(bool hold) const
 
 int32_t OvGraphicsObject::getNbReferences() const
 {
-  return mObjectInfo != nullptr ? mObjectInfo->references.load(std::memory_order_acquire) : -1;
+  return mHasRecord.load(std::memory_order_acquire) ? mReferences.load(std::memory_order_acquire) : -1;
 }
 
 void OvGraphicsObject::destroy(bool flag)

@@ -5,6 +5,10 @@
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "GraphicsPackage/OvGraphicsError.h"
 #include "GraphicsPackage/OvGraphicsObject.h"
+#include "ObjectPackage/OvType.h"
+#include "SystemPackage/OvThread.h"
+
+#include <cstdint>
 
 using namespace OvGraphics;
 
@@ -20,22 +24,46 @@ OvGraphicsObjectManager::~OvGraphicsObjectManager() = default;
 void OvGraphicsObjectManager::createObjectInfo(const OvGraphicsObject& object)
 {
   delete object.mObjectInfo;
-  object.mObjectInfo = new OvObjectInfo;
+  object.mObjectInfo = nullptr;
+  object.mReferences.store(0, std::memory_order_relaxed);
+  object.mHasRecord.store(true, std::memory_order_release);
 }
 
 void OvGraphicsObjectManager::destroyObjectInfo(const OvGraphicsObject& object)
 {
   delete object.mObjectInfo;
   object.mObjectInfo = nullptr;
+  object.mReferences.store(0, std::memory_order_relaxed);
+  object.mHasRecord.store(false, std::memory_order_release);
 }
 
 void OvGraphicsObjectManager::addTypeManager(const OvFoundation::OvType& type, const OvTypeManager& manager)
 {
   mTypeManagers.emplace(&type, manager);
+  for (OvFoundTypeManager& found : mFoundTypeManagers)
+    found = OvFoundTypeManager();
 }
 
 const OvGraphicsObjectManager::OvTypeManager*
 OvGraphicsObjectManager::findTypeManager(const OvFoundation::OvType& type) const
+{
+  if (!OvFoundation::OvThread::areThreadIDEqual(OvFoundation::OvThread::getCurrentThreadID(),
+                                                OvFoundation::OvThread::getMainThreadID()))
+    return searchTypeManager(type);
+  if (mFoundTypeChanges != OvFoundation::OvType::getNbTypeChanges()) {
+    for (OvFoundTypeManager& found : mFoundTypeManagers)
+      found = OvFoundTypeManager();
+    mFoundTypeChanges = OvFoundation::OvType::getNbTypeChanges();
+  }
+  OvFoundTypeManager& found =
+      mFoundTypeManagers[(reinterpret_cast<uintptr_t>(&type) / alignof(OvFoundation::OvType)) % cNbFoundTypeManagers];
+  if (found.type != &type)
+    found = OvFoundTypeManager{&type, searchTypeManager(type)};
+  return found.manager;
+}
+
+const OvGraphicsObjectManager::OvTypeManager*
+OvGraphicsObjectManager::searchTypeManager(const OvFoundation::OvType& type) const
 {
   for (const OvFoundation::OvType* current = &type; current != nullptr; current = current->getParent()) {
     const auto found = mTypeManagers.find(current);

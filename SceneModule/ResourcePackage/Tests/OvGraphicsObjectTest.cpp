@@ -13,6 +13,8 @@
 
 #include <atomic>
 #include <functional>
+#include <new>
+#include <string>
 #include <thread>
 
 using namespace OvGraphics;
@@ -243,6 +245,132 @@ TEST(OvGraphicsObjectTest, NameAndURLLiveInTheRecord)
   EXPECT_EQ(object->getURL().toString(), "file:///a/b.kia");
   EXPECT_EQ(object->getNbReferences(), 0);
   object->destroy(true);
+}
+
+// The record an object has, and the name, URL and count it answers, after each way of getting
+// (or losing) one: the name and URL are made only when set, the count lives in the object.
+struct OvRecordCase
+{
+  const char* name;
+  // Makes the object and does what the row names; the caller ends it.
+  OvGraphicsObject* (*make)();
+  const char* expectedName;
+  const char* expectedURL;
+  int32_t expectedReferences;
+};
+
+OvGraphicsObject* namedBuffer(const char* name, const char* url)
+{
+  OvBufferObject* buffer = OvBufferObject::create();
+  buffer->setName(name);
+  buffer->setURL(OvFoundation::OvURL(url));
+  return buffer;
+}
+
+const OvRecordCase cRecordCases[] = {
+    {"Created", []() -> OvGraphicsObject* { return OvCountedObject::create(); }, "", "", 0},
+    {"Bare", []() -> OvGraphicsObject* { return new OvCountedObject; }, "", "", -1},
+    {"BareNamed",
+     []() -> OvGraphicsObject* {
+       OvGraphicsObject* object = new OvCountedObject;
+       object->setName("first");
+       return object;
+     },
+     "first", "", 0},
+    {"BareGivenAURL",
+     []() -> OvGraphicsObject* {
+       OvGraphicsObject* object = new OvCountedObject;
+       object->setURL(OvFoundation::OvURL("file:///a/b.kia"));
+       return object;
+     },
+     "", "file:///a/b.kia", 0},
+    {"BareReferencedAndReleased",
+     []() -> OvGraphicsObject* {
+       OvGraphicsObject* object = new OvCountedObject;
+       object->addReference();
+       object->addReference();
+       object->removeReference();
+       return object;
+     },
+     "", "", 1},
+    {"Renamed",
+     []() -> OvGraphicsObject* {
+       OvGraphicsObject* object = namedBuffer("first", "file:///a/b.kia");
+       object->setName("second");
+       return object;
+     },
+     "second", "file:///a/b.kia", 0},
+    {"Cloned",
+     []() -> OvGraphicsObject* {
+       OvGraphicsObject* source = namedBuffer("first", "file:///a/b.kia");
+       source->addReference();
+       OvGraphicsObject* copy = source->clone();
+       source->removeReference();
+       source->destroy(true);
+       return copy;
+     },
+     // A clone carries the source's stream body, which holds neither name nor URL.
+     "", "", 0},
+    {"RecordRemade",
+     []() -> OvGraphicsObject* {
+       OvGraphicsObject* object = namedBuffer("first", "file:///a/b.kia");
+       object->addReference();
+       OvGraphicsObjectManager::createObjectInfo(*object);
+       return object;
+     },
+     "", "", 0},
+    {"RecordDropped",
+     []() -> OvGraphicsObject* {
+       OvGraphicsObject* object = namedBuffer("first", "file:///a/b.kia");
+       object->addReference();
+       OvGraphicsObjectManager::destroyObjectInfo(*object);
+       return object;
+     },
+     "", "", -1},
+};
+
+class OvGraphicsObjectRecordTest : public ::testing::TestWithParam<OvRecordCase>
+{
+};
+
+TEST_P(OvGraphicsObjectRecordTest, NameURLAndCountAreThoseOfTheRecord)
+{
+  OvGraphicsObject* object = GetParam().make();
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(object->getName(), GetParam().expectedName);
+  EXPECT_EQ(object->getURL().toString(), GetParam().expectedURL);
+  EXPECT_EQ(object->getNbReferences(), GetParam().expectedReferences);
+  // The reflected attributes answer the same.
+  EXPECT_EQ(object->getAttributeValue("References").toInt(), GetParam().expectedReferences);
+  while (object->getNbReferences() > 0)
+    object->removeReference();
+  object->destroy(true);
+}
+
+INSTANTIATE_TEST_SUITE_P(OvGraphicsObjectTest, OvGraphicsObjectRecordTest, ::testing::ValuesIn(cRecordCases),
+                         [](const ::testing::TestParamInfo<OvRecordCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST(OvGraphicsObjectTest, TypeEntriesFollowAddedEntriesAndTypesMadeAgain)
+{
+  OvGraphicsObjectManager manager;
+  OvFoundation::OvType parent("OvTypeEntryTestParent", OvGraphicsObject::msType, 0);
+  const OvGraphicsObjectManager::OvTypeManager* inherited = manager.findTypeManager(OvGraphicsObject::getType());
+  EXPECT_EQ(manager.findTypeManager(parent), inherited);
+  OvGraphicsObjectManager::OvTypeManager entry;
+  manager.addTypeManager(parent, entry);
+  const OvGraphicsObjectManager::OvTypeManager* own = manager.findTypeManager(parent);
+  ASSERT_NE(own, nullptr);
+  EXPECT_NE(own, inherited);
+  // A type ended and another made in its place, under another parent, finds that parent's.
+  alignas(OvFoundation::OvType) unsigned char place[sizeof(OvFoundation::OvType)];
+  OvFoundation::OvType* child = new (place) OvFoundation::OvType("OvTypeEntryTestChild", &parent, 0);
+  EXPECT_EQ(manager.findTypeManager(*child), own);
+  child->~OvType();
+  child = new (place) OvFoundation::OvType("OvTypeEntryTestChild", OvGraphicsObject::msType, 0);
+  EXPECT_EQ(manager.findTypeManager(*child), inherited);
+  child->~OvType();
 }
 
 // Scripts and editors reach the graphics objects by name: the references, URL and creation

@@ -6,6 +6,7 @@
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/OvIndexBuffer.h"
 #include "ResourcePackage/OvIntersectionContext.h"
+#include "ResourcePackage/OvPolygonBuffer.h"
 #include "ResourcePackage/OvPrimitive.h"
 #include "ResourcePackage/OvVertexBuffer.h"
 #include "SceneGraphPackage/OvIntersectedNode.h"
@@ -18,7 +19,9 @@
 #include "MathPackage/OvRay.h"
 #include "StreamPackage/OvStream.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <vector>
 
 namespace OvScene {
 
@@ -26,6 +29,44 @@ using OvFoundation::OvVec3;
 typedef OvFoundation::OvVec3<double> VecD;
 
 OvFoundation::OvType* OvFlatDecal::msType = nullptr;
+
+namespace {
+
+// Quads of ended flat decals, each with its buffers, unreferenced, known to no device, waiting
+// to be rebuilt by the next flat decal: a manager that recycles its decals then makes and ends
+// no primitive per decal. Rendering thread only; emptied when the class is finalised.
+const size_t cMaxRecycledQuads = 256;
+std::vector<OvGraphics::OvPrimitive*> gRecycledQuads;
+bool gRecyclingQuads = false;
+
+OvGraphics::OvPrimitive* takeRecycledQuad()
+{
+  if (gRecycledQuads.empty())
+    return nullptr;
+  OvGraphics::OvPrimitive* quad = gRecycledQuads.back();
+  gRecycledQuads.pop_back();
+  return quad;
+}
+
+bool isOnlyHeldByItsPrimitive(const OvGraphics::OvGraphicsObject* buffer)
+{
+  return buffer != nullptr && buffer->getNbReferences() == 1 && buffer->getName().empty() && buffer->getURL().isEmpty();
+}
+
+uint32_t versionOf(const OvGraphics::OvGraphicsObject* object)
+{
+  return object != nullptr ? object->getVersion() : OvGraphics::OvGraphicsObject::cInvalidVersion;
+}
+
+void readQuadVersions(const OvGraphics::OvPrimitive& quad, uint32_t versions[4])
+{
+  versions[0] = quad.getVersion();
+  versions[1] = versionOf(quad.getNbVertexBuffers() == 1 ? quad.getVertexBuffer(0) : nullptr);
+  versions[2] = versionOf(quad.getIndexBuffer());
+  versions[3] = versionOf(quad.getPolygonBuffer());
+}
+
+} // namespace
 
 OvFlatDecal::OvFlatDecal(const OvDecalParameters* parameters, const OvGraphics::OvShader* shader)
   : OvDecal(parameters, shader)
@@ -50,7 +91,10 @@ void OvFlatDecal::buildGeometry()
   if (geometry == nullptr)
     return;
   geometry->removeAllPrimitives(true);
-  OvGraphics::OvPrimitive* primitive = OvGraphics::OvPrimitiveBuilder::create("P3fNfT02f");
+  mQuad = nullptr;
+  OvGraphics::OvPrimitive* primitive = takeRecycledQuad();
+  if (primitive == nullptr)
+    primitive = OvGraphics::OvPrimitiveBuilder::create("P3fNfT02f");
   if (primitive == nullptr)
     return;
   const OvDecalParameters& p = *getParameters();
@@ -98,7 +142,9 @@ void OvFlatDecal::buildGeometry()
   const double s0 = p.getSLimit().x, s1 = p.getSLimit().y * size.x * p.getScale().x;
   const double t0 = p.getTLimit().x, t1 = p.getTLimit().y * size.z * p.getScale().y;
   OvGraphics::OvPrimitiveBuilder builder;
-  builder.begin(primitive, 7);
+  // A recycled quad is rewritten from empty buffers, as a new one is filled.
+  builder.begin(primitive, OvGraphics::OvPrimitiveBuilder::cVertices | OvGraphics::OvPrimitiveBuilder::cIndices |
+                               OvGraphics::OvPrimitiveBuilder::cPolygons | OvGraphics::OvPrimitiveBuilder::cReset);
   builder.setCurrentNormal(n);
   builder.setCurrentTexCoord(float(s0), float(t0), 0.0f);
   builder.addVertex(a);
@@ -118,6 +164,50 @@ void OvFlatDecal::buildGeometry()
   if (OvGraphics::OvIndexBuffer* indices = primitive->editIndexBuffer())
     indices->setCreationPolicy(OvGraphics::eNever);
   geometry->insertPrimitive(primitive, ~0u);
+  mQuad = primitive;
+  readQuadVersions(*primitive, mQuadVersions);
+}
+
+void OvFlatDecal::finalize(bool recursive)
+{
+  recycleQuad();
+  OvDecal::finalize(recursive);
+}
+
+void OvFlatDecal::recycleQuad()
+{
+  const OvGraphics::OvPrimitive* quad = mQuad;
+  mQuad = nullptr;
+  OvGraphics::OvGeometry* geometry = editGeometry();
+  if (!gRecyclingQuads || quad == nullptr || geometry == nullptr || gRecycledQuads.size() >= cMaxRecycledQuads)
+    return;
+  // The geometry is ours alone (this node and its own command hold it), holds only the quad,
+  // and the quad is as it was made.
+  const int32_t holders = getCommand().getGeometry() == geometry ? 2 : 1;
+  if (geometry->getNbReferences() != holders || geometry->getNbPrimitives() != 1 || geometry->getPrimitive(0) != quad ||
+      quad->getNbReferences() != 1 || !quad->getName().empty() || !quad->getURL().isEmpty() ||
+      quad->getNbVertexBuffers() != 1 || quad->getRayIntersectAccelerator() != nullptr ||
+      !isOnlyHeldByItsPrimitive(quad->getVertexBuffer(0)) || !isOnlyHeldByItsPrimitive(quad->getIndexBuffer()) ||
+      !isOnlyHeldByItsPrimitive(quad->getPolygonBuffer()))
+    return;
+  uint32_t versions[4];
+  readQuadVersions(*quad, versions);
+  if (!std::equal(versions, versions + 4, mQuadVersions))
+    return;
+  OvGraphics::OvPrimitive* taken = geometry->removePrimitive(0u, false);
+  // Anyone else listening to the quad would miss its end: such a quad ends as usual.
+  if (taken != quad || taken->getNbReferences() != 0 || taken->getModifiedSignal().hasAnySlot() ||
+      taken->editBoundInvalidSignal().hasAnySlot()) {
+    if (taken != nullptr)
+      taken->destroy(true);
+    return;
+  }
+  // Devices forget the quad and its buffers, as they would at its end.
+  taken->removeFromGraphicsDevices();
+  taken->getVertexBuffer(0)->removeFromGraphicsDevices();
+  taken->getIndexBuffer()->removeFromGraphicsDevices();
+  taken->getPolygonBuffer()->removeFromGraphicsDevices();
+  gRecycledQuads.push_back(taken);
 }
 
 OvFlatDecal* OvFlatDecal::launch(const VecD& origin, const VecD& direction, const VecD& orientation, OvSceneNode& scene,
@@ -208,6 +298,24 @@ void OvFlatDecal::initializeType()
   block.staticMethod("launch", &launchFlatDecal);
 }
 
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvFlatDecal)
+void OvFlatDecal::initializeClass()
+{
+  initializeType();
+  gRecyclingQuads = true;
+}
+
+void OvFlatDecal::finalizeClass()
+{
+  gRecyclingQuads = false;
+  for (OvGraphics::OvPrimitive* quad : gRecycledQuads)
+    quad->destroy(true);
+  gRecycledQuads.clear();
+  finalizeType();
+}
+
+void OvFlatDecal::finalizeType()
+{
+  OvGraphics::OvClassRegistration<OvFlatDecal>::release(msType);
+}
 
 } // namespace OvScene

@@ -161,6 +161,160 @@ TEST(OvFlatDecalTest, ARebuildReplacesTheSinglePrimitive)
   decal->destroy();
 }
 
+// ---- Recycled quads.
+
+// Hears the end of one graphics object.
+class OvEndListener : public OvFoundation::OvHasSlots
+{
+public:
+  typedef OvFoundation::OvSlot4<OvEndListener, const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType,
+                                const std::string&, unsigned>
+      OvEndSlot;
+
+  void listen(const OvFoundation::OvObject& object)
+  {
+    const_cast<OvFoundation::OvObject&>(object).editModifiedSignal().connect(OvEndSlot(this, &OvEndListener::modified));
+  }
+  void modified(const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType type, const std::string&,
+                unsigned)
+  {
+    if (type == OvFoundation::eObjectDestroyRequested)
+      mEnded = true;
+  }
+  bool mEnded = false;
+};
+
+// A decal at `x` of 0.5 x 0.25, anchored at its bottom left corner, its quad built.
+OvFlatDecal* builtDecal(double x)
+{
+  OvFlatDecal* decal = OvFlatDecal::create();
+  decal->setManaged(false);
+  decal->editParameters()->setPosition(VecD(x, 1, 0));
+  decal->editParameters()->setSize(VecD(0.5, 1, 0.25));
+  decal->editParameters()->setPositioning(OvDecalParameters::eBottomLeft);
+  decal->getBound();
+  return decal;
+}
+
+const OvGraphics::OvPrimitive* quadOf(const OvFlatDecal& decal)
+{
+  return decal.getGeometry()->getNbPrimitives() == 1 ? decal.getGeometry()->getPrimitive(0) : nullptr;
+}
+
+TEST(OvFlatDecalTest, AQuadLeftByAnEndedDecalIsRebuiltAsANewOne)
+{
+  // The reference quad is made while another decal of other parameters lives, so that both
+  // sizes and positions of a reused quad are really rewritten.
+  OvFlatDecal* reference = builtDecal(2.0);
+  OvFlatDecal* other = OvFlatDecal::create();
+  other->setManaged(false);
+  other->editParameters()->setPosition(VecD(-4, 3, 1));
+  other->getBound();
+  other->destroy();
+  OvFlatDecal* decal = builtDecal(2.0);
+  ASSERT_NE(quadOf(*decal), nullptr);
+  EXPECT_NE(quadOf(*decal), quadOf(*reference));
+  EXPECT_TRUE(*quadOf(*decal) == *quadOf(*reference));
+  EXPECT_EQ(quadOf(*decal)->getNbReferences(), 1);
+  EXPECT_EQ(quadOf(*decal)->getVertexBuffer(0)->getNbVertices(), 4u);
+  EXPECT_EQ(quadOf(*decal)->getIndexBuffer()->getNbIndices(), 6u);
+  expectNear(decal->getBound().getCenter(), reference->getBound().getCenter());
+  decal->destroy();
+  reference->destroy();
+}
+
+// A decal whose quad someone else holds, watches or changed gives it up as it always did: the
+// quad ends with the decal, or stays with its other holder, and the next decal's quad is new.
+struct OvKeptQuadCase
+{
+  const char* name;
+  // Does what the row names to the decal's quad; answers the object the test must release.
+  OvFoundation::OvObject* (*touch)(OvFlatDecal& decal, OvEndListener& listener);
+  // True when the quad must still exist after the decal ended.
+  bool outlivesTheDecal;
+  // True when a listener connected by `touch` must hear the quad end.
+  bool heardEnding;
+};
+
+OvGraphics::OvPrimitive* editQuad(OvFlatDecal& decal)
+{
+  return decal.editGeometry()->editPrimitive(0);
+}
+
+const OvKeptQuadCase cKeptQuadCases[] = {
+    {"Named",
+     [](OvFlatDecal& decal, OvEndListener& listener) -> OvFoundation::OvObject* {
+       editQuad(decal)->setName("kept");
+       listener.listen(*quadOf(decal));
+       return nullptr;
+     },
+     false, true},
+    {"Edited",
+     [](OvFlatDecal& decal, OvEndListener&) -> OvFoundation::OvObject* {
+       editQuad(decal)->setPointSize(3.0f);
+       return nullptr;
+     },
+     false, false},
+    {"Watched",
+     [](OvFlatDecal& decal, OvEndListener& listener) -> OvFoundation::OvObject* {
+       listener.listen(*quadOf(decal));
+       return nullptr;
+     },
+     false, true},
+    {"HeldElsewhere",
+     [](OvFlatDecal& decal, OvEndListener&) -> OvFoundation::OvObject* {
+       quadOf(decal)->addReference();
+       return editQuad(decal);
+     },
+     true, false},
+    {"GeometrySharedWithAnotherShape",
+     [](OvFlatDecal& decal, OvEndListener&) -> OvFoundation::OvObject* {
+       OvShapeNode* shape = OvShapeNode::create();
+       shape->setGeometry(decal.getGeometry());
+       return shape;
+     },
+     true, false},
+};
+
+class OvKeptQuadTest : public ::testing::TestWithParam<OvKeptQuadCase>
+{
+};
+
+TEST_P(OvKeptQuadTest, TheQuadIsNotReused)
+{
+  OvFlatDecal* reference = builtDecal(2.0);
+  OvFlatDecal* decal = builtDecal(7.0);
+  OvEndListener listener;
+  const OvGraphics::OvPrimitive* quad = quadOf(*decal);
+  const double left = quad->getMinVertexPosition().x;
+  OvFoundation::OvObject* holder = GetParam().touch(*decal, listener);
+  decal->destroy();
+  if (GetParam().outlivesTheDecal) {
+    EXPECT_EQ(quad->getVertexBuffer(0)->getNbVertices(), 4u);
+    EXPECT_EQ(quad->getMinVertexPosition().x, left);
+  }
+  EXPECT_EQ(listener.mEnded, GetParam().heardEnding);
+  OvFlatDecal* next = builtDecal(2.0);
+  if (GetParam().outlivesTheDecal) {
+    EXPECT_NE(quadOf(*next), quad);
+    EXPECT_EQ(quad->getMinVertexPosition().x, left);
+  }
+  EXPECT_TRUE(*quadOf(*next) == *quadOf(*reference));
+  next->destroy();
+  reference->destroy();
+  if (OvGraphics::OvPrimitive* held = dynamic_cast<OvGraphics::OvPrimitive*>(holder)) {
+    held->removeReference();
+    held->destroy(true);
+  } else if (holder != nullptr) {
+    holder->destroy();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(OvFlatDecalTest, OvKeptQuadTest, ::testing::ValuesIn(cKeptQuadCases),
+                         [](const ::testing::TestParamInfo<OvKeptQuadCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 // ---- Launch.
 
 // A scene holding, under a frame at (3, 0, -2), a 2 x 2 quad at z = 0 facing +z, and a

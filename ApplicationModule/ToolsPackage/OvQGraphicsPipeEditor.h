@@ -134,7 +134,9 @@ protected:
 
 private:
   class PushSlot;
+  class ObserverStage;
 
+  void connectPushSlot(OvGraphics::OvDebugGraphicsCommandPipeline& stage, bool painterStage, PushSlot*& connected);
   void countPainterCommand(const OvGraphics::OvGraphicsCommand* command);
   void countUnitCommand(const OvGraphics::OvGraphicsCommand* command);
   void insertPainterObserver();
@@ -143,6 +145,10 @@ private:
   void removeUnitObserver();
   void freeRecords();
   void forgetCheckedUnit() { mUnitCheckedId = OvGraphics::OvSortPath::cInvalidId; }
+
+  // The push slot connected to each stage, while it is connected there.
+  PushSlot* mPainterSlot = nullptr;
+  PushSlot* mUnitSlot = nullptr;
 };
 
 } // namespace OvApplication

@@ -42,7 +42,7 @@ void pipeEditorShowDecimals(QLCDNumber* display, double value)
 
 // One stage's pre-push slot: every command of the pipe passes through both, so each goes
 // straight to its stage's counting, bound at compile time.
-class OvQGraphicsPipeEditor::PushSlot
+class OvQGraphicsPipeEditor::PushSlot final
   : public OvFoundation::OvSlotBase2<const OvGraphics::OvGraphicsCommand*, OvGraphics::OvDebugGraphicsCommandPipeline*>
 {
 public:
@@ -51,10 +51,23 @@ public:
     , mPainterStage(painterStage)
   {
   }
+  PushSlot(const PushSlot& other) = default;
+  // The connected slot of a stage tells the editor that it is gone: the stage emits from then on.
+  ~PushSlot() override
+  {
+    PushSlot*& connected = mPainterStage ? mEditor->mPainterSlot : mEditor->mUnitSlot;
+    if (connected == this)
+      connected = nullptr;
+  }
 
   OvFoundation::OvHasSlots* getReceiver() const override { return mEditor; }
   void operator()(const OvGraphics::OvGraphicsCommand* command,
                   OvGraphics::OvDebugGraphicsCommandPipeline* pipeline) override
+  {
+    count(command, pipeline);
+  }
+  // What a call of the slot does, without the call through the slot interface.
+  void count(const OvGraphics::OvGraphicsCommand* command, OvGraphics::OvDebugGraphicsCommandPipeline* pipeline) const
   {
     // The stage a slot was made for is the one that calls it; another pipeline passed here
     // goes the way prePushed takes it.
@@ -78,6 +91,38 @@ private:
   bool mPainterStage;
 };
 
+// The editor's two stages. While the only slot on a stage's pre-push signal is the push slot
+// the editor connected there, a pushed command goes to that slot's counting directly, without
+// the emission's bookkeeping and calls; with any other connection, or once that slot is gone,
+// the stage emits as every debug stage does. Either way the same counting sees the same
+// commands, the consumer is read after it and the post-push signal follows.
+class OvQGraphicsPipeEditor::ObserverStage final : public OvGraphics::OvDebugGraphicsCommandPipeline
+{
+public:
+  // connectedSlot: the editor's record of the slot it connected to this stage.
+  explicit ObserverStage(PushSlot* const& connectedSlot)
+    : mConnectedSlot(connectedSlot)
+  {
+  }
+
+  void push(const OvGraphics::OvGraphicsCommand* command) override
+  {
+    const PushSlot* slot = mConnectedSlot;
+    if (slot == nullptr || editPrePushSignal().getSoleSlot() != slot) {
+      OvGraphics::OvDebugGraphicsCommandPipeline::push(command);
+      return;
+    }
+    slot->count(command, this);
+    if (OvGraphics::OvGraphicsCommandConsumer* consumer = this->mConsumer)
+      consumer->push(command);
+    if (!editPostPushSignal().hasNoEntries())
+      postPush(command, this);
+  }
+
+private:
+  PushSlot* const& mConnectedSlot;
+};
+
 OvQGraphicsPipeEditor::OvQGraphicsPipeEditor(QWidget* parent)
   : QWidget(parent)
   , mDisplayedUnit(OvGraphics::OvSorter::getSortPath(OvGraphics::OvSorter::eDirect))
@@ -87,15 +132,15 @@ OvQGraphicsPipeEditor::OvQGraphicsPipeEditor(QWidget* parent)
   for (QLCDNumber* display : {mNbDeviceTrianglesDec, mDeviceTextureAmountDec, mDeviceTextureAmountUsedDec,
                               mDevicePrimitiveAmountDec, mDevicePrimitiveAmountUsedDec, mNbPainterCommandsDec})
     display->display(QStringLiteral("  "));
-  mPainterObserver = new OvGraphics::OvDebugGraphicsCommandPipeline;
-  mUnitObserver = new OvGraphics::OvDebugGraphicsCommandPipeline;
+  mPainterObserver = new ObserverStage(mPainterSlot);
+  mUnitObserver = new ObserverStage(mUnitSlot);
   OvGraphics::OvGraphicsPipeManager* manager = OvGraphics::OvGraphicsPipeManager::get();
   if (manager != nullptr && manager->getNbGraphicsPipes() > 0)
     setGraphicsPipe(manager->editGraphicsPipe(0));
   else
     buildSortingUnitsList();
-  mPainterObserver->editPrePushSignal().connect(PushSlot(this, true));
-  mUnitObserver->editPrePushSignal().connect(PushSlot(this, false));
+  connectPushSlot(*mPainterObserver, true, mPainterSlot);
+  connectPushSlot(*mUnitObserver, false, mUnitSlot);
   connect(mCBDisplayedUnit, SIGNAL(activated(const QString&)), this, SLOT(changeDisplayedUnit(const QString&)));
   connect(mCBDefaultTransluentUnit, SIGNAL(activated(const QString&)), this,
           SLOT(changeDefaultTransluentUnit(const QString&)));
@@ -122,6 +167,16 @@ OvQGraphicsPipeEditor::~OvQGraphicsPipeEditor()
   delete mUnitObserver;
   mUnitObserver = nullptr;
   mDisplayedUnit = OvFoundation::OvRCPointer<OvGraphics::OvSortPath>();
+}
+
+void OvQGraphicsPipeEditor::connectPushSlot(OvGraphics::OvDebugGraphicsCommandPipeline& stage, bool painterStage,
+                                            PushSlot*& connected)
+{
+  OvGraphics::OvDebugGraphicsCommandPipeline::OvElementSignal& signal = stage.editPrePushSignal();
+  if (!signal.connect(PushSlot(this, painterStage)))
+    return;
+  // A fresh stage: the slot just connected is its only one.
+  connected = static_cast<PushSlot*>(signal.getSoleSlot());
 }
 
 void OvQGraphicsPipeEditor::insertPainterObserver()

@@ -134,7 +134,7 @@ protected:
 
 private:
   class PushSlot;
-  class ObserverStage;
+  template <bool cPainterStage> class ObserverStage;
 
   void connectPushSlot(OvGraphics::OvDebugGraphicsCommandPipeline& stage, bool painterStage, PushSlot*& connected);
   void countPainterCommand(const OvGraphics::OvGraphicsCommand* command);

@@ -64,11 +64,6 @@ public:
   void operator()(const OvGraphics::OvGraphicsCommand* command,
                   OvGraphics::OvDebugGraphicsCommandPipeline* pipeline) override
   {
-    count(command, pipeline);
-  }
-  // What a call of the slot does, without the call through the slot interface.
-  void count(const OvGraphics::OvGraphicsCommand* command, OvGraphics::OvDebugGraphicsCommandPipeline* pipeline) const
-  {
     // The stage a slot was made for is the one that calls it; another pipeline passed here
     // goes the way prePushed takes it.
     if (pipeline == (mPainterStage ? mEditor->mPainterObserver : mEditor->mUnitObserver)) {
@@ -96,23 +91,27 @@ private:
 // the emission's bookkeeping and calls; with any other connection, or once that slot is gone,
 // the stage emits as every debug stage does. Either way the same counting sees the same
 // commands, the consumer is read after it and the post-push signal follows.
+template <bool cPainterStage>
 class OvQGraphicsPipeEditor::ObserverStage final : public OvGraphics::OvDebugGraphicsCommandPipeline
 {
 public:
-  // connectedSlot: the editor's record of the slot it connected to this stage.
-  explicit ObserverStage(PushSlot* const& connectedSlot)
-    : mConnectedSlot(connectedSlot)
+  explicit ObserverStage(OvQGraphicsPipeEditor& editor)
+    : mEditor(editor)
   {
   }
 
   void push(const OvGraphics::OvGraphicsCommand* command) override
   {
-    const PushSlot* slot = mConnectedSlot;
-    if (slot == nullptr || editPrePushSignal().getSoleSlot() != slot) {
+    const OvElementSignal::SlotBaseType* slot = editPrePushSignal().getSoleSlot();
+    if (slot == nullptr || slot != (cPainterStage ? mEditor.mPainterSlot : mEditor.mUnitSlot)) {
       OvGraphics::OvDebugGraphicsCommandPipeline::push(command);
       return;
     }
-    slot->count(command, this);
+    // What that slot does for the stage it was made for.
+    if (cPainterStage)
+      mEditor.countPainterCommand(command);
+    else
+      mEditor.countUnitCommand(command);
     if (OvGraphics::OvGraphicsCommandConsumer* consumer = this->mConsumer)
       consumer->push(command);
     if (!editPostPushSignal().hasNoEntries())
@@ -120,7 +119,7 @@ public:
   }
 
 private:
-  PushSlot* const& mConnectedSlot;
+  OvQGraphicsPipeEditor& mEditor;
 };
 
 OvQGraphicsPipeEditor::OvQGraphicsPipeEditor(QWidget* parent)
@@ -132,8 +131,8 @@ OvQGraphicsPipeEditor::OvQGraphicsPipeEditor(QWidget* parent)
   for (QLCDNumber* display : {mNbDeviceTrianglesDec, mDeviceTextureAmountDec, mDeviceTextureAmountUsedDec,
                               mDevicePrimitiveAmountDec, mDevicePrimitiveAmountUsedDec, mNbPainterCommandsDec})
     display->display(QStringLiteral("  "));
-  mPainterObserver = new ObserverStage(mPainterSlot);
-  mUnitObserver = new ObserverStage(mUnitSlot);
+  mPainterObserver = new ObserverStage<true>(*this);
+  mUnitObserver = new ObserverStage<false>(*this);
   OvGraphics::OvGraphicsPipeManager* manager = OvGraphics::OvGraphicsPipeManager::get();
   if (manager != nullptr && manager->getNbGraphicsPipes() > 0)
     setGraphicsPipe(manager->editGraphicsPipe(0));

@@ -139,6 +139,10 @@ private:
   void connectPushSlot(OvGraphics::OvDebugGraphicsCommandPipeline& stage, bool painterStage, PushSlot*& connected);
   void countPainterCommand(const OvGraphics::OvGraphicsCommand* command);
   void countUnitCommand(const OvGraphics::OvGraphicsCommand* command);
+  // Looks up and keeps whether the path's unit is the displayed one; false, keeping nothing,
+  // for a path without an id or without a sorter.
+  // A non-null path.
+  __attribute__((noinline)) bool checkUnit(const OvFoundation::OvRCPointer<OvGraphics::OvSortPath>& sortPath);
   void insertPainterObserver();
   void insertUnitObserver();
   void removePainterObserver();

@@ -104,7 +104,7 @@ public:
   {
     const OvElementSignal::SlotBaseType* slot = editPrePushSignal().getSoleSlot();
     if (slot == nullptr || slot != (cPainterStage ? mEditor.mPainterSlot : mEditor.mUnitSlot)) {
-      OvGraphics::OvDebugGraphicsCommandPipeline::push(command);
+      emitPush(command);
       return;
     }
     // What that slot does for the stage it was made for.
@@ -119,6 +119,12 @@ public:
   }
 
 private:
+  // The debug stage's own push, kept off the counting's path.
+  __attribute__((noinline)) void emitPush(const OvGraphics::OvGraphicsCommand* command)
+  {
+    OvGraphics::OvDebugGraphicsCommandPipeline::push(command);
+  }
+
   OvQGraphicsPipeEditor& mEditor;
 };
 
@@ -246,16 +252,20 @@ inline void OvQGraphicsPipeEditor::countUnitCommand(const OvGraphics::OvGraphics
     return;
   // The commands of a frame come in runs of one sort path: the answer for the last sort path
   // id is kept until the frame ends or the displayed unit or the sorter changes.
+  if (sortPath->getId() != mUnitCheckedId && !checkUnit(sortPath))
+    return;
+  mUnitCommandCount += mUnitCheckedIsDisplayed ? 1u : 0u;
+}
+
+bool OvQGraphicsPipeEditor::checkUnit(const OvFoundation::OvRCPointer<OvGraphics::OvSortPath>& sortPath)
+{
   const uint32_t id = sortPath->getId();
-  if (id != mUnitCheckedId) {
-    if (id == OvGraphics::OvSortPath::cInvalidId || mSorter == nullptr)
-      return;
-    const OvGraphics::OvSortingUnit* unit = mSorter->getSortingUnitInstance(sortPath);
-    mUnitCheckedId = id;
-    mUnitCheckedIsDisplayed = unit != nullptr && unit->getSortPath() == mDisplayedUnit;
-  }
-  if (mUnitCheckedIsDisplayed)
-    ++mUnitCommandCount;
+  if (id == OvGraphics::OvSortPath::cInvalidId || mSorter == nullptr)
+    return false;
+  const OvGraphics::OvSortingUnit* unit = mSorter->getSortingUnitInstance(sortPath);
+  mUnitCheckedId = id;
+  mUnitCheckedIsDisplayed = unit != nullptr && unit->getSortPath() == mDisplayedUnit;
+  return true;
 }
 
 void OvQGraphicsPipeEditor::prePushed(const OvGraphics::OvGraphicsCommand* command,

@@ -54,8 +54,9 @@ struct OvFrameRecord
 // (every command reaching the painter); a device command reaching the painter closes a frame.
 // Each stage's pre-push signal carries the editor's counting slot; while that slot is the
 // signal's only connection the stage counts without emitting, otherwise it emits as any debug
-// stage and every connected slot is called. It attaches to the manager's first pipe when there is one at construction. The host deletes
-// the editor or detaches it (setGraphicsPipe(nullptr)) before the pipe manager goes away.
+// stage and every connected slot is called. It attaches to the manager's first pipe when there
+// is one at construction. The host deletes the editor or detaches it (setGraphicsPipe(nullptr))
+// before the pipe manager goes away.
 // Everything runs on the thread that renders the pipe, the GUI thread; nothing is locked.
 class OV_APPLICATION_API OvQGraphicsPipeEditor : public QWidget,
                                                  private Ui_QGraphicsPipeEditor,

@@ -52,8 +52,11 @@ struct OvFrameRecord
 // Attached, the editor holds one reference on the pipe and has put two pass-through stages of
 // its own into it: one first in the chain (every pushed command) and one after the last stage
 // (every command reaching the painter); a device command reaching the painter closes a frame.
-// It attaches to the manager's first pipe when there is one at construction. The host deletes
-// the editor or detaches it (setGraphicsPipe(nullptr)) before the pipe manager goes away.
+// Each stage's pre-push signal carries the editor's counting slot; while that slot is the
+// signal's only connection the stage counts without emitting, otherwise it emits as any debug
+// stage and every connected slot is called. It attaches to the manager's first pipe when there
+// is one at construction. The host deletes the editor or detaches it (setGraphicsPipe(nullptr))
+// before the pipe manager goes away.
 // Everything runs on the thread that renders the pipe, the GUI thread; nothing is locked.
 class OV_APPLICATION_API OvQGraphicsPipeEditor : public QWidget,
                                                  private Ui_QGraphicsPipeEditor,
@@ -134,15 +137,25 @@ protected:
 
 private:
   class PushSlot;
+  template <bool cPainterStage> class ObserverStage;
 
+  void connectPushSlot(OvGraphics::OvDebugGraphicsCommandPipeline& stage, bool painterStage, PushSlot*& connected);
   void countPainterCommand(const OvGraphics::OvGraphicsCommand* command);
   void countUnitCommand(const OvGraphics::OvGraphicsCommand* command);
+  // Looks up and keeps whether the path's unit is the displayed one; false, keeping nothing,
+  // for a path without an id or without a sorter.
+  // A non-null path.
+  __attribute__((noinline)) bool checkUnit(const OvFoundation::OvRCPointer<OvGraphics::OvSortPath>& sortPath);
   void insertPainterObserver();
   void insertUnitObserver();
   void removePainterObserver();
   void removeUnitObserver();
   void freeRecords();
   void forgetCheckedUnit() { mUnitCheckedId = OvGraphics::OvSortPath::cInvalidId; }
+
+  // The push slot connected to each stage, while it is connected there.
+  PushSlot* mPainterSlot = nullptr;
+  PushSlot* mUnitSlot = nullptr;
 };
 
 } // namespace OvApplication

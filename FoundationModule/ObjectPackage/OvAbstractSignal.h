@@ -125,14 +125,18 @@ public:
 
   bool isConnected(const SlotBase& slot) const { return findSlot(slot) != mSlots.end(); }
 
+  // The typed slot when it is the signal's only connection (no other typed slot, no generic
+  // slot, not nulled by a running emission); null otherwise. An owner that knows that slot may
+  // do what an emission would do without emitting.
+  SlotBase* getSoleSlot() const { return mSlots.size() == 1 && this->mGenericSlots.empty() ? mSlots.front() : nullptr; }
+  // True when neither list holds an entry: an emission would call nothing and change nothing
+  // (nulled entries keep their places until the outermost emission ends, so they count).
+  bool hasNoEntries() const { return mSlots.empty() && this->mGenericSlots.empty(); }
+
 protected:
   typedef std::vector<SlotBase*> SlotList;
 
   using OvSignal::findSlot;
-
-  // True when neither list holds an entry: an emission would call nothing and change nothing
-  // (nulled entries keep their places until the outermost emission ends, so they count).
-  bool hasNoEntries() const { return mSlots.empty() && mGenericSlots.empty(); }
 
   typename SlotList::const_iterator findSlot(const SlotBase& slot) const
   {

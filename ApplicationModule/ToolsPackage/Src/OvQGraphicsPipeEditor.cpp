@@ -42,7 +42,7 @@ void pipeEditorShowDecimals(QLCDNumber* display, double value)
 
 // One stage's pre-push slot: every command of the pipe passes through both, so each goes
 // straight to its stage's counting, bound at compile time.
-class OvQGraphicsPipeEditor::PushSlot
+class OvQGraphicsPipeEditor::PushSlot final
   : public OvFoundation::OvSlotBase2<const OvGraphics::OvGraphicsCommand*, OvGraphics::OvDebugGraphicsCommandPipeline*>
 {
 public:
@@ -50,6 +50,14 @@ public:
     : mEditor(editor)
     , mPainterStage(painterStage)
   {
+  }
+  PushSlot(const PushSlot& other) = default;
+  // The connected slot of a stage tells the editor that it is gone: the stage emits from then on.
+  ~PushSlot() override
+  {
+    PushSlot*& connected = mPainterStage ? mEditor->mPainterSlot : mEditor->mUnitSlot;
+    if (connected == this)
+      connected = nullptr;
   }
 
   OvFoundation::OvHasSlots* getReceiver() const override { return mEditor; }
@@ -78,6 +86,48 @@ private:
   bool mPainterStage;
 };
 
+// The editor's two stages. While the only slot on a stage's pre-push signal is the push slot
+// the editor connected there, a pushed command goes to that slot's counting directly, without
+// the emission's bookkeeping and calls; with any other connection, or once that slot is gone,
+// the stage emits as every debug stage does. Either way the same counting sees the same
+// commands, the consumer is read after it and the post-push signal follows.
+template <bool cPainterStage>
+class OvQGraphicsPipeEditor::ObserverStage final : public OvGraphics::OvDebugGraphicsCommandPipeline
+{
+public:
+  explicit ObserverStage(OvQGraphicsPipeEditor& editor)
+    : mEditor(editor)
+  {
+  }
+
+  void push(const OvGraphics::OvGraphicsCommand* command) override
+  {
+    const OvElementSignal::SlotBaseType* slot = editPrePushSignal().getSoleSlot();
+    if (slot == nullptr || slot != (cPainterStage ? mEditor.mPainterSlot : mEditor.mUnitSlot)) {
+      emitPush(command);
+      return;
+    }
+    // What that slot does for the stage it was made for.
+    if (cPainterStage)
+      mEditor.countPainterCommand(command);
+    else
+      mEditor.countUnitCommand(command);
+    if (OvGraphics::OvGraphicsCommandConsumer* consumer = this->mConsumer)
+      consumer->push(command);
+    if (!editPostPushSignal().hasNoEntries())
+      postPush(command, this);
+  }
+
+private:
+  // The debug stage's own push, kept off the counting's path.
+  __attribute__((noinline)) void emitPush(const OvGraphics::OvGraphicsCommand* command)
+  {
+    OvGraphics::OvDebugGraphicsCommandPipeline::push(command);
+  }
+
+  OvQGraphicsPipeEditor& mEditor;
+};
+
 OvQGraphicsPipeEditor::OvQGraphicsPipeEditor(QWidget* parent)
   : QWidget(parent)
   , mDisplayedUnit(OvGraphics::OvSorter::getSortPath(OvGraphics::OvSorter::eDirect))
@@ -87,15 +137,15 @@ OvQGraphicsPipeEditor::OvQGraphicsPipeEditor(QWidget* parent)
   for (QLCDNumber* display : {mNbDeviceTrianglesDec, mDeviceTextureAmountDec, mDeviceTextureAmountUsedDec,
                               mDevicePrimitiveAmountDec, mDevicePrimitiveAmountUsedDec, mNbPainterCommandsDec})
     display->display(QStringLiteral("  "));
-  mPainterObserver = new OvGraphics::OvDebugGraphicsCommandPipeline;
-  mUnitObserver = new OvGraphics::OvDebugGraphicsCommandPipeline;
+  mPainterObserver = new ObserverStage<true>(*this);
+  mUnitObserver = new ObserverStage<false>(*this);
   OvGraphics::OvGraphicsPipeManager* manager = OvGraphics::OvGraphicsPipeManager::get();
   if (manager != nullptr && manager->getNbGraphicsPipes() > 0)
     setGraphicsPipe(manager->editGraphicsPipe(0));
   else
     buildSortingUnitsList();
-  mPainterObserver->editPrePushSignal().connect(PushSlot(this, true));
-  mUnitObserver->editPrePushSignal().connect(PushSlot(this, false));
+  connectPushSlot(*mPainterObserver, true, mPainterSlot);
+  connectPushSlot(*mUnitObserver, false, mUnitSlot);
   connect(mCBDisplayedUnit, SIGNAL(activated(const QString&)), this, SLOT(changeDisplayedUnit(const QString&)));
   connect(mCBDefaultTransluentUnit, SIGNAL(activated(const QString&)), this,
           SLOT(changeDefaultTransluentUnit(const QString&)));
@@ -122,6 +172,16 @@ OvQGraphicsPipeEditor::~OvQGraphicsPipeEditor()
   delete mUnitObserver;
   mUnitObserver = nullptr;
   mDisplayedUnit = OvFoundation::OvRCPointer<OvGraphics::OvSortPath>();
+}
+
+void OvQGraphicsPipeEditor::connectPushSlot(OvGraphics::OvDebugGraphicsCommandPipeline& stage, bool painterStage,
+                                            PushSlot*& connected)
+{
+  OvGraphics::OvDebugGraphicsCommandPipeline::OvElementSignal& signal = stage.editPrePushSignal();
+  if (!signal.connect(PushSlot(this, painterStage)))
+    return;
+  // A fresh stage: the slot just connected is its only one.
+  connected = static_cast<PushSlot*>(signal.getSoleSlot());
 }
 
 void OvQGraphicsPipeEditor::insertPainterObserver()
@@ -192,16 +252,20 @@ inline void OvQGraphicsPipeEditor::countUnitCommand(const OvGraphics::OvGraphics
     return;
   // The commands of a frame come in runs of one sort path: the answer for the last sort path
   // id is kept until the frame ends or the displayed unit or the sorter changes.
+  if (sortPath->getId() != mUnitCheckedId && !checkUnit(sortPath))
+    return;
+  mUnitCommandCount += mUnitCheckedIsDisplayed ? 1u : 0u;
+}
+
+bool OvQGraphicsPipeEditor::checkUnit(const OvFoundation::OvRCPointer<OvGraphics::OvSortPath>& sortPath)
+{
   const uint32_t id = sortPath->getId();
-  if (id != mUnitCheckedId) {
-    if (id == OvGraphics::OvSortPath::cInvalidId || mSorter == nullptr)
-      return;
-    const OvGraphics::OvSortingUnit* unit = mSorter->getSortingUnitInstance(sortPath);
-    mUnitCheckedId = id;
-    mUnitCheckedIsDisplayed = unit != nullptr && unit->getSortPath() == mDisplayedUnit;
-  }
-  if (mUnitCheckedIsDisplayed)
-    ++mUnitCommandCount;
+  if (id == OvGraphics::OvSortPath::cInvalidId || mSorter == nullptr)
+    return false;
+  const OvGraphics::OvSortingUnit* unit = mSorter->getSortingUnitInstance(sortPath);
+  mUnitCheckedId = id;
+  mUnitCheckedIsDisplayed = unit != nullptr && unit->getSortPath() == mDisplayedUnit;
+  return true;
 }
 
 void OvQGraphicsPipeEditor::prePushed(const OvGraphics::OvGraphicsCommand* command,

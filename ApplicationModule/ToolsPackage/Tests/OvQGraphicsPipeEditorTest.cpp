@@ -2,6 +2,7 @@
 
 #include "OvGraphicsEditorTestSupport.h"
 
+#include "ObjectPackage/OvSlot.h"
 #include "ViewPackage/OvDeviceCommand.h"
 #include "ViewPackage/OvGraphicsPipe.h"
 #include "ViewPackage/OvGraphicsPipeManager.h"
@@ -366,6 +367,113 @@ TEST_F(OvQGraphicsPipeEditorTest, UnitCommandsFollowTheSorterWithinAFrame)
   EXPECT_EQ(editor.lastRecord()->mUnitCommandsDelta, 3u);
   renderFrame();
   EXPECT_EQ(editor.lastRecord()->mUnitCommandsDelta, 0u);
+}
+
+// A receiver of its own on one of the editor's stages, as any caller may connect one: it keeps
+// the commands its slots see and, for the post-push signal, how many the painter had drawn
+// triangles for by then.
+class OvStageListener : public OvFoundation::OvHasSlots
+{
+public:
+  explicit OvStageListener(const OvGraphics::OvGraphicsDevice* device)
+    : mDevice(device)
+  {
+  }
+  void prePushed(const OvGraphics::OvGraphicsCommand* command, OvGraphics::OvDebugGraphicsCommandPipeline*)
+  {
+    mPrePushed.push_back(command);
+  }
+  void postPushed(const OvGraphics::OvGraphicsCommand* command, OvGraphics::OvDebugGraphicsCommandPipeline*)
+  {
+    mPostPushed.push_back(command);
+    mTrianglesAtPostPush.push_back(mDevice->getPrimitiveSection().getNbDrawnTriangles());
+  }
+
+  const OvGraphics::OvGraphicsDevice* mDevice;
+  std::vector<const OvGraphics::OvGraphicsCommand*> mPrePushed;
+  std::vector<const OvGraphics::OvGraphicsCommand*> mPostPushed;
+  std::vector<uint32_t> mTrianglesAtPostPush;
+};
+
+// Another receiver's slots on a stage's push signals are called for every command, in order,
+// the post-push one after the stage handed the command on; the editor's counts stay exact
+// while they are connected and after they are gone. A stage whose editor slot was taken away
+// counts nothing more, as its signal no longer calls the editor.
+TEST_F(OvQGraphicsPipeEditorTest, OtherSlotsOnTheStagesSeeEveryCommand)
+{
+  typedef OvFoundation::OvSlot2<OvStageListener, const OvGraphics::OvGraphicsCommand*,
+                                OvGraphics::OvDebugGraphicsCommandPipeline*>
+      OvListenerSlot;
+  const struct
+  {
+    const char* name;
+    bool painterStage;
+    bool postPush;
+  } cases[] = {
+      {"unit stage, pre-push", false, false},
+      {"unit stage, post-push", false, true},
+      {"painter stage, pre-push", true, false},
+      {"painter stage, post-push", true, true},
+  };
+  // The commands of one frame in the order each stage receives them: the sorter flushes the
+  // "Retained" unit before the target of the default opaque unit.
+  std::vector<const OvGraphics::OvGraphicsCommand*> pushed{&mDeviceCommand};
+  for (const OvGraphics::OvShapeCommand& command : mRetained)
+    pushed.push_back(&command);
+  for (const OvGraphics::OvShapeCommand& command : mOpaque)
+    pushed.push_back(&command);
+  const uint32_t triangles = trianglesPerFrame();
+  ASSERT_GT(triangles, 0u);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvInspectedPipeEditor editor;
+    editor.setDisplayedUnit("Retained");
+    ASSERT_EQ(mPipe->getNbPipelines(), 3);
+    auto* stage =
+        dynamic_cast<OvGraphics::OvDebugGraphicsCommandPipeline*>(mPipe->getPipeline(c.painterStage ? 2u : 0u));
+    ASSERT_NE(stage, nullptr);
+    renderFrame();
+    OvStageListener listener(mDevice->get());
+    OvGraphics::OvDebugGraphicsCommandPipeline::OvElementSignal& signal =
+        c.postPush ? stage->editPostPushSignal() : stage->editPrePushSignal();
+    const OvListenerSlot slot(&listener, c.postPush ? &OvStageListener::postPushed : &OvStageListener::prePushed);
+    ASSERT_TRUE(signal.connect(slot));
+    renderFrame();
+    renderFrame(); // closes the frame above
+    ASSERT_NE(editor.lastRecord(), nullptr);
+    EXPECT_EQ(editor.lastRecord()->mPainterCommandsDelta, 12u);
+    EXPECT_EQ(editor.lastRecord()->mUnitCommandsDelta, 8u);
+    std::vector<const OvGraphics::OvGraphicsCommand*> twoFrames = pushed;
+    twoFrames.insert(twoFrames.end(), pushed.begin(), pushed.end());
+    EXPECT_EQ(c.postPush ? listener.mPostPushed : listener.mPrePushed, twoFrames);
+    EXPECT_TRUE((c.postPush ? listener.mPrePushed : listener.mPostPushed).empty());
+    if (c.postPush && c.painterStage) {
+      // The painter has drawn each quad when its post-push slot is called.
+      ASSERT_EQ(listener.mTrianglesAtPostPush.size(), 24u);
+      EXPECT_EQ(listener.mTrianglesAtPostPush[11] - listener.mTrianglesAtPostPush[0], triangles);
+    }
+    // Gone again: the counts go on alone.
+    ASSERT_TRUE(signal.disconnect(slot));
+    const std::size_t seen = listener.mPrePushed.size() + listener.mPostPushed.size();
+    renderFrame();
+    renderFrame();
+    EXPECT_EQ(editor.lastRecord()->mPainterCommandsDelta, 12u);
+    EXPECT_EQ(editor.lastRecord()->mUnitCommandsDelta, 8u);
+    EXPECT_EQ(listener.mPrePushed.size() + listener.mPostPushed.size(), seen);
+    // Taking the editor's own slot off the stage's pre-push signal ends that stage's count.
+    OvGraphics::OvDebugGraphicsCommandPipeline::OvElementSignal& prePush = stage->editPrePushSignal();
+    prePush.disconnectAll(&editor);
+    editor.unlinkASignal(&prePush);
+    const std::size_t records = editor.nbRecords();
+    renderFrame();
+    renderFrame();
+    if (c.painterStage) {
+      EXPECT_EQ(editor.nbRecords(), records); // no device command closes a frame any more
+    } else {
+      EXPECT_EQ(editor.lastRecord()->mPainterCommandsDelta, 12u);
+      EXPECT_EQ(editor.lastRecord()->mUnitCommandsDelta, 0u);
+    }
+  }
 }
 
 TEST_F(OvQGraphicsPipeEditorTest, SteadySixtyFramesPerSecondShowTheFrameWork)

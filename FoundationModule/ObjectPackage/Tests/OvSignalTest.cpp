@@ -130,6 +130,71 @@ TEST_F(OvSignalTest, SlotsDisconnectedDuringAnEmissionAreSkippedAndPurgedAtItsEn
   }
 }
 
+// A generic slot that only counts its calls.
+class CountingGenericSlot : public OvGenericSlotBase
+{
+public:
+  explicit CountingGenericSlot(Receiver& receiver)
+    : mReceiver(&receiver)
+  {
+  }
+  void operator()(const Arguments&) override { ++mReceiver->mNbCalls; }
+  OvHasSlots* getReceiver() const override { return mReceiver; }
+  OvGenericSlotBase* clone() const override { return new CountingGenericSlot(*this); }
+  bool isEqual(const OvGenericSlotBase& other) const override
+  {
+    const CountingGenericSlot* slot = dynamic_cast<const CountingGenericSlot*>(&other);
+    return slot != nullptr && slot->mReceiver == mReceiver;
+  }
+
+private:
+  Receiver* mReceiver;
+};
+
+// The sole slot is the one typed slot of a signal holding nothing else; an emission would
+// call exactly that slot.
+TEST_F(OvSignalTest, TheSoleSlotIsTheOnlyConnection)
+{
+  EXPECT_EQ(mSignal.getSoleSlot(), nullptr); // three slots
+  EXPECT_FALSE(mSignal.hasNoEntries());
+  ASSERT_TRUE(mSignal.disconnect(slotOf(mB)));
+  EXPECT_EQ(mSignal.getSoleSlot(), nullptr); // two
+  ASSERT_TRUE(mSignal.disconnect(slotOf(mC)));
+  const OvSlotBase0* sole = mSignal.getSoleSlot();
+  ASSERT_NE(sole, nullptr);
+  EXPECT_TRUE(sole->isEqual(slotOf(mA)));
+  EXPECT_EQ(sole->getReceiver(), &mA);
+
+  // A generic slot beside it is a connection too.
+  ASSERT_TRUE(mSignal.connect(CountingGenericSlot(mB)));
+  EXPECT_EQ(mSignal.getSoleSlot(), nullptr);
+  ASSERT_TRUE(mSignal.disconnect(CountingGenericSlot(mB)));
+  EXPECT_EQ(mSignal.getSoleSlot(), sole);
+
+  // Taken off during an emission, the slot keeps its place until the emission ends but is no
+  // longer the sole slot; the signal is empty once the emission is over.
+  const OvSlotBase0* soleDuringEmission = sole;
+  bool emptyDuringEmission = true;
+  mA.mAction = [&](Receiver& self) {
+    self.mAction = nullptr;
+    EXPECT_TRUE(mSignal.disconnect(slotOf(mA)));
+    soleDuringEmission = mSignal.getSoleSlot();
+    emptyDuringEmission = mSignal.hasNoEntries();
+  };
+  EXPECT_EQ(emit(), (Log{"A"}));
+  EXPECT_EQ(soleDuringEmission, nullptr);
+  EXPECT_FALSE(emptyDuringEmission);
+  EXPECT_TRUE(mSignal.hasNoEntries());
+  EXPECT_EQ(mSignal.getSoleSlot(), nullptr);
+
+  // Only a generic slot: not empty, and no typed slot is the sole one.
+  ASSERT_TRUE(mSignal.connect(CountingGenericSlot(mB)));
+  EXPECT_FALSE(mSignal.hasNoEntries());
+  EXPECT_EQ(mSignal.getSoleSlot(), nullptr);
+  ASSERT_TRUE(mSignal.disconnect(CountingGenericSlot(mB)));
+  EXPECT_TRUE(mSignal.hasNoEntries());
+}
+
 TEST_F(OvSignalTest, SignalEmptiedDuringAnEmissionStaysUsable)
 {
   // C, called first, takes every slot off; the others are skipped and the list ends empty.

@@ -3,8 +3,11 @@
 #include "Core/TvsQDataElement.h"
 #include "EditionToolsCommon/TvsQDataElementListItemWidget.h"
 
+#include <QAbstractItemDelegate>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,6 +17,86 @@
 #include <QToolTip>
 
 #include <algorithm>
+
+namespace {
+
+// The browser's list. Qt's list view places every row widget each time it lays the rows out,
+// which it does at least once for every row inserted while the list is shown: rows that come
+// one by one cost the square of their number. This list places a row widget only when the
+// rectangle of its row changed, or the widget is not where it was placed or not shown, since
+// placing it again would give it the same geometry. A change of style, font or direction, a
+// reset and a removal place every row again.
+class TvsQDataElementRowList : public QListWidget
+{
+public:
+  explicit TvsQDataElementRowList(QWidget* parent)
+    : QListWidget(parent)
+  {
+  }
+
+  void reset() override
+  {
+    mPlaced.clear();
+    QListWidget::reset();
+  }
+
+protected:
+  void updateEditorGeometries() override
+  {
+    // A pending layout runs first; it places the rows itself through this function.
+    executeDelayedItemsLayout();
+    QAbstractItemModel* rows = model();
+    QAbstractItemDelegate* delegate = itemDelegate();
+    if (rows == nullptr)
+      return;
+    QStyleOptionViewItem option = viewOptions();
+    QList<QWidget*> toHide;
+    const int count = rows->rowCount(rootIndex());
+    for (int row = 0; row < count; ++row) {
+      const QModelIndex index = rows->index(row, 0, rootIndex());
+      QWidget* widget = indexWidget(index);
+      if (widget == nullptr)
+        continue;
+      option.rect = visualRect(index);
+      if (!option.rect.isValid()) {
+        mPlaced.remove(widget);
+        toHide << widget;
+        continue;
+      }
+      auto placed = mPlaced.constFind(widget);
+      if (placed != mPlaced.constEnd() && placed->first == option.rect && placed->second == widget->geometry() &&
+          !widget->isHidden())
+        continue;
+      widget->show();
+      if (delegate != nullptr)
+        delegate->updateEditorGeometry(widget, option, index);
+      mPlaced.insert(widget, qMakePair(option.rect, widget->geometry()));
+    }
+    // Hidden after the walk, as Qt does: hiding may move the focus.
+    for (QWidget* widget : qAsConst(toHide))
+      widget->hide();
+  }
+
+  void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override
+  {
+    mPlaced.clear();
+    QListWidget::rowsAboutToBeRemoved(parent, start, end);
+  }
+
+  void changeEvent(QEvent* event) override
+  {
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange ||
+        event->type() == QEvent::LayoutDirectionChange)
+      mPlaced.clear();
+    QListWidget::changeEvent(event);
+  }
+
+private:
+  // The row rectangle each widget was placed for, and the geometry it was given then.
+  QHash<QWidget*, QPair<QRect, QRect>> mPlaced;
+};
+
+} // namespace
 
 namespace Ui {
 
@@ -54,7 +137,7 @@ public:
     mRefreshButton->setObjectName(QStringLiteral("mRefreshButton"));
     mRefreshButton->setFixedSize(40, 40);
     gridLayout->addWidget(mRefreshButton, 2, 2);
-    mListWidget = new QListWidget(form);
+    mListWidget = new TvsQDataElementRowList(form);
     mListWidget->setObjectName(QStringLiteral("mListWidget"));
     gridLayout->addWidget(mListWidget, 3, 0, 1, 3);
   }

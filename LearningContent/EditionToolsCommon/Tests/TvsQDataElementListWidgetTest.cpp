@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 #include <memory>
@@ -184,6 +185,78 @@ TEST_F(TvsQDataElementListWidgetTest, RowsAreNeverCutAtTheSide)
       }
     Testing::hover(item, false);
   }
+}
+
+// The browser's list places its row widgets only when their row moved or changed size; they
+// stand where a plain Qt list places the same rows, at the same moments: right after each
+// arrival, after the event loop ran, through filtering, resizing and a change of font.
+TEST_F(TvsQDataElementListWidgetTest, RowWidgetsStandWhereAPlainListPlacesThem)
+{
+  QListWidget* rows = list(mBrowser);
+  QListWidget plain;
+  plain.setWindowFlags(Qt::Window);
+  plain.setFixedSize(rows->size());
+  plain.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
+  auto compare = [&](const char* step) {
+    SCOPED_TRACE(step);
+    ASSERT_EQ(plain.count(), rows->count());
+    for (int i = 0; i < rows->count(); ++i) {
+      SCOPED_TRACE(i);
+      QWidget* ours = rows->itemWidget(rows->item(i));
+      QWidget* theirs = plain.itemWidget(plain.item(i));
+      EXPECT_EQ(ours->geometry(), theirs->geometry());
+      EXPECT_EQ(ours->isVisible(), theirs->isVisible());
+    }
+  };
+  auto mirror = [&]() {
+    plain.setFixedSize(rows->size());
+    for (int i = 0; i < rows->count(); ++i)
+      plain.item(i)->setHidden(rows->item(i)->isHidden());
+  };
+  std::vector<std::unique_ptr<TvsQLearningAction>> more;
+  for (int n = 0; n < 40; ++n) {
+    more.push_back(makeAction(id(100 + n),
+                              QStringLiteral("Objective %1%2").arg(n).arg(QString(n % 7, QLatin1Char('w'))),
+                              {QStringLiteral("English")}, QStringLiteral("Basic"), {}));
+    mBrowser.addElement(more.back().get(), RequestMetaData());
+    auto* twin = new QListWidgetItem();
+    twin->setSizeHint(rows->item(rows->count() - 1)->sizeHint());
+    plain.setFixedSize(rows->size());
+    plain.addItem(twin);
+    plain.setItemWidget(twin, new TvsQDataElementListItemWidget(more.back().get(), &plain));
+    compare("right after an arrival");
+    if (n % 9 == 0) {
+      QCoreApplication::processEvents();
+      compare("after the event loop ran");
+    }
+  }
+  QCoreApplication::processEvents();
+  compare("all arrived");
+  rows->verticalScrollBar()->setValue(rows->verticalScrollBar()->maximum() / 2);
+  plain.verticalScrollBar()->setValue(plain.verticalScrollBar()->maximum() / 2);
+  QCoreApplication::processEvents();
+  compare("scrolled");
+  QLineEdit* search = mBrowser.findChild<QLineEdit*>(QStringLiteral("mSearchBar"));
+  QTest::keyClicks(search, QStringLiteral("ww"));
+  mirror();
+  QCoreApplication::processEvents();
+  compare("filtered");
+  search->clear();
+  mirror();
+  QCoreApplication::processEvents();
+  compare("filter cleared");
+  mBrowser.resize(mBrowser.width() + 120, mBrowser.height() - 150);
+  QCoreApplication::processEvents();
+  mirror();
+  QCoreApplication::processEvents();
+  compare("resized");
+  QFont font = rows->font();
+  font.setPointSize(font.pointSize() + 5);
+  rows->setFont(font);
+  plain.setFont(font);
+  QCoreApplication::processEvents();
+  compare("font changed");
 }
 
 TEST_F(TvsQDataElementListWidgetTest, TheDialogClosesWithTheChosenElementOrNone)

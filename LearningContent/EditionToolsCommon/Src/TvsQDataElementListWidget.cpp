@@ -21,17 +21,26 @@
 namespace {
 
 // The browser's list. Qt's list view places every row widget each time it lays the rows out,
-// which it does at least once for every row inserted while the list is shown: rows that come
-// one by one cost the square of their number. This list places a row widget only when the
-// rectangle of its row changed, or the widget is not where it was placed or not shown, since
-// placing it again would give it the same geometry. A change of style, font or direction, a
-// reset and a removal place every row again.
+// which it does twice for every row inserted while the list is shown (at the insertion, and
+// again for the row's widget and filter state at the next event-loop turn): rows that come one
+// by one cost the square of their number. This list lays the rows out once per row added, when
+// the row is complete (placeRows), and places a row widget only when the rectangle of its row
+// changed, or the widget is not where it was placed or not shown, since placing it again
+// would give it the same geometry. A change of style, font or direction, a reset and a
+// removal place every row again.
 class TvsQDataElementRowList : public QListWidget
 {
 public:
   explicit TvsQDataElementRowList(QWidget* parent)
     : QListWidget(parent)
   {
+  }
+
+  // Lays out and places the rows now when the list is shown; a hidden list does it when shown.
+  void placeRows()
+  {
+    if (isVisible())
+      executeDelayedItemsLayout();
   }
 
   void reset() override
@@ -41,8 +50,19 @@ public:
   }
 
 protected:
+  void rowsInserted(const QModelIndex& parent, int start, int end) override
+  {
+    // The insertion schedules a layout; the rows are placed when it runs (placeRows, or the
+    // next event-loop turn).
+    mInserting = true;
+    QListWidget::rowsInserted(parent, start, end);
+    mInserting = false;
+  }
+
   void updateEditorGeometries() override
   {
+    if (mInserting)
+      return;
     // A pending layout runs first; it places the rows itself through this function.
     executeDelayedItemsLayout();
     QAbstractItemModel* rows = model();
@@ -94,6 +114,7 @@ protected:
 private:
   // The row rectangle each widget was placed for, and the geometry it was given then.
   QHash<QWidget*, QPair<QRect, QRect>> mPlaced;
+  bool mInserting = false;
 };
 
 } // namespace
@@ -149,7 +170,7 @@ public:
   QLabel* mSearchIcon;
   QLineEdit* mSearchBar;
   QPushButton* mRefreshButton;
-  QListWidget* mListWidget;
+  TvsQDataElementRowList* mListWidget;
 };
 
 } // namespace Ui
@@ -247,6 +268,7 @@ void TvsQDataElementListWidget::addElement(const TvsQDataElement* pElement, cons
   mUi->mListWidget->setItemWidget(item, row);
   mItems.insert(key, item);
   filterWidget(item, mUi->mSearchBar->text());
+  mUi->mListWidget->placeRows();
 }
 
 void TvsQDataElementListWidget::addElements(QList<const TvsQDataElement*> pElements,
@@ -290,12 +312,12 @@ void TvsQDataElementListWidget::filterWidget(QListWidgetItem* item, const QStrin
 {
   if (item == nullptr)
     return;
-  if (text.isEmpty()) {
-    item->setHidden(false);
-    return;
-  }
-  auto* row = qobject_cast<TvsQDataElementListItemWidget*>(mUi->mListWidget->itemWidget(item));
-  item->setHidden(!filterModalities(row, text));
+  // Only a change of state lays the list out again.
+  bool hide = false;
+  if (!text.isEmpty())
+    hide = !filterModalities(qobject_cast<TvsQDataElementListItemWidget*>(mUi->mListWidget->itemWidget(item)), text);
+  if (item->isHidden() != hide)
+    item->setHidden(hide);
 }
 
 bool TvsQDataElementListWidget::filterModalities(TvsQDataElementListItemWidget* widget, const QString& text)

@@ -187,9 +187,11 @@ TEST_F(TvsQDataElementListWidgetTest, RowsAreNeverCutAtTheSide)
   }
 }
 
-// The browser's list places its row widgets only when their row moved or changed size; they
-// stand where a plain Qt list places the same rows, at the same moments: right after each
-// arrival, after the event loop ran, through filtering, resizing and a change of font.
+// The browser's list lays its rows out once per arrival and places a row widget only when its
+// row moved or changed size; the widgets stand where a plain Qt list places the same rows:
+// right after each arrival (where the plain list leaves the newest row unplaced until the
+// event loop runs, the browser has placed it already), after the event loop ran, through
+// scrolling, filtering, resizing and a change of font.
 TEST_F(TvsQDataElementListWidgetTest, RowWidgetsStandWhereAPlainListPlacesThem)
 {
   QListWidget* rows = list(mBrowser);
@@ -198,10 +200,10 @@ TEST_F(TvsQDataElementListWidgetTest, RowWidgetsStandWhereAPlainListPlacesThem)
   plain.setFixedSize(rows->size());
   plain.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
-  auto compare = [&](const char* step) {
+  auto compare = [&](const char* step, int skipLast = 0) {
     SCOPED_TRACE(step);
     ASSERT_EQ(plain.count(), rows->count());
-    for (int i = 0; i < rows->count(); ++i) {
+    for (int i = 0; i < rows->count() - skipLast; ++i) {
       SCOPED_TRACE(i);
       QWidget* ours = rows->itemWidget(rows->item(i));
       QWidget* theirs = plain.itemWidget(plain.item(i));
@@ -225,10 +227,12 @@ TEST_F(TvsQDataElementListWidgetTest, RowWidgetsStandWhereAPlainListPlacesThem)
     plain.setFixedSize(rows->size());
     plain.addItem(twin);
     plain.setItemWidget(twin, new TvsQDataElementListItemWidget(more.back().get(), &plain));
-    compare("right after an arrival");
+    compare("right after an arrival", 1);
     if (n % 9 == 0) {
+      const QRect newest = rows->itemWidget(rows->item(rows->count() - 1))->geometry();
       QCoreApplication::processEvents();
       compare("after the event loop ran");
+      EXPECT_EQ(plain.itemWidget(plain.item(plain.count() - 1))->geometry(), newest);
     }
   }
   QCoreApplication::processEvents();

@@ -36,6 +36,19 @@ public:
   {
   }
 
+  // Rows are as wide as the list (never narrower than its widest row), so that while they all
+  // have one height the list may take every row's size from the first one. A row of another
+  // height, or an emptied list, turns that off or lets it start again.
+  void admitRowHeight(int height)
+  {
+    if (count() == 0) {
+      mRowHeight = height;
+      setUniformItemSizes(true);
+    } else if (height != mRowHeight && uniformItemSizes()) {
+      setUniformItemSizes(false);
+    }
+  }
+
   // Lays out and places the rows now when the list is shown; a hidden list does it when shown.
   void placeRows()
   {
@@ -115,6 +128,7 @@ private:
   // The row rectangle each widget was placed for, and the geometry it was given then.
   QHash<QWidget*, QPair<QRect, QRect>> mPlaced;
   bool mInserting = false;
+  int mRowHeight = -1;
 };
 
 } // namespace
@@ -264,6 +278,7 @@ void TvsQDataElementListWidget::addElement(const TvsQDataElement* pElement, cons
   row->setButtonTooltip(mButtonsTooltip);
   connect(row, &TvsQDataElementListItemWidget::selected, this, &TvsQDataElementListWidget::itemSelectedSlot);
   item->setSizeHint(rowSize(row));
+  mUi->mListWidget->admitRowHeight(item->sizeHint().height());
   mUi->mListWidget->addItem(item);
   mUi->mListWidget->setItemWidget(item, row);
   mItems.insert(key, item);

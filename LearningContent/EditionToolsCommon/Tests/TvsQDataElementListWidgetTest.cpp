@@ -217,7 +217,7 @@ TEST_F(TvsQDataElementListWidgetTest, RowWidgetsStandWhereAPlainListPlacesThem)
       plain.item(i)->setHidden(rows->item(i)->isHidden());
   };
   std::vector<std::unique_ptr<TvsQLearningAction>> more;
-  for (int n = 0; n < 40; ++n) {
+  auto arrive = [&](int n) {
     more.push_back(makeAction(id(100 + n),
                               QStringLiteral("Objective %1%2").arg(n).arg(QString(n % 7, QLatin1Char('w'))),
                               {QStringLiteral("English")}, QStringLiteral("Basic"), {}));
@@ -234,7 +234,9 @@ TEST_F(TvsQDataElementListWidgetTest, RowWidgetsStandWhereAPlainListPlacesThem)
       compare("after the event loop ran");
       EXPECT_EQ(plain.itemWidget(plain.item(plain.count() - 1))->geometry(), newest);
     }
-  }
+  };
+  for (int n = 0; n < 40; ++n)
+    arrive(n);
   QCoreApplication::processEvents();
   compare("all arrived");
   rows->verticalScrollBar()->setValue(rows->verticalScrollBar()->maximum() / 2);
@@ -261,6 +263,13 @@ TEST_F(TvsQDataElementListWidgetTest, RowWidgetsStandWhereAPlainListPlacesThem)
   plain.setFont(font);
   QCoreApplication::processEvents();
   compare("font changed");
+  // Rows of the larger font are taller than the first ones.
+  const int firstHeight = rows->item(0)->sizeHint().height();
+  for (int n = 40; n < 46; ++n)
+    arrive(n);
+  EXPECT_GT(rows->item(rows->count() - 1)->sizeHint().height(), firstHeight);
+  QCoreApplication::processEvents();
+  compare("taller rows arrived");
 }
 
 TEST_F(TvsQDataElementListWidgetTest, TheDialogClosesWithTheChosenElementOrNone)

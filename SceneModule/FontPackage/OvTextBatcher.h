@@ -52,7 +52,7 @@ public:
     OvShader* mShader = nullptr;
     OvPrimitiveBatcher* mBatcher = nullptr;
     // Entries of removed texts, still in the batcher until the next draw or query takes them
-    // out, last first (a removal moves only the live entries after it).
+    // out in one pass, or an addition would otherwise grow the buffers.
     std::vector<OvPrimitiveBatcher::Entry*> mRemovedEntries;
   };
 
@@ -181,6 +181,10 @@ private:
   void releaseBatch(PrimitiveBatch* batch);
   // Takes the entries of removed texts out of every batch.
   void flushRemovedEntries() const;
+  static void flushRemovedEntries(PrimitiveBatch& batch);
+  // A new entry in the batch's batcher, taking back the room of removed texts first when the
+  // buffers would grow otherwise.
+  static OvPrimitiveBatcher::Entry* reserve(PrimitiveBatch& batch, unsigned vertices, unsigned indices);
   void drawBatch(const PrimitiveBatch& batch, const RenderUniform& uniform, bool outlinePass,
                  OvGraphicsDevice& device) const;
   // Marks a data texture for upload again.

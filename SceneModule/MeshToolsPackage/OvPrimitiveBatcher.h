@@ -72,6 +72,13 @@ public:
   // Frees the entry's space, moving the later entries down; deletes the entry object when
   // deleteEntry is true. An entry not in this batcher is ignored.
   void removeEntry(Entry* entry, bool deleteEntry);
+  // Removes every entry of the list in one pass over the buffers: the same vertices, indices,
+  // entry starts and range as removing them one by one with removeEntry, in linear time
+  // whatever their order. Entries not in this batcher and repeats are ignored.
+  void removeEntries(const std::vector<Entry*>& entries, bool deleteEntries);
+  // True when reserving that many more vertices and indices would take new memory (the
+  // buffers' storage is full); false when it fits in what they hold.
+  bool needsMoreMemory(unsigned int vertices, unsigned int indices) const;
 
   // The primitive's size plus one entry record per entry.
   unsigned int getSize() const;

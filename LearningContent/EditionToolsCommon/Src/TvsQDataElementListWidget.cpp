@@ -3,8 +3,11 @@
 #include "Core/TvsQDataElement.h"
 #include "EditionToolsCommon/TvsQDataElementListItemWidget.h"
 
+#include <QAbstractItemDelegate>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,6 +17,121 @@
 #include <QToolTip>
 
 #include <algorithm>
+
+namespace {
+
+// The browser's list. Qt's list view places every row widget each time it lays the rows out,
+// which it does twice for every row inserted while the list is shown (at the insertion, and
+// again for the row's widget and filter state at the next event-loop turn): rows that come one
+// by one cost the square of their number. This list lays the rows out once per row added, when
+// the row is complete (placeRows), and places a row widget only when the rectangle of its row
+// changed, or the widget is not where it was placed or not shown, since placing it again
+// would give it the same geometry. A change of style, font or direction, a reset and a
+// removal place every row again.
+class TvsQDataElementRowList : public QListWidget
+{
+public:
+  explicit TvsQDataElementRowList(QWidget* parent)
+    : QListWidget(parent)
+  {
+  }
+
+  // Rows are as wide as the list (never narrower than its widest row), so that while they all
+  // have one height the list may take every row's size from the first one. A row of another
+  // height, or an emptied list, turns that off or lets it start again.
+  void admitRowHeight(int height)
+  {
+    if (count() == 0) {
+      mRowHeight = height;
+      setUniformItemSizes(true);
+    } else if (height != mRowHeight && uniformItemSizes()) {
+      setUniformItemSizes(false);
+    }
+  }
+
+  // Lays out and places the rows now when the list is shown; a hidden list does it when shown.
+  void placeRows()
+  {
+    if (isVisible())
+      executeDelayedItemsLayout();
+  }
+
+  void reset() override
+  {
+    mPlaced.clear();
+    QListWidget::reset();
+  }
+
+protected:
+  void rowsInserted(const QModelIndex& parent, int start, int end) override
+  {
+    // The insertion schedules a layout; the rows are placed when it runs (placeRows, or the
+    // next event-loop turn).
+    mInserting = true;
+    QListWidget::rowsInserted(parent, start, end);
+    mInserting = false;
+  }
+
+  void updateEditorGeometries() override
+  {
+    if (mInserting)
+      return;
+    // A pending layout runs first; it places the rows itself through this function.
+    executeDelayedItemsLayout();
+    QAbstractItemModel* rows = model();
+    QAbstractItemDelegate* delegate = itemDelegate();
+    if (rows == nullptr)
+      return;
+    QStyleOptionViewItem option = viewOptions();
+    QList<QWidget*> toHide;
+    const int count = rows->rowCount(rootIndex());
+    for (int row = 0; row < count; ++row) {
+      const QModelIndex index = rows->index(row, 0, rootIndex());
+      QWidget* widget = indexWidget(index);
+      if (widget == nullptr)
+        continue;
+      option.rect = visualRect(index);
+      if (!option.rect.isValid()) {
+        mPlaced.remove(widget);
+        toHide << widget;
+        continue;
+      }
+      auto placed = mPlaced.constFind(widget);
+      if (placed != mPlaced.constEnd() && placed->first == option.rect && placed->second == widget->geometry() &&
+          !widget->isHidden())
+        continue;
+      widget->show();
+      if (delegate != nullptr)
+        delegate->updateEditorGeometry(widget, option, index);
+      mPlaced.insert(widget, qMakePair(option.rect, widget->geometry()));
+    }
+    // Hidden after the walk, as Qt does: hiding may move the focus.
+    for (QWidget* widget : qAsConst(toHide))
+      widget->hide();
+  }
+
+  void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override
+  {
+    mPlaced.clear();
+    QListWidget::rowsAboutToBeRemoved(parent, start, end);
+  }
+
+  void changeEvent(QEvent* event) override
+  {
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange ||
+        event->type() == QEvent::LayoutDirectionChange)
+      mPlaced.clear();
+    QListWidget::changeEvent(event);
+  }
+
+private:
+  // The row rectangle each widget was placed for, and the geometry it was given then.
+  QHash<QWidget*, QPair<QRect, QRect>> mPlaced;
+  bool mInserting = false;
+  int mRowHeight = -1;
+};
+
+} // namespace
 
 namespace Ui {
 
@@ -54,7 +172,7 @@ public:
     mRefreshButton->setObjectName(QStringLiteral("mRefreshButton"));
     mRefreshButton->setFixedSize(40, 40);
     gridLayout->addWidget(mRefreshButton, 2, 2);
-    mListWidget = new QListWidget(form);
+    mListWidget = new TvsQDataElementRowList(form);
     mListWidget->setObjectName(QStringLiteral("mListWidget"));
     gridLayout->addWidget(mListWidget, 3, 0, 1, 3);
   }
@@ -66,7 +184,7 @@ public:
   QLabel* mSearchIcon;
   QLineEdit* mSearchBar;
   QPushButton* mRefreshButton;
-  QListWidget* mListWidget;
+  TvsQDataElementRowList* mListWidget;
 };
 
 } // namespace Ui
@@ -160,10 +278,12 @@ void TvsQDataElementListWidget::addElement(const TvsQDataElement* pElement, cons
   row->setButtonTooltip(mButtonsTooltip);
   connect(row, &TvsQDataElementListItemWidget::selected, this, &TvsQDataElementListWidget::itemSelectedSlot);
   item->setSizeHint(rowSize(row));
+  mUi->mListWidget->admitRowHeight(item->sizeHint().height());
   mUi->mListWidget->addItem(item);
   mUi->mListWidget->setItemWidget(item, row);
   mItems.insert(key, item);
   filterWidget(item, mUi->mSearchBar->text());
+  mUi->mListWidget->placeRows();
 }
 
 void TvsQDataElementListWidget::addElements(QList<const TvsQDataElement*> pElements,
@@ -207,12 +327,12 @@ void TvsQDataElementListWidget::filterWidget(QListWidgetItem* item, const QStrin
 {
   if (item == nullptr)
     return;
-  if (text.isEmpty()) {
-    item->setHidden(false);
-    return;
-  }
-  auto* row = qobject_cast<TvsQDataElementListItemWidget*>(mUi->mListWidget->itemWidget(item));
-  item->setHidden(!filterModalities(row, text));
+  // Only a change of state lays the list out again.
+  bool hide = false;
+  if (!text.isEmpty())
+    hide = !filterModalities(qobject_cast<TvsQDataElementListItemWidget*>(mUi->mListWidget->itemWidget(item)), text);
+  if (item->isHidden() != hide)
+    item->setHidden(hide);
 }
 
 bool TvsQDataElementListWidget::filterModalities(TvsQDataElementListItemWidget* widget, const QString& text)

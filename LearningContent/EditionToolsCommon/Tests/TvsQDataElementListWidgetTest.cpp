@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 #include <memory>
@@ -184,6 +185,91 @@ TEST_F(TvsQDataElementListWidgetTest, RowsAreNeverCutAtTheSide)
       }
     Testing::hover(item, false);
   }
+}
+
+// The browser's list lays its rows out once per arrival and places a row widget only when its
+// row moved or changed size; the widgets stand where a plain Qt list places the same rows:
+// right after each arrival (where the plain list leaves the newest row unplaced until the
+// event loop runs, the browser has placed it already), after the event loop ran, through
+// scrolling, filtering, resizing and a change of font.
+TEST_F(TvsQDataElementListWidgetTest, RowWidgetsStandWhereAPlainListPlacesThem)
+{
+  QListWidget* rows = list(mBrowser);
+  QListWidget plain;
+  plain.setWindowFlags(Qt::Window);
+  plain.setFixedSize(rows->size());
+  plain.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
+  auto compare = [&](const char* step, int skipLast = 0) {
+    SCOPED_TRACE(step);
+    ASSERT_EQ(plain.count(), rows->count());
+    for (int i = 0; i < rows->count() - skipLast; ++i) {
+      SCOPED_TRACE(i);
+      QWidget* ours = rows->itemWidget(rows->item(i));
+      QWidget* theirs = plain.itemWidget(plain.item(i));
+      EXPECT_EQ(ours->geometry(), theirs->geometry());
+      EXPECT_EQ(ours->isVisible(), theirs->isVisible());
+    }
+  };
+  auto mirror = [&]() {
+    plain.setFixedSize(rows->size());
+    for (int i = 0; i < rows->count(); ++i)
+      plain.item(i)->setHidden(rows->item(i)->isHidden());
+  };
+  std::vector<std::unique_ptr<TvsQLearningAction>> more;
+  auto arrive = [&](int n) {
+    more.push_back(makeAction(id(100 + n),
+                              QStringLiteral("Objective %1%2").arg(n).arg(QString(n % 7, QLatin1Char('w'))),
+                              {QStringLiteral("English")}, QStringLiteral("Basic"), {}));
+    mBrowser.addElement(more.back().get(), RequestMetaData());
+    auto* twin = new QListWidgetItem();
+    twin->setSizeHint(rows->item(rows->count() - 1)->sizeHint());
+    plain.setFixedSize(rows->size());
+    plain.addItem(twin);
+    plain.setItemWidget(twin, new TvsQDataElementListItemWidget(more.back().get(), &plain));
+    compare("right after an arrival", 1);
+    if (n % 9 == 0) {
+      const QRect newest = rows->itemWidget(rows->item(rows->count() - 1))->geometry();
+      QCoreApplication::processEvents();
+      compare("after the event loop ran");
+      EXPECT_EQ(plain.itemWidget(plain.item(plain.count() - 1))->geometry(), newest);
+    }
+  };
+  for (int n = 0; n < 40; ++n)
+    arrive(n);
+  QCoreApplication::processEvents();
+  compare("all arrived");
+  rows->verticalScrollBar()->setValue(rows->verticalScrollBar()->maximum() / 2);
+  plain.verticalScrollBar()->setValue(plain.verticalScrollBar()->maximum() / 2);
+  QCoreApplication::processEvents();
+  compare("scrolled");
+  QLineEdit* search = mBrowser.findChild<QLineEdit*>(QStringLiteral("mSearchBar"));
+  QTest::keyClicks(search, QStringLiteral("ww"));
+  mirror();
+  QCoreApplication::processEvents();
+  compare("filtered");
+  search->clear();
+  mirror();
+  QCoreApplication::processEvents();
+  compare("filter cleared");
+  mBrowser.resize(mBrowser.width() + 120, mBrowser.height() - 150);
+  QCoreApplication::processEvents();
+  mirror();
+  QCoreApplication::processEvents();
+  compare("resized");
+  QFont font = rows->font();
+  font.setPointSize(font.pointSize() + 5);
+  rows->setFont(font);
+  plain.setFont(font);
+  QCoreApplication::processEvents();
+  compare("font changed");
+  // Rows of the larger font are taller than the first ones.
+  const int firstHeight = rows->item(0)->sizeHint().height();
+  for (int n = 40; n < 46; ++n)
+    arrive(n);
+  EXPECT_GT(rows->item(rows->count() - 1)->sizeHint().height(), firstHeight);
+  QCoreApplication::processEvents();
+  compare("taller rows arrived");
 }
 
 TEST_F(TvsQDataElementListWidgetTest, TheDialogClosesWithTheChosenElementOrNone)

@@ -125,8 +125,13 @@ void BM_OpenLargeGraphInEditor(benchmark::State& state)
     state.ResumeTiming();
     editor->open(cGraphId);
     int checked = 0;
-    if (!waitFor([view, &checked]() { return sceneComplete(view, checked); }))
+    if (!waitFor([view, &checked]() { return sceneComplete(view, checked); })) {
+      // A skipped run takes no more timing calls: it ends here.
       state.SkipWithError("the scene did not complete");
+      editor.reset();
+      model.reset();
+      break;
+    }
     state.PauseTiming();
     editor.reset();
     model.reset();
@@ -145,8 +150,11 @@ void BM_LoadLargeGraphInModel(benchmark::State& state)
     state.ResumeTiming();
     model->request<TvsQLearningGraph>(cGraphId, false);
     auto* atoms = model->getStore<TvsQSmartLearningAtom>();
-    if (!waitFor([atoms]() { return atoms->baseElements.size() == cObjectives; }))
+    if (!waitFor([atoms]() { return atoms->baseElements.size() == cObjectives; })) {
       state.SkipWithError("the atoms did not arrive");
+      model.reset();
+      break;
+    }
     state.PauseTiming();
     model.reset();
     state.ResumeTiming();

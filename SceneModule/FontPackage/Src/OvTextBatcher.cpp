@@ -784,7 +784,7 @@ void OvTextBatcher::internalAddText(Info& info, const OvText& text, const TextSt
     if (batch == nullptr)
       batch = createFontBatch(font, slot == 1);
     info.mBatches[slot] = batch;
-    info.mTextEntries[slot] = batch->mBatcher->addEntry(4 * g, 6 * g);
+    info.mTextEntries[slot] = reserve(*batch, 4 * g, 6 * g);
   }
 }
 
@@ -797,7 +797,7 @@ void OvTextBatcher::internalAddFrame(Info& info, const OvText& text, const TextS
     mFrameBatch->mShader->addReference();
     mFrameBatch->mShader->setProgramState(msProgramStateForFrame);
   }
-  info.mFrameEntry = mFrameBatch->mBatcher->addEntry(4, 6);
+  info.mFrameEntry = reserve(*mFrameBatch, 4, 6);
 }
 
 void OvTextBatcher::internalAddAnchor(Info& info, const OvText& text, const TextStyle&)
@@ -809,7 +809,7 @@ void OvTextBatcher::internalAddAnchor(Info& info, const OvText& text, const Text
     mAnchorBatch->mShader->addReference();
     mAnchorBatch->mShader->setProgramState(msProgramStateForAnchor);
   }
-  info.mAnchorEntry = mAnchorBatch->mBatcher->addEntry(2, 2);
+  info.mAnchorEntry = reserve(*mAnchorBatch, 2, 2);
 }
 
 void OvTextBatcher::updateTexture(Info& info, const TextStyle& style)
@@ -872,23 +872,29 @@ void OvTextBatcher::removeText(const OvText* text)
   mInfos.erase(found);
 }
 
+void OvTextBatcher::flushRemovedEntries(PrimitiveBatch& batch)
+{
+  if (batch.mRemovedEntries.empty())
+    return;
+  batch.mBatcher->removeEntries(batch.mRemovedEntries, true);
+  batch.mRemovedEntries.clear();
+}
+
+OvPrimitiveBatcher::Entry* OvTextBatcher::reserve(PrimitiveBatch& batch, unsigned vertices, unsigned indices)
+{
+  // The room of removed texts is taken back before the buffers would grow, so that texts
+  // added and removed between draws do not grow the buffers without end.
+  if (!batch.mRemovedEntries.empty() && batch.mBatcher->needsMoreMemory(vertices, indices))
+    flushRemovedEntries(batch);
+  return batch.mBatcher->addEntry(vertices, indices);
+}
+
 void OvTextBatcher::flushRemovedEntries() const
 {
-  auto flush = [](PrimitiveBatch& batch) {
-    if (batch.mRemovedEntries.empty())
-      return;
-    // Last first: each removal then moves only live entries, and removing every entry moves
-    // nothing at all.
-    std::sort(batch.mRemovedEntries.begin(), batch.mRemovedEntries.end(),
-              [](const OvPrimitiveBatcher::Entry* a, const OvPrimitiveBatcher::Entry* b) { return *b < *a; });
-    for (OvPrimitiveBatcher::Entry* entry : batch.mRemovedEntries)
-      batch.mBatcher->removeEntry(entry, true);
-    batch.mRemovedEntries.clear();
-  };
-  flush(*mFrameBatch);
-  flush(*mAnchorBatch);
+  flushRemovedEntries(*mFrameBatch);
+  flushRemovedEntries(*mAnchorBatch);
   for (const auto& entry : mFontBatches)
-    flush(*entry.second);
+    flushRemovedEntries(*entry.second);
 }
 
 const OvTextBatcher::PrimitiveBatch* OvTextBatcher::getFrameBatch() const

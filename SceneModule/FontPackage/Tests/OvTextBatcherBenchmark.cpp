@@ -184,6 +184,27 @@ void BM_AddRemove10000Labels_Batcher(benchmark::State& state)
 }
 BENCHMARK(BM_AddRemove10000Labels_Batcher)->Unit(benchmark::kMillisecond);
 
+// The same with one batcher kept from round to round, as a view keeps its own while labels
+// come and go, and as the reference keeps its primitive: the room of the labels removed in
+// one round is taken back by the next.
+void BM_AddRemove10000Labels_KeptBatcher(benchmark::State& state)
+{
+  Scene& s = scene();
+  OvTextBatcher::TextStyle style;
+  style.mBackgroundEnabled = true;
+  OvTextBatcher* batcher = new OvTextBatcher(0.0f, OvTextBatcher::eAutomaticTextureUpdate);
+  batcher->addReference();
+  for (auto _ : state) {
+    for (const OvText* text : s.texts)
+      benchmark::DoNotOptimize(batcher->addText(text, style));
+    for (unsigned i : s.order)
+      batcher->removeText(s.texts[i]);
+  }
+  batcher->removeReference();
+  state.SetItemsProcessed(int64_t(state.iterations()) * cNbLabels);
+}
+BENCHMARK(BM_AddRemove10000Labels_KeptBatcher)->Unit(benchmark::kMillisecond);
+
 // Reference: the same glyph quads appended into one primitive, then cleared.
 void BM_AddRemove10000Labels_DirectQuads(benchmark::State& state)
 {

@@ -338,6 +338,48 @@ TEST_F(OvTextBatcherTest, TextsRemovedBetweenOthersLeaveExactlyTheLivingOnesDraw
   }
 }
 
+// Labels that come and go while nothing is drawn (a hidden view) take back the room of the
+// removed ones: the buffers hold what one round needs, not every round's.
+TEST_F(OvTextBatcherTest, TextsAddedAndRemovedWithoutDrawingKeepTheBuffersBounded)
+{
+  const unsigned cLabels = 40;
+  const unsigned cRounds = 30;
+  OvTextBatcher::TextStyle style;
+  style.mBackgroundEnabled = true;
+  style.mAnchorLineSize = 1.0f;
+  std::vector<OvText*> labels;
+  for (unsigned i = 0; i < cLabels; ++i)
+    labels.push_back(text("L" + std::to_string(100 + i), -0.5 + i * 0.02, 0.0));
+  OvTextBatcher batcher(0.0f, OvTextBatcher::eNoTextureUpdate);
+  for (unsigned round = 0; round < cRounds; ++round) {
+    for (OvText* t : labels)
+      ASSERT_NE(batcher.addText(t, style), nullptr);
+    for (unsigned i = 0; i < cLabels; ++i)
+      batcher.removeText(labels[(i * 7) % cLabels]);
+  }
+  for (OvText* t : labels)
+    ASSERT_NE(batcher.addText(t, style), nullptr);
+  const unsigned glyphVertices = cLabels * 4 * 4;
+  const OvPrimitiveBatcher* glyphs = batcher.getFontBatch(mFont->getFontFormat())->mBatcher;
+  const OvPrimitiveBatcher* frames = batcher.getFrameBatch()->mBatcher;
+  const OvPrimitiveBatcher* anchors = batcher.getAnchorBatch()->mBatcher;
+  EXPECT_EQ(glyphs->getNbUsedVertices(), glyphVertices);
+  EXPECT_EQ(frames->getNbUsedVertices(), cLabels * 4);
+  EXPECT_EQ(anchors->getNbUsedVertices(), cLabels * 2);
+  // Twice a round's room is what the doubling may leave; every round's would be 30 times.
+  EXPECT_LE(glyphs->getPrimitive()->getVertexBuffer(0)->getCapacity(), 4 * glyphVertices);
+  EXPECT_LE(glyphs->getPrimitive()->getIndexBuffer()->getCapacity(), 4 * cLabels * 4 * 6);
+  EXPECT_LE(frames->getPrimitive()->getVertexBuffer(0)->getCapacity(), 4 * cLabels * 4);
+  EXPECT_LE(anchors->getPrimitive()->getVertexBuffer(0)->getCapacity(), 4 * cLabels * 2);
+  // What is drawn is what a batcher given only the last round draws.
+  const std::vector<uint8_t> pixels = draw(batcher);
+  OvTextBatcher fresh(0.0f, OvTextBatcher::eNoTextureUpdate);
+  for (OvText* t : labels)
+    ASSERT_NE(fresh.addText(t, style), nullptr);
+  EXPECT_EQ(pixels, draw(fresh));
+  EXPECT_GT(countInked(pixels), 20u);
+}
+
 TEST_F(OvTextBatcherTest, LabelsShareOneGlyphBatchPerFormatAndRegenerateInPlace)
 {
   OvTextBatcher batcher(0.0f, OvTextBatcher::eNoTextureUpdate);

@@ -249,6 +249,96 @@ void OvPrimitiveBatcher::removeEntry(Entry* entry, bool deleteEntry)
   updateRange();
 }
 
+void OvPrimitiveBatcher::removeEntries(const std::vector<Entry*>& entries, bool deleteEntries)
+{
+  // The entries to remove, in the order of the list (ids grow along it).
+  std::vector<Entry*> doomed;
+  doomed.reserve(entries.size());
+  for (Entry* entry : entries)
+    if (entry != nullptr && entry->mBatcher == this)
+      doomed.push_back(entry);
+  if (doomed.empty())
+    return;
+  std::sort(doomed.begin(), doomed.end(), [](const Entry* a, const Entry* b) { return a->mId < b->mId; });
+  doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
+
+  OvVertexBuffer* vertexBuffer = mPrimitive->editVertexBuffer(0);
+  OvIndexBuffer* indexBuffer = mHasIndexBuffer ? mPrimitive->editIndexBuffer() : nullptr;
+  unsigned char* vertexData = vertexBuffer != nullptr ? batcherBufferBytes(vertexBuffer->getDataBuffer()) : nullptr;
+  unsigned char* indexData = indexBuffer != nullptr ? batcherBufferBytes(indexBuffer->getDataBuffer()) : nullptr;
+  const size_t vertexSize = vertexBuffer != nullptr ? vertexBuffer->getVertexSize() : 0;
+
+  // Walk the list once: a removed entry widens the gap, a kept one moves down over it.
+  std::vector<Entry*> removed;
+  removed.reserve(doomed.size());
+  auto next = doomed.begin();
+  size_t kept = 0;
+  uint32_t vertexShift = 0;
+  uint32_t indexShift = 0;
+  for (size_t i = 0; i < mEntries.size(); ++i) {
+    Entry* entry = mEntries[i];
+    // Doomed entries that are no longer in the list (removed before) are passed over.
+    while (next != doomed.end() && (*next)->mId < entry->mId)
+      ++next;
+    if (next != doomed.end() && *next == entry) {
+      vertexShift += entry->mNbVertices;
+      indexShift += entry->mNbIndices;
+      removed.push_back(entry);
+      ++next;
+      continue;
+    }
+    if (vertexShift != 0 && vertexData != nullptr && entry->mNbVertices != 0)
+      std::memmove(vertexData + size_t(entry->mStartVertex - vertexShift) * vertexSize,
+                   vertexData + size_t(entry->mStartVertex) * vertexSize, size_t(entry->mNbVertices) * vertexSize);
+    if ((vertexShift != 0 || indexShift != 0) && indexData != nullptr && entry->mNbIndices != 0) {
+      const uint32_t from = entry->mStartIndex;
+      const uint32_t to = entry->mStartIndex - indexShift;
+      if (mIndexSize == 2) {
+        uint16_t* data = reinterpret_cast<uint16_t*>(indexData);
+        const uint16_t shift = uint16_t(vertexShift);
+        for (uint32_t k = 0; k < entry->mNbIndices; ++k)
+          data[to + k] = uint16_t(data[from + k] - shift);
+      } else {
+        uint32_t* data = reinterpret_cast<uint32_t*>(indexData);
+        for (uint32_t k = 0; k < entry->mNbIndices; ++k)
+          data[to + k] = data[from + k] - vertexShift;
+      }
+    }
+    entry->mStartVertex -= vertexShift;
+    entry->mStartIndex -= indexShift;
+    mEntries[kept++] = entry;
+  }
+  if (removed.empty())
+    return;
+  mEntries.resize(kept);
+
+  if (vertexBuffer != nullptr) {
+    vertexBuffer->setDataModified();
+    vertexBuffer->setNbVertices(mNbUsedVertices - vertexShift, false);
+  }
+  mNbUsedVertices -= vertexShift;
+  if (mHasIndexBuffer) {
+    if (indexBuffer != nullptr) {
+      indexBuffer->setDataModified();
+      indexBuffer->setNbIndices(mNbUsedIndices - indexShift);
+    }
+    mNbUsedIndices -= indexShift;
+  }
+  if (deleteEntries)
+    for (Entry* entry : removed)
+      delete entry;
+  updateRange();
+}
+
+bool OvPrimitiveBatcher::needsMoreMemory(unsigned int vertices, unsigned int indices) const
+{
+  const OvVertexBuffer* vertexBuffer = mPrimitive->getVertexBuffer(0);
+  if (vertexBuffer != nullptr && uint64_t(mNbUsedVertices) + vertices >= vertexBuffer->getCapacity())
+    return true;
+  const OvIndexBuffer* indexBuffer = mHasIndexBuffer ? mPrimitive->getIndexBuffer() : nullptr;
+  return indexBuffer != nullptr && uint64_t(mNbUsedIndices) + indices >= indexBuffer->getCapacity();
+}
+
 void OvPrimitiveBatcher::updateRange()
 {
   OvPolygonBuffer* polygons = mPrimitive->editPolygonBuffer();

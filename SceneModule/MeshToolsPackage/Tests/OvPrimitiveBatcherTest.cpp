@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -173,6 +175,115 @@ TEST(OvPrimitiveBatcherTest, EntriesStayContiguousThroughManyRemovals)
   batcher.removeEntry(kept, true);
   EXPECT_EQ(batcher.getNbEntries(), 4u);
   delete kept;
+}
+
+// Removing a set of entries at once leaves the same batcher as removing them one by one.
+struct GroupRemovalCase
+{
+  const char* name;
+  unsigned indexSize;
+  // Vertex counts of the entries added (indices 3 per vertex / 2).
+  std::vector<uint32_t> sizes;
+  // Positions of the entries removed, in the order given; repeats allowed.
+  std::vector<unsigned> removed;
+};
+
+void PrintTo(const GroupRemovalCase& c, std::ostream* os)
+{
+  *os << c.name;
+}
+
+class OvPrimitiveBatcherGroupRemovalTest : public ::testing::TestWithParam<GroupRemovalCase>
+{
+};
+
+std::vector<OvPrimitiveBatcher::Entry*> addAll(OvPrimitiveBatcher& batcher, const std::vector<uint32_t>& sizes)
+{
+  std::vector<OvPrimitiveBatcher::Entry*> entries;
+  for (size_t i = 0; i < sizes.size(); ++i) {
+    entries.push_back(batcher.addEntry(sizes[i], sizes[i] * 3 / 2, 0xFFFFFFFFu));
+    fill(batcher, *entries.back(), float(i + 1));
+  }
+  return entries;
+}
+
+TEST_P(OvPrimitiveBatcherGroupRemovalTest, LeavesWhatRemovalsOneByOneLeave)
+{
+  const GroupRemovalCase& c = GetParam();
+  OvVertexFormat* format = OvVertexFormat::create("P2f");
+  OvPrimitiveBatcher single(OvPolygonIndexRange::eTriangles, format, c.indexSize, 8, 0xFFFFFFFFu);
+  OvPrimitiveBatcher group(OvPolygonIndexRange::eTriangles, format, c.indexSize, 8, 0xFFFFFFFFu);
+  std::vector<OvPrimitiveBatcher::Entry*> singles = addAll(single, c.sizes);
+  std::vector<OvPrimitiveBatcher::Entry*> groups = addAll(group, c.sizes);
+  std::vector<OvPrimitiveBatcher::Entry*> doomed;
+  std::vector<bool> gone(c.sizes.size(), false);
+  for (unsigned i : c.removed) {
+    if (!gone[i])
+      single.removeEntry(singles[i], true);
+    gone[i] = true;
+    doomed.push_back(groups[i]);
+  }
+  group.removeEntries(doomed, true);
+
+  ASSERT_EQ(group.getNbEntries(), single.getNbEntries());
+  EXPECT_EQ(group.getNbUsedVertices(), single.getNbUsedVertices());
+  EXPECT_EQ(group.getNbUsedIndices(), single.getNbUsedIndices());
+  EXPECT_EQ(rangeCount(group), rangeCount(single));
+  const OvPrimitive& a = *single.getPrimitive();
+  const OvPrimitive& b = *group.getPrimitive();
+  EXPECT_EQ(b.getVertexBuffer(0)->getNbVertices(), a.getVertexBuffer(0)->getNbVertices());
+  for (uint32_t v = 0; v < single.getNbUsedVertices(); ++v)
+    EXPECT_EQ(ownerOf(b, v), ownerOf(a, v)) << "vertex " << v;
+  if (c.indexSize == 2 || c.indexSize == 4) {
+    EXPECT_EQ(b.getIndexBuffer()->getNbIndices(), a.getIndexBuffer()->getNbIndices());
+    for (uint32_t i = 0; i < single.getNbUsedIndices(); ++i)
+      EXPECT_EQ(b.getIndexBuffer()->getIndex(i), a.getIndexBuffer()->getIndex(i)) << "index " << i;
+  }
+  for (size_t i = 0; i < c.sizes.size(); ++i) {
+    if (gone[i])
+      continue;
+    SCOPED_TRACE(i);
+    EXPECT_EQ(groups[i]->mStartVertex, singles[i]->mStartVertex);
+    EXPECT_EQ(groups[i]->mStartIndex, singles[i]->mStartIndex);
+  }
+  // The batcher goes on growing and removing from where it stands.
+  OvPrimitiveBatcher::Entry* more = group.addEntry(4, 6, 0xFFFFFFFFu);
+  ASSERT_NE(more, nullptr);
+  EXPECT_EQ(more->mStartVertex, single.getNbUsedVertices());
+  EXPECT_EQ(group.getNbEntries(), single.getNbEntries() + 1);
+}
+
+const GroupRemovalCase gGroupRemovalCases[] = {
+    {"Middle16", 2, {4, 4, 4, 4, 4}, {2}},
+    {"FirstAndLast32", 4, {4, 8, 4, 6, 4}, {4, 0}},
+    {"EveryOtherInReverse32", 4, {4, 2, 6, 4, 8, 4, 2, 4}, {7, 5, 3, 1}},
+    {"All16", 2, {4, 4, 6, 2}, {1, 3, 0, 2}},
+    {"RunsAndRepeats16", 2, {2, 4, 4, 8, 2, 4, 6, 4, 4}, {3, 4, 4, 5, 8, 3}},
+    {"EmptyEntries32", 4, {4, 0, 4, 0, 0, 4}, {1, 2, 4}},
+    {"NoIndexBuffer", 1, {6, 3, 9, 6}, {1, 2}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sets, OvPrimitiveBatcherGroupRemovalTest, ::testing::ValuesIn(gGroupRemovalCases),
+                         [](const ::testing::TestParamInfo<GroupRemovalCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST(OvPrimitiveBatcherTest, GroupRemovalIgnoresEntriesOfOtherBatchersAndEntriesRemovedBefore)
+{
+  OvVertexFormat* format = OvVertexFormat::create("P2f");
+  OvPrimitiveBatcher batcher(OvPolygonIndexRange::eTriangles, format, 4, 8, 0xFFFFFFFFu);
+  OvPrimitiveBatcher other(OvPolygonIndexRange::eTriangles, format, 4, 8, 0xFFFFFFFFu);
+  std::vector<OvPrimitiveBatcher::Entry*> entries = addAll(batcher, {4, 4, 4, 4});
+  OvPrimitiveBatcher::Entry* foreign = other.addEntry(4, 6, 0xFFFFFFFFu);
+  OvPrimitiveBatcher::Entry* earlier = entries[1];
+  batcher.removeEntry(earlier, false);
+  batcher.removeEntries({earlier, foreign, entries[2], nullptr}, true);
+  EXPECT_EQ(batcher.getNbEntries(), 2u);
+  EXPECT_EQ(other.getNbEntries(), 1u);
+  EXPECT_EQ(entries[3]->mStartVertex, 4u);
+  EXPECT_EQ(ownerOf(*batcher.getPrimitive(), 4), 4.0f);
+  EXPECT_EQ(batcher.getPrimitive()->getIndexBuffer()->getIndex(6), 4u);
+  delete earlier;
 }
 
 TEST(OvPrimitiveBatcherTest, SixteenBitIndicesAddressAtMost65536Vertices)

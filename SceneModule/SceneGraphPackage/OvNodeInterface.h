@@ -226,6 +226,8 @@ protected:
   static const uint8_t cTransientBit = 4;
   // Set once by the decorator's constructors, never cleared.
   static const uint8_t cDecoratorBit = 8;
+  // The plain node's updatable flag.
+  static const uint8_t cUpdatableBit = 16;
 
 private:
   static bool msIsClassInitialized;

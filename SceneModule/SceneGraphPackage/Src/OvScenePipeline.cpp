@@ -11,11 +11,11 @@ namespace {
 const std::size_t cPrefetchDistance = 16;
 // Half way: the decorated node of a decorator asked for at the full distance.
 const std::size_t cDecoratedPrefetchDistance = 8;
-const uintptr_t cDerivedFieldsOffset = 448;
+const uintptr_t cDerivedFieldsOffset = sizeof(OvNode);
 
 // The first lines of the node and the first lines of the fields of the classes derived from
-// the plain node (a group's children and box, a shape's command), which lie past its name,
-// URL and extensions.
+// the plain node (a group's box and children, a shape's command), which follow the plain
+// node's own.
 inline void prefetchNodeAndDerivedFields(const OvNodeInterface* node)
 {
   node->prefetchForWalk();
@@ -109,9 +109,6 @@ void OvScenePipeline::flush()
         if (const OvNodeInterface* decorated =
                 static_cast<const OvNodeDecorator*>(nearer)->OvNodeDecorator::getDecoratedNode()) {
           prefetchNodeAndDerivedFields(decorated);
-          // A group's box ends a line further.
-          __builtin_prefetch(
-              reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(decorated) + cDerivedFieldsOffset + 128));
         }
       }
     }

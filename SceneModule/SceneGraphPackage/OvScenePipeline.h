@@ -71,6 +71,10 @@ private:
   OvScenePipeline& operator=(const OvScenePipeline&) = delete;
 
   OvNodeFrustumCuller& editFrustumCuller() { return mCullingUnit.editNodeFrustumCuller(); }
+  // Whether the stages are the pipeline's own culling unit, with its frustum culler alone,
+  // handing on to the pipeline's node renderer.
+  bool isOwnChain() const;
+  void pushThroughOwnChain(OvNodeInterface& node);
 
   OvCullingUnit mCullingUnit;
   OvNodeRenderer mNodeRenderer;

@@ -133,12 +133,28 @@ void OvScenePipeline::flush()
     if (parentInside)
       culler.disable();
     editNodeRendererContext().editPropagateParam() = param;
-    if (getNbPipelines() > 0)
+    if (isOwnChain())
+      // The same stages without their calls through the chain.
+      pushThroughOwnChain(*node);
+    else if (getNbPipelines() > 0)
       getPipeline(0)->push(node);
     else if (getConsumer() != nullptr)
       getConsumer()->push(node);
     culler.setEnabled(wasEnabled);
   }
+}
+
+bool OvScenePipeline::isOwnChain() const
+{
+  return getNbPipelines() == 1 && getPipeline(0) == &mCullingUnit && mCullingUnit.getNbPipelines() == 1 &&
+         mCullingUnit.getPipeline(0) == &mCullingUnit.getNodeFrustumCuller() &&
+         mCullingUnit.getNodeFrustumCuller().getConsumer() == &mNodeRenderer;
+}
+
+void OvScenePipeline::pushThroughOwnChain(OvNodeInterface& node)
+{
+  if (editFrustumCuller().passes(node))
+    mNodeRenderer.OvNodeRenderer::push(&node);
 }
 
 void OvScenePipeline::clear()

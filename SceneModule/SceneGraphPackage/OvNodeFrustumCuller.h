@@ -52,7 +52,8 @@ private:
     double offset;
   };
   void takePlanes();
-  OvFoundation::OvVolumeIntersectionState intersects(const OvFoundation::OvVolume<double>& bound) const;
+  // Inline, defined beside push.
+  inline OvFoundation::OvVolumeIntersectionState intersects(const OvFoundation::OvVolume<double>& bound) const;
 
   OvFoundation::OvFrustum<double> mFrustum;
   OvCullPlane mPlanes[6] = {};

@@ -7,6 +7,29 @@
 
 using namespace OvScene;
 
+inline OvFoundation::OvVolumeIntersectionState
+OvNodeFrustumCuller::intersects(const OvFoundation::OvVolume<double>& bound) const
+{
+  if (!mHasPlanes || bound.getType() != OvFoundation::eBox || bound.getState() != OvFoundation::eFinite)
+    return mFrustum.intersects(bound);
+  // The frustum's box test, term by term in its order, on the planes taken.
+  const OvFoundation::OvBox<double>& box = static_cast<const OvFoundation::OvBox<double>&>(bound);
+  const OvFoundation::OvVec3<double> center = box.getCenter();
+  const OvFoundation::OvVec3<double>& size = box.getSize();
+  const double half[3] = {size.x * 0.5, size.y * 0.5, size.z * 0.5};
+  bool isCrossing = false;
+  for (const OvCullPlane& plane : mPlanes) {
+    const double r = half[0] * plane.magnitude[0] + half[1] * plane.magnitude[1] + half[2] * plane.magnitude[2];
+    const double s =
+        plane.normal[0] * center.x + plane.normal[1] * center.y + plane.normal[2] * center.z - plane.offset;
+    if (s + r < 0.0)
+      return OvFoundation::eOutside;
+    if (s - r < 0.0)
+      isCrossing = true;
+  }
+  return isCrossing ? OvFoundation::eIntersecting : OvFoundation::eInside;
+}
+
 void OvNodeFrustumCuller::push(OvNodeInterface* node)
 {
   if (node != nullptr && passes(*node))
@@ -55,27 +78,4 @@ void OvNodeFrustumCuller::takePlanes()
     }
     mPlanes[i].offset = planes[i].getOffset();
   }
-}
-
-OvFoundation::OvVolumeIntersectionState
-OvNodeFrustumCuller::intersects(const OvFoundation::OvVolume<double>& bound) const
-{
-  if (!mHasPlanes || bound.getType() != OvFoundation::eBox || bound.getState() != OvFoundation::eFinite)
-    return mFrustum.intersects(bound);
-  // The frustum's box test, term by term in its order, on the planes taken.
-  const OvFoundation::OvBox<double>& box = static_cast<const OvFoundation::OvBox<double>&>(bound);
-  const OvFoundation::OvVec3<double> center = box.getCenter();
-  const OvFoundation::OvVec3<double>& size = box.getSize();
-  const double half[3] = {size.x * 0.5, size.y * 0.5, size.z * 0.5};
-  bool isCrossing = false;
-  for (const OvCullPlane& plane : mPlanes) {
-    const double r = half[0] * plane.magnitude[0] + half[1] * plane.magnitude[1] + half[2] * plane.magnitude[2];
-    const double s =
-        plane.normal[0] * center.x + plane.normal[1] * center.y + plane.normal[2] * center.z - plane.offset;
-    if (s + r < 0.0)
-      return OvFoundation::eOutside;
-    if (s - r < 0.0)
-      isCrossing = true;
-  }
-  return isCrossing ? OvFoundation::eIntersecting : OvFoundation::eInside;
 }

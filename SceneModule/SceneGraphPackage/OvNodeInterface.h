@@ -232,7 +232,7 @@ protected:
 private:
   static bool msIsClassInitialized;
 
-  // Caches of the derived classes; written from const readers.
+  // Caches of the derived classes, written from const readers, and the flags above.
   mutable uint8_t mFlags = 0;
 };
 

@@ -89,15 +89,16 @@ private:
   void markIndicesFrom(std::size_t position);
   static bool msIsClassInitialized;
 
+  // The node's bound volume, held in the group itself so that a bound walk reads each
+  // group's box where it reads the group; first, on a line of its own, and the list on the
+  // next one.
+  mutable OvFoundation::OvBox<double> mBox;
   std::vector<OvNodeInterface*> mChildren;
   // The ignored flag of each entry, beside the list: a child's flag is its reference node's,
   // which tells its group when it changes.
   std::vector<uint8_t> mIgnoredChildren;
   // The children from this place on may hold an old place; none when past the end.
   mutable std::size_t mFirstStaleIndex = ~std::size_t(0);
-  // The node's bound volume, held in the group itself so that a bound walk reads each
-  // group's box where it reads the group.
-  mutable OvFoundation::OvBox<double> mBox;
 };
 
 } // namespace OvScene

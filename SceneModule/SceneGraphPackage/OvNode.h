@@ -5,6 +5,7 @@
 
 #include "SystemPackage/OvURL.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,12 +22,13 @@ class OV_SCENE_API OvNode : public OvNodeInterface
 public:
   static OvNode* create();
 
-  const OvFoundation::OvURL& getURL() const override { return mURL; }
-  void setURL(const OvFoundation::OvURL& url) override { mURL = url; }
+  // An empty URL and name until one is set.
+  const OvFoundation::OvURL& getURL() const override;
+  void setURL(const OvFoundation::OvURL& url) override { editDetails().url = url; }
   bool hasNameAttribute() const override { return true; }
   bool hasURLAttribute() const override { return true; }
-  const std::string& getName() const override { return mName; }
-  void setName(const std::string& name) override { mName = name; }
+  const std::string& getName() const override;
+  void setName(const std::string& name) override { editDetails().name = name; }
 
   // The first extension of exactly this type (no inheritance test), or null.
   OvNodeExtension* findExtensionByType(const OvFoundation::OvType& type) override;
@@ -60,7 +62,7 @@ public:
   int getChildIndex(const OvNodeInterface&) const override { return -1; }
 
   void setUpdatable(bool updatable) override;
-  bool isUpdatable() const override { return mUpdatable; }
+  bool isUpdatable() const override { return (mFlags & cUpdatableBit) != 0; }
   void update(double) override {}
   uint64_t getNodeSize() const override { return 560; }
 
@@ -76,7 +78,7 @@ public:
   const OvNodeExtension* getExtension(unsigned index) const override;
   OvNodeExtension* editExtension(unsigned index) override;
   void setExtension(OvNodeExtension* extension, unsigned index) override;
-  unsigned getNbExtensions() const override { return unsigned(mExtensions.size()); }
+  unsigned getNbExtensions() const override { return mDetails != nullptr ? unsigned(mDetails->extensions.size()) : 0; }
   // Takes the extension from its former node first; a null extension is ignored. An index at
   // or past the end appends.
   void insertExtension(OvNodeExtension* extension, unsigned index) override;
@@ -107,10 +109,29 @@ protected:
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
 
+private:
+  // The flags and the place first: they fill the bytes the interface leaves after its own
+  // flags (where the updatable flag is kept, as a bit).
+  bool mEnabled = true;
+  bool mIgnored = false;
+  bool mPickable = true;
+  int mIndex = -1;
+
+protected:
   // Owned; subclasses with a bound create it in their constructor.
   OvFoundation::OvVolume<double>* mBound = nullptr;
 
 private:
+  // What many nodes never set, kept apart from the fields that every frame's walk reads.
+  struct OvNodeDetails
+  {
+    std::string name;
+    OvFoundation::OvURL url;
+    std::vector<OvNodeExtension*> extensions;
+  };
+
+  // Made on first need.
+  OvNodeDetails& editDetails();
   void destroyVirtual(bool recursive) override;
   void readExtensions(OvFoundation::OvStream& stream);
 
@@ -119,20 +140,14 @@ private:
 
   static bool msIsClassInitialized;
 
-  // What every frame's walk reads sits first, beside the bound pointer, in one cache line;
-  // the name, URL and extensions come after.
+  // What every frame's walk reads sits together, beside the flags and the bound pointer, in
+  // one cache line; the name, URL and extensions lie apart, so that the fields of the derived
+  // classes (a group's box and children, a shape's command) follow at once.
   OvGraphics::OvLabelActivation* mLabelActivation = nullptr;
   OvNodeInterface* mTopDecorator;
   OvNodeInterface* mParent = nullptr;
   OvNodeInterface* mScene = nullptr;
-  int mIndex = -1;
-  bool mEnabled = true;
-  bool mIgnored = false;
-  bool mPickable = true;
-  bool mUpdatable = false;
-  std::string mName;
-  OvFoundation::OvURL mURL;
-  std::vector<OvNodeExtension*> mExtensions;
+  std::unique_ptr<OvNodeDetails> mDetails;
 };
 
 } // namespace OvScene

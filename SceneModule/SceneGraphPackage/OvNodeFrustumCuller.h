@@ -18,11 +18,14 @@ class OV_SCENE_API OvNodeFrustumCuller : public OvFoundation::OvPipeline<OvNodeI
 {
 public:
   void push(OvNodeInterface* node) override;
+  // The test of push without the handing on: whether the node goes on to the consumer (the
+  // visible bound and the last state are kept as push keeps them). The node is not null.
+  bool passes(OvNodeInterface& node);
 
   // Takes the world frustum of the pipe's view and forgets the last state.
   virtual void setNodeRendererContext(const OvNodeRendererContext& context);
 
-  void setFrustum(const OvFoundation::OvFrustum<double>& frustum) { mFrustum = frustum; }
+  void setFrustum(const OvFoundation::OvFrustum<double>& frustum);
   const OvFoundation::OvFrustum<double>& getFrustum() const { return mFrustum; }
   OvFoundation::OvVolumeIntersectionState getLastState() const { return mLastState; }
 
@@ -40,7 +43,22 @@ public:
   int getProgramLabelId() const { return mProgramLabelId; }
 
 private:
+  // The frustum's planes with the magnitudes of their normals, taken when the frustum is set,
+  // for the test of finite boxes (the bound of most nodes); the same sums as the frustum's.
+  struct OvCullPlane
+  {
+    double normal[3];
+    double magnitude[3];
+    double offset;
+  };
+  void takePlanes();
+  // Inline, defined beside push.
+  inline OvFoundation::OvVolumeIntersectionState intersects(const OvFoundation::OvVolume<double>& bound) const;
+
   OvFoundation::OvFrustum<double> mFrustum;
+  OvCullPlane mPlanes[6] = {};
+  // False while the frustum is not finite: the frustum's own test answers.
+  bool mHasPlanes = false;
   OvFoundation::OvVolumeIntersectionState mLastState = OvFoundation::eUndetermined;
   bool mEnabled = true;
   bool mVisibleBoundEnabled = false;

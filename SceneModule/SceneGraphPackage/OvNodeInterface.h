@@ -226,11 +226,13 @@ protected:
   static const uint8_t cTransientBit = 4;
   // Set once by the decorator's constructors, never cleared.
   static const uint8_t cDecoratorBit = 8;
+  // The plain node's updatable flag.
+  static const uint8_t cUpdatableBit = 16;
 
 private:
   static bool msIsClassInitialized;
 
-  // Caches of the derived classes; written from const readers.
+  // Caches of the derived classes, written from const readers, and the flags above.
   mutable uint8_t mFlags = 0;
 };
 

@@ -9,6 +9,7 @@
 #include "ObjectPackage/OvCompositePipeline.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace OvScene {
 
@@ -60,17 +61,26 @@ public:
   std::size_t getNbQueued() const { return mQueued; }
 
 private:
+  // The node's address with, in its lowest bit (always clear in a node's address), whether
+  // the parent that queued it lies fully inside the frustum: 16 bytes an entry.
   struct OvQueuedNode
   {
-    OvNodeInterface* node;
+    uintptr_t nodeAndInside;
     OvGraphics::OvScenePipelinePropagateParam param;
-    bool parentInside;
+
+    OvNodeInterface* getNode() const { return reinterpret_cast<OvNodeInterface*>(nodeAndInside & ~uintptr_t(1)); }
+    bool isParentInside() const { return (nodeAndInside & 1) != 0; }
   };
 
   OvScenePipeline(const OvScenePipeline&) = delete;
   OvScenePipeline& operator=(const OvScenePipeline&) = delete;
 
   OvNodeFrustumCuller& editFrustumCuller() { return mCullingUnit.editNodeFrustumCuller(); }
+  // Whether the stages are the pipeline's own culling unit, with its frustum culler alone,
+  // handing on to the pipeline's node renderer.
+  // Both inline, defined beside the walk.
+  inline bool isOwnChain() const;
+  inline void pushThroughOwnChain(OvNodeInterface& node);
 
   OvCullingUnit mCullingUnit;
   OvNodeRenderer mNodeRenderer;

@@ -59,10 +59,31 @@ OvNode::~OvNode()
   delete mBound;
   if (mLabelActivation != nullptr)
     mLabelActivation->removeReference();
+  if (mDetails == nullptr)
+    return;
   std::vector<OvNodeExtension*> extensions;
-  extensions.swap(mExtensions);
+  extensions.swap(mDetails->extensions);
   for (OvNodeExtension* extension : extensions)
     extension->destroy();
+}
+
+OvNode::OvNodeDetails& OvNode::editDetails()
+{
+  if (mDetails == nullptr)
+    mDetails.reset(new OvNodeDetails);
+  return *mDetails;
+}
+
+const OvFoundation::OvURL& OvNode::getURL() const
+{
+  static const OvFoundation::OvURL cNoURL;
+  return mDetails != nullptr ? mDetails->url : cNoURL;
+}
+
+const std::string& OvNode::getName() const
+{
+  static const std::string cNoName;
+  return mDetails != nullptr ? mDetails->name : cNoName;
 }
 
 OvNode* OvNode::create()
@@ -74,7 +95,9 @@ OvNode* OvNode::create()
 
 OvNodeExtension* OvNode::findExtensionByType(const OvFoundation::OvType& type)
 {
-  for (OvNodeExtension* extension : mExtensions)
+  if (mDetails == nullptr)
+    return nullptr;
+  for (OvNodeExtension* extension : mDetails->extensions)
     if (&extension->getObjectType() == &type)
       return extension;
   return nullptr;
@@ -89,7 +112,8 @@ OvNodeInterface* OvNode::clone(bool) const
       object->destroy();
     return nullptr;
   }
-  copy->setName(mName);
+  if (mDetails != nullptr)
+    copy->setName(mDetails->name);
   copy->setEnabled(mEnabled);
   copy->setIgnored(mIgnored);
   copy->setPickable(mPickable);
@@ -118,10 +142,11 @@ unsigned OvNode::getDecorators(OvConstNodeVector& decorators) const
 
 OvNodeExtension* OvNode::removeExtension(unsigned index, bool destroy)
 {
-  if (index >= mExtensions.size())
+  if (index >= getNbExtensions())
     return nullptr;
-  OvNodeExtension* extension = mExtensions[index];
-  mExtensions.erase(mExtensions.begin() + index);
+  std::vector<OvNodeExtension*>& extensions = mDetails->extensions;
+  OvNodeExtension* extension = extensions[index];
+  extensions.erase(extensions.begin() + index);
   if (destroy) {
     extension->destroy();
     return nullptr;
@@ -132,10 +157,13 @@ OvNodeExtension* OvNode::removeExtension(unsigned index, bool destroy)
 
 void OvNode::removeExtension(OvNodeExtension* extension, bool destroy)
 {
-  const auto found = std::find(mExtensions.begin(), mExtensions.end(), extension);
-  if (found == mExtensions.end())
+  if (mDetails == nullptr)
     return;
-  mExtensions.erase(found);
+  std::vector<OvNodeExtension*>& extensions = mDetails->extensions;
+  const auto found = std::find(extensions.begin(), extensions.end(), extension);
+  if (found == extensions.end())
+    return;
+  extensions.erase(found);
   if (destroy)
     extension->destroy();
   else
@@ -182,8 +210,9 @@ void OvNode::setScene(OvNodeInterface* scene)
     former->removeNode(*this);
   if (!isSceneNode(scene))
     scene = nullptr;
-  for (OvNodeExtension* extension : mExtensions)
-    extension->setScene(scene);
+  if (mDetails != nullptr)
+    for (OvNodeExtension* extension : mDetails->extensions)
+      extension->setScene(scene);
   mScene = scene;
   if (OvSceneNode* joined = dynamic_cast<OvSceneNode*>(mScene))
     joined->addNode(*this);
@@ -200,15 +229,18 @@ void OvNode::setIgnored(bool ignored)
 
 void OvNode::setUpdatable(bool updatable)
 {
-  if (updatable == mUpdatable)
+  if (updatable == isUpdatable())
     return;
   if (OvSceneNode* scene = dynamic_cast<OvSceneNode*>(mScene)) {
-    if (mUpdatable)
+    if (isUpdatable())
       scene->unregisterUpdatableNode(*this);
     else
       scene->registerUpdatableNode(*this);
   }
-  mUpdatable = updatable;
+  if (updatable)
+    mFlags |= cUpdatableBit;
+  else
+    clearFlag(cUpdatableBit);
 }
 
 bool OvNode::isLabelActivation(int labelId) const
@@ -248,18 +280,18 @@ void OvNode::destroyVirtual(bool recursive)
 
 const OvNodeExtension* OvNode::getExtension(unsigned index) const
 {
-  return index < mExtensions.size() ? mExtensions[index] : nullptr;
+  return index < getNbExtensions() ? mDetails->extensions[index] : nullptr;
 }
 
 OvNodeExtension* OvNode::editExtension(unsigned index)
 {
-  return index < mExtensions.size() ? mExtensions[index] : nullptr;
+  return index < getNbExtensions() ? mDetails->extensions[index] : nullptr;
 }
 
 void OvNode::setExtension(OvNodeExtension* extension, unsigned index)
 {
-  if (index < mExtensions.size())
-    mExtensions[index] = extension;
+  if (index < getNbExtensions())
+    mDetails->extensions[index] = extension;
 }
 
 void OvNode::insertExtension(OvNodeExtension* extension, unsigned index)
@@ -271,10 +303,11 @@ void OvNode::insertExtension(OvNodeExtension* extension, unsigned index)
       if (former->editExtension(i) == extension)
         former->removeExtension(i, false);
   }
-  if (index < mExtensions.size())
-    mExtensions.insert(mExtensions.begin() + index, extension);
+  std::vector<OvNodeExtension*>& extensions = editDetails().extensions;
+  if (index < extensions.size())
+    extensions.insert(extensions.begin() + index, extension);
   else
-    mExtensions.push_back(extension);
+    extensions.push_back(extension);
   extension->setExtendedNode(this);
 }
 
@@ -322,12 +355,12 @@ OvStream& OvNode::write(OvStream& stream) const
   stream << mPickable;
   stream.endField();
   stream.beginField(cNodeUpdatableField);
-  stream << mUpdatable;
+  stream << isUpdatable();
   stream.endField();
   stream.beginField(cNodeExtensionsField);
   stream.beginArray();
-  for (const OvNodeExtension* extension : mExtensions) {
-    stream.writeObject(extension);
+  for (unsigned i = 0; i < getNbExtensions(); ++i) {
+    stream.writeObject(getExtension(i));
     stream.writeElementSeparator();
   }
   stream.endArray();

@@ -11,11 +11,12 @@ namespace {
 const std::size_t cPrefetchDistance = 16;
 // Half way: the decorated node of a decorator asked for at the full distance.
 const std::size_t cDecoratedPrefetchDistance = 8;
-const uintptr_t cDerivedFieldsOffset = 448;
+const uintptr_t cDerivedFieldsOffset = sizeof(OvNode);
+static_assert(alignof(OvNodeInterface) > 1, "a queued node's lowest address bit holds a flag");
 
 // The first lines of the node and the first lines of the fields of the classes derived from
-// the plain node (a group's children and box, a shape's command), which lie past its name,
-// URL and extensions.
+// the plain node (a group's box and children, a shape's command), which follow the plain
+// node's own.
 inline void prefetchNodeAndDerivedFields(const OvNodeInterface* node)
 {
   node->prefetchForWalk();
@@ -65,9 +66,9 @@ void OvScenePipeline::pushNotIgnored(OvNodeInterface* node)
   }
   // Field by field into the slot, with no whole-entry temporary to copy.
   OvQueuedNode& slot = mTailBlock->entries[mTail++];
-  slot.node = node;
+  const bool parentInside = mCullingUnit.getNodeFrustumCuller().getLastState() == OvFoundation::eInside;
+  slot.nodeAndInside = reinterpret_cast<uintptr_t>(node) | uintptr_t(parentInside);
   slot.param = editNodeRendererContext().getPropagateParam();
-  slot.parentInside = mCullingUnit.getNodeFrustumCuller().getLastState() == OvFoundation::eInside;
   ++mQueued;
 }
 
@@ -82,6 +83,19 @@ OvScenePipeline::OvQueueBlock* OvScenePipeline::takeQueueBlock()
   return block;
 }
 
+inline bool OvScenePipeline::isOwnChain() const
+{
+  return getNbPipelines() == 1 && getPipeline(0) == &mCullingUnit && mCullingUnit.getNbPipelines() == 1 &&
+         mCullingUnit.getPipeline(0) == &mCullingUnit.getNodeFrustumCuller() &&
+         mCullingUnit.getNodeFrustumCuller().getConsumer() == &mNodeRenderer;
+}
+
+inline void OvScenePipeline::pushThroughOwnChain(OvNodeInterface& node)
+{
+  if (editFrustumCuller().passes(node))
+    mNodeRenderer.OvNodeRenderer::push(&node);
+}
+
 void OvScenePipeline::flush()
 {
   OvNodeFrustumCuller& culler = editFrustumCuller();
@@ -92,15 +106,16 @@ void OvScenePipeline::flush()
       const std::size_t ahead = mHead + cPrefetchDistance;
       const OvQueuedNode& later =
           ahead < cQueueBlockSize ? mHeadBlock->entries[ahead] : mHeadBlock->next->entries[ahead - cQueueBlockSize];
-      prefetchNodeAndDerivedFields(later.node);
+      prefetchNodeAndDerivedFields(later.getNode());
     }
     // A decorator asked for earlier is in by now: the node it wraps, which its traversal reads
     // through it, is asked for in turn, and so are the decorator's own fields past the lines
     // asked for first (a level-of-detail group's per-view states, say).
     if (mQueued > cDecoratedPrefetchDistance) {
       const std::size_t ahead = mHead + cDecoratedPrefetchDistance;
-      const OvNodeInterface* nearer = ahead < cQueueBlockSize ? mHeadBlock->entries[ahead].node
-                                                              : mHeadBlock->next->entries[ahead - cQueueBlockSize].node;
+      const OvNodeInterface* nearer = ahead < cQueueBlockSize
+                                          ? mHeadBlock->entries[ahead].getNode()
+                                          : mHeadBlock->next->entries[ahead - cQueueBlockSize].getNode();
       if (nearer->isDecoratorLayer()) {
         const uintptr_t own = reinterpret_cast<uintptr_t>(nearer) + sizeof(OvNodeDecorator);
         __builtin_prefetch(reinterpret_cast<const void*>(own + 64));
@@ -109,17 +124,14 @@ void OvScenePipeline::flush()
         if (const OvNodeInterface* decorated =
                 static_cast<const OvNodeDecorator*>(nearer)->OvNodeDecorator::getDecoratedNode()) {
           prefetchNodeAndDerivedFields(decorated);
-          // A group's box ends a line further.
-          __builtin_prefetch(
-              reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(decorated) + cDerivedFieldsOffset + 128));
         }
       }
     }
     // Field by field, and before the node's traverse appends.
     const OvQueuedNode& front = mHeadBlock->entries[mHead];
-    OvNodeInterface* const node = front.node;
+    OvNodeInterface* const node = front.getNode();
     const OvGraphics::OvScenePipelinePropagateParam param = front.param;
-    const bool parentInside = front.parentInside;
+    const bool parentInside = front.isParentInside();
     ++mHead;
     if (--mQueued == 0) {
       mHead = mTail = 0;
@@ -136,7 +148,10 @@ void OvScenePipeline::flush()
     if (parentInside)
       culler.disable();
     editNodeRendererContext().editPropagateParam() = param;
-    if (getNbPipelines() > 0)
+    if (isOwnChain())
+      // The same stages without their calls through the chain.
+      pushThroughOwnChain(*node);
+    else if (getNbPipelines() > 0)
       getPipeline(0)->push(node);
     else if (getConsumer() != nullptr)
       getConsumer()->push(node);

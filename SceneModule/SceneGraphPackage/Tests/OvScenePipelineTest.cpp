@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -457,5 +458,142 @@ TEST_F(OvScenePipelineTest, QueuedDecoratorsWalkAsTheNodesTheyWrap)
   EXPECT_FALSE(copy->editReference()->isDecoratorLayer());
   copy->destroy();
   OvNodeDecorator::destroy(bare);
+  root->destroy();
+}
+
+namespace {
+
+// A leaf whose bound is a volume the test holds.
+class OvBoundLeaf : public OvNode
+{
+public:
+  static OvBoundLeaf* make(const OvFoundation::OvVolume<double>& bound, OvWalkLog& log)
+  {
+    OvBoundLeaf* node = new OvBoundLeaf;
+    node->mVolume = &bound;
+    node->mLog = &log;
+    node->initialize();
+    return node;
+  }
+  const OvFoundation::OvVolume<double>& getBound() const override { return *mVolume; }
+  void render(OvNodeRendererContext&) override { mLog->rendered.push_back("leaf"); }
+
+  const OvFoundation::OvVolume<double>* mVolume = nullptr;
+  OvWalkLog* mLog = nullptr;
+};
+
+// A stage that counts what passes through it.
+class OvCountingStage : public OvFoundation::OvPipeline<OvNodeInterface>
+{
+public:
+  void push(OvNodeInterface* node) override
+  {
+    ++mCount;
+    OvFoundation::OvPipeline<OvNodeInterface>::push(node);
+  }
+  int mCount = 0;
+};
+
+OvFoundation::OvBox<double> boxAt(double x, double y, double z, double sx, double sy, double sz)
+{
+  return OvFoundation::OvBox<double>(OvFoundation::OvVec3<double>(x, y, z), OvFoundation::OvVec3<double>(sx, sy, sz));
+}
+
+} // namespace
+
+TEST_F(OvScenePipelineTest, TheCullerAnswersAsItsFrustumForEveryBound)
+{
+  // A frustum of tilted planes: normals with negative and mixed terms.
+  const double a = 0.6;
+  const double b = 0.8;
+  const OvFoundation::OvPlane<double> tilted[6] = {{a, 0, b, -4},  {-a, 0, b, -4}, {0, a, b, -4},
+                                                   {0, -a, b, -4}, {0, 0, 1, 0.5}, {0, 0, -1, -20}};
+  OvFoundation::OvFrustum<double> infinite;
+  infinite.setInfinite();
+  struct OvFrustumRow
+  {
+    const char* name;
+    OvFoundation::OvFrustum<double> frustum;
+  };
+  const OvFrustumRow frusta[] = {{"cube", cubeFrustum(10)},
+                                 {"tilted", OvFoundation::OvFrustum<double>(tilted)},
+                                 {"null", OvFoundation::OvFrustum<double>()},
+                                 {"infinite", infinite}};
+
+  OvFoundation::OvBox<double> nullBox;
+  OvFoundation::OvBox<double> infiniteBox;
+  infiniteBox.setInfinite();
+  struct OvBoundRow
+  {
+    const char* name;
+    const OvFoundation::OvVolume<double>* bound;
+  };
+  const OvFoundation::OvBox<double> inside = boxAt(0, 0, 5, 1, 1, 1);
+  const OvFoundation::OvBox<double> crossing = boxAt(9.5, 0, 5, 2, 2, 2);
+  const OvFoundation::OvBox<double> beyond = boxAt(15, 0, 5, 1, 1, 1);
+  // From 10 to 12 on x: on the cube's face from outside, which is not outside.
+  const OvFoundation::OvBox<double> touching = boxAt(11, 0, 0, 2, 2, 2);
+  const OvFoundation::OvBox<double> flat = boxAt(2, -3, 6, 0, 4, 0);
+  const OvFoundation::OvBox<double> behind = boxAt(0, 0, -3, 1, 1, 1);
+  const OvFoundation::OvSphere<double> sphereInside(OvFoundation::OvVec3<double>(0, 0, 5), 1.0);
+  const OvFoundation::OvSphere<double> sphereCrossing(OvFoundation::OvVec3<double>(0, 0, 20), 2.0);
+  const OvBoundRow bounds[] = {{"inside", &inside},
+                               {"crossing", &crossing},
+                               {"beyond", &beyond},
+                               {"touching", &touching},
+                               {"flat", &flat},
+                               {"behind", &behind},
+                               {"null box", &nullBox},
+                               {"infinite box", &infiniteBox},
+                               {"sphere inside", &sphereInside},
+                               {"sphere crossing", &sphereCrossing}};
+
+  OvNodeFrustumCuller& culler = mPipeline.editCullingUnit().editNodeFrustumCuller();
+  culler.enable();
+  std::vector<OvFoundation::OvVolumeIntersectionState> seen;
+  for (const OvFrustumRow& frustum : frusta)
+    for (const OvBoundRow& bound : bounds) {
+      SCOPED_TRACE(std::string(frustum.name) + " frustum, " + bound.name);
+      // As a pass does each frame: the last state is forgotten.
+      mPipeline.setNodeRendererContext(mPipeline.getNodeRendererContext());
+      culler.setFrustum(frustum.frustum);
+      OvBoundLeaf* leaf = OvBoundLeaf::make(*bound.bound, mLog);
+      mLog = OvWalkLog();
+      walk(leaf);
+      const OvFoundation::OvVolumeIntersectionState expected = frustum.frustum.intersects(*bound.bound);
+      EXPECT_EQ(culler.getLastState(), expected);
+      EXPECT_EQ(mLog.rendered.size(), expected == OvFoundation::eOutside ? 0u : 1u);
+      seen.push_back(expected);
+      leaf->destroy();
+    }
+  // The table reaches every answer a walk acts on.
+  for (OvFoundation::OvVolumeIntersectionState state :
+       {OvFoundation::eInside, OvFoundation::eIntersecting, OvFoundation::eOutside})
+    EXPECT_NE(std::find(seen.begin(), seen.end(), state), seen.end()) << state;
+}
+
+TEST_F(OvScenePipelineTest, AStageAddedToTheCullingUnitSeesWhatTheCullerLetsThrough)
+{
+  mPipeline.editCullingUnit().editNodeFrustumCuller().setFrustum(cubeFrustum(10));
+  mPipeline.editCullingUnit().editNodeFrustumCuller().enable();
+  OvCountingStage stage;
+  mPipeline.editCullingUnit().insertPipeline(&stage, ~0u);
+  OvWalkGroup* root = OvWalkGroup::make("root", mLog);
+  const OvFoundation::OvBox<double> near = boxAt(0, 0, 0, 1, 1, 1);
+  const OvFoundation::OvBox<double> far = boxAt(50, 0, 0, 1, 1, 1);
+  root->insertChild(OvBoundLeaf::make(near, mLog), ~0u);
+  root->insertChild(OvBoundLeaf::make(far, mLog), ~0u);
+  root->insertChild(OvBoundLeaf::make(near, mLog), ~0u);
+  walk(root);
+  EXPECT_EQ(stage.mCount, 3) << "the root and the two near leaves";
+  EXPECT_EQ(mLog.rendered, (std::vector<std::string>{"root", "leaf", "leaf"}));
+
+  // Taken out again, the walk is the same without it.
+  mPipeline.editCullingUnit().removePipeline(1);
+  mLog = OvWalkLog();
+  mPipeline.setNodeRendererContext(mPipeline.getNodeRendererContext());
+  walk(root);
+  EXPECT_EQ(stage.mCount, 3);
+  EXPECT_EQ(mLog.rendered, (std::vector<std::string>{"root", "leaf", "leaf"}));
   root->destroy();
 }

@@ -28,6 +28,8 @@ public:
   static OvVertexFormat* cast(OvFoundation::OvObject* object);
 
   const std::string& getFormatName() const { return mName; }
+  // The i-th attribute of the layout; the object's look-up by name stays callable.
+  using OvFoundation::OvObject::getAttribute;
   const OvAttributeFormat& getAttribute(unsigned i) const { return mAttributes[i]; }
   unsigned getNbAttributes() const { return static_cast<unsigned>(mAttributes.size()); }
   uint32_t getVertexSize() const { return mVertexSize; }

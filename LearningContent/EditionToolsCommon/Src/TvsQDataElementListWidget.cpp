@@ -18,9 +18,9 @@
 
 #include <algorithm>
 
-namespace {
+namespace Ui {
 
-// The browser's list. Qt's list view places every row widget each time it lays the rows out,
+// The browser's list (beside the form that holds it). Qt's list view places every row widget each time it lays the rows out,
 // which it does twice for every row inserted while the list is shown (at the insertion, and
 // again for the row's widget and filter state at the next event-loop turn): rows that come one
 // by one cost the square of their number. This list lays the rows out once per row added, when
@@ -130,10 +130,6 @@ private:
   bool mInserting = false;
   int mRowHeight = -1;
 };
-
-} // namespace
-
-namespace Ui {
 
 class TvsQDataElementListWidget
 {

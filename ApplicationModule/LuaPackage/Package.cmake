@@ -48,6 +48,7 @@ if(OV_BUILD_FUZZERS)
       ${CMAKE_CURRENT_SOURCE_DIR}/LuaPackage/Src/OvQtLuaBindingValues.cpp
       ${CMAKE_CURRENT_SOURCE_DIR}/LuaPackage/Src/OvQtLuaBindingWidgets.cpp
       ${CMAKE_CURRENT_SOURCE_DIR}/LuaPackage/Src/OvQtLuaWrappers.cpp
+      ${CMAKE_CURRENT_SOURCE_DIR}/LuaPackage/WebKitModule/OvQtLuaWebView.cpp
       # Pushes a type descriptor to Lua through luabind itself.
       ${CMAKE_CURRENT_SOURCE_DIR}/LuaPackage/Tests/OvLuaValueTypesTest.cpp
       # Reads Qt objects from Lua values through luabind.

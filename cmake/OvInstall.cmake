@@ -66,6 +66,13 @@ endforeach()
 install(TARGETS ${OV_ENGINE_LIBRARIES} EXPORT OrvelinTargets
         LIBRARY DESTINATION lib
         INCLUDES DESTINATION ${OV_INSTALL_INCLUDE_DIR})
+# The modules the libraries load on first use (the video decoder, the web view) go beside them;
+# nothing links them, so they are no part of the exported package.
+foreach(module OvSceneFFmpeg OvApplicationWebKit)
+  if(TARGET ${module})
+    install(TARGETS ${module} LIBRARY DESTINATION lib)
+  endif()
+endforeach()
 foreach(module IN LISTS OV_ENGINE_MODULES)
   if(EXISTS ${CMAKE_SOURCE_DIR}/${module}/CMakeLists.txt)
     # Headers only: no source, test, fixture or plug-in folder.

@@ -13,13 +13,14 @@ class OvURL;
 
 namespace OvScene {
 
-struct OvFFmpegDecoder;
+class OvFFmpegDecoder;
 
 // A video clip decoded by FFmpeg (libavformat, libavcodec, libswscale) into "R8G8B8A8"
-// frames: each frame goes into the data buffer (under its mutex, then "dataBufferUpdated")
-// and, in the texture target mode, into the image, which is the texture's own (then
-// "updated"); decoded audio goes into the audio buffer as the decoder gives it (its first
-// plane), then "audioBufferUpdated".
+// frames, through the video module (libOvSceneFFmpeg.so beside the library), which the first
+// clip opened loads: each frame goes into the data buffer (under its mutex, then
+// "dataBufferUpdated") and, in the texture target mode, into the image, which is the
+// texture's own (then "updated"); decoded audio goes into the audio buffer as the decoder
+// gives it (its first plane), then "audioBufferUpdated".
 //
 // decodeNextFrame() decodes on the calling thread. play() starts a decoding thread that keeps
 // the data buffer at the frame due at the playback rate; updateTexture(), on the thread that
@@ -28,7 +29,8 @@ struct OvFFmpegDecoder;
 class OV_SCENE_API OvFFmpegVideo : public OvVideo
 {
 public:
-  // Null with a report when the file cannot be opened or holds no decodable video.
+  // Null with a report when the file cannot be opened or holds no decodable video, or when
+  // the video module cannot be loaded.
   static OvFFmpegVideo* open(const OvFoundation::OvURL& url);
   ~OvFFmpegVideo() override;
 

@@ -23,7 +23,15 @@ function(ov_scene_graph_benchmarks_link_sndfile)
 endfunction()
 cmake_language(DEFER CALL ov_scene_graph_benchmarks_link_sndfile)
 pkg_check_modules(OV_FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libavutil)
-target_link_libraries(OvScene PRIVATE PkgConfig::OV_FFMPEG)
+# The video decoder is a module of its own beside the library, which the first clip opened loads
+# by its full path: OvScene does not link FFmpeg and the eighty-odd libraries behind it, so that
+# programs playing no video never load them. The module links FFmpeg alone.
+add_library(OvSceneFFmpeg MODULE ${CMAKE_CURRENT_SOURCE_DIR}/SceneGraphPackage/FFmpegModule/OvFFmpegStreamDecoder.cpp)
+target_include_directories(OvSceneFFmpeg PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(OvSceneFFmpeg PRIVATE PkgConfig::OV_FFMPEG)
+add_dependencies(OvScene OvSceneFFmpeg)
+set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/SceneGraphPackage/Src/OvVideo_ffmpeg.cpp
+                            PROPERTIES COMPILE_DEFINITIONS OV_SCENE_INSTALL_LIBRARY_FOLDER="${CMAKE_INSTALL_PREFIX}/lib")
 # The video tests and benchmark encode their own clips with libavcodec's encoders; the video
 # fuzz target quiets libavutil's log.
 function(ov_scene_graph_tests_link_ffmpeg)

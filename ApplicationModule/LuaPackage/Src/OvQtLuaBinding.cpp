@@ -41,9 +41,14 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QUiLoader>
-#include <QWebView>
 
 #include <luabind/object.hpp>
+
+#include <dlfcn.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
 
 using namespace OvApplication;
 using OvFoundation::OvField;
@@ -286,8 +291,13 @@ OV_QT_CAST(QTextEdit)
 OV_QT_CAST(QTreeView)
 OV_QT_CAST(QTreeWidget)
 OV_QT_CAST(QVBoxLayout)
-OV_QT_CAST(QWebView)
 #undef OV_QT_CAST
+
+// By name: the class is the web view module's (see bindQtWebViewClass).
+QWebView* OvApplication::toQWebView(QObject* object)
+{
+  return object != nullptr ? static_cast<QWebView*>(object->qt_metacast("QWebView")) : nullptr;
+}
 
 QAxWidget* OvApplication::toQAxWidget(QObject* object)
 {
@@ -365,6 +375,154 @@ void OvApplication::pushQVariantToLuaStack(const QVariant& variant, lua_State* L
   }
 }
 
+// ---- The web view module
+
+namespace {
+
+const char cWebViewModuleName[] = "libOvApplicationWebKit.so";
+
+// The module's entry points, found by name.
+struct OvWebViewModule
+{
+  void (*bind)(lua_State*) = nullptr;
+  void (*push)(lua_State*, QObject*) = nullptr;
+  // Why the module could not be loaded, when it could not.
+  std::string failure;
+};
+
+std::string folderOfThisLibrary()
+{
+  Dl_info info;
+  if (dladdr(reinterpret_cast<void*>(&folderOfThisLibrary), &info) == 0 || info.dli_fname == nullptr)
+    return std::string();
+  const std::string path = info.dli_fname;
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+// Looked for beside this library, then in the installation's library folder, by full path (no
+// search path of the environment decides which code is loaded); loaded once for the process
+// and never unloaded, as QtWebKit keeps state of its own until the end.
+OvWebViewModule loadWebViewModule()
+{
+  OvWebViewModule module;
+  std::vector<std::string> folders;
+  const std::string beside = folderOfThisLibrary();
+  if (!beside.empty())
+    folders.push_back(beside);
+#ifdef OV_APPLICATION_INSTALL_LIBRARY_FOLDER
+  if (beside != OV_APPLICATION_INSTALL_LIBRARY_FOLDER)
+    folders.push_back(OV_APPLICATION_INSTALL_LIBRARY_FOLDER);
+#endif
+  std::string reasons;
+  for (const std::string& folder : folders) {
+    const std::string path = folder + "/" + cWebViewModuleName;
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    if (handle == nullptr) {
+      const char* reason = dlerror();
+      reasons += std::string(reasons.empty() ? "" : "; ") + (reason != nullptr ? reason : path + ": unknown reason");
+      continue;
+    }
+    module.bind = reinterpret_cast<void (*)(lua_State*)>(dlsym(handle, "ovBindQtWebView"));
+    module.push = reinterpret_cast<void (*)(lua_State*, QObject*)>(dlsym(handle, "ovPushQtWebView"));
+    if (module.bind == nullptr || module.push == nullptr) {
+      module = OvWebViewModule();
+      module.failure = path + " lacks the web view's entry points";
+    }
+    return module;
+  }
+  module.failure = folders.empty() ? std::string("the library's folder is unknown") : reasons;
+  return module;
+}
+
+const OvWebViewModule& webViewModule()
+{
+  static const OvWebViewModule module = loadWebViewModule();
+  return module;
+}
+
+} // namespace
+
+namespace {
+
+const char cWebViewClassName[] = "QWebView";
+
+// The __index of a state's globals table, with one upvalue, true once the state has asked for
+// the web view: the first reading of "QWebView" loads the module and registers the class
+// (answering it), or reports that the module cannot be loaded; any other absent name is nil,
+// as without the hook.
+int qtLuaGlobalOnFirstUse(lua_State* L)
+{
+  if (lua_type(L, 2) != LUA_TSTRING || std::strcmp(lua_tostring(L, 2), cWebViewClassName) != 0 ||
+      lua_toboolean(L, lua_upvalueindex(1))) {
+    lua_pushnil(L);
+    return 1;
+  }
+  lua_pushboolean(L, 1);
+  lua_replace(L, lua_upvalueindex(1));
+  const OvWebViewModule& module = webViewModule();
+  if (module.bind == nullptr) {
+    OvFoundation::OvException::create(
+        "OvQtLuaBinding : Scripts have no QWebView: the web view module cannot be loaded (" + module.failure + ").");
+    lua_pushnil(L);
+    return 1;
+  }
+  module.bind(L);
+  lua_pushvalue(L, 2);
+  lua_rawget(L, 1);
+  return 1;
+}
+
+} // namespace
+
+void OvQtLua::bindQtWebViewClass(lua_State* L)
+{
+  // The class is registered when a script first names it, so that binding the Qt classes (as
+  // the library's start does) loads no QtWebKit.
+  lua_pushglobaltable(L);
+  if (!lua_getmetatable(L, -1))
+    lua_newtable(L);
+  lua_getfield(L, -1, "__index");
+  const bool taken = !lua_isnil(L, -1);
+  lua_pop(L, 1);
+  if (!taken) {
+    lua_pushboolean(L, 0);
+    lua_pushcclosure(L, &qtLuaGlobalOnFirstUse, 1);
+    lua_setfield(L, -2, "__index");
+    lua_setmetatable(L, -2);
+    lua_pop(L, 1);
+    return;
+  }
+  // Globals with an index of their own: the class is registered at once.
+  lua_pop(L, 2);
+  const OvWebViewModule& module = webViewModule();
+  if (module.bind != nullptr)
+    module.bind(L);
+  else
+    OvFoundation::OvException::create(
+        "OvQtLuaBinding : Scripts have no QWebView: the web view module cannot be loaded (" + module.failure + ").");
+}
+
+luabind::object OvQtLua::toQWebViewInLua(QObject* object, lua_State* L)
+{
+  QWebView* view = toQWebView(object);
+  if (view == nullptr) {
+    lua_pushnil(L);
+  } else {
+    // A web view made outside scripts: its class comes into the state first.
+    lua_getglobal(L, cWebViewClassName);
+    lua_pop(L, 1);
+    const OvWebViewModule& module = webViewModule();
+    if (module.push != nullptr)
+      module.push(L, object);
+    else
+      lua_pushnil(L);
+  }
+  luabind::object result(luabind::from_stack(L, -1));
+  lua_pop(L, 1);
+  return result;
+}
+
 // ---- Registration
 
 void OvQtLuaBinding::bind(lua_State* L)
@@ -377,6 +535,7 @@ void OvQtLuaBinding::bind(lua_State* L)
   luabind::module(L)[OvQtLua::bindQtValueClasses(), OvQtLua::bindQtWidgetClasses(),
                      luabind::def("qApp", &getQApplication), luabind::def("deleteQObject", &deleteQObject),
                      luabind::def("loadUi", &OvApplication::loadUi), luabind::def("generateGUID", &generateGUID)];
+  OvQtLua::bindQtWebViewClass(L);
   // Classes without constructors of their own would otherwise inherit their base's.
   OvLuaBindSupport::refuseConstructionOf<QString>(L);
   OvLuaBindSupport::refuseConstructionOf<QApplication>(L);

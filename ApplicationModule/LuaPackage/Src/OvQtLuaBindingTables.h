@@ -31,7 +31,6 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QUrl>
-#include <QWebView>
 #include <QWidget>
 
 namespace OvApplication {
@@ -41,6 +40,15 @@ namespace OvQtLua {
 // settings, files and folders, then the widgets and layouts.
 luabind::scope bindQtValueClasses();
 luabind::scope bindQtWidgetClasses();
+
+// The web view (QWebView) comes from the web view module (OvApplicationWebKit, beside the
+// library), loaded when a script first names the class: binding the Qt classes, as the
+// library's start does, loads no QtWebKit and none of the libraries behind it. Makes the class
+// come into the state on its first use; when the module cannot be loaded, that use reports it
+// (once per state) and scripts have no web view.
+void bindQtWebViewClass(lua_State* L);
+// The object as the script's web view; nil when it is none (or without the module).
+luabind::object toQWebViewInLua(QObject* object, lua_State* L);
 
 } // namespace OvQtLua
 } // namespace OvApplication

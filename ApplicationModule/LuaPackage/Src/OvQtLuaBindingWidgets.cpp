@@ -24,7 +24,6 @@
 #include <QTextEdit>
 #include <QTreeView>
 #include <QTreeWidget>
-#include <QWebView>
 #include <QWidget>
 
 #include <luabind/raw_policy.hpp>
@@ -172,11 +171,6 @@ luabind::scope OvQtLua::bindQtWidgetClasses()
              .def("removeChild", &QTreeWidgetItem::removeChild)
              .def("indexOfChild", &QTreeWidgetItem::indexOfChild)
              .def("setIcon", &QTreeWidgetItem::setIcon),
-         class_<QWebView, QWidget>("QWebView")
-             .def("__init", &constructQtObject<QWebView, false, QWidget*>)
-             .def("setUrl", &QWebView::setUrl)
-             .def("url", &QWebView::url)
-             .def("load", static_cast<void (QWebView::*)(const QUrl&)>(&QWebView::load)),
          class_<QAbstractButton, QWidget>("QAbstractButton")
              .def("isChecked", &QAbstractButton::isChecked)
              .def("setChecked", &QAbstractButton::setChecked)

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -297,6 +298,66 @@ TEST_F(OvQtLuaBindingTest, VariantsPushOneValueOfTheirKindOrNothing)
     }
     lua_settop(state(), 0);
   }
+}
+
+namespace {
+
+// Whether a library whose file name holds `name` is mapped into the process.
+bool isMapped(const char* name)
+{
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);)
+    if (line.find(name) != std::string::npos)
+      return true;
+  return false;
+}
+
+// 0, or the bits of what went wrong: 1 QtWebKit was loaded by the start (which binds the Qt
+// classes into the engine's state), by another state's binding or by a script that made no web
+// view, 2 the first web view did not load it, 4 a script's web view did not answer, 8 a report
+// was made.
+int checkQtWebKitLoadsWithTheFirstWebView()
+{
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(16);
+  OvScriptEngine* copy = OvScriptEngine::get().clone();
+  if (copy == nullptr)
+    return 4;
+  OvQtLuaBinding::bind(copy->editLuaState());
+  std::vector<OvField> results;
+  bool ran = copy->executeChunktWithReturnValues(
+      "local w = QWidget(nil) local answer = tostring(w:toQWebView()) .. ' ' .. tostring(NoSuchGlobal) "
+      "deleteQObject(w) return answer",
+      results);
+  int failures = isMapped("libQt5WebKit") || isMapped("libOvApplicationWebKit.so") ? 1 : 0;
+  if (!ran || results.size() != 1 || results[0].getValue<std::string>() != "nil nil")
+    failures |= 4;
+  results.clear();
+  ran = copy->executeChunktWithReturnValues(
+      "local v = QWebView(nil) v:setUrl(QString('about:blank'):toQUrl()) "
+      "local answer = v:url():toString():toStdString() .. ' ' .. tostring(v:toQWebView() ~= nil) "
+      "deleteQObject(v) return answer",
+      results);
+  if (!isMapped("libQt5WebKit") || !isMapped("libOvApplicationWebKit.so"))
+    failures |= 2;
+  if (!ran || results.size() != 1 || results[0].getValue<std::string>() != "about:blank true")
+    failures |= 4;
+  copy->destroy();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  if (!reports.take().empty())
+    failures |= 8;
+  reports.uninstall();
+  return failures;
+}
+
+} // namespace
+
+TEST(OvQtLuaBindingStartTest, QtWebKitLoadsWithTheFirstWebViewOfAScript)
+{
+  // In a child process in which no script has made a web view; neither the test program nor
+  // the library links QtWebKit, which comes with the web view module.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(::_exit(checkQtWebKitLoadsWithTheFirstWebView()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(OvQtLuaBindingTest, ResultsGoToTheStateThatCalled)

@@ -2,7 +2,11 @@
 // program takes to show a dialog of the same size, and the time to the program's first
 // window (the splash screen), in the same run. Needs an X display (run under xvfb-run) and
 // xdotool; the program runs from a copy in a temporary folder with the shipped settings, the
-// bare program is this benchmark program started again with "--bare-dialog".
+// bare program is this benchmark program started again with "--bare-dialog". With
+// TVS_FORMER_BUILD naming the build folder of another build (holding bin/ContentWorkbench, which
+// finds its libraries through its own run path), that build's start to its login dialog is
+// measured too, so that a change to the start is measured against the program before it in one
+// run.
 
 #include "TvsCWBProgramRun.h"
 
@@ -16,6 +20,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 
 #include <string>
 
@@ -49,9 +55,22 @@ int runBareDialog(int argc, char** argv)
   return application.exec();
 }
 
+// Puts the former build's program in the place of the copy.
+bool useFormerBuild(const TvsCWBProgramRun& run, const QString& build)
+{
+  const QString program = QFileInfo(run.configFile()).absolutePath() + QStringLiteral("/ContentWorkbench");
+  QFile::remove(program);
+  if (!QFile::copy(build + QStringLiteral("/bin/ContentWorkbench"), program))
+    return false;
+  QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  return true;
+}
+
 // One start per iteration, timed until a visible window at least `minimumWidth` wide exists;
-// with `bare` the bare dialog program is started instead of ContentWorkbench.
-void startUntilWindow(benchmark::State& state, int minimumWidth, bool bare = false)
+// with `bare` the bare dialog program is started instead of ContentWorkbench, with a
+// `formerBuild` folder that build's program.
+void startUntilWindow(benchmark::State& state, int minimumWidth, bool bare = false,
+                      const QString& formerBuild = QString())
 {
   ensureApplication();
   QString reason;
@@ -64,6 +83,10 @@ void startUntilWindow(benchmark::State& state, int minimumWidth, bool bare = fal
     // No server: the dialog is shown without asking one.
     if (!run.prepare(QStringLiteral("http://127.0.0.1:9"))) {
       state.SkipWithError("the program folder could not be laid out");
+      return;
+    }
+    if (!formerBuild.isEmpty() && !useFormerBuild(run, formerBuild)) {
+      state.SkipWithError("the former build's program could not be copied");
       return;
     }
     QElapsedTimer timer;
@@ -97,6 +120,12 @@ void BM_BareQtProgramToDialog(benchmark::State& state)
   startUntilWindow(state, 680, true);
 }
 
+// Another build of the program (TVS_FORMER_BUILD), to the same login dialog.
+void BM_FormerBuildStartToLoginDialog(benchmark::State& state)
+{
+  startUntilWindow(state, 680, false, QString::fromLocal8Bit(qgetenv("TVS_FORMER_BUILD")));
+}
+
 // The splash screen, the program's first window.
 void BM_StartToSplashScreen(benchmark::State& state)
 {
@@ -113,6 +142,11 @@ int main(int argc, char** argv)
 {
   if (argc > 1 && qstrcmp(argv[1], cBareDialogArgument) == 0)
     return runBareDialog(argc, argv);
+  if (!qEnvironmentVariableIsEmpty("TVS_FORMER_BUILD"))
+    ::benchmark::RegisterBenchmark("BM_FormerBuildStartToLoginDialog", &BM_FormerBuildStartToLoginDialog)
+        ->UseManualTime()
+        ->Iterations(5)
+        ->Unit(benchmark::kMillisecond);
   ::benchmark::Initialize(&argc, argv);
   if (::benchmark::ReportUnrecognizedArguments(argc, argv))
     return 1;

@@ -7,11 +7,9 @@
 #include "ResourcePackage/OvTexture.h"
 #include "SystemPackage/OvURL.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libswscale/swscale.h>
-}
+#include "SceneGraphPackage/Src/OvFFmpegDecoder.h"
+
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,41 +17,9 @@ extern "C" {
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace OvScene {
-
-// The decoder's state; used by one thread at a time (the playing thread while it runs).
-struct OvFFmpegDecoder
-{
-  AVFormatContext* format = nullptr;
-  AVCodecContext* video = nullptr;
-  AVCodecContext* audio = nullptr;
-  SwsContext* scaler = nullptr;
-  // The frame size and pixel format the converter was made for.
-  int scalerWidth = 0;
-  int scalerHeight = 0;
-  int scalerFormat = AV_PIX_FMT_NONE;
-  AVPacket* packet = nullptr;
-  AVFrame* frame = nullptr;
-  AVFrame* audioFrame = nullptr;
-  int videoStream = -1;
-  int audioStream = -1;
-  bool flushing = false;
-  double frameTime = 0.0;
-  // Set by the playing thread when the clip has ended.
-  std::atomic<bool> ended{false};
-
-  ~OvFFmpegDecoder()
-  {
-    sws_freeContext(scaler);
-    av_frame_free(&frame);
-    av_frame_free(&audioFrame);
-    av_packet_free(&packet);
-    avcodec_free_context(&video);
-    avcodec_free_context(&audio);
-    avformat_close_input(&format);
-  }
-};
 
 namespace {
 
@@ -65,26 +31,70 @@ const int64_t cFFmpegMaxPixels = int64_t(8192) * 8192;
 // 64 pixels of 4 bytes).
 const std::size_t cFFmpegScalerMargin = 256;
 
-AVCodecContext* openFFmpegDecoder(AVFormatContext& format, int stream)
+// ---------------------------------------------------------------------------------------
+// FFmpeg and the eighty-odd libraries behind it are loaded with the video module on the first
+// clip opened, not when the library starts. The module is looked for beside this library,
+// then in the installation's library folder, by full path: no search path of the
+// environment decides which code is loaded.
+
+const char cFFmpegModuleName[] = "libOvSceneFFmpeg.so";
+
+struct OvFFmpegModule
 {
-  const AVCodecParameters* parameters = format.streams[stream]->codecpar;
-  const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
-  if (codec == nullptr)
-    return nullptr;
-  AVCodecContext* context = avcodec_alloc_context3(codec);
-  if (context == nullptr)
-    return nullptr;
-  if (avcodec_parameters_to_context(context, parameters) < 0 || avcodec_open2(context, codec, nullptr) < 0)
-    avcodec_free_context(&context);
-  return context;
+  OvFFmpegDecoderFactory create = nullptr;
+  // Why the module could not be loaded, when it could not.
+  std::string failure;
+};
+
+std::string folderOfThisLibrary()
+{
+  Dl_info info;
+  if (dladdr(reinterpret_cast<void*>(&folderOfThisLibrary), &info) == 0 || info.dli_fname == nullptr)
+    return std::string();
+  const std::string path = info.dli_fname;
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+// Loaded once for the process and never unloaded: FFmpeg keeps one-time state of its own.
+OvFFmpegModule loadFFmpegModule()
+{
+  OvFFmpegModule module;
+  std::vector<std::string> folders;
+  const std::string beside = folderOfThisLibrary();
+  if (!beside.empty())
+    folders.push_back(beside);
+#ifdef OV_SCENE_INSTALL_LIBRARY_FOLDER
+  if (beside != OV_SCENE_INSTALL_LIBRARY_FOLDER)
+    folders.push_back(OV_SCENE_INSTALL_LIBRARY_FOLDER);
+#endif
+  std::string reasons;
+  for (const std::string& folder : folders) {
+    const std::string path = folder + "/" + cFFmpegModuleName;
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    if (handle == nullptr) {
+      const char* reason = dlerror();
+      reasons += std::string(reasons.empty() ? "" : "; ") + (reason != nullptr ? reason : path + ": unknown reason");
+      continue;
+    }
+    module.create = reinterpret_cast<OvFFmpegDecoderFactory>(dlsym(handle, OV_FFMPEG_DECODER_FACTORY));
+    if (module.create == nullptr)
+      module.failure = path + " has no " OV_FFMPEG_DECODER_FACTORY;
+    return module;
+  }
+  module.failure = folders.empty() ? std::string("the library's folder is unknown") : reasons;
+  return module;
+}
+
+const OvFFmpegModule& ffmpegModule()
+{
+  static const OvFFmpegModule module = loadFFmpegModule();
+  return module;
 }
 
 } // namespace
 
-OvFFmpegVideo::OvFFmpegVideo()
-  : mDecoder(new OvFFmpegDecoder)
-{
-}
+OvFFmpegVideo::OvFFmpegVideo() = default;
 
 OvFFmpegVideo::~OvFFmpegVideo()
 {
@@ -94,26 +104,27 @@ OvFFmpegVideo::~OvFFmpegVideo()
 OvFFmpegVideo* OvFFmpegVideo::open(const OvFoundation::OvURL& url)
 {
   const std::string path = url.getLocalPath();
-  std::unique_ptr<OvFFmpegVideo> video(new OvFFmpegVideo);
-  OvFFmpegDecoder& decoder = *video->mDecoder;
-  if (avformat_open_input(&decoder.format, path.c_str(), nullptr, nullptr) < 0 ||
-      avformat_find_stream_info(decoder.format, nullptr) < 0) {
-    OvFoundation::OvException::create("OvFFmpegVideo : Cannot open the video file '" + path + "'.");
+  const OvFFmpegModule& module = ffmpegModule();
+  if (module.create == nullptr) {
+    OvFoundation::OvException::create("OvFFmpegVideo : Cannot open the video file '" + path +
+                                      "': the video module cannot be loaded (" + module.failure + ").");
     return nullptr;
   }
-  decoder.videoStream = av_find_best_stream(decoder.format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-  if (decoder.videoStream >= 0)
-    decoder.video = openFFmpegDecoder(*decoder.format, decoder.videoStream);
-  if (decoder.video == nullptr || decoder.video->width <= 0 || decoder.video->height <= 0 ||
-      decoder.video->pix_fmt == AV_PIX_FMT_NONE) {
+  std::unique_ptr<OvFFmpegVideo> video(new OvFFmpegVideo);
+  video->mDecoder.reset(module.create());
+  OvFFmpegDecoder& decoder = *video->mDecoder;
+  switch (decoder.open(path)) {
+  case OvFFmpegDecoder::eOpened:
+    break;
+  case OvFFmpegDecoder::eCannotOpen:
+    OvFoundation::OvException::create("OvFFmpegVideo : Cannot open the video file '" + path + "'.");
+    return nullptr;
+  case OvFFmpegDecoder::eNoDecodableVideo:
     OvFoundation::OvException::create("OvFFmpegVideo : No decodable video stream in '" + path + "'.");
     return nullptr;
   }
-  decoder.audioStream = av_find_best_stream(decoder.format, AVMEDIA_TYPE_AUDIO, -1, decoder.videoStream, nullptr, 0);
-  if (decoder.audioStream >= 0)
-    decoder.audio = openFFmpegDecoder(*decoder.format, decoder.audioStream);
-  const int width = decoder.video->width;
-  const int height = decoder.video->height;
+  const int width = decoder.getWidth();
+  const int height = decoder.getHeight();
   // The image, the texture and the data buffer each hold a frame: sizes a header claims
   // beyond any texture (one side above 16384, or more than 8192 x 8192 pixels) are refused
   // before anything is allocated for them.
@@ -122,16 +133,7 @@ OvFFmpegVideo* OvFFmpegVideo::open(const OvFoundation::OvURL& url)
                                       std::to_string(width) + " x " + std::to_string(height) + ").");
     return nullptr;
   }
-  decoder.scaler = sws_getContext(width, height, decoder.video->pix_fmt, width, height, AV_PIX_FMT_RGBA, SWS_POINT,
-                                  nullptr, nullptr, nullptr);
-  decoder.scalerWidth = width;
-  decoder.scalerHeight = height;
-  decoder.scalerFormat = decoder.video->pix_fmt;
-  decoder.packet = av_packet_alloc();
-  decoder.frame = av_frame_alloc();
-  decoder.audioFrame = av_frame_alloc();
-  if (decoder.scaler == nullptr || decoder.packet == nullptr || decoder.frame == nullptr ||
-      decoder.audioFrame == nullptr) {
+  if (!decoder.prepareConversion()) {
     OvFoundation::OvException::create("OvFFmpegVideo : Cannot convert the frames of '" + path + "'.");
     return nullptr;
   }
@@ -165,119 +167,53 @@ OvFFmpegVideo* OvFFmpegVideo::open(const OvFoundation::OvURL& url)
 
 float OvFFmpegVideo::getLength() const
 {
-  const AVFormatContext* format = mDecoder->format;
-  if (format->duration <= 0)
-    return 0.0f;
-  return float(double(format->duration) / AV_TIME_BASE);
+  return float(mDecoder->getDuration());
 }
 
 double OvFFmpegVideo::getFrameRate() const
 {
-  const AVStream* stream = mDecoder->format->streams[mDecoder->videoStream];
-  // Containers that store no average give the base rate of the stream.
-  const AVRational rate = stream->avg_frame_rate.num != 0 ? stream->avg_frame_rate : stream->r_frame_rate;
-  return rate.den != 0 && rate.num != 0 ? av_q2d(rate) : 0.0;
+  return mDecoder->getFrameRate();
 }
 
 unsigned OvFFmpegVideo::getAudioSamplingRate() const
 {
-  return mDecoder->audio != nullptr ? unsigned(mDecoder->audio->sample_rate) : 0u;
+  return mDecoder->getAudioSamplingRate();
 }
 
 float OvFFmpegVideo::getCurrentPosition() const
 {
-  return float(mDecoder->frameTime);
+  return float(mDecoder->getFrameTime());
 }
 
 bool OvFFmpegVideo::setCurrentPosition(float time)
 {
   if (mPlaybackRunning.load() || time < 0.0f || (getLength() > 0.0f && time > getLength()))
     return false;
-  OvFFmpegDecoder& decoder = *mDecoder;
-  const AVStream* stream = decoder.format->streams[decoder.videoStream];
-  const int64_t target = int64_t(double(time) / av_q2d(stream->time_base));
-  if (av_seek_frame(decoder.format, decoder.videoStream, target, AVSEEK_FLAG_BACKWARD) < 0)
-    return false;
-  avcodec_flush_buffers(decoder.video);
-  if (decoder.audio != nullptr)
-    avcodec_flush_buffers(decoder.audio);
-  decoder.flushing = false;
-  decoder.frameTime = time;
-  return true;
+  return mDecoder->seek(double(time));
 }
 
 bool OvFFmpegVideo::decodeFrame()
 {
-  OvFFmpegDecoder& decoder = *mDecoder;
-  for (;;) {
-    const int received = avcodec_receive_frame(decoder.video, decoder.frame);
-    if (received == 0) {
-      const AVStream* stream = decoder.format->streams[decoder.videoStream];
-      if (decoder.frame->best_effort_timestamp != AV_NOPTS_VALUE)
-        decoder.frameTime = double(decoder.frame->best_effort_timestamp) * av_q2d(stream->time_base);
-      return true;
-    }
-    // The end, a decoding error, or nothing more to come once flushing.
-    if (received != AVERROR(EAGAIN) || decoder.flushing)
-      return false;
-    if (av_read_frame(decoder.format, decoder.packet) < 0) {
-      // The decoder gives back the frames it still holds.
-      decoder.flushing = true;
-      avcodec_send_packet(decoder.video, nullptr);
-      continue;
-    }
-    if (decoder.packet->stream_index == decoder.videoStream) {
-      avcodec_send_packet(decoder.video, decoder.packet);
-    } else if (decoder.audio != nullptr && decoder.packet->stream_index == decoder.audioStream &&
-               avcodec_send_packet(decoder.audio, decoder.packet) == 0) {
-      while (avcodec_receive_frame(decoder.audio, decoder.audioFrame) == 0) {
-        const int bytes =
-            av_samples_get_buffer_size(nullptr, decoder.audioFrame->ch_layout.nb_channels,
-                                       decoder.audioFrame->nb_samples, AVSampleFormat(decoder.audioFrame->format), 1);
-        const bool planar = av_sample_fmt_is_planar(AVSampleFormat(decoder.audioFrame->format)) != 0;
-        const int size = planar && decoder.audioFrame->ch_layout.nb_channels > 0
-                             ? bytes / decoder.audioFrame->ch_layout.nb_channels
-                             : bytes;
-        if (size <= 0)
-          continue;
-        editAudioBufferMutex().acquire();
-        if (!mAudioBuffer || mAudioBuffer->getSize() < uint32_t(size))
-          mAudioBuffer = OvFoundation::OvRCPointer<OvFoundation::OvDataBuffer>(
-              OvFoundation::OvDataBuffer::create(uint32_t(size), true));
-        std::memcpy(mAudioBuffer->editData(), decoder.audioFrame->data[0], std::size_t(size));
-        mAudioBufferDataSize = uint32_t(size);
-        editAudioBufferMutex().release();
-        audioBufferUpdated();
-      }
-    }
-    av_packet_unref(decoder.packet);
-  }
+  return mDecoder->decodeFrame([this](const unsigned char* samples, std::size_t size) {
+    editAudioBufferMutex().acquire();
+    if (!mAudioBuffer || mAudioBuffer->getSize() < size)
+      mAudioBuffer = OvFoundation::OvRCPointer<OvFoundation::OvDataBuffer>(
+          OvFoundation::OvDataBuffer::create(uint32_t(size), true));
+    std::memcpy(mAudioBuffer->editData(), samples, size);
+    mAudioBufferDataSize = uint32_t(size);
+    editAudioBufferMutex().release();
+    audioBufferUpdated();
+  });
 }
 
 void OvFFmpegVideo::storeFrame()
 {
-  OvFFmpegDecoder& decoder = *mDecoder;
-  // A stream may change its frame size or pixel format on the way: the converter follows the
-  // frame it is given (scaling it to the clip's size), so that it never reads past a smaller
-  // frame's planes. A frame it cannot convert leaves the buffer as it was.
-  const AVFrame& frame = *decoder.frame;
-  if (decoder.scaler == nullptr || frame.width != decoder.scalerWidth || frame.height != decoder.scalerHeight ||
-      frame.format != decoder.scalerFormat) {
-    sws_freeContext(decoder.scaler);
-    decoder.scaler = sws_getContext(frame.width, frame.height, AVPixelFormat(frame.format), int(mWidth), int(mHeight),
-                                    AV_PIX_FMT_RGBA, SWS_POINT, nullptr, nullptr, nullptr);
-    decoder.scalerWidth = frame.width;
-    decoder.scalerHeight = frame.height;
-    decoder.scalerFormat = frame.format;
-  }
-  if (decoder.scaler == nullptr)
-    return;
+  // A frame the decoder cannot convert leaves the buffer as it was.
   editDataBufferMutex().acquire();
-  uint8_t* planes[4] = {mDataBuffer->editData(), nullptr, nullptr, nullptr};
-  int strides[4] = {int(mWidth * 4), 0, 0, 0};
-  sws_scale(decoder.scaler, frame.data, frame.linesize, 0, frame.height, planes, strides);
+  const bool converted = mDecoder->convertFrame(mDataBuffer->editData(), int(mWidth), int(mHeight));
   editDataBufferMutex().release();
-  dataBufferUpdated();
+  if (converted)
+    dataBufferUpdated();
 }
 
 void OvFFmpegVideo::copyToTexture()
@@ -321,7 +257,7 @@ bool OvFFmpegVideo::updateTexture()
 void OvFFmpegVideo::runPlayback()
 {
   const auto start = std::chrono::steady_clock::now();
-  const double origin = mDecoder->frameTime;
+  const double origin = mDecoder->getFrameTime();
   bool first = true;
   while (mPlaybackRunning.load()) {
     if (!decodeFrame()) {
@@ -330,15 +266,12 @@ void OvFFmpegVideo::runPlayback()
         mFramePending.store(true);
         return;
       }
-      OvFFmpegDecoder& decoder = *mDecoder;
-      av_seek_frame(decoder.format, decoder.videoStream, 0, AVSEEK_FLAG_BACKWARD);
-      avcodec_flush_buffers(decoder.video);
-      decoder.flushing = false;
+      mDecoder->rewind();
       continue;
     }
     // The frame is shown when its time has come at the playback rate.
     const double rate = getPlaybackRate() > 0.0 ? getPlaybackRate() : 1.0;
-    const double due = first ? 0.0 : (mDecoder->frameTime - origin) / rate;
+    const double due = first ? 0.0 : (mDecoder->getFrameTime() - origin) / rate;
     first = false;
     while (mPlaybackRunning.load() &&
            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < due)

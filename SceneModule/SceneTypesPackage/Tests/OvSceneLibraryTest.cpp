@@ -9,9 +9,11 @@
 #include "GraphicsPackage/OvPixelFormat.h"
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvImageCodecs.h"
+#include "SceneGraphPackage/OvVideo_ffmpeg.h"
 #include "ObjectPackage/OvType.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "SystemPackage/OvModuleManager.h"
+#include "SystemPackage/OvURL.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -193,6 +196,67 @@ TEST(OvSceneLibraryTest, TheStartLoadsNoImageLibraryUntilThePackDecodesOrEncodes
   // In a child process that has not loaded FreeImage; the program does not link it.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(::_exit(checkFreeImageLoadsOnTheFirstPicture()), ::testing::ExitedWithCode(0), "");
+}
+
+namespace {
+
+// Whether a library whose file name holds `name` is mapped into the process.
+bool isMapped(const char* name)
+{
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);)
+    if (line.find(name) != std::string::npos)
+      return true;
+  return false;
+}
+
+// A clip of red then blue frames (FFV1 in NUT, 64 x 32) through the FFmpeg video: opened, its
+// first frame decoded into the data buffer; answers whether its first pixel came out red.
+bool decodeTheFirstFrameOfAClip()
+{
+  char folder[4096];
+  if (getcwd(folder, sizeof(folder)) == nullptr)
+    return false;
+  OvScene::OvFFmpegVideo* video =
+      OvScene::OvFFmpegVideo::open(OvFoundation::OvURL(std::string(folder) + "/Data/red-blue.nut"));
+  if (video == nullptr)
+    return false;
+  const bool decoded = video->decodeNextFrame();
+  const unsigned char* pixel = video->getDataBuffer()->getData();
+  const bool red = decoded && pixel[0] > 200 && pixel[1] < 50 && pixel[2] < 50 && pixel[3] == 255;
+  video->destroy();
+  return red;
+}
+
+// 0, or the bits of what went wrong: 1 FFmpeg was loaded before the first clip, 2 the first
+// clip failed or did not load it, 4 a clip after a restart failed, 8 a report was made.
+int checkFFmpegLoadsOnTheFirstClip()
+{
+  Ov::initialize();
+  int failures = isMapped("libavcodec.so") || isMapped("libavformat.so") ? 1 : 0;
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(16);
+  if (!decodeTheFirstFrameOfAClip() || !isMapped("libavcodec.so") || !isMapped("libOvSceneFFmpeg.so"))
+    failures |= 2;
+  OvSceneLibrary::finalize();
+  OvSceneLibrary::initialize();
+  if (!decodeTheFirstFrameOfAClip())
+    failures |= 4;
+  if (!reports.take().empty())
+    failures |= 8;
+  reports.uninstall();
+  Ov::finalize();
+  return failures;
+}
+
+} // namespace
+
+TEST(OvSceneLibraryTest, TheStartLoadsNoVideoLibraryUntilTheFirstClipIsOpened)
+{
+  // In a child process that has not opened a clip; neither the program nor the library links
+  // FFmpeg, which comes with the video module.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(::_exit(checkFFmpegLoadsOnTheFirstClip()), ::testing::ExitedWithCode(0), "");
 }
 
 namespace {

@@ -28,6 +28,14 @@ OV_FOUNDATION_API std::string getModuleFileName(OvModuleHandle module);
 // loader's message there.
 OV_FOUNDATION_API OvLibraryHandle loadLibrary(const std::string& path, std::string* error = nullptr);
 
+// Loads the library file `name` for the rest of the process (never unloaded), by full path: from
+// the folder of the library that holds `address`, then from `fallbackFolder` when it is not empty
+// and another folder. No search path of the environment decides which file is loaded. Returns
+// null on failure and, when error is given, stores there the loader's message for each folder
+// tried.
+OV_FOUNDATION_API OvLibraryHandle loadLibraryBeside(const void* address, const std::string& name,
+                                                    const std::string& fallbackFolder, std::string* error = nullptr);
+
 // The address of an exported symbol of a loaded library, or null.
 OV_FOUNDATION_API void* getLibrarySymbol(OvLibraryHandle library, const char* name);
 

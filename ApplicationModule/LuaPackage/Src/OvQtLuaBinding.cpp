@@ -9,6 +9,7 @@
 #include "FieldPackage/OvField.h"
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvType.h"
+#include "PlatformLayer/OvPlatformLibrary.h"
 #include "QtIntegration/OvQtConversions.h"
 #include "SystemPackage/OvResource.h"
 #include "SystemPackage/OvURL.h"
@@ -43,8 +44,6 @@
 #include <QUiLoader>
 
 #include <luabind/object.hpp>
-
-#include <dlfcn.h>
 
 #include <cstring>
 #include <string>
@@ -390,48 +389,29 @@ struct OvWebViewModule
   std::string failure;
 };
 
-std::string folderOfThisLibrary()
-{
-  Dl_info info;
-  if (dladdr(reinterpret_cast<void*>(&folderOfThisLibrary), &info) == 0 || info.dli_fname == nullptr)
-    return std::string();
-  const std::string path = info.dli_fname;
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
 // Looked for beside this library, then in the installation's library folder, by full path (no
 // search path of the environment decides which code is loaded); loaded once for the process
 // and never unloaded, as QtWebKit keeps state of its own until the end.
 OvWebViewModule loadWebViewModule()
 {
   OvWebViewModule module;
-  std::vector<std::string> folders;
-  const std::string beside = folderOfThisLibrary();
-  if (!beside.empty())
-    folders.push_back(beside);
 #ifdef OV_APPLICATION_INSTALL_LIBRARY_FOLDER
-  if (beside != OV_APPLICATION_INSTALL_LIBRARY_FOLDER)
-    folders.push_back(OV_APPLICATION_INSTALL_LIBRARY_FOLDER);
+  const std::string installFolder = OV_APPLICATION_INSTALL_LIBRARY_FOLDER;
+#else
+  const std::string installFolder;
 #endif
-  std::string reasons;
-  for (const std::string& folder : folders) {
-    const std::string path = folder + "/" + cWebViewModuleName;
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-    if (handle == nullptr) {
-      const char* reason = dlerror();
-      reasons += std::string(reasons.empty() ? "" : "; ") + (reason != nullptr ? reason : path + ": unknown reason");
-      continue;
-    }
-    module.bind = reinterpret_cast<void (*)(lua_State*)>(dlsym(handle, "ovBindQtWebView"));
-    module.push = reinterpret_cast<void (*)(lua_State*, QObject*)>(dlsym(handle, "ovPushQtWebView"));
-    if (module.bind == nullptr || module.push == nullptr) {
-      module = OvWebViewModule();
-      module.failure = path + " lacks the web view's entry points";
-    }
+  void* handle = OvFoundation::Platform::loadLibraryBeside(reinterpret_cast<const void*>(&loadWebViewModule),
+                                                           cWebViewModuleName, installFolder, &module.failure);
+  if (handle == nullptr)
     return module;
+  module.bind =
+      reinterpret_cast<void (*)(lua_State*)>(OvFoundation::Platform::getLibrarySymbol(handle, "ovBindQtWebView"));
+  module.push = reinterpret_cast<void (*)(lua_State*, QObject*)>(
+      OvFoundation::Platform::getLibrarySymbol(handle, "ovPushQtWebView"));
+  if (module.bind == nullptr || module.push == nullptr) {
+    module = OvWebViewModule();
+    module.failure = std::string(cWebViewModuleName) + " lacks the web view's entry points";
   }
-  module.failure = folders.empty() ? std::string("the library's folder is unknown") : reasons;
   return module;
 }
 

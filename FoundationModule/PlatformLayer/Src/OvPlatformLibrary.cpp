@@ -70,6 +70,37 @@ OvLibraryHandle loadLibrary(const std::string& path, std::string* error)
   return handle;
 }
 
+OvLibraryHandle loadLibraryBeside(const void* address, const std::string& name, const std::string& fallbackFolder,
+                                  std::string* error)
+{
+  std::vector<std::string> folders;
+  const std::string file = getModuleFileName(getModuleHandleOfAddress(address));
+  const std::size_t slash = file.rfind('/');
+  if (slash != std::string::npos)
+    folders.push_back(file.substr(0, slash));
+  if (!fallbackFolder.empty() && (folders.empty() || folders.front() != fallbackFolder))
+    folders.push_back(fallbackFolder);
+  if (folders.empty()) {
+    tLastLibraryError = 126;
+    if (error != nullptr)
+      *error = "the folder of the library that asks for " + name + " is unknown";
+    return nullptr;
+  }
+  std::string reasons;
+  for (const std::string& folder : folders) {
+    const std::string path = folder + "/" + name;
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    if (handle != nullptr)
+      return handle;
+    const char* message = dlerror();
+    tLastLibraryError = classifyLoaderMessage(message);
+    reasons += (reasons.empty() ? "" : "; ") + (message != nullptr ? std::string(message) : path + ": unknown error");
+  }
+  if (error != nullptr)
+    *error = reasons;
+  return nullptr;
+}
+
 void* getLibrarySymbol(OvLibraryHandle library, const char* name)
 {
   if (library == nullptr || name == nullptr)

@@ -72,6 +72,51 @@ TEST(OvLibraryEntryTest, TheProgramAndTheLibrariesSearchOnlyAbsoluteFolders)
   }
 }
 
+// A module is found by full path beside the library that asks for it, then in the fallback
+// folder; a miss names every folder tried.
+TEST(OvLibraryEntryTest, ModulesLoadFromBesideTheAskingLibraryThenFromTheFallbackFolder)
+{
+  const std::string foundation = Platform::getModuleFileName(OvFoundationLibrary::msHInstance);
+  const std::size_t slash = foundation.rfind('/');
+  ASSERT_NE(slash, std::string::npos) << foundation;
+  const std::string folder = foundation.substr(0, slash);
+  const std::string name = foundation.substr(slash + 1);
+  const void* inFoundation = reinterpret_cast<const void*>(&Platform::loadLibrary);
+  static const int cInThisProgram = 0;
+  struct Case
+  {
+    const char* label;
+    const void* address;
+    std::string name;
+    std::string fallback;
+    bool found;
+  };
+  const Case cases[] = {
+      {"beside the asking library", inFoundation, name, "", true},
+      {"in the fallback folder", &cInThisProgram, name, folder, true},
+      {"the fallback is the asking library's folder", inFoundation, name, folder, true},
+      {"nowhere", inFoundation, "libOvNoSuchModule.so", "/nonexistent-folder", false},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.label);
+    std::string error;
+    Platform::setLastLibraryError(0);
+    Platform::OvLibraryHandle handle = Platform::loadLibraryBeside(row.address, row.name, row.fallback, &error);
+    if (row.found) {
+      ASSERT_NE(handle, nullptr) << error;
+      // The same loaded library as the foundation's own.
+      void* loaded = dlopen(foundation.c_str(), RTLD_NOW | RTLD_NOLOAD);
+      EXPECT_EQ(handle, loaded);
+      dlclose(loaded);
+    } else {
+      EXPECT_EQ(handle, nullptr);
+      EXPECT_EQ(Platform::getLastLibraryError(), 126u);
+      EXPECT_NE(error.find(folder + "/libOvNoSuchModule.so"), std::string::npos) << error;
+      EXPECT_NE(error.find("/nonexistent-folder/libOvNoSuchModule.so"), std::string::npos) << error;
+    }
+  }
+}
+
 TEST(OvLibraryEntryTest, ExplicitUnloadUnregistersTheModule)
 {
   std::string error;

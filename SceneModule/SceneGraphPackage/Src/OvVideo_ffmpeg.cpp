@@ -2,14 +2,13 @@
 
 #include "GraphicsPackage/OvPixelFormat.h"
 #include "ObjectPackage/OvException.h"
+#include "PlatformLayer/OvPlatformLibrary.h"
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvImageSet.h"
 #include "ResourcePackage/OvTexture.h"
 #include "SystemPackage/OvURL.h"
 
 #include "SceneGraphPackage/Src/OvFFmpegDecoder.h"
-
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
@@ -46,43 +45,23 @@ struct OvFFmpegModule
   std::string failure;
 };
 
-std::string folderOfThisLibrary()
-{
-  Dl_info info;
-  if (dladdr(reinterpret_cast<void*>(&folderOfThisLibrary), &info) == 0 || info.dli_fname == nullptr)
-    return std::string();
-  const std::string path = info.dli_fname;
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
 // Loaded once for the process and never unloaded: FFmpeg keeps one-time state of its own.
 OvFFmpegModule loadFFmpegModule()
 {
   OvFFmpegModule module;
-  std::vector<std::string> folders;
-  const std::string beside = folderOfThisLibrary();
-  if (!beside.empty())
-    folders.push_back(beside);
 #ifdef OV_SCENE_INSTALL_LIBRARY_FOLDER
-  if (beside != OV_SCENE_INSTALL_LIBRARY_FOLDER)
-    folders.push_back(OV_SCENE_INSTALL_LIBRARY_FOLDER);
+  const std::string installFolder = OV_SCENE_INSTALL_LIBRARY_FOLDER;
+#else
+  const std::string installFolder;
 #endif
-  std::string reasons;
-  for (const std::string& folder : folders) {
-    const std::string path = folder + "/" + cFFmpegModuleName;
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-    if (handle == nullptr) {
-      const char* reason = dlerror();
-      reasons += std::string(reasons.empty() ? "" : "; ") + (reason != nullptr ? reason : path + ": unknown reason");
-      continue;
-    }
-    module.create = reinterpret_cast<OvFFmpegDecoderFactory>(dlsym(handle, OV_FFMPEG_DECODER_FACTORY));
-    if (module.create == nullptr)
-      module.failure = path + " has no " OV_FFMPEG_DECODER_FACTORY;
+  void* handle = OvFoundation::Platform::loadLibraryBeside(reinterpret_cast<const void*>(&loadFFmpegModule),
+                                                           cFFmpegModuleName, installFolder, &module.failure);
+  if (handle == nullptr)
     return module;
-  }
-  module.failure = folders.empty() ? std::string("the library's folder is unknown") : reasons;
+  module.create = reinterpret_cast<OvFFmpegDecoderFactory>(
+      OvFoundation::Platform::getLibrarySymbol(handle, OV_FFMPEG_DECODER_FACTORY));
+  if (module.create == nullptr)
+    module.failure = std::string(cFFmpegModuleName) + " has no " OV_FFMPEG_DECODER_FACTORY;
   return module;
 }
 

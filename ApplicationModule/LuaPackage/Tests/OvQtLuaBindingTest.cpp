@@ -5,6 +5,7 @@
 #include "LuaPackage/Tests/OvLuaTestSupport.h"
 
 #include "FieldPackage/OvField.h"
+#include "PlatformLayer/Tests/OvLoadedLibraries.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -23,7 +24,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -302,16 +302,6 @@ TEST_F(OvQtLuaBindingTest, VariantsPushOneValueOfTheirKindOrNothing)
 
 namespace {
 
-// Whether a library whose file name holds `name` is mapped into the process.
-bool isMapped(const char* name)
-{
-  std::ifstream maps("/proc/self/maps");
-  for (std::string line; std::getline(maps, line);)
-    if (line.find(name) != std::string::npos)
-      return true;
-  return false;
-}
-
 // 0, or the bits of what went wrong: 1 QtWebKit was loaded by the start (which binds the Qt
 // classes into the engine's state), by another state's binding or by a script that made no web
 // view, 2 the first web view did not load it, 4 a script's web view did not answer, 8 a report
@@ -329,7 +319,10 @@ int checkQtWebKitLoadsWithTheFirstWebView()
       "local w = QWidget(nil) local answer = tostring(w:toQWebView()) .. ' ' .. tostring(NoSuchGlobal) "
       "deleteQObject(w) return answer",
       results);
-  int failures = isMapped("libQt5WebKit") || isMapped("libOvApplicationWebKit.so") ? 1 : 0;
+  int failures = OvFoundation::Testing::isLibraryLoaded("libQt5WebKit") ||
+                         OvFoundation::Testing::isLibraryLoaded("libOvApplicationWebKit.so")
+                     ? 1
+                     : 0;
   if (!ran || results.size() != 1 || results[0].getValue<std::string>() != "nil nil")
     failures |= 4;
   results.clear();
@@ -338,7 +331,8 @@ int checkQtWebKitLoadsWithTheFirstWebView()
       "local answer = v:url():toString():toStdString() .. ' ' .. tostring(v:toQWebView() ~= nil) "
       "deleteQObject(v) return answer",
       results);
-  if (!isMapped("libQt5WebKit") || !isMapped("libOvApplicationWebKit.so"))
+  if (!OvFoundation::Testing::isLibraryLoaded("libQt5WebKit") ||
+      !OvFoundation::Testing::isLibraryLoaded("libOvApplicationWebKit.so"))
     failures |= 2;
   if (!ran || results.size() != 1 || results[0].getValue<std::string>() != "about:blank true")
     failures |= 4;

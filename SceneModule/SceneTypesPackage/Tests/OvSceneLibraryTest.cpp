@@ -12,17 +12,17 @@
 #include "SceneGraphPackage/OvVideo_ffmpeg.h"
 #include "ObjectPackage/OvType.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
+#include "PlatformLayer/Tests/OvLoadedLibraries.h"
 #include "SystemPackage/OvModuleManager.h"
 #include "SystemPackage/OvURL.h"
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -131,14 +131,6 @@ TEST(OvSceneLibraryTest, AStopKeepsTheFieldTypesAndAStartAfterItRegistersEveryCl
 
 namespace {
 
-bool isFreeImageLoaded()
-{
-  void* handle = dlopen("libfreeimage.so.3", RTLD_NOW | RTLD_NOLOAD);
-  if (handle != nullptr)
-    dlclose(handle);
-  return handle != nullptr;
-}
-
 // One picture through the codec pack: saved as BMP and read back, answers whether both
 // worked and gave the pixels back.
 bool roundTripABitmap()
@@ -167,20 +159,27 @@ bool roundTripABitmap()
   return same;
 }
 
-// 0, or the bits of what went wrong: 1 FreeImage was loaded before the first picture, 2 the
-// first picture failed or did not load it, 4 a picture after a restart failed, 8 a report was
-// made.
-int checkFreeImageLoadsOnTheFirstPicture()
+// 0, or the bits of what went wrong: 1 one of `before` was loaded before the first use, 2 the
+// first use failed or did not load all of `after`, 4 a use after a restart failed, 8 a report
+// was made.
+int checkLoadedOnFirstUse(bool (*use)(), std::initializer_list<const char*> before,
+                          std::initializer_list<const char*> after)
 {
   Ov::initialize();
-  int failures = isFreeImageLoaded() ? 1 : 0;
+  int failures = 0;
+  for (const char* library : before)
+    if (OvFoundation::Testing::isLibraryLoaded(library))
+      failures |= 1;
   OvFoundation::Testing::OvReportCollector reports;
   reports.install(16);
-  if (!roundTripABitmap() || !isFreeImageLoaded())
+  if (!use())
     failures |= 2;
+  for (const char* library : after)
+    if (!OvFoundation::Testing::isLibraryLoaded(library))
+      failures |= 2;
   OvSceneLibrary::finalize();
   OvSceneLibrary::initialize();
-  if (!roundTripABitmap())
+  if (!use())
     failures |= 4;
   if (!reports.take().empty())
     failures |= 8;
@@ -195,20 +194,11 @@ TEST(OvSceneLibraryTest, TheStartLoadsNoImageLibraryUntilThePackDecodesOrEncodes
 {
   // In a child process that has not loaded FreeImage; the program does not link it.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(::_exit(checkFreeImageLoadsOnTheFirstPicture()), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(::_exit(checkLoadedOnFirstUse(&roundTripABitmap, {"libfreeimage.so"}, {"libfreeimage.so"})),
+              ::testing::ExitedWithCode(0), "");
 }
 
 namespace {
-
-// Whether a library whose file name holds `name` is mapped into the process.
-bool isMapped(const char* name)
-{
-  std::ifstream maps("/proc/self/maps");
-  for (std::string line; std::getline(maps, line);)
-    if (line.find(name) != std::string::npos)
-      return true;
-  return false;
-}
 
 // A clip of red then blue frames (FFV1 in NUT, 64 x 32) through the FFmpeg video: opened, its
 // first frame decoded into the data buffer; answers whether its first pixel came out red.
@@ -228,27 +218,6 @@ bool decodeTheFirstFrameOfAClip()
   return red;
 }
 
-// 0, or the bits of what went wrong: 1 FFmpeg was loaded before the first clip, 2 the first
-// clip failed or did not load it, 4 a clip after a restart failed, 8 a report was made.
-int checkFFmpegLoadsOnTheFirstClip()
-{
-  Ov::initialize();
-  int failures = isMapped("libavcodec.so") || isMapped("libavformat.so") ? 1 : 0;
-  OvFoundation::Testing::OvReportCollector reports;
-  reports.install(16);
-  if (!decodeTheFirstFrameOfAClip() || !isMapped("libavcodec.so") || !isMapped("libOvSceneFFmpeg.so"))
-    failures |= 2;
-  OvSceneLibrary::finalize();
-  OvSceneLibrary::initialize();
-  if (!decodeTheFirstFrameOfAClip())
-    failures |= 4;
-  if (!reports.take().empty())
-    failures |= 8;
-  reports.uninstall();
-  Ov::finalize();
-  return failures;
-}
-
 } // namespace
 
 TEST(OvSceneLibraryTest, TheStartLoadsNoVideoLibraryUntilTheFirstClipIsOpened)
@@ -256,7 +225,9 @@ TEST(OvSceneLibraryTest, TheStartLoadsNoVideoLibraryUntilTheFirstClipIsOpened)
   // In a child process that has not opened a clip; neither the program nor the library links
   // FFmpeg, which comes with the video module.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(::_exit(checkFFmpegLoadsOnTheFirstClip()), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(::_exit(checkLoadedOnFirstUse(&decodeTheFirstFrameOfAClip, {"libavcodec.so", "libavformat.so"},
+                                            {"libavcodec.so", "libOvSceneFFmpeg.so"})),
+              ::testing::ExitedWithCode(0), "");
 }
 
 namespace {

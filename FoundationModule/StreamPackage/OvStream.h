@@ -16,6 +16,8 @@
 
 namespace OvFoundation {
 
+class OvObjectEndWatch;
+
 class OvColor;
 class OvDynamicObject;
 class OvField;
@@ -242,9 +244,17 @@ public:
   void registerPostRead(OvObject* object);
   void unregisterPostRead(OvObject* object);
 
+  // The watch of the load under way, or null; set by a load for its own length.
+  void setEndWatch(const OvObjectEndWatch* watch)
+  {
+    mEndWatch = watch;
+    mEndsAtLink.clear();
+  }
+
   // Records the object read under the identifier, replacing an earlier entry.
   void linkMemoryToPersistentId(OvObject* object, unsigned id);
-  // The object read under the identifier; null for a negative or unknown identifier.
+  // The object read under the identifier; null for a negative or unknown identifier, and for
+  // one whose object ended after it was recorded while the stream's end watch looks on.
   OvObject* editMemoryPointer(int id);
   // Of the current object record; -1 (false) when no object is open.
   int getCurrentObjectPersistentId() const;
@@ -286,6 +296,11 @@ protected:
   bool mIsWriting;
   std::unordered_map<int, OvObject*> mReadIdentifierTable;
   std::unordered_map<const OvObject*, int> mWriteIdentifierTable;
+  // While a load keeps one (setEndWatch), the objects ended since it began: an identifier
+  // whose object ended after it was recorded no longer finds it. For each identifier recorded
+  // after some end, the number of ends seen by then.
+  const OvObjectEndWatch* mEndWatch = nullptr;
+  std::unordered_map<int, std::size_t> mEndsAtLink;
   // Identifiers are never given twice in one stream, even after destroyed objects have
   // left the write table.
   int mNextPersistentId;

@@ -158,6 +158,8 @@ bool OvK3Stream::load(const std::string& headerFieldName, std::vector<OvObject*>
   // One that ends all the same (a dropped record owned it) is handed back as null.
   const std::size_t firstRoot = objects.size();
   OvObjectEndWatch ended;
+  // A record that names an object ended during the load finds nothing.
+  setEndWatch(&ended);
   if (readArray()) {
     do {
       // A cancelled load reads no further object.
@@ -181,6 +183,7 @@ bool OvK3Stream::load(const std::string& headerFieldName, std::vector<OvObject*>
   }
   endField();
   postRead();
+  setEndWatch(nullptr);
   // Root i ended when an object at its address ended after it was read (a mark above i): an
   // end before that was of another object, and none can come while the root lives.
   if (!ended.getEnded().empty()) {

@@ -2,6 +2,7 @@
 
 #include "FieldPackage/OvFieldManager.h"
 #include "ObjectPackage/OvObject.h"
+#include "ObjectPackage/OvObjectEndWatch.h"
 #include "ObjectPackage/OvSlot.h"
 #include "SystemPackage/OvURL.h"
 
@@ -41,6 +42,8 @@ OvStream::OvStream(const OvStream& other)
   , mIsWriting(other.mIsWriting)
   , mReadIdentifierTable(other.mReadIdentifierTable)
   , mWriteIdentifierTable(other.mWriteIdentifierTable)
+  , mEndWatch(other.mEndWatch)
+  , mEndsAtLink(other.mEndsAtLink)
   , mNextPersistentId(other.mNextPersistentId)
 {
   connectToWrittenObjects();
@@ -59,6 +62,8 @@ OvStream& OvStream::operator=(const OvStream& other)
   mIsWriting = other.mIsWriting;
   mReadIdentifierTable = other.mReadIdentifierTable;
   mWriteIdentifierTable = other.mWriteIdentifierTable;
+  mEndWatch = other.mEndWatch;
+  mEndsAtLink = other.mEndsAtLink;
   mNextPersistentId = other.mNextPersistentId;
   connectToWrittenObjects();
   return *this;
@@ -266,6 +271,14 @@ void OvStream::unregisterPostRead(OvObject* object)
 void OvStream::linkMemoryToPersistentId(OvObject* object, unsigned id)
 {
   mReadIdentifierTable[static_cast<int>(id)] = object;
+  if (mEndWatch != nullptr) {
+    // Before the first end the count is 0, as for an identifier without an entry.
+    const std::size_t ends = mEndWatch->getEnded().size();
+    if (ends > 0)
+      mEndsAtLink[static_cast<int>(id)] = ends;
+    else
+      mEndsAtLink.erase(static_cast<int>(id));
+  }
 }
 
 OvObject* OvStream::editMemoryPointer(int id)
@@ -273,7 +286,21 @@ OvObject* OvStream::editMemoryPointer(int id)
   if (id < 0)
     return nullptr;
   auto entry = mReadIdentifierTable.find(id);
-  return entry != mReadIdentifierTable.end() ? entry->second : nullptr;
+  if (entry == mReadIdentifierTable.end())
+    return nullptr;
+  if (mEndWatch != nullptr && entry->second != nullptr) {
+    // An end of the object after it was recorded: a reader dropped what held it.
+    const auto& ended = mEndWatch->getEnded();
+    const auto link = mEndsAtLink.find(id);
+    for (std::size_t i = link != mEndsAtLink.end() ? link->second : 0; i < ended.size(); ++i) {
+      if (ended[i].first == entry->second) {
+        mReadIdentifierTable.erase(entry);
+        mEndsAtLink.erase(id);
+        return nullptr;
+      }
+    }
+  }
+  return entry->second;
 }
 
 int OvStream::getCurrentObjectPersistentId() const

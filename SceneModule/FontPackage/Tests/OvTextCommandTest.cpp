@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -258,6 +259,47 @@ TEST_F(OvTextCommandTest, AFontOutlivesADroppedTextThatNamesItInsideItsOwnRecord
   ASSERT_NE(read->getText(0)->getFont(0), nullptr);
   EXPECT_EQ(read->getText(0)->getFont(0)->getNbReferences(), 1u) << "held by the kept text";
   EXPECT_EQ(read->getText(0)->getText(), "kept");
+  mReports.take();
+}
+
+// A command inside another's text set is dropped with the texts it holds: a later record that
+// names one of those texts by its identifier finds nothing, rather than the ended text, and is
+// read as a new text of its own.
+TEST_F(OvTextCommandTest, ATextOfADroppedCommandIsNotFoundByALaterReference)
+{
+  OvTextCommand command;
+  command.setTexts({placedText(mFont.get(), "kept", 0, 0)});
+  const std::string bytes = saveObjectFile({&command}, false);
+  const std::string open = "<array>";
+  const size_t recordStart = bytes.find(open) + open.size();
+  const size_t recordEnd = bytes.rfind("</array>");
+  ASSERT_LT(recordStart, recordEnd) << bytes;
+  // The command's own record, its identifiers moved past the outer record's.
+  std::string inner = bytes.substr(recordStart, recordEnd - recordStart);
+  for (const char* kind : {"def=\" ", "use=\" "}) {
+    for (size_t at = inner.find(kind); at != std::string::npos; at = inner.find(kind, at + 1))
+      inner.insert(at + std::strlen(kind), "90");
+  }
+  const size_t textAt = inner.find("<OvText.");
+  ASSERT_NE(textAt, std::string::npos) << inner;
+  const size_t idAt = inner.find("def=\" ", textAt) + 6;
+  const std::string textId = inner.substr(idAt, inner.find(' ', idAt) - idAt);
+  std::string edited = bytes;
+  edited.insert(recordEnd, "<OvText.1 use=\" " + textId + " \" >\n</OvText.1>\n \n");
+  const size_t textSet = edited.find(open, edited.find("<textSet>"));
+  ASSERT_NE(textSet, std::string::npos) << edited;
+  edited.insert(textSet + open.size(), "\n" + inner);
+  keepAsSeed(edited, false, "textcommandinsidetextset.k3t");
+  const std::vector<OvFoundation::OvObject*> objects = loadObjectFile(edited, false);
+  ASSERT_EQ(objects.size(), 2u) << edited;
+  std::unique_ptr<OvTextCommand> read(dynamic_cast<OvTextCommand*>(objects[0]));
+  OvHeldObject<OvText> named(OvText::cast(objects[1]));
+  ASSERT_NE(read, nullptr);
+  ASSERT_EQ(read->getTexts().size(), 1u) << edited;
+  EXPECT_EQ(read->getText(0)->getText(), "kept");
+  ASSERT_NE(named.get(), nullptr);
+  EXPECT_NE(named.get(), read->getText(0));
+  EXPECT_EQ(named->getText(), "") << "a new text, not the dropped command's";
   mReports.take();
 }
 

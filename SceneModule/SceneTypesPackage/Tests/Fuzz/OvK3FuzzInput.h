@@ -6,6 +6,7 @@
 #include "GraphicsPackage/OvGraphicsObject.h"
 #include "ObjectPackage/OvGuardedObject.h"
 #include "ObjectPackage/OvObject.h"
+#include "ObjectPackage/OvReferenceCounted.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
 #include "SystemPackage/OvModuleManager.h"
@@ -62,9 +63,10 @@ inline std::vector<OvFoundation::OvObject*> loadK3InputChosenByFirstByte(const u
 
 // Roots as their holders hold them: an object may stand more than once in the list and be
 // held by another one of it, so every graphics object gets one reference before any is let
-// go; other objects are ended then, each once (one may end another). The roots are taken in
-// the file's order: an order by address would change from one build or folder to the next,
-// and with it the path of every later input.
+// go; other objects are ended then, each once (one may end another), but a reference-counted
+// one that something still holds is left to its holders, which end it with their last
+// reference. The roots are taken in the file's order: an order by address would change from
+// one build or folder to the next, and with it the path of every later input.
 inline std::vector<OvGraphics::OvGraphicsObject*> holdRoots(const std::vector<OvFoundation::OvObject*>& objects)
 {
   std::unordered_set<const OvFoundation::OvObject*> seen;
@@ -80,9 +82,13 @@ inline std::vector<OvGraphics::OvGraphicsObject*> holdRoots(const std::vector<Ov
       others.emplace_back(object);
     }
   }
-  for (const OvFoundation::OvGuardedObject& other : others)
-    if (other)
+  for (const OvFoundation::OvGuardedObject& other : others) {
+    if (!other)
+      continue;
+    const auto* counted = dynamic_cast<const OvFoundation::OvReferenceCounted*>(other.get());
+    if (counted == nullptr || counted->getNbReferences() == 0)
       other.get()->destroy();
+  }
   return held;
 }
 

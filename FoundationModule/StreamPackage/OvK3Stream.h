@@ -117,6 +117,9 @@ public:
   // identifier (a "use"). A reader that does not keep a new object destroys it after
   // forgetObject; a found one belongs to whoever took it first.
   bool isLastObjectNew() const { return mLastObjectIsNew; }
+  // Whether that new object came without an identifier of its own (a "use" of an identifier
+  // that finds nothing is read as such): no other record of the stream can reach it.
+  bool isLastObjectUnreachable() const { return mLastObjectIsNew && !mLastObjectHasIdentifier; }
   // Later references to the object's identifier no longer find it.
   void forgetObject(const OvObject* object) { forgetReadObject(object); }
   // Records defined ("def") so far, in reading order: taken before and after a createObject,
@@ -174,6 +177,7 @@ private:
   // the read identifier table (a "use"): only such an object may be destroyed when nobody
   // takes it.
   bool mLastObjectIsNew = false;
+  bool mLastObjectHasIdentifier = false;
   // The identifiers of the records defined, in reading order, and for each identifier the
   // position of its latest definition there.
   std::vector<int32_t> mDefinedIdentifiers;

@@ -6,6 +6,7 @@
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvType.h"
+#include "StreamPackage/OvK3Stream.h"
 #include "StreamPackage/OvStream.h"
 
 #include <cstdint>
@@ -244,7 +245,18 @@ OvStream& OvController::read(OvStream& stream)
   }
   mTarget = nullptr;
   if (stream.readField("target")) {
+    OvK3Stream* k3 = dynamic_cast<OvK3Stream*>(&stream);
+    const std::size_t definitions = k3 != nullptr ? k3->getDefinitionMark() : 0;
     OvObject* target = stream.createObject(nullptr);
+    if (target != nullptr && k3 != nullptr && k3->isLastObjectUnreachable()) {
+      // A controller does not own its target: one made for this field alone, which no other
+      // record can name and so take, would be owned by nobody. It is dropped, with what it
+      // holds, and the controller has no target.
+      k3->forgetObjectsDefinedBetween(definitions, k3->getDefinitionMark());
+      k3->forgetObject(target);
+      target->destroy();
+      target = nullptr;
+    }
     mTarget = target;
     mRealTarget = target;
     updateController();

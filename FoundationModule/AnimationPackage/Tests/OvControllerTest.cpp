@@ -2,6 +2,7 @@
 
 #include "FieldPackage/OvField.h"
 #include "ObjectPackage/OvAttributeInterface.h"
+#include "ObjectPackage/OvObjectEndWatch.h"
 #include "StreamPackage/OvK3TextStream.h"
 
 #include <gtest/gtest.h>
@@ -345,4 +346,68 @@ TEST_F(OvControllerTest, ReadingWithoutATargetFieldClearsTheTarget)
   EXPECT_EQ("Intensity", controller.getAttributeName());
   EXPECT_EQ(nullptr, controller.getAttribute());
   EXPECT_TRUE(takeReports().empty());
+}
+
+// A controller does not own its target. A target record that the stream reads as a new object
+// which no other record can name (a reference to an unknown identifier) is dropped, so that
+// nothing is left owned by nobody; a target defined inside the field and named again by a
+// later record is the object that record hands on.
+TEST_F(OvControllerTest, ATargetThatNoOtherRecordCanReachIsDroppedOnReading)
+{
+  struct Row
+  {
+    const char* name;
+    bool controllerFirst;
+    bool targetUnknown;
+    bool keepsTarget;
+    std::size_t ends;
+    std::vector<std::string> reports;
+  };
+  const Row rows[] = {
+      {"UseOfAnUnknownIdentifier",
+       false,
+       true,
+       false,
+       1,
+       {"OvK3TextStream::readHeader() : Use of an undefined object."}},
+      {"DefinedInTheFieldAndNamedLater", true, false, true, 0, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto* controller = new OvTimeController(&mProbe, "Intensity");
+    std::stringbuf buffer;
+    {
+      OvK3TextStream stream(&buffer);
+      const std::vector<const OvObject*> saved = row.controllerFirst
+                                                     ? std::vector<const OvObject*>{controller, &mProbe}
+                                                     : std::vector<const OvObject*>{&mProbe, controller};
+      ASSERT_TRUE(stream.save("K3A_File_1.0", saved));
+    }
+    controller->destroy();
+    std::string text = buffer.str();
+    if (row.targetUnknown) {
+      const std::string::size_type target = text.find("<target>");
+      ASSERT_NE(std::string::npos, target);
+      const std::string::size_type use = text.find("use=\" 1 \"", target);
+      ASSERT_NE(std::string::npos, use) << text;
+      text.replace(use, std::string("use=\" 1 \"").size(), "use=\" 4242 \"");
+    }
+    std::stringbuf input(text);
+    OvK3TextStream stream(&input);
+    std::vector<OvObject*> loaded;
+    std::size_t ends = 0;
+    {
+      OvObjectEndWatch watch;
+      EXPECT_TRUE(stream.load("K3A_File_1.0", loaded, nullptr));
+      ends = watch.getEnded().size();
+    }
+    mRead.insert(loaded.begin(), loaded.end());
+    ASSERT_EQ(2u, loaded.size());
+    OvTimeController* read = dynamic_cast<OvTimeController*>(loaded[row.controllerFirst ? 0 : 1]);
+    OvObject* probe = loaded[row.controllerFirst ? 1 : 0];
+    ASSERT_NE(nullptr, read);
+    EXPECT_EQ(row.keepsTarget ? probe : nullptr, read->getTarget());
+    EXPECT_EQ(row.ends, ends);
+    EXPECT_EQ(row.reports, takeReports());
+  }
 }

@@ -282,6 +282,7 @@ OvObject* OvK3Stream::createObject(const OvType* expectedType)
   std::string typeName;
   OvObject* object = nullptr;
   mLastObjectIsNew = false;
+  mLastObjectHasIdentifier = false;
   const std::size_t sections = mSectionStack.size();
   const std::size_t definitions = getDefinitionMark();
   if (internalReadObject(type, typeName) && type) {
@@ -293,6 +294,7 @@ OvObject* OvK3Stream::createObject(const OvType* expectedType)
       endHeader();
     // A resolved reference ("use") leaves the record without a body.
     mLastObjectIsNew = object != nullptr && isCurrentObjectNeedBody();
+    mLastObjectHasIdentifier = getCurrentObjectPersistentId() >= 0;
     if (object && expectedType && !object->isA(*expectedType)) {
       OvException::create("OvObject::create(OvStream& pStream): The created object is not of the expected type. "
                           "Expected " +

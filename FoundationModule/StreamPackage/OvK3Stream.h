@@ -120,6 +120,10 @@ public:
   // Whether that new object came without an identifier of its own (a "use" of an identifier
   // that finds nothing is read as such): no other record of the stream can reach it.
   bool isLastObjectUnreachable() const { return mLastObjectIsNew && !mLastObjectHasIdentifier; }
+  // A reader that keeps the object createObject just returned without owning it (a
+  // controller's target) says so. A new object it keeps that no later record names for an
+  // owner would be held by nobody: the load hands it back with the roots, after them.
+  void noteReferenceOnly(const OvObject* object);
   // Later references to the object's identifier no longer find it.
   void forgetObject(const OvObject* object) { forgetReadObject(object); }
   // Records defined ("def") so far, in reading order: taken before and after a createObject,
@@ -178,6 +182,17 @@ private:
   // takes it.
   bool mLastObjectIsNew = false;
   bool mLastObjectHasIdentifier = false;
+  // The new objects kept only by references during the load under way, in reading order: the
+  // number of ends its watch had seen when each was read, and how many records named it since
+  // for a reader that owns what it reads.
+  struct OvReferenceOnlyObject
+  {
+    const OvObject* mObject;
+    std::size_t mEndsBefore;
+    unsigned mOwnerClaims;
+  };
+  std::vector<OvReferenceOnlyObject> mReferenceOnlyObjects;
+  std::unordered_map<const OvObject*, std::size_t> mReferenceOnlyIndex;
   // The identifiers of the records defined, in reading order, and for each identifier the
   // position of its latest definition there.
   std::vector<int32_t> mDefinedIdentifiers;

@@ -251,12 +251,15 @@ OvStream& OvController::read(OvStream& stream)
     if (target != nullptr && k3 != nullptr && k3->isLastObjectUnreachable()) {
       // A controller does not own its target: one made for this field alone, which no other
       // record can name and so take, would be owned by nobody. It is dropped, with what it
-      // holds, and the controller has no target.
+      // holds, and the controller has no target. A target defined here that no later record
+      // takes goes to the caller of the load.
       k3->forgetObjectsDefinedBetween(definitions, k3->getDefinitionMark());
       k3->forgetObject(target);
       target->destroy();
       target = nullptr;
     }
+    if (k3 != nullptr)
+      k3->noteReferenceOnly(target);
     mTarget = target;
     mRealTarget = target;
     updateController();

@@ -348,29 +348,37 @@ TEST_F(OvControllerTest, ReadingWithoutATargetFieldClearsTheTarget)
   EXPECT_TRUE(takeReports().empty());
 }
 
-// A controller does not own its target. A target record that the stream reads as a new object
-// which no other record can name (a reference to an unknown identifier) is dropped, so that
-// nothing is left owned by nobody; a target defined inside the field and named again by a
-// later record is the object that record hands on.
-TEST_F(OvControllerTest, ATargetThatNoOtherRecordCanReachIsDroppedOnReading)
+// A controller does not own its target, and a load leaves nothing owned by nobody. A target
+// record that the stream reads as a new object which no other record can name (a reference to
+// an unknown identifier) is dropped; a target defined inside the field is the object a later
+// record names, or, when none does, goes to the caller after the roots.
+TEST_F(OvControllerTest, ATargetReadForTheControllerAloneIsDroppedOrHandedToTheCaller)
 {
+  enum Saved
+  {
+    eProbeThenController,
+    eControllerThenProbe,
+    eControllerAlone
+  };
   struct Row
   {
     const char* name;
-    bool controllerFirst;
+    Saved saved;
     bool targetUnknown;
-    bool keepsTarget;
+    // Index of the target among the loaded objects; -1 for none.
+    int target;
     std::size_t ends;
     std::vector<std::string> reports;
   };
   const Row rows[] = {
       {"UseOfAnUnknownIdentifier",
-       false,
+       eProbeThenController,
        true,
-       false,
+       -1,
        1,
        {"OvK3TextStream::readHeader() : Use of an undefined object."}},
-      {"DefinedInTheFieldAndNamedLater", true, false, true, 0, {}},
+      {"DefinedInTheFieldAndNamedLater", eControllerThenProbe, false, 1, 0, {}},
+      {"DefinedInTheFieldOnly", eControllerAlone, false, 1, 0, {}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -378,9 +386,11 @@ TEST_F(OvControllerTest, ATargetThatNoOtherRecordCanReachIsDroppedOnReading)
     std::stringbuf buffer;
     {
       OvK3TextStream stream(&buffer);
-      const std::vector<const OvObject*> saved = row.controllerFirst
-                                                     ? std::vector<const OvObject*>{controller, &mProbe}
-                                                     : std::vector<const OvObject*>{&mProbe, controller};
+      std::vector<const OvObject*> saved{controller};
+      if (row.saved == eProbeThenController)
+        saved.insert(saved.begin(), &mProbe);
+      else if (row.saved == eControllerThenProbe)
+        saved.push_back(&mProbe);
       ASSERT_TRUE(stream.save("K3A_File_1.0", saved));
     }
     controller->destroy();
@@ -403,10 +413,11 @@ TEST_F(OvControllerTest, ATargetThatNoOtherRecordCanReachIsDroppedOnReading)
     }
     mRead.insert(loaded.begin(), loaded.end());
     ASSERT_EQ(2u, loaded.size());
-    OvTimeController* read = dynamic_cast<OvTimeController*>(loaded[row.controllerFirst ? 0 : 1]);
-    OvObject* probe = loaded[row.controllerFirst ? 1 : 0];
+    OvTimeController* read = dynamic_cast<OvTimeController*>(loaded[row.saved == eProbeThenController ? 1 : 0]);
     ASSERT_NE(nullptr, read);
-    EXPECT_EQ(row.keepsTarget ? probe : nullptr, read->getTarget());
+    EXPECT_EQ(row.target >= 0 ? loaded[row.target] : nullptr, read->getTarget());
+    if (row.target >= 0)
+      EXPECT_NE(nullptr, dynamic_cast<OvAnimatedProbe*>(loaded[row.target]));
     EXPECT_EQ(row.ends, ends);
     EXPECT_EQ(row.reports, takeReports());
   }

@@ -158,6 +158,8 @@ bool OvK3Stream::load(const std::string& headerFieldName, std::vector<OvObject*>
   // One that ends all the same (a dropped record owned it) is handed back as null.
   const std::size_t firstRoot = objects.size();
   OvObjectEndWatch ended;
+  mReferenceOnlyObjects.clear();
+  mReferenceOnlyIndex.clear();
   // A record that names an object ended during the load finds nothing.
   setEndWatch(&ended);
   if (readArray()) {
@@ -184,6 +186,19 @@ bool OvK3Stream::load(const std::string& headerFieldName, std::vector<OvObject*>
   endField();
   postRead();
   setEndWatch(nullptr);
+  // A new object that only references kept, and that did not end with what it was given to,
+  // goes to the caller with the roots.
+  for (const OvReferenceOnlyObject& kept : mReferenceOnlyObjects) {
+    if (kept.mOwnerClaims > 0)
+      continue;
+    bool hasEnded = false;
+    for (std::size_t i = kept.mEndsBefore; i < ended.getEnded().size() && !hasEnded; ++i)
+      hasEnded = ended.getEnded()[i].first == kept.mObject;
+    if (!hasEnded)
+      objects.push_back(const_cast<OvObject*>(kept.mObject));
+  }
+  mReferenceOnlyObjects.clear();
+  mReferenceOnlyIndex.clear();
   // Root i ended when an object at its address ended after it was read (a mark above i): an
   // end before that was of another object, and none can come while the root lives.
   if (!ended.getEnded().empty()) {
@@ -200,6 +215,24 @@ bool OvK3Stream::load(const std::string& headerFieldName, std::vector<OvObject*>
     if (objects[i] != nullptr)
       objects[i]->holdWhileRead(false);
   return true;
+}
+
+void OvK3Stream::noteReferenceOnly(const OvObject* object)
+{
+  if (object == nullptr || mEndWatch == nullptr)
+    return;
+  const auto found = mReferenceOnlyIndex.find(object);
+  if (found != mReferenceOnlyIndex.end()) {
+    // Named again by a reader that does not take it: that was no claim.
+    OvReferenceOnlyObject& kept = mReferenceOnlyObjects[found->second];
+    if (!mLastObjectIsNew && kept.mOwnerClaims > 0)
+      --kept.mOwnerClaims;
+    return;
+  }
+  if (mLastObjectIsNew && mLastObjectHasIdentifier) {
+    mReferenceOnlyIndex.emplace(object, mReferenceOnlyObjects.size());
+    mReferenceOnlyObjects.push_back({object, mEndWatch->getEnded().size(), 0});
+  }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -295,6 +328,13 @@ OvObject* OvK3Stream::createObject(const OvType* expectedType)
     // A resolved reference ("use") leaves the record without a body.
     mLastObjectIsNew = object != nullptr && isCurrentObjectNeedBody();
     mLastObjectHasIdentifier = getCurrentObjectPersistentId() >= 0;
+    if (object != nullptr && !mLastObjectIsNew && !mReferenceOnlyIndex.empty()) {
+      // A reader names an object kept so far only by references: it takes it, unless it
+      // says otherwise (noteReferenceOnly).
+      const auto found = mReferenceOnlyIndex.find(object);
+      if (found != mReferenceOnlyIndex.end())
+        ++mReferenceOnlyObjects[found->second].mOwnerClaims;
+    }
     if (object && expectedType && !object->isA(*expectedType)) {
       OvException::create("OvObject::create(OvStream& pStream): The created object is not of the expected type. "
                           "Expected " +

@@ -124,6 +124,10 @@ public:
   // controller's target) says so. A new object it keeps that no later record names for an
   // owner would be held by nobody: the load hands it back with the roots, after them.
   void noteReferenceOnly(const OvObject* object);
+  // createObject for such a reader: a new object no other record can name (a reference to an
+  // identifier that finds nothing) is destroyed, with what it holds, and null comes back; any
+  // other is noted as kept only by a reference.
+  OvObject* createReferencedObject();
   // Later references to the object's identifier no longer find it.
   void forgetObject(const OvObject* object) { forgetReadObject(object); }
   // Records defined ("def") so far, in reading order: taken before and after a createObject,

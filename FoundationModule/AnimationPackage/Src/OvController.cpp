@@ -245,21 +245,10 @@ OvStream& OvController::read(OvStream& stream)
   }
   mTarget = nullptr;
   if (stream.readField("target")) {
+    // A controller does not own its target: a K3 stream drops one that no other record can
+    // name and hands one defined here that no later record takes to the caller of the load.
     OvK3Stream* k3 = dynamic_cast<OvK3Stream*>(&stream);
-    const std::size_t definitions = k3 != nullptr ? k3->getDefinitionMark() : 0;
-    OvObject* target = stream.createObject(nullptr);
-    if (target != nullptr && k3 != nullptr && k3->isLastObjectUnreachable()) {
-      // A controller does not own its target: one made for this field alone, which no other
-      // record can name and so take, would be owned by nobody. It is dropped, with what it
-      // holds, and the controller has no target. A target defined here that no later record
-      // takes goes to the caller of the load.
-      k3->forgetObjectsDefinedBetween(definitions, k3->getDefinitionMark());
-      k3->forgetObject(target);
-      target->destroy();
-      target = nullptr;
-    }
-    if (k3 != nullptr)
-      k3->noteReferenceOnly(target);
+    OvObject* target = k3 != nullptr ? k3->createReferencedObject() : stream.createObject(nullptr);
     mTarget = target;
     mRealTarget = target;
     updateController();

@@ -217,6 +217,20 @@ bool OvK3Stream::load(const std::string& headerFieldName, std::vector<OvObject*>
   return true;
 }
 
+OvObject* OvK3Stream::createReferencedObject()
+{
+  const std::size_t definitions = getDefinitionMark();
+  OvObject* object = createObject(nullptr);
+  if (object != nullptr && isLastObjectUnreachable()) {
+    forgetObjectsDefinedBetween(definitions, getDefinitionMark());
+    forgetReadObject(object);
+    object->destroy();
+    return nullptr;
+  }
+  noteReferenceOnly(object);
+  return object;
+}
+
 void OvK3Stream::noteReferenceOnly(const OvObject* object)
 {
   if (object == nullptr || mEndWatch == nullptr)
@@ -652,7 +666,8 @@ void OvK3Stream::readProxyAttribute(OvProxyAttribute* proxy)
   OvObject* target = nullptr;
   std::string targetAttributeName;
   if (readField(msTargetObjectField)) {
-    target = createObject(nullptr);
+    // The proxy only refers to its target.
+    target = createReferencedObject();
     endField();
   }
   if (readField(msTargetAttributeNameField)) {
@@ -677,7 +692,7 @@ void OvK3Stream::readProxyAttribute(OvProxyAttribute* proxy)
 void OvK3Stream::skipProxyAttribute()
 {
   if (readField(msTargetObjectField)) {
-    createObject(nullptr);
+    createReferencedObject();
     endField();
   }
   std::string text;

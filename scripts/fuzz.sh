@@ -13,6 +13,11 @@
 # slower than expected; a run it cuts short tried fewer inputs, and says so. The targets run
 # side by side, OV_FUZZ_JOBS at a time (one per core by default).
 # A crash, leak, sanitizer report or time-out of any target fails the script.
+# Below 4 cores (a small CI machine, where fuzzing every target would take a quarter of the
+# run) the targets, in the order of their paths, are dealt into OV_FUZZ_SHARES consecutive
+# groups (4 there by default, 1 elsewhere), and the one run is the number of commits of HEAD
+# modulo that count (OV_FUZZ_GROUP picks another), so that four consecutive commits fuzz every
+# target. --targets prints the targets of the run, one a line, for the clang build.
 #
 # Campaign mode, for the long runs CI cannot afford:
 #   scripts/fuzz.sh --campaign MINUTES [TARGET...]
@@ -52,9 +57,29 @@ seconds=${OV_FUZZ_SECONDS:-300}
 
 # Every package's targets, at any depth of the tree (the build folders left out).
 mapfile -t sources < <(find "$root" -mindepth 1 \( -name 'build*' -prune \) -o -path '*/Tests/Fuzz/*Fuzz.cpp' -print | sort)
+if [ -z "$campaign_minutes" ]; then
+  shares=${OV_FUZZ_SHARES:-1}
+  [ -z "${OV_FUZZ_SHARES:-}" ] && [ "$(nproc)" -lt 4 ] && shares=4
+  if [ "$shares" -gt 1 ] && [ ${#sources[@]} -gt 0 ]; then
+    group=${OV_FUZZ_GROUP:-$(git -C "$root" rev-list --count HEAD 2> /dev/null || echo 0)}
+    group=$((group % shares))
+    first=$((${#sources[@]} * group / shares))
+    last=$((${#sources[@]} * (group + 1) / shares))
+    share_note="Fuzzing on $(nproc) cores: share $group of $shares (targets $((first + 1)) to $last of ${#sources[@]})"
+    sources=("${sources[@]:first:last - first}")
+  fi
+fi
+if [ "${1:-}" = --targets ]; then
+  for source in "${sources[@]}"; do basename "$source" .cpp; done
+  exit 0
+fi
 [ ${#sources[@]} -gt 0 ] || exit 0
+[ -z "${share_note:-}" ] || echo "$share_note"
 
-"$root/scripts/clang-build.sh" ov_fuzzers
+# The targets of the run (all of them, or the share's), built in the clang folder.
+targets=()
+for source in "${sources[@]}"; do targets+=("$(basename "$source" .cpp)"); done
+"$root/scripts/clang-build.sh" "${targets[@]}"
 
 # Leaks inside system libraries are suppressed as in the sanitizer stage.
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"

@@ -67,7 +67,12 @@ print_table() {
 trap print_table EXIT
 
 run_ctest() {
-  local run=(ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --no-tests=error)
+  # Below 4 cores one test more than there are cores: many tests wait on the X server, the
+  # content server or a timer, and would leave a core idle.
+  local jobs
+  jobs=$(nproc)
+  [ "$jobs" -ge 4 ] || jobs=$((jobs + 1))
+  local run=(ctest --test-dir "$build" --output-on-failure -j "$jobs" --no-tests=error)
   if [ -z "${DISPLAY:-}" ]; then
     ov_test_env xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "${run[@]}"
   else
@@ -79,12 +84,13 @@ run_tests() {
   run_ctest 2>&1 | tee "$test_log" || status=$?
   return "$status"
 }
-# The clang folder: the fuzz targets and the test programs of the sanitizer stage.
+# The clang folder: the fuzz targets of the run and the test programs of the sanitizer stage.
 clang_build() {
-  local targets
+  local fuzzers targets
   "$root/scripts/clang-build.sh" --configure
+  mapfile -t fuzzers < <("$root/scripts/fuzz.sh" --targets)
   mapfile -t targets < <("$root/scripts/sanitize.sh" --targets)
-  "$root/scripts/clang-build.sh" ov_fuzzers "${targets[@]}"
+  [ $((${#fuzzers[@]} + ${#targets[@]})) -eq 0 ] || "$root/scripts/clang-build.sh" "${fuzzers[@]}" "${targets[@]}"
 }
 
 stage install "$root/scripts/install-deps.sh"

@@ -14,10 +14,11 @@
 # side by side, OV_FUZZ_JOBS at a time (one per core by default).
 # A crash, leak, sanitizer report or time-out of any target fails the script.
 # Below 4 cores (a small CI machine, where fuzzing every target would take a quarter of the
-# run) the targets, in the order of their paths, are dealt into OV_FUZZ_SHARES consecutive
-# groups (4 there by default, 1 elsewhere), and the one run is the number of commits of HEAD
-# modulo that count (OV_FUZZ_GROUP picks another), so that four consecutive commits fuzz every
-# target. --targets prints the targets of the run, one a line, for the clang build.
+# run) the targets, in the order of their paths, are dealt in turn into OV_FUZZ_SHARES groups
+# (4 there by default, 1 elsewhere), so that each group holds targets of every library, and the
+# one run is the number of commits of HEAD modulo that count (OV_FUZZ_GROUP picks another):
+# four consecutive commits fuzz every target. --targets prints the targets of the run, one a
+# line, for the clang build.
 #
 # Campaign mode, for the long runs CI cannot afford:
 #   scripts/fuzz.sh --campaign MINUTES [TARGET...]
@@ -63,10 +64,10 @@ if [ -z "$campaign_minutes" ]; then
   if [ "$shares" -gt 1 ] && [ ${#sources[@]} -gt 0 ]; then
     group=${OV_FUZZ_GROUP:-$(git -C "$root" rev-list --count HEAD 2> /dev/null || echo 0)}
     group=$((group % shares))
-    first=$((${#sources[@]} * group / shares))
-    last=$((${#sources[@]} * (group + 1) / shares))
-    share_note="Fuzzing on $(nproc) cores: share $group of $shares (targets $((first + 1)) to $last of ${#sources[@]})"
-    sources=("${sources[@]:first:last - first}")
+    dealt=()
+    for ((i = group; i < ${#sources[@]}; i += shares)); do dealt+=("${sources[i]}"); done
+    share_note="Fuzzing on $(nproc) cores: share $group of $shares (${#dealt[@]} of the ${#sources[@]} targets)"
+    sources=("${dealt[@]}")
   fi
 fi
 if [ "${1:-}" = --targets ]; then

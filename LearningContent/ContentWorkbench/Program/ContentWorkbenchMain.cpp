@@ -4,6 +4,7 @@
 
 #include "ContentWorkbench/TvsCWBStartup.h"
 #include "ContentWorkbench/TvsQCWBApplication.h"
+#include "GraphicsPackage/OvGraphicsLibrary.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -24,6 +25,12 @@ int main(int argc, char** argv)
     arguments << QString::fromUtf8(argv[i]);
   QTextStream out(stdout);
   const TvsCWBArguments parsed = parseArguments(arguments, out);
+
+  // The program draws nothing through OpenGL, neither its own windows nor an engine view:
+  // its widgets paint into plain raster windows (Qt loads no GL driver for them), and the
+  // engine reads the GPU only if something ever asks for it.
+  QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
+  OvGraphics::OvGraphicsLibrary::setGPUInformationReadAtStart(false);
 
   auto* application = new TvsQCWBApplication(argc, argv);
 

@@ -133,6 +133,34 @@ TEST_F(ContentWorkbenchProgramTest, WithoutStyleFilesTheStartReportsEachOnce)
   EXPECT_EQ(reportsIn(output).size(), 2) << output.constData();
 }
 
+// The program draws nothing through OpenGL: neither the login dialog nor the main window after
+// the login loads a GL driver (Mesa's GLX or EGL vendor library, its DRI driver), whose loading
+// would be the longest step of the start.
+TEST_F(ContentWorkbenchProgramTest, NeitherTheLoginDialogNorTheMainWindowLoadsAGLDriver)
+{
+  const auto expectNoGLDriver = [this](const char* moment) {
+    const QByteArray map = mProgram.memoryMap();
+    ASSERT_TRUE(map.contains("libQt5Widgets.so")) << moment;
+    for (const char* driver : {"libGLX_mesa.so", "libEGL_mesa.so", "_dri.so"})
+      EXPECT_FALSE(map.contains(driver)) << moment << ": " << driver;
+  };
+  ASSERT_TRUE(mProgram.start({QStringLiteral("USE_DEVELOP")}));
+  const QString dialog = mProgram.waitForWindow(cDialogWidth);
+  ASSERT_FALSE(dialog.isEmpty()) << mProgram.output().constData();
+  expectNoGLDriver("login dialog");
+
+  mProgram.focus(dialog);
+  mProgram.type(cUser);
+  mProgram.key(QStringLiteral("Tab"));
+  mProgram.type(cPassword);
+  mProgram.key(QStringLiteral("Return"));
+  const QString window = mProgram.waitForWindow(cMainWindowWidth);
+  ASSERT_FALSE(window.isEmpty()) << mProgram.output().constData();
+  expectNoGLDriver("main window");
+  EXPECT_TRUE(Talvessa::Testing::requestWindowClose(window));
+  EXPECT_EQ(mProgram.waitForExit(), 0) << mProgram.output().constData();
+}
+
 INSTANTIATE_TEST_SUITE_P(Answers, ContentWorkbenchProgramTest,
                          ::testing::Values(LoginCase{"AcceptedLoginOpensTheMainWindowAndClosingItEndsWithSuccess",
                                                      cPassword, false, true, 0},

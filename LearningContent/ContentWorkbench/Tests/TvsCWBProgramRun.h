@@ -196,6 +196,16 @@ public:
     mOutput += mProcess.readAll();
   }
 
+  // The running program's memory map (/proc/<pid>/maps): the files it has mapped, libraries
+  // among them; empty when the program is not running.
+  QByteArray memoryMap() const
+  {
+    if (mProcess.state() != QProcess::Running)
+      return QByteArray();
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(mProcess.processId()));
+    return maps.open(QIODevice::ReadOnly) ? maps.readAll() : QByteArray();
+  }
+
   // Everything the program wrote so far.
   QByteArray output()
   {

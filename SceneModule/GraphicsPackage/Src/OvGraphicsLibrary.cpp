@@ -109,6 +109,7 @@ namespace OvGraphics {
 namespace {
 bool gIsInitialized = false;
 OvGraphicsLibrary::OvClassStepObserver gClassStepObserver = nullptr;
+bool gReadsGPUInformationAtStart = true;
 
 // Registers E under the identifier unless the identifier or E has a field type already (a
 // registration replaces an older one with a report; the tables stay as the first made them).
@@ -192,16 +193,23 @@ void OvGraphicsLibrary::setClassStepObserver(OvClassStepObserver observer)
   gClassStepObserver = observer;
 }
 
+void OvGraphicsLibrary::setGPUInformationReadAtStart(bool atStart)
+{
+  gReadsGPUInformationAtStart = atStart;
+}
+
 void OvGraphicsLibrary::initialize()
 {
   if (gIsInitialized)
     return;
   gIsInitialized = true;
   // Reading the GPU loads the driver and makes a context. It is read at start, not put off to
-  // its first use (OvGraphicsDevice::deferGPUInformationRead): the read keeps the driver
-  // loaded for the life of the process, whose one-time state would otherwise be lost (and,
-  // under the leak checker, reported) when another user of the driver lets it go.
-  gsReadGPUInformationFunc = &OvGraphicsDevice::readGPUInformation;
+  // its first use (OvGraphicsDevice::deferGPUInformationRead), unless the host says so: the
+  // read keeps the driver loaded for the life of the process, whose one-time state would
+  // otherwise be lost (and, under the leak checker, reported) when another user of the driver
+  // lets it go.
+  gsReadGPUInformationFunc =
+      gReadsGPUInformationAtStart ? &OvGraphicsDevice::readGPUInformation : &OvGraphicsDevice::deferGPUInformationRead;
   // Devices made from here on take the native layer.
   OvGraphicsDevicePImp* native = createNativeGraphicsDevicePImp();
   OvGraphicsDevicePImp::setNative(native);

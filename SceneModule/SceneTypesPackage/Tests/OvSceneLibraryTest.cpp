@@ -6,6 +6,7 @@
 #include "GraphicsPackage/OvAlphaFunction.h"
 #include "GraphicsPackage/OvGraphicsLibrary.h"
 #include "GraphicsPackage/OvShader.h"
+#include "GraphicsPackage/OvSupportedExtensions.h"
 #include "GraphicsPackage/OvPixelFormat.h"
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvImageCodecs.h"
@@ -228,6 +229,28 @@ TEST(OvSceneLibraryTest, TheStartLoadsNoVideoLibraryUntilTheFirstClipIsOpened)
   EXPECT_EXIT(::_exit(checkLoadedOnFirstUse(&decodeTheFirstFrameOfAClip, {"libavcodec.so", "libavformat.so"},
                                             {"libavcodec.so", "libOvSceneFFmpeg.so"})),
               ::testing::ExitedWithCode(0), "");
+}
+
+namespace {
+
+// The first use of the extension record: the GPU read it waited for has filled it.
+bool readTheOpenGLVersion()
+{
+  return OvOpenGL::getVersion() > 0.0f;
+}
+
+} // namespace
+
+TEST(OvSceneLibraryTest, AStartThatPutsTheGPUReadOffLoadsNoGLDriverUntilTheExtensionRecordIsFirstRead)
+{
+  // In a child process whose host has said, before the start, that it may never draw.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        OvGraphics::OvGraphicsLibrary::setGPUInformationReadAtStart(false);
+        ::_exit(checkLoadedOnFirstUse(&readTheOpenGLVersion, {"_dri.so"}, {"_dri.so"}));
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 namespace {

@@ -129,8 +129,7 @@ void setTexture(OvAutoParameterSet& set, const std::string& name, const OvTextur
 // Bytes of one vertex of the batcher's primitive.
 uint32_t batchVertexSize(const OvPrimitiveBatcher& batcher)
 {
-  const OvVertexBuffer* vertices = batcher.getPrimitive()->getVertexBuffer(0);
-  return vertices != nullptr ? vertices->getVertexSize() : 0;
+  return batcher.getVertexSize();
 }
 
 // Vertex v of the entry (marks the vertices modified); null without vertex data.
@@ -148,7 +147,7 @@ void writeBatchIndices(const OvPrimitiveBatcher& batcher, OvPrimitiveBatcher::En
   unsigned char* data = entry.getStartIndexPtr();
   if (data == nullptr)
     return;
-  if (batcher.getPrimitive()->getIndexBuffer()->getIndexSize() == 2) {
+  if (batcher.getIndexSize() == 2) {
     for (uint32_t i = 0; i < count; ++i) {
       const uint16_t narrow = uint16_t(values[i]);
       std::memcpy(data + (size_t(at) + i) * 2, &narrow, 2);
@@ -640,7 +639,7 @@ void OvTextBatcher::writeGlyphs(const Info& info, unsigned slot, const OvFont& f
   if (vertices == nullptr)
     return;
   unsigned char* const indices = entry->getStartIndexPtr();
-  const bool narrowIndices = batcher.getPrimitive()->getIndexBuffer()->getIndexSize() == 2;
+  const bool narrowIndices = batcher.getIndexSize() == 2;
   // The font's own indices, read in place.
   const unsigned char* const fontIndexData =
       fontIndices->getDataBuffer() ? fontIndices->getDataBuffer()->getData() : nullptr;

@@ -862,13 +862,22 @@ void OvTextBatcher::removeText(const OvText* text)
   Info* info = &found->second;
   for (unsigned slot = 0; slot < 2; ++slot)
     if (info->mTextEntries[slot] != nullptr)
-      info->mBatches[slot]->mRemovedEntries.push_back(info->mTextEntries[slot]);
+      queueRemoval(*info->mBatches[slot], info->mTextEntries[slot]);
   if (info->mFrameEntry != nullptr)
-    mFrameBatch->mRemovedEntries.push_back(info->mFrameEntry);
+    queueRemoval(*mFrameBatch, info->mFrameEntry);
   if (info->mAnchorEntry != nullptr)
-    mAnchorBatch->mRemovedEntries.push_back(info->mAnchorEntry);
+    queueRemoval(*mAnchorBatch, info->mAnchorEntry);
   releaseTextureID(info->mTextureID);
   mInfos.erase(found);
+}
+
+void OvTextBatcher::queueRemoval(PrimitiveBatch& batch, OvPrimitiveBatcher::Entry* entry)
+{
+  // A queue that starts takes room for every entry of the batch at once: removing many texts
+  // then grows it once instead of by doubling.
+  if (batch.mRemovedEntries.empty() && batch.mRemovedEntries.capacity() < batch.mBatcher->getNbEntries())
+    batch.mRemovedEntries.reserve(batch.mBatcher->getNbEntries());
+  batch.mRemovedEntries.push_back(entry);
 }
 
 void OvTextBatcher::flushRemovedEntries(PrimitiveBatch& batch)

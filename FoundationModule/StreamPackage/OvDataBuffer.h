@@ -9,7 +9,8 @@
 namespace OvFoundation {
 
 // A counted block of bytes (pixels, vertices, indices). It either owns its bytes, which it then
-// allocated on 16-byte boundaries unless they were handed in, or wraps bytes owned elsewhere.
+// allocated on 16-byte boundaries with malloc unless they were handed in, or wraps bytes owned
+// elsewhere.
 class OV_FOUNDATION_API OvDataBuffer : public OvReferenceCounted
 {
 public:
@@ -63,7 +64,6 @@ private:
   uint32_t mSize;
   bool mResizable : 1;
   bool mDataOwner : 1;
-  bool mAllocatedByMalloc : 1;
 };
 
 } // namespace OvFoundation

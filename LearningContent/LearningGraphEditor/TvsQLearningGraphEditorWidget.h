@@ -31,6 +31,7 @@ namespace Talvessa {
 
 class TvsQDataElement;
 class TvsQLearningGraph;
+class TvsRepaintPacer;
 class TvsQSmartLearningAtom;
 struct RequestMetaData;
 
@@ -160,6 +161,9 @@ private:
   QAction* mOpenInEditorAction;
   QAction* mDeleteAction;
   QStringList mLoadingSmartLearningAtomIds;
+  // Holds the window to one repaint a frame while the atoms of an opened graph arrive, each
+  // of which would repaint it otherwise.
+  TvsRepaintPacer* mRepaintPacer;
   // The graph the last loadGraphFromFile made, while it may still be released: loading the
   // next file ends it unless it was sent to the server since (it then belongs to the model).
   QString mFileGraphId;

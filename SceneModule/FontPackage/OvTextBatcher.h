@@ -182,6 +182,8 @@ private:
   // Takes the entries of removed texts out of every batch.
   void flushRemovedEntries() const;
   static void flushRemovedEntries(PrimitiveBatch& batch);
+  // Queues the entry of a removed text for the batch's next removal pass.
+  static void queueRemoval(PrimitiveBatch& batch, OvPrimitiveBatcher::Entry* entry);
   // A new entry in the batch's batcher, taking back the room of removed texts first when the
   // buffers would grow otherwise.
   static OvPrimitiveBatcher::Entry* reserve(PrimitiveBatch& batch, unsigned vertices, unsigned indices);

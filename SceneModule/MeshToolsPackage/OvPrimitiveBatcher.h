@@ -19,7 +19,8 @@ class OvVertexFormat;
 // with one call. Each piece is an entry: a run of consecutive vertices and a run of
 // consecutive indices. Entries lie back to back in the order they were added; removing one
 // moves the data behind it down at once (indices renumbered), so the primitive always covers
-// exactly the used vertices and indices, as polygon range 0. The owner writes an entry's
+// exactly the used vertices and indices, as polygon range 0 (as seen through getPrimitive, or
+// at once by a listener of the primitive or its polygon buffer). The owner writes an entry's
 // vertices and indices through its start pointers; the indices are absolute vertex numbers
 // of the shared buffer. New vertices and indices read zero until written (zero indices draw
 // degenerate triangles and lines). Memory never shrinks, only counts do.
@@ -84,9 +85,25 @@ public:
   unsigned int getSize() const;
   unsigned int getNbEntries() const { return unsigned(mEntries.size()); }
   bool hasIndexBuffer() const { return mHasIndexBuffer; }
-  OvPrimitive* getPrimitive() { return mPrimitive; }
-  const OvPrimitive* getPrimitive() const { return mPrimitive; }
+  // The primitive with its range covering every entry: a range change left pending by the
+  // additions and removals before (see rangeChanged) is made here.
+  OvPrimitive* getPrimitive()
+  {
+    if (mRangeStale)
+      updateRange();
+    return mPrimitive;
+  }
+  const OvPrimitive* getPrimitive() const
+  {
+    if (mRangeStale)
+      updateRange();
+    return mPrimitive;
+  }
   uint32_t getNbUsedVertices() const { return mNbUsedVertices; }
+  // Bytes of one vertex and of one index (0 without an index buffer), read without settling
+  // the range.
+  uint32_t getVertexSize() const;
+  uint32_t getIndexSize() const { return mIndexSize; }
   uint32_t getNbUsedIndices() const { return mNbUsedIndices; }
 
 protected:
@@ -96,7 +113,12 @@ protected:
 private:
   bool growBuffers(OvVertexBuffer* vertexBuffer, OvIndexBuffer* indexBuffer, unsigned int vertices,
                    unsigned int indices);
-  void updateRange();
+  // After entries were added or removed: sets range 0 at once when something outside the
+  // primitive listens to it or to its polygon buffer, else leaves it pending until the primitive
+  // is next asked for, so that a run of changes sets the range and signals once.
+  void rangeChanged();
+  bool isRangeObserved() const;
+  void updateRange() const;
 
   std::vector<Entry*> mEntries;
   OvPrimitive* mPrimitive = nullptr;
@@ -106,6 +128,7 @@ private:
   uint32_t mNextEntryId = 0;
   // 2 or 4 with an index buffer, else 0.
   uint32_t mIndexSize = 0;
+  mutable bool mRangeStale = false;
 };
 
 // The base of batcher interfaces: no data, no operations.

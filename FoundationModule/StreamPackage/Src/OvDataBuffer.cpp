@@ -1,9 +1,9 @@
 #include "StreamPackage/OvDataBuffer.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
 using namespace OvFoundation;
 
@@ -12,17 +12,44 @@ OvRCPointer<OvDataBuffer> OvDataBuffer::nullRCPointer;
 
 namespace {
 
-const std::align_val_t cAlignment{16};
+constexpr uintptr_t cAlignment = 16;
+static_assert(alignof(std::max_align_t) >= cAlignment, "malloc's blocks are expected on 16-byte boundaries");
 
-unsigned char* allocateAligned(uint32_t size)
+bool isAligned(const void* data)
 {
-  return static_cast<unsigned char*>(::operator new(size, cAlignment, std::nothrow));
+  return reinterpret_cast<uintptr_t>(data) % cAlignment == 0;
 }
 
-void releaseAligned(unsigned char* data)
+// Owned bytes come from the malloc family, so that a growing buffer can be reallocated in place
+// and every owned block, handed in or ours, is released with free. The C library's blocks are
+// 16-byte aligned on the supported platforms; one that is not is replaced by an aligned copy.
+unsigned char* allocateAligned(size_t size)
 {
-  if (data)
-    ::operator delete(data, cAlignment);
+  void* data = std::malloc(size);
+  if (data == nullptr || isAligned(data))
+    return static_cast<unsigned char*>(data);
+  std::free(data);
+  data = nullptr;
+  if (posix_memalign(&data, cAlignment, size) != 0)
+    return nullptr;
+  return static_cast<unsigned char*>(data);
+}
+
+// The bytes of an owned block at a new size, the contents kept up to the smaller size; null when
+// they cannot be allocated, the block then left as it was.
+unsigned char* reallocateAligned(unsigned char* data, size_t oldSize, size_t newSize)
+{
+  void* grown = std::realloc(data, newSize);
+  if (grown == nullptr || isAligned(grown))
+    return static_cast<unsigned char*>(grown);
+  unsigned char* aligned = allocateAligned(newSize);
+  if (aligned == nullptr) {
+    // The old bytes are gone: keep the unaligned block rather than lose the contents.
+    return static_cast<unsigned char*>(grown);
+  }
+  std::memcpy(aligned, grown, std::min(oldSize, newSize));
+  std::free(grown);
+  return aligned;
 }
 
 } // namespace
@@ -32,7 +59,6 @@ OvDataBuffer::OvDataBuffer(uint32_t size, bool resizable)
   , mSize(0)
   , mResizable(resizable)
   , mDataOwner(true)
-  , mAllocatedByMalloc(false)
 {
   if (size != 0) {
     mData = allocateAligned(size);
@@ -46,7 +72,6 @@ OvDataBuffer::OvDataBuffer(unsigned char* data, uint32_t size, bool owner)
   , mSize(size)
   , mResizable(false)
   , mDataOwner(owner)
-  , mAllocatedByMalloc(true)
 {
 }
 
@@ -56,11 +81,9 @@ OvDataBuffer::OvDataBuffer(const OvDataBuffer& other)
   , mSize(other.mSize)
   , mResizable(other.mResizable)
   , mDataOwner(other.mDataOwner)
-  , mAllocatedByMalloc(other.mAllocatedByMalloc)
 {
   if (!other.mDataOwner || !other.mData)
     return;
-  mAllocatedByMalloc = false;
   mData = allocateAligned(other.mSize);
   if (mData)
     std::memcpy(mData, other.mData, other.mSize);
@@ -71,12 +94,8 @@ OvDataBuffer::OvDataBuffer(const OvDataBuffer& other)
 OvDataBuffer::~OvDataBuffer()
 {
   // Not through the virtual finalize: a derived class is already gone here.
-  if (mDataOwner && mData) {
-    if (mAllocatedByMalloc)
-      std::free(mData);
-    else
-      releaseAligned(mData);
-  }
+  if (mDataOwner && mData)
+    std::free(mData);
   mData = nullptr;
 }
 
@@ -112,6 +131,15 @@ bool OvDataBuffer::setSize(uint32_t newSize)
     mSize = 0;
     return true;
   }
+  if (mDataOwner && mData) {
+    // Grown or shrunk in place where the allocator can, otherwise moved by it.
+    unsigned char* bytes = reallocateAligned(mData, mSize, newSize);
+    if (!bytes)
+      return false;
+    mData = bytes;
+    mSize = newSize;
+    return true;
+  }
   unsigned char* bytes = allocateAligned(newSize);
   if (!bytes)
     return false;
@@ -122,7 +150,6 @@ bool OvDataBuffer::setSize(uint32_t newSize)
   mSize = newSize;
   // The new bytes are ours whatever the old ones were.
   mDataOwner = true;
-  mAllocatedByMalloc = false;
   return true;
 }
 
@@ -132,17 +159,12 @@ void OvDataBuffer::setData(unsigned char* data, uint32_t size)
   mData = data;
   mSize = size;
   mDataOwner = false;
-  mAllocatedByMalloc = false;
 }
 
 void OvDataBuffer::finalize()
 {
-  if (mDataOwner && mData) {
-    if (mAllocatedByMalloc)
-      std::free(mData);
-    else
-      releaseAligned(mData);
-  }
+  if (mDataOwner && mData)
+    std::free(mData);
   mData = nullptr;
 }
 

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 using namespace OvFoundation;
 
@@ -58,6 +60,42 @@ TEST(OvDataBufferTest, ResizeKeepsContentsUpToTheSmallerSize)
   const unsigned char* before = buffer->getData();
   EXPECT_TRUE(buffer->setSize(3));
   EXPECT_EQ(before, buffer->getData());
+}
+
+// Growing and shrinking step by step, through the sizes where the allocator moves from small
+// blocks to mapped pages, keeps every byte up to the smaller size and the 16-byte alignment.
+TEST(OvDataBufferTest, StepwiseResizingKeepsContentsAndAlignment)
+{
+  struct Case
+  {
+    const char* name;
+    std::vector<uint32_t> sizes;
+  };
+  const Case cases[] = {
+      {"doubling from 64 to 8 MB", {64, 128, 256, 512, 4096, 65536, 131072, 262144, 1u << 20, 1u << 23}},
+      {"odd sizes", {3, 17, 1000, 4097, 200001, 999999}},
+      {"shrinking from mapped pages", {1u << 22, 300000, 4000, 16, 1}},
+      {"up and down", {100, 1u << 21, 50, 1u << 21, 7}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvRCPointer<OvDataBuffer> buffer(OvDataBuffer::create(0, true));
+    uint32_t filled = 0;
+    for (uint32_t size : c.sizes) {
+      SCOPED_TRACE(size);
+      ASSERT_TRUE(buffer->setSize(size));
+      ASSERT_EQ(size, buffer->getSize());
+      EXPECT_TRUE(isAligned(buffer->getData()));
+      const uint32_t kept = std::min(filled, size);
+      uint32_t wrong = 0;
+      for (uint32_t i = 0; i < kept; ++i)
+        wrong += buffer->getData()[i] != static_cast<unsigned char>(i * 7 + 3);
+      EXPECT_EQ(0u, wrong) << "bytes kept from the size before";
+      for (uint32_t i = kept; i < size; ++i)
+        buffer->editData()[i] = static_cast<unsigned char>(i * 7 + 3);
+      filled = size;
+    }
+  }
 }
 
 TEST(OvDataBufferTest, FixedBuffersRefuseResizing)

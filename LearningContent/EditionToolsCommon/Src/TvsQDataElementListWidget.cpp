@@ -26,8 +26,11 @@ namespace Ui {
 // by one cost the square of their number. This list lays the rows out once per row added, when
 // the row is complete (placeRows), and places a row widget only when the rectangle of its row
 // changed, or the widget is not where it was placed or not shown, since placing it again
-// would give it the same geometry. A change of style, font or direction, a reset and a
-// removal place every row again.
+// would give it the same geometry. While the rows share one height and nothing else moved
+// them (the viewport's size, the scroll offsets, the first row's rectangle, the hidden rows),
+// a layout after rows were added at the end walks only the new rows: the earlier ones stand
+// where they were placed. A change of style, font or direction, a reset and a removal place
+// every row again.
 class TvsQDataElementRowList : public QListWidget
 {
 public:
@@ -59,14 +62,20 @@ public:
   void reset() override
   {
     mPlaced.clear();
+    mWalked = 0;
     QListWidget::reset();
   }
+
+  // Rows other than the newest were hidden or shown: the next layout walks every row.
+  void rowsHiddenChanged() { mWalked = 0; }
 
 protected:
   void rowsInserted(const QModelIndex& parent, int start, int end) override
   {
     // The insertion schedules a layout; the rows are placed when it runs (placeRows, or the
     // next event-loop turn).
+    if (parent == rootIndex() && start < mWalked)
+      mWalked = start;
     mInserting = true;
     QListWidget::rowsInserted(parent, start, end);
     mInserting = false;
@@ -85,11 +94,19 @@ protected:
     QStyleOptionViewItem option = viewOptions();
     QList<QWidget*> toHide;
     const int count = rows->rowCount(rootIndex());
-    for (int row = 0; row < count; ++row) {
+    // Rows walked before stand where they were placed while nothing that moves them changed.
+    const Arrangement arrangement = currentArrangement(rows);
+    const int first = arrangement == mArrangement && mWalked <= count ? mWalked : 0;
+    mArrangement = arrangement;
+    // A row without its widget yet is walked again by the next layout.
+    mWalked = count;
+    for (int row = first; row < count; ++row) {
       const QModelIndex index = rows->index(row, 0, rootIndex());
       QWidget* widget = indexWidget(index);
-      if (widget == nullptr)
+      if (widget == nullptr) {
+        mWalked = std::min(mWalked, row);
         continue;
+      }
       option.rect = visualRect(index);
       if (!option.rect.isValid()) {
         mPlaced.remove(widget);
@@ -113,20 +130,63 @@ protected:
   void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override
   {
     mPlaced.clear();
+    mWalked = 0;
     QListWidget::rowsAboutToBeRemoved(parent, start, end);
   }
 
   void changeEvent(QEvent* event) override
   {
     if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange ||
-        event->type() == QEvent::LayoutDirectionChange)
+        event->type() == QEvent::LayoutDirectionChange) {
       mPlaced.clear();
+      mWalked = 0;
+    }
     QListWidget::changeEvent(event);
   }
 
 private:
+  // What places every row of a list whose rows share one height: a change of any of it may
+  // move rows already placed.
+  struct Arrangement
+  {
+    bool uniform = false;
+    QSize viewport;
+    int horizontalOffset = 0;
+    int verticalOffset = 0;
+    QRect firstRow;
+    int spacing = 0;
+    int flow = 0;
+    int viewMode = 0;
+    bool wrapping = false;
+    bool operator==(const Arrangement& o) const
+    {
+      return uniform && o.uniform && viewport == o.viewport && horizontalOffset == o.horizontalOffset &&
+             verticalOffset == o.verticalOffset && firstRow == o.firstRow && spacing == o.spacing && flow == o.flow &&
+             viewMode == o.viewMode && wrapping == o.wrapping;
+    }
+  };
+
+  Arrangement currentArrangement(QAbstractItemModel* rows) const
+  {
+    Arrangement a;
+    a.uniform = uniformItemSizes() && rows->rowCount(rootIndex()) > 0;
+    a.viewport = viewport()->size();
+    a.horizontalOffset = horizontalOffset();
+    a.verticalOffset = verticalOffset();
+    if (a.uniform)
+      a.firstRow = visualRect(rows->index(0, 0, rootIndex()));
+    a.spacing = spacing();
+    a.flow = int(flow());
+    a.viewMode = int(viewMode());
+    a.wrapping = isWrapping();
+    return a;
+  }
+
   // The row rectangle each widget was placed for, and the geometry it was given then.
   QHash<QWidget*, QPair<QRect, QRect>> mPlaced;
+  // The rows placed by the walks since every row was last walked, and what placed them.
+  int mWalked = 0;
+  Arrangement mArrangement;
   bool mInserting = false;
   int mRowHeight = -1;
 };
@@ -327,8 +387,12 @@ void TvsQDataElementListWidget::filterWidget(QListWidgetItem* item, const QStrin
   bool hide = false;
   if (!text.isEmpty())
     hide = !filterModalities(qobject_cast<TvsQDataElementListItemWidget*>(mUi->mListWidget->itemWidget(item)), text);
-  if (item->isHidden() != hide)
+  if (item->isHidden() != hide) {
+    // The newest row moves no other row; a row before it moves every row after it.
+    if (item != mUi->mListWidget->item(mUi->mListWidget->count() - 1))
+      mUi->mListWidget->rowsHiddenChanged();
     item->setHidden(hide);
+  }
 }
 
 bool TvsQDataElementListWidget::filterModalities(TvsQDataElementListItemWidget* widget, const QString& text)

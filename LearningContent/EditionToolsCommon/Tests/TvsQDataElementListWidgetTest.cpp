@@ -16,6 +16,8 @@
 #include <QSignalSpy>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 using namespace Talvessa;
 using Talvessa::Testing::ModalAnswer;
@@ -270,6 +272,95 @@ TEST_F(TvsQDataElementListWidgetTest, RowWidgetsStandWhereAPlainListPlacesThem)
   EXPECT_GT(rows->item(rows->count() - 1)->sizeHint().height(), firstHeight);
   QCoreApplication::processEvents();
   compare("taller rows arrived");
+}
+
+// The same through arrivals after part of the list moved: rows filtered out between the first
+// and the newest, the filter lifted again, and the list scrolled, each compared right after
+// every arrival and after the event loop ran.
+TEST(TvsQDataElementListWidgetArrivalTest, RowWidgetsStandWhereAPlainListPlacesThemAfterPartOfTheListMoved)
+{
+  enum Step
+  {
+    eArrive,
+    eFilter,
+    eClearFilter,
+    eScrollToMiddle
+  };
+  struct Case
+  {
+    const char* name;
+    std::vector<std::pair<Step, int>> steps;
+  };
+  const Case cases[] = {
+      {"rows after the first filtered out",
+       {{eArrive, 20}, {eFilter, 0}, {eArrive, 10}, {eClearFilter, 0}, {eArrive, 5}}},
+      {"scrolled", {{eArrive, 40}, {eScrollToMiddle, 0}, {eArrive, 10}, {eFilter, 0}, {eArrive, 4}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TvsQDataElementListWidget browser(nullptr);
+    browser.resize(400, 600);
+    browser.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
+    QListWidget* rows = browser.findChild<QListWidget*>(QStringLiteral("mListWidget"));
+    QLineEdit* search = browser.findChild<QLineEdit*>(QStringLiteral("mSearchBar"));
+    QListWidget plain;
+    plain.setWindowFlags(Qt::Window);
+    plain.setFixedSize(rows->size());
+    plain.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
+    auto compare = [&](const char* step, int skipLast) {
+      SCOPED_TRACE(step);
+      ASSERT_EQ(plain.count(), rows->count());
+      for (int i = 0; i < rows->count() - skipLast; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows->itemWidget(rows->item(i))->geometry(), plain.itemWidget(plain.item(i))->geometry());
+        EXPECT_EQ(rows->itemWidget(rows->item(i))->isVisible(), plain.itemWidget(plain.item(i))->isVisible());
+      }
+    };
+    auto mirror = [&]() {
+      plain.setFixedSize(rows->size());
+      for (int i = 0; i < rows->count(); ++i)
+        plain.item(i)->setHidden(rows->item(i)->isHidden());
+    };
+    std::vector<std::unique_ptr<TvsQLearningAction>> actions;
+    for (const auto& step : c.steps) {
+      switch (step.first) {
+      case eArrive:
+        for (int k = 0; k < step.second; ++k) {
+          const int n = int(actions.size());
+          // Even rows are in English, odd ones in French: the filter keeps the first row.
+          actions.push_back(makeAction(id(500 + n), QStringLiteral("Objective %1").arg(n),
+                                       {n % 2 == 0 ? QStringLiteral("English") : QStringLiteral("French")},
+                                       QStringLiteral("Basic"), {}));
+          browser.addElement(actions.back().get(), RequestMetaData());
+          auto* twin = new QListWidgetItem();
+          twin->setSizeHint(rows->item(rows->count() - 1)->sizeHint());
+          plain.setFixedSize(rows->size());
+          plain.addItem(twin);
+          twin->setHidden(rows->item(rows->count() - 1)->isHidden());
+          plain.setItemWidget(twin, new TvsQDataElementListItemWidget(actions.back().get(), &plain));
+          compare("right after an arrival", 1);
+        }
+        break;
+      case eFilter:
+        QTest::keyClicks(search, QStringLiteral("Engl"));
+        mirror();
+        break;
+      case eClearFilter:
+        search->clear();
+        mirror();
+        break;
+      case eScrollToMiddle:
+        QCoreApplication::processEvents();
+        rows->verticalScrollBar()->setValue(rows->verticalScrollBar()->maximum() / 2);
+        plain.verticalScrollBar()->setValue(plain.verticalScrollBar()->maximum() / 2);
+        break;
+      }
+      QCoreApplication::processEvents();
+      compare("after the event loop ran", 0);
+    }
+  }
 }
 
 TEST_F(TvsQDataElementListWidgetTest, TheDialogClosesWithTheChosenElementOrNone)

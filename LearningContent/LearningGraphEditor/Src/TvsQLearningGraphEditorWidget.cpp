@@ -3,6 +3,7 @@
 #include "Core/TvsQLearningContentDataModel.h"
 #include "LearningGraphEditor/Src/TvsGraphItemData.h"
 #include "LearningGraphEditor/Src/TvsQLearningGraphEditorWidgetForm.h"
+#include "LearningGraphEditor/Src/TvsRepaintPacer.h"
 
 #include "QGraphEditor/OvQGraph.h"
 #include "QGraphEditor/OvQGraphEdge.h"
@@ -68,6 +69,7 @@ TvsQLearningGraphEditorWidget::TvsQLearningGraphEditorWidget(TvsQLearningContent
   , mRenameAction(nullptr)
   , mOpenInEditorAction(nullptr)
   , mDeleteAction(nullptr)
+  , mRepaintPacer(new TvsRepaintPacer(this))
 {
   substituteShellDialogFont();
   mUi = new Ui::TvsQLearningGraphEditorWidget;
@@ -205,6 +207,7 @@ void TvsQLearningGraphEditorWidget::clear()
   emit widgetNameChangeRequested(this, QString());
   mUi->mGraphEditorWidget->getGraph()->clear();
   mLoadingSmartLearningAtomIds.clear();
+  mRepaintPacer->stop();
 }
 
 void TvsQLearningGraphEditorWidget::createNew()

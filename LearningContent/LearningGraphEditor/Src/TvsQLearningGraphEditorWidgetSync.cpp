@@ -5,6 +5,7 @@
 #include "Core/TvsQLearningContentDataModel.h"
 #include "LearningGraphEditor/Src/TvsGraphItemData.h"
 #include "LearningGraphEditor/Src/TvsQLearningGraphEditorWidgetForm.h"
+#include "LearningGraphEditor/Src/TvsRepaintPacer.h"
 
 #include "PropertyEditors/OvStyleParameters.h"
 #include "QGraphEditor/OvQGraph.h"
@@ -120,6 +121,8 @@ void TvsQLearningGraphEditorWidget::edit(TvsQLearningGraph* pGraph)
   drawSmartLearningAtoms(centre, drawn);
   // Cached atoms answer inside the call and may end the list; the copy keeps the walk whole.
   const QStringList loading = mLoadingSmartLearningAtomIds;
+  if (!loading.isEmpty())
+    mRepaintPacer->pace(window());
   for (const QString& id : loading)
     mDataModel->request<TvsQSmartLearningAtom>(id, false);
   // A cached answer may have replaced the graph (another open's reply): draw edges only when
@@ -304,6 +307,7 @@ void TvsQLearningGraphEditorWidget::learningGraphNodeRemoved(const TvsQLearningG
   if (data.value(GraphItemData::loading()).toBool()) {
     mLoadingSmartLearningAtomIds.removeAll(id);
     if (mLoadingSmartLearningAtomIds.isEmpty()) {
+      mRepaintPacer->stop();
       if (auto* atoms = mDataModel->getStore<TvsQSmartLearningAtom>())
         disconnect(mDataModel, atoms->updatedSignal, this, getMetaMethod(this, cSmartLearningAtomLoadedSignature));
     }
@@ -512,6 +516,7 @@ void TvsQLearningGraphEditorWidget::smartLearningAtomLoaded(const TvsQSmartLearn
     }
   }
   if (mLoadingSmartLearningAtomIds.isEmpty()) {
+    mRepaintPacer->stop();
     if (auto* atoms = mDataModel->getStore<TvsQSmartLearningAtom>())
       disconnect(mDataModel, atoms->updatedSignal, this, getMetaMethod(this, cSmartLearningAtomLoadedSignature));
   }

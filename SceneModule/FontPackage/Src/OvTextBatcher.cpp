@@ -129,8 +129,7 @@ void setTexture(OvAutoParameterSet& set, const std::string& name, const OvTextur
 // Bytes of one vertex of the batcher's primitive.
 uint32_t batchVertexSize(const OvPrimitiveBatcher& batcher)
 {
-  const OvVertexBuffer* vertices = batcher.getPrimitive()->getVertexBuffer(0);
-  return vertices != nullptr ? vertices->getVertexSize() : 0;
+  return batcher.getVertexSize();
 }
 
 // Vertex v of the entry (marks the vertices modified); null without vertex data.
@@ -148,7 +147,7 @@ void writeBatchIndices(const OvPrimitiveBatcher& batcher, OvPrimitiveBatcher::En
   unsigned char* data = entry.getStartIndexPtr();
   if (data == nullptr)
     return;
-  if (batcher.getPrimitive()->getIndexBuffer()->getIndexSize() == 2) {
+  if (batcher.getIndexSize() == 2) {
     for (uint32_t i = 0; i < count; ++i) {
       const uint16_t narrow = uint16_t(values[i]);
       std::memcpy(data + (size_t(at) + i) * 2, &narrow, 2);
@@ -640,7 +639,7 @@ void OvTextBatcher::writeGlyphs(const Info& info, unsigned slot, const OvFont& f
   if (vertices == nullptr)
     return;
   unsigned char* const indices = entry->getStartIndexPtr();
-  const bool narrowIndices = batcher.getPrimitive()->getIndexBuffer()->getIndexSize() == 2;
+  const bool narrowIndices = batcher.getIndexSize() == 2;
   // The font's own indices, read in place.
   const unsigned char* const fontIndexData =
       fontIndices->getDataBuffer() ? fontIndices->getDataBuffer()->getData() : nullptr;
@@ -863,13 +862,22 @@ void OvTextBatcher::removeText(const OvText* text)
   Info* info = &found->second;
   for (unsigned slot = 0; slot < 2; ++slot)
     if (info->mTextEntries[slot] != nullptr)
-      info->mBatches[slot]->mRemovedEntries.push_back(info->mTextEntries[slot]);
+      queueRemoval(*info->mBatches[slot], info->mTextEntries[slot]);
   if (info->mFrameEntry != nullptr)
-    mFrameBatch->mRemovedEntries.push_back(info->mFrameEntry);
+    queueRemoval(*mFrameBatch, info->mFrameEntry);
   if (info->mAnchorEntry != nullptr)
-    mAnchorBatch->mRemovedEntries.push_back(info->mAnchorEntry);
+    queueRemoval(*mAnchorBatch, info->mAnchorEntry);
   releaseTextureID(info->mTextureID);
   mInfos.erase(found);
+}
+
+void OvTextBatcher::queueRemoval(PrimitiveBatch& batch, OvPrimitiveBatcher::Entry* entry)
+{
+  // A queue that starts takes room for every entry of the batch at once: removing many texts
+  // then grows it once instead of by doubling.
+  if (batch.mRemovedEntries.empty() && batch.mRemovedEntries.capacity() < batch.mBatcher->getNbEntries())
+    batch.mRemovedEntries.reserve(batch.mBatcher->getNbEntries());
+  batch.mRemovedEntries.push_back(entry);
 }
 
 void OvTextBatcher::flushRemovedEntries(PrimitiveBatch& batch)

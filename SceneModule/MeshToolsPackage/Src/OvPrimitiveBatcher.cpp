@@ -85,7 +85,7 @@ unsigned char* OvPrimitiveBatcher::Entry::getStartIndexPtr()
 
 const OvPrimitive* OvPrimitiveBatcher::Entry::getPrimitive() const
 {
-  return mBatcher != nullptr ? mBatcher->mPrimitive : nullptr;
+  return mBatcher != nullptr ? static_cast<const OvPrimitiveBatcher*>(mBatcher)->getPrimitive() : nullptr;
 }
 
 OvPrimitiveBatcher::OvPrimitiveBatcher(OvPolygonIndexRange::OvPolygonType polygonType, OvVertexFormat* format,
@@ -179,7 +179,7 @@ OvPrimitiveBatcher::Entry* OvPrimitiveBatcher::addEntry(unsigned int vertices, u
   mNbUsedVertices += vertices;
   mNbUsedIndices += indices;
   vertexBuffer->setDataModified();
-  updateRange();
+  rangeChanged();
   if (indexBuffer != nullptr)
     indexBuffer->setDataModified();
   mEntries.push_back(entry);
@@ -246,7 +246,7 @@ void OvPrimitiveBatcher::removeEntry(Entry* entry, bool deleteEntry)
   mEntries.erase(found);
   if (deleteEntry)
     delete entry;
-  updateRange();
+  rangeChanged();
 }
 
 void OvPrimitiveBatcher::removeEntries(const std::vector<Entry*>& entries, bool deleteEntries)
@@ -327,7 +327,7 @@ void OvPrimitiveBatcher::removeEntries(const std::vector<Entry*>& entries, bool 
   if (deleteEntries)
     for (Entry* entry : removed)
       delete entry;
-  updateRange();
+  rangeChanged();
 }
 
 bool OvPrimitiveBatcher::needsMoreMemory(unsigned int vertices, unsigned int indices) const
@@ -339,8 +339,41 @@ bool OvPrimitiveBatcher::needsMoreMemory(unsigned int vertices, unsigned int ind
   return indexBuffer != nullptr && uint64_t(mNbUsedIndices) + indices >= indexBuffer->getCapacity();
 }
 
-void OvPrimitiveBatcher::updateRange()
+uint32_t OvPrimitiveBatcher::getVertexSize() const
 {
+  const OvVertexBuffer* vertices = mPrimitive->getVertexBuffer(0);
+  return vertices != nullptr ? vertices->getVertexSize() : 0;
+}
+
+bool OvPrimitiveBatcher::isRangeObserved() const
+{
+  if (mPrimitive->editBoundInvalidSignal().hasAnySlot())
+    return true;
+  const OvPolygonBuffer* polygons = mPrimitive->getPolygonBuffer();
+  if (polygons == nullptr)
+    return false;
+  // The primitive's own slots on its polygon buffer: the bound's and, over a sequential index
+  // buffer, the count check. Any other typed slot is a listener outside. (Generic slots are
+  // seen only where no typed slot is connected.)
+  const OvFoundation::OvSignal0& signal = polygons->editBoundInvalidSignal();
+  const unsigned slots = signal.getNbConnectedSlots();
+  if (slots == 0)
+    return signal.hasAnySlot();
+  const unsigned own = (mPrimitive->isConnectToBuffersSignal() ? 1u : 0u) + (mHasIndexBuffer ? 0u : 1u);
+  return slots > own || !signal.hasConnectedSlots(mPrimitive);
+}
+
+void OvPrimitiveBatcher::rangeChanged()
+{
+  if (isRangeObserved())
+    updateRange();
+  else
+    mRangeStale = true;
+}
+
+void OvPrimitiveBatcher::updateRange() const
+{
+  mRangeStale = false;
   OvPolygonBuffer* polygons = mPrimitive->editPolygonBuffer();
   if (polygons == nullptr || polygons->getNbPolygonIndexRanges() == 0)
     return;
@@ -351,6 +384,8 @@ void OvPrimitiveBatcher::updateRange()
 
 unsigned int OvPrimitiveBatcher::getSize() const
 {
+  if (mRangeStale)
+    updateRange();
   const uint64_t size = uint64_t(mPrimitive->getSize()) + uint64_t(mEntries.size()) * sizeof(Entry);
   return unsigned(std::min<uint64_t>(size, 0xFFFFFFFFu));
 }

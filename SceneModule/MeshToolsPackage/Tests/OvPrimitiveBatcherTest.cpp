@@ -1,5 +1,8 @@
 #include "MeshToolsPackage/OvPrimitiveBatcher.h"
 
+#include "ObjectPackage/OvHasSlots.h"
+#include "ObjectPackage/OvSlot.h"
+
 #include "ResourcePackage/OvIndexBuffer.h"
 #include "ResourcePackage/OvPolygonBuffer.h"
 #include "ResourcePackage/OvPrimitive.h"
@@ -330,6 +333,85 @@ TEST(OvPrimitiveBatcherTest, WithoutIndexBufferRangeZeroCountsPolygons)
     EXPECT_NE(entry->getStartVertexPtr(), nullptr);
     EXPECT_EQ(entry->getPrimitive(), batcher.getPrimitive());
     EXPECT_EQ(rangeCount(batcher), c.polygons);
+  }
+}
+
+// Counts the signals it receives.
+class SignalCounter : public OvFoundation::OvHasSlots
+{
+public:
+  void onSignal() { ++mCount; }
+  unsigned mCount = 0;
+};
+
+// Range 0 follows every addition and removal: at once, with its signal, for a listener of the
+// primitive or of its polygon buffer; and when nothing outside listens, by the time the
+// primitive is asked for, as one change for the whole run.
+TEST(OvPrimitiveBatcherTest, RangeFollowsTheEntriesAtOnceForListenersAndWhenThePrimitiveIsAskedFor)
+{
+  enum Listener
+  {
+    eNone,
+    ePrimitive,
+    ePolygonBuffer
+  };
+  struct Case
+  {
+    const char* name;
+    Listener listener;
+    unsigned indexSize;
+  };
+  const Case cases[] = {
+      {"unobserved, 32-bit indices", eNone, 4},
+      {"unobserved, no index buffer", eNone, 1},
+      {"primitive observed", ePrimitive, 4},
+      {"polygon buffer observed", ePolygonBuffer, 4},
+      {"polygon buffer observed, no index buffer", ePolygonBuffer, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvPrimitiveBatcher batcher(OvPolygonIndexRange::eTriangles, OvVertexFormat::create("P2f"), c.indexSize, 4,
+                               0xFFFFFFFFu);
+    const OvPolygonBuffer* polygons = batcher.getPrimitive()->getPolygonBuffer();
+    SignalCounter counter;
+    OvFoundation::OvSignal0* signal = nullptr;
+    if (c.listener == ePrimitive)
+      signal = &batcher.getPrimitive()->editBoundInvalidSignal();
+    else if (c.listener == ePolygonBuffer)
+      signal = &polygons->editBoundInvalidSignal();
+    if (signal != nullptr) {
+      ASSERT_TRUE(signal->connect(OvFoundation::OvSlot0<SignalCounter>(&counter, &SignalCounter::onSignal)));
+    }
+    const uint32_t before = polygons->getVersion();
+    // The count range 0 gives for the entries used: indices, or triangles without indices.
+    auto expected = [&]() { return c.indexSize == 4 ? batcher.getNbUsedIndices() : batcher.getNbUsedVertices() / 3; };
+    std::vector<OvPrimitiveBatcher::Entry*> entries;
+    auto changed = [&](const char* step) {
+      SCOPED_TRACE(step);
+      if (c.listener == eNone)
+        return;
+      EXPECT_EQ(polygons->getPolygonIndexRange(0).getNbIndices(), expected()) << "read without asking the batcher";
+      EXPECT_GE(counter.mCount, 1u);
+      counter.mCount = 0;
+    };
+    for (unsigned i = 0; i < 5; ++i) {
+      entries.push_back(batcher.addEntry(3 * (i + 1), 6 * (i + 1), 0xFFFFFFFFu));
+      ASSERT_NE(entries.back(), nullptr);
+      changed("addition");
+    }
+    batcher.removeEntry(entries[1], true);
+    changed("removal");
+    batcher.removeEntries({entries[3], entries[0]}, true);
+    changed("group removal");
+    EXPECT_EQ(entries[2]->getPrimitive()->getPolygonBuffer()->getPolygonIndexRange(0).getNbIndices(), expected());
+    EXPECT_EQ(rangeCount(batcher), expected());
+    if (c.listener == eNone) {
+      EXPECT_EQ(polygons->getVersion(), before + 1) << "one change for the run";
+    } else {
+      EXPECT_GE(polygons->getVersion(), before + 7);
+    }
+    if (signal != nullptr)
+      signal->disconnect(OvFoundation::OvSlot0<SignalCounter>(&counter, &SignalCounter::onSignal));
   }
 }
 

@@ -1,0 +1,125 @@
+#include "LearningGraphEditor/Src/TvsRepaintPacer.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QWidget>
+
+#include <memory>
+
+using namespace Talvessa;
+
+namespace {
+
+// A window that counts its paints and remembers the last update it was asked for that a
+// paint has served.
+class CountingWindow : public QWidget
+{
+public:
+  void ask()
+  {
+    ++mAsked;
+    update();
+  }
+  int mPaints = 0;
+  int mAsked = 0;
+  int mServed = 0;
+
+protected:
+  void paintEvent(QPaintEvent*) override
+  {
+    ++mPaints;
+    mServed = mAsked;
+  }
+};
+
+// Runs the event loop until the window served every update asked for, or a second passed.
+bool servesEverything(CountingWindow& window)
+{
+  QElapsedTimer clock;
+  clock.start();
+  while (window.mServed != window.mAsked && clock.elapsed() < 1000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  return window.mServed == window.mAsked;
+}
+
+// A window asked to repaint at every event-loop turn repaints at most once a frame while
+// paced, and every update asked for is painted in the end: while paced, after the pacing
+// stops, when another window is paced, and when the pacer ends.
+TEST(TvsRepaintPacerTest, RepaintsAtMostOnceAFrameAndLosesNone)
+{
+  enum Ending
+  {
+    eStillPaced,
+    eStopped,
+    eOtherWindowPaced,
+    ePacerEnded
+  };
+  struct Case
+  {
+    const char* name;
+    Ending ending;
+  };
+  const Case cases[] = {
+      {"still paced", eStillPaced},
+      {"stopped", eStopped},
+      {"another window paced", eOtherWindowPaced},
+      {"pacer ended", ePacerEnded},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CountingWindow window;
+    window.resize(120, 80);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(servesEverything(window));
+    QWidget other;
+    auto pacer = std::make_unique<TvsRepaintPacer>(nullptr);
+    pacer->pace(&window);
+    EXPECT_EQ(pacer->getPacedWindow(), &window);
+    const int paintsBefore = window.mPaints;
+    QElapsedTimer clock;
+    clock.start();
+    int turns = 0;
+    while (clock.elapsed() < 200) {
+      window.ask();
+      QCoreApplication::processEvents();
+      ++turns;
+    }
+    const qint64 elapsed = clock.elapsed();
+    const int paints = window.mPaints - paintsBefore;
+    EXPECT_GE(paints, 1);
+    EXPECT_LE(paints, elapsed / TvsRepaintPacer::cFrameMilliseconds + 2) << turns << " turns";
+    // The last update asked for, held back or not, is painted.
+    window.ask();
+    switch (c.ending) {
+    case eStillPaced:
+      break;
+    case eStopped:
+      pacer->stop();
+      EXPECT_EQ(pacer->getPacedWindow(), nullptr);
+      break;
+    case eOtherWindowPaced:
+      pacer->pace(&other);
+      break;
+    case ePacerEnded:
+      pacer.reset();
+      break;
+    }
+    EXPECT_TRUE(servesEverything(window));
+    // Unpaced, every turn with an update paints again.
+    if (c.ending != eStillPaced) {
+      const int unpaced = window.mPaints;
+      for (int i = 0; i < 5; ++i) {
+        window.ask();
+        QCoreApplication::processEvents();
+      }
+      EXPECT_TRUE(servesEverything(window));
+      EXPECT_GE(window.mPaints - unpaced, 5);
+    }
+  }
+}
+
+} // namespace

@@ -54,6 +54,8 @@ public:
   // True when a slot of either list is connected, nulled entries of a running emission
   // included.
   bool hasAnySlot() const { return getNbConnectedSlots() != 0 || !mGenericSlots.empty(); }
+  // True when a slot of the generic list is connected.
+  bool hasGenericSlots() const { return !mGenericSlots.empty(); }
 
 protected:
   typedef std::vector<OvGenericSlotBase*> GenericSlotList;

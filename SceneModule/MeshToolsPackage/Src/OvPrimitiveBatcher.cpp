@@ -353,12 +353,13 @@ bool OvPrimitiveBatcher::isRangeObserved() const
   if (polygons == nullptr)
     return false;
   // The primitive's own slots on its polygon buffer: the bound's and, over a sequential index
-  // buffer, the count check. Any other typed slot is a listener outside. (Generic slots are
-  // seen only where no typed slot is connected.)
+  // buffer, the count check. Any other slot, typed or generic, is a listener outside.
   const OvFoundation::OvSignal0& signal = polygons->editBoundInvalidSignal();
+  if (signal.hasGenericSlots())
+    return true;
   const unsigned slots = signal.getNbConnectedSlots();
   if (slots == 0)
-    return signal.hasAnySlot();
+    return false;
   const unsigned own = (mPrimitive->isConnectToBuffersSignal() ? 1u : 0u) + (mHasIndexBuffer ? 0u : 1u);
   return slots > own || !signal.hasConnectedSlots(mPrimitive);
 }

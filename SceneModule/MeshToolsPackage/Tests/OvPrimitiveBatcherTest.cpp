@@ -1,5 +1,6 @@
 #include "MeshToolsPackage/OvPrimitiveBatcher.h"
 
+#include "ObjectPackage/OvGenericSlotBase.h"
 #include "ObjectPackage/OvHasSlots.h"
 #include "ObjectPackage/OvSlot.h"
 
@@ -344,6 +345,27 @@ public:
   unsigned mCount = 0;
 };
 
+// A generic slot (as scripts connect) that counts into a counter.
+class CountingGenericSlot : public OvFoundation::OvGenericSlotBase
+{
+public:
+  explicit CountingGenericSlot(SignalCounter& counter)
+    : mCounter(&counter)
+  {
+  }
+  void operator()(const Arguments&) override { ++mCounter->mCount; }
+  OvFoundation::OvHasSlots* getReceiver() const override { return mCounter; }
+  OvFoundation::OvGenericSlotBase* clone() const override { return new CountingGenericSlot(*this); }
+  bool isEqual(const OvFoundation::OvGenericSlotBase& other) const override
+  {
+    const CountingGenericSlot* slot = dynamic_cast<const CountingGenericSlot*>(&other);
+    return slot != nullptr && slot->mCounter == mCounter;
+  }
+
+private:
+  SignalCounter* mCounter;
+};
+
 // Range 0 follows every addition and removal: at once, with its signal, for a listener of the
 // primitive or of its polygon buffer; and when nothing outside listens, by the time the
 // primitive is asked for, as one change for the whole run.
@@ -353,7 +375,8 @@ TEST(OvPrimitiveBatcherTest, RangeFollowsTheEntriesAtOnceForListenersAndWhenTheP
   {
     eNone,
     ePrimitive,
-    ePolygonBuffer
+    ePolygonBuffer,
+    ePolygonBufferGeneric
   };
   struct Case
   {
@@ -367,6 +390,7 @@ TEST(OvPrimitiveBatcherTest, RangeFollowsTheEntriesAtOnceForListenersAndWhenTheP
       {"primitive observed", ePrimitive, 4},
       {"polygon buffer observed", ePolygonBuffer, 4},
       {"polygon buffer observed, no index buffer", ePolygonBuffer, 1},
+      {"polygon buffer observed by a generic slot", ePolygonBufferGeneric, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -377,9 +401,11 @@ TEST(OvPrimitiveBatcherTest, RangeFollowsTheEntriesAtOnceForListenersAndWhenTheP
     OvFoundation::OvSignal0* signal = nullptr;
     if (c.listener == ePrimitive)
       signal = &batcher.getPrimitive()->editBoundInvalidSignal();
-    else if (c.listener == ePolygonBuffer)
+    else if (c.listener == ePolygonBuffer || c.listener == ePolygonBufferGeneric)
       signal = &polygons->editBoundInvalidSignal();
-    if (signal != nullptr) {
+    if (c.listener == ePolygonBufferGeneric) {
+      ASSERT_TRUE(signal->connect(static_cast<const OvFoundation::OvGenericSlotBase&>(CountingGenericSlot(counter))));
+    } else if (signal != nullptr) {
       ASSERT_TRUE(signal->connect(OvFoundation::OvSlot0<SignalCounter>(&counter, &SignalCounter::onSignal)));
     }
     const uint32_t before = polygons->getVersion();
@@ -410,7 +436,9 @@ TEST(OvPrimitiveBatcherTest, RangeFollowsTheEntriesAtOnceForListenersAndWhenTheP
     } else {
       EXPECT_GE(polygons->getVersion(), before + 7);
     }
-    if (signal != nullptr)
+    if (c.listener == ePolygonBufferGeneric)
+      signal->disconnect(static_cast<const OvFoundation::OvGenericSlotBase&>(CountingGenericSlot(counter)));
+    else if (signal != nullptr)
       signal->disconnect(OvFoundation::OvSlot0<SignalCounter>(&counter, &SignalCounter::onSignal));
   }
 }

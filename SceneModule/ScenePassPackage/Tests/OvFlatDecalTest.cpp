@@ -14,6 +14,8 @@
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "SceneGraphPackage/OvTransformNode.h"
 
+#include "ObjectPackage/OvSlot.h"
+
 #include <gtest/gtest.h>
 
 #include <array>

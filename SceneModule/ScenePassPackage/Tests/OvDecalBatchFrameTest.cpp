@@ -13,6 +13,11 @@
 #include "ViewPackage/OvSorter.h"
 #include "ViewPackage/Tests/OvPipeDrawingSupport.h"
 
+#include "ObjectPackage/Tests/OvReportCollector.h"
+#include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/OvIndexBuffer.h"
+#include "ResourcePackage/OvPrimitive.h"
+
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
@@ -226,6 +231,31 @@ TEST_F(OvDecalBatchFixture, AStageBehindTheSorterReceivesEveryCommand)
     expected.push_back(&decal->getCommand());
   EXPECT_EQ(stage.mPushed, expected);
   EXPECT_TRUE(merged == staged) << "the frames differ";
+}
+
+// A quad whose index passes its vertices is refused by the primitive section as it always was:
+// the decals around it are drawn one by one, and the frame is the one of separate draws.
+TEST_F(OvDecalBatchFixture, AQuadIndexPastItsVerticesDrawsEveryDecalOnItsOwn)
+{
+  ASSERT_NO_FATAL_FAILURE(makeDecals(cBatchCases[0].decals));
+  mDecals[1]->getBound();
+  ASSERT_TRUE(mDecals[1]->editGeometry()->editPrimitive(0)->editIndexBuffer()->setIndex(0, 9));
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(16);
+  mDevice->clear();
+  drawFrame(0, mDecals.size());
+  EXPECT_EQ(mUnit->getNbMergedDraws(), 0u);
+  EXPECT_FALSE(reports.take().empty()) << "the refused quad is reported";
+  const std::vector<OvGraphics::Testing::OvPixel> together = readFrame();
+  mDevice->clear();
+  for (size_t i = 0; i < mDecals.size(); ++i)
+    drawFrame(i, i + 1);
+  const std::vector<OvGraphics::Testing::OvPixel> separate = readFrame();
+  EXPECT_TRUE(together == separate) << "the frames differ";
+  const std::array<unsigned, 2> drawn = cellPixel(cBatchCases[0].decals[0].cell);
+  const std::array<unsigned, 2> refused = cellPixel(cBatchCases[0].decals[1].cell);
+  EXPECT_GT(together[drawn[1] * cSize + drawn[0]][0], 60);
+  EXPECT_EQ(together[refused[1] * cSize + refused[0]][0], 0);
 }
 
 } // namespace OvDecalBatchFrameTestCases

@@ -161,7 +161,8 @@ bool samePrimitiveFields(const OvPrimitive& a, const OvPrimitive& b)
 
 // The shape command of a plain class whose geometry (of a plain class) draws exactly one
 // visible primitive: one interleaved vertex buffer and one list of triangles by 16- or 32-bit
-// indices, all in application memory and all within the vertices. Null for anything else.
+// indices, all in application memory. Null for anything else. (Whether the indices stay within
+// the vertices is checked as they are copied.)
 const OvPrimitive* mergeablePrimitive(const OvGraphicsCommand* command, const OvShapeCommand*& shape)
 {
   shape = nullptr;
@@ -189,10 +190,8 @@ const OvPrimitive* mergeablePrimitive(const OvGraphicsCommand* command, const Ov
   if (range.getPolygonType() != OvPolygonIndexRange::eTriangles || range.getNbIndices() == 0 ||
       range.getNbIndices() % 3 != 0 || uint64_t(range.getStartIndex()) + range.getNbIndices() > indices->getNbIndices())
     return nullptr;
-  const uint32_t nbVertices = vertices->getNbVertices();
-  for (uint32_t i = range.getStartIndex(); i < range.getStartIndex() + range.getNbIndices(); ++i)
-    if (indices->getIndex(i) >= nbVertices)
-      return nullptr;
+  if (!indices->getDataBuffer() || indices->getDataBuffer()->getData() == nullptr)
+    return nullptr;
   shape = candidate;
   return primitive;
 }
@@ -339,10 +338,28 @@ bool OvDecalSortingUnit::drawMerged(OvGraphicsDevice& device, size_t first, size
     const OvIndexBuffer& indices = *primitive.getIndexBuffer();
     const OvPolygonIndexRange& range = primitive.getPolygonBuffer()->getPolygonIndexRange(0);
     const uint32_t base = uint32_t(mMergedVertices.size() / vertexSize);
+    const uint32_t count = vertices.getNbVertices();
     const unsigned char* bytes = vertices.getVertex(0);
-    mMergedVertices.insert(mMergedVertices.end(), bytes, bytes + size_t(vertices.getNbVertices()) * vertexSize);
-    for (uint32_t i = range.getStartIndex(); i < range.getStartIndex() + range.getNbIndices(); ++i)
-      mMergedIndices.push_back(base + indices.getIndex(i));
+    mMergedVertices.insert(mMergedVertices.end(), bytes, bytes + size_t(count) * vertexSize);
+    const unsigned char* data = indices.getDataBuffer()->getData();
+    const uint32_t start = range.getStartIndex(), end = start + range.getNbIndices();
+    bool inside = true;
+    if (indices.getIndexSize() == 2) {
+      const uint16_t* index = reinterpret_cast<const uint16_t*>(data);
+      for (uint32_t i = start; i < end; ++i) {
+        inside = inside && index[i] < count;
+        mMergedIndices.push_back(base + index[i]);
+      }
+    } else {
+      const uint32_t* index = reinterpret_cast<const uint32_t*>(data);
+      for (uint32_t i = start; i < end; ++i) {
+        inside = inside && index[i] < count;
+        mMergedIndices.push_back(base + index[i]);
+      }
+    }
+    // An index past its vertices is refused by the primitive section: each command goes its own way.
+    if (!inside)
+      return false;
   }
   OvVertexBuffer* vertices = mMerged->editVertexBuffer(0);
   OvIndexBuffer* indices = mMerged->editIndexBuffer();

@@ -54,6 +54,10 @@ public:
   float getReflectionFactor() const { return mReflectionFactor; }
   void setReflectionFactor(float factor) { mReflectionFactor = factor; }
 
+  // Takes every value of `other` (colours, shininess, specular intensity, reflection factor,
+  // creation policy) and raises the version; name, URL, references and signals stay.
+  void assignValues(const OvMaterial& other);
+
   OvCreationPolicy getCreationPolicy() const override { return mCreationPolicy; }
   void setCreationPolicy(OvCreationPolicy policy) override;
   bool isUsageModified() const override { return mUsageModified; }

@@ -93,6 +93,8 @@ public:
   OvGraphicsObject* editFunction(unsigned index);
   // Ignores a null function, an index above 4 and a function of another class.
   void setFunction(unsigned index, OvGraphicsObject* function);
+  // Whether the function at `index` exists yet (the getters and editors make a missing one).
+  bool hasFunction(unsigned index) const { return index < cNbFunctions && mFunctions[index] != nullptr; }
   // Whether setFunction takes `function` at `index`.
   static bool acceptsFunction(unsigned index, const OvGraphicsObject* function);
 

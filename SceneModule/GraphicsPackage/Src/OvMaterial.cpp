@@ -117,6 +117,21 @@ void OvMaterial::setShininess(float shininess)
   modified();
 }
 
+void OvMaterial::assignValues(const OvMaterial& other)
+{
+  if (&other == this)
+    return;
+  setCreationPolicy(other.mCreationPolicy);
+  mSpecularIntensity = other.mSpecularIntensity;
+  mReflectionFactor = other.mReflectionFactor;
+  mEmissive = other.mEmissive;
+  mAmbient = other.mAmbient;
+  mDiffuse = other.mDiffuse;
+  mSpecular = other.mSpecular;
+  mShininess = other.mShininess;
+  modified();
+}
+
 void OvMaterial::setCreationPolicy(OvCreationPolicy policy)
 {
   if (policy == mCreationPolicy)

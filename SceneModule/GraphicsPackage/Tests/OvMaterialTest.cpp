@@ -171,4 +171,35 @@ TEST(OvMaterialTest, StreamsItsColoursAndFactors)
   release(material);
 }
 
+TEST(OvMaterialTest, AssignedValuesReplaceEveryValueAndKeepTheName)
+{
+  OvMaterial* source = held();
+  source->setEmissiveRGB(OvColor(0.4f, 0.5f, 0.6f));
+  source->setAmbientAndDiffuseAndSpecularRGB(OvColor(0.1f, 0.2f, 0.3f));
+  source->setOpacity(0.35f);
+  source->setShininess(64.0f);
+  source->setSpecularIntensity(0.25f);
+  source->setReflectionFactor(0.75f);
+  source->setCreationPolicy(eAlways);
+  OvMaterial* target = held();
+  target->setName("target");
+  const uint32_t version = target->getVersion();
+  target->assignValues(*source);
+  EXPECT_EQ(target->getEmissive(), source->getEmissive());
+  EXPECT_EQ(target->getAmbient(), source->getAmbient());
+  EXPECT_EQ(target->getDiffuse(), source->getDiffuse());
+  EXPECT_EQ(target->getSpecular(), source->getSpecular());
+  EXPECT_EQ(target->getShininess(), 64.0f);
+  EXPECT_EQ(target->getSpecularIntensity(), 0.25f);
+  EXPECT_EQ(target->getReflectionFactor(), 0.75f);
+  EXPECT_EQ(target->getCreationPolicy(), eAlways);
+  EXPECT_EQ(target->getName(), "target");
+  EXPECT_GT(target->getVersion(), version) << "a device sends the material again";
+  EXPECT_TRUE(target->isUsageModified());
+  target->setName("");
+  EXPECT_TRUE(*target == *source) << "the stream forms agree once the names do";
+  release(target);
+  release(source);
+}
+
 } // namespace

@@ -19,9 +19,12 @@
 #include "StreamPackage/OvK3Stream.h"
 #include "StreamPackage/OvStream.h"
 #include "SystemPackage/OvDateTime.h"
+#include "SystemPackage/OvThread.h"
 
 #include <algorithm>
 #include <cassert>
+#include <typeinfo>
+#include <vector>
 
 namespace OvScene {
 
@@ -44,6 +47,129 @@ OvGraphics::OvShader* makeDefaultDecalShader()
   shader->setMaterial(OvGraphics::OvMaterial::create());
   return shader;
 }
+
+// Default decal shaders of ended decals, each with its material and functions, unreferenced,
+// known to no device, waiting to be set back to the default decal shader's values for the next
+// decal: a manager that recycles its decals then makes and ends no shader per decal. The model
+// is a default decal shader never handed out, whose values a recycled shader takes. Rendering
+// thread only; emptied when the class is finalised.
+const size_t cMaxRecycledShaders = 256;
+std::vector<OvGraphics::OvShader*> gRecycledShaders;
+OvGraphics::OvShader* gDecalShaderModel = nullptr;
+bool gRecyclingShaders = false;
+
+// The model, made on first need while the class is initialised; null otherwise.
+const OvGraphics::OvShader* decalShaderModel()
+{
+  if (gDecalShaderModel == nullptr && gRecyclingShaders) {
+    gDecalShaderModel = makeDefaultDecalShader();
+    gDecalShaderModel->addReference();
+  }
+  return gDecalShaderModel;
+}
+
+// The functions a default decal shader holds: depth, blend and offset.
+const bool cDecalShaderFunctions[5] = {true, true, false, true, false};
+
+bool hasAnySlot(OvFoundation::OvObject& object)
+{
+  for (unsigned i = 0; i < object.getNbSignals(true); ++i) {
+    const OvFoundation::OvSignal* signal = object.editSignal(i);
+    if (signal != nullptr && signal->hasAnySlot())
+      return true;
+  }
+  return false;
+}
+
+// Nobody but its holders knows the object: `references` references, no name, URL, component,
+// listener or device object.
+bool isPrivate(const OvGraphics::OvGraphicsObject& object, int32_t references)
+{
+  return object.getNbReferences() == references && object.getName().empty() && object.getURL().isEmpty() &&
+         object.getNbComponents() == 0 &&
+         object.getDeviceObject() == OvGraphics::OvGraphicsObject::cInvalidDeviceObject &&
+         !hasAnySlot(const_cast<OvGraphics::OvGraphicsObject&>(object));
+}
+
+// A shader built as the default decal shader is and held by `references` holders alone: no
+// texture, program or parameter set, its own material and the default functions only.
+bool isRecyclableShader(const OvGraphics::OvShader& shader, int32_t references)
+{
+  if (typeid(shader) != typeid(OvGraphics::OvShader) || !isPrivate(shader, references) ||
+      shader.getCreationPolicy() != gDecalShaderModel->getCreationPolicy() || shader.getNbTextureUnitStates() != 0 ||
+      shader.getProgramState() != nullptr || shader.getNbAutoParameterSets() != 0)
+    return false;
+  const OvGraphics::OvMaterial* material = shader.getMaterial();
+  if (material == nullptr || typeid(*material) != typeid(OvGraphics::OvMaterial) || !isPrivate(*material, 1))
+    return false;
+  for (unsigned i = 0; i < shader.getNbFunctions(); ++i) {
+    if (shader.hasFunction(i) != cDecalShaderFunctions[i])
+      return false;
+    if (cDecalShaderFunctions[i] && !isPrivate(*shader.getFunction(i), 1))
+      return false;
+  }
+  return true;
+}
+
+// The values of the default decal shader, as makeDefaultDecalShader gives them.
+void resetToDecalShader(OvGraphics::OvShader& shader)
+{
+  const OvGraphics::OvShader& model = *gDecalShaderModel;
+  shader.setTexturingActivation(model.getTexturingActivation());
+  shader.setMaterialActivation(model.getMaterialActivation());
+  shader.setMaterialColorTrackMode(model.getMaterialColorTrackMode());
+  shader.setLightModelTwoSideActivation(model.getLightModelTwoSideActivation());
+  shader.setAlphaToCoverageActivation(model.getAlphaToCoverageActivation());
+  shader.setAlphaFunctionActivation(model.getAlphaFunctionActivation());
+  shader.setBlendFunctionActivation(model.getBlendFunctionActivation());
+  shader.setDepthFunctionActivation(model.getDepthFunctionActivation());
+  shader.setOffsetFunctionActivation(model.getOffsetFunctionActivation());
+  shader.setColorFunctionActivation(model.getColorFunctionActivation());
+  shader.setProgramActivation(model.getProgramActivation());
+  shader.setDepthFunction(model.getDepthFunction());
+  shader.setBlendFunction(model.getBlendFunction());
+  shader.setOffsetFunction(model.getOffsetFunction());
+  shader.editMaterial()->assignValues(*model.getMaterial());
+  // As fresh as the model's parts: no change waiting for the devices.
+  for (unsigned i = 0; i < shader.getNbFunctions(); ++i)
+    if (cDecalShaderFunctions[i] && !model.getFunction(i)->isUsageModified())
+      shader.getFunction(i)->resetIsUsageModified();
+  if (!model.getMaterial()->isUsageModified())
+    shader.getMaterial()->resetIsUsageModified();
+  if (!model.isUsageModified())
+    shader.resetIsUsageModified();
+}
+
+// Takes the shader kept through a decal's end (one reference of its own) into the recycled
+// shaders when nobody took it meanwhile; otherwise lets it end.
+void recycleShader(OvGraphics::OvShader* shader)
+{
+  // Only the node's end ran since the shader was found recyclable: it dropped its holders'
+  // references and may have left a listener.
+  if (gDecalShaderModel == nullptr || shader->getNbReferences() != 1 || hasAnySlot(*shader)) {
+    shader->removeReference();
+    shader->destroy(true);
+    return;
+  }
+  shader->removeReference();
+  // Devices forget the shader and its parts, as they would at its end.
+  shader->removeFromGraphicsDevices();
+  shader->getMaterial()->removeFromGraphicsDevices();
+  for (unsigned i = 0; i < shader->getNbFunctions(); ++i)
+    if (cDecalShaderFunctions[i])
+      shader->getFunction(i)->removeFromGraphicsDevices();
+  gRecycledShaders.push_back(shader);
+}
+
+OvGraphics::OvShader* takeDefaultDecalShader()
+{
+  if (gRecycledShaders.empty())
+    return makeDefaultDecalShader();
+  OvGraphics::OvShader* shader = gRecycledShaders.back();
+  gRecycledShaders.pop_back();
+  resetToDecalShader(*shader);
+  return shader;
+}
 } // namespace
 
 bool OvDecal::msIsClassInitialized = false;
@@ -55,7 +181,7 @@ OvDecal::OvDecal(const OvDecalParameters* parameters, const OvGraphics::OvShader
   mParameters = OvDecalParameters::create(parameters);
   mParameters->setAttached(this);
   setGeometry(OvGraphics::OvGeometry::create());
-  setShader(shader != nullptr ? shader->clone() : makeDefaultDecalShader());
+  setShader(shader != nullptr ? shader->clone() : takeDefaultDecalShader());
   setCommandSortPath(OvGraphics::OvSortPath::getSortPath(cDecalUnitName));
   OvDecalManager* manager = liveManager();
   if (mParameters->isManaged() && manager != nullptr)
@@ -81,7 +207,20 @@ void OvDecal::finalize(bool recursive)
     mParameters->setManaged(false);
   }
   mTimeStampedCommand.setGraphicsCommmand(nullptr);
+  // A shader that this node and its own command alone hold is kept through the end of the node
+  // and recycled when nothing else took it meanwhile.
+  OvGraphics::OvShader* kept = nullptr;
+  if (gRecycledShaders.size() < cMaxRecycledShaders && decalShaderModel() != nullptr &&
+      OvFoundation::OvThread::areThreadIDEqual(OvFoundation::OvThread::getCurrentThreadID(),
+                                               OvFoundation::OvThread::getMainThreadID()))
+    if (OvGraphics::OvShader* shader = editShader())
+      if (isRecyclableShader(*shader, getCommand().getShader() == shader ? 2 : 1)) {
+        kept = shader;
+        kept->addReference();
+      }
   OvShapeNode::finalize(recursive);
+  if (kept != nullptr)
+    recycleShader(kept);
 }
 
 OvDecalManager* OvDecal::liveManager() const
@@ -312,6 +451,7 @@ void OvDecal::initializeClass()
   msIsClassInitialized = true;
   initializeType();
   initializeStaticMembers();
+  gRecyclingShaders = true;
 }
 
 void OvDecal::finalizeClass()
@@ -319,6 +459,15 @@ void OvDecal::finalizeClass()
   if (!msIsClassInitialized)
     return;
   msIsClassInitialized = false;
+  gRecyclingShaders = false;
+  for (OvGraphics::OvShader* shader : gRecycledShaders)
+    shader->destroy(true);
+  gRecycledShaders.clear();
+  if (gDecalShaderModel != nullptr) {
+    gDecalShaderModel->removeReference();
+    gDecalShaderModel->destroy(true);
+    gDecalShaderModel = nullptr;
+  }
   finalizeStaticMembers();
   finalizeType();
 }

@@ -4,15 +4,23 @@
 #include "ScenePassPackage/Tests/OvDecalTestSupport.h"
 #include "ScenePassPackage/OvFlatDecalTracer.h"
 
+#include "GraphicsPackage/OvBlendFunction.h"
+#include "GraphicsPackage/OvDepthFunction.h"
+#include "GraphicsPackage/OvMaterial.h"
+#include "GraphicsPackage/OvOffsetFunction.h"
+#include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/OvIndexBuffer.h"
 #include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/OvTextureUnitState.h"
 #include "ResourcePackage/OvVertexBuffer.h"
 #include "ResourcePackage/Tests/OvQuadPrimitive.h"
 #include "SceneGraphPackage/OvGroupNode.h"
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "SceneGraphPackage/OvTransformNode.h"
+
+#include "ObjectPackage/OvSlot.h"
 
 #include <gtest/gtest.h>
 
@@ -312,6 +320,175 @@ TEST_P(OvKeptQuadTest, TheQuadIsNotReused)
 
 INSTANTIATE_TEST_SUITE_P(OvFlatDecalTest, OvKeptQuadTest, ::testing::ValuesIn(cKeptQuadCases),
                          [](const ::testing::TestParamInfo<OvKeptQuadCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// ---- Recycled shaders.
+
+// The default decal shader as a decal made it before any was recycled.
+OvGraphics::OvShader* freshDecalShader()
+{
+  OvGraphics::OvShader* shader = OvGraphics::OvShader::create();
+  shader->setDepthFunctionActivation(OvFoundation::eEnabled);
+  shader->editDepthFunction().setWritingMask(false);
+  shader->setBlendFunctionActivation(OvFoundation::eEnabled);
+  shader->editBlendFunction().setSource(OvGraphics::OvBlendFunction::eSrcAlpha);
+  shader->editBlendFunction().setDestination(OvGraphics::OvBlendFunction::eInvSrcAlpha);
+  shader->setOffsetFunctionActivation(OvFoundation::eEnabled);
+  shader->editOffsetFunction().setOffset(-50.0f);
+  shader->setMaterial(OvGraphics::OvMaterial::create());
+  return shader;
+}
+
+// Whether `shader` holds exactly what a fresh default decal shader holds, stored or not.
+::testing::AssertionResult isFreshDecalShader(const OvGraphics::OvShader& shader)
+{
+  OvGraphics::OvShader* fresh = freshDecalShader();
+  const OvGraphics::OvMaterial& a = *shader.getMaterial();
+  const OvGraphics::OvMaterial& b = *fresh->getMaterial();
+  const bool same =
+      shader == *fresh && shader.getName().empty() && a.getName().empty() &&
+      a.getSpecularIntensity() == b.getSpecularIntensity() && a.getReflectionFactor() == b.getReflectionFactor() &&
+      a.getCreationPolicy() == b.getCreationPolicy() && shader.getNbFunctions() == fresh->getNbFunctions();
+  bool sameFunctions = true;
+  for (unsigned i = 0; i < shader.getNbFunctions(); ++i)
+    sameFunctions = sameFunctions && shader.hasFunction(i) == fresh->hasFunction(i);
+  fresh->destroy(true);
+  if (same && sameFunctions)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the shader differs from a fresh default decal shader";
+}
+
+TEST(OvFlatDecalTest, AShaderLeftByAnEndedDecalIsSetBackToTheDefaultDecalShader)
+{
+  OvFlatDecal* decal = builtDecal(7.0);
+  OvGraphics::OvShader* shader = decal->editShader();
+  const int32_t references = shader->getNbReferences();
+  // Everything that the decal's owner may change without making the shader another's.
+  OvGraphics::OvMaterial* material = shader->editMaterial();
+  material->setEmissiveRGB(OvFoundation::OvColor(1, 0, 0, 1));
+  material->setAmbientAndDiffuseAndSpecularRGB(OvFoundation::OvColor(0.1f, 0.2f, 0.3f, 1));
+  material->setOpacity(0.3f);
+  material->setShininess(50.0f);
+  material->setSpecularIntensity(3.0f);
+  material->setReflectionFactor(0.7f);
+  shader->setMaterialColorTrackMode(OvGraphics::OvMaterial::eDiffuse);
+  shader->setLightModelTwoSideActivation(OvFoundation::eEnabled);
+  shader->setAlphaToCoverageActivation(OvFoundation::eDisabled);
+  shader->setTexturingActivation(OvFoundation::eDisabled);
+  shader->setProgramActivation(OvFoundation::eDisabled);
+  shader->setColorFunctionActivation(OvFoundation::eDisabled);
+  shader->setMaterialActivation(OvFoundation::eEnabled);
+  shader->editDepthFunction().setFunction(OvGraphics::OvDepthFunction::eAlways);
+  shader->editDepthFunction().setWritingMask(true);
+  shader->editBlendFunction().setDestination(OvGraphics::OvBlendFunction::eOne);
+  shader->editBlendFunction().setSeparateBlending(true);
+  shader->editOffsetFunction().setBias(2.0f);
+  shader->setDepthFunctionActivation(OvFoundation::eDisabled);
+  decal->destroy();
+
+  OvFlatDecal* next = builtDecal(2.0);
+  EXPECT_EQ(next->getShader(), shader) << "the ended decal's shader is the next one's";
+  EXPECT_TRUE(isFreshDecalShader(*next->getShader()));
+  EXPECT_EQ(next->getShader()->getNbReferences(), references);
+  EXPECT_EQ(next->getShader()->getMaterial()->getNbReferences(), 1);
+  next->destroy();
+}
+
+// A decal whose shader someone else holds, watches or gave more than the default decal shader
+// has lets it end as it always did (or stay with its other holder), and the next decal's
+// shader is a fresh default one.
+struct OvKeptShaderCase
+{
+  const char* name;
+  // Does what the row names to the decal's shader; answers the object the test must release.
+  OvGraphics::OvGraphicsObject* (*touch)(OvFlatDecal& decal, OvEndListener& listener);
+  // True when a listener connected by `touch` must hear the shader end.
+  bool heardEnding;
+};
+
+const OvKeptShaderCase cKeptShaderCases[] = {
+    {"Named",
+     [](OvFlatDecal& decal, OvEndListener&) -> OvGraphics::OvGraphicsObject* {
+       decal.editShader()->setName("kept");
+       return nullptr;
+     },
+     false},
+    {"MaterialNamed",
+     [](OvFlatDecal& decal, OvEndListener&) -> OvGraphics::OvGraphicsObject* {
+       decal.editShader()->editMaterial()->setName("kept");
+       return nullptr;
+     },
+     false},
+    {"Watched",
+     [](OvFlatDecal& decal, OvEndListener& listener) -> OvGraphics::OvGraphicsObject* {
+       listener.listen(*decal.getShader());
+       return nullptr;
+     },
+     true},
+    {"MaterialWatched",
+     [](OvFlatDecal& decal, OvEndListener& listener) -> OvGraphics::OvGraphicsObject* {
+       listener.listen(*decal.getShader()->getMaterial());
+       return nullptr;
+     },
+     true},
+    {"HeldElsewhere",
+     [](OvFlatDecal& decal, OvEndListener&) -> OvGraphics::OvGraphicsObject* {
+       decal.getShader()->addReference();
+       return decal.editShader();
+     },
+     false},
+    {"MaterialHeldElsewhere",
+     [](OvFlatDecal& decal, OvEndListener&) -> OvGraphics::OvGraphicsObject* {
+       decal.getShader()->getMaterial()->addReference();
+       return decal.editShader()->editMaterial();
+     },
+     false},
+    {"Textured",
+     [](OvFlatDecal& decal, OvEndListener&) -> OvGraphics::OvGraphicsObject* {
+       decal.editShader()->insertTextureUnitState(OvGraphics::OvTextureUnitState::create(), 0);
+       return nullptr;
+     },
+     false},
+    {"WithAnAlphaFunction",
+     [](OvFlatDecal& decal, OvEndListener&) -> OvGraphics::OvGraphicsObject* {
+       decal.editShader()->editAlphaFunction().setReferenceValue(0.5f);
+       return nullptr;
+     },
+     false},
+};
+
+class OvKeptShaderTest : public ::testing::TestWithParam<OvKeptShaderCase>
+{
+};
+
+TEST_P(OvKeptShaderTest, TheShaderIsNotReused)
+{
+  OvFlatDecal* decal = builtDecal(7.0);
+  OvEndListener listener;
+  const OvGraphics::OvShader* shader = decal->getShader();
+  const OvGraphics::OvMaterial* material = shader->getMaterial();
+  OvGraphics::OvGraphicsObject* holder = GetParam().touch(*decal, listener);
+  if (holder != nullptr)
+    const_cast<OvGraphics::OvMaterial*>(material)->setEmissiveRGB(OvFoundation::OvColor(0, 1, 0, 1));
+  decal->destroy();
+  EXPECT_EQ(listener.mEnded, GetParam().heardEnding);
+  OvFlatDecal* next = builtDecal(2.0);
+  if (holder != nullptr) {
+    EXPECT_NE(next->getShader(), shader);
+    EXPECT_NE(next->getShader()->getMaterial(), material);
+    EXPECT_EQ(material->getEmissive().getGreen(), 1.0f) << "the held part keeps its values";
+  }
+  EXPECT_TRUE(isFreshDecalShader(*next->getShader()));
+  next->destroy();
+  if (holder != nullptr) {
+    holder->removeReference();
+    holder->destroy(true);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(OvFlatDecalTest, OvKeptShaderTest, ::testing::ValuesIn(cKeptShaderCases),
+                         [](const ::testing::TestParamInfo<OvKeptShaderCase>& info) {
                            return std::string(info.param.name);
                          });
 

@@ -36,7 +36,7 @@ const unsigned cSize = 64;
 
 // One decal of a row: the cell of a 4 x 4 grid of clip space it covers, its emission and the
 // time left of its 1000 ms fade-out (1500: not fading yet).
-struct OvDecalSpec
+struct OvPlacedDecal
 {
   unsigned cell;
   OvColor emission;
@@ -46,7 +46,7 @@ struct OvDecalSpec
 struct OvBatchCase
 {
   const char* name;
-  std::vector<OvDecalSpec> decals;
+  std::vector<OvPlacedDecal> decals;
   // The decal unit's merged draws and the commands they took.
   unsigned mergedDraws;
   unsigned mergedCommands;
@@ -105,19 +105,19 @@ protected:
     mDevice.reset();
   }
 
-  void makeDecals(const std::vector<OvDecalSpec>& specs)
+  void makeDecals(const std::vector<OvPlacedDecal>& placements)
   {
     OvDecalParameters* parameters = OvDecalParameters::create();
     parameters->setNormal(OvVec3<double>(0, 0, 1));
     parameters->setDirection(OvVec3<double>(0, 1, 0));
     parameters->setSize(OvVec3<double>(0.4, 1, 0.4));
     parameters->setFadeOutDuration(1000);
-    for (const OvDecalSpec& spec : specs) {
-      parameters->setPosition(cellCentre(spec.cell));
-      parameters->setTimeLeft(spec.timeLeft);
+    for (const OvPlacedDecal& placement : placements) {
+      parameters->setPosition(cellCentre(placement.cell));
+      parameters->setTimeLeft(placement.timeLeft);
       OvFlatDecal* decal = OvFlatDecal::create(parameters, nullptr);
       decal->setManaged(false);
-      decal->editShader()->editMaterial()->setEmissiveRGB(spec.emission);
+      decal->editShader()->editMaterial()->setEmissiveRGB(placement.emission);
       ASSERT_TRUE(mRoot->insertChild(decal, ~0u));
       mDecals.push_back(decal);
     }
@@ -188,19 +188,19 @@ TEST_P(OvDecalBatchFrameTest, MergedDecalsDrawTheFrameOfSeparateOnes)
 
   // A decal alone on its cell shows its emission at its own opacity over the black clear.
   for (size_t i = 0; i < c.decals.size(); ++i) {
-    const OvDecalSpec& spec = c.decals[i];
+    const OvPlacedDecal& placement = c.decals[i];
     unsigned onCell = 0;
-    for (const OvDecalSpec& other : c.decals)
-      onCell += other.cell == spec.cell ? 1 : 0;
+    for (const OvPlacedDecal& other : c.decals)
+      onCell += other.cell == placement.cell ? 1 : 0;
     if (onCell != 1)
       continue;
     SCOPED_TRACE("decal " + std::to_string(i));
-    const float opacity = spec.timeLeft >= 1000 ? 1.0f : float(spec.timeLeft) / 1000.0f;
-    const std::array<unsigned, 2> at = cellPixel(spec.cell);
+    const float opacity = placement.timeLeft >= 1000 ? 1.0f : float(placement.timeLeft) / 1000.0f;
+    const std::array<unsigned, 2> at = cellPixel(placement.cell);
     const OvGraphics::Testing::OvPixel pixel = merged[at[1] * cSize + at[0]];
     const auto channel = [opacity](float value) { return static_cast<unsigned char>(value * opacity * 255.0f + 0.5f); };
     EXPECT_TRUE(OvGraphics::Testing::pixelNear(
-        pixel, {channel(spec.emission.getRed()), channel(spec.emission.getGreen()), 0,
+        pixel, {channel(placement.emission.getRed()), channel(placement.emission.getGreen()), 0,
                 static_cast<unsigned char>((opacity * opacity + 1.0f - opacity) * 255.0f + 0.5f)}));
   }
 }

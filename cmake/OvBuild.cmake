@@ -97,22 +97,66 @@ function(ov_add_packages target)
   endif()
 endfunction()
 
-option(OV_PRECOMPILE_HEADERS "Precompile the test frameworks' headers once per test program" ON)
+option(OV_PRECOMPILE_HEADERS "Precompile the test frameworks' headers once for all test programs" ON)
 option(OV_UNITY_TESTS "Compile the sources of a test program in batches, one translation unit each" ON)
 
+# ov_test_compile_options(<target>)
+#   What every test program, and the programs that hold their precompiled headers, compile
+#   with beyond the project's flags.
+function(ov_test_compile_options target)
+  # Test code is compiled without optimisation: the optimiser on large test bodies is most of
+  # the build's time (half of it at -O1 still), while the programs spend their time in the
+  # libraries under test, which keep their own optimisation.
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O0>)
+  # Batched, each test source is an included file, whose fixtures in anonymous namespaces GCC
+  # would take for a header's.
+  if(OV_UNITY_TESTS)
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
+  # Tests assign objects to themselves on purpose.
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:Clang>:-Wno-self-assign-overloaded>)
+endfunction()
+
 # ov_precompile_test_headers(<target> <lib>...)
-#   GoogleTest's header, and QtTest's for a program that links Qt5::Test, are parsed once per
-#   test program instead of once per test source. Nothing of the project goes into them, so
-#   that a change to the project's headers never rebuilds them.
+#   GoogleTest's header, and QtTest's for a program that links Qt5::Test, are parsed once for
+#   the whole build instead of once per test source or per program: the test programs reuse
+#   the headers precompiled by one of two small programs, one for the programs without Qt and
+#   one for those with QtTest. Reusing them needs the same flags and definitions, so every
+#   QtTest program links the Qt modules whose definitions QtTest's header reads (Gui, Widgets,
+#   Network), and a program without Qt5::Test must not reach Qt through its libraries (the
+#   compilers refuse, or ignore, a header precompiled with other code-generation flags).
+#   Nothing of the project goes into them, so that a change to the project's headers never
+#   rebuilds them.
 function(ov_precompile_test_headers target)
   if(NOT OV_PRECOMPILE_HEADERS)
     return()
   endif()
-  set(headers <gtest/gtest.h>)
   if("Qt5::Test" IN_LIST ARGN)
-    list(APPEND headers <QtCore/QtCore> <QtTest/QtTest>)
+    set(family QtTest)
+    set(headers <gtest/gtest.h> <QtCore/QtCore> <QtTest/QtTest>)
+    set(libraries Qt5::Test Qt5::Widgets Qt5::Gui Qt5::Network Qt5::Core)
+    find_package(Qt5 REQUIRED COMPONENTS Core Gui Network Test Widgets)
+  else()
+    set(family GoogleTest)
+    set(headers <gtest/gtest.h>)
+    set(libraries)
   endif()
-  target_precompile_headers(${target} PRIVATE ${headers})
+  set(holder OvTestHeaders_${family})
+  if(NOT TARGET ${holder})
+    set(source ${CMAKE_BINARY_DIR}/OvTestHeaders.cpp)
+    if(NOT EXISTS ${source})
+      file(WRITE ${source} "// Compiled with the test programs' flags: its precompiled headers are theirs.\n")
+    endif()
+    # An executable, as the test programs are, so that it compiles position-independent code
+    # for executables as they do; its main is GoogleTest's.
+    add_executable(${holder} ${source})
+    target_link_libraries(${holder} PRIVATE ${libraries} GTest::gmock GTest::gtest_main)
+    ov_test_compile_options(${holder})
+    target_precompile_headers(${holder} PRIVATE ${headers})
+    set_target_properties(${holder} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/test-headers)
+  endif()
+  target_link_libraries(${target} PRIVATE ${libraries})
+  target_precompile_headers(${target} REUSE_FROM ${holder})
 endfunction()
 
 # The environment of every test CTest runs: nothing of the machine or the user that runs them
@@ -226,20 +270,12 @@ function(ov_add_package_tests package)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gmock GTest::gtest_main)
   ov_precompile_test_headers(${name} ${ARG_LIBRARIES})
-  # Test code is compiled without optimisation: the optimiser on large test bodies is most of
-  # the build's time (half of it at -O1 still), while the programs spend their time in the
-  # libraries under test, which keep their own optimisation.
-  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O0>)
+  ov_test_compile_options(${name})
   # The project's and the frameworks' headers are parsed once per batch instead of once per
   # test source.
-  # Batched, each test source is an included file, whose fixtures in anonymous namespaces GCC
-  # would take for a header's.
   if(OV_UNITY_TESTS)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-    target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
-  # Tests assign objects to themselves on purpose.
-  target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:Clang>:-Wno-self-assign-overloaded>)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${package}/Tests)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   if(ARG_DISPLAY)

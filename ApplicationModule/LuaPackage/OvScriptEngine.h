@@ -256,7 +256,6 @@ private:
   OvLuaDebugger* mLuaDebugger;
   mutable OvBindingSignal mBoundSignal;
   mutable OvBindingSignal mUnboundSignal;
-  bool mIsAlive;
 };
 
 // The scripting start-up and shut-down of the library: the script engine, then the binder

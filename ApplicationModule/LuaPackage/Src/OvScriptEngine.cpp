@@ -126,7 +126,6 @@ OvScriptEngine::OvScriptEngine()
   , mResumeRequested(false)
   , mStepRequested(false)
   , mLuaDebugger(nullptr)
-  , mIsAlive(true)
 {
   liveEngines().push_back(this);
   mResumeCoroutinesTask = new OvResumeCoroutinesTask(*this);

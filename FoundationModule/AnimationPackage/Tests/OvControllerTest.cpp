@@ -416,8 +416,9 @@ TEST_F(OvControllerTest, ATargetReadForTheControllerAloneIsDroppedOrHandedToTheC
     OvTimeController* read = dynamic_cast<OvTimeController*>(loaded[row.saved == eProbeThenController ? 1 : 0]);
     ASSERT_NE(nullptr, read);
     EXPECT_EQ(row.target >= 0 ? loaded[row.target] : nullptr, read->getTarget());
-    if (row.target >= 0)
+    if (row.target >= 0) {
       EXPECT_NE(nullptr, dynamic_cast<OvAnimatedProbe*>(loaded[row.target]));
+    }
     EXPECT_EQ(row.ends, ends);
     EXPECT_EQ(row.reports, takeReports());
   }

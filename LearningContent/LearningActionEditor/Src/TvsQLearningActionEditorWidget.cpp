@@ -58,14 +58,13 @@ public:
     QMargins margins = horizontalLayout_2->contentsMargins();
     margins.setRight(0);
     horizontalLayout_2->setContentsMargins(margins);
-    auto button = [form, this](const char* name) {
+    auto button = [this](const char* name) {
       auto* b = new QPushButton(mTopBox);
       b->setObjectName(QString::fromLatin1(name));
       b->setFixedSize(64, 64);
       horizontalLayout_2->addWidget(b);
       return b;
     };
-    Q_UNUSED(form);
     mNewButton = button("mNewButton");
     mOpenButton = button("mOpenButton");
     mSaveButton = button("mSaveButton");

@@ -145,7 +145,10 @@ TEST_F(OvVertexBufferTest, AppendedVerticesKeepEveryArrayOnTheBlock)
   }
   // The shared block resized by another holder moves its memory: the next append, which needs
   // no growth, must view the new memory, not the old one.
+  // A block may grow where it stands; one grown far beyond any heap's free room is made
+  // elsewhere, and stays there when it shrinks back.
   const unsigned char* before = buffer->getDataBuffer()->getData();
+  ASSERT_TRUE(buffer->getDataBuffer().editPointer()->setSize(64u << 20));
   ASSERT_TRUE(buffer->getDataBuffer().editPointer()->setSize(32u * 16));
   ASSERT_NE(buffer->getDataBuffer()->getData(), before);
   ASSERT_TRUE(buffer->addVertex(vertex(5.0f).data()));

@@ -197,8 +197,8 @@ private:
   std::map<const OvFontFormat*, PrimitiveBatch*> mFontBatches;
   PrimitiveBatch* mFrameBatch;
   PrimitiveBatch* mAnchorBatch;
-  // Records live in blocks taken a batch at a time and never move, so the records handed out
-  // stay put; the table finds them by their text in one probe sequence.
+  // Records never move, so the records handed out stay put; the table finds them by their text
+  // in one probe sequence.
   std::unique_ptr<InfoTable> mInfos;
   float mDepthOffset;
   std::vector<uint16_t> mFreeTextureIDs;

@@ -141,10 +141,11 @@ private:
   // 2 or 4 with an index buffer, else 0.
   uint32_t mIndexSize = 0;
   mutable bool mRangeStale = false;
-  // The pooled records: blocks of records, each as large as all before it, and the free ones.
+  // The pooled records: blocks of records, small enough to stay among the heap's small blocks,
+  // and the free ones.
+  static const size_t cEntriesPerBlock = 256;
   std::vector<std::pair<std::unique_ptr<Entry[]>, size_t>> mEntryBlocks;
   std::vector<Entry*> mFreeEntries;
-  size_t mNbPooledEntries = 0;
   // Entries in the list that were allocated one by one.
   size_t mNbLooseEntries = 0;
 };

@@ -382,12 +382,20 @@ void OvTextBatcher::Info::updateBorderAndAnchorLineSize(const TextStyle& style) 
 // Record table -------------------------------------------------------------------------------
 
 // An open-addressing table (linear probing, at most three quarters full) of the records by
-// their text, and the records themselves in blocks that never move. A removed record's place
-// is filled by shifting the later probes back, so look-ups never pass over tombstones; its
-// record goes back to a free list for the next text.
+// their text: a look-up reads the text beside the record's address, and a removal finds its
+// place without walking a bucket's chain. A removed record's place is filled by shifting the
+// later probes back, so look-ups never pass over tombstones. Each record is allocated on its
+// own and never moves. (Records taken from large blocks instead left the heap's top free to be
+// given back to the system at a batcher's end, and the next batcher faulted its pages in again:
+// four times the page faults of a round, measured.)
 class OvTextBatcher::InfoTable
 {
 public:
+  InfoTable() = default;
+  InfoTable(const InfoTable&) = delete;
+  InfoTable& operator=(const InfoTable&) = delete;
+  ~InfoTable() { clear(); }
+
   size_t size() const { return mSize; }
 
   Info* find(const OvText* text) const
@@ -408,8 +416,7 @@ public:
   {
     if ((mSize + 1) * 4 > mSlots.size() * 3)
       rehash(mSlots.empty() ? 64 : 2 * mSlots.size());
-    Info* info = acquire();
-    *info = record;
+    Info* info = new Info(record);
     place(record.mText, info);
     ++mSize;
     return info;
@@ -425,8 +432,7 @@ public:
         return;
       hole = (hole + 1) & mMask;
     }
-    *mSlots[hole].mInfo = Info();
-    mFree.push_back(mSlots[hole].mInfo);
+    delete mSlots[hole].mInfo;
     // Later probes whose home lies at or before the hole (cyclically) move back into it.
     for (size_t next = (hole + 1) & mMask; mSlots[next].mText != nullptr; next = (next + 1) & mMask) {
       const size_t home = homeOf(mSlots[next].mText);
@@ -442,9 +448,9 @@ public:
 
   void clear()
   {
+    for (Slot& slot : mSlots)
+      delete slot.mInfo;
     mSlots.clear();
-    mFree.clear();
-    mBlocks.clear();
     mSize = 0;
     mMask = 0;
   }
@@ -485,26 +491,7 @@ private:
         place(slot.mText, slot.mInfo);
   }
 
-  // A free record; a new block, as large as all blocks before, when none is left.
-  Info* acquire()
-  {
-    if (mFree.empty()) {
-      const size_t count = std::max<size_t>(64, mNbRecords);
-      mBlocks.emplace_back(new Info[count]);
-      mNbRecords += count;
-      mFree.reserve(mNbRecords);
-      for (size_t i = count; i-- > 0;)
-        mFree.push_back(&mBlocks.back()[i]);
-    }
-    Info* info = mFree.back();
-    mFree.pop_back();
-    return info;
-  }
-
   std::vector<Slot> mSlots;
-  std::vector<Info*> mFree;
-  std::vector<std::unique_ptr<Info[]>> mBlocks;
-  size_t mNbRecords = 0;
   size_t mSize = 0;
   size_t mMask = 0;
   unsigned mShift = 64;

@@ -211,10 +211,8 @@ OvPrimitiveBatcher::Entry* OvPrimitiveBatcher::internalAddEntry(unsigned int ver
   Entry* entry = nullptr;
   if (pooled) {
     if (mFreeEntries.empty()) {
-      const size_t count = std::max<size_t>(64, mNbPooledEntries);
+      const size_t count = cEntriesPerBlock;
       mEntryBlocks.emplace_back(std::unique_ptr<Entry[]>(new Entry[count]), count);
-      mNbPooledEntries += count;
-      mFreeEntries.reserve(mNbPooledEntries);
       for (size_t i = count; i-- > 0;)
         mFreeEntries.push_back(&mEntryBlocks.back().first[i]);
     }

@@ -657,6 +657,8 @@ uint16_t OvTextBatcher::acquireTextureID()
     }
     for (unsigned i = 0; i < 3; ++i)
       textureModified(i);
+    // Every row may come back: the free list takes room for all at once.
+    mFreeTextureIDs.reserve(mPositionImage->getHeight());
   }
   return id;
 }
@@ -766,7 +768,9 @@ void OvTextBatcher::writeGlyphs(const Info& info, unsigned slot, const OvFont& f
   const uint32_t nbFontIndices = fontIndexData != nullptr ? fontIndices->getNbIndices() : 0;
   const uint32_t nbFontVertices = fontVertices->getNbVertices();
   unsigned line = 0;
-  double penX = std::floor((l.W - text.getLineSize(0)[0]) * j / s);
+  // A text of one line is as wide as that line: its first line is not measured again.
+  const double firstLineWidth = text.getNbLines() == 1 ? l.W : text.getLineSize(0)[0];
+  double penX = std::floor((l.W - firstLineWidth) * j / s);
   double penY = 0.0;
   uint32_t quad = 0;
   const uint32_t nbQuads = entry->mNbVertices / 4;

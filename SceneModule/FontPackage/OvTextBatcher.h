@@ -9,7 +9,7 @@
 
 #include <cstdint>
 #include <map>
-#include <unordered_map>
+#include <memory>
 #include <vector>
 
 namespace OvGraphics {
@@ -131,7 +131,7 @@ public:
   const Info* addText(const OvText* text, const TextStyle& style);
   void removeText(const OvText* text);
   const Info* getInfo(const OvText* text) const;
-  unsigned getNbTexts() const { return unsigned(mInfos.size()); }
+  unsigned getNbTexts() const;
   bool canRegenerate(const Info* info, const TextStyle& style) const;
   void regenerate(const Info* info, const TextStyle& style);
 
@@ -171,6 +171,8 @@ private:
   friend class Info;
   // The pixel quantities a text's glyphs, frame and region are placed by.
   struct Layout;
+  // The records of the registered texts, found by their text.
+  class InfoTable;
 
   static Layout computeLayout(const OvText& text, const TextStyle& style);
   static OvFoundation::OvRect<int> regionOf(const Layout& layout, const TextStyle& style);
@@ -195,9 +197,9 @@ private:
   std::map<const OvFontFormat*, PrimitiveBatch*> mFontBatches;
   PrimitiveBatch* mFrameBatch;
   PrimitiveBatch* mAnchorBatch;
-  // Each record lives in its map node: one allocation per text, and a look-up reaches the
-  // record with the key. Nodes never move, so the records handed out stay put.
-  std::unordered_map<const OvText*, Info> mInfos;
+  // Records never move, so the records handed out stay put; the table finds them by their text
+  // in one probe sequence.
+  std::unique_ptr<InfoTable> mInfos;
   float mDepthOffset;
   std::vector<uint16_t> mFreeTextureIDs;
   bool mUseTextures;

@@ -6,6 +6,8 @@
 #include "ResourcePackage/OvPolygonIndexRange.h"
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace OvGraphics {
@@ -70,6 +72,11 @@ public:
   // The new entry at the end, owned by the batcher; null when a 16-bit batcher would pass
   // vertex 65535, or the buffers cannot grow. The third argument is ignored.
   Entry* addEntry(unsigned int vertices, unsigned int indices, unsigned int ignored = 0xFFFFFFFFu);
+  // The same as addEntry, with the entry's record taken from blocks of records that the batcher
+  // keeps instead of allocated on its own. Removing it with delete true, or the batcher's end,
+  // gives the record back to the batcher; removed with delete false, the record stays valid
+  // until the batcher ends and is not the caller's to delete.
+  Entry* addPooledEntry(unsigned int vertices, unsigned int indices);
   // Frees the entry's space, moving the later entries down; deletes the entry object when
   // deleteEntry is true. An entry not in this batcher is ignored.
   void removeEntry(Entry* entry, bool deleteEntry);
@@ -111,6 +118,11 @@ protected:
   bool allocMemory(unsigned int vertices, unsigned int indices);
 
 private:
+  Entry* internalAddEntry(unsigned int vertices, unsigned int indices, bool pooled);
+  // After an entry left the list: deletes an entry allocated on its own, or gives a pooled
+  // record back, when deleteEntry is true; a pooled record kept by the caller stays in its block.
+  void releaseEntry(Entry* entry, bool deleteEntry);
+  bool isPooled(const Entry* entry) const;
   bool growBuffers(OvVertexBuffer* vertexBuffer, OvIndexBuffer* indexBuffer, unsigned int vertices,
                    unsigned int indices);
   // After entries were added or removed: sets range 0 at once when something outside the
@@ -129,6 +141,13 @@ private:
   // 2 or 4 with an index buffer, else 0.
   uint32_t mIndexSize = 0;
   mutable bool mRangeStale = false;
+  // The pooled records: blocks of records, small enough to stay among the heap's small blocks,
+  // and the free ones.
+  static const size_t cEntriesPerBlock = 256;
+  std::vector<std::pair<std::unique_ptr<Entry[]>, size_t>> mEntryBlocks;
+  std::vector<Entry*> mFreeEntries;
+  // Entries in the list that were allocated one by one.
+  size_t mNbLooseEntries = 0;
 };
 
 // The base of batcher interfaces: no data, no operations.

@@ -379,11 +379,130 @@ void OvTextBatcher::Info::updateBorderAndAnchorLineSize(const TextStyle& style) 
     mRegion = getRegion(mText, style);
 }
 
+// Record table -------------------------------------------------------------------------------
+
+// An open-addressing table (linear probing, at most three quarters full) of the records by
+// their text: a look-up reads the text beside the record's address, and a removal finds its
+// place without walking a bucket's chain. A removed record's place is filled by shifting the
+// later probes back, so look-ups never pass over tombstones. Each record is allocated on its
+// own and never moves. (Records taken from large blocks instead left the heap's top free to be
+// given back to the system at a batcher's end, and the next batcher faulted its pages in again:
+// four times the page faults of a round, measured.)
+class OvTextBatcher::InfoTable
+{
+public:
+  InfoTable() = default;
+  InfoTable(const InfoTable&) = delete;
+  InfoTable& operator=(const InfoTable&) = delete;
+  ~InfoTable() { clear(); }
+
+  size_t size() const { return mSize; }
+
+  Info* find(const OvText* text) const
+  {
+    if (mSize == 0)
+      return nullptr;
+    for (size_t i = homeOf(text);; i = (i + 1) & mMask) {
+      const Slot& slot = mSlots[i];
+      if (slot.mText == text)
+        return slot.mInfo;
+      if (slot.mText == nullptr)
+        return nullptr;
+    }
+  }
+
+  // The text must not be in the table yet.
+  Info* insert(const Info& record)
+  {
+    if ((mSize + 1) * 4 > mSlots.size() * 3)
+      rehash(mSlots.empty() ? 64 : 2 * mSlots.size());
+    Info* info = new Info(record);
+    place(record.mText, info);
+    ++mSize;
+    return info;
+  }
+
+  void erase(const OvText* text)
+  {
+    if (mSize == 0)
+      return;
+    size_t hole = homeOf(text);
+    while (mSlots[hole].mText != text) {
+      if (mSlots[hole].mText == nullptr)
+        return;
+      hole = (hole + 1) & mMask;
+    }
+    delete mSlots[hole].mInfo;
+    // Later probes whose home lies at or before the hole (cyclically) move back into it.
+    for (size_t next = (hole + 1) & mMask; mSlots[next].mText != nullptr; next = (next + 1) & mMask) {
+      const size_t home = homeOf(mSlots[next].mText);
+      const bool stays = hole <= next ? (hole < home && home <= next) : (hole < home || home <= next);
+      if (!stays) {
+        mSlots[hole] = mSlots[next];
+        hole = next;
+      }
+    }
+    mSlots[hole] = Slot();
+    --mSize;
+  }
+
+  void clear()
+  {
+    for (Slot& slot : mSlots)
+      delete slot.mInfo;
+    mSlots.clear();
+    mSize = 0;
+    mMask = 0;
+  }
+
+private:
+  struct Slot
+  {
+    const OvText* mText = nullptr;
+    Info* mInfo = nullptr;
+  };
+
+  size_t homeOf(const OvText* text) const
+  {
+    const uint64_t key = uint64_t(reinterpret_cast<uintptr_t>(text)) * 0x9E3779B97F4A7C15ull;
+    return size_t(key >> mShift) & mMask;
+  }
+
+  void place(const OvText* text, Info* info)
+  {
+    size_t i = homeOf(text);
+    while (mSlots[i].mText != nullptr)
+      i = (i + 1) & mMask;
+    mSlots[i].mText = text;
+    mSlots[i].mInfo = info;
+  }
+
+  void rehash(size_t capacity)
+  {
+    std::vector<Slot> old(capacity);
+    old.swap(mSlots);
+    mMask = capacity - 1;
+    unsigned bits = 0;
+    while ((size_t(1) << bits) < capacity)
+      ++bits;
+    mShift = 64 - bits;
+    for (const Slot& slot : old)
+      if (slot.mText != nullptr)
+        place(slot.mText, slot.mInfo);
+  }
+
+  std::vector<Slot> mSlots;
+  size_t mSize = 0;
+  size_t mMask = 0;
+  unsigned mShift = 64;
+};
+
 // Batcher ------------------------------------------------------------------------------------
 
 OvTextBatcher::OvTextBatcher(float depthOffset, TextureUpdateMode mode)
   : mFrameBatch(nullptr)
   , mAnchorBatch(nullptr)
+  , mInfos(new InfoTable)
   , mDepthOffset(depthOffset)
   , mUseTextures(mode == eForceTextureUpdate ||
                  (mode == eAutomaticTextureUpdate && OvOpenGL::getSupportedExtensions().ARB_texture_float))
@@ -440,7 +559,7 @@ OvTextBatcher::OvTextBatcher(float depthOffset, TextureUpdateMode mode)
 
 OvTextBatcher::~OvTextBatcher()
 {
-  mInfos.clear();
+  mInfos->clear();
   for (auto& entry : mFontBatches)
     releaseBatch(entry.second);
   mFontBatches.clear();
@@ -515,9 +634,9 @@ uint16_t OvTextBatcher::acquireTextureID()
     id = mFreeTextureIDs.back();
     mFreeTextureIDs.pop_back();
   } else {
-    if (mInfos.size() >= cNoTextureID)
+    if (mInfos->size() >= cNoTextureID)
       return cNoTextureID;
-    id = uint16_t(mInfos.size());
+    id = uint16_t(mInfos->size());
   }
   if (id >= mPositionImage->getHeight()) {
     // Twice the rows; the rows of the texts already registered are kept.
@@ -538,6 +657,8 @@ uint16_t OvTextBatcher::acquireTextureID()
     }
     for (unsigned i = 0; i < 3; ++i)
       textureModified(i);
+    // Every row may come back: the free list takes room for all at once.
+    mFreeTextureIDs.reserve(mPositionImage->getHeight());
   }
   return id;
 }
@@ -647,7 +768,9 @@ void OvTextBatcher::writeGlyphs(const Info& info, unsigned slot, const OvFont& f
   const uint32_t nbFontIndices = fontIndexData != nullptr ? fontIndices->getNbIndices() : 0;
   const uint32_t nbFontVertices = fontVertices->getNbVertices();
   unsigned line = 0;
-  double penX = std::floor((l.W - text.getLineSize(0)[0]) * j / s);
+  // A text of one line is as wide as that line: its first line is not measured again.
+  const double firstLineWidth = text.getNbLines() == 1 ? l.W : text.getLineSize(0)[0];
+  double penX = std::floor((l.W - firstLineWidth) * j / s);
   double penY = 0.0;
   uint32_t quad = 0;
   const uint32_t nbQuads = entry->mNbVertices / 4;
@@ -821,7 +944,7 @@ void OvTextBatcher::updateTexture(Info& info, const TextStyle& style)
 
 const OvTextBatcher::Info* OvTextBatcher::addText(const OvText* text, const TextStyle& style)
 {
-  if (text == nullptr || mInfos.count(text) != 0)
+  if (text == nullptr || mInfos->find(text) != nullptr)
     return nullptr;
   if (layoutFont(*text) == nullptr) {
     OvFoundation::OvError::create("OvTextBatcher::addText => The text has no font", OvFoundation::OvError::eWarning);
@@ -833,7 +956,7 @@ const OvTextBatcher::Info* OvTextBatcher::addText(const OvText* text, const Text
                                   OvFoundation::OvError::eWarning);
     return nullptr;
   }
-  Info* info = &mInfos.emplace(text, Info(this, text, id)).first->second;
+  Info* info = mInfos->insert(Info(this, text, id));
   internalAddText(*info, *text, style);
   // One layout serves the glyphs, the frame and the region.
   const Layout layout = computeLayout(*text, style);
@@ -856,10 +979,9 @@ const OvTextBatcher::Info* OvTextBatcher::addText(const OvText* text, const Text
 
 void OvTextBatcher::removeText(const OvText* text)
 {
-  auto found = mInfos.find(text);
-  if (found == mInfos.end())
+  Info* info = mInfos->find(text);
+  if (info == nullptr)
     return;
-  Info* info = &found->second;
   for (unsigned slot = 0; slot < 2; ++slot)
     if (info->mTextEntries[slot] != nullptr)
       queueRemoval(*info->mBatches[slot], info->mTextEntries[slot]);
@@ -868,7 +990,7 @@ void OvTextBatcher::removeText(const OvText* text)
   if (info->mAnchorEntry != nullptr)
     queueRemoval(*mAnchorBatch, info->mAnchorEntry);
   releaseTextureID(info->mTextureID);
-  mInfos.erase(found);
+  mInfos->erase(text);
 }
 
 void OvTextBatcher::queueRemoval(PrimitiveBatch& batch, OvPrimitiveBatcher::Entry* entry)
@@ -894,7 +1016,7 @@ OvPrimitiveBatcher::Entry* OvTextBatcher::reserve(PrimitiveBatch& batch, unsigne
   // added and removed between draws do not grow the buffers without end.
   if (!batch.mRemovedEntries.empty() && batch.mBatcher->needsMoreMemory(vertices, indices))
     flushRemovedEntries(batch);
-  return batch.mBatcher->addEntry(vertices, indices);
+  return batch.mBatcher->addPooledEntry(vertices, indices);
 }
 
 void OvTextBatcher::flushRemovedEntries() const
@@ -920,8 +1042,7 @@ const OvTextBatcher::PrimitiveBatch* OvTextBatcher::getAnchorBatch() const
 const OvTextBatcher::Info* OvTextBatcher::getInfo(const OvText* text) const
 {
   flushRemovedEntries();
-  auto found = mInfos.find(text);
-  return found == mInfos.end() ? nullptr : &found->second;
+  return mInfos->find(text);
 }
 
 const OvTextBatcher::PrimitiveBatch* OvTextBatcher::getFontBatch(const OvFontFormat* format) const
@@ -1051,10 +1172,15 @@ void OvTextBatcher::forceReupload() const
       entry.second->mBatcher->getPrimitive()->editVertexBuffer(0)->setDataModified();
 }
 
+unsigned OvTextBatcher::getNbTexts() const
+{
+  return unsigned(mInfos->size());
+}
+
 unsigned OvTextBatcher::getSize() const
 {
   flushRemovedEntries();
-  uint64_t size = uint64_t(sizeof(Info)) * mInfos.size();
+  uint64_t size = uint64_t(sizeof(Info)) * mInfos->size();
   size += mFrameBatch->mBatcher->getSize() + mAnchorBatch->mBatcher->getSize();
   for (const auto& entry : mFontBatches)
     size += entry.second->mBatcher->getSize();

@@ -17,8 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -378,6 +380,69 @@ TEST_F(OvTextBatcherTest, TextsAddedAndRemovedWithoutDrawingKeepTheBuffersBounde
     ASSERT_NE(fresh.addText(t, style), nullptr);
   EXPECT_EQ(pixels, draw(fresh));
   EXPECT_GT(countInked(pixels), 20u);
+}
+
+// The records are found by their text through the table's growth and removals in random order
+// (the places of removed records refilled), and records handed out stay where they were.
+TEST_F(OvTextBatcherTest, RecordsAreFoundByTheirTextThroughGrowthAndRemovalsInRandomOrder)
+{
+  const unsigned cLabels = 700;
+  std::vector<OvText*> labels;
+  for (unsigned i = 0; i < cLabels; ++i)
+    labels.push_back(text("T" + std::to_string(i), -0.9 + (i % 50) * 0.03, -0.9 + (i / 50) * 0.1));
+  OvTextBatcher batcher(0.0f, OvTextBatcher::eAutomaticTextureUpdate);
+  std::vector<const OvTextBatcher::Info*> infos;
+  for (OvText* t : labels)
+    infos.push_back(batcher.addText(t, OvTextBatcher::TextStyle()));
+  std::vector<unsigned> order(cLabels);
+  for (unsigned i = 0; i < cLabels; ++i)
+    order[i] = i;
+  std::shuffle(order.begin(), order.end(), std::mt19937(11));
+  std::vector<bool> live(cLabels, true);
+  auto check = [&](const char* step) {
+    SCOPED_TRACE(step);
+    unsigned count = 0;
+    std::vector<bool> rows(cLabels, false);
+    for (unsigned i = 0; i < cLabels; ++i) {
+      const OvTextBatcher::Info* info = batcher.getInfo(labels[i]);
+      if (!live[i]) {
+        EXPECT_EQ(info, nullptr) << "text " << i;
+        continue;
+      }
+      ++count;
+      ASSERT_NE(info, nullptr) << "text " << i;
+      EXPECT_EQ(info, infos[i]) << "text " << i;
+      EXPECT_EQ(info->mText, labels[i]) << "text " << i;
+      EXPECT_EQ(batcher.addText(labels[i], OvTextBatcher::TextStyle()), nullptr) << "text " << i;
+      if (batcher.usesTextures()) {
+        ASSERT_LT(info->mTextureID, cLabels);
+        EXPECT_FALSE(rows[info->mTextureID]) << "text " << i << " shares its texture row";
+        rows[info->mTextureID] = true;
+      }
+    }
+    EXPECT_EQ(batcher.getNbTexts(), count);
+  };
+  check("all added");
+  for (unsigned n = 0; n < cLabels / 2; ++n) {
+    batcher.removeText(labels[order[n]]);
+    live[order[n]] = false;
+    // Removing again changes nothing.
+    batcher.removeText(labels[order[n]]);
+  }
+  check("half removed");
+  for (unsigned n = 0; n < cLabels / 4; ++n) {
+    const unsigned i = order[n];
+    infos[i] = batcher.addText(labels[i], OvTextBatcher::TextStyle());
+    ASSERT_NE(infos[i], nullptr);
+    live[i] = true;
+  }
+  check("a quarter added again");
+  for (unsigned i = 0; i < cLabels; ++i)
+    if (live[i]) {
+      batcher.removeText(labels[i]);
+      live[i] = false;
+    }
+  check("all removed");
 }
 
 TEST_F(OvTextBatcherTest, LabelsShareOneGlyphBatchPerFormatAndRegenerateInPlace)

@@ -132,6 +132,24 @@ TEST_F(OvTextTest, TwoFontsShareOneLayoutAndTheLargerSize)
   EXPECT_FLOAT_EQ(bare->getVerticalOffset(), 0.0f);
 }
 
+// The text batcher places a text of one line by its size instead of measuring its line again:
+// the two are the same, exactly, with one font or two of different scales.
+TEST_F(OvTextTest, ATextOfOneLineIsExactlyAsWideAsItsLine)
+{
+  OvHeldObject<OvFont> second(OvMetricFont::create({{'A', glyph(4, 4, 12, 4)}, {'C', glyph(2, 2, 3, 2)}}));
+  ASSERT_NE(second.get(), nullptr);
+  second->setTextScale(1.7f);
+  for (bool twoFonts : {false, true}) {
+    mText->setFont(twoFonts ? second.get() : nullptr, 1);
+    for (const char* string : {"", "A", "AB", "ABC", "CA", "AxB", "x"}) {
+      SCOPED_TRACE(std::string(string) + (twoFonts ? ", two fonts" : ", one font"));
+      mText->setText(string);
+      ASSERT_EQ(mText->getNbLines(), 1u);
+      EXPECT_EQ(mText->getLineSize(0)[0], mText->getSize()[0]);
+    }
+  }
+}
+
 TEST_F(OvTextTest, ChangesRaiseTheVersionAndSignalTheBound)
 {
   OvSignalCounter counter;

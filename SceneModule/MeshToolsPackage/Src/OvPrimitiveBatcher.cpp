@@ -116,8 +116,11 @@ OvPrimitiveBatcher::~OvPrimitiveBatcher()
 {
   mPrimitive->removeReference();
   mPrimitive->destroy(true);
-  for (Entry* entry : mEntries)
-    delete entry;
+  // Pooled records go with their blocks; only entries allocated one by one are deleted.
+  if (mNbLooseEntries != 0)
+    for (Entry* entry : mEntries)
+      if (!isPooled(entry))
+        delete entry;
   mEntries.clear();
 }
 
@@ -153,6 +156,45 @@ bool OvPrimitiveBatcher::growBuffers(OvVertexBuffer* vertexBuffer, OvIndexBuffer
 
 OvPrimitiveBatcher::Entry* OvPrimitiveBatcher::addEntry(unsigned int vertices, unsigned int indices, unsigned int)
 {
+  return internalAddEntry(vertices, indices, false);
+}
+
+OvPrimitiveBatcher::Entry* OvPrimitiveBatcher::addPooledEntry(unsigned int vertices, unsigned int indices)
+{
+  return internalAddEntry(vertices, indices, true);
+}
+
+bool OvPrimitiveBatcher::isPooled(const Entry* entry) const
+{
+  if (mEntryBlocks.empty())
+    return false;
+  if (mNbLooseEntries == 0)
+    return true;
+  const uintptr_t at = reinterpret_cast<uintptr_t>(entry);
+  for (const auto& block : mEntryBlocks)
+    if (at - reinterpret_cast<uintptr_t>(block.first.get()) < block.second * sizeof(Entry))
+      return true;
+  return false;
+}
+
+void OvPrimitiveBatcher::releaseEntry(Entry* entry, bool deleteEntry)
+{
+  if (!isPooled(entry)) {
+    // An entry kept by its caller is no longer the batcher's.
+    --mNbLooseEntries;
+    if (deleteEntry)
+      delete entry;
+    return;
+  }
+  if (!deleteEntry)
+    return;
+  *entry = Entry();
+  mFreeEntries.push_back(entry);
+}
+
+OvPrimitiveBatcher::Entry* OvPrimitiveBatcher::internalAddEntry(unsigned int vertices, unsigned int indices,
+                                                                bool pooled)
+{
   const uint64_t vertexLimit = mIndexSize == 2 ? 0x10000u : 0xFFFFFFFFu;
   if (uint64_t(mNbUsedVertices) + vertices > vertexLimit || uint64_t(mNbUsedIndices) + indices > 0x7FFFFFFFu)
     return nullptr;
@@ -166,7 +208,21 @@ OvPrimitiveBatcher::Entry* OvPrimitiveBatcher::addEntry(unsigned int vertices, u
   if (unsigned char* data = batcherBufferBytes(vertexBuffer->getDataBuffer()))
     std::memset(data + size_t(mNbUsedVertices) * vertexBuffer->getVertexSize(), 0,
                 size_t(vertices) * vertexBuffer->getVertexSize());
-  Entry* entry = new Entry(this);
+  Entry* entry = nullptr;
+  if (pooled) {
+    if (mFreeEntries.empty()) {
+      const size_t count = cEntriesPerBlock;
+      mEntryBlocks.emplace_back(std::unique_ptr<Entry[]>(new Entry[count]), count);
+      for (size_t i = count; i-- > 0;)
+        mFreeEntries.push_back(&mEntryBlocks.back().first[i]);
+    }
+    entry = mFreeEntries.back();
+    mFreeEntries.pop_back();
+    entry->mBatcher = this;
+  } else {
+    entry = new Entry(this);
+    ++mNbLooseEntries;
+  }
   entry->mId = mNextEntryId++;
   entry->mStartVertex = mNbUsedVertices;
   entry->mNbVertices = vertices;
@@ -244,8 +300,7 @@ void OvPrimitiveBatcher::removeEntry(Entry* entry, bool deleteEntry)
       (*later)->mStartIndex -= nbIndices;
     }
   mEntries.erase(found);
-  if (deleteEntry)
-    delete entry;
+  releaseEntry(entry, deleteEntry);
   rangeChanged();
 }
 
@@ -324,9 +379,8 @@ void OvPrimitiveBatcher::removeEntries(const std::vector<Entry*>& entries, bool 
     }
     mNbUsedIndices -= indexShift;
   }
-  if (deleteEntries)
-    for (Entry* entry : removed)
-      delete entry;
+  for (Entry* entry : removed)
+    releaseEntry(entry, deleteEntries);
   rangeChanged();
 }
 

@@ -272,6 +272,108 @@ INSTANTIATE_TEST_SUITE_P(Sets, OvPrimitiveBatcherGroupRemovalTest, ::testing::Va
                            return std::string(info.param.name);
                          });
 
+// Pooled entry records (taken from the batcher's blocks, given back on removal) leave the same
+// buffers, entries and ids as records allocated one by one, through additions past several
+// blocks, removals one by one and in groups, records reused after removal, and entries kept by
+// their caller; pooled and one-by-one records mix in one batcher.
+TEST(OvPrimitiveBatcherTest, PooledEntriesLeaveWhatEntriesAllocatedOneByOneLeave)
+{
+  OvVertexFormat* format = OvVertexFormat::create("P2f");
+  OvPrimitiveBatcher plain(OvPolygonIndexRange::eTriangles, format, 4, 8, 0xFFFFFFFFu);
+  OvPrimitiveBatcher pooled(OvPolygonIndexRange::eTriangles, format, 4, 8, 0xFFFFFFFFu);
+  std::vector<OvPrimitiveBatcher::Entry*> a;
+  std::vector<OvPrimitiveBatcher::Entry*> b;
+  std::vector<float> owners;
+  std::vector<bool> loose;
+  float nextOwner = 1.0f;
+  auto add = [&](uint32_t vertices) {
+    a.push_back(plain.addEntry(vertices, vertices * 3 / 2, 0xFFFFFFFFu));
+    // One record in seven is allocated on its own in the pooled batcher too.
+    loose.push_back(a.size() % 7 == 0);
+    b.push_back(loose.back() ? pooled.addEntry(vertices, vertices * 3 / 2, 0xFFFFFFFFu)
+                             : pooled.addPooledEntry(vertices, vertices * 3 / 2));
+    ASSERT_NE(a.back(), nullptr);
+    ASSERT_NE(b.back(), nullptr);
+    // A reused record reads as a new entry: its room is zero until written.
+    EXPECT_EQ(ownerOf(*pooled.getPrimitive(), b.back()->mStartVertex), 0.0f);
+    fill(plain, *a.back(), nextOwner);
+    fill(pooled, *b.back(), nextOwner);
+    owners.push_back(nextOwner);
+    nextOwner += 1.0f;
+  };
+  auto compare = [&](const char* step) {
+    SCOPED_TRACE(step);
+    ASSERT_EQ(pooled.getNbEntries(), plain.getNbEntries());
+    ASSERT_EQ(pooled.getNbUsedVertices(), plain.getNbUsedVertices());
+    ASSERT_EQ(pooled.getNbUsedIndices(), plain.getNbUsedIndices());
+    EXPECT_EQ(rangeCount(pooled), rangeCount(plain));
+    EXPECT_EQ(pooled.getSize(), plain.getSize());
+    for (size_t i = 0; i < a.size(); ++i) {
+      EXPECT_EQ(b[i]->mId, a[i]->mId) << "entry " << i;
+      EXPECT_EQ(b[i]->mStartVertex, a[i]->mStartVertex) << "entry " << i;
+      EXPECT_EQ(b[i]->mStartIndex, a[i]->mStartIndex) << "entry " << i;
+      EXPECT_EQ(b[i]->mBatcher, &pooled) << "entry " << i;
+      EXPECT_EQ(ownerOf(*pooled.getPrimitive(), b[i]->mStartVertex), owners[i]) << "entry " << i;
+    }
+    for (uint32_t i = 0; i < plain.getNbUsedIndices(); ++i)
+      ASSERT_EQ(pooled.getPrimitive()->getIndexBuffer()->getIndex(i),
+                plain.getPrimitive()->getIndexBuffer()->getIndex(i))
+          << "index " << i;
+  };
+  auto drop = [&](size_t i) {
+    a.erase(a.begin() + long(i));
+    b.erase(b.begin() + long(i));
+    owners.erase(owners.begin() + long(i));
+    loose.erase(loose.begin() + long(i));
+  };
+
+  for (uint32_t n = 0; n < 200; ++n)
+    add(4 + 2 * (n % 3));
+  compare("200 added");
+  for (size_t i : {150u, 60u, 3u, 0u}) {
+    plain.removeEntry(a[i], true);
+    pooled.removeEntry(b[i], true);
+    drop(i);
+  }
+  compare("four removed one by one");
+  std::vector<OvPrimitiveBatcher::Entry*> groupA;
+  std::vector<OvPrimitiveBatcher::Entry*> groupB;
+  for (size_t i = a.size(); i-- > 0;)
+    if (i % 3 == 1) {
+      groupA.push_back(a[i]);
+      groupB.push_back(b[i]);
+      drop(i);
+    }
+  plain.removeEntries(groupA, true);
+  pooled.removeEntries(groupB, true);
+  compare("a third removed at once");
+  for (uint32_t n = 0; n < 120; ++n)
+    add(2 + 4 * (n % 2));
+  compare("records reused");
+  // Kept by the caller: a pooled record stays readable, one allocated on its own is the
+  // caller's to delete.
+  size_t pooledAt = 10;
+  while (loose[pooledAt])
+    ++pooledAt;
+  size_t looseAt = pooledAt + 1;
+  while (!loose[looseAt])
+    ++looseAt;
+  OvPrimitiveBatcher::Entry* keptPooled = b[pooledAt];
+  OvPrimitiveBatcher::Entry* keptLoose = b[looseAt];
+  const uint32_t keptId = keptPooled->mId;
+  plain.removeEntry(a[looseAt], true);
+  plain.removeEntry(a[pooledAt], true);
+  pooled.removeEntry(keptLoose, false);
+  pooled.removeEntry(keptPooled, false);
+  drop(looseAt);
+  drop(pooledAt);
+  add(4);
+  compare("two kept by the caller");
+  EXPECT_EQ(keptPooled->mId, keptId);
+  EXPECT_NE(b.back(), keptPooled);
+  delete keptLoose;
+}
+
 TEST(OvPrimitiveBatcherTest, GroupRemovalIgnoresEntriesOfOtherBatchersAndEntriesRemovedBefore)
 {
   OvVertexFormat* format = OvVertexFormat::create("P2f");

@@ -161,6 +161,12 @@ private:
   QAction* mOpenInEditorAction;
   QAction* mDeleteAction;
   QStringList mLoadingSmartLearningAtomIds;
+  // True while open() asks the model for its graph: an answer inside that call came from the
+  // model's cache, any later one from the server.
+  bool mAskingForGraph = false;
+  // True while edit() draws a graph that came from the server: the model asked for each of
+  // its atoms that it did not hold before it announced the graph.
+  bool mAtomsAskedWithGraph = false;
   // Holds the window to one repaint a frame while the atoms of an opened graph arrive, each
   // of which would repaint it otherwise.
   TvsRepaintPacer* mRepaintPacer;

@@ -6,10 +6,20 @@
 
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPixmapCache>
 #include <QScrollBar>
 #include <QWheelEvent>
 
 using namespace OvApplication;
+
+namespace {
+
+// Nodes keep their drawings in Qt's pixmap cache. At Qt's default of 10 MB a view showing a
+// few hundred nodes evicts drawings it shows in the same frame and draws those nodes again on
+// every repaint; 64 MB holds a screen of overlapping nodes several times over.
+constexpr int cPixmapCacheKilobytes = 64 * 1024;
+
+} // namespace
 
 OvQGraphEditorView::OvQGraphEditorView(QWidget* parent)
   : QGraphicsView(parent)
@@ -20,6 +30,8 @@ OvQGraphEditorView::OvQGraphEditorView(QWidget* parent)
   , mPanning(false)
 {
   mContextMenu->hide();
+  if (QPixmapCache::cacheLimit() < cPixmapCacheKilobytes)
+    QPixmapCache::setCacheLimit(cPixmapCacheKilobytes);
   resize(20000, 20000);
   mGraph = new OvQGraph(this);
   mGraph->setItemIndexMethod(QGraphicsScene::NoIndex);

@@ -8,7 +8,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QImage>
 #include <QMouseEvent>
+#include <QPixmapCache>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -304,6 +306,102 @@ TEST_F(OvQGraphEditorViewTest, NodesAreCreatedAtGlobalPositions)
   EXPECT_EQ(mView.getGraph()->getAllNodes().last(), inserted);
   EXPECT_EQ(mView.getGraph()->itemIndexMethod(), QGraphicsScene::NoIndex);
   EXPECT_EQ(mView.getGraph()->sceneRect(), QRectF(0, 0, 20000, 20000));
+}
+
+// A node that counts how often it draws itself.
+class CountingNode : public OvQGraphNode
+{
+public:
+  void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override
+  {
+    ++mPaints;
+    OvQGraphNode::paint(painter, option, widget);
+  }
+
+  int mPaints = 0;
+};
+
+int paintsOf(const QList<CountingNode*>& nodes)
+{
+  int paints = 0;
+  for (const CountingNode* node : nodes)
+    paints += node->mPaints;
+  return paints;
+}
+
+void forgetPaints(const QList<CountingNode*>& nodes)
+{
+  for (CountingNode* node : nodes)
+    node->mPaints = 0;
+}
+
+// Lets the scene hand its pending updates to the view, then paints the view at once.
+void repaintNow(OvQGraphEditorView& view)
+{
+  for (int i = 0; i < 3; ++i)
+    QCoreApplication::processEvents();
+  view.viewport()->repaint();
+}
+
+// Sixty nodes of 300 x 200, about 16 MB of cached pictures, all inside the view; the last
+// one's text is lastText.
+QList<CountingNode*> fillView(OvQGraphEditorView& view, const QString& lastText)
+{
+  view.resize(800, 600);
+  view.show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+  const QPointF centre = view.mapToScene(QPoint(400, 300));
+  QList<CountingNode*> nodes;
+  for (int i = 0; i < 60; ++i) {
+    auto* node = new CountingNode();
+    OvQGraphNode::Params params;
+    params.shapeParams.width = 300;
+    params.shapeParams.height = 200;
+    params.shapeParams.text = i < 59 ? QStringLiteral("Node %1").arg(i) : lastText;
+    node->setup(params);
+    view.getGraph()->insertNode(node, centre + QPointF((i % 10) * 20 - 100, (i / 10) * 16 - 48));
+    nodes.append(node);
+  }
+  repaintNow(view);
+  return nodes;
+}
+
+// Nodes draw themselves once into their cached pictures and repaints copy the pictures, even
+// when the nodes shown need more room than Qt's default pixmap cache gives: a view that
+// evicted them would draw every node again on every repaint. A node whose text changes is
+// drawn once more, and the view then shows what a new view of the same nodes shows.
+TEST(OvQGraphEditorViewCacheTest, RepaintsCopyShownNodesWithoutDrawingThemAgain)
+{
+  const int limit = QPixmapCache::cacheLimit();
+  // Qt's default, as in a program that never changed it.
+  QPixmapCache::setCacheLimit(10240);
+  {
+    OvQGraphEditorView view(nullptr);
+    const QList<CountingNode*> nodes = fillView(view, QStringLiteral("Node 59"));
+    for (CountingNode* node : nodes)
+      ASSERT_GE(node->mPaints, 1) << node->getParams().shapeParams.text.toStdString();
+    const QImage first = view.viewport()->grab().toImage();
+
+    forgetPaints(nodes);
+    view.viewport()->repaint();
+    view.viewport()->repaint();
+    EXPECT_EQ(paintsOf(nodes), 0);
+    EXPECT_EQ(view.viewport()->grab().toImage(), first);
+
+    CountingNode* changed = nodes.last();
+    changed->getParams().shapeParams.text = QStringLiteral("Renamed");
+    changed->refresh();
+    repaintNow(view);
+    EXPECT_EQ(changed->mPaints, 1);
+    EXPECT_EQ(paintsOf(nodes), 1);
+    const QImage renamed = view.viewport()->grab().toImage();
+    EXPECT_NE(renamed, first);
+
+    OvQGraphEditorView fresh(nullptr);
+    fillView(fresh, QStringLiteral("Renamed"));
+    EXPECT_EQ(fresh.viewport()->grab().toImage(), renamed);
+  }
+  QPixmapCache::setCacheLimit(limit);
 }
 
 } // namespace

@@ -71,7 +71,9 @@ void TvsQLearningGraphEditorWidget::open(const QString& pContentId)
   if (store == nullptr)
     return;
   connect(mDataModel, store->updatedSignal, this, getMetaMethod(this, cOpenRequestReceivedSignature));
+  mAskingForGraph = true;
   mDataModel->request<TvsQLearningGraph>(pContentId, false);
+  mAskingForGraph = false;
 }
 
 void TvsQLearningGraphEditorWidget::openRequestReceived(const TvsQLearningGraph* pLearningGraph, const RequestMetaData&)
@@ -81,7 +83,11 @@ void TvsQLearningGraphEditorWidget::openRequestReceived(const TvsQLearningGraph*
     disconnect(mDataModel, store->updatedSignal, this, getMetaMethod(this, cOpenRequestReceivedSignature));
   if (pLearningGraph == nullptr || store == nullptr)
     return;
+  // A graph that the model did not hold came in a reply of the server, and the model asked for
+  // each of its atoms that it did not hold before it announced the graph.
+  mAtomsAskedWithGraph = !mAskingForGraph;
   edit(store->getLocalCopy(pLearningGraph->getIdentifier()));
+  mAtomsAskedWithGraph = false;
 }
 
 void TvsQLearningGraphEditorWidget::edit(TvsQLearningGraph* pGraph)
@@ -123,8 +129,12 @@ void TvsQLearningGraphEditorWidget::edit(TvsQLearningGraph* pGraph)
   const QStringList loading = mLoadingSmartLearningAtomIds;
   if (!loading.isEmpty())
     mRepaintPacer->pace(window());
+  // Atoms already asked for by the model come with its replies; those it holds answered it
+  // before this editor listened, and answer again at once.
+  const bool askedWithGraph = mAtomsAskedWithGraph;
   for (const QString& id : loading)
-    mDataModel->request<TvsQSmartLearningAtom>(id, false);
+    if (!askedWithGraph || atoms == nullptr || atoms->getBaseElement(id) != nullptr)
+      mDataModel->request<TvsQSmartLearningAtom>(id, false);
   // A cached answer may have replaced the graph (another open's reply): draw edges only when
   // it is still the one shown.
   if (mLearningGraph == pGraph)

@@ -526,6 +526,118 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, ObjectiveColoursCarryAReadableTextColo
   EXPECT_EQ(view()->backgroundBrush().color(), QColor(1, 2, 3));
 }
 
+// What the model holds before the editor opens the graph.
+enum class HeldBefore
+{
+  Nothing,
+  OneAtom,
+  GraphAndAtoms,
+  // The graph only: its atoms were not on the server when the model fetched it.
+  GraphAlone,
+};
+
+struct OpeningCase
+{
+  const char* name;
+  HeldBefore held;
+  // Requests of each atom the server receives, the model's own before the opening included.
+  int requestsPerAtom;
+};
+
+class TvsQLearningGraphEditorOpeningTest : public EditorTest, public ::testing::WithParamInterface<OpeningCase>
+{
+protected:
+  int requestsOf(const QString& atomId) const
+  {
+    int count = 0;
+    for (const auto& request : mServer.requests())
+      count += request.method == "GET" && (request.path + "?" + request.query).contains(atomId.toLatin1()) ? 1 : 0;
+    return count;
+  }
+
+  bool atomsStored(const QStringList& atomIds) const
+  {
+    auto* store = mModel->getStore<TvsQSmartLearningAtom>();
+    for (const QString& atomId : atomIds)
+      if (store->getBaseElement(atomId) == nullptr)
+        return false;
+    return true;
+  }
+};
+
+// Every objective of an opened graph arrives, whatever the model held before, and the server
+// is asked for each atom once: the model asks for the atoms of a graph it fetches, and the
+// editor asks only for the atoms that no request is bringing.
+TEST_P(TvsQLearningGraphEditorOpeningTest, EveryObjectiveArrivesAndEachAtomIsAskedForOnce)
+{
+  const OpeningCase& c = GetParam();
+  // The browser's list, asked for by the new editor, is answered while the server holds no
+  // atom: the model fetches no atom for it.
+  ASSERT_TRUE(mServer.waitForRequests(1, 5000));
+  QTest::qWait(50);
+  const QStringList atomIds = {id(0xb1), id(0xb2), id(0xb3)};
+  putGraph(
+      cGraph, QStringLiteral("Tour"), {{cGoalA, QStringLiteral("Read")}},
+      {{atomIds[0], QStringLiteral("One")}, {atomIds[1], QStringLiteral("Two")}, {atomIds[2], QStringLiteral("Three")}},
+      {{QStringLiteral("1"), 1.0f, atomIds[0], cGoalA}});
+  const auto putAtoms = [&]() {
+    for (int i = 0; i < atomIds.size(); ++i)
+      putAtom(atomIds[i], QStringLiteral("Atom %1").arg(i));
+  };
+  if (c.held != HeldBefore::GraphAlone)
+    putAtoms();
+  switch (c.held) {
+  case HeldBefore::Nothing:
+    break;
+  case HeldBefore::OneAtom:
+    mModel->request<TvsQSmartLearningAtom>(atomIds[1], false);
+    ASSERT_TRUE(waitFor([&]() { return atomsStored({atomIds[1]}); }));
+    break;
+  case HeldBefore::GraphAndAtoms:
+    mModel->request<TvsQLearningGraph>(cGraph, false);
+    ASSERT_TRUE(waitFor([&]() { return atomsStored(atomIds); }));
+    break;
+  case HeldBefore::GraphAlone:
+    mModel->request<TvsQLearningGraph>(cGraph, false);
+    ASSERT_TRUE(waitFor([&]() {
+      int asked = 0;
+      for (const QString& atomId : atomIds)
+        asked += requestsOf(atomId);
+      return mModel->getStore<TvsQLearningGraph>()->getBaseElement(cGraph) != nullptr && asked == atomIds.size();
+    }));
+    QTest::qWait(50);
+    ASSERT_FALSE(atomsStored({atomIds[0]}));
+    putAtoms();
+    break;
+  }
+
+  openAndWait(cGraph);
+  ASSERT_EQ(drawing()->getAllNodes().size(), 4);
+  EXPECT_TRUE(waitFor([&]() {
+    for (const QString& atomId : atomIds)
+      if (data(mEditor->findNode(atomId)).value(QStringLiteral("Loading")).toBool())
+        return false;
+    return true;
+  }));
+  for (int i = 0; i < atomIds.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(text(mEditor->findNode(atomIds[i])), QStringLiteral("Atom %1").arg(i));
+  }
+  // Late or doubled replies would come within this wait.
+  QTest::qWait(100);
+  for (int i = 0; i < atomIds.size(); ++i)
+    EXPECT_EQ(requestsOf(atomIds[i]), c.requestsPerAtom) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TvsQLearningGraphEditorOpeningTest,
+                         ::testing::Values(OpeningCase{"NothingHeld", HeldBefore::Nothing, 1},
+                                           OpeningCase{"OneAtomHeld", HeldBefore::OneAtom, 1},
+                                           OpeningCase{"GraphAndAtomsHeld", HeldBefore::GraphAndAtoms, 1},
+                                           OpeningCase{"GraphHeldWithoutItsAtoms", HeldBefore::GraphAlone, 2}),
+                         [](const ::testing::TestParamInfo<OpeningCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 } // namespace
 
 } // namespace TvsQLearningGraphEditorWidgetTestCases

@@ -126,7 +126,12 @@ template <class T, class C> OvFoundation::OvStream& OvModifier<T, C>::read(OvFou
 {
   const uint8_t version = stream.readTypeVersion(*msType);
   if (version == 1 && stream.readField(cModifierReferenceNodeField)) {
-    OvNodeInterface* node = OvNodeInterface::cast(stream.createObject(nullptr));
+    // A modifier does not own its reference node: a K3 stream drops a record no other record
+    // can name and hands one defined here that no later record takes (of any kind) to the
+    // caller of the load.
+    OvFoundation::OvK3Stream* k3 = dynamic_cast<OvFoundation::OvK3Stream*>(&stream);
+    OvNodeInterface* node =
+        OvNodeInterface::cast(k3 != nullptr ? k3->createReferencedObject() : stream.createObject(nullptr));
     if (node != nullptr)
       mReferenceNode = node;
     stream.endField();

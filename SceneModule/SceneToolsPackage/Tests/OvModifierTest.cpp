@@ -325,6 +325,80 @@ TEST_F(OvModifierTest, StreamedSlotOfAnotherClassIsDestroyed)
   copy->destroy();
 }
 
+// A modifier does not own the reference node of its older records, and a load leaves nothing
+// owned by nobody: a node, or an object of another kind, defined inside the field alone goes to
+// the caller after the roots; a reference to an unknown identifier makes nothing.
+TEST_F(OvModifierTest, AReferenceNodeReadForTheModifierAloneIsHandedToTheCallerOrDropped)
+{
+  OvCountedObjectTypeScope scope;
+  // The record of the object, saved alone, under another identifier.
+  auto recordOf = [](OvFoundation::OvObject* object, const std::string& className) {
+    std::string text = saveToMemory<OvFoundation::OvK3TextStream>(object);
+    object->destroy();
+    const std::size_t begin = text.find("<" + className + ".");
+    EXPECT_NE(begin, std::string::npos) << text;
+    const std::string tag = text.substr(begin + 1, text.find(' ', begin) - begin - 1);
+    const std::size_t end = text.find("</" + tag + ">", begin);
+    EXPECT_NE(end, std::string::npos) << text;
+    std::string record = text.substr(begin, end + tag.size() + 3 - begin);
+    const std::size_t identifier = record.find("def=\" 1 \"");
+    if (identifier != std::string::npos)
+      record.replace(identifier, 9, "def=\" 7 \"");
+    return record;
+  };
+  struct Row
+  {
+    const char* name;
+    std::string field;
+    bool nodeKept;
+    int countedLive;
+  };
+  const Row rows[] = {
+      {"NodeDefinedInTheFieldOnly", recordOf(OvScene::OvNode::create(), "OvNode"), true, 0},
+      {"AnotherKindDefinedInTheFieldOnly", recordOf(new OvCountedObject, "OvCountedObject"), false, 1},
+      {"UseOfAnUnknownIdentifier", "<OvNode.3 use=\" 4242 \" >\n</OvNode.3>", false, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvShapeModifier* root = new OvShapeModifier;
+    std::string text = saveToMemory<OvFoundation::OvK3TextStream>(root);
+    root->destroy();
+    // The root's record as a version 1 record, with its reference node field first.
+    const std::size_t header = text.find("<OvShapeModifier.2");
+    ASSERT_NE(header, std::string::npos) << text;
+    text.replace(header, 18, "<OvShapeModifier.1");
+    const std::size_t footer = text.rfind("</OvShapeModifier.2>");
+    ASSERT_NE(footer, std::string::npos) << text;
+    text.replace(footer, 20, "</OvShapeModifier.1>");
+    const std::size_t version = text.find("<OvShapeModifier>\n2\n", header);
+    ASSERT_NE(version, std::string::npos) << text;
+    text.replace(version, 20, "<OvShapeModifier>\n1\n");
+    const std::size_t slot = text.find("<slot>", header);
+    ASSERT_NE(slot, std::string::npos) << text;
+    text.insert(slot, "<referenceNode>\n" + row.field + "\n</referenceNode>\n");
+
+    std::stringbuf input(text);
+    OvFoundation::OvK3TextStream stream(&input);
+    std::vector<OvFoundation::OvObject*> loaded;
+    EXPECT_TRUE(stream.load("", loaded, nullptr)) << text;
+    ASSERT_FALSE(loaded.empty()) << text;
+    OvShapeModifier* read = OvShapeModifier::cast(loaded[0]);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(loaded.size(), row.field.find("use=") == std::string::npos ? 2u : 1u);
+    if (row.nodeKept) {
+      ASSERT_EQ(loaded.size(), 2u);
+      EXPECT_EQ(static_cast<void*>(read->getReferenceNode()),
+                static_cast<void*>(dynamic_cast<OvScene::OvNode*>(loaded[1])));
+    } else {
+      EXPECT_EQ(read->getReferenceNode(), nullptr);
+    }
+    EXPECT_EQ(OvCountedObject::msLive, row.countedLive);
+    for (OvFoundation::OvObject* object : loaded)
+      object->destroy();
+    EXPECT_EQ(OvCountedObject::msLive, 0);
+  }
+}
+
 namespace {
 using namespace OvGraphics::Testing;
 const std::vector<OvClassRows> gModifierRows = {

@@ -17,10 +17,11 @@ while IFS= read -r file; do
   esac
 done < <({ git diff --name-only --diff-filter=d "$base"; git ls-files --others --exclude-standard; } | sort -u)
 [ ${#files[@]} -eq 0 ] && exit 0
+# One clang-format per core, on batches of files.
 if [ "${1:-}" = --fix ]; then
-  clang-format -i "${files[@]}"
+  printf '%s\0' "${files[@]}" | xargs -0 -n 64 -P "$(nproc)" clang-format -i
   echo "Laid out ${#files[@]} changed C++ files"
 else
   echo "Checking the layout of ${#files[@]} changed C++ files"
-  clang-format --dry-run --Werror "${files[@]}"
+  printf '%s\0' "${files[@]}" | xargs -0 -n 64 -P "$(nproc)" clang-format --dry-run --Werror
 fi

@@ -337,8 +337,17 @@ void TvsQDataElementListWidget::makePendingRows()
   const QList<PendingRow> pending = mPending;
   mPending.clear();
   mPendingIndex.clear();
-  for (const PendingRow& row : pending)
-    mUi->mListWidget->setItemWidget(row.item, makeRow(row.element));
+  for (const PendingRow& row : pending) {
+    TvsQDataElementListItemWidget* widget = makeRow(row.element);
+    // The same size as the entry's unless the element changed since it came: the entry then
+    // takes the size of what its widget shows.
+    const QSize size = rowSize(widget);
+    if (size != row.item->sizeHint()) {
+      row.item->setSizeHint(size);
+      mUi->mListWidget->admitRowHeight(size.height());
+    }
+    mUi->mListWidget->setItemWidget(row.item, widget);
+  }
   delete mSizingRow;
   mSizingRow = nullptr;
 }

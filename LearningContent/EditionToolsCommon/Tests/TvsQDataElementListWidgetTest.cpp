@@ -552,3 +552,31 @@ TEST(TvsQDataElementListWidgetHiddenArrivalTest, RowsThatCameWhileHiddenAreTheRo
     EXPECT_EQ(chosen.at(0), actions.back().get());
   }
 }
+
+// An element renamed after its row came to a browser not shown: the row made on showing shows
+// the name it has then, in an entry as wide as that name needs, as a row made for it shown.
+TEST(TvsQDataElementListWidgetHiddenArrivalTest, ARowRenamedBeforeItsBrowserIsShownFitsItsName)
+{
+  auto action = makeAction(id(900), QStringLiteral("Sums"), {QStringLiteral("English")}, QStringLiteral("Basic"),
+                           {QStringLiteral("Math")});
+  TvsQDataElementListWidget hidden(nullptr);
+  hidden.resize(400, 600);
+  hidden.addElement(action.get(), RequestMetaData());
+  action->setName(QStringLiteral("Sums of fractions with unlike denominators, step by step"));
+  hidden.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&hidden));
+  TvsQDataElementListWidget shown(nullptr);
+  shown.resize(400, 600);
+  shown.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+  shown.addElement(action.get(), RequestMetaData());
+  QCoreApplication::processEvents();
+  QListWidget* rows = hidden.findChild<QListWidget*>(QStringLiteral("mListWidget"));
+  QListWidget* reference = shown.findChild<QListWidget*>(QStringLiteral("mListWidget"));
+  auto* row = qobject_cast<TvsQDataElementListItemWidget*>(rows->itemWidget(rows->item(0)));
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->getDisplayedLabel(), action->getName());
+  EXPECT_EQ(rows->item(0)->sizeHint(), reference->item(0)->sizeHint());
+  EXPECT_EQ(rows->minimumWidth(), reference->minimumWidth());
+  EXPECT_EQ(row->geometry(), reference->itemWidget(reference->item(0))->geometry());
+}

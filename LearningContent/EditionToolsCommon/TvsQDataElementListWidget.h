@@ -22,8 +22,9 @@ struct RequestMetaData;
 
 // A browser of content elements of one kind. It fetches nothing: refreshRequested asks the
 // owner to feed it again through addElement or addElements. Each identifier is listed once;
-// the search bar filters the rows as typed. The elements belong to the data model and must
-// outlive their rows. GUI thread only.
+// the search bar filters the rows as typed. While its list is not shown, rows get their entries
+// but no widget (itemWidget answers null); their widgets are made when the list is shown. The
+// elements belong to the data model and must outlive their rows. GUI thread only.
 class TVS_EDITION_TOOLS_COMMON_API TvsQDataElementListWidget : public QWidget
 {
   Q_OBJECT

@@ -31,6 +31,8 @@ public:
   QStringList getTypeOfContent() const;
   QString getEducationalLevel() const;
   void setButtonCaption(const QString& text);
+  // Shows the element's name and tags as a row made for it does; the element is not kept.
+  void showElement(const TvsQDataElement* pElement);
   void setButtonTooltip(const QString& text);
 
 signals:

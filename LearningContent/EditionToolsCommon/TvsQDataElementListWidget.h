@@ -3,6 +3,7 @@
 #include "Core/TvsQDataElement.h"
 #include "EditionToolsCommon/TvsEditionToolsCommonExport.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -21,8 +22,9 @@ struct RequestMetaData;
 
 // A browser of content elements of one kind. It fetches nothing: refreshRequested asks the
 // owner to feed it again through addElement or addElements. Each identifier is listed once;
-// the search bar filters the rows as typed. The elements belong to the data model and must
-// outlive their rows. GUI thread only.
+// the search bar filters the rows as typed. While its list is not shown, rows get their entries
+// but no widget (itemWidget answers null); their widgets are made when the list is shown. The
+// elements belong to the data model and must outlive their rows. GUI thread only.
 class TVS_EDITION_TOOLS_COMMON_API TvsQDataElementListWidget : public QWidget
 {
   Q_OBJECT
@@ -63,13 +65,31 @@ protected:
   // True when the text occurs, ignoring case, in the row's name, educational level, one of
   // its languages or one of its types of content.
   bool filterModalities(TvsQDataElementListItemWidget* widget, const QString& text);
+  // Makes the widgets of the rows that came while the list was not shown, when it is shown.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  // A row that came while the list was not shown: its entry is sized as its widget would size
+  // it, and the widget itself is made when the list is shown, in the order the rows came.
+  struct PendingRow
+  {
+    QListWidgetItem* item;
+    const TvsQDataElement* element;
+    // The name as it was when the row came, which the search bar matches until the row is made.
+    QString name;
+  };
+
   // The size of the row's list entry; widens the list to it.
   QSize rowSize(QWidget* row);
+  TvsQDataElementListItemWidget* makeRow(const TvsQDataElement* element);
+  void makePendingRows();
 
   Ui::TvsQDataElementListWidget* mUi;
   QMap<QString, QListWidgetItem*> mItems;
+  QList<PendingRow> mPending;
+  QHash<QListWidgetItem*, int> mPendingIndex;
+  // Never shown: sizes the entries of the rows that come while the list is not shown.
+  TvsQDataElementListItemWidget* mSizingRow = nullptr;
   QString mButtonsCaption;
   QString mButtonsTooltip;
 };

@@ -72,9 +72,7 @@ TvsQDataElementListItemWidget::TvsQDataElementListItemWidget(const TvsQDataEleme
   , mElement(pElement)
 {
   mUi->setupUi(this);
-  if (pElement != nullptr)
-    mUi->mNameLabel->setText(pElement->getName());
-  setTags(pElement);
+  showElement(pElement);
   mUi->mButton->hide();
   connect(mUi->mButton, &QPushButton::clicked, this, &TvsQDataElementListItemWidget::buttonClickedSlot);
 }
@@ -107,6 +105,12 @@ QString TvsQDataElementListItemWidget::getEducationalLevel() const
 void TvsQDataElementListItemWidget::setButtonCaption(const QString& text)
 {
   mUi->mButton->setText(text);
+}
+
+void TvsQDataElementListItemWidget::showElement(const TvsQDataElement* pElement)
+{
+  mUi->mNameLabel->setText(pElement != nullptr ? pElement->getName() : QString());
+  setTags(pElement);
 }
 
 void TvsQDataElementListItemWidget::setButtonTooltip(const QString& text)

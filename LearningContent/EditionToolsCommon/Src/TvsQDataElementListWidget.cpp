@@ -255,6 +255,7 @@ TvsQDataElementListWidget::TvsQDataElementListWidget(QWidget* parent)
   connect(mUi->mSearchBar, &QLineEdit::textChanged, this, &TvsQDataElementListWidget::searchTextChanged);
   connect(mUi->mRefreshButton, &QPushButton::clicked, this, &TvsQDataElementListWidget::refreshButtonClicked);
   connect(mUi->mHelpButton, &QPushButton::clicked, this, &TvsQDataElementListWidget::helpButtonClicked);
+  mUi->mListWidget->installEventFilter(this);
 }
 
 TvsQDataElementListWidget::~TvsQDataElementListWidget()
@@ -321,6 +322,44 @@ QSize TvsQDataElementListWidget::rowSize(QWidget* row)
   return QSize(width, row->sizeHint().height());
 }
 
+TvsQDataElementListItemWidget* TvsQDataElementListWidget::makeRow(const TvsQDataElement* element)
+{
+  auto* row = new TvsQDataElementListItemWidget(element, mUi->mListWidget);
+  row->setButtonCaption(mButtonsCaption);
+  row->setButtonTooltip(mButtonsTooltip);
+  connect(row, &TvsQDataElementListItemWidget::selected, this, &TvsQDataElementListWidget::itemSelectedSlot);
+  return row;
+}
+
+void TvsQDataElementListWidget::makePendingRows()
+{
+  // Taken out first: the rows made here are the list's own from now on.
+  const QList<PendingRow> pending = mPending;
+  mPending.clear();
+  mPendingIndex.clear();
+  for (const PendingRow& row : pending) {
+    TvsQDataElementListItemWidget* widget = makeRow(row.element);
+    // The same size as the entry's unless the element changed since it came: the entry then
+    // takes the size of what its widget shows.
+    const QSize size = rowSize(widget);
+    if (size != row.item->sizeHint()) {
+      row.item->setSizeHint(size);
+      mUi->mListWidget->admitRowHeight(size.height());
+    }
+    mUi->mListWidget->setItemWidget(row.item, widget);
+  }
+  delete mSizingRow;
+  mSizingRow = nullptr;
+}
+
+bool TvsQDataElementListWidget::eventFilter(QObject* watched, QEvent* event)
+{
+  // Sent once the list's children are shown, before anything of it is painted or placed.
+  if (watched == mUi->mListWidget && event->type() == QEvent::Show && !mPending.isEmpty())
+    makePendingRows();
+  return QWidget::eventFilter(watched, event);
+}
+
 void TvsQDataElementListWidget::addElement(const TvsQDataElement* pElement, const RequestMetaData&)
 {
   if (pElement == nullptr)
@@ -329,14 +368,32 @@ void TvsQDataElementListWidget::addElement(const TvsQDataElement* pElement, cons
   if (mItems.contains(key))
     return;
   QListWidgetItem* item = new QListWidgetItem();
-  auto* row = new TvsQDataElementListItemWidget(pElement, mUi->mListWidget);
-  row->setButtonCaption(mButtonsCaption);
-  row->setButtonTooltip(mButtonsTooltip);
-  connect(row, &TvsQDataElementListItemWidget::selected, this, &TvsQDataElementListWidget::itemSelectedSlot);
-  item->setSizeHint(rowSize(row));
-  mUi->mListWidget->admitRowHeight(item->sizeHint().height());
-  mUi->mListWidget->addItem(item);
-  mUi->mListWidget->setItemWidget(item, row);
+  if (mUi->mListWidget->isVisible()) {
+    TvsQDataElementListItemWidget* row = makeRow(pElement);
+    item->setSizeHint(rowSize(row));
+    mUi->mListWidget->admitRowHeight(item->sizeHint().height());
+    mUi->mListWidget->addItem(item);
+    mUi->mListWidget->setItemWidget(item, row);
+  } else {
+    // A list not shown makes no row widget: one row, never shown, takes each element in turn
+    // to size its entry as the element's own widget would.
+    if (mSizingRow == nullptr) {
+      mSizingRow = new TvsQDataElementListItemWidget(nullptr, mUi->mListWidget);
+      mSizingRow->setObjectName(QStringLiteral("mSizingRow"));
+      mSizingRow->hide();
+    }
+    mSizingRow->showElement(pElement);
+    mSizingRow->setButtonCaption(mButtonsCaption);
+    // A layout of a widget never shown keeps the sizes of its inner widgets until it is
+    // activated: the sizes of the previous element are dropped.
+    for (QWidget* child : mSizingRow->findChildren<QWidget*>())
+      child->updateGeometry();
+    item->setSizeHint(rowSize(mSizingRow));
+    mUi->mListWidget->admitRowHeight(item->sizeHint().height());
+    mUi->mListWidget->addItem(item);
+    mPendingIndex.insert(item, mPending.size());
+    mPending.append({item, pElement, pElement->getName()});
+  }
   mItems.insert(key, item);
   filterWidget(item, mUi->mSearchBar->text());
   mUi->mListWidget->placeRows();
@@ -377,7 +434,27 @@ void TvsQDataElementListWidget::clearList()
       disconnect(row, &TvsQDataElementListItemWidget::selected, this, &TvsQDataElementListWidget::itemSelectedSlot);
   mUi->mListWidget->clear();
   mItems.clear();
+  mPending.clear();
+  mPendingIndex.clear();
 }
+
+namespace {
+
+bool matches(const QString& label, const QString& level, const QStringList& languages, const QStringList& types,
+             const QString& text)
+{
+  if (label.contains(text, Qt::CaseInsensitive) || level.contains(text, Qt::CaseInsensitive))
+    return true;
+  for (const QString& language : languages)
+    if (language.contains(text, Qt::CaseInsensitive))
+      return true;
+  for (const QString& type : types)
+    if (type.contains(text, Qt::CaseInsensitive))
+      return true;
+  return false;
+}
+
+} // namespace
 
 void TvsQDataElementListWidget::filterWidget(QListWidgetItem* item, const QString& text)
 {
@@ -385,8 +462,16 @@ void TvsQDataElementListWidget::filterWidget(QListWidgetItem* item, const QStrin
     return;
   // Only a change of state lays the list out again.
   bool hide = false;
-  if (!text.isEmpty())
-    hide = !filterModalities(qobject_cast<TvsQDataElementListItemWidget*>(mUi->mListWidget->itemWidget(item)), text);
+  if (!text.isEmpty()) {
+    auto pending = mPendingIndex.constFind(item);
+    if (pending != mPendingIndex.constEnd()) {
+      const PendingRow& row = mPending.at(*pending);
+      hide = !matches(row.name, row.element->getEducationalLevel(), row.element->getLanguages(),
+                      row.element->getTypeOfContent(), text);
+    } else {
+      hide = !filterModalities(qobject_cast<TvsQDataElementListItemWidget*>(mUi->mListWidget->itemWidget(item)), text);
+    }
+  }
   if (item->isHidden() != hide) {
     // The newest row moves no other row; a row before it moves every row after it.
     if (item != mUi->mListWidget->item(mUi->mListWidget->count() - 1))
@@ -399,14 +484,6 @@ bool TvsQDataElementListWidget::filterModalities(TvsQDataElementListItemWidget* 
 {
   if (widget == nullptr)
     return false;
-  if (widget->getDisplayedLabel().contains(text, Qt::CaseInsensitive) ||
-      widget->getEducationalLevel().contains(text, Qt::CaseInsensitive))
-    return true;
-  for (const QString& language : widget->getLanguages())
-    if (language.contains(text, Qt::CaseInsensitive))
-      return true;
-  for (const QString& type : widget->getTypeOfContent())
-    if (type.contains(text, Qt::CaseInsensitive))
-      return true;
-  return false;
+  return matches(widget->getDisplayedLabel(), widget->getEducationalLevel(), widget->getLanguages(),
+                 widget->getTypeOfContent(), text);
 }

@@ -430,3 +430,153 @@ TEST(TvsQDataElementListWidgetServerTest, ListsTheModelsElementsWithoutDuplicate
 }
 
 } // namespace
+
+namespace {
+
+// Thirty elements of varied names and tags: the rows differ in width.
+std::vector<std::unique_ptr<TvsQLearningAction>> thirtyActions()
+{
+  std::vector<std::unique_ptr<TvsQLearningAction>> actions;
+  const QString levels[] = {QStringLiteral("Basic"), QString(), QStringLiteral("Elementary school")};
+  for (int n = 0; n < 30; ++n) {
+    QStringList types;
+    if (n % 4 != 1)
+      types << (n % 2 == 0 ? QStringLiteral("Math") : QStringLiteral("Engineering"));
+    actions.push_back(
+        makeAction(id(700 + n), QStringLiteral("Objective %1%2").arg(n).arg(QString(n % 5, QLatin1Char('W'))),
+                   {n % 3 == 0 ? QStringLiteral("English") : QStringLiteral("French")}, levels[n % 3], types));
+  }
+  return actions;
+}
+
+} // namespace
+
+// A browser not shown makes no row widget: it sizes each row's entry as the row's widget
+// would, and makes the widgets when it is shown. Once shown, it is the browser that had its
+// rows shown all along: the same entries, list width, row widgets and texts, row geometry and
+// pixels, the same filtering and the same element chosen through a row's button.
+TEST(TvsQDataElementListWidgetHiddenArrivalTest, RowsThatCameWhileHiddenAreTheRowsOfAShownBrowser)
+{
+  struct Case
+  {
+    const char* name;
+    // Rows that come while both browsers are shown, before the second one is hidden.
+    int shownFirst;
+    // Typed into both search bars before the hidden rows come.
+    QString filter;
+  };
+  const Case cases[] = {
+      {"never shown before", 0, QString()},
+      {"shown, then hidden", 8, QString()},
+      {"filtered while hidden", 0, QStringLiteral("engl")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::unique_ptr<TvsQLearningAction>> actions = thirtyActions();
+    TvsQDataElementListWidget shown(nullptr);
+    TvsQDataElementListWidget hidden(nullptr);
+    for (TvsQDataElementListWidget* browser : {&shown, &hidden}) {
+      browser->setWidgetButtonsCaption(QStringLiteral("Add to graph"));
+      browser->setWidgetButtonsTooltip(QStringLiteral("Adds it"));
+      browser->resize(400, 600);
+    }
+    shown.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+    if (c.shownFirst > 0) {
+      hidden.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&hidden));
+    }
+    int next = 0;
+    for (; next < c.shownFirst; ++next)
+      for (TvsQDataElementListWidget* browser : {&shown, &hidden})
+        browser->addElement(actions[next].get(), RequestMetaData());
+    hidden.hide();
+    for (TvsQDataElementListWidget* browser : {&shown, &hidden})
+      browser->findChild<QLineEdit*>(QStringLiteral("mSearchBar"))->setText(c.filter);
+    QListWidget* rows = hidden.findChild<QListWidget*>(QStringLiteral("mListWidget"));
+    QListWidget* reference = shown.findChild<QListWidget*>(QStringLiteral("mListWidget"));
+    for (; next < int(actions.size()); ++next) {
+      for (TvsQDataElementListWidget* browser : {&shown, &hidden})
+        browser->addElement(actions[next].get(), RequestMetaData());
+      EXPECT_EQ(rows->itemWidget(rows->item(next)), nullptr) << next;
+    }
+    QCoreApplication::processEvents();
+    ASSERT_EQ(rows->count(), reference->count());
+    for (int i = 0; i < rows->count(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(rows->item(i)->sizeHint(), reference->item(i)->sizeHint());
+      EXPECT_EQ(rows->item(i)->isHidden(), reference->item(i)->isHidden());
+    }
+    EXPECT_EQ(rows->minimumWidth(), reference->minimumWidth());
+
+    hidden.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&hidden));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(rows->viewport()->findChildren<TvsQDataElementListItemWidget*>().size(), rows->count());
+    for (int i = 0; i < rows->count(); ++i) {
+      SCOPED_TRACE(i);
+      auto* ours = qobject_cast<TvsQDataElementListItemWidget*>(rows->itemWidget(rows->item(i)));
+      auto* theirs = qobject_cast<TvsQDataElementListItemWidget*>(reference->itemWidget(reference->item(i)));
+      ASSERT_NE(ours, nullptr);
+      EXPECT_EQ(ours->geometry(), theirs->geometry());
+      EXPECT_EQ(ours->isVisible(), theirs->isVisible());
+      EXPECT_EQ(ours->getDisplayedLabel(), theirs->getDisplayedLabel());
+      for (const char* child : {"mButton", "mEducationalLevelButton", "mTypeContentButton"}) {
+        auto* a = ours->findChild<QPushButton*>(QLatin1String(child));
+        auto* b = theirs->findChild<QPushButton*>(QLatin1String(child));
+        EXPECT_EQ(a->text(), b->text()) << child;
+        EXPECT_EQ(a->toolTip(), b->toolTip()) << child;
+        EXPECT_EQ(a->isVisible(), b->isVisible()) << child;
+      }
+    }
+    EXPECT_EQ(hidden.grab().toImage(), shown.grab().toImage());
+    rows->verticalScrollBar()->setValue(rows->verticalScrollBar()->maximum());
+    reference->verticalScrollBar()->setValue(reference->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(hidden.grab().toImage(), shown.grab().toImage());
+
+    // The search bar filters the rows made on showing as it filters the others.
+    for (TvsQDataElementListWidget* browser : {&shown, &hidden})
+      browser->findChild<QLineEdit*>(QStringLiteral("mSearchBar"))->setText(QStringLiteral("WW"));
+    for (int i = 0; i < rows->count(); ++i)
+      EXPECT_EQ(rows->item(i)->isHidden(), reference->item(i)->isHidden()) << i;
+
+    // The last row's button chooses its element.
+    QList<const TvsQDataElement*> chosen;
+    QObject::connect(&hidden, &TvsQDataElementListWidget::itemSelected,
+                     [&chosen](const TvsQDataElement* element) { chosen.append(element); });
+    auto* last = qobject_cast<TvsQDataElementListItemWidget*>(rows->itemWidget(rows->item(rows->count() - 1)));
+    Testing::hover(last, true);
+    QTest::mouseClick(last->findChild<QPushButton*>(QStringLiteral("mButton")), Qt::LeftButton);
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.at(0), actions.back().get());
+  }
+}
+
+// An element renamed after its row came to a browser not shown: the row made on showing shows
+// the name it has then, in an entry as wide as that name needs, as a row made for it shown.
+TEST(TvsQDataElementListWidgetHiddenArrivalTest, ARowRenamedBeforeItsBrowserIsShownFitsItsName)
+{
+  auto action = makeAction(id(900), QStringLiteral("Sums"), {QStringLiteral("English")}, QStringLiteral("Basic"),
+                           {QStringLiteral("Math")});
+  TvsQDataElementListWidget hidden(nullptr);
+  hidden.resize(400, 600);
+  hidden.addElement(action.get(), RequestMetaData());
+  action->setName(QStringLiteral("Sums of fractions with unlike denominators, step by step"));
+  hidden.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&hidden));
+  TvsQDataElementListWidget shown(nullptr);
+  shown.resize(400, 600);
+  shown.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+  shown.addElement(action.get(), RequestMetaData());
+  QCoreApplication::processEvents();
+  QListWidget* rows = hidden.findChild<QListWidget*>(QStringLiteral("mListWidget"));
+  QListWidget* reference = shown.findChild<QListWidget*>(QStringLiteral("mListWidget"));
+  auto* row = qobject_cast<TvsQDataElementListItemWidget*>(rows->itemWidget(rows->item(0)));
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->getDisplayedLabel(), action->getName());
+  EXPECT_EQ(rows->item(0)->sizeHint(), reference->item(0)->sizeHint());
+  EXPECT_EQ(rows->minimumWidth(), reference->minimumWidth());
+  EXPECT_EQ(row->geometry(), reference->itemWidget(reference->item(0))->geometry());
+}

@@ -91,6 +91,8 @@ private:
   // Out of the list and unmanaged, then destroyed or taken out of its parent.
   void drop(OvDecal* decal);
   void removeFromList(OvDecal* decal);
+  // The decal is no longer one this manager read and ends with it.
+  void forgetRead(const OvDecal* decal);
 
   static OvDecalManager* msDefault;
   static bool msIsClassInitialized;
@@ -106,8 +108,8 @@ private:
   // Decals kept alive after their life ran out: out of the list, still managed by this
   // manager, still counted as life-timed.
   std::vector<OvDecal*> mExpiredDecals;
-  // The decals this manager's own read made: those that no group took when it ends are
-  // nobody else's, and end with it.
+  // The decals this manager's own read made, in its lists or dropped from them and kept:
+  // those that no group took when it ends are nobody else's, and end with it.
   std::vector<OvDecal*> mDecalsRead;
 };
 

@@ -98,6 +98,19 @@ OvDecalManager::~OvDecalManager()
         (top == nullptr || top->getParent() == nullptr))
       unowned.push_back(decal);
   }
+  // A decal this manager read that left its lists under the maximum and that its memory policy
+  // kept is still the manager's when nothing else holds it.
+  for (OvDecal* decal : mDecalsRead) {
+    if (std::find(left.begin(), left.end(), decal) != left.end())
+      continue;
+    OvDecalParameters* parameters = decal->editParameters();
+    if (parameters->getDecalManager() != this)
+      continue;
+    parameters->setDecalManager(nullptr);
+    const OvNodeInterface* top = decal->editTopDecorator();
+    if (top == nullptr || top->getParent() == nullptr)
+      unowned.push_back(decal);
+  }
   mDecalsRead.clear();
   for (OvDecal* decal : unowned)
     decal->destroy(true);
@@ -129,6 +142,11 @@ void OvDecalManager::removeFromList(OvDecal* decal)
 {
   mDecals.remove(decal);
   mExpiredDecals.erase(std::remove(mExpiredDecals.begin(), mExpiredDecals.end(), decal), mExpiredDecals.end());
+  forgetRead(decal);
+}
+
+void OvDecalManager::forgetRead(const OvDecal* decal)
+{
   mDecalsRead.erase(std::remove(mDecalsRead.begin(), mDecalsRead.end(), decal), mDecalsRead.end());
 }
 
@@ -148,6 +166,8 @@ void OvDecalManager::registerDecal(OvDecal* decal)
       decrementNbLifeTimedDecals();
     decal->editParameters()->setManaged(false);
     if (decal->getParameters()->getMemoryPolicy() == eDelete) {
+      // Its end is the destroyer task's from now on, not this manager's.
+      forgetRead(decal);
       decal->destroyLater();
     } else if (OvNodeInterface* parent = const_cast<OvNodeInterface*>(decal->getParent())) {
       parent->removeChild(*decal, false);
@@ -170,10 +190,12 @@ void OvDecalManager::drop(OvDecal* decal)
     decrementNbLifeTimedDecals();
   decal->editParameters()->setManaged(false);
   if (decal->getParameters()->getMemoryPolicy() == eDelete) {
-    if (mDefersDestruction)
+    if (mDefersDestruction) {
+      forgetRead(decal);
       decal->destroyLater();
-    else
+    } else {
       decal->destroy();
+    }
     return;
   }
   if (OvNodeInterface* parent = const_cast<OvNodeInterface*>(decal->getParent()))

@@ -15,6 +15,7 @@
 
 #include "FieldPackage/OvField.h"
 #include "ObjectPackage/OvMethod.h"
+#include "ObjectPackage/OvObjectEndWatch.h"
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
@@ -498,6 +499,44 @@ TEST(OvDecalStreamTest, ARecordOverItsMaximumDropsTheOldestAfterTheLoad)
   EXPECT_EQ(read->getNbDecals(), 1u);
   kept->destroy();
   read->destroy();
+}
+
+// Decals that a record over its maximum drops and that the keep policy keeps are still the
+// record's: with no group to take them, they end with the manager as the decals of its list do.
+TEST(OvDecalStreamTest, KeptDecalsARecordDroppedOverItsMaximumEndWithTheManager)
+{
+  OvDecalManager* manager = OvDecalManager::create("written", 10);
+  std::vector<OvFlatDecal*> decals;
+  for (unsigned i = 0; i < 3; ++i) {
+    decals.push_back(makeDecal(manager));
+    decals.back()->editParameters()->setMemoryPolicy(OvDecalManager::eKeep);
+  }
+  const std::string bytes = OvFoundation::Testing::saveToMemory<OvFoundation::OvK3TextStream>(manager);
+  for (OvFlatDecal* decal : decals)
+    decal->destroy();
+  manager->destroy();
+  std::string overMaximum = bytes;
+  const std::string field = "<nbMaxDecalsField>\n10\n";
+  const std::size_t at = overMaximum.find(field);
+  ASSERT_NE(at, std::string::npos);
+  overMaximum.replace(at, field.size(), "<nbMaxDecalsField>\n1\n");
+
+  // The objects that end with the manager read from the record, after the load's own ends.
+  auto endsWithTheManager = [](const std::string& record, std::size_t listed) {
+    OvDecalManager* read =
+        OvDecalManager::cast(OvFoundation::Testing::loadFromMemory<OvFoundation::OvK3TextStream>(record));
+    EXPECT_NE(read, nullptr);
+    if (read == nullptr)
+      return std::size_t(0);
+    OvFoundation::OvMainTaskManager::msInstance->update();
+    EXPECT_EQ(read->getNbDecals(), listed);
+    OvFoundation::OvObjectEndWatch watch;
+    read->destroy();
+    return watch.getEnded().size();
+  };
+  const std::size_t allListed = endsWithTheManager(bytes, 3);
+  EXPECT_GT(allListed, 3u);
+  EXPECT_EQ(endsWithTheManager(overMaximum, 1), allListed);
 }
 
 // The decals a manager's record made belong to no one but the manager until a group takes

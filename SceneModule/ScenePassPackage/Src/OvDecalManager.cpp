@@ -313,7 +313,10 @@ OvFoundation::OvStream& OvDecalManager::read(OvFoundation::OvStream& stream)
         return false;
       decal->setDecalManager(this);
       decal->setManaged(true);
-      if (isNew && std::find(mDecalsRead.begin(), mDecalsRead.end(), decal) == mDecalsRead.end())
+      // Under a maximum of 0 a decal of the delete policy was dropped as it came, and its end is
+      // the destroyer task's.
+      const bool ending = !decal->isManaged() && decal->getParameters()->getMemoryPolicy() == eDelete;
+      if (isNew && !ending && std::find(mDecalsRead.begin(), mDecalsRead.end(), decal) == mDecalsRead.end())
         mDecalsRead.push_back(decal);
       return true;
     });

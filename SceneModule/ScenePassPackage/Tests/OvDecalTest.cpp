@@ -539,6 +539,46 @@ TEST(OvDecalStreamTest, KeptDecalsARecordDroppedOverItsMaximumEndWithTheManager)
   EXPECT_EQ(endsWithTheManager(overMaximum, 1), allListed);
 }
 
+// Under a maximum of 0 every decal a record brings is dropped as it comes: those of the delete
+// policy end by the destroyer task, also when the manager ended first, those of the keep
+// policy end with the manager.
+TEST(OvDecalStreamTest, DecalsARecordDroppedUnderAMaximumOfZeroEndOnce)
+{
+  for (OvDecalManager::OvMemoryPolicy policy : {OvDecalManager::eDelete, OvDecalManager::eKeep}) {
+    SCOPED_TRACE(policy == OvDecalManager::eDelete ? "delete" : "keep");
+    OvDecalManager* manager = OvDecalManager::create("written", 10);
+    std::vector<OvFlatDecal*> decals;
+    for (unsigned i = 0; i < 2; ++i) {
+      decals.push_back(makeDecal(manager));
+      decals.back()->editParameters()->setMemoryPolicy(policy);
+    }
+    std::string bytes = OvFoundation::Testing::saveToMemory<OvFoundation::OvK3TextStream>(manager);
+    for (OvFlatDecal* decal : decals)
+      decal->destroy();
+    manager->destroy();
+    const std::string field = "<nbMaxDecalsField>\n10\n";
+    const std::size_t at = bytes.find(field);
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, field.size(), "<nbMaxDecalsField>\n0\n");
+    OvDecalManager* read =
+        OvDecalManager::cast(OvFoundation::Testing::loadFromMemory<OvFoundation::OvK3TextStream>(bytes));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->getNbDecals(), 0u);
+    OvFoundation::OvObjectEndWatch watch;
+    read->destroy();
+    const std::size_t withTheManager = watch.getEnded().size();
+    OvFoundation::OvMainTaskManager::msInstance->update();
+    const std::size_t afterwards = watch.getEnded().size() - withTheManager;
+    // The sanitizer run sees a decal ended twice or never.
+    if (policy == OvDecalManager::eDelete) {
+      EXPECT_GT(afterwards, 0u);
+    } else {
+      EXPECT_EQ(afterwards, 0u);
+      EXPECT_GT(withTheManager, 2u);
+    }
+  }
+}
+
 // The decals a manager's record made belong to no one but the manager until a group takes
 // them: those no group took end with the manager (a manager refused by the reader of the
 // record it stands in is destroyed at once), the others stay, unmanaged, with their group.

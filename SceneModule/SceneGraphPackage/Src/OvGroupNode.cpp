@@ -2,6 +2,7 @@
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "SceneGraphPackage/OvScenePipeline.h"
 #include "SceneGraphPackage/Src/OvBoundedWalk.h"
+#include "SceneGraphPackage/Src/OvLeaveRefusedNode.h"
 
 #include "MathPackage/OvBox.h"
 #include "ObjectPackage/OvStaticMethod.h"
@@ -403,6 +404,8 @@ OvStream& OvGroupNode::read(OvStream& stream)
       OvNodeInterface* child = OvNodeInterface::cast(stream.createObject(&OvNodeInterface::getType()));
       const bool isNew = child != nullptr && k3 != nullptr && k3->isLastObjectNew();
       if (!insertChild(child, ~0u) && isNew && child->getTopDecorator() == child && child->getParent() == nullptr) {
+        // A child whose own record took this group in is refused as an ancestor.
+        Detail::leaveRefusedNode(*this, *child);
         k3->forgetObjectsDefinedBetween(definitions, k3->getDefinitionMark());
         k3->forgetObject(child);
         child->destroy();

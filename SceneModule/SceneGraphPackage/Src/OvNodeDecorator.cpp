@@ -10,6 +10,7 @@
 #include "ObjectPackage/OvType.h"
 #include "SceneGraphPackage/OvRayIntersectVisitor.h"
 #include "SceneGraphPackage/Src/OvBoundedWalk.h"
+#include "SceneGraphPackage/Src/OvLeaveRefusedNode.h"
 #include "StreamPackage/OvK3Stream.h"
 #include "StreamPackage/OvStream.h"
 
@@ -495,6 +496,7 @@ OvStream& OvNodeDecorator::read(OvStream& stream)
     stream.endField();
     setDecoratedNode(node);
     if (isNew && mDecoratedNode != node && node->getTopDecorator() == node && node->getParent() == nullptr) {
+      Detail::leaveRefusedNode(*this, *node);
       k3->forgetObjectsDefinedBetween(definitions, k3->getDefinitionMark());
       k3->forgetObject(node);
       node->destroy();

@@ -2,6 +2,7 @@
 
 #include "MathPackage/OvSphere.h"
 #include "ObjectPackage/OvMethod.h"
+#include "ObjectPackage/OvObjectEndWatch.h"
 
 #include <functional>
 
@@ -351,6 +352,40 @@ TEST(OvGroupNodeTest, StreamsChildrenThatAreNotTransient)
     read->destroy();
   }
   group->destroy();
+}
+
+// A child record that names the group being read as its own child makes the group its child
+// before the group can take it; the group then refuses it as an ancestor and it ends, while the
+// group, which the load hands over, stays whole.
+TEST(OvGroupNodeTest, AChildRecordThatTakesItsGroupInIsRefusedAndTheGroupStays)
+{
+  OvGroupNode* outer = OvGroupNode::create();
+  outer->setName("outer");
+  OvGroupNode* inner = OvGroupNode::create();
+  inner->setName("inner");
+  ASSERT_TRUE(outer->insertChild(inner, ~0u));
+  OvGroupNode* leaf = OvGroupNode::create();
+  leaf->setName("leaf");
+  ASSERT_TRUE(inner->insertChild(leaf, ~0u));
+  std::string text = saveToMemory<OvK3TextStream>(outer);
+  outer->destroy();
+  // The leaf's record becomes a reference to the outer group.
+  const std::size_t leafAt = text.rfind("<OvGroupNode.", text.find(" leaf "));
+  ASSERT_NE(leafAt, std::string::npos) << text;
+  const std::string tag = text.substr(leafAt + 1, text.find(' ', leafAt) - leafAt - 1);
+  const std::size_t leafEnd = text.find("</" + tag + ">", leafAt);
+  ASSERT_NE(leafEnd, std::string::npos) << text;
+  text.replace(leafAt, leafEnd + tag.size() + 3 - leafAt, "<" + tag + " use=\" 1 \" >\n</" + tag + ">");
+
+  OvFoundation::OvObjectEndWatch watch;
+  OvGroupNode* read = OvGroupNode::cast(loadFromMemory<OvK3TextStream>(text));
+  ASSERT_NE(read, nullptr) << text;
+  for (const auto& ended : watch.getEnded())
+    ASSERT_NE(ended.first, static_cast<const OvFoundation::OvObject*>(read));
+  EXPECT_EQ(read->getName(), "outer");
+  EXPECT_EQ(read->getNbChildren(), 0u);
+  EXPECT_EQ(read->getParent(), nullptr);
+  read->destroy();
 }
 
 TEST(OvGroupNodeTest, ShallowCloneHasNoChildrenDeepCloneHasAll)

@@ -7,7 +7,7 @@
 # OV_SANITIZE=0 skips the stage and OV_SANITIZE=1 runs every test program. Left unset, the stage
 # runs every test program on machines of 4 cores or more; on fewer (where a second build and run
 # of every test would double a run's time) it runs one share of the test programs: they are dealt
-# into OV_SANITIZE_SHARES groups (8 by default) of about equal source size, and the group is the
+# into OV_SANITIZE_SHARES groups (10 by default) of about equal source size, and the group is the
 # number of commits of HEAD modulo that count (OV_SANITIZE_GROUP chooses another), so that
 # consecutive commits cover every program in turn. The other tests of the tree (the installation
 # check) run in the full stage only.
@@ -23,7 +23,7 @@ if [ -z "$sanitize" ]; then
 fi
 
 # The test programs of the share of this commit, one a line.
-shares=${OV_SANITIZE_SHARES:-8}
+shares=${OV_SANITIZE_SHARES:-10}
 group=${OV_SANITIZE_GROUP:-$(git -C "$root" rev-list --count HEAD 2> /dev/null || echo 0)}
 group=$((group % shares))
 share_programs() {
@@ -70,7 +70,8 @@ fi
 # the leak checker's tracer faults scanning it ("Tracer caught signal 11", on some machines on
 # every run of the same test). Without the record the blocks stay roots of the leak check all the
 # same: they are allocations of the dynamic linker, which the checker counts as reachable.
-export ASAN_OPTIONS="intercept_tls_get_addr=0:detect_leaks=1:halt_on_error=1:abort_on_error=0:strict_init_order=1:detect_stack_use_after_return=1:check_initialization_order=1:${ASAN_OPTIONS:-}"
+# handle_sigill: a failed undefined-behaviour check traps, and the report gives its stack.
+export ASAN_OPTIONS="intercept_tls_get_addr=0:handle_sigill=1:detect_leaks=1:halt_on_error=1:abort_on_error=0:strict_init_order=1:detect_stack_use_after_return=1:check_initialization_order=1:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:${UBSAN_OPTIONS:-}"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0:${LSAN_OPTIONS:-}"
 

@@ -434,6 +434,32 @@ TEST(OvDecalTest, SetManagedAndSetDecalManagerMoveTheDecal)
 
 // ---- Streams.
 
+namespace {
+
+// The text record of a manager holding `count` decals of the memory policy, with `maximum`
+// written as its maximum (above the count, since the manager that writes it keeps them all).
+std::string managerRecord(unsigned count, OvDecalManager::OvMemoryPolicy policy, unsigned maximum)
+{
+  OvDecalManager* manager = OvDecalManager::create("written", 10);
+  std::vector<OvFlatDecal*> decals;
+  for (unsigned i = 0; i < count; ++i) {
+    decals.push_back(makeDecal(manager));
+    decals.back()->editParameters()->setMemoryPolicy(policy);
+  }
+  std::string bytes = OvFoundation::Testing::saveToMemory<OvFoundation::OvK3TextStream>(manager);
+  for (OvFlatDecal* decal : decals)
+    decal->destroy();
+  manager->destroy();
+  const std::string field = "<nbMaxDecalsField>\n10\n";
+  const std::size_t at = bytes.find(field);
+  EXPECT_NE(at, std::string::npos);
+  if (at != std::string::npos)
+    bytes.replace(at, field.size(), "<nbMaxDecalsField>\n" + std::to_string(maximum) + "\n");
+  return bytes;
+}
+
+} // namespace
+
 TEST(OvDecalStreamTest, AManagerReadBackHoldsTheSameDecalsInOrder)
 {
   OvDecalManager* manager = OvDecalManager::create("written", 10);
@@ -478,18 +504,7 @@ TEST(OvDecalStreamTest, AManagerReadBackHoldsTheSameDecalsInOrder)
 // load (the sanitizer run would catch a decal ended twice).
 TEST(OvDecalStreamTest, ARecordOverItsMaximumDropsTheOldestAfterTheLoad)
 {
-  OvDecalManager* manager = OvDecalManager::create("written", 10);
-  std::vector<OvFlatDecal*> decals;
-  for (unsigned i = 0; i < 3; ++i)
-    decals.push_back(makeDecal(manager));
-  std::string bytes = OvFoundation::Testing::saveToMemory<OvFoundation::OvK3TextStream>(manager);
-  for (OvFlatDecal* decal : decals)
-    decal->destroy();
-  manager->destroy();
-  const std::string field = "<nbMaxDecalsField>\n10\n";
-  const std::size_t at = bytes.find(field);
-  ASSERT_NE(at, std::string::npos);
-  bytes.replace(at, field.size(), "<nbMaxDecalsField>\n1\n");
+  const std::string bytes = managerRecord(3, OvDecalManager::eDelete, 1);
   OvDecalManager* read =
       OvDecalManager::cast(OvFoundation::Testing::loadFromMemory<OvFoundation::OvK3TextStream>(bytes));
   ASSERT_NE(read, nullptr);
@@ -505,21 +520,8 @@ TEST(OvDecalStreamTest, ARecordOverItsMaximumDropsTheOldestAfterTheLoad)
 // record's: with no group to take them, they end with the manager as the decals of its list do.
 TEST(OvDecalStreamTest, KeptDecalsARecordDroppedOverItsMaximumEndWithTheManager)
 {
-  OvDecalManager* manager = OvDecalManager::create("written", 10);
-  std::vector<OvFlatDecal*> decals;
-  for (unsigned i = 0; i < 3; ++i) {
-    decals.push_back(makeDecal(manager));
-    decals.back()->editParameters()->setMemoryPolicy(OvDecalManager::eKeep);
-  }
-  const std::string bytes = OvFoundation::Testing::saveToMemory<OvFoundation::OvK3TextStream>(manager);
-  for (OvFlatDecal* decal : decals)
-    decal->destroy();
-  manager->destroy();
-  std::string overMaximum = bytes;
-  const std::string field = "<nbMaxDecalsField>\n10\n";
-  const std::size_t at = overMaximum.find(field);
-  ASSERT_NE(at, std::string::npos);
-  overMaximum.replace(at, field.size(), "<nbMaxDecalsField>\n1\n");
+  const std::string bytes = managerRecord(3, OvDecalManager::eKeep, 10);
+  const std::string overMaximum = managerRecord(3, OvDecalManager::eKeep, 1);
 
   // The objects that end with the manager read from the record, after the load's own ends.
   auto endsWithTheManager = [](const std::string& record, std::size_t listed) {
@@ -546,20 +548,7 @@ TEST(OvDecalStreamTest, DecalsARecordDroppedUnderAMaximumOfZeroEndOnce)
 {
   for (OvDecalManager::OvMemoryPolicy policy : {OvDecalManager::eDelete, OvDecalManager::eKeep}) {
     SCOPED_TRACE(policy == OvDecalManager::eDelete ? "delete" : "keep");
-    OvDecalManager* manager = OvDecalManager::create("written", 10);
-    std::vector<OvFlatDecal*> decals;
-    for (unsigned i = 0; i < 2; ++i) {
-      decals.push_back(makeDecal(manager));
-      decals.back()->editParameters()->setMemoryPolicy(policy);
-    }
-    std::string bytes = OvFoundation::Testing::saveToMemory<OvFoundation::OvK3TextStream>(manager);
-    for (OvFlatDecal* decal : decals)
-      decal->destroy();
-    manager->destroy();
-    const std::string field = "<nbMaxDecalsField>\n10\n";
-    const std::size_t at = bytes.find(field);
-    ASSERT_NE(at, std::string::npos);
-    bytes.replace(at, field.size(), "<nbMaxDecalsField>\n0\n");
+    const std::string bytes = managerRecord(2, policy, 0);
     OvDecalManager* read =
         OvDecalManager::cast(OvFoundation::Testing::loadFromMemory<OvFoundation::OvK3TextStream>(bytes));
     ASSERT_NE(read, nullptr);

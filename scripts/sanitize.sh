@@ -70,8 +70,7 @@ fi
 # the leak checker's tracer faults scanning it ("Tracer caught signal 11", on some machines on
 # every run of the same test). Without the record the blocks stay roots of the leak check all the
 # same: they are allocations of the dynamic linker, which the checker counts as reachable.
-# handle_sigill: a failed undefined-behaviour check traps, and the report gives its stack.
-export ASAN_OPTIONS="intercept_tls_get_addr=0:handle_sigill=1:detect_leaks=1:halt_on_error=1:abort_on_error=0:strict_init_order=1:detect_stack_use_after_return=1:check_initialization_order=1:${ASAN_OPTIONS:-}"
+export ASAN_OPTIONS="intercept_tls_get_addr=0:detect_leaks=1:halt_on_error=1:abort_on_error=0:strict_init_order=1:detect_stack_use_after_return=1:check_initialization_order=1:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:${UBSAN_OPTIONS:-}"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0:${LSAN_OPTIONS:-}"
 

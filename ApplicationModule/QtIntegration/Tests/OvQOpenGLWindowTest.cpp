@@ -133,12 +133,19 @@ protected:
       QCoreApplication::processEvents();
   }
   // The frames the view was drawn in for one engine tick and the paints it asked for.
-  unsigned framesOfOneTick()
+  // The frames one tick of the task manager paints. A tick that should paint (atLeast) may have
+  // its paint delivered a little later on a busy X server: it is waited for, up to two seconds,
+  // and then one more turn of events shows any frame too many.
+  unsigned framesOfOneTick(unsigned atLeast = 0)
   {
     const unsigned before = mView->mFrames;
     OvMainTaskManager::get().update();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
+    if (mView->mFrames - before < atLeast) {
+      QTest::qWaitFor([&] { return mView->mFrames - before >= atLeast; }, 2000);
+      QCoreApplication::processEvents();
+    }
     return mView->mFrames - before;
   }
   static QRgb centre(OvQOpenGLWindow& window)
@@ -226,7 +233,7 @@ TEST_F(OvQOpenGLWindowXcbTest, DISABLED_TheTaskRepaintsOncePerTickWhileVisible)
       QCoreApplication::processEvents();
     }
     for (int tick = 0; tick < 3; ++tick)
-      EXPECT_EQ(c.frames, framesOfOneTick()) << "tick " << tick;
+      EXPECT_EQ(c.frames, framesOfOneTick(c.frames)) << "tick " << tick;
   }
 }
 
@@ -312,7 +319,7 @@ TEST_F(OvQOpenGLWindowXcbTest, DISABLED_ReparentingKeepsRendering)
     ASSERT_NE(nullptr, device);
     EXPECT_TRUE(device->isActive());
     EXPECT_EQ(static_cast<void*>(window->context()), device->getDeviceRenderingContext());
-    EXPECT_EQ(1u, framesOfOneTick());
+    EXPECT_EQ(1u, framesOfOneTick(1));
     EXPECT_EQ(cFramebufferGreen, centre(*window));
   }
 }

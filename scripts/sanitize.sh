@@ -6,11 +6,16 @@
 # Leaks inside system libraries are suppressed in scripts/lsan.supp, one reason per entry.
 # OV_SANITIZE=0 skips the stage and OV_SANITIZE=1 runs every test program. Left unset, the stage
 # runs every test program on machines of 4 cores or more; on fewer (where a second build and run
-# of every test would double a run's time) it runs one share of the test programs: they are dealt
-# into OV_SANITIZE_SHARES groups (10 by default) of about equal source size, and the group is the
+# of every test would double a run's time) it runs one share of the tests: they are dealt into
+# OV_SANITIZE_SHARES groups (10 by default) of about equal running time, and the group is the
 # number of commits of HEAD modulo that count (OV_SANITIZE_GROUP chooses another), so that
-# consecutive commits cover every program in turn. The other tests of the tree (the installation
-# check) run in the full stage only.
+# consecutive commits cover every test in turn. A program's time is its line in
+# scripts/sanitize-seconds.txt (measured on a full stage), or, for a program not yet measured,
+# its source size at the measured programs' seconds per byte; a program that takes longer than a
+# share is split into parts (its tests dealt in turn), each part going to a share of its own.
+# The other tests of the tree (the installation check) run in the full stage only.
+# --seconds <log> prints the seconds of every program from the output of a full stage, in the
+# form of scripts/sanitize-seconds.txt.
 # --targets prints the targets the stage needs built in the clang folder (nothing when it is
 # skipped); scripts/test.sh builds them with the fuzz targets before the fuzzing run.
 set -euo pipefail
@@ -22,20 +27,56 @@ if [ -z "$sanitize" ]; then
   [ "$(nproc)" -ge 4 ] || sanitize=share
 fi
 
-# The test programs of the share of this commit, one a line.
+# The parts of this commit's share, one a line: <program> <part> <parts> (part counting from 0;
+# a program that is not split is its part 0 of 1).
 shares=${OV_SANITIZE_SHARES:-10}
 group=${OV_SANITIZE_GROUP:-$(git -C "$root" rev-list --count HEAD 2> /dev/null || echo 0)}
 group=$((group % shares))
-share_programs() {
-  sort -k2,2nr -k1,1 "$build/OvTestPrograms.txt" | awk -v shares="$shares" -v group="$group" '
-    NF == 2 {
+seconds_table=$root/scripts/sanitize-seconds.txt
+share_parts() {
+  awk -v shares="$shares" -v table="$seconds_table" '
+    BEGIN {
+      while ((getline line < table) > 0)
+        if (line !~ /^#/ && split(line, field, " ") == 2) seconds[field[1]] = field[2]
+    }
+    NF == 2 { size[$1] = $2; program[++count] = $1 }
+    END {
+      for (i = 1; i <= count; ++i)
+        if (program[i] in seconds) { known_seconds += seconds[program[i]]; known_size += size[program[i]] }
+      rate = known_size > 0 ? known_seconds / known_size : 1
+      for (i = 1; i <= count; ++i) {
+        name = program[i]
+        weight[name] = (name in seconds) ? seconds[name] : size[name] * rate
+        total += weight[name]
+      }
+      share = total / shares
+      for (i = 1; i <= count; ++i) {
+        name = program[i]
+        parts = share > 0 ? int(weight[name] / share) : 1
+        if (parts * share < weight[name]) ++parts
+        if (parts < 1) parts = 1
+        for (part = 0; part < parts; ++part) printf "%.3f %s %d %d\n", weight[name] / parts, name, part, parts
+      }
+    }' "$build/OvTestPrograms.txt" | sort -k1,1gr -k2,2 -k3,3n | awk -v shares="$shares" -v group="$group" '
+    {
       best = 0
       for (i = 1; i < shares; ++i) if (load[i] < load[best]) best = i
-      load[best] += $2
-      if (best == group) print $1
+      load[best] += $1
+      if (best == group) print $2, $3, $4
     }'
 }
+share_programs() {
+  share_parts | awk '!seen[$1]++ { print $1 }'
+}
 
+if [ "${1:-}" = --seconds ]; then
+  # CTest's time of every test of a program, summed, from the lines that end a test.
+  grep -a -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: ' "${2:?usage: $0 --seconds <log of a full stage>}" |
+    sed -E 's/.*Test +#[0-9]+: ([A-Za-z0-9_]+)[.].* ([0-9.]+) sec$/\1 \2/' |
+    awk 'NF == 2 && $1 ~ /_Tests$/ { seconds[$1] += $2 } END { for (p in seconds) printf "%s %.0f\n", p, seconds[p] }' |
+    sort
+  exit 0
+fi
 if [ "${1:-}" = --targets ]; then
   case "$sanitize" in
     0) ;;
@@ -51,15 +92,15 @@ fi
 "$root/scripts/clang-build.sh" --configure
 selection=()
 if [ "$sanitize" = share ]; then
-  mapfile -t programs < <(share_programs)
-  if [ ${#programs[@]} -eq 0 ]; then
+  mapfile -t parts < <(share_parts)
+  if [ ${#parts[@]} -eq 0 ]; then
     echo "Sanitizer stage: no test program in this commit's share"
     exit 0
   fi
-  echo "Sanitizer stage on $(nproc) cores: share $group of $shares: ${programs[*]}"
+  mapfile -t programs < <(share_programs)
+  echo "Sanitizer stage on $(nproc) cores: share $group of $shares:$(printf '%s\n' "${parts[@]}" |
+    awk '{ printf " %s", $1; if ($3 > 1) printf " (part %d of %d)", $2 + 1, $3 }')"
   "$root/scripts/clang-build.sh" "${programs[@]}"
-  pattern=$(printf '%s|' "${programs[@]}")
-  selection=(-R "^(${pattern%|})\\.")
 else
   "$root/scripts/clang-build.sh"
 fi
@@ -74,14 +115,41 @@ export ASAN_OPTIONS="intercept_tls_get_addr=0:detect_leaks=1:halt_on_error=1:abo
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:${UBSAN_OPTIONS:-}"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0:${LSAN_OPTIONS:-}"
 
+# Runs the command with a display: the one there is, or an X server of its own.
+with_display() {
+  if [ -z "${DISPLAY:-}" ]; then
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$@"
+  else
+    "$@"
+  fi
+}
+
+if [ "$sanitize" = share ]; then
+  # The share's tests by their numbers: every test of a whole program, every <parts>th test of a
+  # split one (CTest adds the tests that the chosen ones need set up). Listing them runs the
+  # programs, so it comes after the sanitizers' options.
+  numbers=$(with_display ctest --test-dir "$build" -N | awk -v list="$(printf '%s\n' "${parts[@]}")" '
+    BEGIN {
+      count = split(list, line, "\n")
+      for (i = 1; i <= count; ++i)
+        if (split(line[i], field, " ") == 3) { part[field[1]] = field[2]; parts[field[1]] = field[3] }
+    }
+    /^ *Test +#[0-9]+: / {
+      number = $2; gsub(/[#:]/, "", number)
+      program = $3; sub(/[.].*/, "", program)
+      if ((program in parts) && (seen[program]++) % parts[program] == part[program]) printf ",%s", number
+    }')
+  if [ -z "$numbers" ]; then
+    echo "Sanitizer stage: the share's programs list no test" >&2
+    exit 1
+  fi
+  selection=(-I "0,0,0$numbers")
+fi
+
 jobs=$(nproc)
 run=(ctest --test-dir "$build" --output-on-failure -j "$jobs" --no-tests=error "${selection[@]}")
 run_tests() {
-  if [ -z "${DISPLAY:-}" ]; then
-    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "${run[@]}" "$@"
-  else
-    "${run[@]}" "$@"
-  fi
+  with_display "${run[@]}" "$@"
 }
 
 # A failed test whose only trouble is the leak checker's own crash ("LeakSanitizer has

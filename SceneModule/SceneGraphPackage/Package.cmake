@@ -33,9 +33,19 @@ add_dependencies(OvScene OvSceneFFmpeg)
 set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/SceneGraphPackage/Src/OvVideo_ffmpeg.cpp
                             PROPERTIES COMPILE_DEFINITIONS OV_SCENE_INSTALL_LIBRARY_FOLDER="${CMAKE_INSTALL_PREFIX}/lib")
 # The video tests and benchmark encode their own clips with libavcodec's encoders; the video
-# fuzz target quiets libavutil's log.
+# fuzz target quiets libavutil's log. The tests reach the encoders through a module beside the
+# test program, which the first test that writes a clip loads: the package's other tests, each a
+# process of its own, then start without FFmpeg and the eighty-odd libraries behind it.
 function(ov_scene_graph_tests_link_ffmpeg)
-  foreach(program OvScene_SceneGraphPackage_Tests OvScene_SceneGraphPackage_Benchmarks OvFFmpegVideoFuzz)
+  if(TARGET OvScene_SceneGraphPackage_Tests)
+    add_library(OvVideoTestEncoder MODULE
+                ${CMAKE_CURRENT_SOURCE_DIR}/SceneGraphPackage/Tests/VideoEncoder/OvVideoTestEncoder.cpp)
+    target_link_libraries(OvVideoTestEncoder PRIVATE PkgConfig::OV_FFMPEG)
+    set_target_properties(OvVideoTestEncoder PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    add_dependencies(OvScene_SceneGraphPackage_Tests OvVideoTestEncoder)
+    target_link_libraries(OvScene_SceneGraphPackage_Tests PRIVATE ${CMAKE_DL_LIBS})
+  endif()
+  foreach(program OvScene_SceneGraphPackage_Benchmarks OvFFmpegVideoFuzz)
     if(TARGET ${program})
       target_link_libraries(${program} PRIVATE PkgConfig::OV_FFMPEG)
     endif()

@@ -8,9 +8,11 @@
 # steers the coverage feedback and with it every later input. (A clone in another folder still
 # drifts a little: other path lengths move the heap.)
 # The number of inputs is OV_FUZZ_RUNS (50,000 by default, half below 4 cores) or, for a target that runs far
-# fewer inputs a second (one that drives widgets or builds font atlases), the number in
-# Tests/Fuzz/<Name>.runs. OV_FUZZ_SECONDS (300 by default) only bounds a target that is far
-# slower than expected; a run it cuts short tried fewer inputs, and says so. The targets run
+# fewer inputs a second (one that drives widgets, builds font atlases, starts a fresh script
+# state or probes a clip per input), the number in Tests/Fuzz/<Name>.runs, chosen so that no
+# target takes much longer than the others: the run's groups then take about the same time.
+# OV_FUZZ_SECONDS (300 by default) only bounds a target that is far slower than expected; a run
+# it cuts short tried fewer inputs, and says so. The targets run
 # side by side, OV_FUZZ_JOBS at a time (one per core by default).
 # A crash, leak, sanitizer report or time-out of any target fails the script.
 # Below 4 cores (a small CI machine, where fuzzing every target would take a quarter of the

@@ -14,13 +14,17 @@ build=${OV_CLANG_BUILD_DIR:-$root/build-clang}
 qt_side_libraries="OvApplication;OvQGraphEditor;TvsCore;TvsEditionToolsCommon;TvsFrontendApplication"
 qt_side_libraries+=";TvsSmartLearningAtomEditor;TvsLearningActionEditor;TvsLearningGraphEditor"
 qt_side_libraries+=";TvsLearningActionMaterializationEditor;TvsContentServerParts;ContentWorkbenchParts"
+# Below 4 cores (a small CI machine) the dynamic-type check is left out, a quarter of the
+# folder's compile time; OV_SANITIZE_DYNAMIC_TYPES=ON or OFF chooses on any machine.
+dynamic_types=${OV_SANITIZE_DYNAMIC_TYPES:-ON}
+[ -n "${OV_SANITIZE_DYNAMIC_TYPES:-}" ] || [ "$(nproc)" -ge 4 ] || dynamic_types=OFF
 if [ ! -f "$build/build.ninja" ]; then
   # -O1 and line tables only: what the sanitizers' reports need, at a fraction of the
   # compile time of full debug information.
   CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
     -DOV_UNOPTIMIZED_LIBRARIES="$qt_side_libraries" \
-    -DOV_BUILD_FUZZERS=ON -DOV_BUILD_TESTS=ON -DOV_BUILD_BENCHMARKS=OFF
+    -DOV_BUILD_FUZZERS=ON -DOV_SANITIZE_DYNAMIC_TYPES="$dynamic_types" -DOV_BUILD_TESTS=ON -DOV_BUILD_BENCHMARKS=OFF
 fi
 if [ "${1:-}" = --configure ]; then
   exit 0

@@ -10,8 +10,7 @@ namespace Testing {
 
 namespace {
 
-using EncodeClipFunction = bool (*)(const char*, unsigned, unsigned, unsigned, const uint32_t*, size_t,
-                                    const char*);
+using EncodeClipFunction = bool (*)(const char*, unsigned, unsigned, unsigned, const uint32_t*, size_t, const char*);
 using EncodeSizeChangingClipFunction = bool (*)(const char*);
 
 // The clip writer, a module beside the test program that links FFmpeg: loaded by the first test
@@ -36,8 +35,7 @@ void* encoderModule()
   return module;
 }
 
-template <typename Function>
-Function encoderFunction(const char* name)
+template <typename Function> Function encoderFunction(const char* name)
 {
   void* module = encoderModule();
   void* function = module != nullptr ? dlsym(module, name) : nullptr;

@@ -41,9 +41,9 @@ bool writeEncodedPackets(AVFormatContext* format, AVCodecContext* codec, AVStrea
 
 // What OvScene::Testing::encodeClip says, the colours as an array.
 extern "C" __attribute__((visibility("default"))) bool ovTestEncodeClip(const char* path, unsigned width,
-                                                                       unsigned height, unsigned rate,
-                                                                       const uint32_t* colors, size_t colorCount,
-                                                                       const char* container)
+                                                                        unsigned height, unsigned rate,
+                                                                        const uint32_t* colors, size_t colorCount,
+                                                                        const char* container)
 {
   AVFormatContext* format = nullptr;
   if (avformat_alloc_output_context2(&format, nullptr, container, path) < 0)

@@ -14,7 +14,7 @@ build=${OV_CLANG_BUILD_DIR:-$root/build-clang}
 qt_side_libraries="OvApplication;OvQGraphEditor;TvsCore;TvsEditionToolsCommon;TvsFrontendApplication"
 qt_side_libraries+=";TvsSmartLearningAtomEditor;TvsLearningActionEditor;TvsLearningGraphEditor"
 qt_side_libraries+=";TvsLearningActionMaterializationEditor;TvsContentServerParts;ContentWorkbenchParts"
-# Below 4 cores (a small CI machine) the dynamic-type check is left out, a quarter of the
+# Below 4 cores (a small CI machine) the dynamic-type check is left out, a sixth of the
 # folder's compile time; OV_SANITIZE_DYNAMIC_TYPES=ON or OFF chooses on any machine.
 dynamic_types=${OV_SANITIZE_DYNAMIC_TYPES:-ON}
 [ -n "${OV_SANITIZE_DYNAMIC_TYPES:-}" ] || [ "$(nproc)" -ge 4 ] || dynamic_types=OFF

@@ -81,7 +81,7 @@ private:
   static int margin(const OvQGraphNode::ShapeParams& params)
   {
     const double outline = std::max(params.borderWidth, params.selectedBorderWidth);
-    return std::max(0, int(params.shadowSize)) + int(std::ceil(std::max(0.0, outline))) + 2;
+    return std::abs(int(params.shadowSize)) + int(std::ceil(std::max(0.0, outline))) + 2;
   }
 
   static QByteArray keyOf(const OvQGraphNode::ShapeParams& params, const QSize& size, bool selected,
@@ -126,6 +126,9 @@ private:
   QHash<QByteArray, QImage> mDrawings;
 };
 
+// The longest side of a box whose shapes are shared.
+constexpr int cMaxSharedSide = 1024;
+
 ShapeDrawings& shapeDrawings()
 {
   static ShapeDrawings drawings;
@@ -135,8 +138,11 @@ ShapeDrawings& shapeDrawings()
 // Whether the shapes of a box at `topLeft` may be copied from a shared drawing: the painter
 // draws into a pixmap (a node's cached drawing, transparent where it draws), in whole device
 // pixels, as itself. Everywhere else the shapes are drawn.
-bool copiesSharedShapes(const QPainter* painter, const QPointF& topLeft)
+bool copiesSharedShapes(const QPainter* painter, const QPointF& topLeft, const QSize& size)
 {
+  // Larger boxes are rare and would hold much memory.
+  if (size.width() > cMaxSharedSide || size.height() > cMaxSharedSide)
+    return false;
   const QPaintDevice* device = painter->device();
   if (device == nullptr || device->devType() != QInternal::Pixmap || device->devicePixelRatioF() != 1.0)
     return false;
@@ -217,7 +223,7 @@ void OvQGraphNode::ShapeParams::paint(QPainter* painter, QPointF topLeft, bool s
   const double y = topLeft.y();
   const int w = s.width();
   const int h = s.height();
-  if (copiesSharedShapes(painter, topLeft)) {
+  if (copiesSharedShapes(painter, topLeft, s)) {
     QPoint origin;
     const QImage& shapes = shapeDrawings().drawing(*this, s, selected, painter->renderHints(), origin);
     painter->drawImage(topLeft - QPointF(origin), shapes);

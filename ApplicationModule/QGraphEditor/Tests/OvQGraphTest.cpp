@@ -390,33 +390,35 @@ TEST(OvQGraphNodeTest, BoxesDrawnIntoPixmapsAreThePixelsOfTheirShapesDrawnInPlac
   };
   for (int shapeType : {0, 1, 2})
     for (int shadowType : {0, 1, 2})
-      for (bool selected : {false, true})
-        for (bool antialiased : {false, true})
-          for (const Placement& placement : placements) {
-            OvQGraphNode::ShapeParams params;
-            params.width = 70;
-            params.height = 50;
-            params.shapeType = shapeType;
-            params.xRadius = 8;
-            params.yRadius = 6;
-            params.shadowType = shadowType;
-            params.fillColor = QColor(247, 194, 34);
-            params.selectedFillColor = QColor(0, 255, 0);
-            params.text = QStringLiteral("Loading...");
-            const std::string trace = std::to_string(shapeType) + "/" + std::to_string(shadowType) + "/" +
-                                      (selected ? "selected" : "plain") + "/" + (antialiased ? "aa" : "aliased") + "/" +
-                                      placement.name;
-            SCOPED_TRACE(trace);
-            const QImage expected = inPlace(params, placement.offset, placement.topLeft, selected, antialiased);
-            EXPECT_EQ(viaPixmap(params, placement.offset, placement.topLeft, selected, antialiased), expected);
-            EXPECT_EQ(viaPixmap(params, placement.offset, placement.topLeft, selected, antialiased), expected)
-                << "the second time";
-            params.fillColor = QColor(20, 20, 120);
-            params.selectedFillColor = QColor(200, 0, 0);
-            EXPECT_EQ(viaPixmap(params, placement.offset, placement.topLeft, selected, antialiased),
-                      inPlace(params, placement.offset, placement.topLeft, selected, antialiased))
-                << "after a change of colour";
-          }
+      for (int shadowSize : {3, -7})
+        for (bool selected : {false, true})
+          for (bool antialiased : {false, true})
+            for (const Placement& placement : placements) {
+              OvQGraphNode::ShapeParams params;
+              params.width = 70;
+              params.height = 50;
+              params.shapeType = shapeType;
+              params.xRadius = 8;
+              params.yRadius = 6;
+              params.shadowType = shadowType;
+              params.shadowSize = shadowSize;
+              params.fillColor = QColor(247, 194, 34);
+              params.selectedFillColor = QColor(0, 255, 0);
+              params.text = QStringLiteral("Loading...");
+              const std::string trace = std::to_string(shapeType) + "/" + std::to_string(shadowType) + "/" +
+                                        std::to_string(shadowSize) + "/" + (selected ? "selected" : "plain") + "/" +
+                                        (antialiased ? "aa" : "aliased") + "/" + placement.name;
+              SCOPED_TRACE(trace);
+              const QImage expected = inPlace(params, placement.offset, placement.topLeft, selected, antialiased);
+              EXPECT_EQ(viaPixmap(params, placement.offset, placement.topLeft, selected, antialiased), expected);
+              EXPECT_EQ(viaPixmap(params, placement.offset, placement.topLeft, selected, antialiased), expected)
+                  << "the second time";
+              params.fillColor = QColor(20, 20, 120);
+              params.selectedFillColor = QColor(200, 0, 0);
+              EXPECT_EQ(viaPixmap(params, placement.offset, placement.topLeft, selected, antialiased),
+                        inPlace(params, placement.offset, placement.topLeft, selected, antialiased))
+                  << "after a change of colour";
+            }
 }
 
 TEST(OvQGraphNodeTest, NewNodeDefaults)

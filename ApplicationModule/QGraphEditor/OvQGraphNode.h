@@ -34,6 +34,8 @@ public:
     QSize size() const;
     // Shadow, outline, body and text of the box whose top-left corner is topLeft.
     void paint(QPainter* painter, QPointF topLeft, bool selected) const;
+    // The shadow, outline and body alone, for a box of size s.
+    void paintShapes(QPainter* painter, QPointF topLeft, const QSize& s, bool selected) const;
 
     QColor fillColor;
     QColor selectedFillColor;

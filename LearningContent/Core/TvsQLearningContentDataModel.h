@@ -12,6 +12,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QMetaMethod>
@@ -144,6 +145,17 @@ public:
       bool discardLocalCopy = false;
     };
     QMap<QString, CommitInFlight> commitsInFlight;
+
+    // The reads of one element sent and not answered yet, by URL, oldest first: how many
+    // requests each reply answers. A request made while a read is in flight joins the newest
+    // read instead of sending its own; a forced reload always sends one.
+    struct ReadsInFlight
+    {
+      // The handler's session the reads were sent in: reads of an ended session never come.
+      quint64 session = 0;
+      QList<int> askers;
+    };
+    QHash<QUrl, ReadsInFlight> readsInFlight;
 
     static constexpr int cMaxIdentifierAttempts = 1000;
   };
@@ -376,7 +388,13 @@ private:
                           const RequestMetaData& metaData);
 
   template <class T> void takeElement(ElementStore<T>* store, const QJsonObject& object, const QString& id);
-  template <class T> void oneElementReply(const QJsonDocument& document, bool success);
+  // Sends a read of one element, or joins the read in flight for the same URL when `join`.
+  template <class T> void sendRead(ElementStore<T>* store, const QUrl& url, bool join);
+  // How many requests the reply to a read of this URL answers (one for a read not recorded).
+  template <class T> int takeReadAskers(ElementStore<T>* store, const QUrl& url);
+  // Each request the read answered gets the reply in turn, in the order they were made.
+  template <class T> void oneElementReply(const QUrl& url, const QJsonDocument& document, bool success);
+  template <class T> void oneElementAnswer(const QJsonDocument& document, bool success);
   template <class T> void elementListReply(const QJsonDocument& document, bool success);
   template <class T>
   void identifierIndexReply(const QJsonDocument& document, bool success, const QString& listKey, const QString& idKey);

@@ -39,6 +39,9 @@ public:
   // Replies still in flight are destroyed undelivered.
   void finalize();
   bool isInitialized() const { return mIsInitialized; }
+  // Changes at every initialize and finalize: a request sent under another number will never
+  // be answered.
+  quint64 getSession() const { return mSession; }
 
   // Sent with every later request, as "X-User-Token" and "X-User-Path".
   void setAuthCredentials(const QString& token, const QString& userPath);
@@ -59,6 +62,7 @@ private:
   void addPendingRequest(QNetworkReply* reply, QObject* receiver, QMetaMethod& method);
 
   bool mIsInitialized;
+  quint64 mSession = 0;
   QNetworkAccessManager* mNetworkManager;
   QMap<QNetworkReply*, PendingRequest> mPendingRequests;
   QString mUserToken;

@@ -5,11 +5,14 @@
 #include <QFontMetrics>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
+#include <QHash>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace OvApplication;
 
@@ -47,6 +50,111 @@ void drawShape(QPainter* painter, int32_t shapeType, const QRectF& rect, double 
   default:
     break;
   }
+}
+
+// Drawings of box shapes (shadow, outline and body, without the text), shared by every node that
+// draws the same shapes into its cached drawing: a graph's nodes mostly look alike, and the
+// antialiased shapes cost far more than the copy. Bounded; GUI thread only.
+class ShapeDrawings
+{
+public:
+  // The drawing of the shapes of `params` for the given state and hints, with the box's
+  // top-left corner at `origin` in the image.
+  const QImage& drawing(const OvQGraphNode::ShapeParams& params, const QSize& size, bool selected,
+                        QPainter::RenderHints hints, QPoint& origin)
+  {
+    const QByteArray key = keyOf(params, size, selected, hints);
+    auto found = mDrawings.constFind(key);
+    if (found == mDrawings.constEnd()) {
+      if (mDrawings.size() >= cMaxDrawings)
+        mDrawings.clear();
+      found = mDrawings.insert(key, draw(params, size, selected, hints));
+    }
+    origin = QPoint(margin(params), margin(params));
+    return *found;
+  }
+
+private:
+  static constexpr int cMaxDrawings = 64;
+
+  // Room on every side of the box for the shadow, the outline and its antialiasing.
+  static int margin(const OvQGraphNode::ShapeParams& params)
+  {
+    const double outline = std::max(params.borderWidth, params.selectedBorderWidth);
+    return std::abs(int(params.shadowSize)) + int(std::ceil(std::max(0.0, outline))) + 2;
+  }
+
+  static QByteArray keyOf(const OvQGraphNode::ShapeParams& params, const QSize& size, bool selected,
+                          QPainter::RenderHints hints)
+  {
+    QByteArray key;
+    const auto add = [&key](qint64 value) { key += QByteArray::number(value) + ','; };
+    const auto addReal = [&key](double value) { key += QByteArray::number(value, 'g', 17) + ','; };
+    const auto addColour = [&add](const QColor& colour) {
+      add(colour.spec());
+      add(qint64(colour.rgba64()));
+    };
+    add(size.width());
+    add(size.height());
+    add(params.shapeType);
+    addReal(params.xRadius);
+    addReal(params.yRadius);
+    add(params.shadowType);
+    add(params.shadowSize);
+    add(params.shadowOnlyWhenSelected);
+    add(selected);
+    add(int(hints));
+    addColour(selected ? params.selectedShadowColor : params.shadowColor);
+    addColour(selected ? params.selectedFillColor : params.fillColor);
+    addColour(selected ? params.selectedBorderColor : params.borderColor);
+    addReal(selected ? params.selectedBorderWidth : params.borderWidth);
+    return key;
+  }
+
+  static QImage draw(const OvQGraphNode::ShapeParams& params, const QSize& size, bool selected,
+                     QPainter::RenderHints hints)
+  {
+    const int m = margin(params);
+    QImage image(size.width() + 2 * m, size.height() + 2 * m, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHints(hints);
+    params.paintShapes(&painter, QPointF(m, m), size, selected);
+    return image;
+  }
+
+  QHash<QByteArray, QImage> mDrawings;
+};
+
+// The longest side of a box whose shapes are shared.
+constexpr int cMaxSharedSide = 1024;
+
+ShapeDrawings& shapeDrawings()
+{
+  static ShapeDrawings drawings;
+  return drawings;
+}
+
+// Whether the shapes of a box at `topLeft` may be copied from a shared drawing: the painter
+// draws into a pixmap (a node's cached drawing, transparent where it draws), in whole device
+// pixels, as itself. Everywhere else the shapes are drawn.
+bool copiesSharedShapes(const QPainter* painter, const QPointF& topLeft, const QSize& size)
+{
+  // Larger boxes are rare and would hold much memory.
+  if (size.width() > cMaxSharedSide || size.height() > cMaxSharedSide)
+    return false;
+  const QPaintDevice* device = painter->device();
+  if (device == nullptr || device->devType() != QInternal::Pixmap || device->devicePixelRatioF() != 1.0)
+    return false;
+  if (painter->compositionMode() != QPainter::CompositionMode_SourceOver || painter->opacity() != 1.0)
+    return false;
+  const QTransform transform = painter->deviceTransform();
+  if (transform.type() > QTransform::TxTranslate)
+    return false;
+  const auto whole = [](const QPointF& point) {
+    return point.x() == std::floor(point.x()) && point.y() == std::floor(point.y());
+  };
+  return whole(topLeft) && whole(transform.map(topLeft));
 }
 
 // The box's rectangle grown by its shadow margin.
@@ -115,6 +223,28 @@ void OvQGraphNode::ShapeParams::paint(QPainter* painter, QPointF topLeft, bool s
   const double y = topLeft.y();
   const int w = s.width();
   const int h = s.height();
+  if (copiesSharedShapes(painter, topLeft, s)) {
+    QPoint origin;
+    const QImage& shapes = shapeDrawings().drawing(*this, s, selected, painter->renderHints(), origin);
+    painter->drawImage(topLeft - QPointF(origin), shapes);
+  } else {
+    paintShapes(painter, topLeft, s, selected);
+  }
+
+  painter->save();
+  const int m = textMargin / 2;
+  painter->setFont(font);
+  painter->setPen(selected ? selectedTextColor : textColor);
+  painter->drawText(QRectF(x + m, y + m, w - m, h - m), textFlags, text);
+  painter->restore();
+}
+
+void OvQGraphNode::ShapeParams::paintShapes(QPainter* painter, QPointF topLeft, const QSize& s, bool selected) const
+{
+  const double x = topLeft.x();
+  const double y = topLeft.y();
+  const int w = s.width();
+  const int h = s.height();
   painter->save();
 
   if (shadowType != 0 && (selected || !shadowOnlyWhenSelected)) {
@@ -136,11 +266,6 @@ void OvQGraphNode::ShapeParams::paint(QPainter* painter, QPointF topLeft, bool s
                          Qt::BevelJoin));
   painter->setBrush(QBrush(selected ? selectedFillColor : fillColor, Qt::SolidPattern));
   drawShape(painter, shapeType, QRectF(QRect(int(x), int(y), w, h)), xRadius, yRadius);
-
-  const int m = textMargin / 2;
-  painter->setFont(font);
-  painter->setPen(selected ? selectedTextColor : textColor);
-  painter->drawText(QRectF(x + m, y + m, w - m, h - m), textFlags, text);
   painter->restore();
 }
 

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QTest>
 
 #include <cmath>
@@ -344,6 +345,80 @@ TEST(OvQGraphNodeTest, FitToTextMeasuresTheLongestLineAndCountsEveryLine)
   params.fitToText = false;
   params.text = QStringLiteral("the longest line");
   EXPECT_EQ(params.size(), QSize(10, 10));
+}
+
+// A box drawn into a pixmap (as into a node's cached drawing) copies its shapes from a drawing
+// shared by the boxes that look alike; the pixels are those of the shapes drawn where they
+// stand, for every shape, shadow and state, in whole and in part pixels, a second time (from
+// the shared drawing) and after a change of colour.
+TEST(OvQGraphNodeTest, BoxesDrawnIntoPixmapsAreThePixelsOfTheirShapesDrawnInPlace)
+{
+  const QSize canvas(150, 110);
+  const auto drawInto = [&](QPaintDevice& device, const OvQGraphNode::ShapeParams& params, const QPointF& offset,
+                            const QPointF& topLeft, bool selected, bool antialiased) {
+    QPainter painter(&device);
+    painter.setRenderHint(QPainter::Antialiasing, antialiased);
+    painter.translate(offset);
+    params.paint(&painter, topLeft, selected);
+  };
+  const auto viaPixmap = [&](const OvQGraphNode::ShapeParams& params, const QPointF& offset, const QPointF& topLeft,
+                             bool selected, bool antialiased) {
+    QPixmap pixmap(canvas);
+    pixmap.fill(Qt::transparent);
+    drawInto(pixmap, params, offset, topLeft, selected, antialiased);
+    return pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  };
+  const auto inPlace = [&](const OvQGraphNode::ShapeParams& params, const QPointF& offset, const QPointF& topLeft,
+                           bool selected, bool antialiased) {
+    QImage image(canvas, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    drawInto(image, params, offset, topLeft, selected, antialiased);
+    return image;
+  };
+
+  struct Placement
+  {
+    const char* name;
+    QPointF offset;
+    QPointF topLeft;
+  };
+  const Placement placements[] = {
+      {"whole pixels", QPointF(75, 55), QPointF(-35, -25)},
+      {"another whole position", QPointF(40, 30), QPointF(-20, -10)},
+      {"half a pixel off", QPointF(75.5, 55), QPointF(-35, -25)},
+      {"a box corner in part pixels", QPointF(75, 55), QPointF(-35.5, -25.25)},
+  };
+  for (int shapeType : {0, 1, 2})
+    for (int shadowType : {0, 1, 2})
+      for (int shadowSize : {3, -7})
+        for (bool selected : {false, true})
+          for (bool antialiased : {false, true})
+            for (const Placement& placement : placements) {
+              OvQGraphNode::ShapeParams params;
+              params.width = 70;
+              params.height = 50;
+              params.shapeType = shapeType;
+              params.xRadius = 8;
+              params.yRadius = 6;
+              params.shadowType = shadowType;
+              params.shadowSize = shadowSize;
+              params.fillColor = QColor(247, 194, 34);
+              params.selectedFillColor = QColor(0, 255, 0);
+              params.text = QStringLiteral("Loading...");
+              const std::string trace = std::to_string(shapeType) + "/" + std::to_string(shadowType) + "/" +
+                                        std::to_string(shadowSize) + "/" + (selected ? "selected" : "plain") + "/" +
+                                        (antialiased ? "aa" : "aliased") + "/" + placement.name;
+              SCOPED_TRACE(trace);
+              const QImage expected = inPlace(params, placement.offset, placement.topLeft, selected, antialiased);
+              EXPECT_EQ(viaPixmap(params, placement.offset, placement.topLeft, selected, antialiased), expected);
+              EXPECT_EQ(viaPixmap(params, placement.offset, placement.topLeft, selected, antialiased), expected)
+                  << "the second time";
+              params.fillColor = QColor(20, 20, 120);
+              params.selectedFillColor = QColor(200, 0, 0);
+              EXPECT_EQ(viaPixmap(params, placement.offset, placement.topLeft, selected, antialiased),
+                        inPlace(params, placement.offset, placement.topLeft, selected, antialiased))
+                  << "after a change of colour";
+            }
 }
 
 TEST(OvQGraphNodeTest, NewNodeDefaults)

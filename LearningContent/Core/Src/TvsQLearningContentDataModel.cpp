@@ -184,9 +184,42 @@ template <class T> void TvsQLearningContentDataModel::requestElement(const QStri
   }
   if (!mRequestBuilder || !mNetworkRequestHandler)
     return;
-  mNetworkRequestHandler->sendGetRequest(
-      mRequestBuilder->buildRequestUrl(dataTypeOf<T>(), TvsOpenApiRequestBuilder::GetOne, id), this,
-      store->requestReplySlot);
+  sendRead(store, mRequestBuilder->buildRequestUrl(dataTypeOf<T>(), TvsOpenApiRequestBuilder::GetOne, id),
+           !forceReload);
+}
+
+template <class T> void TvsQLearningContentDataModel::sendRead(ElementStore<T>* store, const QUrl& url, bool join)
+{
+  const quint64 session = mNetworkRequestHandler->getSession();
+  auto reads = store->readsInFlight.find(url);
+  if (reads != store->readsInFlight.end() && reads->session != session) {
+    store->readsInFlight.erase(reads);
+    reads = store->readsInFlight.end();
+  }
+  if (join && reads != store->readsInFlight.end() && !reads->askers.isEmpty()) {
+    ++reads->askers.last();
+    return;
+  }
+  mNetworkRequestHandler->sendGetRequest(url, this, store->requestReplySlot);
+  // A handler that sends nothing answers nothing: no later request waits for it.
+  if (!mNetworkRequestHandler->isInitialized())
+    return;
+  if (reads == store->readsInFlight.end()) {
+    reads = store->readsInFlight.insert(url, typename ElementStore<T>::ReadsInFlight());
+    reads->session = session;
+  }
+  reads->askers.append(1);
+}
+
+template <class T> int TvsQLearningContentDataModel::takeReadAskers(ElementStore<T>* store, const QUrl& url)
+{
+  auto reads = store->readsInFlight.find(url);
+  if (reads == store->readsInFlight.end())
+    return 1;
+  const int askers = reads->askers.isEmpty() ? 1 : reads->askers.takeFirst();
+  if (reads->askers.isEmpty())
+    store->readsInFlight.erase(reads);
+  return askers;
 }
 
 template <class T> void TvsQLearningContentDataModel::requestElements()
@@ -392,7 +425,14 @@ void TvsQLearningContentDataModel::takeElement(ElementStore<T>* store, const QJs
   store->unconfirmedCommits.remove(id);
 }
 
-template <class T> void TvsQLearningContentDataModel::oneElementReply(const QJsonDocument& document, bool success)
+template <class T>
+void TvsQLearningContentDataModel::oneElementReply(const QUrl& url, const QJsonDocument& document, bool success)
+{
+  for (int askers = takeReadAskers(getStore<T>(), url); askers > 0; --askers)
+    oneElementAnswer<T>(document, success);
+}
+
+template <class T> void TvsQLearningContentDataModel::oneElementAnswer(const QJsonDocument& document, bool success)
 {
   if (!document.isObject())
     return;
@@ -460,9 +500,8 @@ void TvsQLearningContentDataModel::identifierIndexReply(const QJsonDocument& doc
   const QJsonArray entries = document.object().value(listKey).toArray();
   for (const QJsonValue& entry : entries) {
     const QString id = entry.toObject().value(idKey).toString();
-    mNetworkRequestHandler->sendGetRequest(
-        mRequestBuilder->buildRequestUrl(dataTypeOf<T>(), TvsOpenApiRequestBuilder::GetOne, id), this,
-        store->requestReplySlot);
+    // A read of the element already in flight answers for the list too.
+    sendRead(store, mRequestBuilder->buildRequestUrl(dataTypeOf<T>(), TvsOpenApiRequestBuilder::GetOne, id), true);
   }
 }
 
@@ -515,10 +554,10 @@ void TvsQLearningContentDataModel::requestLearningGraphsReplyReceived(const QUrl
   identifierIndexReply<TvsQLearningGraph>(pDocument, pSuccess, cLearningGraphIndexKey, cLearningGraphIndexIdKey);
 }
 
-void TvsQLearningContentDataModel::requestLearningGraphReplyReceived(const QUrl&, const QJsonDocument& pDocument,
+void TvsQLearningContentDataModel::requestLearningGraphReplyReceived(const QUrl& pUrl, const QJsonDocument& pDocument,
                                                                      bool pSuccess)
 {
-  oneElementReply<TvsQLearningGraph>(pDocument, pSuccess);
+  oneElementReply<TvsQLearningGraph>(pUrl, pDocument, pSuccess);
 }
 
 void TvsQLearningContentDataModel::loadLearningGraphDependenciesMethod(const TvsQLearningGraph* pLearningGraph)
@@ -560,10 +599,10 @@ void TvsQLearningContentDataModel::requestSmartLearningAtomsReplyReceived(const 
                                               cSmartLearningAtomIndexIdKey);
 }
 
-void TvsQLearningContentDataModel::requestSmartLearningAtomReplyReceived(const QUrl&, const QJsonDocument& pDocument,
-                                                                         bool pSuccess)
+void TvsQLearningContentDataModel::requestSmartLearningAtomReplyReceived(const QUrl& pUrl,
+                                                                         const QJsonDocument& pDocument, bool pSuccess)
 {
-  oneElementReply<TvsQSmartLearningAtom>(pDocument, pSuccess);
+  oneElementReply<TvsQSmartLearningAtom>(pUrl, pDocument, pSuccess);
 }
 
 void TvsQLearningContentDataModel::loadSmartLearningAtomDependenciesMethod(
@@ -605,10 +644,10 @@ void TvsQLearningContentDataModel::requestLearningActionsReplyReceived(const QUr
   elementListReply<TvsQLearningAction>(pDocument, pSuccess);
 }
 
-void TvsQLearningContentDataModel::requestLearningActionReplyReceived(const QUrl&, const QJsonDocument& pDocument,
+void TvsQLearningContentDataModel::requestLearningActionReplyReceived(const QUrl& pUrl, const QJsonDocument& pDocument,
                                                                       bool pSuccess)
 {
-  oneElementReply<TvsQLearningAction>(pDocument, pSuccess);
+  oneElementReply<TvsQLearningAction>(pUrl, pDocument, pSuccess);
 }
 
 void TvsQLearningContentDataModel::loadLearningActionDependenciesMethod(const TvsQLearningAction*) {}
@@ -635,10 +674,10 @@ void TvsQLearningContentDataModel::requestLearningMaterialsReplyReceived(const Q
   elementListReply<TvsQLearningMaterial>(pDocument, pSuccess);
 }
 
-void TvsQLearningContentDataModel::requestLearningMaterialReplyReceived(const QUrl&, const QJsonDocument& pDocument,
-                                                                        bool pSuccess)
+void TvsQLearningContentDataModel::requestLearningMaterialReplyReceived(const QUrl& pUrl,
+                                                                        const QJsonDocument& pDocument, bool pSuccess)
 {
-  oneElementReply<TvsQLearningMaterial>(pDocument, pSuccess);
+  oneElementReply<TvsQLearningMaterial>(pUrl, pDocument, pSuccess);
 }
 
 void TvsQLearningContentDataModel::loadLearningMaterialDependenciesMethod(const TvsQLearningMaterial*) {}

@@ -23,6 +23,7 @@ void TvsQNetworkRequestHandler::initialize()
   if (mIsInitialized)
     return;
   mIsInitialized = true;
+  ++mSession;
   mNetworkManager = new QNetworkAccessManager(this);
   connect(mNetworkManager, &QNetworkAccessManager::finished, this, &TvsQNetworkRequestHandler::replyFinished);
 }
@@ -32,6 +33,7 @@ void TvsQNetworkRequestHandler::finalize()
   if (!mIsInitialized)
     return;
   mIsInitialized = false;
+  ++mSession;
   // Replies destroyed with the manager must not come back through replyFinished.
   mNetworkManager->disconnect(this);
   delete mNetworkManager;

@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTest>
 #include <QUrlQuery>
 
 #include <functional>
@@ -964,6 +965,75 @@ TEST_F(TvsQLearningContentDataModelTest, AtomIndexRequestsEachAtom)
   ASSERT_TRUE(mServer.waitForRequests(2, 5000));
   EXPECT_TRUE(serverStaysQuiet());
   EXPECT_TRUE(mEvents.isEmpty());
+}
+
+// Requests for an element whose read is in flight share that read: the server is asked once,
+// and each request gets the reply in turn, a failed one too. A forced reload reads again, and
+// a read that the handler dropped when its session ended is not waited for.
+TEST_F(TvsQLearningContentDataModelTest, RequestsWhileAReadIsInFlightShareIt)
+{
+  enum Second
+  {
+    eAsksAgain,
+    eForcesAReload,
+    eAsksAfterTheSessionEnded,
+  };
+  struct Case
+  {
+    const char* name;
+    Second second;
+    int status; // 0: the server's own answer
+    int reads;
+    int announcements;
+  };
+  const Case cases[] = {
+      {"two requests, one read", eAsksAgain, 0, 1, 2},
+      {"a failed read answers each request", eAsksAgain, 500, 1, 2},
+      {"a forced reload reads again", eForcesAReload, 0, 2, 2},
+      // The first read is dropped undelivered with its session.
+      {"a read of an ended session is not joined", eAsksAfterTheSessionEnded, 0, -1, 1},
+  };
+  mServer.setElement(Server::SmartLearningAtoms, atomObject(cAtom1, "First", {}));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mModel->getStore<TvsQSmartLearningAtom>()->removeElement(cAtom1);
+    mEvents.clear();
+    mServer.clearRequests();
+    if (c.status != 0)
+      mServer.failNext("GET", c.status, R"({"error": "database down"})");
+    mModel->request<TvsQSmartLearningAtom>(cAtom1, false);
+    switch (c.second) {
+    case eAsksAgain:
+      mModel->request<TvsQSmartLearningAtom>(cAtom1, false);
+      break;
+    case eForcesAReload:
+      mModel->request<TvsQSmartLearningAtom>(cAtom1, true);
+      break;
+    case eAsksAfterTheSessionEnded:
+      mHandler.finalize();
+      mHandler.initialize();
+      mHandler.setAuthCredentials(cToken, cUserPath);
+      mModel->request<TvsQSmartLearningAtom>(cAtom1, false);
+      break;
+    }
+    ASSERT_TRUE(waitForSignal("smartLearningAtomUpdated", c.announcements));
+    // Late or doubled replies would come within this wait.
+    QTest::qWait(100);
+    const QString id = c.status == 0 ? cAtom1 : QString();
+    QStringList expected;
+    for (int i = 0; i < c.announcements; ++i)
+      expected << "smartLearningAtomUpdated:" + id;
+    EXPECT_EQ(signalOrder(), expected);
+    for (const Event& event : mEvents)
+      EXPECT_EQ(event.success, c.status == 0);
+    // The dropped read may have reached the server before its session ended.
+    if (c.reads > 0)
+      EXPECT_EQ(mServer.requestCount(), c.reads);
+    else
+      EXPECT_GE(mServer.requestCount(), 1);
+    for (const auto& request : mServer.requests())
+      EXPECT_EQ(request.query, "id=" + cAtom1.toLatin1());
+  }
 }
 
 TEST_F(TvsQLearningContentDataModelTest, LearningMaterialsReadOneByOneAndAsAList)

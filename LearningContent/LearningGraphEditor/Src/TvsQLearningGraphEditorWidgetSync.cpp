@@ -29,6 +29,10 @@ const char* const cSmartLearningAtomLoadedSignature =
 
 constexpr double cTwoPi = 6.283185307179586;
 
+// While the atoms of an opened graph arrive, the window shows them ten times a second: a frame
+// of a large graph draws every edge again, and the replies come far faster than that.
+constexpr int cLoadingFrameMilliseconds = 100;
+
 QVariantMap nodeData(const QString& type, const QString& id, const QString& name, bool loading)
 {
   QVariantMap data;
@@ -128,7 +132,7 @@ void TvsQLearningGraphEditorWidget::edit(TvsQLearningGraph* pGraph)
   // Cached atoms answer inside the call and may end the list; the copy keeps the walk whole.
   const QStringList loading = mLoadingSmartLearningAtomIds;
   if (!loading.isEmpty())
-    mRepaintPacer->pace(window());
+    mRepaintPacer->pace(window(), cLoadingFrameMilliseconds);
   // Atoms already asked for by the model come with its replies; those it holds answered it
   // before this editor listened, and answer again at once.
   const bool askedWithGraph = mAtomsAskedWithGraph;

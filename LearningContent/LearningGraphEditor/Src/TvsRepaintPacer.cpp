@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QWidget>
 
+#include <algorithm>
+
 using namespace Talvessa;
 
 TvsRepaintPacer::TvsRepaintPacer(QObject* parent)
@@ -18,8 +20,9 @@ TvsRepaintPacer::~TvsRepaintPacer()
   stop();
 }
 
-void TvsRepaintPacer::pace(QWidget* window)
+void TvsRepaintPacer::pace(QWidget* window, int frameMilliseconds)
 {
+  mFrameMilliseconds = std::max(frameMilliseconds, int(cFrameMilliseconds));
   if (window == mWindow)
     return;
   if (mWindow != nullptr) {
@@ -37,12 +40,12 @@ bool TvsRepaintPacer::eventFilter(QObject* watched, QEvent* event)
 {
   if (watched != mWindow || event->type() != QEvent::UpdateRequest)
     return false;
-  if (mLastRepaint.isValid() && mLastRepaint.elapsed() < cFrameMilliseconds) {
+  if (mLastRepaint.isValid() && mLastRepaint.elapsed() < mFrameMilliseconds) {
     // The window's repaint manager keeps the marked regions and sends no other request until
     // this one is served: release sends it again.
     mHolding = true;
     if (!mTimer.isActive())
-      mTimer.start(int(cFrameMilliseconds - mLastRepaint.elapsed()));
+      mTimer.start(int(mFrameMilliseconds - mLastRepaint.elapsed()));
     return true;
   }
   mLastRepaint.start();

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Talvessa;
@@ -61,12 +62,18 @@ TEST(TvsRepaintPacerTest, RepaintsAtMostOnceAFrameAndLosesNone)
   {
     const char* name;
     Ending ending;
+    int frameMilliseconds;
   };
+  constexpr int cFrame = TvsRepaintPacer::cFrameMilliseconds;
   const Case cases[] = {
-      {"still paced", eStillPaced},
-      {"stopped", eStopped},
-      {"another window paced", eOtherWindowPaced},
-      {"pacer ended", ePacerEnded},
+      {"still paced", eStillPaced, cFrame},
+      {"stopped", eStopped, cFrame},
+      {"another window paced", eOtherWindowPaced, cFrame},
+      {"pacer ended", ePacerEnded, cFrame},
+      {"still paced at longer frames", eStillPaced, 50},
+      {"stopped after longer frames", eStopped, 50},
+      // Shorter than the pacer's own frame: the pacer's frame.
+      {"still paced at too short frames", eStillPaced, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -77,8 +84,13 @@ TEST(TvsRepaintPacerTest, RepaintsAtMostOnceAFrameAndLosesNone)
     ASSERT_TRUE(servesEverything(window));
     QWidget other;
     auto pacer = std::make_unique<TvsRepaintPacer>(nullptr);
-    pacer->pace(&window);
+    if (c.frameMilliseconds == cFrame)
+      pacer->pace(&window);
+    else
+      pacer->pace(&window, c.frameMilliseconds);
     EXPECT_EQ(pacer->getPacedWindow(), &window);
+    const int frame = std::max(c.frameMilliseconds, cFrame);
+    EXPECT_EQ(pacer->getFrameMilliseconds(), frame);
     const int paintsBefore = window.mPaints;
     QElapsedTimer clock;
     clock.start();
@@ -91,7 +103,7 @@ TEST(TvsRepaintPacerTest, RepaintsAtMostOnceAFrameAndLosesNone)
     const qint64 elapsed = clock.elapsed();
     const int paints = window.mPaints - paintsBefore;
     EXPECT_GE(paints, 1);
-    EXPECT_LE(paints, elapsed / TvsRepaintPacer::cFrameMilliseconds + 2) << turns << " turns";
+    EXPECT_LE(paints, elapsed / frame + 2) << turns << " turns";
     // The last update asked for, held back or not, is painted.
     window.ask();
     switch (c.ending) {

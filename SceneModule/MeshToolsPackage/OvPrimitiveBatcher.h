@@ -148,6 +148,10 @@ private:
   std::vector<Entry*> mFreeEntries;
   // Entries in the list that were allocated one by one.
   size_t mNbLooseEntries = 0;
+  // Room kept from one removeEntries to the next: the marks of the entries to remove, by id
+  // from the first entry's, and the removed entries.
+  std::vector<unsigned char> mRemovalMarks;
+  std::vector<Entry*> mRemovedScratch;
 };
 
 // The base of batcher interfaces: no data, no operations.

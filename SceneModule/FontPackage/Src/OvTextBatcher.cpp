@@ -87,6 +87,11 @@ unsigned offsetOf(const OvVertexFormat& format, unsigned n)
   return offset < 0 ? 0u : unsigned(offset);
 }
 
+// The byte offsets of generic attributes 0 to 4 in the six vertex formats (text, frame, anchor,
+// then the same with data textures), taken when the formats are made: the writers of every
+// added text read them from here.
+unsigned gAttributeOffsets[6][5] = {};
+
 void putFloats(unsigned char* at, std::initializer_list<float> values)
 {
   std::memcpy(at, values.begin(), values.size() * sizeof(float));
@@ -384,10 +389,12 @@ void OvTextBatcher::Info::updateBorderAndAnchorLineSize(const TextStyle& style) 
 // An open-addressing table (linear probing, at most three quarters full) of the records by
 // their text: a look-up reads the text beside the record's address, and a removal finds its
 // place without walking a bucket's chain. A removed record's place is filled by shifting the
-// later probes back, so look-ups never pass over tombstones. Each record is allocated on its
-// own and never moves. (Records taken from large blocks instead left the heap's top free to be
-// given back to the system at a batcher's end, and the next batcher faulted its pages in again:
-// four times the page faults of a round, measured.)
+// later probes back, so look-ups never pass over tombstones. Records never move: they come from
+// small blocks of the table, and a removed record's place is given to the next one added, so a
+// batcher whose texts come and go allocates nothing once it has held as many. (Records taken from
+// large blocks instead left the heap's top free to be given back to the system at a batcher's
+// end, and the next batcher faulted its pages in again: four times the page faults of a round,
+// measured. A block here is as small as the heap's ordinary small blocks.)
 class OvTextBatcher::InfoTable
 {
 public:
@@ -416,7 +423,14 @@ public:
   {
     if ((mSize + 1) * 4 > mSlots.size() * 3)
       rehash(mSlots.empty() ? 64 : 2 * mSlots.size());
-    Info* info = new Info(record);
+    if (mFreeRecords.empty()) {
+      mBlocks.emplace_back(new Info[cRecordsPerBlock]);
+      for (size_t i = cRecordsPerBlock; i-- > 0;)
+        mFreeRecords.push_back(&mBlocks.back()[i]);
+    }
+    Info* info = mFreeRecords.back();
+    mFreeRecords.pop_back();
+    *info = record;
     place(record.mText, info);
     ++mSize;
     return info;
@@ -432,7 +446,8 @@ public:
         return;
       hole = (hole + 1) & mMask;
     }
-    delete mSlots[hole].mInfo;
+    *mSlots[hole].mInfo = Info();
+    mFreeRecords.push_back(mSlots[hole].mInfo);
     // Later probes whose home lies at or before the hole (cyclically) move back into it.
     for (size_t next = (hole + 1) & mMask; mSlots[next].mText != nullptr; next = (next + 1) & mMask) {
       const size_t home = homeOf(mSlots[next].mText);
@@ -448,9 +463,9 @@ public:
 
   void clear()
   {
-    for (Slot& slot : mSlots)
-      delete slot.mInfo;
     mSlots.clear();
+    mFreeRecords.clear();
+    mBlocks.clear();
     mSize = 0;
     mMask = 0;
   }
@@ -491,7 +506,10 @@ private:
         place(slot.mText, slot.mInfo);
   }
 
+  static const size_t cRecordsPerBlock = 64;
   std::vector<Slot> mSlots;
+  std::vector<std::unique_ptr<Info[]>> mBlocks;
+  std::vector<Info*> mFreeRecords;
   size_t mSize = 0;
   size_t mMask = 0;
   unsigned mShift = 64;
@@ -596,6 +614,8 @@ void OvTextBatcher::staticInitialize()
     *formats[i] = OvVertexFormat::create(names[i]);
     if (*formats[i] != nullptr)
       (*formats[i])->addReference();
+    for (unsigned n = 0; n < 5; ++n)
+      gAttributeOffsets[i][n] = *formats[i] != nullptr ? offsetOf(**formats[i], n) : 0u;
   }
   const OvProgramLabelManager* labels = OvProgramLabelManager::get();
   const int label = labels != nullptr ? labels->getId(OvProgramLabelManager::cDefaultLabelName) : 0;
@@ -751,8 +771,7 @@ void OvTextBatcher::writeGlyphs(const Info& info, unsigned slot, const OvFont& f
   const OvFoundation::OvVec3<float> anchor = anchorOf(text);
   const float id = float(info.mTextureID);
   const bool vtf = info.mTextureID != cNoTextureID;
-  const OvVertexFormat& format = vtf ? *msTextVertexFormatVTF : *msTextVertexFormat;
-  const unsigned u[4] = {offsetOf(format, 0), offsetOf(format, 1), offsetOf(format, 2), vtf ? 0u : offsetOf(format, 3)};
+  const unsigned* const u = gAttributeOffsets[vtf ? 3 : 0];
   const std::string& string = text.getText();
   // The entry's vertices lie one after the other from its first one, and so do its indices.
   unsigned char* const vertices = batchVertex(batcher, *entry, 0);
@@ -845,14 +864,12 @@ void OvTextBatcher::writeFrame(const Info& info, const TextStyle& style, const L
     return;
   OvPrimitiveBatcher& batcher = *mFrameBatch->mBatcher;
   const bool vtf = info.mTextureID != cNoTextureID;
-  const OvVertexFormat& format = vtf ? *msFrameVertexFormatVTF : *msFrameVertexFormat;
   const OvFoundation::OvVec3<float> anchor = anchorOf(*info.mText);
   const float corners[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
   unsigned char* vertex = batchVertex(batcher, *entry, 0);
   if (vertex != nullptr) {
     const uint32_t stride = batchVertexSize(batcher);
-    const unsigned u[5] = {offsetOf(format, 0), offsetOf(format, 1), vtf ? 0u : offsetOf(format, 2),
-                           vtf ? 0u : offsetOf(format, 3), vtf ? 0u : offsetOf(format, 4)};
+    const unsigned* const u = gAttributeOffsets[vtf ? 4 : 1];
     for (uint32_t v = 0; v < 4; ++v, vertex += stride) {
       const float extra[4] = {float(corners[v][0] * l.hw), float(corners[v][1] * l.hh), float(l.fx), float(l.fy)};
       if (vtf) {
@@ -936,6 +953,21 @@ void OvTextBatcher::internalAddAnchor(Info& info, const OvText& text, const Text
 
 void OvTextBatcher::updateTexture(Info& info, const TextStyle& style)
 {
+  if (info.mTextureID != cNoTextureID) {
+    // The rows that setPosition, updateColor, setTime and setOffset write, each image taken
+    // for editing once; the textures are marked as those setters mark them.
+    const OvFoundation::OvVec3<float> position = anchorOf(*info.mText);
+    std::memcpy(mPositionImage->editData() + size_t(info.mTextureID) * cPositionRow, &position[0], 12);
+    textureModified(0);
+    const uint32_t colors[5] = {style.mFontColor, style.mOutlineColor, style.mBackgroundColor, style.mBorderColor,
+                                style.mAnchorColor};
+    std::memcpy(mColorImage->editData() + size_t(info.mTextureID) * cColorRow, colors, cColorRow);
+    textureModified(1);
+    std::memset(mDeclutterImage->editData() + size_t(info.mTextureID) * cDeclutterRow, 0, cDeclutterRow);
+    textureModified(2);
+    textureModified(2);
+    return;
+  }
   info.setPosition(anchorOf(*info.mText));
   info.updateColor(style);
   info.setTime(0.0f, 0.0f);
@@ -1013,8 +1045,11 @@ void OvTextBatcher::flushRemovedEntries(PrimitiveBatch& batch)
 OvPrimitiveBatcher::Entry* OvTextBatcher::reserve(PrimitiveBatch& batch, unsigned vertices, unsigned indices)
 {
   // The room of removed texts is taken back before the buffers would grow, so that texts
-  // added and removed between draws do not grow the buffers without end.
-  if (!batch.mRemovedEntries.empty() && batch.mBatcher->needsMoreMemory(vertices, indices))
+  // added and removed between draws do not grow the buffers without end; and at once when every
+  // entry of the batch is removed, which moves nothing, so that the new entries start at the
+  // front instead of behind the removed ones, to be moved down later.
+  if (!batch.mRemovedEntries.empty() && (batch.mRemovedEntries.size() >= batch.mBatcher->getNbEntries() ||
+                                         batch.mBatcher->needsMoreMemory(vertices, indices)))
     flushRemovedEntries(batch);
   return batch.mBatcher->addPooledEntry(vertices, indices);
 }

@@ -771,7 +771,15 @@ void OvTextBatcher::writeGlyphs(const Info& info, unsigned slot, const OvFont& f
   const OvFoundation::OvVec3<float> anchor = anchorOf(text);
   const float id = float(info.mTextureID);
   const bool vtf = info.mTextureID != cNoTextureID;
-  const unsigned* const u = gAttributeOffsets[vtf ? 3 : 0];
+  // Everything the loop reads is held in locals: the vertex bytes it writes could otherwise
+  // be any of it, read again after every store.
+  const unsigned* const offsets = gAttributeOffsets[vtf ? 3 : 0];
+  const unsigned u[4] = {offsets[0], offsets[1], offsets[2], vtf ? 0u : offsets[3]};
+  const unsigned char* const positionData = (*positions)[0];
+  const size_t positionStride = positions->getStride();
+  const unsigned char* const texCoordData = (*texCoords)[0];
+  const size_t texCoordStride = texCoords->getStride();
+  const float anchorXYZ[3] = {anchor[0], anchor[1], anchor[2]};
   const std::string& string = text.getText();
   // The entry's vertices lie one after the other from its first one, and so do its indices.
   unsigned char* const vertices = batchVertex(batcher, *entry, 0);
@@ -793,6 +801,7 @@ void OvTextBatcher::writeGlyphs(const Info& info, unsigned slot, const OvFont& f
   double penY = 0.0;
   uint32_t quad = 0;
   const uint32_t nbQuads = entry->mNbVertices / 4;
+  const uint32_t firstVertex = entry->mStartVertex;
   for (char c : string) {
     const uint32_t code = uint32_t(static_cast<unsigned char>(c));
     if (c == '\n') {
@@ -820,23 +829,27 @@ void OvTextBatcher::writeGlyphs(const Info& info, unsigned slot, const OvFont& f
         first = 0;
       }
       if (first <= nbFontVertices && nbFontVertices - first >= 4) {
-        const uint32_t b = entry->mStartVertex + 4 * quad;
+        const uint32_t b = firstVertex + 4 * quad;
         unsigned char* vertex = vertices + size_t(4 * quad) * stride;
-        for (uint32_t corner = 0; corner < 4; ++corner, vertex += stride) {
+        const unsigned char* position = positionData + size_t(first) * positionStride;
+        const unsigned char* texCoord = texCoordData + size_t(first) * texCoordStride;
+        for (uint32_t corner = 0; corner < 4;
+             ++corner, vertex += stride, position += positionStride, texCoord += texCoordStride) {
           float xy[2];
-          float uv[2];
-          std::memcpy(xy, (*positions)[first + corner], 8);
-          std::memcpy(uv, (*texCoords)[first + corner], 8);
-          const float px = float(double(xy[0]) + penX + originX);
-          const float py = float(double(xy[1]) + penY + originY);
+          float values[4];
+          std::memcpy(xy, position, 8);
+          std::memcpy(values + 2, texCoord, 8);
+          values[0] = float(double(xy[0]) + penX + originX);
+          values[1] = float(double(xy[1]) + penY + originY);
           if (vtf) {
-            putFloats(vertex + u[0], {px, py, uv[0], uv[1]});
-            putFloats(vertex + u[1], {id});
+            std::memcpy(vertex + u[0], values, 16);
+            std::memcpy(vertex + u[1], &id, 4);
           } else {
-            putFloats(vertex + u[0], {anchor[0], anchor[1], anchor[2]});
+            const float zeros[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+            std::memcpy(vertex + u[0], anchorXYZ, 12);
             std::memcpy(vertex + u[1], &color, 4);
-            putFloats(vertex + u[2], {px, py, uv[0], uv[1]});
-            putFloats(vertex + u[3], {0.0f, 0.0f, 0.0f, 0.0f});
+            std::memcpy(vertex + u[2], values, 16);
+            std::memcpy(vertex + u[3], zeros, 16);
           }
         }
         const uint32_t order[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
@@ -869,18 +882,28 @@ void OvTextBatcher::writeFrame(const Info& info, const TextStyle& style, const L
   unsigned char* vertex = batchVertex(batcher, *entry, 0);
   if (vertex != nullptr) {
     const uint32_t stride = batchVertexSize(batcher);
-    const unsigned* const u = gAttributeOffsets[vtf ? 4 : 1];
+    // Read into locals first: the vertex bytes written could otherwise be any of it.
+    const unsigned* const offsets = gAttributeOffsets[vtf ? 4 : 1];
+    const unsigned u[5] = {offsets[0], offsets[1], offsets[2], offsets[3], offsets[4]};
+    const double hw = l.hw;
+    const double hh = l.hh;
+    const float fx = float(l.fx);
+    const float fy = float(l.fy);
+    const float border[2] = {style.mBorderSize, float(info.mTextureID)};
+    const float anchorAndBorder[4] = {anchor[0], anchor[1], anchor[2], style.mBorderSize};
+    const uint32_t colors[2] = {style.mBackgroundColor, style.mBorderColor};
+    const float zeros[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     for (uint32_t v = 0; v < 4; ++v, vertex += stride) {
-      const float extra[4] = {float(corners[v][0] * l.hw), float(corners[v][1] * l.hh), float(l.fx), float(l.fy)};
+      const float extra[4] = {float(corners[v][0] * hw), float(corners[v][1] * hh), fx, fy};
       if (vtf) {
         std::memcpy(vertex + u[0], extra, 16);
-        putFloats(vertex + u[1], {style.mBorderSize, float(info.mTextureID)});
+        std::memcpy(vertex + u[1], border, 8);
       } else {
-        putFloats(vertex + u[0], {anchor[0], anchor[1], anchor[2], style.mBorderSize});
-        std::memcpy(vertex + u[1], &style.mBackgroundColor, 4);
-        std::memcpy(vertex + u[2], &style.mBorderColor, 4);
+        std::memcpy(vertex + u[0], anchorAndBorder, 16);
+        std::memcpy(vertex + u[1], &colors[0], 4);
+        std::memcpy(vertex + u[2], &colors[1], 4);
         std::memcpy(vertex + u[3], extra, 16);
-        putFloats(vertex + u[4], {0.0f, 0.0f, 0.0f, 0.0f});
+        std::memcpy(vertex + u[4], zeros, 16);
       }
     }
   }

@@ -389,12 +389,12 @@ void OvTextBatcher::Info::updateBorderAndAnchorLineSize(const TextStyle& style) 
 // An open-addressing table (linear probing, at most three quarters full) of the records by
 // their text: a look-up reads the text beside the record's address, and a removal finds its
 // place without walking a bucket's chain. A removed record's place is filled by shifting the
-// later probes back, so look-ups never pass over tombstones. Records never move: they come from
-// small blocks of the table, and a removed record's place is given to the next one added, so a
-// batcher whose texts come and go allocates nothing once it has held as many. (Records taken from
-// large blocks instead left the heap's top free to be given back to the system at a batcher's
-// end, and the next batcher faulted its pages in again: four times the page faults of a round,
-// measured. A block here is as small as the heap's ordinary small blocks.)
+// later probes back, so look-ups never pass over tombstones. Each record is allocated on its
+// own and never moves; a removed one is kept for the next text added, so a batcher whose texts
+// come and go allocates nothing once it has held as many. (Records taken from blocks instead,
+// large or of 64 records, left the heap's top free to be given back to the system at a
+// batcher's end, and the next batcher faulted its pages in again: up to four times the page
+// faults of a round, measured.)
 class OvTextBatcher::InfoTable
 {
 public:
@@ -423,14 +423,14 @@ public:
   {
     if ((mSize + 1) * 4 > mSlots.size() * 3)
       rehash(mSlots.empty() ? 64 : 2 * mSlots.size());
+    Info* info = nullptr;
     if (mFreeRecords.empty()) {
-      mBlocks.emplace_back(new Info[cRecordsPerBlock]);
-      for (size_t i = cRecordsPerBlock; i-- > 0;)
-        mFreeRecords.push_back(&mBlocks.back()[i]);
+      info = new Info(record);
+    } else {
+      info = mFreeRecords.back();
+      mFreeRecords.pop_back();
+      *info = record;
     }
-    Info* info = mFreeRecords.back();
-    mFreeRecords.pop_back();
-    *info = record;
     place(record.mText, info);
     ++mSize;
     return info;
@@ -463,9 +463,12 @@ public:
 
   void clear()
   {
+    for (Slot& slot : mSlots)
+      delete slot.mInfo;
+    for (Info* info : mFreeRecords)
+      delete info;
     mSlots.clear();
     mFreeRecords.clear();
-    mBlocks.clear();
     mSize = 0;
     mMask = 0;
   }
@@ -506,9 +509,8 @@ private:
         place(slot.mText, slot.mInfo);
   }
 
-  static const size_t cRecordsPerBlock = 64;
   std::vector<Slot> mSlots;
-  std::vector<std::unique_ptr<Info[]>> mBlocks;
+  // Records of removed texts, kept for the next ones.
   std::vector<Info*> mFreeRecords;
   size_t mSize = 0;
   size_t mMask = 0;

@@ -176,9 +176,10 @@ private:
 
   static Layout computeLayout(const OvText& text, const TextStyle& style);
   static OvFoundation::OvRect<int> regionOf(const Layout& layout, const TextStyle& style);
-  void writeGlyphs(const Info& info, unsigned slot, const OvFont& font, const TextStyle& style,
-                   const Layout& layout) const;
-  void writeFrame(const Info& info, const TextStyle& style, const Layout& layout) const;
+  // `added`: the entries were just added, and their addition marked the buffers modified.
+  void writeGlyphs(const Info& info, unsigned slot, const OvFont& font, const TextStyle& style, const Layout& layout,
+                   bool added) const;
+  void writeFrame(const Info& info, const TextStyle& style, const Layout& layout, bool added) const;
   void writeAnchor(const Info& info, const TextStyle& style) const;
   void releaseBatch(PrimitiveBatch* batch);
   // Takes the entries of removed texts out of every batch.

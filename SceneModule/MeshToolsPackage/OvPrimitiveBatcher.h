@@ -84,6 +84,12 @@ public:
   // entry starts and range as removing them one by one with removeEntry, in linear time
   // whatever their order. Entries not in this batcher and repeats are ignored.
   void removeEntries(const std::vector<Entry*>& entries, bool deleteEntries);
+  // The addresses of the entry's first vertex and first index (null without vertex data or
+  // without an index buffer), as getStartVertexPtr and getStartIndexPtr give them but without
+  // marking the buffers modified again: for filling an entry just added, whose addition marked
+  // them. Valid until the next addition or removal.
+  unsigned char* peekStartVertexPtr(const Entry& entry) const;
+  unsigned char* peekStartIndexPtr(const Entry& entry) const;
   // True when reserving that many more vertices and indices would take new memory (the
   // buffers' storage is full); false when it fits in what they hold.
   bool needsMoreMemory(unsigned int vertices, unsigned int indices) const;

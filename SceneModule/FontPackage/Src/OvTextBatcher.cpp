@@ -747,7 +747,7 @@ OvTextBatcher::PrimitiveBatch* OvTextBatcher::createFontBatch(OvFont* font, bool
 }
 
 void OvTextBatcher::writeGlyphs(const Info& info, unsigned slot, const OvFont& font, const TextStyle& style,
-                                const Layout& l) const
+                                const Layout& l, bool added) const
 {
   OvPrimitiveBatcher::Entry* entry = info.mTextEntries[slot];
   if (entry == nullptr || font.getShader(0) == nullptr)
@@ -784,11 +784,11 @@ void OvTextBatcher::writeGlyphs(const Info& info, unsigned slot, const OvFont& f
   const float anchorXYZ[3] = {anchor[0], anchor[1], anchor[2]};
   const std::string& string = text.getText();
   // The entry's vertices lie one after the other from its first one, and so do its indices.
-  unsigned char* const vertices = batchVertex(batcher, *entry, 0);
+  unsigned char* const vertices = added ? batcher.peekStartVertexPtr(*entry) : batchVertex(batcher, *entry, 0);
   const uint32_t stride = batchVertexSize(batcher);
   if (vertices == nullptr)
     return;
-  unsigned char* const indices = entry->getStartIndexPtr();
+  unsigned char* const indices = added ? batcher.peekStartIndexPtr(*entry) : entry->getStartIndexPtr();
   const bool narrowIndices = batcher.getIndexSize() == 2;
   // The font's own indices, read in place.
   const unsigned char* const fontIndexData =
@@ -872,7 +872,7 @@ void OvTextBatcher::writeGlyphs(const Info& info, unsigned slot, const OvFont& f
   }
 }
 
-void OvTextBatcher::writeFrame(const Info& info, const TextStyle& style, const Layout& l) const
+void OvTextBatcher::writeFrame(const Info& info, const TextStyle& style, const Layout& l, bool added) const
 {
   OvPrimitiveBatcher::Entry* entry = info.mFrameEntry;
   if (entry == nullptr)
@@ -881,7 +881,7 @@ void OvTextBatcher::writeFrame(const Info& info, const TextStyle& style, const L
   const bool vtf = info.mTextureID != cNoTextureID;
   const OvFoundation::OvVec3<float> anchor = anchorOf(*info.mText);
   const float corners[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
-  unsigned char* vertex = batchVertex(batcher, *entry, 0);
+  unsigned char* vertex = added ? batcher.peekStartVertexPtr(*entry) : batchVertex(batcher, *entry, 0);
   if (vertex != nullptr) {
     const uint32_t stride = batchVertexSize(batcher);
     // Read into locals first: the vertex bytes written could otherwise be any of it.
@@ -911,7 +911,19 @@ void OvTextBatcher::writeFrame(const Info& info, const TextStyle& style, const L
   }
   const uint32_t first = entry->mStartVertex;
   const uint32_t order[6] = {first + 2, first, first + 1, first + 1, first + 3, first + 2};
-  writeBatchIndices(batcher, *entry, 0, order, 6);
+  if (added) {
+    if (unsigned char* indices = batcher.peekStartIndexPtr(*entry)) {
+      if (batcher.getIndexSize() == 2)
+        for (uint32_t i = 0; i < 6; ++i) {
+          const uint16_t narrow = uint16_t(order[i]);
+          std::memcpy(indices + 2 * i, &narrow, 2);
+        }
+      else
+        std::memcpy(indices, order, sizeof(order));
+    }
+  } else {
+    writeBatchIndices(batcher, *entry, 0, order, 6);
+  }
 }
 
 void OvTextBatcher::writeAnchor(const Info& info, const TextStyle& style) const
@@ -1019,10 +1031,10 @@ const OvTextBatcher::Info* OvTextBatcher::addText(const OvText* text, const Text
   const Layout layout = computeLayout(*text, style);
   for (unsigned slot = 0; slot < 2; ++slot)
     if (info->mTextEntries[slot] != nullptr)
-      writeGlyphs(*info, slot, *text->getFont(slot), style, layout);
+      writeGlyphs(*info, slot, *text->getFont(slot), style, layout, true);
   if (style.hasFrame()) {
     internalAddFrame(*info, *text, style);
-    writeFrame(*info, style, layout);
+    writeFrame(*info, style, layout, true);
   }
   if (style.hasAnchor()) {
     internalAddAnchor(*info, *text, style);
@@ -1144,8 +1156,8 @@ void OvTextBatcher::regenerate(const Info* info, const TextStyle& style)
   const Layout layout = computeLayout(*info->mText, style);
   for (unsigned slot = 0; slot < 2; ++slot)
     if (info->mTextEntries[slot] != nullptr && info->mBatches[slot]->mFont != nullptr)
-      writeGlyphs(*info, slot, *info->mBatches[slot]->mFont, style, layout);
-  writeFrame(*info, style, layout);
+      writeGlyphs(*info, slot, *info->mBatches[slot]->mFont, style, layout, false);
+  writeFrame(*info, style, layout, false);
   writeAnchor(*info, style);
 }
 

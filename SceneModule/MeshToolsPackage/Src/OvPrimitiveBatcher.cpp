@@ -413,6 +413,26 @@ void OvPrimitiveBatcher::removeEntries(const std::vector<Entry*>& entries, bool 
   rangeChanged();
 }
 
+unsigned char* OvPrimitiveBatcher::peekStartVertexPtr(const Entry& entry) const
+{
+  const OvVertexBuffer* vertices = mPrimitive->getVertexBuffer(0);
+  if (vertices == nullptr)
+    return nullptr;
+  unsigned char* data = batcherBufferBytes(vertices->getDataBuffer());
+  return data != nullptr ? data + size_t(entry.mStartVertex) * vertices->getVertexSize() : nullptr;
+}
+
+unsigned char* OvPrimitiveBatcher::peekStartIndexPtr(const Entry& entry) const
+{
+  if (!mHasIndexBuffer)
+    return nullptr;
+  const OvIndexBuffer* indices = mPrimitive->getIndexBuffer();
+  if (indices == nullptr)
+    return nullptr;
+  unsigned char* data = batcherBufferBytes(indices->getDataBuffer());
+  return data != nullptr ? data + size_t(entry.mStartIndex) * mIndexSize : nullptr;
+}
+
 bool OvPrimitiveBatcher::needsMoreMemory(unsigned int vertices, unsigned int indices) const
 {
   const OvVertexBuffer* vertexBuffer = mPrimitive->getVertexBuffer(0);

@@ -667,12 +667,16 @@ uint16_t OvTextBatcher::acquireTextureID()
       const uint32_t width = image->getWidth();
       const uint32_t height = image->getHeight();
       const size_t used = size_t(image->getSize());
-      std::vector<unsigned char> kept(image->getData(), image->getData() + used);
+      // A buffer grown in place keeps its rows; one replaced by a new buffer (when it cannot
+      // grow) gives them from the old one, held here until they are copied.
+      const OvFoundation::OvRCPointer<OvFoundation::OvDataBuffer> before = image->getDataBuffer();
       image->resize(width, 2 * height, image->getDepth());
       unsigned char* data = image->editData();
       const size_t grownSize = size_t(image->getSize());
       if (data != nullptr) {
-        std::memcpy(data, kept.data(), std::min(used, grownSize));
+        const OvFoundation::OvDataBuffer* old = before.getPointer();
+        if (old != image->getDataBuffer().getPointer() && old != nullptr && old->getData() != nullptr)
+          std::memcpy(data, old->getData(), std::min({used, grownSize, size_t(old->getSize())}));
         if (grownSize > used)
           std::memset(data + used, 0, grownSize - used);
       }

@@ -59,6 +59,8 @@ struct Scene
       OvFoundation::OvMat4<double> frame;
       frame.setTranslation(OvFoundation::OvVec3<double>(place(random), place(random), 0.0));
       text->setFrame(frame);
+      // Measured once here, as a label shown before is: every round then finds its size.
+      text->getSize();
       texts.push_back(text);
     }
     order.resize(cNbLabels);

@@ -188,8 +188,8 @@ private:
   // Queues the entry of a removed text for the batch's next removal pass.
   static void queueRemoval(PrimitiveBatch& batch, OvPrimitiveBatcher::Entry* entry);
   // A new entry in the batch's batcher, taking back the room of removed texts first when the
-  // buffers would grow otherwise.
-  static OvPrimitiveBatcher::Entry* reserve(PrimitiveBatch& batch, unsigned vertices, unsigned indices);
+  // buffers would grow otherwise. `zeroed` false: the caller writes or clears every byte.
+  static OvPrimitiveBatcher::Entry* reserve(PrimitiveBatch& batch, unsigned vertices, unsigned indices, bool zeroed);
   void drawBatch(const PrimitiveBatch& batch, const RenderUniform& uniform, bool outlinePass,
                  OvGraphicsDevice& device) const;
   // Marks a data texture for upload again.

@@ -76,7 +76,9 @@ public:
   // keeps instead of allocated on its own. Removing it with delete true, or the batcher's end,
   // gives the record back to the batcher; removed with delete false, the record stays valid
   // until the batcher ends and is not the caller's to delete.
-  Entry* addPooledEntry(unsigned int vertices, unsigned int indices);
+  // With `zeroed` false, the new vertices and indices are not cleared: the caller writes every
+  // byte of them (or clears what it does not write) before anything reads them.
+  Entry* addPooledEntry(unsigned int vertices, unsigned int indices, bool zeroed = true);
   // Frees the entry's space, moving the later entries down; deletes the entry object when
   // deleteEntry is true. An entry not in this batcher is ignored.
   void removeEntry(Entry* entry, bool deleteEntry);
@@ -124,7 +126,7 @@ protected:
   bool allocMemory(unsigned int vertices, unsigned int indices);
 
 private:
-  Entry* internalAddEntry(unsigned int vertices, unsigned int indices, bool pooled);
+  Entry* internalAddEntry(unsigned int vertices, unsigned int indices, bool pooled, bool zeroed);
   // After an entry left the list: deletes an entry allocated on its own, or gives a pooled
   // record back, when deleteEntry is true; a pooled record kept by the caller stays in its block.
   void releaseEntry(Entry* entry, bool deleteEntry);

@@ -91,6 +91,11 @@ unsigned offsetOf(const OvVertexFormat& format, unsigned n)
 // then the same with data textures), taken when the formats are made: the writers of every
 // added text read them from here.
 unsigned gAttributeOffsets[6][5] = {};
+// Whether the glyph and frame writers fill every byte of a vertex of the format (text, frame,
+// text and frame with data textures): their attributes lie back to back from byte 0, with
+// nothing after. Entries of such formats are not cleared when added; the glyph writer clears
+// the quads of codes without geometry itself.
+bool gWrittenWhole[6] = {};
 
 void putFloats(unsigned char* at, std::initializer_list<float> values)
 {
@@ -160,6 +165,15 @@ void writeBatchIndices(const OvPrimitiveBatcher& batcher, OvPrimitiveBatcher::En
   } else {
     std::memcpy(data + size_t(at) * 4, values, size_t(count) * 4);
   }
+}
+
+// Clears the vertices and indices of an entry just added (marked modified by its addition).
+void clearEntry(const OvPrimitiveBatcher& batcher, const OvPrimitiveBatcher::Entry& entry)
+{
+  if (unsigned char* vertices = batcher.peekStartVertexPtr(entry))
+    std::memset(vertices, 0, size_t(entry.mNbVertices) * batcher.getVertexSize());
+  if (unsigned char* indices = batcher.peekStartIndexPtr(entry))
+    std::memset(indices, 0, size_t(entry.mNbIndices) * batcher.getIndexSize());
 }
 
 // Writes size bytes at the byte offset into every vertex of the entry, and marks the vertices
@@ -619,6 +633,17 @@ void OvTextBatcher::staticInitialize()
     for (unsigned n = 0; n < 5; ++n)
       gAttributeOffsets[i][n] = *formats[i] != nullptr ? offsetOf(**formats[i], n) : 0u;
   }
+  // The attribute sizes that the writers store, in bytes, for the text and frame formats.
+  const std::vector<unsigned> written[6] = {{12, 4, 16, 16}, {16, 4, 4, 16, 16}, {}, {16, 4}, {16, 8}, {}};
+  for (unsigned i = 0; i < 6; ++i) {
+    unsigned end = 0;
+    bool packed = *formats[i] != nullptr && !written[i].empty();
+    for (unsigned n = 0; packed && n < written[i].size(); ++n) {
+      packed = gAttributeOffsets[i][n] == end;
+      end += written[i][n];
+    }
+    gWrittenWhole[i] = packed && (*formats[i])->getVertexSize() == end;
+  }
   const OvProgramLabelManager* labels = OvProgramLabelManager::get();
   const int label = labels != nullptr ? labels->getId(OvProgramLabelManager::cDefaultLabelName) : 0;
   const OvProgramSourceManager& sources = OvProgramSourceManager::get();
@@ -754,13 +779,19 @@ void OvTextBatcher::writeGlyphs(const Info& info, unsigned slot, const OvFont& f
                                 const Layout& l, bool added) const
 {
   OvPrimitiveBatcher::Entry* entry = info.mTextEntries[slot];
-  if (entry == nullptr || font.getShader(0) == nullptr)
+  if (entry == nullptr)
     return;
-  const OvText& text = *info.mText;
+  // An entry just added in a format written whole was not cleared: what is not written here is.
+  const bool clearUnwritten = added && gWrittenWhole[info.mTextureID != cNoTextureID ? 3 : 0];
   const OvVertexBuffer* fontVertices = font.getVertexBuffer();
   const OvIndexBuffer* fontIndices = font.getIndexBuffer();
-  if (fontVertices == nullptr || fontIndices == nullptr || fontVertices->getNbAttributes() < 2)
+  if (font.getShader(0) == nullptr || fontVertices == nullptr || fontIndices == nullptr ||
+      fontVertices->getNbAttributes() < 2) {
+    if (clearUnwritten)
+      clearEntry(*info.mBatches[slot]->mBatcher, *entry);
     return;
+  }
+  const OvText& text = *info.mText;
   const OvAttributeArray* positions = fontVertices->getAttributeArray(0);
   const OvAttributeArray* texCoords = fontVertices->getAttributeArray(1);
   OvPrimitiveBatcher& batcher = *info.mBatches[slot]->mBatcher;
@@ -790,8 +821,11 @@ void OvTextBatcher::writeGlyphs(const Info& info, unsigned slot, const OvFont& f
   // The entry's vertices lie one after the other from its first one, and so do its indices.
   unsigned char* const vertices = added ? batcher.peekStartVertexPtr(*entry) : batchVertex(batcher, *entry, 0);
   const uint32_t stride = batchVertexSize(batcher);
-  if (vertices == nullptr)
+  if (vertices == nullptr) {
+    if (clearUnwritten)
+      clearEntry(batcher, *entry);
     return;
+  }
   unsigned char* const indices = added ? batcher.peekStartIndexPtr(*entry) : entry->getStartIndexPtr();
   const bool narrowIndices = batcher.getIndexSize() == 2;
   // The font's own indices, read in place.
@@ -817,6 +851,7 @@ void OvTextBatcher::writeGlyphs(const Info& info, unsigned slot, const OvFont& f
       continue;
     }
     const OvPolygonBuffer* glyph = font.getPolygonBuffer(code, 0);
+    bool written = false;
     if (glyph != nullptr && glyph->getNbPolygonIndexRanges() > 0 && quad < nbQuads) {
       const uint32_t start = glyph->getPolygonIndexRange(0).getStartIndex();
       uint32_t first = 0xFFFFFFFFu;
@@ -869,7 +904,13 @@ void OvTextBatcher::writeGlyphs(const Info& info, unsigned slot, const OvFont& f
           else
             std::memcpy(at, order, sizeof(order));
         }
+        written = true;
       }
+    }
+    if (!written && clearUnwritten && quad < nbQuads) {
+      std::memset(vertices + size_t(4 * quad) * stride, 0, size_t(4) * stride);
+      if (indices != nullptr)
+        std::memset(indices + size_t(6 * quad) * (narrowIndices ? 2 : 4), 0, size_t(6) * (narrowIndices ? 2 : 4));
     }
     ++quad;
     penX += text.getGlyphHorizontalAdvance(code);
@@ -964,7 +1005,7 @@ void OvTextBatcher::internalAddText(Info& info, const OvText& text, const TextSt
     if (batch == nullptr)
       batch = createFontBatch(font, slot == 1);
     info.mBatches[slot] = batch;
-    info.mTextEntries[slot] = reserve(*batch, 4 * g, 6 * g);
+    info.mTextEntries[slot] = reserve(*batch, 4 * g, 6 * g, !gWrittenWhole[mUseTextures ? 3 : 0]);
   }
 }
 
@@ -977,7 +1018,7 @@ void OvTextBatcher::internalAddFrame(Info& info, const OvText& text, const TextS
     mFrameBatch->mShader->addReference();
     mFrameBatch->mShader->setProgramState(msProgramStateForFrame);
   }
-  info.mFrameEntry = reserve(*mFrameBatch, 4, 6);
+  info.mFrameEntry = reserve(*mFrameBatch, 4, 6, !gWrittenWhole[mUseTextures ? 4 : 1]);
 }
 
 void OvTextBatcher::internalAddAnchor(Info& info, const OvText& text, const TextStyle&)
@@ -989,7 +1030,7 @@ void OvTextBatcher::internalAddAnchor(Info& info, const OvText& text, const Text
     mAnchorBatch->mShader->addReference();
     mAnchorBatch->mShader->setProgramState(msProgramStateForAnchor);
   }
-  info.mAnchorEntry = reserve(*mAnchorBatch, 2, 2);
+  info.mAnchorEntry = reserve(*mAnchorBatch, 2, 2, true);
 }
 
 void OvTextBatcher::updateTexture(Info& info, const TextStyle& style)
@@ -1083,7 +1124,8 @@ void OvTextBatcher::flushRemovedEntries(PrimitiveBatch& batch)
   batch.mRemovedEntries.clear();
 }
 
-OvPrimitiveBatcher::Entry* OvTextBatcher::reserve(PrimitiveBatch& batch, unsigned vertices, unsigned indices)
+OvPrimitiveBatcher::Entry* OvTextBatcher::reserve(PrimitiveBatch& batch, unsigned vertices, unsigned indices,
+                                                  bool zeroed)
 {
   // The room of removed texts is taken back before the buffers would grow, so that texts
   // added and removed between draws do not grow the buffers without end; and at once when every
@@ -1092,7 +1134,7 @@ OvPrimitiveBatcher::Entry* OvTextBatcher::reserve(PrimitiveBatch& batch, unsigne
   if (!batch.mRemovedEntries.empty() && (batch.mRemovedEntries.size() >= batch.mBatcher->getNbEntries() ||
                                          batch.mBatcher->needsMoreMemory(vertices, indices)))
     flushRemovedEntries(batch);
-  return batch.mBatcher->addPooledEntry(vertices, indices);
+  return batch.mBatcher->addPooledEntry(vertices, indices, zeroed);
 }
 
 void OvTextBatcher::flushRemovedEntries() const

@@ -614,6 +614,72 @@ TEST_F(OvTextBatcherTest, AKeptBatcherHoldsWhatAFreshOneGivenItsLivingLabelsHold
     }
 }
 
+// The quads of codes without geometry read zero (degenerate) even where the room was used by
+// texts removed before, and the glyphs around them are drawn as a fresh batcher draws them.
+TEST_F(OvTextBatcherTest, CodesWithoutGeometryLeaveZeroQuadsInRoomUsedBefore)
+{
+  // A font of the printable codes only: the others have no geometry.
+  OvFont::OvFontParameter parameter;
+  parameter.mStartIndex = 32;
+  parameter.mEndIndex = 126;
+  parameter.mTextureSize = 256;
+  OvHeldObject<OvFont> font(
+      OvFont::create(*OvFontFormat::create("Arial", -15, OvFontFormat::eTextured, false, false), parameter));
+  ASSERT_NE(font.get(), nullptr);
+  const std::string string = "A\x01 B\t\xC9 C";
+  unsigned nbWithout = 0;
+  for (char c : string) {
+    const OvPolygonBuffer* glyph = font->getPolygonBuffer(uint32_t(static_cast<unsigned char>(c)), 0);
+    nbWithout += glyph == nullptr || glyph->getNbPolygonIndexRanges() == 0 ? 1 : 0;
+  }
+  ASSERT_GE(nbWithout, 2u) << "the font draws every code of the text";
+  std::vector<OvText*> before;
+  for (unsigned i = 0; i < 30; ++i)
+    before.push_back(text("WWWWWWW" + std::to_string(i), -0.5 + i * 0.03, 0.2));
+  OvText* probe = text(string, 0.0, -0.3);
+  for (OvText* t : before)
+    t->setFont(font.get(), 0);
+  probe->setFont(font.get(), 0);
+  OvTextBatcher::TextStyle style;
+  style.mBackgroundEnabled = true;
+  for (OvTextBatcher::TextureUpdateMode mode : {OvTextBatcher::eNoTextureUpdate, OvTextBatcher::eForceTextureUpdate}) {
+    SCOPED_TRACE(mode == OvTextBatcher::eNoTextureUpdate ? "vertex attributes" : "data textures");
+    OvTextBatcher batcher(0.0f, mode);
+    for (unsigned round = 0; round < 3; ++round) {
+      for (OvText* t : before)
+        ASSERT_NE(batcher.addText(t, style), nullptr);
+      for (OvText* t : before)
+        batcher.removeText(t);
+    }
+    ASSERT_NE(batcher.addText(probe, style), nullptr);
+    const OvTextBatcher::Info* info = batcher.getInfo(probe);
+    const OvPrimitiveBatcher& glyphs = *batcher.getFontBatch(font->getFontFormat())->mBatcher;
+    const OvPrimitiveBatcher::Entry& entry = *info->mTextEntries[0];
+    ASSERT_EQ(entry.mNbVertices, 4u * string.size());
+    const std::vector<unsigned char> bytes = vertexBytes(glyphs, entry.mStartVertex, entry.mNbVertices);
+    const std::vector<uint32_t> indices = indexValues(glyphs, entry.mStartIndex, entry.mNbIndices);
+    const size_t size = glyphs.getVertexSize();
+    unsigned nbZero = 0;
+    for (unsigned q = 0; q < string.size(); ++q) {
+      const OvPolygonBuffer* glyph = font->getPolygonBuffer(uint32_t(static_cast<unsigned char>(string[q])), 0);
+      if (glyph != nullptr && glyph->getNbPolygonIndexRanges() > 0)
+        continue;
+      ++nbZero;
+      const auto first = bytes.begin() + std::ptrdiff_t(q * 4 * size);
+      EXPECT_TRUE(std::all_of(first, first + std::ptrdiff_t(4 * size), [](unsigned char b) { return b == 0; }))
+          << "quad " << q;
+      EXPECT_TRUE(std::all_of(indices.begin() + q * 6, indices.begin() + q * 6 + 6, [](uint32_t i) { return i == 0; }))
+          << "quad " << q;
+    }
+    EXPECT_EQ(nbZero, nbWithout);
+    OvTextBatcher fresh(0.0f, mode);
+    ASSERT_NE(fresh.addText(probe, style), nullptr);
+    const std::vector<uint8_t> pixels = draw(batcher);
+    EXPECT_EQ(pixels, draw(fresh));
+    EXPECT_GT(countInked(pixels), 20u);
+  }
+}
+
 TEST_F(OvTextBatcherTest, LabelsShareOneGlyphBatchPerFormatAndRegenerateInPlace)
 {
   OvTextBatcher batcher(0.0f, OvTextBatcher::eNoTextureUpdate);

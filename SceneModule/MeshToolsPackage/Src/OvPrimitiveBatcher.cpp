@@ -156,12 +156,12 @@ bool OvPrimitiveBatcher::growBuffers(OvVertexBuffer* vertexBuffer, OvIndexBuffer
 
 OvPrimitiveBatcher::Entry* OvPrimitiveBatcher::addEntry(unsigned int vertices, unsigned int indices, unsigned int)
 {
-  return internalAddEntry(vertices, indices, false);
+  return internalAddEntry(vertices, indices, false, true);
 }
 
-OvPrimitiveBatcher::Entry* OvPrimitiveBatcher::addPooledEntry(unsigned int vertices, unsigned int indices)
+OvPrimitiveBatcher::Entry* OvPrimitiveBatcher::addPooledEntry(unsigned int vertices, unsigned int indices, bool zeroed)
 {
-  return internalAddEntry(vertices, indices, true);
+  return internalAddEntry(vertices, indices, true, zeroed);
 }
 
 bool OvPrimitiveBatcher::isPooled(const Entry* entry) const
@@ -193,7 +193,7 @@ void OvPrimitiveBatcher::releaseEntry(Entry* entry, bool deleteEntry)
 }
 
 OvPrimitiveBatcher::Entry* OvPrimitiveBatcher::internalAddEntry(unsigned int vertices, unsigned int indices,
-                                                                bool pooled)
+                                                                bool pooled, bool zeroed)
 {
   const uint64_t vertexLimit = mIndexSize == 2 ? 0x10000u : 0xFFFFFFFFu;
   if (uint64_t(mNbUsedVertices) + vertices > vertexLimit || uint64_t(mNbUsedIndices) + indices > 0x7FFFFFFFu)
@@ -205,7 +205,7 @@ OvPrimitiveBatcher::Entry* OvPrimitiveBatcher::internalAddEntry(unsigned int ver
   if (!growBuffers(vertexBuffer, indexBuffer, vertices, indices))
     return nullptr;
   // The new room reads zero until its owner writes it.
-  if (unsigned char* data = batcherBufferBytes(vertexBuffer->getDataBuffer()))
+  if (unsigned char* data = zeroed ? batcherBufferBytes(vertexBuffer->getDataBuffer()) : nullptr)
     std::memset(data + size_t(mNbUsedVertices) * vertexBuffer->getVertexSize(), 0,
                 size_t(vertices) * vertexBuffer->getVertexSize());
   Entry* entry = nullptr;
@@ -229,7 +229,7 @@ OvPrimitiveBatcher::Entry* OvPrimitiveBatcher::internalAddEntry(unsigned int ver
   if (mHasIndexBuffer) {
     entry->mStartIndex = mNbUsedIndices;
     entry->mNbIndices = indices;
-    if (unsigned char* data = batcherBufferBytes(indexBuffer->getDataBuffer()))
+    if (unsigned char* data = zeroed ? batcherBufferBytes(indexBuffer->getDataBuffer()) : nullptr)
       std::memset(data + size_t(mNbUsedIndices) * mIndexSize, 0, size_t(indices) * mIndexSize);
   }
   mNbUsedVertices += vertices;

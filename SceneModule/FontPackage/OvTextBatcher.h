@@ -176,9 +176,10 @@ private:
 
   static Layout computeLayout(const OvText& text, const TextStyle& style);
   static OvFoundation::OvRect<int> regionOf(const Layout& layout, const TextStyle& style);
-  void writeGlyphs(const Info& info, unsigned slot, const OvFont& font, const TextStyle& style,
-                   const Layout& layout) const;
-  void writeFrame(const Info& info, const TextStyle& style, const Layout& layout) const;
+  // `added`: the entries were just added, and their addition marked the buffers modified.
+  void writeGlyphs(const Info& info, unsigned slot, const OvFont& font, const TextStyle& style, const Layout& layout,
+                   bool added) const;
+  void writeFrame(const Info& info, const TextStyle& style, const Layout& layout, bool added) const;
   void writeAnchor(const Info& info, const TextStyle& style) const;
   void releaseBatch(PrimitiveBatch* batch);
   // Takes the entries of removed texts out of every batch.
@@ -187,8 +188,8 @@ private:
   // Queues the entry of a removed text for the batch's next removal pass.
   static void queueRemoval(PrimitiveBatch& batch, OvPrimitiveBatcher::Entry* entry);
   // A new entry in the batch's batcher, taking back the room of removed texts first when the
-  // buffers would grow otherwise.
-  static OvPrimitiveBatcher::Entry* reserve(PrimitiveBatch& batch, unsigned vertices, unsigned indices);
+  // buffers would grow otherwise. `zeroed` false: the caller writes or clears every byte.
+  static OvPrimitiveBatcher::Entry* reserve(PrimitiveBatch& batch, unsigned vertices, unsigned indices, bool zeroed);
   void drawBatch(const PrimitiveBatch& batch, const RenderUniform& uniform, bool outlinePass,
                  OvGraphicsDevice& device) const;
   // Marks a data texture for upload again.

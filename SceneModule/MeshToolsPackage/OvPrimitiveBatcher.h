@@ -76,7 +76,9 @@ public:
   // keeps instead of allocated on its own. Removing it with delete true, or the batcher's end,
   // gives the record back to the batcher; removed with delete false, the record stays valid
   // until the batcher ends and is not the caller's to delete.
-  Entry* addPooledEntry(unsigned int vertices, unsigned int indices);
+  // With `zeroed` false, the new vertices and indices are not cleared: the caller writes every
+  // byte of them (or clears what it does not write) before anything reads them.
+  Entry* addPooledEntry(unsigned int vertices, unsigned int indices, bool zeroed = true);
   // Frees the entry's space, moving the later entries down; deletes the entry object when
   // deleteEntry is true. An entry not in this batcher is ignored.
   void removeEntry(Entry* entry, bool deleteEntry);
@@ -84,6 +86,12 @@ public:
   // entry starts and range as removing them one by one with removeEntry, in linear time
   // whatever their order. Entries not in this batcher and repeats are ignored.
   void removeEntries(const std::vector<Entry*>& entries, bool deleteEntries);
+  // The addresses of the entry's first vertex and first index (null without vertex data or
+  // without an index buffer), as getStartVertexPtr and getStartIndexPtr give them but without
+  // marking the buffers modified again: for filling an entry just added, whose addition marked
+  // them. Valid until the next addition or removal.
+  unsigned char* peekStartVertexPtr(const Entry& entry) const;
+  unsigned char* peekStartIndexPtr(const Entry& entry) const;
   // True when reserving that many more vertices and indices would take new memory (the
   // buffers' storage is full); false when it fits in what they hold.
   bool needsMoreMemory(unsigned int vertices, unsigned int indices) const;
@@ -118,7 +126,7 @@ protected:
   bool allocMemory(unsigned int vertices, unsigned int indices);
 
 private:
-  Entry* internalAddEntry(unsigned int vertices, unsigned int indices, bool pooled);
+  Entry* internalAddEntry(unsigned int vertices, unsigned int indices, bool pooled, bool zeroed);
   // After an entry left the list: deletes an entry allocated on its own, or gives a pooled
   // record back, when deleteEntry is true; a pooled record kept by the caller stays in its block.
   void releaseEntry(Entry* entry, bool deleteEntry);
@@ -148,6 +156,10 @@ private:
   std::vector<Entry*> mFreeEntries;
   // Entries in the list that were allocated one by one.
   size_t mNbLooseEntries = 0;
+  // Room kept from one removeEntries to the next: the marks of the entries to remove, by id
+  // from the first entry's, and the removed entries.
+  std::vector<unsigned char> mRemovalMarks;
+  std::vector<Entry*> mRemovedScratch;
 };
 
 // The base of batcher interfaces: no data, no operations.

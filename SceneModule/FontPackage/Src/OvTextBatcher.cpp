@@ -87,6 +87,16 @@ unsigned offsetOf(const OvVertexFormat& format, unsigned n)
   return offset < 0 ? 0u : unsigned(offset);
 }
 
+// The byte offsets of generic attributes 0 to 4 in the six vertex formats (text, frame, anchor,
+// then the same with data textures), taken when the formats are made: the writers of every
+// added text read them from here.
+unsigned gAttributeOffsets[6][5] = {};
+// Whether the glyph and frame writers fill every byte of a vertex of the format (text, frame,
+// text and frame with data textures): their attributes lie back to back from byte 0, with
+// nothing after. Entries of such formats are not cleared when added; the glyph writer clears
+// the quads of codes without geometry itself.
+bool gWrittenWhole[6] = {};
+
 void putFloats(unsigned char* at, std::initializer_list<float> values)
 {
   std::memcpy(at, values.begin(), values.size() * sizeof(float));
@@ -155,6 +165,15 @@ void writeBatchIndices(const OvPrimitiveBatcher& batcher, OvPrimitiveBatcher::En
   } else {
     std::memcpy(data + size_t(at) * 4, values, size_t(count) * 4);
   }
+}
+
+// Clears the vertices and indices of an entry just added (marked modified by its addition).
+void clearEntry(const OvPrimitiveBatcher& batcher, const OvPrimitiveBatcher::Entry& entry)
+{
+  if (unsigned char* vertices = batcher.peekStartVertexPtr(entry))
+    std::memset(vertices, 0, size_t(entry.mNbVertices) * batcher.getVertexSize());
+  if (unsigned char* indices = batcher.peekStartIndexPtr(entry))
+    std::memset(indices, 0, size_t(entry.mNbIndices) * batcher.getIndexSize());
 }
 
 // Writes size bytes at the byte offset into every vertex of the entry, and marks the vertices
@@ -385,9 +404,11 @@ void OvTextBatcher::Info::updateBorderAndAnchorLineSize(const TextStyle& style) 
 // their text: a look-up reads the text beside the record's address, and a removal finds its
 // place without walking a bucket's chain. A removed record's place is filled by shifting the
 // later probes back, so look-ups never pass over tombstones. Each record is allocated on its
-// own and never moves. (Records taken from large blocks instead left the heap's top free to be
-// given back to the system at a batcher's end, and the next batcher faulted its pages in again:
-// four times the page faults of a round, measured.)
+// own and never moves; a removed one is kept for the next text added, so a batcher whose texts
+// come and go allocates nothing once it has held as many. (Records taken from blocks instead,
+// large or of 64 records, left the heap's top free to be given back to the system at a
+// batcher's end, and the next batcher faulted its pages in again: up to four times the page
+// faults of a round, measured.)
 class OvTextBatcher::InfoTable
 {
 public:
@@ -416,7 +437,14 @@ public:
   {
     if ((mSize + 1) * 4 > mSlots.size() * 3)
       rehash(mSlots.empty() ? 64 : 2 * mSlots.size());
-    Info* info = new Info(record);
+    Info* info = nullptr;
+    if (mFreeRecords.empty()) {
+      info = new Info(record);
+    } else {
+      info = mFreeRecords.back();
+      mFreeRecords.pop_back();
+      *info = record;
+    }
     place(record.mText, info);
     ++mSize;
     return info;
@@ -432,7 +460,8 @@ public:
         return;
       hole = (hole + 1) & mMask;
     }
-    delete mSlots[hole].mInfo;
+    *mSlots[hole].mInfo = Info();
+    mFreeRecords.push_back(mSlots[hole].mInfo);
     // Later probes whose home lies at or before the hole (cyclically) move back into it.
     for (size_t next = (hole + 1) & mMask; mSlots[next].mText != nullptr; next = (next + 1) & mMask) {
       const size_t home = homeOf(mSlots[next].mText);
@@ -450,7 +479,10 @@ public:
   {
     for (Slot& slot : mSlots)
       delete slot.mInfo;
+    for (Info* info : mFreeRecords)
+      delete info;
     mSlots.clear();
+    mFreeRecords.clear();
     mSize = 0;
     mMask = 0;
   }
@@ -492,6 +524,8 @@ private:
   }
 
   std::vector<Slot> mSlots;
+  // Records of removed texts, kept for the next ones.
+  std::vector<Info*> mFreeRecords;
   size_t mSize = 0;
   size_t mMask = 0;
   unsigned mShift = 64;
@@ -596,6 +630,19 @@ void OvTextBatcher::staticInitialize()
     *formats[i] = OvVertexFormat::create(names[i]);
     if (*formats[i] != nullptr)
       (*formats[i])->addReference();
+    for (unsigned n = 0; n < 5; ++n)
+      gAttributeOffsets[i][n] = *formats[i] != nullptr ? offsetOf(**formats[i], n) : 0u;
+  }
+  // The attribute sizes that the writers store, in bytes, for the text and frame formats.
+  const std::vector<unsigned> written[6] = {{12, 4, 16, 16}, {16, 4, 4, 16, 16}, {}, {16, 4}, {16, 8}, {}};
+  for (unsigned i = 0; i < 6; ++i) {
+    unsigned end = 0;
+    bool packed = *formats[i] != nullptr && !written[i].empty();
+    for (unsigned n = 0; packed && n < written[i].size(); ++n) {
+      packed = gAttributeOffsets[i][n] == end;
+      end += written[i][n];
+    }
+    gWrittenWhole[i] = packed && (*formats[i])->getVertexSize() == end;
   }
   const OvProgramLabelManager* labels = OvProgramLabelManager::get();
   const int label = labels != nullptr ? labels->getId(OvProgramLabelManager::cDefaultLabelName) : 0;
@@ -645,12 +692,16 @@ uint16_t OvTextBatcher::acquireTextureID()
       const uint32_t width = image->getWidth();
       const uint32_t height = image->getHeight();
       const size_t used = size_t(image->getSize());
-      std::vector<unsigned char> kept(image->getData(), image->getData() + used);
+      // A buffer grown in place keeps its rows; one replaced by a new buffer (when it cannot
+      // grow) gives them from the old one, held here until they are copied.
+      const OvFoundation::OvRCPointer<OvFoundation::OvDataBuffer> before = image->getDataBuffer();
       image->resize(width, 2 * height, image->getDepth());
       unsigned char* data = image->editData();
       const size_t grownSize = size_t(image->getSize());
       if (data != nullptr) {
-        std::memcpy(data, kept.data(), std::min(used, grownSize));
+        const OvFoundation::OvDataBuffer* old = before.getPointer();
+        if (old != image->getDataBuffer().getPointer() && old != nullptr && old->getData() != nullptr)
+          std::memcpy(data, old->getData(), std::min({used, grownSize, size_t(old->getSize())}));
         if (grownSize > used)
           std::memset(data + used, 0, grownSize - used);
       }
@@ -725,16 +776,22 @@ OvTextBatcher::PrimitiveBatch* OvTextBatcher::createFontBatch(OvFont* font, bool
 }
 
 void OvTextBatcher::writeGlyphs(const Info& info, unsigned slot, const OvFont& font, const TextStyle& style,
-                                const Layout& l) const
+                                const Layout& l, bool added) const
 {
   OvPrimitiveBatcher::Entry* entry = info.mTextEntries[slot];
-  if (entry == nullptr || font.getShader(0) == nullptr)
+  if (entry == nullptr)
     return;
-  const OvText& text = *info.mText;
+  // An entry just added in a format written whole was not cleared: what is not written here is.
+  const bool clearUnwritten = added && gWrittenWhole[info.mTextureID != cNoTextureID ? 3 : 0];
   const OvVertexBuffer* fontVertices = font.getVertexBuffer();
   const OvIndexBuffer* fontIndices = font.getIndexBuffer();
-  if (fontVertices == nullptr || fontIndices == nullptr || fontVertices->getNbAttributes() < 2)
+  if (font.getShader(0) == nullptr || fontVertices == nullptr || fontIndices == nullptr ||
+      fontVertices->getNbAttributes() < 2) {
+    if (clearUnwritten)
+      clearEntry(*info.mBatches[slot]->mBatcher, *entry);
     return;
+  }
+  const OvText& text = *info.mText;
   const OvAttributeArray* positions = fontVertices->getAttributeArray(0);
   const OvAttributeArray* texCoords = fontVertices->getAttributeArray(1);
   OvPrimitiveBatcher& batcher = *info.mBatches[slot]->mBatcher;
@@ -751,15 +808,25 @@ void OvTextBatcher::writeGlyphs(const Info& info, unsigned slot, const OvFont& f
   const OvFoundation::OvVec3<float> anchor = anchorOf(text);
   const float id = float(info.mTextureID);
   const bool vtf = info.mTextureID != cNoTextureID;
-  const OvVertexFormat& format = vtf ? *msTextVertexFormatVTF : *msTextVertexFormat;
-  const unsigned u[4] = {offsetOf(format, 0), offsetOf(format, 1), offsetOf(format, 2), vtf ? 0u : offsetOf(format, 3)};
+  // Everything the loop reads is held in locals: the vertex bytes it writes could otherwise
+  // be any of it, read again after every store.
+  const unsigned* const offsets = gAttributeOffsets[vtf ? 3 : 0];
+  const unsigned u[4] = {offsets[0], offsets[1], offsets[2], vtf ? 0u : offsets[3]};
+  const unsigned char* const positionData = (*positions)[0];
+  const size_t positionStride = positions->getStride();
+  const unsigned char* const texCoordData = (*texCoords)[0];
+  const size_t texCoordStride = texCoords->getStride();
+  const float anchorXYZ[3] = {anchor[0], anchor[1], anchor[2]};
   const std::string& string = text.getText();
   // The entry's vertices lie one after the other from its first one, and so do its indices.
-  unsigned char* const vertices = batchVertex(batcher, *entry, 0);
+  unsigned char* const vertices = added ? batcher.peekStartVertexPtr(*entry) : batchVertex(batcher, *entry, 0);
   const uint32_t stride = batchVertexSize(batcher);
-  if (vertices == nullptr)
+  if (vertices == nullptr) {
+    if (clearUnwritten)
+      clearEntry(batcher, *entry);
     return;
-  unsigned char* const indices = entry->getStartIndexPtr();
+  }
+  unsigned char* const indices = added ? batcher.peekStartIndexPtr(*entry) : entry->getStartIndexPtr();
   const bool narrowIndices = batcher.getIndexSize() == 2;
   // The font's own indices, read in place.
   const unsigned char* const fontIndexData =
@@ -774,6 +841,7 @@ void OvTextBatcher::writeGlyphs(const Info& info, unsigned slot, const OvFont& f
   double penY = 0.0;
   uint32_t quad = 0;
   const uint32_t nbQuads = entry->mNbVertices / 4;
+  const uint32_t firstVertex = entry->mStartVertex;
   for (char c : string) {
     const uint32_t code = uint32_t(static_cast<unsigned char>(c));
     if (c == '\n') {
@@ -783,6 +851,7 @@ void OvTextBatcher::writeGlyphs(const Info& info, unsigned slot, const OvFont& f
       continue;
     }
     const OvPolygonBuffer* glyph = font.getPolygonBuffer(code, 0);
+    bool written = false;
     if (glyph != nullptr && glyph->getNbPolygonIndexRanges() > 0 && quad < nbQuads) {
       const uint32_t start = glyph->getPolygonIndexRange(0).getStartIndex();
       uint32_t first = 0xFFFFFFFFu;
@@ -801,23 +870,27 @@ void OvTextBatcher::writeGlyphs(const Info& info, unsigned slot, const OvFont& f
         first = 0;
       }
       if (first <= nbFontVertices && nbFontVertices - first >= 4) {
-        const uint32_t b = entry->mStartVertex + 4 * quad;
+        const uint32_t b = firstVertex + 4 * quad;
         unsigned char* vertex = vertices + size_t(4 * quad) * stride;
-        for (uint32_t corner = 0; corner < 4; ++corner, vertex += stride) {
+        const unsigned char* position = positionData + size_t(first) * positionStride;
+        const unsigned char* texCoord = texCoordData + size_t(first) * texCoordStride;
+        for (uint32_t corner = 0; corner < 4;
+             ++corner, vertex += stride, position += positionStride, texCoord += texCoordStride) {
           float xy[2];
-          float uv[2];
-          std::memcpy(xy, (*positions)[first + corner], 8);
-          std::memcpy(uv, (*texCoords)[first + corner], 8);
-          const float px = float(double(xy[0]) + penX + originX);
-          const float py = float(double(xy[1]) + penY + originY);
+          float values[4];
+          std::memcpy(xy, position, 8);
+          std::memcpy(values + 2, texCoord, 8);
+          values[0] = float(double(xy[0]) + penX + originX);
+          values[1] = float(double(xy[1]) + penY + originY);
           if (vtf) {
-            putFloats(vertex + u[0], {px, py, uv[0], uv[1]});
-            putFloats(vertex + u[1], {id});
+            std::memcpy(vertex + u[0], values, 16);
+            std::memcpy(vertex + u[1], &id, 4);
           } else {
-            putFloats(vertex + u[0], {anchor[0], anchor[1], anchor[2]});
+            const float zeros[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+            std::memcpy(vertex + u[0], anchorXYZ, 12);
             std::memcpy(vertex + u[1], &color, 4);
-            putFloats(vertex + u[2], {px, py, uv[0], uv[1]});
-            putFloats(vertex + u[3], {0.0f, 0.0f, 0.0f, 0.0f});
+            std::memcpy(vertex + u[2], values, 16);
+            std::memcpy(vertex + u[3], zeros, 16);
           }
         }
         const uint32_t order[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
@@ -831,45 +904,71 @@ void OvTextBatcher::writeGlyphs(const Info& info, unsigned slot, const OvFont& f
           else
             std::memcpy(at, order, sizeof(order));
         }
+        written = true;
       }
+    }
+    if (!written && clearUnwritten && quad < nbQuads) {
+      std::memset(vertices + size_t(4 * quad) * stride, 0, size_t(4) * stride);
+      if (indices != nullptr)
+        std::memset(indices + size_t(6 * quad) * (narrowIndices ? 2 : 4), 0, size_t(6) * (narrowIndices ? 2 : 4));
     }
     ++quad;
     penX += text.getGlyphHorizontalAdvance(code);
   }
 }
 
-void OvTextBatcher::writeFrame(const Info& info, const TextStyle& style, const Layout& l) const
+void OvTextBatcher::writeFrame(const Info& info, const TextStyle& style, const Layout& l, bool added) const
 {
   OvPrimitiveBatcher::Entry* entry = info.mFrameEntry;
   if (entry == nullptr)
     return;
   OvPrimitiveBatcher& batcher = *mFrameBatch->mBatcher;
   const bool vtf = info.mTextureID != cNoTextureID;
-  const OvVertexFormat& format = vtf ? *msFrameVertexFormatVTF : *msFrameVertexFormat;
   const OvFoundation::OvVec3<float> anchor = anchorOf(*info.mText);
   const float corners[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
-  unsigned char* vertex = batchVertex(batcher, *entry, 0);
+  unsigned char* vertex = added ? batcher.peekStartVertexPtr(*entry) : batchVertex(batcher, *entry, 0);
   if (vertex != nullptr) {
     const uint32_t stride = batchVertexSize(batcher);
-    const unsigned u[5] = {offsetOf(format, 0), offsetOf(format, 1), vtf ? 0u : offsetOf(format, 2),
-                           vtf ? 0u : offsetOf(format, 3), vtf ? 0u : offsetOf(format, 4)};
+    // Read into locals first: the vertex bytes written could otherwise be any of it.
+    const unsigned* const offsets = gAttributeOffsets[vtf ? 4 : 1];
+    const unsigned u[5] = {offsets[0], offsets[1], offsets[2], offsets[3], offsets[4]};
+    const double hw = l.hw;
+    const double hh = l.hh;
+    const float fx = float(l.fx);
+    const float fy = float(l.fy);
+    const float border[2] = {style.mBorderSize, float(info.mTextureID)};
+    const float anchorAndBorder[4] = {anchor[0], anchor[1], anchor[2], style.mBorderSize};
+    const uint32_t colors[2] = {style.mBackgroundColor, style.mBorderColor};
+    const float zeros[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     for (uint32_t v = 0; v < 4; ++v, vertex += stride) {
-      const float extra[4] = {float(corners[v][0] * l.hw), float(corners[v][1] * l.hh), float(l.fx), float(l.fy)};
+      const float extra[4] = {float(corners[v][0] * hw), float(corners[v][1] * hh), fx, fy};
       if (vtf) {
         std::memcpy(vertex + u[0], extra, 16);
-        putFloats(vertex + u[1], {style.mBorderSize, float(info.mTextureID)});
+        std::memcpy(vertex + u[1], border, 8);
       } else {
-        putFloats(vertex + u[0], {anchor[0], anchor[1], anchor[2], style.mBorderSize});
-        std::memcpy(vertex + u[1], &style.mBackgroundColor, 4);
-        std::memcpy(vertex + u[2], &style.mBorderColor, 4);
+        std::memcpy(vertex + u[0], anchorAndBorder, 16);
+        std::memcpy(vertex + u[1], &colors[0], 4);
+        std::memcpy(vertex + u[2], &colors[1], 4);
         std::memcpy(vertex + u[3], extra, 16);
-        putFloats(vertex + u[4], {0.0f, 0.0f, 0.0f, 0.0f});
+        std::memcpy(vertex + u[4], zeros, 16);
       }
     }
   }
   const uint32_t first = entry->mStartVertex;
   const uint32_t order[6] = {first + 2, first, first + 1, first + 1, first + 3, first + 2};
-  writeBatchIndices(batcher, *entry, 0, order, 6);
+  if (added) {
+    if (unsigned char* indices = batcher.peekStartIndexPtr(*entry)) {
+      if (batcher.getIndexSize() == 2)
+        for (uint32_t i = 0; i < 6; ++i) {
+          const uint16_t narrow = uint16_t(order[i]);
+          std::memcpy(indices + 2 * i, &narrow, 2);
+        }
+      else
+        std::memcpy(indices, order, sizeof(order));
+    }
+  } else {
+    writeBatchIndices(batcher, *entry, 0, order, 6);
+  }
 }
 
 void OvTextBatcher::writeAnchor(const Info& info, const TextStyle& style) const
@@ -906,7 +1005,7 @@ void OvTextBatcher::internalAddText(Info& info, const OvText& text, const TextSt
     if (batch == nullptr)
       batch = createFontBatch(font, slot == 1);
     info.mBatches[slot] = batch;
-    info.mTextEntries[slot] = reserve(*batch, 4 * g, 6 * g);
+    info.mTextEntries[slot] = reserve(*batch, 4 * g, 6 * g, !gWrittenWhole[mUseTextures ? 3 : 0]);
   }
 }
 
@@ -919,7 +1018,7 @@ void OvTextBatcher::internalAddFrame(Info& info, const OvText& text, const TextS
     mFrameBatch->mShader->addReference();
     mFrameBatch->mShader->setProgramState(msProgramStateForFrame);
   }
-  info.mFrameEntry = reserve(*mFrameBatch, 4, 6);
+  info.mFrameEntry = reserve(*mFrameBatch, 4, 6, !gWrittenWhole[mUseTextures ? 4 : 1]);
 }
 
 void OvTextBatcher::internalAddAnchor(Info& info, const OvText& text, const TextStyle&)
@@ -931,11 +1030,26 @@ void OvTextBatcher::internalAddAnchor(Info& info, const OvText& text, const Text
     mAnchorBatch->mShader->addReference();
     mAnchorBatch->mShader->setProgramState(msProgramStateForAnchor);
   }
-  info.mAnchorEntry = reserve(*mAnchorBatch, 2, 2);
+  info.mAnchorEntry = reserve(*mAnchorBatch, 2, 2, true);
 }
 
 void OvTextBatcher::updateTexture(Info& info, const TextStyle& style)
 {
+  if (info.mTextureID != cNoTextureID) {
+    // The rows that setPosition, updateColor, setTime and setOffset write, each image taken
+    // for editing once; the textures are marked as those setters mark them.
+    const OvFoundation::OvVec3<float> position = anchorOf(*info.mText);
+    std::memcpy(mPositionImage->editData() + size_t(info.mTextureID) * cPositionRow, &position[0], 12);
+    textureModified(0);
+    const uint32_t colors[5] = {style.mFontColor, style.mOutlineColor, style.mBackgroundColor, style.mBorderColor,
+                                style.mAnchorColor};
+    std::memcpy(mColorImage->editData() + size_t(info.mTextureID) * cColorRow, colors, cColorRow);
+    textureModified(1);
+    std::memset(mDeclutterImage->editData() + size_t(info.mTextureID) * cDeclutterRow, 0, cDeclutterRow);
+    textureModified(2);
+    textureModified(2);
+    return;
+  }
   info.setPosition(anchorOf(*info.mText));
   info.updateColor(style);
   info.setTime(0.0f, 0.0f);
@@ -962,10 +1076,10 @@ const OvTextBatcher::Info* OvTextBatcher::addText(const OvText* text, const Text
   const Layout layout = computeLayout(*text, style);
   for (unsigned slot = 0; slot < 2; ++slot)
     if (info->mTextEntries[slot] != nullptr)
-      writeGlyphs(*info, slot, *text->getFont(slot), style, layout);
+      writeGlyphs(*info, slot, *text->getFont(slot), style, layout, true);
   if (style.hasFrame()) {
     internalAddFrame(*info, *text, style);
-    writeFrame(*info, style, layout);
+    writeFrame(*info, style, layout, true);
   }
   if (style.hasAnchor()) {
     internalAddAnchor(*info, *text, style);
@@ -1010,13 +1124,17 @@ void OvTextBatcher::flushRemovedEntries(PrimitiveBatch& batch)
   batch.mRemovedEntries.clear();
 }
 
-OvPrimitiveBatcher::Entry* OvTextBatcher::reserve(PrimitiveBatch& batch, unsigned vertices, unsigned indices)
+OvPrimitiveBatcher::Entry* OvTextBatcher::reserve(PrimitiveBatch& batch, unsigned vertices, unsigned indices,
+                                                  bool zeroed)
 {
   // The room of removed texts is taken back before the buffers would grow, so that texts
-  // added and removed between draws do not grow the buffers without end.
-  if (!batch.mRemovedEntries.empty() && batch.mBatcher->needsMoreMemory(vertices, indices))
+  // added and removed between draws do not grow the buffers without end; and at once when every
+  // entry of the batch is removed, which moves nothing, so that the new entries start at the
+  // front instead of behind the removed ones, to be moved down later.
+  if (!batch.mRemovedEntries.empty() && (batch.mRemovedEntries.size() >= batch.mBatcher->getNbEntries() ||
+                                         batch.mBatcher->needsMoreMemory(vertices, indices)))
     flushRemovedEntries(batch);
-  return batch.mBatcher->addPooledEntry(vertices, indices);
+  return batch.mBatcher->addPooledEntry(vertices, indices, zeroed);
 }
 
 void OvTextBatcher::flushRemovedEntries() const
@@ -1084,8 +1202,8 @@ void OvTextBatcher::regenerate(const Info* info, const TextStyle& style)
   const Layout layout = computeLayout(*info->mText, style);
   for (unsigned slot = 0; slot < 2; ++slot)
     if (info->mTextEntries[slot] != nullptr && info->mBatches[slot]->mFont != nullptr)
-      writeGlyphs(*info, slot, *info->mBatches[slot]->mFont, style, layout);
-  writeFrame(*info, style, layout);
+      writeGlyphs(*info, slot, *info->mBatches[slot]->mFont, style, layout, false);
+  writeFrame(*info, style, layout, false);
   writeAnchor(*info, style);
 }
 

@@ -59,6 +59,8 @@ struct Scene
       OvFoundation::OvMat4<double> frame;
       frame.setTranslation(OvFoundation::OvVec3<double>(place(random), place(random), 0.0));
       text->setFrame(frame);
+      // Measured once here, as a label shown before is: every round then finds its size.
+      text->getSize();
       texts.push_back(text);
     }
     order.resize(cNbLabels);
@@ -186,7 +188,8 @@ BENCHMARK(BM_AddRemove10000Labels_Batcher)->Unit(benchmark::kMillisecond);
 
 // The same with one batcher kept from round to round, as a view keeps its own while labels
 // come and go, and as the reference keeps its primitive: the room of the labels removed in
-// one round is taken back by the next.
+// one round is taken back by the next. One round before the timing grows the batcher, so that
+// every timed round is one of a batcher that has been through the same labels before.
 void BM_AddRemove10000Labels_KeptBatcher(benchmark::State& state)
 {
   Scene& s = scene();
@@ -194,6 +197,10 @@ void BM_AddRemove10000Labels_KeptBatcher(benchmark::State& state)
   style.mBackgroundEnabled = true;
   OvTextBatcher* batcher = new OvTextBatcher(0.0f, OvTextBatcher::eAutomaticTextureUpdate);
   batcher->addReference();
+  for (const OvText* text : s.texts)
+    batcher->addText(text, style);
+  for (unsigned i : s.order)
+    batcher->removeText(s.texts[i]);
   for (auto _ : state) {
     for (const OvText* text : s.texts)
       benchmark::DoNotOptimize(batcher->addText(text, style));

@@ -7,12 +7,15 @@
 #include "GraphicsPackage/OvSupportedExtensions.h"
 #include "GraphicsPackage/OvTransform.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
+#include "ResourcePackage/OvAttributeFormat.h"
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvImageSet.h"
 #include "ResourcePackage/OvIndexBuffer.h"
 #include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/OvPolygonBuffer.h"
 #include "ResourcePackage/OvTexture.h"
 #include "ResourcePackage/OvVertexBuffer.h"
+#include "ResourcePackage/OvVertexFormat.h"
 #include "OvTextTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -443,6 +446,238 @@ TEST_F(OvTextBatcherTest, RecordsAreFoundByTheirTextThroughGrowthAndRemovalsInRa
       live[i] = false;
     }
   check("all removed");
+}
+
+// The bytes of vertices [first, first + count) of a batcher's primitive.
+std::vector<unsigned char> vertexBytes(const OvPrimitiveBatcher& batcher, uint32_t first, uint32_t count)
+{
+  const OvVertexBuffer* vertices = batcher.getPrimitive()->getVertexBuffer(0);
+  const size_t size = vertices->getVertexSize();
+  const unsigned char* data = vertices->getDataBuffer().getPointer()->getData();
+  return std::vector<unsigned char>(data + first * size, data + (first + count) * size);
+}
+
+std::vector<uint32_t> indexValues(const OvPrimitiveBatcher& batcher, uint32_t first, uint32_t count)
+{
+  std::vector<uint32_t> values;
+  for (uint32_t i = first; i < first + count; ++i)
+    values.push_back(batcher.getPrimitive()->getIndexBuffer()->getIndex(i));
+  return values;
+}
+
+// Checks that every vertex of the entry holds the text's texture row at byte `at` (with data
+// textures), then clears it there: the rows two batchers hand out differ, the rest must not.
+void takeRow(std::vector<unsigned char>& bytes, size_t vertexSize, int at, uint16_t row)
+{
+  if (row == OvTextBatcher::cNoTextureID || at < 0)
+    return;
+  for (size_t v = 0; v + vertexSize <= bytes.size(); v += vertexSize) {
+    float id = 0.0f;
+    std::memcpy(&id, bytes.data() + v + size_t(at), 4);
+    EXPECT_EQ(id, float(row));
+    std::memset(bytes.data() + v + size_t(at), 0, 4);
+  }
+}
+
+struct KeptRoundsCase
+{
+  const char* mName;
+  // Which of the live labels, in the order they came, a round removes (by their place).
+  bool (*mRemoves)(unsigned place, unsigned round);
+};
+
+// A batcher kept through rounds of labels coming and going, never drawn, holds exactly what a
+// batcher given only its living labels in the same order holds: the same entries, vertices,
+// indices, ranges, regions and data-texture rows (up to which rows were handed out).
+TEST_F(OvTextBatcherTest, AKeptBatcherHoldsWhatAFreshOneGivenItsLivingLabelsHolds)
+{
+  const KeptRoundsCase cases[] = {
+      {"every label removed each round", [](unsigned, unsigned) { return true; }},
+      {"every other label removed", [](unsigned place, unsigned round) { return (place + round) % 2 == 0; }},
+      {"the first third removed, the oldest ones", [](unsigned place, unsigned) { return place % 3 == 0; }},
+      {"one label in seven removed", [](unsigned place, unsigned round) { return (place * 5 + round) % 7 == 0; }},
+  };
+  const unsigned cLabels = 90;
+  const unsigned cRounds = 7;
+  std::vector<OvText*> labels;
+  // Spaces and a newline give glyph-less codes and a second line.
+  for (unsigned i = 0; i < cLabels; ++i)
+    labels.push_back(
+        text(i % 11 == 0 ? "a b\nCd" : "L" + std::to_string(i * 37), -0.8 + (i % 9) * 0.2, -0.8 + (i / 9) * 0.16));
+  OvTextBatcher::TextStyle style;
+  style.mBackgroundEnabled = true;
+  style.mBorderSize = 1.0f;
+  style.mAnchorLineSize = 1.0f;
+  style.mFontColor = rgba(10, 20, 30, 255);
+  for (OvTextBatcher::TextureUpdateMode mode : {OvTextBatcher::eNoTextureUpdate, OvTextBatcher::eForceTextureUpdate})
+    for (const KeptRoundsCase& row : cases) {
+      SCOPED_TRACE(std::string(row.mName) +
+                   (mode == OvTextBatcher::eNoTextureUpdate ? ", vertex attributes" : ", data textures"));
+      OvTextBatcher kept(0.0f, mode);
+      std::vector<OvText*> live;
+      std::mt19937 random(5);
+      for (unsigned round = 0; round < cRounds; ++round) {
+        std::vector<OvText*> coming;
+        for (OvText* t : labels)
+          if (std::find(live.begin(), live.end(), t) == live.end())
+            coming.push_back(t);
+        std::shuffle(coming.begin(), coming.end(), random);
+        for (OvText* t : coming) {
+          ASSERT_NE(kept.addText(t, style), nullptr);
+          live.push_back(t);
+        }
+        std::vector<OvText*> going;
+        std::vector<OvText*> staying;
+        for (unsigned place = 0; place < live.size(); ++place)
+          (row.mRemoves(place, round) ? going : staying).push_back(live[place]);
+        std::shuffle(going.begin(), going.end(), random);
+        for (OvText* t : going)
+          kept.removeText(t);
+        live = staying;
+      }
+      // A last few come, behind the survivors.
+      for (unsigned i = 0; i < 5; ++i)
+        if (std::find(live.begin(), live.end(), labels[i]) == live.end()) {
+          ASSERT_NE(kept.addText(labels[i], style), nullptr);
+          live.push_back(labels[i]);
+        }
+      OvTextBatcher fresh(0.0f, mode);
+      for (OvText* t : live)
+        ASSERT_NE(fresh.addText(t, style), nullptr);
+      ASSERT_EQ(kept.getNbTexts(), unsigned(live.size()));
+
+      const OvTextBatcher::PrimitiveBatch* keptBatches[3] = {kept.getFontBatch(mFont->getFontFormat()),
+                                                             kept.getFrameBatch(), kept.getAnchorBatch()};
+      const OvTextBatcher::PrimitiveBatch* freshBatches[3] = {fresh.getFontBatch(mFont->getFontFormat()),
+                                                              fresh.getFrameBatch(), fresh.getAnchorBatch()};
+      for (unsigned b = 0; b < 3; ++b) {
+        ASSERT_NE(keptBatches[b], nullptr);
+        const OvPrimitiveBatcher& k = *keptBatches[b]->mBatcher;
+        const OvPrimitiveBatcher& f = *freshBatches[b]->mBatcher;
+        EXPECT_EQ(k.getNbEntries(), f.getNbEntries()) << "batch " << b;
+        EXPECT_EQ(k.getNbUsedVertices(), f.getNbUsedVertices()) << "batch " << b;
+        EXPECT_EQ(k.getNbUsedIndices(), f.getNbUsedIndices()) << "batch " << b;
+        EXPECT_EQ(k.getPrimitive()->getPolygonBuffer()->getPolygonIndexRange(0).getNbIndices(),
+                  f.getPrimitive()->getPolygonBuffer()->getPolygonIndexRange(0).getNbIndices())
+            << "batch " << b;
+      }
+      const OvImage* keptImages[3] = {imageOf(kept.getPositionTexture()), imageOf(kept.getColorTexture()),
+                                      imageOf(kept.getDeclutterTexture())};
+      const OvImage* freshImages[3] = {imageOf(fresh.getPositionTexture()), imageOf(fresh.getColorTexture()),
+                                       imageOf(fresh.getDeclutterTexture())};
+      const size_t rowBytes[3] = {12, 20, 16};
+      for (unsigned n = 0; n < live.size(); ++n) {
+        const OvTextBatcher::Info* k = kept.getInfo(live[n]);
+        const OvTextBatcher::Info* f = fresh.getInfo(live[n]);
+        ASSERT_NE(k, nullptr);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(k->mRegion, f->mRegion) << "text " << n;
+        const OvPrimitiveBatcher::Entry* keptEntries[3] = {k->mTextEntries[0], k->mFrameEntry, k->mAnchorEntry};
+        const OvPrimitiveBatcher::Entry* freshEntries[3] = {f->mTextEntries[0], f->mFrameEntry, f->mAnchorEntry};
+        for (unsigned b = 0; b < 3; ++b) {
+          ASSERT_NE(keptEntries[b], nullptr);
+          ASSERT_NE(freshEntries[b], nullptr);
+          const OvPrimitiveBatcher::Entry& ke = *keptEntries[b];
+          const OvPrimitiveBatcher::Entry& fe = *freshEntries[b];
+          EXPECT_EQ(ke.mStartVertex, fe.mStartVertex) << "text " << n << " batch " << b;
+          EXPECT_EQ(ke.mNbVertices, fe.mNbVertices) << "text " << n << " batch " << b;
+          EXPECT_EQ(ke.mStartIndex, fe.mStartIndex) << "text " << n << " batch " << b;
+          EXPECT_EQ(ke.mNbIndices, fe.mNbIndices) << "text " << n << " batch " << b;
+          const OvPrimitiveBatcher& kb = *keptBatches[b]->mBatcher;
+          const OvPrimitiveBatcher& fb = *freshBatches[b]->mBatcher;
+          std::vector<unsigned char> kv = vertexBytes(kb, ke.mStartVertex, ke.mNbVertices);
+          std::vector<unsigned char> fv = vertexBytes(fb, fe.mStartVertex, fe.mNbVertices);
+          // The texture row: attribute 1 of a glyph vertex, the second float of a frame's, the
+          // last float of an anchor line's attribute 0.
+          const OvVertexFormat* format = kb.getPrimitive()->getVertexBuffer(0)->getVertexFormat();
+          const int at = b == 2 ? 12
+                                : format->getAttributeOffset(
+                                      static_cast<OvAttributeFormat::OvAttributeType>(OvAttributeFormat::eUser0 + 1)) +
+                                      (b == 1 ? 4 : 0);
+          takeRow(kv, kb.getVertexSize(), at, k->mTextureID);
+          takeRow(fv, fb.getVertexSize(), at, f->mTextureID);
+          EXPECT_EQ(kv, fv) << "text " << n << " batch " << b;
+          EXPECT_EQ(indexValues(kb, ke.mStartIndex, ke.mNbIndices), indexValues(fb, fe.mStartIndex, fe.mNbIndices))
+              << "text " << n << " batch " << b;
+        }
+        if (mode == OvTextBatcher::eForceTextureUpdate)
+          for (unsigned image = 0; image < 3; ++image) {
+            ASSERT_NE(keptImages[image], nullptr);
+            const unsigned char* kr = keptImages[image]->getData() + k->mTextureID * rowBytes[image];
+            const unsigned char* fr = freshImages[image]->getData() + f->mTextureID * rowBytes[image];
+            EXPECT_EQ(std::vector<unsigned char>(kr, kr + rowBytes[image]),
+                      std::vector<unsigned char>(fr, fr + rowBytes[image]))
+                << "text " << n << " image " << image;
+          }
+      }
+      EXPECT_EQ(draw(kept), draw(fresh));
+    }
+}
+
+// The quads of codes without geometry read zero (degenerate) even where the room was used by
+// texts removed before, and the glyphs around them are drawn as a fresh batcher draws them.
+TEST_F(OvTextBatcherTest, CodesWithoutGeometryLeaveZeroQuadsInRoomUsedBefore)
+{
+  // A font of the printable codes only: the others have no geometry.
+  OvFont::OvFontParameter parameter;
+  parameter.mStartIndex = 32;
+  parameter.mEndIndex = 126;
+  parameter.mTextureSize = 256;
+  OvHeldObject<OvFont> font(
+      OvFont::create(*OvFontFormat::create("Arial", -15, OvFontFormat::eTextured, false, false), parameter));
+  ASSERT_NE(font.get(), nullptr);
+  const std::string string = "A\x01 B\t\xC9 C";
+  unsigned nbWithout = 0;
+  for (char c : string) {
+    const OvPolygonBuffer* glyph = font->getPolygonBuffer(uint32_t(static_cast<unsigned char>(c)), 0);
+    nbWithout += glyph == nullptr || glyph->getNbPolygonIndexRanges() == 0 ? 1 : 0;
+  }
+  ASSERT_GE(nbWithout, 2u) << "the font draws every code of the text";
+  std::vector<OvText*> before;
+  for (unsigned i = 0; i < 30; ++i)
+    before.push_back(text("WWWWWWW" + std::to_string(i), -0.5 + i * 0.03, 0.2));
+  OvText* probe = text(string, 0.0, -0.3);
+  for (OvText* t : before)
+    t->setFont(font.get(), 0);
+  probe->setFont(font.get(), 0);
+  OvTextBatcher::TextStyle style;
+  style.mBackgroundEnabled = true;
+  for (OvTextBatcher::TextureUpdateMode mode : {OvTextBatcher::eNoTextureUpdate, OvTextBatcher::eForceTextureUpdate}) {
+    SCOPED_TRACE(mode == OvTextBatcher::eNoTextureUpdate ? "vertex attributes" : "data textures");
+    OvTextBatcher batcher(0.0f, mode);
+    for (unsigned round = 0; round < 3; ++round) {
+      for (OvText* t : before)
+        ASSERT_NE(batcher.addText(t, style), nullptr);
+      for (OvText* t : before)
+        batcher.removeText(t);
+    }
+    ASSERT_NE(batcher.addText(probe, style), nullptr);
+    const OvTextBatcher::Info* info = batcher.getInfo(probe);
+    const OvPrimitiveBatcher& glyphs = *batcher.getFontBatch(font->getFontFormat())->mBatcher;
+    const OvPrimitiveBatcher::Entry& entry = *info->mTextEntries[0];
+    ASSERT_EQ(entry.mNbVertices, 4u * string.size());
+    const std::vector<unsigned char> bytes = vertexBytes(glyphs, entry.mStartVertex, entry.mNbVertices);
+    const std::vector<uint32_t> indices = indexValues(glyphs, entry.mStartIndex, entry.mNbIndices);
+    const size_t size = glyphs.getVertexSize();
+    unsigned nbZero = 0;
+    for (unsigned q = 0; q < string.size(); ++q) {
+      const OvPolygonBuffer* glyph = font->getPolygonBuffer(uint32_t(static_cast<unsigned char>(string[q])), 0);
+      if (glyph != nullptr && glyph->getNbPolygonIndexRanges() > 0)
+        continue;
+      ++nbZero;
+      const auto first = bytes.begin() + std::ptrdiff_t(q * 4 * size);
+      EXPECT_TRUE(std::all_of(first, first + std::ptrdiff_t(4 * size), [](unsigned char b) { return b == 0; }))
+          << "quad " << q;
+      EXPECT_TRUE(std::all_of(indices.begin() + q * 6, indices.begin() + q * 6 + 6, [](uint32_t i) { return i == 0; }))
+          << "quad " << q;
+    }
+    EXPECT_EQ(nbZero, nbWithout);
+    OvTextBatcher fresh(0.0f, mode);
+    ASSERT_NE(fresh.addText(probe, style), nullptr);
+    const std::vector<uint8_t> pixels = draw(batcher);
+    EXPECT_EQ(pixels, draw(fresh));
+    EXPECT_GT(countInked(pixels), 20u);
+  }
 }
 
 TEST_F(OvTextBatcherTest, LabelsShareOneGlyphBatchPerFormatAndRegenerateInPlace)

@@ -156,12 +156,12 @@ bool OvPrimitiveBatcher::growBuffers(OvVertexBuffer* vertexBuffer, OvIndexBuffer
 
 OvPrimitiveBatcher::Entry* OvPrimitiveBatcher::addEntry(unsigned int vertices, unsigned int indices, unsigned int)
 {
-  return internalAddEntry(vertices, indices, false);
+  return internalAddEntry(vertices, indices, false, true);
 }
 
-OvPrimitiveBatcher::Entry* OvPrimitiveBatcher::addPooledEntry(unsigned int vertices, unsigned int indices)
+OvPrimitiveBatcher::Entry* OvPrimitiveBatcher::addPooledEntry(unsigned int vertices, unsigned int indices, bool zeroed)
 {
-  return internalAddEntry(vertices, indices, true);
+  return internalAddEntry(vertices, indices, true, zeroed);
 }
 
 bool OvPrimitiveBatcher::isPooled(const Entry* entry) const
@@ -193,7 +193,7 @@ void OvPrimitiveBatcher::releaseEntry(Entry* entry, bool deleteEntry)
 }
 
 OvPrimitiveBatcher::Entry* OvPrimitiveBatcher::internalAddEntry(unsigned int vertices, unsigned int indices,
-                                                                bool pooled)
+                                                                bool pooled, bool zeroed)
 {
   const uint64_t vertexLimit = mIndexSize == 2 ? 0x10000u : 0xFFFFFFFFu;
   if (uint64_t(mNbUsedVertices) + vertices > vertexLimit || uint64_t(mNbUsedIndices) + indices > 0x7FFFFFFFu)
@@ -205,7 +205,7 @@ OvPrimitiveBatcher::Entry* OvPrimitiveBatcher::internalAddEntry(unsigned int ver
   if (!growBuffers(vertexBuffer, indexBuffer, vertices, indices))
     return nullptr;
   // The new room reads zero until its owner writes it.
-  if (unsigned char* data = batcherBufferBytes(vertexBuffer->getDataBuffer()))
+  if (unsigned char* data = zeroed ? batcherBufferBytes(vertexBuffer->getDataBuffer()) : nullptr)
     std::memset(data + size_t(mNbUsedVertices) * vertexBuffer->getVertexSize(), 0,
                 size_t(vertices) * vertexBuffer->getVertexSize());
   Entry* entry = nullptr;
@@ -229,7 +229,7 @@ OvPrimitiveBatcher::Entry* OvPrimitiveBatcher::internalAddEntry(unsigned int ver
   if (mHasIndexBuffer) {
     entry->mStartIndex = mNbUsedIndices;
     entry->mNbIndices = indices;
-    if (unsigned char* data = batcherBufferBytes(indexBuffer->getDataBuffer()))
+    if (unsigned char* data = zeroed ? batcherBufferBytes(indexBuffer->getDataBuffer()) : nullptr)
       std::memset(data + size_t(mNbUsedIndices) * mIndexSize, 0, size_t(indices) * mIndexSize);
   }
   mNbUsedVertices += vertices;
@@ -306,16 +306,36 @@ void OvPrimitiveBatcher::removeEntry(Entry* entry, bool deleteEntry)
 
 void OvPrimitiveBatcher::removeEntries(const std::vector<Entry*>& entries, bool deleteEntries)
 {
-  // The entries to remove, in the order of the list (ids grow along it).
-  std::vector<Entry*> doomed;
-  doomed.reserve(entries.size());
-  for (Entry* entry : entries)
-    if (entry != nullptr && entry->mBatcher == this)
-      doomed.push_back(entry);
-  if (doomed.empty())
+  if (mEntries.empty() || entries.empty())
     return;
-  std::sort(doomed.begin(), doomed.end(), [](const Entry* a, const Entry* b) { return a->mId < b->mId; });
-  doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
+  // Ids grow along the list. When they span little more than the list (the usual case: ids of
+  // entries removed long ago lie before the first one), the entries to remove are marked by
+  // their id's place in that span, in one pass; otherwise they are sorted by id.
+  const uint32_t firstId = mEntries.front()->mId;
+  const uint64_t span = uint64_t(mEntries.back()->mId) - firstId + 1;
+  const bool marked = span <= 4 * uint64_t(mEntries.size()) + 64;
+  std::vector<Entry*> doomed;
+  size_t nbMarked = 0;
+  if (marked) {
+    mRemovalMarks.assign(size_t(span), 0);
+    for (Entry* entry : entries)
+      if (entry != nullptr && entry->mBatcher == this && entry->mId >= firstId && entry->mId - firstId < span) {
+        unsigned char& mark = mRemovalMarks[entry->mId - firstId];
+        nbMarked += mark == 0 ? 1 : 0;
+        mark = 1;
+      }
+    if (nbMarked == 0)
+      return;
+  } else {
+    doomed.reserve(entries.size());
+    for (Entry* entry : entries)
+      if (entry != nullptr && entry->mBatcher == this)
+        doomed.push_back(entry);
+    if (doomed.empty())
+      return;
+    std::sort(doomed.begin(), doomed.end(), [](const Entry* a, const Entry* b) { return a->mId < b->mId; });
+    doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
+  }
 
   OvVertexBuffer* vertexBuffer = mPrimitive->editVertexBuffer(0);
   OvIndexBuffer* indexBuffer = mHasIndexBuffer ? mPrimitive->editIndexBuffer() : nullptr;
@@ -324,22 +344,30 @@ void OvPrimitiveBatcher::removeEntries(const std::vector<Entry*>& entries, bool 
   const size_t vertexSize = vertexBuffer != nullptr ? vertexBuffer->getVertexSize() : 0;
 
   // Walk the list once: a removed entry widens the gap, a kept one moves down over it.
-  std::vector<Entry*> removed;
-  removed.reserve(doomed.size());
+  std::vector<Entry*>& removed = mRemovedScratch;
+  removed.clear();
   auto next = doomed.begin();
   size_t kept = 0;
   uint32_t vertexShift = 0;
   uint32_t indexShift = 0;
   for (size_t i = 0; i < mEntries.size(); ++i) {
     Entry* entry = mEntries[i];
-    // Doomed entries that are no longer in the list (removed before) are passed over.
-    while (next != doomed.end() && (*next)->mId < entry->mId)
-      ++next;
-    if (next != doomed.end() && *next == entry) {
+    bool remove = false;
+    if (marked) {
+      remove = mRemovalMarks[entry->mId - firstId] != 0;
+    } else {
+      // Doomed entries that are no longer in the list (removed before) are passed over.
+      while (next != doomed.end() && (*next)->mId < entry->mId)
+        ++next;
+      if (next != doomed.end() && *next == entry) {
+        remove = true;
+        ++next;
+      }
+    }
+    if (remove) {
       vertexShift += entry->mNbVertices;
       indexShift += entry->mNbIndices;
       removed.push_back(entry);
-      ++next;
       continue;
     }
     if (vertexShift != 0 && vertexData != nullptr && entry->mNbVertices != 0)
@@ -381,7 +409,28 @@ void OvPrimitiveBatcher::removeEntries(const std::vector<Entry*>& entries, bool 
   }
   for (Entry* entry : removed)
     releaseEntry(entry, deleteEntries);
+  removed.clear();
   rangeChanged();
+}
+
+unsigned char* OvPrimitiveBatcher::peekStartVertexPtr(const Entry& entry) const
+{
+  const OvVertexBuffer* vertices = mPrimitive->getVertexBuffer(0);
+  if (vertices == nullptr)
+    return nullptr;
+  unsigned char* data = batcherBufferBytes(vertices->getDataBuffer());
+  return data != nullptr ? data + size_t(entry.mStartVertex) * vertices->getVertexSize() : nullptr;
+}
+
+unsigned char* OvPrimitiveBatcher::peekStartIndexPtr(const Entry& entry) const
+{
+  if (!mHasIndexBuffer)
+    return nullptr;
+  const OvIndexBuffer* indices = mPrimitive->getIndexBuffer();
+  if (indices == nullptr)
+    return nullptr;
+  unsigned char* data = batcherBufferBytes(indices->getDataBuffer());
+  return data != nullptr ? data + size_t(entry.mStartIndex) * mIndexSize : nullptr;
 }
 
 bool OvPrimitiveBatcher::needsMoreMemory(unsigned int vertices, unsigned int indices) const

@@ -481,7 +481,9 @@ TEST_F(OvTextBatcherTest, RemovedTextsAreGoneForWhicheverCallComesNext)
        }},
       {"count",
        [](const RemovalTools&, OvTextBatcher& batcher, const std::vector<OvText*>&, const std::vector<OvText*>& living,
-          const std::vector<const OvTextBatcher::Info*>&) { EXPECT_EQ(batcher.getNbTexts(), unsigned(living.size())); }},
+          const std::vector<const OvTextBatcher::Info*>&) {
+         EXPECT_EQ(batcher.getNbTexts(), unsigned(living.size()));
+       }},
       {"additions",
        [](const RemovalTools&, OvTextBatcher& batcher, const std::vector<OvText*>& removed,
           const std::vector<OvText*>& living, const std::vector<const OvTextBatcher::Info*>&) {

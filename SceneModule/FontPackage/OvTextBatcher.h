@@ -190,6 +190,8 @@ private:
   void settleRemovedTexts() const;
   void takeOutRemovedTexts();
   void takeOut(const OvText* text);
+  // Asks the processor for the record and texture rows the next added text will take.
+  void prefetchForNextText() const;
   static void flushRemovedEntries(PrimitiveBatch& batch);
   // Queues the entry of a removed text for the batch's next removal pass.
   static void queueRemoval(PrimitiveBatch& batch, OvPrimitiveBatcher::Entry* entry);

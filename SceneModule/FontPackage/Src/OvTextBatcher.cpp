@@ -72,6 +72,20 @@ template <class T> void release(T*& object)
   }
 }
 
+// Asks the processor to fetch the line holding `address` ahead of its use; a hint only, never
+// a read. The instruction is written out on x86: the compiler drops its prefetch built-in
+// from the removal loop.
+inline void prefetchLine(const void* address)
+{
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+  asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(address)));
+#elif defined(__GNUC__)
+  __builtin_prefetch(address);
+#else
+  (void)address;
+#endif
+}
+
 // The bytes of row `id` of a data image, or null when its buffer does not hold that row. Read
 // from the image's buffer, without working out the whole image's size again for every row.
 unsigned char* imageRow(const OvImage& image, uint16_t id, unsigned rowBytes)
@@ -508,7 +522,7 @@ public:
   void prefetchSlot(const OvText* text) const
   {
     if (mSize != 0)
-      __builtin_prefetch(&mSlots[homeOf(text)]);
+      prefetchLine(&mSlots[homeOf(text)]);
   }
 
   // Asks the processor for the text's record, when the first slots of its probe sequence
@@ -520,9 +534,19 @@ public:
     size_t i = homeOf(text);
     for (unsigned n = 0; n < 4 && mSlots[i].mText != nullptr; ++n, i = (i + 1) & mMask)
       if (mSlots[i].mText == text) {
-        __builtin_prefetch(mSlots[i].mInfo);
+        prefetchLine(mSlots[i].mInfo);
         return;
       }
+  }
+
+  // Asks the processor for the record that the next insertion takes, when one is kept.
+  void prefetchNextRecord() const
+  {
+    if (!mFreeRecords.empty()) {
+      const unsigned char* record = reinterpret_cast<const unsigned char*>(mFreeRecords.back());
+      prefetchLine(record);
+      prefetchLine(record + sizeof(Info) - 1);
+    }
   }
 
   static const size_t cNoSlot = ~size_t(0);
@@ -1169,7 +1193,24 @@ const OvTextBatcher::Info* OvTextBatcher::addText(const OvText* text, const Text
   if (mUseTextures)
     updateTexture(*info, style);
   info->mRegion = regionOf(layout, style);
+  prefetchForNextText();
   return info;
+}
+
+void OvTextBatcher::prefetchForNextText() const
+{
+  // The record and the texture rows that the next text takes are known now: kept ones lie at
+  // random since texts are removed in any order, and they are fetched while the caller goes on.
+  mInfos->prefetchNextRecord();
+  if (!mUseTextures || mFreeTextureIDs.empty())
+    return;
+  const uint16_t id = mFreeTextureIDs.back();
+  if (const unsigned char* row = imageRow(*mPositionImage, id, cPositionRow))
+    prefetchLine(row);
+  if (const unsigned char* row = imageRow(*mColorImage, id, cColorRow))
+    prefetchLine(row);
+  if (const unsigned char* row = imageRow(*mDeclutterImage, id, cDeclutterRow))
+    prefetchLine(row);
 }
 
 void OvTextBatcher::removeText(const OvText* text)

@@ -182,8 +182,16 @@ private:
   void writeFrame(const Info& info, const TextStyle& style, const Layout& layout, bool added) const;
   void writeAnchor(const Info& info, const TextStyle& style) const;
   void releaseBatch(PrimitiveBatch* batch);
-  // Takes the entries of removed texts out of every batch.
+  // Takes the texts removed since the last call out of the table (see removeText), then the
+  // entries of removed texts out of every batch.
   void flushRemovedEntries() const;
+  // Takes the texts removed since the last call out of the table, in the order they were
+  // removed: their records, entries and texture rows are given back as removeText gives them.
+  void settleRemovedTexts() const;
+  void takeOutRemovedTexts();
+  void takeOut(const OvText* text);
+  // Asks the processor for the record and texture rows the next added text will take.
+  void prefetchForNextText() const;
   static void flushRemovedEntries(PrimitiveBatch& batch);
   // Queues the entry of a removed text for the batch's next removal pass.
   static void queueRemoval(PrimitiveBatch& batch, OvPrimitiveBatcher::Entry* entry);
@@ -201,6 +209,9 @@ private:
   // Records never move, so the records handed out stay put; the table finds them by their text
   // in one probe sequence.
   std::unique_ptr<InfoTable> mInfos;
+  // Texts removed and not yet taken out of the table: every call that reads or changes the
+  // registered texts takes them out first, in one pass that fetches their records ahead.
+  std::vector<const OvText*> mRemovedTexts;
   float mDepthOffset;
   std::vector<uint16_t> mFreeTextureIDs;
   bool mUseTextures;

@@ -72,6 +72,31 @@ template <class T> void release(T*& object)
   }
 }
 
+// Asks the processor to fetch the line holding `address` ahead of its use; a hint only, never
+// a read. The instruction is written out on x86: the compiler drops its prefetch built-in
+// from the removal loop.
+inline void prefetchLine(const void* address)
+{
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+  asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(address)));
+#elif defined(__GNUC__)
+  __builtin_prefetch(address);
+#else
+  (void)address;
+#endif
+}
+
+// The bytes of row `id` of a data image, or null when its buffer does not hold that row. Read
+// from the image's buffer, without working out the whole image's size again for every row.
+unsigned char* imageRow(const OvImage& image, uint16_t id, unsigned rowBytes)
+{
+  OvFoundation::OvDataBuffer* buffer = image.getDataBuffer().editPointer();
+  const size_t at = size_t(id) * rowBytes;
+  if (buffer == nullptr || buffer->getData() == nullptr || at + rowBytes > buffer->getSize())
+    return nullptr;
+  return buffer->editData() + at;
+}
+
 OvImage* firstImage(OvTexture* texture)
 {
   if (texture == nullptr)
@@ -432,11 +457,31 @@ public:
     }
   }
 
-  // The text must not be in the table yet.
-  Info* insert(const Info& record)
+  // The record of the text, or null; `hole` then receives the free slot that ends the text's
+  // probe sequence (where insert places it while the table does not grow), or cNoSlot.
+  Info* find(const OvText* text, size_t& hole) const
   {
-    if ((mSize + 1) * 4 > mSlots.size() * 3)
+    hole = cNoSlot;
+    if (mSize == 0)
+      return nullptr;
+    for (size_t i = homeOf(text);; i = (i + 1) & mMask) {
+      const Slot& slot = mSlots[i];
+      if (slot.mText == text)
+        return slot.mInfo;
+      if (slot.mText == nullptr) {
+        hole = i;
+        return nullptr;
+      }
+    }
+  }
+
+  // The text must not be in the table yet; `hole` is what find gave for it, or cNoSlot.
+  Info* insert(const Info& record, size_t hole = cNoSlot)
+  {
+    if ((mSize + 1) * 4 > mSlots.size() * 3) {
       rehash(mSlots.empty() ? 64 : 2 * mSlots.size());
+      hole = cNoSlot;
+    }
     Info* info = nullptr;
     if (mFreeRecords.empty()) {
       info = new Info(record);
@@ -445,21 +490,70 @@ public:
       mFreeRecords.pop_back();
       *info = record;
     }
-    place(record.mText, info);
+    if (hole != cNoSlot && hole < mSlots.size() && mSlots[hole].mText == nullptr) {
+      mSlots[hole].mText = record.mText;
+      mSlots[hole].mInfo = info;
+    } else {
+      place(record.mText, info);
+    }
     ++mSize;
     return info;
   }
 
-  void erase(const OvText* text)
+  // Removes the text's record and returns it, cleared and kept for the next text (valid until
+  // then); null when the text is not in the table.
+  Info* take(const OvText* text, Info& removed)
   {
     if (mSize == 0)
-      return;
+      return nullptr;
     size_t hole = homeOf(text);
     while (mSlots[hole].mText != text) {
       if (mSlots[hole].mText == nullptr)
-        return;
+        return nullptr;
       hole = (hole + 1) & mMask;
     }
+    Info* info = mSlots[hole].mInfo;
+    removed = *info;
+    eraseAt(hole);
+    return info;
+  }
+
+  // Asks the processor for the first slot of the text's probe sequence.
+  void prefetchSlot(const OvText* text) const
+  {
+    if (mSize != 0)
+      prefetchLine(&mSlots[homeOf(text)]);
+  }
+
+  // Asks the processor for the text's record, when the first slots of its probe sequence
+  // (fetched by prefetchSlot before) name it; a hint only.
+  void prefetchRecord(const OvText* text) const
+  {
+    if (mSize == 0)
+      return;
+    size_t i = homeOf(text);
+    for (unsigned n = 0; n < 4 && mSlots[i].mText != nullptr; ++n, i = (i + 1) & mMask)
+      if (mSlots[i].mText == text) {
+        prefetchLine(mSlots[i].mInfo);
+        return;
+      }
+  }
+
+  // Asks the processor for the record that the next insertion takes, when one is kept.
+  void prefetchNextRecord() const
+  {
+    if (!mFreeRecords.empty()) {
+      const unsigned char* record = reinterpret_cast<const unsigned char*>(mFreeRecords.back());
+      prefetchLine(record);
+      prefetchLine(record + sizeof(Info) - 1);
+    }
+  }
+
+  static const size_t cNoSlot = ~size_t(0);
+
+private:
+  void eraseAt(size_t hole)
+  {
     *mSlots[hole].mInfo = Info();
     mFreeRecords.push_back(mSlots[hole].mInfo);
     // Later probes whose home lies at or before the hole (cyclically) move back into it.
@@ -475,6 +569,7 @@ public:
     --mSize;
   }
 
+public:
   void clear()
   {
     for (Slot& slot : mSlots)
@@ -593,6 +688,9 @@ OvTextBatcher::OvTextBatcher(float depthOffset, TextureUpdateMode mode)
 
 OvTextBatcher::~OvTextBatcher()
 {
+  // Texts removed and not yet taken out go with the others: their records, entries and rows
+  // are freed with the table, the batches and the textures.
+  mRemovedTexts.clear();
   mInfos->clear();
   for (auto& entry : mFontBatches)
     releaseBatch(entry.second);
@@ -674,6 +772,7 @@ void OvTextBatcher::staticFinalize()
 
 uint16_t OvTextBatcher::acquireTextureID()
 {
+  settleRemovedTexts();
   if (!mUseTextures)
     return cNoTextureID;
   uint16_t id = 0;
@@ -1039,13 +1138,16 @@ void OvTextBatcher::updateTexture(Info& info, const TextStyle& style)
     // The rows that setPosition, updateColor, setTime and setOffset write, each image taken
     // for editing once; the textures are marked as those setters mark them.
     const OvFoundation::OvVec3<float> position = anchorOf(*info.mText);
-    std::memcpy(mPositionImage->editData() + size_t(info.mTextureID) * cPositionRow, &position[0], 12);
+    if (unsigned char* row = imageRow(*mPositionImage, info.mTextureID, cPositionRow))
+      std::memcpy(row, &position[0], 12);
     textureModified(0);
     const uint32_t colors[5] = {style.mFontColor, style.mOutlineColor, style.mBackgroundColor, style.mBorderColor,
                                 style.mAnchorColor};
-    std::memcpy(mColorImage->editData() + size_t(info.mTextureID) * cColorRow, colors, cColorRow);
+    if (unsigned char* row = imageRow(*mColorImage, info.mTextureID, cColorRow))
+      std::memcpy(row, colors, cColorRow);
     textureModified(1);
-    std::memset(mDeclutterImage->editData() + size_t(info.mTextureID) * cDeclutterRow, 0, cDeclutterRow);
+    if (unsigned char* row = imageRow(*mDeclutterImage, info.mTextureID, cDeclutterRow))
+      std::memset(row, 0, cDeclutterRow);
     textureModified(2);
     textureModified(2);
     return;
@@ -1058,7 +1160,10 @@ void OvTextBatcher::updateTexture(Info& info, const TextStyle& style)
 
 const OvTextBatcher::Info* OvTextBatcher::addText(const OvText* text, const TextStyle& style)
 {
-  if (text == nullptr || mInfos->find(text) != nullptr)
+  settleRemovedTexts();
+  // One probe sequence both tells whether the text is registered and finds its place.
+  size_t hole = InfoTable::cNoSlot;
+  if (text == nullptr || mInfos->find(text, hole) != nullptr)
     return nullptr;
   if (layoutFont(*text) == nullptr) {
     OvFoundation::OvError::create("OvTextBatcher::addText => The text has no font", OvFoundation::OvError::eWarning);
@@ -1070,7 +1175,7 @@ const OvTextBatcher::Info* OvTextBatcher::addText(const OvText* text, const Text
                                   OvFoundation::OvError::eWarning);
     return nullptr;
   }
-  Info* info = mInfos->insert(Info(this, text, id));
+  Info* info = mInfos->insert(Info(this, text, id), hole);
   internalAddText(*info, *text, style);
   // One layout serves the glyphs, the frame and the region.
   const Layout layout = computeLayout(*text, style);
@@ -1088,23 +1193,79 @@ const OvTextBatcher::Info* OvTextBatcher::addText(const OvText* text, const Text
   if (mUseTextures)
     updateTexture(*info, style);
   info->mRegion = regionOf(layout, style);
+  prefetchForNextText();
   return info;
+}
+
+void OvTextBatcher::prefetchForNextText() const
+{
+  // The record and the texture rows that the next text takes are known now: kept ones lie at
+  // random since texts are removed in any order, and they are fetched while the caller goes on.
+  mInfos->prefetchNextRecord();
+  if (!mUseTextures || mFreeTextureIDs.empty())
+    return;
+  const uint16_t id = mFreeTextureIDs.back();
+  if (const unsigned char* row = imageRow(*mPositionImage, id, cPositionRow))
+    prefetchLine(row);
+  if (const unsigned char* row = imageRow(*mColorImage, id, cColorRow))
+    prefetchLine(row);
+  if (const unsigned char* row = imageRow(*mDeclutterImage, id, cDeclutterRow))
+    prefetchLine(row);
 }
 
 void OvTextBatcher::removeText(const OvText* text)
 {
-  Info* info = mInfos->find(text);
-  if (info == nullptr)
+  if (text == nullptr)
+    return;
+  // The text is taken out with the others removed before the next call that reads or changes
+  // the registered texts: records reached at random are then fetched ahead of their turn
+  // instead of one after the other. Texts not registered are passed over then; a queue longer
+  // than the texts could need is taken out at once, so that it stays bounded.
+  if (mRemovedTexts.empty() && mRemovedTexts.capacity() < mInfos->size())
+    mRemovedTexts.reserve(mInfos->size());
+  mRemovedTexts.push_back(text);
+  if (mRemovedTexts.size() > 2 * mInfos->size() + 64)
+    takeOutRemovedTexts();
+}
+
+void OvTextBatcher::settleRemovedTexts() const
+{
+  // The removals were made as far as callers can see: taking them out changes no state they
+  // read, hence the cast.
+  if (!mRemovedTexts.empty())
+    const_cast<OvTextBatcher*>(this)->takeOutRemovedTexts();
+}
+
+void OvTextBatcher::takeOutRemovedTexts()
+{
+  // Slots are asked for well ahead, records once their slots have come.
+  const size_t cSlotsAhead = 16;
+  const size_t cRecordsAhead = 8;
+  const size_t count = mRemovedTexts.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (i + cSlotsAhead < count)
+      mInfos->prefetchSlot(mRemovedTexts[i + cSlotsAhead]);
+    if (i + cRecordsAhead < count)
+      mInfos->prefetchRecord(mRemovedTexts[i + cRecordsAhead]);
+    takeOut(mRemovedTexts[i]);
+  }
+  mRemovedTexts.clear();
+}
+
+void OvTextBatcher::takeOut(const OvText* text)
+{
+  // The record is found and taken out of the table in one probe sequence.
+  Info removed;
+  if (mInfos->take(text, removed) == nullptr)
     return;
   for (unsigned slot = 0; slot < 2; ++slot)
-    if (info->mTextEntries[slot] != nullptr)
-      queueRemoval(*info->mBatches[slot], info->mTextEntries[slot]);
-  if (info->mFrameEntry != nullptr)
-    queueRemoval(*mFrameBatch, info->mFrameEntry);
-  if (info->mAnchorEntry != nullptr)
-    queueRemoval(*mAnchorBatch, info->mAnchorEntry);
-  releaseTextureID(info->mTextureID);
-  mInfos->erase(text);
+    if (removed.mTextEntries[slot] != nullptr)
+      queueRemoval(*removed.mBatches[slot], removed.mTextEntries[slot]);
+  if (removed.mFrameEntry != nullptr)
+    queueRemoval(*mFrameBatch, removed.mFrameEntry);
+  if (removed.mAnchorEntry != nullptr)
+    queueRemoval(*mAnchorBatch, removed.mAnchorEntry);
+  releaseTextureID(removed.mTextureID);
 }
 
 void OvTextBatcher::queueRemoval(PrimitiveBatch& batch, OvPrimitiveBatcher::Entry* entry)
@@ -1139,6 +1300,7 @@ OvPrimitiveBatcher::Entry* OvTextBatcher::reserve(PrimitiveBatch& batch, unsigne
 
 void OvTextBatcher::flushRemovedEntries() const
 {
+  settleRemovedTexts();
   flushRemovedEntries(*mFrameBatch);
   flushRemovedEntries(*mAnchorBatch);
   for (const auto& entry : mFontBatches)
@@ -1172,6 +1334,8 @@ const OvTextBatcher::PrimitiveBatch* OvTextBatcher::getFontBatch(const OvFontFor
 
 bool OvTextBatcher::canRegenerate(const Info* info, const TextStyle& style) const
 {
+  // A removed text's record reads cleared, as the removal left it.
+  settleRemovedTexts();
   if (info == nullptr || info->mText == nullptr || info->mTextEntries[0] == nullptr || info->mBatches[0] == nullptr)
     return false;
   const OvText& text = *info->mText;
@@ -1292,6 +1456,7 @@ void OvTextBatcher::forceReupload() const
 
 unsigned OvTextBatcher::getNbTexts() const
 {
+  settleRemovedTexts();
   return unsigned(mInfos->size());
 }
 

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -446,6 +447,122 @@ TEST_F(OvTextBatcherTest, RecordsAreFoundByTheirTextThroughGrowthAndRemovalsInRa
       live[i] = false;
     }
   check("all removed");
+}
+
+// What a check after removals may make: texts of the test's font, and drawings.
+struct RemovalTools
+{
+  std::function<OvText*(const std::string&)> mText;
+  std::function<std::vector<uint8_t>(const OvTextBatcher&)> mDraw;
+};
+
+struct RemovalThenCallCase
+{
+  const char* mName;
+  // Called right after the removals, with the removed texts in their order and the living.
+  void (*mCheck)(const RemovalTools& tools, OvTextBatcher& batcher, const std::vector<OvText*>& removed,
+                 const std::vector<OvText*>& living, const std::vector<const OvTextBatcher::Info*>& removedInfos);
+};
+
+// Removed texts are gone for whatever call comes next, as if each removal were made at once:
+// records, counts, additions, texture rows, batch entries, regeneration and the drawing.
+TEST_F(OvTextBatcherTest, RemovedTextsAreGoneForWhicheverCallComesNext)
+{
+  const RemovalThenCallCase cases[] = {
+      {"records",
+       [](const RemovalTools&, OvTextBatcher& batcher, const std::vector<OvText*>& removed,
+          const std::vector<OvText*>& living, const std::vector<const OvTextBatcher::Info*>&) {
+         for (OvText* t : removed)
+           EXPECT_EQ(batcher.getInfo(t), nullptr);
+         for (OvText* t : living) {
+           ASSERT_NE(batcher.getInfo(t), nullptr);
+           EXPECT_EQ(batcher.getInfo(t)->mText, t);
+         }
+       }},
+      {"count",
+       [](const RemovalTools&, OvTextBatcher& batcher, const std::vector<OvText*>&, const std::vector<OvText*>& living,
+          const std::vector<const OvTextBatcher::Info*>&) {
+         EXPECT_EQ(batcher.getNbTexts(), unsigned(living.size()));
+       }},
+      {"additions",
+       [](const RemovalTools&, OvTextBatcher& batcher, const std::vector<OvText*>& removed,
+          const std::vector<OvText*>& living, const std::vector<const OvTextBatcher::Info*>&) {
+         EXPECT_EQ(batcher.addText(living.front(), OvTextBatcher::TextStyle()), nullptr);
+         EXPECT_NE(batcher.addText(removed.back(), OvTextBatcher::TextStyle()), nullptr);
+         EXPECT_EQ(batcher.getNbTexts(), unsigned(living.size() + 1));
+       }},
+      {"texture rows, last removed first reused",
+       [](const RemovalTools& tools, OvTextBatcher& batcher, const std::vector<OvText*>&, const std::vector<OvText*>&,
+          const std::vector<const OvTextBatcher::Info*>& removedInfos) {
+         // The rows the removals freed, read before the records were cleared.
+         std::vector<uint16_t> rows;
+         for (const OvTextBatcher::Info* info : removedInfos)
+           rows.push_back(info->mTextureID);
+         for (size_t n = 0; n < 3; ++n) {
+           const OvTextBatcher::Info* info = batcher.addText(tools.mText("new"), OvTextBatcher::TextStyle());
+           ASSERT_NE(info, nullptr);
+           EXPECT_EQ(info->mTextureID, rows[rows.size() - 1 - n]) << "addition " << n;
+         }
+       }},
+      {"batch entries",
+       [](const RemovalTools&, OvTextBatcher& batcher, const std::vector<OvText*>&, const std::vector<OvText*>& living,
+          const std::vector<const OvTextBatcher::Info*>&) {
+         ASSERT_NE(batcher.getFrameBatch(), nullptr);
+         EXPECT_EQ(batcher.getFrameBatch()->mBatcher->getNbEntries(), unsigned(living.size()));
+       }},
+      {"a removed record reads cleared",
+       [](const RemovalTools&, OvTextBatcher& batcher, const std::vector<OvText*>&, const std::vector<OvText*>&,
+          const std::vector<const OvTextBatcher::Info*>& removedInfos) {
+         OvTextBatcher::TextStyle style;
+         style.mBackgroundEnabled = true;
+         // The last removed, the one a queue of removals would still hold.
+         EXPECT_FALSE(batcher.canRegenerate(removedInfos.back(), style));
+         EXPECT_EQ(removedInfos.back()->mText, nullptr);
+         EXPECT_EQ(removedInfos.back()->mFrameEntry, nullptr);
+       }},
+      {"drawing",
+       [](const RemovalTools& tools, OvTextBatcher& batcher, const std::vector<OvText*>&,
+          const std::vector<OvText*>& living, const std::vector<const OvTextBatcher::Info*>&) {
+         OvTextBatcher fresh(0.0f, OvTextBatcher::eForceTextureUpdate);
+         OvTextBatcher::TextStyle style;
+         style.mBackgroundEnabled = true;
+         for (OvText* t : living)
+           ASSERT_NE(fresh.addText(t, style), nullptr);
+         EXPECT_EQ(tools.mDraw(batcher), tools.mDraw(fresh));
+       }},
+  };
+  const RemovalTools tools{[this](const std::string& string) { return text(string); },
+                           [this](const OvTextBatcher& batcher) { return draw(batcher); }};
+  const unsigned cLabels = 40;
+  for (const RemovalThenCallCase& row : cases) {
+    SCOPED_TRACE(row.mName);
+    std::vector<OvText*> labels;
+    for (unsigned i = 0; i < cLabels; ++i)
+      labels.push_back(text("R" + std::to_string(i), -0.8 + (i % 8) * 0.2, -0.8 + (i / 8) * 0.3));
+    OvText* stranger = text("never added");
+    OvTextBatcher batcher(0.0f, OvTextBatcher::eForceTextureUpdate);
+    OvTextBatcher::TextStyle style;
+    style.mBackgroundEnabled = true;
+    for (OvText* t : labels)
+      ASSERT_NE(batcher.addText(t, style), nullptr);
+    std::vector<OvText*> removed;
+    std::vector<OvText*> living;
+    for (unsigned i = 0; i < cLabels; ++i)
+      ((i * 7) % 5 < 2 ? removed : living).push_back(labels[i]);
+    std::shuffle(removed.begin(), removed.end(), std::mt19937(3));
+    std::vector<const OvTextBatcher::Info*> removedInfos;
+    for (OvText* t : removed)
+      removedInfos.push_back(batcher.getInfo(t));
+    // Removals with repeats and texts never added between them, far more than the batcher holds.
+    for (OvText* t : removed) {
+      batcher.removeText(t);
+      batcher.removeText(t);
+      for (unsigned n = 0; n < 20; ++n)
+        batcher.removeText(stranger);
+    }
+    batcher.removeText(nullptr);
+    row.mCheck(tools, batcher, removed, living, removedInfos);
+  }
 }
 
 // The bytes of vertices [first, first + count) of a batcher's primitive.

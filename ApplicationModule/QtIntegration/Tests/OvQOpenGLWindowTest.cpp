@@ -298,10 +298,17 @@ TEST_F(OvQOpenGLWindowXcbTest, DISABLED_WrappingTheFramebufferKeepsTheBound2DTex
 
 TEST_F(OvQOpenGLWindowXcbTest, DISABLED_ReparentingKeepsRendering)
 {
+  // The X server is shared with the tests running beside this one, whose windows open at the
+  // screen's origin: the windows of this case stand near the opposite corner, where none of
+  // those covers them (a covered window gets no paint, and its widget then no new context).
+  const QPoint hostPlace(1040, 840);
+  const QPoint ownPlace(1100, 900);
   QWidget host;
   host.resize(200, 150);
+  host.move(hostPlace);
   showExposed(host);
   std::unique_ptr<OvOpenOpenGLWindow> window = makeWindow(true, OvColor(0, 1, 0, 1));
+  window->move(ownPlace);
   showExposed(*window);
   EXPECT_EQ(cFramebufferGreen, centre(*window));
 
@@ -309,11 +316,13 @@ TEST_F(OvQOpenGLWindowXcbTest, DISABLED_ReparentingKeepsRendering)
   {
     const char* name;
     QWidget* parent;
-  } moves[] = {{"into a host window", &host}, {"back to a window of its own", nullptr}};
+    QPoint place;
+  } moves[] = {{"into a host window", &host, QPoint(0, 0)}, {"back to a window of its own", nullptr, ownPlace}};
   for (const auto& m : moves) {
     SCOPED_TRACE(m.name);
     window->setParent(m.parent);
     window->resize(64, 48);
+    window->move(m.place);
     showExposed(*window);
     OvGraphicsDevice* device = window->editGraphicsDevice();
     ASSERT_NE(nullptr, device);

@@ -91,7 +91,7 @@ private:
     const auto add = [&key](qint64 value) { key += QByteArray::number(value) + ','; };
     const auto addReal = [&key](double value) { key += QByteArray::number(value, 'g', 17) + ','; };
     const auto addColour = [&add](const QColor& colour) {
-      add(colour.spec());
+      add(colour.isValid() ? 1 : 0);
       add(qint64(colour.rgba64()));
     };
     add(size.width());

@@ -446,15 +446,8 @@ public:
 
   Info* find(const OvText* text) const
   {
-    if (mSize == 0)
-      return nullptr;
-    for (size_t i = homeOf(text);; i = (i + 1) & mMask) {
-      const Slot& slot = mSlots[i];
-      if (slot.mText == text)
-        return slot.mInfo;
-      if (slot.mText == nullptr)
-        return nullptr;
-    }
+    size_t hole;
+    return find(text, hole);
   }
 
   // The record of the text, or null; `hole` then receives the free slot that ends the text's

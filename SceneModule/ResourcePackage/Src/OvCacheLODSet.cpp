@@ -289,6 +289,16 @@ OvFoundation::OvObject* OvCacheLODSet::createObjectFromLODSet(OvFoundation::OvSt
 
   OvCacheDataLoaderItem* item = bestLevel.editResource();
   bool embedded = item != nullptr;
+  // An embedded resource leaves its level with the set. A level that another record holds too
+  // (a set read inside another that names one of the outer set's levels) keeps its content for
+  // that holder, and this set stays a set.
+  if (embedded) {
+    uint32_t holds = 0;
+    for (const OvFoundation::OvRCPointer<OvCacheLevelDescription>& level : set->mLevels)
+      holds += level.getPointer() == &bestLevel ? 1 : 0;
+    if (bestLevel.getNbReferences() > holds)
+      return set;
+  }
   if (item == nullptr) {
     if (bestLevel.getResourceURLString().empty() || manager == nullptr)
       return set;

@@ -113,6 +113,28 @@ protected:
 };
 OvFoundation::OvType* OvPreviewImageLoaderItem::msTestType = nullptr;
 
+// A loader item type that no pool of the manager loads: sets of it stay sets.
+class OvUnpooledLoaderItem : public OvCacheDataLoaderItem
+{
+public:
+  static OvFoundation::OvType* msTestType;
+  static void registerType()
+  {
+    if (msTestType != nullptr)
+      return;
+    msTestType = new OvFoundation::OvType("OvUnpooledLoaderItem",
+                                          const_cast<OvFoundation::OvType*>(&OvCacheDataLoaderItem::getType()), 0);
+    msTestType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return new OvUnpooledLoaderItem; });
+  }
+  const OvFoundation::OvType& getObjectType() const override { return *msTestType; }
+  void createData(const OvFoundation::OvURL&) override {}
+
+protected:
+  bool loadDataFromStorageVirtual() override { return false; }
+  bool replaceWith(OvResourceCacheData&) override { return false; }
+};
+OvFoundation::OvType* OvUnpooledLoaderItem::msTestType = nullptr;
+
 class OvCacheLODSetTest : public OvResourceReportTest, public ::testing::WithParamInterface<OvEncoding>
 {
 protected:
@@ -411,6 +433,67 @@ TEST_P(OvCacheLODSetTest, ASetStandingAsideInsideAnotherIsLetGoWhenTheReaderDrop
     EXPECT_EQ(mManager->getResourceCacheEntry(OvURL(innerURL)).getPointer(), nullptr)
         << "the resource the inner set stood aside for is released with the reader's claim";
     EXPECT_EQ(mManager->getNbResources(), resources);
+    mReports.take();
+  }
+}
+
+// A set read inside another may name one of the outer set's levels. When that level is its
+// largest and holds an embedded image, the image stays with the outer set, which still reads
+// as a set or stands aside for it.
+TEST_P(OvCacheLODSetTest, ASetInsideAnotherNamingOneOfItsLevelsLeavesThatLevelItsContent)
+{
+  if (GetParam() == OvEncoding::eBinary)
+    GTEST_SKIP() << "the nested set is written by hand in the text form";
+  const std::string levelEnd = "</OvCacheLevelDescription.0>";
+  for (const bool outerHasPool : {true, false}) {
+    SCOPED_TRACE(outerHasPool ? "an outer set of the pool" : "an outer set without a pool");
+    OvCacheLODSet* outer =
+        makeSet({embeddedLevel(OvColor(1, 0, 0, 1), 4, 64), embeddedLevel(OvColor(0, 1, 0, 1), 2, 8)}, mPoolIndex);
+    std::string text = save(*outer, GetParam());
+    outer->destroy();
+    if (!outerHasPool) {
+      OvUnpooledLoaderItem::registerType();
+      text = replaced(text, "\"OvTestLoaderItem\"", "\"OvUnpooledLoaderItem\"");
+    }
+    const std::string definition = "<OvCacheLevelDescription.0 def=\" ";
+    const size_t at = text.find(definition);
+    ASSERT_NE(at, std::string::npos);
+    const std::string id =
+        text.substr(at + definition.size(), text.find(' ', at + definition.size()) - (at + definition.size()));
+
+    OvCacheLODSet* inner = makeSet({level(url("inner?size=30"), 30)}, mPoolIndex);
+    std::string innerText = save(*inner, GetParam());
+    inner->destroy();
+    innerText = innerText.substr(innerText.find("<OvCacheLODSet.2"));
+    innerText = innerText.substr(0, innerText.find("</OvCacheLODSet.2>") + std::string("</OvCacheLODSet.2>").size());
+    innerText = replaced(innerText, "def=\" 1 \"", "def=\" 21 \"");
+    const size_t levelBegin = innerText.find("<OvCacheLevelDescription.0");
+    ASSERT_NE(levelBegin, std::string::npos);
+    innerText.replace(levelBegin, innerText.find(levelEnd) + levelEnd.size() - levelBegin,
+                      "<OvCacheLevelDescription.0 use=\" " + id + " \" >\n" + levelEnd);
+    // The inner set takes the place of the outer set's second image.
+    const size_t second = text.find("<OvImage.1", text.find("</OvImage.1>"));
+    ASSERT_NE(second, std::string::npos);
+    text.replace(second, text.find("</OvImage.1>", second) + std::string("</OvImage.1>").size() - second, innerText);
+    keepSeed(outerHasPool ? "nested-names-outer-level" : "nested-unpooled-names-outer-level", GetParam(), text);
+
+    OvCacheLODSet* read = OvCacheLODSet::cast(loadOne(text, &OvCacheLODSet::getType()));
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->getNbLevels(), 2u);
+    ASSERT_NE(read->getLevel(0)->getResource(), nullptr);
+    const OvImage* kept = dynamic_cast<const OvImage*>(read->getLevel(0)->getResource()->getData());
+    ASSERT_NE(kept, nullptr) << "the outer set's level keeps its embedded image";
+    EXPECT_EQ(kept->getWidth(), 4u);
+    if (outerHasPool) {
+      OvImage* image = dynamic_cast<OvImage*>(loadOne(text, nullptr));
+      ASSERT_NE(image, nullptr) << "the outer set stands aside for its own largest level";
+      EXPECT_EQ(image->getWidth(), 4u);
+      EXPECT_EQ(image->getPixelColor(1, 1, 0), OvColor(1, 0, 0, 1));
+    }
+    for (OvObject* object : mResults)
+      object->destroy();
+    mResults.clear();
+    mManager->cleanUp();
     mReports.take();
   }
 }

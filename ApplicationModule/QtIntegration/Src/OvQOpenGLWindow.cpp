@@ -133,9 +133,11 @@ void OvQOpenGLWindow::initializeGraphicsDevice()
     graphicsDeviceInitialized();
     return;
   }
-  // A context Qt made anew (the old one went with its top-level window).
+  // A context Qt made anew (the old one went with its top-level window, and the device with
+  // it). The new context may well be at the old one's address: the device's being closed tells,
+  // not the address.
   OvGraphicsDevice* device = editGraphicsDevice();
-  if (device != nullptr && device->getDeviceRenderingContext() != context()) {
+  if (device != nullptr && (!device->isActive() || device->getDeviceRenderingContext() != context())) {
     if (device->initialize(canvas, mGraphicsDeviceFormat, true))
       manager->setCurrent(device, true);
   }

@@ -299,8 +299,8 @@ TEST_F(OvQOpenGLWindowXcbTest, DISABLED_WrappingTheFramebufferKeepsTheBound2DTex
 TEST_F(OvQOpenGLWindowXcbTest, DISABLED_ReparentingKeepsRendering)
 {
   // The X server is shared with the tests running beside this one, whose windows open at the
-  // screen's origin: the windows of this case stand near the opposite corner, where none of
-  // those covers them (a covered window gets no paint, and its widget then no new context).
+  // screen's origin: the windows of this case stand near the opposite corner. Each move makes
+  // Qt delete the widget's context and make another, often at the same address.
   const QPoint hostPlace(1040, 840);
   const QPoint ownPlace(1100, 900);
   QWidget host;
@@ -360,12 +360,7 @@ TEST(OvQOpenGLWindowTest, RunsItsCasesOnAnXServer)
 {
   if (qEnvironmentVariableIsEmpty("DISPLAY"))
     GTEST_SKIP() << "OpenGL widget windows need an X server (Xvfb)";
-  // The reparenting case stays out of the run for now: in about one CI run in three the window
-  // moved to another top-level window (either way) does not get its device back within two
-  // seconds and draws nothing, alone on the machine as well as beside other runs. It is run by
-  // hand (--gtest_also_run_disabled_tests on xcb) while that is looked into.
-  OvApplication::Testing::expectCasesPassOnXcb(
-      "OvQOpenGLWindowXcbTest.*:-OvQOpenGLWindowXcbTest.DISABLED_ReparentingKeepsRendering", "[  PASSED  ] 6 tests");
+  OvApplication::Testing::expectCasesPassOnXcb("OvQOpenGLWindowXcbTest.*", "[  PASSED  ] 7 tests");
 }
 
 } // namespace

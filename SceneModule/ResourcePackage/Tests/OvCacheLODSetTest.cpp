@@ -327,6 +327,28 @@ std::string replaced(std::string text, const std::string& from, const std::strin
   return text;
 }
 
+// The record that opens with `open` at or after `from` and closes with `close`, put in place of
+// by `with`; the record alone when `with` is null.
+std::string record(std::string& text, const std::string& open, const std::string& close,
+                   const std::string* with = nullptr, size_t from = 0)
+{
+  const size_t begin = text.find(open, from);
+  EXPECT_NE(begin, std::string::npos) << open;
+  if (begin == std::string::npos)
+    return std::string();
+  const size_t length = text.find(close, begin) + close.size() - begin;
+  const std::string found = text.substr(begin, length);
+  if (with != nullptr)
+    text.replace(begin, length, *with);
+  return found;
+}
+
+// The one set of a saved text, as a record to put inside another set's file.
+std::string innerSetRecord(std::string saved)
+{
+  return record(saved, "<OvCacheLODSet.2", "</OvCacheLODSet.2>");
+}
+
 TEST_P(OvCacheLODSetTest, VersionZeroSetsFindTheirReferenceLevelByURL)
 {
   if (GetParam() == OvEncoding::eBinary)
@@ -396,9 +418,8 @@ TEST_P(OvCacheLODSetTest, ASetStandingAsideInsideAnotherIsLetGoWhenTheReaderDrop
   OvCacheLODSet* inner = makeSet({level(innerURL, 30)}, mPoolIndex);
   std::string innerText = save(*inner, GetParam());
   inner->destroy();
-  innerText = innerText.substr(innerText.find("<OvCacheLODSet.2"));
-  innerText = innerText.substr(0, innerText.find("</OvCacheLODSet.2>") + std::string("</OvCacheLODSet.2>").size());
-  innerText = replaced(replaced(innerText, "def=\" 1 \"", "def=\" 21 \""), "def=\" 2 \"", "def=\" 22 \"");
+  innerText =
+      replaced(replaced(innerSetRecord(innerText), "def=\" 1 \"", "def=\" 21 \""), "def=\" 2 \"", "def=\" 22 \"");
   for (const OvNestedSetRow& row : rows) {
     SCOPED_TRACE(row.name);
     const unsigned resources = mManager->getNbResources();
@@ -409,10 +430,7 @@ TEST_P(OvCacheLODSetTest, ASetStandingAsideInsideAnotherIsLetGoWhenTheReaderDrop
     if (row.inPolicyField) {
       text = replaced(text, "<lodPolicy>\nnull\n</lodPolicy>", "<lodPolicy>\n" + innerText + "\n</lodPolicy>");
     } else {
-      const size_t begin = text.find("<OvImage.1");
-      const std::string end = "</OvImage.1>";
-      ASSERT_NE(begin, std::string::npos);
-      text.replace(begin, text.find(end) + end.size() - begin, innerText);
+      record(text, "<OvImage.1", "</OvImage.1>", &innerText);
     }
     keepSeed(std::string("nested-") + (row.inPolicyField  ? "policy"
                                        : row.outerHasPool ? "content"
@@ -464,17 +482,11 @@ TEST_P(OvCacheLODSetTest, ASetInsideAnotherNamingOneOfItsLevelsLeavesThatLevelIt
     OvCacheLODSet* inner = makeSet({level(url("inner?size=30"), 30)}, mPoolIndex);
     std::string innerText = save(*inner, GetParam());
     inner->destroy();
-    innerText = innerText.substr(innerText.find("<OvCacheLODSet.2"));
-    innerText = innerText.substr(0, innerText.find("</OvCacheLODSet.2>") + std::string("</OvCacheLODSet.2>").size());
-    innerText = replaced(innerText, "def=\" 1 \"", "def=\" 21 \"");
-    const size_t levelBegin = innerText.find("<OvCacheLevelDescription.0");
-    ASSERT_NE(levelBegin, std::string::npos);
-    innerText.replace(levelBegin, innerText.find(levelEnd) + levelEnd.size() - levelBegin,
-                      "<OvCacheLevelDescription.0 use=\" " + id + " \" >\n" + levelEnd);
+    innerText = replaced(innerSetRecord(innerText), "def=\" 1 \"", "def=\" 21 \"");
+    const std::string reference = "<OvCacheLevelDescription.0 use=\" " + id + " \" >\n" + levelEnd;
+    record(innerText, "<OvCacheLevelDescription.0", levelEnd, &reference);
     // The inner set takes the place of the outer set's second image.
-    const size_t second = text.find("<OvImage.1", text.find("</OvImage.1>"));
-    ASSERT_NE(second, std::string::npos);
-    text.replace(second, text.find("</OvImage.1>", second) + std::string("</OvImage.1>").size() - second, innerText);
+    record(text, "<OvImage.1", "</OvImage.1>", &innerText, text.find("</OvImage.1>"));
     keepSeed(outerHasPool ? "nested-names-outer-level" : "nested-unpooled-names-outer-level", GetParam(), text);
 
     OvCacheLODSet* read = OvCacheLODSet::cast(loadOne(text, &OvCacheLODSet::getType()));

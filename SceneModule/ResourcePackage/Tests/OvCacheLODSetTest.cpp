@@ -90,9 +90,8 @@ OvCacheLevelDescription* embeddedLevel(const OvColor& color, uint32_t width, uin
   return embedded;
 }
 
-// A loader item whose live objects are white 2 x 2 images and whose reads never succeed: the
-// live image shows whatever the set gave it.
-class OvPreviewImageLoaderItem : public OvCacheDataLoaderItem
+// A loader item type of a test, named `Item::cTypeName`, whose reads never succeed.
+template <class Item> class OvNeverReadingLoaderItem : public OvCacheDataLoaderItem
 {
 public:
   static OvFoundation::OvType* msTestType;
@@ -100,40 +99,34 @@ public:
   {
     if (msTestType != nullptr)
       return;
-    msTestType = new OvFoundation::OvType("OvPreviewImageLoaderItem",
+    msTestType = new OvFoundation::OvType(Item::cTypeName,
                                           const_cast<OvFoundation::OvType*>(&OvCacheDataLoaderItem::getType()), 0);
-    msTestType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return new OvPreviewImageLoaderItem; });
+    msTestType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return new Item; });
   }
   const OvFoundation::OvType& getObjectType() const override { return *msTestType; }
-  void createData(const OvFoundation::OvURL&) override { setData(OvImage::create(OvColor(1, 1, 1, 1), 2, 2)); }
 
 protected:
   bool loadDataFromStorageVirtual() override { return false; }
   bool replaceWith(OvResourceCacheData&) override { return false; }
 };
-OvFoundation::OvType* OvPreviewImageLoaderItem::msTestType = nullptr;
+template <class Item> OvFoundation::OvType* OvNeverReadingLoaderItem<Item>::msTestType = nullptr;
+
+// A loader item whose live objects are white 2 x 2 images: the live image shows whatever the
+// set gave it.
+class OvPreviewImageLoaderItem : public OvNeverReadingLoaderItem<OvPreviewImageLoaderItem>
+{
+public:
+  static constexpr const char* cTypeName = "OvPreviewImageLoaderItem";
+  void createData(const OvFoundation::OvURL&) override { setData(OvImage::create(OvColor(1, 1, 1, 1), 2, 2)); }
+};
 
 // A loader item type that no pool of the manager loads: sets of it stay sets.
-class OvUnpooledLoaderItem : public OvCacheDataLoaderItem
+class OvUnpooledLoaderItem : public OvNeverReadingLoaderItem<OvUnpooledLoaderItem>
 {
 public:
-  static OvFoundation::OvType* msTestType;
-  static void registerType()
-  {
-    if (msTestType != nullptr)
-      return;
-    msTestType = new OvFoundation::OvType("OvUnpooledLoaderItem",
-                                          const_cast<OvFoundation::OvType*>(&OvCacheDataLoaderItem::getType()), 0);
-    msTestType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return new OvUnpooledLoaderItem; });
-  }
-  const OvFoundation::OvType& getObjectType() const override { return *msTestType; }
+  static constexpr const char* cTypeName = "OvUnpooledLoaderItem";
   void createData(const OvFoundation::OvURL&) override {}
-
-protected:
-  bool loadDataFromStorageVirtual() override { return false; }
-  bool replaceWith(OvResourceCacheData&) override { return false; }
 };
-OvFoundation::OvType* OvUnpooledLoaderItem::msTestType = nullptr;
 
 class OvCacheLODSetTest : public OvResourceReportTest, public ::testing::WithParamInterface<OvEncoding>
 {
@@ -327,8 +320,8 @@ std::string replaced(std::string text, const std::string& from, const std::strin
   return text;
 }
 
-// The record that opens with `open` at or after `from` and closes with `close`, put in place of
-// by `with`; the record alone when `with` is null.
+// The record that opens with `open` at or after `from` and closes with `close`. When `with` is
+// given, it takes the record's place in `text`.
 std::string record(std::string& text, const std::string& open, const std::string& close,
                    const std::string* with = nullptr, size_t from = 0)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 namespace OvFoundation {
 
 // Intrusive owning pointer to an OvReferenceCounted object: the count lives in the object, so
@@ -7,13 +9,6 @@ namespace OvFoundation {
 template <class T> class OvRCPointer
 {
 public:
-  // Target of the truth-test conversion; its private delete keeps `delete pointer` from
-  // compiling through that conversion.
-  class Tester
-  {
-    void operator delete(void*);
-  };
-
   OvRCPointer(T* pointer = nullptr)
     : mPointer(pointer)
   {
@@ -24,6 +19,13 @@ public:
     : mPointer(other.mPointer)
   {
     initialize();
+  }
+
+  // Takes the other pointer's reference over; the other pointer is left null.
+  OvRCPointer(OvRCPointer&& other) noexcept
+    : mPointer(other.mPointer)
+  {
+    other.mPointer = nullptr;
   }
 
   ~OvRCPointer()
@@ -47,12 +49,29 @@ public:
     return *this;
   }
 
-  bool operator!() const { return mPointer == nullptr; }
+  // Takes the other pointer's reference over, then releases the one held before: `other` is
+  // emptied first, since releasing may end an object that owns `other`.
+  OvRCPointer& operator=(OvRCPointer&& other) noexcept
+  {
+    if (this == &other)
+      return *this;
+    T* previous = mPointer;
+    mPointer = other.mPointer;
+    other.mPointer = nullptr;
+    if (previous)
+      previous->removeReference();
+    return *this;
+  }
 
-  operator Tester*() const { return mPointer ? getTester() : nullptr; }
+  bool operator!() const { return mPointer == nullptr; }
+  explicit operator bool() const { return mPointer != nullptr; }
 
   bool operator==(const OvRCPointer& other) const { return mPointer == other.mPointer; }
   bool operator!=(const OvRCPointer& other) const { return mPointer != other.mPointer; }
+  bool operator==(std::nullptr_t) const { return mPointer == nullptr; }
+  bool operator!=(std::nullptr_t) const { return mPointer != nullptr; }
+  friend bool operator==(std::nullptr_t, const OvRCPointer& pointer) { return pointer.mPointer == nullptr; }
+  friend bool operator!=(std::nullptr_t, const OvRCPointer& pointer) { return pointer.mPointer != nullptr; }
   bool operator<(const OvRCPointer& other) const { return mPointer < other.mPointer; }
 
   T* operator->() { return mPointer; }
@@ -73,12 +92,6 @@ protected:
   }
 
 private:
-  static Tester* getTester()
-  {
-    static Tester sTester;
-    return &sTester;
-  }
-
   T* mPointer;
 };
 

@@ -5,6 +5,9 @@
 
 #include <map>
 #include <set>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 using namespace OvFoundation;
 
@@ -100,16 +103,22 @@ TEST_F(OvRCPointerTest, TruthTestAndAccess)
   OvRCPointer<Node> empty;
   EXPECT_TRUE(!empty);
   EXPECT_FALSE(empty);
-  EXPECT_EQ(static_cast<OvRCPointer<Node>::Tester*>(empty), nullptr);
+  EXPECT_TRUE(empty == nullptr);
+  EXPECT_TRUE(nullptr == empty);
   EXPECT_EQ(empty.getPointer(), nullptr);
+  // Only tests convert: no integer, pointer or boolean variable takes a pointer unasked.
+  static_assert(!std::is_convertible<OvRCPointer<Node>, bool>::value, "");
+  static_assert(!std::is_convertible<OvRCPointer<Node>, void*>::value, "");
+  static_assert(!std::is_convertible<OvRCPointer<Node>, int>::value, "");
 
   Node* first = new Node(&mNbDestroyed, 7);
   OvRCPointer<Node> a(first);
   OvRCPointer<Node> b(new Node(&mNbDestroyed, 8));
   EXPECT_FALSE(!a);
   EXPECT_TRUE(a ? true : false);
-  // The test value does not depend on the object.
-  EXPECT_EQ(static_cast<OvRCPointer<Node>::Tester*>(a), static_cast<OvRCPointer<Node>::Tester*>(b));
+  EXPECT_TRUE(a && b);
+  EXPECT_TRUE(a != nullptr);
+  EXPECT_TRUE(nullptr != b);
 
   EXPECT_EQ(a->mValue, 7);
   EXPECT_EQ((*a).mValue, 7);
@@ -118,6 +127,49 @@ TEST_F(OvRCPointerTest, TruthTestAndAccess)
   constant.editPointer()->mValue = 9;
   EXPECT_EQ(constant->mValue, 9);
   EXPECT_EQ((*constant).mValue, 9);
+}
+
+TEST_F(OvRCPointerTest, MovingHandsTheReferenceOverWithoutCounting)
+{
+  Node* node = new Node(&mNbDestroyed, 1);
+  OvRCPointer<Node> first(node);
+  OvRCPointer<Node> moved(std::move(first));
+  EXPECT_FALSE(first);
+  EXPECT_EQ(moved.getPointer(), node);
+  EXPECT_EQ(node->getNbReferences(), 1u);
+
+  // Assignment releases what the target held; the same object moved onto itself keeps one
+  // reference, and a pointer moved onto itself is unchanged.
+  OvRCPointer<Node> target(new Node(&mNbDestroyed, 2));
+  target = std::move(moved);
+  EXPECT_EQ(mNbDestroyed, 1);
+  EXPECT_FALSE(moved);
+  EXPECT_EQ(node->getNbReferences(), 1u);
+  OvRCPointer<Node> same(node);
+  target = std::move(same);
+  EXPECT_EQ(node->getNbReferences(), 1u);
+  OvRCPointer<Node>& alias = target;
+  target = std::move(alias);
+  EXPECT_EQ(target.getPointer(), node);
+  EXPECT_EQ(node->getNbReferences(), 1u);
+
+  // Moving the pointer that a parent's child holds onto the parent's own pointer ends the
+  // parent once and keeps the child.
+  Node* parent = new Node(&mNbDestroyed, 3);
+  Node* child = new Node(&mNbDestroyed, 4);
+  parent->mChild = child;
+  OvRCPointer<Node> holder(parent);
+  holder = std::move(holder->mChild);
+  EXPECT_EQ(mNbDestroyed, 2);
+  EXPECT_EQ(holder.getPointer(), child);
+  EXPECT_EQ(child->getNbReferences(), 1u);
+
+  std::vector<OvRCPointer<Node>> many;
+  for (int i = 0; i < 40; ++i)
+    many.push_back(OvRCPointer<Node>(node));
+  EXPECT_EQ(node->getNbReferences(), 41u);
+  many.clear();
+  EXPECT_EQ(node->getNbReferences(), 1u);
 }
 
 TEST_F(OvRCPointerTest, ComparesByObjectAndKeysOrderedContainers)

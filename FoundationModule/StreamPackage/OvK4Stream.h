@@ -67,6 +67,12 @@ public:
   static const char* const msReferencesSection;
   static const char* const msRootObjectsSection;
   static const char* const msDataSection;
+  // The names of the objects: a section after "Data" that readers knowing only the six
+  // sections above never reach; written only when some object has a name. Each entry is
+  // an object of two entries: "Object", the identifier, and "Name", the name.
+  static const char* const msNamesSection;
+  static const char* const msNamedObject;
+  static const char* const msName;
   static const char* const msReference;
   static const char* const msAttributes;
   static const char* const msStaticAttributes;
@@ -173,6 +179,9 @@ private:
   bool loadReferences();
   bool loadRootObjects(std::vector<OvObject*>& objects);
   bool loadData();
+  // Reads the optional "Names" section and names the loaded objects; a section that is not
+  // well formed is reported and names nothing. The load's result does not depend on it.
+  void loadNames();
   // Passes over one value of any structure, or over the rest of the open object with its
   // closing brace; false when the text is not well formed.
   bool skipValue();

@@ -727,6 +727,10 @@ OvStream& OvK3Stream::writeDynamicAttributes(const OvDynamicObject* object)
       if (!attribute || !object->isDynamicAttribute(name))
         continue;
       const OvObject::OvAttributeSavingMode mode = object->hasToSaveAttribute(attribute, *this);
+      // As for the reflected attributes, an element separator follows each record written
+      // and only those: the binary encoding's element count is the number of records, so an
+      // attribute left out (transient, or its value not asked for) must not be counted.
+      bool isWritten = false;
       if (!isTransient(attribute) && mode != OvObject::eSaveProxyLinkOnly) {
         if (const OvDynamicAttribute* single = dynamic_cast<const OvDynamicAttribute*>(attribute)) {
           OvField value;
@@ -749,6 +753,7 @@ OvStream& OvK3Stream::writeDynamicAttributes(const OvDynamicObject* object)
             *this << value;
             endField();
             endField();
+            isWritten = true;
           }
         } else if (const OvDynamicAttributeContainer* container =
                        dynamic_cast<const OvDynamicAttributeContainer*>(attribute)) {
@@ -784,6 +789,7 @@ OvStream& OvK3Stream::writeDynamicAttributes(const OvDynamicObject* object)
           endArray();
           endField();
           endField();
+          isWritten = true;
         } else if (const OvProxyAttribute* proxy = dynamic_cast<const OvProxyAttribute*>(attribute)) {
           beginField(msAttributeField);
           beginField(msTypeField);
@@ -794,9 +800,11 @@ OvStream& OvK3Stream::writeDynamicAttributes(const OvDynamicObject* object)
           endField();
           writeProxyAttribute(proxy);
           endField();
+          isWritten = true;
         }
       }
-      writeElementSeparator();
+      if (isWritten)
+        writeElementSeparator();
     }
   }
   endArray();

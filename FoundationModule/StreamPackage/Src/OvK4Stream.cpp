@@ -40,6 +40,9 @@ const char* const OvK4Stream::msObjectsSection = "Objects";
 const char* const OvK4Stream::msReferencesSection = "References";
 const char* const OvK4Stream::msRootObjectsSection = "RootObjects";
 const char* const OvK4Stream::msDataSection = "Data";
+const char* const OvK4Stream::msNamesSection = "Names";
+const char* const OvK4Stream::msNamedObject = "Object";
+const char* const OvK4Stream::msName = "Name";
 const char* const OvK4Stream::msReference = "Reference";
 const char* const OvK4Stream::msAttributes = "Attributes";
 const char* const OvK4Stream::msStaticAttributes = "Static";
@@ -253,6 +256,30 @@ bool OvK4Stream::save(const std::string& /*headerFieldName*/, const std::vector<
     writeEndObjectV4(true);
   }
   writeEndArrayV4();
+
+  // The data records hold what each object's write produces, which for most classes is not
+  // the name: the names of the objects written in full stand in a section of their own, in
+  // the order of "Data".
+  std::unordered_map<const OvObjectSaveInfoStruct*, const std::string*> names;
+  for (const auto& entry : mObjectSaveInfos)
+    if (entry.first->hasNameAttribute() && !entry.first->getName().empty())
+      names[entry.second] = &entry.first->getName();
+  if (!names.empty()) {
+    writeBeginArrayV4(msNamesSection, true);
+    for (const OvObjectSaveInfoStruct* info : mSavedObjects) {
+      const auto found = names.find(info);
+      if (found == names.end())
+        continue;
+      const std::string& name = *found->second;
+      writeBeginObjectV4(std::string());
+      writeIdentifier(msNamedObject);
+      writeValue(static_cast<int>(info->mId), true);
+      writeIdentifier(msName);
+      writeValue(name, true);
+      writeEndObjectV4(true);
+    }
+    writeEndArrayV4();
+  }
   writeEndObjectV4(false);
 
   mSavedTypes.clear();
@@ -502,6 +529,8 @@ bool OvK4Stream::load(const std::string& /*headerFieldName*/, std::vector<OvObje
   const bool loaded = loadTypes() && loadObjects() && loadReferences() && loadRootObjects(objects) && loadData();
   mCurrentObject = nullptr;
   if (loaded)
+    loadNames();
+  if (loaded)
     postRead();
   // Also after a complete load: an object of a record nobody reads (its reader's class is
   // unknown, or the reader stops early) would be left to nobody.
@@ -732,6 +761,33 @@ bool OvK4Stream::loadData()
       return false;
   }
   return true;
+}
+
+void OvK4Stream::loadNames()
+{
+  // A document without the section ends here; an entry of another key is left alone.
+  std::string key;
+  if (!readBeginArrayV4(&key))
+    return;
+  if (key != msNamesSection)
+    return;
+  std::vector<std::pair<OvObject*, std::string>> names;
+  bool isWellFormed = true;
+  while (isWellFormed && !readEndArrayV4()) {
+    double number = 0.0;
+    std::string name;
+    isWellFormed = readBeginObjectV4(nullptr) && readIdentifier(&key) && key == msNamedObject && readDouble(&number) &&
+                   readIdentifier(&key) && key == msName && readString(&name) && readEndObjectV4();
+    OvObject* object = isWellFormed ? findLoadedObject(number) : nullptr;
+    if (object && object->hasNameAttribute())
+      names.emplace_back(object, std::move(name));
+  }
+  if (!isWellFormed) {
+    OvException::create("OvK4Stream::load() : Unreadable object names - no object is named.");
+    return;
+  }
+  for (auto& entry : names)
+    entry.first->setName(entry.second);
 }
 
 bool OvK4Stream::readFieldValue(const std::string& identifier, OvField& value, bool& structureFailed)

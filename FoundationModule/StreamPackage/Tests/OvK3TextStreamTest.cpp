@@ -824,15 +824,16 @@ TEST_F(OvK3TextStreamTest, aChangedAttributeIsLeftToTheObjectAndTheNextRecordsAp
   EXPECT_EQ(target.mMismatches, std::vector<std::string>{"Count empty"});
 }
 
-TEST_F(OvK3TextStreamTest, aTransientDynamicAttributeLeavesItsSeparator)
+TEST_F(OvK3TextStreamTest, aTransientDynamicAttributeLeavesNeitherRecordNorSeparator)
 {
-  // b is kept, transient by its flag, or transient by its metadata.
+  // b is kept, transient by its flag, transient by its metadata, or not there at all.
   std::vector<std::string> texts;
-  for (int variant = 0; variant < 3; ++variant) {
+  for (int variant = 0; variant < 4; ++variant) {
     OvDynamicObject* object = OvDynamicObject::create();
     mWritten.push_back(object);
     object->addAttribute(true, "a", OvField(int32_t(1)), false, false);
-    object->addAttribute(true, "b", OvField(int32_t(2)), false, variant == 1);
+    if (variant != 3)
+      object->addAttribute(true, "b", OvField(int32_t(2)), false, variant == 1);
     if (variant == 2)
       object->editAttribute("b")->setMetaData("transient=true");
     std::stringbuf buffer;
@@ -842,14 +843,12 @@ TEST_F(OvK3TextStreamTest, aTransientDynamicAttributeLeavesItsSeparator)
     }
     texts.push_back(buffer.str());
   }
-  const std::string& both = texts[0];
-  EXPECT_EQ(countOf(both, "<Attribute>"), 2u);
+  EXPECT_EQ(countOf(texts[0], "<Attribute>"), 2u);
   EXPECT_EQ(countOf(texts[1], "<Attribute>"), 1u);
-  EXPECT_EQ(texts[1], texts[2]);
-  // Exactly the record of b is gone; the separator after it stays.
-  const std::size_t start = both.rfind("<Attribute>", both.find("\"b\""));
-  const std::size_t end = both.find("</Attribute>\n", start) + std::string("</Attribute>\n").size();
-  EXPECT_EQ(texts[1], both.substr(0, start) + both.substr(end)) << both << "\n----\n" << texts[1];
+  // As for the reflected attributes: the text equals that of an object without b, so that
+  // the binary encoding's element count is the number of records.
+  EXPECT_EQ(texts[1], texts[3]);
+  EXPECT_EQ(texts[2], texts[3]);
 }
 
 // Among reflected attributes a transient one has neither record nor separator: the text

@@ -1,0 +1,375 @@
+#include "OvObjectFileFormats.h"
+
+#include "ObjectPackage/OvClassAttribute.h"
+#include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvMemberMethod.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
+#include "SystemPackage/OvFoundationLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace OvFoundation {
+namespace {
+
+using Testing::OvObjectComparer;
+using Testing::OvObjectFileFormat;
+
+// A class of its own with a name (not an attribute) and reflected values of three kinds,
+// written by its own class level as a version-3 or version-4 attribute block.
+class OvRoundTripNode : public OvObject
+{
+public:
+  const OvType& getObjectType() const override { return *msType; }
+  const std::string& getName() const override { return mName; }
+  void setName(const std::string& name) override { mName = name; }
+  bool hasNameAttribute() const override { return true; }
+
+  int getCount() const { return mCount; }
+  void setCount(int count) { mCount = count; }
+  double getRatio() const { return mRatio; }
+  void setRatio(double ratio) { mRatio = ratio; }
+  const std::string& getLabel() const { return mLabel; }
+  void setLabel(const std::string& label) { mLabel = label; }
+
+  static void initializeType()
+  {
+    if (msType)
+      return;
+    msType = new OvType("OvRoundTripNode", OvObject::msType, 1);
+    msType->setObjectFactoryMethod([]() -> OvObject* { return new OvRoundTripNode; });
+    OvType& type = *msType;
+    type.pushMethod("getCount", createMemberMethod<OvRoundTripNode>(&OvRoundTripNode::getCount));
+    type.pushMethod("setCount", createMemberMethod<OvRoundTripNode>(&OvRoundTripNode::setCount));
+    type.pushMethod("getRatio", createMemberMethod<OvRoundTripNode>(&OvRoundTripNode::getRatio));
+    type.pushMethod("setRatio", createMemberMethod<OvRoundTripNode>(&OvRoundTripNode::setRatio));
+    type.pushMethod("getLabel", createMemberMethod<OvRoundTripNode>(&OvRoundTripNode::getLabel));
+    type.pushMethod("setLabel", createMemberMethod<OvRoundTripNode>(&OvRoundTripNode::setLabel));
+    type.pushAttribute("Count", new OvClassAttribute(type.getMethod("getCount"), type.getMethod("setCount"), nullptr));
+    type.pushAttribute("Ratio", new OvClassAttribute(type.getMethod("getRatio"), type.getMethod("setRatio"), nullptr));
+    type.pushAttribute("Label", new OvClassAttribute(type.getMethod("getLabel"), type.getMethod("setLabel"), nullptr));
+  }
+  static void finalizeType()
+  {
+    delete msType;
+    msType = nullptr;
+  }
+
+  inline static OvType* msType = nullptr;
+
+protected:
+  OvStream& write(OvStream& stream) const override
+  {
+    stream.writeTypeVersion(*msType);
+    stream.writeAttributes(*msType, this);
+    return stream;
+  }
+  OvStream& read(OvStream& stream) override
+  {
+    stream.readTypeVersion(*msType);
+    stream.readAttributes(*msType, this);
+    return stream;
+  }
+
+private:
+  std::string mName;
+  int mCount = 0;
+  double mRatio = 0.0;
+  std::string mLabel;
+};
+
+class OvObjectFileRoundTripTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    testing::internal::CaptureStdout();
+    OvFoundationLibrary::initialize();
+    testing::internal::GetCapturedStdout();
+    OvRoundTripNode::initializeType();
+    mReports.install(64);
+    char pattern[] = "/tmp/ov-roundtrip-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    mFolder = pattern;
+  }
+
+  void TearDown() override
+  {
+    for (OvObject* object : mWritten)
+      object->destroy();
+    mReports.uninstall();
+    OvRoundTripNode::finalizeType();
+    OvFoundationLibrary::finalize();
+    std::error_code ignored;
+    std::filesystem::remove_all(mFolder, ignored);
+  }
+
+  // Every format gives back what was written, without a report.
+  void expectEveryFormatGivesBack(const std::vector<const OvObject*>& roots)
+  {
+    for (const OvObjectFileFormat& format : Testing::allObjectFileFormats()) {
+      SCOPED_TRACE(format.mName);
+      std::vector<OvObject*> read;
+      std::string failure;
+      EXPECT_TRUE(Testing::roundTrip(format, roots, mFolder, read, failure)) << failure;
+      OvObjectComparer comparer;
+      comparer.compareRoots(roots, read);
+      EXPECT_TRUE(comparer.differences().empty()) << comparer.report();
+      EXPECT_EQ(mReports.take(), std::vector<std::string>{});
+      Testing::destroyRoots(read);
+    }
+  }
+
+  template <class T> T* keep(T* object)
+  {
+    mWritten.push_back(object);
+    return object;
+  }
+
+  Testing::OvReportCollector mReports;
+  std::vector<OvObject*> mWritten;
+  std::string mFolder;
+};
+
+// A dynamic object with a component comes back whole whichever of its dynamic attributes
+// are transient: a left-out attribute takes no element of the block, in any encoding.
+TEST_F(OvObjectFileRoundTripTest, aDynamicObjectComesBackWithItsComponentsWhateverIsTransient)
+{
+  struct Case
+  {
+    const char* name;
+    std::vector<const char*> transients;
+  };
+  const Case cases[] = {
+      {"no transient attribute", {}},
+      {"a transient attribute after the others", {"tr"}},
+      {"a transient attribute before the others", {"a"}},
+      {"only transient attributes but one", {"a", "tr", "z"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvDynamicObject* object = keep(OvDynamicObject::create());
+    object->setName("f");
+    ASSERT_TRUE(object->addAttribute(true, "i", OvField(int32_t(-12)), false, false));
+    ASSERT_TRUE(object->addAttribute(true, "g", OvField(2.5), false, false));
+    ASSERT_TRUE(object->addAttribute(true, "ro", OvField(std::string("fixed")), true, false));
+    for (const char* name : c.transients)
+      ASSERT_TRUE(object->addAttribute(false, name, OvField(int32_t(3)), false, true));
+    OvComponent* component = new OvComponent("comp");
+    ASSERT_TRUE(component->addAttribute(true, "k", OvField(int32_t(5)), false, false));
+    ASSERT_TRUE(object->addComponent(component));
+    expectEveryFormatGivesBack({object});
+  }
+}
+
+// Objects whose name is not one of their attributes keep it in every format, the
+// version-4 text files included, with the characters that the encodings escape.
+TEST_F(OvObjectFileRoundTripTest, objectsKeepTheirNamesInEveryFormat)
+{
+  struct Case
+  {
+    const char* name;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {"one named object", {"alpha"}},
+      {"named and unnamed objects", {"first", "", "third"}},
+      {"quotes, backslashes, a line feed and UTF-8", {"a \"quoted\" name", "back\\slash", "two\nlines", "caf\xc3\xa9"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<const OvObject*> roots;
+    int count = 0;
+    for (const std::string& name : c.names) {
+      OvRoundTripNode* node = keep(new OvRoundTripNode);
+      node->setName(name);
+      node->setCount(++count);
+      node->setRatio(0.5 * count);
+      node->setLabel("label" + std::to_string(count));
+      roots.push_back(node);
+    }
+    // A dynamic object among them refers to one of them.
+    OvDynamicObject* holder = keep(OvDynamicObject::create());
+    holder->setName("holder");
+    ASSERT_TRUE(holder->addAttribute(true, "target", OvField(const_cast<OvObject*>(roots[0])), false, false));
+    roots.push_back(holder);
+    expectEveryFormatGivesBack(roots);
+  }
+}
+
+// A version-4 document whose names section is not well formed loads its objects, reports
+// the section and names nobody.
+TEST_F(OvObjectFileRoundTripTest, anUnreadableNamesSectionIsReportedAndNamesNothing)
+{
+  OvRoundTripNode* node = keep(new OvRoundTripNode);
+  node->setName("node");
+  std::stringbuf output;
+  {
+    OvK4TextStream stream(&output);
+    ASSERT_TRUE(stream.save("", std::vector<const OvObject*>{node}));
+  }
+  std::string text = output.str();
+  const size_t name = text.find("\"Name\"");
+  ASSERT_NE(name, std::string::npos);
+  text.replace(name, 6, "\"Nome\"");
+  std::stringbuf input(text, std::ios_base::in);
+  OvK4TextStream stream(&input);
+  std::vector<OvObject*> read;
+  ASSERT_TRUE(stream.load("", read, &OvLoadAttribute::null()));
+  ASSERT_EQ(read.size(), 1u);
+  ASSERT_NE(read[0], nullptr);
+  EXPECT_EQ(read[0]->getName(), "");
+  EXPECT_EQ(static_cast<OvRoundTripNode*>(read[0])->getCount(), node->getCount());
+  EXPECT_EQ(mReports.take(),
+            std::vector<std::string>{"OvK4Stream::load() : Unreadable object names - no object is named."});
+  Testing::destroyRoots(read);
+}
+
+// Random object trees: objects of the foundation's classes and of a class of the test, with
+// random names, reflected values, dynamic attributes of several value types (read-only and
+// transient ones among them), components with attributes of their own (transient ones among
+// them) and references between the objects, written and read back in every format.
+// OV_PROPERTY_SEED sets the seed and OV_PROPERTY_TREES the number of trees (1,000 by
+// default) for longer runs; a failure names the seed and the tree.
+class OvRandomTrees
+{
+public:
+  explicit OvRandomTrees(uint32_t seed)
+    : mRandom(seed)
+  {
+  }
+
+  // The roots of one tree; every object of the tree is a root, so that references between
+  // them do not decide who owns what.
+  std::vector<OvObject*> make()
+  {
+    std::vector<OvObject*> roots;
+    const int count = pick(1, 6);
+    for (int i = 0; i < count; ++i) {
+      if (pick(0, 2) == 0) {
+        OvRoundTripNode* node = new OvRoundTripNode;
+        if (pick(0, 3) != 0)
+          node->setName(name());
+        node->setCount(pick(-1000, 1000));
+        node->setRatio(pick(-1000, 1000) / 8.0);
+        node->setLabel(text());
+        roots.push_back(node);
+      } else {
+        OvDynamicObject* object = OvDynamicObject::create();
+        if (pick(0, 3) != 0)
+          object->setName(name());
+        addAttributes(object, roots);
+        const int components = pick(0, 2);
+        for (int c = 0; c < components; ++c) {
+          OvComponent* component = new OvComponent("component" + std::to_string(c));
+          component->setTransient(pick(0, 4) == 0);
+          addAttributes(component, {});
+          object->addComponent(component);
+        }
+        roots.push_back(object);
+      }
+    }
+    return roots;
+  }
+
+private:
+  int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(mRandom); }
+
+  // Names: the version-3 text files do not keep blanks at the start of an object's name
+  // (its header field), so the names made here do not start with one.
+  std::string name()
+  {
+    std::string result = text();
+    if (result[0] == ' ')
+      result[0] = '_';
+    return result;
+  }
+
+  std::string text()
+  {
+    static const char characters[] = "abcXYZ019 _-\"\\/.";
+    std::string result;
+    const int length = pick(1, 10);
+    for (int i = 0; i < length; ++i)
+      result += characters[pick(0, sizeof(characters) - 2)];
+    return result;
+  }
+
+  // Attributes a0, a1, ... (distinct names); object references go to objects made before.
+  void addAttributes(OvDynamicObject* object, const std::vector<OvObject*>& earlier)
+  {
+    const int count = pick(0, 6);
+    for (int i = 0; i < count; ++i) {
+      OvField value;
+      switch (pick(0, earlier.empty() ? 4 : 5)) {
+      case 0:
+        value = OvField(int32_t(pick(-100000, 100000)));
+        break;
+      case 1:
+        value = OvField(pick(-100000, 100000) / 16.0);
+        break;
+      case 2:
+        value = OvField(text());
+        break;
+      case 3:
+        value = OvField(pick(0, 1) == 1);
+        break;
+      case 4:
+        value = OvField(float(pick(-1000, 1000) / 4.0f));
+        break;
+      default:
+        value = OvField(earlier[pick(0, static_cast<int>(earlier.size()) - 1)]);
+        break;
+      }
+      object->addAttribute(pick(0, 1) == 1, "a" + std::to_string(i), value, pick(0, 3) == 0, pick(0, 4) == 0);
+    }
+  }
+
+  std::mt19937 mRandom;
+};
+
+uint32_t environmentNumber(const char* name, uint32_t fallback)
+{
+  const char* text = std::getenv(name);
+  return text && *text ? static_cast<uint32_t>(std::strtoul(text, nullptr, 10)) : fallback;
+}
+
+TEST_F(OvObjectFileRoundTripTest, randomObjectTreesComeBackEqualInEveryFormat)
+{
+  const uint32_t seed = environmentNumber("OV_PROPERTY_SEED", 1);
+  const uint32_t trees = environmentNumber("OV_PROPERTY_TREES", 1000);
+  OvRandomTrees random(seed);
+  unsigned failures = 0;
+  for (uint32_t tree = 0; tree < trees && failures < 5; ++tree) {
+    std::vector<OvObject*> made = random.make();
+    const std::vector<const OvObject*> roots(made.begin(), made.end());
+    for (const OvObjectFileFormat& format : Testing::allObjectFileFormats()) {
+      std::vector<OvObject*> read;
+      std::string failure;
+      const bool done = Testing::roundTrip(format, roots, mFolder, read, failure);
+      OvObjectComparer comparer;
+      comparer.compareRoots(roots, read);
+      const std::vector<std::string> reports = mReports.take();
+      if (!done || !comparer.differences().empty() || !reports.empty()) {
+        ++failures;
+        ADD_FAILURE() << "seed " << seed << ", tree " << tree << ", " << format.mName << ": " << failure << "\n"
+                      << comparer.report() << (reports.empty() ? "" : "first report: " + reports[0]);
+      }
+      Testing::destroyRoots(read);
+    }
+    for (OvObject* object : made)
+      object->destroy();
+  }
+}
+
+} // namespace
+} // namespace OvFoundation

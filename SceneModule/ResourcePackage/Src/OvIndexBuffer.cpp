@@ -24,9 +24,12 @@ void report(const char* operation, const std::string& explanation)
                                 OvFoundation::OvError::eNormal);
 }
 
+// The base types an index buffer holds: the integer types, and Float, whose rows stand for
+// the integers they truncate to.
 bool isIndexType(OvFoundation::OvBaseType type)
 {
   switch (type) {
+  case OvFoundation::Float:
   case OvFoundation::Int:
   case OvFoundation::UInt:
   case OvFoundation::Char:
@@ -161,6 +164,13 @@ uint32_t OvIndexBuffer::getIndex(uint32_t i) const
   const unsigned char* at = getIndice(i);
   if (at == nullptr)
     return 0;
+  if (mIndexFormat.getBaseType() == OvFoundation::Float) {
+    float value;
+    std::memcpy(&value, at, 4);
+    // Truncated toward zero; what no index stands for (negative, too large, not a number)
+    // is 0.
+    return value >= 0.0f && value < 4294967296.0f ? static_cast<uint32_t>(value) : 0u;
+  }
   switch (getIndexSize()) {
   case 1:
     return *at;

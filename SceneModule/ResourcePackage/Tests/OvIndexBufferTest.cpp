@@ -67,9 +67,25 @@ TEST_F(OvIndexBufferTest, ANewBufferHoldsItsCountOfIndicesOfItsType)
   EXPECT_EQ(buffer->getIndexArray()->getStride(), 2u);
   EXPECT_TRUE(buffer->isStatic());
   EXPECT_EQ(buffer->getCreationPolicy(), eLazy);
-  EXPECT_EQ(keep(OvIndexBuffer::create(OvFoundation::Float, 3, true)), nullptr);
+  EXPECT_EQ(keep(OvIndexBuffer::create(OvFoundation::Double, 3, true)), nullptr);
   EXPECT_EQ(mReports.take(),
             std::vector<std::string>{"OvIndexBuffer::create() : Failed - The base type is not an integer type."});
+}
+
+// Float rows stand for the integers they truncate to: the buffer keeps its base type and
+// reads each row back truncated; what no index stands for reads as 0.
+TEST_F(OvIndexBufferTest, AFloatBufferKeepsItsBaseTypeAndReadsItsRowsTruncated)
+{
+  OvIndexBuffer* buffer = keep(OvIndexBuffer::create(OvFoundation::Float, 4, false));
+  ASSERT_NE(buffer, nullptr);
+  EXPECT_EQ(buffer->getIndexFormat().getBaseType(), OvFoundation::Float);
+  EXPECT_EQ(buffer->getIndexArray()->getStride(), 4u);
+  const float rows[] = {2.9f, 0.0f, -1.5f, 7.0f};
+  ASSERT_TRUE(buffer->setIndices(0, rows, 4));
+  const uint32_t expected[] = {2, 0, 0, 7};
+  for (uint32_t i = 0; i < 4; ++i)
+    EXPECT_EQ(buffer->getIndex(i), expected[i]) << "row " << i;
+  EXPECT_EQ(mReports.take(), std::vector<std::string>{});
 }
 
 TEST_F(OvIndexBufferTest, ValuesKeepTheLowOrderBytesOfTheirType)

@@ -3,6 +3,7 @@
 #include "ViewPackage/OvGraphicsPipeView.h"
 
 #include "GraphicsPackage/OvGraphicsDevice.h"
+#include "ObjectPackage/OvException.h"
 #include "ViewPackage/OvGraphicsCommand.h"
 #include "ViewPackage/OvLimiterPipeline.h"
 #include "ViewPackage/OvPainter.h"
@@ -19,12 +20,20 @@ OvPainter::~OvPainter() = default;
 
 void OvPainter::push(const OvGraphicsCommand* command)
 {
-  command->render(*mGraphicsDevice);
+  if (mGraphicsDevice == nullptr) {
+    OvFoundation::OvException::create("OvPainter::push() : No graphics device - the command is not drawn.");
+    return;
+  }
+  if (command != nullptr)
+    command->render(*mGraphicsDevice);
 }
 
 void OvPainter::clear()
 {
-  mGraphicsDevice->initializeState();
+  // Without a device there is no cached state to reset; every sorting unit hands the clear
+  // on, so a report here would come once per unit.
+  if (mGraphicsDevice != nullptr)
+    mGraphicsDevice->initializeState();
 }
 
 OvGraphicsPipeContext::~OvGraphicsPipeContext()

@@ -653,6 +653,8 @@ void OvGraphicsViewMultiPass::setMaximizedHeight(int margin)
 
 OvFoundation::OvRect<int> OvGraphicsViewMultiPass::getAreaPixels(bool) const
 {
+  // Without parent and canvas the parent rectangle is empty, and the view's own offsets
+  // still apply to it.
   OvFoundation::OvRect<int> parent(0, 0, 0, 0);
   if (mParent != nullptr) {
     parent = mParent->getAreaPixels(true);
@@ -661,8 +663,6 @@ OvFoundation::OvRect<int> OvGraphicsViewMultiPass::getAreaPixels(bool) const
                            mCanvas->getSplitScreenMode() == OvCanvas::eSplitScreenHalfWidth;
     const unsigned width = mCanvas->getWidth() / (halfWidth ? 2u : 1u);
     parent = OvFoundation::OvRect<int>(0, 0, static_cast<int>(width), static_cast<int>(mCanvas->getHeight()));
-  } else {
-    return parent;
   }
   const double px = parent.origin.x;
   const double py = parent.origin.y;

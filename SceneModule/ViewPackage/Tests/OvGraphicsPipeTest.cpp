@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -269,6 +271,52 @@ TEST_F(OvGraphicsPipeTest, ClearingThePipeMakesTheDeviceSendItsStateAgain)
   painter.flush();
   painter.remove(&mShape);
   EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls(), 0u);
+}
+
+// A pipe made without a device sorts and flushes; a command that would be drawn is reported
+// and not drawn, and a clear has no device state to reset.
+TEST_F(OvGraphicsPipeTest, APipeWithoutDeviceReportsWhatNeedsOneAndDoesNotCrash)
+{
+  OvGraphicsPipe* pipe = OvGraphicsPipeManager::get()->createGraphicsPipe(nullptr);
+  ASSERT_NE(pipe, nullptr);
+  pipe->addReference();
+  mReports.take();
+  struct Case
+  {
+    const char* name;
+    std::function<void()> run;
+    std::vector<std::string> reports;
+  };
+  const Case cases[] = {
+      {"clear", [pipe]() { pipe->clear(); }, {}},
+      {"push and flush",
+       [pipe, this]() {
+         pipe->push(&mShape);
+         pipe->flush();
+       },
+       {"OvPainter::push() : No graphics device - the command is not drawn."}},
+      {"push and remove",
+       [pipe, this]() {
+         pipe->push(&mShape);
+         pipe->remove(&mShape);
+         pipe->flush();
+       },
+       {}},
+      {"the limiter enabled, then clear",
+       [pipe, this]() {
+         pipe->enableLimiter();
+         pipe->push(&mShape);
+         pipe->clear();
+         pipe->flush();
+       },
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.run();
+    EXPECT_EQ(mReports.take(), c.reports);
+  }
+  OvGraphicsPipeManager::get()->destroyGraphicsPipe(*pipe);
 }
 
 TEST(OvGraphicsCommandManagerTest, OneInstanceLivesWhileTheCommandClassesAreStarted)

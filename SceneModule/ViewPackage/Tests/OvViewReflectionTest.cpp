@@ -200,6 +200,30 @@ TEST(OvViewReflectionTest, AttributesAndMethodsReachThePassAndTheViews)
   EXPECT_EQ(multiPass->editMainPass(), main);
 }
 
+// A view with neither parent nor canvas takes an empty parent rectangle at the origin and
+// still applies its anchors and offsets to it.
+TEST(OvViewReflectionTest, AViewWithoutParentOrCanvasPlacesItsOffsetsOnAnEmptyParent)
+{
+  struct Case
+  {
+    const char* name;
+    int x, y, width, height;
+    OvFoundation::OvRect<int> expected;
+  };
+  const Case cases[] = {
+      {"at the origin", 0, 0, 100, 5, OvFoundation::OvRect<int>(0, 0, 100, 5)},
+      {"away from the origin", 10, 20, 30, 40, OvFoundation::OvRect<int>(10, 20, 30, 40)},
+      {"nothing set", 0, 0, 0, 0, OvFoundation::OvRect<int>(0, 0, 0, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();
+    view->setGeometryPixels(c.x, c.y, c.width, c.height, false);
+    EXPECT_EQ(view->getAreaPixels(true), c.expected);
+    view->destroy();
+  }
+}
+
 TEST(OvViewReflectionTest, SettersLeaveTheCallersResultFieldAsItWas)
 {
   OvHeld<OvGraphicsPass> pass(OvGraphicsPass::create());

@@ -192,6 +192,25 @@ private:
   std::string mFolder;
 };
 
+// Every object read back equals the one written: class, name, every matrix element, the
+// weight and the label (out of the timing).
+bool loadedBackWhole(const std::vector<const OvObject*>& written, const std::vector<OvObject*>& read)
+{
+  if (read.size() != written.size())
+    return false;
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    const OvBenchmarkNode* expected = static_cast<const OvBenchmarkNode*>(written[i]);
+    const OvBenchmarkNode* node = dynamic_cast<const OvBenchmarkNode*>(read[i]);
+    if (!node || node->mName != expected->mName || node->mWeight != expected->mWeight ||
+        node->mLabel != expected->mLabel)
+      return false;
+    for (int element = 0; element < 16; ++element)
+      if (node->mMatrix(element % 4, element / 4) != expected->mMatrix(element % 4, element / 4))
+        return false;
+  }
+  return true;
+}
+
 void writeOurs(benchmark::State& state, const char* file)
 {
   OvWorkload& workload = OvWorkload::get();
@@ -210,9 +229,7 @@ void readOurs(benchmark::State& state, const char* file)
     std::vector<OvObject*> objects;
     OvIOManager::get().loadObjects(workload.url(file), objects, OvLoadAttribute::null());
     state.PauseTiming();
-    const OvBenchmarkNode* last = objects.empty() ? nullptr : dynamic_cast<OvBenchmarkNode*>(objects.back());
-    if (objects.size() != static_cast<std::size_t>(cNbObjects) || workload.mHandler->mCount != 0 || !last ||
-        last->mMatrix(3, 3) != matrixValue(cNbObjects - 1, 15) || last->mLabel != "label99999")
+    if (workload.mHandler->mCount != 0 || !loadedBackWhole(workload.mRoots, objects))
       state.SkipWithError("the objects did not load back");
     for (OvObject* object : objects)
       object->destroy();
@@ -258,9 +275,7 @@ template <class Stream> void readMemory(benchmark::State& state, const char* hea
       reader.load(header, objects, &OvLoadAttribute::null());
     }
     state.PauseTiming();
-    const OvBenchmarkNode* last = objects.empty() ? nullptr : dynamic_cast<OvBenchmarkNode*>(objects.back());
-    if (objects.size() != static_cast<std::size_t>(cNbObjects) || workload.mHandler->mCount != 0 || !last ||
-        last->mMatrix(3, 3) != matrixValue(cNbObjects - 1, 15) || last->mLabel != "label99999")
+    if (workload.mHandler->mCount != 0 || !loadedBackWhole(workload.mRoots, objects))
       state.SkipWithError("the objects did not load back");
     for (OvObject* object : objects)
       object->destroy();

@@ -39,6 +39,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -192,23 +193,29 @@ private:
   std::string mFolder;
 };
 
-// Every object read back equals the one written: class, name, every matrix element, the
-// weight and the label (out of the timing).
-bool loadedBackWhole(const std::vector<const OvObject*>& written, const std::vector<OvObject*>& read)
+// What differs between the objects written and those read back (class, name, a matrix
+// element, the weight or the label); empty when they are equal. Out of the timing.
+std::string differenceOf(const std::vector<const OvObject*>& written, const std::vector<OvObject*>& read)
 {
   if (read.size() != written.size())
-    return false;
+    return std::to_string(read.size()) + " objects";
   for (std::size_t i = 0; i < read.size(); ++i) {
     const OvBenchmarkNode* expected = static_cast<const OvBenchmarkNode*>(written[i]);
     const OvBenchmarkNode* node = dynamic_cast<const OvBenchmarkNode*>(read[i]);
-    if (!node || node->mName != expected->mName || node->mWeight != expected->mWeight ||
-        node->mLabel != expected->mLabel)
-      return false;
+    const std::string at = "object " + std::to_string(i) + ": ";
+    if (!node)
+      return at + "class";
+    if (node->mName != expected->mName)
+      return at + "name \"" + node->mName + "\"";
+    if (node->mWeight != expected->mWeight || node->mLabel != expected->mLabel)
+      return at + "weight or label";
+    // The text forms carry six decimals; the matrix elements here need no more than that.
     for (int element = 0; element < 16; ++element)
-      if (node->mMatrix(element % 4, element / 4) != expected->mMatrix(element % 4, element / 4))
-        return false;
+      if (std::abs(node->mMatrix(element % 4, element / 4) - expected->mMatrix(element % 4, element / 4)) > 1e-6)
+        return at + "matrix element " + std::to_string(element) + " " +
+               std::to_string(node->mMatrix(element % 4, element / 4));
   }
-  return true;
+  return std::string();
 }
 
 void writeOurs(benchmark::State& state, const char* file)
@@ -229,8 +236,14 @@ void readOurs(benchmark::State& state, const char* file)
     std::vector<OvObject*> objects;
     OvIOManager::get().loadObjects(workload.url(file), objects, OvLoadAttribute::null());
     state.PauseTiming();
-    if (workload.mHandler->mCount != 0 || !loadedBackWhole(workload.mRoots, objects))
-      state.SkipWithError("the objects did not load back");
+    const std::string difference =
+        workload.mHandler->mCount != 0 ? std::string("a report") : differenceOf(workload.mRoots, objects);
+    if (!difference.empty()) {
+      state.SkipWithError(("the objects did not load back: " + difference).c_str());
+      for (OvObject* object : objects)
+        object->destroy();
+      break;
+    }
     for (OvObject* object : objects)
       object->destroy();
     state.ResumeTiming();
@@ -275,8 +288,14 @@ template <class Stream> void readMemory(benchmark::State& state, const char* hea
       reader.load(header, objects, &OvLoadAttribute::null());
     }
     state.PauseTiming();
-    if (workload.mHandler->mCount != 0 || !loadedBackWhole(workload.mRoots, objects))
-      state.SkipWithError("the objects did not load back");
+    const std::string difference =
+        workload.mHandler->mCount != 0 ? std::string("a report") : differenceOf(workload.mRoots, objects);
+    if (!difference.empty()) {
+      state.SkipWithError(("the objects did not load back: " + difference).c_str());
+      for (OvObject* object : objects)
+        object->destroy();
+      break;
+    }
     for (OvObject* object : objects)
       object->destroy();
     state.ResumeTiming();

@@ -7,6 +7,7 @@
 #include "StreamPackage/OvK3TextStream.h"
 
 #include "OvCountingHandler.h"
+#include "OvObjectFileFormats.h"
 
 #include <benchmark/benchmark.h>
 
@@ -65,10 +66,15 @@ template <class Stream> void writeAndReadObjectsWithAComponent(benchmark::State&
       Stream reader(&buffer);
       reader.load(tag, loaded, &OvLoadAttribute::null());
     }
-    const bool whole = loaded.size() == static_cast<std::size_t>(cNbObjects) && handler->mCount == 0 &&
-                       loaded.back()->getNbComponents() == 1u;
+    // Names, dynamic attributes with their read-only flags and the component with its own
+    // attribute, for every object (out of the timing).
+    state.PauseTiming();
+    Testing::OvObjectComparer comparer;
+    comparer.compareRoots(roots, loaded);
+    const bool whole = handler->mCount == 0 && comparer.differences().empty();
     for (OvObject* object : loaded)
       object->destroy();
+    state.ResumeTiming();
     if (!whole) {
       state.SkipWithError("the objects did not load back with their components");
       break;

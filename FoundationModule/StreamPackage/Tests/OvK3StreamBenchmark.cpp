@@ -22,6 +22,21 @@ const int cNbObjects = 100000;
 
 using OvFoundation::Testing::OvCountingHandler;
 
+// Every object read back has the class, name, count, scale and null child of the one
+// written at its place.
+bool loadedBackWhole(const std::vector<OvK3Outer*>& written, const std::vector<OvObject*>& read)
+{
+  if (read.size() != written.size())
+    return false;
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    const OvK3Outer* object = dynamic_cast<const OvK3Outer*>(read[i]);
+    if (!object || object->mName != written[i]->mName || object->mCount != written[i]->mCount ||
+        object->mScale != written[i]->mScale || object->mChild != nullptr)
+      return false;
+  }
+  return true;
+}
+
 // Small named objects with an int, a float and a null child, saved as one K3 document into
 // memory and loaded back, in the encoding of Stream.
 template <class Stream> void writeAndReadSmallObjects(benchmark::State& state, const char* tag)
@@ -59,10 +74,15 @@ template <class Stream> void writeAndReadSmallObjects(benchmark::State& state, c
       Stream reader(&buffer);
       reader.load(tag, loaded, &OvLoadAttribute::null());
     }
-    if (loaded.size() != static_cast<std::size_t>(cNbObjects) || handler->mCount != 0)
-      state.SkipWithError("the objects did not load back");
+    state.PauseTiming();
+    const bool whole = handler->mCount == 0 && loadedBackWhole(objects, loaded);
     for (OvObject* object : loaded)
       object->destroy();
+    state.ResumeTiming();
+    if (!whole) {
+      state.SkipWithError("the objects did not load back");
+      break;
+    }
   }
   state.counters["objects/s"] = benchmark::Counter(
       static_cast<double>(cNbObjects) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

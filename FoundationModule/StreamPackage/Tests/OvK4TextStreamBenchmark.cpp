@@ -21,6 +21,21 @@ const int cNbObjects = 100000;
 
 using OvFoundation::Testing::OvCountingHandler;
 
+// Every object read back has the class and the values of the one written at its place.
+bool loadedBackWhole(const std::vector<OvK4Record*>& written, const std::vector<OvObject*>& read)
+{
+  if (read.size() != written.size())
+    return false;
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    const OvK4Record* object = dynamic_cast<const OvK4Record*>(read[i]);
+    if (!object || object->mCount != written[i]->mCount || object->mScale != written[i]->mScale ||
+        object->mBig != written[i]->mBig || object->mHuge != written[i]->mHuge ||
+        object->mLabel != written[i]->mLabel || object->mLink != nullptr)
+      return false;
+  }
+  return true;
+}
+
 // Small objects with a few numbers, a label and a null link, saved as one K4 text document
 // into memory and loaded back.
 void writeAndReadSmallObjectsAsK4Text(benchmark::State& state)
@@ -60,11 +75,16 @@ void writeAndReadSmallObjectsAsK4Text(benchmark::State& state)
       if (!reader.load("", loaded, nullptr))
         state.SkipWithError("the document did not load");
     }
-    if (loaded.size() != static_cast<std::size_t>(cNbObjects) || handler->mCount != 0)
-      state.SkipWithError("the objects did not load back");
+    state.PauseTiming();
+    const bool whole = handler->mCount == 0 && loadedBackWhole(objects, loaded);
     for (OvObject* object : loaded)
       if (object)
         object->destroy();
+    state.ResumeTiming();
+    if (!whole) {
+      state.SkipWithError("the objects did not load back");
+      break;
+    }
   }
   state.counters["objects/s"] = benchmark::Counter(
       static_cast<double>(cNbObjects) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

@@ -234,8 +234,11 @@ private:
       compare(target, otherTarget, path);
       return;
     }
-    if (!(value == other))
-      differ(path, "value " + value.toString() + " read back as " + (other.isEmpty() ? "nothing" : other.toString()));
+    // Values computed from others (an orientation taken from a frame) may differ in their
+    // last bits from one computation to the next: equal to 12 significant digits is equal.
+    if (!(value == other) && (other.isEmpty() || value.toString(nullptr, 12) != other.toString(nullptr, 12)))
+      differ(path, "value " + value.toString(nullptr, 12) + " read back as " +
+                       (other.isEmpty() ? "nothing" : other.toString(nullptr, 12)));
   }
 
   void compareComponents(const OvObject* written, const OvObject* read, const std::string& path)

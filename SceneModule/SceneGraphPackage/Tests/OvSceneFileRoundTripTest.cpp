@@ -1,0 +1,203 @@
+#include "OvSceneGraphTestSupport.h"
+
+#include "SceneGraphPackage/OvTransformNode.h"
+
+#include "ObjectPackage/Tests/OvReportCollector.h"
+#include "StreamPackage/Tests/OvObjectFileFormats.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvSceneFileRoundTripTestCases {
+
+using namespace OvScene;
+using OvFoundation::OvObject;
+using OvFoundation::OvVec3;
+using OvFoundation::Testing::OvObjectComparer;
+using OvFoundation::Testing::OvObjectFileFormat;
+
+// The nodes of a tree, depth first, and the number of children of each.
+void flatten(const OvNodeInterface* node, std::vector<const OvObject*>& nodes, std::vector<unsigned>& counts)
+{
+  nodes.push_back(node);
+  const unsigned count = node ? node->getNbChildren() : 0u;
+  counts.push_back(count);
+  for (unsigned i = 0; i < count; ++i)
+    flatten(node->getChild(i), nodes, counts);
+}
+
+class OvSceneFileRoundTripTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mReports.install(64);
+    char pattern[] = "/tmp/ov-scene-roundtrip-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    mFolder = pattern;
+  }
+  void TearDown() override
+  {
+    mReports.uninstall();
+    std::error_code ignored;
+    std::filesystem::remove_all(mFolder, ignored);
+  }
+
+  // What differs between the scene and what the format gives back (structure, and of every
+  // node its class, name and attributes); empty when nothing does.
+  std::string roundTripDifferences(const OvFoundation::Testing::OvObjectFileFormat& format, const OvNode* root)
+  {
+    std::vector<OvObject*> read;
+    std::string failure;
+    std::string differences;
+    if (!OvFoundation::Testing::roundTrip(format, {root}, mFolder, read, failure))
+      differences = failure + "\n";
+    std::vector<const OvObject*> written;
+    std::vector<unsigned> writtenCounts;
+    flatten(root, written, writtenCounts);
+    std::vector<const OvObject*> loaded;
+    std::vector<unsigned> loadedCounts;
+    const OvNodeInterface* loadedRoot = read.size() == 1 ? dynamic_cast<const OvNodeInterface*>(read[0]) : nullptr;
+    if (loadedRoot)
+      flatten(loadedRoot, loaded, loadedCounts);
+    if (read.size() != 1 || !loadedRoot)
+      differences += std::to_string(read.size()) + " roots read back\n";
+    else if (writtenCounts != loadedCounts)
+      differences += "the tree read back has another shape\n";
+    else {
+      std::vector<OvObject*> loadedNodes;
+      for (const OvObject* node : loaded)
+        loadedNodes.push_back(const_cast<OvObject*>(node));
+      OvObjectComparer comparer;
+      comparer.compareRoots(written, loadedNodes);
+      differences += comparer.report();
+    }
+    const std::vector<std::string> reports = mReports.take();
+    if (!reports.empty())
+      differences += "report: " + reports[0] + "\n";
+    OvFoundation::Testing::destroyRoots(read);
+    return differences;
+  }
+
+  OvFoundation::Testing::OvReportCollector mReports;
+  std::string mFolder;
+};
+
+// A scene written the way a program builds one: groups of named transform nodes placed
+// apart, each holding named leaves; every format gives back its structure, its positions and
+// the name of every node.
+TEST_F(OvSceneFileRoundTripTest, ASceneOfNamedGroupsAndTransformsComesBackWholeInEveryFormat)
+{
+  OvGroupNode* root = OvGroupNode::create();
+  root->setName("scene");
+  for (int i = 0; i < 3; ++i) {
+    OvTransformNode* transform = OvTransformNode::create();
+    transform->setName("transform " + std::to_string(i));
+    transform->setPosition(OvVec3<double>(i, 2.5 * i, -i));
+    OvGroupNode* group = OvGroupNode::create();
+    group->setName("group " + std::to_string(i));
+    for (int j = 0; j < 2; ++j) {
+      OvNode* leaf = OvNode::create();
+      leaf->setName("leaf " + std::to_string(i) + "." + std::to_string(j));
+      group->insertChild(leaf, ~0u);
+    }
+    transform->insertChild(group, ~0u);
+    root->insertChild(transform, ~0u);
+  }
+  for (const OvObjectFileFormat& format : OvFoundation::Testing::allObjectFileFormats()) {
+    SCOPED_TRACE(format.mName);
+    EXPECT_EQ(roundTripDifferences(format, root), "");
+  }
+  root->destroy();
+}
+
+// Random scenes of the scene library's node classes (plain nodes, groups, transform nodes),
+// with random names, flags and transforms, written and read back in every format.
+// OV_PROPERTY_SEED sets the seed and OV_PROPERTY_TREES the number of scenes (1,000 by
+// default); a failure names the seed and the scene.
+class OvRandomScenes
+{
+public:
+  explicit OvRandomScenes(uint32_t seed)
+    : mRandom(seed)
+  {
+  }
+
+  OvNode* make(int depth = 0)
+  {
+    const int kind = depth >= 3 ? 0 : pick(0, 2);
+    OvNode* node = nullptr;
+    if (kind == 0) {
+      node = OvNode::create();
+    } else if (kind == 1) {
+      node = OvGroupNode::create();
+    } else {
+      OvTransformNode* transform = OvTransformNode::create();
+      transform->setPosition(OvVec3<double>(pick(-100, 100) / 4.0, pick(-100, 100) / 4.0, pick(-100, 100) / 4.0));
+      transform->setScale(OvVec3<double>(pick(1, 8) / 2.0, pick(1, 8) / 2.0, pick(1, 8) / 2.0));
+      node = transform;
+    }
+    if (pick(0, 3) != 0)
+      node->setName(name());
+    node->setEnabled(pick(0, 3) != 0);
+    node->setPickable(pick(0, 1) == 1);
+    if (OvGroupNode* group = dynamic_cast<OvGroupNode*>(node)) {
+      const int children = pick(0, 3);
+      for (int i = 0; i < children; ++i)
+        group->insertChild(make(depth + 1), ~0u);
+    }
+    return node;
+  }
+
+private:
+  int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(mRandom); }
+
+  // The version-3 text files do not keep blanks at the start of an object's name.
+  std::string name()
+  {
+    static const char characters[] = "abcXYZ019 _-\"\\/.";
+    std::string result(1, 'n');
+    const int length = pick(0, 9);
+    for (int i = 0; i < length; ++i)
+      result += characters[pick(0, sizeof(characters) - 2)];
+    return result;
+  }
+
+  std::mt19937 mRandom;
+};
+
+uint32_t environmentNumber(const char* name, uint32_t fallback)
+{
+  const char* text = std::getenv(name);
+  return text && *text ? static_cast<uint32_t>(std::strtoul(text, nullptr, 10)) : fallback;
+}
+
+TEST_F(OvSceneFileRoundTripTest, RandomScenesComeBackEqualInEveryFormat)
+{
+  const uint32_t seed = environmentNumber("OV_PROPERTY_SEED", 1);
+  const uint32_t scenes = environmentNumber("OV_PROPERTY_TREES", 1000);
+  OvRandomScenes random(seed);
+  unsigned failures = 0;
+  for (uint32_t scene = 0; scene < scenes && failures < 5; ++scene) {
+    OvNode* root = random.make();
+    for (const OvObjectFileFormat& format : OvFoundation::Testing::allObjectFileFormats()) {
+      const std::string differences = roundTripDifferences(format, root);
+      if (!differences.empty()) {
+        ++failures;
+        ADD_FAILURE() << "seed " << seed << ", scene " << scene << ", " << format.mName << ":\n" << differences;
+      }
+    }
+    root->destroy();
+  }
+}
+
+} // namespace OvSceneFileRoundTripTestCases

@@ -184,8 +184,9 @@ const OvStartupTable::OvStep cGraphicsPipeSteps[] = {
     {OV_CLASS_STEP(OvGraphics::OvScreenPass), 20},
 };
 
-// The stop takes the level-of-detail, intervisibility and decal classes first, decorators
-// before the visitors whose tables they leave, and the node classes last.
+// The stop takes the intervisibility, decal and level-of-detail classes first, then the
+// decorators and extensions, the passes and the node classes, and the node decorator and the
+// visitors, whose tables the decorators leave, last in their start order.
 const OvStartupTable::OvStep cSceneSteps[] = {
     {OV_CLASS_STEP(OvNodeDecorator), 2},
     {OV_CLASS_STEP(OvGraphicsObjectFinderVisitor), 3},

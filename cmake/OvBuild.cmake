@@ -8,7 +8,9 @@ option(OV_UNITY_LIBRARIES "Compile the sources of a library in batches, one tran
 set(OV_UNITY_LIBRARY_BATCH_SIZE 8 CACHE STRING "Sources of a library per batch")
 option(OV_PRECOMPILE_LIBRARY_HEADERS "Precompile the standard headers once per library" ON)
 # Sources that cannot share a translation unit with others (file-local names that meet another
-# file's, macros they define): paths below the source folder, compiled on their own.
+# file's, macros they define, explicit template instances whose inline members GCC leaves out
+# when an earlier file of the batch used them first): paths below the source folder, compiled
+# on their own.
 set(OV_UNITY_EXCLUDED_SOURCES
   ApplicationModule/LuaPackage/Src/OvLuaValueTypes.cpp
   ApplicationModule/PropertyEditors/Src/OvQAttributeItemDelegate.cpp
@@ -17,6 +19,7 @@ set(OV_UNITY_EXCLUDED_SOURCES
   ApplicationModule/QtIntegration/Src/OvQtConversions.cpp
   FoundationModule/ObjectPackage/Src/OvCrashHandler.cpp
   FoundationModule/ObjectPackage/Src/OvDynamicAttribute.cpp
+  FoundationModule/MathPackage/Src/OvVec3.cpp
   FoundationModule/ObjectPackage/Src/OvStringFunctions.cpp
   FoundationModule/PlatformLayer/Src/OvPlatformClock.cpp
   FoundationModule/StreamPackage/Src/OvK3BinaryStream.cpp

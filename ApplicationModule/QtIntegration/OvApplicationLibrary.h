@@ -17,7 +17,8 @@ public:
   static void unregisterModule();
 
   // Module functions, called by the module manager only. initialize starts the packages in
-  // their fixed order, finalize stops them in reverse; each does nothing when repeated.
+  // their fixed order, finalize stops them in reverse (the library's start-up table,
+  // OvFoundation::OvStartupTable); each does nothing when repeated.
   static void initialize();
   static void finalize();
 
@@ -28,8 +29,6 @@ public:
   static bool msRegistered;
 
 private:
-  static bool msIsInitialized;
-
   OvApplicationLibrary() = delete;
 };
 

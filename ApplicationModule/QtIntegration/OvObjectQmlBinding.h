@@ -47,8 +47,9 @@ public:
 
   // Publishes the object's reflected methods, the inherited ones included, in the JavaScript
   // engine of `context`: the global "<name>_bis" holds one function per method, which calls
-  // invoke() on the binding (held by the global "<name>_priv"). Engine failures are written
-  // to the standard output and end the publication.
+  // invoke() on the binding (held by the global "<name>_priv"). An engine failure is
+  // reported through OvException ("Binding failed" and the engine's error text) and ends the
+  // publication.
   void bindMethods(const std::string& name, QQmlContext* context);
 
   // Copies the Qt properties of `source` into new dynamic attributes of `target`; existing

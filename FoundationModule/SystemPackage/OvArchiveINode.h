@@ -36,7 +36,8 @@ public:
   // climbing back), making the folders on the way; a path that ends in the separator adds a
   // folder instead. The node takes `data` in every case: a new entry keeps it; it is deleted
   // when an entry of that name exists already (which is left as it is) or when the path
-  // climbs above this node, which gives false.
+  // climbs above this node, which gives false and is reported through OvException ("Unable
+  // to go outside of the archive.").
   bool addChild(const std::string& path, const PrivateData* data);
   // This node for "" or the separator alone; null for a missing entry or a path that
   // climbs above this node.

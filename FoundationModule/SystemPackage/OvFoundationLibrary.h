@@ -5,6 +5,8 @@
 
 namespace OvFoundation {
 
+class OvStartupTable;
+
 // The foundation library's module: "OvFoundation/OvFoundation", needing no other module.
 class OV_FOUNDATION_API OvFoundationLibrary
 {
@@ -12,7 +14,8 @@ public:
   static void registerModule();
   static void unregisterModule();
 
-  // Module functions, called by the module registry only.
+  // Module functions, called by the module registry only: the library's start-up table
+  // (OvStartupTable) walked forward and backward; repeated calls do nothing.
   static void initialize();
   static void finalize();
 
@@ -22,7 +25,7 @@ public:
 private:
   OvFoundationLibrary() = delete;
 
-  static bool msIsInitialized;
+  static OvStartupTable& startupTable();
 };
 
 } // namespace OvFoundation

@@ -46,6 +46,7 @@ public:
   const OvModule* getModule(const std::string name) const;
 
   // Orders names so that dependents come first and names of no registered module come last.
+  // Modules whose dependencies cannot be met are reported through OvException and left out.
   void sortModulesByDependencies(std::vector<std::string>& names);
 
   OvModuleManager& operator=(const OvModuleManager& other);
@@ -54,7 +55,8 @@ protected:
   OvModuleManager();
   ~OvModuleManager();
 
-  void sortModulesByDependencies();
+  // Orders the registry; answers the report text of the modules it dropped, or "".
+  std::string sortModulesByDependencies();
 
   static std::vector<OvModule>* msModules;
   static OvModuleManager* msSingleton;
@@ -65,7 +67,9 @@ private:
   std::vector<OvModule>::iterator editModuleIterator(const std::string name);
   std::vector<OvModule>::const_iterator getModuleIterator(const std::string name) const;
 
-  void sortModulesByDependencies(std::vector<OvModule>& modules);
+  // Orders the list, drops the modules whose dependencies cannot be met and answers the
+  // report text naming them, or "".
+  std::string sortModulesByDependencies(std::vector<OvModule>& modules);
 
   bool mIsInitialized;
 };

@@ -2,6 +2,10 @@
 
 #include "OvSceneExport.h"
 
+namespace OvFoundation {
+class OvStartupTable;
+}
+
 namespace OvGraphics {
 
 // Starts the graphics library: registers its classes, creates the graphics-object and device
@@ -19,8 +23,9 @@ public:
   static bool isInitialized();
 
   // Told each class's name as the start initialises it (starting true) and as the stop ends it
-  // (false), in the order they do; null tells nothing. For checks of that order: the observer
-  // is called on the start's thread, before the class's own step.
+  // (false), in the order they do, through the library's start-up table; null tells nothing.
+  // The classes started on demand only, which the stop also ends, are not told. For checks of
+  // that order: the observer is called on the start's thread, before the class's own step.
   typedef void (*OvClassStepObserver)(const char* className, bool starting);
   static void setClassStepObserver(OvClassStepObserver observer);
 
@@ -32,6 +37,9 @@ public:
 
 private:
   OvGraphicsLibrary() = delete;
+
+  // The class rows; a member, for the classes whose start only the library may call.
+  static OvFoundation::OvStartupTable& startupTable();
 };
 
 } // namespace OvGraphics

@@ -14,8 +14,8 @@ class OvVertexBuffer;
 
 // Reorders a primitive's triangles for the vertex cache and overdraw, and optionally its
 // vertices for memory locality, through the vertex-cache kit (initialised and cleaned up around
-// each call). The result is one Triangles range over a static 32-bit index buffer. Kit errors go
-// to the standard error stream; the primitive is then unchanged. One thread at a time.
+// each call). The result is one Triangles range over a static 32-bit index buffer. A kit error is
+// reported through OvException ("Tootle returned error: ", then a line feed and the result's name when it has one); the primitive is then unchanged. One thread at a time.
 class OV_SCENE_API OvTootlelizer : public OvFoundation::OvObject
 {
 public:

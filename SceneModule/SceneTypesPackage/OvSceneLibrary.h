@@ -3,6 +3,10 @@
 #include "OvSceneExport.h"
 #include "PlatformLayer/OvPlatformLibrary.h"
 
+namespace OvFoundation {
+class OvStartupTable;
+}
+
 namespace OvScene {
 
 class OvNodeInterface;
@@ -18,7 +22,8 @@ public:
   static void unregisterModule();
 
   // Module functions, called by the module manager only. initialize brings the sub-libraries
-  // up in their fixed order, finalize stops them in reverse; each does nothing when repeated.
+  // up in their fixed order, finalize stops them in reverse (each sub-library is a start-up
+  // table, OvFoundation::OvStartupTable); each does nothing when repeated.
   static void initialize();
   static void finalize();
 
@@ -63,13 +68,9 @@ public:
   static bool msRegistered;
 
 private:
-  static bool msIsInitialized;
-  static bool msIsGraphicsPipeInitialized;
-  static bool msIsGraphicsUtilitiesInitialized;
-  static bool msIsSceneInitialized;
-  static bool msIsSoundInitialized;
-
   OvSceneLibrary() = delete;
+
+  static OvFoundation::OvStartupTable& graphicsUtilitiesTable();
 };
 
 } // namespace OvScene

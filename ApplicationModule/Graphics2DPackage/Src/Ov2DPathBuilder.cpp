@@ -3,11 +3,11 @@
 
 #include "Graphics2DPackage/Ov2DPath.h"
 #include "Graphics2DPackage/Ov2DUtil.h"
+#include "ObjectPackage/OvException.h"
 
 #include <QPainterPath>
 
 #include <cmath>
-#include <iostream>
 #include <limits>
 
 namespace OvGraphics {
@@ -140,7 +140,7 @@ void initializeQPainterPath(QPainterPath* path, const std::vector<Ov2DPathComman
     const Ov2DPathCommandType type = command.getType();
     const int required = Ov2DPathCommand::getNbRequiredCoordinates(type);
     if (required < 0) {
-      std::cout << "Path command type not managed." << std::endl;
+      OvFoundation::OvException::create("Path command type not managed.");
       continue;
     }
     if (command.getNbCoordinates() < unsigned(required))

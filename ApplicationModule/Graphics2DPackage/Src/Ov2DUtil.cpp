@@ -3,6 +3,7 @@
 #include "FieldPackage/OvField.h"
 #include "Graphics2DPackage/Ov2DNode.h"
 #include "Graphics2DPackage/Ov2DStyle.h"
+#include "ObjectPackage/OvException.h"
 #include "StreamPackage/OvK3Stream.h"
 #include "StreamPackage/OvK4Stream.h"
 
@@ -173,7 +174,7 @@ bool convertPixels(const OvImage& image, QImage& target)
 
   const uint32_t bits = format.getBlockSize();
   if (bits == 16 && format.getFormatName() != "R5G6B5") {
-    std::cerr << "Unknown 16 bits format." << std::endl;
+    OvFoundation::OvException::create("Unknown 16 bits format.");
     return false;
   }
   if ((bits != 1 && bits != 8 && bits != 16 && bits != 24 && bits != 32) || neededBytes(width, height, bits) > size)

@@ -2,6 +2,10 @@
 
 #include "Graphics2DPackage/Ov2DUtil.h"
 
+#include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvType.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
+
 #include <gtest/gtest.h>
 
 #include <QPainterPath>
@@ -155,16 +159,19 @@ INSTANTIATE_TEST_SUITE_P(Commands, Ov2DPathBuilderTableTest, ::testing::ValuesIn
                            return std::string(info.param.name);
                          });
 
-TEST(Ov2DPathBuilderTest, AnUnknownKindIsReportedOnTheOutputAndSkipped)
+TEST(Ov2DPathBuilderTest, AnUnknownKindIsReportedAndSkipped)
 {
   Ov2DPathCommand unknown(static_cast<Ov2DPathCommandType>(42));
   unknown.addCoordinate(3);
   unknown.addCoordinate(3);
   Ov2DPathCommand negative(static_cast<Ov2DPathCommandType>(-1));
-  ::testing::internal::CaptureStdout();
+  OvFoundation::OvType::initializeClass();
+  OvFoundation::OvException::initializeClass();
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(16);
   const QPainterPath path = build({command('M', {0, 0}), unknown, negative, command('L', {1, 1})});
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-            "Path command type not managed.\nPath command type not managed.\n");
+  EXPECT_EQ(reports.take(),
+            (std::vector<std::string>{"Path command type not managed.", "Path command type not managed."}));
   QPainterPath expected;
   expected.moveTo(0, 0);
   expected.lineTo(1, 1);

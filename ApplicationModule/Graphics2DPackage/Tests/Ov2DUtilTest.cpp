@@ -6,6 +6,10 @@
 
 #include "QtIntegration/Tests/OvApplicationTestEnvironment.h"
 
+#include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvType.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -156,15 +160,17 @@ TEST(Ov2DImageConversionTest, AnIndexBeyondTheColourTableGivesNoImage)
 
 TEST(Ov2DImageConversionTest, UnknownLayoutsGiveNoImage)
 {
+  OvFoundation::OvType::initializeClass();
+  OvFoundation::OvException::initializeClass();
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(16);
   OvImageHolder grey16(makeImage("L16", 1, 1, {1, 2}));
-  ::testing::internal::CaptureStderr();
   EXPECT_EQ(convert(*grey16), nullptr);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Unknown 16 bits format.\n");
+  EXPECT_EQ(reports.take(), std::vector<std::string>{"Unknown 16 bits format."});
 
   OvImageHolder wide(makeImage("R16G16B16", 1, 1, {1, 2, 3, 4, 5, 6}));
-  ::testing::internal::CaptureStderr();
   EXPECT_EQ(convert(*wide), nullptr);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(reports.take(), std::vector<std::string>());
 }
 
 class Ov2DImageReportTest : public OvApplication::Testing::OvApplicationTest

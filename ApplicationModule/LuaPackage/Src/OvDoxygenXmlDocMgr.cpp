@@ -356,7 +356,6 @@ bool OvDoxygenXmlDocReader::loadClassInfo(const std::string& className) const
         continue;
       read = loadClassRefCompound(baseId, mCurrent);
       if (read) {
-        std::cout << "Loaded: " << docLatin1(baseId) << std::endl;
         for (const QString& next : mCurrent->baseIds)
           work.push_back(next);
       }

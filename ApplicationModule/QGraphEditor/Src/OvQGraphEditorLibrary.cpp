@@ -3,12 +3,22 @@
 #include "PlatformLayer/OvLibraryEntry.h"
 #include "SystemPackage/OvFoundationLibrary.h"
 #include "SystemPackage/OvModuleManager.h"
+#include "SystemPackage/OvStartupTable.h"
 
 using namespace OvApplication;
 
 OvFoundation::Platform::OvModuleHandle OvQGraphEditorLibrary::msHInstance = nullptr;
 bool OvQGraphEditorLibrary::msRegistered = false;
 bool OvQGraphEditorLibrary::msIsInitialized = false;
+
+namespace {
+// The library has no start-up steps of its own: its table records only whether it started.
+OvFoundation::OvStartupTable& startupTable()
+{
+  static OvFoundation::OvStartupTable table("OvApplication/OvQGraphEditor");
+  return table;
+}
+} // namespace
 
 void OvQGraphEditorLibrary::registerModule()
 {
@@ -28,12 +38,14 @@ void OvQGraphEditorLibrary::unregisterModule()
 
 void OvQGraphEditorLibrary::initialize()
 {
-  msIsInitialized = true;
+  startupTable().start();
+  msIsInitialized = startupTable().isStarted();
 }
 
 void OvQGraphEditorLibrary::finalize()
 {
-  msIsInitialized = false;
+  startupTable().stop();
+  msIsInitialized = startupTable().isStarted();
 }
 
 OV_LIBRARY_ENTRY(OvApplication::OvQGraphEditorLibrary)

@@ -14,12 +14,38 @@
 #include "SceneTypesPackage/OvSceneLibrary.h"
 #include "SystemPackage/OvFoundationLibrary.h"
 #include "SystemPackage/OvModuleManager.h"
+#include "SystemPackage/OvStartupTable.h"
 
 using namespace OvApplication;
 
 OvFoundation::Platform::OvModuleHandle OvApplicationLibrary::msHInstance = nullptr;
 bool OvApplicationLibrary::msRegistered = false;
-bool OvApplicationLibrary::msIsInitialized = false;
+
+namespace {
+
+// The window types, the input devices, the scripting classes, the Qt value converters and the
+// "qrc" scheme, the manipulator types, the password manager, the editor types, the
+// documentation types (the manager registers its reader's type), then the 2D package. The
+// stop runs in reverse.
+const OvFoundation::OvStartupTable::OvStep cApplicationSteps[] = {
+    {"QtWindowPackage", &OvGraphics::initializeQtWindowPackage, &OvGraphics::finalizeQtWindowPackage},
+    {OV_CLASS_STEP(OvDeviceManager)},
+    {"ScriptingClasses", &initializeScriptingClasses, &finalizeScriptingClasses},
+    {"QtConverters", &initializeQtConverters, &finalizeQtConverters},
+    {"ManipulatorTypes", &initializeManipulatorTypes, &finalizeManipulatorTypes},
+    {OV_CLASS_STEP(OvNetworkPasswordManager)},
+    {"EditorTypes", &initializeEditorTypes, &finalizeEditorTypes},
+    {OV_CLASS_STEP(OvDoxygenXmlDocMgr)},
+    {"2DPackage", &OvGraphics::initialize2DPackage, &OvGraphics::finalize2DPackage},
+};
+
+OvFoundation::OvStartupTable& applicationTable()
+{
+  static OvFoundation::OvStartupTable table("OvApplication", cApplicationSteps);
+  return table;
+}
+
+} // namespace
 
 void OvApplicationLibrary::registerModule()
 {
@@ -41,43 +67,17 @@ void OvApplicationLibrary::unregisterModule()
 
 void OvApplicationLibrary::initialize()
 {
-  if (msIsInitialized)
-    return;
-  msIsInitialized = true;
-  // The window types, the input devices, the scripting classes, the Qt value converters and
-  // the "qrc" scheme, the manipulator types, the password manager, the editor types, the
-  // documentation types (the manager registers its reader's type), then the 2D package.
-  OvGraphics::initializeQtWindowPackage();
-  OvDeviceManager::initializeClass();
-  initializeScriptingClasses();
-  initializeQtConverters();
-  initializeManipulatorTypes();
-  OvNetworkPasswordManager::initializeClass();
-  initializeEditorTypes();
-  OvDoxygenXmlDocMgr::initializeClass();
-  OvGraphics::initialize2DPackage();
+  applicationTable().start();
 }
 
-// The steps of initialize, undone in reverse order; the flag is cleared first.
 void OvApplicationLibrary::finalize()
 {
-  if (!msIsInitialized)
-    return;
-  msIsInitialized = false;
-  OvGraphics::finalize2DPackage();
-  OvDoxygenXmlDocMgr::finalizeClass();
-  finalizeEditorTypes();
-  OvNetworkPasswordManager::finalizeClass();
-  finalizeManipulatorTypes();
-  finalizeQtConverters();
-  finalizeScriptingClasses();
-  OvDeviceManager::finalizeClass();
-  OvGraphics::finalizeQtWindowPackage();
+  applicationTable().stop();
 }
 
 bool OvApplicationLibrary::isInitialized()
 {
-  return msIsInitialized;
+  return applicationTable().isStarted();
 }
 
 OV_LIBRARY_ENTRY(OvApplication::OvApplicationLibrary)

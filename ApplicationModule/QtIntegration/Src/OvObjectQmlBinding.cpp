@@ -9,6 +9,7 @@
 #include "ObjectPackage/OvDynamicAttributeContainerWithSignal.h"
 #include "ObjectPackage/OvDynamicAttributeWithSignal.h"
 #include "ObjectPackage/OvDynamicObject.h"
+#include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvMethod.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvSlot.h"
@@ -59,8 +60,7 @@ QString javaScriptStringLiteral(const QString& text)
 
 void writeFailure(const char* prefix, const QJSValue& error)
 {
-  std::printf("%s%s\n", prefix, error.toString().toUtf8().constData());
-  std::fflush(stdout);
+  OvFoundation::OvException::create(prefix + error.toString().toStdString());
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "ViewPackage/OvView.h"
 #include "ViewPackage/OvViewport.h"
 
+#include <QDebug>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -278,8 +279,14 @@ void OvQmlPass::qmlComponentLoaded()
     return;
   if (mQmlComponent->isError()) {
     mErrors = mQmlComponent->errors();
-    for (const QQmlError& error : mErrors)
-      qWarning() << "OvQmlPass:" << error.url() << "line" << error.line() << error;
+    for (const QQmlError& error : mErrors) {
+      // The text a Qt warning of these items carries.
+      QString text;
+      QDebug(&text) << "OvQmlPass:" << error.url() << "line" << error.line() << error;
+      if (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+      OvFoundation::OvException::create(text.toStdString());
+    }
     if (mErrorsReportEnabled && mQmlUrl != mErrorsReportUrl) {
       mWatchedUrl = mQmlUrl;
       mQmlUrl = mErrorsReportUrl;

@@ -24,6 +24,7 @@
 #include "ViewPackage/OvPassEventHandler.h"
 #include "ViewPackage/OvScreenPass.h"
 
+#include <QDebug>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -489,6 +490,20 @@ TEST_F(OvQmlPassXcbTest, DISABLED_ANewViewportSizeRecreatesTheFboButAFixedSizeIg
   EXPECT_EQ(cWhite, pixel(*pass, 16, 0));
 }
 
+// The report of each error of a document: the pass, the document's address and line, then the
+// error as Qt's debug stream writes it.
+std::vector<std::string> qmlErrorReports(const QList<QQmlError>& errors)
+{
+  std::vector<std::string> reports;
+  for (const QQmlError& error : errors) {
+    QString described;
+    QDebug(&described) << error;
+    reports.push_back("OvQmlPass: QUrl(\"" + error.url().toString().toStdString() + "\") line " +
+                      std::to_string(error.line()) + " " + described.trimmed().toStdString());
+  }
+  return reports;
+}
+
 TEST_F(OvQmlPassXcbTest, DISABLED_AFailingDocumentWithoutTheErrorPageLeavesTheOverlayTransparent)
 {
   OvPassPointer pass = makePass(QSize(32, 32));
@@ -505,6 +520,7 @@ TEST_F(OvQmlPassXcbTest, DISABLED_AFailingDocumentWithoutTheErrorPageLeavesTheOv
   EXPECT_EQ(1u, listener.mLoaded);
   EXPECT_FALSE(pass->getErrors().isEmpty());
   EXPECT_EQ(QUrl::fromLocalFile(mFolder.filePath("Broken.qml")), pass->getErrors().front().url());
+  EXPECT_EQ(qmlErrorReports(pass->getErrors()), takeReports());
 }
 
 // A left click at a document position, delivered to the pass's Qt Quick window.
@@ -542,6 +558,7 @@ TEST_F(OvQmlPassXcbTest, DISABLED_AFailingDocumentShowsTheErrorPageUntilTheSaved
   EXPECT_FALSE(error.value("description").toString().isEmpty());
   EXPECT_GT(error.value("column").toInt(), 0);
   EXPECT_EQ("Broken.qml", pass->getQmlContext()->contextProperty("qmlError").toString());
+  EXPECT_EQ(qmlErrorReports(pass->getErrors()), takeReports());
 
   // A click on the error entry asks to open its file: it goes to the desktop.
   OvUrlRecorder recorder;
@@ -560,11 +577,13 @@ TEST_F(OvQmlPassXcbTest, DISABLED_AFailingDocumentShowsTheErrorPageUntilTheSaved
   // Broken again, then fixed behind the watcher's back: the page's "Refresh" retries it.
   writeFile("Broken.qml", cBroken);
   EXPECT_TRUE(framesUntil(*pass, [&] { return pixel(*pass, 1, 60) == cErrorBorder; }));
+  EXPECT_EQ(qmlErrorReports(pass->getErrors()), takeReports());
   pass->setQml(QUrl::fromLocalFile(mFolder.filePath("Other.qml")), true);
   pass->setQml(QUrl::fromLocalFile(path), false);
   frame(*pass);
   frame(*pass);
   ASSERT_EQ(cErrorBorder, pixel(*pass, 1, 60));
+  EXPECT_EQ(qmlErrorReports(pass->getErrors()), takeReports());
   writeFile("Broken.qml", cRedOverGreen);
   // "Refresh", at the top right of the header.
   click(*pass, QPoint(180, 18));
@@ -585,6 +604,11 @@ TEST_F(OvQmlPassXcbTest, DISABLED_AFailingErrorPageIsNotReplacedByItself)
   EXPECT_EQ(cTransparent, pixel(*pass, 0, 0));
   EXPECT_EQ(0u, listener.mLoaded);
   EXPECT_EQ(QUrl::fromLocalFile(mFolder.filePath("Page.qml")), pass->getErrors().front().url());
+  // The document's errors, then the page's.
+  const std::vector<std::string> reports = takeReports();
+  const std::vector<std::string> page = qmlErrorReports(pass->getErrors());
+  ASSERT_GE(reports.size(), page.size());
+  EXPECT_EQ(page, std::vector<std::string>(reports.end() - page.size(), reports.end()));
 }
 
 // What is current on the thread, as Qt sees it.

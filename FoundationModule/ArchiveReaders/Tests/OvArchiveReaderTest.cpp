@@ -8,6 +8,10 @@
 #include "SystemPackage/OvPluginManager.h"
 #include "SystemPackage/OvResourceInformation.h"
 
+#include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvType.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
+
 #include <gmock/gmock.h>
 
 #include <atomic>
@@ -191,10 +195,13 @@ TEST_P(OvArchiveReaderTest, EntriesThatClimbOutOfTheArchiveAreLeftOut)
   ASSERT_TRUE(writeArchive(GetParam().mFormat, pack,
                            {{"../evil.txt", "evil"}, {"a/../../evil2.txt", "evil too"}, {"ok.txt", "ok"}}));
 
-  ::testing::internal::CaptureStderr();
+  OvFoundation::OvType::initializeClass();
+  OvFoundation::OvException::initializeClass();
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(16);
   OvArchiveBrowserManager::OvBrowserPointer browser = OvArchiveBrowserManager::get().getBrowser(url(pack));
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "Unable to go outside of the archive.\nUnable to go outside of the archive.\n");
+  EXPECT_EQ(reports.take(),
+            (std::vector<std::string>{"Unable to go outside of the archive.", "Unable to go outside of the archive."}));
   ASSERT_TRUE(browser);
   std::map<std::string, OvArchiveINode*> children;
   browser->getRootNode().getChildren(children);

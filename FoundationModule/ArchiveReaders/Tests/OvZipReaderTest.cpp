@@ -5,6 +5,10 @@
 #include "StreamPackage/OvMemoryBuffer.h"
 #include "SystemPackage/OvArchiveFolderNode.h"
 
+#include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvType.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
+
 #include <gmock/gmock.h>
 
 #include <map>
@@ -132,9 +136,12 @@ TEST_F(OvZipReaderTest, BackslashesOfWindowsToolsSeparateFolders)
   ASSERT_TRUE(
       writeZip(path("windows.zip"),
                {{"maps\\level1\\terrain.koa", "terrain"}, {"..\\evil.txt", "evil"}, {"maps\\readme.txt", "r"}}));
-  ::testing::internal::CaptureStderr();
+  OvFoundation::OvType::initializeClass();
+  OvFoundation::OvException::initializeClass();
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(16);
   OvArchiveBrowserManager::OvBrowserPointer browser = OvArchiveBrowserManager::get().getBrowser(url("windows.zip"));
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Unable to go outside of the archive.\n");
+  EXPECT_EQ(reports.take(), std::vector<std::string>{"Unable to go outside of the archive."});
   ASSERT_TRUE(browser);
   std::map<std::string, OvArchiveINode*> children;
   browser->getRootNode().getChildren(children);

@@ -1,5 +1,7 @@
 #include "SystemPackage/OvArchiveINode.h"
 
+#include "ObjectPackage/OvException.h"
+
 #include "SystemPackage/OvArchiveFileNode.h"
 #include "SystemPackage/OvArchiveFolderNode.h"
 #include "SystemPackage/OvURL.h"
@@ -40,7 +42,7 @@ bool splitComponents(const std::string& path, std::vector<std::string>& componen
       continue;
     if (part == OvURL::msDotDot) {
       if (components.empty()) {
-        std::cerr << "Unable to go outside of the archive." << std::endl;
+        OvException::create("Unable to go outside of the archive.");
         return false;
       }
       components.pop_back();

@@ -42,6 +42,7 @@
 #include "SystemPackage/OvPlatform.h"
 #include "SystemPackage/OvResource.h"
 #include "SystemPackage/OvResourceObjectManager.h"
+#include "SystemPackage/OvStartupTable.h"
 #include "SystemPackage/OvThread.h"
 #include "SystemPackage/OvTimeProfiler.h"
 
@@ -51,7 +52,6 @@ using namespace OvFoundation;
 
 Platform::OvModuleHandle OvFoundationLibrary::msHInstance = nullptr;
 bool OvFoundationLibrary::msRegistered = false;
-bool OvFoundationLibrary::msIsInitialized = false;
 
 void OvFoundationLibrary::registerModule()
 {
@@ -108,93 +108,87 @@ typedef OvControllerKinds<
 const char* const cProductName = "Orvelin";
 const char* const cVersionText = "5.0.0.8208 alpha";
 const char* const cBuildDateText = "May 15 2018";
-} // namespace
 
-// Each class's type creates its parent's type first, so the order below is the order in which
-// the classes become known; singletons of the registered classes exist from their step on.
-void OvFoundationLibrary::initialize()
+void addEnumerationFieldTypes()
 {
-  if (msIsInitialized)
-    return;
-  msIsInitialized = true;
-  OvType::initializeClass();
-  OvDataBuffer::initializeClass();
-  OvError::initializeType();
-  OvException::initializeClass();
-  OvFieldManager::initializeClass();
-  OvLoadAttribute::initializeClass();
-  OvSaveAttribute::initializeClass();
-  OvIOManager::initializeClass();
-  OvMainTaskManager::initializeClass();
-  OvObject::initializeClass();
-  OvDynamicObject::initializeClass();
-  OvComponent::initializeClass();
-  OvController::initializeClass();
-  OvFieldSet::initializeClass();
-  OvStartUpControllerKinds::initialize();
-  OvApplicationSettingsManager::initializeClass();
-  OvSequence::initializeClass();
-  OvAnimationManager::initializeClass();
-  OvEventHandler::initializeClass();
   initializeEnumerationFieldTypes(OvFieldManager::get());
-  OvArchiveBrowserInterface::initializeType();
-  OvArchiveBrowserManager::initializeClass();
-  OvCodec::initializeType();
-  OvPlugin::initializeType();
-  OvPluginCodec::initializeClass();
-  OvPluginManager::initializeClass();
-  OvResource::initializeClass();
-  OvThread::initializeClass();
-  OvKOCodec::initializeClass();
-  OvKOZCodec::initializeClass();
-  OvPerformanceCounters::initializeClass();
-  OvTimeProfiler::initializeClass();
+}
+
+void addValueFieldTypes()
+{
   OvFieldManager& fields = OvFieldManager::get();
   fields.addType<OvDate>("OvDateField");
   fields.addType<OvTime>("OvTimeField");
   fields.addType<OvDateTime>("OvDateTimeField");
   fields.addType<OvVersion>("OvVersionField");
+}
+
+void printVersionBanner()
+{
   std::cout << cProductName << ' ' << cVersionText << ' ' << cBuildDateText << std::endl;
+}
+
+} // namespace
+
+OvStartupTable& OvFoundationLibrary::startupTable()
+{
+  // Each class's type creates its parent's type first, so the order below is the order in which
+  // the classes become known; singletons of the registered classes exist from their step on.
+  // The stop ends the profiler and the plugin, resource, thread and object-codec classes first,
+  // in their start order, then the platform's state and the resource objects, and the rest in
+  // reverse. The field types stay registered until the field manager goes.
+  // Kept in a member: some of the type functions are for the library to call only.
+  static const OvStartupTable::OvStep cFoundationSteps[] = {
+      {OV_CLASS_STEP(OvType)},
+      {OV_CLASS_STEP(OvDataBuffer)},
+      {"OvError", &OvError::initializeType, &OvError::finalizeType},
+      {OV_CLASS_STEP(OvException)},
+      {OV_CLASS_STEP(OvFieldManager)},
+      {"OvLoadAttribute", &OvLoadAttribute::initializeClass, &OvLoadAttribute::finalizeType},
+      {"OvSaveAttribute", &OvSaveAttribute::initializeClass, &OvSaveAttribute::finalizeType},
+      {OV_CLASS_STEP(OvIOManager)},
+      {OV_CLASS_STEP(OvMainTaskManager)},
+      {OV_CLASS_STEP(OvObject)},
+      {"OvDynamicObject", &OvDynamicObject::initializeClass, &OvDynamicObject::finalizeType},
+      {OV_CLASS_STEP(OvComponent)},
+      {OV_CLASS_STEP(OvController)},
+      {"OvFieldSet", &OvFieldSet::initializeClass, &OvFieldSet::finalizeType},
+      {"OvKeyFrameControllers", &OvStartUpControllerKinds::initialize, &OvStartUpControllerKinds::finalize},
+      {OV_CLASS_STEP(OvApplicationSettingsManager)},
+      {OV_CLASS_STEP(OvSequence)},
+      {OV_CLASS_STEP(OvAnimationManager)},
+      {"OvEventHandler", &OvEventHandler::initializeClass, &OvEventHandler::finalizeType},
+      {"EnumerationFieldTypes", &addEnumerationFieldTypes, nullptr},
+      {"OvResourceObjectManager", nullptr, &OvResourceObjectManager::destroySingleton},
+      {"OvPlatform", nullptr, &OvPlatform::finalize},
+      {"OvArchiveBrowserInterface", &OvArchiveBrowserInterface::initializeType,
+       &OvArchiveBrowserInterface::finalizeType},
+      {OV_CLASS_STEP(OvArchiveBrowserManager)},
+      {"OvCodec", &OvCodec::initializeType, &OvCodec::finalizeType},
+      {"OvPlugin", &OvPlugin::initializeType, &OvPlugin::finalizeType, -7},
+      {OV_CLASS_STEP(OvPluginCodec), -6},
+      {OV_CLASS_STEP(OvPluginManager), -5},
+      {OV_CLASS_STEP(OvResource), -4},
+      {OV_CLASS_STEP(OvThread), -3},
+      {OV_CLASS_STEP(OvKOCodec), -2},
+      {OV_CLASS_STEP(OvKOZCodec), -1},
+      {OV_CLASS_STEP(OvPerformanceCounters)},
+      {OV_CLASS_STEP(OvTimeProfiler), -7},
+      {"ValueFieldTypes", &addValueFieldTypes, nullptr},
+      {"VersionBanner", &printVersionBanner, nullptr},
+  };
+  static OvStartupTable table("OvFoundation", cFoundationSteps);
+  return table;
+}
+
+void OvFoundationLibrary::initialize()
+{
+  startupTable().start();
 }
 
 void OvFoundationLibrary::finalize()
 {
-  if (!msIsInitialized)
-    return;
-  msIsInitialized = false;
-  OvTimeProfiler::finalizeClass();
-  OvPlugin::finalizeType();
-  OvPluginCodec::finalizeClass();
-  OvPluginManager::finalizeClass();
-  OvResource::finalizeClass();
-  OvThread::finalizeClass();
-  OvKOCodec::finalizeClass();
-  OvKOZCodec::finalizeClass();
-  OvPerformanceCounters::finalizeClass();
-  OvCodec::finalizeType();
-  OvArchiveBrowserManager::finalizeClass();
-  OvArchiveBrowserInterface::finalizeType();
-  OvPlatform::finalize();
-  OvResourceObjectManager::destroySingleton();
-  OvEventHandler::finalizeType();
-  OvAnimationManager::finalizeClass();
-  OvSequence::finalizeClass();
-  OvApplicationSettingsManager::finalizeClass();
-  OvStartUpControllerKinds::finalize();
-  OvFieldSet::finalizeType();
-  OvController::finalizeClass();
-  OvComponent::finalizeClass();
-  OvDynamicObject::finalizeType();
-  OvObject::finalizeClass();
-  OvMainTaskManager::finalizeClass();
-  OvIOManager::finalizeClass();
-  OvSaveAttribute::finalizeType();
-  OvLoadAttribute::finalizeType();
-  OvFieldManager::finalizeClass();
-  OvException::finalizeClass();
-  OvError::finalizeType();
-  OvDataBuffer::finalizeClass();
-  OvType::finalizeClass();
+  startupTable().stop();
 }
 
 OV_LIBRARY_ENTRY(OvFoundationLibrary)

@@ -1,7 +1,8 @@
 #include "SystemPackage/OvModuleManager.h"
 
+#include "ObjectPackage/OvException.h"
+
 #include <algorithm>
-#include <iostream>
 
 using namespace OvFoundation;
 
@@ -99,7 +100,7 @@ void OvModuleManager::unregisterModule(const std::string name)
     msModules->erase(it);
 }
 
-void OvModuleManager::sortModulesByDependencies(std::vector<OvModule>& modules)
+std::string OvModuleManager::sortModulesByDependencies(std::vector<OvModule>& modules)
 {
   auto isRecordName = [](const std::vector<OvModule>& list, const std::string& name) {
     for (const OvModule& module : list)
@@ -143,23 +144,25 @@ void OvModuleManager::sortModulesByDependencies(std::vector<OvModule>& modules)
     }
   }
 
+  std::string failure;
   if (!remaining.empty()) {
-    std::cerr << "OvModuleManager::OvModule::operator<() :\n The modules :";
+    failure = "OvModuleManager::OvModule::operator<() :\n The modules :";
     for (const OvModule& module : remaining)
-      std::cerr << "\t- " << module.name;
-    std::cerr << "Cannot have her dependencies satifisfied - Check the dependency or Redo the conception !"
-              << std::endl;
+      failure += "\t- " + module.name;
+    failure += "Cannot have her dependencies satifisfied - Check the dependency or Redo the conception !";
   }
 
   modules.swap(sorted);
+  return failure;
 }
 
-void OvModuleManager::sortModulesByDependencies()
+std::string OvModuleManager::sortModulesByDependencies()
 {
-  sortModulesByDependencies(*msModules);
+  const std::string failure = sortModulesByDependencies(*msModules);
   auto kernel = editModuleIterator("OvKernel");
   if (kernel != msModules->end() && kernel != msModules->begin())
     std::rotate(msModules->begin(), kernel, kernel + 1);
+  return failure;
 }
 
 void OvModuleManager::sortModulesByDependencies(std::vector<std::string>& names)
@@ -174,7 +177,9 @@ void OvModuleManager::sortModulesByDependencies(std::vector<std::string>& names)
       unregistered.push_back(name);
   }
 
-  sortModulesByDependencies(modules);
+  const std::string failure = sortModulesByDependencies(modules);
+  if (!failure.empty())
+    OvException::create(failure);
 
   std::vector<std::string> result(unregistered);
   for (const OvModule& module : modules)
@@ -187,12 +192,15 @@ void OvModuleManager::initialize()
   if (mIsInitialized)
     return;
   mIsInitialized = true;
-  sortModulesByDependencies();
+  const std::string failure = sortModulesByDependencies();
   // Walk a copy: modules registered by an initialize function join the list meanwhile.
   const std::vector<OvModule> modules(*msModules);
   for (const OvModule& module : modules)
     if (module.initializeFunction != nullptr)
       module.initializeFunction();
+  // Reported once the modules have started, so that the foundation's handlers take it.
+  if (!failure.empty())
+    OvException::create(failure);
 }
 
 void OvModuleManager::finalize()
@@ -200,7 +208,9 @@ void OvModuleManager::finalize()
   if (!mIsInitialized)
     return;
   mIsInitialized = false;
-  sortModulesByDependencies();
+  const std::string failure = sortModulesByDependencies();
+  if (!failure.empty())
+    OvException::create(failure);
   const std::vector<OvModule> modules(*msModules);
   for (auto it = modules.rbegin(); it != modules.rend(); ++it)
     if (it->finalizeFunction != nullptr)

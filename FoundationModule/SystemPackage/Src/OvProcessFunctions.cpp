@@ -1,5 +1,6 @@
 #include "SystemPackage/OvProcessFunctions.h"
 
+#include "ObjectPackage/OvException.h"
 #include "PlatformLayer/OvPlatformProcess.h"
 
 #include <climits>
@@ -9,6 +10,14 @@
 namespace OvFoundation {
 
 namespace {
+
+// Hands the failure, written as printf would, to the report handlers.
+template <typename... Arguments> void reportFailure(const char* format, Arguments... arguments)
+{
+  char text[160];
+  std::snprintf(text, sizeof(text), format, arguments...);
+  OvException::create(text);
+}
 
 uint64_t toCount(const FILETIME& time)
 {
@@ -105,21 +114,20 @@ void killProcess(unsigned long processId, bool withChildren)
   int error = 0;
   Platform::OvProcessHandle process = Platform::openProcess(processId, &error);
   if (process == nullptr) {
-    printf("Cant't OpenProcess for PID %lu, Reason %u\n", processId, unsigned(error));
+    reportFailure("Cant't OpenProcess for PID %lu, Reason %u", processId, unsigned(error));
     return;
   }
   if (!Platform::terminateProcess(process, &error)) {
-    printf("Cant't TerminateProcess for PID %lu, Reason %u\n", processId, unsigned(error));
+    reportFailure("Cant't TerminateProcess for PID %lu, Reason %u", processId, unsigned(error));
     Platform::closeProcess(process);
     return;
   }
   error = 0;
   const uint32_t result = Platform::waitForProcess(process, cTerminationWaitMilliseconds, &error);
-  if (result == Platform::cProcessWaitEnded)
-    printf("Process %lu Terminated\n", processId);
-  else
-    printf("Failed to Wait for Process Termination for PID %lu, RetVal %u Reason %u\n", processId, unsigned(result),
-           unsigned(error));
+  // An ended process is the expected outcome: only a failed wait is reported.
+  if (result != Platform::cProcessWaitEnded)
+    reportFailure("Failed to Wait for Process Termination for PID %lu, RetVal %u Reason %u", processId,
+                  unsigned(result), unsigned(error));
   Platform::closeProcess(process);
 }
 

@@ -1,10 +1,15 @@
 #include "SystemPackage/OvArchiveFileNode.h"
 #include "SystemPackage/OvArchiveFolderNode.h"
 
+#include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvType.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
+#include <vector>
 
 using namespace OvFoundation;
 
@@ -26,6 +31,24 @@ struct OvSizedData : OvArchiveINode::PrivateData
   uint64_t mSize;
   int* mDeletions;
 };
+
+// Collects the reports made while it lives through the report handlers.
+class OvCollectedReports
+{
+public:
+  OvCollectedReports()
+  {
+    OvType::initializeClass();
+    OvException::initializeClass();
+    mReports.install(16);
+  }
+  std::vector<std::string> take() { return mReports.take(); }
+
+private:
+  Testing::OvReportCollector mReports;
+};
+
+const std::vector<std::string> cOutsideReport = {"Unable to go outside of the archive."};
 
 class OvArchiveINodeTest : public ::testing::Test
 {
@@ -83,20 +106,19 @@ TEST_F(OvArchiveINodeTest, PathsAreNormalisedAndCannotClimbAboveTheTop)
   }
   EXPECT_EQ(mRoot.getNode("q"), nullptr) << "a folder climbed out of is never made";
 
+  OvCollectedReports reports;
   for (const char* escaping : {"../evil.txt", "a/../../evil.txt", "..", "x/../../../etc/passwd"}) {
     SCOPED_TRACE(escaping);
     int deletions = 0;
-    ::testing::internal::CaptureStderr();
     EXPECT_FALSE(mRoot.addChild(escaping, new OvSizedData(1, &deletions)));
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Unable to go outside of the archive.\n");
+    EXPECT_EQ(reports.take(), cOutsideReport);
     EXPECT_EQ(deletions, 1);
   }
   EXPECT_EQ(mRoot.getNode("evil.txt"), nullptr);
   EXPECT_EQ(mRoot.getNode("etc"), nullptr);
 
-  ::testing::internal::CaptureStderr();
   EXPECT_EQ(mRoot.getNode("x/../.."), nullptr);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Unable to go outside of the archive.\n");
+  EXPECT_EQ(reports.take(), cOutsideReport);
 }
 
 TEST_F(OvArchiveINodeTest, LookUpsByExactName)

@@ -1,5 +1,9 @@
 #include "SystemPackage/OvModuleManager.h"
 
+#include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvType.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,8 +33,20 @@ protected:
   {
     OvModuleManager::destroy();
     gCalls.clear();
+    OvType::initializeClass();
+    OvException::initializeClass();
+    mReports.install(16);
   }
-  void TearDown() override { OvModuleManager::destroy(); }
+  void TearDown() override
+  {
+    mReports.uninstall();
+    OvModuleManager::destroy();
+  }
+
+  // The reports made since the last call, through the report handlers.
+  std::vector<std::string> takeReports() { return mReports.take(); }
+
+  OvFoundation::Testing::OvReportCollector mReports;
 
   static void add(const std::string& name, std::vector<const char*> dependencies,
                   OvModuleManager::OvModuleFunction init, OvModuleManager::OvModuleFunction fini)
@@ -39,9 +55,9 @@ protected:
   }
 };
 
-const char* const cCycleMessage =
+const std::vector<std::string> cCycleReport = {
     "OvModuleManager::OvModule::operator<() :\n The modules :\t- A\t- B"
-    "Cannot have her dependencies satifisfied - Check the dependency or Redo the conception !\n";
+    "Cannot have her dependencies satifisfied - Check the dependency or Redo the conception !"};
 
 } // namespace
 
@@ -70,10 +86,8 @@ TEST_F(OvModuleManagerTest, CycleIsReportedAndDropped)
   add("A", {"B"}, initModule<1>, finiModule<1>);
   add("B", {"A"}, initModule<2>, finiModule<2>);
   add("C", {}, initModule<3>, finiModule<3>);
-  testing::internal::CaptureStderr();
   OvModuleManager::get().initialize();
-  const std::string message = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(message, cCycleMessage);
+  EXPECT_EQ(takeReports(), cCycleReport);
   EXPECT_EQ(gCalls, (std::vector<std::string>{"init3"}));
   EXPECT_EQ(OvModuleManager::get().getModule("A"), nullptr);
   EXPECT_EQ(OvModuleManager::get().getModule("B"), nullptr);
@@ -86,11 +100,8 @@ TEST_F(OvModuleManagerTest, SelfDependencyAndItsDependentsAreDropped)
 {
   add("A", {"A"}, initModule<1>, finiModule<1>);
   add("B", {"A"}, initModule<2>, finiModule<2>);
-  testing::internal::CaptureStderr();
   OvModuleManager::get().initialize();
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "OvModuleManager::OvModule::operator<() :\n The modules :\t- A\t- B"
-            "Cannot have her dependencies satifisfied - Check the dependency or Redo the conception !\n");
+  EXPECT_EQ(takeReports(), cCycleReport);
   EXPECT_TRUE(gCalls.empty());
   OvModuleManager::get().finalize();
 }
@@ -98,9 +109,8 @@ TEST_F(OvModuleManagerTest, SelfDependencyAndItsDependentsAreDropped)
 TEST_F(OvModuleManagerTest, UnknownDependencyCountsAsMetSilently)
 {
   add("A", {"Nowhere/Nothing"}, initModule<1>, finiModule<1>);
-  testing::internal::CaptureStderr();
   OvModuleManager::get().initialize();
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(takeReports(), std::vector<std::string>());
   EXPECT_EQ(gCalls, (std::vector<std::string>{"init1"}));
   OvModuleManager::get().finalize();
 }

@@ -1,5 +1,9 @@
 #include "SystemPackage/OvProcessFunctions.h"
 
+#include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvType.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
+
 #include "PlatformLayer/OvPlatformInformation.h"
 #include "PlatformLayer/OvPlatformProcess.h"
 #include "PlatformLayer/OvPlatformThread.h"
@@ -178,13 +182,22 @@ protected:
   std::vector<pid_t> mChildren;
 };
 
-std::string captureKill(unsigned long processId, bool withChildren)
+// The reports of one kill, collected through the report handlers; nothing may reach the
+// standard output.
+std::vector<std::string> reportsOfKill(unsigned long processId, bool withChildren)
 {
+  OvType::initializeClass();
+  OvException::initializeClass();
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(16);
   testing::internal::CaptureStdout();
   killProcess(processId, withChildren);
   fflush(stdout);
-  return testing::internal::GetCapturedStdout();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  return reports.take();
 }
+
+const std::vector<std::string> cNoReport;
 
 TEST_F(OvChildProcessTest, ChildrenAreListedAndTheListIsClearedFirst)
 {
@@ -204,11 +217,11 @@ TEST_F(OvChildProcessTest, ChildrenAreListedAndTheListIsClearedFirst)
   EXPECT_TRUE(ids.empty());
 }
 
-TEST_F(OvChildProcessTest, KillEndsTheChildAndReports)
+TEST_F(OvChildProcessTest, KillEndsTheChildWithoutAReport)
 {
   const pid_t child = startChild();
   ASSERT_GT(child, 0);
-  EXPECT_EQ(captureKill(ProcessId(child), false), "Process " + std::to_string(child) + " Terminated\n");
+  EXPECT_EQ(reportsOfKill(ProcessId(child), false), cNoReport);
   EXPECT_EQ(collect(child), SIGKILL);
 
   std::vector<unsigned long> ids;
@@ -230,8 +243,7 @@ TEST_F(OvChildProcessTest, KillWithChildrenEndsTheDeepestFirst)
   getChildrenProcessIds(ProcessId(child), ids);
   EXPECT_EQ(ids, std::vector<unsigned long>{ProcessId(grandchild)});
 
-  EXPECT_EQ(captureKill(ProcessId(child), true), "Process " + std::to_string(grandchild) + " Terminated\nProcess " +
-                                                     std::to_string(child) + " Terminated\n");
+  EXPECT_EQ(reportsOfKill(ProcessId(child), true), cNoReport);
   EXPECT_EQ(collect(child), SIGKILL);
   EXPECT_EQ(collect(grandchild), SIGKILL);
   prctl(PR_SET_CHILD_SUBREAPER, 0);
@@ -241,7 +253,7 @@ TEST_F(OvChildProcessTest, WithChildrenButNoneIsTheSameAsWithout)
 {
   const pid_t child = startChild();
   ASSERT_GT(child, 0);
-  EXPECT_EQ(captureKill(ProcessId(child), true), "Process " + std::to_string(child) + " Terminated\n");
+  EXPECT_EQ(reportsOfKill(ProcessId(child), true), cNoReport);
   EXPECT_EQ(collect(child), SIGKILL);
 }
 
@@ -261,8 +273,9 @@ TEST(OvKillProcessTest, IdsThatNameNoProcessOnlyReport)
       {0xFFFFFFFFul, true}, {0x100000001ul, true},
   };
   for (const NoProcessCase& test : cases)
-    EXPECT_EQ(captureKill(test.id, test.withChildren),
-              "Cant't OpenProcess for PID " + std::to_string(test.id) + ", Reason " + std::to_string(ESRCH) + "\n")
+    EXPECT_EQ(reportsOfKill(test.id, test.withChildren),
+              std::vector<std::string>{"Cant't OpenProcess for PID " + std::to_string(test.id) + ", Reason " +
+                                       std::to_string(ESRCH)})
         << test.id;
 }
 

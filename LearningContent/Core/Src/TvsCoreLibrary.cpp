@@ -3,12 +3,22 @@
 #include "PlatformLayer/OvLibraryEntry.h"
 #include "SystemPackage/OvFoundationLibrary.h"
 #include "SystemPackage/OvModuleManager.h"
+#include "SystemPackage/OvStartupTable.h"
 
 using namespace Talvessa;
 
 OvFoundation::Platform::OvModuleHandle TvsCoreLibrary::msHInstance = nullptr;
 bool TvsCoreLibrary::msRegistered = false;
 bool TvsCoreLibrary::msIsInitialized = false;
+
+namespace {
+// The library has no start-up steps of its own: its table records only whether it started.
+OvFoundation::OvStartupTable& startupTable()
+{
+  static OvFoundation::OvStartupTable table("Talvessa/TvsCore");
+  return table;
+}
+} // namespace
 
 void TvsCoreLibrary::registerModule()
 {
@@ -29,12 +39,14 @@ void TvsCoreLibrary::unregisterModule()
 
 void TvsCoreLibrary::initialize()
 {
-  msIsInitialized = true;
+  startupTable().start();
+  msIsInitialized = startupTable().isStarted();
 }
 
 void TvsCoreLibrary::finalize()
 {
-  msIsInitialized = false;
+  startupTable().stop();
+  msIsInitialized = startupTable().isStarted();
 }
 
 OV_LIBRARY_ENTRY(Talvessa::TvsCoreLibrary)

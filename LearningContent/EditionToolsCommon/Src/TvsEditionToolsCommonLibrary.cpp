@@ -3,12 +3,22 @@
 #include "PlatformLayer/OvLibraryEntry.h"
 #include "SystemPackage/OvFoundationLibrary.h"
 #include "SystemPackage/OvModuleManager.h"
+#include "SystemPackage/OvStartupTable.h"
 
 using namespace Talvessa;
 
 OvFoundation::Platform::OvModuleHandle TvsEditionToolsCommonLibrary::msHInstance = nullptr;
 bool TvsEditionToolsCommonLibrary::msRegistered = false;
 bool TvsEditionToolsCommonLibrary::msIsInitialized = false;
+
+namespace {
+// The library has no start-up steps of its own: its table records only whether it started.
+OvFoundation::OvStartupTable& startupTable()
+{
+  static OvFoundation::OvStartupTable table("Talvessa/TvsEditionToolsCommon");
+  return table;
+}
+} // namespace
 
 void TvsEditionToolsCommonLibrary::registerModule()
 {
@@ -29,12 +39,14 @@ void TvsEditionToolsCommonLibrary::unregisterModule()
 
 void TvsEditionToolsCommonLibrary::initialize()
 {
-  msIsInitialized = true;
+  startupTable().start();
+  msIsInitialized = startupTable().isStarted();
 }
 
 void TvsEditionToolsCommonLibrary::finalize()
 {
-  msIsInitialized = false;
+  startupTable().stop();
+  msIsInitialized = startupTable().isStarted();
 }
 
 OV_LIBRARY_ENTRY(Talvessa::TvsEditionToolsCommonLibrary)

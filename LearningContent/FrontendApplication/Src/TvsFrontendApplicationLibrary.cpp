@@ -3,12 +3,22 @@
 #include "PlatformLayer/OvLibraryEntry.h"
 #include "SystemPackage/OvFoundationLibrary.h"
 #include "SystemPackage/OvModuleManager.h"
+#include "SystemPackage/OvStartupTable.h"
 
 using namespace Talvessa;
 
 OvFoundation::Platform::OvModuleHandle TvsFrontendApplicationLibrary::msHInstance = nullptr;
 bool TvsFrontendApplicationLibrary::msRegistered = false;
 bool TvsFrontendApplicationLibrary::msIsInitialized = false;
+
+namespace {
+// The library has no start-up steps of its own: its table records only whether it started.
+OvFoundation::OvStartupTable& startupTable()
+{
+  static OvFoundation::OvStartupTable table("Talvessa/TvsFrontendApplication");
+  return table;
+}
+} // namespace
 
 void TvsFrontendApplicationLibrary::registerModule()
 {
@@ -30,12 +40,14 @@ void TvsFrontendApplicationLibrary::unregisterModule()
 
 void TvsFrontendApplicationLibrary::initialize()
 {
-  msIsInitialized = true;
+  startupTable().start();
+  msIsInitialized = startupTable().isStarted();
 }
 
 void TvsFrontendApplicationLibrary::finalize()
 {
-  msIsInitialized = false;
+  startupTable().stop();
+  msIsInitialized = startupTable().isStarted();
 }
 
 OV_LIBRARY_ENTRY(Talvessa::TvsFrontendApplicationLibrary)

@@ -3,6 +3,7 @@
 #include "PlatformLayer/OvLibraryEntry.h"
 #include "SystemPackage/OvFoundationLibrary.h"
 #include "SystemPackage/OvModuleManager.h"
+#include "SystemPackage/OvStartupTable.h"
 
 using namespace Talvessa;
 
@@ -13,6 +14,15 @@ const char* const cModuleName = "Talvessa/TvsLearningActionEditor";
 OvFoundation::Platform::OvModuleHandle TvsLearningActionEditorLibrary::msHInstance = nullptr;
 bool TvsLearningActionEditorLibrary::msRegistered = false;
 bool TvsLearningActionEditorLibrary::msIsInitialized = false;
+
+namespace {
+// The library has no start-up steps of its own: its table records only whether it started.
+OvFoundation::OvStartupTable& startupTable()
+{
+  static OvFoundation::OvStartupTable table(cModuleName);
+  return table;
+}
+} // namespace
 
 void TvsLearningActionEditorLibrary::registerModule()
 {
@@ -32,12 +42,14 @@ void TvsLearningActionEditorLibrary::unregisterModule()
 
 void TvsLearningActionEditorLibrary::initialize()
 {
-  msIsInitialized = true;
+  startupTable().start();
+  msIsInitialized = startupTable().isStarted();
 }
 
 void TvsLearningActionEditorLibrary::finalize()
 {
-  msIsInitialized = false;
+  startupTable().stop();
+  msIsInitialized = startupTable().isStarted();
 }
 
 OV_LIBRARY_ENTRY(Talvessa::TvsLearningActionEditorLibrary)

@@ -3,6 +3,7 @@
 #include "PlatformLayer/OvLibraryEntry.h"
 #include "SystemPackage/OvFoundationLibrary.h"
 #include "SystemPackage/OvModuleManager.h"
+#include "SystemPackage/OvStartupTable.h"
 
 using namespace Talvessa;
 
@@ -13,6 +14,15 @@ const char* const cModuleName = "Talvessa/TvsLearningActionMaterializationEditor
 OvFoundation::Platform::OvModuleHandle TvsLearningActionMaterializationEditorLibrary::msHInstance = nullptr;
 bool TvsLearningActionMaterializationEditorLibrary::msRegistered = false;
 bool TvsLearningActionMaterializationEditorLibrary::msIsInitialized = false;
+
+namespace {
+// The library has no start-up steps of its own: its table records only whether it started.
+OvFoundation::OvStartupTable& startupTable()
+{
+  static OvFoundation::OvStartupTable table(cModuleName);
+  return table;
+}
+} // namespace
 
 void TvsLearningActionMaterializationEditorLibrary::registerModule()
 {
@@ -33,12 +43,14 @@ void TvsLearningActionMaterializationEditorLibrary::unregisterModule()
 
 void TvsLearningActionMaterializationEditorLibrary::initialize()
 {
-  msIsInitialized = true;
+  startupTable().start();
+  msIsInitialized = startupTable().isStarted();
 }
 
 void TvsLearningActionMaterializationEditorLibrary::finalize()
 {
-  msIsInitialized = false;
+  startupTable().stop();
+  msIsInitialized = startupTable().isStarted();
 }
 
 OV_LIBRARY_ENTRY(Talvessa::TvsLearningActionMaterializationEditorLibrary)

@@ -3,10 +3,20 @@
 #include "PlatformLayer/OvLibraryEntry.h"
 #include "SystemPackage/OvFoundationLibrary.h"
 #include "SystemPackage/OvModuleManager.h"
+#include "SystemPackage/OvStartupTable.h"
 
 OvFoundation::Platform::OvModuleHandle TvsLearningGraphEditorLibrary::msHInstance = nullptr;
 bool TvsLearningGraphEditorLibrary::msRegistered = false;
 bool TvsLearningGraphEditorLibrary::msIsInitialized = false;
+
+namespace {
+// The library has no start-up steps of its own: its table records only whether it started.
+OvFoundation::OvStartupTable& startupTable()
+{
+  static OvFoundation::OvStartupTable table("Talvessa/TvsLearningGraphEditor");
+  return table;
+}
+} // namespace
 
 void TvsLearningGraphEditorLibrary::registerModule()
 {
@@ -27,12 +37,14 @@ void TvsLearningGraphEditorLibrary::unregisterModule()
 
 void TvsLearningGraphEditorLibrary::initialize()
 {
-  msIsInitialized = true;
+  startupTable().start();
+  msIsInitialized = startupTable().isStarted();
 }
 
 void TvsLearningGraphEditorLibrary::finalize()
 {
-  msIsInitialized = false;
+  startupTable().stop();
+  msIsInitialized = startupTable().isStarted();
 }
 
 bool TvsLearningGraphEditorLibrary::isInitialized()

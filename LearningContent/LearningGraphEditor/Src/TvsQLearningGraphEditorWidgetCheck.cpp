@@ -9,8 +9,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <iostream>
-
 using namespace Talvessa;
 
 namespace {
@@ -31,7 +29,6 @@ QList<QVariant> executionVertices(const QMap<QString, QVariant>& action)
 
 void TvsQLearningGraphEditorWidget::checkGraphButtonClickedSlot()
 {
-  std::cout << "Checking Graph" << std::endl;
   if (mLearningGraph == nullptr)
     return;
   QJsonObject graph = mLearningGraph->getData();

@@ -3,12 +3,22 @@
 #include "PlatformLayer/OvLibraryEntry.h"
 #include "SystemPackage/OvFoundationLibrary.h"
 #include "SystemPackage/OvModuleManager.h"
+#include "SystemPackage/OvStartupTable.h"
 
 using namespace Talvessa;
 
 OvFoundation::Platform::OvModuleHandle TvsSmartLearningAtomEditorLibrary::msHInstance = nullptr;
 bool TvsSmartLearningAtomEditorLibrary::msRegistered = false;
 bool TvsSmartLearningAtomEditorLibrary::msIsInitialized = false;
+
+namespace {
+// The library has no start-up steps of its own: its table records only whether it started.
+OvFoundation::OvStartupTable& startupTable()
+{
+  static OvFoundation::OvStartupTable table("Talvessa/TvsSmartLearningAtomEditor");
+  return table;
+}
+} // namespace
 
 void TvsSmartLearningAtomEditorLibrary::registerModule()
 {
@@ -29,12 +39,14 @@ void TvsSmartLearningAtomEditorLibrary::unregisterModule()
 
 void TvsSmartLearningAtomEditorLibrary::initialize()
 {
-  msIsInitialized = true;
+  startupTable().start();
+  msIsInitialized = startupTable().isStarted();
 }
 
 void TvsSmartLearningAtomEditorLibrary::finalize()
 {
-  msIsInitialized = false;
+  startupTable().stop();
+  msIsInitialized = startupTable().isStarted();
 }
 
 OV_LIBRARY_ENTRY(Talvessa::TvsSmartLearningAtomEditorLibrary)

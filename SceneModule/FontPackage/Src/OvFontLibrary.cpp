@@ -1,28 +1,31 @@
 #include "FontPackage/OvFontLibrary.h"
 
 #include "FontPackage/OvFreeTypeFontLoader.h"
+#include "SystemPackage/OvStartupTable.h"
 
 namespace OvGraphics {
 
 namespace {
-bool gIsFontLoaderInitialized = false;
+// The loader registers with the font manager, which its class start makes sure of.
+const OvFoundation::OvStartupTable::OvStep cFontSteps[] = {
+    {OV_CLASS_STEP(OvCodecs::OvFreeTypeFontLoader)},
+};
+
+OvFoundation::OvStartupTable& fontTable()
+{
+  static OvFoundation::OvStartupTable table("OvFont", cFontSteps);
+  return table;
+}
 } // namespace
 
 void OvFontLibrary::initialize()
 {
-  if (gIsFontLoaderInitialized)
-    return;
-  gIsFontLoaderInitialized = true;
-  // The loader registers with the font manager, which its class start makes sure of.
-  OvCodecs::OvFreeTypeFontLoader::initializeClass();
+  fontTable().start();
 }
 
 void OvFontLibrary::finalize()
 {
-  if (!gIsFontLoaderInitialized)
-    return;
-  gIsFontLoaderInitialized = false;
-  OvCodecs::OvFreeTypeFontLoader::finalizeClass();
+  fontTable().stop();
 }
 
 } // namespace OvGraphics

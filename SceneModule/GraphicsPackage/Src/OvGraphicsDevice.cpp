@@ -974,24 +974,28 @@ bool OvGraphicsDevice::isLightUnitEnabled(unsigned int unit) const
 
 bool OvGraphicsDevice::uploadData(const OvVertexBuffer&)
 {
-  std::cout << "OvGraphicsDevice::uploadData(const OvVertexBuffer& pObject) : Not yet implemented." << std::endl;
+  OvFoundation::OvException::create(
+      "OvGraphicsDevice::uploadData(const OvVertexBuffer& pObject) : Not yet implemented.");
   return false;
 }
 
 bool OvGraphicsDevice::uploadData(const OvIndexBuffer&)
 {
-  std::cout << "OvGraphicsDevice::uploadData(const OvIndexBuffer& pObject) : Not yet implemented." << std::endl;
+  OvFoundation::OvException::create(
+      "OvGraphicsDevice::uploadData(const OvIndexBuffer& pObject) : Not yet implemented.");
   return false;
 }
 
 bool OvGraphicsDevice::downloadData(const OvVertexBuffer&)
 {
-  std::cout << "OvGraphicsDevice::downloadData(const OvVertexBuffer& pObject) : Not yet implemented." << std::endl;
+  OvFoundation::OvException::create(
+      "OvGraphicsDevice::downloadData(const OvVertexBuffer& pObject) : Not yet implemented.");
   return false;
 }
 
 bool OvGraphicsDevice::downloadData(const OvIndexBuffer&)
 {
-  std::cout << "OvGraphicsDevice::downloadData(const OvIndexBuffer& pObject) : Not yet implemented." << std::endl;
+  OvFoundation::OvException::create(
+      "OvGraphicsDevice::downloadData(const OvIndexBuffer& pObject) : Not yet implemented.");
   return false;
 }

@@ -89,6 +89,7 @@
 #include "ResourcePackage/OvVertexBuffer.h"
 #include "ResourcePackage/OvVertexFormat.h"
 #include "SystemPackage/OvModuleManager.h"
+#include "SystemPackage/OvStartupTable.h"
 #include "ViewPackage/OvBaseGraphicsPass.h"
 #include "ViewPackage/OvCanvasEventHandler.h"
 #include "ViewPackage/OvFrameBuffer.h"
@@ -107,7 +108,6 @@
 namespace OvGraphics {
 
 namespace {
-bool gIsInitialized = false;
 OvGraphicsLibrary::OvClassStepObserver gClassStepObserver = nullptr;
 bool gReadsGPUInformationAtStart = true;
 
@@ -171,6 +171,14 @@ void addGraphicsFieldTypes()
         OvVertexAttributeSemanticManager::msSemanticIdentifierName, attributes->getNbSemantic(),
         attributes->getSemanticNames());
 }
+
+// Hands the class rows, those the start runs, to the class-step observer.
+void tellClassStep(const OvFoundation::OvStartupTable&, const OvFoundation::OvStartupTable::OvStep& step, bool starting)
+{
+  if (gClassStepObserver != nullptr && step.start != nullptr)
+    gClassStepObserver(step.name, starting);
+}
+
 } // namespace
 
 void initializeLibrary()
@@ -183,9 +191,129 @@ void finalizeLibrary()
   OvGraphicsLibrary::finalize();
 }
 
+OvFoundation::OvStartupTable& OvGraphicsLibrary::startupTable()
+{
+  // The graphics classes in their start order. Every class registers its bases first, so the
+  // order counts only where a class's own set-up uses another's: the label manager comes before
+  // the program states, whose defaults look labels up, and the semantic managers before the
+  // field types, which read their names. The stop takes them by their phase, 1 to 78: the
+  // program side first, the object and device managers last, after every class whose objects
+  // they track. The last rows are the classes that callers or the window classes start on
+  // demand only; the stop ends those that were, before the classes they use.
+  static const OvFoundation::OvStartupTable::OvStep cGraphicsSteps[] = {
+      {OV_CLASS_STEP(OvResourceManager), 71},
+      {OV_CLASS_STEP(OvResourceManagerPool), 71},
+      {OV_CLASS_STEP(OvCacheLevelDescription), 72},
+      {OV_CLASS_STEP(OvCacheLODSet), 72},
+      {OV_CLASS_STEP(OvResourceCachePolicy), 73},
+      {OV_CLASS_STEP(OvResourceLoaderItem), 76},
+      {OV_CLASS_STEP(OvObjectLoaderItem), 75},
+      {OV_CLASS_STEP(OvCacheDataLoaderItem), 76},
+      {OV_CLASS_STEP(OvGeometryLoaderItem), 74},
+      {OV_CLASS_STEP(OvImageLoaderItem), 75},
+      {OV_CLASS_STEP(OvLabelActivation), 66},
+      {OV_CLASS_STEP(OvState), 1},
+      {OV_CLASS_STEP(OvAlphaFunction), 5},
+      {OV_CLASS_STEP(OvAttributeArray), 6},
+      {OV_CLASS_STEP(OvBlendFunction), 7},
+      {OV_CLASS_STEP(OvBufferObject), 8},
+      {OV_CLASS_STEP(OvCanvas), 9},
+      {OV_CLASS_STEP(OvCanvasUnitState), 10},
+      {OV_CLASS_STEP(OvColorCanvasUnitState), 11},
+      {OV_CLASS_STEP(OvColorFunction), 12},
+      {OV_CLASS_STEP(OvCubeTexture), 13},
+      {OV_CLASS_STEP(OvDepthCanvasUnitState), 14},
+      {OV_CLASS_STEP(OvDepthFunction), 15},
+      {OV_CLASS_STEP(OvEnvironment), 16},
+      {OV_CLASS_STEP(OvFence), 17},
+      {OV_CLASS_STEP(OvFogFunction), 18},
+      {OV_CLASS_STEP(OvFont), 19},
+      {OV_CLASS_STEP(OvFontDecoration), 20},
+      {OV_CLASS_STEP(OvFrameBuffer), 21},
+      {OV_CLASS_STEP(OvFontFormat), 22},
+      {OV_CLASS_STEP(OvFontStyle), 23},
+      {OV_CLASS_STEP(OvFontManager), 24},
+      {OV_CLASS_STEP(OvFontCodec), 25},
+      {OV_CLASS_STEP(OvGeometry), 26},
+      {OV_CLASS_STEP(OvGraphicsError), 27},
+      {OV_CLASS_STEP(OvGraphicsObject), 67},
+      {OV_CLASS_STEP(OvGraphicsObjectManager), 77},
+      {OV_CLASS_STEP(OvResourceCacheData), 49},
+      {OV_CLASS_STEP(OvObjectResourceCacheData), 28},
+      {OV_CLASS_STEP(OvImage), 49},
+      {OV_CLASS_STEP(OvImageHeader), 29},
+      {OV_CLASS_STEP(OvImageSet), 49},
+      {OV_CLASS_STEP(OvIndexBuffer), 30},
+      {OV_CLASS_STEP(OvLight), 31},
+      {OV_CLASS_STEP(OvSunLight), 31},
+      {OV_CLASS_STEP(OvMaterial), 32},
+      {OV_CLASS_STEP(OvOffsetFunction), 33},
+      {OV_CLASS_STEP(OvPixelFormat), 74},
+      {OV_CLASS_STEP(OvPolygonBuffer), 34},
+      {OV_CLASS_STEP(OvPrimitive), 35},
+      {OV_CLASS_STEP(OvProgram), 36},
+      {OV_CLASS_STEP(OvMetaProgram), 37},
+      {OV_CLASS_STEP(OvProgramLabelManager), 38},
+      {OV_CLASS_STEP(OvProgramParameter), 39},
+      {OV_CLASS_STEP(OvProgramParameterSet), 3},
+      {OV_CLASS_STEP(OvProgramSourceManager), 40},
+      {OV_CLASS_STEP(OvProjection), 41},
+      {OV_CLASS_STEP(OvScissorFunction), 42},
+      {OV_CLASS_STEP(OvSequentialIndexBuffer), 43},
+      {OV_CLASS_STEP(OvShader), 44},
+      {OV_CLASS_STEP(OvStencilCanvasUnitState), 45},
+      {OV_CLASS_STEP(OvStencilFunction), 46},
+      {OV_CLASS_STEP(OvStructParameter), 47},
+      {OV_CLASS_STEP(OvText), 48},
+      {OV_CLASS_STEP(OvTexture), 49},
+      {OV_CLASS_STEP(OvTextureBlender), 50},
+      {OV_CLASS_STEP(OvTextureCoordinateGenerator), 51},
+      {OV_CLASS_STEP(OvTextureSemanticManager), 52},
+      {OV_CLASS_STEP(OvVertexAttributeSemanticManager), 52},
+      {OV_CLASS_STEP(OvTextureTransformer), 53},
+      {OV_CLASS_STEP(OvTextureUnitState), 54},
+      {OV_CLASS_STEP(OvTransform), 55},
+      {OV_CLASS_STEP(OvVertexBuffer), 56},
+      {OV_CLASS_STEP(OvVertexFormat), 57},
+      {OV_CLASS_STEP(OvKICodec), 58},
+      {OV_CLASS_STEP(OvView), 59},
+      {OV_CLASS_STEP(OvViewpoint), 60},
+      {OV_CLASS_STEP(OvViewport), 61},
+      {OV_CLASS_STEP(OvGraphicsView), 62},
+      {OV_CLASS_STEP(OvGraphicsViewMultiPass), 63},
+      {OV_CLASS_STEP(OvIntersected), 64},
+      {OV_CLASS_STEP(OvIntersectedPrimitive), 65},
+      {OV_CLASS_STEP(OvIntersectedGeometry), 66},
+      {OV_CLASS_STEP(OvAutoParameter), 3},
+      {OV_CLASS_STEP(OvAutoParameterSet), 2},
+      {OV_CLASS_STEP(OvAutoAttribute), 3},
+      {OV_CLASS_STEP(OvProgramState), 4},
+      {OV_CLASS_STEP(OvProgramLabelState), 5},
+      {OV_CLASS_STEP(OvGraphicsPassGroup), 68},
+      {OV_CLASS_STEP(OvPassEventHandler), 69},
+      {OV_CLASS_STEP(OvBaseGraphicsPass), 70},
+      {OV_CLASS_STEP(OvCanvasEventHandler), 71},
+      {OV_CLASS_STEP(OvGraphicsPass), 64},
+      {"OvGraphicsDeviceManager", &OvGraphicsDeviceManager::initializeSingleton,
+       &OvGraphicsDeviceManager::finalizeSingleton, 78},
+      {"OvPassActivation", nullptr, &OvPassActivation::finalizeClass},
+      {"OvFrameBufferManager", nullptr, &OvFrameBufferManager::finalizeClass},
+      {"OvWindow", nullptr, &OvWindow::finalizeClass},
+      {"OvShape2DText", nullptr, &OvShape2DText::finalizeClass},
+      {"OvShape2DView", nullptr, &OvShape2DView::finalizeClass},
+  };
+  static OvFoundation::OvStartupTable table("OvGraphics", cGraphicsSteps);
+  static const bool observed = [] {
+    table.setStepObserver(&tellClassStep);
+    return true;
+  }();
+  (void)observed;
+  return table;
+}
+
 bool OvGraphicsLibrary::isInitialized()
 {
-  return gIsInitialized;
+  return startupTable().isStarted();
 }
 
 void OvGraphicsLibrary::setClassStepObserver(OvClassStepObserver observer)
@@ -200,9 +328,9 @@ void OvGraphicsLibrary::setGPUInformationReadAtStart(bool atStart)
 
 void OvGraphicsLibrary::initialize()
 {
-  if (gIsInitialized)
+  OvFoundation::OvStartupTable& classes = startupTable();
+  if (classes.isStarted())
     return;
-  gIsInitialized = true;
   // Reading the GPU loads the driver and makes a context. It is read at start, not put off to
   // its first use (OvGraphicsDevice::deferGPUInformationRead), unless the host says so: the
   // read keeps the driver loaded for the life of the process, whose one-time state would
@@ -214,116 +342,15 @@ void OvGraphicsLibrary::initialize()
   OvGraphicsDevicePImp* native = createNativeGraphicsDevicePImp();
   OvGraphicsDevicePImp::setNative(native);
   OvGraphicsDevicePImp::setDefault(native);
-  // Every class registers its bases first, so the order counts only where a class's own set-up
-  // uses another's: the label manager comes before the program states, whose defaults look
-  // labels up, and the semantic managers before the field types, which read their names.
-  const auto step = [](const char* name, void (*start)()) {
-    if (gClassStepObserver != nullptr)
-      gClassStepObserver(name, true);
-    start();
-  };
-  step("OvResourceManager", &OvResourceManager::initializeClass);
-  step("OvResourceManagerPool", &OvResourceManagerPool::initializeClass);
-  step("OvCacheLevelDescription", &OvCacheLevelDescription::initializeClass);
-  step("OvCacheLODSet", &OvCacheLODSet::initializeClass);
-  step("OvResourceCachePolicy", &OvResourceCachePolicy::initializeClass);
-  step("OvResourceLoaderItem", &OvResourceLoaderItem::initializeClass);
-  step("OvObjectLoaderItem", &OvObjectLoaderItem::initializeClass);
-  step("OvCacheDataLoaderItem", &OvCacheDataLoaderItem::initializeClass);
-  step("OvGeometryLoaderItem", &OvGeometryLoaderItem::initializeClass);
-  step("OvImageLoaderItem", &OvImageLoaderItem::initializeClass);
-  step("OvLabelActivation", &OvLabelActivation::initializeClass);
-  step("OvState", &OvState::initializeClass);
-  step("OvAlphaFunction", &OvAlphaFunction::initializeClass);
-  step("OvAttributeArray", &OvAttributeArray::initializeClass);
-  step("OvBlendFunction", &OvBlendFunction::initializeClass);
-  step("OvBufferObject", &OvBufferObject::initializeClass);
-  step("OvCanvas", &OvCanvas::initializeClass);
-  step("OvCanvasUnitState", &OvCanvasUnitState::initializeClass);
-  step("OvColorCanvasUnitState", &OvColorCanvasUnitState::initializeClass);
-  step("OvColorFunction", &OvColorFunction::initializeClass);
-  step("OvCubeTexture", &OvCubeTexture::initializeClass);
-  step("OvDepthCanvasUnitState", &OvDepthCanvasUnitState::initializeClass);
-  step("OvDepthFunction", &OvDepthFunction::initializeClass);
-  step("OvEnvironment", &OvEnvironment::initializeClass);
-  step("OvFence", &OvFence::initializeClass);
-  step("OvFogFunction", &OvFogFunction::initializeClass);
-  step("OvFont", &OvFont::initializeClass);
-  step("OvFontDecoration", &OvFontDecoration::initializeClass);
-  step("OvFrameBuffer", &OvFrameBuffer::initializeClass);
-  step("OvFontFormat", &OvFontFormat::initializeClass);
-  step("OvFontStyle", &OvFontStyle::initializeClass);
-  step("OvFontManager", &OvFontManager::initializeClass);
-  step("OvFontCodec", &OvFontCodec::initializeClass);
-  step("OvGeometry", &OvGeometry::initializeClass);
-  step("OvGraphicsError", &OvGraphicsError::initializeClass);
-  step("OvGraphicsObject", &OvGraphicsObject::initializeClass);
-  step("OvGraphicsObjectManager", &OvGraphicsObjectManager::initializeClass);
-  step("OvResourceCacheData", &OvResourceCacheData::initializeClass);
-  step("OvObjectResourceCacheData", &OvObjectResourceCacheData::initializeClass);
-  step("OvImage", &OvImage::initializeClass);
-  step("OvImageHeader", &OvImageHeader::initializeClass);
-  step("OvImageSet", &OvImageSet::initializeClass);
-  step("OvIndexBuffer", &OvIndexBuffer::initializeClass);
-  step("OvLight", &OvLight::initializeClass);
-  step("OvSunLight", &OvSunLight::initializeClass);
-  step("OvMaterial", &OvMaterial::initializeClass);
-  step("OvOffsetFunction", &OvOffsetFunction::initializeClass);
-  step("OvPixelFormat", &OvPixelFormat::initializeClass);
-  step("OvPolygonBuffer", &OvPolygonBuffer::initializeClass);
-  step("OvPrimitive", &OvPrimitive::initializeClass);
-  step("OvProgram", &OvProgram::initializeClass);
-  step("OvMetaProgram", &OvMetaProgram::initializeClass);
-  step("OvProgramLabelManager", &OvProgramLabelManager::initializeClass);
-  step("OvProgramParameter", &OvProgramParameter::initializeClass);
-  step("OvProgramParameterSet", &OvProgramParameterSet::initializeClass);
-  step("OvProgramSourceManager", &OvProgramSourceManager::initializeClass);
-  step("OvProjection", &OvProjection::initializeClass);
-  step("OvScissorFunction", &OvScissorFunction::initializeClass);
-  step("OvSequentialIndexBuffer", &OvSequentialIndexBuffer::initializeClass);
-  step("OvShader", &OvShader::initializeClass);
-  step("OvStencilCanvasUnitState", &OvStencilCanvasUnitState::initializeClass);
-  step("OvStencilFunction", &OvStencilFunction::initializeClass);
-  step("OvStructParameter", &OvStructParameter::initializeClass);
-  step("OvText", &OvText::initializeClass);
-  step("OvTexture", &OvTexture::initializeClass);
-  step("OvTextureBlender", &OvTextureBlender::initializeClass);
-  step("OvTextureCoordinateGenerator", &OvTextureCoordinateGenerator::initializeClass);
-  step("OvTextureSemanticManager", &OvTextureSemanticManager::initializeClass);
-  step("OvVertexAttributeSemanticManager", &OvVertexAttributeSemanticManager::initializeClass);
-  step("OvTextureTransformer", &OvTextureTransformer::initializeClass);
-  step("OvTextureUnitState", &OvTextureUnitState::initializeClass);
-  step("OvTransform", &OvTransform::initializeClass);
-  step("OvVertexBuffer", &OvVertexBuffer::initializeClass);
-  step("OvVertexFormat", &OvVertexFormat::initializeClass);
-  step("OvKICodec", &OvKICodec::initializeClass);
-  step("OvView", &OvView::initializeClass);
-  step("OvViewpoint", &OvViewpoint::initializeClass);
-  step("OvViewport", &OvViewport::initializeClass);
-  step("OvGraphicsView", &OvGraphicsView::initializeClass);
-  step("OvGraphicsViewMultiPass", &OvGraphicsViewMultiPass::initializeClass);
-  step("OvIntersected", &OvIntersected::initializeClass);
-  step("OvIntersectedPrimitive", &OvIntersectedPrimitive::initializeClass);
-  step("OvIntersectedGeometry", &OvIntersectedGeometry::initializeClass);
-  step("OvAutoParameter", &OvAutoParameter::initializeClass);
-  step("OvAutoParameterSet", &OvAutoParameterSet::initializeClass);
-  step("OvAutoAttribute", &OvAutoAttribute::initializeClass);
-  step("OvProgramState", &OvProgramState::initializeClass);
-  step("OvProgramLabelState", &OvProgramLabelState::initializeClass);
-  step("OvGraphicsPassGroup", &OvGraphicsPassGroup::initializeClass);
-  step("OvPassEventHandler", &OvPassEventHandler::initializeClass);
-  step("OvBaseGraphicsPass", &OvBaseGraphicsPass::initializeClass);
-  step("OvCanvasEventHandler", &OvCanvasEventHandler::initializeClass);
-  step("OvGraphicsPass", &OvGraphicsPass::initializeClass);
-  step("OvGraphicsDeviceManager", &OvGraphicsDeviceManager::initializeSingleton);
+  classes.start();
   addGraphicsFieldTypes();
 }
 
 void OvGraphicsLibrary::finalize()
 {
-  if (!gIsInitialized)
+  OvFoundation::OvStartupTable& classes = startupTable();
+  if (!classes.isStarted())
     return;
-  gIsInitialized = false;
   if (gsReadGPUInformationFunc == &OvGraphicsDevice::readGPUInformation ||
       gsReadGPUInformationFunc == &OvGraphicsDevice::deferGPUInformationRead)
     gsReadGPUInformationFunc = nullptr;
@@ -332,114 +359,7 @@ void OvGraphicsLibrary::finalize()
   OvGraphicsDevicePImp::setNative(nullptr);
   OvGraphicsDevice_glx::closeDisplay();
   OvGraphicsDevice_egl::closeDisplay();
-  // Started on demand only, by a caller or the window classes; ended here when one was,
-  // before the classes they use.
-  OvShape2DView::finalizeClass();
-  OvShape2DText::finalizeClass();
-  OvWindow::finalizeClass();
-  OvFrameBufferManager::finalizeClass();
-  OvPassActivation::finalizeClass();
-  // The program side first, the object and device managers last, after every class whose
-  // objects they track.
-  const auto step = [](const char* name, void (*finalize)()) {
-    if (gClassStepObserver != nullptr)
-      gClassStepObserver(name, false);
-    finalize();
-  };
-  step("OvState", &OvState::finalizeClass);
-  step("OvAutoParameterSet", &OvAutoParameterSet::finalizeClass);
-  step("OvAutoAttribute", &OvAutoAttribute::finalizeClass);
-  step("OvAutoParameter", &OvAutoParameter::finalizeClass);
-  step("OvProgramParameterSet", &OvProgramParameterSet::finalizeClass);
-  step("OvProgramState", &OvProgramState::finalizeClass);
-  step("OvProgramLabelState", &OvProgramLabelState::finalizeClass);
-  step("OvAlphaFunction", &OvAlphaFunction::finalizeClass);
-  step("OvAttributeArray", &OvAttributeArray::finalizeClass);
-  step("OvBlendFunction", &OvBlendFunction::finalizeClass);
-  step("OvBufferObject", &OvBufferObject::finalizeClass);
-  step("OvCanvas", &OvCanvas::finalizeClass);
-  step("OvCanvasUnitState", &OvCanvasUnitState::finalizeClass);
-  step("OvColorCanvasUnitState", &OvColorCanvasUnitState::finalizeClass);
-  step("OvColorFunction", &OvColorFunction::finalizeClass);
-  step("OvCubeTexture", &OvCubeTexture::finalizeClass);
-  step("OvDepthCanvasUnitState", &OvDepthCanvasUnitState::finalizeClass);
-  step("OvDepthFunction", &OvDepthFunction::finalizeClass);
-  step("OvEnvironment", &OvEnvironment::finalizeClass);
-  step("OvFence", &OvFence::finalizeClass);
-  step("OvFogFunction", &OvFogFunction::finalizeClass);
-  step("OvFont", &OvFont::finalizeClass);
-  step("OvFontDecoration", &OvFontDecoration::finalizeClass);
-  step("OvFrameBuffer", &OvFrameBuffer::finalizeClass);
-  step("OvFontFormat", &OvFontFormat::finalizeClass);
-  step("OvFontStyle", &OvFontStyle::finalizeClass);
-  step("OvFontManager", &OvFontManager::finalizeClass);
-  step("OvFontCodec", &OvFontCodec::finalizeClass);
-  step("OvGeometry", &OvGeometry::finalizeClass);
-  step("OvGraphicsError", &OvGraphicsError::finalizeClass);
-  step("OvObjectResourceCacheData", &OvObjectResourceCacheData::finalizeClass);
-  step("OvImageHeader", &OvImageHeader::finalizeClass);
-  step("OvIndexBuffer", &OvIndexBuffer::finalizeClass);
-  step("OvSunLight", &OvSunLight::finalizeClass);
-  step("OvLight", &OvLight::finalizeClass);
-  step("OvMaterial", &OvMaterial::finalizeClass);
-  step("OvOffsetFunction", &OvOffsetFunction::finalizeClass);
-  step("OvPolygonBuffer", &OvPolygonBuffer::finalizeClass);
-  step("OvPrimitive", &OvPrimitive::finalizeClass);
-  step("OvProgram", &OvProgram::finalizeClass);
-  step("OvMetaProgram", &OvMetaProgram::finalizeClass);
-  step("OvProgramLabelManager", &OvProgramLabelManager::finalizeClass);
-  step("OvProgramParameter", &OvProgramParameter::finalizeClass);
-  step("OvProgramSourceManager", &OvProgramSourceManager::finalizeClass);
-  step("OvProjection", &OvProjection::finalizeClass);
-  step("OvScissorFunction", &OvScissorFunction::finalizeClass);
-  step("OvSequentialIndexBuffer", &OvSequentialIndexBuffer::finalizeClass);
-  step("OvShader", &OvShader::finalizeClass);
-  step("OvStencilCanvasUnitState", &OvStencilCanvasUnitState::finalizeClass);
-  step("OvStencilFunction", &OvStencilFunction::finalizeClass);
-  step("OvStructParameter", &OvStructParameter::finalizeClass);
-  step("OvText", &OvText::finalizeClass);
-  step("OvTexture", &OvTexture::finalizeClass);
-  step("OvImageSet", &OvImageSet::finalizeClass);
-  step("OvImage", &OvImage::finalizeClass);
-  step("OvResourceCacheData", &OvResourceCacheData::finalizeClass);
-  step("OvTextureBlender", &OvTextureBlender::finalizeClass);
-  step("OvTextureCoordinateGenerator", &OvTextureCoordinateGenerator::finalizeClass);
-  step("OvVertexAttributeSemanticManager", &OvVertexAttributeSemanticManager::finalizeClass);
-  step("OvTextureSemanticManager", &OvTextureSemanticManager::finalizeClass);
-  step("OvTextureTransformer", &OvTextureTransformer::finalizeClass);
-  step("OvTextureUnitState", &OvTextureUnitState::finalizeClass);
-  step("OvTransform", &OvTransform::finalizeClass);
-  step("OvVertexBuffer", &OvVertexBuffer::finalizeClass);
-  step("OvVertexFormat", &OvVertexFormat::finalizeClass);
-  step("OvKICodec", &OvKICodec::finalizeClass);
-  step("OvView", &OvView::finalizeClass);
-  step("OvViewpoint", &OvViewpoint::finalizeClass);
-  step("OvViewport", &OvViewport::finalizeClass);
-  step("OvGraphicsView", &OvGraphicsView::finalizeClass);
-  step("OvGraphicsViewMultiPass", &OvGraphicsViewMultiPass::finalizeClass);
-  step("OvGraphicsPass", &OvGraphicsPass::finalizeClass);
-  step("OvIntersected", &OvIntersected::finalizeClass);
-  step("OvIntersectedPrimitive", &OvIntersectedPrimitive::finalizeClass);
-  step("OvIntersectedGeometry", &OvIntersectedGeometry::finalizeClass);
-  step("OvLabelActivation", &OvLabelActivation::finalizeClass);
-  step("OvGraphicsObject", &OvGraphicsObject::finalizeClass);
-  step("OvGraphicsPassGroup", &OvGraphicsPassGroup::finalizeClass);
-  step("OvPassEventHandler", &OvPassEventHandler::finalizeClass);
-  step("OvBaseGraphicsPass", &OvBaseGraphicsPass::finalizeClass);
-  step("OvCanvasEventHandler", &OvCanvasEventHandler::finalizeClass);
-  step("OvResourceManagerPool", &OvResourceManagerPool::finalizeClass);
-  step("OvResourceManager", &OvResourceManager::finalizeClass);
-  step("OvCacheLODSet", &OvCacheLODSet::finalizeClass);
-  step("OvCacheLevelDescription", &OvCacheLevelDescription::finalizeClass);
-  step("OvResourceCachePolicy", &OvResourceCachePolicy::finalizeClass);
-  step("OvPixelFormat", &OvPixelFormat::finalizeClass);
-  step("OvGeometryLoaderItem", &OvGeometryLoaderItem::finalizeClass);
-  step("OvImageLoaderItem", &OvImageLoaderItem::finalizeClass);
-  step("OvObjectLoaderItem", &OvObjectLoaderItem::finalizeClass);
-  step("OvCacheDataLoaderItem", &OvCacheDataLoaderItem::finalizeClass);
-  step("OvResourceLoaderItem", &OvResourceLoaderItem::finalizeClass);
-  step("OvGraphicsObjectManager", &OvGraphicsObjectManager::finalizeClass);
-  step("OvGraphicsDeviceManager", &OvGraphicsDeviceManager::finalizeSingleton);
+  classes.stop();
 }
 
 } // namespace OvGraphics

@@ -3,6 +3,10 @@
 #include "OvGraphicsTestSupport.h"
 
 #include <epoxy/gl.h>
+#include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvType.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -218,19 +222,22 @@ TEST_F(OvDeviceStateTest, BufferTransfersThatDoNotExistSaySo)
   const OvIndexBuffer* indices = reinterpret_cast<const OvIndexBuffer*>(storage);
   const std::vector<Row> rows = {
       {"UploadVertices", [vertices](OvGraphicsDevice& d) { return d.uploadData(*vertices); },
-       "OvGraphicsDevice::uploadData(const OvVertexBuffer& pObject) : Not yet implemented.\n"},
+       "OvGraphicsDevice::uploadData(const OvVertexBuffer& pObject) : Not yet implemented."},
       {"UploadIndices", [indices](OvGraphicsDevice& d) { return d.uploadData(*indices); },
-       "OvGraphicsDevice::uploadData(const OvIndexBuffer& pObject) : Not yet implemented.\n"},
+       "OvGraphicsDevice::uploadData(const OvIndexBuffer& pObject) : Not yet implemented."},
       {"DownloadVertices", [vertices](OvGraphicsDevice& d) { return d.downloadData(*vertices); },
-       "OvGraphicsDevice::downloadData(const OvVertexBuffer& pObject) : Not yet implemented.\n"},
+       "OvGraphicsDevice::downloadData(const OvVertexBuffer& pObject) : Not yet implemented."},
       {"DownloadIndices", [indices](OvGraphicsDevice& d) { return d.downloadData(*indices); },
-       "OvGraphicsDevice::downloadData(const OvIndexBuffer& pObject) : Not yet implemented.\n"},
+       "OvGraphicsDevice::downloadData(const OvIndexBuffer& pObject) : Not yet implemented."},
   };
+  OvFoundation::OvType::initializeClass();
+  OvFoundation::OvException::initializeClass();
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(16);
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    ::testing::internal::CaptureStdout();
     const bool result = row.call(device());
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), row.line);
+    EXPECT_EQ(reports.take(), std::vector<std::string>{row.line});
     EXPECT_FALSE(result);
   }
 }

@@ -94,7 +94,7 @@ template <class T>
 void OvMesh_<T>::addPolygons(const std::vector<OvPolygonType>& types, const std::vector<unsigned int>& numbers)
 {
   if (types.size() != numbers.size()) {
-    std::cerr << "The polygons vector size and the number vector size must be equal" << std::endl;
+    OvException::create("The polygons vector size and the number vector size must be equal");
     return;
   }
   for (std::size_t i = 0; i < types.size(); ++i)

@@ -2,6 +2,9 @@
 
 #include "ObjectPackage/Tests/OvReportCollector.h"
 
+#include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvType.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -97,20 +100,21 @@ TEST(OvMeshTest, PolygonSetsFromTypesAndNumbers)
   ASSERT_EQ(mesh.getPolygons().size(), 1u);
   EXPECT_EQ(mesh.getPolygons()[0].mStartIndex, 0xFFFFFFFFu);
 
-  testing::internal::CaptureStderr();
+  OvFoundation::OvType::initializeClass();
+  OvFoundation::OvException::initializeClass();
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(16);
   mesh.addPolygons({Mesh::eTriangles, Mesh::eQuads}, {1, 2, 3});
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "The polygons vector size and the number vector size must be equal\n");
+  EXPECT_EQ(reports.take(),
+            std::vector<std::string>{"The polygons vector size and the number vector size must be equal"});
   EXPECT_EQ(mesh.getPolygons().size(), 1u);
 
-  testing::internal::CaptureStderr();
   mesh.setPolygons({Mesh::eTriangles, Mesh::eQuads}, {1, 2, 3});
-  testing::internal::GetCapturedStderr();
+  reports.take();
   EXPECT_TRUE(mesh.getPolygons().empty());
 
-  testing::internal::CaptureStderr();
   mesh.addPolygons(std::vector<Mesh::OvPolygonType>(), std::vector<unsigned int>());
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(reports.take(), std::vector<std::string>());
   EXPECT_TRUE(mesh.getPolygons().empty());
 }
 

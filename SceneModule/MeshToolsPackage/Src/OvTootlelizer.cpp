@@ -2,6 +2,7 @@
 
 #include "GraphicsPackage/OvClassRegistration.h"
 #include "MeshToolsPackage/OvVertexCacheKit.h"
+#include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvType.h"
 #include "ResourcePackage/OvIndexBuffer.h"
 #include "ResourcePackage/OvPolygonBuffer.h"
@@ -9,7 +10,6 @@
 #include "ResourcePackage/OvVertexBuffer.h"
 
 #include <cstring>
-#include <iostream>
 #include <vector>
 
 namespace OvGraphics {
@@ -24,7 +24,8 @@ unsigned char* tootleBytes(const OvFoundation::OvRCPointer<OvFoundation::OvDataB
   return buffer != nullptr ? buffer->editData() : nullptr;
 }
 
-// Every result but success goes to the standard error stream.
+// Every result but success is reported: "Tootle returned error: " and the result's name, when
+// it has one.
 bool tootleSucceeded(Kit::OvKitResult result)
 {
   if (result == Kit::eSuccess)
@@ -33,9 +34,10 @@ bool tootleSucceeded(Kit::OvKitResult result)
                                         " TOOTLE_INVALID_ARGS",   " TOOTLE_OUT_OF_MEMORY",
                                         " TOOTLE_3D_API_ERROR",   " TOOTLE_INTERNAL_ERROR",
                                         " TOOTLE_NOT_INITIALIZED"};
-  std::cerr << "Tootle returned error: " << std::endl;
+  std::string text = "Tootle returned error: ";
   if (result >= 0 && result <= 6)
-    std::cerr << cNames[result] << std::endl;
+    text += std::string("\n") + cNames[result];
+  OvFoundation::OvException::create(text);
   return false;
 }
 

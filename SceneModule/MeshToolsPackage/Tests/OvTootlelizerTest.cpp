@@ -209,18 +209,16 @@ TEST_F(OvTootlelizerTest, VertexMemoryReordersEveryBufferInStep)
   EXPECT_NE(std::memcmp(p->getVertexBuffer(1)->getVertex(0), positions.data(), 12 * n), 0) << "reordered";
 }
 
-TEST_F(OvTootlelizerTest, IndicesPastTheVerticesAreReportedOnStandardError)
+TEST_F(OvTootlelizerTest, IndicesPastTheVerticesAreReported)
 {
   OvPrimitiveHolder p(createTrianglePrimitive({0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 1, 2, 0, 2, 7}));
   const OvIndexBuffer* before = p->getIndexBuffer();
   const OvVertexBuffer* vertices = p->getVertexBuffer(0);
-  testing::internal::CaptureStderr();
   EXPECT_FALSE(tootlelizePrimitive(p.get()));
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Tootle returned error: \n TOOTLE_INVALID_ARGS\n");
+  EXPECT_EQ(reports(), std::vector<std::string>{"Tootle returned error: \n TOOTLE_INVALID_ARGS"});
   EXPECT_EQ(p->getIndexBuffer(), before);
   EXPECT_EQ(p->getVertexBuffer(0), vertices);
   EXPECT_FALSE(Kit::isInitialized());
-  EXPECT_TRUE(reports().empty()) << "nothing goes to the error handlers";
 }
 
 TEST(OvVertexCacheKitTest, EveryMethodPermutesTheTrianglesAndNeverMissesMore)

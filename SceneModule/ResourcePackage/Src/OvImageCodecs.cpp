@@ -1028,7 +1028,7 @@ OvImage* OvImageCodecs::addTransparentColor(const OvImage& image, const uint8_t 
 {
   const std::string& name = image.getPixelFormat().getFormatName();
   if ((name != "R8G8B8" && name != "R8G8B8A8") || image.getPixelFormat().isPaletted()) {
-    std::cerr << "ImageCodecs::addTransparentColor : pixel format '" << name << "' not supported." << std::endl;
+    OvFoundation::OvException::create("ImageCodecs::addTransparentColor : pixel format '" + name + "' not supported.");
     return nullptr;
   }
   if (image.getData() == nullptr)

@@ -395,6 +395,32 @@ TEST_F(OvImageCodecsTest, ColorKeyGetsAlphaZero)
   EXPECT_EQ(pixels(chosen), std::string(reinterpret_cast<const char*>(byColor), 16));
 }
 
+TEST_F(OvImageCodecsTest, ATransparentColourOfAnotherFormatIsReportedAndGivesNoImage)
+{
+  const uint8_t color[3] = {10, 20, 30};
+  struct Case
+  {
+    const char* format;
+    std::vector<std::string> reports;
+  };
+  const Case cases[] = {
+      {"R8G8B8", {}},
+      {"R8G8B8A8", {}},
+      {"L8", {"ImageCodecs::addTransparentColor : pixel format 'L8' not supported."}},
+      {"L16", {"ImageCodecs::addTransparentColor : pixel format 'L16' not supported."}},
+      {"R16G16B16", {"ImageCodecs::addTransparentColor : pixel format 'R16G16B16' not supported."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    mReports.take();
+    OvImage* copy = OvImageCodecs::addTransparentColor(*pattern(c.format, 4, 2), color, 255);
+    EXPECT_EQ(mReports.take(), c.reports);
+    EXPECT_EQ(copy == nullptr, !c.reports.empty());
+    if (copy != nullptr)
+      hold(copy);
+  }
+}
+
 TEST_F(OvImageCodecsTest, ThirtyTwoBitImageSavedAsJPEGHas24Bits)
 {
   OvImage* source = pattern("R8G8B8A8", 8, 8);

@@ -105,16 +105,210 @@
 #include "PlatformLayer/OvLibraryEntry.h"
 #include "SystemPackage/OvFoundationLibrary.h"
 #include "SystemPackage/OvModuleManager.h"
+#include "SystemPackage/OvStartupTable.h"
 
 using namespace OvScene;
 
 OvFoundation::Platform::OvModuleHandle OvSceneLibrary::msHInstance = nullptr;
 bool OvSceneLibrary::msRegistered = false;
-bool OvSceneLibrary::msIsInitialized = false;
-bool OvSceneLibrary::msIsGraphicsPipeInitialized = false;
-bool OvSceneLibrary::msIsGraphicsUtilitiesInitialized = false;
-bool OvSceneLibrary::msIsSceneInitialized = false;
-bool OvSceneLibrary::msIsSoundInitialized = false;
+
+namespace {
+
+using OvFoundation::OvStartupTable;
+
+void registerIntervisibilityComposePrograms()
+{
+  OvGraphics::Detail::registerShaderLibrarySource("OvIntervisibilityCompositer_vp.glsl");
+  OvGraphics::Detail::registerShaderLibrarySource("OvIntervisibilityCompositer_fp.glsl");
+}
+
+void registerShapeNodeResources()
+{
+  OvResourceVisitor::registerConfigurationCallback(OvShapeNode::getType(), &OvSceneLibrary::processShapeNodeResources);
+}
+
+void unregisterShapeNodeResources()
+{
+  OvResourceVisitor::unregisterConfigurationCallback(OvShapeNode::getType());
+}
+
+void registerCacheGroupNodeResources()
+{
+  OvResourceVisitor::registerConfigurationCallback(OvCacheGroupNode::getType(),
+                                                   &OvSceneLibrary::processCacheGroupNodeResources);
+}
+
+void unregisterCacheGroupNodeResources()
+{
+  OvResourceVisitor::unregisterConfigurationCallback(OvCacheGroupNode::getType());
+}
+
+// The sub-libraries in their fixed order as they are built: the graphics library first, then
+// the graphics pipe, utilities, scene, image codecs (the graphics start registers none of
+// them), font loader and sound. The camera classes start with the graphics library, whose
+// devices hold them. The stop runs in reverse, the graphics library last.
+const OvStartupTable::OvStep cSceneLibrarySteps[] = {
+    {"OvGraphics", &OvGraphics::initializeLibrary, &OvGraphics::finalizeLibrary},
+    {"GraphicsPipe", &OvSceneLibrary::initializeGraphicsPipe, &OvSceneLibrary::finalizeGraphicsPipe},
+    {"GraphicsUtilities", &OvSceneLibrary::initializeGraphicsUtilities, &OvSceneLibrary::finalizeGraphicsUtilities},
+    {"Scene", &OvSceneLibrary::initializeScene, &OvSceneLibrary::finalizeScene},
+    {OV_CLASS_STEP(OvCodecs::OvImageCodecs)},
+    {"OvFontLibrary", &OvGraphics::OvFontLibrary::initialize, &OvGraphics::OvFontLibrary::finalize},
+    {"Sound", &OvSceneLibrary::initializeSound, &OvSceneLibrary::finalizeSound},
+};
+
+// Each class registers its parent's type first when it needs it. The stop runs in the same
+// order as the start: the pipes go with their manager before the sorter's registry, and the
+// shared bound geometry with its class.
+const OvStartupTable::OvStep cGraphicsPipeSteps[] = {
+    {OV_CLASS_STEP(OvGraphics::OvGraphicsCommand)},
+    {OV_CLASS_STEP(OvGraphics::OvGraphicsCommandManager), 1},
+    {OV_CLASS_STEP(OvGraphics::OvGraphicsPipeManager), 2},
+    {OV_CLASS_STEP(OvGraphics::OvShapeCommand), 3},
+    {OV_CLASS_STEP(OvGraphics::OvSkinningCommand), 4},
+    {OV_CLASS_STEP(OvGraphics::OvSorter), 5},
+    {OV_CLASS_STEP(OvGraphics::OvSortingUnit), 6},
+    {OV_CLASS_STEP(OvGraphics::OvSortPath), 7},
+    {OV_CLASS_STEP(OvGraphics::OvBoundedCommand), 8},
+    {OV_CLASS_STEP(OvGraphics::OvAxisAlignedBoundCommand), 9},
+    {OV_CLASS_STEP(OvGraphics::OvTimeStampedGraphicsCommandDecorator), 10},
+    {OV_CLASS_STEP(OvGraphics::OvTextCommand), 11},
+    {OV_CLASS_STEP(OvGraphics::OvCallbackCommand), 12},
+    {OV_CLASS_STEP(OvGraphics::OvCanvasCommand), 13},
+    {OV_CLASS_STEP(OvGraphics::OvClipCommand), 14},
+    {OV_CLASS_STEP(OvGraphics::OvCompositeCommand), 15},
+    {OV_CLASS_STEP(OvGraphics::OvDeviceCommand), 16},
+    {OV_CLASS_STEP(OvGraphics::OvViewCommand), 17},
+    {OV_CLASS_STEP(OvGraphics::OvGraphicsPipeView), 18},
+    {OV_CLASS_STEP(OvGraphics::OvGraphicsPipePass), 19},
+    {OV_CLASS_STEP(OvGraphics::OvScreenPass), 20},
+};
+
+// The stop takes the intervisibility, decal and level-of-detail classes first, then the
+// decorators and extensions, the passes and the node classes, and the node decorator and the
+// visitors, whose tables the decorators leave, last in their start order.
+const OvStartupTable::OvStep cSceneSteps[] = {
+    {OV_CLASS_STEP(OvNodeDecorator), 2},
+    {OV_CLASS_STEP(OvGraphicsObjectFinderVisitor), 3},
+    {OV_CLASS_STEP(OvLocalBoundEvaluateVisitor), 4},
+    {OV_CLASS_STEP(OvRayIntersectVisitor), 5},
+    {OV_CLASS_STEP(OvFrustumIntersectVisitor), 6},
+    {OV_CLASS_STEP(OvGroupNode)},
+    {OV_CLASS_STEP(OvNode), 1},
+    {OV_CLASS_STEP(OvNodeInterface), 2},
+    {OV_CLASS_STEP(OvNodeExtension)},
+    {OV_CLASS_STEP(OvShapeModifier)},
+    {OV_CLASS_STEP(OvBillboardModifier)},
+    {OV_CLASS_STEP(OvDepthOffsetModifier)},
+    {OV_CLASS_STEP(OvFixedSizeModifier)},
+    {OV_CLASS_STEP(OvBoxLODModifier)},
+    {OV_CLASS_STEP(OvEBFCModifier)},
+    {OV_CLASS_STEP(OvShapeNode)},
+    {OV_CLASS_STEP(OvSkinningNode)},
+    {OV_CLASS_STEP(OvShapeDeformationController)},
+    {OV_CLASS_STEP(OvSceneNode)},
+    {OV_CLASS_STEP(OvSceneEngine)},
+    {OV_CLASS_STEP(OvScenePass)},
+    {OV_CLASS_STEP(OvFxContext)},
+    {OV_CLASS_STEP(OvCameraNode)},
+    {OV_CLASS_STEP(OvSceneView)},
+    {OV_CLASS_STEP(OvCameraPass)},
+    {OV_CLASS_STEP(OvShadowPass), -1},
+    {OV_CLASS_STEP(OvShadowObserverPass), -1},
+    {OV_CLASS_STEP(OvSSAOPass)},
+    {OV_CLASS_STEP(OvMotionBlurPass)},
+    {OV_CLASS_STEP(OvInfluenceNode), -1},
+    {OV_CLASS_STEP(OvLightNode), -1},
+    {OV_CLASS_STEP(OvShadowLightNode), -1},
+    {OV_CLASS_STEP(OvShadowCasterDecorator), -1},
+    {OV_CLASS_STEP(OvPassExtension), -1},
+    {OV_CLASS_STEP(OvPropertyExtension), -1},
+    {OV_CLASS_STEP(OvPassDecorator), -1},
+    {OV_CLASS_STEP(OvNodeLinkDecorator), -1},
+    {OV_CLASS_STEP(OvAnimationDecorator), -1},
+    {OV_CLASS_STEP(OvAttributeDecorator), -1},
+    {OV_CLASS_STEP(OvClipDecorator), -1},
+    {OV_CLASS_STEP(OvControllerDecorator), -1},
+    {OV_CLASS_STEP(OvTextDecorator), -1},
+    {OV_CLASS_STEP(OvResourceVisitor), -1},
+    {OV_CLASS_STEP(OvTransformNode), -2},
+    {OV_CLASS_STEP(OvVoidGroupNode), -2},
+    {OV_CLASS_STEP(OvIntersectedNode), -2},
+    {OV_CLASS_STEP(OvGUIDExtension), -2},
+    {OV_CLASS_STEP(OvCacheGroupLoaderItem), -4},
+    {OV_CLASS_STEP(OvCacheGroupNode), -4},
+    {OV_CLASS_STEP(OvLODSwitcherInterface), -3},
+    {OV_CLASS_STEP(OvLODSwitcher), -3},
+    {OV_CLASS_STEP(OvLODTileSwitcher), -3},
+    {OV_CLASS_STEP(OvLODGroupDecorator), -2},
+    {OV_CLASS_STEP(OvLODDecorator), -4},
+    {"DefaultLODSwitcher", &OvSceneLibrary::installDefaultLODSwitcher, nullptr},
+    {OV_CLASS_STEP(OvDOFNode), -8},
+    {OV_CLASS_STEP(OvProjectorLightNode), -7},
+    // The intervisibility compose programs, which the observers give their compose passes.
+    {"IntervisibilityComposePrograms", &registerIntervisibilityComposePrograms, nullptr},
+    {OV_CLASS_STEP(OvIntervisibilityNode), -8},
+    {OV_CLASS_STEP(OvDepthIntervisibilityPass), -8},
+    {OV_CLASS_STEP(OvComposeIntervisibilityPass), -8},
+    {OV_CLASS_STEP(OvProjectorNode), -8},
+    {OV_CLASS_STEP(OvDecalParameters), -5},
+    {OV_CLASS_STEP(OvDecal), -5},
+    {OV_CLASS_STEP(OvFlatDecal), -6},
+    {OV_CLASS_STEP(OvVolumeDecal), -5},
+    {OV_CLASS_STEP(OvDecalTracer), -6},
+    {OV_CLASS_STEP(OvFlatDecalTracer), -6},
+    {OV_CLASS_STEP(OvDecalManager), -6},
+    {"ShapeNodeResources", &registerShapeNodeResources, &unregisterShapeNodeResources, -1},
+    {"CacheGroupNodeResources", &registerCacheGroupNodeResources, &unregisterCacheGroupNodeResources, -4},
+};
+
+// The stop runs in the same order as the start.
+const OvStartupTable::OvStep cSoundSteps[] = {
+    {OV_CLASS_STEP(OvSoundNode)},       {OV_CLASS_STEP(OvSourceSound), 1}, {OV_CLASS_STEP(OvAudioClipSourceSound), 2},
+    {OV_CLASS_STEP(OvSoundDevice), 3},  {OV_CLASS_STEP(OvMedia), 4},       {OV_CLASS_STEP(OvSound), 5},
+    {OV_CLASS_STEP(OvSampledSound), 6}, {OV_CLASS_STEP(OvVideo), 7},       {OV_CLASS_STEP(OvCodecs::OvWAVCodec), 8},
+};
+
+OvStartupTable& sceneLibraryTable()
+{
+  static OvStartupTable table("OvScene", cSceneLibrarySteps);
+  return table;
+}
+
+OvStartupTable& graphicsPipeTable()
+{
+  static OvStartupTable table("OvScene/GraphicsPipe", cGraphicsPipeSteps);
+  return table;
+}
+
+OvStartupTable& sceneTable()
+{
+  static OvStartupTable table("OvScene/Scene", cSceneSteps);
+  return table;
+}
+
+OvStartupTable& soundTable()
+{
+  static OvStartupTable table("OvScene/Sound", cSoundSteps);
+  return table;
+}
+
+} // namespace
+
+// A member, for the converter's type functions, which only the library may call.
+OvStartupTable& OvSceneLibrary::graphicsUtilitiesTable()
+{
+  // The stop runs in the same order as the start.
+  static const OvStartupTable::OvStep cGraphicsUtilitiesSteps[] = {
+      {"OvGraphics::OvTextureConverter", &OvGraphics::OvTextureConverter::initializeClass,
+       &OvGraphics::OvTextureConverter::finalizeType},
+      {"OvGraphics::OvTextBatcher", &OvGraphics::OvTextBatcher::staticInitialize,
+       &OvGraphics::OvTextBatcher::staticFinalize, 1},
+      {OV_CLASS_STEP(OvGraphics::OvTextBatcherCommand), 2},
+  };
+  static OvStartupTable table("OvScene/GraphicsUtilities", cGraphicsUtilitiesSteps);
+  return table;
+}
 
 void OvSceneLibrary::registerModule()
 {
@@ -134,311 +328,57 @@ void OvSceneLibrary::unregisterModule()
 
 void OvSceneLibrary::initialize()
 {
-  if (msIsInitialized)
-    return;
-  msIsInitialized = true;
-  // The sub-libraries start here in their fixed order as they are built: the graphics library
-  // first, then the graphics pipe, utilities, scene, trees, image codecs, font loader,
-  // statistics, effects, sound, particles and collision.
-  // The camera classes start with the graphics library, whose devices hold them.
-  OvGraphics::initializeLibrary();
-  initializeGraphicsPipe();
-  initializeGraphicsUtilities();
-  initializeScene();
-  // The codec classes: the graphics start registers none of them.
-  OvCodecs::OvImageCodecs::initializeClass();
-  OvGraphics::OvFontLibrary::initialize();
-  initializeSound();
+  sceneLibraryTable().start();
 }
 
 void OvSceneLibrary::finalize()
 {
-  if (!msIsInitialized)
-    return;
-  msIsInitialized = false;
-  // The sub-libraries stop here in the reverse order of initialize; the graphics library last.
-  finalizeSound();
-  OvGraphics::OvFontLibrary::finalize();
-  OvCodecs::OvImageCodecs::finalizeClass();
-  finalizeScene();
-  finalizeGraphicsUtilities();
-  finalizeGraphicsPipe();
-  OvGraphics::finalizeLibrary();
+  sceneLibraryTable().stop();
 }
 
 void OvSceneLibrary::initializeGraphicsPipe()
 {
-  if (msIsGraphicsPipeInitialized)
-    return;
-  msIsGraphicsPipeInitialized = true;
-  // Each class registers its parent's type first when it needs it.
-  OvGraphics::OvGraphicsCommand::initializeClass();
-  OvGraphics::OvGraphicsCommandManager::initializeClass();
-  OvGraphics::OvGraphicsPipeManager::initializeClass();
-  OvGraphics::OvShapeCommand::initializeClass();
-  OvGraphics::OvSkinningCommand::initializeClass();
-  OvGraphics::OvSorter::initializeClass();
-  OvGraphics::OvSortingUnit::initializeClass();
-  OvGraphics::OvSortPath::initializeClass();
-  OvGraphics::OvBoundedCommand::initializeClass();
-  OvGraphics::OvAxisAlignedBoundCommand::initializeClass();
-  OvGraphics::OvTimeStampedGraphicsCommandDecorator::initializeClass();
-  OvGraphics::OvTextCommand::initializeClass();
-  OvGraphics::OvCallbackCommand::initializeClass();
-  OvGraphics::OvCanvasCommand::initializeClass();
-  OvGraphics::OvClipCommand::initializeClass();
-  OvGraphics::OvCompositeCommand::initializeClass();
-  OvGraphics::OvDeviceCommand::initializeClass();
-  OvGraphics::OvViewCommand::initializeClass();
-  OvGraphics::OvGraphicsPipeView::initializeClass();
-  OvGraphics::OvGraphicsPipePass::initializeClass();
-  OvGraphics::OvScreenPass::initializeClass();
+  graphicsPipeTable().start();
 }
 
 void OvSceneLibrary::finalizeGraphicsPipe()
 {
-  if (!msIsGraphicsPipeInitialized)
-    return;
-  msIsGraphicsPipeInitialized = false;
-  // The same order as the start: the pipes go with their manager before the sorter's
-  // registry, and the shared bound geometry with its class.
-  OvGraphics::OvGraphicsCommand::finalizeClass();
-  OvGraphics::OvGraphicsCommandManager::finalizeClass();
-  OvGraphics::OvGraphicsPipeManager::finalizeClass();
-  OvGraphics::OvShapeCommand::finalizeClass();
-  OvGraphics::OvSkinningCommand::finalizeClass();
-  OvGraphics::OvSorter::finalizeClass();
-  OvGraphics::OvSortingUnit::finalizeClass();
-  OvGraphics::OvSortPath::finalizeClass();
-  OvGraphics::OvBoundedCommand::finalizeClass();
-  OvGraphics::OvAxisAlignedBoundCommand::finalizeClass();
-  OvGraphics::OvTimeStampedGraphicsCommandDecorator::finalizeClass();
-  OvGraphics::OvTextCommand::finalizeClass();
-  OvGraphics::OvCallbackCommand::finalizeClass();
-  OvGraphics::OvCanvasCommand::finalizeClass();
-  OvGraphics::OvClipCommand::finalizeClass();
-  OvGraphics::OvCompositeCommand::finalizeClass();
-  OvGraphics::OvDeviceCommand::finalizeClass();
-  OvGraphics::OvViewCommand::finalizeClass();
-  OvGraphics::OvGraphicsPipeView::finalizeClass();
-  OvGraphics::OvGraphicsPipePass::finalizeClass();
-  OvGraphics::OvScreenPass::finalizeClass();
+  graphicsPipeTable().stop();
 }
 
 void OvSceneLibrary::initializeGraphicsUtilities()
 {
-  if (msIsGraphicsUtilitiesInitialized)
-    return;
-  msIsGraphicsUtilitiesInitialized = true;
-  OvGraphics::OvTextureConverter::initializeClass();
-  OvGraphics::OvTextBatcher::staticInitialize();
-  OvGraphics::OvTextBatcherCommand::initializeClass();
+  graphicsUtilitiesTable().start();
 }
 
 void OvSceneLibrary::finalizeGraphicsUtilities()
 {
-  if (!msIsGraphicsUtilitiesInitialized)
-    return;
-  msIsGraphicsUtilitiesInitialized = false;
-  // The same order as the start.
-  OvGraphics::OvTextureConverter::finalizeType();
-  OvGraphics::OvTextBatcher::staticFinalize();
-  OvGraphics::OvTextBatcherCommand::finalizeClass();
+  graphicsUtilitiesTable().stop();
 }
 
 void OvSceneLibrary::initializeScene()
 {
-  if (msIsSceneInitialized)
-    return;
-  msIsSceneInitialized = true;
-  OvNodeDecorator::initializeClass();
-  OvGraphicsObjectFinderVisitor::initializeClass();
-  OvLocalBoundEvaluateVisitor::initializeClass();
-  OvRayIntersectVisitor::initializeClass();
-  OvFrustumIntersectVisitor::initializeClass();
-  OvGroupNode::initializeClass();
-  OvNode::initializeClass();
-  OvNodeInterface::initializeClass();
-  OvNodeExtension::initializeClass();
-  OvShapeModifier::initializeClass();
-  OvBillboardModifier::initializeClass();
-  OvDepthOffsetModifier::initializeClass();
-  OvFixedSizeModifier::initializeClass();
-  OvBoxLODModifier::initializeClass();
-  OvEBFCModifier::initializeClass();
-  OvShapeNode::initializeClass();
-  OvSkinningNode::initializeClass();
-  OvShapeDeformationController::initializeClass();
-  OvSceneNode::initializeClass();
-  OvSceneEngine::initializeClass();
-  OvScenePass::initializeClass();
-  OvFxContext::initializeClass();
-  OvCameraNode::initializeClass();
-  OvSceneView::initializeClass();
-  OvCameraPass::initializeClass();
-  OvShadowPass::initializeClass();
-  OvShadowObserverPass::initializeClass();
-  OvSSAOPass::initializeClass();
-  OvMotionBlurPass::initializeClass();
-  OvInfluenceNode::initializeClass();
-  OvLightNode::initializeClass();
-  OvShadowLightNode::initializeClass();
-  OvShadowCasterDecorator::initializeClass();
-  OvPassExtension::initializeClass();
-  OvPropertyExtension::initializeClass();
-  OvPassDecorator::initializeClass();
-  OvNodeLinkDecorator::initializeClass();
-  OvAnimationDecorator::initializeClass();
-  OvAttributeDecorator::initializeClass();
-  OvClipDecorator::initializeClass();
-  OvControllerDecorator::initializeClass();
-  OvTextDecorator::initializeClass();
-  OvResourceVisitor::initializeClass();
-  OvTransformNode::initializeClass();
-  OvVoidGroupNode::initializeClass();
-  OvIntersectedNode::initializeClass();
-  OvGUIDExtension::initializeClass();
-  OvCacheGroupLoaderItem::initializeClass();
-  OvCacheGroupNode::initializeClass();
-  OvLODSwitcherInterface::initializeClass();
-  OvLODSwitcher::initializeClass();
-  OvLODTileSwitcher::initializeClass();
-  OvLODGroupDecorator::initializeClass();
-  OvLODDecorator::initializeClass();
-  installDefaultLODSwitcher();
-  OvDOFNode::initializeClass();
-  OvProjectorLightNode::initializeClass();
-  // The intervisibility compose programs, which the observers give their compose passes.
-  OvGraphics::Detail::registerShaderLibrarySource("OvIntervisibilityCompositer_vp.glsl");
-  OvGraphics::Detail::registerShaderLibrarySource("OvIntervisibilityCompositer_fp.glsl");
-  OvIntervisibilityNode::initializeClass();
-  OvDepthIntervisibilityPass::initializeClass();
-  OvComposeIntervisibilityPass::initializeClass();
-  OvProjectorNode::initializeClass();
-  OvDecalParameters::initializeClass();
-  OvDecal::initializeClass();
-  OvFlatDecal::initializeClass();
-  OvVolumeDecal::initializeClass();
-  OvDecalTracer::initializeClass();
-  OvFlatDecalTracer::initializeClass();
-  OvDecalManager::initializeClass();
-  OvResourceVisitor::registerConfigurationCallback(OvShapeNode::getType(), &OvSceneLibrary::processShapeNodeResources);
-  OvResourceVisitor::registerConfigurationCallback(OvCacheGroupNode::getType(),
-                                                   &OvSceneLibrary::processCacheGroupNodeResources);
+  sceneTable().start();
 }
 
 void OvSceneLibrary::finalizeScene()
 {
-  if (!msIsSceneInitialized)
-    return;
-  msIsSceneInitialized = false;
-  OvProjectorNode::finalizeClass();
-  OvComposeIntervisibilityPass::finalizeClass();
-  OvDepthIntervisibilityPass::finalizeClass();
-  OvIntervisibilityNode::finalizeClass();
-  OvDOFNode::finalizeClass();
-  OvProjectorLightNode::finalizeClass();
-  OvDecalManager::finalizeClass();
-  OvFlatDecalTracer::finalizeClass();
-  OvDecalTracer::finalizeClass();
-  OvFlatDecal::finalizeClass();
-  OvVolumeDecal::finalizeClass();
-  OvDecal::finalizeClass();
-  OvDecalParameters::finalizeClass();
-  OvResourceVisitor::unregisterConfigurationCallback(OvCacheGroupNode::getType());
-  OvLODDecorator::finalizeClass();
-  OvCacheGroupNode::finalizeClass();
-  OvCacheGroupLoaderItem::finalizeClass();
-  OvLODTileSwitcher::finalizeClass();
-  OvLODSwitcher::finalizeClass();
-  OvLODSwitcherInterface::finalizeClass();
-  OvLODGroupDecorator::finalizeClass();
-  OvGUIDExtension::finalizeClass();
-  OvIntersectedNode::finalizeClass();
-  OvVoidGroupNode::finalizeClass();
-  OvTransformNode::finalizeClass();
-  OvResourceVisitor::unregisterConfigurationCallback(OvShapeNode::getType());
-  OvResourceVisitor::finalizeClass();
-  OvTextDecorator::finalizeClass();
-  OvControllerDecorator::finalizeClass();
-  OvClipDecorator::finalizeClass();
-  OvAttributeDecorator::finalizeClass();
-  OvAnimationDecorator::finalizeClass();
-  OvNodeLinkDecorator::finalizeClass();
-  OvPassDecorator::finalizeClass();
-  OvPropertyExtension::finalizeClass();
-  OvPassExtension::finalizeClass();
-  OvShadowCasterDecorator::finalizeClass();
-  OvShadowLightNode::finalizeClass();
-  OvLightNode::finalizeClass();
-  OvInfluenceNode::finalizeClass();
-  OvShadowObserverPass::finalizeClass();
-  OvShadowPass::finalizeClass();
-  OvMotionBlurPass::finalizeClass();
-  OvSSAOPass::finalizeClass();
-  OvCameraPass::finalizeClass();
-  OvSceneView::finalizeClass();
-  OvCameraNode::finalizeClass();
-  OvFxContext::finalizeClass();
-  OvScenePass::finalizeClass();
-  OvSceneEngine::finalizeClass();
-  OvSceneNode::finalizeClass();
-  OvShapeDeformationController::finalizeClass();
-  OvSkinningNode::finalizeClass();
-  OvShapeNode::finalizeClass();
-  OvEBFCModifier::finalizeClass();
-  OvBoxLODModifier::finalizeClass();
-  OvFixedSizeModifier::finalizeClass();
-  OvDepthOffsetModifier::finalizeClass();
-  OvBillboardModifier::finalizeClass();
-  OvShapeModifier::finalizeClass();
-  OvNodeExtension::finalizeClass();
-  OvGroupNode::finalizeClass();
-  OvNode::finalizeClass();
-  OvNodeInterface::finalizeClass();
-  OvNodeDecorator::finalizeClass();
-  OvGraphicsObjectFinderVisitor::finalizeClass();
-  OvLocalBoundEvaluateVisitor::finalizeClass();
-  OvRayIntersectVisitor::finalizeClass();
-  OvFrustumIntersectVisitor::finalizeClass();
+  sceneTable().stop();
 }
 
 void OvSceneLibrary::initializeSound()
 {
-  if (msIsSoundInitialized)
-    return;
-  msIsSoundInitialized = true;
-  OvSoundNode::initializeClass();
-  OvSourceSound::initializeClass();
-  OvAudioClipSourceSound::initializeClass();
-  OvSoundDevice::initializeClass();
-  OvMedia::initializeClass();
-  OvSound::initializeClass();
-  OvSampledSound::initializeClass();
-  OvVideo::initializeClass();
-  OvCodecs::OvWAVCodec::initializeClass();
+  soundTable().start();
 }
 
 void OvSceneLibrary::finalizeSound()
 {
-  if (!msIsSoundInitialized)
-    return;
-  msIsSoundInitialized = false;
-  // The same order as the start.
-  OvSoundNode::finalizeClass();
-  OvSourceSound::finalizeClass();
-  OvAudioClipSourceSound::finalizeClass();
-  OvSoundDevice::finalizeClass();
-  OvMedia::finalizeClass();
-  OvSound::finalizeClass();
-  OvSampledSound::finalizeClass();
-  OvVideo::finalizeClass();
-  OvCodecs::OvWAVCodec::finalizeClass();
+  soundTable().stop();
 }
 
 bool OvSceneLibrary::isInitialized()
 {
-  return msIsInitialized;
+  return sceneLibraryTable().isStarted();
 }
 
 OV_LIBRARY_ENTRY(OvScene::OvSceneLibrary)

@@ -74,7 +74,8 @@ public:
 
   // Asks every open editor, in tab order, whether it may close (each showing its own save
   // prompt), then waits for the saves that the answers sent. False as soon as one refuses
-  // (Cancel): the tabs stay and nothing more is asked. Closes nothing.
+  // (Cancel), or when a save they sent is not confirmed (a notice that stays tells the
+  // author): the tabs stay and nothing more is asked. Closes nothing.
   bool requestCloseAll();
   // Waits, running the event loop, until no commit of the data model is in flight or the
   // time is up; false when none was in flight. The limit keeps a server that never answers
@@ -150,6 +151,8 @@ private:
                                const std::string& name, unsigned index);
   void unwatchStyleParameters();
   bool isCommitInFlight() const;
+  // Whether the last commit of that element was not confirmed by the server.
+  bool isUnconfirmed(const QString& id) const;
   QSet<QString> commitsInFlight() const;
   void saveEverythingReplyReceived(const TvsQDataElement* element, const RequestMetaData& metaData);
   void finishSaveEverythingReport();

@@ -62,6 +62,9 @@ const char* const cSaveAllDoneText =
     QT_TRANSLATE_NOOP("TvsQCWBMainWidget", "Save Everything: %1 element(s) sent, all saved on server.");
 const char* const cSaveFailedText =
     QT_TRANSLATE_NOOP("TvsQCWBMainWidget", "Save Everything: %1 element(s) sent, %2 not saved on server: %3");
+const char* const cCloseSaveFailedText =
+    QT_TRANSLATE_NOOP("TvsQCWBMainWidget", "Not everything could be saved on the server: the program stays open so "
+                                           "that nothing is lost.");
 const char* const cNoNameText = QT_TRANSLATE_NOOP("TvsQCWBMainWidget", "(no name)");
 // How often the tab marks of unsaved changes are brought up to date.
 constexpr int cUnsavedMarkIntervalMs = 250;
@@ -569,8 +572,26 @@ bool TvsQCWBMainWidget::requestCloseAll()
     if (!waitForCommits() || !editor->closeRequested())
       return false;
   }
+  // A save the answers sent that the server did not confirm keeps the program open: closing
+  // now would lose what the author asked to save.
+  const QSet<QString> sent = commitsInFlight();
   waitForCommits();
-  return true;
+  QStringList failed;
+  for (const QString& id : sent)
+    if (isUnconfirmed(id))
+      failed.append(id);
+  if (failed.isEmpty())
+    return true;
+  showNotice(translate(cCloseSaveFailedText), true);
+  return false;
+}
+
+bool TvsQCWBMainWidget::isUnconfirmed(const QString& id) const
+{
+  return mContentDataModel && (mContentDataModel->getStore<TvsQLearningAction>()->unconfirmedCommits.contains(id) ||
+                               mContentDataModel->getStore<TvsQSmartLearningAtom>()->unconfirmedCommits.contains(id) ||
+                               mContentDataModel->getStore<TvsQLearningGraph>()->unconfirmedCommits.contains(id) ||
+                               mContentDataModel->getStore<TvsQLearningMaterial>()->unconfirmedCommits.contains(id));
 }
 
 void TvsQCWBMainWidget::showNotice(const QString& text, bool stays)

@@ -1,6 +1,7 @@
 // Opening a learning graph, drawing it, and keeping the drawing and the graph in step.
 
 #include "LearningGraphEditor/TvsQLearningGraphEditorWidget.h"
+#include "EditionToolsCommon/TvsViewFitting.h"
 
 #include "Core/TvsQLearningContentDataModel.h"
 #include "LearningGraphEditor/Src/TvsGraphItemData.h"
@@ -125,6 +126,8 @@ void TvsQLearningGraphEditorWidget::edit(TvsQLearningGraph* pGraph)
   mUi->mDescriptionWidget->setLabel(pGraph->getDescription());
   emit widgetNameChangeRequested(this, name + tr(" (Learning Scenario)"));
 
+  // The ellipses are measured in pixels at 1:1: a zoom left by an earlier fit would stretch them.
+  mUi->mGraphEditorWidget->resetTransform();
   const QPointF centre = viewCentre();
   QMap<QString, OvQGraphNode*> drawn;
   drawLearningGoals(centre, drawn);
@@ -141,8 +144,10 @@ void TvsQLearningGraphEditorWidget::edit(TvsQLearningGraph* pGraph)
       mDataModel->request<TvsQSmartLearningAtom>(id, false);
   // A cached answer may have replaced the graph (another open's reply): draw edges only when
   // it is still the one shown.
-  if (mLearningGraph == pGraph)
+  if (mLearningGraph == pGraph) {
     drawEdges(drawn);
+    fitViewToItems(mUi->mGraphEditorWidget);
+  }
 }
 
 QPointF TvsQLearningGraphEditorWidget::viewCentre() const
@@ -533,6 +538,8 @@ void TvsQLearningGraphEditorWidget::smartLearningAtomLoaded(const TvsQSmartLearn
     mRepaintPacer->stop();
     if (auto* atoms = mDataModel->getStore<TvsQSmartLearningAtom>())
       disconnect(mDataModel, atoms->updatedSignal, this, getMetaMethod(this, cSmartLearningAtomLoadedSignature));
+    // The atoms' names have their size now: the whole graph is shown again.
+    fitViewToItems(mUi->mGraphEditorWidget);
   }
 }
 

@@ -15,21 +15,25 @@ namespace {
 
 // Scene units left around the items, so that a node's outline is never on the view's edge.
 constexpr qreal cMargin = 16.0;
+constexpr qreal cEdgePixels = 2.0;
 
 void fitNow(QGraphicsView* view)
 {
   const QRectF items = view->scene()->itemsBoundingRect();
   if (items.isEmpty())
     return;
-  const QRectF bounds = items.adjusted(-cMargin, -cMargin, cMargin, cMargin);
   const QRectF viewport(view->viewport()->rect());
-  if (viewport.width() <= 0 || viewport.height() <= 0)
-    return;
   // Already whole in sight: the view stays where the author or the layout left it.
-  if (viewport.contains(view->mapFromScene(bounds).boundingRect()))
+  if (viewport.contains(view->mapFromScene(items).boundingRect()))
     return;
-  const qreal scale =
-      std::min<qreal>(1.0, std::min(viewport.width() / bounds.width(), viewport.height() / bounds.height()));
+  const QRectF bounds = items.adjusted(-cMargin, -cMargin, cMargin, cMargin);
+  if (viewport.width() <= 2 * cEdgePixels || viewport.height() <= 2 * cEdgePixels)
+    return;
+  // The margin in scene units, and a few pixels whatever the scale, so that rounding to
+  // pixels never puts an outline outside.
+  const qreal scale = std::min({qreal(1.0), viewport.width() / bounds.width(), viewport.height() / bounds.height(),
+                                (viewport.width() - 2 * cEdgePixels) / items.width(),
+                                (viewport.height() - 2 * cEdgePixels) / items.height()});
   view->setTransform(QTransform::fromScale(scale, scale));
   view->centerOn(bounds.center());
 }

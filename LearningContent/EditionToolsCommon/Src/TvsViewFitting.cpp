@@ -61,8 +61,11 @@ protected:
     switch (event->type()) {
     case QEvent::Resize:
     case QEvent::Show:
-      if (mFollowing && watched == mView.data() && mView->scene())
+      // From 1:1 again: a view fitted while small (a tab not shown yet) would stay zoomed out.
+      if (mFollowing && watched == mView.data() && mView->scene()) {
+        mView->resetTransform();
         fitNow(mView);
+      }
       break;
     case QEvent::MouseButtonPress:
     case QEvent::Wheel:

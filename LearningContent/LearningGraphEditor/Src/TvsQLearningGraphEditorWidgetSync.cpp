@@ -23,6 +23,10 @@ using OvApplication::OvQGraphNode;
 
 namespace {
 
+// Edges, and the weight labels they draw, lie above the nodes (the view draws nodes at -1
+// and edges at -2): a weight is never hidden under a node that an edge passes by.
+constexpr qreal cEdgeZValue = 0.0;
+
 const char* const cOpenRequestReceivedSignature =
     "openRequestReceived(const TvsQLearningGraph*, const RequestMetaData&)";
 const char* const cSmartLearningAtomLoadedSignature =
@@ -220,6 +224,7 @@ OvQGraphEdge* TvsQLearningGraphEditorWidget::drawEdge(const QString& id, float w
   OvQGraphEdge* edge = mUi->mGraphEditorWidget->createEdge(source, target, data);
   if (edge != nullptr) {
     edge->getParams().label = weightLabel(weight);
+    edge->setZValue(cEdgeZValue);
     edge->refresh();
   }
   return edge;
@@ -404,6 +409,7 @@ void TvsQLearningGraphEditorWidget::edgeConnectedSlot(OvQGraphEdge* pEdge, const
   const QString sourceId = pEdge->getSourceNode()->getData().toMap().value(GraphItemData::id()).toString();
   const QString targetId = pEdge->getTargetNode()->getData().toMap().value(GraphItemData::id()).toString();
   mNewEdgePositions.insert(id, pGlobalMousePos);
+  pEdge->setZValue(cEdgeZValue);
   if (!mLearningGraph->setEdge(id, weight, sourceId, targetId)) {
     mNewEdgePositions.remove(id);
     graph->removeEdge(pEdge);

@@ -166,6 +166,9 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, OpeningAGraphDrawsItsGoalsOnAnEllipseA
   ASSERT_NE(edge, nullptr);
   EXPECT_EQ(edge->getParams().label, QStringLiteral("0.5"));
   EXPECT_EQ(edge->getSourceNode(), atom);
+  // The weight is drawn above every node, never hidden under one.
+  for (OvQGraphNode* shown : drawing()->getAllNodes())
+    EXPECT_GT(edge->zValue(), shown->zValue());
 
   // A loading node cannot be renamed or opened; the double click is ignored.
   EditionRequests editions(mEditor.get());

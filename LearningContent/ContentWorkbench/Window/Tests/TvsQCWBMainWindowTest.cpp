@@ -280,7 +280,7 @@ TEST_P(TvsQCWBMainWindowEditorNameTest, OpensNothing)
   window.releaseMainWidget();
 }
 
-// The link of the report: an unknown editor and an identifier that is a path.
+// A link naming an unknown editor and an identifier that is a path.
 TEST(TvsQCWBMainWindowLinkTest, AMalformedLinkIsToldAndAWellFormedOneIsNot)
 {
   {

@@ -4,7 +4,8 @@
 #
 # The server keeps its elements under "${XDG_DATA_HOME:-~/.local/share}/Talvessa/ContentServer"
 # (a sample scenario on the first start), listens on a free port, and accepts the user
-# "${TVS_USER:-author}" with a password made for this run, printed below. The "config.ini" beside
+# "${TVS_USER:-author}" with the password "$TVS_PASSWORD" when it is set, otherwise one made for
+# this run; the password is printed below. The "config.ini" beside
 # the program is written to point at it; a "config.ini" of your own (one without the first line
 # this script writes) is left alone and the program runs against the servers it names instead.
 # Closing the program's main window stops the server (exit code 0); cancelling the login ends
@@ -31,7 +32,7 @@ fi
 
 data="${XDG_DATA_HOME:-$HOME/.local/share}/Talvessa/ContentServer"
 user="${TVS_USER:-author}"
-password=$(head -c 18 /dev/urandom | base64 | tr -d '/+=')
+password="${TVS_PASSWORD:-$(head -c 18 /dev/urandom | base64 | tr -d '/+=')}"
 log=$(mktemp)
 server_pid=
 stop_server() {

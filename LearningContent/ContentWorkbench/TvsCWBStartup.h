@@ -36,5 +36,10 @@ QString readRegistryDomain();
 
 // Sets "FinalOpenAPI" to a copy of "ProductionOpenAPI" or of "StageOpenAPI".
 void selectFinalOpenApi(TvsParameterMap& parameters, bool isProduction);
+// The settings file the program reads: config.ini beside the program.
+QString settingsFilePath();
+// The section of the settings that FinalOpenAPI was copied from ("ProductionOpenAPI" or
+// "StageOpenAPI"), both names joined by " or " when both hold the same values.
+QString finalOpenApiSection(const TvsParameterMap& parameters);
 
 } // namespace Talvessa

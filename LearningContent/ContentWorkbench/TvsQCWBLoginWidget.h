@@ -38,6 +38,10 @@ public:
                      TvsQFrontendApplicationLanguageManager* languageManager, QWidget* parent = nullptr);
   ~TvsQCWBLoginWidget() override;
 
+  // Where the address came from, named by the notice of a refused or missing address: the
+  // settings file and its key ("[Section] Key"). Empty names leave the notice without it.
+  void setAuthServerSource(const QString& settingsFile, const QString& key);
+
   // Whether the password may be sent to that address (see the class comment).
   static bool isAllowedAuthenticationAddress(const QUrl& address);
 
@@ -73,21 +77,36 @@ private:
     QPushButton* mCancelButton = nullptr;
   };
 
+  // Why the last attempt failed: only an authentication refusal is a wrong login.
   enum Notice
   {
     eWrongLogin,
-    eAddressRefused
+    eAddressRefused,
+    eConnectionRefused,
+    eTimeout,
+    eSecureConnectionFailed,
+    eHostNotFound,
+    eHttpError,
+    eNetworkError
   };
 
   void setupForm();
   void retranslateForm();
-  void showNotice(Notice notice);
+  void showNotice(Notice notice, const QString& detail = QString());
+  static QString noticeText(Notice notice, const QString& detail);
+  // The notice for a failed reply of the authentication server, from the handler's
+  // description of the reply being delivered.
+  Notice classifyFailure() const;
 
   Form mForm;
   TvsQNetworkRequestHandler* mNetworkRequestHandler;
   TvsQFrontendApplicationLanguageManager* mLanguageManager;
   QString mAuthServerAddress;
   Notice mNotice = eWrongLogin;
+  // The status or the network error the notice names, untranslated.
+  QString mNoticeDetail;
+  QString mSettingsFile;
+  QString mSettingsKey;
   QMetaObject::Connection mLanguageChangedConnection;
   QMetaObject::Connection mSelectionChangedConnection;
 };

@@ -4,7 +4,10 @@
 #include "ObjectPackage/OvHasSlots.h"
 #include "ObjectPackage/OvObjectModificationType.h"
 
+#include <QHash>
 #include <QList>
+#include <QMetaObject>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -17,6 +20,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QTabWidget;
+class QTimer;
 
 namespace OvApplication {
 class OvStyleParameters;
@@ -28,6 +32,8 @@ class OvObject;
 namespace Talvessa {
 
 class TvsQCWBDataModelDebugWidget;
+class TvsQDataElement;
+struct RequestMetaData;
 class TvsQContentEditorWidgetInterface;
 class TvsQLearningContentDataModel;
 class TvsQNotifyDialog;
@@ -66,6 +72,21 @@ public:
   void closeAllTabs();
   void setTabBarVisible(bool visible);
 
+  // Asks every open editor, in tab order, whether it may close (each showing its own save
+  // prompt), then waits for the saves that the answers sent. False as soon as one refuses
+  // (Cancel), or when a save they sent is not confirmed (a notice that stays tells the
+  // author): the tabs stay and nothing more is asked. Closes nothing.
+  bool requestCloseAll();
+  // Waits, running the event loop, until no commit of the data model is in flight or the
+  // time is up; false when none was in flight. The limit keeps a server that never answers
+  // from holding the program.
+  bool waitForCommits(int timeoutMs = 15000);
+
+  // The tab title of a page as the editor named it, with the mark of unsaved changes
+  // (cUnsavedMark after the name) while its editor has them.
+  static const QString cUnsavedMark;
+  void refreshUnsavedMarks();
+
   // The first open editor, in page order, that shows the identifier; null if none.
   TvsQContentEditorWidgetInterface* findEditorWidget(const QString& contentId) const;
 
@@ -78,6 +99,10 @@ public:
   void addEditorTab(TvsQContentEditorWidgetInterface* editor, const QString& title, const QString& contentId);
 
   void applyStyleColors();
+
+  // Shows the text in the editors' notice; one that stays waits for the author's Close.
+  void showNotice(const QString& text, bool stays);
+  TvsQNotifyDialog* getNotice() const { return mNotifyDialog; }
 
   QTabWidget* getTabWidget() const { return mForm.mTabWidget; }
   // The pages in the order they were added, and the fixed ones among them.
@@ -125,6 +150,12 @@ private:
   void styleParametersModified(const OvFoundation::OvObject* sender, OvFoundation::OvObjectModificationType type,
                                const std::string& name, unsigned index);
   void unwatchStyleParameters();
+  bool isCommitInFlight() const;
+  // Whether the last commit of that element was not confirmed by the server.
+  bool isUnconfirmed(const QString& id) const;
+  QSet<QString> commitsInFlight() const;
+  void saveEverythingReplyReceived(const TvsQDataElement* element, const RequestMetaData& metaData);
+  void finishSaveEverythingReport();
 
   Form mForm;
   QList<QWidget*> mFixedTabs;
@@ -140,6 +171,20 @@ private:
   QAction* mOpenLAAction;
   int mPreviousTabIndex;
   QWidget* mPlusPage;
+  // The title each editor asked for, without the unsaved mark.
+  QHash<QWidget*, QString> mTabTitles;
+  QTimer* mUnsavedMarkTimer;
+
+  // The "Save Everything (server)" in progress: the elements sent whose reply is awaited,
+  // how many were sent, and the failures so far ("name (reason)").
+  struct SaveEverythingReport
+  {
+    QSet<QString> awaited;
+    int sent = 0;
+    QStringList failures;
+  };
+  SaveEverythingReport mSaveReport;
+  QList<QMetaObject::Connection> mSaveReportConnections;
 };
 
 } // namespace Talvessa

@@ -4,6 +4,9 @@
 #include <QMetaObject>
 #include <QString>
 
+class QCloseEvent;
+class QSessionManager;
+
 namespace Talvessa {
 
 class TvsQCWBHomeWidget;
@@ -29,8 +32,9 @@ public:
   ~TvsQCWBMainWindow() override;
 
   // Sets up the workspace and the theme from the application, then opens the editor named
-  // "LG", "SLA" or "LA" (exactly so) on the identifier (empty: a new element); another name
-  // opens nothing. 1 for a null application, else 0.
+  // "LG", "SLA" or "LA" (exactly so) on the identifier (empty: a new element). Another name,
+  // or an identifier that is not one, opens nothing and tells the author in the notice that
+  // the link was not understood. 1 for a null application, else 0.
   int initialize(TvsQFrontendApplication* application, const QString& editorName, const QString& contentId);
   // Cuts the workspace and the window off the main widget and closes every tab without
   // asking; called before the window is deleted. Returns 0.
@@ -40,11 +44,19 @@ public:
   TvsQCWBWorkspaceWidget* getWorkspace() const { return mWorkspace; }
   TvsQCWBHomeWidget* getHome() const { return mHome; }
 
+protected:
+  // Every open editor is asked in tab order, as when its tab closes; the window stays open
+  // when one answers Cancel.
+  void closeEvent(QCloseEvent* event) override;
+
 protected slots:
   void tabClosedSlot(QWidget* pWidget, int pRemainingCount);
   void tabOpenedSlot(QWidget* pWidget);
 
 private:
+  // The session manager's request before the system ends the program: refused, as a close
+  // of the window is, when an editor answers Cancel.
+  void commitDataRequested(QSessionManager& manager);
   void initializeWorkspace();
   void addWorkspaceTab();
 
@@ -54,6 +66,7 @@ private:
   QMetaObject::Connection mWorkspaceConnection;
   QMetaObject::Connection mTabOpenedConnection;
   QMetaObject::Connection mTabClosedConnection;
+  QMetaObject::Connection mCommitDataConnection;
 };
 
 } // namespace Talvessa

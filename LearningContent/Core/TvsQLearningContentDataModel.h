@@ -32,6 +32,10 @@ struct TVS_CORE_API RequestMetaData
   // The request behind the signal completed without a network error; always true for
   // answers served from the cache.
   bool success = false;
+  // Why the request failed, as the network request handler gives it (the HTTP status and
+  // reason, the network error, or that the reply named no element); empty on success and
+  // for reads.
+  QString error;
 };
 
 // The one cache of learning-content elements that every editor shares. Per kind it keeps
@@ -409,6 +413,8 @@ private:
   ElementStore<TvsQLearningMaterial>* mLearningMaterials;
   // Numbers the commits sent, so that a reply is matched to the commit that is in flight.
   quint64 mCommitSerial = 0;
+  // While a commit's reply is handed to the reply slots: why it failed (empty on success).
+  QString mCommitReplyError;
 };
 
 } // namespace Talvessa

@@ -51,6 +51,23 @@ public:
   void sendPostRequest(const QUrl& url, const QJsonDocument& document, QObject* receiver, QMetaMethod& method);
   void sendPutRequest(const QUrl& url, const QJsonDocument& document, QObject* receiver, QMetaMethod& method);
 
+  // While a receiver method runs: why its request failed, as the HTTP status and reason
+  // ("HTTP 500 Internal Server Error") or the network error ("Connection refused"); empty
+  // when it succeeded and outside a delivery.
+  const QString& getDeliveredReplyError() const { return mDeliveredReplyError; }
+  // Likewise the reply's network error code (0, NoError, on success and outside a delivery)
+  // and its HTTP status (0 when no HTTP answer came).
+  int getDeliveredReplyNetworkError() const { return mDeliveredReplyNetworkError; }
+  int getDeliveredReplyStatus() const { return mDeliveredReplyStatus; }
+
+  // A request during which no data moves for this long ends with a timeout error; 0 waits
+  // without limit. Applies to the requests sent after the call.
+  void setTransferTimeout(int milliseconds);
+  int getTransferTimeout() const { return mTransferTimeoutMs; }
+  static constexpr int cDefaultTransferTimeoutMs = 30000;
+  // The text getDeliveredReplyError gives for a finished reply; empty for a success.
+  static QString describeReplyError(const QNetworkReply& reply);
+
 protected:
   void buildHeader(QNetworkRequest& request);
 
@@ -67,6 +84,10 @@ private:
   QMap<QNetworkReply*, PendingRequest> mPendingRequests;
   QString mUserToken;
   QString mUserPath;
+  QString mDeliveredReplyError;
+  int mDeliveredReplyNetworkError = 0;
+  int mDeliveredReplyStatus = 0;
+  int mTransferTimeoutMs = cDefaultTransferTimeoutMs;
 };
 
 } // namespace Talvessa

@@ -56,6 +56,9 @@ public:
   bool setLearningAction(const QString& identifier, const QString& name, float relationDegree);
   // False for a null action.
   bool setLearningAction(TvsQLearningAction* action, float relationDegree);
+  // Renames the record of that identifier, its relation degree left as stored; false, with
+  // no signal, when no record has that identifier.
+  bool renameLearningAction(const QString& identifier, const QString& name);
   // False, with no signal, when no record has that identifier.
   bool removeLearningAction(const QString& identifier);
   // Empties the list, then announces every former record in order.

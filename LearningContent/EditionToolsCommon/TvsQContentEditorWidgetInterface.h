@@ -34,6 +34,13 @@ public:
   // Empty while the editor shows nothing.
   QString getContentId() const;
 
+  // Whether the local copy of the element shown holds changes the server has not
+  // confirmed; the base has none. The application marks the tab of such an editor.
+  virtual bool hasUnsavedChanges() const;
+  // True only while notifyInformation is emitted for a failure: the application keeps such a
+  // notice until the author closes it.
+  bool isReportingFailure() const { return mReportingFailure; }
+
 signals:
   void contentEditionRequested(const DataType& pDataType, const QString& pContentId);
   void specificContentEditionRequested(TvsQContentEditorWidgetInterface* pWidget, const QString& pContentId);
@@ -49,9 +56,16 @@ protected:
   // saves through saveButtonClickedSlot and gives true, Discard gives true, Cancel (or
   // closing the box) gives false. An empty name gives true without asking.
   bool promptSave(const QString& pContentType, const QString& pName);
+  // Emits notifyInformation with isReportingFailure true for the time of the emission.
+  void notifyFailure(const QString& pMessage);
+  // " (reason)" to append to a failure notice; empty for an empty reason.
+  static QString reasonSuffix(const QString& pReason);
 
   TvsQLearningContentDataModel* mDataModel;
   QString mContentId;
+
+private:
+  bool mReportingFailure = false;
 };
 
 } // namespace Talvessa

@@ -11,8 +11,9 @@ class TvsQNotifyDialog;
 
 namespace Talvessa {
 
-// A short-lived notice: popup() shows the text in a popup window 3 pixels inside the
-// parent's top-right corner and hides it 5 seconds after the last call. GUI thread only.
+// A notice in a window 3 pixels inside the parent's top-right corner. A short-lived one hides
+// 5 seconds after the last call; one that stays (a failure) has a Close button and hides only
+// when the author closes it or another notice replaces it. GUI thread only.
 class TVS_EDITION_TOOLS_COMMON_API TvsQNotifyDialog : public QDialog
 {
   Q_OBJECT
@@ -22,7 +23,9 @@ public:
   ~TvsQNotifyDialog() override;
 
   // Without a parent the notice keeps its position.
-  void popup(const QString& pText);
+  void popup(const QString& pText, bool pStays = false);
+  // Whether the notice shown waits for the author's Close.
+  bool staysUntilClosed() const { return mStays; }
 
 protected:
   void timerEvent(QTimerEvent* event) override;
@@ -31,6 +34,7 @@ private:
   Ui::TvsQNotifyDialog* mUi;
   // 0 while no hide timer is pending.
   int32_t mTimerId;
+  bool mStays = false;
 };
 
 } // namespace Talvessa

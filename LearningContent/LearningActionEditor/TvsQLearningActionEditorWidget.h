@@ -47,6 +47,7 @@ public:
   void initialize(const QString& id) override;
   void open(const QString& id) override;
   bool closeRequested() override;
+  bool hasUnsavedChanges() const override;
 
 protected:
   void clear();

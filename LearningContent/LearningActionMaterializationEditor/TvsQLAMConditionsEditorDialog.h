@@ -38,6 +38,10 @@ protected slots:
   void helpButtonClicked();
 
 private:
+  // Sizes the dialog to its content, bounded by the available area of the screen it opens
+  // on; the conditions row scrolls when it is the wider.
+  void fitToScreen();
+
   Ui::TvsQLAMConditionsEditorDialog* mUi;
   QList<TvsQLAMConditionWidget*> mConditionWidgets;
 };

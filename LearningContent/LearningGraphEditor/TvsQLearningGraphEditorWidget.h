@@ -58,6 +58,7 @@ public:
   // False while the user cancels the save prompt, and while a save of the graph waits for
   // the server's reply (the reply's notice must reach the user before the tab goes).
   bool closeRequested() override;
+  bool hasUnsavedChanges() const override;
 
   // Commits the edited graph without a notice.
   void save();

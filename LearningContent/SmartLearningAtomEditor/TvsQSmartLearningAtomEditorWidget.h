@@ -58,6 +58,7 @@ public:
   void open(const QString& id) override;
   // With unsaved changes, asks whether to save them: false keeps the tab open.
   bool closeRequested() override;
+  bool hasUnsavedChanges() const override;
 
 protected:
   void clear();

@@ -39,7 +39,7 @@ int main(int argc, char** argv)
 
   TvsParameterMap parameters = buildDefaultParameters();
   const QString domain = readRegistryDomain();
-  fillParametersFromFile(parameters, QCoreApplication::applicationDirPath() + QStringLiteral("/config.ini"), domain);
+  fillParametersFromFile(parameters, settingsFilePath(), domain);
   selectFinalOpenApi(parameters, parsed.isProduction);
 
   const TvsParameterMap dataConfig = buildDefaultDataConfig();

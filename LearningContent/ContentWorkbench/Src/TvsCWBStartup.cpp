@@ -81,4 +81,23 @@ void selectFinalOpenApi(TvsParameterMap& parameters, bool isProduction)
       parameters.value(isProduction ? QStringLiteral("ProductionOpenAPI") : QStringLiteral("StageOpenAPI"));
 }
 
+QString settingsFilePath()
+{
+  return QCoreApplication::applicationDirPath() + QStringLiteral("/config.ini");
+}
+
+QString finalOpenApiSection(const TvsParameterMap& parameters)
+{
+  const QString production = QStringLiteral("ProductionOpenAPI");
+  const QString stage = QStringLiteral("StageOpenAPI");
+  const auto final = parameters.value(QStringLiteral("FinalOpenAPI"));
+  const bool fromProduction = final == parameters.value(production);
+  const bool fromStage = final == parameters.value(stage);
+  if (fromProduction && !fromStage)
+    return production;
+  if (fromStage && !fromProduction)
+    return stage;
+  return stage + QStringLiteral(" or ") + production;
+}
+
 } // namespace Talvessa

@@ -1,5 +1,6 @@
 #include "ContentWorkbench/TvsQCWBApplication.h"
 
+#include "ContentWorkbench/TvsCWBStartup.h"
 #include "ContentWorkbench/TvsQCWBLoginWidget.h"
 #include "ContentWorkbench/TvsQCWBMainWindow.h"
 #include "Core/TvsOpenApiRequestBuilder.h"
@@ -82,6 +83,8 @@ TvsRetCode TvsQCWBApplication::initialize(QSplashScreen* splash, const TvsParame
     authServer = finalOpenApi->value(QStringLiteral("OpenApiAuthServer")).toString();
 
   auto* loginDialog = new TvsQCWBLoginWidget(mNetworkRequestHandler, authServer, languageManager, nullptr);
+  loginDialog->setAuthServerSource(settingsFilePath(), QStringLiteral("[") + finalOpenApiSection(parameters) +
+                                                           QStringLiteral("] ") + QStringLiteral("OpenApiAuthServer"));
   // Shown before the splash screen finishes on it: finish() waits until its window is on
   // screen, for up to a second when it is not shown yet.
   loginDialog->show();

@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkReply>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSpacerItem>
@@ -30,6 +31,23 @@ const char* const cWrongLoginText = QT_TRANSLATE_NOOP("TvsQCWBLoginWidget", "Wro
 const char* const cAddressRefusedText =
     QT_TRANSLATE_NOOP("TvsQCWBLoginWidget", "The authentication server address is refused: the password is only "
                                             "sent over https or to this computer.");
+const char* const cAddressMissingText =
+    QT_TRANSLATE_NOOP("TvsQCWBLoginWidget", "No authentication server address is set.");
+const char* const cAddressSourceText =
+    QT_TRANSLATE_NOOP("TvsQCWBLoginWidget", "The address is read from the settings file %1, key %2.");
+const char* const cConnectionRefusedText =
+    QT_TRANSLATE_NOOP("TvsQCWBLoginWidget", "The authentication server refuses the connection: it may not be running "
+                                            "at this address.");
+const char* const cTimeoutText =
+    QT_TRANSLATE_NOOP("TvsQCWBLoginWidget", "The authentication server did not answer in time, please retry...");
+const char* const cSecureConnectionText =
+    QT_TRANSLATE_NOOP("TvsQCWBLoginWidget", "The secure connection to the authentication server failed: %1");
+const char* const cHostNotFoundText =
+    QT_TRANSLATE_NOOP("TvsQCWBLoginWidget", "The authentication server address cannot be found: %1");
+const char* const cHttpErrorText =
+    QT_TRANSLATE_NOOP("TvsQCWBLoginWidget", "The authentication server answered with an error: %1");
+const char* const cNetworkErrorText =
+    QT_TRANSLATE_NOOP("TvsQCWBLoginWidget", "The authentication server cannot be reached: %1");
 const char* const cAuthenticateText = QT_TRANSLATE_NOOP("TvsQCWBLoginWidget", "Please authenticate yourself");
 const char* const cUsernameText = QT_TRANSLATE_NOOP("TvsQCWBLoginWidget", "Username:");
 const char* const cPasswordText = QT_TRANSLATE_NOOP("TvsQCWBLoginWidget", "Password:");
@@ -54,6 +72,29 @@ QSpacerItem* verticalSpacer()
 }
 
 } // namespace
+
+QString TvsQCWBLoginWidget::noticeText(Notice notice, const QString& detail)
+{
+  switch (notice) {
+  case eAddressRefused:
+    return translate(detail.trimmed().isEmpty() ? cAddressMissingText : cAddressRefusedText);
+  case eConnectionRefused:
+    return translate(cConnectionRefusedText);
+  case eTimeout:
+    return translate(cTimeoutText);
+  case eSecureConnectionFailed:
+    return translate(cSecureConnectionText).arg(detail);
+  case eHostNotFound:
+    return translate(cHostNotFoundText).arg(detail);
+  case eHttpError:
+    return translate(cHttpErrorText).arg(detail);
+  case eNetworkError:
+    return translate(cNetworkErrorText).arg(detail);
+  case eWrongLogin:
+  default:
+    return translate(cWrongLoginText);
+  }
+}
 
 TvsQCWBLoginWidget::TvsQCWBLoginWidget(TvsQNetworkRequestHandler* networkRequestHandler,
                                        const QString& authServerAddress,
@@ -139,6 +180,8 @@ void TvsQCWBLoginWidget::setupForm()
   f.mWrongLogLabel = new QLabel(f.mBox);
   f.mWrongLogLabel->setObjectName(QStringLiteral("mWrongLogLabel"));
   f.mWrongLogLabel->setAlignment(Qt::AlignCenter);
+  // A notice may be long (it names the settings file and key): it wraps, never cut.
+  f.mWrongLogLabel->setWordWrap(true);
   f.verticalLayout_2->addWidget(f.mWrongLogLabel);
   f.mAuthenticateLabel = new QLabel(f.mBox);
   f.mAuthenticateLabel->setObjectName(QStringLiteral("mAuthenticateLabel"));
@@ -196,7 +239,10 @@ void TvsQCWBLoginWidget::retranslateForm()
   mForm.mBox->setTitle(QString());
   mForm.mLoginBox->setTitle(QString());
   mForm.mWelcomeLabel->setText(translate(cWelcomeText));
-  mForm.mWrongLogLabel->setText(translate(mNotice == eAddressRefused ? cAddressRefusedText : cWrongLoginText));
+  QString notice = noticeText(mNotice, mNoticeDetail);
+  if (mNotice == eAddressRefused && !mSettingsFile.isEmpty())
+    notice += QLatin1Char('\n') + translate(cAddressSourceText).arg(mSettingsFile, mSettingsKey);
+  mForm.mWrongLogLabel->setText(notice);
   mForm.mAuthenticateLabel->setText(translate(cAuthenticateText));
   mForm.mUsernameLabel->setText(translate(cUsernameText));
   mForm.mPasswordLabel->setText(translate(cPasswordText));
@@ -209,9 +255,18 @@ void TvsQCWBLoginWidget::retranslateForm()
   mForm.mCancelButton->setText(translate(cCancelText));
 }
 
-void TvsQCWBLoginWidget::showNotice(Notice notice)
+void TvsQCWBLoginWidget::setAuthServerSource(const QString& settingsFile, const QString& key)
+{
+  mSettingsFile = settingsFile;
+  mSettingsKey = key;
+  if (mForm.mWrongLogLabel->isVisible())
+    retranslateForm();
+}
+
+void TvsQCWBLoginWidget::showNotice(Notice notice, const QString& detail)
 {
   mNotice = notice;
+  mNoticeDetail = detail;
   retranslateForm();
   mForm.mWrongLogLabel->show();
 }
@@ -242,7 +297,7 @@ void TvsQCWBLoginWidget::acceptedSlot()
   }
   const QUrl address(mAuthServerAddress, QUrl::TolerantMode);
   if (!isAllowedAuthenticationAddress(address)) {
-    showNotice(eAddressRefused);
+    showNotice(eAddressRefused, mAuthServerAddress);
     return;
   }
   if (!mNetworkRequestHandler)
@@ -263,8 +318,14 @@ void TvsQCWBLoginWidget::AuthReceived(const QUrl& pUrl, const QJsonDocument& pDo
   const QJsonObject reply = pDocument.object();
   const QString token = reply.value(QStringLiteral("user_token")).toString();
   const QString userPath = reply.value(QStringLiteral("user_path")).toString();
-  // Only a reply that hands out both credentials logs in; anything else is a refusal.
-  if (!pSuccess || token.isEmpty() || userPath.isEmpty()) {
+  // Only a reply that hands out both credentials logs in. A reply that never came, or an
+  // error other than an authentication refusal, says why; the rest is a refusal.
+  if (!pSuccess) {
+    const Notice notice = classifyFailure();
+    showNotice(notice, mNetworkRequestHandler ? mNetworkRequestHandler->getDeliveredReplyError() : QString());
+    return;
+  }
+  if (token.isEmpty() || userPath.isEmpty()) {
     showNotice(eWrongLogin);
     return;
   }
@@ -272,6 +333,32 @@ void TvsQCWBLoginWidget::AuthReceived(const QUrl& pUrl, const QJsonDocument& pDo
   if (mNetworkRequestHandler)
     mNetworkRequestHandler->setAuthCredentials(token, userPath);
   accept();
+}
+
+TvsQCWBLoginWidget::Notice TvsQCWBLoginWidget::classifyFailure() const
+{
+  if (!mNetworkRequestHandler)
+    return eWrongLogin;
+  const int status = mNetworkRequestHandler->getDeliveredReplyStatus();
+  if (status == 401 || status == 403)
+    return eWrongLogin;
+  if (status != 0)
+    return eHttpError;
+  switch (mNetworkRequestHandler->getDeliveredReplyNetworkError()) {
+  case QNetworkReply::ConnectionRefusedError:
+    return eConnectionRefused;
+  case QNetworkReply::TimeoutError:
+  case QNetworkReply::OperationCanceledError:
+    return eTimeout;
+  case QNetworkReply::SslHandshakeFailedError:
+    return eSecureConnectionFailed;
+  case QNetworkReply::HostNotFoundError:
+    return eHostNotFound;
+  case QNetworkReply::AuthenticationRequiredError:
+    return eWrongLogin;
+  default:
+    return eNetworkError;
+  }
 }
 
 void TvsQCWBLoginWidget::languageChangedSlot(QLocale::Language pLanguage)

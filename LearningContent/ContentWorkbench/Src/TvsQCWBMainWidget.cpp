@@ -1,6 +1,7 @@
 #include "ContentWorkbench/TvsQCWBMainWidget.h"
 
 #include "ContentWorkbench/TvsQCWBDataModelDebugWidget.h"
+#include "Core/TvsQLearningContentDataModel.h"
 #include "EditionToolsCommon/TvsQContentEditorWidgetInterface.h"
 #include "EditionToolsCommon/TvsQNotifyDialog.h"
 #include "MathPackage/OvColor.h"
@@ -24,6 +25,8 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,7 +36,10 @@
 #include <QSpacerItem>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace Talvessa {
 
@@ -51,6 +57,17 @@ const char* const cOpenLGText = QT_TRANSLATE_NOOP("TvsQCWBMainWidget", "Open Lea
 const char* const cOpenSLAText = QT_TRANSLATE_NOOP("TvsQCWBMainWidget", "Open Learning Objective Editor");
 const char* const cOpenLAText = QT_TRANSLATE_NOOP("TvsQCWBMainWidget", "Open Learning Activity Editor");
 const char* const cPlusText = QT_TRANSLATE_NOOP("TvsQCWBMainWidget", "+");
+const char* const cSaveNothingText = QT_TRANSLATE_NOOP("TvsQCWBMainWidget", "Save Everything: nothing to save.");
+const char* const cSaveAllDoneText =
+    QT_TRANSLATE_NOOP("TvsQCWBMainWidget", "Save Everything: %1 element(s) sent, all saved on server.");
+const char* const cSaveFailedText =
+    QT_TRANSLATE_NOOP("TvsQCWBMainWidget", "Save Everything: %1 element(s) sent, %2 not saved on server: %3");
+const char* const cCloseSaveFailedText =
+    QT_TRANSLATE_NOOP("TvsQCWBMainWidget", "Not everything could be saved on the server: the program stays open so "
+                                           "that nothing is lost.");
+const char* const cNoNameText = QT_TRANSLATE_NOOP("TvsQCWBMainWidget", "(no name)");
+// How often the tab marks of unsaved changes are brought up to date.
+constexpr int cUnsavedMarkIntervalMs = 250;
 
 QString translate(const char* text)
 {
@@ -75,7 +92,16 @@ template <class Editor> QList<Editor*> editorsOf(const QList<QWidget*>& pages)
   return editors;
 }
 
+template <class T> void addInFlight(TvsQLearningContentDataModel* model, QSet<QString>& ids)
+{
+  const auto& inFlight = model->template getStore<T>()->commitsInFlight;
+  for (auto it = inFlight.cbegin(); it != inFlight.cend(); ++it)
+    ids.insert(it.key());
+}
+
 } // namespace
+
+const QString TvsQCWBMainWidget::cUnsavedMark = QStringLiteral(" *");
 
 TvsQCWBMainWidget::TvsQCWBMainWidget(TvsQLearningContentDataModel* dataModel, QWidget* parent)
   : QWidget(parent)
@@ -89,9 +115,12 @@ TvsQCWBMainWidget::TvsQCWBMainWidget(TvsQLearningContentDataModel* dataModel, QW
   , mOpenLAAction(nullptr)
   , mPreviousTabIndex(-1)
   , mPlusPage(nullptr)
+  , mUnsavedMarkTimer(new QTimer(this))
 {
   setupForm();
   mNotifyDialog = new TvsQNotifyDialog(this);
+  connect(mUnsavedMarkTimer, &QTimer::timeout, this, &TvsQCWBMainWidget::refreshUnsavedMarks);
+  mUnsavedMarkTimer->start(cUnsavedMarkIntervalMs);
 
   connect(mForm.mTabWidget, &QTabWidget::tabCloseRequested, this, &TvsQCWBMainWidget::closeTabRequestedSlot);
   connect(mForm.mTabWidget, &QTabWidget::tabBarClicked, this, &TvsQCWBMainWidget::tabBarClickedSlot);
@@ -128,6 +157,9 @@ TvsQCWBMainWidget::TvsQCWBMainWidget(TvsQLearningContentDataModel* dataModel, QW
 
 TvsQCWBMainWidget::~TvsQCWBMainWidget()
 {
+  mUnsavedMarkTimer->stop();
+  for (const QMetaObject::Connection& connection : mSaveReportConnections)
+    disconnect(connection);
   delete mNotifyDialog;
   mNotifyDialog = nullptr;
   unwatchStyleParameters();
@@ -289,6 +321,7 @@ void TvsQCWBMainWidget::addEditorTab(TvsQContentEditorWidgetInterface* editor, c
     return;
   connectEditor(editor);
   mPages.append(editor);
+  mTabTitles.insert(editor, title);
   const int position = qMax(0, mForm.mTabWidget->count() - 1);
   const int inserted = mForm.mTabWidget->insertTab(position, editor, title);
   mForm.mTabWidget->setCurrentIndex(inserted);
@@ -308,6 +341,7 @@ int TvsQCWBMainWidget::closeTab(int index, bool ask)
     disconnectEditor(editor);
   }
   mForm.mTabWidget->removeTab(index);
+  mTabTitles.remove(page);
   mPages.removeAll(page);
   mFixedTabs.removeAll(page);
   emit tabClosed(page, mForm.mTabWidget->count());
@@ -470,14 +504,108 @@ void TvsQCWBMainWidget::specificContentEditionRequestedSlot(TvsQContentEditorWid
 void TvsQCWBMainWidget::widgetNameChangeRequestedSlot(TvsQContentEditorWidgetInterface* pSender, const QString& pName)
 {
   const int index = pSender ? mForm.mTabWidget->indexOf(pSender) : -1;
-  if (index >= 0)
-    mForm.mTabWidget->setTabText(index, pName);
+  if (index < 0)
+    return;
+  mTabTitles.insert(pSender, pName);
+  mForm.mTabWidget->setTabText(index, pSender->hasUnsavedChanges() ? pName + cUnsavedMark : pName);
+}
+
+void TvsQCWBMainWidget::refreshUnsavedMarks()
+{
+  for (int index = 0; index < mForm.mTabWidget->count(); ++index) {
+    auto* editor = qobject_cast<TvsQContentEditorWidgetInterface*>(mForm.mTabWidget->widget(index));
+    if (!editor || !mTabTitles.contains(editor))
+      continue;
+    const QString title = mTabTitles.value(editor);
+    const QString text = editor->hasUnsavedChanges() ? title + cUnsavedMark : title;
+    if (mForm.mTabWidget->tabText(index) != text)
+      mForm.mTabWidget->setTabText(index, text);
+  }
+}
+
+bool TvsQCWBMainWidget::isCommitInFlight() const
+{
+  return !commitsInFlight().isEmpty();
+}
+
+QSet<QString> TvsQCWBMainWidget::commitsInFlight() const
+{
+  QSet<QString> ids;
+  if (!mContentDataModel)
+    return ids;
+  addInFlight<TvsQLearningAction>(mContentDataModel, ids);
+  addInFlight<TvsQSmartLearningAtom>(mContentDataModel, ids);
+  addInFlight<TvsQLearningGraph>(mContentDataModel, ids);
+  addInFlight<TvsQLearningMaterial>(mContentDataModel, ids);
+  return ids;
+}
+
+bool TvsQCWBMainWidget::waitForCommits(int timeoutMs)
+{
+  if (!isCommitInFlight())
+    return false;
+  QElapsedTimer clock;
+  clock.start();
+  while (isCommitInFlight() && clock.elapsed() < timeoutMs)
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+  return true;
+}
+
+bool TvsQCWBMainWidget::requestCloseAll()
+{
+  const QList<QWidget*> order = [this]() {
+    QList<QWidget*> pages;
+    for (int index = 0; index < mForm.mTabWidget->count(); ++index)
+      pages.append(mForm.mTabWidget->widget(index));
+    return pages;
+  }();
+  for (QWidget* page : order) {
+    auto* editor = qobject_cast<TvsQContentEditorWidgetInterface*>(page);
+    if (!editor || mForm.mTabWidget->indexOf(editor) < 0)
+      continue;
+    // The author sees which element the prompt is about.
+    mForm.mTabWidget->setCurrentWidget(editor);
+    if (editor->closeRequested())
+      continue;
+    // An editor that keeps its tab while its save is on the way is asked again once the
+    // reply is in; without a save in flight the refusal was the author's Cancel.
+    if (!waitForCommits() || !editor->closeRequested())
+      return false;
+  }
+  // A save the answers sent that the server did not confirm keeps the program open: closing
+  // now would lose what the author asked to save.
+  const QSet<QString> sent = commitsInFlight();
+  waitForCommits();
+  QStringList failed;
+  for (const QString& id : sent)
+    if (isUnconfirmed(id))
+      failed.append(id);
+  if (failed.isEmpty())
+    return true;
+  showNotice(translate(cCloseSaveFailedText), true);
+  return false;
+}
+
+bool TvsQCWBMainWidget::isUnconfirmed(const QString& id) const
+{
+  return mContentDataModel && (mContentDataModel->getStore<TvsQLearningAction>()->unconfirmedCommits.contains(id) ||
+                               mContentDataModel->getStore<TvsQSmartLearningAtom>()->unconfirmedCommits.contains(id) ||
+                               mContentDataModel->getStore<TvsQLearningGraph>()->unconfirmedCommits.contains(id) ||
+                               mContentDataModel->getStore<TvsQLearningMaterial>()->unconfirmedCommits.contains(id));
+}
+
+void TvsQCWBMainWidget::showNotice(const QString& text, bool stays)
+{
+  if (mNotifyDialog)
+    mNotifyDialog->popup(text, stays);
 }
 
 void TvsQCWBMainWidget::notifyInformationSlot(const QString& pMessage)
 {
-  if (mNotifyDialog)
-    mNotifyDialog->popup(pMessage);
+  if (!mNotifyDialog)
+    return;
+  auto* editor = qobject_cast<TvsQContentEditorWidgetInterface*>(sender());
+  mNotifyDialog->popup(pMessage, editor && editor->isReportingFailure());
 }
 
 void TvsQCWBMainWidget::tabBarClickedSlot(int pIndex)
@@ -519,6 +647,15 @@ void TvsQCWBMainWidget::contextMenuTriggeredSlot(QAction* pAction)
 
 void TvsQCWBMainWidget::debugSaveEverythingButtonClickedSlot()
 {
+  // What the saves below send is what is in flight afterwards and was not before.
+  const QSet<QString> before = commitsInFlight();
+  if (mContentDataModel && mSaveReportConnections.isEmpty()) {
+    using M = TvsQLearningContentDataModel;
+    for (auto signal : {&M::anonymousLearningActionCommited, &M::anonymousSmartLearningAtomCommited,
+                        &M::anonymousLearningGraphCommited, &M::anonymousLearningMaterialCommited})
+      mSaveReportConnections.append(
+          connect(mContentDataModel, signal, this, &TvsQCWBMainWidget::saveEverythingReplyReceived));
+  }
   // Actions first, then the atoms that use them, then the graphs that use the atoms.
 #if TVS_CWB_HAS_LEARNING_ACTION_EDITOR
   const QList<TvsQLearningActionEditorWidget*> actionEditors = editorsOf<TvsQLearningActionEditorWidget>(mPages);
@@ -541,6 +678,48 @@ void TvsQCWBMainWidget::debugSaveEverythingButtonClickedSlot()
   for (TvsQLearningGraphEditorWidget* editor : graphEditors)
     editor->save();
 #endif
+  int sent = 0;
+  for (const QString& id : commitsInFlight())
+    if (!before.contains(id) && !mSaveReport.awaited.contains(id)) {
+      mSaveReport.awaited.insert(id);
+      ++sent;
+    }
+  mSaveReport.sent += sent;
+  if (mSaveReport.awaited.isEmpty())
+    finishSaveEverythingReport();
+}
+
+void TvsQCWBMainWidget::saveEverythingReplyReceived(const TvsQDataElement* element, const RequestMetaData& metaData)
+{
+  if (!element || !mSaveReport.awaited.remove(element->getIdentifier()))
+    return;
+  if (!metaData.success) {
+    const QString name = element->getName().isEmpty() ? translate(cNoNameText) : element->getName();
+    mSaveReport.failures.append(
+        metaData.error.isEmpty() ? name : name + QStringLiteral(" (") + metaData.error + QStringLiteral(")"));
+  }
+  if (mSaveReport.awaited.isEmpty())
+    finishSaveEverythingReport();
+}
+
+void TvsQCWBMainWidget::finishSaveEverythingReport()
+{
+  for (const QMetaObject::Connection& connection : mSaveReportConnections)
+    disconnect(connection);
+  mSaveReportConnections.clear();
+  const SaveEverythingReport report = std::exchange(mSaveReport, SaveEverythingReport());
+  if (!mNotifyDialog)
+    return;
+  if (report.sent == 0)
+    mNotifyDialog->popup(translate(cSaveNothingText), false);
+  else if (report.failures.isEmpty())
+    mNotifyDialog->popup(translate(cSaveAllDoneText).arg(report.sent), false);
+  else
+    mNotifyDialog->popup(translate(cSaveFailedText)
+                             .arg(report.sent)
+                             .arg(report.failures.size())
+                             .arg(report.failures.join(QStringLiteral("; "))),
+                         true);
 }
 
 void TvsQCWBMainWidget::debugEditStyleParamsButtonClickedSlot()

@@ -3,16 +3,26 @@
 #include "ContentWorkbench/TvsQCWBHomeWidget.h"
 #include "ContentWorkbench/TvsQCWBMainWidget.h"
 #include "ContentWorkbench/TvsQCWBWorkspaceWidget.h"
+#include "Core/TvsCoreDefs.h"
+#include "EditionToolsCommon/TvsQNotifyDialog.h"
 #include "FrontendApplication/TvsQFrontendApplication.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QIcon>
+#include <QSessionManager>
 
 namespace Talvessa {
 
 namespace {
 
 const char* const cWorkspaceText = QT_TRANSLATE_NOOP("TvsQCWBMainWindow", "Workspace");
+const char* const cLinkNotUnderstoodText =
+    QT_TRANSLATE_NOOP("TvsQCWBMainWindow", "The link was not understood (editor \"%1\", element \"%2\"): the "
+                                           "workspace is open instead.");
+// Longer parts of a link are cut in the notice.
+constexpr int cShownLinkPartLength = 64;
 
 } // namespace
 
@@ -24,12 +34,35 @@ TvsQCWBMainWindow::TvsQCWBMainWindow(TvsQLearningContentDataModel* dataModel, QW
 {
   mHome->hide();
   mWorkspace->hide();
+  if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    mCommitDataConnection = connect(application, &QGuiApplication::commitDataRequest, this,
+                                    &TvsQCWBMainWindow::commitDataRequested, Qt::DirectConnection);
+}
+
+void TvsQCWBMainWindow::closeEvent(QCloseEvent* event)
+{
+  if (mMainWidget && !mMainWidget->requestCloseAll()) {
+    event->ignore();
+    return;
+  }
+  QMainWindow::closeEvent(event);
+}
+
+void TvsQCWBMainWindow::commitDataRequested(QSessionManager& manager)
+{
+  if (!manager.allowsInteraction())
+    return;
+  const bool agreed = !mMainWidget || mMainWidget->requestCloseAll();
+  manager.release();
+  if (!agreed)
+    manager.cancel();
 }
 
 TvsQCWBMainWindow::~TvsQCWBMainWindow()
 {
   // The workspace may be a page of the main widget: gone before the main widget closes its
   // tabs, it leaves no dangling page behind.
+  disconnect(mCommitDataConnection);
   releaseMainWidget();
   delete mHome;
   mHome = nullptr;
@@ -49,6 +82,15 @@ int TvsQCWBMainWindow::initialize(TvsQFrontendApplication* application, const QS
   mMainWidget->setTabBarVisible(false);
   setCentralWidget(mMainWidget);
 
+  const bool knownEditor =
+      editorName == QLatin1String("LG") || editorName == QLatin1String("SLA") || editorName == QLatin1String("LA");
+  if ((!editorName.isEmpty() && !knownEditor) || (!contentId.isEmpty() && !isValidIdentifier(contentId)) ||
+      (editorName.isEmpty() && !contentId.isEmpty())) {
+    mMainWidget->showNotice(QCoreApplication::translate("TvsQCWBMainWindow", cLinkNotUnderstoodText)
+                                .arg(editorName.left(cShownLinkPartLength), contentId.left(cShownLinkPartLength)),
+                            true);
+    return 0;
+  }
   if (editorName == QLatin1String("LG"))
     mMainWidget->openLearningGraphEditor(contentId);
   else if (editorName == QLatin1String("SLA"))

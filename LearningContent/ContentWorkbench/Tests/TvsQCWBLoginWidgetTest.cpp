@@ -18,6 +18,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -201,8 +203,7 @@ TEST_F(TvsQCWBLoginWidgetTest, AMissingFieldOrARefusedAddressSendsNothing)
        "The authentication server address is refused: the password is only sent over https or to this computer."},
       {"no scheme", QStringLiteral("127.0.0.1:8080/auth/login"), cUser, cPassword,
        "The authentication server address is refused: the password is only sent over https or to this computer."},
-      {"empty address", QStringLiteral(""), cUser, cPassword,
-       "The authentication server address is refused: the password is only sent over https or to this computer."},
+      {"empty address", QStringLiteral(""), cUser, cPassword, "No authentication server address is set."},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -216,6 +217,90 @@ TEST_F(TvsQCWBLoginWidgetTest, AMissingFieldOrARefusedAddressSendsNothing)
     EXPECT_EQ(pendingRequests(mHandler), 0);
     EXPECT_TRUE(dialog->isVisible());
   }
+}
+
+TEST_F(TvsQCWBLoginWidgetTest, ANoticeOfARefusedAddressNamesTheSettingsFileAndKeyAndWraps)
+{
+  auto dialog = makeDialog(QStringLiteral(""));
+  dialog->setAuthServerSource(QStringLiteral("/opt/cwb/config.ini"),
+                              QStringLiteral("[StageOpenAPI] OpenApiAuthServer"));
+  dialog->show();
+  type(dialog.get(), cUser, cPassword);
+  click(dialog.get(), "mOkButton");
+  QLabel* notice = child<QLabel>(dialog.get(), "mWrongLogLabel");
+  EXPECT_EQ(notice->text(), QStringLiteral("No authentication server address is set.\n"
+                                           "The address is read from the settings file /opt/cwb/config.ini, key "
+                                           "[StageOpenAPI] OpenApiAuthServer."));
+  // Shown whole: wrapped inside the dialog, never wider than it.
+  EXPECT_TRUE(notice->wordWrap());
+  EXPECT_LE(notice->sizeHint().width(), dialog->width());
+  EXPECT_EQ(pendingRequests(mHandler), 0);
+}
+
+// Only the server's refusal of the credentials is a wrong login: a server that cannot be
+// reached or answers otherwise says so.
+TEST_F(TvsQCWBLoginWidgetTest, EachWayTheServerFailsHasItsOwnNotice)
+{
+  // A port nobody listens on: the connection is refused.
+  QTcpServer closed;
+  ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+  const quint16 closedPort = closed.serverPort();
+  closed.close();
+  // A server that takes the connection and never answers.
+  QTcpServer silent;
+  ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+  QList<QTcpSocket*> held;
+  QObject::connect(&silent, &QTcpServer::newConnection, [&]() {
+    while (QTcpSocket* socket = silent.nextPendingConnection())
+      held.append(socket);
+  });
+  // A server that answers in plain text whatever comes: a TLS handshake with it fails.
+  QTcpServer plain;
+  ASSERT_TRUE(plain.listen(QHostAddress::LocalHost));
+  QObject::connect(&plain, &QTcpServer::newConnection, [&]() {
+    while (QTcpSocket* socket = plain.nextPendingConnection()) {
+      socket->write("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n");
+      held.append(socket);
+    }
+  });
+  mHandler.finalize();
+  mHandler.setTransferTimeout(500);
+  mHandler.initialize();
+
+  struct Row
+  {
+    const char* name;
+    QString address;
+    QString password;
+    QString noticeStart;
+  };
+  const QString base = QStringLiteral("http://127.0.0.1:%1/auth/login");
+  const Row rows[] = {
+      {"wrong password", mServer->getLoginUrl(), QStringLiteral("guess"),
+       QStringLiteral("Wrong login or password, please retry...")},
+      {"connection refused", base.arg(closedPort), cPassword,
+       QStringLiteral("The authentication server refuses the connection: it may not be running at this address.")},
+      {"no answer in time", base.arg(silent.serverPort()), cPassword,
+       QStringLiteral("The authentication server did not answer in time, please retry...")},
+      {"HTTP error", mServer->getLoginUrl() + QStringLiteral("/nowhere"), cPassword,
+       QStringLiteral("The authentication server answered with an error: HTTP 404 Not Found")},
+      {"TLS to a plain server", QStringLiteral("https://127.0.0.1:%1/auth/login").arg(plain.serverPort()), cPassword,
+       QStringLiteral("The secure connection to the authentication server failed: ")},
+      {"unknown host", QStringLiteral("https://cwb-auth.invalid/auth/login"), cPassword,
+       QStringLiteral("The authentication server address cannot be found: ")},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto dialog = makeDialog(row.address);
+    dialog->show();
+    type(dialog.get(), cUser, row.password);
+    click(dialog.get(), "mOkButton");
+    QLabel* notice = child<QLabel>(dialog.get(), "mWrongLogLabel");
+    ASSERT_TRUE(waitUntil([&]() { return notice->isVisible(); }, 15000));
+    EXPECT_TRUE(notice->text().startsWith(row.noticeStart)) << notice->text().toStdString();
+    EXPECT_TRUE(dialog->isVisible());
+  }
+  qDeleteAll(held);
 }
 
 TEST(TvsQCWBLoginWidget, ThePasswordGoesOnlyToHttpsOrToThisComputer)

@@ -12,19 +12,19 @@
     <name>TvsQCWBDataModelElementDebugWidget</name>
     <message>
         <source>- Has a local copy</source>
-        <translation type="unfinished"></translation>
+        <translation>- A une copie locale</translation>
     </message>
     <message>
         <source>- Does not have a local copy</source>
-        <translation type="unfinished"></translation>
+        <translation>- N&apos;a pas de copie locale</translation>
     </message>
     <message>
         <source>Print base to file</source>
-        <translation type="unfinished"></translation>
+        <translation>Écrire la base dans un fichier</translation>
     </message>
     <message>
         <source>Print local copy to file</source>
-        <translation type="unfinished"></translation>
+        <translation>Écrire la copie locale dans un fichier</translation>
     </message>
 </context>
 <context>
@@ -84,6 +84,38 @@
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>
+    <message>
+        <source>No authentication server address is set.</source>
+        <translation>Aucune adresse de serveur d&apos;authentification n&apos;est définie.</translation>
+    </message>
+    <message>
+        <source>The address is read from the settings file %1, key %2.</source>
+        <translation>L&apos;adresse est lue dans le fichier de paramètres %1, clé %2.</translation>
+    </message>
+    <message>
+        <source>The authentication server refuses the connection: it may not be running at this address.</source>
+        <translation>Le serveur d&apos;authentification refuse la connexion : il ne fonctionne peut-être pas à cette adresse.</translation>
+    </message>
+    <message>
+        <source>The authentication server did not answer in time, please retry...</source>
+        <translation>Le serveur d&apos;authentification n&apos;a pas répondu à temps, veuillez réessayer...</translation>
+    </message>
+    <message>
+        <source>The secure connection to the authentication server failed: %1</source>
+        <translation>La connexion sécurisée au serveur d&apos;authentification a échoué : %1</translation>
+    </message>
+    <message>
+        <source>The authentication server address cannot be found: %1</source>
+        <translation>L&apos;adresse du serveur d&apos;authentification est introuvable : %1</translation>
+    </message>
+    <message>
+        <source>The authentication server answered with an error: %1</source>
+        <translation>Le serveur d&apos;authentification a répondu par une erreur : %1</translation>
+    </message>
+    <message>
+        <source>The authentication server cannot be reached: %1</source>
+        <translation>Le serveur d&apos;authentification est injoignable : %1</translation>
+    </message>
 </context>
 <context>
     <name>TvsQCWBMainWidget</name>
@@ -93,27 +125,47 @@
     </message>
     <message>
         <source>Data Model</source>
-        <translation type="unfinished"></translation>
+        <translation>Modèle de données</translation>
     </message>
     <message>
         <source>Edit Style Params</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier les paramètres de style</translation>
     </message>
     <message>
         <source>Open Learning Scenario Editor</source>
-        <translation>Ouvrir l'éditeur de scénario d'apprentissage</translation>
+        <translation>Ouvrir l&apos;éditeur de scénario d&apos;apprentissage</translation>
     </message>
     <message>
         <source>Open Learning Objective Editor</source>
-        <translation>Ouvrir l'éditeur d'objectif d'apprentissage</translation>
+        <translation>Ouvrir l&apos;éditeur d&apos;objectif d&apos;apprentissage</translation>
     </message>
     <message>
         <source>Open Learning Activity Editor</source>
-        <translation>Ouvrir l'éditeur d'activité d'apprentissage</translation>
+        <translation>Ouvrir l&apos;éditeur d&apos;activité d&apos;apprentissage</translation>
     </message>
     <message>
         <source>+</source>
-        <translation type="unfinished"></translation>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>Save Everything: nothing to save.</source>
+        <translation>Tout enregistrer : rien à enregistrer.</translation>
+    </message>
+    <message>
+        <source>Save Everything: %1 element(s) sent, all saved on server.</source>
+        <translation>Tout enregistrer : %1 élément(s) envoyé(s), tous enregistrés sur le serveur.</translation>
+    </message>
+    <message>
+        <source>Save Everything: %1 element(s) sent, %2 not saved on server: %3</source>
+        <translation>Tout enregistrer : %1 élément(s) envoyé(s), %2 non enregistré(s) sur le serveur : %3</translation>
+    </message>
+    <message>
+        <source>Not everything could be saved on the server: the program stays open so that nothing is lost.</source>
+        <translation>Tout n&apos;a pas pu être enregistré sur le serveur : le programme reste ouvert pour que rien ne soit perdu.</translation>
+    </message>
+    <message>
+        <source>(no name)</source>
+        <translation>(sans nom)</translation>
     </message>
 </context>
 <context>
@@ -122,20 +174,24 @@
         <source>Workspace</source>
         <translation>Espace de travail</translation>
     </message>
+    <message>
+        <source>The link was not understood (editor &quot;%1&quot;, element &quot;%2&quot;): the workspace is open instead.</source>
+        <translation>Le lien n&apos;a pas été compris (éditeur « %1 », élément « %2 ») : l&apos;espace de travail est ouvert à la place.</translation>
+    </message>
 </context>
 <context>
     <name>TvsQCWBWorkspaceWidget</name>
     <message>
         <source>Open Learning Scenario Editor</source>
-        <translation>Ouvrir l'éditeur de scénario d'apprentissage</translation>
+        <translation>Ouvrir l&apos;éditeur de scénario d&apos;apprentissage</translation>
     </message>
     <message>
         <source>Open Learning Objective Editor</source>
-        <translation>Ouvrir l'éditeur d'objectif d'apprentissage</translation>
+        <translation>Ouvrir l&apos;éditeur d&apos;objectif d&apos;apprentissage</translation>
     </message>
     <message>
         <source>Open Learning Activity Editor</source>
-        <translation>Ouvrir l'éditeur d'activité d'apprentissage</translation>
+        <translation>Ouvrir l&apos;éditeur d&apos;activité d&apos;apprentissage</translation>
     </message>
 </context>
 </TS>

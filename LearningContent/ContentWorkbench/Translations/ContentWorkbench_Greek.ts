@@ -12,19 +12,19 @@
     <name>TvsQCWBDataModelElementDebugWidget</name>
     <message>
         <source>- Has a local copy</source>
-        <translation type="unfinished"></translation>
+        <translation>- Έχει τοπικό αντίγραφο</translation>
     </message>
     <message>
         <source>- Does not have a local copy</source>
-        <translation type="unfinished"></translation>
+        <translation>- Δεν έχει τοπικό αντίγραφο</translation>
     </message>
     <message>
         <source>Print base to file</source>
-        <translation type="unfinished"></translation>
+        <translation>Εγγραφή της βάσης σε αρχείο</translation>
     </message>
     <message>
         <source>Print local copy to file</source>
-        <translation type="unfinished"></translation>
+        <translation>Εγγραφή του τοπικού αντιγράφου σε αρχείο</translation>
     </message>
 </context>
 <context>
@@ -84,6 +84,38 @@
         <source>Cancel</source>
         <translation>Ακύρωση</translation>
     </message>
+    <message>
+        <source>No authentication server address is set.</source>
+        <translation>Δεν έχει οριστεί διεύθυνση διακομιστή ταυτοποίησης.</translation>
+    </message>
+    <message>
+        <source>The address is read from the settings file %1, key %2.</source>
+        <translation>Η διεύθυνση διαβάζεται από το αρχείο ρυθμίσεων %1, κλειδί %2.</translation>
+    </message>
+    <message>
+        <source>The authentication server refuses the connection: it may not be running at this address.</source>
+        <translation>Ο διακομιστής ταυτοποίησης αρνείται τη σύνδεση: ίσως δεν λειτουργεί σε αυτή τη διεύθυνση.</translation>
+    </message>
+    <message>
+        <source>The authentication server did not answer in time, please retry...</source>
+        <translation>Ο διακομιστής ταυτοποίησης δεν απάντησε εγκαίρως, δοκιμάστε ξανά...</translation>
+    </message>
+    <message>
+        <source>The secure connection to the authentication server failed: %1</source>
+        <translation>Η ασφαλής σύνδεση με τον διακομιστή ταυτοποίησης απέτυχε: %1</translation>
+    </message>
+    <message>
+        <source>The authentication server address cannot be found: %1</source>
+        <translation>Η διεύθυνση του διακομιστή ταυτοποίησης δεν βρέθηκε: %1</translation>
+    </message>
+    <message>
+        <source>The authentication server answered with an error: %1</source>
+        <translation>Ο διακομιστής ταυτοποίησης απάντησε με σφάλμα: %1</translation>
+    </message>
+    <message>
+        <source>The authentication server cannot be reached: %1</source>
+        <translation>Ο διακομιστής ταυτοποίησης δεν είναι προσβάσιμος: %1</translation>
+    </message>
 </context>
 <context>
     <name>TvsQCWBMainWidget</name>
@@ -93,11 +125,11 @@
     </message>
     <message>
         <source>Data Model</source>
-        <translation type="unfinished"></translation>
+        <translation>Μοντέλο δεδομένων</translation>
     </message>
     <message>
         <source>Edit Style Params</source>
-        <translation type="unfinished"></translation>
+        <translation>Επεξεργασία παραμέτρων στυλ</translation>
     </message>
     <message>
         <source>Open Learning Scenario Editor</source>
@@ -113,7 +145,27 @@
     </message>
     <message>
         <source>+</source>
-        <translation type="unfinished"></translation>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>Save Everything: nothing to save.</source>
+        <translation>Αποθήκευση όλων: τίποτα προς αποθήκευση.</translation>
+    </message>
+    <message>
+        <source>Save Everything: %1 element(s) sent, all saved on server.</source>
+        <translation>Αποθήκευση όλων: στάλθηκαν %1 στοιχεία, όλα αποθηκεύτηκαν στον διακομιστή.</translation>
+    </message>
+    <message>
+        <source>Save Everything: %1 element(s) sent, %2 not saved on server: %3</source>
+        <translation>Αποθήκευση όλων: στάλθηκαν %1 στοιχεία, %2 δεν αποθηκεύτηκαν στον διακομιστή: %3</translation>
+    </message>
+    <message>
+        <source>Not everything could be saved on the server: the program stays open so that nothing is lost.</source>
+        <translation>Δεν ήταν δυνατό να αποθηκευτούν όλα στον διακομιστή: το πρόγραμμα παραμένει ανοιχτό ώστε να μη χαθεί τίποτα.</translation>
+    </message>
+    <message>
+        <source>(no name)</source>
+        <translation>(χωρίς όνομα)</translation>
     </message>
 </context>
 <context>
@@ -121,6 +173,10 @@
     <message>
         <source>Workspace</source>
         <translation>Χώρος εργασίας</translation>
+    </message>
+    <message>
+        <source>The link was not understood (editor &quot;%1&quot;, element &quot;%2&quot;): the workspace is open instead.</source>
+        <translation>Ο σύνδεσμος δεν έγινε κατανοητός (επεξεργαστής «%1», στοιχείο «%2»): ανοίγει ο χώρος εργασίας.</translation>
     </message>
 </context>
 <context>

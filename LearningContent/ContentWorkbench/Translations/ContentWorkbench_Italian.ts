@@ -12,19 +12,19 @@
     <name>TvsQCWBDataModelElementDebugWidget</name>
     <message>
         <source>- Has a local copy</source>
-        <translation type="unfinished"></translation>
+        <translation>- Ha una copia locale</translation>
     </message>
     <message>
         <source>- Does not have a local copy</source>
-        <translation type="unfinished"></translation>
+        <translation>- Non ha una copia locale</translation>
     </message>
     <message>
         <source>Print base to file</source>
-        <translation type="unfinished"></translation>
+        <translation>Scrivi la base su file</translation>
     </message>
     <message>
         <source>Print local copy to file</source>
-        <translation type="unfinished"></translation>
+        <translation>Scrivi la copia locale su file</translation>
     </message>
 </context>
 <context>
@@ -84,6 +84,38 @@
         <source>Cancel</source>
         <translation>Annulla</translation>
     </message>
+    <message>
+        <source>No authentication server address is set.</source>
+        <translation>Nessun indirizzo del server di autenticazione è impostato.</translation>
+    </message>
+    <message>
+        <source>The address is read from the settings file %1, key %2.</source>
+        <translation>L&apos;indirizzo viene letto dal file delle impostazioni %1, chiave %2.</translation>
+    </message>
+    <message>
+        <source>The authentication server refuses the connection: it may not be running at this address.</source>
+        <translation>Il server di autenticazione rifiuta la connessione: forse non è in esecuzione a questo indirizzo.</translation>
+    </message>
+    <message>
+        <source>The authentication server did not answer in time, please retry...</source>
+        <translation>Il server di autenticazione non ha risposto in tempo, riprovare...</translation>
+    </message>
+    <message>
+        <source>The secure connection to the authentication server failed: %1</source>
+        <translation>La connessione sicura al server di autenticazione non è riuscita: %1</translation>
+    </message>
+    <message>
+        <source>The authentication server address cannot be found: %1</source>
+        <translation>L&apos;indirizzo del server di autenticazione non è stato trovato: %1</translation>
+    </message>
+    <message>
+        <source>The authentication server answered with an error: %1</source>
+        <translation>Il server di autenticazione ha risposto con un errore: %1</translation>
+    </message>
+    <message>
+        <source>The authentication server cannot be reached: %1</source>
+        <translation>Il server di autenticazione non è raggiungibile: %1</translation>
+    </message>
 </context>
 <context>
     <name>TvsQCWBMainWidget</name>
@@ -93,27 +125,47 @@
     </message>
     <message>
         <source>Data Model</source>
-        <translation type="unfinished"></translation>
+        <translation>Modello dei dati</translation>
     </message>
     <message>
         <source>Edit Style Params</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifica i parametri di stile</translation>
     </message>
     <message>
         <source>Open Learning Scenario Editor</source>
-        <translation>Apri l'editor degli scenari di apprendimento</translation>
+        <translation>Apri l&apos;editor degli scenari di apprendimento</translation>
     </message>
     <message>
         <source>Open Learning Objective Editor</source>
-        <translation>Apri l'editor degli obiettivi di apprendimento</translation>
+        <translation>Apri l&apos;editor degli obiettivi di apprendimento</translation>
     </message>
     <message>
         <source>Open Learning Activity Editor</source>
-        <translation>Apri l'editor delle attività di apprendimento</translation>
+        <translation>Apri l&apos;editor delle attività di apprendimento</translation>
     </message>
     <message>
         <source>+</source>
-        <translation type="unfinished"></translation>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>Save Everything: nothing to save.</source>
+        <translation>Salva tutto: niente da salvare.</translation>
+    </message>
+    <message>
+        <source>Save Everything: %1 element(s) sent, all saved on server.</source>
+        <translation>Salva tutto: %1 elemento/i inviato/i, tutti salvati sul server.</translation>
+    </message>
+    <message>
+        <source>Save Everything: %1 element(s) sent, %2 not saved on server: %3</source>
+        <translation>Salva tutto: %1 elemento/i inviato/i, %2 non salvato/i sul server: %3</translation>
+    </message>
+    <message>
+        <source>Not everything could be saved on the server: the program stays open so that nothing is lost.</source>
+        <translation>Non è stato possibile salvare tutto sul server: il programma resta aperto perché nulla vada perso.</translation>
+    </message>
+    <message>
+        <source>(no name)</source>
+        <translation>(senza nome)</translation>
     </message>
 </context>
 <context>
@@ -122,20 +174,24 @@
         <source>Workspace</source>
         <translation>Area di lavoro</translation>
     </message>
+    <message>
+        <source>The link was not understood (editor &quot;%1&quot;, element &quot;%2&quot;): the workspace is open instead.</source>
+        <translation>Il collegamento non è stato compreso (editor «%1», elemento «%2»): si apre invece l&apos;area di lavoro.</translation>
+    </message>
 </context>
 <context>
     <name>TvsQCWBWorkspaceWidget</name>
     <message>
         <source>Open Learning Scenario Editor</source>
-        <translation>Apri l'editor degli scenari di apprendimento</translation>
+        <translation>Apri l&apos;editor degli scenari di apprendimento</translation>
     </message>
     <message>
         <source>Open Learning Objective Editor</source>
-        <translation>Apri l'editor degli obiettivi di apprendimento</translation>
+        <translation>Apri l&apos;editor degli obiettivi di apprendimento</translation>
     </message>
     <message>
         <source>Open Learning Activity Editor</source>
-        <translation>Apri l'editor delle attività di apprendimento</translation>
+        <translation>Apri l&apos;editor delle attività di apprendimento</translation>
     </message>
 </context>
 </TS>

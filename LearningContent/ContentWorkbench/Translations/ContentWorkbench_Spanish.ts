@@ -12,19 +12,19 @@
     <name>TvsQCWBDataModelElementDebugWidget</name>
     <message>
         <source>- Has a local copy</source>
-        <translation type="unfinished"></translation>
+        <translation>- Tiene una copia local</translation>
     </message>
     <message>
         <source>- Does not have a local copy</source>
-        <translation type="unfinished"></translation>
+        <translation>- No tiene copia local</translation>
     </message>
     <message>
         <source>Print base to file</source>
-        <translation type="unfinished"></translation>
+        <translation>Escribir la base en un archivo</translation>
     </message>
     <message>
         <source>Print local copy to file</source>
-        <translation type="unfinished"></translation>
+        <translation>Escribir la copia local en un archivo</translation>
     </message>
 </context>
 <context>
@@ -84,6 +84,38 @@
         <source>Cancel</source>
         <translation>Cancelar</translation>
     </message>
+    <message>
+        <source>No authentication server address is set.</source>
+        <translation>No se ha definido ninguna dirección del servidor de autenticación.</translation>
+    </message>
+    <message>
+        <source>The address is read from the settings file %1, key %2.</source>
+        <translation>La dirección se lee del archivo de configuración %1, clave %2.</translation>
+    </message>
+    <message>
+        <source>The authentication server refuses the connection: it may not be running at this address.</source>
+        <translation>El servidor de autenticación rechaza la conexión: puede que no esté en funcionamiento en esta dirección.</translation>
+    </message>
+    <message>
+        <source>The authentication server did not answer in time, please retry...</source>
+        <translation>El servidor de autenticación no respondió a tiempo, vuelva a intentarlo...</translation>
+    </message>
+    <message>
+        <source>The secure connection to the authentication server failed: %1</source>
+        <translation>La conexión segura con el servidor de autenticación ha fallado: %1</translation>
+    </message>
+    <message>
+        <source>The authentication server address cannot be found: %1</source>
+        <translation>No se encuentra la dirección del servidor de autenticación: %1</translation>
+    </message>
+    <message>
+        <source>The authentication server answered with an error: %1</source>
+        <translation>El servidor de autenticación respondió con un error: %1</translation>
+    </message>
+    <message>
+        <source>The authentication server cannot be reached: %1</source>
+        <translation>No se puede acceder al servidor de autenticación: %1</translation>
+    </message>
 </context>
 <context>
     <name>TvsQCWBMainWidget</name>
@@ -93,11 +125,11 @@
     </message>
     <message>
         <source>Data Model</source>
-        <translation type="unfinished"></translation>
+        <translation>Modelo de datos</translation>
     </message>
     <message>
         <source>Edit Style Params</source>
-        <translation type="unfinished"></translation>
+        <translation>Editar los parámetros de estilo</translation>
     </message>
     <message>
         <source>Open Learning Scenario Editor</source>
@@ -113,7 +145,27 @@
     </message>
     <message>
         <source>+</source>
-        <translation type="unfinished"></translation>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>Save Everything: nothing to save.</source>
+        <translation>Guardar todo: nada que guardar.</translation>
+    </message>
+    <message>
+        <source>Save Everything: %1 element(s) sent, all saved on server.</source>
+        <translation>Guardar todo: %1 elemento(s) enviado(s), todos guardados en el servidor.</translation>
+    </message>
+    <message>
+        <source>Save Everything: %1 element(s) sent, %2 not saved on server: %3</source>
+        <translation>Guardar todo: %1 elemento(s) enviado(s), %2 no guardado(s) en el servidor: %3</translation>
+    </message>
+    <message>
+        <source>Not everything could be saved on the server: the program stays open so that nothing is lost.</source>
+        <translation>No se ha podido guardar todo en el servidor: el programa permanece abierto para que no se pierda nada.</translation>
+    </message>
+    <message>
+        <source>(no name)</source>
+        <translation>(sin nombre)</translation>
     </message>
 </context>
 <context>
@@ -121,6 +173,10 @@
     <message>
         <source>Workspace</source>
         <translation>Espacio de trabajo</translation>
+    </message>
+    <message>
+        <source>The link was not understood (editor &quot;%1&quot;, element &quot;%2&quot;): the workspace is open instead.</source>
+        <translation>No se ha entendido el enlace (editor «%1», elemento «%2»): se abre el espacio de trabajo en su lugar.</translation>
     </message>
 </context>
 <context>

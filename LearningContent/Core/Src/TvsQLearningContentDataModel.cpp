@@ -404,7 +404,25 @@ void TvsQLearningContentDataModel::commitReplyReceived(const QString& id, quint6
       store->unconfirmedCommits.insert(id);
   }
 
+  const QString outer =
+      std::exchange(mCommitReplyError, success                  ? QString()
+                                       : mNetworkRequestHandler ? mNetworkRequestHandler->getDeliveredReplyError()
+                                                                : QString());
   invokeOnSelf(post ? store->postReplySlot : store->putReplySlot, url, document, success);
+  mCommitReplyError = outer;
+
+  // A creation answered with a body that names no element (typically an error body) is
+  // reported as a failure of the element that was sent, so that its editor learns of it.
+  if (post && TvsQDataElement::retrieveIdentifier(document.object()).isEmpty()) {
+    if (T* base = store->getBaseElement(id)) {
+      RequestMetaData metaData;
+      metaData.success = false;
+      metaData.error = success
+                           ? tr("the server's reply names no element")
+                           : (mNetworkRequestHandler ? mNetworkRequestHandler->getDeliveredReplyError() : QString());
+      emitElementSignals<T>(store->commitedSignal, store->anonymousCommitedSignal, base, metaData);
+    }
+  }
 
   if (inFlight && flight.queued)
     commitElement<T>(id, flight.discardLocalCopy);
@@ -517,6 +535,7 @@ template <class T> void TvsQLearningContentDataModel::postReply(const QJsonDocum
     base->setCommited(true);
   RequestMetaData metaData;
   metaData.success = success;
+  metaData.error = mCommitReplyError;
   emitElementSignals<T>(store->commitedSignal, store->anonymousCommitedSignal, base, metaData);
 }
 
@@ -532,6 +551,7 @@ template <class T> void TvsQLearningContentDataModel::putReply(const QUrl& url, 
   base->setCommited(true);
   RequestMetaData metaData;
   metaData.success = success;
+  metaData.error = mCommitReplyError;
   emitElementSignals<T>(store->commitedSignal, store->anonymousCommitedSignal, base, metaData);
 }
 

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <utility>
+
 namespace Talvessa {
 
 TvsQNetworkRequestHandler::TvsQNetworkRequestHandler()
@@ -25,6 +27,7 @@ void TvsQNetworkRequestHandler::initialize()
   mIsInitialized = true;
   ++mSession;
   mNetworkManager = new QNetworkAccessManager(this);
+  mNetworkManager->setTransferTimeout(mTransferTimeoutMs);
   connect(mNetworkManager, &QNetworkAccessManager::finished, this, &TvsQNetworkRequestHandler::replyFinished);
 }
 
@@ -105,6 +108,26 @@ void TvsQNetworkRequestHandler::sendPutRequest(const QUrl& url, const QJsonDocum
   addPendingRequest(mNetworkManager->put(request, document.toJson()), receiver, method);
 }
 
+void TvsQNetworkRequestHandler::setTransferTimeout(int milliseconds)
+{
+  mTransferTimeoutMs = qMax(0, milliseconds);
+  if (mNetworkManager)
+    mNetworkManager->setTransferTimeout(mTransferTimeoutMs);
+}
+
+QString TvsQNetworkRequestHandler::describeReplyError(const QNetworkReply& reply)
+{
+  if (reply.error() == QNetworkReply::NoError)
+    return QString();
+  const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+  if (status.isValid()) {
+    const QString reason = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().trimmed();
+    return reason.isEmpty() ? QStringLiteral("HTTP %1").arg(status.toInt())
+                            : QStringLiteral("HTTP %1 %2").arg(status.toInt()).arg(reason);
+  }
+  return reply.errorString();
+}
+
 bool TvsQNetworkRequestHandler::checkMethod(QMetaMethod& method)
 {
   return method.isValid() && method.parameterCount() == 3 && method.parameterType(0) == QMetaType::QUrl &&
@@ -126,8 +149,16 @@ void TvsQNetworkRequestHandler::replyFinished(QNetworkReply* pReply)
       const QUrl url = pReply->url();
       // A receiver that finalizes the handler destroys the reply with the manager.
       const QPointer<QNetworkReply> guard(pReply);
+      // A receiver may send and receive again from inside the call: the text is put back.
+      const QString outer = std::exchange(mDeliveredReplyError, describeReplyError(*pReply));
+      const int outerError = std::exchange(mDeliveredReplyNetworkError, int(pReply->error()));
+      const int outerStatus =
+          std::exchange(mDeliveredReplyStatus, pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
       pending.method.invoke(pending.receiver.data(), Qt::DirectConnection, Q_ARG(QUrl, url),
                             Q_ARG(QJsonDocument, document), Q_ARG(bool, success));
+      mDeliveredReplyError = outer;
+      mDeliveredReplyNetworkError = outerError;
+      mDeliveredReplyStatus = outerStatus;
       if (!guard)
         return;
     }

@@ -192,6 +192,20 @@ bool TvsQSmartLearningAtom::setLearningAction(const QString& identifier, const Q
   return true;
 }
 
+bool TvsQSmartLearningAtom::renameLearningAction(const QString& identifier, const QString& name)
+{
+  int index = -1;
+  if (!hasLearningAction(identifier, index))
+    return false;
+  QJsonArray array = mData.value(msSmartLearningAtomLearningActionsPropertyName).toArray();
+  QJsonObject record = array.at(index).toObject();
+  record.insert(msSmartLearningAtomLearningActionNamePropertyName, name);
+  array.replace(index, record);
+  mData.insert(msSmartLearningAtomLearningActionsPropertyName, array);
+  emit learningActionUpdated(this, identifier);
+  return true;
+}
+
 bool TvsQSmartLearningAtom::setLearningAction(TvsQLearningAction* action, float relationDegree)
 {
   if (action == nullptr)

@@ -63,6 +63,7 @@ struct Event
   QString signal;
   QString id; // empty for a null element
   bool success;
+  QString error = QString();
 };
 
 class TvsQLearningContentDataModelTest : public ::testing::Test
@@ -94,7 +95,7 @@ protected:
     using M = TvsQLearningContentDataModel;
     auto element = [&events](const char* name) {
       return [&events, name](const TvsQDataElement* e, const RequestMetaData& m) {
-        events.append(Event{name, e ? e->getIdentifier() : QString(), m.success});
+        events.append(Event{name, e ? e->getIdentifier() : QString(), m.success, m.error});
       };
     };
     QObject::connect(model, &M::learningGraphUpdated, element("learningGraphUpdated"));
@@ -525,14 +526,21 @@ TEST_F(TvsQLearningContentDataModelTest, FailedPostMarksNothingCommitted)
   mModel->commit<TvsQSmartLearningAtom>(id, false);
   ASSERT_TRUE(waitForSignal("smartLearningAtomCommited"));
   EXPECT_FALSE(mEvents[0].success);
+  EXPECT_EQ(mEvents[0].error, "HTTP 500 Internal Server Error");
   EXPECT_FALSE(store->getBaseElement(id)->isCommited());
   EXPECT_TRUE(mModel->hasLocalChanges<TvsQSmartLearningAtom>(id));
 
-  // Refused with a body naming nothing: no element to report, still uncommitted.
-  mServer.failNext("POST", 502, "bad gateway");
+  // Refused with a body naming nothing: reported as the failure of the element sent, once,
+  // and it stays uncommitted.
+  mEvents.clear();
+  mServer.failNext("POST", 503, "try later");
   mModel->commit<TvsQSmartLearningAtom>(id, false);
-  ASSERT_TRUE(mServer.waitForRequests(2, 5000));
+  ASSERT_TRUE(waitForSignal("smartLearningAtomCommited"));
   EXPECT_FALSE(waitUntil([&] { return count("smartLearningAtomCommited") > 1; }, 300));
+  ASSERT_FALSE(mEvents.isEmpty());
+  EXPECT_EQ(mEvents[0].id, id);
+  EXPECT_FALSE(mEvents[0].success);
+  EXPECT_EQ(mEvents[0].error, "HTTP 503 Service Unavailable");
   EXPECT_FALSE(store->getBaseElement(id)->isCommited());
 
   // The next commit, with no new change, creates it: a POST again, never a PUT.
@@ -706,8 +714,9 @@ TEST_P(TvsSaveEverythingTest, SendsEachChangedElementOnceInDependencyOrder)
     EXPECT_EQ(request.method, verb);
   EXPECT_EQ(count("learningActionCommited"), 1);
   EXPECT_EQ(count("learningGraphCommited"), 1);
-  // A refused creation whose body names no element is reported to nobody.
-  EXPECT_EQ(count("smartLearningAtomCommited"), row.atomReplyFails && row.newElements ? 0 : 1);
+  // A refused creation whose body names no element is reported as the failure of the
+  // element that was sent.
+  EXPECT_EQ(count("smartLearningAtomCommited"), 1);
   for (const Event& event : mEvents)
     EXPECT_EQ(event.success, !(row.atomReplyFails && event.id == mAtomId)) << event.signal.toStdString();
   EXPECT_EQ(mServer.elementCount(Server::LearningActions), 1);

@@ -60,6 +60,26 @@ TEST(TvsQSmartLearningAtomInitTest, UsesItsOwnUpperCaseKeys)
   EXPECT_EQ(atom.getEducationalLevel(), QStringLiteral("Advanced"));
 }
 
+// A rename touches the name only: the degree keeps the text it was stored with, whatever
+// number it reads as.
+TEST_F(TvsQSmartLearningAtomTest, RenamingARecordKeepsItsDegreeAsStored)
+{
+  QJsonObject data = mAtom.getData();
+  data.insert("LEARNING_ACTIONS",
+              QJsonArray{QJsonObject{{"_id", "la1"}, {"LA_NAME", "Reading"}, {"RELATION_DEGREE", "0.80"}}});
+  mAtom.setData(data);
+  mLog.clear();
+  EXPECT_TRUE(mAtom.renameLearningAction("la1", "Reading aloud"));
+  EXPECT_EQ(mLog, QStringList{"updated:la1"});
+  EXPECT_EQ(mAtom.getData().value("LEARNING_ACTIONS").toArray().at(0).toObject(),
+            (QJsonObject{{"_id", "la1"}, {"LA_NAME", "Reading aloud"}, {"RELATION_DEGREE", "0.80"}}));
+
+  mLog.clear();
+  EXPECT_FALSE(mAtom.renameLearningAction("la2", "Nobody"));
+  EXPECT_TRUE(mLog.isEmpty());
+  EXPECT_EQ(mAtom.getLearningActions().size(), 1);
+}
+
 TEST_F(TvsQSmartLearningAtomTest, SettingARecordTwiceUpdatesIt)
 {
   EXPECT_TRUE(mAtom.setLearningAction("la1", "First", 0.5f));

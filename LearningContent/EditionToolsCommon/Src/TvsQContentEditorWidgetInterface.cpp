@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 
+#include <utility>
+
 using namespace Talvessa;
 
 TvsQContentEditorWidgetInterface::TvsQContentEditorWidgetInterface(TvsQLearningContentDataModel* pModel,
@@ -21,6 +23,23 @@ bool TvsQContentEditorWidgetInterface::closeRequested()
 QString TvsQContentEditorWidgetInterface::getContentId() const
 {
   return mContentId;
+}
+
+bool TvsQContentEditorWidgetInterface::hasUnsavedChanges() const
+{
+  return false;
+}
+
+void TvsQContentEditorWidgetInterface::notifyFailure(const QString& pMessage)
+{
+  const bool outer = std::exchange(mReportingFailure, true);
+  emit notifyInformation(pMessage);
+  mReportingFailure = outer;
+}
+
+QString TvsQContentEditorWidgetInterface::reasonSuffix(const QString& pReason)
+{
+  return pReason.isEmpty() ? QString() : QStringLiteral(" (") + pReason + QStringLiteral(")");
 }
 
 void TvsQContentEditorWidgetInterface::saveButtonClickedSlot() {}

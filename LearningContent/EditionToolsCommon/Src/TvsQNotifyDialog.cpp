@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QSpacerItem>
 #include <QTimerEvent>
 
@@ -27,11 +28,16 @@ public:
     mNotificationText->setTextInteractionFlags(Qt::NoTextInteraction);
     gridLayout->addWidget(mNotificationText, 1, 0);
     gridLayout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 2, 0);
+    mCloseButton = new QPushButton(form);
+    mCloseButton->setObjectName(QStringLiteral("mCloseButton"));
+    mCloseButton->setText(QCoreApplication::translate("TvsQNotifyDialog", "Close"));
+    gridLayout->addWidget(mCloseButton, 3, 0, Qt::AlignRight);
     form->setWindowTitle(QCoreApplication::translate("TvsQNotifyDialog", "Dialog"));
   }
 
   QGridLayout* gridLayout;
   QLabel* mNotificationText;
+  QPushButton* mCloseButton;
 };
 
 } // namespace Ui
@@ -46,6 +52,11 @@ TvsQNotifyDialog::TvsQNotifyDialog(QWidget* parent)
   mUi->setupUi(this);
   setWindowFlags(Qt::Popup);
   mUi->mNotificationText->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+  mUi->mCloseButton->hide();
+  connect(mUi->mCloseButton, &QPushButton::clicked, this, [this]() {
+    mStays = false;
+    hide();
+  });
 }
 
 TvsQNotifyDialog::~TvsQNotifyDialog()
@@ -53,8 +64,15 @@ TvsQNotifyDialog::~TvsQNotifyDialog()
   delete mUi;
 }
 
-void TvsQNotifyDialog::popup(const QString& pText)
+void TvsQNotifyDialog::popup(const QString& pText, bool pStays)
 {
+  // A notice that stays must not vanish at the first click elsewhere, as a popup does.
+  if (pStays != mStays) {
+    hide();
+    setWindowFlags(pStays ? Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint : Qt::Popup);
+  }
+  mStays = pStays;
+  mUi->mCloseButton->setVisible(pStays);
   mUi->mNotificationText->setText(pText);
   if (QWidget* owner = parentWidget()) {
     const QPoint corner = owner->mapToGlobal(owner->rect().topRight()) + QPoint(-3, 3);
@@ -64,8 +82,10 @@ void TvsQNotifyDialog::popup(const QString& pText)
   }
   if (mTimerId != 0)
     killTimer(mTimerId);
+  mTimerId = 0;
   show();
-  mTimerId = startTimer(5000, Qt::CoarseTimer);
+  if (!pStays)
+    mTimerId = startTimer(5000, Qt::CoarseTimer);
 }
 
 void TvsQNotifyDialog::timerEvent(QTimerEvent* event)

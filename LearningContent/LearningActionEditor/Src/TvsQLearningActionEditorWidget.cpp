@@ -560,7 +560,7 @@ void TvsQLearningActionEditorWidget::learningActionCommited(const TvsQLearningAc
     if (pMetaData.success)
       emit notifyInformation(tr("SUCCESS: ") + name + tr(" has been successfully saved on server"));
     else
-      emit notifyInformation(tr("FAILURE: ") + name + tr(" has not been saved on server"));
+      notifyFailure(tr("FAILURE: ") + name + tr(" has not been saved on server") + reasonSuffix(pMetaData.error));
   }
   subscribeCommit(false);
 }
@@ -630,6 +630,12 @@ TvsRetCode TvsQLearningActionEditorWidget::saveLAToFile(const QString& path)
 }
 
 // ---- Closing, metadata and help ----
+
+bool TvsQLearningActionEditorWidget::hasUnsavedChanges() const
+{
+  return mLearningAction && mDataModel &&
+         mDataModel->hasLocalChanges<TvsQLearningAction>(mLearningAction->getIdentifier());
+}
 
 bool TvsQLearningActionEditorWidget::closeRequested()
 {

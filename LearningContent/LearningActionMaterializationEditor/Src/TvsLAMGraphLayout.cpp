@@ -1,6 +1,7 @@
 // Places the nodes of the materialization graph in columns.
 
 #include "LearningActionMaterializationEditor/TvsQLearningActionMaterializationEditorWidget.h"
+#include "EditionToolsCommon/TvsViewFitting.h"
 
 #include "QGraphEditor/OvQGraph.h"
 #include "QGraphEditor/OvQGraphEditorView.h"
@@ -83,6 +84,8 @@ void TvsQLearningActionMaterializationEditorWidget::rearrangeGraph()
   }
 
   const QList<NodeList> levels = levelsOf(graph);
+  // The columns are spaced in pixels at 1:1: a zoom left by an earlier fit would stretch them.
+  view->resetTransform();
   const QPoint centre = view->mapToGlobal(view->rect().center());
   const int levelCount = levels.size();
   for (int i = 0; i < levelCount; ++i) {
@@ -95,6 +98,7 @@ void TvsQLearningActionMaterializationEditorWidget::rearrangeGraph()
       level.at(j)->setPos(view->toLocalScenePos(global));
     }
   }
+  fitViewToItems(view);
 }
 
 } // namespace Talvessa

@@ -3,12 +3,15 @@
 #include "LearningActionMaterializationEditor/TvsQLAMConditionWidget.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSpacerItem>
 #include <QToolTip>
 
@@ -31,11 +34,20 @@ public:
     gridLayout_2 = new QGridLayout(mBox);
     gridLayout_2->setObjectName(QStringLiteral("gridLayout_2"));
     gridLayout_2->setContentsMargins(9, 9, 9, 9);
-    mConditionsLayout = new QHBoxLayout();
+    // The row of categories is wider than small screens: it scrolls inside the dialog, so
+    // that the dialog and its buttons always fit the screen.
+    mConditionsScrollArea = new QScrollArea(mBox);
+    mConditionsScrollArea->setObjectName(QStringLiteral("mConditionsScrollArea"));
+    mConditionsScrollArea->setWidgetResizable(true);
+    mConditionsScrollArea->setFrameShape(QFrame::NoFrame);
+    mConditionsContainer = new QWidget();
+    mConditionsContainer->setObjectName(QStringLiteral("mConditionsContainer"));
+    mConditionsLayout = new QHBoxLayout(mConditionsContainer);
     mConditionsLayout->setObjectName(QStringLiteral("mConditionsLayout"));
     mConditionsLayout->setSpacing(12);
     mConditionsLayout->setContentsMargins(3, 3, 3, 3);
-    gridLayout_2->addLayout(mConditionsLayout, 0, 0, 2, 1);
+    mConditionsScrollArea->setWidget(mConditionsContainer);
+    gridLayout_2->addWidget(mConditionsScrollArea, 0, 0, 2, 1);
     mHelpButton = new QPushButton(mBox);
     mHelpButton->setObjectName(QStringLiteral("mHelpButton"));
     mHelpButton->setFixedSize(36, 36);
@@ -59,6 +71,8 @@ public:
   QGridLayout* gridLayout;
   QGroupBox* mBox;
   QGridLayout* gridLayout_2;
+  QScrollArea* mConditionsScrollArea;
+  QWidget* mConditionsContainer;
   QHBoxLayout* mConditionsLayout;
   QPushButton* mHelpButton;
   QPushButton* mOkButton;
@@ -68,6 +82,14 @@ public:
 } // namespace Ui
 
 namespace Talvessa {
+
+namespace {
+
+// Room for the window manager's frame and title bar, and for a scroll bar.
+constexpr int cFrameAllowance = 48;
+constexpr int cScrollBarAllowance = 24;
+
+} // namespace
 
 TvsQLAMConditionsEditorDialog::TvsQLAMConditionsEditorDialog(QWidget* parent)
   : QDialog(parent)
@@ -83,6 +105,23 @@ TvsQLAMConditionsEditorDialog::TvsQLAMConditionsEditorDialog(QWidget* parent)
     mConditionWidgets.append(widget);
     mUi->mConditionsLayout->addWidget(widget);
   }
+  fitToScreen();
+}
+
+void TvsQLAMConditionsEditorDialog::fitToScreen()
+{
+  // As large as its content asks, within the screen's available area less a margin for the
+  // window frame; the scroll area takes what does not fit.
+  const QScreen* screen =
+      parentWidget() && parentWidget()->screen() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+  const QSize around = sizeHint() - mUi->mConditionsScrollArea->sizeHint();
+  const QSize wanted = mUi->mConditionsContainer->sizeHint() + around + QSize(cScrollBarAllowance, cScrollBarAllowance);
+  if (!screen) {
+    resize(wanted);
+    return;
+  }
+  const QSize available = screen->availableGeometry().size() - QSize(cFrameAllowance, cFrameAllowance);
+  resize(wanted.boundedTo(available));
 }
 
 TvsQLAMConditionsEditorDialog::~TvsQLAMConditionsEditorDialog()

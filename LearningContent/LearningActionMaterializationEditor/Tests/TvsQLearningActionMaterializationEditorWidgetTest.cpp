@@ -142,9 +142,11 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, OpeningShowsTheGraphWi
   EXPECT_EQ(node(cM3)->pos().x(), first);
   EXPECT_EQ(node(cM2)->pos().x(), node(cM1)->pos().x());
   EXPECT_LT(first, node(cM1)->pos().x());
-  const QPointF centre =
-      mEditor->view()->toLocalScenePos(mEditor->view()->mapToGlobal(mEditor->view()->rect().center()));
-  EXPECT_EQ(node(cM2)->pos(), centre);
+  // The view shows every node, at most at 1:1.
+  EXPECT_LE(mEditor->view()->transform().m11(), 1.0);
+  for (OvQGraphNode* shown : mEditor->graph()->getAllNodes())
+    EXPECT_TRUE(mEditor->view()->viewport()->rect().contains(
+        mEditor->view()->mapFromScene(shown->sceneBoundingRect()).boundingRect()));
 
   mEditor->open(nullptr);
   EXPECT_TRUE(mEditor->graph()->getAllNodes().isEmpty());

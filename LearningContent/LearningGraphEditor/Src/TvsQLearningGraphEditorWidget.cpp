@@ -224,6 +224,12 @@ void TvsQLearningGraphEditorWidget::createNew()
   edit(graph);
 }
 
+bool TvsQLearningGraphEditorWidget::hasUnsavedChanges() const
+{
+  return mLearningGraph && mDataModel &&
+         mDataModel->hasLocalChanges<TvsQLearningGraph>(mLearningGraph->getIdentifier());
+}
+
 bool TvsQLearningGraphEditorWidget::closeRequested()
 {
   const bool answer = TvsQContentEditorWidgetInterface::closeRequested();

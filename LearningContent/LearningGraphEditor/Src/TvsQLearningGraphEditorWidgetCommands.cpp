@@ -195,9 +195,10 @@ void TvsQLearningGraphEditorWidget::learningGraphCommited(const TvsQLearningGrap
     followCommits(false);
   // The name is that of the graph saved, which the editor may have left since.
   const QString name = pLearningGraph->getName();
-  emit notifyInformation(pRequestMetaData.success
-                             ? tr("SUCCESS: ") + name + tr(" has been successfully saved on server")
-                             : tr("FAILURE: ") + name + tr(" has not been saved on server"));
+  if (pRequestMetaData.success)
+    emit notifyInformation(tr("SUCCESS: ") + name + tr(" has been successfully saved on server"));
+  else
+    notifyFailure(tr("FAILURE: ") + name + tr(" has not been saved on server") + reasonSuffix(pRequestMetaData.error));
 }
 
 void TvsQLearningGraphEditorWidget::metadataButtonClickedSlot()

@@ -1,6 +1,7 @@
 // Opening a learning graph, drawing it, and keeping the drawing and the graph in step.
 
 #include "LearningGraphEditor/TvsQLearningGraphEditorWidget.h"
+#include "EditionToolsCommon/TvsViewFitting.h"
 
 #include "Core/TvsQLearningContentDataModel.h"
 #include "LearningGraphEditor/Src/TvsGraphItemData.h"
@@ -21,6 +22,10 @@ using OvApplication::OvQGraphEdge;
 using OvApplication::OvQGraphNode;
 
 namespace {
+
+// Edges, and the weight labels they draw, lie above the nodes (the view draws nodes at -1
+// and edges at -2): a weight is never hidden under a node that an edge passes by.
+constexpr qreal cEdgeZValue = 0.0;
 
 const char* const cOpenRequestReceivedSignature =
     "openRequestReceived(const TvsQLearningGraph*, const RequestMetaData&)";
@@ -125,6 +130,8 @@ void TvsQLearningGraphEditorWidget::edit(TvsQLearningGraph* pGraph)
   mUi->mDescriptionWidget->setLabel(pGraph->getDescription());
   emit widgetNameChangeRequested(this, name + tr(" (Learning Scenario)"));
 
+  // The ellipses are measured in pixels at 1:1: a zoom left by an earlier fit would stretch them.
+  mUi->mGraphEditorWidget->resetTransform();
   const QPointF centre = viewCentre();
   QMap<QString, OvQGraphNode*> drawn;
   drawLearningGoals(centre, drawn);
@@ -141,8 +148,10 @@ void TvsQLearningGraphEditorWidget::edit(TvsQLearningGraph* pGraph)
       mDataModel->request<TvsQSmartLearningAtom>(id, false);
   // A cached answer may have replaced the graph (another open's reply): draw edges only when
   // it is still the one shown.
-  if (mLearningGraph == pGraph)
+  if (mLearningGraph == pGraph) {
     drawEdges(drawn);
+    fitViewToItems(mUi->mGraphEditorWidget);
+  }
 }
 
 QPointF TvsQLearningGraphEditorWidget::viewCentre() const
@@ -215,6 +224,7 @@ OvQGraphEdge* TvsQLearningGraphEditorWidget::drawEdge(const QString& id, float w
   OvQGraphEdge* edge = mUi->mGraphEditorWidget->createEdge(source, target, data);
   if (edge != nullptr) {
     edge->getParams().label = weightLabel(weight);
+    edge->setZValue(cEdgeZValue);
     edge->refresh();
   }
   return edge;
@@ -399,6 +409,7 @@ void TvsQLearningGraphEditorWidget::edgeConnectedSlot(OvQGraphEdge* pEdge, const
   const QString sourceId = pEdge->getSourceNode()->getData().toMap().value(GraphItemData::id()).toString();
   const QString targetId = pEdge->getTargetNode()->getData().toMap().value(GraphItemData::id()).toString();
   mNewEdgePositions.insert(id, pGlobalMousePos);
+  pEdge->setZValue(cEdgeZValue);
   if (!mLearningGraph->setEdge(id, weight, sourceId, targetId)) {
     mNewEdgePositions.remove(id);
     graph->removeEdge(pEdge);
@@ -533,6 +544,8 @@ void TvsQLearningGraphEditorWidget::smartLearningAtomLoaded(const TvsQSmartLearn
     mRepaintPacer->stop();
     if (auto* atoms = mDataModel->getStore<TvsQSmartLearningAtom>())
       disconnect(mDataModel, atoms->updatedSignal, this, getMetaMethod(this, cSmartLearningAtomLoadedSignature));
+    // The atoms' names have their size now: the whole graph is shown again.
+    fitViewToItems(mUi->mGraphEditorWidget);
   }
 }
 

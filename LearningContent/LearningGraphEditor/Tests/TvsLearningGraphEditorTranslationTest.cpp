@@ -23,7 +23,7 @@ TEST(TvsLearningGraphEditorTranslationTest, TheFrenchModuleTranslatesTheFormAndT
     for (QAction* action : editor.findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly))
       actions.append(action->text());
     EXPECT_TRUE(actions.contains(QStringLiteral("Supprimer")));
-    EXPECT_TRUE(actions.contains(QStringLiteral("Créer un objectif pédagogique")));
+    EXPECT_TRUE(actions.contains(QStringLiteral("Créer un but d'apprentissage")));
   }
   QCoreApplication::removeTranslator(&translator);
 }

@@ -93,7 +93,8 @@ TEST_F(TvsQLearningGraphEditorCommandsTest, SavingAChangedGraphSendsOnePutAndRep
   mServer.failNext("PUT", 500, QByteArray("{\"error\": \"disk full\"}"));
   click("mSaveButton");
   ASSERT_TRUE(waitFor([&]() { return mNotices.size() == 2; }));
-  EXPECT_EQ(mNotices[1], QStringLiteral("FAILURE: Fractions has not been saved on server"));
+  EXPECT_EQ(mNotices[1],
+            QStringLiteral("FAILURE: Fractions has not been saved on server (HTTP 500 Internal Server Error)"));
 }
 
 TEST_F(TvsQLearningGraphEditorCommandsTest, ANewGraphIsCreatedWithOnePostAndSaveReportsNothing)

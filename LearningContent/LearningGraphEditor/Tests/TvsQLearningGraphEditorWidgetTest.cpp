@@ -125,7 +125,17 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, OpeningAGraphDrawsItsGoalsOnAnEllipseA
   ASSERT_EQ(drawing()->getAllNodes().size(), 4);
   EXPECT_EQ(tabNames.last(), QStringLiteral("Tour (Learning Scenario)"));
   EXPECT_TRUE(mEditor->findChild<QGroupBox*>(QStringLiteral("mNameBox"))->isVisible());
-  const QPointF centre = globalCentre(view());
+  // The goals stand on an ellipse around the objective, which stands where the centre of the
+  // view was; the view then shows the whole graph (at most 1:1), so the ellipse is measured
+  // from the objective at the view's scale.
+  OvQGraphNode* centreNode = mEditor->findNode(cAtom);
+  ASSERT_NE(centreNode, nullptr);
+  const QPointF centre = globalPos(view(), centreNode);
+  const qreal scale = view()->transform().m11();
+  EXPECT_LE(scale, 1.0);
+  EXPECT_EQ(view()->transform().m22(), scale);
+  for (OvQGraphNode* shown : drawing()->getAllNodes())
+    EXPECT_TRUE(view()->viewport()->rect().contains(view()->mapFromScene(shown->sceneBoundingRect()).boundingRect()));
   const QString goals[] = {cGoalA, cGoalB, cGoalC};
   const QString labels[] = {QStringLiteral("Read"), QStringLiteral("Write"), QStringLiteral("Count")};
   for (int i = 0; i < 3; ++i) {
@@ -133,17 +143,18 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, OpeningAGraphDrawsItsGoalsOnAnEllipseA
     OvQGraphNode* node = mEditor->findNode(goals[i]);
     ASSERT_NE(node, nullptr);
     const double angle = (i + 1) * 2.0 * M_PI / 3.0;
-    const QPoint expected(int(centre.x() + 210 * std::cos(angle)), int(centre.y() + 140 * std::sin(angle)));
-    EXPECT_LE((globalPos(view(), node) - expected).manhattanLength(), 1);
+    const QPoint expected(int(centre.x() + scale * 210 * std::cos(angle)),
+                          int(centre.y() + scale * 140 * std::sin(angle)));
+    EXPECT_LE((globalPos(view(), node) - expected).manhattanLength(), 2);
     EXPECT_EQ(text(node), labels[i]);
     EXPECT_EQ(node->getParams().shapeParams.fillColor, QColor(66, 134, 244));
     EXPECT_EQ(node->getParams().shapeParams.selectedFillColor, QColor(126, 174, 252));
     EXPECT_EQ(data(node).value(QStringLiteral("Type")).toString(), QStringLiteral("LEARNING_GOAL"));
   }
   // The third goal lies on the horizontal through the centre, 210 to the right.
-  EXPECT_LE(
-      (globalPos(view(), mEditor->findNode(cGoalC)) - QPoint(int(centre.x()) + 210, int(centre.y()))).manhattanLength(),
-      1);
+  EXPECT_LE((globalPos(view(), mEditor->findNode(cGoalC)) - QPoint(int(centre.x() + scale * 210), int(centre.y())))
+                .manhattanLength(),
+            2);
 
   OvQGraphNode* atom = mEditor->findNode(cAtom);
   ASSERT_NE(atom, nullptr);
@@ -151,11 +162,13 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, OpeningAGraphDrawsItsGoalsOnAnEllipseA
   EXPECT_TRUE(data(atom).value(QStringLiteral("Loading")).toBool());
   EXPECT_EQ(atom->getParams().shapeParams.fillColor, QColor(247, 194, 34));
   EXPECT_EQ(atom->getParams().shapeParams.selectedFillColor, QColor(0, 255, 0));
-  EXPECT_LE((globalPos(view(), atom) - QPoint(int(centre.x()), int(centre.y()))).manhattanLength(), 1);
   OvQGraphEdge* edge = mEditor->findEdge(QStringLiteral("1"));
   ASSERT_NE(edge, nullptr);
   EXPECT_EQ(edge->getParams().label, QStringLiteral("0.5"));
   EXPECT_EQ(edge->getSourceNode(), atom);
+  // The weight is drawn above every node, never hidden under one.
+  for (OvQGraphNode* shown : drawing()->getAllNodes())
+    EXPECT_GT(edge->zValue(), shown->zValue());
 
   // A loading node cannot be renamed or opened; the double click is ignored.
   EditionRequests editions(mEditor.get());

@@ -9,26 +9,29 @@
     </message>
     <message>
         <source>Change the description of the current Learning Scenario.</source>
-        <translation>Modifier la description du scénario d'apprentissage actuel.</translation>
+        <translation>Modifier la description du scénario d&apos;apprentissage actuel.</translation>
     </message>
     <message>
         <source>Rename the current Learning Scenario.</source>
-        <translation>Renommer le scénario d'apprentissage actuel.</translation>
+        <translation>Renommer le scénario d&apos;apprentissage actuel.</translation>
     </message>
     <message>
         <source>Right-click in the blank space of the edition area to create a new node (Learning Goal or Learning objective).
 Right-click a node or an edge to edit or delete it. Double-click a Learning objective node to open it in an editor.
 Drag and drop a node with the left mouse button to move it around.
 Drag and drop from a node to another with the right mouse button to create an edge between the two nodes. You can only create edges between Learning Goals and from a Learning objective to a Learning Goal.</source>
-        <translation type="unfinished" />
+        <translation>Cliquez avec le bouton droit dans l&apos;espace vide de la zone d&apos;édition pour créer un nouveau nœud (but d&apos;apprentissage ou objectif d&apos;apprentissage).
+Cliquez avec le bouton droit sur un nœud ou un arc pour le modifier ou le supprimer. Double-cliquez sur un nœud d&apos;objectif d&apos;apprentissage pour l&apos;ouvrir dans un éditeur.
+Faites glisser un nœud avec le bouton gauche de la souris pour le déplacer.
+Faites glisser d&apos;un nœud à un autre avec le bouton droit de la souris pour créer un arc entre les deux nœuds. Les arcs ne peuvent relier que des buts d&apos;apprentissage entre eux, ou un objectif d&apos;apprentissage à un but d&apos;apprentissage.</translation>
     </message>
     <message>
         <source>Create Learning Goal</source>
-        <translation>Créer un objectif pédagogique</translation>
+        <translation>Créer un but d&apos;apprentissage</translation>
     </message>
     <message>
         <source>Create Learning objective</source>
-        <translation>Créer un objectif d'apprentissage</translation>
+        <translation>Créer un objectif d&apos;apprentissage</translation>
     </message>
     <message>
         <source>Rename</source>
@@ -44,7 +47,7 @@ Drag and drop from a node to another with the right mouse button to create an ed
     </message>
     <message>
         <source>Browse Learning objectives: </source>
-        <translation>Parcourir les objectifs d'apprentissage : </translation>
+        <translation>Parcourir les objectifs d&apos;apprentissage : </translation>
     </message>
     <message>
         <source>Add to graph</source>
@@ -52,35 +55,35 @@ Drag and drop from a node to another with the right mouse button to create an ed
     </message>
     <message>
         <source>Add this Learning objective to the current Learning Scenario.</source>
-        <translation type="unfinished" />
+        <translation>Ajouter cet objectif d&apos;apprentissage au scénario d&apos;apprentissage actuel.</translation>
     </message>
     <message>
         <source>Refresh the list of Learning objectives.</source>
-        <translation>Actualiser la liste des objectifs d'apprentissage.</translation>
+        <translation>Actualiser la liste des objectifs d&apos;apprentissage.</translation>
     </message>
     <message>
         <source>Type in a text to filter Learning objectives by name.</source>
-        <translation type="unfinished" />
+        <translation>Saisissez un texte pour filtrer les objectifs d&apos;apprentissage par nom.</translation>
     </message>
     <message>
         <source>This is the list of all Learning objectives currently stored on the server. Hover over one and click Add to add it to the current Learning Scenario.</source>
-        <translation type="unfinished" />
+        <translation>Voici la liste de tous les objectifs d&apos;apprentissage enregistrés sur le serveur. Survolez-en un et cliquez sur Ajouter pour l&apos;ajouter au scénario d&apos;apprentissage actuel.</translation>
     </message>
     <message>
         <source>New Learning Scenario</source>
-        <translation>Nouveau scénario d'apprentissage</translation>
+        <translation>Nouveau scénario d&apos;apprentissage</translation>
     </message>
     <message>
         <source>Learning Scenario</source>
-        <translation>Scénario d'apprentissage</translation>
+        <translation>Scénario d&apos;apprentissage</translation>
     </message>
     <message>
         <source>Learning Goal</source>
-        <translation>Objectif pédagogique</translation>
+        <translation>But d&apos;apprentissage</translation>
     </message>
     <message>
         <source>The Learning Scenario </source>
-        <translation>Le scénario d'apprentissage </translation>
+        <translation>Le scénario d&apos;apprentissage </translation>
     </message>
     <message>
         <source> is valid</source>
@@ -88,39 +91,39 @@ Drag and drop from a node to another with the right mouse button to create an ed
     </message>
     <message>
         <source>The Learning Objective </source>
-        <translation type="unfinished" />
+        <translation>L&apos;objectif d&apos;apprentissage </translation>
     </message>
     <message>
         <source> must contain a Learning Activity to be valid</source>
-        <translation type="unfinished" />
+        <translation> doit contenir une activité d&apos;apprentissage pour être valide</translation>
     </message>
     <message>
         <source>The Learning Activity </source>
-        <translation type="unfinished" />
+        <translation>L&apos;activité d&apos;apprentissage </translation>
     </message>
     <message>
         <source> must contain an execution to be valid</source>
-        <translation type="unfinished" />
+        <translation> doit contenir une exécution pour être valide</translation>
     </message>
     <message>
         <source> execution must contain a PA condition to be valid</source>
-        <translation type="unfinished" />
+        <translation> : l&apos;exécution doit contenir une condition PA pour être valide</translation>
     </message>
     <message>
         <source> execution must contain a condition </source>
-        <translation type="unfinished" />
+        <translation> : l&apos;exécution doit contenir une condition </translation>
     </message>
     <message>
         <source> to be valid</source>
-        <translation type="unfinished" />
+        <translation> pour être valide</translation>
     </message>
     <message>
         <source>Learning Scenarios</source>
-        <translation>Scénarios d'apprentissage</translation>
+        <translation>Scénarios d&apos;apprentissage</translation>
     </message>
     <message>
         <source>Select a Learning Scenario: </source>
-        <translation>Choisissez un scénario d'apprentissage : </translation>
+        <translation>Choisissez un scénario d&apos;apprentissage : </translation>
     </message>
     <message>
         <source>Open</source>
@@ -128,19 +131,19 @@ Drag and drop from a node to another with the right mouse button to create an ed
     </message>
     <message>
         <source>Open this Learning Scenario in the editor.</source>
-        <translation>Ouvrir ce scénario d'apprentissage dans l'éditeur.</translation>
+        <translation>Ouvrir ce scénario d&apos;apprentissage dans l&apos;éditeur.</translation>
     </message>
     <message>
         <source>Refresh the list of Learning Scenarios.</source>
-        <translation>Actualiser la liste des scénarios d'apprentissage.</translation>
+        <translation>Actualiser la liste des scénarios d&apos;apprentissage.</translation>
     </message>
     <message>
         <source>Type in a text to filter Learning Scenarios by name.</source>
-        <translation type="unfinished" />
+        <translation>Saisissez un texte pour filtrer les scénarios d&apos;apprentissage par nom.</translation>
     </message>
     <message>
         <source>This is the list of all Learning Scenarios currently stored on the server. Hover over one and click Open to open it in the editor.</source>
-        <translation type="unfinished" />
+        <translation>Voici la liste de tous les scénarios d&apos;apprentissage enregistrés sur le serveur. Survolez-en un et cliquez sur Ouvrir pour l&apos;ouvrir dans l&apos;éditeur.</translation>
     </message>
     <message>
         <source>GRAPHSON files (*.graphson)</source>
@@ -156,7 +159,7 @@ Drag and drop from a node to another with the right mouse button to create an ed
     </message>
     <message>
         <source> could not be opened as a Learning Scenario (code </source>
-        <translation type="unfinished" />
+        <translation> n&apos;a pas pu être ouvert comme scénario d&apos;apprentissage (code </translation>
     </message>
     <message>
         <source>Save File</source>
@@ -164,11 +167,11 @@ Drag and drop from a node to another with the right mouse button to create an ed
     </message>
     <message>
         <source> has not been saved to </source>
-        <translation type="unfinished" />
+        <translation> n&apos;a pas été enregistré dans </translation>
     </message>
     <message>
         <source> (code </source>
-        <translation type="unfinished" />
+        <translation> (code </translation>
     </message>
     <message>
         <source>SUCCESS: </source>
@@ -180,11 +183,11 @@ Drag and drop from a node to another with the right mouse button to create an ed
     </message>
     <message>
         <source> has not been saved on server</source>
-        <translation> n'a pas été enregistré sur le serveur</translation>
+        <translation> n&apos;a pas été enregistré sur le serveur</translation>
     </message>
     <message>
         <source> (Learning Scenario)</source>
-        <translation> (scénario d'apprentissage)</translation>
+        <translation> (scénario d&apos;apprentissage)</translation>
     </message>
     <message>
         <source>Loading...</source>
@@ -204,7 +207,7 @@ Drag and drop from a node to another with the right mouse button to create an ed
     </message>
     <message>
         <source>Edge settings</source>
-        <translation>Paramètres de l'arête</translation>
+        <translation>Paramètres de l&apos;arête</translation>
     </message>
     <message>
         <source>Weight</source>
@@ -215,31 +218,31 @@ Drag and drop from a node to another with the right mouse button to create an ed
     <name>TvsQLearningGraphEditorWidget</name>
     <message>
         <source>Create a new Learning Graph.</source>
-        <translation>Créer un nouveau graphe d'apprentissage.</translation>
+        <translation>Créer un nouveau graphe d&apos;apprentissage.</translation>
     </message>
     <message>
         <source>Open a Learning Graph from the cloud.</source>
-        <translation>Ouvrir un graphe d'apprentissage depuis le nuage.</translation>
+        <translation>Ouvrir un graphe d&apos;apprentissage depuis le nuage.</translation>
     </message>
     <message>
         <source>Save the current Learning Graph to the cloud.</source>
-        <translation>Enregistrer le graphe d'apprentissage actuel dans le nuage.</translation>
+        <translation>Enregistrer le graphe d&apos;apprentissage actuel dans le nuage.</translation>
     </message>
     <message>
         <source>Open a Learning Graph from a file.</source>
-        <translation>Ouvrir un graphe d'apprentissage depuis un fichier.</translation>
+        <translation>Ouvrir un graphe d&apos;apprentissage depuis un fichier.</translation>
     </message>
     <message>
         <source>Save the current Learning Graph to a file.</source>
-        <translation>Enregistrer le graphe d'apprentissage actuel dans un fichier.</translation>
+        <translation>Enregistrer le graphe d&apos;apprentissage actuel dans un fichier.</translation>
     </message>
     <message>
         <source>Add Metadata to the Learning Scenario</source>
-        <translation>Ajouter des métadonnées au scénario d'apprentissage</translation>
+        <translation>Ajouter des métadonnées au scénario d&apos;apprentissage</translation>
     </message>
     <message>
         <source>Check the validity of the Learning Scenario</source>
-        <translation>Vérifier la validité du scénario d'apprentissage</translation>
+        <translation>Vérifier la validité du scénario d&apos;apprentissage</translation>
     </message>
 </context>
 <context>
@@ -250,7 +253,7 @@ Drag and drop from a node to another with the right mouse button to create an ed
     </message>
     <message>
         <source>Open in SLA Editor</source>
-        <translation>Ouvrir dans l'éditeur de SLA</translation>
+        <translation>Ouvrir dans l&apos;éditeur de SLA</translation>
     </message>
 </context>
 </TS>

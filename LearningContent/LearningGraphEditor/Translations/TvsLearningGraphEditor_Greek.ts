@@ -20,15 +20,18 @@
 Right-click a node or an edge to edit or delete it. Double-click a Learning objective node to open it in an editor.
 Drag and drop a node with the left mouse button to move it around.
 Drag and drop from a node to another with the right mouse button to create an edge between the two nodes. You can only create edges between Learning Goals and from a Learning objective to a Learning Goal.</source>
-        <translation type="unfinished" />
+        <translation>Κάντε δεξί κλικ στον κενό χώρο της περιοχής επεξεργασίας για να δημιουργήσετε νέο κόμβο (σκοπό μάθησης ή μαθησιακό στόχο).
+Κάντε δεξί κλικ σε έναν κόμβο ή μια ακμή για να τον επεξεργαστείτε ή να τον διαγράψετε. Κάντε διπλό κλικ σε έναν κόμβο μαθησιακού στόχου για να τον ανοίξετε σε επεξεργαστή.
+Σύρετε έναν κόμβο με το αριστερό κουμπί του ποντικιού για να τον μετακινήσετε.
+Σύρετε από έναν κόμβο σε άλλον με το δεξί κουμπί του ποντικιού για να δημιουργήσετε ακμή ανάμεσά τους. Ακμές δημιουργούνται μόνο μεταξύ σκοπών μάθησης και από έναν μαθησιακό στόχο προς έναν σκοπό μάθησης.</translation>
     </message>
     <message>
         <source>Create Learning Goal</source>
-        <translation>Δημιουργία μαθησιακού στόχου</translation>
+        <translation>Δημιουργία σκοπού μάθησης</translation>
     </message>
     <message>
         <source>Create Learning objective</source>
-        <translation>Δημιουργία διδακτικού στόχου</translation>
+        <translation>Δημιουργία μαθησιακού στόχου</translation>
     </message>
     <message>
         <source>Rename</source>
@@ -44,7 +47,7 @@ Drag and drop from a node to another with the right mouse button to create an ed
     </message>
     <message>
         <source>Browse Learning objectives: </source>
-        <translation>Περιήγηση στους διδακτικούς στόχους: </translation>
+        <translation>Περιήγηση στους μαθησιακούς στόχους: </translation>
     </message>
     <message>
         <source>Add to graph</source>
@@ -52,19 +55,19 @@ Drag and drop from a node to another with the right mouse button to create an ed
     </message>
     <message>
         <source>Add this Learning objective to the current Learning Scenario.</source>
-        <translation type="unfinished" />
+        <translation>Προσθήκη αυτού του μαθησιακού στόχου στο τρέχον σενάριο μάθησης.</translation>
     </message>
     <message>
         <source>Refresh the list of Learning objectives.</source>
-        <translation>Ανανέωση της λίστας διδακτικών στόχων.</translation>
+        <translation>Ανανέωση της λίστας μαθησιακών στόχων.</translation>
     </message>
     <message>
         <source>Type in a text to filter Learning objectives by name.</source>
-        <translation type="unfinished" />
+        <translation>Πληκτρολογήστε κείμενο για να φιλτράρετε τους μαθησιακούς στόχους κατά όνομα.</translation>
     </message>
     <message>
         <source>This is the list of all Learning objectives currently stored on the server. Hover over one and click Add to add it to the current Learning Scenario.</source>
-        <translation type="unfinished" />
+        <translation>Αυτή είναι η λίστα όλων των μαθησιακών στόχων που είναι αποθηκευμένοι στον διακομιστή. Περάστε τον δείκτη πάνω από έναν και πατήστε Προσθήκη για να τον προσθέσετε στο τρέχον σενάριο μάθησης.</translation>
     </message>
     <message>
         <source>New Learning Scenario</source>
@@ -76,7 +79,7 @@ Drag and drop from a node to another with the right mouse button to create an ed
     </message>
     <message>
         <source>Learning Goal</source>
-        <translation>Μαθησιακός στόχος</translation>
+        <translation>Σκοπός μάθησης</translation>
     </message>
     <message>
         <source>The Learning Scenario </source>
@@ -88,31 +91,31 @@ Drag and drop from a node to another with the right mouse button to create an ed
     </message>
     <message>
         <source>The Learning Objective </source>
-        <translation type="unfinished" />
+        <translation>Ο μαθησιακός στόχος </translation>
     </message>
     <message>
         <source> must contain a Learning Activity to be valid</source>
-        <translation type="unfinished" />
+        <translation> πρέπει να περιέχει μια μαθησιακή δραστηριότητα για να είναι έγκυρος</translation>
     </message>
     <message>
         <source>The Learning Activity </source>
-        <translation type="unfinished" />
+        <translation>Η μαθησιακή δραστηριότητα </translation>
     </message>
     <message>
         <source> must contain an execution to be valid</source>
-        <translation type="unfinished" />
+        <translation> πρέπει να περιέχει μια εκτέλεση για να είναι έγκυρη</translation>
     </message>
     <message>
         <source> execution must contain a PA condition to be valid</source>
-        <translation type="unfinished" />
+        <translation>: η εκτέλεση πρέπει να περιέχει μια συνθήκη PA για να είναι έγκυρη</translation>
     </message>
     <message>
         <source> execution must contain a condition </source>
-        <translation type="unfinished" />
+        <translation>: η εκτέλεση πρέπει να περιέχει μια συνθήκη </translation>
     </message>
     <message>
         <source> to be valid</source>
-        <translation type="unfinished" />
+        <translation> για να είναι έγκυρη</translation>
     </message>
     <message>
         <source>Learning Scenarios</source>
@@ -136,11 +139,11 @@ Drag and drop from a node to another with the right mouse button to create an ed
     </message>
     <message>
         <source>Type in a text to filter Learning Scenarios by name.</source>
-        <translation type="unfinished" />
+        <translation>Πληκτρολογήστε κείμενο για να φιλτράρετε τα σενάρια μάθησης κατά όνομα.</translation>
     </message>
     <message>
         <source>This is the list of all Learning Scenarios currently stored on the server. Hover over one and click Open to open it in the editor.</source>
-        <translation type="unfinished" />
+        <translation>Αυτή είναι η λίστα όλων των σεναρίων μάθησης που είναι αποθηκευμένα στον διακομιστή. Περάστε τον δείκτη πάνω από ένα και πατήστε Άνοιγμα για να το ανοίξετε στον επεξεργαστή.</translation>
     </message>
     <message>
         <source>GRAPHSON files (*.graphson)</source>
@@ -156,7 +159,7 @@ Drag and drop from a node to another with the right mouse button to create an ed
     </message>
     <message>
         <source> could not be opened as a Learning Scenario (code </source>
-        <translation type="unfinished" />
+        <translation> δεν ήταν δυνατό να ανοιχτεί ως σενάριο μάθησης (κωδικός </translation>
     </message>
     <message>
         <source>Save File</source>
@@ -164,11 +167,11 @@ Drag and drop from a node to another with the right mouse button to create an ed
     </message>
     <message>
         <source> has not been saved to </source>
-        <translation type="unfinished" />
+        <translation> δεν αποθηκεύτηκε στο </translation>
     </message>
     <message>
         <source> (code </source>
-        <translation type="unfinished" />
+        <translation> (κωδικός </translation>
     </message>
     <message>
         <source>SUCCESS: </source>

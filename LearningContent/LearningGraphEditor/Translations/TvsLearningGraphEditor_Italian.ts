@@ -20,15 +20,18 @@
 Right-click a node or an edge to edit or delete it. Double-click a Learning objective node to open it in an editor.
 Drag and drop a node with the left mouse button to move it around.
 Drag and drop from a node to another with the right mouse button to create an edge between the two nodes. You can only create edges between Learning Goals and from a Learning objective to a Learning Goal.</source>
-        <translation type="unfinished" />
+        <translation>Fare clic con il tasto destro nello spazio vuoto dell&apos;area di modifica per creare un nuovo nodo (traguardo di apprendimento o obiettivo di apprendimento).
+Fare clic con il tasto destro su un nodo o un arco per modificarlo o eliminarlo. Fare doppio clic su un nodo di obiettivo di apprendimento per aprirlo in un editor.
+Trascinare un nodo con il tasto sinistro del mouse per spostarlo.
+Trascinare da un nodo a un altro con il tasto destro del mouse per creare un arco tra i due nodi. Gli archi si possono creare solo tra traguardi di apprendimento e da un obiettivo di apprendimento a un traguardo di apprendimento.</translation>
     </message>
     <message>
         <source>Create Learning Goal</source>
-        <translation>Crea un obiettivo formativo</translation>
+        <translation>Crea un traguardo di apprendimento</translation>
     </message>
     <message>
         <source>Create Learning objective</source>
-        <translation>Crea un obiettivo didattico</translation>
+        <translation>Crea un obiettivo di apprendimento</translation>
     </message>
     <message>
         <source>Rename</source>
@@ -44,7 +47,7 @@ Drag and drop from a node to another with the right mouse button to create an ed
     </message>
     <message>
         <source>Browse Learning objectives: </source>
-        <translation>Sfoglia gli obiettivi didattici: </translation>
+        <translation>Sfoglia gli obiettivi di apprendimento: </translation>
     </message>
     <message>
         <source>Add to graph</source>
@@ -52,19 +55,19 @@ Drag and drop from a node to another with the right mouse button to create an ed
     </message>
     <message>
         <source>Add this Learning objective to the current Learning Scenario.</source>
-        <translation type="unfinished" />
+        <translation>Aggiungi questo obiettivo di apprendimento allo scenario di apprendimento corrente.</translation>
     </message>
     <message>
         <source>Refresh the list of Learning objectives.</source>
-        <translation>Aggiorna l'elenco degli obiettivi didattici.</translation>
+        <translation>Aggiorna l&apos;elenco degli obiettivi di apprendimento.</translation>
     </message>
     <message>
         <source>Type in a text to filter Learning objectives by name.</source>
-        <translation type="unfinished" />
+        <translation>Digitare un testo per filtrare gli obiettivi di apprendimento per nome.</translation>
     </message>
     <message>
         <source>This is the list of all Learning objectives currently stored on the server. Hover over one and click Add to add it to the current Learning Scenario.</source>
-        <translation type="unfinished" />
+        <translation>Questo è l&apos;elenco di tutti gli obiettivi di apprendimento salvati sul server. Passare sopra uno di essi e fare clic su Aggiungi per aggiungerlo allo scenario di apprendimento corrente.</translation>
     </message>
     <message>
         <source>New Learning Scenario</source>
@@ -76,7 +79,7 @@ Drag and drop from a node to another with the right mouse button to create an ed
     </message>
     <message>
         <source>Learning Goal</source>
-        <translation>Obiettivo formativo</translation>
+        <translation>Traguardo di apprendimento</translation>
     </message>
     <message>
         <source>The Learning Scenario </source>
@@ -88,31 +91,31 @@ Drag and drop from a node to another with the right mouse button to create an ed
     </message>
     <message>
         <source>The Learning Objective </source>
-        <translation type="unfinished" />
+        <translation>L&apos;obiettivo di apprendimento </translation>
     </message>
     <message>
         <source> must contain a Learning Activity to be valid</source>
-        <translation type="unfinished" />
+        <translation> deve contenere un&apos;attività di apprendimento per essere valido</translation>
     </message>
     <message>
         <source>The Learning Activity </source>
-        <translation type="unfinished" />
+        <translation>L&apos;attività di apprendimento </translation>
     </message>
     <message>
         <source> must contain an execution to be valid</source>
-        <translation type="unfinished" />
+        <translation> deve contenere un&apos;esecuzione per essere valida</translation>
     </message>
     <message>
         <source> execution must contain a PA condition to be valid</source>
-        <translation type="unfinished" />
+        <translation>: l&apos;esecuzione deve contenere una condizione PA per essere valida</translation>
     </message>
     <message>
         <source> execution must contain a condition </source>
-        <translation type="unfinished" />
+        <translation>: l&apos;esecuzione deve contenere una condizione </translation>
     </message>
     <message>
         <source> to be valid</source>
-        <translation type="unfinished" />
+        <translation> per essere valida</translation>
     </message>
     <message>
         <source>Learning Scenarios</source>
@@ -128,19 +131,19 @@ Drag and drop from a node to another with the right mouse button to create an ed
     </message>
     <message>
         <source>Open this Learning Scenario in the editor.</source>
-        <translation>Apri questo scenario di apprendimento nell'editor.</translation>
+        <translation>Apri questo scenario di apprendimento nell&apos;editor.</translation>
     </message>
     <message>
         <source>Refresh the list of Learning Scenarios.</source>
-        <translation>Aggiorna l'elenco degli scenari di apprendimento.</translation>
+        <translation>Aggiorna l&apos;elenco degli scenari di apprendimento.</translation>
     </message>
     <message>
         <source>Type in a text to filter Learning Scenarios by name.</source>
-        <translation type="unfinished" />
+        <translation>Digitare un testo per filtrare gli scenari di apprendimento per nome.</translation>
     </message>
     <message>
         <source>This is the list of all Learning Scenarios currently stored on the server. Hover over one and click Open to open it in the editor.</source>
-        <translation type="unfinished" />
+        <translation>Questo è l&apos;elenco di tutti gli scenari di apprendimento salvati sul server. Passare sopra uno di essi e fare clic su Apri per aprirlo nell&apos;editor.</translation>
     </message>
     <message>
         <source>GRAPHSON files (*.graphson)</source>
@@ -156,7 +159,7 @@ Drag and drop from a node to another with the right mouse button to create an ed
     </message>
     <message>
         <source> could not be opened as a Learning Scenario (code </source>
-        <translation type="unfinished" />
+        <translation> non è stato possibile aprirlo come scenario di apprendimento (codice </translation>
     </message>
     <message>
         <source>Save File</source>
@@ -164,11 +167,11 @@ Drag and drop from a node to another with the right mouse button to create an ed
     </message>
     <message>
         <source> has not been saved to </source>
-        <translation type="unfinished" />
+        <translation> non è stato salvato in </translation>
     </message>
     <message>
         <source> (code </source>
-        <translation type="unfinished" />
+        <translation> (codice </translation>
     </message>
     <message>
         <source>SUCCESS: </source>
@@ -204,7 +207,7 @@ Drag and drop from a node to another with the right mouse button to create an ed
     </message>
     <message>
         <source>Edge settings</source>
-        <translation>Impostazioni dell'arco</translation>
+        <translation>Impostazioni dell&apos;arco</translation>
     </message>
     <message>
         <source>Weight</source>
@@ -250,7 +253,7 @@ Drag and drop from a node to another with the right mouse button to create an ed
     </message>
     <message>
         <source>Open in SLA Editor</source>
-        <translation>Apri nell'editor SLA</translation>
+        <translation>Apri nell&apos;editor SLA</translation>
     </message>
 </context>
 </TS>

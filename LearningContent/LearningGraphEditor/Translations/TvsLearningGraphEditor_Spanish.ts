@@ -20,15 +20,18 @@
 Right-click a node or an edge to edit or delete it. Double-click a Learning objective node to open it in an editor.
 Drag and drop a node with the left mouse button to move it around.
 Drag and drop from a node to another with the right mouse button to create an edge between the two nodes. You can only create edges between Learning Goals and from a Learning objective to a Learning Goal.</source>
-        <translation type="unfinished" />
+        <translation>Haga clic con el botón derecho en el espacio vacío del área de edición para crear un nuevo nodo (meta de aprendizaje u objetivo de aprendizaje).
+Haga clic con el botón derecho en un nodo o una arista para editarlo o eliminarlo. Haga doble clic en un nodo de objetivo de aprendizaje para abrirlo en un editor.
+Arrastre un nodo con el botón izquierdo del ratón para moverlo.
+Arrastre de un nodo a otro con el botón derecho del ratón para crear una arista entre ambos nodos. Solo se pueden crear aristas entre metas de aprendizaje y de un objetivo de aprendizaje a una meta de aprendizaje.</translation>
     </message>
     <message>
         <source>Create Learning Goal</source>
-        <translation>Crear un objetivo de aprendizaje</translation>
+        <translation>Crear una meta de aprendizaje</translation>
     </message>
     <message>
         <source>Create Learning objective</source>
-        <translation>Crear un objetivo didáctico</translation>
+        <translation>Crear un objetivo de aprendizaje</translation>
     </message>
     <message>
         <source>Rename</source>
@@ -44,7 +47,7 @@ Drag and drop from a node to another with the right mouse button to create an ed
     </message>
     <message>
         <source>Browse Learning objectives: </source>
-        <translation>Examinar los objetivos didácticos: </translation>
+        <translation>Examinar los objetivos de aprendizaje: </translation>
     </message>
     <message>
         <source>Add to graph</source>
@@ -52,19 +55,19 @@ Drag and drop from a node to another with the right mouse button to create an ed
     </message>
     <message>
         <source>Add this Learning objective to the current Learning Scenario.</source>
-        <translation type="unfinished" />
+        <translation>Añadir este objetivo de aprendizaje al escenario de aprendizaje actual.</translation>
     </message>
     <message>
         <source>Refresh the list of Learning objectives.</source>
-        <translation>Actualizar la lista de objetivos didácticos.</translation>
+        <translation>Actualizar la lista de objetivos de aprendizaje.</translation>
     </message>
     <message>
         <source>Type in a text to filter Learning objectives by name.</source>
-        <translation type="unfinished" />
+        <translation>Escriba un texto para filtrar los objetivos de aprendizaje por nombre.</translation>
     </message>
     <message>
         <source>This is the list of all Learning objectives currently stored on the server. Hover over one and click Add to add it to the current Learning Scenario.</source>
-        <translation type="unfinished" />
+        <translation>Esta es la lista de todos los objetivos de aprendizaje guardados en el servidor. Pase el puntero sobre uno y haga clic en Añadir para añadirlo al escenario de aprendizaje actual.</translation>
     </message>
     <message>
         <source>New Learning Scenario</source>
@@ -76,7 +79,7 @@ Drag and drop from a node to another with the right mouse button to create an ed
     </message>
     <message>
         <source>Learning Goal</source>
-        <translation>Objetivo de aprendizaje</translation>
+        <translation>Meta de aprendizaje</translation>
     </message>
     <message>
         <source>The Learning Scenario </source>
@@ -88,31 +91,31 @@ Drag and drop from a node to another with the right mouse button to create an ed
     </message>
     <message>
         <source>The Learning Objective </source>
-        <translation type="unfinished" />
+        <translation>El objetivo de aprendizaje </translation>
     </message>
     <message>
         <source> must contain a Learning Activity to be valid</source>
-        <translation type="unfinished" />
+        <translation> debe contener una actividad de aprendizaje para ser válido</translation>
     </message>
     <message>
         <source>The Learning Activity </source>
-        <translation type="unfinished" />
+        <translation>La actividad de aprendizaje </translation>
     </message>
     <message>
         <source> must contain an execution to be valid</source>
-        <translation type="unfinished" />
+        <translation> debe contener una ejecución para ser válida</translation>
     </message>
     <message>
         <source> execution must contain a PA condition to be valid</source>
-        <translation type="unfinished" />
+        <translation>: la ejecución debe contener una condición PA para ser válida</translation>
     </message>
     <message>
         <source> execution must contain a condition </source>
-        <translation type="unfinished" />
+        <translation>: la ejecución debe contener una condición </translation>
     </message>
     <message>
         <source> to be valid</source>
-        <translation type="unfinished" />
+        <translation> para ser válida</translation>
     </message>
     <message>
         <source>Learning Scenarios</source>
@@ -136,11 +139,11 @@ Drag and drop from a node to another with the right mouse button to create an ed
     </message>
     <message>
         <source>Type in a text to filter Learning Scenarios by name.</source>
-        <translation type="unfinished" />
+        <translation>Escriba un texto para filtrar los escenarios de aprendizaje por nombre.</translation>
     </message>
     <message>
         <source>This is the list of all Learning Scenarios currently stored on the server. Hover over one and click Open to open it in the editor.</source>
-        <translation type="unfinished" />
+        <translation>Esta es la lista de todos los escenarios de aprendizaje guardados en el servidor. Pase el puntero sobre uno y haga clic en Abrir para abrirlo en el editor.</translation>
     </message>
     <message>
         <source>GRAPHSON files (*.graphson)</source>
@@ -156,7 +159,7 @@ Drag and drop from a node to another with the right mouse button to create an ed
     </message>
     <message>
         <source> could not be opened as a Learning Scenario (code </source>
-        <translation type="unfinished" />
+        <translation> no se ha podido abrir como escenario de aprendizaje (código </translation>
     </message>
     <message>
         <source>Save File</source>
@@ -164,11 +167,11 @@ Drag and drop from a node to another with the right mouse button to create an ed
     </message>
     <message>
         <source> has not been saved to </source>
-        <translation type="unfinished" />
+        <translation> no se ha guardado en </translation>
     </message>
     <message>
         <source> (code </source>
-        <translation type="unfinished" />
+        <translation> (código </translation>
     </message>
     <message>
         <source>SUCCESS: </source>

@@ -729,9 +729,10 @@ void TvsQSmartLearningAtomEditorWidget::save()
     TvsQLearningAction* action = row ? row->getLearningAction() : nullptr;
     if (!action)
       continue;
+    // A rename changes the record's name only: its degree may have been set elsewhere.
     for (const TvsQSmartLearningAtom::LearningAction& record : mSmartLearningAtom->getLearningActions())
       if (record.identifier == action->getIdentifier() && record.name != action->getName())
-        mSmartLearningAtom->setLearningAction(action, 1.0f);
+        mSmartLearningAtom->renameLearningAction(action->getIdentifier(), action->getName());
   }
 
   mDataModel->commit<TvsQSmartLearningAtom>(mSmartLearningAtom->getIdentifier(), false);
@@ -750,7 +751,8 @@ void TvsQSmartLearningAtomEditorWidget::smartLearningAtomCommited(const TvsQSmar
     if (pRequestMetaData.success)
       emit notifyInformation(tr("SUCCESS: ") + name + tr(" has been successfully saved on server"));
     else
-      emit notifyInformation(tr("FAILURE: ") + name + tr(" has not been saved on server"));
+      notifyFailure(tr("FAILURE: ") + name + tr(" has not been saved on server") +
+                    reasonSuffix(pRequestMetaData.error));
   }
   disconnectModel(mDataModel->getStore<TvsQSmartLearningAtom>()->commitedSignal, cSmartLearningAtomCommitedSlot);
 }
@@ -813,6 +815,12 @@ TvsRetCode TvsQSmartLearningAtomEditorWidget::saveSLAToFile(const QString& path)
 }
 
 // ---- Closing, metadata and help
+
+bool TvsQSmartLearningAtomEditorWidget::hasUnsavedChanges() const
+{
+  return mSmartLearningAtom && mDataModel &&
+         mDataModel->hasLocalChanges<TvsQSmartLearningAtom>(mSmartLearningAtom->getIdentifier());
+}
 
 bool TvsQSmartLearningAtomEditorWidget::closeRequested()
 {

@@ -494,7 +494,7 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, CachedActionsShowAtOnceAndTheOther
   EXPECT_EQ(tabNames.last().at(1).toString(), QStringLiteral("Literacy (Learning Objective)"));
 }
 
-TEST_F(TvsQSmartLearningAtomEditorWidgetTest, RenamingAnActionElsewhereRenamesItsRowAndItsRecordOnSave)
+TEST_F(TvsQSmartLearningAtomEditorWidgetTest, RenamingAnActionElsewhereRenamesItsRecordOnSaveAndKeepsItsDegree)
 {
   fillServer();
   auto editor = makeEditor();
@@ -513,8 +513,10 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, RenamingAnActionElsewhereRenamesIt
   ASSERT_TRUE(waitUntil([&]() { return notices.count() == 1 && writes(mServer).size() == 2; }));
   const QJsonObject atom = bodyOf(mServer, QStringLiteral("PUT /sla/putSLA?id=") + cAtom);
   EXPECT_EQ(recordOf(atom, cReading).value(QStringLiteral("LA_NAME")).toString(), QStringLiteral("Reading aloud"));
-  EXPECT_EQ(recordOf(atom, cReading).value(QStringLiteral("RELATION_DEGREE")).toString(), QStringLiteral("1"));
+  // The degree set when the record was made stays: a rename is no new relation.
+  EXPECT_EQ(recordOf(atom, cReading).value(QStringLiteral("RELATION_DEGREE")).toString(), QStringLiteral("0.5"));
   EXPECT_EQ(recordOf(atom, cWriting).value(QStringLiteral("LA_NAME")).toString(), QStringLiteral("Writing"));
+  EXPECT_EQ(recordOf(atom, cWriting).value(QStringLiteral("RELATION_DEGREE")).toString(), QStringLiteral("1"));
 }
 
 TEST_F(TvsQSmartLearningAtomEditorWidgetTest, UserRenamesAndDescribesTheAtomInItsLabels)
@@ -780,7 +782,8 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, AFailedSaveIsReported)
   QSignalSpy notices(editor.get(), &TvsQContentEditorWidgetInterface::notifyInformation);
   click(*editor, "mSaveButton");
   ASSERT_TRUE(waitUntil([&]() { return notices.count() == 1; }));
-  EXPECT_EQ(notices.first().first().toString(), QStringLiteral("FAILURE: Numeracy has not been saved on server"));
+  EXPECT_EQ(notices.first().first().toString(),
+            QStringLiteral("FAILURE: Numeracy has not been saved on server (HTTP 500 Internal Server Error)"));
 }
 
 // ---- Closing

@@ -472,8 +472,8 @@ TEST_F(TvsCWBLookTest, PhotographsTheLoginDialogAndTheEditors)
     QTest::qWait(50);
     save(&login, "login.png");
   }
-  // At the laptop size, where the materialization editor's graph has room.
-  openMainWindow(cWindowSizes[1]);
+  // At the screen size of the pictures in docs/screenshots, a common laptop screen.
+  openMainWindow(QSize(1366, 768));
   save(mWindow.get(), "workspace.png");
   const QList<QWidget*> editors = openSampleEditors();
   ASSERT_FALSE(editors.contains(nullptr));

@@ -1,6 +1,7 @@
 #include "ContentWorkbench/TvsQCWBHomeWidget.h"
 #include "ContentWorkbench/TvsQCWBMainWidget.h"
 #include "ContentWorkbench/TvsQCWBMainWindow.h"
+#include "EditionToolsCommon/TvsQNotifyDialog.h"
 #include "ContentWorkbench/TvsQCWBWorkspaceWidget.h"
 #include "FrontendApplication/TvsQFrontendApplication.h"
 #include "FrontendApplication/TvsQFrontendApplicationLanguageManager.h"
@@ -267,7 +268,34 @@ TEST_P(TvsQCWBMainWindowEditorNameTest, OpensNothing)
   ASSERT_EQ(window.initialize(application(), GetParam().editorName, QStringLiteral("5f3a")), 0);
   EXPECT_EQ(tabTitles(*window.getMainWidget()), QStringList({"Workspace", "+"}));
   EXPECT_TRUE(window.getMainWidget()->getTabWidget()->tabBar()->isHidden());
+  // The link is not one the program understands, and the author is told so.
+  const TvsQNotifyDialog* notice = window.getMainWidget()->getNotice();
+  ASSERT_NE(notice, nullptr);
+  EXPECT_TRUE(notice->isVisible());
+  EXPECT_TRUE(notice->staysUntilClosed());
+  EXPECT_EQ(notice->findChild<QLabel*>(QStringLiteral("mNotificationText"))->text(),
+            QStringLiteral("The link was not understood (editor \"%1\", element \"5f3a\"): the workspace is open "
+                           "instead.")
+                .arg(GetParam().editorName));
   window.releaseMainWidget();
+}
+
+// A link naming an unknown editor and an identifier that is a path.
+TEST(TvsQCWBMainWindowLinkTest, AMalformedLinkIsToldAndAWellFormedOneIsNot)
+{
+  {
+    TvsQCWBMainWindow window(nullptr);
+    ASSERT_EQ(window.initialize(application(), QStringLiteral("XX"), QStringLiteral("../../x")), 0);
+    EXPECT_EQ(tabTitles(*window.getMainWidget()), QStringList({"Workspace", "+"}));
+    EXPECT_TRUE(window.getMainWidget()->getNotice()->isVisible());
+    window.releaseMainWidget();
+  }
+  {
+    TvsQCWBMainWindow window(nullptr);
+    ASSERT_EQ(window.initialize(application(), QString(), QString()), 0);
+    EXPECT_FALSE(window.getMainWidget()->getNotice()->isVisible());
+    window.releaseMainWidget();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, TvsQCWBMainWindowEditorNameTest,

@@ -3,6 +3,8 @@
 // request per changed element, learning actions first and graphs last.
 
 #include "ContentWorkbench/TvsQCWBMainWidget.h"
+#include "ContentWorkbench/TvsQCWBMainWindow.h"
+#include "EditionToolsCommon/TvsQNotifyDialog.h"
 
 #include "ContentServer/TvsSampleScenario.h"
 #include "Core/TvsOpenApiRequestBuilder.h"
@@ -20,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
@@ -27,6 +30,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -38,6 +42,36 @@ const QString cToken = QStringLiteral("token-1");
 const QString cUserPath = QStringLiteral("users/author");
 
 using Talvessa::Testing::waitUntil;
+
+// Answers the save prompts in turn with the next button of the list, and keeps their texts.
+class PromptAnswers
+{
+public:
+  explicit PromptAnswers(QList<QMessageBox::StandardButton> answers)
+    : mAnswers(std::move(answers))
+  {
+    QObject::connect(&mTimer, &QTimer::timeout, [this]() { poll(); });
+    mTimer.start(10);
+  }
+  const QStringList& texts() const { return mTexts; }
+
+private:
+  void poll()
+  {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible() || box == mAnswered)
+      return;
+    mAnswered = box;
+    mTexts.append(box->text());
+    const QMessageBox::StandardButton answer = mAnswers.isEmpty() ? QMessageBox::Cancel : mAnswers.takeFirst();
+    QTest::mouseClick(box->button(answer), Qt::LeftButton);
+  }
+
+  QList<QMessageBox::StandardButton> mAnswers;
+  QStringList mTexts;
+  QPointer<QMessageBox> mAnswered;
+  QTimer mTimer;
+};
 
 class TvsQCWBSaveEverythingTest : public ::testing::Test
 {
@@ -107,6 +141,18 @@ protected:
     return true;
   }
 
+  QString noticeText() const
+  {
+    const auto* notice = mWidget->getNotice();
+    return notice && notice->isVisible() ? notice->findChild<QLabel*>(QStringLiteral("mNotificationText"))->text()
+                                         : QString();
+  }
+
+  void pressSaveEverything()
+  {
+    QTest::mouseClick(mWidget->findChild<QPushButton*>(QStringLiteral("mSaveEverythingButton")), Qt::LeftButton);
+  }
+
   TvsTestContentServer mServer;
   QStringList mIds[TvsContentStore::eNbKinds];
   TvsOpenApiRequestBuilder mBuilder;
@@ -174,6 +220,112 @@ TEST_F(TvsQCWBSaveEverythingTest, SendsEachChangedElementOnceActionsThenAtomsThe
   QTest::qWait(300);
   for (const TvsTestContentServer::ReceivedRequest& request : mServer.requests())
     EXPECT_EQ(request.method, QByteArray("GET"));
+}
+
+// The outcome is told in the editors' notice: what was sent, and which failed and why. A
+// failure stays until the author closes it.
+TEST_F(TvsQCWBSaveEverythingTest, TellsTheAuthorWhatWasSentAndWhatFailed)
+{
+  const QString atomId = mIds[TvsContentStore::eSmartLearningAtoms].value(0);
+  const QString actionId = mIds[TvsContentStore::eLearningActions].value(0);
+  TvsQContentEditorWidgetInterface* atom = open(DT_SMART_LEARNING_ATOM, atomId);
+  TvsQContentEditorWidgetInterface* action = open(DT_LEARNING_ACTION, actionId);
+  ASSERT_TRUE(atom && action);
+
+  pressSaveEverything();
+  ASSERT_TRUE(waitUntil([&] { return !noticeText().isEmpty(); }));
+  EXPECT_EQ(noticeText(), QStringLiteral("Save Everything: nothing to save."));
+  EXPECT_FALSE(mWidget->getNotice()->staysUntilClosed());
+
+  ASSERT_TRUE(rename(atom, QStringLiteral("Renamed atom")));
+  ASSERT_TRUE(rename(action, QStringLiteral("Renamed action")));
+  pressSaveEverything();
+  ASSERT_TRUE(waitUntil([&] { return noticeText().contains(QStringLiteral("2 element(s)")); }));
+  EXPECT_EQ(noticeText(), QStringLiteral("Save Everything: 2 element(s) sent, all saved on server."));
+
+  // The server stopped: nothing is saved, and the author is told, element by element.
+  ASSERT_TRUE(rename(atom, QStringLiteral("Atom, offline")));
+  ASSERT_TRUE(rename(action, QStringLiteral("Action, offline")));
+  mServer.stop();
+  pressSaveEverything();
+  ASSERT_TRUE(waitUntil([&] { return noticeText().contains(QStringLiteral("not saved")); }, 10000));
+  EXPECT_EQ(noticeText(), QStringLiteral("Save Everything: 2 element(s) sent, 2 not saved on server: "
+                                         "Action, offline (Connection refused); Atom, offline (Connection refused)"));
+  EXPECT_TRUE(mWidget->getNotice()->staysUntilClosed());
+  QTest::qWait(5500);
+  ASSERT_FALSE(noticeText().isEmpty());
+  QTest::mouseClick(mWidget->getNotice()->findChild<QPushButton*>(QStringLiteral("mCloseButton")), Qt::LeftButton);
+  EXPECT_TRUE(noticeText().isEmpty());
+  EXPECT_TRUE(mModel->hasLocalChanges<TvsQSmartLearningAtom>(atomId));
+  EXPECT_TRUE(mModel->hasLocalChanges<TvsQLearningAction>(actionId));
+}
+
+// Closing the window asks every open editor in tab order, as closing its tab does; Cancel
+// keeps the window open, and a save the server cannot take keeps it open too.
+TEST_F(TvsQCWBSaveEverythingTest, ClosingTheWindowAsksEveryEditorAndKeepsWhatIsNotSaved)
+{
+  TvsQCWBMainWindow window(mModel);
+  delete mWidget;
+  mWidget = window.getMainWidget();
+  window.setCentralWidget(mWidget);
+  window.resize(1280, 900);
+  window.show();
+  const QString atomId = mIds[TvsContentStore::eSmartLearningAtoms].value(0);
+  const QString actionId = mIds[TvsContentStore::eLearningActions].value(0);
+  TvsQContentEditorWidgetInterface* atom = open(DT_SMART_LEARNING_ATOM, atomId);
+  TvsQContentEditorWidgetInterface* action = open(DT_LEARNING_ACTION, actionId);
+  ASSERT_TRUE(atom && action);
+  QTabWidget* tabs = mWidget->getTabWidget();
+  ASSERT_TRUE(rename(atom, QStringLiteral("Renamed atom")));
+  ASSERT_TRUE(rename(action, QStringLiteral("Renamed action")));
+  // A changed editor shows it in its tab.
+  ASSERT_TRUE(waitUntil([&] {
+    return tabs->tabText(tabs->indexOf(atom)).endsWith(TvsQCWBMainWidget::cUnsavedMark) &&
+           tabs->tabText(tabs->indexOf(action)).endsWith(TvsQCWBMainWidget::cUnsavedMark);
+  }));
+
+  {
+    SCOPED_TRACE("the second editor answers Cancel");
+    PromptAnswers answers({QMessageBox::Discard, QMessageBox::Cancel});
+    EXPECT_FALSE(window.close());
+    ASSERT_EQ(answers.texts().size(), 2);
+    EXPECT_TRUE(answers.texts()[0].contains(QStringLiteral("Renamed atom")));
+    EXPECT_TRUE(answers.texts()[1].contains(QStringLiteral("Renamed action")));
+    EXPECT_TRUE(window.isVisible());
+  }
+  {
+    SCOPED_TRACE("Save with the server stopped");
+    mServer.stop();
+    // Saving the objective sends the activity it holds as well: one prompt may answer both.
+    PromptAnswers answers({QMessageBox::Save, QMessageBox::Save});
+    EXPECT_FALSE(window.close());
+    EXPECT_GE(answers.texts().size(), 1);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(noticeText().startsWith(QStringLiteral("Not everything could be saved on the server")));
+    EXPECT_TRUE(mModel->hasLocalChanges<TvsQSmartLearningAtom>(atomId));
+    EXPECT_TRUE(tabs->tabText(tabs->indexOf(action)).endsWith(TvsQCWBMainWidget::cUnsavedMark));
+  }
+  {
+    SCOPED_TRACE("Save with the server back");
+    ASSERT_TRUE(mServer.start());
+    mServer.addUser(QStringLiteral("author"), QStringLiteral("pw"), cToken, cUserPath);
+    mBuilder.setServerUrl(mServer.serverUrl(TvsTestContentServer::SmartLearningAtoms), DT_SMART_LEARNING_ATOM);
+    mBuilder.setServerUrl(mServer.serverUrl(TvsTestContentServer::LearningActions), DT_LEARNING_ACTION);
+    mBuilder.setServerUrl(mServer.serverUrl(TvsTestContentServer::LearningGraphs), DT_LEARNING_GRAPH);
+    mBuilder.setServerUrl(mServer.serverUrl(TvsTestContentServer::LearningMaterials), DT_LEARNING_MATERIAL);
+    PromptAnswers answers({QMessageBox::Save, QMessageBox::Save});
+    EXPECT_TRUE(window.close());
+    EXPECT_GE(answers.texts().size(), 1);
+    EXPECT_FALSE(mModel->hasLocalChanges<TvsQSmartLearningAtom>(atomId));
+    EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(actionId));
+    QStringList puts;
+    for (const TvsTestContentServer::ReceivedRequest& request : mServer.requests())
+      if (request.method == "PUT")
+        puts << QString::fromUtf8(request.path);
+    EXPECT_EQ(puts.size(), 2) << puts.join(QStringLiteral(", ")).toStdString();
+  }
+  window.releaseMainWidget();
+  mWidget = nullptr;
 }
 
 } // namespace

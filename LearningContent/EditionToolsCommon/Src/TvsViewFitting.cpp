@@ -1,0 +1,102 @@
+#include "EditionToolsCommon/TvsViewFitting.h"
+
+#include <QEvent>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QObject>
+#include <QPointer>
+#include <QTransform>
+
+#include <algorithm>
+
+namespace Talvessa {
+
+namespace {
+
+// Scene units left around the items, so that a node's outline is never on the view's edge.
+constexpr qreal cMargin = 16.0;
+constexpr qreal cEdgePixels = 2.0;
+
+void fitNow(QGraphicsView* view)
+{
+  const QRectF items = view->scene()->itemsBoundingRect();
+  if (items.isEmpty())
+    return;
+  const QRectF viewport(view->viewport()->rect());
+  // Already whole in sight: the view stays where the author or the layout left it.
+  if (viewport.contains(view->mapFromScene(items).boundingRect()))
+    return;
+  const QRectF bounds = items.adjusted(-cMargin, -cMargin, cMargin, cMargin);
+  if (viewport.width() <= 2 * cEdgePixels || viewport.height() <= 2 * cEdgePixels)
+    return;
+  // The margin in scene units, and a few pixels whatever the scale, so that rounding to
+  // pixels never puts an outline outside.
+  const qreal scale = std::min({qreal(1.0), viewport.width() / bounds.width(), viewport.height() / bounds.height(),
+                                (viewport.width() - 2 * cEdgePixels) / items.width(),
+                                (viewport.height() - 2 * cEdgePixels) / items.height()});
+  view->setTransform(QTransform::fromScale(scale, scale));
+  view->centerOn(bounds.center());
+}
+
+// Keeps a view fitted while its size changes (a tab shown later, the window resized), until
+// the author zooms, pans or edits in it. A child of the view: it ends with it.
+class TvsViewFitter : public QObject
+{
+public:
+  explicit TvsViewFitter(QGraphicsView* view)
+    : QObject(view)
+    , mView(view)
+  {
+    view->installEventFilter(this);
+    view->viewport()->installEventFilter(this);
+  }
+
+  void follow() { mFollowing = true; }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    if (!mView)
+      return false;
+    switch (event->type()) {
+    case QEvent::Resize:
+    case QEvent::Show:
+      // From 1:1 again: a view fitted while small (a tab not shown yet) would stay zoomed out.
+      if (mFollowing && watched == mView.data() && mView->scene()) {
+        mView->resetTransform();
+        fitNow(mView);
+      }
+      break;
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+      if (watched == mView->viewport())
+        mFollowing = false;
+      break;
+    default:
+      break;
+    }
+    return false;
+  }
+
+private:
+  QPointer<QGraphicsView> mView;
+  bool mFollowing = true;
+};
+
+} // namespace
+
+void fitViewToItems(QGraphicsView* view)
+{
+  if (!view || !view->scene())
+    return;
+  TvsViewFitter* fitter = nullptr;
+  for (QObject* child : view->children())
+    if (auto* found = dynamic_cast<TvsViewFitter*>(child))
+      fitter = found;
+  if (!fitter)
+    fitter = new TvsViewFitter(view);
+  fitter->follow();
+  fitNow(view);
+}
+
+} // namespace Talvessa

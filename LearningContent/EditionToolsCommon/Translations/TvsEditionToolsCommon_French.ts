@@ -1,0 +1,107 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_FR">
+<context>
+    <name>Talvessa::TvsQContentEditorWidgetInterface</name>
+    <message>
+        <source>Save </source>
+        <translation>Enregistrer </translation>
+    </message>
+    <message>
+        <source>Do you want to save the </source>
+        <translation>Voulez-vous enregistrer : </translation>
+    </message>
+    <message>
+        <source>?</source>
+        <translation> ?</translation>
+    </message>
+</context>
+<context>
+    <name>Talvessa::TvsQMetadataWidget</name>
+    <message>
+        <source>Metadata settings</source>
+        <translation>Paramètres des métadonnées</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Enter name</source>
+        <translation>Saisir le nom</translation>
+    </message>
+</context>
+<context>
+    <name>TvsQCheckableItem</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>Texte</translation>
+    </message>
+</context>
+<context>
+    <name>TvsQDataElementListDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialogue</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>TvsQDataElementListItemWidget</name>
+    <message>
+        <source>PushButton</source>
+        <translation>Bouton</translation>
+    </message>
+    <message>
+        <source>TODO</source>
+        <translation>À faire</translation>
+    </message>
+</context>
+<context>
+    <name>TvsQMetadataEditorDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialogue</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>TvsQMetadataWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+</context>
+<context>
+    <name>TvsQNotifyDialog</name>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialogue</translation>
+    </message>
+</context>
+<context>
+    <name>TvsQTextEditDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialogue</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,103 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_FR">
+<context>
+    <name>Talvessa::TvsQLearningActionEditorWidget</name>
+    <message>
+        <source>Please enter a description.</source>
+        <translation>Veuillez saisir une description.</translation>
+    </message>
+    <message>
+        <source>Change the description of the current learning activity.</source>
+        <translation>Modifier la description de l&apos;activité d&apos;apprentissage actuelle.</translation>
+    </message>
+    <message>
+        <source>Rename the current learning activity.</source>
+        <translation>Renommer l&apos;activité d&apos;apprentissage actuelle.</translation>
+    </message>
+    <message>
+        <source>In the Categories tab, select the categories this Learning activity corresponds to.
+In the Execution tab:
+Right-click in the blank space of the edition area to create a new Condition node.
+Right-click a node or an edge to edit or delete it.Double-click a Condition node to edit it.
+Drag and drop a node with the left mouse button to move it around.
+Drag and drop from a node to another with the right mouse button to create an edge between the two nodes. You can only create edges between Conditions and from a Condition to a Learning Material node.
+Hover over a Learning Material node to see more information about it.</source>
+        <translation>Dans l&apos;onglet Catégories, sélectionnez les catégories auxquelles correspond cette activité d&apos;apprentissage.
+Dans l&apos;onglet Exécution :
+Cliquez avec le bouton droit dans l&apos;espace vide de la zone d&apos;édition pour créer un nouveau nœud Condition.
+Cliquez avec le bouton droit sur un nœud ou un arc pour le modifier ou le supprimer. Double-cliquez sur un nœud Condition pour le modifier.
+Faites glisser un nœud avec le bouton gauche de la souris pour le déplacer.
+Faites glisser d&apos;un nœud à un autre avec le bouton droit de la souris pour créer un arc entre les deux nœuds. Les arcs ne peuvent relier que des conditions entre elles, ou une condition à un nœud de matériel pédagogique.
+Survolez un nœud de matériel pédagogique pour en savoir plus.</translation>
+    </message>
+    <message>
+        <source> (Learning Activity)</source>
+        <translation> (activité)</translation>
+    </message>
+    <message>
+        <source> (Learning activity)</source>
+        <translation> (activité)</translation>
+    </message>
+    <message>
+        <source>New Learning Activity</source>
+        <translation>Nouvelle activité d&apos;apprentissage</translation>
+    </message>
+    <message>
+        <source>learning activity</source>
+        <translation>activité d&apos;apprentissage</translation>
+    </message>
+    <message>
+        <source>Learning activities</source>
+        <translation>Activités d&apos;apprentissage</translation>
+    </message>
+    <message>
+        <source>Select a Learning activity: </source>
+        <translation>Sélectionnez une activité d&apos;apprentissage : </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>Open this Learning activity in the editor.</source>
+        <translation>Ouvrir cette activité d&apos;apprentissage dans l&apos;éditeur.</translation>
+    </message>
+    <message>
+        <source>Refresh the list of Learning activities.</source>
+        <translation>Actualiser la liste des activités d&apos;apprentissage.</translation>
+    </message>
+    <message>
+        <source>Type in a text to filter Learning activities by name.</source>
+        <translation>Saisissez un texte pour filtrer les activités d&apos;apprentissage par nom.</translation>
+    </message>
+    <message>
+        <source>This is the list of all Learning activities currently stored on the server. Hover over one and click Open to open it in the editor.</source>
+        <translation>Voici la liste de toutes les activités d&apos;apprentissage enregistrées sur le serveur. Survolez-en une et cliquez sur Ouvrir pour l&apos;ouvrir dans l&apos;éditeur.</translation>
+    </message>
+    <message>
+        <source>SUCCESS: </source>
+        <translation>RÉUSSITE : </translation>
+    </message>
+    <message>
+        <source> has been successfully saved on server</source>
+        <translation> a bien été enregistré sur le serveur</translation>
+    </message>
+    <message>
+        <source>FAILURE: </source>
+        <translation>ÉCHEC : </translation>
+    </message>
+    <message>
+        <source> has not been saved on server</source>
+        <translation> n&apos;a pas été enregistré sur le serveur</translation>
+    </message>
+    <message>
+        <source>JSON files (*.json)</source>
+        <translation>Fichiers JSON (*.json)</translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation>Enregistrer le fichier</translation>
+    </message>
+</context>
+</TS>

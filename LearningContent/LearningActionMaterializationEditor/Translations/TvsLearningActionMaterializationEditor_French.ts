@@ -1,0 +1,88 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_FR">
+<context>
+    <name>Talvessa::TvsQLAMConditionsEditorDialog</name>
+    <message>
+        <source>Select the conditions that you want this Condition node to fullfil.</source>
+        <translation>Sélectionnez les conditions que ce nœud Condition doit remplir.</translation>
+    </message>
+</context>
+<context>
+    <name>Talvessa::TvsQLearningActionMaterializationEditorWidget</name>
+    <message>
+        <source>Identifier: </source>
+        <translation>Identifiant : </translation>
+    </message>
+    <message>
+        <source>Description: </source>
+        <translation>Description : </translation>
+    </message>
+    <message>
+        <source>Browse Learning Materials: </source>
+        <translation>Parcourir le matériel pédagogique : </translation>
+    </message>
+    <message>
+        <source>Add to graph</source>
+        <translation>Ajouter au graphe</translation>
+    </message>
+    <message>
+        <source>Add this Learning Material to the current Learning activity execution.</source>
+        <translation>Ajouter ce matériel pédagogique à l&apos;exécution de l&apos;activité d&apos;apprentissage actuelle.</translation>
+    </message>
+    <message>
+        <source>Refresh the list of Learning Materials.</source>
+        <translation>Actualiser la liste du matériel pédagogique.</translation>
+    </message>
+    <message>
+        <source>Type in a text to filter Learning Materials by name.</source>
+        <translation>Saisissez un texte pour filtrer le matériel pédagogique par nom.</translation>
+    </message>
+    <message>
+        <source>This is the list of all Learning Materials currently stored on the server. Hover over one and click Add to add it to the current Learning activity execution.</source>
+        <translation>Voici la liste de tout le matériel pédagogique enregistré sur le serveur. Survolez-en un et cliquez sur Ajouter pour l&apos;ajouter à l&apos;exécution de l&apos;activité d&apos;apprentissage actuelle.</translation>
+    </message>
+    <message>
+        <source>Create Condition</source>
+        <translation>Créer une condition</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Modifier</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>Dupliquer</translation>
+    </message>
+    <message>
+        <source>Edit Condition</source>
+        <translation>Modifier la condition</translation>
+    </message>
+</context>
+<context>
+    <name>TvsQLAMConditionWidget</name>
+    <message>
+        <source>TextLabel</source>
+        <translation>Texte</translation>
+    </message>
+</context>
+<context>
+    <name>TvsQLAMConditionsEditorDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialogue</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,88 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="el_GR">
+<context>
+    <name>Talvessa::TvsQLAMConditionsEditorDialog</name>
+    <message>
+        <source>Select the conditions that you want this Condition node to fullfil.</source>
+        <translation>Επιλέξτε τις συνθήκες που πρέπει να πληροί αυτός ο κόμβος Συνθήκης.</translation>
+    </message>
+</context>
+<context>
+    <name>Talvessa::TvsQLearningActionMaterializationEditorWidget</name>
+    <message>
+        <source>Identifier: </source>
+        <translation>Αναγνωριστικό: </translation>
+    </message>
+    <message>
+        <source>Description: </source>
+        <translation>Περιγραφή: </translation>
+    </message>
+    <message>
+        <source>Browse Learning Materials: </source>
+        <translation>Περιήγηση στο εκπαιδευτικό υλικό: </translation>
+    </message>
+    <message>
+        <source>Add to graph</source>
+        <translation>Προσθήκη στον γράφο</translation>
+    </message>
+    <message>
+        <source>Add this Learning Material to the current Learning activity execution.</source>
+        <translation>Προσθήκη αυτού του εκπαιδευτικού υλικού στην εκτέλεση της τρέχουσας μαθησιακής δραστηριότητας.</translation>
+    </message>
+    <message>
+        <source>Refresh the list of Learning Materials.</source>
+        <translation>Ανανέωση της λίστας εκπαιδευτικού υλικού.</translation>
+    </message>
+    <message>
+        <source>Type in a text to filter Learning Materials by name.</source>
+        <translation>Πληκτρολογήστε κείμενο για να φιλτράρετε το εκπαιδευτικό υλικό κατά όνομα.</translation>
+    </message>
+    <message>
+        <source>This is the list of all Learning Materials currently stored on the server. Hover over one and click Add to add it to the current Learning activity execution.</source>
+        <translation>Αυτή είναι η λίστα όλου του εκπαιδευτικού υλικού που είναι αποθηκευμένο στον διακομιστή. Περάστε τον δείκτη πάνω από ένα και πατήστε Προσθήκη για να το προσθέσετε στην εκτέλεση της τρέχουσας μαθησιακής δραστηριότητας.</translation>
+    </message>
+    <message>
+        <source>Create Condition</source>
+        <translation>Δημιουργία Συνθήκης</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Διαγραφή</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Επεξεργασία</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>Αντιγραφή</translation>
+    </message>
+    <message>
+        <source>Edit Condition</source>
+        <translation>Επεξεργασία Συνθήκης</translation>
+    </message>
+</context>
+<context>
+    <name>TvsQLAMConditionWidget</name>
+    <message>
+        <source>TextLabel</source>
+        <translation>Κείμενο</translation>
+    </message>
+</context>
+<context>
+    <name>TvsQLAMConditionsEditorDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Διάλογος</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Εντάξει</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Άκυρο</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,88 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="it_IT">
+<context>
+    <name>Talvessa::TvsQLAMConditionsEditorDialog</name>
+    <message>
+        <source>Select the conditions that you want this Condition node to fullfil.</source>
+        <translation>Selezionare le condizioni che questo nodo Condizione deve soddisfare.</translation>
+    </message>
+</context>
+<context>
+    <name>Talvessa::TvsQLearningActionMaterializationEditorWidget</name>
+    <message>
+        <source>Identifier: </source>
+        <translation>Identificativo: </translation>
+    </message>
+    <message>
+        <source>Description: </source>
+        <translation>Descrizione: </translation>
+    </message>
+    <message>
+        <source>Browse Learning Materials: </source>
+        <translation>Sfoglia il materiale didattico: </translation>
+    </message>
+    <message>
+        <source>Add to graph</source>
+        <translation>Aggiungi al grafo</translation>
+    </message>
+    <message>
+        <source>Add this Learning Material to the current Learning activity execution.</source>
+        <translation>Aggiungi questo materiale didattico all&apos;esecuzione dell&apos;attività di apprendimento corrente.</translation>
+    </message>
+    <message>
+        <source>Refresh the list of Learning Materials.</source>
+        <translation>Aggiorna l&apos;elenco del materiale didattico.</translation>
+    </message>
+    <message>
+        <source>Type in a text to filter Learning Materials by name.</source>
+        <translation>Digitare un testo per filtrare il materiale didattico per nome.</translation>
+    </message>
+    <message>
+        <source>This is the list of all Learning Materials currently stored on the server. Hover over one and click Add to add it to the current Learning activity execution.</source>
+        <translation>Questo è l&apos;elenco di tutto il materiale didattico salvato sul server. Passare sopra un elemento e fare clic su Aggiungi per aggiungerlo all&apos;esecuzione dell&apos;attività di apprendimento corrente.</translation>
+    </message>
+    <message>
+        <source>Create Condition</source>
+        <translation>Crea una condizione</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Elimina</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Modifica</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>Duplica</translation>
+    </message>
+    <message>
+        <source>Edit Condition</source>
+        <translation>Modifica la condizione</translation>
+    </message>
+</context>
+<context>
+    <name>TvsQLAMConditionWidget</name>
+    <message>
+        <source>TextLabel</source>
+        <translation>Testo</translation>
+    </message>
+</context>
+<context>
+    <name>TvsQLAMConditionsEditorDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Finestra di dialogo</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,88 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es_ES">
+<context>
+    <name>Talvessa::TvsQLAMConditionsEditorDialog</name>
+    <message>
+        <source>Select the conditions that you want this Condition node to fullfil.</source>
+        <translation>Seleccione las condiciones que debe cumplir este nodo Condición.</translation>
+    </message>
+</context>
+<context>
+    <name>Talvessa::TvsQLearningActionMaterializationEditorWidget</name>
+    <message>
+        <source>Identifier: </source>
+        <translation>Identificador: </translation>
+    </message>
+    <message>
+        <source>Description: </source>
+        <translation>Descripción: </translation>
+    </message>
+    <message>
+        <source>Browse Learning Materials: </source>
+        <translation>Explorar el material didáctico: </translation>
+    </message>
+    <message>
+        <source>Add to graph</source>
+        <translation>Añadir al grafo</translation>
+    </message>
+    <message>
+        <source>Add this Learning Material to the current Learning activity execution.</source>
+        <translation>Añadir este material didáctico a la ejecución de la actividad de aprendizaje actual.</translation>
+    </message>
+    <message>
+        <source>Refresh the list of Learning Materials.</source>
+        <translation>Actualizar la lista de material didáctico.</translation>
+    </message>
+    <message>
+        <source>Type in a text to filter Learning Materials by name.</source>
+        <translation>Escriba un texto para filtrar el material didáctico por nombre.</translation>
+    </message>
+    <message>
+        <source>This is the list of all Learning Materials currently stored on the server. Hover over one and click Add to add it to the current Learning activity execution.</source>
+        <translation>Esta es la lista de todo el material didáctico guardado en el servidor. Pase el puntero sobre uno y haga clic en Añadir para añadirlo a la ejecución de la actividad de aprendizaje actual.</translation>
+    </message>
+    <message>
+        <source>Create Condition</source>
+        <translation>Crear una condición</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Editar</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>Duplicar</translation>
+    </message>
+    <message>
+        <source>Edit Condition</source>
+        <translation>Editar la condición</translation>
+    </message>
+</context>
+<context>
+    <name>TvsQLAMConditionWidget</name>
+    <message>
+        <source>TextLabel</source>
+        <translation>Texto</translation>
+    </message>
+</context>
+<context>
+    <name>TvsQLAMConditionsEditorDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Diálogo</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+</context>
+</TS>

@@ -20,8 +20,8 @@ public:
                                    int next, double startTime) override;
 
   static OvLODTileSwitcher* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvLODTileSwitcher*>(object); }
-  OV_GRAPHICS_CLASS_REGISTRATION()
-  friend class OvGraphics::OvClassRegistration<OvLODTileSwitcher>;
+  OV_CLASS_REGISTRATION(OvLODTileSwitcher)
+  friend class OvFoundation::OvClassRegistration<OvLODTileSwitcher>;
 
 protected:
   OvLODTileSwitcher();

@@ -6,28 +6,8 @@
 using namespace OvGraphics;
 using OvFoundation::OvStream;
 
-OvFoundation::OvType* OvCanvasUnitState::msType = nullptr;
-
 // Abstract: no factory and nothing registered beyond the type.
-void OvCanvasUnitState::initializeClass()
+OV_CLASS_DEFINITION(OvCanvasUnitState, "OvCanvasUnitState", OvGraphicsObject, 0)
 {
-  if (msType != nullptr)
-    return;
   OvGraphicsObject::initializeClass();
-  OvClassRegistration<OvCanvasUnitState>(msType, "OvCanvasUnitState", OvGraphicsObject::msType, 0);
-}
-
-void OvCanvasUnitState::initializeType()
-{
-  initializeClass();
-}
-
-void OvCanvasUnitState::finalizeClass()
-{
-  OvClassRegistration<OvCanvasUnitState>::release(msType);
-}
-
-void OvCanvasUnitState::finalizeType()
-{
-  finalizeClass();
 }

@@ -16,7 +16,6 @@ public:
 
   static OvGeometryLoaderItem* cast(OvFoundation::OvObject* object);
   OV_CLASS_REGISTRATION(OvGeometryLoaderItem)
-  friend class OvFoundation::OvClassRegistration<OvGeometryLoaderItem>;
 
 protected:
   OvGeometryLoaderItem();

@@ -21,7 +21,6 @@ public:
   void setNotLoadedColor(const OvFoundation::OvColor& color) { mNotLoadedColor = color; }
 
   OV_CLASS_REGISTRATION(OvImageLoaderItem)
-  friend class OvFoundation::OvClassRegistration<OvImageLoaderItem>;
 
 protected:
   OvImageLoaderItem();

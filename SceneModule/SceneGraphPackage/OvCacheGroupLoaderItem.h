@@ -39,7 +39,6 @@ public:
     return dynamic_cast<OvCacheGroupLoaderItem*>(object);
   }
   OV_CLASS_REGISTRATION(OvCacheGroupLoaderItem)
-  friend class OvFoundation::OvClassRegistration<OvCacheGroupLoaderItem>;
 
 protected:
   OvCacheGroupLoaderItem();

@@ -67,7 +67,6 @@ public:
 
   static OvLODSwitcher* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvLODSwitcher*>(object); }
   OV_CLASS_REGISTRATION(OvLODSwitcher)
-  friend class OvFoundation::OvClassRegistration<OvLODSwitcher>;
 
 protected:
   OvLODSwitcher() = default;

@@ -21,7 +21,6 @@ public:
 
   static OvLODTileSwitcher* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvLODTileSwitcher*>(object); }
   OV_CLASS_REGISTRATION(OvLODTileSwitcher)
-  friend class OvFoundation::OvClassRegistration<OvLODTileSwitcher>;
 
 protected:
   OvLODTileSwitcher();

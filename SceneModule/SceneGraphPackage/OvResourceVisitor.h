@@ -62,8 +62,6 @@ protected:
   ~OvResourceVisitor() override = default;
 
 private:
-  friend class OvFoundation::OvClassRegistration<OvResourceVisitor>;
-
   void processResources(OvNodeInterface* node);
 
   static std::map<const OvFoundation::OvType*, OvConfigurationCallback> msConfigurationCallBackMap;

@@ -1008,7 +1008,6 @@ void OvFont::readLayout(OvFoundation::OvStream& stream, uint8_t version)
 
 OV_CLASS_DEFINITION(OvFont, "OvFont", OvGraphicsObject, 2)
 {
-  OvGraphicsObject::initializeClass();
   OvFoundation::OvType& type = block.getType();
   type.setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return OvFont::create(); });
   typedef OvFont* (*OvCreateUrl)(const OvFoundation::OvURL&, OvFontFormat&, const OvFontParameter&);

@@ -225,7 +225,6 @@ OvFoundation::OvStream& OvFontDecoration::read(OvFoundation::OvStream& stream)
 
 OV_CLASS_DEFINITION(OvFontDecoration, "OvFontDecoration", OvGraphicsObject, 0)
 {
-  OvGraphicsObject::initializeClass();
   block.setFactory([]() -> OvFoundation::OvObject* {
     OvFontDecoration* decoration = new OvFontDecoration;
     OvGraphicsObjectManager::createObjectInfo(*decoration);

@@ -297,7 +297,6 @@ void OvFontFormat::initializeClass()
 
 OV_CLASS_TYPE_DEFINITION(OvFontFormat, "OvFontFormat", OvGraphicsObject, 3)
 {
-  OvGraphicsObject::initializeClass();
   block.setFactory([]() -> OvFoundation::OvObject* { return new OvFontFormat; });
   // Formats read from a stream become the registered format of their values.
   block.getType().setSerializationMethods(&OvFoundation::OvObject::writeObject, &OvFontFormat::createObject,

@@ -492,7 +492,6 @@ void OvText::getSubGraphicsObjects(std::vector<const OvGraphicsObject*>& objects
 
 OV_CLASS_DEFINITION(OvText, "OvText", OvGraphicsObject, 1)
 {
-  OvGraphicsObject::initializeClass();
   OvFoundation::OvType& type = block.getType();
   type.setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return OvText::create(); });
   block.constructor("create", &OvText::create);

@@ -9,7 +9,6 @@ using OvFoundation::OvStream;
 
 OV_CLASS_DEFINITION(OvAlphaFunction, "OvAlphaFunction", OvGraphicsObject, 0)
 {
-  OvGraphicsObject::initializeClass();
   block.setFactory();
   block.constructor<>();
   block.constructor<float, OvAlphaFunc>();

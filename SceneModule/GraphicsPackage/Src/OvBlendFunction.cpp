@@ -10,7 +10,6 @@ using OvFoundation::OvStream;
 
 OV_CLASS_DEFINITION(OvBlendFunction, "OvBlendFunction", OvGraphicsObject, 2)
 {
-  OvGraphicsObject::initializeClass();
   block.setFactory();
   block.constructor<>();
   block.constructor<const OvBlendFunction&>();

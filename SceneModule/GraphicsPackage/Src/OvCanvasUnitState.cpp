@@ -7,7 +7,4 @@ using namespace OvGraphics;
 using OvFoundation::OvStream;
 
 // Abstract: no factory and nothing registered beyond the type.
-OV_CLASS_DEFINITION(OvCanvasUnitState, "OvCanvasUnitState", OvGraphicsObject, 0)
-{
-  OvGraphicsObject::initializeClass();
-}
+OV_CLASS_DEFINITION(OvCanvasUnitState, "OvCanvasUnitState", OvGraphicsObject, 0) {}

@@ -8,7 +8,6 @@ using OvFoundation::OvStream;
 
 OV_CLASS_DEFINITION(OvColorFunction, "OvColorFunction", OvGraphicsObject, 0)
 {
-  OvGraphicsObject::initializeClass();
   block.setFactory();
   block.constructor<>();
   block.constructor<const OvColorFunction&>();

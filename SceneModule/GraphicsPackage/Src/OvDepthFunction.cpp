@@ -9,7 +9,6 @@ using OvFoundation::OvStream;
 
 OV_CLASS_DEFINITION(OvDepthFunction, "OvDepthFunction", OvGraphicsObject, 0)
 {
-  OvGraphicsObject::initializeClass();
   block.setFactory();
   block.constructor<>();
   block.constructor<OvDepthFunc, bool>();

@@ -268,7 +268,6 @@ void OvEnvironment::initializeClass()
 
 OV_CLASS_TYPE_DEFINITION(OvEnvironment, "OvEnvironment", OvGraphicsObject, 0)
 {
-  OvGraphicsObject::initializeClass();
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
   block.constructor("create", &OvEnvironment::create);
 }

@@ -10,7 +10,6 @@ using OvFoundation::OvStream;
 
 OV_CLASS_DEFINITION(OvFogFunction, "OvFogFunction", OvGraphicsObject, 0)
 {
-  OvGraphicsObject::initializeClass();
   block.setFactory();
   block.constructor<>();
   block.constructor<OvFogMode, const OvFoundation::OvColor&, float, float, float>();

@@ -299,7 +299,6 @@ OvStream& OvLight::read(OvStream& stream)
 
 OV_CLASS_DEFINITION(OvLight, "OvLight", OvGraphicsObject, 1)
 {
-  OvGraphicsObject::initializeClass();
   typedef OvLight L;
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
   block.constructor("create", &L::create);

@@ -174,7 +174,6 @@ OvStream& OvMaterial::read(OvStream& stream)
 // The colour attributes write red, green and blue only: their alpha carries the opacity.
 OV_CLASS_DEFINITION(OvMaterial, "OvMaterial", OvGraphicsObject, 1)
 {
-  OvGraphicsObject::initializeClass();
   typedef OvMaterial M;
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
   block.constructor("create", &M::create);

@@ -9,7 +9,6 @@ using OvFoundation::OvStream;
 
 OV_CLASS_DEFINITION(OvOffsetFunction, "OvOffsetFunction", OvGraphicsObject, 0)
 {
-  OvGraphicsObject::initializeClass();
   block.setFactory();
   block.constructor<>();
   block.constructor<OvOffsetMode, float, float>();

@@ -408,7 +408,6 @@ void OvPixelFormat::initializeClass()
 
 OV_CLASS_TYPE_DEFINITION(OvPixelFormat, "OvPixelFormat", OvGraphicsObject, 0)
 {
-  OvGraphicsObject::initializeClass();
   block.setFactory([]() -> OvFoundation::OvObject* {
     OvPixelFormat* format = new OvPixelFormat;
     OvGraphicsObjectManager::createObjectInfo(*format);

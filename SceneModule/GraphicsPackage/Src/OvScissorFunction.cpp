@@ -10,7 +10,6 @@ using OvFoundation::OvStream;
 
 OV_CLASS_DEFINITION(OvScissorFunction, "OvScissorFunction", OvGraphicsObject, 0)
 {
-  OvGraphicsObject::initializeClass();
   block.setFactory();
   block.constructor<>();
   block.constructor<const OvFoundation::OvRect<int>&>();

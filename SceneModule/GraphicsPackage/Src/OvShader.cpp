@@ -268,7 +268,6 @@ void OvShader::finalizeClass()
 
 OV_CLASS_TYPE_DEFINITION(OvShader, "OvShader", OvGraphicsObject, 5)
 {
-  OvGraphicsObject::initializeClass();
   typedef OvShader S;
   typedef OvFoundation::OvMethod M;
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });

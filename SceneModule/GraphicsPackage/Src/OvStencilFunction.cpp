@@ -9,7 +9,6 @@ using OvFoundation::OvStream;
 
 OV_CLASS_DEFINITION(OvStencilFunction, "OvStencilFunction", OvGraphicsObject, 0)
 {
-  OvGraphicsObject::initializeClass();
   block.setFactory();
   block.constructor<>();
   block.constructor<OvStencilFunc, OvStencilOp, OvStencilOp, OvStencilOp, unsigned int, unsigned int>();

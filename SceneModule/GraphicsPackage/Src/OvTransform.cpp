@@ -59,7 +59,6 @@ void OvTransform::initializeClass()
 
 OV_CLASS_TYPE_DEFINITION(OvTransform, "OvTransform", OvGraphicsObject, 1)
 {
-  OvGraphicsObject::initializeClass();
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
   block.constructor("create", &OvTransform::create);
 }

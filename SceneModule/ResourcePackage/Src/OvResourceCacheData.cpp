@@ -47,6 +47,5 @@ void OvResourceCacheData::destroy(bool flag)
 
 OV_CLASS_DEFINITION(OvResourceCacheData, "OvResourceCacheData", OvGraphicsObject, 0)
 {
-  OvGraphicsObject::initializeClass();
   // Abstract: no factory, no constructor.
 }

@@ -555,7 +555,6 @@ void OvTexture::initializeClass()
 
 OV_CLASS_TYPE_DEFINITION(OvTexture, "OvTexture", OvGraphicsObject, 2)
 {
-  OvGraphicsObject::initializeClass();
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
   block.getType().setSerializationMethods(&OvFoundation::OvObject::writeObject, &OvTexture::createObject,
                                           &OvFoundation::OvObject::readObject);

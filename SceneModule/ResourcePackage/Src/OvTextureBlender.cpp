@@ -131,7 +131,6 @@ OvStream& OvTextureBlender::read(OvStream& stream)
 
 OV_CLASS_DEFINITION(OvTextureBlender, "OvTextureBlender", OvGraphicsObject, 0)
 {
-  OvGraphicsObject::initializeClass();
   typedef OvTextureBlender B;
   block.setFactory();
   block.constructor<>();

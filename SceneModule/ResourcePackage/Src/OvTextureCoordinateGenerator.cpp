@@ -208,7 +208,6 @@ template <class V> bool isGeneratorCoordinate(const OvTextureCoordinateGenerator
 
 OV_CLASS_DEFINITION(OvTextureCoordinateGenerator, "OvTextureCoordinateGenerator", OvGraphicsObject, 0)
 {
-  OvGraphicsObject::initializeClass();
   typedef OvTextureCoordinateGenerator G;
   block.setFactory();
   block.constructor<>();

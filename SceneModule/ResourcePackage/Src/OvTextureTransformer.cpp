@@ -114,7 +114,6 @@ OvStream& OvTextureTransformer::read(OvStream& stream)
 
 OV_CLASS_DEFINITION(OvTextureTransformer, "OvTextureTransformer", OvGraphicsObject, 0)
 {
-  OvGraphicsObject::initializeClass();
   typedef OvTextureTransformer T;
   block.setFactory();
   block.constructor<>();

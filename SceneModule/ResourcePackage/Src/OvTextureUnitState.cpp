@@ -394,7 +394,6 @@ bool isUnitStateOfIndex(const OvTextureUnitState&, unsigned index, OvGraphicsObj
 
 OV_CLASS_DEFINITION(OvTextureUnitState, "OvTextureUnitState", OvGraphicsObject, 1)
 {
-  OvGraphicsObject::initializeClass();
   typedef OvTextureUnitState U;
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
   block.constructor("create", &U::create);

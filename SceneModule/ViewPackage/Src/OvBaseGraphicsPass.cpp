@@ -346,7 +346,6 @@ void OvBaseGraphicsPass::initializeClass()
 
 OV_CLASS_TYPE_DEFINITION(OvBaseGraphicsPass, "OvBaseGraphicsPass", OvGraphicsObject, 1)
 {
-  OvGraphicsObject::initializeClass();
   // Abstract: no factory, no constructor.
   registerMembers(block);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "Graphics2DPackage/Ov2DNode.h"
 
 namespace OvGraphics {
@@ -17,8 +18,6 @@ public:
   Ov2DNode* clone() const override;
   Ov2DEllipse& operator=(const Ov2DEllipse& other);
 
-  static const OvFoundation::OvType& getType() { return *msType; }
-  const OvFoundation::OvType& getObjectType() const override;
   // The node's attributes, then this class's own.
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
@@ -36,10 +35,7 @@ public:
   double getSpanAngle() const { return mSpanAngle; }
   void setSpanAngle(double degrees);
 
-  static void initializeClass();
-  static void finalizeClass();
-
-  static OvFoundation::OvType* msType;
+  OV_CLASS_REGISTRATION(Ov2DEllipse)
 
 protected:
   Ov2DEllipse();
@@ -48,9 +44,6 @@ protected:
 
   void updateQGraphicsItemGeometry() const override;
   void updateQGraphicsItemStyle() const override;
-
-  static void initializeType();
-  static void finalizeType();
 
 private:
   static OvFoundation::OvObject* factory();

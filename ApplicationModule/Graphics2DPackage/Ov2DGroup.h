@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "Graphics2DPackage/Ov2DNode.h"
 
 namespace OvGraphics {
@@ -19,8 +20,6 @@ public:
 
   // Destroys the children first, then the group.
   void destroy() override;
-  static const OvFoundation::OvType& getType() { return *msType; }
-  const OvFoundation::OvType& getObjectType() const override;
 
   // Moves the whole subtree into the scene.
   void setScene(Ov2DScene* scene) override;
@@ -40,18 +39,12 @@ public:
   // getBound() moved to the origin.
   OvRectd getLocalBound() override;
 
-  static void initializeClass();
-  static void finalizeClass();
-
-  static OvFoundation::OvType* msType;
+  OV_CLASS_REGISTRATION(Ov2DGroup)
 
 protected:
   Ov2DGroup();
   Ov2DGroup(const Ov2DGroup& other);
   ~Ov2DGroup() override;
-
-  static void initializeType();
-  static void finalizeType();
 
 private:
   static OvFoundation::OvObject* factory();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "Graphics2DPackage/Ov2DNode.h"
 #include "SystemPackage/OvURL.h"
 
@@ -19,8 +20,6 @@ public:
   Ov2DNode* clone() const override;
   Ov2DImage& operator=(const Ov2DImage& other);
 
-  static const OvFoundation::OvType& getType() { return *msType; }
-  const OvFoundation::OvType& getObjectType() const override;
   // The node's attributes, then this class's own.
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
@@ -49,10 +48,7 @@ public:
   // Loads the picture when asked for, then writes the node's changes.
   void update() override;
 
-  static void initializeClass();
-  static void finalizeClass();
-
-  static OvFoundation::OvType* msType;
+  OV_CLASS_REGISTRATION(Ov2DImage)
 
 protected:
   Ov2DImage();
@@ -67,9 +63,6 @@ protected:
 
   void updateQGraphicsItemGeometry() const override;
   void updateQGraphicsItemStyle() const override;
-
-  static void initializeType();
-  static void finalizeType();
 
 private:
   static OvFoundation::OvObject* factory();

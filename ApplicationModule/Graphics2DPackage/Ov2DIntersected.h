@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvApplicationExport.h"
 #include "ResourcePackage/OvIntersected.h"
 
@@ -23,17 +24,7 @@ public:
   const Ov2DNode* getElement() const { return mElement; }
   void setElement(Ov2DNode* element) { mElement = element; }
 
-  static const OvFoundation::OvType& getType() { return *msType; }
-  const OvFoundation::OvType& getObjectType() const override;
-
-  static void initializeClass();
-  static void finalizeClass();
-
-  static OvFoundation::OvType* msType;
-
-protected:
-  static void initializeType();
-  static void finalizeType();
+  OV_CLASS_REGISTRATION(Ov2DIntersected)
 
 private:
   Ov2DNode* mElement = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "Graphics2DPackage/Ov2DNode.h"
 
 namespace OvGraphics {
@@ -14,8 +15,6 @@ public:
   Ov2DNode* clone() const override;
   Ov2DLine& operator=(const Ov2DLine& other);
 
-  static const OvFoundation::OvType& getType() { return *msType; }
-  const OvFoundation::OvType& getObjectType() const override;
   // The node's attributes, then this class's own.
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
@@ -25,10 +24,7 @@ public:
   const OvVec2d& getP2() const { return mP2; }
   void setP2(const OvVec2d& point);
 
-  static void initializeClass();
-  static void finalizeClass();
-
-  static OvFoundation::OvType* msType;
+  OV_CLASS_REGISTRATION(Ov2DLine)
 
 protected:
   Ov2DLine();
@@ -37,9 +33,6 @@ protected:
 
   void updateQGraphicsItemGeometry() const override;
   void updateQGraphicsItemStyle() const override;
-
-  static void initializeType();
-  static void finalizeType();
 
 private:
   static OvFoundation::OvObject* factory();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvApplicationExport.h"
 #include "MathPackage/OvRect.h"
 #include "MathPackage/OvVec2.h"
@@ -49,8 +50,6 @@ public:
 
   // Flushes the pending list, leaves the parent, then ends the object.
   void destroy() override;
-  static const OvFoundation::OvType& getType() { return *msType; }
-  const OvFoundation::OvType& getObjectType() const override;
   static Ov2DNode* cast(OvFoundation::OvObject* object);
 
   // Saved through the reflected attributes, class by class: the node's, then each derived
@@ -164,13 +163,10 @@ public:
   virtual OvRectd getBound();
   virtual OvRectd getLocalBound();
 
-  static void initializeClass();
-  static void finalizeClass();
-
   // The pending list: nodes whose item must be written at the next flush, each at most
   // once, in the order they were entered. Not owned.
   static std::vector<Ov2DNode*> msModifiedNodes;
-  static OvFoundation::OvType* msType;
+  OV_CLASS_REGISTRATION(Ov2DNode)
 
 protected:
   // item: the concrete class's new Qt item, owned from here on.
@@ -196,9 +192,6 @@ protected:
   }
   // value plus the z values of this node and its ancestors, the topmost one left out.
   int32_t getOffsetZValue(int32_t value) const;
-
-  static void initializeType();
-  static void finalizeType();
 
 private:
   Ov2DNode(const Ov2DNode&) = delete;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "Graphics2DPackage/Ov2DNode.h"
 
 #include <QtGlobal>
@@ -100,8 +101,6 @@ public:
   Ov2DNode* clone() const override;
   Ov2DPath& operator=(const Ov2DPath& other);
 
-  static const OvFoundation::OvType& getType() { return *msType; }
-  const OvFoundation::OvType& getObjectType() const override;
   // The node's attributes, then the commands: kind and numbers of each, in order.
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
@@ -119,10 +118,7 @@ public:
   // outside the table.
   std::string getCommandString(unsigned index) const;
 
-  static void initializeClass();
-  static void finalizeClass();
-
-  static OvFoundation::OvType* msType;
+  OV_CLASS_REGISTRATION(Ov2DPath)
 
 protected:
   Ov2DPath();
@@ -131,9 +127,6 @@ protected:
 
   void updateQGraphicsItemGeometry() const override;
   void updateQGraphicsItemStyle() const override;
-
-  static void initializeType();
-  static void finalizeType();
 
 private:
   static OvFoundation::OvObject* factory();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "Graphics2DPackage/Ov2DNode.h"
 
 namespace OvGraphics {
@@ -18,15 +19,9 @@ public:
   Ov2DProxy& operator=(const Ov2DProxy& other);
   void destroy() override;
 
-  static const OvFoundation::OvType& getType() { return *msType; }
-  const OvFoundation::OvType& getObjectType() const override;
-  static void initializeClass();
-  static void finalizeClass();
-  static OvFoundation::OvType* msType;
+  OV_CLASS_REGISTRATION(Ov2DProxy)
 
 protected:
-  static void initializeType();
-  static void finalizeType();
   explicit Ov2DProxy(QGraphicsItem* item);
   Ov2DProxy(const Ov2DProxy& other);
   ~Ov2DProxy() override = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "Graphics2DPackage/Ov2DNode.h"
 
 namespace OvGraphics {
@@ -17,8 +18,6 @@ public:
   // The node's assignment, then the six values; the target keeps its item.
   Ov2DRect& operator=(const Ov2DRect& other);
 
-  static const OvFoundation::OvType& getType() { return *msType; }
-  const OvFoundation::OvType& getObjectType() const override;
   // The node's attributes, then this class's own.
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
@@ -36,13 +35,9 @@ public:
   double getRY() const { return mRY; }
   void setRY(double ry);
 
-  static void initializeClass();
-  static void finalizeClass();
-  static OvFoundation::OvType* msType;
+  OV_CLASS_REGISTRATION(Ov2DRect)
 
 protected:
-  static void initializeType();
-  static void finalizeType();
   Ov2DRect();
   Ov2DRect(const Ov2DRect& other);
   ~Ov2DRect() override = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "Graphics2DPackage/Ov2DGroup.h"
 
 #include <map>
@@ -52,15 +53,9 @@ public:
   unsigned getNbRegisteredNodes() const { return static_cast<unsigned>(mRegistry.size()); }
   unsigned getNbViews() const { return static_cast<unsigned>(mViews.size()); }
 
-  static const OvFoundation::OvType& getType() { return *msType; }
-  const OvFoundation::OvType& getObjectType() const override;
-  static void initializeClass();
-  static void finalizeClass();
-  static OvFoundation::OvType* msType;
+  OV_CLASS_REGISTRATION(Ov2DScene)
 
 protected:
-  static void initializeType();
-  static void finalizeType();
   Ov2DScene(QGraphicsScene* scene, bool ownsScene);
   // Lets go of its views, destroys its children, then deletes an owned graphics scene.
   ~Ov2DScene() override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvApplicationExport.h"
 #include "MathPackage/OvColor.h"
 #include "ObjectPackage/OvObject.h"
@@ -125,8 +126,6 @@ public:
   Ov2DStyle(const Ov2DStyle& other);
   Ov2DStyle& operator=(const Ov2DStyle& other);
 
-  static const OvFoundation::OvType& getType() { return *msType; }
-  const OvFoundation::OvType& getObjectType() const override;
   // Object files hold the style's reflected attributes.
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
@@ -198,10 +197,7 @@ public:
   void configureShapeStyle(QPen* pen, QBrush* brush) const;
   void configureTextStyle(QPen* pen, QBrush* brush, QFont* font) const;
 
-  static void initializeClass();
-  static void finalizeClass();
-
-  static OvFoundation::OvType* msType;
+  OV_CLASS_REGISTRATION(Ov2DStyle)
 
 protected:
   Ov2DStyle();
@@ -213,9 +209,6 @@ protected:
   void modified(bool isModified);
   const Ov2DNode* getOwner() const { return mOwner; }
   void setOwner(Ov2DNode* owner) { mOwner = owner; }
-
-  static void initializeType();
-  static void finalizeType();
 
 private:
   static OvFoundation::OvObject* factory();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "Graphics2DPackage/Ov2DImage.h"
 
 #include <QColor>
@@ -21,8 +22,6 @@ public:
   Ov2DNode* clone() const override;
   Ov2DSvgImage& operator=(const Ov2DSvgImage& other);
 
-  static const OvFoundation::OvType& getType() { return *msType; }
-  const OvFoundation::OvType& getObjectType() const override;
   // The node's attributes, then this class's own.
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
@@ -37,13 +36,9 @@ public:
   // The file name QSvgRenderer opens for the address.
   static QString svgFileName(const OvFoundation::OvURL& url);
 
-  static void initializeClass();
-  static void finalizeClass();
-  static OvFoundation::OvType* msType;
+  OV_CLASS_REGISTRATION(Ov2DSvgImage)
 
 protected:
-  static void initializeType();
-  static void finalizeType();
   Ov2DSvgImage();
   Ov2DSvgImage(const Ov2DSvgImage& other);
   ~Ov2DSvgImage() override = default;

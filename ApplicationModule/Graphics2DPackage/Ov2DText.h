@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "Graphics2DPackage/Ov2DNode.h"
 #include "Graphics2DPackage/Ov2DStyle.h"
 
@@ -32,8 +33,6 @@ public:
   // does not run again.
   Ov2DText& operator=(const Ov2DText& other);
 
-  static const OvFoundation::OvType& getType() { return *msType; }
-  const OvFoundation::OvType& getObjectType() const override;
   // The node's attributes, then this class's own.
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
@@ -50,13 +49,9 @@ public:
   double getY() const { return mY; }
   void setY(double y);
 
-  static void initializeClass();
-  static void finalizeClass();
-  static OvFoundation::OvType* msType;
+  OV_CLASS_REGISTRATION(Ov2DText)
 
 protected:
-  static void initializeType();
-  static void finalizeType();
   Ov2DText();
   Ov2DText(const Ov2DText& other);
   ~Ov2DText() override = default;

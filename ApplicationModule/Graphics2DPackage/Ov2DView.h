@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvApplicationExport.h"
 
 #include "QtIntegration/OvQGLGraphicsView.h"
@@ -39,15 +40,9 @@ public:
 
   void doRender() override;
 
-  static const OvFoundation::OvType& getType() { return *msType; }
-  const OvFoundation::OvType& getObjectType() const override;
-  static void initializeClass();
-  static void finalizeClass();
-  static OvFoundation::OvType* msType;
+  OV_CLASS_REGISTRATION(Ov2DView)
 
 protected:
-  static void initializeType();
-  static void finalizeType();
   explicit Ov2DView(QGLWidget* widget);
   // Destroys the scene when this view was the last one showing it.
   ~Ov2DView() override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "InputPackage/OvGestures.h"
 #include "OvApplicationExport.h"
 
@@ -26,8 +27,6 @@ public:
   static OvManipulator* create();
   // Null for a null object or an object of another class.
   static OvManipulator* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvManipulator*>(object); }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
 
   bool getIsEnabled() const { return mEnabled; }
   void setIsEnabled(bool enabled) { mEnabled = enabled; }
@@ -63,7 +62,7 @@ public:
   // The base uses nothing.
   virtual bool handleEvents();
 
-  static OvFoundation::OvType* msType;
+  OV_CLASS_REGISTRATION(OvManipulator)
 
 protected:
   OvManipulator();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvApplicationExport.h"
 
 #include "ObjectPackage/OvGuardedObject.h"
@@ -23,8 +24,6 @@ public:
   {
     return dynamic_cast<OvManipulatorEventHandler*>(object);
   }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
 
   // The view and pass are not used. Sets the event's internal return from each answer.
   bool handleEvent(const OvFoundation::OvInputEvent& event, OvGraphics::OvGraphicsViewMultiPass* view,
@@ -44,7 +43,7 @@ public:
   const OvManipulator* getElementManipulator(int index) const { return editElementManipulator(index); }
   unsigned getNbElementManipulators() const { return static_cast<unsigned>(mManipulators.size()); }
 
-  static OvFoundation::OvType* msType;
+  OV_CLASS_REGISTRATION(OvManipulatorEventHandler)
 
 protected:
   ~OvManipulatorEventHandler() override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvApplicationExport.h"
 
 #include "ObjectPackage/OvObject.h"
@@ -36,11 +37,6 @@ public:
   // Whether the singleton exists (between initializeClass and finalizeClass).
   static bool exists() { return msDocMgr != nullptr; }
   static OvDoxygenXmlDocMgr* cast(OvFoundation::OvObject* object);
-  static const OvFoundation::OvType& getType() { return *msType; }
-  const OvFoundation::OvType& getObjectType() const override;
-
-  static void initializeClass();
-  static void finalizeClass();
 
   // True when the directory's index was read. A directory already added answers as its
   // reader did then: a failed directory is not retried.
@@ -58,15 +54,14 @@ protected:
 private:
   static void staticInitialize();
   static void staticFinalize();
-  static void initializeType();
-  static void finalizeType();
   static OvFoundation::OvObject* factory();
 
   // Owned readers, by directory.
   std::map<std::string, OvDoxygenXmlDocReader*> mRepositories;
 
-  static OvFoundation::OvType* msType;
-  static bool msIsClassInitialized;
+  OV_CLASS_REGISTRATION(OvDoxygenXmlDocMgr)
+
+private:
   static OvDoxygenXmlDocMgr* msDocMgr;
 };
 
@@ -108,11 +103,6 @@ public:
   // Never null; the reader is invalid when the index could not be read.
   static OvDoxygenXmlDocReader* create(const std::string& directory);
   static OvDoxygenXmlDocReader* cast(OvFoundation::OvObject* object);
-  static const OvFoundation::OvType& getType() { return *msType; }
-  const OvFoundation::OvType& getObjectType() const override;
-
-  static void initializeType();
-  static void finalizeType();
 
   bool isValid() const { return mIsValid; }
   const std::string& getDirectory() const { return mDirectory; }
@@ -136,7 +126,7 @@ private:
   std::multimap<std::string, CompoundRef> mIndex;
   mutable CompoundDef* mCurrent = nullptr; // owned
 
-  static OvFoundation::OvType* msType;
+  OV_CLASS_REGISTRATION(OvDoxygenXmlDocReader)
 };
 
 } // namespace OvApplication

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvApplicationExport.h"
 
 #include "LuaPackage/OvLuaCompat.h"
@@ -75,8 +76,6 @@ public:
 
   lua_State* editLuaState() { return mState; }
   static OvLuaBinder* cast(OvFoundation::OvObject* object);
-  static const OvFoundation::OvType& getType() { return *msType; }
-  const OvFoundation::OvType& getObjectType() const override;
 
   // Reading the stack. The check functions raise Lua's argument errors.
   bool checkBoolean(int index);
@@ -173,20 +172,15 @@ public:
   // Installs "createOvObject", "deleteOvObject", "bindAllClasses", "ldb" and "tprint" into
   // the script engine's state.
   static void bind();
-  static void initializeClass();
-  static void finalizeClass();
 
   // Releases the handle book-keeping of a state about to be closed by its owner. Closing a
   // state does this too; calling it earlier only stops the clearing of its handles.
   static void forgetLuaState(lua_State* state);
 
-  static OvFoundation::OvType* msType;
-  static bool msIsClassInitialized;
+  OV_CLASS_REGISTRATION(OvLuaBinder)
   static OvStaticLuaMaps* msLuaMaps;
 
 private:
-  static void initializeType();
-  static void finalizeType();
   OvFoundation::OvObject* handleObjectOf(int index);
 
   lua_State* mState;

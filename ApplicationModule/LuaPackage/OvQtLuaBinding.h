@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvApplicationExport.h"
 
 #include "LuaPackage/OvLuaCompat.h"
@@ -64,8 +65,6 @@ public:
   ~OvQtLuaBinding() override;
 
   static OvQtLuaBinding* cast(OvFoundation::OvObject* object);
-  static const OvFoundation::OvType& getType() { return *msType; }
-  const OvFoundation::OvType& getObjectType() const override;
 
   // Each pushes one value: the object as the Lua class QObject (QWidget), not owned by Lua;
   // nil for null.
@@ -78,8 +77,6 @@ public:
   static void bind();
   static void bind(lua_State* state);
 
-  static void initializeClass();
-  static void finalizeClass();
   static void staticInitialize();
   static void staticFinalize();
 
@@ -87,13 +84,8 @@ public:
   static std::string getDataPath() { return mDataPath; }
   static void setDataPath(const std::string& path) { mDataPath = path; }
 
-  static OvFoundation::OvType* msType;
-  static bool msIsClassInitialized;
+  OV_CLASS_REGISTRATION(OvQtLuaBinding)
   static std::string mDataPath;
-
-protected:
-  static void initializeType();
-  static void finalizeType();
 
 private:
   OvLuaBinder* mBinder;

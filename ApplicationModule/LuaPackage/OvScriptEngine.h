@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvApplicationExport.h"
 
 #include "LuaPackage/OvLuaCompat.h"
@@ -58,13 +59,9 @@ public:
   static OvScriptEngine& get() { return *msScriptEngine; }
   static bool exists() { return msScriptEngine != nullptr; }
   static OvScriptEngine* cast(OvFoundation::OvObject* object);
-  static const OvFoundation::OvType& getType() { return *msType; }
-  const OvFoundation::OvType& getObjectType() const override;
 
   static void staticInitialize();
   static void staticFinalize();
-  static void initializeClass();
-  static void finalizeClass();
 
   lua_State* editLuaState() { return mLuaState; }
   // Closes the state and builds a new one.
@@ -193,8 +190,7 @@ public:
 
   static OvFoundation::OvObject* factory();
 
-  static OvFoundation::OvType* msType;
-  static bool msIsClassInitialized;
+  OV_CLASS_REGISTRATION(OvScriptEngine)
   static OvScriptEngine* msScriptEngine;
   static std::vector<std::string> msLuaKeywords;
   static OvPrintCallback msPrintCallback;
@@ -212,9 +208,6 @@ protected:
 private:
   OvScriptEngine(const OvScriptEngine&) = delete;
   OvScriptEngine& operator=(const OvScriptEngine&) = delete;
-
-  static void initializeType();
-  static void finalizeType();
 
   bool bindClassPrivate(const OvFoundation::OvType& type);
   bool unprotected_bindInstance(OvFoundation::OvObject& object, const std::string& name);

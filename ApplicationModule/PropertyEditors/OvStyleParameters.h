@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvApplicationExport.h"
 #include "FieldPackage/OvField.h"
 #include "MathPackage/OvColor.h"
@@ -48,9 +49,6 @@ public:
   static OvStyleParameters* create(const std::string& name, const OvFoundation::OvURL& url);
   void destroy() override;
   static OvStyleParameters* cast(OvFoundation::OvObject* object);
-
-  static const OvFoundation::OvType& getType() { return *msType; }
-  const OvFoundation::OvType& getObjectType() const override;
 
   const OvFoundation::OvDynamicObject* getObject() const { return mObject; }
   OvFoundation::OvDynamicObject* editObject() { return mObject; }
@@ -102,14 +100,11 @@ public:
   std::string getSignalName(const OvFoundation::OvSignal& signal) override;
   unsigned getSignalAccess(const OvFoundation::OvSignal& signal) const override;
 
-  static void initializeClass();
-  static void finalizeClass();
-
   // Emitted after a successful load and a successful save.
   OvFileSignal loadedSignal;
   OvFileSignal savedSignal;
 
-  static OvFoundation::OvType* msType;
+  OV_CLASS_REGISTRATION(OvStyleParameters)
 
 protected:
   OvStyleParameters();
@@ -127,8 +122,6 @@ protected:
   static OvFoundation::OvDynamicAttribute* insertParam(OvFoundation::OvDynamicObject* object, const std::string& name,
                                                        const OvFoundation::OvField& value, const std::string& metaData);
 
-  static void initializeType();
-  static void finalizeType();
   static void customInitialize();
   static void customFinalize();
 
@@ -145,7 +138,6 @@ private:
   OvFoundation::OvURL mURL;
   QRegExp mNameRule;
 
-  static bool msIsClassInitialized;
   static std::map<std::string, OvFoundation::OvField> msSupportedParameterTypes;
   // Arial, 11 points, textured, neither italic nor bold; referenced by the class.
   static OvGraphics::OvFontFormat* msDefaultFontFormat;

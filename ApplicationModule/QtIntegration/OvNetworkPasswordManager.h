@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvApplicationExport.h"
 
 #include "ObjectPackage/OvObject.h"
@@ -28,14 +29,9 @@ class OV_APPLICATION_API OvNetworkPasswordManager : public OvFoundation::OvObjec
 public:
   typedef OvFoundation::OvSignal2<const OvFoundation::OvURL&, bool&> OvAuthenticationSignal;
 
-  static void initializeClass();
-  static void finalizeClass();
   // The singleton; only between initializeClass() and finalizeClass().
   static OvNetworkPasswordManager& get() { return *msInstance; }
-  static const OvFoundation::OvType& getType() { return *msType; }
   static OvNetworkPasswordManager* cast(OvFoundation::OvObject* object);
-
-  const OvFoundation::OvType& getObjectType() const override;
 
   // Registers (or replaces) the credentials of the URL's folder.
   void addProtectedUrl(const OvFoundation::OvURL& url, const std::string& credentials);
@@ -60,15 +56,11 @@ public:
   OvAuthenticationSignal authenticationSignal;
 
   static OvNetworkPasswordManager* msInstance;
-  static OvFoundation::OvType* msType;
-  static bool msIsClassInitialized;
+  OV_CLASS_REGISTRATION(OvNetworkPasswordManager)
 
 protected:
   OvNetworkPasswordManager();
   ~OvNetworkPasswordManager() override;
-
-  static void initializeType();
-  static void finalizeType();
 
 private:
   typedef std::map<std::string, std::string> OvFolderMap;

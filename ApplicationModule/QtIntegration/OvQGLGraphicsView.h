@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvApplicationExport.h"
 
 #include "MathPackage/OvVec2.h"
@@ -79,15 +80,9 @@ public:
   void postRender() override;
   void updateProjection() override;
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
   // Null when the object is not of this class.
   static OvQGLGraphicsView* cast(OvFoundation::OvObject* object);
-  static void initializeType();
-  static void finalizeType();
-  static void initializeClass() { initializeType(); }
-  static void finalizeClass() { finalizeType(); }
-  static OvFoundation::OvType* msType;
+  OV_CLASS_REGISTRATION(OvQGLGraphicsView)
 
 protected:
   explicit OvQGLGraphicsView(QGLWidget* widget);

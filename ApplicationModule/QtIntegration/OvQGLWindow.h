@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvApplicationExport.h"
 
 #include "GraphicsPackage/OvWindow.h"
@@ -56,15 +57,9 @@ public:
   unsigned getHeight() const override;
   void screenToLocalPosition(int x, int y, int& localX, int& localY) const override;
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
   // Null when the object is not of this class.
   static OvQGLWindow* cast(OvFoundation::OvObject* object);
-  static void initializeType();
-  static void finalizeType();
-  static void initializeClass() { initializeType(); }
-  static void finalizeClass() { finalizeType(); }
-  static OvFoundation::OvType* msType;
+  OV_CLASS_REGISTRATION(OvQGLWindow)
 
 protected:
   // Always false: this window has no full-screen mode.

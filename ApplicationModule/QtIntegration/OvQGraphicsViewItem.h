@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvApplicationExport.h"
 
 #include "FontPackage/OvShape2DView.h"
@@ -80,15 +81,9 @@ public:
   // The engine view's enabled flag.
   bool isEnabled() const { return OvGraphicsView::isEnabled(); }
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
   // Null when the object is not of this class.
   static OvQGraphicsSceneViewItem* cast(OvFoundation::OvObject* object);
-  static void initializeType();
-  static void finalizeType();
-  static void initializeClass() { initializeType(); }
-  static void finalizeClass() { finalizeType(); }
-  static OvFoundation::OvType* msType;
+  OV_CLASS_REGISTRATION(OvQGraphicsSceneViewItem)
 };
 
 // A view item that is a 2D shape view drawing over what the canvas shows: identity viewpoint
@@ -129,15 +124,9 @@ public:
   QGraphicsItem* getQGraphicsItem() const { return mItem; }
   void setQGraphicsItem(QGraphicsItem* item) { mItem = item; }
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
   // Null when the object is not of this class.
   static OvQGraphicsItemIntersected* cast(OvFoundation::OvObject* object);
-  static void initializeType();
-  static void finalizeType();
-  static void initializeClass() { initializeType(); }
-  static void finalizeClass() { finalizeType(); }
-  static OvFoundation::OvType* msType;
+  OV_CLASS_REGISTRATION(OvQGraphicsItemIntersected)
 
 protected:
   OvQGraphicsItemIntersected() = default;

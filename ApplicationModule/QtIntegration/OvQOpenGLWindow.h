@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvApplicationExport.h"
 
 #include "GraphicsPackage/OvGraphicsDeviceFormat.h"
@@ -84,15 +85,9 @@ public:
   std::string getSignalName(const OvFoundation::OvSignal& signal) override;
   unsigned getSignalAccess(const OvFoundation::OvSignal& signal) const override;
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
   // Null when the object is not of this class.
   static OvQOpenGLWindow* cast(OvFoundation::OvObject* object);
-  static void initializeType();
-  static void finalizeType();
-  static void initializeClass() { initializeType(); }
-  static void finalizeClass() { finalizeType(); }
-  static OvFoundation::OvType* msType;
+  OV_CLASS_REGISTRATION(OvQOpenGLWindow)
 
 protected:
   // Creates the device once, on the current context; opens it again on a context Qt made

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvApplicationExport.h"
 
 #include "GraphicsPackage/OvWindow.h"
@@ -53,15 +54,9 @@ public:
   // The engine draws on the native window; Qt paints nothing.
   QPaintEngine* paintEngine() const override { return nullptr; }
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
   // Null when the object is not of this class.
   static OvQWindow* cast(OvFoundation::OvObject* object);
-  static void initializeType();
-  static void finalizeType();
-  static void initializeClass() { initializeType(); }
-  static void finalizeClass() { finalizeType(); }
-  static OvFoundation::OvType* msType;
+  OV_CLASS_REGISTRATION(OvQWindow)
 
 protected:
   // Normal, records show mode 0 and cancels a pending request.

@@ -133,7 +133,7 @@ public:
   std::string getSignalName(const OvFoundation::OvSignal& signal) override;
   unsigned getSignalAccess(const OvFoundation::OvSignal& signal) const override;
 
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvQmlPass)
   // Null for a null object or an object of another class.
   static OvQmlPass* cast(OvFoundation::OvObject* object);
 

@@ -119,7 +119,7 @@ public:
   static OvGraphicsViewMultiPass* createQtPassOverlayView(OvGraphicsViewMultiPass* parentView, bool blendOverParent,
                                                           bool handleEvents);
 
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvQtPass)
   // Null for a null object or an object of another class.
   static OvQtPass* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvQtPass*>(object); }
 

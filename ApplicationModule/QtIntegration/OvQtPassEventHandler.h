@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvApplicationExport.h"
 
 #include "ViewPackage/OvPassEventHandler.h"
@@ -41,22 +42,15 @@ public:
 
   const OvPassPosition& getLastPassPosition() const { return mLastPassPosition; }
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
   // Null for a null object or an object of another class.
   static OvQtPassEventHandler* cast(OvFoundation::OvObject* object)
   {
     return dynamic_cast<OvQtPassEventHandler*>(object);
   }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
-  static OvFoundation::OvType* msType;
+  OV_CLASS_REGISTRATION(OvQtPassEventHandler)
 
 protected:
   ~OvQtPassEventHandler() override = default;
-
-  static void initializeType();
-  static void finalizeType();
 
   // The Qt object that receives the pass's events and whether the pass has content; null
   // and false for a pass this handler does not know.

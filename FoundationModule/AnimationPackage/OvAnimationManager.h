@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvFoundationExport.h"
 #include "ObjectPackage/OvObject.h"
 #include "SystemPackage/OvTask.h"
@@ -30,12 +31,6 @@ public:
 
   // The instance made by initializeClass(); there is none outside the library's start-up.
   static OvAnimationManager& get();
-
-  static void initializeClass();
-  static void finalizeClass();
-
-  static const OvType& getType() { return *msType; }
-  const OvType& getObjectType() const override;
 
   // ---- Registering. Indices count entries; an index at or past the end appends.
   void insertAnimation(const OvAnimation& animation, unsigned index);
@@ -78,7 +73,7 @@ public:
   // Once per tick: each clock is asked once, its sequences are updated in list order.
   void update() override;
 
-  static OvType* msType;
+  OV_CLASS_REGISTRATION(OvAnimationManager)
   static OvAnimationManager* msInstance;
 
 protected:
@@ -86,9 +81,6 @@ protected:
   ~OvAnimationManager() override;
 
   void sortAnimationList();
-
-  static void initializeType();
-  static void finalizeType();
 
 private:
   OvAnimationManager(const OvAnimationManager&) = delete;
@@ -101,8 +93,6 @@ private:
   // Positions in mAnimations, ordered by clock address, then by position.
   std::vector<unsigned> mSortedAnimations;
   bool mIsSorted;
-
-  static bool msIsClassInitialized;
 };
 
 } // namespace OvFoundation

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "MathPackage/OvVec2.h"
 #include "ObjectPackage/OvObject.h"
 #include "OvFoundationExport.h"
@@ -30,8 +31,6 @@ class OV_FOUNDATION_API OvController : public OvObject
 public:
   ~OvController() override;
 
-  static const OvType& getType() { return *msType; }
-  const OvType& getObjectType() const override;
   // Null for a null object and for an object of another class.
   static OvController* cast(OvObject* object);
 
@@ -71,13 +70,10 @@ public:
   bool isEnabled() const { return mIsEnabled; }
   void setIsEnabled(bool enabled) { mIsEnabled = enabled; }
 
-  static void initializeClass();
-  static void finalizeClass();
-
   // The text of every report of a path that cannot be resolved.
   static const char* const cUnresolvedAttributeMessage;
 
-  static OvType* msType;
+  OV_CLASS_REGISTRATION(OvController)
 
 protected:
   // Resolves at once, with this class's own resolution (a constructor cannot reach a
@@ -99,9 +95,6 @@ protected:
   using OvObject::getAttribute;
   const OvAttributeInterface* getAttribute() const { return mAttribute; }
   void setAttribute(const OvAttributeInterface* attribute) { mAttribute = attribute; }
-
-  static void initializeType();
-  static void finalizeType();
 
 private:
   void resolve();

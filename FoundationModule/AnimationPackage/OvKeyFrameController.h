@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "AnimationPackage/OvController.h"
 #include "MathPackage/OvVec2.h"
 #include "OvFoundationExport.h"
@@ -45,9 +46,6 @@ public:
   // Deletes the evaluator.
   ~OvKeyFrameController() override;
 
-  // Only valid between initializeClass() and finalizeClass().
-  static const OvType& getType();
-  const OvType& getObjectType() const override;
   // Null for a null object and for an object of another class, another instance included.
   static OvKeyFrameController* cast(OvObject* object);
 
@@ -79,11 +77,7 @@ public:
   // attribute again in every case.
   void setEvaluator(E* evaluator);
 
-  // Registers the instance's type once; the parent type is made on the way.
-  static void initializeClass();
-  static void finalizeClass();
-
-  static OvType* msType;
+  OV_CLASS_REGISTRATION(OvKeyFrameController)
 
 protected:
   OvStream& write(OvStream& stream) const override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvFoundationExport.h"
 #include "ObjectPackage/OvObject.h"
 
@@ -42,8 +43,6 @@ public:
   // starts its time line at its first update.
   OvSequence* clone() const;
 
-  static const OvType& getType() { return *msType; }
-  const OvType& getObjectType() const override;
   // Null for an object of another class.
   static OvSequence* cast(OvObject* object);
 
@@ -101,17 +100,11 @@ public:
   // The local time that `time` maps to now; 0 before the first update.
   float getControllerTime(double time) const;
 
-  static void initializeClass();
-  static void finalizeClass();
-
-  static OvType* msType;
+  OV_CLASS_REGISTRATION(OvSequence)
 
 protected:
   OvStream& write(OvStream& stream) const override;
   OvStream& read(OvStream& stream) override;
-
-  static void initializeType();
-  static void finalizeType();
 
 private:
   // Sharing the owned controllers is never wanted: clone() copies a sequence.

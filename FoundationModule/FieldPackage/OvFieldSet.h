@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "FieldPackage/OvField.h"
 #include "ObjectPackage/OvObject.h"
 #include "OvFoundationExport.h"
@@ -30,8 +31,6 @@ public:
   // Replaces the parameters only; the object part (name, URL, ...) stays this set's.
   OvFieldSet& operator=(const OvFieldSet& other);
 
-  static const OvType& getType() { return *msType; }
-  const OvType& getObjectType() const override;
   // Null for an object of another class.
   static OvFieldSet* cast(OvObject* object);
 
@@ -58,10 +57,7 @@ public:
   int getValueAsInt(const std::string& name) const;
   std::string getValueAsString(const std::string& name) const;
 
-  static void initializeClass();
-  static void finalizeClass();
-
-  static OvType* msType;
+  OV_CLASS_REGISTRATION(OvFieldSet)
 
 protected:
   void clearFields();
@@ -69,9 +65,6 @@ protected:
   OvStream& write(OvStream& stream) const override;
   // Merges the parameters of the stream into this set.
   OvStream& read(OvStream& stream) override;
-
-  static void initializeType();
-  static void finalizeType();
 
 private:
   static OvObject* factory();

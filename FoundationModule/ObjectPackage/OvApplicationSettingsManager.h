@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvApplicationSetting.h"
 #include "ObjectPackage/OvObject.h"
 #include "OvFoundationExport.h"
@@ -31,15 +32,8 @@ public:
   static void setAppName(const std::string& name);
   static const std::string& getAppName();
 
-  static const OvType& getType() { return *msType; }
-  const OvType& getObjectType() const override;
-
-  static void initializeClass();
-  static void finalizeClass();
-
   static OvApplicationSettingsManager* msInstance;
-  static OvType* msType;
-  static bool msIsClassInitialized;
+  OV_CLASS_REGISTRATION(OvApplicationSettingsManager)
   // Read and written by other libraries; every reset sets it again.
   static bool msGPUSkinningEnabled;
 
@@ -58,8 +52,6 @@ protected:
   void internalAddSetting(const std::string& name, int value);
   void internalResetSettings();
 
-  static void initializeType();
-  static void finalizeType();
   static void initializeSingleton();
   static void finalizeSingleton();
 

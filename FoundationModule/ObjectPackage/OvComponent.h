@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvFoundationExport.h"
 #include "ObjectPackage/OvDynamicObject.h"
 
@@ -18,8 +19,6 @@ public:
 
   static OvComponent* cast(OvObject* object);
 
-  const OvType& getObjectType() const override;
-
   const OvObject* getOwner() const { return mOwner; }
   OvObject* editOwner() const { return mOwner; }
   // Null detaches; false refuses the owner.
@@ -32,11 +31,9 @@ public:
   // Refused silently when a sibling under the same owner already has the name.
   void setName(const std::string& name) override;
 
-  static void initializeClass();
-  static void finalizeClass();
   static void staticInitialize() {}
 
-  static OvType* msType;
+  OV_CLASS_REGISTRATION(OvComponent)
 
 protected:
   OvComponent();
@@ -44,11 +41,6 @@ protected:
 
   OvStream& write(OvStream& stream) const override;
   OvStream& read(OvStream& stream) override;
-
-  static void initializeType();
-  static void finalizeType();
-
-  static bool msIsClassInitialized;
 
 private:
   static OvObject* factory();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvFoundationExport.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvObjectRefCounted.h"
@@ -25,8 +26,6 @@ public:
 
   static OvDynamicObject* create();
   static OvDynamicObject* cast(OvObject* object);
-
-  const OvType& getObjectType() const override;
 
   const std::string& getName() const override { return mName; }
   // A change is announced as eAttributeModified "Name"; an equal name changes nothing.
@@ -62,14 +61,11 @@ public:
   static int getDebugInt() { return msDebugInt; }
   static void setDebugInt(int value) { msDebugInt = value; }
 
-  static void initializeClass();
-  static void finalizeClass();
-
   // Takes the name and recreates the source's dynamic attributes; the attributes of this
   // object that the source lacks stay.
   OvDynamicObject& operator=(const OvDynamicObject& other);
 
-  static OvType* msType;
+  OV_CLASS_REGISTRATION(OvDynamicObject)
 
 protected:
   OvDynamicObject();
@@ -80,9 +76,6 @@ protected:
 
   OvStream& write(OvStream& stream) const override;
   OvStream& read(OvStream& stream) override;
-
-  static void initializeType();
-  static void finalizeType();
 
 private:
   static OvObject* factory();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvException.h"
 
 #include <cstdint>
@@ -29,13 +30,6 @@ public:
 
   OvException* clone() const override;
   std::string buildMessage() const override;
-  const OvType& getObjectType() const override;
-
-  // Only valid between initializeClass() and finalizeClass().
-  static const OvType& getType();
-
-  static void initializeClass();
-  static void finalizeClass();
 
 protected:
   explicit OvError(const std::string& label = std::string(), OvLevel level = eNormal, unsigned id = 0);
@@ -44,10 +38,7 @@ protected:
   // The word that buildMessage() shows for a level.
   static const char* getLevelWord(OvLevel level);
 
-  static void initializeType();
-  static void finalizeType();
-
-  static OvType* msType;
+  OV_CLASS_REGISTRATION_WITH_BASE_FALLBACK(OvError, OvException)
 
 private:
   OvError& operator=(const OvError&) = delete;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvReferenceCounted.h"
 #include "OvFoundationExport.h"
@@ -21,25 +22,17 @@ public:
   OvEventHandler();
   OvEventHandler(const OvEventHandler& other);
 
-  static const OvType& getType() { return *msType; }
   // Null for an object of another class.
   static OvEventHandler* cast(OvObject* object);
-  const OvType& getObjectType() const override;
 
   // True for the pointer events a plain handler takes (button pressed and released, double
   // click, move); false for the others.
   virtual bool handleEvent(const OvInputEvent& event);
 
-  static void initializeClass();
-  static void finalizeClass();
-
-  static OvType* msType;
+  OV_CLASS_REGISTRATION(OvEventHandler)
 
 protected:
   ~OvEventHandler() override;
-
-  static void initializeType();
-  static void finalizeType();
 
 private:
   // Also published as the constructor.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OvFoundationExport.h"
+#include "ObjectPackage/OvClassRegistration.h"
 
 #include <atomic>
 #include <cstdint>
@@ -32,10 +33,8 @@ public:
   // A copy keeps the identifier, so every handler sees the same number for one report.
   virtual OvException* clone() const;
   virtual std::string buildMessage() const;
-  virtual const OvType& getObjectType() const;
 
-  // Only valid between initializeClass() and finalizeClass().
-  static const OvType& getType();
+  OV_ROOT_CLASS_REGISTRATION(OvException)
 
   bool isA(const OvType& type) const;
   bool isA(const std::string& typeName) const;
@@ -54,9 +53,6 @@ public:
   static void setTimestampVisible(bool visible);
   static bool getTimestampVisible();
 
-  static void initializeClass();
-  static void finalizeClass();
-
 protected:
   // An id of 0 draws the next running number.
   explicit OvException(const std::string& label = std::string(), unsigned id = 0);
@@ -69,19 +65,15 @@ protected:
   // Takes ownership of the report: on return it is owned by a handler or destroyed.
   static void deliverException(OvException* report);
 
-  static void initializeType();
-  static void finalizeType();
   static void initializeStaticMembers();
   static void finalizeStaticMembers();
 
-  static OvType* msType;
   // Reports can be made on loader threads, so the running number is drawn atomically.
   static std::atomic<uint32_t> msNextId;
   static bool msInsertTimestamp;
   static bool msInsertNumber;
   static OvExceptionHandler* msDefaultHandler;
   static OvTypeToHandlerMap* msTypeToHandlerMap;
-  static bool msIsClassInitialized;
 
 private:
   OvException& operator=(const OvException&) = delete;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvHasProperties.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvRCPointer.h"
@@ -34,10 +35,8 @@ public:
   // Shares the post-processes of the source.
   OvLoadAttribute(const OvLoadAttribute& other);
 
-  static const OvType& getType();
   // Null for an object of another class.
   static OvLoadAttribute* cast(OvObject* object);
-  const OvType& getObjectType() const override;
 
   // Shares the post-processes of the source; the reference count stays the target's.
   virtual OvLoadAttribute& operator=(const OvLoadAttribute& other);
@@ -57,10 +56,7 @@ public:
   OvPostProcessPointer getPostProcess(const unsigned& index) const;
   void clearPostProcess();
 
-  static void initializeClass();
-  static void finalizeClass();
-
-  static OvType* msType;
+  OV_CLASS_REGISTRATION(OvLoadAttribute)
 
   // The type of object expected; codecs that cannot deliver it are not tried. Null: any.
   const OvType* mRequestedType;
@@ -78,9 +74,6 @@ protected:
 
   OvStream& write(OvStream& stream) const override;
   OvStream& read(OvStream& stream) override;
-
-  static void initializeType();
-  static void finalizeType();
 
   // Run in order over the loaded objects; one reference to each.
   OvPostProcessVector mPostProcesses;

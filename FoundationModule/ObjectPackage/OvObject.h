@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OvFoundationExport.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvHasSlots.h"
 #include "ObjectPackage/OvObjectModificationType.h"
 #include "ObjectPackage/OvSignal4.h"
@@ -51,8 +52,6 @@ public:
   // order, then deletes the object.
   virtual void destroy();
 
-  static const OvType& getType() { return *msType; }
-  virtual const OvType& getObjectType() const;
   const std::string& getTypeName() const;
   bool isA(const OvType& type) const;
   bool isA(const std::string& typeName) const;
@@ -172,13 +171,10 @@ public:
   static OvObject* createObject(OvStream& stream, const OvType* type);
   static bool readObject(OvStream& stream, OvObject& object);
 
-  static void initializeClass();
-  static void finalizeClass();
-
   // Leaves the target's components, signal and links as they are.
   OvObject& operator=(const OvObject& other);
 
-  static OvType* msType;
+  OV_ROOT_CLASS_REGISTRATION(OvObject)
   static OvObjectDestroyerTask* msObjectDestroyerTask;
 
 protected:
@@ -196,12 +192,8 @@ protected:
   void componentModifiedSlot(const OvObject* emitter, OvObjectModificationType type, const std::string& name,
                              unsigned index);
 
-  static void initializeType();
-  static void finalizeType();
   static void initializeExportsMethods();
   static void finalizeExportsMethods();
-
-  static bool msIsClassInitialized;
 
 private:
   static OvObject* internalCreate(const OvType& type, const std::vector<OvField>& arguments);

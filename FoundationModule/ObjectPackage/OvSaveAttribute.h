@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvHasProperties.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvReferenceCounted.h"
@@ -20,10 +21,8 @@ public:
   OvSaveAttribute();
   OvSaveAttribute(const OvSaveAttribute& other);
 
-  static const OvType& getType();
   // Null for an object of another class.
   static OvSaveAttribute* cast(OvObject* object);
-  const OvType& getObjectType() const override;
 
   // The reference count stays the target's.
   virtual OvSaveAttribute& operator=(const OvSaveAttribute& other);
@@ -32,10 +31,7 @@ public:
   // The options of a save that has none; made on first use and kept until the program ends.
   static const OvSaveAttribute& null();
 
-  static void initializeClass();
-  static void finalizeClass();
-
-  static OvType* msType;
+  OV_CLASS_REGISTRATION(OvSaveAttribute)
 
 protected:
   // Ended by the last owner's release or by destroy().
@@ -43,9 +39,6 @@ protected:
 
   OvStream& write(OvStream& stream) const override;
   OvStream& read(OvStream& stream) override;
-
-  static void initializeType();
-  static void finalizeType();
 
 private:
   // Also published as the constructor.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "FieldPackage/OvFieldSet.h"
 #include "ObjectPackage/OvDynamicObject.h"
 #include "ObjectPackage/OvLoadAttribute.h"
@@ -82,9 +83,7 @@ public:
   OvCodec& operator=(const OvCodec& other);
   ~OvCodec() override;
 
-  static const OvType& getType();
   static OvCodec* cast(OvObject* object);
-  const OvType& getObjectType() const override;
 
   // The loading identifier (0 for the outermost load, one more per nested load) or -1.
   int load(const OvURL& url, std::vector<OvObject*>& objects, const OvLoadAttribute& attribute);
@@ -129,11 +128,8 @@ public:
   std::string getSignalName(const OvSignal& signal) override;
   unsigned getSignalAccess(const OvSignal& signal) const override;
 
-  static void initializeClass();
-  static void finalizeClass();
-
   static OvProgressSignal ovsignal_progressLoading;
-  static OvType* msType;
+  OV_CLASS_REGISTRATION(OvCodec)
 
 protected:
   OvCodec(const std::string& name, bool loadCapability, bool saveCapability, unsigned version);
@@ -144,9 +140,6 @@ protected:
   // The folder of the file url names, as pushed on the thread's directory stack while the
   // file is read or written: a local folder for "file" URLs, the URL's own directory else.
   static OvURL getFileDirectory(const OvURL& url);
-
-  static void initializeType();
-  static void finalizeType();
 
   unsigned mVersion;
   bool mLoadCapability;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvFoundationExport.h"
 #include "StreamPackage/OvCodec.h"
 
@@ -44,9 +45,7 @@ public:
   static OvKOCodec& get() { return *msInstance; }
   static OvKOCodec* getInstance() { return msInstance; }
 
-  static const OvType& getType();
   static OvKOCodec* cast(OvObject* object);
-  const OvType& getObjectType() const override;
 
   // text tells the text forms from the binary ones at the call sites and is not kept. An
   // extension already registered keeps its first record.
@@ -67,10 +66,7 @@ protected:
                             OvLoadingCallback* callback);
 
 public:
-  static void initializeClass();
-  static void finalizeClass();
-
-  static OvType* msType;
+  OV_CLASS_REGISTRATION(OvKOCodec)
 
   static const std::string msK3BExtension;
   static const std::string msK3AExtension;
@@ -90,9 +86,6 @@ protected:
   // The first record of exactly that extension, or null.
   OvKOExtension* getKOExtension(const std::string& extension) const;
 
-  static void initializeType();
-  static void finalizeType();
-
   OvKOExtensionVector mExtensions;
   OvResourceTypeMap mResourceTypes;
 
@@ -102,7 +95,6 @@ private:
   static OvObject* factory();
 
   static OvKOCodec* msInstance;
-  static bool msIsClassInitialized;
 };
 
 } // namespace OvFoundation

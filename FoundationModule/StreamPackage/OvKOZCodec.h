@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvFoundationExport.h"
 #include "StreamPackage/OvCodec.h"
 
@@ -18,14 +19,9 @@ public:
   static OvKOZCodec& get() { return *msInstance; }
   static OvKOZCodec* getInstance() { return msInstance; }
 
-  static const OvType& getType();
   static OvKOZCodec* cast(OvObject* object);
-  const OvType& getObjectType() const override;
 
-  static void initializeClass();
-  static void finalizeClass();
-
-  static OvType* msType;
+  OV_CLASS_REGISTRATION(OvKOZCodec)
 
 protected:
   OvKOZCodec();
@@ -36,16 +32,12 @@ protected:
   bool internalSave(const OvURL& url, const std::vector<const OvObject*>& objects,
                     const OvSaveAttribute& attribute) override;
 
-  static void initializeType();
-  static void finalizeType();
-
 private:
   static void registerCodec();
   static void unregisterCodec();
   static OvObject* factory();
 
   static OvKOZCodec* msInstance;
-  static bool msIsClassInitialized;
 };
 
 } // namespace OvFoundation

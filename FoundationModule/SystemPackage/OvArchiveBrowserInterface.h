@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvFoundationExport.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvReferenceCounted.h"
@@ -33,8 +34,6 @@ public:
     eCannotOpenStream = 4
   };
 
-  const OvType& getObjectType() const override;
-  static const OvType& getType() { return *msType; }
   static OvArchiveBrowserInterface* cast(OvObject* object);
 
   // A new stream buffer on the file at `innerPath`, rewound; the caller owns it. Null, with
@@ -50,10 +49,7 @@ public:
   // The last error, which goes back to eNoError.
   OvError getLastError() const;
 
-  static void initializeType();
-  static void finalizeType();
-
-  static OvType* msType;
+  OV_CLASS_REGISTRATION(OvArchiveBrowserInterface)
 
 protected:
   // The text is not kept.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvFoundationExport.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvRCPointer.h"
@@ -31,8 +32,6 @@ public:
   // Valid between initializeClass() and finalizeClass().
   static OvArchiveBrowserManager& get() { return *msInstance; }
   static OvArchiveBrowserManager* cast(OvObject* object);
-  static const OvType& getType() { return *msType; }
-  const OvType& getObjectType() const override;
 
   // The extension is compared in lower case. `pluginNames`: module names separated by ",",
   // empty for every registered plug-in.
@@ -78,17 +77,12 @@ public:
   void resetCurrentDirectory();
   bool storesCurrentDirectory() const;
 
-  static void initializeClass();
-  static void finalizeClass();
-
   static OvArchiveBrowserManager* msInstance;
-  static OvType* msType;
+  OV_CLASS_REGISTRATION(OvArchiveBrowserManager)
 
 protected:
   OvArchiveBrowserManager();
   ~OvArchiveBrowserManager() override;
-
-  static bool msIsClassInitialized;
 
 private:
   OvArchiveBrowserManager(const OvArchiveBrowserManager&) = delete;
@@ -103,8 +97,6 @@ private:
   OvPathClass classify(const OvURL& url, OvURL& archive, std::string& innerPath) const;
   void rebuildCandidates();
 
-  static void initializeType();
-  static void finalizeType();
   static void initializeSingleton();
   static void finalizeSingleton();
 

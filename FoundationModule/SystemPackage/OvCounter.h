@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvFoundationExport.h"
 #include "ObjectPackage/OvObject.h"
 
@@ -34,13 +35,8 @@ public:
 
   // The type is made on first use: the library start-up does not register it.
   static OvCounter* cast(OvObject* object);
-  static const OvType& getType();
-  const OvType& getObjectType() const override;
 
   virtual OvCounterType getCounterType() const;
-
-  static void initializeClass();
-  static void finalizeClass();
 
   // A sections-only counter measures the sum of its sections instead of the whole run.
   void start();
@@ -58,7 +54,7 @@ public:
   // 0 before the first measure.
   double getMeanTime() const;
 
-  static OvType* msType;
+  OV_CLASS_REGISTRATION_ON_DEMAND(OvCounter)
 
   std::string mName;
   // With the name, identifies the counter.
@@ -80,9 +76,6 @@ public:
   double mSectionTime;
 
 protected:
-  static void initializeType();
-  static void finalizeType();
-
   // The registry's clock; reading it makes the registry singleton when there is none.
   static double now();
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvFoundationExport.h"
 #include "ObjectPackage/OvObject.h"
 
@@ -39,11 +40,6 @@ public:
   // A separate registry, owned by the caller.
   static OvPerformanceCounters* create();
   static OvPerformanceCounters* cast(OvObject* object);
-  static const OvType& getType();
-  const OvType& getObjectType() const override;
-
-  static void initializeClass();
-  static void finalizeClass();
 
   ~OvPerformanceCounters() override;
 
@@ -81,13 +77,10 @@ public:
   void writeLogFile(std::string fileName, std::string comment);
 
   static OvPerformanceCounters* msInstance;
-  static OvType* msType;
+  OV_CLASS_REGISTRATION(OvPerformanceCounters)
 
 protected:
   OvPerformanceCounters();
-
-  static void initializeType();
-  static void finalizeType();
 
   bool mEnabled;
   // Never measured, never reported.
@@ -102,8 +95,6 @@ protected:
   std::deque<OvCounter*> mTraversal;
   OvCounterTraversalMode mTraversalMode;
   OvTimer* mTimer;
-
-  static bool msIsClassInitialized;
 
 private:
   OvPerformanceCounters(const OvPerformanceCounters&) = delete;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvFoundationExport.h"
 #include "ObjectPackage/OvObject.h"
 #include "PlatformLayer/OvPlatformLibrary.h"
@@ -34,8 +35,6 @@ public:
   void destroy() override;
 
   static OvPlugin* cast(OvObject* object);
-  static const OvType& getType() { return *msType; }
-  const OvType& getObjectType() const override;
 
   const OvPluginInformation& getPluginInformation() const { return mInformation; }
   const std::string& getModuleName() const { return mInformation.getModuleName(); }
@@ -44,10 +43,7 @@ public:
   OvVersion getVersion() const { return mInformation.getVersion(); }
   Platform::OvLibraryHandle getHandle() const { return mHandle; }
 
-  static void initializeClass();
-  static void finalizeClass();
-
-  static OvType* msType;
+  OV_CLASS_REGISTRATION(OvPlugin)
 
 protected:
   OvPlugin(const std::string& name, const OvVersion& version, const std::string& moduleName);
@@ -58,11 +54,6 @@ protected:
 
   virtual OvInitialization initialize();
   virtual void finalize();
-
-  static void initializeType();
-  static void finalizeType();
-
-  static bool msIsClassInitialized;
 
 private:
   friend class OvPluginCodec;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvFoundationExport.h"
 #include "StreamPackage/OvCodec.h"
 
@@ -24,17 +25,12 @@ public:
   OvPluginCodec();
   ~OvPluginCodec() override;
 
-  static const OvType& getType() { return *msType; }
-  const OvType& getObjectType() const override;
-
   static OvPluginCodec* get() { return msInstance; }
   static void registerCodec();
   static void unregisterCodec();
-  static void initializeClass();
-  static void finalizeClass();
 
   static const char* const cMIMEType;
-  static OvType* msType;
+  OV_CLASS_REGISTRATION(OvPluginCodec)
 
 protected:
   // True with the plug-in appended to objects, false with objects unchanged. The attribute
@@ -47,14 +43,10 @@ protected:
   // compared by file name; reported as one text.
   static void reportMissingLibraries(const std::string& path);
 
-  static void initializeType();
-  static void finalizeType();
-
 private:
   static OvObject* factory();
 
   static OvPluginCodec* msInstance;
-  static bool msIsClassInitialized;
 };
 
 } // namespace OvFoundation

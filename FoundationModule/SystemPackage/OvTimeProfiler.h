@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvFoundationExport.h"
 #include "ObjectPackage/OvObject.h"
 #include "SystemPackage/OvTimer.h"
@@ -37,16 +38,11 @@ public:
   // Valid between initializeClass() and finalizeClass().
   static OvTimeProfiler& get();
   static OvTimeProfiler* cast(OvObject* object);
-  static const OvType& getType();
 
-  static void initializeClass();
-  static void finalizeClass();
   // Makes the singleton with 16 entries and the current directory as output folder.
   static void staticInitialize();
   // Destroys the singleton, which writes the report when it is enabled.
   static void staticFinalize();
-
-  const OvType& getObjectType() const override;
 
   // Replaces all entries with `count` new ones.
   void setNumberOfProfileEntry(unsigned count);
@@ -70,7 +66,8 @@ public:
   bool isReportEnabled() const { return mIsReportEnabled; }
 
   static OvTimeProfiler* msSingleton;
-  static OvType* msType;
+
+  OV_CLASS_REGISTRATION(OvTimeProfiler)
 
 protected:
   OvTimeProfiler();
@@ -86,8 +83,6 @@ private:
   OvURL mOutputFile;
   OvTimer mTimer;
   bool mIsReportEnabled;
-
-  static bool msIsClassInitialized;
 };
 
 } // namespace OvFoundation

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvSceneExport.h"
 #include "GraphicsPackage/OvGraphicsObject.h"
 #include "MathPackage/OvVec3.h"
@@ -186,7 +186,7 @@ public:
   // The font's shaders and its decorations with their shaders (not the format's render data).
   void getSubGraphicsObjects(std::vector<const OvGraphicsObject*>& objects, bool recursive) const override;
 
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvFont)
 
 protected:
   OvFont();

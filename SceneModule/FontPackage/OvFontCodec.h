@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvSceneExport.h"
 #include "StreamPackage/OvCodec.h"
 
@@ -16,9 +16,7 @@ public:
   static OvFontCodec* getInstance() { return msInstance; }
   static OvFontCodec* cast(OvFoundation::OvObject* object);
 
-  OV_GRAPHICS_CLASS_REGISTRATION()
-  // Set between initializeClass (the type, then the class-level state) and finalizeClass.
-  static bool msIsClassInitialized;
+  OV_CLASS_REGISTRATION(OvFontCodec)
 
 protected:
   OvFontCodec();

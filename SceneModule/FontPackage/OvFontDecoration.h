@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvSceneExport.h"
 #include "GraphicsPackage/OvGraphicsObject.h"
 #include "MathPackage/OvVec2.h"
@@ -52,7 +52,7 @@ public:
   void destroy(bool flag) override { OvGraphicsObject::destroy(flag); }
   using OvGraphicsObject::destroy;
 
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvFontDecoration)
 
 protected:
   OvFontDecoration();

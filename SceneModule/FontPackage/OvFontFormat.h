@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "FontPackage/OvFontStyle.h"
 #include "GraphicsPackage/OvGraphicsObject.h"
 
@@ -78,8 +78,7 @@ public:
 
   // initializeClass registers the type, then the shared formats' registry; finalizeClass
   // ends the registry, then the type.
-  OV_GRAPHICS_CLASS_REGISTRATION()
-  static bool msIsClassInitialized;
+  OV_CLASS_REGISTRATION(OvFontFormat)
   static void initializeStaticMembers();
   // Destroys every unreferenced registered format, newest first; formats still held stay
   // alive but unregistered.

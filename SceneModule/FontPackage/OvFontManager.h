@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvSceneExport.h"
 #include "FontPackage/OvFont.h"
 #include "ObjectPackage/OvObject.h"
@@ -64,8 +64,7 @@ public:
                                              const unsigned char& version);
 
   // initializeClass registers the type, then makes the singleton; finalizeClass undoes both.
-  OV_GRAPHICS_CLASS_REGISTRATION()
-  static bool msIsClassInitialized;
+  OV_CLASS_REGISTRATION(OvFontManager)
 
 protected:
   OvFontManager();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvSceneExport.h"
 #include "ObjectPackage/OvObject.h"
 
@@ -80,7 +80,7 @@ public:
   // width, space-separated: the default style reads "0 1 1 0".
   std::string toString() const;
 
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvFontStyle)
 
 protected:
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;

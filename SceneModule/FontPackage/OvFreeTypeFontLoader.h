@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvSceneExport.h"
 #include "FontPackage/OvFontLoader.h"
 #include "ObjectPackage/OvObject.h"
@@ -28,8 +28,7 @@ public:
 
   // initializeClass registers the type, then installs the class's one loader in the font
   // manager; finalizeClass removes the loader, then the type. A second call does nothing.
-  OV_GRAPHICS_CLASS_REGISTRATION()
-  static bool msIsClassInitialized;
+  OV_CLASS_REGISTRATION(OvFreeTypeFontLoader)
 
   // Starts FreeType for a loader's initialize: fills the FT_Library handle and answers
   // whether it started. FT_Init_FreeType unless replaced (a host giving FreeType its own

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvSceneExport.h"
 #include "ViewPackage/OvGraphicsView.h"
 
@@ -43,14 +44,7 @@ public:
 
   // The type exists once initializeClass is called explicitly (no library start does);
   // before, a 2D shape view answers the graphics view's type.
-  const OvFoundation::OvType& getObjectType() const override
-  {
-    return msType != nullptr ? *msType : OvGraphicsView::getObjectType();
-  }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
-  static OvFoundation::OvType* msType;
+  OV_CLASS_REGISTRATION_WITH_BASE_FALLBACK(OvShape2DView, OvGraphicsView)
 
 protected:
   OvShape2DView();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvSceneExport.h"
 #include "GraphicsPackage/OvGraphicsObject.h"
 #include "MathPackage/OvMat4.h"
@@ -83,7 +83,7 @@ public:
   // The fonts of both slots.
   void getSubGraphicsObjects(std::vector<const OvGraphicsObject*>& objects, bool recursive) const override;
 
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvText)
 
 protected:
   OvText();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "FontPackage/OvTextBatcher.h"
 #include "ViewPackage/OvBoundedCommand.h"
 
@@ -42,11 +43,7 @@ public:
     return 0;
   }
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
-  static OvFoundation::OvType* msType;
+  OV_CLASS_REGISTRATION(OvTextBatcherCommand)
 
 private:
   OvTextBatcher* mTextBatcher = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ViewPackage/OvShapeCommand.h"
 
 #include <vector>
@@ -44,7 +44,7 @@ public:
   unsigned rayIntersect(const OvFoundation::OvRay<double>& ray, std::vector<OvIntersected*>& hits,
                         const OvIntersectionContext& context) const override;
 
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvTextCommand)
 
 protected:
   // The type version, the shape's fields, then "textSet": an array of the texts, each followed

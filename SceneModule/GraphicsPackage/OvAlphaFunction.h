@@ -7,7 +7,7 @@ namespace OvGraphics {
 // The alpha test: compare function and reference. Every setter call raises the version.
 class OV_SCENE_API OvAlphaFunction : public OvGraphicsObject
 {
-  OV_RENDER_STATE_DECLARATIONS()
+  OV_RENDER_STATE_DECLARATIONS(OvAlphaFunction)
   OV_RENDER_STATE_CAST(OvAlphaFunction)
 
   enum OvAlphaFunc : int32_t

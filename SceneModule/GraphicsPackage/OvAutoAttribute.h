@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvProgramParameter.h"
 
 #include <cstdint>
@@ -54,12 +55,7 @@ public:
   bool isTracked() const { return mTrackedStateId != -1; }
 
   static OvAutoAttribute* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvAutoAttribute*>(object); }
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  // Public for the reflection layer, which reads it to pass objects of this class.
-  static OvFoundation::OvType* msType;
-  static void initializeClass();
-  static void finalizeClass();
+  OV_CLASS_REGISTRATION(OvAutoAttribute)
 
   // Vertex-attribute semantics by name, numbered from 1 in order of first use.
   static uint32_t addOrRetrieveVertexAttributeSemantic(const std::string& name);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvProgramParameter.h"
 #include "ObjectPackage/OvReferenceCounted.h"
 #include "ObjectPackage/OvRCPointer.h"
@@ -119,12 +120,7 @@ public:
                           const OvProgramParameter* other) const override;
 
   static OvAutoParameter* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvAutoParameter*>(object); }
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  // Public for the reflection layer, which reads it to pass objects of this class.
-  static OvFoundation::OvType* msType;
-  static void initializeClass();
-  static void finalizeClass();
+  OV_CLASS_REGISTRATION(OvAutoParameter)
 
   static uint32_t getElementSize(OvParameterType type);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvProgramLabelState.h"
 #include "ObjectPackage/OvDynamicObject.h"
 
@@ -76,14 +77,9 @@ public:
   void onTextureRemoved(const OvFoundation::OvObject* object, OvFoundation::OvObjectModificationType type,
                         const std::string& name, unsigned index);
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
   // Null for a null object or an object of another class.
   static OvAutoParameterSet* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvAutoParameterSet*>(object); }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  // Public for the reflection layer, which reads it to pass objects of this class.
-  static OvFoundation::OvType* msType;
-  static void initializeClass();
-  static void finalizeClass();
+  OV_CLASS_REGISTRATION(OvAutoParameterSet)
 
 protected:
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;

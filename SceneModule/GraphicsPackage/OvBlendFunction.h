@@ -9,7 +9,7 @@ namespace OvGraphics {
 // raises the version only when the value changes.
 class OV_SCENE_API OvBlendFunction : public OvGraphicsObject
 {
-  OV_RENDER_STATE_DECLARATIONS()
+  OV_RENDER_STATE_DECLARATIONS(OvBlendFunction)
   OV_RENDER_STATE_CAST(OvBlendFunction)
 
   enum OvBlendOp : int32_t

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvCanvasSection.h"
 #include "GraphicsPackage/OvGraphicsObject.h"
 #include "MathPackage/OvRect.h"
@@ -223,14 +224,7 @@ public:
   unsigned getSignalAccess(const OvFoundation::OvSignal& signal) const override;
 
   // A canvas made outside the graphics classes' lifetime reports the graphics object's type.
-  const OvFoundation::OvType& getObjectType() const override
-  {
-    return msType != nullptr ? *msType : OvGraphicsObject::getObjectType();
-  }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
-  static OvFoundation::OvType* msType;
+  OV_CLASS_REGISTRATION_WITH_BASE_FALLBACK(OvCanvas, OvGraphicsObject)
 
   // Records the context that the next copies out of the canvas follow; always true.
   bool lock(const OvLockContext& context);

@@ -7,7 +7,7 @@ namespace OvGraphics {
 // Base of the clear values of the canvas units.
 class OV_SCENE_API OvCanvasUnitState : public OvGraphicsObject
 {
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvCanvasUnitState)
 
   // Null for a null object or an object of another class.
   static OvCanvasUnitState* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvCanvasUnitState*>(object); }

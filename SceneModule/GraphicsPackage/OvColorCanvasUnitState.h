@@ -8,7 +8,7 @@ namespace OvGraphics {
 // The clear colour of the colour buffer. Every setter call raises the version by one.
 class OV_SCENE_API OvColorCanvasUnitState : public OvCanvasUnitState
 {
-  OV_RENDER_STATE_DECLARATIONS()
+  OV_RENDER_STATE_DECLARATIONS(OvColorCanvasUnitState)
   OV_RENDER_STATE_CAST(OvColorCanvasUnitState)
 
   OvColorCanvasUnitState()

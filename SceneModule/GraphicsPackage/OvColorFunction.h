@@ -8,7 +8,7 @@ namespace OvGraphics {
 // a channel is written only when all four of its bits are set. Every setter call raises the version.
 class OV_SCENE_API OvColorFunction : public OvGraphicsObject
 {
-  OV_RENDER_STATE_DECLARATIONS()
+  OV_RENDER_STATE_DECLARATIONS(OvColorFunction)
   OV_RENDER_STATE_CAST(OvColorFunction)
 
   OvColorFunction()

@@ -7,7 +7,7 @@ namespace OvGraphics {
 // The clear depth of the depth buffer. Every setter call raises the version by one.
 class OV_SCENE_API OvDepthCanvasUnitState : public OvCanvasUnitState
 {
-  OV_RENDER_STATE_DECLARATIONS()
+  OV_RENDER_STATE_DECLARATIONS(OvDepthCanvasUnitState)
   OV_RENDER_STATE_CAST(OvDepthCanvasUnitState)
 
   OvDepthCanvasUnitState()

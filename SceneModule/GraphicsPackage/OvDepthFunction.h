@@ -7,7 +7,7 @@ namespace OvGraphics {
 // The depth test: compare function and depth write mask. Every setter call raises the version.
 class OV_SCENE_API OvDepthFunction : public OvGraphicsObject
 {
-  OV_RENDER_STATE_DECLARATIONS()
+  OV_RENDER_STATE_DECLARATIONS(OvDepthFunction)
   OV_RENDER_STATE_CAST(OvDepthFunction)
 
   enum OvDepthFunc : int32_t

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObject.h"
 #include "AnimationPackage/OvActivationState.h"
 
@@ -65,10 +65,8 @@ public:
   void finalize(bool flag) override;
 
   static OvEnvironment* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvEnvironment*>(object); }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvEnvironment)
   static bool isClassInitialized() { return msType != nullptr; }
-  // Set between initializeClass and finalizeClass, which then run once each.
-  static bool msIsClassInitialized;
   // The shared identity environment; a second call creates nothing.
   static void initializeStaticMembers();
   static void finalizeStaticMembers();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObject.h"
 
 namespace OvGraphics {
@@ -32,12 +33,7 @@ public:
 
   OvState getState() const { return mState; }
 
-  const OvFoundation::OvType& getObjectType() const override;
-  static const OvFoundation::OvType& getType() { return *msType; }
-  // Public: the reflected methods read the run-time type of their class.
-  static OvFoundation::OvType* msType;
-  static void initializeClass();
-  static void finalizeClass();
+  OV_CLASS_REGISTRATION_WITH_BASE_FALLBACK(OvFence, OvGraphicsObject)
 
 protected:
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;

@@ -9,7 +9,7 @@ namespace OvGraphics {
 // exact equality).
 class OV_SCENE_API OvFogFunction : public OvGraphicsObject
 {
-  OV_RENDER_STATE_DECLARATIONS()
+  OV_RENDER_STATE_DECLARATIONS(OvFogFunction)
   OV_RENDER_STATE_CAST(OvFogFunction)
 
   enum OvFogMode : int32_t

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvSceneExport.h"
 #include "ObjectPackage/OvError.h"
 
@@ -30,25 +31,20 @@ public:
 
   OvFoundation::OvException* clone() const override;
   std::string buildMessage() const override;
-  const OvFoundation::OvType& getObjectType() const override;
   // Null for a null report or a report of another class (reports are exceptions, not objects).
   static OvGraphicsError* cast(OvFoundation::OvException* report) { return dynamic_cast<OvGraphicsError*>(report); }
-  static const OvFoundation::OvType& getType() { return *msType; }
 
   OvGraphicsDevice* getDevice() const { return mDevice; }
   OvErrorLocation getLocation() const { return mLocation; }
   // The location's name; "" outside the table.
   static const char* getLocationName(OvErrorLocation location);
 
-  static void initializeClass();
-  static void finalizeClass();
-
 protected:
   OvGraphicsError(OvLevel level, const std::string& message, OvErrorLocation location, OvGraphicsDevice* device);
   OvGraphicsError(const OvGraphicsError& other);
   ~OvGraphicsError() override;
 
-  static OvFoundation::OvType* msType;
+  OV_CLASS_REGISTRATION_WITH_BASE_FALLBACK(OvGraphicsError, OvError)
 
 private:
   OvGraphicsDevice* mDevice;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvSceneExport.h"
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
 #include "ObjectPackage/OvObject.h"
@@ -125,15 +126,9 @@ public:
   bool operator==(const OvGraphicsObject& other) const;
   bool operator!=(const OvGraphicsObject& other) const { return !(*this == other); }
 
-  const OvFoundation::OvType& getObjectType() const override;
   // Null for a null object or an object of another class.
   static OvGraphicsObject* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvGraphicsObject*>(object); }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  // Public: the reflected methods read the run-time type of their class.
-  static OvFoundation::OvType* msType;
-
-  static void initializeClass();
-  static void finalizeClass();
+  OV_CLASS_REGISTRATION_WITH_BASE_FALLBACK(OvGraphicsObject, OvFoundation::OvObject)
 
   // Objects held by value (the units' defaults) end with their owner.
   ~OvGraphicsObject() override;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvSceneExport.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvReferenceCounted.h"
@@ -38,7 +38,7 @@ public:
   static void staticFinalize();
 
   static OvLabelActivation* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvLabelActivation*>(object); }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvLabelActivation)
 
 protected:
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
@@ -46,8 +46,6 @@ protected:
 
 private:
   static OvLabelActivation* internalCreate() { return new OvLabelActivation; }
-
-  static bool msIsClassInitialized;
 
   std::map<int, bool> mActivations;
   bool mDefaultActivation;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObject.h"
 #include "MathPackage/OvColor.h"
 #include "MathPackage/OvMat4.h"
@@ -133,7 +133,7 @@ public:
   void destroy(bool flag) override { OvGraphicsObject::destroy(flag); }
 
   static OvLight* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvLight*>(object); }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvLight)
   static bool isClassInitialized() { return msType != nullptr; }
 
   ~OvLight() override;

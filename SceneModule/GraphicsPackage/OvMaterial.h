@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvProgram.h"
 #include "MathPackage/OvColor.h"
 
@@ -64,7 +64,7 @@ public:
   void resetIsUsageModified() const override { mUsageModified = false; }
 
   static OvMaterial* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvMaterial*>(object); }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvMaterial)
 
   ~OvMaterial() override;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvProgram.h"
 
 #include <cstdint>
@@ -85,12 +86,7 @@ public:
   bool getAreProgramsLinked() const { return mLinked; }
 
   static OvMetaProgram* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvMetaProgram*>(object); }
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  // Public for the reflection layer, which reads it to pass objects of this class.
-  static OvFoundation::OvType* msType;
-  static void initializeClass();
-  static void finalizeClass();
+  OV_CLASS_REGISTRATION(OvMetaProgram)
 
   ~OvMetaProgram() override;
 

@@ -8,7 +8,7 @@ namespace OvGraphics {
 // Every setter call raises the version.
 class OV_SCENE_API OvOffsetFunction : public OvGraphicsObject
 {
-  OV_RENDER_STATE_DECLARATIONS()
+  OV_RENDER_STATE_DECLARATIONS(OvOffsetFunction)
   OV_RENDER_STATE_CAST(OvOffsetFunction)
 
   enum OvOffsetMode : int32_t

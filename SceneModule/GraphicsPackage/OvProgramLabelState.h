@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvProgram.h"
 
 #include <cstdint>
@@ -38,13 +39,7 @@ public:
   static OvProgramLabelManager* get() { return msSingleton; }
   static void staticInitialize();
   static void staticFinalize();
-  // The type (no factory: the manager is the single instance), then the singleton with the
-  // built-in labels; finalizeClass destroys the singleton, then the type.
-  // A second call does nothing, even after the type alone was registered.
-  static void initializeClass();
-  static void finalizeClass();
-  static OvFoundation::OvType* msType;
-  static bool msIsClassInitialized;
+  OV_CLASS_REGISTRATION_WITHOUT_OBJECTS(OvProgramLabelManager)
 
   int addLabel(const std::string& name);
   int getId(const std::string& name) const;
@@ -52,10 +47,6 @@ public:
   const std::string& getLabel(int id) const;
   // Appends, in no particular order.
   void getAllLabel(std::vector<std::pair<std::string, int>>& labels) const;
-
-protected:
-  static void initializeType();
-  static void finalizeType();
 
 private:
   std::unordered_map<std::string, int> mLabels;
@@ -119,12 +110,7 @@ public:
   {
     return dynamic_cast<OvProgramLabelState*>(object);
   }
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  // Public for the reflection layer, which reads it to pass objects of this class.
-  static OvFoundation::OvType* msType;
-  static void initializeClass();
-  static void finalizeClass();
+  OV_CLASS_REGISTRATION(OvProgramLabelState)
 
   ~OvProgramLabelState() override;
 

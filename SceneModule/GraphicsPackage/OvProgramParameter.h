@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObject.h"
 
 #include <cstdint>
@@ -38,12 +39,7 @@ public:
   virtual void setParent(const OvProgramParameter* parent) { mParent = parent; }
 
   static OvProgramParameter* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvProgramParameter*>(object); }
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  // Public for the reflection layer, which reads it to pass objects of this class.
-  static OvFoundation::OvType* msType;
-  static void initializeClass();
-  static void finalizeClass();
+  OV_CLASS_REGISTRATION(OvProgramParameter)
 
   ~OvProgramParameter() override;
 
@@ -110,17 +106,12 @@ public:
   void subParameterDestroyedSlot(const OvFoundation::OvObject* object, OvFoundation::OvObjectModificationType type,
                                  const std::string& name, unsigned index);
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
   // Null for a null object or an object of another class.
   static OvProgramParameterSet* cast(OvFoundation::OvObject* object)
   {
     return dynamic_cast<OvProgramParameterSet*>(object);
   }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  // Public for the reflection layer, which reads it to pass objects of this class.
-  static OvFoundation::OvType* msType;
-  static void initializeClass();
-  static void finalizeClass();
+  OV_CLASS_REGISTRATION(OvProgramParameterSet)
 
 protected:
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObject.h"
 
 // Declarations shared by the render-state classes: their run-time type, its registration,
@@ -12,8 +12,8 @@
     return dynamic_cast<Class*>(object);                                                                               \
   }
 
-#define OV_RENDER_STATE_DECLARATIONS()                                                                                 \
-  OV_GRAPHICS_CLASS_REGISTRATION()                                                                                     \
+#define OV_RENDER_STATE_DECLARATIONS(Class)                                                                            \
+  OV_CLASS_REGISTRATION(Class)                                                                                         \
                                                                                                                        \
 protected:                                                                                                             \
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;                                        \

@@ -9,7 +9,7 @@ namespace OvGraphics {
 // Every setter call raises the version; so do assignment and reading.
 class OV_SCENE_API OvScissorFunction : public OvGraphicsObject
 {
-  OV_RENDER_STATE_DECLARATIONS()
+  OV_RENDER_STATE_DECLARATIONS(OvScissorFunction)
   OV_RENDER_STATE_CAST(OvScissorFunction)
 
   OvScissorFunction()

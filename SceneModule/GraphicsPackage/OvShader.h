@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AnimationPackage/OvActivationState.h"
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvMaterial.h"
 #include "GraphicsPackage/OvProgram.h"
 #include "ResourcePackage/OvTextureSemanticManager.h"
@@ -52,7 +52,7 @@ public:
   static const OvShader* cast(const OvFoundation::OvObject* object) { return dynamic_cast<const OvShader*>(object); }
   // initializeClass registers the type and builds the default shader once; finalizeClass
   // releases both, and does nothing before initializeClass.
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvShader)
 
   ~OvShader() override;
 
@@ -242,7 +242,6 @@ private:
   OvActivationState mTwoSideActivation;
 
   static OvShader* msDefault;
-  static bool msIsClassInitialized;
 };
 
 } // namespace OvGraphics

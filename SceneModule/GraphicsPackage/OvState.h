@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvAutoParameter.h"
 #include "ObjectPackage/OvObject.h"
 
@@ -85,9 +85,7 @@ public:
   const OvGraphicsDevice* getGraphicsDevice() const { return mDevice; }
   void setGraphicsDevice(OvGraphicsDevice* device) { mDevice = device; }
 
-  OV_GRAPHICS_CLASS_REGISTRATION()
-  // Set between initializeClass and finalizeClass, which then run once each.
-  static bool msIsClassInitialized;
+  OV_CLASS_REGISTRATION(OvState)
   static void staticInitialize();
   static void staticFinalize();
 

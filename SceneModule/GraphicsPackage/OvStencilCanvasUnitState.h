@@ -10,7 +10,7 @@ namespace OvGraphics {
 // when the value changes; assignment always raises it.
 class OV_SCENE_API OvStencilCanvasUnitState : public OvCanvasUnitState
 {
-  OV_RENDER_STATE_DECLARATIONS()
+  OV_RENDER_STATE_DECLARATIONS(OvStencilCanvasUnitState)
   OV_RENDER_STATE_CAST(OvStencilCanvasUnitState)
 
   OvStencilCanvasUnitState()

@@ -11,7 +11,7 @@ namespace OvGraphics {
 // A setter raises the version only when the value changes; assignment always raises it.
 class OV_SCENE_API OvStencilFunction : public OvGraphicsObject
 {
-  OV_RENDER_STATE_DECLARATIONS()
+  OV_RENDER_STATE_DECLARATIONS(OvStencilFunction)
   OV_RENDER_STATE_CAST(OvStencilFunction)
 
   enum OvStencilFunc : int32_t

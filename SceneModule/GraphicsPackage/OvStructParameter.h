@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvProgramParameter.h"
 
 namespace OvGraphics {
@@ -29,12 +30,7 @@ public:
 
   // Null for a null object or another class.
   static OvStructParameter* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvStructParameter*>(object); }
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  // Public for the reflection layer, which reads it to pass objects of this class.
-  static OvFoundation::OvType* msType;
-  static void initializeClass();
-  static void finalizeClass();
+  OV_CLASS_REGISTRATION(OvStructParameter)
 
 protected:
   // The class version, the parameter's own fields, then "parameters": every member as an

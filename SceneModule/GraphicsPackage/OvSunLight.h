@@ -18,7 +18,7 @@ public:
   OvSunLight& operator=(const OvSunLight& other);
 
   static OvSunLight* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvSunLight*>(object); }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvSunLight)
 
 protected:
   OvSunLight();

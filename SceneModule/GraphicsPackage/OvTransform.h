@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObject.h"
 #include "MathPackage/OvMat4.h"
 
@@ -32,10 +32,8 @@ public:
   static const OvTransform* findIdentity() { return msIdentity; }
 
   static OvTransform* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvTransform*>(object); }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvTransform)
   static bool isClassInitialized() { return msType != nullptr; }
-  // Set between initializeClass and finalizeClass, which then run once each.
-  static bool msIsClassInitialized;
   // The shared identity transform; a second call creates nothing.
   static void initializeStaticMembers();
   static void finalizeStaticMembers();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvGraphicsDeviceFormat.h"
 #include "ObjectPackage/OvObject.h"
@@ -61,14 +62,7 @@ public:
 
   // The type exists once a window class derived from this one registers it (no library start
   // does); before, a window answers the object type.
-  const OvFoundation::OvType& getObjectType() const override
-  {
-    return msType != nullptr ? *msType : OvFoundation::OvObject::getObjectType();
-  }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
-  static OvFoundation::OvType* msType;
+  OV_CLASS_REGISTRATION_WITH_BASE_FALLBACK(OvWindow, OvFoundation::OvObject)
 
 protected:
   // The previous canvas loses its window handle and link; the new one gets this window's.

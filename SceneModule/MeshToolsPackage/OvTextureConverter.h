@@ -67,15 +67,11 @@ public:
   void setMaximumLevel(unsigned int level) { mMaximumLevel = level; }
   const std::string& getLastError() const { return mLastError; }
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static OvFoundation::OvType* msType;
+  OV_CLASS_REGISTRATION(OvTextureConverter)
 
 protected:
   // The scene library's utilities shut-down deletes the type.
   friend class OvScene::OvSceneLibrary;
-  static void finalizeType();
 
   // Each step sets result to null first and hands its image over with one use reference.
   OvConversionStatus convertImage(OvImage& image, OvImage*& result, OvImageFormat source,

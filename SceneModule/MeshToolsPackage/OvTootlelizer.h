@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvSceneExport.h"
 
 #include "ObjectPackage/OvObject.h"
@@ -61,14 +62,7 @@ public:
 
   // The type exists from initializeClass to finalizeClass only, which no library start
   // runs; before, a tootlelizer answers the object type.
-  const OvFoundation::OvType& getObjectType() const override
-  {
-    return msType != nullptr ? *msType : OvFoundation::OvObject::getObjectType();
-  }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
-  static OvFoundation::OvType* msType;
+  OV_CLASS_REGISTRATION_WITH_BASE_FALLBACK(OvTootlelizer, OvFoundation::OvObject)
   // Null for a null object or an object of another class.
   static OvTootlelizer* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvTootlelizer*>(object); }
 

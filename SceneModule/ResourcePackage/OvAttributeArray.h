@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObject.h"
 #include "ResourcePackage/OvAttributeFormat.h"
 
@@ -125,13 +126,8 @@ public:
   // Reverses the bytes of every component of every element (one-byte types are left alone).
   void swapDataEndianity();
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
   static OvAttributeArray* cast(OvFoundation::OvObject* object);
-  static void initializeClass();
-  // Public for the reflection layer, which reads it to pass objects of this class.
-  static OvFoundation::OvType* msType;
-  static void finalizeClass();
+  OV_CLASS_REGISTRATION(OvAttributeArray)
 
   ~OvAttributeArray() override;
 

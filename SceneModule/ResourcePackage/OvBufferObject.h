@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObject.h"
 #include "ResourcePackage/OvAccessMode.h"
 
@@ -67,13 +68,8 @@ public:
   using OvGraphicsObject::destroy;
   virtual void initialize() {}
 
-  const OvFoundation::OvType& getObjectType() const override;
-  static const OvFoundation::OvType& getType() { return *msType; }
-  // Public: the reflected methods read the run-time type of their class.
-  static OvFoundation::OvType* msType;
+  OV_CLASS_REGISTRATION_WITH_BASE_FALLBACK(OvBufferObject, OvGraphicsObject)
   static OvBufferObject* cast(OvFoundation::OvObject* object);
-  static void initializeClass();
-  static void finalizeClass();
 
   OvBufferObject();
   // Forgets the device object.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ResourcePackage/OvResourceCacheData.h"
 #include "ResourcePackage/OvResourceLoaderItem.h"
 
@@ -56,7 +56,7 @@ public:
   bool isUpdated() const;
   void checkRemoveFromResourceManager();
 
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvCacheDataLoaderItem)
 
 protected:
   OvCacheDataLoaderItem() = default;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ResourcePackage/OvCacheLevelDescription.h"
 
 #include "MathPackage/OvBox.h"
@@ -50,7 +50,7 @@ public:
   static OvFoundation::OvObject* createObjectFromLODSet(OvFoundation::OvStream& stream,
                                                         const OvFoundation::OvType* expectedType);
 
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvCacheLODSet)
 
 protected:
   OvCacheLODSet() = default;

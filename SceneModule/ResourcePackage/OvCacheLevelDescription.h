@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvSceneExport.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvRCPointer.h"
@@ -45,7 +45,7 @@ public:
   OvCacheDataLoaderItem* editResource() const { return mResource.editPointer(); }
   void setResource(OvCacheDataLoaderItem* resource);
 
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvCacheLevelDescription)
 
 protected:
   OvCacheLevelDescription() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ResourcePackage/OvResourceCacheData.h"
 
 #include "MathPackage/OvBox.h"
@@ -105,11 +106,7 @@ public:
   static void setDefaultLoadingPriority(int priority) { msDefaultLoadingPriority = priority; }
   static int getGeometryPoolIndex() { return msGeometryPoolIndex; }
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static OvFoundation::OvType* msType;
-  static void initializeClass();
-  static void finalizeClass();
+  OV_CLASS_REGISTRATION(OvGeometry)
 
   // Primitives still held are neither released nor destroyed here (finalize does that).
   ~OvGeometry() override;

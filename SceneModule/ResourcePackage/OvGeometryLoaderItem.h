@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ResourcePackage/OvCacheDataLoaderItem.h"
 
 namespace OvGraphics {
@@ -15,8 +15,7 @@ public:
   void unloadData() override;
 
   static OvGeometryLoaderItem* cast(OvFoundation::OvObject* object);
-  OV_GRAPHICS_CLASS_REGISTRATION()
-  friend class OvClassRegistration<OvGeometryLoaderItem>;
+  OV_CLASS_REGISTRATION(OvGeometryLoaderItem)
 
 protected:
   OvGeometryLoaderItem();

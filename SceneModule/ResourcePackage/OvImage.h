@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "MathPackage/OvBox.h"
 #include "MathPackage/OvRect.h"
 #include "ObjectPackage/OvRCPointer.h"
@@ -155,12 +156,7 @@ public:
   static void setDefaultLoadingPriority(unsigned priority) { msDefaultLoadingPriority = priority; }
   static int getImagePoolIndex() { return msResourceManagerPoolIndex; }
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  // Public for the reflected methods that take or return the class.
-  static OvFoundation::OvType* msType;
-  static void initializeClass();
-  static void finalizeClass();
+  OV_CLASS_REGISTRATION(OvImage)
   static void staticInitialize();
   static void staticFinalize();
 

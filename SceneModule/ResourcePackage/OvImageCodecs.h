@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvSceneExport.h"
 #include "StreamPackage/OvCodec.h"
 
@@ -30,9 +30,7 @@ namespace OvCodecs {
 class OV_SCENE_API OvImageCodecs : public OvFoundation::OvCodec
 {
 public:
-  OV_GRAPHICS_CLASS_REGISTRATION()
-  // Set between initializeClass (the type, then the class-level state) and finalizeClass.
-  static bool msIsClassInitialized;
+  OV_CLASS_REGISTRATION(OvImageCodecs)
 
   // The one instance between class start-up and shut-down; null outside.
   static OvImageCodecs* get() { return msInstance; }

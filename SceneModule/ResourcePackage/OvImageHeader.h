@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvSceneExport.h"
 #include "ObjectPackage/OvObject.h"
 
@@ -30,7 +30,7 @@ public:
   void setPixelFormatName(const std::string& name) { mPixelFormatName = name; }
 
   // The reflected type, without factory.
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvImageHeader)
 
 private:
   uint32_t mWidth = 0;

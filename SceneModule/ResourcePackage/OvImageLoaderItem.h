@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ResourcePackage/OvCacheDataLoaderItem.h"
 
 #include "MathPackage/OvColor.h"
@@ -20,8 +20,7 @@ public:
   const OvFoundation::OvColor& getNotLoadedColor() const { return mNotLoadedColor; }
   void setNotLoadedColor(const OvFoundation::OvColor& color) { mNotLoadedColor = color; }
 
-  OV_GRAPHICS_CLASS_REGISTRATION()
-  friend class OvClassRegistration<OvImageLoaderItem>;
+  OV_CLASS_REGISTRATION(OvImageLoaderItem)
 
 protected:
   OvImageLoaderItem();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObject.h"
 
 #include <cstdint>
@@ -65,12 +66,7 @@ public:
   static OvImageSet* createAsync(const OvFoundation::OvURL& url);
   static OvImageSet* create();
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  // Public for the reflected methods that take or return the class.
-  static OvFoundation::OvType* msType;
-  static void initializeClass();
-  static void finalizeClass();
+  OV_CLASS_REGISTRATION(OvImageSet)
 
   // A shared empty set, between class start-up and shut-down.
   static const OvImageSet* null;

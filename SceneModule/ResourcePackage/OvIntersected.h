@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "MathPackage/OvIntersectionPoint.h"
 #include "ObjectPackage/OvObject.h"
 #include "OvSceneExport.h"
@@ -28,12 +29,7 @@ public:
   bool isNormalValid() const { return (mFlags & cNormalValid) != 0; }
   bool operator<(const OvIntersected& other) const { return getDistance() < other.getDistance(); }
 
-  const OvFoundation::OvType& getObjectType() const override;
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
-  // Public for the reflection layer, which reads it to pass objects of this class.
-  static OvFoundation::OvType* msType;
+  OV_CLASS_REGISTRATION(OvIntersected)
 
   OvIntersected() = default;
   ~OvIntersected() override;

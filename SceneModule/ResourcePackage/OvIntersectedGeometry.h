@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ResourcePackage/OvIntersectedPrimitive.h"
 
 namespace OvGraphics {
@@ -19,12 +20,7 @@ public:
   const OvGeometry* getGeometry() const { return mGeometry; }
   void setGeometry(const OvGeometry* geometry) { mGeometry = geometry; }
 
-  const OvFoundation::OvType& getObjectType() const override;
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
-  // Public for the reflection layer, which reads it to pass objects of this class.
-  static OvFoundation::OvType* msType;
+  OV_CLASS_REGISTRATION(OvIntersectedGeometry)
 
   OvIntersectedGeometry() = default;
   ~OvIntersectedGeometry() override;

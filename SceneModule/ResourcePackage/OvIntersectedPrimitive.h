@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "MathPackage/OvColor.h"
 #include "ResourcePackage/OvIntersected.h"
 
@@ -39,12 +40,7 @@ public:
   // The mean of the three vertices' coordinates (missing components 0); zero when not valid.
   virtual OvFoundation::OvVec3<float> getTexCoord(unsigned unit) const;
 
-  const OvFoundation::OvType& getObjectType() const override;
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
-  // Public for the reflection layer, which reads it to pass objects of this class.
-  static OvFoundation::OvType* msType;
+  OV_CLASS_REGISTRATION(OvIntersectedPrimitive)
 
   OvIntersectedPrimitive() = default;
   ~OvIntersectedPrimitive() override;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ResourcePackage/OvResourceLoaderItem.h"
 
 #include "StreamPackage/OvCodec.h"
@@ -32,7 +32,7 @@ public:
   // caller's: the item never ends it.
   OvFoundation::OvObject* getObject() const;
 
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvObjectLoaderItem)
 
 protected:
   ~OvObjectLoaderItem() override = default;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ResourcePackage/OvResourceCacheData.h"
 
 #include "ObjectPackage/OvSignal1.h"
@@ -16,7 +16,7 @@ namespace OvGraphics {
 // first lets go of its wrapper with reset.
 class OV_SCENE_API OvObjectResourceCacheData : public OvResourceCacheData
 {
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvObjectResourceCacheData)
 
   // The wrapper of the object, made and stored in its attribute on the first call; null when
   // the object has no fitting "ResourceCacheData" attribute.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObject.h"
 #include "MathPackage/OvVec3.h"
 #include "ObjectPackage/OvSignal0.h"
@@ -274,12 +275,7 @@ public:
   };
   OvIndexReach& editIndexReach() const { return mIndexReach; }
 
-  const OvFoundation::OvType& getObjectType() const override;
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
-  // Public for the reflection layer, which reads it to pass objects of this class.
-  static OvFoundation::OvType* msType;
+  OV_CLASS_REGISTRATION_WITH_BASE_FALLBACK(OvPrimitive, OvGraphicsObject)
 
   ~OvPrimitive() override;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObject.h"
 
 #include <cstdint>
@@ -56,7 +56,7 @@ public:
   void destroy(bool flag) override;
   using OvGraphicsObject::destroy;
 
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvResourceCacheData)
 
   // Null for a null object or an object of another class.
   static OvResourceCacheData* cast(OvFoundation::OvObject* object)

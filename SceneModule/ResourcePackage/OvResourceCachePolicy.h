@@ -1,7 +1,7 @@
 #pragma once
 
 #include "OvSceneExport.h"
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvReferenceCounted.h"
 
@@ -13,7 +13,7 @@ namespace OvGraphics {
 // per update. Shared by reference count.
 class OV_SCENE_API OvResourceCachePolicy : public OvFoundation::OvObject, public OvFoundation::OvReferenceCounted
 {
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvResourceCachePolicy)
 
   // Null for a null object or an object of another class.
   static OvResourceCachePolicy* cast(OvFoundation::OvObject* object)

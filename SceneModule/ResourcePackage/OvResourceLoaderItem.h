@@ -1,7 +1,7 @@
 #pragma once
 
 #include "OvSceneExport.h"
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvReferenceCounted.h"
 #include "SystemPackage/OvURL.h"
@@ -44,7 +44,7 @@ public:
   bool isLoading() const { return getState() == eQueued || getState() == eReading; }
   bool needLoading() const { return getState() == eNotLoaded || getState() == eReadFailed; }
 
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvResourceLoaderItem)
 
 protected:
   OvResourceLoaderItem() = default;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ResourcePackage/OvResourceCacheEntry.h"
 #include "ResourcePackage/OvResourceCachePolicy.h"
 #include "ResourcePackage/OvResourceManagerPool.h"
@@ -33,7 +33,7 @@ class OvResourceLoaderPool;
 // deleteLater and the reference counting of resources runs on the main thread.
 class OV_SCENE_API OvResourceManager : public OvFoundation::OvObject
 {
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvResourceManager)
 
   // Null for a null object or an object of another class.
   static OvResourceManager* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvResourceManager*>(object); }
@@ -64,8 +64,6 @@ class OV_SCENE_API OvResourceManager : public OvFoundation::OvObject
   // singleton before it deletes the type.
   static void initializeSingleton();
   static void finalizeSingleton();
-  // Set between initializeClass and finalizeClass; a second initializeClass does nothing.
-  static bool msIsClassInitialized;
 
   // Starts the loader pools: "Local Loader Thread #" with 2 threads for file URLs and
   // "Remote Loader Thread #" with 7 for every other allowed scheme. Nothing when they exist.

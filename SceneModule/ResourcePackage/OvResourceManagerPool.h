@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ResourcePackage/OvCacheSorter.h"
 #include "ResourcePackage/OvResourceCacheData.h"
 
@@ -33,7 +33,7 @@ class OV_SCENE_API OvResourceManagerPool : public OvFoundation::OvObject
 {
   friend class OvResourceManager;
 
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvResourceManagerPool)
 
   // Null for a null object or an object of another class.
   static OvResourceManagerPool* cast(OvFoundation::OvObject* object)

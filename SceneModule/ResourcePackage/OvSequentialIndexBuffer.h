@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ResourcePackage/OvIndexBuffer.h"
 
 #include <cstdint>
@@ -28,12 +29,7 @@ public:
   // The stream-creation operation of the type.
   static OvFoundation::OvObject* createObject(OvFoundation::OvStream& stream, const OvFoundation::OvType* type);
 
-  const OvFoundation::OvType& getObjectType() const override;
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
-  // Public for the reflection layer, which reads it to pass objects of this class.
-  static OvFoundation::OvType* msType;
+  OV_CLASS_REGISTRATION_WITH_BASE_FALLBACK(OvSequentialIndexBuffer, OvIndexBuffer)
 
   ~OvSequentialIndexBuffer() override;
 

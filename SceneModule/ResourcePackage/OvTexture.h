@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObject.h"
 #include "MathPackage/OvBox.h"
 #include "MathPackage/OvColor.h"
@@ -198,14 +199,7 @@ public:
   void destroy(bool flag) override { OvGraphicsObject::destroy(flag); }
   using OvGraphicsObject::destroy;
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  // The type and the shared textures; initializeType makes the type alone, for derived classes.
-  static void initializeClass();
-  static void initializeType();
-  static void finalizeClass();
-  // Public for the reflected methods that take or return the class.
-  static OvFoundation::OvType* msType;
+  OV_CLASS_REGISTRATION(OvTexture)
 
   // The shared built-in textures, between class start-up and shut-down.
   static OvTexture* msTransparent;
@@ -242,7 +236,6 @@ private:
   bool resolveReadImageSet(OvImageSet* set);
   static void createSharedTextures();
   static void releaseSharedTextures();
-  static bool msIsClassInitialized;
 
   unsigned mDeviceObjectSize;
   OvWrap mWrapS;
@@ -291,10 +284,7 @@ public:
   uint8_t getNbTextureFaces() const override { return 6; }
   void getSubGraphicsObjects(std::vector<const OvGraphicsObject*>& objects, bool recursive) const override;
 
-  const OvFoundation::OvType& getObjectType() const override { return *msCubeType; }
-  static const OvFoundation::OvType& getType() { return *msCubeType; }
-  static void initializeClass();
-  static void finalizeClass();
+  OV_CLASS_REGISTRATION(OvCubeTexture)
 
   OvCubeTexture();
   ~OvCubeTexture() override;
@@ -302,8 +292,6 @@ public:
 protected:
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
-
-  static OvFoundation::OvType* msCubeType;
 
 private:
   OvImageSet mFaces[5];

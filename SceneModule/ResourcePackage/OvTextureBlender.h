@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObject.h"
 #include "MathPackage/OvColor.h"
 #include "ResourcePackage/OvTextureSemanticManager.h"
@@ -78,7 +78,7 @@ public:
   // The semantic a texture blended this way most likely has; "User" (0) when no rule fits.
   OvTextureSemantic deduceTextureSemantic() const;
 
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvTextureBlender)
 
 protected:
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObject.h"
 #include "MathPackage/OvPlane.h"
 
@@ -63,7 +63,7 @@ public:
   void enableCoordinateGeneration(OvTexCoord coordinate) { setCoordinateGenerationEnabled(true, coordinate); }
   void disableCoordinateGeneration(OvTexCoord coordinate) { setCoordinateGenerationEnabled(false, coordinate); }
 
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvTextureCoordinateGenerator)
 
 protected:
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvSceneExport.h"
 #include "ObjectPackage/OvObject.h"
 
@@ -20,10 +20,7 @@ typedef uint32_t OvTextureSemantic;
 // never stored in files (files store the names). Main thread only.
 class OV_SCENE_API OvTextureSemanticManager : public OvFoundation::OvObject
 {
-  OV_GRAPHICS_CLASS_REGISTRATION()
-
-  // Set between initializeClass (the type, then the single instance) and finalizeClass.
-  static bool msIsClassInitialized;
+  OV_CLASS_REGISTRATION(OvTextureSemanticManager)
 
   // The type of the field values that hold a semantic, written by name under the field
   // identifier msTextureSemanticIdentifierName; its names follow the manager's additions.

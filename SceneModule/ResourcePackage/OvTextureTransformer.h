@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObject.h"
 #include "MathPackage/OvMat4.h"
 #include "MathPackage/OvVec2.h"
@@ -38,7 +38,7 @@ public:
   void setMatrix(const OvFoundation::OvVec2<float>& translation, float angle, const OvFoundation::OvVec2<float>& scale,
                  const OvFoundation::OvVec2<float>& centre);
 
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvTextureTransformer)
 
 protected:
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;

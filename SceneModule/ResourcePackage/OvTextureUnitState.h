@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AnimationPackage/OvActivationState.h"
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObject.h"
 #include "ResourcePackage/OvTextureSemanticManager.h"
 
@@ -112,7 +112,7 @@ public:
   void resetIsUsageModified() const override { mDeviceUsage.resetModified(); }
   const OvDeviceUsage& getDeviceUsage() const { return mDeviceUsage; }
 
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvTextureUnitState)
 
 protected:
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvSceneExport.h"
 #include "ObjectPackage/OvObject.h"
 
@@ -18,10 +18,7 @@ namespace OvGraphics {
 // once given. Safe from any thread (loader threads read attribute arrays).
 class OV_SCENE_API OvVertexAttributeSemanticManager : public OvFoundation::OvObject
 {
-  OV_GRAPHICS_CLASS_REGISTRATION()
-
-  // Set between initializeClass (the type, then the single instance) and finalizeClass.
-  static bool msIsClassInitialized;
+  OV_CLASS_REGISTRATION(OvVertexAttributeSemanticManager)
 
   // Null for a null object or an object of another class.
   static OvVertexAttributeSemanticManager* cast(OvFoundation::OvObject* object)

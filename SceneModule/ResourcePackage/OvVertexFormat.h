@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObject.h"
 #include "ResourcePackage/OvAttributeFormat.h"
 
@@ -43,12 +44,7 @@ public:
   // Leaves the registry.
   void finalize(bool flag) override;
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
-  // Public for the reflection layer, which reads it to pass objects of this class.
-  static OvFoundation::OvType* msType;
+  OV_CLASS_REGISTRATION(OvVertexFormat)
   // The registry; finalizeStaticMembers destroys the formats still registered.
   static void initializeStaticMembers();
   static void finalizeStaticMembers();

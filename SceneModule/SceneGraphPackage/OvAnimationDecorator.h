@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "SceneGraphPackage/OvNodeDecorator.h"
 
 #include "ObjectPackage/OvObjectModificationType.h"
@@ -65,7 +65,7 @@ public:
   {
     return dynamic_cast<OvAnimationDecorator*>(object);
   }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvAnimationDecorator)
 
 protected:
   ~OvAnimationDecorator() override;
@@ -86,8 +86,6 @@ private:
 
   static void registerDecorator();
   static void unregisterDecorator();
-
-  static bool msIsClassInitialized;
 
   std::vector<OvFoundation::OvSequence*> mSequences;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "SceneGraphPackage/OvNodeDecorator.h"
 
 #include <map>
@@ -47,7 +47,7 @@ public:
   {
     return dynamic_cast<OvAttributeDecorator*>(object);
   }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvAttributeDecorator)
 
 protected:
   ~OvAttributeDecorator() override = default;
@@ -60,8 +60,6 @@ protected:
 private:
   static void registerDecorator();
   static void unregisterDecorator();
-
-  static bool msIsClassInitialized;
 
   // Byte-wise ascending names.
   std::map<std::string, std::shared_ptr<OvFoundation::OvDynamicAttribute>> mAttributes;

@@ -32,7 +32,7 @@ public:
   {
     return dynamic_cast<OvAudioClipSourceSound*>(object);
   }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvAudioClipSourceSound)
 
 protected:
   ~OvAudioClipSourceSound() override;
@@ -41,8 +41,6 @@ protected:
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
 
 private:
-  static bool msIsClassInitialized;
-
   std::string mDescription;
   OvFoundation::OvURL mURL;
 };

@@ -34,7 +34,7 @@ public:
   {
     return dynamic_cast<OvBillboardModifier*>(object);
   }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvBillboardModifier)
 
 protected:
   ~OvBillboardModifier() override = default;

@@ -37,7 +37,7 @@ public:
   const OvGraphics::OvTransform& getBoxTransform() const { return *mBoxTransform; }
 
   static OvBoxLODModifier* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvBoxLODModifier*>(object); }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvBoxLODModifier)
 
 protected:
   ~OvBoxLODModifier() override;

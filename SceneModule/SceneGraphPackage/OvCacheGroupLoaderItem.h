@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ResourcePackage/OvCacheDataLoaderItem.h"
 
 namespace OvGraphics {
@@ -38,8 +38,7 @@ public:
   {
     return dynamic_cast<OvCacheGroupLoaderItem*>(object);
   }
-  OV_GRAPHICS_CLASS_REGISTRATION()
-  friend class OvGraphics::OvClassRegistration<OvCacheGroupLoaderItem>;
+  OV_CLASS_REGISTRATION(OvCacheGroupLoaderItem)
 
 protected:
   OvCacheGroupLoaderItem();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ResourcePackage/OvIntersectionContext.h"
 #include "SceneGraphPackage/OvGroupNode.h"
 
@@ -116,7 +116,7 @@ public:
   {
     return dynamic_cast<const OvCacheGroupNode*>(object);
   }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvCacheGroupNode)
 
 protected:
   OvCacheGroupNode();
@@ -131,7 +131,6 @@ private:
   OvCacheGroupNode(const OvCacheGroupNode&) = delete;
   OvCacheGroupNode& operator=(const OvCacheGroupNode&) = delete;
 
-  static bool msIsClassInitialized;
   static int msResourceManagerPoolIndex;
   static int msDefaultLoadingPriority;
   static OvComputeDistanceMode msComputeDistanceToCameraMode;

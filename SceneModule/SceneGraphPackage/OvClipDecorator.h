@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "SceneGraphPackage/OvNodeDecorator.h"
 
 #include "ViewPackage/OvClipCommand.h"
@@ -41,7 +41,7 @@ public:
   void render(OvNodeRendererContext& context) override;
 
   static OvClipDecorator* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvClipDecorator*>(object); }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvClipDecorator)
 
 protected:
   ~OvClipDecorator() override;
@@ -58,8 +58,6 @@ private:
 
   static void registerDecorator();
   static void unregisterDecorator();
-
-  static bool msIsClassInitialized;
 
   OvGraphics::OvCompositeCommand mCompositeCommand;
   OvGraphics::OvClipCommand mClipCommand;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "SceneGraphPackage/OvNodeDecorator.h"
 
 namespace OvScene {
@@ -16,7 +16,7 @@ public:
   {
     return dynamic_cast<OvControllerDecorator*>(object);
   }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvControllerDecorator)
 
 protected:
   ~OvControllerDecorator() override = default;
@@ -29,8 +29,6 @@ protected:
 private:
   static void registerDecorator();
   static void unregisterDecorator();
-
-  static bool msIsClassInitialized;
 };
 
 } // namespace OvScene

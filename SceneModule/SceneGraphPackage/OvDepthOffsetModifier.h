@@ -31,7 +31,7 @@ public:
   {
     return dynamic_cast<OvDepthOffsetModifier*>(object);
   }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvDepthOffsetModifier)
 
 protected:
   ~OvDepthOffsetModifier() override = default;

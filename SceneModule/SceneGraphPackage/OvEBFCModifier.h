@@ -48,7 +48,7 @@ public:
   const OvFoundation::OvBox<double>& getBoundingVolume() const { return mBoundingVolume; }
 
   static OvEBFCModifier* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvEBFCModifier*>(object); }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvEBFCModifier)
 
 protected:
   ~OvEBFCModifier() override;

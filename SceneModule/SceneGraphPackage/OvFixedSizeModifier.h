@@ -52,7 +52,7 @@ public:
   {
     return dynamic_cast<OvFixedSizeModifier*>(object);
   }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvFixedSizeModifier)
 
 protected:
   ~OvFixedSizeModifier() override;

@@ -22,7 +22,7 @@ public:
   OvNodeExtension* clone() const override;
 
   static OvGUIDExtension* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvGUIDExtension*>(object); }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvGUIDExtension)
 
 protected:
   ~OvGUIDExtension() override = default;

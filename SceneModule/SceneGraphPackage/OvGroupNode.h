@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "SceneGraphPackage/OvNode.h"
 
 #include "MathPackage/OvBox.h"
@@ -66,7 +66,7 @@ public:
   void childIgnoredChanged(const OvNodeInterface& child);
 
   static OvGroupNode* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvGroupNode*>(object); }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvGroupNode)
 
 protected:
   OvGroupNode();
@@ -87,7 +87,6 @@ private:
   // A removal or an insertion in the middle moves the later children's places: they are
   // numbered when one of them is next asked for its place, not at each move.
   void markIndicesFrom(std::size_t position);
-  static bool msIsClassInitialized;
 
   // The node's bound volume, held in the group itself so that a bound walk reads each
   // group's box where it reads the group; first, on a line of its own, and the list on the

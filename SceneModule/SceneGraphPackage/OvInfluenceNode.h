@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "SceneGraphPackage/OvNode.h"
 
 namespace OvGraphics {
@@ -22,7 +22,7 @@ public:
   virtual bool needsEnvironment() const = 0;
 
   static OvInfluenceNode* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvInfluenceNode*>(object); }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvInfluenceNode)
 
 protected:
   OvInfluenceNode() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ResourcePackage/OvIntersectedGeometry.h"
 
 #include "MathPackage/OvMat4.h"
@@ -27,12 +28,7 @@ public:
   // The same with the node's world frame.
   void transformIntersectionToWorld();
 
-  const OvFoundation::OvType& getObjectType() const override;
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
-  // Public for the reflection layer, which reads it to pass objects of this class.
-  static OvFoundation::OvType* msType;
+  OV_CLASS_REGISTRATION(OvIntersectedNode)
 
   OvIntersectedNode() = default;
   ~OvIntersectedNode() override;

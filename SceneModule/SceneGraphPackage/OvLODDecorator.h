@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "SceneGraphPackage/OvNodeDecorator.h"
 
 #include "MathPackage/OvVec2.h"
@@ -57,7 +57,7 @@ public:
   static void unregisterDecorator();
 
   static OvLODDecorator* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvLODDecorator*>(object); }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvLODDecorator)
 
 protected:
   ~OvLODDecorator() override = default;
@@ -66,8 +66,6 @@ protected:
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
 
 private:
-  static bool msIsClassInitialized;
-
   OvFoundation::OvVec2<double> mRange;
   OvFoundation::OvVec3<double> mCenter;
   OvMode mMode = eDistance;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "SceneGraphPackage/OvNodeDecorator.h"
 #include "ResourcePackage/OvIntersectionContext.h"
 
@@ -156,7 +156,7 @@ public:
   {
     return dynamic_cast<const OvLODGroupDecorator*>(object);
   }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvLODGroupDecorator)
 
 protected:
   ~OvLODGroupDecorator() override;
@@ -172,7 +172,6 @@ private:
   void readVersion0(OvFoundation::OvStream& stream);
   void readVersion2(OvFoundation::OvStream& stream);
 
-  static bool msIsClassInitialized;
   static float msGlobalFactor;
 
   OvLODMode mMode = ePixelSize;

@@ -66,8 +66,7 @@ public:
   static bool hasTransitionSupport(const OvNodeRendererContext& context);
 
   static OvLODSwitcher* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvLODSwitcher*>(object); }
-  OV_GRAPHICS_CLASS_REGISTRATION()
-  friend class OvGraphics::OvClassRegistration<OvLODSwitcher>;
+  OV_CLASS_REGISTRATION(OvLODSwitcher)
 
 protected:
   OvLODSwitcher() = default;

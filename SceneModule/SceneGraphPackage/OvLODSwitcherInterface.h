@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 
 #include "MathPackage/OvVolume.h"
 #include "ObjectPackage/OvObject.h"
@@ -31,7 +31,7 @@ public:
   {
     return dynamic_cast<OvLODSwitcherInterface*>(object);
   }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvLODSwitcherInterface)
 
 protected:
   OvLODSwitcherInterface() = default;

@@ -20,8 +20,7 @@ public:
                                    int next, double startTime) override;
 
   static OvLODTileSwitcher* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvLODTileSwitcher*>(object); }
-  OV_GRAPHICS_CLASS_REGISTRATION()
-  friend class OvGraphics::OvClassRegistration<OvLODTileSwitcher>;
+  OV_CLASS_REGISTRATION(OvLODTileSwitcher)
 
 protected:
   OvLODTileSwitcher();

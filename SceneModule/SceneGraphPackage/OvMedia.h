@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvSceneExport.h"
 
 #include "ObjectPackage/OvObject.h"
@@ -54,7 +54,7 @@ public:
   unsigned getSignalAccess(const OvFoundation::OvSignal& signal) const override;
 
   static OvMedia* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvMedia*>(object); }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvMedia)
 
 protected:
   OvMedia();
@@ -70,8 +70,6 @@ protected:
   mutable float mCurrentPosition = 0.0f;
 
 private:
-  static bool msIsClassInitialized;
-
   // Read by the streaming workers too.
   std::atomic<OvStatus> mStatus{eStopped};
   bool mHasBeenPlayed = false;

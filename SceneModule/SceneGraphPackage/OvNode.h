@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "SceneGraphPackage/OvNodeInterface.h"
 
 #include "SystemPackage/OvURL.h"
@@ -97,7 +97,7 @@ public:
   void setPickable(bool pickable, bool recursive);
 
   static OvNode* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvNode*>(object); }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvNode)
 
 protected:
   OvNode();
@@ -137,8 +137,6 @@ private:
 
   static void registerCallbacks();
   static void unregisterCallbacks();
-
-  static bool msIsClassInitialized;
 
   // What every frame's walk reads sits together, beside the flags and the bound pointer, in
   // one cache line; the name, URL and extensions lie apart, so that the fields of the derived

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "SceneGraphPackage/OvNodeInterface.h"
 
 #include "OvSceneExport.h"
@@ -122,7 +122,7 @@ public:
   static void rayIntersect(OvRayIntersectVisitor& visitor, const OvNodeInterface* node);
   // Passes the frustum visitor on to the decorated node.
   static void frustumIntersect(OvFrustumIntersectVisitor& visitor, const OvNodeInterface* node);
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvNodeDecorator)
 
 protected:
   OvNodeDecorator() { mFlags |= cDecoratorBit; }
@@ -149,7 +149,6 @@ private:
 
   typedef std::map<const OvFoundation::OvType*, const OvFoundation::OvType*> OvDecoratorTypeMap;
   static OvDecoratorTypeMap* msDecoratorAssociatedNodeTypeMap;
-  static bool msIsClassInitialized;
 
   OvNodeInterface* mDecoratedNode = nullptr;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvObject.h"
 #include "OvSceneExport.h"
 
@@ -34,7 +34,7 @@ public:
   virtual OvNodeInterface* editScene();
 
   static OvNodeExtension* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvNodeExtension*>(object); }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvNodeExtension)
 
 protected:
   OvNodeExtension() = default;
@@ -44,8 +44,6 @@ protected:
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
 
 private:
-  static bool msIsClassInitialized;
-
   OvNodeInterface* mExtendedNode = nullptr;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "MathPackage/OvMat4.h"
 #include "MathPackage/OvVolume.h"
 #include "ObjectPackage/OvObject.h"
@@ -186,7 +186,7 @@ public:
   {
     return dynamic_cast<const OvNodeInterface*>(object);
   }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvNodeInterface)
 
 protected:
   OvNodeInterface() = default;
@@ -230,8 +230,6 @@ protected:
   static const uint8_t cUpdatableBit = 16;
 
 private:
-  static bool msIsClassInitialized;
-
   // Caches of the derived classes, written from const readers, and the flags above.
   mutable uint8_t mFlags = 0;
 };

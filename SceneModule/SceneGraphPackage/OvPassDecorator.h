@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "SceneGraphPackage/OvNodeDecorator.h"
 
 namespace OvGraphics {
@@ -29,7 +29,7 @@ public:
   void setScene(OvNodeInterface* scene) override;
 
   static OvPassDecorator* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvPassDecorator*>(object); }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvPassDecorator)
 
 protected:
   ~OvPassDecorator() override;
@@ -45,8 +45,6 @@ private:
   void removePass(OvSceneNode* scene);
   static void registerDecorator();
   static void unregisterDecorator();
-
-  static bool msIsClassInitialized;
 
   OvGraphics::OvBaseGraphicsPass* mPass = nullptr;
 };
@@ -71,14 +69,12 @@ public:
   {
     return dynamic_cast<OvNodeLinkDecorator*>(object);
   }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvNodeLinkDecorator)
 
 protected:
   ~OvNodeLinkDecorator() override = default;
 
 private:
-  static bool msIsClassInitialized;
-
   OvFoundation::OvObject* mLinkedNode = nullptr;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "SceneGraphPackage/OvNodeExtension.h"
 
 namespace OvGraphics {
@@ -35,7 +35,7 @@ public:
   void setScene(OvNodeInterface* scene) override;
 
   static OvPassExtension* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvPassExtension*>(object); }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvPassExtension)
 
 protected:
   ~OvPassExtension() override;
@@ -68,7 +68,7 @@ public:
   {
     return dynamic_cast<OvPropertyExtension*>(object);
   }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvPropertyExtension)
 
 protected:
   ~OvPropertyExtension() override;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvObject.h"
 #include "OvSceneExport.h"
 
@@ -55,19 +55,16 @@ public:
   static void processTexture(OvGraphics::OvTexture* texture, unsigned options);
 
   static OvResourceVisitor* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvResourceVisitor*>(object); }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvResourceVisitor)
 
 protected:
   OvResourceVisitor() = default;
   ~OvResourceVisitor() override = default;
 
 private:
-  friend class OvGraphics::OvClassRegistration<OvResourceVisitor>;
-
   void processResources(OvNodeInterface* node);
 
   static std::map<const OvFoundation::OvType*, OvConfigurationCallback> msConfigurationCallBackMap;
-  static bool msIsClassInitialized;
 
   unsigned mOptions = 0;
 };

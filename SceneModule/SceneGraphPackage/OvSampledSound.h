@@ -48,7 +48,7 @@ public:
   unsigned getBytesPerSecond() const;
 
   static OvSampledSound* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvSampledSound*>(object); }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvSampledSound)
 
 protected:
   void stopPlay() {}
@@ -57,8 +57,6 @@ protected:
   unsigned char* editOwnedBuffer() { return mOwnedBuffer.get(); }
 
 private:
-  static bool msIsClassInitialized;
-
   const unsigned char* mBuffer = nullptr;
   std::unique_ptr<unsigned char[]> mOwnedBuffer;
   unsigned mBufferSize = 0;

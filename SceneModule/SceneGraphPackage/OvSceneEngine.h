@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvSceneExport.h"
 
 #include "AnimationPackage/OvTimeSource.h"
@@ -47,11 +47,9 @@ public:
   void resetRealTime() { mTimer.start(); }
 
   static OvSceneUpdater* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvSceneUpdater*>(object); }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvSceneUpdater)
 
 private:
-  static bool msIsClassInitialized;
-
   OvSceneNode* mScene = nullptr;
   OvFoundation::OvTimer mTimer;
   double mTime = 0.0;
@@ -78,11 +76,9 @@ public:
   OvSceneUpdater& editSceneUpdater() { return mUpdater; }
 
   static OvSceneManager* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvSceneManager*>(object); }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvSceneManager)
 
 private:
-  static bool msIsClassInitialized;
-
   OvSceneNode* mScene = nullptr;
   OvSceneUpdater mUpdater;
 };

@@ -90,7 +90,7 @@ public:
                           const OvFoundation::OvMat4<double>& b) const;
 
   static OvSceneNode* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvSceneNode*>(object); }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvSceneNode)
 
 protected:
   OvSceneNode();
@@ -107,8 +107,6 @@ protected:
 private:
   void sortUpdatablesByPriority() const;
   static bool hasModifierInEffect(const OvNodeInterface* node);
-
-  static bool msIsClassInitialized;
 
   mutable std::vector<OvNodeInterface*> mUpdatableNodes;
   std::vector<OvGraphics::OvBaseGraphicsPass*> mPasses;

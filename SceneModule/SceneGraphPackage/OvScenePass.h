@@ -94,7 +94,7 @@ public:
   OvGraphics::OvView* getViewSafe() const override { return OvGraphics::OvGraphicsPass::getViewSafe(); }
 
   static OvScenePass* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvScenePass*>(object); }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvScenePass)
 
 protected:
   OvScenePass(OvGraphics::OvPipeSharingPolicy scenePipeSharingPolicy,
@@ -116,8 +116,6 @@ protected:
 
 private:
   OvScenePass(const OvScenePass&) = delete;
-
-  static bool msIsClassInitialized;
 
   bool mUseCameraBackgroundColorAsClearColor = true;
   OvNodeInterface* mRootNode = nullptr;

@@ -94,7 +94,7 @@ public:
   const OvNodeRendererContext& getNodeRendererContext() const { return mNodeRendererContext; }
 
   static OvSceneView* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvSceneView*>(object); }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvSceneView)
 
   // Draws nothing without pipeline, camera, root or graphics pipe; a root in no scene node
   // draws with scene time 0 and frame time 0.

@@ -46,7 +46,7 @@ public:
   void setVelocity(const OvFoundation::OvVec3<double>& velocity);
 
   static OvSound* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvSound*>(object); }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvSound)
 
 protected:
   OvSound();
@@ -62,8 +62,6 @@ protected:
   float mPitch = 1.0f;
 
 private:
-  static bool msIsClassInitialized;
-
   Ov3DSoundListener* mListener = nullptr;
   OvFoundation::OvVec3<double> mPosition{0, 0, 0};
   OvFoundation::OvVec3<double> mVelocity{0, 0, 0};

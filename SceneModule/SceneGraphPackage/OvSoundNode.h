@@ -50,7 +50,7 @@ public:
   static Ov3DSoundListener* msListener;
 
   static OvSoundNode* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvSoundNode*>(object); }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvSoundNode)
 
 protected:
   OvSoundNode();
@@ -65,8 +65,6 @@ protected:
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
 
 private:
-  static bool msIsClassInitialized;
-
   OvSound* editSound() const;
   void applyIntensity() const;
   void applyListener() const;

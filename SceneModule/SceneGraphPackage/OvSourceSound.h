@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvSceneExport.h"
 
 #include "ObjectPackage/OvObject.h"
@@ -34,7 +34,7 @@ public:
   const OvSound* getSound() const { return mSound; }
 
   static OvSourceSound* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvSourceSound*>(object); }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvSourceSound)
 
 protected:
   OvSourceSound();
@@ -47,8 +47,6 @@ protected:
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
 
 private:
-  static bool msIsClassInitialized;
-
   OvSound* mSound = nullptr;
   float mPitch = 1.0f;
   bool mLoop = false;

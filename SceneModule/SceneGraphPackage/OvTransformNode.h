@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "SceneGraphPackage/OvGroupNode.h"
 
 #include "MathPackage/OvMat4.h"
@@ -53,7 +53,7 @@ public:
   virtual void setScaleOrientation(const OvFoundation::OvQuat<double>& scaleOrientation);
 
   static OvTransformNode* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvTransformNode*>(object); }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvTransformNode)
 
 protected:
   OvTransformNode() = default;
@@ -69,8 +69,6 @@ protected:
 
 private:
   void componentChanged();
-
-  static bool msIsClassInitialized;
 
   mutable OvFoundation::OvMat4<double> mLocalFrame;
   mutable OvFoundation::OvMat4<double> mWorldFrame;
@@ -94,7 +92,7 @@ public:
   uint64_t getNodeSize() const override { return 560; }
 
   static OvVoidGroupNode* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvVoidGroupNode*>(object); }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvVoidGroupNode)
 
 protected:
   OvVoidGroupNode() = default;
@@ -104,8 +102,6 @@ protected:
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
 
 private:
-  static bool msIsClassInitialized;
-
   OvFoundation::OvVoidVolume mVoidBound;
 };
 

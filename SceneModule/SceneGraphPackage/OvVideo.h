@@ -72,7 +72,7 @@ public:
   unsigned getSignalAccess(const OvFoundation::OvSignal& signal) const override;
 
   static OvVideo* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvVideo*>(object); }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvVideo)
 
 protected:
   OvVideo();
@@ -90,8 +90,6 @@ protected:
   uint32_t mAudioBufferDataSize = 0;
 
 private:
-  static bool msIsClassInitialized;
-
   OvTargetMode mTargetMode = eTextureTarget;
   double mPlaybackRate = 1.0;
   OvFoundation::OvMutex mDataBufferMutex;

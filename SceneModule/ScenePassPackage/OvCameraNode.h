@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "SceneGraphPackage/OvNode.h"
 #include "ViewPackage/OvProjection.h"
 
@@ -133,7 +133,7 @@ public:
   static void graphicsObjectFinder(OvGraphicsObjectFinderVisitor& visitor, const OvNodeInterface* node);
 
   static OvCameraNode* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvCameraNode*>(object); }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvCameraNode)
 
 protected:
   OvCameraNode();
@@ -159,8 +159,6 @@ private:
 
   static void registerCallbacks();
   static void unregisterCallbacks();
-
-  static bool msIsClassInitialized;
 
   OvFxContext* mFxContext = nullptr;
   mutable OvFoundation::OvMat4<double> mWorldFrame;

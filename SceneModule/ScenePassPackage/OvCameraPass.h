@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "SceneGraphPackage/OvScenePass.h"
 #include "ViewPackage/OvBaseGraphicsPass.h"
 
@@ -68,7 +68,7 @@ public:
   void computeStereoView(OvGraphics::OvGraphicsPassRendererContext& context) override;
 
   static OvCameraPass* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvCameraPass*>(object); }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvCameraPass)
 
 protected:
   OvCameraPass();
@@ -92,8 +92,6 @@ private:
   void unbindCamera();
   static void staticInitialize() {}
   static void staticFinalize() {}
-
-  static bool msIsClassInitialized;
 
   bool mActivateEyeSeparation = true;
   bool mSavedActivateEyeSeparation = true;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ViewPackage/OvScreenPass.h"
 
 #include "MathPackage/OvColor.h"
@@ -93,7 +93,7 @@ public:
   {
     return dynamic_cast<OvComposeIntervisibilityPass*>(object);
   }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvComposeIntervisibilityPass)
 
 protected:
   OvComposeIntervisibilityPass();

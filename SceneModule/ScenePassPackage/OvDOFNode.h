@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "SceneGraphPackage/OvTransformNode.h"
 
 #include "MathPackage/OvMat4.h"
@@ -55,7 +55,7 @@ public:
   void setUpperScaleBound(const OvFoundation::OvVec3<double>& bound);
 
   static OvDOFNode* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvDOFNode*>(object); }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvDOFNode)
 
 protected:
   OvDOFNode() = default;
@@ -74,8 +74,6 @@ protected:
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
 
 private:
-  static bool msIsClassInitialized;
-
   OvFoundation::OvMat4<double> mPutMatrix;
   OvFoundation::OvMat4<double> mInversePutMatrix;
   OvFoundation::OvVec3<double> mDOFScale{1.0, 1.0, 1.0};

@@ -54,7 +54,7 @@ public:
 
   static OvDecal* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvDecal*>(object); }
   static const OvDecal* cast(const OvFoundation::OvObject* object) { return dynamic_cast<const OvDecal*>(object); }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvDecal)
 
 protected:
   // The parameters are required; the shader is cloned, and null gives the default decal
@@ -80,8 +80,6 @@ private:
   static void finalizeStaticMembers() {}
   // The parameters' manager when it still exists; null otherwise.
   OvDecalManager* liveManager() const;
-
-  static bool msIsClassInitialized;
 
   OvDecalParameters* mParameters = nullptr;
   mutable bool mValid = false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvSceneExport.h"
 
 #include "ObjectPackage/OvObject.h"
@@ -66,7 +66,7 @@ public:
   const std::list<OvDecal*>& getDecals() const { return mDecals; }
 
   static OvDecalManager* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvDecalManager*>(object); }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvDecalManager)
 
 protected:
   OvDecalManager(const std::string& name, unsigned int nbMaxDecals);
@@ -95,7 +95,6 @@ private:
   void forgetRead(const OvDecal* decal);
 
   static OvDecalManager* msDefault;
-  static bool msIsClassInitialized;
 
   std::string mName;
   uint32_t mNbMaxDecals;

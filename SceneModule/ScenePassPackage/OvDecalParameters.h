@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvSceneExport.h"
 #include "ScenePassPackage/OvDecalManager.h"
 
@@ -100,7 +100,7 @@ public:
   {
     return dynamic_cast<const OvDecalParameters*>(object);
   }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvDecalParameters)
 
 protected:
   // A copy of the default set.

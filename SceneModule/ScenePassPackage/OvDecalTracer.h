@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvSceneExport.h"
 
 #include "MathPackage/OvVec3.h"
@@ -52,7 +52,7 @@ public:
   const OvDecal* getCurrentDecal() const { return mCurrentDecal; }
 
   static OvDecalTracer* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvDecalTracer*>(object); }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvDecalTracer)
 
 protected:
   // Both parameter sets are required and copied.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ScenePassPackage/OvShadowPass.h"
 
 #include "ObjectPackage/OvObjectModificationType.h"
@@ -58,7 +58,7 @@ public:
   {
     return dynamic_cast<OvDepthIntervisibilityPass*>(object);
   }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvDepthIntervisibilityPass)
 
 protected:
   OvDepthIntervisibilityPass();

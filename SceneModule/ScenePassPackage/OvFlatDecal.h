@@ -42,7 +42,7 @@ public:
   uint64_t getNodeSize() const override { return sizeof(OvFlatDecal); }
 
   static OvFlatDecal* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvFlatDecal*>(object); }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvFlatDecal)
 
 protected:
   OvFlatDecal(const OvDecalParameters* parameters, const OvGraphics::OvShader* shader);

@@ -37,7 +37,7 @@ public:
   bool endTrace(double length) override;
 
   static OvFlatDecalTracer* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvFlatDecalTracer*>(object); }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvFlatDecalTracer)
 
 protected:
   using OvDecalTracer::OvDecalTracer;

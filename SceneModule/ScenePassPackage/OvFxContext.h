@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvReferenceCounted.h"
 #include "OvSceneExport.h"
@@ -29,7 +29,7 @@ public:
   void update();
 
   static OvFxContext* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvFxContext*>(object); }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvFxContext)
 
 protected:
   ~OvFxContext() override = default;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "SceneGraphPackage/OvTransformNode.h"
 #include "ScenePassPackage/OvShadowPass.h"
 #include "ViewPackage/OvProjection.h"
@@ -117,7 +117,7 @@ public:
   {
     return dynamic_cast<OvIntervisibilityNode*>(object);
   }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvIntervisibilityNode)
 
 protected:
   explicit OvIntervisibilityNode(unsigned groupIndex);

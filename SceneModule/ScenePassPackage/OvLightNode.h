@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvLight.h"
 #include "SceneGraphPackage/OvInfluenceNode.h"
 
@@ -106,7 +106,7 @@ public:
   static void graphicsObjectFinder(OvGraphicsObjectFinderVisitor& visitor, const OvNodeInterface* node);
 
   static OvLightNode* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvLightNode*>(object); }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvLightNode)
 
 protected:
   OvLightNode();
@@ -125,8 +125,6 @@ private:
 
   static void registerCallbacks();
   static void unregisterCallbacks();
-
-  static bool msIsClassInitialized;
 
   OvShadowPass* mShadowPass = nullptr;
   OvGraphics::OvLight* mLight = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "MathPackage/OvMat4.h"
 #include "ResourcePackage/OvTexture.h"
 #include "ViewPackage/OvScreenPass.h"
@@ -45,7 +45,7 @@ public:
   const OvFoundation::OvMat4<double>& getPreviousViewProjection() const { return mPreviousViewProjection; }
 
   static OvMotionBlurPass* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvMotionBlurPass*>(object); }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvMotionBlurPass)
 
   // Registers the program text again, gives the shader "OvEffects_vp.glsl" with it under
   // "Default" and turns its blending off.
@@ -67,8 +67,6 @@ private:
 
   // The scene time of the main pass's scene, advancing the smoothed frame time.
   double advanceSceneTime(const OvGraphics::OvGraphicsPassRendererContext& context);
-
-  static bool msIsClassInitialized;
 
   OvGraphics::OvFrameBuffer* mPreviousPassFrameBuffer = nullptr;
   OvFoundation::OvMat4<double> mPreviousViewProjection;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ScenePassPackage/OvLightNode.h"
 
 #include "MathPackage/OvMat4.h"
@@ -102,7 +102,7 @@ public:
   {
     return dynamic_cast<OvProjectorLightNode*>(object);
   }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvProjectorLightNode)
 
 protected:
   OvProjectorLightNode();
@@ -120,8 +120,6 @@ private:
   void shapeModified(const OvFoundation::OvObject* emitter, OvFoundation::OvObjectModificationType type,
                      const std::string& name, unsigned index);
   void renderDepthMap();
-
-  static bool msIsClassInitialized;
 
   OvGraphics::OvTextureUnitState* mSpotUnit = nullptr;
   OvGraphics::OvTextureUnitState* mDepthUnit = nullptr;

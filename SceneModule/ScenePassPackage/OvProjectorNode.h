@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ScenePassPackage/OvIntervisibilityNode.h"
 
 #include "MathPackage/OvColor.h"
@@ -56,7 +56,7 @@ public:
   float getDirectionThickness() const { return mDirectionThickness; }
 
   static OvProjectorNode* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvProjectorNode*>(object); }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvProjectorNode)
 
 protected:
   OvProjectorNode();
@@ -74,8 +74,6 @@ private:
   void buildFarPlaneNode();
   void updateDirectionColors();
   void updateDirectionThickness();
-
-  static bool msIsClassInitialized;
 
   OvGraphics::OvTexture* mProjectedTexture = nullptr;
   OvFoundation::OvURL mProjectedTextureURL;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ResourcePackage/OvTexture.h"
 #include "ViewPackage/OvScreenPass.h"
 
@@ -39,7 +39,7 @@ public:
   void setPreviousPassWrap(OvGraphics::OvTexture::OvWrap wrap) { mPreviousPassWrap = wrap; }
 
   static OvSSAOPass* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvSSAOPass*>(object); }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvSSAOPass)
 
   // Registers the program text again, gives the shader "OvEffects_vp.glsl" with it under
   // "Default" and turns its blending off.
@@ -58,8 +58,6 @@ protected:
 
 private:
   OvSSAOPass(const OvSSAOPass&) = delete;
-
-  static bool msIsClassInitialized;
 
   OvGraphics::OvFrameBuffer* mPreviousPassFrameBuffer = nullptr;
   std::vector<OvGraphics::OvTexture::OvWrap> mSavedWraps;

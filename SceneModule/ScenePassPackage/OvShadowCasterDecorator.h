@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "SceneGraphPackage/OvNodeDecorator.h"
 
 #include "MathPackage/OvVec3.h"
@@ -105,7 +105,7 @@ public:
   {
     return dynamic_cast<OvShadowCasterDecorator*>(object);
   }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvShadowCasterDecorator)
 
 protected:
   // Unregisters from every light that holds it and frees the records.
@@ -146,7 +146,6 @@ private:
   static void registerDecorator();
   static void unregisterDecorator();
 
-  static bool msIsClassInitialized;
   static OvGraphics::OvShader* msShadowShader;
   static OvGraphics::OvShader* msOutlineShader;
 

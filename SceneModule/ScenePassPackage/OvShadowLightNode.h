@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ScenePassPackage/OvLightNode.h"
 
 #include "MathPackage/OvMat4.h"
@@ -124,7 +124,7 @@ public:
   void render(OvNodeRendererContext& context) override;
 
   static OvShadowLightNode* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvShadowLightNode*>(object); }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvShadowLightNode)
 
 protected:
   OvShadowLightNode();
@@ -143,7 +143,6 @@ private:
   void dropForeignCasters();
   static void buildSharedStates();
 
-  static bool msIsClassInitialized;
   static OvGraphics::OvShader* msVolumeShader;
   static OvGraphics::OvTransform* msQuadTransform;
   static OvGraphics::OvCanvasCommand* msDepthPassFrontCommand;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ScenePassPackage/OvCameraPass.h"
 
 #include "MathPackage/OvMat4.h"
@@ -53,7 +53,7 @@ public:
   {
     return dynamic_cast<OvShadowObserverPass*>(object);
   }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvShadowObserverPass)
 
 protected:
   OvShadowObserverPass();
@@ -68,8 +68,6 @@ protected:
 
 private:
   OvShadowObserverPass(const OvShadowObserverPass&) = delete;
-
-  static bool msIsClassInitialized;
 
   OvGraphics::OvShapeCommand* mShadowCasterCommand = nullptr;
   OvGraphics::OvShapeCommand* mShadowReceiverCommand = nullptr;

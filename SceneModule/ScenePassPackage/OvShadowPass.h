@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "SceneGraphPackage/OvScenePass.h"
 
 #include "MathPackage/OvMat4.h"
@@ -84,7 +84,7 @@ public:
   const OvNodeInterface* getRootNode() const override;
 
   static OvShadowPass* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvShadowPass*>(object); }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvShadowPass)
 
 protected:
   OvShadowPass(OvGraphics::OvPipeSharingPolicy scenePipeSharingPolicy,
@@ -131,8 +131,6 @@ private:
   // The depth map of a directional light fitted to the parent camera's cut frustum and to
   // the casters that it sees.
   void renderDirectionalLight(OvGraphics::OvGraphicsPassRendererContext& context);
-
-  static bool msIsClassInitialized;
 
   float mZOffset = 0.001f;
   bool mShimmeringEdgesReduction = false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 
 #include "AnimationPackage/OvController.h"
 #include "AnimationPackage/OvMultiLinearEvaluator.h"
@@ -44,15 +44,11 @@ public:
   bool setTimeRange(const OvFoundation::OvVec2<float>& range) override;
   void update(float time) override;
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
   static OvShapeDeformationController* cast(OvFoundation::OvObject* object)
   {
     return dynamic_cast<OvShapeDeformationController*>(object);
   }
-  static void initializeClass();
-  static void finalizeClass();
-  static OvFoundation::OvType* msType;
+  OV_CLASS_REGISTRATION(OvShapeDeformationController)
 
 protected:
   // Keeps the resolved attribute only when its value type is a geometry.
@@ -64,8 +60,6 @@ protected:
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
 
 private:
-  static bool msIsClassInitialized;
-
   OvEvaluator* mPositionEvaluator = nullptr;
   OvEvaluator* mNormalEvaluator = nullptr;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "SceneGraphPackage/OvNode.h"
 #include "SceneToolsPackage/OvModifier.h"
 
@@ -99,7 +99,7 @@ public:
   {
     return dynamic_cast<const OvShapeNode*>(object);
   }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvShapeNode)
 
 protected:
   OvShapeNode();
@@ -131,8 +131,6 @@ private:
   static void registerCallbacks();
   static void unregisterCallbacks();
   void releaseGeometry();
-
-  static bool msIsClassInitialized;
 
   const OvGraphics::OvGeometry* mGeometry = nullptr;
   const OvGraphics::OvShader* mShader = nullptr;

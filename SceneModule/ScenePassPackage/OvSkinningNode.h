@@ -57,7 +57,7 @@ public:
   {
     return dynamic_cast<const OvSkinningNode*>(object);
   }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvSkinningNode)
 
 protected:
   OvSkinningNode();
@@ -84,8 +84,6 @@ private:
   const OvGraphics::OvSkinningCommand& getSkinningCommand() const;
   OvGraphics::OvSkinningCommand& editSkinningCommand();
   void releaseCPUGeometry();
-
-  static bool msIsClassInitialized;
 
   OvFoundation::OvBox<double> mGPULocalBound;
   const OvGraphics::OvGeometry* mSourceGeometry = nullptr;

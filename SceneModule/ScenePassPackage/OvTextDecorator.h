@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "SceneGraphPackage/OvNodeDecorator.h"
 
 #include "MathPackage/OvBox.h"
@@ -70,7 +70,7 @@ public:
   void render(OvNodeRendererContext& context) override;
 
   static OvTextDecorator* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvTextDecorator*>(object); }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvTextDecorator)
 
 protected:
   ~OvTextDecorator() override;
@@ -80,7 +80,6 @@ private:
   static void registerDecorator();
   static void unregisterDecorator();
 
-  static bool msIsClassInitialized;
   static OvGraphics::OvFont* msDefaultFont;
 
   OvGraphics::OvTextCommand* mTextCommand = nullptr;

@@ -114,7 +114,7 @@ public:
   {
     return dynamic_cast<const OvVolumeDecal*>(object);
   }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvVolumeDecal)
 
 protected:
   OvVolumeDecal(const OvDecalParameters* parameters, const OvGraphics::OvShader* shader);

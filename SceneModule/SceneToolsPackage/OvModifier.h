@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvHasSlots.h"
 #include "ObjectPackage/OvObject.h"
 #include "OvSceneExport.h"
@@ -60,7 +60,7 @@ public:
   virtual bool removeModifier(OvModifier* modifier);
 
   static OvModifier* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvModifier*>(object); }
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvModifier)
 
 protected:
   ~OvModifier() override;
@@ -77,9 +77,6 @@ protected:
   const OvModifier* mParent = nullptr;
   OvModifiedSlots mModifiedSlots;
   OvNodeInterface* mReferenceNode = nullptr;
-
-private:
-  static bool msIsClassInitialized;
 };
 
 typedef OvModifier<OvGraphics::OvShapeCommand, const OvNodeRendererContext> OvShapeModifier;

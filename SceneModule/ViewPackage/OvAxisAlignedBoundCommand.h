@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ViewPackage/OvShapeCommand.h"
 
 namespace OvGraphics {
@@ -24,9 +24,7 @@ public:
   static void staticInitialize();
   static void staticFinalize();
 
-  OV_GRAPHICS_CLASS_REGISTRATION()
-  // Set between initializeClass (the type, then the class-level state) and finalizeClass.
-  static bool msIsClassInitialized;
+  OV_CLASS_REGISTRATION(OvAxisAlignedBoundCommand)
 
 protected:
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObject.h"
 #include "MathPackage/OvVec2.h"
 
@@ -113,9 +113,7 @@ public:
   static void staticInitializer();
   static void staticFinalizer() {}
 
-  OV_GRAPHICS_CLASS_REGISTRATION()
-  // Set between initializeClass (the type, then the class-level state) and finalizeClass.
-  static bool msIsClassInitialized;
+  OV_CLASS_REGISTRATION(OvBaseGraphicsPass)
   // Null for a null object or an object of another class.
   static OvBaseGraphicsPass* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvBaseGraphicsPass*>(object); }
 
@@ -134,7 +132,7 @@ protected:
 private:
   OvBaseGraphicsPass(const OvBaseGraphicsPass&) = delete;
 
-  static void registerMembers(OvClassRegistration<OvBaseGraphicsPass>& block);
+  static void registerMembers(OvFoundation::OvClassRegistration<OvBaseGraphicsPass>& block);
 
   OvResizeMode mResizeMode;
   bool mRenderStereoLeftAndRight;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "MathPackage/OvMat4.h"
 #include "MathPackage/OvRay.h"
 #include "MathPackage/OvVolume.h"
@@ -28,7 +28,7 @@ public:
   virtual unsigned rayIntersect(const OvFoundation::OvRay<double>& ray, std::vector<OvIntersected*>& hits,
                                 const OvIntersectionContext& context) const = 0;
 
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvBoundedCommand)
 
 protected:
   OvBoundedCommand();

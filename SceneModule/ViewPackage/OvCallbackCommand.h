@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ViewPackage/OvGraphicsCommand.h"
 
 namespace OvGraphics {
@@ -8,7 +8,7 @@ namespace OvGraphics {
 // A command that calls a plain function with the device when it is rendered.
 class OV_SCENE_API OvCallbackCommand : public OvGraphicsCommand
 {
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvCallbackCommand)
 
   using OvCallback = void (*)(OvGraphicsDevice& device);
 

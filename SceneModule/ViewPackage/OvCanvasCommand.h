@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "AnimationPackage/OvActivationState.h"
 #include "ViewPackage/OvGraphicsCommand.h"
 
@@ -19,7 +19,7 @@ class OvStencilFunction;
 // The pointed states are not owned and must outlive every frame that renders the command.
 class OV_SCENE_API OvCanvasCommand : public OvGraphicsCommand
 {
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvCanvasCommand)
 
   OvCanvasCommand() = default;
   OvCanvasCommand(const OvCanvasCommand& other) = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvEventHandler.h"
 #include "OvSceneExport.h"
 
@@ -35,11 +36,7 @@ public:
   int32_t getFocusPolicy() const { return mFocusPolicy; }
   void setFocusPolicy(int32_t policy) { mFocusPolicy = policy; }
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
-  static OvFoundation::OvType* msType;
+  OV_CLASS_REGISTRATION(OvCanvasEventHandler)
 
 protected:
   ~OvCanvasEventHandler() override;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "AnimationPackage/OvActivationState.h"
 #include "MathPackage/OvMat4.h"
 #include "MathPackage/OvPlane.h"
@@ -14,7 +14,7 @@ namespace OvGraphics {
 // The activation starts "Enabled".
 class OV_SCENE_API OvClipCommand : public OvGraphicsCommand
 {
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvClipCommand)
 
   OvClipCommand() = default;
   OvClipCommand(const OvClipCommand& other) = default;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "MathPackage/OvBox.h"
 #include "ViewPackage/OvBoundedCommand.h"
 
@@ -13,7 +13,7 @@ namespace OvGraphics {
 // a copy shares the children, so at most one of the two may own them.
 class OV_SCENE_API OvCompositeCommand : public OvBoundedCommand
 {
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvCompositeCommand)
 
   OvCompositeCommand() = default;
   OvCompositeCommand(const OvCompositeCommand& other);

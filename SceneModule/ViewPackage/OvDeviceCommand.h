@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ViewPackage/OvGraphicsCommand.h"
 
 #include <cstdint>
@@ -15,7 +15,7 @@ class OvFrameBuffer;
 // command holds a reference on its frame buffer unless it is the default (on-screen) one.
 class OV_SCENE_API OvDeviceCommand : public OvGraphicsCommand
 {
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvDeviceCommand)
 
   OvDeviceCommand();
   OvDeviceCommand(const OvDeviceCommand& other);

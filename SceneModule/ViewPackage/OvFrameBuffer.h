@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObject.h"
 #include "MathPackage/OvVec2.h"
 #include "ViewPackage/OvFrameBufferFormat.h"
@@ -124,11 +125,7 @@ public:
   static void staticInitialize();
   static void staticFinalize();
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
-  static OvFoundation::OvType* msType;
+  OV_CLASS_REGISTRATION(OvFrameBuffer)
 
 protected:
   OvFrameBuffer();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "MathPackage/OvVec2.h"
 #include "ObjectPackage/OvObject.h"
 #include "OvSceneExport.h"
@@ -39,14 +40,7 @@ public:
 
   // The type exists once initializeClass is called explicitly (no library start does);
   // before, a manager answers the object type.
-  const OvFoundation::OvType& getObjectType() const override
-  {
-    return msType != nullptr ? *msType : OvFoundation::OvObject::getObjectType();
-  }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
-  static OvFoundation::OvType* msType;
+  OV_CLASS_REGISTRATION_WITH_BASE_FALLBACK(OvFrameBufferManager, OvFoundation::OvObject)
 
 protected:
   OvFrameBufferManager() = default;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvRCPointer.h"
 #include "ViewPackage/OvSortPath.h"
@@ -32,7 +32,7 @@ public:
   // Nothing happens when the path is the one held.
   virtual void setSortPath(const OvFoundation::OvRCPointer<OvSortPath>& sortPath);
 
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvGraphicsCommand)
 
 protected:
   OvGraphicsCommand();

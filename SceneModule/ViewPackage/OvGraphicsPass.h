@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "MathPackage/OvColor.h"
 #include "MathPackage/OvMat4.h"
 #include "MathPackage/OvRay.h"
@@ -158,7 +158,7 @@ public:
   // Releases both views and the frame buffer, removes the clear states from the devices.
   void finalize(bool force) override;
 
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvGraphicsPass)
   // Null for a null object or an object of another class.
   static OvGraphicsPass* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvGraphicsPass*>(object); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ViewPackage/OvBaseGraphicsPass.h"
 
 #include <vector>
@@ -38,11 +39,7 @@ public:
   OvGraphicsPass* removeGraphicsPass(int index, bool release);
   void removeAllGraphicsPasses();
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
-  static OvFoundation::OvType* msType;
+  OV_CLASS_REGISTRATION(OvGraphicsPassGroup)
 
 protected:
   OvGraphicsPassGroup() = default;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvObjectModificationType.h"
 #include "ViewPackage/OvGraphicsPass.h"
 #include "ViewPackage/OvObserverPipelineList.h"
@@ -86,7 +86,7 @@ public:
   void canvasModifiedSlot(const OvFoundation::OvObject* object, OvFoundation::OvObjectModificationType type,
                           const std::string& name, unsigned index);
 
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvGraphicsPipePass)
 
 protected:
   explicit OvGraphicsPipePass(OvPipeSharingPolicy policy);

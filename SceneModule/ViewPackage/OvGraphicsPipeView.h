@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ViewPackage/OvGraphicsView.h"
 #include "ViewPackage/OvObserverPipelineList.h"
 #include "ViewPackage/OvPipeCommands.h"
@@ -60,7 +60,7 @@ public:
   // Under the external policy only; the held pipe is released, the new one counted.
   void setGraphicsPipe(OvGraphicsPipe* pipe);
 
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvGraphicsPipeView)
 
 protected:
   explicit OvGraphicsPipeView(OvPipeSharingPolicy policy);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "MathPackage/OvColor.h"
 #include "MathPackage/OvMat4.h"
 #include "MathPackage/OvRay.h"
@@ -138,7 +138,7 @@ public:
   OvViewpoint& editViewpoint();
   OvCanvas* editCanvas() const { return mCanvas; }
 
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvGraphicsView)
 
 protected:
   OvGraphicsView();

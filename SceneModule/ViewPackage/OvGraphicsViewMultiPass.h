@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "MathPackage/OvMat4.h"
 #include "MathPackage/OvRay.h"
 #include "MathPackage/OvRect.h"
@@ -223,7 +223,7 @@ public:
   OvFoundation::OvSignal1<OvGraphicsViewMultiPass*> preRenderSignal;
   OvFoundation::OvSignal1<OvGraphicsViewMultiPass*> postRenderSignal;
 
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvGraphicsViewMultiPass)
 
 protected:
   OvGraphicsViewMultiPass();
@@ -245,7 +245,7 @@ private:
   void destroyMainPass();
   // The setter of the "MainPass" attribute: the view owns its main pass.
   void replaceMainPass(OvGraphicsPass* pass) { setMainPass(pass, true); }
-  static void registerMembers(OvClassRegistration<OvGraphicsViewMultiPass>& block);
+  static void registerMembers(OvFoundation::OvClassRegistration<OvGraphicsViewMultiPass>& block);
   // The point in the canvas's eye view; unchanged without a canvas.
   void mapPoint(int& x, int& y) const;
 

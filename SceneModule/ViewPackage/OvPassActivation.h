@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvReferenceCounted.h"
 #include "OvSceneExport.h"
@@ -30,9 +30,7 @@ public:
   static void staticInitialize();
   static void staticFinalize();
 
-  OV_GRAPHICS_CLASS_REGISTRATION()
-  // Set between initializeClass (the type, then the class-level state) and finalizeClass.
-  static bool msIsClassInitialized;
+  OV_CLASS_REGISTRATION(OvPassActivation)
 
 protected:
   ~OvPassActivation() override = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvEventHandler.h"
 #include "OvSceneExport.h"
 
@@ -20,13 +21,9 @@ public:
   virtual bool handleEvent(const OvFoundation::OvInputEvent& event, OvGraphicsViewMultiPass* view,
                            OvBaseGraphicsPass* pass);
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
   // Null for a null object or an object of another class.
   static OvPassEventHandler* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvPassEventHandler*>(object); }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
-  static OvFoundation::OvType* msType;
+  OV_CLASS_REGISTRATION(OvPassEventHandler)
 
 protected:
   ~OvPassEventHandler() override = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObject.h"
 #include "MathPackage/OvFrustum.h"
 #include "MathPackage/OvMat4.h"
@@ -110,13 +111,9 @@ public:
   // bottom, top; the frustum is made finite. Unknown types leave it unchanged.
   void getFrustum(OvFoundation::OvFrustum<double>& frustum) const;
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
   // Null for a null object or an object of another class.
   static OvProjection* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvProjection*>(object); }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
-  static OvFoundation::OvType* msType;
+  OV_CLASS_REGISTRATION(OvProjection)
 
 protected:
   // The type version, "type" by name, then "matrix" as 4x4 doubles (floats in version 0).

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "AnimationPackage/OvActivationState.h"
 #include "GraphicsPackage/OvAlphaFunction.h"
 #include "ResourcePackage/OvTexture.h"
@@ -55,7 +55,7 @@ public:
   const OvPrimitive* getLeftQuad() const { return mLeftQuad; }
   const OvPrimitive* getRightQuad() const { return mRightQuad; }
 
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvScreenPass)
 
 protected:
   explicit OvScreenPass(OvPipeSharingPolicy policy);

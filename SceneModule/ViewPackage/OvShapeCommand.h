@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "ViewPackage/OvBoundedCommand.h"
 
@@ -57,7 +57,7 @@ public:
   unsigned rayIntersect(const OvFoundation::OvRay<double>& ray, std::vector<OvIntersected*>& hits,
                         const OvIntersectionContext& context) const override;
 
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvShapeCommand)
 
 protected:
   // The type version, the bounded command's fields, then "geometry", "shader", "environment"

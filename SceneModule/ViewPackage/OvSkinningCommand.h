@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "AnimationPackage/OvActivationState.h"
 #include "MathPackage/OvMat4.h"
 #include "ViewPackage/OvShapeCommand.h"
@@ -25,7 +25,7 @@ public:
 
   void render(OvGraphicsDevice& device) const override;
 
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvSkinningCommand)
 
 protected:
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "SystemPackage/OvTime.h"
 #include "ViewPackage/OvGraphicsCommand.h"
 
@@ -36,18 +37,9 @@ public:
   const OvFoundation::OvTime& getTimeStamp() const { return mTimeStamp; }
   void setTimeStamp(const OvFoundation::OvTime& time) { mTimeStamp.setTime(time.getTime()); }
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  // Registers the type and starts the class timer; finalizeClass releases the type. A
-  // second call does nothing, even after the type alone was registered.
-  static void initializeClass();
-  static void finalizeClass();
-  static OvFoundation::OvType* msType;
-  static bool msIsClassInitialized;
+  OV_CLASS_REGISTRATION(OvTimeStampedGraphicsCommandDecorator)
 
 protected:
-  static void initializeType();
-  static void finalizeType();
   static void initializeStaticMembers();
   static void finalizeStaticMembers();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "MathPackage/OvFrustum.h"
 #include "MathPackage/OvVolume.h"
 #include "ViewPackage/OvProjection.h"
@@ -63,13 +64,9 @@ public:
   // references it.
   void finalize(bool destroyViewpoint) override;
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
   // Null for a null object or an object of another class.
   static OvView* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvView*>(object); }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
-  static OvFoundation::OvType* msType;
+  OV_CLASS_REGISTRATION(OvView)
 
 protected:
   // The type version, then "viewport", "projection" and "viewpoint", each an object. Parts

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "AnimationPackage/OvActivationState.h"
 #include "MathPackage/OvPlane.h"
 #include "ViewPackage/OvGraphicsCommand.h"
@@ -17,7 +17,7 @@ class OvView;
 // whole set starts "Disabled".
 class OV_SCENE_API OvViewCommand : public OvGraphicsCommand
 {
-  OV_GRAPHICS_CLASS_REGISTRATION()
+  OV_CLASS_REGISTRATION(OvViewCommand)
 
   OvViewCommand() = default;
   OvViewCommand(const OvViewCommand& other);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObject.h"
 #include "MathPackage/OvMat4.h"
 #include "MathPackage/OvVec3.h"
@@ -39,21 +40,11 @@ public:
   void destroy(bool flag) override;
   using OvGraphicsObject::destroy;
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
   // Null for a null object or an object of another class.
   static OvViewpoint* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvViewpoint*>(object); }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  // The type, then the identity viewpoint "IdentityViewpoint"; finalizeClass ends the
-  // identity, then the type. A second call does nothing, even after the type alone was
-  // registered.
-  static void initializeClass();
-  static void finalizeClass();
-  static OvFoundation::OvType* msType;
-  static bool msIsClassInitialized;
+  OV_CLASS_REGISTRATION(OvViewpoint)
 
 protected:
-  static void initializeType();
-  static void finalizeType();
   static void initializeStaticMembers();
   static void finalizeStaticMembers();
 

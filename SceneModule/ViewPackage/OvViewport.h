@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObject.h"
 #include "MathPackage/OvRect.h"
 
@@ -66,13 +67,9 @@ public:
   // The viewport rectangle and depth range sent to the context current on this thread.
   void applyToCurrentContext() const;
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
   // Null for a null object or an object of another class.
   static OvViewport* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvViewport*>(object); }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
-  static OvFoundation::OvType* msType;
+  OV_CLASS_REGISTRATION(OvViewport)
 
 protected:
   // The type version, then "positionX", "positionY", "width", "height", "minimumZ" and

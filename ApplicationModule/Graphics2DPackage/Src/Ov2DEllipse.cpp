@@ -11,8 +11,6 @@
 
 namespace OvGraphics {
 
-OvFoundation::OvType* Ov2DEllipse::msType = nullptr;
-
 namespace {
 
 // Degrees to Qt's sixteenths, truncated toward zero; NaN gives 0 and the int range clamps.
@@ -73,11 +71,6 @@ Ov2DEllipse& Ov2DEllipse::operator=(const Ov2DEllipse& other)
   mStartAngle = other.mStartAngle;
   mSpanAngle = other.mSpanAngle;
   return *this;
-}
-
-const OvFoundation::OvType& Ov2DEllipse::getObjectType() const
-{
-  return *msType;
 }
 
 OvFoundation::OvObject* Ov2DEllipse::factory()

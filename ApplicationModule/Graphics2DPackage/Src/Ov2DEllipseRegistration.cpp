@@ -1,12 +1,10 @@
 #include "Graphics2DPackage/Ov2DEllipse.h"
 
 #include "Graphics2DPackage/Ov2DUtil.h"
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "StreamPackage/OvStream.h"
 
 namespace OvGraphics {
-
-OV_GRAPHICS_CLASS_TYPE_ONLY(Ov2DEllipse)
 
 OvFoundation::OvStream& Ov2DEllipse::write(OvFoundation::OvStream& stream) const
 {
@@ -25,33 +23,29 @@ OvFoundation::OvStream& Ov2DEllipse::read(OvFoundation::OvStream& stream)
   return stream;
 }
 
-void Ov2DEllipse::initializeType()
+OV_CLASS_DEFINITION(Ov2DEllipse, "Ov2DEllipse", Ov2DNode, 0)
 {
-  if (msType != nullptr)
-    return;
-  Ov2DNode::initializeType();
-  OvClassRegistration<Ov2DEllipse> reg(msType, "Ov2DEllipse", Ov2DNode::msType, 0);
-  reg.setFactory(&Ov2DEllipse::factory);
+  block.setFactory(&Ov2DEllipse::factory);
 
-  auto* setX = reg.method("setX", &Ov2DEllipse::setX);
-  auto* getX = reg.method("getX", &Ov2DEllipse::getX);
-  auto* setY = reg.method("setY", &Ov2DEllipse::setY);
-  auto* getY = reg.method("getY", &Ov2DEllipse::getY);
-  auto* setRX = reg.method("setRX", &Ov2DEllipse::setRX);
-  auto* getRX = reg.method("getRX", &Ov2DEllipse::getRX);
-  auto* setRY = reg.method("setRY", &Ov2DEllipse::setRY);
-  auto* getRY = reg.method("getRY", &Ov2DEllipse::getRY);
-  auto* setStartAngle = reg.method("setStartAngle", &Ov2DEllipse::setStartAngle);
-  auto* getStartAngle = reg.method("getStartAngle", &Ov2DEllipse::getStartAngle);
-  auto* setSpanAngle = reg.method("setSpanAngle", &Ov2DEllipse::setSpanAngle);
-  auto* getSpanAngle = reg.method("getSpanAngle", &Ov2DEllipse::getSpanAngle);
+  auto* setX = block.method("setX", &Ov2DEllipse::setX);
+  auto* getX = block.method("getX", &Ov2DEllipse::getX);
+  auto* setY = block.method("setY", &Ov2DEllipse::setY);
+  auto* getY = block.method("getY", &Ov2DEllipse::getY);
+  auto* setRX = block.method("setRX", &Ov2DEllipse::setRX);
+  auto* getRX = block.method("getRX", &Ov2DEllipse::getRX);
+  auto* setRY = block.method("setRY", &Ov2DEllipse::setRY);
+  auto* getRY = block.method("getRY", &Ov2DEllipse::getRY);
+  auto* setStartAngle = block.method("setStartAngle", &Ov2DEllipse::setStartAngle);
+  auto* getStartAngle = block.method("getStartAngle", &Ov2DEllipse::getStartAngle);
+  auto* setSpanAngle = block.method("setSpanAngle", &Ov2DEllipse::setSpanAngle);
+  auto* getSpanAngle = block.method("getSpanAngle", &Ov2DEllipse::getSpanAngle);
 
-  reg.attribute("X", getX, setX);
-  reg.attribute("Y", getY, setY);
-  reg.attribute("RX", getRX, setRX);
-  reg.attribute("RY", getRY, setRY);
-  reg.attribute("StartAngle", getStartAngle, setStartAngle);
-  reg.attribute("SpanAngle", getSpanAngle, setSpanAngle);
+  block.attribute("X", getX, setX);
+  block.attribute("Y", getY, setY);
+  block.attribute("RX", getRX, setRX);
+  block.attribute("RY", getRY, setRY);
+  block.attribute("StartAngle", getStartAngle, setStartAngle);
+  block.attribute("SpanAngle", getSpanAngle, setSpanAngle);
 }
 
 } // namespace OvGraphics

@@ -4,8 +4,6 @@
 
 namespace OvGraphics {
 
-OvFoundation::OvType* Ov2DGroup::msType = nullptr;
-
 Ov2DGroup::Ov2DGroup()
   : Ov2DNode(new QGraphicsItemGroup())
 {
@@ -59,11 +57,6 @@ void Ov2DGroup::destroy()
 {
   removeAllChildren(true);
   Ov2DNode::destroy();
-}
-
-const OvFoundation::OvType& Ov2DGroup::getObjectType() const
-{
-  return *msType;
 }
 
 OvFoundation::OvObject* Ov2DGroup::factory()

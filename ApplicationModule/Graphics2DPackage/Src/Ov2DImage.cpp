@@ -12,8 +12,6 @@
 
 namespace OvGraphics {
 
-OvFoundation::OvType* Ov2DImage::msType = nullptr;
-
 Ov2DImage::Ov2DImage()
   : Ov2DNode(new QGraphicsPixmapItem())
 {
@@ -61,11 +59,6 @@ Ov2DImage& Ov2DImage::operator=(const Ov2DImage& other)
   mPreserveAspectRatio = other.mPreserveAspectRatio;
   mImageModified = other.mImageModified;
   return *this;
-}
-
-const OvFoundation::OvType& Ov2DImage::getObjectType() const
-{
-  return *msType;
 }
 
 OvFoundation::OvObject* Ov2DImage::factory()

@@ -1,12 +1,10 @@
 #include "Graphics2DPackage/Ov2DImage.h"
 
 #include "Graphics2DPackage/Ov2DUtil.h"
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "StreamPackage/OvStream.h"
 
 namespace OvGraphics {
-
-OV_GRAPHICS_CLASS_TYPE_ONLY(Ov2DImage)
 
 OvFoundation::OvStream& Ov2DImage::write(OvFoundation::OvStream& stream) const
 {
@@ -25,40 +23,36 @@ OvFoundation::OvStream& Ov2DImage::read(OvFoundation::OvStream& stream)
   return stream;
 }
 
-void Ov2DImage::initializeType()
+OV_CLASS_DEFINITION(Ov2DImage, "Ov2DImage", Ov2DNode, 0)
 {
-  if (msType != nullptr)
-    return;
-  Ov2DNode::initializeType();
-  OvClassRegistration<Ov2DImage> reg(msType, "Ov2DImage", Ov2DNode::msType, 0);
-  reg.setFactory(&Ov2DImage::factory);
+  block.setFactory(&Ov2DImage::factory);
 
-  auto* getX = reg.method("getX", &Ov2DImage::getX);
-  auto* setX = reg.method("setX", &Ov2DImage::setX);
-  auto* getY = reg.method("getY", &Ov2DImage::getY);
-  auto* setY = reg.method("setY", &Ov2DImage::setY);
-  auto* getWidth = reg.method("getWidth", &Ov2DImage::getWidth);
-  auto* setWidth = reg.method("setWidth", &Ov2DImage::setWidth);
-  auto* getHeight = reg.method("getHeight", &Ov2DImage::getHeight);
-  auto* setHeight = reg.method("setHeight", &Ov2DImage::setHeight);
-  auto* getOpacity = reg.method("getOpacity", &Ov2DImage::getOpacity);
-  auto* setOpacity = reg.method("setOpacity", &Ov2DImage::setOpacity);
-  auto* getPreserveAspectRatio = reg.method("getPreserveAspectRatio", &Ov2DImage::getPreserveAspectRatio);
-  auto* setPreserveAspectRatio = reg.method("setPreserveAspectRatio", &Ov2DImage::setPreserveAspectRatio);
+  auto* getX = block.method("getX", &Ov2DImage::getX);
+  auto* setX = block.method("setX", &Ov2DImage::setX);
+  auto* getY = block.method("getY", &Ov2DImage::getY);
+  auto* setY = block.method("setY", &Ov2DImage::setY);
+  auto* getWidth = block.method("getWidth", &Ov2DImage::getWidth);
+  auto* setWidth = block.method("setWidth", &Ov2DImage::setWidth);
+  auto* getHeight = block.method("getHeight", &Ov2DImage::getHeight);
+  auto* setHeight = block.method("setHeight", &Ov2DImage::setHeight);
+  auto* getOpacity = block.method("getOpacity", &Ov2DImage::getOpacity);
+  auto* setOpacity = block.method("setOpacity", &Ov2DImage::setOpacity);
+  auto* getPreserveAspectRatio = block.method("getPreserveAspectRatio", &Ov2DImage::getPreserveAspectRatio);
+  auto* setPreserveAspectRatio = block.method("setPreserveAspectRatio", &Ov2DImage::setPreserveAspectRatio);
   // The local path has methods but no attribute: the address is saved once, as "ImageURL".
-  reg.method("getFileLocalPath", &Ov2DImage::getFileLocalPath);
-  reg.method("setFileLocalPath", &Ov2DImage::setFileLocalPath);
-  auto* setImageURL = reg.method("setImageURL", &Ov2DImage::setImageURL);
-  auto* getImageURL = reg.method("getImageURL", &Ov2DImage::getImageURL);
-  reg.method("update", &Ov2DImage::update);
+  block.method("getFileLocalPath", &Ov2DImage::getFileLocalPath);
+  block.method("setFileLocalPath", &Ov2DImage::setFileLocalPath);
+  auto* setImageURL = block.method("setImageURL", &Ov2DImage::setImageURL);
+  auto* getImageURL = block.method("getImageURL", &Ov2DImage::getImageURL);
+  block.method("update", &Ov2DImage::update);
 
-  reg.attribute("X", getX, setX);
-  reg.attribute("Y", getY, setY);
-  reg.attribute("Width", getWidth, setWidth);
-  reg.attribute("Height", getHeight, setHeight);
-  reg.attribute("Opacity", getOpacity, setOpacity);
-  reg.attribute("PreserveAspectRatio", getPreserveAspectRatio, setPreserveAspectRatio);
-  reg.attribute("ImageURL", getImageURL, setImageURL);
+  block.attribute("X", getX, setX);
+  block.attribute("Y", getY, setY);
+  block.attribute("Width", getWidth, setWidth);
+  block.attribute("Height", getHeight, setHeight);
+  block.attribute("Opacity", getOpacity, setOpacity);
+  block.attribute("PreserveAspectRatio", getPreserveAspectRatio, setPreserveAspectRatio);
+  block.attribute("ImageURL", getImageURL, setImageURL);
 }
 
 } // namespace OvGraphics

@@ -2,8 +2,6 @@
 
 namespace OvGraphics {
 
-OvFoundation::OvType* Ov2DIntersected::msType = nullptr;
-
 Ov2DIntersected::~Ov2DIntersected() = default;
 
 Ov2DIntersected* Ov2DIntersected::create()
@@ -14,11 +12,6 @@ Ov2DIntersected* Ov2DIntersected::create()
 Ov2DIntersected* Ov2DIntersected::cast(OvFoundation::OvObject* object)
 {
   return dynamic_cast<Ov2DIntersected*>(object);
-}
-
-const OvFoundation::OvType& Ov2DIntersected::getObjectType() const
-{
-  return *msType;
 }
 
 } // namespace OvGraphics

@@ -7,8 +7,6 @@
 
 namespace OvGraphics {
 
-OvFoundation::OvType* Ov2DLine::msType = nullptr;
-
 Ov2DLine::Ov2DLine()
   : Ov2DNode(new QGraphicsLineItem())
 {
@@ -44,11 +42,6 @@ Ov2DLine& Ov2DLine::operator=(const Ov2DLine& other)
   mP1 = other.mP1;
   mP2 = other.mP2;
   return *this;
-}
-
-const OvFoundation::OvType& Ov2DLine::getObjectType() const
-{
-  return *msType;
 }
 
 OvFoundation::OvObject* Ov2DLine::factory()

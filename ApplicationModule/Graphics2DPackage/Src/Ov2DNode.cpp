@@ -15,7 +15,6 @@
 
 namespace OvGraphics {
 
-OvFoundation::OvType* Ov2DNode::msType = nullptr;
 std::vector<Ov2DNode*> Ov2DNode::msModifiedNodes;
 
 namespace {
@@ -114,11 +113,6 @@ void Ov2DNode::destroy()
   if (mParent != nullptr)
     mParent->removeChild(this, false);
   OvObject::destroy();
-}
-
-const OvFoundation::OvType& Ov2DNode::getObjectType() const
-{
-  return *msType;
 }
 
 Ov2DNode* Ov2DNode::cast(OvFoundation::OvObject* object)

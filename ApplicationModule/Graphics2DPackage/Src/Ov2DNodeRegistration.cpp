@@ -4,7 +4,7 @@
 #include "FieldPackage/OvField.h"
 #include "FieldPackage/OvFieldManager.h"
 #include "Graphics2DPackage/Ov2DUtil.h"
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "StreamPackage/OvStream.h"
 
 #include <memory>
@@ -57,6 +57,8 @@ void Ov2DNode::initializeClass()
 void Ov2DNode::finalizeClass()
 {
   finalizeType();
+  gOwnVisibleGetter.reset();
+  gChildAdder.reset();
 }
 
 OvFoundation::OvStream& Ov2DNode::write(OvFoundation::OvStream& stream) const
@@ -110,78 +112,68 @@ bool Ov2DNode::hasToSaveAttributeValue(const OvFoundation::OvAttributeInterface*
          OvFoundation::OvFieldManager::cNonSerializableIdentifier;
 }
 
-void Ov2DNode::initializeType()
+OV_CLASS_TYPE_DEFINITION(Ov2DNode, "Ov2DNode", OvFoundation::OvObject, 0)
 {
-  if (msType != nullptr)
-    return;
   OvFoundation::OvObject::initializeClass();
-  OvClassRegistration<Ov2DNode> reg(msType, "Ov2DNode", OvFoundation::OvObject::msType, 0);
 
-  auto* getNbChildren = reg.method("getNbChildren", &Ov2DNode::getNbChildren);
-  auto* setChild = reg.method("setChild", &Ov2DNode::setChild);
-  auto* getChild = reg.method("getChild", &Ov2DNode::getChild);
-  auto* editChild = reg.method("editChild", &Ov2DNode::editChild);
-  reg.method("getChildByName", &Ov2DNode::getChildByName);
-  reg.method("editChildByName", &Ov2DNode::editChildByName);
-  auto* removeChildByIndex = reg.method("removeChildByIndex", &Ov2DNode::removeChildByIndex);
-  reg.method("insertChild", &Ov2DNode::insertChild);
-  auto* getName = reg.adaptedMethod(
+  auto* getNbChildren = block.method("getNbChildren", &Ov2DNode::getNbChildren);
+  auto* setChild = block.method("setChild", &Ov2DNode::setChild);
+  auto* getChild = block.method("getChild", &Ov2DNode::getChild);
+  auto* editChild = block.method("editChild", &Ov2DNode::editChild);
+  block.method("getChildByName", &Ov2DNode::getChildByName);
+  block.method("editChildByName", &Ov2DNode::editChildByName);
+  auto* removeChildByIndex = block.method("removeChildByIndex", &Ov2DNode::removeChildByIndex);
+  block.method("insertChild", &Ov2DNode::insertChild);
+  auto* getName = block.adaptedMethod(
       "getName", +[](const Ov2DNode& node) -> std::string { return node.getName(); });
-  auto* setName = reg.adaptedMethod(
+  auto* setName = block.adaptedMethod(
       "setName", +[](Ov2DNode& node, std::string name) { node.setName(name); });
-  reg.method("isVisible", &Ov2DNode::isVisible);
-  auto* setVisible = reg.method("setVisible", &Ov2DNode::setVisible);
+  block.method("isVisible", &Ov2DNode::isVisible);
+  auto* setVisible = block.method("setVisible", &Ov2DNode::setVisible);
   auto* setZValue = new OvZValueSetter;
-  reg.getType().pushMethod("setZValue", setZValue);
-  auto* getZValue = reg.method("getZValue", &Ov2DNode::getZValue);
-  auto* setStyle = reg.method("setStyle", &Ov2DNode::setStyle);
-  auto* getStyle = reg.method("getStyle", &Ov2DNode::getStyle);
-  reg.method("editStyle", &Ov2DNode::editStyle);
-  auto* setTransformOriginPoint = reg.method("setTransformOriginPoint", &Ov2DNode::setTransformOriginPoint);
-  auto* getTransformOriginPoint = reg.method("getTransformOriginPoint", &Ov2DNode::getTransformOriginPoint);
-  reg.method("rotate", &Ov2DNode::rotate);
-  auto* setRotation = reg.method("setRotation", &Ov2DNode::setRotation);
-  auto* getRotation = reg.method("getRotation", &Ov2DNode::getRotation);
-  reg.method("translate", static_cast<void (Ov2DNode::*)(const OvVec2d&)>(&Ov2DNode::translate));
+  block.getType().pushMethod("setZValue", setZValue);
+  auto* getZValue = block.method("getZValue", &Ov2DNode::getZValue);
+  auto* setStyle = block.method("setStyle", &Ov2DNode::setStyle);
+  auto* getStyle = block.method("getStyle", &Ov2DNode::getStyle);
+  block.method("editStyle", &Ov2DNode::editStyle);
+  auto* setTransformOriginPoint = block.method("setTransformOriginPoint", &Ov2DNode::setTransformOriginPoint);
+  auto* getTransformOriginPoint = block.method("getTransformOriginPoint", &Ov2DNode::getTransformOriginPoint);
+  block.method("rotate", &Ov2DNode::rotate);
+  auto* setRotation = block.method("setRotation", &Ov2DNode::setRotation);
+  auto* getRotation = block.method("getRotation", &Ov2DNode::getRotation);
+  block.method("translate", static_cast<void (Ov2DNode::*)(const OvVec2d&)>(&Ov2DNode::translate));
   auto* setTranslation =
-      reg.method("setTranslation", static_cast<void (Ov2DNode::*)(const OvVec2d&)>(&Ov2DNode::setTranslation));
-  auto* getTranslation = reg.method("getTranslation", &Ov2DNode::getTranslation);
-  reg.method("scale", static_cast<void (Ov2DNode::*)(const OvVec2d&)>(&Ov2DNode::scale));
-  auto* setScale = reg.method("setScale", static_cast<void (Ov2DNode::*)(const OvVec2d&)>(&Ov2DNode::setScale));
-  auto* getScale = reg.method("getScale", &Ov2DNode::getScale);
-  reg.method("shear", static_cast<void (Ov2DNode::*)(const OvVec2d&)>(&Ov2DNode::shear));
-  auto* setShear = reg.method("setShear", static_cast<void (Ov2DNode::*)(const OvVec2d&)>(&Ov2DNode::setShear));
-  auto* getShear = reg.method("getShear", &Ov2DNode::getShear);
-  auto* getBound = reg.method("getBound", &Ov2DNode::getBound);
-  auto* getLocalBound = reg.method("getLocalBound", &Ov2DNode::getLocalBound);
+      block.method("setTranslation", static_cast<void (Ov2DNode::*)(const OvVec2d&)>(&Ov2DNode::setTranslation));
+  auto* getTranslation = block.method("getTranslation", &Ov2DNode::getTranslation);
+  block.method("scale", static_cast<void (Ov2DNode::*)(const OvVec2d&)>(&Ov2DNode::scale));
+  auto* setScale = block.method("setScale", static_cast<void (Ov2DNode::*)(const OvVec2d&)>(&Ov2DNode::setScale));
+  auto* getScale = block.method("getScale", &Ov2DNode::getScale);
+  block.method("shear", static_cast<void (Ov2DNode::*)(const OvVec2d&)>(&Ov2DNode::shear));
+  auto* setShear = block.method("setShear", static_cast<void (Ov2DNode::*)(const OvVec2d&)>(&Ov2DNode::setShear));
+  auto* getShear = block.method("getShear", &Ov2DNode::getShear);
+  auto* getBound = block.method("getBound", &Ov2DNode::getBound);
+  auto* getLocalBound = block.method("getLocalBound", &Ov2DNode::getLocalBound);
 
-  gOwnVisibleGetter = std::make_unique<OvAdaptedMemberMethod<Ov2DNode, const Ov2DNode, bool>>(
+  gOwnVisibleGetter = std::make_unique<OvFoundation::OvAdaptedMemberMethod<Ov2DNode, const Ov2DNode, bool>>(
       +[](const Ov2DNode& node) { return node.isOwnVisible(); });
 
-  gChildAdder = std::make_unique<OvAdaptedMemberMethod<Ov2DNode, Ov2DNode, bool, Ov2DNode*, unsigned>>(
+  gChildAdder = std::make_unique<OvFoundation::OvAdaptedMemberMethod<Ov2DNode, Ov2DNode, bool, Ov2DNode*, unsigned>>(
       +[](Ov2DNode& node, Ov2DNode* child, unsigned index) {
         return node.insertChild(child, index == node.getNbChildren() ? 0xFFFFFFFFu : index);
       });
 
-  reg.attribute("Name", getName, setName);
-  reg.attribute("Enabled", gOwnVisibleGetter.get(), setVisible);
-  reg.attribute("ZValue", getZValue, setZValue);
-  reg.attribute("Style", getStyle, setStyle);
-  reg.attribute("TransformOriginPoint", getTransformOriginPoint, setTransformOriginPoint);
-  reg.attribute("Rotation", getRotation, setRotation);
-  reg.attribute("Translation", getTranslation, setTranslation);
-  reg.attribute("Scale", getScale, setScale);
-  reg.attribute("Shear", getShear, setShear);
-  reg.attribute("Bound", getBound, nullptr);
-  reg.attribute("LocalBound", getLocalBound, nullptr);
-  reg.container("Children", getChild, setChild, editChild, getNbChildren, gChildAdder.get(), removeChildByIndex);
-}
-
-void Ov2DNode::finalizeType()
-{
-  OvClassRegistration<Ov2DNode>::release(msType);
-  gOwnVisibleGetter.reset();
-  gChildAdder.reset();
+  block.attribute("Name", getName, setName);
+  block.attribute("Enabled", gOwnVisibleGetter.get(), setVisible);
+  block.attribute("ZValue", getZValue, setZValue);
+  block.attribute("Style", getStyle, setStyle);
+  block.attribute("TransformOriginPoint", getTransformOriginPoint, setTransformOriginPoint);
+  block.attribute("Rotation", getRotation, setRotation);
+  block.attribute("Translation", getTranslation, setTranslation);
+  block.attribute("Scale", getScale, setScale);
+  block.attribute("Shear", getShear, setShear);
+  block.attribute("Bound", getBound, nullptr);
+  block.attribute("LocalBound", getLocalBound, nullptr);
+  block.container("Children", getChild, setChild, editChild, getNbChildren, gChildAdder.get(), removeChildByIndex);
 }
 
 } // namespace OvGraphics

@@ -13,8 +13,6 @@
 
 namespace OvGraphics {
 
-OvFoundation::OvType* Ov2DPath::msType = nullptr;
-
 namespace {
 
 const char cLetters[] = "MmLlHhVvCcSsQqTtAaZ";
@@ -91,11 +89,6 @@ Ov2DPath& Ov2DPath::operator=(const Ov2DPath& other)
   Ov2DNode::operator=(other);
   mCommands = other.mCommands;
   return *this;
-}
-
-const OvFoundation::OvType& Ov2DPath::getObjectType() const
-{
-  return *msType;
 }
 
 OvFoundation::OvObject* Ov2DPath::factory()

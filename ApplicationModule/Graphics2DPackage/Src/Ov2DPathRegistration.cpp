@@ -1,7 +1,7 @@
 #include "Graphics2DPackage/Ov2DPath.h"
 
 #include "FieldPackage/OvField.h"
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvException.h"
 #include "StreamPackage/OvStream.h"
 
@@ -49,8 +49,6 @@ private:
 };
 
 } // namespace
-
-OV_GRAPHICS_CLASS_TYPE_ONLY(Ov2DPath)
 
 namespace {
 
@@ -145,20 +143,16 @@ OvFoundation::OvStream& Ov2DPath::read(OvFoundation::OvStream& stream)
   return stream;
 }
 
-void Ov2DPath::initializeType()
+OV_CLASS_DEFINITION(Ov2DPath, "Ov2DPath", Ov2DNode, 0)
 {
-  if (msType != nullptr)
-    return;
-  Ov2DNode::initializeType();
-  OvClassRegistration<Ov2DPath> reg(msType, "Ov2DPath", Ov2DNode::msType, 0);
-  reg.setFactory(&Ov2DPath::factory);
+  block.setFactory(&Ov2DPath::factory);
 
-  auto* getNbCommands = reg.method("getNbCommands", &Ov2DPath::getNbCommands);
+  auto* getNbCommands = block.method("getNbCommands", &Ov2DPath::getNbCommands);
   auto* getCommandString = new OvCommandStringGetter;
-  reg.getType().pushMethod("getCommandString", getCommandString);
+  block.getType().pushMethod("getCommandString", getCommandString);
 
   // Read-only: the commands are read one by one and never saved through the attribute.
-  reg.container("Command", getCommandString, nullptr, nullptr, getNbCommands, nullptr, nullptr);
+  block.container("Command", getCommandString, nullptr, nullptr, getNbCommands, nullptr, nullptr);
 }
 
 } // namespace OvGraphics

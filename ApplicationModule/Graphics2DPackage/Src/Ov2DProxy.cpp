@@ -4,8 +4,6 @@
 
 namespace OvGraphics {
 
-OvFoundation::OvType* Ov2DProxy::msType = nullptr;
-
 Ov2DProxy::Ov2DProxy(QGraphicsItem* item)
   : Ov2DNode(item)
 {
@@ -40,11 +38,6 @@ Ov2DProxy& Ov2DProxy::operator=(const Ov2DProxy& other)
 void Ov2DProxy::destroy()
 {
   Ov2DNode::destroy();
-}
-
-const OvFoundation::OvType& Ov2DProxy::getObjectType() const
-{
-  return *msType;
 }
 
 OvFoundation::OvObject* Ov2DProxy::factory()

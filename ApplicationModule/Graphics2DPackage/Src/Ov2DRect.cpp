@@ -15,8 +15,6 @@
 
 namespace OvGraphics {
 
-OvFoundation::OvType* Ov2DRect::msType = nullptr;
-
 namespace {
 
 Ov2DPathCommand command(Ov2DPathCommandType type, std::initializer_list<double> values)
@@ -76,11 +74,6 @@ Ov2DRect& Ov2DRect::operator=(const Ov2DRect& other)
   mRX = other.mRX;
   mRY = other.mRY;
   return *this;
-}
-
-const OvFoundation::OvType& Ov2DRect::getObjectType() const
-{
-  return *msType;
 }
 
 void Ov2DRect::setX(double x)

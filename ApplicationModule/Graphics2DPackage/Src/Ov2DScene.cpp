@@ -17,8 +17,6 @@
 
 namespace OvGraphics {
 
-OvFoundation::OvType* Ov2DScene::msType = nullptr;
-
 Ov2DScene::Ov2DScene(QGraphicsScene* scene, bool ownsScene)
   : Ov2DGroup()
   , mQGraphicsScene(scene != nullptr ? scene : new QGraphicsScene())
@@ -156,11 +154,6 @@ bool Ov2DScene::detachView(Ov2DView* view)
 {
   mViews.erase(std::remove(mViews.begin(), mViews.end(), view), mViews.end());
   return mViews.empty();
-}
-
-const OvFoundation::OvType& Ov2DScene::getObjectType() const
-{
-  return *msType;
 }
 
 OvFoundation::OvObject* Ov2DScene::factory()

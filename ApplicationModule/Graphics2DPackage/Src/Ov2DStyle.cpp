@@ -14,8 +14,6 @@
 
 namespace OvGraphics {
 
-OvFoundation::OvType* Ov2DStyle::msType = nullptr;
-
 namespace {
 
 const char* const cDashPatternName = "StrokeCustomDashPattern";
@@ -88,11 +86,6 @@ Ov2DStyle* Ov2DStyle::clone() const
   Ov2DStyle* copy = new Ov2DStyle(*this);
   copy->mModified = true;
   return copy;
-}
-
-const OvFoundation::OvType& Ov2DStyle::getObjectType() const
-{
-  return *msType;
 }
 
 OvFoundation::OvObject* Ov2DStyle::factory()

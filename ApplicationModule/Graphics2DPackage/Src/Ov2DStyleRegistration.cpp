@@ -3,20 +3,10 @@
 #include "FieldPackage/OvField.h"
 #include "FieldPackage/OvFieldManager.h"
 #include "Graphics2DPackage/Ov2DUtil.h"
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "StreamPackage/OvStream.h"
 
 namespace OvGraphics {
-
-void Ov2DStyle::initializeClass()
-{
-  initializeType();
-}
-
-void Ov2DStyle::finalizeClass()
-{
-  finalizeType();
-}
 
 OvFoundation::OvStream& Ov2DStyle::write(OvFoundation::OvStream& stream) const
 {
@@ -69,124 +59,116 @@ bool Ov2DStyle::hasToSaveAttributeValue(const OvFoundation::OvAttributeInterface
          OvFoundation::OvFieldManager::cNonSerializableIdentifier;
 }
 
-void Ov2DStyle::initializeType()
+OV_CLASS_DEFINITION(Ov2DStyle, "Ov2DStyle", OvFoundation::OvObject, 0)
 {
-  if (msType != nullptr)
-    return;
   OvFoundation::OvObject::initializeClass();
-  OvClassRegistration<Ov2DStyle> reg(msType, "Ov2DStyle", OvFoundation::OvObject::msType, 0);
-  reg.setFactory(&Ov2DStyle::factory);
+  block.setFactory(&Ov2DStyle::factory);
 
-  reg.enumeration("OvStrokeMode", {{"eNoPen", eNoPen},
-                                   {"eSolidLine", eSolidLine},
-                                   {"eDashLine", eDashLine},
-                                   {"eDotLine", eDotLine},
-                                   {"eDashDotLine", eDashDotLine},
-                                   {"eDashDotDotLine", eDashDotDotLine},
-                                   {"eCustomDashLine", eCustomDashLine},
-                                   {"eNbStrokeMode", eNbStrokeMode}});
-  reg.enumeration("OvFillMode", {{"eNoBrush", eNoBrush},
-                                 {"eSolidPattern", eSolidPattern},
-                                 {"eDense1Pattern", eDense1Pattern},
-                                 {"eDense2Pattern", eDense2Pattern},
-                                 {"eDense3Pattern", eDense3Pattern},
-                                 {"eDense4Pattern", eDense4Pattern},
-                                 {"eDense5Pattern", eDense5Pattern},
-                                 {"eDense6Pattern", eDense6Pattern},
-                                 {"eDense7Pattern", eDense7Pattern},
-                                 {"eHorPattern", eHorPattern},
-                                 {"eVerPattern", eVerPattern},
-                                 {"eCrossPattern", eCrossPattern},
-                                 {"eBDiagPattern", eBDiagPattern},
-                                 {"eFDiagPattern", eFDiagPattern},
-                                 {"eDiagCrossPattern", eDiagCrossPattern},
-                                 {"eNbFillMode", eNbFillMode}});
-  reg.enumeration("OvFillRule", {{"eEvenOdd", eEvenOdd}, {"eNonZero", eNonZero}, {"eNbFillRule", eNbFillRule}});
-  reg.enumeration("OvStrokeJoin", {{"eMiterJoin", eMiterJoin},
-                                   {"eBevelJoin", eBevelJoin},
-                                   {"eRoundJoin", eRoundJoin},
-                                   {"eSvgMiterJoin", eSvgMiterJoin},
-                                   {"eNbStrokeJoin", eNbStrokeJoin}});
-  reg.enumeration(
+  block.enumeration("OvStrokeMode", {{"eNoPen", eNoPen},
+                                     {"eSolidLine", eSolidLine},
+                                     {"eDashLine", eDashLine},
+                                     {"eDotLine", eDotLine},
+                                     {"eDashDotLine", eDashDotLine},
+                                     {"eDashDotDotLine", eDashDotDotLine},
+                                     {"eCustomDashLine", eCustomDashLine},
+                                     {"eNbStrokeMode", eNbStrokeMode}});
+  block.enumeration("OvFillMode", {{"eNoBrush", eNoBrush},
+                                   {"eSolidPattern", eSolidPattern},
+                                   {"eDense1Pattern", eDense1Pattern},
+                                   {"eDense2Pattern", eDense2Pattern},
+                                   {"eDense3Pattern", eDense3Pattern},
+                                   {"eDense4Pattern", eDense4Pattern},
+                                   {"eDense5Pattern", eDense5Pattern},
+                                   {"eDense6Pattern", eDense6Pattern},
+                                   {"eDense7Pattern", eDense7Pattern},
+                                   {"eHorPattern", eHorPattern},
+                                   {"eVerPattern", eVerPattern},
+                                   {"eCrossPattern", eCrossPattern},
+                                   {"eBDiagPattern", eBDiagPattern},
+                                   {"eFDiagPattern", eFDiagPattern},
+                                   {"eDiagCrossPattern", eDiagCrossPattern},
+                                   {"eNbFillMode", eNbFillMode}});
+  block.enumeration("OvFillRule", {{"eEvenOdd", eEvenOdd}, {"eNonZero", eNonZero}, {"eNbFillRule", eNbFillRule}});
+  block.enumeration("OvStrokeJoin", {{"eMiterJoin", eMiterJoin},
+                                     {"eBevelJoin", eBevelJoin},
+                                     {"eRoundJoin", eRoundJoin},
+                                     {"eSvgMiterJoin", eSvgMiterJoin},
+                                     {"eNbStrokeJoin", eNbStrokeJoin}});
+  block.enumeration(
       "OvStrokeCap",
       {{"eFlatCap", eFlatCap}, {"eSquareCap", eSquareCap}, {"eRoundCap", eRoundCap}, {"eNbStrokeCap", eNbStrokeCap}});
-  reg.enumeration("OvTextAnchor",
-                  {{"eStart", eStart}, {"eMiddle", eMiddle}, {"eEnd", eEnd}, {"eNbTextAnchor", eNbTextAnchor}});
-  reg.enumeration("OvTextVerticalAnchor", {{"eTop", eTop},
-                                           {"eCenter", eCenter},
-                                           {"eLine", eLine},
-                                           {"eBottom", eBottom},
-                                           {"eNbTextVerticalAnchor", eNbTextVerticalAnchor}});
-  reg.enumeration(
+  block.enumeration("OvTextAnchor",
+                    {{"eStart", eStart}, {"eMiddle", eMiddle}, {"eEnd", eEnd}, {"eNbTextAnchor", eNbTextAnchor}});
+  block.enumeration("OvTextVerticalAnchor", {{"eTop", eTop},
+                                             {"eCenter", eCenter},
+                                             {"eLine", eLine},
+                                             {"eBottom", eBottom},
+                                             {"eNbTextVerticalAnchor", eNbTextVerticalAnchor}});
+  block.enumeration(
       "OvFontWeight",
       {{"eLight", eLight}, {"eNormal", eNormal}, {"eDemiBold", eDemiBold}, {"eBold", eBold}, {"eBlack", eBlack}});
-  reg.enumeration("OvFontStyle",
-                  {{"eStyleNormal", eStyleNormal}, {"eStyleItalic", eStyleItalic}, {"eStyleOblique", eStyleOblique}});
+  block.enumeration("OvFontStyle",
+                    {{"eStyleNormal", eStyleNormal}, {"eStyleItalic", eStyleItalic}, {"eStyleOblique", eStyleOblique}});
 
-  auto* isStrokeConstantWidth = reg.method("isStrokeConstantWidth", &Ov2DStyle::isStrokeConstantWidth);
-  auto* setStrokeConstantWidth = reg.method("setStrokeConstantWidth", &Ov2DStyle::setStrokeConstantWidth);
-  auto* getStrokeDashOffset = reg.method("getStrokeDashOffset", &Ov2DStyle::getStrokeDashOffset);
-  auto* setStrokeDashOffset = reg.method("setStrokeDashOffset", &Ov2DStyle::setStrokeDashOffset);
-  auto* getStrokeMiterLimit = reg.method("getStrokeMiterLimit", &Ov2DStyle::getStrokeMiterLimit);
-  auto* setStrokeMiterLimit = reg.method("setStrokeMiterLimit", &Ov2DStyle::setStrokeMiterLimit);
-  auto* getStrokeMode = reg.method("getStrokeMode", &Ov2DStyle::getStrokeMode);
-  auto* setStrokeMode = reg.method("setStrokeMode", &Ov2DStyle::setStrokeMode);
-  auto* getDashElement = reg.method("getDashElement", &Ov2DStyle::getDashElement);
-  auto* setDashElement = reg.method("setDashElement", &Ov2DStyle::setDashElement);
-  auto* getNbDashElements = reg.method("getNbDashElements", &Ov2DStyle::getNbDashElements);
-  auto* insertDashElement = reg.method("insertDashElement", &Ov2DStyle::insertDashElement);
-  auto* removeDashElement = reg.method("removeDashElement", &Ov2DStyle::removeDashElement);
-  auto* getStrokeJoin = reg.method("getStrokeJoin", &Ov2DStyle::getStrokeJoin);
-  auto* setStrokeJoin = reg.method("setStrokeJoin", &Ov2DStyle::setStrokeJoin);
-  auto* getStrokeCap = reg.method("getStrokeCap", &Ov2DStyle::getStrokeCap);
-  auto* setStrokeCap = reg.method("setStrokeCap", &Ov2DStyle::setStrokeCap);
-  auto* getStrokeColor = reg.method("getStrokeColor", &Ov2DStyle::getStrokeColor);
-  auto* setStrokeColor = reg.method("setStrokeColor", &Ov2DStyle::setStrokeColor);
-  auto* getStrokeWidth = reg.method("getStrokeWidth", &Ov2DStyle::getStrokeWidth);
-  auto* setStrokeWidth = reg.method("setStrokeWidth", &Ov2DStyle::setStrokeWidth);
-  auto* getFillMode = reg.method("getFillMode", &Ov2DStyle::getFillMode);
-  auto* setFillMode = reg.method("setFillMode", &Ov2DStyle::setFillMode);
-  auto* getFillRule = reg.method("getFillRule", &Ov2DStyle::getFillRule);
-  auto* setFillRule = reg.method("setFillRule", &Ov2DStyle::setFillRule);
-  auto* getFillColor = reg.method("getFillColor", &Ov2DStyle::getFillColor);
-  auto* setFillColor = reg.method("setFillColor", &Ov2DStyle::setFillColor);
-  auto* getFontFamily = reg.method("getFontFamily", &Ov2DStyle::getFontFamily);
-  auto* setFontFamily = reg.method("setFontFamily", &Ov2DStyle::setFontFamily);
-  auto* getFontSize = reg.method("getFontSize", &Ov2DStyle::getFontSize);
-  auto* setFontSize = reg.method("setFontSize", &Ov2DStyle::setFontSize);
-  auto* getFontWeight = reg.method("getFontWeight", &Ov2DStyle::getFontWeight);
-  auto* setFontWeight = reg.method("setFontWeight", &Ov2DStyle::setFontWeight);
-  auto* getFontStyle = reg.method("getFontStyle", &Ov2DStyle::getFontStyle);
-  auto* setFontStyle = reg.method("setFontStyle", &Ov2DStyle::setFontStyle);
-  auto* setTextAnchor = reg.method("setTextAnchor", &Ov2DStyle::setTextAnchor);
-  auto* getTextAnchor = reg.method("getTextAnchor", &Ov2DStyle::getTextAnchor);
-  auto* setTextVerticalAnchor = reg.method("setTextVerticalAnchor", &Ov2DStyle::setTextVerticalAnchor);
-  auto* getTextVerticalAnchor = reg.method("getTextVerticalAnchor", &Ov2DStyle::getTextVerticalAnchor);
+  auto* isStrokeConstantWidth = block.method("isStrokeConstantWidth", &Ov2DStyle::isStrokeConstantWidth);
+  auto* setStrokeConstantWidth = block.method("setStrokeConstantWidth", &Ov2DStyle::setStrokeConstantWidth);
+  auto* getStrokeDashOffset = block.method("getStrokeDashOffset", &Ov2DStyle::getStrokeDashOffset);
+  auto* setStrokeDashOffset = block.method("setStrokeDashOffset", &Ov2DStyle::setStrokeDashOffset);
+  auto* getStrokeMiterLimit = block.method("getStrokeMiterLimit", &Ov2DStyle::getStrokeMiterLimit);
+  auto* setStrokeMiterLimit = block.method("setStrokeMiterLimit", &Ov2DStyle::setStrokeMiterLimit);
+  auto* getStrokeMode = block.method("getStrokeMode", &Ov2DStyle::getStrokeMode);
+  auto* setStrokeMode = block.method("setStrokeMode", &Ov2DStyle::setStrokeMode);
+  auto* getDashElement = block.method("getDashElement", &Ov2DStyle::getDashElement);
+  auto* setDashElement = block.method("setDashElement", &Ov2DStyle::setDashElement);
+  auto* getNbDashElements = block.method("getNbDashElements", &Ov2DStyle::getNbDashElements);
+  auto* insertDashElement = block.method("insertDashElement", &Ov2DStyle::insertDashElement);
+  auto* removeDashElement = block.method("removeDashElement", &Ov2DStyle::removeDashElement);
+  auto* getStrokeJoin = block.method("getStrokeJoin", &Ov2DStyle::getStrokeJoin);
+  auto* setStrokeJoin = block.method("setStrokeJoin", &Ov2DStyle::setStrokeJoin);
+  auto* getStrokeCap = block.method("getStrokeCap", &Ov2DStyle::getStrokeCap);
+  auto* setStrokeCap = block.method("setStrokeCap", &Ov2DStyle::setStrokeCap);
+  auto* getStrokeColor = block.method("getStrokeColor", &Ov2DStyle::getStrokeColor);
+  auto* setStrokeColor = block.method("setStrokeColor", &Ov2DStyle::setStrokeColor);
+  auto* getStrokeWidth = block.method("getStrokeWidth", &Ov2DStyle::getStrokeWidth);
+  auto* setStrokeWidth = block.method("setStrokeWidth", &Ov2DStyle::setStrokeWidth);
+  auto* getFillMode = block.method("getFillMode", &Ov2DStyle::getFillMode);
+  auto* setFillMode = block.method("setFillMode", &Ov2DStyle::setFillMode);
+  auto* getFillRule = block.method("getFillRule", &Ov2DStyle::getFillRule);
+  auto* setFillRule = block.method("setFillRule", &Ov2DStyle::setFillRule);
+  auto* getFillColor = block.method("getFillColor", &Ov2DStyle::getFillColor);
+  auto* setFillColor = block.method("setFillColor", &Ov2DStyle::setFillColor);
+  auto* getFontFamily = block.method("getFontFamily", &Ov2DStyle::getFontFamily);
+  auto* setFontFamily = block.method("setFontFamily", &Ov2DStyle::setFontFamily);
+  auto* getFontSize = block.method("getFontSize", &Ov2DStyle::getFontSize);
+  auto* setFontSize = block.method("setFontSize", &Ov2DStyle::setFontSize);
+  auto* getFontWeight = block.method("getFontWeight", &Ov2DStyle::getFontWeight);
+  auto* setFontWeight = block.method("setFontWeight", &Ov2DStyle::setFontWeight);
+  auto* getFontStyle = block.method("getFontStyle", &Ov2DStyle::getFontStyle);
+  auto* setFontStyle = block.method("setFontStyle", &Ov2DStyle::setFontStyle);
+  auto* setTextAnchor = block.method("setTextAnchor", &Ov2DStyle::setTextAnchor);
+  auto* getTextAnchor = block.method("getTextAnchor", &Ov2DStyle::getTextAnchor);
+  auto* setTextVerticalAnchor = block.method("setTextVerticalAnchor", &Ov2DStyle::setTextVerticalAnchor);
+  auto* getTextVerticalAnchor = block.method("getTextVerticalAnchor", &Ov2DStyle::getTextVerticalAnchor);
 
-  reg.attribute("StrokeMode", getStrokeMode, setStrokeMode);
-  reg.attribute("StrokeDashOffset", getStrokeDashOffset, setStrokeDashOffset);
-  reg.attribute("StrokeMiterLimit", getStrokeMiterLimit, setStrokeMiterLimit);
-  reg.attribute("StrokeColor", getStrokeColor, setStrokeColor);
-  reg.attribute("StrokeWidth", getStrokeWidth, setStrokeWidth);
-  reg.attribute("StrokeJoin", getStrokeJoin, setStrokeJoin);
-  reg.attribute("StrokeCap", getStrokeCap, setStrokeCap);
-  reg.attribute("StrokeConstantWidth", isStrokeConstantWidth, setStrokeConstantWidth);
-  reg.attribute("FillMode", getFillMode, setFillMode);
-  reg.attribute("FillRule", getFillRule, setFillRule);
-  reg.attribute("FillColor", getFillColor, setFillColor);
-  reg.attribute("FontFamily", getFontFamily, setFontFamily);
-  reg.attribute("FontSize", getFontSize, setFontSize);
-  reg.attribute("FontWeight", getFontWeight, setFontWeight);
-  reg.attribute("FontStyle", getFontStyle, setFontStyle);
-  reg.attribute("TextAnchor", getTextAnchor, setTextAnchor);
-  reg.attribute("TextVerticalAnchor", getTextVerticalAnchor, setTextVerticalAnchor);
-  reg.container("StrokeCustomDashPattern", getDashElement, setDashElement, nullptr, getNbDashElements,
-                insertDashElement, removeDashElement);
-}
-
-void Ov2DStyle::finalizeType()
-{
-  OvClassRegistration<Ov2DStyle>::release(msType);
+  block.attribute("StrokeMode", getStrokeMode, setStrokeMode);
+  block.attribute("StrokeDashOffset", getStrokeDashOffset, setStrokeDashOffset);
+  block.attribute("StrokeMiterLimit", getStrokeMiterLimit, setStrokeMiterLimit);
+  block.attribute("StrokeColor", getStrokeColor, setStrokeColor);
+  block.attribute("StrokeWidth", getStrokeWidth, setStrokeWidth);
+  block.attribute("StrokeJoin", getStrokeJoin, setStrokeJoin);
+  block.attribute("StrokeCap", getStrokeCap, setStrokeCap);
+  block.attribute("StrokeConstantWidth", isStrokeConstantWidth, setStrokeConstantWidth);
+  block.attribute("FillMode", getFillMode, setFillMode);
+  block.attribute("FillRule", getFillRule, setFillRule);
+  block.attribute("FillColor", getFillColor, setFillColor);
+  block.attribute("FontFamily", getFontFamily, setFontFamily);
+  block.attribute("FontSize", getFontSize, setFontSize);
+  block.attribute("FontWeight", getFontWeight, setFontWeight);
+  block.attribute("FontStyle", getFontStyle, setFontStyle);
+  block.attribute("TextAnchor", getTextAnchor, setTextAnchor);
+  block.attribute("TextVerticalAnchor", getTextVerticalAnchor, setTextVerticalAnchor);
+  block.container("StrokeCustomDashPattern", getDashElement, setDashElement, nullptr, getNbDashElements,
+                  insertDashElement, removeDashElement);
 }
 
 } // namespace OvGraphics

@@ -14,8 +14,6 @@
 
 namespace OvGraphics {
 
-OvFoundation::OvType* Ov2DSvgImage::msType = nullptr;
-
 namespace {
 
 // A picture is rendered at its declared size: a file declaring a larger one is refused rather
@@ -55,11 +53,6 @@ Ov2DSvgImage& Ov2DSvgImage::operator=(const Ov2DSvgImage& other)
   Ov2DImage::operator=(other);
   mColor = other.mColor;
   return *this;
-}
-
-const OvFoundation::OvType& Ov2DSvgImage::getObjectType() const
-{
-  return *msType;
 }
 
 void Ov2DSvgImage::setColor(const QColor& color)

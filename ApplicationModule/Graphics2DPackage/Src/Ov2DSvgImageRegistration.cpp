@@ -1,12 +1,10 @@
 #include "Graphics2DPackage/Ov2DSvgImage.h"
 
 #include "Graphics2DPackage/Ov2DUtil.h"
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "StreamPackage/OvStream.h"
 
 namespace OvGraphics {
-
-OV_GRAPHICS_CLASS_TYPE_ONLY(Ov2DSvgImage)
 
 OvFoundation::OvStream& Ov2DSvgImage::write(OvFoundation::OvStream& stream) const
 {
@@ -27,19 +25,15 @@ OvFoundation::OvStream& Ov2DSvgImage::read(OvFoundation::OvStream& stream)
 
 // Registered by the SVG image's users, not by the 2D package. The colour travels as a QColor
 // value without text or stream form.
-void Ov2DSvgImage::initializeType()
+OV_CLASS_DEFINITION(Ov2DSvgImage, "Ov2DSvgImage", Ov2DImage, 0)
 {
-  if (msType != nullptr)
-    return;
-  Ov2DImage::initializeType();
-  OvClassRegistration<Ov2DSvgImage> reg(msType, "Ov2DSvgImage", Ov2DImage::msType, 0);
-  reg.setFactory(&Ov2DSvgImage::factory);
+  block.setFactory(&Ov2DSvgImage::factory);
 
-  auto* getColor = reg.method("getColor", &Ov2DSvgImage::getColor);
-  auto* setColor = reg.method("setColor", &Ov2DSvgImage::setColor);
-  reg.method("update", &Ov2DSvgImage::update);
+  auto* getColor = block.method("getColor", &Ov2DSvgImage::getColor);
+  auto* setColor = block.method("setColor", &Ov2DSvgImage::setColor);
+  block.method("update", &Ov2DSvgImage::update);
 
-  reg.attribute("Color", getColor, setColor);
+  block.attribute("Color", getColor, setColor);
 }
 
 } // namespace OvGraphics

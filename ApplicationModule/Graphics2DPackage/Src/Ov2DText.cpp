@@ -12,8 +12,6 @@
 
 namespace OvGraphics {
 
-OvFoundation::OvType* Ov2DText::msType = nullptr;
-
 Ov2DText::Ov2DText()
   : Ov2DNode(new QGraphicsSimpleTextItem())
 {
@@ -57,11 +55,6 @@ Ov2DText& Ov2DText::operator=(const Ov2DText& other)
   mAppliedTextAnchor = other.mAppliedTextAnchor;
   mAppliedVerticalAnchor = other.mAppliedVerticalAnchor;
   return *this;
-}
-
-const OvFoundation::OvType& Ov2DText::getObjectType() const
-{
-  return *msType;
 }
 
 void Ov2DText::setText(const std::string& text)

@@ -1,12 +1,10 @@
 #include "Graphics2DPackage/Ov2DText.h"
 
 #include "Graphics2DPackage/Ov2DUtil.h"
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "StreamPackage/OvStream.h"
 
 namespace OvGraphics {
-
-OV_GRAPHICS_CLASS_TYPE_ONLY(Ov2DText)
 
 OvFoundation::OvStream& Ov2DText::write(OvFoundation::OvStream& stream) const
 {
@@ -25,32 +23,28 @@ OvFoundation::OvStream& Ov2DText::read(OvFoundation::OvStream& stream)
   return stream;
 }
 
-void Ov2DText::initializeType()
+OV_CLASS_DEFINITION(Ov2DText, "Ov2DText", Ov2DNode, 0)
 {
-  if (msType != nullptr)
-    return;
-  Ov2DNode::initializeType();
-  OvClassRegistration<Ov2DText> reg(msType, "Ov2DText", Ov2DNode::msType, 0);
-  reg.setFactory(&Ov2DText::factory);
+  block.setFactory(&Ov2DText::factory);
 
-  reg.enumeration("OvWhiteSpaceHandling", {{"eNone", eNone},
-                                           {"eDefault", eDefault},
-                                           {"ePreserve", ePreserve},
-                                           {"eNbWhiteSpaceHandling", eNbWhiteSpaceHandling}});
+  block.enumeration("OvWhiteSpaceHandling", {{"eNone", eNone},
+                                             {"eDefault", eDefault},
+                                             {"ePreserve", ePreserve},
+                                             {"eNbWhiteSpaceHandling", eNbWhiteSpaceHandling}});
 
-  auto* setText = reg.method("setText", &Ov2DText::setText);
-  auto* getText = reg.method("getText", &Ov2DText::getText);
-  auto* setWhiteSpaceHandling = reg.method("setWhiteSpaceHandling", &Ov2DText::setWhiteSpaceHandling);
-  auto* getWhiteSpaceHandling = reg.method("getWhiteSpaceHandling", &Ov2DText::getWhiteSpaceHandling);
-  auto* setX = reg.method("setX", &Ov2DText::setX);
-  auto* getX = reg.method("getX", &Ov2DText::getX);
-  auto* setY = reg.method("setY", &Ov2DText::setY);
-  auto* getY = reg.method("getY", &Ov2DText::getY);
+  auto* setText = block.method("setText", &Ov2DText::setText);
+  auto* getText = block.method("getText", &Ov2DText::getText);
+  auto* setWhiteSpaceHandling = block.method("setWhiteSpaceHandling", &Ov2DText::setWhiteSpaceHandling);
+  auto* getWhiteSpaceHandling = block.method("getWhiteSpaceHandling", &Ov2DText::getWhiteSpaceHandling);
+  auto* setX = block.method("setX", &Ov2DText::setX);
+  auto* getX = block.method("getX", &Ov2DText::getX);
+  auto* setY = block.method("setY", &Ov2DText::setY);
+  auto* getY = block.method("getY", &Ov2DText::getY);
 
-  reg.attribute("Text", getText, setText);
-  reg.attribute("WhiteSpaceHandling", getWhiteSpaceHandling, setWhiteSpaceHandling);
-  reg.attribute("X", getX, setX);
-  reg.attribute("Y", getY, setY);
+  block.attribute("Text", getText, setText);
+  block.attribute("WhiteSpaceHandling", getWhiteSpaceHandling, setWhiteSpaceHandling);
+  block.attribute("X", getX, setX);
+  block.attribute("Y", getY, setY);
 }
 
 } // namespace OvGraphics

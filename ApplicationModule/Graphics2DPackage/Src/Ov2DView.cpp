@@ -10,8 +10,6 @@
 
 namespace OvGraphics {
 
-OvFoundation::OvType* Ov2DView::msType = nullptr;
-
 Ov2DView::Ov2DView(QGLWidget* widget)
   : OvQGLGraphicsView(widget)
 {
@@ -94,11 +92,6 @@ void Ov2DView::doRender()
 {
   Ov2DNode::applyModification();
   OvQGLGraphicsView::doRender();
-}
-
-const OvFoundation::OvType& Ov2DView::getObjectType() const
-{
-  return *msType;
 }
 
 } // namespace OvGraphics

@@ -5,7 +5,9 @@
 
 namespace OvApplication {
 
-OvFoundation::OvType* OvManipulator::msType = nullptr;
+// The camera, trackball and shape manipulators register below it, in that order, as they
+// are built.
+OV_CLASS_DEFINITION(OvManipulator, "OvManipulator", OvFoundation::OvObject, 0) {}
 
 OvManipulator* OvManipulator::create()
 {

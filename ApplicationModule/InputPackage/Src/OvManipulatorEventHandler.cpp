@@ -1,12 +1,28 @@
 #include "InputPackage/OvManipulatorEventHandler.h"
 
+#include "ObjectPackage/OvStaticMethod.h"
+
 #include "InputPackage/OvManipulator.h"
 
 #include "ObjectPackage/OvInputEvent.h"
 
 namespace OvApplication {
 
-OvFoundation::OvType* OvManipulatorEventHandler::msType = nullptr;
+namespace {
+
+OvFoundation::OvObject* createManipulatorEventHandlerObject()
+{
+  return new OvManipulatorEventHandler;
+}
+
+} // namespace
+
+OV_CLASS_DEFINITION(OvManipulatorEventHandler, "OvManipulatorEventHandler", OvGraphics::OvPassEventHandler, 0)
+{
+  block.setFactory(&createManipulatorEventHandlerObject);
+  block.getType().pushConstructor("OvManipulatorEventHandler",
+                                  OvFoundation::createStaticMethod(&createManipulatorEventHandlerObject));
+}
 
 OvManipulatorEventHandler::OvManipulatorEventHandler() = default;
 

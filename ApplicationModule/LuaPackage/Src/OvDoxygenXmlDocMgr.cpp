@@ -1,4 +1,5 @@
 #include "LuaPackage/OvDoxygenXmlDocMgr.h"
+#include "ObjectPackage/OvClassRegistration.h"
 
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvK3BinaryStream.h"
@@ -21,10 +22,7 @@ using namespace OvApplication;
 using OvFoundation::OvObject;
 using OvFoundation::OvType;
 
-OvType* OvDoxygenXmlDocMgr::msType = nullptr;
-bool OvDoxygenXmlDocMgr::msIsClassInitialized = false;
 OvDoxygenXmlDocMgr* OvDoxygenXmlDocMgr::msDocMgr = nullptr;
-OvType* OvDoxygenXmlDocReader::msType = nullptr;
 
 namespace {
 
@@ -81,11 +79,6 @@ OvDoxygenXmlDocMgr::~OvDoxygenXmlDocMgr()
 OvDoxygenXmlDocMgr* OvDoxygenXmlDocMgr::cast(OvObject* object)
 {
   return dynamic_cast<OvDoxygenXmlDocMgr*>(object);
-}
-
-const OvType& OvDoxygenXmlDocMgr::getObjectType() const
-{
-  return getType();
 }
 
 OvObject* OvDoxygenXmlDocMgr::factory()
@@ -146,9 +139,8 @@ void OvDoxygenXmlDocMgr::staticFinalize()
 
 void OvDoxygenXmlDocMgr::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   OvDoxygenXmlDocReader::initializeType();
   staticInitialize();
@@ -156,27 +148,16 @@ void OvDoxygenXmlDocMgr::initializeClass()
 
 void OvDoxygenXmlDocMgr::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   staticFinalize();
   OvDoxygenXmlDocReader::finalizeType();
   finalizeType();
 }
 
-void OvDoxygenXmlDocMgr::initializeType()
+OV_CLASS_TYPE_DEFINITION(OvDoxygenXmlDocMgr, "OvDoxygenXmlDocMgr", OvObject, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvObject::initializeType();
-  msType = new OvType("OvDoxygenXmlDocMgr", OvObject::msType, 0);
   msType->setObjectFactoryMethod(&OvDoxygenXmlDocMgr::factory);
-}
-
-void OvDoxygenXmlDocMgr::finalizeType()
-{
-  delete msType;
-  msType = nullptr;
 }
 
 // ---- Records
@@ -255,24 +236,7 @@ OvDoxygenXmlDocReader* OvDoxygenXmlDocReader::cast(OvObject* object)
   return dynamic_cast<OvDoxygenXmlDocReader*>(object);
 }
 
-const OvType& OvDoxygenXmlDocReader::getObjectType() const
-{
-  return getType();
-}
-
-void OvDoxygenXmlDocReader::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  OvObject::initializeType();
-  msType = new OvType("OvDoxygenXmlDocReader", OvObject::msType, 0);
-}
-
-void OvDoxygenXmlDocReader::finalizeType()
-{
-  delete msType;
-  msType = nullptr;
-}
+OV_CLASS_DEFINITION(OvDoxygenXmlDocReader, "OvDoxygenXmlDocReader", OvObject, 0) {}
 
 bool OvDoxygenXmlDocReader::loadIndex(const std::string& directory)
 {

@@ -1,4 +1,5 @@
 #include "LuaPackage/OvLuaBinder.h"
+#include "ObjectPackage/OvClassRegistration.h"
 
 #include "LuaPackage/OvScriptEngine.h"
 
@@ -22,8 +23,6 @@ using OvFoundation::OvField;
 using OvFoundation::OvObject;
 using OvFoundation::OvType;
 
-OvType* OvLuaBinder::msType = nullptr;
-bool OvLuaBinder::msIsClassInitialized = false;
 OvLuaBinder::OvStaticLuaMaps* OvLuaBinder::msLuaMaps = nullptr;
 
 namespace {
@@ -296,11 +295,6 @@ OvLuaBinder::~OvLuaBinder() = default;
 OvLuaBinder* OvLuaBinder::cast(OvObject* object)
 {
   return dynamic_cast<OvLuaBinder*>(object);
-}
-
-const OvType& OvLuaBinder::getObjectType() const
-{
-  return getType();
 }
 
 bool OvLuaBinder::checkBoolean(int index)
@@ -576,32 +570,18 @@ void OvLuaBinder::forgetLuaState(lua_State* state)
 
 void OvLuaBinder::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   staticInitialize();
 }
 
 void OvLuaBinder::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   staticFinalize();
   finalizeType();
 }
 
-void OvLuaBinder::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  OvObject::initializeType();
-  msType = new OvType("OvLuaBinder", OvObject::msType, 0);
-}
-
-void OvLuaBinder::finalizeType()
-{
-  delete msType;
-  msType = nullptr;
-}
+OV_CLASS_TYPE_DEFINITION(OvLuaBinder, "OvLuaBinder", OvObject, 0) {}

@@ -1,4 +1,5 @@
 #include "LuaPackage/Src/OvQtLuaBindingTables.h"
+#include "ObjectPackage/OvClassRegistration.h"
 
 #include "LuaPackage/OvQtLuaBinding.h"
 
@@ -55,8 +56,6 @@ using OvFoundation::OvObject;
 using OvFoundation::OvType;
 using OvFoundation::OvVec2;
 
-OvType* OvQtLuaBinding::msType = nullptr;
-bool OvQtLuaBinding::msIsClassInitialized = false;
 std::string OvQtLuaBinding::mDataPath;
 
 // ---- The container without controls
@@ -96,11 +95,6 @@ OvQtLuaBinding::~OvQtLuaBinding() = default;
 OvQtLuaBinding* OvQtLuaBinding::cast(OvObject* object)
 {
   return dynamic_cast<OvQtLuaBinding*>(object);
-}
-
-const OvType& OvQtLuaBinding::getObjectType() const
-{
-  return getType();
 }
 
 void OvQtLuaBinding::cpp_to_lua(QObject* object)
@@ -152,35 +146,21 @@ void OvQtLuaBinding::staticFinalize() {}
 
 void OvQtLuaBinding::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   staticInitialize();
 }
 
 void OvQtLuaBinding::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   staticFinalize();
   finalizeType();
 }
 
-void OvQtLuaBinding::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  OvObject::initializeType();
-  msType = new OvType("OvQtLuaBinding", OvObject::msType, 0);
-}
-
-void OvQtLuaBinding::finalizeType()
-{
-  delete msType;
-  msType = nullptr;
-}
+OV_CLASS_TYPE_DEFINITION(OvQtLuaBinding, "OvQtLuaBinding", OvObject, 0) {}
 
 void OvQtLuaBinding::bind()
 {

@@ -1,4 +1,5 @@
 #include "LuaPackage/OvScriptEngine.h"
+#include "ObjectPackage/OvClassRegistration.h"
 
 #include "LuaPackage/OvLuaBinder.h"
 #include "LuaPackage/OvQtLuaBinding.h"
@@ -33,8 +34,6 @@ using OvFoundation::OvField;
 using OvFoundation::OvObject;
 using OvFoundation::OvType;
 
-OvType* OvScriptEngine::msType = nullptr;
-bool OvScriptEngine::msIsClassInitialized = false;
 OvScriptEngine* OvScriptEngine::msScriptEngine = nullptr;
 std::vector<std::string> OvScriptEngine::msLuaKeywords;
 OvScriptEngine::OvPrintCallback OvScriptEngine::msPrintCallback = nullptr;
@@ -156,11 +155,6 @@ OvScriptEngine* OvScriptEngine::cast(OvObject* object)
   return dynamic_cast<OvScriptEngine*>(object);
 }
 
-const OvType& OvScriptEngine::getObjectType() const
-{
-  return getType();
-}
-
 OvObject* OvScriptEngine::factory()
 {
   return new OvScriptEngine();
@@ -183,35 +177,23 @@ void OvScriptEngine::staticFinalize()
 
 void OvScriptEngine::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   staticInitialize();
 }
 
 void OvScriptEngine::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   staticFinalize();
   finalizeType();
 }
 
-void OvScriptEngine::initializeType()
+OV_CLASS_TYPE_DEFINITION(OvScriptEngine, "OvScriptEngine", OvObject, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvObject::initializeType();
-  msType = new OvType("OvScriptEngine", OvObject::msType, 0);
   msType->setObjectFactoryMethod(&OvScriptEngine::factory);
-}
-
-void OvScriptEngine::finalizeType()
-{
-  delete msType;
-  msType = nullptr;
 }
 
 void OvApplication::initializeScriptingClasses()

@@ -1,4 +1,5 @@
 #include "PropertyEditors/OvStyleParameters.h"
+#include "ObjectPackage/OvClassRegistration.h"
 
 #include "FontPackage/OvFontFormat.h"
 #include "ObjectPackage/OvClassAttribute.h"
@@ -25,8 +26,6 @@ using OvFoundation::OvObjectModificationType;
 using OvFoundation::OvSignal;
 using OvFoundation::OvURL;
 
-OvFoundation::OvType* OvStyleParameters::msType = nullptr;
-bool OvStyleParameters::msIsClassInitialized = false;
 std::map<std::string, OvField> OvStyleParameters::msSupportedParameterTypes;
 OvGraphics::OvFontFormat* OvStyleParameters::msDefaultFontFormat = nullptr;
 
@@ -94,11 +93,6 @@ void OvStyleParameters::destroy()
 OvStyleParameters* OvStyleParameters::cast(OvObject* object)
 {
   return dynamic_cast<OvStyleParameters*>(object);
-}
-
-const OvFoundation::OvType& OvStyleParameters::getObjectType() const
-{
-  return *msType;
 }
 
 OvObject* OvStyleParameters::factory()
@@ -442,27 +436,22 @@ unsigned OvStyleParameters::getSignalAccess(const OvSignal& signal) const
 
 void OvStyleParameters::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   customInitialize();
 }
 
 void OvStyleParameters::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   customFinalize();
   finalizeType();
 }
 
-void OvStyleParameters::initializeType()
+OV_CLASS_TYPE_DEFINITION(OvStyleParameters, "OvStyleParameters", OvObject, 0)
 {
-  if (msType != nullptr)
-    return;
-  msType = new OvFoundation::OvType("OvStyleParameters", OvObject::msType, 0);
   msType->setObjectFactoryMethod(&OvStyleParameters::factory);
   OvFoundation::OvType& type = *msType;
   type.pushMethod("getObject", OvFoundation::createMemberMethod<OvStyleParameters>(&OvStyleParameters::getObject));
@@ -471,12 +460,6 @@ void OvStyleParameters::initializeType()
   type.pushAttribute("Object",
                      new OvFoundation::OvClassAttribute(type.getMethod("getObject"), type.getMethod("setObject"),
                                                         type.getMethod("editObject")));
-}
-
-void OvStyleParameters::finalizeType()
-{
-  delete msType;
-  msType = nullptr;
 }
 
 void OvStyleParameters::customInitialize()

@@ -1,4 +1,5 @@
 #include "QtIntegration/OvNetworkPasswordManager.h"
+#include "ObjectPackage/OvClassRegistration.h"
 
 #include "ObjectPackage/OvEncryption.h"
 #include "ObjectPackage/OvType.h"
@@ -15,8 +16,6 @@ using OvFoundation::OvSignal;
 using OvFoundation::OvURL;
 
 OvNetworkPasswordManager* OvNetworkPasswordManager::msInstance = nullptr;
-OvFoundation::OvType* OvNetworkPasswordManager::msType = nullptr;
-bool OvNetworkPasswordManager::msIsClassInitialized = false;
 
 namespace {
 
@@ -73,11 +72,6 @@ OvNetworkPasswordManager::~OvNetworkPasswordManager()
 OvNetworkPasswordManager* OvNetworkPasswordManager::cast(OvFoundation::OvObject* object)
 {
   return dynamic_cast<OvNetworkPasswordManager*>(object);
-}
-
-const OvFoundation::OvType& OvNetworkPasswordManager::getObjectType() const
-{
-  return *msType;
 }
 
 std::string OvNetworkPasswordManager::getLocationKey(const OvURL& url)
@@ -209,9 +203,8 @@ unsigned OvNetworkPasswordManager::getSignalAccess(const OvSignal& signal) const
 
 void OvNetworkPasswordManager::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   if (msInstance == nullptr)
     msInstance = new OvNetworkPasswordManager;
@@ -219,26 +212,13 @@ void OvNetworkPasswordManager::initializeClass()
 
 void OvNetworkPasswordManager::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   delete msInstance;
   msInstance = nullptr;
   finalizeType();
 }
 
-void OvNetworkPasswordManager::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  OvObject::initializeType();
-  msType = new OvFoundation::OvType("OvNetworkPasswordManager", OvObject::msType, 0);
-}
-
-void OvNetworkPasswordManager::finalizeType()
-{
-  delete msType;
-  msType = nullptr;
-}
+OV_CLASS_TYPE_DEFINITION(OvNetworkPasswordManager, "OvNetworkPasswordManager", OvObject, 0) {}
 
 } // namespace OvApplication

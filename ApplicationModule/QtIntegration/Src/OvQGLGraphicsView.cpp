@@ -1,4 +1,5 @@
 #include "QtIntegration/OvQGLGraphicsView.h"
+#include "ObjectPackage/OvClassRegistration.h"
 
 #include "QtIntegration/OvQGraphicsViewItem.h"
 
@@ -45,8 +46,6 @@
 #include <vector>
 
 namespace OvGraphics {
-
-OvFoundation::OvType* OvQGLGraphicsView::msType = nullptr;
 
 namespace {
 
@@ -638,18 +637,6 @@ OvQGLGraphicsView* OvQGLGraphicsView::cast(OvFoundation::OvObject* object)
   return static_cast<OvQGLGraphicsView*>(object);
 }
 
-void OvQGLGraphicsView::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  OvGraphicsPipeView::initializeClass();
-  msType = new OvFoundation::OvType("OvQGLGraphicsView", OvGraphicsPipeView::msType, 0);
-}
-
-void OvQGLGraphicsView::finalizeType()
-{
-  delete msType;
-  msType = nullptr;
-}
+OV_CLASS_DEFINITION(OvQGLGraphicsView, "OvQGLGraphicsView", OvGraphicsPipeView, 0) {}
 
 } // namespace OvGraphics

@@ -1,4 +1,5 @@
 #include "QtIntegration/OvQGLWindow.h"
+#include "ObjectPackage/OvClassRegistration.h"
 
 #include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
@@ -11,8 +12,6 @@
 #include <QResizeEvent>
 
 namespace OvGraphics {
-
-OvFoundation::OvType* OvQGLWindow::msType = nullptr;
 
 namespace {
 
@@ -245,18 +244,6 @@ OvQGLWindow* OvQGLWindow::cast(OvFoundation::OvObject* object)
   return static_cast<OvQGLWindow*>(object);
 }
 
-void OvQGLWindow::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  OvWindow::initializeClass();
-  msType = new OvFoundation::OvType("OvQGLWindow", OvWindow::msType, 0);
-}
-
-void OvQGLWindow::finalizeType()
-{
-  delete msType;
-  msType = nullptr;
-}
+OV_CLASS_DEFINITION(OvQGLWindow, "OvQGLWindow", OvWindow, 0) {}
 
 } // namespace OvGraphics

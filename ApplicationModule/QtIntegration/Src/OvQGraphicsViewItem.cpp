@@ -1,4 +1,5 @@
 #include "QtIntegration/OvQGraphicsViewItem.h"
+#include "ObjectPackage/OvClassRegistration.h"
 
 #include "QtIntegration/OvQEmbeddableGLWindow.h"
 
@@ -17,9 +18,6 @@ namespace OvGraphics {
 
 const QColor OvQGraphicsViewItem::cDefaultHighlightBrushColor(200, 214, 251, 128);
 const QColor OvQGraphicsViewItem::cDefaultHighlightPenColor(183, 202, 245, 255);
-
-OvFoundation::OvType* OvQGraphicsSceneViewItem::msType = nullptr;
-OvFoundation::OvType* OvQGraphicsItemIntersected::msType = nullptr;
 
 OvQGraphicsViewItem::OvQGraphicsViewItem()
   : QObject()
@@ -173,17 +171,7 @@ OvQGraphicsSceneViewItem* OvQGraphicsSceneViewItem::cast(OvFoundation::OvObject*
   return static_cast<OvQGraphicsSceneViewItem*>(object);
 }
 
-void OvQGraphicsSceneViewItem::initializeType()
-{
-  if (msType == nullptr)
-    msType = new OvFoundation::OvType("OvQGraphicsSceneViewItem", OvScene::OvSceneView::msType, 0);
-}
-
-void OvQGraphicsSceneViewItem::finalizeType()
-{
-  delete msType;
-  msType = nullptr;
-}
+OV_CLASS_DEFINITION(OvQGraphicsSceneViewItem, "OvQGraphicsSceneViewItem", OvScene::OvSceneView, 0) {}
 
 OvQGraphicsShape2DViewItem::OvQGraphicsShape2DViewItem()
   : OvQGraphicsViewItem()
@@ -235,16 +223,6 @@ OvQGraphicsItemIntersected* OvQGraphicsItemIntersected::cast(OvFoundation::OvObj
   return static_cast<OvQGraphicsItemIntersected*>(object);
 }
 
-void OvQGraphicsItemIntersected::initializeType()
-{
-  if (msType == nullptr)
-    msType = new OvFoundation::OvType("OvQGraphicsItemIntersected", OvIntersected::msType, 0);
-}
-
-void OvQGraphicsItemIntersected::finalizeType()
-{
-  delete msType;
-  msType = nullptr;
-}
+OV_CLASS_DEFINITION(OvQGraphicsItemIntersected, "OvQGraphicsItemIntersected", OvIntersected, 0) {}
 
 } // namespace OvGraphics

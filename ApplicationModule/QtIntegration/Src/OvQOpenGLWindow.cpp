@@ -1,4 +1,5 @@
 #include "QtIntegration/OvQOpenGLWindow.h"
+#include "ObjectPackage/OvClassRegistration.h"
 
 #include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
@@ -19,7 +20,6 @@
 
 namespace OvGraphics {
 
-OvFoundation::OvType* OvQOpenGLWindow::msType = nullptr;
 const char* const OvQOpenGLWindow::OvUpdateWidgetTask::msDefaultUpdateWidgetTaskName = "UpdateWidgetTask";
 
 namespace {
@@ -380,18 +380,6 @@ OvQOpenGLWindow* OvQOpenGLWindow::cast(OvFoundation::OvObject* object)
   return static_cast<OvQOpenGLWindow*>(object);
 }
 
-void OvQOpenGLWindow::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  OvWindow::initializeClass();
-  msType = new OvFoundation::OvType("OvQOpenGLWindow", OvWindow::msType, 0);
-}
-
-void OvQOpenGLWindow::finalizeType()
-{
-  delete msType;
-  msType = nullptr;
-}
+OV_CLASS_DEFINITION(OvQOpenGLWindow, "OvQOpenGLWindow", OvWindow, 0) {}
 
 } // namespace OvGraphics

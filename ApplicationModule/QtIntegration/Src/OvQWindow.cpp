@@ -1,4 +1,5 @@
 #include "QtIntegration/OvQWindow.h"
+#include "ObjectPackage/OvClassRegistration.h"
 
 #include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
@@ -12,8 +13,6 @@
 #include <string>
 
 namespace OvGraphics {
-
-OvFoundation::OvType* OvQWindow::msType = nullptr;
 
 OvQWindow::OvQWindow(QWidget* parent, const char* name, Qt::WindowFlags flags)
   : OvWindow()
@@ -277,18 +276,6 @@ OvQWindow* OvQWindow::cast(OvFoundation::OvObject* object)
   return static_cast<OvQWindow*>(object);
 }
 
-void OvQWindow::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  OvWindow::initializeClass();
-  msType = new OvFoundation::OvType("OvQWindow", OvWindow::msType, 0);
-}
-
-void OvQWindow::finalizeType()
-{
-  delete msType;
-  msType = nullptr;
-}
+OV_CLASS_DEFINITION(OvQWindow, "OvQWindow", OvWindow, 0) {}
 
 } // namespace OvGraphics

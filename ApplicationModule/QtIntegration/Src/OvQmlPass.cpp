@@ -38,7 +38,6 @@
 
 namespace OvGraphics {
 
-OvFoundation::OvType* OvQmlPass::msType = nullptr;
 QQmlEngine* OvQmlPass::msQmlEngine = nullptr;
 
 namespace {
@@ -707,14 +706,6 @@ OvQmlPass* OvQmlPass::cast(OvFoundation::OvObject* object)
   return static_cast<OvQmlPass*>(object);
 }
 
-void OvQmlPass::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  OvGraphicsPass::initializeClass();
-  OvClassRegistration<OvQmlPass> block(msType, "OvQmlPass", OvGraphicsPass::msType, 0);
-}
-
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvQmlPass)
+OV_CLASS_DEFINITION(OvQmlPass, "OvQmlPass", OvGraphicsPass, 0) {}
 
 } // namespace OvGraphics

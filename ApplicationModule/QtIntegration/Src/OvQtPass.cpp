@@ -46,8 +46,6 @@ bool fuzzyEqual(const QRectF& a, const QRectF& b)
 
 } // namespace
 
-OvFoundation::OvType* OvQtPass::msType = nullptr;
-
 OvQtPass* OvQtPass::create()
 {
   return new OvQtPass;
@@ -548,14 +546,6 @@ OvGraphicsViewMultiPass* OvQtPass::createQtPassOverlayView(OvGraphicsViewMultiPa
   return Detail::makeOverlayView(create(), "OverlayQtPass", true, parentView, blendOverParent, handleEvents);
 }
 
-void OvQtPass::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  OvGraphicsPass::initializeClass();
-  OvClassRegistration<OvQtPass> block(msType, "OvQtPass", OvGraphicsPass::msType, 0);
-}
-
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvQtPass)
+OV_CLASS_DEFINITION(OvQtPass, "OvQtPass", OvGraphicsPass, 0) {}
 
 } // namespace OvGraphics

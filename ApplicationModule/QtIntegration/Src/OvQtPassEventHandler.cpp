@@ -5,7 +5,7 @@
 #include "QtIntegration/OvQtPassInterface.h"
 
 #include "GraphicsPackage/OvCanvas.h"
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvWindow.h"
 #include "ObjectPackage/OvInputEvent.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
@@ -89,8 +89,6 @@ bool delivered(const OvInputEvent& event)
 }
 
 } // namespace
-
-OvFoundation::OvType* OvQtPassEventHandler::msType = nullptr;
 
 OvQtPassEventHandler::OvQtPassEventHandler(const OvQtPassEventHandler& other)
   : OvPassEventHandler(other)
@@ -257,29 +255,10 @@ bool OvQtPassEventHandler::handleEvent(const OvInputEvent& event, OvGraphicsView
   }
 }
 
-void OvQtPassEventHandler::initializeClass()
+OV_CLASS_DEFINITION(OvQtPassEventHandler, "OvQtPassEventHandler", OvPassEventHandler, 0)
 {
-  initializeType();
-}
-
-void OvQtPassEventHandler::finalizeClass()
-{
-  finalizeType();
-}
-
-void OvQtPassEventHandler::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  OvPassEventHandler::initializeClass();
-  OvClassRegistration<OvQtPassEventHandler> block(msType, "OvQtPassEventHandler", OvPassEventHandler::msType, 0);
   block.setFactory();
   block.constructor<>();
-}
-
-void OvQtPassEventHandler::finalizeType()
-{
-  OvClassRegistration<OvQtPassEventHandler>::release(msType);
 }
 
 } // namespace OvGraphics

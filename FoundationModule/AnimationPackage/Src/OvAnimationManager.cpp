@@ -1,4 +1,5 @@
 #include "AnimationPackage/OvAnimationManager.h"
+#include "ObjectPackage/OvClassRegistration.h"
 
 #include "AnimationPackage/OvSequence.h"
 #include "AnimationPackage/OvTimeSource.h"
@@ -12,9 +13,7 @@
 
 using namespace OvFoundation;
 
-OvType* OvAnimationManager::msType = nullptr;
 OvAnimationManager* OvAnimationManager::msInstance = nullptr;
-bool OvAnimationManager::msIsClassInitialized = false;
 
 namespace {
 
@@ -37,11 +36,6 @@ OvAnimationManager::~OvAnimationManager() = default;
 OvAnimationManager& OvAnimationManager::get()
 {
   return *msInstance;
-}
-
-const OvType& OvAnimationManager::getObjectType() const
-{
-  return *msType;
 }
 
 void OvAnimationManager::insertAnimation(const OvAnimation& animation, unsigned index)
@@ -198,28 +192,22 @@ void OvAnimationManager::update()
 
 void OvAnimationManager::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   initializeSingleton();
 }
 
 void OvAnimationManager::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   finalizeSingleton();
   finalizeType();
 }
 
-void OvAnimationManager::initializeType()
+OV_CLASS_TYPE_DEFINITION(OvAnimationManager, "OvAnimationManager", OvObject, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvObject::initializeType();
-  msType = new OvType("OvAnimationManager", OvObject::msType, 0);
   OvType& type = *msType;
   type.pushMethod("start", createMemberMethod<OvAnimationManager>(&OvAnimationManager::start));
   type.pushMethod("pause", createMemberMethod<OvAnimationManager>(&OvAnimationManager::pause));
@@ -227,12 +215,6 @@ void OvAnimationManager::initializeType()
   // Published as the task's operation: the pointer carries the offset of the task base, and
   // the call still reaches this class's override.
   type.pushMethod("update", createMemberMethod<OvAnimationManager>(&OvTask::update));
-}
-
-void OvAnimationManager::finalizeType()
-{
-  delete msType;
-  msType = nullptr;
 }
 
 void OvAnimationManager::initializeSingleton()

@@ -1,4 +1,5 @@
 #include "AnimationPackage/OvController.h"
+#include "ObjectPackage/OvClassRegistration.h"
 
 #include "FieldPackage/OvField.h"
 #include "ObjectPackage/OvAttributeInterface.h"
@@ -12,8 +13,6 @@
 #include <cstdint>
 
 namespace OvFoundation {
-
-OvType* OvController::msType = nullptr;
 
 const char* const OvController::cUnresolvedAttributeMessage =
     "OvController::updateController(): animation does not match with target/attribute of this controller; "
@@ -85,11 +84,6 @@ OvController& OvController::operator=(const OvController& other)
 }
 
 OvController::~OvController() {}
-
-const OvType& OvController::getObjectType() const
-{
-  return *msType;
-}
 
 OvController* OvController::cast(OvObject* object)
 {
@@ -265,23 +259,9 @@ OvStream& OvController::read(OvStream& stream)
   return stream;
 }
 
-void OvController::initializeClass()
+OV_CLASS_DEFINITION(OvController, "OvController", OvObject, 0)
 {
-  initializeType();
-}
-
-void OvController::finalizeClass()
-{
-  finalizeType();
-}
-
-void OvController::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  OvObject::initializeType();
   // Abstract: no factory.
-  msType = new OvType("OvController", OvObject::msType, 0);
   OvType& type = *msType;
   type.pushMethod("getTimeRange", createMemberMethod<OvController>(&OvController::getTimeRange));
   type.pushMethod("setTimeRange", createMemberMethod<OvController>(&OvController::setTimeRange));
@@ -291,12 +271,6 @@ void OvController::initializeType()
                      new OvClassAttribute(type.getMethod("isEnabled"), type.getMethod("setIsEnabled"), nullptr));
   type.pushAttribute("TimeRange",
                      new OvClassAttribute(type.getMethod("getTimeRange"), type.getMethod("setTimeRange"), nullptr));
-}
-
-void OvController::finalizeType()
-{
-  delete msType;
-  msType = nullptr;
 }
 
 } // namespace OvFoundation

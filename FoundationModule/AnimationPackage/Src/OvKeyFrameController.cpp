@@ -1,4 +1,5 @@
 #include "AnimationPackage/OvKeyFrameController.h"
+#include "ObjectPackage/OvClassRegistration.h"
 
 #include "AnimationPackage/OvCircularEvaluator.h"
 #include "AnimationPackage/OvCubicEvaluator.h"
@@ -182,8 +183,6 @@ OvController* convertToDoublePrecision(const OvController& source)
 
 } // namespace
 
-template <class E> OvType* OvKeyFrameController<E>::msType = nullptr;
-
 template <class E>
 OvKeyFrameController<E>::OvKeyFrameController(E* evaluator)
   : OvController(nullptr, std::string())
@@ -219,16 +218,6 @@ template <class E> OvKeyFrameController<E>& OvKeyFrameController<E>::operator=(c
 template <class E> OvKeyFrameController<E>::~OvKeyFrameController()
 {
   delete mEvaluator;
-}
-
-template <class E> const OvType& OvKeyFrameController<E>::getType()
-{
-  return *msType;
-}
-
-template <class E> const OvType& OvKeyFrameController<E>::getObjectType() const
-{
-  return *msType;
 }
 
 template <class E> OvKeyFrameController<E>* OvKeyFrameController<E>::cast(OvObject* object)
@@ -364,20 +353,10 @@ template <class E> OvStream& OvKeyFrameController<E>::read(OvStream& stream)
   return stream;
 }
 
-template <class E> void OvKeyFrameController<E>::initializeClass()
+OV_CLASS_TEMPLATE_DEFINITION((class E), (OvKeyFrameController<E>), OvKeyFrameControllerName<E>::cName, OvController, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvController::initializeType();
-  msType = new OvType(OvKeyFrameControllerName<E>::cName, OvController::msType, 0);
   initializeExports();
   msType->setObjectFactoryMethod(&OvKeyFrameController::factory);
-}
-
-template <class E> void OvKeyFrameController<E>::finalizeClass()
-{
-  delete msType;
-  msType = nullptr;
 }
 
 template <class E> void OvKeyFrameController<E>::initializeExports()

@@ -1,4 +1,5 @@
 #include "AnimationPackage/OvSequence.h"
+#include "ObjectPackage/OvClassRegistration.h"
 
 #include "AnimationPackage/OvController.h"
 #include "ObjectPackage/OvClassAttribute.h"
@@ -21,8 +22,6 @@ namespace OvFoundation {
 const char* gSequenceModeNames[OvSequence::eNbModes] = {"Single", "PingPong", "Loop"};
 
 } // namespace OvFoundation
-
-OvType* OvSequence::msType = nullptr;
 
 namespace {
 
@@ -71,11 +70,6 @@ OvSequence* OvSequence::clone() const
   for (const OvController* controller : mControllers)
     copy->insertController(controller ? controller->clone() : nullptr, cInvalidIndex);
   return copy;
-}
-
-const OvType& OvSequence::getObjectType() const
-{
-  return *msType;
 }
 
 OvSequence* OvSequence::cast(OvObject* object)
@@ -350,22 +344,8 @@ OvSequence* OvSequence::internalCreate(OvMode mode, float duration)
   return new OvSequence(mode, duration);
 }
 
-void OvSequence::initializeClass()
+OV_CLASS_DEFINITION(OvSequence, "OvSequence", OvObject, 0)
 {
-  initializeType();
-}
-
-void OvSequence::finalizeClass()
-{
-  finalizeType();
-}
-
-void OvSequence::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  OvObject::initializeType();
-  msType = new OvType("OvSequence", OvObject::msType, 0);
   msType->setObjectFactoryMethod(&OvSequence::factory);
   OvType& type = *msType;
   type.pushConstructor("OvSequence", createStaticMethod(&OvSequence::internalCreate));
@@ -391,10 +371,4 @@ void OvSequence::initializeType()
                                         type.getMethod("getController"), type.getMethod("setController"),
                                         type.getMethod("editController"), type.getMethod("getNbControllers"),
                                         type.getMethod("insertController"), type.getMethod("removeController")));
-}
-
-void OvSequence::finalizeType()
-{
-  delete msType;
-  msType = nullptr;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "SystemPackage/OvArchiveBrowserInterface.h"
 
 #include <string>
@@ -17,19 +18,12 @@ public:
   // `program`: the 7z program's path; empty when there is none, which makes no valid browser.
   Ov7zArchiveBrowser(const OvURL& archive, const std::string& program);
 
-  const OvType& getObjectType() const override;
-  static const OvType& getType() { return *msType; }
-
   bool isValid() const override;
   // The entry's bytes in a buffer of the foundation's own, so that it may outlive this reader's
   // library; null when the program fails or gives other than the entry's listed size.
   std::streambuf* openStream(const OvArchiveFileNode* file) override;
 
-  // The run-time type exists while the plug-in is initialised.
-  static void initializeType();
-  static void finalizeType();
-
-  static OvType* msType;
+  OV_CLASS_REGISTRATION(Ov7zArchiveBrowser)
 
 protected:
   ~Ov7zArchiveBrowser() override;

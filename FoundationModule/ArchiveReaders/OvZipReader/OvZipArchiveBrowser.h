@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "SystemPackage/OvArchiveBrowserInterface.h"
 
 namespace OvFoundation {
@@ -14,19 +15,12 @@ class OvZipArchiveBrowser : public OvArchiveBrowserInterface
 public:
   explicit OvZipArchiveBrowser(const OvURL& archive);
 
-  const OvType& getObjectType() const override;
-  static const OvType& getType() { return *msType; }
-
   bool isValid() const override;
   // The entry's bytes in a buffer of the foundation's own, so that it may outlive this reader's
   // library; null on a read or checksum error.
   std::streambuf* openStream(const OvArchiveFileNode* file) override;
 
-  // The run-time type exists while the plug-in is initialised.
-  static void initializeType();
-  static void finalizeType();
-
-  static OvType* msType;
+  OV_CLASS_REGISTRATION(OvZipArchiveBrowser)
 
 protected:
   ~OvZipArchiveBrowser() override;

@@ -1,4 +1,5 @@
 #include "FieldPackage/OvFieldSet.h"
+#include "ObjectPackage/OvClassRegistration.h"
 
 #include "ObjectPackage/OvError.h"
 #include "ObjectPackage/OvException.h"
@@ -13,8 +14,6 @@
 #include <typeinfo>
 
 using namespace OvFoundation;
-
-OvType* OvFieldSet::msType = nullptr;
 
 namespace {
 
@@ -60,11 +59,6 @@ OvFieldSet& OvFieldSet::operator=(const OvFieldSet& other)
       mParameters.emplace(parameter.first, parameter.second);
   }
   return *this;
-}
-
-const OvType& OvFieldSet::getObjectType() const
-{
-  return getType();
 }
 
 OvFieldSet* OvFieldSet::cast(OvObject* object)
@@ -276,31 +270,11 @@ OvFieldSet* OvFieldSet::internalCreate(const OvFieldSet& other)
   return new OvFieldSet(other);
 }
 
-void OvFieldSet::initializeClass()
+OV_CLASS_DEFINITION(OvFieldSet, "OvFieldSet", OvObject, 0)
 {
-  initializeType();
-}
-
-void OvFieldSet::finalizeClass()
-{
-  finalizeType();
-}
-
-void OvFieldSet::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  OvObject::initializeType();
-  msType = new OvType("OvFieldSet", OvObject::msType, 0);
   msType->setObjectFactoryMethod(&OvFieldSet::factory);
   OvFieldSet* (*const createEmpty)() = &OvFieldSet::internalCreate;
   OvFieldSet* (*const createCopy)(const OvFieldSet&) = &OvFieldSet::internalCreate;
   msType->pushConstructor("OvFieldSet", createStaticMethod(createEmpty));
   msType->pushConstructor("OvFieldSet", createStaticMethod(createCopy));
-}
-
-void OvFieldSet::finalizeType()
-{
-  delete msType;
-  msType = nullptr;
 }

@@ -1,4 +1,5 @@
 #include "ObjectPackage/OvApplicationSettingsManager.h"
+#include "ObjectPackage/OvClassRegistration.h"
 
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvStaticMethod.h"
@@ -10,8 +11,6 @@
 using namespace OvFoundation;
 
 OvApplicationSettingsManager* OvApplicationSettingsManager::msInstance = nullptr;
-OvType* OvApplicationSettingsManager::msType = nullptr;
-bool OvApplicationSettingsManager::msIsClassInitialized = false;
 bool OvApplicationSettingsManager::msGPUSkinningEnabled = true;
 
 const std::string OvApplicationSettingsManager::scFixedRenderingState = "FixedRenderingState";
@@ -65,11 +64,6 @@ OvApplicationSettingsManager::OvApplicationSettingsManager()
 }
 
 OvApplicationSettingsManager::~OvApplicationSettingsManager() = default;
-
-const OvType& OvApplicationSettingsManager::getObjectType() const
-{
-  return *msType;
-}
 
 bool OvApplicationSettingsManager::checkInstance(const char* operation)
 {
@@ -151,18 +145,16 @@ void OvApplicationSettingsManager::internalResetSettings()
 
 void OvApplicationSettingsManager::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   initializeSingleton();
 }
 
 void OvApplicationSettingsManager::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   finalizeSingleton();
   finalizeType();
 }
@@ -180,12 +172,8 @@ void OvApplicationSettingsManager::finalizeSingleton()
   msInstance = nullptr;
 }
 
-void OvApplicationSettingsManager::initializeType()
+OV_CLASS_TYPE_DEFINITION(OvApplicationSettingsManager, "OvApplicationSettingsManager", OvObject, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvObject::initializeType();
-  msType = new OvType("OvApplicationSettingsManager", OvObject::msType, 0);
   msType->pushStaticMethod("getSetting", createStaticMethod(&OvApplicationSettingsManager::getSetting));
   msType->pushStaticMethod("addOrUpdateSetting", createStaticMethod(static_cast<void (*)(const std::string&, int)>(
                                                      &OvApplicationSettingsManager::addOrUpdateSetting)));
@@ -193,10 +181,4 @@ void OvApplicationSettingsManager::initializeType()
                            createStaticMethod(&OvApplicationSettingsManager::resetApplicationSettings));
   msType->pushStaticMethod("setAppName", createStaticMethod(&OvApplicationSettingsManager::setAppName));
   msType->pushStaticMethod("getAppName", createStaticMethod(&OvApplicationSettingsManager::getAppName));
-}
-
-void OvApplicationSettingsManager::finalizeType()
-{
-  delete msType;
-  msType = nullptr;
 }

@@ -1,11 +1,9 @@
 #include "ObjectPackage/OvComponent.h"
+#include "ObjectPackage/OvClassRegistration.h"
 
 #include "StreamPackage/OvStream.h"
 
 using namespace OvFoundation;
-
-OvType* OvComponent::msType = nullptr;
-bool OvComponent::msIsClassInitialized = false;
 
 OvComponent::OvComponent()
   : mOwner(nullptr)
@@ -31,11 +29,6 @@ OvObject* OvComponent::factory()
 OvComponent* OvComponent::cast(OvObject* object)
 {
   return dynamic_cast<OvComponent*>(object);
-}
-
-const OvType& OvComponent::getObjectType() const
-{
-  return *msType;
 }
 
 bool OvComponent::setOwner(OvObject* owner)
@@ -83,33 +76,7 @@ OvStream& OvComponent::read(OvStream& stream)
 // ---------------------------------------------------------------------------------------
 // Class registration
 
-void OvComponent::initializeClass()
+OV_CLASS_DEFINITION(OvComponent, "OvComponent", OvDynamicObject, 0)
 {
-  if (msIsClassInitialized)
-    return;
-  msIsClassInitialized = true;
-  initializeType();
-}
-
-void OvComponent::finalizeClass()
-{
-  if (!msIsClassInitialized)
-    return;
-  msIsClassInitialized = false;
-  finalizeType();
-}
-
-void OvComponent::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  OvDynamicObject::initializeType();
-  msType = new OvType("OvComponent", OvDynamicObject::msType, 0);
   msType->setObjectFactoryMethod(&OvComponent::factory);
-}
-
-void OvComponent::finalizeType()
-{
-  delete msType;
-  msType = nullptr;
 }

@@ -1,4 +1,5 @@
 #include "ObjectPackage/OvDynamicObject.h"
+#include "ObjectPackage/OvClassRegistration.h"
 
 #include "FieldPackage/OvField.h"
 #include "ObjectPackage/OvClassAttribute.h"
@@ -22,7 +23,6 @@ template class OvObjectRefCounted<OvDynamicObject>;
 
 } // namespace OvFoundation
 
-OvType* OvDynamicObject::msType = nullptr;
 int OvDynamicObject::msDebugInt = 0;
 
 namespace {
@@ -80,11 +80,6 @@ OvObject* OvDynamicObject::factory()
 OvDynamicObject* OvDynamicObject::cast(OvObject* object)
 {
   return dynamic_cast<OvDynamicObject*>(object);
-}
-
-const OvType& OvDynamicObject::getObjectType() const
-{
-  return *msType;
 }
 
 void OvDynamicObject::setName(const std::string& name)
@@ -259,22 +254,8 @@ OvStream& OvDynamicObject::read(OvStream& stream)
 // ---------------------------------------------------------------------------------------
 // Class registration
 
-void OvDynamicObject::initializeClass()
+OV_CLASS_DEFINITION(OvDynamicObject, "OvDynamicObject", OvObject, 1)
 {
-  initializeType();
-}
-
-void OvDynamicObject::finalizeClass()
-{
-  finalizeType();
-}
-
-void OvDynamicObject::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  OvObject::initializeType();
-  msType = new OvType("OvDynamicObject", OvObject::msType, 1);
   msType->setObjectFactoryMethod(&OvDynamicObject::factory);
   OvType& type = *msType;
   type.pushConstructor("create", createStaticMethod(&OvDynamicObject::create));
@@ -287,10 +268,4 @@ void OvDynamicObject::initializeType()
   type.pushStaticMethod("setDebugInt", createStaticMethod(&OvDynamicObject::setDebugInt));
   type.pushAttribute(cNameAttribute,
                      new OvClassAttribute(type.getMethod("getName"), type.getMethod("setName"), nullptr));
-}
-
-void OvDynamicObject::finalizeType()
-{
-  delete msType;
-  msType = nullptr;
 }

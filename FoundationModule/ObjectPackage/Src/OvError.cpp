@@ -1,10 +1,9 @@
 #include "ObjectPackage/OvError.h"
+#include "ObjectPackage/OvClassRegistration.h"
 
 #include "ObjectPackage/OvType.h"
 
 using namespace OvFoundation;
-
-OvType* OvError::msType = nullptr;
 
 OvError::OvError(const std::string& label, OvLevel level, unsigned id)
   : OvException(label, id)
@@ -55,37 +54,4 @@ std::string OvError::buildMessage() const
   return message;
 }
 
-const OvType& OvError::getObjectType() const
-{
-  // A report made while only the base class is set up travels as a plain exception.
-  return msType != nullptr ? *msType : OvException::getObjectType();
-}
-
-const OvType& OvError::getType()
-{
-  return *msType;
-}
-
-void OvError::initializeClass()
-{
-  initializeType();
-}
-
-void OvError::finalizeClass()
-{
-  finalizeType();
-}
-
-void OvError::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  OvException::initializeType();
-  msType = new OvType("OvError", OvException::msType, 0);
-}
-
-void OvError::finalizeType()
-{
-  delete msType;
-  msType = nullptr;
-}
+OV_CLASS_DEFINITION(OvError, "OvError", OvException, 0) {}

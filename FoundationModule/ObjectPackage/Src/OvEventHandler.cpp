@@ -1,12 +1,11 @@
 #include "ObjectPackage/OvEventHandler.h"
+#include "ObjectPackage/OvClassRegistration.h"
 
 #include "ObjectPackage/OvInputEvent.h"
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
 
 using namespace OvFoundation;
-
-OvType* OvEventHandler::msType = nullptr;
 
 OvEventHandler::OvEventHandler()
   : OvObject()
@@ -27,11 +26,6 @@ OvEventHandler* OvEventHandler::cast(OvObject* object)
   return dynamic_cast<OvEventHandler*>(object);
 }
 
-const OvType& OvEventHandler::getObjectType() const
-{
-  return *msType;
-}
-
 bool OvEventHandler::handleEvent(const OvInputEvent& event)
 {
   switch (event.getType()) {
@@ -50,28 +44,8 @@ OvObject* OvEventHandler::factory()
   return new OvEventHandler();
 }
 
-void OvEventHandler::initializeClass()
+OV_CLASS_DEFINITION(OvEventHandler, "OvEventHandler", OvObject, 0)
 {
-  initializeType();
-}
-
-void OvEventHandler::finalizeClass()
-{
-  finalizeType();
-}
-
-void OvEventHandler::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  OvObject::initializeType();
-  msType = new OvType("OvEventHandler", OvObject::msType, 0);
   msType->setObjectFactoryMethod(&OvEventHandler::factory);
   msType->pushConstructor("OvEventHandler", createStaticMethod(&OvEventHandler::factory));
-}
-
-void OvEventHandler::finalizeType()
-{
-  delete msType;
-  msType = nullptr;
 }

@@ -8,13 +8,11 @@
 
 using namespace OvFoundation;
 
-OvType* OvException::msType = nullptr;
 std::atomic<uint32_t> OvException::msNextId(1);
 bool OvException::msInsertTimestamp = true;
 bool OvException::msInsertNumber = false;
 OvExceptionHandler* OvException::msDefaultHandler = nullptr;
 OvException::OvTypeToHandlerMap* OvException::msTypeToHandlerMap = nullptr;
-bool OvException::msIsClassInitialized = false;
 
 OvException::OvException(const std::string& label, unsigned id)
   : mLabel(label)
@@ -61,16 +59,6 @@ std::string OvException::buildMessage() const
   message += " : ";
   message += mLabel;
   return message;
-}
-
-const OvType& OvException::getObjectType() const
-{
-  return *msType;
-}
-
-const OvType& OvException::getType()
-{
-  return *msType;
 }
 
 bool OvException::isA(const OvType& type) const
@@ -197,37 +185,22 @@ bool OvException::getTimestampVisible()
   return msInsertTimestamp;
 }
 
+OV_ROOT_CLASS_DEFINITION(OvException, "OvException", 0) {}
+
 void OvException::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   initializeStaticMembers();
 }
 
 void OvException::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   finalizeType();
   finalizeStaticMembers();
-}
-
-void OvException::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  // The type enters the registry as it is constructed.
-  OvType::initializeClass();
-  msType = new OvType("OvException", nullptr, 0);
-}
-
-void OvException::finalizeType()
-{
-  delete msType;
-  msType = nullptr;
 }
 
 void OvException::initializeStaticMembers()

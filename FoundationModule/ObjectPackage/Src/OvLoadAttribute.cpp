@@ -1,11 +1,10 @@
 #include "ObjectPackage/OvLoadAttribute.h"
+#include "ObjectPackage/OvClassRegistration.h"
 
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
 
 using namespace OvFoundation;
-
-OvType* OvLoadAttribute::msType = nullptr;
 
 OvLoadAttribute::OvLoadAttribute()
   : OvObject()
@@ -31,19 +30,9 @@ OvLoadAttribute::OvLoadAttribute(const OvLoadAttribute& other)
 
 OvLoadAttribute::~OvLoadAttribute() = default;
 
-const OvType& OvLoadAttribute::getType()
-{
-  return *msType;
-}
-
 OvLoadAttribute* OvLoadAttribute::cast(OvObject* object)
 {
   return dynamic_cast<OvLoadAttribute*>(object);
-}
-
-const OvType& OvLoadAttribute::getObjectType() const
-{
-  return *msType;
 }
 
 OvLoadAttribute& OvLoadAttribute::operator=(const OvLoadAttribute& other)
@@ -125,28 +114,8 @@ OvObject* OvLoadAttribute::factory()
   return new OvLoadAttribute();
 }
 
-void OvLoadAttribute::initializeClass()
+OV_CLASS_DEFINITION(OvLoadAttribute, "OvLoadAttribute", OvObject, 0)
 {
-  initializeType();
-}
-
-void OvLoadAttribute::finalizeClass()
-{
-  finalizeType();
-}
-
-void OvLoadAttribute::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  OvObject::initializeType();
-  msType = new OvType("OvLoadAttribute", OvObject::msType, 0);
   msType->setObjectFactoryMethod(&OvLoadAttribute::factory);
   msType->pushConstructor("OvLoadAttribute", createStaticMethod(&OvLoadAttribute::factory));
-}
-
-void OvLoadAttribute::finalizeType()
-{
-  delete msType;
-  msType = nullptr;
 }

@@ -21,9 +21,7 @@
 
 using namespace OvFoundation;
 
-OvType* OvObject::msType = nullptr;
 OvObjectDestroyerTask* OvObject::msObjectDestroyerTask = nullptr;
-bool OvObject::msIsClassInitialized = false;
 
 namespace {
 
@@ -87,11 +85,6 @@ void OvObject::destroy()
       break;
   }
   delete this;
-}
-
-const OvType& OvObject::getObjectType() const
-{
-  return *msType;
 }
 
 const std::string& OvObject::getTypeName() const
@@ -912,40 +905,30 @@ void OvObject::destroyLater()
 // ---------------------------------------------------------------------------------------
 // Class registration
 
+OV_ROOT_CLASS_DEFINITION(OvObject, "OvObject", 0)
+{
+  initializeExportsMethods();
+}
+
+// The destroyer task is the class's state: a root type made on demand by a derived class
+// runs without it (destroyLater leaves the object alive then).
 void OvObject::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
+  msObjectDestroyerTask = new OvObjectDestroyerTask();
 }
 
 void OvObject::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
-  finalizeType();
-}
-
-void OvObject::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  OvType::initializeClass();
-  msType = new OvType("OvObject", nullptr, 0);
-  msObjectDestroyerTask = new OvObjectDestroyerTask();
-  initializeExportsMethods();
-}
-
-void OvObject::finalizeType()
-{
   if (msType != nullptr)
     finalizeExportsMethods();
   delete msObjectDestroyerTask;
   msObjectDestroyerTask = nullptr;
-  delete msType;
-  msType = nullptr;
+  finalizeType();
 }
 
 namespace {

@@ -1,11 +1,10 @@
 #include "ObjectPackage/OvSaveAttribute.h"
+#include "ObjectPackage/OvClassRegistration.h"
 
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
 
 using namespace OvFoundation;
-
-OvType* OvSaveAttribute::msType = nullptr;
 
 OvSaveAttribute::OvSaveAttribute()
   : OvObject()
@@ -23,19 +22,9 @@ OvSaveAttribute::OvSaveAttribute(const OvSaveAttribute& other)
 
 OvSaveAttribute::~OvSaveAttribute() = default;
 
-const OvType& OvSaveAttribute::getType()
-{
-  return *msType;
-}
-
 OvSaveAttribute* OvSaveAttribute::cast(OvObject* object)
 {
   return dynamic_cast<OvSaveAttribute*>(object);
-}
-
-const OvType& OvSaveAttribute::getObjectType() const
-{
-  return *msType;
 }
 
 OvSaveAttribute& OvSaveAttribute::operator=(const OvSaveAttribute& other)
@@ -79,28 +68,8 @@ OvObject* OvSaveAttribute::factory()
   return new OvSaveAttribute();
 }
 
-void OvSaveAttribute::initializeClass()
+OV_CLASS_DEFINITION(OvSaveAttribute, "OvSaveAttribute", OvObject, 0)
 {
-  initializeType();
-}
-
-void OvSaveAttribute::finalizeClass()
-{
-  finalizeType();
-}
-
-void OvSaveAttribute::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  OvObject::initializeType();
-  msType = new OvType("OvSaveAttribute", OvObject::msType, 0);
   msType->setObjectFactoryMethod(&OvSaveAttribute::factory);
   msType->pushConstructor("OvSaveAttribute", createStaticMethod(&OvSaveAttribute::factory));
-}
-
-void OvSaveAttribute::finalizeType()
-{
-  delete msType;
-  msType = nullptr;
 }

@@ -1,4 +1,5 @@
 #include "StreamPackage/OvCodec.h"
+#include "ObjectPackage/OvClassRegistration.h"
 
 #include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/OvType.h"
@@ -14,7 +15,6 @@
 
 using namespace OvFoundation;
 
-OvType* OvCodec::msType = nullptr;
 std::atomic<int> OvCodec::msCurrentLoadingId(-1);
 OvCodec::OvProgressSignal OvCodec::ovsignal_progressLoading;
 
@@ -120,19 +120,9 @@ OvCodec& OvCodec::operator=(const OvCodec& other)
 
 OvCodec::~OvCodec() = default;
 
-const OvType& OvCodec::getType()
-{
-  return *msType;
-}
-
 OvCodec* OvCodec::cast(OvObject* object)
 {
   return dynamic_cast<OvCodec*>(object);
-}
-
-const OvType& OvCodec::getObjectType() const
-{
-  return *msType;
 }
 
 OvURL OvCodec::getFileDirectory(const OvURL& url)
@@ -274,27 +264,7 @@ unsigned OvCodec::getSignalAccess(const OvSignal& signal) const
 // ---------------------------------------------------------------------------------------
 // Reflection
 
-void OvCodec::initializeClass()
+OV_CLASS_DEFINITION(OvCodec, "OvCodec", OvDynamicObject, 0)
 {
-  initializeType();
-}
-
-void OvCodec::finalizeClass()
-{
-  finalizeType();
-}
-
-void OvCodec::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  OvDynamicObject::initializeType();
   // Abstract: no factory.
-  msType = new OvType("OvCodec", OvDynamicObject::msType, 0);
-}
-
-void OvCodec::finalizeType()
-{
-  delete msType;
-  msType = nullptr;
 }

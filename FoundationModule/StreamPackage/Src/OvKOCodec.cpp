@@ -1,4 +1,5 @@
 #include "StreamPackage/OvKOCodec.h"
+#include "ObjectPackage/OvClassRegistration.h"
 
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvRegexp.h"
@@ -19,9 +20,7 @@
 
 using namespace OvFoundation;
 
-OvType* OvKOCodec::msType = nullptr;
 OvKOCodec* OvKOCodec::msInstance = nullptr;
-bool OvKOCodec::msIsClassInitialized = false;
 
 const std::string OvKOCodec::msK3BExtension = "k3b";
 const std::string OvKOCodec::msK3AExtension = "k3a";
@@ -92,19 +91,9 @@ OvKOCodec& OvKOCodec::operator=(const OvKOCodec& other)
 // codec this one was copied from.
 OvKOCodec::~OvKOCodec() = default;
 
-const OvType& OvKOCodec::getType()
-{
-  return *msType;
-}
-
 OvKOCodec* OvKOCodec::cast(OvObject* object)
 {
   return dynamic_cast<OvKOCodec*>(object);
-}
-
-const OvType& OvKOCodec::getObjectType() const
-{
-  return *msType;
 }
 
 OvKOCodec::OvKOExtension* OvKOCodec::getKOExtension(const std::string& extension) const
@@ -255,33 +244,21 @@ OvObject* OvKOCodec::factory()
 
 void OvKOCodec::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   registerCodec();
 }
 
 void OvKOCodec::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   unregisterCodec();
   finalizeType();
 }
 
-void OvKOCodec::initializeType()
+OV_CLASS_TYPE_DEFINITION(OvKOCodec, "OvKOCodec", OvCodec, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvCodec::initializeType();
-  msType = new OvType("OvKOCodec", OvCodec::msType, 0);
   msType->setObjectFactoryMethod(&OvKOCodec::factory);
-}
-
-void OvKOCodec::finalizeType()
-{
-  delete msType;
-  msType = nullptr;
 }

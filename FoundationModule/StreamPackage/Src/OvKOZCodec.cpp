@@ -1,4 +1,5 @@
 #include "StreamPackage/OvKOZCodec.h"
+#include "ObjectPackage/OvClassRegistration.h"
 
 #include "ObjectPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvRegexp.h"
@@ -25,9 +26,7 @@ std::vector<OvResourceType*> gResourceTypes;
 
 } // namespace
 
-OvType* OvKOZCodec::msType = nullptr;
 OvKOZCodec* OvKOZCodec::msInstance = nullptr;
-bool OvKOZCodec::msIsClassInitialized = false;
 
 OvKOZCodec::OvKOZCodec()
   : OvCodec("Orvelin Zipped Object Codec", true, true, 1)
@@ -36,19 +35,9 @@ OvKOZCodec::OvKOZCodec()
 
 OvKOZCodec::~OvKOZCodec() = default;
 
-const OvType& OvKOZCodec::getType()
-{
-  return *msType;
-}
-
 OvKOZCodec* OvKOZCodec::cast(OvObject* object)
 {
   return dynamic_cast<OvKOZCodec*>(object);
-}
-
-const OvType& OvKOZCodec::getObjectType() const
-{
-  return *msType;
 }
 
 bool OvKOZCodec::internalLoad(const OvURL& url, std::vector<OvObject*>& objects, const OvLoadAttribute& /*attribute*/)
@@ -133,33 +122,21 @@ OvObject* OvKOZCodec::factory()
 
 void OvKOZCodec::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   registerCodec();
 }
 
 void OvKOZCodec::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   unregisterCodec();
   finalizeType();
 }
 
-void OvKOZCodec::initializeType()
+OV_CLASS_TYPE_DEFINITION(OvKOZCodec, "OvKOZCodec", OvCodec, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvCodec::initializeType();
-  msType = new OvType("OvKOZCodec", OvCodec::msType, 0);
   msType->setObjectFactoryMethod(&OvKOZCodec::factory);
-}
-
-void OvKOZCodec::finalizeType()
-{
-  delete msType;
-  msType = nullptr;
 }

@@ -1,4 +1,5 @@
 #include "SystemPackage/OvArchiveBrowserInterface.h"
+#include "ObjectPackage/OvClassRegistration.h"
 
 #include "ObjectPackage/OvType.h"
 #include "SystemPackage/OvArchiveFileNode.h"
@@ -10,8 +11,6 @@
 #include <streambuf>
 
 namespace OvFoundation {
-
-OvType* OvArchiveBrowserInterface::msType = nullptr;
 
 struct OvArchiveBrowserInterface::Record
 {
@@ -37,11 +36,6 @@ OvArchiveBrowserInterface::~OvArchiveBrowserInterface()
 void OvArchiveBrowserInterface::innerDelete() const
 {
   const_cast<OvArchiveBrowserInterface*>(this)->destroy();
-}
-
-const OvType& OvArchiveBrowserInterface::getObjectType() const
-{
-  return *msType;
 }
 
 OvArchiveBrowserInterface* OvArchiveBrowserInterface::cast(OvObject* object)
@@ -97,18 +91,6 @@ void OvArchiveBrowserInterface::setLastError(OvError error) const
   mRecord->lastError = error;
 }
 
-void OvArchiveBrowserInterface::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  OvObject::initializeType();
-  msType = new OvType("OvArchiveBrowserInterface", OvObject::msType, 0);
-}
-
-void OvArchiveBrowserInterface::finalizeType()
-{
-  delete msType;
-  msType = nullptr;
-}
+OV_CLASS_DEFINITION(OvArchiveBrowserInterface, "OvArchiveBrowserInterface", OvObject, 0) {}
 
 } // namespace OvFoundation

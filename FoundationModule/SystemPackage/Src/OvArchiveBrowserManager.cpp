@@ -1,4 +1,5 @@
 #include "SystemPackage/OvArchiveBrowserManager.h"
+#include "ObjectPackage/OvClassRegistration.h"
 
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvRegexp.h"
@@ -20,8 +21,6 @@
 namespace OvFoundation {
 
 OvArchiveBrowserManager* OvArchiveBrowserManager::msInstance = nullptr;
-OvType* OvArchiveBrowserManager::msType = nullptr;
-bool OvArchiveBrowserManager::msIsClassInitialized = false;
 
 namespace {
 
@@ -155,11 +154,6 @@ OvArchiveBrowserManager::~OvArchiveBrowserManager()
 OvArchiveBrowserManager* OvArchiveBrowserManager::cast(OvObject* object)
 {
   return dynamic_cast<OvArchiveBrowserManager*>(object);
-}
-
-const OvType& OvArchiveBrowserManager::getObjectType() const
-{
-  return *msType;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -463,35 +457,21 @@ bool OvArchiveBrowserManager::storesCurrentDirectory() const
 
 void OvArchiveBrowserManager::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   initializeSingleton();
 }
 
 void OvArchiveBrowserManager::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   finalizeSingleton();
   finalizeType();
 }
 
-void OvArchiveBrowserManager::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  OvObject::initializeType();
-  msType = new OvType("OvArchiveBrowserManager", OvObject::msType, 0);
-}
-
-void OvArchiveBrowserManager::finalizeType()
-{
-  delete msType;
-  msType = nullptr;
-}
+OV_CLASS_TYPE_DEFINITION(OvArchiveBrowserManager, "OvArchiveBrowserManager", OvObject, 0) {}
 
 void OvArchiveBrowserManager::initializeSingleton()
 {

@@ -1,4 +1,5 @@
 #include "SystemPackage/OvCounter.h"
+#include "ObjectPackage/OvClassRegistration.h"
 
 #include "SystemPackage/OvPerformanceCounters.h"
 
@@ -7,8 +8,6 @@
 #include <algorithm>
 
 namespace OvFoundation {
-
-OvType* OvCounter::msType = nullptr;
 
 OvCounter::OvCounter()
   : OvCounter(std::string(), 0, false)
@@ -37,45 +36,12 @@ OvCounter* OvCounter::cast(OvObject* object)
   return dynamic_cast<OvCounter*>(object);
 }
 
-const OvType& OvCounter::getType()
-{
-  initializeType();
-  return *msType;
-}
-
-const OvType& OvCounter::getObjectType() const
-{
-  return getType();
-}
-
 OvCounterType OvCounter::getCounterType() const
 {
   return eBaseCounter;
 }
 
-void OvCounter::initializeClass()
-{
-  initializeType();
-}
-
-void OvCounter::finalizeClass()
-{
-  finalizeType();
-}
-
-void OvCounter::initializeType()
-{
-  if (msType)
-    return;
-  OvObject::initializeType();
-  msType = new OvType("OvCounter", OvObject::msType, 0);
-}
-
-void OvCounter::finalizeType()
-{
-  delete msType;
-  msType = nullptr;
-}
+OV_CLASS_DEFINITION(OvCounter, "OvCounter", OvObject, 0) {}
 
 double OvCounter::now()
 {

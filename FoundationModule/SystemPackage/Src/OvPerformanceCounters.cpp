@@ -1,4 +1,5 @@
 #include "SystemPackage/OvPerformanceCounters.h"
+#include "ObjectPackage/OvClassRegistration.h"
 
 #include "SystemPackage/OvCounterStack.h"
 #include "SystemPackage/OvGroupCounter.h"
@@ -19,8 +20,6 @@
 namespace OvFoundation {
 
 OvPerformanceCounters* OvPerformanceCounters::msInstance = nullptr;
-OvType* OvPerformanceCounters::msType = nullptr;
-bool OvPerformanceCounters::msIsClassInitialized = false;
 
 namespace {
 
@@ -119,44 +118,20 @@ OvPerformanceCounters* OvPerformanceCounters::cast(OvObject* object)
   return dynamic_cast<OvPerformanceCounters*>(object);
 }
 
-const OvType& OvPerformanceCounters::getType()
-{
-  return *msType;
-}
-
-const OvType& OvPerformanceCounters::getObjectType() const
-{
-  return *msType;
-}
-
-void OvPerformanceCounters::initializeType()
-{
-  if (msType)
-    return;
-  OvObject::initializeType();
-  msType = new OvType("OvPerformanceCounters", OvObject::msType, 0);
-}
-
-void OvPerformanceCounters::finalizeType()
-{
-  delete msType;
-  msType = nullptr;
-}
+OV_CLASS_TYPE_DEFINITION(OvPerformanceCounters, "OvPerformanceCounters", OvObject, 0) {}
 
 void OvPerformanceCounters::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   // The singleton is made by the first counter operation, not here.
   initializeType();
 }
 
 void OvPerformanceCounters::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   finalizeSingleton();
   finalizeType();
   // The counters' type is made on demand, under this class's parent; it must not outlive

@@ -1,11 +1,9 @@
 #include "SystemPackage/OvPlugin.h"
+#include "ObjectPackage/OvClassRegistration.h"
 
 #include "ObjectPackage/OvType.h"
 
 namespace OvFoundation {
-
-OvType* OvPlugin::msType = nullptr;
-bool OvPlugin::msIsClassInitialized = false;
 
 OvPlugin::OvPlugin(const std::string& name, const OvVersion& version, const std::string& moduleName)
   : mInformation(name, version, moduleName)
@@ -44,11 +42,6 @@ OvPlugin* OvPlugin::cast(OvObject* object)
   return dynamic_cast<OvPlugin*>(object);
 }
 
-const OvType& OvPlugin::getObjectType() const
-{
-  return *msType;
-}
-
 void OvPlugin::setURL(const OvURL& url)
 {
   mInformation.setURL(url);
@@ -61,34 +54,6 @@ OvPlugin::OvInitialization OvPlugin::initialize()
 
 void OvPlugin::finalize() {}
 
-void OvPlugin::initializeClass()
-{
-  if (msIsClassInitialized)
-    return;
-  msIsClassInitialized = true;
-  initializeType();
-}
-
-void OvPlugin::finalizeClass()
-{
-  if (!msIsClassInitialized)
-    return;
-  msIsClassInitialized = false;
-  finalizeType();
-}
-
-void OvPlugin::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  OvObject::initializeType();
-  msType = new OvType("OvPlugin", OvObject::msType, 0);
-}
-
-void OvPlugin::finalizeType()
-{
-  delete msType;
-  msType = nullptr;
-}
+OV_CLASS_DEFINITION(OvPlugin, "OvPlugin", OvObject, 0) {}
 
 } // namespace OvFoundation

@@ -1,4 +1,5 @@
 #include "SystemPackage/OvPluginCodec.h"
+#include "ObjectPackage/OvClassRegistration.h"
 
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvRegexp.h"
@@ -15,9 +16,7 @@
 
 namespace OvFoundation {
 
-OvType* OvPluginCodec::msType = nullptr;
 OvPluginCodec* OvPluginCodec::msInstance = nullptr;
-bool OvPluginCodec::msIsClassInitialized = false;
 const char* const OvPluginCodec::cMIMEType = "orvelin/plugin";
 
 namespace {
@@ -37,11 +36,6 @@ OvPluginCodec::OvPluginCodec()
 }
 
 OvPluginCodec::~OvPluginCodec() = default;
-
-const OvType& OvPluginCodec::getObjectType() const
-{
-  return *msType;
-}
 
 OvObject* OvPluginCodec::factory()
 {
@@ -151,35 +145,23 @@ void OvPluginCodec::unregisterCodec()
 
 void OvPluginCodec::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   registerCodec();
 }
 
 void OvPluginCodec::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   unregisterCodec();
   finalizeType();
 }
 
-void OvPluginCodec::initializeType()
+OV_CLASS_TYPE_DEFINITION(OvPluginCodec, "OvPluginCodec", OvCodec, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvCodec::initializeType();
-  msType = new OvType("OvPluginCodec", OvCodec::msType, 0);
   msType->setObjectFactoryMethod(&OvPluginCodec::factory);
-}
-
-void OvPluginCodec::finalizeType()
-{
-  delete msType;
-  msType = nullptr;
 }
 
 } // namespace OvFoundation

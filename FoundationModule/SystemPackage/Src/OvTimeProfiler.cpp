@@ -2,6 +2,7 @@
 
 #include "SystemPackage/OvResource.h"
 
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvType.h"
 
 #include <charconv>
@@ -11,8 +12,6 @@
 namespace OvFoundation {
 
 OvTimeProfiler* OvTimeProfiler::msSingleton = nullptr;
-OvType* OvTimeProfiler::msType = nullptr;
-bool OvTimeProfiler::msIsClassInitialized = false;
 
 namespace {
 
@@ -59,36 +58,22 @@ OvTimeProfiler* OvTimeProfiler::cast(OvObject* object)
   return dynamic_cast<OvTimeProfiler*>(object);
 }
 
-const OvType& OvTimeProfiler::getType()
-{
-  return *msType;
-}
-
-const OvType& OvTimeProfiler::getObjectType() const
-{
-  return *msType;
-}
+OV_CLASS_TYPE_DEFINITION(OvTimeProfiler, "OvTimeProfiler", OvObject, 0) {}
 
 void OvTimeProfiler::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
-  if (!msType) {
-    OvObject::initializeType();
-    msType = new OvType("OvTimeProfiler", OvObject::msType, 0);
-  }
+  initializeType();
   staticInitialize();
 }
 
 void OvTimeProfiler::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   staticFinalize();
-  delete msType;
-  msType = nullptr;
+  finalizeType();
 }
 
 void OvTimeProfiler::staticInitialize()

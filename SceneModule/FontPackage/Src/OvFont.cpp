@@ -1,6 +1,6 @@
 #include "FontPackage/OvFont.h"
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "FontPackage/OvFontDecoration.h"
 #include "FontPackage/OvFontFormat.h"
 #include "FontPackage/OvFontManager.h"
@@ -29,7 +29,6 @@
 
 namespace OvGraphics {
 
-OvFoundation::OvType* OvFont::msType = nullptr;
 const OvFont::OvGlyph OvFont::msEmptyGlyph;
 
 namespace {
@@ -1007,14 +1006,8 @@ void OvFont::readLayout(OvFoundation::OvStream& stream, uint8_t version)
   }
 }
 
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvFont)
-
-void OvFont::initializeType()
+OV_CLASS_DEFINITION(OvFont, "OvFont", OvGraphicsObject, 2)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphicsObject::initializeClass();
-  OvClassRegistration<OvFont> block(msType, "OvFont", OvGraphicsObject::msType, 2);
   OvFoundation::OvType& type = block.getType();
   type.setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return OvFont::create(); });
   typedef OvFont* (*OvCreateUrl)(const OvFoundation::OvURL&, OvFontFormat&, const OvFontParameter&);

@@ -1,6 +1,6 @@
 #include "FontPackage/OvFontCodec.h"
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "FontPackage/OvFont.h"
 #include "FontPackage/OvFontFormat.h"
 #include "FontPackage/OvFontLoadAttribute.h"
@@ -13,7 +13,6 @@
 
 namespace OvGraphics {
 
-OvFoundation::OvType* OvFontCodec::msType = nullptr;
 OvFontCodec* OvFontCodec::msInstance = nullptr;
 
 OvFontCodec::OvFontCodec()
@@ -80,38 +79,25 @@ void OvFontCodec::unregisterCodec()
   msInstance = nullptr;
 }
 
-bool OvFontCodec::msIsClassInitialized = false;
-
 void OvFontCodec::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   registerCodec();
 }
 
-void OvFontCodec::initializeType()
+OV_CLASS_TYPE_DEFINITION(OvFontCodec, "OvFontCodec", OvFoundation::OvCodec, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvFoundation::OvCodec::initializeType();
-  OvClassRegistration<OvFontCodec> block(msType, "OvFontCodec", OvFoundation::OvCodec::msType, 0);
   block.setFactory([]() -> OvFoundation::OvObject* { return new OvFontCodec; });
 }
 
 void OvFontCodec::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   unregisterCodec();
   finalizeType();
-}
-
-void OvFontCodec::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvFontCodec>::release(msType);
 }
 
 } // namespace OvGraphics

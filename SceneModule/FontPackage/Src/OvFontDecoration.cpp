@@ -1,6 +1,6 @@
 #include "FontPackage/OvFontDecoration.h"
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
 #include "GraphicsPackage/OvShader.h"
 #include "ObjectPackage/OvStaticMethod.h"
@@ -18,8 +18,6 @@
 #include <cstring>
 
 namespace OvGraphics {
-
-OvFoundation::OvType* OvFontDecoration::msType = nullptr;
 
 namespace {
 
@@ -225,14 +223,8 @@ OvFoundation::OvStream& OvFontDecoration::read(OvFoundation::OvStream& stream)
   return stream;
 }
 
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvFontDecoration)
-
-void OvFontDecoration::initializeType()
+OV_CLASS_DEFINITION(OvFontDecoration, "OvFontDecoration", OvGraphicsObject, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphicsObject::initializeClass();
-  OvClassRegistration<OvFontDecoration> block(msType, "OvFontDecoration", OvGraphicsObject::msType, 0);
   block.setFactory([]() -> OvFoundation::OvObject* {
     OvFontDecoration* decoration = new OvFontDecoration;
     OvGraphicsObjectManager::createObjectInfo(*decoration);

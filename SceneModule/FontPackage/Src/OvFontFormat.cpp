@@ -37,8 +37,6 @@ const char* const OvFontFormat::cFontNames[OvFontFormat::cNbAvaiblesFonts] = {"A
                                                                               "Verdana",
                                                                               "Vrinda"};
 
-OvFoundation::OvType* OvFontFormat::msType = nullptr;
-bool OvFontFormat::msIsClassInitialized = false;
 OvFontFormat::OvFontFormatMap& OvFontFormat::getRegistry()
 {
   static OvFontFormatMap* const registry = new OvFontFormatMap;
@@ -291,19 +289,14 @@ void OvFontFormat::finalizeStaticMembers()
 
 void OvFontFormat::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   initializeStaticMembers();
 }
 
-void OvFontFormat::initializeType()
+OV_CLASS_TYPE_DEFINITION(OvFontFormat, "OvFontFormat", OvGraphicsObject, 3)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphicsObject::initializeClass();
-  OvClassRegistration<OvFontFormat> block(msType, "OvFontFormat", OvGraphicsObject::msType, 3);
   block.setFactory([]() -> OvFoundation::OvObject* { return new OvFontFormat; });
   // Formats read from a stream become the registered format of their values.
   block.getType().setSerializationMethods(&OvFoundation::OvObject::writeObject, &OvFontFormat::createObject,
@@ -316,16 +309,10 @@ void OvFontFormat::initializeType()
 
 void OvFontFormat::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   finalizeStaticMembers();
   finalizeType();
-}
-
-void OvFontFormat::finalizeType()
-{
-  OvClassRegistration<OvFontFormat>::release(msType);
 }
 
 } // namespace OvGraphics

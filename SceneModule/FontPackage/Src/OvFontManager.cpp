@@ -12,8 +12,6 @@
 
 namespace OvGraphics {
 
-OvFoundation::OvType* OvFontManager::msType = nullptr;
-bool OvFontManager::msIsClassInitialized = false;
 OvFontManager* OvFontManager::msInstance = nullptr;
 
 namespace {
@@ -236,33 +234,21 @@ void OvFontManager::finalizeSingleton()
 
 void OvFontManager::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   initializeSingleton();
 }
 
 // No factory and no constructor: the only instance is the singleton.
-void OvFontManager::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  OvClassRegistration<OvFontManager> block(msType, "OvFontManager", OvFoundation::OvObject::msType, 0);
-}
+OV_CLASS_TYPE_DEFINITION(OvFontManager, "OvFontManager", OvFoundation::OvObject, 0) {}
 
 void OvFontManager::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   finalizeSingleton();
   finalizeType();
-}
-
-void OvFontManager::finalizeType()
-{
-  OvClassRegistration<OvFontManager>::release(msType);
 }
 
 } // namespace OvGraphics

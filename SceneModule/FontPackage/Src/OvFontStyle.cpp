@@ -1,6 +1,6 @@
 #include "FontPackage/OvFontStyle.h"
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvClassAttribute.h"
 #include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvType.h"
@@ -13,8 +13,6 @@ namespace OvGraphics {
 const char* gStrokeLineJoinNames[4] = {"StrokeLineJoinRound", "StrokeLineJoinBevel", "StrokeLineJoinMiter", nullptr};
 const char* gStrokeLineCapNames[4] = {"StrokeLineCapButt", "StrokeLineCapRound", "StrokeLineCapSquare", nullptr};
 const char* gStrokeWidthModeNames[3] = {"Point", "Pixel", nullptr};
-
-OvFoundation::OvType* OvFontStyle::msType = nullptr;
 
 OvFontStyle::OvFontStyle()
   : mStrokeLineJoin(eStrokeLineJoinRound)
@@ -121,14 +119,9 @@ OvFoundation::OvStream& OvFontStyle::read(OvFoundation::OvStream& stream)
   return stream;
 }
 
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvFontStyle)
-
-void OvFontStyle::initializeType()
+OV_CLASS_DEFINITION(OvFontStyle, "OvFontStyle", OvFoundation::OvObject, 0)
 {
-  if (msType != nullptr)
-    return;
   using OvFoundation::OvClassAttribute;
-  OvClassRegistration<OvFontStyle> block(msType, "OvFontStyle", OvFoundation::OvObject::msType, 0);
   OvFoundation::OvType& type = block.getType();
   type.pushEnum("OvStrokeLineJoin", {{"eStrokeLineJoinRound", eStrokeLineJoinRound},
                                      {"eStrokeLineJoinBevel", eStrokeLineJoinBevel},

@@ -1,6 +1,6 @@
 #include "FontPackage/OvFreeTypeFontLoader.h"
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "FontPackage/OvFontFileLookup.h"
 #include "FontPackage/OvFontFormat.h"
 #include "FontPackage/OvFontManager.h"
@@ -17,7 +17,6 @@ namespace OvCodecs {
 using OvGraphics::OvFont;
 using OvGraphics::OvFontFormat;
 
-OvFoundation::OvType* OvFreeTypeFontLoader::msType = nullptr;
 OvFreeTypeFontLoader* OvFreeTypeFontLoader::msInstance = nullptr;
 OvFreeTypeFontLoader::OvLibraryStarter OvFreeTypeFontLoader::msLibraryStarter = &OvFreeTypeFontLoader::startFreeType;
 
@@ -196,13 +195,10 @@ void OvFreeTypeFontLoader::unregisterCodec()
   msInstance = nullptr;
 }
 
-bool OvFreeTypeFontLoader::msIsClassInitialized = false;
-
 void OvFreeTypeFontLoader::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   // A loader that cannot start leaves the type registered and installs nothing.
   registerCodec();
@@ -210,26 +206,16 @@ void OvFreeTypeFontLoader::initializeClass()
 
 void OvFreeTypeFontLoader::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   unregisterCodec();
   finalizeType();
 }
 
-void OvFreeTypeFontLoader::initializeType()
+OV_CLASS_TYPE_DEFINITION(OvFreeTypeFontLoader, "OvFreeTypeFontLoader", OvFoundation::OvObject, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphics::OvClassRegistration<OvFreeTypeFontLoader> block(msType, "OvFreeTypeFontLoader",
-                                                              OvFoundation::OvObject::msType, 0);
   // A loader made by name is not installed in the font manager; the class's own one is.
   block.setFactory();
-}
-
-void OvFreeTypeFontLoader::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvFreeTypeFontLoader>::release(msType);
 }
 
 } // namespace OvCodecs

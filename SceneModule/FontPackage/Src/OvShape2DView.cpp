@@ -1,4 +1,5 @@
 #include "FontPackage/OvShape2DView.h"
+#include "ObjectPackage/OvClassRegistration.h"
 
 #include "FontPackage/OvShape2D.h"
 #include "GraphicsPackage/OvCanvas.h"
@@ -16,8 +17,6 @@
 #include <algorithm>
 
 namespace OvGraphics {
-
-OvFoundation::OvType* OvShape2DView::msType = nullptr;
 
 OvShape2DView::OvShape2DView()
   : mMode(ePixelCoordinates)
@@ -133,19 +132,10 @@ void OvShape2DView::doRender()
   manager->setCurrent(previous, false);
 }
 
-void OvShape2DView::initializeClass()
+OV_CLASS_DEFINITION(OvShape2DView, "OvShape2DView", OvGraphicsView, 0)
 {
-  if (msType != nullptr)
-    return;
-  msType = new OvFoundation::OvType("OvShape2DView", const_cast<OvFoundation::OvType*>(&OvGraphicsView::getType()), 0);
   msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return OvShape2DView::create(); });
   msType->pushConstructor("create", OvFoundation::createStaticMethod(&OvShape2DView::create));
-}
-
-void OvShape2DView::finalizeClass()
-{
-  delete msType;
-  msType = nullptr;
 }
 
 } // namespace OvGraphics

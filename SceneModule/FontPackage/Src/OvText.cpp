@@ -1,6 +1,6 @@
 #include "FontPackage/OvText.h"
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "FontPackage/OvFont.h"
 #include "FontPackage/OvFontDecoration.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
@@ -20,8 +20,6 @@
 #include <cfloat>
 
 namespace OvGraphics {
-
-OvFoundation::OvType* OvText::msType = nullptr;
 
 namespace {
 
@@ -492,14 +490,8 @@ void OvText::getSubGraphicsObjects(std::vector<const OvGraphicsObject*>& objects
     }
 }
 
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvText)
-
-void OvText::initializeType()
+OV_CLASS_DEFINITION(OvText, "OvText", OvGraphicsObject, 1)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphicsObject::initializeClass();
-  OvClassRegistration<OvText> block(msType, "OvText", OvGraphicsObject::msType, 1);
   OvFoundation::OvType& type = block.getType();
   type.setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return OvText::create(); });
   block.constructor("create", &OvText::create);

@@ -1,14 +1,12 @@
 #include "FontPackage/OvTextBatcherCommand.h"
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvTransform.h"
 #include "MathPackage/OvBox.h"
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
 
 namespace OvGraphics {
-
-OvFoundation::OvType* OvTextBatcherCommand::msType = nullptr;
 
 namespace {
 
@@ -90,20 +88,10 @@ const OvFoundation::OvVolume<double>& OvTextBatcherCommand::getLocalBound() cons
   return point;
 }
 
-void OvTextBatcherCommand::initializeClass()
+OV_CLASS_DEFINITION(OvTextBatcherCommand, "OvTextBatcherCommand", OvBoundedCommand, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvBoundedCommand::initializeClass();
-  OvClassRegistration<OvTextBatcherCommand> block(msType, "OvTextBatcherCommand", &OvBoundedCommand::getType(), 0);
   block.setFactory(&createTextBatcherCommand);
   block.constructor<>();
-}
-
-void OvTextBatcherCommand::finalizeClass()
-{
-  delete msType;
-  msType = nullptr;
 }
 
 } // namespace OvGraphics

@@ -1,6 +1,6 @@
 #include "FontPackage/OvTextCommand.h"
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 
 #include "FontPackage/OvText.h"
 #include "MathPackage/OvBox.h"
@@ -11,8 +11,6 @@
 #include "StreamPackage/OvStream.h"
 
 namespace OvGraphics {
-
-OvFoundation::OvType* OvTextCommand::msType = nullptr;
 
 namespace {
 
@@ -148,14 +146,8 @@ OvFoundation::OvStream& OvTextCommand::read(OvFoundation::OvStream& stream)
   return stream;
 }
 
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvTextCommand)
-
-void OvTextCommand::initializeType()
+OV_CLASS_DEFINITION(OvTextCommand, "OvTextCommand", OvShapeCommand, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvShapeCommand::initializeClass();
-  OvClassRegistration<OvTextCommand> block(msType, "OvTextCommand", OvShapeCommand::msType, 0);
   block.setFactory(&createTextCommand);
   block.constructor<>();
 }

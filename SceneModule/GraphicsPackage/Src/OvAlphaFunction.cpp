@@ -7,16 +7,8 @@
 using namespace OvGraphics;
 using OvFoundation::OvStream;
 
-OvFoundation::OvType* OvAlphaFunction::msType = nullptr;
-
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvAlphaFunction)
-
-void OvAlphaFunction::initializeType()
+OV_CLASS_DEFINITION(OvAlphaFunction, "OvAlphaFunction", OvGraphicsObject, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphicsObject::initializeClass();
-  OvClassRegistration<OvAlphaFunction> block(msType, "OvAlphaFunction", OvGraphicsObject::msType, 0);
   block.setFactory();
   block.constructor<>();
   block.constructor<float, OvAlphaFunc>();

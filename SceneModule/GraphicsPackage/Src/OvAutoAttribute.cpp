@@ -1,7 +1,7 @@
 #include "GraphicsPackage/OvAutoAttribute.h"
 
 #include "GraphicsPackage/OvAutoParameter.h"
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvState.h"
 #include "ObjectPackage/OvMetaDataHelper.h"
 
@@ -9,8 +9,6 @@
 
 using namespace OvGraphics;
 using OvFoundation::OvMetaDataHelper;
-
-OvFoundation::OvType* OvAutoAttribute::msType = nullptr;
 
 namespace {
 const int cAttributeTextureSemanticState = 70;
@@ -85,16 +83,7 @@ void OvAutoAttribute::initialize()
   }
 }
 
-void OvAutoAttribute::initializeClass()
+OV_CLASS_DEFINITION(OvAutoAttribute, "OvAutoAttribute", OvProgramParameter, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvProgramParameter::initializeClass();
-  OvClassRegistration<OvAutoAttribute> block(msType, "OvAutoAttribute", OvProgramParameter::msType, 0);
   block.setFactory([]() -> OvFoundation::OvObject* { return new OvAutoAttribute; });
-}
-
-void OvAutoAttribute::finalizeClass()
-{
-  OvClassRegistration<OvAutoAttribute>::release(msType);
 }

@@ -1,7 +1,7 @@
 #include "GraphicsPackage/OvAutoParameter.h"
 
 #include "FieldPackage/OvField.h"
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvProgramUnit.h"
@@ -46,8 +46,6 @@ template <class M> M matrixFrom(const unsigned char* bytes, unsigned order)
 const char* OvGraphics::gParameterTypeNames[] = {"eInt",     "eFloat",   "eVec2i", "eVec2f", "eVec3i",
                                                  "eVec3f",   "eVec4i",   "eVec4f", "eMat3f", "eMat4f",
                                                  "eTexture", "eBoolean", nullptr};
-
-OvFoundation::OvType* OvAutoParameter::msType = nullptr;
 
 namespace {
 
@@ -631,16 +629,7 @@ OvStream& OvAutoParameter::read(OvStream& stream)
   return stream;
 }
 
-void OvAutoParameter::initializeClass()
+OV_CLASS_DEFINITION(OvAutoParameter, "OvAutoParameter", OvProgramParameter, 1)
 {
-  if (msType != nullptr)
-    return;
-  OvProgramParameter::initializeClass();
-  OvClassRegistration<OvAutoParameter> block(msType, "OvAutoParameter", OvProgramParameter::msType, 1);
   block.setFactory([]() -> OvFoundation::OvObject* { return new OvAutoParameter; });
-}
-
-void OvAutoParameter::finalizeClass()
-{
-  OvClassRegistration<OvAutoParameter>::release(msType);
 }

@@ -1,6 +1,6 @@
 #include "GraphicsPackage/OvAutoParameterSet.h"
 #include "ResourcePackage/Src/OvReadObject.h"
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 
 #include "FieldPackage/OvField.h"
 #include "GraphicsPackage/OvAutoParameter.h"
@@ -25,8 +25,6 @@ using namespace OvGraphics;
 using OvFoundation::OvField;
 using OvFoundation::OvObject;
 using OvFoundation::OvStream;
-
-OvFoundation::OvType* OvAutoParameterSet::msType = nullptr;
 
 namespace {
 typedef OvFoundation::OvSlot4<OvAutoParameterSet, const OvObject*, OvFoundation::OvObjectModificationType,
@@ -456,19 +454,11 @@ OvStream& OvAutoParameterSet::read(OvStream& stream)
   return stream;
 }
 
-void OvAutoParameterSet::initializeClass()
+OV_CLASS_DEFINITION(OvAutoParameterSet, "OvAutoParameterSet", OvFoundation::OvDynamicObject, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvClassRegistration<OvAutoParameterSet> block(msType, "OvAutoParameterSet", OvFoundation::OvDynamicObject::msType, 0);
   block.setFactory();
   block.constructor<>();
   const OvFoundation::OvMethod* getDefineObject = block.method("getDefineObject", &OvAutoParameterSet::getDefineObject);
   block.method("clone", &OvAutoParameterSet::clone);
   block.attribute("Defines", getDefineObject, nullptr);
-}
-
-void OvAutoParameterSet::finalizeClass()
-{
-  OvClassRegistration<OvAutoParameterSet>::release(msType);
 }

@@ -8,16 +8,8 @@ using namespace OvGraphics;
 using OvFoundation::OvColor;
 using OvFoundation::OvStream;
 
-OvFoundation::OvType* OvBlendFunction::msType = nullptr;
-
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvBlendFunction)
-
-void OvBlendFunction::initializeType()
+OV_CLASS_DEFINITION(OvBlendFunction, "OvBlendFunction", OvGraphicsObject, 2)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphicsObject::initializeClass();
-  OvClassRegistration<OvBlendFunction> block(msType, "OvBlendFunction", OvGraphicsObject::msType, 2);
   block.setFactory();
   block.constructor<>();
   block.constructor<const OvBlendFunction&>();

@@ -1,6 +1,6 @@
 #include "GraphicsPackage/OvCanvas.h"
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvGraphicsDeviceFormat.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
@@ -18,7 +18,6 @@
 using namespace OvGraphics;
 
 const char* const OvCanvas::OvRendererTask::msDefaultRendererTaskName = "RendererTask";
-OvFoundation::OvType* OvCanvas::msType = nullptr;
 
 namespace {
 
@@ -690,17 +689,8 @@ unsigned OvCanvas::getSignalAccess(const OvFoundation::OvSignal& signal) const
   return OvGraphicsObject::getSignalAccess(signal);
 }
 
-void OvCanvas::initializeClass()
+OV_CLASS_DEFINITION(OvCanvas, "OvCanvas", OvGraphicsObject, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvClassRegistration<OvCanvas> block(msType, "OvCanvas", &OvGraphicsObject::getType(), 0);
   block.setFactory(&createCanvas);
   block.constructor<>();
-}
-
-void OvCanvas::finalizeClass()
-{
-  delete msType;
-  msType = nullptr;
 }

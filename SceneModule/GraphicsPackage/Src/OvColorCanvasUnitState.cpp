@@ -6,16 +6,8 @@
 using namespace OvGraphics;
 using OvFoundation::OvStream;
 
-OvFoundation::OvType* OvColorCanvasUnitState::msType = nullptr;
-
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvColorCanvasUnitState)
-
-void OvColorCanvasUnitState::initializeType()
+OV_CLASS_DEFINITION(OvColorCanvasUnitState, "OvColorCanvasUnitState", OvCanvasUnitState, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvCanvasUnitState::initializeClass();
-  OvClassRegistration<OvColorCanvasUnitState> block(msType, "OvColorCanvasUnitState", OvCanvasUnitState::msType, 0);
   block.setFactory();
   block.constructor<>();
   block.constructor<const OvFoundation::OvColor&>();

@@ -6,16 +6,8 @@
 using namespace OvGraphics;
 using OvFoundation::OvStream;
 
-OvFoundation::OvType* OvColorFunction::msType = nullptr;
-
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvColorFunction)
-
-void OvColorFunction::initializeType()
+OV_CLASS_DEFINITION(OvColorFunction, "OvColorFunction", OvGraphicsObject, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphicsObject::initializeClass();
-  OvClassRegistration<OvColorFunction> block(msType, "OvColorFunction", OvGraphicsObject::msType, 0);
   block.setFactory();
   block.constructor<>();
   block.constructor<const OvColorFunction&>();

@@ -6,16 +6,8 @@
 using namespace OvGraphics;
 using OvFoundation::OvStream;
 
-OvFoundation::OvType* OvDepthCanvasUnitState::msType = nullptr;
-
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvDepthCanvasUnitState)
-
-void OvDepthCanvasUnitState::initializeType()
+OV_CLASS_DEFINITION(OvDepthCanvasUnitState, "OvDepthCanvasUnitState", OvCanvasUnitState, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvCanvasUnitState::initializeClass();
-  OvClassRegistration<OvDepthCanvasUnitState> block(msType, "OvDepthCanvasUnitState", OvCanvasUnitState::msType, 0);
   block.setFactory();
   block.constructor<>();
   block.constructor<const OvDepthCanvasUnitState&>();

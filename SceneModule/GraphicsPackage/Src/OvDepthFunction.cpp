@@ -7,16 +7,8 @@
 using namespace OvGraphics;
 using OvFoundation::OvStream;
 
-OvFoundation::OvType* OvDepthFunction::msType = nullptr;
-
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvDepthFunction)
-
-void OvDepthFunction::initializeType()
+OV_CLASS_DEFINITION(OvDepthFunction, "OvDepthFunction", OvGraphicsObject, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphicsObject::initializeClass();
-  OvClassRegistration<OvDepthFunction> block(msType, "OvDepthFunction", OvGraphicsObject::msType, 0);
   block.setFactory();
   block.constructor<>();
   block.constructor<OvDepthFunc, bool>();

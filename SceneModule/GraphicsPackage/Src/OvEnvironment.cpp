@@ -17,8 +17,6 @@ using OvFoundation::eDisabled;
 using OvFoundation::eEnabled;
 using OvFoundation::OvStream;
 
-OvFoundation::OvType* OvEnvironment::msType = nullptr;
-bool OvEnvironment::msIsClassInitialized = false;
 OvEnvironment* OvEnvironment::msIdentity = nullptr;
 
 namespace {
@@ -262,19 +260,14 @@ OvStream& OvEnvironment::read(OvStream& stream)
 
 void OvEnvironment::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   initializeStaticMembers();
 }
 
-void OvEnvironment::initializeType()
+OV_CLASS_TYPE_DEFINITION(OvEnvironment, "OvEnvironment", OvGraphicsObject, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphicsObject::initializeClass();
-  OvClassRegistration<OvEnvironment> block(msType, "OvEnvironment", OvGraphicsObject::msType, 0);
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
   block.constructor("create", &OvEnvironment::create);
 }
@@ -301,14 +294,8 @@ void OvEnvironment::finalizeStaticMembers()
 
 void OvEnvironment::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   finalizeStaticMembers();
   finalizeType();
-}
-
-void OvEnvironment::finalizeType()
-{
-  OvClassRegistration<OvEnvironment>::release(msType);
 }

@@ -1,15 +1,13 @@
 #include "GraphicsPackage/OvFence.h"
 
 #include "GraphicsPackage/OvDeviceObjectManager.h"
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvStream.h"
 
 using namespace OvGraphics;
-
-OvFoundation::OvType* OvFence::msType = nullptr;
 
 OvFence* OvFence::create()
 {
@@ -30,11 +28,6 @@ OvFence::~OvFence()
     devices->editDeviceObjectManager().setDeviceObjectToGraphicsObject(*this, cInvalidDeviceObject);
 }
 
-const OvFoundation::OvType& OvFence::getObjectType() const
-{
-  return msType != nullptr ? *msType : OvGraphicsObject::getObjectType();
-}
-
 OvFoundation::OvStream& OvFence::write(OvFoundation::OvStream& stream) const
 {
   stream.writeTypeVersion(*msType);
@@ -47,17 +40,8 @@ OvFoundation::OvStream& OvFence::read(OvFoundation::OvStream& stream)
   return stream;
 }
 
-void OvFence::initializeClass()
+OV_CLASS_DEFINITION(OvFence, "OvFence", OvGraphicsObject, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphicsObject::initializeClass();
-  OvClassRegistration<OvFence> block(msType, "OvFence", OvGraphicsObject::msType, 0);
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
   block.constructor("create", &OvFence::create);
-}
-
-void OvFence::finalizeClass()
-{
-  OvClassRegistration<OvFence>::release(msType);
 }

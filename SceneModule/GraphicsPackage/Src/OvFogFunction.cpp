@@ -8,16 +8,8 @@ using namespace OvGraphics;
 using OvFoundation::OvColor;
 using OvFoundation::OvStream;
 
-OvFoundation::OvType* OvFogFunction::msType = nullptr;
-
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvFogFunction)
-
-void OvFogFunction::initializeType()
+OV_CLASS_DEFINITION(OvFogFunction, "OvFogFunction", OvGraphicsObject, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphicsObject::initializeClass();
-  OvClassRegistration<OvFogFunction> block(msType, "OvFogFunction", OvGraphicsObject::msType, 0);
   block.setFactory();
   block.constructor<>();
   block.constructor<OvFogMode, const OvFoundation::OvColor&, float, float, float>();

@@ -1,11 +1,9 @@
 #include "GraphicsPackage/OvGraphicsError.h"
 
 #include "ObjectPackage/OvType.h"
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 
 using namespace OvGraphics;
-
-OvFoundation::OvType* OvGraphicsError::msType = nullptr;
 
 OvGraphicsError::OvGraphicsError(OvLevel level, const std::string& message, OvErrorLocation location,
                                  OvGraphicsDevice* device)
@@ -47,20 +45,4 @@ std::string OvGraphicsError::buildMessage() const
   return "Graphics " + OvError::buildMessage() + " in location : " + getLocationName(mLocation);
 }
 
-const OvFoundation::OvType& OvGraphicsError::getObjectType() const
-{
-  return msType != nullptr ? *msType : OvError::getObjectType();
-}
-
-void OvGraphicsError::initializeClass()
-{
-  if (msType != nullptr)
-    return;
-  OvFoundation::OvError::initializeClass();
-  OvClassRegistration<OvGraphicsError> block(msType, "OvGraphicsError", OvFoundation::OvError::msType, 0);
-}
-
-void OvGraphicsError::finalizeClass()
-{
-  OvClassRegistration<OvGraphicsError>::release(msType);
-}
+OV_CLASS_DEFINITION(OvGraphicsError, "OvGraphicsError", OvFoundation::OvError, 0) {}

@@ -1,7 +1,7 @@
 #include "GraphicsPackage/OvGraphicsObject.h"
 
 #include "GraphicsPackage/OvGraphicsError.h"
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvClassAttribute.h"
 #include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvType.h"
@@ -15,8 +15,6 @@
 
 using namespace OvGraphics;
 using OvFoundation::OvStream;
-
-OvFoundation::OvType* OvGraphicsObject::msType = nullptr;
 
 void OvGraphicsObject::OvDeviceUsage::setPriority(float priority)
 {
@@ -279,16 +277,8 @@ void OvGraphicsObject::changeUsageInherited(OvDeviceUsage& usage, bool inherited
   incrementVersion();
 }
 
-const OvFoundation::OvType& OvGraphicsObject::getObjectType() const
+OV_CLASS_DEFINITION(OvGraphicsObject, "OvGraphicsObject", OvFoundation::OvObject, 0)
 {
-  return msType != nullptr ? *msType : OvFoundation::OvObject::getObjectType();
-}
-
-void OvGraphicsObject::initializeClass()
-{
-  if (msType != nullptr)
-    return;
-  OvClassRegistration<OvGraphicsObject> block(msType, "OvGraphicsObject", OvFoundation::OvObject::msType, 0);
   const OvFoundation::OvMethod* getNbReferences = block.method("getNbReferences", &OvGraphicsObject::getNbReferences);
   const OvFoundation::OvMethod* setURL = block.method("setURL", &OvGraphicsObject::setURL);
   const OvFoundation::OvMethod* getURL = block.method("getURL", &OvGraphicsObject::getURL);
@@ -299,9 +289,4 @@ void OvGraphicsObject::initializeClass()
   block.attribute("References", getNbReferences, nullptr);
   block.attribute("URL", getURL, setURL);
   block.attribute("CreationPolicy", getCreationPolicy, setCreationPolicy);
-}
-
-void OvGraphicsObject::finalizeClass()
-{
-  OvClassRegistration<OvGraphicsObject>::release(msType);
 }

@@ -7,8 +7,6 @@
 using namespace OvGraphics;
 using OvFoundation::OvStream;
 
-OvFoundation::OvType* OvLabelActivation::msType = nullptr;
-bool OvLabelActivation::msIsClassInitialized = false;
 const OvLabelActivation* OvLabelActivation::msDefault = nullptr;
 OvLabelActivation* OvLabelActivation::msParticleLabelActivation = nullptr;
 OvLabelActivation* OvLabelActivation::msNoShadowLabelActivation = nullptr;
@@ -131,32 +129,22 @@ OvStream& OvLabelActivation::read(OvStream& stream)
 
 void OvLabelActivation::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   staticInitialize();
 }
 
-void OvLabelActivation::initializeType()
+OV_CLASS_TYPE_DEFINITION(OvLabelActivation, "OvLabelActivation", OvFoundation::OvObject, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvClassRegistration<OvLabelActivation> block(msType, "OvLabelActivation", OvObject::msType, 0);
   block.setFactory([]() -> OvFoundation::OvObject* { return internalCreate(); });
   block.constructor<>();
 }
 
-void OvLabelActivation::finalizeType()
-{
-  OvClassRegistration<OvLabelActivation>::release(msType);
-}
-
 void OvLabelActivation::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   staticFinalize();
   finalizeType();
 }

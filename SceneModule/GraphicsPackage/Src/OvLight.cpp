@@ -16,7 +16,6 @@ using OvFoundation::OvVec3;
 
 const char* OvGraphics::gLightTypeNames[] = {"Spot", "Directional", "Point", "Ambient", nullptr};
 
-OvFoundation::OvType* OvLight::msType = nullptr;
 OvLight::OvFrameBufferAccess OvLight::msFrameBufferAccess;
 
 namespace {
@@ -298,15 +297,9 @@ OvStream& OvLight::read(OvStream& stream)
   return stream;
 }
 
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvLight)
-
-void OvLight::initializeType()
+OV_CLASS_DEFINITION(OvLight, "OvLight", OvGraphicsObject, 1)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphicsObject::initializeClass();
   typedef OvLight L;
-  OvClassRegistration<L> block(msType, "OvLight", OvGraphicsObject::msType, 1);
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
   block.constructor("create", &L::create);
   block.enumeration("OvLightType", {{"eSpot", eSpot},

@@ -10,8 +10,6 @@ using OvFoundation::OvStream;
 const char* OvGraphics::gColorTrackModeNames[] = {"None",     "Emissive",          "Ambient",  "Diffuse",
                                                   "Specular", "AmbientAndDiffuse", "eDefault", nullptr};
 
-OvFoundation::OvType* OvMaterial::msType = nullptr;
-
 namespace {
 void setRGB(OvColor& target, const OvColor& source)
 {
@@ -173,16 +171,10 @@ OvStream& OvMaterial::read(OvStream& stream)
   return stream;
 }
 
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvMaterial)
-
 // The colour attributes write red, green and blue only: their alpha carries the opacity.
-void OvMaterial::initializeType()
+OV_CLASS_DEFINITION(OvMaterial, "OvMaterial", OvGraphicsObject, 1)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphicsObject::initializeClass();
   typedef OvMaterial M;
-  OvClassRegistration<M> block(msType, "OvMaterial", OvGraphicsObject::msType, 1);
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
   block.constructor("create", &M::create);
   block.enumeration("OvColorTrackMode", {{"eNone", eNone},

@@ -1,7 +1,7 @@
 #include "GraphicsPackage/OvMetaProgram.h"
 
 #include "GraphicsPackage/OvAutoAttribute.h"
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
 #include "GraphicsPackage/OvProgramLabelState.h"
@@ -11,8 +11,6 @@
 
 using namespace OvGraphics;
 using OvFoundation::OvStream;
-
-OvFoundation::OvType* OvMetaProgram::msType = nullptr;
 
 namespace {
 void release(const OvGraphicsObject* object)
@@ -202,12 +200,8 @@ OvStream& OvMetaProgram::read(OvStream& stream)
   return stream;
 }
 
-void OvMetaProgram::initializeClass()
+OV_CLASS_DEFINITION(OvMetaProgram, "OvMetaProgram", OvGraphicsObject, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphicsObject::initializeClass();
-  OvClassRegistration<OvMetaProgram> block(msType, "OvMetaProgram", OvGraphicsObject::msType, 0);
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
   block.constructor("create", static_cast<OvMetaProgram* (*)()>(&OvMetaProgram::create));
   block.constructor("create", static_cast<OvMetaProgram* (*)(OvProgramLabelState*)>(&OvMetaProgram::create));
@@ -248,9 +242,4 @@ void OvMetaProgram::initializeClass()
   block.attribute("Parameters", getParameter, setParameter);
   block.container("Attributes", getAttributeParameter, nullptr, editAttributeParameter, getNbAttributeParameters,
                   insertAttributeParameter, removeAttributeParameter);
-}
-
-void OvMetaProgram::finalizeClass()
-{
-  OvClassRegistration<OvMetaProgram>::release(msType);
 }

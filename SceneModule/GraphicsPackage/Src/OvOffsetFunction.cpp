@@ -7,16 +7,8 @@
 using namespace OvGraphics;
 using OvFoundation::OvStream;
 
-OvFoundation::OvType* OvOffsetFunction::msType = nullptr;
-
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvOffsetFunction)
-
-void OvOffsetFunction::initializeType()
+OV_CLASS_DEFINITION(OvOffsetFunction, "OvOffsetFunction", OvGraphicsObject, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphicsObject::initializeClass();
-  OvClassRegistration<OvOffsetFunction> block(msType, "OvOffsetFunction", OvGraphicsObject::msType, 0);
   block.setFactory();
   block.constructor<>();
   block.constructor<OvOffsetMode, float, float>();

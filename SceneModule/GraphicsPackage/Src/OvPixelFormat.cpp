@@ -1,6 +1,6 @@
 #include "GraphicsPackage/OvPixelFormat.h"
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ResourcePackage/OvImageInterface.h"
 #include "ResourcePackage/Src/OvReadObject.h"
 
@@ -98,8 +98,6 @@ void reportError(const std::string& message)
 }
 
 } // namespace
-
-OvFoundation::OvType* OvPixelFormat::msType = nullptr;
 
 OvPixelFormat::OvPixelFormat()
   : mColorTable(nullptr)
@@ -400,23 +398,16 @@ void OvPixelFormat::finalizeStaticMembers()
   gPixelFormatsMutex = nullptr;
 }
 
-bool OvPixelFormat::msIsClassInitialized = false;
-
 void OvPixelFormat::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   initializeStaticMembers();
 }
 
-void OvPixelFormat::initializeType()
+OV_CLASS_TYPE_DEFINITION(OvPixelFormat, "OvPixelFormat", OvGraphicsObject, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphicsObject::initializeClass();
-  OvClassRegistration<OvPixelFormat> block(msType, "OvPixelFormat", OvGraphicsObject::msType, 0);
   block.setFactory([]() -> OvFoundation::OvObject* {
     OvPixelFormat* format = new OvPixelFormat;
     OvGraphicsObjectManager::createObjectInfo(*format);
@@ -427,14 +418,8 @@ void OvPixelFormat::initializeType()
 
 void OvPixelFormat::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   finalizeStaticMembers();
   finalizeType();
-}
-
-void OvPixelFormat::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvPixelFormat>::release(msType);
 }

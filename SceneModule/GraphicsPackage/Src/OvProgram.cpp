@@ -1,7 +1,7 @@
 #include "GraphicsPackage/OvProgram.h"
 
 #include "GraphicsPackage/OvMetaProgram.h"
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvProgramLabelState.h"
 #include "GraphicsPackage/OvProgramSection.h"
 #include "StreamPackage/OvStream.h"
@@ -11,8 +11,6 @@ using OvFoundation::OvStream;
 
 const char* OvGraphics::gProgramTypeNames[] = {"Vertex", "Fragment", "Geometry", nullptr};
 const char* OvGraphics::gSourceTypeNames[] = {"Cg", "Api", "GLSL", "Mixed", nullptr};
-
-OvFoundation::OvType* OvProgram::msType = nullptr;
 
 OvProgram::OvProgram()
   : OvProgram(eVertexProgram, nullptr)
@@ -80,17 +78,8 @@ OvStream& OvProgram::read(OvStream& stream)
   return stream;
 }
 
-void OvProgram::initializeClass()
+OV_CLASS_DEFINITION(OvProgram, "OvProgram", OvGraphicsObject, 1)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphicsObject::initializeClass();
-  OvClassRegistration<OvProgram> block(msType, "OvProgram", OvGraphicsObject::msType, 1);
   block.setFactory([]() -> OvFoundation::OvObject* { return new OvProgram; });
   block.constructor("create", &OvProgram::create);
-}
-
-void OvProgram::finalizeClass()
-{
-  OvClassRegistration<OvProgram>::release(msType);
 }

@@ -1,6 +1,6 @@
 #include "GraphicsPackage/OvProgramLabelState.h"
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvType.h"
 
 #include <string>
@@ -23,39 +23,25 @@ const std::string& emptyLabelName()
 }
 } // namespace
 
-OvFoundation::OvType* OvProgramLabelManager::msType = nullptr;
-
-bool OvProgramLabelManager::msIsClassInitialized = false;
-
 void OvProgramLabelManager::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   staticInitialize();
 }
 
 void OvProgramLabelManager::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   staticFinalize();
   finalizeType();
 }
 
-void OvProgramLabelManager::initializeType()
+OV_CLASS_TYPE_DEFINITION(OvProgramLabelManager, "OvProgramLabelManager", OvFoundation::OvObject, 0)
 {
-  if (msType != nullptr)
-    return;
   // The manager is the single instance: no factory, no constructor.
-  OvClassRegistration<OvProgramLabelManager> block(msType, "OvProgramLabelManager", OvFoundation::OvObject::msType, 0);
-}
-
-void OvProgramLabelManager::finalizeType()
-{
-  OvClassRegistration<OvProgramLabelManager>::release(msType);
 }
 
 void OvProgramLabelManager::staticInitialize()

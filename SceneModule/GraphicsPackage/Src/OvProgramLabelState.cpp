@@ -1,7 +1,7 @@
 #include "GraphicsPackage/OvProgramLabelState.h"
 
 #include "GraphicsPackage/OvAutoParameter.h"
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvAutoParameterSet.h"
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
 #include "GraphicsPackage/OvMetaProgram.h"
@@ -30,8 +30,6 @@ const std::string& emptyString()
   return sEmpty;
 }
 } // namespace
-
-OvFoundation::OvType* OvProgramLabelState::msType = nullptr;
 
 namespace {
 
@@ -391,12 +389,8 @@ OvStream& OvProgramLabelState::read(OvStream& stream)
   return stream;
 }
 
-void OvProgramLabelState::initializeClass()
+OV_CLASS_DEFINITION(OvProgramLabelState, "OvProgramLabelState", OvGraphicsObject, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphicsObject::initializeClass();
-  OvClassRegistration<OvProgramLabelState> block(msType, "OvProgramLabelState", OvGraphicsObject::msType, 0);
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
   block.constructor("create", static_cast<OvProgramLabelState* (*)()>(&OvProgramLabelState::create));
   block.constructor("create", static_cast<OvProgramLabelState* (*)(const std::string&, const std::string&, int)>(
@@ -419,9 +413,4 @@ void OvProgramLabelState::initializeClass()
   block.attribute("Label", getLabel, setLabel);
   block.container("Defines", getDefineParameter, nullptr, editDefineParameter, getNbDefineParameters,
                   insertDefineParameter, removeDefineParameter);
-}
-
-void OvProgramLabelState::finalizeClass()
-{
-  OvClassRegistration<OvProgramLabelState>::release(msType);
 }

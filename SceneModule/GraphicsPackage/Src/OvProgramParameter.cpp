@@ -1,6 +1,6 @@
 #include "GraphicsPackage/OvProgramParameter.h"
 #include "ResourcePackage/Src/OvReadObject.h"
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 
 #include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/OvType.h"
@@ -11,8 +11,6 @@
 using namespace OvGraphics;
 using OvFoundation::OvObject;
 using OvFoundation::OvStream;
-
-OvFoundation::OvType* OvProgramParameter::msType = nullptr;
 
 // ---- OvProgramParameter
 
@@ -79,20 +77,11 @@ OvStream& OvProgramParameter::read(OvStream& stream)
   return stream;
 }
 
-void OvProgramParameter::initializeClass()
+OV_CLASS_DEFINITION(OvProgramParameter, "OvProgramParameter", OvGraphicsObject, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphicsObject::initializeClass();
-  OvClassRegistration<OvProgramParameter> block(msType, "OvProgramParameter", OvGraphicsObject::msType, 0);
   const OvFoundation::OvMethod* setParameterName =
       block.method("setParameterName", &OvProgramParameter::setParameterName);
   const OvFoundation::OvMethod* getParameterName =
       block.method("getParameterName", &OvProgramParameter::getParameterName);
   block.attribute("Name", getParameterName, setParameterName);
-}
-
-void OvProgramParameter::finalizeClass()
-{
-  OvClassRegistration<OvProgramParameter>::release(msType);
 }

@@ -1,6 +1,6 @@
 #include "GraphicsPackage/OvProgramParameter.h"
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/OvType.h"
 #include "ResourcePackage/Src/OvReadObject.h"
@@ -17,8 +17,6 @@ typedef OvFoundation::OvSlot4<OvProgramParameterSet, const OvObject*, OvFoundati
                               const std::string&, unsigned>
     OvSubParameterSlot;
 }
-
-OvFoundation::OvType* OvProgramParameterSet::msType = nullptr;
 
 OvProgramParameterSet::OvProgramParameterSet() = default;
 
@@ -222,12 +220,8 @@ OvStream& OvProgramParameterSet::read(OvStream& stream)
   return stream;
 }
 
-void OvProgramParameterSet::initializeClass()
+OV_CLASS_DEFINITION(OvProgramParameterSet, "OvProgramParameterSet", OvProgramParameter, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvProgramParameter::initializeClass();
-  OvClassRegistration<OvProgramParameterSet> block(msType, "OvProgramParameterSet", OvProgramParameter::msType, 0);
   block.setFactory();
   block.constructor<>();
   block.constructor<const OvProgramParameterSet&>();
@@ -246,9 +240,4 @@ void OvProgramParameterSet::initializeClass()
       block.method("getNbParameters", &OvProgramParameterSet::getNbParameters);
   block.container("Parameters", getParameter, nullptr, editParameter, getNbParameters, insertParameter,
                   removeParameter);
-}
-
-void OvProgramParameterSet::finalizeClass()
-{
-  OvClassRegistration<OvProgramParameterSet>::release(msType);
 }

@@ -1,7 +1,7 @@
 #include "GraphicsPackage/OvProgramState.h"
 
 #include "GraphicsPackage/OvGraphicsDevice.h"
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "GraphicsPackage/OvGraphicsError.h"
 #include "GraphicsPackage/OvProgramLabelState.h"
@@ -19,7 +19,6 @@ using OvFoundation::OvObject;
 using OvFoundation::OvStream;
 using OvFoundation::OvURL;
 
-OvFoundation::OvType* OvProgramState::msType = nullptr;
 OvProgramState* OvProgramState::msDefaultProgramStates[eNbDefaultQualities] = {nullptr, nullptr, nullptr};
 std::map<std::string, OvProgramState*> OvProgramState::msRegisteredProgramState;
 
@@ -494,12 +493,8 @@ void OvProgramState::destroyDefaultProgramStates()
     release(entry.second);
 }
 
-void OvProgramState::initializeClass()
+OV_CLASS_TYPE_DEFINITION(OvProgramState, "OvProgramState", OvGraphicsObject, 2)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphicsObject::initializeClass();
-  OvClassRegistration<OvProgramState> block(msType, "OvProgramState", OvGraphicsObject::msType, 2);
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
   block.constructor("create", &OvProgramState::create);
   const OvFoundation::OvMethod* getNbProgramLabelState =
@@ -535,10 +530,17 @@ void OvProgramState::initializeClass()
   createDefaultProgramStates();
 }
 
+void OvProgramState::initializeClass()
+{
+  if (!enterClassState())
+    return;
+  initializeType();
+}
+
 void OvProgramState::finalizeClass()
 {
-  if (msType == nullptr)
+  if (!leaveClassState())
     return;
   destroyDefaultProgramStates();
-  OvClassRegistration<OvProgramState>::release(msType);
+  finalizeType();
 }

@@ -8,16 +8,8 @@
 using namespace OvGraphics;
 using OvFoundation::OvStream;
 
-OvFoundation::OvType* OvScissorFunction::msType = nullptr;
-
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvScissorFunction)
-
-void OvScissorFunction::initializeType()
+OV_CLASS_DEFINITION(OvScissorFunction, "OvScissorFunction", OvGraphicsObject, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphicsObject::initializeClass();
-  OvClassRegistration<OvScissorFunction> block(msType, "OvScissorFunction", OvGraphicsObject::msType, 0);
   block.setFactory();
   block.constructor<>();
   block.constructor<const OvFoundation::OvRect<int>&>();

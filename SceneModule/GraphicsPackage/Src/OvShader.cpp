@@ -34,7 +34,6 @@
 using namespace OvGraphics;
 using OvFoundation::OvStream;
 
-OvFoundation::OvType* OvShader::msType = nullptr;
 OvShader* OvShader::msDefault = nullptr;
 
 namespace {
@@ -244,8 +243,6 @@ void OvShader::staticFinalize()
   shader->destroy();
 }
 
-bool OvShader::msIsClassInitialized = false;
-
 namespace {
 bool isShaderFunctionOfIndex(const OvShader&, unsigned index, OvGraphicsObject* function)
 {
@@ -255,35 +252,24 @@ bool isShaderFunctionOfIndex(const OvShader&, unsigned index, OvGraphicsObject* 
 
 void OvShader::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   staticInitialize();
 }
 
 void OvShader::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   staticFinalize();
   finalizeType();
 }
 
-void OvShader::finalizeType()
+OV_CLASS_TYPE_DEFINITION(OvShader, "OvShader", OvGraphicsObject, 5)
 {
-  OvClassRegistration<OvShader>::release(msType);
-}
-
-void OvShader::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  OvGraphicsObject::initializeClass();
   typedef OvShader S;
   typedef OvFoundation::OvMethod M;
-  OvClassRegistration<S> block(msType, "OvShader", OvGraphicsObject::msType, 5);
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
   block.constructor("create", &S::create);
   block.enumeration("OvFunction",

@@ -33,8 +33,6 @@ const char* const OvState::cPreviousPass = "PreviousPass";
 std::vector<OvState::OvStateElement*> OvState::msStateVector;
 std::map<std::string, int> OvState::msNameToIdMap;
 unsigned OvState::msUserStateCount = 0;
-OvFoundation::OvType* OvState::msType = nullptr;
-bool OvState::msIsClassInitialized = false;
 
 namespace {
 
@@ -890,31 +888,19 @@ void OvState::staticFinalize()
 
 void OvState::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   staticInitialize();
 }
 
 // No factory: a state belongs to its device.
-void OvState::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  OvClassRegistration<OvState> block(msType, "OvState", OvFoundation::OvObject::msType, 0);
-}
+OV_CLASS_TYPE_DEFINITION(OvState, "OvState", OvFoundation::OvObject, 0) {}
 
 void OvState::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   staticFinalize();
   finalizeType();
-}
-
-void OvState::finalizeType()
-{
-  OvClassRegistration<OvState>::release(msType);
 }

@@ -6,16 +6,8 @@
 using namespace OvGraphics;
 using OvFoundation::OvStream;
 
-OvFoundation::OvType* OvStencilCanvasUnitState::msType = nullptr;
-
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvStencilCanvasUnitState)
-
-void OvStencilCanvasUnitState::initializeType()
+OV_CLASS_DEFINITION(OvStencilCanvasUnitState, "OvStencilCanvasUnitState", OvCanvasUnitState, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvCanvasUnitState::initializeClass();
-  OvClassRegistration<OvStencilCanvasUnitState> block(msType, "OvStencilCanvasUnitState", OvCanvasUnitState::msType, 0);
   block.setFactory();
   block.constructor<>();
   block.constructor<unsigned int>();

@@ -7,16 +7,8 @@
 using namespace OvGraphics;
 using OvFoundation::OvStream;
 
-OvFoundation::OvType* OvStencilFunction::msType = nullptr;
-
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvStencilFunction)
-
-void OvStencilFunction::initializeType()
+OV_CLASS_DEFINITION(OvStencilFunction, "OvStencilFunction", OvGraphicsObject, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphicsObject::initializeClass();
-  OvClassRegistration<OvStencilFunction> block(msType, "OvStencilFunction", OvGraphicsObject::msType, 0);
   block.setFactory();
   block.constructor<>();
   block.constructor<OvStencilFunc, OvStencilOp, OvStencilOp, OvStencilOp, unsigned int, unsigned int>();

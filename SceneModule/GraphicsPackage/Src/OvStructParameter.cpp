@@ -1,6 +1,6 @@
 #include "GraphicsPackage/OvStructParameter.h"
 #include "ResourcePackage/Src/OvReadObject.h"
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 
 #include "GraphicsPackage/OvGraphicsError.h"
 #include "ObjectPackage/OvType.h"
@@ -11,8 +11,6 @@
 using namespace OvGraphics;
 using OvFoundation::OvObject;
 using OvFoundation::OvStream;
-
-OvFoundation::OvType* OvStructParameter::msType = nullptr;
 
 namespace {
 
@@ -118,18 +116,9 @@ void OvStructParameter::readMembers(OvStream& stream)
   stream.endArray();
 }
 
-void OvStructParameter::initializeClass()
+OV_CLASS_DEFINITION(OvStructParameter, "OvStructParameter", OvProgramParameterSet, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvProgramParameterSet::initializeClass();
-  OvClassRegistration<OvStructParameter> block(msType, "OvStructParameter", OvProgramParameterSet::msType, 0);
   block.setFactory();
   block.constructor<>();
   block.constructor<const OvStructParameter&>();
-}
-
-void OvStructParameter::finalizeClass()
-{
-  OvClassRegistration<OvStructParameter>::release(msType);
 }

@@ -6,8 +6,6 @@
 
 using namespace OvGraphics;
 
-OvFoundation::OvType* OvSunLight::msType = nullptr;
-
 OvSunLight::OvSunLight()
   : mDay(true)
 {
@@ -29,14 +27,8 @@ OvSunLight& OvSunLight::operator=(const OvSunLight& other)
   return *this;
 }
 
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvSunLight)
-
-void OvSunLight::initializeType()
+OV_CLASS_DEFINITION(OvSunLight, "OvSunLight", OvLight, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvLight::initializeClass();
-  OvClassRegistration<OvSunLight> block(msType, "OvSunLight", OvLight::msType, 0);
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
   block.constructor("create", &OvSunLight::create);
 }

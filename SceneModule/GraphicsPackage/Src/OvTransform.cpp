@@ -8,8 +8,6 @@
 
 using namespace OvGraphics;
 
-OvFoundation::OvType* OvTransform::msType = nullptr;
-bool OvTransform::msIsClassInitialized = false;
 OvTransform* OvTransform::msIdentity = nullptr;
 
 OvTransform* OvTransform::create()
@@ -53,19 +51,14 @@ OvFoundation::OvStream& OvTransform::read(OvFoundation::OvStream& stream)
 
 void OvTransform::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   initializeStaticMembers();
 }
 
-void OvTransform::initializeType()
+OV_CLASS_TYPE_DEFINITION(OvTransform, "OvTransform", OvGraphicsObject, 1)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphicsObject::initializeClass();
-  OvClassRegistration<OvTransform> block(msType, "OvTransform", OvGraphicsObject::msType, 1);
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
   block.constructor("create", &OvTransform::create);
 }
@@ -91,14 +84,8 @@ void OvTransform::finalizeStaticMembers()
 
 void OvTransform::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   finalizeStaticMembers();
   finalizeType();
-}
-
-void OvTransform::finalizeType()
-{
-  OvClassRegistration<OvTransform>::release(msType);
 }

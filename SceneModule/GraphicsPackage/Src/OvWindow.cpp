@@ -1,13 +1,11 @@
 #include "GraphicsPackage/OvWindow.h"
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "ObjectPackage/OvType.h"
 
 namespace OvGraphics {
-
-OvFoundation::OvType* OvWindow::msType = nullptr;
 
 OvWindow::OvWindow()
   : mDeviceFormat(640, 480, 32, true, 24, 8, true, false, 0, 0, 4294967296.0f, false)
@@ -97,18 +95,9 @@ bool OvWindow::setShowMode(OvShowMode mode)
   return applied;
 }
 
-void OvWindow::initializeClass()
+OV_CLASS_DEFINITION(OvWindow, "OvWindow", OvObject, 0)
 {
-  if (msType != nullptr)
-    return;
   // Windows are made by their platform classes: no factory, no constructor.
-  OvClassRegistration<OvWindow> block(msType, "OvWindow", &OvObject::getType(), 0);
-}
-
-void OvWindow::finalizeClass()
-{
-  delete msType;
-  msType = nullptr;
 }
 
 } // namespace OvGraphics

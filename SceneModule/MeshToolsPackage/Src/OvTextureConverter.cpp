@@ -1,6 +1,6 @@
 #include "MeshToolsPackage/OvTextureConverter.h"
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "FieldPackage/OvFieldManager.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
@@ -15,8 +15,6 @@
 #include "ResourcePackage/OvImageSet.h"
 
 namespace OvGraphics {
-
-OvFoundation::OvType* OvTextureConverter::msType = nullptr;
 
 namespace {
 
@@ -373,12 +371,9 @@ bool OvTextureConverter::generateMipMaps(OvImageSet& set) const
   return true;
 }
 
-void OvTextureConverter::initializeClass()
+OV_CLASS_DEFINITION(OvTextureConverter, "OvTextureConverter", OvObject, 0)
 {
-  if (msType != nullptr)
-    return;
   typedef OvTextureConverter C;
-  OvClassRegistration<C> block(msType, "OvTextureConverter", &OvObject::getType(), 0);
   // Made by name: mipmaps on, at most 1000 levels; the constructor takes both.
   block.setFactory(&createConverter);
   block.constructor<bool, unsigned int>();
@@ -399,11 +394,6 @@ void OvTextureConverter::initializeClass()
   block.method("isConversionSupported", &C::isConversionSupported);
   block.method("generateMipMaps", &C::generateMipMaps);
   block.method("getLastError", &C::getLastError);
-}
-
-void OvTextureConverter::finalizeType()
-{
-  OvClassRegistration<OvTextureConverter>::release(msType);
 }
 
 } // namespace OvGraphics

@@ -1,6 +1,6 @@
 #include "MeshToolsPackage/OvTootlelizer.h"
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "MeshToolsPackage/OvVertexCacheKit.h"
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvType.h"
@@ -50,20 +50,10 @@ Kit::OvWinding tootleWinding(bool clockwise)
 
 OvTootlelizer::~OvTootlelizer() = default;
 
-OvFoundation::OvType* OvTootlelizer::msType = nullptr;
-
-void OvTootlelizer::initializeClass()
+OV_CLASS_DEFINITION(OvTootlelizer, "OvTootlelizer", OvObject, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvClassRegistration<OvTootlelizer> block(msType, "OvTootlelizer", &OvObject::getType(), 0);
   block.setFactory();
   block.constructor<>();
-}
-
-void OvTootlelizer::finalizeClass()
-{
-  OvClassRegistration<OvTootlelizer>::release(msType);
 }
 
 bool OvTootlelizer::tootleFastOptimize(const OvVertexBuffer& vertices, const OvIndexBuffer& indices,

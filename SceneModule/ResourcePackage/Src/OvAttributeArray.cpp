@@ -1,7 +1,7 @@
 #include "ResourcePackage/OvAttributeArray.h"
 
 #include "MathPackage/OvMathUtils.h"
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvEndianity.h"
 #include "ResourcePackage/OvVertexAttributeSemanticManager.h"
 #include "StreamPackage/OvStream.h"
@@ -10,8 +10,6 @@
 
 using namespace OvGraphics;
 using OvFoundation::OvStream;
-
-OvFoundation::OvType* OvAttributeArray::msType = nullptr;
 
 float OvAttributeArray::OvIterator::convertFloat(unsigned i) const
 {
@@ -358,21 +356,12 @@ OvAttributeArray* createAttributeArrayWithFormat(const OvAttributeFormat& format
 
 } // namespace
 
-void OvAttributeArray::initializeClass()
+OV_CLASS_DEFINITION(OvAttributeArray, "OvAttributeArray", OvGraphicsObject, 1)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphicsObject::initializeClass();
-  OvClassRegistration<OvAttributeArray> block(msType, "OvAttributeArray", OvGraphicsObject::msType, 1);
   block.setFactory([]() -> OvFoundation::OvObject* {
     OvAttributeArray* array = new OvAttributeArray;
     OvGraphicsObjectManager::createObjectInfo(*array);
     return array;
   });
   block.constructor("OvAttributeArray", &createAttributeArrayWithFormat);
-}
-
-void OvAttributeArray::finalizeClass()
-{
-  OvClassRegistration<OvAttributeArray>::release(msType);
 }

@@ -1,7 +1,7 @@
 #include "ResourcePackage/OvBufferObject.h"
 
 #include "ObjectPackage/OvStaticMethod.h"
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvType.h"
 
 #include "GraphicsPackage/OvCanvas.h"
@@ -15,8 +15,6 @@
 
 using namespace OvGraphics;
 using OvFoundation::OvStream;
-
-OvFoundation::OvType* OvBufferObject::msType = nullptr;
 
 namespace {
 
@@ -148,28 +146,14 @@ OvStream& OvBufferObject::read(OvStream& stream)
   return stream;
 }
 
-const OvFoundation::OvType& OvBufferObject::getObjectType() const
-{
-  return msType != nullptr ? *msType : OvGraphicsObject::getObjectType();
-}
-
 OvBufferObject* OvBufferObject::cast(OvFoundation::OvObject* object)
 {
   return object != nullptr && msType != nullptr && object->isA(*msType) ? static_cast<OvBufferObject*>(object)
                                                                         : nullptr;
 }
 
-void OvBufferObject::initializeClass()
+OV_CLASS_DEFINITION(OvBufferObject, "OvBufferObject", OvGraphicsObject, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphicsObject::initializeClass();
-  OvClassRegistration<OvBufferObject> block(msType, "OvBufferObject", OvGraphicsObject::msType, 0);
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
   block.constructor("create", &OvBufferObject::create);
-}
-
-void OvBufferObject::finalizeClass()
-{
-  OvClassRegistration<OvBufferObject>::release(msType);
 }

@@ -10,8 +10,6 @@
 
 using namespace OvGraphics;
 
-OvFoundation::OvType* OvCacheDataLoaderItem::msType = nullptr;
-
 OvCacheDataLoaderItem::~OvCacheDataLoaderItem()
 {
   if (mData != nullptr) {
@@ -165,16 +163,10 @@ void OvCacheDataLoaderItem::checkRemoveFromResourceManager()
     OvResourceManager::get()->remove(*this);
 }
 
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvCacheDataLoaderItem)
-
-void OvCacheDataLoaderItem::initializeType()
+OV_CLASS_DEFINITION(OvCacheDataLoaderItem, "OvCacheDataLoaderItem", OvResourceLoaderItem, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvResourceLoaderItem::initializeClass();
   typedef OvCacheDataLoaderItem I;
   // Abstract: no factory, no constructor.
-  OvClassRegistration<I> block(msType, "OvCacheDataLoaderItem", OvResourceLoaderItem::msType, 0);
   block.method("getResourceURL", &I::getResourceURL);
   // The live object, editable, as the row hands it out.
   block.adaptedMethod(

@@ -14,8 +14,6 @@
 
 using namespace OvGraphics;
 
-OvFoundation::OvType* OvCacheLODSet::msType = nullptr;
-
 namespace {
 
 void writeVector(OvFoundation::OvStream& stream, const OvFoundation::OvVec3<double>& v)
@@ -356,16 +354,8 @@ void OvCacheLODSet::finalizeClass()
   OvCacheLevelDescription::finalizeClass();
 }
 
-void OvCacheLODSet::finalizeType()
+OV_CLASS_TYPE_DEFINITION(OvCacheLODSet, "OvCacheLODSet", OvFoundation::OvObject, 2)
 {
-  OvClassRegistration<OvCacheLODSet>::release(msType);
-}
-
-void OvCacheLODSet::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  OvClassRegistration<OvCacheLODSet> block(msType, "OvCacheLODSet", OvFoundation::OvObject::msType, 2);
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
   block.getType().setSerializationMethods(&OvFoundation::OvObject::writeObject, &OvCacheLODSet::createObjectFromLODSet,
                                           &OvFoundation::OvObject::readObject);

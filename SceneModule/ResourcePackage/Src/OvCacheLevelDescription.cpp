@@ -5,7 +5,6 @@
 
 using namespace OvGraphics;
 
-OvFoundation::OvType* OvCacheLevelDescription::msType = nullptr;
 const char* OvGraphics::gCachePolicyNames[] = {"Default", "AlwaysKeep", "NeverDelete", nullptr};
 
 OvCacheLevelDescription* OvCacheLevelDescription::create()
@@ -97,14 +96,8 @@ OvFoundation::OvStream& OvCacheLevelDescription::read(OvFoundation::OvStream& st
   return stream;
 }
 
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvCacheLevelDescription)
-
-void OvCacheLevelDescription::initializeType()
+OV_CLASS_DEFINITION(OvCacheLevelDescription, "OvCacheLevelDescription", OvFoundation::OvObject, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvClassRegistration<OvCacheLevelDescription> block(msType, "OvCacheLevelDescription", OvFoundation::OvObject::msType,
-                                                     0);
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
   block.constructor("create", &OvCacheLevelDescription::create);
 }

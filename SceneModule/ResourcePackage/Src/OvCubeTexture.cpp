@@ -1,6 +1,6 @@
 #include "ResourcePackage/OvTexture.h"
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
 #include "GraphicsPackage/OvPixelFormat.h"
 #include "MathPackage/OvColor.h"
@@ -15,8 +15,6 @@
 using namespace OvGraphics;
 using OvFoundation::OvColor;
 using OvFoundation::OvStream;
-
-OvFoundation::OvType* OvCubeTexture::msCubeType = nullptr;
 
 OvCubeTexture::OvCubeTexture()
 {
@@ -41,7 +39,7 @@ OvCubeTexture* OvCubeTexture::create()
 OvCubeTexture* OvCubeTexture::create(const OvFoundation::OvURL& url)
 {
   bool loadedAny = false;
-  OvFoundation::OvObject* object = OvTextureSupport::loadFirst(url, *msCubeType, loadedAny);
+  OvFoundation::OvObject* object = OvTextureSupport::loadFirst(url, *msType, loadedAny);
   if (object == nullptr && loadedAny)
     OvTextureSupport::reportTextureError(
         "OvCubeTexture::create() : An object was created from an URL but is not interpretable as a "
@@ -106,7 +104,7 @@ void OvCubeTexture::getSubGraphicsObjects(std::vector<const OvGraphicsObject*>& 
 
 OvStream& OvCubeTexture::write(OvStream& stream) const
 {
-  stream.writeTypeVersion(*msCubeType);
+  stream.writeTypeVersion(*msType);
   OvTexture::write(stream);
   stream.beginField("additionnalImageSet");
   stream.beginArray();
@@ -121,7 +119,7 @@ OvStream& OvCubeTexture::write(OvStream& stream) const
 
 OvStream& OvCubeTexture::read(OvStream& stream)
 {
-  stream.readTypeVersion(*msCubeType);
+  stream.readTypeVersion(*msType);
   OvTexture::read(stream);
   if (stream.readField("additionnalImageSet")) {
     if (stream.readArray()) {
@@ -145,12 +143,8 @@ OvStream& OvCubeTexture::read(OvStream& stream)
   return stream;
 }
 
-void OvCubeTexture::initializeClass()
+OV_CLASS_DEFINITION(OvCubeTexture, "OvCubeTexture", OvTexture, 0)
 {
-  if (msCubeType != nullptr)
-    return;
-  OvTexture::initializeType();
-  OvClassRegistration<OvCubeTexture> block(msCubeType, "OvCubeTexture", OvTexture::msType, 0);
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
   block.constructor("create", static_cast<OvCubeTexture* (*)()>(&OvCubeTexture::create));
   block.constructor("create", static_cast<OvCubeTexture* (*)(const OvImageSet&, const OvImageSet&, const OvImageSet&,
@@ -159,9 +153,4 @@ void OvCubeTexture::initializeClass()
   block.constructor("create", static_cast<OvCubeTexture* (*)(const OvFoundation::OvURL&)>(&OvCubeTexture::create));
   block.constructor("create",
                     static_cast<OvCubeTexture* (*)(const OvPixelFormat&, unsigned, unsigned)>(&OvCubeTexture::create));
-}
-
-void OvCubeTexture::finalizeClass()
-{
-  OvClassRegistration<OvCubeTexture>::release(msCubeType);
 }

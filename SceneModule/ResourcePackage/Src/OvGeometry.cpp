@@ -1,7 +1,7 @@
 #include "ResourcePackage/OvGeometry.h"
 
 #include "GraphicsPackage/OvGraphicsDevice.h"
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
 #include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvSlot.h"
@@ -26,7 +26,6 @@
 using namespace OvGraphics;
 using OvFoundation::OvStream;
 
-OvFoundation::OvType* OvGeometry::msType = nullptr;
 int OvGeometry::msDefaultLoadingPriority = 0;
 int OvGeometry::msGeometryPoolIndex = -1;
 
@@ -529,12 +528,8 @@ void OvGeometry::staticFinalize()
   msGeometryPoolIndex = -1;
 }
 
-void OvGeometry::initializeClass()
+OV_CLASS_TYPE_DEFINITION(OvGeometry, "OvGeometry", OvResourceCacheData, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvResourceCacheData::initializeClass();
-  OvClassRegistration<OvGeometry> block(msType, "OvGeometry", OvResourceCacheData::msType, 0);
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
   block.constructor("create", static_cast<OvGeometry* (*)()>(&OvGeometry::create));
   block.staticMethod("getGeometryPoolIndex", &OvGeometry::getGeometryPoolIndex);
@@ -562,10 +557,17 @@ void OvGeometry::initializeClass()
   staticInitialize();
 }
 
+void OvGeometry::initializeClass()
+{
+  if (!enterClassState())
+    return;
+  initializeType();
+}
+
 void OvGeometry::finalizeClass()
 {
-  if (msType == nullptr)
+  if (!leaveClassState())
     return;
   staticFinalize();
-  OvClassRegistration<OvGeometry>::release(msType);
+  finalizeType();
 }

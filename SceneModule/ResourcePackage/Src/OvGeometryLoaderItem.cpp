@@ -4,8 +4,6 @@
 
 using namespace OvGraphics;
 
-OvFoundation::OvType* OvGeometryLoaderItem::msType = nullptr;
-
 OvGeometryLoaderItem::OvGeometryLoaderItem()
 {
   setPriority(OvGeometry::getDefaultLoadingPriority());
@@ -46,14 +44,8 @@ const OvFoundation::OvType& OvGeometryLoaderItem::getExpectedType() const
   return OvGeometry::getType();
 }
 
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvGeometryLoaderItem)
-
-void OvGeometryLoaderItem::initializeType()
+OV_CLASS_DEFINITION(OvGeometryLoaderItem, "OvGeometryLoaderItem", OvCacheDataLoaderItem, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvCacheDataLoaderItem::initializeClass();
-  OvClassRegistration<OvGeometryLoaderItem> block(msType, "OvGeometryLoaderItem", OvCacheDataLoaderItem::msType, 0);
   block.setFactory();
   block.constructor<>();
 }

@@ -1,7 +1,7 @@
 #include "ResourcePackage/OvImage.h"
 
 #include "GraphicsPackage/OvGraphicsError.h"
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvPixelFormat.h"
 #include "ObjectPackage/OvError.h"
 #include "ObjectPackage/OvException.h"
@@ -26,7 +26,6 @@ using namespace OvGraphics;
 using OvFoundation::OvColor;
 using OvFoundation::OvStream;
 
-OvFoundation::OvType* OvImage::msType = nullptr;
 int OvImage::msResourceManagerPoolIndex = -1;
 unsigned OvImage::msDefaultLoadingPriority = 15;
 OvImage::OvImageTypeConverter OvImage::msImageConverter;
@@ -728,12 +727,8 @@ void OvImage::readPixels(OvStream& stream)
 }
 
 // Once: the type, its load-from-URL method, then the class-level state.
-void OvImage::initializeClass()
+OV_CLASS_TYPE_DEFINITION(OvImage, "OvImage", OvResourceCacheData, 1)
 {
-  if (msType != nullptr)
-    return;
-  OvResourceCacheData::initializeClass();
-  OvClassRegistration<OvImage> block(msType, "OvImage", OvResourceCacheData::msType, 1);
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
   block.constructor(
       "create",
@@ -767,11 +762,19 @@ void OvImage::initializeClass()
   staticInitialize();
 }
 
+void OvImage::initializeClass()
+{
+  if (!enterClassState())
+    return;
+  initializeType();
+}
+
 void OvImage::finalizeClass()
 {
+  if (!leaveClassState())
+    return;
   staticFinalize();
-  delete msType;
-  msType = nullptr;
+  finalizeType();
 }
 
 void OvImage::staticInitialize()

@@ -1,6 +1,6 @@
 #include "ResourcePackage/OvImageCodecs.h"
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvPixelFormat.h"
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvRegexp.h"
@@ -38,7 +38,6 @@ using OvGraphics::OvImageSet;
 using OvGraphics::OvPixelFormat;
 
 OvImageCodecs* OvImageCodecs::msInstance = nullptr;
-OvFoundation::OvType* OvImageCodecs::msType = nullptr;
 
 namespace {
 std::atomic<uint64_t> gMaxPixelBytes(uint64_t(256) << 20);
@@ -1505,36 +1504,23 @@ void OvImageCodecs::unregisterCodec()
   msInstance = nullptr;
 }
 
-bool OvImageCodecs::msIsClassInitialized = false;
-
 void OvImageCodecs::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   registerCodec();
 }
 
-void OvImageCodecs::initializeType()
+OV_CLASS_TYPE_DEFINITION(OvImageCodecs, "OvImageCodecs", OvCodec, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvCodec::initializeType();
   // The one instance is made by registerCodec: no factory, no constructor.
-  OvGraphics::OvClassRegistration<OvImageCodecs> block(msType, "OvImageCodecs", OvCodec::msType, 0);
 }
 
 void OvImageCodecs::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   unregisterCodec();
   finalizeType();
-}
-
-void OvImageCodecs::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvImageCodecs>::release(msType);
 }

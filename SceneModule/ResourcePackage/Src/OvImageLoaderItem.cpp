@@ -8,8 +8,6 @@
 
 using namespace OvGraphics;
 
-OvFoundation::OvType* OvImageLoaderItem::msType = nullptr;
-
 OvImageLoaderItem::OvImageLoaderItem()
   : mNotLoadedColor(1.0f, 1.0f, 1.0f, 1.0f)
 {
@@ -57,14 +55,8 @@ const OvFoundation::OvType& OvImageLoaderItem::getExpectedType() const
   return OvImage::getType();
 }
 
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvImageLoaderItem)
-
-void OvImageLoaderItem::initializeType()
+OV_CLASS_DEFINITION(OvImageLoaderItem, "OvImageLoaderItem", OvCacheDataLoaderItem, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvCacheDataLoaderItem::initializeClass();
-  OvClassRegistration<OvImageLoaderItem> block(msType, "OvImageLoaderItem", OvCacheDataLoaderItem::msType, 0);
   block.setFactory();
   block.constructor<>();
 }

@@ -1,7 +1,7 @@
 #include "ResourcePackage/OvImageSet.h"
 
 #include "GraphicsPackage/OvGraphicsError.h"
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvType.h"
@@ -12,7 +12,6 @@
 using namespace OvGraphics;
 using OvFoundation::OvStream;
 
-OvFoundation::OvType* OvImageSet::msType = nullptr;
 const OvImageSet* OvImageSet::null = nullptr;
 
 OvImageSet::OvImageSet()
@@ -314,12 +313,8 @@ OvImageSet* createImageSetCopy(const OvImageSet& other)
 } // namespace
 
 // Once: the type, its load-from-URL method, then the shared empty set.
-void OvImageSet::initializeClass()
+OV_CLASS_TYPE_DEFINITION(OvImageSet, "OvImageSet", OvGraphicsObject, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphicsObject::initializeClass();
-  OvClassRegistration<OvImageSet> block(msType, "OvImageSet", OvGraphicsObject::msType, 0);
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
   block.constructor("OvImageSet", static_cast<OvImageSet* (*)()>(&OvImageSet::create));
   block.constructor("OvImageSet", &createImageSetOf);
@@ -332,12 +327,20 @@ void OvImageSet::initializeClass()
   null = create();
 }
 
+void OvImageSet::initializeClass()
+{
+  if (!enterClassState())
+    return;
+  initializeType();
+}
+
 void OvImageSet::finalizeClass()
 {
+  if (!leaveClassState())
+    return;
   if (null != nullptr) {
     const_cast<OvImageSet*>(null)->destroy(true);
     null = nullptr;
   }
-  delete msType;
-  msType = nullptr;
+  finalizeType();
 }

@@ -1,7 +1,7 @@
 #include "ResourcePackage/OvIndexBuffer.h"
 
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvError.h"
 #include "ResourcePackage/Src/OvStreamLimits.h"
 #include "StreamPackage/OvStream.h"
@@ -13,8 +13,6 @@ using namespace OvGraphics;
 using OvFoundation::OvDataBuffer;
 using OvFoundation::OvRCPointer;
 using OvFoundation::OvStream;
-
-OvFoundation::OvType* OvIndexBuffer::msType = nullptr;
 
 namespace {
 
@@ -378,25 +376,11 @@ OvStream& OvIndexBuffer::read(OvStream& stream)
   return stream;
 }
 
-const OvFoundation::OvType& OvIndexBuffer::getObjectType() const
+OV_CLASS_DEFINITION(OvIndexBuffer, "OvIndexBuffer", OvGraphicsObject, 0)
 {
-  return msType != nullptr ? *msType : OvGraphicsObject::getObjectType();
-}
-
-void OvIndexBuffer::initializeClass()
-{
-  if (msType != nullptr)
-    return;
-  OvGraphicsObject::initializeClass();
-  OvClassRegistration<OvIndexBuffer> block(msType, "OvIndexBuffer", OvGraphicsObject::msType, 0);
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
   block.constructor("create",
                     static_cast<OvIndexBuffer* (*)(OvFoundation::OvBaseType, uint32_t, bool)>(&OvIndexBuffer::create));
   const OvFoundation::OvMethod* getNbIndices = block.method("getNbIndices", &OvIndexBuffer::getNbIndices);
   block.attribute("NumberOfIndices", getNbIndices, nullptr);
-}
-
-void OvIndexBuffer::finalizeClass()
-{
-  OvClassRegistration<OvIndexBuffer>::release(msType);
 }

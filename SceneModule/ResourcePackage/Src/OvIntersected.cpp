@@ -1,11 +1,9 @@
 #include "ResourcePackage/OvIntersected.h"
 
 #include "ObjectPackage/OvStaticMethod.h"
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 
 using namespace OvGraphics;
-
-OvFoundation::OvType* OvIntersected::msType = nullptr;
 
 OvIntersected::~OvIntersected() = default;
 
@@ -31,20 +29,7 @@ void OvIntersected::setNormal(const OvFoundation::OvVec3<double>& normal)
   mFlags |= cNormalValid;
 }
 
-const OvFoundation::OvType& OvIntersected::getObjectType() const
+OV_CLASS_DEFINITION(OvIntersected, "OvIntersected", OvFoundation::OvObject, 0)
 {
-  return *msType;
-}
-
-void OvIntersected::initializeClass()
-{
-  if (msType != nullptr)
-    return;
   OvFoundation::OvObject::initializeClass();
-  OvClassRegistration<OvIntersected> block(msType, "OvIntersected", OvFoundation::OvObject::msType, 0);
-}
-
-void OvIntersected::finalizeClass()
-{
-  OvClassRegistration<OvIntersected>::release(msType);
 }

@@ -1,12 +1,10 @@
 #include "ResourcePackage/OvIntersectedGeometry.h"
 
 #include "ObjectPackage/OvStaticMethod.h"
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvType.h"
 
 namespace OvGraphics {
-
-OvFoundation::OvType* OvIntersectedGeometry::msType = nullptr;
 
 OvIntersectedGeometry::~OvIntersectedGeometry() = default;
 
@@ -26,22 +24,6 @@ const OvIntersectedGeometry* OvIntersectedGeometry::cast(const OvFoundation::OvO
   return cast(const_cast<OvFoundation::OvObject*>(object));
 }
 
-const OvFoundation::OvType& OvIntersectedGeometry::getObjectType() const
-{
-  return *msType;
-}
-
-void OvIntersectedGeometry::initializeClass()
-{
-  if (msType != nullptr)
-    return;
-  OvIntersectedPrimitive::initializeClass();
-  OvClassRegistration<OvIntersectedGeometry> block(msType, "OvIntersectedGeometry", OvIntersectedPrimitive::msType, 0);
-}
-
-void OvIntersectedGeometry::finalizeClass()
-{
-  OvClassRegistration<OvIntersectedGeometry>::release(msType);
-}
+OV_CLASS_DEFINITION(OvIntersectedGeometry, "OvIntersectedGeometry", OvIntersectedPrimitive, 0) {}
 
 } // namespace OvGraphics

@@ -1,7 +1,7 @@
 #include "ResourcePackage/OvIntersectedPrimitive.h"
 
 #include "ObjectPackage/OvStaticMethod.h"
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ResourcePackage/OvAttributeArray.h"
 #include "ResourcePackage/OvPrimitive.h"
 #include "ResourcePackage/OvVertexBuffer.h"
@@ -9,8 +9,6 @@
 #include <algorithm>
 
 using namespace OvGraphics;
-
-OvFoundation::OvType* OvIntersectedPrimitive::msType = nullptr;
 
 namespace {
 
@@ -96,20 +94,4 @@ OvFoundation::OvVec3<float> OvIntersectedPrimitive::getTexCoord(unsigned unit) c
   return OvFoundation::OvVec3<float>(sum[0] * 0.33333334f, sum[1] * 0.33333334f, sum[2] * 0.33333334f);
 }
 
-const OvFoundation::OvType& OvIntersectedPrimitive::getObjectType() const
-{
-  return *msType;
-}
-
-void OvIntersectedPrimitive::initializeClass()
-{
-  if (msType != nullptr)
-    return;
-  OvIntersected::initializeClass();
-  OvClassRegistration<OvIntersectedPrimitive> block(msType, "OvIntersectedPrimitive", OvIntersected::msType, 0);
-}
-
-void OvIntersectedPrimitive::finalizeClass()
-{
-  OvClassRegistration<OvIntersectedPrimitive>::release(msType);
-}
+OV_CLASS_DEFINITION(OvIntersectedPrimitive, "OvIntersectedPrimitive", OvIntersected, 0) {}

@@ -8,8 +8,6 @@
 
 using namespace OvGraphics;
 
-OvFoundation::OvType* OvObjectLoaderItem::msType = nullptr;
-
 namespace {
 
 // Guards the result object of every object loader item.
@@ -46,15 +44,9 @@ bool OvObjectLoaderItem::loadDataFromStorageVirtual()
   return true;
 }
 
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvObjectLoaderItem)
-
-void OvObjectLoaderItem::initializeType()
+OV_CLASS_DEFINITION(OvObjectLoaderItem, "OvObjectLoaderItem", OvResourceLoaderItem, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvResourceLoaderItem::initializeClass();
   // Two constructors of one name, told apart by their number of parameters.
-  OvClassRegistration<OvObjectLoaderItem> block(msType, "OvObjectLoaderItem", OvResourceLoaderItem::msType, 0);
   block.setFactory();
   block.constructor<const OvFoundation::OvURL&>();
   block.constructor<>();

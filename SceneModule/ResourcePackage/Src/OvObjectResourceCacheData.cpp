@@ -10,8 +10,6 @@
 
 using namespace OvGraphics;
 
-OvFoundation::OvType* OvObjectResourceCacheData::msType = nullptr;
-
 namespace {
 
 const char* const cAttributeName = "ResourceCacheData";
@@ -152,15 +150,9 @@ unsigned OvObjectResourceCacheData::getSignalAccess(const OvFoundation::OvSignal
 
 // Registration
 
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvObjectResourceCacheData)
-
-void OvObjectResourceCacheData::initializeType()
+OV_CLASS_DEFINITION(OvObjectResourceCacheData, "OvObjectResourceCacheData", OvResourceCacheData, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvResourceCacheData::initializeClass();
   typedef OvObjectResourceCacheData D;
-  OvClassRegistration<D> block(msType, "OvObjectResourceCacheData", OvResourceCacheData::msType, 0);
   block.setFactory([]() -> OvFoundation::OvObject* {
     D* data = new D;
     OvGraphicsObjectManager::createObjectInfo(*data);

@@ -1,7 +1,7 @@
 #include "ResourcePackage/OvPolygonBuffer.h"
 
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvClassAttribute.h"
 #include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvStaticMethod.h"
@@ -9,8 +9,6 @@
 
 using namespace OvGraphics;
 using OvFoundation::OvStream;
-
-OvFoundation::OvType* OvPolygonBuffer::msType = nullptr;
 
 namespace {
 const char* const cBoundInvalidSignalName = "boundInvalidSignal";
@@ -191,17 +189,8 @@ OvStream& OvPolygonBuffer::read(OvStream& stream)
   return stream;
 }
 
-const OvFoundation::OvType& OvPolygonBuffer::getObjectType() const
+OV_CLASS_DEFINITION(OvPolygonBuffer, "OvPolygonBuffer", OvGraphicsObject, 0)
 {
-  return msType != nullptr ? *msType : OvGraphicsObject::getObjectType();
-}
-
-void OvPolygonBuffer::initializeClass()
-{
-  if (msType != nullptr)
-    return;
-  OvGraphicsObject::initializeClass();
-  OvClassRegistration<OvPolygonBuffer> block(msType, "OvPolygonBuffer", OvGraphicsObject::msType, 0);
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
   block.constructor("create", static_cast<OvPolygonBuffer* (*)()>(&OvPolygonBuffer::create));
   const OvFoundation::OvMethod* getNbPolygonIndexRanges =
@@ -209,9 +198,4 @@ void OvPolygonBuffer::initializeClass()
   const OvFoundation::OvMethod* getNbTriangles = block.method("getNbTriangles", &OvPolygonBuffer::getNbTriangles);
   block.attribute("NumberOfPolygonIndexRanges", getNbPolygonIndexRanges, nullptr);
   block.attribute("NumberOfTriangles", getNbTriangles, nullptr);
-}
-
-void OvPolygonBuffer::finalizeClass()
-{
-  OvClassRegistration<OvPolygonBuffer>::release(msType);
 }

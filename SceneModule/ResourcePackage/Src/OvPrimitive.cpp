@@ -1,7 +1,7 @@
 #include "ResourcePackage/OvPrimitive.h"
 
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvClassAttribute.h"
 #include "ObjectPackage/OvError.h"
 #include "ObjectPackage/OvMemberMethod.h"
@@ -25,8 +25,6 @@ using namespace OvGraphics;
 using OvFoundation::OvSignal0;
 using OvFoundation::OvStream;
 using OvFoundation::OvVec3;
-
-OvFoundation::OvType* OvPrimitive::msType = nullptr;
 
 namespace OvGraphics {
 const char* gPolygonModeNames[OvPrimitive::eNbPolygonModes] = {"Point", "Line", "Fill", "Default"};
@@ -1019,17 +1017,8 @@ OvStream& OvPrimitive::read(OvStream& stream)
 // ---------------------------------------------------------------------------------------
 // Type
 
-const OvFoundation::OvType& OvPrimitive::getObjectType() const
+OV_CLASS_DEFINITION(OvPrimitive, "OvPrimitive", OvGraphicsObject, 3)
 {
-  return msType != nullptr ? *msType : OvGraphicsObject::getObjectType();
-}
-
-void OvPrimitive::initializeClass()
-{
-  if (msType != nullptr)
-    return;
-  OvGraphicsObject::initializeClass();
-  OvClassRegistration<OvPrimitive> block(msType, "OvPrimitive", OvGraphicsObject::msType, 3);
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
   block.constructor("create", static_cast<OvPrimitive* (*)()>(&OvPrimitive::create));
   block.enumeration("OvPolygonMode", {{"ePoint", ePoint},
@@ -1103,9 +1092,4 @@ void OvPrimitive::initializeClass()
                   insertVertexBuffer, removeVertexBuffer);
   block.container("LineDrawingCustomDashPattern", getDashElement, setDashElement, nullptr, getNbDashElements,
                   insertDashElement, removeDashElement);
-}
-
-void OvPrimitive::finalizeClass()
-{
-  OvClassRegistration<OvPrimitive>::release(msType);
 }

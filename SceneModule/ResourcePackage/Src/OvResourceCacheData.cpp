@@ -6,8 +6,6 @@
 
 using namespace OvGraphics;
 
-OvFoundation::OvType* OvResourceCacheData::msType = nullptr;
-
 bool OvResourceCacheData::isInResourceManager() const
 {
   return mLoader != nullptr && mLoader->isInResourceManager();
@@ -47,13 +45,7 @@ void OvResourceCacheData::destroy(bool flag)
   OvGraphicsObject::destroy(flag);
 }
 
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvResourceCacheData)
-
-void OvResourceCacheData::initializeType()
+OV_CLASS_DEFINITION(OvResourceCacheData, "OvResourceCacheData", OvGraphicsObject, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphicsObject::initializeClass();
   // Abstract: no factory, no constructor.
-  OvClassRegistration<OvResourceCacheData> block(msType, "OvResourceCacheData", OvGraphicsObject::msType, 0);
 }

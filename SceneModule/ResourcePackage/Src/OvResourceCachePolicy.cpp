@@ -6,16 +6,10 @@ using namespace OvGraphics;
 
 OvResourceCachePolicy* OvResourceCachePolicy::msDefaultCachePolicy = nullptr;
 OvResourceCachePolicy* OvResourceCachePolicy::msNoLimitCachePolicy = nullptr;
-OvFoundation::OvType* OvResourceCachePolicy::msType = nullptr;
 
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvResourceCachePolicy)
-
-void OvResourceCachePolicy::initializeType()
+OV_CLASS_DEFINITION(OvResourceCachePolicy, "OvResourceCachePolicy", OvFoundation::OvObject, 0)
 {
-  if (msType != nullptr)
-    return;
   typedef OvResourceCachePolicy P;
-  OvClassRegistration<P> block(msType, "OvResourceCachePolicy", OvFoundation::OvObject::msType, 0);
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
   block.constructor("create", &P::create);
   const OvFoundation::OvMethod* getNbMaxLoads = block.method("getNbMaxLoads", &P::getNbMaxLoads);

@@ -6,8 +6,6 @@
 
 using namespace OvGraphics;
 
-OvFoundation::OvType* OvResourceLoaderItem::msType = nullptr;
-
 using Detail::OvManagerLock;
 
 OvResourceLoaderItem::~OvResourceLoaderItem() = default;
@@ -30,12 +28,7 @@ bool OvResourceLoaderItem::loadDataFromStorage()
   return loaded;
 }
 
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvResourceLoaderItem)
-
-void OvResourceLoaderItem::initializeType()
+OV_CLASS_DEFINITION(OvResourceLoaderItem, "OvResourceLoaderItem", OvFoundation::OvObject, 0)
 {
-  if (msType != nullptr)
-    return;
   // Abstract: no factory, no constructor.
-  OvClassRegistration<OvResourceLoaderItem> block(msType, "OvResourceLoaderItem", OvFoundation::OvObject::msType, 0);
 }

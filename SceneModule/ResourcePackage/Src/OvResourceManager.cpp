@@ -21,7 +21,6 @@ using OvFoundation::OvLock;
 using OvFoundation::OvRCPointer;
 
 OvResourceManager* OvResourceManager::msInstance = nullptr;
-OvFoundation::OvType* OvResourceManager::msType = nullptr;
 OvFoundation::OvSignal0 OvResourceManager::ovsignal_preUpdate;
 
 // The lock-free queue takes what any thread hands in; what does not fit waits in the
@@ -976,40 +975,27 @@ unsigned OvResourceManager::getSignalAccess(const OvFoundation::OvSignal& signal
 
 // Registration
 
-bool OvResourceManager::msIsClassInitialized = false;
-
 void OvResourceManager::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   initializeSingleton();
 }
 
 void OvResourceManager::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   finalizeSingleton();
   finalizeType();
 }
 
-void OvResourceManager::finalizeType()
+OV_CLASS_TYPE_DEFINITION(OvResourceManager, "OvResourceManager", OvFoundation::OvObject, 0)
 {
-  OvClassRegistration<OvResourceManager>::release(msType);
-}
-
-void OvResourceManager::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  OvResourceCachePolicy::initializeClass();
   OvResourceManagerPool::initializeClass();
   typedef OvResourceManager M;
   // The only instance is the singleton: no factory, no constructor.
-  OvClassRegistration<M> block(msType, "OvResourceManager", OvFoundation::OvObject::msType, 0);
   block.method("isMRUEnabled", &M::isMRUEnabled);
   block.method("enableMRU", &M::enableMRU);
   // The policy is answered by reference; the row hands it out read-only by pointer.

@@ -8,8 +8,6 @@
 
 using namespace OvGraphics;
 
-OvFoundation::OvType* OvResourceManagerPool::msType = nullptr;
-
 OvResourceManagerPool::OvResourceManagerPool(const OvFoundation::OvType& loaderItemType)
   : mLoaderItemType(&loaderItemType)
   , mBlock(new OvResourceMemoryBlock)
@@ -169,15 +167,10 @@ OvCacheDataLoaderItem* OvResourceManagerPool::createLoader(OvResourceMapPosition
   return item;
 }
 
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvResourceManagerPool)
-
-void OvResourceManagerPool::initializeType()
+OV_CLASS_DEFINITION(OvResourceManagerPool, "OvResourceManagerPool", OvFoundation::OvObject, 0)
 {
-  if (msType != nullptr)
-    return;
   typedef OvResourceManagerPool P;
   // Pools are made by the resource manager only: no factory, no constructor.
-  OvClassRegistration<P> block(msType, "OvResourceManagerPool", OvFoundation::OvObject::msType, 0);
   block.method("setMaxMemory", &P::setMaxMemory);
   block.method("getMaxMemory", &P::getMaxMemory);
   block.method("getUsedMemory", &P::getUsedMemory);

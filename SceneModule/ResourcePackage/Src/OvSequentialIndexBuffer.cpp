@@ -1,7 +1,7 @@
 #include "ResourcePackage/OvSequentialIndexBuffer.h"
 
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvError.h"
 #include "StreamPackage/OvStream.h"
 
@@ -9,8 +9,6 @@
 
 using namespace OvGraphics;
 using OvFoundation::OvStream;
-
-OvFoundation::OvType* OvSequentialIndexBuffer::msType = nullptr;
 
 OvSequentialIndexBuffer::OvSequentialIndexBuffer()
 {
@@ -124,25 +122,11 @@ OvFoundation::OvObject* OvSequentialIndexBuffer::createObject(OvStream& stream, 
   return object;
 }
 
-const OvFoundation::OvType& OvSequentialIndexBuffer::getObjectType() const
+OV_CLASS_DEFINITION(OvSequentialIndexBuffer, "OvSequentialIndexBuffer", OvIndexBuffer, 0)
 {
-  return msType != nullptr ? *msType : OvIndexBuffer::getObjectType();
-}
-
-void OvSequentialIndexBuffer::initializeClass()
-{
-  if (msType != nullptr)
-    return;
-  OvIndexBuffer::initializeClass();
-  OvClassRegistration<OvSequentialIndexBuffer> block(msType, "OvSequentialIndexBuffer", OvIndexBuffer::msType, 0);
   block.setFactory([]() -> OvFoundation::OvObject* { return create(0, 0); });
   block.getType().setSerializationMethods(&OvFoundation::OvObject::writeObject, &OvSequentialIndexBuffer::createObject,
                                           &OvFoundation::OvObject::readObject);
   block.constructor("create",
                     static_cast<OvSequentialIndexBuffer* (*)(uint16_t, uint16_t)>(&OvSequentialIndexBuffer::create));
-}
-
-void OvSequentialIndexBuffer::finalizeClass()
-{
-  OvClassRegistration<OvSequentialIndexBuffer>::release(msType);
 }

@@ -1,7 +1,7 @@
 #include "ResourcePackage/OvTexture.h"
 
 #include "GraphicsPackage/OvGraphicsError.h"
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvPixelFormat.h"
 #include "GraphicsPackage/Src/OvRenderStateType.h"
 #include "ObjectPackage/OvLoadAttribute.h"
@@ -39,7 +39,6 @@ const char* gMinifyFilterNames[7] = {"MinNearest",
 
 } // namespace OvGraphics
 
-OvFoundation::OvType* OvTexture::msType = nullptr;
 OvTexture* OvTexture::msTransparent = nullptr;
 OvTexture* OvTexture::msWhite = nullptr;
 OvTexture* OvTexture::msBayer16x16 = nullptr;
@@ -544,24 +543,18 @@ OvFoundation::OvObject* OvTexture::createObject(OvStream& stream, const OvFounda
 // Once: the type, then the class-level state (the load-from-URL method and the shared
 // textures). Derived texture types register this first, so that they inherit the type's
 // stream and URL methods whatever order the initialisers call them in.
-bool OvTexture::msIsClassInitialized = false;
 
 // The type, then the shared textures, which need the pixel formats started.
 void OvTexture::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   createSharedTextures();
 }
 
-void OvTexture::initializeType()
+OV_CLASS_TYPE_DEFINITION(OvTexture, "OvTexture", OvGraphicsObject, 2)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphicsObject::initializeClass();
-  OvClassRegistration<OvTexture> block(msType, "OvTexture", OvGraphicsObject::msType, 2);
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
   block.getType().setSerializationMethods(&OvFoundation::OvObject::writeObject, &OvTexture::createObject,
                                           &OvFoundation::OvObject::readObject);
@@ -673,9 +666,7 @@ void OvTexture::initializeType()
 // Also ends a type that a derived class's start made alone.
 void OvTexture::finalizeClass()
 {
-  if (msIsClassInitialized) {
-    msIsClassInitialized = false;
+  if (leaveClassState())
     releaseSharedTextures();
-  }
-  OvClassRegistration<OvTexture>::release(msType);
+  finalizeType();
 }

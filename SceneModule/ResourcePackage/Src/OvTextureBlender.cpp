@@ -19,8 +19,6 @@ const char* OvGraphics::gTexBlendOpNames[] = {"SelectArg1",         "SelectArg2"
                                               "Subtract",           nullptr};
 const char* OvGraphics::gTexBlendArgNames[] = {"Texture", "Previous", "Diffuse", "Constant", nullptr};
 
-OvFoundation::OvType* OvTextureBlender::msType = nullptr;
-
 OvTextureBlender::OvTextureBlender()
   : mColorOperation(eSelectArg1)
   , mAlphaOperation(eSelectArg1)
@@ -131,15 +129,9 @@ OvStream& OvTextureBlender::read(OvStream& stream)
   return stream;
 }
 
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvTextureBlender)
-
-void OvTextureBlender::initializeType()
+OV_CLASS_DEFINITION(OvTextureBlender, "OvTextureBlender", OvGraphicsObject, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphicsObject::initializeClass();
   typedef OvTextureBlender B;
-  OvClassRegistration<B> block(msType, "OvTextureBlender", OvGraphicsObject::msType, 0);
   block.setFactory();
   block.constructor<>();
   block.enumeration("OvBlendOp", {{"eSelectArg1", eSelectArg1},

@@ -11,8 +11,6 @@ using OvFoundation::OvStream;
 const char* OvGraphics::gTexGenModeNames[] = {"NormalMap",    "ReflectionMap", "SphereMap",
                                               "ObjectLinear", "EyeLinear",     nullptr};
 
-OvFoundation::OvType* OvTextureCoordinateGenerator::msType = nullptr;
-
 namespace {
 const OvPlane<float> cDefaultPlane(0.0f, 1.0f, 0.0f, 0.0f);
 const OvPlane<float> cOutOfRangePlane;
@@ -208,15 +206,9 @@ template <class V> bool isGeneratorCoordinate(const OvTextureCoordinateGenerator
 }
 } // namespace
 
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvTextureCoordinateGenerator)
-
-void OvTextureCoordinateGenerator::initializeType()
+OV_CLASS_DEFINITION(OvTextureCoordinateGenerator, "OvTextureCoordinateGenerator", OvGraphicsObject, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphicsObject::initializeClass();
   typedef OvTextureCoordinateGenerator G;
-  OvClassRegistration<G> block(msType, "OvTextureCoordinateGenerator", OvGraphicsObject::msType, 0);
   block.setFactory();
   block.constructor<>();
   block.enumeration("OvTexCoord", {{"eS", eS}, {"eT", eT}, {"eR", eR}, {"eQ", eQ}, {"eNbTexCoords", eNbTexCoords}});

@@ -8,8 +8,6 @@
 using namespace OvGraphics;
 
 OvTextureSemanticManager* OvTextureSemanticManager::msSingleton = nullptr;
-OvFoundation::OvType* OvTextureSemanticManager::msType = nullptr;
-bool OvTextureSemanticManager::msIsClassInitialized = false;
 
 const char* OvTextureSemanticManager::msTextureSemanticNames[cNbBuiltInSemantics] = {
     "User",          "DiffuseAndOpacityMap0",
@@ -63,34 +61,21 @@ OvTextureSemanticManager::~OvTextureSemanticManager()
 
 void OvTextureSemanticManager::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   staticInitialize();
 }
 
 // No factory: the single instance is made by staticInitialize.
-void OvTextureSemanticManager::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  OvClassRegistration<OvTextureSemanticManager> block(msType, "OvTextureSemanticManager",
-                                                      OvFoundation::OvObject::msType, 0);
-}
+OV_CLASS_TYPE_DEFINITION(OvTextureSemanticManager, "OvTextureSemanticManager", OvFoundation::OvObject, 0) {}
 
 void OvTextureSemanticManager::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   staticFinalize();
   finalizeType();
-}
-
-void OvTextureSemanticManager::finalizeType()
-{
-  OvClassRegistration<OvTextureSemanticManager>::release(msType);
 }
 
 void OvTextureSemanticManager::staticInitialize()

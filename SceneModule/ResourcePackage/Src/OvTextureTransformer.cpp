@@ -11,8 +11,6 @@ using OvFoundation::OvMat4;
 using OvFoundation::OvStream;
 using OvFoundation::OvVec2;
 
-OvFoundation::OvType* OvTextureTransformer::msType = nullptr;
-
 OvTextureTransformer::OvTextureTransformer() = default;
 
 OvTextureTransformer::OvTextureTransformer(const OvTextureTransformer& other)
@@ -114,15 +112,9 @@ OvStream& OvTextureTransformer::read(OvStream& stream)
   return stream;
 }
 
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvTextureTransformer)
-
-void OvTextureTransformer::initializeType()
+OV_CLASS_DEFINITION(OvTextureTransformer, "OvTextureTransformer", OvGraphicsObject, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphicsObject::initializeClass();
   typedef OvTextureTransformer T;
-  OvClassRegistration<T> block(msType, "OvTextureTransformer", OvGraphicsObject::msType, 0);
   block.setFactory();
   block.constructor<>();
   const OvFoundation::OvMethod* setMatrix =

@@ -16,8 +16,6 @@ using namespace OvGraphics;
 using OvFoundation::OvActivationState;
 using OvFoundation::OvStream;
 
-OvFoundation::OvType* OvTextureUnitState::msType = nullptr;
-
 namespace {
 
 template <class T> T* createStage(T*& stage)
@@ -394,15 +392,9 @@ bool isUnitStateOfIndex(const OvTextureUnitState&, unsigned index, OvGraphicsObj
 }
 } // namespace
 
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvTextureUnitState)
-
-void OvTextureUnitState::initializeType()
+OV_CLASS_DEFINITION(OvTextureUnitState, "OvTextureUnitState", OvGraphicsObject, 1)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphicsObject::initializeClass();
   typedef OvTextureUnitState U;
-  OvClassRegistration<U> block(msType, "OvTextureUnitState", OvGraphicsObject::msType, 1);
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
   block.constructor("create", &U::create);
   block.method("clone", &U::clone);

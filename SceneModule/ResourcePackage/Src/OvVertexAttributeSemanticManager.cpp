@@ -56,39 +56,26 @@ OvVertexAttributeSemanticManager::~OvVertexAttributeSemanticManager()
     publishBuiltInNames();
 }
 
-OvFoundation::OvType* OvVertexAttributeSemanticManager::msType = nullptr;
-bool OvVertexAttributeSemanticManager::msIsClassInitialized = false;
-
 void OvVertexAttributeSemanticManager::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   staticInitialize();
 }
 
 // No factory: the single instance is made by staticInitialize.
-void OvVertexAttributeSemanticManager::initializeType()
+OV_CLASS_TYPE_DEFINITION(OvVertexAttributeSemanticManager, "OvVertexAttributeSemanticManager", OvFoundation::OvObject,
+                         0)
 {
-  if (msType != nullptr)
-    return;
-  OvClassRegistration<OvVertexAttributeSemanticManager> block(msType, "OvVertexAttributeSemanticManager",
-                                                              OvFoundation::OvObject::msType, 0);
 }
 
 void OvVertexAttributeSemanticManager::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   staticFinalize();
   finalizeType();
-}
-
-void OvVertexAttributeSemanticManager::finalizeType()
-{
-  OvClassRegistration<OvVertexAttributeSemanticManager>::release(msType);
 }
 
 void OvVertexAttributeSemanticManager::staticInitialize()

@@ -1,7 +1,7 @@
 #include "ResourcePackage/OvVertexBuffer.h"
 
 #include "GraphicsPackage/OvDeviceObjectManager.h"
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
 
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
@@ -22,8 +22,6 @@ using namespace OvGraphics;
 using OvFoundation::OvDataBuffer;
 using OvFoundation::OvRCPointer;
 using OvFoundation::OvStream;
-
-OvFoundation::OvType* OvVertexBuffer::msType = nullptr;
 
 namespace {
 
@@ -536,17 +534,8 @@ OvStream& OvVertexBuffer::read(OvStream& stream)
 // ---------------------------------------------------------------------------------------
 // Type
 
-const OvFoundation::OvType& OvVertexBuffer::getObjectType() const
+OV_CLASS_DEFINITION(OvVertexBuffer, "OvVertexBuffer", OvGraphicsObject, 2)
 {
-  return msType != nullptr ? *msType : OvGraphicsObject::getObjectType();
-}
-
-void OvVertexBuffer::initializeClass()
-{
-  if (msType != nullptr)
-    return;
-  OvGraphicsObject::initializeClass();
-  OvClassRegistration<OvVertexBuffer> block(msType, "OvVertexBuffer", OvGraphicsObject::msType, 2);
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
   block.constructor("create",
                     static_cast<OvVertexBuffer* (*)(OvVertexFormat*, uint32_t, bool)>(&OvVertexBuffer::create));
@@ -562,9 +551,4 @@ void OvVertexBuffer::initializeClass()
   block.attribute("NumberOfVertices", getNbVertices, nullptr);
   block.attribute("VertexFormat", getVertexFormatName, nullptr);
   block.attribute("Semantic", getVertexAttributeSemanticAsString, nullptr);
-}
-
-void OvVertexBuffer::finalizeClass()
-{
-  OvClassRegistration<OvVertexBuffer>::release(msType);
 }

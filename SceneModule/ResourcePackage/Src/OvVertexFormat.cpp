@@ -1,7 +1,7 @@
 #include "ResourcePackage/OvVertexFormat.h"
 
 #include "GraphicsPackage/OvGraphicsError.h"
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "MathPackage/OvMathUtils.h"
 #include "ObjectPackage/OvEnumerationType.h"
 #include "ObjectPackage/OvRegexp.h"
@@ -15,8 +15,6 @@
 
 using namespace OvGraphics;
 using OvFoundation::OvStream;
-
-OvFoundation::OvType* OvVertexFormat::msType = nullptr;
 
 namespace {
 
@@ -388,12 +386,8 @@ void OvVertexFormat::finalizeStaticMembers()
   gVertexFormatsMutex = nullptr;
 }
 
-void OvVertexFormat::initializeClass()
+OV_CLASS_TYPE_DEFINITION(OvVertexFormat, "OvVertexFormat", OvGraphicsObject, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphicsObject::initializeClass();
-  OvClassRegistration<OvVertexFormat> block(msType, "OvVertexFormat", OvGraphicsObject::msType, 0);
   block.setFactory([]() -> OvFoundation::OvObject* {
     OvVertexFormat* format = new OvVertexFormat;
     OvGraphicsObjectManager::createObjectInfo(*format);
@@ -405,10 +399,17 @@ void OvVertexFormat::initializeClass()
   initializeStaticMembers();
 }
 
+void OvVertexFormat::initializeClass()
+{
+  if (!enterClassState())
+    return;
+  initializeType();
+}
+
 void OvVertexFormat::finalizeClass()
 {
-  if (msType == nullptr)
+  if (!leaveClassState())
     return;
   finalizeStaticMembers();
-  OvClassRegistration<OvVertexFormat>::release(msType);
+  finalizeType();
 }

@@ -12,9 +12,6 @@
 
 namespace OvScene {
 
-OvFoundation::OvType* OvAnimationDecorator::msType = nullptr;
-bool OvAnimationDecorator::msIsClassInitialized = false;
-
 namespace {
 
 const char* const cSequencesField = "sequences";
@@ -262,13 +259,10 @@ void OvAnimationDecorator::unregisterDecorator()
   OvNodeDecorator::unregisterDecorator(*msType);
 }
 
-void OvAnimationDecorator::initializeType()
+OV_CLASS_TYPE_DEFINITION(OvAnimationDecorator, "OvAnimationDecorator", OvNodeDecorator, 0)
 {
-  if (msType != nullptr)
-    return;
   OvNodeDecorator::initializeClass();
   typedef OvAnimationDecorator C;
-  OvGraphics::OvClassRegistration<C> block(msType, "OvAnimationDecorator", OvNodeDecorator::msType, 0);
   block.setFactory();
   const auto* count = block.method("getNbSequences", &C::getNbSequences);
   const auto* get = block.method("getSequence", &C::getSequence);
@@ -296,25 +290,18 @@ void OvAnimationDecorator::initializeType()
   block.container("Sequences", get, set, edit, count, insert, remove);
 }
 
-void OvAnimationDecorator::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvAnimationDecorator>::release(msType);
-}
-
 void OvAnimationDecorator::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   registerDecorator();
 }
 
 void OvAnimationDecorator::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   unregisterDecorator();
   finalizeType();
 }

@@ -6,9 +6,6 @@
 
 namespace OvScene {
 
-OvFoundation::OvType* OvAttributeDecorator::msType = nullptr;
-bool OvAttributeDecorator::msIsClassInitialized = false;
-
 namespace {
 const char* const cAttributesField = "Attributes";
 const char* const cAttributeNameField = "AttributeName";
@@ -137,35 +134,24 @@ void OvAttributeDecorator::unregisterDecorator()
   OvNodeDecorator::unregisterDecorator(*msType);
 }
 
-void OvAttributeDecorator::initializeType()
+OV_CLASS_TYPE_DEFINITION(OvAttributeDecorator, "OvAttributeDecorator", OvNodeDecorator, 0)
 {
-  if (msType != nullptr)
-    return;
   OvNodeDecorator::initializeClass();
-  OvGraphics::OvClassRegistration<OvAttributeDecorator> block(msType, "OvAttributeDecorator", OvNodeDecorator::msType,
-                                                              0);
   block.setFactory();
-}
-
-void OvAttributeDecorator::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvAttributeDecorator>::release(msType);
 }
 
 void OvAttributeDecorator::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   registerDecorator();
 }
 
 void OvAttributeDecorator::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   unregisterDecorator();
   finalizeType();
 }

@@ -14,9 +14,6 @@
 
 namespace OvScene {
 
-OvFoundation::OvType* OvAudioClipSourceSound::msType = nullptr;
-bool OvAudioClipSourceSound::msIsClassInitialized = false;
-
 namespace {
 const char* const cAudioClipDescriptionField = "description";
 const char* const cAudioClipURLField = "URL";
@@ -132,36 +129,10 @@ OvFoundation::OvStream& OvAudioClipSourceSound::read(OvFoundation::OvStream& str
   return stream;
 }
 
-void OvAudioClipSourceSound::initializeClass()
+OV_CLASS_DEFINITION(OvAudioClipSourceSound, "OvAudioClipSourceSound", OvSourceSound, 0)
 {
-  if (msIsClassInitialized)
-    return;
-  msIsClassInitialized = true;
-  initializeType();
-}
-
-void OvAudioClipSourceSound::finalizeClass()
-{
-  if (!msIsClassInitialized)
-    return;
-  msIsClassInitialized = false;
-  finalizeType();
-}
-
-void OvAudioClipSourceSound::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  OvSourceSound::initializeType();
-  OvGraphics::OvClassRegistration<OvAudioClipSourceSound> block(msType, "OvAudioClipSourceSound", OvSourceSound::msType,
-                                                                0);
   block.setFactory();
   block.constructor<>();
-}
-
-void OvAudioClipSourceSound::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvAudioClipSourceSound>::release(msType);
 }
 
 } // namespace OvScene

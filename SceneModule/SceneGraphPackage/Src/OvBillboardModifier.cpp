@@ -71,8 +71,6 @@ OvVec3d billboardCameraInFrame(const OvMat4d& frame, const OvVec3d& camera)
 }
 } // namespace
 
-OvFoundation::OvType* OvBillboardModifier::msType = nullptr;
-
 const OvGraphics::OvShapeCommand* OvBillboardModifier::evaluateModified(const OvNodeRendererContext* context)
 {
   // The chain below, as the base evaluates it, without a second virtual call.
@@ -165,14 +163,9 @@ OvFoundation::OvStream& OvBillboardModifier::read(OvFoundation::OvStream& stream
   return stream;
 }
 
-void OvBillboardModifier::initializeType()
+OV_CLASS_DEFINITION(OvBillboardModifier, "OvBillboardModifier", OvShapeModifier, 1)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphics::OvClassRegistration<OvBillboardModifier> block(msType, "OvBillboardModifier", OvShapeModifier::msType, 1);
   block.setFactory();
 }
-
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvBillboardModifier)
 
 } // namespace OvScene

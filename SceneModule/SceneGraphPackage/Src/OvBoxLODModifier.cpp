@@ -43,7 +43,6 @@ const OvGraphics::OvView* boxLODReferenceView(const OvNodeRendererContext* conte
 }
 } // namespace
 
-OvFoundation::OvType* OvBoxLODModifier::msType = nullptr;
 OvGraphics::OvGeometry* OvBoxLODModifier::msBoxGeometry = nullptr;
 
 OvBoxLODModifier::OvBoxLODModifier()
@@ -182,17 +181,9 @@ OvGraphics::OvGeometry* OvBoxLODModifier::buildBoxGeometry()
   return geometry;
 }
 
-void OvBoxLODModifier::initializeType()
+OV_CLASS_TYPE_DEFINITION(OvBoxLODModifier, "OvBoxLODModifier", OvShapeModifier, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphics::OvClassRegistration<OvBoxLODModifier> block(msType, "OvBoxLODModifier", OvShapeModifier::msType, 0);
   block.setFactory();
-}
-
-void OvBoxLODModifier::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvBoxLODModifier>::release(msType);
 }
 
 void OvBoxLODModifier::initializeClass()

@@ -17,8 +17,6 @@
 
 using namespace OvScene;
 
-OvFoundation::OvType* OvCacheGroupLoaderItem::msType = nullptr;
-
 namespace {
 
 OvCacheGroupNode* nodeOf(const OvGraphics::OvResourceCacheData* data)
@@ -224,15 +222,8 @@ const OvFoundation::OvType& OvCacheGroupLoaderItem::getExpectedType() const
   return OvNodeInterface::getType();
 }
 
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvCacheGroupLoaderItem)
-
-void OvCacheGroupLoaderItem::initializeType()
+OV_CLASS_DEFINITION(OvCacheGroupLoaderItem, "OvCacheGroupLoaderItem", OvGraphics::OvCacheDataLoaderItem, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphics::OvCacheDataLoaderItem::initializeClass();
-  OvGraphics::OvClassRegistration<OvCacheGroupLoaderItem> block(msType, "OvCacheGroupLoaderItem",
-                                                                OvGraphics::OvCacheDataLoaderItem::msType, 0);
   block.setFactory();
   block.constructor<>();
 }

@@ -32,8 +32,6 @@
 using namespace OvScene;
 using OvFoundation::OvURL;
 
-OvFoundation::OvType* OvCacheGroupNode::msType = nullptr;
-bool OvCacheGroupNode::msIsClassInitialized = false;
 int OvCacheGroupNode::msResourceManagerPoolIndex = -1;
 int OvCacheGroupNode::msDefaultLoadingPriority = 10;
 OvCacheGroupNode::OvComputeDistanceMode OvCacheGroupNode::msComputeDistanceToCameraMode =
@@ -498,13 +496,9 @@ OvFoundation::OvObject* OvCacheGroupNode::createCacheGroupFromStream(OvFoundatio
 
 // ---- Registration.
 
-void OvCacheGroupNode::initializeType()
+OV_CLASS_TYPE_DEFINITION(OvCacheGroupNode, "OvCacheGroupNode", OvGroupNode, 1)
 {
-  if (msType != nullptr)
-    return;
-  OvGroupNode::initializeClass();
   typedef OvCacheGroupNode N;
-  OvGraphics::OvClassRegistration<N> block(msType, "OvCacheGroupNode", OvGroupNode::msType, 1);
   block.setFactory([]() -> OvFoundation::OvObject* { return OvCacheGroupNode::create(); });
   block.getType().setSerializationMethods(&OvCacheGroupNode::writeObject, &OvCacheGroupNode::createCacheGroupFromStream,
                                           &OvFoundation::OvObject::readObject);
@@ -513,25 +507,18 @@ void OvCacheGroupNode::initializeType()
   block.attribute("ResourceCacheData", getData, setData);
 }
 
-void OvCacheGroupNode::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvCacheGroupNode>::release(msType);
-}
-
 void OvCacheGroupNode::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   staticInitialize();
 }
 
 void OvCacheGroupNode::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   OvCacheGroupLoaderItem::releaseAllNodes();
   finalizeType();
 }

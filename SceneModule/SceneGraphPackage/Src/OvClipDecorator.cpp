@@ -12,9 +12,6 @@
 
 namespace OvScene {
 
-OvFoundation::OvType* OvClipDecorator::msType = nullptr;
-bool OvClipDecorator::msIsClassInitialized = false;
-
 namespace {
 const char* const cActivatedField = "isActivated";
 const char* const cClipCommandField = "clipCommand";
@@ -206,13 +203,10 @@ void OvClipDecorator::unregisterDecorator()
   OvNodeDecorator::unregisterDecorator(*msType);
 }
 
-void OvClipDecorator::initializeType()
+OV_CLASS_TYPE_DEFINITION(OvClipDecorator, "OvClipDecorator", OvNodeDecorator, 0)
 {
-  if (msType != nullptr)
-    return;
   OvNodeDecorator::initializeClass();
   typedef OvClipDecorator C;
-  OvGraphics::OvClassRegistration<C> block(msType, "OvClipDecorator", OvNodeDecorator::msType, 0);
   block.setFactory();
   const auto* setActivated = block.method("setActivated", &C::setActivated);
   const auto* isActivated = block.method("isActivated", &C::isActivated);
@@ -223,25 +217,18 @@ void OvClipDecorator::initializeType()
   block.attribute("Activated", isActivated, setActivated);
 }
 
-void OvClipDecorator::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvClipDecorator>::release(msType);
-}
-
 void OvClipDecorator::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   registerDecorator();
 }
 
 void OvClipDecorator::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   unregisterDecorator();
   finalizeType();
 }

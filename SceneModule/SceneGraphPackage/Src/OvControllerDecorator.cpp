@@ -4,9 +4,6 @@
 
 namespace OvScene {
 
-OvFoundation::OvType* OvControllerDecorator::msType = nullptr;
-bool OvControllerDecorator::msIsClassInitialized = false;
-
 OvFoundation::OvStream& OvControllerDecorator::write(OvFoundation::OvStream& stream) const
 {
   stream.writeTypeVersion(*msType);
@@ -35,35 +32,24 @@ void OvControllerDecorator::unregisterDecorator()
   OvNodeDecorator::unregisterDecorator(*msType);
 }
 
-void OvControllerDecorator::initializeType()
+OV_CLASS_TYPE_DEFINITION(OvControllerDecorator, "OvControllerDecorator", OvNodeDecorator, 1)
 {
-  if (msType != nullptr)
-    return;
   OvNodeDecorator::initializeClass();
-  OvGraphics::OvClassRegistration<OvControllerDecorator> block(msType, "OvControllerDecorator", OvNodeDecorator::msType,
-                                                               1);
   block.setFactory();
-}
-
-void OvControllerDecorator::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvControllerDecorator>::release(msType);
 }
 
 void OvControllerDecorator::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   registerDecorator();
 }
 
 void OvControllerDecorator::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   unregisterDecorator();
   finalizeType();
 }

@@ -22,8 +22,6 @@ float windowDepth(float a, float b, float z)
 }
 } // namespace
 
-OvFoundation::OvType* OvDepthOffsetModifier::msType = nullptr;
-
 OvDepthOffsetModifier::OvDepthOffsetModifier(float offset)
 {
   setOffset(offset);
@@ -72,15 +70,9 @@ const OvGraphics::OvShapeCommand* OvDepthOffsetModifier::evaluateModified(const 
   return command;
 }
 
-void OvDepthOffsetModifier::initializeType()
+OV_CLASS_DEFINITION(OvDepthOffsetModifier, "OvDepthOffsetModifier", OvShapeModifier, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphics::OvClassRegistration<OvDepthOffsetModifier> block(msType, "OvDepthOffsetModifier", OvShapeModifier::msType,
-                                                               0);
   block.setFactory();
 }
-
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvDepthOffsetModifier)
 
 } // namespace OvScene

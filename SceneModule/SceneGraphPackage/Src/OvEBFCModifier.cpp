@@ -37,8 +37,6 @@ OvVec3f ebfcPositionAt(const OvGraphics::OvAttributeArray& positions, uint32_t i
 }
 } // namespace
 
-OvFoundation::OvType* OvEBFCModifier::msType = nullptr;
-
 OvEBFCModifier::OvEBFCModifier(const OvEBFCModifier& other)
   : OvShapeModifier()
 {
@@ -290,14 +288,9 @@ OvFoundation::OvStream& OvEBFCModifier::read(OvFoundation::OvStream& stream)
   return stream;
 }
 
-void OvEBFCModifier::initializeType()
+OV_CLASS_DEFINITION(OvEBFCModifier, "OvEBFCModifier", OvShapeModifier, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphics::OvClassRegistration<OvEBFCModifier> block(msType, "OvEBFCModifier", OvShapeModifier::msType, 0);
   block.setFactory();
 }
-
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvEBFCModifier)
 
 } // namespace OvScene

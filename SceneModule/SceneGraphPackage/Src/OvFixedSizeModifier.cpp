@@ -39,8 +39,6 @@ template <class T> void readIfPresent(OvFoundation::OvStream& stream, const char
 }
 } // namespace
 
-OvFoundation::OvType* OvFixedSizeModifier::msType = nullptr;
-
 OvFixedSizeModifier::OvFixedSizeModifier(bool noZoom)
   : mNoZoom(noZoom)
   , mScaleTransform(OvGraphics::OvTransform::create())
@@ -244,14 +242,9 @@ OvFoundation::OvStream& OvFixedSizeModifier::read(OvFoundation::OvStream& stream
   return stream;
 }
 
-void OvFixedSizeModifier::initializeType()
+OV_CLASS_DEFINITION(OvFixedSizeModifier, "OvFixedSizeModifier", OvShapeModifier, 1)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphics::OvClassRegistration<OvFixedSizeModifier> block(msType, "OvFixedSizeModifier", OvShapeModifier::msType, 1);
   block.setFactory();
 }
-
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvFixedSizeModifier)
 
 } // namespace OvScene

@@ -4,8 +4,6 @@
 
 namespace OvScene {
 
-OvFoundation::OvType* OvGUIDExtension::msType = nullptr;
-
 namespace {
 const char* const cGUIDAttribute = "GUID";
 }
@@ -41,18 +39,12 @@ OvFoundation::OvStream& OvGUIDExtension::read(OvFoundation::OvStream& stream)
   return stream;
 }
 
-void OvGUIDExtension::initializeType()
+OV_CLASS_DEFINITION(OvGUIDExtension, "OvGUIDExtension", OvNodeExtension, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvNodeExtension::initializeClass();
-  OvGraphics::OvClassRegistration<OvGUIDExtension> block(msType, "OvGUIDExtension", OvNodeExtension::msType, 0);
   block.setFactory();
   const auto* getGUID = block.method("getGUID", &OvGUIDExtension::getGUID);
   const auto* setGUID = block.method("setGUID", &OvGUIDExtension::setGUID);
   block.attribute(cGUIDAttribute, getGUID, setGUID);
 }
-
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvGUIDExtension)
 
 } // namespace OvScene

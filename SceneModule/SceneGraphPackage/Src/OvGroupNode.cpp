@@ -15,9 +15,6 @@
 using namespace OvScene;
 using OvFoundation::OvStream;
 
-OvFoundation::OvType* OvGroupNode::msType = nullptr;
-bool OvGroupNode::msIsClassInitialized = false;
-
 namespace {
 const char* const cGroupChildrenField = "children";
 }
@@ -417,33 +414,8 @@ OvStream& OvGroupNode::read(OvStream& stream)
   return stream;
 }
 
-void OvGroupNode::initializeType()
+OV_CLASS_DEFINITION(OvGroupNode, "OvGroupNode", OvNode, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvNode::initializeType();
-  OvGraphics::OvClassRegistration<OvGroupNode> block(msType, "OvGroupNode", OvNode::msType, 0);
   block.setFactory([]() -> OvFoundation::OvObject* { return OvGroupNode::create(); });
   block.constructor("create", &OvGroupNode::create);
-}
-
-void OvGroupNode::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvGroupNode>::release(msType);
-}
-
-void OvGroupNode::initializeClass()
-{
-  if (msIsClassInitialized)
-    return;
-  msIsClassInitialized = true;
-  initializeType();
-}
-
-void OvGroupNode::finalizeClass()
-{
-  if (!msIsClassInitialized)
-    return;
-  msIsClassInitialized = false;
-  finalizeType();
 }

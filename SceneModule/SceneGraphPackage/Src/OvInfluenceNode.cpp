@@ -6,8 +6,6 @@
 
 namespace OvScene {
 
-OvFoundation::OvType* OvInfluenceNode::msType = nullptr;
-
 OvFoundation::OvStream& OvInfluenceNode::write(OvFoundation::OvStream& stream) const
 {
   stream.writeTypeVersion(*msType);
@@ -26,27 +24,6 @@ OvFoundation::OvStream& OvInfluenceNode::read(OvFoundation::OvStream& stream)
   return stream;
 }
 
-void OvInfluenceNode::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  OvNode::initializeType();
-  OvGraphics::OvClassRegistration<OvInfluenceNode> block(msType, "OvInfluenceNode", OvNode::msType, 1);
-}
-
-void OvInfluenceNode::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvInfluenceNode>::release(msType);
-}
-
-void OvInfluenceNode::initializeClass()
-{
-  initializeType();
-}
-
-void OvInfluenceNode::finalizeClass()
-{
-  finalizeType();
-}
+OV_CLASS_DEFINITION(OvInfluenceNode, "OvInfluenceNode", OvNode, 1) {}
 
 } // namespace OvScene

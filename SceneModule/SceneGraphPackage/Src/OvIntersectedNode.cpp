@@ -1,11 +1,9 @@
 #include "SceneGraphPackage/OvIntersectedNode.h"
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "SceneGraphPackage/OvNodeInterface.h"
 
 namespace OvScene {
-
-OvFoundation::OvType* OvIntersectedNode::msType = nullptr;
 
 OvIntersectedNode::~OvIntersectedNode() = default;
 
@@ -38,23 +36,6 @@ void OvIntersectedNode::transformIntersectionToWorld()
   transformIntersectionToFrame(mNode->getWorldFrame());
 }
 
-const OvFoundation::OvType& OvIntersectedNode::getObjectType() const
-{
-  return *msType;
-}
-
-void OvIntersectedNode::initializeClass()
-{
-  if (msType != nullptr)
-    return;
-  OvGraphics::OvIntersectedGeometry::initializeClass();
-  OvGraphics::OvClassRegistration<OvIntersectedNode> block(msType, "OvIntersectedNode",
-                                                           OvGraphics::OvIntersectedGeometry::msType, 0);
-}
-
-void OvIntersectedNode::finalizeClass()
-{
-  OvGraphics::OvClassRegistration<OvIntersectedNode>::release(msType);
-}
+OV_CLASS_DEFINITION(OvIntersectedNode, "OvIntersectedNode", OvGraphics::OvIntersectedGeometry, 0) {}
 
 } // namespace OvScene

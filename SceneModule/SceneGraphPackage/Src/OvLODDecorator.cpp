@@ -18,8 +18,6 @@
 
 using namespace OvScene;
 
-OvFoundation::OvType* OvLODDecorator::msType = nullptr;
-bool OvLODDecorator::msIsClassInitialized = false;
 const char* const OvLODDecorator::msModeName[2] = {"Distance", "ScreenArea"};
 
 namespace {
@@ -159,13 +157,10 @@ void OvLODDecorator::unregisterDecorator()
   OvNodeDecorator::unregisterDecorator(*msType);
 }
 
-void OvLODDecorator::initializeType()
+OV_CLASS_TYPE_DEFINITION(OvLODDecorator, "OvLODDecorator", OvNodeDecorator, 1)
 {
-  if (msType != nullptr)
-    return;
   OvNodeDecorator::initializeClass();
   typedef OvLODDecorator D;
-  OvGraphics::OvClassRegistration<D> block(msType, "OvLODDecorator", OvNodeDecorator::msType, 1);
   block.setFactory();
   const auto* getMode = block.method("getMode", &D::getMode);
   const auto* setMode = block.method("setMode", &D::setMode);
@@ -178,25 +173,18 @@ void OvLODDecorator::initializeType()
   block.attribute("Center", getCenter, setCenter);
 }
 
-void OvLODDecorator::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvLODDecorator>::release(msType);
-}
-
 void OvLODDecorator::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   registerDecorator();
 }
 
 void OvLODDecorator::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   unregisterDecorator();
   finalizeType();
 }

@@ -30,8 +30,6 @@ using namespace OvScene;
 
 template class OvFoundation::OvContextValue<OvLODGroupDecorator::OvLODViewState>;
 
-OvFoundation::OvType* OvLODGroupDecorator::msType = nullptr;
-bool OvLODGroupDecorator::msIsClassInitialized = false;
 float OvLODGroupDecorator::msGlobalFactor = 1.0f;
 const char* const OvLODGroupDecorator::msLODModeName[eNbLODModes] = {"DistanceToCamera", "DistanceToNearPlane",
                                                                      "PixelSize", "ScreenSizeRatio"};
@@ -440,14 +438,11 @@ void OvLODGroupDecorator::unregisterCallbacks()
   OvRayIntersectVisitor::removeMethod(*msType);
 }
 
-void OvLODGroupDecorator::initializeType()
+OV_CLASS_TYPE_DEFINITION(OvLODGroupDecorator, "OvLODGroupDecorator", OvNodeDecorator, 2)
 {
-  if (msType != nullptr)
-    return;
   OvNodeDecorator::initializeClass();
   OvLODSwitcherInterface::initializeClass();
   typedef OvLODGroupDecorator D;
-  OvGraphics::OvClassRegistration<D> block(msType, "OvLODGroupDecorator", OvNodeDecorator::msType, 2);
   block.setFactory();
   block.staticMethod("setGlobalFactor", &D::setGlobalFactor);
   block.staticMethod("getGlobalFactor", &D::getGlobalFactor);
@@ -472,16 +467,10 @@ void OvLODGroupDecorator::initializeType()
   block.container("Levels", getLevel, setLevel, editLevel, getNbLevels, insertLevel, nullptr);
 }
 
-void OvLODGroupDecorator::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvLODGroupDecorator>::release(msType);
-}
-
 void OvLODGroupDecorator::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   registerCallbacks();
   registerDecorator();
@@ -489,9 +478,8 @@ void OvLODGroupDecorator::initializeClass()
 
 void OvLODGroupDecorator::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   unregisterCallbacks();
   unregisterDecorator();
   finalizeType();

@@ -29,7 +29,6 @@
 
 using namespace OvScene;
 
-OvFoundation::OvType* OvLODSwitcher::msType = nullptr;
 bool OvLODSwitcher::msIsGlobalTransitionEnabled = true;
 
 namespace {
@@ -377,15 +376,9 @@ OvFoundation::OvStream& OvLODSwitcher::read(OvFoundation::OvStream& stream)
   return stream;
 }
 
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvLODSwitcher)
-
-void OvLODSwitcher::initializeType()
+OV_CLASS_DEFINITION(OvLODSwitcher, "OvLODSwitcher", OvLODSwitcherInterface, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvLODSwitcherInterface::initializeClass();
   typedef OvLODSwitcher S;
-  OvGraphics::OvClassRegistration<S> block(msType, "OvLODSwitcher", OvLODSwitcherInterface::msType, 0);
   block.setFactory();
   block.constructor("create", &S::create);
   block.staticMethod("setGlobalTransitionEnabled", &S::setGlobalTransitionEnabled);

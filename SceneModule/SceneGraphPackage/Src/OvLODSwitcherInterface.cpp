@@ -5,7 +5,6 @@
 
 using namespace OvScene;
 
-OvFoundation::OvType* OvLODSwitcherInterface::msType = nullptr;
 OvLODSwitcherInterface* OvLODSwitcherInterface::msDefault = nullptr;
 
 OvLODSwitcherInterface::OvLODSwitcherInterface(const OvLODSwitcherInterface& other)
@@ -48,14 +47,8 @@ OvFoundation::OvStream& OvLODSwitcherInterface::read(OvFoundation::OvStream& str
   return stream;
 }
 
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvLODSwitcherInterface)
-
-void OvLODSwitcherInterface::initializeType()
+OV_CLASS_DEFINITION(OvLODSwitcherInterface, "OvLODSwitcherInterface", OvFoundation::OvObject, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphics::OvClassRegistration<OvLODSwitcherInterface> block(msType, "OvLODSwitcherInterface",
-                                                                OvFoundation::OvObject::msType, 0);
   block.staticMethod("setDefault", &OvLODSwitcherInterface::setDefault);
   block.staticMethod("getDefault", &OvLODSwitcherInterface::getDefault);
 }

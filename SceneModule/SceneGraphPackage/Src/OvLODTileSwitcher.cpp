@@ -8,8 +8,6 @@
 
 using namespace OvScene;
 
-OvFoundation::OvType* OvLODTileSwitcher::msType = nullptr;
-
 OvLODTileSwitcher::OvLODTileSwitcher()
 {
   setCanJumpLevel(false);
@@ -119,14 +117,8 @@ OvFoundation::OvStream& OvLODTileSwitcher::read(OvFoundation::OvStream& stream)
   return stream;
 }
 
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvLODTileSwitcher)
-
-void OvLODTileSwitcher::initializeType()
+OV_CLASS_DEFINITION(OvLODTileSwitcher, "OvLODTileSwitcher", OvLODSwitcher, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvLODSwitcher::initializeClass();
-  OvGraphics::OvClassRegistration<OvLODTileSwitcher> block(msType, "OvLODTileSwitcher", OvLODSwitcher::msType, 0);
   block.setFactory();
   block.constructor("create", &OvLODTileSwitcher::create);
 }

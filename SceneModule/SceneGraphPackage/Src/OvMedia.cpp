@@ -6,9 +6,6 @@
 
 namespace OvScene {
 
-OvFoundation::OvType* OvMedia::msType = nullptr;
-bool OvMedia::msIsClassInitialized = false;
-
 namespace {
 const char* const cMediaStatusUpdatedSignalName = "statusUpdated";
 // Connectable and emittable by name, as the codecs' progress signal.
@@ -81,32 +78,6 @@ unsigned OvMedia::getSignalAccess(const OvFoundation::OvSignal& signal) const
   return &signal == &mStatusUpdatedSignal ? cMediaSignalReadWriteAccess : OvObject::getSignalAccess(signal);
 }
 
-void OvMedia::initializeClass()
-{
-  if (msIsClassInitialized)
-    return;
-  msIsClassInitialized = true;
-  initializeType();
-}
-
-void OvMedia::finalizeClass()
-{
-  if (!msIsClassInitialized)
-    return;
-  msIsClassInitialized = false;
-  finalizeType();
-}
-
-void OvMedia::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  OvGraphics::OvClassRegistration<OvMedia> block(msType, "OvMedia", &OvObject::getType(), 0);
-}
-
-void OvMedia::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvMedia>::release(msType);
-}
+OV_CLASS_DEFINITION(OvMedia, "OvMedia", OvFoundation::OvObject, 0) {}
 
 } // namespace OvScene

@@ -17,9 +17,6 @@
 using namespace OvScene;
 using OvFoundation::OvStream;
 
-OvFoundation::OvType* OvNode::msType = nullptr;
-bool OvNode::msIsClassInitialized = false;
-
 namespace {
 const char* const cNodeEnabledField = "enabled";
 const char* const cNodeIgnoredField = "ignored";
@@ -450,34 +447,23 @@ void OvNode::unregisterCallbacks()
   OvRayIntersectVisitor::removeMethod(*msType);
 }
 
-void OvNode::initializeType()
+OV_CLASS_TYPE_DEFINITION(OvNode, "OvNode", OvNodeInterface, 3)
 {
-  if (msType != nullptr)
-    return;
-  OvNodeInterface::initializeType();
-  OvGraphics::OvClassRegistration<OvNode> block(msType, "OvNode", OvNodeInterface::msType, 3);
   block.setFactory([]() -> OvFoundation::OvObject* { return OvNode::create(); });
-}
-
-void OvNode::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvNode>::release(msType);
 }
 
 void OvNode::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   registerCallbacks();
 }
 
 void OvNode::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   unregisterCallbacks();
   finalizeType();
 }

@@ -18,8 +18,6 @@ using namespace OvScene;
 using OvFoundation::OvStream;
 
 OvNodeDecorator::OvDecoratorTypeMap* OvNodeDecorator::msDecoratorAssociatedNodeTypeMap = nullptr;
-OvFoundation::OvType* OvNodeDecorator::msType = nullptr;
-bool OvNodeDecorator::msIsClassInitialized = false;
 
 namespace {
 const char* const cDecoratedField = "decorated";
@@ -596,13 +594,9 @@ void OvNodeDecorator::finalizeStaticMembers()
   msDecoratorAssociatedNodeTypeMap = nullptr;
 }
 
-void OvNodeDecorator::initializeType()
+OV_CLASS_TYPE_DEFINITION(OvNodeDecorator, "OvNodeDecorator", OvNodeInterface, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvNodeInterface::initializeType();
   // Abstract: decorators are made by their own classes.
-  OvGraphics::OvClassRegistration<OvNodeDecorator> block(msType, "OvNodeDecorator", OvNodeInterface::msType, 0);
   const OvNodeInterface* (OvNodeDecorator::*getReferenceMethod)() const = &OvNodeDecorator::getReference;
   OvNodeInterface* (OvNodeDecorator::*editReferenceMethod)() = &OvNodeDecorator::editReference;
   block.method("getReference", getReferenceMethod);
@@ -610,16 +604,10 @@ void OvNodeDecorator::initializeType()
   block.attribute("Reference", editReference, nullptr);
 }
 
-void OvNodeDecorator::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvNodeDecorator>::release(msType);
-}
-
 void OvNodeDecorator::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   initializeStaticMembers();
   registerCallbacks();
@@ -627,9 +615,8 @@ void OvNodeDecorator::initializeClass()
 
 void OvNodeDecorator::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   finalizeStaticMembers();
   unregisterCallbacks();
   finalizeType();

@@ -7,9 +7,6 @@
 
 using namespace OvScene;
 
-OvFoundation::OvType* OvNodeExtension::msType = nullptr;
-bool OvNodeExtension::msIsClassInitialized = false;
-
 OvNodeExtension* OvNodeExtension::create(const OvFoundation::OvType& type, OvNodeInterface* node)
 {
   if (node == nullptr)
@@ -68,31 +65,7 @@ OvFoundation::OvStream& OvNodeExtension::read(OvFoundation::OvStream& stream)
   return OvObject::read(stream);
 }
 
-void OvNodeExtension::initializeClass()
+OV_CLASS_DEFINITION(OvNodeExtension, "OvNodeExtension", OvFoundation::OvObject, 0)
 {
-  if (msIsClassInitialized)
-    return;
-  msIsClassInitialized = true;
-  initializeType();
-}
-
-void OvNodeExtension::finalizeClass()
-{
-  if (!msIsClassInitialized)
-    return;
-  msIsClassInitialized = false;
-  finalizeType();
-}
-
-void OvNodeExtension::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  OvGraphics::OvClassRegistration<OvNodeExtension> block(msType, "OvNodeExtension", &OvObject::getType(), 0);
   block.setFactory([]() -> OvFoundation::OvObject* { return new OvNodeExtension; });
-}
-
-void OvNodeExtension::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvNodeExtension>::release(msType);
 }

@@ -11,9 +11,6 @@
 using namespace OvScene;
 using OvFoundation::OvVolumeIntersectionState;
 
-OvFoundation::OvType* OvNodeInterface::msType = nullptr;
-bool OvNodeInterface::msIsClassInitialized = false;
-
 OvNodeInterface::OvNodeInterface(const OvNodeInterface& other)
   : OvObject(other)
   , mFlags(other.mFlags)
@@ -256,31 +253,7 @@ void OvNodeInterface::setTransient(bool transient)
     clearFlag(cTransientBit);
 }
 
-void OvNodeInterface::initializeType()
+OV_CLASS_DEFINITION(OvNodeInterface, "OvNodeInterface", OvFoundation::OvObject, 0)
 {
-  if (msType != nullptr)
-    return;
   // Abstract: no factory.
-  OvGraphics::OvClassRegistration<OvNodeInterface> block(msType, "OvNodeInterface", &OvObject::getType(), 0);
-}
-
-void OvNodeInterface::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvNodeInterface>::release(msType);
-}
-
-void OvNodeInterface::initializeClass()
-{
-  if (msIsClassInitialized)
-    return;
-  msIsClassInitialized = true;
-  initializeType();
-}
-
-void OvNodeInterface::finalizeClass()
-{
-  if (!msIsClassInitialized)
-    return;
-  msIsClassInitialized = false;
-  finalizeType();
 }

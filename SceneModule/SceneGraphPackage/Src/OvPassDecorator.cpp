@@ -7,11 +7,6 @@
 
 namespace OvScene {
 
-OvFoundation::OvType* OvPassDecorator::msType = nullptr;
-bool OvPassDecorator::msIsClassInitialized = false;
-OvFoundation::OvType* OvNodeLinkDecorator::msType = nullptr;
-bool OvNodeLinkDecorator::msIsClassInitialized = false;
-
 // ---- Pass decorator.
 
 OvPassDecorator::~OvPassDecorator()
@@ -97,12 +92,9 @@ void OvPassDecorator::unregisterDecorator()
   OvNodeDecorator::unregisterDecorator(*msType);
 }
 
-void OvPassDecorator::initializeType()
+OV_CLASS_TYPE_DEFINITION(OvPassDecorator, "OvPassDecorator", OvNodeDecorator, 0)
 {
-  if (msType != nullptr)
-    return;
   OvNodeDecorator::initializeClass();
-  OvGraphics::OvClassRegistration<OvPassDecorator> block(msType, "OvPassDecorator", OvNodeDecorator::msType, 0);
   block.setFactory();
   const auto* getPassMethod = block.method("getPass", &OvPassDecorator::getPass);
   const auto* setPassMethod = block.method("setPass", &OvPassDecorator::setPass);
@@ -110,25 +102,18 @@ void OvPassDecorator::initializeType()
   block.attribute("Pass", getPassMethod, setPassMethod);
 }
 
-void OvPassDecorator::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvPassDecorator>::release(msType);
-}
-
 void OvPassDecorator::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   registerDecorator();
 }
 
 void OvPassDecorator::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   unregisterDecorator();
   finalizeType();
 }
@@ -151,34 +136,24 @@ void OvNodeLinkDecorator::finalizeStaticMembers()
   OvNodeDecorator::unregisterDecorator(*msType);
 }
 
-void OvNodeLinkDecorator::initializeType()
+OV_CLASS_TYPE_DEFINITION(OvNodeLinkDecorator, "OvNodeLinkDecorator", OvNodeDecorator, 0)
 {
-  if (msType != nullptr)
-    return;
   OvNodeDecorator::initializeClass();
-  OvGraphics::OvClassRegistration<OvNodeLinkDecorator> block(msType, "OvNodeLinkDecorator", OvNodeDecorator::msType, 0);
   block.setFactory();
-}
-
-void OvNodeLinkDecorator::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvNodeLinkDecorator>::release(msType);
 }
 
 void OvNodeLinkDecorator::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   staticInitialize();
 }
 
 void OvNodeLinkDecorator::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   finalizeStaticMembers();
   finalizeType();
 }

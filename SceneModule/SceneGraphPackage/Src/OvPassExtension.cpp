@@ -11,9 +11,6 @@
 
 namespace OvScene {
 
-OvFoundation::OvType* OvPassExtension::msType = nullptr;
-OvFoundation::OvType* OvPropertyExtension::msType = nullptr;
-
 namespace {
 const char* const cPassExtensionPassField = "passField";
 
@@ -124,20 +121,14 @@ OvFoundation::OvStream& OvPassExtension::read(OvFoundation::OvStream& stream)
   return stream;
 }
 
-void OvPassExtension::initializeType()
+OV_CLASS_DEFINITION(OvPassExtension, "OvPassExtension", OvNodeExtension, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvNodeExtension::initializeClass();
-  OvGraphics::OvClassRegistration<OvPassExtension> block(msType, "OvPassExtension", OvNodeExtension::msType, 0);
   block.setFactory();
   const auto* getPassMethod = block.method("getPass", &OvPassExtension::getPass);
   const auto* setPassMethod = block.method("setPass", &OvPassExtension::setPass);
   block.method("editPass", &OvPassExtension::editPass);
   block.attribute("Pass", getPassMethod, setPassMethod);
 }
-
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvPassExtension)
 
 // ---- Property extension.
 
@@ -181,18 +172,12 @@ OvFoundation::OvStream& OvPropertyExtension::read(OvFoundation::OvStream& stream
   return stream;
 }
 
-void OvPropertyExtension::initializeType()
+OV_CLASS_DEFINITION(OvPropertyExtension, "OvPropertyExtension", OvNodeExtension, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvNodeExtension::initializeClass();
-  OvGraphics::OvClassRegistration<OvPropertyExtension> block(msType, "OvPropertyExtension", OvNodeExtension::msType, 0);
   block.setFactory();
   const auto* getProperties = block.method("getProperties", &OvPropertyExtension::getProperties);
   const auto* editProperties = block.method("editProperties", &OvPropertyExtension::editProperties);
   block.attribute("Properties", getProperties, nullptr, editProperties);
 }
-
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvPropertyExtension)
 
 } // namespace OvScene

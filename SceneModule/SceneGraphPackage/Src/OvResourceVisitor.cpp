@@ -19,8 +19,6 @@
 
 namespace OvScene {
 
-OvFoundation::OvType* OvResourceVisitor::msType = nullptr;
-bool OvResourceVisitor::msIsClassInitialized = false;
 std::map<const OvFoundation::OvType*, OvResourceVisitor::OvConfigurationCallback>
     OvResourceVisitor::msConfigurationCallBackMap;
 
@@ -91,40 +89,17 @@ void OvResourceVisitor::processTexture(OvGraphics::OvTexture* texture, unsigned 
     texture->setCreationPolicy(OvGraphics::eLazy);
 }
 
-void OvResourceVisitor::initializeType()
+OV_CLASS_DEFINITION(OvResourceVisitor, "OvResourceVisitor", OvFoundation::OvObject, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphics::OvClassRegistration<OvResourceVisitor> block(msType, "OvResourceVisitor", &OvObject::getType(), 0);
   block.setFactory([]() -> OvFoundation::OvObject* { return new OvResourceVisitor; });
-  block.constructor("OvResourceVisitor", &OvGraphics::OvClassRegistration<OvResourceVisitor>::internalCreate<unsigned>);
+  block.constructor("OvResourceVisitor",
+                    &OvFoundation::OvClassRegistration<OvResourceVisitor>::internalCreate<unsigned>);
   block.enumeration("OvOptions", {{"eLoad", eLoad},
                                   {"ePersistent", ePersistent},
                                   {"eNonPersistent", eNonPersistent},
                                   {"eDirectLoadOnDevice", eDirectLoadOnDevice},
                                   {"eLazyLoadOnDevice", eLazyLoadOnDevice}});
   block.method("applyTo", &OvResourceVisitor::applyTo);
-}
-
-void OvResourceVisitor::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvResourceVisitor>::release(msType);
-}
-
-void OvResourceVisitor::initializeClass()
-{
-  if (msIsClassInitialized)
-    return;
-  msIsClassInitialized = true;
-  initializeType();
-}
-
-void OvResourceVisitor::finalizeClass()
-{
-  if (!msIsClassInitialized)
-    return;
-  msIsClassInitialized = false;
-  finalizeType();
 }
 
 } // namespace OvScene

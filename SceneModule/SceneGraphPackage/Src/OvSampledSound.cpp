@@ -9,9 +9,6 @@
 
 namespace OvScene {
 
-OvFoundation::OvType* OvSampledSound::msType = nullptr;
-bool OvSampledSound::msIsClassInitialized = false;
-
 OvSampledSound::OvSampledSound() = default;
 
 OvSampledSound::~OvSampledSound()
@@ -139,35 +136,10 @@ void OvSampledSound::applyParameters()
     device->applyParameters(*this);
 }
 
-void OvSampledSound::initializeClass()
+OV_CLASS_DEFINITION(OvSampledSound, "OvSampledSound", OvSound, 0)
 {
-  if (msIsClassInitialized)
-    return;
-  msIsClassInitialized = true;
-  initializeType();
-}
-
-void OvSampledSound::finalizeClass()
-{
-  if (!msIsClassInitialized)
-    return;
-  msIsClassInitialized = false;
-  finalizeType();
-}
-
-void OvSampledSound::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  OvSound::initializeType();
-  OvGraphics::OvClassRegistration<OvSampledSound> block(msType, "OvSampledSound", OvSound::msType, 0);
   block.setFactory();
   block.constructor<>();
-}
-
-void OvSampledSound::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvSampledSound>::release(msType);
 }
 
 } // namespace OvScene

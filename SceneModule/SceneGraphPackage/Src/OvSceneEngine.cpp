@@ -9,10 +9,6 @@
 
 namespace OvScene {
 
-OvFoundation::OvType* OvSceneUpdater::msType = nullptr;
-bool OvSceneUpdater::msIsClassInitialized = false;
-OvFoundation::OvType* OvSceneManager::msType = nullptr;
-bool OvSceneManager::msIsClassInitialized = false;
 OvSceneEngine* OvSceneEngine::msInstance = nullptr;
 bool OvSceneEngine::msIsClassInitialized = false;
 
@@ -78,34 +74,9 @@ void OvSceneUpdater::resume()
   OvFoundation::OvUpdatable::setEnabled(true);
 }
 
-void OvSceneUpdater::initializeType()
+OV_CLASS_DEFINITION(OvSceneUpdater, "OvSceneUpdater", OvFoundation::OvObject, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphics::OvClassRegistration<OvSceneUpdater> block(msType, "OvSceneUpdater", &OvFoundation::OvObject::getType(),
-                                                        0);
   block.setFactory();
-}
-
-void OvSceneUpdater::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvSceneUpdater>::release(msType);
-}
-
-void OvSceneUpdater::initializeClass()
-{
-  if (msIsClassInitialized)
-    return;
-  msIsClassInitialized = true;
-  initializeType();
-}
-
-void OvSceneUpdater::finalizeClass()
-{
-  if (!msIsClassInitialized)
-    return;
-  msIsClassInitialized = false;
-  finalizeType();
 }
 
 OvSceneManager::OvSceneManager()
@@ -126,34 +97,9 @@ void OvSceneManager::setScene(OvSceneNode* scene)
   mUpdater.setScene(scene);
 }
 
-void OvSceneManager::initializeType()
+OV_CLASS_DEFINITION(OvSceneManager, "OvSceneManager", OvFoundation::OvObject, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphics::OvClassRegistration<OvSceneManager> block(msType, "OvSceneManager", &OvFoundation::OvObject::getType(),
-                                                        0);
   block.setFactory();
-}
-
-void OvSceneManager::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvSceneManager>::release(msType);
-}
-
-void OvSceneManager::initializeClass()
-{
-  if (msIsClassInitialized)
-    return;
-  msIsClassInitialized = true;
-  initializeType();
-}
-
-void OvSceneManager::finalizeClass()
-{
-  if (!msIsClassInitialized)
-    return;
-  msIsClassInitialized = false;
-  finalizeType();
 }
 
 OvSceneEngine::OvSceneEngine()

@@ -13,9 +13,6 @@
 
 namespace OvScene {
 
-OvFoundation::OvType* OvSceneNode::msType = nullptr;
-bool OvSceneNode::msIsClassInitialized = false;
-
 OvSceneNode* OvSceneNode::create()
 {
   OvSceneNode* node = new OvSceneNode;
@@ -263,34 +260,9 @@ OvFoundation::OvStream& OvSceneNode::read(OvFoundation::OvStream& stream)
   return OvGroupNode::read(stream);
 }
 
-void OvSceneNode::initializeType()
+OV_CLASS_DEFINITION(OvSceneNode, "OvSceneNode", OvGroupNode, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvGroupNode::initializeType();
-  OvGraphics::OvClassRegistration<OvSceneNode> block(msType, "OvSceneNode", OvGroupNode::msType, 0);
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
-}
-
-void OvSceneNode::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvSceneNode>::release(msType);
-}
-
-void OvSceneNode::initializeClass()
-{
-  if (msIsClassInitialized)
-    return;
-  msIsClassInitialized = true;
-  initializeType();
-}
-
-void OvSceneNode::finalizeClass()
-{
-  if (!msIsClassInitialized)
-    return;
-  msIsClassInitialized = false;
-  finalizeType();
 }
 
 } // namespace OvScene

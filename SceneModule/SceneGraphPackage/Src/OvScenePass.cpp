@@ -31,9 +31,6 @@ typedef OvFoundation::OvSlot4<OvScenePass, const OvFoundation::OvObject*, OvFoun
     OvScenePassObjectSlot;
 } // namespace
 
-OvFoundation::OvType* OvScenePass::msType = nullptr;
-bool OvScenePass::msIsClassInitialized = false;
-
 OvScenePass* OvScenePass::create(OvGraphics::OvPipeSharingPolicy scenePipeSharingPolicy,
                                  OvGraphics::OvPipeSharingPolicy graphicsPipeSharingPolicy)
 {
@@ -320,35 +317,10 @@ void OvScenePass::buildGlobalEnvironment()
       node->applyToEnvironment(mEnvironment);
 }
 
-void OvScenePass::initializeType()
+OV_CLASS_DEFINITION(OvScenePass, "OvScenePass", OvGraphics::OvGraphicsPipePass, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphics::OvGraphicsPipePass::initializeClass();
-  OvGraphics::OvClassRegistration<OvScenePass> block(msType, "OvScenePass", OvGraphics::OvGraphicsPipePass::msType, 0);
   block.setFactory(
       []() -> OvFoundation::OvObject* { return create(OvGraphics::eSharedPipe, OvGraphics::eSharedPipe); });
-}
-
-void OvScenePass::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvScenePass>::release(msType);
-}
-
-void OvScenePass::initializeClass()
-{
-  if (msIsClassInitialized)
-    return;
-  msIsClassInitialized = true;
-  initializeType();
-}
-
-void OvScenePass::finalizeClass()
-{
-  if (!msIsClassInitialized)
-    return;
-  msIsClassInitialized = false;
-  finalizeType();
 }
 
 } // namespace OvScene

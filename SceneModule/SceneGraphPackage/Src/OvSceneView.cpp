@@ -33,8 +33,6 @@ const char* const cSceneViewRootReset =
     "camera";
 } // namespace
 
-OvFoundation::OvType* OvSceneView::msType = nullptr;
-
 OvSceneView* OvSceneView::create(OvGraphics::OvPipeSharingPolicy scenePipeSharingPolicy,
                                  OvGraphics::OvPipeSharingPolicy graphicsPipeSharingPolicy)
 {
@@ -375,14 +373,6 @@ void OvSceneView::computeRestrictedFrustum(unsigned x, unsigned y, unsigned dx, 
   frustum.setFinite();
 }
 
-void OvSceneView::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  OvGraphics::OvGraphicsPipeView::initializeClass();
-  OvGraphics::OvClassRegistration<OvSceneView> block(msType, "OvSceneView", OvGraphics::OvGraphicsPipeView::msType, 0);
-}
-
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvSceneView)
+OV_CLASS_DEFINITION(OvSceneView, "OvSceneView", OvGraphics::OvGraphicsPipeView, 0) {}
 
 } // namespace OvScene

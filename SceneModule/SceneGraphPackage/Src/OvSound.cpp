@@ -10,9 +10,6 @@
 
 namespace OvScene {
 
-OvFoundation::OvType* OvSound::msType = nullptr;
-bool OvSound::msIsClassInitialized = false;
-
 OvSound::OvSound()
 {
   if (OvSoundDevice* device = OvSoundDevice::getInstance())
@@ -108,32 +105,19 @@ OvFoundation::OvStream& OvSound::read(OvFoundation::OvStream& stream)
 
 void OvSound::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   OvMedia::initializeClass();
   initializeType();
 }
 
 void OvSound::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   finalizeType();
 }
 
-void OvSound::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  OvMedia::initializeType();
-  OvGraphics::OvClassRegistration<OvSound> block(msType, "OvSound", OvMedia::msType, 0);
-}
-
-void OvSound::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvSound>::release(msType);
-}
+OV_CLASS_TYPE_DEFINITION(OvSound, "OvSound", OvMedia, 0) {}
 
 } // namespace OvScene

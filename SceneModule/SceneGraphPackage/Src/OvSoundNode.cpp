@@ -14,8 +14,6 @@
 
 namespace OvScene {
 
-OvFoundation::OvType* OvSoundNode::msType = nullptr;
-bool OvSoundNode::msIsClassInitialized = false;
 Ov3DSoundListener* OvSoundNode::msListener = nullptr;
 
 namespace {
@@ -261,28 +259,8 @@ OvFoundation::OvStream& OvSoundNode::read(OvFoundation::OvStream& stream)
   return stream;
 }
 
-void OvSoundNode::initializeClass()
+OV_CLASS_DEFINITION(OvSoundNode, "OvSoundNode", OvNode, 1)
 {
-  if (msIsClassInitialized)
-    return;
-  msIsClassInitialized = true;
-  initializeType();
-}
-
-void OvSoundNode::finalizeClass()
-{
-  if (!msIsClassInitialized)
-    return;
-  msIsClassInitialized = false;
-  finalizeType();
-}
-
-void OvSoundNode::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  OvNode::initializeType();
-  OvGraphics::OvClassRegistration<OvSoundNode> block(msType, "OvSoundNode", OvNode::msType, 1);
   block.setFactory([]() -> OvFoundation::OvObject* { return OvSoundNode::create(); });
   block.constructor("create", &OvSoundNode::create);
   const OvFoundation::OvMethod* getOrientation = block.method("getOrientation", &OvSoundNode::getOrientation);
@@ -297,11 +275,6 @@ void OvSoundNode::initializeType()
   block.attribute("Direction", getDirection, setDirection);
   block.attribute("Position", getPosition, setPosition);
   block.attribute("Intensity", getIntensity, setIntensity);
-}
-
-void OvSoundNode::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvSoundNode>::release(msType);
 }
 
 } // namespace OvScene

@@ -7,9 +7,6 @@
 
 namespace OvScene {
 
-OvFoundation::OvType* OvSourceSound::msType = nullptr;
-bool OvSourceSound::msIsClassInitialized = false;
-
 namespace {
 const char* const cSourceSoundStartTimeField = "startTime";
 const char* const cSourceSoundPitchField = "pitch";
@@ -97,35 +94,11 @@ OvFoundation::OvStream& OvSourceSound::read(OvFoundation::OvStream& stream)
   return stream;
 }
 
-void OvSourceSound::initializeClass()
+OV_CLASS_DEFINITION(OvSourceSound, "OvSourceSound", OvFoundation::OvObject, 0)
 {
-  if (msIsClassInitialized)
-    return;
-  msIsClassInitialized = true;
-  initializeType();
-}
-
-void OvSourceSound::finalizeClass()
-{
-  if (!msIsClassInitialized)
-    return;
-  msIsClassInitialized = false;
-  finalizeType();
-}
-
-void OvSourceSound::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  OvGraphics::OvClassRegistration<OvSourceSound> block(msType, "OvSourceSound", &OvObject::getType(), 0);
   const OvFoundation::OvMethod* getPitch = block.method("getPitch", &OvSourceSound::getPitch);
   const OvFoundation::OvMethod* setPitch = block.method("setPitch", &OvSourceSound::setPitch);
   block.attribute("Pitch", getPitch, setPitch);
-}
-
-void OvSourceSound::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvSourceSound>::release(msType);
 }
 
 } // namespace OvScene

@@ -8,11 +8,6 @@
 
 namespace OvScene {
 
-OvFoundation::OvType* OvTransformNode::msType = nullptr;
-bool OvTransformNode::msIsClassInitialized = false;
-OvFoundation::OvType* OvVoidGroupNode::msType = nullptr;
-bool OvVoidGroupNode::msIsClassInitialized = false;
-
 namespace {
 const char* const cTransformFrameField = "frame";
 const char* const cTransformCenterField = "center";
@@ -259,12 +254,8 @@ OvFoundation::OvStream& OvTransformNode::read(OvFoundation::OvStream& stream)
 
 // ---- Registration.
 
-void OvTransformNode::initializeType()
+OV_CLASS_DEFINITION(OvTransformNode, "OvTransformNode", OvGroupNode, 2)
 {
-  if (msType != nullptr)
-    return;
-  OvGroupNode::initializeType();
-  OvGraphics::OvClassRegistration<OvTransformNode> block(msType, "OvTransformNode", OvGroupNode::msType, 2);
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
   block.constructor("create", &OvTransformNode::create);
   typedef OvTransformNode C;
@@ -292,27 +283,6 @@ void OvTransformNode::initializeType()
   block.attribute("ScaleOrientation", getScaleOri, setScaleOri);
 }
 
-void OvTransformNode::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvTransformNode>::release(msType);
-}
-
-void OvTransformNode::initializeClass()
-{
-  if (msIsClassInitialized)
-    return;
-  msIsClassInitialized = true;
-  initializeType();
-}
-
-void OvTransformNode::finalizeClass()
-{
-  if (!msIsClassInitialized)
-    return;
-  msIsClassInitialized = false;
-  finalizeType();
-}
-
 // ---- Void group node.
 
 OvVoidGroupNode* OvVoidGroupNode::create()
@@ -334,35 +304,10 @@ OvFoundation::OvStream& OvVoidGroupNode::read(OvFoundation::OvStream& stream)
   return OvGroupNode::read(stream);
 }
 
-void OvVoidGroupNode::initializeType()
+OV_CLASS_DEFINITION(OvVoidGroupNode, "OvVoidGroupNode", OvGroupNode, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvGroupNode::initializeType();
-  OvGraphics::OvClassRegistration<OvVoidGroupNode> block(msType, "OvVoidGroupNode", OvGroupNode::msType, 0);
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
   block.constructor("create", &OvVoidGroupNode::create);
-}
-
-void OvVoidGroupNode::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvVoidGroupNode>::release(msType);
-}
-
-void OvVoidGroupNode::initializeClass()
-{
-  if (msIsClassInitialized)
-    return;
-  msIsClassInitialized = true;
-  initializeType();
-}
-
-void OvVoidGroupNode::finalizeClass()
-{
-  if (!msIsClassInitialized)
-    return;
-  msIsClassInitialized = false;
-  finalizeType();
 }
 
 } // namespace OvScene

@@ -15,9 +15,6 @@
 
 namespace OvScene {
 
-OvFoundation::OvType* OvVideo::msType = nullptr;
-bool OvVideo::msIsClassInitialized = false;
-
 namespace {
 const char* const cVideoSignalNames[3] = {"updated", "dataBufferUpdated", "audioBufferUpdated"};
 // Connectable and emittable by name, as the media's own signal.
@@ -132,33 +129,20 @@ unsigned OvVideo::getSignalAccess(const OvFoundation::OvSignal& signal) const
 
 void OvVideo::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   OvMedia::initializeClass();
   initializeType();
 }
 
 void OvVideo::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   finalizeType();
 }
 
-void OvVideo::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  OvMedia::initializeType();
-  OvGraphics::OvClassRegistration<OvVideo> block(msType, "OvVideo", OvMedia::msType, 0);
-}
-
-void OvVideo::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvVideo>::release(msType);
-}
+OV_CLASS_TYPE_DEFINITION(OvVideo, "OvVideo", OvMedia, 0) {}
 
 // ---------------------------------------------------------------------------------------
 // Load attribute

@@ -16,9 +16,6 @@
 
 namespace OvScene {
 
-OvFoundation::OvType* OvCameraNode::msType = nullptr;
-bool OvCameraNode::msIsClassInitialized = false;
-
 namespace {
 const char* const cCameraFrameField = "frame";
 const char* const cCameraProjectionTypeField = "projectionType";
@@ -614,13 +611,9 @@ void OvCameraNode::unregisterCallbacks()
   OvGraphicsObjectFinderVisitor::removeMethod(*msType);
 }
 
-void OvCameraNode::initializeType()
+OV_CLASS_TYPE_DEFINITION(OvCameraNode, "OvCameraNode", OvNode, 4)
 {
-  if (msType != nullptr)
-    return;
-  OvNode::initializeType();
   OvFxContext::initializeClass();
-  OvGraphics::OvClassRegistration<OvCameraNode> block(msType, "OvCameraNode", OvNode::msType, 4);
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
   block.constructor("create", &OvCameraNode::create);
   typedef OvCameraNode C;
@@ -669,25 +662,18 @@ void OvCameraNode::initializeType()
   block.attribute("StereoConvergenceDistance", getConvDist, setConvDist);
 }
 
-void OvCameraNode::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvCameraNode>::release(msType);
-}
-
 void OvCameraNode::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   registerCallbacks();
 }
 
 void OvCameraNode::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   unregisterCallbacks();
   finalizeType();
 }

@@ -36,9 +36,6 @@ const char* const cCameraPassRootReset =
     "camera";
 } // namespace
 
-OvFoundation::OvType* OvCameraPass::msType = nullptr;
-bool OvCameraPass::msIsClassInitialized = false;
-
 OvCameraPass* OvCameraPass::create(OvGraphics::OvPipeSharingPolicy scenePipeSharingPolicy,
                                    OvGraphics::OvPipeSharingPolicy graphicsPipeSharingPolicy)
 {
@@ -298,12 +295,8 @@ OvFoundation::OvStream& OvCameraPass::read(OvFoundation::OvStream& stream)
   return stream;
 }
 
-void OvCameraPass::initializeType()
+OV_CLASS_TYPE_DEFINITION(OvCameraPass, "OvCameraPass", OvScenePass, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvScenePass::initializeClass();
-  OvGraphics::OvClassRegistration<OvCameraPass> block(msType, "OvCameraPass", OvScenePass::msType, 0);
   block.setFactory([]() -> OvFoundation::OvObject* { return new OvCameraPass; });
   typedef OvCameraPass C;
   const auto* activate =
@@ -317,25 +310,18 @@ void OvCameraPass::initializeType()
   block.attribute("ActivateEyeSeparationComputationForStereo", activate, setActivate);
 }
 
-void OvCameraPass::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvCameraPass>::release(msType);
-}
-
 void OvCameraPass::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   staticInitialize();
 }
 
 void OvCameraPass::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   staticFinalize();
   finalizeType();
 }

@@ -26,8 +26,6 @@
 
 namespace OvScene {
 
-OvFoundation::OvType* OvComposeIntervisibilityPass::msType = nullptr;
-
 namespace {
 
 const char* const cRegisterBeyondMaximumReport =
@@ -321,13 +319,8 @@ void OvComposeIntervisibilityPass::setProgramValues(OvGraphics::OvGraphicsPassRe
 
 // ---- Registration.
 
-void OvComposeIntervisibilityPass::initializeType()
+OV_CLASS_DEFINITION(OvComposeIntervisibilityPass, "OvComposeIntervisibilityPass", OvGraphics::OvScreenPass, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphics::OvScreenPass::initializeClass();
-  OvGraphics::OvClassRegistration<OvComposeIntervisibilityPass> block(msType, "OvComposeIntervisibilityPass",
-                                                                      OvGraphics::OvScreenPass::msType, 0);
   typedef OvComposeIntervisibilityPass C;
   const auto* setObstructed = block.method("setObstructedColor", &C::setObstructedColor);
   const auto* getObstructed = block.method("getObstructedColor", &C::getObstructedColor);
@@ -342,7 +335,5 @@ void OvComposeIntervisibilityPass::initializeType()
   block.attribute("NbSubdivision", getSubdivision, setSubdivision);
   block.attribute("GradientTexture", getGradient, setGradient);
 }
-
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvComposeIntervisibilityPass)
 
 } // namespace OvScene

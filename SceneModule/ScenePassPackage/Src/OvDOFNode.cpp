@@ -7,9 +7,6 @@
 
 namespace OvScene {
 
-OvFoundation::OvType* OvDOFNode::msType = nullptr;
-bool OvDOFNode::msIsClassInitialized = false;
-
 namespace {
 const char* const cDOFPutField = "put";
 const char* const cDOFUpperScaleField = "cUpperScaleBound";
@@ -232,12 +229,8 @@ OvFoundation::OvStream& OvDOFNode::read(OvFoundation::OvStream& stream)
 
 // ---- Registration.
 
-void OvDOFNode::initializeType()
+OV_CLASS_DEFINITION(OvDOFNode, "OvDOFNode", OvTransformNode, 2)
 {
-  if (msType != nullptr)
-    return;
-  OvTransformNode::initializeType();
-  OvGraphics::OvClassRegistration<OvDOFNode> block(msType, "OvDOFNode", OvTransformNode::msType, 2);
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
   block.constructor("create", &OvDOFNode::create);
   typedef OvDOFNode C;
@@ -268,27 +261,6 @@ void OvDOFNode::initializeType()
   block.attribute("MaxAngles", getUE, setUE);
   block.attribute("MinScale", getLS, setLS);
   block.attribute("MaxScale", getUS, setUS);
-}
-
-void OvDOFNode::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvDOFNode>::release(msType);
-}
-
-void OvDOFNode::initializeClass()
-{
-  if (msIsClassInitialized)
-    return;
-  msIsClassInitialized = true;
-  initializeType();
-}
-
-void OvDOFNode::finalizeClass()
-{
-  if (!msIsClassInitialized)
-    return;
-  msIsClassInitialized = false;
-  finalizeType();
 }
 
 } // namespace OvScene

@@ -172,9 +172,6 @@ OvGraphics::OvShader* takeDefaultDecalShader()
 }
 } // namespace
 
-bool OvDecal::msIsClassInitialized = false;
-OvFoundation::OvType* OvDecal::msType = nullptr;
-
 OvDecal::OvDecal(const OvDecalParameters* parameters, const OvGraphics::OvShader* shader)
 {
   assert(parameters != nullptr && "a decal needs parameters");
@@ -420,12 +417,8 @@ OvFoundation::OvStream& OvDecal::read(OvFoundation::OvStream& stream)
 
 // ---- Registration.
 
-void OvDecal::initializeType()
+OV_CLASS_TYPE_DEFINITION(OvDecal, "OvDecal", OvShapeNode, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvShapeNode::initializeType();
-  OvGraphics::OvClassRegistration<OvDecal> block(msType, "OvDecal", OvShapeNode::msType, 0);
   typedef OvDecal C;
   const auto* isManaged = block.method("isManaged", &C::isManaged);
   const auto* setManaged = block.method("setManaged", &C::setManaged);
@@ -439,16 +432,10 @@ void OvDecal::initializeType()
   block.attribute("DecalManager", getDecalManager, setDecalManager);
 }
 
-void OvDecal::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvDecal>::release(msType);
-}
-
 void OvDecal::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   initializeStaticMembers();
   gRecyclingShaders = true;
@@ -456,9 +443,8 @@ void OvDecal::initializeClass()
 
 void OvDecal::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   gRecyclingShaders = false;
   for (OvGraphics::OvShader* shader : gRecycledShaders)
     shader->destroy(true);

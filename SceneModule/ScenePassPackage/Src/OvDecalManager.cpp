@@ -31,9 +31,7 @@ bool isLifeTimed(const OvDecal* decal)
 }
 } // namespace
 
-OvFoundation::OvType* OvDecalManager::msType = nullptr;
 OvDecalManager* OvDecalManager::msDefault = nullptr;
-bool OvDecalManager::msIsClassInitialized = false;
 
 OvDecalManager::OvDecalManager(const std::string& name, unsigned int nbMaxDecals)
   : mName(name)
@@ -328,11 +326,8 @@ OvFoundation::OvStream& OvDecalManager::read(OvFoundation::OvStream& stream)
 
 // ---- Registration.
 
-void OvDecalManager::initializeType()
+OV_CLASS_TYPE_DEFINITION(OvDecalManager, "OvDecalManager", OvFoundation::OvObject, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphics::OvClassRegistration<OvDecalManager> block(msType, "OvDecalManager", &OvObject::getType(), 0);
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
   block.constructor("create", static_cast<OvDecalManager* (*)()>(&OvDecalManager::create));
   block.constructor("create",
@@ -351,25 +346,18 @@ void OvDecalManager::initializeType()
   block.attribute("NbDecals", getNbDecals, nullptr);
 }
 
-void OvDecalManager::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvDecalManager>::release(msType);
-}
-
 void OvDecalManager::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   initializeDefaultManager();
 }
 
 void OvDecalManager::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   finalizeDefaultManager();
   finalizeType();
 }

@@ -50,7 +50,6 @@ template <class V> void readValue(OvFoundation::OvStream& stream, const char* fi
 }
 } // namespace
 
-OvFoundation::OvType* OvDecalParameters::msType = nullptr;
 OvDecalParameters* OvDecalParameters::msDefault = nullptr;
 
 OvDecalParameters::OvDecalParameters(OvDefaultTag)
@@ -280,11 +279,8 @@ OvFoundation::OvStream& OvDecalParameters::read(OvFoundation::OvStream& stream)
 
 // ---- Registration.
 
-void OvDecalParameters::initializeType()
+OV_CLASS_TYPE_DEFINITION(OvDecalParameters, "OvDecalParameters", OvFoundation::OvObject, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphics::OvClassRegistration<OvDecalParameters> block(msType, "OvDecalParameters", &OvObject::getType(), 0);
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
   block.constructor("create", static_cast<OvDecalParameters* (*)()>(&OvDecalParameters::create));
   block.constructor("create",
@@ -334,11 +330,6 @@ void OvDecalParameters::initializeType()
   block.attribute("TimeLeft", getTimeLeft, setTimeLeft);
   block.attribute("FadeOutEnable", isFadeOutEnable, setFadeOutEnable);
   block.attribute("FadeOutDuration", getFadeOutDuration, setFadeOutDuration);
-}
-
-void OvDecalParameters::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvDecalParameters>::release(msType);
 }
 
 void OvDecalParameters::initializeClass()

@@ -13,8 +13,6 @@ namespace OvScene {
 
 using OvFoundation::OvVec3;
 
-OvFoundation::OvType* OvDecalTracer::msType = nullptr;
-
 namespace {
 const double cPi = 3.141592653589793;
 const double cTwoPi = 6.283185307179586;
@@ -117,11 +115,8 @@ OvVec3<double> OvDecalTracer::getAngle(const OvVec3<double>& directionA, const O
 
 // ---- Registration.
 
-void OvDecalTracer::initializeType()
+OV_CLASS_DEFINITION(OvDecalTracer, "OvDecalTracer", OvFoundation::OvObject, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphics::OvClassRegistration<OvDecalTracer> block(msType, "OvDecalTracer", &OvObject::getType(), 0);
   typedef OvDecalTracer C;
   const auto* getAngleThreshold = block.method("getAngleThreshold", &C::getAngleThreshold);
   const auto* setAngleThreshold = block.method("setAngleThreshold", &C::setAngleThreshold);
@@ -146,7 +141,5 @@ void OvDecalTracer::initializeType()
   block.attribute("Shader", getShader, setShader);
   block.attribute("GroupNode", getGroupNode, setGroupNode);
 }
-
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvDecalTracer)
 
 } // namespace OvScene

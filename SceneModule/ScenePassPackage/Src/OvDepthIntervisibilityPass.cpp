@@ -19,8 +19,6 @@
 
 namespace OvScene {
 
-OvFoundation::OvType* OvDepthIntervisibilityPass::msType = nullptr;
-
 namespace {
 
 typedef OvFoundation::OvSlot1<OvDepthIntervisibilityPass, OvGraphics::OvGraphicsViewMultiPass*>
@@ -207,15 +205,6 @@ void OvDepthIntervisibilityPass::postRender(OvGraphics::OvGraphicsPassRendererCo
 
 // ---- Registration.
 
-void OvDepthIntervisibilityPass::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  OvShadowPass::initializeClass();
-  OvGraphics::OvClassRegistration<OvDepthIntervisibilityPass> block(msType, "OvDepthIntervisibilityPass",
-                                                                    OvShadowPass::msType, 0);
-}
-
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvDepthIntervisibilityPass)
+OV_CLASS_DEFINITION(OvDepthIntervisibilityPass, "OvDepthIntervisibilityPass", OvShadowPass, 0) {}
 
 } // namespace OvScene

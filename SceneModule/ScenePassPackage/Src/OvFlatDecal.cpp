@@ -28,8 +28,6 @@ namespace OvScene {
 using OvFoundation::OvVec3;
 typedef OvFoundation::OvVec3<double> VecD;
 
-OvFoundation::OvType* OvFlatDecal::msType = nullptr;
-
 namespace {
 
 // Quads of ended flat decals, each with its buffers, unreferenced, known to no device, waiting
@@ -285,12 +283,8 @@ void launchFlatDecal(const VecD& origin, const VecD& direction, const VecD& orie
 }
 } // namespace
 
-void OvFlatDecal::initializeType()
+OV_CLASS_TYPE_DEFINITION(OvFlatDecal, "OvFlatDecal", OvDecal, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvDecal::initializeType();
-  OvGraphics::OvClassRegistration<OvFlatDecal> block(msType, "OvFlatDecal", OvDecal::msType, 0);
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
   block.constructor("create", static_cast<OvFlatDecal* (*)()>(&OvFlatDecal::create));
   block.constructor("create", static_cast<OvFlatDecal* (*)(const OvDecalParameters*, const OvGraphics::OvShader*)>(
@@ -311,11 +305,6 @@ void OvFlatDecal::finalizeClass()
     quad->destroy(true);
   gRecycledQuads.clear();
   finalizeType();
-}
-
-void OvFlatDecal::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvFlatDecal>::release(msType);
 }
 
 } // namespace OvScene

@@ -17,8 +17,6 @@ namespace OvScene {
 using OvFoundation::OvVec3;
 typedef OvVec3<double> VecD;
 
-OvFoundation::OvType* OvFlatDecalTracer::msType = nullptr;
-
 struct OvFlatDecalTracer::OvFrame
 {
   OvFoundation::OvMat4<double> world;
@@ -261,12 +259,8 @@ bool OvFlatDecalTracer::endTrace(double length)
 
 // ---- Registration.
 
-void OvFlatDecalTracer::initializeType()
+OV_CLASS_DEFINITION(OvFlatDecalTracer, "OvFlatDecalTracer", OvDecalTracer, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvDecalTracer::initializeType();
-  OvGraphics::OvClassRegistration<OvFlatDecalTracer> block(msType, "OvFlatDecalTracer", OvDecalTracer::msType, 0);
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
   block.constructor("create", static_cast<OvFlatDecalTracer* (*)()>(&OvFlatDecalTracer::create));
   block.constructor(
@@ -278,7 +272,5 @@ void OvFlatDecalTracer::initializeType()
   block.method("continueTrace", &C::continueTrace);
   block.method("endTrace", &C::endTrace);
 }
-
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvFlatDecalTracer)
 
 } // namespace OvScene

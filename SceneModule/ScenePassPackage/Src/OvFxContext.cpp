@@ -2,8 +2,6 @@
 
 namespace OvScene {
 
-OvFoundation::OvType* OvFxContext::msType = nullptr;
-
 void OvFxContext::update()
 {
   if (!mChanged)
@@ -12,15 +10,10 @@ void OvFxContext::update()
   mChanged = false;
 }
 
-void OvFxContext::initializeType()
+OV_CLASS_DEFINITION(OvFxContext, "OvFxContext", OvFoundation::OvObject, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphics::OvClassRegistration<OvFxContext> block(msType, "OvFxContext", &OvFoundation::OvObject::getType(), 0);
   block.setFactory();
   block.constructor<>();
 }
-
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvFxContext)
 
 } // namespace OvScene

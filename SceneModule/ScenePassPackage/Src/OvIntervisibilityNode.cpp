@@ -28,8 +28,6 @@
 
 namespace OvScene {
 
-OvFoundation::OvType* OvIntervisibilityNode::msType = nullptr;
-
 namespace {
 
 const char* const cObserverProjectionField = "projection";
@@ -645,13 +643,8 @@ OvFoundation::OvStream& OvIntervisibilityNode::read(OvFoundation::OvStream& stre
 
 // ---- Registration.
 
-void OvIntervisibilityNode::initializeType()
+OV_CLASS_DEFINITION(OvIntervisibilityNode, "OvIntervisibilityNode", OvTransformNode, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvTransformNode::initializeType();
-  OvGraphics::OvClassRegistration<OvIntervisibilityNode> block(msType, "OvIntervisibilityNode", OvTransformNode::msType,
-                                                               0);
   block.setFactory([]() -> OvFoundation::OvObject* { return create(0); });
   block.constructor("create", &OvIntervisibilityNode::create);
   typedef OvIntervisibilityNode C;
@@ -705,7 +698,5 @@ void OvIntervisibilityNode::initializeType()
   block.attribute("AlphaLinearOnNbHits", isAlpha, setAlpha);
   block.attribute("UseZLinear", isLinear, setLinear);
 }
-
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvIntervisibilityNode)
 
 } // namespace OvScene

@@ -14,9 +14,6 @@
 
 namespace OvScene {
 
-OvFoundation::OvType* OvLightNode::msType = nullptr;
-bool OvLightNode::msIsClassInitialized = false;
-
 namespace {
 const char* const cLightNodeLightField = "light";
 
@@ -326,12 +323,8 @@ void OvLightNode::unregisterCallbacks()
   OvGraphicsObjectFinderVisitor::removeMethod(*msType);
 }
 
-void OvLightNode::initializeType()
+OV_CLASS_TYPE_DEFINITION(OvLightNode, "OvLightNode", OvInfluenceNode, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvInfluenceNode::initializeClass();
-  OvGraphics::OvClassRegistration<OvLightNode> block(msType, "OvLightNode", OvInfluenceNode::msType, 0);
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
   block.constructor("create", &OvLightNode::create);
   typedef OvLightNode C;
@@ -377,25 +370,18 @@ void OvLightNode::initializeType()
   block.attribute("ShadowPass", getPassM, nullptr);
 }
 
-void OvLightNode::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvLightNode>::release(msType);
-}
-
 void OvLightNode::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   registerCallbacks();
 }
 
 void OvLightNode::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   unregisterCallbacks();
   finalizeType();
 }

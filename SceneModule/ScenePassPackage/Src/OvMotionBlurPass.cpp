@@ -15,9 +15,6 @@
 
 namespace OvScene {
 
-OvFoundation::OvType* OvMotionBlurPass::msType = nullptr;
-bool OvMotionBlurPass::msIsClassInitialized = false;
-
 namespace {
 const char* const cMotionBlurFragmentProgram = "OvMotionBlur_fp.glsl";
 } // namespace
@@ -139,38 +136,12 @@ OvFoundation::OvStream& OvMotionBlurPass::read(OvFoundation::OvStream& stream)
 
 // ---- Registration.
 
-void OvMotionBlurPass::initializeType()
+OV_CLASS_DEFINITION(OvMotionBlurPass, "OvMotionBlurPass", OvGraphics::OvScreenPass, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphics::OvScreenPass::initializeClass();
-  OvGraphics::OvClassRegistration<OvMotionBlurPass> block(msType, "OvMotionBlurPass", OvGraphics::OvScreenPass::msType,
-                                                          0);
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
   const OvFoundation::OvMethod* getWrap = block.method("getPreviousPassWrap", &OvMotionBlurPass::getPreviousPassWrap);
   const OvFoundation::OvMethod* setWrap = block.method("setPreviousPassWrap", &OvMotionBlurPass::setPreviousPassWrap);
   block.attribute("PreviousPassWrap", getWrap, setWrap);
-}
-
-void OvMotionBlurPass::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvMotionBlurPass>::release(msType);
-}
-
-void OvMotionBlurPass::initializeClass()
-{
-  if (msIsClassInitialized)
-    return;
-  msIsClassInitialized = true;
-  initializeType();
-}
-
-void OvMotionBlurPass::finalizeClass()
-{
-  if (!msIsClassInitialized)
-    return;
-  msIsClassInitialized = false;
-  finalizeType();
 }
 
 } // namespace OvScene

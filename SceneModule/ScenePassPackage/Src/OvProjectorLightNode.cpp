@@ -52,9 +52,6 @@
 
 namespace OvScene {
 
-OvFoundation::OvType* OvProjectorLightNode::msType = nullptr;
-bool OvProjectorLightNode::msIsClassInitialized = false;
-
 namespace {
 typedef OvFoundation::OvSlot4<OvProjectorLightNode, const OvFoundation::OvObject*,
                               OvFoundation::OvObjectModificationType, const std::string&, unsigned>
@@ -581,35 +578,11 @@ OvFoundation::OvStream& OvProjectorLightNode::read(OvFoundation::OvStream& strea
 
 // ---- Registration.
 
-void OvProjectorLightNode::initializeType()
+OV_CLASS_DEFINITION(OvProjectorLightNode, "OvProjectorLightNode", OvLightNode, 0)
 {
-  if (msType != nullptr)
-    return;
   OvLightNode::initializeClass();
-  OvGraphics::OvClassRegistration<OvProjectorLightNode> block(msType, "OvProjectorLightNode", OvLightNode::msType, 0);
   block.setFactory([]() -> OvFoundation::OvObject* { return create(256); });
   block.constructor("create", &OvProjectorLightNode::create);
-}
-
-void OvProjectorLightNode::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvProjectorLightNode>::release(msType);
-}
-
-void OvProjectorLightNode::initializeClass()
-{
-  if (msIsClassInitialized)
-    return;
-  msIsClassInitialized = true;
-  initializeType();
-}
-
-void OvProjectorLightNode::finalizeClass()
-{
-  if (!msIsClassInitialized)
-    return;
-  msIsClassInitialized = false;
-  finalizeType();
 }
 
 } // namespace OvScene

@@ -22,9 +22,6 @@
 
 namespace OvScene {
 
-OvFoundation::OvType* OvProjectorNode::msType = nullptr;
-bool OvProjectorNode::msIsClassInitialized = false;
-
 namespace {
 
 const unsigned cProjectorNodeGroup = 4294967295u;
@@ -254,12 +251,8 @@ void OvProjectorNode::updateDirectionThickness()
 
 // ---- Registration.
 
-void OvProjectorNode::initializeType()
+OV_CLASS_TYPE_DEFINITION(OvProjectorNode, "OvProjectorNode", OvIntervisibilityNode, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvIntervisibilityNode::initializeType();
-  OvGraphics::OvClassRegistration<OvProjectorNode> block(msType, "OvProjectorNode", OvIntervisibilityNode::msType, 0);
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
   block.constructor("create", &OvProjectorNode::create);
   typedef OvProjectorNode C;
@@ -290,11 +283,6 @@ void OvProjectorNode::initializeType()
   block.attribute("BlendingFactor", getBlending, setBlending);
 }
 
-void OvProjectorNode::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvProjectorNode>::release(msType);
-}
-
 void OvProjectorNode::staticInitialize()
 {
   if (msType == nullptr)
@@ -305,18 +293,16 @@ void OvProjectorNode::staticInitialize()
 
 void OvProjectorNode::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   staticInitialize();
 }
 
 void OvProjectorNode::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   finalizeType();
 }
 

@@ -12,9 +12,6 @@
 
 namespace OvScene {
 
-OvFoundation::OvType* OvSSAOPass::msType = nullptr;
-bool OvSSAOPass::msIsClassInitialized = false;
-
 namespace {
 const char* const cSSAOFragmentProgram = "OvSSAO_fp.glsl";
 } // namespace
@@ -109,37 +106,12 @@ OvFoundation::OvStream& OvSSAOPass::read(OvFoundation::OvStream& stream)
 
 // ---- Registration.
 
-void OvSSAOPass::initializeType()
+OV_CLASS_DEFINITION(OvSSAOPass, "OvSSAOPass", OvGraphics::OvScreenPass, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphics::OvScreenPass::initializeClass();
-  OvGraphics::OvClassRegistration<OvSSAOPass> block(msType, "OvSSAOPass", OvGraphics::OvScreenPass::msType, 0);
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
   const OvFoundation::OvMethod* getWrap = block.method("getPreviousPassWrap", &OvSSAOPass::getPreviousPassWrap);
   const OvFoundation::OvMethod* setWrap = block.method("setPreviousPassWrap", &OvSSAOPass::setPreviousPassWrap);
   block.attribute("PreviousPassWrap", getWrap, setWrap);
-}
-
-void OvSSAOPass::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvSSAOPass>::release(msType);
-}
-
-void OvSSAOPass::initializeClass()
-{
-  if (msIsClassInitialized)
-    return;
-  msIsClassInitialized = true;
-  initializeType();
-}
-
-void OvSSAOPass::finalizeClass()
-{
-  if (!msIsClassInitialized)
-    return;
-  msIsClassInitialized = false;
-  finalizeType();
 }
 
 } // namespace OvScene

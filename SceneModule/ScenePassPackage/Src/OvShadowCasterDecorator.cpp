@@ -33,8 +33,6 @@
 
 namespace OvScene {
 
-OvFoundation::OvType* OvShadowCasterDecorator::msType = nullptr;
-bool OvShadowCasterDecorator::msIsClassInitialized = false;
 OvGraphics::OvShader* OvShadowCasterDecorator::msShadowShader = nullptr;
 OvGraphics::OvShader* OvShadowCasterDecorator::msOutlineShader = nullptr;
 
@@ -664,13 +662,9 @@ void OvShadowCasterDecorator::unregisterDecorator()
   OvNodeDecorator::unregisterDecorator(*msType);
 }
 
-void OvShadowCasterDecorator::initializeType()
+OV_CLASS_TYPE_DEFINITION(OvShadowCasterDecorator, "OvShadowCasterDecorator", OvNodeDecorator, 0)
 {
-  if (msType != nullptr)
-    return;
   OvNodeDecorator::initializeClass();
-  OvGraphics::OvClassRegistration<OvShadowCasterDecorator> block(msType, "OvShadowCasterDecorator",
-                                                                 OvNodeDecorator::msType, 0);
   block.setFactory();
   typedef OvShadowCasterDecorator C;
   const auto* isVolume = block.method("isVolumeVisible", &C::isVolumeVisible);
@@ -681,25 +675,18 @@ void OvShadowCasterDecorator::initializeType()
   block.attribute("OutlineVisible", isOutline, setOutline);
 }
 
-void OvShadowCasterDecorator::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvShadowCasterDecorator>::release(msType);
-}
-
 void OvShadowCasterDecorator::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   registerDecorator();
 }
 
 void OvShadowCasterDecorator::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   unregisterDecorator();
   finalizeGraphicsObjects();
   finalizeType();

@@ -38,8 +38,6 @@
 
 namespace OvScene {
 
-OvFoundation::OvType* OvShadowLightNode::msType = nullptr;
-bool OvShadowLightNode::msIsClassInitialized = false;
 OvGraphics::OvShader* OvShadowLightNode::msVolumeShader = nullptr;
 OvGraphics::OvTransform* OvShadowLightNode::msQuadTransform = nullptr;
 OvGraphics::OvCanvasCommand* OvShadowLightNode::msDepthPassFrontCommand = nullptr;
@@ -539,12 +537,9 @@ OvFoundation::OvStream& OvShadowLightNode::read(OvFoundation::OvStream& stream)
 
 // ---- Registration.
 
-void OvShadowLightNode::initializeType()
+OV_CLASS_TYPE_DEFINITION(OvShadowLightNode, "OvShadowLightNode", OvLightNode, 0)
 {
-  if (msType != nullptr)
-    return;
   OvLightNode::initializeClass();
-  OvGraphics::OvClassRegistration<OvShadowLightNode> block(msType, "OvShadowLightNode", OvLightNode::msType, 0);
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
   block.constructor("create", &OvShadowLightNode::create);
   typedef OvShadowLightNode C;
@@ -553,25 +548,18 @@ void OvShadowLightNode::initializeType()
   block.attribute("ShadowVisible", isVisible, setVisible);
 }
 
-void OvShadowLightNode::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvShadowLightNode>::release(msType);
-}
-
 void OvShadowLightNode::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   initializeGraphicsObjectCleaner();
 }
 
 void OvShadowLightNode::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   finalizeGraphicsObjectCleaner();
   finalizeType();
 }

@@ -18,9 +18,6 @@
 
 namespace OvScene {
 
-OvFoundation::OvType* OvShadowObserverPass::msType = nullptr;
-bool OvShadowObserverPass::msIsClassInitialized = false;
-
 namespace {
 void setBoxMatrix(OvGraphics::OvShapeCommand* command, const OvFoundation::OvMat4<double>& matrix)
 {
@@ -176,34 +173,10 @@ void OvShadowObserverPass::preRender(OvGraphics::OvGraphicsPassRendererContext& 
 
 // ---- Registration.
 
-void OvShadowObserverPass::initializeType()
+OV_CLASS_DEFINITION(OvShadowObserverPass, "OvShadowObserverPass", OvCameraPass, 0)
 {
-  if (msType != nullptr)
-    return;
   OvCameraPass::initializeClass();
-  OvGraphics::OvClassRegistration<OvShadowObserverPass> block(msType, "OvShadowObserverPass", OvCameraPass::msType, 0);
   block.setFactory([]() -> OvFoundation::OvObject* { return new OvShadowObserverPass; });
-}
-
-void OvShadowObserverPass::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvShadowObserverPass>::release(msType);
-}
-
-void OvShadowObserverPass::initializeClass()
-{
-  if (msIsClassInitialized)
-    return;
-  msIsClassInitialized = true;
-  initializeType();
-}
-
-void OvShadowObserverPass::finalizeClass()
-{
-  if (!msIsClassInitialized)
-    return;
-  msIsClassInitialized = false;
-  finalizeType();
 }
 
 } // namespace OvScene

@@ -26,9 +26,6 @@
 
 namespace OvScene {
 
-OvFoundation::OvType* OvShadowPass::msType = nullptr;
-bool OvShadowPass::msIsClassInitialized = false;
-
 namespace {
 const int cShadowDepthMapSides[OvShadowPass::eUserSize] = {256, 512, 1024, 2048, 4096};
 }
@@ -428,12 +425,8 @@ void OvShadowPass::restoreDepthFrame()
 
 // ---- Registration.
 
-void OvShadowPass::initializeType()
+OV_CLASS_DEFINITION(OvShadowPass, "OvShadowPass", OvScenePass, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvScenePass::initializeClass();
-  OvGraphics::OvClassRegistration<OvShadowPass> block(msType, "OvShadowPass", OvScenePass::msType, 0);
   block.setFactory([]() -> OvFoundation::OvObject* {
     return create(OvGraphics::OvPipeSharingPolicy(0), OvGraphics::OvPipeSharingPolicy(0));
   });
@@ -468,27 +461,6 @@ void OvShadowPass::initializeType()
   block.attribute("ZOffset", getOffset, setOffset);
   block.attribute("DepthMapSize", getSize, setSize);
   block.attribute("ShimmeringEdgesReduction", isShimmer, setShimmer);
-}
-
-void OvShadowPass::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvShadowPass>::release(msType);
-}
-
-void OvShadowPass::initializeClass()
-{
-  if (msIsClassInitialized)
-    return;
-  msIsClassInitialized = true;
-  initializeType();
-}
-
-void OvShadowPass::finalizeClass()
-{
-  if (!msIsClassInitialized)
-    return;
-  msIsClassInitialized = false;
-  finalizeType();
 }
 
 } // namespace OvScene

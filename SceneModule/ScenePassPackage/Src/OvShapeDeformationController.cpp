@@ -115,9 +115,6 @@ bool isDeformableArray(const OvGraphics::OvAttributeArray& array, unsigned count
 }
 } // namespace
 
-bool OvShapeDeformationController::msIsClassInitialized = false;
-OvFoundation::OvType* OvShapeDeformationController::msType = nullptr;
-
 OvShapeDeformationController::OvShapeDeformationController() = default;
 
 OvShapeDeformationController::OvShapeDeformationController(OvFoundation::OvObject* target, const std::string& attribute)
@@ -281,26 +278,12 @@ OvFoundation::OvStream& OvShapeDeformationController::read(OvFoundation::OvStrea
   return stream;
 }
 
-void OvShapeDeformationController::initializeClass()
+OV_CLASS_DEFINITION(OvShapeDeformationController, "OvShapeDeformationController", OvController, 0)
 {
-  if (msIsClassInitialized)
-    return;
-  msIsClassInitialized = true;
-  OvController::initializeClass();
-  OvGraphics::OvClassRegistration<OvShapeDeformationController> block(msType, "OvShapeDeformationController",
-                                                                      OvController::msType, 0);
   block.setFactory();
   // The target and the name of its controlled attribute, as the controller base takes them.
   block.constructor<OvFoundation::OvObject*, const std::string&>();
   block.constructor<>();
-}
-
-void OvShapeDeformationController::finalizeClass()
-{
-  if (!msIsClassInitialized)
-    return;
-  msIsClassInitialized = false;
-  OvGraphics::OvClassRegistration<OvShapeDeformationController>::release(msType);
 }
 
 } // namespace OvScene

@@ -81,9 +81,6 @@ double shapeDistanceToCamera(const OvFoundation::OvVolume<double>& bound, const 
 }
 } // namespace
 
-bool OvShapeNode::msIsClassInitialized = false;
-OvFoundation::OvType* OvShapeNode::msType = nullptr;
-
 OvShapeNode* OvShapeNode::create()
 {
   OvShapeNode* node = new OvShapeNode;
@@ -607,12 +604,8 @@ void OvShapeNode::unregisterCallbacks()
   OvFrustumIntersectVisitor::removeMethod(*msType);
 }
 
-void OvShapeNode::initializeType()
+OV_CLASS_TYPE_DEFINITION(OvShapeNode, "OvShapeNode", OvNode, 1)
 {
-  if (msType != nullptr)
-    return;
-  OvNode::initializeType();
-  OvGraphics::OvClassRegistration<OvShapeNode> block(msType, "OvShapeNode", OvNode::msType, 1);
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
   block.constructor("create", &OvShapeNode::create);
   const OvFoundation::OvMethod* setShader = block.method("setShader", &OvShapeNode::setShader);
@@ -628,16 +621,10 @@ void OvShapeNode::initializeType()
   block.attribute("SortingUnit", getSortingUnit, setSortingUnit);
 }
 
-void OvShapeNode::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvShapeNode>::release(msType);
-}
-
 void OvShapeNode::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   OvShapeModifier::initializeClass();
   initializeType();
   registerCallbacks();
@@ -645,9 +632,8 @@ void OvShapeNode::initializeClass()
 
 void OvShapeNode::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   unregisterCallbacks();
   finalizeType();
 }

@@ -74,9 +74,6 @@ const OvFoundation::OvMat4<float>* skinningBone(const std::vector<OvFoundation::
 }
 } // namespace
 
-bool OvSkinningNode::msIsClassInitialized = false;
-OvFoundation::OvType* OvSkinningNode::msType = nullptr;
-
 OvSkinningNode* OvSkinningNode::create()
 {
   OvSkinningNode* node = new OvSkinningNode;
@@ -417,12 +414,8 @@ void OvSkinningNode::unregisterCallbacks()
   OvFrustumIntersectVisitor::removeMethod(*msType);
 }
 
-void OvSkinningNode::initializeType()
+OV_CLASS_TYPE_DEFINITION(OvSkinningNode, "OvSkinningNode", OvShapeNode, 1)
 {
-  if (msType != nullptr)
-    return;
-  OvShapeNode::initializeType();
-  OvGraphics::OvClassRegistration<OvSkinningNode> block(msType, "OvSkinningNode", OvShapeNode::msType, 1);
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
   block.constructor("create", &OvSkinningNode::create);
   const OvFoundation::OvMethod* getActivation =
@@ -432,16 +425,10 @@ void OvSkinningNode::initializeType()
   block.attribute("GPUSkinningActivation", getActivation, setActivation);
 }
 
-void OvSkinningNode::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvSkinningNode>::release(msType);
-}
-
 void OvSkinningNode::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   OvShapeNode::initializeClass();
   initializeType();
   registerCallbacks();
@@ -449,9 +436,8 @@ void OvSkinningNode::initializeClass()
 
 void OvSkinningNode::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   unregisterCallbacks();
   finalizeType();
 }

@@ -32,8 +32,6 @@ template <class G> void releaseTextObject(G*& object)
 }
 } // namespace
 
-bool OvTextDecorator::msIsClassInitialized = false;
-OvFoundation::OvType* OvTextDecorator::msType = nullptr;
 OvGraphics::OvFont* OvTextDecorator::msDefaultFont = nullptr;
 
 OvTextDecorator::OvTextDecorator()
@@ -243,12 +241,9 @@ void OvTextDecorator::unregisterDecorator()
   releaseTextObject(msDefaultFont);
 }
 
-void OvTextDecorator::initializeType()
+OV_CLASS_TYPE_DEFINITION(OvTextDecorator, "OvTextDecorator", OvNodeDecorator, 0)
 {
-  if (msType != nullptr)
-    return;
   OvNodeDecorator::initializeClass();
-  OvGraphics::OvClassRegistration<OvTextDecorator> block(msType, "OvTextDecorator", OvNodeDecorator::msType, 0);
   block.setFactory();
   block.enumeration("OvMode", {{"eNone", eNone},
                                {"eFixedScreenSize", eFixedScreenSize},
@@ -268,25 +263,18 @@ void OvTextDecorator::initializeType()
   block.attribute("RenderingMode", getMode, setMode);
 }
 
-void OvTextDecorator::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvTextDecorator>::release(msType);
-}
-
 void OvTextDecorator::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   registerDecorator();
 }
 
 void OvTextDecorator::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   unregisterDecorator();
   finalizeType();
 }

@@ -67,7 +67,6 @@ bool hasPositionAndNormal(const OvGraphics::OvVertexBuffer& buffer)
 } // namespace
 
 OvVolumeDecal::OvHardwareCapability OvVolumeDecal::msIsHardwareCapable = OvVolumeDecal::eHardwareUnknown;
-OvFoundation::OvType* OvVolumeDecal::msType = nullptr;
 
 OvVolumeDecal::OvVolumeDecal(const OvDecalParameters* parameters, const OvGraphics::OvShader* shader)
   : OvDecal(parameters, shader)
@@ -684,12 +683,8 @@ void launchVolumeDecal(const VecD& origin, const VecD& direction, const VecD& no
 }
 } // namespace
 
-void OvVolumeDecal::initializeType()
+OV_CLASS_DEFINITION(OvVolumeDecal, "OvVolumeDecal", OvDecal, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvDecal::initializeType();
-  OvGraphics::OvClassRegistration<OvVolumeDecal> block(msType, "OvVolumeDecal", OvDecal::msType, 0);
   typedef OvVolumeDecal C;
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
   block.constructor("create", static_cast<C* (*)()>(&C::create));
@@ -708,7 +703,5 @@ void OvVolumeDecal::initializeType()
   block.attribute("ShowBound", showBound, setShowBound);
   block.attribute("ClippingState", getClip, setClip);
 }
-
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvVolumeDecal)
 
 } // namespace OvScene

@@ -15,9 +15,6 @@ const char* const cModifierSlotField = "slot";
 const char* const cModifierReferenceNodeField = "referenceNode";
 } // namespace
 
-template <class T, class C> OvFoundation::OvType* OvModifier<T, C>::msType = nullptr;
-template <class T, class C> bool OvModifier<T, C>::msIsClassInitialized = false;
-
 template <class T, class C>
 OvModifier<T, C>::OvModifier()
   : mModifiedSlots(1, OvModifiedSlot(nullptr, nullptr))
@@ -153,35 +150,11 @@ template <class T, class C> OvFoundation::OvStream& OvModifier<T, C>::read(OvFou
   return stream;
 }
 
-template <class T, class C> void OvModifier<T, C>::initializeType()
+OV_CLASS_TEMPLATE_DEFINITION((class T, class C), (OvModifier<T, C>), "OvShapeModifier", OvFoundation::OvObject, 2)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphics::OvClassRegistration<OvModifier> block(msType, "OvShapeModifier", &OvFoundation::OvObject::getType(), 2);
   block.setFactory([]() -> OvFoundation::OvObject* { return new OvModifier; });
   block.constructor("OvModifier", &OvModifier::createDefault);
   block.constructor("OvModifier", &OvModifier::createWithNode);
-}
-
-template <class T, class C> void OvModifier<T, C>::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvModifier>::release(msType);
-}
-
-template <class T, class C> void OvModifier<T, C>::initializeClass()
-{
-  if (msIsClassInitialized)
-    return;
-  msIsClassInitialized = true;
-  initializeType();
-}
-
-template <class T, class C> void OvModifier<T, C>::finalizeClass()
-{
-  if (!msIsClassInitialized)
-    return;
-  msIsClassInitialized = false;
-  finalizeType();
 }
 
 template class OvModifier<OvGraphics::OvShapeCommand, const OvNodeRendererContext>;

@@ -1,6 +1,6 @@
 #include "ViewPackage/OvAxisAlignedBoundCommand.h"
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 
 #include "GraphicsPackage/OvEnvironment.h"
 #include "GraphicsPackage/OvMaterial.h"
@@ -24,7 +24,6 @@
 
 namespace OvGraphics {
 
-OvFoundation::OvType* OvAxisAlignedBoundCommand::msType = nullptr;
 OvGeometry* OvAxisAlignedBoundCommand::msBoxBoundGeometry = nullptr;
 
 namespace {
@@ -163,39 +162,26 @@ OvFoundation::OvStream& OvAxisAlignedBoundCommand::read(OvFoundation::OvStream& 
   return OvShapeCommand::read(stream);
 }
 
-bool OvAxisAlignedBoundCommand::msIsClassInitialized = false;
-
 void OvAxisAlignedBoundCommand::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   staticInitialize();
 }
 
-void OvAxisAlignedBoundCommand::initializeType()
+OV_CLASS_TYPE_DEFINITION(OvAxisAlignedBoundCommand, "OvAxisAlignedBoundCommand", OvShapeCommand, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvShapeCommand::initializeClass();
-  OvClassRegistration<OvAxisAlignedBoundCommand> block(msType, "OvAxisAlignedBoundCommand", OvShapeCommand::msType, 0);
   block.setFactory(&createAxisAlignedBoundCommand);
   block.constructor<>();
 }
 
 void OvAxisAlignedBoundCommand::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   staticFinalize();
   finalizeType();
-}
-
-void OvAxisAlignedBoundCommand::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvAxisAlignedBoundCommand>::release(msType);
 }
 
 } // namespace OvGraphics

@@ -1,6 +1,6 @@
 #include "ViewPackage/OvBaseGraphicsPass.h"
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvCanvas.h"
 #include "MathPackage/OvRect.h"
 #include "FieldPackage/OvFieldManager.h"
@@ -16,7 +16,6 @@
 
 namespace OvGraphics {
 
-OvFoundation::OvType* OvBaseGraphicsPass::msType = nullptr;
 const char* const OvBaseGraphicsPass::mscMainCameraPassName = "MainCameraPass";
 
 namespace {
@@ -299,7 +298,7 @@ void OvBaseGraphicsPass::staticInitializer()
   OvFieldManager::get().addEnumerationType<OvResizeMode>("ResizeMode", eNbResizeMode, gResizeModeNames);
 }
 
-void OvBaseGraphicsPass::registerMembers(OvClassRegistration<OvBaseGraphicsPass>& block)
+void OvBaseGraphicsPass::registerMembers(OvFoundation::OvClassRegistration<OvBaseGraphicsPass>& block)
 {
   OvFoundation::OvType& type = block.getType();
   using OvFoundation::OvClassAttribute;
@@ -337,39 +336,26 @@ void OvBaseGraphicsPass::registerMembers(OvClassRegistration<OvBaseGraphicsPass>
                                                                  type.getMethod(attribute.setter), nullptr));
 }
 
-bool OvBaseGraphicsPass::msIsClassInitialized = false;
-
 void OvBaseGraphicsPass::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   staticInitializer();
 }
 
-void OvBaseGraphicsPass::initializeType()
+OV_CLASS_TYPE_DEFINITION(OvBaseGraphicsPass, "OvBaseGraphicsPass", OvGraphicsObject, 1)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphicsObject::initializeClass();
   // Abstract: no factory, no constructor.
-  OvClassRegistration<OvBaseGraphicsPass> block(msType, "OvBaseGraphicsPass", OvGraphicsObject::msType, 1);
   registerMembers(block);
 }
 
 void OvBaseGraphicsPass::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   staticFinalizer();
   finalizeType();
-}
-
-void OvBaseGraphicsPass::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvBaseGraphicsPass>::release(msType);
 }
 
 } // namespace OvGraphics

@@ -4,16 +4,8 @@
 
 namespace OvGraphics {
 
-OvFoundation::OvType* OvCallbackCommand::msType = nullptr;
-
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvCallbackCommand)
-
-void OvCallbackCommand::initializeType()
+OV_CLASS_DEFINITION(OvCallbackCommand, "OvCallbackCommand", OvGraphicsCommand, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphicsCommand::initializeClass();
-  OvClassRegistration<OvCallbackCommand> block(msType, "OvCallbackCommand", OvGraphicsCommand::msType, 0);
   block.setFactory();
   block.constructor<>();
 }

@@ -54,16 +54,8 @@ void OvCanvasCommand::render(OvGraphicsDevice& device) const
     canvas.clear(mClearOrder == OvGraphicsDevice::cDefaultClearOrder ? device.getDefaultClearOrder() : mClearOrder);
 }
 
-OvFoundation::OvType* OvCanvasCommand::msType = nullptr;
-
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvCanvasCommand)
-
-void OvCanvasCommand::initializeType()
+OV_CLASS_DEFINITION(OvCanvasCommand, "OvCanvasCommand", OvGraphicsCommand, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphicsCommand::initializeClass();
-  OvClassRegistration<OvCanvasCommand> block(msType, "OvCanvasCommand", OvGraphicsCommand::msType, 0);
   block.setFactory();
   block.constructor<>();
 }

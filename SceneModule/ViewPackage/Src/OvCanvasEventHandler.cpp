@@ -1,6 +1,6 @@
 #include "ViewPackage/OvCanvasEventHandler.h"
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvCanvas.h"
 #include "ObjectPackage/OvInputEvent.h"
 #include "ObjectPackage/OvSlot.h"
@@ -10,8 +10,6 @@
 #include <vector>
 
 namespace OvGraphics {
-
-OvFoundation::OvType* OvCanvasEventHandler::msType = nullptr;
 
 namespace {
 
@@ -201,20 +199,10 @@ bool OvCanvasEventHandler::handleEvent(const OvFoundation::OvInputEvent& event)
   return result;
 }
 
-void OvCanvasEventHandler::initializeClass()
+OV_CLASS_DEFINITION(OvCanvasEventHandler, "OvCanvasEventHandler", OvFoundation::OvEventHandler, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvClassRegistration<OvCanvasEventHandler> block(msType, "OvCanvasEventHandler",
-                                                  &OvFoundation::OvEventHandler::getType(), 0);
   block.setFactory(&createCanvasEventHandler);
   block.constructor<>();
-}
-
-void OvCanvasEventHandler::finalizeClass()
-{
-  delete msType;
-  msType = nullptr;
 }
 
 } // namespace OvGraphics

@@ -70,16 +70,8 @@ void OvClipCommand::setFrame(const OvFoundation::OvMat4<double>& frame)
     mWorldClipPlanes[i] = toWorld(mClipPlanes[i], mFrame);
 }
 
-OvFoundation::OvType* OvClipCommand::msType = nullptr;
-
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvClipCommand)
-
-void OvClipCommand::initializeType()
+OV_CLASS_DEFINITION(OvClipCommand, "OvClipCommand", OvGraphicsCommand, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphicsCommand::initializeClass();
-  OvClassRegistration<OvClipCommand> block(msType, "OvClipCommand", OvGraphicsCommand::msType, 0);
   block.setFactory();
   block.constructor<>();
 }

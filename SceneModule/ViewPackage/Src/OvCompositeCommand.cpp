@@ -86,16 +86,8 @@ void OvCompositeCommand::removeAllCommand(bool destroy)
         command->destroy();
 }
 
-OvFoundation::OvType* OvCompositeCommand::msType = nullptr;
-
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvCompositeCommand)
-
-void OvCompositeCommand::initializeType()
+OV_CLASS_DEFINITION(OvCompositeCommand, "OvCompositeCommand", OvBoundedCommand, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvBoundedCommand::initializeClass();
-  OvClassRegistration<OvCompositeCommand> block(msType, "OvCompositeCommand", OvBoundedCommand::msType, 0);
   block.setFactory();
   block.constructor<>();
 }

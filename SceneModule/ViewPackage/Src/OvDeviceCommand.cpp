@@ -100,16 +100,8 @@ void OvDeviceCommand::render(OvGraphicsDevice& device) const
   }
 }
 
-OvFoundation::OvType* OvDeviceCommand::msType = nullptr;
-
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvDeviceCommand)
-
-void OvDeviceCommand::initializeType()
+OV_CLASS_DEFINITION(OvDeviceCommand, "OvDeviceCommand", OvGraphicsCommand, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphicsCommand::initializeClass();
-  OvClassRegistration<OvDeviceCommand> block(msType, "OvDeviceCommand", OvGraphicsCommand::msType, 0);
   block.setFactory();
   block.constructor<>();
 }

@@ -1,5 +1,5 @@
 #include "ViewPackage/OvFrameBuffer.h"
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ViewPackage/OvFrameBufferCanvasUnit.h"
 
 #include "GraphicsPackage/OvCanvasSection.h"
@@ -24,7 +24,6 @@
 
 namespace OvGraphics {
 
-OvFoundation::OvType* OvFrameBuffer::msType = nullptr;
 OvFrameBuffer* OvFrameBuffer::msDefault = nullptr;
 
 namespace {
@@ -618,37 +617,40 @@ void OvFrameBuffer::staticFinalize()
   frameBuffer->destroy(true);
 }
 
+OV_CLASS_TYPE_DEFINITION(OvFrameBuffer, "OvFrameBuffer", OvGraphicsObject, 0)
+{
+  typedef OvFrameBuffer F;
+  // Made by name through the object factory only: no constructor is listed.
+  block.setFactory([]() -> OvFoundation::OvObject* { return OvFrameBuffer::create(); });
+  const OvFoundation::OvMethod* getNbColorTexture = block.method("getNbColorTexture", &F::getNbColorTexture);
+  const OvFoundation::OvMethod* insertColorTexture = block.method("insertColorTexture", &F::insertColorTexture);
+  const OvFoundation::OvMethod* removeColorTexture = block.method("removeColorTexture", &F::removeColorTexture);
+  block.method("removeAllColorTexture", &F::removeAllColorTexture);
+  const OvFoundation::OvMethod* setColorTexture = block.method("setColorTexture", &F::setColorTexture);
+  const OvFoundation::OvMethod* getColorTexture = block.method("getColorTexture", &F::getColorTexture);
+  block.method("getColorTextureFace", &F::getColorTextureFace);
+  const OvFoundation::OvMethod* editColorTexture = block.method("editColorTexture", &F::editColorTexture);
+  const OvFoundation::OvMethod* setZBufferTexture = block.method("setZBufferTexture", &F::setZBufferTexture);
+  block.method("getZBufferTextureFace", &F::getZBufferTextureFace);
+  const OvFoundation::OvMethod* getZBufferTexture = block.method("getZBufferTexture", &F::getZBufferTexture);
+  const OvFoundation::OvMethod* setStencilTexture = block.method("setStencilTexture", &F::setStencilTexture);
+  const OvFoundation::OvMethod* getStencilTexture = block.method("getStencilTexture", &F::getStencilTexture);
+  block.method("getStencilTextureFace", &F::getStencilTextureFace);
+  block.method("getFrameBufferFormat", &F::getFrameBufferFormat);
+  // The setters and the adder take a face (and the setters of the colour textures an
+  // attachment index) besides what an attribute write passes: such writes are refused
+  // and change nothing; reads and removals work.
+  block.attribute("ZBufferTexture", getZBufferTexture, setZBufferTexture);
+  block.attribute("StencilTexture", getStencilTexture, setStencilTexture);
+  block.container("ColorTexture", getColorTexture, setColorTexture, editColorTexture, getNbColorTexture,
+                  insertColorTexture, removeColorTexture);
+  registerTypeManagers();
+}
+
+// The default frame buffer and the lights' access are set up at every call.
 void OvFrameBuffer::initializeClass()
 {
-  if (msType == nullptr) {
-    typedef OvFrameBuffer F;
-    OvClassRegistration<F> block(msType, "OvFrameBuffer", &OvGraphicsObject::getType(), 0);
-    // Made by name through the object factory only: no constructor is listed.
-    block.setFactory([]() -> OvFoundation::OvObject* { return OvFrameBuffer::create(); });
-    const OvFoundation::OvMethod* getNbColorTexture = block.method("getNbColorTexture", &F::getNbColorTexture);
-    const OvFoundation::OvMethod* insertColorTexture = block.method("insertColorTexture", &F::insertColorTexture);
-    const OvFoundation::OvMethod* removeColorTexture = block.method("removeColorTexture", &F::removeColorTexture);
-    block.method("removeAllColorTexture", &F::removeAllColorTexture);
-    const OvFoundation::OvMethod* setColorTexture = block.method("setColorTexture", &F::setColorTexture);
-    const OvFoundation::OvMethod* getColorTexture = block.method("getColorTexture", &F::getColorTexture);
-    block.method("getColorTextureFace", &F::getColorTextureFace);
-    const OvFoundation::OvMethod* editColorTexture = block.method("editColorTexture", &F::editColorTexture);
-    const OvFoundation::OvMethod* setZBufferTexture = block.method("setZBufferTexture", &F::setZBufferTexture);
-    block.method("getZBufferTextureFace", &F::getZBufferTextureFace);
-    const OvFoundation::OvMethod* getZBufferTexture = block.method("getZBufferTexture", &F::getZBufferTexture);
-    const OvFoundation::OvMethod* setStencilTexture = block.method("setStencilTexture", &F::setStencilTexture);
-    const OvFoundation::OvMethod* getStencilTexture = block.method("getStencilTexture", &F::getStencilTexture);
-    block.method("getStencilTextureFace", &F::getStencilTextureFace);
-    block.method("getFrameBufferFormat", &F::getFrameBufferFormat);
-    // The setters and the adder take a face (and the setters of the colour textures an
-    // attachment index) besides what an attribute write passes: such writes are refused
-    // and change nothing; reads and removals work.
-    block.attribute("ZBufferTexture", getZBufferTexture, setZBufferTexture);
-    block.attribute("StencilTexture", getStencilTexture, setStencilTexture);
-    block.container("ColorTexture", getColorTexture, setColorTexture, editColorTexture, getNbColorTexture,
-                    insertColorTexture, removeColorTexture);
-    registerTypeManagers();
-  }
+  initializeType();
   staticInitialize();
   OvLight::msFrameBufferAccess.addReference = &addFrameBufferReference;
   OvLight::msFrameBufferAccess.release = &releaseFrameBuffer;
@@ -660,8 +662,7 @@ void OvFrameBuffer::finalizeClass()
 {
   OvLight::msFrameBufferAccess = OvLight::OvFrameBufferAccess();
   staticFinalize();
-  delete msType;
-  msType = nullptr;
+  finalizeType();
 }
 
 } // namespace OvGraphics

@@ -1,14 +1,12 @@
 #include "ViewPackage/OvFrameBufferManager.h"
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
 #include "ViewPackage/OvFrameBuffer.h"
 
 namespace OvGraphics {
-
-OvFoundation::OvType* OvFrameBufferManager::msType = nullptr;
 
 OvFrameBufferManager* OvFrameBufferManager::create()
 {
@@ -66,19 +64,10 @@ void OvFrameBufferManager::destroy(bool force)
   delete this;
 }
 
-void OvFrameBufferManager::initializeClass()
+OV_CLASS_DEFINITION(OvFrameBufferManager, "OvFrameBufferManager", OvObject, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvClassRegistration<OvFrameBufferManager> block(msType, "OvFrameBufferManager", &OvObject::getType(), 0);
   block.setFactory([]() -> OvFoundation::OvObject* { return OvFrameBufferManager::create(); });
   block.constructor("create", &OvFrameBufferManager::create);
-}
-
-void OvFrameBufferManager::finalizeClass()
-{
-  delete msType;
-  msType = nullptr;
 }
 
 } // namespace OvGraphics

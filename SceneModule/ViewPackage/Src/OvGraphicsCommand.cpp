@@ -1,13 +1,11 @@
 #include "ViewPackage/OvGraphicsCommand.h"
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvStream.h"
 #include "ViewPackage/OvSorter.h"
 
 namespace OvGraphics {
-
-OvFoundation::OvType* OvGraphicsCommand::msType = nullptr;
 
 OvGraphicsCommand::OvGraphicsCommand()
   : mSortPath(OvSorter::getSortPath(OvSorter::eRetained))
@@ -59,14 +57,9 @@ OvFoundation::OvStream& OvGraphicsCommand::read(OvFoundation::OvStream& stream)
   return stream;
 }
 
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvGraphicsCommand)
-
-void OvGraphicsCommand::initializeType()
+OV_CLASS_DEFINITION(OvGraphicsCommand, "OvGraphicsCommand", OvFoundation::OvObject, 0)
 {
-  if (msType != nullptr)
-    return;
   // Abstract: no factory, no constructor.
-  OvClassRegistration<OvGraphicsCommand> block(msType, "OvGraphicsCommand", &OvObject::getType(), 0);
 }
 
 } // namespace OvGraphics

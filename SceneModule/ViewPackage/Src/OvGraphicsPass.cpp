@@ -1,5 +1,5 @@
 #include "ViewPackage/OvGraphicsPass.h"
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvViewClear.h"
 
 #include "GraphicsPackage/OvCanvas.h"
@@ -23,8 +23,6 @@
 #include <cmath>
 
 namespace OvGraphics {
-
-OvFoundation::OvType* OvGraphicsPass::msType = nullptr;
 
 namespace {
 
@@ -722,14 +720,9 @@ bool OvGraphicsPass::computeScreenProjection(const OvGraphicsViewMultiPass* view
   return inside;
 }
 
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvGraphicsPass)
-
-void OvGraphicsPass::initializeType()
+OV_CLASS_DEFINITION(OvGraphicsPass, "OvGraphicsPass", OvBaseGraphicsPass, 0)
 {
-  if (msType != nullptr)
-    return;
   OvBaseGraphicsPass::initializeClass();
-  OvClassRegistration<OvGraphicsPass> block(msType, "OvGraphicsPass", OvBaseGraphicsPass::msType, 0);
   OvFoundation::OvType& type = block.getType();
   using OvFoundation::createMemberMethod;
   using OvFoundation::OvClassAttribute;

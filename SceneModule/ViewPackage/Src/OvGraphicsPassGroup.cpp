@@ -1,6 +1,6 @@
 #include "ViewPackage/OvGraphicsPassGroup.h"
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
 #include "ObjectPackage/OvClassAttributeContainer.h"
 #include "ObjectPackage/OvMemberMethod.h"
@@ -8,8 +8,6 @@
 #include "ViewPackage/OvGraphicsPass.h"
 
 namespace OvGraphics {
-
-OvFoundation::OvType* OvGraphicsPassGroup::msType = nullptr;
 
 namespace {
 
@@ -131,13 +129,10 @@ void OvGraphicsPassGroup::removeAllGraphicsPasses()
   }
 }
 
-void OvGraphicsPassGroup::initializeClass()
+OV_CLASS_DEFINITION(OvGraphicsPassGroup, "OvGraphicsPassGroup", OvBaseGraphicsPass, 0)
 {
-  if (msType != nullptr)
-    return;
   OvBaseGraphicsPass::initializeClass();
   typedef OvGraphicsPassGroup G;
-  OvClassRegistration<G> block(msType, "OvGraphicsPassGroup", &OvBaseGraphicsPass::getType(), 0);
   // Object files hold groups: readers make them by name. No constructor is listed.
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
   const OvFoundation::OvMethod* getGraphicsPass = block.method("getGraphicsPass", &G::getGraphicsPass);
@@ -152,12 +147,6 @@ void OvGraphicsPassGroup::initializeClass()
   // A removal through the container releases the pass when its flag asks for it.
   block.container("GraphicsPass", getGraphicsPass, setGraphicsPass, editGraphicsPass, getNbGraphicsPasses,
                   insertGraphicsPass, removeGraphicsPass);
-}
-
-void OvGraphicsPassGroup::finalizeClass()
-{
-  delete msType;
-  msType = nullptr;
 }
 
 } // namespace OvGraphics

@@ -1,6 +1,6 @@
 #include "ViewPackage/OvGraphicsPipePass.h"
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
 #include "GraphicsPackage/OvScissorFunction.h"
@@ -33,8 +33,6 @@
 #include <algorithm>
 
 namespace OvGraphics {
-
-OvFoundation::OvType* OvGraphicsPipePass::msType = nullptr;
 
 using Detail::releasePipe;
 
@@ -367,15 +365,9 @@ void OvGraphicsPipePass::configureDebugFrameBuffers()
     const_cast<OvShader*>(mDebugCommands[i]->getShader())->editTextureUnitState(0)->setTexture(textures[i]);
 }
 
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvGraphicsPipePass)
-
-void OvGraphicsPipePass::initializeType()
+OV_CLASS_DEFINITION(OvGraphicsPipePass, "OvGraphicsPipePass", OvGraphicsPass, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphicsPass::initializeClass();
   // Abstract: no factory, no constructor.
-  OvClassRegistration<OvGraphicsPipePass> block(msType, "OvGraphicsPipePass", OvGraphicsPass::msType, 0);
 }
 
 } // namespace OvGraphics

@@ -1,6 +1,6 @@
 #include "ViewPackage/OvGraphicsPipeView.h"
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvScissorFunction.h"
 #include "ObjectPackage/OvType.h"
@@ -17,8 +17,6 @@
 #include <algorithm>
 
 namespace OvGraphics {
-
-OvFoundation::OvType* OvGraphicsPipeView::msType = nullptr;
 
 using Detail::releasePipe;
 
@@ -189,15 +187,9 @@ void OvGraphicsPipeView::postRender()
   mObserverPipelines.setCurrentStep(4);
 }
 
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvGraphicsPipeView)
-
-void OvGraphicsPipeView::initializeType()
+OV_CLASS_DEFINITION(OvGraphicsPipeView, "OvGraphicsPipeView", OvGraphicsView, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphicsView::initializeClass();
   // Abstract: no factory, no constructor.
-  OvClassRegistration<OvGraphicsPipeView> block(msType, "OvGraphicsPipeView", OvGraphicsView::msType, 0);
 }
 
 } // namespace OvGraphics

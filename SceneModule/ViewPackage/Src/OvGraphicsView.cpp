@@ -1,5 +1,5 @@
 #include "ViewPackage/OvGraphicsView.h"
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "OvViewClear.h"
 
 #include "GraphicsPackage/OvCanvas.h"
@@ -18,8 +18,6 @@
 #include <cmath>
 
 namespace OvGraphics {
-
-OvFoundation::OvType* OvGraphicsView::msType = nullptr;
 
 namespace {
 
@@ -517,13 +515,8 @@ bool OvGraphicsView::computeScreenProjection(OvFoundation::OvMat4<double>& out,
   return inside;
 }
 
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvGraphicsView)
-
-void OvGraphicsView::initializeType()
+OV_CLASS_DEFINITION(OvGraphicsView, "OvGraphicsView", OvFoundation::OvObject, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvClassRegistration<OvGraphicsView> block(msType, "OvGraphicsView", &OvObject::getType(), 0);
   OvFoundation::OvType& type = block.getType();
   using OvFoundation::createMemberMethod;
   block.method("getRelativePosition", &OvGraphicsView::getRelativePosition);

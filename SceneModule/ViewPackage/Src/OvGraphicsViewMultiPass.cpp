@@ -21,8 +21,6 @@
 
 namespace OvGraphics {
 
-OvFoundation::OvType* OvGraphicsViewMultiPass::msType = nullptr;
-
 const char* gGraphicsViewStereoCameraStateNames[] = {"ForceSeparateOn", "ForceSeparateOff", "KeepCurrentState",
                                                      nullptr};
 
@@ -857,7 +855,7 @@ unsigned OvGraphicsViewMultiPass::getSignalAccess(const OvFoundation::OvSignal& 
 
 // ---- Reflection
 
-void OvGraphicsViewMultiPass::registerMembers(OvClassRegistration<OvGraphicsViewMultiPass>& block)
+void OvGraphicsViewMultiPass::registerMembers(OvFoundation::OvClassRegistration<OvGraphicsViewMultiPass>& block)
 {
   using OvFoundation::createMemberMethod;
   OvFoundation::OvType& type = block.getType();
@@ -941,31 +939,23 @@ void OvGraphicsViewMultiPass::registerMembers(OvClassRegistration<OvGraphicsView
                      new OvFoundation::OvClassAttribute(type.getMethod("getMainPass"), gMainPassSetter, nullptr));
 }
 
+// Views are made by their canvas: no factory, no constructor.
+OV_CLASS_TYPE_DEFINITION(OvGraphicsViewMultiPass, "OvGraphicsViewMultiPass", OvObject, 0)
+{
+  registerMembers(block);
+}
+
 void OvGraphicsViewMultiPass::initializeClass()
 {
   initializeType();
 }
 
+// The type, then the main pass's setter record, which no type owns.
 void OvGraphicsViewMultiPass::finalizeClass()
 {
   finalizeType();
-}
-
-// The type, then the main pass's setter record, which no type owns.
-void OvGraphicsViewMultiPass::finalizeType()
-{
-  OvClassRegistration<OvGraphicsViewMultiPass>::release(msType);
   delete gMainPassSetter;
   gMainPassSetter = nullptr;
-}
-
-// Views are made by their canvas: no factory, no constructor.
-void OvGraphicsViewMultiPass::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  OvClassRegistration<OvGraphicsViewMultiPass> block(msType, "OvGraphicsViewMultiPass", &OvObject::getType(), 0);
-  registerMembers(block);
 }
 
 } // namespace OvGraphics

@@ -1,12 +1,11 @@
 #include "ViewPackage/OvPassActivation.h"
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
 
 namespace OvGraphics {
 
-OvFoundation::OvType* OvPassActivation::msType = nullptr;
 const OvPassActivation* OvPassActivation::msDefault = nullptr;
 
 namespace {
@@ -63,38 +62,26 @@ void OvPassActivation::staticFinalize()
   activation->removeReference();
 }
 
-bool OvPassActivation::msIsClassInitialized = false;
-
 void OvPassActivation::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   staticInitialize();
 }
 
-void OvPassActivation::initializeType()
+OV_CLASS_TYPE_DEFINITION(OvPassActivation, "OvPassActivation", OvFoundation::OvObject, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvClassRegistration<OvPassActivation> block(msType, "OvPassActivation", &OvObject::getType(), 0);
   block.setFactory(&createPassActivation);
   block.constructor<>();
 }
 
 void OvPassActivation::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   staticFinalize();
   finalizeType();
-}
-
-void OvPassActivation::finalizeType()
-{
-  OvGraphics::OvClassRegistration<OvPassActivation>::release(msType);
 }
 
 } // namespace OvGraphics

@@ -1,12 +1,10 @@
 #include "ViewPackage/OvPassEventHandler.h"
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
 
 namespace OvGraphics {
-
-OvFoundation::OvType* OvPassEventHandler::msType = nullptr;
 
 namespace {
 
@@ -28,20 +26,10 @@ bool OvPassEventHandler::handleEvent(const OvFoundation::OvInputEvent& event, Ov
   return OvFoundation::OvEventHandler::handleEvent(event);
 }
 
-void OvPassEventHandler::initializeClass()
+OV_CLASS_DEFINITION(OvPassEventHandler, "OvPassEventHandler", OvFoundation::OvEventHandler, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvClassRegistration<OvPassEventHandler> block(msType, "OvPassEventHandler", &OvFoundation::OvEventHandler::getType(),
-                                                0);
   block.setFactory(&createPassEventHandler);
   block.constructor<>();
-}
-
-void OvPassEventHandler::finalizeClass()
-{
-  delete msType;
-  msType = nullptr;
 }
 
 } // namespace OvGraphics

@@ -1,6 +1,6 @@
 #include "ViewPackage/OvProjection.h"
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "FieldPackage/OvFieldStreamForm.h"
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
 #include "MathPackage/OvPlane.h"
@@ -13,8 +13,6 @@
 namespace OvGraphics {
 
 const char* gProjectionTypeNames[2] = {"Orthographic", "Perspective"};
-
-OvFoundation::OvType* OvProjection::msType = nullptr;
 
 namespace {
 
@@ -423,19 +421,10 @@ OvFoundation::OvStream& OvProjection::read(OvFoundation::OvStream& stream)
   return stream;
 }
 
-void OvProjection::initializeClass()
+OV_CLASS_DEFINITION(OvProjection, "OvProjection", OvGraphicsObject, 1)
 {
-  if (msType != nullptr)
-    return;
-  OvClassRegistration<OvProjection> block(msType, "OvProjection", &OvGraphicsObject::getType(), 1);
   block.setFactory(&createProjection);
   block.constructor<>();
-}
-
-void OvProjection::finalizeClass()
-{
-  delete msType;
-  msType = nullptr;
 }
 
 } // namespace OvGraphics

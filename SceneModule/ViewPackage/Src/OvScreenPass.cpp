@@ -1,6 +1,6 @@
 #include "ViewPackage/OvScreenPass.h"
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 
 #include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
@@ -30,8 +30,6 @@
 #include <string>
 
 namespace OvGraphics {
-
-OvFoundation::OvType* OvScreenPass::msType = nullptr;
 
 namespace {
 
@@ -356,14 +354,8 @@ OvFoundation::OvStream& OvScreenPass::read(OvFoundation::OvStream& stream)
   return stream;
 }
 
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvScreenPass)
-
-void OvScreenPass::initializeType()
+OV_CLASS_DEFINITION(OvScreenPass, "OvScreenPass", OvGraphicsPipePass, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphicsPipePass::initializeClass();
-  OvClassRegistration<OvScreenPass> block(msType, "OvScreenPass", OvGraphicsPipePass::msType, 0);
   OvFoundation::OvType& type = block.getType();
   type.setObjectFactoryMethod(&createScreenPassObject);
   using OvFoundation::createMemberMethod;

@@ -1,6 +1,6 @@
 #include "ViewPackage/OvShapeCommand.h"
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 
 #include "GraphicsPackage/OvEnvironment.h"
 #include "GraphicsPackage/OvShader.h"
@@ -15,9 +15,6 @@
 #include <memory>
 
 namespace OvGraphics {
-
-OvFoundation::OvType* OvBoundedCommand::msType = nullptr;
-OvFoundation::OvType* OvShapeCommand::msType = nullptr;
 
 namespace {
 
@@ -89,15 +86,9 @@ OvFoundation::OvStream& OvBoundedCommand::read(OvFoundation::OvStream& stream)
   return OvGraphicsCommand::read(stream);
 }
 
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvBoundedCommand)
-
-void OvBoundedCommand::initializeType()
+OV_CLASS_DEFINITION(OvBoundedCommand, "OvBoundedCommand", OvGraphicsCommand, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphicsCommand::initializeClass();
   // Abstract: no factory, no constructor.
-  OvClassRegistration<OvBoundedCommand> block(msType, "OvBoundedCommand", OvGraphicsCommand::msType, 0);
 }
 
 OvShapeCommand::OvShapeCommand()
@@ -221,14 +212,8 @@ OvFoundation::OvStream& OvShapeCommand::read(OvFoundation::OvStream& stream)
   return stream;
 }
 
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvShapeCommand)
-
-void OvShapeCommand::initializeType()
+OV_CLASS_DEFINITION(OvShapeCommand, "OvShapeCommand", OvBoundedCommand, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvBoundedCommand::initializeClass();
-  OvClassRegistration<OvShapeCommand> block(msType, "OvShapeCommand", OvBoundedCommand::msType, 0);
   block.setFactory(&createShapeCommand);
   block.constructor<>();
 }

@@ -1,6 +1,6 @@
 #include "ViewPackage/OvSkinningCommand.h"
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 
 #include "GraphicsPackage/OvAutoParameter.h"
 #include "GraphicsPackage/OvAutoParameterSet.h"
@@ -12,8 +12,6 @@
 #include "ViewPackage/OvSorter.h"
 
 namespace OvGraphics {
-
-OvFoundation::OvType* OvSkinningCommand::msType = nullptr;
 
 namespace {
 
@@ -78,14 +76,8 @@ OvFoundation::OvStream& OvSkinningCommand::read(OvFoundation::OvStream& stream)
   return OvShapeCommand::read(stream);
 }
 
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvSkinningCommand)
-
-void OvSkinningCommand::initializeType()
+OV_CLASS_DEFINITION(OvSkinningCommand, "OvSkinningCommand", OvShapeCommand, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvShapeCommand::initializeClass();
-  OvClassRegistration<OvSkinningCommand> block(msType, "OvSkinningCommand", OvShapeCommand::msType, 0);
   block.setFactory(&createSkinningCommand);
   block.constructor<>();
 }

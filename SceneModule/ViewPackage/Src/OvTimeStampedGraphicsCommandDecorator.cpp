@@ -1,6 +1,6 @@
 #include "ViewPackage/OvTimeStampedGraphicsCommandDecorator.h"
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
@@ -11,7 +11,6 @@
 
 namespace OvGraphics {
 
-OvFoundation::OvType* OvTimeStampedGraphicsCommandDecorator::msType = nullptr;
 OvFoundation::OvTimer* OvTimeStampedGraphicsCommandDecorator::msTimer = nullptr;
 
 namespace {
@@ -133,41 +132,28 @@ OvFoundation::OvStream& OvTimeStampedGraphicsCommandDecorator::read(OvFoundation
   return stream;
 }
 
-bool OvTimeStampedGraphicsCommandDecorator::msIsClassInitialized = false;
-
 void OvTimeStampedGraphicsCommandDecorator::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   initializeStaticMembers();
 }
 
 void OvTimeStampedGraphicsCommandDecorator::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   finalizeStaticMembers();
   finalizeType();
 }
 
-void OvTimeStampedGraphicsCommandDecorator::initializeType()
+OV_CLASS_TYPE_DEFINITION(OvTimeStampedGraphicsCommandDecorator, "OvTimeStampedGraphicsCommandDecorator",
+                         OvGraphicsCommand, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphicsCommand::initializeClass();
-  OvClassRegistration<OvTimeStampedGraphicsCommandDecorator> block(msType, "OvTimeStampedGraphicsCommandDecorator",
-                                                                   &OvGraphicsCommand::getType(), 0);
   // Object files hold decorators: readers make them by name. Scripts find no constructor:
   // a decorator is made for the command it wraps.
   block.setFactory(&createDecorator);
-}
-
-void OvTimeStampedGraphicsCommandDecorator::finalizeType()
-{
-  OvClassRegistration<OvTimeStampedGraphicsCommandDecorator>::release(msType);
 }
 
 // The timer the decorators share for their stamps; it lives as long as the class.

@@ -1,6 +1,6 @@
 #include "ViewPackage/OvView.h"
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
@@ -13,8 +13,6 @@
 #include <limits>
 
 namespace OvGraphics {
-
-OvFoundation::OvType* OvView::msType = nullptr;
 
 namespace {
 
@@ -207,19 +205,10 @@ OvFoundation::OvStream& OvView::read(OvFoundation::OvStream& stream)
   return stream;
 }
 
-void OvView::initializeClass()
+OV_CLASS_DEFINITION(OvView, "OvView", OvGraphicsObject, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvClassRegistration<OvView> block(msType, "OvView", &OvGraphicsObject::getType(), 0);
   block.setFactory(&createViewObject);
   block.constructor("create", &OvView::create);
-}
-
-void OvView::finalizeClass()
-{
-  delete msType;
-  msType = nullptr;
 }
 
 } // namespace OvGraphics

@@ -109,16 +109,8 @@ void OvViewCommand::render(OvGraphicsDevice& device) const
   applyClipPlanes(device.editTransformSection(), mClipPlanes, mClipPlanesEnabled, mClipPlanesActivation);
 }
 
-OvFoundation::OvType* OvViewCommand::msType = nullptr;
-
-OV_GRAPHICS_CLASS_TYPE_ONLY(OvViewCommand)
-
-void OvViewCommand::initializeType()
+OV_CLASS_DEFINITION(OvViewCommand, "OvViewCommand", OvGraphicsCommand, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvGraphicsCommand::initializeClass();
-  OvClassRegistration<OvViewCommand> block(msType, "OvViewCommand", OvGraphicsCommand::msType, 0);
   block.setFactory();
   block.constructor<>();
 }

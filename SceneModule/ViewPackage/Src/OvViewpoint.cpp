@@ -1,7 +1,7 @@
 #include "ViewPackage/OvViewpoint.h"
 
 #include "FieldPackage/OvFieldStreamForm.h"
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
@@ -9,7 +9,6 @@
 
 namespace OvGraphics {
 
-OvFoundation::OvType* OvViewpoint::msType = nullptr;
 OvViewpoint* OvViewpoint::msIdentity = nullptr;
 bool OvViewpoint::msIsFinalizing = false;
 
@@ -121,38 +120,26 @@ OvFoundation::OvStream& OvViewpoint::read(OvFoundation::OvStream& stream)
   return stream;
 }
 
-bool OvViewpoint::msIsClassInitialized = false;
-
 void OvViewpoint::initializeClass()
 {
-  if (msIsClassInitialized)
+  if (!enterClassState())
     return;
-  msIsClassInitialized = true;
   initializeType();
   initializeStaticMembers();
 }
 
 void OvViewpoint::finalizeClass()
 {
-  if (!msIsClassInitialized)
+  if (!leaveClassState())
     return;
-  msIsClassInitialized = false;
   finalizeStaticMembers();
   finalizeType();
 }
 
-void OvViewpoint::initializeType()
+OV_CLASS_TYPE_DEFINITION(OvViewpoint, "OvViewpoint", OvGraphicsObject, 1)
 {
-  if (msType != nullptr)
-    return;
-  OvClassRegistration<OvViewpoint> block(msType, "OvViewpoint", &OvGraphicsObject::getType(), 1);
   block.setFactory(&createViewpointObject);
   block.constructor("create", &OvViewpoint::create);
-}
-
-void OvViewpoint::finalizeType()
-{
-  OvClassRegistration<OvViewpoint>::release(msType);
 }
 
 void OvViewpoint::initializeStaticMembers()

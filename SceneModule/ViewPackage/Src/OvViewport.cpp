@@ -1,6 +1,6 @@
 #include "ViewPackage/OvViewport.h"
 
-#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
@@ -12,8 +12,6 @@
 #include <limits>
 
 namespace OvGraphics {
-
-OvFoundation::OvType* OvViewport::msType = nullptr;
 
 namespace {
 
@@ -122,19 +120,10 @@ OvFoundation::OvStream& OvViewport::read(OvFoundation::OvStream& stream)
   return stream;
 }
 
-void OvViewport::initializeClass()
+OV_CLASS_DEFINITION(OvViewport, "OvViewport", OvGraphicsObject, 0)
 {
-  if (msType != nullptr)
-    return;
-  OvClassRegistration<OvViewport> block(msType, "OvViewport", &OvGraphicsObject::getType(), 0);
   block.setFactory(&createViewport);
   block.constructor<>();
-}
-
-void OvViewport::finalizeClass()
-{
-  delete msType;
-  msType = nullptr;
 }
 
 } // namespace OvGraphics

@@ -1,4 +1,5 @@
 #include "ArchiveReaders/Ov7zReader/Ov7zArchiveBrowser.h"
+#include "ObjectPackage/OvClassRegistration.h"
 
 #include "Ov7zProcess.h"
 
@@ -20,8 +21,6 @@
 #include <vector>
 
 namespace OvFoundation {
-
-OvType* Ov7zArchiveBrowser::msType = nullptr;
 
 namespace {
 
@@ -187,11 +186,6 @@ void Ov7zArchiveBrowser::list()
   mRecord->isValid = true;
 }
 
-const OvType& Ov7zArchiveBrowser::getObjectType() const
-{
-  return *msType;
-}
-
 bool Ov7zArchiveBrowser::isValid() const
 {
   return mRecord->isValid;
@@ -223,17 +217,6 @@ std::streambuf* Ov7zArchiveBrowser::openStream(const OvArchiveFileNode* file)
   return buffer;
 }
 
-void Ov7zArchiveBrowser::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  msType = new OvType("Ov7zArchiveBrowser", OvArchiveBrowserInterface::msType, 0);
-}
-
-void Ov7zArchiveBrowser::finalizeType()
-{
-  delete msType;
-  msType = nullptr;
-}
+OV_CLASS_DEFINITION(Ov7zArchiveBrowser, "Ov7zArchiveBrowser", OvArchiveBrowserInterface, 0) {}
 
 } // namespace OvFoundation

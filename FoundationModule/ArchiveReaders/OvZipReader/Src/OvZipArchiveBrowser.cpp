@@ -1,4 +1,5 @@
 #include "ArchiveReaders/OvZipReader/OvZipArchiveBrowser.h"
+#include "ObjectPackage/OvClassRegistration.h"
 
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvType.h"
@@ -19,8 +20,6 @@
 #include <vector>
 
 namespace OvFoundation {
-
-OvType* OvZipArchiveBrowser::msType = nullptr;
 
 namespace {
 
@@ -143,11 +142,6 @@ void OvZipArchiveBrowser::fillTree()
   }
 }
 
-const OvType& OvZipArchiveBrowser::getObjectType() const
-{
-  return *msType;
-}
-
 bool OvZipArchiveBrowser::isValid() const
 {
   return mRecord->archive != nullptr;
@@ -202,17 +196,6 @@ std::streambuf* OvZipArchiveBrowser::openStream(const OvArchiveFileNode* file)
   return buffer;
 }
 
-void OvZipArchiveBrowser::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  msType = new OvType("OvZipArchiveBrowser", OvArchiveBrowserInterface::msType, 0);
-}
-
-void OvZipArchiveBrowser::finalizeType()
-{
-  delete msType;
-  msType = nullptr;
-}
+OV_CLASS_DEFINITION(OvZipArchiveBrowser, "OvZipArchiveBrowser", OvArchiveBrowserInterface, 0) {}
 
 } // namespace OvFoundation

@@ -1,0 +1,453 @@
+#pragma once
+
+#include "ObjectPackage/OvClassAttribute.h"
+#include "ObjectPackage/OvClassAttributeContainer.h"
+#include "ObjectPackage/OvMemberMethod.h"
+#include "ObjectPackage/OvMethodInvoker.h"
+#include "ObjectPackage/OvStaticMethod.h"
+#include "ObjectPackage/OvType.h"
+
+#include <cassert>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+// The registration block of every reflected class: its run-time type, the functions that
+// build and release it, and the builder its rows use to describe constructors, enumerations,
+// methods and attributes.
+//
+// A class declares the block once in its body and defines it once in its source:
+//
+//   class OvThing : public OvFoundation::OvObject
+//   {
+//     OV_CLASS_REGISTRATION(OvThing)
+//     ...
+//   };
+//
+//   OV_CLASS_DEFINITION(OvThing, "OvThing", OvFoundation::OvObject, 0)
+//   {
+//     block.setFactory();
+//     block.method("getSize", &OvThing::getSize);
+//   }
+//
+// The definition makes msType, initializeType (nothing once the type exists; the parent's
+// type first, then this one through the builder, then the rows), finalizeType (the type's
+// release) and initializeClass/finalizeClass, which are the type's. A class with class-level
+// state uses OV_CLASS_TYPE_DEFINITION instead and writes initializeClass/finalizeClass itself:
+// they begin with `if (!enterClassState()) return;` and `if (!leaveClassState()) return;`,
+// call initializeType/finalizeType and add their state. OV_CLASS_TEMPLATE_DEFINITION is the
+// form of a class template, in the source that instantiates it.
+//
+// Every callable is bound through a pointer to the real member or function, so a row whose
+// member does not exist (or does not fit the overload named) fails to compile; attributes
+// take the records the same builder returned for their methods, never a look-up by name.
+// Registration runs on the thread that starts the libraries, without locks.
+
+// The part of the block common to every form; leaves the access at public. msType is null
+// until initializeType has run and again after finalizeType.
+#define OV_CLASS_REGISTRATION_MEMBERS(Class)                                                                           \
+public:                                                                                                                \
+  static void initializeClass();                                                                                       \
+  static void finalizeClass();                                                                                         \
+  static OvFoundation::OvType* msType;                                                                                 \
+  /* The type alone, without class-level state; a derived class's type registers its parent's. */                      \
+  static void initializeType();                                                                                        \
+  static void finalizeType();                                                                                          \
+                                                                                                                       \
+private:                                                                                                               \
+  friend class OvFoundation::OvClassRegistration<Class>;                                                               \
+  /* The class's own rows, run by initializeType on the type just made. */                                             \
+  static void registerRows(OvFoundation::OvClassRegistration<Class>& block);                                           \
+  /* True for the first initializeClass since the start (the last finalizeClass): the class */                         \
+  /* then sets up its class-level state. */                                                                            \
+  static bool enterClassState()                                                                                        \
+  {                                                                                                                    \
+    if (msIsClassInitialized)                                                                                          \
+      return false;                                                                                                    \
+    msIsClassInitialized = true;                                                                                       \
+    return true;                                                                                                       \
+  }                                                                                                                    \
+  /* True for the first finalizeClass after an initializeClass: the class then ends its state. */                      \
+  static bool leaveClassState()                                                                                        \
+  {                                                                                                                    \
+    if (!msIsClassInitialized)                                                                                         \
+      return false;                                                                                                    \
+    msIsClassInitialized = false;                                                                                      \
+    return true;                                                                                                       \
+  }                                                                                                                    \
+  static bool msIsClassInitialized;                                                                                    \
+                                                                                                                       \
+public:
+
+// The type's accessors of the forms below: getType is valid while the type is registered.
+#define OV_CLASS_TYPE_ACCESSORS(Class)                                                                                 \
+public:                                                                                                                \
+  static const OvFoundation::OvType& getType()                                                                         \
+  {                                                                                                                    \
+    return *msType;                                                                                                    \
+  }                                                                                                                    \
+  OV_CLASS_REGISTRATION_MEMBERS(Class)
+
+// The block of a class below a reflected base (getObjectType overrides the base's).
+#define OV_CLASS_REGISTRATION(Class)                                                                                   \
+public:                                                                                                                \
+  const OvFoundation::OvType& getObjectType() const override                                                           \
+  {                                                                                                                    \
+    return *msType;                                                                                                    \
+  }                                                                                                                    \
+  OV_CLASS_TYPE_ACCESSORS(Class)
+
+// The block of a root of the reflected classes (getObjectType is introduced here).
+#define OV_ROOT_CLASS_REGISTRATION(Class)                                                                              \
+public:                                                                                                                \
+  virtual const OvFoundation::OvType& getObjectType() const                                                            \
+  {                                                                                                                    \
+    return *msType;                                                                                                    \
+  }                                                                                                                    \
+  OV_CLASS_TYPE_ACCESSORS(Class)
+
+// The block of a class whose instances are no reflected objects (a registry published
+// through its type): no getObjectType.
+#define OV_CLASS_REGISTRATION_WITHOUT_OBJECTS(Class) OV_CLASS_TYPE_ACCESSORS(Class)
+
+// The block of a class whose objects may exist before its type: until the type is
+// registered, getObjectType answers the reflected base's.
+#define OV_CLASS_REGISTRATION_WITH_BASE_FALLBACK(Class, Base)                                                          \
+public:                                                                                                                \
+  const OvFoundation::OvType& getObjectType() const override                                                           \
+  {                                                                                                                    \
+    return msType != nullptr ? *msType : Base::getObjectType();                                                        \
+  }                                                                                                                    \
+  OV_CLASS_TYPE_ACCESSORS(Class)
+
+// The block of a class that the library start does not register: getType (and so
+// getObjectType) registers the type on first use.
+#define OV_CLASS_REGISTRATION_ON_DEMAND(Class)                                                                         \
+public:                                                                                                                \
+  const OvFoundation::OvType& getObjectType() const override                                                           \
+  {                                                                                                                    \
+    return getType();                                                                                                  \
+  }                                                                                                                    \
+  static const OvFoundation::OvType& getType()                                                                         \
+  {                                                                                                                    \
+    initializeType();                                                                                                  \
+    return *msType;                                                                                                    \
+  }                                                                                                                    \
+  OV_CLASS_REGISTRATION_MEMBERS(Class)
+
+// The parenthesised argument without its parentheses.
+#define OV_CLASS_UNWRAP(...) __VA_ARGS__
+
+// The block's storage, finalizeType and initializeType, which the forms below complete.
+// `Prefix` is () or the parenthesised template head, `Self` the parenthesised class as a
+// definition names it.
+#define OV_CLASS_DEFINITION_COMMON(Prefix, Self, Name, Parent, Version)                                                \
+  OV_CLASS_UNWRAP Prefix OvFoundation::OvType* OV_CLASS_UNWRAP Self::msType = nullptr;                                 \
+  OV_CLASS_UNWRAP Prefix bool OV_CLASS_UNWRAP Self::msIsClassInitialized = false;                                      \
+  OV_CLASS_UNWRAP Prefix void OV_CLASS_UNWRAP Self::finalizeType()                                                     \
+  {                                                                                                                    \
+    OvFoundation::OvClassRegistration<OV_CLASS_UNWRAP Self>::release(msType);                                          \
+  }                                                                                                                    \
+  OV_CLASS_UNWRAP Prefix void OV_CLASS_UNWRAP Self::initializeType()                                                   \
+  {                                                                                                                    \
+    if (msType != nullptr)                                                                                             \
+      return;                                                                                                          \
+    Parent::initializeType();                                                                                          \
+    OvFoundation::OvClassRegistration<OV_CLASS_UNWRAP Self> block(msType, Name, Parent::msType, Version);              \
+    registerRows(block);                                                                                               \
+  }
+
+// initializeClass and finalizeClass of a class without class-level state: the type's.
+#define OV_CLASS_TYPE_ONLY_COMMON(Prefix, Self)                                                                        \
+  OV_CLASS_UNWRAP Prefix void OV_CLASS_UNWRAP Self::initializeClass()                                                  \
+  {                                                                                                                    \
+    initializeType();                                                                                                  \
+  }                                                                                                                    \
+  OV_CLASS_UNWRAP Prefix void OV_CLASS_UNWRAP Self::finalizeClass()                                                    \
+  {                                                                                                                    \
+    finalizeType();                                                                                                    \
+  }
+
+// The head of the row function; its body follows the definition.
+#define OV_CLASS_ROWS_HEAD(Prefix, Self)                                                                               \
+  OV_CLASS_UNWRAP Prefix void OV_CLASS_UNWRAP Self::registerRows(                                                      \
+      [[maybe_unused]] OvFoundation::OvClassRegistration<OV_CLASS_UNWRAP Self>& block)
+
+// The whole block of a class without class-level state; the rows follow as the body of
+// registerRows, whose builder is `block`. Name is the registered name, Parent the reflected
+// base whose type is the parent, Version the class version the streams write.
+#define OV_CLASS_DEFINITION(Class, Name, Parent, Version)                                                              \
+  OV_CLASS_DEFINITION_COMMON((), (Class), Name, Parent, Version)                                                       \
+  OV_CLASS_TYPE_ONLY_COMMON((), (Class))                                                                               \
+  OV_CLASS_ROWS_HEAD((), (Class))
+
+// The block of a class with class-level state, without initializeClass and finalizeClass.
+#define OV_CLASS_TYPE_DEFINITION(Class, Name, Parent, Version)                                                         \
+  OV_CLASS_DEFINITION_COMMON((), (Class), Name, Parent, Version)                                                       \
+  OV_CLASS_ROWS_HEAD((), (Class))
+
+// The block of a class template for every instance the source instantiates: Parameters is
+// the parenthesised parameter list, Self the parenthesised instance ((class E), (OvThing<E>));
+// Name may depend on the parameters.
+#define OV_CLASS_TEMPLATE_DEFINITION(Parameters, Self, Name, Parent, Version)                                          \
+  OV_CLASS_DEFINITION_COMMON((template <OV_CLASS_UNWRAP Parameters>), Self, Name, Parent, Version)                     \
+  OV_CLASS_TYPE_ONLY_COMMON((template <OV_CLASS_UNWRAP Parameters>), Self)                                             \
+  OV_CLASS_ROWS_HEAD((template <OV_CLASS_UNWRAP Parameters>), Self)
+
+// The block of a root class: no parent type; the type registry is started first. The class
+// writes initializeClass and finalizeClass itself, as a class with class-level state does.
+#define OV_ROOT_CLASS_DEFINITION(Class, Name, Version)                                                                 \
+  OvFoundation::OvType* Class::msType = nullptr;                                                                       \
+  bool Class::msIsClassInitialized = false;                                                                            \
+  void Class::finalizeType()                                                                                           \
+  {                                                                                                                    \
+    OvFoundation::OvClassRegistration<Class>::release(msType);                                                         \
+  }                                                                                                                    \
+  void Class::initializeType()                                                                                         \
+  {                                                                                                                    \
+    if (msType != nullptr)                                                                                             \
+      return;                                                                                                          \
+    OvFoundation::OvType::initializeClass();                                                                           \
+    OvFoundation::OvClassRegistration<Class> block(msType, Name, Version);                                             \
+    registerRows(block);                                                                                               \
+  }                                                                                                                    \
+  OV_CLASS_ROWS_HEAD((), (Class))
+
+namespace OvFoundation {
+
+template <class C> class OvClassRegistration;
+
+// The record of a setter that does not take every argument it converts: `accepts` is asked
+// with the converted arguments first, and when it answers false the member is not called
+// and the call reports false. Its signature is the member's (no result).
+template <class C, class... A> class OvGuardedMemberMethod : public OvFoundation::OvMethod
+{
+public:
+  typedef void (C::*OvFunction)(A...);
+  typedef bool (*OvAccepts)(const C&, A...);
+  typedef OvFoundation::OvMethodSignature<void, A...> OvSignature;
+
+  OvGuardedMemberMethod(OvFunction function, OvAccepts accepts)
+    : OvMethod(OvSignature::cNbParameters, &OvSignature::getParameterType, &OvSignature::getParameterOvType,
+               &OvGuardedMemberMethod::invoker)
+    , mFunction(function)
+    , mAccepts(accepts)
+  {
+  }
+
+private:
+  static bool invoker(const OvMethod* method, OvFoundation::OvObject* object, OvFoundation::OvField& result,
+                      const std::vector<OvFoundation::OvField>& arguments)
+  {
+    C* target = object != nullptr ? dynamic_cast<C*>(object) : nullptr;
+    const OvGuardedMemberMethod& self = *static_cast<const OvGuardedMemberMethod*>(method);
+    if (target == nullptr)
+      return false;
+    bool accepted = false;
+    const bool converted = OvSignature::call(
+        [target, &self, &accepted](auto&&... values) {
+          accepted = self.mAccepts(*target, values...);
+          if (accepted)
+            (target->*self.mFunction)(std::forward<decltype(values)>(values)...);
+        },
+        result, arguments, OvFoundation::OvVoidResult::eKeepsResult);
+    return converted && accepted;
+  }
+
+  OvFunction mFunction;
+  OvAccepts mAccepts;
+};
+
+// The record of a row whose declared types are not the member's own (a pointer where the
+// member answers a reference, a const member that answers a pointer to edit): `function` is
+// called with the target object, which must be a C, and the converted arguments. Its
+// signature is R(A...). O is C or const C.
+template <class C, class O, class R, class... A> class OvAdaptedMemberMethod : public OvFoundation::OvMethod
+{
+public:
+  typedef R (*OvFunction)(O&, A...);
+  typedef OvFoundation::OvMethodSignature<R, A...> OvSignature;
+
+  explicit OvAdaptedMemberMethod(OvFunction function)
+    : OvMethod(OvSignature::cNbParameters, &OvSignature::getParameterType, &OvSignature::getParameterOvType,
+               &OvAdaptedMemberMethod::invoker)
+    , mFunction(function)
+  {
+  }
+
+private:
+  static bool invoker(const OvMethod* method, OvFoundation::OvObject* object, OvFoundation::OvField& result,
+                      const std::vector<OvFoundation::OvField>& arguments)
+  {
+    C* target = object != nullptr ? dynamic_cast<C*>(object) : nullptr;
+    if (target == nullptr)
+      return false;
+    const OvFunction function = static_cast<const OvAdaptedMemberMethod*>(method)->mFunction;
+    return OvSignature::call([target, function](A... values) -> R { return function(*target, values...); }, result,
+                             arguments, OvFoundation::OvVoidResult::eKeepsResult);
+  }
+
+  OvFunction mFunction;
+};
+
+// Describes the class C to its run-time type. Made on the stack inside C::initializeType.
+template <class C> class OvClassRegistration
+{
+public:
+  typedef OvFoundation::OvMethod OvMethod;
+  typedef OvFoundation::OvVoidResult OvVoidResult;
+
+  // Creates C's type in `slot`, which must be null (initializeType returns before when it
+  // is not). The parent must be registered already: the caller registers its base first.
+  OvClassRegistration(OvFoundation::OvType*& slot, const char* name, const OvFoundation::OvType* parent,
+                      uint8_t version)
+    : mType(*(slot = new OvFoundation::OvType(name, const_cast<OvFoundation::OvType*>(parent), version)))
+  {
+    assert(parent != nullptr && "register the base class before the class");
+  }
+
+  // Creates the type of a root class, which has no parent, in `slot`, which must be null.
+  OvClassRegistration(OvFoundation::OvType*& slot, const char* name, uint8_t version)
+    : mType(*(slot = new OvFoundation::OvType(name, nullptr, version)))
+  {
+  }
+
+  // Deletes the type with every record, attribute and enumeration it owns; its name leaves
+  // the registry. Nothing happens for an unregistered class.
+  static void release(OvFoundation::OvType*& slot)
+  {
+    delete slot;
+    slot = nullptr;
+  }
+
+  OvFoundation::OvType& getType() const { return mType; }
+
+  // The object factory: a new C from its default constructor.
+  static OvFoundation::OvObject* factory() { return new C; }
+  // A new C from the given arguments; bound as a constructor record.
+  template <class... A> static C* internalCreate(A... arguments) { return new C(std::forward<A>(arguments)...); }
+
+  void setFactory() { mType.setObjectFactoryMethod(&OvClassRegistration::factory); }
+  void setFactory(OvFoundation::OvType::OvObjectFactoryMethod factoryMethod)
+  {
+    mType.setObjectFactoryMethod(factoryMethod);
+  }
+
+  // A constructor under the class's registered name, bound to `new C(A...)`; A are the
+  // parameter types as the constructor declares them (`const OvColor&`).
+  template <class... A> void constructor()
+  {
+    mType.pushConstructor(mType.getName(), OvFoundation::createStaticMethod<OvVoidResult::eKeepsResult>(
+                                               &OvClassRegistration::template internalCreate<A...>));
+  }
+
+  // A public creation function registered as a constructor under `name` ("create").
+  template <class R, class... A> void constructor(const char* name, R (*function)(A...))
+  {
+    mType.pushConstructor(name, OvFoundation::createStaticMethod<OvVoidResult::eKeepsResult>(function));
+  }
+
+  // A member of C (or of a base, published for C). The record, owned by the type, serves as
+  // getter, setter or editor of attributes.
+  template <class F> OvMethod* method(const char* name, F member)
+  {
+    return pushMethod(name, OvFoundation::createMemberMethod<C, OvVoidResult::eKeepsResult>(member), false);
+  }
+
+  // A setter that refuses what `accepts` turns down (an index past a fixed size, an element
+  // of another class); see OvGuardedMemberMethod.
+  template <class... A>
+  OvMethod* guardedMethod(const char* name, void (C::*member)(A...), bool (*accepts)(const C&, A...))
+  {
+    return pushMethod(name, new OvGuardedMemberMethod<C, A...>(member, accepts), false);
+  }
+
+  // A row bound through a function of the object (see OvAdaptedMemberMethod); pass a
+  // capture-free lambda with a leading `+`.
+  template <class R, class O, class... A> OvMethod* adaptedMethod(const char* name, R (*function)(O&, A...))
+  {
+    static_assert(std::is_same<std::remove_const_t<O>, C>::value, "the function takes the registered class");
+    return pushMethod(name, new OvAdaptedMemberMethod<C, O, R, A...>(function), false);
+  }
+
+  template <class R, class... A> OvMethod* staticMethod(const char* name, R (*function)(A...))
+  {
+    return pushMethod(name, OvFoundation::createStaticMethod<OvVoidResult::eKeepsResult>(function), true);
+  }
+
+  // The enumerators by name; the type keeps them ordered by name.
+  void enumeration(const char* name, std::initializer_list<std::pair<const char*, int32_t>> values)
+  {
+    OvFoundation::OvType::OvEnumValueMap map;
+    for (const auto& value : values)
+      map.emplace(value.first, value.second);
+    assert(map.size() == values.size() && "an enumerator name is given twice");
+    mType.pushEnum(name, map);
+  }
+
+  // An attribute over records this builder returned; a null setter makes it read-only.
+  void attribute(const char* name, const OvMethod* getter, const OvMethod* setter, const OvMethod* editor = nullptr)
+  {
+    assert((getter != nullptr || setter != nullptr) && "an attribute needs a getter or a setter");
+    pushAttribute(name, new OvFoundation::OvClassAttribute(getter, setter, editor));
+  }
+
+  // A sequence attribute: getter (index), setter (element, index), editor (index), counter,
+  // adder (element, index), remover (index, flag).
+  void container(const char* name, const OvMethod* getter, const OvMethod* setter, const OvMethod* editor,
+                 const OvMethod* counter, const OvMethod* adder, const OvMethod* remover)
+  {
+    pushAttribute(name, new OvFoundation::OvClassAttributeContainer(getter, setter, editor, counter, adder, remover));
+  }
+
+  // A sequence of fixed size (no adder, no remover) whose setter is declared (index, element).
+  void indexFirstContainer(const char* name, const OvMethod* getter, const OvMethod* setter, const OvMethod* editor,
+                           const OvMethod* counter)
+  {
+    pushAttribute(name,
+                  new OvFoundation::OvClassAttributeContainer(getter, setter, editor, counter, nullptr, nullptr, true));
+  }
+
+private:
+  OvMethod* pushMethod(const char* name, OvMethod* record, bool isStatic)
+  {
+    const bool taken = isStatic ? mType.getStaticMethod(name) != nullptr : hasOwnMethod(name);
+    assert(!taken && "a method name is registered twice");
+    if (taken) {
+      delete record;
+      return nullptr;
+    }
+    if (isStatic)
+      mType.pushStaticMethod(name, record);
+    else
+      mType.pushMethod(name, record);
+    return record;
+  }
+
+  bool hasOwnMethod(const char* name) const
+  {
+    const OvMethod* found = mType.getMethod(name);
+    if (found == nullptr)
+      return false;
+    // A parent's method of the same name is hidden, not a duplicate.
+    const OvFoundation::OvType* parent = mType.getParent();
+    return parent == nullptr || parent->getMethod(name) != found;
+  }
+
+  void pushAttribute(const char* name, OvFoundation::OvAttributeInterface* attribute)
+  {
+    const unsigned before = mType.getNbAttributes();
+    mType.pushAttribute(name, attribute);
+    // A refused attribute stays with the caller.
+    assert(mType.getNbAttributes() == before + 1 && "an attribute is refused by the type");
+    if (mType.getNbAttributes() == before)
+      delete attribute;
+  }
+
+  OvFoundation::OvType& mType;
+};
+
+} // namespace OvFoundation

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FontPackage/OvTextBatcher.h"
+#include "ObjectPackage/OvRCPointer.h"
 #include "ViewPackage/OvBoundedCommand.h"
 
 namespace OvGraphics {
@@ -20,7 +21,7 @@ public:
   OvTextBatcherCommand& operator=(const OvTextBatcherCommand& other);
   ~OvTextBatcherCommand() override;
 
-  const OvTextBatcher* getTextBatcher() const { return mTextBatcher; }
+  const OvTextBatcher* getTextBatcher() const { return mTextBatcher.getPointer(); }
   // Null allowed.
   void setTextBatcher(OvTextBatcher* batcher);
   const OvTextBatcher::RenderUniform& getUniform() const { return mUniform; }
@@ -49,7 +50,7 @@ public:
   static OvFoundation::OvType* msType;
 
 private:
-  OvTextBatcher* mTextBatcher = nullptr;
+  OvFoundation::OvRCPointer<OvTextBatcher> mTextBatcher;
   OvTextBatcher::RenderUniform mUniform;
   OvTransform* mTransform = nullptr;
   float mDisplayRank = 0.0f;

@@ -672,11 +672,11 @@ OvTextBatcher::OvTextBatcher(float depthOffset, TextureUpdateMode mode)
   mFrameBatch = new PrimitiveBatch;
   mFrameBatch->mBatcher = new OvPrimitiveBatcher(
       OvPolygonIndexRange::eTriangles, mUseTextures ? msFrameVertexFormatVTF : msFrameVertexFormat, 4, 32, 0xFFFFFFFFu);
-  mFrameBatch->mBatcher->addReference();
+  mFrameBatch->mBatcher->addReference(); // boundary: PrimitiveBatch is a public record with a raw batcher field
   mAnchorBatch = new PrimitiveBatch;
   mAnchorBatch->mBatcher = new OvPrimitiveBatcher(
       OvPolygonIndexRange::eLines, mUseTextures ? msAnchorVertexFormatVTF : msAnchorVertexFormat, 4, 32, 0xFFFFFFFFu);
-  mAnchorBatch->mBatcher->addReference();
+  mAnchorBatch->mBatcher->addReference(); // boundary: PrimitiveBatch is a public record with a raw batcher field
 }
 
 OvTextBatcher::~OvTextBatcher()
@@ -702,7 +702,7 @@ void OvTextBatcher::releaseBatch(PrimitiveBatch* batch)
   release(batch->mFont);
   release(batch->mShader);
   if (batch->mBatcher != nullptr)
-    batch->mBatcher->removeReference();
+    batch->mBatcher->removeReference(); // boundary: PrimitiveBatch is a public record with a raw batcher field
   delete batch;
 }
 
@@ -860,7 +860,7 @@ OvTextBatcher::PrimitiveBatch* OvTextBatcher::createFontBatch(OvFont* font, bool
   batch->mShader->setProgramState(msProgramStateForText);
   batch->mBatcher = new OvPrimitiveBatcher(
       OvPolygonIndexRange::eTriangles, mUseTextures ? msTextVertexFormatVTF : msTextVertexFormat, 4, 64, 0xFFFFFFFFu);
-  batch->mBatcher->addReference();
+  batch->mBatcher->addReference(); // boundary: PrimitiveBatch is a public record with a raw batcher field
   batch->mFont = font;
   if (font != nullptr)
     font->addReference();

@@ -40,13 +40,13 @@ OvTextBatcherCommand::OvTextBatcherCommand(const OvTextBatcherCommand& other)
   , mDisplayRank(other.mDisplayRank)
 {
   mTransform->addReference();
-  setTextBatcher(other.mTextBatcher);
+  setTextBatcher(other.mTextBatcher.editPointer());
 }
 
 OvTextBatcherCommand& OvTextBatcherCommand::operator=(const OvTextBatcherCommand& other)
 {
   OvBoundedCommand::operator=(other);
-  setTextBatcher(other.mTextBatcher);
+  setTextBatcher(other.mTextBatcher.editPointer());
   mUniform = other.mUniform;
   other.mTransform->addReference();
   releaseTransform(mTransform);
@@ -63,14 +63,9 @@ OvTextBatcherCommand::~OvTextBatcherCommand()
 
 void OvTextBatcherCommand::setTextBatcher(OvTextBatcher* batcher)
 {
-  if (batcher == mTextBatcher)
+  if (batcher == mTextBatcher.editPointer())
     return;
-  if (batcher != nullptr)
-    batcher->addReference();
-  OvTextBatcher* previous = mTextBatcher;
-  mTextBatcher = batcher;
-  if (previous != nullptr)
-    previous->removeReference();
+  mTextBatcher = OvFoundation::OvRCPointer<OvTextBatcher>(batcher);
 }
 
 void OvTextBatcherCommand::setTranslation(const OvFoundation::OvVec3<double>& translation)
@@ -81,7 +76,7 @@ void OvTextBatcherCommand::setTranslation(const OvFoundation::OvVec3<double>& tr
 void OvTextBatcherCommand::render(OvGraphicsDevice& device) const
 {
   if (mTextBatcher != nullptr)
-    mTextBatcher->render(mUniform, mTransform, device);
+    mTextBatcher.editPointer()->render(mUniform, mTransform, device);
 }
 
 const OvFoundation::OvVolume<double>& OvTextBatcherCommand::getLocalBound() const

@@ -50,7 +50,7 @@ void OvPassActivation::staticInitialize()
   if (msDefault != nullptr)
     return;
   OvPassActivation* activation = new OvPassActivation;
-  activation->addReference();
+  activation->addReference(); // boundary: msDefault is a raw pointer that holds one reference
   msDefault = activation;
 }
 
@@ -60,7 +60,7 @@ void OvPassActivation::staticFinalize()
     return;
   const OvPassActivation* activation = msDefault;
   msDefault = nullptr;
-  activation->removeReference();
+  activation->removeReference(); // boundary: the reference msDefault held
 }
 
 bool OvPassActivation::msIsClassInitialized = false;

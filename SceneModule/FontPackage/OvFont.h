@@ -4,6 +4,7 @@
 #include "OvSceneExport.h"
 #include "GraphicsPackage/OvGraphicsObject.h"
 #include "MathPackage/OvVec3.h"
+#include "ObjectPackage/OvRCPointer.h"
 #include "ObjectPackage/OvReferenceCounted.h"
 
 #include <cstdint>
@@ -139,7 +140,7 @@ public:
   const OvVertexBuffer* getVertexBuffer() const;
   const OvIndexBuffer* getIndexBuffer() const;
   const OvTexture* getTexture() const;
-  const OvRenderData* getRenderData() const { return mRenderData; }
+  const OvRenderData* getRenderData() const { return mRenderData.getPointer(); }
 
   // The font's own shader of a set; null for a set at or beyond the shader count.
   const OvShader* getShader(unsigned set) const { return set < mShaders.size() ? mShaders[set] : nullptr; }
@@ -151,9 +152,9 @@ public:
   // The render data's shared shader of a set, or null.
   const OvShader* getSharedShader(unsigned set) const;
 
-  const OvFontFormat* getFontFormat() const { return mFontFormat; }
+  const OvFontFormat* getFontFormat() const { return mFontFormat.getPointer(); }
   const OvFontFormat& getFormat() const { return *mFontFormat; }
-  OvFontFormat* editFontFormat() { return mFontFormat; }
+  OvFontFormat* editFontFormat() { return mFontFormat.editPointer(); }
   // Asks the font manager for render data of the new format; the old format stays when it
   // cannot be had. Null or the same format changes nothing.
   void setFontFormat(OvFontFormat* format);
@@ -222,9 +223,9 @@ private:
   void readFormatAndShaders(OvFoundation::OvStream& stream);
   void readLayout(OvFoundation::OvStream& stream, uint8_t version);
 
-  OvFontFormat* mFontFormat;
+  OvFoundation::OvRCPointer<OvFontFormat> mFontFormat;
   std::vector<OvFontDecoration*> mDecorations;
-  OvRenderData* mRenderData;
+  OvFoundation::OvRCPointer<OvRenderData> mRenderData;
   std::vector<OvShader*> mShaders;
   OvFoundation::OvVec3<float> mTextOrigin;
   float mTextScale;

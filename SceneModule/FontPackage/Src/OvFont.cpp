@@ -441,9 +441,7 @@ void OvFont::OvRenderData::read(OvFoundation::OvStream& stream, unsigned char ve
 // --- font ------------------------------------------------------------------------------------
 
 OvFont::OvFont()
-  : mFontFormat(nullptr)
-  , mRenderData(nullptr)
-  , mTextScale(1.0f)
+  : mTextScale(1.0f)
   , mTextJustification(0.5f)
   , mLineSpacing(1.1f)
 {
@@ -460,12 +458,8 @@ OvFont::~OvFont()
     release(mDecorations.back());
     mDecorations.pop_back();
   }
-  if (mFontFormat != nullptr) {
-    // A format ends with its last holder.
-    OvFontFormat* format = mFontFormat;
-    mFontFormat = nullptr;
-    format->removeReference();
-  }
+  // A format ends with its last holder.
+  mFontFormat = nullptr;
 }
 
 OvFont* OvFont::create()
@@ -483,8 +477,7 @@ OvFont* OvFont::create(OvFontFormat& format, const OvFontParameter& parameter)
 OvFont* OvFont::create(const OvFoundation::OvURL& url, OvFontFormat& format, const OvFontParameter& parameter)
 {
   OvFont* font = create();
-  font->mFontFormat = &format;
-  format.addReference();
+  font->mFontFormat = OvFoundation::OvRCPointer<OvFontFormat>(&format);
   if (!url.isEmpty())
     font->setURL(url);
   if (!OvFontManager::exists() || !OvFontManager::get().getFont(font, parameter)) {
@@ -610,23 +603,21 @@ const OvTexture* OvFont::getTexture() const
 
 void OvFont::setFontFormat(OvFontFormat* format)
 {
-  if (format == nullptr || format == mFontFormat || mRenderData == nullptr || !OvFontManager::exists())
+  if (format == nullptr || format == mFontFormat.editPointer() || mRenderData == nullptr || !OvFontManager::exists())
     return;
-  OvFontFormat* old = mFontFormat;
+  OvFoundation::OvRCPointer<OvFontFormat> old = std::move(mFontFormat);
   // The new format is held while the manager looks for it, so that a format with no other
   // holder survives the call.
-  format->addReference();
-  mFontFormat = format;
+  mFontFormat = OvFoundation::OvRCPointer<OvFontFormat>(format);
   const OvFontParameter parameter = mRenderData->mParameter;
   if (!OvFontManager::get().getFont(this, parameter)) {
-    mFontFormat = old;
-    format->removeReference();
+    mFontFormat = std::move(old);
     return;
   }
   if (old != nullptr) {
     if (old->getNbReferences() <= 1)
-      OvFontManager::get().removeFontFormatFromCache(old);
-    old->removeReference();
+      OvFontManager::get().removeFontFormatFromCache(old.getPointer());
+    old = nullptr;
   }
   duplicateShaders(false);
 }
@@ -712,26 +703,16 @@ void OvFont::duplicateShaders(bool copyMaterials)
 
 void OvFont::changeFontFormat(OvFontFormat* format)
 {
-  if (format == mFontFormat)
+  if (format == mFontFormat.editPointer())
     return;
-  if (format != nullptr)
-    format->addReference();
-  OvFontFormat* old = mFontFormat;
-  mFontFormat = format;
-  if (old != nullptr)
-    old->removeReference();
+  mFontFormat = OvFoundation::OvRCPointer<OvFontFormat>(format);
 }
 
 void OvFont::setRenderData(OvRenderData* data)
 {
-  if (data == mRenderData)
+  if (data == mRenderData.editPointer())
     return;
-  OvRenderData* old = mRenderData;
-  mRenderData = data;
-  if (data != nullptr)
-    data->addReference();
-  if (old != nullptr)
-    old->removeReference();
+  mRenderData = OvFoundation::OvRCPointer<OvRenderData>(data);
 }
 
 void OvFont::pushGlyph(const OvGlyph& glyph)
@@ -774,7 +755,7 @@ OvFoundation::OvStream& OvFont::write(OvFoundation::OvStream& stream) const
 {
   stream.writeTypeVersion(*msType);
   stream.beginField("format");
-  stream.writeObject(mFontFormat);
+  stream.writeObject(mFontFormat.getPointer());
   stream.endField();
   stream.beginField("parameter");
   stream << getParameter();

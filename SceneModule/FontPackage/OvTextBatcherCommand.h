@@ -3,6 +3,7 @@
 #include "FontPackage/OvTextBatcher.h"
 #include "ObjectPackage/OvRCPointer.h"
 #include "ViewPackage/OvBoundedCommand.h"
+#include "ViewPackage/OvGraphicsObjectPointer.h"
 
 namespace OvGraphics {
 
@@ -26,7 +27,7 @@ public:
   void setTextBatcher(OvTextBatcher* batcher);
   const OvTextBatcher::RenderUniform& getUniform() const { return mUniform; }
   void setUniform(const OvTextBatcher::RenderUniform& uniform) { mUniform = uniform; }
-  const OvTransform* getTransform() const { return mTransform; }
+  const OvTransform* getTransform() const { return mTransform.get(); }
   // The translation column of the transform; the identity flag stays only for a null vector.
   void setTranslation(const OvFoundation::OvVec3<double>& translation);
   float getDisplayRank() const { return mDisplayRank; }
@@ -52,7 +53,7 @@ public:
 private:
   OvFoundation::OvRCPointer<OvTextBatcher> mTextBatcher;
   OvTextBatcher::RenderUniform mUniform;
-  OvTransform* mTransform = nullptr;
+  OvGraphicsObjectPointer<OvTransform> mTransform;
   float mDisplayRank = 0.0f;
 };
 

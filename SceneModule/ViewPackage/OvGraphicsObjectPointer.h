@@ -10,7 +10,8 @@ namespace OvGraphics {
 // Owning pointer to a graphics object (T derives from OvGraphicsObject, possibly const). It
 // holds one reference on its object; giving the reference back (end, reset, reassignment)
 // also asks the object to end with destroy(true), which ends it only when nobody else holds
-// a reference, since the count of a graphics object never ends the object by itself.
+// a reference, since the count of a graphics object never ends the object by itself. Font
+// formats end with their last reference: OvRCPointer holds those.
 template <class T> class OvGraphicsObjectPointer
 {
 public:

@@ -8,6 +8,7 @@
 #include "MathPackage/OvVec3.h"
 #include "ViewPackage/OvBaseGraphicsPass.h"
 #include "ViewPackage/OvFrameBufferFormat.h"
+#include "ViewPackage/OvGraphicsObjectPointer.h"
 
 #include <cstdint>
 #include <vector>
@@ -60,7 +61,7 @@ public:
                     const OvIntersectionContext& context);
   virtual void pick(const OvGraphicsViewMultiPass* view, unsigned x, unsigned y, unsigned width, unsigned height,
                     std::vector<OvIntersected*>& results, const OvIntersectionContext& context);
-  virtual OvView* getViewSafe() const { return mView; }
+  virtual OvView* getViewSafe() const { return mView.get(); }
   // The new view takes the current one's viewport. Must not be null.
   virtual void setView(OvView* view);
   virtual void computeStereoView(OvGraphicsPassRendererContext& context);
@@ -170,7 +171,7 @@ protected:
   const OvColorCanvasUnitState* getColorClearState() const { return mColorState; }
   const OvDepthCanvasUnitState* getDepthClearState() const { return mDepthState; }
   const OvStencilCanvasUnitState* getStencilClearState() const { return mStencilState; }
-  OvView* editStereoView() const { return mStereoView; }
+  OvView* editStereoView() const { return mStereoView.get(); }
   void setFullViewport(bool full);
   virtual void setScissorAreaActivation(bool active) { mScissorArea = active; }
   void setDepthPass(bool depthPass) { mDepthPass = depthPass; }
@@ -190,13 +191,13 @@ private:
   OvColorCanvasUnitState* mColorState;
   OvDepthCanvasUnitState* mDepthState;
   OvStencilCanvasUnitState* mStencilState;
-  OvView* mStereoView;
+  OvGraphicsObjectPointer<OvView> mStereoView;
   std::vector<OvFrameBuffer*> mDebugFrameBuffers;
   bool mShowDebugFrameBuffers;
   float mDebugFrameBufferSize;
   bool mDepthPass;
   uint32_t mSavedClearOrder;
-  OvView* mView;
+  OvGraphicsObjectPointer<OvView> mView;
   OvFrameBufferFormat mFrameBufferFormat;
   OvFoundation::OvVec2<int> mSize;
   int mProgramLabelId;

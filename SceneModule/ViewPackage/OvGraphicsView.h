@@ -9,6 +9,7 @@
 #include "MathPackage/OvVec3.h"
 #include "ObjectPackage/OvObject.h"
 #include "OvSceneExport.h"
+#include "ViewPackage/OvGraphicsObjectPointer.h"
 
 #include <cstdint>
 #include <string>
@@ -61,7 +62,7 @@ public:
   virtual void attachCanvas(OvCanvas* canvas);
   virtual void detachCanvas();
   virtual void updateProjection();
-  virtual OvView* getViewSafe() const { return mView; }
+  virtual OvView* getViewSafe() const { return mView.get(); }
   virtual void setView(OvView* view);
   virtual void computeStereoView();
   virtual void setScissorAreaActivation(bool active) { mScissorArea = active; }
@@ -150,7 +151,7 @@ protected:
   const OvColorCanvasUnitState* getColorClearState() const { return mColorState; }
   const OvDepthCanvasUnitState* getDepthClearState() const { return mDepthState; }
   const OvStencilCanvasUnitState* getStencilClearState() const { return mStencilState; }
-  OvView* editStereoView() const { return mStereoView; }
+  OvView* editStereoView() const { return mStereoView.get(); }
   void canvasResized();
   void viewportModified();
 
@@ -168,10 +169,10 @@ private:
   OvDepthCanvasUnitState* mDepthState;
   OvStencilCanvasUnitState* mStencilState;
   bool mRenderStereoLeftAndRight;
-  OvView* mStereoView;
+  OvGraphicsObjectPointer<OvView> mStereoView;
   bool mSynchronizeOffscreenFrameBufferSize;
   std::string mName;
-  OvView* mView;
+  OvGraphicsObjectPointer<OvView> mView;
   OvFoundation::OvRect<float> mArea;
   bool mEnabled;
   bool mRelativeArea;

@@ -17,20 +17,11 @@ OvFoundation::OvObject* createTextBatcherCommand()
   return new OvTextBatcherCommand;
 }
 
-void releaseTransform(OvTransform* transform)
-{
-  if (transform == nullptr)
-    return;
-  transform->removeReference();
-  transform->destroy(true);
-}
-
 } // namespace
 
 OvTextBatcherCommand::OvTextBatcherCommand()
   : mTransform(OvTransform::create())
 {
-  mTransform->addReference();
 }
 
 OvTextBatcherCommand::OvTextBatcherCommand(const OvTextBatcherCommand& other)
@@ -39,7 +30,6 @@ OvTextBatcherCommand::OvTextBatcherCommand(const OvTextBatcherCommand& other)
   , mTransform(other.mTransform)
   , mDisplayRank(other.mDisplayRank)
 {
-  mTransform->addReference();
   setTextBatcher(other.mTextBatcher.editPointer());
 }
 
@@ -48,8 +38,6 @@ OvTextBatcherCommand& OvTextBatcherCommand::operator=(const OvTextBatcherCommand
   OvBoundedCommand::operator=(other);
   setTextBatcher(other.mTextBatcher.editPointer());
   mUniform = other.mUniform;
-  other.mTransform->addReference();
-  releaseTransform(mTransform);
   mTransform = other.mTransform;
   mDisplayRank = other.mDisplayRank;
   return *this;
@@ -58,7 +46,7 @@ OvTextBatcherCommand& OvTextBatcherCommand::operator=(const OvTextBatcherCommand
 OvTextBatcherCommand::~OvTextBatcherCommand()
 {
   setTextBatcher(nullptr);
-  releaseTransform(mTransform);
+  mTransform = nullptr;
 }
 
 void OvTextBatcherCommand::setTextBatcher(OvTextBatcher* batcher)
@@ -76,7 +64,7 @@ void OvTextBatcherCommand::setTranslation(const OvFoundation::OvVec3<double>& tr
 void OvTextBatcherCommand::render(OvGraphicsDevice& device) const
 {
   if (mTextBatcher != nullptr)
-    mTextBatcher.editPointer()->render(mUniform, mTransform, device);
+    mTextBatcher.editPointer()->render(mUniform, mTransform.get(), device);
 }
 
 const OvFoundation::OvVolume<double>& OvTextBatcherCommand::getLocalBound() const

@@ -32,14 +32,6 @@ const uint32_t cAllAttachments = 0x3FFFFu;
 
 using Detail::releaseDeviceState;
 
-void releaseView(OvView* view)
-{
-  if (view == nullptr)
-    return;
-  view->removeReference();
-  view->destroy(true);
-}
-
 bool sameFormat(const OvFrameBufferFormat& a, const OvFrameBufferFormat& b)
 {
   return a.getNbColorBuffer() == b.getNbColorBuffer() &&
@@ -110,8 +102,6 @@ OvGraphicsPass::OvGraphicsPass()
   mColorState->addReference();
   mDepthState->addReference();
   mStencilState->addReference();
-  mStereoView->addReference();
-  mView->addReference();
   applyScissorRule();
 }
 
@@ -122,9 +112,7 @@ OvGraphicsPass::~OvGraphicsPass()
 
 void OvGraphicsPass::releaseAll()
 {
-  releaseView(mView);
   mView = nullptr;
-  releaseView(mStereoView);
   mStereoView = nullptr;
   releaseFrameBuffer();
   mDebugFrameBuffers.clear();
@@ -335,14 +323,12 @@ bool OvGraphicsPass::configurePass(const OvPassParameters& parameters)
 
 void OvGraphicsPass::setView(OvView* view)
 {
-  if (view == nullptr || view == mView)
+  if (view == nullptr || view == mView.get())
     return;
-  view->addReference();
+  OvGraphicsObjectPointer<OvView> held(view);
   if (mView != nullptr)
     view->setViewport(mView->getViewport());
-  OvView* old = mView;
-  mView = view;
-  releaseView(old);
+  mView = std::move(held);
 }
 
 void OvGraphicsPass::beforeLastPassRendering(OvGraphicsPassRendererContext& context)
@@ -464,10 +450,10 @@ void OvGraphicsPass::preRender(OvGraphicsPassRendererContext& context)
   if (OvFrameBuffer* target = context.editRenderFrameBuffer())
     device->setFrameBuffer(*target);
   const OvCanvas* canvas = context.getView() != nullptr ? context.getView()->getCanvas() : nullptr;
-  const OvView* view = mView;
+  const OvView* view = mView.get();
   if (canvas != nullptr && canvas->getStereoMode() != OvCanvas::eStereoOff && renderStereoLeftAndRight()) {
     computeStereoView(context);
-    view = mStereoView;
+    view = mStereoView.get();
   }
   Detail::applyViewAndClear(*device, *view, mClearOrder, mScissorArea, *mColorState, *mDepthState, *mStencilState);
 }

@@ -6,6 +6,7 @@
 #include "MathPackage/OvVec3.h"
 #include "ObjectPackage/OvRCPointer.h"
 #include "ObjectPackage/OvReferenceCounted.h"
+#include "ViewPackage/OvGraphicsObjectPointer.h"
 
 #include <cstdint>
 #include <vector>
@@ -143,8 +144,8 @@ public:
   const OvRenderData* getRenderData() const { return mRenderData.getPointer(); }
 
   // The font's own shader of a set; null for a set at or beyond the shader count.
-  const OvShader* getShader(unsigned set) const { return set < mShaders.size() ? mShaders[set] : nullptr; }
-  OvShader* editShader(unsigned set) { return set < mShaders.size() ? mShaders[set] : nullptr; }
+  const OvShader* getShader(unsigned set) const { return set < mShaders.size() ? mShaders[set].get() : nullptr; }
+  OvShader* editShader(unsigned set) { return set < mShaders.size() ? mShaders[set].get() : nullptr; }
   unsigned getNbShaders() const { return unsigned(mShaders.size()); }
   // Takes a reference on the new shader and releases the old one; the same shader, or a set
   // at or beyond the shader count, changes nothing.
@@ -165,9 +166,9 @@ public:
   // Null for an index at or beyond the count.
   const OvFontDecoration* getDecoration(unsigned i) const
   {
-    return i < mDecorations.size() ? mDecorations[i] : nullptr;
+    return i < mDecorations.size() ? mDecorations[i].get() : nullptr;
   }
-  OvFontDecoration* editDecoration(unsigned i) { return i < mDecorations.size() ? mDecorations[i] : nullptr; }
+  OvFontDecoration* editDecoration(unsigned i) { return i < mDecorations.size() ? mDecorations[i].get() : nullptr; }
   // Inserted before `index`, appended for an index at or beyond the count; null does nothing.
   void insertDecoration(OvFontDecoration* decoration, unsigned index);
   // An index at or beyond the count does nothing.
@@ -224,9 +225,9 @@ private:
   void readLayout(OvFoundation::OvStream& stream, uint8_t version);
 
   OvFoundation::OvRCPointer<OvFontFormat> mFontFormat;
-  std::vector<OvFontDecoration*> mDecorations;
+  std::vector<OvGraphicsObjectPointer<OvFontDecoration>> mDecorations;
   OvFoundation::OvRCPointer<OvRenderData> mRenderData;
-  std::vector<OvShader*> mShaders;
+  std::vector<OvGraphicsObjectPointer<OvShader>> mShaders;
   OvFoundation::OvVec3<float> mTextOrigin;
   float mTextScale;
   float mTextJustification;

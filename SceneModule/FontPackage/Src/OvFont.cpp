@@ -455,7 +455,6 @@ OvFont::~OvFont()
     setRenderData(nullptr);
   releaseShaders();
   while (!mDecorations.empty()) {
-    release(mDecorations.back());
     mDecorations.pop_back();
   }
   // A format ends with its last holder.
@@ -507,17 +506,17 @@ void OvFont::insertDecoration(OvFontDecoration* decoration, unsigned index)
 {
   if (decoration == nullptr)
     return;
-  decoration->addReference();
-  mDecorations.insert(mDecorations.begin() + std::min<size_t>(index, mDecorations.size()), decoration);
+  mDecorations.insert(mDecorations.begin() + std::min<size_t>(index, mDecorations.size()),
+                      OvGraphicsObjectPointer<OvFontDecoration>(decoration));
 }
 
 void OvFont::removeDecoration(unsigned index)
 {
   if (index >= mDecorations.size())
     return;
-  OvFontDecoration* decoration = mDecorations[index];
+  // Out of the list before it goes.
+  const OvGraphicsObjectPointer<OvFontDecoration> decoration = std::move(mDecorations[index]);
   mDecorations.erase(mDecorations.begin() + index);
-  release(decoration);
 }
 
 void OvFont::getSubGraphicsObjects(std::vector<const OvGraphicsObject*>& objects, bool recursive) const
@@ -529,10 +528,10 @@ void OvFont::getSubGraphicsObjects(std::vector<const OvGraphicsObject*>& objects
     if (recursive)
       object->getSubGraphicsObjects(objects, true);
   };
-  for (const OvShader* shader : mShaders)
-    push(shader);
-  for (const OvFontDecoration* decoration : mDecorations) {
-    push(decoration);
+  for (const OvGraphicsObjectPointer<OvShader>& shader : mShaders)
+    push(shader.get());
+  for (const OvGraphicsObjectPointer<OvFontDecoration>& decoration : mDecorations) {
+    push(decoration.get());
     if (decoration != nullptr && recursive)
       push(decoration->getShader());
   }
@@ -624,12 +623,9 @@ void OvFont::setFontFormat(OvFontFormat* format)
 
 void OvFont::setShader(OvShader* shader, unsigned set)
 {
-  if (set >= mShaders.size() || mShaders[set] == shader)
+  if (set >= mShaders.size() || mShaders[set].get() == shader)
     return;
-  if (shader != nullptr)
-    shader->addReference();
-  release(mShaders[set]);
-  mShaders[set] = shader;
+  mShaders[set].reset(shader);
 }
 
 const OvShader* OvFont::getSharedShader(unsigned set) const
@@ -647,7 +643,6 @@ void OvFont::setSharedShader(OvShader* shader, unsigned set)
 void OvFont::releaseShaders()
 {
   while (!mShaders.empty()) {
-    release(mShaders.back());
     mShaders.pop_back();
   }
 }
@@ -656,7 +651,6 @@ void OvFont::duplicateShaders(bool copyMaterials)
 {
   const size_t nbSets = mRenderData != nullptr ? mRenderData->mSets.size() : 0;
   while (mShaders.size() > nbSets) {
-    release(mShaders.back());
     mShaders.pop_back();
   }
   mShaders.resize(nbSets, nullptr);
@@ -664,16 +658,14 @@ void OvFont::duplicateShaders(bool copyMaterials)
     OvShader* shared = set < mRenderData->mSharedShaders.size() ? mRenderData->mSharedShaders[set] : nullptr;
     // A font never draws with a shared shader itself: its material would colour every font of
     // the render data.
-    if (shared == nullptr || mRenderData->isSharedShader(mShaders[set])) {
-      release(mShaders[set]);
+    if (shared == nullptr || mRenderData->isSharedShader(mShaders[set].get())) {
       mShaders[set] = nullptr;
       if (shared == nullptr)
         continue;
     }
     bool isNew = false;
     if (mShaders[set] == nullptr) {
-      mShaders[set] = OvShader::create();
-      mShaders[set]->addReference();
+      mShaders[set].reset(OvShader::create());
       isNew = true;
     }
     OvShader& own = *mShaders[set];
@@ -775,8 +767,8 @@ OvFoundation::OvStream& OvFont::write(OvFoundation::OvStream& stream) const
   stream.endField();
   stream.beginField("fontDecorations");
   stream.beginArray();
-  for (const OvFontDecoration* decoration : mDecorations) {
-    stream.writeObject(decoration);
+  for (const OvGraphicsObjectPointer<OvFontDecoration>& decoration : mDecorations) {
+    stream.writeObject(decoration.get());
     stream.writeElementSeparator();
   }
   stream.endArray();
@@ -797,7 +789,8 @@ void OvFont::writeShaders(OvFoundation::OvStream& stream) const
   std::vector<std::pair<OvShader*, std::vector<OvTextureUnitState*>>> taken;
   stream.beginField("shader");
   stream.beginArray();
-  for (OvShader* shader : mShaders) {
+  for (const OvGraphicsObjectPointer<OvShader>& held : mShaders) {
+    OvShader* shader = held.get();
     if (shader != nullptr && shader->getNbTextureUnitStates() > 0) {
       std::vector<OvTextureUnitState*> units;
       while (shader->getNbTextureUnitStates() > 0)
@@ -848,7 +841,6 @@ void OvFont::readLegacyGlyphData(OvFoundation::OvStream& stream)
   data->setNbSets(std::min<uint32_t>(nbSets, cMaxNbSets));
   // One shader per set, the font's own: the render data has no shared ones.
   while (mShaders.size() > data->mSets.size()) {
-    release(mShaders.back());
     mShaders.pop_back();
   }
   mShaders.resize(data->mSets.size(), nullptr);
@@ -934,8 +926,7 @@ void OvFont::readFormatAndShaders(OvFoundation::OvStream& stream)
       OvShader* shader = readObjectAs<OvShader>(stream, read);
       const OvShader* shared = getSharedShader(unsigned(mShaders.size()));
       if (shader != nullptr && shared != nullptr && !mRenderData->isSharedShader(shader)) {
-        shader->addReference();
-        mShaders.push_back(shader);
+        mShaders.emplace_back(shader);
       } else {
         dropObject(stream, read);
         mShaders.push_back(nullptr);
@@ -967,7 +958,6 @@ void OvFont::readLayout(OvFoundation::OvStream& stream, uint8_t version)
   }
   if (stream.readField("fontDecorations")) {
     while (!mDecorations.empty()) {
-      release(mDecorations.back());
       mDecorations.pop_back();
     }
     readArrayElements(stream, [&] {

@@ -168,9 +168,9 @@ protected:
   ~OvGraphicsPass() override;
 
   // The clear values applied by the pass's own clearing.
-  const OvColorCanvasUnitState* getColorClearState() const { return mColorState; }
-  const OvDepthCanvasUnitState* getDepthClearState() const { return mDepthState; }
-  const OvStencilCanvasUnitState* getStencilClearState() const { return mStencilState; }
+  const OvColorCanvasUnitState* getColorClearState() const { return mColorState.get(); }
+  const OvDepthCanvasUnitState* getDepthClearState() const { return mDepthState.get(); }
+  const OvStencilCanvasUnitState* getStencilClearState() const { return mStencilState.get(); }
   OvView* editStereoView() const { return mStereoView.get(); }
   void setFullViewport(bool full);
   virtual void setScissorAreaActivation(bool active) { mScissorArea = active; }
@@ -188,9 +188,9 @@ private:
 
   uint32_t mSynchronizationOrder;
   uint32_t mClearOrder;
-  OvColorCanvasUnitState* mColorState;
-  OvDepthCanvasUnitState* mDepthState;
-  OvStencilCanvasUnitState* mStencilState;
+  OvGraphicsObjectPointer<OvColorCanvasUnitState> mColorState;
+  OvGraphicsObjectPointer<OvDepthCanvasUnitState> mDepthState;
+  OvGraphicsObjectPointer<OvStencilCanvasUnitState> mStencilState;
   OvGraphicsObjectPointer<OvView> mStereoView;
   std::vector<OvFrameBuffer*> mDebugFrameBuffers;
   bool mShowDebugFrameBuffers;

@@ -148,9 +148,9 @@ protected:
   OvGraphicsView& operator=(const OvGraphicsView& other);
 
   // The clear values applied by the view's own clearing.
-  const OvColorCanvasUnitState* getColorClearState() const { return mColorState; }
-  const OvDepthCanvasUnitState* getDepthClearState() const { return mDepthState; }
-  const OvStencilCanvasUnitState* getStencilClearState() const { return mStencilState; }
+  const OvColorCanvasUnitState* getColorClearState() const { return mColorState.get(); }
+  const OvDepthCanvasUnitState* getDepthClearState() const { return mDepthState.get(); }
+  const OvStencilCanvasUnitState* getStencilClearState() const { return mStencilState.get(); }
   OvView* editStereoView() const { return mStereoView.get(); }
   void canvasResized();
   void viewportModified();
@@ -165,9 +165,9 @@ private:
   OvCanvas* mCanvas;
   uint32_t mSynchronizationOrder;
   uint32_t mClearOrder;
-  OvColorCanvasUnitState* mColorState;
-  OvDepthCanvasUnitState* mDepthState;
-  OvStencilCanvasUnitState* mStencilState;
+  OvGraphicsObjectPointer<OvColorCanvasUnitState> mColorState;
+  OvGraphicsObjectPointer<OvDepthCanvasUnitState> mDepthState;
+  OvGraphicsObjectPointer<OvStencilCanvasUnitState> mStencilState;
   bool mRenderStereoLeftAndRight;
   OvGraphicsObjectPointer<OvView> mStereoView;
   bool mSynchronizeOffscreenFrameBufferSize;

@@ -1,6 +1,7 @@
 #include "ViewPackage/OvFrameBuffer.h"
 #include "GraphicsPackage/OvClassRegistration.h"
 #include "ViewPackage/OvFrameBufferCanvasUnit.h"
+#include "ViewPackage/OvGraphicsObjectPointer.h"
 
 #include "GraphicsPackage/OvCanvasSection.h"
 #include "GraphicsPackage/OvDeviceObjectManager.h"
@@ -66,14 +67,12 @@ void resizeTexture(OvTexture& texture, unsigned width, unsigned height)
   // An image without a format of its own (a damaged file) has none to give the new one.
   if (old == nullptr || !set.isValid() || old->getPixelFormat().getNbComponents() == 0)
     return;
-  OvImage* image = OvImage::create(old->getPixelFormat(), width, height, 0, false, false);
+  // Held until the texture's image set holds it too.
+  const OvGraphicsObjectPointer<OvImage> image(OvImage::create(old->getPixelFormat(), width, height, 0, false, false));
   if (image == nullptr)
     return;
-  image->addReference();
   set.setImage(*image, 0);
   texture.setImageSet(set, OvTexture::ePositiveX);
-  image->removeReference();
-  image->destroy(true);
 }
 
 GLenum textureTarget(const OvTexture& texture)
@@ -95,12 +94,12 @@ GLenum textureTarget(const OvTexture& texture)
 // The hooks through which lights reach the frame buffers of their shadow parameters.
 void addFrameBufferReference(OvFrameBuffer& frameBuffer)
 {
-  frameBuffer.addReference();
+  frameBuffer.addReference(); // boundary: a C-style hook of the lights
 }
 
 void releaseFrameBuffer(OvFrameBuffer& frameBuffer)
 {
-  frameBuffer.removeReference();
+  frameBuffer.removeReference(); // boundary: a C-style hook of the lights
   frameBuffer.destroy(true);
 }
 
@@ -546,7 +545,7 @@ OvFoundation::OvStream& OvFrameBuffer::read(OvFoundation::OvStream& stream)
 {
   // Held while reading: a record of the file may name this frame buffer where a texture
   // belongs, and a reader that refuses the object may ask it to destroy itself.
-  addReference();
+  addReference(); // boundary: the frame buffer holds itself while it reads
   stream.readTypeVersion(*msType);
   uint32_t count = 0;
   readValue(stream, "colorBuffersCount", count);
@@ -596,7 +595,7 @@ OvFoundation::OvStream& OvFrameBuffer::read(OvFoundation::OvStream& stream)
   readValue(stream, "autoResize", mAutoResize);
   readValue(stream, "isPersistent", mPersistent);
   markModified();
-  removeReference();
+  removeReference(); // boundary: the frame buffer holds itself while it reads
   return stream;
 }
 
@@ -605,7 +604,7 @@ void OvFrameBuffer::staticInitialize()
   if (msDefault != nullptr)
     return;
   msDefault = create();
-  msDefault->addReference();
+  msDefault->addReference(); // boundary: msDefault is a public raw pointer holding one reference
 }
 
 void OvFrameBuffer::staticFinalize()
@@ -614,7 +613,7 @@ void OvFrameBuffer::staticFinalize()
     return;
   OvFrameBuffer* frameBuffer = msDefault;
   msDefault = nullptr;
-  frameBuffer->removeReference();
+  frameBuffer->removeReference(); // boundary: the reference msDefault held
   frameBuffer->destroy(true);
 }
 

@@ -99,9 +99,6 @@ OvGraphicsPass::OvGraphicsPass()
   , mFullViewport(false)
   , mManagedFrameBuffer(false)
 {
-  mColorState->addReference();
-  mDepthState->addReference();
-  mStencilState->addReference();
   applyScissorRule();
 }
 
@@ -117,11 +114,8 @@ void OvGraphicsPass::releaseAll()
   releaseFrameBuffer();
   mDebugFrameBuffers.clear();
   releaseDeviceState(mColorState);
-  mColorState = nullptr;
   releaseDeviceState(mDepthState);
-  mDepthState = nullptr;
   releaseDeviceState(mStencilState);
-  mStencilState = nullptr;
 }
 
 void OvGraphicsPass::finalize(bool)

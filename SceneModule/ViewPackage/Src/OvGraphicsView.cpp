@@ -64,9 +64,6 @@ OvGraphicsView::OvGraphicsView()
   , mAutoScissor(true)
   , mScissorArea(false)
 {
-  mColorState->addReference();
-  mDepthState->addReference();
-  mStencilState->addReference();
 }
 
 OvGraphicsView::~OvGraphicsView()

@@ -42,8 +42,8 @@ public:
   virtual bool configurePass(const OvPassParameters& parameters);
   // With a frame buffer, managed tells whether the pass sizes and regenerates it itself.
   virtual void setFrameBuffer(OvFrameBuffer* frameBuffer, bool managed);
-  virtual OvFrameBuffer* editFrameBuffer() const { return mFrameBuffer; }
-  virtual const OvFrameBuffer* getFrameBuffer() const { return mFrameBuffer; }
+  virtual OvFrameBuffer* editFrameBuffer() const { return mFrameBuffer.get(); }
+  virtual const OvFrameBuffer* getFrameBuffer() const { return mFrameBuffer.get(); }
   // The last pass of a view clears what the view asks for.
   virtual void beforeLastPassRendering(OvGraphicsPassRendererContext& context);
   virtual void afterLastPassRendering(OvGraphicsPassRendererContext& context);
@@ -201,7 +201,7 @@ private:
   OvFrameBufferFormat mFrameBufferFormat;
   OvFoundation::OvVec2<int> mSize;
   int mProgramLabelId;
-  OvFrameBuffer* mFrameBuffer;
+  OvGraphicsObjectPointer<OvFrameBuffer> mFrameBuffer;
   uint32_t mOutputMipmapAttachment;
   bool mAutoScissor;
   bool mScissorArea;

@@ -92,7 +92,6 @@ OvGraphicsPass::OvGraphicsPass()
   , mView(OvView::create())
   , mSize(0, 0)
   , mProgramLabelId(OvProgramLabelManager::cDefaultLabelId)
-  , mFrameBuffer(nullptr)
   , mOutputMipmapAttachment(0)
   , mAutoScissor(true)
   , mScissorArea(false)
@@ -229,31 +228,27 @@ void OvGraphicsPass::releaseFrameBuffer()
 {
   if (mFrameBuffer == nullptr)
     return;
-  OvFrameBuffer* frameBuffer = mFrameBuffer;
-  mFrameBuffer = nullptr;
+  // Out of the pass before it may end.
+  const OvGraphicsObjectPointer<OvFrameBuffer> frameBuffer = std::move(mFrameBuffer);
   frameBuffer->setPersistent(false);
-  frameBuffer->removeReference();
-  frameBuffer->destroy(true);
 }
 
 void OvGraphicsPass::setFrameBuffer(OvFrameBuffer* frameBuffer, bool managed)
 {
   if (frameBuffer != nullptr)
     mManagedFrameBuffer = managed;
-  if (frameBuffer == mFrameBuffer)
+  if (frameBuffer == mFrameBuffer.get())
     return;
-  if (frameBuffer != nullptr)
-    frameBuffer->addReference();
+  // Held before the old one goes: the old one may own the new one.
+  OvGraphicsObjectPointer<OvFrameBuffer> held(frameBuffer);
   releaseFrameBuffer();
-  mFrameBuffer = frameBuffer;
+  mFrameBuffer = std::move(held);
 }
 
 void OvGraphicsPass::internalRegenerateFrameBuffer()
 {
-  if (mFrameBuffer == nullptr) {
-    mFrameBuffer = OvFrameBuffer::create();
-    mFrameBuffer->addReference();
-  }
+  if (mFrameBuffer == nullptr)
+    mFrameBuffer.reset(OvFrameBuffer::create());
   const OvFoundation::OvVec2<int> size = effectiveSize(mSize);
   if (mFrameBuffer->getSize() != size || !sameFormat(mFrameBuffer->getFrameBufferFormat(), mFrameBufferFormat))
     mFrameBuffer->generate(static_cast<unsigned>(size.x), static_cast<unsigned>(size.y), mFrameBufferFormat);

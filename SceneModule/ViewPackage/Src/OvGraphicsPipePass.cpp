@@ -139,7 +139,7 @@ void OvGraphicsPipePass::setGraphicsPipe(OvGraphicsPipe* pipe)
   releasePipe(mGraphicsPipe);
   mGraphicsPipe = pipe;
   if (mGraphicsPipe != nullptr)
-    mGraphicsPipe->addReference();
+    mGraphicsPipe->addReference(); // boundary: the pipe manager gives this reference back
 }
 
 bool OvGraphicsPipePass::insertObserverPipeline(OvObserverPipeline* observer, OvObserverInsertion insertion)
@@ -191,7 +191,8 @@ bool OvGraphicsPipePass::adaptView(unsigned width, unsigned height, bool relativ
       if (mGraphicsPipe == nullptr)
         mGraphicsPipe = OvGraphicsPipeManager::get()->createGraphicsPipe(canvas->getGraphicsDevice());
       if (mGraphicsPipe != nullptr) {
-        mGraphicsPipe->addReference();
+        mGraphicsPipe
+            ->addReference(); // boundary: the pipe manager gives this reference back // boundary: the pipe manager gives this reference back
         mCanvasPipes[canvas] = mGraphicsPipe;
         connectCanvas(*canvas);
       }

@@ -45,7 +45,7 @@ void release(const OvGraphicsObject* object)
 {
   if (object == nullptr)
     return;
-  object->removeReference();
+  object->removeReference(); // boundary: the render data's fields are public raw pointers
   const_cast<OvGraphicsObject*>(object)->destroy(true);
 }
 
@@ -166,7 +166,7 @@ OvFont::OvRenderData::OvRenderData()
 {
   mPrimitive = OvPrimitive::create();
   mPrimitive->setConnectToBuffersSignal(false);
-  mPrimitive->addReference();
+  mPrimitive->addReference(); // boundary: the render data's fields are public raw pointers
 }
 
 OvFont::OvRenderData::OvRenderData(const OvFontParameter& parameter)
@@ -206,7 +206,7 @@ void OvFont::OvRenderData::setSharedShader(OvShader* shader, unsigned set)
   if (set >= mSharedShaders.size() || mSharedShaders[set] == shader)
     return;
   if (shader != nullptr)
-    shader->addReference();
+    shader->addReference(); // boundary: the render data's fields are public raw pointers
   release(mSharedShaders[set]);
   mSharedShaders[set] = shader;
 }
@@ -244,7 +244,7 @@ void OvFont::OvRenderData::pushPolygonBuffer(OvPolygonBuffer* buffer, unsigned s
   if (set >= mSets.size())
     return;
   if (buffer != nullptr)
-    buffer->addReference();
+    buffer->addReference(); // boundary: the render data's fields are public raw pointers
   mSets[set].push_back(buffer);
 }
 
@@ -253,7 +253,7 @@ void OvFont::OvRenderData::setTexture(OvTexture* texture)
   if (texture == mTexture)
     return;
   if (texture != nullptr)
-    texture->addReference();
+    texture->addReference(); // boundary: the render data's fields are public raw pointers
   release(mTexture);
   mTexture = texture;
 }
@@ -262,7 +262,7 @@ void OvFont::OvRenderData::setPrimitive(OvPrimitive* primitive)
 {
   if (primitive == mPrimitive || primitive == nullptr)
     return;
-  primitive->addReference();
+  primitive->addReference(); // boundary: the render data's fields are public raw pointers
   primitive->setConnectToBuffersSignal(false);
   release(mPrimitive);
   mPrimitive = primitive;
@@ -811,14 +811,14 @@ OvFoundation::OvStream& OvFont::read(OvFoundation::OvStream& stream)
 {
   // A damaged file may nest, among the objects this read drops, a text that names this very
   // font: ending that text gives back its reference, which must not end the font being read.
-  addReference();
+  addReference(); // boundary: the font holds itself while it reads
   const uint8_t version = stream.readTypeVersion(*msType);
   if (version == 0)
     readLegacyGlyphData(stream);
   else
     readFormatAndShaders(stream);
   readLayout(stream, version);
-  removeReference();
+  removeReference(); // boundary: the font holds itself while it reads
   return stream;
 }
 

@@ -78,7 +78,7 @@ void OvGraphicsPassGroup::setGraphicsPass(OvGraphicsPass* pass, unsigned index)
   if (slot == pass)
     return;
   if (pass != nullptr)
-    pass->addReference(); // boundary: removeGraphicsPass may hand the reference to its caller // boundary: removeGraphicsPass may hand the reference to its caller
+    pass->addReference(); // boundary: removeGraphicsPass may hand the reference to its caller
   OvGraphicsPass* old = slot;
   slot = pass;
   if (old != nullptr)
@@ -101,7 +101,7 @@ void OvGraphicsPassGroup::insertGraphicsPasses(const std::vector<OvGraphicsPass*
   std::vector<OvGraphicsPass*> kept;
   for (OvGraphicsPass* pass : passes)
     if (pass != nullptr) {
-      pass->addReference(); // boundary: removeGraphicsPass may hand the reference to its caller // boundary: removeGraphicsPass may hand the reference to its caller // boundary: removeGraphicsPass may hand the reference to its caller
+      pass->addReference(); // boundary: removeGraphicsPass may hand the reference to its caller
       kept.push_back(pass);
     }
   const auto at = index >= mGraphicsPasses.size() ? mGraphicsPasses.end() : mGraphicsPasses.begin() + index;

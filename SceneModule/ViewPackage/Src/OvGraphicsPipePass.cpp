@@ -191,8 +191,7 @@ bool OvGraphicsPipePass::adaptView(unsigned width, unsigned height, bool relativ
       if (mGraphicsPipe == nullptr)
         mGraphicsPipe = OvGraphicsPipeManager::get()->createGraphicsPipe(canvas->getGraphicsDevice());
       if (mGraphicsPipe != nullptr) {
-        mGraphicsPipe
-            ->addReference(); // boundary: the pipe manager gives this reference back // boundary: the pipe manager gives this reference back
+        mGraphicsPipe->addReference(); // boundary: the pipe manager gives this reference back
         mCanvasPipes[canvas] = mGraphicsPipe;
         connectCanvas(*canvas);
       }

@@ -4,7 +4,9 @@
 #include "OvSceneExport.h"
 #include "GraphicsPackage/OvGraphicsObject.h"
 #include "MathPackage/OvVec3.h"
+#include "ObjectPackage/OvRCPointer.h"
 #include "ObjectPackage/OvReferenceCounted.h"
+#include "ViewPackage/OvGraphicsObjectPointer.h"
 
 #include <cstdint>
 #include <vector>
@@ -139,11 +141,11 @@ public:
   const OvVertexBuffer* getVertexBuffer() const;
   const OvIndexBuffer* getIndexBuffer() const;
   const OvTexture* getTexture() const;
-  const OvRenderData* getRenderData() const { return mRenderData; }
+  const OvRenderData* getRenderData() const { return mRenderData.getPointer(); }
 
   // The font's own shader of a set; null for a set at or beyond the shader count.
-  const OvShader* getShader(unsigned set) const { return set < mShaders.size() ? mShaders[set] : nullptr; }
-  OvShader* editShader(unsigned set) { return set < mShaders.size() ? mShaders[set] : nullptr; }
+  const OvShader* getShader(unsigned set) const { return set < mShaders.size() ? mShaders[set].get() : nullptr; }
+  OvShader* editShader(unsigned set) { return set < mShaders.size() ? mShaders[set].get() : nullptr; }
   unsigned getNbShaders() const { return unsigned(mShaders.size()); }
   // Takes a reference on the new shader and releases the old one; the same shader, or a set
   // at or beyond the shader count, changes nothing.
@@ -151,9 +153,9 @@ public:
   // The render data's shared shader of a set, or null.
   const OvShader* getSharedShader(unsigned set) const;
 
-  const OvFontFormat* getFontFormat() const { return mFontFormat; }
+  const OvFontFormat* getFontFormat() const { return mFontFormat.getPointer(); }
   const OvFontFormat& getFormat() const { return *mFontFormat; }
-  OvFontFormat* editFontFormat() { return mFontFormat; }
+  OvFontFormat* editFontFormat() { return mFontFormat.editPointer(); }
   // Asks the font manager for render data of the new format; the old format stays when it
   // cannot be had. Null or the same format changes nothing.
   void setFontFormat(OvFontFormat* format);
@@ -164,9 +166,9 @@ public:
   // Null for an index at or beyond the count.
   const OvFontDecoration* getDecoration(unsigned i) const
   {
-    return i < mDecorations.size() ? mDecorations[i] : nullptr;
+    return i < mDecorations.size() ? mDecorations[i].get() : nullptr;
   }
-  OvFontDecoration* editDecoration(unsigned i) { return i < mDecorations.size() ? mDecorations[i] : nullptr; }
+  OvFontDecoration* editDecoration(unsigned i) { return i < mDecorations.size() ? mDecorations[i].get() : nullptr; }
   // Inserted before `index`, appended for an index at or beyond the count; null does nothing.
   void insertDecoration(OvFontDecoration* decoration, unsigned index);
   // An index at or beyond the count does nothing.
@@ -222,10 +224,10 @@ private:
   void readFormatAndShaders(OvFoundation::OvStream& stream);
   void readLayout(OvFoundation::OvStream& stream, uint8_t version);
 
-  OvFontFormat* mFontFormat;
-  std::vector<OvFontDecoration*> mDecorations;
-  OvRenderData* mRenderData;
-  std::vector<OvShader*> mShaders;
+  OvFoundation::OvRCPointer<OvFontFormat> mFontFormat;
+  std::vector<OvGraphicsObjectPointer<OvFontDecoration>> mDecorations;
+  OvFoundation::OvRCPointer<OvRenderData> mRenderData;
+  std::vector<OvGraphicsObjectPointer<OvShader>> mShaders;
   OvFoundation::OvVec3<float> mTextOrigin;
   float mTextScale;
   float mTextJustification;

@@ -5,6 +5,7 @@
 #include "GraphicsPackage/OvGraphicsObject.h"
 #include "MathPackage/OvVec2.h"
 #include "ResourcePackage/OvPolygonIndexRange.h"
+#include "ViewPackage/OvGraphicsObjectPointer.h"
 
 #include <vector>
 
@@ -36,14 +37,14 @@ public:
   // An arrow pointing up around the text.
   static OvFontDecoration* createVerticalArrow(float arrowHeight, float overhang, float margin);
 
-  const OvPrimitive* getLeftPrimitive() const { return mLeftPrimitive; }
-  OvPrimitive* editLeftPrimitive() { return mLeftPrimitive; }
-  const OvPrimitive* getCenterPrimitive() const { return mCenterPrimitive; }
-  OvPrimitive* editCenterPrimitive() { return mCenterPrimitive; }
-  const OvPrimitive* getRightPrimitive() const { return mRightPrimitive; }
-  OvPrimitive* editRightPrimitive() { return mRightPrimitive; }
-  const OvShader* getShader() const { return mShader; }
-  OvShader* editShader() { return mShader; }
+  const OvPrimitive* getLeftPrimitive() const { return mLeftPrimitive.get(); }
+  OvPrimitive* editLeftPrimitive() { return mLeftPrimitive.get(); }
+  const OvPrimitive* getCenterPrimitive() const { return mCenterPrimitive.get(); }
+  OvPrimitive* editCenterPrimitive() { return mCenterPrimitive.get(); }
+  const OvPrimitive* getRightPrimitive() const { return mRightPrimitive.get(); }
+  OvPrimitive* editRightPrimitive() { return mRightPrimitive.get(); }
+  const OvShader* getShader() const { return mShader.get(); }
+  OvShader* editShader() { return mShader.get(); }
   // Takes a reference on the new shader (null for none) and releases the old one.
   void setShader(OvShader* shader);
   float getXLeftOffset() const { return mXLeftOffset; }
@@ -67,12 +68,12 @@ protected:
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
 
 private:
-  void setPiece(OvPrimitive*& piece, OvPrimitive* primitive);
+  void setPiece(OvGraphicsObjectPointer<OvPrimitive>& piece, OvPrimitive* primitive);
 
-  OvPrimitive* mLeftPrimitive;
-  OvPrimitive* mCenterPrimitive;
-  OvPrimitive* mRightPrimitive;
-  OvShader* mShader;
+  OvGraphicsObjectPointer<OvPrimitive> mLeftPrimitive;
+  OvGraphicsObjectPointer<OvPrimitive> mCenterPrimitive;
+  OvGraphicsObjectPointer<OvPrimitive> mRightPrimitive;
+  OvGraphicsObjectPointer<OvShader> mShader;
   float mXLeftOffset;
   float mXRightOffset;
 };

@@ -5,6 +5,7 @@
 #include "MathPackage/OvRect.h"
 #include "MathPackage/OvVec2.h"
 #include "ObjectPackage/OvObject.h"
+#include "ViewPackage/OvGraphicsObjectPointer.h"
 
 #include <cstdint>
 
@@ -58,7 +59,7 @@ private:
   float mRotation;
   int32_t mZOrder;
   bool mEnabled;
-  OvTransform* mTransform;
+  OvGraphicsObjectPointer<OvTransform> mTransform;
   mutable bool mTransformValid;
 };
 

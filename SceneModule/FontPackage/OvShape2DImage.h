@@ -28,15 +28,15 @@ public:
   const OvImage* getImage() const;
   void setSize(float width, float height);
   OvFoundation::OvVec2<float> getSize() const;
-  OvShader* editShader() { return mShader; }
+  OvShader* editShader() { return mShader.get(); }
 
   // Starts at the position, while the quad is centred on it.
   OvFoundation::OvRect<float> getBound() const override;
   void render(OvGraphicsDevice& device) const override;
 
 private:
-  OvPrimitive* mPrimitive;
-  OvShader* mShader;
+  OvGraphicsObjectPointer<OvPrimitive> mPrimitive;
+  OvGraphicsObjectPointer<OvShader> mShader;
 };
 
 } // namespace OvGraphics

@@ -19,9 +19,9 @@ public:
   // Takes a reference on the new primitive and releases the old one; null clears it. A
   // primitive of fewer than three vertices is refused with a report and changes nothing.
   bool setPrimitive(OvPrimitive* primitive);
-  OvPrimitive* editPrimitive() { return mPrimitive; }
-  const OvPrimitive* getPrimitive() const { return mPrimitive; }
-  OvShader* editShader() { return mShader; }
+  OvPrimitive* editPrimitive() { return mPrimitive.get(); }
+  const OvPrimitive* getPrimitive() const { return mPrimitive.get(); }
+  OvShader* editShader() { return mShader.get(); }
 
   // From vertex 0 to vertex 2 of the primitive; empty at the position without a primitive of
   // three vertices.
@@ -29,8 +29,8 @@ public:
   void render(OvGraphicsDevice& device) const override;
 
 private:
-  OvPrimitive* mPrimitive;
-  OvShader* mShader;
+  OvGraphicsObjectPointer<OvPrimitive> mPrimitive;
+  OvGraphicsObjectPointer<OvShader> mShader;
 };
 
 } // namespace OvGraphics

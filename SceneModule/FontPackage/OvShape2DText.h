@@ -41,7 +41,7 @@ public:
   void setTextAlignment(uint32_t bits);
   uint32_t getTextAlignment() const { return mTextAlignment; }
   const OvText& getTextObject() const { return *mText; }
-  const OvFont* getFont() const { return mFont; }
+  const OvFont* getFont() const { return mFont.get(); }
 
   OvFoundation::OvRect<float> getBound() const override;
   void render(OvGraphicsDevice& device) const override;
@@ -53,8 +53,8 @@ protected:
   void updateAlignment() const;
 
 private:
-  OvText* mText;
-  OvFont* mFont;
+  OvGraphicsObjectPointer<OvText> mText;
+  OvGraphicsObjectPointer<OvFont> mFont;
   uint32_t mTextAlignment;
   mutable bool mAlignmentValid;
 };

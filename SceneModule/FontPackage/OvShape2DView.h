@@ -56,8 +56,8 @@ private:
   std::vector<OvShape2D*> mShapes;
   OvMode mMode;
   bool mAutoDestroyShapes;
-  OvDepthFunction* mAlwaysDepth;
-  OvDepthFunction* mSavedDepth;
+  OvGraphicsObjectPointer<OvDepthFunction> mAlwaysDepth;
+  OvGraphicsObjectPointer<OvDepthFunction> mSavedDepth;
 };
 
 } // namespace OvGraphics

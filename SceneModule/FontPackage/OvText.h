@@ -6,7 +6,9 @@
 #include "MathPackage/OvMat4.h"
 #include "MathPackage/OvVec3.h"
 #include "ObjectPackage/OvSignal0.h"
+#include "ViewPackage/OvGraphicsObjectPointer.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,7 +43,7 @@ public:
   const std::string& getText() const { return mText; }
   // The slot is 0 or 1. The same font again changes nothing.
   void setFont(OvFont* font, unsigned slot);
-  const OvFont* getFont(unsigned slot) const { return mFonts[slot]; }
+  const OvFont* getFont(unsigned slot) const { return mFonts[slot].get(); }
   void setFrame(const OvFoundation::OvMat4<double>& frame);
   const OvFoundation::OvMat4<double>& getFrame() const { return mFrame; }
 
@@ -75,7 +77,7 @@ public:
   unsigned getSignalAccess(const OvFoundation::OvSignal& signal) const override;
 
   // The glyph geometry of a slot as the text section built it, or null.
-  const OvPrimitive* getBatchPrimitive(unsigned slot) const { return mBatchPrimitives[slot]; }
+  const OvPrimitive* getBatchPrimitive(unsigned slot) const { return mBatchPrimitives[slot].get(); }
   bool areBatchPrimitivesBuilt() const { return mBatchPrimitivesBuilt; }
 
   void destroy(bool flag) override { OvGraphicsObject::destroy(flag); }
@@ -113,8 +115,10 @@ private:
   void evaluateNbLines() const;
   void evaluateSize() const;
   void storeFont(OvFont* font, unsigned slot);
+  // The fonts of both slots, null where a slot has none.
+  std::array<const OvFont*, 2> getSlotFonts() const { return {mFonts[0].get(), mFonts[1].get()}; }
 
-  OvFont* mFonts[2];
+  OvGraphicsObjectPointer<OvFont> mFonts[2];
   std::string mText;
   OvFoundation::OvMat4<double> mFrame;
   mutable uint32_t mNbLines;
@@ -124,7 +128,7 @@ private:
   mutable bool mSizeValid : 1;
   mutable bool mNbLinesValid : 1;
   mutable bool mBatchPrimitivesBuilt : 1;
-  mutable OvPrimitive* mBatchPrimitives[2];
+  mutable OvGraphicsObjectPointer<OvPrimitive> mBatchPrimitives[2];
   mutable OvFoundation::OvSignal0 mBoundInvalidSignal;
 };
 

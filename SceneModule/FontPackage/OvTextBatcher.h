@@ -6,6 +6,7 @@
 #include "MathPackage/OvVec3.h"
 #include "ObjectPackage/OvReferenceCounted.h"
 #include "MeshToolsPackage/OvPrimitiveBatcher.h"
+#include "ViewPackage/OvGraphicsObjectPointer.h"
 
 #include <cstdint>
 #include <map>
@@ -145,9 +146,9 @@ public:
   static OvFoundation::OvRect<int> getRegion(const OvText* text, const TextStyle& style);
 
   bool usesTextures() const { return mUseTextures; }
-  const OvTexture* getPositionTexture() const { return mPositionTexture; }
-  const OvTexture* getColorTexture() const { return mColorTexture; }
-  const OvTexture* getDeclutterTexture() const { return mDeclutterTexture; }
+  const OvTexture* getPositionTexture() const { return mPositionTexture.get(); }
+  const OvTexture* getColorTexture() const { return mColorTexture.get(); }
+  const OvTexture* getDeclutterTexture() const { return mDeclutterTexture.get(); }
   unsigned getNbFontBatches() const { return unsigned(mFontBatches.size()); }
   const PrimitiveBatch* getFontBatch(const OvFontFormat* format) const;
   const PrimitiveBatch* getFrameBatch() const;
@@ -215,9 +216,9 @@ private:
   float mDepthOffset;
   std::vector<uint16_t> mFreeTextureIDs;
   bool mUseTextures;
-  OvTexture* mPositionTexture;
-  OvTexture* mColorTexture;
-  OvTexture* mDeclutterTexture;
+  OvGraphicsObjectPointer<OvTexture> mPositionTexture;
+  OvGraphicsObjectPointer<OvTexture> mColorTexture;
+  OvGraphicsObjectPointer<OvTexture> mDeclutterTexture;
   OvImage* mPositionImage;
   OvImage* mColorImage;
   OvImage* mDeclutterImage;

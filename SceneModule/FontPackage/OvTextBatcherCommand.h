@@ -2,7 +2,9 @@
 
 #include "ObjectPackage/OvClassRegistration.h"
 #include "FontPackage/OvTextBatcher.h"
+#include "ObjectPackage/OvRCPointer.h"
 #include "ViewPackage/OvBoundedCommand.h"
+#include "ViewPackage/OvGraphicsObjectPointer.h"
 
 namespace OvGraphics {
 
@@ -21,12 +23,12 @@ public:
   OvTextBatcherCommand& operator=(const OvTextBatcherCommand& other);
   ~OvTextBatcherCommand() override;
 
-  const OvTextBatcher* getTextBatcher() const { return mTextBatcher; }
+  const OvTextBatcher* getTextBatcher() const { return mTextBatcher.getPointer(); }
   // Null allowed.
   void setTextBatcher(OvTextBatcher* batcher);
   const OvTextBatcher::RenderUniform& getUniform() const { return mUniform; }
   void setUniform(const OvTextBatcher::RenderUniform& uniform) { mUniform = uniform; }
-  const OvTransform* getTransform() const { return mTransform; }
+  const OvTransform* getTransform() const { return mTransform.get(); }
   // The translation column of the transform; the identity flag stays only for a null vector.
   void setTranslation(const OvFoundation::OvVec3<double>& translation);
   float getDisplayRank() const { return mDisplayRank; }
@@ -46,9 +48,9 @@ public:
   OV_CLASS_REGISTRATION(OvTextBatcherCommand)
 
 private:
-  OvTextBatcher* mTextBatcher = nullptr;
+  OvFoundation::OvRCPointer<OvTextBatcher> mTextBatcher;
   OvTextBatcher::RenderUniform mUniform;
-  OvTransform* mTransform = nullptr;
+  OvGraphicsObjectPointer<OvTransform> mTransform;
   float mDisplayRank = 0.0f;
 };
 

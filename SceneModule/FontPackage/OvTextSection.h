@@ -2,6 +2,7 @@
 
 #include "OvSceneExport.h"
 #include "GraphicsPackage/OvGraphicsDeviceSection.h"
+#include "ViewPackage/OvGraphicsObjectPointer.h"
 
 namespace OvGraphics {
 
@@ -33,7 +34,7 @@ private:
   void buildTextBatchPrimitive(const OvText& text, unsigned slot);
   void setScratchTransform(OvTransform* transform);
 
-  OvTransform* mTransform = nullptr;
+  OvGraphicsObjectPointer<OvTransform> mTransform;
 };
 
 } // namespace OvGraphics

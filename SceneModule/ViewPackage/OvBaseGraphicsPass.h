@@ -3,6 +3,7 @@
 #include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObject.h"
 #include "MathPackage/OvVec2.h"
+#include "ObjectPackage/OvRCPointer.h"
 
 #include <cstdint>
 #include <string>
@@ -96,7 +97,7 @@ public:
   OvResizeMode getResizeMode() const { return mResizeMode; }
   void setResizeMode(OvResizeMode mode) { mResizeMode = mode; }
 
-  OvPassActivation* getPassActivation() const { return mPassActivation; }
+  OvPassActivation* getPassActivation() const { return mPassActivation.editPointer(); }
   void setPassActivation(OvPassActivation* activation);
   bool isPassActivation(const OvGraphicsViewMultiPass* view) const;
 
@@ -136,12 +137,13 @@ private:
 
   OvResizeMode mResizeMode;
   bool mRenderStereoLeftAndRight;
-  std::vector<OvPassEventHandler*> mEventHandlers;
+  // One reference on each handler, in call order.
+  std::vector<OvFoundation::OvRCPointer<OvPassEventHandler>> mEventHandlers;
   bool mOutputAsPreviousPass;
   std::string mName;
   float mPriority;
   bool mEnabled;
-  OvPassActivation* mPassActivation;
+  OvFoundation::OvRCPointer<OvPassActivation> mPassActivation;
 };
 
 } // namespace OvGraphics

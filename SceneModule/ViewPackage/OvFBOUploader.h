@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OvSceneExport.h"
+#include "ViewPackage/OvGraphicsObjectPointer.h"
 
 #include <cstdint>
 
@@ -42,7 +43,7 @@ public:
   // was. Nothing without buffers.
   void grabBuffer();
   // The image of the last completed read; null before the first resize. Owned here.
-  OvImage* getImageBuffer() const { return mImage; }
+  OvImage* getImageBuffer() const { return mImage.get(); }
 
   unsigned getWidth() const { return mWidth; }
   unsigned getHeight() const { return mHeight; }
@@ -64,7 +65,7 @@ private:
   uint32_t mBytesPerPixel = 4;
   uint32_t mGLFormat = 0x1908; // GL_RGBA
   unsigned char* mImageData = nullptr;
-  OvImage* mImage = nullptr;
+  OvGraphicsObjectPointer<OvImage> mImage;
 };
 
 } // namespace OvGraphics

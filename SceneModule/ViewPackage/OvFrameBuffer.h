@@ -4,6 +4,7 @@
 #include "GraphicsPackage/OvGraphicsObject.h"
 #include "MathPackage/OvVec2.h"
 #include "ViewPackage/OvFrameBufferFormat.h"
+#include "ViewPackage/OvGraphicsObjectPointer.h"
 
 #include <cstdint>
 #include <utility>
@@ -70,12 +71,12 @@ public:
   bool setColorTexture(OvTexture* texture, uint32_t face, unsigned index);
   bool removeColorTexture(unsigned index);
   void removeAllColorTexture();
-  const OvTexture* getZBufferTexture() const { return mZBufferTexture; }
-  OvTexture* editZBufferTexture() { return mZBufferTexture; }
+  const OvTexture* getZBufferTexture() const { return mZBufferTexture.get(); }
+  OvTexture* editZBufferTexture() { return mZBufferTexture.get(); }
   uint32_t getZBufferTextureFace() const { return mZBufferTextureFace; }
   void setZBufferTexture(OvTexture* texture, uint32_t face);
-  const OvTexture* getStencilTexture() const { return mStencilTexture; }
-  OvTexture* editStencilTexture() { return mStencilTexture; }
+  const OvTexture* getStencilTexture() const { return mStencilTexture.get(); }
+  OvTexture* editStencilTexture() { return mStencilTexture.get(); }
   uint32_t getStencilTextureFace() const { return mStencilTextureFace; }
   void setStencilTexture(OvTexture* texture, uint32_t face);
   // (1 << number of colour textures) - 1, plus the depth and stencil bits when present. A
@@ -144,15 +145,14 @@ private:
 
   void markModified() { mDeviceUsage.setModified(true); }
   // References the new texture, then releases the old one.
-  static void replaceTexture(OvTexture*& member, OvTexture* texture);
-  static void releaseTexture(OvTexture* texture);
+  static void replaceTexture(OvGraphicsObjectPointer<OvTexture>& member, OvTexture* texture);
   OvTexture* getAttachmentTexture(unsigned bit) const;
 
-  std::vector<OvTexture*> mColorTextures;
+  std::vector<OvGraphicsObjectPointer<OvTexture>> mColorTextures;
   std::vector<uint32_t> mColorTextureFaces;
-  OvTexture* mZBufferTexture = nullptr;
+  OvGraphicsObjectPointer<OvTexture> mZBufferTexture;
   uint32_t mZBufferTextureFace = 0;
-  OvTexture* mStencilTexture = nullptr;
+  OvGraphicsObjectPointer<OvTexture> mStencilTexture;
   uint32_t mStencilTextureFace = 0;
   bool mAutoResize = false;
   mutable OvDeviceUsage mDeviceUsage;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OvSceneExport.h"
+#include "ViewPackage/OvGraphicsObjectPointer.h"
 
 #include <cstdint>
 
@@ -15,7 +16,7 @@ class OvPixelFormat;
 class OV_SCENE_API OvFrameBufferFormat
 {
 public:
-  OvFrameBufferFormat() = default;
+  OvFrameBufferFormat();
   // Null depth or stencil formats mean no such buffer.
   OvFrameBufferFormat(uint8_t nbColorBuffer, OvPixelFormat* color, OvPixelFormat* zBuffer, OvPixelFormat* stencil);
   OvFrameBufferFormat(const OvFrameBufferFormat& other);
@@ -27,12 +28,12 @@ public:
 
   uint8_t getNbColorBuffer() const { return mNbColorBuffer; }
   void setNbColorBuffer(uint8_t count) { mNbColorBuffer = count; }
-  OvPixelFormat* getColorBufferPixelFormat() const { return mColorBufferPixelFormat; }
+  OvPixelFormat* getColorBufferPixelFormat() const { return mColorBufferPixelFormat.get(); }
   // Each setter references the new format before it releases the old one.
   void setColorBufferPixelFormat(OvPixelFormat* format) { replace(mColorBufferPixelFormat, format); }
-  OvPixelFormat* getZBufferPixelFormat() const { return mZBufferPixelFormat; }
+  OvPixelFormat* getZBufferPixelFormat() const { return mZBufferPixelFormat.get(); }
   void setZBufferPixelFormat(OvPixelFormat* format) { replace(mZBufferPixelFormat, format); }
-  OvPixelFormat* getStencilBufferPixelFormat() const { return mStencilBufferPixelFormat; }
+  OvPixelFormat* getStencilBufferPixelFormat() const { return mStencilBufferPixelFormat.get(); }
   void setStencilBufferPixelFormat(OvPixelFormat* format) { replace(mStencilBufferPixelFormat, format); }
 
   bool hasZBuffer() const { return mZBufferPixelFormat != nullptr; }
@@ -41,12 +42,12 @@ public:
   bool isValid() const { return mNbColorBuffer != 0 && mColorBufferPixelFormat != nullptr; }
 
 private:
-  static void replace(OvPixelFormat*& member, OvPixelFormat* format);
+  static void replace(OvGraphicsObjectPointer<OvPixelFormat>& member, OvPixelFormat* format);
 
   uint8_t mNbColorBuffer = 0;
-  OvPixelFormat* mColorBufferPixelFormat = nullptr;
-  OvPixelFormat* mZBufferPixelFormat = nullptr;
-  OvPixelFormat* mStencilBufferPixelFormat = nullptr;
+  OvGraphicsObjectPointer<OvPixelFormat> mColorBufferPixelFormat;
+  OvGraphicsObjectPointer<OvPixelFormat> mZBufferPixelFormat;
+  OvGraphicsObjectPointer<OvPixelFormat> mStencilBufferPixelFormat;
 };
 
 } // namespace OvGraphics

@@ -8,6 +8,7 @@
 #include "MathPackage/OvVec3.h"
 #include "ViewPackage/OvBaseGraphicsPass.h"
 #include "ViewPackage/OvFrameBufferFormat.h"
+#include "ViewPackage/OvGraphicsObjectPointer.h"
 
 #include <cstdint>
 #include <vector>
@@ -41,8 +42,8 @@ public:
   virtual bool configurePass(const OvPassParameters& parameters);
   // With a frame buffer, managed tells whether the pass sizes and regenerates it itself.
   virtual void setFrameBuffer(OvFrameBuffer* frameBuffer, bool managed);
-  virtual OvFrameBuffer* editFrameBuffer() const { return mFrameBuffer; }
-  virtual const OvFrameBuffer* getFrameBuffer() const { return mFrameBuffer; }
+  virtual OvFrameBuffer* editFrameBuffer() const { return mFrameBuffer.get(); }
+  virtual const OvFrameBuffer* getFrameBuffer() const { return mFrameBuffer.get(); }
   // The last pass of a view clears what the view asks for.
   virtual void beforeLastPassRendering(OvGraphicsPassRendererContext& context);
   virtual void afterLastPassRendering(OvGraphicsPassRendererContext& context);
@@ -60,7 +61,7 @@ public:
                     const OvIntersectionContext& context);
   virtual void pick(const OvGraphicsViewMultiPass* view, unsigned x, unsigned y, unsigned width, unsigned height,
                     std::vector<OvIntersected*>& results, const OvIntersectionContext& context);
-  virtual OvView* getViewSafe() const { return mView; }
+  virtual OvView* getViewSafe() const { return mView.get(); }
   // The new view takes the current one's viewport. Must not be null.
   virtual void setView(OvView* view);
   virtual void computeStereoView(OvGraphicsPassRendererContext& context);
@@ -167,10 +168,10 @@ protected:
   ~OvGraphicsPass() override;
 
   // The clear values applied by the pass's own clearing.
-  const OvColorCanvasUnitState* getColorClearState() const { return mColorState; }
-  const OvDepthCanvasUnitState* getDepthClearState() const { return mDepthState; }
-  const OvStencilCanvasUnitState* getStencilClearState() const { return mStencilState; }
-  OvView* editStereoView() const { return mStereoView; }
+  const OvColorCanvasUnitState* getColorClearState() const { return mColorState.get(); }
+  const OvDepthCanvasUnitState* getDepthClearState() const { return mDepthState.get(); }
+  const OvStencilCanvasUnitState* getStencilClearState() const { return mStencilState.get(); }
+  OvView* editStereoView() const { return mStereoView.get(); }
   void setFullViewport(bool full);
   virtual void setScissorAreaActivation(bool active) { mScissorArea = active; }
   void setDepthPass(bool depthPass) { mDepthPass = depthPass; }
@@ -187,20 +188,20 @@ private:
 
   uint32_t mSynchronizationOrder;
   uint32_t mClearOrder;
-  OvColorCanvasUnitState* mColorState;
-  OvDepthCanvasUnitState* mDepthState;
-  OvStencilCanvasUnitState* mStencilState;
-  OvView* mStereoView;
+  OvGraphicsObjectPointer<OvColorCanvasUnitState> mColorState;
+  OvGraphicsObjectPointer<OvDepthCanvasUnitState> mDepthState;
+  OvGraphicsObjectPointer<OvStencilCanvasUnitState> mStencilState;
+  OvGraphicsObjectPointer<OvView> mStereoView;
   std::vector<OvFrameBuffer*> mDebugFrameBuffers;
   bool mShowDebugFrameBuffers;
   float mDebugFrameBufferSize;
   bool mDepthPass;
   uint32_t mSavedClearOrder;
-  OvView* mView;
+  OvGraphicsObjectPointer<OvView> mView;
   OvFrameBufferFormat mFrameBufferFormat;
   OvFoundation::OvVec2<int> mSize;
   int mProgramLabelId;
-  OvFrameBuffer* mFrameBuffer;
+  OvGraphicsObjectPointer<OvFrameBuffer> mFrameBuffer;
   uint32_t mOutputMipmapAttachment;
   bool mAutoScissor;
   bool mScissorArea;

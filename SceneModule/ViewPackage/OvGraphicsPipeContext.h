@@ -1,6 +1,9 @@
 #pragma once
 
 #include "OvSceneExport.h"
+#include "ObjectPackage/OvDestroyingPointer.h"
+
+#include <memory>
 
 namespace OvGraphics {
 
@@ -28,12 +31,14 @@ public:
   void setGraphicsPipePass(OvGraphicsPipePass* pass) { mGraphicsPipePass = pass; }
   void setReferenceView(OvView* view) { mReferenceView = view; }
 
-  const OvSorter* getSorter() const { return mSorter; }
-  OvSorter* editSorter() { return mSorter; }
-  void setSorter(OvSorter* sorter) { mSorter = sorter; }
-  const OvPainter* getPainter() const { return mPainter; }
-  OvPainter* editPainter() { return mPainter; }
-  void setPainter(OvPainter* painter) { mPainter = painter; }
+  const OvSorter* getSorter() const { return mSorter.get(); }
+  OvSorter* editSorter() { return mSorter.get(); }
+  // Takes the sorter over; the one held before is destroyed.
+  void setSorter(OvSorter* sorter);
+  const OvPainter* getPainter() const { return mPainter.get(); }
+  OvPainter* editPainter() { return mPainter.get(); }
+  // Takes the painter over; the one held before is deleted.
+  void setPainter(OvPainter* painter);
 
   // The view of the pipe view, else that of the pipe pass, else null.
   OvView* getView() const;
@@ -48,8 +53,8 @@ private:
   OvGraphicsViewMultiPass* mGraphicsViewMultiPass = nullptr;
   OvGraphicsPipePass* mGraphicsPipePass = nullptr;
   OvView* mReferenceView = nullptr;
-  OvSorter* mSorter = nullptr;
-  OvPainter* mPainter = nullptr;
+  OvFoundation::OvDestroyingPointer<OvSorter> mSorter;
+  std::unique_ptr<OvPainter> mPainter;
 };
 
 } // namespace OvGraphics

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ObjectPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvDestroyingPointer.h"
 #include "ObjectPackage/OvObjectModificationType.h"
 #include "ViewPackage/OvGraphicsPass.h"
 #include "ViewPackage/OvObserverPipelineList.h"
@@ -80,7 +81,7 @@ public:
   // out in a grid of cells of the debug size from the lower left corner.
   void configureDebugFrameBuffers() override;
   unsigned getNbDebugCommands() const { return static_cast<unsigned>(mDebugCommands.size()); }
-  const OvShapeCommand* getDebugCommand(unsigned index) const { return mDebugCommands[index]; }
+  const OvShapeCommand* getDebugCommand(unsigned index) const { return mDebugCommands[index].get(); }
 
   // Releases the pipe of a canvas that is being destroyed.
   void canvasModifiedSlot(const OvFoundation::OvObject* object, OvFoundation::OvObjectModificationType type,
@@ -100,7 +101,7 @@ private:
   void deleteDebugCommands();
 
   OvGraphicsPipe* mGraphicsPipe = nullptr;
-  std::vector<OvShapeCommand*> mDebugCommands;
+  std::vector<OvFoundation::OvDestroyingPointer<OvShapeCommand>> mDebugCommands;
   OvViewCommand* mDebugViewCommand;
   float mStereoParallax = 0.06f;
   float mStereoConvergenceDistance = 10.0f;

@@ -9,6 +9,7 @@
 #include "MathPackage/OvVec3.h"
 #include "ObjectPackage/OvObject.h"
 #include "OvSceneExport.h"
+#include "ViewPackage/OvGraphicsObjectPointer.h"
 
 #include <cstdint>
 #include <string>
@@ -61,7 +62,7 @@ public:
   virtual void attachCanvas(OvCanvas* canvas);
   virtual void detachCanvas();
   virtual void updateProjection();
-  virtual OvView* getViewSafe() const { return mView; }
+  virtual OvView* getViewSafe() const { return mView.get(); }
   virtual void setView(OvView* view);
   virtual void computeStereoView();
   virtual void setScissorAreaActivation(bool active) { mScissorArea = active; }
@@ -147,10 +148,10 @@ protected:
   OvGraphicsView& operator=(const OvGraphicsView& other);
 
   // The clear values applied by the view's own clearing.
-  const OvColorCanvasUnitState* getColorClearState() const { return mColorState; }
-  const OvDepthCanvasUnitState* getDepthClearState() const { return mDepthState; }
-  const OvStencilCanvasUnitState* getStencilClearState() const { return mStencilState; }
-  OvView* editStereoView() const { return mStereoView; }
+  const OvColorCanvasUnitState* getColorClearState() const { return mColorState.get(); }
+  const OvDepthCanvasUnitState* getDepthClearState() const { return mDepthState.get(); }
+  const OvStencilCanvasUnitState* getStencilClearState() const { return mStencilState.get(); }
+  OvView* editStereoView() const { return mStereoView.get(); }
   void canvasResized();
   void viewportModified();
 
@@ -164,14 +165,14 @@ private:
   OvCanvas* mCanvas;
   uint32_t mSynchronizationOrder;
   uint32_t mClearOrder;
-  OvColorCanvasUnitState* mColorState;
-  OvDepthCanvasUnitState* mDepthState;
-  OvStencilCanvasUnitState* mStencilState;
+  OvGraphicsObjectPointer<OvColorCanvasUnitState> mColorState;
+  OvGraphicsObjectPointer<OvDepthCanvasUnitState> mDepthState;
+  OvGraphicsObjectPointer<OvStencilCanvasUnitState> mStencilState;
   bool mRenderStereoLeftAndRight;
-  OvView* mStereoView;
+  OvGraphicsObjectPointer<OvView> mStereoView;
   bool mSynchronizeOffscreenFrameBufferSize;
   std::string mName;
-  OvView* mView;
+  OvGraphicsObjectPointer<OvView> mView;
   OvFoundation::OvRect<float> mArea;
   bool mEnabled;
   bool mRelativeArea;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OvSceneExport.h"
+#include "ViewPackage/OvGraphicsObjectPointer.h"
 
 #include <cstdint>
 #include <vector>
@@ -74,7 +75,7 @@ protected:
   OvDeviceCommand* mPreDeviceCommand;
   OvCanvasCommand* mPreCanvasCommand;
   OvCanvasCommand* mPostCanvasCommand;
-  OvScissorFunction* mScissorFunction;
+  OvGraphicsObjectPointer<OvScissorFunction> mScissorFunction;
 
 private:
   std::vector<OvGraphicsCommand*> mPostGraphicsCommands;

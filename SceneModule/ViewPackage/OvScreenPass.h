@@ -4,6 +4,7 @@
 #include "AnimationPackage/OvActivationState.h"
 #include "GraphicsPackage/OvAlphaFunction.h"
 #include "ResourcePackage/OvTexture.h"
+#include "ViewPackage/OvGraphicsObjectPointer.h"
 #include "ViewPackage/OvGraphicsPipePass.h"
 
 #include <cstdint>
@@ -35,8 +36,8 @@ public:
   void postRender(OvGraphicsPassRendererContext& context) override;
   void doRender(OvGraphicsPassRendererContext& context) override;
 
-  const OvShader* getShader() const { return mShader; }
-  OvShader* editShader() const { return mShader; }
+  const OvShader* getShader() const { return mShader.get(); }
+  OvShader* editShader() const { return mShader.get(); }
   // Null or the current shader change nothing.
   void setShader(OvShader* shader);
 
@@ -51,9 +52,9 @@ public:
   unsigned getTesselationRows() const { return mTesselationRows; }
   unsigned getTesselationColumns() const { return mTesselationColumns; }
 
-  const OvPrimitive* getQuad() const { return mQuad; }
-  const OvPrimitive* getLeftQuad() const { return mLeftQuad; }
-  const OvPrimitive* getRightQuad() const { return mRightQuad; }
+  const OvPrimitive* getQuad() const { return mQuad.get(); }
+  const OvPrimitive* getLeftQuad() const { return mLeftQuad.get(); }
+  const OvPrimitive* getRightQuad() const { return mRightQuad.get(); }
 
   OV_CLASS_REGISTRATION(OvScreenPass)
 
@@ -79,10 +80,11 @@ private:
 
   bool mVerticalFlip = false;
   bool mSplitStereoUV = true;
-  OvPrimitive* mQuad = nullptr;
-  OvPrimitive* mLeftQuad = nullptr;
-  OvPrimitive* mRightQuad = nullptr;
-  OvShader* mShader = nullptr;
+  // The left and right quads are the main one unless the stereo halves are split.
+  OvGraphicsObjectPointer<OvPrimitive> mQuad;
+  OvGraphicsObjectPointer<OvPrimitive> mLeftQuad;
+  OvGraphicsObjectPointer<OvPrimitive> mRightQuad;
+  OvGraphicsObjectPointer<OvShader> mShader;
   uint32_t mTesselationRows = 1;
   uint32_t mTesselationColumns = 1;
   std::vector<std::pair<float, float>> mTesselationPoints;

@@ -2,6 +2,7 @@
 
 #include "ViewPackage/OvDepthSortingUnit.h"
 #include "ViewPackage/OvGraphicsCommand.h"
+#include "ViewPackage/OvGraphicsObjectPointer.h"
 
 #include <cstdint>
 #include <vector>
@@ -33,11 +34,11 @@ public:
 
   std::vector<OvTriangle>& editTriangles() { return mTriangles; }
   const std::vector<OvTriangle>& getTriangles() const { return mTriangles; }
-  const OvGeometry* getGeometry() const { return mGeometry; }
+  const OvGeometry* getGeometry() const { return mGeometry.get(); }
 
 private:
   mutable std::vector<OvTriangle> mTriangles;
-  OvGeometry* mGeometry = nullptr;
+  OvGraphicsObjectPointer<OvGeometry> mGeometry;
   uint32_t mOrder = 0;
 };
 

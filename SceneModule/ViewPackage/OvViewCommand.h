@@ -4,6 +4,7 @@
 #include "AnimationPackage/OvActivationState.h"
 #include "MathPackage/OvPlane.h"
 #include "ViewPackage/OvGraphicsCommand.h"
+#include "ViewPackage/OvGraphicsObjectPointer.h"
 
 #include <vector>
 
@@ -26,8 +27,8 @@ class OV_SCENE_API OvViewCommand : public OvGraphicsCommand
 
   void render(OvGraphicsDevice& device) const override;
 
-  const OvView* getView() const { return mView; }
-  OvView* editView() { return const_cast<OvView*>(mView); }
+  const OvView* getView() const { return mView.get(); }
+  OvView* editView() { return const_cast<OvView*>(mView.get()); }
   void setView(const OvView* view);
 
   // Indices below getNbClipPlanes(); others are ignored.
@@ -51,7 +52,7 @@ class OV_SCENE_API OvViewCommand : public OvGraphicsCommand
                               const std::vector<bool>& enabled, OvFoundation::OvActivationState activation);
 
 private:
-  const OvView* mView = nullptr;
+  OvGraphicsObjectPointer<const OvView> mView;
   std::vector<OvFoundation::OvPlane<double>> mClipPlanes;
   std::vector<bool> mClipPlanesEnabled;
   OvFoundation::OvActivationState mClipPlanesActivation = OvFoundation::eDisabled;

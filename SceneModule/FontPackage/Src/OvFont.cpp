@@ -44,7 +44,7 @@ void release(const OvGraphicsObject* object)
 {
   if (object == nullptr)
     return;
-  object->removeReference();
+  object->removeReference(); // boundary: the render data's fields are public raw pointers
   const_cast<OvGraphicsObject*>(object)->destroy(true);
 }
 
@@ -165,7 +165,7 @@ OvFont::OvRenderData::OvRenderData()
 {
   mPrimitive = OvPrimitive::create();
   mPrimitive->setConnectToBuffersSignal(false);
-  mPrimitive->addReference();
+  mPrimitive->addReference(); // boundary: the render data's fields are public raw pointers
 }
 
 OvFont::OvRenderData::OvRenderData(const OvFontParameter& parameter)
@@ -205,7 +205,7 @@ void OvFont::OvRenderData::setSharedShader(OvShader* shader, unsigned set)
   if (set >= mSharedShaders.size() || mSharedShaders[set] == shader)
     return;
   if (shader != nullptr)
-    shader->addReference();
+    shader->addReference(); // boundary: the render data's fields are public raw pointers
   release(mSharedShaders[set]);
   mSharedShaders[set] = shader;
 }
@@ -243,7 +243,7 @@ void OvFont::OvRenderData::pushPolygonBuffer(OvPolygonBuffer* buffer, unsigned s
   if (set >= mSets.size())
     return;
   if (buffer != nullptr)
-    buffer->addReference();
+    buffer->addReference(); // boundary: the render data's fields are public raw pointers
   mSets[set].push_back(buffer);
 }
 
@@ -252,7 +252,7 @@ void OvFont::OvRenderData::setTexture(OvTexture* texture)
   if (texture == mTexture)
     return;
   if (texture != nullptr)
-    texture->addReference();
+    texture->addReference(); // boundary: the render data's fields are public raw pointers
   release(mTexture);
   mTexture = texture;
 }
@@ -261,7 +261,7 @@ void OvFont::OvRenderData::setPrimitive(OvPrimitive* primitive)
 {
   if (primitive == mPrimitive || primitive == nullptr)
     return;
-  primitive->addReference();
+  primitive->addReference(); // boundary: the render data's fields are public raw pointers
   primitive->setConnectToBuffersSignal(false);
   release(mPrimitive);
   mPrimitive = primitive;
@@ -440,9 +440,7 @@ void OvFont::OvRenderData::read(OvFoundation::OvStream& stream, unsigned char ve
 // --- font ------------------------------------------------------------------------------------
 
 OvFont::OvFont()
-  : mFontFormat(nullptr)
-  , mRenderData(nullptr)
-  , mTextScale(1.0f)
+  : mTextScale(1.0f)
   , mTextJustification(0.5f)
   , mLineSpacing(1.1f)
 {
@@ -456,15 +454,10 @@ OvFont::~OvFont()
     setRenderData(nullptr);
   releaseShaders();
   while (!mDecorations.empty()) {
-    release(mDecorations.back());
     mDecorations.pop_back();
   }
-  if (mFontFormat != nullptr) {
-    // A format ends with its last holder.
-    OvFontFormat* format = mFontFormat;
-    mFontFormat = nullptr;
-    format->removeReference();
-  }
+  // A format ends with its last holder.
+  mFontFormat = nullptr;
 }
 
 OvFont* OvFont::create()
@@ -482,8 +475,7 @@ OvFont* OvFont::create(OvFontFormat& format, const OvFontParameter& parameter)
 OvFont* OvFont::create(const OvFoundation::OvURL& url, OvFontFormat& format, const OvFontParameter& parameter)
 {
   OvFont* font = create();
-  font->mFontFormat = &format;
-  format.addReference();
+  font->mFontFormat = OvFoundation::OvRCPointer<OvFontFormat>(&format);
   if (!url.isEmpty())
     font->setURL(url);
   if (!OvFontManager::exists() || !OvFontManager::get().getFont(font, parameter)) {
@@ -513,17 +505,17 @@ void OvFont::insertDecoration(OvFontDecoration* decoration, unsigned index)
 {
   if (decoration == nullptr)
     return;
-  decoration->addReference();
-  mDecorations.insert(mDecorations.begin() + std::min<size_t>(index, mDecorations.size()), decoration);
+  mDecorations.insert(mDecorations.begin() + std::min<size_t>(index, mDecorations.size()),
+                      OvGraphicsObjectPointer<OvFontDecoration>(decoration));
 }
 
 void OvFont::removeDecoration(unsigned index)
 {
   if (index >= mDecorations.size())
     return;
-  OvFontDecoration* decoration = mDecorations[index];
+  // Out of the list before it goes.
+  const OvGraphicsObjectPointer<OvFontDecoration> decoration = std::move(mDecorations[index]);
   mDecorations.erase(mDecorations.begin() + index);
-  release(decoration);
 }
 
 void OvFont::getSubGraphicsObjects(std::vector<const OvGraphicsObject*>& objects, bool recursive) const
@@ -535,10 +527,10 @@ void OvFont::getSubGraphicsObjects(std::vector<const OvGraphicsObject*>& objects
     if (recursive)
       object->getSubGraphicsObjects(objects, true);
   };
-  for (const OvShader* shader : mShaders)
-    push(shader);
-  for (const OvFontDecoration* decoration : mDecorations) {
-    push(decoration);
+  for (const OvGraphicsObjectPointer<OvShader>& shader : mShaders)
+    push(shader.get());
+  for (const OvGraphicsObjectPointer<OvFontDecoration>& decoration : mDecorations) {
+    push(decoration.get());
     if (decoration != nullptr && recursive)
       push(decoration->getShader());
   }
@@ -609,35 +601,30 @@ const OvTexture* OvFont::getTexture() const
 
 void OvFont::setFontFormat(OvFontFormat* format)
 {
-  if (format == nullptr || format == mFontFormat || mRenderData == nullptr || !OvFontManager::exists())
+  if (format == nullptr || format == mFontFormat.editPointer() || mRenderData == nullptr || !OvFontManager::exists())
     return;
-  OvFontFormat* old = mFontFormat;
+  OvFoundation::OvRCPointer<OvFontFormat> old = std::move(mFontFormat);
   // The new format is held while the manager looks for it, so that a format with no other
   // holder survives the call.
-  format->addReference();
-  mFontFormat = format;
+  mFontFormat = OvFoundation::OvRCPointer<OvFontFormat>(format);
   const OvFontParameter parameter = mRenderData->mParameter;
   if (!OvFontManager::get().getFont(this, parameter)) {
-    mFontFormat = old;
-    format->removeReference();
+    mFontFormat = std::move(old);
     return;
   }
   if (old != nullptr) {
     if (old->getNbReferences() <= 1)
-      OvFontManager::get().removeFontFormatFromCache(old);
-    old->removeReference();
+      OvFontManager::get().removeFontFormatFromCache(old.getPointer());
+    old = nullptr;
   }
   duplicateShaders(false);
 }
 
 void OvFont::setShader(OvShader* shader, unsigned set)
 {
-  if (set >= mShaders.size() || mShaders[set] == shader)
+  if (set >= mShaders.size() || mShaders[set].get() == shader)
     return;
-  if (shader != nullptr)
-    shader->addReference();
-  release(mShaders[set]);
-  mShaders[set] = shader;
+  mShaders[set].reset(shader);
 }
 
 const OvShader* OvFont::getSharedShader(unsigned set) const
@@ -655,7 +642,6 @@ void OvFont::setSharedShader(OvShader* shader, unsigned set)
 void OvFont::releaseShaders()
 {
   while (!mShaders.empty()) {
-    release(mShaders.back());
     mShaders.pop_back();
   }
 }
@@ -664,7 +650,6 @@ void OvFont::duplicateShaders(bool copyMaterials)
 {
   const size_t nbSets = mRenderData != nullptr ? mRenderData->mSets.size() : 0;
   while (mShaders.size() > nbSets) {
-    release(mShaders.back());
     mShaders.pop_back();
   }
   mShaders.resize(nbSets, nullptr);
@@ -672,16 +657,14 @@ void OvFont::duplicateShaders(bool copyMaterials)
     OvShader* shared = set < mRenderData->mSharedShaders.size() ? mRenderData->mSharedShaders[set] : nullptr;
     // A font never draws with a shared shader itself: its material would colour every font of
     // the render data.
-    if (shared == nullptr || mRenderData->isSharedShader(mShaders[set])) {
-      release(mShaders[set]);
+    if (shared == nullptr || mRenderData->isSharedShader(mShaders[set].get())) {
       mShaders[set] = nullptr;
       if (shared == nullptr)
         continue;
     }
     bool isNew = false;
     if (mShaders[set] == nullptr) {
-      mShaders[set] = OvShader::create();
-      mShaders[set]->addReference();
+      mShaders[set].reset(OvShader::create());
       isNew = true;
     }
     OvShader& own = *mShaders[set];
@@ -711,26 +694,16 @@ void OvFont::duplicateShaders(bool copyMaterials)
 
 void OvFont::changeFontFormat(OvFontFormat* format)
 {
-  if (format == mFontFormat)
+  if (format == mFontFormat.editPointer())
     return;
-  if (format != nullptr)
-    format->addReference();
-  OvFontFormat* old = mFontFormat;
-  mFontFormat = format;
-  if (old != nullptr)
-    old->removeReference();
+  mFontFormat = OvFoundation::OvRCPointer<OvFontFormat>(format);
 }
 
 void OvFont::setRenderData(OvRenderData* data)
 {
-  if (data == mRenderData)
+  if (data == mRenderData.editPointer())
     return;
-  OvRenderData* old = mRenderData;
-  mRenderData = data;
-  if (data != nullptr)
-    data->addReference();
-  if (old != nullptr)
-    old->removeReference();
+  mRenderData = OvFoundation::OvRCPointer<OvRenderData>(data);
 }
 
 void OvFont::pushGlyph(const OvGlyph& glyph)
@@ -773,7 +746,7 @@ OvFoundation::OvStream& OvFont::write(OvFoundation::OvStream& stream) const
 {
   stream.writeTypeVersion(*msType);
   stream.beginField("format");
-  stream.writeObject(mFontFormat);
+  stream.writeObject(mFontFormat.getPointer());
   stream.endField();
   stream.beginField("parameter");
   stream << getParameter();
@@ -793,8 +766,8 @@ OvFoundation::OvStream& OvFont::write(OvFoundation::OvStream& stream) const
   stream.endField();
   stream.beginField("fontDecorations");
   stream.beginArray();
-  for (const OvFontDecoration* decoration : mDecorations) {
-    stream.writeObject(decoration);
+  for (const OvGraphicsObjectPointer<OvFontDecoration>& decoration : mDecorations) {
+    stream.writeObject(decoration.get());
     stream.writeElementSeparator();
   }
   stream.endArray();
@@ -815,7 +788,8 @@ void OvFont::writeShaders(OvFoundation::OvStream& stream) const
   std::vector<std::pair<OvShader*, std::vector<OvTextureUnitState*>>> taken;
   stream.beginField("shader");
   stream.beginArray();
-  for (OvShader* shader : mShaders) {
+  for (const OvGraphicsObjectPointer<OvShader>& held : mShaders) {
+    OvShader* shader = held.get();
     if (shader != nullptr && shader->getNbTextureUnitStates() > 0) {
       std::vector<OvTextureUnitState*> units;
       while (shader->getNbTextureUnitStates() > 0)
@@ -836,14 +810,14 @@ OvFoundation::OvStream& OvFont::read(OvFoundation::OvStream& stream)
 {
   // A damaged file may nest, among the objects this read drops, a text that names this very
   // font: ending that text gives back its reference, which must not end the font being read.
-  addReference();
+  addReference(); // boundary: the font holds itself while it reads
   const uint8_t version = stream.readTypeVersion(*msType);
   if (version == 0)
     readLegacyGlyphData(stream);
   else
     readFormatAndShaders(stream);
   readLayout(stream, version);
-  removeReference();
+  removeReference(); // boundary: the font holds itself while it reads
   return stream;
 }
 
@@ -866,7 +840,6 @@ void OvFont::readLegacyGlyphData(OvFoundation::OvStream& stream)
   data->setNbSets(std::min<uint32_t>(nbSets, cMaxNbSets));
   // One shader per set, the font's own: the render data has no shared ones.
   while (mShaders.size() > data->mSets.size()) {
-    release(mShaders.back());
     mShaders.pop_back();
   }
   mShaders.resize(data->mSets.size(), nullptr);
@@ -952,8 +925,7 @@ void OvFont::readFormatAndShaders(OvFoundation::OvStream& stream)
       OvShader* shader = readObjectAs<OvShader>(stream, read);
       const OvShader* shared = getSharedShader(unsigned(mShaders.size()));
       if (shader != nullptr && shared != nullptr && !mRenderData->isSharedShader(shader)) {
-        shader->addReference();
-        mShaders.push_back(shader);
+        mShaders.emplace_back(shader);
       } else {
         dropObject(stream, read);
         mShaders.push_back(nullptr);
@@ -985,7 +957,6 @@ void OvFont::readLayout(OvFoundation::OvStream& stream, uint8_t version)
   }
   if (stream.readField("fontDecorations")) {
     while (!mDecorations.empty()) {
-      release(mDecorations.back());
       mDecorations.pop_back();
     }
     readArrayElements(stream, [&] {

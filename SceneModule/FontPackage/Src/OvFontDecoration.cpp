@@ -29,53 +29,31 @@ const Points& unitSquare()
   return square;
 }
 
-void release(OvGraphicsObject* object)
-{
-  if (object == nullptr)
-    return;
-  object->removeReference();
-  object->destroy(true);
-}
-
 } // namespace
 
 OvFontDecoration::OvFontDecoration()
-  : mLeftPrimitive(nullptr)
-  , mCenterPrimitive(nullptr)
-  , mRightPrimitive(nullptr)
-  , mShader(nullptr)
-  , mXLeftOffset(0.0f)
+  : mXLeftOffset(0.0f)
   , mXRightOffset(0.0f)
 {
 }
 
 OvFontDecoration::~OvFontDecoration()
 {
-  release(mLeftPrimitive);
-  release(mCenterPrimitive);
-  release(mRightPrimitive);
-  release(mShader);
+  // The pieces go left to right, then the shader.
+  mLeftPrimitive = nullptr;
+  mCenterPrimitive = nullptr;
+  mRightPrimitive = nullptr;
+  mShader = nullptr;
 }
 
 void OvFontDecoration::setShader(OvShader* shader)
 {
-  if (shader == mShader)
-    return;
-  if (shader != nullptr)
-    shader->addReference();
-  OvShader* old = mShader;
-  mShader = shader;
-  release(old);
+  mShader.reset(shader);
 }
 
-void OvFontDecoration::setPiece(OvPrimitive*& piece, OvPrimitive* primitive)
+void OvFontDecoration::setPiece(OvGraphicsObjectPointer<OvPrimitive>& piece, OvPrimitive* primitive)
 {
-  if (piece == primitive)
-    return;
-  if (primitive != nullptr)
-    primitive->addReference();
-  release(piece);
-  piece = primitive;
+  piece.reset(primitive);
 }
 
 OvFontDecoration* OvFontDecoration::create(OvPrimitive* left, OvPrimitive* center, OvPrimitive* right,
@@ -176,15 +154,16 @@ OvFontDecoration* OvFontDecoration::createVerticalArrow(float arrowHeight, float
 OvFoundation::OvStream& OvFontDecoration::write(OvFoundation::OvStream& stream) const
 {
   stream.writeTypeVersion(*msType);
-  const std::pair<const char*, const OvPrimitive*> pieces[3] = {
-      {"leftPrimitive", mLeftPrimitive}, {"centerPrimitive", mCenterPrimitive}, {"rightPrimitive", mRightPrimitive}};
+  const std::pair<const char*, const OvPrimitive*> pieces[3] = {{"leftPrimitive", mLeftPrimitive.get()},
+                                                                {"centerPrimitive", mCenterPrimitive.get()},
+                                                                {"rightPrimitive", mRightPrimitive.get()}};
   for (const auto& piece : pieces) {
     stream.beginField(piece.first);
     stream.writeObject(piece.second);
     stream.endField();
   }
   stream.beginField("shader");
-  stream.writeObject(mShader);
+  stream.writeObject(mShader.get());
   stream.endField();
   stream.beginField("xLeftOffset");
   stream << mXLeftOffset;
@@ -198,7 +177,7 @@ OvFoundation::OvStream& OvFontDecoration::write(OvFoundation::OvStream& stream) 
 OvFoundation::OvStream& OvFontDecoration::read(OvFoundation::OvStream& stream)
 {
   stream.readTypeVersion(*msType);
-  const std::pair<const char*, OvPrimitive**> pieces[3] = {
+  const std::pair<const char*, OvGraphicsObjectPointer<OvPrimitive>*> pieces[3] = {
       {"leftPrimitive", &mLeftPrimitive}, {"centerPrimitive", &mCenterPrimitive}, {"rightPrimitive", &mRightPrimitive}};
   for (const auto& piece : pieces)
     if (stream.readField(piece.first)) {

@@ -64,16 +64,15 @@ bool OvFontManager::getFont(OvFont* font, const OvFont::OvFontParameter& paramet
   if (font->mFontFormat->getFamily().empty())
     for (OvFontLoader* loader : mFontLoaders)
       loader->loadFontFormat(font);
-  const OvFontFormat* format = font->mFontFormat;
+  const OvFontFormat* format = font->mFontFormat.getPointer();
   OvFont::OvRenderData* match = nullptr;
   for (auto range = mRenderDataCache.equal_range(format); range.first != range.second; ++range.first)
     if (range.first->second->mParameter == parameter) {
       match = range.first->second;
       break;
     }
-  OvFont::OvRenderData* old = font->mRenderData;
-  if (old != nullptr)
-    old->addReference();
+  // The font's render data is held through the look-up: the loaders may replace it.
+  OvFoundation::OvRCPointer<OvFont::OvRenderData> old = font->mRenderData;
   if (match != nullptr) {
     font->setRenderData(match);
   } else {
@@ -95,9 +94,7 @@ bool OvFontManager::getFont(OvFont* font, const OvFont::OvFontParameter& paramet
       if (format->isItalic())
         message += " italic";
       OvFoundation::OvException::create(message);
-      font->setRenderData(old);
-      if (old != nullptr)
-        old->removeReference();
+      font->setRenderData(old.editPointer());
       return false;
     }
     mRenderDataCache.emplace(format, data);
@@ -105,13 +102,13 @@ bool OvFontManager::getFont(OvFont* font, const OvFont::OvFontParameter& paramet
   if (old != nullptr) {
     if (old->getNbReferences() == 1)
       for (auto it = mRenderDataCache.begin(); it != mRenderDataCache.end(); ++it)
-        if (it->second == old) {
+        if (it->second == old.editPointer()) {
           mRenderDataCache.erase(it);
           break;
         }
-    old->removeReference();
+    old = nullptr;
   }
-  OvFont::OvRenderData* data = font->mRenderData;
+  OvFont::OvRenderData* data = font->mRenderData.editPointer();
   if (!data->mSets.empty() && !data->mPrimitive->isValid())
     for (OvPolygonBuffer* buffer : data->mSets[0]) {
       if (buffer == nullptr)
@@ -127,11 +124,11 @@ void OvFontManager::fontDestroyed(OvFont* font)
 {
   if (font == nullptr || font->mRenderData == nullptr)
     return;
-  OvFont::OvRenderData* data = font->mRenderData;
+  OvFont::OvRenderData* data = font->mRenderData.editPointer();
   if (data->getNbReferences() < 2) {
     // The entry may stand under an earlier format of the font.
     if (font->mFontFormat != nullptr)
-      removeRenderDataFromCache(font->mFontFormat, data);
+      removeRenderDataFromCache(font->mFontFormat.getPointer(), data);
     for (auto it = mRenderDataCache.begin(); it != mRenderDataCache.end(); ++it)
       if (it->second == data) {
         mRenderDataCache.erase(it);

@@ -16,7 +16,6 @@ OvShape2D::OvShape2D()
   , mTransform(OvTransform::create())
   , mTransformValid(true)
 {
-  mTransform->addReference();
 }
 
 OvShape2D::OvShape2D(const OvShape2D& other)
@@ -29,7 +28,6 @@ OvShape2D::OvShape2D(const OvShape2D& other)
   , mTransform(other.mTransform)
   , mTransformValid(other.mTransformValid)
 {
-  mTransform->addReference();
 }
 
 OvShape2D& OvShape2D::operator=(const OvShape2D& other)
@@ -42,19 +40,12 @@ OvShape2D& OvShape2D::operator=(const OvShape2D& other)
   mRotation = other.mRotation;
   mZOrder = other.mZOrder;
   mEnabled = other.mEnabled;
-  other.mTransform->addReference();
-  mTransform->removeReference();
-  mTransform->destroy(true);
   mTransform = other.mTransform;
   mTransformValid = other.mTransformValid;
   return *this;
 }
 
-OvShape2D::~OvShape2D()
-{
-  mTransform->removeReference();
-  mTransform->destroy(true);
-}
+OvShape2D::~OvShape2D() = default;
 
 void OvShape2D::setPosition(const OvFoundation::OvVec2<float>& position)
 {

@@ -22,7 +22,8 @@ namespace OvGraphics {
 
 namespace {
 
-// The unit quad from (-1, -1) to (1, 1) with its texture coordinates, as two triangles.
+// The unit quad from (-1, -1) to (1, 1) with its texture coordinates, as two triangles;
+// unreferenced: the caller holds it.
 OvPrimitive* createQuad()
 {
   const float vertices[4][5] = {{-1.0f, -1.0f, 0.0f, 0.0f, 0.0f},
@@ -46,7 +47,6 @@ OvPrimitive* createQuad()
   primitive->setIndexBuffer(indices);
   primitive->setPolygonBuffer(polygons);
   primitive->setCullMode(OvPrimitive::eDisabled);
-  primitive->addReference();
   return primitive;
 }
 
@@ -72,8 +72,6 @@ OvShape2DImage::OvShape2DImage(const OvShape2DImage& other)
   , mPrimitive(other.mPrimitive)
   , mShader(other.mShader)
 {
-  mPrimitive->addReference();
-  mShader->addReference();
 }
 
 OvShape2DImage& OvShape2DImage::operator=(const OvShape2DImage& other)
@@ -81,19 +79,16 @@ OvShape2DImage& OvShape2DImage::operator=(const OvShape2DImage& other)
   if (this == &other)
     return *this;
   OvShape2D::operator=(other);
-  other.mPrimitive->addReference();
-  other.mShader->addReference();
-  Detail::releaseHeld(mPrimitive);
-  Detail::releaseHeld(mShader);
   mPrimitive = other.mPrimitive;
   mShader = other.mShader;
   return *this;
 }
 
+// The primitive is given back before the shader.
 OvShape2DImage::~OvShape2DImage()
 {
-  Detail::releaseHeld(mPrimitive);
-  Detail::releaseHeld(mShader);
+  mPrimitive = nullptr;
+  mShader = nullptr;
 }
 
 void OvShape2DImage::setImage(OvImage* image)

@@ -21,8 +21,7 @@ uint32_t vertexCount(const OvPrimitive* primitive)
 } // namespace
 
 OvShape2DPrimitive::OvShape2DPrimitive()
-  : mPrimitive(nullptr)
-  , mShader(Detail::createOverlayShader(false))
+  : mShader(Detail::createOverlayShader(false))
 {
 }
 
@@ -31,10 +30,6 @@ OvShape2DPrimitive::OvShape2DPrimitive(const OvShape2DPrimitive& other)
   , mPrimitive(other.mPrimitive)
   , mShader(other.mShader)
 {
-  if (mPrimitive != nullptr)
-    mPrimitive->addReference();
-  if (mShader != nullptr)
-    mShader->addReference();
 }
 
 OvShape2DPrimitive& OvShape2DPrimitive::operator=(const OvShape2DPrimitive& other)
@@ -42,36 +37,28 @@ OvShape2DPrimitive& OvShape2DPrimitive::operator=(const OvShape2DPrimitive& othe
   if (this == &other)
     return *this;
   OvShape2D::operator=(other);
-  if (other.mPrimitive != nullptr)
-    other.mPrimitive->addReference();
-  if (other.mShader != nullptr)
-    other.mShader->addReference();
-  Detail::releaseHeld(mPrimitive);
-  Detail::releaseHeld(mShader);
   mPrimitive = other.mPrimitive;
   mShader = other.mShader;
   return *this;
 }
 
+// The primitive is given back before the shader.
 OvShape2DPrimitive::~OvShape2DPrimitive()
 {
-  Detail::releaseHeld(mPrimitive);
-  Detail::releaseHeld(mShader);
+  mPrimitive = nullptr;
+  mShader = nullptr;
 }
 
 bool OvShape2DPrimitive::setPrimitive(OvPrimitive* primitive)
 {
-  if (primitive == mPrimitive)
+  if (primitive == mPrimitive.get())
     return true;
   if (primitive != nullptr && vertexCount(primitive) < 3) {
     OvFoundation::OvError::create("OvShape2DPrimitive::setPrimitive => The primitive has fewer than 3 vertices",
                                   OvFoundation::OvError::eWarning);
     return false;
   }
-  if (primitive != nullptr)
-    primitive->addReference();
-  Detail::releaseHeld(mPrimitive);
-  mPrimitive = primitive;
+  mPrimitive.reset(primitive);
   return true;
 }
 
@@ -79,7 +66,7 @@ OvFoundation::OvRect<float> OvShape2DPrimitive::getBound() const
 {
   // The primitive may have been edited down since it was set: vertex 2 is read only when
   // it exists.
-  if (vertexCount(mPrimitive) < 3)
+  if (vertexCount(mPrimitive.get()) < 3)
     return transformRect(0.0f, 0.0f, 0.0f, 0.0f);
   const OvAttributeArray* positions = mPrimitive->getVertexBuffer(0)->getAttributeArray(0);
   const float w = positions->getAsFloat(2, 0) - positions->getAsFloat(0, 0);

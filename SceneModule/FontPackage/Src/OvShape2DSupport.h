@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FontPackage/OvFontFormat.h"
 #include "GraphicsPackage/OvBlendFunction.h"
 #include "GraphicsPackage/OvMaterial.h"
 #include "GraphicsPackage/OvShader.h"
@@ -28,10 +29,10 @@ inline void setAlphaBlending(OvShader& shader)
 }
 
 // The overlay shader: the emissive material, alpha blending; the fixed pipeline when asked.
+// Unreferenced: the caller holds it.
 inline OvShader* createOverlayShader(bool fixedFunction)
 {
   OvShader* shader = OvShader::create();
-  shader->addReference();
   shader->setMaterial(createEmissiveMaterial());
   shader->enableMaterial();
   if (fixedFunction)
@@ -48,13 +49,14 @@ inline void applyColor(OvMaterial& material, const OvFoundation::OvColor& color)
   material.setOpacity(color.getAlpha());
 }
 
-template <class T> void releaseHeld(T*& object)
+// Gives back the holder's reference on a font format and empties the holder. The last
+// reference ends a format by itself, so the format is not asked to end afterwards.
+inline void releaseHeld(OvFontFormat*& format)
 {
-  if (object != nullptr) {
-    object->removeReference();
-    object->destroy(true);
-    object = nullptr;
-  }
+  OvFontFormat* held = format;
+  format = nullptr;
+  if (held != nullptr)
+    held->removeReference(); // boundary: a class-level raw pointer, given back at the class's end
 }
 
 } // namespace Detail

@@ -20,7 +20,7 @@ const OvFontFormat& invalidFormat()
 {
   if (gInvalidFormat == nullptr) {
     gInvalidFormat = OvFontFormat::create("Invalid", 0, OvFontFormat::eTextured, false, false);
-    gInvalidFormat->addReference();
+    gInvalidFormat->addReference(); // boundary: a class-level raw pointer, given back at the class's end
   }
   return *gInvalidFormat;
 }
@@ -34,11 +34,9 @@ void OvShape2DText::finalizeClass()
 
 OvShape2DText::OvShape2DText()
   : mText(OvText::create())
-  , mFont(nullptr)
   , mTextAlignment(0)
   , mAlignmentValid(false)
 {
-  mText->addReference();
   if (OvFontFormat* format = OvFontFormat::create("Arial", 10, OvFontFormat::eTextured, false, false))
     setFontFormat(*format);
 }
@@ -50,9 +48,6 @@ OvShape2DText::OvShape2DText(const OvShape2DText& other)
   , mTextAlignment(other.mTextAlignment)
   , mAlignmentValid(other.mAlignmentValid)
 {
-  mText->addReference();
-  if (mFont != nullptr)
-    mFont->addReference();
 }
 
 OvShape2DText& OvShape2DText::operator=(const OvShape2DText& other)
@@ -60,11 +55,6 @@ OvShape2DText& OvShape2DText::operator=(const OvShape2DText& other)
   if (this == &other)
     return *this;
   OvShape2D::operator=(other);
-  other.mText->addReference();
-  if (other.mFont != nullptr)
-    other.mFont->addReference();
-  Detail::releaseHeld(mText);
-  Detail::releaseHeld(mFont);
   mText = other.mText;
   mFont = other.mFont;
   mTextAlignment = other.mTextAlignment;
@@ -72,10 +62,11 @@ OvShape2DText& OvShape2DText::operator=(const OvShape2DText& other)
   return *this;
 }
 
+// The text is given back before the font it draws with.
 OvShape2DText::~OvShape2DText()
 {
-  Detail::releaseHeld(mText);
-  Detail::releaseHeld(mFont);
+  mText = nullptr;
+  mFont = nullptr;
 }
 
 void OvShape2DText::setText(const std::string& text)
@@ -92,7 +83,7 @@ const std::string& OvShape2DText::getText() const
 void OvShape2DText::setFontFormat(OvFontFormat& format)
 {
   mText->setFont(nullptr, 0);
-  Detail::releaseHeld(mFont);
+  mFont = nullptr;
   OvFont::OvFontParameter parameter;
   parameter.mStartIndex = 0;
   parameter.mEndIndex = 255;
@@ -102,8 +93,7 @@ void OvShape2DText::setFontFormat(OvFontFormat& format)
   mAlignmentValid = false;
   if (font == nullptr)
     return;
-  font->addReference();
-  mFont = font;
+  mFont.reset(font);
   if (OvShader* shader = font->editShader(0)) {
     if (shader->getNbTextureUnitStates() > 0) {
       OvTextureBlender& blender = shader->editTextureUnitState(0)->editTextureBlender();
@@ -137,7 +127,7 @@ void OvShape2DText::setFontScale(float scale)
     mFont->setTextScale(scale);
     // The text's size follows the scale of its font.
     mText->setFont(nullptr, 0);
-    mText->setFont(mFont, 0);
+    mText->setFont(mFont.get(), 0);
   }
   mAlignmentValid = false;
 }

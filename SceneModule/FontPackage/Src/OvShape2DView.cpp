@@ -24,8 +24,6 @@ OvShape2DView::OvShape2DView()
   , mAlwaysDepth(new OvDepthFunction(OvDepthFunction::eAlways, false))
   , mSavedDepth(new OvDepthFunction)
 {
-  mAlwaysDepth->addReference();
-  mSavedDepth->addReference();
 }
 
 OvShape2DView::~OvShape2DView()
@@ -35,10 +33,8 @@ OvShape2DView::~OvShape2DView()
       if (shape != nullptr)
         shape->destroy();
   mShapes.clear();
-  for (OvDepthFunction* function : {mAlwaysDepth, mSavedDepth}) {
-    function->removeReference();
-    function->destroy(true);
-  }
+  mAlwaysDepth = nullptr;
+  mSavedDepth = nullptr;
 }
 
 OvShape2DView* OvShape2DView::create()

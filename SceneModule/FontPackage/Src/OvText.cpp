@@ -26,14 +26,6 @@ namespace {
 const char* const cBoundInvalidSignalName = "boundInvalidSignal";
 constexpr unsigned cBoundInvalidSignalAccess = 2;
 
-void release(const OvGraphicsObject* object)
-{
-  if (object == nullptr)
-    return;
-  object->removeReference();
-  const_cast<OvGraphicsObject*>(object)->destroy(true);
-}
-
 unsigned glyphCode(char c)
 {
   return unsigned(static_cast<unsigned char>(c));
@@ -71,15 +63,13 @@ void maximize(OvFoundation::OvVec3<double>& into, const OvFoundation::OvVec3<dou
 } // namespace
 
 OvText::OvText()
-  : mFonts{nullptr, nullptr}
-  , mNbLines(1)
+  : mNbLines(1)
   , mBound(new OvFoundation::OvBox<double>)
   , mSize(0.0, 0.0, 0.0)
   , mBoundValid(false)
   , mSizeValid(false)
   , mNbLinesValid(false)
   , mBatchPrimitivesBuilt(false)
-  , mBatchPrimitives{nullptr, nullptr}
 {
 }
 
@@ -87,10 +77,8 @@ OvText::~OvText()
 {
   delete mBound;
   releaseBatchPrimitive();
-  for (OvFont*& font : mFonts) {
-    release(font);
+  for (OvGraphicsObjectPointer<OvFont>& font : mFonts)
     font = nullptr;
-  }
 }
 
 OvText* OvText::create()
@@ -120,16 +108,12 @@ void OvText::setText(const std::string& text)
 
 void OvText::storeFont(OvFont* font, unsigned slot)
 {
-  if (font != nullptr)
-    font->addReference();
-  OvFont* old = mFonts[slot];
-  mFonts[slot] = font;
-  release(old);
+  mFonts[slot].reset(font);
 }
 
 void OvText::setFont(OvFont* font, unsigned slot)
 {
-  if (mFonts[slot] == font)
+  if (mFonts[slot].get() == font)
     return;
   storeFont(font, slot);
   incrementVersion();
@@ -147,10 +131,8 @@ void OvText::setFrame(const OvFoundation::OvMat4<double>& frame)
 
 void OvText::releaseBatchPrimitive() const
 {
-  for (OvPrimitive*& primitive : mBatchPrimitives) {
-    release(primitive);
+  for (OvGraphicsObjectPointer<OvPrimitive>& primitive : mBatchPrimitives)
     primitive = nullptr;
-  }
   mBatchPrimitivesBuilt = false;
 }
 
@@ -171,7 +153,7 @@ unsigned OvText::getNbLines() const
 void OvText::evaluateSize() const
 {
   mSize = OvFoundation::OvVec3<double>(0.0, 0.0, 0.0);
-  for (const OvFont* font : mFonts) {
+  for (const OvFont* font : getSlotFonts()) {
     if (font == nullptr)
       continue;
     OvFoundation::OvVec3<double> size = measure(*font, mText, 0, mText.size());
@@ -213,7 +195,7 @@ OvFoundation::OvVec3<double> OvText::getLineSize(unsigned line) const
   if (end == start)
     return none;
   OvFoundation::OvVec3<double> result = none;
-  for (const OvFont* font : mFonts) {
+  for (const OvFont* font : getSlotFonts()) {
     if (font == nullptr)
       continue;
     OvFoundation::OvVec3<double> size = measure(*font, mText, start, end);
@@ -229,7 +211,7 @@ float OvText::getVerticalOffset() const
 {
   float result = FLT_MAX;
   bool any = false;
-  for (const OvFont* font : mFonts) {
+  for (const OvFont* font : getSlotFonts()) {
     if (font == nullptr)
       continue;
     any = true;
@@ -247,7 +229,7 @@ float OvText::getGlyphHorizontalAdvance(unsigned code) const
 {
   float result = -FLT_MAX;
   bool any = false;
-  for (const OvFont* font : mFonts)
+  for (const OvFont* font : getSlotFonts())
     if (font != nullptr) {
       any = true;
       result = std::max(result, font->getGlyphHorizontalAdvance(code));
@@ -258,7 +240,7 @@ float OvText::getGlyphHorizontalAdvance(unsigned code) const
 void OvText::evaluateBound() const
 {
   mBound->setNull();
-  for (const OvFont* font : mFonts) {
+  for (const OvFont* font : getSlotFonts()) {
     if (font == nullptr)
       continue;
     const OvFoundation::OvVec3<double>& size = getSize();
@@ -407,7 +389,7 @@ unsigned OvText::getSignalAccess(const OvFoundation::OvSignal& signal) const
 OvFoundation::OvStream& OvText::write(OvFoundation::OvStream& stream) const
 {
   stream.writeTypeVersion(*msType);
-  for (const OvFont* font : mFonts) {
+  for (const OvFont* font : getSlotFonts()) {
     stream.beginField("font");
     stream.writeObject(font);
     stream.endField();
@@ -482,7 +464,7 @@ OvFoundation::OvStream& OvText::read(OvFoundation::OvStream& stream)
 
 void OvText::getSubGraphicsObjects(std::vector<const OvGraphicsObject*>& objects, bool recursive) const
 {
-  for (const OvFont* font : mFonts)
+  for (const OvFont* font : getSlotFonts())
     if (font != nullptr) {
       objects.push_back(font);
       if (recursive)

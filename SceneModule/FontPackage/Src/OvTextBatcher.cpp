@@ -63,10 +63,11 @@ const unsigned cColorRow = 20;
 const unsigned cDeclutterRow = 16;
 const unsigned cInitialRows = 128;
 
+// Gives back the reference a batch record field or a class-level pointer holds.
 template <class T> void release(T*& object)
 {
   if (object != nullptr) {
-    object->removeReference();
+    object->removeReference(); // boundary: the raw fields of batch records and the class-level pointers
     object->destroy(true);
     object = nullptr;
   }
@@ -628,9 +629,6 @@ OvTextBatcher::OvTextBatcher(float depthOffset, TextureUpdateMode mode)
   , mDepthOffset(depthOffset)
   , mUseTextures(mode == eForceTextureUpdate ||
                  (mode == eAutomaticTextureUpdate && OvOpenGL::getSupportedExtensions().ARB_texture_float))
-  , mPositionTexture(nullptr)
-  , mColorTexture(nullptr)
-  , mDeclutterTexture(nullptr)
   , mPositionImage(nullptr)
   , mColorImage(nullptr)
   , mDeclutterImage(nullptr)
@@ -638,7 +636,7 @@ OvTextBatcher::OvTextBatcher(float depthOffset, TextureUpdateMode mode)
   staticInitialize();
   if (mUseTextures) {
     const std::pair<const char*, unsigned> layouts[3] = {{"RGB32F", 1}, {"RGBA8", 5}, {"RGBA32F", 1}};
-    OvTexture** textures[3] = {&mPositionTexture, &mColorTexture, &mDeclutterTexture};
+    OvGraphicsObjectPointer<OvTexture>* textures[3] = {&mPositionTexture, &mColorTexture, &mDeclutterTexture};
     OvImage** images[3] = {&mPositionImage, &mColorImage, &mDeclutterImage};
     for (unsigned i = 0; i < 3; ++i) {
       const OvPixelFormat* format = OvPixelFormat::create(layouts[i].first, nullptr);
@@ -648,8 +646,7 @@ OvTextBatcher::OvTextBatcher(float depthOffset, TextureUpdateMode mode)
         continue;
       texture->setMagnifyFilter(OvTexture::eMagNearest);
       texture->setMinifyFilter(OvTexture::eMinNearest);
-      texture->addReference();
-      *textures[i] = texture;
+      textures[i]->reset(texture);
       *images[i] = firstImage(texture);
       if (*images[i] != nullptr && (*images[i])->editData() != nullptr)
         std::memset((*images[i])->editData(), 0, size_t((*images[i])->getSize()));
@@ -658,9 +655,9 @@ OvTextBatcher::OvTextBatcher(float depthOffset, TextureUpdateMode mode)
       OvFoundation::OvError::create("OvTextBatcher::OvTextBatcher => The data textures cannot be created; the texts "
                                     "keep their values in their vertices",
                                     OvFoundation::OvError::eWarning);
-      release(mPositionTexture);
-      release(mColorTexture);
-      release(mDeclutterTexture);
+      mPositionTexture = nullptr;
+      mColorTexture = nullptr;
+      mDeclutterTexture = nullptr;
       mPositionImage = mColorImage = mDeclutterImage = nullptr;
       mUseTextures = false;
     } else {
@@ -672,11 +669,11 @@ OvTextBatcher::OvTextBatcher(float depthOffset, TextureUpdateMode mode)
   mFrameBatch = new PrimitiveBatch;
   mFrameBatch->mBatcher = new OvPrimitiveBatcher(
       OvPolygonIndexRange::eTriangles, mUseTextures ? msFrameVertexFormatVTF : msFrameVertexFormat, 4, 32, 0xFFFFFFFFu);
-  mFrameBatch->mBatcher->addReference();
+  mFrameBatch->mBatcher->addReference(); // boundary: PrimitiveBatch is a public record with raw fields
   mAnchorBatch = new PrimitiveBatch;
   mAnchorBatch->mBatcher = new OvPrimitiveBatcher(
       OvPolygonIndexRange::eLines, mUseTextures ? msAnchorVertexFormatVTF : msAnchorVertexFormat, 4, 32, 0xFFFFFFFFu);
-  mAnchorBatch->mBatcher->addReference();
+  mAnchorBatch->mBatcher->addReference(); // boundary: PrimitiveBatch is a public record with raw fields
 }
 
 OvTextBatcher::~OvTextBatcher()
@@ -690,9 +687,9 @@ OvTextBatcher::~OvTextBatcher()
   mFontBatches.clear();
   releaseBatch(mFrameBatch);
   releaseBatch(mAnchorBatch);
-  release(mPositionTexture);
-  release(mColorTexture);
-  release(mDeclutterTexture);
+  mPositionTexture = nullptr;
+  mColorTexture = nullptr;
+  mDeclutterTexture = nullptr;
 }
 
 void OvTextBatcher::releaseBatch(PrimitiveBatch* batch)
@@ -702,7 +699,7 @@ void OvTextBatcher::releaseBatch(PrimitiveBatch* batch)
   release(batch->mFont);
   release(batch->mShader);
   if (batch->mBatcher != nullptr)
-    batch->mBatcher->removeReference();
+    batch->mBatcher->removeReference(); // boundary: PrimitiveBatch is a public record with raw fields
   delete batch;
 }
 
@@ -720,7 +717,7 @@ void OvTextBatcher::staticInitialize()
   for (unsigned i = 0; i < 6; ++i) {
     *formats[i] = OvVertexFormat::create(names[i]);
     if (*formats[i] != nullptr)
-      (*formats[i])->addReference();
+      (*formats[i])->addReference(); // boundary: class-level raw pointers, given back by staticFinalize
     for (unsigned n = 0; n < 5; ++n)
       gAttributeOffsets[i][n] = *formats[i] != nullptr ? offsetOf(**formats[i], n) : 0u;
   }
@@ -745,7 +742,7 @@ void OvTextBatcher::staticInitialize()
   for (unsigned i = 0; i < 3; ++i) {
     OvProgramState* state = OvProgramState::create();
     state->addProgramsAsString(sources.getSource(programs[i].first), sources.getSource(programs[i].second), label);
-    state->addReference();
+    state->addReference(); // boundary: class-level raw pointers, given back by staticFinalize
     *states[i] = state;
   }
 }
@@ -814,7 +811,7 @@ void OvTextBatcher::releaseTextureID(uint16_t id)
 
 void OvTextBatcher::textureModified(unsigned which) const
 {
-  OvTexture* textures[3] = {mPositionTexture, mColorTexture, mDeclutterTexture};
+  OvTexture* textures[3] = {mPositionTexture.get(), mColorTexture.get(), mDeclutterTexture.get()};
   OvImage* images[3] = {mPositionImage, mColorImage, mDeclutterImage};
   if (which < 3 && textures[which] != nullptr) {
     images[which]->incrementVersion();
@@ -856,14 +853,14 @@ OvTextBatcher::PrimitiveBatch* OvTextBatcher::createFontBatch(OvFont* font, bool
   PrimitiveBatch* batch = new PrimitiveBatch;
   batch->mOutlined = outlined;
   batch->mShader = createShader();
-  batch->mShader->addReference();
+  batch->mShader->addReference(); // boundary: PrimitiveBatch is a public record with raw fields
   batch->mShader->setProgramState(msProgramStateForText);
   batch->mBatcher = new OvPrimitiveBatcher(
       OvPolygonIndexRange::eTriangles, mUseTextures ? msTextVertexFormatVTF : msTextVertexFormat, 4, 64, 0xFFFFFFFFu);
-  batch->mBatcher->addReference();
+  batch->mBatcher->addReference(); // boundary: PrimitiveBatch is a public record with raw fields
   batch->mFont = font;
   if (font != nullptr)
-    font->addReference();
+    font->addReference(); // boundary: PrimitiveBatch is a public record with raw fields
   return batch;
 }
 
@@ -1107,7 +1104,7 @@ void OvTextBatcher::internalAddFrame(Info& info, const OvText& text, const TextS
     return;
   if (mFrameBatch->mShader == nullptr) {
     mFrameBatch->mShader = createShader();
-    mFrameBatch->mShader->addReference();
+    mFrameBatch->mShader->addReference(); // boundary: PrimitiveBatch is a public record with raw fields
     mFrameBatch->mShader->setProgramState(msProgramStateForFrame);
   }
   info.mFrameEntry = reserve(*mFrameBatch, 4, 6, !gWrittenWhole[mUseTextures ? 4 : 1]);
@@ -1119,7 +1116,7 @@ void OvTextBatcher::internalAddAnchor(Info& info, const OvText& text, const Text
     return;
   if (mAnchorBatch->mShader == nullptr) {
     mAnchorBatch->mShader = createShader();
-    mAnchorBatch->mShader->addReference();
+    mAnchorBatch->mShader->addReference(); // boundary: PrimitiveBatch is a public record with raw fields
     mAnchorBatch->mShader->setProgramState(msProgramStateForAnchor);
   }
   info.mAnchorEntry = reserve(*mAnchorBatch, 2, 2, true);
@@ -1394,9 +1391,9 @@ void OvTextBatcher::setUniformToShader(OvShader& shader, const RenderUniform& un
     setDefine(*set, "AUTO_OFFSET", uniform.mAutoOffset > 0.0f ? 1.0f : 0.0f);
     if (mUseTextures) {
       setDefine(*set, "USE_VTF", outlinePass ? 2.0f : 1.0f);
-      setTexture(*set, "uPositionTexture", mPositionTexture);
-      setTexture(*set, "uColorTexture", mColorTexture);
-      setTexture(*set, "uDeclutterTexture", mDeclutterTexture);
+      setTexture(*set, "uPositionTexture", mPositionTexture.get());
+      setTexture(*set, "uColorTexture", mColorTexture.get());
+      setTexture(*set, "uDeclutterTexture", mDeclutterTexture.get());
     } else {
       setDefine(*set, "USE_VTF", 0.0f);
     }

@@ -15,20 +15,11 @@ OvFoundation::OvObject* createTextBatcherCommand()
   return new OvTextBatcherCommand;
 }
 
-void releaseTransform(OvTransform* transform)
-{
-  if (transform == nullptr)
-    return;
-  transform->removeReference();
-  transform->destroy(true);
-}
-
 } // namespace
 
 OvTextBatcherCommand::OvTextBatcherCommand()
   : mTransform(OvTransform::create())
 {
-  mTransform->addReference();
 }
 
 OvTextBatcherCommand::OvTextBatcherCommand(const OvTextBatcherCommand& other)
@@ -37,17 +28,14 @@ OvTextBatcherCommand::OvTextBatcherCommand(const OvTextBatcherCommand& other)
   , mTransform(other.mTransform)
   , mDisplayRank(other.mDisplayRank)
 {
-  mTransform->addReference();
-  setTextBatcher(other.mTextBatcher);
+  setTextBatcher(other.mTextBatcher.editPointer());
 }
 
 OvTextBatcherCommand& OvTextBatcherCommand::operator=(const OvTextBatcherCommand& other)
 {
   OvBoundedCommand::operator=(other);
-  setTextBatcher(other.mTextBatcher);
+  setTextBatcher(other.mTextBatcher.editPointer());
   mUniform = other.mUniform;
-  other.mTransform->addReference();
-  releaseTransform(mTransform);
   mTransform = other.mTransform;
   mDisplayRank = other.mDisplayRank;
   return *this;
@@ -56,19 +44,14 @@ OvTextBatcherCommand& OvTextBatcherCommand::operator=(const OvTextBatcherCommand
 OvTextBatcherCommand::~OvTextBatcherCommand()
 {
   setTextBatcher(nullptr);
-  releaseTransform(mTransform);
+  mTransform = nullptr;
 }
 
 void OvTextBatcherCommand::setTextBatcher(OvTextBatcher* batcher)
 {
-  if (batcher == mTextBatcher)
+  if (batcher == mTextBatcher.editPointer())
     return;
-  if (batcher != nullptr)
-    batcher->addReference();
-  OvTextBatcher* previous = mTextBatcher;
-  mTextBatcher = batcher;
-  if (previous != nullptr)
-    previous->removeReference();
+  mTextBatcher = OvFoundation::OvRCPointer<OvTextBatcher>(batcher);
 }
 
 void OvTextBatcherCommand::setTranslation(const OvFoundation::OvVec3<double>& translation)
@@ -79,7 +62,7 @@ void OvTextBatcherCommand::setTranslation(const OvFoundation::OvVec3<double>& tr
 void OvTextBatcherCommand::render(OvGraphicsDevice& device) const
 {
   if (mTextBatcher != nullptr)
-    mTextBatcher->render(mUniform, mTransform, device);
+    mTextBatcher.editPointer()->render(mUniform, mTransform.get(), device);
 }
 
 const OvFoundation::OvVolume<double>& OvTextBatcherCommand::getLocalBound() const

@@ -47,7 +47,7 @@ void OvTextCommand::releaseTexts()
   std::vector<OvText*> texts;
   texts.swap(mTexts);
   for (OvText* text : texts) {
-    text->removeReference();
+    text->removeReference(); // boundary: the text list is exposed as raw pointers
     text->destroy(true);
   }
 }
@@ -67,7 +67,7 @@ void OvTextCommand::setTexts(const std::vector<OvText*>& texts)
   copy.reserve(texts.size());
   for (OvText* text : texts)
     if (text != nullptr) {
-      text->addReference();
+      text->addReference(); // boundary: the text list is exposed as raw pointers
       copy.push_back(text);
     }
   releaseTexts();

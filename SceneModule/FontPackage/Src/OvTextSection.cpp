@@ -34,13 +34,13 @@ Matrix product(const Matrix& a, const Matrix& b)
   return a * b;
 }
 
+// An empty batch primitive; unreferenced: the caller holds it.
 OvPrimitive* createBatchPrimitive()
 {
   OvPrimitive* primitive = OvPrimitive::create();
   primitive->setVertexBuffer(OvVertexBuffer::create(OvVertexFormat::create("P2fT02f"), 0, true));
   primitive->setIndexBuffer(OvIndexBuffer::create(OvFoundation::UInt, 0, true));
   primitive->setPolygonBuffer(OvPolygonBuffer::create());
-  primitive->addReference();
   return primitive;
 }
 
@@ -54,30 +54,21 @@ OvTextSection::~OvTextSection()
 OvTextSection::OvTextSection(const OvTextSection& other)
   : OvGraphicsDeviceSection(other)
 {
-  setScratchTransform(other.mTransform);
+  setScratchTransform(other.mTransform.get());
 }
 
 OvTextSection& OvTextSection::operator=(const OvTextSection& other)
 {
   if (this != &other) {
     OvGraphicsDeviceSection::operator=(other);
-    setScratchTransform(other.mTransform);
+    setScratchTransform(other.mTransform.get());
   }
   return *this;
 }
 
 void OvTextSection::setScratchTransform(OvTransform* transform)
 {
-  if (transform == mTransform)
-    return;
-  if (transform != nullptr)
-    transform->addReference();
-  OvTransform* old = mTransform;
-  mTransform = transform;
-  if (old != nullptr) {
-    old->removeReference();
-    old->destroy(true);
-  }
+  mTransform.reset(transform);
 }
 
 void OvTextSection::initialize()
@@ -116,7 +107,7 @@ void OvTextSection::buildTextBatchPrimitive(const OvText& text, unsigned slot)
   unsigned line = 0;
   double penX = std::floor((size[0] - text.getLineSize(0)[0]) * justification / scale);
   double penY = 0.0;
-  OvPrimitive*& batch = text.mBatchPrimitives[slot];
+  OvGraphicsObjectPointer<OvPrimitive>& batch = text.mBatchPrimitives[slot];
   std::unordered_map<uint32_t, uint32_t> copied;
   for (char c : string) {
     const uint32_t code = uint32_t(static_cast<unsigned char>(c));
@@ -127,7 +118,7 @@ void OvTextSection::buildTextBatchPrimitive(const OvText& text, unsigned slot)
       continue;
     }
     if (batch == nullptr)
-      batch = createBatchPrimitive();
+      batch.reset(createBatchPrimitive());
     const OvPolygonBuffer* glyph =
         code >= parameter.mStartIndex && code <= parameter.mEndIndex ? font->getPolygonBuffer(code, 0) : nullptr;
     if (glyph != nullptr && glyph->getNbPolygonIndexRanges() > 0) {
@@ -241,7 +232,7 @@ void OvTextSection::drawText(const OvText& text)
     }
     mTransform->setMatrix(M);
     device->setTransform(*mTransform);
-    if (const OvPrimitive* batch = text.mBatchPrimitives[slot]) {
+    if (const OvPrimitive* batch = text.mBatchPrimitives[slot].get()) {
       device->setPrimitive(*batch);
       if (const OvShader* shader = font->getShader(0))
         shader->render(*device);

@@ -326,5 +326,27 @@ TEST(OvShape2DTextTest, WithoutAFontTheShapeReportsTheInvalidFormat)
   EXPECT_EQ(text.getFontFormat().getFamily(), none->getFamily());
 }
 
+// The invalid format stands in for a font that cannot be made. Its holder's reference is the
+// only one: giving it back at the class's end ends the format once, and the next shape
+// without a font makes it again.
+TEST(OvShape2DTextTest, TheInvalidFormatEndsOnceWithTheClass)
+{
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    // No font of size 0 can be made; the failed font gives the format its end.
+    OvFontFormat* unloadable = OvFontFormat::create("Arial", 0, OvFontFormat::eTextured, false, false);
+    ASSERT_NE(unloadable, nullptr);
+    OvShape2DText text;
+    text.setFontFormat(*unloadable);
+    ASSERT_EQ(text.getFont(), nullptr);
+    const OvFontFormat& invalid = text.getFontFormat();
+    EXPECT_EQ(invalid.getFamily(), "Invalid");
+    EXPECT_EQ(invalid.getNbReferences(), 1);
+    OvShape2DText::finalizeClass();
+    EXPECT_LT(OvFontFormat::create("Invalid", 0, OvFontFormat::eTextured, false, false)->getNbReferences(), 1)
+        << "a new, unheld format: the held one has ended";
+  }
+}
+
 } // namespace
 } // namespace OvShape2DTestCases

@@ -138,14 +138,14 @@ void OvAxisAlignedBoundCommand::staticInitialize()
   msBoxBoundGeometry = OvGeometry::create();
   msBoxBoundGeometry->setName("OvAxisAlignedBoundCommand::sBoundGeometry");
   msBoxBoundGeometry->insertPrimitive(primitive, ~0u);
-  msBoxBoundGeometry->addReference();
+  msBoxBoundGeometry->addReference(); // boundary: a class-level raw pointer, given back at the class's end
 }
 
 void OvAxisAlignedBoundCommand::staticFinalize()
 {
   if (msBoxBoundGeometry == nullptr)
     return;
-  msBoxBoundGeometry->removeReference();
+  msBoxBoundGeometry->removeReference(); // boundary: a class-level raw pointer, given back at the class's end
   msBoxBoundGeometry->destroy(true);
   msBoxBoundGeometry = nullptr;
 }

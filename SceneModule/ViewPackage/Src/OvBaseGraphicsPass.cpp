@@ -99,7 +99,6 @@ OvBaseGraphicsPass::OvBaseGraphicsPass()
   , mOutputAsPreviousPass(true)
   , mPriority(0.0f)
   , mEnabled(true)
-  , mPassActivation(nullptr)
 {
 }
 
@@ -146,25 +145,21 @@ bool OvBaseGraphicsPass::handleEvent(const OvFoundation::OvInputEvent& event, Ov
   if (!isEnabled())
     return false;
   // A handler may change the list: walk a counted copy.
-  const std::vector<OvPassEventHandler*> handlers = mEventHandlers;
-  for (OvPassEventHandler* handler : handlers)
-    handler->addReference();
+  const std::vector<OvFoundation::OvRCPointer<OvPassEventHandler>> handlers = mEventHandlers;
   bool consumed = false;
-  for (OvPassEventHandler* handler : handlers)
-    if (!consumed && handler->handleEvent(event, view, this))
+  for (const OvFoundation::OvRCPointer<OvPassEventHandler>& handler : handlers)
+    if (!consumed && handler.editPointer()->handleEvent(event, view, this))
       consumed = true;
-  for (OvPassEventHandler* handler : handlers)
-    handler->removeReference();
   return consumed;
 }
 
 void OvBaseGraphicsPass::setEventHandler(OvPassEventHandler* handler)
 {
-  if (handler != nullptr)
-    handler->addReference();
+  // Held before the others go: one of them may own the new handler.
+  OvFoundation::OvRCPointer<OvPassEventHandler> held(handler);
   removeAllEventHandlers();
-  if (handler != nullptr)
-    mEventHandlers.push_back(handler);
+  if (held)
+    mEventHandlers.push_back(std::move(held));
 }
 
 OvPassEventHandler* OvBaseGraphicsPass::editEventHandler(int index) const
@@ -172,19 +167,19 @@ OvPassEventHandler* OvBaseGraphicsPass::editEventHandler(int index) const
   if (mEventHandlers.empty())
     return nullptr;
   if (index >= 0 && static_cast<std::size_t>(index) < mEventHandlers.size())
-    return mEventHandlers[static_cast<std::size_t>(index)];
-  return mEventHandlers.back();
+    return mEventHandlers[static_cast<std::size_t>(index)].editPointer();
+  return mEventHandlers.back().editPointer();
 }
 
 void OvBaseGraphicsPass::addEventHandler(OvPassEventHandler* handler, int index)
 {
   if (handler == nullptr)
     return;
-  handler->addReference();
+  OvFoundation::OvRCPointer<OvPassEventHandler> held(handler);
   if (!mEventHandlers.empty() && index >= 0 && static_cast<std::size_t>(index) < mEventHandlers.size())
-    mEventHandlers.insert(mEventHandlers.begin() + index, handler);
+    mEventHandlers.insert(mEventHandlers.begin() + index, std::move(held));
   else
-    mEventHandlers.push_back(handler);
+    mEventHandlers.push_back(std::move(held));
 }
 
 void OvBaseGraphicsPass::removeEventHandler(int index)
@@ -194,17 +189,17 @@ void OvBaseGraphicsPass::removeEventHandler(int index)
   std::size_t at = mEventHandlers.size() - 1;
   if (index >= 0 && static_cast<std::size_t>(index) < mEventHandlers.size())
     at = static_cast<std::size_t>(index);
-  OvPassEventHandler* handler = mEventHandlers[at];
+  // The handler is out of the list before its reference goes.
+  OvFoundation::OvRCPointer<OvPassEventHandler> handler = std::move(mEventHandlers[at]);
   mEventHandlers.erase(mEventHandlers.begin() + static_cast<std::ptrdiff_t>(at));
-  handler->removeReference();
 }
 
 bool OvBaseGraphicsPass::removeEventHandler(OvPassEventHandler* handler)
 {
   for (auto it = mEventHandlers.begin(); it != mEventHandlers.end(); ++it)
-    if (*it == handler) {
+    if (it->editPointer() == handler) {
+      OvFoundation::OvRCPointer<OvPassEventHandler> held = std::move(*it);
       mEventHandlers.erase(it);
-      handler->removeReference();
       return true;
     }
   return false;
@@ -212,22 +207,18 @@ bool OvBaseGraphicsPass::removeEventHandler(OvPassEventHandler* handler)
 
 void OvBaseGraphicsPass::removeAllEventHandlers()
 {
-  std::vector<OvPassEventHandler*> handlers;
+  // The list is empty before the first reference goes, and the handlers go in list order.
+  std::vector<OvFoundation::OvRCPointer<OvPassEventHandler>> handlers;
   handlers.swap(mEventHandlers);
-  for (OvPassEventHandler* handler : handlers)
-    handler->removeReference();
+  for (OvFoundation::OvRCPointer<OvPassEventHandler>& handler : handlers)
+    handler = nullptr;
 }
 
 void OvBaseGraphicsPass::setPassActivation(OvPassActivation* activation)
 {
-  if (activation == mPassActivation)
+  if (activation == mPassActivation.editPointer())
     return;
-  if (activation != nullptr)
-    activation->addReference();
-  OvPassActivation* old = mPassActivation;
-  mPassActivation = activation;
-  if (old != nullptr)
-    old->removeReference();
+  mPassActivation = OvFoundation::OvRCPointer<OvPassActivation>(activation);
 }
 
 bool OvBaseGraphicsPass::isPassActivation(const OvGraphicsViewMultiPass* view) const

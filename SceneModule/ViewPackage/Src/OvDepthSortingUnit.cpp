@@ -1,4 +1,5 @@
 #include "ViewPackage/OvDepthSortingUnit.h"
+#include "ViewPackage/OvGraphicsObjectPointer.h"
 
 #include "MathPackage/OvVolume.h"
 #include "ResourcePackage/OvAttributeArray.h"
@@ -38,30 +39,6 @@ OvFoundation::OvVec3<double> positionOf(const OvBoundedCommand& command)
   const OvFoundation::OvMat4<double>& frame = command.getFrame();
   return frame.isIdentity() ? centre : frame * centre;
 }
-
-// Keeps an object alive while it is worked on: the reference is given back at the end.
-class OvHold
-{
-public:
-  explicit OvHold(const OvGraphicsObject* object)
-    : mObject(object)
-  {
-    if (mObject != nullptr)
-      mObject->addReference();
-  }
-  ~OvHold()
-  {
-    if (mObject != nullptr) {
-      mObject->removeReference();
-      const_cast<OvGraphicsObject*>(mObject)->destroy(true);
-    }
-  }
-  OvHold(const OvHold&) = delete;
-  OvHold& operator=(const OvHold&) = delete;
-
-private:
-  const OvGraphicsObject* mObject;
-};
 
 // True when the primitive's triangles are plain lists of unsigned indices: every range that
 // holds indices draws triangles.
@@ -305,7 +282,8 @@ void OvDepthSortingUnit::sortPolygons(const OvShapeCommand& command,
   OvGeometry* geometry = command.editGeometry();
   if (geometry == nullptr)
     return;
-  OvHold holdGeometry(geometry);
+  // Kept alive while it is worked on.
+  const OvGraphicsObjectPointer<const OvGeometry> holdGeometry(geometry);
   const OvFoundation::OvMat4<double> modelView = inverseViewpoint * command.getFrame();
   static std::vector<OvTriangle> triangles;
   static std::vector<uint32_t> indices;

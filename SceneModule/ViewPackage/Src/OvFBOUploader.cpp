@@ -91,11 +91,9 @@ void OvFBOUploader::resize(unsigned width, unsigned height)
   }
   glBindBuffer(GL_PIXEL_PACK_BUFFER, GLuint(previous));
   if (OvPixelFormat* format = OvPixelFormat::create(formatName(mOutFormat))) {
-    mImage = OvImage::create(*format, width, height, 0, false, true);
-    if (mImage != nullptr) {
-      mImage->addReference();
+    mImage.reset(OvImage::create(*format, width, height, 0, false, true));
+    if (mImage != nullptr)
       mImageData = mImage->editData();
-    }
   }
 }
 
@@ -160,11 +158,9 @@ void OvFBOUploader::destroyImage()
 {
   if (mImage == nullptr)
     return;
-  OvImage* image = mImage;
-  mImage = nullptr;
+  // The image's bytes are forgotten before the image goes.
   mImageData = nullptr;
-  image->removeReference();
-  image->destroy(true);
+  mImage = nullptr;
 }
 
 } // namespace OvGraphics

@@ -1,6 +1,7 @@
 #include "ViewPackage/OvFrameBuffer.h"
 #include "ObjectPackage/OvClassRegistration.h"
 #include "ViewPackage/OvFrameBufferCanvasUnit.h"
+#include "ViewPackage/OvGraphicsObjectPointer.h"
 
 #include "GraphicsPackage/OvCanvasSection.h"
 #include "GraphicsPackage/OvDeviceObjectManager.h"
@@ -65,14 +66,12 @@ void resizeTexture(OvTexture& texture, unsigned width, unsigned height)
   // An image without a format of its own (a damaged file) has none to give the new one.
   if (old == nullptr || !set.isValid() || old->getPixelFormat().getNbComponents() == 0)
     return;
-  OvImage* image = OvImage::create(old->getPixelFormat(), width, height, 0, false, false);
+  // Held until the texture's image set holds it too.
+  const OvGraphicsObjectPointer<OvImage> image(OvImage::create(old->getPixelFormat(), width, height, 0, false, false));
   if (image == nullptr)
     return;
-  image->addReference();
   set.setImage(*image, 0);
   texture.setImageSet(set, OvTexture::ePositiveX);
-  image->removeReference();
-  image->destroy(true);
 }
 
 GLenum textureTarget(const OvTexture& texture)
@@ -94,12 +93,12 @@ GLenum textureTarget(const OvTexture& texture)
 // The hooks through which lights reach the frame buffers of their shadow parameters.
 void addFrameBufferReference(OvFrameBuffer& frameBuffer)
 {
-  frameBuffer.addReference();
+  frameBuffer.addReference(); // boundary: a C-style hook of the lights
 }
 
 void releaseFrameBuffer(OvFrameBuffer& frameBuffer)
 {
-  frameBuffer.removeReference();
+  frameBuffer.removeReference(); // boundary: a C-style hook of the lights
   frameBuffer.destroy(true);
 }
 
@@ -255,12 +254,12 @@ bool OvFrameBuffer::generate(unsigned width, unsigned height, const OvFrameBuffe
         continue;
       texture->setWrapS(OvTexture::eClampEdge);
       texture->setWrapT(OvTexture::eClampEdge);
-      texture->addReference();
-      mColorTextures.push_back(texture);
+      mColorTextures.emplace_back(texture);
       mColorTextureFaces.push_back(cNoFace);
     }
   }
-  const auto makeAttachment = [&](OvPixelFormat* pixelFormat, OvTexture*& member, uint32_t& face) {
+  const auto makeAttachment = [&](OvPixelFormat* pixelFormat, OvGraphicsObjectPointer<OvTexture>& member,
+                                  uint32_t& face) {
     OvTexture* texture = nullptr;
     if (pixelFormat != nullptr) {
       texture = OvTexture::create(*pixelFormat, width, height, false);
@@ -311,23 +310,22 @@ bool OvFrameBuffer::resize(unsigned width, unsigned height)
 
 const OvTexture* OvFrameBuffer::getColorTexture(unsigned index) const
 {
-  return index < mColorTextures.size() ? mColorTextures[index] : nullptr;
+  return index < mColorTextures.size() ? mColorTextures[index].get() : nullptr;
 }
 
 OvTexture* OvFrameBuffer::editColorTexture(unsigned index)
 {
-  return index < mColorTextures.size() ? mColorTextures[index] : nullptr;
+  return index < mColorTextures.size() ? mColorTextures[index].get() : nullptr;
 }
 
 bool OvFrameBuffer::insertColorTexture(OvTexture* texture, uint32_t face, unsigned index)
 {
-  if (texture != nullptr)
-    texture->addReference();
+  OvGraphicsObjectPointer<OvTexture> held(texture);
   if (index < mColorTextures.size()) {
-    mColorTextures.insert(mColorTextures.begin() + index, texture);
+    mColorTextures.insert(mColorTextures.begin() + index, std::move(held));
     mColorTextureFaces.insert(mColorTextureFaces.begin() + index, face);
   } else {
-    mColorTextures.push_back(texture);
+    mColorTextures.push_back(std::move(held));
     mColorTextureFaces.push_back(face);
   }
   markModified();
@@ -348,21 +346,22 @@ bool OvFrameBuffer::removeColorTexture(unsigned index)
 {
   if (index >= mColorTextures.size())
     return false;
-  OvTexture* texture = mColorTextures[index];
+  // Out of the lists before it goes.
+  const OvGraphicsObjectPointer<OvTexture> texture = std::move(mColorTextures[index]);
   mColorTextures.erase(mColorTextures.begin() + index);
   mColorTextureFaces.erase(mColorTextureFaces.begin() + index);
-  releaseTexture(texture);
   markModified();
   return true;
 }
 
 void OvFrameBuffer::removeAllColorTexture()
 {
-  std::vector<OvTexture*> textures;
+  // The lists are empty before the first texture goes; the textures go in list order.
+  std::vector<OvGraphicsObjectPointer<OvTexture>> textures;
   textures.swap(mColorTextures);
   mColorTextureFaces.clear();
-  for (OvTexture* texture : textures)
-    releaseTexture(texture);
+  for (OvGraphicsObjectPointer<OvTexture>& texture : textures)
+    texture = nullptr;
   markModified();
 }
 
@@ -395,11 +394,11 @@ uint32_t OvFrameBuffer::getAttachmentBitfield() const
 OvTexture* OvFrameBuffer::getAttachmentTexture(unsigned bit) const
 {
   if (bit < 16)
-    return bit < mColorTextures.size() ? mColorTextures[bit] : nullptr;
+    return bit < mColorTextures.size() ? mColorTextures[bit].get() : nullptr;
   if (bit == 16)
-    return mZBufferTexture;
+    return mZBufferTexture.get();
   if (bit == 17)
-    return mStencilTexture;
+    return mStencilTexture.get();
   return nullptr;
 }
 
@@ -483,29 +482,15 @@ void OvFrameBuffer::getSubGraphicsObjects(std::vector<const OvGraphicsObject*>& 
     if (recursive)
       texture->getSubGraphicsObjects(objects, true);
   };
-  for (const OvTexture* texture : mColorTextures)
-    add(texture);
-  add(mZBufferTexture);
-  add(mStencilTexture);
+  for (const OvGraphicsObjectPointer<OvTexture>& texture : mColorTextures)
+    add(texture.get());
+  add(mZBufferTexture.get());
+  add(mStencilTexture.get());
 }
 
-void OvFrameBuffer::replaceTexture(OvTexture*& member, OvTexture* texture)
+void OvFrameBuffer::replaceTexture(OvGraphicsObjectPointer<OvTexture>& member, OvTexture* texture)
 {
-  if (member == texture)
-    return;
-  if (texture != nullptr)
-    texture->addReference();
-  OvTexture* old = member;
-  member = texture;
-  releaseTexture(old);
-}
-
-void OvFrameBuffer::releaseTexture(OvTexture* texture)
-{
-  if (texture == nullptr)
-    return;
-  texture->removeReference();
-  texture->destroy(true);
+  member.reset(texture);
 }
 
 OvFoundation::OvStream& OvFrameBuffer::write(OvFoundation::OvStream& stream) const
@@ -514,8 +499,8 @@ OvFoundation::OvStream& OvFrameBuffer::write(OvFoundation::OvStream& stream) con
   writeValue(stream, "colorBuffersCount", uint32_t(mColorTextures.size()));
   stream.beginField("colorBuffers");
   stream.beginArray();
-  for (const OvTexture* texture : mColorTextures) {
-    stream.writeObject(texture);
+  for (const OvGraphicsObjectPointer<OvTexture>& texture : mColorTextures) {
+    stream.writeObject(texture.get());
     stream.writeElementSeparator();
   }
   stream.endArray();
@@ -529,11 +514,11 @@ OvFoundation::OvStream& OvFrameBuffer::write(OvFoundation::OvStream& stream) con
   stream.endArray();
   stream.endField();
   stream.beginField("ZBuffer");
-  stream.writeObject(mZBufferTexture);
+  stream.writeObject(mZBufferTexture.get());
   stream.endField();
   writeValue(stream, "ZBufferFace", mZBufferTextureFace);
   stream.beginField("stencil");
-  stream.writeObject(mStencilTexture);
+  stream.writeObject(mStencilTexture.get());
   stream.endField();
   writeValue(stream, "stencilFace", mStencilTextureFace);
   writeValue(stream, "autoResize", mAutoResize);
@@ -545,7 +530,7 @@ OvFoundation::OvStream& OvFrameBuffer::read(OvFoundation::OvStream& stream)
 {
   // Held while reading: a record of the file may name this frame buffer where a texture
   // belongs, and a reader that refuses the object may ask it to destroy itself.
-  addReference();
+  addReference(); // boundary: the frame buffer holds itself while it reads
   stream.readTypeVersion(*msType);
   uint32_t count = 0;
   readValue(stream, "colorBuffersCount", count);
@@ -555,10 +540,7 @@ OvFoundation::OvStream& OvFrameBuffer::read(OvFoundation::OvStream& stream)
     if (stream.readArray()) {
       // A damaged count cannot keep the loop turning past the end of the stream.
       for (uint32_t i = 0; i < count && stream.isGood(); ++i) {
-        OvTexture* texture = readTexture(stream);
-        if (texture != nullptr)
-          texture->addReference();
-        mColorTextures.push_back(texture);
+        mColorTextures.emplace_back(readTexture(stream));
         mColorTextureFaces.push_back(0);
         if (!stream.readElementSeparator())
           break;
@@ -582,7 +564,8 @@ OvFoundation::OvStream& OvFrameBuffer::read(OvFoundation::OvStream& stream)
     }
     stream.endField();
   }
-  const auto readAttachment = [&](const char* key, const char* faceKey, OvTexture*& member, uint32_t& face) {
+  const auto readAttachment = [&](const char* key, const char* faceKey, OvGraphicsObjectPointer<OvTexture>& member,
+                                  uint32_t& face) {
     if (stream.readField(key)) {
       replaceTexture(member, readTexture(stream));
       face = 0;
@@ -595,7 +578,7 @@ OvFoundation::OvStream& OvFrameBuffer::read(OvFoundation::OvStream& stream)
   readValue(stream, "autoResize", mAutoResize);
   readValue(stream, "isPersistent", mPersistent);
   markModified();
-  removeReference();
+  removeReference(); // boundary: the frame buffer holds itself while it reads
   return stream;
 }
 
@@ -604,7 +587,7 @@ void OvFrameBuffer::staticInitialize()
   if (msDefault != nullptr)
     return;
   msDefault = create();
-  msDefault->addReference();
+  msDefault->addReference(); // boundary: msDefault is a public raw pointer holding one reference
 }
 
 void OvFrameBuffer::staticFinalize()
@@ -613,7 +596,7 @@ void OvFrameBuffer::staticFinalize()
     return;
   OvFrameBuffer* frameBuffer = msDefault;
   msDefault = nullptr;
-  frameBuffer->removeReference();
+  frameBuffer->removeReference(); // boundary: the reference msDefault held
   frameBuffer->destroy(true);
 }
 

@@ -4,6 +4,8 @@
 
 namespace OvGraphics {
 
+OvFrameBufferFormat::OvFrameBufferFormat() = default;
+
 OvFrameBufferFormat::OvFrameBufferFormat(uint8_t nbColorBuffer, OvPixelFormat* color, OvPixelFormat* zBuffer,
                                          OvPixelFormat* stencil)
   : mNbColorBuffer(nbColorBuffer)
@@ -14,17 +16,17 @@ OvFrameBufferFormat::OvFrameBufferFormat(uint8_t nbColorBuffer, OvPixelFormat* c
 }
 
 OvFrameBufferFormat::OvFrameBufferFormat(const OvFrameBufferFormat& other)
-  : OvFrameBufferFormat(other.mNbColorBuffer, other.mColorBufferPixelFormat, other.mZBufferPixelFormat,
-                        other.mStencilBufferPixelFormat)
+  : OvFrameBufferFormat(other.mNbColorBuffer, other.mColorBufferPixelFormat.get(), other.mZBufferPixelFormat.get(),
+                        other.mStencilBufferPixelFormat.get())
 {
 }
 
 OvFrameBufferFormat& OvFrameBufferFormat::operator=(const OvFrameBufferFormat& other)
 {
   mNbColorBuffer = other.mNbColorBuffer;
-  replace(mColorBufferPixelFormat, other.mColorBufferPixelFormat);
-  replace(mZBufferPixelFormat, other.mZBufferPixelFormat);
-  replace(mStencilBufferPixelFormat, other.mStencilBufferPixelFormat);
+  replace(mColorBufferPixelFormat, other.mColorBufferPixelFormat.get());
+  replace(mZBufferPixelFormat, other.mZBufferPixelFormat.get());
+  replace(mStencilBufferPixelFormat, other.mStencilBufferPixelFormat.get());
   return *this;
 }
 
@@ -37,22 +39,15 @@ OvFrameBufferFormat::~OvFrameBufferFormat()
 
 bool OvFrameBufferFormat::operator==(const OvFrameBufferFormat& other) const
 {
-  return mNbColorBuffer == other.mNbColorBuffer && mColorBufferPixelFormat == other.mColorBufferPixelFormat &&
-         mZBufferPixelFormat == other.mZBufferPixelFormat &&
-         mStencilBufferPixelFormat == other.mStencilBufferPixelFormat;
+  return mNbColorBuffer == other.mNbColorBuffer &&
+         mColorBufferPixelFormat.get() == other.mColorBufferPixelFormat.get() &&
+         mZBufferPixelFormat.get() == other.mZBufferPixelFormat.get() &&
+         mStencilBufferPixelFormat.get() == other.mStencilBufferPixelFormat.get();
 }
 
-void OvFrameBufferFormat::replace(OvPixelFormat*& member, OvPixelFormat* format)
+void OvFrameBufferFormat::replace(OvGraphicsObjectPointer<OvPixelFormat>& member, OvPixelFormat* format)
 {
-  // Referenced first: the new format may be the old one, held only here.
-  if (format != nullptr)
-    format->addReference();
-  OvPixelFormat* old = member;
-  member = format;
-  if (old != nullptr) {
-    old->removeReference();
-    old->destroy(true);
-  }
+  member.reset(format);
 }
 
 } // namespace OvGraphics

@@ -30,14 +30,6 @@ const uint32_t cAllAttachments = 0x3FFFFu;
 
 using Detail::releaseDeviceState;
 
-void releaseView(OvView* view)
-{
-  if (view == nullptr)
-    return;
-  view->removeReference();
-  view->destroy(true);
-}
-
 bool sameFormat(const OvFrameBufferFormat& a, const OvFrameBufferFormat& b)
 {
   return a.getNbColorBuffer() == b.getNbColorBuffer() &&
@@ -98,18 +90,12 @@ OvGraphicsPass::OvGraphicsPass()
   , mView(OvView::create())
   , mSize(0, 0)
   , mProgramLabelId(OvProgramLabelManager::cDefaultLabelId)
-  , mFrameBuffer(nullptr)
   , mOutputMipmapAttachment(0)
   , mAutoScissor(true)
   , mScissorArea(false)
   , mFullViewport(false)
   , mManagedFrameBuffer(false)
 {
-  mColorState->addReference();
-  mDepthState->addReference();
-  mStencilState->addReference();
-  mStereoView->addReference();
-  mView->addReference();
   applyScissorRule();
 }
 
@@ -120,18 +106,13 @@ OvGraphicsPass::~OvGraphicsPass()
 
 void OvGraphicsPass::releaseAll()
 {
-  releaseView(mView);
   mView = nullptr;
-  releaseView(mStereoView);
   mStereoView = nullptr;
   releaseFrameBuffer();
   mDebugFrameBuffers.clear();
   releaseDeviceState(mColorState);
-  mColorState = nullptr;
   releaseDeviceState(mDepthState);
-  mDepthState = nullptr;
   releaseDeviceState(mStencilState);
-  mStencilState = nullptr;
 }
 
 void OvGraphicsPass::finalize(bool)
@@ -245,31 +226,27 @@ void OvGraphicsPass::releaseFrameBuffer()
 {
   if (mFrameBuffer == nullptr)
     return;
-  OvFrameBuffer* frameBuffer = mFrameBuffer;
-  mFrameBuffer = nullptr;
+  // Out of the pass before it may end.
+  const OvGraphicsObjectPointer<OvFrameBuffer> frameBuffer = std::move(mFrameBuffer);
   frameBuffer->setPersistent(false);
-  frameBuffer->removeReference();
-  frameBuffer->destroy(true);
 }
 
 void OvGraphicsPass::setFrameBuffer(OvFrameBuffer* frameBuffer, bool managed)
 {
   if (frameBuffer != nullptr)
     mManagedFrameBuffer = managed;
-  if (frameBuffer == mFrameBuffer)
+  if (frameBuffer == mFrameBuffer.get())
     return;
-  if (frameBuffer != nullptr)
-    frameBuffer->addReference();
+  // Held before the old one goes: the old one may own the new one.
+  OvGraphicsObjectPointer<OvFrameBuffer> held(frameBuffer);
   releaseFrameBuffer();
-  mFrameBuffer = frameBuffer;
+  mFrameBuffer = std::move(held);
 }
 
 void OvGraphicsPass::internalRegenerateFrameBuffer()
 {
-  if (mFrameBuffer == nullptr) {
-    mFrameBuffer = OvFrameBuffer::create();
-    mFrameBuffer->addReference();
-  }
+  if (mFrameBuffer == nullptr)
+    mFrameBuffer.reset(OvFrameBuffer::create());
   const OvFoundation::OvVec2<int> size = effectiveSize(mSize);
   if (mFrameBuffer->getSize() != size || !sameFormat(mFrameBuffer->getFrameBufferFormat(), mFrameBufferFormat))
     mFrameBuffer->generate(static_cast<unsigned>(size.x), static_cast<unsigned>(size.y), mFrameBufferFormat);
@@ -333,14 +310,12 @@ bool OvGraphicsPass::configurePass(const OvPassParameters& parameters)
 
 void OvGraphicsPass::setView(OvView* view)
 {
-  if (view == nullptr || view == mView)
+  if (view == nullptr || view == mView.get())
     return;
-  view->addReference();
+  OvGraphicsObjectPointer<OvView> held(view);
   if (mView != nullptr)
     view->setViewport(mView->getViewport());
-  OvView* old = mView;
-  mView = view;
-  releaseView(old);
+  mView = std::move(held);
 }
 
 void OvGraphicsPass::beforeLastPassRendering(OvGraphicsPassRendererContext& context)
@@ -462,10 +437,10 @@ void OvGraphicsPass::preRender(OvGraphicsPassRendererContext& context)
   if (OvFrameBuffer* target = context.editRenderFrameBuffer())
     device->setFrameBuffer(*target);
   const OvCanvas* canvas = context.getView() != nullptr ? context.getView()->getCanvas() : nullptr;
-  const OvView* view = mView;
+  const OvView* view = mView.get();
   if (canvas != nullptr && canvas->getStereoMode() != OvCanvas::eStereoOff && renderStereoLeftAndRight()) {
     computeStereoView(context);
-    view = mStereoView;
+    view = mStereoView.get();
   }
   Detail::applyViewAndClear(*device, *view, mClearOrder, mScissorArea, *mColorState, *mDepthState, *mStencilState);
 }

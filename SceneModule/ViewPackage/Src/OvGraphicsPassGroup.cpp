@@ -13,7 +13,7 @@ namespace {
 
 void releasePass(OvGraphicsPass* pass)
 {
-  pass->removeReference();
+  pass->removeReference(); // boundary: removeGraphicsPass may hand the reference to its caller
   pass->destroy(true);
 }
 
@@ -76,7 +76,7 @@ void OvGraphicsPassGroup::setGraphicsPass(OvGraphicsPass* pass, unsigned index)
   if (slot == pass)
     return;
   if (pass != nullptr)
-    pass->addReference();
+    pass->addReference(); // boundary: removeGraphicsPass may hand the reference to its caller
   OvGraphicsPass* old = slot;
   slot = pass;
   if (old != nullptr)
@@ -87,7 +87,7 @@ void OvGraphicsPassGroup::insertGraphicsPass(OvGraphicsPass* pass, unsigned inde
 {
   if (pass == nullptr)
     return;
-  pass->addReference();
+  pass->addReference(); // boundary: removeGraphicsPass may hand the reference to its caller
   if (index >= mGraphicsPasses.size())
     mGraphicsPasses.push_back(pass);
   else
@@ -99,7 +99,7 @@ void OvGraphicsPassGroup::insertGraphicsPasses(const std::vector<OvGraphicsPass*
   std::vector<OvGraphicsPass*> kept;
   for (OvGraphicsPass* pass : passes)
     if (pass != nullptr) {
-      pass->addReference();
+      pass->addReference(); // boundary: removeGraphicsPass may hand the reference to its caller
       kept.push_back(pass);
     }
   const auto at = index >= mGraphicsPasses.size() ? mGraphicsPasses.end() : mGraphicsPasses.begin() + index;

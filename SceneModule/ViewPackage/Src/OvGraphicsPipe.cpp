@@ -38,11 +38,19 @@ void OvPainter::clear()
 
 OvGraphicsPipeContext::~OvGraphicsPipeContext()
 {
-  if (mSorter != nullptr)
-    mSorter->destroy();
-  mSorter = nullptr;
-  delete mPainter;
-  mPainter = nullptr;
+  // The sorter ends before the painter it feeds.
+  mSorter.reset();
+  mPainter.reset();
+}
+
+void OvGraphicsPipeContext::setSorter(OvSorter* sorter)
+{
+  mSorter.reset(sorter);
+}
+
+void OvGraphicsPipeContext::setPainter(OvPainter* painter)
+{
+  mPainter.reset(painter);
 }
 
 OvView* OvGraphicsPipeContext::getView() const

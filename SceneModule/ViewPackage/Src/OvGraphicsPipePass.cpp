@@ -73,8 +73,8 @@ OvGraphicsPipePass::~OvGraphicsPipePass()
   // Observers leave the chain before any pipe is given back.
   mObserverPipelines.follow(nullptr);
   for (const auto& entry : mCanvasPipes)
-    for (const OvShapeCommand* command : mDebugCommands)
-      entry.second->remove(command);
+    for (const OvFoundation::OvDestroyingPointer<OvShapeCommand>& command : mDebugCommands)
+      entry.second->remove(command.get());
   deleteDebugCommands();
   delete mDebugViewCommand;
   // Every pipe acquired on a canvas is given back once, whatever the policy; a pipe given
@@ -137,7 +137,7 @@ void OvGraphicsPipePass::setGraphicsPipe(OvGraphicsPipe* pipe)
   releasePipe(mGraphicsPipe);
   mGraphicsPipe = pipe;
   if (mGraphicsPipe != nullptr)
-    mGraphicsPipe->addReference();
+    mGraphicsPipe->addReference(); // boundary: the pipe manager gives this reference back
 }
 
 bool OvGraphicsPipePass::insertObserverPipeline(OvObserverPipeline* observer, OvObserverInsertion insertion)
@@ -189,7 +189,7 @@ bool OvGraphicsPipePass::adaptView(unsigned width, unsigned height, bool relativ
       if (mGraphicsPipe == nullptr)
         mGraphicsPipe = OvGraphicsPipeManager::get()->createGraphicsPipe(canvas->getGraphicsDevice());
       if (mGraphicsPipe != nullptr) {
-        mGraphicsPipe->addReference();
+        mGraphicsPipe->addReference(); // boundary: the pipe manager gives this reference back
         mCanvasPipes[canvas] = mGraphicsPipe;
         connectCanvas(*canvas);
       }
@@ -262,8 +262,8 @@ void OvGraphicsPipePass::postRender(OvGraphicsPassRendererContext& context)
       if (const OvView* view = mPreViewCommand->getView())
         mDebugViewCommand->editView()->setViewport(view->getViewport());
       pipe.push(mDebugViewCommand);
-      for (const OvShapeCommand* command : mDebugCommands)
-        pipe.push(command);
+      for (const OvFoundation::OvDestroyingPointer<OvShapeCommand>& command : mDebugCommands)
+        pipe.push(command.get());
     } else
       deleteDebugCommands();
     pipe.flush();
@@ -276,10 +276,11 @@ void OvGraphicsPipePass::postRender(OvGraphicsPassRendererContext& context)
 void OvGraphicsPipePass::deleteDebugCommands()
 {
   for (const auto& entry : mCanvasPipes)
-    for (const OvShapeCommand* command : mDebugCommands)
-      entry.second->remove(command);
-  for (OvShapeCommand* command : mDebugCommands)
-    command->destroy();
+    for (const OvFoundation::OvDestroyingPointer<OvShapeCommand>& command : mDebugCommands)
+      entry.second->remove(command.get());
+  // Out of every pipe first, then destroyed in list order.
+  for (OvFoundation::OvDestroyingPointer<OvShapeCommand>& command : mDebugCommands)
+    command.reset();
   mDebugCommands.clear();
 }
 
@@ -342,24 +343,23 @@ void OvGraphicsPipePass::configureDebugFrameBuffers()
       textures.push_back(stencil);
   }
   while (mDebugCommands.size() > textures.size()) {
-    OvShapeCommand* command = mDebugCommands.back();
+    const OvShapeCommand* command = mDebugCommands.back().get();
     for (const auto& entry : mCanvasPipes)
       entry.second->remove(command);
-    command->destroy();
     mDebugCommands.pop_back();
   }
   const float size = getDebugFrameBufferSize();
   const unsigned perRow = size > 0 ? std::max(1u, static_cast<unsigned>(1.0f / size + 0.01f)) : 1u;
   while (mDebugCommands.size() < textures.size()) {
     const unsigned k = static_cast<unsigned>(mDebugCommands.size());
-    OvShapeCommand* command = makeDebugCommand();
+    mDebugCommands.emplace_back(makeDebugCommand());
+    OvShapeCommand* command = mDebugCommands.back().get();
     OvFoundation::OvMat4<double> matrix;
     matrix(0, 0) = size;
     matrix(1, 1) = size;
     matrix.setTranslation(OvFoundation::OvVec3<double>((k % perRow + 0.5) * 2.0 * size - 1.0,
                                                        (k / perRow + 0.5) * 2.0 * size - 1.0, 0.0));
     const_cast<OvTransform*>(command->getTransform())->setMatrix(matrix);
-    mDebugCommands.push_back(command);
   }
   for (size_t i = 0; i < textures.size(); ++i)
     const_cast<OvShader*>(mDebugCommands[i]->getShader())->editTextureUnitState(0)->setTexture(textures[i]);

@@ -98,7 +98,7 @@ void OvGraphicsPipeView::setGraphicsPipe(OvGraphicsPipe* pipe)
   releasePipe(mGraphicsPipe);
   mGraphicsPipe = pipe;
   if (mGraphicsPipe != nullptr) {
-    mGraphicsPipe->addReference();
+    mGraphicsPipe->addReference(); // boundary: the pipe manager gives this reference back
     mGraphicsPipe->editContext().setGraphicsPipeView(this);
   }
 }
@@ -132,7 +132,7 @@ void OvGraphicsPipeView::attachCanvas(OvCanvas* canvas)
     pipe = OvGraphicsPipeManager::get()->createGraphicsPipe(canvas->getGraphicsDevice());
   if (pipe == nullptr)
     return;
-  pipe->addReference();
+  pipe->addReference(); // boundary: the pipe manager gives this reference back
   mGraphicsPipe = pipe;
   mGraphicsPipe->editContext().setGraphicsPipeView(this);
   mObserverPipelines.follow(mGraphicsPipe);

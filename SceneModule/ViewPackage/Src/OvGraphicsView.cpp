@@ -23,14 +23,6 @@ namespace {
 
 using Detail::releaseDeviceState;
 
-void releaseView(OvView* view)
-{
-  if (view == nullptr)
-    return;
-  view->removeReference();
-  view->destroy(true);
-}
-
 int32_t truncated(float value)
 {
   return static_cast<int32_t>(std::trunc(value));
@@ -70,19 +62,14 @@ OvGraphicsView::OvGraphicsView()
   , mAutoScissor(true)
   , mScissorArea(false)
 {
-  mColorState->addReference();
-  mDepthState->addReference();
-  mStencilState->addReference();
-  mStereoView->addReference();
-  mView->addReference();
 }
 
 OvGraphicsView::~OvGraphicsView()
 {
   if (mCanvas != nullptr)
     detachCanvas();
-  releaseView(mView);
-  releaseView(mStereoView);
+  mView = nullptr;
+  mStereoView = nullptr;
   releaseDeviceState(mColorState);
   releaseDeviceState(mDepthState);
   releaseDeviceState(mStencilState);
@@ -185,7 +172,7 @@ void OvGraphicsView::preRender()
   const OvView* view = getViewSafe();
   if (mCanvas->getStereoMode() != OvCanvas::eStereoOff) {
     computeStereoView();
-    view = mStereoView;
+    view = mStereoView.get();
   }
   Detail::applyViewAndClear(*device, *view, mClearOrder, mScissorArea, *mColorState, *mDepthState, *mStencilState);
 }
@@ -319,13 +306,11 @@ OvFoundation::OvRect<int> OvGraphicsView::getAbsoluteArea() const
 
 void OvGraphicsView::setView(OvView* view)
 {
-  if (view == nullptr || view == mView)
+  if (view == nullptr || view == mView.get())
     return;
-  view->addReference();
+  OvGraphicsObjectPointer<OvView> held(view);
   view->setViewport(mView->getViewport());
-  OvView* old = mView;
-  mView = view;
-  releaseView(old);
+  mView = std::move(held);
   viewportModified();
 }
 

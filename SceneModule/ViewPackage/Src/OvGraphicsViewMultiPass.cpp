@@ -148,7 +148,7 @@ bool OvGraphicsViewMultiPass::addPass(OvBaseGraphicsPass* pass)
 {
   if (pass == nullptr || std::find(mPasses.begin(), mPasses.end(), pass) != mPasses.end())
     return false;
-  pass->addReference();
+  pass->addReference(); // boundary: removePass may hand the reference to its caller
   mPasses.push_back(pass);
   return true;
 }
@@ -160,7 +160,7 @@ OvBaseGraphicsPass* OvGraphicsViewMultiPass::removePass(OvBaseGraphicsPass* pass
     return nullptr;
   mPasses.erase(found);
   if (destroy) {
-    pass->removeReference();
+    pass->removeReference(); // boundary: removePass may hand the reference to its caller
     pass->destroy(true);
     return nullptr;
   }
@@ -172,7 +172,7 @@ void OvGraphicsViewMultiPass::removeAllPasses()
   std::vector<OvBaseGraphicsPass*> passes;
   passes.swap(mPasses);
   for (OvBaseGraphicsPass* pass : passes) {
-    pass->removeReference();
+    pass->removeReference(); // boundary: removePass may hand the reference to its caller
     pass->destroy(true);
   }
 }

@@ -49,7 +49,7 @@ void OvPassActivation::staticInitialize()
   if (msDefault != nullptr)
     return;
   OvPassActivation* activation = new OvPassActivation;
-  activation->addReference();
+  activation->addReference(); // boundary: msDefault is a raw pointer that holds one reference
   msDefault = activation;
 }
 
@@ -59,7 +59,7 @@ void OvPassActivation::staticFinalize()
     return;
   const OvPassActivation* activation = msDefault;
   msDefault = nullptr;
-  activation->removeReference();
+  activation->removeReference(); // boundary: the reference msDefault held
 }
 
 void OvPassActivation::initializeClass()

@@ -48,7 +48,6 @@ OvPipeCommands::OvPipeCommands()
   , mPostCanvasCommand(new OvCanvasCommand)
   , mScissorFunction(new OvScissorFunction)
 {
-  mScissorFunction->addReference();
 }
 
 OvPipeCommands::~OvPipeCommands()
@@ -57,10 +56,7 @@ OvPipeCommands::~OvPipeCommands()
   delete mPreDeviceCommand;
   delete mPreCanvasCommand;
   delete mPostCanvasCommand;
-  if (mScissorFunction != nullptr) {
-    mScissorFunction->removeReference();
-    mScissorFunction->destroy(true);
-  }
+  mScissorFunction = nullptr;
 }
 
 void OvPipeCommands::setUpCommands(const OvColorCanvasUnitState* color, const OvDepthCanvasUnitState* depth,
@@ -73,7 +69,7 @@ void OvPipeCommands::setUpCommands(const OvColorCanvasUnitState* color, const Ov
   mPreCanvasCommand->setDepthCanvasUnitState(depth);
   mPreCanvasCommand->setStencilCanvasUnitState(stencil);
   mPreCanvasCommand->setClearOrder(clearOrder);
-  mPreCanvasCommand->setScissorFunction(mScissorFunction);
+  mPreCanvasCommand->setScissorFunction(mScissorFunction.get());
   mPreCanvasCommand->setScissorFunctionActivation(OvFoundation::eEnabled);
   mPostCanvasCommand->disableSwap();
   mPreViewCommand->setView(view);
@@ -84,11 +80,9 @@ void OvPipeCommands::setScissorCommandActivation(bool on)
   if (mPreCanvasCommand == nullptr)
     return;
   if (on) {
-    if (mScissorFunction == nullptr) {
-      mScissorFunction = new OvScissorFunction;
-      mScissorFunction->addReference();
-    }
-    mPreCanvasCommand->setScissorFunction(mScissorFunction);
+    if (mScissorFunction == nullptr)
+      mScissorFunction.reset(new OvScissorFunction);
+    mPreCanvasCommand->setScissorFunction(mScissorFunction.get());
     mPreCanvasCommand->setScissorFunctionActivation(OvFoundation::eEnabled);
   } else
     mPreCanvasCommand->setScissorFunctionActivation(OvFoundation::eDisabled);

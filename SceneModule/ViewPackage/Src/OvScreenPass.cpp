@@ -38,14 +38,6 @@ OvFoundation::OvObject* createScreenPassObject()
   return OvScreenPass::create(eOwnPipe);
 }
 
-void release(const OvGraphicsObject* object)
-{
-  if (object == nullptr)
-    return;
-  object->removeReference();
-  const_cast<OvGraphicsObject*>(object)->destroy(true);
-}
-
 } // namespace
 
 OvScreenPass::OvScreenPass()
@@ -63,15 +55,13 @@ OvScreenPass::OvScreenPass(OvPipeSharingPolicy policy)
 void OvScreenPass::construct()
 {
   createQuads();
-  mShader = createShader();
-  mShader->addReference();
+  mShader.reset(createShader());
   editProjection().setOrthographicFrustum(0, 1, 0, 1, 0, 1);
 }
 
 OvScreenPass::~OvScreenPass()
 {
   destroyQuads();
-  release(mShader);
   mShader = nullptr;
 }
 
@@ -117,11 +107,9 @@ OvShader* OvScreenPass::createShader()
 
 void OvScreenPass::setShader(OvShader* shader)
 {
-  if (shader == nullptr || shader == mShader)
+  if (shader == nullptr || shader == mShader.get())
     return;
-  shader->addReference();
-  release(mShader);
-  mShader = shader;
+  mShader.reset(shader);
 }
 
 void OvScreenPass::setSplitStereoUV(bool split)
@@ -166,32 +154,22 @@ bool OvScreenPass::setTesselationGrid(unsigned rows, unsigned columns, std::vect
 
 void OvScreenPass::createQuads()
 {
-  mQuad = createQuad(0.0f, 1.0f);
-  mQuad->addReference();
+  mQuad.reset(createQuad(0.0f, 1.0f));
   if (mSplitStereoUV) {
-    mLeftQuad = createQuad(0.0f, 0.5f);
-    mRightQuad = createQuad(0.5f, 1.0f);
+    mLeftQuad.reset(createQuad(0.0f, 0.5f));
+    mRightQuad.reset(createQuad(0.5f, 1.0f));
   } else {
     mLeftQuad = mQuad;
     mRightQuad = mQuad;
   }
-  mLeftQuad->addReference();
-  mRightQuad->addReference();
 }
 
 void OvScreenPass::destroyQuads()
 {
-  // A shared quad is released once per pointer, as it was referenced.
-  for (OvPrimitive** quad : {&mLeftQuad, &mRightQuad, &mQuad}) {
-    if (*quad != nullptr)
-      (*quad)->removeReference();
-  }
-  for (OvPrimitive** quad : {&mLeftQuad, &mRightQuad, &mQuad}) {
-    OvPrimitive* primitive = *quad;
-    *quad = nullptr;
-    if (primitive != nullptr && primitive != mLeftQuad && primitive != mRightQuad && primitive != mQuad)
-      primitive->destroy(true);
-  }
+  // Left, right, then the main quad: a quad they share ends with the last of them.
+  mLeftQuad = nullptr;
+  mRightQuad = nullptr;
+  mQuad = nullptr;
 }
 
 OvPrimitive* OvScreenPass::createQuad(float u0, float u1) const
@@ -281,13 +259,13 @@ void OvScreenPass::doRender(OvGraphicsPassRendererContext& context)
   device->editTransformSection().setTransform(OvTransform::getIdentity());
   mShader->render(*device);
 
-  const OvPrimitive* quad = mQuad;
+  const OvPrimitive* quad = mQuad.get();
   const OvCanvas* canvas = context.getView() != nullptr ? context.getView()->getCanvas() : nullptr;
   if (canvas != nullptr && canvas->getStereoMode() == OvCanvas::eStereoSideBySide && renderStereoLeftAndRight()) {
     if (canvas->getStereoSide() == OvCanvasSection::eLeftSide)
-      quad = mLeftQuad;
+      quad = mLeftQuad.get();
     else if (canvas->getStereoSide() == OvCanvasSection::eRightSide)
-      quad = mRightQuad;
+      quad = mRightQuad.get();
   }
   device->editPrimitiveSection().setPrimitive(quad);
   device->drawPrimitive();
@@ -326,7 +304,7 @@ OvFoundation::OvStream& OvScreenPass::write(OvFoundation::OvStream& stream) cons
   stream.writeTypeVersion(*msType);
   OvBaseGraphicsPass::write(stream);
   stream.beginField("shaderField");
-  stream.writeObject(mShader);
+  stream.writeObject(mShader.get());
   stream.endField();
   return stream;
 }

@@ -89,9 +89,8 @@ OvSortedTriangleCommand::OvSortedTriangleCommand()
   OvPrimitive* primitive = OvPrimitive::create();
   primitive->setIndexBuffer(indices);
   primitive->setPolygonBuffer(ranges);
-  mGeometry = OvGeometry::create();
+  mGeometry.reset(OvGeometry::create());
   mGeometry->insertPrimitive(primitive, ~0u);
-  mGeometry->addReference();
 }
 
 OvSortedTriangleCommand::~OvSortedTriangleCommand()
@@ -99,8 +98,6 @@ OvSortedTriangleCommand::~OvSortedTriangleCommand()
   if (OvPrimitive* primitive = mGeometry->editPrimitive(0))
     while (primitive->getNbVertexBuffers() > 0)
       primitive->removeVertexBuffer(0, false);
-  mGeometry->removeReference();
-  mGeometry->destroy(true);
 }
 
 void OvSortedTriangleCommand::render(OvGraphicsDevice& device) const
@@ -193,7 +190,7 @@ void OvSortedTriangleCommand::render(OvGraphicsDevice& device) const
     // taking references (each of which locks the resource manager).
     OvShapeCommand* edited = const_cast<OvShapeCommand*>(shape);
     const OvGeometry* own = edited->mGeometry;
-    edited->mGeometry = mGeometry;
+    edited->mGeometry = mGeometry.get();
     shape->render(device);
     edited->mGeometry = own;
   }

@@ -47,7 +47,7 @@ OvView::OvView()
   , mViewpointVersion(cInvalidVersion)
   , mWorldFrustumValid(false)
 {
-  mViewpoint->addReference();
+  mViewpoint->addReference(); // boundary: setViewpoint(destroyPrevious false) leaves the old viewpoint to its caller
 }
 
 OvView::~OvView()
@@ -62,7 +62,7 @@ void OvView::releaseViewpoint(bool destroy)
     return;
   OvViewpoint* viewpoint = mViewpoint;
   mViewpoint = nullptr;
-  viewpoint->removeReference();
+  viewpoint->removeReference(); // boundary: setViewpoint(destroyPrevious false) leaves the old viewpoint to its caller
   if (destroy)
     viewpoint->destroy(true);
 }
@@ -86,7 +86,7 @@ void OvView::setProjection(const OvProjection& projection)
 
 void OvView::setViewpoint(OvViewpoint& viewpoint, bool destroyPrevious)
 {
-  viewpoint.addReference();
+  viewpoint.addReference(); // boundary: setViewpoint(destroyPrevious false) leaves the old viewpoint to its caller
   releaseViewpoint(destroyPrevious);
   mViewpoint = &viewpoint;
   mViewpointVersion = cInvalidVersion;

@@ -5,6 +5,7 @@
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvScissorFunction.h"
 #include "GraphicsPackage/OvStencilCanvasUnitState.h"
+#include "ViewPackage/OvGraphicsObjectPointer.h"
 #include "ViewPackage/OvView.h"
 
 #include <cstdint>
@@ -12,14 +13,12 @@
 namespace OvGraphics {
 namespace Detail {
 
-// Removes a graphics object from every device before dropping the holder's reference.
-inline void releaseDeviceState(OvGraphicsObject* object)
+// Removes a held graphics object from every device, then gives the holder's reference back.
+template <class T> void releaseDeviceState(OvGraphicsObjectPointer<T>& held)
 {
-  if (object == nullptr)
-    return;
-  object->removeFromGraphicsDevices();
-  object->removeReference();
-  object->destroy(true);
+  if (held != nullptr)
+    held->removeFromGraphicsDevices();
+  held = nullptr;
 }
 
 // What passes and views do before they draw: the view's viewport, projection and viewpoint go
@@ -34,8 +33,7 @@ inline void applyViewAndClear(OvGraphicsDevice& device, const OvView& view, uint
   device.setViewpoint(view.getViewpoint());
   if (clearOrder == 0)
     return;
-  OvScissorFunction* scissor = new OvScissorFunction(view.getViewport().getArea());
-  scissor->addReference();
+  OvGraphicsObjectPointer<OvScissorFunction> scissor(new OvScissorFunction(view.getViewport().getArea()));
   if (scissorArea) {
     device.enableScissorFunction();
     device.setScissorFunction(*scissor);

@@ -14,13 +14,13 @@ OvViewCommand::OvViewCommand(const OvViewCommand& other)
   , mClipPlanesEnabled(other.mClipPlanesEnabled)
   , mClipPlanesActivation(other.mClipPlanesActivation)
 {
-  setView(other.mView);
+  setView(other.mView.get());
 }
 
 OvViewCommand& OvViewCommand::operator=(const OvViewCommand& other)
 {
   OvGraphicsCommand::operator=(other);
-  setView(other.mView);
+  setView(other.mView.get());
   mClipPlanes = other.mClipPlanes;
   mClipPlanesEnabled = other.mClipPlanesEnabled;
   mClipPlanesActivation = other.mClipPlanesActivation;
@@ -34,16 +34,7 @@ OvViewCommand::~OvViewCommand()
 
 void OvViewCommand::setView(const OvView* view)
 {
-  if (view == mView)
-    return;
-  if (view != nullptr)
-    view->addReference();
-  const OvView* previous = mView;
-  mView = view;
-  if (previous != nullptr) {
-    previous->removeReference();
-    const_cast<OvView*>(previous)->destroy(true);
-  }
+  mView.reset(view);
 }
 
 void OvViewCommand::pushClipPlane(const OvFoundation::OvPlane<double>& plane)

@@ -149,7 +149,7 @@ void OvViewpoint::initializeStaticMembers()
   OvGraphicsObjectManager::initializeClass();
   msIdentity = create();
   msIdentity->setName("IdentityViewpoint");
-  msIdentity->addReference();
+  msIdentity->addReference(); // boundary: msIdentity is a public raw pointer holding one reference
 }
 
 void OvViewpoint::finalizeStaticMembers()
@@ -158,7 +158,7 @@ void OvViewpoint::finalizeStaticMembers()
     return;
   OvViewpoint* identity = msIdentity;
   msIsFinalizing = true;
-  identity->removeReference();
+  identity->removeReference(); // boundary: msIdentity is a public raw pointer holding one reference
   identity->destroy(true);
   msIsFinalizing = false;
   msIdentity = nullptr;

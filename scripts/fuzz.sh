@@ -60,6 +60,17 @@ seconds=${OV_FUZZ_SECONDS:-300}
 
 # Every package's targets, at any depth of the tree (the build folders left out).
 mapfile -t sources < <(find "$root" -mindepth 1 \( -name 'build*' -prune \) -o -path '*/Tests/Fuzz/*Fuzz.cpp' -print | sort)
+# A target starts from the seed folder of its own name: one without it (or with a folder of
+# another name) would start from one empty input and fuzz far less than it seems to.
+missing_seeds=()
+for source in "${sources[@]}"; do
+  [ -n "$(ls -A "$(dirname "$source")/Corpus/$(basename "$source" .cpp)" 2> /dev/null)" ] ||
+    missing_seeds+=("$(basename "$source" .cpp)")
+done
+if [ ${#missing_seeds[@]} -gt 0 ]; then
+  echo "Fuzz targets without seed files in Tests/Fuzz/Corpus/<Name>/: ${missing_seeds[*]}" >&2
+  exit 2
+fi
 if [ -z "$campaign_minutes" ]; then
   shares=${OV_FUZZ_SHARES:-1}
   [ -z "${OV_FUZZ_SHARES:-}" ] && [ "$(nproc)" -lt 4 ] && shares=4

@@ -1037,5 +1037,57 @@ TEST_F(OvK3BinaryStreamTest, theBufferStandsWhereTheStreamStoppedReading)
   EXPECT_TRUE(mReports.empty());
 }
 
+// An object passed over by its size never sends the reader back: a size that ends before
+// what the reader has already taken (here the header, read before a newer class version has
+// the body skipped) leaves the reader where it stands, and the bytes already read are not read
+// again as the records that follow.
+TEST_F(OvK3BinaryStreamTest, aSkipNeverMovesTheReaderBack)
+{
+  std::stringbuf written;
+  {
+    OvK3BinaryStream writer(&written);
+    writer.writeObject(makeExample());
+  }
+  const std::string example = written.str();
+  // Tag and "Outer" (8 bytes), class version (1), size (8), header "def 1 name root" (16).
+  const std::size_t sizeAt = 9;
+  const std::size_t headerEnd = 33;
+  ASSERT_EQ(example.substr(headerEnd - 5, 5), std::string("root") + '\0');
+  struct Case
+  {
+    const char* name;
+    uint64_t size;
+    std::size_t end;
+  };
+  const Case cases[] = {
+      {"size ends at the size field", 8, headerEnd},
+      {"size ends inside the header", 12, headerEnd},
+      {"size ends at the header's end", headerEnd - sizeAt, headerEnd},
+      {"the written size", example.size() - sizeAt, example.size()},
+  };
+  OvTestOuter::finalizeType();
+  OvTestOuter::initializeType(1);
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    std::string data = example;
+    for (unsigned i = 0; i < 8; ++i)
+      data[sizeAt + i] = static_cast<char>((row.size >> (8 * i)) & 0xFF);
+    std::stringbuf buffer(data, std::ios_base::in);
+    OvK3BinaryStream reader(&buffer);
+    mReports.clear();
+    OvObject* object = reader.createObject(nullptr);
+    ASSERT_NE(object, nullptr);
+    mOwned.push_back(object);
+    EXPECT_EQ(object->getName(), "root");
+    std::streampos position;
+    ASSERT_TRUE(reader.getPosition(position));
+    EXPECT_EQ(std::streamoff(position), static_cast<std::streamoff>(row.end));
+    EXPECT_TRUE(reported("OvObject::createObject(OvStream& pStream) : The file version is higher than the Orvelin "
+                         "version - skipping the object."));
+  }
+  OvTestOuter::finalizeType();
+  OvTestOuter::initializeType();
+}
+
 } // namespace
 } // namespace OvFoundation

@@ -30,9 +30,12 @@
 # files; the inputs that add coverage are merged back into the working corpus at the end, so
 # that the next campaign goes on from there. A crash, leak, time-out or out-of-memory input is
 # kept in <campaign dir>/findings/<Name>/ beside its report (<input>.log), and the target goes
-# on with another seed until its minutes are used up. The campaign ends with a table (also
-# written to <campaign dir>/campaign-<time>.md): target, inputs run, coverage at start and
-# end, peak memory and result. Findings do not fail the script; a target that cannot run does.
+# on with another seed until its minutes are used up. An input that takes a second or more
+# (OV_FUZZ_CAMPAIGN_SLOW_SECONDS) is timed again alone by the campaign itself and is a "slow"
+# finding: libFuzzer's -timeout does not fire when its alarm reaches another thread than the
+# fuzzing one. The campaign ends with a table (also written to <campaign dir>/campaign-<time>.md):
+# target, inputs run, coverage at start and end, peak memory, slowest input and result.
+# Findings do not fail the script; a target that cannot run does.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${OV_CLANG_BUILD_DIR:-$root/build-clang}

@@ -1089,5 +1089,63 @@ TEST_F(OvK3BinaryStreamTest, aSkipNeverMovesTheReaderBack)
   OvTestOuter::initializeType();
 }
 
+// Dynamic objects whose attributes hold values of unknown types and declare sizes that end
+// before what they hold: each unknown value has the object passed over by its size. The
+// reader never goes back into the attributes it has read, so that the load reads the file once
+// through, with a bounded number of reports, instead of reading the same attributes again and
+// again (their counts multiplying).
+TEST_F(OvK3BinaryStreamTest, dynamicAttributesPassedOverBySizeAreReadOnceThrough)
+{
+  OvDynamicObject::initializeClass();
+  const std::string data =
+      bytes("01 00 00 00 00 80 4F 76 44 79 6E 61 6D 69 63 4F 62 6A 65 63 74 00 01 4A 01 00 00 00 00 00 00 64 "
+            "65 66 00 31 00 6E 61 6D 65 00 68 18 00 00 00 00 00 00 00 01 00 00 53 69 6E 67 6C 65 00 4E 70 6F "
+            "69 73 32 00 00 75 6E 69 74 3D 6D 3B 00 4F 76 44 6F 00 00 00 65 78 70 6F 72 74 02 BD BD BD BD BD "
+            "BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD "
+            "BD BD BD BD BD BD BD BD 01 00 00 00 00 80 4F 76 44 79 6E 61 6D 69 63 4F 62 6A 65 63 74 00 01 4A "
+            "01 00 00 00 00 00 00 64 65 66 00 30 00 6E 61 6D 65 00 68 6F 6C 64 65 72 00 01 01 00 00 00 53 69 "
+            "6E 67 6C 65 6E 74 00 00 B6 00 00 00 00 00 00 00 64 65 58 58 58 58 58 58 58 58 58 58 58 58 58 58 "
+            "58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 "
+            "58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 "
+            "58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 39 04 00 00 00 00 00 00 58 58 58 58 58 58 58 66 05 "
+            "32 00 6E 61 6D 65 00 6B 65 70 74 00 00 01 01 00 46 69 65 6C 64 00 68 6F 6C 64 65 72 00 03 00 00 "
+            "00 53 69 6E 67 6C 65 00 73 31 6C 66 00 00 00 4F 76 4F 62 6A 65 63 74 46 69 65 6C 64 00 00 80 4F "
+            "76 44 79 6E 61 6D 69 63 4F 62 6A 65 63 74 00 01 4A 01 00 00 00 00 00 00 64 65 66 00 31 00 6E 61 "
+            "6D 65 00 68 18 00 00 00 00 00 00 00 01 00 00 53 69 6E 67 6C 65 00 4E 70 6F 69 73 32 00 00 65 50 "
+            "72 6F 78 79 01 00 00 00 00 B6 00 00 00 00 00 00 00 64 65 58 58 58 58 58 58 58 58 58 58 58 58 58 "
+            "58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 "
+            "58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 6E 61 6D 69 63 4F 62 6A 65 63 74 EF 00 4A 01 "
+            "00 00 00 00 00 00 64 65 66 00 30 00 6E 61 6D 65 00 68 6F 6C 64 65 72 00 01 01 00 00 00 53 69 6E "
+            "67 6C 65 6E 74 00 00 B6 00 00 00 00 00 00 00 64 65 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 "
+            "58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 "
+            "58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 "
+            "58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 66 05 32 00 "
+            "6E 61 6D 65 00 6B 65 70 74 00 00 01 01 00 46 69 65 6C 64 00 68 6F 6C 64 65 72 00 03 00 00 00 53 "
+            "69 6E 67 6C 65 00 73 31 6C 66 00 00 00 4F 76 4F 62 6A 65 63 74 46 69 65 6C 64 00 00 80 4F 76 44 "
+            "79 6E 61 6D 69 63 4F 62 6A 65 63 74 00 01 4A 01 00 00 00 00 00 00 64 65 66 00 31 00 6E 61 6D 65 "
+            "00 68 18 00 00 00 00 00 00 00 01 00 00 73 32 00 00 75 69 74 3D 6D 3B 00 4F 58 58 05 32 00 6D 65 "
+            "00 6B 65 70 74 00 00 01 01 00 46 69 65 6C 64 00 00 03 00 00 00 53 69 6E 67 6C 65 00 73 31 01 00 "
+            "00 6C 00 4F 76 4F 62 6A 65 63 74 46 69 65 6C 64 00 00 80 4F 76 44 79 6E 61 6D 69 63 4F 62 6A 65 "
+            "63 74 00 01 4A 01 00 00 00 00 00 00 64 65 66 00 31 00 6E 61 6D 65 00 68 18 00 00 00 00 00 00 00 "
+            "01 00 00 53 69 6E 67 6C 65 00 4E 70 BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD "
+            "BD BD BD 4E 31 32 4F 76 46 6F 75 6E 64 61 74 69 6F 4F 76 49 6E 74 33 32 46 69 65 6C 64 00 27 07 "
+            "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 65 04 37 00 53 69 6E 67 6C 65 00 74 4F 76 49 "
+            "6E 74 33 32 46 69 65 6C 64 00 33 32 46 69 65 6C 64 00 07 00 00 00 01 00 79 46 69 65 6C 64 00 46 "
+            "69 00 00 00 65 6C 64 00 00 00 66 00 00 00 66 00 4F 76 44 6F 75 62 6C 00 00 00 00 BD BD BD BD BD "
+            "BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD 4E 31 32 4F 76 46 6F 75 6E 64 61 "
+            "74 69 6F 6E 31 38 4F 76 44 79 6E 61 6D 69 63 41 74 74 72 69 62 75 74 65 45 00 00 00 00 00 00 00 "
+            "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 08 00 00 00 00 00 00 65 43 00 31 00 53 69 6E 67 "
+            "6C 65 00 73 69 28 65 00 01 00 4F 76 49 6E 74 33 32 46 69 65 6C 64 00 27 07 00 00 00 00 00 00 00 "
+            "00 00 00 00 00 00 00 00 00 00 65 04 37 00 53 69 6E 67 6C 65 00 74 4F 76 49 69 00 00 00 64 00");
+  ASSERT_EQ(data.size(), 1247u);
+  load(data);
+  EXPECT_FALSE(mReports.empty());
+  EXPECT_LE(mReports.size(), data.size() / 8);
+  for (OvObject* object : mOwned)
+    object->destroy();
+  mOwned.clear();
+  OvDynamicObject::finalizeClass();
+}
+
 } // namespace
 } // namespace OvFoundation

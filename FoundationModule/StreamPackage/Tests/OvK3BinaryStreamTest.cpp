@@ -8,6 +8,7 @@
 #include "ObjectPackage/OvExceptionHandler.h"
 #include "ObjectPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvRCPointer.h"
+#include "ObjectPackage/OvSlot.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
 #include "StreamPackage/OvMemoryBuffer.h"
@@ -47,6 +48,50 @@ public:
 
 private:
   std::vector<std::string>* mLabels;
+};
+
+// Records every object it creates, nested ones before the objects that hold them, so that a
+// test can end them all whatever the file made of them; one that ends earlier (with its
+// holder) leaves the record.
+class OvCreationRecordingStream : public OvK3BinaryStream
+{
+public:
+  typedef OvSlot4<OvCreationRecordingStream, const OvObject*, OvObjectModificationType, const std::string&, unsigned>
+      OvDestroyedSlot;
+
+  explicit OvCreationRecordingStream(std::streambuf* buffer)
+    : OvK3BinaryStream(buffer)
+  {
+  }
+
+  OvObject* createObject(const OvType* expectedType) override
+  {
+    OvObject* object = OvK3BinaryStream::createObject(expectedType);
+    if (object && std::find(mCreated.begin(), mCreated.end(), object) == mCreated.end()) {
+      mCreated.push_back(object);
+      object->editModifiedSignal().connect(OvDestroyedSlot(this, &OvCreationRecordingStream::objectModified));
+    }
+    return object;
+  }
+
+  void destroyCreated()
+  {
+    while (!mCreated.empty()) {
+      OvObject* object = mCreated.front();
+      object->destroy();
+      if (!mCreated.empty() && mCreated.front() == object)
+        mCreated.erase(mCreated.begin());
+    }
+  }
+
+private:
+  void objectModified(const OvObject* object, OvObjectModificationType type, const std::string&, unsigned)
+  {
+    if (type == eObjectDestroyed)
+      mCreated.erase(std::remove(mCreated.begin(), mCreated.end(), object), mCreated.end());
+  }
+
+  std::vector<OvObject*> mCreated;
 };
 
 // "01 00 4F" -> the bytes.
@@ -1138,12 +1183,17 @@ TEST_F(OvK3BinaryStreamTest, dynamicAttributesPassedOverBySizeAreReadOnceThrough
             "6C 65 00 73 69 28 65 00 01 00 4F 76 49 6E 74 33 32 46 69 65 6C 64 00 27 07 00 00 00 00 00 00 00 "
             "00 00 00 00 00 00 00 00 00 00 65 04 37 00 53 69 6E 67 6C 65 00 74 4F 76 49 69 00 00 00 64 00");
   ASSERT_EQ(data.size(), 1247u);
-  load(data);
+  {
+    // The values of object fields are held by no root: every object the stream makes is
+    // ended here, nested ones first, each once.
+    std::stringbuf buffer(data, std::ios_base::in);
+    OvCreationRecordingStream stream(&buffer);
+    std::vector<OvObject*> objects;
+    stream.load("KOB_File_1.0", objects, &OvLoadAttribute::null());
+    stream.destroyCreated();
+  }
   EXPECT_FALSE(mReports.empty());
   EXPECT_LE(mReports.size(), data.size() / 8);
-  for (OvObject* object : mOwned)
-    object->destroy();
-  mOwned.clear();
   OvDynamicObject::finalizeClass();
 }
 

@@ -181,13 +181,12 @@ private:
           decoded->append(QChar(static_cast<ushort>(unit)));
         continue;
       }
-      const char* const escapes = "\"\\/bfnrt";
-      const char* const meanings = "\"\\/\b\f\n\r\t";
-      const char* found = std::strchr(escapes, kind);
-      if (kind == '\0' || found == nullptr)
-        return false;
+      // As the parser reads them: any other escaped character stands for itself.
+      const char* const escapes = "bfnrt";
+      const char* const meanings = "\b\f\n\r\t";
+      const char* found = kind == '\0' ? nullptr : std::strchr(escapes, kind);
       if (decoded)
-        decoded->append(QLatin1Char(meanings[found - escapes]));
+        decoded->append(found != nullptr ? QLatin1Char(meanings[found - escapes]) : QLatin1Char(kind));
     }
     if (mAt >= mEnd)
       return false;

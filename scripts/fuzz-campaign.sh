@@ -15,6 +15,13 @@ case "$campaign_dir/" in
 esac
 # A target that finds something on every input would otherwise start over without end.
 campaign_max_findings=${OV_FUZZ_CAMPAIGN_MAX_FINDINGS:-10}
+# An input that takes this many seconds or more is a finding ("slow"). libFuzzer's own
+# -timeout cannot be trusted for it: its alarm signal may reach any of the threads of a target
+# that starts the libraries (about 25), and then never stops the input. The campaign has
+# libFuzzer keep every input that was the slowest so far at this bound or above (slow-unit-*),
+# then replays each one alone and times it itself, under a hard time limit of its own.
+campaign_slow_seconds=${OV_FUZZ_CAMPAIGN_SLOW_SECONDS:-1}
+campaign_replay_limit=${OV_FUZZ_CAMPAIGN_REPLAY_LIMIT:-60}
 
 # The number after `key` in the last line of a log that has it ("cov: 123", "rss: 45Mb").
 last_number() {
@@ -32,6 +39,16 @@ finding_kind() {
   else
     echo crash
   fi
+}
+
+# Milliseconds that target $1 takes to run input $2 alone (its log in $3), measured here, not by
+# libFuzzer; a run cut at the replay limit counts as the limit.
+campaign_time_input() {
+  local start end
+  start=$(date +%s%N)
+  timeout -s KILL "$campaign_replay_limit" "$build/fuzz/$1" -runs=1 -rss_limit_mb=2048 "$2" > "$3" 2>&1 || true
+  end=$(date +%s%N)
+  echo $(((end - start) / 1000000))
 }
 
 # One target for the campaign's minutes: rounds with fresh seeds until the time is used up,
@@ -53,7 +70,7 @@ campaign_one() {
   [ -d "$seeds" ] && inputs_dirs+=("$seeds")
 
   local deadline=$(($(date +%s) + campaign_minutes * 60))
-  local inputs=0 coverage_start="" coverage_end="" peak=0 round=0 found=0 results="" broken=""
+  local inputs=0 coverage_start="" coverage_end="" peak=0 round=0 found=0 results="" broken="" slowest_ms=0
   while :; do
     local remaining=$((deadline - $(date +%s)))
     [ "$remaining" -ge 5 ] || break
@@ -63,9 +80,23 @@ campaign_one() {
     [ "$seed" -gt 0 ] || seed=1
     round_log="$logs/$name.round$round.log"
     echo "seed $seed, $remaining s" > "$round_log"
-    "$build/fuzz/$name" -seed="$seed" -max_total_time="$remaining" -max_len=4096 -timeout=30 -rss_limit_mb=2048 \
-      -print_final_stats=1 "${dictionary[@]}" -artifact_prefix="$findings/" "${inputs_dirs[@]}" >> "$round_log" 2>&1 ||
-      status=$?
+    # The hard limit ends a round whose input hangs where -timeout did not fire.
+    timeout -s KILL $((remaining + campaign_replay_limit)) \
+      "$build/fuzz/$name" -seed="$seed" -max_total_time="$remaining" -max_len=4096 -timeout=30 -rss_limit_mb=2048 \
+      -report_slow_units="$campaign_slow_seconds" -print_final_stats=1 "${dictionary[@]}" \
+      -artifact_prefix="$findings/" "${inputs_dirs[@]}" >> "$round_log" 2>&1 || status=$?
+
+    # Each input libFuzzer kept as slow, timed alone.
+    local unit unit_ms
+    for unit in "$findings"/slow-unit-*; do
+      if [ ! -f "$unit" ] || [ -f "$unit.log" ]; then continue; fi
+      unit_ms=$(campaign_time_input "$name" "$unit" "$unit.log")
+      [ "$unit_ms" -le "$slowest_ms" ] || slowest_ms=$unit_ms
+      if [ "$unit_ms" -ge $((campaign_slow_seconds * 1000)) ]; then
+        results="$results${results:+, }slow $(basename "$unit") (${unit_ms} ms)"
+        found=$((found + 1))
+      fi
+    done
 
     local round_inputs round_peak
     [ -n "$coverage_start" ] || coverage_start=$(grep -a -m 1 -E '^#[0-9]+[[:space:]]+INITED' "$round_log" |
@@ -78,6 +109,12 @@ campaign_one() {
     [ -n "$round_peak" ] || round_peak=$(last_number "$round_log" 'rss:')
     [ "${round_peak:-0}" -le "$peak" ] || peak=$round_peak
     [ "$status" -eq 0 ] && continue
+    [ "$found" -lt "$campaign_max_findings" ] || break
+    if [ "$status" -eq 137 ]; then
+      results="$results${results:+, }hang (round $round killed after its time; see $round_log)"
+      found=$((found + 1))
+      continue
+    fi
 
     # A finding: the input libFuzzer kept, with the report beside it.
     local artifact kind
@@ -102,8 +139,10 @@ campaign_one() {
   rm -rf "$work"
 
   local result=${broken:-${results:-clean}}
-  printf '%s|%s|%s|%s|%s|%s (%s rounds, %s new corpus files)\n' "$name" "$inputs" "${coverage_start:-?}" \
-    "${coverage_end:-?}" "$peak" "$result" "$round" $((after - before)) > "$logs/$name.summary"
+  local slowest="under ${campaign_slow_seconds} s"
+  [ "$slowest_ms" -eq 0 ] || slowest="${slowest_ms} ms"
+  printf '%s|%s|%s|%s|%s|%s|%s (%s rounds, %s new corpus files)\n' "$name" "$inputs" "${coverage_start:-?}" \
+    "${coverage_end:-?}" "$peak" "$slowest" "$result" "$round" $((after - before)) > "$logs/$name.summary"
   [ -z "$broken" ]
 }
 
@@ -163,15 +202,15 @@ run_campaign() {
   {
     echo "Campaign $started: $campaign_minutes min per target, $jobs at a time."
     echo
-    echo "| target | inputs run | coverage at start | coverage at end | peak memory (MB) | result |"
-    echo "|---|---:|---:|---:|---:|---|"
+    echo "| target | inputs run | coverage at start | coverage at end | peak memory (MB) | slowest input | result |"
+    echo "|---|---:|---:|---:|---:|---:|---|"
     for source in "${selected[@]}"; do
       name=$(basename "$source" .cpp)
       if [ -f "$campaign_dir/logs/$name.summary" ]; then
-        IFS='|' read -r name inputs start end peak result < "$campaign_dir/logs/$name.summary"
-        echo "| $name | $inputs | $start | $end | $peak | $result |"
+        IFS='|' read -r name inputs start end peak slowest result < "$campaign_dir/logs/$name.summary"
+        echo "| $name | $inputs | $start | $end | $peak | $slowest | $result |"
       else
-        echo "| $name | | | | | did not run |"
+        echo "| $name | | | | | | did not run |"
       fi
     done
   } > "$table"

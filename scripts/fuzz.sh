@@ -30,9 +30,12 @@
 # files; the inputs that add coverage are merged back into the working corpus at the end, so
 # that the next campaign goes on from there. A crash, leak, time-out or out-of-memory input is
 # kept in <campaign dir>/findings/<Name>/ beside its report (<input>.log), and the target goes
-# on with another seed until its minutes are used up. The campaign ends with a table (also
-# written to <campaign dir>/campaign-<time>.md): target, inputs run, coverage at start and
-# end, peak memory and result. Findings do not fail the script; a target that cannot run does.
+# on with another seed until its minutes are used up. An input that takes a second or more
+# (OV_FUZZ_CAMPAIGN_SLOW_SECONDS) is timed again alone by the campaign itself and is a "slow"
+# finding: libFuzzer's -timeout does not fire when its alarm reaches another thread than the
+# fuzzing one. The campaign ends with a table (also written to <campaign dir>/campaign-<time>.md):
+# target, inputs run, coverage at start and end, peak memory, slowest input and result.
+# Findings do not fail the script; a target that cannot run does.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${OV_CLANG_BUILD_DIR:-$root/build-clang}
@@ -60,6 +63,17 @@ seconds=${OV_FUZZ_SECONDS:-300}
 
 # Every package's targets, at any depth of the tree (the build folders left out).
 mapfile -t sources < <(find "$root" -mindepth 1 \( -name 'build*' -prune \) -o -path '*/Tests/Fuzz/*Fuzz.cpp' -print | sort)
+# A target starts from the seed folder of its own name: one without it (or with a folder of
+# another name) would start from one empty input and fuzz far less than it seems to.
+missing_seeds=()
+for source in "${sources[@]}"; do
+  [ -n "$(ls -A "$(dirname "$source")/Corpus/$(basename "$source" .cpp)" 2> /dev/null)" ] ||
+    missing_seeds+=("$(basename "$source" .cpp)")
+done
+if [ ${#missing_seeds[@]} -gt 0 ]; then
+  echo "Fuzz targets without seed files in Tests/Fuzz/Corpus/<Name>/: ${missing_seeds[*]}" >&2
+  exit 2
+fi
 if [ -z "$campaign_minutes" ]; then
   shares=${OV_FUZZ_SHARES:-1}
   [ -z "${OV_FUZZ_SHARES:-}" ] && [ "$(nproc)" -lt 4 ] && shares=4

@@ -3,6 +3,7 @@
 #include "OvFoundationExport.h"
 
 #include <cstdint>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,72 @@ OV_FOUNDATION_API bool resolvePath(const std::string& path, std::string& resolve
 // The process working directory, of any length.
 OV_FOUNDATION_API bool getWorkingDirectory(std::string& path);
 OV_FOUNDATION_API bool setWorkingDirectory(const std::string& path);
+
+// The new content of a file, written into a temporary file beside it (same folder, so the
+// same file system) and renamed over it by commit only once every byte is written and flushed
+// to the disk. Until then, and whenever a step fails, the file keeps its previous content;
+// the temporary file never outlives the buffer. The buffer writes only, and seeks anywhere
+// in what it has written (a writer may come back to fill in a size). A link in the target's
+// place is followed: the file it names is the one replaced. Not for use by several threads at
+// once.
+class OV_FOUNDATION_API OvFileReplacement : public std::streambuf
+{
+public:
+  // The steps a test can make fail (failReplacementStepForTesting), in their order.
+  enum OvStep
+  {
+    eNoStep = 0,
+    eCreateStep,
+    eWriteStep,
+    eFlushStep,
+    eRenameStep
+  };
+
+  OvFileReplacement();
+  // Abandons a replacement not committed.
+  ~OvFileReplacement() override;
+  OvFileReplacement(const OvFileReplacement&) = delete;
+  OvFileReplacement& operator=(const OvFileReplacement&) = delete;
+
+  // True when path can be replaced this way: no entry, or a regular file (through links).
+  // A device, pipe or folder cannot.
+  static bool canReplace(const std::string& path);
+
+  // Creates the temporary file; false (nothing made) when it cannot be created or the buffer
+  // is already open.
+  bool open(const std::string& path);
+  bool isOpen() const { return mHandle != cInvalidFileHandle; }
+  // Writes what is buffered, flushes the temporary file and renames it over the target.
+  // False, with the temporary file removed and the target as it was, when any write failed
+  // or a step fails; the buffer is closed either way.
+  bool commit();
+  // Removes the temporary file; the target keeps its content.
+  void abandon();
+  // The target, links followed; empty before open.
+  const std::string& getPath() const { return mPath; }
+
+  // Test seam: the given step of every later replacement fails, on any thread, until set
+  // back to eNoStep.
+  static void failReplacementStepForTesting(OvStep step);
+
+protected:
+  int_type overflow(int_type character) override;
+  int sync() override;
+  pos_type seekoff(off_type offset, std::ios_base::seekdir direction, std::ios_base::openmode which) override;
+  pos_type seekpos(pos_type position, std::ios_base::openmode which) override;
+
+private:
+  bool writeBuffered();
+
+  std::string mPath;
+  std::string mTemporaryPath;
+  OvFileHandle mHandle = cInvalidFileHandle;
+  std::vector<char> mBuffer;
+  // The file offset of the buffer's first byte, and the end of what was written.
+  uint64_t mBase = 0;
+  uint64_t mEnd = 0;
+  bool mFailed = false;
+};
 
 } // namespace Platform
 } // namespace OvFoundation

@@ -53,8 +53,8 @@ OV_FOUNDATION_API bool isExplicitUnload();
 OV_FOUNDATION_API uint32_t getLastLibraryError();
 OV_FOUNDATION_API void setLastLibraryError(uint32_t code);
 
-// The names of the libraries a library file needs directly (its ELF DT_NEEDED entries), in
-// file order, appended to names. False, with names unchanged, when the file is no readable
+// The names of the libraries a library file needs directly (its ELF DT_NEEDED entries, an
+// empty name left out), in file order, appended to names. False, with names unchanged, when the file is no readable
 // ELF shared object of this machine's word size.
 OV_FOUNDATION_API bool getLibraryImports(const std::string& path, std::vector<std::string>& names);
 

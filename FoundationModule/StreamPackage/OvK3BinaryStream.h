@@ -121,7 +121,8 @@ public:
   bool readHeader() override;
   bool readBody() override;
   bool readArray() override;
-  // Goes to the end of the current object, by its size.
+  // Goes to the end of the current object, by its size; never back: a reader already past
+  // that end stays where it is.
   void skipCurrentObject() override;
   void getNextField(std::string& name) const override;
 

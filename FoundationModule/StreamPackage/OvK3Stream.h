@@ -88,6 +88,12 @@ public:
   bool load(const std::string& headerFieldName, std::vector<OvObject*>& objects,
             const OvLoadAttribute* loadAttribute) override;
   bool save(const std::string& headerFieldName, const std::vector<const OvObject*>& objects) override;
+  // The part of load after the header field is opened: reads the field's array of roots,
+  // closes the field and ends the read (postRead). Every root is held until the last record
+  // is read; one that ends all the same (a dropped record owned it) comes back as null, after
+  // which the new objects only references kept follow. A reader of a root array of its own
+  // tag goes through here.
+  void readRootArray(std::vector<OvObject*>& objects, const OvLoadAttribute* loadAttribute);
 
   bool writeObject(const OvObject* object) override;
   OvStream& writeObjectOperator(const OvObject& object) override;
@@ -169,8 +175,9 @@ protected:
   void noteDefinedIdentifier(int32_t id);
 
 private:
-  // True when the read position moved since `position` was taken (or when the buffer cannot
-  // tell); otherwise reports that the element loop of `where` stops.
+  // True when the read position moved forward since `position` was taken (or when the buffer
+  // cannot tell); otherwise (it stayed or went back) reports that the element loop of `where`
+  // stops.
   bool hasAdvanced(std::streampos position, const char* where);
   std::streampos currentPosition() const;
   // Skips the object that starts next because it nests too deeply.

@@ -61,8 +61,9 @@ TVS_CORE_API DataType getDataType(const TvsQDataElement* element);
 // method when the object lacks it.
 TVS_CORE_API QMetaMethod getMetaMethod(const QObject* object, const char* signature);
 
-// Replaces the file's content with the document in indented form. RET_FILE_ERROR when the
-// file cannot be opened or the text is not written completely.
+// Replaces the file's content with the document in indented form, through a temporary file
+// beside it renamed over it once complete. RET_FILE_ERROR when the file cannot be written or
+// the text is not written completely; the previous file is then left as it was.
 TVS_CORE_API TvsRetCode writeJsonToFile(const QString& path, const QJsonDocument& document);
 
 } // namespace Talvessa

@@ -1,5 +1,6 @@
 #include "PlatformLayer/OvPlatformFile.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -378,6 +379,176 @@ bool getWorkingDirectory(std::string& path)
 bool setWorkingDirectory(const std::string& path)
 {
   return !path.empty() && ::chdir(path.c_str()) == 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// Replacing a file
+
+namespace {
+
+const std::size_t cReplacementBufferSize = 64 * 1024;
+std::atomic<int> gFailingReplacementStep{OvFileReplacement::eNoStep};
+
+bool stepFails(OvFileReplacement::OvStep step)
+{
+  return gFailingReplacementStep.load(std::memory_order_relaxed) == step;
+}
+
+} // namespace
+
+OvFileReplacement::OvFileReplacement()
+  : mBuffer(cReplacementBufferSize)
+{
+  setp(nullptr, nullptr);
+}
+
+OvFileReplacement::~OvFileReplacement()
+{
+  abandon();
+}
+
+void OvFileReplacement::failReplacementStepForTesting(OvStep step)
+{
+  gFailingReplacementStep.store(step, std::memory_order_relaxed);
+}
+
+bool OvFileReplacement::canReplace(const std::string& path)
+{
+  struct stat entry;
+  if (path.empty())
+    return false;
+  if (::stat(path.c_str(), &entry) != 0)
+    return errno == ENOENT && !isSymbolicLink(path);
+  return S_ISREG(entry.st_mode);
+}
+
+bool OvFileReplacement::open(const std::string& path)
+{
+  if (isOpen() || !canReplace(path))
+    return false;
+  std::string target = path;
+  std::string resolved;
+  if (isSymbolicLink(path) && resolvePath(path, resolved))
+    target = resolved;
+  const std::size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  // The mode of a file replaced is kept; a new file gets the mode the process's umask gives.
+  struct stat existing;
+  const bool exists = ::stat(target.c_str(), &existing) == 0;
+  if (stepFails(eCreateStep))
+    return false;
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    const std::string candidate = folder + "." + name + "." + std::to_string(::getpid()) + "." +
+                                  std::to_string(reinterpret_cast<uintptr_t>(this) % 100000u) + "." +
+                                  std::to_string(attempt) + ".tmp";
+    int descriptor;
+    do {
+      descriptor = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    } while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0) {
+      if (errno == EEXIST)
+        continue;
+      return false;
+    }
+    if (exists)
+      ::fchmod(descriptor, existing.st_mode & 07777);
+    mHandle = OvFileHandle(descriptor);
+    mPath = target;
+    mTemporaryPath = candidate;
+    mBase = 0;
+    mEnd = 0;
+    mFailed = false;
+    setp(mBuffer.data(), mBuffer.data() + mBuffer.size());
+    return true;
+  }
+  return false;
+}
+
+bool OvFileReplacement::writeBuffered()
+{
+  const std::size_t count = static_cast<std::size_t>(pptr() - pbase());
+  if (count > 0) {
+    if (mFailed || !isOpen() || stepFails(eWriteStep) ||
+        writeFileAt(mHandle, pbase(), count, mBase) != static_cast<int64_t>(count))
+      mFailed = true;
+    mBase += count;
+    if (mBase > mEnd)
+      mEnd = mBase;
+  }
+  if (isOpen())
+    setp(mBuffer.data(), mBuffer.data() + mBuffer.size());
+  return !mFailed;
+}
+
+OvFileReplacement::int_type OvFileReplacement::overflow(int_type character)
+{
+  if (!isOpen() || !writeBuffered())
+    return traits_type::eof();
+  if (traits_type::eq_int_type(character, traits_type::eof()))
+    return traits_type::not_eof(character);
+  *pptr() = traits_type::to_char_type(character);
+  pbump(1);
+  return character;
+}
+
+int OvFileReplacement::sync()
+{
+  return isOpen() && writeBuffered() ? 0 : -1;
+}
+
+OvFileReplacement::pos_type OvFileReplacement::seekoff(off_type offset, std::ios_base::seekdir direction,
+                                                       std::ios_base::openmode which)
+{
+  if (!(which & std::ios_base::out) || !isOpen())
+    return pos_type(off_type(-1));
+  // The position in the buffer counts as written: a seek of 0 from the current position
+  // tells where the next byte goes.
+  const uint64_t current = mBase + static_cast<uint64_t>(pptr() - pbase());
+  const uint64_t end = current > mEnd ? current : mEnd;
+  const off_type base = direction == std::ios_base::beg   ? 0
+                        : direction == std::ios_base::cur ? off_type(current)
+                                                          : off_type(end);
+  const off_type target = base + offset;
+  if (target < 0)
+    return pos_type(off_type(-1));
+  if (static_cast<uint64_t>(target) == current)
+    return pos_type(target);
+  writeBuffered();
+  mBase = static_cast<uint64_t>(target);
+  return pos_type(target);
+}
+
+OvFileReplacement::pos_type OvFileReplacement::seekpos(pos_type position, std::ios_base::openmode which)
+{
+  return seekoff(off_type(position), std::ios_base::beg, which);
+}
+
+bool OvFileReplacement::commit()
+{
+  if (!isOpen())
+    return false;
+  bool done = writeBuffered();
+  done = done && !stepFails(eFlushStep) && flushFile(mHandle);
+  closeFile(mHandle);
+  mHandle = cInvalidFileHandle;
+  setp(nullptr, nullptr);
+  done = done && !stepFails(eRenameStep) && ::rename(mTemporaryPath.c_str(), mPath.c_str()) == 0;
+  if (!done)
+    ::unlink(mTemporaryPath.c_str());
+  mTemporaryPath.clear();
+  return done;
+}
+
+void OvFileReplacement::abandon()
+{
+  if (!isOpen())
+    return;
+  closeFile(mHandle);
+  mHandle = cInvalidFileHandle;
+  setp(nullptr, nullptr);
+  ::unlink(mTemporaryPath.c_str());
+  mTemporaryPath.clear();
 }
 
 } // namespace Platform

@@ -185,7 +185,9 @@ bool getLibraryImports(const std::string& path, std::vector<std::string>& names)
       const void* end = std::memchr(begin, '\0', strings.sh_size - record.d_un.d_val);
       if (end == nullptr)
         return false;
-      found.emplace_back(begin, static_cast<const char*>(end));
+      // An entry that names the empty text names no library.
+      if (end != begin)
+        found.emplace_back(begin, static_cast<const char*>(end));
     }
     break;
   }

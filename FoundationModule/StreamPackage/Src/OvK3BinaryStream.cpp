@@ -936,6 +936,9 @@ void OvK3BinaryStream::skipCurrentObject()
     return;
   mIsWriting = false;
   const std::streampos sizePosition = mObjectSizePositions.back();
+  // The reader may already stand past the end the size gives (a nested record declared more
+  // than its parent holds): the skip then leaves it there, as it never goes back.
+  const std::streampos here = getReadPosition();
   if (sizePosition == cInvalidPosition ||
       mStreamBuffer->pubseekpos(sizePosition, std::ios_base::in) == cInvalidPosition) {
     goToEndOfInput();
@@ -954,8 +957,11 @@ void OvK3BinaryStream::skipCurrentObject()
     goToEndOfInput();
     return;
   }
-  mStreamBuffer->pubseekpos(std::streampos(std::streamoff(sizePosition) + static_cast<std::streamoff>(size)),
-                            std::ios_base::in);
+  const std::streamoff end = std::streamoff(sizePosition) + static_cast<std::streamoff>(size);
+  if (here != cInvalidPosition && end < std::streamoff(here))
+    mStreamBuffer->pubseekpos(here, std::ios_base::in);
+  else
+    mStreamBuffer->pubseekpos(std::streampos(end), std::ios_base::in);
 }
 
 void OvK3BinaryStream::getNextField(std::string& /*name*/) const {}

@@ -151,6 +151,12 @@ bool OvK3Stream::load(const std::string& headerFieldName, std::vector<OvObject*>
   if (!readStreamHeader())
     return false;
   readField(headerFieldName);
+  readRootArray(objects, loadAttribute);
+  return true;
+}
+
+void OvK3Stream::readRootArray(std::vector<OvObject*>& objects, const OvLoadAttribute* loadAttribute)
+{
   const OvType* expectedType = loadAttribute ? loadAttribute->mRequestedType : nullptr;
   const int32_t maxNbObjects = loadAttribute ? loadAttribute->mMaxNbObjects : -1;
   // A root already read is held to the end of the load: a later record may name it and then be
@@ -214,7 +220,6 @@ bool OvK3Stream::load(const std::string& headerFieldName, std::vector<OvObject*>
   for (std::size_t i = firstRoot; i < objects.size(); ++i)
     if (objects[i] != nullptr)
       objects[i]->holdWhileRead(false);
-  return true;
 }
 
 OvObject* OvK3Stream::createReferencedObject()
@@ -456,7 +461,7 @@ bool OvK3Stream::hasAdvanced(std::streampos position, const char* where)
   if (position == cInvalidPosition)
     return true;
   const std::streampos now = currentPosition();
-  if (now == cInvalidPosition || now != position)
+  if (now == cInvalidPosition || std::streamoff(now) > std::streamoff(position))
     return true;
   OvException::create(std::string("OvK3Stream::") + where +
                       "() : Unreadable element - skipping the rest of the array.");

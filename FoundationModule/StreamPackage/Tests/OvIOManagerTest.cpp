@@ -8,6 +8,7 @@
 #include "ObjectPackage/OvSaveAttribute.h"
 #include "ObjectPackage/OvType.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
+#include "PlatformLayer/OvPlatformFile.h"
 #include "StreamPackage/OvCodec.h"
 #include "StreamPackage/OvIOManager.h"
 #include "StreamPackage/OvKOCodec.h"
@@ -22,7 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -231,6 +235,73 @@ TEST_F(OvIOManagerTest, everyObjectExtensionSavesAndLoadsAListOfObjects)
   // The binary form carries no tag: the extension alone tells the families apart.
   EXPECT_EQ(bytesOf(path("scene.kob")), bytesOf(path("scene.ovb")));
   EXPECT_EQ(bytesOf(path("scene.kob")), bytesOf(path("scene.k3b")));
+}
+
+// A save of an object file that fails at any step leaves the file it replaces byte for byte
+// as it was, with a report, and leaves no other file beside it; a save that succeeds then
+// replaces it whole.
+TEST_F(OvIOManagerTest, aFailedSaveLeavesThePreviousFileAsItWas)
+{
+  using Replacement = Platform::OvFileReplacement;
+  struct Case
+  {
+    const char* mName;
+    Replacement::OvStep mStep;
+  };
+  const Case cases[] = {
+      {"the temporary file cannot be made", Replacement::eCreateStep},
+      {"a write fails", Replacement::eWriteStep},
+      {"the flush to the disk fails", Replacement::eFlushStep},
+      {"the rename fails", Replacement::eRenameStep},
+  };
+  const std::vector<const OvObject*> previous = {make("kept", 1)};
+  const std::vector<const OvObject*> next = {make("first", 7), make("second", -3)};
+  for (const std::string file : {"scene.kob", "scene.koa", "scene.ova"}) {
+    SCOPED_TRACE(file);
+    ASSERT_TRUE(save(path(file), previous));
+    const std::string kept = bytesOf(path(file));
+    ASSERT_FALSE(kept.empty());
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.mName);
+      Replacement::failReplacementStepForTesting(c.mStep);
+      save(path(file), next);
+      Replacement::failReplacementStepForTesting(Replacement::eNoStep);
+      EXPECT_EQ(bytesOf(path(file)), kept);
+      EXPECT_FALSE(takeReports().empty());
+      std::vector<std::string> names;
+      for (const auto& entry : std::filesystem::directory_iterator(mRoot))
+        names.push_back(entry.path().filename().string());
+      EXPECT_EQ(names, std::vector<std::string>{file});
+    }
+    ASSERT_TRUE(save(path(file), next));
+    std::vector<OvObject*> objects;
+    EXPECT_EQ(load(local(path(file)), objects), 0);
+    EXPECT_EQ(objects.size(), 2u);
+    EXPECT_TRUE(takeReports().empty());
+    std::filesystem::remove(path(file));
+  }
+}
+
+// The same on a file system that is full: the file-size limit stops the writes part of the
+// way, as a full disk would.
+TEST_F(OvIOManagerTest, aSaveStoppedByAFullDiskLeavesThePreviousFileAsItWas)
+{
+  ASSERT_TRUE(save(path("scene.koa"), {make("kept", 1)}));
+  const std::string kept = bytesOf(path("scene.koa"));
+  std::vector<const OvObject*> many;
+  for (int i = 0; i < 200; ++i)
+    many.push_back(make("object " + std::to_string(i), i));
+  struct rlimit old;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 256;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  save(path("scene.koa"), many);
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(bytesOf(path("scene.koa")), kept);
+  EXPECT_FALSE(takeReports().empty());
 }
 
 TEST_F(OvIOManagerTest, unknownExtensionsMissingFilesAndEmptyListsFail)

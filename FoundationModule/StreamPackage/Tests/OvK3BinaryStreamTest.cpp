@@ -8,6 +8,7 @@
 #include "ObjectPackage/OvExceptionHandler.h"
 #include "ObjectPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvRCPointer.h"
+#include "ObjectPackage/OvSlot.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
 #include "StreamPackage/OvMemoryBuffer.h"
@@ -47,6 +48,50 @@ public:
 
 private:
   std::vector<std::string>* mLabels;
+};
+
+// Records every object it creates, nested ones before the objects that hold them, so that a
+// test can end them all whatever the file made of them; one that ends earlier (with its
+// holder) leaves the record.
+class OvCreationRecordingStream : public OvK3BinaryStream
+{
+public:
+  typedef OvSlot4<OvCreationRecordingStream, const OvObject*, OvObjectModificationType, const std::string&, unsigned>
+      OvDestroyedSlot;
+
+  explicit OvCreationRecordingStream(std::streambuf* buffer)
+    : OvK3BinaryStream(buffer)
+  {
+  }
+
+  OvObject* createObject(const OvType* expectedType) override
+  {
+    OvObject* object = OvK3BinaryStream::createObject(expectedType);
+    if (object && std::find(mCreated.begin(), mCreated.end(), object) == mCreated.end()) {
+      mCreated.push_back(object);
+      object->editModifiedSignal().connect(OvDestroyedSlot(this, &OvCreationRecordingStream::objectModified));
+    }
+    return object;
+  }
+
+  void destroyCreated()
+  {
+    while (!mCreated.empty()) {
+      OvObject* object = mCreated.front();
+      object->destroy();
+      if (!mCreated.empty() && mCreated.front() == object)
+        mCreated.erase(mCreated.begin());
+    }
+  }
+
+private:
+  void objectModified(const OvObject* object, OvObjectModificationType type, const std::string&, unsigned)
+  {
+    if (type == eObjectDestroyed)
+      mCreated.erase(std::remove(mCreated.begin(), mCreated.end(), object), mCreated.end());
+  }
+
+  std::vector<OvObject*> mCreated;
 };
 
 // "01 00 4F" -> the bytes.
@@ -1035,6 +1080,121 @@ TEST_F(OvK3BinaryStreamTest, theBufferStandsWhereTheStreamStoppedReading)
   }
   EXPECT_EQ(buffer.sbumpc(), 'i');
   EXPECT_TRUE(mReports.empty());
+}
+
+// An object passed over by its size never sends the reader back: a size that ends before
+// what the reader has already taken (here the header, read before a newer class version has
+// the body skipped) leaves the reader where it stands, and the bytes already read are not read
+// again as the records that follow.
+TEST_F(OvK3BinaryStreamTest, aSkipNeverMovesTheReaderBack)
+{
+  std::stringbuf written;
+  {
+    OvK3BinaryStream writer(&written);
+    writer.writeObject(makeExample());
+  }
+  const std::string example = written.str();
+  // Tag and "Outer" (8 bytes), class version (1), size (8), header "def 1 name root" (16).
+  const std::size_t sizeAt = 9;
+  const std::size_t headerEnd = 33;
+  ASSERT_EQ(example.substr(headerEnd - 5, 5), std::string("root") + '\0');
+  struct Case
+  {
+    const char* name;
+    uint64_t size;
+    std::size_t end;
+  };
+  const Case cases[] = {
+      {"size ends at the size field", 8, headerEnd},
+      {"size ends inside the header", 12, headerEnd},
+      {"size ends at the header's end", headerEnd - sizeAt, headerEnd},
+      {"the written size", example.size() - sizeAt, example.size()},
+  };
+  OvTestOuter::finalizeType();
+  OvTestOuter::initializeType(1);
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    std::string data = example;
+    for (unsigned i = 0; i < 8; ++i)
+      data[sizeAt + i] = static_cast<char>((row.size >> (8 * i)) & 0xFF);
+    std::stringbuf buffer(data, std::ios_base::in);
+    OvK3BinaryStream reader(&buffer);
+    mReports.clear();
+    OvObject* object = reader.createObject(nullptr);
+    ASSERT_NE(object, nullptr);
+    mOwned.push_back(object);
+    EXPECT_EQ(object->getName(), "root");
+    std::streampos position;
+    ASSERT_TRUE(reader.getPosition(position));
+    EXPECT_EQ(std::streamoff(position), static_cast<std::streamoff>(row.end));
+    EXPECT_TRUE(reported("OvObject::createObject(OvStream& pStream) : The file version is higher than the Orvelin "
+                         "version - skipping the object."));
+  }
+  OvTestOuter::finalizeType();
+  OvTestOuter::initializeType();
+}
+
+// Dynamic objects whose attributes hold values of unknown types and declare sizes that end
+// before what they hold: each unknown value has the object passed over by its size. The
+// reader never goes back into the attributes it has read, so that the load reads the file once
+// through, with a bounded number of reports, instead of reading the same attributes again and
+// again (their counts multiplying).
+TEST_F(OvK3BinaryStreamTest, dynamicAttributesPassedOverBySizeAreReadOnceThrough)
+{
+  OvDynamicObject::initializeClass();
+  const std::string data =
+      bytes("01 00 00 00 00 80 4F 76 44 79 6E 61 6D 69 63 4F 62 6A 65 63 74 00 01 4A 01 00 00 00 00 00 00 64 "
+            "65 66 00 31 00 6E 61 6D 65 00 68 18 00 00 00 00 00 00 00 01 00 00 53 69 6E 67 6C 65 00 4E 70 6F "
+            "69 73 32 00 00 75 6E 69 74 3D 6D 3B 00 4F 76 44 6F 00 00 00 65 78 70 6F 72 74 02 BD BD BD BD BD "
+            "BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD "
+            "BD BD BD BD BD BD BD BD 01 00 00 00 00 80 4F 76 44 79 6E 61 6D 69 63 4F 62 6A 65 63 74 00 01 4A "
+            "01 00 00 00 00 00 00 64 65 66 00 30 00 6E 61 6D 65 00 68 6F 6C 64 65 72 00 01 01 00 00 00 53 69 "
+            "6E 67 6C 65 6E 74 00 00 B6 00 00 00 00 00 00 00 64 65 58 58 58 58 58 58 58 58 58 58 58 58 58 58 "
+            "58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 "
+            "58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 "
+            "58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 39 04 00 00 00 00 00 00 58 58 58 58 58 58 58 66 05 "
+            "32 00 6E 61 6D 65 00 6B 65 70 74 00 00 01 01 00 46 69 65 6C 64 00 68 6F 6C 64 65 72 00 03 00 00 "
+            "00 53 69 6E 67 6C 65 00 73 31 6C 66 00 00 00 4F 76 4F 62 6A 65 63 74 46 69 65 6C 64 00 00 80 4F "
+            "76 44 79 6E 61 6D 69 63 4F 62 6A 65 63 74 00 01 4A 01 00 00 00 00 00 00 64 65 66 00 31 00 6E 61 "
+            "6D 65 00 68 18 00 00 00 00 00 00 00 01 00 00 53 69 6E 67 6C 65 00 4E 70 6F 69 73 32 00 00 65 50 "
+            "72 6F 78 79 01 00 00 00 00 B6 00 00 00 00 00 00 00 64 65 58 58 58 58 58 58 58 58 58 58 58 58 58 "
+            "58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 "
+            "58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 6E 61 6D 69 63 4F 62 6A 65 63 74 EF 00 4A 01 "
+            "00 00 00 00 00 00 64 65 66 00 30 00 6E 61 6D 65 00 68 6F 6C 64 65 72 00 01 01 00 00 00 53 69 6E "
+            "67 6C 65 6E 74 00 00 B6 00 00 00 00 00 00 00 64 65 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 "
+            "58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 "
+            "58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 "
+            "58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 58 66 05 32 00 "
+            "6E 61 6D 65 00 6B 65 70 74 00 00 01 01 00 46 69 65 6C 64 00 68 6F 6C 64 65 72 00 03 00 00 00 53 "
+            "69 6E 67 6C 65 00 73 31 6C 66 00 00 00 4F 76 4F 62 6A 65 63 74 46 69 65 6C 64 00 00 80 4F 76 44 "
+            "79 6E 61 6D 69 63 4F 62 6A 65 63 74 00 01 4A 01 00 00 00 00 00 00 64 65 66 00 31 00 6E 61 6D 65 "
+            "00 68 18 00 00 00 00 00 00 00 01 00 00 73 32 00 00 75 69 74 3D 6D 3B 00 4F 58 58 05 32 00 6D 65 "
+            "00 6B 65 70 74 00 00 01 01 00 46 69 65 6C 64 00 00 03 00 00 00 53 69 6E 67 6C 65 00 73 31 01 00 "
+            "00 6C 00 4F 76 4F 62 6A 65 63 74 46 69 65 6C 64 00 00 80 4F 76 44 79 6E 61 6D 69 63 4F 62 6A 65 "
+            "63 74 00 01 4A 01 00 00 00 00 00 00 64 65 66 00 31 00 6E 61 6D 65 00 68 18 00 00 00 00 00 00 00 "
+            "01 00 00 53 69 6E 67 6C 65 00 4E 70 BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD "
+            "BD BD BD 4E 31 32 4F 76 46 6F 75 6E 64 61 74 69 6F 4F 76 49 6E 74 33 32 46 69 65 6C 64 00 27 07 "
+            "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 65 04 37 00 53 69 6E 67 6C 65 00 74 4F 76 49 "
+            "6E 74 33 32 46 69 65 6C 64 00 33 32 46 69 65 6C 64 00 07 00 00 00 01 00 79 46 69 65 6C 64 00 46 "
+            "69 00 00 00 65 6C 64 00 00 00 66 00 00 00 66 00 4F 76 44 6F 75 62 6C 00 00 00 00 BD BD BD BD BD "
+            "BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD BD 4E 31 32 4F 76 46 6F 75 6E 64 61 "
+            "74 69 6F 6E 31 38 4F 76 44 79 6E 61 6D 69 63 41 74 74 72 69 62 75 74 65 45 00 00 00 00 00 00 00 "
+            "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 08 00 00 00 00 00 00 65 43 00 31 00 53 69 6E 67 "
+            "6C 65 00 73 69 28 65 00 01 00 4F 76 49 6E 74 33 32 46 69 65 6C 64 00 27 07 00 00 00 00 00 00 00 "
+            "00 00 00 00 00 00 00 00 00 00 65 04 37 00 53 69 6E 67 6C 65 00 74 4F 76 49 69 00 00 00 64 00");
+  ASSERT_EQ(data.size(), 1247u);
+  {
+    // The values of object fields are held by no root: every object the stream makes is
+    // ended here, nested ones first, each once.
+    std::stringbuf buffer(data, std::ios_base::in);
+    OvCreationRecordingStream stream(&buffer);
+    std::vector<OvObject*> objects;
+    stream.load("KOB_File_1.0", objects, &OvLoadAttribute::null());
+    stream.destroyCreated();
+  }
+  EXPECT_FALSE(mReports.empty());
+  EXPECT_LE(mReports.size(), data.size() / 8);
+  OvDynamicObject::finalizeClass();
 }
 
 } // namespace

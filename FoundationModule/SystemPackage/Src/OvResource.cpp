@@ -165,6 +165,18 @@ std::streambuf* fileBufferCreator(OvResource& resource, unsigned mode)
   const OvURL& url = resource.getURL();
   const std::string path = url.getLocalPath();
 
+  // A file written whole replaces its previous content only once every byte is on the disk:
+  // a failed save leaves the previous file as it was. A device or pipe is written in place.
+  if (mode == OvResource::eWrite && isLocal(url) && Platform::OvFileReplacement::canReplace(path)) {
+    Platform::OvFileReplacement* buffer = new Platform::OvFileReplacement();
+    if (!buffer->open(path)) {
+      delete buffer;
+      OvException::create("fileBufferCreator: The file cannot be created.");
+      return nullptr;
+    }
+    resource.setStreamBuffer(buffer);
+    return buffer;
+  }
   if (mode != OvResource::eRead) {
     const bool created =
         (mode == OvResource::eWrite) ? OvResource::createFile(url) : Platform::createFileIfMissing(path);
@@ -216,6 +228,10 @@ void fileBufferDestroyer(OvResource& resource)
   std::streambuf* buffer = resource.editStreamBuffer();
   if (std::filebuf* file = dynamic_cast<std::filebuf*>(buffer))
     file->close();
+  if (auto* replacement = dynamic_cast<Platform::OvFileReplacement*>(buffer))
+    if (!replacement->commit())
+      OvException::create("fileBufferDestroyer: The file '" + replacement->getPath() +
+                          "' could not be written completely; it keeps its previous content.");
   delete buffer;
   resource.setStreamBuffer(nullptr);
 }

@@ -18,6 +18,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <elf.h>
+#include <iterator>
+#include <fstream>
 
 namespace OvFoundation {
 namespace {
@@ -241,6 +243,46 @@ TEST_F(OvPluginManagerTest, NamesTheMissingLibraryOfAPlugin)
   ASSERT_TRUE(Platform::getLibraryImports(path(cDependent), imports));
   EXPECT_THAT(imports, ::testing::Contains(cBase));
   EXPECT_THAT(imports, ::testing::Contains("libOvFoundation.so"));
+}
+
+// A needed entry that names the empty text (offset 0 of the string table, which every ELF
+// string table starts with a NUL at) names no library: it is left out, and the others stay.
+TEST_F(OvPluginManagerTest, ImportReaderLeavesOutAnEmptyLibraryName)
+{
+  copyPlugin(cDependent, path(cDependent));
+  std::vector<std::string> before;
+  ASSERT_TRUE(Platform::getLibraryImports(path(cDependent), before));
+  ASSERT_GE(before.size(), 2u);
+
+  std::ifstream in(path(cDependent), std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Elf64_Ehdr header;
+  std::memcpy(&header, bytes.data(), sizeof(header));
+  bool patched = false;
+  for (unsigned i = 0; i < header.e_shnum && !patched; ++i) {
+    Elf64_Shdr section;
+    std::memcpy(&section, bytes.data() + header.e_shoff + i * sizeof(section), sizeof(section));
+    if (section.sh_type != SHT_DYNAMIC)
+      continue;
+    for (uint64_t at = section.sh_offset; at + sizeof(Elf64_Dyn) <= section.sh_offset + section.sh_size;
+         at += sizeof(Elf64_Dyn)) {
+      Elf64_Dyn entry;
+      std::memcpy(&entry, bytes.data() + at, sizeof(entry));
+      if (entry.d_tag != DT_NEEDED)
+        continue;
+      entry.d_un.d_val = 0;
+      std::memcpy(&bytes[at], &entry, sizeof(entry));
+      patched = true;
+      break;
+    }
+  }
+  ASSERT_TRUE(patched);
+  writeText(path("empty-name.so"), bytes);
+  std::vector<std::string> imports = {"kept"};
+  ASSERT_TRUE(Platform::getLibraryImports(path("empty-name.so"), imports));
+  std::vector<std::string> expected = {"kept"};
+  expected.insert(expected.end(), before.begin() + 1, before.end());
+  EXPECT_EQ(imports, expected);
 }
 
 // A valid ELF header whose section table would lie far past the end of the file.

@@ -74,8 +74,8 @@ TEST_F(OvResourceTest, FileSchemeReadsWritesAndAppends)
     OvResource created(url("new.koa"));
     std::streambuf* buffer = created.openStreamBuffer(OvResource::eWrite);
     ASSERT_NE(nullptr, buffer);
-    EXPECT_TRUE(fs::exists(path("new.koa")));
-    EXPECT_EQ(0u, fs::file_size(path("new.koa")));
+    // The file appears, whole, when the buffer closes.
+    EXPECT_FALSE(fs::exists(path("new.koa")));
     buffer->sputn("abc", 3);
     // A second open of the same resource hands back the buffer it has.
     EXPECT_EQ(buffer, created.openStreamBuffer(OvResource::eWrite));

@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QJsonDocument>
 #include <QMetaObject>
 #include <QRandomGenerator>
@@ -92,20 +94,28 @@ QMetaMethod getMetaMethod(const QObject* object, const char* signature)
 
 TvsRetCode writeJsonToFile(const QString& path, const QJsonDocument& document)
 {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadWrite))
-    return RET_FILE_ERROR;
   const QByteArray text = document.toJson();
-  // A short write leaves a truncated document behind: report it rather than success.
-  bool complete = file.resize(0);
-  if (complete)
-    complete = file.write(text) == text.size();
-  if (complete)
-    complete = file.flush();
-  file.close();
-  if (!complete || file.error() != QFileDevice::NoError)
+  const QFileInfo target(path);
+  if (target.exists() && !target.isFile()) {
+    // A device or pipe is written in place: renaming a file over it would replace the node.
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+      return RET_FILE_ERROR;
+    const bool complete = file.write(text) == text.size() && file.flush();
+    file.close();
+    return complete && file.error() == QFileDevice::NoError ? RET_SUCCESS : RET_FILE_ERROR;
+  }
+  // Written beside the file and renamed over it only once the whole text is written and
+  // flushed: a failure on the way leaves the previous file as it was (the temporary file goes
+  // with the QSaveFile).
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly))
     return RET_FILE_ERROR;
-  return RET_SUCCESS;
+  if (file.write(text) != text.size() || !file.flush()) {
+    file.cancelWriting();
+    return RET_FILE_ERROR;
+  }
+  return file.commit() ? RET_SUCCESS : RET_FILE_ERROR;
 }
 
 } // namespace Talvessa

@@ -226,3 +226,36 @@ TEST_F(TvsWriteJsonTest, IncompleteWriteIsAFileError)
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_EQ(code, RET_FILE_ERROR);
 }
+
+// A save that fails on the way leaves the file it would replace byte for byte as it was: the
+// write stops after no byte, inside the text, or just before its end.
+TEST_F(TvsWriteJsonTest, AFailedSaveLeavesThePreviousFileAsItWas)
+{
+  QJsonArray big;
+  for (int i = 0; i < 100; ++i)
+    big.append(QStringLiteral("value %1").arg(i));
+  const QJsonDocument document(big);
+  const QByteArray previous = QJsonDocument(QJsonObject{{"kept", "the author's last good file"}}).toJson();
+  const rlim_t limits[] = {1, 64, static_cast<rlim_t>(document.toJson().size() - 1)};
+  for (const rlim_t limit : limits) {
+    SCOPED_TRACE(limit);
+    const QString file = path("kept.json");
+    {
+      QFile old(file);
+      ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      ASSERT_EQ(old.write(previous), previous.size());
+    }
+    struct rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = limit;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const TvsRetCode code = writeJsonToFile(file, document);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(code, RET_FILE_ERROR);
+    EXPECT_EQ(readAll(file), previous);
+    EXPECT_EQ(QDir(mFolder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kept.json")});
+  }
+}

@@ -93,7 +93,7 @@ bool OvKICodec::internalLoad(const OvURL& url, std::vector<OvObject*>& objects, 
   std::vector<OvObject*> read;
   bool tagged = false;
   {
-    std::unique_ptr<OvFoundation::OvStream> stream;
+    std::unique_ptr<OvFoundation::OvK3Stream> stream;
     if (binary)
       stream.reset(new OvFoundation::OvK3BinaryStream(buffer));
     else
@@ -102,25 +102,10 @@ bool OvKICodec::internalLoad(const OvURL& url, std::vector<OvObject*>& objects, 
     // The binary stream stores no field names: there the tag cannot be told apart and is
     // taken as present.
     tagged = stream->readStreamHeader() && stream->readField(tag);
-    if (tagged) {
-      if (stream->readArray()) {
-        do {
-          std::streampos before = -1;
-          std::streampos after = -1;
-          const bool placed = stream->getPosition(before);
-          if (OvObject* object = stream->createObject(nullptr))
-            read.push_back(object);
-          // An element that consumes nothing ends the array (a damaged file would loop).
-          if (placed && stream->getPosition(after) && after == before)
-            break;
-        } while (stream->readElementSeparator());
-        stream->endArray();
-      }
-      stream->endField();
-      // Objects are converted only after the stream has finished with them: a set that a
-      // conversion deletes may be registered for the stream's post-read step.
-      stream->postRead();
-    }
+    // Objects are converted only after the stream has finished with them: a set that a
+    // conversion deletes may be registered for the stream's post-read step.
+    if (tagged)
+      stream->readRootArray(read, nullptr);
   }
   resource.closeStreamBuffer();
   if (!tagged) {
@@ -134,7 +119,7 @@ bool OvKICodec::internalLoad(const OvURL& url, std::vector<OvObject*>& objects, 
   // once.
   std::vector<OvObject*> unique;
   for (OvObject* object : read)
-    if (std::find(unique.begin(), unique.end(), object) == unique.end())
+    if (object != nullptr && std::find(unique.begin(), unique.end(), object) == unique.end())
       unique.push_back(object);
   for (OvObject* object : unique) {
     if (requested != nullptr && &object->getObjectType() != requested)

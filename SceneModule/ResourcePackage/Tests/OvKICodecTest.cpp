@@ -395,6 +395,38 @@ TEST_F(OvKICodecTest, ACubeFromAnImageWithoutFormatLeavesTheEmptyFormatAlive)
   EXPECT_EQ(reports[0], "OvPixelFormat::create() : The PixelFormat name 'Q8' is not valid.");
 }
 
+// A root stays alive to the end of the load even when a later record that holds it is dropped:
+// here root 1 is an image; root 2 a set whose images hold a second set (no image: dropped),
+// which holds root 1 by its identifier. Both roots come back, converted as asked, each held
+// only by the caller.
+TEST_F(OvKICodecTest, ARootHeldByALaterDroppedRecordComesBackAlive)
+{
+  const std::string file = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"no\" ?>\n"
+                           "<KIA_File_1.0\na>\n"
+                           "<OvImage. def=\" 4 \" >\n"
+                           "< <OvImageSet def=\" 5 \" S\n<images\nv\n"
+                           "<OvImageSet def=\" 5 \" >\n<images>\n<\n"
+                           "<OvImage. use=\" 4>";
+  write("dropped.kia", file);
+  const OvFoundation::OvType* types[] = {nullptr, &OvImage::getType(), &OvImageSet::getType(), &OvTexture::getType(),
+                                         &OvCubeTexture::getType()};
+  for (const OvFoundation::OvType* type : types) {
+    SCOPED_TRACE(type != nullptr ? type->getName() : std::string("no type"));
+    const std::vector<OvObject*> objects = load("dropped.kia", type);
+    ASSERT_EQ(objects.size(), 2u);
+    for (const OvObject* object : objects) {
+      const OvGraphicsObject* graphics = dynamic_cast<const OvGraphicsObject*>(object);
+      ASSERT_NE(graphics, nullptr);
+      EXPECT_EQ(graphics->getNbReferences(), 1);
+    }
+    if (type == nullptr) {
+      EXPECT_NE(OvImage::cast(objects[0]), nullptr);
+      EXPECT_NE(OvImageSet::cast(objects[1]), nullptr);
+    }
+    EXPECT_FALSE(mReports.take().empty());
+  }
+}
+
 TEST_F(OvKICodecTest, TheCodecIsRegisteredForBothKinds)
 {
   ASSERT_NE(OvKICodec::getInstance(), nullptr);

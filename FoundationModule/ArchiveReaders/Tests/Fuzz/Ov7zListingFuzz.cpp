@@ -1,0 +1,111 @@
+// Reads arbitrary bytes as the listing the 7z program prints for an archive ("7z l -slt -ba"):
+// the program the reader runs is a script that prints the input, whatever it is asked, so
+// that the reader builds its tree from the input; the tree is then walked. Only a crash, a
+// hang or a sanitizer report is a failure, plus the law of the tree: every node it holds is
+// reached by its own path from the root.
+//
+// Seeds: listings the 7z program printed for archives of several layouts (files, folders,
+// empty files, names with spaces and dots), as the reader's tests make them.
+
+#include "ArchiveReaders/Ov7zReader/Ov7zArchiveBrowser.h"
+
+#include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvExceptionHandler.h"
+#include "ObjectPackage/OvRCPointer.h"
+#include "SystemPackage/OvArchiveFolderNode.h"
+#include "SystemPackage/OvArchiveINode.h"
+#include "SystemPackage/OvFoundationLibrary.h"
+#include "SystemPackage/OvURL.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+
+using namespace OvFoundation;
+
+namespace {
+
+class OvSilentHandler : public OvExceptionHandler
+{
+public:
+  bool accept(OvException*) override { return false; }
+};
+
+const int cMaxDepth = 64;
+
+std::string gFolder;
+
+std::string file(const char* name)
+{
+  return gFolder + "/" + name;
+}
+
+void removeFolder()
+{
+  for (const char* name : {"listing.txt", "program", "input.7z"})
+    std::remove(file(name).c_str());
+  rmdir(gFolder.c_str());
+}
+
+void require(bool condition)
+{
+  if (!condition)
+    std::abort();
+}
+
+void walk(const OvArchiveINode& root, const OvArchiveINode& node, const std::string& path, int depth)
+{
+  if (depth > cMaxDepth)
+    return;
+  std::map<std::string, OvArchiveINode*> children;
+  node.getChildren(children);
+  for (const auto& child : children) {
+    const std::string childPath = path + "/" + child.first;
+    require(root.getNode(childPath) == child.second);
+    if (child.second->getType() == OvArchiveINode::eFolder)
+      walk(root, *child.second, childPath, depth + 1);
+  }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+  OvException::setDefaultExceptionHandler(new OvSilentHandler);
+  OvFoundationLibrary::initialize();
+  Ov7zArchiveBrowser::initializeType();
+  char pattern[] = "/tmp/ov-7z-listing-fuzz-XXXXXX";
+  if (mkdtemp(pattern) == nullptr)
+    std::abort();
+  gFolder = pattern;
+  std::atexit(&removeFolder);
+  {
+    std::ofstream program(file("program"), std::ios::binary);
+    program << "#!/bin/sh\nexec cat '" << file("listing.txt") << "'\n";
+  }
+  chmod(file("program").c_str(), 0700);
+  // The reader lists only a regular file that holds something.
+  std::ofstream(file("input.7z"), std::ios::binary) << '7';
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
+{
+  {
+    std::ofstream listing(file("listing.txt"), std::ios::binary | std::ios::trunc);
+    listing.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
+  OvURL archive;
+  archive.fromLocalPath(file("input.7z"));
+  OvRCPointer<OvArchiveBrowserInterface> browser(new Ov7zArchiveBrowser(archive, file("program")));
+  if (browser->isValid())
+    walk(browser->getRootNode(), browser->getRootNode(), std::string(), 0);
+  return 0;
+}

@@ -1,0 +1,126 @@
+// Reads arbitrary bytes as a zipped object file ("koz") through the IO manager: the zip reader
+// opens the archive, the codec finds the object file of the archive's base name inside it and
+// loads it through the object codecs. Every object the load hands back is ended (one that
+// ends with another first is not ended again). Only a crash, a hang or a sanitizer report is a
+// failure.
+//
+// Seeds: archives written with libzip around object files that the IO manager wrote, in the
+// text and binary forms, and around a file of another base name.
+
+#include "ArchiveReaders/OvZipReader/OvZipReaderPlugin.h"
+
+#include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvExceptionHandler.h"
+#include "ObjectPackage/OvHasSlots.h"
+#include "ObjectPackage/OvLoadAttribute.h"
+#include "ObjectPackage/OvObject.h"
+#include "ObjectPackage/OvSlot.h"
+#include "StreamPackage/OvIOManager.h"
+#include "SystemPackage/OvArchiveBrowserManager.h"
+#include "SystemPackage/OvFoundationLibrary.h"
+#include "SystemPackage/OvURL.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using namespace OvFoundation;
+
+namespace {
+
+class OvSilentHandler : public OvExceptionHandler
+{
+public:
+  bool accept(OvException*) override { return false; }
+};
+
+// The zip reader, linked in and started by hand instead of loaded from the plug-in folder.
+class OvLinkedZipReader : public OvZipReaderPlugin
+{
+public:
+  using OvZipReaderPlugin::initialize;
+};
+
+// The roots of a load; one that ends while another ends leaves the list.
+class OvRoots : public OvHasSlots
+{
+public:
+  typedef OvSlot4<OvRoots, const OvObject*, OvObjectModificationType, const std::string&, unsigned> OvDestroyedSlot;
+
+  explicit OvRoots(const std::vector<OvObject*>& objects)
+  {
+    for (OvObject* object : objects) {
+      if (object == nullptr || std::find(mObjects.begin(), mObjects.end(), object) != mObjects.end())
+        continue;
+      mObjects.push_back(object);
+      object->editModifiedSignal().connect(OvDestroyedSlot(this, &OvRoots::objectModified));
+    }
+  }
+
+  void destroyAll()
+  {
+    while (!mObjects.empty()) {
+      OvObject* object = mObjects.front();
+      object->destroy();
+      if (!mObjects.empty() && mObjects.front() == object)
+        mObjects.erase(mObjects.begin());
+    }
+  }
+
+private:
+  void objectModified(const OvObject* object, OvObjectModificationType type, const std::string&, unsigned)
+  {
+    if (type == eObjectDestroyed)
+      mObjects.erase(std::remove(mObjects.begin(), mObjects.end(), object), mObjects.end());
+  }
+
+  std::vector<OvObject*> mObjects;
+};
+
+std::string gFolder;
+
+void removeFolder()
+{
+  std::remove((gFolder + "/input.koz").c_str());
+  rmdir(gFolder.c_str());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+  OvException::setDefaultExceptionHandler(new OvSilentHandler);
+  OvFoundationLibrary::initialize();
+  // Never ended: the archive browser manager knows it as long as the process runs.
+  OvLinkedZipReader* reader = new OvLinkedZipReader();
+  reader->initialize();
+  char pattern[] = "/tmp/ov-koz-fuzz-XXXXXX";
+  if (mkdtemp(pattern) == nullptr)
+    std::abort();
+  gFolder = pattern;
+  std::atexit(&removeFolder);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
+{
+  const std::string path = gFolder + "/input.koz";
+  {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
+  OvURL url;
+  url.fromLocalPath(path);
+  std::vector<OvObject*> objects;
+  OvIOManager::get().loadObjects(url, objects, OvLoadAttribute::null());
+  OvRoots(objects).destroyAll();
+  // The next input is another archive at the same name: the cached browser must not answer.
+  OvArchiveBrowserManager::get().releaseBrowser(url);
+  return 0;
+}

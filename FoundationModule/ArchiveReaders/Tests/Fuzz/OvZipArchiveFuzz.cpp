@@ -1,0 +1,121 @@
+// Reads arbitrary bytes as a zip archive file through the zip reader, walks the tree it lists
+// and reads every file of the first few hundred through the browser's streams.
+// Only a crash, a hang or a sanitizer report is a failure, plus the law of the reader: a
+// stream it hands back holds exactly the size its entry lists.
+//
+// Seeds: archives written with libzip, as the reader's tests write theirs (stored and
+// deflated entries, folders, nested and empty files, an empty archive).
+
+#include "ArchiveReaders/OvZipReader/OvZipArchiveBrowser.h"
+
+#include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvExceptionHandler.h"
+#include "ObjectPackage/OvRCPointer.h"
+#include "SystemPackage/OvArchiveFileNode.h"
+#include "SystemPackage/OvArchiveFolderNode.h"
+#include "SystemPackage/OvFoundationLibrary.h"
+#include "SystemPackage/OvResource.h"
+#include "SystemPackage/OvURL.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+#include <unistd.h>
+
+using namespace OvFoundation;
+
+namespace {
+
+class OvSilentHandler : public OvExceptionHandler
+{
+public:
+  bool accept(OvException*) override { return false; }
+};
+
+const unsigned cMaxFiles = 300;
+const int cMaxDepth = 32;
+
+std::string gFolder;
+
+void removeFolder()
+{
+  std::remove((gFolder + "/input.zip").c_str());
+  rmdir(gFolder.c_str());
+}
+
+void require(bool condition)
+{
+  if (!condition)
+    std::abort();
+}
+
+// Reads the files below `node`, at most `budget` of them.
+void walk(OvArchiveBrowserInterface& browser, const OvArchiveINode& node, const std::string& path, int depth,
+          unsigned& budget)
+{
+  if (depth > cMaxDepth)
+    return;
+  std::map<std::string, OvArchiveINode*> children;
+  node.getChildren(children);
+  for (const auto& child : children) {
+    if (budget == 0)
+      return;
+    const std::string childPath = path + "/" + child.first;
+    if (child.second->getType() == OvArchiveINode::eFolder) {
+      walk(browser, *child.second, childPath, depth + 1, budget);
+      continue;
+    }
+    --budget;
+    std::streambuf* stream = browser.getStreamOnFile(childPath);
+    if (stream == nullptr)
+      continue;
+    uint64_t size = 0;
+    char block[4096];
+    for (std::streamsize got; (got = stream->sgetn(block, sizeof(block))) > 0;)
+      size += static_cast<uint64_t>(got);
+    const OvArchiveINode::PrivateData* data = child.second->getPrivateData();
+    require(data == nullptr || size == data->getSize());
+    delete stream;
+  }
+}
+
+void browse(const OvURL& url)
+{
+  OvRCPointer<OvArchiveBrowserInterface> browser(new OvZipArchiveBrowser(url));
+  if (!browser->isValid())
+    return;
+  unsigned budget = cMaxFiles;
+  walk(*browser, browser->getRootNode(), std::string(), 0, budget);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+  OvException::setDefaultExceptionHandler(new OvSilentHandler);
+  OvFoundationLibrary::initialize();
+  OvZipArchiveBrowser::initializeType();
+  char pattern[] = "/tmp/ov-zip-fuzz-XXXXXX";
+  if (mkdtemp(pattern) == nullptr)
+    std::abort();
+  gFolder = pattern;
+  std::atexit(&removeFolder);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
+{
+  const std::string path = gFolder + "/input.zip";
+  {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
+  OvURL local;
+  local.fromLocalPath(path);
+  browse(local);
+  return 0;
+}

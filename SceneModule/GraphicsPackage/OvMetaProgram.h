@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "GraphicsPackage/OvProgram.h"
 
 #include <cstdint>
@@ -43,14 +44,14 @@ public:
   void setVertexProgram(OvProgram* program) { setProgram(eVertexProgram, program); }
   void setFragmentProgram(OvProgram* program) { setProgram(eFragmentProgram, program); }
   void setGeometryProgram(OvProgram* program) { setProgram(eGeometryProgram, program); }
-  const OvProgram* getProgram(OvProgramType type) const { return mPrograms[type]; }
-  OvProgram* editProgram(OvProgramType type) { return mPrograms[type]; }
-  const OvProgram* getVertexProgram() const { return mPrograms[eVertexProgram]; }
-  const OvProgram* getFragmentProgram() const { return mPrograms[eFragmentProgram]; }
-  const OvProgram* getGeometryProgram() const { return mPrograms[eGeometryProgram]; }
-  OvProgram* editVertexProgram() { return mPrograms[eVertexProgram]; }
-  OvProgram* editFragmentProgram() { return mPrograms[eFragmentProgram]; }
-  OvProgram* editGeometryProgram() { return mPrograms[eGeometryProgram]; }
+  const OvProgram* getProgram(OvProgramType type) const { return mPrograms[type].get(); }
+  OvProgram* editProgram(OvProgramType type) { return mPrograms[type].get(); }
+  const OvProgram* getVertexProgram() const { return mPrograms[eVertexProgram].get(); }
+  const OvProgram* getFragmentProgram() const { return mPrograms[eFragmentProgram].get(); }
+  const OvProgram* getGeometryProgram() const { return mPrograms[eGeometryProgram].get(); }
+  OvProgram* editVertexProgram() { return mPrograms[eVertexProgram].get(); }
+  OvProgram* editFragmentProgram() { return mPrograms[eFragmentProgram].get(); }
+  OvProgram* editGeometryProgram() { return mPrograms[eGeometryProgram].get(); }
   bool getProgramTypeState(OvProgramType type) const { return mProgramTypeStates[type]; }
   void setProgramTypeState(OvProgramType type, bool state) { mProgramTypeStates[type] = state; }
   bool isProgramTypeActive(OvProgramType type) const { return mPrograms[type] != nullptr && mProgramTypeStates[type]; }
@@ -107,7 +108,7 @@ protected:
 private:
   OvProgramLabelState* mLabelState;
   std::string mAutoDefineString;
-  OvProgram* mPrograms[eNbProgramTypes];
+  OvGraphicsObjectPointer<OvProgram> mPrograms[eNbProgramTypes];
   bool mProgramTypeStates[eNbProgramTypes];
   OvStructParameter* mParameter;
   int mParameterVersion;

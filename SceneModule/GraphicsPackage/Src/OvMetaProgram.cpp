@@ -14,19 +14,8 @@ using OvFoundation::OvStream;
 
 OvFoundation::OvType* OvMetaProgram::msType = nullptr;
 
-namespace {
-void release(const OvGraphicsObject* object)
-{
-  if (object != nullptr) {
-    object->removeReference();
-    const_cast<OvGraphicsObject*>(object)->destroy(true);
-  }
-}
-} // namespace
-
 OvMetaProgram::OvMetaProgram()
   : mLabelState(nullptr)
-  , mPrograms{nullptr, nullptr, nullptr}
   , mProgramTypeStates{true, true, true}
   , mParameter(nullptr)
   , mParameterVersion(-1)
@@ -89,23 +78,20 @@ int OvMetaProgram::getLabelId() const
 
 void OvMetaProgram::setProgram(OvProgramType type, OvProgram* program)
 {
-  if (type < 0 || type >= eNbProgramTypes || program == nullptr || program == mPrograms[type] ||
+  if (type < 0 || type >= eNbProgramTypes || program == nullptr || program == mPrograms[type].get() ||
       program->getProgramType() != type)
     return;
-  release(mPrograms[type]);
-  mPrograms[type] = program;
-  program->addReference();
+  // The old program is let go of before the new one is held.
+  mPrograms[type].reset();
+  mPrograms[type].reset(program);
   incrementVersion();
   setUsageModified(true);
 }
 
 void OvMetaProgram::removeAllProgram()
 {
-  for (OvProgram*& program : mPrograms) {
-    OvProgram* old = program;
-    program = nullptr;
-    release(old);
-  }
+  for (OvGraphicsObjectPointer<OvProgram>& program : mPrograms)
+    program.reset();
 }
 
 void OvMetaProgram::setAutoDefineString(const std::string& text)

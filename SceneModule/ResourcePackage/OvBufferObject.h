@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GraphicsPackage/OvGraphicsObject.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "ResourcePackage/OvAccessMode.h"
 
 #include "GraphicsPackage/OvFence.h"
@@ -96,7 +97,7 @@ private:
   void releasePixelFormat();
 
   mutable OvDeviceUsage mDeviceUsage;
-  OvPixelFormat* mPixelFormat;
+  OvGraphicsObjectPointer<OvPixelFormat> mPixelFormat;
   mutable const unsigned char* mReadData = nullptr;
   mutable OvFence* mFence = nullptr;
   mutable OvLockContext mLockContext;

@@ -46,8 +46,6 @@ OvBufferObject* OvBufferObject::create()
 OvBufferObject::OvBufferObject()
   : mPixelFormat(OvPixelFormat::create("B8G8R8A8"))
 {
-  if (mPixelFormat != nullptr)
-    mPixelFormat->addReference();
 }
 
 OvBufferObject::~OvBufferObject()
@@ -61,13 +59,8 @@ OvBufferObject::~OvBufferObject()
 
 void OvBufferObject::releasePixelFormat()
 {
-  if (mPixelFormat == nullptr)
-    return;
-  OvPixelFormat* format = mPixelFormat;
-  mPixelFormat = nullptr;
-  format->removeReference();
   // The shared format stays registered while others use it.
-  format->destroy(true);
+  mPixelFormat.reset();
 }
 
 void OvBufferObject::destroy(bool flag)

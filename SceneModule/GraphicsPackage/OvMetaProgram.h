@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "ObjectPackage/OvDestroyingPointer.h"
 #include "GraphicsPackage/OvProgram.h"
 
 #include <cstdint>
@@ -64,10 +65,10 @@ public:
 
   // Rediscovers the parameters of the linked program through the device.
   bool generateParameters(const OvGraphicsDevice& device);
-  const OvStructParameter* getParameter() const { return mParameter; }
-  OvStructParameter* editParameter() { return mParameter; }
+  const OvStructParameter* getParameter() const { return mParameter.get(); }
+  OvStructParameter* editParameter() { return mParameter.get(); }
   // Stores the pointer; the previous structure is not destroyed.
-  void setParameter(OvStructParameter* parameter) { mParameter = parameter; }
+  void setParameter(OvStructParameter* parameter);
   int getParameterVersion() const { return mParameterVersion; }
 
   unsigned getNbAttributeParameters() const { return static_cast<unsigned>(mAttributes.size()); }
@@ -110,7 +111,7 @@ private:
   std::string mAutoDefineString;
   OvGraphicsObjectPointer<OvProgram> mPrograms[eNbProgramTypes];
   bool mProgramTypeStates[eNbProgramTypes];
-  OvStructParameter* mParameter;
+  OvFoundation::OvDestroyingPointer<OvStructParameter> mParameter;
   int mParameterVersion;
   std::vector<OvAutoAttribute*> mAttributes;
   OvCreationPolicy mCreationPolicy;

@@ -17,7 +17,6 @@ OvFoundation::OvType* OvMetaProgram::msType = nullptr;
 OvMetaProgram::OvMetaProgram()
   : mLabelState(nullptr)
   , mProgramTypeStates{true, true, true}
-  , mParameter(nullptr)
   , mParameterVersion(-1)
   , mCreationPolicy(eLazy)
   , mUsageModified(false)
@@ -32,8 +31,7 @@ OvMetaProgram::~OvMetaProgram()
   // The program section must not keep a pointer to a meta program that goes.
   OvGraphicsObjectManager::removeGraphicsObjectFromGraphicsDevices(*this);
   OvProgramSection::releaseDeviceObject(*this);
-  if (mParameter != nullptr)
-    mParameter->destroy();
+  mParameter.reset();
   removeAllAttributeParameter(true);
   removeAllProgram();
 }
@@ -103,14 +101,18 @@ void OvMetaProgram::setAutoDefineString(const std::string& text)
   setUsageModified(true);
 }
 
+void OvMetaProgram::setParameter(OvStructParameter* parameter)
+{
+  // The structure held before is handed back to whoever else holds it, not destroyed.
+  mParameter.release();
+  mParameter.reset(parameter);
+}
+
 bool OvMetaProgram::generateParameters(const OvGraphicsDevice& device)
 {
   removeAllAttributeParameter(true);
-  if (mParameter != nullptr) {
-    mParameter->destroy();
-    mParameter = nullptr;
-  }
-  mParameter = device.extractProgramParameters(this);
+  mParameter.reset();
+  mParameter.reset(device.extractProgramParameters(this));
   ++mParameterVersion;
   return true;
 }

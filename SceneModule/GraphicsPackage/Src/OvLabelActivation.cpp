@@ -51,6 +51,7 @@ void OvLabelActivation::staticInitialize()
 {
   if (msDefault == nullptr) {
     OvLabelActivation* activation = new OvLabelActivation;
+    // boundary: the shared activations live between the library's start and stop, not until exit.
     activation->addReference();
     msDefault = activation;
   }
@@ -59,6 +60,7 @@ void OvLabelActivation::staticInitialize()
     msParticleLabelActivation->setLabelActivation(OvProgramLabelManager::cDefaultLabelId, true);
     msParticleLabelActivation->setLabelActivation(OvProgramLabelManager::cShadowLabelId, false);
     msParticleLabelActivation->setLabelActivation(OvProgramLabelManager::cParticleLabelId, true);
+    // boundary: the shared activations live between the library's start and stop, not until exit.
     msParticleLabelActivation->addReference();
   }
   if (msNoShadowLabelActivation == nullptr) {
@@ -66,6 +68,7 @@ void OvLabelActivation::staticInitialize()
     msNoShadowLabelActivation->setLabelActivation(OvProgramLabelManager::cDefaultLabelId, true);
     msNoShadowLabelActivation->setLabelActivation(OvProgramLabelManager::cShadowLabelId, false);
     msNoShadowLabelActivation->setDefaultActivation(false);
+    // boundary: the shared activations live between the library's start and stop, not until exit.
     msNoShadowLabelActivation->addReference();
   }
 }
@@ -73,14 +76,17 @@ void OvLabelActivation::staticInitialize()
 void OvLabelActivation::staticFinalize()
 {
   if (msDefault != nullptr) {
+    // boundary: the shared activations live between the library's start and stop, not until exit.
     msDefault->removeReference();
     msDefault = nullptr;
   }
   if (msParticleLabelActivation != nullptr) {
+    // boundary: the shared activations live between the library's start and stop, not until exit.
     msParticleLabelActivation->removeReference();
     msParticleLabelActivation = nullptr;
   }
   if (msNoShadowLabelActivation != nullptr) {
+    // boundary: the shared activations live between the library's start and stop, not until exit.
     msNoShadowLabelActivation->removeReference();
     msNoShadowLabelActivation = nullptr;
   }

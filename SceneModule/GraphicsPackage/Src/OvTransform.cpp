@@ -74,6 +74,7 @@ void OvTransform::initializeStaticMembers()
 {
   if (msIdentity == nullptr) {
     msIdentity = create();
+    // boundary: the identity lives between the library's start and stop, not until exit.
     msIdentity->addReference();
     msIdentity->setName("IdentityTransform");
   }
@@ -84,6 +85,7 @@ void OvTransform::finalizeStaticMembers()
   if (msIdentity != nullptr) {
     OvTransform* identity = msIdentity;
     msIdentity = nullptr;
+    // boundary: the identity lives between the library's start and stop, not until exit.
     identity->removeReference();
     identity->destroy(true);
   }

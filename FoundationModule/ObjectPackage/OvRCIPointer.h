@@ -3,6 +3,8 @@
 #include "ObjectPackage/OvDelete.h"
 #include "ObjectPackage/OvReferenceCounter.h"
 
+#include <cstddef>
+
 namespace OvFoundation {
 
 // Owning pointer for classes without a count of their own: the count lives in a shared
@@ -12,13 +14,6 @@ template <class T, class Policy = OvDelete<T>> class OvRCIPointer
 {
 public:
   typedef OvReferenceCounter<T, Policy> Counter;
-
-  // Target of the truth-test conversion; its private delete keeps `delete pointer` from
-  // compiling through that conversion.
-  class Tester
-  {
-    void operator delete(void*);
-  };
 
   // A block is made even for null, so that copies of a null pointer share one block too.
   OvRCIPointer(T* pointer = nullptr)
@@ -31,6 +26,14 @@ public:
     : mCounter(other.mCounter)
   {
     initialize();
+  }
+
+  // Takes the other pointer's block over without counting; the other pointer is left without a
+  // block and holds null.
+  OvRCIPointer(OvRCIPointer&& other) noexcept
+    : mCounter(other.mCounter)
+  {
+    other.mCounter = nullptr;
   }
 
   ~OvRCIPointer()
@@ -52,21 +55,38 @@ public:
     return *this;
   }
 
-  bool operator!() const { return getHeld() == nullptr; }
+  // Takes the other pointer's block over, then releases the one held before: `other` is emptied
+  // first, since releasing may end an object that owns `other`.
+  OvRCIPointer& operator=(OvRCIPointer&& other) noexcept
+  {
+    if (this == &other)
+      return *this;
+    Counter* previous = mCounter;
+    mCounter = other.mCounter;
+    other.mCounter = nullptr;
+    if (previous)
+      previous->removeReference();
+    return *this;
+  }
 
-  operator Tester*() const { return getHeld() ? getTester() : nullptr; }
+  bool operator!() const { return getHeld() == nullptr; }
+  explicit operator bool() const { return getHeld() != nullptr; }
 
   // Compares the objects, not the blocks.
   bool operator==(const OvRCIPointer& other) const { return getHeld() == other.getHeld(); }
   bool operator!=(const OvRCIPointer& other) const { return getHeld() != other.getHeld(); }
+  bool operator==(std::nullptr_t) const { return getHeld() == nullptr; }
+  bool operator!=(std::nullptr_t) const { return getHeld() != nullptr; }
+  friend bool operator==(std::nullptr_t, const OvRCIPointer& pointer) { return pointer.getHeld() == nullptr; }
+  friend bool operator!=(std::nullptr_t, const OvRCIPointer& pointer) { return pointer.getHeld() != nullptr; }
 
   T* operator->() { return getHeld(); }
   const T* operator->() const { return getHeld(); }
   T& operator*() { return *mCounter->mPointer; }
   const T& operator*() const { return *mCounter->mPointer; }
 
-  const T* getPointer() const { return mCounter->mPointer; }
-  T* editPointer() const { return mCounter->mPointer; }
+  const T* getPointer() const { return getHeld(); }
+  T* editPointer() const { return getHeld(); }
 
   // Hands the object to the caller: every pointer sharing the block holds null afterwards and
   // dropping them no longer ends the object.
@@ -88,12 +108,6 @@ protected:
 
 private:
   T* getHeld() const { return mCounter ? mCounter->mPointer : nullptr; }
-
-  static Tester* getTester()
-  {
-    static Tester sTester;
-    return &sTester;
-  }
 
   Counter* mCounter;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OvFoundationExport.h"
+#include "ObjectPackage/OvDestroyingPointer.h"
 
 #include <list>
 #include <string>
@@ -58,8 +59,8 @@ protected:
   void filterCodecs(const std::list<std::string>& names, bool onlyNamed, std::vector<OvCodec*>& codecs);
   void getCandidateURLs(const OvURL& url, std::vector<OvURL>& candidates) const;
 
-  OvMIMEManager* mMIMEManager;
-  OvProtocolManager* mProtocolManager;
+  OvDestroyingPointer<OvMIMEManager> mMIMEManager;
+  OvDestroyingPointer<OvProtocolManager> mProtocolManager;
 
   static bool msIsClassInitialized;
 

@@ -5,7 +5,7 @@
 #include "GraphicsPackage/OvGraphicsObject.h"
 #include "MathPackage/OvVec2.h"
 #include "ResourcePackage/OvPolygonIndexRange.h"
-#include "ViewPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 
 #include <vector>
 

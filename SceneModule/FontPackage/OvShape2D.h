@@ -5,7 +5,7 @@
 #include "MathPackage/OvRect.h"
 #include "MathPackage/OvVec2.h"
 #include "ObjectPackage/OvObject.h"
-#include "ViewPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 
 #include <cstdint>
 

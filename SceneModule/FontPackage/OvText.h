@@ -6,7 +6,7 @@
 #include "MathPackage/OvMat4.h"
 #include "MathPackage/OvVec3.h"
 #include "ObjectPackage/OvSignal0.h"
-#include "ViewPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 
 #include <array>
 #include <cstdint>

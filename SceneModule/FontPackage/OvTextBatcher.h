@@ -6,7 +6,7 @@
 #include "MathPackage/OvVec3.h"
 #include "ObjectPackage/OvReferenceCounted.h"
 #include "MeshToolsPackage/OvPrimitiveBatcher.h"
-#include "ViewPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 
 #include <cstdint>
 #include <map>

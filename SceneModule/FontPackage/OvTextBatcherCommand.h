@@ -4,7 +4,7 @@
 #include "FontPackage/OvTextBatcher.h"
 #include "ObjectPackage/OvRCPointer.h"
 #include "ViewPackage/OvBoundedCommand.h"
-#include "ViewPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 
 namespace OvGraphics {
 

@@ -2,7 +2,7 @@
 
 #include "OvSceneExport.h"
 #include "GraphicsPackage/OvGraphicsDeviceSection.h"
-#include "ViewPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 
 namespace OvGraphics {
 

@@ -5,6 +5,7 @@
 #include "GraphicsPackage/OvGraphicsObject.h"
 #include "MathPackage/OvRect.h"
 #include "ResourcePackage/OvAccessMode.h"
+#include "ObjectPackage/OvRCPointer.h"
 #include "ObjectPackage/OvSignal0.h"
 #include "ObjectPackage/OvSignal1.h"
 #include "SystemPackage/OvTask.h"
@@ -200,7 +201,7 @@ public:
   // Input: through the event handler (false without one).
   virtual bool handleEvent(const OvFoundation::OvInputEvent& event);
   virtual void setEventHandler(OvCanvasEventHandler* handler);
-  virtual OvCanvasEventHandler* editEventHandler() const { return mEventHandler; }
+  virtual OvCanvasEventHandler* editEventHandler() const { return mEventHandler.editPointer(); }
   // Offered to the enabled multipass views from the top-most down until one consumes it.
   bool setInputEvent(const OvFoundation::OvInputEvent& event);
 
@@ -270,7 +271,7 @@ private:
   bool mHasViewport = false;
   bool mOwnsDevice;
   OvFrameBuffer* mOutputFrameBuffer;
-  OvCanvasEventHandler* mEventHandler;
+  OvFoundation::OvRCPointer<OvCanvasEventHandler> mEventHandler;
 };
 
 } // namespace OvGraphics

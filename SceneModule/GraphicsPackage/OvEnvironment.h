@@ -2,6 +2,7 @@
 
 #include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObject.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "AnimationPackage/OvActivationState.h"
 
 #include <cstdint>
@@ -85,13 +86,13 @@ protected:
   static OvEnvironment* msIdentity;
 
 private:
-  OvLight* release(OvLight* light, bool destroy);
+  OvLight* release(OvGraphicsObjectPointer<OvLight> light, bool destroy);
   void releaseFogFunction() const;
 
-  std::vector<OvLight*> mLights;
+  std::vector<OvGraphicsObjectPointer<OvLight>> mLights;
   OvActivationState mLightingActivation;
   // Held by one reference: created on first need, or read from a file.
-  mutable OvFogFunction* mFogFunction;
+  mutable OvGraphicsObjectPointer<OvFogFunction> mFogFunction;
   OvActivationState mFogFunctionActivation;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GraphicsPackage/OvGraphicsDeviceSection.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "GraphicsPackage/OvMaterial.h"
 
 #include <cstdint>
@@ -38,7 +39,7 @@ public:
   // 0 enabled, 1 disabled; 2 (default activation) is ignored.
   void setDefaultActivation(int activation);
   int getDefaultActivation() const { return mDefaultActivation; }
-  const OvMaterial* getIdentityMaterial() const { return mIdentity; }
+  const OvMaterial* getIdentityMaterial() const { return mIdentity.get(); }
 
   static void removeMaterialObject(const OvGraphicsObject& object, OvGraphicsDevice* device);
 
@@ -49,7 +50,7 @@ private:
   OvMaterial::OvColorTrackMode mDefaultColorTrackMode;
   int mDefaultActivation;
   bool mEnabled;
-  OvMaterial* mIdentity;
+  OvGraphicsObjectPointer<OvMaterial> mIdentity;
 };
 
 } // namespace OvGraphics

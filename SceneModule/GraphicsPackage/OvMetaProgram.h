@@ -1,6 +1,8 @@
 #pragma once
 
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "ObjectPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvDestroyingPointer.h"
 #include "GraphicsPackage/OvProgram.h"
 
 #include <cstdint>
@@ -44,14 +46,14 @@ public:
   void setVertexProgram(OvProgram* program) { setProgram(eVertexProgram, program); }
   void setFragmentProgram(OvProgram* program) { setProgram(eFragmentProgram, program); }
   void setGeometryProgram(OvProgram* program) { setProgram(eGeometryProgram, program); }
-  const OvProgram* getProgram(OvProgramType type) const { return mPrograms[type]; }
-  OvProgram* editProgram(OvProgramType type) { return mPrograms[type]; }
-  const OvProgram* getVertexProgram() const { return mPrograms[eVertexProgram]; }
-  const OvProgram* getFragmentProgram() const { return mPrograms[eFragmentProgram]; }
-  const OvProgram* getGeometryProgram() const { return mPrograms[eGeometryProgram]; }
-  OvProgram* editVertexProgram() { return mPrograms[eVertexProgram]; }
-  OvProgram* editFragmentProgram() { return mPrograms[eFragmentProgram]; }
-  OvProgram* editGeometryProgram() { return mPrograms[eGeometryProgram]; }
+  const OvProgram* getProgram(OvProgramType type) const { return mPrograms[type].get(); }
+  OvProgram* editProgram(OvProgramType type) { return mPrograms[type].get(); }
+  const OvProgram* getVertexProgram() const { return mPrograms[eVertexProgram].get(); }
+  const OvProgram* getFragmentProgram() const { return mPrograms[eFragmentProgram].get(); }
+  const OvProgram* getGeometryProgram() const { return mPrograms[eGeometryProgram].get(); }
+  OvProgram* editVertexProgram() { return mPrograms[eVertexProgram].get(); }
+  OvProgram* editFragmentProgram() { return mPrograms[eFragmentProgram].get(); }
+  OvProgram* editGeometryProgram() { return mPrograms[eGeometryProgram].get(); }
   bool getProgramTypeState(OvProgramType type) const { return mProgramTypeStates[type]; }
   void setProgramTypeState(OvProgramType type, bool state) { mProgramTypeStates[type] = state; }
   bool isProgramTypeActive(OvProgramType type) const { return mPrograms[type] != nullptr && mProgramTypeStates[type]; }
@@ -64,10 +66,10 @@ public:
 
   // Rediscovers the parameters of the linked program through the device.
   bool generateParameters(const OvGraphicsDevice& device);
-  const OvStructParameter* getParameter() const { return mParameter; }
-  OvStructParameter* editParameter() { return mParameter; }
+  const OvStructParameter* getParameter() const { return mParameter.get(); }
+  OvStructParameter* editParameter() { return mParameter.get(); }
   // Stores the pointer; the previous structure is not destroyed.
-  void setParameter(OvStructParameter* parameter) { mParameter = parameter; }
+  void setParameter(OvStructParameter* parameter);
   int getParameterVersion() const { return mParameterVersion; }
 
   unsigned getNbAttributeParameters() const { return static_cast<unsigned>(mAttributes.size()); }
@@ -103,9 +105,9 @@ protected:
 private:
   OvProgramLabelState* mLabelState;
   std::string mAutoDefineString;
-  OvProgram* mPrograms[eNbProgramTypes];
+  OvGraphicsObjectPointer<OvProgram> mPrograms[eNbProgramTypes];
   bool mProgramTypeStates[eNbProgramTypes];
-  OvStructParameter* mParameter;
+  OvFoundation::OvDestroyingPointer<OvStructParameter> mParameter;
   int mParameterVersion;
   std::vector<OvAutoAttribute*> mAttributes;
   OvCreationPolicy mCreationPolicy;

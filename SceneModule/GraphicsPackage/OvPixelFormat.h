@@ -2,6 +2,7 @@
 
 #include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObject.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 
 #include <cstdint>
 #include <string>
@@ -76,7 +77,7 @@ public:
   OvCompressedFormat getCompressedFormat() const { return mCompressedFormat; }
   bool isCompressed() const { return mCompressedFormat != eNotCompressed; }
   bool isPaletted() const { return mColorTable != nullptr; }
-  const OvGraphicsObject* getColorTable() const { return mColorTable; }
+  const OvGraphicsObject* getColorTable() const { return mColorTable.get(); }
   bool isInterleaved() const { return mInterleaved; }
   int32_t getResidentDevicePixelFormat() const { return mResidentDevicePixelFormat; }
   int32_t getTransferDevicePixelFormat() const { return mTransferDevicePixelFormat; }
@@ -110,7 +111,7 @@ private:
 
   std::string mFormatName;
   std::vector<OvComponent> mComponents;
-  OvGraphicsObject* mColorTable;
+  OvGraphicsObjectPointer<OvGraphicsObject> mColorTable;
   uint32_t mBlockSize;
   OvCompressedFormat mCompressedFormat;
   int32_t mResidentDevicePixelFormat;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvProgram.h"
 
@@ -55,7 +56,7 @@ public:
   void setProgramAsString(OvProgramType type, const std::string& text, int labelId);
   void setProgramAsURL(OvProgramType type, const OvFoundation::OvURL& url, int labelId);
 
-  const OvProgramState* getParent() const { return mParent; }
+  const OvProgramState* getParent() const { return mParent.get(); }
   // A parent that would close a cycle is refused silently.
   void setParent(OvProgramState* parent);
   bool inherits(const OvProgramState* state) const;
@@ -89,8 +90,8 @@ private:
   static void destroyDefaultProgramStates();
   int findById(int id) const;
 
-  OvProgramState* mParent;
-  std::vector<OvProgramLabelState*> mLabelStates;
+  OvGraphicsObjectPointer<OvProgramState> mParent;
+  std::vector<OvGraphicsObjectPointer<OvProgramLabelState>> mLabelStates;
   OvCreationPolicy mCreationPolicy;
   mutable bool mUsageModified;
   [[maybe_unused]] uint8_t mPriority;

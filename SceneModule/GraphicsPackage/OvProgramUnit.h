@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "OvSceneExport.h"
 
 #include <cstdint>
@@ -85,7 +86,7 @@ private:
   uint32_t mCurrentProgram;
   bool mEnabled;
   // States lent to texture units for sampler arrays: in use, state (one reference each).
-  std::vector<std::pair<bool, OvTextureUnitState*>> mTextureStatePool;
+  std::vector<std::pair<bool, OvGraphicsObjectPointer<OvTextureUnitState>>> mTextureStatePool;
   bool mPoolFree;
 };
 

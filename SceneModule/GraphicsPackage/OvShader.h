@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AnimationPackage/OvActivationState.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvMaterial.h"
 #include "GraphicsPackage/OvProgram.h"
@@ -138,8 +139,8 @@ public:
   void setTranslucent(bool translucent);
 
   // Material: a new one gains a reference, the old one is released.
-  const OvMaterial* getMaterial() const { return mMaterial; }
-  OvMaterial* editMaterial() { return mMaterial; }
+  const OvMaterial* getMaterial() const { return mMaterial.get(); }
+  OvMaterial* editMaterial() { return mMaterial.get(); }
   void setMaterial(OvMaterial* material);
   OvMaterial::OvColorTrackMode getMaterialColorTrackMode() const { return mColorTrackMode; }
   void setMaterialColorTrackMode(OvMaterial::OvColorTrackMode mode) { mColorTrackMode = mode; }
@@ -166,8 +167,8 @@ public:
   void setProgramAsString(OvProgramType type, const std::string& source, const std::string& label);
   void setProgramAsURL(OvProgramType type, const OvFoundation::OvURL& url, const std::string& label);
   bool removePrograms(const std::string& label);
-  const OvProgramState* getProgramState() const { return mProgramState; }
-  OvProgramState* editProgramState() { return mProgramState; }
+  const OvProgramState* getProgramState() const { return mProgramState.get(); }
+  OvProgramState* editProgramState() { return mProgramState.get(); }
   void setProgramState(OvProgramState* state);
   // Renders, then has the device's program section compile and apply at once.
   void forceProgramRecompilation(OvGraphicsDevice& device);
@@ -223,21 +224,21 @@ private:
   OvActivationState& functionActivation(unsigned index);
   OvActivationState functionActivation(unsigned index) const;
 
-  std::vector<OvTextureUnitState*> mTextureUnitStates;
+  std::vector<OvGraphicsObjectPointer<OvTextureUnitState>> mTextureUnitStates;
   mutable std::vector<OvAutoParameterSet*> mAutoParameterSets;
   OvActivationState mTexturingActivation;
-  OvMaterial* mMaterial;
+  OvGraphicsObjectPointer<OvMaterial> mMaterial;
   OvMaterial::OvColorTrackMode mColorTrackMode;
   OvActivationState mMaterialActivation;
   // Indexed as getFunction: depth, blend, alpha, offset, colour; created on first need.
-  mutable OvGraphicsObject* mFunctions[cNbFunctions];
+  mutable OvGraphicsObjectPointer<OvGraphicsObject> mFunctions[cNbFunctions];
   OvActivationState mAlphaActivation;
   OvActivationState mAlphaToCoverageActivation;
   OvActivationState mBlendActivation;
   OvActivationState mDepthActivation;
   OvActivationState mOffsetActivation;
   OvActivationState mColorActivation;
-  OvProgramState* mProgramState;
+  OvGraphicsObjectPointer<OvProgramState> mProgramState;
   OvActivationState mProgramActivation;
   OvActivationState mTwoSideActivation;
 

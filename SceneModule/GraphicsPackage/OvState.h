@@ -2,6 +2,7 @@
 
 #include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvAutoParameter.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "ObjectPackage/OvObject.h"
 
 #include <cstdint>
@@ -38,7 +39,8 @@ public:
     unsigned char* data;
   };
 
-  OvState() = default;
+  // Defined with the source: the held frame buffers' class is complete only there.
+  OvState();
   OvState(const OvState& other);
   OvState& operator=(const OvState& other);
   // Releases the pass frame buffers.
@@ -92,12 +94,11 @@ public:
 private:
   static bool setUserStateBytes(int id, OvAutoParameter::OvParameterType type, const void* value, uint32_t bytes,
                                 uint32_t index);
-  static void release(OvFrameBuffer* frameBuffer);
   void evaluateTrackedState(int id, OvAutoParameter& parameter, uint32_t index) const;
   void evaluateUserState(const OvStateElement& element, OvAutoParameter& parameter, uint32_t index) const;
 
   OvGraphicsDevice* mDevice = nullptr;
-  std::unordered_map<std::string, OvFrameBuffer*> mPassFrameBuffers;
+  std::unordered_map<std::string, OvGraphicsObjectPointer<OvFrameBuffer>> mPassFrameBuffers;
 
   static std::vector<OvStateElement*> msStateVector;
   static std::map<std::string, int> msNameToIdMap;

@@ -2,6 +2,7 @@
 
 #include "AnimationPackage/OvActivationState.h"
 #include "GraphicsPackage/OvGraphicsDeviceSection.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "ResourcePackage/OvTextureSemanticManager.h"
 
 #include <cstdint>
@@ -65,7 +66,7 @@ public:
   void enableCheck() { mCheckEnabled = true; }
   void disableCheck() { mCheckEnabled = false; }
 
-  const OvTextureUnitState* getDefaultTextureUnitState() const { return mDefaultState; }
+  const OvTextureUnitState* getDefaultTextureUnitState() const { return mDefaultState.get(); }
   // The enabled unit serving the semantic with a texture that can be sampled; null otherwise
   // and for semantics past the built-in ones.
   OvAPITextureUnit* hasTextureSemantic(OvTextureSemantic semantic) const;
@@ -120,7 +121,7 @@ private:
   OvFoundation::OvActivationState mDefaultActivation;
   bool mEnabled;
   uint8_t mNbEnabledUnits;
-  OvTextureUnitState* mDefaultState;
+  OvGraphicsObjectPointer<OvTextureUnitState> mDefaultState;
   uint32_t mMemoryBound;
   uint32_t mMemoryUsed;
   bool mCheckEnabled;

@@ -2,6 +2,7 @@
 
 #include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObject.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "ResourcePackage/OvAccessMode.h"
 
 #include "GraphicsPackage/OvFence.h"
@@ -92,7 +93,7 @@ private:
   void releasePixelFormat();
 
   mutable OvDeviceUsage mDeviceUsage;
-  OvPixelFormat* mPixelFormat;
+  OvGraphicsObjectPointer<OvPixelFormat> mPixelFormat;
   mutable const unsigned char* mReadData = nullptr;
   mutable OvFence* mFence = nullptr;
   mutable OvLockContext mLockContext;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "ObjectPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvRCPointer.h"
 #include "ResourcePackage/OvResourceCacheData.h"
 #include "ResourcePackage/OvResourceLoaderItem.h"
 
@@ -25,9 +27,9 @@ public:
   OvFoundation::OvURL getResourceURL() const override { return mURL; }
   const OvFoundation::OvURL& getURL() const override { return mURL; }
 
-  const OvResourceCacheData* getData() const { return mData; }
-  OvResourceCacheData* editData() const { return mData; }
-  const OvResourceCacheData* getLoadingData() const { return mLoadingData; }
+  const OvResourceCacheData* getData() const { return mData.get(); }
+  OvResourceCacheData* editData() const { return mData.get(); }
+  const OvResourceCacheData* getLoadingData() const { return mLoadingData.get(); }
 
   // The new data gets a reference and this loader as its loader; the previous one loses both
   // and is destroyed when nothing else holds it.
@@ -40,15 +42,15 @@ public:
   // object is destroyed; null is ignored.
   virtual void setDataFromRead(OvFoundation::OvObject* object);
   // What a writer stores for this item: the data.
-  virtual OvResourceCacheData* getDataForWrite() const { return mData; }
+  virtual OvResourceCacheData* getDataForWrite() const { return mData.get(); }
   // The bound of the resource as a level-of-detail set knows it; nothing to keep here.
   virtual void setLocalBound(const OvFoundation::OvBox<double>& /*bound*/) {}
 
   // The options of the read: a clone is kept (null clears).
   void setLoadAttribute(const OvFoundation::OvLoadAttribute* attribute);
-  const OvFoundation::OvLoadAttribute* getLoadAttribute() const { return mLoadAttribute; }
+  const OvFoundation::OvLoadAttribute* getLoadAttribute() const { return mLoadAttribute.getPointer(); }
   // The item's own clone; null without one.
-  OvFoundation::OvLoadAttribute* editLoadAttribute() const { return mLoadAttribute; }
+  OvFoundation::OvLoadAttribute* editLoadAttribute() const { return mLoadAttribute.editPointer(); }
 
   // The map key when managed, else empty.
   std::string getResourceKey() const;
@@ -59,7 +61,8 @@ public:
   OV_CLASS_REGISTRATION(OvCacheDataLoaderItem)
 
 protected:
-  OvCacheDataLoaderItem() = default;
+  // Defined with the source: the load attribute's class is complete only there.
+  OvCacheDataLoaderItem();
   ~OvCacheDataLoaderItem() override;
 
   // Moves the content of `loaded` into the live object; true on success.
@@ -77,9 +80,9 @@ protected:
 
 private:
   OvResourceMapPosition mMapPosition = nullptr;
-  OvResourceCacheData* mData = nullptr;
-  OvResourceCacheData* mLoadingData = nullptr;
-  OvFoundation::OvLoadAttribute* mLoadAttribute = nullptr;
+  OvGraphicsObjectPointer<OvResourceCacheData> mData;
+  OvGraphicsObjectPointer<OvResourceCacheData> mLoadingData;
+  OvFoundation::OvRCPointer<OvFoundation::OvLoadAttribute> mLoadAttribute;
   OvFoundation::OvURL mURL;
   bool mInManager = false;
   // Set while the item waits in the manager's dead queue.

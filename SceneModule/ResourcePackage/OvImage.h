@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "ObjectPackage/OvClassRegistration.h"
 #include "MathPackage/OvBox.h"
 #include "MathPackage/OvRect.h"
@@ -189,8 +190,8 @@ private:
 
   OvFoundation::OvRCPointer<OvFoundation::OvDataBuffer> mDataBuffer;
   unsigned char* mDeviceData;
-  OvPixelFormat* mPixelFormat;
-  OvPixelFormat* mDevicePixelFormat;
+  OvGraphicsObjectPointer<OvPixelFormat> mPixelFormat;
+  OvGraphicsObjectPointer<OvPixelFormat> mDevicePixelFormat;
   uint32_t mWidth;
   uint32_t mHeight;
   uint32_t mDepth;

@@ -2,6 +2,7 @@
 
 #include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObject.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 
 #include <cstdint>
 #include <vector>
@@ -37,8 +38,8 @@ public:
 
   unsigned getNbImages() const { return static_cast<unsigned>(mImages.size()); }
   // Null for an index past the last image.
-  const OvImage* getImage(unsigned i) const { return i < mImages.size() ? mImages[i] : nullptr; }
-  OvImage* editImage(unsigned i) { return i < mImages.size() ? mImages[i] : nullptr; }
+  const OvImage* getImage(unsigned i) const { return i < mImages.size() ? mImages[i].get() : nullptr; }
+  OvImage* editImage(unsigned i) { return i < mImages.size() ? mImages[i].get() : nullptr; }
   // The position of that very image, cNoLevel when the set does not hold it.
   uint32_t getLevel(const OvImage& image) const;
   const OvTexture* getOwner() const { return mOwner; }
@@ -83,9 +84,8 @@ protected:
 private:
   static OvImageSet* wrapLoaded(OvImage* image);
   void propagateOwner(OvImageSet* set);
-  static void release(OvImage* image);
 
-  std::vector<OvImage*> mImages;
+  std::vector<OvGraphicsObjectPointer<OvImage>> mImages;
   mutable uint32_t mSize;
   mutable bool mValidity;
   mutable bool mValidityToRecompute;

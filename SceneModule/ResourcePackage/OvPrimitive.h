@@ -2,7 +2,9 @@
 
 #include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObject.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "MathPackage/OvVec3.h"
+#include "ObjectPackage/OvRCPointer.h"
 #include "ObjectPackage/OvSignal0.h"
 
 #include <cstdint>
@@ -163,10 +165,10 @@ public:
   // The removed buffer (its reference given up), or null when destroyed or out of range.
   OvVertexBuffer* removeVertexBuffer(unsigned i, bool destroy);
 
-  const OvIndexBuffer* getIndexBuffer() const { return mIndexBuffer; }
+  const OvIndexBuffer* getIndexBuffer() const { return mIndexBuffer.get(); }
   OvIndexBuffer* editIndexBuffer();
   void setIndexBuffer(OvIndexBuffer* buffer);
-  const OvPolygonBuffer* getPolygonBuffer() const { return mPolygonBuffer; }
+  const OvPolygonBuffer* getPolygonBuffer() const { return mPolygonBuffer.get(); }
   OvPolygonBuffer* editPolygonBuffer();
   void setPolygonBuffer(OvPolygonBuffer* buffer);
   // Read at the next connection or disconnection.
@@ -233,7 +235,7 @@ public:
   // The tree that answers ray queries while it is up to date. The primitive holds one
   // reference on it (taken here, the previous tree's given up) and gives it up at its end.
   void setRayIntersectAccelerator(OvBQOTree* tree);
-  const OvBQOTree* getRayIntersectAccelerator() const { return mRayIntersectAccelerator; }
+  const OvBQOTree* getRayIntersectAccelerator() const { return mRayIntersectAccelerator.getPointer(); }
 
   float getPriority() const override { return mDeviceUsage.getPriority(); }
   void setPriority(float priority) override { changeUsagePriority(mDeviceUsage, priority); }
@@ -309,15 +311,14 @@ private:
   bool isIndexBufferSequential() const;
   void checkPolygonBufferChanges();
   void releaseVertexBuffers();
-  static void release(OvGraphicsObject* object);
 
   mutable OvDeviceUsage mDeviceUsage;
-  std::vector<OvVertexBuffer*> mVertexBuffers;
-  mutable OvVertexFormat* mVertexFormat = nullptr;
-  OvIndexBuffer* mIndexBuffer = nullptr;
-  OvPolygonBuffer* mPolygonBuffer = nullptr;
+  std::vector<OvGraphicsObjectPointer<OvVertexBuffer>> mVertexBuffers;
+  mutable OvGraphicsObjectPointer<OvVertexFormat> mVertexFormat;
+  OvGraphicsObjectPointer<OvIndexBuffer> mIndexBuffer;
+  OvGraphicsObjectPointer<OvPolygonBuffer> mPolygonBuffer;
   mutable OvIndexReach mIndexReach;
-  OvBQOTree* mRayIntersectAccelerator = nullptr;
+  OvFoundation::OvRCPointer<OvBQOTree> mRayIntersectAccelerator;
   OvPolygonMode mPolygonMode = eDefault;
   OvCullMode mCullMode = eDisabled;
   OvFaceMode mFaceMode = eCounterclockwise;

@@ -3,6 +3,7 @@
 #include "AnimationPackage/OvActivationState.h"
 #include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObject.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "ResourcePackage/OvTextureSemanticManager.h"
 
 #include <cstdint>
@@ -40,8 +41,8 @@ public:
 
   // A different texture is referenced and the old one released; the same one changes nothing.
   void setTexture(OvTexture* texture);
-  const OvTexture* getTexture() const { return mTexture; }
-  OvTexture* editTexture() { return mTexture; }
+  const OvTexture* getTexture() const { return mTexture.get(); }
+  OvTexture* editTexture() { return mTexture.get(); }
 
   void setTextureBlender(const OvTextureBlender& blender);
   void setTextureCoordinateGenerator(const OvTextureCoordinateGenerator& generator);
@@ -131,15 +132,15 @@ private:
   void readTexture(OvFoundation::OvStream& stream);
 
   mutable OvDeviceUsage mDeviceUsage;
-  OvTexture* mTexture;
+  OvGraphicsObjectPointer<OvTexture> mTexture;
   OvTextureSemantic mTextureSemantic;
   int32_t mTextureChannel;
   OvFoundation::OvActivationState mFixedPipeActivation;
-  mutable OvTextureBlender* mBlender;
+  mutable OvGraphicsObjectPointer<OvTextureBlender> mBlender;
   OvFoundation::OvActivationState mBlenderActivation;
-  mutable OvTextureTransformer* mTransformer;
+  mutable OvGraphicsObjectPointer<OvTextureTransformer> mTransformer;
   OvFoundation::OvActivationState mTransformerActivation;
-  mutable OvTextureCoordinateGenerator* mCoordinateGenerator;
+  mutable OvGraphicsObjectPointer<OvTextureCoordinateGenerator> mCoordinateGenerator;
   OvFoundation::OvActivationState mCoordinateGeneratorActivation;
 };
 

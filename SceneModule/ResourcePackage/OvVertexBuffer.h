@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "ObjectPackage/OvClassRegistration.h"
 #include "ResourcePackage/OvAttributeArray.h"
 #include "ResourcePackage/OvRecordBuffer.h"
@@ -30,7 +31,7 @@ public:
                                 bool isStatic);
   static OvVertexBuffer* cast(OvFoundation::OvObject* object);
 
-  const OvVertexFormat* getVertexFormat() const { return mVertexFormat; }
+  const OvVertexFormat* getVertexFormat() const { return mVertexFormat.get(); }
   // Empty without a format.
   std::string getVertexFormatName() const;
   // Bytes of one vertex; 0 without a format.
@@ -116,7 +117,7 @@ private:
   bool checkSize(uint64_t count, const char* operation) const;
 
   std::vector<OvAttributeArray*> mAttributeArrays;
-  OvVertexFormat* mVertexFormat = nullptr;
+  OvGraphicsObjectPointer<OvVertexFormat> mVertexFormat;
   const unsigned char* mDeviceVertices = nullptr;
   uint32_t mVertexAttributeDivisor = 0;
 };

@@ -4,7 +4,7 @@
 #include "GraphicsPackage/OvGraphicsObject.h"
 #include "MathPackage/OvVec2.h"
 #include "ViewPackage/OvFrameBufferFormat.h"
-#include "ViewPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 
 #include <cstdint>
 #include <utility>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "OvSceneExport.h"
-#include "ViewPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 
 #include <cstdint>
 

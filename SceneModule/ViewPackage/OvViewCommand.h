@@ -4,7 +4,7 @@
 #include "AnimationPackage/OvActivationState.h"
 #include "MathPackage/OvPlane.h"
 #include "ViewPackage/OvGraphicsCommand.h"
-#include "ViewPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 
 #include <vector>
 

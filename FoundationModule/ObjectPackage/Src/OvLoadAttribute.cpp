@@ -65,6 +65,7 @@ const OvLoadAttribute& OvLoadAttribute::null()
   // ends it.
   static OvLoadAttribute* const sNull = [] {
     OvLoadAttribute* attribute = new OvLoadAttribute();
+    // boundary: the shared null attribute is never ended by an owner it was handed to.
     attribute->addReference();
     return attribute;
   }();

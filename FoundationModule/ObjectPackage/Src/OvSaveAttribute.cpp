@@ -47,6 +47,7 @@ const OvSaveAttribute& OvSaveAttribute::null()
   // ends it.
   static OvSaveAttribute* const sNull = [] {
     OvSaveAttribute* attribute = new OvSaveAttribute();
+    // boundary: the shared null attribute is never ended by an owner it was handed to.
     attribute->addReference();
     return attribute;
   }();

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+#include <utility>
+#include <vector>
+
 using namespace OvFoundation;
 
 namespace {
@@ -81,10 +85,61 @@ TEST_F(OvRCIPointerTest, NullMadePointersOwnABlockTestFalseAndCompareEqual)
   EXPECT_EQ(first.operator->(), nullptr);
   EXPECT_EQ(first.getPointer(), nullptr);
   EXPECT_EQ(first.release(), nullptr);
+  EXPECT_TRUE(first == nullptr);
+  EXPECT_TRUE(nullptr == second);
+  // Only tests convert: no integer, pointer or boolean variable takes a pointer unasked.
+  static_assert(!std::is_convertible<OvRCIPointer<Plain>, bool>::value, "");
+  static_assert(!std::is_convertible<OvRCIPointer<Plain>, void*>::value, "");
+  static_assert(!std::is_convertible<OvRCIPointer<Plain>, int>::value, "");
 
   first = OvRCIPointer<Plain>(new Plain(3));
   EXPECT_TRUE(first);
+  EXPECT_TRUE(first && !second);
   EXPECT_TRUE(first != second);
+  EXPECT_TRUE(first != nullptr);
+  EXPECT_TRUE(nullptr != first);
+}
+
+TEST_F(OvRCIPointerTest, MovingHandsTheBlockOverWithoutCounting)
+{
+  Plain object(6);
+  OvRCIPointer<Plain, Recording> first(&object);
+  OvRCIPointer<Plain, Recording> moved(std::move(first));
+  EXPECT_FALSE(first);
+  EXPECT_TRUE(first == nullptr);
+  EXPECT_EQ(first.getPointer(), nullptr);
+  EXPECT_EQ(first.operator->(), nullptr);
+  EXPECT_EQ(first.release(), nullptr);
+  EXPECT_EQ(moved.getPointer(), &object);
+
+  // Assignment ends what the target held; a copy of the same block moved onto the target
+  // keeps the object, and a pointer moved onto itself is unchanged.
+  Plain other(7);
+  OvRCIPointer<Plain, Recording> target(&other);
+  target = std::move(moved);
+  EXPECT_EQ(Recording::msNbEnded, 1);
+  EXPECT_EQ(Recording::msLastEnded, &other);
+  EXPECT_FALSE(moved);
+  OvRCIPointer<Plain, Recording> copy(target);
+  target = std::move(copy);
+  OvRCIPointer<Plain, Recording>& alias = target;
+  target = std::move(alias);
+  EXPECT_EQ(target.getPointer(), &object);
+  EXPECT_EQ(Recording::msNbEnded, 1);
+
+  // A moved-from pointer takes a new value like any other.
+  first = target;
+  EXPECT_EQ(first.getPointer(), &object);
+
+  std::vector<OvRCIPointer<Plain, Recording>> many;
+  for (int i = 0; i < 40; ++i)
+    many.push_back(OvRCIPointer<Plain, Recording>(target));
+  many.clear();
+  first = OvRCIPointer<Plain, Recording>();
+  EXPECT_EQ(Recording::msNbEnded, 1);
+  target = OvRCIPointer<Plain, Recording>();
+  EXPECT_EQ(Recording::msNbEnded, 2);
+  EXPECT_EQ(Recording::msLastEnded, &object);
 }
 
 TEST_F(OvRCIPointerTest, SeparateBlocksOnOneObjectCompareEqualAndEachEndsIt)

@@ -135,10 +135,9 @@ OvIOManager::OvIOManager()
 
 OvIOManager::~OvIOManager()
 {
-  if (mMIMEManager != nullptr)
-    mMIMEManager->destroy();
-  if (mProtocolManager != nullptr)
-    mProtocolManager->destroy();
+  // The MIME manager ends first.
+  mMIMEManager.reset();
+  mProtocolManager.reset();
 }
 
 OvIOManager* OvIOManager::create()
@@ -148,12 +147,8 @@ OvIOManager* OvIOManager::create()
 
 void OvIOManager::destroy()
 {
-  if (mMIMEManager != nullptr)
-    mMIMEManager->destroy();
-  mMIMEManager = nullptr;
-  if (mProtocolManager != nullptr)
-    mProtocolManager->destroy();
-  mProtocolManager = nullptr;
+  mMIMEManager.reset();
+  mProtocolManager.reset();
   delete this;
 }
 

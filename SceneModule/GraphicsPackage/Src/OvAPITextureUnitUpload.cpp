@@ -6,6 +6,7 @@
 #include "GraphicsPackage/OvColorCanvasUnit.h"
 #include "GraphicsPackage/OvDepthCanvasUnit.h"
 #include "GraphicsPackage/OvGraphicsDeviceFormat.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "GraphicsPackage/OvProgramSection.h"
 #include "ObjectPackage/OvApplicationSettingsManager.h"
 #include "ObjectPackage/OvException.h"
@@ -85,7 +86,7 @@ public:
     : mImage(const_cast<OvImage*>(texture.getImageSet(OvTexture::ePositiveX).getImage(0)))
   {
     if (mImage != nullptr && mImage->lock(OvImage::OvLockContext(eRead)))
-      mImage->addReference();
+      mHeld.reset(mImage);
     else
       mLocked = false;
   }
@@ -94,8 +95,7 @@ public:
     if (!mLocked)
       return;
     mImage->unlock();
-    mImage->removeReference();
-    mImage->destroy(true);
+    mHeld.reset();
   }
   OvFirstImageLock(const OvFirstImageLock&) = delete;
   OvFirstImageLock& operator=(const OvFirstImageLock&) = delete;
@@ -105,6 +105,8 @@ public:
 
 private:
   OvImage* mImage;
+  // Holds the image while it is locked.
+  OvGraphicsObjectPointer<OvImage> mHeld;
   bool mLocked = true;
 };
 

@@ -128,6 +128,7 @@ OvAutoParameter::OvAutoParameter(const OvAutoParameter& other)
     std::memcpy(mData, other.mData, size);
     if (getParameterType() == eTexture)
       for (uint32_t i = 0; i < getSize(); ++i)
+        // boundary: texture values live as raw pointers in the parameter's data block.
         if (const OvGraphicsObject* texture = getTexture(i))
           texture->addReference();
   }
@@ -295,6 +296,7 @@ void OvAutoParameter::setValue(const OvGraphicsObject* texture, uint32_t index)
   if (old == texture)
     return;
   std::memcpy(mData + sizeof(void*) * size_t(index), &texture, sizeof(void*));
+  // boundary: texture values live as raw pointers in the parameter's data block.
   if (texture != nullptr)
     texture->addReference();
   if (old != nullptr) {

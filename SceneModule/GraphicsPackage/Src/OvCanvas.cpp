@@ -120,7 +120,6 @@ OvCanvas::OvCanvas(unsigned width, unsigned height, uintptr_t windowId)
   , mDevice(nullptr)
   , mOwnsDevice(false)
   , mOutputFrameBuffer(defaultFrameBuffer())
-  , mEventHandler(nullptr)
 {
 }
 
@@ -128,6 +127,7 @@ OvCanvas::OvCanvas(OvFrameBuffer* frameBuffer)
   : OvCanvas(256, 256, 0)
 {
   if (isOwnFrameBuffer(frameBuffer)) {
+    // boundary: the output member is also the uncounted default buffer; only own ones count.
     frameBuffer->addReference();
     mOutputFrameBuffer = frameBuffer;
     mWidth = static_cast<unsigned>(std::max(frameBuffer->getWidth(), 0));
@@ -159,14 +159,14 @@ OvCanvas::~OvCanvas()
     OvGraphicsDeviceManager::get()->destroyDevice(*mDevice);
   mDevice = nullptr;
   if (isOwnFrameBuffer(mOutputFrameBuffer)) {
+    // boundary: the own output buffer counted in the constructor or setOutputFrameBuffer.
     mOutputFrameBuffer->removeReference();
     mOutputFrameBuffer->destroy(true);
   }
   mOutputFrameBuffer = nullptr;
   if (mEventHandler != nullptr) {
     mEventHandler->setCanvas(nullptr);
-    mEventHandler->removeReference();
-    mEventHandler = nullptr;
+    mEventHandler = OvFoundation::OvRCPointer<OvCanvasEventHandler>();
   }
 }
 
@@ -281,6 +281,7 @@ void OvCanvas::setOutputFrameBuffer(OvFrameBuffer* frameBuffer)
     frameBuffer = defaultFrameBuffer();
   if (frameBuffer == mOutputFrameBuffer)
     return;
+  // boundary: the output member is also the uncounted default buffer; only own ones count.
   if (isOwnFrameBuffer(frameBuffer))
     frameBuffer->addReference();
   if (isOwnFrameBuffer(mOutputFrameBuffer)) {
@@ -554,14 +555,9 @@ bool OvCanvas::handleEvent(const OvFoundation::OvInputEvent& event)
 
 void OvCanvas::setEventHandler(OvCanvasEventHandler* handler)
 {
-  if (handler == mEventHandler)
+  if (handler == mEventHandler.getPointer())
     return;
-  if (handler != nullptr)
-    handler->addReference();
-  OvCanvasEventHandler* old = mEventHandler;
-  mEventHandler = handler;
-  if (old != nullptr)
-    old->removeReference();
+  mEventHandler = OvFoundation::OvRCPointer<OvCanvasEventHandler>(handler);
 }
 
 bool OvCanvas::setInputEvent(const OvFoundation::OvInputEvent& event)

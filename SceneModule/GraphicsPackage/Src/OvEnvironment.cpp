@@ -43,7 +43,6 @@ void readActivation(OvStream& stream, const char* key, OvFoundation::OvActivatio
 
 OvEnvironment::OvEnvironment()
   : mLightingActivation(eDefaultActivation)
-  , mFogFunction(nullptr)
   , mFogFunctionActivation(eDefaultActivation)
 {
 }
@@ -56,12 +55,7 @@ OvEnvironment::~OvEnvironment()
 
 void OvEnvironment::releaseFogFunction() const
 {
-  if (mFogFunction == nullptr)
-    return;
-  OvFogFunction* fog = mFogFunction;
-  mFogFunction = nullptr;
-  fog->removeReference();
-  fog->destroy(true);
+  mFogFunction.reset();
 }
 
 OvEnvironment* OvEnvironment::create()
@@ -74,7 +68,7 @@ OvEnvironment* OvEnvironment::create()
 
 const OvLight* OvEnvironment::getLight(unsigned index) const
 {
-  return index < mLights.size() ? mLights[index] : nullptr;
+  return index < mLights.size() ? mLights[index].get() : nullptr;
 }
 
 OvLight* OvEnvironment::editLight(unsigned index)
@@ -82,48 +76,52 @@ OvLight* OvEnvironment::editLight(unsigned index)
   if (index >= mLights.size())
     return nullptr;
   incrementVersion();
-  return mLights[index];
+  return mLights[index].get();
 }
 
 int OvEnvironment::getLightIndex(const OvLight& light) const
 {
-  const auto found = std::find(mLights.begin(), mLights.end(), &light);
+  const auto found =
+      std::find_if(mLights.begin(), mLights.end(),
+                   [&light](const OvGraphicsObjectPointer<OvLight>& held) { return held.get() == &light; });
   return found == mLights.end() ? -1 : int(found - mLights.begin());
 }
 
 bool OvEnvironment::insertLight(OvLight& light, unsigned index)
 {
+  OvGraphicsObjectPointer<OvLight> held(&light);
   if (light.isShadowCaster())
-    mLights.insert(mLights.begin(), &light);
+    mLights.insert(mLights.begin(), std::move(held));
   else if (index < mLights.size())
-    mLights.insert(mLights.begin() + index, &light);
+    mLights.insert(mLights.begin() + index, std::move(held));
   else
-    mLights.push_back(&light);
-  light.addReference();
+    mLights.push_back(std::move(held));
   incrementVersion();
   return true;
 }
 
-OvLight* OvEnvironment::release(OvLight* light, bool destroy)
+OvLight* OvEnvironment::release(OvGraphicsObjectPointer<OvLight> light, bool destroy)
 {
-  light->removeReference();
-  if (!destroy)
-    return light;
-  light->destroy(true);
-  return nullptr;
+  if (destroy) {
+    light.reset();
+    return nullptr;
+  }
+  // boundary: without destroy the caller takes the light over unreferenced.
+  OvLight* kept = light.release();
+  kept->removeReference();
+  return kept;
 }
 
 OvLight* OvEnvironment::setLight(OvLight& light, unsigned index, bool destroy)
 {
   if (index >= mLights.size())
     return nullptr;
-  OvLight* previous = mLights[index];
-  if (previous == &light)
-    return previous;
+  if (mLights[index].get() == &light)
+    return &light;
   incrementVersion();
-  light.addReference();
-  mLights[index] = &light;
-  return release(previous, destroy);
+  OvGraphicsObjectPointer<OvLight> previous(std::move(mLights[index]));
+  mLights[index] = OvGraphicsObjectPointer<OvLight>(&light);
+  return release(std::move(previous), destroy);
 }
 
 OvLight* OvEnvironment::removeLight(OvLight& light, bool destroy)
@@ -132,8 +130,9 @@ OvLight* OvEnvironment::removeLight(OvLight& light, bool destroy)
   if (index < 0)
     return nullptr;
   incrementVersion();
+  OvGraphicsObjectPointer<OvLight> removed(std::move(mLights[index]));
   mLights.erase(mLights.begin() + index);
-  return release(&light, destroy);
+  return release(std::move(removed), destroy);
 }
 
 OvLight* OvEnvironment::removeLight(unsigned index, bool destroy)
@@ -141,18 +140,16 @@ OvLight* OvEnvironment::removeLight(unsigned index, bool destroy)
   if (index >= mLights.size())
     return nullptr;
   incrementVersion();
-  OvLight* light = mLights[index];
+  OvGraphicsObjectPointer<OvLight> light(std::move(mLights[index]));
   mLights.erase(mLights.begin() + index);
   incrementVersion();
-  return release(light, destroy);
+  return release(std::move(light), destroy);
 }
 
 const OvFogFunction& OvEnvironment::getFogFunction() const
 {
-  if (mFogFunction == nullptr) {
-    mFogFunction = new OvFogFunction;
-    mFogFunction->addReference();
-  }
+  if (mFogFunction == nullptr)
+    mFogFunction.reset(new OvFogFunction);
   return *mFogFunction;
 }
 
@@ -168,7 +165,7 @@ void OvEnvironment::setFogFunction(const OvFogFunction& function)
   incrementVersion();
   getFogFunction();
   incrementVersion();
-  if (mFogFunction != &function)
+  if (mFogFunction.get() != &function)
     *mFogFunction = function;
 }
 
@@ -192,10 +189,10 @@ void OvEnvironment::render(OvGraphicsDevice& device) const
 
 void OvEnvironment::finalize(bool flag)
 {
-  std::vector<OvLight*> lights;
+  std::vector<OvGraphicsObjectPointer<OvLight>> lights;
   lights.swap(mLights);
-  for (OvLight* light : lights)
-    release(light, flag);
+  for (OvGraphicsObjectPointer<OvLight>& light : lights)
+    release(std::move(light), flag);
 }
 
 OvStream& OvEnvironment::write(OvStream& stream) const
@@ -204,15 +201,15 @@ OvStream& OvEnvironment::write(OvStream& stream) const
   writeActivation(stream, "lightingActivation", mLightingActivation);
   stream.beginField("lights");
   stream.beginArray();
-  for (const OvLight* light : mLights) {
-    stream.writeObject(light);
+  for (const OvGraphicsObjectPointer<OvLight>& light : mLights) {
+    stream.writeObject(light.get());
     stream.writeElementSeparator();
   }
   stream.endArray();
   stream.endField();
   writeActivation(stream, "fogFunctionActivation", mFogFunctionActivation);
   stream.beginField("fogFunction");
-  stream.writeObject(mFogFunction);
+  stream.writeObject(mFogFunction.get());
   stream.endField();
   return stream;
 }
@@ -232,8 +229,7 @@ OvStream& OvEnvironment::read(OvStream& stream)
         if (light == nullptr)
           break;
         // The list holds one reference on each of its lights, read ones included.
-        mLights.push_back(light);
-        light->addReference();
+        mLights.emplace_back(light);
       } while (stream.isGood() && stream.readElementSeparator());
       stream.endArray();
     }
@@ -247,12 +243,7 @@ OvStream& OvEnvironment::read(OvStream& stream)
     // for a fog function: an object of another class stays with the stream (which ends a new
     // one nobody else takes) rather than passing to an environment that would drop it.
     OvFogFunction* fog = dynamic_cast<OvFogFunction*>(stream.createObject(&OvFogFunction::getType()));
-    if (fog != mFogFunction) {
-      if (fog != nullptr)
-        fog->addReference();
-      releaseFogFunction();
-      mFogFunction = fog;
-    }
+    mFogFunction.reset(fog);
     stream.endField();
   }
   return stream;
@@ -277,6 +268,7 @@ void OvEnvironment::initializeStaticMembers()
   if (msIdentity == nullptr) {
     OvGraphicsObjectManager::initializeClass();
     msIdentity = create();
+    // boundary: the identity lives between the library's start and stop, not until exit.
     msIdentity->addReference();
     msIdentity->setName("IdentityEnvironment");
   }
@@ -287,6 +279,7 @@ void OvEnvironment::finalizeStaticMembers()
   if (msIdentity != nullptr) {
     OvEnvironment* identity = msIdentity;
     msIdentity = nullptr;
+    // boundary: ends the identity taken in initializeStaticMembers.
     identity->removeReference();
     identity->destroy(true);
   }

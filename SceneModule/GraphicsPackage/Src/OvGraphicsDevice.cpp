@@ -587,6 +587,7 @@ bool OvGraphicsDevice::copyData(const OvImage& source, OvImage& destination)
   }
   const uint32_t sourceFace = faceOf(*sourceTexture, *sourceSet);
   const uint32_t sourceLevel = sourceSet->getLevel(source);
+  // boundary: pins the caller's images for the call without taking them over (no destroy).
   const_cast<OvImage&>(source).addReference();
   destination.addReference();
   bool result = false;
@@ -607,18 +608,17 @@ bool OvGraphicsDevice::copyData(const OvImage& source, OvImage& destination)
   } else {
     OvImageSet temporarySet;
     temporarySet.push(destination);
-    OvTexture* temporary = OvTexture::create(temporarySet);
+    OvGraphicsObjectPointer<OvTexture> temporary(OvTexture::create(temporarySet));
     if (temporary != nullptr) {
-      temporary->addReference();
       result = mTextureSection.copyData(*sourceTexture, sourceFace, sourceLevel, *temporary, 0, 0);
       if (!isStillInTexture(*temporary, 0, 0, destination)) {
         reportTransfer(cRemoved, this);
         result = false;
       }
-      temporary->removeReference();
-      temporary->destroy(true);
+      temporary.reset();
     }
   }
+  // boundary: the pins taken above.
   const_cast<OvImage&>(source).removeReference();
   destination.removeReference();
   return result;
@@ -637,20 +637,18 @@ bool OvGraphicsDevice::copyData(const OvImageSet& source, OvImageSet& destinatio
   if (texture != nullptr)
     return mTextureSection.copyData(*sourceTexture, sourceFace, 0xFFFFFFFFu, const_cast<OvTexture&>(*texture),
                                     faceOf(*texture, destination), 0xFFFFFFFFu);
-  OvTexture* temporary = OvTexture::create(destination);
+  OvGraphicsObjectPointer<OvTexture> temporary(OvTexture::create(destination));
   if (temporary == nullptr)
     return false;
-  temporary->addReference();
   const bool result = mTextureSection.copyData(*sourceTexture, sourceFace, 0xFFFFFFFFu, *temporary, 0, 0xFFFFFFFFu);
   destination = temporary->getImageSet(OvTexture::ePositiveX);
-  temporary->removeReference();
-  temporary->destroy(true);
   return result;
 }
 
 bool OvGraphicsDevice::downloadData(const OvImage& image)
 {
   OvImage& held = const_cast<OvImage&>(image);
+  // boundary: pins the caller's image for the call without taking it over (no destroy).
   held.addReference();
   const OvImageSet* set = image.getOwner();
   const OvTexture* texture = set != nullptr ? set->getOwner() : nullptr;

@@ -49,6 +49,7 @@ void OvLabelActivation::staticInitialize()
 {
   if (msDefault == nullptr) {
     OvLabelActivation* activation = new OvLabelActivation;
+    // boundary: the shared activations live between the library's start and stop, not until exit.
     activation->addReference();
     msDefault = activation;
   }
@@ -57,6 +58,7 @@ void OvLabelActivation::staticInitialize()
     msParticleLabelActivation->setLabelActivation(OvProgramLabelManager::cDefaultLabelId, true);
     msParticleLabelActivation->setLabelActivation(OvProgramLabelManager::cShadowLabelId, false);
     msParticleLabelActivation->setLabelActivation(OvProgramLabelManager::cParticleLabelId, true);
+    // boundary: the shared activations live between the library's start and stop, not until exit.
     msParticleLabelActivation->addReference();
   }
   if (msNoShadowLabelActivation == nullptr) {
@@ -64,6 +66,7 @@ void OvLabelActivation::staticInitialize()
     msNoShadowLabelActivation->setLabelActivation(OvProgramLabelManager::cDefaultLabelId, true);
     msNoShadowLabelActivation->setLabelActivation(OvProgramLabelManager::cShadowLabelId, false);
     msNoShadowLabelActivation->setDefaultActivation(false);
+    // boundary: the shared activations live between the library's start and stop, not until exit.
     msNoShadowLabelActivation->addReference();
   }
 }
@@ -71,14 +74,17 @@ void OvLabelActivation::staticInitialize()
 void OvLabelActivation::staticFinalize()
 {
   if (msDefault != nullptr) {
+    // boundary: the shared activations live between the library's start and stop, not until exit.
     msDefault->removeReference();
     msDefault = nullptr;
   }
   if (msParticleLabelActivation != nullptr) {
+    // boundary: the shared activations live between the library's start and stop, not until exit.
     msParticleLabelActivation->removeReference();
     msParticleLabelActivation = nullptr;
   }
   if (msNoShadowLabelActivation != nullptr) {
+    // boundary: the shared activations live between the library's start and stop, not until exit.
     msNoShadowLabelActivation->removeReference();
     msNoShadowLabelActivation = nullptr;
   }

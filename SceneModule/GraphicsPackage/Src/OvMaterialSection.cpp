@@ -26,24 +26,19 @@ OvMaterialSection::OvMaterialSection()
   , mDefaultColorTrackMode(OvMaterial::eNone)
   , mDefaultActivation(0)
   , mEnabled(true)
-  , mIdentity(nullptr)
 {
 }
 
 OvMaterialSection::~OvMaterialSection()
 {
   mMaterial = nullptr;
-  if (mIdentity != nullptr) {
-    mIdentity->removeReference();
-    mIdentity->destroy(true);
-  }
+  mIdentity.reset();
 }
 
 void OvMaterialSection::initialize()
 {
   if (mIdentity == nullptr) {
-    mIdentity = OvMaterial::create();
-    mIdentity->addReference();
+    mIdentity.reset(OvMaterial::create());
     mIdentity->setName("IdentityMaterial");
   }
   mMaterial = nullptr;
@@ -55,17 +50,12 @@ void OvMaterialSection::finalize()
 {
   OvGraphicsDeviceSection::finalize();
   mMaterial = nullptr;
-  if (mIdentity != nullptr) {
-    OvMaterial* identity = mIdentity;
-    mIdentity = nullptr;
-    identity->removeReference();
-    identity->destroy(true);
-  }
+  mIdentity.reset();
 }
 
 void OvMaterialSection::removeState()
 {
-  mMaterial = mIdentity;
+  mMaterial = mIdentity.get();
   mMaterialVersion = mIdentity != nullptr ? mIdentity->getVersion() : 0;
 }
 
@@ -155,7 +145,7 @@ void OvMaterialSection::removeMaterialObject(const OvGraphicsObject& object, OvG
     return;
   section.mMaterial = nullptr;
   // The identity material goes to this device's context; the current device is restored.
-  if (section.mIdentity != nullptr && device->isActive() && section.mIdentity != &object) {
+  if (section.mIdentity != nullptr && device->isActive() && section.mIdentity.get() != &object) {
     Detail::OvDeviceCurrentScope scope(device);
     section.setMaterial(*section.mIdentity);
   }

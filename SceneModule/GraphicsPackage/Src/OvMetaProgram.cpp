@@ -12,21 +12,10 @@
 using namespace OvGraphics;
 using OvFoundation::OvStream;
 
-namespace {
-void release(const OvGraphicsObject* object)
-{
-  if (object != nullptr) {
-    object->removeReference();
-    const_cast<OvGraphicsObject*>(object)->destroy(true);
-  }
-}
-} // namespace
 
 OvMetaProgram::OvMetaProgram()
   : mLabelState(nullptr)
-  , mPrograms{nullptr, nullptr, nullptr}
   , mProgramTypeStates{true, true, true}
-  , mParameter(nullptr)
   , mParameterVersion(-1)
   , mCreationPolicy(eLazy)
   , mUsageModified(false)
@@ -41,8 +30,7 @@ OvMetaProgram::~OvMetaProgram()
   // The program section must not keep a pointer to a meta program that goes.
   OvGraphicsObjectManager::removeGraphicsObjectFromGraphicsDevices(*this);
   OvProgramSection::releaseDeviceObject(*this);
-  if (mParameter != nullptr)
-    mParameter->destroy();
+  mParameter.reset();
   removeAllAttributeParameter(true);
   removeAllProgram();
 }
@@ -87,23 +75,20 @@ int OvMetaProgram::getLabelId() const
 
 void OvMetaProgram::setProgram(OvProgramType type, OvProgram* program)
 {
-  if (type < 0 || type >= eNbProgramTypes || program == nullptr || program == mPrograms[type] ||
+  if (type < 0 || type >= eNbProgramTypes || program == nullptr || program == mPrograms[type].get() ||
       program->getProgramType() != type)
     return;
-  release(mPrograms[type]);
-  mPrograms[type] = program;
-  program->addReference();
+  // The old program is let go of before the new one is held.
+  mPrograms[type].reset();
+  mPrograms[type].reset(program);
   incrementVersion();
   setUsageModified(true);
 }
 
 void OvMetaProgram::removeAllProgram()
 {
-  for (OvProgram*& program : mPrograms) {
-    OvProgram* old = program;
-    program = nullptr;
-    release(old);
-  }
+  for (OvGraphicsObjectPointer<OvProgram>& program : mPrograms)
+    program.reset();
 }
 
 void OvMetaProgram::setAutoDefineString(const std::string& text)
@@ -115,14 +100,18 @@ void OvMetaProgram::setAutoDefineString(const std::string& text)
   setUsageModified(true);
 }
 
+void OvMetaProgram::setParameter(OvStructParameter* parameter)
+{
+  // The structure held before is handed back to whoever else holds it, not destroyed.
+  mParameter.release();
+  mParameter.reset(parameter);
+}
+
 bool OvMetaProgram::generateParameters(const OvGraphicsDevice& device)
 {
   removeAllAttributeParameter(true);
-  if (mParameter != nullptr) {
-    mParameter->destroy();
-    mParameter = nullptr;
-  }
-  mParameter = device.extractProgramParameters(this);
+  mParameter.reset();
+  mParameter.reset(device.extractProgramParameters(this));
   ++mParameterVersion;
   return true;
 }

@@ -100,8 +100,7 @@ void reportError(const std::string& message)
 } // namespace
 
 OvPixelFormat::OvPixelFormat()
-  : mColorTable(nullptr)
-  , mBlockSize(0)
+  : mBlockSize(0)
   , mCompressedFormat(eNotCompressed)
   , mResidentDevicePixelFormat(eNoDevicePixelFormat)
   , mTransferDevicePixelFormat(eNoDevicePixelFormat)
@@ -141,13 +140,13 @@ void OvPixelFormat::leaveRegistry()
 
 void OvPixelFormat::releaseColorTable(bool destroyIt)
 {
-  OvGraphicsObject* table = mColorTable;
-  mColorTable = nullptr;
-  if (table == nullptr)
+  if (destroyIt) {
+    mColorTable.reset();
     return;
-  table->removeReference();
-  if (destroyIt)
-    table->destroy(true);
+  }
+  // boundary: without destroy the table is only let go of; its other holder keeps it.
+  if (OvGraphicsObject* table = mColorTable.release())
+    table->removeReference();
 }
 
 bool OvPixelFormat::isNameValid(const std::string& name)
@@ -305,8 +304,7 @@ bool OvPixelFormat::setupColorTable(OvGraphicsObject* image)
   if (table == nullptr || !image->isA("OvImage") || table->getImageType() != OvImageInterface::eImage1D ||
       table->getPixelFormat().hasComponentType(ePalette))
     return false;
-  mColorTable = image;
-  image->addReference();
+  mColorTable.reset(image);
   return true;
 }
 
@@ -335,7 +333,7 @@ OvStream& OvPixelFormat::write(OvStream& stream) const
   stream << getName();
   stream.endField();
   stream.beginField("colorTable");
-  stream.writeObject(mColorTable);
+  stream.writeObject(mColorTable.get());
   stream.endField();
   return stream;
 }
@@ -358,11 +356,7 @@ OvStream& OvPixelFormat::read(OvStream& stream)
     stream.endField();
     OvGraphicsObject* table = dynamic_cast<OvGraphicsObject*>(read.object);
     if (table != nullptr && table->isA("OvImage")) {
-      if (table != mColorTable) {
-        table->addReference();
-        releaseColorTable(true);
-        mColorTable = table;
-      }
+      mColorTable.reset(table);
     } else if (read.object != this) {
       Detail::disposeReadObject(stream, read);
     }

@@ -23,9 +23,12 @@ OvProgramState* OvProgramState::msDefaultProgramStates[eNbDefaultQualities] = {n
 std::map<std::string, OvProgramState*> OvProgramState::msRegisteredProgramState;
 
 namespace {
+// Lets go of a state held by the process-wide defaults and registry, which end at the
+// library's stop rather than at exit.
 void release(const OvGraphicsObject* object)
 {
   if (object != nullptr) {
+    // boundary: the static tables keep raw pointers, emptied by destroyDefaultProgramStates.
     object->removeReference();
     const_cast<OvGraphicsObject*>(object)->destroy(true);
   }
@@ -39,6 +42,7 @@ void discardReadObject(OvStream& stream, OvObject* object, OvProgramState* self)
   if (object == nullptr || object == self)
     return;
   const bool wasHeld = self->getNbReferences() >= 1;
+  // boundary: a bare hold that never ends this state; the loader ends it after the load.
   self->addReference();
   object->destroy();
   self->removeReference();
@@ -49,8 +53,7 @@ void discardReadObject(OvStream& stream, OvObject* object, OvProgramState* self)
 } // namespace
 
 OvProgramState::OvProgramState()
-  : mParent(nullptr)
-  , mCreationPolicy(eLazy)
+  : mCreationPolicy(eLazy)
   , mUsageModified(false)
   , mPriority(127)
 {
@@ -58,13 +61,12 @@ OvProgramState::OvProgramState()
 
 OvProgramState::~OvProgramState()
 {
-  std::vector<OvProgramLabelState*> states;
+  // The label states in order, then the parent, each taken out of this state first.
+  std::vector<OvGraphicsObjectPointer<OvProgramLabelState>> states;
   states.swap(mLabelStates);
-  for (OvProgramLabelState* state : states)
-    release(state);
-  OvProgramState* parent = mParent;
-  mParent = nullptr;
-  release(parent);
+  for (OvGraphicsObjectPointer<OvProgramLabelState>& state : states)
+    state.reset();
+  mParent.reset();
 }
 
 OvProgramState* OvProgramState::create()
@@ -82,22 +84,22 @@ int OvProgramState::findById(int id) const
 
 const OvProgramLabelState* OvProgramState::getProgramLabelStateByIndex(unsigned index) const
 {
-  return index < mLabelStates.size() ? mLabelStates[index] : nullptr;
+  return index < mLabelStates.size() ? mLabelStates[index].get() : nullptr;
 }
 
 OvProgramLabelState* OvProgramState::editProgramLabelStateByIndex(unsigned index)
 {
-  return index < mLabelStates.size() ? mLabelStates[index] : nullptr;
+  return index < mLabelStates.size() ? mLabelStates[index].get() : nullptr;
 }
 
 const OvProgramLabelState* OvProgramState::getProgramLabelStateById(int id, bool inherited) const
 {
   if (id < 0)
     return nullptr;
-  for (const OvProgramState* state = this; state != nullptr; state = inherited ? state->mParent : nullptr) {
+  for (const OvProgramState* state = this; state != nullptr; state = inherited ? state->mParent.get() : nullptr) {
     const int index = state->findById(id);
     if (index >= 0)
-      return state->mLabelStates[index];
+      return state->mLabelStates[index].get();
   }
   return nullptr;
 }
@@ -111,8 +113,8 @@ bool OvProgramState::insertProgramLabelState(OvProgramLabelState* labelState, un
 {
   if (labelState == nullptr || (labelState->getLabelId() >= 0 && findById(labelState->getLabelId()) >= 0))
     return false;
-  mLabelStates.insert(index >= mLabelStates.size() ? mLabelStates.end() : mLabelStates.begin() + index, labelState);
-  labelState->addReference();
+  mLabelStates.insert(index >= mLabelStates.size() ? mLabelStates.end() : mLabelStates.begin() + index,
+                      OvGraphicsObjectPointer<OvProgramLabelState>(labelState));
   mUsageModified = true;
   return true;
 }
@@ -121,17 +123,12 @@ bool OvProgramState::setProgramLabelState(OvProgramLabelState* labelState)
 {
   if (labelState == nullptr)
     return false;
-  // The new reference is taken before the old one goes, so that storing the very state
-  // already present cannot free it.
-  labelState->addReference();
+  // Storing the very state already present keeps it.
   const int index = findById(labelState->getLabelId());
-  if (index >= 0) {
-    OvProgramLabelState* old = mLabelStates[index];
-    mLabelStates[index] = labelState;
-    release(old);
-  } else {
-    mLabelStates.push_back(labelState);
-  }
+  if (index >= 0)
+    mLabelStates[index].reset(labelState);
+  else
+    mLabelStates.emplace_back(labelState);
   mUsageModified = true;
   return true;
 }
@@ -142,10 +139,7 @@ OvProgramLabelState* OvProgramState::setProgramLabelStateByIndex(OvProgramLabelS
     return nullptr;
   if (labelState->getLabelId() >= 0 && findById(labelState->getLabelId()) != static_cast<int>(index))
     return nullptr;
-  labelState->addReference();
-  OvProgramLabelState* old = mLabelStates[index];
-  mLabelStates[index] = labelState;
-  release(old);
+  mLabelStates[index].reset(labelState);
   mUsageModified = true;
   return nullptr;
 }
@@ -155,10 +149,10 @@ bool OvProgramState::removeProgramLabelStateById(int id)
   const int index = findById(id);
   if (index < 0)
     return false;
-  OvProgramLabelState* old = mLabelStates[index];
+  OvGraphicsObjectPointer<OvProgramLabelState> old(std::move(mLabelStates[index]));
   mLabelStates.erase(mLabelStates.begin() + index);
   mUsageModified = true;
-  release(old);
+  old.reset();
   return true;
 }
 
@@ -166,26 +160,32 @@ OvProgramLabelState* OvProgramState::removeProgramLabelStateByIndex(unsigned ind
 {
   if (index >= mLabelStates.size())
     return nullptr;
-  OvProgramLabelState* old = mLabelStates[index];
+  OvGraphicsObjectPointer<OvProgramLabelState> old(std::move(mLabelStates[index]));
   mLabelStates.erase(mLabelStates.begin() + index);
   mUsageModified = true;
   if (destroy) {
-    release(old);
+    old.reset();
     return nullptr;
   }
-  return old;
+  // The caller takes over the reference this state held.
+  return old.release();
 }
 
 std::vector<OvProgramLabelState*> OvProgramState::removeAllProgramProgramLabelStates(bool destroy)
 {
-  std::vector<OvProgramLabelState*> states;
-  states.swap(mLabelStates);
+  std::vector<OvGraphicsObjectPointer<OvProgramLabelState>> held;
+  held.swap(mLabelStates);
   mUsageModified = true;
+  std::vector<OvProgramLabelState*> states;
   if (destroy) {
-    for (OvProgramLabelState* state : states)
-      release(state);
-    states.clear();
+    for (OvGraphicsObjectPointer<OvProgramLabelState>& state : held)
+      state.reset();
+    return states;
   }
+  // The caller takes over the references this state held, in list order.
+  states.reserve(held.size());
+  for (OvGraphicsObjectPointer<OvProgramLabelState>& state : held)
+    states.push_back(state.release());
   return states;
 }
 
@@ -193,9 +193,7 @@ bool OvProgramState::addProgramsAsString(const std::string& vertex, const std::s
 {
   if (labelId >= 0 && findById(labelId) >= 0)
     return false;
-  OvProgramLabelState* state = OvProgramLabelState::create(vertex, fragment, labelId);
-  mLabelStates.push_back(state);
-  state->addReference();
+  mLabelStates.emplace_back(OvProgramLabelState::create(vertex, fragment, labelId));
   mUsageModified = true;
   return true;
 }
@@ -204,9 +202,7 @@ bool OvProgramState::addProgramsAsURL(const OvURL& vertex, const OvURL& fragment
 {
   if (labelId >= 0 && findById(labelId) >= 0)
     return false;
-  OvProgramLabelState* state = OvProgramLabelState::create(vertex, fragment, labelId);
-  mLabelStates.push_back(state);
-  state->addReference();
+  mLabelStates.emplace_back(OvProgramLabelState::create(vertex, fragment, labelId));
   mUsageModified = true;
   return true;
 }
@@ -261,20 +257,16 @@ void OvProgramState::setProgramAsURL(OvProgramType type, const OvURL& url, int l
 
 void OvProgramState::setParent(OvProgramState* parent)
 {
-  if (parent == mParent || (parent != nullptr && parent->inherits(this)))
+  if (parent == mParent.get() || (parent != nullptr && parent->inherits(this)))
     return;
-  OvProgramState* old = mParent;
-  mParent = parent;
-  if (parent != nullptr)
-    parent->addReference();
-  release(old);
+  mParent.reset(parent);
 }
 
 bool OvProgramState::inherits(const OvProgramState* state) const
 {
   if (state == nullptr)
     return false;
-  for (const OvProgramState* current = this; current != nullptr; current = current->mParent)
+  for (const OvProgramState* current = this; current != nullptr; current = current->mParent.get())
     if (current == state)
       return true;
   return false;
@@ -284,6 +276,7 @@ bool OvProgramState::registerProgramState(const std::string& name, OvProgramStat
 {
   if (state == nullptr || msRegisteredProgramState.count(name) != 0)
     return false;
+  // boundary: the registry keeps raw pointers, released by destroyDefaultProgramStates.
   state->addReference();
   msRegisteredProgramState[name] = state;
   return true;
@@ -304,6 +297,7 @@ void OvProgramState::setDefaultProgramState(OvDefaultQuality quality, OvProgramS
 {
   if (quality < 0 || quality >= eNbDefaultQualities || state == msDefaultProgramStates[quality])
     return;
+  // boundary: the defaults are raw statics, released by destroyDefaultProgramStates.
   if (state != nullptr)
     state->addReference();
   OvProgramState* old = msDefaultProgramStates[quality];
@@ -332,14 +326,14 @@ OvStream& OvProgramState::write(OvStream& stream) const
   stream.endField();
   stream.beginField("programLabelStates");
   stream.beginArray();
-  for (const OvProgramLabelState* state : mLabelStates) {
-    stream.writeObject(state);
+  for (const OvGraphicsObjectPointer<OvProgramLabelState>& state : mLabelStates) {
+    stream.writeObject(state.get());
     stream.writeElementSeparator();
   }
   stream.endArray();
   stream.endField();
   stream.beginField("programStateParent");
-  stream.writeObject(mParent);
+  stream.writeObject(mParent.get());
   stream.endField();
   return stream;
 }
@@ -366,8 +360,7 @@ OvStream& OvProgramState::read(OvStream& stream)
           // A file may name this very state in its own list: it is not ended while read.
           discardReadObject(stream, object, this);
         } else {
-          mLabelStates.push_back(state);
-          state->addReference();
+          mLabelStates.emplace_back(state);
           mUsageModified = true;
         }
         stream.readElementSeparator();
@@ -386,7 +379,7 @@ OvStream& OvProgramState::read(OvStream& stream)
       setParent(parent);
       // Refused because it descends from this state: ending it releases its parent chain,
       // which holds this state.
-      if (mParent != parent)
+      if (mParent.get() != parent)
         discardReadObject(stream, parent, this);
     }
     stream.endField();
@@ -427,9 +420,7 @@ OvProgramState* createLitDefault(const char* vertex, const char* fragment, int d
 void OvProgramState::createDefaultProgramStates()
 {
   OvProgramState* fixed = create();
-  OvProgramLabelState* empty = OvProgramLabelState::create();
-  fixed->mLabelStates.push_back(empty);
-  empty->addReference();
+  fixed->mLabelStates.emplace_back(OvProgramLabelState::create());
   setDefaultProgramState(eFixedQuality, fixed);
 
   const OvProgramLabelManager* labels = OvProgramLabelManager::get();

@@ -158,7 +158,13 @@ OvProgramUnit::OvProgramUnit(OvGraphicsDevice* device)
 {
 }
 
-OvProgramUnit::~OvProgramUnit() = default;
+OvProgramUnit::~OvProgramUnit()
+{
+  // A unit deleted without finalize (its device going down) does not end its pooled states:
+  // ending them reaches into the device's sections, which may be gone by then.
+  for (std::pair<bool, OvGraphicsObjectPointer<OvTextureUnitState>>& entry : mTextureStatePool)
+    entry.second.release();
+}
 
 bool OvProgramUnit::isSupported()
 {
@@ -300,10 +306,8 @@ void OvProgramUnit::clear()
     glUseProgram(0);
     mCurrentProgram = 0;
   }
-  for (std::pair<bool, OvTextureUnitState*>& entry : mTextureStatePool) {
-    entry.second->removeReference();
-    entry.second->destroy(true);
-  }
+  for (std::pair<bool, OvGraphicsObjectPointer<OvTextureUnitState>>& entry : mTextureStatePool)
+    entry.second.reset();
   mTextureStatePool.clear();
   mPoolFree = true;
 }
@@ -373,7 +377,7 @@ bool OvProgramUnit::extractParameters(OvStructParameter* target, OvMetaProgram& 
 void OvProgramUnit::setParameters(const OvMetaProgram& metaProgram, const OvStructParameter* parameters)
 {
   if (!mPoolFree) {
-    for (std::pair<bool, OvTextureUnitState*>& entry : mTextureStatePool)
+    for (std::pair<bool, OvGraphicsObjectPointer<OvTextureUnitState>>& entry : mTextureStatePool)
       entry.first = false;
     mPoolFree = true;
   }
@@ -384,15 +388,14 @@ void OvProgramUnit::setParameters(const OvMetaProgram& metaProgram, const OvStru
 OvTextureUnitState* OvProgramUnit::takePooledState()
 {
   mPoolFree = false;
-  for (std::pair<bool, OvTextureUnitState*>& entry : mTextureStatePool)
+  for (std::pair<bool, OvGraphicsObjectPointer<OvTextureUnitState>>& entry : mTextureStatePool)
     if (!entry.first) {
       entry.first = true;
-      return entry.second;
+      return entry.second.get();
     }
-  OvTextureUnitState* state = OvTextureUnitState::create();
-  state->addReference();
+  mTextureStatePool.emplace_back(true, OvGraphicsObjectPointer<OvTextureUnitState>(OvTextureUnitState::create()));
+  OvTextureUnitState* state = mTextureStatePool.back().second.get();
   state->setTextureSemantic(0);
-  mTextureStatePool.emplace_back(true, state);
   return state;
 }
 

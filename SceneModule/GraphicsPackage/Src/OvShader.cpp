@@ -68,30 +68,29 @@ const OvFoundation::OvType& functionType(unsigned index)
   }
 }
 
-// A function with its defaults, holding the reference the shader lets go of at its end.
-OvGraphicsObject* makeFunction(unsigned index)
+// A new function with its record, before anything counts it (making the record resets the
+// count).
+OvGraphicsObject* recorded(OvGraphicsObject* function)
 {
-  OvGraphicsObject* function = nullptr;
+  OvGraphicsObjectManager::createObjectInfo(*function);
+  return function;
+}
+
+// A function with its defaults, held by the pointer the shader keeps.
+OvGraphicsObjectPointer<OvGraphicsObject> makeFunction(unsigned index)
+{
   switch (index) {
   case cDepth:
-    function = new OvDepthFunction;
-    break;
+    return OvGraphicsObjectPointer<OvGraphicsObject>(recorded(new OvDepthFunction));
   case cBlend:
-    function = new OvBlendFunction;
-    break;
+    return OvGraphicsObjectPointer<OvGraphicsObject>(recorded(new OvBlendFunction));
   case cAlpha:
-    function = new OvAlphaFunction;
-    break;
+    return OvGraphicsObjectPointer<OvGraphicsObject>(recorded(new OvAlphaFunction));
   case cOffset:
-    function = new OvOffsetFunction;
-    break;
+    return OvGraphicsObjectPointer<OvGraphicsObject>(recorded(new OvOffsetFunction));
   default:
-    function = new OvColorFunction;
-    break;
+    return OvGraphicsObjectPointer<OvGraphicsObject>(recorded(new OvColorFunction));
   }
-  OvGraphicsObjectManager::createObjectInfo(*function);
-  function->addReference();
-  return function;
 }
 
 // The values of `source` into `target`, both of the class of the index.
@@ -167,17 +166,14 @@ private:
 
 OvShader::OvShader()
   : mTexturingActivation(OvFoundation::eDefaultActivation)
-  , mMaterial(nullptr)
   , mColorTrackMode(OvMaterial::eNone)
   , mMaterialActivation(OvFoundation::eDefaultActivation)
-  , mFunctions{nullptr, nullptr, nullptr, nullptr, nullptr}
   , mAlphaActivation(OvFoundation::eDefaultActivation)
   , mAlphaToCoverageActivation(OvFoundation::eDefaultActivation)
   , mBlendActivation(OvFoundation::eDefaultActivation)
   , mDepthActivation(OvFoundation::eDefaultActivation)
   , mOffsetActivation(OvFoundation::eDefaultActivation)
   , mColorActivation(OvFoundation::eDefaultActivation)
-  , mProgramState(nullptr)
   , mProgramActivation(OvFoundation::eDefaultActivation)
   , mTwoSideActivation(OvFoundation::eDefaultActivation)
 {
@@ -199,37 +195,21 @@ OvShader* OvShader::create()
 
 void OvShader::finalize(bool)
 {
-  if (mMaterial != nullptr) {
-    OvMaterial* material = mMaterial;
-    mMaterial = nullptr;
-    material->removeReference();
-    material->destroy(true);
-  }
-  if (mProgramState != nullptr) {
-    OvProgramState* state = mProgramState;
-    mProgramState = nullptr;
-    state->removeReference();
-    state->destroy(true);
-  }
-  for (unsigned index : {cAlpha, cBlend, cDepth, cOffset, cColor}) {
-    OvGraphicsObject* function = mFunctions[index];
-    if (function == nullptr)
-      continue;
-    mFunctions[index] = nullptr;
-    function->removeReference();
-    function->destroy(true);
-  }
-  std::vector<OvTextureUnitState*> states;
+  // Each member is emptied before its object is let go of, in this order.
+  mMaterial.reset();
+  mProgramState.reset();
+  for (unsigned index : {cAlpha, cBlend, cDepth, cOffset, cColor})
+    mFunctions[index].reset();
+  std::vector<OvGraphicsObjectPointer<OvTextureUnitState>> states;
   states.swap(mTextureUnitStates);
-  for (OvTextureUnitState* state : states) {
-    state->removeReference();
-    state->destroy(true);
-  }
+  for (OvGraphicsObjectPointer<OvTextureUnitState>& state : states)
+    state.reset();
 }
 
 void OvShader::staticInitialize()
 {
   msDefault = create();
+  // boundary: the default lives between the library's start and stop, not until exit.
   msDefault->addReference();
 }
 
@@ -239,6 +219,7 @@ void OvShader::staticFinalize()
     return;
   OvShader* shader = msDefault;
   msDefault = nullptr;
+  // boundary: ends the default taken in staticInitialize.
   shader->removeReference();
   shader->destroy();
 }
@@ -387,7 +368,7 @@ const OvGraphicsObject* OvShader::getFunction(unsigned index) const
     return nullptr;
   if (mFunctions[index] == nullptr)
     mFunctions[index] = makeFunction(index);
-  return mFunctions[index];
+  return mFunctions[index].get();
 }
 
 OvGraphicsObject* OvShader::editFunction(unsigned index)
@@ -511,37 +492,27 @@ void OvShader::setTranslucent(bool translucent)
 
 void OvShader::setMaterial(OvMaterial* material)
 {
-  if (material == mMaterial)
-    return;
-  if (material != nullptr)
-    material->addReference();
-  OvMaterial* old = mMaterial;
-  mMaterial = material;
-  if (old != nullptr) {
-    old->removeReference();
-    old->destroy(true);
-  }
+  mMaterial.reset(material);
 }
 
 const OvTextureUnitState* OvShader::getTextureUnitState(unsigned index) const
 {
-  return index < mTextureUnitStates.size() ? mTextureUnitStates[index] : nullptr;
+  return index < mTextureUnitStates.size() ? mTextureUnitStates[index].get() : nullptr;
 }
 
 OvTextureUnitState* OvShader::editTextureUnitState(unsigned index)
 {
-  return index < mTextureUnitStates.size() ? mTextureUnitStates[index] : nullptr;
+  return index < mTextureUnitStates.size() ? mTextureUnitStates[index].get() : nullptr;
 }
 
 bool OvShader::insertTextureUnitState(OvTextureUnitState* state, unsigned index)
 {
   if (state == nullptr)
     return false;
-  state->addReference();
   if (index < mTextureUnitStates.size())
-    mTextureUnitStates.insert(mTextureUnitStates.begin() + index, state);
+    mTextureUnitStates.insert(mTextureUnitStates.begin() + index, OvGraphicsObjectPointer<OvTextureUnitState>(state));
   else
-    mTextureUnitStates.push_back(state);
+    mTextureUnitStates.emplace_back(state);
   return true;
 }
 
@@ -549,11 +520,7 @@ bool OvShader::setTextureUnitState(OvTextureUnitState* state, unsigned index)
 {
   if (index >= mTextureUnitStates.size() || state == nullptr)
     return false;
-  state->addReference();
-  OvTextureUnitState* old = mTextureUnitStates[index];
-  mTextureUnitStates[index] = state;
-  old->removeReference();
-  old->destroy(true);
+  mTextureUnitStates[index].reset(state);
   return true;
 }
 
@@ -561,18 +528,19 @@ OvTextureUnitState* OvShader::removeTextureUnitState(unsigned index, bool destro
 {
   if (index >= mTextureUnitStates.size())
     return nullptr;
-  OvTextureUnitState* state = mTextureUnitStates[index];
+  OvGraphicsObjectPointer<OvTextureUnitState> state(std::move(mTextureUnitStates[index]));
   mTextureUnitStates.erase(mTextureUnitStates.begin() + index);
-  state->removeReference();
-  if (!destroy)
-    return state;
-  state->destroy(true);
-  return nullptr;
+  if (destroy)
+    return nullptr;
+  // boundary: the caller takes the state over unreferenced, to hold or destroy.
+  OvTextureUnitState* removed = state.release();
+  removed->removeReference();
+  return removed;
 }
 
 bool OvShader::hasTextureSemantic(OvTextureSemantic semantic) const
 {
-  for (const OvTextureUnitState* state : mTextureUnitStates)
+  for (const OvGraphicsObjectPointer<OvTextureUnitState>& state : mTextureUnitStates)
     if (state->getTextureSemantic() == semantic)
       return true;
   return false;
@@ -581,7 +549,7 @@ bool OvShader::hasTextureSemantic(OvTextureSemantic semantic) const
 // Programs ------------------------------------------------------------------------------
 
 namespace {
-OvProgramState& programStateOf(OvProgramState*& state, OvShader& shader)
+OvProgramState& programStateOf(const OvGraphicsObjectPointer<OvProgramState>& state, OvShader& shader)
 {
   if (state == nullptr)
     shader.setProgramState(OvProgramState::create());
@@ -631,16 +599,7 @@ bool OvShader::removePrograms(const std::string& label)
 
 void OvShader::setProgramState(OvProgramState* state)
 {
-  if (state == mProgramState)
-    return;
-  if (state != nullptr)
-    state->addReference();
-  OvProgramState* old = mProgramState;
-  mProgramState = state;
-  if (old != nullptr) {
-    old->removeReference();
-    old->destroy(true);
-  }
+  mProgramState.reset(state);
 }
 
 void OvShader::forceProgramRecompilation(OvGraphicsDevice& device)
@@ -758,13 +717,13 @@ OvStructParameter* OvShader::editProgramParameters(int labelId)
 
 void OvShader::getSubGraphicsObjects(std::vector<const OvGraphicsObject*>& objects, bool recursive) const
 {
-  for (const OvTextureUnitState* state : mTextureUnitStates) {
-    objects.push_back(state);
+  for (const OvGraphicsObjectPointer<OvTextureUnitState>& state : mTextureUnitStates) {
+    objects.push_back(state.get());
     if (recursive)
       state->getSubGraphicsObjects(objects, true);
   }
   if (mMaterial != nullptr) {
-    objects.push_back(mMaterial);
+    objects.push_back(mMaterial.get());
     if (recursive)
       mMaterial->getSubGraphicsObjects(objects, true);
   }
@@ -776,7 +735,7 @@ OvShader* OvShader::clone() const
 {
   OvShader* copy = create();
   copy->mTexturingActivation = mTexturingActivation;
-  for (const OvTextureUnitState* state : mTextureUnitStates)
+  for (const OvGraphicsObjectPointer<OvTextureUnitState>& state : mTextureUnitStates)
     if (OvTextureUnitState* cloned = dynamic_cast<OvTextureUnitState*>(state->clone()))
       copy->insertTextureUnitState(cloned, 0xFFFFFFFFu);
   copy->mMaterialActivation = mMaterialActivation;
@@ -788,7 +747,7 @@ OvShader* OvShader::clone() const
     copyFunction(index, *copy->editFunction(index), *getFunction(index));
   }
   copy->mProgramActivation = mProgramActivation;
-  copy->setProgramState(mProgramState);
+  copy->setProgramState(mProgramState.get());
   for (const OvAutoParameterSet* set : mAutoParameterSets)
     copy->mAutoParameterSets.push_back(set->clone());
   copy->mTwoSideActivation = mTwoSideActivation;
@@ -806,7 +765,7 @@ void OvShader::pushImageInCacheSorter(OvCacheSorter* sorter, double priority) co
 {
   if (sorter == nullptr)
     return;
-  for (const OvTextureUnitState* state : mTextureUnitStates) {
+  for (const OvGraphicsObjectPointer<OvTextureUnitState>& state : mTextureUnitStates) {
     const OvTexture* texture = state != nullptr ? state->getTexture() : nullptr;
     if (texture == nullptr)
       continue;
@@ -833,7 +792,7 @@ const OvProgramState* OvShader::chooseProgramState(const OvGraphicsDevice& devic
       (mProgramActivation == OvFoundation::eDefaultActivation && section.getDefaultActivation() == 1))
     return nullptr;
   if (mProgramState != nullptr && mProgramState->getNbProgramLabelState() > 0)
-    return mProgramState;
+    return mProgramState.get();
   const int quality = section.getDefaultProgramStateQuality();
   if (quality != 0)
     return OvProgramState::getDefaultProgramState(static_cast<OvProgramState::OvDefaultQuality>(quality));
@@ -990,8 +949,8 @@ OvStream& OvShader::write(OvStream& stream) const
   writeActivation(stream, "activation", mTexturingActivation);
   stream.beginField("textureUnitStates");
   stream.beginArray();
-  for (const OvTextureUnitState* state : mTextureUnitStates) {
-    stream.writeObject(state);
+  for (const OvGraphicsObjectPointer<OvTextureUnitState>& state : mTextureUnitStates) {
+    stream.writeObject(state.get());
     stream.writeElementSeparator();
   }
   stream.endArray();
@@ -1001,7 +960,7 @@ OvStream& OvShader::write(OvStream& stream) const
   stream.beginField("material");
   writeActivation(stream, "activation", mMaterialActivation);
   stream.beginField("object");
-  stream.writeObject(mMaterial);
+  stream.writeObject(mMaterial.get());
   stream.endField();
   Detail::writeEnumField(stream, "colorTrackMode", static_cast<uint32_t>(mColorTrackMode), gColorTrackModeNames);
   stream.endField();
@@ -1018,7 +977,7 @@ OvStream& OvShader::write(OvStream& stream) const
   stream.beginField("program");
   writeActivation(stream, "activation", mProgramActivation);
   stream.beginField("object");
-  stream.writeObject(mProgramState);
+  stream.writeObject(mProgramState.get());
   stream.endField();
   stream.beginField("autoParameterSets");
   stream.beginArray();
@@ -1177,7 +1136,7 @@ void OvShader::readLegacyReflection()
   if (mMaterial == nullptr)
     return;
   float factor = 1.0f;
-  for (const OvTextureUnitState* state : mTextureUnitStates)
+  for (const OvGraphicsObjectPointer<OvTextureUnitState>& state : mTextureUnitStates)
     if (state->getTextureSemantic() == cReflectionMap) {
       factor = state->getTextureBlender().getConstantColor().getAlpha();
       break;

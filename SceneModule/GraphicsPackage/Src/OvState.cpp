@@ -593,13 +593,13 @@ const TrackedState gTrackedStates[OvState::cNbTrackedStates] = {
 
 } // namespace
 
+OvState::OvState() = default;
+
 OvState::OvState(const OvState& other)
   : OvFoundation::OvObject(other)
   , mDevice(other.mDevice)
   , mPassFrameBuffers(other.mPassFrameBuffers)
 {
-  for (auto& entry : mPassFrameBuffers)
-    entry.second->addReference();
 }
 
 OvState& OvState::operator=(const OvState& other)
@@ -608,26 +608,19 @@ OvState& OvState::operator=(const OvState& other)
     return *this;
   OvFoundation::OvObject::operator=(other);
   // Take the new references before letting the old ones go: both maps may hold one buffer.
-  for (auto& entry : other.mPassFrameBuffers)
-    entry.second->addReference();
-  std::unordered_map<std::string, OvFrameBuffer*> old;
+  std::unordered_map<std::string, OvGraphicsObjectPointer<OvFrameBuffer>> copied(other.mPassFrameBuffers);
+  std::unordered_map<std::string, OvGraphicsObjectPointer<OvFrameBuffer>> old;
   old.swap(mPassFrameBuffers);
-  mPassFrameBuffers = other.mPassFrameBuffers;
+  mPassFrameBuffers.swap(copied);
   mDevice = other.mDevice;
   for (auto& entry : old)
-    release(entry.second);
+    entry.second.reset();
   return *this;
 }
 
 OvState::~OvState()
 {
   removeAllPassFrameBuffer();
-}
-
-void OvState::release(OvFrameBuffer* frameBuffer)
-{
-  frameBuffer->removeReference();
-  frameBuffer->destroy(true);
 }
 
 int OvState::getStateId(const std::string& name)
@@ -805,29 +798,23 @@ bool OvState::setPassFrameBuffer(const std::string& name, OvFrameBuffer* frameBu
     return false;
   auto it = mPassFrameBuffers.find(name);
   if (it == mPassFrameBuffers.end()) {
-    frameBuffer->addReference();
-    mPassFrameBuffers.emplace(name, frameBuffer);
+    mPassFrameBuffers.emplace(name, OvGraphicsObjectPointer<OvFrameBuffer>(frameBuffer));
     return true;
   }
-  if (it->second == frameBuffer)
-    return true;
-  frameBuffer->addReference();
-  OvFrameBuffer* old = it->second;
-  it->second = frameBuffer;
-  release(old);
+  it->second.reset(frameBuffer);
   return true;
 }
 
 const OvFrameBuffer* OvState::hasPassFrameBuffer(const std::string& name) const
 {
   auto it = mPassFrameBuffers.find(name);
-  return it == mPassFrameBuffers.end() ? nullptr : it->second;
+  return it == mPassFrameBuffers.end() ? nullptr : it->second.get();
 }
 
 OvFrameBuffer* OvState::editPassFrameBuffer(const std::string& name)
 {
   auto it = mPassFrameBuffers.find(name);
-  return it == mPassFrameBuffers.end() ? nullptr : it->second;
+  return it == mPassFrameBuffers.end() ? nullptr : it->second.get();
 }
 
 bool OvState::removePassFrameBuffer(const std::string& name)
@@ -835,33 +822,33 @@ bool OvState::removePassFrameBuffer(const std::string& name)
   auto it = mPassFrameBuffers.find(name);
   if (it == mPassFrameBuffers.end())
     return false;
-  OvFrameBuffer* frameBuffer = it->second;
+  OvGraphicsObjectPointer<OvFrameBuffer> frameBuffer(std::move(it->second));
   mPassFrameBuffers.erase(it);
-  release(frameBuffer);
+  frameBuffer.reset();
   return true;
 }
 
 void OvState::removeAllPassFrameBuffer()
 {
-  std::unordered_map<std::string, OvFrameBuffer*> entries;
+  std::unordered_map<std::string, OvGraphicsObjectPointer<OvFrameBuffer>> entries;
   entries.swap(mPassFrameBuffers);
   for (auto& entry : entries)
-    release(entry.second);
+    entry.second.reset();
 }
 
 void OvState::removeAllNonPersistentPassFrameBuffer()
 {
-  std::vector<OvFrameBuffer*> released;
+  std::vector<OvGraphicsObjectPointer<OvFrameBuffer>> released;
   for (auto it = mPassFrameBuffers.begin(); it != mPassFrameBuffers.end();) {
     if (!it->second->isPersistent()) {
-      released.push_back(it->second);
+      released.push_back(std::move(it->second));
       it = mPassFrameBuffers.erase(it);
     } else {
       ++it;
     }
   }
-  for (OvFrameBuffer* frameBuffer : released)
-    release(frameBuffer);
+  for (OvGraphicsObjectPointer<OvFrameBuffer>& frameBuffer : released)
+    frameBuffer.reset();
 }
 
 void OvState::staticInitialize()

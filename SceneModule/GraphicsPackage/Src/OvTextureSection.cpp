@@ -27,7 +27,6 @@ OvTextureSection::OvTextureSection()
   , mDefaultActivation(OvFoundation::eEnabled)
   , mEnabled(false)
   , mNbEnabledUnits(0)
-  , mDefaultState(nullptr)
   , mMemoryBound(0)
   , mMemoryUsed(0)
   , mCheckEnabled(true)
@@ -37,10 +36,7 @@ OvTextureSection::OvTextureSection()
 OvTextureSection::~OvTextureSection()
 {
   deleteUnits();
-  if (mDefaultState != nullptr) {
-    mDefaultState->removeReference();
-    mDefaultState->destroy(true);
-  }
+  mDefaultState.reset();
 }
 
 void OvTextureSection::deleteUnits()
@@ -56,8 +52,7 @@ void OvTextureSection::initialize()
   mMemoryBound = 0;
   mMemoryUsed = 0;
   if (mDefaultState == nullptr) {
-    mDefaultState = OvTextureUnitState::create();
-    mDefaultState->addReference();
+    mDefaultState.reset(OvTextureUnitState::create());
     mDefaultState->setName("DefaultTextureUnitState");
     mDefaultState->editTextureBlender().setColorOperation(OvTextureBlender::eModulate);
     mDefaultState->editTextureBlender().setAlphaOperation(OvTextureBlender::eModulate);
@@ -82,12 +77,7 @@ void OvTextureSection::finalize()
   mMemoryUsed = 0;
   OvGraphicsDeviceSection::finalize();
   deleteUnits();
-  if (mDefaultState != nullptr) {
-    OvTextureUnitState* state = mDefaultState;
-    mDefaultState = nullptr;
-    state->removeReference();
-    state->destroy(true);
-  }
+  mDefaultState.reset();
 }
 
 void OvTextureSection::removeState()
@@ -243,9 +233,9 @@ void OvTextureSection::createTextureDeviceObject(const OvGraphicsObject& object,
   const OvTexture* texture = OvTexture::cast(&object);
   if (texture == nullptr || device == nullptr || device->getTextureSection().getNbAPITextureUnits() == 0)
     return;
+  // boundary: pins the caller's texture for the call without taking it over (no destroy).
   texture->addReference();
-  OvTextureUnitState* temporary = OvTextureUnitState::create();
-  temporary->addReference();
+  OvGraphicsObjectPointer<OvTextureUnitState> temporary(OvTextureUnitState::create());
   temporary->setTexture(const_cast<OvTexture*>(texture));
   OvAPITextureUnit& unit = device->editTextureSection().editTextureUnit(0);
   const OvTextureUnitState* remembered = unit.getState();
@@ -255,8 +245,8 @@ void OvTextureSection::createTextureDeviceObject(const OvGraphicsObject& object,
   else
     unit.removeTextureUnitStateObject(*temporary);
   temporary->setTexture(nullptr);
-  temporary->removeReference();
-  temporary->destroy(true);
+  temporary.reset();
+  // boundary: the pin taken above.
   texture->removeReference();
 }
 

@@ -67,6 +67,7 @@ void OvTransform::initializeStaticMembers()
 {
   if (msIdentity == nullptr) {
     msIdentity = create();
+    // boundary: the identity lives between the library's start and stop, not until exit.
     msIdentity->addReference();
     msIdentity->setName("IdentityTransform");
   }
@@ -77,6 +78,7 @@ void OvTransform::finalizeStaticMembers()
   if (msIdentity != nullptr) {
     OvTransform* identity = msIdentity;
     msIdentity = nullptr;
+    // boundary: the identity lives between the library's start and stop, not until exit.
     identity->removeReference();
     identity->destroy(true);
   }

@@ -44,8 +44,6 @@ OvBufferObject* OvBufferObject::create()
 OvBufferObject::OvBufferObject()
   : mPixelFormat(OvPixelFormat::create("B8G8R8A8"))
 {
-  if (mPixelFormat != nullptr)
-    mPixelFormat->addReference();
 }
 
 OvBufferObject::~OvBufferObject()
@@ -59,13 +57,8 @@ OvBufferObject::~OvBufferObject()
 
 void OvBufferObject::releasePixelFormat()
 {
-  if (mPixelFormat == nullptr)
-    return;
-  OvPixelFormat* format = mPixelFormat;
-  mPixelFormat = nullptr;
-  format->removeReference();
   // The shared format stays registered while others use it.
-  format->destroy(true);
+  mPixelFormat.reset();
 }
 
 void OvBufferObject::destroy(bool flag)

@@ -10,40 +10,35 @@
 
 using namespace OvGraphics;
 
+OvCacheDataLoaderItem::OvCacheDataLoaderItem() = default;
+
 OvCacheDataLoaderItem::~OvCacheDataLoaderItem()
 {
-  if (mData != nullptr) {
-    OvResourceCacheData* data = mData;
-    mData = nullptr;
+  if (OvGraphicsObjectPointer<OvResourceCacheData> data = std::move(mData)) {
     data->mLoader = nullptr;
     data->mPosition = nullptr;
-    data->removeReference();
-    data->destroy(true);
   }
   clearLoadingData();
-  if (mLoadAttribute != nullptr)
-    mLoadAttribute->removeReference();
+  mLoadAttribute = OvFoundation::OvRCPointer<OvFoundation::OvLoadAttribute>();
 }
 
 void OvCacheDataLoaderItem::setData(OvResourceCacheData* data)
 {
-  if (data == mData)
+  if (data == mData.get())
     return;
-  OvResourceCacheData* previous = mData;
-  mData = data;
+  OvGraphicsObjectPointer<OvResourceCacheData> previous(std::move(mData));
+  mData.reset(data);
   if (data != nullptr) {
-    data->addReference();
     data->mLoader = this;
-    // The data holds its loader.
+    // boundary: the data holds its loader through its raw back pointer; counted here.
     addReference();
   }
   if (previous == nullptr)
     return;
   previous->mLoader = nullptr;
   previous->mPosition = nullptr;
-  previous->removeReference();
-  previous->destroy(true);
-  // The previous data's hold on this loader goes last: it may be the final one.
+  previous.reset();
+  // boundary: the previous data's hold on this loader goes last: it may be the final one.
   removeReference();
 }
 
@@ -68,12 +63,7 @@ bool OvCacheDataLoaderItem::replaceData()
 
 void OvCacheDataLoaderItem::clearLoadingData()
 {
-  if (mLoadingData == nullptr)
-    return;
-  OvResourceCacheData* loading = mLoadingData;
-  mLoadingData = nullptr;
-  loading->removeReference();
-  loading->destroy(true);
+  mLoadingData.reset();
 }
 
 void OvCacheDataLoaderItem::setLoadingData(OvResourceCacheData* loaded)
@@ -81,22 +71,16 @@ void OvCacheDataLoaderItem::setLoadingData(OvResourceCacheData* loaded)
   OvResourceManager* manager = OvResourceManager::get();
   if (manager != nullptr)
     manager->editMutex().acquire();
-  clearLoadingData();
-  mLoadingData = loaded;
-  if (loaded != nullptr)
-    loaded->addReference();
+  // The same object stored again stays: it is not ended before it is held again.
+  mLoadingData.reset(loaded);
   if (manager != nullptr)
     manager->editMutex().release();
 }
 
 void OvCacheDataLoaderItem::setLoadAttribute(const OvFoundation::OvLoadAttribute* attribute)
 {
-  OvFoundation::OvLoadAttribute* previous = mLoadAttribute;
-  mLoadAttribute = attribute != nullptr ? attribute->clone() : nullptr;
-  if (mLoadAttribute != nullptr)
-    mLoadAttribute->addReference();
-  if (previous != nullptr)
-    previous->removeReference();
+  mLoadAttribute =
+      OvFoundation::OvRCPointer<OvFoundation::OvLoadAttribute>(attribute != nullptr ? attribute->clone() : nullptr);
 }
 
 const OvFoundation::OvType& OvCacheDataLoaderItem::getExpectedType() const

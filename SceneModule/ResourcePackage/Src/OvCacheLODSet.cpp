@@ -327,6 +327,7 @@ OvFoundation::OvObject* OvCacheLODSet::createObjectFromLODSet(OvFoundation::OvSt
   // The set goes, and with it the stream's memory of it: its identifier names the resource
   // from now on, so that a later reference to it finds what took its place.
   const int id = stream.getCurrentObjectPersistentId();
+  // boundary: pins the data while its set ends; the caller takes it over unreferenced.
   data->addReference();
   if (embedded)
     // An embedded resource leaves its loader behind: it is the caller's own object now.
@@ -337,6 +338,7 @@ OvFoundation::OvObject* OvCacheLODSet::createObjectFromLODSet(OvFoundation::OvSt
   if (id >= 0)
     stream.linkMemoryToPersistentId(data, static_cast<unsigned>(id));
   // Without destroying: the caller takes it over as a new object.
+  // boundary: pins the data while its set ends; the caller takes it over unreferenced.
   data->removeReference();
   return data;
 }

@@ -84,12 +84,14 @@ void OvGeometry::disconnect(OvPrimitive& primitive)
 
 void OvGeometry::attach(OvPrimitive& primitive)
 {
+  // boundary: attach and detach pair up with the signal connection; the callers end the primitive.
   primitive.addReference();
   connect(primitive);
 }
 
 void OvGeometry::detach(OvPrimitive& primitive)
 {
+  // boundary: attach and detach pair up with the signal connection; the callers end the primitive.
   primitive.removeReference();
   disconnect(primitive);
 }

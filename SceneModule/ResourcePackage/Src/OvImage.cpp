@@ -114,8 +114,6 @@ OvImage::OvImageTypeConverter::convertToOvImageInterface(const OvFoundation::OvO
 OvImage::OvImage()
   : mDataBuffer(OvFoundation::OvDataBuffer::null)
   , mDeviceData(nullptr)
-  , mPixelFormat(nullptr)
-  , mDevicePixelFormat(nullptr)
   , mWidth(0)
   , mHeight(0)
   , mDepth(0)
@@ -132,8 +130,6 @@ OvImage::OvImage(const OvImage& other)
   , OvImageInterface(other)
   , mDataBuffer(OvFoundation::OvDataBuffer::null)
   , mDeviceData(nullptr)
-  , mPixelFormat(nullptr)
-  , mDevicePixelFormat(nullptr)
   , mWidth(0)
   , mHeight(0)
   , mDepth(0)
@@ -143,7 +139,7 @@ OvImage::OvImage(const OvImage& other)
   , mLocked(false)
   , mOwner(nullptr)
 {
-  setFormats(other.mPixelFormat, other.mDevicePixelFormat);
+  setFormats(other.mPixelFormat.get(), other.mDevicePixelFormat.get());
   mWidth = other.mWidth;
   mHeight = other.mHeight;
   mDepth = other.mDepth;
@@ -177,26 +173,23 @@ void OvImage::setFormats(OvPixelFormat* format, OvPixelFormat* deviceFormat)
     format = nullptr;
   if (deviceFormat == &emptyFormat())
     deviceFormat = nullptr;
-  if (format != nullptr)
-    format->addReference();
-  if (deviceFormat != nullptr)
-    deviceFormat->addReference();
+  // The new formats are held before the old ones go: they may be the same.
+  OvGraphicsObjectPointer<OvPixelFormat> heldFormat(format);
+  OvGraphicsObjectPointer<OvPixelFormat> heldDeviceFormat(deviceFormat);
   releaseFormats(true);
-  mPixelFormat = format;
-  mDevicePixelFormat = deviceFormat;
+  mPixelFormat = std::move(heldFormat);
+  mDevicePixelFormat = std::move(heldDeviceFormat);
 }
 
 void OvImage::releaseFormats(bool destroyThem)
 {
-  OvPixelFormat* formats[2] = {mPixelFormat, mDevicePixelFormat};
-  mPixelFormat = nullptr;
-  mDevicePixelFormat = nullptr;
-  for (OvPixelFormat* format : formats) {
-    if (format == nullptr)
-      continue;
-    format->removeReference();
+  OvGraphicsObjectPointer<OvPixelFormat> formats[2] = {std::move(mPixelFormat), std::move(mDevicePixelFormat)};
+  for (OvGraphicsObjectPointer<OvPixelFormat>& format : formats) {
     if (destroyThem)
-      format->destroy(true);
+      format.reset();
+    else if (OvPixelFormat* kept = format.release())
+      // boundary: without destroy a shared format is only let go of; the registry keeps it.
+      kept->removeReference();
   }
 }
 
@@ -532,7 +525,7 @@ void OvImage::replace(OvImage& other)
 {
   if (&other == this)
     return;
-  setFormats(other.mPixelFormat, other.mDevicePixelFormat);
+  setFormats(other.mPixelFormat.get(), other.mDevicePixelFormat.get());
   mBorder = other.mBorder;
   if (other.mWidth == 0) {
     mWidth = mHeight = mDepth = 0;
@@ -665,13 +658,13 @@ OvStream& OvImage::read(OvStream& stream)
   }
   OvGraphicsObject* colorTable = cast(colorTableRead.object);
   OvGraphicsObject* deviceColorTable = cast(deviceColorTableRead.object);
-  OvPixelFormat* format = formatName.empty() ? mPixelFormat : OvPixelFormat::create(formatName, colorTable);
+  OvPixelFormat* format = formatName.empty() ? mPixelFormat.get() : OvPixelFormat::create(formatName, colorTable);
   OvPixelFormat* deviceFormat =
-      deviceFormatName.empty() ? mDevicePixelFormat : OvPixelFormat::create(deviceFormatName, deviceColorTable);
+      deviceFormatName.empty() ? mDevicePixelFormat.get() : OvPixelFormat::create(deviceFormatName, deviceColorTable);
   if (format == nullptr)
-    format = mPixelFormat;
+    format = mPixelFormat.get();
   if (deviceFormat == nullptr)
-    deviceFormat = mDevicePixelFormat != nullptr ? mDevicePixelFormat : format;
+    deviceFormat = mDevicePixelFormat != nullptr ? mDevicePixelFormat.get() : format;
   setFormats(format, deviceFormat);
   // The formats hold the tables they use; a new table that none took goes.
   if (deviceColorTableRead.object != colorTableRead.object)

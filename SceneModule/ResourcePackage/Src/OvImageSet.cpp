@@ -43,14 +43,6 @@ OvImageSet::~OvImageSet()
   clear();
 }
 
-void OvImageSet::release(OvImage* image)
-{
-  if (image == nullptr)
-    return;
-  image->removeReference();
-  image->destroy(true);
-}
-
 OvImageSet* OvImageSet::create()
 {
   OvImageSet* set = new OvImageSet;
@@ -61,7 +53,7 @@ OvImageSet* OvImageSet::create()
 uint32_t OvImageSet::getLevel(const OvImage& image) const
 {
   for (size_t i = 0; i < mImages.size(); ++i)
-    if (mImages[i] == &image)
+    if (mImages[i].get() == &image)
       return static_cast<uint32_t>(i);
   return cNoLevel;
 }
@@ -70,7 +62,7 @@ uint32_t OvImageSet::getSize() const
 {
   if (mSize == 0xFFFFFFFFu) {
     uint32_t size = 0;
-    for (const OvImage* image : mImages)
+    for (const OvGraphicsObjectPointer<OvImage>& image : mImages)
       size += static_cast<uint32_t>(image->getSize());
     mSize = size;
   }
@@ -81,7 +73,7 @@ bool OvImageSet::isValid() const
 {
   if (mValidityToRecompute) {
     mValidity = !mImages.empty();
-    for (const OvImage* image : mImages)
+    for (const OvGraphicsObjectPointer<OvImage>& image : mImages)
       if (image->getImageType() == OvImageInterface::eInvalidImage)
         mValidity = false;
     mValidityToRecompute = false;
@@ -100,8 +92,7 @@ void OvImageSet::push(const OvImage& image)
   }
   if (mOwner != nullptr)
     added->setOwner(this);
-  added->addReference();
-  mImages.push_back(added);
+  mImages.emplace_back(added);
   invalidateValidityFlag();
   invalidateSize();
 }
@@ -110,11 +101,12 @@ OvImage* OvImageSet::pop()
 {
   if (mImages.empty())
     return nullptr;
-  OvImage* image = mImages.back();
+  OvGraphicsObjectPointer<OvImage> held(std::move(mImages.back()));
   mImages.pop_back();
+  OvImage* image = held.get();
   if (mOwner != nullptr && image->mOwner == this)
     image->setOwner(nullptr);
-  release(image);
+  held.reset();
   invalidateValidityFlag();
   invalidateSize();
   return image;
@@ -125,7 +117,7 @@ void OvImageSet::setImage(const OvImage& image, unsigned level)
   if (level >= mImages.size())
     return;
   OvImage* added = const_cast<OvImage*>(&image);
-  OvImage* old = mImages[level];
+  OvImage* old = mImages[level].get();
   if (old == added)
     return;
   if (mOwner != nullptr) {
@@ -133,9 +125,7 @@ void OvImageSet::setImage(const OvImage& image, unsigned level)
       old->setOwner(nullptr);
     added->setOwner(this);
   }
-  added->addReference();
-  mImages[level] = added;
-  release(old);
+  mImages[level].reset(added);
   invalidateValidityFlag();
   invalidateSize();
 }
@@ -144,10 +134,10 @@ void OvImageSet::clear()
 {
   if (mOwner != nullptr)
     propagateOwner(nullptr);
-  std::vector<OvImage*> images;
+  std::vector<OvGraphicsObjectPointer<OvImage>> images;
   images.swap(mImages);
-  for (OvImage* image : images)
-    release(image);
+  for (OvGraphicsObjectPointer<OvImage>& image : images)
+    image.reset();
   mValidity = false;
   mValidityToRecompute = false;
   mSize = 0;
@@ -168,7 +158,7 @@ void OvImageSet::setOwner(OvTexture* texture)
 
 void OvImageSet::propagateOwner(OvImageSet* set)
 {
-  for (OvImage* image : mImages) {
+  for (const OvGraphicsObjectPointer<OvImage>& image : mImages) {
     // Letting go leaves the images that another set has taken over to that set.
     if (set == nullptr && image->mOwner != this)
       continue;
@@ -186,13 +176,12 @@ OvImageSet& OvImageSet::operator=(const OvImageSet& other)
       OvFoundation::OvException::create("OvImageSet::operator=() : The images are already attached to a texture "
                                         "object.");
   }
-  for (OvImage* image : other.mImages)
-    image->addReference();
-  std::vector<OvImage*> old;
+  std::vector<OvGraphicsObjectPointer<OvImage>> copied(other.mImages);
+  std::vector<OvGraphicsObjectPointer<OvImage>> old;
   old.swap(mImages);
-  for (OvImage* image : old)
-    release(image);
-  mImages = other.mImages;
+  for (OvGraphicsObjectPointer<OvImage>& image : old)
+    image.reset();
+  mImages.swap(copied);
   mValidity = other.mValidity;
   mValidityToRecompute = other.mValidityToRecompute;
   if (!other.getName().empty())
@@ -202,7 +191,7 @@ OvImageSet& OvImageSet::operator=(const OvImageSet& other)
   invalidateSize();
   if (mOwner != nullptr) {
     // The images move from the other owner's set to this one: no second report per image.
-    for (OvImage* image : mImages)
+    for (const OvGraphicsObjectPointer<OvImage>& image : mImages)
       image->mOwner = this;
   }
   return *this;
@@ -210,8 +199,8 @@ OvImageSet& OvImageSet::operator=(const OvImageSet& other)
 
 void OvImageSet::getSubGraphicsObjects(std::vector<const OvGraphicsObject*>& objects, bool recursive) const
 {
-  for (const OvImage* image : mImages) {
-    objects.push_back(image);
+  for (const OvGraphicsObjectPointer<OvImage>& image : mImages) {
+    objects.push_back(image.get());
     if (recursive)
       image->getSubGraphicsObjects(objects, true);
   }
@@ -253,13 +242,13 @@ OvStream& OvImageSet::write(OvStream& stream) const
   stream.writeTypeVersion(*msType);
   stream.beginField("images");
   stream.beginArray();
-  for (const OvImage* image : mImages) {
+  for (const OvGraphicsObjectPointer<OvImage>& image : mImages) {
     if (image != nullptr && image->getData() == nullptr && image->getURL().isEmpty()) {
       OvFoundation::OvException::create("OvImageSet::write() : image has no data buffer and no URL, write NULL "
                                         "instead.");
       stream.writeObject(nullptr);
     } else {
-      stream.writeObject(image);
+      stream.writeObject(image.get());
     }
     stream.writeElementSeparator();
   }

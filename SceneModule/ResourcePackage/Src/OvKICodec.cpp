@@ -154,6 +154,7 @@ OvObject* OvKICodec::convertTo(OvObject& object, const OvFoundation::OvType& typ
     if (!set->isValid())
       return &object;
     OvImage* image = set->editImage(0);
+    // boundary: pins the image while its set ends; the caller takes it over unreferenced.
     image->addReference();
     set->destroy(true);
     image->removeReference();

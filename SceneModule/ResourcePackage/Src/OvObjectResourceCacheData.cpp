@@ -65,6 +65,7 @@ OvObjectResourceCacheData* OvObjectResourceCacheData::create(OvFoundation::OvObj
   OvObjectResourceCacheData* wrapper = new OvObjectResourceCacheData(object);
   OvGraphicsObjectManager::createObjectInfo(*wrapper);
   // The object's hold.
+  // boundary: the wrapped object holds its wrapper through a raw attribute value.
   wrapper->addReference();
   if (!attribute->setValue(object, OvFoundation::OvField(static_cast<OvFoundation::OvObject*>(wrapper)), 0)) {
     wrapper->mObject = nullptr;
@@ -83,6 +84,7 @@ void OvObjectResourceCacheData::reset(OvObjectResourceCacheData*& wrapper)
   wrapper = nullptr;
   OvManagerScope scope;
   held->mObject = nullptr;
+  // boundary: the wrapped object holds its wrapper through a raw attribute value.
   held->removeReference();
   held->destroy(true);
 }

@@ -130,29 +130,19 @@ OvPrimitive::~OvPrimitive()
   // finalize released the buffers; an object ended without it still gives them up.
   setRayIntersectAccelerator(nullptr);
   releaseVertexBuffers();
-  if (mIndexBuffer != nullptr)
-    release(mIndexBuffer);
-  if (mPolygonBuffer != nullptr)
-    release(mPolygonBuffer);
-  if (mVertexFormat != nullptr)
-    release(mVertexFormat);
-}
-
-void OvPrimitive::release(OvGraphicsObject* object)
-{
-  object->removeReference();
-  object->destroy(true);
+  mIndexBuffer.reset();
+  mPolygonBuffer.reset();
+  mVertexFormat.reset();
 }
 
 void OvPrimitive::releaseVertexBuffers()
 {
   while (!mVertexBuffers.empty()) {
-    OvVertexBuffer* buffer = mVertexBuffers.back();
+    OvGraphicsObjectPointer<OvVertexBuffer> buffer(std::move(mVertexBuffers.back()));
     mVertexBuffers.pop_back();
     if (mVertexBuffers.empty() && buffer != nullptr && isConnectToBuffersSignal())
       disconnectFrom(buffer->editBoundInvalidSignal());
-    if (buffer != nullptr)
-      release(buffer);
+    buffer.reset();
   }
 }
 
@@ -185,13 +175,13 @@ void OvPrimitive::finalize(bool /*flag*/)
 
 void OvPrimitive::getSubGraphicsObjects(std::vector<const OvGraphicsObject*>& objects, bool recursive) const
 {
-  for (const OvVertexBuffer* buffer : mVertexBuffers)
+  for (const OvGraphicsObjectPointer<OvVertexBuffer>& buffer : mVertexBuffers)
     if (buffer != nullptr)
-      objects.push_back(buffer);
+      objects.push_back(buffer.get());
   if (mIndexBuffer != nullptr)
-    objects.push_back(mIndexBuffer);
+    objects.push_back(mIndexBuffer.get());
   if (mPolygonBuffer != nullptr)
-    objects.push_back(mPolygonBuffer);
+    objects.push_back(mPolygonBuffer.get());
   OvGraphicsObject::getSubGraphicsObjects(objects, recursive);
 }
 
@@ -244,7 +234,7 @@ void OvPrimitive::disconnectCheck(OvSignal0& signal)
 
 bool OvPrimitive::isIndexBufferSequential() const
 {
-  return mIndexBuffer != nullptr && OvSequentialIndexBuffer::cast(mIndexBuffer) != nullptr;
+  return mIndexBuffer != nullptr && OvSequentialIndexBuffer::cast(mIndexBuffer.get()) != nullptr;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -252,7 +242,7 @@ bool OvPrimitive::isIndexBufferSequential() const
 
 const OvVertexBuffer* OvPrimitive::getVertexBuffer(unsigned i) const
 {
-  return i < mVertexBuffers.size() ? mVertexBuffers[i] : nullptr;
+  return i < mVertexBuffers.size() ? mVertexBuffers[i].get() : nullptr;
 }
 
 OvVertexBuffer* OvPrimitive::editVertexBuffer(unsigned i)
@@ -263,7 +253,7 @@ OvVertexBuffer* OvPrimitive::editVertexBuffer(unsigned i)
   usageChange();
   if (i == 0)
     invalidateBound();
-  return mVertexBuffers[i];
+  return mVertexBuffers[i].get();
 }
 
 void OvPrimitive::insertVertexBuffer(OvVertexBuffer* buffer, unsigned position)
@@ -273,10 +263,9 @@ void OvPrimitive::insertVertexBuffer(OvVertexBuffer* buffer, unsigned position)
   setFlag(cVertexFormatBuilt, false);
   const bool first = position == 0 || mVertexBuffers.empty();
   if (position < mVertexBuffers.size())
-    mVertexBuffers.insert(mVertexBuffers.begin() + position, buffer);
+    mVertexBuffers.insert(mVertexBuffers.begin() + position, OvGraphicsObjectPointer<OvVertexBuffer>(buffer));
   else
-    mVertexBuffers.push_back(buffer);
-  buffer->addReference();
+    mVertexBuffers.emplace_back(buffer);
   usageChange();
   if (!first)
     return;
@@ -305,21 +294,19 @@ OvVertexBuffer* OvPrimitive::setVertexBuffer(OvVertexBuffer* buffer)
 
 OvVertexBuffer* OvPrimitive::setVertexBuffer(OvVertexBuffer* buffer, unsigned i)
 {
-  if (buffer == nullptr || i >= mVertexBuffers.size() || mVertexBuffers[i] == buffer)
+  if (buffer == nullptr || i >= mVertexBuffers.size() || mVertexBuffers[i].get() == buffer)
     return nullptr;
-  OvVertexBuffer* old = mVertexBuffers[i];
+  OvGraphicsObjectPointer<OvVertexBuffer> old(std::move(mVertexBuffers[i]));
   if (old == nullptr || old->getVertexFormat() != buffer->getVertexFormat())
     setFlag(cVertexFormatBuilt, false);
-  mVertexBuffers[i] = buffer;
-  buffer->addReference();
+  mVertexBuffers[i] = OvGraphicsObjectPointer<OvVertexBuffer>(buffer);
   if (i == 0) {
     if (old != nullptr)
       disconnectFrom(old->editBoundInvalidSignal());
     connectTo(buffer->editBoundInvalidSignal());
     invalidateBound();
   }
-  if (old != nullptr)
-    release(old);
+  old.reset();
   usageChange();
   return nullptr;
 }
@@ -329,19 +316,21 @@ OvVertexBuffer* OvPrimitive::removeVertexBuffer(unsigned i, bool destroy)
   if (i >= mVertexBuffers.size())
     return nullptr;
   setFlag(cVertexFormatBuilt, false);
-  OvVertexBuffer* buffer = mVertexBuffers[i];
+  OvGraphicsObjectPointer<OvVertexBuffer> held(std::move(mVertexBuffers[i]));
   mVertexBuffers.erase(mVertexBuffers.begin() + i);
-  if (buffer != nullptr)
-    buffer->removeReference();
+  OvVertexBuffer* buffer = held.get();
   if (i == 0) {
     if (buffer != nullptr)
       disconnectFrom(buffer->editBoundInvalidSignal());
     if (!mVertexBuffers.empty() && mVertexBuffers[0] != nullptr)
       connectTo(mVertexBuffers[0]->editBoundInvalidSignal());
   }
-  if (destroy && buffer != nullptr) {
-    buffer->destroy(true);
+  if (destroy) {
+    held.reset();
     buffer = nullptr;
+  } else if (buffer != nullptr) {
+    // boundary: without destroy the caller takes the buffer over unreferenced.
+    held.release()->removeReference();
   }
   usageChange();
   if (i == 0)
@@ -356,34 +345,30 @@ OvIndexBuffer* OvPrimitive::editIndexBuffer()
 {
   usageChange();
   invalidateBound();
-  return mIndexBuffer;
+  return mIndexBuffer.get();
 }
 
 OvPolygonBuffer* OvPrimitive::editPolygonBuffer()
 {
   usageChange();
   invalidateBound();
-  return mPolygonBuffer;
+  return mPolygonBuffer.get();
 }
 
 void OvPrimitive::setIndexBuffer(OvIndexBuffer* buffer)
 {
-  if (buffer == mIndexBuffer)
+  if (buffer == mIndexBuffer.get())
     return;
-  if (OvIndexBuffer* old = mIndexBuffer) {
-    old->removeReference();
-    if (OvSequentialIndexBuffer::cast(old) != nullptr) {
+  if (OvGraphicsObjectPointer<OvIndexBuffer> old = std::move(mIndexBuffer)) {
+    if (OvSequentialIndexBuffer::cast(old.get()) != nullptr) {
       if (mPolygonBuffer != nullptr)
         disconnectCheck(mPolygonBuffer->editBoundInvalidSignal());
     } else {
       disconnectFrom(old->editBoundInvalidSignal());
     }
-    mIndexBuffer = nullptr;
-    old->destroy(true);
   }
-  mIndexBuffer = buffer;
+  mIndexBuffer.reset(buffer);
   if (buffer != nullptr) {
-    buffer->addReference();
     if (OvSequentialIndexBuffer::cast(buffer) != nullptr) {
       if (mPolygonBuffer != nullptr) {
         connectCheck(mPolygonBuffer->editBoundInvalidSignal());
@@ -399,22 +384,18 @@ void OvPrimitive::setIndexBuffer(OvIndexBuffer* buffer)
 
 void OvPrimitive::setPolygonBuffer(OvPolygonBuffer* buffer)
 {
-  if (buffer == mPolygonBuffer)
+  if (buffer == mPolygonBuffer.get())
     return;
   const bool sequential = isIndexBufferSequential();
-  if (buffer != nullptr) {
-    buffer->addReference();
+  OvGraphicsObjectPointer<OvPolygonBuffer> held(buffer);
+  if (buffer != nullptr)
     connectTo(buffer->editBoundInvalidSignal());
-  }
-  if (OvPolygonBuffer* old = mPolygonBuffer) {
-    old->removeReference();
+  if (OvGraphicsObjectPointer<OvPolygonBuffer> old = std::move(mPolygonBuffer)) {
     disconnectFrom(old->editBoundInvalidSignal());
     if (sequential)
       disconnectCheck(old->editBoundInvalidSignal());
-    mPolygonBuffer = nullptr;
-    old->destroy(true);
   }
-  mPolygonBuffer = buffer;
+  mPolygonBuffer = std::move(held);
   if (sequential && buffer != nullptr) {
     connectCheck(buffer->editBoundInvalidSignal());
     checkPolygonBufferChanges();
@@ -425,7 +406,8 @@ void OvPrimitive::setPolygonBuffer(OvPolygonBuffer* buffer)
 
 void OvPrimitive::checkPolygonBufferChanges()
 {
-  OvSequentialIndexBuffer* sequence = mIndexBuffer != nullptr ? OvSequentialIndexBuffer::cast(mIndexBuffer) : nullptr;
+  OvSequentialIndexBuffer* sequence =
+      mIndexBuffer != nullptr ? OvSequentialIndexBuffer::cast(mIndexBuffer.get()) : nullptr;
   if (mPolygonBuffer == nullptr || sequence == nullptr)
     return;
   usageChange();
@@ -441,7 +423,7 @@ void OvPrimitive::checkPolygonBufferChanges()
   }
   // The sequence never names vertices that do not exist: with vertices (or while reading,
   // where the vertices come first) it is extended only as far as they go.
-  const OvVertexBuffer* vertices = mVertexBuffers.empty() ? nullptr : mVertexBuffers[0];
+  const OvVertexBuffer* vertices = mVertexBuffers.empty() ? nullptr : mVertexBuffers[0].get();
   if ((vertices != nullptr || mReading) && highest != 0) {
     const uint64_t count = vertices != nullptr ? vertices->getNbVertices() : 0u;
     if (highest >= count) {
@@ -468,12 +450,12 @@ const OvVertexFormat* OvPrimitive::getVertexFormat() const
     buildVertexFormat();
     setFlag(cVertexFormatBuilt, true);
   }
-  return mVertexFormat;
+  return mVertexFormat.get();
 }
 
 const OvAttributeArray* OvPrimitive::getPositionArray() const
 {
-  const OvVertexBuffer* vertices = mVertexBuffers.empty() ? nullptr : mVertexBuffers[0];
+  const OvVertexBuffer* vertices = mVertexBuffers.empty() ? nullptr : mVertexBuffers[0].get();
   if (vertices == nullptr || vertices->getVertexFormat() == nullptr)
     return nullptr;
   const int32_t positionId = vertices->getVertexFormat()->getPositionAttributeId();
@@ -484,32 +466,22 @@ const OvAttributeArray* OvPrimitive::getPositionArray() const
 
 const OvAttributeArray* OvPrimitive::getNormalArray() const
 {
-  const OvVertexBuffer* vertices = mVertexBuffers.empty() ? nullptr : mVertexBuffers[0];
+  const OvVertexBuffer* vertices = mVertexBuffers.empty() ? nullptr : mVertexBuffers[0].get();
   return vertices != nullptr ? vertices->getAttributeArrayByType(OvAttributeFormat::eNormal) : nullptr;
 }
 
 void OvPrimitive::setRayIntersectAccelerator(OvBQOTree* tree)
 {
-  if (tree == mRayIntersectAccelerator)
+  if (tree == mRayIntersectAccelerator.getPointer())
     return;
-  if (tree != nullptr)
-    tree->addReference();
-  OvBQOTree* old = mRayIntersectAccelerator;
-  mRayIntersectAccelerator = tree;
-  if (old != nullptr)
-    old->removeReference();
+  mRayIntersectAccelerator = OvFoundation::OvRCPointer<OvBQOTree>(tree);
 }
 
 void OvPrimitive::setVertexFormat(OvVertexFormat* format)
 {
-  if (format == mVertexFormat)
+  if (format == mVertexFormat.get())
     return;
-  if (format != nullptr)
-    format->addReference();
-  OvVertexFormat* old = mVertexFormat;
-  mVertexFormat = format;
-  if (old != nullptr)
-    release(old);
+  mVertexFormat.reset(format);
   plainChange();
 }
 
@@ -528,17 +500,12 @@ void OvPrimitive::buildVertexFormat() const
     format = const_cast<OvVertexFormat*>(mVertexBuffers[0]->getVertexFormat());
   } else if (mVertexBuffers.size() > 1) {
     std::string name;
-    for (const OvVertexBuffer* buffer : mVertexBuffers)
+    for (const OvGraphicsObjectPointer<OvVertexBuffer>& buffer : mVertexBuffers)
       if (buffer != nullptr)
         name += buffer->getVertexFormatName();
     format = OvVertexFormat::create(name);
   }
-  if (format != nullptr)
-    format->addReference();
-  OvVertexFormat* old = mVertexFormat;
-  mVertexFormat = format;
-  if (old != nullptr)
-    release(old);
+  mVertexFormat.reset(format);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -580,7 +547,7 @@ void OvPrimitive::evaluateMinMaxVertexPosition() const
 {
   mMinVertexPosition = OvVec3<double>();
   mMaxVertexPosition = OvVec3<double>();
-  const OvVertexBuffer* vertices = mVertexBuffers.empty() ? nullptr : mVertexBuffers[0];
+  const OvVertexBuffer* vertices = mVertexBuffers.empty() ? nullptr : mVertexBuffers[0].get();
   if (vertices == nullptr || mIndexBuffer == nullptr || mPolygonBuffer == nullptr ||
       mPolygonBuffer->getNbPolygons() == 0 || vertices->getVertexFormat() == nullptr)
     return;
@@ -881,13 +848,13 @@ OvStream& OvPrimitive::write(OvStream& stream) const
     stream.endField();
   }
   stream.beginField("vertexBuffer");
-  stream.writeObject(mVertexBuffers.empty() ? nullptr : mVertexBuffers[0]);
+  stream.writeObject(mVertexBuffers.empty() ? nullptr : mVertexBuffers[0].get());
   stream.endField();
   stream.beginField("indexBuffer");
-  stream.writeObject(mIndexBuffer);
+  stream.writeObject(mIndexBuffer.get());
   stream.endField();
   stream.beginField("polygonBuffer");
-  stream.writeObject(mPolygonBuffer);
+  stream.writeObject(mPolygonBuffer.get());
   stream.endField();
   // The vertex buffers after the first (from version 3 on), last so that everything before
   // keeps the form of the earlier versions.
@@ -895,7 +862,7 @@ OvStream& OvPrimitive::write(OvStream& stream) const
   stream << static_cast<uint32_t>(mVertexBuffers.empty() ? 0u : mVertexBuffers.size() - 1);
   stream.beginArray();
   for (size_t i = 1; i < mVertexBuffers.size(); ++i) {
-    stream.writeObject(mVertexBuffers[i]);
+    stream.writeObject(mVertexBuffers[i].get());
     stream.writeElementSeparator();
   }
   stream.endArray();

@@ -16,6 +16,7 @@ void OvResourceCacheEntry::setResourceData(OvResourceCacheData* data)
 {
   if (data == mData)
     return;
+  // boundary: the entry's release lets a loader that is the last other holder end the data.
   if (data != nullptr)
     data->addReference();
   OvResourceCacheData* previous = mData;
@@ -26,6 +27,7 @@ void OvResourceCacheEntry::setResourceData(OvResourceCacheData* data)
 
 void OvResourceCacheEntry::release(OvResourceCacheData* data)
 {
+  // boundary: the entry's release lets a loader that is the last other holder end the data.
   data->removeReference();
   OvCacheDataLoaderItem* loader = data->editLoader();
   if (data->getNbReferences() < 2 && loader != nullptr) {

@@ -50,6 +50,7 @@ OvResourceLoaderPool::~OvResourceLoaderPool()
     for (OvResourceLoaderItem* item : left) {
       if (item->getState() == OvResourceLoaderItem::eQueued)
         item->setState(OvResourceLoaderItem::eNotLoaded);
+      // boundary: the loader queue shared with the worker threads holds raw pointers.
       item->removeReference();
     }
   }
@@ -127,6 +128,7 @@ void OvResourceLoaderPool::pushLoad(OvResourceLoaderItem* item)
         std::find_if(mQueue->items.begin(), mQueue->items.end(),
                      [priority](const OvResourceLoaderItem* queued) { return queued->getPriority() < priority; });
     mQueue->items.insert(at, item);
+    // boundary: the loader queue shared with the worker threads holds raw pointers.
     item->addReference();
     item->setState(OvResourceLoaderItem::eQueued);
   }
@@ -147,6 +149,7 @@ bool OvResourceLoaderPool::popLoad(OvResourceLoaderItem* item)
       item->setState(OvResourceLoaderItem::eNotLoaded);
   }
   // The caller still holds the item (it asked for it by pointer).
+  // boundary: the loader queue shared with the worker threads holds raw pointers.
   item->removeReference();
   return true;
 }
@@ -194,6 +197,7 @@ void OvResourceLoaderPool::cleanUp()
       if (counted)
         manager->withdrawRequestedLoad();
       item->setState(OvResourceLoaderItem::eNotLoaded);
+      // boundary: the loader queue shared with the worker threads holds raw pointers.
       item->removeReference();
     }
   }
@@ -227,6 +231,7 @@ void OvResourceLoaderPool::run()
       ++msNbDoneLoads;
       // The queue's reference goes under the manager's mutex: the item may end here.
       OvManagerLock managerLock;
+      // boundary: the loader queue shared with the worker threads holds raw pointers.
       item->removeReference();
       continue;
     }

@@ -123,6 +123,7 @@ void OvResourceManager::initializeSingleton()
   if (msInstance != nullptr)
     return;
   OvResourceCachePolicy::msDefaultCachePolicy = OvResourceCachePolicy::create();
+  // boundary: the static cache policies are raw pointers, released by finalizeSingleton.
   OvResourceCachePolicy::msDefaultCachePolicy->addReference();
   OvResourceCachePolicy::msNoLimitCachePolicy = OvResourceCachePolicy::create();
   OvResourceCachePolicy::msNoLimitCachePolicy->addReference();
@@ -149,6 +150,7 @@ void OvResourceManager::finalizeSingleton()
   // The destructor still finds the manager for the resources it releases.
   delete msInstance;
   msInstance = nullptr;
+  // boundary: the static cache policies taken in initializeSingleton.
   OvResourceCachePolicy::msDefaultCachePolicy->removeReference();
   OvResourceCachePolicy::msDefaultCachePolicy = nullptr;
   OvResourceCachePolicy::msNoLimitCachePolicy->removeReference();
@@ -381,6 +383,7 @@ OvResourceCacheData* OvResourceManager::insert(const OvFoundation::OvURL& url, u
       if (loader != nullptr) {
         mDeadQueue.erase(std::find(mDeadQueue.begin(), mDeadQueue.end(), loader));
         loader->mInDeadQueue = false;
+        // boundary: the dead queue holds its entries' references by hand (raw item pointers).
         entry->removeReference();
         // The old loader leaves the manager with its data.
         loader->mInManager = false;
@@ -736,6 +739,7 @@ void OvResourceManager::remove(OvCacheDataLoaderItem& item)
   // The loader's own reference does not count as a holder.
   if (data->getNbReferences() - 1 > 1 || isInDeadQueue(&item))
     return;
+  // boundary: the dead queue holds its entries' references by hand (raw item pointers).
   (*item.mMapPosition->second)->addReference();
   item.mInDeadQueue = true;
   mDeadQueue.push_back(&item);
@@ -754,6 +758,7 @@ void OvResourceManager::updateDeadQueue()
     if (data == nullptr || data->getNbReferences() - 1 <= 1)
       removeInternal(item->mMapPosition);
     // May release the entry, its data and the item.
+    // boundary: the dead queue holds its entries' references by hand (raw item pointers).
     entry->removeReference();
   }
 }

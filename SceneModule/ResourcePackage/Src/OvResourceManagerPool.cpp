@@ -158,6 +158,7 @@ OvCacheDataLoaderItem* OvResourceManagerPool::createLoader(OvResourceMapPosition
   OvResourceCacheData* data = item->editData();
   if (data == nullptr) {
     // Nothing holds the item yet.
+    // boundary: ends an item nothing holds yet through its own count.
     item->addReference();
     item->removeReference();
     return nullptr;

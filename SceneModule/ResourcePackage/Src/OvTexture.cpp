@@ -461,6 +461,7 @@ OvTexture* createSharedTexture(const char* formatName, unsigned width, unsigned 
   if (format == nullptr)
     return nullptr;
   OvTexture* texture = OvTexture::create(*format, width, height, true);
+  // boundary: the shared textures live between the library's start and stop, not until exit.
   if (texture != nullptr)
     texture->addReference();
   return texture;
@@ -470,6 +471,7 @@ void releaseShared(OvTexture*& texture)
 {
   if (texture == nullptr)
     return;
+  // boundary: the shared textures live between the library's start and stop, not until exit.
   texture->removeReference();
   texture->destroy(true);
   texture = nullptr;
@@ -500,6 +502,7 @@ void OvTexture::createSharedTextures()
         OvImageSet set(*image);
         msRGB->setImageSet(set, ePositiveX);
       }
+      // boundary: the shared textures live between the library's start and stop, not until exit.
       msRGB->addReference();
     }
   }

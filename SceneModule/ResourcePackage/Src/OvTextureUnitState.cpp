@@ -18,23 +18,16 @@ using OvFoundation::OvStream;
 
 namespace {
 
-template <class T> T* createStage(T*& stage)
-{
-  if (stage == nullptr) {
-    stage = T::create();
-    stage->addReference();
-  }
-  return stage;
-}
-
-template <class T> void releaseStage(T*& stage)
+template <class T> T* createStage(OvGraphicsObjectPointer<T>& stage)
 {
   if (stage == nullptr)
-    return;
-  T* released = stage;
-  stage = nullptr;
-  released->removeReference();
-  released->destroy();
+    stage.reset(T::create());
+  return stage.get();
+}
+
+template <class T> void releaseStage(OvGraphicsObjectPointer<T>& stage)
+{
+  stage.reset();
 }
 
 void writeStage(OvStream& stream, const char* key, OvActivationState activation, const OvGraphicsObject& stage)
@@ -50,15 +43,11 @@ void writeStage(OvStream& stream, const char* key, OvActivationState activation,
 } // namespace
 
 OvTextureUnitState::OvTextureUnitState()
-  : mTexture(nullptr)
-  , mTextureSemantic(2)
+  : mTextureSemantic(2)
   , mTextureChannel(0)
   , mFixedPipeActivation(OvFoundation::eDefaultActivation)
-  , mBlender(nullptr)
   , mBlenderActivation(OvFoundation::eDisabled)
-  , mTransformer(nullptr)
   , mTransformerActivation(OvFoundation::eDisabled)
-  , mCoordinateGenerator(nullptr)
   , mCoordinateGeneratorActivation(OvFoundation::eDisabled)
 {
   mDeviceUsage.setCreationPolicy(eLazy);
@@ -82,7 +71,7 @@ OvTextureUnitState* OvTextureUnitState::clone() const
 {
   OvTextureUnitState* copy = create();
   copy->mDeviceUsage = mDeviceUsage;
-  copy->setTexture(mTexture);
+  copy->setTexture(mTexture.get());
   copy->mTextureSemantic = mTextureSemantic;
   copy->mTextureChannel = mTextureChannel;
   copy->mFixedPipeActivation = mFixedPipeActivation;
@@ -101,16 +90,9 @@ OvTextureUnitState* OvTextureUnitState::clone() const
 
 void OvTextureUnitState::setTexture(OvTexture* texture)
 {
-  if (texture == mTexture)
+  if (texture == mTexture.get())
     return;
-  if (texture != nullptr)
-    texture->addReference();
-  OvTexture* old = mTexture;
-  mTexture = texture;
-  if (old != nullptr) {
-    old->removeReference();
-    old->destroy(true);
-  }
+  mTexture.reset(texture);
   modified();
 }
 
@@ -246,19 +228,14 @@ void OvTextureUnitState::getSubGraphicsObjects(std::vector<const OvGraphicsObjec
 {
   if (mTexture == nullptr)
     return;
-  objects.push_back(mTexture);
+  objects.push_back(mTexture.get());
   if (recursive)
     mTexture->getSubGraphicsObjects(objects, recursive);
 }
 
 void OvTextureUnitState::finalize(bool)
 {
-  if (mTexture != nullptr) {
-    OvTexture* texture = mTexture;
-    mTexture = nullptr;
-    texture->removeReference();
-    texture->destroy(true);
-  }
+  mTexture.reset();
   releaseStage(mBlender);
   releaseStage(mTransformer);
   releaseStage(mCoordinateGenerator);
@@ -274,7 +251,7 @@ OvStream& OvTextureUnitState::write(OvStream& stream) const
   writeStage(stream, "textureTransformer", mTransformerActivation, getTextureTransformer());
   writeStage(stream, "textureCoordinateGenerator", mCoordinateGeneratorActivation, getTextureCoordinateGenerator());
   stream.beginField("texture");
-  stream.writeObject(mTexture);
+  stream.writeObject(mTexture.get());
   stream.endField();
   stream.beginField("textureSemantic");
   const std::string& name = OvTextureSemanticManager::isInitialized()
@@ -342,7 +319,7 @@ void OvTextureUnitState::readTexture(OvStream& stream)
     Detail::disposeReadObject(stream, read);
     return;
   }
-  if (texture != mTexture)
+  if (texture != mTexture.get())
     setTexture(texture);
 }
 

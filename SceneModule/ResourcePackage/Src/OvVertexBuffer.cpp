@@ -42,11 +42,10 @@ OvVertexBuffer::~OvVertexBuffer()
     OvGraphicsDeviceManager::get()->editDeviceObjectManager().setDeviceObjectToGraphicsObject(*this,
                                                                                               cInvalidDeviceObject);
   destroyAttributeArrays();
-  if (mVertexFormat != nullptr) {
-    OvVertexFormat* format = mVertexFormat;
-    mVertexFormat = nullptr;
+  // boundary: a buffer ended without destroy() leaves its shared format to the format's
+  // other holders (finalize(false) does the same).
+  if (OvVertexFormat* format = mVertexFormat.release())
     format->removeReference();
-  }
 }
 
 OvVertexBuffer* OvVertexBuffer::create()
@@ -88,16 +87,7 @@ OvVertexBuffer* OvVertexBuffer::cast(OvFoundation::OvObject* object)
 
 void OvVertexBuffer::setFormat(OvVertexFormat* format)
 {
-  if (format == mVertexFormat)
-    return;
-  if (format != nullptr)
-    format->addReference();
-  OvVertexFormat* old = mVertexFormat;
-  mVertexFormat = format;
-  if (old != nullptr) {
-    old->removeReference();
-    old->destroy(true);
-  }
+  mVertexFormat.reset(format);
 }
 
 std::string OvVertexBuffer::getVertexFormatName() const
@@ -441,13 +431,13 @@ std::string OvVertexBuffer::getVertexAttributeSemanticAsString() const
 
 void OvVertexBuffer::finalize(bool destroy)
 {
-  if (mVertexFormat == nullptr)
+  if (destroy) {
+    mVertexFormat.reset();
     return;
-  OvVertexFormat* format = mVertexFormat;
-  mVertexFormat = nullptr;
-  format->removeReference();
-  if (destroy)
-    format->destroy(true);
+  }
+  // boundary: without destroy the format is only let go of, as in the destructor.
+  if (OvVertexFormat* format = mVertexFormat.release())
+    format->removeReference();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -1,5 +1,5 @@
 #include "ViewPackage/OvDepthSortingUnit.h"
-#include "ViewPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 
 #include "MathPackage/OvVolume.h"
 #include "ResourcePackage/OvAttributeArray.h"

@@ -1,7 +1,7 @@
 #include "ViewPackage/OvFrameBuffer.h"
 #include "ObjectPackage/OvClassRegistration.h"
 #include "ViewPackage/OvFrameBufferCanvasUnit.h"
-#include "ViewPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 
 #include "GraphicsPackage/OvCanvasSection.h"
 #include "GraphicsPackage/OvDeviceObjectManager.h"

@@ -1,6 +1,6 @@
 #include "OvViewTestSupport.h"
 
-#include "ViewPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "ViewPackage/OvViewpoint.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <utility>
 
 // Compiled together with the other tests of the program: its names stay its own.
-namespace OvGraphicsObjectPointerTestCases {
+namespace OvHeldViewpointTestCases {
 
 using namespace OvGraphics;
 
@@ -31,7 +31,7 @@ private:
 
 typedef OvGraphicsObjectPointer<OvViewpoint> OvViewpointPointer;
 
-TEST(OvGraphicsObjectPointerTest, TheLastHolderEndsTheObjectAndNoneBefore)
+TEST(OvHeldViewpointTest, TheLastHolderEndsTheObjectAndNoneBefore)
 {
   bool deleted = false;
   OvViewpoint* viewpoint = new OvTrackedViewpoint(deleted);
@@ -48,7 +48,7 @@ TEST(OvGraphicsObjectPointerTest, TheLastHolderEndsTheObjectAndNoneBefore)
   EXPECT_TRUE(deleted);
 }
 
-TEST(OvGraphicsObjectPointerTest, AnObjectHeldElsewhereOutlivesThePointer)
+TEST(OvHeldViewpointTest, AnObjectHeldElsewhereOutlivesThePointer)
 {
   bool deleted = false;
   OvViewpoint* viewpoint = new OvTrackedViewpoint(deleted);
@@ -63,7 +63,7 @@ TEST(OvGraphicsObjectPointerTest, AnObjectHeldElsewhereOutlivesThePointer)
   EXPECT_TRUE(deleted);
 }
 
-TEST(OvGraphicsObjectPointerTest, MovesTakeTheReferenceOverWithoutCounting)
+TEST(OvHeldViewpointTest, MovesTakeTheReferenceOverWithoutCounting)
 {
   bool deleted = false;
   OvViewpoint* viewpoint = new OvTrackedViewpoint(deleted);
@@ -80,7 +80,7 @@ TEST(OvGraphicsObjectPointerTest, MovesTakeTheReferenceOverWithoutCounting)
   EXPECT_TRUE(deleted);
 }
 
-TEST(OvGraphicsObjectPointerTest, ReplacingTheObjectEndsTheOldOneOnlyAfterHoldingTheNew)
+TEST(OvHeldViewpointTest, ReplacingTheObjectEndsTheOldOneOnlyAfterHoldingTheNew)
 {
   bool firstDeleted = false;
   bool secondDeleted = false;
@@ -103,4 +103,4 @@ TEST(OvGraphicsObjectPointerTest, ReplacingTheObjectEndsTheOldOneOnlyAfterHoldin
 }
 
 } // namespace
-} // namespace OvGraphicsObjectPointerTestCases
+} // namespace OvHeldViewpointTestCases

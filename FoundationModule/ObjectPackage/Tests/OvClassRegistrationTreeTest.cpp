@@ -4,13 +4,11 @@
 // hand. Test programs and fixtures (the Tests folders) are not read: they make types of
 // their own to test the registry itself.
 
+#include "OvSourceTreeScan.h"
+
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -43,29 +41,22 @@ const std::vector<OvRule>& getRules()
 std::vector<std::string> scan(const std::string& path, const std::string& text)
 {
   std::vector<std::string> violations;
-  const bool isHeader = path.size() > 2 && path.compare(path.size() - 2, 2, ".h") == 0;
+  const bool isHeader = OvSourceTreeScan::isHeader(path);
   for (const OvRule& rule : getRules()) {
     if (rule.headersOnly && !isHeader)
       continue;
     for (std::sregex_iterator it(text.begin(), text.end(), rule.pattern), end; it != end; ++it) {
-      const auto offset = static_cast<std::string::difference_type>(it->position());
-      const long line = 1 + std::count(text.begin(), text.begin() + offset, '\n');
+      const long line = OvSourceTreeScan::lineAt(text, static_cast<std::string::size_type>(it->position()));
       violations.push_back(path + ":" + std::to_string(line) + ": " + rule.name + " (" + rule.advice + ")");
     }
   }
   return violations;
 }
 
-bool isScanned(const std::filesystem::path& relative)
+// The block itself holds the one guard and the one construction.
+bool isScanned(const std::string& path)
 {
-  for (const auto& part : relative)
-    if (part == "Tests")
-      return false;
-  // The block itself holds the one guard and the one construction.
-  if (relative.filename() == "OvClassRegistration.h")
-    return false;
-  const std::string extension = relative.extension().string();
-  return extension == ".h" || extension == ".hpp" || extension == ".cpp";
+  return path != "FoundationModule/ObjectPackage/OvClassRegistration.h";
 }
 
 } // namespace
@@ -103,31 +94,13 @@ TEST(OvClassRegistrationTreeTest, TheRulesFindEachHandRegistrationAndNothingElse
 
 TEST(OvClassRegistrationTreeTest, NoLibraryClassRegistersByHand)
 {
-  const std::filesystem::path root(OV_SOURCE_ROOT);
   std::vector<std::string> violations;
-  unsigned nbFiles = 0;
-  for (const char* module : {"FoundationModule", "SceneModule", "ApplicationModule", "LearningContent"}) {
-    const std::filesystem::path folder = root / module;
-    if (!std::filesystem::is_directory(folder))
-      continue;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-      if (!entry.is_regular_file())
-        continue;
-      const std::filesystem::path relative = std::filesystem::relative(entry.path(), root);
-      if (!isScanned(relative))
-        continue;
-      std::ifstream file(entry.path(), std::ios::binary);
-      std::ostringstream text;
-      text << file.rdbuf();
-      ++nbFiles;
-      for (const std::string& violation : scan(relative.generic_string(), text.str()))
+  const unsigned nbFiles = OvSourceTreeScan::forEachLibrarySource([&](const std::string& path, const std::string& text) {
+    if (isScanned(path))
+      for (const std::string& violation : scan(path, text))
         violations.push_back(violation);
-    }
-  }
+  });
   // The tree was read: the block's users alone are several hundred files.
   EXPECT_GT(nbFiles, 500u);
-  std::string report;
-  for (const std::string& violation : violations)
-    report += violation + "\n";
-  EXPECT_TRUE(violations.empty()) << report;
+  EXPECT_TRUE(violations.empty()) << OvSourceTreeScan::joinLines(violations);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SceneGraphPackage/OvGraphicsObjectPointer.h"
 #include "SceneGraphPackage/OvMedia.h"
 
 #include "ObjectPackage/OvLoadAttribute.h"
@@ -40,9 +41,9 @@ public:
   virtual void setPlaybackRate(double rate);
   virtual double getPlaybackRate() const { return mPlaybackRate; }
 
-  const OvGraphics::OvImage* getImage() const { return mImage; }
-  const OvGraphics::OvTexture* getTexture() const { return mTexture; }
-  OvGraphics::OvTexture* editTexture() { return mTexture; }
+  const OvGraphics::OvImage* getImage() const { return mImage.getPointer(); }
+  const OvGraphics::OvTexture* getTexture() const { return mTexture.getPointer(); }
+  OvGraphics::OvTexture* editTexture() { return mTexture.editPointer(); }
   uint32_t getWidth() const { return mWidth; }
   uint32_t getHeight() const { return mHeight; }
   OvTargetMode getTargetMode() const { return mTargetMode; }
@@ -81,8 +82,8 @@ protected:
   virtual void changeTargetMode(OvTargetMode mode) = 0;
 
   // The back end's fields; the video owns the image and the texture (one reference each).
-  OvGraphics::OvImage* mImage = nullptr;
-  OvGraphics::OvTexture* mTexture = nullptr;
+  OvGraphicsObjectPointer<OvGraphics::OvImage> mImage;
+  OvGraphicsObjectPointer<OvGraphics::OvTexture> mTexture;
   uint32_t mWidth = 0;
   uint32_t mHeight = 0;
   OvFoundation::OvRCPointer<OvFoundation::OvDataBuffer> mDataBuffer;

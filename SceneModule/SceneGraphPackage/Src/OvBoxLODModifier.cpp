@@ -49,14 +49,12 @@ OvGraphics::OvGeometry* OvBoxLODModifier::msBoxGeometry = nullptr;
 OvBoxLODModifier::OvBoxLODModifier()
   : mBoxTransform(OvGraphics::OvTransform::create())
 {
-  mBoxTransform->addReference();
 }
 
 OvBoxLODModifier::OvBoxLODModifier(const OvBoxLODModifier& other)
   : OvShapeModifier()
   , mBoxTransform(OvGraphics::OvTransform::create())
 {
-  mBoxTransform->addReference();
   mReferenceNode = other.mReferenceNode;
   // The box command is the copy's own, built from the same reference.
   setReference(other.mReference);
@@ -74,8 +72,6 @@ OvBoxLODModifier& OvBoxLODModifier::operator=(const OvBoxLODModifier& other)
 OvBoxLODModifier::~OvBoxLODModifier()
 {
   destroyBoxCommand();
-  mBoxTransform->removeReference();
-  mBoxTransform->destroy();
 }
 
 void OvBoxLODModifier::destroyBoxCommand()
@@ -101,7 +97,7 @@ void OvBoxLODModifier::setReference(const OvGraphics::OvShapeCommand* command)
     if (mBoxCommand == nullptr) {
       mBoxCommand = new OvGraphics::OvShapeCommand;
       mBoxCommand->setGeometry(getBoxGeometry());
-      mBoxCommand->setTransform(mBoxTransform);
+      mBoxCommand->setTransform(mBoxTransform.editPointer());
       mModifiedSlots[0].first = mBoxCommand;
     }
     followReference();

@@ -57,8 +57,7 @@ OvNode::OvNode()
 OvNode::~OvNode()
 {
   delete mBound;
-  if (mLabelActivation != nullptr)
-    mLabelActivation->removeReference();
+  mLabelActivation = nullptr;
   if (mDetails == nullptr)
     return;
   std::vector<OvNodeExtension*> extensions;
@@ -250,13 +249,9 @@ bool OvNode::isLabelActivation(int labelId) const
 
 void OvNode::setLabelActivation(OvGraphics::OvLabelActivation* activation)
 {
-  if (activation == mLabelActivation)
+  if (activation == mLabelActivation.getPointer())
     return;
-  if (mLabelActivation != nullptr)
-    mLabelActivation->removeReference();
   mLabelActivation = activation;
-  if (mLabelActivation != nullptr)
-    mLabelActivation->addReference();
 }
 
 void OvNode::finalize(bool)
@@ -366,7 +361,7 @@ OvStream& OvNode::write(OvStream& stream) const
   stream.endArray();
   stream.endField();
   stream.beginField(cNodeLabelActivationField);
-  stream.writeObject(mLabelActivation);
+  stream.writeObject(mLabelActivation.getPointer());
   stream.endField();
   return stream;
 }

@@ -45,25 +45,18 @@ template <class T> T* readExtensionObject(OvFoundation::OvStream& stream)
 
 // ---- Pass extension.
 
-OvPassExtension::~OvPassExtension()
-{
-  if (mPass != nullptr) {
-    mPass->removeReference();
-    mPass->destroy();
-    mPass = nullptr;
-  }
-}
+OvPassExtension::~OvPassExtension() = default;
 
 void OvPassExtension::addPass(OvSceneNode* scene)
 {
   if (scene != nullptr && editExtendedNode() != nullptr && !isCameraNode(getExtendedNode()))
-    scene->addPass(mPass);
+    scene->addPass(mPass.editPointer());
 }
 
 void OvPassExtension::removePass(OvSceneNode* scene)
 {
   if (scene != nullptr)
-    scene->removePass(mPass, true);
+    scene->removePass(mPass.editPointer(), true);
 }
 
 void OvPassExtension::setPass(OvGraphics::OvBaseGraphicsPass* pass)
@@ -71,14 +64,9 @@ void OvPassExtension::setPass(OvGraphics::OvBaseGraphicsPass* pass)
   if (pass == mPass)
     return;
   OvSceneNode* scene = sceneNodeOf(editExtendedNode());
-  if (mPass != nullptr) {
-    removePass(scene);
-    mPass->removeReference();
-    mPass->destroy();
-  }
-  mPass = pass;
   if (mPass != nullptr)
-    mPass->addReference();
+    removePass(scene);
+  mPass.reset(pass);
   addPass(scene);
 }
 
@@ -107,7 +95,7 @@ OvFoundation::OvStream& OvPassExtension::write(OvFoundation::OvStream& stream) c
   stream.writeTypeVersion(*msType);
   OvObject::write(stream);
   stream.beginField(cPassExtensionPassField);
-  stream.writeObject(mPass);
+  stream.writeObject(mPass.getPointer());
   stream.endField();
   return stream;
 }
@@ -147,12 +135,7 @@ OvPropertyExtension::OvPropertyExtension()
   mProperties->setName("Properties");
 }
 
-OvPropertyExtension::~OvPropertyExtension()
-{
-  if (mProperties != nullptr)
-    mProperties->destroy();
-  mProperties = nullptr;
-}
+OvPropertyExtension::~OvPropertyExtension() = default;
 
 OvNodeExtension* OvPropertyExtension::clone() const
 {
@@ -166,7 +149,7 @@ OvFoundation::OvStream& OvPropertyExtension::write(OvFoundation::OvStream& strea
 {
   stream.writeTypeVersion(*msType);
   OvObject::write(stream);
-  stream.writeObject(mProperties);
+  stream.writeObject(mProperties.get());
   return stream;
 }
 
@@ -175,9 +158,7 @@ OvFoundation::OvStream& OvPropertyExtension::read(OvFoundation::OvStream& stream
   stream.readTypeVersion(*msType);
   OvObject::read(stream);
   OvFoundation::OvDynamicObject* properties = readExtensionObject<OvFoundation::OvDynamicObject>(stream);
-  if (mProperties != nullptr)
-    mProperties->destroy();
-  mProperties = properties;
+  mProperties.reset(properties);
   return stream;
 }
 

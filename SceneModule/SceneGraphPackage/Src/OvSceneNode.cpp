@@ -54,6 +54,7 @@ bool OvSceneNode::addPass(OvGraphics::OvBaseGraphicsPass* pass)
 {
   if (pass == nullptr || std::find(mPasses.begin(), mPasses.end(), pass) != mPasses.end())
     return false;
+  // boundary: the pass list is handed out as raw pointers (getAllPasses, editAllPasses).
   pass->addReference();
   mPasses.push_back(pass);
   return true;
@@ -67,6 +68,7 @@ OvGraphics::OvBaseGraphicsPass* OvSceneNode::removePass(OvGraphics::OvBaseGraphi
   mPasses.erase(found);
   if (!release)
     return pass;
+  // boundary: the list's reference, taken by addPass.
   pass->removeReference();
   pass->destroy();
   return nullptr;
@@ -77,6 +79,7 @@ void OvSceneNode::removeAllPasses()
   const std::vector<OvGraphics::OvBaseGraphicsPass*> passes = mPasses;
   mPasses.clear();
   for (OvGraphics::OvBaseGraphicsPass* pass : passes) {
+    // boundary: the list's references, taken by addPass.
     pass->removeReference();
     pass->destroy();
   }

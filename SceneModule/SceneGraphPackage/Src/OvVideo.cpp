@@ -32,16 +32,9 @@ OvVideo::OvVideo()
 
 OvVideo::~OvVideo()
 {
-  if (mTexture != nullptr) {
-    mTexture->removeReference();
-    mTexture->destroy(true);
-    mTexture = nullptr;
-  }
-  if (mImage != nullptr) {
-    mImage->removeReference();
-    mImage->destroy(true);
-    mImage = nullptr;
-  }
+  // The texture goes before its image.
+  mTexture.reset();
+  mImage.reset();
 }
 
 void OvVideo::setTargetMode(OvTargetMode mode)
@@ -63,7 +56,7 @@ OvGraphics::OvTextureUnitState* OvVideo::createTextureUnitState() const
   if (mTexture == nullptr)
     return nullptr;
   OvGraphics::OvTextureUnitState* state = OvGraphics::OvTextureUnitState::create();
-  state->setTexture(mTexture);
+  state->setTexture(mTexture.editPointer());
   const OvGraphics::OvImage* image = mTexture->getImageSet(OvGraphics::OvTexture::ePositiveX).getImage(0);
   if (image == nullptr)
     return state;

@@ -106,10 +106,8 @@ OvCameraNode::OvCameraNode()
   : mFxContext(new OvFxContext)
   , mViewpoint(OvGraphics::OvViewpoint::create())
 {
-  mFxContext->addReference();
   mBound = new OvFoundation::OvBox<double>();
   validateBound();
-  mViewpoint->addReference();
 }
 
 OvCameraNode::~OvCameraNode()
@@ -117,7 +115,6 @@ OvCameraNode::~OvCameraNode()
   setViewpoint(nullptr);
   mSceneViews.clear();
   mScenePasses.clear();
-  mFxContext->removeReference();
   mFxContext = nullptr;
 }
 
@@ -462,20 +459,14 @@ void OvCameraNode::detachSceneView(OvSceneView* view)
 OvGraphics::OvViewpoint* OvCameraNode::getViewpoint() const
 {
   getWorldFrame();
-  return mViewpoint;
+  return mViewpoint.editPointer();
 }
 
 void OvCameraNode::setViewpoint(OvGraphics::OvViewpoint* viewpoint)
 {
   if (viewpoint == mViewpoint)
     return;
-  if (mViewpoint != nullptr) {
-    mViewpoint->removeReference();
-    mViewpoint->destroy(true);
-  }
-  mViewpoint = viewpoint;
-  if (mViewpoint != nullptr)
-    mViewpoint->addReference();
+  mViewpoint.reset(viewpoint);
 }
 
 void OvCameraNode::setFxContext(OvFxContext* context)
@@ -483,8 +474,6 @@ void OvCameraNode::setFxContext(OvFxContext* context)
   if (context == nullptr)
     return;
   context->setChanged();
-  context->addReference();
-  mFxContext->removeReference();
   mFxContext = context;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <type_traits>
 
 namespace OvScene {
 
@@ -9,7 +10,8 @@ namespace OvScene {
 // at it, and releases the object when it ends, is reset or reassigned. Releasing drops the
 // reference, then asks the object to destroy itself, which ends it only when no other holder
 // keeps a reference (graphics objects never end through their count alone). The pointer
-// itself is not synchronised; the object's own destroy decides the thread it ends on.
+// itself is not synchronised; the object's own destroy decides the thread it ends on. T may
+// be const: the holder of a const object still ends it when it is the last.
 template <class T> class OvGraphicsObjectPointer
 {
 public:
@@ -85,7 +87,7 @@ private:
     if (!object)
       return;
     object->removeReference();
-    object->destroy();
+    const_cast<std::remove_const_t<T>*>(object)->destroy();
   }
 
   T* mObject;

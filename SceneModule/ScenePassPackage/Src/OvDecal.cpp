@@ -178,7 +178,7 @@ OvFoundation::OvType* OvDecal::msType = nullptr;
 OvDecal::OvDecal(const OvDecalParameters* parameters, const OvGraphics::OvShader* shader)
 {
   assert(parameters != nullptr && "a decal needs parameters");
-  mParameters = OvDecalParameters::create(parameters);
+  mParameters.reset(OvDecalParameters::create(parameters));
   mParameters->setAttached(this);
   setGeometry(OvGraphics::OvGeometry::create());
   setShader(shader != nullptr ? shader->clone() : takeDefaultDecalShader());
@@ -194,8 +194,7 @@ OvDecal::~OvDecal()
 {
   if (mParameters != nullptr) {
     mParameters->setAttached(nullptr);
-    mParameters->destroy();
-    mParameters = nullptr;
+    mParameters.reset();
   }
 }
 
@@ -275,7 +274,7 @@ void OvDecal::setDecalManager(OvDecalManager* manager)
 
 void OvDecal::setParameters(const OvDecalParameters* parameters)
 {
-  if (parameters == nullptr || parameters == mParameters)
+  if (parameters == nullptr || parameters == mParameters.get())
     return;
   // The registration follows the values: a decal leaves the manager it no longer names (or
   // no longer counts the same way) and joins the one it names.
@@ -365,7 +364,7 @@ OvFoundation::OvStream& OvDecal::write(OvFoundation::OvStream& stream) const
   stream.writeTypeVersion(*msType);
   OvShapeNode::write(stream);
   stream.beginField(cParametersField);
-  stream.writeObject(mParameters);
+  stream.writeObject(mParameters.get());
   stream.endField();
   stream.beginField(cTimestampField);
   stream << mTimeStampedCommand.getTimeStamp();
@@ -386,7 +385,7 @@ OvFoundation::OvStream& OvDecal::read(OvFoundation::OvStream& stream)
     OvFoundation::OvK3Stream* k3 = dynamic_cast<OvFoundation::OvK3Stream*>(&stream);
     const bool isNew = object != nullptr && k3 != nullptr && k3->isLastObjectNew();
     const OvDecalParameters* read = OvDecalParameters::cast(object);
-    if (read != nullptr && read != mParameters && read->getAttached() == nullptr) {
+    if (read != nullptr && read != mParameters.get() && read->getAttached() == nullptr) {
       const bool valid = read->isValid();
       // A read set is never managed: the decal stays out of every manager.
       setParameters(read);
@@ -395,7 +394,7 @@ OvFoundation::OvStream& OvDecal::read(OvFoundation::OvStream& stream)
     }
     // Only what the stream made for this field is ended here; an object that appeared
     // before in the file belongs to its first holder.
-    if (object != nullptr && isNew && object != mParameters) {
+    if (object != nullptr && isNew && object != mParameters.get()) {
       k3->forgetObject(object);
       object->destroy();
     }

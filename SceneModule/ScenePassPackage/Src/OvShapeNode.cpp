@@ -63,16 +63,6 @@ bool isLastShapeFieldObjectNew(OvFoundation::OvStream& stream, const OvFoundatio
   return object != nullptr && k3 != nullptr && k3->isLastObjectNew();
 }
 
-template <class G> void releaseShapeObject(const G*& object)
-{
-  if (object == nullptr)
-    return;
-  const G* released = object;
-  object = nullptr;
-  released->removeReference();
-  const_cast<G*>(released)->destroy(true);
-}
-
 // The distance from the camera position to the bound, less its radius.
 double shapeDistanceToCamera(const OvFoundation::OvVolume<double>& bound, const OvFoundation::OvMat4<double>& frame)
 {
@@ -95,31 +85,28 @@ OvShapeNode::OvShapeNode()
 {
   mBound = new OvFoundation::OvBox<double>;
   mBound->setNull();
-  mTransform = OvGraphics::OvTransform::create();
-  mTransform->addReference();
+  mTransform.reset(OvGraphics::OvTransform::create());
   mCommand = new OvGraphics::OvShapeCommand;
-  mCommand->setTransform(mTransform);
-  mModifier = new OvShapeModifier(this);
+  mCommand->setTransform(mTransform.editPointer());
+  mModifier.reset(new OvShapeModifier(this));
   mModifier->setReference(mCommand);
 }
+
+// finalize has released everything the node holds.
+OvShapeNode::~OvShapeNode() = default;
 
 void OvShapeNode::finalize(bool recursive)
 {
   if (mModifier != nullptr) {
     mModifier->setReference(nullptr);
-    mModifier->destroy();
-    mModifier = nullptr;
+    mModifier.reset();
   }
   delete mCommand;
   mCommand = nullptr;
-  if (mTransform != nullptr) {
-    const OvGraphics::OvTransform* transform = mTransform;
-    mTransform = nullptr;
-    releaseShapeObject(transform);
-  }
+  mTransform.reset();
   releaseGeometry();
-  releaseShapeObject(mShader);
-  releaseShapeObject(mLocalEnvironment);
+  mShader.reset();
+  mLocalEnvironment.reset();
   OvNode::finalize(recursive);
 }
 
@@ -128,7 +115,7 @@ void OvShapeNode::releaseGeometry()
   if (mGeometry == nullptr)
     return;
   mGeometry->editBoundInvalidSignal().disconnect(OvShapeNodeSlot(this, &OvShapeNode::geometryModified));
-  releaseShapeObject(mGeometry);
+  mGeometry.reset();
 }
 
 void OvShapeNode::geometryModified()
@@ -140,12 +127,11 @@ void OvShapeNode::setGeometry(const OvGraphics::OvGeometry* geometry)
 {
   if (geometry == mGeometry)
     return;
-  if (geometry != nullptr) {
-    geometry->addReference();
+  OvGraphicsObjectPointer<const OvGraphics::OvGeometry> held(geometry);
+  if (geometry != nullptr)
     geometry->editBoundInvalidSignal().connect(OvShapeNodeSlot(this, &OvShapeNode::geometryModified));
-  }
   releaseGeometry();
-  mGeometry = geometry;
+  mGeometry = std::move(held);
   if (mCommand != nullptr) {
     mCommand->setGeometry(geometry);
     mModifier->setReference(mCommand);
@@ -157,10 +143,7 @@ void OvShapeNode::setShader(const OvGraphics::OvShader* shader)
 {
   if (shader == mShader)
     return;
-  if (shader != nullptr)
-    shader->addReference();
-  releaseShapeObject(mShader);
-  mShader = shader;
+  mShader.reset(shader);
   if (mCommand != nullptr) {
     mCommand->setShader(shader);
     mModifier->setReference(mCommand);
@@ -171,10 +154,7 @@ void OvShapeNode::setLocalEnvironment(const OvGraphics::OvEnvironment* environme
 {
   if (environment == mLocalEnvironment)
     return;
-  if (environment != nullptr)
-    environment->addReference();
-  releaseShapeObject(mLocalEnvironment);
-  mLocalEnvironment = environment;
+  mLocalEnvironment.reset(environment);
 }
 
 const std::string& OvShapeNode::getSortingUnitName() const
@@ -238,7 +218,7 @@ void OvShapeNode::render(OvNodeRendererContext& context)
   if (!isEnabled() || mGeometry == nullptr)
     return;
   updateTransform();
-  mCommand->setEnvironment(mLocalEnvironment != nullptr ? mLocalEnvironment : context.getEnvironment());
+  mCommand->setEnvironment(mLocalEnvironment != nullptr ? mLocalEnvironment.getPointer() : context.getEnvironment());
   const OvGraphics::OvScenePipelinePropagateParam& param = context.editPropagateParam();
   mCommand->setLODFadeMode(static_cast<OvGraphics::OvShapeCommand::OvLODFadeMode>(param.mTransitionMode));
   mCommand->setLODFadeValue(param.mTransitionValue);
@@ -275,8 +255,8 @@ OvNodeInterface* OvShapeNode::clone(bool recursive) const
   OvShapeNode* copy = cast(made);
   if (copy == nullptr)
     return made;
-  copy->setGeometry(mGeometry);
-  copy->setShader(mShader);
+  copy->setGeometry(mGeometry.getPointer());
+  copy->setShader(mShader.getPointer());
   copy->setCommandSortPath(mCommand->getSortPath());
   OvFoundation::OvMemoryBuffer buffer;
   {
@@ -295,19 +275,19 @@ OvNodeInterface* OvShapeNode::clone(bool recursive) const
 void OvShapeNode::replaceCommand(OvGraphics::OvShapeCommand* command)
 {
   mModifier->setReference(nullptr);
-  mModifier->destroy();
+  mModifier.reset();
   delete mCommand;
   mCommand = command;
-  mCommand->setTransform(mTransform);
-  mCommand->setGeometry(mGeometry);
-  mCommand->setShader(mShader);
-  mModifier = new OvShapeModifier(this);
+  mCommand->setTransform(mTransform.editPointer());
+  mCommand->setGeometry(mGeometry.getPointer());
+  mCommand->setShader(mShader.getPointer());
+  mModifier.reset(new OvShapeModifier(this));
   mModifier->setReference(mCommand);
 }
 
 OvFoundation::OvStream& OvShapeNode::write(OvFoundation::OvStream& stream) const
 {
-  return writeShape(stream, mGeometry);
+  return writeShape(stream, mGeometry.getPointer());
 }
 
 OvFoundation::OvStream& OvShapeNode::writeShape(OvFoundation::OvStream& stream,
@@ -319,10 +299,10 @@ OvFoundation::OvStream& OvShapeNode::writeShape(OvFoundation::OvStream& stream,
   stream.writeObject(geometry);
   stream.endField();
   stream.beginField(cShapeShaderField);
-  stream.writeObject(mShader);
+  stream.writeObject(mShader.getPointer());
   stream.endField();
   stream.beginField(cShapeModifierField);
-  stream.writeObject(mModifier);
+  stream.writeObject(mModifier.get());
   stream.endField();
   stream.beginField(cShapeSortUnitField);
   stream << getSortingUnitName();
@@ -362,10 +342,10 @@ OvFoundation::OvStream& OvShapeNode::read(OvFoundation::OvStream& stream)
       const bool isNew = isLastShapeFieldObjectNew(stream, object);
       OvShapeModifier* modifier = OvShapeModifier::cast(object);
       // The node always needs a root: null or another class keeps the existing one.
-      if (modifier != nullptr && modifier != mModifier && modifier->getParent() == nullptr) {
+      if (modifier != nullptr && modifier != mModifier.get() && modifier->getParent() == nullptr) {
         mModifier->setReference(nullptr);
-        mModifier->destroy();
-        mModifier = modifier;
+        mModifier.reset();
+        mModifier.reset(modifier);
         mModifier->setReference(mCommand);
       } else if (modifier == nullptr) {
         dropShapeFieldObject(stream, object, isNew);
@@ -398,9 +378,9 @@ void OvShapeNode::graphicsObjectFinder(OvGraphicsObjectFinderVisitor& visitor, c
   if (shape == nullptr)
     return;
   if (shape->mGeometry != nullptr)
-    visitor.insertGraphicsObjects(shape->mGeometry);
+    visitor.insertGraphicsObjects(shape->mGeometry.getPointer());
   if (shape->mShader != nullptr)
-    visitor.insertGraphicsObjects(shape->mShader);
+    visitor.insertGraphicsObjects(shape->mShader.getPointer());
 }
 
 namespace {
@@ -439,7 +419,7 @@ bool OvShapeNode::getPickFrame(const OvNodeRendererContext* context, const OvGra
   if (!isPickable() || mGeometry == nullptr)
     return false;
   if (geometry == nullptr)
-    geometry = mGeometry;
+    geometry = mGeometry.getPointer();
   if (context != nullptr && (context->getSceneView() != nullptr || context->getScenePass() != nullptr)) {
     OvShapeNode* self = const_cast<OvShapeNode*>(this);
     self->updateTransform();
@@ -448,7 +428,7 @@ bool OvShapeNode::getPickFrame(const OvNodeRendererContext* context, const OvGra
       return false;
     frame = command->getTransform()->getMatrix();
     // A chain that keeps the node's geometry draws the one asked for.
-    picked = command->getGeometry() == mGeometry ? geometry : command->getGeometry();
+    picked = command->getGeometry() == mGeometry.getPointer() ? geometry : command->getGeometry();
   } else {
     frame = getWorldFrame();
     picked = geometry;

@@ -1004,6 +1004,7 @@ int OvScriptEngine::defaultInstanceGarbageCollection(lua_State* L)
   if (object == nullptr)
     return 0;
   *slot = nullptr;
+  // boundary: the reference the userdata's raw pointer owned, taken when it was pushed.
   if (OvFoundation::OvReferenceCounted* reference = dynamic_cast<OvFoundation::OvReferenceCounted*>(object)) {
     reference->removeReference();
   } else if (OvGraphics::OvGraphicsObject* graphics = OvGraphics::OvGraphicsObject::cast(object)) {

@@ -483,6 +483,7 @@ void OvStyleParameters::customInitialize()
 {
   msDefaultFontFormat =
       OvGraphics::OvFontFormat::create("Arial", 11, OvGraphics::OvFontFormat::eTextured, false, false);
+  // boundary: a class-wide format, ended by the class's finalization (customFinalize).
   if (msDefaultFontFormat != nullptr)
     msDefaultFontFormat->addReference();
   // The first registration of a name wins.
@@ -501,7 +502,7 @@ void OvStyleParameters::customFinalize()
   if (msDefaultFontFormat != nullptr) {
     OvGraphics::OvFontFormat* font = msDefaultFontFormat;
     msDefaultFontFormat = nullptr;
-    // The last release ends the format.
+    // boundary: the class-wide hold taken by customInitialize; the last release ends the format.
     font->removeReference();
   }
 }

@@ -29,11 +29,14 @@ bool isCameraNode(const OvNodeInterface* node)
 
 // Reads one object; an object of another class than T that the record made is forgotten by
 // the stream and destroyed, so nothing leaks. Null for a null record or another class.
-template <class T> T* readExtensionObject(OvFoundation::OvStream& stream)
+// `found` tells whether the record named an object read before instead of making one.
+template <class T> T* readExtensionObject(OvFoundation::OvStream& stream, bool* found = nullptr)
 {
   OvFoundation::OvObject* object = stream.createObject(nullptr);
   const OvFoundation::OvK3Stream* k3 = dynamic_cast<const OvFoundation::OvK3Stream*>(&stream);
   const bool isNew = object != nullptr && k3 != nullptr && k3->isLastObjectNew();
+  if (found != nullptr)
+    *found = object != nullptr && k3 != nullptr && !isNew;
   T* typed = dynamic_cast<T*>(object);
   if (typed == nullptr && isNew) {
     const_cast<OvFoundation::OvK3Stream*>(k3)->forgetObject(object);
@@ -157,8 +160,11 @@ OvFoundation::OvStream& OvPropertyExtension::read(OvFoundation::OvStream& stream
 {
   stream.readTypeVersion(*msType);
   OvObject::read(stream);
-  OvFoundation::OvDynamicObject* properties = readExtensionObject<OvFoundation::OvDynamicObject>(stream);
-  mProperties.reset(properties);
+  bool found = false;
+  OvFoundation::OvDynamicObject* properties = readExtensionObject<OvFoundation::OvDynamicObject>(stream, &found);
+  // An object read before (another extension's properties) stays its first holder's.
+  if (!found)
+    mProperties.reset(properties);
   return stream;
 }
 

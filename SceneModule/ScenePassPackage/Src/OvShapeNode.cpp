@@ -31,6 +31,7 @@
 #include "ObjectPackage/OvSlot.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3Stream.h"
+#include "StreamPackage/OvK4Stream.h"
 #include "StreamPackage/OvMemoryBuffer.h"
 
 #include <cfloat>
@@ -61,6 +62,19 @@ bool isLastShapeFieldObjectNew(OvFoundation::OvStream& stream, const OvFoundatio
 {
   const OvFoundation::OvK3Stream* k3 = dynamic_cast<const OvFoundation::OvK3Stream*>(&stream);
   return object != nullptr && k3 != nullptr && k3->isLastObjectNew();
+}
+
+// True when the object stream found the object among those it handed out before instead of
+// making it for this field: such an object belongs to its first holder.
+bool isLastShapeFieldObjectFound(const OvFoundation::OvStream& stream, const OvFoundation::OvObject* object)
+{
+  if (object == nullptr)
+    return false;
+  if (const OvFoundation::OvK3Stream* k3 = dynamic_cast<const OvFoundation::OvK3Stream*>(&stream))
+    return !k3->isLastObjectNew();
+  if (const OvFoundation::OvK4Stream* k4 = dynamic_cast<const OvFoundation::OvK4Stream*>(&stream))
+    return !k4->isLastObjectNew();
+  return false;
 }
 
 // The distance from the camera position to the bound, less its radius.
@@ -341,8 +355,11 @@ OvFoundation::OvStream& OvShapeNode::read(OvFoundation::OvStream& stream)
       OvFoundation::OvObject* object = stream.createObject(nullptr);
       const bool isNew = isLastShapeFieldObjectNew(stream, object);
       OvShapeModifier* modifier = OvShapeModifier::cast(object);
-      // The node always needs a root: null or another class keeps the existing one.
-      if (modifier != nullptr && modifier != mModifier.get() && modifier->getParent() == nullptr) {
+      // The node always needs a root: null or another class keeps the existing one, and so
+      // does a record naming an object read before (another shape's root), which stays its
+      // first holder's.
+      if (modifier != nullptr && !isLastShapeFieldObjectFound(stream, object) && modifier != mModifier.get() &&
+          modifier->getParent() == nullptr) {
         mModifier->setReference(nullptr);
         mModifier.reset();
         mModifier.reset(modifier);

@@ -63,6 +63,7 @@ const OvGraphics::OvShader* decalShaderModel()
 {
   if (gDecalShaderModel == nullptr && gRecyclingShaders) {
     gDecalShaderModel = makeDefaultDecalShader();
+    // boundary: the class-wide model, released by finalizeClass.
     gDecalShaderModel->addReference();
   }
   return gDecalShaderModel;
@@ -147,10 +148,12 @@ void recycleShader(OvGraphics::OvShader* shader)
   // Only the node's end ran since the shader was found recyclable: it dropped its holders'
   // references and may have left a listener.
   if (gDecalShaderModel == nullptr || shader->getNbReferences() != 1 || hasAnySlot(*shader)) {
+    // boundary: the reference finalize kept through the node's end, handed in as a raw pointer.
     shader->removeReference();
     shader->destroy(true);
     return;
   }
+  // boundary: the kept reference; the recycled list holds its shaders without counting them.
   shader->removeReference();
   // Devices forget the shader and its parts, as they would at its end.
   shader->removeFromGraphicsDevices();
@@ -215,6 +218,8 @@ void OvDecal::finalize(bool recursive)
     if (OvGraphics::OvShader* shader = editShader())
       if (isRecyclableShader(*shader, getCommand().getShader() == shader ? 2 : 1)) {
         kept = shader;
+        // boundary: kept through the node's end and handed to recycleShader, which decides by
+        // the count whether the shader is recycled or ends.
         kept->addReference();
       }
   OvShapeNode::finalize(recursive);
@@ -463,6 +468,7 @@ void OvDecal::finalizeClass()
     shader->destroy(true);
   gRecycledShaders.clear();
   if (gDecalShaderModel != nullptr) {
+    // boundary: the class-wide model's hold, taken by decalShaderModel.
     gDecalShaderModel->removeReference();
     gDecalShaderModel->destroy(true);
     gDecalShaderModel = nullptr;

@@ -141,6 +141,7 @@ const OvGraphics::OvGeometry* OvBoxLODModifier::getBoxGeometry() const
 {
   if (msBoxGeometry == nullptr) {
     msBoxGeometry = buildBoxGeometry();
+    // boundary: the class-wide cube, released by finalizeClass after the last modifier.
     msBoxGeometry->addReference();
   }
   return msBoxGeometry;
@@ -200,6 +201,7 @@ void OvBoxLODModifier::finalizeClass()
 {
   // Box commands still alive keep their own reference on the cube.
   if (msBoxGeometry != nullptr) {
+    // boundary: the class-wide hold taken by getBoxGeometry.
     msBoxGeometry->removeReference();
     msBoxGeometry->destroy();
     msBoxGeometry = nullptr;

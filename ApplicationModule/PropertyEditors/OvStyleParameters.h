@@ -3,6 +3,7 @@
 #include "OvApplicationExport.h"
 #include "FieldPackage/OvField.h"
 #include "MathPackage/OvColor.h"
+#include "ObjectPackage/OvDestroyingPointer.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvSignal2.h"
 #include "SystemPackage/OvURL.h"
@@ -52,8 +53,8 @@ public:
   static const OvFoundation::OvType& getType() { return *msType; }
   const OvFoundation::OvType& getObjectType() const override;
 
-  const OvFoundation::OvDynamicObject* getObject() const { return mObject; }
-  OvFoundation::OvDynamicObject* editObject() { return mObject; }
+  const OvFoundation::OvDynamicObject* getObject() const { return mObject.get(); }
+  OvFoundation::OvDynamicObject* editObject() { return mObject.get(); }
   // Destroys the current root and takes this one (null allowed); announced as a change of
   // "Object".
   void setObject(OvFoundation::OvDynamicObject* object);
@@ -141,7 +142,7 @@ private:
   bool isValidName(const std::string& name) const;
   void announceChange();
 
-  OvFoundation::OvDynamicObject* mObject;
+  OvFoundation::OvDestroyingPointer<OvFoundation::OvDynamicObject> mObject;
   OvFoundation::OvURL mURL;
   QRegExp mNameRule;
 

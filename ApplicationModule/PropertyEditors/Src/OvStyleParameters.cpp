@@ -56,8 +56,7 @@ QString buildNameRule()
 // Life
 
 OvStyleParameters::OvStyleParameters()
-  : mObject(nullptr)
-  , mNameRule(buildNameRule(), Qt::CaseSensitive)
+  : mNameRule(buildNameRule(), Qt::CaseSensitive)
 {
 }
 
@@ -113,16 +112,16 @@ void OvStyleParameters::announceChange()
 
 void OvStyleParameters::setObject(OvDynamicObject* object)
 {
-  if (object == mObject)
+  if (object == mObject.get())
     return;
   if (mObject != nullptr) {
     mObject->editModifiedSignal().disconnect(OvModifiedSlot(this, &OvStyleParameters::objectModifiedSlot));
     for (unsigned i = 0; i < mObject->getNbComponents(); ++i)
       mObject->getComponent(i)->editModifiedSignal().disconnect(
           OvModifiedSlot(this, &OvStyleParameters::objectComponentModifiedSlot));
-    mObject->destroy();
+    mObject.reset();
   }
-  mObject = object;
+  mObject.reset(object);
   if (mObject != nullptr) {
     mObject->editModifiedSignal().connect(OvModifiedSlot(this, &OvStyleParameters::objectModifiedSlot));
     for (unsigned i = 0; i < mObject->getNbComponents(); ++i)
@@ -172,7 +171,7 @@ OvObject* OvStyleParameters::findCategoryObject(const std::string& category) con
   if (mObject == nullptr)
     return nullptr;
   if (category.empty())
-    return mObject;
+    return mObject.get();
   return mObject->getComponentByName(category);
 }
 
@@ -239,7 +238,7 @@ OvDynamicAttribute* OvStyleParameters::insertParam(const std::string& name, cons
     OvMetaDataHelper::setBooleanValue(text, "display", false);
   if (category.empty()) {
     OvMetaDataHelper::setStringValue(text, "category", "none");
-    return insertParam(mObject, name, value, text);
+    return insertParam(mObject.get(), name, value, text);
   }
   OvComponent* component = mObject->getComponentByName(category);
   if (component == nullptr)
@@ -386,7 +385,8 @@ bool OvStyleParameters::save()
 {
   if (mObject == nullptr)
     return false;
-  if (!OvFoundation::OvIOManager::msDefaultInstance->saveObject(mURL, mObject, OvFoundation::OvSaveAttribute::null()))
+  if (!OvFoundation::OvIOManager::msDefaultInstance->saveObject(mURL, mObject.get(),
+                                                                OvFoundation::OvSaveAttribute::null()))
     return false;
   savedSignal(this, mURL);
   return true;

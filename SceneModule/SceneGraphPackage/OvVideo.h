@@ -1,6 +1,5 @@
 #pragma once
 
-#include "SceneGraphPackage/OvGraphicsObjectPointer.h"
 #include "SceneGraphPackage/OvMedia.h"
 
 #include "ObjectPackage/OvLoadAttribute.h"
@@ -41,9 +40,9 @@ public:
   virtual void setPlaybackRate(double rate);
   virtual double getPlaybackRate() const { return mPlaybackRate; }
 
-  const OvGraphics::OvImage* getImage() const { return mImage.getPointer(); }
-  const OvGraphics::OvTexture* getTexture() const { return mTexture.getPointer(); }
-  OvGraphics::OvTexture* editTexture() { return mTexture.editPointer(); }
+  const OvGraphics::OvImage* getImage() const { return mImage; }
+  const OvGraphics::OvTexture* getTexture() const { return mTexture; }
+  OvGraphics::OvTexture* editTexture() { return mTexture; }
   uint32_t getWidth() const { return mWidth; }
   uint32_t getHeight() const { return mHeight; }
   OvTargetMode getTargetMode() const { return mTargetMode; }
@@ -82,8 +81,8 @@ protected:
   virtual void changeTargetMode(OvTargetMode mode) = 0;
 
   // The back end's fields; the video owns the image and the texture (one reference each).
-  OvGraphicsObjectPointer<OvGraphics::OvImage> mImage;
-  OvGraphicsObjectPointer<OvGraphics::OvTexture> mTexture;
+  OvGraphics::OvImage* mImage = nullptr;
+  OvGraphics::OvTexture* mTexture = nullptr;
   uint32_t mWidth = 0;
   uint32_t mHeight = 0;
   OvFoundation::OvRCPointer<OvFoundation::OvDataBuffer> mDataBuffer;

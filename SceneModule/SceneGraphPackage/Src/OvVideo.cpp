@@ -32,9 +32,17 @@ OvVideo::OvVideo()
 
 OvVideo::~OvVideo()
 {
-  // The texture goes before its image.
-  mTexture.reset();
-  mImage.reset();
+  // boundary: the back ends set these protected raw fields with a reference of their own.
+  if (mTexture != nullptr) {
+    mTexture->removeReference();
+    mTexture->destroy(true);
+    mTexture = nullptr;
+  }
+  if (mImage != nullptr) {
+    mImage->removeReference();
+    mImage->destroy(true);
+    mImage = nullptr;
+  }
 }
 
 void OvVideo::setTargetMode(OvTargetMode mode)
@@ -56,7 +64,7 @@ OvGraphics::OvTextureUnitState* OvVideo::createTextureUnitState() const
   if (mTexture == nullptr)
     return nullptr;
   OvGraphics::OvTextureUnitState* state = OvGraphics::OvTextureUnitState::create();
-  state->setTexture(mTexture.editPointer());
+  state->setTexture(mTexture);
   const OvGraphics::OvImage* image = mTexture->getImageSet(OvGraphics::OvTexture::ePositiveX).getImage(0);
   if (image == nullptr)
     return state;

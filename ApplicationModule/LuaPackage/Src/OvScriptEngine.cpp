@@ -122,7 +122,6 @@ OvScriptEngine::OvScriptEngine()
   , mResumeCoroutinesTask(nullptr)
   , mNbCoroutines(0)
   , mReturnValuesOutput(false)
-  , mDebugEntity(nullptr)
   , mResumeRequested(false)
   , mStepRequested(false)
   , mLuaDebugger(nullptr)
@@ -133,7 +132,7 @@ OvScriptEngine::OvScriptEngine()
   if (OvFoundation::OvMainTaskManager::msInstance != nullptr)
     OvFoundation::OvMainTaskManager::msInstance->insertTask(*mResumeCoroutinesTask, static_cast<unsigned>(-1),
                                                             OvFoundation::OvCompositeTask::eActionAnyTime);
-  mDebugEntity = OvFoundation::OvDynamicObject::create();
+  mDebugEntity.reset(OvFoundation::OvDynamicObject::create());
 }
 
 OvScriptEngine::~OvScriptEngine()
@@ -143,9 +142,7 @@ OvScriptEngine::~OvScriptEngine()
                                                             OvFoundation::OvCompositeTask::eActionAnyTime);
   delete mResumeCoroutinesTask;
   mResumeCoroutinesTask = nullptr;
-  if (mDebugEntity != nullptr)
-    mDebugEntity->destroy();
-  mDebugEntity = nullptr;
+  mDebugEntity.reset();
   closeLuaState();
   auto& engines = liveEngines();
   engines.erase(std::remove(engines.begin(), engines.end(), this), engines.end());

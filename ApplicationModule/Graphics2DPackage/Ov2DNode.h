@@ -4,6 +4,7 @@
 #include "OvApplicationExport.h"
 #include "MathPackage/OvRect.h"
 #include "MathPackage/OvVec2.h"
+#include "ObjectPackage/OvDestroyingPointer.h"
 #include "ObjectPackage/OvObject.h"
 
 #include <QTransform>
@@ -80,7 +81,7 @@ public:
   int32_t getZValue() const { return mZValue; }
   void setZValue(int32_t zValue);
 
-  const Ov2DStyle* getStyle() const { return mStyle; }
+  const Ov2DStyle* getStyle() const { return mStyle.get(); }
   // Marks the style modified and hands it out for changing.
   Ov2DStyle* editStyle();
   // Takes ownership of style and destroys the previous one. A style that another node owns
@@ -206,7 +207,7 @@ private:
   OvVec2d mTransformOriginPoint;
   double mRotation = 0.0;
   OvVec2d mShear;
-  Ov2DStyle* mStyle = nullptr;
+  OvFoundation::OvDestroyingPointer<Ov2DStyle> mStyle;
   int32_t mZValue = 0;
   OvVec2d mQtOffset;
   Ov2DNode* mParent = nullptr;

@@ -2,6 +2,8 @@
 
 #include "OvApplicationExport.h"
 
+#include "ObjectPackage/OvRCPointer.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -62,7 +64,7 @@ private:
   std::vector<const OvDeviceButtonChannel*> mConditionButtons;
   std::vector<OvButtonCondition> mConditionKinds;
   std::vector<unsigned char> mConditionValues;
-  std::vector<OvDevice*> mHeldDevices;
+  std::vector<OvFoundation::OvRCPointer<OvDevice>> mHeldDevices;
 };
 
 } // namespace OvApplication

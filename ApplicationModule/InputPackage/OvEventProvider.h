@@ -2,6 +2,8 @@
 
 #include "OvApplicationExport.h"
 
+#include "ObjectPackage/OvRCPointer.h"
+
 namespace OvFoundation {
 class OvEventHandler;
 class OvInputEvent;
@@ -21,14 +23,14 @@ public:
 
   // Takes a reference on the new handler and drops the one on the old.
   void setEventHandler(OvFoundation::OvEventHandler* handler);
-  OvFoundation::OvEventHandler* getEventHandler() const { return mEventHandler; }
+  OvFoundation::OvEventHandler* getEventHandler() const { return mEventHandler.editPointer(); }
 
 protected:
   // The handler's answer is not used; nothing without a handler.
   virtual void sendInputEvent(const OvFoundation::OvInputEvent& event);
 
 private:
-  OvFoundation::OvEventHandler* mEventHandler;
+  OvFoundation::OvRCPointer<OvFoundation::OvEventHandler> mEventHandler;
 };
 
 } // namespace OvApplication

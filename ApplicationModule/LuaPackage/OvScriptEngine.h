@@ -6,6 +6,7 @@
 #include "LuaPackage/OvLuaCompat.h"
 
 #include "FieldPackage/OvField.h"
+#include "ObjectPackage/OvDestroyingPointer.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvObjectModificationType.h"
 #include "ObjectPackage/OvSignal2.h"
@@ -100,7 +101,7 @@ public:
 
   void setLuaDebugger(OvLuaDebugger* debugger) { mLuaDebugger = debugger; }
   OvLuaDebugger* getLuaDebugger() const { return mLuaDebugger; }
-  OvFoundation::OvDynamicObject* getDebugEntity() const { return mDebugEntity; }
+  OvFoundation::OvDynamicObject* getDebugEntity() const { return mDebugEntity.get(); }
   const std::map<std::string, std::list<int>>& getBreakpoints() const { return mBreakpoints; }
   unsigned getNbCoroutines() const { return mNbCoroutines; }
   OvResumeCoroutinesTask* getResumeCoroutinesTask() const { return mResumeCoroutinesTask; }
@@ -243,7 +244,7 @@ private:
   uint32_t mNbCoroutines;
   bool mReturnValuesOutput;
   std::map<std::string, std::list<int>> mBreakpoints;
-  OvFoundation::OvDynamicObject* mDebugEntity;
+  OvFoundation::OvDestroyingPointer<OvFoundation::OvDynamicObject> mDebugEntity;
   bool mResumeRequested;
   bool mStepRequested;
   OvLuaDebugger* mLuaDebugger;

@@ -4,6 +4,7 @@
 #include "OvApplicationExport.h"
 #include "FieldPackage/OvField.h"
 #include "MathPackage/OvColor.h"
+#include "ObjectPackage/OvDestroyingPointer.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvSignal2.h"
 #include "SystemPackage/OvURL.h"
@@ -50,8 +51,8 @@ public:
   void destroy() override;
   static OvStyleParameters* cast(OvFoundation::OvObject* object);
 
-  const OvFoundation::OvDynamicObject* getObject() const { return mObject; }
-  OvFoundation::OvDynamicObject* editObject() { return mObject; }
+  const OvFoundation::OvDynamicObject* getObject() const { return mObject.get(); }
+  OvFoundation::OvDynamicObject* editObject() { return mObject.get(); }
   // Destroys the current root and takes this one (null allowed); announced as a change of
   // "Object".
   void setObject(OvFoundation::OvDynamicObject* object);
@@ -134,7 +135,7 @@ private:
   bool isValidName(const std::string& name) const;
   void announceChange();
 
-  OvFoundation::OvDynamicObject* mObject;
+  OvFoundation::OvDestroyingPointer<OvFoundation::OvDynamicObject> mObject;
   OvFoundation::OvURL mURL;
   QRegExp mNameRule;
 

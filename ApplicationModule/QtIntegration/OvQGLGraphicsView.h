@@ -4,6 +4,7 @@
 #include "OvApplicationExport.h"
 
 #include "MathPackage/OvVec2.h"
+#include "SceneGraphPackage/OvGraphicsObjectPointer.h"
 #include "ViewPackage/OvGraphicsPipeView.h"
 
 class QGLPixelBuffer;
@@ -136,10 +137,10 @@ private:
   OvGraphicsDevice* mSavedDevice = nullptr;
   bool mQImageModeReady = false;
   QImage* mQImage = nullptr;
-  OvPrimitive* mQuadPrimitive = nullptr;
-  OvShader* mQuadShader = nullptr;
-  OvImage* mSceneImage = nullptr;
-  OvTexture* mSceneTexture = nullptr;
+  OvScene::OvGraphicsObjectPointer<OvPrimitive> mQuadPrimitive;
+  OvScene::OvGraphicsObjectPointer<OvShader> mQuadShader;
+  OvScene::OvGraphicsObjectPointer<OvImage> mSceneImage;
+  OvScene::OvGraphicsObjectPointer<OvTexture> mSceneTexture;
 };
 
 } // namespace OvGraphics

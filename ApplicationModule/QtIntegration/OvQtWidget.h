@@ -2,6 +2,7 @@
 
 #include "OvApplicationExport.h"
 
+#include "SceneGraphPackage/OvGraphicsObjectPointer.h"
 #include "SystemPackage/OvTask.h"
 
 #include <QWidget>
@@ -31,7 +32,7 @@ public:
   // The same texture changes nothing; another is referenced (the former released) and
   // copied again at the next raster paint.
   void setTexture(OvTexture* texture);
-  OvTexture* getTexture() const { return mTexture; }
+  OvTexture* getTexture() const { return mTexture.editPointer(); }
   // The last copied image; null before a copy succeeded.
   const QImage* getImage() const { return mImage; }
 
@@ -43,8 +44,8 @@ protected:
   void synchronizeQImageWithTexture();
 
 private:
-  OvTexture* mTexture = nullptr;
-  OvTexture* mStagingTexture = nullptr;
+  OvScene::OvGraphicsObjectPointer<OvTexture> mTexture;
+  OvScene::OvGraphicsObjectPointer<OvTexture> mStagingTexture;
   QImage* mImage = nullptr;
   uint32_t mLastModificationCount = 0xFFFFFFFFu;
 };

@@ -4,6 +4,8 @@
 #include "FrontendApplication/TvsFrontendApplicationExport.h"
 #include "FrontendApplication/TvsFrontendApplicationSettings.h"
 
+#include "ObjectPackage/OvDestroyingPointer.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QString>
@@ -46,7 +48,7 @@ public:
   const QDir& getDataDir() const { return mDataDir; }
   const QDir& getStyleParametersDefaultDir() const { return mStyleParametersDefaultDir; }
   // Null before initialize, after finalize, and without a "CWB" section.
-  OvApplication::OvStyleParameters* getStyleParameters() const { return mStyleParameters; }
+  OvApplication::OvStyleParameters* getStyleParameters() const { return mStyleParameters.get(); }
   TvsQFrontendApplicationLanguageManager* getLanguageManager() const { return mLanguageManager; }
 
 protected:
@@ -63,7 +65,7 @@ private:
   QDir mDataDir;
   QDir mStyleParametersDefaultDir;
   TvsParameterMap mDataConfig;
-  OvApplication::OvStyleParameters* mStyleParameters;
+  OvFoundation::OvDestroyingPointer<OvApplication::OvStyleParameters> mStyleParameters;
   OvApplication::OvStyleParametersApplierQss* mStyleSheetApplier;
   TvsQFrontendApplicationLanguageManager* mLanguageManager;
 };

@@ -3,6 +3,7 @@
 #include "OvSceneExport.h"
 
 #include "ObjectPackage/OvReferenceCounted.h"
+#include "SceneGraphPackage/OvGraphicsObjectPointer.h"
 #include "ResourcePackage/OvPolygonIndexRange.h"
 
 #include <cstdint>
@@ -106,13 +107,13 @@ public:
   {
     if (mRangeStale)
       updateRange();
-    return mPrimitive;
+    return mPrimitive.editPointer();
   }
   const OvPrimitive* getPrimitive() const
   {
     if (mRangeStale)
       updateRange();
-    return mPrimitive;
+    return mPrimitive.getPointer();
   }
   uint32_t getNbUsedVertices() const { return mNbUsedVertices; }
   // Bytes of one vertex and of one index (0 without an index buffer), read without settling
@@ -141,7 +142,7 @@ private:
   void updateRange() const;
 
   std::vector<Entry*> mEntries;
-  OvPrimitive* mPrimitive = nullptr;
+  OvScene::OvGraphicsObjectPointer<OvPrimitive> mPrimitive;
   bool mHasIndexBuffer = false;
   uint32_t mNbUsedVertices = 0;
   uint32_t mNbUsedIndices = 0;

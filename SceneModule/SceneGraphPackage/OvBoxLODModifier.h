@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SceneGraphPackage/OvGraphicsObjectPointer.h"
 #include "SceneToolsPackage/OvModifier.h"
 
 namespace OvGraphics {
@@ -53,7 +54,7 @@ private:
   // The reference's shader, environment and sort path on the box command.
   void followReference();
 
-  OvGraphics::OvTransform* mBoxTransform = nullptr;
+  OvGraphicsObjectPointer<OvGraphics::OvTransform> mBoxTransform;
   OvGraphics::OvShapeCommand* mBoxCommand = nullptr;
 
   static OvGraphics::OvGeometry* msBoxGeometry;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SceneGraphPackage/OvGraphicsObjectPointer.h"
 #include "SceneToolsPackage/OvModifier.h"
 
 #include "MathPackage/OvBox.h"
@@ -44,7 +45,7 @@ public:
   // Null without a reference.
   const OvGraphics::OvShapeCommand* getOwnCommand() const { return mOwnCommand; }
   // Null until a reference geometry could be subdivided.
-  const OvGraphics::OvGeometry* getSubdividedGeometry() const { return mSubdividedGeometry; }
+  const OvGraphics::OvGeometry* getSubdividedGeometry() const { return mSubdividedGeometry.getPointer(); }
   const OvFoundation::OvBox<double>& getBoundingVolume() const { return mBoundingVolume; }
 
   static OvEBFCModifier* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvEBFCModifier*>(object); }
@@ -81,7 +82,7 @@ private:
   void destroySubdividedGeometry() const;
 
   OvGraphics::OvShapeCommand* mOwnCommand = nullptr;
-  mutable OvGraphics::OvGeometry* mSubdividedGeometry = nullptr;
+  mutable OvGraphicsObjectPointer<OvGraphics::OvGeometry> mSubdividedGeometry;
   mutable OvFoundation::OvBox<double> mBoundingVolume;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SceneGraphPackage/OvGraphicsObjectPointer.h"
 #include "SceneToolsPackage/OvModifier.h"
 
 namespace OvGraphics {
@@ -75,7 +76,7 @@ private:
   double mAdjustScale = 1.0;
   bool mNoZoom = false;
   bool mIgnoreScale = false;
-  OvGraphics::OvTransform* mScaleTransform = nullptr;
+  OvGraphicsObjectPointer<OvGraphics::OvTransform> mScaleTransform;
   OvGraphics::OvShapeCommand* mOwnCommand = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include "ResourcePackage/OvIntersectionContext.h"
 
 #include "ObjectPackage/OvContextValue.h"
+#include "ObjectPackage/OvRCPointer.h"
 
 #include <cstdint>
 #include <vector>
@@ -55,8 +56,8 @@ public:
 
   // Null allowed; the group then uses the default switcher.
   void setSwitcher(OvLODSwitcherInterface* switcher);
-  const OvLODSwitcherInterface* getSwitcher() const { return mSwitcher; }
-  OvLODSwitcherInterface* editSwitcher() { return mSwitcher; }
+  const OvLODSwitcherInterface* getSwitcher() const { return mSwitcher.getPointer(); }
+  OvLODSwitcherInterface* editSwitcher() { return mSwitcher.editPointer(); }
   // The own switcher, else the default one; null when neither is set.
   OvLODSwitcherInterface* editActiveSwitcher() const;
 
@@ -177,7 +178,7 @@ private:
   OvLODMode mMode = ePixelSize;
   std::vector<float> mLevels;
   float mHysteresis = 0.05f;
-  OvLODSwitcherInterface* mSwitcher = nullptr;
+  OvFoundation::OvRCPointer<OvLODSwitcherInterface> mSwitcher;
   // The three per-view values side by side, so that a traversal reads one entry. Read through
   // const accessors, which make the entry as the writers do.
   mutable OvFoundation::OvContextValue<OvLODViewState> mViewStates;

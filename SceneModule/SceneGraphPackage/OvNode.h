@@ -3,6 +3,7 @@
 #include "ObjectPackage/OvClassRegistration.h"
 #include "SceneGraphPackage/OvNodeInterface.h"
 
+#include "ObjectPackage/OvRCPointer.h"
 #include "SystemPackage/OvURL.h"
 
 #include <memory>
@@ -68,8 +69,8 @@ public:
 
   bool isLabelActivation(int labelId) const override;
   void setLabelActivation(OvGraphics::OvLabelActivation* activation) override;
-  OvGraphics::OvLabelActivation* editLabelActivation() override { return mLabelActivation; }
-  const OvGraphics::OvLabelActivation* getLabelActivation() const override { return mLabelActivation; }
+  OvGraphics::OvLabelActivation* editLabelActivation() override { return mLabelActivation.editPointer(); }
+  const OvGraphics::OvLabelActivation* getLabelActivation() const override { return mLabelActivation.getPointer(); }
 
   void initialize() override {}
   // Leaves the parent (without being destroyed) and the scene.
@@ -141,7 +142,7 @@ private:
   // What every frame's walk reads sits together, beside the flags and the bound pointer, in
   // one cache line; the name, URL and extensions lie apart, so that the fields of the derived
   // classes (a group's box and children, a shape's command) follow at once.
-  OvGraphics::OvLabelActivation* mLabelActivation = nullptr;
+  OvFoundation::OvRCPointer<OvGraphics::OvLabelActivation> mLabelActivation;
   OvNodeInterface* mTopDecorator;
   OvNodeInterface* mParent = nullptr;
   OvNodeInterface* mScene = nullptr;

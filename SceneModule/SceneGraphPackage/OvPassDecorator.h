@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ObjectPackage/OvClassRegistration.h"
+#include "SceneGraphPackage/OvGraphicsObjectPointer.h"
 #include "SceneGraphPackage/OvNodeDecorator.h"
 
 namespace OvGraphics {
@@ -23,8 +24,8 @@ public:
 
   // The same pass again does nothing; null takes the former pass out of the scene.
   void setPass(OvGraphics::OvBaseGraphicsPass* pass);
-  const OvGraphics::OvBaseGraphicsPass* getPass() const { return mPass; }
-  OvGraphics::OvBaseGraphicsPass* editPass() { return mPass; }
+  const OvGraphics::OvBaseGraphicsPass* getPass() const { return mPass.getPointer(); }
+  OvGraphics::OvBaseGraphicsPass* editPass() { return mPass.editPointer(); }
 
   void setScene(OvNodeInterface* scene) override;
 
@@ -46,7 +47,7 @@ private:
   static void registerDecorator();
   static void unregisterDecorator();
 
-  OvGraphics::OvBaseGraphicsPass* mPass = nullptr;
+  OvGraphicsObjectPointer<OvGraphics::OvBaseGraphicsPass> mPass;
 };
 
 // A decorator that attaches a plain link to another object to a node: neither owned nor

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "ObjectPackage/OvClassRegistration.h"
+#include "SceneGraphPackage/OvGraphicsObjectPointer.h"
 #include "SceneGraphPackage/OvNodeExtension.h"
+
+#include "ObjectPackage/OvDestroyingPointer.h"
 
 namespace OvGraphics {
 class OvBaseGraphicsPass;
@@ -28,8 +31,8 @@ public:
 
   // The same pass again does nothing; null takes the former pass out of the scene.
   void setPass(OvGraphics::OvBaseGraphicsPass* pass);
-  const OvGraphics::OvBaseGraphicsPass* getPass() const { return mPass; }
-  OvGraphics::OvBaseGraphicsPass* editPass() { return mPass; }
+  const OvGraphics::OvBaseGraphicsPass* getPass() const { return mPass.getPointer(); }
+  OvGraphics::OvBaseGraphicsPass* editPass() { return mPass.editPointer(); }
 
   void setExtendedNode(OvNodeInterface* node) override;
   void setScene(OvNodeInterface* scene) override;
@@ -48,7 +51,7 @@ private:
   void addPass(OvSceneNode* scene);
   void removePass(OvSceneNode* scene);
 
-  OvGraphics::OvBaseGraphicsPass* mPass = nullptr;
+  OvGraphicsObjectPointer<OvGraphics::OvBaseGraphicsPass> mPass;
 };
 
 // An extension that carries a free set of named properties in a dynamic object named
@@ -58,8 +61,8 @@ class OV_SCENE_API OvPropertyExtension : public OvNodeExtension
 public:
   OvPropertyExtension();
 
-  const OvFoundation::OvDynamicObject* getProperties() const { return mProperties; }
-  OvFoundation::OvDynamicObject* editProperties() { return mProperties; }
+  const OvFoundation::OvDynamicObject* getProperties() const { return mProperties.get(); }
+  OvFoundation::OvDynamicObject* editProperties() { return mProperties.get(); }
 
   // A new property extension with a copy of every property, outside any node.
   OvNodeExtension* clone() const override;
@@ -79,7 +82,7 @@ protected:
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
 
 private:
-  OvFoundation::OvDynamicObject* mProperties = nullptr;
+  OvFoundation::OvDestroyingPointer<OvFoundation::OvDynamicObject> mProperties;
 };
 
 } // namespace OvScene

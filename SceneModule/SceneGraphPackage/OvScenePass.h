@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SceneGraphPackage/OvGraphicsObjectPointer.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "SceneGraphPackage/OvScenePipeline.h"
 
@@ -111,7 +112,7 @@ protected:
   void doRender(OvGraphics::OvGraphicsPassRendererContext& context) override;
   void postRender(OvGraphics::OvGraphicsPassRendererContext& context) override;
   void buildGlobalEnvironment();
-  OvGraphics::OvEnvironment* editEnvironment() const { return mEnvironment; }
+  OvGraphics::OvEnvironment* editEnvironment() const { return mEnvironment.editPointer(); }
   OvNodeRendererContext& editNodeRendererContext() { return mNodeRendererContext; }
 
 private:
@@ -123,7 +124,7 @@ private:
   std::map<const OvGraphics::OvCanvas*, OvScenePipelinePointer> mCanvasPipelines;
   OvNodeRendererContext mNodeRendererContext;
   OvGraphics::OvPipeSharingPolicy mScenePipeSharingPolicy;
-  OvGraphics::OvEnvironment* mEnvironment = nullptr;
+  OvGraphicsObjectPointer<OvGraphics::OvEnvironment> mEnvironment;
 };
 
 } // namespace OvScene

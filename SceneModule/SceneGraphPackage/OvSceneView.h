@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SceneGraphPackage/OvGraphicsObjectPointer.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "SceneGraphPackage/OvScenePipeline.h"
 
@@ -129,7 +130,7 @@ private:
   OvScenePipelinePointer mScenePipeline;
   OvNodeRendererContext mNodeRendererContext;
   OvGraphics::OvPipeSharingPolicy mScenePipeSharingPolicy;
-  OvGraphics::OvEnvironment* mEnvironment = nullptr;
+  OvGraphicsObjectPointer<OvGraphics::OvEnvironment> mEnvironment;
 };
 
 } // namespace OvScene

@@ -3,6 +3,7 @@
 #include "ObjectPackage/OvClassRegistration.h"
 #include "OvSceneExport.h"
 
+#include "ObjectPackage/OvDestroyingPointer.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvReferenceCounted.h"
 
@@ -30,8 +31,8 @@ public:
   double getStartTime() const { return mStartTime; }
   void setStartTime(double time) { mStartTime = time; }
 
-  OvSound* editSound() { return mSound; }
-  const OvSound* getSound() const { return mSound; }
+  OvSound* editSound() { return mSound.get(); }
+  const OvSound* getSound() const { return mSound.get(); }
 
   static OvSourceSound* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvSourceSound*>(object); }
   OV_CLASS_REGISTRATION(OvSourceSound)
@@ -47,7 +48,7 @@ protected:
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
 
 private:
-  OvSound* mSound = nullptr;
+  OvFoundation::OvDestroyingPointer<OvSound> mSound;
   float mPitch = 1.0f;
   bool mLoop = false;
   double mStartTime = 0.0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ObjectPackage/OvClassRegistration.h"
+#include "SceneGraphPackage/OvGraphicsObjectPointer.h"
 #include "SceneGraphPackage/OvNode.h"
 #include "ViewPackage/OvProjection.h"
 
@@ -123,10 +124,10 @@ public:
 
   // The viewpoint after bringing the world frame up to date; editViewpoint skips that.
   OvGraphics::OvViewpoint* getViewpoint() const;
-  OvGraphics::OvViewpoint* editViewpoint() const { return mViewpoint; }
+  OvGraphics::OvViewpoint* editViewpoint() const { return mViewpoint.editPointer(); }
 
-  const OvFxContext* getFxContext() const { return mFxContext; }
-  OvFxContext* editFxContext() { return mFxContext; }
+  const OvFxContext* getFxContext() const { return mFxContext.getPointer(); }
+  OvFxContext* editFxContext() { return mFxContext.editPointer(); }
   // Marks the context changed and holds it in place of the former one; never null.
   void setFxContext(OvFxContext* context);
 
@@ -160,11 +161,11 @@ private:
   static void registerCallbacks();
   static void unregisterCallbacks();
 
-  OvFxContext* mFxContext = nullptr;
+  OvFoundation::OvRCPointer<OvFxContext> mFxContext;
   mutable OvFoundation::OvMat4<double> mWorldFrame;
   std::vector<OvSceneView*> mSceneViews;
   std::vector<OvScenePass*> mScenePasses;
-  OvGraphics::OvViewpoint* mViewpoint = nullptr;
+  OvGraphicsObjectPointer<OvGraphics::OvViewpoint> mViewpoint;
   OvGraphics::OvProjection::OvProjectionType mProjectionType = OvGraphics::OvProjection::ePerspective;
   double mVerticalAperture = 0.7853981633974483;
   double mNear = double(0.1f);

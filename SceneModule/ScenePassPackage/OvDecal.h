@@ -4,6 +4,8 @@
 
 #include "ViewPackage/OvTimeStampedGraphicsCommandDecorator.h"
 
+#include "ObjectPackage/OvDestroyingPointer.h"
+
 namespace OvScene {
 
 class OvDecalManager;
@@ -26,11 +28,11 @@ public:
   // To false: the decal leaves its manager. To true: it joins the manager its parameters
   // name, and nothing happens without one.
   virtual void setManaged(bool managed);
-  virtual const OvDecalParameters* getParameters() const { return mParameters; }
+  virtual const OvDecalParameters* getParameters() const { return mParameters.get(); }
   // Takes the values (managed flag and manager included) and keeps the registration in step
   // with them: the decal leaves a manager it no longer names and joins the one it names.
   virtual void setParameters(const OvDecalParameters* parameters);
-  virtual OvDecalParameters* editParameters() const { return mParameters; }
+  virtual OvDecalParameters* editParameters() const { return mParameters.get(); }
   virtual const OvDecalManager* getDecalManager() const;
   // Leaves the former manager; a manager makes the decal managed by it, null unmanaged.
   virtual void setDecalManager(OvDecalManager* manager);
@@ -81,7 +83,7 @@ private:
   // The parameters' manager when it still exists; null otherwise.
   OvDecalManager* liveManager() const;
 
-  OvDecalParameters* mParameters = nullptr;
+  OvFoundation::OvDestroyingPointer<OvDecalParameters> mParameters;
   mutable bool mValid = false;
   OvGraphics::OvTimeStampedGraphicsCommandDecorator mTimeStampedCommand;
 };

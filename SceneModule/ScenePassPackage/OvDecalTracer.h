@@ -4,6 +4,7 @@
 #include "OvSceneExport.h"
 
 #include "MathPackage/OvVec3.h"
+#include "ObjectPackage/OvDestroyingPointer.h"
 #include "ObjectPackage/OvObject.h"
 
 namespace OvGraphics {
@@ -39,10 +40,10 @@ public:
   void setAngleThreshold(const OvFoundation::OvVec3<double>& threshold) { mAngleThreshold = threshold; }
   const OvFoundation::OvVec3<double>& getDecalsSize() const { return mDecalsSize; }
   void setDecalsSize(const OvFoundation::OvVec3<double>& size) { mDecalsSize = size; }
-  const OvDecalParameters* getDecalsParameters() const { return mDecalsParameters; }
+  const OvDecalParameters* getDecalsParameters() const { return mDecalsParameters.get(); }
   // Copies the values into the owned set; null is ignored.
   void setDecalsParameters(const OvDecalParameters* parameters);
-  const OvDecalParameters* getTransitionDecalsParameters() const { return mTransitionDecalsParameters; }
+  const OvDecalParameters* getTransitionDecalsParameters() const { return mTransitionDecalsParameters.get(); }
   void setTransitionDecalsParameters(const OvDecalParameters* parameters);
   const OvGraphics::OvShader* getShader() const { return mShader; }
   void setShader(const OvGraphics::OvShader* shader) { mShader = shader; }
@@ -81,8 +82,8 @@ protected:
   OvFoundation::OvVec3<double> mLastNormal{0.0, 0.0, 0.0};
   OvFoundation::OvVec3<double> mAngleThreshold;
   OvFoundation::OvVec3<double> mDecalsSize;
-  OvDecalParameters* mDecalsParameters = nullptr;
-  OvDecalParameters* mTransitionDecalsParameters = nullptr;
+  OvFoundation::OvDestroyingPointer<OvDecalParameters> mDecalsParameters;
+  OvFoundation::OvDestroyingPointer<OvDecalParameters> mTransitionDecalsParameters;
   const OvGraphics::OvShader* mShader = nullptr;
   bool mTracing = false;
 

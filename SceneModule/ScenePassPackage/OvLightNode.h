@@ -2,6 +2,7 @@
 
 #include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvLight.h"
+#include "SceneGraphPackage/OvGraphicsObjectPointer.h"
 #include "SceneGraphPackage/OvInfluenceNode.h"
 
 #include "MathPackage/OvColor.h"
@@ -101,7 +102,7 @@ public:
   // Releases the former pass; the new one (null allowed) is not registered with the scene.
   void setShadowPass(OvShadowPass* pass);
   const OvGraphics::OvGraphicsPass* getShadowPass() const;
-  OvShadowPass* editShadowPass() { return mShadowPass; }
+  OvShadowPass* editShadowPass() { return mShadowPass.editPointer(); }
 
   static void graphicsObjectFinder(OvGraphicsObjectFinderVisitor& visitor, const OvNodeInterface* node);
 
@@ -126,8 +127,8 @@ private:
   static void registerCallbacks();
   static void unregisterCallbacks();
 
-  OvShadowPass* mShadowPass = nullptr;
-  OvGraphics::OvLight* mLight = nullptr;
+  OvGraphicsObjectPointer<OvShadowPass> mShadowPass;
+  OvGraphicsObjectPointer<OvGraphics::OvLight> mLight;
   mutable OvFoundation::OvMat4<double> mLocalFrame;
   mutable OvFoundation::OvMat4<double> mWorldFrame;
   mutable OvFoundation::OvVec3<double> mPosition;

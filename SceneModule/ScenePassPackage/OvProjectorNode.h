@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ObjectPackage/OvClassRegistration.h"
+#include "SceneGraphPackage/OvGraphicsObjectPointer.h"
 #include "ScenePassPackage/OvIntervisibilityNode.h"
 
 #include "MathPackage/OvColor.h"
@@ -31,7 +32,7 @@ public:
   // On the node of render index 0 a texture enables the node, its depth pass and the compose
   // pass, and null disables them.
   void setProjectedTexture(OvGraphics::OvTexture* texture);
-  const OvGraphics::OvTexture* getProjectedTexture() const { return mProjectedTexture; }
+  const OvGraphics::OvTexture* getProjectedTexture() const { return mProjectedTexture.getPointer(); }
   // Releases the texture held and loads one from the URL; when none can be made the node and
   // its compose pass hold no texture.
   void setProjectedTextureURL(const OvFoundation::OvURL& url);
@@ -75,7 +76,7 @@ private:
   void updateDirectionColors();
   void updateDirectionThickness();
 
-  OvGraphics::OvTexture* mProjectedTexture = nullptr;
+  OvGraphicsObjectPointer<OvGraphics::OvTexture> mProjectedTexture;
   OvFoundation::OvURL mProjectedTextureURL;
   OvShapeNode* mFarPlaneNode = nullptr;
   OvShapeNode* mDirectionNode = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ObjectPackage/OvClassRegistration.h"
+#include "SceneGraphPackage/OvGraphicsObjectPointer.h"
 #include "SceneGraphPackage/OvNodeDecorator.h"
 
 #include "MathPackage/OvVec3.h"
@@ -58,8 +59,8 @@ public:
 
     OvGraphics::OvShapeCommand* volumeCommand = nullptr;
     OvGraphics::OvShapeCommand* outlineCommand = nullptr;
-    OvGraphics::OvGeometry* volumeGeometry = nullptr;
-    OvGraphics::OvGeometry* outlineGeometry = nullptr;
+    OvGraphicsObjectPointer<OvGraphics::OvGeometry> volumeGeometry;
+    OvGraphicsObjectPointer<OvGraphics::OvGeometry> outlineGeometry;
   };
 
   OvShadowCasterDecorator();
@@ -152,11 +153,11 @@ private:
   std::map<OvShadowLightNode*, OvShadowInformation*> mShadowInformations;
   // The lights that hold a command for this caster, kept by the lights themselves.
   std::set<OvShadowLightNode*> mRegisteredLights;
-  OvGraphics::OvTransform* mTransform = nullptr;
-  OvGraphics::OvShader* mHeldShadowShader = nullptr;
-  OvGraphics::OvShader* mHeldOutlineShader = nullptr;
+  OvGraphicsObjectPointer<OvGraphics::OvTransform> mTransform;
+  OvGraphicsObjectPointer<OvGraphics::OvShader> mHeldShadowShader;
+  OvGraphicsObjectPointer<OvGraphics::OvShader> mHeldOutlineShader;
   const OvGraphics::OvAttributeArray* mPositions = nullptr;
-  OvGraphics::OvGeometry* mConnectedGeometry = nullptr;
+  OvGraphicsObjectPointer<OvGraphics::OvGeometry> mConnectedGeometry;
   std::vector<OvTriangle> mTriangles;
   bool mTriangleListBuilt = false;
   bool mPlanesCurrent = false;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "ObjectPackage/OvClassRegistration.h"
+#include "SceneGraphPackage/OvGraphicsObjectPointer.h"
 #include "SceneGraphPackage/OvNode.h"
 #include "SceneToolsPackage/OvModifier.h"
 
 #include "MathPackage/OvBox.h"
+#include "ObjectPackage/OvDestroyingPointer.h"
 #include "ObjectPackage/OvRCPointer.h"
 
 #include <string>
@@ -54,19 +56,19 @@ public:
   virtual void geometryModified();
   // The same geometry again does nothing; null clears it.
   virtual void setGeometry(const OvGraphics::OvGeometry* geometry);
-  const OvGraphics::OvGeometry* getGeometry() const { return mGeometry; }
-  OvGraphics::OvGeometry* editGeometry() { return const_cast<OvGraphics::OvGeometry*>(mGeometry); }
+  const OvGraphics::OvGeometry* getGeometry() const { return mGeometry.getPointer(); }
+  OvGraphics::OvGeometry* editGeometry() { return const_cast<OvGraphics::OvGeometry*>(mGeometry.getPointer()); }
 
   void setShader(const OvGraphics::OvShader* shader);
-  const OvGraphics::OvShader* getShader() const { return mShader; }
-  OvGraphics::OvShader* editShader() { return const_cast<OvGraphics::OvShader*>(mShader); }
+  const OvGraphics::OvShader* getShader() const { return mShader.getPointer(); }
+  OvGraphics::OvShader* editShader() { return const_cast<OvGraphics::OvShader*>(mShader.getPointer()); }
 
   // Replaces the context's environment for this node from the next render on.
   void setLocalEnvironment(const OvGraphics::OvEnvironment* environment);
-  const OvGraphics::OvEnvironment* getLocalEnvironment() const { return mLocalEnvironment; }
+  const OvGraphics::OvEnvironment* getLocalEnvironment() const { return mLocalEnvironment.getPointer(); }
   OvGraphics::OvEnvironment* editLocalEnvironment()
   {
-    return const_cast<OvGraphics::OvEnvironment*>(mLocalEnvironment);
+    return const_cast<OvGraphics::OvEnvironment*>(mLocalEnvironment.getPointer());
   }
 
   // The name of the command's sort path; setting gives the shared path of that name.
@@ -103,7 +105,7 @@ public:
 
 protected:
   OvShapeNode();
-  ~OvShapeNode() override = default;
+  ~OvShapeNode() override;
 
   // Reports the node's distance to the camera to the image cache.
   void used(OvNodeRendererContext& context);
@@ -132,12 +134,12 @@ private:
   static void unregisterCallbacks();
   void releaseGeometry();
 
-  const OvGraphics::OvGeometry* mGeometry = nullptr;
-  const OvGraphics::OvShader* mShader = nullptr;
-  OvGraphics::OvTransform* mTransform = nullptr;
+  OvGraphicsObjectPointer<const OvGraphics::OvGeometry> mGeometry;
+  OvGraphicsObjectPointer<const OvGraphics::OvShader> mShader;
+  OvGraphicsObjectPointer<OvGraphics::OvTransform> mTransform;
   OvGraphics::OvShapeCommand* mCommand = nullptr;
-  OvShapeModifier* mModifier = nullptr;
-  const OvGraphics::OvEnvironment* mLocalEnvironment = nullptr;
+  OvFoundation::OvDestroyingPointer<OvShapeModifier> mModifier;
+  OvGraphicsObjectPointer<const OvGraphics::OvEnvironment> mLocalEnvironment;
 };
 
 } // namespace OvScene

@@ -37,9 +37,9 @@ public:
 
   // Sets the source geometry (bind pose and weights); a new one drops the skinned copy.
   void setGeometry(const OvGraphics::OvGeometry* geometry) override;
-  const OvGraphics::OvGeometry* getSourceGeometry() const { return mSourceGeometry; }
+  const OvGraphics::OvGeometry* getSourceGeometry() const { return mSourceGeometry.getPointer(); }
   // Null until the node first skins on the main processor.
-  const OvGraphics::OvGeometry* getCPUGeometry() const { return mCPUGeometry; }
+  const OvGraphics::OvGeometry* getCPUGeometry() const { return mCPUGeometry.getPointer(); }
 
   const std::vector<OvFoundation::OvMat4<float>>& getBonesMatrix() const;
   // Marks the skinned copy stale.
@@ -86,8 +86,8 @@ private:
   void releaseCPUGeometry();
 
   OvFoundation::OvBox<double> mGPULocalBound;
-  const OvGraphics::OvGeometry* mSourceGeometry = nullptr;
-  OvGraphics::OvGeometry* mCPUGeometry = nullptr;
+  OvGraphicsObjectPointer<const OvGraphics::OvGeometry> mSourceGeometry;
+  OvGraphicsObjectPointer<OvGraphics::OvGeometry> mCPUGeometry;
   bool mCPUGeometryValid = false;
 };
 

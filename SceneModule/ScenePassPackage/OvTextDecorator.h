@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ObjectPackage/OvClassRegistration.h"
+#include "SceneGraphPackage/OvGraphicsObjectPointer.h"
 #include "SceneGraphPackage/OvNodeDecorator.h"
 
 #include "MathPackage/OvBox.h"
@@ -52,8 +53,8 @@ public:
   unsigned getRenderingMode() const { return mRenderingMode; }
   // Null leaves the label without text.
   void setGraphicsText(OvGraphics::OvText* text);
-  const OvGraphics::OvText* getGraphicsText() const { return mText; }
-  OvGraphics::OvText* editGraphicsText() { return mText; }
+  const OvGraphics::OvText* getGraphicsText() const { return mText.getPointer(); }
+  OvGraphics::OvText* editGraphicsText() { return mText.editPointer(); }
   // Takes the box over; null removes the hint (the text keeps its last fitted frame).
   void setVolumeHint(OvFoundation::OvVolume<double>* hint);
   const OvFoundation::OvVolume<double>* getVolumeHint() const { return mVolumeHint.get(); }
@@ -83,8 +84,8 @@ private:
   static OvGraphics::OvFont* msDefaultFont;
 
   OvGraphics::OvTextCommand* mTextCommand = nullptr;
-  OvGraphics::OvTransform* mTransform = nullptr;
-  OvGraphics::OvText* mText = nullptr;
+  OvGraphicsObjectPointer<OvGraphics::OvTransform> mTransform;
+  OvGraphicsObjectPointer<OvGraphics::OvText> mText;
   std::unique_ptr<OvFoundation::OvVolume<double>> mVolumeHint;
   mutable OvFoundation::OvBox<double> mBound;
   mutable bool mBoundValid = false;

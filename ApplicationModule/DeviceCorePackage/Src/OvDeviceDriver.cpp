@@ -48,6 +48,7 @@ void OvDeviceDriver::registerDevice(OvDevice* device, bool immediate)
   const auto found = findDevice(device);
   if (found != mDevices.end()) {
     ++found->mRegistrations;
+    // boundary: one reference per registration of a device handed in and out as a raw pointer.
     device->addReference();
     return;
   }
@@ -56,6 +57,7 @@ void OvDeviceDriver::registerDevice(OvDevice* device, bool immediate)
     manager->insertTask(*device, OvFoundation::OvCompositeTask::cInvalidIndex,
                         immediate ? OvFoundation::OvCompositeTask::eActionImmediate
                                   : OvFoundation::OvCompositeTask::eActionNextUpdate);
+  // boundary: one reference per registration of a device handed in and out as a raw pointer.
   device->addReference();
 }
 
@@ -66,6 +68,7 @@ bool OvDeviceDriver::unregisterDevice(OvDevice* device)
     return false;
   if (found->mRegistrations > 1) {
     --found->mRegistrations;
+    // boundary: the reference of one registration.
     device->removeReference();
     return false;
   }
@@ -81,6 +84,7 @@ void OvDeviceDriver::releaseDevice(OvDevice* device)
     return;
   if (OvDeviceManager* manager = createdManager())
     manager->detachDeviceInfo(device);
+  // boundary: the reference of the last registration.
   device->removeReference();
 }
 
@@ -94,7 +98,7 @@ void OvDeviceDriver::destroyAllDevices()
       manager->removeTask(*entry.mDevice, OvFoundation::OvCompositeTask::eActionAnyTime);
       manager->detachDeviceInfo(entry.mDevice);
     }
-    // Stops at the reference that ends the device.
+    // Stops at the reference that ends the device. boundary: one reference per registration.
     for (unsigned i = 0; i < entry.mRegistrations; ++i)
       if (entry.mDevice->removeReference())
         break;

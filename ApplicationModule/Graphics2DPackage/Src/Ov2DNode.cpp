@@ -60,9 +60,7 @@ Ov2DNode::~Ov2DNode()
     msModifiedNodes.erase(std::remove(msModifiedNodes.begin(), msModifiedNodes.end(), this), msModifiedNodes.end());
   delete mQGraphicsItem;
   mQGraphicsItem = nullptr;
-  if (mStyle != nullptr)
-    mStyle->destroy();
-  mStyle = nullptr;
+  mStyle.reset();
 }
 
 Ov2DNode& Ov2DNode::operator=(const Ov2DNode& other)
@@ -145,22 +143,21 @@ void Ov2DNode::setZValue(int32_t zValue)
 Ov2DStyle* Ov2DNode::editStyle()
 {
   styleModified();
-  return mStyle;
+  return mStyle.get();
 }
 
 Ov2DStyle* Ov2DNode::setStyle(Ov2DStyle* style)
 {
-  if (style == nullptr || style == mStyle)
-    return mStyle;
+  if (style == nullptr || style == mStyle.get())
+    return mStyle.get();
   // A style has one owner: another node's style is copied rather than shared.
   if (style->mOwner != nullptr && style->mOwner != this)
     style = style->clone();
-  if (mStyle != nullptr)
-    mStyle->destroy();
-  mStyle = style;
+  mStyle.reset();
+  mStyle.reset(style);
   mStyle->setOwner(this);
   styleModified();
-  return mStyle;
+  return mStyle.get();
 }
 
 void Ov2DNode::setTransformOriginPoint(const OvVec2d& origin)

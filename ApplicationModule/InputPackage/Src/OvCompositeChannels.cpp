@@ -48,21 +48,19 @@ OvCompositeChannel::OvCompositeChannel(const OvCompositeChannel& other)
   , mConditionValues(other.mConditionValues)
   , mHeldDevices(other.mHeldDevices)
 {
-  for (OvDevice* device : mHeldDevices)
-    device->addReference();
 }
 
 OvCompositeChannel& OvCompositeChannel::operator=(const OvCompositeChannel& other)
 {
   if (this == &other)
     return *this;
-  for (OvDevice* device : other.mHeldDevices)
-    device->addReference();
+  // The other's devices are held before this channel's are let go.
+  const std::vector<OvFoundation::OvRCPointer<OvDevice>> held = other.mHeldDevices;
   releaseDevices();
   mConditionButtons = other.mConditionButtons;
   mConditionKinds = other.mConditionKinds;
   mConditionValues = other.mConditionValues;
-  mHeldDevices = other.mHeldDevices;
+  mHeldDevices = held;
   mKinds = other.mKinds;
   mOperations = other.mOperations;
   mOrder = other.mOrder;
@@ -76,10 +74,9 @@ OvCompositeChannel::~OvCompositeChannel()
 
 void OvCompositeChannel::releaseDevices()
 {
-  const std::vector<OvDevice*> devices = std::move(mHeldDevices);
+  // Emptied before the references go: ending a device may reach this channel.
+  const std::vector<OvFoundation::OvRCPointer<OvDevice>> devices = std::move(mHeldDevices);
   mHeldDevices.clear();
-  for (OvDevice* device : devices)
-    device->removeReference();
 }
 
 void OvCompositeChannel::holdDevice(const OvDeviceChannel& channel)
@@ -88,8 +85,7 @@ void OvCompositeChannel::holdDevice(const OvDeviceChannel& channel)
   // A device nobody counts is its maker's: a reference here would end it early.
   if (device == nullptr || device->getNbReferences() == 0)
     return;
-  device->addReference();
-  mHeldDevices.push_back(device);
+  mHeldDevices.emplace_back(device);
 }
 
 void OvCompositeChannel::insertCondition(const OvDeviceButtonChannel& button, OvButtonCondition condition,

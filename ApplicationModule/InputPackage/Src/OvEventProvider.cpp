@@ -12,12 +12,12 @@ OvEventProvider::OvEventProvider()
 OvEventProvider::OvEventProvider(const OvEventProvider& other)
   : mEventHandler(nullptr)
 {
-  setEventHandler(other.mEventHandler);
+  setEventHandler(other.mEventHandler.editPointer());
 }
 
 OvEventProvider& OvEventProvider::operator=(const OvEventProvider& other)
 {
-  setEventHandler(other.mEventHandler);
+  setEventHandler(other.mEventHandler.editPointer());
   return *this;
 }
 
@@ -28,15 +28,11 @@ OvEventProvider::~OvEventProvider()
 
 void OvEventProvider::setEventHandler(OvFoundation::OvEventHandler* handler)
 {
-  if (handler == mEventHandler)
+  if (handler == mEventHandler.getPointer())
     return;
-  // The new reference first: the old handler may be the only owner of the new one.
-  if (handler != nullptr)
-    handler->addReference();
-  OvFoundation::OvEventHandler* old = mEventHandler;
+  // The pointer takes the new reference first: the old handler may be the only owner of the
+  // new one.
   mEventHandler = handler;
-  if (old != nullptr)
-    old->removeReference();
 }
 
 void OvEventProvider::sendInputEvent(const OvFoundation::OvInputEvent& event)

@@ -404,6 +404,7 @@ void OvLuaBinder::pushUserType(OvObject& object)
     // Only a handle with the class's metatable is ever collected through the engine's
     // collection function, so only such a handle owns a reference.
     if (counted != nullptr || graphics != nullptr) {
+      // boundary: a Lua userdata keeps a raw pointer; its __gc callback lets the reference go.
       if (counted != nullptr)
         counted->addReference();
       else

@@ -121,7 +121,6 @@ OvScriptEngine::OvScriptEngine()
   , mResumeCoroutinesTask(nullptr)
   , mNbCoroutines(0)
   , mReturnValuesOutput(false)
-  , mDebugEntity(nullptr)
   , mResumeRequested(false)
   , mStepRequested(false)
   , mLuaDebugger(nullptr)
@@ -132,7 +131,7 @@ OvScriptEngine::OvScriptEngine()
   if (OvFoundation::OvMainTaskManager::msInstance != nullptr)
     OvFoundation::OvMainTaskManager::msInstance->insertTask(*mResumeCoroutinesTask, static_cast<unsigned>(-1),
                                                             OvFoundation::OvCompositeTask::eActionAnyTime);
-  mDebugEntity = OvFoundation::OvDynamicObject::create();
+  mDebugEntity.reset(OvFoundation::OvDynamicObject::create());
 }
 
 OvScriptEngine::~OvScriptEngine()
@@ -142,9 +141,7 @@ OvScriptEngine::~OvScriptEngine()
                                                             OvFoundation::OvCompositeTask::eActionAnyTime);
   delete mResumeCoroutinesTask;
   mResumeCoroutinesTask = nullptr;
-  if (mDebugEntity != nullptr)
-    mDebugEntity->destroy();
-  mDebugEntity = nullptr;
+  mDebugEntity.reset();
   closeLuaState();
   auto& engines = liveEngines();
   engines.erase(std::remove(engines.begin(), engines.end(), this), engines.end());
@@ -986,6 +983,7 @@ int OvScriptEngine::defaultInstanceGarbageCollection(lua_State* L)
   if (object == nullptr)
     return 0;
   *slot = nullptr;
+  // boundary: the reference the userdata's raw pointer owned, taken when it was pushed.
   if (OvFoundation::OvReferenceCounted* reference = dynamic_cast<OvFoundation::OvReferenceCounted*>(object)) {
     reference->removeReference();
   } else if (OvGraphics::OvGraphicsObject* graphics = OvGraphics::OvGraphicsObject::cast(object)) {

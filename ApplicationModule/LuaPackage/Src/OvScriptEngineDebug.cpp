@@ -221,8 +221,8 @@ OvFoundation::OvAttributeInterface* OvScriptEngine::getOrCreateLuaDebuggerParame
   if (OvFoundation::OvAttributeInterface* attribute = mDebugEntity->editAttribute(name))
     return attribute;
   OvFoundation::OvDynamicAttributeWithSignal* attribute =
-      new OvFoundation::OvDynamicAttributeWithSignal(mDebugEntity, name, false, false);
-  attribute->setValue(mDebugEntity, OvField(std::string()), 0);
+      new OvFoundation::OvDynamicAttributeWithSignal(mDebugEntity.get(), name, false, false);
+  attribute->setValue(mDebugEntity.get(), OvField(std::string()), 0);
   attribute->setMetaData(metadata);
   if (!mDebugEntity->addAttribute(attribute)) {
     delete attribute;
@@ -237,7 +237,7 @@ OvFoundation::OvAttributeInterface* OvScriptEngine::addOrEditLuaDebuggerParamete
 {
   OvFoundation::OvAttributeInterface* attribute = getOrCreateLuaDebuggerParameter(name, metadata);
   if (attribute != nullptr)
-    attribute->setValue(mDebugEntity, value, 0);
+    attribute->setValue(mDebugEntity.get(), value, 0);
   return attribute;
 }
 
@@ -257,7 +257,7 @@ void OvScriptEngine::getLocalVariables(lua_State* L, lua_Debug* record)
       lua_pushvalue(L, -1);
       const char* text = lua_tostring(L, -1);
       if (text != nullptr)
-        attribute->setValue(mDebugEntity, OvField(std::string(text)), 0);
+        attribute->setValue(mDebugEntity.get(), OvField(std::string(text)), 0);
       lua_pop(L, 1);
     }
     lua_pop(L, 1);

@@ -55,8 +55,7 @@ QString buildNameRule()
 // Life
 
 OvStyleParameters::OvStyleParameters()
-  : mObject(nullptr)
-  , mNameRule(buildNameRule(), Qt::CaseSensitive)
+  : mNameRule(buildNameRule(), Qt::CaseSensitive)
 {
 }
 
@@ -107,16 +106,16 @@ void OvStyleParameters::announceChange()
 
 void OvStyleParameters::setObject(OvDynamicObject* object)
 {
-  if (object == mObject)
+  if (object == mObject.get())
     return;
   if (mObject != nullptr) {
     mObject->editModifiedSignal().disconnect(OvModifiedSlot(this, &OvStyleParameters::objectModifiedSlot));
     for (unsigned i = 0; i < mObject->getNbComponents(); ++i)
       mObject->getComponent(i)->editModifiedSignal().disconnect(
           OvModifiedSlot(this, &OvStyleParameters::objectComponentModifiedSlot));
-    mObject->destroy();
+    mObject.reset();
   }
-  mObject = object;
+  mObject.reset(object);
   if (mObject != nullptr) {
     mObject->editModifiedSignal().connect(OvModifiedSlot(this, &OvStyleParameters::objectModifiedSlot));
     for (unsigned i = 0; i < mObject->getNbComponents(); ++i)
@@ -166,7 +165,7 @@ OvObject* OvStyleParameters::findCategoryObject(const std::string& category) con
   if (mObject == nullptr)
     return nullptr;
   if (category.empty())
-    return mObject;
+    return mObject.get();
   return mObject->getComponentByName(category);
 }
 
@@ -233,7 +232,7 @@ OvDynamicAttribute* OvStyleParameters::insertParam(const std::string& name, cons
     OvMetaDataHelper::setBooleanValue(text, "display", false);
   if (category.empty()) {
     OvMetaDataHelper::setStringValue(text, "category", "none");
-    return insertParam(mObject, name, value, text);
+    return insertParam(mObject.get(), name, value, text);
   }
   OvComponent* component = mObject->getComponentByName(category);
   if (component == nullptr)
@@ -380,7 +379,8 @@ bool OvStyleParameters::save()
 {
   if (mObject == nullptr)
     return false;
-  if (!OvFoundation::OvIOManager::msDefaultInstance->saveObject(mURL, mObject, OvFoundation::OvSaveAttribute::null()))
+  if (!OvFoundation::OvIOManager::msDefaultInstance->saveObject(mURL, mObject.get(),
+                                                                OvFoundation::OvSaveAttribute::null()))
     return false;
   savedSignal(this, mURL);
   return true;
@@ -466,6 +466,7 @@ void OvStyleParameters::customInitialize()
 {
   msDefaultFontFormat =
       OvGraphics::OvFontFormat::create("Arial", 11, OvGraphics::OvFontFormat::eTextured, false, false);
+  // boundary: a class-wide format, ended by the class's finalization (customFinalize).
   if (msDefaultFontFormat != nullptr)
     msDefaultFontFormat->addReference();
   // The first registration of a name wins.
@@ -484,7 +485,7 @@ void OvStyleParameters::customFinalize()
   if (msDefaultFontFormat != nullptr) {
     OvGraphics::OvFontFormat* font = msDefaultFontFormat;
     msDefaultFontFormat = nullptr;
-    // The last release ends the format.
+    // boundary: the class-wide hold taken by customInitialize; the last release ends the format.
     font->removeReference();
   }
 }

@@ -49,15 +49,6 @@ namespace OvGraphics {
 
 namespace {
 
-template <class T> void releaseHeld(T*& object)
-{
-  if (object == nullptr)
-    return;
-  object->removeReference();
-  object->destroy(true);
-  object = nullptr;
-}
-
 // The full-area quad: texture coordinate (0, 0) at (-1, -1), (1, 1) at (1, 1).
 OvPrimitive* createQuad()
 {
@@ -91,8 +82,6 @@ bool needsTexelCoordinates()
 OvImage* createSceneImage(unsigned width, unsigned height)
 {
   OvImage* image = OvImage::create(*OvPixelFormat::create("A8R8G8B8"), width, height, 0, false, true);
-  if (image != nullptr)
-    image->addReference();
   return image;
 }
 
@@ -376,9 +365,8 @@ void OvQGLGraphicsView::createPixelBufferData()
   mPixelBuffer->makeCurrent();
   const GLuint name = mPixelBuffer->generateDynamicTexture();
   mPixelBuffer->doneCurrent();
-  mSceneTexture =
-      OvTexture::create(OvTexture::eTexture2D, name, static_cast<unsigned>(area.getWidth() * area.getHeight() * 4));
-  mSceneTexture->addReference();
+  mSceneTexture.reset(
+      OvTexture::create(OvTexture::eTexture2D, name, static_cast<unsigned>(area.getWidth() * area.getHeight() * 4)));
   manager->setCurrent(remembered, true);
   createOffscreenRenderData();
   mPixelBufferModeReady = true;
@@ -396,7 +384,7 @@ void OvQGLGraphicsView::freePixelBufferData()
     if (mSceneTexture != nullptr)
       mPixelBuffer->deleteTexture(mSceneTexture->getDeviceObject());
     mPixelBuffer->doneCurrent();
-    releaseHeld(mSceneTexture);
+    mSceneTexture.reset();
     delete mPixelBuffer;
     mPixelBuffer = nullptr;
     manager->setCurrent(remembered, true);
@@ -446,15 +434,14 @@ void OvQGLGraphicsView::createQImageData()
   const OvFoundation::OvRect<int> area = getAbsoluteArea();
   const unsigned width = static_cast<unsigned>(area.getWidth());
   const unsigned height = static_cast<unsigned>(area.getHeight());
-  mSceneImage = createSceneImage(width, height);
+  mSceneImage.reset(createSceneImage(width, height));
   if (mSceneImage == nullptr)
     return;
-  mSceneTexture = OvTexture::create(OvImageSet(*mSceneImage));
+  mSceneTexture.reset(OvTexture::create(OvImageSet(*mSceneImage)));
   if (mSceneTexture == nullptr) {
-    releaseHeld(mSceneImage);
+    mSceneImage.reset();
     return;
   }
-  mSceneTexture->addReference();
   mSceneTexture->setAllowDeviceResize(false);
   mSceneTexture->setWrapS(OvTexture::eClampEdge);
   mSceneTexture->setWrapT(OvTexture::eClampEdge);
@@ -467,8 +454,8 @@ void OvQGLGraphicsView::freeQImageData()
 {
   delete mQImage;
   mQImage = nullptr;
-  releaseHeld(mSceneImage);
-  releaseHeld(mSceneTexture);
+  mSceneImage.reset();
+  mSceneTexture.reset();
   freeOffscreenRenderData();
   mQImageModeReady = false;
 }
@@ -477,14 +464,10 @@ void OvQGLGraphicsView::freeQImageData()
 
 void OvQGLGraphicsView::createOffscreenRenderData()
 {
-  if (mQuadPrimitive == nullptr) {
-    mQuadPrimitive = createQuad();
-    mQuadPrimitive->addReference();
-  }
-  if (mQuadShader != nullptr)
-    releaseHeld(mQuadShader);
-  mQuadShader = OvShader::create();
-  mQuadShader->addReference();
+  if (mQuadPrimitive == nullptr)
+    mQuadPrimitive.reset(createQuad());
+  mQuadShader.reset();
+  mQuadShader.reset(OvShader::create());
   mQuadShader->setBlendFunction(
       OvBlendFunction(OvBlendFunction::eSrcAlpha, OvBlendFunction::eInvSrcAlpha, OvBlendFunction::eAdd));
   mQuadShader->setBlendFunctionActivation(OvFoundation::eEnabled);
@@ -492,7 +475,7 @@ void OvQGLGraphicsView::createOffscreenRenderData()
   mQuadShader->setProgramActivation(OvFoundation::eDisabled);
 
   OvTextureUnitState* unit = OvTextureUnitState::create();
-  unit->setTexture(mSceneTexture);
+  unit->setTexture(mSceneTexture.editPointer());
   OvTextureBlender& blender = unit->editTextureBlender();
   blender.setColorOperation(OvTextureBlender::eSelectArg1);
   blender.setAlphaOperation(OvTextureBlender::eSelectArg1);
@@ -508,8 +491,8 @@ void OvQGLGraphicsView::createOffscreenRenderData()
 
 void OvQGLGraphicsView::freeOffscreenRenderData()
 {
-  releaseHeld(mQuadPrimitive);
-  releaseHeld(mQuadShader);
+  mQuadPrimitive.reset();
+  mQuadShader.reset();
 }
 
 void OvQGLGraphicsView::freeModes()
@@ -564,8 +547,8 @@ void OvQGLGraphicsView::updateProjection()
     if (mSceneImage != nullptr && mQImage != nullptr &&
         (static_cast<int>(mSceneImage->getWidth()) != mQImage->width() ||
          static_cast<int>(mSceneImage->getHeight()) != mQImage->height())) {
-      releaseHeld(mSceneImage);
-      mSceneImage = createSceneImage(static_cast<unsigned>(width), static_cast<unsigned>(height));
+      mSceneImage.reset();
+      mSceneImage.reset(createSceneImage(static_cast<unsigned>(width), static_cast<unsigned>(height)));
       if (mSceneImage != nullptr && mSceneTexture != nullptr)
         mSceneTexture->setImageSet(OvImageSet(*mSceneImage), OvTexture::ePositiveX);
     }

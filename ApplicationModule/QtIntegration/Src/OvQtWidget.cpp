@@ -32,20 +32,15 @@ void drawPlaceholder(QPainter& painter, int width, int height)
 OvQtWidget::OvQtWidget(QWidget* parent, Qt::WindowFlags flags)
   : QWidget(parent, flags)
 {
-  mStagingTexture = OvTexture::create();
-  mStagingTexture->addReference();
+  mStagingTexture.reset(OvTexture::create());
   if (OvScene::OvSceneEngine* engine = OvScene::OvSceneEngine::get())
     engine->insertTaskBeforeRenderer(*this);
 }
 
 OvQtWidget::~OvQtWidget()
 {
-  if (mTexture != nullptr) {
-    mTexture->removeReference();
-    mTexture->destroy(true);
-  }
-  mStagingTexture->removeReference();
-  mStagingTexture->destroy(true);
+  mTexture.reset();
+  mStagingTexture.reset();
   delete mImage;
   if (OvScene::OvSceneEngine* engine = OvScene::OvSceneEngine::get())
     engine->removeTask(*this, OvFoundation::OvCompositeTask::eActionAnyTime);
@@ -55,13 +50,7 @@ void OvQtWidget::setTexture(OvTexture* texture)
 {
   if (texture == mTexture)
     return;
-  if (mTexture != nullptr) {
-    mTexture->removeReference();
-    mTexture->destroy(true);
-  }
-  mTexture = texture;
-  if (mTexture != nullptr)
-    mTexture->addReference();
+  mTexture.reset(texture);
   update();
   mLastModificationCount = 0xFFFFFFFFu;
 }

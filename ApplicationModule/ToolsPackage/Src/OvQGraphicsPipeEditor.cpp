@@ -221,6 +221,7 @@ void OvQGraphicsPipeEditor::setGraphicsPipe(OvGraphics::OvGraphicsPipe* pipe)
   mSorter = nullptr;
   forgetCheckedUnit();
   if (mGraphicsPipe != nullptr) {
+    // boundary: a pipe's count is the pipe manager's, which alone ends it (destroyGraphicsPipe).
     mGraphicsPipe->addReference();
     mSorter = mGraphicsPipe->editContext().editSorter();
     insertPainterObserver();

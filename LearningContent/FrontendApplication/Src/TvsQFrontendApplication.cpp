@@ -27,7 +27,6 @@ TvsQFrontendApplication::TvsQFrontendApplication(int& argc, char** argv)
   , mIsInitialized(false)
   , mDataDir(QCoreApplication::applicationDirPath())
   , mStyleParametersDefaultDir(QCoreApplication::applicationDirPath())
-  , mStyleParameters(nullptr)
   , mStyleSheetApplier(nullptr)
   , mLanguageManager(nullptr)
 {
@@ -60,7 +59,7 @@ TvsRetCode TvsQFrontendApplication::initialize(const TvsParameterMap& parameters
 
     // A file that is not there (or no file named) leaves the parameters empty with one
     // report; the loader would make several, none of which names the setting.
-    mStyleParameters = OvApplication::OvStyleParameters::create("styleParams");
+    mStyleParameters.reset(OvApplication::OvStyleParameters::create("styleParams"));
     if (mStyleParameters) {
       if (QFileInfo(styleParamsFile).isFile()) {
         OvFoundation::OvURL styleParamsUrl;
@@ -77,7 +76,7 @@ TvsRetCode TvsQFrontendApplication::initialize(const TvsParameterMap& parameters
     mStyleSheetApplier->initialize(qssTemplateFile, qssGeneratedFile);
     connect(mStyleSheetApplier, &OvApplication::OvStyleParametersApplierQss::styleSheetUpdated, this,
             &TvsQFrontendApplication::styleSheetUpdatedSlot);
-    mStyleSheetApplier->applyParameters(mStyleParameters, true, true);
+    mStyleSheetApplier->applyParameters(mStyleParameters.get(), true, true);
 
     mLanguageManager = new TvsQFrontendApplicationLanguageManager(this, textOf(*cwb, "LanguageFilesFolder"));
     mLanguageManager->addAvailableLanguage(QLocale::English, QStringLiteral("English"), true);
@@ -102,10 +101,7 @@ TvsRetCode TvsQFrontendApplication::finalize()
     delete mStyleSheetApplier;
     mStyleSheetApplier = nullptr;
   }
-  if (mStyleParameters) {
-    mStyleParameters->destroy();
-    mStyleParameters = nullptr;
-  }
+  mStyleParameters.reset();
   delete mLanguageManager;
   mLanguageManager = nullptr;
 

@@ -92,7 +92,6 @@ OvPrimitiveBatcher::OvPrimitiveBatcher(OvPolygonIndexRange::OvPolygonType polygo
                                        unsigned int indexSize, unsigned int vertices, unsigned int indices)
   : mPrimitive(OvPrimitive::create())
 {
-  mPrimitive->addReference();
   OvVertexBuffer* vertexBuffer = OvVertexBuffer::create(format, vertices, false);
   if (vertexBuffer != nullptr) {
     vertexBuffer->setCreationPolicy(eLazy);
@@ -114,8 +113,7 @@ OvPrimitiveBatcher::OvPrimitiveBatcher(OvPolygonIndexRange::OvPolygonType polygo
 
 OvPrimitiveBatcher::~OvPrimitiveBatcher()
 {
-  mPrimitive->removeReference();
-  mPrimitive->destroy(true);
+  mPrimitive.reset();
   // Pooled records go with their blocks; only entries allocated one by one are deleted.
   if (mNbLooseEntries != 0)
     for (Entry* entry : mEntries)
@@ -464,7 +462,7 @@ bool OvPrimitiveBatcher::isRangeObserved() const
   if (slots == 0)
     return false;
   const unsigned own = (mPrimitive->isConnectToBuffersSignal() ? 1u : 0u) + (mHasIndexBuffer ? 0u : 1u);
-  return slots > own || !signal.hasConnectedSlots(mPrimitive);
+  return slots > own || !signal.hasConnectedSlots(mPrimitive.getPointer());
 }
 
 void OvPrimitiveBatcher::rangeChanged()

@@ -2,6 +2,7 @@
 
 #include "MeshToolsPackage/OvBufferUtilities.h"
 #include "ObjectPackage/OvEnumerationType.h"
+#include "ObjectPackage/OvRCPointer.h"
 #include "ResourcePackage/OvAttributeArray.h"
 #include "ResourcePackage/OvBQOTree.h"
 #include "ResourcePackage/OvGeometry.h"
@@ -331,14 +332,12 @@ bool generatePrimitiveRayIntersectAccelerator(OvPrimitive* primitive, uint32_t d
 {
   if (primitive == nullptr)
     return false;
-  OvBQOTree* tree = new OvBQOTree;
   // Held here until the primitive holds it, so that a failed build ends it.
-  tree->addReference();
+  OvFoundation::OvRCPointer<OvBQOTree> tree(new OvBQOTree);
   const bool initialized = tree->initialize(*primitive, depth);
   if (initialized)
     tree->spatialize();
-  primitive->setRayIntersectAccelerator(initialized ? tree : nullptr);
-  tree->removeReference();
+  primitive->setRayIntersectAccelerator(initialized ? tree.editPointer() : nullptr);
   return initialized;
 }
 

@@ -8,6 +8,9 @@
 #include "ResourcePackage/OvImageSet.h"
 #include "ResourcePackage/OvTexture.h"
 #include "ViewPackage/OvFrameBuffer.h"
+#include "SceneGraphPackage/OvGraphicsObjectPointer.h"
+
+#include "ObjectPackage/OvRCPointer.h"
 
 #include <cstdio>
 
@@ -77,12 +80,15 @@ OvImage* snapShot(OvCanvas& canvas, const OvFoundation::OvRect<int>& rectangle, 
     OvGraphicsDevice* device = canvas.getGraphicsDevice();
     if (device != nullptr && device->editTextureSection().copyData(canvas, *texture, 0, 0, true, true)) {
       result = const_cast<OvImage*>(texture->getImageSet(OvTexture::OvTextureFace(0)).getImage(0));
+      // boundary: the image is the texture's own; held through the texture's end and handed
+      // to the caller, who owns it then.
       if (result != nullptr)
         result->addReference();
     }
     texture->unlock();
   }
   texture->destroy(true);
+  // boundary: handed to the caller.
   if (result != nullptr)
     result->removeReference();
   return result;
@@ -105,18 +111,17 @@ OvImage* offscreenSnapShot(OvCanvas& canvas, const OvFoundation::OvRect<int>& re
   if (image == nullptr)
     return nullptr;
   OvPixelFormat* depth = OvPixelFormat::create("D32");
-  OvFrameBuffer* frameBuffer = OvFrameBuffer::create(width, height, 1, color, depth, nullptr, true);
+  OvScene::OvGraphicsObjectPointer<OvFrameBuffer> frameBuffer(
+      OvFrameBuffer::create(width, height, 1, color, depth, nullptr, true));
   if (frameBuffer == nullptr) {
     image->destroy(true);
     return nullptr;
   }
-  frameBuffer->addReference();
-  OvFrameBuffer* oldFrameBuffer = canvas.editOutputFrameBuffer();
-  if (oldFrameBuffer != nullptr)
-    oldFrameBuffer->addReference();
+  // Counted only: the canvas's own frame buffer is the canvas's to end.
+  OvFoundation::OvRCPointer<OvFrameBuffer> oldFrameBuffer(canvas.editOutputFrameBuffer());
   const unsigned oldWidth = canvas.getWidth();
   const unsigned oldHeight = canvas.getHeight();
-  canvas.setOutputFrameBuffer(frameBuffer);
+  canvas.setOutputFrameBuffer(frameBuffer.editPointer());
   canvas.setSize(width, height, false);
   for (int frame = 0; frame < 3; ++frame)
     canvas.render();
@@ -129,12 +134,10 @@ OvImage* offscreenSnapShot(OvCanvas& canvas, const OvFoundation::OvRect<int>& re
     image->unlock();
   }
 
-  canvas.setOutputFrameBuffer(oldFrameBuffer);
+  canvas.setOutputFrameBuffer(oldFrameBuffer.editPointer());
   canvas.setSize(oldWidth, oldHeight, false);
-  if (oldFrameBuffer != nullptr)
-    oldFrameBuffer->removeReference();
-  frameBuffer->removeReference();
-  frameBuffer->destroy();
+  oldFrameBuffer = nullptr;
+  frameBuffer.reset();
   if (!copied) {
     // An image of 0xFF bytes is no picture of the canvas.
     image->destroy(true);

@@ -9,6 +9,7 @@
 #include "MeshToolsPackage/OvImageSetUtilities.h"
 #include "ObjectPackage/OvError.h"
 #include "ObjectPackage/OvMemberMethod.h"
+#include "ObjectPackage/OvRCPointer.h"
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
 #include "ResourcePackage/OvImage.h"
@@ -42,6 +43,7 @@ OvImage* readBack(const OvImage& image, const OvPixelFormat& deviceFormat, const
   if (!uploadAndDownloadImageSetPixels(set, deviceFormat, downloadFormat, false, 1000))
     return nullptr;
   OvImage* result = set.editImage(0);
+  // boundary: handed over with one use reference as a raw pointer.
   if (result != nullptr)
     result->addReference();
   return result;
@@ -50,6 +52,7 @@ OvImage* readBack(const OvImage& image, const OvPixelFormat& deviceFormat, const
 // Lets a working image go: its use reference when it has one, then the image.
 void release(OvImage* image, bool referenced)
 {
+  // boundary: the use reference a step handed over with the image.
   if (referenced)
     image->removeReference();
   image->destroy(true);
@@ -167,11 +170,12 @@ bool OvTextureConverter::convert(const OvImageSet& source, OvImageSet& destinati
     return false;
   }
   destination = source;
-  const OvPixelFormat& format = pixelFormatOf(*destination.getImage(0));
-  format.addReference();
-  if (&destination.getImage(0)->getDevicePixelFormat() != &format)
-    setImageSetDeviceFormat(destination, format);
-  format.removeReference();
+  {
+    // Counted while the set takes it: the format may be the image's own.
+    const OvFoundation::OvRCPointer<const OvPixelFormat> format(&pixelFormatOf(*destination.getImage(0)));
+    if (&destination.getImage(0)->getDevicePixelFormat() != format.getPointer())
+      setImageSetDeviceFormat(destination, *format);
+  }
   if (destination.getNbImages() == 1 && mMipMapsGenerationEnabled) {
     const OvImageFormat target = getConversionFormat(getImageFormat(pixelFormatOf(*destination.getImage(0))));
     if (target == eUnsupported) {
@@ -197,11 +201,14 @@ bool OvTextureConverter::convertTextureImage(OvImageSet& set) const
       return false;
     }
     OvImage* result = nullptr;
-    image->addReference();
-    const OvConversionStatus status = convertImage(*image, result, source, destination);
-    image->removeReference();
+    OvConversionStatus status;
+    {
+      const OvFoundation::OvRCPointer<OvImage> held(image);
+      status = convertImage(*image, result, source, destination);
+    }
     // A step that failed after making an image does not keep it.
     if (status != eConversionSucceeded && result != nullptr) {
+      // boundary: the use reference a step hands over with its image (OvImage*& result).
       result->removeReference();
       if (result != image)
         result->destroy(true);
@@ -222,6 +229,7 @@ bool OvTextureConverter::convertTextureImage(OvImageSet& set) const
     case eConversionSucceeded:
       break;
     }
+    // boundary: the use reference a step hands over with its image (OvImage*& result).
     result->removeReference();
     set.setImage(*result, i);
     OvImage* level = set.editImage(i);
@@ -271,6 +279,7 @@ bool OvTextureConverter::uncompress(OvImage& image, OvImage*& result, OvImageFor
   result = nullptr;
   if (source == eUncompressedPaletted) {
     result = applyColorTable(image);
+    // boundary: handed over with one use reference through `result`.
     if (result != nullptr)
       result->addReference();
   } else if (isDXT(source)) {
@@ -290,10 +299,12 @@ bool OvTextureConverter::palette(OvImage& image, OvImage*& result, OvImageFormat
   }
   if (pixelFormatOf(*working).isPaletted()) {
     result = working;
+    // boundary: handed over with one use reference through `result`.
     if (working == &image)
       result->addReference();
   } else {
     result = createColorTable(*working, 256);
+    // boundary: handed over with one use reference through `result`.
     if (result != nullptr)
       result->addReference();
     if (working != &image)
@@ -334,6 +345,7 @@ bool OvTextureConverter::identical(OvImage& image, OvImage*& result, OvImageForm
 bool OvTextureConverter::identicalNoResize(OvImage& image, OvImage*& result, OvImageFormat) const
 {
   result = &image;
+  // boundary: handed over with one use reference through `result`.
   result->addReference();
   return true;
 }
@@ -348,22 +360,22 @@ bool OvTextureConverter::generateMipMaps(OvImageSet& set) const
     return false;
   }
   const OvPixelFormat& format = pixelFormatOf(*set.getImage(0));
-  format.addReference();
+  // Counted while the set changes: the format may be the image's own.
+  const OvFoundation::OvRCPointer<const OvPixelFormat> held(&format);
   if (&set.getImage(0)->getDevicePixelFormat() != &format)
     setImageSetDeviceFormat(set, format);
   if (format.isCompressed()) {
     OvImage* result = nullptr;
     if (!uncompress(*set.editImage(0), result, getImageFormat(format))) {
-      format.removeReference();
       setLastError("The texture object could not be uncompressed by the graphics device.");
       return false;
     }
+    // boundary: the use reference uncompress hands over with its image.
     result->removeReference();
     set.setImage(*result, 0);
     setImageSetDeviceFormat(set, format);
   }
   const bool generated = uploadAndDownloadImageSetPixels(set, format, format, true, mMaximumLevel);
-  format.removeReference();
   if (!generated) {
     setLastError("Enable to generate the mipmaps.");
     return false;

@@ -4,6 +4,7 @@
 
 #include "ObjectPackage/OvError.h"
 #include "ObjectPackage/OvLoadAttribute.h"
+#include "ObjectPackage/OvRCPointer.h"
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvIOManager.h"
 #include "StreamPackage/OvStream.h"
@@ -75,11 +76,9 @@ bool OvAudioClipSourceSound::loadURL()
   setSound(nullptr);
   std::vector<OvFoundation::OvObject*> objects;
   if (OvFoundation::OvIOManager::msDefaultInstance != nullptr) {
-    OvFoundation::OvLoadAttribute* attribute = new OvFoundation::OvLoadAttribute;
-    attribute->addReference();
+    OvFoundation::OvRCPointer<OvFoundation::OvLoadAttribute> attribute(new OvFoundation::OvLoadAttribute);
     attribute->mRequestedType = &OvSound::getType();
     OvFoundation::OvIOManager::get().loadObjects(mURL, objects, *attribute);
-    attribute->removeReference();
   }
   OvSound* sound = !objects.empty() ? OvSound::cast(objects.front()) : nullptr;
   // Only the first object is kept.

@@ -48,14 +48,12 @@ OvGraphics::OvGeometry* OvBoxLODModifier::msBoxGeometry = nullptr;
 OvBoxLODModifier::OvBoxLODModifier()
   : mBoxTransform(OvGraphics::OvTransform::create())
 {
-  mBoxTransform->addReference();
 }
 
 OvBoxLODModifier::OvBoxLODModifier(const OvBoxLODModifier& other)
   : OvShapeModifier()
   , mBoxTransform(OvGraphics::OvTransform::create())
 {
-  mBoxTransform->addReference();
   mReferenceNode = other.mReferenceNode;
   // The box command is the copy's own, built from the same reference.
   setReference(other.mReference);
@@ -73,8 +71,6 @@ OvBoxLODModifier& OvBoxLODModifier::operator=(const OvBoxLODModifier& other)
 OvBoxLODModifier::~OvBoxLODModifier()
 {
   destroyBoxCommand();
-  mBoxTransform->removeReference();
-  mBoxTransform->destroy();
 }
 
 void OvBoxLODModifier::destroyBoxCommand()
@@ -100,7 +96,7 @@ void OvBoxLODModifier::setReference(const OvGraphics::OvShapeCommand* command)
     if (mBoxCommand == nullptr) {
       mBoxCommand = new OvGraphics::OvShapeCommand;
       mBoxCommand->setGeometry(getBoxGeometry());
-      mBoxCommand->setTransform(mBoxTransform);
+      mBoxCommand->setTransform(mBoxTransform.editPointer());
       mModifiedSlots[0].first = mBoxCommand;
     }
     followReference();
@@ -144,6 +140,7 @@ const OvGraphics::OvGeometry* OvBoxLODModifier::getBoxGeometry() const
 {
   if (msBoxGeometry == nullptr) {
     msBoxGeometry = buildBoxGeometry();
+    // boundary: the class-wide cube, released by finalizeClass after the last modifier.
     msBoxGeometry->addReference();
   }
   return msBoxGeometry;
@@ -195,6 +192,7 @@ void OvBoxLODModifier::finalizeClass()
 {
   // Box commands still alive keep their own reference on the cube.
   if (msBoxGeometry != nullptr) {
+    // boundary: the class-wide hold taken by getBoxGeometry.
     msBoxGeometry->removeReference();
     msBoxGeometry->destroy();
     msBoxGeometry = nullptr;

@@ -129,6 +129,7 @@ void OvCacheGroupLoaderItem::releaseNodeHold(OvGraphics::OvObjectResourceCacheDa
 {
   // The node and its data would hold each other for ever: the node lets go of its hold, and
   // the data (owned by this item and the cache entry) ends the node when it ends itself.
+  // boundary: the data's own hold on its node, taken by the resource cache's create().
   data.removeReference();
 }
 

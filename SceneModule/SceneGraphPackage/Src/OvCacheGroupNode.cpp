@@ -366,6 +366,7 @@ void OvCacheGroupNode::finalize(bool recursive)
 {
   // The node holds no reference on its data (the loader item and the cache entry do): the
   // reference that reset lets go of is taken for it first.
+  // boundary: OvObjectResourceCacheData::reset releases a raw pointer it is handed.
   if (mResourceCacheData != nullptr)
     mResourceCacheData->addReference();
   OvGraphics::OvObjectResourceCacheData::reset(mResourceCacheData);

@@ -75,10 +75,7 @@ void OvEBFCModifier::destroySubdividedGeometry() const
   // The own command lets go of it first: a held object is not destroyed.
   if (mOwnCommand != nullptr && mOwnCommand->getGeometry() == mSubdividedGeometry)
     mOwnCommand->setGeometry(nullptr);
-  OvGraphics::OvGeometry* geometry = mSubdividedGeometry;
-  mSubdividedGeometry = nullptr;
-  geometry->removeReference();
-  geometry->destroy();
+  mSubdividedGeometry.reset();
 }
 
 void OvEBFCModifier::setReference(const OvGraphics::OvShapeCommand* command)
@@ -195,8 +192,7 @@ const OvGraphics::OvGeometry* OvEBFCModifier::getSubdividedGeometry(const OvGrap
   if (mSubdividedGeometry != nullptr) {
     mSubdividedGeometry->removeAllPrimitives(true);
   } else {
-    mSubdividedGeometry = OvGraphics::OvGeometry::create();
-    mSubdividedGeometry->addReference();
+    mSubdividedGeometry.reset(OvGraphics::OvGeometry::create());
   }
 
   OvGraphics::OvIndexBuffer* indices =
@@ -251,7 +247,7 @@ const OvGraphics::OvGeometry* OvEBFCModifier::getSubdividedGeometry(const OvGrap
   }
   mSubdividedGeometry->invalidateBound();
   evaluateBoundingVolume(*geometry);
-  return mSubdividedGeometry;
+  return mSubdividedGeometry.getPointer();
 }
 
 void OvEBFCModifier::evaluateBoundingVolume(const OvGraphics::OvGeometry& geometry) const

@@ -43,7 +43,6 @@ OvFixedSizeModifier::OvFixedSizeModifier(bool noZoom)
   : mNoZoom(noZoom)
   , mScaleTransform(OvGraphics::OvTransform::create())
 {
-  mScaleTransform->addReference();
 }
 
 OvFixedSizeModifier::OvFixedSizeModifier(const OvFixedSizeModifier& other)
@@ -55,7 +54,6 @@ OvFixedSizeModifier::OvFixedSizeModifier(const OvFixedSizeModifier& other)
   , mIgnoreScale(other.mIgnoreScale)
   , mScaleTransform(OvGraphics::OvTransform::create())
 {
-  mScaleTransform->addReference();
   mReferenceNode = other.mReferenceNode;
   // The own command is the copy's own, built from the same reference.
   setReference(other.mReference);
@@ -80,8 +78,6 @@ OvFixedSizeModifier& OvFixedSizeModifier::operator=(const OvFixedSizeModifier& o
 OvFixedSizeModifier::~OvFixedSizeModifier()
 {
   destroyOwnCommand();
-  mScaleTransform->removeReference();
-  mScaleTransform->destroy();
 }
 
 void OvFixedSizeModifier::destroyOwnCommand()
@@ -100,7 +96,7 @@ void OvFixedSizeModifier::setReference(const OvGraphics::OvShapeCommand* command
     if (mOwnCommand == nullptr) {
       mOwnCommand = new OvGraphics::OvShapeCommand;
       mOwnCommand->setGeometry(command->getGeometry());
-      mOwnCommand->setTransform(mScaleTransform);
+      mOwnCommand->setTransform(mScaleTransform.editPointer());
       mModifiedSlots[0].first = mOwnCommand;
     }
     mOwnCommand->setShader(command->getShader());

@@ -57,7 +57,7 @@ OvLODGroupDecorator::OvLODGroupDecorator(const OvLODGroupDecorator& other)
   , mHysteresis(other.mHysteresis)
   , mViewStates(other.mViewStates)
 {
-  setSwitcher(other.mSwitcher);
+  setSwitcher(other.mSwitcher.editPointer());
 }
 
 OvLODGroupDecorator& OvLODGroupDecorator::operator=(const OvLODGroupDecorator& other)
@@ -67,7 +67,7 @@ OvLODGroupDecorator& OvLODGroupDecorator::operator=(const OvLODGroupDecorator& o
   mMode = other.mMode;
   mLevels = other.mLevels;
   mHysteresis = other.mHysteresis;
-  setSwitcher(other.mSwitcher);
+  setSwitcher(other.mSwitcher.editPointer());
   mViewStates = other.mViewStates;
   return *this;
 }
@@ -79,19 +79,14 @@ OvLODGroupDecorator::~OvLODGroupDecorator()
 
 void OvLODGroupDecorator::setSwitcher(OvLODSwitcherInterface* switcher)
 {
-  if (switcher == mSwitcher)
+  if (switcher == mSwitcher.getPointer())
     return;
-  if (switcher != nullptr)
-    switcher->addReference();
-  OvLODSwitcherInterface* previous = mSwitcher;
   mSwitcher = switcher;
-  if (previous != nullptr)
-    previous->removeReference();
 }
 
 OvLODSwitcherInterface* OvLODGroupDecorator::editActiveSwitcher() const
 {
-  return mSwitcher != nullptr ? mSwitcher : OvLODSwitcherInterface::getDefault();
+  return mSwitcher != nullptr ? mSwitcher.editPointer() : OvLODSwitcherInterface::getDefault();
 }
 
 void OvLODGroupDecorator::insertLevel(float value, unsigned index)
@@ -242,7 +237,8 @@ void OvLODGroupDecorator::traverse(OvNodeRendererContext& context)
   if (const OvNodeInterface* decorated = getDecoratedNode())
     __builtin_prefetch(decorated);
   // The active switcher, read here without a call.
-  OvLODSwitcherInterface* switcher = mSwitcher != nullptr ? mSwitcher : OvLODSwitcherInterface::getDefault();
+  OvLODSwitcherInterface* switcher =
+      mSwitcher != nullptr ? mSwitcher.editPointer() : OvLODSwitcherInterface::getDefault();
   if (switcher != nullptr)
     switcher->traverse(this, context);
 }
@@ -295,7 +291,7 @@ OvFoundation::OvStream& OvLODGroupDecorator::write(OvFoundation::OvStream& strea
   stream.writeTypeVersion(*msType);
   OvNodeDecorator::write(stream);
   stream.beginField(cSwitcherField);
-  stream.writeObject(mSwitcher);
+  stream.writeObject(mSwitcher.getPointer());
   stream.endField();
   stream.beginField(cHysteresisField);
   stream << mHysteresis;

@@ -23,6 +23,7 @@ void OvLODSwitcherInterface::setDefault(OvLODSwitcherInterface* switcher)
 {
   if (switcher == msDefault)
     return;
+  // boundary: a static default, kept raw so that it is never ended after the types at exit.
   if (switcher != nullptr)
     switcher->addReference();
   OvLODSwitcherInterface* previous = msDefault;

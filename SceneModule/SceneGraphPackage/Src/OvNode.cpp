@@ -54,8 +54,7 @@ OvNode::OvNode()
 OvNode::~OvNode()
 {
   delete mBound;
-  if (mLabelActivation != nullptr)
-    mLabelActivation->removeReference();
+  mLabelActivation = nullptr;
   if (mDetails == nullptr)
     return;
   std::vector<OvNodeExtension*> extensions;
@@ -247,13 +246,9 @@ bool OvNode::isLabelActivation(int labelId) const
 
 void OvNode::setLabelActivation(OvGraphics::OvLabelActivation* activation)
 {
-  if (activation == mLabelActivation)
+  if (activation == mLabelActivation.getPointer())
     return;
-  if (mLabelActivation != nullptr)
-    mLabelActivation->removeReference();
   mLabelActivation = activation;
-  if (mLabelActivation != nullptr)
-    mLabelActivation->addReference();
 }
 
 void OvNode::finalize(bool)
@@ -363,7 +358,7 @@ OvStream& OvNode::write(OvStream& stream) const
   stream.endArray();
   stream.endField();
   stream.beginField(cNodeLabelActivationField);
-  stream.writeObject(mLabelActivation);
+  stream.writeObject(mLabelActivation.getPointer());
   stream.endField();
   return stream;
 }

@@ -63,6 +63,7 @@ void OvNodeRendererContext::setGraphicsPipe(OvGraphics::OvGraphicsPipe* pipe)
 {
   if (pipe == mGraphicsPipe)
     return;
+  // boundary: a pipe's count is the pipe manager's, which alone ends it (destroyGraphicsPipe).
   if (pipe != nullptr)
     pipe->addReference();
   releaseGraphicsPipe();

@@ -9,25 +9,18 @@ namespace OvScene {
 
 // ---- Pass decorator.
 
-OvPassDecorator::~OvPassDecorator()
-{
-  if (mPass != nullptr) {
-    mPass->removeReference();
-    mPass->destroy();
-    mPass = nullptr;
-  }
-}
+OvPassDecorator::~OvPassDecorator() = default;
 
 void OvPassDecorator::addPass(OvSceneNode* scene)
 {
   if (scene != nullptr)
-    scene->addPass(mPass);
+    scene->addPass(mPass.editPointer());
 }
 
 void OvPassDecorator::removePass(OvSceneNode* scene)
 {
   if (scene != nullptr)
-    scene->removePass(mPass, true);
+    scene->removePass(mPass.editPointer(), true);
 }
 
 void OvPassDecorator::setPass(OvGraphics::OvBaseGraphicsPass* pass)
@@ -35,14 +28,9 @@ void OvPassDecorator::setPass(OvGraphics::OvBaseGraphicsPass* pass)
   if (pass == mPass)
     return;
   OvSceneNode* scene = dynamic_cast<OvSceneNode*>(editScene());
-  if (mPass != nullptr) {
-    removePass(scene);
-    mPass->removeReference();
-    mPass->destroy();
-  }
-  mPass = pass;
   if (mPass != nullptr)
-    mPass->addReference();
+    removePass(scene);
+  mPass.reset(pass);
   addPass(scene);
 }
 

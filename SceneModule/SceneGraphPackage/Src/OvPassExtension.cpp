@@ -26,11 +26,14 @@ bool isCameraNode(const OvNodeInterface* node)
 
 // Reads one object; an object of another class than T that the record made is forgotten by
 // the stream and destroyed, so nothing leaks. Null for a null record or another class.
-template <class T> T* readExtensionObject(OvFoundation::OvStream& stream)
+// `found` tells whether the record named an object read before instead of making one.
+template <class T> T* readExtensionObject(OvFoundation::OvStream& stream, bool* found = nullptr)
 {
   OvFoundation::OvObject* object = stream.createObject(nullptr);
   const OvFoundation::OvK3Stream* k3 = dynamic_cast<const OvFoundation::OvK3Stream*>(&stream);
   const bool isNew = object != nullptr && k3 != nullptr && k3->isLastObjectNew();
+  if (found != nullptr)
+    *found = object != nullptr && k3 != nullptr && !isNew;
   T* typed = dynamic_cast<T*>(object);
   if (typed == nullptr && isNew) {
     const_cast<OvFoundation::OvK3Stream*>(k3)->forgetObject(object);
@@ -42,25 +45,18 @@ template <class T> T* readExtensionObject(OvFoundation::OvStream& stream)
 
 // ---- Pass extension.
 
-OvPassExtension::~OvPassExtension()
-{
-  if (mPass != nullptr) {
-    mPass->removeReference();
-    mPass->destroy();
-    mPass = nullptr;
-  }
-}
+OvPassExtension::~OvPassExtension() = default;
 
 void OvPassExtension::addPass(OvSceneNode* scene)
 {
   if (scene != nullptr && editExtendedNode() != nullptr && !isCameraNode(getExtendedNode()))
-    scene->addPass(mPass);
+    scene->addPass(mPass.editPointer());
 }
 
 void OvPassExtension::removePass(OvSceneNode* scene)
 {
   if (scene != nullptr)
-    scene->removePass(mPass, true);
+    scene->removePass(mPass.editPointer(), true);
 }
 
 void OvPassExtension::setPass(OvGraphics::OvBaseGraphicsPass* pass)
@@ -68,14 +64,9 @@ void OvPassExtension::setPass(OvGraphics::OvBaseGraphicsPass* pass)
   if (pass == mPass)
     return;
   OvSceneNode* scene = sceneNodeOf(editExtendedNode());
-  if (mPass != nullptr) {
-    removePass(scene);
-    mPass->removeReference();
-    mPass->destroy();
-  }
-  mPass = pass;
   if (mPass != nullptr)
-    mPass->addReference();
+    removePass(scene);
+  mPass.reset(pass);
   addPass(scene);
 }
 
@@ -104,7 +95,7 @@ OvFoundation::OvStream& OvPassExtension::write(OvFoundation::OvStream& stream) c
   stream.writeTypeVersion(*msType);
   OvObject::write(stream);
   stream.beginField(cPassExtensionPassField);
-  stream.writeObject(mPass);
+  stream.writeObject(mPass.getPointer());
   stream.endField();
   return stream;
 }
@@ -138,12 +129,7 @@ OvPropertyExtension::OvPropertyExtension()
   mProperties->setName("Properties");
 }
 
-OvPropertyExtension::~OvPropertyExtension()
-{
-  if (mProperties != nullptr)
-    mProperties->destroy();
-  mProperties = nullptr;
-}
+OvPropertyExtension::~OvPropertyExtension() = default;
 
 OvNodeExtension* OvPropertyExtension::clone() const
 {
@@ -157,7 +143,7 @@ OvFoundation::OvStream& OvPropertyExtension::write(OvFoundation::OvStream& strea
 {
   stream.writeTypeVersion(*msType);
   OvObject::write(stream);
-  stream.writeObject(mProperties);
+  stream.writeObject(mProperties.get());
   return stream;
 }
 
@@ -165,10 +151,11 @@ OvFoundation::OvStream& OvPropertyExtension::read(OvFoundation::OvStream& stream
 {
   stream.readTypeVersion(*msType);
   OvObject::read(stream);
-  OvFoundation::OvDynamicObject* properties = readExtensionObject<OvFoundation::OvDynamicObject>(stream);
-  if (mProperties != nullptr)
-    mProperties->destroy();
-  mProperties = properties;
+  bool found = false;
+  OvFoundation::OvDynamicObject* properties = readExtensionObject<OvFoundation::OvDynamicObject>(stream, &found);
+  // An object read before (another extension's properties) stays its first holder's.
+  if (!found)
+    mProperties.reset(properties);
   return stream;
 }
 

@@ -51,6 +51,7 @@ bool OvSceneNode::addPass(OvGraphics::OvBaseGraphicsPass* pass)
 {
   if (pass == nullptr || std::find(mPasses.begin(), mPasses.end(), pass) != mPasses.end())
     return false;
+  // boundary: the pass list is handed out as raw pointers (getAllPasses, editAllPasses).
   pass->addReference();
   mPasses.push_back(pass);
   return true;
@@ -64,6 +65,7 @@ OvGraphics::OvBaseGraphicsPass* OvSceneNode::removePass(OvGraphics::OvBaseGraphi
   mPasses.erase(found);
   if (!release)
     return pass;
+  // boundary: the list's reference, taken by addPass.
   pass->removeReference();
   pass->destroy();
   return nullptr;
@@ -74,6 +76,7 @@ void OvSceneNode::removeAllPasses()
   const std::vector<OvGraphics::OvBaseGraphicsPass*> passes = mPasses;
   mPasses.clear();
   for (OvGraphics::OvBaseGraphicsPass* pass : passes) {
+    // boundary: the list's references, taken by addPass.
     pass->removeReference();
     pass->destroy();
   }

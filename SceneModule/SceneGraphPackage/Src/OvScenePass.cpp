@@ -43,7 +43,6 @@ OvScenePass::OvScenePass(OvGraphics::OvPipeSharingPolicy scenePipeSharingPolicy,
   , mScenePipeSharingPolicy(scenePipeSharingPolicy)
   , mEnvironment(OvGraphics::OvEnvironment::create())
 {
-  mEnvironment->addReference();
 }
 
 OvScenePass::~OvScenePass()
@@ -55,9 +54,7 @@ OvScenePass::~OvScenePass()
         .disconnect(OvScenePassObjectSlot(this, &OvScenePass::canvasModifiedSlot));
   mCanvasPipelines.clear();
   mScenePipeline = OvScenePipelinePointer();
-  mEnvironment->removeReference();
-  mEnvironment->destroy(true);
-  mEnvironment = nullptr;
+  mEnvironment.reset();
 }
 
 OvGraphics::OvGraphicsObject* OvScenePass::clone() const
@@ -270,7 +267,7 @@ void OvScenePass::doRender(OvGraphics::OvGraphicsPassRendererContext& context)
   if (!mScenePipeline || root == nullptr || pipe == nullptr)
     return;
   buildGlobalEnvironment();
-  mNodeRendererContext.setEnvironment(mEnvironment);
+  mNodeRendererContext.setEnvironment(mEnvironment.editPointer());
   OvGraphics::OvGraphicsDevice* device = context.editGraphicsDevice();
   // A root in no scene node has no clock: it draws at time 0.
   double sceneTime = 0.0;
@@ -314,7 +311,7 @@ void OvScenePass::buildGlobalEnvironment()
     return;
   for (const OvInfluenceNode* node : scene->getEnvironmentNodes())
     if (node->needsEnvironment())
-      node->applyToEnvironment(mEnvironment);
+      node->applyToEnvironment(mEnvironment.editPointer());
 }
 
 OV_CLASS_DEFINITION(OvScenePass, "OvScenePass", OvGraphics::OvGraphicsPipePass, 0)

@@ -45,7 +45,6 @@ OvSceneView::OvSceneView(OvGraphics::OvPipeSharingPolicy scenePipeSharingPolicy,
   , mScenePipeSharingPolicy(scenePipeSharingPolicy)
   , mEnvironment(OvGraphics::OvEnvironment::create())
 {
-  mEnvironment->addReference();
 }
 
 OvSceneView::~OvSceneView()
@@ -56,9 +55,7 @@ OvSceneView::~OvSceneView()
     unbindCamera(true);
   mCameraNode = nullptr;
   watchRoot(nullptr);
-  mEnvironment->removeReference();
-  mEnvironment->destroy(true);
-  mEnvironment = nullptr;
+  mEnvironment.reset();
   mScenePipeline = OvScenePipelinePointer();
 }
 
@@ -216,7 +213,7 @@ void OvSceneView::buildGlobalEnvironment()
     return;
   for (const OvInfluenceNode* node : scene->getEnvironmentNodes())
     if (node->needsEnvironment())
-      node->applyToEnvironment(mEnvironment);
+      node->applyToEnvironment(mEnvironment.editPointer());
 }
 
 void OvSceneView::doRender()
@@ -226,7 +223,7 @@ void OvSceneView::doRender()
     return;
   OvGraphics::OvGraphicsDevice* device = editCanvas() != nullptr ? editCanvas()->getGraphicsDevice() : nullptr;
   buildGlobalEnvironment();
-  mNodeRendererContext.setEnvironment(mEnvironment);
+  mNodeRendererContext.setEnvironment(mEnvironment.editPointer());
   // A root in no scene node has no clock: it draws at time 0.
   double sceneTime = 0.0;
   double frameTime = 0.0;

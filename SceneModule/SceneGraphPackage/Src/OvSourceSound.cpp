@@ -26,13 +26,13 @@ void OvSourceSound::destroy()
 
 void OvSourceSound::setSound(OvSound* sound)
 {
-  if (mSound == sound)
+  if (mSound.get() == sound)
     return;
   if (mSound != nullptr) {
     mSound->stop();
-    mSound->destroy();
+    mSound.reset();
   }
-  mSound = sound;
+  mSound.reset(sound);
   mStarted = false;
 }
 

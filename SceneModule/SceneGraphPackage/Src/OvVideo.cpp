@@ -29,6 +29,7 @@ OvVideo::OvVideo()
 
 OvVideo::~OvVideo()
 {
+  // boundary: the back ends set these protected raw fields with a reference of their own.
   if (mTexture != nullptr) {
     mTexture->removeReference();
     mTexture->destroy(true);

@@ -121,6 +121,7 @@ OvFFmpegVideo* OvFFmpegVideo::open(const OvFoundation::OvURL& url)
   video->mHeight = uint32_t(height);
   const OvGraphics::OvPixelFormat& format = *OvGraphics::OvPixelFormat::create("R8G8B8A8");
   video->mTexture = OvGraphics::OvTexture::create(format, uint32_t(width), uint32_t(height), true);
+  // boundary: the video's protected raw fields, released by the video's destructor.
   video->mTexture->addReference();
   // The image is the texture's own: a frame written into it is what the device uploads.
   video->mImage =

@@ -103,10 +103,8 @@ OvCameraNode::OvCameraNode()
   : mFxContext(new OvFxContext)
   , mViewpoint(OvGraphics::OvViewpoint::create())
 {
-  mFxContext->addReference();
   mBound = new OvFoundation::OvBox<double>();
   validateBound();
-  mViewpoint->addReference();
 }
 
 OvCameraNode::~OvCameraNode()
@@ -114,7 +112,6 @@ OvCameraNode::~OvCameraNode()
   setViewpoint(nullptr);
   mSceneViews.clear();
   mScenePasses.clear();
-  mFxContext->removeReference();
   mFxContext = nullptr;
 }
 
@@ -459,20 +456,14 @@ void OvCameraNode::detachSceneView(OvSceneView* view)
 OvGraphics::OvViewpoint* OvCameraNode::getViewpoint() const
 {
   getWorldFrame();
-  return mViewpoint;
+  return mViewpoint.editPointer();
 }
 
 void OvCameraNode::setViewpoint(OvGraphics::OvViewpoint* viewpoint)
 {
   if (viewpoint == mViewpoint)
     return;
-  if (mViewpoint != nullptr) {
-    mViewpoint->removeReference();
-    mViewpoint->destroy(true);
-  }
-  mViewpoint = viewpoint;
-  if (mViewpoint != nullptr)
-    mViewpoint->addReference();
+  mViewpoint.reset(viewpoint);
 }
 
 void OvCameraNode::setFxContext(OvFxContext* context)
@@ -480,8 +471,6 @@ void OvCameraNode::setFxContext(OvFxContext* context)
   if (context == nullptr)
     return;
   context->setChanged();
-  context->addReference();
-  mFxContext->removeReference();
   mFxContext = context;
 }
 

@@ -63,6 +63,7 @@ const OvGraphics::OvShader* decalShaderModel()
 {
   if (gDecalShaderModel == nullptr && gRecyclingShaders) {
     gDecalShaderModel = makeDefaultDecalShader();
+    // boundary: the class-wide model, released by finalizeClass.
     gDecalShaderModel->addReference();
   }
   return gDecalShaderModel;
@@ -147,10 +148,12 @@ void recycleShader(OvGraphics::OvShader* shader)
   // Only the node's end ran since the shader was found recyclable: it dropped its holders'
   // references and may have left a listener.
   if (gDecalShaderModel == nullptr || shader->getNbReferences() != 1 || hasAnySlot(*shader)) {
+    // boundary: the reference finalize kept through the node's end, handed in as a raw pointer.
     shader->removeReference();
     shader->destroy(true);
     return;
   }
+  // boundary: the kept reference; the recycled list holds its shaders without counting them.
   shader->removeReference();
   // Devices forget the shader and its parts, as they would at its end.
   shader->removeFromGraphicsDevices();
@@ -175,7 +178,7 @@ OvGraphics::OvShader* takeDefaultDecalShader()
 OvDecal::OvDecal(const OvDecalParameters* parameters, const OvGraphics::OvShader* shader)
 {
   assert(parameters != nullptr && "a decal needs parameters");
-  mParameters = OvDecalParameters::create(parameters);
+  mParameters.reset(OvDecalParameters::create(parameters));
   mParameters->setAttached(this);
   setGeometry(OvGraphics::OvGeometry::create());
   setShader(shader != nullptr ? shader->clone() : takeDefaultDecalShader());
@@ -191,8 +194,7 @@ OvDecal::~OvDecal()
 {
   if (mParameters != nullptr) {
     mParameters->setAttached(nullptr);
-    mParameters->destroy();
-    mParameters = nullptr;
+    mParameters.reset();
   }
 }
 
@@ -213,6 +215,8 @@ void OvDecal::finalize(bool recursive)
     if (OvGraphics::OvShader* shader = editShader())
       if (isRecyclableShader(*shader, getCommand().getShader() == shader ? 2 : 1)) {
         kept = shader;
+        // boundary: kept through the node's end and handed to recycleShader, which decides by
+        // the count whether the shader is recycled or ends.
         kept->addReference();
       }
   OvShapeNode::finalize(recursive);
@@ -272,7 +276,7 @@ void OvDecal::setDecalManager(OvDecalManager* manager)
 
 void OvDecal::setParameters(const OvDecalParameters* parameters)
 {
-  if (parameters == nullptr || parameters == mParameters)
+  if (parameters == nullptr || parameters == mParameters.get())
     return;
   // The registration follows the values: a decal leaves the manager it no longer names (or
   // no longer counts the same way) and joins the one it names.
@@ -362,7 +366,7 @@ OvFoundation::OvStream& OvDecal::write(OvFoundation::OvStream& stream) const
   stream.writeTypeVersion(*msType);
   OvShapeNode::write(stream);
   stream.beginField(cParametersField);
-  stream.writeObject(mParameters);
+  stream.writeObject(mParameters.get());
   stream.endField();
   stream.beginField(cTimestampField);
   stream << mTimeStampedCommand.getTimeStamp();
@@ -383,7 +387,7 @@ OvFoundation::OvStream& OvDecal::read(OvFoundation::OvStream& stream)
     OvFoundation::OvK3Stream* k3 = dynamic_cast<OvFoundation::OvK3Stream*>(&stream);
     const bool isNew = object != nullptr && k3 != nullptr && k3->isLastObjectNew();
     const OvDecalParameters* read = OvDecalParameters::cast(object);
-    if (read != nullptr && read != mParameters && read->getAttached() == nullptr) {
+    if (read != nullptr && read != mParameters.get() && read->getAttached() == nullptr) {
       const bool valid = read->isValid();
       // A read set is never managed: the decal stays out of every manager.
       setParameters(read);
@@ -392,7 +396,7 @@ OvFoundation::OvStream& OvDecal::read(OvFoundation::OvStream& stream)
     }
     // Only what the stream made for this field is ended here; an object that appeared
     // before in the file belongs to its first holder.
-    if (object != nullptr && isNew && object != mParameters) {
+    if (object != nullptr && isNew && object != mParameters.get()) {
       k3->forgetObject(object);
       object->destroy();
     }
@@ -450,6 +454,7 @@ void OvDecal::finalizeClass()
     shader->destroy(true);
   gRecycledShaders.clear();
   if (gDecalShaderModel != nullptr) {
+    // boundary: the class-wide model's hold, taken by decalShaderModel.
     gDecalShaderModel->removeReference();
     gDecalShaderModel->destroy(true);
     gDecalShaderModel = nullptr;

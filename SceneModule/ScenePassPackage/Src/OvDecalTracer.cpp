@@ -45,8 +45,8 @@ OvDecalTracer::OvDecalTracer(const OvVec3<double>& angleThreshold, const OvVec3<
 
 OvDecalTracer::~OvDecalTracer()
 {
-  mDecalsParameters->destroy();
-  mTransitionDecalsParameters->destroy();
+  mDecalsParameters.reset();
+  mTransitionDecalsParameters.reset();
 }
 
 bool OvDecalTracer::beginTrace(const OvVec3<double>&, const OvVec3<double>&, const OvVec3<double>&, double)

@@ -11,6 +11,7 @@
 #include "StreamPackage/OvStream.h"
 
 #include <limits>
+#include <utility>
 
 namespace OvScene {
 
@@ -40,7 +41,6 @@ OvLightNode* OvLightNode::create()
 OvLightNode::OvLightNode()
   : mLight(OvGraphics::OvLight::create())
 {
-  mLight->addReference();
   delete mBound;
   mBound = new OvFoundation::OvBox<double>();
   validateBound();
@@ -50,13 +50,11 @@ OvLightNode::~OvLightNode()
 {
   if (mShadowPass != nullptr) {
     if (OvSceneNode* scene = lightSceneNode(editScene()))
-      scene->removePass(mShadowPass, true);
+      scene->removePass(mShadowPass.editPointer(), true);
   }
   mLight->setShadowCaster(false);
   setShadowPass(nullptr);
-  mLight->removeReference();
-  mLight->destroy(true);
-  mLight = nullptr;
+  mLight.reset();
 }
 
 // ---- Influence.
@@ -108,7 +106,7 @@ void OvLightNode::setScene(OvNodeInterface* scene)
   const bool caster = mLight->getShadowParameter().getEnabledFlag();
   if (mShadowPass != nullptr) {
     if (OvSceneNode* former = lightSceneNode(editScene())) {
-      former->removePass(mShadowPass, true);
+      former->removePass(mShadowPass.editPointer(), true);
       mLight->setShadowCaster(false);
     }
   }
@@ -222,9 +220,9 @@ void OvLightNode::setShadowCaster(bool caster)
   OvSceneNode* scene = lightSceneNode(editScene());
   if (scene != nullptr && mShadowPass != nullptr) {
     if (caster)
-      scene->addPass(mShadowPass);
+      scene->addPass(mShadowPass.editPointer());
     else
-      scene->removePass(mShadowPass, true);
+      scene->removePass(mShadowPass.editPointer(), true);
   }
   mLight->setShadowCaster(caster);
 }
@@ -234,26 +232,21 @@ void OvLightNode::setShadowPass(OvShadowPass* pass)
   if (pass == mShadowPass)
     return;
   if (mShadowPass != nullptr) {
-    OvShadowPass* former = mShadowPass;
-    mShadowPass = nullptr;
+    OvGraphicsObjectPointer<OvShadowPass> former(std::move(mShadowPass));
     // The pass may outlive this node in a scene node's list: it must not point back here.
     if (former->getLightNode() == this) {
       mLight->editShadowParameter().setFrameBuffer(nullptr);
       former->setLightNode(nullptr);
     }
-    former->removeReference();
-    former->destroy(true);
   }
-  if (pass != nullptr) {
-    pass->addReference();
+  mShadowPass.reset(pass);
+  if (pass != nullptr)
     pass->setLightNode(this);
-  }
-  mShadowPass = pass;
 }
 
 const OvGraphics::OvGraphicsPass* OvLightNode::getShadowPass() const
 {
-  return mShadowPass;
+  return mShadowPass.getPointer();
 }
 
 void OvLightNode::graphicsObjectFinder(OvGraphicsObjectFinderVisitor& visitor, const OvNodeInterface* node)
@@ -261,7 +254,7 @@ void OvLightNode::graphicsObjectFinder(OvGraphicsObjectFinderVisitor& visitor, c
   const OvLightNode* light = dynamic_cast<const OvLightNode*>(node);
   if (light == nullptr)
     return;
-  visitor.insertGraphicsObjects(light->mLight);
+  visitor.insertGraphicsObjects(light->mLight.getPointer());
 }
 
 // ---- Stream record.
@@ -277,7 +270,7 @@ OvFoundation::OvStream& OvLightNode::write(OvFoundation::OvStream& stream) const
   mLight->setPosition(localPosition);
   mLight->setDirection(localDirection);
   stream.beginField(cLightNodeLightField);
-  stream.writeObject(mLight);
+  stream.writeObject(mLight.getPointer());
   stream.endField();
   mLight->setPosition(worldPosition);
   mLight->setDirection(worldDirection);
@@ -294,7 +287,7 @@ OvFoundation::OvStream& OvLightNode::read(OvFoundation::OvStream& stream)
   OvFoundation::OvK3Stream* k3 = dynamic_cast<OvFoundation::OvK3Stream*>(&stream);
   const bool isNew = object != nullptr && k3 != nullptr && k3->isLastObjectNew();
   const OvGraphics::OvLight* light = dynamic_cast<const OvGraphics::OvLight*>(object);
-  if (light != nullptr && light != mLight) {
+  if (light != nullptr && light != mLight.getPointer()) {
     *mLight = *light;
     mPosition = mLight->getPosition();
     mOrientation = lightFrontRotation(mLight->getDirection());
@@ -302,7 +295,7 @@ OvFoundation::OvStream& OvLightNode::read(OvFoundation::OvStream& stream)
     invalidateLocalFrame();
     invalidateWorldFrame();
   }
-  if (isNew && object != mLight) {
+  if (isNew && object != mLight.getPointer()) {
     k3->forgetObject(object);
     object->destroy();
   }

@@ -72,7 +72,6 @@ bool boardComparesDepth()
 OvGraphics::OvTextureUnitState* makeUnit(OvGraphics::OvTexture* texture, bool allCoordinates)
 {
   OvGraphics::OvTextureUnitState* unit = OvGraphics::OvTextureUnitState::create();
-  unit->addReference();
   unit->setTexture(texture);
   unit->editTextureBlender().setColorOperation(OvGraphics::OvTextureBlender::eModulate);
   unit->enableTextureBlender();
@@ -86,15 +85,6 @@ OvGraphics::OvTextureUnitState* makeUnit(OvGraphics::OvTexture* texture, bool al
   return unit;
 }
 
-template <class G> void releaseObject(G*& object)
-{
-  if (object == nullptr)
-    return;
-  G* released = object;
-  object = nullptr;
-  released->removeReference();
-  released->destroy(true);
-}
 } // namespace
 
 // ---- Life.
@@ -114,13 +104,13 @@ OvProjectorLightNode::OvProjectorLightNode()
   Texture* spot = Texture::create();
   spot->setWrapS(Texture::eClampEdge);
   spot->setWrapT(Texture::eClampEdge);
-  mSpotUnit = makeUnit(spot, true);
+  mSpotUnit.reset(makeUnit(spot, true));
 
   Texture* depth = Texture::create();
   depth->setDepthCompareMode(Texture::eLessEqual);
   depth->setMinifyFilter(Texture::eMinLinear);
   depth->setMagnifyFilter(Texture::eMagLinear);
-  mDepthUnit = makeUnit(depth, true);
+  mDepthUnit.reset(makeUnit(depth, true));
 
   OvGraphics::OvImage* stepImage =
       OvGraphics::OvImage::create(*OvGraphics::OvPixelFormat::create("L8"), 2, 1, 1, false, true);
@@ -133,7 +123,7 @@ OvProjectorLightNode::OvProjectorLightNode()
   step->setDepthCompareMode(Texture::eLessEqual);
   step->setMinifyFilter(Texture::eMinNearest);
   step->setMagnifyFilter(Texture::eMagNearest);
-  mStepUnit = makeUnit(step, false);
+  mStepUnit.reset(makeUnit(step, false));
 
   mProjection = new OvGraphics::OvProjection;
   mProjection->setPerspective(2.0 * 0.2, 1.0, 2.0, 100.0);
@@ -173,8 +163,7 @@ OvProjectorLightNode::OvProjectorLightNode()
   OvGraphics::OvLight* ambient = OvGraphics::OvLight::create();
   ambient->setLightType(OvGraphics::OvLight::eAmbient);
   ambient->setAmbient(getDiffuse());
-  mEnvironment = OvGraphics::OvEnvironment::create();
-  mEnvironment->addReference();
+  mEnvironment.reset(OvGraphics::OvEnvironment::create());
   mEnvironment->insertLight(*ambient, ~0u);
 
   delete mBound;
@@ -196,10 +185,10 @@ OvProjectorLightNode::~OvProjectorLightNode()
   }
   mShapeCommandCache.clear();
   mShapeCommands.clear();
-  releaseObject(mSpotUnit);
-  releaseObject(mDepthUnit);
-  releaseObject(mStepUnit);
-  releaseObject(mEnvironment);
+  mSpotUnit.reset();
+  mDepthUnit.reset();
+  mStepUnit.reset();
+  mEnvironment.reset();
 }
 
 // ---- Settings.
@@ -343,7 +332,8 @@ void OvProjectorLightNode::updateTextureMatrix()
   OvFoundation::OvMat4<float> inverse;
   OvFoundation::OvMat4<float>(getWorldFrame()).getInverse(inverse);
   const OvFoundation::OvMat4<float> t = mTextureMatrix * inverse;
-  OvGraphics::OvTextureUnitState* units[3] = {mSpotUnit, mDepthUnit, mStepUnit};
+  OvGraphics::OvTextureUnitState* units[3] = {mSpotUnit.editPointer(), mDepthUnit.editPointer(),
+                                              mStepUnit.editPointer()};
   for (OvGraphics::OvTextureUnitState* unit : units) {
     OvGraphics::OvTextureCoordinateGenerator& generator = unit->editTextureCoordinateGenerator();
     for (unsigned i = 0; i < 4; ++i)
@@ -383,8 +373,8 @@ OvGraphics::OvShapeCommand* OvProjectorLightNode::getShapeCommand(OvShapeNode* s
     shader->setMaterial(material);
     shader->setMaterialColorTrackMode(OvGraphics::OvMaterial::eDiffuse);
     shader->enableMaterial();
-    shader->insertTextureUnitState(mSpotUnit, ~0u);
-    shader->insertTextureUnitState(boardComparesDepth() ? mDepthUnit : mStepUnit, ~0u);
+    shader->insertTextureUnitState(mSpotUnit.editPointer(), ~0u);
+    shader->insertTextureUnitState(boardComparesDepth() ? mDepthUnit.editPointer() : mStepUnit.editPointer(), ~0u);
     shader->setDepthFunction(OvGraphics::OvDepthFunction(OvGraphics::OvDepthFunction::eEqual, false));
     shader->enableDepthFunction();
     shader->setBlendFunction(OvGraphics::OvBlendFunction(
@@ -393,7 +383,7 @@ OvGraphics::OvShapeCommand* OvProjectorLightNode::getShapeCommand(OvShapeNode* s
     command = new OvGraphics::OvShapeCommand;
     command->setShader(shader);
     command->setTransform(OvGraphics::OvTransform::create());
-    command->setEnvironment(mEnvironment);
+    command->setEnvironment(mEnvironment.editPointer());
     command->setSortPath(OvGraphics::OvSorter::getSortPath(OvGraphics::OvSorter::eShadowUnit));
     mShapeCommandCache[shape] = command;
     // A destroyed shape takes its command with it.

@@ -19,20 +19,13 @@
 #include "ObjectPackage/OvAttributeInterface.h"
 
 #include <initializer_list>
+#include <utility>
 
 namespace OvScene {
 
 namespace {
 
 const unsigned cProjectorNodeGroup = 4294967295u;
-
-void releaseProjectedTexture(OvGraphics::OvTexture* texture)
-{
-  if (texture == nullptr)
-    return;
-  texture->removeReference();
-  texture->destroy(true);
-}
 
 // A shape of its own vertices (positions in the unit frustum, which the node's scale maps
 // onto the projection frustum), one index range of `type` over all of them.
@@ -82,9 +75,7 @@ OvProjectorNode::OvProjectorNode()
 
 OvProjectorNode::~OvProjectorNode()
 {
-  OvGraphics::OvTexture* texture = mProjectedTexture;
-  mProjectedTexture = nullptr;
-  releaseProjectedTexture(texture);
+  mProjectedTexture.reset();
 }
 
 void OvProjectorNode::buildFarPlaneNode()
@@ -126,17 +117,15 @@ void OvProjectorNode::setProjectedTexture(OvGraphics::OvTexture* texture)
 {
   if (texture == mProjectedTexture)
     return;
-  if (texture != nullptr)
-    texture->addReference();
-  OvGraphics::OvTexture* former = mProjectedTexture;
-  mProjectedTexture = texture;
+  // The former texture is released last, once the compose pass has the new one.
+  const OvGraphicsObjectPointer<OvGraphics::OvTexture> former(std::move(mProjectedTexture));
+  mProjectedTexture.reset(texture);
   if (OvComposeIntervisibilityPass* pass = editComposePass()) {
     const unsigned index = getRenderIndex();
     pass->setProjectedTexture(texture, index);
     if (index == 0)
       OvIntervisibilityNode::setEnabled(texture != nullptr);
   }
-  releaseProjectedTexture(former);
 }
 
 void OvProjectorNode::setProjectedTextureURL(const OvFoundation::OvURL& url)
@@ -152,9 +141,7 @@ void OvProjectorNode::setProjectedTextureURL(const OvFoundation::OvURL& url)
   // Nothing to project: the compose pass must not sample the texture released here.
   if (OvComposeIntervisibilityPass* pass = editComposePass())
     pass->setProjectedTexture(nullptr, getRenderIndex());
-  OvGraphics::OvTexture* former = mProjectedTexture;
-  mProjectedTexture = nullptr;
-  releaseProjectedTexture(former);
+  mProjectedTexture.reset();
 }
 
 void OvProjectorNode::setBlendingFactor(float factor)

@@ -54,6 +54,7 @@ template <class G> void releaseCasterObject(G*& object)
     return;
   G* released = object;
   object = nullptr;
+  // boundary: a class-wide shader, made held by makeCasterShader.
   released->removeReference();
   released->destroy(true);
 }
@@ -80,6 +81,7 @@ OvGraphics::OvShader* makeCasterShader(const char* name, const OvFoundation::OvC
   material->setOpacity(alpha);
   shader->setMaterial(material);
   shader->setMaterialActivation(OvFoundation::eDefaultActivation);
+  // boundary: the class-wide shader's own hold, released by finalizeGraphicsObjects.
   shader->addReference();
   return shader;
 }
@@ -149,12 +151,10 @@ OvShadowCasterDecorator::OvShadowInformation::OvShadowInformation()
   , volumeGeometry(createShadowGeometry())
   , outlineGeometry(createOutlineGeometry())
 {
-  volumeGeometry->addReference();
-  outlineGeometry->addReference();
-  volumeCommand->setGeometry(volumeGeometry);
+  volumeCommand->setGeometry(volumeGeometry.editPointer());
   volumeCommand->setShader(getShadowShader());
   volumeCommand->setEnvironment(&OvGraphics::OvEnvironment::getIdentity());
-  outlineCommand->setGeometry(outlineGeometry);
+  outlineCommand->setGeometry(outlineGeometry.editPointer());
   outlineCommand->setShader(getOutlineShader());
   outlineCommand->setEnvironment(&OvGraphics::OvEnvironment::getIdentity());
 }
@@ -163,20 +163,17 @@ OvShadowCasterDecorator::OvShadowInformation::~OvShadowInformation()
 {
   delete volumeCommand;
   delete outlineCommand;
-  releaseCasterObject(volumeGeometry);
-  releaseCasterObject(outlineGeometry);
+  volumeGeometry.reset();
+  outlineGeometry.reset();
 }
 
 // ---- Life.
 
 OvShadowCasterDecorator::OvShadowCasterDecorator()
   : mTransform(OvGraphics::OvTransform::create())
+  , mHeldShadowShader(getShadowShader())
+  , mHeldOutlineShader(getOutlineShader())
 {
-  mTransform->addReference();
-  mHeldShadowShader = getShadowShader();
-  mHeldShadowShader->addReference();
-  mHeldOutlineShader = getOutlineShader();
-  mHeldOutlineShader->addReference();
 }
 
 OvShadowCasterDecorator::~OvShadowCasterDecorator()
@@ -186,9 +183,9 @@ OvShadowCasterDecorator::~OvShadowCasterDecorator()
     (*mRegisteredLights.begin())->removeShadowCommand(this);
   while (!mShadowInformations.empty())
     removeShadowInformation(*mShadowInformations.begin()->first);
-  releaseCasterObject(mHeldShadowShader);
-  releaseCasterObject(mHeldOutlineShader);
-  releaseCasterObject(mTransform);
+  mHeldShadowShader.reset();
+  mHeldOutlineShader.reset();
+  mTransform.reset();
 }
 
 void OvShadowCasterDecorator::initialize()
@@ -242,8 +239,7 @@ void OvShadowCasterDecorator::connectGeometry()
     return;
   geometry->editBoundInvalidSignal().connect(OvCasterSlot(this, &OvShadowCasterDecorator::vertexBufferModified));
   // Held while connected, so that disconnecting never reaches a geometry that has gone.
-  geometry->addReference();
-  mConnectedGeometry = geometry;
+  mConnectedGeometry.reset(geometry);
 }
 
 void OvShadowCasterDecorator::disconnectGeometry()
@@ -252,7 +248,7 @@ void OvShadowCasterDecorator::disconnectGeometry()
     return;
   mConnectedGeometry->editBoundInvalidSignal().disconnect(
       OvCasterSlot(this, &OvShadowCasterDecorator::vertexBufferModified));
-  releaseCasterObject(mConnectedGeometry);
+  mConnectedGeometry.reset();
   mPositions = nullptr;
 }
 
@@ -313,8 +309,8 @@ OvShadowCasterDecorator::OvShadowInformation& OvShadowCasterDecorator::editShado
   if (found != mShadowInformations.end())
     return *found->second;
   OvShadowInformation* information = new OvShadowInformation;
-  information->volumeCommand->setTransform(mTransform);
-  information->outlineCommand->setTransform(mTransform);
+  information->volumeCommand->setTransform(mTransform.editPointer());
+  information->outlineCommand->setTransform(mTransform.editPointer());
   mShadowInformations[&light] = information;
   return *information;
 }
@@ -613,8 +609,8 @@ void OvShadowCasterDecorator::updateShadowInformation(OvShadowLightNode& light, 
     buildCaps(light, litCount);
   information.volumeGeometry->setPrimitiveVisible(1u, caps);
   mTransform->setMatrix(getWorldFrame());
-  volume = information.volumeGeometry;
-  transform = mTransform;
+  volume = information.volumeGeometry.editPointer();
+  transform = mTransform.editPointer();
 }
 
 // ---- Rendering.

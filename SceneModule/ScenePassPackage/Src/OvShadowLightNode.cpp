@@ -54,14 +54,14 @@ typedef OvFoundation::OvSlot4<OvShadowLightNode::OvGraphicsObjectCleaner, const 
                               OvFoundation::OvObjectModificationType, const std::string&, unsigned>
     OvCleanerSlot;
 
-template <class G> void releaseShadowObject(G*& object)
+// The stencil function of a canvas command, which keeps it as a plain pointer.
+void releaseStencilFunction(Stencil* function)
 {
-  if (object == nullptr)
+  if (function == nullptr)
     return;
-  G* released = object;
-  object = nullptr;
-  released->removeReference();
-  released->destroy(true);
+  // boundary: the canvas command takes its function as a raw pointer without counting it.
+  function->removeReference();
+  function->destroy(true);
 }
 
 // A canvas command in "ShadowUnit" that enables the stencil test with its own function (or
@@ -71,6 +71,7 @@ OvGraphics::OvCanvasCommand* makeStencilCommand(Stencil* function)
   OvGraphics::OvCanvasCommand* command = new OvGraphics::OvCanvasCommand;
   command->setSortPath(OvGraphics::OvSorter::getSortPath(OvGraphics::OvSorter::eShadowUnit));
   if (function != nullptr) {
+    // boundary: the canvas command takes its function as a raw pointer without counting it.
     function->addReference();
     command->setStencilFunction(function);
     command->setStencilFunctionActivation(OvFoundation::eEnabled);
@@ -101,7 +102,7 @@ void freeStencilCommand(OvGraphics::OvCanvasCommand*& command)
   Stencil* function = const_cast<Stencil*>(command->getStencilFunction());
   delete command;
   command = nullptr;
-  releaseShadowObject(function);
+  releaseStencilFunction(function);
 }
 
 OvGraphics::OvGeometry* makeVolumeGeometry(OvGraphics::OvPrimitive::OvCullMode cull)
@@ -152,18 +153,16 @@ OvShadowLightNode::OvShadowCommand::OvShadowCommand()
   , mFrontFaceGeometry(makeVolumeGeometry(OvGraphics::OvPrimitive::eCullBack))
   , mBackFaceGeometry(makeVolumeGeometry(OvGraphics::OvPrimitive::eCullFront))
 {
-  setUpVolumeCommand(*mFrontFaceCommand, mFrontFaceGeometry);
-  setUpVolumeCommand(*mBackFaceCommand, mBackFaceGeometry);
-  mFrontFaceGeometry->addReference();
-  mBackFaceGeometry->addReference();
+  setUpVolumeCommand(*mFrontFaceCommand, mFrontFaceGeometry.editPointer());
+  setUpVolumeCommand(*mBackFaceCommand, mBackFaceGeometry.editPointer());
 }
 
 OvShadowLightNode::OvShadowCommand::~OvShadowCommand()
 {
   delete mFrontFaceCommand;
   delete mBackFaceCommand;
-  releaseShadowObject(mFrontFaceGeometry);
-  releaseShadowObject(mBackFaceGeometry);
+  mFrontFaceGeometry.reset();
+  mBackFaceGeometry.reset();
 }
 
 // ---- Shared objects.
@@ -293,10 +292,8 @@ OvShadowLightNode::OvShadowLightNode()
   bound->setInfinite();
   mBound = bound;
   validateBound();
-  mHeldVolumeShader = getVolumeShader();
-  mHeldVolumeShader->addReference();
-  mHeldQuadTransform = getQuadTransform();
-  mHeldQuadTransform->addReference();
+  mHeldVolumeShader.reset(getVolumeShader());
+  mHeldQuadTransform.reset(getQuadTransform());
 }
 
 OvShadowLightNode::~OvShadowLightNode()
@@ -309,8 +306,8 @@ OvShadowLightNode::~OvShadowLightNode()
   // The quad's geometry and shader end with the command's references.
   delete mQuadShapeCommand;
   mQuadShapeCommand = nullptr;
-  releaseShadowObject(mHeldVolumeShader);
-  releaseShadowObject(mHeldQuadTransform);
+  mHeldVolumeShader.reset();
+  mHeldQuadTransform.reset();
 }
 
 // ---- Casters.
@@ -441,7 +438,7 @@ OvGraphics::OvShapeCommand* OvShadowLightNode::editQuadShapeCommand()
   mQuadShapeCommand = new OvGraphics::OvShapeCommand;
   mQuadShapeCommand->setGeometry(geometry);
   mQuadShapeCommand->setShader(shader);
-  mQuadShapeCommand->setTransform(mHeldQuadTransform);
+  mQuadShapeCommand->setTransform(mHeldQuadTransform.editPointer());
   mQuadShapeCommand->setEnvironment(&OvGraphics::OvEnvironment::getIdentity());
   mQuadShapeCommand->setSortPath(OvGraphics::OvSorter::getSortPath(OvGraphics::OvSorter::eShadowUnit));
   return mQuadShapeCommand;

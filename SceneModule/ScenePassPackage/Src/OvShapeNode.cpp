@@ -31,6 +31,7 @@
 #include "ObjectPackage/OvSlot.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3Stream.h"
+#include "StreamPackage/OvK4Stream.h"
 #include "StreamPackage/OvMemoryBuffer.h"
 
 #include <cfloat>
@@ -63,14 +64,17 @@ bool isLastShapeFieldObjectNew(OvFoundation::OvStream& stream, const OvFoundatio
   return object != nullptr && k3 != nullptr && k3->isLastObjectNew();
 }
 
-template <class G> void releaseShapeObject(const G*& object)
+// True when the object stream found the object among those it handed out before instead of
+// making it for this field: such an object belongs to its first holder.
+bool isLastShapeFieldObjectFound(const OvFoundation::OvStream& stream, const OvFoundation::OvObject* object)
 {
   if (object == nullptr)
-    return;
-  const G* released = object;
-  object = nullptr;
-  released->removeReference();
-  const_cast<G*>(released)->destroy(true);
+    return false;
+  if (const OvFoundation::OvK3Stream* k3 = dynamic_cast<const OvFoundation::OvK3Stream*>(&stream))
+    return !k3->isLastObjectNew();
+  if (const OvFoundation::OvK4Stream* k4 = dynamic_cast<const OvFoundation::OvK4Stream*>(&stream))
+    return !k4->isLastObjectNew();
+  return false;
 }
 
 // The distance from the camera position to the bound, less its radius.
@@ -92,31 +96,28 @@ OvShapeNode::OvShapeNode()
 {
   mBound = new OvFoundation::OvBox<double>;
   mBound->setNull();
-  mTransform = OvGraphics::OvTransform::create();
-  mTransform->addReference();
+  mTransform.reset(OvGraphics::OvTransform::create());
   mCommand = new OvGraphics::OvShapeCommand;
-  mCommand->setTransform(mTransform);
-  mModifier = new OvShapeModifier(this);
+  mCommand->setTransform(mTransform.editPointer());
+  mModifier.reset(new OvShapeModifier(this));
   mModifier->setReference(mCommand);
 }
+
+// finalize has released everything the node holds.
+OvShapeNode::~OvShapeNode() = default;
 
 void OvShapeNode::finalize(bool recursive)
 {
   if (mModifier != nullptr) {
     mModifier->setReference(nullptr);
-    mModifier->destroy();
-    mModifier = nullptr;
+    mModifier.reset();
   }
   delete mCommand;
   mCommand = nullptr;
-  if (mTransform != nullptr) {
-    const OvGraphics::OvTransform* transform = mTransform;
-    mTransform = nullptr;
-    releaseShapeObject(transform);
-  }
+  mTransform.reset();
   releaseGeometry();
-  releaseShapeObject(mShader);
-  releaseShapeObject(mLocalEnvironment);
+  mShader.reset();
+  mLocalEnvironment.reset();
   OvNode::finalize(recursive);
 }
 
@@ -125,7 +126,7 @@ void OvShapeNode::releaseGeometry()
   if (mGeometry == nullptr)
     return;
   mGeometry->editBoundInvalidSignal().disconnect(OvShapeNodeSlot(this, &OvShapeNode::geometryModified));
-  releaseShapeObject(mGeometry);
+  mGeometry.reset();
 }
 
 void OvShapeNode::geometryModified()
@@ -137,12 +138,11 @@ void OvShapeNode::setGeometry(const OvGraphics::OvGeometry* geometry)
 {
   if (geometry == mGeometry)
     return;
-  if (geometry != nullptr) {
-    geometry->addReference();
+  OvGraphicsObjectPointer<const OvGraphics::OvGeometry> held(geometry);
+  if (geometry != nullptr)
     geometry->editBoundInvalidSignal().connect(OvShapeNodeSlot(this, &OvShapeNode::geometryModified));
-  }
   releaseGeometry();
-  mGeometry = geometry;
+  mGeometry = std::move(held);
   if (mCommand != nullptr) {
     mCommand->setGeometry(geometry);
     mModifier->setReference(mCommand);
@@ -154,10 +154,7 @@ void OvShapeNode::setShader(const OvGraphics::OvShader* shader)
 {
   if (shader == mShader)
     return;
-  if (shader != nullptr)
-    shader->addReference();
-  releaseShapeObject(mShader);
-  mShader = shader;
+  mShader.reset(shader);
   if (mCommand != nullptr) {
     mCommand->setShader(shader);
     mModifier->setReference(mCommand);
@@ -168,10 +165,7 @@ void OvShapeNode::setLocalEnvironment(const OvGraphics::OvEnvironment* environme
 {
   if (environment == mLocalEnvironment)
     return;
-  if (environment != nullptr)
-    environment->addReference();
-  releaseShapeObject(mLocalEnvironment);
-  mLocalEnvironment = environment;
+  mLocalEnvironment.reset(environment);
 }
 
 const std::string& OvShapeNode::getSortingUnitName() const
@@ -235,7 +229,7 @@ void OvShapeNode::render(OvNodeRendererContext& context)
   if (!isEnabled() || mGeometry == nullptr)
     return;
   updateTransform();
-  mCommand->setEnvironment(mLocalEnvironment != nullptr ? mLocalEnvironment : context.getEnvironment());
+  mCommand->setEnvironment(mLocalEnvironment != nullptr ? mLocalEnvironment.getPointer() : context.getEnvironment());
   const OvGraphics::OvScenePipelinePropagateParam& param = context.editPropagateParam();
   mCommand->setLODFadeMode(static_cast<OvGraphics::OvShapeCommand::OvLODFadeMode>(param.mTransitionMode));
   mCommand->setLODFadeValue(param.mTransitionValue);
@@ -272,8 +266,8 @@ OvNodeInterface* OvShapeNode::clone(bool recursive) const
   OvShapeNode* copy = cast(made);
   if (copy == nullptr)
     return made;
-  copy->setGeometry(mGeometry);
-  copy->setShader(mShader);
+  copy->setGeometry(mGeometry.getPointer());
+  copy->setShader(mShader.getPointer());
   copy->setCommandSortPath(mCommand->getSortPath());
   OvFoundation::OvMemoryBuffer buffer;
   {
@@ -292,19 +286,19 @@ OvNodeInterface* OvShapeNode::clone(bool recursive) const
 void OvShapeNode::replaceCommand(OvGraphics::OvShapeCommand* command)
 {
   mModifier->setReference(nullptr);
-  mModifier->destroy();
+  mModifier.reset();
   delete mCommand;
   mCommand = command;
-  mCommand->setTransform(mTransform);
-  mCommand->setGeometry(mGeometry);
-  mCommand->setShader(mShader);
-  mModifier = new OvShapeModifier(this);
+  mCommand->setTransform(mTransform.editPointer());
+  mCommand->setGeometry(mGeometry.getPointer());
+  mCommand->setShader(mShader.getPointer());
+  mModifier.reset(new OvShapeModifier(this));
   mModifier->setReference(mCommand);
 }
 
 OvFoundation::OvStream& OvShapeNode::write(OvFoundation::OvStream& stream) const
 {
-  return writeShape(stream, mGeometry);
+  return writeShape(stream, mGeometry.getPointer());
 }
 
 OvFoundation::OvStream& OvShapeNode::writeShape(OvFoundation::OvStream& stream,
@@ -316,10 +310,10 @@ OvFoundation::OvStream& OvShapeNode::writeShape(OvFoundation::OvStream& stream,
   stream.writeObject(geometry);
   stream.endField();
   stream.beginField(cShapeShaderField);
-  stream.writeObject(mShader);
+  stream.writeObject(mShader.getPointer());
   stream.endField();
   stream.beginField(cShapeModifierField);
-  stream.writeObject(mModifier);
+  stream.writeObject(mModifier.get());
   stream.endField();
   stream.beginField(cShapeSortUnitField);
   stream << getSortingUnitName();
@@ -358,11 +352,14 @@ OvFoundation::OvStream& OvShapeNode::read(OvFoundation::OvStream& stream)
       OvFoundation::OvObject* object = stream.createObject(nullptr);
       const bool isNew = isLastShapeFieldObjectNew(stream, object);
       OvShapeModifier* modifier = OvShapeModifier::cast(object);
-      // The node always needs a root: null or another class keeps the existing one.
-      if (modifier != nullptr && modifier != mModifier && modifier->getParent() == nullptr) {
+      // The node always needs a root: null or another class keeps the existing one, and so
+      // does a record naming an object read before (another shape's root), which stays its
+      // first holder's.
+      if (modifier != nullptr && !isLastShapeFieldObjectFound(stream, object) && modifier != mModifier.get() &&
+          modifier->getParent() == nullptr) {
         mModifier->setReference(nullptr);
-        mModifier->destroy();
-        mModifier = modifier;
+        mModifier.reset();
+        mModifier.reset(modifier);
         mModifier->setReference(mCommand);
       } else if (modifier == nullptr) {
         dropShapeFieldObject(stream, object, isNew);
@@ -395,9 +392,9 @@ void OvShapeNode::graphicsObjectFinder(OvGraphicsObjectFinderVisitor& visitor, c
   if (shape == nullptr)
     return;
   if (shape->mGeometry != nullptr)
-    visitor.insertGraphicsObjects(shape->mGeometry);
+    visitor.insertGraphicsObjects(shape->mGeometry.getPointer());
   if (shape->mShader != nullptr)
-    visitor.insertGraphicsObjects(shape->mShader);
+    visitor.insertGraphicsObjects(shape->mShader.getPointer());
 }
 
 namespace {
@@ -436,7 +433,7 @@ bool OvShapeNode::getPickFrame(const OvNodeRendererContext* context, const OvGra
   if (!isPickable() || mGeometry == nullptr)
     return false;
   if (geometry == nullptr)
-    geometry = mGeometry;
+    geometry = mGeometry.getPointer();
   if (context != nullptr && (context->getSceneView() != nullptr || context->getScenePass() != nullptr)) {
     OvShapeNode* self = const_cast<OvShapeNode*>(this);
     self->updateTransform();
@@ -445,7 +442,7 @@ bool OvShapeNode::getPickFrame(const OvNodeRendererContext* context, const OvGra
       return false;
     frame = command->getTransform()->getMatrix();
     // A chain that keeps the node's geometry draws the one asked for.
-    picked = command->getGeometry() == mGeometry ? geometry : command->getGeometry();
+    picked = command->getGeometry() == mGeometry.getPointer() ? geometry : command->getGeometry();
   } else {
     frame = getWorldFrame();
     picked = geometry;

@@ -24,16 +24,6 @@ const char* const cSkinningBonesField = "bonesMatrix";
 const char* const cSkinningActivationField = "GPUSkinning";
 const char* const cSkinningBoundField = "GPULocalBound";
 
-template <class G> void releaseSkinningObject(G*& object)
-{
-  if (object == nullptr)
-    return;
-  G* released = object;
-  object = nullptr;
-  released->removeReference();
-  const_cast<typename std::remove_const<G>::type*>(released)->destroy(true);
-}
-
 // The array of the semantic when it holds `count` floats per vertex, else null.
 const OvGraphics::OvAttributeArray* skinningArray(const OvGraphics::OvVertexBuffer& buffer, const char* semantic,
                                                   unsigned count)
@@ -89,7 +79,7 @@ OvSkinningNode::OvSkinningNode()
 
 OvSkinningNode::~OvSkinningNode()
 {
-  releaseSkinningObject(mSourceGeometry);
+  mSourceGeometry.reset();
   releaseCPUGeometry();
 }
 
@@ -105,7 +95,7 @@ OvGraphics::OvSkinningCommand& OvSkinningNode::editSkinningCommand()
 
 void OvSkinningNode::releaseCPUGeometry()
 {
-  releaseSkinningObject(mCPUGeometry);
+  mCPUGeometry.reset();
 }
 
 const std::vector<OvFoundation::OvMat4<float>>& OvSkinningNode::getBonesMatrix() const
@@ -155,16 +145,13 @@ bool OvSkinningNode::isGPUSkinningEnabled() const
 void OvSkinningNode::setGeometry(const OvGraphics::OvGeometry* geometry)
 {
   if (geometry != mSourceGeometry) {
-    if (geometry != nullptr)
-      geometry->addReference();
-    releaseSkinningObject(mSourceGeometry);
-    mSourceGeometry = geometry;
+    mSourceGeometry.reset(geometry);
     if (mCPUGeometry != nullptr && getGeometry() == mCPUGeometry)
       OvShapeNode::setGeometry(nullptr);
     releaseCPUGeometry();
     mCPUGeometryValid = false;
   }
-  OvShapeNode::setGeometry(mSourceGeometry);
+  OvShapeNode::setGeometry(mSourceGeometry.getPointer());
 }
 
 void OvSkinningNode::generateCPUGeometry()
@@ -176,13 +163,12 @@ void OvSkinningNode::generateCPUGeometry()
   if (mSourceGeometry == nullptr)
     return;
   OvGraphics::OvGraphicsObject* made = mSourceGeometry->clone();
-  mCPUGeometry = dynamic_cast<OvGraphics::OvGeometry*>(made);
+  mCPUGeometry.reset(dynamic_cast<OvGraphics::OvGeometry*>(made));
   if (mCPUGeometry == nullptr) {
     if (made != nullptr)
       made->destroy(true);
     return;
   }
-  mCPUGeometry->addReference();
   for (unsigned i = 0; i < mCPUGeometry->getNbPrimitives(); ++i) {
     mCPUGeometry->invalidateBound();
     OvGraphics::OvPrimitive* primitive = mCPUGeometry->editPrimitive(i);
@@ -252,10 +238,10 @@ void OvSkinningNode::updateCPUSkinning()
 void OvSkinningNode::render(OvNodeRendererContext& context)
 {
   if (isGPUSkinningEnabled()) {
-    OvShapeNode::setGeometry(mSourceGeometry);
+    OvShapeNode::setGeometry(mSourceGeometry.getPointer());
   } else {
     updateCPUSkinning();
-    OvShapeNode::setGeometry(mCPUGeometry);
+    OvShapeNode::setGeometry(mCPUGeometry.getPointer());
   }
   OvShapeNode::render(context);
 }
@@ -295,14 +281,12 @@ void OvSkinningNode::localBoundEvaluate(OvLocalBoundEvaluateVisitor& visitor, co
   }
   if (!gpu)
     skinning->updateCPUSkinning();
-  const OvGraphics::OvGeometry* held = skinning->getGeometry();
-  if (held != nullptr)
-    held->addReference();
-  skinning->OvShapeNode::setGeometry(gpu ? skinning->mSourceGeometry : skinning->mCPUGeometry);
+  // Held across the swap, so that the shape's geometry survives its replacement.
+  const OvGraphicsObjectPointer<const OvGraphics::OvGeometry> held(skinning->getGeometry());
+  skinning->OvShapeNode::setGeometry(gpu ? skinning->mSourceGeometry.getPointer()
+                                         : skinning->mCPUGeometry.getPointer());
   OvShapeNode::localBoundEvaluate(visitor, node);
-  skinning->OvShapeNode::setGeometry(held);
-  if (held != nullptr)
-    held->removeReference();
+  skinning->OvShapeNode::setGeometry(held.getPointer());
 }
 
 OvNodeInterface* OvSkinningNode::clone(bool recursive) const
@@ -311,7 +295,7 @@ OvNodeInterface* OvSkinningNode::clone(bool recursive) const
   OvSkinningNode* copy = cast(made);
   if (copy == nullptr)
     return made;
-  copy->setGeometry(mSourceGeometry);
+  copy->setGeometry(mSourceGeometry.getPointer());
   copy->editSkinningCommand().setBonesMatrix(getBonesMatrix());
   copy->mCPUGeometryValid = false;
   if (copy->getGPUSkinningActivation() != getGPUSkinningActivation()) {
@@ -325,7 +309,7 @@ OvNodeInterface* OvSkinningNode::clone(bool recursive) const
 OvFoundation::OvStream& OvSkinningNode::write(OvFoundation::OvStream& stream) const
 {
   stream.writeTypeVersion(*msType);
-  writeShape(stream, mSourceGeometry);
+  writeShape(stream, mSourceGeometry.getPointer());
   stream.beginField(cSkinningBonesField);
   stream.beginArray();
   for (const OvFoundation::OvMat4<float>& bone : getBonesMatrix()) {
@@ -394,7 +378,7 @@ void OvSkinningNode::rayIntersect(OvRayIntersectVisitor& visitor, const OvNodeIn
     return;
   skinning->updateCPUSkinning();
   if (skinning->mCPUGeometry != nullptr)
-    skinning->rayIntersectGeometry(visitor, skinning->mCPUGeometry);
+    skinning->rayIntersectGeometry(visitor, skinning->mCPUGeometry.getPointer());
 }
 
 void OvSkinningNode::registerCallbacks()

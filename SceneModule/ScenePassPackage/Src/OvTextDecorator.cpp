@@ -21,12 +21,13 @@ namespace OvScene {
 namespace {
 const char* const cTextDefaultFontFamily = "Arial";
 
-template <class G> void releaseTextObject(G*& object)
+void releaseDefaultFont(OvGraphics::OvFont*& font)
 {
-  if (object == nullptr)
+  if (font == nullptr)
     return;
-  G* released = object;
-  object = nullptr;
+  OvGraphics::OvFont* released = font;
+  font = nullptr;
+  // boundary: the class-wide default font, ended by the class's finalization.
   released->removeReference();
   released->destroy(true);
 }
@@ -38,8 +39,7 @@ OvTextDecorator::OvTextDecorator()
 {
   mBound.setNull();
   mTextCommand = new OvGraphics::OvTextCommand;
-  mText = OvGraphics::OvText::create();
-  mText->addReference();
+  mText.reset(OvGraphics::OvText::create());
   OvGraphics::OvFontFormat* format =
       OvGraphics::OvFontFormat::create(cTextDefaultFontFamily, 10, OvGraphics::OvFontFormat::eTextured, false, false);
   OvGraphics::OvFont* font = nullptr;
@@ -47,6 +47,7 @@ OvTextDecorator::OvTextDecorator()
     const OvGraphics::OvFont::OvFontParameter parameter;
     if (msDefaultFont == nullptr) {
       msDefaultFont = OvGraphics::OvFont::create(*format, parameter);
+      // boundary: the class-wide default font, ended by the class's finalization.
       if (msDefaultFont != nullptr)
         msDefaultFont->addReference();
     }
@@ -56,30 +57,28 @@ OvTextDecorator::OvTextDecorator()
   if (font == nullptr)
     OvFoundation::OvException::create("OvTextDecorator::OvTextDecorator() : Can't create the default font Arial.");
   mText->setFont(font, 0);
-  mTextCommand->setText(mText);
-  mTransform = OvGraphics::OvTransform::create();
-  mTransform->addReference();
-  mTextCommand->setTransform(mTransform);
+  mTextCommand->setText(mText.editPointer());
+  mTransform.reset(OvGraphics::OvTransform::create());
+  mTextCommand->setTransform(mTransform.editPointer());
   mTextCommand->setEnvironment(OvGraphics::OvEnvironment::create());
   mTextCommand->setSortPath(OvGraphics::OvSorter::getDefaultTranslucentUnitTarget());
 }
 
 OvTextDecorator::~OvTextDecorator()
 {
-  releaseTextObject(mText);
+  mText.reset();
   delete mTextCommand;
   mTextCommand = nullptr;
-  releaseTextObject(mTransform);
+  mTransform.reset();
 }
 
 void OvTextDecorator::setText(const std::string& text)
 {
   if (mText == nullptr) {
-    mText = OvGraphics::OvText::create();
-    mText->addReference();
+    mText.reset(OvGraphics::OvText::create());
     if (msDefaultFont != nullptr)
       mText->setFont(msDefaultFont, 0);
-    mTextCommand->setText(mText);
+    mTextCommand->setText(mText.editPointer());
     applyHintVolume();
   }
   mText->setText(text);
@@ -96,10 +95,7 @@ void OvTextDecorator::setGraphicsText(OvGraphics::OvText* text)
 {
   if (text == mText)
     return;
-  if (text != nullptr)
-    text->addReference();
-  releaseTextObject(mText);
-  mText = text;
+  mText.reset(text);
   mTextCommand->setText(text);
   applyHintVolume();
   invalidateBound();
@@ -238,7 +234,7 @@ void OvTextDecorator::registerDecorator()
 void OvTextDecorator::unregisterDecorator()
 {
   OvNodeDecorator::unregisterDecorator(*msType);
-  releaseTextObject(msDefaultFont);
+  releaseDefaultFont(msDefaultFont);
 }
 
 OV_CLASS_TYPE_DEFINITION(OvTextDecorator, "OvTextDecorator", OvNodeDecorator, 0)

@@ -4,7 +4,7 @@
 #include "OvApplicationExport.h"
 
 #include "MathPackage/OvVec2.h"
-#include "SceneGraphPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "ViewPackage/OvGraphicsPipeView.h"
 
 class QGLPixelBuffer;
@@ -137,10 +137,10 @@ private:
   OvGraphicsDevice* mSavedDevice = nullptr;
   bool mQImageModeReady = false;
   QImage* mQImage = nullptr;
-  OvScene::OvGraphicsObjectPointer<OvPrimitive> mQuadPrimitive;
-  OvScene::OvGraphicsObjectPointer<OvShader> mQuadShader;
-  OvScene::OvGraphicsObjectPointer<OvImage> mSceneImage;
-  OvScene::OvGraphicsObjectPointer<OvTexture> mSceneTexture;
+  OvGraphics::OvGraphicsObjectPointer<OvPrimitive> mQuadPrimitive;
+  OvGraphics::OvGraphicsObjectPointer<OvShader> mQuadShader;
+  OvGraphics::OvGraphicsObjectPointer<OvImage> mSceneImage;
+  OvGraphics::OvGraphicsObjectPointer<OvTexture> mSceneTexture;
 };
 
 } // namespace OvGraphics

@@ -2,7 +2,7 @@
 
 #include "OvApplicationExport.h"
 
-#include "SceneGraphPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "SystemPackage/OvTask.h"
 
 #include <QWidget>
@@ -44,8 +44,8 @@ protected:
   void synchronizeQImageWithTexture();
 
 private:
-  OvScene::OvGraphicsObjectPointer<OvTexture> mTexture;
-  OvScene::OvGraphicsObjectPointer<OvTexture> mStagingTexture;
+  OvGraphics::OvGraphicsObjectPointer<OvTexture> mTexture;
+  OvGraphics::OvGraphicsObjectPointer<OvTexture> mStagingTexture;
   QImage* mImage = nullptr;
   uint32_t mLastModificationCount = 0xFFFFFFFFu;
 };

@@ -90,10 +90,17 @@ public:
   bool operator!=(std::nullptr_t) const { return mPointer != nullptr; }
   friend bool operator==(std::nullptr_t, const OvGraphicsObjectPointer& pointer) { return pointer.mPointer == nullptr; }
   friend bool operator!=(std::nullptr_t, const OvGraphicsObjectPointer& pointer) { return pointer.mPointer != nullptr; }
+  bool operator==(const T* object) const { return mPointer == object; }
+  bool operator!=(const T* object) const { return mPointer != object; }
+  friend bool operator==(const T* object, const OvGraphicsObjectPointer& pointer) { return pointer.mPointer == object; }
+  friend bool operator!=(const T* object, const OvGraphicsObjectPointer& pointer) { return pointer.mPointer != object; }
 
   T* operator->() const { return mPointer; }
   T& operator*() const { return *mPointer; }
   T* get() const { return mPointer; }
+  // The names OvRCPointer gives the same two accesses.
+  const T* getPointer() const { return mPointer; }
+  T* editPointer() const { return mPointer; }
 
 private:
   static void hold(T* pointer)

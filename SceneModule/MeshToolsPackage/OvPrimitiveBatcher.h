@@ -3,7 +3,7 @@
 #include "OvSceneExport.h"
 
 #include "ObjectPackage/OvReferenceCounted.h"
-#include "SceneGraphPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "ResourcePackage/OvPolygonIndexRange.h"
 
 #include <cstdint>
@@ -142,7 +142,7 @@ private:
   void updateRange() const;
 
   std::vector<Entry*> mEntries;
-  OvScene::OvGraphicsObjectPointer<OvPrimitive> mPrimitive;
+  OvGraphics::OvGraphicsObjectPointer<OvPrimitive> mPrimitive;
   bool mHasIndexBuffer = false;
   uint32_t mNbUsedVertices = 0;
   uint32_t mNbUsedIndices = 0;

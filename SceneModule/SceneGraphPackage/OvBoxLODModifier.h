@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SceneGraphPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "SceneToolsPackage/OvModifier.h"
 
 namespace OvGraphics {
@@ -54,7 +54,7 @@ private:
   // The reference's shader, environment and sort path on the box command.
   void followReference();
 
-  OvGraphicsObjectPointer<OvGraphics::OvTransform> mBoxTransform;
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvTransform> mBoxTransform;
   OvGraphics::OvShapeCommand* mBoxCommand = nullptr;
 
   static OvGraphics::OvGeometry* msBoxGeometry;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SceneGraphPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "SceneToolsPackage/OvModifier.h"
 
 #include "MathPackage/OvBox.h"
@@ -82,7 +82,7 @@ private:
   void destroySubdividedGeometry() const;
 
   OvGraphics::OvShapeCommand* mOwnCommand = nullptr;
-  mutable OvGraphicsObjectPointer<OvGraphics::OvGeometry> mSubdividedGeometry;
+  mutable OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvGeometry> mSubdividedGeometry;
   mutable OvFoundation::OvBox<double> mBoundingVolume;
 };
 

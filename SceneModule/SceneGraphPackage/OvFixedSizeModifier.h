@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SceneGraphPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "SceneToolsPackage/OvModifier.h"
 
 namespace OvGraphics {
@@ -76,7 +76,7 @@ private:
   double mAdjustScale = 1.0;
   bool mNoZoom = false;
   bool mIgnoreScale = false;
-  OvGraphicsObjectPointer<OvGraphics::OvTransform> mScaleTransform;
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvTransform> mScaleTransform;
   OvGraphics::OvShapeCommand* mOwnCommand = nullptr;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ObjectPackage/OvClassRegistration.h"
-#include "SceneGraphPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "SceneGraphPackage/OvNodeDecorator.h"
 
 namespace OvGraphics {
@@ -47,7 +47,7 @@ private:
   static void registerDecorator();
   static void unregisterDecorator();
 
-  OvGraphicsObjectPointer<OvGraphics::OvBaseGraphicsPass> mPass;
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvBaseGraphicsPass> mPass;
 };
 
 // A decorator that attaches a plain link to another object to a node: neither owned nor

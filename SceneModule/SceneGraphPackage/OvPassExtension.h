@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ObjectPackage/OvClassRegistration.h"
-#include "SceneGraphPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "SceneGraphPackage/OvNodeExtension.h"
 
 #include "ObjectPackage/OvDestroyingPointer.h"
@@ -51,7 +51,7 @@ private:
   void addPass(OvSceneNode* scene);
   void removePass(OvSceneNode* scene);
 
-  OvGraphicsObjectPointer<OvGraphics::OvBaseGraphicsPass> mPass;
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvBaseGraphicsPass> mPass;
 };
 
 // An extension that carries a free set of named properties in a dynamic object named

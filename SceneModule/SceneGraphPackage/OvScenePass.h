@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SceneGraphPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "SceneGraphPackage/OvScenePipeline.h"
 
@@ -124,7 +124,7 @@ private:
   std::map<const OvGraphics::OvCanvas*, OvScenePipelinePointer> mCanvasPipelines;
   OvNodeRendererContext mNodeRendererContext;
   OvGraphics::OvPipeSharingPolicy mScenePipeSharingPolicy;
-  OvGraphicsObjectPointer<OvGraphics::OvEnvironment> mEnvironment;
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvEnvironment> mEnvironment;
 };
 
 } // namespace OvScene

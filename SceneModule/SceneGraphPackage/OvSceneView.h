@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SceneGraphPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "SceneGraphPackage/OvScenePipeline.h"
 
@@ -130,7 +130,7 @@ private:
   OvScenePipelinePointer mScenePipeline;
   OvNodeRendererContext mNodeRendererContext;
   OvGraphics::OvPipeSharingPolicy mScenePipeSharingPolicy;
-  OvGraphicsObjectPointer<OvGraphics::OvEnvironment> mEnvironment;
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvEnvironment> mEnvironment;
 };
 
 } // namespace OvScene

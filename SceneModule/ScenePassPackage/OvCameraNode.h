@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ObjectPackage/OvClassRegistration.h"
-#include "SceneGraphPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "SceneGraphPackage/OvNode.h"
 #include "ViewPackage/OvProjection.h"
 
@@ -165,7 +165,7 @@ private:
   mutable OvFoundation::OvMat4<double> mWorldFrame;
   std::vector<OvSceneView*> mSceneViews;
   std::vector<OvScenePass*> mScenePasses;
-  OvGraphicsObjectPointer<OvGraphics::OvViewpoint> mViewpoint;
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvViewpoint> mViewpoint;
   OvGraphics::OvProjection::OvProjectionType mProjectionType = OvGraphics::OvProjection::ePerspective;
   double mVerticalAperture = 0.7853981633974483;
   double mNear = double(0.1f);

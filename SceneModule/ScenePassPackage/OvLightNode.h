@@ -2,7 +2,7 @@
 
 #include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvLight.h"
-#include "SceneGraphPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "SceneGraphPackage/OvInfluenceNode.h"
 
 #include "MathPackage/OvColor.h"
@@ -127,8 +127,8 @@ private:
   static void registerCallbacks();
   static void unregisterCallbacks();
 
-  OvGraphicsObjectPointer<OvShadowPass> mShadowPass;
-  OvGraphicsObjectPointer<OvGraphics::OvLight> mLight;
+  OvGraphics::OvGraphicsObjectPointer<OvShadowPass> mShadowPass;
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvLight> mLight;
   mutable OvFoundation::OvMat4<double> mLocalFrame;
   mutable OvFoundation::OvMat4<double> mWorldFrame;
   mutable OvFoundation::OvVec3<double> mPosition;

@@ -121,15 +121,15 @@ private:
                      const std::string& name, unsigned index);
   void renderDepthMap();
 
-  OvGraphicsObjectPointer<OvGraphics::OvTextureUnitState> mSpotUnit;
-  OvGraphicsObjectPointer<OvGraphics::OvTextureUnitState> mDepthUnit;
-  OvGraphicsObjectPointer<OvGraphics::OvTextureUnitState> mStepUnit;
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvTextureUnitState> mSpotUnit;
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvTextureUnitState> mDepthUnit;
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvTextureUnitState> mStepUnit;
   OvGraphics::OvProjection* mProjection = nullptr;
   OvGraphics::OvOffsetFunction* mOffsetFunction = nullptr;
   mutable OvFoundation::OvMat4<float> mTextureMatrix;
   uint32_t mTextureResolution = 256;
   OvGraphics::OvShapeCommand* mFrustumShapeCommand = nullptr;
-  OvGraphicsObjectPointer<OvGraphics::OvEnvironment> mEnvironment;
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvEnvironment> mEnvironment;
   std::list<OvGraphics::OvShapeCommand*> mShapeCommands;
   std::map<OvShapeNode*, OvGraphics::OvShapeCommand*> mShapeCommandCache;
   mutable float mAppliedCutOff = -1.0f;

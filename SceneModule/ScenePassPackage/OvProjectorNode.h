@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ObjectPackage/OvClassRegistration.h"
-#include "SceneGraphPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "ScenePassPackage/OvIntervisibilityNode.h"
 
 #include "MathPackage/OvColor.h"
@@ -76,7 +76,7 @@ private:
   void updateDirectionColors();
   void updateDirectionThickness();
 
-  OvGraphicsObjectPointer<OvGraphics::OvTexture> mProjectedTexture;
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvTexture> mProjectedTexture;
   OvFoundation::OvURL mProjectedTextureURL;
   OvShapeNode* mFarPlaneNode = nullptr;
   OvShapeNode* mDirectionNode = nullptr;

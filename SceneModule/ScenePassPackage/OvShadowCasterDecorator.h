@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ObjectPackage/OvClassRegistration.h"
-#include "SceneGraphPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "SceneGraphPackage/OvNodeDecorator.h"
 
 #include "MathPackage/OvVec3.h"
@@ -59,8 +59,8 @@ public:
 
     OvGraphics::OvShapeCommand* volumeCommand = nullptr;
     OvGraphics::OvShapeCommand* outlineCommand = nullptr;
-    OvGraphicsObjectPointer<OvGraphics::OvGeometry> volumeGeometry;
-    OvGraphicsObjectPointer<OvGraphics::OvGeometry> outlineGeometry;
+    OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvGeometry> volumeGeometry;
+    OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvGeometry> outlineGeometry;
   };
 
   OvShadowCasterDecorator();
@@ -153,11 +153,11 @@ private:
   std::map<OvShadowLightNode*, OvShadowInformation*> mShadowInformations;
   // The lights that hold a command for this caster, kept by the lights themselves.
   std::set<OvShadowLightNode*> mRegisteredLights;
-  OvGraphicsObjectPointer<OvGraphics::OvTransform> mTransform;
-  OvGraphicsObjectPointer<OvGraphics::OvShader> mHeldShadowShader;
-  OvGraphicsObjectPointer<OvGraphics::OvShader> mHeldOutlineShader;
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvTransform> mTransform;
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvShader> mHeldShadowShader;
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvShader> mHeldOutlineShader;
   const OvGraphics::OvAttributeArray* mPositions = nullptr;
-  OvGraphicsObjectPointer<OvGraphics::OvGeometry> mConnectedGeometry;
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvGeometry> mConnectedGeometry;
   std::vector<OvTriangle> mTriangles;
   bool mTriangleListBuilt = false;
   bool mPlanesCurrent = false;

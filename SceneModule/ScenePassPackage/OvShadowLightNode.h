@@ -63,8 +63,8 @@ public:
 
     OvGraphics::OvShapeCommand* mFrontFaceCommand = nullptr;
     OvGraphics::OvShapeCommand* mBackFaceCommand = nullptr;
-    OvGraphicsObjectPointer<OvGraphics::OvGeometry> mFrontFaceGeometry;
-    OvGraphicsObjectPointer<OvGraphics::OvGeometry> mBackFaceGeometry;
+    OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvGeometry> mFrontFaceGeometry;
+    OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvGeometry> mBackFaceGeometry;
   };
 
   // Forgets the shared volume shader and quad transform when they are destroyed, so that the
@@ -157,8 +157,8 @@ private:
   std::list<OvShadowCommand*> mDepthPassCommands;
   std::list<OvShadowCommand*> mDepthFailCommands;
   OvGraphics::OvShapeCommand* mQuadShapeCommand = nullptr;
-  OvGraphicsObjectPointer<OvGraphics::OvShader> mHeldVolumeShader;
-  OvGraphicsObjectPointer<OvGraphics::OvTransform> mHeldQuadTransform;
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvShader> mHeldVolumeShader;
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvTransform> mHeldQuadTransform;
   bool mShadowVisible = true;
 };
 

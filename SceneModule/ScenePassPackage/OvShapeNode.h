@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ObjectPackage/OvClassRegistration.h"
-#include "SceneGraphPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "SceneGraphPackage/OvNode.h"
 #include "SceneToolsPackage/OvModifier.h"
 
@@ -134,12 +134,12 @@ private:
   static void unregisterCallbacks();
   void releaseGeometry();
 
-  OvGraphicsObjectPointer<const OvGraphics::OvGeometry> mGeometry;
-  OvGraphicsObjectPointer<const OvGraphics::OvShader> mShader;
-  OvGraphicsObjectPointer<OvGraphics::OvTransform> mTransform;
+  OvGraphics::OvGraphicsObjectPointer<const OvGraphics::OvGeometry> mGeometry;
+  OvGraphics::OvGraphicsObjectPointer<const OvGraphics::OvShader> mShader;
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvTransform> mTransform;
   OvGraphics::OvShapeCommand* mCommand = nullptr;
   OvFoundation::OvDestroyingPointer<OvShapeModifier> mModifier;
-  OvGraphicsObjectPointer<const OvGraphics::OvEnvironment> mLocalEnvironment;
+  OvGraphics::OvGraphicsObjectPointer<const OvGraphics::OvEnvironment> mLocalEnvironment;
 };
 
 } // namespace OvScene

@@ -86,8 +86,8 @@ private:
   void releaseCPUGeometry();
 
   OvFoundation::OvBox<double> mGPULocalBound;
-  OvGraphicsObjectPointer<const OvGraphics::OvGeometry> mSourceGeometry;
-  OvGraphicsObjectPointer<OvGraphics::OvGeometry> mCPUGeometry;
+  OvGraphics::OvGraphicsObjectPointer<const OvGraphics::OvGeometry> mSourceGeometry;
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvGeometry> mCPUGeometry;
   bool mCPUGeometryValid = false;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ObjectPackage/OvClassRegistration.h"
-#include "SceneGraphPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "SceneGraphPackage/OvNodeDecorator.h"
 
 #include "MathPackage/OvBox.h"
@@ -84,8 +84,8 @@ private:
   static OvGraphics::OvFont* msDefaultFont;
 
   OvGraphics::OvTextCommand* mTextCommand = nullptr;
-  OvGraphicsObjectPointer<OvGraphics::OvTransform> mTransform;
-  OvGraphicsObjectPointer<OvGraphics::OvText> mText;
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvTransform> mTransform;
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvText> mText;
   std::unique_ptr<OvFoundation::OvVolume<double>> mVolumeHint;
   mutable OvFoundation::OvBox<double> mBound;
   mutable bool mBoundValid = false;

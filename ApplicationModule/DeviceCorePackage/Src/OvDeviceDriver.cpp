@@ -98,7 +98,7 @@ void OvDeviceDriver::destroyAllDevices()
       manager->removeTask(*entry.mDevice, OvFoundation::OvCompositeTask::eActionAnyTime);
       manager->detachDeviceInfo(entry.mDevice);
     }
-    // Stops at the reference that ends the device. boundary: one reference per registration.
+    // boundary: one reference per registration; the loop stops at the one that ends the device.
     for (unsigned i = 0; i < entry.mRegistrations; ++i)
       if (entry.mDevice->removeReference())
         break;

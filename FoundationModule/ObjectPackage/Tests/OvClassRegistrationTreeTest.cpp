@@ -95,11 +95,12 @@ TEST(OvClassRegistrationTreeTest, TheRulesFindEachHandRegistrationAndNothingElse
 TEST(OvClassRegistrationTreeTest, NoLibraryClassRegistersByHand)
 {
   std::vector<std::string> violations;
-  const unsigned nbFiles = OvSourceTreeScan::forEachLibrarySource([&](const std::string& path, const std::string& text) {
-    if (isScanned(path))
-      for (const std::string& violation : scan(path, text))
-        violations.push_back(violation);
-  });
+  const unsigned nbFiles =
+      OvSourceTreeScan::forEachLibrarySource([&](const std::string& path, const std::string& text) {
+        if (isScanned(path))
+          for (const std::string& violation : scan(path, text))
+            violations.push_back(violation);
+      });
   // The tree was read: the block's users alone are several hundred files.
   EXPECT_GT(nbFiles, 500u);
   EXPECT_TRUE(violations.empty()) << OvSourceTreeScan::joinLines(violations);

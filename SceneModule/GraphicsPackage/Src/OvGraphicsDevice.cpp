@@ -663,6 +663,7 @@ bool OvGraphicsDevice::downloadData(const OvImage& image)
   const uint32_t level = set->getLevel(image);
   bool result = mTextureSection.downloadData(*texture, face, level);
   const bool kept = isStillInTexture(*texture, face, level, image);
+  // boundary: the pin taken above.
   held.removeReference();
   if (!kept) {
     reportTransfer("OvGraphicsDevice::downloadData(const OvImage& pObject) : The image has been removed from the "

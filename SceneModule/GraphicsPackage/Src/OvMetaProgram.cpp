@@ -12,7 +12,6 @@
 using namespace OvGraphics;
 using OvFoundation::OvStream;
 
-
 OvMetaProgram::OvMetaProgram()
   : mLabelState(nullptr)
   , mProgramTypeStates{true, true, true}

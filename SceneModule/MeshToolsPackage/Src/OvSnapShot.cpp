@@ -8,7 +8,7 @@
 #include "ResourcePackage/OvImageSet.h"
 #include "ResourcePackage/OvTexture.h"
 #include "ViewPackage/OvFrameBuffer.h"
-#include "SceneGraphPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 
 #include "ObjectPackage/OvRCPointer.h"
 
@@ -111,7 +111,7 @@ OvImage* offscreenSnapShot(OvCanvas& canvas, const OvFoundation::OvRect<int>& re
   if (image == nullptr)
     return nullptr;
   OvPixelFormat* depth = OvPixelFormat::create("D32");
-  OvScene::OvGraphicsObjectPointer<OvFrameBuffer> frameBuffer(
+  OvGraphics::OvGraphicsObjectPointer<OvFrameBuffer> frameBuffer(
       OvFrameBuffer::create(width, height, 1, color, depth, nullptr, true));
   if (frameBuffer == nullptr) {
     image->destroy(true);

@@ -51,6 +51,7 @@ const OvPixelFormat& emptyFormat()
 {
   static const OvPixelFormat* format = [] {
     OvPixelFormat* made = new OvPixelFormat;
+    // boundary: a process-wide format handed on as a raw reference; its own count keeps it.
     made->addReference();
     return made;
   }();

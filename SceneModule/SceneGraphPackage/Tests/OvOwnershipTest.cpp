@@ -1,7 +1,7 @@
 #include "OvSceneGraphTestSupport.h"
 
 #include "GraphicsPackage/OvTransform.h"
-#include "SceneGraphPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "SceneGraphPackage/OvPassExtension.h"
 
 #include "ObjectPackage/OvDynamicObject.h"
@@ -18,8 +18,8 @@
 // Compiled together with the other tests of the program: its names stay its own.
 namespace OvOwnershipTestCases {
 
+using OvGraphics::OvGraphicsObjectPointer;
 using OvGraphics::OvTransform;
-using OvScene::OvGraphicsObjectPointer;
 
 bool hasEnded(const OvFoundation::OvObjectEndWatch& watch, const OvFoundation::OvObject* object)
 {
@@ -68,14 +68,14 @@ TEST_P(OvGraphicsObjectPointerTest, HoldsOneReferenceAndEndsTheObjectWithTheLast
 const OvPointerCase cPointerCases[] = {
     {"TheOnlyHolderEndsTheObject",
      [](OvTransform* transform, OvFoundation::OvRCPointer<OvTransform>&) {
-       const OvGraphicsObjectPointer<OvTransform> held(transform);
+       const OvGraphics::OvGraphicsObjectPointer<OvTransform> held(transform);
        EXPECT_EQ(transform->getNbReferences(), 1);
      },
      -1},
     {"ACopyKeepsTheObjectUntilBothHaveGone",
      [](OvTransform* transform, OvFoundation::OvRCPointer<OvTransform>&) {
-       OvGraphicsObjectPointer<OvTransform> first(transform);
-       const OvGraphicsObjectPointer<OvTransform> second(first);
+       OvGraphics::OvGraphicsObjectPointer<OvTransform> first(transform);
+       const OvGraphics::OvGraphicsObjectPointer<OvTransform> second(first);
        EXPECT_EQ(transform->getNbReferences(), 2);
        first.reset();
        EXPECT_EQ(transform->getNbReferences(), 1);
@@ -84,18 +84,18 @@ const OvPointerCase cPointerCases[] = {
      -1},
     {"ResetToTheSameObjectCountsNothing",
      [](OvTransform* transform, OvFoundation::OvRCPointer<OvTransform>&) {
-       OvGraphicsObjectPointer<OvTransform> held(transform);
+       OvGraphics::OvGraphicsObjectPointer<OvTransform> held(transform);
        held.reset(transform);
        EXPECT_EQ(transform->getNbReferences(), 1);
      },
      -1},
     {"AMoveHandsTheReferenceOverWithoutCounting",
      [](OvTransform* transform, OvFoundation::OvRCPointer<OvTransform>&) {
-       OvGraphicsObjectPointer<OvTransform> from(transform);
-       OvGraphicsObjectPointer<OvTransform> to(std::move(from));
+       OvGraphics::OvGraphicsObjectPointer<OvTransform> from(transform);
+       OvGraphics::OvGraphicsObjectPointer<OvTransform> to(std::move(from));
        EXPECT_EQ(from, nullptr);
        EXPECT_EQ(transform->getNbReferences(), 1);
-       OvGraphicsObjectPointer<OvTransform> last;
+       OvGraphics::OvGraphicsObjectPointer<OvTransform> last;
        last = std::move(to);
        EXPECT_EQ(to, nullptr);
        EXPECT_EQ(transform->getNbReferences(), 1);
@@ -103,21 +103,21 @@ const OvPointerCase cPointerCases[] = {
      -1},
     {"AConstObjectIsEndedTheSameWay",
      [](OvTransform* transform, OvFoundation::OvRCPointer<OvTransform>&) {
-       const OvGraphicsObjectPointer<const OvTransform> held(transform);
+       const OvGraphics::OvGraphicsObjectPointer<const OvTransform> held(transform);
        EXPECT_EQ(held.getPointer(), transform);
      },
      -1},
     {"AnObjectAnotherHolderKeepsIsNotEnded",
      [](OvTransform* transform, OvFoundation::OvRCPointer<OvTransform>& keep) {
        keep = transform;
-       const OvGraphicsObjectPointer<OvTransform> held(transform);
+       const OvGraphics::OvGraphicsObjectPointer<OvTransform> held(transform);
        EXPECT_EQ(transform->getNbReferences(), 2);
      },
      1},
     {"ReplacingTheObjectReleasesTheFormerOne",
      [](OvTransform* transform, OvFoundation::OvRCPointer<OvTransform>& keep) {
        keep = transform;
-       OvGraphicsObjectPointer<OvTransform> held(transform);
+       OvGraphics::OvGraphicsObjectPointer<OvTransform> held(transform);
        OvTransform* other = OvTransform::create();
        OvFoundation::OvObjectEndWatch inner;
        held.reset(other);

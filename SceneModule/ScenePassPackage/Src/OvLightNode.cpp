@@ -232,7 +232,7 @@ void OvLightNode::setShadowPass(OvShadowPass* pass)
   if (pass == mShadowPass)
     return;
   if (mShadowPass != nullptr) {
-    OvGraphicsObjectPointer<OvShadowPass> former(std::move(mShadowPass));
+    OvGraphics::OvGraphicsObjectPointer<OvShadowPass> former(std::move(mShadowPass));
     // The pass may outlive this node in a scene node's list: it must not point back here.
     if (former->getLightNode() == this) {
       mLight->editShadowParameter().setFrameBuffer(nullptr);

@@ -118,7 +118,7 @@ void OvProjectorNode::setProjectedTexture(OvGraphics::OvTexture* texture)
   if (texture == mProjectedTexture)
     return;
   // The former texture is released last, once the compose pass has the new one.
-  const OvGraphicsObjectPointer<OvGraphics::OvTexture> former(std::move(mProjectedTexture));
+  const OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvTexture> former(std::move(mProjectedTexture));
   mProjectedTexture.reset(texture);
   if (OvComposeIntervisibilityPass* pass = editComposePass()) {
     const unsigned index = getRenderIndex();

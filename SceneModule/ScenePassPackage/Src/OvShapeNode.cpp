@@ -138,7 +138,7 @@ void OvShapeNode::setGeometry(const OvGraphics::OvGeometry* geometry)
 {
   if (geometry == mGeometry)
     return;
-  OvGraphicsObjectPointer<const OvGraphics::OvGeometry> held(geometry);
+  OvGraphics::OvGraphicsObjectPointer<const OvGraphics::OvGeometry> held(geometry);
   if (geometry != nullptr)
     geometry->editBoundInvalidSignal().connect(OvShapeNodeSlot(this, &OvShapeNode::geometryModified));
   releaseGeometry();

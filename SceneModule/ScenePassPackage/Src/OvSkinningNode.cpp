@@ -282,7 +282,7 @@ void OvSkinningNode::localBoundEvaluate(OvLocalBoundEvaluateVisitor& visitor, co
   if (!gpu)
     skinning->updateCPUSkinning();
   // Held across the swap, so that the shape's geometry survives its replacement.
-  const OvGraphicsObjectPointer<const OvGraphics::OvGeometry> held(skinning->getGeometry());
+  const OvGraphics::OvGraphicsObjectPointer<const OvGraphics::OvGeometry> held(skinning->getGeometry());
   skinning->OvShapeNode::setGeometry(gpu ? skinning->mSourceGeometry.getPointer()
                                          : skinning->mCPUGeometry.getPointer());
   OvShapeNode::localBoundEvaluate(visitor, node);

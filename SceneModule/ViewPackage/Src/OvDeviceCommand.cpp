@@ -41,7 +41,7 @@ OvDeviceCommand::OvDeviceCommand(const OvDeviceCommand& other)
   , mMakeCurrentEnabled(other.mMakeCurrentEnabled)
 {
   if (isCounted(mFrameBuffer))
-    mFrameBuffer->addReference(); // kept by hand: the default frame buffer is never counted by commands
+    mFrameBuffer->addReference(); // boundary: the default frame buffer is never counted by commands
 }
 
 OvDeviceCommand& OvDeviceCommand::operator=(const OvDeviceCommand& other)
@@ -69,11 +69,11 @@ void OvDeviceCommand::setFrameBuffer(const OvFrameBuffer* frameBuffer)
   // The new one is referenced before the old one is given back, so that a frame buffer held
   // twice over never reaches zero in between.
   if (isCounted(frameBuffer))
-    frameBuffer->addReference(); // kept by hand: the default frame buffer is never counted by commands
+    frameBuffer->addReference(); // boundary: the default frame buffer is never counted by commands
   const OvFrameBuffer* previous = mFrameBuffer;
   mFrameBuffer = frameBuffer;
   if (isCounted(previous)) {
-    previous->removeReference(); // kept by hand: the default frame buffer is never counted by commands
+    previous->removeReference(); // boundary: the default frame buffer is never counted by commands
     const_cast<OvFrameBuffer*>(previous)->destroy(true);
   }
 }

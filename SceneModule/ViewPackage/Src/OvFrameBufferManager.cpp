@@ -16,7 +16,7 @@ OvFrameBufferManager* OvFrameBufferManager::create()
 OvFrameBufferManager::~OvFrameBufferManager()
 {
   for (auto& entry : mFrameBuffers) {
-    entry.second->removeReference(); // kept by hand: destroy(force) ends them with its caller's flag
+    entry.second->removeReference(); // boundary: destroy(force) ends them with its caller's flag
     entry.second->destroy(true);
   }
 }
@@ -48,7 +48,7 @@ OvFrameBuffer* OvFrameBufferManager::lock(const OvFoundation::OvVec2<int>& reque
   frameBuffer->setPersistent(true);
   if (mipmapAttachments != 0)
     frameBuffer->enableMipmap(mipmapAttachments, true);
-  frameBuffer->addReference(); // kept by hand: destroy(force) ends them with its caller's flag
+  frameBuffer->addReference(); // boundary: destroy(force) ends them with its caller's flag
   mFrameBuffers.emplace_hint(range.second, key, frameBuffer);
   return frameBuffer;
 }
@@ -58,7 +58,7 @@ void OvFrameBufferManager::destroy(bool force)
   std::multimap<std::uintptr_t, OvFrameBuffer*> frameBuffers;
   frameBuffers.swap(mFrameBuffers);
   for (auto& entry : frameBuffers) {
-    entry.second->removeReference(); // kept by hand: destroy(force) ends them with its caller's flag
+    entry.second->removeReference(); // boundary: destroy(force) ends them with its caller's flag
     entry.second->destroy(force);
   }
   delete this;

@@ -28,7 +28,7 @@ void release(const OvGraphicsObject* object)
 {
   if (object == nullptr)
     return;
-  object->removeReference(); // kept by hand: sorted draws lend the geometry uncounted
+  object->removeReference(); // boundary: sorted draws lend the geometry uncounted
   const_cast<OvGraphicsObject*>(object)->destroy(true);
 }
 
@@ -38,7 +38,7 @@ template <class T> void replace(const T*& held, const T* object)
   if (held == object)
     return;
   if (object != nullptr)
-    object->addReference(); // kept by hand: sorted draws lend the geometry uncounted
+    object->addReference(); // boundary: sorted draws lend the geometry uncounted
   const T* previous = held;
   held = object;
   release(previous);

@@ -57,11 +57,22 @@ public:
   OvURL& editURL() { return mURL; }
 
   std::streambuf* openStreamBuffer(OvOpenMode mode);
-  void closeStreamBuffer();
+  // Closes the buffer; false when what was written through it could not be kept (a file that
+  // is replaced only once its whole content is on the disk keeps its previous content then,
+  // and the failure is reported).
+  bool closeStreamBuffer();
+  // Closes the buffer of a write that failed part-way: a file that is replaced whole keeps its
+  // previous content; a buffer written in place (a device, an archive member) closes as
+  // closeStreamBuffer does.
+  void abandonStreamBuffer();
   std::streambuf* getStreamBuffer() const { return mStreamBuffer; }
   std::streambuf* editStreamBuffer() { return mStreamBuffer; }
   // Replaces the pointer without closing anything; scheme managers store their buffer here.
   void setStreamBuffer(std::streambuf* buffer);
+  // For a scheme manager's close function: whether the buffer is closed by
+  // abandonStreamBuffer, and how it tells that the buffer's content was not kept.
+  bool isStreamBufferAbandoned() const { return mIsStreamBufferAbandoned; }
+  void setStreamBufferLost() { mIsStreamBufferLost = true; }
 
   // Takes ownership; the previous accessor is released.
   void setResourceObjectAccessor(OvResourceObjectAccessor* accessor);
@@ -147,6 +158,9 @@ private:
   OvResourceObjectAccessor* mResourceObjectAccessor;
   // False in copies, which share the buffer of the resource they were copied from.
   bool mIsStreamBufferOwner;
+  // Set while abandonStreamBuffer closes the buffer, and by a close that could not keep it.
+  bool mIsStreamBufferAbandoned = false;
+  bool mIsStreamBufferLost = false;
 };
 
 } // namespace OvFoundation

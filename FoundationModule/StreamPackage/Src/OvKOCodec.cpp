@@ -195,8 +195,12 @@ bool OvKOCodec::internalSave(const OvURL& url, const std::vector<const OvObject*
     if (stream)
       result = stream->save(record->mHeaderField, objects);
   }
-  resource.closeStreamBuffer();
-  return result;
+  // A save that failed part-way leaves the file it would have replaced as it was.
+  if (!result) {
+    resource.abandonStreamBuffer();
+    return false;
+  }
+  return resource.closeStreamBuffer();
 }
 
 // ---------------------------------------------------------------------------------------

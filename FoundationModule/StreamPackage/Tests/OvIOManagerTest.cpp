@@ -264,7 +264,7 @@ TEST_F(OvIOManagerTest, aFailedSaveLeavesThePreviousFileAsItWas)
     for (const Case& c : cases) {
       SCOPED_TRACE(c.mName);
       Replacement::failReplacementStepForTesting(c.mStep);
-      save(path(file), next);
+      EXPECT_FALSE(save(path(file), next));
       Replacement::failReplacementStepForTesting(Replacement::eNoStep);
       EXPECT_EQ(bytesOf(path(file)), kept);
       EXPECT_FALSE(takeReports().empty());
@@ -297,9 +297,10 @@ TEST_F(OvIOManagerTest, aSaveStoppedByAFullDiskLeavesThePreviousFileAsItWas)
   struct rlimit small = old;
   small.rlim_cur = 256;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  save(path("scene.koa"), many);
+  const bool saved = save(path("scene.koa"), many);
   setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(saved);
   EXPECT_EQ(bytesOf(path("scene.koa")), kept);
   EXPECT_FALSE(takeReports().empty());
 }

@@ -228,10 +228,16 @@ void fileBufferDestroyer(OvResource& resource)
   std::streambuf* buffer = resource.editStreamBuffer();
   if (std::filebuf* file = dynamic_cast<std::filebuf*>(buffer))
     file->close();
-  if (auto* replacement = dynamic_cast<Platform::OvFileReplacement*>(buffer))
-    if (!replacement->commit())
+  if (auto* replacement = dynamic_cast<Platform::OvFileReplacement*>(buffer)) {
+    if (resource.isStreamBufferAbandoned()) {
+      replacement->abandon();
+      resource.setStreamBufferLost();
+    } else if (!replacement->commit()) {
       OvException::create("fileBufferDestroyer: The file '" + replacement->getPath() +
                           "' could not be written completely; it keeps its previous content.");
+      resource.setStreamBufferLost();
+    }
+  }
   delete buffer;
   resource.setStreamBuffer(nullptr);
 }
@@ -343,20 +349,29 @@ std::streambuf* OvResource::openStreamBuffer(OvOpenMode mode)
   return buffer;
 }
 
-void OvResource::closeStreamBuffer()
+bool OvResource::closeStreamBuffer()
 {
   if (!mIsStreamBufferOwner) {
     mStreamBuffer = nullptr;
     mIsStreamBufferOwner = true;
-    return;
+    return true;
   }
   const std::string scheme = getScheme(mURL);
   if (msBufferCreators == nullptr || msBufferCreators->find(scheme) == msBufferCreators->end()) {
     OvException::create("OvResource::closeStreamBuffer(): the scheme is not registered.");
-    return;
+    return false;
   }
+  mIsStreamBufferLost = false;
   (*msBufferCreators)[scheme].mCloseFunction(*this);
   mStreamBuffer = nullptr;
+  return !mIsStreamBufferLost;
+}
+
+void OvResource::abandonStreamBuffer()
+{
+  mIsStreamBufferAbandoned = true;
+  closeStreamBuffer();
+  mIsStreamBufferAbandoned = false;
 }
 
 void OvResource::setStreamBuffer(std::streambuf* buffer)

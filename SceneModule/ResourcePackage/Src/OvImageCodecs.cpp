@@ -1410,9 +1410,12 @@ bool OvImageCodecs::internalSave(const OvURL& url, const std::vector<const OvObj
     report("Cannot open resource " + url.toString());
     return false;
   }
-  const bool saved = saveImage(*image, format, &attribute.getAttribute(), *stream);
-  resource.closeStreamBuffer();
-  return saved;
+  // An image that could not be written whole leaves the file it would have replaced as it was.
+  if (!saveImage(*image, format, &attribute.getAttribute(), *stream)) {
+    resource.abandonStreamBuffer();
+    return false;
+  }
+  return resource.closeStreamBuffer();
 }
 
 bool OvImageCodecs::saveToBuffer(const OvObject* object, std::vector<uint8_t>& bytes, const OvSaveAttribute& attribute)

@@ -209,8 +209,7 @@ bool OvKICodec::internalSave(const OvURL& url, const std::vector<const OvObject*
     stream->endField();
     stream->flush();
   }
-  resource.closeStreamBuffer();
-  return true;
+  return resource.closeStreamBuffer();
 }
 
 // ---------------------------------------------------------------------------------------

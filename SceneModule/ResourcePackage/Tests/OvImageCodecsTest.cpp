@@ -774,6 +774,25 @@ TEST_F(OvImageCodecsTest, SaveFailures)
   EXPECT_FALSE(OvFoundation::OvIOManager::get().saveObjects(missing, {source}, *plain));
 }
 
+TEST_F(OvImageCodecsTest, AnImageThatCannotBeWrittenLeavesTheFileItWouldReplace)
+{
+  ASSERT_TRUE(save("kept.png", *pattern("R8G8B8", 4, 4)));
+  const std::string before = bytes("kept.png");
+  ASSERT_FALSE(before.empty());
+  // Without pixels no picture can be made of the image: the writer fails after the file has
+  // been opened for writing.
+  OvImage* empty = hold(OvImage::create(*OvPixelFormat::create("R8G8B8"), 4, 4, 0, false, false));
+  ASSERT_NE(empty, nullptr);
+  mReports.take();
+  EXPECT_FALSE(save("kept.png", *empty));
+  EXPECT_TRUE(reported("Can't create a FreeImage image from the given OvImage."));
+  EXPECT_EQ(bytes("kept.png"), before);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(mRoot))
+    names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"kept.png"});
+}
+
 TEST_F(OvImageCodecsTest, MasksAndChannelSwap)
 {
   OvImageCodecs* codec = OvImageCodecs::get();

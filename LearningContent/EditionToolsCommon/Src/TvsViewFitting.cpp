@@ -46,6 +46,7 @@ public:
   explicit TvsViewFitter(QGraphicsView* view)
     : QObject(view)
     , mView(view)
+    , mViewAlive(view)
   {
     view->installEventFilter(this);
     view->viewport()->installEventFilter(this);
@@ -56,13 +57,18 @@ public:
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override
   {
-    if (!mView)
+    // The events of a view being destroyed also pass here, when it is no longer a view: the
+    // view is looked at only for the events this filter acts on.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::Resize && type != QEvent::Show && type != QEvent::MouseButtonPress && type != QEvent::Wheel)
       return false;
-    switch (event->type()) {
+    if (!mViewAlive)
+      return false;
+    switch (type) {
     case QEvent::Resize:
     case QEvent::Show:
       // From 1:1 again: a view fitted while small (a tab not shown yet) would stay zoomed out.
-      if (mFollowing && watched == mView.data() && mView->scene()) {
+      if (mFollowing && watched == mView && mView->scene()) {
         mView->resetTransform();
         fitNow(mView);
       }
@@ -79,7 +85,9 @@ protected:
   }
 
 private:
-  QPointer<QGraphicsView> mView;
+  QGraphicsView* mView;
+  // Null once the view has ended; a guard on QObject, which the view still is while it ends.
+  QPointer<QObject> mViewAlive;
   bool mFollowing = true;
 };
 

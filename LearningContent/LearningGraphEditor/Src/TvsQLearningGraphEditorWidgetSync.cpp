@@ -190,9 +190,18 @@ void TvsQLearningGraphEditorWidget::drawSmartLearningAtoms(const QPointF& centre
     rx = atom.width + std::floor(1.5 * goal.width + 0.5);
     ry = atom.height + std::floor(1.5 * goal.height + 0.5);
   }
+  QPoint single(int(centre.x()), int(centre.y()));
+  if (m == 1 && drawn.size() == 1) {
+    // A lone goal holds the centre: the atom takes the place its ellipse gives the last of
+    // several atoms, on the horizontal through the centre, to the right, instead of covering
+    // the goal and the edge between them.
+    const OvQGraphNode::ShapeParams& goal = mLearningGoalNodeParams.shapeParams;
+    single = ellipsePosition(
+        centre, mSmartLearningAtomNodeParams.shapeParams.width + std::floor(1.5 * goal.width + 0.5), 0, 1, 1);
+  }
   for (int j = 1; j <= m; ++j) {
     const TvsQLearningGraph::Node& vertex = atoms[j - 1];
-    const QPoint position = m >= 2 ? ellipsePosition(centre, rx, ry, j, m) : QPoint(int(centre.x()), int(centre.y()));
+    const QPoint position = m >= 2 ? ellipsePosition(centre, rx, ry, j, m) : single;
     OvQGraphNode* node =
         mUi->mGraphEditorWidget->createNode(position, nodeData(vertex.type, vertex.identifier, vertex.label, true));
     if (node == nullptr)

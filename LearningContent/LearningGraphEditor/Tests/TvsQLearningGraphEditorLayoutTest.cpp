@@ -1,0 +1,296 @@
+#include "TvsEditorTesting.h"
+
+#include "ContentServer/TvsSampleScenario.h"
+
+#include <QJsonArray>
+#include <QLineF>
+
+#include <cmath>
+#include <cstdint>
+
+// Compiled together with the other tests of the program: its names stay its own.
+namespace TvsQLearningGraphEditorLayoutTestCases {
+
+using namespace Talvessa;
+using namespace Talvessa::Testing;
+using OvApplication::OvQGraphEdge;
+using OvApplication::OvQGraphNode;
+
+namespace {
+
+const QString cGraph = id(0xc1);
+
+// Goals on the ellipse of radii 210 x 140, atoms on the one of 525 x 350 (the editor's node
+// sizes); a lone vertex of either kind at the centre.
+constexpr double cGoalRx = 210;
+constexpr double cGoalRy = 140;
+constexpr double cAtomRx = 525;
+constexpr double cAtomRy = 350;
+
+QString goalId(int i)
+{
+  return id(0xa00 + i);
+}
+QString atomId(int j)
+{
+  return id(0xb00 + j);
+}
+
+struct GraphShape
+{
+  int goals = 0;
+  int atoms = 0;
+  // (source, target): goal i is i, atom j is -1 - j.
+  QList<QPair<int, int>> edges;
+};
+
+// The offset from the centre that the layout gives vertex i (from 1) of n on an ellipse.
+QPointF ellipseOffset(double rx, double ry, int i, int n)
+{
+  if (n < 2)
+    return QPointF(0, 0);
+  const double angle = i * 2.0 * M_PI / n;
+  return QPointF(rx * std::cos(angle), ry * std::sin(angle));
+}
+
+// How a generated graph links its atoms to its goals.
+enum class AtomLinks
+{
+  // Each atom to the goal whose place lies nearest its own.
+  Nearest,
+  // Each atom to a goal drawn from a fixed sequence.
+  Drawn,
+};
+
+// Each atom leads to one goal; the goals form a chain; extra links between goals come from a
+// fixed sequence, so that a row is the same graph on every machine.
+GraphShape generated(int goals, int atoms, AtomLinks links, int extraLinks, uint32_t seed)
+{
+  GraphShape shape{goals, atoms, {}};
+  uint32_t state = seed;
+  const auto next = [&state](int bound) {
+    state = state * 1664525u + 1013904223u;
+    return int((state >> 8) % uint32_t(bound));
+  };
+  for (int j = 0; j < atoms && goals > 0; ++j) {
+    int goal = 0;
+    if (links == AtomLinks::Drawn) {
+      goal = next(goals);
+    } else {
+      const QPointF atom = ellipseOffset(cAtomRx, cAtomRy, j + 1, atoms);
+      for (int i = 1; i < goals; ++i)
+        if (QLineF(atom, ellipseOffset(cGoalRx, cGoalRy, i + 1, goals)).length() <
+            QLineF(atom, ellipseOffset(cGoalRx, cGoalRy, goal + 1, goals)).length())
+          goal = i;
+    }
+    shape.edges.append({-1 - j, goal});
+  }
+  for (int i = 1; i < goals; ++i)
+    shape.edges.append({i - 1, i});
+  for (int k = 0; k < extraLinks && goals > 2; ++k) {
+    const int a = next(goals);
+    const int b = next(goals);
+    if (a != b)
+      shape.edges.append({a, b});
+  }
+  return shape;
+}
+
+struct LayoutCase
+{
+  const char* name;
+  // The shipped sample scenario instead of `shape`.
+  bool sample;
+  GraphShape shape;
+  // False where the places the layout fixes for every vertex leave an edge across a node.
+  bool crossingFree;
+};
+
+// Rows are named in CTest's list by their name alone.
+void PrintTo(const LayoutCase& row, std::ostream* out)
+{
+  *out << row.name;
+}
+
+// Whether the segment passes through the inside of the box.
+bool crosses(const QLineF& segment, const QRectF& box)
+{
+  const QRectF inside = box.adjusted(0.5, 0.5, -0.5, -0.5);
+  if (inside.contains(segment.p1()) || inside.contains(segment.p2()))
+    return true;
+  const QLineF sides[] = {{inside.topLeft(), inside.topRight()},
+                          {inside.topRight(), inside.bottomRight()},
+                          {inside.bottomRight(), inside.bottomLeft()},
+                          {inside.bottomLeft(), inside.topLeft()}};
+  for (const QLineF& side : sides)
+    if (segment.intersects(side, nullptr) == QLineF::BoundedIntersection)
+      return true;
+  return false;
+}
+
+QRectF box(const OvQGraphNode* node)
+{
+  const QSize size = const_cast<OvQGraphNode*>(node)->getParams().shapeParams.size();
+  return QRectF(node->pos().x() - size.width() / 2.0, node->pos().y() - size.height() / 2.0, size.width(),
+                size.height());
+}
+
+// The drawn segment of an edge between two ellipse nodes: from border to border along the
+// line through their centres.
+QLineF drawnSegment(OvQGraphEdge* edge)
+{
+  const QPointF p1 = edge->getSourceNode()->pos();
+  const QPointF p2 = edge->getTargetNode()->pos();
+  const QLineF line(p1, p2);
+  if (line.length() == 0)
+    return line;
+  const double ux = line.dx() / line.length();
+  const double uy = line.dy() / line.length();
+  const QSize s = edge->getSourceNode()->getParams().shapeParams.size();
+  const QSize t = edge->getTargetNode()->getParams().shapeParams.size();
+  return QLineF(p1 + QPointF(ux * s.width() / 2, uy * s.height() / 2),
+                p2 - QPointF(ux * t.width() / 2, uy * t.height() / 2));
+}
+
+class TvsQLearningGraphEditorLayoutTest : public EditorTest, public ::testing::WithParamInterface<LayoutCase>
+{
+protected:
+  // Puts the row's graph and its atoms on the server; returns the graph's identifier with the
+  // goals and atoms in the graph's order.
+  QString putRow(const LayoutCase& row, QStringList& goals, QStringList& atoms)
+  {
+    if (row.sample) {
+      const TvsTestContentServer::Kind kinds[] = {
+          TvsTestContentServer::LearningGraphs, TvsTestContentServer::SmartLearningAtoms,
+          TvsTestContentServer::LearningActions, TvsTestContentServer::LearningMaterials};
+      for (const auto& element : TvsSampleScenario::getElements()) {
+        mServer.setElement(kinds[element.first], element.second);
+        if (element.first != TvsContentStore::eLearningGraphs)
+          continue;
+        for (const QJsonValue& vertex : element.second.value(QStringLiteral("vertices")).toArray()) {
+          const QString type = vertex.toObject().value(QStringLiteral("type")).toString();
+          const QString vertexId = vertex.toObject().value(QStringLiteral("_id")).toString();
+          (type == QLatin1String("SLA") ? atoms : goals).append(vertexId);
+        }
+      }
+      return QLatin1String(TvsSampleScenario::cLearningGraphId);
+    }
+    QList<QPair<QString, QString>> goalList;
+    QList<QPair<QString, QString>> atomList;
+    for (int i = 0; i < row.shape.goals; ++i) {
+      goals.append(goalId(i));
+      goalList.append({goalId(i), QStringLiteral("Goal %1").arg(i)});
+    }
+    for (int j = 0; j < row.shape.atoms; ++j) {
+      atoms.append(atomId(j));
+      atomList.append({atomId(j), QStringLiteral("Objective %1").arg(j)});
+      putAtom(atomId(j), QStringLiteral("Objective %1").arg(j));
+    }
+    QList<EdgeShape> edges;
+    for (const auto& edge : row.shape.edges) {
+      const QString source = edge.first < 0 ? atomId(-1 - edge.first) : goalId(edge.first);
+      const QString target = edge.second < 0 ? atomId(-1 - edge.second) : goalId(edge.second);
+      edges.append({QString::number(edges.size() + 1), 0.5f, source, target});
+    }
+    putGraph(cGraph, QStringLiteral("Layout"), goalList, atomList, edges);
+    return cGraph;
+  }
+
+  // Where the layout puts each vertex, as an offset from the centre, in the graph's order.
+  static QList<QPointF> expectedOffsets(int goals, int atoms)
+  {
+    QList<QPointF> offsets;
+    for (int i = 1; i <= goals; ++i)
+      offsets.append(ellipseOffset(cGoalRx, cGoalRy, i, goals));
+    for (int j = 1; j <= atoms; ++j)
+      offsets.append(ellipseOffset(cAtomRx, cAtomRy, j, atoms));
+    // A lone atom beside a lone goal does not cover it: it stands where the last of several
+    // atoms would, on the horizontal through the centre, to the right.
+    if (goals == 1 && atoms == 1)
+      offsets.last() = QPointF(cAtomRx, 0);
+    return offsets;
+  }
+};
+
+TEST_P(TvsQLearningGraphEditorLayoutTest, NodesStandWhereTheLayoutPutsThemAndEdgesPassOnlyTheirOwnNodes)
+{
+  const LayoutCase& row = GetParam();
+  QStringList goals;
+  QStringList atoms;
+  const QString graphId = putRow(row, goals, atoms);
+  openAndWait(graphId);
+  // Every atom arrives and shows its name: the sizes that are measured are the final ones.
+  ASSERT_TRUE(waitFor([&]() {
+    for (OvQGraphNode* node : drawing()->getAllNodes())
+      if (data(node).value(QStringLiteral("Loading")).toBool())
+        return false;
+    return true;
+  }));
+  QList<OvQGraphNode*> nodes;
+  for (const QString& vertexId : goals + atoms) {
+    OvQGraphNode* node = mEditor->findNode(vertexId);
+    ASSERT_NE(node, nullptr) << vertexId.toStdString();
+    nodes.append(node);
+  }
+  ASSERT_EQ(drawing()->getAllNodes().size(), nodes.size());
+
+  // What the layout fixes: the goals on their ellipse, the atoms on theirs, each in the
+  // graph's order, around one centre (found from the first node, whose place is known up to
+  // the truncation of its coordinates).
+  const QList<QPointF> offsets = expectedOffsets(goals.size(), atoms.size());
+  const QPointF centre = nodes[0]->pos() - offsets[0];
+  for (int k = 0; k < nodes.size(); ++k) {
+    SCOPED_TRACE(k);
+    const QPointF expected = centre + offsets[k];
+    EXPECT_LE(std::abs(nodes[k]->pos().x() - expected.x()), 2.0);
+    EXPECT_LE(std::abs(nodes[k]->pos().y() - expected.y()), 2.0);
+  }
+
+  // Every edge against every node it does not join.
+  QStringList crossings;
+  for (OvQGraphEdge* edge : drawing()->getAllEdges()) {
+    ASSERT_NE(edge->getTargetNode(), nullptr);
+    for (OvQGraphNode* node : nodes) {
+      if (node == edge->getSourceNode() || node == edge->getTargetNode())
+        continue;
+      // The weight is drawn above every node in any case.
+      EXPECT_GT(edge->zValue(), node->zValue());
+      if (crosses(drawnSegment(edge), box(node)))
+        crossings.append(QStringLiteral("edge %1 under %2")
+                             .arg(data(edge->getSourceNode()).value(QStringLiteral("Name")).toString() + "->" +
+                                      data(edge->getTargetNode()).value(QStringLiteral("Name")).toString(),
+                                  data(node).value(QStringLiteral("Name")).toString()));
+    }
+  }
+  if (row.crossingFree)
+    EXPECT_TRUE(crossings.isEmpty()) << crossings.join(QStringLiteral("; ")).toStdString();
+  else
+    EXPECT_FALSE(crossings.isEmpty()) << "the row no longer shows a graph whose fixed places cross";
+}
+
+GraphShape shape(int goals, int atoms, QList<QPair<int, int>> edges)
+{
+  return GraphShape{goals, atoms, std::move(edges)};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Graphs, TvsQLearningGraphEditorLayoutTest,
+    ::testing::Values(
+        LayoutCase{"SampleScenario", true, {}, true},
+        LayoutCase{"OneGoalOneObjective", false, shape(1, 1, {{-1, 0}}), true},
+        LayoutCase{"OneGoalTenObjectives", false, generated(1, 10, AtomLinks::Nearest, 0, 1u), true},
+        LayoutCase{"ThreeGoalsInATriangle", false, shape(3, 0, {{0, 1}, {1, 2}, {2, 0}}), true},
+        LayoutCase{"FourGoalsInAChainEightObjectives", false, generated(4, 8, AtomLinks::Nearest, 0, 7u), true},
+        LayoutCase{"TwoGoalsNineObjectives", false, generated(2, 9, AtomLinks::Nearest, 0, 3u), true},
+        LayoutCase{"ThreeGoalsTwelveObjectives", false, generated(3, 12, AtomLinks::Nearest, 0, 3u), true},
+        // Fixed places that leave an edge across a node: a lone objective between two
+        // joined goals, objectives led to goals across the ring, a dense ring of goals, a
+        // few dozen vertices with cross links.
+        LayoutCase{"ObjectiveBetweenTwoJoinedGoals", false, shape(2, 1, {{0, 1}, {-1, 0}}), false},
+        LayoutCase{"FourGoalsSixObjectivesAcrossTheRing", false, generated(4, 6, AtomLinks::Drawn, 0, 7u), false},
+        LayoutCase{"EightGoalsWithCrossLinks", false, generated(8, 4, AtomLinks::Nearest, 6, 11u), false},
+        LayoutCase{"ThirtySixVertices", false, generated(12, 24, AtomLinks::Drawn, 10, 5u), false}),
+    [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace TvsQLearningGraphEditorLayoutTestCases

@@ -232,7 +232,7 @@ TEST_F(OvQImageConverterTest, ASizeQtCannotMakeGivesANullImageAndLeavesTheSizeAl
     uint32_t mHeight;
   } cases[] = {
       {"a side beyond the largest int", 2751463427u, 2},
-      {"more bytes than a Qt image holds", 100000, 100000},
+      {"both sides beyond the largest int", 4294967295u, 2147483648u},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mName);

@@ -18,11 +18,12 @@ class OV_APPLICATION_API OvQImageConverter
 public:
   // A new image the caller owns. On entry size is the wanted box, or has -1 as width or height
   // for the image's own size; on return it holds the size produced. An invalid or compressed
-  // image gives a null QImage and leaves size alone; pixels of any other format outside the
-  // list are transparent black.
+  // image, or one of a size Qt cannot make, gives a null QImage and leaves size alone; pixels
+  // of any other format outside the list are transparent black.
   static QImage* getConvertedImage(const OvGraphics::OvImage& image, QSize& size);
 
 protected:
-  // The largest size within the box that keeps the source's proportions; never enlarges.
+  // The largest size within the box that keeps the source's proportions; never enlarges, and
+  // keeps at least one pixel on each side of a source that has one (for a box of at least one).
   static QSize getFittingSize(const QSize& source, const QSize& box);
 };

@@ -135,28 +135,57 @@ namespace {
 
 // The bytes the pixels of a w × h image take in a layout of that many bits per pixel, rows
 // following each other without filler.
+// The count saturates: no size of pixel data reaches it.
 uint64_t neededBytes(uint64_t width, uint64_t height, uint64_t bitsPerPixel)
 {
-  return (width * height * bitsPerPixel + 7) / 8;
+  if (width != 0 && height > UINT64_MAX / width)
+    return UINT64_MAX;
+  const uint64_t pixels = width * height;
+  if (bitsPerPixel != 0 && pixels > (UINT64_MAX - 7) / bitsPerPixel)
+    return UINT64_MAX;
+  return (pixels * bitsPerPixel + 7) / 8;
 }
 
-// Converts the pixels into target (rows flipped); false when the layout is not one it knows
-// or the source is too short.
+const OvImage* colorTable(const OvPixelFormat& format)
+{
+  return OvImage::cast(static_cast<const OvFoundation::OvObject*>(format.getColorTable()));
+}
+
+// Whether the image's layout is one the conversion knows and its pixels (and colour table)
+// hold what its size needs. Asked before the Qt image is made: a header that declares a large
+// picture without its pixels makes no picture of that size.
+bool canConvertPixels(const OvImage& image)
+{
+  const OvPixelFormat& format = image.getPixelFormat();
+  const uint64_t width = image.getWidth();
+  const uint64_t height = image.getHeight();
+  const uint64_t size = image.getData() != nullptr ? image.getSize() : 0;
+  if (format.isPaletted()) {
+    const OvImage* table = colorTable(format);
+    return table != nullptr && table->getData() != nullptr && neededBytes(width, height, 8) <= size;
+  }
+  const uint32_t bits = format.getBlockSize();
+  if (bits == 16 && format.getFormatName() != "R5G6B5") {
+    OvFoundation::OvException::create("Unknown 16 bits format.");
+    return false;
+  }
+  return (bits == 1 || bits == 8 || bits == 16 || bits == 24 || bits == 32) && neededBytes(width, height, bits) <= size;
+}
+
+// Converts the pixels into target (rows flipped) of an image canConvertPixels accepts; false
+// for a colour index beyond the table.
 bool convertPixels(const OvImage& image, QImage& target)
 {
   const OvPixelFormat& format = image.getPixelFormat();
   const uint64_t width = image.getWidth();
   const uint64_t height = image.getHeight();
   const unsigned char* data = image.getData();
-  const uint64_t size = data != nullptr ? image.getSize() : 0;
   auto line = [&target, height](uint64_t sourceRow) {
     return reinterpret_cast<QRgb*>(target.scanLine(int(height - 1 - sourceRow)));
   };
 
   if (format.isPaletted()) {
-    const OvImage* table = OvImage::cast(static_cast<const OvFoundation::OvObject*>(format.getColorTable()));
-    if (table == nullptr || table->getData() == nullptr || neededBytes(width, height, 8) > size)
-      return false;
+    const OvImage* table = colorTable(format);
     const unsigned char* entries = table->getData();
     const uint64_t nbEntries = table->getSize() / 4;
     for (uint64_t row = 0; row < height; ++row) {
@@ -173,12 +202,6 @@ bool convertPixels(const OvImage& image, QImage& target)
   }
 
   const uint32_t bits = format.getBlockSize();
-  if (bits == 16 && format.getFormatName() != "R5G6B5") {
-    OvFoundation::OvException::create("Unknown 16 bits format.");
-    return false;
-  }
-  if ((bits != 1 && bits != 8 && bits != 16 && bits != 24 && bits != 32) || neededBytes(width, height, bits) > size)
-    return false;
   const uint64_t bytesPerPixel = bits / 8;
   for (uint64_t row = 0; row < height; ++row) {
     QRgb* out = line(row);
@@ -220,6 +243,8 @@ QImage* OvImageToQImage(const OvImage& image)
   const uint32_t width = image.getWidth();
   const uint32_t height = image.getHeight();
   if (width > uint32_t(std::numeric_limits<int>::max()) || height > uint32_t(std::numeric_limits<int>::max()))
+    return nullptr;
+  if (!canConvertPixels(image))
     return nullptr;
   QImage* result = new QImage(int(width), int(height), QImage::Format_ARGB32);
   if ((width != 0 && height != 0 && result->isNull()) || !convertPixels(image, *result)) {

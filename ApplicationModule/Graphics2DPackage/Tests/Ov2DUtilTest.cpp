@@ -192,6 +192,32 @@ TEST_F(Ov2DImageReportTest, AnImageWithoutPixelsOrValidityGivesNoImage)
   EXPECT_TRUE(takeReports().empty());
 }
 
+// An image file's header can declare a picture far larger than the pixels it holds: the missing
+// pixels are found before any Qt image of that size is made (one of a terabyte here).
+TEST_F(Ov2DImageReportTest, APictureDeclaredLargerThanItsPixelsGivesNoImage)
+{
+  const struct
+  {
+    const char* mName;
+    const char* mFormat;
+    uint32_t mWidth;
+    uint32_t mHeight;
+  } cases[] = {
+      {"sixteen bits, a terabyte", "R5G6B5", 15619, 15990786},
+      {"thirty-two bits, sides near the limit", "R8G8B8A8", 2147483647u, 2147483647u},
+      {"one bit", "L1", 65536, 65536},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mName);
+    OvPixelFormat* format = OvPixelFormat::create(c.mFormat);
+    ASSERT_NE(format, nullptr);
+    OvImageHolder declared(OvImage::create(*format, c.mWidth, c.mHeight, 0, false, false));
+    ASSERT_NE(declared.get(), nullptr);
+    EXPECT_EQ(convert(*declared), nullptr);
+  }
+  EXPECT_TRUE(takeReports().empty());
+}
+
 TEST(Ov2DUtilTest, MatricesTransposeBetweenEngineAndQt)
 {
   const QTransform affine(1, 2, 0, 3, 4, 0, 5, 6, 1);

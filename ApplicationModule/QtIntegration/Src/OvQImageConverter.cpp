@@ -5,6 +5,7 @@
 
 #include <QColor>
 
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -134,11 +135,17 @@ QImage* OvQImageConverter::getConvertedImage(const OvImage& image, QSize& size)
   const uint32_t height = image.getHeight();
   // The premultiplied format matches the converted values; a format outside the list leaves
   // the image transparent black.
+  // A size Qt cannot hold (a side beyond INT_MAX, or more bytes than memory gives) is refused
+  // like an invalid image.
+  if (width > uint32_t(INT_MAX) || height > uint32_t(INT_MAX))
+    return new QImage();
   QImage work(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
+  if (work.isNull())
+    return new QImage();
   const unsigned char* data = image.getData();
   const std::string& name = format.getFormatName();
   bool filled = false;
-  if (data && !work.isNull()) {
+  if (data) {
     if (format.isPaletted()) {
       const OvImage* table = OvImage::cast(format.getColorTable());
       if (name == "P8" && table)
@@ -151,7 +158,7 @@ QImage* OvQImageConverter::getConvertedImage(const OvImage& image, QSize& size)
       }
     }
   }
-  if (!filled && !work.isNull())
+  if (!filled)
     work.fill(0);
 
   const QSize own(static_cast<int>(width), static_cast<int>(height));
@@ -175,5 +182,10 @@ QSize OvQImageConverter::getFittingSize(const QSize& source, const QSize& box)
     w = int(w * g);
     h = int(h * g);
   }
+  // A side of the source is never shrunk to nothing: the scaled image would be null.
+  if (source.width() > 0 && w < 1)
+    w = 1;
+  if (source.height() > 0 && h < 1)
+    h = 1;
   return QSize(w, h);
 }

@@ -71,7 +71,11 @@ TEST_F(OvQImageConverterTest, FittingSizeOnlyShrinksAndKeepsProportions)
   const Case cases[] = {{"wide into square", {400, 200}, {100, 100}, {100, 50}},
                         {"tall into wide box", {200, 400}, {300, 100}, {50, 100}},
                         {"already fits", {30, 20}, {300, 100}, {30, 20}},
-                        {"both steps", {400, 400}, {200, 50}, {50, 50}}};
+                        {"both steps", {400, 400}, {200, 50}, {50, 50}},
+                        // A side that would shrink below one pixel keeps one.
+                        {"wide into a box one pixel wide", {400, 2}, {1, 120}, {1, 1}},
+                        {"tall into a box one pixel high", {3, 500}, {256, 1}, {1, 1}},
+                        {"line into a narrow box", {1000, 1}, {10, 10}, {10, 1}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(OvFittingConverter::getFittingSize(c.source, c.box), c.expected);
@@ -200,6 +204,48 @@ TEST_F(OvQImageConverterTest, DrawingTheResultDoesNotDarkenTwice)
   }
   // Half-covered white over black is mid grey, not a quarter.
   EXPECT_NEAR(qRed(target.pixel(0, 0)), 127, 1);
+}
+
+// The size given back is that of the image produced, also where the box leaves a side less than
+// a pixel of the image's proportions.
+TEST_F(OvQImageConverterTest, AnImageShrunkBelowOnePixelASideGivesOnePixel)
+{
+  OvImagePointer wide(OvImage::create(OvFoundation::OvColor(1, 0, 0, 1), 400, 2));
+  ASSERT_TRUE(wide);
+  QSize size(1, 120);
+  std::unique_ptr<QImage> result = convert(*wide, size);
+  ASSERT_TRUE(result);
+  ASSERT_FALSE(result->isNull());
+  EXPECT_EQ(size, QSize(1, 1));
+  EXPECT_EQ(result->size(), size);
+  EXPECT_NEAR(qRed(result->pixel(0, 0)), 255, 1);
+  EXPECT_EQ(qGreen(result->pixel(0, 0)), 0);
+  EXPECT_EQ(qAlpha(result->pixel(0, 0)), 255);
+}
+
+TEST_F(OvQImageConverterTest, ASizeQtCannotMakeGivesANullImageAndLeavesTheSizeAlone)
+{
+  const struct
+  {
+    const char* mName;
+    uint32_t mWidth;
+    uint32_t mHeight;
+  } cases[] = {
+      {"a side beyond the largest int", 2751463427u, 2},
+      {"both sides beyond the largest int", 4294967295u, 2147483648u},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mName);
+    OvImagePointer declared(OvImage::create(*OvPixelFormat::create("R5G6B5"), c.mWidth, c.mHeight, 0, false, false));
+    ASSERT_TRUE(declared);
+    for (const QSize& box : {QSize(-1, -1), QSize(69, 1)}) {
+      QSize size = box;
+      std::unique_ptr<QImage> result = convert(*declared, size);
+      ASSERT_TRUE(result);
+      EXPECT_TRUE(result->isNull());
+      EXPECT_EQ(size, box);
+    }
+  }
 }
 
 TEST_F(OvQImageConverterTest, InvalidAndCompressedImagesGiveANullImage)

@@ -1,5 +1,7 @@
 #include "PlatformLayer/OvPlatformProcess.h"
 
+#include "OvProcStat.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -50,48 +52,9 @@ bool readProcFile(const std::string& path, std::string& content)
   return ok;
 }
 
-// The fields of a stat line of /proc after the command name, which is in parentheses and
-// may itself hold blanks and parentheses: the first entry is the state (field 3).
-bool splitStatFields(const std::string& line, std::vector<std::string>& fields)
-{
-  fields.clear();
-  const size_t close = line.rfind(')');
-  if (close == std::string::npos)
-    return false;
-  size_t position = close + 1;
-  while (position < line.size()) {
-    while (position < line.size() && (line[position] == ' ' || line[position] == '\n'))
-      ++position;
-    const size_t end = line.find_first_of(" \n", position);
-    if (position < line.size())
-      fields.push_back(line.substr(position, end == std::string::npos ? std::string::npos : end - position));
-    position = end;
-  }
-  return !fields.empty();
-}
-
-bool parseUnsigned(const std::string& text, uint64_t& value)
-{
-  if (text.empty())
-    return false;
-  uint64_t result = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9')
-      return false;
-    const uint64_t digit = uint64_t(c - '0');
-    if (result > (UINT64_MAX - digit) / 10)
-      return false;
-    result = result * 10 + digit;
-  }
-  value = result;
-  return true;
-}
-
-// Index in splitStatFields' result of the stat field numbered n (from 1) in proc(5).
-size_t statIndex(size_t n)
-{
-  return n - 3;
-}
+using ProcStat::parseUnsigned;
+using ProcStat::splitStatFields;
+using ProcStat::statIndex;
 
 bool readStat(const std::string& path, std::vector<std::string>& fields)
 {
@@ -391,30 +354,11 @@ bool getThreadTimes(uint32_t threadId, uint64_t& kernelTime, uint64_t& userTime)
 bool getSystemTimes(uint64_t& kernelTime, uint64_t& userTime)
 {
   std::string content;
-  if (!readProcFile("/proc/stat", content) || content.compare(0, 4, "cpu ") != 0)
+  uint64_t user = 0, kernel = 0;
+  if (!readProcFile("/proc/stat", content) || !ProcStat::parseSystemTimes(content, user, kernel))
     return false;
-  const size_t end = content.find('\n');
-  const std::string line = content.substr(4, end == std::string::npos ? std::string::npos : end - 4);
-
-  // user nice system idle iowait irq softirq steal guest guest_nice, in clock ticks; the
-  // guest times are already part of the user times, and stolen time was never ours.
-  uint64_t values[7] = {0, 0, 0, 0, 0, 0, 0};
-  size_t position = 0;
-  for (unsigned i = 0; i < 7; ++i) {
-    while (position < line.size() && line[position] == ' ')
-      ++position;
-    const size_t stop = line.find(' ', position);
-    const std::string field = line.substr(position, stop == std::string::npos ? std::string::npos : stop - position);
-    // Kernels before 2.6 give only four of them.
-    if (!parseUnsigned(field, values[i])) {
-      if (i < 4)
-        return false;
-      break;
-    }
-    position = stop == std::string::npos ? line.size() : stop;
-  }
-  userTime = ticksToUnits(values[0] + values[1]);
-  kernelTime = ticksToUnits(values[2] + values[3] + values[4] + values[5] + values[6]);
+  userTime = ticksToUnits(user);
+  kernelTime = ticksToUnits(kernel);
   return true;
 }
 

@@ -21,6 +21,7 @@
 
 #include FT_GLYPH_H
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -240,12 +241,16 @@ bool OvTexturedFontLoader::pack(FT_BitmapGlyph glyph)
   const float vT = float(y) / atlasHeight;
   const float uR = float(x + width) / atlasWidth;
   const float vB = float(y + rows) / atlasHeight;
+  // A bitmap of no columns (the glyph of a line of no width) comes without a buffer; a row
+  // never gives more bytes than its pitch holds.
   unsigned char* pixels = mImage->editData();
-  for (unsigned r = 0; r < rows; ++r) {
-    const unsigned char* source =
-        pitch >= 0 ? glyph->bitmap.buffer + size_t(r) * pitch : glyph->bitmap.buffer + (size_t(rows) - 1 - r) * -pitch;
-    std::memcpy(pixels + (y + r) * atlasWidth + x, source, width);
-  }
+  const size_t copied = std::min(size_t(width), size_t(pitch >= 0 ? pitch : -int64_t(pitch)));
+  if (glyph != nullptr && glyph->bitmap.buffer != nullptr && copied > 0)
+    for (unsigned r = 0; r < rows; ++r) {
+      const unsigned char* source = pitch >= 0 ? glyph->bitmap.buffer + size_t(r) * pitch
+                                               : glyph->bitmap.buffer + (size_t(rows) - 1 - r) * -pitch;
+      std::memcpy(pixels + (y + r) * atlasWidth + x, source, copied);
+    }
   mCursorX += width + 1;
   mRowHeight = std::max(mRowHeight, rows);
   const uint32_t b = uint32_t(mPositions.size());

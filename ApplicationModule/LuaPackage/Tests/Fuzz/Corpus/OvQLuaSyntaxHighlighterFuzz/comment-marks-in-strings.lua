@@ -1,0 +1,3 @@
+print("--[[ not a comment") -- but this: --[[
+ y = 0x1F
+]]

@@ -1,0 +1,1 @@
+qlocal c = coroutine.create(function(a) coroutine.yield(a + 1) end) return coroutine.resume(c, 1)

@@ -1,0 +1,1 @@
+<return pcall(function() return nil < Vec3d(1, 2, 3) end), pcall(function() return nil / WayPointd() end), pcall(function() return 2 * Vec3d(1, 1, 1) end)

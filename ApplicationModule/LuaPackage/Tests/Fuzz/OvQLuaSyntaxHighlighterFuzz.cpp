@@ -1,0 +1,105 @@
+// Colours the input, read as UTF-8 Lua source, in a text document, as the script editor
+// does: the text less a piece is set and highlighted, then the piece is typed back in (the
+// first byte chooses where it starts, the second its length), which highlights the blocks the
+// change reaches again. Every block then ends in state 0 or 1 (inside a block comment), and
+// states and formats are those of the whole text highlighted at once: the incremental work
+// gives what a fresh editor shows. Every format lies within its block.
+
+#include "LuaPackage/OvQLuaSyntaxHighlighter.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QGuiApplication>
+#include <QString>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QVector>
+
+#include <cstddef>
+#include <cstdint>
+
+using namespace OvApplication;
+
+namespace {
+
+// A document tells its highlighter of a change only once it has a layout, as a text edit
+// gives it; this one lays out nothing, so that no font is loaded for the highlighting.
+class OvNoLayout : public QAbstractTextDocumentLayout
+{
+public:
+  explicit OvNoLayout(QTextDocument* document)
+    : QAbstractTextDocumentLayout(document)
+  {
+  }
+  void draw(QPainter*, const PaintContext&) override {}
+  int hitTest(const QPointF&, Qt::HitTestAccuracy) const override { return -1; }
+  int pageCount() const override { return 1; }
+  QSizeF documentSize() const override { return QSizeF(); }
+  QRectF frameBoundingRect(QTextFrame*) const override { return QRectF(); }
+  QRectF blockBoundingRect(const QTextBlock&) const override { return QRectF(); }
+
+protected:
+  void documentChanged(int, int, int) override {}
+};
+
+struct OvBlockLook
+{
+  int mState;
+  QVector<QTextLayout::FormatRange> mFormats;
+};
+
+QVector<OvBlockLook> looks(const QTextDocument& document)
+{
+  QVector<OvBlockLook> result;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    if (block.userState() != 0 && block.userState() != 1)
+      __builtin_trap();
+    const QVector<QTextLayout::FormatRange> formats = block.layout()->formats();
+    for (const QTextLayout::FormatRange& range : formats)
+      if (range.start < 0 || range.length < 0 || range.start + range.length > block.length())
+        __builtin_trap();
+    result.push_back({block.userState(), formats});
+  }
+  return result;
+}
+
+bool operator==(const OvBlockLook& a, const OvBlockLook& b)
+{
+  return a.mState == b.mState && a.mFormats == b.mFormats;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QGuiApplication application(*argc, *argv);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
+{
+  if (size < 2)
+    return 0;
+  const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data + 2), int(size - 2));
+  const int start = text.isEmpty() ? 0 : data[0] % (text.size() + 1);
+  const int length = qMin(int(data[1]), text.size() - start);
+
+  // One editor and one fresh view for the whole run, as an editor keeps its highlighter.
+  static QTextDocument edited;
+  static QTextDocument fresh;
+  static OvQLuaSyntaxHighlighter* const highlighters[2] = {
+      (edited.setDocumentLayout(new OvNoLayout(&edited)), new OvQLuaSyntaxHighlighter(&edited)),
+      (fresh.setDocumentLayout(new OvNoLayout(&fresh)), new OvQLuaSyntaxHighlighter(&fresh))};
+  (void)highlighters;
+  edited.setPlainText(QString(text).remove(start, length));
+  QTextCursor cursor(&edited);
+  cursor.setPosition(start);
+  cursor.insertText(text.mid(start, length));
+  fresh.setPlainText(edited.toPlainText());
+  if (looks(edited) != looks(fresh))
+    __builtin_trap();
+  return 0;
+}

@@ -1,0 +1,65 @@
+// Reads the input as the form file a script loads with loadUi: the file is written to a folder
+// of the process's own and loaded from there (its relative paths resolve beside it), and the
+// widget it gives, if any, is ended. Reports go to a buffer that each input empties; the current
+// folder is the one before the load. Only a crash, a hang or a sanitizer report is a failure.
+
+#include "LuaPackage/OvQtLuaBinding.h"
+
+#include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvExceptionHandler.h"
+#include "SystemPackage/OvModuleManager.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+namespace {
+
+QTemporaryDir* gFolder = nullptr;
+std::stringbuf* gReports = nullptr;
+OvFoundation::OvExceptionHandler* gHandler = nullptr;
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Kept for the whole process, as the other widget targets keep theirs: the offscreen
+  // platform's font database is only reachable through it.
+  static QApplication* application = new QApplication(*argc, *argv);
+  (void)application;
+  Ov::initialize();
+  gFolder = new QTemporaryDir;
+  gReports = new std::stringbuf();
+  gHandler = OvFoundation::OvExceptionHandler::create();
+  gHandler->setOutputStream(gReports);
+  gHandler->setMaxNbExceptionsStored(1);
+  OvFoundation::OvException::registerHandler(gHandler, OvFoundation::OvException::getType());
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
+{
+  const QString path = gFolder->filePath(QStringLiteral("input.ui"));
+  {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+      return 0;
+    file.write(reinterpret_cast<const char*>(data), qint64(size));
+  }
+  const QString before = QDir::currentPath();
+  delete OvApplication::loadUi(path.toStdString());
+  if (QDir::currentPath() != before)
+    __builtin_trap();
+  gHandler->clear();
+  gReports->str(std::string());
+  return 0;
+}

@@ -1,0 +1,160 @@
+#include "FontPackage/OvFont.h"
+#include "FontPackage/OvFontCodec.h"
+#include "FontPackage/OvFontFormat.h"
+#include "FontPackage/OvFontLoadAttribute.h"
+#include "OvFontTestSupport.h"
+#include "OvTrueTypeTestFont.h"
+#include "ResourcePackage/OvPolygonBuffer.h"
+#include "ResourcePackage/OvTexture.h"
+#include "StreamPackage/OvIOManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvFontFileTestCases {
+
+using namespace OvGraphics;
+
+namespace {
+
+// Font files read through the font codec, as a .ttf given to the program is read, from bytes
+// made by the test itself.
+class OvFontFileTest : public OvGraphics::Testing::OvFontStreamTest
+{
+protected:
+  // The fonts loaded from the bytes (each with a reference the test ends).
+  std::vector<OvFont*> load(const std::vector<uint8_t>& bytes, OvFontFormat::OvFontRenderingMode mode, int size)
+  {
+    const std::string path = ::testing::TempDir() + "OvFontFileTest.ttf";
+    {
+      std::ofstream file(path, std::ios::binary | std::ios::trunc);
+      file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    OvFontLoadAttribute* attribute = new OvFontLoadAttribute;
+    attribute->mRenderingMode = mode;
+    attribute->mSize = size;
+    attribute->mParameter.mStartIndex = 'A';
+    attribute->mParameter.mEndIndex = 'D';
+    attribute->mParameter.mTextureSize = 128;
+    const OvFoundation::OvCodec::OvLoadAttribute holder(attribute);
+    std::vector<OvFoundation::OvObject*> objects;
+    OvFoundation::OvIOManager::get().loadObjects(OvFoundation::OvURL(path, OvFoundation::OvURL::eLocalPath), objects,
+                                                 *attribute);
+    std::vector<OvFont*> fonts;
+    for (OvFoundation::OvObject* object : objects) {
+      OvFont* font = OvFont::cast(object);
+      EXPECT_NE(font, nullptr);
+      if (font != nullptr) {
+        font->addReference();
+        fonts.push_back(font);
+      }
+    }
+    return fonts;
+  }
+
+  static void end(const std::vector<OvFont*>& fonts)
+  {
+    for (OvFont* font : fonts) {
+      font->removeReference();
+      font->destroy(true);
+    }
+  }
+};
+
+TEST_F(OvFontFileTest, AFontFileMadeHereLoadsInEveryRenderingMode)
+{
+  const struct
+  {
+    const char* mName;
+    OvFontFormat::OvFontRenderingMode mMode;
+    int mSize;
+    bool mLongOffsets;
+    unsigned mNbSets;
+  } cases[] = {
+      {"textured, in pixels", OvFontFormat::eTextured, -24, false, 1},
+      {"textured, in points, long offsets", OvFontFormat::eTextured, 10, true, 1},
+      {"outlined", OvFontFormat::eOutlined, 12, false, 1},
+      {"filled", OvFontFormat::eOutlinedFilled, 12, true, 1},
+      {"outlined and filled", OvFontFormat::eOutlinedAndOutlinedFilled, 12, false, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mName);
+    OvGraphics::Testing::OvTrueTypeTestFont::OvOptions options;
+    options.mLongOffsets = c.mLongOffsets;
+    const std::vector<OvFont*> fonts = load(OvGraphics::Testing::OvTrueTypeTestFont::make(options), c.mMode, c.mSize);
+    ASSERT_EQ(fonts.size(), 1u) << ::testing::PrintToString(mReports.take());
+    const OvFont& font = *fonts[0];
+    EXPECT_EQ(font.getFormat().getFamily(), "Ov Test Sans");
+    EXPECT_EQ(font.getFormat().getRenderingMode(), c.mMode);
+    EXPECT_EQ(font.getNbSets(), c.mNbSets);
+    // The square, the ring and the triangle have their own extents; 'D' is the empty glyph.
+    for (char code : {'A', 'B', 'C'}) {
+      SCOPED_TRACE(std::string("code ") + code);
+      EXPECT_GT(font.getGlyphWidth(unsigned(code)), 0.0f);
+      EXPECT_GT(font.getGlyphHorizontalAdvance(unsigned(code)), font.getGlyphWidth(unsigned(code)) - 1.0f);
+      for (unsigned set = 0; set < font.getNbSets(); ++set)
+        EXPECT_NE(font.getPolygonBuffer(unsigned(code), set), nullptr);
+    }
+    EXPECT_EQ(font.getGlyphWidth('D'), 0.0f);
+    EXPECT_GT(font.getGlyphWidth('B'), font.getGlyphWidth('C'));
+    EXPECT_EQ(font.getTexture() != nullptr, c.mMode == OvFontFormat::eTextured);
+    end(fonts);
+  }
+}
+
+// The line renders to a bitmap of rows without columns (and without a buffer): its code keeps a
+// quad of no width in the atlas, in every size.
+TEST_F(OvFontFileTest, AGlyphOfNoWidthIsPackedAsAnEmptyColumn)
+{
+  OvGraphics::Testing::OvTrueTypeTestFont::OvOptions options;
+  options.mFlatTriangle = true;
+  for (int size : {-8, -24, 12}) {
+    SCOPED_TRACE(size);
+    const std::vector<OvFont*> fonts =
+        load(OvGraphics::Testing::OvTrueTypeTestFont::make(options), OvFontFormat::eTextured, size);
+    ASSERT_EQ(fonts.size(), 1u) << ::testing::PrintToString(mReports.take());
+    const OvFont& font = *fonts[0];
+    EXPECT_EQ(font.getGlyphWidth('C'), 0.0f);
+    EXPECT_GT(font.getGlyphHeight('C'), 0.0f);
+    EXPECT_NE(font.getPolygonBuffer('C', 0), nullptr);
+    EXPECT_GT(font.getGlyphWidth('B'), 0.0f);
+    EXPECT_TRUE(mReports.take().empty());
+    end(fonts);
+  }
+}
+
+TEST_F(OvFontFileTest, ACutOrBrokenFontFileGivesNoFontAndAReport)
+{
+  const std::vector<uint8_t> whole = OvGraphics::Testing::OvTrueTypeTestFont::make();
+  std::vector<uint8_t> noTables = whole;
+  noTables[4] = 0;
+  noTables[5] = 0;
+  const struct
+  {
+    const char* mName;
+    std::vector<uint8_t> mBytes;
+  } cases[] = {
+      {"empty", {}},
+      {"the table directory alone", std::vector<uint8_t>(whole.begin(), whole.begin() + 12 + 16 * 9)},
+      {"no tables", noTables},
+      {"text", std::vector<uint8_t>({'h', 'e', 'l', 'l', 'o'})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mName);
+    for (OvFontFormat::OvFontRenderingMode mode : {OvFontFormat::eTextured, OvFontFormat::eOutlinedAndOutlinedFilled}) {
+      mReports.take();
+      const std::vector<OvFont*> fonts = load(c.mBytes, mode, 12);
+      EXPECT_TRUE(fonts.empty());
+      EXPECT_FALSE(mReports.take().empty());
+      end(fonts);
+    }
+  }
+}
+
+} // namespace
+} // namespace OvFontFileTestCases

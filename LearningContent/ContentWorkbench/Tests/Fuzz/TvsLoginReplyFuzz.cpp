@@ -32,7 +32,11 @@ using namespace Talvessa;
 
 namespace {
 
-// Far beyond what an answer on the loopback takes: a hang, not a slow machine.
+// An answer the server cut short in the middle of a chunk leaves Qt's reply waiting until
+// the transfer timeout: a short one keeps such inputs from slowing the run (a reply that
+// timed out is a failure, which the dialog reports like any other).
+const int cTransferTimeoutMs = 250;
+// Far beyond what a delivery on the loopback takes: a hang, not a slow machine.
 const int cTimeoutMs = 10000;
 
 void require(bool condition)
@@ -122,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   const QUrl address(QStringLiteral("http://127.0.0.1:%1/auth/login").arg(gServer->serverPort()));
 
   TvsQNetworkRequestHandler handler;
-  handler.setTransferTimeout(cTimeoutMs);
+  handler.setTransferTimeout(cTransferTimeoutMs);
   handler.initialize();
   TvsQCWBLoginWidget dialog(&handler, address.toString(), nullptr);
   Forwarder forwarder;
@@ -140,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   QTimer wake;
   wake.start(1);
   while (forwarder.deliveries == 0) {
-    require(clock.elapsed() < 2 * cTimeoutMs);
+    require(clock.elapsed() < cTimeoutMs);
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   require(forwarder.deliveries == 1);

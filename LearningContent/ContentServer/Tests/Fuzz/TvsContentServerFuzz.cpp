@@ -1,7 +1,7 @@
 // Writes arbitrary bytes to the content server over a real connection on 127.0.0.1, as a
 // client past the credentials check would send them: the connection reads them, cuts them
 // into requests and routes each one (query and identifier parsing, element bodies created and
-// updated) against a store holding the sample scenario, fresh for every input.
+// updated) against a store holding the sample scenario, the same for every input.
 // The server hands out random tokens only; the text "@TOKEN@" in the input stands for the
 // token of a login the target makes through the server itself, so an input stays valid from
 // run to run without any fixed credential in the server.
@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 
 using namespace Talvessa;
 
@@ -151,21 +152,54 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
   return 0;
 }
 
+// The store and the listening server of the inputs, made anew from the sample after an input
+// that may have changed the store (one naming a creation or an update), so every input meets
+// the same elements; the others leave them as they were and the next input reuses them.
+struct Fixture
+{
+  std::unique_ptr<QTemporaryDir> folder;
+  std::unique_ptr<TvsContentStore> store;
+  std::unique_ptr<TvsContentServer> server;
+  QByteArray token;
+
+  void reset()
+  {
+    server.reset();
+    store.reset();
+    folder = std::make_unique<QTemporaryDir>(temporaryTemplate());
+    require(folder->isValid());
+    copySample(folder->path());
+    store = std::make_unique<TvsContentStore>(folder->path());
+    QString error;
+    require(store->open(error));
+    server = std::make_unique<TvsContentServer>(*store, cAccount);
+    require(server->listen(0, error));
+    token = logIn(*server);
+  }
+};
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
   if (size < 1)
     return 0;
-  QTemporaryDir folder(temporaryTemplate());
-  require(folder.isValid());
-  copySample(folder.path());
-  TvsContentStore store(folder.path());
-  QString error;
-  require(store.open(error));
-  TvsContentServer server(store, cAccount);
-  require(server.listen(0, error));
-
+  static Fixture* fixture = nullptr;
+  if (!fixture) {
+    fixture = new Fixture();
+    fixture->reset();
+  }
+  TvsContentServer& server = *fixture->server;
   QByteArray bytes(reinterpret_cast<const char*>(data + 1), int(size - 1));
-  bytes.replace("@TOKEN@", logIn(server));
+  bytes.replace("@TOKEN@", fixture->token);
+  struct ResetWhenChanged
+  {
+    Fixture& fixture;
+    const bool changes;
+    ~ResetWhenChanged()
+    {
+      if (changes)
+        fixture.reset();
+    }
+  } resetWhenChanged{*fixture, bytes.contains("POST") || bytes.contains("PUT")};
   const Expected expected = expect(bytes);
   // Bytes the server has not read when it closes would reset the connection and could take
   // its last answer with them: those inputs go in one write, which the loopback delivers whole.

@@ -1,0 +1,182 @@
+// Routes arbitrary requests past the content server's credentials check, without a
+// connection: the bytes are cut into requests by the request parser, the text "@TOKEN@"
+// standing for the token of a login the target makes through the server itself, and each
+// request is served against a store holding the sample scenario, the same for every input. Many
+// times faster than TvsContentServerFuzz, it searches the query and identifier parsing and
+// the element bodies of creations and updates.
+// Beyond surviving, the server must keep its laws: an element request without the token is
+// refused; every answer is JSON; a creation or update that succeeds stores the element it
+// answers, and a refused one changes nothing.
+
+#include "ContentServer/TvsContentServer.h"
+#include "ContentServer/TvsContentStore.h"
+#include "ContentServer/TvsHttpRequestParser.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+using namespace Talvessa;
+
+namespace {
+
+const TvsContentServer::Account cAccount{QStringLiteral("author"), QStringLiteral("secret")};
+void require(bool condition)
+{
+  if (!condition)
+    std::abort();
+}
+
+QByteArray logIn(TvsContentServer& server)
+{
+  TvsHttpRequest login;
+  login.method = "POST";
+  login.path = "/auth/login";
+  login.version = "HTTP/1.1";
+  login.body = QJsonDocument(QJsonObject{{QStringLiteral("username"), cAccount.userName},
+                                         {QStringLiteral("password"), cAccount.password}})
+                   .toJson(QJsonDocument::Compact);
+  const TvsHttpResponse answer = server.serve(login);
+  require(answer.status == 200);
+  return QJsonDocument::fromJson(answer.body).object().value(QStringLiteral("user_token")).toString().toLatin1();
+}
+
+// The folder the store writes the sample scenario into once; each input's store starts from
+// a copy (writing the sample anew would spend most of the run waiting for the disk).
+QTemporaryDir* gSample = nullptr;
+
+// Under /dev/shm where there is one: the store syncs every element it writes, which on a disk
+// would make the run wait for it.
+QString temporaryTemplate()
+{
+  const QString memory = QStringLiteral("/dev/shm");
+  return (QFileInfo(memory).isDir() && QFileInfo(memory).isWritable() ? memory : QDir::tempPath()) +
+         QStringLiteral("/TvsContentServerFuzz-XXXXXX");
+}
+
+void copySample(const QString& to)
+{
+  const QDir from(gSample->path());
+  for (const QString& kind : from.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    require(QDir(to).mkdir(kind));
+    const QDir kindFolder(from.filePath(kind));
+    for (const QString& file : kindFolder.entryList(QDir::Files))
+      require(QFile::copy(kindFolder.filePath(file), to + QLatin1Char('/') + kind + QLatin1Char('/') + file));
+  }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+  // Never deleted: the application and the sample live as long as the process.
+  new QCoreApplication(*argc, *argv);
+  gSample = new QTemporaryDir(temporaryTemplate());
+  require(gSample->isValid());
+  TvsContentStore sample(gSample->path());
+  QString error;
+  require(sample.open(error) && sample.getNbElements(TvsContentStore::eLearningGraphs) > 0);
+  return 0;
+}
+
+namespace {
+
+int countElements(const TvsContentStore& store)
+{
+  int count = 0;
+  for (int kind = 0; kind < TvsContentStore::eNbKinds; ++kind)
+    count += store.getNbElements(TvsContentStore::Kind(kind));
+  return count;
+}
+
+} // namespace
+
+// The store and server of the inputs, made anew from the sample after an input that may have
+// changed the store (any creation or update answered 200), so every input meets the same
+// elements; the others leave them as they were and the next input reuses them.
+struct Fixture
+{
+  std::unique_ptr<QTemporaryDir> folder;
+  std::unique_ptr<TvsContentStore> store;
+  std::unique_ptr<TvsContentServer> server;
+  QByteArray token;
+
+  void reset()
+  {
+    server.reset();
+    store.reset();
+    folder = std::make_unique<QTemporaryDir>(temporaryTemplate());
+    require(folder->isValid());
+    copySample(folder->path());
+    store = std::make_unique<TvsContentStore>(folder->path());
+    QString error;
+    require(store->open(error));
+    server = std::make_unique<TvsContentServer>(*store, cAccount);
+    token = logIn(*server);
+  }
+};
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+  static Fixture* fixture = nullptr;
+  if (!fixture) {
+    fixture = new Fixture();
+    fixture->reset();
+  }
+  TvsContentStore& store = *fixture->store;
+  TvsContentServer& server = *fixture->server;
+  const QByteArray token = fixture->token;
+  QByteArray buffer(reinterpret_cast<const char*>(data), int(size));
+  buffer.replace("@TOKEN@", token);
+  bool changed = false;
+  struct ResetWhenChanged
+  {
+    Fixture& fixture;
+    const bool& changed;
+    ~ResetWhenChanged()
+    {
+      if (changed)
+        fixture.reset();
+    }
+  } resetWhenChanged{*fixture, changed};
+  const TvsHttpRequestParser parser;
+  for (;;) {
+    TvsHttpRequest request;
+    if (parser.parse(buffer, request).outcome != TvsHttpRequestParser::eComplete)
+      return 0;
+    const int before = countElements(store);
+    const TvsHttpResponse answer = server.serve(request);
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(answer.body, &parseError);
+    require(parseError.error == QJsonParseError::NoError);
+    const bool elementRoute = !request.path.startsWith("/auth/");
+    if (elementRoute && request.header("X-User-Token") != token)
+      require(answer.status == 401 || answer.status == 403 || answer.status == 404 || answer.status == 400);
+    const int after = countElements(store);
+    changed = changed || (answer.status == 200 && (request.method == "POST" || request.method == "PUT"));
+    if (answer.status != 200) {
+      require(after == before);
+    } else if ((request.method == "POST" || request.method == "PUT") && elementRoute && document.isObject()) {
+      // The element answered is the one stored, under its identifier (both as written: a
+      // value JSON cannot write, such as an infinite number, is written as null).
+      const QString id = document.object().value(QStringLiteral("_id")).toString();
+      bool stored = false;
+      for (int kind = 0; kind < TvsContentStore::eNbKinds; ++kind) {
+        const QJsonObject element = store.getElement(TvsContentStore::Kind(kind), id);
+        stored = stored || QJsonDocument::fromJson(QJsonDocument(element).toJson()).object() == document.object();
+      }
+      require(stored && after - before <= 1);
+    }
+  }
+}

@@ -1,0 +1,242 @@
+// Writes arbitrary bytes to the content server over a real connection on 127.0.0.1, as a
+// client past the credentials check would send them: the connection reads them, cuts them
+// into requests and routes each one (query and identifier parsing, element bodies created and
+// updated) against a store holding the sample scenario, the same for every input.
+// The server hands out random tokens only; the text "@TOKEN@" in the input stands for the
+// token of a login the target makes through the server itself, so an input stays valid from
+// run to run without any fixed credential in the server.
+// Beyond surviving, the server must answer exactly the requests the parser cuts off the bytes
+// (each with a status line, a JSON content type and its body's length), close the connection
+// after a refused request or one that does not keep it open, and never hang.
+// Input: the first byte chooses where the bytes are cut into two writes (for a connection the
+// server keeps open), then the bytes.
+
+#include "ContentServer/TvsContentServer.h"
+#include "ContentServer/TvsContentStore.h"
+#include "ContentServer/TvsHttpRequestParser.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+using namespace Talvessa;
+
+namespace {
+
+const TvsContentServer::Account cAccount{QStringLiteral("author"), QStringLiteral("secret")};
+// Far beyond what an answer on the loopback takes: a hang, not a slow machine.
+const int cTimeoutMs = 10000;
+
+void require(bool condition)
+{
+  if (!condition)
+    std::abort();
+}
+
+// What the server must do with the bytes, as the parser cuts them: how many answers, and
+// whether it closes the connection after the last one.
+struct Expected
+{
+  int answers = 0;
+  bool closes = false;
+};
+
+Expected expect(QByteArray buffer)
+{
+  const TvsHttpRequestParser parser;
+  Expected expected;
+  for (;;) {
+    TvsHttpRequest request;
+    const TvsHttpRequestParser::Result result = parser.parse(buffer, request);
+    if (result.outcome == TvsHttpRequestParser::eNeedMore)
+      return expected;
+    ++expected.answers;
+    if (result.outcome == TvsHttpRequestParser::eRefused || !request.keepsAlive()) {
+      expected.closes = true;
+      return expected;
+    }
+  }
+}
+
+// Cuts the complete answers off the front of `received`; false when one is malformed.
+bool takeAnswers(QByteArray& received, int& answers)
+{
+  for (;;) {
+    const int headEnd = received.indexOf("\r\n\r\n");
+    if (headEnd < 0)
+      return true;
+    const QList<QByteArray> lines = received.left(headEnd).split('\n');
+    if (!lines.first().startsWith("HTTP/1.1 "))
+      return false;
+    int length = -1;
+    bool json = false;
+    for (const QByteArray& line : lines) {
+      const QByteArray field = line.trimmed();
+      if (field.startsWith("Content-Length: "))
+        length = field.mid(16).toInt();
+      json = json || field == "Content-Type: application/json";
+    }
+    if (length < 0 || !json)
+      return false;
+    if (received.size() < headEnd + 4 + length)
+      return true;
+    received.remove(0, headEnd + 4 + length);
+    ++answers;
+  }
+}
+
+QByteArray logIn(TvsContentServer& server)
+{
+  TvsHttpRequest login;
+  login.method = "POST";
+  login.path = "/auth/login";
+  login.version = "HTTP/1.1";
+  login.body = QJsonDocument(QJsonObject{{QStringLiteral("username"), cAccount.userName},
+                                         {QStringLiteral("password"), cAccount.password}})
+                   .toJson(QJsonDocument::Compact);
+  const TvsHttpResponse answer = server.serve(login);
+  require(answer.status == 200);
+  return QJsonDocument::fromJson(answer.body).object().value(QStringLiteral("user_token")).toString().toLatin1();
+}
+
+// The folder the store writes the sample scenario into once; each input's store starts from
+// a copy (writing the sample anew would spend most of the run waiting for the disk).
+QTemporaryDir* gSample = nullptr;
+
+// Under /dev/shm where there is one: the store syncs every element it writes, which on a disk
+// would make the run wait for it.
+QString temporaryTemplate()
+{
+  const QString memory = QStringLiteral("/dev/shm");
+  return (QFileInfo(memory).isDir() && QFileInfo(memory).isWritable() ? memory : QDir::tempPath()) +
+         QStringLiteral("/TvsContentServerFuzz-XXXXXX");
+}
+
+void copySample(const QString& to)
+{
+  const QDir from(gSample->path());
+  for (const QString& kind : from.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    require(QDir(to).mkdir(kind));
+    const QDir kindFolder(from.filePath(kind));
+    for (const QString& file : kindFolder.entryList(QDir::Files))
+      require(QFile::copy(kindFolder.filePath(file), to + QLatin1Char('/') + kind + QLatin1Char('/') + file));
+  }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+  // Never deleted: the application and the sample live as long as the process.
+  new QCoreApplication(*argc, *argv);
+  gSample = new QTemporaryDir(temporaryTemplate());
+  require(gSample->isValid());
+  TvsContentStore sample(gSample->path());
+  QString error;
+  require(sample.open(error) && sample.getNbElements(TvsContentStore::eLearningGraphs) > 0);
+  return 0;
+}
+
+// The store and the listening server of the inputs, made anew from the sample after an input
+// that may have changed the store (one naming a creation or an update), so every input meets
+// the same elements; the others leave them as they were and the next input reuses them.
+struct Fixture
+{
+  std::unique_ptr<QTemporaryDir> folder;
+  std::unique_ptr<TvsContentStore> store;
+  std::unique_ptr<TvsContentServer> server;
+  QByteArray token;
+
+  void reset()
+  {
+    server.reset();
+    store.reset();
+    folder = std::make_unique<QTemporaryDir>(temporaryTemplate());
+    require(folder->isValid());
+    copySample(folder->path());
+    store = std::make_unique<TvsContentStore>(folder->path());
+    QString error;
+    require(store->open(error));
+    server = std::make_unique<TvsContentServer>(*store, cAccount);
+    require(server->listen(0, error));
+    token = logIn(*server);
+  }
+};
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+  if (size < 1)
+    return 0;
+  static Fixture* fixture = nullptr;
+  if (!fixture) {
+    fixture = new Fixture();
+    fixture->reset();
+  }
+  TvsContentServer& server = *fixture->server;
+  QByteArray bytes(reinterpret_cast<const char*>(data + 1), int(size - 1));
+  bytes.replace("@TOKEN@", fixture->token);
+  struct ResetWhenChanged
+  {
+    Fixture& fixture;
+    const bool changes;
+    ~ResetWhenChanged()
+    {
+      if (changes)
+        fixture.reset();
+    }
+  } resetWhenChanged{*fixture, bytes.contains("POST") || bytes.contains("PUT")};
+  const Expected expected = expect(bytes);
+  // Bytes the server has not read when it closes would reset the connection and could take
+  // its last answer with them: those inputs go in one write, which the loopback delivers whole.
+  const int split = expected.closes ? 0 : int(data[0]) % (bytes.size() + 1);
+
+  QTcpSocket client;
+  client.connectToHost(QHostAddress(QHostAddress::LocalHost), server.getPort());
+  QElapsedTimer clock;
+  clock.start();
+  // Sleeps until the next event; the timer wakes the loop to look again (a socket's state may
+  // change in a posted event that does not end the wait).
+  QTimer wake;
+  wake.start(1);
+  const auto waitFor = [&clock](const std::function<bool()>& done) {
+    while (!done()) {
+      require(clock.elapsed() < cTimeoutMs);
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+  };
+  waitFor([&client] { return client.state() == QAbstractSocket::ConnectedState; });
+  client.write(bytes.left(split));
+  waitFor([&client] { return client.bytesToWrite() == 0; });
+  client.write(bytes.mid(split));
+
+  QByteArray received;
+  int answers = 0;
+  bool closed = false;
+  QObject::connect(&client, &QTcpSocket::disconnected, [&closed] { closed = true; });
+  waitFor([&] {
+    received += client.readAll();
+    require(takeAnswers(received, answers));
+    require(answers <= expected.answers);
+    return expected.closes ? closed : answers == expected.answers;
+  });
+  received += client.readAll();
+  require(takeAnswers(received, answers));
+  require(answers == expected.answers && received.isEmpty());
+  client.abort();
+  return 0;
+}

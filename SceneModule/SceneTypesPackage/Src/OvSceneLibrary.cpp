@@ -1,5 +1,6 @@
 #include "SceneTypesPackage/OvSceneLibrary.h"
 
+#include "AtmospherePackage/OvFxNode.h"
 #include "FontPackage/OvFontLibrary.h"
 #include "FontPackage/OvTextBatcher.h"
 #include "FontPackage/OvTextBatcherCommand.h"
@@ -145,7 +146,7 @@ void unregisterCacheGroupNodeResources()
 
 // The sub-libraries in their fixed order as they are built: the graphics library first, then
 // the graphics pipe, utilities, scene, image codecs (the graphics start registers none of
-// them), font loader and sound. The camera classes start with the graphics library, whose
+// them), font loader, atmosphere and sound. The camera classes start with the graphics library, whose
 // devices hold them. The stop runs in reverse, the graphics library last.
 const OvStartupTable::OvStep cSceneLibrarySteps[] = {
     {"OvGraphics", &OvGraphics::initializeLibrary, &OvGraphics::finalizeLibrary},
@@ -154,7 +155,34 @@ const OvStartupTable::OvStep cSceneLibrarySteps[] = {
     {"Scene", &OvSceneLibrary::initializeScene, &OvSceneLibrary::finalizeScene},
     {OV_CLASS_STEP(OvCodecs::OvImageCodecs)},
     {"OvFontLibrary", &OvGraphics::OvFontLibrary::initialize, &OvGraphics::OvFontLibrary::finalize},
+    {"Fx", &OvSceneLibrary::initializeFx, &OvSceneLibrary::finalizeFx},
     {"Sound", &OvSceneLibrary::initializeSound, &OvSceneLibrary::finalizeSound},
+};
+
+// The effect units, by ascending priority: the sorter flushes stars, sky, sun, clouds and
+// precipitation before every standard unit. A unit already registered (a second start of
+// the library) is kept.
+void insertFxSortingUnits()
+{
+  static const struct
+  {
+    const char* name;
+    float priority;
+  } cUnits[] = {
+      {"FxStarSortingUnit", -5.0f},  {"FxSkySortingUnit", -4.0f},      {"FxSunSortingUnit", -3.0f},
+      {"FxCloudSortingUnit", -2.0f}, {"FxRainSnowSortingUnit", -1.0f},
+  };
+  for (const auto& unit : cUnits) {
+    const OvFoundation::OvRCPointer<OvGraphics::OvSortPath> path = OvGraphics::OvSortPath::getSortPath(unit.name);
+    if (path->getId() == OvGraphics::OvSortPath::cInvalidId)
+      OvGraphics::OvSorter::insertSortingUnit(&OvGraphics::OvRetainedSortingUnit::create, path, unit.priority);
+  }
+}
+
+// The stop runs in the same order as the start, the effect node base last.
+const OvStartupTable::OvStep cFxSteps[] = {
+    {"FxSortingUnits", &insertFxSortingUnits, nullptr},
+    {OV_CLASS_STEP(OvFxNode), 1},
 };
 
 // Each class registers its parent's type first when it needs it. The stop runs in the same
@@ -287,6 +315,12 @@ OvStartupTable& sceneTable()
   return table;
 }
 
+OvStartupTable& fxTable()
+{
+  static OvStartupTable table("OvScene/Fx", cFxSteps);
+  return table;
+}
+
 OvStartupTable& soundTable()
 {
   static OvStartupTable table("OvScene/Sound", cSoundSteps);
@@ -364,6 +398,16 @@ void OvSceneLibrary::initializeScene()
 void OvSceneLibrary::finalizeScene()
 {
   sceneTable().stop();
+}
+
+void OvSceneLibrary::initializeFx()
+{
+  fxTable().start();
+}
+
+void OvSceneLibrary::finalizeFx()
+{
+  fxTable().stop();
 }
 
 void OvSceneLibrary::initializeSound()

@@ -94,6 +94,8 @@ protected:
 
   // The sun model's day number of the stored date and time.
   double computeDayNumber() const;
+  // For contexts that derive the sun otherwise (their updateSunDirection).
+  void setSunDirection(const OvFoundation::OvVec3<double>& direction) { mSunDirection = direction; }
 
 private:
   OvFxContext(const OvFxContext&) = delete;

@@ -78,6 +78,7 @@
 #include "ScenePassPackage/OvShapeDeformationController.h"
 #include "ScenePassPackage/OvShapeNode.h"
 #include "ScenePassPackage/OvSkinningNode.h"
+#include "ScenePassPackage/OvSunLightNode.h"
 #include "ScenePassPackage/OvTextDecorator.h"
 #include "SceneToolsPackage/OvModifier.h"
 #include "ResourcePackage/OvTexture.h"
@@ -248,6 +249,7 @@ const OvStartupTable::OvStep cSceneSteps[] = {
     {OV_CLASS_STEP(OvInfluenceNode), -1},
     {OV_CLASS_STEP(OvLightNode), -1},
     {OV_CLASS_STEP(OvShadowLightNode), -1},
+    {OV_CLASS_STEP(OvSunLightNode), -1},
     {OV_CLASS_STEP(OvShadowCasterDecorator), -1},
     {OV_CLASS_STEP(OvPassExtension), -1},
     {OV_CLASS_STEP(OvPropertyExtension), -1},

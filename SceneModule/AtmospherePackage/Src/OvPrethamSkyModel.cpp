@@ -25,7 +25,7 @@ const float cZenithY[3][4] = {
     {0.15346f, -0.26756f, 0.0667f, 0.26688f},
 };
 
-const float cPi = 3.1415927f;
+const float cModelPi = 3.1415927f;
 
 float fexp(float v)
 {
@@ -60,7 +60,7 @@ void OvPrethamSkyModel::setSunPosition(float thetaSun, float phiSun)
   mPhiSun = phiSun;
   const float T = mTurbidity;
 
-  const float chi = (0.44444445f - T / 120.0f) * (cPi - 2.0f * thetaSun);
+  const float chi = (0.44444445f - T / 120.0f) * (cModelPi - 2.0f * thetaSun);
   float zenithY = (4.0453f * T - 4.971f) * float(std::tan(double(chi))) - 0.2155f * T + 2.4192f;
   if (zenithY < 0.0f)
     zenithY = -zenithY;
@@ -110,7 +110,7 @@ OvFoundation::OvColor OvPrethamSkyModel::getColor(float theta, float phi)
   if (cosGamma > 1.0f)
     gamma = 0.0f;
   else if (cosGamma < -1.0f)
-    gamma = cPi;
+    gamma = cModelPi;
   else
     gamma = float(std::acos(double(cosGamma)));
   cosGamma = fcos(gamma);

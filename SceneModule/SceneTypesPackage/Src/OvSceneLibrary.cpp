@@ -1,6 +1,7 @@
 #include "SceneTypesPackage/OvSceneLibrary.h"
 
 #include "AtmospherePackage/OvFxNode.h"
+#include "AtmospherePackage/OvSkyPassGroup.h"
 #include "FontPackage/OvFontLibrary.h"
 #include "FontPackage/OvTextBatcher.h"
 #include "FontPackage/OvTextBatcherCommand.h"
@@ -184,6 +185,8 @@ void insertFxSortingUnits()
 const OvStartupTable::OvStep cFxSteps[] = {
     {"FxSortingUnits", &insertFxSortingUnits, nullptr},
     {OV_CLASS_STEP(OvFxNode), 1},
+    {OV_CLASS_STEP(OvPrethamSkyPass)},
+    {OV_CLASS_STEP(OvSkyPassGroup)},
 };
 
 // Each class registers its parent's type first when it needs it. The stop runs in the same

@@ -1,6 +1,7 @@
 #include "SceneTypesPackage/OvSceneLibrary.h"
 
 #include "AtmospherePackage/OvFxNode.h"
+#include "AtmospherePackage/OvFxSkyNode.h"
 #include "AtmospherePackage/OvSkyPassGroup.h"
 #include "FontPackage/OvFontLibrary.h"
 #include "FontPackage/OvTextBatcher.h"
@@ -185,6 +186,8 @@ void insertFxSortingUnits()
 const OvStartupTable::OvStep cFxSteps[] = {
     {"FxSortingUnits", &insertFxSortingUnits, nullptr},
     {OV_CLASS_STEP(OvFxNode), 1},
+    {OV_CLASS_STEP(OvFxSkyNodeInterface)},
+    {OV_CLASS_STEP(OvFxSkyNode)},
     {OV_CLASS_STEP(OvPrethamSkyPass)},
     {OV_CLASS_STEP(OvSkyPassGroup)},
 };

@@ -2,6 +2,7 @@
 
 #include "AtmospherePackage/OvFxNode.h"
 #include "AtmospherePackage/OvFxSkyNode.h"
+#include "AtmospherePackage/OvFxSunNode.h"
 #include "AtmospherePackage/OvSkyPassGroup.h"
 #include "FontPackage/OvFontLibrary.h"
 #include "FontPackage/OvTextBatcher.h"
@@ -190,6 +191,7 @@ const OvStartupTable::OvStep cFxSteps[] = {
     {OV_CLASS_STEP(OvFxSkyNode)},
     {OV_CLASS_STEP(OvPrethamSkyPass)},
     {OV_CLASS_STEP(OvSkyPassGroup)},
+    {OV_CLASS_STEP(OvFxSunNode)},
 };
 
 // Each class registers its parent's type first when it needs it. The stop runs in the same

@@ -244,6 +244,8 @@ TEST_F(OvSkyFrameTest, TheZenithFaceIsSkyByDayAndBlackAtNight)
   EXPECT_GT(zenith[2], 150) << "blue";
   EXPECT_GT(zenith[2], zenith[0]);
   EXPECT_GT(zenith[1], zenith[0]);
+  mCanvas->render();
+  EXPECT_EQ(face(2), zenith) << "a still sun keeps the face as it was";
   EXPECT_EQ(mReports.take(), std::vector<std::string>{});
 
   mContext->setSun(sunAt(-5.0));

@@ -69,4 +69,23 @@ OV_FOUNDATION_API OvStream& operator>>(OvStream& stream, OvTime& time);
 OV_FOUNDATION_API OvStream& operator<<(OvStream& stream, const OvDateTime& dateTime);
 OV_FOUNDATION_API OvStream& operator>>(OvStream& stream, OvDateTime& dateTime);
 
+// What a date or a time field puts on an object stream (reflected attributes, method
+// arguments): the stream operators above, so that an attribute of either type reads back.
+inline void writeFieldStreamValue(OvStream& stream, const OvDate& value)
+{
+  stream << value;
+}
+inline void readFieldStreamValue(OvStream& stream, OvDate& value)
+{
+  stream >> value;
+}
+inline void writeFieldStreamValue(OvStream& stream, const OvTime& value)
+{
+  stream << value;
+}
+inline void readFieldStreamValue(OvStream& stream, OvTime& value)
+{
+  stream >> value;
+}
+
 } // namespace OvFoundation

@@ -22,6 +22,7 @@ class OvEnvironment;
 
 namespace OvScene {
 
+class OvFxContext;
 class OvNodeInterface;
 class OvSceneManager;
 class OvSceneNode;
@@ -89,6 +90,11 @@ public:
   // rectangle's corners on the near plane; any other projection keeps the view's sides.
   void computeRestrictedFrustum(const OvGraphics::OvGraphicsViewMultiPass* view, unsigned x, unsigned y, unsigned dx,
                                 unsigned dy, OvFoundation::OvFrustum<double>& frustum) const;
+
+  // The effects context that the pass offers its nodes; null when it offers none (a plain
+  // scene pass). Not owned by the caller.
+  virtual OvFxContext* getFxContext() const { return nullptr; }
+  OvFxContext* editFxContext() const { return getFxContext(); }
 
   // The scene's passes without this one, by ascending priority.
   std::vector<OvGraphics::OvBaseGraphicsPass*> getSubPasses() const override;

@@ -46,7 +46,7 @@ public:
   // Null becomes the bound camera's scene.
   void setRootNode(OvNodeInterface* root) override;
   // The bound camera's effects context; null without camera.
-  virtual OvFxContext* getFxContext() const;
+  OvFxContext* getFxContext() const override;
 
   void cameraDestroyed(const OvFoundation::OvObject* object, OvFoundation::OvObjectModificationType type,
                        const std::string& name, unsigned index);

@@ -113,6 +113,9 @@ protected:
   OvLightNode();
   ~OvLightNode() override;
 
+  // Holds `light` (not null) in place of the node's light, which is let go.
+  void replaceLight(OvGraphics::OvLight* light) { mLight.reset(light); }
+
   // Class version 0, the influence-node record, then "light": the light with the node's
   // local position and front direction (the light holds its world values again after).
   // Reading accepts any version; a record that yields no light leaves the node as it was.

@@ -120,6 +120,8 @@ protected:
   // root on it; the command receives the node's transform, geometry and shader.
   void replaceCommand(OvGraphics::OvShapeCommand* command);
   OvGraphics::OvShapeCommand& editCommand() { return *mCommand; }
+  // The transform the command draws with, for nodes that place themselves.
+  OvGraphics::OvTransform& editTransform() { return *mTransform; }
   // The ray and frustum tests on `geometry` in place of the held one (null: the held one).
   void rayIntersectGeometry(OvRayIntersectVisitor& visitor, const OvGraphics::OvGeometry* geometry) const;
   void frustumIntersectGeometry(OvFrustumIntersectVisitor& visitor, const OvGraphics::OvGeometry* geometry) const;

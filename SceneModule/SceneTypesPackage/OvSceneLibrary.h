@@ -49,6 +49,11 @@ public:
   // The sound and video classes, the sound device and the WAV codec. Called by initialize
   // after the scene; finalize stops them in the same order, before the scene. Repeated calls
   // do nothing.
+  // The atmosphere: the five retained effect sorting units ("FxStarSortingUnit" -5 to
+  // "FxRainSnowSortingUnit" -1, which stay registered after the stop) and the effect classes.
+  static void initializeFx();
+  static void finalizeFx();
+
   static void initializeSound();
   static void finalizeSound();
 

@@ -12,6 +12,7 @@
 #include "SceneGraphPackage/OvIntersectedNode.h"
 #include "SceneGraphPackage/OvRayIntersectVisitor.h"
 #include "SceneGraphPackage/OvSceneNode.h"
+#include "ViewPackage/OvShapeCommand.h"
 
 #include "MathPackage/OvAffineDecomposition.h"
 #include "MathPackage/OvMat4.h"

@@ -1,6 +1,77 @@
 #include "ScenePassPackage/OvFxContext.h"
 
+#include "SceneGraphPackage/OvNodeRendererContext.h"
+#include "ScenePassPackage/OvCameraNode.h"
+#include "ScenePassPackage/OvCameraPass.h"
+#include "StreamPackage/OvStream.h"
+
 namespace OvScene {
+
+namespace {
+
+const double cDegreeToRadian = 0.017453292519943295;
+const double cRadianToDegree = 57.29577951308232;
+
+} // namespace
+
+OvFxContext::OvFxContext()
+  : mName("Aerix Context")
+  , mDate(1981, 7, 30)
+  , mTime(43200.0)
+{
+}
+
+void OvFxContext::setDate(const OvFoundation::OvDate& date)
+{
+  if (date == mDate)
+    return;
+  mDate = date;
+  mChanged = true;
+  modifiedSignal(this, OvFoundation::eAttributeModified, "Date", 0);
+}
+
+void OvFxContext::setTime(const OvFoundation::OvTime& time)
+{
+  if (time.getTime() == mTime.getTime())
+    return;
+  mChanged = true;
+  mTime.setTime(time.getTime());
+  modifiedSignal(this, OvFoundation::eAttributeModified, "Time", 0);
+}
+
+void OvFxContext::setLocalTime(bool localTime)
+{
+  if (localTime == mLocalTime)
+    return;
+  mChanged = true;
+  mLocalTime = localTime;
+  modifiedSignal(this, OvFoundation::eAttributeModified, "LocalTime", 0);
+}
+
+void OvFxContext::setGeoPosition(const OvFoundation::OvVec3<double>& position)
+{
+  if (position.x == mGeoPosition.x && position.y == mGeoPosition.y && position.z == mGeoPosition.z)
+    return;
+  mGeoPosition = position;
+  mChanged = true;
+  modifiedSignal(this, OvFoundation::eAttributeModified, "GeoPosition", 0);
+}
+
+void OvFxContext::setCloudsAltitude(double altitude)
+{
+  if (altitude == mCloudsAltitude)
+    return;
+  mCloudsAltitude = altitude;
+  modifiedSignal(this, OvFoundation::eAttributeModified, "CloudsAltitude", 0);
+}
+
+void OvFxContext::setWind(const OvFoundation::OvVec3<float>& wind)
+{
+  if (wind.x == mWind.x && wind.y == mWind.y && wind.z == mWind.z)
+    return;
+  mWind = wind;
+  modifiedSignal(this, OvFoundation::eAttributeModified, "Wind", 0);
+}
 
 void OvFxContext::update()
 {
@@ -10,10 +81,85 @@ void OvFxContext::update()
   mChanged = false;
 }
 
+double OvFxContext::computeDayNumber() const
+{
+  uint32_t year = 0;
+  uint32_t month = 0;
+  uint32_t day = 0;
+  mDate.getYMD(year, month, day);
+  return OvFoundation::OvSun::computeDayNumber(int(year), int(month), int(day), mTime.getTime() / 3600.0);
+}
+
+void OvFxContext::computeSunPosition(double& azimuth, double& elevation) const
+{
+  const double dayNumber = computeDayNumber();
+  mSun.computeTopocentric(azimuth, elevation, dayNumber, mGeoPosition.x * cDegreeToRadian,
+                          mGeoPosition.y * cDegreeToRadian, mLocalTime, false);
+  azimuth *= cRadianToDegree;
+  elevation *= cRadianToDegree;
+}
+
+void OvFxContext::updateSunDirection()
+{
+  const double dayNumber = computeDayNumber();
+  mSun.computeLocalDirection(mSunDirection, dayNumber, mGeoPosition.x * cDegreeToRadian,
+                             mGeoPosition.y * cDegreeToRadian, mLocalTime, false);
+}
+
+void OvFxContext::evaluateLocalFrame(OvFoundation::OvMat4<double>& frame, const OvNodeRendererContext& context) const
+{
+  const OvScenePass* pass =
+      context.getReferenceScenePass() != nullptr ? context.getReferenceScenePass() : context.getScenePass();
+  const OvCameraPass* cameraPass = dynamic_cast<const OvCameraPass*>(pass);
+  const OvCameraNode* camera = cameraPass != nullptr ? cameraPass->getCameraNode() : nullptr;
+  frame.setTranslation(camera != nullptr ? camera->getWorldFrame().getTranslation()
+                                         : OvFoundation::OvVec3<double>(0.0, 0.0, 0.0));
+}
+
+OvFoundation::OvStream& OvFxContext::write(OvFoundation::OvStream& stream) const
+{
+  OvFoundation::OvObject::write(stream);
+  stream.writeTypeVersion(*msType);
+  stream.writeAttributes(*msType, this);
+  return stream;
+}
+
+OvFoundation::OvStream& OvFxContext::read(OvFoundation::OvStream& stream)
+{
+  OvFoundation::OvObject::read(stream);
+  stream.readTypeVersion(*msType);
+  stream.readAttributes(*msType, this);
+  return stream;
+}
+
 OV_CLASS_DEFINITION(OvFxContext, "OvFxContext", OvFoundation::OvObject, 0)
 {
   block.setFactory();
   block.constructor<>();
+  const auto* getDate = block.method("getDate", &OvFxContext::getDate);
+  const auto* setDate = block.method("setDate", &OvFxContext::setDate);
+  const auto* getTime = block.method("getTime", &OvFxContext::getTime);
+  const auto* setTime = block.method("setTime", &OvFxContext::setTime);
+  const auto* isLocal = block.method("isLocalTime", &OvFxContext::isLocalTime);
+  const auto* setLocal = block.method("setLocalTime", &OvFxContext::setLocalTime);
+  const auto* getGeo = block.method("getGeoPosition", &OvFxContext::getGeoPosition);
+  const auto* setGeo = block.method("setGeoPosition", &OvFxContext::setGeoPosition);
+  const auto* getClouds = block.method("getCloudsAltitude", &OvFxContext::getCloudsAltitude);
+  const auto* setClouds = block.method("setCloudsAltitude", &OvFxContext::setCloudsAltitude);
+  const auto* getWind = block.method("getWind", &OvFxContext::getWind);
+  const auto* setWind = block.method("setWind", &OvFxContext::setWind);
+  const auto* getRain = block.method("getRainSpeed", &OvFxContext::getRainSpeed);
+  const auto* setRain = block.method("setRainSpeed", &OvFxContext::setRainSpeed);
+  const auto* getSnow = block.method("getSnowSpeed", &OvFxContext::getSnowSpeed);
+  const auto* setSnow = block.method("setSnowSpeed", &OvFxContext::setSnowSpeed);
+  block.attribute("Date", getDate, setDate);
+  block.attribute("Time", getTime, setTime);
+  block.attribute("LocalTime", isLocal, setLocal);
+  block.attribute("GeoPosition", getGeo, setGeo);
+  block.attribute("CloudsAltitude", getClouds, setClouds);
+  block.attribute("Wind", getWind, setWind);
+  block.attribute("RainSpeed", getRain, setRain);
+  block.attribute("SnowSpeed", getSnow, setSnow);
 }
 
 } // namespace OvScene

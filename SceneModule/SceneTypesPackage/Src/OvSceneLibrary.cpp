@@ -1,5 +1,9 @@
 #include "SceneTypesPackage/OvSceneLibrary.h"
 
+#include "AtmospherePackage/OvFxNode.h"
+#include "AtmospherePackage/OvFxSkyNode.h"
+#include "AtmospherePackage/OvFxSunNode.h"
+#include "AtmospherePackage/OvSkyPassGroup.h"
 #include "FontPackage/OvFontLibrary.h"
 #include "FontPackage/OvTextBatcher.h"
 #include "FontPackage/OvTextBatcherCommand.h"
@@ -77,6 +81,7 @@
 #include "ScenePassPackage/OvShapeDeformationController.h"
 #include "ScenePassPackage/OvShapeNode.h"
 #include "ScenePassPackage/OvSkinningNode.h"
+#include "ScenePassPackage/OvSunLightNode.h"
 #include "ScenePassPackage/OvTextDecorator.h"
 #include "SceneToolsPackage/OvModifier.h"
 #include "ResourcePackage/OvTexture.h"
@@ -145,7 +150,7 @@ void unregisterCacheGroupNodeResources()
 
 // The sub-libraries in their fixed order as they are built: the graphics library first, then
 // the graphics pipe, utilities, scene, image codecs (the graphics start registers none of
-// them), font loader and sound. The camera classes start with the graphics library, whose
+// them), font loader, atmosphere and sound. The camera classes start with the graphics library, whose
 // devices hold them. The stop runs in reverse, the graphics library last.
 const OvStartupTable::OvStep cSceneLibrarySteps[] = {
     {"OvGraphics", &OvGraphics::initializeLibrary, &OvGraphics::finalizeLibrary},
@@ -154,7 +159,39 @@ const OvStartupTable::OvStep cSceneLibrarySteps[] = {
     {"Scene", &OvSceneLibrary::initializeScene, &OvSceneLibrary::finalizeScene},
     {OV_CLASS_STEP(OvCodecs::OvImageCodecs)},
     {"OvFontLibrary", &OvGraphics::OvFontLibrary::initialize, &OvGraphics::OvFontLibrary::finalize},
+    {"Fx", &OvSceneLibrary::initializeFx, &OvSceneLibrary::finalizeFx},
     {"Sound", &OvSceneLibrary::initializeSound, &OvSceneLibrary::finalizeSound},
+};
+
+// The effect units, by ascending priority: the sorter flushes stars, sky, sun, clouds and
+// precipitation before every standard unit. A unit already registered (a second start of
+// the library) is kept.
+void insertFxSortingUnits()
+{
+  static const struct
+  {
+    const char* name;
+    float priority;
+  } cUnits[] = {
+      {"FxStarSortingUnit", -5.0f},  {"FxSkySortingUnit", -4.0f},      {"FxSunSortingUnit", -3.0f},
+      {"FxCloudSortingUnit", -2.0f}, {"FxRainSnowSortingUnit", -1.0f},
+  };
+  for (const auto& unit : cUnits) {
+    const OvFoundation::OvRCPointer<OvGraphics::OvSortPath> path = OvGraphics::OvSortPath::getSortPath(unit.name);
+    if (path->getId() == OvGraphics::OvSortPath::cInvalidId)
+      OvGraphics::OvSorter::insertSortingUnit(&OvGraphics::OvRetainedSortingUnit::create, path, unit.priority);
+  }
+}
+
+// The stop runs in the same order as the start, the effect node base last.
+const OvStartupTable::OvStep cFxSteps[] = {
+    {"FxSortingUnits", &insertFxSortingUnits, nullptr},
+    {OV_CLASS_STEP(OvFxNode), 1},
+    {OV_CLASS_STEP(OvFxSkyNodeInterface)},
+    {OV_CLASS_STEP(OvFxSkyNode)},
+    {OV_CLASS_STEP(OvPrethamSkyPass)},
+    {OV_CLASS_STEP(OvSkyPassGroup)},
+    {OV_CLASS_STEP(OvFxSunNode)},
 };
 
 // Each class registers its parent's type first when it needs it. The stop runs in the same
@@ -220,6 +257,7 @@ const OvStartupTable::OvStep cSceneSteps[] = {
     {OV_CLASS_STEP(OvInfluenceNode), -1},
     {OV_CLASS_STEP(OvLightNode), -1},
     {OV_CLASS_STEP(OvShadowLightNode), -1},
+    {OV_CLASS_STEP(OvSunLightNode), -1},
     {OV_CLASS_STEP(OvShadowCasterDecorator), -1},
     {OV_CLASS_STEP(OvPassExtension), -1},
     {OV_CLASS_STEP(OvPropertyExtension), -1},
@@ -284,6 +322,12 @@ OvStartupTable& graphicsPipeTable()
 OvStartupTable& sceneTable()
 {
   static OvStartupTable table("OvScene/Scene", cSceneSteps);
+  return table;
+}
+
+OvStartupTable& fxTable()
+{
+  static OvStartupTable table("OvScene/Fx", cFxSteps);
   return table;
 }
 
@@ -364,6 +408,16 @@ void OvSceneLibrary::initializeScene()
 void OvSceneLibrary::finalizeScene()
 {
   sceneTable().stop();
+}
+
+void OvSceneLibrary::initializeFx()
+{
+  fxTable().start();
+}
+
+void OvSceneLibrary::finalizeFx()
+{
+  fxTable().stop();
 }
 
 void OvSceneLibrary::initializeSound()

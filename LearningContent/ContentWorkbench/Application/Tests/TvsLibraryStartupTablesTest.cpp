@@ -77,8 +77,8 @@ const LibraryFlag cLibraryFlags[] = {
 
 // The tables with steps that the start walks.
 const char* const cTablesWithSteps[] = {
-    "OvFoundation",  "OvScene",       "OvGraphics", "OvScene/GraphicsPipe", "OvScene/GraphicsUtilities",
-    "OvScene/Scene", "OvScene/Sound", "OvFont",     "OvApplication"};
+    "OvFoundation", "OvScene",       "OvGraphics", "OvScene/GraphicsPipe", "OvScene/GraphicsUtilities", "OvScene/Scene",
+    "OvScene/Fx",   "OvScene/Sound", "OvFont",     "OvApplication"};
 
 void fault(const std::string& text)
 {

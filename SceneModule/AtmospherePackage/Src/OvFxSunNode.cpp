@@ -1,0 +1,458 @@
+#include "AtmospherePackage/OvFxSunNode.h"
+
+#include "GraphicsPackage/OvBlendFunction.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsPackage/OvLabelActivation.h"
+#include "GraphicsPackage/OvMaterial.h"
+#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsPackage/OvShader.h"
+#include "GraphicsPackage/OvTransform.h"
+#include "MeshToolsPackage/OvPrimitiveBuilder.h"
+#include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/OvImageSet.h"
+#include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/OvTextureBlender.h"
+#include "ResourcePackage/OvTextureUnitState.h"
+#include "ResourcePackage/OvVertexBuffer.h"
+#include "SceneGraphPackage/OvNodeRendererContext.h"
+#include "SceneGraphPackage/OvScenePass.h"
+#include "ScenePassPackage/OvFxContext.h"
+#include "ScenePassPackage/OvSunLightNode.h"
+#include "ViewPackage/OvGraphicsPipe.h"
+#include "ViewPackage/OvProjection.h"
+#include "ViewPackage/OvShapeCommand.h"
+#include "ViewPackage/OvSortPath.h"
+#include "ViewPackage/OvView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace OvScene {
+
+namespace {
+
+const OvGraphics::OvTextureSemantic cSunDiffuseMap0 = 2;
+const float cSunHalf = 0.083f;
+
+OvFoundation::OvColor grey(float v, float alpha)
+{
+  return OvFoundation::OvColor(v, v, v, alpha);
+}
+
+} // namespace
+
+OvFxSunNode* OvFxSunNode::create(OvSunLightNode* light)
+{
+  OvFxSunNode* node = new OvFxSunNode(light);
+  node->initialize();
+  return node;
+}
+
+OvFxSunNode::OvFxSunNode(OvSunLightNode* light)
+{
+  setName("Aerix Sun Node");
+  setVisibilityPolicy(eAlwaysVisible);
+  if (light == nullptr) {
+    light = OvSunLightNode::create();
+    light->setName("Sun Light Node");
+    insertChild(light, ~0u);
+  }
+  mSunLightNode = light;
+  mSunLightNode->setEnabled(mSunLightEnabled);
+  mSunLightNode->setLightType(OvGraphics::OvLight::eDirectional);
+  mSunLightNode->setDirection(OvFoundation::OvVec3<double>(0.0, -1.0, 0.0));
+  mSunLightNode->setPosition(OvFoundation::OvVec3<double>(0.0, 0.0, 0.0));
+  mSunLightNode->setAmbient(grey(0.2f, 1.0f));
+  mSunLightNode->setDiffuse(grey(1.0f, 1.0f));
+  buildSun();
+  setLabelActivation(OvGraphics::OvLabelActivation::msNoShadowLabelActivation);
+}
+
+OvFxSunNode::~OvFxSunNode()
+{
+  mSunCommand.reset();
+  mChildren.clear();
+}
+
+OvGraphics::OvImage* OvFxSunNode::buildSunImage()
+{
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvPixelFormat> format(OvGraphics::OvPixelFormat::create("R8G8B8A8"));
+  OvGraphics::OvImage* image = OvGraphics::OvImage::create(*format, 128, 128, 1, false, true);
+  if (image == nullptr)
+    return nullptr;
+  unsigned char* pixels = image->editData();
+  std::memset(pixels, 0, 128 * 128 * 4);
+  for (int y = 0; y < 128; ++y)
+    for (int x = 0; x < 128; ++x) {
+      const float dx = float(x - 64);
+      const float dy = float(y - 64);
+      const float d = float(std::sqrt(double(dx * dx + dy * dy)));
+      if (!(d < 57.6f))
+        continue;
+      const float v =
+          std::min(0.97f, float(0.5 * std::exp(-0.006 * double(d * d)) + 0.5 * std::exp(-0.03 * double(d))));
+      const int red = int(v * 255.0f);
+      const int green = int(float(2 * red + 1) * 0.33f);
+      unsigned char* p = pixels + (size_t(y) * 128 + size_t(x)) * 4;
+      p[0] = (unsigned char)(red);
+      p[1] = (unsigned char)(green);
+      p[2] = 0;
+      p[3] = red > 30 ? (unsigned char)(red) : 0;
+    }
+  return image;
+}
+
+void OvFxSunNode::buildSun()
+{
+  OvGraphics::OvPrimitive* primitive = OvGraphics::OvPrimitiveBuilder::create("P3fT02f");
+  OvGraphics::OvPrimitiveBuilder builder(OvGraphics::OvPrimitiveBuilder::eTess);
+  builder.begin(primitive, OvGraphics::OvPrimitiveBuilder::cAll);
+  const float corners[4][4] = {{-cSunHalf, cSunHalf, 0, 0},
+                               {-cSunHalf, -cSunHalf, 0, 1},
+                               {cSunHalf, cSunHalf, 1, 0},
+                               {cSunHalf, -cSunHalf, 1, 1}};
+  for (const auto& corner : corners) {
+    builder.setCurrentTexCoord(corner[2], corner[3], 0.0f);
+    builder.addVertex(corner[0], corner[1], 0.1f);
+  }
+  builder.addTriangle(0, 1, 2);
+  builder.addTriangle(2, 1, 3);
+  builder.end();
+  OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
+  geometry->insertPrimitive(primitive, ~0u);
+
+  OvGraphics::OvMaterial* material = OvGraphics::OvMaterial::create();
+  material->setEmissiveRGB(grey(mSunIntensity, 1.0f));
+  material->setOpacity(1.0f);
+
+  OvGraphics::OvImage* image = buildSunImage();
+  OvGraphics::OvTexture* texture = OvGraphics::OvTexture::create(OvGraphics::OvImageSet(*image));
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvImage> heldImage(image);
+  OvGraphics::OvTextureUnitState* unit = OvGraphics::OvTextureUnitState::create();
+  unit->setTexture(texture);
+  unit->setTextureSemantic(cSunDiffuseMap0);
+  unit->setTextureChannel(0);
+  OvGraphics::OvTextureBlender& blender = unit->editTextureBlender();
+  blender.setColorOperation(OvGraphics::OvTextureBlender::eModulate);
+  blender.setAlphaOperation(OvGraphics::OvTextureBlender::eModulate);
+  blender.setFirstColorArgument(OvGraphics::OvTextureBlender::eTexture);
+  blender.setFirstAlphaArgument(OvGraphics::OvTextureBlender::eTexture);
+  blender.setSecondColorArgument(OvGraphics::OvTextureBlender::ePrevious);
+  blender.setSecondAlphaArgument(OvGraphics::OvTextureBlender::ePrevious);
+  unit->enableTextureBlender();
+
+  OvGraphics::OvShader* shader = OvGraphics::OvShader::create();
+  shader->setMaterial(material);
+  shader->setBlendFunction(
+      OvGraphics::OvBlendFunction(OvGraphics::OvBlendFunction::eSrcAlpha, OvGraphics::OvBlendFunction::eOne,
+                                  OvGraphics::OvBlendFunction::eAdd, OvFoundation::OvColor(0.0f, 0.0f, 0.0f, 0.0f)));
+  shader->enableBlendFunction();
+  shader->insertTextureUnitState(unit, ~0u);
+  shader->disableDepthFunction();
+
+  mSunCommand.reset(new OvGraphics::OvShapeCommand);
+  mSunCommand->setTransform(OvGraphics::OvTransform::create());
+  mSunCommand->setShader(shader);
+  mSunCommand->setGeometry(geometry);
+  mSunCommand->setSortPath(OvGraphics::OvSortPath::getSortPath("FxSunSortingUnit"));
+}
+
+void OvFxSunNode::render(OvNodeRendererContext& context)
+{
+  if (findFxContext(context) == nullptr)
+    return;
+  if (context.getScenePass() != nullptr && isEnabled())
+    updateSun(context);
+  if (isEnabled() && mSunEnabled) {
+    mSunCommand->setEnvironment(getLocalEnvironment() != nullptr ? getLocalEnvironment() : context.getEnvironment());
+    if (OvGraphics::OvGraphicsPipe* pipe = context.editGraphicsPipe())
+      pipe->push(mSunCommand.get());
+  }
+}
+
+void OvFxSunNode::updateSun(OvNodeRendererContext& context)
+{
+  const OvScenePass* pass =
+      context.getReferenceScenePass() != nullptr ? context.getReferenceScenePass() : context.getScenePass();
+  OvFxContext* fx = editFxContext() != nullptr ? editFxContext() : (pass != nullptr ? pass->getFxContext() : nullptr);
+  if (fx == nullptr || pass == nullptr)
+    return;
+  OvFoundation::OvMat4<double> frame;
+  fx->evaluateLocalFrame(frame, context);
+  if (mSunEnabled) {
+    const_cast<OvGraphics::OvTransform*>(mSunCommand->getTransform())->setMatrix(frame);
+    if (OvGraphics::OvMaterial* material =
+            const_cast<OvGraphics::OvShader*>(mSunCommand->getShader())->editMaterial()) {
+      material->setEmissiveRGB(grey(mSunIntensity, 1.0f));
+      material->setOpacity(1.0f);
+    }
+  }
+  OvFoundation::OvVec3<double> v;
+  frame.transformVector(fx->getSunDirection(), v);
+  const OvGraphics::OvView* view = pass->getViewSafe();
+  const double far = view != nullptr ? view->getProjection().getFar() : 1.0;
+  const double d = 0.9 * far;
+  OvFoundation::OvVec3<double> p(d * v.x, d * v.y, d * v.z);
+  OvFoundation::OvVec3<double> light(-v.x, -v.y, -v.z);
+  const double lightLength = light.getLength();
+  if (lightLength > 0.0)
+    light = OvFoundation::OvVec3<double>(light.x / lightLength, light.y / lightLength, light.z / lightLength);
+  OvFoundation::OvVec3<double> up;
+  frame.transformVector(OvFoundation::OvVec3<double>(0.0, 1.0, 0.0), up);
+  const float c = std::max(0.0f, float(up.x * v.x + up.y * v.y + up.z * v.z));
+  const float a = 1.0f - float(std::exp(-5.0 * double(c)));
+
+  const OvFoundation::OvColor white = OvFoundation::OvColor::white;
+  const OvFoundation::OvColor r1 = white * a + OvFoundation::OvColor(1.0f, 0.45f, 0.15f, 1.0f) * (1.0f - a);
+  const OvFoundation::OvColor r2 = grey(0.2f, 1.0f) * (1.0f - a) + OvFoundation::OvColor(0.0f, 0.0f, 0.0f, 1.0f) * a;
+  const OvFoundation::OvColor r3 = r2 * (1.0f - a) + r1 * a * 0.6f;
+
+  const OvFoundation::OvVec3<double> viewer = getViewerPosition(context);
+  const double altitude = viewer.getLength();
+  const OvFoundation::OvVec2<double>& range = getVisibilityRange();
+  float f = 0.0f;
+  if (range.x < altitude && altitude < range.y) {
+    double w = 1.0;
+    // No band below the top of the range when the distance is 0 or less.
+    if (mBlendingDistance > 0.0 && altitude > range.y - mBlendingDistance)
+      w = 1.0 - std::min(1.0, std::max(0.0, (altitude - (range.y - mBlendingDistance)) / mBlendingDistance));
+    f = std::min(1.0f - c, float(w));
+  }
+  const float g = 1.0f - f;
+
+  if (mSunLightNode != nullptr) {
+    mSunLightNode->setIntensity(mSunIntensity);
+    mSunLightNode->setDiffuse(r1 * a * f + white * g);
+    mSunLightNode->setSpecular(OvFoundation::OvColor(a, a, a, 1.0f) * f + white * g);
+    mSunLightNode->setAmbient(r3 * f + grey(0.2f, 1.0f) * g);
+    mSunLightNode->setPosition(p);
+    mSunLightNode->setDirection(light);
+    mSunLightNode->computeDayState(context);
+  }
+
+  if (mSunEnabled) {
+    const double length = p.getLength();
+    const double aspect = view != nullptr ? view->getProjection().getAspectRatio() : 1.0;
+    const float h = float(double(mSunScale) * aspect * std::fabs(p.z) * 0.05 * (2.0 - (length > 0.0 ? 1.0 : 0.0)));
+    const float px = float(p.x);
+    const float py = float(p.y);
+    const float pz = float(p.z);
+    const float quad[4][5] = {
+        {px - h, py + h, pz, 0, 0}, {px - h, py - h, pz, 0, 1}, {px + h, py + h, pz, 1, 0}, {px + h, py - h, pz, 1, 1}};
+    OvGraphics::OvGeometry* geometry = const_cast<OvGraphics::OvGeometry*>(mSunCommand->getGeometry());
+    if (geometry != nullptr && geometry->getNbPrimitives() > 0)
+      if (OvGraphics::OvVertexBuffer* vertices = geometry->editPrimitive(0)->editVertexBuffer(0))
+        vertices->setVertices(0, quad, 4);
+  }
+}
+
+void OvFxSunNode::setEnabled(bool enabled)
+{
+  if (mSunLightNode != nullptr)
+    mSunLightNode->setEnabled(enabled && mSunLightEnabled);
+  if (enabled != isEnabled())
+    OvFxNode::setEnabled(enabled);
+}
+
+void OvFxSunNode::setScene(OvNodeInterface* scene)
+{
+  OvFxNode::setScene(scene);
+  for (OvNodeInterface* child : mChildren)
+    child->setScene(editScene());
+}
+
+void OvFxSunNode::setSunEnabled(bool enabled)
+{
+  if (enabled == mSunEnabled)
+    return;
+  mSunEnabled = enabled;
+  modifiedSignal(this, OvFoundation::eAttributeModified, "SunEnabled", 0);
+}
+
+void OvFxSunNode::setSunLightEnabled(bool enabled)
+{
+  if (enabled == mSunLightEnabled)
+    return;
+  mSunLightEnabled = enabled;
+  if (mSunLightNode != nullptr)
+    mSunLightNode->setEnabled(enabled);
+  modifiedSignal(this, OvFoundation::eAttributeModified, "SunLightEnabled", 0);
+}
+
+void OvFxSunNode::setSunIntensity(float intensity)
+{
+  if (intensity == mSunIntensity && !std::isnan(intensity))
+    return;
+  mSunIntensity = intensity;
+  modifiedSignal(this, OvFoundation::eAttributeModified, "SunIntensity", 0);
+}
+
+void OvFxSunNode::setSunScale(float scale)
+{
+  if (scale == mSunScale && !std::isnan(scale))
+    return;
+  mSunScale = scale;
+  modifiedSignal(this, OvFoundation::eAttributeModified, "SunScale", 0);
+}
+
+void OvFxSunNode::setBlendingDistance(double distance)
+{
+  mBlendingDistance = distance;
+}
+
+// ---- Children.
+
+bool OvFxSunNode::isSelfOrAncestor(const OvNodeInterface* node) const
+{
+  const OvNodeInterface* reference = node->getReference();
+  for (const OvNodeInterface* ancestor = this; ancestor != nullptr; ancestor = ancestor->getParent())
+    if (ancestor->getReference() == reference)
+      return true;
+  return false;
+}
+
+int OvFxSunNode::getChildIndex(const OvNodeInterface& child) const
+{
+  const OvNodeInterface* top = const_cast<OvNodeInterface&>(child).editTopDecorator();
+  if (top == nullptr || top->getParent() == nullptr || top->getParent()->getReference() != this)
+    return -1;
+  for (size_t i = 0; i < mChildren.size(); ++i)
+    if (mChildren[i] == top)
+      return int(i);
+  return -1;
+}
+
+bool OvFxSunNode::insertChild(OvNodeInterface* child, unsigned index)
+{
+  if (child == nullptr)
+    return false;
+  OvNodeInterface* top = child->editTopDecorator();
+  // The node under itself would make bound, traversal and finalisation endless.
+  if (top == nullptr || top->getReference() == nullptr || isSelfOrAncestor(top))
+    return false;
+  if (OvNodeInterface* former = top->editParent())
+    former->removeChild(*top, false);
+  if (index < mChildren.size()) {
+    mChildren.insert(mChildren.begin() + index, top);
+    for (size_t i = index; i < mChildren.size(); ++i)
+      mChildren[i]->setIndex(unsigned(i));
+  } else {
+    mChildren.push_back(top);
+    top->setIndex(unsigned(mChildren.size() - 1));
+  }
+  top->setParent(editTopDecorator());
+  invalidateBound();
+  top->invalidateWorldFrame();
+  return true;
+}
+
+OvNodeInterface* OvFxSunNode::removeChild(unsigned index, bool destroy)
+{
+  if (index >= mChildren.size())
+    return nullptr;
+  OvNodeInterface* child = mChildren[index];
+  mChildren.erase(mChildren.begin() + index);
+  for (size_t i = index; i < mChildren.size(); ++i)
+    mChildren[i]->setIndex(unsigned(i));
+  child->setParent(nullptr);
+  if (child == mSunLightNode && destroy)
+    mSunLightNode = nullptr;
+  invalidateBound();
+  if (destroy) {
+    child->destroy(true);
+    return nullptr;
+  }
+  child->invalidateWorldFrame();
+  return child;
+}
+
+OvNodeInterface* OvFxSunNode::removeChild(OvNodeInterface& child, bool destroy)
+{
+  const int index = getChildIndex(child);
+  return index < 0 ? nullptr : removeChild(unsigned(index), destroy);
+}
+
+OvNodeInterface::OvNodeVector OvFxSunNode::removeAllChildren(bool destroy)
+{
+  OvNodeVector removed;
+  for (OvNodeInterface* child : mChildren) {
+    child->setParent(nullptr);
+    if (child == mSunLightNode && destroy)
+      mSunLightNode = nullptr;
+    if (destroy) {
+      child->destroy(true);
+    } else {
+      child->invalidateWorldFrame();
+      removed.push_back(child);
+    }
+  }
+  mChildren.clear();
+  invalidateBound();
+  return removed;
+}
+
+OvNodeInterface* OvFxSunNode::setChild(OvNodeInterface* child, unsigned index)
+{
+  if (child == nullptr || index >= mChildren.size())
+    return nullptr;
+  OvNodeInterface* top = child->editTopDecorator();
+  OvNodeInterface* replaced = mChildren[index];
+  if (top == nullptr || replaced == top || isSelfOrAncestor(top))
+    return nullptr;
+  if (OvNodeInterface* former = top->editParent())
+    former->removeChild(*top, false);
+  const int at = getChildIndex(*replaced);
+  if (at < 0)
+    return nullptr;
+  mChildren[size_t(at)] = top;
+  top->setParent(editTopDecorator());
+  top->setIndex(unsigned(at));
+  replaced->setParent(nullptr);
+  invalidateBound();
+  top->invalidateWorldFrame();
+  replaced->invalidateWorldFrame();
+  return replaced;
+}
+
+OvNodeInterface* OvFxSunNode::replaceChild(OvNodeInterface* child, unsigned index)
+{
+  if (index >= mChildren.size())
+    return nullptr;
+  OvNodeInterface* old = mChildren[index];
+  mChildren[index] = child;
+  return old;
+}
+
+const OvNodeInterface* OvFxSunNode::getChild(unsigned index) const
+{
+  return index < mChildren.size() ? mChildren[index] : nullptr;
+}
+
+OvNodeInterface* OvFxSunNode::editChild(unsigned index)
+{
+  return index < mChildren.size() ? mChildren[index] : nullptr;
+}
+
+OV_CLASS_DEFINITION(OvFxSunNode, "OvFxSunNode", OvFxNode, 0)
+{
+  block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
+  const auto* isSun = block.method("isSunEnabled", &OvFxSunNode::isSunEnabled);
+  const auto* setSun = block.method("setSunEnabled", &OvFxSunNode::setSunEnabled);
+  const auto* getScale = block.method("getSunScale", &OvFxSunNode::getSunScale);
+  const auto* setScale = block.method("setSunScale", &OvFxSunNode::setSunScale);
+  const auto* getIntensity = block.method("getSunIntensity", &OvFxSunNode::getSunIntensity);
+  const auto* setIntensity = block.method("setSunIntensity", &OvFxSunNode::setSunIntensity);
+  const auto* isLight = block.method("isSunLightEnabled", &OvFxSunNode::isSunLightEnabled);
+  const auto* setLight = block.method("setSunLightEnabled", &OvFxSunNode::setSunLightEnabled);
+  block.method("getBlendingDistance", &OvFxSunNode::getBlendingDistance);
+  block.method("setBlendingDistance", &OvFxSunNode::setBlendingDistance);
+  block.attribute("SunEnabled", isSun, setSun);
+  block.attribute("SunScale", getScale, setScale);
+  block.attribute("SunIntensity", getIntensity, setIntensity);
+  block.attribute("SunLightEnabled", isLight, setLight);
+}
+
+} // namespace OvScene

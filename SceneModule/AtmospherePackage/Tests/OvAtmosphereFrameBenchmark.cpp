@@ -1,0 +1,214 @@
+#include "AtmospherePackage/OvFxSkyNode.h"
+#include "AtmospherePackage/OvFxSunNode.h"
+#include "AtmospherePackage/OvSkyPassGroup.h"
+#include "GraphicsPackage/OvCanvas.h"
+#include "GraphicsPackage/OvGraphicsDeviceManager.h"
+#include "GraphicsPackage/OvShader.h"
+#include "GraphicsPackage/Tests/OvBenchmarkLibrary.h"
+#include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/OvVertexBuffer.h"
+#include "ResourcePackage/Tests/OvQuadPrimitive.h"
+#include "SceneGraphPackage/OvSceneNode.h"
+#include "ScenePassPackage/OvCameraNode.h"
+#include "ScenePassPackage/OvCameraPass.h"
+#include "ScenePassPackage/OvFxContext.h"
+#include "ScenePassPackage/OvShapeNode.h"
+#include "ViewPackage/OvGraphicsViewMultiPass.h"
+
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+// One frame of an outdoor scene on a 64 x 64 EGL canvas: a camera pass over a sky node (its
+// 482-vertex dome textured with the 256 x 256 sky cube) and a sun node with its disc shown,
+// plus one small opaque quad (the effects add nothing to the scene's bound, so a scene of
+// effects alone is culled). "StillSun" renders no sky face after the first frame;
+// "MovingSun" moves the sun every frame, so the six faces are drawn again each time. The
+// reference draws the same textured dome and additive quad with bare OpenGL (client
+// arrays, a cube texture and a 2D texture made once) in the same context, in the same run.
+
+namespace {
+
+using namespace OvGraphics::Testing;
+
+const unsigned cSize = 64;
+
+struct OvOutdoorScene
+{
+  OvOutdoorScene()
+  {
+    platform = std::make_unique<OvDefaultPlatformScope>(OvPlatform::eEGL);
+    canvas = std::make_unique<OvGraphics::OvCanvas>(cSize, cSize);
+    valid = canvas->initialize(makeFormat(cSize, cSize), false);
+    if (!valid)
+      return;
+    scene = OvScene::OvSceneNode::create();
+    camera = OvScene::OvCameraNode::create();
+    camera->setPerspective(1.0, 1.0, 1000.0);
+    camera->setPosition(OvFoundation::OvVec3<double>(0.0, 10.0, 5.0));
+    scene->insertChild(camera, 0);
+    OvScene::OvShapeNode* quad = OvScene::OvShapeNode::create();
+    OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
+    geometry->insertPrimitive(makeQuad(-0.1f, 0.1f, 9.9f, 10.1f, {255, 0, 0, 255}), ~0u);
+    quad->setGeometry(geometry);
+    quad->setShader(OvGraphics::OvShader::create());
+    scene->insertChild(quad, ~0u);
+    sky = OvScene::OvFxSkyNode::create();
+    scene->insertChild(sky, ~0u);
+    sun = OvScene::OvFxSunNode::create();
+    sun->setSunEnabled(true);
+    scene->insertChild(sun, ~0u);
+    OvScene::OvCameraPass* pass = OvScene::OvCameraPass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+    pass->setRootNode(scene);
+    pass->setCameraNode(camera);
+    OvGraphics::OvGraphicsViewMultiPass* view = OvGraphics::OvGraphicsViewMultiPass::create();
+    view->setMainPass(pass, true);
+    canvas->insertGraphicsViewMultiPass(view, -1);
+    OvOffScreenDevice::keepDriverLoaded();
+  }
+  ~OvOutdoorScene()
+  {
+    canvas.reset();
+    if (scene != nullptr)
+      scene->destroy();
+    platform.reset();
+  }
+  void frame()
+  {
+    canvas->render();
+    OvGraphics::OvGraphicsDeviceManager::get()->setCurrent(canvas->getGraphicsDevice(), false);
+    glFinish();
+  }
+
+  std::unique_ptr<OvDefaultPlatformScope> platform;
+  std::unique_ptr<OvGraphics::OvCanvas> canvas;
+  bool valid = false;
+  OvScene::OvSceneNode* scene = nullptr;
+  OvScene::OvCameraNode* camera = nullptr;
+  OvScene::OvFxSkyNode* sky = nullptr;
+  OvScene::OvFxSunNode* sun = nullptr;
+};
+
+void runOutdoorFrames(benchmark::State& state, bool moving)
+{
+  startBenchmarkLibrary();
+  OvOutdoorScene outdoor;
+  if (!outdoor.valid) {
+    state.SkipWithError("no EGL canvas");
+    return;
+  }
+  OvScene::OvFxContext* context = outdoor.camera->editFxContext();
+  double time = 43200.0;
+  outdoor.frame();
+  outdoor.frame();
+  for (auto _ : state) {
+    if (moving) {
+      time += 60.0;
+      context->setTime(OvFoundation::OvTime(time));
+    }
+    outdoor.frame();
+  }
+}
+
+void BM_AtmosphereFrameStillSun(benchmark::State& state)
+{
+  runOutdoorFrames(state, false);
+}
+
+void BM_AtmosphereFrameMovingSun(benchmark::State& state)
+{
+  runOutdoorFrames(state, true);
+}
+
+// The same dome and quad with bare OpenGL in a canvas of the same size.
+void BM_BareGLDomeAndQuad(benchmark::State& state)
+{
+  startBenchmarkLibrary();
+  OvOutdoorScene outdoor;
+  if (!outdoor.valid) {
+    state.SkipWithError("no EGL canvas");
+    return;
+  }
+  OvGraphics::OvGraphicsDeviceManager::get()->setCurrent(outdoor.canvas->getGraphicsDevice(), false);
+  const OvGraphics::OvVertexBuffer* dome = outdoor.sky->getGeometry()->getPrimitive(0)->getVertexBuffer(0);
+  std::vector<float> domeVertices(size_t(dome->getNbVertices()) * 6);
+  for (uint32_t i = 0; i < dome->getNbVertices(); ++i)
+    std::memcpy(&domeVertices[size_t(i) * 6], dome->getVertex(i), 6 * sizeof(float));
+  std::vector<unsigned short> domeIndices;
+  const unsigned n = 482;
+  for (unsigned i = 1; i <= 32; ++i)
+    domeIndices.insert(domeIndices.end(), {0, (unsigned short)i, (unsigned short)((i % 32) + 1)});
+  for (unsigned b = 0; b < 14; ++b)
+    for (unsigned i = 1; i <= 32; ++i) {
+      const unsigned o = 32 * b;
+      domeIndices.insert(domeIndices.end(), {(unsigned short)(o + 32 + i), (unsigned short)(o + 33 + (i % 32)),
+                                             (unsigned short)(o + 1 + (i % 32)), (unsigned short)(o + 1 + (i % 32)),
+                                             (unsigned short)(o + i), (unsigned short)(o + 32 + i)});
+    }
+  for (unsigned i = 1; i <= 32; ++i)
+    domeIndices.insert(domeIndices.end(), {(unsigned short)(n - 1), (unsigned short)((i % 32) + 1 + (n - 34)),
+                                           (unsigned short)(i + (n - 34))});
+  GLuint textures[2] = {0, 0};
+  glGenTextures(2, textures);
+  std::vector<unsigned char> face(256 * 256 * 3, 128);
+  glBindTexture(GL_TEXTURE_CUBE_MAP, textures[0]);
+  for (unsigned f = 0; f < 6; ++f)
+    glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGB, 256, 256, 0, GL_RGB, GL_UNSIGNED_BYTE, face.data());
+  glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  std::vector<unsigned char> disc(128 * 128 * 4, 200);
+  glBindTexture(GL_TEXTURE_2D, textures[1]);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 128, 128, 0, GL_RGBA, GL_UNSIGNED_BYTE, disc.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  const float quad[4][5] = {
+      {-0.1f, 0.1f, -0.5f, 0, 0}, {-0.1f, -0.1f, -0.5f, 0, 1}, {0.1f, 0.1f, -0.5f, 1, 0}, {0.1f, -0.1f, -0.5f, 1, 1}};
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  glUseProgram(0);
+  for (auto _ : state) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, cSize, cSize);
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glFrustum(-0.5, 0.5, -0.5, 0.5, 1.0, 1000.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glScalef(500.0f, 500.0f, 500.0f);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_TEXTURE_CUBE_MAP);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, textures[0]);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 6 * sizeof(float), domeVertices.data());
+    glTexCoordPointer(3, GL_FLOAT, 6 * sizeof(float), domeVertices.data() + 3);
+    glDrawElements(GL_TRIANGLES, GLsizei(domeIndices.size()), GL_UNSIGNED_SHORT, domeIndices.data());
+    glDisable(GL_TEXTURE_CUBE_MAP);
+    glLoadIdentity();
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, textures[1]);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glVertexPointer(3, GL_FLOAT, 5 * sizeof(float), &quad[0][0]);
+    glTexCoordPointer(2, GL_FLOAT, 5 * sizeof(float), &quad[0][3]);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glDisable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glFinish();
+  }
+  glDeleteTextures(2, textures);
+}
+
+} // namespace
+
+BENCHMARK(BM_AtmosphereFrameStillSun)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_BareGLDomeAndQuad)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_AtmosphereFrameMovingSun)->Unit(benchmark::kMicrosecond)->MinTime(1.0);

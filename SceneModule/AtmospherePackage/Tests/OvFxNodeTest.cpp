@@ -1,0 +1,211 @@
+#include "AtmospherePackage/OvFxNode.h"
+
+#include "GraphicsPackage/OvDepthFunction.h"
+#include "GraphicsPackage/OvShader.h"
+#include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/Tests/OvQuadPrimitive.h"
+#include "SceneGraphPackage/OvSceneNode.h"
+#include "ScenePassPackage/OvFxContext.h"
+#include "ScenePassPackage/Tests/OvSceneFrameFixture.h"
+#include "ViewPackage/OvSortPath.h"
+#include "ViewPackage/OvSorter.h"
+
+#include "ObjectPackage/OvHasSlots.h"
+#include "ObjectPackage/OvRCPointer.h"
+#include "ObjectPackage/OvSlot.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace OvFxNodeTestCases {
+
+using namespace OvScene;
+using OvFoundation::OvVec2;
+
+::testing::Environment* const gFxNodeEnvironment =
+    ::testing::AddGlobalTestEnvironment(new OvGraphics::Testing::OvLibraryEnvironment);
+
+// The base class as a derived effect makes it.
+class OvProbeFxNode : public OvFxNode
+{
+public:
+  static OvProbeFxNode* make()
+  {
+    OvProbeFxNode* node = new OvProbeFxNode;
+    node->initialize();
+    return node;
+  }
+};
+
+struct OvModificationLog : public OvFoundation::OvHasSlots
+{
+  void modified(const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType type, const std::string& name,
+                unsigned)
+  {
+    if (type == OvFoundation::eAttributeModified)
+      names.push_back(name);
+  }
+  void listen(OvFoundation::OvObject& object)
+  {
+    object.editModifiedSignal().connect(
+        OvFoundation::OvSlot4<OvModificationLog, const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType,
+                              const std::string&, unsigned>(this, &OvModificationLog::modified));
+  }
+  std::vector<std::string> names;
+};
+
+TEST(OvFxNodeTest, NewNodeHasTheDefaultsAndAVoidBound)
+{
+  OvProbeFxNode* node = OvProbeFxNode::make();
+  EXPECT_EQ(node->getVisibilityPolicy(), OvFxNode::eAltitudeRange);
+  EXPECT_EQ(node->getVisibilityRange(), OvVec2<double>(0.0, 1.5e7));
+  EXPECT_EQ(node->getFxContext(), nullptr);
+  OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
+  geometry->insertPrimitive(OvGraphics::Testing::makeQuad(-1, 1, -1, 1, {255, 0, 0, 255}), ~0u);
+  node->setGeometry(geometry);
+  EXPECT_EQ(node->getBound().getType(), OvFoundation::eVoidVolume);
+  EXPECT_TRUE(node->getBound().isNull());
+  EXPECT_FALSE(OvFoundation::OvObject::create(OvFxNode::getType()));
+  node->destroy();
+}
+
+TEST(OvFxNodeTest, RangeTestIsStrictAndNeedsTheNodeEnabled)
+{
+  OvProbeFxNode* node = OvProbeFxNode::make();
+  const struct
+  {
+    const char* name;
+    double altitude;
+    bool in;
+  } cases[] = {{"at the origin", 0.0, false},
+               {"at one", 1.0, true},
+               {"just below the top", 1.5e7 - 1, true},
+               {"at the top", 1.5e7, false},
+               {"below", -1.0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(node->isInVisibilityRange(c.altitude), c.in);
+  }
+  node->setEnabled(false);
+  EXPECT_FALSE(node->isInVisibilityRange(1.0));
+  node->destroy();
+}
+
+TEST(OvFxNodeTest, SettersSignalOnlyNewValues)
+{
+  const struct
+  {
+    const char* name;
+    void (*change)(OvFxNode&);
+    std::vector<std::string> signals;
+  } cases[] = {
+      {"same policy", [](OvFxNode& n) { n.setVisibilityPolicy(OvFxNode::eAltitudeRange); }, {}},
+      {"policy", [](OvFxNode& n) { n.setVisibilityPolicy(OvFxNode::eAlwaysVisible); }, {"VisibilityPolicy"}},
+      {"same range", [](OvFxNode& n) { n.setVisibilityRange(OvVec2<double>(0.0, 1.5e7)); }, {}},
+      {"range", [](OvFxNode& n) { n.setVisibilityRange(OvVec2<double>(0.0, 10.0)); }, {"VisibilityRange"}},
+      {"same enabling", [](OvFxNode& n) { n.setEnabled(true); }, {}},
+      {"disabling", [](OvFxNode& n) { n.setEnabled(false); }, {"Enabled"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvProbeFxNode* node = OvProbeFxNode::make();
+    OvModificationLog log;
+    log.listen(*node);
+    c.change(*node);
+    EXPECT_EQ(log.names, c.signals);
+    node->destroy();
+  }
+}
+
+TEST(OvFxNodeTest, ContextIsHeldOnceAndMarkedChangedEachTime)
+{
+  OvFoundation::OvRCPointer<OvFxContext> context(new OvFxContext);
+  OvProbeFxNode* node = OvProbeFxNode::make();
+  context->acknowledgeChanges();
+  node->setFxContext(context.editPointer());
+  EXPECT_EQ(node->getFxContext(), context.getPointer());
+  EXPECT_TRUE(context->hasChanged());
+  EXPECT_EQ(context->getNbReferences(), 2u);
+  context->acknowledgeChanges();
+  node->setFxContext(context.editPointer());
+  EXPECT_TRUE(context->hasChanged()) << "the same context is marked again";
+  EXPECT_EQ(context->getNbReferences(), 2u) << "and still held once";
+  node->setFxContext(nullptr);
+  EXPECT_EQ(node->getFxContext(), nullptr);
+  EXPECT_EQ(context->getNbReferences(), 1u);
+  node->setFxContext(context.editPointer());
+  node->destroy();
+  EXPECT_EQ(context->getNbReferences(), 1u) << "the node lets its context go when it ends";
+}
+
+TEST(OvFxNodeTest, EffectUnitsAreRegisteredBeforeTheStandardOnes)
+{
+  const struct
+  {
+    const char* name;
+    float priority;
+  } cases[] = {{"FxStarSortingUnit", -5.0f},
+               {"FxSkySortingUnit", -4.0f},
+               {"FxSunSortingUnit", -3.0f},
+               {"FxCloudSortingUnit", -2.0f},
+               {"FxRainSnowSortingUnit", -1.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(OvGraphics::OvSorter::isSortingUnitDefined(c.name));
+    const OvFoundation::OvRCPointer<OvGraphics::OvSortPath> path = OvGraphics::OvSortPath::getSortPath(c.name);
+    EXPECT_EQ(OvGraphics::OvSorter::getSortingUnitPriority(path), c.priority);
+  }
+  EXPECT_GE(OvGraphics::OvSorter::getPriority(OvGraphics::OvSorter::eDefaultOpaqueUnit), 0.0f);
+}
+
+const unsigned cSize = 32;
+
+// Three quads without depth test, pushed opaque (over the left half) first, then sky, then
+// stars (over the whole view): the units' order alone decides which one shows.
+class OvFxUnitOrderFrameTest : public OvScene::Testing::OvSceneFrameFixture
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NO_FATAL_FAILURE(startCanvas(cSize, 8));
+    mScene = OvSceneNode::create();
+    const struct
+    {
+      const char* unit;
+      float right;
+      OvGraphics::Testing::OvPixel color;
+    } quads[] = {{"DefaultOpaqueUnit", 0.0f, {255, 0, 0, 255}},
+                 {"FxSkySortingUnit", 2.0f, {0, 255, 0, 255}},
+                 {"FxStarSortingUnit", 2.0f, {255, 255, 255, 255}}};
+    unsigned index = 0;
+    for (const auto& quad : quads) {
+      // The opaque quad is a plain shape: the effects add nothing to the scene's bound.
+      const bool opaque = std::string(quad.unit) == "DefaultOpaqueUnit";
+      OvShapeNode* node = opaque ? OvShapeNode::create() : OvProbeFxNode::make();
+      OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
+      geometry->insertPrimitive(OvGraphics::Testing::makeQuad(-2.0f, quad.right, -2.0f, 2.0f, quad.color), ~0u);
+      node->setGeometry(geometry);
+      OvGraphics::OvShader* shader = OvGraphics::OvShader::create();
+      shader->disableDepthFunction();
+      node->setShader(shader);
+      node->setSortingUnitName(quad.unit);
+      ASSERT_TRUE(mScene->insertChild(node, index++));
+    }
+    ASSERT_NO_FATAL_FAILURE(insertFrontCamera(index));
+    ASSERT_NO_FATAL_FAILURE(showCameraPass());
+  }
+};
+
+TEST_F(OvFxUnitOrderFrameTest, OpaqueDrawsOverSkyOverStars)
+{
+  mCanvas->render();
+  mCanvas->render();
+  EXPECT_EQ(pixel(cSize / 4, cSize / 2), (std::array<int, 4>{255, 0, 0, 255})) << "opaque over the effects";
+  EXPECT_EQ(pixel(3 * cSize / 4, cSize / 2), (std::array<int, 4>{0, 255, 0, 255})) << "sky over stars";
+}
+
+} // namespace OvFxNodeTestCases

@@ -1,0 +1,223 @@
+#include "AtmospherePackage/OvFxSkyNode.h"
+
+#include "AtmospherePackage/OvSkyPassGroup.h"
+#include "GraphicsPackage/OvMaterial.h"
+#include "GraphicsPackage/OvShader.h"
+#include "GraphicsPackage/OvTransform.h"
+#include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/OvVertexBuffer.h"
+#include "SceneGraphPackage/OvNodeRendererContext.h"
+#include "ScenePassPackage/OvCameraNode.h"
+#include "ScenePassPackage/OvCameraPass.h"
+#include "ScenePassPackage/OvFxContext.h"
+
+#include "ObjectPackage/OvHasSlots.h"
+#include "ObjectPackage/OvSlot.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace OvFxSkyNodeTestCases {
+
+using namespace OvScene;
+using OvFoundation::OvVec2;
+using OvFoundation::OvVec3;
+
+::testing::Environment* const gSkyNodeEnvironment =
+    ::testing::AddGlobalTestEnvironment(new OvGraphics::Testing::OvLibraryEnvironment);
+
+struct OvModificationLog : public OvFoundation::OvHasSlots
+{
+  void modified(const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType type, const std::string& name,
+                unsigned)
+  {
+    if (type == OvFoundation::eAttributeModified)
+      names.push_back(name);
+  }
+  std::vector<std::string> names;
+};
+
+TEST(OvFxSkyNodeTest, NewNodeCarriesTheDome)
+{
+  OvFxSkyNode* node = OvFxSkyNode::create();
+  EXPECT_EQ(node->getName(), "Sky Dome Node");
+  EXPECT_EQ(node->getVisibilityPolicy(), OvFxNode::eAltitudeRange);
+  EXPECT_EQ(node->getVisibilityRange(), OvVec2<double>(0.0, 120000.0));
+  EXPECT_EQ(node->getBlendingDistance(), 20000.0);
+  EXPECT_EQ(node->getTurbidity(), 0.0f);
+  node->setTurbidity(5.0f);
+  EXPECT_EQ(node->getTurbidity(), 0.0f);
+  EXPECT_FALSE(node->isCloudsEnabled());
+  EXPECT_FALSE(node->isAerialPerspectiveEnabled());
+  EXPECT_EQ(node->getSortingUnitName(), "FxSkySortingUnit");
+  ASSERT_NE(node->getSkyPassGroup(), nullptr);
+  EXPECT_EQ(node->getSkyUpdateThreshold(), 1.0);
+  const OvGraphics::OvGeometry* geometry = node->getGeometry();
+  ASSERT_NE(geometry, nullptr);
+  EXPECT_EQ(geometry->getNbTriangles(), 960u);
+  const OvGraphics::OvVertexBuffer* vertices = geometry->getPrimitive(0)->getVertexBuffer(0);
+  ASSERT_EQ(vertices->getNbVertices(), 482u);
+  ASSERT_EQ(vertices->getVertexSize(), 6 * sizeof(float));
+  for (uint32_t i = 0; i < vertices->getNbVertices(); ++i) {
+    float v[6];
+    std::memcpy(v, vertices->getVertex(i), sizeof(v));
+    ASSERT_NEAR(std::sqrt(v[3] * v[3] + v[4] * v[4] + v[5] * v[5]), 1.0f, 1e-6f) << i;
+  }
+  EXPECT_EQ(node->getShader()->getProgramActivation(), OvFoundation::eDisabled);
+  node->destroy();
+}
+
+TEST(OvFxSkyNodeTest, SettersSignalOnlyNewValues)
+{
+  OvFxSkyNode* node = OvFxSkyNode::create();
+  OvModificationLog log;
+  node->editModifiedSignal().connect(
+      OvFoundation::OvSlot4<OvModificationLog, const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType,
+                            const std::string&, unsigned>(&log, &OvModificationLog::modified));
+  node->setBlendingDistance(20000.0);
+  node->setCloudsPath(OvFoundation::OvURL("file:///clouds.dds"));
+  node->setCloudsPath(OvFoundation::OvURL("file:///clouds.dds"));
+  node->setBlendingDistance(100.0);
+  EXPECT_EQ(log.names, (std::vector<std::string>{"CloudsPath", "BlendingDistance"}));
+  node->destroy();
+}
+
+// A camera pass whose camera stands at the viewer position and carries the context; the
+// date and time give the sun's elevation.
+class OvSkyRenderTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mCamera = OvCameraNode::create();
+    mCamera->setPerspective(1.0, 1.0, 100.0);
+    mPass = OvCameraPass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+    mPass->setCameraNode(mCamera);
+    mRenderer.setScenePass(mPass);
+    mNode = OvFxSkyNode::create();
+  }
+  void TearDown() override
+  {
+    mRenderer.setScenePass(nullptr);
+    mNode->destroy();
+    mPass->destroy();
+    mCamera->destroy();
+  }
+  // The afternoon time of the default date and place at which the sun stands at that
+  // elevation, found on the context's own computation (the sun sinks all afternoon).
+  void setElevation(double elevation)
+  {
+    OvFxContext* context = mCamera->editFxContext();
+    double low = 43200.0;
+    double high = 43200.0 + 9 * 3600.0;
+    for (int i = 0; i < 80; ++i) {
+      const double middle = (low + high) / 2.0;
+      context->setTime(OvFoundation::OvTime(middle));
+      double azimuth = 0.0;
+      double e = 0.0;
+      context->computeSunPosition(azimuth, e);
+      if (e > elevation)
+        low = middle;
+      else
+        high = middle;
+    }
+  }
+  void placeViewer(const OvVec3<double>& position)
+  {
+    mCamera->setPosition(position);
+    mPass->editViewpoint().setMatrix(mCamera->getWorldFrame());
+  }
+  bool drawn()
+  {
+    const uint32_t version = mNode->getTransform().getVersion();
+    mNode->render(mRenderer);
+    return mNode->getTransform().getVersion() != version;
+  }
+
+  OvCameraNode* mCamera = nullptr;
+  OvCameraPass* mPass = nullptr;
+  OvNodeRendererContext mRenderer;
+  OvFxSkyNode* mNode = nullptr;
+};
+
+TEST_F(OvSkyRenderTest, OpacityFollowsTheSunElevation)
+{
+  placeViewer(OvVec3<double>(0, 0, 10));
+  const struct
+  {
+    const char* name;
+    double elevation;
+    float opacity;
+    bool blending;
+  } cases[] = {{"below", -5.0, 0.0f, true}, {"rising", 5.0, 0.5f, true}, {"up", 15.0, 1.0f, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    setElevation(c.elevation);
+    ASSERT_TRUE(drawn());
+    EXPECT_NEAR(mNode->getOpacity(), c.opacity, 1e-4f);
+    EXPECT_EQ(mNode->getShader()->getBlendFunctionActivation() == OvFoundation::eEnabled, c.blending);
+    EXPECT_TRUE(mNode->getSkyPassGroup()->isEnabled());
+  }
+  EXPECT_EQ(mNode->getTransform().getMatrix()(0, 0), 50.5) << "halfway between the planes";
+}
+
+TEST_F(OvSkyRenderTest, AltitudeFadesAndBoundsTheDome)
+{
+  setElevation(60.0);
+  const struct
+  {
+    const char* name;
+    OvVec3<double> viewer;
+    bool flat;
+    bool drawn;
+    float opacity;
+  } cases[] = {
+      {"in the band", {0, 110000, 0}, false, true, 0.5f}, {"below the band", {0, 100000, 0}, false, true, 1.0f},
+      {"at the top", {0, 120000, 0}, false, false, 0.0f}, {"at the origin", {0, 0, 0}, false, false, 0.0f},
+      {"flat ground", {1e6, 0, 50}, true, true, 1.0f},    {"round ground", {1e6, 0, 50}, false, false, 0.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mNode->setFlatGround(c.flat);
+    placeViewer(c.viewer);
+    EXPECT_EQ(drawn(), c.drawn);
+    EXPECT_EQ(mNode->getSkyPassGroup()->isEnabled(), c.drawn);
+    if (c.drawn)
+      EXPECT_NEAR(mNode->getOpacity(), c.opacity, 1e-4f);
+  }
+}
+
+TEST_F(OvSkyRenderTest, NoBlendingDistanceMeansNoBand)
+{
+  setElevation(60.0);
+  for (double distance : {0.0, -10.0}) {
+    SCOPED_TRACE(distance);
+    mNode->setBlendingDistance(distance);
+    placeViewer(OvVec3<double>(0, 119999, 0));
+    ASSERT_TRUE(drawn());
+    EXPECT_EQ(mNode->getOpacity(), 1.0f);
+  }
+}
+
+TEST_F(OvSkyRenderTest, ReenabledGroupUpdatesUnconditionally)
+{
+  setElevation(60.0);
+  placeViewer(OvVec3<double>(0, 0, 10));
+  mCamera->editFxContext()->update();
+  OvSkyPassGroup* group = mNode->editSkyPassGroup();
+  ASSERT_TRUE(drawn());
+  EXPECT_TRUE(group->updateSky(*mCamera->getFxContext()));
+  EXPECT_FALSE(group->updateSky(*mCamera->getFxContext()));
+  placeViewer(OvVec3<double>(0, 0, 0));
+  EXPECT_FALSE(drawn());
+  placeViewer(OvVec3<double>(0, 0, 10));
+  EXPECT_TRUE(drawn());
+  EXPECT_TRUE(group->updateSky(*mCamera->getFxContext())) << "the same sun again after a pause";
+}
+
+} // namespace OvFxSkyNodeTestCases

@@ -1,0 +1,276 @@
+#include "AtmospherePackage/OvSkyPassGroup.h"
+
+#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsPackage/OvProgramSourceManager.h"
+#include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/OvVertexBuffer.h"
+#include "SceneGraphPackage/OvSceneNode.h"
+#include "ScenePassPackage/OvFxContext.h"
+#include "ScenePassPackage/Tests/OvSceneFrameFixture.h"
+#include "ResourcePackage/OvGeometry.h"
+#include "ViewPackage/OvFrameBuffer.h"
+#include "ViewPackage/OvShapeCommand.h"
+
+#include "ObjectPackage/OvRCPointer.h"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace OvSkyPassGroupTestCases {
+
+using namespace OvScene;
+using OvFoundation::OvVec3;
+
+::testing::Environment* const gSkyEnvironment =
+    ::testing::AddGlobalTestEnvironment(new OvGraphics::Testing::OvLibraryEnvironment);
+
+const double cPi = 3.14159265358979323846;
+
+// A context whose sun stands where the test puts it.
+class OvFixedSunContext : public OvFxContext
+{
+public:
+  void setSun(const OvVec3<double>& direction)
+  {
+    mDirection = direction;
+    setChanged();
+    update();
+  }
+  void updateSunDirection() override { setSunDirection(mDirection); }
+
+private:
+  OvVec3<double> mDirection{0.0, 1.0, 0.0};
+};
+
+// The sun at that elevation (degrees) toward +x.
+OvVec3<double> sunAt(double elevation)
+{
+  const double a = elevation * cPi / 180.0;
+  return OvVec3<double>(std::cos(a), std::sin(a), 0.0);
+}
+
+struct OvGroupHolder
+{
+  explicit OvGroupHolder(OvSkyPassGroup* group)
+    : group(group)
+  {
+  }
+  ~OvGroupHolder() { group.reset(); }
+  OvGraphics::OvGraphicsObjectPointer<OvSkyPassGroup> group;
+};
+
+TEST(OvSkyPassGroupTest, NewGroupHasSixFacePassesIntoOneCubeTexture)
+{
+  OvGroupHolder holder(OvSkyPassGroup::create(nullptr, 256));
+  const OvSkyPassGroup& group = *holder.group;
+  EXPECT_EQ(group.getPriority(), -1.0f);
+  ASSERT_EQ(group.getNbGraphicsPasses(), 6u);
+  const OvGraphics::OvCubeTexture* cube = group.getCubeTexture();
+  ASSERT_NE(cube, nullptr);
+  EXPECT_EQ(cube->getMinifyFilter(), OvGraphics::OvTexture::eMinLinear);
+  EXPECT_EQ(cube->getWrapS(), OvGraphics::OvTexture::eClampEdge);
+  EXPECT_EQ(cube->getWrapT(), OvGraphics::OvTexture::eClampEdge);
+  EXPECT_EQ(group.getSkyUpdateThreshold(), 1.0);
+  EXPECT_EQ(group.getSkyModel().getTurbidity(), 3.0f);
+  for (unsigned face = 0; face < 6; ++face) {
+    SCOPED_TRACE(face);
+    const OvPrethamSkyPass* pass = dynamic_cast<const OvPrethamSkyPass*>(group.getGraphicsPass(face));
+    ASSERT_NE(pass, nullptr);
+    EXPECT_EQ(pass->getName(), "SkyPass");
+    EXPECT_EQ(pass->getFace(), face);
+    EXPECT_EQ(pass->getPriority(), -1.0f);
+    EXPECT_EQ(pass->getSize(), OvFoundation::OvVec2<int>(256, 256));
+    EXPECT_TRUE(pass->getSubPasses().empty());
+    EXPECT_EQ(pass->getFrameBufferFormat().getColorBufferPixelFormat()->getName(), "R8G8B8");
+    const OvGraphics::OvFrameBuffer* frameBuffer = pass->getFrameBuffer();
+    ASSERT_NE(frameBuffer, nullptr);
+    EXPECT_EQ(frameBuffer->getColorTexture(0), cube);
+    EXPECT_EQ(frameBuffer->getColorTextureFace(0), face);
+    EXPECT_TRUE(std::isnan(pass->getLastSunDirection().x));
+    EXPECT_EQ(group.getSkyCommand(face)->getShader(), OvSkyPassGroup::getSkyShader());
+  }
+}
+
+TEST(OvSkyPassGroupTest, FacePrimitivesCarryTheViewDirections)
+{
+  for (unsigned face = 0; face < 6; ++face) {
+    SCOPED_TRACE(face);
+    const OvGraphics::OvPrimitive* primitive = OvSkyPassGroup::getFacePrimitive(face);
+    ASSERT_NE(primitive, nullptr);
+    EXPECT_EQ(primitive->getVertexBuffer(0)->getNbVertices(), 1089u);
+    OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
+    geometry->insertPrimitive(const_cast<OvGraphics::OvPrimitive*>(primitive), ~0u);
+    EXPECT_EQ(geometry->getNbTriangles(), 2048u);
+    OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvGeometry> held(geometry);
+  }
+  // The corner (u, v) = (-1, -1) of the +Y face: position, normal, then texture coordinate.
+  const OvGraphics::OvVertexBuffer* vertices = OvSkyPassGroup::getFacePrimitive(2)->getVertexBuffer(0);
+  ASSERT_EQ(vertices->getVertexSize(), 9 * sizeof(float));
+  float corner[9];
+  std::memcpy(corner, vertices->getVertex(0), sizeof(corner));
+  const float s = float(1.0 / std::sqrt(3.0));
+  EXPECT_EQ(corner[0], -1.0f);
+  EXPECT_EQ(corner[1], -1.0f);
+  EXPECT_NEAR(corner[3], -s, 1e-6f);
+  EXPECT_NEAR(corner[4], s, 1e-6f);
+  EXPECT_NEAR(corner[5], -s, 1e-6f);
+  EXPECT_NEAR(corner[6], s, 1e-6f) << "cos θ";
+  // Any -Y vertex lies below the horizon.
+  std::memcpy(corner, OvSkyPassGroup::getFacePrimitive(3)->getVertexBuffer(0)->getVertex(544), sizeof(corner));
+  EXPECT_EQ(corner[6], 0.000001f);
+  EXPECT_EQ(corner[7], 1.0f);
+}
+
+TEST(OvSkyPassGroupTest, SunAnglesOnTheAxes)
+{
+  const struct
+  {
+    const char* name;
+    OvVec3<float> direction;
+    float theta;
+    float phi;
+  } cases[] = {{"zenith", {0, 1, 0}, 0.0f, 0.0f},
+               {"south", {0, 0, -1}, float(cPi / 2), 3.0f * 3.1415927f / 2.0f},
+               {"north", {0, 0, 1}, float(cPi / 2), 3.1415927f / 2.0f},
+               {"east", {-1, 0, 0}, float(cPi / 2), float(cPi)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    float theta = -1.0f;
+    float phi = -1.0f;
+    OvSkyPassGroup::computeSunAngles(c.direction, theta, phi);
+    EXPECT_FLOAT_EQ(theta, c.theta);
+    EXPECT_FLOAT_EQ(phi, c.phi);
+  }
+}
+
+TEST(OvSkyPassGroupTest, UpdateSkyRunsOncePerSunDirection)
+{
+  OvGroupHolder holder(OvSkyPassGroup::create(nullptr, 16));
+  OvFoundation::OvRCPointer<OvFixedSunContext> context(new OvFixedSunContext);
+  context->setSun(sunAt(60.0));
+  EXPECT_TRUE(holder.group->updateSky(*context));
+  EXPECT_FALSE(holder.group->updateSky(*context));
+  holder.group->setSkyUpdateThreshold(holder.group->getSkyUpdateThreshold());
+  EXPECT_TRUE(holder.group->updateSky(*context)) << "a threshold set makes the next update run";
+  EXPECT_NEAR(holder.group->getSkyModel().getThetaSun(), float(30.0 * cPi / 180.0), 1e-6f);
+  context->setSun(sunAt(61.0));
+  EXPECT_TRUE(holder.group->updateSky(*context));
+}
+
+TEST(OvSkyPassGroupTest, SkySourcesAreRegisteredByName)
+{
+  for (const char* name :
+       {"OvSky_defs.glsl", "OvSky_vp.glsl", "OvSky_fp.glsl", "OvSkyDome_vp.glsl", "OvSkyDome_fp.glsl"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(OvGraphics::OvProgramSourceManager::get().contains(name));
+  }
+  const std::string& vertex = OvGraphics::OvProgramSourceManager::get().getSource("OvSky_vp.glsl");
+  EXPECT_NE(vertex.find("clamp(sinTheta * sinThetaSun"), std::string::npos) << "acos within its domain";
+}
+
+const unsigned cSize = 16;
+
+// A camera pass over a scene whose node holds the sky group; the camera's context is a
+// fixed sun.
+class OvSkyFrameTest : public OvScene::Testing::OvSceneFrameFixture
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NO_FATAL_FAILURE(startCanvas(cSize, 8));
+    mScene = OvSceneNode::create();
+    ASSERT_NO_FATAL_FAILURE(insertFrontCamera(0));
+    mContext = new OvFixedSunContext;
+    mCamera->setFxContext(mContext);
+    ASSERT_NO_FATAL_FAILURE(showCameraPass());
+    mGroup = OvSkyPassGroup::create(nullptr, 32);
+    ASSERT_TRUE(mScene->addPass(mGroup));
+  }
+
+  // The pixels of one cube face, as the driver holds them.
+  std::vector<unsigned char> face(unsigned index)
+  {
+    OvGraphics::OvGraphicsDeviceManager::get()->setCurrent(mCanvas->getGraphicsDevice(), false);
+    glFinish();
+    std::vector<unsigned char> pixels(32 * 32 * 3, 7);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, mGroup->getCubeTexture()->getDeviceObject());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_CUBE_MAP_POSITIVE_X + index, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+    return pixels;
+  }
+  // Near the middle of the face (its exact centre is between texels).
+  std::array<int, 3> centre(unsigned index)
+  {
+    const std::vector<unsigned char> pixels = face(index);
+    const size_t at = (16 * 32 + 16) * 3;
+    return {pixels[at], pixels[at + 1], pixels[at + 2]};
+  }
+  unsigned nbPassesWith(const OvVec3<double>& sun) const
+  {
+    unsigned count = 0;
+    for (unsigned i = 0; i < mGroup->getNbGraphicsPasses(); ++i) {
+      const OvPrethamSkyPass* pass = dynamic_cast<const OvPrethamSkyPass*>(mGroup->getGraphicsPass(i));
+      if (pass != nullptr && pass->getLastSunDirection() == sun)
+        ++count;
+    }
+    return count;
+  }
+
+  OvFixedSunContext* mContext = nullptr;
+  OvSkyPassGroup* mGroup = nullptr;
+};
+
+TEST_F(OvSkyFrameTest, TheZenithFaceIsSkyByDayAndBlackAtNight)
+{
+  mContext->setSun(sunAt(90.0));
+  mCanvas->render();
+  EXPECT_EQ(nbPassesWith(sunAt(90.0)), 6u);
+  // Around the sun the glow saturates; toward the face's corner (55 degrees off) the sky is
+  // blue.
+  const std::array<int, 3> sun = centre(2);
+  EXPECT_GT(sun[0], 200);
+  EXPECT_GT(sun[1], 200);
+  const std::vector<unsigned char> zenith = face(2);
+  EXPECT_GT(zenith[2], 150) << "blue";
+  EXPECT_GT(zenith[2], zenith[0]);
+  EXPECT_GT(zenith[1], zenith[0]);
+  mCanvas->render();
+  EXPECT_EQ(face(2), zenith) << "a still sun keeps the face as it was";
+  EXPECT_EQ(mReports.take(), std::vector<std::string>{});
+
+  mContext->setSun(sunAt(-5.0));
+  mCanvas->render();
+  for (unsigned index = 0; index < 6; ++index) {
+    SCOPED_TRACE(index);
+    const std::vector<unsigned char> pixels = face(index);
+    EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0), std::ptrdiff_t(pixels.size()));
+  }
+}
+
+TEST_F(OvSkyFrameTest, FacesRenderOnlyWhenTheSunMovesPastTheThreshold)
+{
+  mGroup->setSkyUpdateThreshold(0.5);
+  mContext->setSun(sunAt(10.0));
+  mCanvas->render();
+  ASSERT_EQ(nbPassesWith(sunAt(10.0)), 6u) << "the first frame draws every face";
+  mCanvas->render();
+  EXPECT_EQ(nbPassesWith(sunAt(10.0)), 6u);
+  mContext->setSun(sunAt(40.0));
+  mCanvas->render();
+  EXPECT_EQ(nbPassesWith(sunAt(10.0)), 6u) << "30 degrees stay below the threshold";
+  mContext->setSun(sunAt(80.0));
+  mCanvas->render();
+  EXPECT_EQ(nbPassesWith(sunAt(80.0)), 6u) << "70 degrees redraw all six";
+}
+
+} // namespace OvSkyPassGroupTestCases

@@ -1,0 +1,209 @@
+#include "ScenePassPackage/OvFxContext.h"
+
+#include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "SceneGraphPackage/OvNodeRendererContext.h"
+#include "SceneGraphPackage/OvScenePass.h"
+#include "ScenePassPackage/OvCameraNode.h"
+#include "ScenePassPackage/OvCameraPass.h"
+
+#include "MathPackage/OvSun.h"
+#include "ObjectPackage/OvHasSlots.h"
+#include "ObjectPackage/OvRCPointer.h"
+#include "ObjectPackage/OvSlot.h"
+#include "StreamPackage/OvK3BinaryStream.h"
+#include "StreamPackage/OvK3TextStream.h"
+#include "StreamPackage/Tests/OvObjectFilesInMemory.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using OvFoundation::OvDate;
+using OvFoundation::OvMat4;
+using OvFoundation::OvRCPointer;
+using OvFoundation::OvTime;
+using OvFoundation::OvVec3;
+using OvScene::OvFxContext;
+
+namespace {
+
+::testing::Environment* const gFxContextEnvironment =
+    ::testing::AddGlobalTestEnvironment(new OvGraphics::Testing::OvLibraryEnvironment);
+
+struct OvModificationLog : public OvFoundation::OvHasSlots
+{
+  void modified(const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType type, const std::string& name,
+                unsigned)
+  {
+    if (type == OvFoundation::eAttributeModified)
+      names.push_back(name);
+  }
+  std::vector<std::string> names;
+};
+
+void listen(OvFxContext& context, OvModificationLog& log)
+{
+  context.editModifiedSignal().connect(
+      OvFoundation::OvSlot4<OvModificationLog, const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType,
+                            const std::string&, unsigned>(&log, &OvModificationLog::modified));
+}
+
+TEST(OvFxContextTest, NewContextHoldsTheDefaults)
+{
+  OvRCPointer<OvFxContext> context(new OvFxContext);
+  EXPECT_EQ(context->getName(), "Aerix Context");
+  EXPECT_EQ(context->getDate(), OvDate(1981, 7, 30));
+  EXPECT_EQ(context->getTime().getTime(), 43200.0);
+  EXPECT_FALSE(context->isLocalTime());
+  EXPECT_EQ(context->getGeoPosition(), OvVec3<double>(0, 0, 0));
+  EXPECT_EQ(context->getCloudsAltitude(), 5000.0);
+  EXPECT_EQ(context->getWind(), OvVec3<float>(0, 0, 0));
+  EXPECT_EQ(context->getRainSpeed(), 5.0f);
+  EXPECT_EQ(context->getSnowSpeed(), 1.0f);
+  EXPECT_TRUE(context->getReferenceFrame().isIdentity());
+  EXPECT_EQ(context->getSunDirection(), OvVec3<double>(0, 0, 0));
+  EXPECT_TRUE(context->hasChanged());
+  EXPECT_STREQ(OvFxContext::getType().getName().c_str(), "OvFxContext");
+}
+
+TEST(OvFxContextTest, UpdateComputesTheSunOfTheStoredDateTimeAndPlace)
+{
+  OvRCPointer<OvFxContext> context(new OvFxContext);
+  double azimuthBefore = 0.0;
+  double elevationBefore = 0.0;
+  context->computeSunPosition(azimuthBefore, elevationBefore);
+  EXPECT_TRUE(context->hasChanged()) << "computing the position does not touch the mark";
+  context->update();
+  EXPECT_FALSE(context->hasChanged());
+
+  OvFoundation::OvSun sun;
+  const double day = OvFoundation::OvSun::computeDayNumber(1981, 7, 30, 12.0);
+  double azimuth = 0.0;
+  double elevation = 0.0;
+  sun.computeTopocentric(azimuth, elevation, day, 0.0, 0.0, false, false);
+  OvVec3<double> direction;
+  sun.computeLocalDirection(direction, day, 0.0, 0.0, false, false);
+
+  double azimuthAfter = 0.0;
+  double elevationAfter = 0.0;
+  context->computeSunPosition(azimuthAfter, elevationAfter);
+  EXPECT_DOUBLE_EQ(elevationAfter, elevation * 57.29577951308232);
+  EXPECT_DOUBLE_EQ(azimuthAfter, azimuth * 57.29577951308232);
+  EXPECT_NEAR(elevationAfter, 71.3, 0.25);
+  EXPECT_EQ(azimuthBefore, azimuthAfter);
+  EXPECT_EQ(elevationBefore, elevationAfter);
+  EXPECT_EQ(context->getSunDirection(), direction);
+  EXPECT_NEAR(context->getSunDirection().getLength(), 1.0, 1e-12);
+}
+
+TEST(OvFxContextTest, SettersSignalAndMarkOnlyWhatTheSunDependsOn)
+{
+  struct Case
+  {
+    const char* name;
+    void (*change)(OvFxContext&);
+    const char* signal; // null: no signal
+    bool marks;
+  };
+  const Case cases[] = {
+      {"date", [](OvFxContext& c) { c.setDate(OvDate(2000, 1, 1)); }, "Date", true},
+      {"same date", [](OvFxContext& c) { c.setDate(OvDate(1981, 7, 30)); }, nullptr, false},
+      {"time", [](OvFxContext& c) { c.setTime(OvTime(3600.0)); }, "Time", true},
+      {"same time", [](OvFxContext& c) { c.setTime(OvTime(43200.0)); }, nullptr, false},
+      {"local time", [](OvFxContext& c) { c.setLocalTime(true); }, "LocalTime", true},
+      {"same local time", [](OvFxContext& c) { c.setLocalTime(false); }, nullptr, false},
+      {"position", [](OvFxContext& c) { c.setGeoPosition(OvVec3<double>(0, 0, 1)); }, "GeoPosition", true},
+      {"same position", [](OvFxContext& c) { c.setGeoPosition(OvVec3<double>(0, 0, 0)); }, nullptr, false},
+      {"clouds", [](OvFxContext& c) { c.setCloudsAltitude(100.0); }, "CloudsAltitude", false},
+      {"same clouds", [](OvFxContext& c) { c.setCloudsAltitude(5000.0); }, nullptr, false},
+      {"wind", [](OvFxContext& c) { c.setWind(OvVec3<float>(1, 0, 0)); }, "Wind", false},
+      {"same wind", [](OvFxContext& c) { c.setWind(OvVec3<float>(0, 0, 0)); }, nullptr, false},
+      {"rain", [](OvFxContext& c) { c.setRainSpeed(2.0f); }, nullptr, false},
+      {"same rain", [](OvFxContext& c) { c.setRainSpeed(5.0f); }, nullptr, false},
+      {"snow", [](OvFxContext& c) { c.setSnowSpeed(3.0f); }, nullptr, false},
+      {"frame", [](OvFxContext& c) { c.setReferenceFrame(OvMat4<double>()); }, nullptr, false},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    OvRCPointer<OvFxContext> context(new OvFxContext);
+    context->update();
+    const OvVec3<double> direction = context->getSunDirection();
+    OvModificationLog log;
+    listen(*context, log);
+    test.change(*context);
+    EXPECT_EQ(log.names, test.signal != nullptr ? std::vector<std::string>{test.signal} : std::vector<std::string>{});
+    EXPECT_EQ(context->hasChanged(), test.marks);
+    context->update();
+    const std::string name = test.name;
+    EXPECT_EQ(context->getSunDirection() == direction, name != "date" && name != "time")
+        << "the sun moves with date and time; at longitude 0 local time is universal time";
+  }
+}
+
+TEST(OvFxContextTest, LocalFrameFollowsTheCameraOfACameraPass)
+{
+  OvRCPointer<OvFxContext> context(new OvFxContext);
+  OvScene::OvNodeRendererContext renderer;
+  OvMat4<double> frame;
+  frame.setTranslation(OvVec3<double>(1, 2, 3));
+  context->evaluateLocalFrame(frame, renderer);
+  EXPECT_EQ(frame.getTranslation(), OvVec3<double>(0, 0, 0)) << "no pass";
+
+  OvScene::OvCameraNode* camera = OvScene::OvCameraNode::create();
+  camera->setPosition(OvVec3<double>(4, 5, 6));
+  OvScene::OvCameraPass* pass =
+      OvScene::OvCameraPass::create(OvGraphics::OvPipeSharingPolicy(0), OvGraphics::OvPipeSharingPolicy(0));
+  pass->setCameraNode(camera);
+  renderer.setScenePass(pass);
+  OvMat4<double> cameraFrame;
+  context->evaluateLocalFrame(cameraFrame, renderer);
+  EXPECT_EQ(cameraFrame.getTranslation(), OvVec3<double>(4, 5, 6));
+  EXPECT_EQ(cameraFrame(0, 0), 1.0) << "the rotation stays";
+  EXPECT_EQ(pass->getFxContext(), camera->editFxContext());
+  renderer.setScenePass(nullptr);
+  pass->destroy();
+  camera->destroy();
+}
+
+template <class Stream> void roundTrip()
+{
+  OvRCPointer<OvFxContext> context(new OvFxContext);
+  context->setDate(OvDate(2024, 3, 20));
+  context->setTime(OvTime(1000.5));
+  context->setLocalTime(true);
+  context->setGeoPosition(OvVec3<double>(2.35, 48.85, 35.0));
+  context->setCloudsAltitude(3000.0);
+  context->setWind(OvVec3<float>(1, 2, 3));
+  context->setRainSpeed(7.5f);
+  context->setSnowSpeed(0.5f);
+  const std::string bytes = OvFoundation::Testing::saveToMemory<Stream>(context.getPointer());
+  OvFoundation::OvObject* object = OvFoundation::Testing::loadFromMemory<Stream>(bytes);
+  OvFxContext* copy = OvFxContext::cast(object);
+  ASSERT_NE(copy, nullptr);
+  OvRCPointer<OvFxContext> held(copy);
+  EXPECT_EQ(copy->getDate(), OvDate(2024, 3, 20));
+  EXPECT_EQ(copy->getTime().getTime(), 1000.5);
+  EXPECT_TRUE(copy->isLocalTime());
+  EXPECT_EQ(copy->getGeoPosition(), OvVec3<double>(2.35, 48.85, 35.0));
+  EXPECT_EQ(copy->getCloudsAltitude(), 3000.0);
+  EXPECT_EQ(copy->getWind(), OvVec3<float>(1, 2, 3));
+  EXPECT_EQ(copy->getRainSpeed(), 7.5f);
+  EXPECT_EQ(copy->getSnowSpeed(), 0.5f);
+  EXPECT_TRUE(copy->hasChanged());
+}
+
+TEST(OvFxContextTest, StreamRoundTripRestoresTheAttributes)
+{
+  {
+    SCOPED_TRACE("text");
+    roundTrip<OvFoundation::OvK3TextStream>();
+  }
+  {
+    SCOPED_TRACE("binary");
+    roundTrip<OvFoundation::OvK3BinaryStream>();
+  }
+}
+
+} // namespace

@@ -195,16 +195,18 @@ TEST_F(OvSorterTest, AUnitRegisteredLaterJoinsEverySorterInItsPriorityPlace)
 {
   OvSorterHolder later;
   const unsigned before = OvSorter::getNbSortingUnits();
+  const std::string firstBefore = mSorter->getSortingUnitInstance(0u)->getSortPath()->getName();
   const Path path = OvSortPath::getSortPath("OvSorterTestEarlyUnit");
-  ASSERT_TRUE(OvSorter::insertSortingUnit(&OvMarkerUnit::create, path, -5.0f));
+  // Below every unit the libraries register (the effect units reach down to -5).
+  ASSERT_TRUE(OvSorter::insertSortingUnit(&OvMarkerUnit::create, path, -50.0f));
   EXPECT_EQ(path->getId(), before);
   EXPECT_EQ(OvSorter::getNbSortingUnits(), before + 1);
   later.reset(OvSorter::create(nullptr));
   for (OvSorter* sorter : {mSorter.get(), later.get()}) {
     ASSERT_EQ(sorter->getNbSortingUnitInstances(), before + 1);
-    EXPECT_EQ(sorter->getSortingUnitInstance(0u)->getSortPath(), path) << "flushed first, before \"Direct\"";
-    EXPECT_EQ(sorter->getSortingUnitInstance(1u)->getSortPath()->getName(), "Direct");
-    EXPECT_EQ(sorter->getSortingUnitInstance(path)->getPriority(), -5.0f);
+    EXPECT_EQ(sorter->getSortingUnitInstance(0u)->getSortPath(), path) << "flushed first, before every other unit";
+    EXPECT_EQ(sorter->getSortingUnitInstance(1u)->getSortPath()->getName(), firstBefore);
+    EXPECT_EQ(sorter->getSortingUnitInstance(path)->getPriority(), -50.0f);
   }
   OvCountingCommand retained("retained");
   OvCountingCommand early("early", "OvSorterTestEarlyUnit");
@@ -229,7 +231,7 @@ TEST_F(OvSorterTest, AUnitRegisteredLaterJoinsEverySorterInItsPriorityPlace)
   mSorter->push(&retained);
   mSorter->flush();
   EXPECT_EQ(mLog.take(), (std::vector<std::string>{"retained", "early", "early flushed", "flush"}));
-  ASSERT_TRUE(OvSorter::setSortingUnitPriority(path, -5.0f));
+  ASSERT_TRUE(OvSorter::setSortingUnitPriority(path, -50.0f));
   EXPECT_EQ(mSorter->getSortingUnitInstance(0u)->getSortPath(), path);
   EXPECT_FALSE(OvSorter::setSortingUnitPriority(OvSortPath::getSortPath("NoSuchUnit"), 1.0f));
 }

@@ -3,6 +3,7 @@
 #include "ObjectPackage/OvClassRegistration.h"
 #include "OvApplicationExport.h"
 
+#include "ObjectPackage/OvDestroyingPointer.h"
 #include "ObjectPackage/OvObject.h"
 
 #include <QString>
@@ -57,7 +58,7 @@ private:
   static OvFoundation::OvObject* factory();
 
   // Owned readers, by directory.
-  std::map<std::string, OvDoxygenXmlDocReader*> mRepositories;
+  std::map<std::string, OvFoundation::OvDestroyingPointer<OvDoxygenXmlDocReader>> mRepositories;
 
   OV_CLASS_REGISTRATION(OvDoxygenXmlDocMgr)
 

@@ -3,6 +3,7 @@
 #include "OvApplicationExport.h"
 #include "QtIntegration/OvQtPassInterface.h"
 
+#include "ObjectPackage/OvDestroyingPointer.h"
 #include "ObjectPackage/OvSignal1.h"
 #include "ViewPackage/OvGraphicsPass.h"
 
@@ -164,7 +165,6 @@ private:
   OvFoundation::OvVec2<float> mViewScale{1.0f, 1.0f};
   bool mKeepAspectRatio = true;
   int mLastItemCount = 0;
-  bool mOwn2DScene = false;
   bool mOwnQWidget = false;
   QGLFramebufferObject* mFbo = nullptr;
   QOpenGLContext* mContext = nullptr;
@@ -172,6 +172,8 @@ private:
   QOffscreenSurface* mOffscreenSurface = nullptr;
   QGraphicsView* mQGraphicsView = nullptr;
   Ov2DScene* m2DScene = nullptr;
+  // The same scene as m2DScene when the pass owns it, else null.
+  OvFoundation::OvDestroyingPointer<Ov2DScene> mOwned2DScene;
   QGraphicsScene* mQGraphicsScene = nullptr;
   QWidget* mQWidget = nullptr;
   QGraphicsProxyWidget* mProxyWidget = nullptr;

@@ -5,6 +5,7 @@
 #include "MathPackage/OvVec2.h"
 #include "OvFoundationExport.h"
 
+#include <memory>
 #include <string>
 
 namespace OvFoundation {
@@ -71,8 +72,8 @@ public:
   // no scale maps it onto the new one).
   bool setTimeRange(const OvVec2<float>& range) override;
 
-  const E* getEvaluator() const { return mEvaluator; }
-  E* editEvaluator() { return mEvaluator; }
+  const E* getEvaluator() const { return mEvaluator.get(); }
+  E* editEvaluator() { return mEvaluator.get(); }
   // Deletes the held evaluator when it is another one, keeps `evaluator`, then resolves the
   // attribute again in every case.
   void setEvaluator(E* evaluator);
@@ -90,7 +91,7 @@ private:
   static OvKeyFrameController* internalCreate(E* evaluator);
   static OvKeyFrameController* internalCreate(OvObject* target, const std::string& attribute, E* evaluator);
 
-  E* mEvaluator;
+  std::unique_ptr<E> mEvaluator;
 };
 
 OV_FOUNDATION_EXTERN_TEMPLATE OvKeyFrameController<OvCircularEvaluator<float, float>>;

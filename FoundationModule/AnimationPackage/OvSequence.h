@@ -2,6 +2,7 @@
 
 #include "ObjectPackage/OvClassRegistration.h"
 #include "OvFoundationExport.h"
+#include "ObjectPackage/OvDestroyingPointer.h"
 #include "ObjectPackage/OvObject.h"
 
 #include <cstdint>
@@ -48,8 +49,8 @@ public:
 
   // ---- Controllers. The index given to get, edit and set must be below the count.
   unsigned getNbControllers() const { return static_cast<unsigned>(mControllers.size()); }
-  const OvController* getController(unsigned index) const { return mControllers[index]; }
-  OvController* editController(unsigned index) { return mControllers[index]; }
+  const OvController* getController(unsigned index) const { return mControllers[index].get(); }
+  OvController* editController(unsigned index) { return mControllers[index].get(); }
   // The replaced controller is neither destroyed nor returned; the duration stays.
   void setController(OvController* controller, unsigned index);
   // Takes ownership; before `index`, or appended when `index` is at or past the end (~0u
@@ -118,7 +119,7 @@ private:
 
   bool mIsEnabled : 1;
   bool mIsPaused : 1;
-  std::vector<OvController*> mControllers;
+  std::vector<OvDestroyingPointer<OvController>> mControllers;
   OvMode mMode;
   bool mIsReverse;
   float mDuration;

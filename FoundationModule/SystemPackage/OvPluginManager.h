@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPackage/OvDestroyingPointer.h"
 #include "OvFoundationExport.h"
 #include "SystemPackage/OvURL.h"
 
@@ -83,7 +84,8 @@ private:
   static void initializeSingleton();
   static void finalizeSingleton();
 
-  std::map<std::string, OvPlugin*> mPluginsByFile;
+  // The owner of every plug-in, by library file name; the map by name points to the same ones.
+  std::map<std::string, OvDestroyingPointer<OvPlugin>> mPluginsByFile;
   std::map<std::string, OvPlugin*> mPluginsByName;
   std::list<OvSearchDirectory> mSearchDirectories;
   bool mUnloading;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ObjectPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvDestroyingPointer.h"
 #include "OvSceneExport.h"
 #include "ViewPackage/OvGraphicsView.h"
 
@@ -28,13 +29,14 @@ public:
 
   // A shape is listed once; adding it again changes nothing.
   void addShape2D(OvShape2D* shape);
-  // The shape is not deleted.
+  // The shape is handed back to the caller, not deleted.
   void removeShape2D(OvShape2D* shape);
-  // No shape is deleted.
+  // No shape is deleted: each is handed back to the caller.
   void removeAllShapes2D();
   unsigned getNbShapes2D() const { return unsigned(mShapes.size()); }
-  OvShape2D* getShape2D(unsigned i) const { return i < mShapes.size() ? mShapes[i] : nullptr; }
-  // With true the view deletes the shapes it lists when it is destroyed.
+  OvShape2D* getShape2D(unsigned i) const { return i < mShapes.size() ? mShapes[i].get() : nullptr; }
+  // With true (the default) the view destroys the shapes it lists when it is destroyed; with
+  // false they are handed back to their creator then.
   void autoDestroyShapes(bool enabled) { mAutoDestroyShapes = enabled; }
   void setMode(OvMode mode);
   OvMode getMode() const { return mMode; }
@@ -52,8 +54,11 @@ protected:
 
 private:
   void setPixelFrustum();
+  std::vector<OvFoundation::OvDestroyingPointer<OvShape2D>>::iterator findShape2D(const OvShape2D* shape);
 
-  std::vector<OvShape2D*> mShapes;
+  // Held through owning pointers; a shape the view does not end (removed, or listed at the
+  // view's end with auto-destroy off) is released from its pointer.
+  std::vector<OvFoundation::OvDestroyingPointer<OvShape2D>> mShapes;
   OvMode mMode;
   bool mAutoDestroyShapes;
   OvGraphicsObjectPointer<OvDepthFunction> mAlwaysDepth;

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -122,7 +123,7 @@ private:
   std::string mText;
   OvFoundation::OvMat4<double> mFrame;
   mutable uint32_t mNbLines;
-  OvFoundation::OvVolume<double>* mBound;
+  std::unique_ptr<OvFoundation::OvVolume<double>> mBound;
   mutable OvFoundation::OvVec3<double> mSize;
   mutable bool mBoundValid : 1;
   mutable bool mSizeValid : 1;

@@ -3,6 +3,7 @@
 #include "ObjectPackage/OvClassRegistration.h"
 #include "ViewPackage/OvShapeCommand.h"
 
+#include <memory>
 #include <vector>
 
 namespace OvFoundation {
@@ -56,7 +57,8 @@ protected:
 private:
   void releaseTexts();
 
-  mutable OvFoundation::OvBox<double>* mBound = nullptr;
+  // Made by the first getBound; a copy makes its own.
+  mutable std::unique_ptr<OvFoundation::OvBox<double>> mBound;
   std::vector<OvText*> mTexts;
 };
 

@@ -2,10 +2,12 @@
 
 #include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvProgramLabelState.h"
+#include "ObjectPackage/OvDestroyingPointer.h"
 #include "ObjectPackage/OvDynamicObject.h"
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,8 +45,8 @@ public:
   const OvProgramLabelState::OvKey& getAutoDefineKey() const { return mAutoDefineKey; }
   const OvMetaProgram* getMetaProgramUseForGeneration() const { return mMetaProgramUseForGeneration; }
   const OvProgramLabelState* getProgramLabelStateUseForGeneration() const { return mProgramLabelStateUseForGeneration; }
-  const OvStructParameter* getParameters() const { return mParameters; }
-  OvStructParameter* editParameters() { return mParameters; }
+  const OvStructParameter* getParameters() const { return mParameters.get(); }
+  OvStructParameter* editParameters() { return mParameters.get(); }
   int getParameterVersion() const { return mParameterVersion; }
   int getDefineVersion() const { return mDefineVersion; }
   unsigned getNbDefineParameters() const { return static_cast<unsigned>(mDefineParameters.size()); }
@@ -71,7 +73,7 @@ public:
 
   bool getInitParameterValue(const std::string& name, OvFoundation::OvField& value, uint32_t index) const;
 
-  OvFoundation::OvDynamicObject* getDefineObject() const { return mDefineObject; }
+  OvFoundation::OvDynamicObject* getDefineObject() const { return mDefineObject.get(); }
   void getAllAttributes(OvNamedAttributeVector& attributes, bool inherited) const override;
 
   void onTextureRemoved(const OvFoundation::OvObject* object, OvFoundation::OvObjectModificationType type,
@@ -97,16 +99,16 @@ protected:
   void generateDynamicAttributes();
 
 private:
-  OvFoundation::OvDynamicObject* mDefineObject;
+  OvFoundation::OvDestroyingPointer<OvFoundation::OvDynamicObject> mDefineObject;
   int mProgramLabelId;
   OvProgramLabelState::OvKey mAutoDefineKey;
   const OvMetaProgram* mMetaProgramUseForGeneration;
   const OvProgramLabelState* mProgramLabelStateUseForGeneration;
-  OvStructParameter* mParameters;
+  OvFoundation::OvDestroyingPointer<OvStructParameter> mParameters;
   std::vector<OvAutoParameter*> mDefineParameters;
   int mParameterVersion;
   int mDefineVersion;
-  std::map<std::pair<std::string, uint32_t>, OvFoundation::OvField>* mInitParameterValues;
+  std::unique_ptr<std::map<std::pair<std::string, uint32_t>, OvFoundation::OvField>> mInitParameterValues;
   bool mDynamicAttributesGenerated;
 };
 

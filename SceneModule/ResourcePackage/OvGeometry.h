@@ -4,6 +4,7 @@
 #include "ResourcePackage/OvResourceCacheData.h"
 
 #include "MathPackage/OvBox.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "ObjectPackage/OvSignal0.h"
 
 #include <cstdint>
@@ -46,7 +47,7 @@ public:
 
   unsigned getNbPrimitives() const { return static_cast<unsigned>(mPrimitives.size()); }
   // No range check.
-  const OvPrimitive* getPrimitive(unsigned index) const { return mPrimitives[index].primitive; }
+  const OvPrimitive* getPrimitive(unsigned index) const { return mPrimitives[index].primitive.get(); }
   // No range check; the bound is invalidated first.
   OvPrimitive* editPrimitive(unsigned index);
   // The first entry that holds it, -1 when none does.
@@ -124,7 +125,7 @@ protected:
 private:
   struct Entry
   {
-    OvPrimitive* primitive;
+    OvGraphicsObjectPointer<OvPrimitive> primitive;
     bool visible;
   };
 
@@ -133,11 +134,13 @@ private:
 
   // The slot connected to each primitive's bound-invalid signal.
   void onPrimitiveBoundInvalid();
-  void attach(OvPrimitive& primitive);
-  void detach(OvPrimitive& primitive);
   void connect(OvPrimitive& primitive);
   void disconnect(OvPrimitive& primitive);
-  static void destroyPrimitive(OvPrimitive& primitive);
+  // Both take the entry's primitive out (the entry holds null after): end() lets it go, which
+  // ends it once no other holder is left; handBack() gives it back with the count it came
+  // with. Neither touches a null entry.
+  void end(Entry& entry);
+  OvPrimitive* handBack(Entry& entry);
 
   static OvFoundation::OvObject* loadGeometryInCache(const OvFoundation::OvURL& url);
   static void staticInitialize();

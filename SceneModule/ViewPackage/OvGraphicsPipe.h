@@ -4,6 +4,7 @@
 #include "ViewPackage/OvGraphicsPipeContext.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace OvGraphics {
@@ -50,7 +51,7 @@ private:
   int32_t mNbReferences = 0;
   bool mLimiterEnabled = false;
   std::string mName;
-  OvLimiterPipeline* mLimiter = nullptr;
+  std::unique_ptr<OvLimiterPipeline> mLimiter;
 };
 
 } // namespace OvGraphics

@@ -102,7 +102,7 @@ private:
 
   OvGraphicsPipe* mGraphicsPipe = nullptr;
   std::vector<OvFoundation::OvDestroyingPointer<OvShapeCommand>> mDebugCommands;
-  OvViewCommand* mDebugViewCommand;
+  std::unique_ptr<OvViewCommand> mDebugViewCommand;
   float mStereoParallax = 0.06f;
   float mStereoConvergenceDistance = 10.0f;
   short mStereoConvergence = 0;

@@ -6,6 +6,8 @@
 #include "MathPackage/OvRect.h"
 #include "MathPackage/OvVec2.h"
 #include "MathPackage/OvVec3.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "ObjectPackage/OvDestroyingPointer.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvSignal1.h"
 #include "OvSceneExport.h"
@@ -124,8 +126,8 @@ public:
 
   // Passes.
   void setMainPass(OvGraphicsPass* pass, bool destroyOld);
-  const OvGraphicsPass* getMainPass() const { return mMainPass; }
-  OvGraphicsPass* editMainPass() const { return mMainPass; }
+  const OvGraphicsPass* getMainPass() const { return mMainPass.get(); }
+  OvGraphicsPass* editMainPass() const { return mMainPass.get(); }
   bool addPass(OvBaseGraphicsPass* pass);
   // Null after destroying it, else the pass (whose reference passes to the caller).
   OvBaseGraphicsPass* removePass(OvBaseGraphicsPass* pass, bool destroy);
@@ -200,7 +202,7 @@ public:
   uint32_t getClearOrder() const { return mClearOrder; }
   OvCanvas* editCanvas() const { return mCanvas; }
   const OvCanvas* getCanvas() const { return mCanvas; }
-  OvFrameBufferManager* editFrameBufferManager() const { return mFrameBufferManager; }
+  OvFrameBufferManager* editFrameBufferManager() const { return mFrameBufferManager.get(); }
 
   // False when the own bit is clear or there is no main pass.
   bool handleEvent(const OvFoundation::OvInputEvent& event);
@@ -250,7 +252,9 @@ private:
   void mapPoint(int& x, int& y) const;
 
   OvCanvas* mCanvas;
-  OvGraphicsPass* mMainPass;
+  // Held while it is the main pass; one handed back (setMainPass without destroyOld) leaves
+  // with the count it came with.
+  OvGraphicsObjectPointer<OvGraphicsPass> mMainPass;
   std::vector<OvBaseGraphicsPass*> mPasses;
   uint32_t mClearOrder;
   std::vector<OvGraphicsViewMultiPass*> mGraphicsViewsMultiPass;
@@ -264,7 +268,7 @@ private:
   bool mEnabled;
   bool mDebugPassesShown;
   OvGraphicsViewStereoCameraState mStereoCameraState;
-  OvFrameBufferManager* mFrameBufferManager;
+  OvFoundation::OvDestroyingPointer<OvFrameBufferManager> mFrameBufferManager;
 };
 
 // The names of the "OvGraphicsViewStereoCameraState" field type, in value order; a null

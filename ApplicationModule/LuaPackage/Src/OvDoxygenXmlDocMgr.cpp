@@ -71,8 +71,9 @@ OvDoxygenXmlDocMgr::OvDoxygenXmlDocMgr() = default;
 
 OvDoxygenXmlDocMgr::~OvDoxygenXmlDocMgr()
 {
+  // In directory order.
   for (auto& entry : mRepositories)
-    entry.second->destroy();
+    entry.second.reset();
   mRepositories.clear();
 }
 
@@ -91,9 +92,7 @@ bool OvDoxygenXmlDocMgr::addDocRepository(const std::string& directory)
   auto found = mRepositories.find(directory);
   if (found != mRepositories.end())
     return found->second->isValid();
-  OvDoxygenXmlDocReader* reader = OvDoxygenXmlDocReader::create(directory);
-  mRepositories.emplace(directory, reader);
-  return reader->isValid();
+  return mRepositories.emplace(directory, OvDoxygenXmlDocReader::create(directory)).first->second->isValid();
 }
 
 bool OvDoxygenXmlDocMgr::getCompoundDoc(const std::string& className, std::string& doc) const

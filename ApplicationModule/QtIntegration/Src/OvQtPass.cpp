@@ -119,10 +119,8 @@ void OvQtPass::set2DScene(Ov2DScene* scene, bool own)
     mQGraphicsScene = nullptr;
     mQGraphicsView->setScene(nullptr);
   }
-  if (m2DScene != nullptr && mOwn2DScene)
-    m2DScene->destroy();
   m2DScene = scene;
-  mOwn2DScene = own;
+  mOwned2DScene.reset(own ? scene : nullptr);
   if (m2DScene != nullptr)
     connectQGraphicsScene(m2DScene->getQGraphicsScene());
   if (widget != nullptr && mQGraphicsScene != nullptr) {

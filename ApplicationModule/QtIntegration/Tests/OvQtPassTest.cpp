@@ -16,6 +16,7 @@
 #include "GraphicsPackage/OvProgramSourceManager.h"
 #include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/Tests/OvRegistrationTable.h"
+#include "ObjectPackage/OvGuardedObject.h"
 #include "ObjectPackage/OvRCPointer.h"
 #include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/OvInputEvent.h"
@@ -351,8 +352,11 @@ TEST_F(OvQtPassXcbTest, DISABLED_AnotherSceneTakesTheWidgetAlongAndAnOwnedSceneI
   setViewport(*pass.pass, 16, 16);
   QPointer<QWidget> widget = new OvHalvesWidget;
   pass->setQWidget(widget, false);
+  const OvFoundation::OvGuardedObject madeAlive(pass->edit2DScene());
   Ov2DScene* other = Ov2DScene::create(nullptr, true);
+  const OvFoundation::OvGuardedObject otherAlive(other);
   pass->set2DScene(other, false);
+  EXPECT_FALSE(madeAlive) << "the scene the pass made is its own";
   ASSERT_FALSE(widget.isNull()) << "the former scene does not delete the widget it showed";
   EXPECT_EQ(other->getQGraphicsScene(), pass->editQGraphicsScene());
   EXPECT_EQ(1, other->getQGraphicsScene()->items().size()) << "the widget's proxy moved along";
@@ -362,7 +366,10 @@ TEST_F(OvQtPassXcbTest, DISABLED_AnotherSceneTakesTheWidgetAlongAndAnOwnedSceneI
   EXPECT_EQ(nullptr, pass->editQGraphicsScene());
   frame(*pass.pass);
   EXPECT_EQ(nullptr, pass->getFbo()) << "without a scene nothing is painted";
-  other->destroy();
+  EXPECT_TRUE(otherAlive) << "a scene the pass does not own stays";
+  pass->set2DScene(other, true);
+  pass->set2DScene(nullptr, false);
+  EXPECT_FALSE(otherAlive) << "a scene handed over is destroyed with its replacement";
   delete widget.data();
 }
 

@@ -200,7 +200,7 @@ OvKeyFrameController<E>::OvKeyFrameController(OvObject* target, const std::strin
 template <class E>
 OvKeyFrameController<E>::OvKeyFrameController(const OvKeyFrameController& other)
   : OvController(other)
-  , mEvaluator(copyEvaluatorKeys(other.mEvaluator))
+  , mEvaluator(copyEvaluatorKeys(other.mEvaluator.get()))
 {
 }
 
@@ -209,16 +209,11 @@ template <class E> OvKeyFrameController<E>& OvKeyFrameController<E>::operator=(c
   if (this == &other)
     return *this;
   OvController::operator=(other);
-  E* evaluator = copyEvaluatorKeys(other.mEvaluator);
-  delete mEvaluator;
-  mEvaluator = evaluator;
+  mEvaluator.reset(copyEvaluatorKeys(other.mEvaluator.get()));
   return *this;
 }
 
-template <class E> OvKeyFrameController<E>::~OvKeyFrameController()
-{
-  delete mEvaluator;
-}
+template <class E> OvKeyFrameController<E>::~OvKeyFrameController() = default;
 
 template <class E> OvKeyFrameController<E>* OvKeyFrameController<E>::cast(OvObject* object)
 {
@@ -230,7 +225,7 @@ template <class E> OvController* OvKeyFrameController<E>::clone() const
   OvController* copy = OvController::clone();
   OvKeyFrameController* typed = cast(copy);
   if (typed != nullptr && mEvaluator != nullptr)
-    typed->setEvaluator(copyEvaluatorKeys(mEvaluator));
+    typed->setEvaluator(copyEvaluatorKeys(mEvaluator.get()));
   return copy;
 }
 
@@ -294,10 +289,8 @@ template <class E> bool OvKeyFrameController<E>::setTimeRange(const OvVec2<float
 
 template <class E> void OvKeyFrameController<E>::setEvaluator(E* evaluator)
 {
-  if (evaluator != mEvaluator) {
-    delete mEvaluator;
-    mEvaluator = evaluator;
-  }
+  if (evaluator != mEvaluator.get())
+    mEvaluator.reset(evaluator);
   updateController();
 }
 
@@ -327,8 +320,7 @@ template <class E> OvStream& OvKeyFrameController<E>::read(OvStream& stream)
   OvController::read(stream);
   if (!stream.readField("evaluator"))
     return stream;
-  delete mEvaluator;
-  mEvaluator = new E();
+  mEvaluator.reset(new E());
   if (stream.readField("keyFrames")) {
     // An empty array is consumed whole by readArray and has no end left to read.
     if (stream.readArray()) {

@@ -67,7 +67,7 @@ OvSequence* OvSequence::clone() const
   copy->mIsReverse = mIsReverse;
   copy->mIsEnabled = mIsEnabled;
   copy->mIsPaused = mIsPaused;
-  for (const OvController* controller : mControllers)
+  for (const OvDestroyingPointer<OvController>& controller : mControllers)
     copy->insertController(controller ? controller->clone() : nullptr, cInvalidIndex);
   return copy;
 }
@@ -79,7 +79,9 @@ OvSequence* OvSequence::cast(OvObject* object)
 
 void OvSequence::setController(OvController* controller, unsigned index)
 {
-  mControllers[index] = controller;
+  // The replaced controller is let go of, not ended.
+  mControllers[index].release();
+  mControllers[index].reset(controller);
 }
 
 void OvSequence::insertController(OvController* controller, unsigned index)
@@ -87,9 +89,9 @@ void OvSequence::insertController(OvController* controller, unsigned index)
   if (controller == nullptr)
     return;
   if (index >= mControllers.size())
-    mControllers.push_back(controller);
+    mControllers.emplace_back(controller);
   else
-    mControllers.insert(mControllers.begin() + index, controller);
+    mControllers.emplace(mControllers.begin() + index, controller);
   const float end = controller->getTimeRange().y;
   if (end > mDuration)
     mDuration = end;
@@ -109,44 +111,44 @@ OvController* OvSequence::removeController(unsigned index, bool destroy)
 {
   if (index >= mControllers.size())
     return nullptr;
-  OvController* controller = mControllers[index];
+  OvDestroyingPointer<OvController> controller = std::move(mControllers[index]);
   mControllers.erase(mControllers.begin() + index);
   if (!destroy)
-    return controller;
-  if (controller)
-    controller->destroy();
+    return controller.release();
+  controller.reset();
   return nullptr;
 }
 
 void OvSequence::removeAllControllers()
 {
   while (!mControllers.empty()) {
-    OvController* controller = mControllers.back();
+    OvDestroyingPointer<OvController> controller = std::move(mControllers.back());
     mControllers.pop_back();
-    if (controller)
-      controller->destroy();
+    controller.reset();
   }
 }
 
 unsigned OvSequence::getControllerIndex(const OvController* controller) const
 {
   for (std::size_t index = 0; index < mControllers.size(); ++index)
-    if (mControllers[index] == controller)
+    if (mControllers[index].get() == controller)
       return static_cast<unsigned>(index);
   return cInvalidIndex;
 }
 
 void OvSequence::toRealControllers()
 {
-  for (OvController*& controller : mControllers) {
+  for (OvDestroyingPointer<OvController>& controller : mControllers) {
     if (controller == nullptr || !isTransformAttributeName(controller->getAttributeName()))
       continue;
     OvController* real = controller->cloneReal();
     // A controller that cannot give a counterpart keeps animating as it is.
-    if (real == nullptr || real == controller)
+    if (real == nullptr || real == controller.get())
       continue;
-    delete controller;
-    controller = real;
+    // The replaced controller is deleted without the end announcement of destroy().
+    OvController* replaced = controller.release();
+    controller.reset(real);
+    delete replaced;
   }
 }
 
@@ -221,12 +223,12 @@ void OvSequence::update(double time)
 
   const float local = computeControllersTime(time);
   if (local >= 0.0f && local <= mDuration) {
-    for (OvController* controller : mControllers)
+    for (const OvDestroyingPointer<OvController>& controller : mControllers)
       if (controller)
         controller->update(local);
   } else if (local > mDuration) {
     const float end = mDuration;
-    for (OvController* controller : mControllers)
+    for (const OvDestroyingPointer<OvController>& controller : mControllers)
       if (controller)
         controller->update(end);
     mIsEnabled = false;
@@ -269,8 +271,8 @@ OvStream& OvSequence::write(OvStream& stream) const
 
   stream.beginField("controllers");
   stream.beginArray();
-  for (const OvController* controller : mControllers) {
-    stream.writeObject(controller);
+  for (const OvDestroyingPointer<OvController>& controller : mControllers) {
+    stream.writeObject(controller.get());
     stream.writeElementSeparator();
   }
   stream.endArray();

@@ -50,7 +50,7 @@ const std::map<std::string, const char*>& getBoundaryFiles()
       {"SceneModule/GraphicsPackage/Src/OvTransform.cpp", "the library's shared identity"},
       {"SceneModule/ResourcePackage/Src/OvCacheDataLoaderItem.cpp", "the data's raw back pointer to its loader"},
       {"SceneModule/ResourcePackage/Src/OvCacheLODSet.cpp", "an object the caller takes over"},
-      {"SceneModule/ResourcePackage/Src/OvGeometry.cpp", "primitive entries of the geometry's public list"},
+      {"SceneModule/ResourcePackage/Src/OvGeometry.cpp", "primitives handed back to the caller"},
       {"SceneModule/ResourcePackage/Src/OvImage.cpp", "shared formats let go of without destroy"},
       {"SceneModule/ResourcePackage/Src/OvKICodec.cpp", "an object the caller takes over"},
       {"SceneModule/ResourcePackage/Src/OvObjectResourceCacheData.cpp", "a wrapper held through a raw value"},

@@ -216,9 +216,12 @@ OvPlugin* OvPluginManager::internalLoad(const OvURL& library)
 
 bool OvPluginManager::initializePlugin(const OvURL& library, OvPlugin& plugin)
 {
+  // A plug-in of the same file name loaded earlier (from another directory of the same list)
+  // ends first, as load() ends it before it opens the file.
+  unload(library);
   const int32_t result = plugin.initialize();
   if (result == OvPlugin::eInitialized) {
-    mPluginsByFile[library.getFileName(true)] = &plugin;
+    mPluginsByFile[library.getFileName(true)].reset(&plugin);
     mPluginsByName[plugin.getName()] = &plugin;
     return true;
   }
@@ -294,13 +297,13 @@ bool OvPluginManager::unload(const OvURL& library)
   auto byFile = mPluginsByFile.find(library.getFileName(true));
   if (byFile == mPluginsByFile.end())
     return false;
-  OvPlugin* plugin = byFile->second;
+  OvDestroyingPointer<OvPlugin> plugin = std::move(byFile->second);
   mPluginsByFile.erase(byFile);
   // The name may meanwhile stand for a later plug-in of another file; that entry stays.
   auto byName = mPluginsByName.find(plugin->getName());
-  if (byName != mPluginsByName.end() && byName->second == plugin)
+  if (byName != mPluginsByName.end() && byName->second == plugin.get())
     mPluginsByName.erase(byName);
-  plugin->destroy();
+  plugin.reset();
   return true;
 }
 
@@ -310,31 +313,34 @@ void OvPluginManager::unloadAll()
     return;
   mUnloading = true;
 
-  std::map<std::string, OvPlugin*> byModule;
+  std::map<std::string, OvDestroyingPointer<OvPlugin>> byModule;
   std::vector<std::string> names;
   // Plug-ins that share a module name with an earlier one: ended after the others, in
   // file-name order, so that each plug-in still ends exactly once.
-  std::vector<OvPlugin*> sharingModule;
-  for (const auto& entry : mPluginsByFile) {
-    const std::string& module = entry.second->getModuleName();
+  std::vector<OvDestroyingPointer<OvPlugin>> sharingModule;
+  for (auto& entry : mPluginsByFile) {
+    const std::string module = entry.second->getModuleName();
     if (byModule.count(module) != 0) {
       OvError::create("OvPluginManager::unloadAll() : More than one plugins are defined in a same module - Check "
                       "your plugin constructors parameters to resolve this problem !",
                       OvError::eFatal);
-      sharingModule.push_back(entry.second);
+      sharingModule.push_back(std::move(entry.second));
       continue;
     }
-    byModule[module] = entry.second;
+    byModule[module] = std::move(entry.second);
     names.push_back(module);
   }
   mPluginsByFile.clear();
   mPluginsByName.clear();
 
   OvModuleManager::get().sortModulesByDependencies(names);
-  for (const std::string& name : names)
-    byModule[name]->destroy();
-  for (OvPlugin* plugin : sharingModule)
-    plugin->destroy();
+  for (const std::string& name : names) {
+    auto found = byModule.find(name);
+    if (found != byModule.end())
+      found->second.reset();
+  }
+  for (OvDestroyingPointer<OvPlugin>& plugin : sharingModule)
+    plugin.reset();
 
   mPluginsByFile.clear();
   mPluginsByName.clear();
@@ -353,7 +359,7 @@ OvPlugin* OvPluginManager::getPlugin(const std::string& name) const
 OvPlugin* OvPluginManager::getPlugin(const OvURL& library) const
 {
   auto found = mPluginsByFile.find(library.getFileName(true));
-  return found != mPluginsByFile.end() ? found->second : nullptr;
+  return found != mPluginsByFile.end() ? found->second.get() : nullptr;
 }
 
 OvPlugin* OvPluginManager::getPlugin(unsigned index) const
@@ -362,7 +368,7 @@ OvPlugin* OvPluginManager::getPlugin(unsigned index) const
     return nullptr;
   auto found = mPluginsByFile.begin();
   std::advance(found, index);
-  return found->second;
+  return found->second.get();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -454,5 +454,30 @@ TEST_F(OvPluginManagerTest, SameFileNameElsewhereReplacesAndSharedModulesStillEn
   EXPECT_EQ(manager().getNbPlugins(), 0u);
 }
 
+// Two search directories with a library of the same file name: the map by file keeps the
+// later plug-in, and the earlier one ends before the later one is initialised instead of
+// staying loaded without an owner.
+TEST_F(OvPluginManagerTest, OneLoadOfTwoFilesOfOneNameEndsTheEarlierPlugin)
+{
+  std::filesystem::create_directory(mFolder.getPath() / "first");
+  std::filesystem::create_directory(mFolder.getPath() / "second");
+  copyPlugin(cBase, path("first/" + cBase));
+  copyPlugin(cBase, path("second/" + cBase));
+  manager().addPath(localURL(path("first/")), "*.so", "");
+  manager().addPath(localURL(path("second/")), "*.so", "");
+  takeEvents();
+  EXPECT_EQ(manager().loadAll(), 2u);
+  const std::vector<std::string> loadEvents = takeEvents();
+  EXPECT_THAT(loadEvents, ElementsAre("attach:OvPluginBase", "attach:OvPluginBase", "initialize:OvPluginBase:7",
+                                      "finalize:OvPluginBase", "delete:OvPluginBase", "detach:OvPluginBase",
+                                      "initialize:OvPluginBase:7"));
+  ASSERT_EQ(manager().getNbPlugins(), 1u);
+  EXPECT_EQ(manager().getPlugin(0u)->getURL().getLocalPath(), path("second/" + cBase));
+  EXPECT_EQ(manager().getPlugin(std::string("OvPluginBase")), manager().getPlugin(0u));
+  manager().unloadAll();
+  EXPECT_THAT(takeEvents(), ElementsAre("finalize:OvPluginBase", "delete:OvPluginBase", "detach:OvPluginBase"));
+  EXPECT_TRUE(takeReports().empty());
+}
+
 } // namespace
 } // namespace OvFoundation

@@ -28,10 +28,12 @@ OvShape2DView::OvShape2DView()
 
 OvShape2DView::~OvShape2DView()
 {
-  if (mAutoDestroyShapes)
-    for (OvShape2D* shape : mShapes)
-      if (shape != nullptr)
-        shape->destroy();
+  // In list order, before the depth functions.
+  for (OvFoundation::OvDestroyingPointer<OvShape2D>& shape : mShapes)
+    if (mAutoDestroyShapes)
+      shape.reset();
+    else
+      shape.release();
   mShapes.clear();
   mAlwaysDepth = nullptr;
   mSavedDepth = nullptr;
@@ -53,20 +55,31 @@ OvShape2DView* OvShape2DView::cast(OvFoundation::OvObject* object)
 
 void OvShape2DView::addShape2D(OvShape2D* shape)
 {
-  if (shape == nullptr || std::find(mShapes.begin(), mShapes.end(), shape) != mShapes.end())
+  if (shape == nullptr || findShape2D(shape) != mShapes.end())
     return;
-  mShapes.push_back(shape);
+  mShapes.emplace_back(shape);
+}
+
+std::vector<OvFoundation::OvDestroyingPointer<OvShape2D>>::iterator OvShape2DView::findShape2D(const OvShape2D* shape)
+{
+  return std::find_if(
+      mShapes.begin(), mShapes.end(),
+      [shape](const OvFoundation::OvDestroyingPointer<OvShape2D>& held) { return held.get() == shape; });
 }
 
 void OvShape2DView::removeShape2D(OvShape2D* shape)
 {
-  auto found = std::find(mShapes.begin(), mShapes.end(), shape);
-  if (found != mShapes.end())
-    mShapes.erase(found);
+  auto found = findShape2D(shape);
+  if (found == mShapes.end())
+    return;
+  found->release();
+  mShapes.erase(found);
 }
 
 void OvShape2DView::removeAllShapes2D()
 {
+  for (OvFoundation::OvDestroyingPointer<OvShape2D>& shape : mShapes)
+    shape.release();
   mShapes.clear();
 }
 
@@ -121,7 +134,7 @@ void OvShape2DView::doRender()
       }
     end = lastSwap;
   }
-  for (const OvShape2D* shape : mShapes)
+  for (const OvFoundation::OvDestroyingPointer<OvShape2D>& shape : mShapes)
     shape->render(*device);
   device->setDepthFunction(*mSavedDepth);
   device->setDepthFunctionActivation(savedActivation);

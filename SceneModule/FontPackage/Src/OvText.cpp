@@ -75,7 +75,7 @@ OvText::OvText()
 
 OvText::~OvText()
 {
-  delete mBound;
+  mBound.reset();
   releaseBatchPrimitive();
   for (OvGraphicsObjectPointer<OvFont>& font : mFonts)
     font = nullptr;

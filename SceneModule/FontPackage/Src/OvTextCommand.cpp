@@ -39,7 +39,7 @@ OvTextCommand& OvTextCommand::operator=(const OvTextCommand& other)
 OvTextCommand::~OvTextCommand()
 {
   releaseTexts();
-  delete mBound;
+  mBound.reset();
 }
 
 void OvTextCommand::releaseTexts()
@@ -84,14 +84,14 @@ void OvTextCommand::render(OvGraphicsDevice& device) const
 const OvFoundation::OvVolume<double>* OvTextCommand::getBound() const
 {
   if (mBound == nullptr)
-    mBound = new OvFoundation::OvBox<double>;
+    mBound = std::make_unique<OvFoundation::OvBox<double>>();
   else
     mBound->setNull();
   if (const OvGeometry* geometry = getGeometry())
     mBound->merge(geometry->getBound());
   for (const OvText* text : mTexts)
     mBound->merge(text->getBound());
-  return mBound;
+  return mBound.get();
 }
 
 unsigned OvTextCommand::rayIntersect(const OvFoundation::OvRay<double>& ray, std::vector<OvIntersected*>& hits,

@@ -270,6 +270,27 @@ TEST_F(OvShape2DViewTest, RemovedShapesStayAndListedShapesGoWithTheView)
   kept->destroy();
 }
 
+TEST_F(OvShape2DViewTest, WithAutoDestroyOffListedShapesAreHandedBackAtTheViewsEnd)
+{
+  OvShape2DImage* removed = new OvShape2DImage;
+  const OvFoundation::OvGuardedObject removedAlive(removed);
+  OvShape2DImage* listed = new OvShape2DImage;
+  const OvFoundation::OvGuardedObject listedAlive(listed);
+  mView->addShape2D(removed);
+  mView->addShape2D(listed);
+  mView->removeShape2D(removed);
+  ASSERT_EQ(mView->getNbShapes2D(), 1u);
+  EXPECT_EQ(mView->getShape2D(0), listed);
+  mView->autoDestroyShapes(false);
+  mDevice->canvas().removeGraphicsView(*mView, true);
+  mView = OvShape2DView::create();
+  ASSERT_TRUE(mDevice->canvas().insertGraphicsView(mView, -1));
+  EXPECT_TRUE(removedAlive);
+  EXPECT_TRUE(listedAlive);
+  removed->destroy();
+  listed->destroy();
+}
+
 TEST_F(OvShape2DViewTest, ModesSwitchBetweenPixelsAndTheUnitSquare)
 {
   const OvFoundation::OvMat4<double> pixels = mView->getProjection().getMatrix();

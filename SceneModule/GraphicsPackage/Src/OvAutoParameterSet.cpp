@@ -129,7 +129,6 @@ OvAutoParameterSet::OvAutoParameterSet()
   , mProgramLabelId(-1)
   , mMetaProgramUseForGeneration(nullptr)
   , mProgramLabelStateUseForGeneration(nullptr)
-  , mParameters(nullptr)
   , mParameterVersion(-1)
   , mDefineVersion(-1)
   , mInitParameterValues(new std::map<std::pair<std::string, uint32_t>, OvField>)
@@ -141,11 +140,10 @@ OvAutoParameterSet::~OvAutoParameterSet()
 {
   removeAllDynamicAttributes();
   mDefineObject->removeAllDynamicAttributes();
-  mDefineObject->destroy();
-  if (mParameters != nullptr)
-    mParameters->destroy();
+  // The define object, the structure, then the defines.
+  mDefineObject.reset();
+  mParameters.reset();
   removeAllDefineParameters(true);
-  delete mInitParameterValues;
 }
 
 OvAutoParameterSet* OvAutoParameterSet::clone() const
@@ -153,7 +151,7 @@ OvAutoParameterSet* OvAutoParameterSet::clone() const
   OvAutoParameterSet* copy = new OvAutoParameterSet;
   copy->mProgramLabelId = mProgramLabelId;
   if (mParameters != nullptr)
-    copy->mParameters = static_cast<OvStructParameter*>(mParameters->clone());
+    copy->mParameters.reset(static_cast<OvStructParameter*>(mParameters->clone()));
   return copy;
 }
 
@@ -270,10 +268,8 @@ void OvAutoParameterSet::generateParameters(const OvMetaProgram* metaProgram)
     return;
   OvStructParameter* fresh = static_cast<OvStructParameter*>(metaProgram->getParameter()->clone());
   mMetaProgramUseForGeneration = metaProgram;
-  initializeParameters(mParameters, fresh);
-  if (mParameters != nullptr)
-    mParameters->destroy();
-  mParameters = fresh;
+  initializeParameters(mParameters.get(), fresh);
+  mParameters.reset(fresh);
   mParameterVersion = metaProgram->getParameterVersion();
   removeAllDynamicAttributes();
   mDynamicAttributesGenerated = false;
@@ -310,10 +306,10 @@ void OvAutoParameterSet::generateDynamicAttributes()
   for (OvAutoParameter* define : mDefineParameters) {
     if (define->getSize() != 1)
       continue;
-    auto* attribute =
-        new OvAutoParameterDynamicAttribute(mDefineObject, define->getParameterName(), define, define->isTracked());
+    auto* attribute = new OvAutoParameterDynamicAttribute(mDefineObject.get(), define->getParameterName(), define,
+                                                          define->isTracked());
     attribute->setMetaData(define->getMetaData());
-    attribute->OvFoundation::OvDynamicAttribute::setValue(mDefineObject, define->getValueAsOvField(0), 0);
+    attribute->OvFoundation::OvDynamicAttribute::setValue(mDefineObject.get(), define->getValueAsOvField(0), 0);
     if (!mDefineObject->addAttribute(attribute))
       delete attribute;
   }
@@ -331,9 +327,8 @@ void OvAutoParameterSet::setUserParameters(OvStructParameter* parameters)
 {
   if (parameters == nullptr)
     return;
-  if (mParameters != nullptr && mParameters != parameters)
-    mParameters->destroy();
-  mParameters = parameters;
+  if (parameters != mParameters.get())
+    mParameters.reset(parameters);
   mParameterVersion = cUserParametersVersion;
   mMetaProgramUseForGeneration = nullptr;
   // The attributes of the old structure must not outlive it.
@@ -418,7 +413,7 @@ OvStream& OvAutoParameterSet::write(OvStream& stream) const
   stream << mParameterVersion;
   stream.endField();
   stream.beginField("structParameters");
-  stream.writeObject(mParameters);
+  stream.writeObject(mParameters.get());
   stream.endField();
   return stream;
 }
@@ -439,11 +434,9 @@ OvStream& OvAutoParameterSet::read(OvStream& stream)
     OvStructParameter* parameters = dynamic_cast<OvStructParameter*>(read.object);
     // A structure inside another set belongs to that set. What is not kept is ended only when
     // this read made it: an object found by its identifier may be this set or a holder of it.
-    if (parameters != nullptr && parameters != mParameters && parameters->getParent() == nullptr) {
-      if (mParameters != nullptr)
-        mParameters->destroy();
-      mParameters = parameters;
-    } else if (read.object != nullptr && read.object != this && read.object != mParameters &&
+    if (parameters != nullptr && parameters != mParameters.get() && parameters->getParent() == nullptr) {
+      mParameters.reset(parameters);
+    } else if (read.object != nullptr && read.object != this && read.object != mParameters.get() &&
                (parameters == nullptr || parameters->getParent() == nullptr)) {
       Detail::disposeReadObject(stream, read);
     }

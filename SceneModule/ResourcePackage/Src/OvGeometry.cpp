@@ -82,23 +82,22 @@ void OvGeometry::disconnect(OvPrimitive& primitive)
   primitive.editBoundInvalidSignal().disconnect(OvGeometrySlot(this, &OvGeometry::onPrimitiveBoundInvalid));
 }
 
-void OvGeometry::attach(OvPrimitive& primitive)
+void OvGeometry::end(Entry& entry)
 {
-  // boundary: attach and detach pair up with the signal connection; the callers end the primitive.
-  primitive.addReference();
-  connect(primitive);
+  if (entry.primitive == nullptr)
+    return;
+  disconnect(*entry.primitive);
+  entry.primitive.reset();
 }
 
-void OvGeometry::detach(OvPrimitive& primitive)
+OvPrimitive* OvGeometry::handBack(Entry& entry)
 {
-  // boundary: attach and detach pair up with the signal connection; the callers end the primitive.
-  primitive.removeReference();
-  disconnect(primitive);
-}
-
-void OvGeometry::destroyPrimitive(OvPrimitive& primitive)
-{
-  primitive.destroy(true);
+  if (entry.primitive == nullptr)
+    return nullptr;
+  disconnect(*entry.primitive);
+  OvPrimitive* primitive = entry.primitive.release();
+  primitive->removeReference(); // boundary: a primitive of the public list handed back to the caller
+  return primitive;
 }
 
 void OvGeometry::onPrimitiveBoundInvalid()
@@ -113,7 +112,7 @@ bool OvGeometry::insertPrimitive(OvPrimitive* primitive, unsigned index)
   mPrimitives.push_back(Entry{primitive, true});
   if (index < mPrimitives.size() - 1)
     std::rotate(mPrimitives.begin() + index, mPrimitives.end() - 1, mPrimitives.end());
-  attach(*primitive);
+  connect(*primitive);
   invalidateBound();
   return true;
 }
@@ -126,14 +125,11 @@ OvPrimitive* OvGeometry::setPrimitive(OvPrimitive* primitive, unsigned index)
   Entry& entry = mPrimitives[index];
   if (entry.primitive == primitive)
     return primitive;
-  OvPrimitive* old = entry.primitive;
+  Entry old{std::move(entry.primitive), entry.visible};
   entry = Entry{primitive, true};
   if (primitive != nullptr)
-    attach(*primitive);
-  if (old != nullptr) {
-    detach(*old);
-    destroyPrimitive(*old);
-  }
+    connect(*primitive);
+  end(old);
   invalidateBound();
   return nullptr;
 }
@@ -143,15 +139,15 @@ OvPrimitive* OvGeometry::removePrimitive(unsigned index, bool destroy)
   if (index >= mPrimitives.size())
     return nullptr;
   invalidateBound();
-  OvPrimitive* primitive = mPrimitives[index].primitive;
+  Entry removed = std::move(mPrimitives[index]);
   mPrimitives.erase(mPrimitives.begin() + index);
-  if (primitive != nullptr)
-    detach(*primitive);
-  invalidateBound();
-  if (destroy && primitive != nullptr) {
-    destroyPrimitive(*primitive);
+  if (destroy) {
+    end(removed);
+    invalidateBound();
     return nullptr;
   }
+  OvPrimitive* primitive = handBack(removed);
+  invalidateBound();
   return primitive;
 }
 
@@ -169,14 +165,13 @@ std::vector<OvPrimitive*> OvGeometry::removeAllPrimitives(bool destroy)
   std::vector<OvPrimitive*> removed;
   std::vector<Entry> entries;
   entries.swap(mPrimitives);
-  for (const Entry& entry : entries) {
+  for (Entry& entry : entries) {
     if (entry.primitive == nullptr)
       continue;
-    detach(*entry.primitive);
     if (destroy)
-      destroyPrimitive(*entry.primitive);
+      end(entry);
     else
-      removed.push_back(entry.primitive);
+      removed.push_back(handBack(entry));
   }
   return removed;
 }
@@ -185,31 +180,26 @@ void OvGeometry::removeAllPrimitivesKeepBound()
 {
   std::vector<Entry> entries;
   entries.swap(mPrimitives);
-  for (const Entry& entry : entries) {
-    if (entry.primitive == nullptr)
-      continue;
-    detach(*entry.primitive);
-    destroyPrimitive(*entry.primitive);
-  }
+  for (Entry& entry : entries)
+    end(entry);
 }
 
 void OvGeometry::finalize(bool flag)
 {
   std::vector<Entry> entries;
   entries.swap(mPrimitives);
-  for (const Entry& entry : entries) {
-    if (entry.primitive == nullptr)
-      continue;
-    detach(*entry.primitive);
+  // Without the flag the primitives are let go of uncounted, not ended.
+  for (Entry& entry : entries)
     if (flag)
-      destroyPrimitive(*entry.primitive);
-  }
+      end(entry);
+    else
+      handBack(entry);
 }
 
 OvPrimitive* OvGeometry::editPrimitive(unsigned index)
 {
   invalidateBound();
-  return mPrimitives[index].primitive;
+  return mPrimitives[index].primitive.get();
 }
 
 int OvGeometry::getPrimitiveIndex(const OvPrimitive& primitive) const
@@ -272,7 +262,7 @@ void OvGeometry::getSubGraphicsObjects(std::vector<const OvGraphicsObject*>& obj
   for (const Entry& entry : mPrimitives) {
     if (entry.primitive == nullptr)
       continue;
-    objects.push_back(entry.primitive);
+    objects.push_back(entry.primitive.get());
     if (recursive)
       entry.primitive->getSubGraphicsObjects(objects, true);
   }
@@ -287,7 +277,7 @@ void OvGeometry::render(OvGraphicsDevice& device) const
     manager->used(*this);
   for (const Entry& entry : mPrimitives)
     if (entry.visible) {
-      device.editPrimitiveSection().setPrimitive(entry.primitive);
+      device.editPrimitiveSection().setPrimitive(entry.primitive.get());
       device.drawPrimitive();
     }
 }
@@ -298,7 +288,7 @@ void OvGeometry::renderInstanced(OvGraphicsDevice& device, unsigned count) const
     manager->used(*this);
   for (const Entry& entry : mPrimitives)
     if (entry.visible) {
-      device.editPrimitiveSection().setPrimitive(entry.primitive);
+      device.editPrimitiveSection().setPrimitive(entry.primitive.get());
       if (count != 0)
         device.drawPrimitiveInstanced(count);
     }
@@ -375,7 +365,7 @@ void OvGeometry::evaluateBound() const
   OvFoundation::OvVec3<double> maximum(-largest, -largest, -largest);
   bool found = false;
   for (const Entry& entry : mPrimitives) {
-    const OvPrimitive* primitive = entry.primitive;
+    const OvPrimitive* primitive = entry.primitive.get();
     if (primitive == nullptr || !primitive->isValid())
       continue;
     const OvVertexBuffer* buffer = primitive->getVertexBuffer(0);
@@ -472,7 +462,7 @@ OvStream& OvGeometry::write(OvStream& stream) const
   stream.beginField("primitives");
   stream.beginArray();
   for (const Entry& entry : mPrimitives) {
-    stream.writeObject(entry.primitive);
+    stream.writeObject(entry.primitive.get());
     stream.writeElementSeparator();
   }
   stream.endArray();

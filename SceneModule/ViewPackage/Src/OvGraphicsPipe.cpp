@@ -67,7 +67,7 @@ OvGraphicsPipe::OvGraphicsPipe(OvGraphicsDevice* device)
 {
   OvSorter* sorter = OvSorter::create(this);
   OvPainter* painter = new OvPainter(device);
-  mLimiter = new OvLimiterPipeline(this);
+  mLimiter = std::make_unique<OvLimiterPipeline>(this);
   mContext.setSorter(sorter);
   mContext.setPainter(painter);
   insertPipeline(sorter, ~0u);
@@ -76,8 +76,8 @@ OvGraphicsPipe::OvGraphicsPipe(OvGraphicsDevice* device)
 
 OvGraphicsPipe::~OvGraphicsPipe()
 {
-  delete mLimiter;
-  mLimiter = nullptr;
+  // Before the pipeline part it was inserted into ends.
+  mLimiter.reset();
 }
 
 void OvGraphicsPipe::enableLimiter()
@@ -85,7 +85,7 @@ void OvGraphicsPipe::enableLimiter()
   if (mLimiterEnabled)
     return;
   const int sorterIndex = mContext.getSorter() != nullptr ? getPipelineIndex(*mContext.getSorter()) : -1;
-  insertPipeline(mLimiter, sorterIndex >= 0 ? unsigned(sorterIndex) : ~0u);
+  insertPipeline(mLimiter.get(), sorterIndex >= 0 ? unsigned(sorterIndex) : ~0u);
   mLimiterEnabled = true;
 }
 

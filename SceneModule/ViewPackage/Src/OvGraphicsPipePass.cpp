@@ -76,7 +76,7 @@ OvGraphicsPipePass::~OvGraphicsPipePass()
     for (const OvFoundation::OvDestroyingPointer<OvShapeCommand>& command : mDebugCommands)
       entry.second->remove(command.get());
   deleteDebugCommands();
-  delete mDebugViewCommand;
+  mDebugViewCommand.reset();
   // Every pipe acquired on a canvas is given back once, whatever the policy; a pipe given
   // from outside is not in the map.
   for (const auto& entry : mCanvasPipes) {
@@ -261,7 +261,7 @@ void OvGraphicsPipePass::postRender(OvGraphicsPassRendererContext& context)
       configureDebugFrameBuffers();
       if (const OvView* view = mPreViewCommand->getView())
         mDebugViewCommand->editView()->setViewport(view->getViewport());
-      pipe.push(mDebugViewCommand);
+      pipe.push(mDebugViewCommand.get());
       for (const OvFoundation::OvDestroyingPointer<OvShapeCommand>& command : mDebugCommands)
         pipe.push(command.get());
     } else

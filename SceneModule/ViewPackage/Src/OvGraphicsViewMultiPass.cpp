@@ -63,7 +63,6 @@ OvGraphicsViewMultiPass* OvGraphicsViewMultiPass::cast(OvFoundation::OvObject* o
 
 OvGraphicsViewMultiPass::OvGraphicsViewMultiPass()
   : mCanvas(nullptr)
-  , mMainPass(nullptr)
   , mClearOrder(OvGraphicsDevice::cDefaultClearOrder)
   , mPivot(0.0, 0.0)
   , mParent(nullptr)
@@ -88,10 +87,7 @@ OvGraphicsViewMultiPass::~OvGraphicsViewMultiPass()
     detachCanvas();
   destroyMainPass();
   removeAllPasses();
-  if (mFrameBufferManager != nullptr) {
-    mFrameBufferManager->destroy(true);
-    mFrameBufferManager = nullptr;
-  }
+  mFrameBufferManager.reset();
 }
 
 void OvGraphicsViewMultiPass::destroy(bool mainPassFirst)
@@ -100,20 +96,13 @@ void OvGraphicsViewMultiPass::destroy(bool mainPassFirst)
     destroyMainPass();
   if (mCanvas != nullptr)
     detachCanvas();
-  if (mFrameBufferManager != nullptr) {
-    mFrameBufferManager->destroy(true);
-    mFrameBufferManager = nullptr;
-  }
+  mFrameBufferManager.reset();
   OvFoundation::OvObject::destroy();
 }
 
 void OvGraphicsViewMultiPass::destroyMainPass()
 {
-  if (mMainPass == nullptr)
-    return;
-  OvGraphicsPass* pass = mMainPass;
-  mMainPass = nullptr;
-  pass->destroy(true);
+  mMainPass.reset();
 }
 
 OvGraphicsViewMultiPass* OvGraphicsViewMultiPass::clone() const
@@ -137,9 +126,10 @@ void OvGraphicsViewMultiPass::setMainPass(OvGraphicsPass* pass, bool destroyOld)
 {
   if (pass == mMainPass)
     return;
-  if (destroyOld)
-    destroyMainPass();
-  mMainPass = pass;
+  if (!destroyOld)
+    if (OvGraphicsPass* old = mMainPass.release())
+      old->removeReference(); // boundary: the former main pass is handed back to the caller
+  mMainPass.reset(pass);
   if (pass != nullptr && pass->editEventHandler(0) == nullptr)
     pass->setEventHandler(new OvPassEventHandler);
 }
@@ -185,7 +175,7 @@ std::vector<OvGraphicsViewMultiPass::OvPassContext> OvGraphicsViewMultiPass::col
   if (mMainPass == nullptr || !mMainPass->isEnabled() || !mMainPass->isPassActivation(this))
     return list;
   OvPassContext main;
-  main.mPass = mMainPass;
+  main.mPass = mMainPass.get();
   main.mParentPass = nullptr;
   main.mSize = getAreaPixels(true).size;
   main.mLastPass = true;

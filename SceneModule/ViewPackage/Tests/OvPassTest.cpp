@@ -4,6 +4,7 @@
 #include "ViewPackage/OvCanvasEventHandler.h"
 #include "ViewPackage/OvGraphicsPassGroup.h"
 #include "ViewPackage/OvGraphicsView.h"
+#include "ObjectPackage/OvGuardedObject.h"
 #include "ObjectPackage/OvSlot.h"
 #include "ViewPackage/OvPassActivation.h"
 #include "ViewPackage/OvView.h"
@@ -324,6 +325,25 @@ TEST_F(OvPassListTest, PriorityPlacesTheMainPassWithoutSorting)
   EXPECT_EQ(names(mView->collectAllPasses()), (std::vector<std::string>{"A", "C", "M*"}));
   main->disable();
   EXPECT_TRUE(mView->collectAllPasses().empty());
+}
+
+TEST_F(OvPassListTest, AMainPassHandedBackKeepsItsCountAndAReplacedOneEnds)
+{
+  OvRecordingPass* first = OvRecordingPass::create("First", 0.0f, nullptr);
+  const OvFoundation::OvGuardedObject firstAlive(first);
+  mView->setMainPass(first, true);
+  EXPECT_EQ(first->getNbReferences(), 1u) << "the view holds its main pass";
+  OvRecordingPass* second = OvRecordingPass::create("Second", 0.0f, nullptr);
+  const OvFoundation::OvGuardedObject secondAlive(second);
+  mView->setMainPass(second, false);
+  ASSERT_TRUE(firstAlive) << "without destroyOld the former pass goes back to the caller";
+  EXPECT_EQ(first->getNbReferences(), 0u);
+  EXPECT_EQ(mView->getMainPass(), second);
+  mView->setMainPass(first, true);
+  EXPECT_FALSE(secondAlive) << "with destroyOld the former pass ends";
+  ASSERT_TRUE(firstAlive);
+  mCanvas.reset();
+  EXPECT_FALSE(firstAlive) << "the main pass ends with its view";
 }
 
 TEST_F(OvPassListTest, SubPassSizesFollowTheirModes)

@@ -8,6 +8,8 @@
 // refused; every answer is JSON; a creation or update that succeeds stores the element it
 // answers, and a refused one changes nothing.
 
+#include "TvsContentServerFuzzSupport.h"
+
 #include "ContentServer/TvsContentServer.h"
 #include "ContentServer/TvsContentStore.h"
 #include "ContentServer/TvsHttpRequestParser.h"
@@ -28,65 +30,11 @@
 #include <memory>
 
 using namespace Talvessa;
-
-namespace {
-
-const TvsContentServer::Account cAccount{QStringLiteral("author"), QStringLiteral("secret")};
-void require(bool condition)
-{
-  if (!condition)
-    std::abort();
-}
-
-QByteArray logIn(TvsContentServer& server)
-{
-  TvsHttpRequest login;
-  login.method = "POST";
-  login.path = "/auth/login";
-  login.version = "HTTP/1.1";
-  login.body = QJsonDocument(QJsonObject{{QStringLiteral("username"), cAccount.userName},
-                                         {QStringLiteral("password"), cAccount.password}})
-                   .toJson(QJsonDocument::Compact);
-  const TvsHttpResponse answer = server.serve(login);
-  require(answer.status == 200);
-  return QJsonDocument::fromJson(answer.body).object().value(QStringLiteral("user_token")).toString().toLatin1();
-}
-
-// The folder the store writes the sample scenario into once; each input's store starts from
-// a copy (writing the sample anew would spend most of the run waiting for the disk).
-QTemporaryDir* gSample = nullptr;
-
-// Under /dev/shm where there is one: the store syncs every element it writes, which on a disk
-// would make the run wait for it.
-QString temporaryTemplate()
-{
-  const QString memory = QStringLiteral("/dev/shm");
-  return (QFileInfo(memory).isDir() && QFileInfo(memory).isWritable() ? memory : QDir::tempPath()) +
-         QStringLiteral("/TvsContentServerFuzz-XXXXXX");
-}
-
-void copySample(const QString& to)
-{
-  const QDir from(gSample->path());
-  for (const QString& kind : from.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-    require(QDir(to).mkdir(kind));
-    const QDir kindFolder(from.filePath(kind));
-    for (const QString& file : kindFolder.entryList(QDir::Files))
-      require(QFile::copy(kindFolder.filePath(file), to + QLatin1Char('/') + kind + QLatin1Char('/') + file));
-  }
-}
-
-} // namespace
+using namespace Talvessa::Fuzzing;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-  // Never deleted: the application and the sample live as long as the process.
-  new QCoreApplication(*argc, *argv);
-  gSample = new QTemporaryDir(temporaryTemplate());
-  require(gSample->isValid());
-  TvsContentStore sample(gSample->path());
-  QString error;
-  require(sample.open(error) && sample.getNbElements(TvsContentStore::eLearningGraphs) > 0);
+  startSample(argc, argv);
   return 0;
 }
 
@@ -122,7 +70,7 @@ struct Fixture
     store = std::make_unique<TvsContentStore>(folder->path());
     QString error;
     require(store->open(error));
-    server = std::make_unique<TvsContentServer>(*store, cAccount);
+    server = std::make_unique<TvsContentServer>(*store, account());
     token = logIn(*server);
   }
 };

@@ -1,0 +1,91 @@
+#pragma once
+
+// What the content server's fuzz targets share: the one account, the login that gives them a
+// token, and the sample scenario written once into a folder that each input's store copies.
+
+#include "ContentServer/TvsContentServer.h"
+#include "ContentServer/TvsContentStore.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+
+namespace Talvessa {
+namespace Fuzzing {
+
+inline const TvsContentServer::Account& account()
+{
+  static const TvsContentServer::Account cAccount{QStringLiteral("author"), QStringLiteral("secret")};
+  return cAccount;
+}
+
+inline void require(bool condition)
+{
+  if (!condition)
+    std::abort();
+}
+
+// The token of a login through the server itself.
+inline QByteArray logIn(TvsContentServer& server)
+{
+  TvsHttpRequest login;
+  login.method = "POST";
+  login.path = "/auth/login";
+  login.version = "HTTP/1.1";
+  login.body = QJsonDocument(QJsonObject{{QStringLiteral("username"), account().userName},
+                                         {QStringLiteral("password"), account().password}})
+                   .toJson(QJsonDocument::Compact);
+  const TvsHttpResponse answer = server.serve(login);
+  require(answer.status == 200);
+  return QJsonDocument::fromJson(answer.body).object().value(QStringLiteral("user_token")).toString().toLatin1();
+}
+
+// Under /dev/shm where there is one: the store syncs every element it writes, which on a disk
+// would make the run wait for it.
+inline QString temporaryTemplate()
+{
+  const QString memory = QStringLiteral("/dev/shm");
+  return (QFileInfo(memory).isDir() && QFileInfo(memory).isWritable() ? memory : QDir::tempPath()) +
+         QStringLiteral("/TvsContentServerFuzz-XXXXXX");
+}
+
+// The folder the store writes the sample scenario into once (writing the sample anew for each
+// input would spend most of the run waiting for the disk). Made with the application by
+// startSample; both live as long as the process.
+inline QTemporaryDir*& sampleFolder()
+{
+  static QTemporaryDir* folder = nullptr;
+  return folder;
+}
+
+inline void startSample(int* argc, char*** argv)
+{
+  new QCoreApplication(*argc, *argv);
+  sampleFolder() = new QTemporaryDir(temporaryTemplate());
+  require(sampleFolder()->isValid());
+  TvsContentStore sample(sampleFolder()->path());
+  QString error;
+  require(sample.open(error) && sample.getNbElements(TvsContentStore::eLearningGraphs) > 0);
+}
+
+// Copies the sample's elements into the empty folder `to`.
+inline void copySample(const QString& to)
+{
+  const QDir from(sampleFolder()->path());
+  for (const QString& kind : from.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    require(QDir(to).mkdir(kind));
+    const QDir kindFolder(from.filePath(kind));
+    for (const QString& file : kindFolder.entryList(QDir::Files))
+      require(QFile::copy(kindFolder.filePath(file), to + QLatin1Char('/') + kind + QLatin1Char('/') + file));
+  }
+}
+
+} // namespace Fuzzing
+} // namespace Talvessa

@@ -11,9 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 // Compiled together with the other tests of the program: its names stay its own.
 namespace OvFontFileTestCases {
@@ -30,7 +33,8 @@ protected:
   // The fonts loaded from the bytes (each with a reference the test ends).
   std::vector<OvFont*> load(const std::vector<uint8_t>& bytes, OvFontFormat::OvFontRenderingMode mode, int size)
   {
-    const std::string path = ::testing::TempDir() + "OvFontFileTest.ttf";
+    // One file a process: CTest runs the cases side by side.
+    const std::string path = ::testing::TempDir() + "OvFontFileTest-" + std::to_string(::getpid()) + ".ttf";
     {
       std::ofstream file(path, std::ios::binary | std::ios::trunc);
       file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -45,6 +49,7 @@ protected:
     std::vector<OvFoundation::OvObject*> objects;
     OvFoundation::OvIOManager::get().loadObjects(OvFoundation::OvURL(path, OvFoundation::OvURL::eLocalPath), objects,
                                                  *attribute);
+    std::remove(path.c_str());
     std::vector<OvFont*> fonts;
     for (OvFoundation::OvObject* object : objects) {
       OvFont* font = OvFont::cast(object);

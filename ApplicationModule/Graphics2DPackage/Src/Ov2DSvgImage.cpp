@@ -17,8 +17,10 @@ namespace OvGraphics {
 namespace {
 
 // A picture is rendered at its declared size: a file declaring a larger one is refused rather
-// than given gigabytes.
+// than given gigabytes. The node shows icons and symbols: 2048 x 2048 pixels (16 MB) is far
+// beyond any of them, and a picture of more is refused too, whatever its sides.
 const int cMaxPictureSide = 8192;
+const qint64 cMaxPicturePixels = 2048 * 2048;
 
 } // namespace
 
@@ -90,6 +92,11 @@ void Ov2DSvgImage::renderPicture()
                                       "' is " + std::to_string(size.width()) + "x" + std::to_string(size.height()) +
                                       ", more than " + std::to_string(cMaxPictureSide) +
                                       " pixels on a side: it is not drawn.");
+    size = QSize();
+  } else if (qint64(size.width()) * size.height() > cMaxPicturePixels) {
+    OvFoundation::OvException::create("Ov2DSvgImage::update() : The SVG picture '" + getImageURL().toString() +
+                                      "' is " + std::to_string(size.width()) + "x" + std::to_string(size.height()) +
+                                      ", more than " + std::to_string(cMaxPicturePixels) + " pixels: it is not drawn.");
     size = QSize();
   }
   QImage picture(size, QImage::Format_ARGB32);

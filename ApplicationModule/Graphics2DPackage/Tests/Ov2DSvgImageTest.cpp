@@ -136,6 +136,46 @@ TEST_F(Ov2DSvgImageTest, AnUnreadableFileShowsNothingAndKeepsTheScale)
   reports.uninstall();
 }
 
+// Sides within bounds, but more pixels than any icon: refused as quickly as a side too long, at
+// the bound and not below it.
+TEST_F(Ov2DSvgImageTest, APictureOfTooManyPixelsIsRefusedWhateverItsSides)
+{
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(8);
+  const struct
+  {
+    const char* name;
+    int width;
+    int height;
+    bool drawn;
+  } cases[] = {{"8000 x 8000", 8000, 8000, false},
+               {"2049 x 2048", 2049, 2048, false},
+               {"2048 x 2048", 2048, 2048, true},
+               {"8192 x 512", 8192, 512, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
+    const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='" + std::to_string(c.width) + "' height='" +
+                            std::to_string(c.height) + "'><rect width='10' height='10'/></svg>";
+    const std::string path = write((size + ".svg").c_str(), svg.c_str());
+    Ov2DSvgImage* node = Ov2DSvgImage::create();
+    node->setFileLocalPath(path);
+    Ov2DNode::applyModification();
+    const QPixmap pixmap = qgraphicsitem_cast<QGraphicsPixmapItem*>(node->getQGraphicsItem())->pixmap();
+    EXPECT_EQ(c.drawn, !pixmap.isNull());
+    const std::vector<std::string> taken = reports.take();
+    if (c.drawn) {
+      EXPECT_TRUE(taken.empty());
+      EXPECT_EQ(QSize(c.width, c.height), pixmap.size());
+    } else {
+      ASSERT_EQ(1u, taken.size());
+      EXPECT_NE(std::string::npos, taken[0].find("is " + size + ", more than 4194304 pixels: it is not drawn."));
+    }
+    node->destroy();
+  }
+  reports.uninstall();
+}
+
 TEST_F(Ov2DSvgImageTest, ANewTintWaitsForTheNextPicture)
 {
   Ov2DSvgImage* node = shown(mPicture, QColor(255, 0, 0, 255));

@@ -1,4 +1,5 @@
 #include "ContentServer/TvsContentServer.h"
+#include "Core/TvsJsonDocument.h"
 
 #include <QHostAddress>
 #include <QJsonArray>
@@ -99,7 +100,7 @@ TvsContentServer::Response TvsContentServer::serveLogin(const TvsHttpRequest& re
 {
   if (request.method != "POST")
     return errorResponse(405, QStringLiteral("login is a POST"));
-  const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+  const QJsonObject body = Talvessa::parseJsonDocument(request.body).object();
   const QString userName = body.value(QStringLiteral("username")).toString();
   const QString password = body.value(QStringLiteral("password")).toString();
   // Both comparisons always run, so the answer time does not tell which one failed.
@@ -129,7 +130,7 @@ TvsContentServer::Response TvsContentServer::readElement(int kind, const QString
 TvsContentServer::Response TvsContentServer::createElement(int kind, const TvsHttpRequest& request)
 {
   QJsonParseError parseError;
-  const QJsonDocument document = QJsonDocument::fromJson(request.body, &parseError);
+  const QJsonDocument document = Talvessa::parseJsonDocument(request.body, &parseError);
   if (parseError.error != QJsonParseError::NoError || !document.isObject())
     return errorResponse(400, QStringLiteral("body is not a JSON object"));
   const QJsonObject element = document.object();
@@ -149,7 +150,7 @@ TvsContentServer::Response TvsContentServer::updateElement(int kind, const QStri
   if (!mStore.contains(Kind(kind), id))
     return errorResponse(404, QStringLiteral("no such element"));
   QJsonParseError parseError;
-  const QJsonDocument document = QJsonDocument::fromJson(request.body, &parseError);
+  const QJsonDocument document = Talvessa::parseJsonDocument(request.body, &parseError);
   if (parseError.error != QJsonParseError::NoError || !document.isObject())
     return errorResponse(400, QStringLiteral("body is not a JSON object"));
   QJsonObject element = document.object();

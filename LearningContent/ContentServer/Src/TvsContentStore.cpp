@@ -1,4 +1,5 @@
 #include "ContentServer/TvsContentStore.h"
+#include "Core/TvsJsonDocument.h"
 
 #include "ContentServer/TvsSampleScenario.h"
 
@@ -48,7 +49,7 @@ bool TvsContentStore::readElement(const QByteArray& bytes, const QString& expect
     return false;
   }
   QJsonParseError parseError;
-  const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+  const QJsonDocument document = Talvessa::parseJsonDocument(bytes, &parseError);
   if (parseError.error != QJsonParseError::NoError) {
     reason = QStringLiteral("not JSON (%1 at offset %2)").arg(parseError.errorString()).arg(parseError.offset);
     return false;

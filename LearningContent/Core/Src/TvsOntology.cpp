@@ -1,4 +1,5 @@
 #include "Core/TvsOntology.h"
+#include "Core/TvsJsonDocument.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -26,7 +27,7 @@ TvsRetCode loadOntologyCategory(const QString& name, QJsonObject& category)
   resource.close();
 
   QJsonParseError error;
-  const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+  const QJsonDocument document = Talvessa::parseJsonDocument(text, &error);
   if (error.error != QJsonParseError::NoError)
     return RET_PARSE_ERROR;
   return findCategory(document.array(), name, category);

@@ -1,4 +1,5 @@
 #include "Core/TvsQLearningActionMaterialization.h"
+#include "Core/TvsJsonDocument.h"
 
 #include "Core/Src/TvsJsonTexts.h"
 #include "Core/TvsGraphson.h"
@@ -54,7 +55,7 @@ QJsonObject decodeGraph(const QJsonValue& content)
   if (!decoded)
     return QJsonObject();
   QJsonParseError error;
-  const QJsonDocument document = QJsonDocument::fromJson(*decoded, &error);
+  const QJsonDocument document = Talvessa::parseJsonDocument(*decoded, &error);
   if (error.error != QJsonParseError::NoError || !document.isObject())
     return QJsonObject();
   return document.object();

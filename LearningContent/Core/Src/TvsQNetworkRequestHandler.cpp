@@ -1,4 +1,5 @@
 #include "Core/TvsQNetworkRequestHandler.h"
+#include "Core/TvsJsonDocument.h"
 
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -145,7 +146,7 @@ void TvsQNetworkRequestHandler::replyFinished(QNetworkReply* pReply)
     mPendingRequests.erase(it);
     if (pending.receiver && checkMethod(pending.method)) {
       const bool success = pReply->error() == QNetworkReply::NoError;
-      const QJsonDocument document = QJsonDocument::fromJson(pReply->readAll());
+      const QJsonDocument document = Talvessa::parseJsonDocument(pReply->readAll());
       const QUrl url = pReply->url();
       // A receiver that finalizes the handler destroys the reply with the manager.
       const QPointer<QNetworkReply> guard(pReply);

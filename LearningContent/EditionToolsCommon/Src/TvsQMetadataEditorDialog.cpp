@@ -1,4 +1,5 @@
 #include "EditionToolsCommon/TvsQMetadataEditorDialog.h"
+#include "Core/TvsJsonDocument.h"
 
 #include "Core/TvsCoreDefs.h"
 #include "Core/TvsQDataElement.h"
@@ -113,7 +114,7 @@ QMap<QString, QVariant> TvsQMetadataEditorDialog::readDefinitions()
     return {};
   }
   QJsonParseError error;
-  const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+  const QJsonDocument document = Talvessa::parseJsonDocument(file.readAll(), &error);
   if (error.error != QJsonParseError::NoError || !document.isObject()) {
     if (userFile)
       mKeepUserFile = true;

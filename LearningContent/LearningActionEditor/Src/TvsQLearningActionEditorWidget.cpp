@@ -1,4 +1,5 @@
 #include "LearningActionEditor/TvsQLearningActionEditorWidget.h"
+#include "Core/TvsJsonDocument.h"
 
 #include "Core/TvsOntology.h"
 #include "Core/TvsQLearningAction.h"
@@ -584,7 +585,7 @@ TvsRetCode TvsQLearningActionEditorWidget::loadLAFromFile(const QString& path)
   const QByteArray bytes = file.readAll();
   file.close();
   QJsonParseError error;
-  const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+  const QJsonDocument document = Talvessa::parseJsonDocument(bytes, &error);
   if (error.error != QJsonParseError::NoError)
     return RET_PARSE_ERROR;
   clear();

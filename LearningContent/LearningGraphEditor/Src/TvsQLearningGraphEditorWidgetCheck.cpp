@@ -2,6 +2,7 @@
 // every such activity has an execution with at least one vertex.
 
 #include "LearningGraphEditor/TvsQLearningGraphEditorWidget.h"
+#include "Core/TvsJsonDocument.h"
 
 #include "Core/TvsQLearningContentDataModel.h"
 
@@ -21,7 +22,7 @@ QList<QVariant> executionVertices(const QMap<QString, QVariant>& action)
 {
   const QVariantMap materialization = action.value(QStringLiteral("learning_action_materialization")).toMap();
   const QByteArray content = QByteArray::fromBase64(materialization.value(QStringLiteral("content")).toByteArray());
-  const QJsonObject document = QJsonDocument::fromJson(content).object();
+  const QJsonObject document = Talvessa::parseJsonDocument(content).object();
   return document.toVariantMap().value(QStringLiteral("vertices")).toList();
 }
 

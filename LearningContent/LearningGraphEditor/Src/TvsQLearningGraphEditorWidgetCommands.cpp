@@ -2,6 +2,7 @@
 // metadata and help.
 
 #include "LearningGraphEditor/TvsQLearningGraphEditorWidget.h"
+#include "Core/TvsJsonDocument.h"
 
 #include "Core/TvsQLearningContentDataModel.h"
 #include "EditionToolsCommon/TvsQDataElementListDialog.h"
@@ -106,7 +107,7 @@ TvsRetCode TvsQLearningGraphEditorWidget::loadGraphFromFile(const QString& pPath
   const QByteArray bytes = file.readAll();
   file.close();
   QJsonParseError error;
-  const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+  const QJsonDocument document = Talvessa::parseJsonDocument(bytes, &error);
   if (error.error != QJsonParseError::NoError)
     return RET_PARSE_ERROR;
   if (mDataModel == nullptr)

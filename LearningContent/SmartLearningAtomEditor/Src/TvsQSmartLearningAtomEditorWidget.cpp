@@ -1,4 +1,5 @@
 #include "SmartLearningAtomEditor/TvsQSmartLearningAtomEditorWidget.h"
+#include "Core/TvsJsonDocument.h"
 
 #include "SmartLearningAtomEditor/TvsQLearningActionItemWidget.h"
 
@@ -776,7 +777,7 @@ TvsRetCode TvsQSmartLearningAtomEditorWidget::loadSLAFromFile(const QString& pat
   const QByteArray bytes = file.readAll();
   file.close();
   QJsonParseError error;
-  const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+  const QJsonDocument document = Talvessa::parseJsonDocument(bytes, &error);
   if (error.error != QJsonParseError::NoError)
     return RET_PARSE_ERROR;
   if (!mDataModel)

@@ -112,6 +112,8 @@ public:
 private:
   bool createImage();
   bool pack(FT_BitmapGlyph glyph);
+  // Whether the glyph, rendered, would be no wider and no taller than the image.
+  bool fitsTheImage(FT_Glyph glyph) const;
 
   FT_Face mFace;
   FT_Stroker mStroker;

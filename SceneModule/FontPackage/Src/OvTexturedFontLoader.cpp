@@ -175,6 +175,15 @@ bool OvTexturedFontLoader::createImage()
   return true;
 }
 
+bool OvTexturedFontLoader::fitsTheImage(FT_Glyph glyph) const
+{
+  FT_BBox box;
+  FT_Glyph_Get_CBox(glyph, FT_GLYPH_BBOX_PIXELS, &box);
+  const int64_t width = int64_t(box.xMax) - box.xMin;
+  const int64_t height = int64_t(box.yMax) - box.yMin;
+  return mImage != nullptr && width <= int64_t(mImage->getWidth()) && height <= int64_t(mImage->getHeight());
+}
+
 void OvTexturedFontLoader::loadGlyph(unsigned code, OvFont* font, const OvFont::OvFontParameter&)
 {
   bool packed = false;
@@ -187,7 +196,11 @@ void OvTexturedFontLoader::loadGlyph(unsigned code, OvFont* font, const OvFont::
     if (glyph != nullptr && mStroker != nullptr && FT_Glyph_Stroke(&glyph, mStroker, 1) != 0)
       report("OvTexturedGlyph : Unable to apply stroke.");
     bool rendered = false;
-    if (glyph != nullptr) {
+    if (glyph != nullptr && !fitsTheImage(glyph)) {
+      // A glyph wider or taller than the whole image cannot be placed: it is not rendered (a
+      // broken font can declare one of millions of pixels a side).
+      report("OvTexturedGlyph : The glyph is larger than the texture: it is left empty.");
+    } else if (glyph != nullptr) {
       if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) != 0)
         report("OvTexturedGlyph : Unable to render the glyph to a bitmap.");
       else if (glyph->format != FT_GLYPH_FORMAT_BITMAP)

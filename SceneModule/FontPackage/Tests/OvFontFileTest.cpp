@@ -133,6 +133,26 @@ TEST_F(OvFontFileTest, AGlyphOfNoWidthIsPackedAsAnEmptyColumn)
   }
 }
 
+// On an em of 16 units the glyphs are about 60 times their usual size: at 24 pixels each is
+// hundreds of pixels a side, more than the 128-pixel image. None is rendered (a broken font can
+// declare glyphs of millions of pixels), each is reported once and the font still loads.
+TEST_F(OvFontFileTest, AGlyphLargerThanTheImageIsReportedAndLeftEmpty)
+{
+  OvGraphics::Testing::OvTrueTypeTestFont::OvOptions options;
+  options.mUnitsPerEm = 16;
+  const std::vector<OvFont*> fonts =
+      load(OvGraphics::Testing::OvTrueTypeTestFont::make(options), OvFontFormat::eTextured, -24);
+  ASSERT_EQ(fonts.size(), 1u) << ::testing::PrintToString(mReports.take());
+  const std::vector<std::string> reports = mReports.take();
+  ASSERT_EQ(reports.size(), 3u) << ::testing::PrintToString(reports);
+  for (const std::string& report : reports)
+    EXPECT_NE(report.find("OvTexturedGlyph : The glyph is larger than the texture: it is left empty."),
+              std::string::npos)
+        << report;
+  EXPECT_NE(fonts[0]->getPolygonBuffer('A', 0), nullptr);
+  end(fonts);
+}
+
 TEST_F(OvFontFileTest, ACutOrBrokenFontFileGivesNoFontAndAReport)
 {
   const std::vector<uint8_t> whole = OvGraphics::Testing::OvTrueTypeTestFont::make();

@@ -27,6 +27,9 @@ public:
     uint16_t mMacStyle = 0;
     // 'C' as a contour of no width (a vertical line), which renders to a bitmap of no columns.
     bool mFlatTriangle = false;
+    // head's units per em: the smaller, the larger every glyph at a given size (FreeType reads
+    // 16 to 16384).
+    uint16_t mUnitsPerEm = 1000;
   };
 
   static std::vector<uint8_t> make() { return make(OvOptions()); }
@@ -74,7 +77,7 @@ public:
     u32(head, 0);          // checksum adjustment
     u32(head, 0x5F0F3CF5);
     u16(head, 0x000B);
-    u16(head, 1000); // units per em
+    u16(head, options.mUnitsPerEm); // units per em
     for (int i = 0; i < 16; ++i)
       head.push_back(0); // created, modified
     u16(head, 50);

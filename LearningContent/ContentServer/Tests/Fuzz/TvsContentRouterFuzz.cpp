@@ -13,6 +13,7 @@
 #include "ContentServer/TvsContentServer.h"
 #include "ContentServer/TvsContentStore.h"
 #include "ContentServer/TvsHttpRequestParser.h"
+#include "Core/TvsJsonDocument.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -106,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int before = countElements(store);
     const TvsHttpResponse answer = server.serve(request);
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(answer.body, &parseError);
+    const QJsonDocument document = Talvessa::parseJsonDocument(answer.body, &parseError);
     require(parseError.error == QJsonParseError::NoError);
     const bool elementRoute = !request.path.startsWith("/auth/");
     if (elementRoute && request.header("X-User-Token") != token)
@@ -122,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
       bool stored = false;
       for (int kind = 0; kind < TvsContentStore::eNbKinds; ++kind) {
         const QJsonObject element = store.getElement(TvsContentStore::Kind(kind), id);
-        stored = stored || QJsonDocument::fromJson(QJsonDocument(element).toJson()).object() == document.object();
+        stored = stored || Talvessa::parseJsonDocument(QJsonDocument(element).toJson()).object() == document.object();
       }
       require(stored && after - before <= 1);
     }

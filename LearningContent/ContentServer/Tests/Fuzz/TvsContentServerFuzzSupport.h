@@ -5,6 +5,7 @@
 
 #include "ContentServer/TvsContentServer.h"
 #include "ContentServer/TvsContentStore.h"
+#include "Core/TvsJsonDocument.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -44,7 +45,7 @@ inline QByteArray logIn(TvsContentServer& server)
                    .toJson(QJsonDocument::Compact);
   const TvsHttpResponse answer = server.serve(login);
   require(answer.status == 200);
-  return QJsonDocument::fromJson(answer.body).object().value(QStringLiteral("user_token")).toString().toLatin1();
+  return Talvessa::parseJsonDocument(answer.body).object().value(QStringLiteral("user_token")).toString().toLatin1();
 }
 
 // Under /dev/shm where there is one: the store syncs every element it writes, which on a disk

@@ -6,6 +6,7 @@
 
 #include "Core/TvsGraphson.h"
 #include "Core/TvsQLearningActionMaterialization.h"
+#include "Core/TvsJsonDocument.h"
 
 #include <QByteArray>
 #include <QJsonDocument>
@@ -118,7 +119,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
   const QJsonDocument document =
-      QJsonDocument::fromJson(QByteArray::fromRawData(reinterpret_cast<const char*>(data), int(size)));
+      Talvessa::parseJsonDocument(QByteArray::fromRawData(reinterpret_cast<const char*>(data), int(size)));
   TvsFuzzSupport::Model fixture;
   readGraph(*fixture.model, document);
   readAtom(*fixture.model, document);

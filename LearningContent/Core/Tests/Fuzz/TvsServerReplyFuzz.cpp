@@ -5,6 +5,7 @@
 // Beyond surviving, the model must store nothing from a reply that is not in the reply's form.
 
 #include "TvsFuzzSupport.h"
+#include "Core/TvsJsonDocument.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -126,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   const bool success = (data[1] & 1) != 0;
   const QString putId = (data[1] & 2) != 0 ? cKnownId : cUnknownId;
   const QJsonDocument document =
-      QJsonDocument::fromJson(QByteArray(reinterpret_cast<const char*>(data + 2), int(size - 2)));
+      Talvessa::parseJsonDocument(QByteArray(reinterpret_cast<const char*>(data + 2), int(size - 2)));
 
   TvsFuzzSupport::Model fixture;
   Probe& model = *fixture.model;

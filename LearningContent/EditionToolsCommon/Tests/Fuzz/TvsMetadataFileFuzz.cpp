@@ -3,9 +3,6 @@
 // action. Only a crash, a hang or a sanitizer report is a failure, plus the law of the dialog:
 // a file that is no JSON object is kept byte for byte.
 //
-// Qt's JSON parser is called through the fuzz support's filter (TvsFuzzSupport.h), which keeps
-// Qt's own leak out of the leak check.
-//
 // Seeds: files the dialog itself wrote (OK on the built-in definition, and after a value was
 // added), and the same edited by hand into the forms a user's file takes.
 
@@ -13,6 +10,7 @@
 
 #include "Core/TvsQLearningAction.h"
 #include "Core/Tests/Fuzz/TvsFuzzSupport.h"
+#include "Core/TvsJsonDocument.h"
 
 #include <QApplication>
 #include <QDir>
@@ -73,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     file.write(bytes);
   }
   QJsonParseError error;
-  const bool object = QJsonDocument::fromJson(bytes, &error).isObject() && error.error == QJsonParseError::NoError;
+  const bool object = Talvessa::parseJsonDocument(bytes, &error).isObject() && error.error == QJsonParseError::NoError;
   TvsQLearningAction action;
   action.initialize(QStringLiteral("0123456789abcdef01234567"));
   action.setLanguages({QStringLiteral("English")});

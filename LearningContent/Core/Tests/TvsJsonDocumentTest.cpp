@@ -1,0 +1,128 @@
+#include "Core/TvsJsonDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+using namespace Talvessa;
+
+namespace {
+
+struct Reading
+{
+  QByteArray json;
+  QJsonParseError::ParseError error;
+  int offset;
+};
+
+Reading read(const QByteArray& text, bool throughQt)
+{
+  QJsonParseError error;
+  const QJsonDocument document = throughQt ? QJsonDocument::fromJson(text, &error) : parseJsonDocument(text, &error);
+  return Reading{document.toJson(QJsonDocument::Compact), error.error,
+                 error.error == QJsonParseError::NoError ? 0 : error.offset};
+}
+
+void expectSameReading(const QByteArray& text, const QByteArray& asQtReadsIt)
+{
+  const Reading ours = read(text, false);
+  const Reading qt = read(asQtReadsIt, true);
+  EXPECT_EQ(ours.json, qt.json) << text.constData();
+  EXPECT_EQ(ours.error, qt.error) << text.constData();
+  EXPECT_EQ(ours.offset, qt.offset) << text.constData();
+}
+
+} // namespace
+
+// Texts whose earlier repetitions (if any) are plain values: Qt reads them without loss, so
+// they are compared with Qt's reading of the very same text, errors and offsets included.
+TEST(TvsJsonDocumentTest, readsEveryTextQtReadsWithoutLossAsQtDoes)
+{
+  const char* const texts[] = {
+      R"({"a":1,"b":[2,{"c":"d"}]})",
+      R"([])",
+      R"({"a":"x","a":"y"})",
+      R"({"a":"x","b":{"a":1,"a":2},"a":"y"})",
+      R"({"\u0061":1,"a":2,"\u0061":3})",
+      R"({"a\"b":1,"a\u0022b":2})",
+      R"({"a":1,"a":2,})",
+      R"({"a":1,"a":2,"b":[1 2]})",
+      R"({"aa":1,"aa":2,"aa":3} trailing)",
+      R"({"a":1,"a":2,"b":"unterminated)",
+      R"({"a":1,"b":{"a":2,"a":3}, "a": tru})",
+      R"({"k":1,"k":2,"bad":"\ud800"})",
+      "{\"a\":1,\"a\":2,\"b\":\"\xff\"}",
+      R"({"a" 1})",
+      "",
+      "   ",
+      R"("just a string")",
+      R"({"a":1}})",
+  };
+  for (const char* text : texts)
+    expectSameReading(text, text);
+}
+
+// An earlier repetition whose value is an array or an object: compared with Qt's reading of the
+// same text with that value replaced by a plain one of the same length, which gives the same
+// document (the later value wins) and the same error at the same offset.
+TEST(TvsJsonDocumentTest, anObjectRepeatingAKeyOfAContainerReadsAsQtWouldWithoutLoss)
+{
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"a":{"b":1},"a":2})", R"({"a":1234567,"a":2})"},
+      {R"({"a":[1],"a":[2]})", R"({"a":123,"a":[2]})"},
+      {R"({"a":{"b":1},"c":3,"a":[3],"a":{"d":4}})", R"({"a":1234567,"c":3,"a":123,"a":{"d":4}})"},
+      {R"({"x":[{"a":{"q":[]},"a":{}}],"x":0})", R"({"x":12345678901234567890123,"x":0})"},
+      {R"({"x":{"a":[1],"a":[2]},"x":{"a":[3],"a":[4]}})", R"({"x":12345678901234567,"x":{"a":123,"a":[4]}})"},
+      {R"({"\u0061":{"b":1},"a":2})", R"({"\u0061":1234567,"a":2})"},
+      {R"({"a":{"b":1},"a":2} z)", R"({"a":1234567,"a":2} z)"},
+      {R"({"a":{"b":1},"a":2,"c":[1 2]})", R"({"a":1234567,"a":2,"c":[1 2]})"},
+      {R"([{"a":[1],"a":2},{"b":nul}])", R"([{"a":123,"a":2},{"b":nul}])"},
+      {R"({"a" :  {"b":1} , "a" : 2})", R"({"a" :  1234567 , "a" : 2})"},
+  };
+  for (const auto& [text, twin] : cases)
+    expectSameReading(text, twin);
+}
+
+// The earlier value itself is what is wrong: the text is refused where Qt refuses it (Qt stops
+// before the object closes, so it drops nothing), not read as the document the later value makes.
+TEST(TvsJsonDocumentTest, anErrorInsideARepeatedValueIsStillTheTextsError)
+{
+  const char* const texts[] = {
+      R"({"a":[1 2],"a":3})",
+      R"({"a":{"b" 1},"a":3})",
+      R"({"a":{"b":1,},"a":3})",
+      R"({"a":{"b":{"c":1},"b":[}},"a":3})",
+  };
+  for (const char* text : texts) {
+    expectSameReading(text, text);
+    EXPECT_TRUE(read(text, false).json.isEmpty()) << text;
+  }
+}
+
+// Every reader of JSON text in the product and in its fuzz targets goes through the function
+// above; a direct call of Qt's parser would bring its leak back.
+TEST(TvsJsonDocumentTest, noLearningContentSourceCallsQtsParserDirectly)
+{
+  const std::filesystem::path root(TVS_LEARNING_CONTENT_ROOT);
+  ASSERT_TRUE(std::filesystem::is_directory(root)) << root;
+  std::vector<std::string> callers;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    const std::filesystem::path& path = entry.path();
+    const std::string text = path.generic_string();
+    if (!entry.is_regular_file() || (path.extension() != ".cpp" && path.extension() != ".h") ||
+        path.filename() == "TvsJsonDocument.h")
+      continue;
+    // The unit tests parse their own fixed texts; the fuzz targets parse outside bytes.
+    if (text.find("/Tests/") != std::string::npos && text.find("/Tests/Fuzz/") == std::string::npos)
+      continue;
+    std::ifstream file(path);
+    const std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (content.find("QJsonDocument::fromJson(") != std::string::npos)
+      callers.push_back(text);
+  }
+  EXPECT_TRUE(callers.empty()) << ::testing::PrintToString(callers);
+}

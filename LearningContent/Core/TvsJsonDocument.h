@@ -1,0 +1,202 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QString>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+// The one way the learning-content code reads JSON text: the document and the error that
+// QJsonDocument::fromJson gives for the same text, without its leak.
+//
+// Qt 5.15's parser loses the earlier value of a key that an object repeats when that value is an
+// array or an object (the later value wins and the earlier one is never freed). A text whose
+// objects repeat no key goes to the parser as it is. Otherwise the parser first reads the text
+// with every earlier repetition renamed (so it drops nothing and leaks nothing) to find whether
+// the text is well formed and, if not, its error; a well-formed text is then read again with the
+// earlier repetitions left out, which gives the document Qt gives. An error's offset is always a
+// position in the text given. Header-only: the content server, which links no engine library,
+// reads its requests through it too.
+namespace Talvessa {
+
+namespace JsonDetail {
+
+// A member of an object: where its key's string starts and ends (the closing quote) in the text.
+struct JsonMember
+{
+  QString mKey;
+  int mStart;
+  int mKeyQuote;
+};
+
+struct JsonObjectMembers
+{
+  std::vector<JsonMember> mMembers;
+};
+
+// The key a string token stands for, as the parser reads it (the token with its quotes).
+inline QString decodeJsonKey(const QByteArray& token)
+{
+  if (!token.contains('\\'))
+    return QString::fromUtf8(token.constData() + 1, token.size() - 2);
+  // A string alone in an array holds no object: the parser reads it without loss.
+  const QJsonDocument single = QJsonDocument::fromJson('[' + token + ']');
+  if (!single.isArray())
+    return QString::fromUtf8(token); // Malformed: the parser stops at it anyway.
+  return single.array().at(0).toString();
+}
+
+// The members of every object that closes in the text, in the order the objects close. A text
+// that is not well formed is read as far as its tokens go: what lies within the part the parser
+// accepts is read exactly, the rest only needs to be harmless.
+inline std::vector<JsonObjectMembers> scanJsonObjects(const QByteArray& text, bool& repeats)
+{
+  struct Frame
+  {
+    bool mObject;
+    bool mExpectKey;
+    JsonObjectMembers mMembers;
+    QHash<QString, int> mKeys;
+  };
+  std::vector<JsonObjectMembers> closed;
+  std::vector<Frame> frames;
+  repeats = false;
+  const int size = text.size();
+  const char* const data = text.constData();
+  for (int at = 0; at < size;) {
+    const char c = data[at];
+    if (c == '{' || c == '[') {
+      frames.push_back(Frame{c == '{', c == '{', {}, {}});
+      ++at;
+    } else if (c == '}' || c == ']') {
+      if (frames.empty() || frames.back().mObject != (c == '}'))
+        break;
+      if (frames.back().mObject)
+        closed.push_back(std::move(frames.back().mMembers));
+      frames.pop_back();
+      ++at;
+    } else if (c == '"') {
+      int end = at + 1;
+      while (end < size && data[end] != '"')
+        end += data[end] == '\\' ? 2 : 1;
+      if (end >= size)
+        break;
+      if (!frames.empty() && frames.back().mObject && frames.back().mExpectKey) {
+        Frame& frame = frames.back();
+        const QString key = decodeJsonKey(text.mid(at, end - at + 1));
+        if (frame.mKeys.contains(key))
+          repeats = true;
+        frame.mKeys.insert(key, int(frame.mMembers.mMembers.size()));
+        frame.mMembers.mMembers.push_back(JsonMember{key, at, end});
+        frame.mExpectKey = false;
+      }
+      at = end + 1;
+    } else {
+      if (c == ',' && !frames.empty() && frames.back().mObject)
+        frames.back().mExpectKey = true;
+      ++at;
+    }
+  }
+  return closed;
+}
+
+// The members of an object that a later member of the same key replaces.
+inline std::vector<std::size_t> repeatedJsonMembers(const JsonObjectMembers& object)
+{
+  QHash<QString, std::size_t> last;
+  for (std::size_t i = 0; i < object.mMembers.size(); ++i)
+    last.insert(object.mMembers[i].mKey, i);
+  std::vector<std::size_t> repeated;
+  for (std::size_t i = 0; i < object.mMembers.size(); ++i)
+    if (last.value(object.mMembers[i].mKey) != i)
+      repeated.push_back(i);
+  return repeated;
+}
+
+} // namespace JsonDetail
+
+inline QJsonDocument parseJsonDocument(const QByteArray& text, QJsonParseError* error = nullptr)
+{
+  using namespace JsonDetail;
+  bool repeats = false;
+  const std::vector<JsonObjectMembers> objects = scanJsonObjects(text, repeats);
+  if (!repeats)
+    return QJsonDocument::fromJson(text, error);
+
+  // Each earlier repetition renamed, by text inserted before its key's closing quote: a name no
+  // member of that object has ("\u0001" and a number).
+  std::vector<std::pair<int, QByteArray>> insertions;
+  std::vector<std::pair<int, int>> removals;
+  for (const JsonObjectMembers& object : objects) {
+    const std::vector<std::size_t> repeated = repeatedJsonMembers(object);
+    if (repeated.empty())
+      continue;
+    QHash<QString, int> names;
+    for (const JsonMember& member : object.mMembers)
+      names.insert(member.mKey, 0);
+    int number = 0;
+    for (const std::size_t index : repeated) {
+      const JsonMember& member = object.mMembers[index];
+      QString renamed;
+      do
+        renamed = member.mKey + QChar(1) + QString::number(number++);
+      while (names.contains(renamed));
+      names.insert(renamed, 0);
+      insertions.emplace_back(member.mKeyQuote, "\\u0001" + QByteArray::number(number - 1));
+      // A repeated member is never an object's last one: its text runs to the next key.
+      removals.emplace_back(member.mStart, object.mMembers[index + 1].mStart);
+    }
+  }
+  std::sort(insertions.begin(), insertions.end());
+  QByteArray renamedText;
+  renamedText.reserve(text.size() + int(insertions.size()) * 12);
+  int copied = 0;
+  for (const auto& insertion : insertions) {
+    renamedText.append(text.constData() + copied, insertion.first - copied);
+    renamedText.append(insertion.second);
+    copied = insertion.first;
+  }
+  renamedText.append(text.constData() + copied, text.size() - copied);
+
+  QJsonParseError renamedError;
+  const QJsonDocument checked = QJsonDocument::fromJson(renamedText, &renamedError);
+  if (renamedError.error != QJsonParseError::NoError) {
+    if (error) {
+      // Back to a position in the text given: less what was inserted before it.
+      int offset = renamedError.offset;
+      int shift = 0;
+      for (const auto& insertion : insertions) {
+        if (insertion.first + shift >= renamedError.offset)
+          break;
+        const int length = insertion.second.size();
+        offset -= std::min(length, renamedError.offset - (insertion.first + shift));
+        shift += length;
+      }
+      *error = renamedError;
+      error->offset = offset;
+    }
+    return checked;
+  }
+
+  // Well formed: every member found is one the parser reads. Nested repetitions may lie inside
+  // a member left out; the spans are cut once each.
+  std::sort(removals.begin(), removals.end());
+  QByteArray kept;
+  kept.reserve(text.size());
+  int at = 0;
+  for (const auto& removal : removals) {
+    if (removal.first < at)
+      continue;
+    kept.append(text.constData() + at, removal.first - at);
+    at = removal.second;
+  }
+  kept.append(text.constData() + at, text.size() - at);
+  return QJsonDocument::fromJson(kept, error);
+}
+
+} // namespace Talvessa

@@ -12,7 +12,7 @@ namespace OvGraphics {
 // rendered at its default size when the image is marked modified, tinted (each colour channel
 // raised to the tint's, alpha kept) and shown; the node's scale fits it to the node's size. A
 // new tint shows at the next rendering. A file that cannot be read shows an empty picture; one
-// declaring more than 8192 pixels on a side, or more than 2048 x 2048 pixels in all, is reported
+// declaring more than 8192 pixels on a side, or more than 1024 x 1024 pixels in all, is reported
 // and shows an empty picture.
 // GUI thread only.
 class OV_APPLICATION_API Ov2DSvgImage : public Ov2DImage

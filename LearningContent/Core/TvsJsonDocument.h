@@ -15,23 +15,25 @@
 // QJsonDocument::fromJson gives for the same text, without its leak.
 //
 // Qt 5.15's parser loses the earlier value of a key that an object repeats when that value is an
-// array or an object (the later value wins and the earlier one is never freed). A text whose
-// objects repeat no key goes to the parser as it is. Otherwise the parser first reads the text
-// with every earlier repetition renamed (so it drops nothing and leaks nothing) to find whether
-// the text is well formed and, if not, its error; a well-formed text is then read again with the
-// earlier repetitions left out, which gives the document Qt gives. An error's offset is always a
-// position in the text given. Header-only: the content server, which links no engine library,
-// reads its requests through it too.
+// array or an object (the later value wins and the earlier one is never freed). Its parser also
+// takes two keys of one length for one when they agree up to a NUL character in the text. Keys
+// are therefore compared here up to their first NUL character: a text whose objects repeat no
+// key in that sense goes to the parser as it is. Otherwise the parser first reads the text with
+// every key of a repeated kind given a unique prefix (so it drops nothing and leaks nothing) to
+// find whether the text is well formed and, if not, its error; a well-formed text is then read
+// again with the earlier repetitions left out, which gives the document Qt gives (the only
+// difference: of two keys that agree up to a NUL character and differ after it, only the later
+// is kept). An error's offset is always a position in the text given. Header-only: the content
+// server, which links no engine library, reads its requests through it too.
 namespace Talvessa {
 
 namespace JsonDetail {
 
-// A member of an object: where its key's string starts and ends (the closing quote) in the text.
+// A member of an object: its key up to the first NUL character, where its key's string starts.
 struct JsonMember
 {
   QString mKey;
   int mStart;
-  int mKeyQuote;
 };
 
 struct JsonObjectMembers
@@ -39,16 +41,21 @@ struct JsonObjectMembers
   std::vector<JsonMember> mMembers;
 };
 
-// The key a string token stands for, as the parser reads it (the token with its quotes).
+// The key a string token stands for, as the parser reads it (the token with its quotes), up to
+// its first NUL character.
 inline QString decodeJsonKey(const QByteArray& token)
 {
-  if (!token.contains('\\'))
-    return QString::fromUtf8(token.constData() + 1, token.size() - 2);
-  // A string alone in an array holds no object: the parser reads it without loss.
-  const QJsonDocument single = QJsonDocument::fromJson('[' + token + ']');
-  if (!single.isArray())
-    return QString::fromUtf8(token); // Malformed: the parser stops at it anyway.
-  return single.array().at(0).toString();
+  QString key;
+  if (!token.contains('\\')) {
+    key = QString::fromUtf8(token.constData() + 1, token.size() - 2);
+  } else {
+    // A string alone in an array holds no object: the parser reads it without loss.
+    const QJsonDocument single = QJsonDocument::fromJson('[' + token + ']');
+    key = single.isArray() ? single.array().at(0).toString()
+                           : QString::fromUtf8(token); // Malformed: the parser stops at it anyway.
+  }
+  const int nul = key.indexOf(QChar(0));
+  return nul < 0 ? key : key.left(nul);
 }
 
 // The members of every object that closes in the text, in the order the objects close. A text
@@ -92,7 +99,7 @@ inline std::vector<JsonObjectMembers> scanJsonObjects(const QByteArray& text, bo
         if (frame.mKeys.contains(key))
           repeats = true;
         frame.mKeys.insert(key, int(frame.mMembers.mMembers.size()));
-        frame.mMembers.mMembers.push_back(JsonMember{key, at, end});
+        frame.mMembers.mMembers.push_back(JsonMember{key, at});
         frame.mExpectKey = false;
       }
       at = end + 1;
@@ -128,8 +135,9 @@ inline QJsonDocument parseJsonDocument(const QByteArray& text, QJsonParseError* 
   if (!repeats)
     return QJsonDocument::fromJson(text, error);
 
-  // Each earlier repetition renamed, by text inserted before its key's closing quote: a name no
-  // member of that object has ("\u0001" and a number).
+  // Every key of an object with a repetition renamed, by a prefix after its opening quote that
+  // no other key of the object starts with ("#", a number and ";"); the earlier repetitions are
+  // what the second reading leaves out.
   std::vector<std::pair<int, QByteArray>> insertions;
   std::vector<std::pair<int, int>> removals;
   for (const JsonObjectMembers& object : objects) {
@@ -140,17 +148,17 @@ inline QJsonDocument parseJsonDocument(const QByteArray& text, QJsonParseError* 
     for (const JsonMember& member : object.mMembers)
       names.insert(member.mKey, 0);
     int number = 0;
-    for (const std::size_t index : repeated) {
-      const JsonMember& member = object.mMembers[index];
-      QString renamed;
+    for (const JsonMember& member : object.mMembers) {
+      QByteArray prefix;
       do
-        renamed = member.mKey + QChar(1) + QString::number(number++);
-      while (names.contains(renamed));
-      names.insert(renamed, 0);
-      insertions.emplace_back(member.mKeyQuote, "\\u0001" + QByteArray::number(number - 1));
-      // A repeated member is never an object's last one: its text runs to the next key.
-      removals.emplace_back(member.mStart, object.mMembers[index + 1].mStart);
+        prefix = '#' + QByteArray::number(number++) + ';';
+      while (names.contains(QString::fromLatin1(prefix) + member.mKey));
+      names.insert(QString::fromLatin1(prefix) + member.mKey, 0);
+      insertions.emplace_back(member.mStart + 1, prefix);
     }
+    // A repeated member is never an object's last one: its text runs to the next key.
+    for (const std::size_t index : repeated)
+      removals.emplace_back(object.mMembers[index].mStart, object.mMembers[index + 1].mStart);
   }
   std::sort(insertions.begin(), insertions.end());
   QByteArray renamedText;

@@ -17,10 +17,10 @@ namespace OvGraphics {
 namespace {
 
 // A picture is rendered at its declared size: a file declaring a larger one is refused rather
-// than given gigabytes. The node shows icons and symbols: 2048 x 2048 pixels (16 MB) is far
+// than given gigabytes. The node shows icons and symbols: 1024 x 1024 pixels (4 MB) is far
 // beyond any of them, and a picture of more is refused too, whatever its sides.
 const int cMaxPictureSide = 8192;
-const qint64 cMaxPicturePixels = 2048 * 2048;
+const qint64 cMaxPicturePixels = 1024 * 1024;
 
 } // namespace
 

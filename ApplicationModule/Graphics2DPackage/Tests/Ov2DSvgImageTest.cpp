@@ -149,9 +149,10 @@ TEST_F(Ov2DSvgImageTest, APictureOfTooManyPixelsIsRefusedWhateverItsSides)
     int height;
     bool drawn;
   } cases[] = {{"8000 x 8000", 8000, 8000, false},
-               {"2049 x 2048", 2049, 2048, false},
-               {"2048 x 2048", 2048, 2048, true},
-               {"8192 x 512", 8192, 512, true}};
+               {"8000 x 362", 8000, 362, false},
+               {"1025 x 1024", 1025, 1024, false},
+               {"1024 x 1024", 1024, 1024, true},
+               {"8192 x 128", 8192, 128, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
@@ -169,7 +170,7 @@ TEST_F(Ov2DSvgImageTest, APictureOfTooManyPixelsIsRefusedWhateverItsSides)
       EXPECT_EQ(QSize(c.width, c.height), pixmap.size());
     } else {
       ASSERT_EQ(1u, taken.size());
-      EXPECT_NE(std::string::npos, taken[0].find("is " + size + ", more than 4194304 pixels: it is not drawn."));
+      EXPECT_NE(std::string::npos, taken[0].find("is " + size + ", more than 1048576 pixels: it is not drawn."));
     }
     node->destroy();
   }

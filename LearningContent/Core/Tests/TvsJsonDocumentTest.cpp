@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonObject>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -85,6 +87,23 @@ TEST(TvsJsonDocumentTest, anObjectRepeatingAKeyOfAContainerReadsAsQtWouldWithout
   };
   for (const auto& [text, twin] : cases)
     expectSameReading(text, twin);
+}
+
+// Qt's parser takes two raw keys of one length that agree up to a NUL character for one key;
+// keys that agree up to a NUL character are taken for one here whatever follows it, so that Qt
+// is never handed a repetition. The later member is kept, as Qt keeps it.
+TEST(TvsJsonDocumentTest, keysThatAgreeUpToANulCharacterAreOneKey)
+{
+  const QByteArray nul(1, '\0');
+  // Repeated in Qt's sense too: the same document as Qt's (from a text that loses nothing).
+  expectSameReading("{\"a" + nul + "b\":{\"q\":1},\"a" + nul + "c\":2}",
+                    "{\"a" + nul + "b\":1234567,\"a" + nul + "c\":2}");
+  expectSameReading("[{\"a" + nul + "b\":[1],\"x\":0,\"a" + nul + "c\":[2]} 1]",
+                    "[{\"a" + nul + "b\":123,\"x\":0,\"a" + nul + "c\":[2]} 1]");
+  // The one difference: Qt keeps both of these, only the later is kept here.
+  const Reading escaped = read(R"({"a\u0000x":[1],"a\u0000yz":2})", false);
+  EXPECT_EQ(escaped.error, QJsonParseError::NoError);
+  EXPECT_EQ(QJsonDocument::fromJson(escaped.json).object().keys(), QStringList{QString("a") + QChar(0) + "yz"});
 }
 
 // The earlier value itself is what is wrong: the text is refused where Qt refuses it (Qt stops

@@ -795,8 +795,31 @@ bool OvImageCodecs::openBitmap(std::streambuf& stream, int formatValue, const st
     return false;
   }
 
+  // FreeImage asks for its position and seeks many times a line, each a system call on a file:
+  // it decodes from a copy in memory where the file fits the memory block's 2 GB, from the
+  // stream itself otherwise.
   rewind(stream);
-  FIBITMAP* bitmap = freeImage().LoadFromHandle(format, &io, &stream, 0);
+  std::string bytes;
+  bool inMemory = true;
+  {
+    char chunk[65536];
+    std::streamsize got = 0;
+    while (inMemory && (got = stream.sgetn(chunk, std::streamsize(sizeof chunk))) > 0) {
+      inMemory = bytes.size() + size_t(got) <= size_t(0x7FFFFFFF);
+      if (inMemory)
+        bytes.append(chunk, size_t(got));
+    }
+  }
+  FIBITMAP* bitmap = nullptr;
+  if (inMemory) {
+    OvFreeImageMemoryHeader memory{int32_t(bytes.size()), int32_t(bytes.size()), 0, &bytes[0]};
+    FreeImageIO memoryAccess = memoryIO();
+    bitmap = freeImage().LoadFromHandle(format, &memoryAccess, &memory, 0);
+  } else {
+    bytes = std::string();
+    rewind(stream);
+    bitmap = freeImage().LoadFromHandle(format, &io, &stream, 0);
+  }
   if (bitmap == nullptr) {
     report(fromBuffer ? "Cannot load given buffer correctly. Please check file format."
                       : "Cannot load '" + name + "' file correctly. Please check file format.");
@@ -940,15 +963,48 @@ bool OvImageCodecs::copyImageData(OvImage* image, FIBITMAP* bitmap, unsigned x, 
   if (uint64_t(x) + width > freeImage().GetWidth(bitmap) || uint64_t(y) + height > freeImage().GetHeight(bitmap))
     return false;
 
+  // What is looked up once for the whole image rather than for each of its lines (an image can
+  // have millions of them).
+  enum class Kind
+  {
+    e565,
+    eRGB,
+    eRGBA,
+    ePalette,
+    eGrey,
+    eBits
+  } kind = Kind::eBits;
+  if (name == "R5G6B5")
+    kind = Kind::e565;
+  else if (name == "R8G8B8")
+    kind = Kind::eRGB;
+  else if (name == "R8G8B8A8" && depth == 32)
+    kind = Kind::eRGBA;
+  else if (name == "P8")
+    kind = Kind::ePalette;
+  else if (name == "L8" && isGrey(colorType))
+    kind = Kind::eGrey;
+  const bool is565 = kind == Kind::e565 && freeImage().GetGreenMask(bitmap) == FI16_565_GREEN_MASK;
+  const uint64_t bits = image->getPixelFormat().getBlockSize();
+  const uint64_t offset = bits * x / 8;
+  const uint64_t count = bits * width / 8;
+  // The lines of an image lie one stride apart; where they do not, each is asked for.
+  unsigned char* const firstLine = image->editLine(0, 0);
+  unsigned char* const secondLine = height > 1 ? image->editLine(1, 0) : nullptr;
+  const std::ptrdiff_t stride = firstLine != nullptr && secondLine != nullptr ? secondLine - firstLine : 0;
+  const bool evenLines =
+      firstLine != nullptr &&
+      (height <= 1 ||
+       (secondLine != nullptr && image->editLine(height - 1, 0) == firstLine + stride * std::ptrdiff_t(height - 1)));
+
   for (unsigned row = 0; row < height; ++row) {
     const BYTE* in = scanline(bitmap, y + row);
-    unsigned char* out = image->editLine(row, 0);
+    unsigned char* out = evenLines ? firstLine + stride * std::ptrdiff_t(row) : image->editLine(row, 0);
     if (in == nullptr || out == nullptr)
       return false;
-    if (name == "R5G6B5") {
+    if (kind == Kind::e565) {
       if (depth != 16)
         return false;
-      const bool is565 = freeImage().GetGreenMask(bitmap) == FI16_565_GREEN_MASK;
       for (unsigned i = 0; i < width; ++i) {
         const BYTE* p = in + 2 * uint64_t(x + i);
         const uint16_t v = uint16_t(p[0] | p[1] << 8);
@@ -960,7 +1016,7 @@ bool OvImageCodecs::copyImageData(OvImage* image, FIBITMAP* bitmap, unsigned x, 
         out[2 * i] = uint8_t(w & 0xFF);
         out[2 * i + 1] = uint8_t(w >> 8);
       }
-    } else if (name == "R8G8B8") {
+    } else if (kind == Kind::eRGB) {
       if (depth != 24 && depth != 32)
         continue;
       const unsigned step = depth / 8;
@@ -970,7 +1026,7 @@ bool OvImageCodecs::copyImageData(OvImage* image, FIBITMAP* bitmap, unsigned x, 
         out[3 * i + 1] = p[FI_RGBA_GREEN];
         out[3 * i + 2] = p[FI_RGBA_BLUE];
       }
-    } else if (name == "R8G8B8A8" && depth == 32) {
+    } else if (kind == Kind::eRGBA) {
       for (unsigned i = 0; i < width; ++i) {
         const BYTE* p = in + 4 * uint64_t(x + i);
         out[4 * i] = p[FI_RGBA_RED];
@@ -978,7 +1034,7 @@ bool OvImageCodecs::copyImageData(OvImage* image, FIBITMAP* bitmap, unsigned x, 
         out[4 * i + 2] = p[FI_RGBA_BLUE];
         out[4 * i + 3] = p[FI_RGBA_ALPHA];
       }
-    } else if (name == "P8") {
+    } else if (kind == Kind::ePalette) {
       if (depth == 1) {
         for (unsigned i = 0; i < width; ++i) {
           const unsigned bit = x + i;
@@ -995,7 +1051,7 @@ bool OvImageCodecs::copyImageData(OvImage* image, FIBITMAP* bitmap, unsigned x, 
         report("Invalid palettised format.");
         return false;
       }
-    } else if (name == "L8" && isGrey(colorType)) {
+    } else if (kind == Kind::eGrey) {
       const bool white = colorType == FIC_MINISWHITE;
       if (depth == 1) {
         for (unsigned i = 0; i < width; ++i) {
@@ -1012,9 +1068,6 @@ bool OvImageCodecs::copyImageData(OvImage* image, FIBITMAP* bitmap, unsigned x, 
       }
     } else {
       // Bit for bit, never past the end of the scanline.
-      const uint64_t bits = image->getPixelFormat().getBlockSize();
-      const uint64_t offset = bits * x / 8;
-      const uint64_t count = bits * width / 8;
       if (offset >= pitch)
         return false;
       std::memcpy(out, in + offset, size_t(std::min(count, pitch - offset)));

@@ -129,13 +129,24 @@ bool OvFreeTypeFontLoader::loadFont(OvFont* font, const OvFont::OvFontParameter&
     bool loaded = true;
     for (unsigned set = 0; loaded && set < getNbSets(font); ++set) {
       styled->setCurrentSet(set);
+      // The glyph slot keeps the glyph last loaded: a run of codes of one glyph (the codes the
+      // face lacks, all its glyph 0) loads it once.
+      bool slotLoaded = false;
+      FT_UInt slotIndex = 0;
       for (uint64_t code = parameter.mStartIndex; code <= parameter.mEndIndex; ++code) {
         const FT_UInt index = FT_Get_Char_Index(face, FT_ULong(code));
+        if (slotLoaded && index == slotIndex) {
+          styled->loadGlyph(unsigned(code), font, parameter);
+          continue;
+        }
+        slotLoaded = false;
         if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) {
           OvFoundation::OvException::create("OvFontLoaderPlugin: Unable to load glyph #" + std::to_string(code));
           loaded = false;
           break;
         }
+        slotLoaded = true;
+        slotIndex = index;
         styled->loadGlyph(unsigned(code), font, parameter);
       }
     }

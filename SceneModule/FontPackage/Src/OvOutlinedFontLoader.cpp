@@ -239,9 +239,20 @@ void OvOutlinedFontLoader::prepareFont(OvFont* font)
 
 void OvOutlinedFontLoader::loadGlyph(unsigned, OvFont* font, const OvFont::OvFontParameter& parameter)
 {
-  OvOutlineGlyph glyph(mFace->glyph, int(parameter.mNbSubdivisions));
-  const bool filled = mOutline && mFilled ? mCurrentSet == 1 : mFilled;
-  glyph.build(mVertices, mIndices, mPolygonBuffers, filled);
+  const std::pair<unsigned, unsigned> key(mFace->glyph->glyph_index, mCurrentSet);
+  const auto built = mBuiltGlyphs.find(key);
+  if (built != mBuiltGlyphs.end()) {
+    OvPolygonBuffer* buffer = OvPolygonBuffer::create();
+    const OvPolygonBuffer& first = *mPolygonBuffers[built->second];
+    for (unsigned i = 0; i < first.getNbPolygonIndexRanges(); ++i)
+      buffer->insertPolygonIndexRange(first.getPolygonIndexRange(i), i);
+    mPolygonBuffers.push_back(buffer);
+  } else {
+    OvOutlineGlyph glyph(mFace->glyph, int(parameter.mNbSubdivisions));
+    const bool filled = mOutline && mFilled ? mCurrentSet == 1 : mFilled;
+    glyph.build(mVertices, mIndices, mPolygonBuffers, filled);
+    mBuiltGlyphs.emplace(key, mPolygonBuffers.size() - 1);
+  }
   const FT_Glyph_Metrics& metrics = mFace->glyph->metrics;
   OvFont::OvGlyph record;
   record.mWidth = float(metrics.width) * cOutlineScale;

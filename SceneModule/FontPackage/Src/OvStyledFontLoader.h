@@ -9,6 +9,8 @@
 
 #include "MathPackage/OvVec2.h"
 
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace OvGraphics {
@@ -64,6 +66,9 @@ private:
   std::vector<OvFoundation::OvVec2<float>> mVertices;
   std::vector<uint32_t> mIndices;
   std::vector<OvGraphics::OvPolygonBuffer*> mPolygonBuffers;
+  // The polygon buffer already built for a glyph of the face in a set: the codes the face maps
+  // to one glyph (every code it lacks maps to its glyph 0) share its vertices and indices.
+  std::map<std::pair<unsigned, unsigned>, size_t> mBuiltGlyphs;
 };
 
 // One glyph's outline, in the face's 26.6 units unscaled, walked contour by contour with its

@@ -31,7 +31,8 @@ class OvFontFileTest : public OvGraphics::Testing::OvFontStreamTest
 {
 protected:
   // The fonts loaded from the bytes (each with a reference the test ends).
-  std::vector<OvFont*> load(const std::vector<uint8_t>& bytes, OvFontFormat::OvFontRenderingMode mode, int size)
+  std::vector<OvFont*> load(const std::vector<uint8_t>& bytes, OvFontFormat::OvFontRenderingMode mode, int size,
+                            uint32_t lastCode = 'D')
   {
     // One file a process: CTest runs the cases side by side.
     const std::string path = ::testing::TempDir() + "OvFontFileTest-" + std::to_string(::getpid()) + ".ttf";
@@ -43,7 +44,7 @@ protected:
     attribute->mRenderingMode = mode;
     attribute->mSize = size;
     attribute->mParameter.mStartIndex = 'A';
-    attribute->mParameter.mEndIndex = 'D';
+    attribute->mParameter.mEndIndex = lastCode;
     attribute->mParameter.mTextureSize = 128;
     const OvFoundation::OvCodec::OvLoadAttribute holder(attribute);
     std::vector<OvFoundation::OvObject*> objects;
@@ -150,6 +151,37 @@ TEST_F(OvFontFileTest, AGlyphLargerThanTheImageIsReportedAndLeftEmpty)
               std::string::npos)
         << report;
   EXPECT_NE(fonts[0]->getPolygonBuffer('A', 0), nullptr);
+  end(fonts);
+}
+
+// Every code the face lacks is its glyph 0: the outline is built once and the codes share its
+// vertices and indices (a range of 65536 codes was 65536 outlines to build); the codes of other
+// glyphs keep outlines of their own.
+TEST_F(OvFontFileTest, CodesOfOneGlyphShareItsOutline)
+{
+  OvGraphics::Testing::OvTrueTypeTestFont::OvOptions options;
+  options.mNotdefBox = true;
+  const std::vector<OvFont*> fonts =
+      load(OvGraphics::Testing::OvTrueTypeTestFont::make(options), OvFontFormat::eOutlinedAndOutlinedFilled, 24, 'H');
+  ASSERT_EQ(fonts.size(), 1u) << ::testing::PrintToString(mReports.take());
+  const OvFont& font = *fonts[0];
+  const auto ranges = [&](uint32_t code, unsigned set) {
+    const OvPolygonBuffer* buffer = font.getPolygonBuffer(code, set);
+    EXPECT_NE(buffer, nullptr) << char(code);
+    std::vector<std::pair<uint32_t, uint32_t>> found;
+    if (buffer != nullptr)
+      for (const OvPolygonIndexRange& range : buffer->getPolygonIndexRanges())
+        found.emplace_back(range.getStartIndex(), range.getNbIndices());
+    return found;
+  };
+  for (unsigned set = 0; set < 2; ++set) {
+    SCOPED_TRACE(set);
+    for (uint32_t code = 'E'; code <= 'H'; ++code)
+      EXPECT_EQ(ranges(code, set), ranges('D', set)) << char(code);
+    EXPECT_FALSE(ranges('D', set).empty());
+    EXPECT_NE(ranges('A', set), ranges('B', set));
+    EXPECT_NE(ranges('A', set), ranges('D', set));
+  }
   end(fonts);
 }
 

@@ -30,6 +30,8 @@ public:
     // head's units per em: the smaller, the larger every glyph at a given size (FreeType reads
     // 16 to 16384).
     uint16_t mUnitsPerEm = 1000;
+    // .notdef, the glyph of every code the face lacks, as a box rather than no outline.
+    bool mNotdefBox = false;
   };
 
   static std::vector<uint8_t> make() { return make(OvOptions()); }
@@ -37,7 +39,10 @@ public:
   static std::vector<uint8_t> make(const OvOptions& options)
   {
     std::vector<std::vector<uint8_t>> glyphs;
-    glyphs.emplace_back(); // .notdef: no outline
+    if (options.mNotdefBox)
+      glyphs.push_back(glyph({{{50, 0, true}, {50, 700, true}, {450, 700, true}, {450, 0, true}}}));
+    else
+      glyphs.emplace_back(); // .notdef: no outline
     glyphs.push_back(glyph({{{100, 0, true}, {100, 700, true}, {600, 700, true}, {600, 0, true}}}));
     glyphs.push_back(glyph({{{350, 0, true},
                              {650, 0, false},

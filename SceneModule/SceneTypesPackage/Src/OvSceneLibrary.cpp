@@ -81,6 +81,7 @@
 #include "ScenePassPackage/OvShapeDeformationController.h"
 #include "ScenePassPackage/OvShapeNode.h"
 #include "ScenePassPackage/OvSkinningNode.h"
+#include "ScenePassPackage/OvSplitShadowPass.h"
 #include "ScenePassPackage/OvSunLightNode.h"
 #include "ScenePassPackage/OvTextDecorator.h"
 #include "SceneToolsPackage/OvCollisionManager.h"
@@ -278,6 +279,7 @@ const OvStartupTable::OvStep cSceneSteps[] = {
     {OV_CLASS_STEP(OvCameraPass)},
     {OV_CLASS_STEP(OvShadowPass), -1},
     {OV_CLASS_STEP(OvShadowObserverPass), -1},
+    {OV_CLASS_STEP(OvSplitShadowPass), -1},
     {OV_CLASS_STEP(OvSSAOPass)},
     {OV_CLASS_STEP(OvMotionBlurPass)},
     {OV_CLASS_STEP(OvInfluenceNode), -1},

@@ -15,6 +15,9 @@
 #include "ScenePassPackage/OvShapeNode.h"
 
 #include "MathPackage/OvBox.h"
+#include "StreamPackage/OvK3BinaryStream.h"
+#include "StreamPackage/OvK3TextStream.h"
+#include "StreamPackage/Tests/OvObjectFilesInMemory.h"
 #include "MathPackage/OvCylinder.h"
 #include "MathPackage/OvFrustum.h"
 #include "MathPackage/OvOBox.h"
@@ -24,6 +27,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -629,6 +634,56 @@ TEST(OvCollisionRegistrationTest, TheDecoratorIsAFactoryTypeRegisteredForShapeNo
   OvFoundation::OvVec3<float> a, b, c;
   EXPECT_FALSE(decorator->queryTriangle(0, a, b, c));
   decorator->destroy(true);
+}
+
+// A group of decorated shapes written and read back: the decorators come back on their shapes
+// and answer from the geometry read.
+TEST(OvCollisionStreamTest, DecoratedShapesReadBackAnswer)
+{
+  OvOwnedGraph graph;
+  OvShapeNode* shape = makeShape(unitTriangle());
+  graph.root->insertChild(shape, ~0u);
+  OvShapeNode* other = makeShape({VecD(0.2, 0.2, -0.5), VecD(0.3, 0.2, 0.5), VecD(0.2, 0.3, 0.5)});
+  graph.root->insertChild(other, ~0u);
+  manager().installCollisionDecorator(graph.root);
+  for (bool binary : {false, true}) {
+    SCOPED_TRACE(binary ? "binary" : "text");
+    const std::string bytes = binary ? OvFoundation::Testing::saveToMemory<OvFoundation::OvK3BinaryStream>(graph.root)
+                                     : OvFoundation::Testing::saveToMemory<OvFoundation::OvK3TextStream>(graph.root);
+    OvFoundation::OvObject* object = binary
+                                         ? OvFoundation::Testing::loadFromMemory<OvFoundation::OvK3BinaryStream>(bytes)
+                                         : OvFoundation::Testing::loadFromMemory<OvFoundation::OvK3TextStream>(bytes);
+    OvGroupNode* read = OvGroupNode::cast(object);
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->getNbChildren(), 2u);
+    for (unsigned i = 0; i < 2; ++i) {
+      EXPECT_EQ(countCollisionDecorators(read->getChild(i)), 1u);
+      ASSERT_NE(manager().findCollisionNodeDecorator(read->getChild(i)), nullptr);
+    }
+    EXPECT_TRUE(manager().testCollision(read->getChild(0), read->getChild(1)));
+    EXPECT_TRUE(manager().testCollision(OvFoundation::OvSphere<double>(VecD(0.2, 0.2, 0), 0.05), read));
+    read->destroy(true);
+  }
+}
+
+// With OV_SCENEGRAPH_CORPUS set to a folder, object files of decorated shapes are written there
+// as seeds of the scene-graph stream fuzz target.
+TEST(OvCollisionSeeds, WritesTheSeedFilesWhenAsked)
+{
+  const char* folder = std::getenv("OV_SCENEGRAPH_CORPUS");
+  if (folder == nullptr)
+    GTEST_SKIP() << "OV_SCENEGRAPH_CORPUS is not set";
+  OvOwnedGraph graph;
+  OvTransformNode* transform = OvTransformNode::create();
+  transform->setLocalFrame(makeFrame(VecD(1, 2, 3), 1, 0.2, 0, 0, VecD(2, 1, 1)));
+  graph.root->insertChild(transform, ~0u);
+  transform->insertChild(makeShape(unitTriangle()), ~0u);
+  graph.root->insertChild(makeShape({VecD(0, 0, 0), VecD(0, 0, 0), VecD(1, 0, 0)}, "P3f"), ~0u);
+  manager().installCollisionDecorator(graph.root);
+  std::ofstream(std::string(folder) + "/collision-decorators.k3a", std::ios::binary)
+      << OvFoundation::Testing::saveToMemory<OvFoundation::OvK3TextStream>(graph.root);
+  std::ofstream(std::string(folder) + "/collision-decorators.k3b", std::ios::binary)
+      << OvFoundation::Testing::saveToMemory<OvFoundation::OvK3BinaryStream>(graph.root);
 }
 
 } // namespace OvCollisionManagerTestCases

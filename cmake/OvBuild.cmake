@@ -69,6 +69,7 @@ set(OV_UNITY_EXCLUDED_SOURCES
   SceneModule/ResourcePackage/Src/OvTexture.cpp
   SceneModule/ResourcePackage/Src/OvTextureSemanticManager.cpp
   SceneModule/ResourcePackage/Src/OvVertexBuffer.cpp
+  SceneModule/SceneToolsPackage/Src/OvCollisionBackEnd.cpp
   SceneModule/ViewPackage/Src/OvFrameBufferCanvasUnit.cpp
   SceneModule/ViewPackage/Src/OvGraphicsPass.cpp
   SceneModule/ViewPackage/Src/OvScreenPass.cpp

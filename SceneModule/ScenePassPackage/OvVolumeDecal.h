@@ -28,7 +28,8 @@ class OvSceneNode;
 // Receivers are not owned: a receiver that is destroyed leaves the list by itself. They are
 // read as coordinates of the decal's own frame, so they should share the decal's parent
 // (createOn and launch only add such receivers). Made by create() (or the object factory,
-// createOn or launch), ended by destroy(). Decals are not copied. Rendering thread only.
+// createOn, launch or clone), ended by destroy(). A copy has its own geometry, shader and
+// outline: it shares nothing but the receivers with its model. Rendering thread only.
 class OV_SCENE_API OvVolumeDecal : public OvDecal
 {
 public:
@@ -55,7 +56,8 @@ public:
   // A new decal beside `target` (as the last child of its parent) at a place given in world
   // coordinates, converted into the parent's frame; the target is its receiver. Positioning is
   // centred and the texture scale follows the frame's scale. Its geometry is built at the
-  // first bound request. Null when the target has no parent.
+  // first bound request. Null, with nothing inserted, when the target has no parent or its
+  // world frame has no inverse (a zero scale).
   static OvVolumeDecal* createOn(OvShapeNode* target, const OvFoundation::OvVec3<double>& position,
                                  const OvFoundation::OvVec3<double>& direction,
                                  const OvFoundation::OvVec3<double>& normal, const OvFoundation::OvVec3<double>& size,
@@ -108,6 +110,14 @@ public:
   void render(OvNodeRendererContext& context) override;
   void finalize(bool recursive) override;
   uint64_t getNodeSize() const override { return sizeof(OvVolumeDecal); }
+  // A decal of the same parameters, receivers, outline flag and clipping state, with a copy of
+  // the shader and a geometry of its own (built at its first bound request), not inserted
+  // anywhere.
+  OvNodeInterface* clone(bool recursive) const override;
+  // Takes the parameters, a copy of the shader, the receivers, the outline flag (building an
+  // outline of its own), the clipping state and the command group's sort path; keeps its own
+  // geometry, which is rebuilt at the next bound request.
+  OvVolumeDecal& operator=(const OvVolumeDecal& other);
 
   static OvVolumeDecal* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvVolumeDecal*>(object); }
   static const OvVolumeDecal* cast(const OvFoundation::OvObject* object)
@@ -127,8 +137,8 @@ protected:
 
 private:
   friend class OvVolumeDecalTestAccess;
+  // A node is made by its factory: copies go through clone.
   OvVolumeDecal(const OvVolumeDecal&) = delete;
-  OvVolumeDecal& operator=(const OvVolumeDecal&) = delete;
 
   // Copies the receivers' triangles that may touch the box into one primitive "P3fNfT02f";
   // the geometry stays empty when none does.

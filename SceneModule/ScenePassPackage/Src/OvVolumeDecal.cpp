@@ -15,6 +15,7 @@
 #include "ResourcePackage/OvIntersectionContext.h"
 #include "ResourcePackage/OvPrimitive.h"
 #include "ResourcePackage/OvVertexBuffer.h"
+#include "ResourcePackage/OvVertexFormat.h"
 #include "SceneGraphPackage/OvIntersectedNode.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "SceneGraphPackage/OvRayIntersectVisitor.h"
@@ -58,11 +59,42 @@ bool withinHalfSize(const VecF& q, const VecF& h)
   return -h.x <= q.x && q.x <= h.x && -h.y <= q.y && q.y <= h.y && -h.z <= q.z && q.z <= h.z;
 }
 
-// The receivers' vertices are read as a three-float position followed by a three-float
-// normal: other layouts give no triangle.
-bool hasPositionAndNormal(const OvGraphics::OvVertexBuffer& buffer)
+// Where a vertex holds a float attribute of the type, and how many of its floats are read (at
+// most 3); false when the layout has no such attribute in floats.
+struct OvFloatAttribute
 {
-  return buffer.getVertexSize() >= 6 * sizeof(float) && buffer.getVertexFormatName().compare(0, 5, "P3fNf") == 0;
+  int offset = -1;
+  unsigned count = 0;
+};
+
+OvFloatAttribute findFloatAttribute(const OvGraphics::OvVertexBuffer& buffer,
+                                    OvGraphics::OvAttributeFormat::OvAttributeType type)
+{
+  OvFloatAttribute found;
+  const OvGraphics::OvVertexFormat* format = buffer.getVertexFormat();
+  if (format == nullptr)
+    return found;
+  const int id = format->getAttributeId(type);
+  if (id < 0 || static_cast<unsigned>(id) >= format->getNbAttributes())
+    return found;
+  const OvGraphics::OvAttributeFormat& attribute = format->getAttribute(static_cast<unsigned>(id));
+  const int offset = format->getAttributeOffset(type);
+  const unsigned count = std::min<unsigned>(attribute.getNbValues(), 3u);
+  if (attribute.getBaseType() != OvFoundation::Float || count == 0 || offset < 0 ||
+      static_cast<uint32_t>(offset) + count * sizeof(float) > buffer.getVertexSize())
+    return found;
+  found.offset = offset;
+  found.count = count;
+  return found;
+}
+
+// The attribute's floats of one vertex; components the layout lacks are 0.
+VecF readFloats(const unsigned char* vertex, const OvFloatAttribute& attribute)
+{
+  float v[3] = {0.0f, 0.0f, 0.0f};
+  if (attribute.offset >= 0)
+    std::memcpy(v, vertex + attribute.offset, attribute.count * sizeof(float));
+  return VecF(v[0], v[1], v[2]);
 }
 } // namespace
 
@@ -136,6 +168,47 @@ void OvVolumeDecal::finalize(bool recursive)
       receiver->destroyLater();
   }
   OvDecal::finalize(recursive);
+}
+
+// ---- Copies.
+
+OvNodeInterface* OvVolumeDecal::clone(bool recursive) const
+{
+  OvNodeInterface* made = OvDecal::clone(recursive);
+  OvVolumeDecal* copy = cast(made);
+  if (copy == nullptr)
+    return made;
+  // The shape's copy shares the model's geometry, which a rebuild of the copy would empty.
+  copy->setGeometry(OvGraphics::OvGeometry::create());
+  *copy = *this;
+  return copy;
+}
+
+OvVolumeDecal& OvVolumeDecal::operator=(const OvVolumeDecal& other)
+{
+  if (&other == this)
+    return *this;
+  setParameters(other.getParameters());
+  if (other.getShader() != nullptr)
+    setShader(other.getShader()->clone());
+  const std::vector<const OvShapeNode*> former = mReceivers;
+  mReceivers.clear();
+  for (const OvShapeNode* receiver : former)
+    unwatch(receiver);
+  for (const OvShapeNode* receiver : other.mReceivers)
+    addReceiver(receiver, false);
+  mCommandGroup.setSortPath(other.mCommandGroup.getSortPath());
+  mClipOnCommand.setClipPlanesActivation(other.mClipOnCommand.getClipPlanesActivation());
+  VecD side, h, centre;
+  computeFrame(side, h, centre);
+  updateClipPlanes(side, h, centre);
+  mShowBound = other.mShowBound;
+  if (mShowBound)
+    buildBound(side, h, centre);
+  else
+    destroyBound();
+  invalidate();
+  return *this;
 }
 
 // ---- Receivers.
@@ -425,7 +498,13 @@ void OvVolumeDecal::buildPrimitive(OvGraphics::OvPrimitive* target, const OvGrap
                                    const OvFoundation::OvMat4<double>& toDecalSpace, const VecF& halfSize)
 {
   const OvGraphics::OvVertexBuffer* buffer = source->getVertexBuffer(0);
-  if (buffer == nullptr || !hasPositionAndNormal(*buffer))
+  if (buffer == nullptr)
+    return;
+  // Positions and normals are found through the layout; a layout without a normal gives
+  // (0, 0, 0), one without a float position contributes nothing.
+  const OvFloatAttribute position = findFloatAttribute(*buffer, OvGraphics::OvAttributeFormat::ePosition);
+  const OvFloatAttribute normal = findFloatAttribute(*buffer, OvGraphics::OvAttributeFormat::eNormal);
+  if (position.offset < 0)
     return;
   const uint32_t nbVertices = buffer->getNbVertices();
   OvGraphics::OvPrimitiveBuilder builder(OvGraphics::OvPrimitiveBuilder::OvTriangulatorAlgorithm(0));
@@ -442,12 +521,10 @@ void OvVolumeDecal::buildPrimitive(OvGraphics::OvPrimitive* target, const OvGrap
         readable = false;
         break;
       }
-      float v[6];
-      std::memcpy(v, vertex, sizeof(v));
-      positions[k] = VecF(v[0], v[1], v[2]);
-      normals[k] = VecF(v[3], v[4], v[5]);
+      positions[k] = readFloats(vertex, position);
+      normals[k] = readFloats(vertex, normal);
       VecD inDecal;
-      toDecalSpace.transformPoint(VecD(v[0], v[1], v[2]), inDecal);
+      toDecalSpace.transformPoint(VecD(positions[k].x, positions[k].y, positions[k].z), inDecal);
       q[k] = VecF(float(inDecal.x), float(inDecal.y), float(inDecal.z));
     }
     // A triangle naming a vertex the buffer does not hold is passed over.
@@ -507,8 +584,13 @@ OvVolumeDecal* OvVolumeDecal::createOn(OvShapeNode* target, const VecD& position
   if (target == nullptr || target->getParent() == nullptr)
     return nullptr;
   OvNodeInterface* parent = const_cast<OvNodeInterface*>(target->getParent());
+  // A frame that flattens its children (a zero scale) has no inverse: no place for a decal.
+  const OvFoundation::OvMat4<double>& frame = target->getWorldFrame();
+  const double determinant = frame.getDeterminant();
+  if (!std::isfinite(determinant) || std::fabs(determinant) <= DBL_EPSILON)
+    return nullptr;
   OvFoundation::OvMat4<double> inverse;
-  target->getWorldFrame().getInverse(inverse);
+  frame.getInverse(inverse);
   bool unitScale = false;
   VecD translation, scale;
   OvFoundation::OvQuat<double> rotation, scaleOrientation;

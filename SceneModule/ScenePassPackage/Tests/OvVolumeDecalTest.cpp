@@ -382,7 +382,7 @@ TEST(OvVolumeDecalTest, BuildsTheTrianglesThatMayTouchTheBox)
   decal->addReceiver(ring, true);
   decal->getBound();
   EXPECT_EQ(decal->getGeometry()->getNbPrimitives(), 0u);
-  // A layout without normals is not read.
+  // A layout with colours and no normal is read through its format: positions, normal 0.
   decal->removeReceiver(ring, false);
   decal->editParameters()->setPosition(VecD(0, 0, 0));
   OvShapeNode* colours = OvShapeNode::create();
@@ -392,7 +392,127 @@ TEST(OvVolumeDecalTest, BuildsTheTrianglesThatMayTouchTheBox)
   group->insertChild(colours, ~0u);
   decal->addReceiver(colours, true);
   decal->getBound();
-  EXPECT_EQ(decal->getGeometry()->getNbPrimitives(), 0u);
+  const std::vector<OvBuiltVertex> quad = builtVertices(*decal);
+  ASSERT_EQ(quad.size(), 6u);
+  expectNear(quad[0].position, VecD(-1, -1, 0), 1e-6);
+  for (const OvBuiltVertex& v : quad)
+    expectNear(v.normal, VecD(0, 0, 0));
+  group->destroy();
+}
+
+// Positions and normals are found through the receiver's vertex format, wherever they sit.
+TEST(OvVolumeDecalTest, ReadsReceiversThroughTheirVertexFormat)
+{
+  const struct
+  {
+    const char* name;
+    const char* format;
+    VecD normal;
+  } cases[] = {
+      {"position only", "P3f", VecD(0, 0, 0)},
+      {"position and normal", "P3fNf", VecD(0, 0, 1)},
+      {"normal after a texture coordinate", "P3fT02fNf", VecD(0, 0, 1)},
+      {"normal after a colour", "P3fC4fNf", VecD(0, 0, 1)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvGroupNode* group = OvGroupNode::create();
+    OvVolumeDecal* decal = makeDecal(VecD(0, 0, 0), VecD(2, 2, 2));
+    OvGraphics::OvPrimitive* primitive = OvGraphics::OvPrimitiveBuilder::create(c.format);
+    ASSERT_NE(primitive, nullptr);
+    OvGraphics::OvPrimitiveBuilder builder;
+    builder.begin(primitive, 7);
+    builder.setCurrentNormal(VecD(0, 0, 1));
+    builder.setCurrentTexCoord(0.25f, 0.75f, 0.0f);
+    for (const VecD& p : {VecD(0, 0, 0.5), VecD(0.5, 0, 0.5), VecD(0, 0.5, 0.5)})
+      builder.addVertex(p);
+    builder.addTriangle(0, 1, 2);
+    builder.end();
+    ASSERT_EQ(primitive->getVertexBuffer(0)->getVertexFormatName(), c.format);
+    OvShapeNode* receiver = OvShapeNode::create();
+    OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
+    geometry->insertPrimitive(primitive, ~0u);
+    receiver->setGeometry(geometry);
+    group->insertChild(receiver, ~0u);
+    group->insertChild(decal, ~0u);
+    decal->addReceiver(receiver, true);
+    decal->getBound();
+    const std::vector<OvBuiltVertex> vertices = builtVertices(*decal);
+    ASSERT_EQ(vertices.size(), 3u);
+    expectNear(vertices[1].position, VecD(0.5, 0, 0.5), 1e-6);
+    expectNear(vertices[2].position, VecD(0, 0.5, 0.5), 1e-6);
+    for (const OvBuiltVertex& v : vertices)
+      expectNear(v.normal, c.normal);
+    // s = -x + 1 and t = z + 1 for a size of 2 and scale 1: from the decal-space place, not
+    // from the receiver's own texture coordinate.
+    EXPECT_NEAR(vertices[1].texCoord.x, 0.5, 1e-6);
+    EXPECT_NEAR(vertices[1].texCoord.y, 1.5, 1e-6);
+    group->destroy();
+  }
+}
+
+// ---- Copies.
+
+TEST(OvVolumeDecalTest, ACopySharesNothingButTheReceivers)
+{
+  OvGroupNode* group = OvGroupNode::create();
+  OvShapeNode* receiver = makeShape(square(0, 0, 1));
+  group->insertChild(receiver, ~0u);
+  OvVolumeDecal* decal = makeDecal(VecD(0, 0, 0), VecD(1, 1, 1));
+  decal->setName("model");
+  decal->addReceiver(receiver, true);
+  decal->setShowBound(true);
+  decal->setClipActivationState(OvFoundation::eDisabled);
+  group->insertChild(decal, ~0u);
+  decal->getBound();
+  ASSERT_EQ(decal->getGeometry()->getNbPrimitives(), 1u);
+
+  OvVolumeDecal* copy = OvVolumeDecal::cast(decal->clone(false));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->getParent(), nullptr);
+  EXPECT_EQ(copy->getName(), "model");
+  ASSERT_EQ(copy->getNbReceivers(), 1u);
+  EXPECT_EQ(copy->getReceiver(0), receiver);
+  EXPECT_TRUE(copy->showBound());
+  ASSERT_NE(copy->getBoundShape(), nullptr);
+  EXPECT_NE(copy->getBoundShape(), decal->getBoundShape());
+  EXPECT_EQ(copy->getClipActivationState(), OvFoundation::eDisabled);
+  EXPECT_FALSE(copy->isManaged());
+  expectNear(copy->getParameters()->getSize(), VecD(1, 1, 1));
+  EXPECT_NE(copy->getGeometry(), decal->getGeometry());
+  EXPECT_NE(copy->getShader(), decal->getShader());
+  EXPECT_EQ(copy->getShader()->getProgramActivation(), decal->getShader()->getProgramActivation());
+  EXPECT_NEAR(copy->getClipOnCommand().getClipPlane(3).getDistanceTo(VecD(0, 0, 0.5)), 0.0, 1e-9);
+  // The copy builds into its own geometry: the model keeps its triangles.
+  group->insertChild(copy, ~0u);
+  EXPECT_FALSE(copy->isValid());
+  copy->getBound();
+  EXPECT_EQ(builtVertices(*copy).size(), 6u);
+  EXPECT_EQ(builtVertices(*decal).size(), 6u);
+  // Ending the model leaves the copy's outline.
+  decal->destroy();
+  ASSERT_NE(copy->getBoundShape(), nullptr);
+  EXPECT_EQ(copy->getBoundShape()->getGeometry()->getNbPrimitives(), 1u);
+
+  // Assignment takes the same, and an outline of its own.
+  OvVolumeDecal* other = makeDecal(VecD(3, 3, 3), VecD(2, 2, 2));
+  *other = *copy;
+  expectNear(other->getParameters()->getPosition(), VecD(0, 0, 0));
+  EXPECT_EQ(other->getNbReceivers(), 1u);
+  ASSERT_NE(other->getBoundShape(), nullptr);
+  EXPECT_NE(other->getBoundShape(), copy->getBoundShape());
+  EXPECT_EQ(other->getClipActivationState(), OvFoundation::eDisabled);
+  EXPECT_FALSE(other->isValid());
+  other->setShowBound(false);
+  EXPECT_NE(copy->getBoundShape(), nullptr);
+  // A copy without outline assigned over one with an outline destroys it.
+  copy->setShowBound(true);
+  OvVolumeDecal* plain = makeDecal();
+  *copy = *plain;
+  EXPECT_EQ(copy->getBoundShape(), nullptr);
+  EXPECT_EQ(copy->getNbReceivers(), 0u);
+  plain->destroy();
+  other->destroy();
   group->destroy();
 }
 
@@ -473,6 +593,86 @@ TEST(OvVolumeDecalStreamTest, AReceiverMadeOnlyByTheDecalsRecordEndsWithTheDecal
   OvFoundation::OvMainTaskManager::msInstance->update();
   EXPECT_EQ(group->getNbChildren(), 1u);
   group->destroy();
+}
+
+// A root object that counts its live instances, with a type of its own while a scope lives.
+class OvVolumeDecalCountedObject : public OvFoundation::OvObject
+{
+public:
+  OvVolumeDecalCountedObject()
+  {
+    ++msLive;
+    ++msMade;
+  }
+  const OvFoundation::OvType& getObjectType() const override { return *msTestType; }
+  static int msLive;
+  static int msMade;
+  static OvFoundation::OvType* msTestType;
+
+protected:
+  ~OvVolumeDecalCountedObject() override { --msLive; }
+};
+int OvVolumeDecalCountedObject::msLive = 0;
+int OvVolumeDecalCountedObject::msMade = 0;
+OvFoundation::OvType* OvVolumeDecalCountedObject::msTestType = nullptr;
+
+struct OvVolumeDecalCountedTypeScope
+{
+  OvVolumeDecalCountedTypeScope()
+  {
+    OvVolumeDecalCountedObject::msTestType = new OvFoundation::OvType(
+        "OvVolumeDecalCountedObject", const_cast<OvFoundation::OvType*>(&OvFoundation::OvObject::getType()), 0);
+    OvVolumeDecalCountedObject::msTestType->setObjectFactoryMethod(
+        []() -> OvFoundation::OvObject* { return new OvVolumeDecalCountedObject; });
+  }
+  ~OvVolumeDecalCountedTypeScope()
+  {
+    delete OvVolumeDecalCountedObject::msTestType;
+    OvVolumeDecalCountedObject::msTestType = nullptr;
+  }
+};
+
+TEST(OvVolumeDecalStreamTest, ARecordThatIsNoShapeNodeIsDestroyedWhenSkipped)
+{
+  OvVolumeDecalCountedTypeScope scope;
+  OvShapeNode* receiver = makeShape(square(0, 0, 1));
+  OvVolumeDecal* decal = makeDecal();
+  decal->addReceiver(receiver, false);
+  std::string text = OvFoundation::Testing::saveToMemory<OvFoundation::OvK3TextStream>(decal);
+  decal->destroy();
+  receiver->destroy();
+  OvVolumeDecalCountedObject* counted = new OvVolumeDecalCountedObject;
+  const std::string other = OvFoundation::Testing::saveToMemory<OvFoundation::OvK3TextStream>(counted);
+  counted->destroy();
+  // The receiver's record is replaced by the counted object's, under the receiver's identifier.
+  const std::size_t field = text.find("receiversField");
+  ASSERT_NE(field, std::string::npos);
+  const std::size_t begin = text.find("<OvShapeNode.", field);
+  ASSERT_NE(begin, std::string::npos) << text;
+  const std::string tag = text.substr(begin + 1, text.find(' ', begin) - begin - 1);
+  const std::size_t end = text.find("</" + tag + ">", begin);
+  ASSERT_NE(end, std::string::npos);
+  const std::size_t defBegin = text.find("def=\"", begin);
+  const std::string identifier = text.substr(defBegin, text.find('"', defBegin + 5) + 1 - defBegin);
+  const std::string closing = "</OvVolumeDecalCountedObject.0>";
+  const std::size_t otherBegin = other.find("<OvVolumeDecalCountedObject.0");
+  const std::size_t otherEnd = other.find(closing);
+  ASSERT_NE(otherBegin, std::string::npos) << other;
+  ASSERT_NE(otherEnd, std::string::npos);
+  std::string record = other.substr(otherBegin, otherEnd + closing.size() - otherBegin);
+  const std::size_t otherDef = record.find("def=\"");
+  ASSERT_NE(otherDef, std::string::npos);
+  record.replace(otherDef, record.find('"', otherDef + 5) + 1 - otherDef, identifier);
+  text.replace(begin, end + tag.size() + 3 - begin, record);
+
+  ASSERT_EQ(OvVolumeDecalCountedObject::msLive, 0);
+  const int made = OvVolumeDecalCountedObject::msMade;
+  OvVolumeDecal* read = OvVolumeDecal::cast(OvFoundation::Testing::loadFromMemory<OvFoundation::OvK3TextStream>(text));
+  ASSERT_NE(read, nullptr) << text;
+  EXPECT_EQ(read->getNbReceivers(), 0u);
+  EXPECT_EQ(OvVolumeDecalCountedObject::msMade, made + 1) << "the record was read";
+  EXPECT_EQ(OvVolumeDecalCountedObject::msLive, 0) << "the skipped object is not left behind";
+  read->destroy();
 }
 
 // With OV_SCENEGRAPH_CORPUS set to a folder, object files of a group holding volume decals on
@@ -650,6 +850,15 @@ TEST_F(OvVolumeDecalPlacementTest, CreateOnConvertsIntoTheTargetsFrame)
       nullptr)
       << "a target without parent";
   loose->destroy();
+  // A frame that flattens the target has no inverse: no decal, nothing inserted.
+  for (const VecD& scale : {VecD(0, 2, 2), VecD(2, 2, 0), VecD(0, 0, 0)}) {
+    mFrame->setScale(scale);
+    const unsigned before = mFrame->getNbChildren();
+    EXPECT_EQ(OvVolumeDecal::createOn(mWide, VecD(1, 2, -2), VecD(0, 1, 0), VecD(0, 0, 1), VecD(4, 2, 6), mParameters,
+                                      nullptr),
+              nullptr);
+    EXPECT_EQ(mFrame->getNbChildren(), before);
+  }
 }
 
 TEST_F(OvVolumeDecalPlacementTest, LaunchCoversEachParentOnceAndSkipsDecals)

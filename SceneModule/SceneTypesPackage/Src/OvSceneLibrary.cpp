@@ -81,8 +81,11 @@
 #include "ScenePassPackage/OvShapeDeformationController.h"
 #include "ScenePassPackage/OvShapeNode.h"
 #include "ScenePassPackage/OvSkinningNode.h"
+#include "ScenePassPackage/OvSplitShadowPass.h"
 #include "ScenePassPackage/OvSunLightNode.h"
 #include "ScenePassPackage/OvTextDecorator.h"
+#include "SceneToolsPackage/OvCollisionManager.h"
+#include "SceneToolsPackage/OvCollisionNodeDecorator.h"
 #include "SceneToolsPackage/OvModifier.h"
 #include "ResourcePackage/OvTexture.h"
 #include "ResourcePackage/OvTextureUnitState.h"
@@ -148,6 +151,29 @@ void unregisterCacheGroupNodeResources()
   OvResourceVisitor::unregisterConfigurationCallback(OvCacheGroupNode::getType());
 }
 
+// The collision manager, then its decorator's type and registration with the shape nodes;
+// the stop runs in reverse.
+const OvStartupTable::OvStep cCollisionSteps[] = {
+    {"OvCollisionManager", &OvCollisionManager::initializeClass, &OvCollisionManager::finalizeClass},
+    {OV_CLASS_STEP(OvCollisionNodeDecorator)},
+};
+
+OvStartupTable& collisionTable()
+{
+  static OvStartupTable table("OvScene/Collision", cCollisionSteps);
+  return table;
+}
+
+void initializeCollision()
+{
+  collisionTable().start();
+}
+
+void finalizeCollision()
+{
+  collisionTable().stop();
+}
+
 // The sub-libraries in their fixed order as they are built: the graphics library first, then
 // the graphics pipe, utilities, scene, image codecs (the graphics start registers none of
 // them), font loader, atmosphere and sound. The camera classes start with the graphics library, whose
@@ -161,6 +187,7 @@ const OvStartupTable::OvStep cSceneLibrarySteps[] = {
     {"OvFontLibrary", &OvGraphics::OvFontLibrary::initialize, &OvGraphics::OvFontLibrary::finalize},
     {"Fx", &OvSceneLibrary::initializeFx, &OvSceneLibrary::finalizeFx},
     {"Sound", &OvSceneLibrary::initializeSound, &OvSceneLibrary::finalizeSound},
+    {"Collision", &initializeCollision, &finalizeCollision},
 };
 
 // The effect units, by ascending priority: the sorter flushes stars, sky, sun, clouds and
@@ -252,6 +279,7 @@ const OvStartupTable::OvStep cSceneSteps[] = {
     {OV_CLASS_STEP(OvCameraPass)},
     {OV_CLASS_STEP(OvShadowPass), -1},
     {OV_CLASS_STEP(OvShadowObserverPass), -1},
+    {OV_CLASS_STEP(OvSplitShadowPass), -1},
     {OV_CLASS_STEP(OvSSAOPass)},
     {OV_CLASS_STEP(OvMotionBlurPass)},
     {OV_CLASS_STEP(OvInfluenceNode), -1},

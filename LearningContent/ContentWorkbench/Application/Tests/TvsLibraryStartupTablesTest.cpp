@@ -77,8 +77,9 @@ const LibraryFlag cLibraryFlags[] = {
 
 // The tables with steps that the start walks.
 const char* const cTablesWithSteps[] = {
-    "OvFoundation", "OvScene",       "OvGraphics", "OvScene/GraphicsPipe", "OvScene/GraphicsUtilities", "OvScene/Scene",
-    "OvScene/Fx",   "OvScene/Sound", "OvFont",     "OvApplication"};
+    "OvFoundation",  "OvScene",    "OvGraphics",    "OvScene/GraphicsPipe", "OvScene/GraphicsUtilities",
+    "OvScene/Scene", "OvScene/Fx", "OvScene/Sound", "OvScene/Collision",    "OvFont",
+    "OvApplication"};
 
 void fault(const std::string& text)
 {

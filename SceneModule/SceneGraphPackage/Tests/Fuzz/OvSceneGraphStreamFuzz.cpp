@@ -24,7 +24,7 @@
 // Loads the input as an object file holding nodes, groups, decorators (level-of-detail groups
 // with their switchers among them), cache group references, node extensions and
 // the scene's leaves (shape, skinning, camera, light, shadow light and sound nodes, text and
-// shadow-caster decorators, shape deformation controllers, flat decals and decal managers; K3 text when it opens with '<', K3
+// shadow-caster and collision decorators, shape deformation controllers, flat decals and decal managers; K3 text when it opens with '<', K3
 // binary otherwise), then destroys
 // what was read: each tree once, through a node that no group holds; graphics objects (a
 // geometry, a shader) after the trees, once the trees have let go of them; other objects unless

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "MathPackage/OvMat4.h"
+#include "MathPackage/OvVec3.h"
+#include "MathPackage/OvVolume.h"
+
+#include "OvSceneExport.h"
+
+#include <utility>
+#include <vector>
+
+namespace OvGraphics {
+class OvGeometry;
+}
+
+namespace OvScene {
+
+class OvCollisionNodeDecorator;
+class OvNodeInterface;
+
+// Exact collision questions about the triangles of scene shapes: does a sphere, a box or an
+// oriented box touch the triangles of a shape, do the triangles of two shapes touch, and which
+// triangles take part. Shapes answer through their collision decorator (installed by
+// installCollisionDecorator), which keeps a bounding-volume tree of the shape's triangles;
+// the node queries walk sub-graphs depth first, prune by the nodes' bounds and hand leaf
+// pairs to the decorators.
+//
+// Collision triangles are the non-degenerate triangles of the geometry's primitives in order
+// (strips, fans and quads unfolded), numbered from 0; a triangle whose corners repeat is
+// skipped and takes no number. Only the first vertex buffer of each primitive is read, and
+// only a position of three floats.
+//
+// One instance, made by initializeClass (the scene library's start) and reached through get().
+// Its seven virtual operations are the whole collision back end. Every query builds its own
+// state: the queries are reentrant, though the scene graph itself is main-thread only. No
+// operation reports: a question that cannot be answered answers false or finds nothing.
+class OV_SCENE_API OvCollisionManager
+{
+public:
+  typedef std::vector<std::pair<unsigned, unsigned>> OvPairs;
+
+  // What a node query found: the node whose decorator answered (as the query reached it: a
+  // child is the top of its decorator chain), the other node (null for a volume query) and the triangle pairs (first node's triangle, other node's triangle; for a
+  // volume, the triangle and 0).
+  struct OvNodeContact
+  {
+    const OvNodeInterface* firstNode = nullptr;
+    const OvNodeInterface* secondNode = nullptr;
+    OvPairs pairs;
+  };
+
+  struct OvTriangle
+  {
+    OvFoundation::OvVec3<float> corners[3];
+  };
+
+  // The instance; initializeClass must have run.
+  static OvCollisionManager& get() { return *msInstance; }
+  static bool isInitialized() { return msInstance != nullptr; }
+  // Makes the instance once; finalizeClass destroys it. Repeated calls do nothing.
+  static void initializeClass();
+  static void finalizeClass();
+
+  // ---- The back end.
+  // A tree over the geometry's collision triangles; `triangleVertices` is emptied and then
+  // receives a copy of the three corners of every collision triangle, in order (local
+  // coordinates). Null for a null geometry, one without triangles, or a tree that failed to
+  // build. The handle owns its copy of the positions: it stays valid whatever happens to the
+  // geometry's buffers afterwards, and ends with destroyCollisionGeometry.
+  virtual void* createCollisionGeometry(const OvGraphics::OvGeometry* geometry,
+                                        std::vector<OvFoundation::OvVec3<float>>& triangleVertices) const;
+  // A null handle is ignored.
+  virtual void destroyCollisionGeometry(void* handle) const;
+  // Spheres, boxes and oriented boxes in world coordinates against the geometry placed by
+  // `frame` (any invertible affine frame, scaling included). A box is tested as the local
+  // axis-aligned box around it in the geometry's frame. Any other volume type, a null
+  // handle, a singular frame or a volume that is not finite collides with nothing.
+  virtual bool testCollision(const OvFoundation::OvVolume<double>& volume, void* handle,
+                             const OvFoundation::OvMat4<double>& frame) const;
+  virtual bool testCollision(void* handle0, void* handle1, const OvFoundation::OvMat4<double>& frame0,
+                             const OvFoundation::OvMat4<double>& frame1) const;
+  // Appends (triangle, 0) for every triangle the volume touches, in ascending order.
+  virtual void findCollisions(const OvFoundation::OvVolume<double>& volume, void* handle,
+                              const OvFoundation::OvMat4<double>& frame, OvPairs& pairs) const;
+  // Appends (triangle of the first, triangle of the second) for every touching pair, sorted.
+  virtual void findCollisions(void* handle0, void* handle1, const OvFoundation::OvMat4<double>& frame0,
+                              const OvFoundation::OvMat4<double>& frame1, OvPairs& pairs) const;
+  virtual ~OvCollisionManager();
+
+  // ---- Node operations.
+  // Gives every shape leaf of the sub-graph whose geometry is made of surfaces a collision
+  // decorator; a shape that has one keeps it.
+  void installCollisionDecorator(OvNodeInterface* node) const;
+  void uninstallCollisionDecorator(OvNodeInterface* node) const;
+  // The decorator of exactly that type in the node's chain; null when none.
+  const OvCollisionNodeDecorator* findCollisionNodeDecorator(const OvNodeInterface* node) const;
+
+  bool testCollision(const OvFoundation::OvVolume<double>& volume, const OvNodeInterface* node) const;
+  // False for the same node twice (two members of one decorator chain are one node).
+  bool testCollision(const OvNodeInterface* nodeA, const OvNodeInterface* nodeB) const;
+  // Both append to `contacts` without clearing it.
+  void findCollisions(const OvFoundation::OvVolume<double>& volume, const OvNodeInterface* node,
+                      std::vector<OvNodeContact>& contacts) const;
+  void findCollisions(const OvNodeInterface* nodeA, const OvNodeInterface* nodeB,
+                      std::vector<OvNodeContact>& contacts) const;
+  // The corners of collision triangle `index` of the node's decorator, in the shape's local
+  // coordinates or, with `inWorld`, through the node's world frame. False (triangle
+  // untouched) without a decorator or for an index at or past the triangle count.
+  bool queryTriangle(OvTriangle& triangle, const OvNodeInterface* node, unsigned index, bool inWorld) const;
+
+  // True for a geometry without primitives; false when a primitive has no polygon buffer or
+  // draws points or lines.
+  bool checkGeometryConsistency(const OvGraphics::OvGeometry* geometry) const;
+
+protected:
+  OvCollisionManager() = default;
+
+private:
+  OvCollisionManager(const OvCollisionManager&) = delete;
+  OvCollisionManager& operator=(const OvCollisionManager&) = delete;
+
+  static OvCollisionManager* msInstance;
+};
+
+} // namespace OvScene

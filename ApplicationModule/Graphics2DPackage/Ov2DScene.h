@@ -4,6 +4,7 @@
 #include "Graphics2DPackage/Ov2DGroup.h"
 
 #include <map>
+#include <memory>
 #include <vector>
 
 class QGraphicsScene;
@@ -77,7 +78,8 @@ private:
 
   std::map<const QGraphicsItem*, Ov2DNode*> mRegistry;
   QGraphicsScene* mQGraphicsScene = nullptr;
-  bool mOwnsQGraphicsScene = false;
+  // The same scene as mQGraphicsScene when the 2D scene owns it, else null.
+  std::unique_ptr<QGraphicsScene> mOwnedQGraphicsScene;
   std::vector<Ov2DView*> mViews;
 };
 

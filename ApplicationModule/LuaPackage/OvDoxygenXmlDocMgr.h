@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <typeinfo>
@@ -120,12 +121,13 @@ private:
   bool loadIndex(const std::string& directory);
   QString getClassRefId(const std::string& className) const;
   bool loadClassInfo(const std::string& className) const;
-  bool loadClassRefCompound(const QString& refId, CompoundDef*& current) const;
+  bool loadClassRefCompound(const QString& refId, std::unique_ptr<CompoundDef>& current) const;
 
   bool mIsValid = false;
   std::string mDirectory;
   std::multimap<std::string, CompoundRef> mIndex;
-  mutable CompoundDef* mCurrent = nullptr; // owned
+  // The compound of the class last looked up, with its bases merged in.
+  mutable std::unique_ptr<CompoundDef> mCurrent;
 
   OV_CLASS_REGISTRATION(OvDoxygenXmlDocReader)
 };

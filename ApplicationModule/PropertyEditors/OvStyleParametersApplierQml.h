@@ -7,6 +7,8 @@
 #include <QQmlContext>
 #include <QString>
 
+#include <memory>
+
 namespace OvFoundation {
 class OvURL;
 }
@@ -32,7 +34,7 @@ public:
   void initialize(QQmlContext* context, const QString& propertyName);
   void reset() override;
 
-  OvObjectQmlBinding* getBinding() const { return mBinding; }
+  OvObjectQmlBinding* getBinding() const { return mBinding.get(); }
 
 protected:
   void setWatchedParameters(OvStyleParameters* parameters, bool watchModifications, bool watchSaves) override;
@@ -42,7 +44,7 @@ private:
   void releaseBinding();
 
   QPointer<QQmlContext> mContext;
-  OvObjectQmlBinding* mBinding;
+  std::unique_ptr<OvObjectQmlBinding> mBinding;
   QString mPropertyName;
 };
 

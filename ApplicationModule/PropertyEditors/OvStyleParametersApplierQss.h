@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <memory>
+
 class QFile;
 class QFileSystemWatcher;
 
@@ -58,9 +60,9 @@ protected:
 private:
   void releaseFiles();
 
-  QFile* mTemplateFile;
-  QFile* mOutputFile;
-  QFileSystemWatcher* mWatcher;
+  std::unique_ptr<QFile> mTemplateFile;
+  std::unique_ptr<QFile> mOutputFile;
+  std::unique_ptr<QFileSystemWatcher> mWatcher;
 };
 
 } // namespace OvApplication

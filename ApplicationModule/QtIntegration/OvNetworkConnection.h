@@ -10,6 +10,8 @@
 #include <QRegExp>
 #include <QString>
 
+#include <memory>
+
 class QFile;
 
 namespace OvApplication {
@@ -154,7 +156,8 @@ private:
   QString mUserMessage;
   int mBusy;
   bool mInitialized;
-  QFile* mDownloadFile;
+  // The file of the download under way, else null.
+  std::unique_ptr<QFile> mDownloadFile;
 };
 
 } // namespace OvApplication

@@ -7,6 +7,8 @@
 #include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "ViewPackage/OvGraphicsPipeView.h"
 
+#include <memory>
+
 class QGLPixelBuffer;
 class QGLWidget;
 class QGraphicsScene;
@@ -121,6 +123,9 @@ private:
   void createQImageData();
   void freeQImageData();
 
+  std::unique_ptr<QPainter> mOwnPainter;
+  // The painter of the frame: the view's own, or the paint engine's while a frame of the
+  // widget's own painting lasts.
   QPainter* mPainter;
   QGLWidget* mQGLWidget;
   QGraphicsScene* mQGraphicsScene = nullptr;
@@ -132,11 +137,11 @@ private:
   bool mKeepAspectRatioEnabled = true;
   bool mVerticalFlipEnabled = false;
   QPainter* mSavedPainter = nullptr;
-  QGLPixelBuffer* mPixelBuffer = nullptr;
+  std::unique_ptr<QGLPixelBuffer> mPixelBuffer;
   bool mPixelBufferModeReady = false;
   OvGraphicsDevice* mSavedDevice = nullptr;
   bool mQImageModeReady = false;
-  QImage* mQImage = nullptr;
+  std::unique_ptr<QImage> mQImage;
   OvGraphics::OvGraphicsObjectPointer<OvPrimitive> mQuadPrimitive;
   OvGraphics::OvGraphicsObjectPointer<OvShader> mQuadShader;
   OvGraphics::OvGraphicsObjectPointer<OvImage> mSceneImage;

@@ -80,10 +80,10 @@ public:
 
   QQmlComponent* getQmlComponent() const { return mQmlComponent; }
   // Context properties of the document go here.
-  QQmlContext* getQmlContext() const { return mQmlContext; }
+  QQmlContext* getQmlContext() const { return mQmlContext.get(); }
   QQuickItem* getQuickItem() const { return mQuickItem; }
   QObject* getQuickWindow() const;
-  OvQmlRenderControl* getRenderControl() const { return mRenderControl; }
+  OvQmlRenderControl* getRenderControl() const { return mRenderControl.get(); }
   // The colour texture of the pass's frame buffer.
   OvTexture* getTexture() const;
 
@@ -175,14 +175,16 @@ private:
   // when that fails.
   bool makeOwnCurrent(OvPreviousCurrent& previous);
 
-  QOpenGLContext* mContext = nullptr;
-  QOffscreenSurface* mOffscreenSurface = nullptr;
-  OvQmlRenderControl* mRenderControl = nullptr;
-  QQuickWindow* mQuickWindow = nullptr;
-  QQmlContext* mQmlContext = nullptr;
+  // The Qt Quick objects end together, through cleanupGraphicsRessources (their context
+  // current first).
+  std::unique_ptr<QOpenGLContext> mContext;
+  std::unique_ptr<QOffscreenSurface> mOffscreenSurface;
+  std::unique_ptr<OvQmlRenderControl> mRenderControl;
+  std::unique_ptr<QQuickWindow> mQuickWindow;
+  std::unique_ptr<QQmlContext> mQmlContext;
   QQmlComponent* mQmlComponent = nullptr;
   QQuickItem* mQuickItem = nullptr;
-  QOpenGLFramebufferObject* mFbo = nullptr;
+  std::unique_ptr<QOpenGLFramebufferObject> mFbo;
   QOpenGLContext* mPreviousContext = nullptr;
   QSurface* mPreviousSurface = nullptr;
   bool mNeedUpdate = true;
@@ -192,7 +194,7 @@ private:
   bool mItemCreated = false;
   QUrl mQmlUrl;
   QUrl mWatchedUrl;
-  QFileSystemWatcher* mFileWatcher = nullptr;
+  std::unique_ptr<QFileSystemWatcher> mFileWatcher;
   QSize mFboSize;
   bool mUseFboSize = false;
   bool mErrorsReportEnabled = true;
@@ -200,8 +202,8 @@ private:
   QList<QQmlError> mErrors;
   // What was current when the frame began, including a GLX context Qt does not know.
   std::unique_ptr<OvPreviousCurrent> mPreviousCurrent;
-  // A Qt wrapper of the engine's own GLX context, the share partner of mContext; owned.
-  QOpenGLContext* mShareContext = nullptr;
+  // A Qt wrapper of the engine's own GLX context, the share partner of mContext.
+  std::unique_ptr<QOpenGLContext> mShareContext;
   mutable OvFoundation::OvSignal1<const OvQmlPass*> mNeedUpdateSignal;
   mutable OvFoundation::OvSignal0 mTextureHandleModifiedSignal;
   mutable OvFoundation::OvSignal0 mQmlLoadedSignal;

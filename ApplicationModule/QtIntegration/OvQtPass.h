@@ -12,6 +12,8 @@
 #include <QObject>
 #include <QRectF>
 
+#include <memory>
+
 class QGLFramebufferObject;
 class QGraphicsProxyWidget;
 class QGraphicsScene;
@@ -74,11 +76,11 @@ public:
   bool isKeepAspectRatioEnabled() const { return mKeepAspectRatio; }
 
   // The hidden view on the scene: the target of forwarded input.
-  QGraphicsView* editQGraphicsView() const { return mQGraphicsView; }
+  QGraphicsView* editQGraphicsView() const { return mQGraphicsView.get(); }
   QGraphicsScene* editQGraphicsScene() const { return mQGraphicsScene; }
   // The painted frame buffer; null before the first frame.
-  const QGLFramebufferObject* getFbo() const { return mFbo; }
-  QOpenGLContext* getContext() const { return mContext; }
+  const QGLFramebufferObject* getFbo() const { return mFbo.get(); }
+  QOpenGLContext* getContext() const { return mContext.get(); }
   // The off-screen surface of that context; null before the first frame.
   QSurface* getSurface() const { return mSurface; }
 
@@ -165,17 +167,21 @@ private:
   OvFoundation::OvVec2<float> mViewScale{1.0f, 1.0f};
   bool mKeepAspectRatio = true;
   int mLastItemCount = 0;
-  bool mOwnQWidget = false;
-  QGLFramebufferObject* mFbo = nullptr;
-  QOpenGLContext* mContext = nullptr;
+  // Ended in the destructor in this order: the frame buffer with the context current, then
+  // the surface, then the context.
+  std::unique_ptr<QGLFramebufferObject> mFbo;
+  std::unique_ptr<QOpenGLContext> mContext;
   QSurface* mSurface = nullptr;
-  QOffscreenSurface* mOffscreenSurface = nullptr;
-  QGraphicsView* mQGraphicsView = nullptr;
+  std::unique_ptr<QOffscreenSurface> mOffscreenSurface;
+  std::unique_ptr<QGraphicsView> mQGraphicsView;
   Ov2DScene* m2DScene = nullptr;
   // The same scene as m2DScene when the pass owns it, else null.
   OvFoundation::OvDestroyingPointer<Ov2DScene> mOwned2DScene;
   QGraphicsScene* mQGraphicsScene = nullptr;
   QWidget* mQWidget = nullptr;
+  // The same widget as mQWidget when the pass owns it, else null.
+  std::unique_ptr<QWidget> mOwnedQWidget;
+  // Belongs to the Qt scene it was added to; the pass deletes it to take the widget out.
   QGraphicsProxyWidget* mProxyWidget = nullptr;
   bool mNeedUpdate = true;
   // The context current before this frame's preRender made the pass's own current.

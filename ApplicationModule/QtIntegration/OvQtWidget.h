@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 
 class QImage;
 
@@ -34,7 +35,7 @@ public:
   void setTexture(OvTexture* texture);
   OvTexture* getTexture() const { return mTexture.editPointer(); }
   // The last copied image; null before a copy succeeded.
-  const QImage* getImage() const { return mImage; }
+  const QImage* getImage() const { return mImage.get(); }
 
   // The engine tick: a repaint request when the texture changed and has a device object.
   void update() override;
@@ -46,7 +47,7 @@ protected:
 private:
   OvGraphics::OvGraphicsObjectPointer<OvTexture> mTexture;
   OvGraphics::OvGraphicsObjectPointer<OvTexture> mStagingTexture;
-  QImage* mImage = nullptr;
+  std::unique_ptr<QImage> mImage;
   uint32_t mLastModificationCount = 0xFFFFFFFFu;
 };
 

@@ -3,6 +3,8 @@
 #include "OvApplicationExport.h"
 #include "QtIntegration/OvQDomDocument.h"
 
+#include <memory>
+
 namespace OvApplication {
 
 // The settings document of a settings holder: an XML document whose root element is
@@ -29,14 +31,14 @@ public:
   // Takes the holder's values from its settings document.
   virtual void updateDataFromSettings() = 0;
 
-  const OvSettings* getSettings() const { return mSettings; }
-  OvSettings* editSettings() { return mSettings; }
+  const OvSettings* getSettings() const { return mSettings.get(); }
+  OvSettings* editSettings() { return mSettings.get(); }
 
 private:
   OvHasSettings(const OvHasSettings&) = delete;
   OvHasSettings& operator=(const OvHasSettings&) = delete;
 
-  OvSettings* mSettings;
+  std::unique_ptr<OvSettings> mSettings;
 };
 
 } // namespace OvApplication

@@ -3,6 +3,7 @@
 #include "OvFoundationExport.h"
 #include "FieldPackage/OvField.h"
 
+#include <memory>
 #include <string>
 #include <typeinfo>
 
@@ -75,7 +76,7 @@ private:
   static void finalizeSingleton();
 
   struct OvRegistry;
-  OvRegistry* mRegistry;
+  std::unique_ptr<OvRegistry> mRegistry;
 };
 
 } // namespace OvFoundation

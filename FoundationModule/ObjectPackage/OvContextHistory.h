@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,7 @@ public:
     OvOrderGroup(const OvOrderGroup&) = delete;
     OvOrderGroup& operator=(const OvOrderGroup&) = delete;
 
-    std::vector<OvOrderBase*> mOrders;
+    std::vector<std::unique_ptr<OvOrderBase>> mOrders;
     std::string mName;
   };
 
@@ -76,16 +77,19 @@ private:
   virtual void afterRedo() {}
   virtual void afterUndo() {}
 
+  // Takes the order over when a step of this history is open.
   void addOrder(OvOrderBase* order);
+  // Destroys every step, oldest first.
+  void destroyGroups();
   void trim();
 
   static bool doGroup(OvOrderGroup* group);
   static bool undoGroup(OvOrderGroup* group);
 
-  // Oldest first; owned.
-  std::deque<OvOrderGroup*> mGroups;
-  // Owned; null unless this history's step is open.
-  OvOrderGroup* mOpenGroup;
+  // Oldest first.
+  std::deque<std::unique_ptr<OvOrderGroup>> mGroups;
+  // Null unless this history's step is open.
+  std::unique_ptr<OvOrderGroup> mOpenGroup;
   // Steps that can be undone; those from here on can be redone.
   uint32_t mPosition;
   uint32_t mMaximumUndoCount;

@@ -4,6 +4,7 @@
 
 #include <iosfwd>
 #include <list>
+#include <memory>
 #include <mutex>
 
 namespace OvFoundation {
@@ -46,7 +47,8 @@ private:
   OvExceptionHandler(const OvExceptionHandler&) = delete;
   OvExceptionHandler& operator=(const OvExceptionHandler&) = delete;
 
-  std::ostream* mOutputStream;
+  // Null: the standard error stream.
+  std::unique_ptr<std::ostream> mOutputStream;
   // Oldest first.
   std::list<OvException*> mStoredExceptions;
   mutable std::mutex mStoreLock;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <string>
 
 namespace OvFoundation {
@@ -68,8 +69,8 @@ private:
   void innerDelete() const override;
 
   struct Record;
-  Record* mRecord;
-  OvMutex* mMutex;
+  std::unique_ptr<Record> mRecord;
+  std::unique_ptr<OvMutex> mMutex;
 };
 
 } // namespace OvFoundation

@@ -7,6 +7,7 @@
 #include "SystemPackage/OvArchiveBrowserInterface.h"
 
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -101,7 +102,7 @@ private:
   static void finalizeSingleton();
 
   struct Record;
-  Record* mRecord;
+  std::unique_ptr<Record> mRecord;
 };
 
 } // namespace OvFoundation

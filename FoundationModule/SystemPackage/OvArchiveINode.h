@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace OvFoundation {
@@ -65,7 +66,7 @@ private:
   OvArchiveINode& operator=(const OvArchiveINode&) = delete;
 
   struct Record;
-  Record* mRecord;
+  std::unique_ptr<Record> mRecord;
 };
 
 } // namespace OvFoundation

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -94,7 +95,7 @@ protected:
   // Counters still to visit in the running walk.
   std::deque<OvCounter*> mTraversal;
   OvCounterTraversalMode mTraversalMode;
-  OvTimer* mTimer;
+  std::unique_ptr<OvTimer> mTimer;
 
 private:
   OvPerformanceCounters(const OvPerformanceCounters&) = delete;

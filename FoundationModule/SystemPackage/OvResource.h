@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <stack>
 #include <string>
 #include <vector>
@@ -137,7 +138,7 @@ public:
   static void finalizeClass();
 
 protected:
-  OvResourceObjectAccessor* editResourceObjectAccessor() { return mResourceObjectAccessor; }
+  OvResourceObjectAccessor* editResourceObjectAccessor() { return mResourceObjectAccessor.get(); }
 
   static std::map<std::string, OvSchemeManager>* msBufferCreators;
   static std::stack<OvURL>* msStackDirectories;
@@ -155,7 +156,7 @@ private:
   OvURL mURL;
   OvHandle mFileHandle;
   std::streambuf* mStreamBuffer;
-  OvResourceObjectAccessor* mResourceObjectAccessor;
+  std::unique_ptr<OvResourceObjectAccessor> mResourceObjectAccessor;
   // False in copies, which share the buffer of the resource they were copied from.
   bool mIsStreamBufferOwner;
   // Set while abandonStreamBuffer closes the buffer, and by a close that could not keep it.

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace OvFoundation {
@@ -82,7 +83,8 @@ private:
   void construct(const char* name);
   static void threadEntry(void* argument);
 
-  OvMutex* mMutex;
+  // Null once the thread is destroyed.
+  std::unique_ptr<OvMutex> mMutex;
   std::string mName;
   OvRunnable* mRunnable;
   Platform::OvThreadHandle mHandle;

@@ -19,9 +19,11 @@ namespace OvGraphics {
 
 Ov2DScene::Ov2DScene(QGraphicsScene* scene, bool ownsScene)
   : Ov2DGroup()
-  , mQGraphicsScene(scene != nullptr ? scene : new QGraphicsScene())
-  , mOwnsQGraphicsScene(scene == nullptr || ownsScene)
+  , mOwnedQGraphicsScene(scene == nullptr ? std::make_unique<QGraphicsScene>()
+                         : ownsScene      ? std::unique_ptr<QGraphicsScene>(scene)
+                                          : nullptr)
 {
+  mQGraphicsScene = scene != nullptr ? scene : mOwnedQGraphicsScene.get();
   mQGraphicsScene->setItemIndexMethod(QGraphicsScene::NoIndex);
 }
 
@@ -35,8 +37,7 @@ Ov2DScene::~Ov2DScene()
   // tree is left in the graphics scene for Qt to delete a second time.
   removeAllChildren(true);
   mRegistry.clear();
-  if (mOwnsQGraphicsScene)
-    delete mQGraphicsScene;
+  mOwnedQGraphicsScene.reset();
   mQGraphicsScene = nullptr;
 }
 

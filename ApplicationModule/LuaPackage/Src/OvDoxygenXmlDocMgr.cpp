@@ -219,11 +219,7 @@ OvDoxygenXmlDocReader::OvDoxygenXmlDocReader(const std::string& directory)
   mIsValid = loadIndex(directory);
 }
 
-OvDoxygenXmlDocReader::~OvDoxygenXmlDocReader()
-{
-  delete mCurrent;
-  mCurrent = nullptr;
-}
+OvDoxygenXmlDocReader::~OvDoxygenXmlDocReader() = default;
 
 OvDoxygenXmlDocReader* OvDoxygenXmlDocReader::create(const std::string& directory)
 {
@@ -275,7 +271,7 @@ QString OvDoxygenXmlDocReader::getClassRefId(const std::string& className) const
   return found != mIndex.end() ? found->second.refId : QString();
 }
 
-bool OvDoxygenXmlDocReader::loadClassRefCompound(const QString& refId, CompoundDef*& current) const
+bool OvDoxygenXmlDocReader::loadClassRefCompound(const QString& refId, std::unique_ptr<CompoundDef>& current) const
 {
   if (!isPlainDocRefId(refId))
     return false;
@@ -290,7 +286,7 @@ bool OvDoxygenXmlDocReader::loadClassRefCompound(const QString& refId, CompoundD
     if (element.isNull() || element.tagName() != QLatin1String("compounddef"))
       continue;
     if (current == nullptr)
-      current = new CompoundDef(element);
+      current = std::make_unique<CompoundDef>(element);
     else
       current->merge(element);
   }
@@ -304,8 +300,7 @@ bool OvDoxygenXmlDocReader::loadClassInfo(const std::string& className) const
     return false;
   if (mCurrent != nullptr && mCurrent->id == refId)
     return true;
-  delete mCurrent;
-  mCurrent = nullptr;
+  mCurrent.reset();
   bool read = loadClassRefCompound(refId, mCurrent);
   if (mCurrent != nullptr) {
     // Depth first, last-listed base first. Each compound is merged once: a base listed

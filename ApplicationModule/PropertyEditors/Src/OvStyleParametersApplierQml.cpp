@@ -16,7 +16,6 @@ typedef OvFoundation::OvSlot2<OvStyleParametersApplierQml, OvStyleParameters*, c
 
 OvStyleParametersApplierQml::OvStyleParametersApplierQml(QObject* parent)
   : OvStyleParametersApplierInterface(parent)
-  , mBinding(nullptr)
 {
 }
 
@@ -31,7 +30,7 @@ void OvStyleParametersApplierQml::initialize(QQmlContext* context, const QString
 {
   reset();
   mContext = context;
-  mBinding = OvObjectQmlBinding::create(nullptr);
+  mBinding.reset(OvObjectQmlBinding::create(nullptr));
   mPropertyName = propertyName;
 }
 
@@ -50,8 +49,7 @@ void OvStyleParametersApplierQml::releaseBinding()
   if (mContext != nullptr)
     mContext->setContextProperty(mPropertyName, QVariant::fromValue<QObject*>(nullptr));
   mBinding->breakBinding();
-  delete mBinding;
-  mBinding = nullptr;
+  mBinding.reset();
 }
 
 void OvStyleParametersApplierQml::setWatchedParameters(OvStyleParameters* parameters, bool watchModifications,
@@ -65,7 +63,7 @@ void OvStyleParametersApplierQml::setWatchedParameters(OvStyleParameters* parame
   OvStyleParameters* watched = getWatchedParameters();
   if (mContext != nullptr && mBinding != nullptr && watched != nullptr) {
     mBinding->bindObject(watched->editObject());
-    mContext->setContextProperty(mPropertyName, QVariant::fromValue<QObject*>(mBinding));
+    mContext->setContextProperty(mPropertyName, QVariant::fromValue<QObject*>(mBinding.get()));
   }
 }
 

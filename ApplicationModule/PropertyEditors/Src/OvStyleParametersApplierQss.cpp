@@ -92,9 +92,6 @@ int toColorByte(float component)
 
 OvStyleParametersApplierQss::OvStyleParametersApplierQss(QObject* parent)
   : OvStyleParametersApplierInterface(parent)
-  , mTemplateFile(nullptr)
-  , mOutputFile(nullptr)
-  , mWatcher(nullptr)
 {
 }
 
@@ -106,31 +103,28 @@ OvStyleParametersApplierQss::~OvStyleParametersApplierQss()
 void OvStyleParametersApplierQss::initialize(const QString& templatePath, const QString& outputPath)
 {
   reset();
-  mTemplateFile = new QFile(templatePath);
-  mOutputFile = new QFile(outputPath);
-  mWatcher = new QFileSystemWatcher();
+  mTemplateFile = std::make_unique<QFile>(templatePath);
+  mOutputFile = std::make_unique<QFile>(outputPath);
+  mWatcher = std::make_unique<QFileSystemWatcher>();
   // An empty path names no file to watch (Qt would warn about it).
   if (!templatePath.isEmpty())
     mWatcher->addPath(templatePath);
-  connect(mWatcher, &QFileSystemWatcher::fileChanged, this, &OvStyleParametersApplierQss::onFileChanged);
+  connect(mWatcher.get(), &QFileSystemWatcher::fileChanged, this, &OvStyleParametersApplierQss::onFileChanged);
 }
 
 void OvStyleParametersApplierQss::releaseFiles()
 {
   if (mWatcher != nullptr) {
-    disconnect(mWatcher, &QFileSystemWatcher::fileChanged, this, &OvStyleParametersApplierQss::onFileChanged);
-    delete mWatcher;
-    mWatcher = nullptr;
+    disconnect(mWatcher.get(), &QFileSystemWatcher::fileChanged, this, &OvStyleParametersApplierQss::onFileChanged);
+    mWatcher.reset();
   }
   if (mTemplateFile != nullptr) {
     mTemplateFile->close();
-    delete mTemplateFile;
-    mTemplateFile = nullptr;
+    mTemplateFile.reset();
   }
   if (mOutputFile != nullptr) {
     mOutputFile->close();
-    delete mOutputFile;
-    mOutputFile = nullptr;
+    mOutputFile.reset();
   }
 }
 

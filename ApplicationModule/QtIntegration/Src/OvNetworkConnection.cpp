@@ -103,7 +103,6 @@ OvNetworkConnection::OvNetworkConnection()
   , mState(eReady)
   , mBusy(0)
   , mInitialized(false)
-  , mDownloadFile(nullptr)
 {
 }
 
@@ -374,11 +373,10 @@ QNetworkReply::NetworkError OvNetworkConnection::downloadFollowing(const QUrl& u
     errorString = tr("Unable to open %1 for writing.").arg(target);
     return QNetworkReply::OperationCanceledError;
   }
-  mDownloadFile = new QFile(target);
+  mDownloadFile = std::make_unique<QFile>(target);
   if (!mDownloadFile->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
     errorString = tr("Unable to open %1 for writing.").arg(target);
-    delete mDownloadFile;
-    mDownloadFile = nullptr;
+    mDownloadFile.reset();
     return QNetworkReply::OperationCanceledError;
   }
 
@@ -414,8 +412,7 @@ QNetworkReply::NetworkError OvNetworkConnection::downloadFollowing(const QUrl& u
   fileName = mDownloadFile->fileName();
   const bool written = mDownloadFile->error() == QFileDevice::NoError;
   mDownloadFile->close();
-  delete mDownloadFile;
-  mDownloadFile = nullptr;
+  mDownloadFile.reset();
 
   QNetworkReply::NetworkError error = reply->error();
   if (error == QNetworkReply::NoError) {

@@ -89,15 +89,13 @@ OvImage* createSceneImage(unsigned width, unsigned height)
 
 OvQGLGraphicsView::OvQGLGraphicsView(QGLWidget* widget)
   : OvGraphicsPipeView(eOwnPipe)
-  , mPainter(new QPainter)
+  , mOwnPainter(std::make_unique<QPainter>())
+  , mPainter(mOwnPainter.get())
   , mQGLWidget(widget)
 {
 }
 
-OvQGLGraphicsView::~OvQGLGraphicsView()
-{
-  delete mPainter;
-}
+OvQGLGraphicsView::~OvQGLGraphicsView() = default;
 
 OvQGLGraphicsView* OvQGLGraphicsView::create(QGLWidget* widget, OvRenderingMode mode)
 {
@@ -333,7 +331,7 @@ void OvQGLGraphicsView::preRenderPixelBufferMode()
     context->functions()->glClearColor(0, 0, 0, 0);
     context->functions()->glClear(GL_COLOR_BUFFER_BIT);
   }
-  mPainter->begin(mPixelBuffer);
+  mPainter->begin(mPixelBuffer.get());
   setSceneBackground(clearsColor());
 }
 
@@ -360,7 +358,7 @@ void OvQGLGraphicsView::createPixelBufferData()
   const OvFoundation::OvRect<int> area = getAbsoluteArea();
   OvGraphicsDeviceManager* manager = OvGraphicsDeviceManager::get();
   OvGraphicsDevice* remembered = manager->editCurrent();
-  mPixelBuffer = new QGLPixelBuffer(area.getWidth(), area.getHeight(), mQGLWidget->format(), mQGLWidget);
+  mPixelBuffer = std::make_unique<QGLPixelBuffer>(area.getWidth(), area.getHeight(), mQGLWidget->format(), mQGLWidget);
   manager->releaseCurrent();
   mPixelBuffer->makeCurrent();
   const GLuint name = mPixelBuffer->generateDynamicTexture();
@@ -385,8 +383,7 @@ void OvQGLGraphicsView::freePixelBufferData()
       mPixelBuffer->deleteTexture(mSceneTexture->getDeviceObject());
     mPixelBuffer->doneCurrent();
     mSceneTexture.reset();
-    delete mPixelBuffer;
-    mPixelBuffer = nullptr;
+    mPixelBuffer.reset();
     manager->setCurrent(remembered, true);
   }
   mPixelBufferModeReady = false;
@@ -401,7 +398,7 @@ void OvQGLGraphicsView::preRenderQImageMode()
   if (mQImage == nullptr)
     return;
   mQImage->fill(0);
-  mPainter->begin(mQImage);
+  mPainter->begin(mQImage.get());
   setSceneBackground(clearsColor());
 }
 
@@ -446,14 +443,13 @@ void OvQGLGraphicsView::createQImageData()
   mSceneTexture->setWrapS(OvTexture::eClampEdge);
   mSceneTexture->setWrapT(OvTexture::eClampEdge);
   createOffscreenRenderData();
-  mQImage = new QImage(area.getWidth(), area.getHeight(), QImage::Format_ARGB32);
+  mQImage = std::make_unique<QImage>(area.getWidth(), area.getHeight(), QImage::Format_ARGB32);
   mQImageModeReady = true;
 }
 
 void OvQGLGraphicsView::freeQImageData()
 {
-  delete mQImage;
-  mQImage = nullptr;
+  mQImage.reset();
   mSceneImage.reset();
   mSceneTexture.reset();
   freeOffscreenRenderData();
@@ -541,8 +537,8 @@ void OvQGLGraphicsView::updateProjection()
   const int height = area.getHeight();
   if (mMode == eQImageMode) {
     if (mQImage != nullptr && (mQImage->width() != width || mQImage->height() != height)) {
-      delete mQImage;
-      mQImage = new QImage(width, height, QImage::Format_ARGB32);
+      mQImage.reset();
+      mQImage = std::make_unique<QImage>(width, height, QImage::Format_ARGB32);
     }
     if (mSceneImage != nullptr && mQImage != nullptr &&
         (static_cast<int>(mSceneImage->getWidth()) != mQImage->width() ||
@@ -561,8 +557,8 @@ void OvQGLGraphicsView::updateProjection()
       mPixelBuffer->deleteTexture(mSceneTexture->getDeviceObject());
     mPixelBuffer->doneCurrent();
     const QGLFormat format = mPixelBuffer->format();
-    delete mPixelBuffer;
-    mPixelBuffer = new QGLPixelBuffer(width, height, format, mQGLWidget);
+    mPixelBuffer.reset();
+    mPixelBuffer = std::make_unique<QGLPixelBuffer>(width, height, format, mQGLWidget);
     mPixelBuffer->makeCurrent();
     const GLuint name = mPixelBuffer->generateDynamicTexture();
     mPixelBuffer->doneCurrent();

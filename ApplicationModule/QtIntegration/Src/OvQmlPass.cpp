@@ -96,28 +96,29 @@ struct OvQmlPass::OvPreviousCurrent
 class OvQmlGraphicsObjectDestructor : public QObject
 {
 public:
-  QOpenGLContext* mContext = nullptr;
-  QOffscreenSurface* mSurface = nullptr;
-  OvQmlRenderControl* mRenderControl = nullptr;
-  QQuickWindow* mWindow = nullptr;
-  QOpenGLFramebufferObject* mFbo = nullptr;
-  QOpenGLContext* mShareContext = nullptr;
+  std::unique_ptr<QOpenGLContext> mContext;
+  std::unique_ptr<QOffscreenSurface> mSurface;
+  std::unique_ptr<OvQmlRenderControl> mRenderControl;
+  std::unique_ptr<QQuickWindow> mWindow;
+  std::unique_ptr<QOpenGLFramebufferObject> mFbo;
+  std::unique_ptr<QOpenGLContext> mShareContext;
 
   ~OvQmlGraphicsObjectDestructor() override
   {
     QPointer<QOpenGLContext> previous = QOpenGLContext::currentContext();
     QSurface* previousSurface = previous != nullptr ? previous->surface() : nullptr;
     const OvQmlNativeContext::OvNativeCurrent native = OvQmlNativeContext::getCurrent();
-    const bool current = mContext != nullptr && mSurface != nullptr && mContext->makeCurrent(mSurface);
-    delete mRenderControl;
-    delete mWindow;
-    delete mFbo;
+    const QOpenGLContext* own = mContext.get();
+    const bool current = mContext != nullptr && mSurface != nullptr && mContext->makeCurrent(mSurface.get());
+    mRenderControl.reset();
+    mWindow.reset();
+    mFbo.reset();
     if (current)
       mContext->doneCurrent();
-    delete mSurface;
-    delete mContext;
-    delete mShareContext;
-    if (previous != nullptr && previousSurface != nullptr && previous != mContext)
+    mSurface.reset();
+    mContext.reset();
+    mShareContext.reset();
+    if (previous != nullptr && previousSurface != nullptr && previous != own)
       previous->makeCurrent(previousSurface);
     else if (native.mContext != nullptr)
       OvQmlNativeContext::makeCurrent(native);
@@ -157,18 +158,18 @@ OvQmlPass::OvQmlPass()
   // A multipass view renders a pass into its own frame buffer only when it is persistent.
   frameBuffer->setPersistent(true);
   OvGraphicsPass::setFrameBuffer(frameBuffer, false);
-  mFileWatcher = new QFileSystemWatcher;
-  connect(mFileWatcher, &QFileSystemWatcher::fileChanged, this, &OvQmlPass::onQmlChanged);
-  mQmlContext = new QQmlContext(getQmlEngine(true)->rootContext());
+  mFileWatcher = std::make_unique<QFileSystemWatcher>();
+  connect(mFileWatcher.get(), &QFileSystemWatcher::fileChanged, this, &OvQmlPass::onQmlChanged);
+  mQmlContext = std::make_unique<QQmlContext>(getQmlEngine(true)->rootContext());
 }
 
 OvQmlPass::~OvQmlPass()
 {
   cleanupGraphicsRessources(true);
   cleanupModelRessources(true);
-  disconnect(mFileWatcher, nullptr, this, nullptr);
-  delete mFileWatcher;
-  delete mQmlContext;
+  disconnect(mFileWatcher.get(), nullptr, this, nullptr);
+  mFileWatcher.reset();
+  mQmlContext.reset();
 }
 
 OvGraphicsObject* OvQmlPass::clone() const
@@ -243,7 +244,7 @@ void OvQmlPass::setFboSize(const QSize& size)
 
 QObject* OvQmlPass::getQuickWindow() const
 {
-  return mQuickWindow;
+  return mQuickWindow.get();
 }
 
 OvTexture* OvQmlPass::getTexture() const
@@ -361,9 +362,9 @@ bool OvQmlPass::makeOwnCurrent(OvPreviousCurrent& previous)
   if (mContext == nullptr || mOffscreenSurface == nullptr)
     return false;
   previous.mSwitched = true;
-  if (mContext->makeCurrent(mOffscreenSurface))
+  if (mContext->makeCurrent(mOffscreenSurface.get()))
     return true;
-  previous.restore(mContext);
+  previous.restore(mContext.get());
   return false;
 }
 
@@ -398,27 +399,27 @@ void OvQmlPass::initializeGraphics()
   format.setStencilBufferSize(8);
   QOpenGLContext* share = mPreviousContext;
   if (share == nullptr && mPreviousCurrent->mNative.mContext != nullptr) {
-    mShareContext = OvQmlNativeContext::wrap(mPreviousCurrent->mNative);
-    share = mShareContext;
+    mShareContext.reset(OvQmlNativeContext::wrap(mPreviousCurrent->mNative));
+    share = mShareContext.get();
     if (share == nullptr)
       report("OvQmlPass::preRender() : Cannot adopt the current GLX context: the QML content is not shared");
   }
-  mContext = new QOpenGLContext;
+  mContext = std::make_unique<QOpenGLContext>();
   mContext->setFormat(format);
   mContext->setShareContext(share);
   if (!mContext->create())
     report("OvQmlPass::preRender() : Cannot create the OpenGL context of the QML pass");
   else if (share != nullptr && mContext->shareContext() == nullptr)
     report("OvQmlPass::preRender() : The OpenGL context of the QML pass does not share with the current one");
-  mOffscreenSurface = new QOffscreenSurface;
+  mOffscreenSurface = std::make_unique<QOffscreenSurface>();
   mOffscreenSurface->setFormat(mContext->format());
   mOffscreenSurface->create();
-  mRenderControl = new OvQmlRenderControl;
+  mRenderControl = std::make_unique<OvQmlRenderControl>();
   QQuickWindow::setDefaultAlphaBuffer(true);
-  mQuickWindow = new QQuickWindow(mRenderControl);
+  mQuickWindow = std::make_unique<QQuickWindow>(mRenderControl.get());
   mQuickWindow->setColor(Qt::transparent);
-  connect(mRenderControl, &QQuickRenderControl::renderRequested, this, &OvQmlPass::requestUpdate);
-  connect(mRenderControl, &QQuickRenderControl::sceneChanged, this, &OvQmlPass::requestUpdate);
+  connect(mRenderControl.get(), &QQuickRenderControl::renderRequested, this, &OvQmlPass::requestUpdate);
+  connect(mRenderControl.get(), &QQuickRenderControl::sceneChanged, this, &OvQmlPass::requestUpdate);
 }
 
 void OvQmlPass::startLoading()
@@ -444,7 +445,7 @@ void OvQmlPass::createItem()
     delete mQuickItem;
     mQuickItem = nullptr;
   }
-  QObject* object = mQmlComponent->create(mQmlContext);
+  QObject* object = mQmlComponent->create(mQmlContext.get());
   QQuickItem* item = qobject_cast<QQuickItem*>(object);
   if (item == nullptr) {
     // Not a visual document: nothing is shown, and it is not created again.
@@ -454,7 +455,7 @@ void OvQmlPass::createItem()
   }
   mQuickItem = item;
   mItemCreated = true;
-  mQuickItem->setParent(mQuickWindow);
+  mQuickItem->setParent(mQuickWindow.get());
   mQuickItem->setParentItem(mQuickWindow->contentItem());
   updateQuickSizes();
   const bool errorPage = mQmlUrl == mErrorsReportUrl;
@@ -469,8 +470,8 @@ void OvQmlPass::createItem()
   previous.capture();
   if (makeOwnCurrent(previous)) {
     mRenderControl->invalidate();
-    mRenderControl->initialize(mContext);
-    previous.restore(mContext);
+    mRenderControl->initialize(mContext.get());
+    previous.restore(mContext.get());
   }
   setNeedUpdate(true);
 }
@@ -493,24 +494,24 @@ void OvQmlPass::createFbo()
   if (!makeOwnCurrent(previous))
     return;
   const QSize size = getWantedSize();
-  delete mFbo;
-  mFbo = new QOpenGLFramebufferObject(size, QOpenGLFramebufferObject::CombinedDepthStencil, GL_TEXTURE_2D);
+  mFbo.reset();
+  mFbo =
+      std::make_unique<QOpenGLFramebufferObject>(size, QOpenGLFramebufferObject::CombinedDepthStencil, GL_TEXTURE_2D);
   if (!mFbo->isValid()) {
     report("OvQmlPass::createFbo() : Cannot create a framebuffer object of " + std::to_string(size.width()) + " x " +
            std::to_string(size.height()));
-    delete mFbo;
-    mFbo = nullptr;
-    previous.restore(mContext);
+    mFbo.reset();
+    previous.restore(mContext.get());
     return;
   }
-  mQuickWindow->setRenderTarget(mFbo);
+  mQuickWindow->setRenderTarget(mFbo.get());
   const unsigned width = static_cast<unsigned>(size.width());
   const unsigned height = static_cast<unsigned>(size.height());
   OvFrameBuffer* frameBuffer = editFrameBuffer();
   frameBuffer->updateFrameBufferHandle(mFbo->handle(), width, height);
   frameBuffer->editColorTexture(0)->updateTextureHandle(mFbo->texture(), width * height * 4);
   textureHandleModified();
-  previous.restore(mContext);
+  previous.restore(mContext.get());
 }
 
 void OvQmlPass::updateQuickSizes()
@@ -548,7 +549,7 @@ void OvQmlPass::doRender()
 
 void OvQmlPass::postRender()
 {
-  mPreviousCurrent->restore(mContext);
+  mPreviousCurrent->restore(mContext.get());
   mNeedUpdate = false;
 }
 
@@ -564,7 +565,7 @@ OvFoundation::OvColor OvQmlPass::getPixelColor(const OvGraphicsViewMultiPass* /*
     return OvFoundation::OvColor::white;
   OvPreviousCurrent previous;
   previous.capture();
-  if (QOpenGLContext::currentContext() != mContext && !makeOwnCurrent(previous))
+  if (QOpenGLContext::currentContext() != mContext.get() && !makeOwnCurrent(previous))
     return OvFoundation::OvColor::white;
   QOpenGLFunctions* gl = mContext->functions();
   GLint saved = 0;
@@ -574,7 +575,7 @@ OvFoundation::OvColor OvQmlPass::getPixelColor(const OvGraphicsViewMultiPass* /*
   gl->glPixelStorei(GL_PACK_ALIGNMENT, 1);
   gl->glReadPixels(static_cast<GLint>(x), static_cast<GLint>(height - y - 1), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
   gl->glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(saved));
-  previous.restore(mContext);
+  previous.restore(mContext.get());
   return OvFoundation::OvColor::fromUInt8(pixel[0], pixel[1], pixel[2], pixel[3]);
 }
 
@@ -596,26 +597,25 @@ OvFoundation::OvVec2<float> OvQmlPass::getScenePositionFromGlobalPosition(const 
 void OvQmlPass::cleanupGraphicsRessources(bool deferred)
 {
   if (mRenderControl != nullptr)
-    disconnect(mRenderControl, nullptr, this, nullptr);
+    disconnect(mRenderControl.get(), nullptr, this, nullptr);
   if (mContext != nullptr || mRenderControl != nullptr || mFbo != nullptr) {
-    OvQmlGraphicsObjectDestructor* destructor = new OvQmlGraphicsObjectDestructor;
-    destructor->mContext = mContext;
-    destructor->mSurface = mOffscreenSurface;
-    destructor->mRenderControl = mRenderControl;
-    destructor->mWindow = mQuickWindow;
-    destructor->mFbo = mFbo;
-    destructor->mShareContext = mShareContext;
+    auto destructor = std::make_unique<OvQmlGraphicsObjectDestructor>();
+    destructor->mContext = std::move(mContext);
+    destructor->mSurface = std::move(mOffscreenSurface);
+    destructor->mRenderControl = std::move(mRenderControl);
+    destructor->mWindow = std::move(mQuickWindow);
+    destructor->mFbo = std::move(mFbo);
+    destructor->mShareContext = std::move(mShareContext);
+    // Deferred, the event loop ends it.
     if (deferred)
-      destructor->deleteLater();
-    else
-      delete destructor;
+      destructor.release()->deleteLater();
   }
-  mContext = nullptr;
-  mOffscreenSurface = nullptr;
-  mRenderControl = nullptr;
-  mQuickWindow = nullptr;
-  mFbo = nullptr;
-  mShareContext = nullptr;
+  mContext.reset();
+  mOffscreenSurface.reset();
+  mRenderControl.reset();
+  mQuickWindow.reset();
+  mFbo.reset();
+  mShareContext.reset();
   mQuickItem = nullptr;
   mGraphicsInitialized = false;
   mItemCreated = false;

@@ -58,7 +58,7 @@ OvQtPass::OvQtPass()
   texture->setMagnifyFilter(OvTexture::eMagLinear);
   texture->setMinifyFilter(OvTexture::eMinLinear);
   OvGraphicsPass::setFrameBuffer(OvFrameBuffer::create(cInvalidDeviceObject, texture, 0, 0), false);
-  mQGraphicsView = new QGraphicsView;
+  mQGraphicsView = std::make_unique<QGraphicsView>();
   set2DScene(Ov2DScene::create(nullptr, true), true);
 }
 
@@ -68,22 +68,20 @@ OvQtPass::~OvQtPass()
   mNeedUpdate = true;
   setQWidget(nullptr, false);
   set2DScene(nullptr, false);
-  delete mQGraphicsView;
-  mQGraphicsView = nullptr;
+  mQGraphicsView.reset();
   if (mFbo != nullptr) {
     // The frame buffer's GL objects go with the pass's context current; the thread gets the
     // context it had back.
     OvCurrentContext previous;
     if (mContext != nullptr && makeOwnContextCurrent(previous)) {
-      delete mFbo;
+      mFbo.reset();
       restorePreviousContext(previous);
     } else {
-      delete mFbo;
+      mFbo.reset();
     }
-    mFbo = nullptr;
   }
-  delete mOffscreenSurface;
-  delete mContext;
+  mOffscreenSurface.reset();
+  mContext.reset();
 }
 
 OvGraphicsObject* OvQtPass::clone() const
@@ -107,8 +105,6 @@ void OvQtPass::set2DScene(Ov2DScene* scene, bool own)
     return;
   // An embedded widget leaves the former scene first: the scene would delete it with its
   // proxy.
-  QWidget* widget = mQWidget;
-  const bool ownWidget = mOwnQWidget;
   if (mProxyWidget != nullptr) {
     mProxyWidget->setWidget(nullptr);
     delete mProxyWidget;
@@ -123,12 +119,10 @@ void OvQtPass::set2DScene(Ov2DScene* scene, bool own)
   mOwned2DScene.reset(own ? scene : nullptr);
   if (m2DScene != nullptr)
     connectQGraphicsScene(m2DScene->getQGraphicsScene());
-  if (widget != nullptr && mQGraphicsScene != nullptr) {
-    mProxyWidget = mQGraphicsScene->addWidget(widget);
+  if (mQWidget != nullptr && mQGraphicsScene != nullptr) {
+    mProxyWidget = mQGraphicsScene->addWidget(mQWidget);
     mLastItemCount = 0;
   }
-  mQWidget = widget;
-  mOwnQWidget = ownWidget;
   setNeedUpdate(true);
 }
 
@@ -159,10 +153,8 @@ QGraphicsProxyWidget* OvQtPass::setQWidget(QWidget* widget, bool own)
     delete mProxyWidget;
     mProxyWidget = nullptr;
   }
-  if (mQWidget != nullptr && mOwnQWidget)
-    delete mQWidget;
   mQWidget = widget;
-  mOwnQWidget = own;
+  mOwnedQWidget.reset(own ? widget : nullptr);
   if (mQWidget != nullptr && mQGraphicsScene != nullptr)
     mProxyWidget = mQGraphicsScene->addWidget(mQWidget);
   setNeedUpdate(true);
@@ -363,7 +355,7 @@ void OvQtPass::restorePreviousContext(OvCurrentContext& previous)
   if (previous.context != nullptr && previous.surface != nullptr) {
     if (QOpenGLContext::currentContext() != previous.context || previous.context->surface() != previous.surface)
       previous.context->makeCurrent(previous.surface);
-  } else if (mContext != nullptr && QOpenGLContext::currentContext() == mContext) {
+  } else if (mContext != nullptr && QOpenGLContext::currentContext() == mContext.get()) {
     mContext->doneCurrent();
   }
   previous = OvCurrentContext();
@@ -375,11 +367,11 @@ void OvQtPass::preRender(OvGraphicsPassRendererContext&)
   if (!mNeedUpdate || mQGraphicsScene == nullptr)
     return;
   if (mContext == nullptr) {
-    mOffscreenSurface = new QOffscreenSurface;
+    mOffscreenSurface = std::make_unique<QOffscreenSurface>();
     mOffscreenSurface->setFormat(QSurfaceFormat::defaultFormat());
     mOffscreenSurface->create();
-    mSurface = mOffscreenSurface;
-    mContext = new QOpenGLContext;
+    mSurface = mOffscreenSurface.get();
+    mContext = std::make_unique<QOpenGLContext>();
     mContext->setShareContext(QOpenGLContext::globalShareContext());
     mContext->setFormat(QSurfaceFormat::defaultFormat());
     if (!mContext->create())
@@ -399,12 +391,11 @@ void OvQtPass::synchronizeFbo()
   const QSize size = wantedFboSize();
   if (mFbo != nullptr && mFbo->size() == size)
     return;
-  delete mFbo;
-  mFbo = nullptr;
+  mFbo.reset();
   OvFrameBuffer* frameBuffer = editFrameBuffer();
   OvTexture* texture = frameBuffer->editColorTexture(0);
   if (size.width() > 0 && size.height() > 0)
-    mFbo = new QGLFramebufferObject(size, QGLFramebufferObject::CombinedDepthStencil, GL_TEXTURE_2D);
+    mFbo = std::make_unique<QGLFramebufferObject>(size, QGLFramebufferObject::CombinedDepthStencil, GL_TEXTURE_2D);
   if (mFbo != nullptr && mFbo->isValid()) {
     frameBuffer->updateFrameBufferHandle(mFbo->handle(), static_cast<unsigned>(size.width()),
                                          static_cast<unsigned>(size.height()));
@@ -432,7 +423,7 @@ void OvQtPass::doRender(OvGraphicsPassRendererContext&)
 
 void OvQtPass::paintInto(const QRectF& target, const QRectF& source, bool highQuality)
 {
-  QPainter painter(mFbo);
+  QPainter painter(mFbo.get());
   mFbo->bind();
   painter.setCompositionMode(QPainter::CompositionMode_Clear);
   painter.fillRect(QRect(0, 0, mFbo->width(), mFbo->height()), Qt::transparent);

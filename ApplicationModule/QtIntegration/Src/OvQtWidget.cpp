@@ -41,7 +41,7 @@ OvQtWidget::~OvQtWidget()
 {
   mTexture.reset();
   mStagingTexture.reset();
-  delete mImage;
+  mImage.reset();
   if (OvScene::OvSceneEngine* engine = OvScene::OvSceneEngine::get())
     engine->removeTask(*this, OvFoundation::OvCompositeTask::eActionAnyTime);
 }
@@ -98,12 +98,11 @@ void OvQtWidget::synchronizeQImageWithTexture()
     mStagingTexture->unlock();
     mTexture->unlock();
   }
-  delete mImage;
-  mImage = nullptr;
+  mImage.reset();
   if (copied) {
     const OvImage* image = mStagingTexture->getImageSet(OvTexture::ePositiveX).getImage(0);
     if (image != nullptr)
-      mImage = Ov2DUtil::OvImageToQImage(*image);
+      mImage.reset(Ov2DUtil::OvImageToQImage(*image));
   }
   mLastModificationCount = mTexture->getVersion();
 }

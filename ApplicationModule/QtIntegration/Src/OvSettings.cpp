@@ -15,14 +15,10 @@ QString OvSettings::getRootElementTagName() const
 }
 
 OvHasSettings::OvHasSettings()
-  : mSettings(new OvSettings)
+  : mSettings(std::make_unique<OvSettings>())
 {
 }
 
-OvHasSettings::~OvHasSettings()
-{
-  delete mSettings;
-  mSettings = nullptr;
-}
+OvHasSettings::~OvHasSettings() = default;
 
 } // namespace OvApplication

@@ -3,6 +3,7 @@
 #include "ObjectPackage/OvClassRegistration.h"
 #include "SystemPackage/OvArchiveBrowserInterface.h"
 
+#include <memory>
 #include <string>
 
 namespace OvFoundation {
@@ -32,7 +33,7 @@ private:
   void list();
 
   struct Record;
-  Record* mRecord;
+  std::unique_ptr<Record> mRecord;
 };
 
 } // namespace OvFoundation

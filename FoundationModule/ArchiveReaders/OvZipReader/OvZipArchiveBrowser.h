@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "ObjectPackage/OvClassRegistration.h"
 #include "SystemPackage/OvArchiveBrowserInterface.h"
 
@@ -30,7 +32,7 @@ private:
   void fillTree();
 
   struct Record;
-  Record* mRecord;
+  std::unique_ptr<Record> mRecord;
 };
 
 } // namespace OvFoundation

@@ -68,7 +68,7 @@ template <typename T> void addBuiltInType(OvFieldManager& manager, const char* i
 } // namespace
 
 OvFieldManager::OvFieldManager()
-  : mRegistry(new OvRegistry)
+  : mRegistry(std::make_unique<OvRegistry>())
 {
 }
 
@@ -78,8 +78,6 @@ OvFieldManager::~OvFieldManager()
     destroyHolderPtrTable(entry.second);
   mRegistry->mTables.clear();
   mRegistry->mIdentifiers.clear();
-  delete mRegistry;
-  mRegistry = nullptr;
 }
 
 OvFieldManager& OvFieldManager::get()

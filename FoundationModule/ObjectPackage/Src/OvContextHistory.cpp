@@ -18,20 +18,18 @@ OvContextHistory::OvOrderGroup::OvOrderGroup(const std::string& name)
 
 OvContextHistory::OvOrderGroup::~OvOrderGroup()
 {
-  for (OvOrderBase* order : mOrders)
-    delete order;
+  for (std::unique_ptr<OvOrderBase>& order : mOrders)
+    order.reset();
 }
 
 OvContextHistory::OvContextHistory()
-  : mOpenGroup(nullptr)
-  , mPosition(0)
+  : mPosition(0)
   , mMaximumUndoCount(cDefaultMaximumUndoCount)
 {
 }
 
 OvContextHistory::OvContextHistory(const OvContextHistory& other)
-  : mOpenGroup(nullptr)
-  , mPosition(0)
+  : mPosition(0)
   , mMaximumUndoCount(other.mMaximumUndoCount)
 {
 }
@@ -48,10 +46,14 @@ OvContextHistory::~OvContextHistory()
   if (msCurrentContext == this)
     msCurrentContext = nullptr;
   clear();
-  delete mOpenGroup;
-  mOpenGroup = nullptr;
-  for (OvOrderGroup* group : mGroups)
-    delete group;
+  mOpenGroup.reset();
+  destroyGroups();
+}
+
+void OvContextHistory::destroyGroups()
+{
+  for (std::unique_ptr<OvOrderGroup>& group : mGroups)
+    group.reset();
   mGroups.clear();
 }
 
@@ -61,7 +63,7 @@ bool OvContextHistory::begin(const std::string& name)
     OvException::create("OvContextHistory<T>::begin() : Nested begin() are not allowed.");
     return false;
   }
-  mOpenGroup = new OvOrderGroup(name);
+  mOpenGroup = std::make_unique<OvOrderGroup>(name);
   msCurrentContext = this;
   return true;
 }
@@ -72,18 +74,15 @@ bool OvContextHistory::end()
     OvException::create("OvOrderHistory::end() : end() without a begin()");
     return false;
   }
-  while (mGroups.size() > mPosition) {
-    delete mGroups.back();
+  while (mGroups.size() > mPosition)
     mGroups.pop_back();
-  }
   if (mOpenGroup->mOrders.empty()) {
-    delete mOpenGroup;
+    mOpenGroup.reset();
   } else {
-    mGroups.push_back(mOpenGroup);
+    mGroups.push_back(std::move(mOpenGroup));
     ++mPosition;
     trim();
   }
-  mOpenGroup = nullptr;
   msCurrentContext = nullptr;
   return true;
 }
@@ -96,7 +95,7 @@ bool OvContextHistory::undo()
     return false;
   }
   --mPosition;
-  return undoGroup(mGroups[mPosition]);
+  return undoGroup(mGroups[mPosition].get());
 }
 
 bool OvContextHistory::redo()
@@ -105,7 +104,7 @@ bool OvContextHistory::redo()
     OvException::create("OvOrderHistory::redo() Can't perform an redo because there is no action that can be redone.");
     return false;
   }
-  const bool done = doGroup(mGroups[mPosition]);
+  const bool done = doGroup(mGroups[mPosition].get());
   ++mPosition;
   return done;
 }
@@ -116,9 +115,7 @@ bool OvContextHistory::clear()
     OvException::create("OvOrderHistory::clean() clean() within a begin/end is not allowed.");
     return false;
   }
-  for (OvOrderGroup* group : mGroups)
-    delete group;
-  mGroups.clear();
+  destroyGroups();
   mPosition = 0;
   return true;
 }
@@ -151,7 +148,7 @@ const std::string& OvContextHistory::getGroupName(unsigned position) const
 void OvContextHistory::addOrder(OvOrderBase* order)
 {
   if (mOpenGroup != nullptr)
-    mOpenGroup->mOrders.push_back(order);
+    mOpenGroup->mOrders.emplace_back(order);
 }
 
 void OvContextHistory::trim()
@@ -159,10 +156,8 @@ void OvContextHistory::trim()
   if (mGroups.size() <= mMaximumUndoCount)
     return;
   const size_t excess = mGroups.size() - mMaximumUndoCount;
-  for (size_t i = 0; i < excess; ++i) {
-    delete mGroups.front();
+  for (size_t i = 0; i < excess; ++i)
     mGroups.pop_front();
-  }
   mPosition = excess < mPosition ? mPosition - static_cast<uint32_t>(excess) : 0;
 }
 
@@ -171,7 +166,7 @@ void OvContextHistory::trim()
 bool OvContextHistory::doGroup(OvOrderGroup* group)
 {
   bool done = true;
-  for (OvOrderBase* order : group->mOrders)
+  for (const std::unique_ptr<OvOrderBase>& order : group->mOrders)
     done = order->applyOrder() && done;
   return done;
 }
@@ -180,7 +175,7 @@ bool OvContextHistory::doGroup(OvOrderGroup* group)
 bool OvContextHistory::undoGroup(OvOrderGroup* group)
 {
   bool done = true;
-  for (OvOrderBase* order : group->mOrders)
+  for (const std::unique_ptr<OvOrderBase>& order : group->mOrders)
     done = order->undoOrder() && done;
   return done;
 }

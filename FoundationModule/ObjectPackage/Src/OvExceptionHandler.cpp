@@ -8,8 +8,7 @@
 using namespace OvFoundation;
 
 OvExceptionHandler::OvExceptionHandler()
-  : mOutputStream(nullptr)
-  , mMaxNbExceptionsStored(0)
+  : mMaxNbExceptionsStored(0)
 {
 }
 
@@ -22,7 +21,6 @@ OvExceptionHandler::~OvExceptionHandler()
       destroyException(report);
     mStoredExceptions.clear();
   }
-  delete mOutputStream;
 }
 
 OvExceptionHandler* OvExceptionHandler::create()
@@ -54,8 +52,7 @@ bool OvExceptionHandler::accept(OvException* report)
 void OvExceptionHandler::setOutputStream(std::streambuf* buffer)
 {
   std::lock_guard<std::mutex> lock(mStoreLock);
-  delete mOutputStream;
-  mOutputStream = new std::ostream(buffer);
+  mOutputStream = std::make_unique<std::ostream>(buffer);
 }
 
 void OvExceptionHandler::setMaxNbExceptionsStored(unsigned maximum)

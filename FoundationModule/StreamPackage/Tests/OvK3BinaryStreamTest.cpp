@@ -1,4 +1,5 @@
 #include "OvK3BinaryTestObjects.h"
+#include "OvK3CreationRecordingStream.h"
 #include "OvObjectFilesInMemory.h"
 
 #include "FieldPackage/OvFieldManager.h"
@@ -8,7 +9,6 @@
 #include "ObjectPackage/OvExceptionHandler.h"
 #include "ObjectPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvRCPointer.h"
-#include "ObjectPackage/OvSlot.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
 #include "StreamPackage/OvMemoryBuffer.h"
@@ -50,49 +50,7 @@ private:
   std::vector<std::string>* mLabels;
 };
 
-// Records every object it creates, nested ones before the objects that hold them, so that a
-// test can end them all whatever the file made of them; one that ends earlier (with its
-// holder) leaves the record.
-class OvCreationRecordingStream : public OvK3BinaryStream
-{
-public:
-  typedef OvSlot4<OvCreationRecordingStream, const OvObject*, OvObjectModificationType, const std::string&, unsigned>
-      OvDestroyedSlot;
-
-  explicit OvCreationRecordingStream(std::streambuf* buffer)
-    : OvK3BinaryStream(buffer)
-  {
-  }
-
-  OvObject* createObject(const OvType* expectedType) override
-  {
-    OvObject* object = OvK3BinaryStream::createObject(expectedType);
-    if (object && std::find(mCreated.begin(), mCreated.end(), object) == mCreated.end()) {
-      mCreated.push_back(object);
-      object->editModifiedSignal().connect(OvDestroyedSlot(this, &OvCreationRecordingStream::objectModified));
-    }
-    return object;
-  }
-
-  void destroyCreated()
-  {
-    while (!mCreated.empty()) {
-      OvObject* object = mCreated.front();
-      object->destroy();
-      if (!mCreated.empty() && mCreated.front() == object)
-        mCreated.erase(mCreated.begin());
-    }
-  }
-
-private:
-  void objectModified(const OvObject* object, OvObjectModificationType type, const std::string&, unsigned)
-  {
-    if (type == eObjectDestroyed)
-      mCreated.erase(std::remove(mCreated.begin(), mCreated.end(), object), mCreated.end());
-  }
-
-  std::vector<OvObject*> mCreated;
-};
+using OvK3Testing::OvCreationRecordingStream;
 
 // "01 00 4F" -> the bytes.
 std::string bytes(const std::string& hex)

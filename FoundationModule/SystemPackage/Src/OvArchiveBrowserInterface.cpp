@@ -22,16 +22,12 @@ struct OvArchiveBrowserInterface::Record
 OvArchiveBrowserInterface::OvArchiveBrowserInterface(const std::string& /*archive*/)
   : OvObject()
   , OvReferenceCounted()
-  , mRecord(new Record)
-  , mMutex(new OvMutex(false))
+  , mRecord(std::make_unique<Record>())
+  , mMutex(std::make_unique<OvMutex>(false))
 {
 }
 
-OvArchiveBrowserInterface::~OvArchiveBrowserInterface()
-{
-  delete mMutex;
-  delete mRecord;
-}
+OvArchiveBrowserInterface::~OvArchiveBrowserInterface() = default;
 
 void OvArchiveBrowserInterface::innerDelete() const
 {

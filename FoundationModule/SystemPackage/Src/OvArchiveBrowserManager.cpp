@@ -83,7 +83,7 @@ struct OvArchiveBrowserManager::Record
   std::list<OvArchiveBrowserInterface*> recency;
   // Recursive: an insertion evicts while it holds the lock.
   OvMutex cacheLock{true};
-  std::map<std::string, Extension*> extensions;
+  std::map<std::string, std::unique_ptr<Extension>> extensions;
 
   // Under the cache lock. The reference the cache held is moved into `dropped`, so that the
   // browser ends, if it does, once the lock is no longer held.
@@ -123,7 +123,7 @@ struct OvArchiveBrowserManager::Record
 
 OvArchiveBrowserManager::OvArchiveBrowserManager()
   : OvObject()
-  , mRecord(new Record)
+  , mRecord(std::make_unique<Record>())
 {
   const char* const table[][2] = {{"k3z", ""},
                                   {"koz", ""},
@@ -137,8 +137,7 @@ OvArchiveBrowserManager::OvArchiveBrowserManager()
 
 OvArchiveBrowserManager::~OvArchiveBrowserManager()
 {
-  for (auto& extension : mRecord->extensions)
-    delete extension.second;
+  mRecord->extensions.clear();
   std::vector<OvBrowserPointer> dropped;
   {
     OvLock lock(mRecord->cacheLock);
@@ -148,7 +147,6 @@ OvArchiveBrowserManager::~OvArchiveBrowserManager()
     mRecord->recency.clear();
   }
   dropped.clear();
-  delete mRecord;
 }
 
 OvArchiveBrowserManager* OvArchiveBrowserManager::cast(OvObject* object)
@@ -166,7 +164,7 @@ bool OvArchiveBrowserManager::registerArchiveExtension(const std::string& extens
     OvException::create("[OvArchiveBrowserManager]> The extension '" + extension + "' already registered.");
     return false;
   }
-  mRecord->extensions[key] = new Record::Extension{pluginNames, {}};
+  mRecord->extensions[key].reset(new Record::Extension{pluginNames, {}});
   rebuildCandidates();
   return true;
 }
@@ -178,7 +176,6 @@ bool OvArchiveBrowserManager::unregisterArchiveExtension(const std::string& exte
     OvException::create("[OvArchiveBrowserManager]> The extension '" + extension + "' isn't registered.");
     return false;
   }
-  delete found->second;
   mRecord->extensions.erase(found);
   return true;
 }

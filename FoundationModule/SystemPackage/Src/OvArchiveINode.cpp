@@ -18,8 +18,9 @@ struct OvArchiveINode::Record
   OvArchiveINodeType_e type;
   std::string name;
   std::string folderPath;
-  const PrivateData* data;
-  std::map<std::string, OvArchiveINode*> children;
+  std::unique_ptr<const PrivateData> data;
+  // Ended before the data, in name order.
+  std::map<std::string, std::unique_ptr<OvArchiveINode>> children;
 };
 
 namespace {
@@ -69,29 +70,21 @@ OvArchiveINode::PrivateData::~PrivateData() = default;
 
 OvArchiveINode::OvArchiveINode(const std::string& name, const std::string& folderPath, OvArchiveINodeType_e type,
                                const OvArchiveINode* parent, const PrivateData* data)
-  : mRecord(new Record{this, parent, type, name, folderPath, data, {}})
+  : mRecord(new Record{this, parent, type, name, folderPath, std::unique_ptr<const PrivateData>(data), {}})
 {
 }
 
-OvArchiveINode::~OvArchiveINode()
-{
-  for (auto& child : mRecord->children)
-    delete child.second;
-  delete mRecord->data;
-  delete mRecord;
-}
+OvArchiveINode::~OvArchiveINode() = default;
 
 bool OvArchiveINode::addChild(const std::string& path, const PrivateData* data)
 {
+  // Taken over on every path: a refused or already listed entry ends it here.
+  std::unique_ptr<const PrivateData> ownedData(data);
   std::vector<std::string> components;
-  if (!splitComponents(path, components)) {
-    delete data;
+  if (!splitComponents(path, components))
     return false;
-  }
-  if (components.empty()) {
-    delete data;
+  if (components.empty())
     return true;
-  }
   OvArchiveINode* current = this;
   std::string folderPath;
   for (std::size_t i = 0; i + 1 < components.size(); ++i) {
@@ -99,10 +92,11 @@ bool OvArchiveINode::addChild(const std::string& path, const PrivateData* data)
     auto found = current->mRecord->children.find(name);
     OvArchiveINode* next = nullptr;
     if (found != current->mRecord->children.end()) {
-      next = found->second;
+      next = found->second.get();
     } else {
-      next = new OvArchiveFolderNode(name, folderPath, current);
-      current->mRecord->children[name] = next;
+      std::unique_ptr<OvArchiveINode> folder(new OvArchiveFolderNode(name, folderPath, current));
+      next = folder.get();
+      current->mRecord->children[name] = std::move(folder);
     }
     folderPath += OvURL::msPathSeparator + name;
     current = next;
@@ -115,11 +109,11 @@ bool OvArchiveINode::addChild(const std::string& path, const PrivateData* data)
                         local.compare(local.size() - separator.size(), separator.size(), separator) == 0;
   const std::string& name = components.back();
   if (current->mRecord->children.find(name) != current->mRecord->children.end())
-    delete data;
-  else if (isFolder)
-    current->mRecord->children[name] = new OvArchiveFolderNode(name, folderPath, current, data);
+    return true;
+  if (isFolder)
+    current->mRecord->children[name].reset(new OvArchiveFolderNode(name, folderPath, current, ownedData.release()));
   else
-    current->mRecord->children[name] = new OvArchiveFileNode(name, folderPath, current, data);
+    current->mRecord->children[name].reset(new OvArchiveFileNode(name, folderPath, current, ownedData.release()));
   return true;
 }
 
@@ -135,14 +129,16 @@ const OvArchiveINode* OvArchiveINode::getNode(const std::string& path) const
     auto found = current->mRecord->children.find(name);
     if (found == current->mRecord->children.end())
       return nullptr;
-    current = found->second;
+    current = found->second.get();
   }
   return current;
 }
 
 void OvArchiveINode::getChildren(std::map<std::string, OvArchiveINode*>& out) const
 {
-  out = mRecord->children;
+  out.clear();
+  for (const auto& child : mRecord->children)
+    out.emplace_hint(out.end(), child.first, child.second.get());
 }
 
 const std::string& OvArchiveINode::getFileName() const
@@ -164,7 +160,7 @@ const OvArchiveINode* OvArchiveINode::getParentNode() const
 
 const OvArchiveINode::PrivateData* OvArchiveINode::getPrivateData() const
 {
-  return mRecord->data;
+  return mRecord->data.get();
 }
 
 OvArchiveINode::OvArchiveINodeType_e OvArchiveINode::getType() const

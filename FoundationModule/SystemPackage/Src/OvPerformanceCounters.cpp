@@ -80,7 +80,7 @@ OvPerformanceCounters::OvPerformanceCounters()
   , mRoot(new OvRegularCounter(cRootName, 0, false))
   , mMainStack(new OvCounterStack(cMainStackName))
   , mTraversalMode(eNoTraversal)
-  , mTimer(new OvTimer())
+  , mTimer(std::make_unique<OvTimer>())
 {
   mRoot->mDepth = -1;
   mMainStack->mCounters.push_back(mRoot);
@@ -92,7 +92,6 @@ OvPerformanceCounters::~OvPerformanceCounters()
 {
   deleteCountersAndStacks();
   delete mRoot;
-  delete mTimer;
 }
 
 OvPerformanceCounters& OvPerformanceCounters::get()

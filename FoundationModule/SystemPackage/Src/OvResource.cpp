@@ -290,7 +290,6 @@ OvResource::OvResource(const OvURL& url)
   : mURL(url)
   , mFileHandle(cInvalidHandle)
   , mStreamBuffer(nullptr)
-  , mResourceObjectAccessor(nullptr)
   , mIsStreamBufferOwner(true)
 {
 }
@@ -299,7 +298,6 @@ OvResource::OvResource(const OvResource& other)
   : mURL(other.mURL)
   , mFileHandle(cInvalidHandle)
   , mStreamBuffer(other.mStreamBuffer)
-  , mResourceObjectAccessor(nullptr)
   , mIsStreamBufferOwner(false)
 {
 }
@@ -324,7 +322,7 @@ OvResource::~OvResource()
     closeStreamBuffer();
   // The handle is independent of the buffer and is closed in every case.
   close();
-  delete mResourceObjectAccessor;
+  mResourceObjectAccessor.reset();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -382,10 +380,10 @@ void OvResource::setStreamBuffer(std::streambuf* buffer)
 
 void OvResource::setResourceObjectAccessor(OvResourceObjectAccessor* accessor)
 {
-  if (accessor == mResourceObjectAccessor)
+  if (accessor == mResourceObjectAccessor.get())
     return;
-  delete mResourceObjectAccessor;
-  mResourceObjectAccessor = accessor;
+  mResourceObjectAccessor.reset();
+  mResourceObjectAccessor.reset(accessor);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -55,8 +55,7 @@ void leaveThreadDirectory(uint32_t threadID)
 } // namespace
 
 OvThread::OvThread(OvRunnable* runnable, const char* name)
-  : mMutex(nullptr)
-  , mRunnable(runnable)
+  : mRunnable(runnable)
   , mHandle(nullptr)
   , mThreadID(0)
   , mIsAlive(false)
@@ -67,8 +66,7 @@ OvThread::OvThread(OvRunnable* runnable, const char* name)
 }
 
 OvThread::OvThread(const char* name)
-  : mMutex(nullptr)
-  , mRunnable(nullptr)
+  : mRunnable(nullptr)
   , mHandle(nullptr)
   , mThreadID(0)
   , mIsAlive(false)
@@ -80,7 +78,7 @@ OvThread::OvThread(const char* name)
 
 void OvThread::construct(const char* name)
 {
-  mMutex = new OvMutex();
+  mMutex = std::make_unique<OvMutex>();
   // The count is raised after naming, so the first unnamed thread is "Thread-0".
   setName(name);
   ++mThreadCount;
@@ -111,13 +109,12 @@ void OvThread::destroy()
   // Joins the finished system thread, which may still be leaving its entry.
   Platform::closeThread(mHandle);
   mHandle = nullptr;
-  delete mMutex;
-  mMutex = nullptr;
+  mMutex.reset();
 }
 
 bool OvThread::start(unsigned stackSize)
 {
-  OvThreadGuard guard(mMutex);
+  OvThreadGuard guard(mMutex.get());
   if (mMutex == nullptr)
     return false;
   if (mIsAlive)
@@ -142,7 +139,7 @@ void OvThread::threadEntry(void* argument)
   std::string name;
   {
     // Waits here until start() has stored the handle and the flags.
-    OvThreadGuard guard(thread->mMutex);
+    OvThreadGuard guard(thread->mMutex.get());
     thread->mThreadID = threadID;
     name = thread->mName;
   }
@@ -152,7 +149,7 @@ void OvThread::threadEntry(void* argument)
   thread->run();
   leaveThreadDirectory(threadID);
 
-  OvThreadGuard guard(thread->mMutex);
+  OvThreadGuard guard(thread->mMutex.get());
   thread->mIsAlive = false;
   thread->finalize();
 }
@@ -160,7 +157,7 @@ void OvThread::threadEntry(void* argument)
 void OvThread::end(bool wait)
 {
   {
-    OvThreadGuard guard(mMutex);
+    OvThreadGuard guard(mMutex.get());
     if (!mMustEnd) {
       mMustEnd = true;
       mIsSuspended = false;
@@ -177,49 +174,49 @@ void OvThread::join() const
   if (!isAlive())
     return;
   Platform::waitForThread(mHandle, -1);
-  OvThreadGuard guard(mMutex);
+  OvThreadGuard guard(mMutex.get());
   mIsAlive = false;
 }
 
 void OvThread::suspend()
 {
-  OvThreadGuard guard(mMutex);
+  OvThreadGuard guard(mMutex.get());
   mIsSuspended = true;
 }
 
 void OvThread::resume()
 {
-  OvThreadGuard guard(mMutex);
+  OvThreadGuard guard(mMutex.get());
   mIsSuspended = false;
 }
 
 bool OvThread::isAlive() const
 {
-  OvThreadGuard guard(mMutex);
+  OvThreadGuard guard(mMutex.get());
   return mIsAlive;
 }
 
 bool OvThread::isSuspended() const
 {
-  OvThreadGuard guard(mMutex);
+  OvThreadGuard guard(mMutex.get());
   return mIsSuspended;
 }
 
 bool OvThread::mustEnd() const
 {
-  OvThreadGuard guard(mMutex);
+  OvThreadGuard guard(mMutex.get());
   return mMustEnd;
 }
 
 std::string OvThread::getName() const
 {
-  OvThreadGuard guard(mMutex);
+  OvThreadGuard guard(mMutex.get());
   return mName;
 }
 
 void OvThread::setName(const char* name)
 {
-  OvThreadGuard guard(mMutex);
+  OvThreadGuard guard(mMutex.get());
   if (name != nullptr)
     mName = name;
   else

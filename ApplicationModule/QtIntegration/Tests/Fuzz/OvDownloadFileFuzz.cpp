@@ -8,6 +8,8 @@
 // given, which holds at most the one file named in fileName, directly inside it; a failure
 // says why; the download ends (no hang).
 
+#include "OvHttpAnswerFuzzSupport.h"
+
 #include "QtIntegration/OvNetworkConnection.h"
 
 #include "ObjectPackage/OvException.h"
@@ -19,56 +21,20 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHostAddress>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <sstream>
 
 namespace {
 
-void require(bool condition)
-{
-  if (!condition)
-    std::abort();
-}
-
-// Writes `answer` to every connection once its request head has arrived (a download sends
-// no body), then closes it.
-class AnsweringServer : public QTcpServer
-{
-public:
-  QByteArray answer;
-
-  AnsweringServer()
-  {
-    connect(this, &QTcpServer::newConnection, this, [this] {
-      while (QTcpSocket* socket = nextPendingConnection()) {
-        connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answerWhenComplete(socket); });
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-      }
-    });
-  }
-
-private:
-  void answerWhenComplete(QTcpSocket* socket)
-  {
-    const QByteArray request = socket->property("request").toByteArray() + socket->readAll();
-    socket->setProperty("request", request);
-    if (!request.contains("\r\n\r\n") || socket->property("answered").toBool())
-      return;
-    socket->setProperty("answered", true);
-    socket->write(answer);
-    socket->disconnectFromHost();
-  }
-};
+using OvHttpAnswerFuzz::OvAnsweringServer;
+using OvHttpAnswerFuzz::require;
 
 std::stringbuf* gReports = nullptr;
 OvFoundation::OvExceptionHandler* gHandler = nullptr;
-AnsweringServer* gServer = nullptr;
+OvAnsweringServer* gServer = nullptr;
 
 } // namespace
 
@@ -88,7 +54,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
   gHandler->setMaxNbExceptionsStored(1);
   OvFoundation::OvException::registerHandler(gHandler, OvFoundation::OvException::getType());
   // Never deleted: the server lives as long as the process.
-  gServer = new AnsweringServer();
+  gServer = new OvAnsweringServer();
   require(gServer->listen(QHostAddress(QHostAddress::LocalHost), 0));
   // Every address reaches the server of the target, whatever host a redirect names: it is
   // the proxy of every http request, and an https one finds no proxy it may use.

@@ -142,7 +142,7 @@ struct Ov7zArchiveBrowser::Record
 
 Ov7zArchiveBrowser::Ov7zArchiveBrowser(const OvURL& archive, const std::string& program)
   : OvArchiveBrowserInterface(archive.toString())
-  , mRecord(new Record)
+  , mRecord(std::make_unique<Record>())
 {
   const OvURL absolute = archive.isRelative() ? archive.getAbsoluteURL(OvResource::getCurrentDirectory()) : archive;
   mRecord->program = program;
@@ -151,10 +151,7 @@ Ov7zArchiveBrowser::Ov7zArchiveBrowser(const OvURL& archive, const std::string& 
   list();
 }
 
-Ov7zArchiveBrowser::~Ov7zArchiveBrowser()
-{
-  delete mRecord;
-}
+Ov7zArchiveBrowser::~Ov7zArchiveBrowser() = default;
 
 void Ov7zArchiveBrowser::list()
 {
@@ -198,7 +195,7 @@ std::streambuf* Ov7zArchiveBrowser::openStream(const OvArchiveFileNode* file)
     return nullptr;
   // Never more than the listing announced, however much the program writes.
   const uint64_t limit = data->mIsSizeKnown ? data->mSize : uint64_t(std::numeric_limits<uint32_t>::max());
-  OvMemoryBuffer* buffer = new OvMemoryBuffer(0);
+  std::unique_ptr<OvMemoryBuffer> buffer = std::make_unique<OvMemoryBuffer>(0);
   uint64_t total = 0;
   const bool extracted = Ov7zProcess::run(
       mRecord->program, commandLine({"e", "-so", "-bd"}, mRecord->archivePath, &data->mName),
@@ -209,12 +206,11 @@ std::streambuf* Ov7zArchiveBrowser::openStream(const OvArchiveFileNode* file)
   // The program exits with 0 for a name it does not find, or a password it cannot ask for,
   // having written nothing: only the listed size tells.
   if (!extracted || (data->mIsSizeKnown && total != data->mSize)) {
-    delete buffer;
     OvException::create("[Ov7zArchiveBrowser]> Cannot extract the entry '" + data->mName + "' of '" +
                         mRecord->archivePath + "'.");
     return nullptr;
   }
-  return buffer;
+  return buffer.release();
 }
 
 OV_CLASS_DEFINITION(Ov7zArchiveBrowser, "Ov7zArchiveBrowser", OvArchiveBrowserInterface, 0) {}

@@ -80,7 +80,7 @@ struct OvZipArchiveBrowser::Record
 
 OvZipArchiveBrowser::OvZipArchiveBrowser(const OvURL& archive)
   : OvArchiveBrowserInterface(archive.toString())
-  , mRecord(new Record)
+  , mRecord(std::make_unique<Record>())
 {
   open(archive);
   if (mRecord->archive != nullptr)
@@ -91,7 +91,6 @@ OvZipArchiveBrowser::~OvZipArchiveBrowser()
 {
   if (mRecord->archive != nullptr)
     zip_discard(mRecord->archive);
-  delete mRecord;
 }
 
 void OvZipArchiveBrowser::open(const OvURL& archive)
@@ -160,7 +159,7 @@ std::streambuf* OvZipArchiveBrowser::openStream(const OvArchiveFileNode* file)
                         "': " + zip_strerror(mRecord->archive) + ".");
     return nullptr;
   }
-  OvMemoryBuffer* buffer = new OvMemoryBuffer(0);
+  std::unique_ptr<OvMemoryBuffer> buffer = std::make_unique<OvMemoryBuffer>(0);
   std::vector<char> block(cBlockSize);
   uint64_t total = 0;
   std::string failure;
@@ -189,11 +188,10 @@ std::streambuf* OvZipArchiveBrowser::openStream(const OvArchiveFileNode* file)
   if (zip_fclose(entry) != 0 && failure.empty())
     failure = zip_strerror(mRecord->archive);
   if (!failure.empty()) {
-    delete buffer;
     OvException::create("[OvZipArchiveBrowser]> Cannot read the entry '" + data->mName + "': " + failure + ".");
     return nullptr;
   }
-  return buffer;
+  return buffer.release();
 }
 
 OV_CLASS_DEFINITION(OvZipArchiveBrowser, "OvZipArchiveBrowser", OvArchiveBrowserInterface, 0) {}

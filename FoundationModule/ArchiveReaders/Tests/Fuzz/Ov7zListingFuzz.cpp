@@ -7,58 +7,29 @@
 // Seeds: listings the 7z program printed for archives of several layouts (files, folders,
 // empty files, names with spaces and dots), as the reader's tests make them.
 
+#include "OvArchiveFuzzSupport.h"
+
 #include "ArchiveReaders/Ov7zReader/Ov7zArchiveBrowser.h"
 
-#include "ObjectPackage/OvException.h"
-#include "ObjectPackage/OvExceptionHandler.h"
 #include "ObjectPackage/OvRCPointer.h"
 #include "SystemPackage/OvArchiveFolderNode.h"
 #include "SystemPackage/OvArchiveINode.h"
-#include "SystemPackage/OvFoundationLibrary.h"
 #include "SystemPackage/OvURL.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <string>
 
 using namespace OvFoundation;
+using namespace OvArchiveFuzz;
 
 namespace {
 
-class OvSilentHandler : public OvExceptionHandler
-{
-public:
-  bool accept(OvException*) override { return false; }
-};
-
 const int cMaxDepth = 64;
-
-std::string gFolder;
-
-std::string file(const char* name)
-{
-  return gFolder + "/" + name;
-}
-
-void removeFolder()
-{
-  for (const char* name : {"listing.txt", "program", "input.7z"})
-    std::remove(file(name).c_str());
-  rmdir(gFolder.c_str());
-}
-
-void require(bool condition)
-{
-  if (!condition)
-    std::abort();
-}
 
 void walk(const OvArchiveINode& root, const OvArchiveINode& node, const std::string& path, int depth)
 {
@@ -78,33 +49,24 @@ void walk(const OvArchiveINode& root, const OvArchiveINode& node, const std::str
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-  OvException::setDefaultExceptionHandler(new OvSilentHandler);
-  OvFoundationLibrary::initialize();
+  startWithScratchFolder("ov-7z-listing-fuzz", {"listing.txt", "program", "input.7z"});
   Ov7zArchiveBrowser::initializeType();
-  char pattern[] = "/tmp/ov-7z-listing-fuzz-XXXXXX";
-  if (mkdtemp(pattern) == nullptr)
-    std::abort();
-  gFolder = pattern;
-  std::atexit(&removeFolder);
   {
-    std::ofstream program(file("program"), std::ios::binary);
-    program << "#!/bin/sh\nexec cat '" << file("listing.txt") << "'\n";
+    std::ofstream program(scratchFile("program"), std::ios::binary);
+    program << "#!/bin/sh\nexec cat '" << scratchFile("listing.txt") << "'\n";
   }
-  chmod(file("program").c_str(), 0700);
+  chmod(scratchFile("program").c_str(), 0700);
   // The reader lists only a regular file that holds something.
-  std::ofstream(file("input.7z"), std::ios::binary) << '7';
+  std::ofstream(scratchFile("input.7z"), std::ios::binary) << '7';
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
-  {
-    std::ofstream listing(file("listing.txt"), std::ios::binary | std::ios::trunc);
-    listing.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  writeScratchFile("listing.txt", data, size);
   OvURL archive;
-  archive.fromLocalPath(file("input.7z"));
-  OvRCPointer<OvArchiveBrowserInterface> browser(new Ov7zArchiveBrowser(archive, file("program")));
+  archive.fromLocalPath(scratchFile("input.7z"));
+  OvRCPointer<OvArchiveBrowserInterface> browser(new Ov7zArchiveBrowser(archive, scratchFile("program")));
   if (browser->isValid())
     walk(browser->getRootNode(), browser->getRootNode(), std::string(), 0);
   return 0;

@@ -7,38 +7,28 @@
 // Seeds: archives written with libzip around object files that the IO manager wrote, in the
 // text and binary forms, and around a file of another base name.
 
+#include "OvArchiveFuzzSupport.h"
+
 #include "ArchiveReaders/OvZipReader/OvZipReaderPlugin.h"
 
-#include "ObjectPackage/OvException.h"
-#include "ObjectPackage/OvExceptionHandler.h"
 #include "ObjectPackage/OvHasSlots.h"
 #include "ObjectPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvSlot.h"
 #include "StreamPackage/OvIOManager.h"
 #include "SystemPackage/OvArchiveBrowserManager.h"
-#include "SystemPackage/OvFoundationLibrary.h"
 #include "SystemPackage/OvURL.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 using namespace OvFoundation;
+using namespace OvArchiveFuzz;
 
 namespace {
-
-class OvSilentHandler : public OvExceptionHandler
-{
-public:
-  bool accept(OvException*) override { return false; }
-};
 
 // The zip reader, linked in and started by hand instead of loaded from the plug-in folder.
 class OvLinkedZipReader : public OvZipReaderPlugin
@@ -83,40 +73,22 @@ private:
   std::vector<OvObject*> mObjects;
 };
 
-std::string gFolder;
-
-void removeFolder()
-{
-  std::remove((gFolder + "/input.koz").c_str());
-  rmdir(gFolder.c_str());
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-  OvException::setDefaultExceptionHandler(new OvSilentHandler);
-  OvFoundationLibrary::initialize();
+  startWithScratchFolder("ov-koz-fuzz", {"input.koz"});
   // Never ended: the archive browser manager knows it as long as the process runs.
   OvLinkedZipReader* reader = new OvLinkedZipReader();
   reader->initialize();
-  char pattern[] = "/tmp/ov-koz-fuzz-XXXXXX";
-  if (mkdtemp(pattern) == nullptr)
-    std::abort();
-  gFolder = pattern;
-  std::atexit(&removeFolder);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
-  const std::string path = gFolder + "/input.koz";
-  {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  writeScratchFile("input.koz", data, size);
   OvURL url;
-  url.fromLocalPath(path);
+  url.fromLocalPath(scratchFile("input.koz"));
   std::vector<OvObject*> objects;
   OvIOManager::get().loadObjects(url, objects, OvLoadAttribute::null());
   OvRoots(objects).destroyAll();

@@ -6,52 +6,28 @@
 // Seeds: archives written with libzip, as the reader's tests write theirs (stored and
 // deflated entries, folders, nested and empty files, an empty archive).
 
+#include "OvArchiveFuzzSupport.h"
+
 #include "ArchiveReaders/OvZipReader/OvZipArchiveBrowser.h"
 
-#include "ObjectPackage/OvException.h"
-#include "ObjectPackage/OvExceptionHandler.h"
 #include "ObjectPackage/OvRCPointer.h"
 #include "SystemPackage/OvArchiveFileNode.h"
 #include "SystemPackage/OvArchiveFolderNode.h"
-#include "SystemPackage/OvFoundationLibrary.h"
 #include "SystemPackage/OvResource.h"
 #include "SystemPackage/OvURL.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <map>
 #include <string>
-#include <unistd.h>
 
 using namespace OvFoundation;
+using namespace OvArchiveFuzz;
 
 namespace {
 
-class OvSilentHandler : public OvExceptionHandler
-{
-public:
-  bool accept(OvException*) override { return false; }
-};
-
 const unsigned cMaxFiles = 300;
 const int cMaxDepth = 32;
-
-std::string gFolder;
-
-void removeFolder()
-{
-  std::remove((gFolder + "/input.zip").c_str());
-  rmdir(gFolder.c_str());
-}
-
-void require(bool condition)
-{
-  if (!condition)
-    std::abort();
-}
 
 // Reads the files below `node`, at most `budget` of them.
 void walk(OvArchiveBrowserInterface& browser, const OvArchiveINode& node, const std::string& path, int depth,
@@ -96,26 +72,16 @@ void browse(const OvURL& url)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-  OvException::setDefaultExceptionHandler(new OvSilentHandler);
-  OvFoundationLibrary::initialize();
+  startWithScratchFolder("ov-zip-fuzz", {"input.zip"});
   OvZipArchiveBrowser::initializeType();
-  char pattern[] = "/tmp/ov-zip-fuzz-XXXXXX";
-  if (mkdtemp(pattern) == nullptr)
-    std::abort();
-  gFolder = pattern;
-  std::atexit(&removeFolder);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
-  const std::string path = gFolder + "/input.zip";
-  {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  writeScratchFile("input.zip", data, size);
   OvURL local;
-  local.fromLocalPath(path);
+  local.fromLocalPath(scratchFile("input.zip"));
   browse(local);
   return 0;
 }

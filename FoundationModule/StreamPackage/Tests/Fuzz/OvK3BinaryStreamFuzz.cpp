@@ -1,15 +1,15 @@
+#include "../OvK3CreationRecordingStream.h"
+
 #include "FieldPackage/OvFieldManager.h"
 #include "FieldPackage/OvFieldSet.h"
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvExceptionHandler.h"
 #include "ObjectPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvObject.h"
-#include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "SystemPackage/OvModuleManager.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <streambuf>
@@ -120,50 +120,6 @@ private:
   OvFieldSet mOptions;
 };
 
-// Records every object it creates, nested ones before the objects that hold them, so that
-// destroying them in that order takes components away before their owners. An object that
-// ends earlier (the layer destroys a component nobody takes) leaves the record.
-class OvRecordingStream : public OvK3BinaryStream
-{
-public:
-  typedef OvSlot4<OvRecordingStream, const OvObject*, OvObjectModificationType, const std::string&, unsigned>
-      OvDestroyedSlot;
-
-  explicit OvRecordingStream(std::streambuf* buffer)
-    : OvK3BinaryStream(buffer)
-  {
-  }
-
-  OvObject* createObject(const OvType* expectedType) override
-  {
-    OvObject* object = OvK3BinaryStream::createObject(expectedType);
-    if (object && std::find(mCreated.begin(), mCreated.end(), object) == mCreated.end()) {
-      mCreated.push_back(object);
-      object->editModifiedSignal().connect(OvDestroyedSlot(this, &OvRecordingStream::objectModified));
-    }
-    return object;
-  }
-
-  void destroyCreated()
-  {
-    while (!mCreated.empty()) {
-      OvObject* object = mCreated.front();
-      object->destroy();
-      if (!mCreated.empty() && mCreated.front() == object)
-        mCreated.erase(mCreated.begin());
-    }
-  }
-
-private:
-  void objectModified(const OvObject* object, OvObjectModificationType type, const std::string&, unsigned)
-  {
-    if (type == eObjectDestroyed)
-      mCreated.erase(std::remove(mCreated.begin(), mCreated.end(), object), mCreated.end());
-  }
-
-  std::vector<OvObject*> mCreated;
-};
-
 bool startOnce()
 {
   Ov::initialize();
@@ -187,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   (void)sStarted;
 
   OvMemoryInputBuffer buffer(data, size);
-  OvRecordingStream stream(&buffer);
+  OvK3Testing::OvCreationRecordingStream stream(&buffer);
   std::vector<OvObject*> objects;
   stream.load("KOB_File_1.0", objects, &OvLoadAttribute::null());
   stream.destroyCreated();

@@ -9,7 +9,6 @@
 #include "ContentWorkbench/TvsQCWBMainWidget.h"
 #include "ContentWorkbench/TvsQCWBMainWindow.h"
 
-#include "ContentServer/TvsSampleScenario.h"
 #include "Core/TvsOpenApiRequestBuilder.h"
 #include "Core/TvsQLearningContentDataModel.h"
 #include "Core/TvsQNetworkRequestHandler.h"
@@ -21,6 +20,7 @@
 #include "PropertyEditors/OvQStyleParametersEditorWidget.h"
 #include "PropertyEditors/OvStyleParameters.h"
 #include "Support/TvsTestContentServer.h"
+#include "ContentWorkbench/Tests/TvsCWBSampleSession.h"
 #include "TvsCWBLookSupport.h"
 #include "Support/TvsEventLoopWaiting.h"
 
@@ -203,21 +203,7 @@ protected:
   {
     ASSERT_NE(lookApplication(), nullptr);
     ASSERT_NE(lookApplication()->getStyleParameters(), nullptr);
-    ASSERT_TRUE(mServer.start());
-    mServer.addUser(QStringLiteral("author"), QStringLiteral("pw"), cToken, cUserPath);
-    const TvsTestContentServer::Kind kinds[] = {
-        TvsTestContentServer::LearningGraphs, TvsTestContentServer::SmartLearningAtoms,
-        TvsTestContentServer::LearningActions, TvsTestContentServer::LearningMaterials};
-    for (const auto& element : TvsSampleScenario::getElements()) {
-      mServer.setElement(kinds[element.first], element.second);
-      mIds[element.first].append(element.second.value(QStringLiteral("_id")).toString());
-    }
-    mBuilder.setServerUrl(mServer.serverUrl(TvsTestContentServer::LearningGraphs), DT_LEARNING_GRAPH);
-    mBuilder.setServerUrl(mServer.serverUrl(TvsTestContentServer::SmartLearningAtoms), DT_SMART_LEARNING_ATOM);
-    mBuilder.setServerUrl(mServer.serverUrl(TvsTestContentServer::LearningActions), DT_LEARNING_ACTION);
-    mBuilder.setServerUrl(mServer.serverUrl(TvsTestContentServer::LearningMaterials), DT_LEARNING_MATERIAL);
-    mHandler.initialize();
-    mHandler.setAuthCredentials(cToken, cUserPath);
+    ASSERT_TRUE(Talvessa::Testing::startSampleSession(mServer, mIds, mBuilder, mHandler, cToken, cUserPath));
     mModel.reset(new TvsQLearningContentDataModel(&mHandler, &mBuilder));
     Testing::takeReports();
   }

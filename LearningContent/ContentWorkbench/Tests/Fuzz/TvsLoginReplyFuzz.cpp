@@ -9,6 +9,7 @@
 
 #include "ContentWorkbench/TvsQCWBLoginWidget.h"
 #include "Core/TvsQNetworkRequestHandler.h"
+#include "QtIntegration/Tests/Fuzz/OvHttpAnswerFuzzSupport.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -18,14 +19,11 @@
 #include <QJsonObject>
 #include <QMetaMethod>
 #include <QNetworkProxy>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 
 using namespace Talvessa;
@@ -39,47 +37,8 @@ const int cTransferTimeoutMs = 250;
 // Far beyond what a delivery on the loopback takes: a hang, not a slow machine.
 const int cTimeoutMs = 10000;
 
-void require(bool condition)
-{
-  if (!condition)
-    std::abort();
-}
-
-// Writes `answer` to every connection once its request (head and body) has arrived.
-class AnsweringServer : public QTcpServer
-{
-public:
-  QByteArray answer;
-
-  AnsweringServer()
-  {
-    connect(this, &QTcpServer::newConnection, this, [this] {
-      while (QTcpSocket* socket = nextPendingConnection()) {
-        connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answerWhenComplete(socket); });
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-      }
-    });
-  }
-
-private:
-  void answerWhenComplete(QTcpSocket* socket)
-  {
-    QByteArray request = socket->property("request").toByteArray() + socket->readAll();
-    socket->setProperty("request", request);
-    const int headEnd = request.indexOf("\r\n\r\n");
-    if (headEnd < 0)
-      return;
-    int length = 0;
-    for (const QByteArray& line : request.left(headEnd).split('\n'))
-      if (line.toLower().startsWith("content-length:"))
-        length = line.mid(15).trimmed().toInt();
-    if (request.size() < headEnd + 4 + length || socket->property("answered").toBool())
-      return;
-    socket->setProperty("answered", true);
-    socket->write(answer);
-    socket->disconnectFromHost();
-  }
-};
+using OvHttpAnswerFuzz::OvAnsweringServer;
+using OvHttpAnswerFuzz::require;
 
 // Hands each delivery to the dialog's login slot within the delivery, so that the dialog reads
 // the handler's account of the reply (status, error) as for its own request.
@@ -104,7 +63,7 @@ public slots:
   }
 };
 
-AnsweringServer* gServer = nullptr;
+OvAnsweringServer* gServer = nullptr;
 
 } // namespace
 
@@ -115,7 +74,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
   // Never deleted: the application and the server live as long as the process.
   new QApplication(*argc, *argv);
   QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
-  gServer = new AnsweringServer();
+  gServer = new OvAnsweringServer();
   require(gServer->listen(QHostAddress(QHostAddress::LocalHost), 0));
   return 0;
 }

@@ -6,7 +6,6 @@
 #include "ContentWorkbench/TvsQCWBMainWindow.h"
 #include "EditionToolsCommon/TvsQNotifyDialog.h"
 
-#include "ContentServer/TvsSampleScenario.h"
 #include "Core/TvsOpenApiRequestBuilder.h"
 #include "Core/TvsQLearningContentDataModel.h"
 #include "Core/TvsQNetworkRequestHandler.h"
@@ -14,6 +13,7 @@
 #include "EditionToolsCommon/TvsQEditableLabelWidget.h"
 #include "Support/TvsSentRequests.h"
 #include "Support/TvsTestContentServer.h"
+#include "ContentWorkbench/Tests/TvsCWBSampleSession.h"
 #include "Support/TvsEventLoopWaiting.h"
 
 #include <gtest/gtest.h>
@@ -82,21 +82,7 @@ protected:
           TVS_CWB_HAS_LEARNING_ACTION_EDITOR))
       GTEST_SKIP() << "the editors are not part of the build";
     QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
-    ASSERT_TRUE(mServer.start());
-    mServer.addUser(QStringLiteral("author"), QStringLiteral("pw"), cToken, cUserPath);
-    const TvsTestContentServer::Kind kinds[] = {
-        TvsTestContentServer::LearningGraphs, TvsTestContentServer::SmartLearningAtoms,
-        TvsTestContentServer::LearningActions, TvsTestContentServer::LearningMaterials};
-    for (const auto& element : TvsSampleScenario::getElements()) {
-      mServer.setElement(kinds[element.first], element.second);
-      mIds[element.first].append(element.second.value(QStringLiteral("_id")).toString());
-    }
-    mBuilder.setServerUrl(mServer.serverUrl(TvsTestContentServer::LearningGraphs), DT_LEARNING_GRAPH);
-    mBuilder.setServerUrl(mServer.serverUrl(TvsTestContentServer::SmartLearningAtoms), DT_SMART_LEARNING_ATOM);
-    mBuilder.setServerUrl(mServer.serverUrl(TvsTestContentServer::LearningActions), DT_LEARNING_ACTION);
-    mBuilder.setServerUrl(mServer.serverUrl(TvsTestContentServer::LearningMaterials), DT_LEARNING_MATERIAL);
-    mHandler.initialize();
-    mHandler.setAuthCredentials(cToken, cUserPath);
+    ASSERT_TRUE(Talvessa::Testing::startSampleSession(mServer, mIds, mBuilder, mHandler, cToken, cUserPath));
     mModel = new TvsQLearningContentDataModel(&mHandler, &mBuilder);
     mWidget = new TvsQCWBMainWidget(mModel);
     mWidget->resize(1280, 900);

@@ -9,6 +9,7 @@
 #include "ScenePassPackage/OvCameraPass.h"
 #include "ScenePassPackage/OvFxContext.h"
 #include "ScenePassPackage/OvSunLightNode.h"
+#include "ScenePassPackage/Tests/OvSunTestSupport.h"
 #include "ViewPackage/OvShapeCommand.h"
 #include "ViewPackage/OvSortPath.h"
 #include "ViewPackage/OvViewpoint.h"
@@ -25,21 +26,6 @@ using OvFoundation::OvVec3;
 
 ::testing::Environment* const gSunNodeEnvironment =
     ::testing::AddGlobalTestEnvironment(new OvGraphics::Testing::OvLibraryEnvironment);
-
-class OvFixedSunContext : public OvFxContext
-{
-public:
-  void setSun(const OvVec3<double>& direction)
-  {
-    mDirection = direction;
-    setChanged();
-    update();
-  }
-  void updateSunDirection() override { setSunDirection(mDirection); }
-
-private:
-  OvVec3<double> mDirection{0.0, 1.0, 0.0};
-};
 
 void expectColor(const OvColor& actual, const OvColor& expected)
 {
@@ -128,27 +114,19 @@ TEST(OvFxSunNodeTest, SunImageIsADiscWithItsGlow)
     }
 }
 
-// A camera pass whose camera carries a fixed-sun context.
-class OvSunRenderTest : public ::testing::Test
+// A sun node beside the camera pass whose camera carries a fixed-sun context.
+class OvSunRenderTest : public OvScene::Testing::OvSunCameraFixture
 {
 protected:
   void SetUp() override
   {
-    mCamera = OvCameraNode::create();
-    mCamera->setPerspective(1.0, 1.0, 100.0);
-    mContext = new OvFixedSunContext;
-    mCamera->setFxContext(mContext);
-    mPass = OvCameraPass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
-    mPass->setCameraNode(mCamera);
-    mRenderer.setScenePass(mPass);
+    OvSunCameraFixture::SetUp();
     mNode = OvFxSunNode::create();
   }
   void TearDown() override
   {
-    mRenderer.setScenePass(nullptr);
     mNode->destroy();
-    mPass->destroy();
-    mCamera->destroy();
+    OvSunCameraFixture::TearDown();
   }
   void frame(const OvVec3<double>& sun, const OvVec3<double>& viewer)
   {
@@ -159,10 +137,6 @@ protected:
   }
   const OvSunLightNode& light() const { return *mNode->getSunLightNode(); }
 
-  OvCameraNode* mCamera = nullptr;
-  OvFixedSunContext* mContext = nullptr;
-  OvCameraPass* mPass = nullptr;
-  OvNodeRendererContext mRenderer;
   OvFxSunNode* mNode = nullptr;
 };
 

@@ -20,9 +20,12 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 // One frame of an outdoor scene on a 64 x 64 EGL canvas: a camera pass over a sky node (its
@@ -31,7 +34,11 @@
 // effects alone is culled). "StillSun" renders no sky face after the first frame;
 // "MovingSun" moves the sun every frame, so the six faces are drawn again each time. The
 // reference draws the same textured dome and additive quad with bare OpenGL (client
-// arrays, a cube texture and a 2D texture made once) in the same context, in the same run.
+// arrays, a cube texture and a 2D texture made once) in the same context, in the same run;
+// "RenderedCube" fills that cube through frame buffer objects once, as the sky passes fill
+// theirs, instead of uploading it (llvmpipe then makes every draw that samples the cube wait
+// for the rasterizer, in both programs alike). Each side reads its frame back after the loop
+// and fails unless the dome and the quad are there.
 
 namespace {
 
@@ -95,6 +102,34 @@ struct OvOutdoorScene
   OvScene::OvFxSunNode* sun = nullptr;
 };
 
+typedef std::array<int, 4> OvFramePixel;
+
+// The colour of one pixel of the canvas, (0, 0) at the bottom left.
+OvFramePixel readFramePixel(int x, int y)
+{
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glFinish();
+  unsigned char rgba[4] = {0, 0, 0, 0};
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  return {rgba[0], rgba[1], rgba[2], rgba[3]};
+}
+
+std::string describe(const char* what, const OvFramePixel& centre, const OvFramePixel& corner)
+{
+  return std::string(what) + " (centre " + std::to_string(centre[0]) + " " + std::to_string(centre[1]) + " " +
+         std::to_string(centre[2]) + ", corner " + std::to_string(corner[0]) + " " + std::to_string(corner[1]) + " " +
+         std::to_string(corner[2]) + ")";
+}
+
+bool isBackground(const OvFramePixel& p, const OvFramePixel& background)
+{
+  for (unsigned i = 0; i < 3; ++i)
+    if (std::abs(p[i] - background[i]) > 2)
+      return false;
+  return true;
+}
+
 void runOutdoorFrames(benchmark::State& state, bool moving)
 {
   startBenchmarkLibrary();
@@ -104,16 +139,27 @@ void runOutdoorFrames(benchmark::State& state, bool moving)
     return;
   }
   OvScene::OvFxContext* context = outdoor.camera->editFxContext();
-  double time = 43200.0;
   outdoor.frame();
   outdoor.frame();
+  // The moving sun goes a minute on each frame through two hours around noon, so that the sky
+  // stays a day sky however long the run.
+  unsigned minute = 0;
   for (auto _ : state) {
     if (moving) {
-      time += 60.0;
-      context->setTime(OvFoundation::OvTime(time));
+      minute = (minute + 1) % 120;
+      context->setTime(OvFoundation::OvTime(43200.0 - 3600.0 + 60.0 * double(minute)));
     }
     outdoor.frame();
   }
+  // The lit opaque quad at the centre, the blue sky dome around it (the sun disc, high in
+  // the noon sky, lies outside the view).
+  OvGraphics::OvGraphicsDeviceManager::get()->setCurrent(outdoor.canvas->getGraphicsDevice(), false);
+  const OvFramePixel centre = readFramePixel(cSize / 2, cSize / 2);
+  const OvFramePixel corner = readFramePixel(1, cSize - 2);
+  if (!(centre[0] > 200 && centre[1] > 200 && centre[2] > 200))
+    state.SkipWithError(describe("the opaque quad is not drawn", centre, corner).c_str());
+  else if (isBackground(corner, {0, 0, 0, 255}) || isBackground(corner, {255, 255, 255, 255}) || corner[2] <= corner[0])
+    state.SkipWithError(describe("the sky dome is not drawn", centre, corner).c_str());
 }
 
 void BM_AtmosphereFrameStillSun(benchmark::State& state)
@@ -127,7 +173,7 @@ void BM_AtmosphereFrameMovingSun(benchmark::State& state)
 }
 
 // The same dome and quad with bare OpenGL in a canvas of the same size.
-void BM_BareGLDomeAndQuad(benchmark::State& state)
+void runBareFrames(benchmark::State& state, bool renderedCube)
 {
   startBenchmarkLibrary();
   OvOutdoorScene outdoor;
@@ -135,6 +181,9 @@ void BM_BareGLDomeAndQuad(benchmark::State& state)
     state.SkipWithError("no EGL canvas");
     return;
   }
+  // One frame of the canvas first: it makes its own surface current, which the bare frames
+  // then draw into and read back.
+  outdoor.frame();
   OvGraphics::OvGraphicsDeviceManager::get()->setCurrent(outdoor.canvas->getGraphicsDevice(), false);
   const OvGraphics::OvVertexBuffer* dome = outdoor.sky->getGeometry()->getPrimitive(0)->getVertexBuffer(0);
   std::vector<float> domeVertices(size_t(dome->getNbVertices()) * 6);
@@ -159,8 +208,23 @@ void BM_BareGLDomeAndQuad(benchmark::State& state)
   std::vector<unsigned char> face(256 * 256 * 3, 128);
   glBindTexture(GL_TEXTURE_CUBE_MAP, textures[0]);
   for (unsigned f = 0; f < 6; ++f)
-    glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGB, 256, 256, 0, GL_RGB, GL_UNSIGNED_BYTE, face.data());
+    glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGB, 256, 256, 0, GL_RGB, GL_UNSIGNED_BYTE,
+                 renderedCube ? nullptr : face.data());
   glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  if (renderedCube) {
+    glDisable(GL_SCISSOR_TEST);
+    GLuint faces[6] = {0, 0, 0, 0, 0, 0};
+    glGenFramebuffers(6, faces);
+    for (unsigned f = 0; f < 6; ++f) {
+      glBindFramebuffer(GL_FRAMEBUFFER, faces[f]);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, textures[0], 0);
+      glViewport(0, 0, 256, 256);
+      glClearColor(128.0f / 255.0f, 128.0f / 255.0f, 128.0f / 255.0f, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(6, faces);
+  }
   std::vector<unsigned char> disc(128 * 128 * 4, 200);
   glBindTexture(GL_TEXTURE_2D, textures[1]);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 128, 128, 0, GL_RGBA, GL_UNSIGNED_BYTE, disc.data());
@@ -204,11 +268,28 @@ void BM_BareGLDomeAndQuad(benchmark::State& state)
     glDisableClientState(GL_VERTEX_ARRAY);
     glFinish();
   }
+  // The grey dome over the whole frame (the quad, like the sun disc of the engine's frame,
+  // lies outside the view).
+  const OvFramePixel centre = readFramePixel(cSize / 2, cSize / 2);
+  const OvFramePixel corner = readFramePixel(1, cSize - 2);
+  if (!isBackground(corner, {128, 128, 128, 255}) || !isBackground(centre, {128, 128, 128, 255}))
+    state.SkipWithError(describe("the dome is not drawn", centre, corner).c_str());
   glDeleteTextures(2, textures);
+}
+
+void BM_BareGLDomeAndQuad(benchmark::State& state)
+{
+  runBareFrames(state, false);
+}
+
+void BM_BareGLDomeAndQuadRenderedCube(benchmark::State& state)
+{
+  runBareFrames(state, true);
 }
 
 } // namespace
 
 BENCHMARK(BM_AtmosphereFrameStillSun)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_BareGLDomeAndQuad)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_BareGLDomeAndQuadRenderedCube)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_AtmosphereFrameMovingSun)->Unit(benchmark::kMicrosecond)->MinTime(1.0);

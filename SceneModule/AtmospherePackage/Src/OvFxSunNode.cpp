@@ -196,12 +196,19 @@ void OvFxSunNode::updateSun(OvNodeRendererContext& context)
     return;
   OvFoundation::OvMat4<double> frame;
   fx->evaluateLocalFrame(frame, context);
+  // Only changed values are set: a still sun and viewer keep the versions of the transform,
+  // the material and the light, and the device sends none of them again.
   if (mSunEnabled) {
-    const_cast<OvGraphics::OvTransform*>(mSunCommand->getTransform())->setMatrix(frame);
+    OvGraphics::OvTransform* transform = const_cast<OvGraphics::OvTransform*>(mSunCommand->getTransform());
+    if (!(transform->getMatrix() == frame))
+      transform->setMatrix(frame);
     if (OvGraphics::OvMaterial* material =
             const_cast<OvGraphics::OvShader*>(mSunCommand->getShader())->editMaterial()) {
-      material->setEmissiveRGB(grey(mSunIntensity, 1.0f));
-      material->setOpacity(1.0f);
+      const OvFoundation::OvColor& emissive = material->getEmissive();
+      if (emissive.red != mSunIntensity || emissive.green != mSunIntensity || emissive.blue != mSunIntensity)
+        material->setEmissiveRGB(grey(mSunIntensity, 1.0f));
+      if (material->getOpacity() != 1.0f || emissive.alpha != 1.0f || material->getAmbient().alpha != 1.0f)
+        material->setOpacity(1.0f);
     }
   }
   OvFoundation::OvVec3<double> v;
@@ -238,10 +245,17 @@ void OvFxSunNode::updateSun(OvNodeRendererContext& context)
   const float g = 1.0f - f;
 
   if (mSunLightNode != nullptr) {
-    mSunLightNode->setIntensity(mSunIntensity);
-    mSunLightNode->setDiffuse(r1 * a * f + white * g);
-    mSunLightNode->setSpecular(OvFoundation::OvColor(a, a, a, 1.0f) * f + white * g);
-    mSunLightNode->setAmbient(r3 * f + grey(0.2f, 1.0f) * g);
+    const OvFoundation::OvColor diffuse = r1 * a * f + white * g;
+    const OvFoundation::OvColor specular = OvFoundation::OvColor(a, a, a, 1.0f) * f + white * g;
+    const OvFoundation::OvColor ambient = r3 * f + grey(0.2f, 1.0f) * g;
+    if (mSunLightNode->getIntensity() != mSunIntensity)
+      mSunLightNode->setIntensity(mSunIntensity);
+    if (!(mSunLightNode->getDiffuse() == diffuse))
+      mSunLightNode->setDiffuse(diffuse);
+    if (!(mSunLightNode->getSpecular() == specular))
+      mSunLightNode->setSpecular(specular);
+    if (!(mSunLightNode->getAmbient() == ambient))
+      mSunLightNode->setAmbient(ambient);
     mSunLightNode->setPosition(p);
     mSunLightNode->setDirection(light);
     mSunLightNode->computeDayState(context);
@@ -264,13 +278,19 @@ void OvFxSunNode::reshapeSun(float x, float y, float z, float h)
   const OvGraphics::OvVertexBuffer* vertices =
       primitive != nullptr && primitive->getNbVertexBuffers() > 0 ? primitive->getVertexBuffer(0) : nullptr;
   if (vertices == nullptr || vertices->getNbVertices() < 4 || vertices->getVertexSize() != sizeof(OvSunVertex) ||
-      !vertices->getDataBuffer() || !vertices->lock(OvGraphics::OvRecordBuffer::OvLockContext(OvGraphics::eWrite)))
+      vertices->getVertex(0) == nullptr)
     return;
+  const float corners[4][2] = {{x - h, y + h}, {x - h, y - h}, {x + h, y + h}, {x + h, y - h}};
   OvSunVertex quad[4];
   std::memcpy(quad, vertices->getVertex(0), sizeof(quad));
+  bool same = true;
+  for (unsigned i = 0; i < 4; ++i)
+    same = same && quad[i].x == corners[i][0] && quad[i].y == corners[i][1] && quad[i].z == z;
+  // Where the disc stays, its buffer and bound stay valid: nothing is sent again.
+  if (same || !vertices->lock(OvGraphics::OvRecordBuffer::OvLockContext(OvGraphics::eWrite)))
+    return;
   // The boxes of the geometry (invalidated by editPrimitive) and of its primitive follow the disc.
   geometry->editPrimitive(0)->invalidateBound();
-  const float corners[4][2] = {{x - h, y + h}, {x - h, y - h}, {x + h, y + h}, {x + h, y - h}};
   for (unsigned i = 0; i < 4; ++i) {
     quad[i].x = corners[i][0];
     quad[i].y = corners[i][1];

@@ -35,8 +35,8 @@
 // "MovingSun" moves the sun every frame, so the six faces are drawn again each time. The
 // reference draws the same textured dome and additive quad with bare OpenGL (client
 // arrays, a cube texture and a 2D texture made once) in the same context, in the same run;
-// "RenderedCube" fills that cube through frame buffer objects once, as the sky passes fill
-// theirs, instead of uploading it (llvmpipe then makes every draw that samples the cube wait
+// "RenderedCube" draws that cube's faces through frame buffer objects once, as the sky passes
+// draw theirs, instead of uploading it (llvmpipe then makes every draw that samples the cube wait
 // for the rasterizer, in both programs alike). Each side reads its frame back after the loop
 // and fails unless the dome and the quad are there.
 
@@ -172,6 +172,40 @@ void BM_AtmosphereFrameMovingSun(benchmark::State& state)
   runOutdoorFrames(state, true);
 }
 
+// The fixed-function state of a new context, as far as the bare frames use it, after the
+// canvas's frame: no program, buffers, arrays, texture targets, tests or blending of its own.
+void resetFixedFunctionState()
+{
+  glUseProgram(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  GLint units = 1;
+  glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
+  for (GLint unit = units - 1; unit >= 0; --unit) {
+    glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+    glClientActiveTexture(GLenum(GL_TEXTURE0 + unit));
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_TEXTURE_CUBE_MAP);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+  }
+  glMatrixMode(GL_MODELVIEW);
+  for (GLenum array : {GLenum(GL_VERTEX_ARRAY), GLenum(GL_NORMAL_ARRAY), GLenum(GL_COLOR_ARRAY)})
+    glDisableClientState(array);
+  for (GLenum state : {GLenum(GL_LIGHTING), GLenum(GL_BLEND), GLenum(GL_DEPTH_TEST), GLenum(GL_CULL_FACE),
+                       GLenum(GL_ALPHA_TEST), GLenum(GL_STENCIL_TEST), GLenum(GL_SCISSOR_TEST), GLenum(GL_FOG),
+                       GLenum(GL_POLYGON_OFFSET_FILL), GLenum(GL_COLOR_MATERIAL)})
+    glDisable(state);
+  for (GLenum plane = GL_CLIP_PLANE0; plane < GL_CLIP_PLANE0 + 6; ++plane)
+    glDisable(plane);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
 // The same dome and quad with bare OpenGL in a canvas of the same size.
 void runBareFrames(benchmark::State& state, bool renderedCube)
 {
@@ -211,17 +245,26 @@ void runBareFrames(benchmark::State& state, bool renderedCube)
     glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGB, 256, 256, 0, GL_RGB, GL_UNSIGNED_BYTE,
                  renderedCube ? nullptr : face.data());
   glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  resetFixedFunctionState();
   if (renderedCube) {
-    glDisable(GL_SCISSOR_TEST);
     GLuint faces[6] = {0, 0, 0, 0, 0, 0};
     glGenFramebuffers(6, faces);
     for (unsigned f = 0; f < 6; ++f) {
       glBindFramebuffer(GL_FRAMEBUFFER, faces[f]);
       glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, textures[0], 0);
       glViewport(0, 0, 256, 256);
-      glClearColor(128.0f / 255.0f, 128.0f / 255.0f, 128.0f / 255.0f, 1.0f);
-      glClear(GL_COLOR_BUFFER_BIT);
+      glMatrixMode(GL_PROJECTION);
+      glLoadIdentity();
+      glMatrixMode(GL_MODELVIEW);
+      glLoadIdentity();
+      glColor4f(128.0f / 255.0f, 128.0f / 255.0f, 128.0f / 255.0f, 1.0f);
+      const float square[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+      glEnableClientState(GL_VERTEX_ARRAY);
+      glVertexPointer(2, GL_FLOAT, 0, square);
+      glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+      glDisableClientState(GL_VERTEX_ARRAY);
     }
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(6, faces);
   }
@@ -231,9 +274,6 @@ void runBareFrames(benchmark::State& state, bool renderedCube)
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   const float quad[4][5] = {
       {-0.1f, 0.1f, -0.5f, 0, 0}, {-0.1f, -0.1f, -0.5f, 0, 1}, {0.1f, 0.1f, -0.5f, 1, 0}, {0.1f, -0.1f, -0.5f, 1, 1}};
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-  glUseProgram(0);
   for (auto _ : state) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, cSize, cSize);

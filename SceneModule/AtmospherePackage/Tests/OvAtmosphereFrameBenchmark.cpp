@@ -34,11 +34,8 @@
 // effects alone is culled). "StillSun" renders no sky face after the first frame;
 // "MovingSun" moves the sun every frame, so the six faces are drawn again each time. The
 // reference draws the same textured dome and additive quad with bare OpenGL (client
-// arrays, a cube texture and a 2D texture made once) in the same context, in the same run;
-// "RenderedCube" draws that cube's faces through frame buffer objects once, as the sky passes
-// draw theirs, instead of uploading it (llvmpipe then makes every draw that samples the cube wait
-// for the rasterizer, in both programs alike). Each side reads its frame back after the loop
-// and fails unless the dome and the quad are there.
+// arrays, a cube texture and a 2D texture made once) in the same context, in the same run.
+// Each side reads its frame back after the loop and fails unless its frame is there.
 
 namespace {
 
@@ -207,7 +204,7 @@ void resetFixedFunctionState()
 }
 
 // The same dome and quad with bare OpenGL in a canvas of the same size.
-void runBareFrames(benchmark::State& state, bool renderedCube)
+void BM_BareGLDomeAndQuad(benchmark::State& state)
 {
   startBenchmarkLibrary();
   OvOutdoorScene outdoor;
@@ -242,32 +239,9 @@ void runBareFrames(benchmark::State& state, bool renderedCube)
   std::vector<unsigned char> face(256 * 256 * 3, 128);
   glBindTexture(GL_TEXTURE_CUBE_MAP, textures[0]);
   for (unsigned f = 0; f < 6; ++f)
-    glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGB, 256, 256, 0, GL_RGB, GL_UNSIGNED_BYTE,
-                 renderedCube ? nullptr : face.data());
+    glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGB, 256, 256, 0, GL_RGB, GL_UNSIGNED_BYTE, face.data());
   glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   resetFixedFunctionState();
-  if (renderedCube) {
-    GLuint faces[6] = {0, 0, 0, 0, 0, 0};
-    glGenFramebuffers(6, faces);
-    for (unsigned f = 0; f < 6; ++f) {
-      glBindFramebuffer(GL_FRAMEBUFFER, faces[f]);
-      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, textures[0], 0);
-      glViewport(0, 0, 256, 256);
-      glMatrixMode(GL_PROJECTION);
-      glLoadIdentity();
-      glMatrixMode(GL_MODELVIEW);
-      glLoadIdentity();
-      glColor4f(128.0f / 255.0f, 128.0f / 255.0f, 128.0f / 255.0f, 1.0f);
-      const float square[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
-      glEnableClientState(GL_VERTEX_ARRAY);
-      glVertexPointer(2, GL_FLOAT, 0, square);
-      glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-      glDisableClientState(GL_VERTEX_ARRAY);
-    }
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(6, faces);
-  }
   std::vector<unsigned char> disc(128 * 128 * 4, 200);
   glBindTexture(GL_TEXTURE_2D, textures[1]);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 128, 128, 0, GL_RGBA, GL_UNSIGNED_BYTE, disc.data());
@@ -317,19 +291,8 @@ void runBareFrames(benchmark::State& state, bool renderedCube)
   glDeleteTextures(2, textures);
 }
 
-void BM_BareGLDomeAndQuad(benchmark::State& state)
-{
-  runBareFrames(state, false);
-}
-
-void BM_BareGLDomeAndQuadRenderedCube(benchmark::State& state)
-{
-  runBareFrames(state, true);
-}
-
 } // namespace
 
 BENCHMARK(BM_AtmosphereFrameStillSun)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_BareGLDomeAndQuad)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
-BENCHMARK(BM_BareGLDomeAndQuadRenderedCube)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_AtmosphereFrameMovingSun)->Unit(benchmark::kMicrosecond)->MinTime(1.0);

@@ -95,8 +95,9 @@ protected:
   // Nothing without an enabled light node. Switches the resource manager to shadow mode
   // (no sorting, no use marks); a sun light node under a scene pass is then asked for its
   // day state (from the parent pass's effects context), and at night the frame draws
-  // nothing. Otherwise forces depth writing on the device, then runs the light-type set-up: a spot light gets a perspective view from its own frame and the
-  // light receives the depth map and its world-to-map matrix.
+  // nothing. Otherwise forces depth writing on the device, then runs the light-type set-up:
+  // a spot light gets a perspective view from its own frame and the light receives the depth
+  // map and its world-to-map matrix.
   void preRender(OvGraphics::OvGraphicsPassRendererContext& context) override;
   // Draws the depth map of a spot light; the right side of a stereo canvas draws nothing.
   void doRender(OvGraphics::OvGraphicsPassRendererContext& context) override;

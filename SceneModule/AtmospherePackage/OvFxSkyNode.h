@@ -8,6 +8,10 @@
 
 #include <limits>
 
+namespace OvGraphics {
+class OvShader;
+}
+
 namespace OvScene {
 
 class OvSkyPassGroup;
@@ -91,6 +95,8 @@ private:
   OvFxSkyNode& operator=(const OvFxSkyNode&) = delete;
 
   void buildSky();
+  // Blending on below opacity 1 (the material's alphas at the opacity), off at 1.
+  static void applyOpacity(OvGraphics::OvShader& shader, float opacity);
 
   double mBlendingDistance = 20000.0;
   OvFoundation::OvVec2<double> mSunElevationRange;

@@ -78,6 +78,10 @@ private:
 
   void buildSun();
   void updateSun(OvNodeRendererContext& context);
+  // The disc's four corners h around (x, y, z), written under the vertex buffer's lock; the
+  // texture coordinates stay. Nothing when the corners are already there, or while the
+  // buffer is locked elsewhere.
+  void reshapeSun(float x, float y, float z, float h);
   bool isSelfOrAncestor(const OvNodeInterface* node) const;
 
   std::vector<OvNodeInterface*> mChildren;

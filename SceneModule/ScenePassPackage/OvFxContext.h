@@ -111,6 +111,19 @@ private:
   bool mChanged = true;
   // The model keeps the working values of its last computation, hence mutable.
   mutable OvFoundation::OvSun mSun;
+  // The last sun position computed and what it was computed from: asked again with the same
+  // day number, place and time mode (a still sun, frame after frame), it is not recomputed.
+  struct OvSunPosition
+  {
+    bool valid = false;
+    bool localTime = false;
+    double dayNumber = 0.0;
+    double longitude = 0.0;
+    double latitude = 0.0;
+    double azimuth = 0.0;
+    double elevation = 0.0;
+  };
+  mutable OvSunPosition mLastSunPosition;
   OvFoundation::OvVec3<double> mSunDirection;
   float mRainSpeed = 5.0f;
   float mSnowSpeed = 1.0f;

@@ -93,9 +93,11 @@ protected:
   ~OvShadowPass() override;
 
   // Nothing without an enabled light node. Switches the resource manager to shadow mode
-  // (no sorting, no use marks), forces depth writing on the device, then runs the
-  // light-type set-up: a spot light gets a perspective view from its own frame and the
-  // light receives the depth map and its world-to-map matrix.
+  // (no sorting, no use marks); a sun light node under a scene pass is then asked for its
+  // day state (from the parent pass's effects context), and at night the frame draws
+  // nothing. Otherwise forces depth writing on the device, then runs the light-type set-up:
+  // a spot light gets a perspective view from its own frame and the light receives the depth
+  // map and its world-to-map matrix.
   void preRender(OvGraphics::OvGraphicsPassRendererContext& context) override;
   // Draws the depth map of a spot light; the right side of a stereo canvas draws nothing.
   void doRender(OvGraphics::OvGraphicsPassRendererContext& context) override;
@@ -128,6 +130,10 @@ private:
   // texture, when it has one.
   void prepareDepthTexture(OvGraphics::OvGraphicsPassRendererContext& context);
   void setUpSpotLight(OvGraphics::OvGraphicsPassRendererContext& context);
+  // True when the light is a sun light node under a scene pass and that node finds it night:
+  // the parent pass offers no effects context, or its sun is at or below the horizon (the
+  // node stores the state it found).
+  bool isSunBelowHorizon(OvGraphics::OvGraphicsPassRendererContext& context);
   // The depth map of a directional light fitted to the parent camera's cut frustum and to
   // the casters that it sees.
   void renderDirectionalLight(OvGraphics::OvGraphicsPassRendererContext& context);

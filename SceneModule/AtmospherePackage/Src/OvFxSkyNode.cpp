@@ -174,6 +174,31 @@ float OvFxSkyNode::getOpacity() const
   return shader != nullptr && shader->getMaterial() != nullptr ? shader->getMaterial()->getOpacity() : 1.0f;
 }
 
+void OvFxSkyNode::applyOpacity(OvGraphics::OvShader& shader, float opacity)
+{
+  // Only what changes is set: a still sun keeps the versions of the shader and its material.
+  OvGraphics::OvMaterial& material = *shader.editMaterial();
+  const bool blend = opacity < 1.0f;
+  const float alpha = blend ? opacity : 1.0f;
+  if (blend) {
+    const OvGraphics::OvBlendFunction& current = shader.getBlendFunction();
+    if (current.getSource() != OvGraphics::OvBlendFunction::eSrcAlpha ||
+        current.getDestination() != OvGraphics::OvBlendFunction::eInvSrcAlpha ||
+        current.getOperation() != OvGraphics::OvBlendFunction::eAdd)
+      shader.setBlendFunction(OvGraphics::OvBlendFunction(OvGraphics::OvBlendFunction::eSrcAlpha,
+                                                          OvGraphics::OvBlendFunction::eInvSrcAlpha,
+                                                          OvGraphics::OvBlendFunction::eAdd));
+    if (shader.getBlendFunctionActivation() != OvFoundation::eEnabled)
+      shader.enableBlendFunction();
+  } else if (shader.getBlendFunctionActivation() != OvFoundation::eDisabled) {
+    shader.disableBlendFunction();
+  }
+  const OvFoundation::OvColor& emissive = material.getEmissive();
+  const OvFoundation::OvColor& ambient = material.getAmbient();
+  if (material.getOpacity() != alpha || emissive.getAlpha() != alpha || ambient.getAlpha() != alpha)
+    material.setOpacity(alpha);
+}
+
 void OvFxSkyNode::render(OvNodeRendererContext& context)
 {
   bool groupEnabled = false;
@@ -199,18 +224,8 @@ void OvFxSkyNode::render(OvNodeRendererContext& context)
         blend = 1.0 - std::min(1.0, std::max(0.0, (altitude - (top - mBlendingDistance)) / mBlendingDistance));
       const float opacity = std::min(sun, float(blend));
       OvGraphics::OvShader* shader = editShader();
-      if (shader != nullptr && shader->editMaterial() != nullptr) {
-        if (opacity < 1.0f) {
-          shader->setBlendFunction(OvGraphics::OvBlendFunction(OvGraphics::OvBlendFunction::eSrcAlpha,
-                                                               OvGraphics::OvBlendFunction::eInvSrcAlpha,
-                                                               OvGraphics::OvBlendFunction::eAdd));
-          shader->enableBlendFunction();
-          shader->editMaterial()->setOpacity(opacity);
-        } else {
-          shader->disableBlendFunction();
-          shader->editMaterial()->setOpacity(1.0f);
-        }
-      }
+      if (shader != nullptr && shader->editMaterial() != nullptr)
+        applyOpacity(*shader, opacity);
       const OvGraphics::OvView* view = pass != nullptr ? pass->getViewSafe() : nullptr;
       if (getGeometry() != nullptr) {
         OvFoundation::OvMat4<double> frame;

@@ -7,15 +7,17 @@
 #include "GraphicsPackage/OvPixelFormat.h"
 #include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/OvTransform.h"
-#include "MeshToolsPackage/OvPrimitiveBuilder.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvImageSet.h"
+#include "ResourcePackage/OvPolygonBuffer.h"
 #include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/OvSequentialIndexBuffer.h"
 #include "ResourcePackage/OvTexture.h"
 #include "ResourcePackage/OvTextureBlender.h"
 #include "ResourcePackage/OvTextureUnitState.h"
 #include "ResourcePackage/OvVertexBuffer.h"
+#include "ResourcePackage/OvVertexFormat.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "SceneGraphPackage/OvScenePass.h"
 #include "ScenePassPackage/OvFxContext.h"
@@ -36,6 +38,13 @@ namespace {
 
 const OvGraphics::OvTextureSemantic cSunDiffuseMap0 = 2;
 const float cSunHalf = 0.083f;
+
+// One vertex of the disc as the "P3fT02f" format lays it out.
+struct OvSunVertex
+{
+  float x, y, z;
+  float u, v;
+};
 
 OvFoundation::OvColor grey(float v, float alpha)
 {
@@ -107,20 +116,25 @@ OvGraphics::OvImage* OvFxSunNode::buildSunImage()
 
 void OvFxSunNode::buildSun()
 {
-  OvGraphics::OvPrimitive* primitive = OvGraphics::OvPrimitiveBuilder::create("P3fT02f");
-  OvGraphics::OvPrimitiveBuilder builder(OvGraphics::OvPrimitiveBuilder::eTess);
-  builder.begin(primitive, OvGraphics::OvPrimitiveBuilder::cAll);
-  const float corners[4][4] = {{-cSunHalf, cSunHalf, 0, 0},
-                               {-cSunHalf, -cSunHalf, 0, 1},
-                               {cSunHalf, cSunHalf, 1, 0},
-                               {cSunHalf, -cSunHalf, 1, 1}};
-  for (const auto& corner : corners) {
-    builder.setCurrentTexCoord(corner[2], corner[3], 0.0f);
-    builder.addVertex(corner[0], corner[1], 0.1f);
-  }
-  builder.addTriangle(0, 1, 2);
-  builder.addTriangle(2, 1, 3);
-  builder.end();
+  // Four vertices of position and texture coordinate, drawn as one strip; rewritten in place
+  // each frame the disc is shown.
+  OvGraphics::OvVertexBuffer* vertices =
+      OvGraphics::OvVertexBuffer::create(OvGraphics::OvVertexFormat::create("P3fT02f"), 4, false);
+  const OvSunVertex corners[4] = {{-cSunHalf, cSunHalf, 0.1f, 0.0f, 0.0f},
+                                  {-cSunHalf, -cSunHalf, 0.1f, 0.0f, 1.0f},
+                                  {cSunHalf, cSunHalf, 0.1f, 1.0f, 0.0f},
+                                  {cSunHalf, -cSunHalf, 0.1f, 1.0f, 1.0f}};
+  if (vertices != nullptr && vertices->getVertexSize() == sizeof(OvSunVertex))
+    vertices->setVertices(0, corners, 4);
+  OvGraphics::OvPolygonBuffer* polygons = OvGraphics::OvPolygonBuffer::create();
+  polygons->insertPolygonIndexRange(
+      OvGraphics::OvPolygonIndexRange(OvGraphics::OvPolygonIndexRange::eTriangleStrip, 0, 4), ~0u);
+  OvGraphics::OvPrimitive* primitive = OvGraphics::OvPrimitive::create();
+  if (vertices != nullptr)
+    primitive->insertVertexBuffer(vertices, 0);
+  primitive->setIndexBuffer(OvGraphics::OvSequentialIndexBuffer::create(0, 0));
+  primitive->setPolygonBuffer(polygons);
+  primitive->setCullMode(OvGraphics::OvPrimitive::eCullBack);
   OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
   geometry->insertPrimitive(primitive, ~0u);
 
@@ -182,12 +196,19 @@ void OvFxSunNode::updateSun(OvNodeRendererContext& context)
     return;
   OvFoundation::OvMat4<double> frame;
   fx->evaluateLocalFrame(frame, context);
+  // Only changed values are set: a still sun and viewer keep the versions of the transform,
+  // the material and the light, and the device sends none of them again.
   if (mSunEnabled) {
-    const_cast<OvGraphics::OvTransform*>(mSunCommand->getTransform())->setMatrix(frame);
+    OvGraphics::OvTransform* transform = const_cast<OvGraphics::OvTransform*>(mSunCommand->getTransform());
+    if (!(transform->getMatrix() == frame))
+      transform->setMatrix(frame);
     if (OvGraphics::OvMaterial* material =
             const_cast<OvGraphics::OvShader*>(mSunCommand->getShader())->editMaterial()) {
-      material->setEmissiveRGB(grey(mSunIntensity, 1.0f));
-      material->setOpacity(1.0f);
+      const OvFoundation::OvColor& emissive = material->getEmissive();
+      if (emissive.red != mSunIntensity || emissive.green != mSunIntensity || emissive.blue != mSunIntensity)
+        material->setEmissiveRGB(grey(mSunIntensity, 1.0f));
+      if (material->getOpacity() != 1.0f || emissive.alpha != 1.0f || material->getAmbient().alpha != 1.0f)
+        material->setOpacity(1.0f);
     }
   }
   OvFoundation::OvVec3<double> v;
@@ -224,10 +245,17 @@ void OvFxSunNode::updateSun(OvNodeRendererContext& context)
   const float g = 1.0f - f;
 
   if (mSunLightNode != nullptr) {
-    mSunLightNode->setIntensity(mSunIntensity);
-    mSunLightNode->setDiffuse(r1 * a * f + white * g);
-    mSunLightNode->setSpecular(OvFoundation::OvColor(a, a, a, 1.0f) * f + white * g);
-    mSunLightNode->setAmbient(r3 * f + grey(0.2f, 1.0f) * g);
+    const OvFoundation::OvColor diffuse = r1 * a * f + white * g;
+    const OvFoundation::OvColor specular = OvFoundation::OvColor(a, a, a, 1.0f) * f + white * g;
+    const OvFoundation::OvColor ambient = r3 * f + grey(0.2f, 1.0f) * g;
+    if (mSunLightNode->getIntensity() != mSunIntensity)
+      mSunLightNode->setIntensity(mSunIntensity);
+    if (!(mSunLightNode->getDiffuse() == diffuse))
+      mSunLightNode->setDiffuse(diffuse);
+    if (!(mSunLightNode->getSpecular() == specular))
+      mSunLightNode->setSpecular(specular);
+    if (!(mSunLightNode->getAmbient() == ambient))
+      mSunLightNode->setAmbient(ambient);
     mSunLightNode->setPosition(p);
     mSunLightNode->setDirection(light);
     mSunLightNode->computeDayState(context);
@@ -237,16 +265,41 @@ void OvFxSunNode::updateSun(OvNodeRendererContext& context)
     const double length = p.getLength();
     const double aspect = view != nullptr ? view->getProjection().getAspectRatio() : 1.0;
     const float h = float(double(mSunScale) * aspect * std::fabs(p.z) * 0.05 * (2.0 - (length > 0.0 ? 1.0 : 0.0)));
-    const float px = float(p.x);
-    const float py = float(p.y);
-    const float pz = float(p.z);
-    const float quad[4][5] = {
-        {px - h, py + h, pz, 0, 0}, {px - h, py - h, pz, 0, 1}, {px + h, py + h, pz, 1, 0}, {px + h, py - h, pz, 1, 1}};
-    OvGraphics::OvGeometry* geometry = const_cast<OvGraphics::OvGeometry*>(mSunCommand->getGeometry());
-    if (geometry != nullptr && geometry->getNbPrimitives() > 0)
-      if (OvGraphics::OvVertexBuffer* vertices = geometry->editPrimitive(0)->editVertexBuffer(0))
-        vertices->setVertices(0, quad, 4);
+    reshapeSun(float(p.x), float(p.y), float(p.z), h);
   }
+}
+
+void OvFxSunNode::reshapeSun(float x, float y, float z, float h)
+{
+  OvGraphics::OvGeometry* geometry = const_cast<OvGraphics::OvGeometry*>(mSunCommand->getGeometry());
+  if (geometry == nullptr || geometry->getNbPrimitives() == 0)
+    return;
+  const OvGraphics::OvPrimitive* primitive = geometry->getPrimitive(0);
+  const OvGraphics::OvVertexBuffer* vertices =
+      primitive != nullptr && primitive->getNbVertexBuffers() > 0 ? primitive->getVertexBuffer(0) : nullptr;
+  if (vertices == nullptr || vertices->getNbVertices() < 4 || vertices->getVertexSize() != sizeof(OvSunVertex) ||
+      vertices->getVertex(0) == nullptr)
+    return;
+  const float corners[4][2] = {{x - h, y + h}, {x - h, y - h}, {x + h, y + h}, {x + h, y - h}};
+  OvSunVertex quad[4];
+  std::memcpy(quad, vertices->getVertex(0), sizeof(quad));
+  bool same = true;
+  for (unsigned i = 0; i < 4; ++i)
+    same = same && quad[i].x == corners[i][0] && quad[i].y == corners[i][1] && quad[i].z == z;
+  // Where the disc stays, its buffer and bound stay valid: nothing is sent again.
+  if (same || !vertices->lock(OvGraphics::OvRecordBuffer::OvLockContext(OvGraphics::eWrite)))
+    return;
+  // The boxes of the geometry (invalidated by editPrimitive) and of its primitive follow the disc.
+  geometry->editPrimitive(0)->invalidateBound();
+  for (unsigned i = 0; i < 4; ++i) {
+    quad[i].x = corners[i][0];
+    quad[i].y = corners[i][1];
+    quad[i].z = z;
+  }
+  OvFoundation::OvRCPointer<OvFoundation::OvDataBuffer> data = vertices->getDataBuffer();
+  std::memcpy(data->editData(), quad, sizeof(quad));
+  // The write ends with the data marked changed for the device and the bound-invalid signal.
+  vertices->unlock();
 }
 
 void OvFxSunNode::setEnabled(bool enabled)

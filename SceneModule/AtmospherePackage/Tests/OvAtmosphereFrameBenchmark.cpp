@@ -20,9 +20,12 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 // One frame of an outdoor scene on a 64 x 64 EGL canvas: a camera pass over a sky node (its
@@ -32,6 +35,7 @@
 // "MovingSun" moves the sun every frame, so the six faces are drawn again each time. The
 // reference draws the same textured dome and additive quad with bare OpenGL (client
 // arrays, a cube texture and a 2D texture made once) in the same context, in the same run.
+// Each side reads its frame back after the loop and fails unless its frame is there.
 
 namespace {
 
@@ -95,6 +99,34 @@ struct OvOutdoorScene
   OvScene::OvFxSunNode* sun = nullptr;
 };
 
+typedef std::array<int, 4> OvFramePixel;
+
+// The colour of one pixel of the canvas, (0, 0) at the bottom left.
+OvFramePixel readFramePixel(int x, int y)
+{
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glFinish();
+  unsigned char rgba[4] = {0, 0, 0, 0};
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  return {rgba[0], rgba[1], rgba[2], rgba[3]};
+}
+
+std::string describe(const char* what, const OvFramePixel& centre, const OvFramePixel& corner)
+{
+  return std::string(what) + " (centre " + std::to_string(centre[0]) + " " + std::to_string(centre[1]) + " " +
+         std::to_string(centre[2]) + ", corner " + std::to_string(corner[0]) + " " + std::to_string(corner[1]) + " " +
+         std::to_string(corner[2]) + ")";
+}
+
+bool isBackground(const OvFramePixel& p, const OvFramePixel& background)
+{
+  for (unsigned i = 0; i < 3; ++i)
+    if (std::abs(p[i] - background[i]) > 2)
+      return false;
+  return true;
+}
+
 void runOutdoorFrames(benchmark::State& state, bool moving)
 {
   startBenchmarkLibrary();
@@ -104,16 +136,27 @@ void runOutdoorFrames(benchmark::State& state, bool moving)
     return;
   }
   OvScene::OvFxContext* context = outdoor.camera->editFxContext();
-  double time = 43200.0;
   outdoor.frame();
   outdoor.frame();
+  // The moving sun goes a minute on each frame through two hours around noon, so that the sky
+  // stays a day sky however long the run.
+  unsigned minute = 0;
   for (auto _ : state) {
     if (moving) {
-      time += 60.0;
-      context->setTime(OvFoundation::OvTime(time));
+      minute = (minute + 1) % 120;
+      context->setTime(OvFoundation::OvTime(43200.0 - 3600.0 + 60.0 * double(minute)));
     }
     outdoor.frame();
   }
+  // The lit opaque quad at the centre, the blue sky dome around it (the sun disc, high in
+  // the noon sky, lies outside the view).
+  OvGraphics::OvGraphicsDeviceManager::get()->setCurrent(outdoor.canvas->getGraphicsDevice(), false);
+  const OvFramePixel centre = readFramePixel(cSize / 2, cSize / 2);
+  const OvFramePixel corner = readFramePixel(1, cSize - 2);
+  if (!(centre[0] > 200 && centre[1] > 200 && centre[2] > 200))
+    state.SkipWithError(describe("the opaque quad is not drawn", centre, corner).c_str());
+  else if (isBackground(corner, {0, 0, 0, 255}) || isBackground(corner, {255, 255, 255, 255}) || corner[2] <= corner[0])
+    state.SkipWithError(describe("the sky dome is not drawn", centre, corner).c_str());
 }
 
 void BM_AtmosphereFrameStillSun(benchmark::State& state)
@@ -126,6 +169,40 @@ void BM_AtmosphereFrameMovingSun(benchmark::State& state)
   runOutdoorFrames(state, true);
 }
 
+// The fixed-function state of a new context, as far as the bare frames use it, after the
+// canvas's frame: no program, buffers, arrays, texture targets, tests or blending of its own.
+void resetFixedFunctionState()
+{
+  glUseProgram(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  GLint units = 1;
+  glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
+  for (GLint unit = units - 1; unit >= 0; --unit) {
+    glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+    glClientActiveTexture(GLenum(GL_TEXTURE0 + unit));
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_TEXTURE_CUBE_MAP);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+  }
+  glMatrixMode(GL_MODELVIEW);
+  for (GLenum array : {GLenum(GL_VERTEX_ARRAY), GLenum(GL_NORMAL_ARRAY), GLenum(GL_COLOR_ARRAY)})
+    glDisableClientState(array);
+  for (GLenum state : {GLenum(GL_LIGHTING), GLenum(GL_BLEND), GLenum(GL_DEPTH_TEST), GLenum(GL_CULL_FACE),
+                       GLenum(GL_ALPHA_TEST), GLenum(GL_STENCIL_TEST), GLenum(GL_SCISSOR_TEST), GLenum(GL_FOG),
+                       GLenum(GL_POLYGON_OFFSET_FILL), GLenum(GL_COLOR_MATERIAL)})
+    glDisable(state);
+  for (GLenum plane = GL_CLIP_PLANE0; plane < GL_CLIP_PLANE0 + 6; ++plane)
+    glDisable(plane);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
 // The same dome and quad with bare OpenGL in a canvas of the same size.
 void BM_BareGLDomeAndQuad(benchmark::State& state)
 {
@@ -135,6 +212,9 @@ void BM_BareGLDomeAndQuad(benchmark::State& state)
     state.SkipWithError("no EGL canvas");
     return;
   }
+  // One frame of the canvas first: it makes its own surface current, which the bare frames
+  // then draw into and read back.
+  outdoor.frame();
   OvGraphics::OvGraphicsDeviceManager::get()->setCurrent(outdoor.canvas->getGraphicsDevice(), false);
   const OvGraphics::OvVertexBuffer* dome = outdoor.sky->getGeometry()->getPrimitive(0)->getVertexBuffer(0);
   std::vector<float> domeVertices(size_t(dome->getNbVertices()) * 6);
@@ -161,15 +241,13 @@ void BM_BareGLDomeAndQuad(benchmark::State& state)
   for (unsigned f = 0; f < 6; ++f)
     glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGB, 256, 256, 0, GL_RGB, GL_UNSIGNED_BYTE, face.data());
   glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  resetFixedFunctionState();
   std::vector<unsigned char> disc(128 * 128 * 4, 200);
   glBindTexture(GL_TEXTURE_2D, textures[1]);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 128, 128, 0, GL_RGBA, GL_UNSIGNED_BYTE, disc.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   const float quad[4][5] = {
       {-0.1f, 0.1f, -0.5f, 0, 0}, {-0.1f, -0.1f, -0.5f, 0, 1}, {0.1f, 0.1f, -0.5f, 1, 0}, {0.1f, -0.1f, -0.5f, 1, 1}};
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-  glUseProgram(0);
   for (auto _ : state) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, cSize, cSize);
@@ -204,6 +282,12 @@ void BM_BareGLDomeAndQuad(benchmark::State& state)
     glDisableClientState(GL_VERTEX_ARRAY);
     glFinish();
   }
+  // The grey dome over the whole frame (the quad, like the sun disc of the engine's frame,
+  // lies outside the view).
+  const OvFramePixel centre = readFramePixel(cSize / 2, cSize / 2);
+  const OvFramePixel corner = readFramePixel(1, cSize - 2);
+  if (!isBackground(corner, {128, 128, 128, 255}) || !isBackground(centre, {128, 128, 128, 255}))
+    state.SkipWithError(describe("the dome is not drawn", centre, corner).c_str());
   glDeleteTextures(2, textures);
 }
 

@@ -2,19 +2,26 @@
 
 #include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/Tests/OvQuadPrimitive.h"
+#include "SceneGraphPackage/OvSceneNode.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "SceneGraphPackage/OvTransformNode.h"
 #include "ScenePassPackage/OvCameraNode.h"
 #include "ScenePassPackage/OvCameraPass.h"
 #include "ScenePassPackage/OvFxContext.h"
+#include "ScenePassPackage/OvShapeNode.h"
+#include "ScenePassPackage/Tests/OvSceneFrameFixture.h"
 #include "ScenePassPackage/OvSunLightNode.h"
+#include "ScenePassPackage/Tests/OvSunTestSupport.h"
 #include "ViewPackage/OvShapeCommand.h"
 #include "ViewPackage/OvSortPath.h"
 #include "ViewPackage/OvViewpoint.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 namespace OvFxSunNodeTestCases {
@@ -25,21 +32,6 @@ using OvFoundation::OvVec3;
 
 ::testing::Environment* const gSunNodeEnvironment =
     ::testing::AddGlobalTestEnvironment(new OvGraphics::Testing::OvLibraryEnvironment);
-
-class OvFixedSunContext : public OvFxContext
-{
-public:
-  void setSun(const OvVec3<double>& direction)
-  {
-    mDirection = direction;
-    setChanged();
-    update();
-  }
-  void updateSunDirection() override { setSunDirection(mDirection); }
-
-private:
-  OvVec3<double> mDirection{0.0, 1.0, 0.0};
-};
 
 void expectColor(const OvColor& actual, const OvColor& expected)
 {
@@ -128,27 +120,19 @@ TEST(OvFxSunNodeTest, SunImageIsADiscWithItsGlow)
     }
 }
 
-// A camera pass whose camera carries a fixed-sun context.
-class OvSunRenderTest : public ::testing::Test
+// A sun node beside the camera pass whose camera carries a fixed-sun context.
+class OvSunRenderTest : public OvScene::Testing::OvSunCameraFixture
 {
 protected:
   void SetUp() override
   {
-    mCamera = OvCameraNode::create();
-    mCamera->setPerspective(1.0, 1.0, 100.0);
-    mContext = new OvFixedSunContext;
-    mCamera->setFxContext(mContext);
-    mPass = OvCameraPass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
-    mPass->setCameraNode(mCamera);
-    mRenderer.setScenePass(mPass);
+    OvSunCameraFixture::SetUp();
     mNode = OvFxSunNode::create();
   }
   void TearDown() override
   {
-    mRenderer.setScenePass(nullptr);
     mNode->destroy();
-    mPass->destroy();
-    mCamera->destroy();
+    OvSunCameraFixture::TearDown();
   }
   void frame(const OvVec3<double>& sun, const OvVec3<double>& viewer)
   {
@@ -159,10 +143,6 @@ protected:
   }
   const OvSunLightNode& light() const { return *mNode->getSunLightNode(); }
 
-  OvCameraNode* mCamera = nullptr;
-  OvFixedSunContext* mContext = nullptr;
-  OvCameraPass* mPass = nullptr;
-  OvNodeRendererContext mRenderer;
   OvFxSunNode* mNode = nullptr;
 };
 
@@ -207,3 +187,75 @@ TEST_F(OvSunRenderTest, NoBlendingDistanceMeansNoBand)
 }
 
 } // namespace OvFxSunNodeTestCases
+
+namespace OvFxSunNodeFrameCases {
+
+using namespace OvScene;
+using OvFoundation::OvVec3;
+
+const unsigned cSize = 32;
+
+// The disc on Mesa: a sun node with its display on under the front camera, whose camera
+// carries a fixed-sun context, over the blue background; a small quad in a corner gives the
+// scene its bound. The disc is drawn where the sun stands and follows it frame by frame.
+class OvSunDiscFrameTest : public OvScene::Testing::OvSceneFrameFixture
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NO_FATAL_FAILURE(startCanvas(cSize, 8));
+    mScene = OvSceneNode::create();
+    OvShapeNode* corner = OvShapeNode::create();
+    OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
+    geometry->insertPrimitive(OvGraphics::Testing::makeQuad(1.5f, 2.0f, 1.5f, 2.0f, {0, 255, 0, 255}), ~0u);
+    corner->setGeometry(geometry);
+    ASSERT_TRUE(mScene->insertChild(corner, 0));
+    mSun = OvFxSunNode::create();
+    mSun->setSunEnabled(true);
+    ASSERT_TRUE(mScene->insertChild(mSun, 1));
+    ASSERT_NO_FATAL_FAILURE(insertFrontCamera(2));
+    mContext = new OvScene::Testing::OvFixedSunContext;
+    mCamera->setFxContext(mContext);
+    ASSERT_NO_FATAL_FAILURE(showCameraPass());
+  }
+  // Added over the blue: the disc's orange, red above green.
+  bool isSunColoured(const std::array<int, 4>& p) const { return p[0] > 20 && p[1] > 10 && p[0] > p[1]; }
+
+  OvFxSunNode* mSun = nullptr;
+  OvScene::Testing::OvFixedSunContext* mContext = nullptr;
+};
+
+TEST_F(OvSunDiscFrameTest, TheDiscIsDrawnWhereTheSunStands)
+{
+  const std::array<int, 4> background{0, 0, 255, 255};
+  const double up = std::sin(0.3);
+  const struct
+  {
+    const char* name;
+    OvVec3<double> sun;
+    bool display;
+    bool centre; // the disc over the centre pixel
+    bool high;   // the disc over the pixel 9 rows above it
+  } cases[] = {
+      {"ahead", {0, 0, -1}, true, true, false},
+      {"0.3 radian higher", {0, up, -std::cos(0.3)}, true, false, true},
+      {"ahead again", {0, 0, -1}, true, true, false},
+      {"display off", {0, 0, -1}, false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mContext->setSun(c.sun);
+    mSun->setSunEnabled(c.display);
+    mCanvas->render();
+    const std::array<int, 4> centre = pixel(cSize / 2, cSize / 2);
+    const std::array<int, 4> high = pixel(cSize / 2, cSize / 2 + 9);
+    EXPECT_EQ(isSunColoured(centre), c.centre) << centre[0] << " " << centre[1] << " " << centre[2];
+    EXPECT_EQ(isSunColoured(high), c.high) << high[0] << " " << high[1] << " " << high[2];
+    if (!c.centre)
+      EXPECT_EQ(centre, background);
+    EXPECT_EQ(pixel(2, 2), background) << "the disc stays small";
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+} // namespace OvFxSunNodeFrameCases

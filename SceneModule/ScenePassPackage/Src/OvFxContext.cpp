@@ -93,10 +93,23 @@ double OvFxContext::computeDayNumber() const
 void OvFxContext::computeSunPosition(double& azimuth, double& elevation) const
 {
   const double dayNumber = computeDayNumber();
-  mSun.computeTopocentric(azimuth, elevation, dayNumber, mGeoPosition.x * cDegreeToRadian,
-                          mGeoPosition.y * cDegreeToRadian, mLocalTime, false);
-  azimuth *= cRadianToDegree;
-  elevation *= cRadianToDegree;
+  OvSunPosition& last = mLastSunPosition;
+  if (!last.valid || last.dayNumber != dayNumber || last.longitude != mGeoPosition.x ||
+      last.latitude != mGeoPosition.y || last.localTime != mLocalTime) {
+    double a = 0.0;
+    double e = 0.0;
+    mSun.computeTopocentric(a, e, dayNumber, mGeoPosition.x * cDegreeToRadian, mGeoPosition.y * cDegreeToRadian,
+                            mLocalTime, false);
+    last.valid = true;
+    last.dayNumber = dayNumber;
+    last.longitude = mGeoPosition.x;
+    last.latitude = mGeoPosition.y;
+    last.localTime = mLocalTime;
+    last.azimuth = a * cRadianToDegree;
+    last.elevation = e * cRadianToDegree;
+  }
+  azimuth = last.azimuth;
+  elevation = last.elevation;
 }
 
 void OvFxContext::updateSunDirection()

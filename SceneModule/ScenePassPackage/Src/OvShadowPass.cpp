@@ -3,6 +3,8 @@
 #include "ScenePassPackage/OvCameraNode.h"
 #include "ScenePassPackage/OvCameraPass.h"
 #include "ScenePassPackage/OvLightNode.h"
+#include "ScenePassPackage/OvSunLightNode.h"
+#include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvDepthFunction.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
@@ -182,11 +184,26 @@ void OvShadowPass::preRender(OvGraphics::OvGraphicsPassRendererContext& context)
   if (mLightNode == nullptr || !mLightNode->isEnabled())
     return;
   switchResourceManager(true);
+  // At night the sun casts no shadow: the frame ends here, and postRender only switches the
+  // resource manager back.
+  if (isSunBelowHorizon(context))
+    return;
   prepareDepthTexture(context);
   prepareDepthDrawing(context);
   if (mLightNode->getLightType() == OvGraphics::OvLight::eSpot)
     setUpSpotLight(context);
   runScenePassStages(context);
+}
+
+bool OvShadowPass::isSunBelowHorizon(OvGraphics::OvGraphicsPassRendererContext& context)
+{
+  OvSunLightNode* sun = dynamic_cast<OvSunLightNode*>(mLightNode);
+  const OvScenePass* parent = dynamic_cast<const OvScenePass*>(context.getParentPass());
+  if (sun == nullptr || parent == nullptr)
+    return false;
+  OvNodeRendererContext sunContext;
+  sunContext.setReferenceScenePass(parent);
+  return !sun->computeDayState(sunContext);
 }
 
 void OvShadowPass::switchResourceManager(bool disableSorting)

@@ -14,6 +14,8 @@
 #include "ScenePassPackage/OvCameraPass.h"
 #include "ScenePassPackage/OvLightNode.h"
 #include "ScenePassPackage/OvShapeNode.h"
+#include "ScenePassPackage/OvSunLightNode.h"
+#include "ScenePassPackage/Tests/OvSunTestSupport.h"
 #include "ViewPackage/OvGraphicsPassRendererContext.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
 #include "ViewPackage/OvProjection.h"
@@ -265,5 +267,51 @@ TEST_F(OvShadowPassFrameTest, AStereoCanvasDrawsTheDepthMapOnTheLeftSideOnly)
   for (const std::pair<int, bool>& draw : recorder->mDraws)
     leftDrawn = leftDrawn || (draw.first == int(OvGraphics::OvCanvasSection::eLeftSide) && draw.second);
   EXPECT_TRUE(leftDrawn);
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// The sun light node's shadow pass under the camera pass whose camera carries a fixed-sun
+// context: the pass asks the node for the day state before it draws, and at night draws no
+// depth map while the camera's frame goes on as before.
+TEST_F(OvShadowPassFrameTest, TheSunCastsItsShadowByDayOnly)
+{
+  OvScene::Testing::OvFixedSunContext* context = new OvScene::Testing::OvFixedSunContext;
+  mCamera->setFxContext(context);
+  mLight->setShadowCaster(false);
+  mLight->setEnabled(false);
+  OvSunLightNode* sun = OvSunLightNode::create();
+  sun->setPosition(OvVec3<double>(0, 0, 5));
+  ASSERT_TRUE(mScene->insertChild(sun, 3));
+  OvSideRecordingShadowPass* recorder = new OvSideRecordingShadowPass;
+  sun->setShadowPass(recorder);
+  sun->setShadowCaster(true);
+  recorder->setNear(0.0);
+  recorder->setFar(1.0);
+
+  struct Case
+  {
+    const char* name;
+    OvVec3<double> sun;
+    bool day;
+  };
+  const Case cases[] = {
+      {"noon", {0, 1, 0}, true},
+      {"the sun on the horizon", {1, 0, 0}, false},
+      {"midnight", {0, -1, 0}, false},
+      {"morning", {0.6, 0.1, 0.0}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    context->setSun(c.sun);
+    recorder->mDraws.clear();
+    mCanvas->render();
+    EXPECT_EQ(sun->isDay(), c.day);
+    ASSERT_EQ(recorder->mDraws.size(), 1u);
+    EXPECT_EQ(recorder->mDraws[0].second, c.day) << "the depth map is drawn by day only";
+    EXPECT_NE(pixel(16, 16), (std::array<int, 4>{0, 0, 255, 255})) << "the camera still draws the quad";
+    EXPECT_FALSE(mCanvas->getGraphicsDevice()->isForceDepthFunctionEnabled());
+    ASSERT_NE(OvGraphics::OvResourceManager::get(), nullptr);
+    EXPECT_TRUE(OvGraphics::OvResourceManager::get()->isMRUEnabled()) << "shadow mode ends with the frame";
+  }
   EXPECT_TRUE(mReports.take().empty());
 }

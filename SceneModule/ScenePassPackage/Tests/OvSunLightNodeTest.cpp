@@ -9,6 +9,7 @@
 #include "ScenePassPackage/OvCameraNode.h"
 #include "ScenePassPackage/OvCameraPass.h"
 #include "ScenePassPackage/OvFxContext.h"
+#include "ScenePassPackage/Tests/OvSunTestSupport.h"
 
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/Tests/OvObjectFilesInMemory.h"
@@ -24,48 +25,21 @@ using OvFoundation::OvVec3;
 ::testing::Environment* const gSunLightEnvironment =
     ::testing::AddGlobalTestEnvironment(new OvGraphics::Testing::OvLibraryEnvironment);
 
-// A context whose sun stands where the test puts it.
-class OvFixedSunContext : public OvFxContext
-{
-public:
-  void setSun(const OvVec3<double>& direction)
-  {
-    mDirection = direction;
-    setChanged();
-    update();
-  }
-  void updateSunDirection() override { setSunDirection(mDirection); }
-
-private:
-  OvVec3<double> mDirection;
-};
-
-// A camera pass whose camera carries a fixed-sun context, as the render context sees it.
-class OvSunLightNodeTest : public ::testing::Test
+// A sun light node beside the camera pass whose camera carries a fixed-sun context.
+class OvSunLightNodeTest : public OvScene::Testing::OvSunCameraFixture
 {
 protected:
   void SetUp() override
   {
-    mCamera = OvCameraNode::create();
-    mContext = new OvFixedSunContext;
-    mCamera->setFxContext(mContext);
-    mPass = OvCameraPass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
-    mPass->setCameraNode(mCamera);
-    mRenderer.setScenePass(mPass);
+    OvSunCameraFixture::SetUp();
     mLight = OvSunLightNode::create();
   }
   void TearDown() override
   {
-    mRenderer.setScenePass(nullptr);
     mLight->destroy();
-    mPass->destroy();
-    mCamera->destroy();
+    OvSunCameraFixture::TearDown();
   }
 
-  OvCameraNode* mCamera = nullptr;
-  OvFixedSunContext* mContext = nullptr;
-  OvCameraPass* mPass = nullptr;
-  OvNodeRendererContext mRenderer;
   OvSunLightNode* mLight = nullptr;
 };
 

@@ -32,11 +32,12 @@ using namespace OvApplication;
 
 namespace {
 
-// The tree item of a script: appended to the tree's top level, kept by the collector (the
-// tree owns it; an item without a tree lives until the process ends).
+// The tree item of a script: appended to the tree's top level (the tree owns it); an item
+// without a tree or parent item is deleted with its last record (see OvQtTreeItemHolder).
 void qtLuaConstructTreeItem(const luabind::argument& self, QTreeWidget* tree)
 {
-  OvQtLua::setTreeItemInstance(luabind::touserdata<luabind::detail::object_rep>(self), new QTreeWidgetItem(tree));
+  OvQtLua::setTreeItemInstance(luabind::touserdata<luabind::detail::object_rep>(self),
+                               new OvQtLua::OvQtLuaTreeItem(tree));
 }
 
 void qtLuaSetVisible(QWidget* widget, bool visible)
@@ -61,7 +62,7 @@ luabind::scope OvQtLua::bindQtWidgetClasses()
              .def("__init", &constructQtObject<QWidget, false, QWidget*>)
              .def("childAt", static_cast<QWidget* (QWidget::*)(int, int) const>(&QWidget::childAt))
              .def("parentWidget", &QWidget::parentWidget)
-             .def("setParent", static_cast<void (QWidget::*)(QWidget*)>(&QWidget::setParent))
+             .def("setParent", &QWidget_setParent)
              .def("setEnabled", &QWidget::setEnabled)
              .def("isEnabled", &QWidget::isEnabled)
              .def("show", &QWidget::show)
@@ -99,7 +100,7 @@ luabind::scope OvQtLua::bindQtWidgetClasses()
              .def("clear", &QMenu::clear)
              .def("setTitle", &QMenu::setTitle)
              .def("title", &QMenu::title),
-         class_<QLayout, QObject>("QLayout").def("addWidget", &QLayout::addWidget).def("layout", &qtLuaLayoutOfLayout),
+         class_<QLayout, QObject>("QLayout").def("addWidget", &QLayout_addWidget).def("layout", &qtLuaLayoutOfLayout),
          class_<QBoxLayout, QLayout>("QBoxLayout").def("insertWidget", &QBoxLayout_insertWidget),
          class_<QHBoxLayout, QBoxLayout>("QHBoxLayout").def("__init", &constructQtObject<QHBoxLayout, false, QWidget*>),
          class_<QVBoxLayout, QBoxLayout>("QVBoxLayout").def("__init", &constructQtObject<QVBoxLayout, false, QWidget*>),
@@ -112,7 +113,7 @@ luabind::scope OvQtLua::bindQtWidgetClasses()
              .def("__init", &constructQtObject<QDockWidget, false, QWidget*>)
              .def("setFloating", &QDockWidget::setFloating)
              .def("isFloating", &QDockWidget::isFloating)
-             .def("setWidget", &QDockWidget::setWidget),
+             .def("setWidget", &QDockWidget_setWidget),
          class_<QLabel, QWidget>("QLabel")
              .def("__init", &constructQtObject<QLabel, false, QWidget*>)
              .def("setText", &QLabel::setText)
@@ -166,8 +167,8 @@ luabind::scope OvQtLua::bindQtWidgetClasses()
              .def("columnCount", &QTreeWidgetItem::columnCount)
              .def("text", &QTreeWidgetItem::text)
              .def("setText", &QTreeWidgetItem::setText)
-             .def("addChild", &QTreeWidgetItem::addChild)
-             .def("insertChild", &QTreeWidgetItem::insertChild)
+             .def("addChild", &QTreeWidgetItem_addChild)
+             .def("insertChild", &QTreeWidgetItem_insertChild)
              .def("removeChild", &QTreeWidgetItem::removeChild)
              .def("indexOfChild", &QTreeWidgetItem::indexOfChild)
              .def("setIcon", &QTreeWidgetItem::setIcon),

@@ -160,6 +160,14 @@ OV_APPLICATION_API void QWidget_setParent(QWidget* widget, QWidget* parent);
 OV_APPLICATION_API void QLayout_addWidget(QLayout* layout, QWidget* widget);
 OV_APPLICATION_API void QBoxLayout_insertWidget(QBoxLayout* layout, int index, QWidget* widget);
 OV_APPLICATION_API void QDockWidget_setWidget(QDockWidget* dock, QWidget* widget);
+// Arguments Qt reads without a check: a null widget is not added or inserted, an insertion
+// past the end appends, an area without content has no child to show, an attribute number
+// outside Qt's attributes is false and is refused with a report when set, a negative column
+// has no text.
+OV_APPLICATION_API void QScrollArea_ensureWidgetVisible(QScrollArea* area, QWidget* child, int xMargin, int yMargin);
+OV_APPLICATION_API bool QWidget_testAttribute(QWidget* widget, int attribute);
+OV_APPLICATION_API void QWidget_setAttribute(QWidget* widget, int attribute, bool on);
+OV_APPLICATION_API QString QTreeWidgetItem_text(QTreeWidgetItem* item, int column);
 OV_APPLICATION_API void QTreeWidgetItem_addChild(QTreeWidgetItem* item, QTreeWidgetItem* child);
 OV_APPLICATION_API void QTreeWidgetItem_insertChild(QTreeWidgetItem* item, int index, QTreeWidgetItem* child);
 OV_APPLICATION_API void QComboBox_addItem(QComboBox* box, const QString& text);

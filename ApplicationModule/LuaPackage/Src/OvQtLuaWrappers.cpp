@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QLayout>
+#include <QScrollArea>
 #include <QTreeWidget>
 #include <QCoreApplication>
 #include <QDir>
@@ -133,7 +134,7 @@ void OvApplication::QWidget_setParent(QWidget* widget, QWidget* parent)
 
 void OvApplication::QLayout_addWidget(QLayout* layout, QWidget* widget)
 {
-  if (layout == nullptr)
+  if (layout == nullptr || widget == nullptr)
     return;
   if (layoutWouldCloseCycle(layout, widget))
     return refuseCycle("QLayout::addWidget()");
@@ -142,11 +143,51 @@ void OvApplication::QLayout_addWidget(QLayout* layout, QWidget* widget)
 
 void OvApplication::QBoxLayout_insertWidget(QBoxLayout* layout, int index, QWidget* widget)
 {
-  if (layout == nullptr)
+  if (layout == nullptr || widget == nullptr)
     return;
   if (layoutWouldCloseCycle(layout, widget))
     return refuseCycle("QBoxLayout::insertWidget()");
-  layout->insertWidget(index, widget, 0, Qt::Alignment());
+  // Qt inserts past the end without a check; a negative index appends.
+  layout->insertWidget(index > layout->count() ? -1 : index, widget, 0, Qt::Alignment());
+}
+
+void OvApplication::QScrollArea_ensureWidgetVisible(QScrollArea* area, QWidget* child, int xMargin, int yMargin)
+{
+  // Qt reads the area's content widget without a check.
+  if (area != nullptr && child != nullptr && area->widget() != nullptr)
+    area->ensureWidgetVisible(child, xMargin, yMargin);
+}
+
+namespace {
+
+bool isWidgetAttribute(int attribute)
+{
+  return attribute >= 0 && attribute < Qt::WA_AttributeCount;
+}
+
+} // namespace
+
+bool OvApplication::QWidget_testAttribute(QWidget* widget, int attribute)
+{
+  return widget != nullptr && isWidgetAttribute(attribute) &&
+         widget->testAttribute(static_cast<Qt::WidgetAttribute>(attribute));
+}
+
+void OvApplication::QWidget_setAttribute(QWidget* widget, int attribute, bool on)
+{
+  if (widget == nullptr)
+    return;
+  if (!isWidgetAttribute(attribute)) {
+    OvFoundation::OvException::create("QWidget::setAttribute() : Refused the attribute " + std::to_string(attribute) +
+                                      ": there is no such attribute.");
+    return;
+  }
+  widget->setAttribute(static_cast<Qt::WidgetAttribute>(attribute), on);
+}
+
+QString OvApplication::QTreeWidgetItem_text(QTreeWidgetItem* item, int column)
+{
+  return item != nullptr && column >= 0 ? item->text(column) : QString();
 }
 
 void OvApplication::QDockWidget_setWidget(QDockWidget* dock, QWidget* widget)

@@ -828,6 +828,48 @@ TEST_F(OvQtLuaBindingTest, ParentCyclesAreRefusedWithAReport)
                         "o:setParent(nil) return r"));
 }
 
+// Arguments that Qt reads without a check (a crash or a read or write past an array there).
+TEST_F(OvQtLuaBindingTest, ArgumentsQtDoesNotCheckAreLeftAlone)
+{
+  struct Row
+  {
+    const char* name;
+    const char* body;
+    const char* expected;
+    bool reported;
+  };
+  const Row rows[] = {
+      {"adding no widget", "local w = QWidget(dialog) local l = QVBoxLayout(w) l:addWidget(nil) return 1", "1", false},
+      {"inserting no widget", "local w = QWidget(dialog) local l = QVBoxLayout(w) l:insertWidget(0, nil) return 1", "1",
+       false},
+      {"inserting past the end appends",
+       "local w = QWidget(dialog) local l = QVBoxLayout(w) l:addWidget(QLabel(w)) local b = QLabel(w) "
+       "l:insertWidget(100, b) l:insertWidget(-1, QLabel(w)) return tostring(b:parentWidget() ~= nil)",
+       "true", false},
+      {"showing a child in an area without content",
+       "local a = QScrollArea(dialog) a:ensureWidgetVisible(QLabel(dialog), 1, 2) a:ensureWidgetVisible(nil, 1, 2) "
+       "return 1",
+       "1", false},
+      {"attribute numbers past Qt's",
+       "local w = QWidget(dialog) return tostring(w:testAttribute(100000)) .. tostring(w:testAttribute(-1))",
+       "falsefalse", false},
+      {"setting an attribute past Qt's", "local w = QWidget(dialog) w:setAttribute(100000, true) return 1", "1", true},
+      {"a negative column",
+       "local i = QTreeWidgetItem(QTreeWidget(dialog)) i:setText(-1, QString('x')) "
+       "return '[' .. i:text(-1):toStdString() .. ']'",
+       "[]", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(row.expected, run(row.body));
+    const std::vector<std::string> reports = takeReports();
+    ASSERT_EQ(row.reported ? 1u : 0u, reports.size());
+    if (row.reported)
+      EXPECT_EQ("QWidget::setAttribute() : Refused the attribute 100000: there is no such attribute.", reports[0]);
+  }
+  collect();
+}
+
 TEST_F(OvQtLuaBindingTest, QtPointerFieldsCrossBothWays)
 {
   OvLuaBinder binder(state());

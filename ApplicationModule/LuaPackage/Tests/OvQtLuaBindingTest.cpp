@@ -16,6 +16,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
@@ -604,6 +606,39 @@ TEST_F(OvQtLuaBindingTest, ClassesAnswerTheirMembers)
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// QtWebKit's first page makes a process-wide table whose root the leak check does not see, so
+// that the table and what each later page adds to it read as leaked. scripts/lsan.supp names
+// the frame that makes them, QWebFrameAdapter::init, which only the full unwinder reports: the
+// web view cases run in a child process that unwinds every allocation in full.
+TEST_F(OvQtLuaBindingTest, DISABLED_WebViewsTakeTheirAddress)
+{
+  const OvLuaCase cases[] = {
+      {"web view",
+       "local v = QWebView(dialog) v:setUrl(QString('about:blank'):toQUrl()) "
+       "return v:url():toString():toStdString()",
+       "about:blank"},
+  };
+  runCases(cases, sizeof(cases) / sizeof(cases[0]));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST(OvQtLuaBindingWebViewRun, RunsItsCasesWithFullStacks)
+{
+  QProcess child;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  const QString options = environment.value("ASAN_OPTIONS");
+  environment.insert("ASAN_OPTIONS", options + (options.isEmpty() ? "" : ":") + "fast_unwind_on_malloc=0");
+  child.setProcessEnvironment(environment);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(
+      QCoreApplication::applicationFilePath(),
+      {"--gtest_also_run_disabled_tests", "--gtest_filter=OvQtLuaBindingTest.DISABLED_WebViewsTakeTheirAddress"});
+  ASSERT_TRUE(child.waitForFinished(240000));
+  const QString output = QString::fromLocal8Bit(child.readAll());
+  EXPECT_EQ(0, child.exitCode()) << output.toStdString();
+  EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+}
+
 TEST_F(OvQtLuaBindingTest, WidgetMembersReachTheirQtFunctions)
 {
   const OvLuaCase cases[] = {
@@ -653,10 +688,6 @@ TEST_F(OvQtLuaBindingTest, WidgetMembersReachTheirQtFunctions)
        "return r:childCount() .. a:childCount() .. a:indexOfChild(b) .. tostring(b:parent() ~= nil) "
        ".. tostring(t:currentItem())",
        "110truenil"},
-      {"web view",
-       "local v = QWebView(dialog) v:setUrl(QString('about:blank'):toQUrl()) "
-       "return v:url():toString():toStdString()",
-       "about:blank"},
       {"child at a point",
        "local w = QWidget(dialog) w:resize(50, 50) local c = QLabel(w) c:setGeometry(10, 10, 5, 5) "
        "return tostring(w:childAt(12, 12) ~= nil) .. tostring(w:childAt(40, 40))",

@@ -895,8 +895,9 @@ TEST_F(OvQtLuaBindingTest, ArgumentsQtDoesNotCheckAreLeftAlone)
     EXPECT_EQ(row.expected, run(row.body));
     const std::vector<std::string> reports = takeReports();
     ASSERT_EQ(row.reported ? 1u : 0u, reports.size());
-    if (row.reported)
+    if (row.reported) {
       EXPECT_EQ("QWidget::setAttribute() : Refused the attribute 100000: there is no such attribute.", reports[0]);
+    }
   }
   collect();
 }

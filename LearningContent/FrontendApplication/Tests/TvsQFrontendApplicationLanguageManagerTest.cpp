@@ -180,10 +180,11 @@ TEST(TvsQFrontendApplicationLanguageManager, AFileWhoseDependenciesLeadBackToItI
     // A missing dependency is Qt's own refusal, which reports nothing.
     const bool refusedHere = !row.loaded && std::string(row.name) != "a file that is not there";
     ASSERT_EQ(refusedHere ? 1u : 0u, texts.size());
-    if (refusedHere)
+    if (refusedHere) {
       EXPECT_EQ(0u, texts[0].find("TvsQFrontendApplicationLanguageManager::setLanguage() : Refused the translation "
                                   "file '"))
           << texts[0];
+    }
     for (const auto& file : row.files)
       QFile::remove(path + file.first);
   }

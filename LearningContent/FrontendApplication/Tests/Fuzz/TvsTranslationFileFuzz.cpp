@@ -9,7 +9,9 @@
 // Seeds: .qm files built by lrelease, the tool the build makes them with: a few of the
 // program's own modules and the test modules (one message each), and files built from small
 // .ts files written for this target (disambiguations, plural forms in two languages, a
-// context with several messages, an obsolete and an unfinished entry).
+// context with several messages, an obsolete and an unfinished entry; dependencies on a
+// missing file, on the file itself and on a longer name that is cut to it). Besides, a file
+// with a source text longer than its block, which Qt's look-up read past the block.
 
 #include "FrontendApplication/TvsQFrontendApplicationLanguageManager.h"
 

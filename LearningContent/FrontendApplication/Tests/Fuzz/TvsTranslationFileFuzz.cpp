@@ -2,9 +2,9 @@
 // it for a language that is not the default one, the program's texts are looked up through it
 // (plain, with a disambiguation and with plural counts), and the default language takes it
 // away again. The file is named as the manager finds it, TvsFuzz_French.qm, so that a file
-// naming itself among its dependencies reaches itself. Only a crash, a hang or a sanitizer report is a failure, plus the laws of the
-// manager: a file it refuses installs nothing, and after the default language is set again
-// every text is its source.
+// naming itself among its dependencies reaches itself. Only a crash, a hang or a sanitizer
+// report is a failure, plus the laws of the manager: a file it refuses installs nothing, and
+// after the default language is set again every text is its source.
 //
 // Seeds: .qm files built by lrelease, the tool the build makes them with: a few of the
 // program's own modules and the test modules (one message each), and files built from small

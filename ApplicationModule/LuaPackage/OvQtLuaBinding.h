@@ -41,6 +41,7 @@ class QStackedWidget;
 class QTextEdit;
 class QTreeView;
 class QTreeWidget;
+class QTreeWidgetItem;
 class QVBoxLayout;
 class QWebView;
 class QWidget;
@@ -150,7 +151,25 @@ OV_APPLICATION_API void pushQVariantToLuaStack(const QVariant& variant, lua_Stat
 OV_APPLICATION_API void QAxWidget_dynamicCall(lua_State* state, QAxWidget* control, const char* method,
                                               const luabind::object& parameters);
 OV_APPLICATION_API void QAxWidget_GenerateDoc(QAxWidget* control, const char* fileName);
+// The calls that give an object a parent (a widget its layout's widget, a dock its content, a
+// tree item its parent item) refuse, with a report and no change, a parent that is the object
+// itself or one of its descendants: Qt would close the cycle and then walk it without end.
+// A null object is left alone.
+OV_APPLICATION_API void QObject_setParent(QObject* object, QObject* parent);
+OV_APPLICATION_API void QWidget_setParent(QWidget* widget, QWidget* parent);
+OV_APPLICATION_API void QLayout_addWidget(QLayout* layout, QWidget* widget);
 OV_APPLICATION_API void QBoxLayout_insertWidget(QBoxLayout* layout, int index, QWidget* widget);
+OV_APPLICATION_API void QDockWidget_setWidget(QDockWidget* dock, QWidget* widget);
+// Arguments Qt reads without a check: a null widget is not added or inserted, an insertion
+// past the end appends, an area without content has no child to show, an attribute number
+// outside Qt's attributes is false and is refused with a report when set, a negative column
+// has no text.
+OV_APPLICATION_API void QScrollArea_ensureWidgetVisible(QScrollArea* area, QWidget* child, int xMargin, int yMargin);
+OV_APPLICATION_API bool QWidget_testAttribute(QWidget* widget, int attribute);
+OV_APPLICATION_API void QWidget_setAttribute(QWidget* widget, int attribute, bool on);
+OV_APPLICATION_API QString QTreeWidgetItem_text(QTreeWidgetItem* item, int column);
+OV_APPLICATION_API void QTreeWidgetItem_addChild(QTreeWidgetItem* item, QTreeWidgetItem* child);
+OV_APPLICATION_API void QTreeWidgetItem_insertChild(QTreeWidgetItem* item, int index, QTreeWidgetItem* child);
 OV_APPLICATION_API void QComboBox_addItem(QComboBox* box, const QString& text);
 OV_APPLICATION_API void QComboBox_insertItem(QComboBox* box, int index, const QString& text);
 OV_APPLICATION_API void QDir_entryList(lua_State* state, QDir* dir, const char* nameFilter, int filters);
@@ -172,6 +191,8 @@ OV_APPLICATION_API QString QUrl_toString(QUrl* url);
 OV_APPLICATION_API void QWidget_getGeometry(lua_State* state, QWidget* widget);
 OV_APPLICATION_API OvFoundation::OvVec2<double> QWidget_mapToGlobal(QWidget* widget,
                                                                     const OvFoundation::OvVec2<double>& position);
+// Deletes the object through the event loop (deleteLater); null does nothing, and the
+// application is refused with a report.
 OV_APPLICATION_API void deleteQObject(QObject* object);
 OV_APPLICATION_API QObject* findChild(QObject* object, const char* name);
 OV_APPLICATION_API void findChildren(lua_State* state, QObject* object, const char* name);

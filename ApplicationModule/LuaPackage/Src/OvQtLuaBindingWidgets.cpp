@@ -32,11 +32,12 @@ using namespace OvApplication;
 
 namespace {
 
-// The tree item of a script: appended to the tree's top level, kept by the collector (the
-// tree owns it; an item without a tree lives until the process ends).
+// The tree item of a script: appended to the tree's top level (the tree owns it); an item
+// without a tree or parent item is deleted with its last record (see OvQtTreeItemHolder).
 void qtLuaConstructTreeItem(const luabind::argument& self, QTreeWidget* tree)
 {
-  OvQtLua::setTreeItemInstance(luabind::touserdata<luabind::detail::object_rep>(self), new QTreeWidgetItem(tree));
+  OvQtLua::setTreeItemInstance(luabind::touserdata<luabind::detail::object_rep>(self),
+                               new OvQtLua::OvQtLuaTreeItem(tree));
 }
 
 void qtLuaSetVisible(QWidget* widget, bool visible)
@@ -61,7 +62,7 @@ luabind::scope OvQtLua::bindQtWidgetClasses()
              .def("__init", &constructQtObject<QWidget, false, QWidget*>)
              .def("childAt", static_cast<QWidget* (QWidget::*)(int, int) const>(&QWidget::childAt))
              .def("parentWidget", &QWidget::parentWidget)
-             .def("setParent", static_cast<void (QWidget::*)(QWidget*)>(&QWidget::setParent))
+             .def("setParent", &QWidget_setParent)
              .def("setEnabled", &QWidget::setEnabled)
              .def("isEnabled", &QWidget::isEnabled)
              .def("show", &QWidget::show)
@@ -83,12 +84,12 @@ luabind::scope OvQtLua::bindQtWidgetClasses()
              .def("setGeometry", static_cast<void (QWidget::*)(int, int, int, int)>(&QWidget::setGeometry))
              .def("geometry", &QWidget_getGeometry, raw(_1))
              .def("mapToGlobal", &QWidget_mapToGlobal)
-             .def("testAttribute", &QWidget::testAttribute)
-             .def("setAttribute", &QWidget::setAttribute),
+             .def("testAttribute", &QWidget_testAttribute)
+             .def("setAttribute", &QWidget_setAttribute),
          class_<QScrollArea, QWidget>("QScrollArea")
              .def("__init", &constructQtObject<QScrollArea, false, QWidget*>)
              .def("ensureVisible", &QScrollArea::ensureVisible)
-             .def("ensureWidgetVisible", &QScrollArea::ensureWidgetVisible),
+             .def("ensureWidgetVisible", &QScrollArea_ensureWidgetVisible),
          class_<QMenu, QWidget>("QMenu")
              .def("__init", &constructQtObject<QMenu, false, QWidget*>)
              .def("__init", &constructQtObject<QMenu, false>)
@@ -99,7 +100,7 @@ luabind::scope OvQtLua::bindQtWidgetClasses()
              .def("clear", &QMenu::clear)
              .def("setTitle", &QMenu::setTitle)
              .def("title", &QMenu::title),
-         class_<QLayout, QObject>("QLayout").def("addWidget", &QLayout::addWidget).def("layout", &qtLuaLayoutOfLayout),
+         class_<QLayout, QObject>("QLayout").def("addWidget", &QLayout_addWidget).def("layout", &qtLuaLayoutOfLayout),
          class_<QBoxLayout, QLayout>("QBoxLayout").def("insertWidget", &QBoxLayout_insertWidget),
          class_<QHBoxLayout, QBoxLayout>("QHBoxLayout").def("__init", &constructQtObject<QHBoxLayout, false, QWidget*>),
          class_<QVBoxLayout, QBoxLayout>("QVBoxLayout").def("__init", &constructQtObject<QVBoxLayout, false, QWidget*>),
@@ -112,7 +113,7 @@ luabind::scope OvQtLua::bindQtWidgetClasses()
              .def("__init", &constructQtObject<QDockWidget, false, QWidget*>)
              .def("setFloating", &QDockWidget::setFloating)
              .def("isFloating", &QDockWidget::isFloating)
-             .def("setWidget", &QDockWidget::setWidget),
+             .def("setWidget", &QDockWidget_setWidget),
          class_<QLabel, QWidget>("QLabel")
              .def("__init", &constructQtObject<QLabel, false, QWidget*>)
              .def("setText", &QLabel::setText)
@@ -164,10 +165,10 @@ luabind::scope OvQtLua::bindQtWidgetClasses()
              .def("parent", &QTreeWidgetItem::parent)
              .def("childCount", &QTreeWidgetItem::childCount)
              .def("columnCount", &QTreeWidgetItem::columnCount)
-             .def("text", &QTreeWidgetItem::text)
+             .def("text", &QTreeWidgetItem_text)
              .def("setText", &QTreeWidgetItem::setText)
-             .def("addChild", &QTreeWidgetItem::addChild)
-             .def("insertChild", &QTreeWidgetItem::insertChild)
+             .def("addChild", &QTreeWidgetItem_addChild)
+             .def("insertChild", &QTreeWidgetItem_insertChild)
              .def("removeChild", &QTreeWidgetItem::removeChild)
              .def("indexOfChild", &QTreeWidgetItem::indexOfChild)
              .def("setIcon", &QTreeWidgetItem::setIcon),

@@ -17,6 +17,7 @@
 #include <luabind/detail/object_rep.hpp>
 #include <luabind/luabind.hpp>
 
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -97,22 +98,52 @@ template <class T, bool Owned, class... A> void constructQtObject(const luabind:
   setQtInstance(self.interpreter(), instance, new T(arguments...), Owned);
 }
 
-// The instance record of a tree item, never owned by Lua (its tree owns it). The item goes
-// with its tree: once the tree it belonged to when it reached Lua is destroyed, every
-// conversion of the Lua value is refused.
+// The tree item a script makes (its class's constructor): it marks its end, so that its records
+// refuse it from then on whoever deletes it (its tree, a parent item, or its last record), and
+// counts its records. GUI thread only.
+class OvQtLuaTreeItem : public QTreeWidgetItem
+{
+public:
+  explicit OvQtLuaTreeItem(QTreeWidget* tree)
+    : QTreeWidgetItem(tree)
+  {
+  }
+  ~OvQtLuaTreeItem() override { *mAlive = false; }
+
+  const std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
+  int mRecords = 0;
+};
+
+// The instance record of a tree item. A tree item of Qt's goes with its tree: once the tree it
+// belonged to when it reached Lua is destroyed, every conversion of the Lua value is refused. A
+// tree item a script made is refused once it is destroyed, and its last record deletes it when
+// it then has neither a tree nor a parent item (one made without a tree, or taken out of one
+// with removeChild): nothing else would.
 class OvQtTreeItemHolder : public luabind::detail::instance_holder
 {
 public:
   explicit OvQtTreeItemHolder(QTreeWidgetItem* item)
     : luabind::detail::instance_holder(false)
     , mItem(item)
+    , mScriptItem(dynamic_cast<OvQtLuaTreeItem*>(item))
     , mTree(item->treeWidget())
     , mHadTree(item->treeWidget() != nullptr)
   {
+    if (mScriptItem != nullptr) {
+      mAlive = mScriptItem->mAlive;
+      ++mScriptItem->mRecords;
+    }
+  }
+  ~OvQtTreeItemHolder() override
+  {
+    if (mScriptItem == nullptr || !*mAlive)
+      return;
+    if (--mScriptItem->mRecords == 0 && mScriptItem->treeWidget() == nullptr && mScriptItem->parent() == nullptr)
+      delete mScriptItem;
   }
   std::pair<void*, int> get(const luabind::detail::cast_graph& casts, luabind::detail::class_id target) const override
   {
-    if (mHadTree && mTree.isNull())
+    if (mScriptItem != nullptr ? !*mAlive : mHadTree && mTree.isNull())
       return std::pair<void*, int>(nullptr, -1);
     const luabind::detail::class_id id = luabind::detail::registered_class<QTreeWidgetItem>::id;
     return casts.cast(mItem, id, target, id, mItem);
@@ -121,6 +152,8 @@ public:
 
 private:
   QTreeWidgetItem* mItem;
+  OvQtLuaTreeItem* mScriptItem;
+  std::shared_ptr<bool> mAlive;
   QPointer<QTreeWidget> mTree;
   bool mHadTree;
 };

@@ -6,8 +6,14 @@
 
 #include "QtIntegration/OvQtConversions.h"
 
+#include "ObjectPackage/OvException.h"
+
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QDockWidget>
+#include <QLayout>
+#include <QScrollArea>
+#include <QTreeWidget>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -18,6 +24,8 @@
 #include <QWidget>
 
 #include <luabind/object.hpp>
+
+#include <string>
 
 using namespace OvApplication;
 using OvFoundation::OvVec2;
@@ -72,10 +80,141 @@ void OvApplication::QAxWidget_GenerateDoc(QAxWidget* control, const char* fileNa
   file.close();
 }
 
+namespace {
+
+// True when `object` is `descendant` or one of its ancestors: giving it `descendant` (or a
+// child of it) as parent would close a cycle, which Qt does not check and then walks forever.
+bool isSelfOrAncestor(const QObject* object, const QObject* descendant)
+{
+  for (const QObject* at = descendant; at != nullptr; at = at->parent())
+    if (at == object)
+      return true;
+  return false;
+}
+
+bool isSelfOrAncestor(const QTreeWidgetItem* item, const QTreeWidgetItem* descendant)
+{
+  for (const QTreeWidgetItem* at = descendant; at != nullptr; at = at->parent())
+    if (at == item)
+      return true;
+  return false;
+}
+
+void refuseCycle(const char* function)
+{
+  OvFoundation::OvException::create(std::string(function) +
+                                    " : Refused: the object would become a child of itself or of its own child.");
+}
+
+// The widget's new parent when a layout takes it: the layout's widget.
+bool layoutWouldCloseCycle(QLayout* layout, QWidget* widget)
+{
+  return widget != nullptr && layout->parentWidget() != nullptr && isSelfOrAncestor(widget, layout->parentWidget());
+}
+
+} // namespace
+
+void OvApplication::QObject_setParent(QObject* object, QObject* parent)
+{
+  if (object == nullptr)
+    return;
+  if (parent != nullptr && isSelfOrAncestor(object, parent))
+    return refuseCycle("QObject::setParent()");
+  object->setParent(parent);
+}
+
+void OvApplication::QWidget_setParent(QWidget* widget, QWidget* parent)
+{
+  if (widget == nullptr)
+    return;
+  if (parent != nullptr && isSelfOrAncestor(widget, parent))
+    return refuseCycle("QWidget::setParent()");
+  widget->setParent(parent);
+}
+
+void OvApplication::QLayout_addWidget(QLayout* layout, QWidget* widget)
+{
+  if (layout == nullptr || widget == nullptr)
+    return;
+  if (layoutWouldCloseCycle(layout, widget))
+    return refuseCycle("QLayout::addWidget()");
+  layout->addWidget(widget);
+}
+
 void OvApplication::QBoxLayout_insertWidget(QBoxLayout* layout, int index, QWidget* widget)
 {
-  if (layout != nullptr)
-    layout->insertWidget(index, widget, 0, Qt::Alignment());
+  if (layout == nullptr || widget == nullptr)
+    return;
+  if (layoutWouldCloseCycle(layout, widget))
+    return refuseCycle("QBoxLayout::insertWidget()");
+  // Qt inserts past the end without a check; a negative index appends.
+  layout->insertWidget(index > layout->count() ? -1 : index, widget, 0, Qt::Alignment());
+}
+
+void OvApplication::QScrollArea_ensureWidgetVisible(QScrollArea* area, QWidget* child, int xMargin, int yMargin)
+{
+  // Qt reads the area's content widget without a check.
+  if (area != nullptr && child != nullptr && area->widget() != nullptr)
+    area->ensureWidgetVisible(child, xMargin, yMargin);
+}
+
+namespace {
+
+bool isWidgetAttribute(int attribute)
+{
+  return attribute >= 0 && attribute < Qt::WA_AttributeCount;
+}
+
+} // namespace
+
+bool OvApplication::QWidget_testAttribute(QWidget* widget, int attribute)
+{
+  return widget != nullptr && isWidgetAttribute(attribute) &&
+         widget->testAttribute(static_cast<Qt::WidgetAttribute>(attribute));
+}
+
+void OvApplication::QWidget_setAttribute(QWidget* widget, int attribute, bool on)
+{
+  if (widget == nullptr)
+    return;
+  if (!isWidgetAttribute(attribute)) {
+    OvFoundation::OvException::create("QWidget::setAttribute() : Refused the attribute " + std::to_string(attribute) +
+                                      ": there is no such attribute.");
+    return;
+  }
+  widget->setAttribute(static_cast<Qt::WidgetAttribute>(attribute), on);
+}
+
+QString OvApplication::QTreeWidgetItem_text(QTreeWidgetItem* item, int column)
+{
+  return item != nullptr && column >= 0 ? item->text(column) : QString();
+}
+
+void OvApplication::QDockWidget_setWidget(QDockWidget* dock, QWidget* widget)
+{
+  if (dock == nullptr)
+    return;
+  if (widget != nullptr && isSelfOrAncestor(widget, dock))
+    return refuseCycle("QDockWidget::setWidget()");
+  dock->setWidget(widget);
+}
+
+void OvApplication::QTreeWidgetItem_addChild(QTreeWidgetItem* item, QTreeWidgetItem* child)
+{
+  if (item == nullptr)
+    return;
+  if (child != nullptr && isSelfOrAncestor(child, item))
+    return refuseCycle("QTreeWidgetItem::addChild()");
+  item->addChild(child);
+}
+
+void OvApplication::QTreeWidgetItem_insertChild(QTreeWidgetItem* item, int index, QTreeWidgetItem* child)
+{
+  if (item == nullptr)
+    return;
+  if (child != nullptr && isSelfOrAncestor(child, item))
+    return refuseCycle("QTreeWidgetItem::insertChild()");
+  item->insertChild(index, child);
 }
 
 void OvApplication::QComboBox_addItem(QComboBox* box, const QString& text)
@@ -216,8 +355,14 @@ OvVec2<double> OvApplication::QWidget_mapToGlobal(QWidget* widget, const OvVec2<
 
 void OvApplication::deleteQObject(QObject* object)
 {
-  if (object != nullptr)
-    object->deleteLater();
+  if (object == nullptr)
+    return;
+  // The program ends with its application, never at a script's wish.
+  if (object == QCoreApplication::instance()) {
+    OvFoundation::OvException::create("deleteQObject() : Refused to delete the application.");
+    return;
+  }
+  object->deleteLater();
 }
 
 QObject* OvApplication::findChild(QObject* object, const char* name)

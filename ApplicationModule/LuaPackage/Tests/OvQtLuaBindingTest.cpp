@@ -16,6 +16,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
@@ -441,6 +443,24 @@ TEST_F(OvQtLuaBindingTest, WrappersLeaveANilObjectAlone)
   collect();
 }
 
+// The program would end at the next turn of its event loop.
+TEST_F(OvQtLuaBindingTest, DeleteQObjectRefusesTheApplicationWithAReport)
+{
+  EXPECT_EQ("true", run("deleteQObject(qApp()) return qApp() ~= nil"));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_NE(nullptr, QCoreApplication::instance());
+  const std::vector<std::string> reports = takeReports();
+  ASSERT_EQ(1u, reports.size());
+  EXPECT_EQ("deleteQObject() : Refused to delete the application.", reports[0]);
+  // Any other object still goes through the event loop.
+  QPointer<QWidget> widget = new QWidget;
+  setGlobal("other", widget);
+  EXPECT_EQ("1", run("deleteQObject(other) other = nil return 1"));
+  EXPECT_FALSE(widget.isNull()) << "deleted later, not at once";
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(widget.isNull());
+}
+
 TEST_F(OvQtLuaBindingTest, PropertiesAreTextAndRestyleAtOnce)
 {
   auto* label = new QLabel("styled", mDialog);
@@ -586,6 +606,39 @@ TEST_F(OvQtLuaBindingTest, ClassesAnswerTheirMembers)
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// QtWebKit's first page makes a process-wide table whose root the leak check does not see, so
+// that the table and what each later page adds to it read as leaked. scripts/lsan.supp names
+// the frame that makes them, QWebFrameAdapter::init, which only the full unwinder reports: the
+// web view cases run in a child process that unwinds every allocation in full.
+TEST_F(OvQtLuaBindingTest, DISABLED_WebViewsTakeTheirAddress)
+{
+  const OvLuaCase cases[] = {
+      {"web view",
+       "local v = QWebView(dialog) v:setUrl(QString('about:blank'):toQUrl()) "
+       "return v:url():toString():toStdString()",
+       "about:blank"},
+  };
+  runCases(cases, sizeof(cases) / sizeof(cases[0]));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST(OvQtLuaBindingWebViewRun, RunsItsCasesWithFullStacks)
+{
+  QProcess child;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  const QString options = environment.value("ASAN_OPTIONS");
+  environment.insert("ASAN_OPTIONS", options + (options.isEmpty() ? "" : ":") + "fast_unwind_on_malloc=0");
+  child.setProcessEnvironment(environment);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(
+      QCoreApplication::applicationFilePath(),
+      {"--gtest_also_run_disabled_tests", "--gtest_filter=OvQtLuaBindingTest.DISABLED_WebViewsTakeTheirAddress"});
+  ASSERT_TRUE(child.waitForFinished(240000));
+  const QString output = QString::fromLocal8Bit(child.readAll());
+  EXPECT_EQ(0, child.exitCode()) << output.toStdString();
+  EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+}
+
 TEST_F(OvQtLuaBindingTest, WidgetMembersReachTheirQtFunctions)
 {
   const OvLuaCase cases[] = {
@@ -635,10 +688,6 @@ TEST_F(OvQtLuaBindingTest, WidgetMembersReachTheirQtFunctions)
        "return r:childCount() .. a:childCount() .. a:indexOfChild(b) .. tostring(b:parent() ~= nil) "
        ".. tostring(t:currentItem())",
        "110truenil"},
-      {"web view",
-       "local v = QWebView(dialog) v:setUrl(QString('about:blank'):toQUrl()) "
-       "return v:url():toString():toStdString()",
-       "about:blank"},
       {"child at a point",
        "local w = QWidget(dialog) w:resize(50, 50) local c = QLabel(w) c:setGeometry(10, 10, 5, 5) "
        "return tostring(w:childAt(12, 12) ~= nil) .. tostring(w:childAt(40, 40))",
@@ -712,6 +761,144 @@ TEST_F(OvQtLuaBindingTest, OwnershipBetweenLuaAndQt)
   EXPECT_NE("", failure("item:text(0)"));
   EXPECT_NE("", failure("root:childCount()"));
   engine().executeChunk("tree = nil item = nil root = nil");
+  collect();
+}
+
+// A tree item a script made lives while a record, its tree or a parent item holds it; once
+// it is gone, every record of it is refused (under the sanitizers: never read after its end,
+// and never leaked).
+TEST_F(OvQtLuaBindingTest, ScriptTreeItemsLiveWhileHeldAndAreRefusedOnceGone)
+{
+  struct Row
+  {
+    const char* name;
+    const char* setup; // leaves the record `probe`; `tree` (when made) is deleted after it
+    bool probeWorks;
+  };
+  const Row rows[] = {
+      {"an item without a tree goes with its last record, and its children with it",
+       "local a = QTreeWidgetItem(nil) a:addChild(QTreeWidgetItem(nil)) probe = a:child(0)", false},
+      {"a parent item keeps its child",
+       "parentItem = QTreeWidgetItem(nil) local b = QTreeWidgetItem(nil) parentItem:addChild(b) "
+       "probe = parentItem:child(0)",
+       true},
+      {"an item taken out of its tree goes with its last record",
+       "tree = QTreeWidget(nil) local i = QTreeWidgetItem(tree) i:addChild(QTreeWidgetItem(nil)) "
+       "probe = i:child(0) tree:invisibleRootItem():removeChild(i)",
+       false},
+      {"an item put into a tree goes with the tree",
+       "tree = QTreeWidget(nil) probe = QTreeWidgetItem(nil) tree:invisibleRootItem():addChild(probe)", false},
+      {"an item put under a tree's item goes with the tree",
+       "tree = QTreeWidget(nil) local top = QTreeWidgetItem(tree) probe = QTreeWidgetItem(nil) top:addChild(probe)",
+       false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_EQ("", failure(row.setup));
+    collect();
+    delete global<QTreeWidget>("tree");
+    EXPECT_EQ(row.probeWorks, failure("probe:setText(0, QString('t')) return probe:text(0)").empty());
+    engine().executeChunk("tree = nil probe = nil parentItem = nil");
+    collect();
+  }
+}
+
+// Qt closes a parent cycle without a check and then walks it without end: each call that gives
+// a parent refuses the object itself and its descendants with one report, and changes nothing.
+TEST_F(OvQtLuaBindingTest, ParentCyclesAreRefusedWithAReport)
+{
+  struct Row
+  {
+    const char* name;
+    const char* chunk; // returns what must be unchanged afterwards
+    const char* expected;
+    const char* function;
+  };
+  const Row rows[] = {
+      {"an object under itself", "local o = QObject(nil) o:setParent(o) return tostring(o:parent())", "nil",
+       "QObject::setParent()"},
+      {"an object under its child",
+       "local o = QObject(nil) local c = QObject(o) local g = QObject(c) o:setParent(g) "
+       "return tostring(o:parent()) .. tostring(g:parent():parent() ~= nil)",
+       "niltrue", "QObject::setParent()"},
+      {"a widget under its child",
+       "local w = QWidget(nil) local b = QPushButton(w) w:setParent(b) local r = tostring(w:parentWidget()) "
+       "deleteQObject(w) return r",
+       "nil", "QWidget::setParent()"},
+      {"a widget into the layout of its child",
+       "local w = QWidget(nil) local c = QWidget(w) local l = QVBoxLayout(c) l:addWidget(w) "
+       "local r = tostring(w:parentWidget()) deleteQObject(w) return r",
+       "nil", "QLayout::addWidget()"},
+      {"a widget inserted into the layout of its own",
+       "local w = QWidget(nil) local l = QVBoxLayout(w) l:insertWidget(0, w) local r = tostring(w:parentWidget()) "
+       "deleteQObject(w) return r",
+       "nil", "QBoxLayout::insertWidget()"},
+      {"a dock as its own content",
+       "local w = QWidget(nil) local d = QDockWidget(w) d:setWidget(w) local r = tostring(w:parentWidget() ~= nil) "
+       "deleteQObject(w) return r",
+       "false", "QDockWidget::setWidget()"},
+      {"a tree item under its child",
+       "local a = QTreeWidgetItem(nil) local b = QTreeWidgetItem(nil) a:addChild(b) b:addChild(a) "
+       "return b:childCount() .. tostring(a:parent())",
+       "0nil", "QTreeWidgetItem::addChild()"},
+      {"a tree item inserted under itself", "local a = QTreeWidgetItem(nil) a:insertChild(0, a) return a:childCount()",
+       "0", "QTreeWidgetItem::insertChild()"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(row.expected, run(row.chunk));
+    collect();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const std::vector<std::string> reports = takeReports();
+    ASSERT_EQ(1u, reports.size());
+    EXPECT_EQ(std::string(row.function) + " : Refused: the object would become a child of itself or of its own child.",
+              reports[0]);
+  }
+  // A parent elsewhere is still taken.
+  EXPECT_EQ("true", run("local o = QObject(nil) local p = QObject(nil) o:setParent(p) local r = o:parent() ~= nil "
+                        "o:setParent(nil) return r"));
+}
+
+// Arguments that Qt reads without a check (a crash or a read or write past an array there).
+TEST_F(OvQtLuaBindingTest, ArgumentsQtDoesNotCheckAreLeftAlone)
+{
+  struct Row
+  {
+    const char* name;
+    const char* body;
+    const char* expected;
+    bool reported;
+  };
+  const Row rows[] = {
+      {"adding no widget", "local w = QWidget(dialog) local l = QVBoxLayout(w) l:addWidget(nil) return 1", "1", false},
+      {"inserting no widget", "local w = QWidget(dialog) local l = QVBoxLayout(w) l:insertWidget(0, nil) return 1", "1",
+       false},
+      {"inserting past the end appends",
+       "local w = QWidget(dialog) local l = QVBoxLayout(w) l:addWidget(QLabel(w)) local b = QLabel(w) "
+       "l:insertWidget(100, b) l:insertWidget(-1, QLabel(w)) return tostring(b:parentWidget() ~= nil)",
+       "true", false},
+      {"showing a child in an area without content",
+       "local a = QScrollArea(dialog) a:ensureWidgetVisible(QLabel(dialog), 1, 2) a:ensureWidgetVisible(nil, 1, 2) "
+       "return 1",
+       "1", false},
+      {"attribute numbers past Qt's",
+       "local w = QWidget(dialog) return tostring(w:testAttribute(100000)) .. tostring(w:testAttribute(-1))",
+       "falsefalse", false},
+      {"setting an attribute past Qt's", "local w = QWidget(dialog) w:setAttribute(100000, true) return 1", "1", true},
+      {"a negative column",
+       "local i = QTreeWidgetItem(QTreeWidget(dialog)) i:setText(-1, QString('x')) "
+       "return '[' .. i:text(-1):toStdString() .. ']'",
+       "[]", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(row.expected, run(row.body));
+    const std::vector<std::string> reports = takeReports();
+    ASSERT_EQ(row.reported ? 1u : 0u, reports.size());
+    if (row.reported) {
+      EXPECT_EQ("QWidget::setAttribute() : Refused the attribute 100000: there is no such attribute.", reports[0]);
+    }
+  }
   collect();
 }
 

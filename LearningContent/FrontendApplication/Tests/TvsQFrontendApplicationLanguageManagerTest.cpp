@@ -2,10 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include "ObjectPackage/Tests/OvReportCollector.h"
+#include "SystemPackage/OvModuleManager.h"
+
 #include <QApplication>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace Talvessa;
 
@@ -102,6 +111,168 @@ TEST(TvsQFrontendApplicationLanguageManager, ALanguageAddedAgainKeepsItsNameAndD
   // French is still not the default: setting it loads the French files.
   EXPECT_TRUE(manager->setLanguage(QLocale::French));
   EXPECT_EQ(textA(), QStringLiteral("Bonjour"));
+}
+
+// A translation file of only a dependency block: the given catalogues, each as Qt's loader
+// reads them.
+QByteArray translationFileDependingOn(const QStringList& catalogues)
+{
+  QByteArray block;
+  {
+    QDataStream stream(&block, QIODevice::WriteOnly);
+    for (const QString& catalogue : catalogues)
+      stream << catalogue;
+  }
+  QByteArray file("\x3c\xb8\x64\x18\xca\xef\x9c\x95\xcd\x21\x1c\xbf\x60\xa1\xbd\xdd", 16);
+  QDataStream stream(&file, QIODevice::Append);
+  stream << quint8(0x96) << quint32(block.size());
+  file.append(block);
+  return file;
+}
+
+// Qt's loader follows a file's dependencies without end when one leads back to a file that is
+// loading, until the stack runs out: the manager refuses such a file (and a file whose
+// dependencies go too deep) with one report, and loads every other.
+TEST(TvsQFrontendApplicationLanguageManager, AFileWhoseDependenciesLeadBackToItIsRefused)
+{
+  // The reports need the library's types.
+  Ov::initialize();
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString path = folder.path() + QStringLiteral("/");
+  const QString testB = QStringLiteral(TVS_TRANSLATIONS_DIR "TvsLanguageTestB_French");
+  struct Row
+  {
+    const char* name;
+    std::vector<std::pair<QString, QStringList>> files; // name in the folder, its catalogues
+    bool loaded;
+  };
+  std::vector<Row> rows = {
+      {"itself", {{"Cycle_French.qm", {path + "Cycle_French"}}}, false},
+      {"itself by a relative name", {{"Cycle_French.qm", {"Cycle_French"}}}, false},
+      {"itself by a longer name that is cut to it", {{"Cycle_French.qm", {"Cycle_French_Canada"}}}, false},
+      {"through another file", {{"Cycle_French.qm", {"Other"}}, {"Other.qm", {"Cycle_French"}}}, false},
+      {"another module's file", {{"Cycle_French.qm", {testB}}}, true},
+      {"the same file twice", {{"Cycle_French.qm", {testB, testB}}}, true},
+      {"a file that is not there", {{"Cycle_French.qm", {"Missing"}}}, false},
+  };
+  Row deep{"a chain deeper than eight files", {{"Cycle_French.qm", {"Link1"}}}, false};
+  for (int i = 1; i < 9; ++i)
+    deep.files.push_back({QStringLiteral("Link%1.qm").arg(i), {QStringLiteral("Link%1").arg(i + 1)}});
+  rows.push_back(deep);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    for (const auto& file : row.files) {
+      QFile out(path + file.first);
+      ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      out.write(translationFileDependingOn(file.second));
+    }
+    OvFoundation::Testing::OvReportCollector reports;
+    reports.install(16);
+    Manager manager(qApp, path);
+    manager.addAvailableLanguage(QLocale::English, QStringLiteral("English"), true);
+    manager.addAvailableLanguage(QLocale::French, QStringLiteral("French"), false);
+    manager.addModule(QStringLiteral("Cycle"));
+    EXPECT_EQ(row.loaded, manager.setLanguage(QLocale::French));
+    EXPECT_EQ(row.loaded ? QStringLiteral("Salut") : QStringLiteral("Hello"), textB());
+    const std::vector<std::string> texts = reports.take();
+    reports.uninstall();
+    // A missing dependency is Qt's own refusal, which reports nothing.
+    const bool refusedHere = !row.loaded && std::string(row.name) != "a file that is not there";
+    ASSERT_EQ(refusedHere ? 1u : 0u, texts.size());
+    if (refusedHere) {
+      EXPECT_EQ(0u, texts[0].find("TvsQFrontendApplicationLanguageManager::setLanguage() : Refused the translation "
+                                  "file '"))
+          << texts[0];
+    }
+    for (const auto& file : row.files)
+      QFile::remove(path + file.first);
+  }
+  Ov::finalize();
+}
+
+// The checks that keep damaged files from Qt's loader pass every file lrelease made.
+TEST(TvsQFrontendApplicationLanguageManager, EveryTranslationFileOfTheBuildLoads)
+{
+  const QDir folder(QStringLiteral(TVS_TRANSLATIONS_DIR));
+  const QStringList files = folder.entryList({QStringLiteral("*_*.qm")}, QDir::Files);
+  ASSERT_FALSE(files.isEmpty());
+  for (const QString& file : files) {
+    SCOPED_TRACE(file.toStdString());
+    const QString stem = file.chopped(3);
+    const int cut = stem.lastIndexOf(QLatin1Char('_'));
+    Manager manager(qApp, folder.path() + QStringLiteral("/"));
+    manager.addAvailableLanguage(QLocale::English, QStringLiteral("English"), true);
+    manager.addAvailableLanguage(QLocale::French, stem.mid(cut + 1), false);
+    manager.addModule(stem.left(cut));
+    EXPECT_TRUE(manager.setLanguage(QLocale::French));
+  }
+}
+
+// Qt's translator reads the offsets and lengths of a file without bounds when it looks a text
+// up: a file whose blocks would lead it past their end is refused with one report, and the
+// texts stay untranslated.
+TEST(TvsQFrontendApplicationLanguageManager, AFileThatWouldLeadTheLookUpPastItsBlocksIsRefused)
+{
+  Ov::initialize();
+  const QByteArray magic = QByteArray::fromHex("3cb86418caef9c95cd211cbf60a1bddd");
+  const QByteArray hashToFirstMessage = QByteArray::fromHex("42000000080000000000000000");
+  struct Row
+  {
+    const char* name;
+    QByteArray blocks;
+    const char* why;
+  };
+  const Row rows[] = {
+      {"a source text longer than what is left",
+       QByteArray::fromHex("a70000000566725f46524200000008004ec32f0000000069000000380300000"
+                           "00e0042006f006e006a006f00750072080000000006fffffffab79a93936f07"
+                           "000000105476734c616e677561676554657374410188000000020301"),
+       "a message runs past the end of its block"},
+      {"a translation cut short", hashToFirstMessage + QByteArray::fromHex("690000000503000000100041"),
+       "a message runs past the end of its block"},
+      {"a length cut short", hashToFirstMessage + QByteArray::fromHex("69000000030700ff"),
+       "a message runs past the end of its block"},
+      {"a context table larger than its block", QByteArray::fromHex("2f000000040005000100"),
+       "its context table runs past the end of its block"},
+      {"a context name past its block", QByteArray::fromHex("2f000000060001000100ff"),
+       "its context table runs past the end of its block"},
+      {"a plural rule without its operand", QByteArray::fromHex("880000000101"),
+       "its plural rules run past the end of their block"},
+      {"a plural rule ending in a join", QByteArray::fromHex("88000000030101fd"),
+       "its plural rules run past the end of their block"},
+      {"a range without its top", QByteArray::fromHex("88000000020402"),
+       "its plural rules run past the end of their block"},
+      {"a rule code with nothing after it", QByteArray::fromHex("88000000030101ff"),
+       "its plural rules run past the end of their block"},
+      {"two message blocks", hashToFirstMessage + QByteArray::fromHex("69000000010169000000010001"),
+       "a block of tag 105 comes twice"},
+  };
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString file = folder.filePath(QStringLiteral("Damaged_French.qm"));
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    {
+      QFile out(file);
+      ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      out.write(magic + row.blocks);
+    }
+    OvFoundation::Testing::OvReportCollector reports;
+    reports.install(16);
+    Manager manager(qApp, folder.path() + QStringLiteral("/"));
+    manager.addAvailableLanguage(QLocale::English, QStringLiteral("English"), true);
+    manager.addAvailableLanguage(QLocale::French, QStringLiteral("French"), false);
+    manager.addModule(QStringLiteral("Damaged"));
+    EXPECT_FALSE(manager.setLanguage(QLocale::French));
+    EXPECT_EQ(QStringLiteral("Hello"), textA());
+    EXPECT_EQ(QStringLiteral("%n file(s)"), QCoreApplication::translate("Fuzz", "%n file(s)", nullptr, -1));
+    const std::vector<std::string> texts = reports.take();
+    reports.uninstall();
+    ASSERT_EQ(1u, texts.size());
+    EXPECT_NE(std::string::npos, texts[0].find(std::string("is damaged: ") + row.why)) << texts[0];
+  }
+  Ov::finalize();
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 // of the process's own and loaded from there (its relative paths resolve beside it), and the
 // widget it gives, if any, is ended. Reports go to a buffer that each input empties; the current
 // folder is the one before the load. Only a crash, a hang or a sanitizer report is a failure.
+// Qt's library path is a folder of the process's own that holds every plug-in folder of Qt's but
+// the Designer plug-ins, so that a form makes no web view (which would open the page a property
+// names).
 
 #include "LuaPackage/OvQtLuaBinding.h"
 
@@ -12,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -26,6 +30,18 @@ QTemporaryDir* gFolder = nullptr;
 std::stringbuf* gReports = nullptr;
 OvFoundation::OvExceptionHandler* gHandler = nullptr;
 
+// Qt's plug-in folders but the Designer one, linked into the process's folder.
+QString pluginFolderWithoutDesigner()
+{
+  const QString folder = gFolder->filePath(QStringLiteral("plugins"));
+  QDir().mkpath(folder);
+  const QDir plugins(QLibraryInfo::location(QLibraryInfo::PluginsPath));
+  for (const QString& name : plugins.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+    if (name != QLatin1String("designer"))
+      QFile::link(plugins.filePath(name), QDir(folder).filePath(name));
+  return folder;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -38,6 +54,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
   (void)application;
   Ov::initialize();
   gFolder = new QTemporaryDir;
+  QCoreApplication::setLibraryPaths({pluginFolderWithoutDesigner()});
   gReports = new std::stringbuf();
   gHandler = OvFoundation::OvExceptionHandler::create();
   gHandler->setOutputStream(gReports);

@@ -1,0 +1,12 @@
+local label = QLabel(nil)
+local movie = QMovie(nil)
+movie:setFileName(QString("missing.gif"))
+movie:setSpeed(200)
+label:setMovie(movie)
+movie:start()
+movie:setPaused(true)
+movie:stop()
+label:setPixmap("missing.png")
+local r = movie:fileName():toStdString() .. movie:speed() .. tostring(label:movie() ~= nil)
+deleteQObject(label)
+return r

@@ -1,0 +1,10 @@
+local s = QString("h\195\169llo")
+local u = s:toQUrl()
+local url = QUrl(u)
+url:setUrl(QString("http://example.com:80/a/b?c=d#e"))
+local r = url:toString():toStdString() .. url:path():toStdString() .. tostring(url:isEmpty())
+r = r .. QString.fromUtf8("x"):toUtf8() .. QString.fromStdString("y"):toStdString() .. s:toUtf8()
+local g = generateGUID()
+setCursorPosition(Vec2d(3.7, -2))
+local c = getCursorPosition()
+return r, #g, c.x

@@ -1,0 +1,4 @@
+import QtQuick 2.2
+Item {
+  Rectangle { colour: 'red' }
+}

@@ -204,9 +204,10 @@ OvStream& OvProgramParameterSet::read(OvStream& stream)
         const Detail::OvReadObject read = Detail::readFieldObject(stream, nullptr);
         OvProgramParameter* parameter = OvProgramParameter::cast(read.object);
         // What is not a parameter, or repeats a name, is not kept (ended when this read made
-        // it). A parameter that another set holds, or this set or a holder of it, is left to
-        // its owner.
-        if (parameter == nullptr || (!insertParameter(parameter, cInvalidIndex) && canTake(parameter)))
+        // it). A parameter that another set holds is left to its owner; one this read made that
+        // holds this set (through a member naming it by its identifier) and belongs to no set
+        // is held by nobody, and ends too.
+        if (parameter == nullptr || (!insertParameter(parameter, cInvalidIndex) && parameter->getParent() == nullptr))
           Detail::disposeReadObject(stream, read);
         // An element that consumes nothing would be read again and again.
         std::streampos after;

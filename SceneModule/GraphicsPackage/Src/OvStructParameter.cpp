@@ -106,6 +106,11 @@ void OvStructParameter::readMembers(OvStream& stream)
       } else {
         reportDropped("The parameter \"" + parameter->getParameterName() +
                       "\" belongs to another structure or holds this one; it is not taken.");
+        // One this read made that holds this structure (through a member naming it by its
+        // identifier) and belongs to no structure is held by nobody: it ends here, letting this
+        // structure go.
+        if (parameter->getParent() == nullptr)
+          Detail::disposeReadObject(stream, read);
       }
     }
     // An element that consumes nothing would be read again and again.

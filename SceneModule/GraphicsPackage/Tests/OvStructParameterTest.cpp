@@ -353,6 +353,44 @@ TEST(OvStructParameterStreamTest, ARepeatedNameOrAForeignObjectIsReportedAndDrop
   objects[0]->destroy();
 }
 
+// A member structure made by the read that names the structure being read by its identifier
+// holds it: it is not taken (a structure holding itself), and it ends with its read rather than
+// being left to nobody. The structure read keeps its other members and no parent.
+TEST(OvStructParameterStreamTest, AMemberHoldingTheStructureReadEndsWithItsRead)
+{
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(16);
+  OvStructParameter* outer = makeStructure("outer", {{"uFirst", 1}});
+  EXPECT_TRUE(outer->insertParameter(makeStructure("inner", {{"uA", 2}, {"uB", 3}}), OvStructParameter::cInvalidIndex));
+  const std::string text = saveWith<OvFoundation::OvK3TextStream>(*outer);
+  outer->destroy();
+
+  // The inner structure's first member becomes the outer one, by the outer one's identifier.
+  const size_t outerDef = text.find("<OvStructParameter.");
+  const size_t idStart = text.find("def=\"", outerDef);
+  ASSERT_NE(idStart, std::string::npos) << text;
+  const std::string id = text.substr(idStart + 5, text.find('"', idStart + 5) - idStart - 5);
+  const size_t innerMember = text.find("<OvAutoParameter.1 def=", text.find("<OvStructParameter.", outerDef + 1));
+  const std::string close = "</OvAutoParameter.1>";
+  ASSERT_NE(innerMember, std::string::npos) << text;
+  std::string cycle = text;
+  cycle.replace(innerMember, cycle.find(close, innerMember) + close.size() - innerMember,
+                "<OvStructParameter.0 use=\"" + id + "\" >\n</OvStructParameter.0>");
+
+  std::stringbuf buffer(cycle, std::ios_base::in);
+  OvFoundation::OvK3TextStream stream(&buffer);
+  std::vector<OvObject*> objects;
+  EXPECT_TRUE(stream.load("K3T_File_1.0", objects, nullptr));
+  ASSERT_EQ(objects.size(), 1u) << cycle;
+  OvStructParameter* read = OvStructParameter::cast(objects[0]);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(names(*read), (std::vector<std::string>{"uFirst"})) << cycle;
+  EXPECT_EQ(read->getParent(), nullptr);
+  EXPECT_EQ(reports.take(), (std::vector<std::string>{"OvStructParameter::read() : The parameter \"inner\" belongs to "
+                                                      "another structure or holds this one; it is not taken."}));
+  read->destroy();
+}
+
 TEST(OvStructParameterStreamTest, ARepeatedMemberOfAK4FileEndsWithTheLoad)
 {
   // Two members of one name: the second is dropped and given back to the load, which ends it.

@@ -795,31 +795,8 @@ bool OvImageCodecs::openBitmap(std::streambuf& stream, int formatValue, const st
     return false;
   }
 
-  // FreeImage asks for its position and seeks many times a line, each a system call on a file:
-  // it decodes from a copy in memory where the file fits the memory block's 2 GB, from the
-  // stream itself otherwise.
   rewind(stream);
-  std::string bytes;
-  bool inMemory = true;
-  {
-    char chunk[65536];
-    std::streamsize got = 0;
-    while (inMemory && (got = stream.sgetn(chunk, std::streamsize(sizeof chunk))) > 0) {
-      inMemory = bytes.size() + size_t(got) <= size_t(0x7FFFFFFF);
-      if (inMemory)
-        bytes.append(chunk, size_t(got));
-    }
-  }
-  FIBITMAP* bitmap = nullptr;
-  if (inMemory) {
-    OvFreeImageMemoryHeader memory{int32_t(bytes.size()), int32_t(bytes.size()), 0, &bytes[0]};
-    FreeImageIO memoryAccess = memoryIO();
-    bitmap = freeImage().LoadFromHandle(format, &memoryAccess, &memory, 0);
-  } else {
-    bytes = std::string();
-    rewind(stream);
-    bitmap = freeImage().LoadFromHandle(format, &io, &stream, 0);
-  }
+  FIBITMAP* bitmap = freeImage().LoadFromHandle(format, &io, &stream, 0);
   if (bitmap == nullptr) {
     report(fromBuffer ? "Cannot load given buffer correctly. Please check file format."
                       : "Cannot load '" + name + "' file correctly. Please check file format.");

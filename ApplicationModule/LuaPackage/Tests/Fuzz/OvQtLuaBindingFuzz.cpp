@@ -22,6 +22,8 @@
 // ends, before events are processed, as are the objects deleteQObject queued; the state's own
 // objects go with it at the next input.
 
+#include "OvLuaFuzzLimits.h"
+
 #include "LuaPackage/OvLuaBinder.h"
 #include "LuaPackage/OvQtLuaBinding.h"
 #include "LuaPackage/OvScriptEngine.h"
@@ -71,19 +73,12 @@
 extern quintptr qtHookData[];
 
 using namespace OvApplication;
+using namespace OvLuaFuzzLimits;
 
 namespace {
 
-const int cHookPeriod = 1000;
-const int cMaxHookCalls = 1000; // a million instructions
-const size_t cMemoryBudget = size_t(64) << 20;
 const int cAddQObjectHook = 3;
 const int cRemoveQObjectHook = 4;
-
-int gsHookCalls = 0;
-size_t gsAllocated = 0;
-lua_Alloc gsBaseAllocator = nullptr;
-void* gsBaseData = nullptr;
 
 QTemporaryDir* gFolder = nullptr;
 const QString* gsCurrentFolder = nullptr;
@@ -149,39 +144,7 @@ void deleteLeftObjects()
   gsMade->clear();
 }
 
-void* boundedAllocator(void* data, void* pointer, size_t oldSize, size_t newSize)
-{
-  const size_t previous = pointer != nullptr ? oldSize : 0;
-  if (newSize > previous && gsAllocated + (newSize - previous) > cMemoryBudget)
-    return nullptr;
-  void* result = gsBaseAllocator(data, pointer, oldSize, newSize);
-  if (result != nullptr || newSize == 0)
-    gsAllocated = gsAllocated - previous + newSize;
-  return result;
-}
-
-void countHook(lua_State* L, lua_Debug* /*record*/)
-{
-  if (++gsHookCalls > cMaxHookCalls)
-    luaL_error(L, "instruction budget spent");
-}
-
-void discard(const std::string& /*message*/) {}
-
 void discardMessage(QtMsgType /*type*/, const QMessageLogContext& /*context*/, const QString& /*message*/) {}
-
-void prepareState(lua_State* L)
-{
-  gsBaseAllocator = lua_getallocf(L, &gsBaseData);
-  gsAllocated = static_cast<size_t>(lua_gc(L, LUA_GCCOUNT, 0)) * 1024;
-  lua_setallocf(L, &boundedAllocator, gsBaseData);
-  luaL_dostring(L, "io = nil os = {time = os.time, clock = os.clock, date = os.date} dofile = nil loadfile = nil "
-                   "require = nil package = nil bindClass = nil debug = nil print = function() end "
-                   "Resource = nil ResourceInformation = nil createOvObject = nil deleteOvObject = nil "
-                   "bindAllClasses = nil QFile = nil QAxWidget = nil QWebView = false");
-  lua_settop(L, 0);
-  lua_sethook(L, &countHook, LUA_MASKCOUNT, cHookPeriod);
-}
 
 // Qt's plug-in folders but the Designer one, linked into the process's folder.
 QString pluginFolderWithoutDesigner()
@@ -199,11 +162,11 @@ void runInput(const std::string& chunk)
 {
   OvScriptEngine& engine = OvScriptEngine::get();
   engine.resetLuaState();
-  // The table printers stay; the object and class functions go again in prepareState.
+  // The table printers stay; the object and class functions go again in limitState.
   OvLuaBinder::bind();
   lua_State* L = engine.editLuaState();
   OvQtLuaBinding::bind(L);
-  prepareState(L);
+  limitState(L, "QFile = nil QAxWidget = nil QWebView = false");
   gsHookCalls = 0;
   engine.executeChunk(chunk, "fuzz", {});
   if (lua_gettop(L) != 0)

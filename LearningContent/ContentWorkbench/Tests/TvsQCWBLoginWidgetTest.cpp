@@ -241,11 +241,11 @@ TEST_F(TvsQCWBLoginWidgetTest, ANoticeOfARefusedAddressNamesTheSettingsFileAndKe
 // reached or answers otherwise says so.
 TEST_F(TvsQCWBLoginWidgetTest, EachWayTheServerFailsHasItsOwnNotice)
 {
-  // A port nobody listens on: the connection is refused.
-  QTcpServer closed;
-  ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-  const quint16 closedPort = closed.serverPort();
-  closed.close();
+  // A port bound and never listened on: the connection is refused, and no server (this test's
+  // others, or another test's) can be given the port while the test runs.
+  QTcpSocket closed;
+  ASSERT_TRUE(closed.bind(QHostAddress(QHostAddress::LocalHost), 0));
+  const quint16 closedPort = closed.localPort();
   // A server that takes the connection and never answers.
   QTcpServer silent;
   ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));

@@ -104,39 +104,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
   return 0;
 }
 
-// The store and the listening server of the inputs, made anew from the sample after an input
-// that may have changed the store (one naming a creation or an update), so every input meets
-// the same elements; the others leave them as they were and the next input reuses them.
-struct Fixture
-{
-  std::unique_ptr<QTemporaryDir> folder;
-  std::unique_ptr<TvsContentStore> store;
-  std::unique_ptr<TvsContentServer> server;
-  QByteArray token;
-
-  void reset()
-  {
-    server.reset();
-    store.reset();
-    folder = std::make_unique<QTemporaryDir>(temporaryTemplate());
-    require(folder->isValid());
-    copySample(folder->path());
-    store = std::make_unique<TvsContentStore>(folder->path());
-    QString error;
-    require(store->open(error));
-    server = std::make_unique<TvsContentServer>(*store, account());
-    require(server->listen(0, error));
-    token = logIn(*server);
-  }
-};
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
   if (size < 1)
     return 0;
   static Fixture* fixture = nullptr;
   if (!fixture) {
-    fixture = new Fixture();
+    fixture = new Fixture(true);
     fixture->reset();
   }
   TvsContentServer& server = *fixture->server;

@@ -1,7 +1,8 @@
 #pragma once
 
 // What the content server's fuzz targets share: the one account, the login that gives them a
-// token, and the sample scenario written once into a folder that each input's store copies.
+// token, the sample scenario written once into a folder that each input's store copies, and
+// the store and server made from it.
 
 #include "ContentServer/TvsContentServer.h"
 #include "ContentServer/TvsContentStore.h"
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <memory>
 
 namespace Talvessa {
 namespace Fuzzing {
@@ -87,6 +89,42 @@ inline void copySample(const QString& to)
       require(QFile::copy(kindFolder.filePath(file), to + QLatin1Char('/') + kind + QLatin1Char('/') + file));
   }
 }
+
+// The store and server of the inputs, made anew from the sample by reset() after an input that
+// may have changed the store, so every input meets the same elements; the others leave them as
+// they were and the next input reuses them. A listening fixture's server also takes
+// connections on a port of its own.
+struct Fixture
+{
+  explicit Fixture(bool listening)
+    : mListening(listening)
+  {
+  }
+
+  std::unique_ptr<QTemporaryDir> folder;
+  std::unique_ptr<TvsContentStore> store;
+  std::unique_ptr<TvsContentServer> server;
+  QByteArray token;
+
+  void reset()
+  {
+    server.reset();
+    store.reset();
+    folder = std::make_unique<QTemporaryDir>(temporaryTemplate());
+    require(folder->isValid());
+    copySample(folder->path());
+    store = std::make_unique<TvsContentStore>(folder->path());
+    QString error;
+    require(store->open(error));
+    server = std::make_unique<TvsContentServer>(*store, account());
+    if (mListening)
+      require(server->listen(0, error));
+    token = logIn(*server);
+  }
+
+private:
+  bool mListening;
+};
 
 } // namespace Fuzzing
 } // namespace Talvessa

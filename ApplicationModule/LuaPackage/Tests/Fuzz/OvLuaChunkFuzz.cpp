@@ -39,19 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   OvLuaBinder::bind();
   lua_State* L = engine.editLuaState();
   limitState(L);
-  gsHookCalls = 0;
-  const std::string chunk(reinterpret_cast<const char*>(data), size);
-  engine.executeChunk(chunk, "fuzz", {});
-  if (lua_gettop(L) != 0)
-    std::abort();
-  // Two ticks of the coroutines the chunk returned.
-  engine.getResumeCoroutinesTask()->update();
-  engine.getResumeCoroutinesTask()->update();
-  if (lua_gettop(L) != 0)
-    std::abort();
-  // The collection runs finalizers, which the budgets bound too.
-  gsHookCalls = 0;
-  lua_gc(L, LUA_GCCOLLECT, 0);
-  lua_sethook(L, nullptr, 0, 0);
+  runBounded(engine, L, std::string(reinterpret_cast<const char*>(data), size));
   return 0;
 }

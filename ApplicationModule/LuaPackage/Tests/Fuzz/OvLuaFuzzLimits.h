@@ -8,8 +8,10 @@
 // it gives limitState.
 
 #include "LuaPackage/OvLuaBinder.h"
+#include "LuaPackage/OvScriptEngine.h"
 
 #include <cstddef>
+#include <cstdlib>
 #include <string>
 
 namespace OvLuaFuzzLimits {
@@ -58,6 +60,24 @@ inline void limitState(lua_State* L, const std::string& alsoRemoved = std::strin
                        .c_str());
   lua_settop(L, 0);
   lua_sethook(L, &countHook, LUA_MASKCOUNT, cHookPeriod);
+}
+
+// Runs the chunk in the engine's limited state, then two ticks of the coroutines it returned
+// and a collection (whose finalizers the budgets bound too); the state's stack must be empty
+// after each.
+inline void runBounded(OvApplication::OvScriptEngine& engine, lua_State* L, const std::string& chunk)
+{
+  gsHookCalls = 0;
+  engine.executeChunk(chunk, "fuzz", {});
+  if (lua_gettop(L) != 0)
+    std::abort();
+  engine.getResumeCoroutinesTask()->update();
+  engine.getResumeCoroutinesTask()->update();
+  if (lua_gettop(L) != 0)
+    std::abort();
+  gsHookCalls = 0;
+  lua_gc(L, LUA_GCCOLLECT, 0);
+  lua_sethook(L, nullptr, 0, 0);
 }
 
 } // namespace OvLuaFuzzLimits

@@ -167,19 +167,7 @@ void runInput(const std::string& chunk)
   lua_State* L = engine.editLuaState();
   OvQtLuaBinding::bind(L);
   limitState(L, "QFile = nil QAxWidget = nil QWebView = false");
-  gsHookCalls = 0;
-  engine.executeChunk(chunk, "fuzz", {});
-  if (lua_gettop(L) != 0)
-    std::abort();
-  // Two ticks of the coroutines the chunk returned.
-  engine.getResumeCoroutinesTask()->update();
-  engine.getResumeCoroutinesTask()->update();
-  if (lua_gettop(L) != 0)
-    std::abort();
-  // The collection runs finalizers, which the budgets bound too.
-  gsHookCalls = 0;
-  lua_gc(L, LUA_GCCOLLECT, 0);
-  lua_sethook(L, nullptr, 0, 0);
+  runBounded(engine, L, chunk);
 }
 
 } // namespace

@@ -34,7 +34,8 @@
 // effects alone is culled). "StillSun" renders no sky face after the first frame;
 // "MovingSun" moves the sun every frame, so the six faces are drawn again each time. The
 // reference draws the same textured dome and additive quad with bare OpenGL (client
-// arrays, a cube texture and a 2D texture made once) in the same context, in the same run.
+// arrays, a cube texture drawn once through a frame buffer object and a 2D texture uploaded
+// once) in the same context, in the same run.
 // Each side reads its frame back after the loop and fails unless its frame is there.
 
 namespace {
@@ -236,12 +237,37 @@ void BM_BareGLDomeAndQuad(benchmark::State& state)
                                            (unsigned short)(i + (n - 34))});
   GLuint textures[2] = {0, 0};
   glGenTextures(2, textures);
-  std::vector<unsigned char> face(256 * 256 * 3, 128);
+  // The sky cube is drawn face by face through a frame buffer object, as the sky passes draw
+  // theirs (llvmpipe samples a texture it rendered differently from an uploaded one).
   glBindTexture(GL_TEXTURE_CUBE_MAP, textures[0]);
   for (unsigned f = 0; f < 6; ++f)
-    glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGB, 256, 256, 0, GL_RGB, GL_UNSIGNED_BYTE, face.data());
+    glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGB, 256, 256, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
   resetFixedFunctionState();
+  GLuint faceBuffer = 0;
+  glGenFramebuffers(1, &faceBuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, faceBuffer);
+  glViewport(0, 0, 256, 256);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glColor4ub(128, 128, 128, 255);
+  for (unsigned f = 0; f < 6; ++f) {
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GLenum(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f),
+                           textures[0], 0);
+    glBegin(GL_TRIANGLE_STRIP);
+    glVertex2f(-1.0f, -1.0f);
+    glVertex2f(1.0f, -1.0f);
+    glVertex2f(-1.0f, 1.0f);
+    glVertex2f(1.0f, 1.0f);
+    glEnd();
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDeleteFramebuffers(1, &faceBuffer);
+  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
   std::vector<unsigned char> disc(128 * 128 * 4, 200);
   glBindTexture(GL_TEXTURE_2D, textures[1]);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 128, 128, 0, GL_RGBA, GL_UNSIGNED_BYTE, disc.data());

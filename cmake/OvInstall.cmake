@@ -101,3 +101,8 @@ if(OV_BUILD_TESTS)
                    -DCOMPILER=${CMAKE_CXX_COMPILER} "-DLINK_FLAGS=${link_flags}"
                    -P ${CMAKE_CURRENT_LIST_DIR}/CheckPackage.cmake)
 endif()
+
+if(OV_BUILD_TESTS)
+  add_test(NAME Docs_Limits COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}
+                                    -P ${CMAKE_CURRENT_LIST_DIR}/CheckDocsLimits.cmake)
+endif()

@@ -1,4 +1,4 @@
-# Installs the build in BUILD into a fresh prefix, then configures, builds and runs the program
+# Installs the build in BUILD into a fresh prefix, then configures, builds and runs the programs
 # of cmake/PackageConsumer against that prefix alone (find_package(Orvelin)): the installed
 # headers, libraries and package files are all it needs. COMPILER and LINK_FLAGS are the build's,
 # so that an instrumented build links its own runtime.
@@ -35,17 +35,29 @@ execute_process(COMMAND ${CMAKE_COMMAND} --build "${work}/consumer"
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "building against the installed package failed:\n${output}")
 endif()
-# The program finds the installed library, not the build's.
-execute_process(COMMAND ldd "${work}/consumer/OrvelinPackageConsumer" OUTPUT_VARIABLE libraries)
-if(NOT libraries MATCHES "libOvFoundation\\.so => ${prefix}/lib/")
-  message(FATAL_ERROR "libOvFoundation does not resolve inside the prefix:\n${libraries}")
-endif()
-# In an instrumented build the engine's own leaks are the sanitizer stage's tests' to find:
-# here only the installation is checked.
-execute_process(COMMAND ${CMAKE_COMMAND} -E env "ASAN_OPTIONS=$ENV{ASAN_OPTIONS}:detect_leaks=0"
-                        "${work}/consumer/OrvelinPackageConsumer"
-                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-if(NOT result EQUAL 0 OR NOT output MATCHES "OvComponent is an OvObject")
-  message(FATAL_ERROR "the program built against the package failed (${result}):\n${output}")
-endif()
+# Each program finds its installed library, not the build's, and runs: program, library,
+# the line it prints.
+set(consumers "FoundationConsumer|OvFoundation|OvComponent is an OvObject"
+              "MemoryConsumer|OvMemory|64 bytes allocated and freed"
+              "SceneConsumer|OvScene|a scene holds a group"
+              "ApplicationConsumer|OvApplication|a text went to Qt and back"
+              "GraphEditorConsumer|OvQGraphEditor|an edge joins two nodes")
+foreach(consumer IN LISTS consumers)
+  string(REPLACE "|" ";" parts "${consumer}")
+  list(GET parts 0 program)
+  list(GET parts 1 library)
+  list(GET parts 2 expected)
+  execute_process(COMMAND ldd "${work}/consumer/${program}" OUTPUT_VARIABLE libraries)
+  if(NOT libraries MATCHES "lib${library}\\.so[.0-9]* => ${prefix}/lib/")
+    message(FATAL_ERROR "lib${library} does not resolve inside the prefix for ${program}:\n${libraries}")
+  endif()
+  # In an instrumented build the engine's own leaks are the sanitizer stage's tests' to find:
+  # here only the installation is checked.
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env "ASAN_OPTIONS=$ENV{ASAN_OPTIONS}:detect_leaks=0"
+                          QT_QPA_PLATFORM=offscreen "${work}/consumer/${program}"
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(NOT result EQUAL 0 OR NOT output MATCHES "${expected}")
+    message(FATAL_ERROR "${program}, built against the package, failed (${result}):\n${output}")
+  endif()
+endforeach()
 file(REMOVE_RECURSE "${work}")

@@ -4,6 +4,41 @@
 # in Src/ and its tests in Tests/. Sources and tests are picked up by folder, so adding a
 # class means adding its files, nothing more.
 
+include(GenerateExportHeader)
+
+# ov_shared_library(<target> EXPORT_MACRO <prefix> EXPORT_HEADER <path> [EXTERN_TEMPLATE]
+#                   [NAMESPACE <ns>] [EXPORT_ROOT <folder>])
+#   The conventions of a shared library of the project: <prefix>_API marks its public interface
+#   (the library is built with hidden visibility), declared in a generated header that clients
+#   include as <path>; with EXTERN_TEMPLATE also <prefix>_EXTERN_TEMPLATE, which the extern
+#   declarations of the template instances compiled into the library carry. The library gets
+#   the project's version and its major number as ABI version, and, with NAMESPACE, the alias
+#   <ns>::<target> that the tree and the installed package use alike. Libraries whose headers
+#   include each other's without linking each other share one EXPORT_ROOT (a folder below the
+#   build's export/), so that each finds the others' export headers.
+function(ov_shared_library target)
+  cmake_parse_arguments(ARG "EXTERN_TEMPLATE" "EXPORT_MACRO;EXPORT_HEADER;NAMESPACE;EXPORT_ROOT" "" ${ARGN})
+  if(NOT ARG_EXPORT_ROOT)
+    set(ARG_EXPORT_ROOT ${target})
+  endif()
+  set(root ${CMAKE_BINARY_DIR}/export/${ARG_EXPORT_ROOT})
+  set(extra "")
+  if(ARG_EXTERN_TEMPLATE)
+    set(extra "\n// Explicit template instances compiled into the library use this on their extern\n"
+              "// declaration in headers, so that users link against the exported instance.\n"
+              "#define ${ARG_EXPORT_MACRO}_EXTERN_TEMPLATE extern template class ${ARG_EXPORT_MACRO}_API\n")
+    string(CONCAT extra ${extra})
+  endif()
+  generate_export_header(${target} BASE_NAME ${ARG_EXPORT_MACRO} EXPORT_MACRO_NAME ${ARG_EXPORT_MACRO}_API
+                         EXPORT_FILE_NAME ${root}/${ARG_EXPORT_HEADER} CUSTOM_CONTENT_FROM_VARIABLE extra)
+  target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${root}>)
+  set_target_properties(${target} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR}
+                                             OV_EXPORT_HEADER_ROOT ${root})
+  if(ARG_NAMESPACE)
+    add_library(${ARG_NAMESPACE}::${target} ALIAS ${target})
+  endif()
+endfunction()
+
 option(OV_UNITY_LIBRARIES "Compile the sources of a library in batches, one translation unit each" ON)
 set(OV_UNITY_LIBRARY_BATCH_SIZE 8 CACHE STRING "Sources of a library per batch")
 option(OV_PRECOMPILE_LIBRARY_HEADERS "Precompile the standard headers once per library" ON)

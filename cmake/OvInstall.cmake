@@ -4,9 +4,10 @@
 # libraries in lib, and the CMake package Orvelin in lib/cmake/Orvelin, whose targets
 # Orvelin::<library> carry the installed include folder and the libraries' public links.
 include(CMakePackageConfigHelpers)
+include(GNUInstallDirs)
 
-set(OV_INSTALL_INCLUDE_DIR include/Orvelin)
-set(OV_INSTALL_PACKAGE_DIR lib/cmake/Orvelin)
+set(OV_INSTALL_INCLUDE_DIR ${CMAKE_INSTALL_INCLUDEDIR}/Orvelin)
+set(OV_INSTALL_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Orvelin)
 
 # ov_engine_libraries(<var> <folder>...): the shared libraries defined in the folders and below.
 function(ov_engine_libraries var)
@@ -63,23 +64,44 @@ foreach(library IN LISTS OV_ENGINE_LIBRARIES)
   ov_export_include_directories(${library})
 endforeach()
 
+# Each library's public headers form its header set: the headers of its package folders (no
+# source, test, fixture or plug-in folder), below the folder its clients include from, and its
+# generated export header.
+function(ov_library_header_set target base folder)
+  if(folder STREQUAL ".")
+    set(folder_path ${base})
+  else()
+    set(folder_path ${base}/${folder})
+  endif()
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${folder_path}/*.h)
+  list(FILTER headers EXCLUDE REGEX "/(Src|Tests|ArchiveReaders|Resources)/")
+  foreach(excluded IN LISTS ARGN)
+    list(FILTER headers EXCLUDE REGEX "^${base}/${excluded}/")
+  endforeach()
+  get_target_property(export_root ${target} OV_EXPORT_HEADER_ROOT)
+  file(GLOB_RECURSE export_headers ${export_root}/*.h)
+  target_sources(${target} PUBLIC FILE_SET HEADERS BASE_DIRS ${base} ${export_root}
+                                  FILES ${headers} ${export_headers})
+endfunction()
+ov_library_header_set(OvFoundation ${CMAKE_SOURCE_DIR}/FoundationModule . MemoryPackage)
+ov_library_header_set(OvMemory ${CMAKE_SOURCE_DIR}/FoundationModule MemoryPackage)
+ov_library_header_set(OvScene ${CMAKE_SOURCE_DIR}/SceneModule .)
+if(TARGET OvApplication)
+  ov_library_header_set(OvApplication ${CMAKE_SOURCE_DIR}/ApplicationModule . QGraphEditor)
+endif()
+if(TARGET OvQGraphEditor)
+  ov_library_header_set(OvQGraphEditor ${CMAKE_SOURCE_DIR}/ApplicationModule QGraphEditor)
+endif()
+
 install(TARGETS ${OV_ENGINE_LIBRARIES} EXPORT OrvelinTargets
-        LIBRARY DESTINATION lib
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        FILE_SET HEADERS DESTINATION ${OV_INSTALL_INCLUDE_DIR}
         INCLUDES DESTINATION ${OV_INSTALL_INCLUDE_DIR})
 # The modules the libraries load on first use (the video decoder, the web view) go beside them;
 # nothing links them, so they are no part of the exported package.
 foreach(module OvSceneFFmpeg OvApplicationWebKit)
   if(TARGET ${module})
-    install(TARGETS ${module} LIBRARY DESTINATION lib)
-  endif()
-endforeach()
-foreach(module IN LISTS OV_ENGINE_MODULES)
-  if(EXISTS ${CMAKE_SOURCE_DIR}/${module}/CMakeLists.txt)
-    # Headers only: no source, test, fixture or plug-in folder.
-    install(DIRECTORY ${CMAKE_SOURCE_DIR}/${module}/ DESTINATION ${OV_INSTALL_INCLUDE_DIR}
-            FILES_MATCHING PATTERN "*.h"
-            PATTERN "Src" EXCLUDE PATTERN "Tests" EXCLUDE PATTERN "ArchiveReaders" EXCLUDE
-            PATTERN "Resources" EXCLUDE)
+    install(TARGETS ${module} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
   endif()
 endforeach()
 install(EXPORT OrvelinTargets NAMESPACE Orvelin:: DESTINATION ${OV_INSTALL_PACKAGE_DIR})

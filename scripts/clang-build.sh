@@ -8,23 +8,21 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${OV_CLANG_BUILD_DIR:-$root/build-clang}
 
-# The Qt-side libraries are compiled at -O0: their fuzz targets and tests spend their time in Qt
-# (built without the sanitizers), while the sanitizers make their Qt-heavy sources the slowest of
-# the folder to compile at -O1 (three times their time at -O0).
-qt_side_libraries="OvApplication;OvQGraphEditor;TvsCore;TvsEditionToolsCommon;TvsFrontendApplication"
-qt_side_libraries+=";TvsSmartLearningAtomEditor;TvsLearningActionEditor;TvsLearningGraphEditor"
-qt_side_libraries+=";TvsLearningActionMaterializationEditor;TvsContentServerParts;ContentWorkbenchParts"
-# Below 4 cores (a small CI machine) the dynamic-type check is left out, a sixth of the
-# folder's compile time; OV_SANITIZE_DYNAMIC_TYPES=ON or OFF chooses on any machine.
+# The configuration is CMakePresets.json's "sanitize": -O1 and line tables only (what the
+# sanitizers' reports need, at a fraction of the compile time of full debug information), and
+# the Qt-side libraries at -O0 (their fuzz targets and tests spend their time in Qt, built
+# without the sanitizers, while the sanitizers make their Qt-heavy sources the slowest of the
+# folder to compile at -O1). Below 4 cores (a small CI machine) it is "sanitize-small", without
+# the dynamic-type check, a sixth of the folder's compile time; OV_SANITIZE_DYNAMIC_TYPES=ON or
+# OFF chooses on any machine.
+preset=sanitize
 dynamic_types=${OV_SANITIZE_DYNAMIC_TYPES:-ON}
-[ -n "${OV_SANITIZE_DYNAMIC_TYPES:-}" ] || [ "$(nproc)" -ge 4 ] || dynamic_types=OFF
+if [ -z "${OV_SANITIZE_DYNAMIC_TYPES:-}" ] && [ "$(nproc)" -lt 4 ]; then
+  preset=sanitize-small
+  dynamic_types=OFF
+fi
 if [ ! -f "$build/build.ninja" ]; then
-  # -O1 and line tables only: what the sanitizers' reports need, at a fraction of the
-  # compile time of full debug information.
-  CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
-    -DOV_UNOPTIMIZED_LIBRARIES="$qt_side_libraries" \
-    -DOV_BUILD_FUZZERS=ON -DOV_SANITIZE_DYNAMIC_TYPES="$dynamic_types" -DOV_BUILD_TESTS=ON -DOV_BUILD_BENCHMARKS=OFF
+  cmake -S "$root" -B "$build" --preset "$preset" -DOV_SANITIZE_DYNAMIC_TYPES="$dynamic_types"
 fi
 if [ "${1:-}" = --configure ]; then
   exit 0

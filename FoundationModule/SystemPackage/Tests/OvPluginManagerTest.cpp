@@ -242,7 +242,8 @@ TEST_F(OvPluginManagerTest, NamesTheMissingLibraryOfAPlugin)
   std::vector<std::string> imports;
   ASSERT_TRUE(Platform::getLibraryImports(path(cDependent), imports));
   EXPECT_THAT(imports, ::testing::Contains(cBase));
-  EXPECT_THAT(imports, ::testing::Contains("libOvFoundation.so"));
+  // The foundation is named by its ABI version (its soname).
+  EXPECT_THAT(imports, ::testing::Contains(::testing::StartsWith("libOvFoundation.so.")));
 }
 
 // A needed entry that names the empty text (offset 0 of the string table, which every ELF

@@ -25,7 +25,7 @@ if(NOT dynamic MATCHES "RUNPATH\\)[^\n]*\\[\\$ORIGIN/\\.\\./lib\\]")
 endif()
 # Every library of ours resolves inside the installed tree, none from the build.
 execute_process(COMMAND ldd "${prefix}/bin/ContentWorkbench" OUTPUT_VARIABLE libraries)
-string(REGEX MATCHALL "lib(Ov|Tvs)[A-Za-z]*\\.so => [^ ]*" ours "${libraries}")
+string(REGEX MATCHALL "lib(Ov|Tvs)[A-Za-z]*\\.so[.0-9]* => [^ ]*" ours "${libraries}")
 if(NOT ours)
   message(FATAL_ERROR "no library of ours found:\n${libraries}")
 endif()

@@ -1,5 +1,0 @@
-#pragma once
-
-// Marks the public interface of the TvsLearningGraphEditor library. The library is built with
-// hidden visibility, so only what carries this macro is exported.
-#define TVS_LEARNING_GRAPH_EDITOR_API __attribute__((visibility("default")))

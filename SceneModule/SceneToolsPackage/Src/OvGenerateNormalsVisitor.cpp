@@ -88,6 +88,8 @@ OvGraphics::OvPrimitive* OvGenerateNormalsVisitor::internalGenerateNormals(OvGra
   }
   // Forced regeneration replaces the normals the primitive had.
   mesh->containsNormals(false);
+  mesh->setNormals({});
+  mesh->setNormalsIndices({});
   mesh->setGenerateNormals(true);
   mesh->setCreaseAngle(mCreaseAngle);
   mesh->computeBuffers();

@@ -938,11 +938,24 @@ void OvTriangleCutter::traverseFaces(const CutVec3& normal, std::vector<OvTriang
 std::vector<OvTriangleCutter::OvTriangle> OvTriangleCutter::triangulate(const std::vector<const OvVertex*>& face,
                                                                         const CutVec3& normal) const
 {
+  // The triangulator's smallest ear is absolute: the face is taken to unit size first, so
+  // that the pieces of small triangles are not refused (and lost) for their size alone.
+  std::vector<CutVec3> local;
+  local.reserve(face.size());
+  CutVec3 minimum, maximum;
+  for (const OvVertex* v : face) {
+    local.push_back(cutLocalPosition(v->data, mPositionOffset));
+    minimum = local.size() == 1 ? local.back() : CutVec3::getMinimum(minimum, local.back());
+    maximum = local.size() == 1 ? local.back() : CutVec3::getMaximum(maximum, local.back());
+  }
+  const CutVec3 extent = maximum - minimum;
+  const double size = std::max(extent.x, std::max(extent.y, extent.z));
+  const double scale = size > 0.0 ? 1.0 / size : 1.0;
   std::vector<OvVec3<float>> points;
   points.reserve(face.size());
-  for (const OvVertex* v : face) {
-    const CutVec3 p = cutLocalPosition(v->data, mPositionOffset);
-    points.emplace_back(float(p.x), float(p.y), float(p.z));
+  for (const CutVec3& p : local) {
+    const CutVec3 q = (p - minimum) * scale;
+    points.emplace_back(float(q.x), float(q.y), float(q.z));
   }
   OvFoundation::OvEarClippingTriangulator triangulator;
   triangulator.triangulate(points);

@@ -376,6 +376,23 @@ TEST(OvTriangleCutterTest, CutsTheSquareByAnInnerSquare)
   EXPECT_NEAR(100.0, areaOf(worldTrianglesOf(*shape)), 1e-9);
 }
 
+TEST(OvTriangleCutterTest, SmallTrianglesKeepTheirArea)
+{
+  // The pieces of triangles a few thousandths wide are as large as the triangulator's
+  // smallest ear would be in absolute terms.
+  for (double scale : {1.0, 1e-3, 1e3}) {
+    SCOPED_TRACE(scale);
+    OvCutScene scene;
+    const std::vector<ToolVec> corners = {ToolVec(0, 0, 0), ToolVec(10 * scale, 0, 0),
+                                          ToolVec(10 * scale, 10 * scale, 0), ToolVec(0, 10 * scale, 0)};
+    scene.root->insertChild(makeToolShape({makeIndexedPrimitive("P3f", corners, {0, 1, 2, 0, 2, 3})}), ~0u);
+    ASSERT_TRUE(cutNodes(scene.root, rectangleXY(1 * scale, 3 * scale, 5 * scale, 7 * scale), OvFoundation::eAxisZ,
+                         scene.insides, scene.outsides, true));
+    EXPECT_NEAR(16.0, areaOf(trianglesUnder(scene.insides)) / (scale * scale), 1e-3);
+    EXPECT_NEAR(84.0, areaOf(trianglesUnder(scene.outsides)) / (scale * scale), 1e-3);
+  }
+}
+
 TEST(OvTriangleCutterTest, WithoutPrecisionTheCrossingTrianglesVanishAndTheEmptyCutFails)
 {
   OvCutScene scene;

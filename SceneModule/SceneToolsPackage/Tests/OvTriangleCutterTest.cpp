@@ -590,6 +590,21 @@ TEST(OvTriangleCutterTest, APrimitiveWithoutAThreeFloatPositionGoesWholeOutside)
   EXPECT_EQ(1u, inside[0]->getGeometry()->getNbPrimitives());
 }
 
+TEST(OvTriangleCutterTest, ATriangleNamingAMissingVertexIsDropped)
+{
+  OvCutScene scene;
+  // The second triangle names vertex 99 of 4.
+  scene.root->insertChild(
+      makeToolShape({makeIndexedPrimitive(
+          "P3f", {ToolVec(0, 0, 0), ToolVec(10, 0, 0), ToolVec(10, 10, 0), ToolVec(0, 10, 0)}, {0, 1, 2, 0, 2, 99})}),
+      ~0u);
+  ASSERT_TRUE(cutNodes(scene.root, rectangleXY(1, 3, 5, 7), OvFoundation::eAxisZ, scene.insides, scene.outsides, true));
+  // The first triangle, (0, 0)-(10, 0)-(10, 10), alone: inside the square it keeps the part
+  // below the diagonal, x from 3 to 5.
+  EXPECT_NEAR(2.0, areaOf(trianglesUnder(scene.insides)), 1e-4);
+  EXPECT_NEAR(48.0, areaOf(trianglesUnder(scene.outsides)), 1e-4);
+}
+
 TEST(OvTriangleCutterTest, RefusesAnEmptyPolygonOrAMissingNode)
 {
   OvCutScene scene;

@@ -37,7 +37,7 @@ class OvTextDecorator;
 class OV_SCENE_API OvFlattenVisitor : public OvFoundation::OvHasSlots, public OvOptimizerVisitor
 {
 public:
-  enum OvOptions
+  enum OvOptions : int
   {
     eGatherShapes = 0,
     eKeepHierarchy = 1,

@@ -201,7 +201,12 @@ void cutWriteComponent(OvFoundation::OvBaseType type, unsigned char* at, double 
     break;
   }
   case Float: {
-    const float v = float(value);
+    // Beyond the float range (an interpolation over a degenerate projection) the value is
+    // infinite.
+    const double limit = std::numeric_limits<float>::max();
+    const float v = value > limit    ? std::numeric_limits<float>::infinity()
+                    : value < -limit ? -std::numeric_limits<float>::infinity()
+                                     : float(value);
     std::memcpy(at, &v, sizeof v);
     break;
   }

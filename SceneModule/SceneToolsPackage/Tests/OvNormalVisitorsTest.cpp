@@ -6,6 +6,7 @@
 #include "SceneToolsPackage/Tests/OvSceneToolsTestSupport.h"
 
 #include "GraphicsPackage/OvMaterial.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
@@ -202,9 +203,10 @@ TEST(OvNormalMissingShaderVisitorTest, LightsShapesWithoutNormalsByTheAmbientCol
   OvGroupNode* root = OvGroupNode::create();
   OvShapeNode* shaded = makeToolShape({square("P3f"), square("P3f")});
   OvGraphics::OvShader* original = OvGraphics::OvShader::create();
-  OvGraphics::OvMaterial* material = OvGraphics::OvMaterial::create();
+  // Held here too: the source shader ends once the shape holds its clone.
+  const OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvMaterial> material(OvGraphics::OvMaterial::create());
   material->setDiffuseRGB(OvFoundation::OvColor(0.5f, 0.5f, 0.5f, 1.0f));
-  original->setMaterial(material);
+  original->setMaterial(material.get());
   shaded->setShader(original);
   OvShapeNode* bare = makeToolShape({square("P3f")});
   OvShapeNode* alsoBare = makeToolShape({square("P3fNf"), square("P3f")});

@@ -421,16 +421,16 @@ TEST(OvTriangleCutterTest, APolygonInsideOneTriangleGivesThePolygonAndTheRing)
   EXPECT_EQ(2u, inside.size());
   // The ring of 3 + 4 corners split by two bridges into two faces: 7 triangles.
   EXPECT_EQ(7u, outside.size());
-  // Both bridges end at the hole corner nearest to them, (1, 1): corners 0 and 1 of the
-  // triangle meet it in the ring, corner 2 does not.
-  auto joins = [&](const ToolVec& corner) {
+  // The bridges join corners 0 and 1 of the triangle made clockwise, (0, 0) and (0, 10), to
+  // the hole corners nearest to them, (1, 1) and (1, 3).
+  auto joins = [&](const ToolVec& corner, const ToolVec& hole) {
     return std::any_of(outside.begin(), outside.end(), [&](const ToolTriangle& t) {
       const bool hasCorner = t[0] == corner || t[1] == corner || t[2] == corner;
-      const ToolVec hole(1, 1, 0);
       return hasCorner && (t[0] == hole || t[1] == hole || t[2] == hole);
     });
   };
-  EXPECT_TRUE(joins(ToolVec(0, 0, 0)));
+  EXPECT_TRUE(joins(ToolVec(0, 0, 0), ToolVec(1, 1, 0)));
+  EXPECT_TRUE(joins(ToolVec(0, 10, 0), ToolVec(1, 3, 0)));
   EXPECT_TRUE(allTurn(inside, 1.0) && allTurn(outside, 1.0));
 }
 
@@ -588,6 +588,24 @@ TEST(OvTriangleCutterTest, APrimitiveWithoutAThreeFloatPositionGoesWholeOutside)
   collectShapes(scene.insides, inside);
   ASSERT_EQ(1u, inside.size());
   EXPECT_EQ(1u, inside[0]->getGeometry()->getNbPrimitives());
+}
+
+TEST(OvTriangleCutterTest, ReadsThePositionWhereTheFormatPutsIt)
+{
+  // The position after a colour of four floats: 16 bytes into each vertex.
+  const std::vector<ToolVec> corners = {ToolVec(0, 0, 0), ToolVec(10, 0, 0), ToolVec(10, 10, 0), ToolVec(0, 10, 0)};
+  OvGraphics::OvPrimitive* primitive =
+      makeIndexedPrimitive("C4fP3f", corners, {0, 1, 2, 0, 2, 3},
+                           [](const OvGraphics::OvVertexFormat& format, unsigned char* record, unsigned) {
+                             writeAttribute(format, record, OvAttributeFormat::eColor, {50, 50, 50, 1});
+                           });
+  ASSERT_NE(nullptr, primitive);
+  ASSERT_NE(0, primitive->getVertexBuffer(0)->getVertexFormat()->getAttributeOffset(OvAttributeFormat::ePosition));
+  OvCutScene scene;
+  scene.root->insertChild(makeToolShape({primitive}), ~0u);
+  ASSERT_TRUE(cutNodes(scene.root, rectangleXY(1, 3, 5, 7), OvFoundation::eAxisZ, scene.insides, scene.outsides, true));
+  EXPECT_NEAR(16.0, areaOf(trianglesUnder(scene.insides)), 1e-4);
+  EXPECT_NEAR(84.0, areaOf(trianglesUnder(scene.outsides)), 1e-4);
 }
 
 TEST(OvTriangleCutterTest, ATriangleNamingAMissingVertexIsDropped)

@@ -595,6 +595,7 @@ void OvTriangleCutter::split(const unsigned int* indices, const OvGraphics::OvPr
   const OvGraphics::OvVertexFormat* format = primitive->getVertexBuffer(0)->getVertexFormat();
   const size_t insideBefore = inside.size(), outsideBefore = outside.size();
   bool decided = false;
+  bool subdivided = false;
   if (nbOnEdge == 3) {
     (isInsideCutPolygon(whole) ? inside : outside).push_back(whole);
     decided = true;
@@ -608,8 +609,10 @@ void OvTriangleCutter::split(const unsigned int* indices, const OvGraphics::OvPr
     if (crossingBox) {
       const unsigned j = isIntersecting(projected);
       if (j != ~0u) {
-        if (mCuttingPrecise)
+        if (mCuttingPrecise) {
           cutFace(n, j, format, outside, inside);
+          subdivided = true;
+        }
         decided = true;
       }
     }
@@ -620,10 +623,29 @@ void OvTriangleCutter::split(const unsigned int* indices, const OvGraphics::OvPr
     else if (nbInside > 0 && nbOnEdge > 0)
       inside.push_back(whole);
     else if (nbInside == 0 && isCutPolygonInsideTriangle()) {
-      if (mCuttingPrecise)
+      if (mCuttingPrecise) {
         triangulateWithHole(n, format, outside, inside);
+        subdivided = true;
+      }
     } else
       outside.push_back(whole);
+  }
+  // A subdivision whose pieces do not cover the triangle once (a configuration the tracing
+  // does not resolve, such as a polygon corner on the triangle's outline where the next edge
+  // starts) would lose or repeat surface: its pieces are dropped and the triangle is filed
+  // whole by its incentre.
+  if (subdivided) {
+    double covered = 0.0;
+    for (size_t k = insideBefore; k < inside.size(); ++k)
+      covered += getArea(inside[k]);
+    for (size_t k = outsideBefore; k < outside.size(); ++k)
+      covered += getArea(outside[k]);
+    const double full = getArea(whole);
+    if (std::fabs(covered - full) > 1e-6 * full) {
+      inside.resize(insideBefore);
+      outside.resize(outsideBefore);
+      (isInsideCutPolygon(whole) ? inside : outside).push_back(whole);
+    }
   }
   // The subdivision ends here: the records keep only their data.
   for (size_t k = insideBefore; k < inside.size(); ++k)

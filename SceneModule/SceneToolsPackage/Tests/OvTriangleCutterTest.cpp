@@ -257,6 +257,27 @@ TEST(OvTriangleCutterTest, SortsSingleTriangles)
   }
 }
 
+TEST(OvTriangleCutterTest, APieceIsNeverCountedTwice)
+{
+  // An octagon one of whose corners lies on the triangle's outline, where its next edge
+  // starts: the tracing repeats pieces there, so the triangle is filed whole instead.
+  const OvPolygon3<double> octagon = {
+      ToolVec(0.47071347053232093, 0.96404939131636591, 0),  ToolVec(0.39061480470023802, 1.1012454031973995, 0),
+      ToolVec(0.23696426457354794, 1.1416193237763674, 0),   ToolVec(0.099768252692514298, 1.0615206579442846, 0),
+      ToolVec(0.059394332113546278, 0.90787011781759452, 0), ToolVec(0.13949299794562908, 0.77067410593656094, 0),
+      ToolVec(0.29314353807231913, 0.73030018535759289, 0),  ToolVec(0.43033954995335288, 0.8103988511896757, 0)};
+  OvCutterProbe cutter;
+  cutter.setCutPolygon(octagon, OvFoundation::eAxisZ);
+  cutter.setCuttingPrecise(true);
+  OvGraphics::OvPrimitive* primitive = oneTriangle(ToolVec(0.13861558839318633, 0.68379035868359983, 0),
+                                                   ToolVec(0.23836866955876662, 0.96932971736336815, 0),
+                                                   ToolVec(0.54537845421246656, 0.71516895201143149, 0));
+  const OvSplitResult result = splitOne(cutter, *primitive);
+  const std::vector<ToolTriangle> source = trianglesOf(*primitive, OvMat4<double>::cIdentity);
+  EXPECT_NEAR(std::fabs(signedAreaXY(source[0])), areaOf(result.inside) + areaOf(result.outside), 1e-9);
+  primitive->destroy(true);
+}
+
 TEST(OvTriangleCutterTest, ASquareWithAMidSidePointIsConcave)
 {
   OvPolygon3<double> polygon = rectangleXY(0, 0, 10, 10);

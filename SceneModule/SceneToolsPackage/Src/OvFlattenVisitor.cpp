@@ -1,0 +1,267 @@
+#include "SceneToolsPackage/OvFlattenVisitor.h"
+
+#include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/OvVertexBuffer.h"
+#include "SceneGraphPackage/OvCallbackVisitor.h"
+#include "SceneGraphPackage/OvGroupNode.h"
+#include "SceneGraphPackage/OvNodeAction.h"
+#include "SceneGraphPackage/OvTransformNode.h"
+#include "ScenePassPackage/OvShapeNode.h"
+#include "ScenePassPackage/OvTextDecorator.h"
+#include "FontPackage/OvText.h"
+
+#include "ObjectPackage/OvSlot.h"
+
+#include <set>
+
+using namespace OvScene;
+using OvFoundation::OvMat4;
+
+namespace {
+
+OvFlattenVisitor::OvAttributeTransformations defaultFlattenTransformations()
+{
+  return {{OvGraphics::OvAttributeFormat::ePosition, OvGraphics::eTransformAsPoint},
+          {OvGraphics::OvAttributeFormat::eNormal, OvGraphics::eTransformAsVector}};
+}
+
+// The text decorators of a node's chain, top first; false when the chain holds another kind.
+bool flattenTextDecorators(OvNodeInterface* node, std::vector<OvTextDecorator*>& texts)
+{
+  OvNodeInterface::OvNodeVector decorators;
+  node->editDecorators(decorators);
+  for (OvNodeInterface* decorator : decorators) {
+    OvTextDecorator* text = OvTextDecorator::cast(decorator);
+    if (text == nullptr)
+      return false;
+    texts.push_back(text);
+  }
+  return true;
+}
+
+} // namespace
+
+OvFlattenVisitor::OvFlattenVisitor()
+  : mAttributeTransformations(defaultFlattenTransformations())
+{
+}
+
+OvFlattenVisitor::OvFlattenVisitor(const OvAttributeTransformations& transformations)
+  : mAttributeTransformations(transformations)
+{
+}
+
+OvFlattenVisitor::~OvFlattenVisitor() = default;
+
+void OvFlattenVisitor::setOptions(OvOptions options)
+{
+  switch (options) {
+  case eGatherShapes:
+  case eKeepHierarchy:
+    mMode = options;
+    break;
+  case eCopySharedGeometry:
+    mCopySharedGeometry = true;
+    break;
+  case eTransformSharedGeometryInPlace:
+    mCopySharedGeometry = false;
+    break;
+  default:
+    break;
+  }
+}
+
+void OvFlattenVisitor::initialize()
+{
+  mShapes.clear();
+  mTextDecorators.clear();
+  mTarget = nullptr;
+  mTextGroup = nullptr;
+  mReferenceFrame = OvMat4<double>();
+  mSucceeds = true;
+}
+
+void OvFlattenVisitor::fail()
+{
+  mSucceeds = false;
+  mShapes.clear();
+  mTextDecorators.clear();
+}
+
+void OvFlattenVisitor::applyTo(const OvNodeInterface* node)
+{
+  if (!mSucceeds || node == nullptr)
+    return;
+  // The walk hands out the graph's own nodes; it only reads them here.
+  OvNodeInterface* visited = const_cast<OvNodeInterface*>(node);
+  std::vector<OvTextDecorator*> texts;
+  if (!flattenTextDecorators(visited, texts)) {
+    fail();
+    return;
+  }
+  if (OvShapeNode* shape = OvShapeNode::cast(visited->editReference()))
+    mShapes.push_back(shape);
+  if (mMode == eKeepHierarchy)
+    mTextDecorators.insert(mTextDecorators.end(), texts.begin(), texts.end());
+}
+
+void OvFlattenVisitor::endActionVirtual(OvNodeInterface* root)
+{
+  if (!mSucceeds || root == nullptr)
+    return;
+  OvNodeInterface* target = root->editReference();
+  if (target == nullptr)
+    return;
+  if (mMode == eGatherShapes && OvGroupNode::cast(target) == nullptr) {
+    // The shapes, or a group for them, would go under a node that holds no children.
+    fail();
+    return;
+  }
+  mTarget = target;
+  mTextGroup = nullptr;
+  if (mMode == eGatherShapes) {
+    mReferenceFrame = root->getWorldFrame();
+  } else {
+    const OvNodeInterface* parent = root->getParent();
+    mReferenceFrame = parent != nullptr ? parent->getWorldFrame() : OvMat4<double>::cIdentity;
+  }
+  const OvMat4<float> reference(mReferenceFrame);
+  OvMat4<float> inverse;
+  reference.getInverse(inverse);
+  std::set<const OvGraphics::OvVertexBuffer*> transformed;
+  for (OvShapeNode* shape : mShapes) {
+    const OvMat4<float> world(shape->getWorldFrame());
+    OvMat4<float> matrix;
+    matrix.multiply(inverse, world);
+    if (mMode == eGatherShapes)
+      moveShape(shape);
+    if (mCopySharedGeometry) {
+      transformShape(shape, matrix);
+      continue;
+    }
+    OvGraphics::OvGeometry* geometry = shape->editGeometry();
+    for (unsigned i = 0; geometry != nullptr && i < geometry->getNbPrimitives(); ++i) {
+      OvGraphics::OvPrimitive* primitive = geometry->editPrimitive(i);
+      if (primitive == nullptr || primitive->getNbVertexBuffers() == 0)
+        continue;
+      OvGraphics::OvVertexBuffer* buffer = primitive->editVertexBuffer(0);
+      if (buffer == nullptr || !transformed.insert(buffer).second)
+        continue;
+      OvGraphics::transformAttributeArray(*buffer, matrix, mAttributeTransformations);
+    }
+    shape->invalidateBound();
+  }
+  if (mMode == eKeepHierarchy) {
+    for (OvTextDecorator* decorator : mTextDecorators)
+      transformTextDecorator(decorator);
+    OvCallbackVisitor visitor({&OvTransformNode::getType()}, OvFoundation::OvSlot1<OvFlattenVisitor, OvNodeInterface*>(
+                                                                 this, &OvFlattenVisitor::setIdentity));
+    OvNodeAction().apply(visitor, root);
+  }
+}
+
+void OvFlattenVisitor::moveShape(OvShapeNode* shape)
+{
+  OvNodeInterface* parent = shape->editParent();
+  OvNodeInterface* holder = parent != nullptr ? parent->editReference() : nullptr;
+  if (holder == nullptr || holder == mTarget)
+    return;
+  removeEmptyChild(shape, holder, false);
+  // Climb while the nodes are left empty; the target stays.
+  OvNodeInterface* current = holder;
+  while (current != mTarget && current->getNbChildren() == 0) {
+    OvNodeInterface* above = current->editParent();
+    OvNodeInterface* aboveHolder = above != nullptr ? above->editReference() : nullptr;
+    if (aboveHolder == nullptr)
+      break;
+    removeEmptyChild(current, aboveHolder, true);
+    current = aboveHolder;
+  }
+  mTarget->insertChild(shape, ~0u);
+}
+
+void OvFlattenVisitor::removeEmptyChild(OvNodeInterface* node, OvNodeInterface* parent, bool destroy)
+{
+  moveTextDecorators(node);
+  parent->removeChild(*node->editTopDecorator(), destroy);
+}
+
+void OvFlattenVisitor::moveTextDecorators(OvNodeInterface* node)
+{
+  std::vector<OvTextDecorator*> texts;
+  flattenTextDecorators(node, texts);
+  for (OvTextDecorator* text : texts)
+    moveTextDecorator(text);
+}
+
+void OvFlattenVisitor::moveTextDecorator(OvTextDecorator* decorator)
+{
+  if (mTextGroup == nullptr) {
+    mTextGroup = OvGroupNode::create();
+    mTarget->insertChild(mTextGroup, ~0u);
+  }
+  transformTextDecorator(decorator);
+  decorator->changeDecoratedNode(mTextGroup);
+}
+
+void OvFlattenVisitor::transformTextDecorator(OvTextDecorator* decorator)
+{
+  OvGraphics::OvText* text = decorator->editGraphicsText();
+  if (text == nullptr)
+    return;
+  OvMat4<double> inverse;
+  mReferenceFrame.getInverse(inverse);
+  OvMat4<double> frame;
+  frame.multiply(inverse, decorator->getWorldFrame());
+  OvMat4<double> result;
+  result.multiply(frame, text->getFrame());
+  text->setFrame(result);
+}
+
+void OvFlattenVisitor::transformShape(OvShapeNode* shape, const OvMat4<float>& matrix)
+{
+  const OvGraphics::OvGeometry* held = shape->getGeometry();
+  if (held == nullptr || matrix == OvMat4<float>() || mAttributeTransformations.empty())
+    return;
+  // The node and its draw command hold two references: a third holder shares the geometry.
+  if (held->getNbReferences() > 2) {
+    OvGraphics::OvGeometry* copy = OvGraphics::OvGeometry::cast(held->clone());
+    if (copy == nullptr)
+      return;
+    shape->setGeometry(copy);
+  }
+  OvGraphics::OvGeometry* geometry = shape->editGeometry();
+  for (unsigned i = 0; i < geometry->getNbPrimitives(); ++i) {
+    OvGraphics::OvPrimitive* primitive = geometry->editPrimitive(i);
+    if (primitive == nullptr)
+      continue;
+    if (primitive->getNbReferences() > 1) {
+      OvGraphics::OvPrimitive* copy = OvGraphics::OvPrimitive::cast(primitive->clone());
+      if (copy == nullptr)
+        continue;
+      geometry->setPrimitive(copy, i);
+      primitive = copy;
+    }
+    if (primitive->getNbVertexBuffers() == 0)
+      continue;
+    OvGraphics::OvVertexBuffer* buffer = primitive->editVertexBuffer(0);
+    if (buffer == nullptr)
+      continue;
+    if (buffer->getNbReferences() > 1) {
+      OvGraphics::OvVertexBuffer* copy = OvGraphics::OvVertexBuffer::cast(buffer->clone());
+      if (copy == nullptr)
+        continue;
+      primitive->setVertexBuffer(copy);
+      buffer = copy;
+    }
+    OvGraphics::transformAttributeArray(*buffer, matrix, mAttributeTransformations);
+  }
+  shape->invalidateBound();
+}
+
+void OvFlattenVisitor::setIdentity(OvNodeInterface* node)
+{
+  if (OvTransformNode* transform = OvTransformNode::cast(node))
+    transform->setLocalFrame(OvMat4<double>::cIdentity);
+}

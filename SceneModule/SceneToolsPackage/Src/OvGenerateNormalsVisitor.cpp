@@ -1,0 +1,97 @@
+#include "SceneToolsPackage/OvGenerateNormalsVisitor.h"
+
+#include "MeshPackage/OvMesh.h"
+#include "MeshToolsPackage/OvMeshConversion.h"
+#include "MeshToolsPackage/OvPrimitiveBuilder.h"
+#include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/OvIndexBuffer.h"
+#include "ResourcePackage/OvPolygonBuffer.h"
+#include "ResourcePackage/OvPolygonIndexRange.h"
+#include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/OvVertexAttributeSemanticManager.h"
+#include "ResourcePackage/OvVertexBuffer.h"
+#include "ResourcePackage/OvVertexFormat.h"
+#include "SceneGraphPackage/OvNodeInterface.h"
+#include "ScenePassPackage/OvShapeNode.h"
+
+#include "MathPackage/OvMathUtils.h"
+#include "ObjectPackage/OvException.h"
+
+#include <memory>
+#include <new>
+
+using namespace OvScene;
+
+namespace {
+
+bool hasNormalArray(const OvGraphics::OvPrimitive& primitive)
+{
+  OvGraphics::OvVertexAttributeSemanticManager* semantics = OvGraphics::OvVertexAttributeSemanticManager::get();
+  if (semantics == nullptr)
+    return false;
+  const int32_t normal = semantics->addOrRetrieveSemantic("Normal");
+  for (unsigned i = 0; i < primitive.getNbVertexBuffers(); ++i) {
+    const OvGraphics::OvVertexBuffer* buffer = primitive.getVertexBuffer(i);
+    if (buffer != nullptr && buffer->getAttributeArrayBySemantic(normal) != nullptr)
+      return true;
+  }
+  return false;
+}
+
+} // namespace
+
+OvGenerateNormalsVisitor* OvGenerateNormalsVisitor::clone() const
+{
+  return new (std::nothrow) OvGenerateNormalsVisitor(*this);
+}
+
+void OvGenerateNormalsVisitor::applyTo(const OvNodeInterface* node)
+{
+  if (node == nullptr)
+    return;
+  OvShapeNode* shape = OvShapeNode::cast(const_cast<OvNodeInterface*>(node)->editDecoratedNode());
+  if (shape == nullptr || shape->getGeometry() == nullptr)
+    return;
+  OvGraphics::OvGeometry* geometry = shape->editGeometry();
+  for (unsigned i = 0; i < geometry->getNbPrimitives(); ++i) {
+    OvGraphics::OvPrimitive* primitive = geometry->editPrimitive(i);
+    if (primitive == nullptr || (hasNormalArray(*primitive) && !mForceRegeneration))
+      continue;
+    if (OvGraphics::OvPrimitive* replacement = internalGenerateNormals(*primitive))
+      geometry->setPrimitive(replacement, i);
+  }
+}
+
+OvGraphics::OvPrimitive* OvGenerateNormalsVisitor::internalGenerateNormals(OvGraphics::OvPrimitive& primitive) const
+{
+  const OvGraphics::OvPolygonBuffer* polygons = primitive.getPolygonBuffer();
+  if (polygons != nullptr && polygons->getNbPolygonIndexRanges() > 0 &&
+      polygons->getPolygonIndexRange(0).getPolygonType() == OvGraphics::OvPolygonIndexRange::ePoints)
+    return nullptr;
+  if (OvFoundation::isFloatAlmostEqual(mCreaseAngle, 1.5707964f, 4)) {
+    const OvGraphics::OvVertexFormat* format = primitive.getVertexFormat();
+    const OvGraphics::OvIndexBuffer* indices = primitive.getIndexBuffer();
+    if (format != nullptr && indices != nullptr && OvGraphics::OvPrimitiveBuilder::isVertexFormatValid(*format) &&
+        indices->getIndexFormat().getBaseType() == OvFoundation::UInt32) {
+      OvGraphics::OvPrimitiveBuilder builder(OvGraphics::OvPrimitiveBuilder::eTess);
+      if (builder.begin(&primitive, OvGraphics::OvPrimitiveBuilder::cAll)) {
+        builder.computeVerticesNormal();
+        builder.end();
+      }
+      return nullptr;
+    }
+  }
+  std::unique_ptr<OvFoundation::OvMesh_<float>> mesh(OvGraphics::createMesh(&primitive));
+  if (mesh == nullptr) {
+    OvFoundation::OvException::create("[Generate Normal Visitor] unable to generate mesh with primitive");
+    return nullptr;
+  }
+  // Forced regeneration replaces the normals the primitive had.
+  mesh->containsNormals(false);
+  mesh->setNormals({});
+  mesh->setNormalsIndices({});
+  mesh->setGenerateNormals(true);
+  mesh->setCreaseAngle(mCreaseAngle);
+  mesh->computeBuffers();
+  return OvGraphics::createPrimitive(*mesh, nullptr, nullptr, 0xFFFFFFFFu, true);
+}

@@ -1,0 +1,1225 @@
+#include "SceneToolsPackage/OvTriangleCutter.h"
+
+#include "SceneToolsPackage/OvOptimizerAction.h"
+
+#include "GraphicsPackage/OvShader.h"
+#include "MeshPackage/OvEarClippingTriangulator.h"
+#include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/OvPolygonBuffer.h"
+#include "ResourcePackage/OvPolygonIndexRange.h"
+#include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/OvSequentialIndexBuffer.h"
+#include "ResourcePackage/OvVertexBuffer.h"
+#include "ResourcePackage/OvVertexFormat.h"
+#include "SceneGraphPackage/OvNodeInterface.h"
+#include "ScenePassPackage/OvLightNode.h"
+#include "ScenePassPackage/OvShapeNode.h"
+
+#include "MathPackage/OvMathUtils.h"
+#include "ObjectPackage/OvBaseType.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+using namespace OvScene;
+using OvFoundation::OvMat4;
+using OvFoundation::OvVec2;
+using OvFoundation::OvVec3;
+
+namespace {
+
+typedef OvVec2<double> CutVec2;
+typedef OvVec3<double> CutVec3;
+
+const double cCutEpsilon = std::numeric_limits<double>::epsilon();
+const double cCutLargest = std::numeric_limits<double>::max();
+const double cCutTolerance = 1e-5;
+
+// Odd crossings of the horizontal ray to the right of q with the closed outline.
+template <class P> bool cutPointInPolygon(const std::vector<P>& polygon, const CutVec2& q)
+{
+  const size_t n = polygon.size();
+  bool inside = false;
+  for (size_t i = 0; i < n; ++i) {
+    const CutVec2& a = polygon[i];
+    const CutVec2& b = polygon[(i + 1) % n];
+    if ((a.y <= q.y && q.y < b.y) || (b.y <= q.y && q.y < a.y)) {
+      const double x = a.x + (q.y - a.y) / (b.y - a.y) * (b.x - a.x);
+      if (x > q.x)
+        inside = !inside;
+    }
+  }
+  return inside;
+}
+
+// The parameters of the crossing of segments ab and cd: s on ab, t on cd (not finite for
+// parallel segments).
+void cutCrossingParameters(const CutVec2& a, const CutVec2& b, const CutVec2& c, const CutVec2& d, double& s, double& t)
+{
+  const double den = (b.x - a.x) * (d.y - c.y) - (b.y - a.y) * (d.x - c.x);
+  s = ((a.y - c.y) * (d.x - c.x) - (a.x - c.x) * (d.y - c.y)) / den;
+  t = ((b.x - a.x) * (a.y - c.y) - (b.y - a.y) * (a.x - c.x)) / den;
+}
+
+bool cutIsOpenUnit(double value)
+{
+  return value > 0.0 && value < 1.0;
+}
+
+bool cutIsNearUnit(double value)
+{
+  return value > -cCutTolerance && value < 1.0 + cCutTolerance;
+}
+
+double cutCross2(const CutVec2& a, const CutVec2& b)
+{
+  return a.x * b.y - a.y * b.x;
+}
+
+CutVec2 cutNormalized2(const CutVec2& v)
+{
+  const double length = v.getLength();
+  return length > 0.0 ? v / length : v;
+}
+
+// Reads component k of an attribute of the base type as a double; false for the types the
+// interpolation does not cover (Byte, Boolean, Int8).
+bool cutReadComponent(OvFoundation::OvBaseType type, const unsigned char* at, double& value)
+{
+  using namespace OvFoundation;
+  switch (type) {
+  case Int:
+  case Int32: {
+    int32_t v;
+    std::memcpy(&v, at, sizeof v);
+    value = v;
+    return true;
+  }
+  case UInt:
+  case UInt32: {
+    uint32_t v;
+    std::memcpy(&v, at, sizeof v);
+    value = v;
+    return true;
+  }
+  case Char: {
+    int8_t v;
+    std::memcpy(&v, at, sizeof v);
+    value = v;
+    return true;
+  }
+  case UInt8: {
+    uint8_t v;
+    std::memcpy(&v, at, sizeof v);
+    value = v;
+    return true;
+  }
+  case Int16: {
+    int16_t v;
+    std::memcpy(&v, at, sizeof v);
+    value = v;
+    return true;
+  }
+  case UInt16: {
+    uint16_t v;
+    std::memcpy(&v, at, sizeof v);
+    value = v;
+    return true;
+  }
+  case Float: {
+    float v;
+    std::memcpy(&v, at, sizeof v);
+    value = v;
+    return true;
+  }
+  case Double:
+    std::memcpy(&value, at, sizeof value);
+    return true;
+  case Int64: {
+    int64_t v;
+    std::memcpy(&v, at, sizeof v);
+    value = double(v);
+    return true;
+  }
+  case UInt64: {
+    uint64_t v;
+    std::memcpy(&v, at, sizeof v);
+    value = double(v);
+    return true;
+  }
+  default:
+    return false;
+  }
+}
+
+// Truncation toward zero into the width of S, keeping the low bits; values out of the range of
+// 64-bit integers (and NaN) give 0.
+template <class S> S cutTruncated(double value)
+{
+  if (!(std::fabs(value) < 9.2e18))
+    return S(0);
+  return static_cast<S>(static_cast<int64_t>(value));
+}
+
+void cutWriteComponent(OvFoundation::OvBaseType type, unsigned char* at, double value)
+{
+  using namespace OvFoundation;
+  switch (type) {
+  case Int:
+  case Int32: {
+    const int32_t v = cutTruncated<int32_t>(value);
+    std::memcpy(at, &v, sizeof v);
+    break;
+  }
+  case UInt:
+  case UInt32: {
+    const uint32_t v = cutTruncated<uint32_t>(value);
+    std::memcpy(at, &v, sizeof v);
+    break;
+  }
+  case Char: {
+    const int8_t v = cutTruncated<int8_t>(value);
+    std::memcpy(at, &v, sizeof v);
+    break;
+  }
+  case UInt8: {
+    const uint8_t v = cutTruncated<uint8_t>(value);
+    std::memcpy(at, &v, sizeof v);
+    break;
+  }
+  case Int16: {
+    const int16_t v = cutTruncated<int16_t>(value);
+    std::memcpy(at, &v, sizeof v);
+    break;
+  }
+  case UInt16: {
+    const uint16_t v = cutTruncated<uint16_t>(value);
+    std::memcpy(at, &v, sizeof v);
+    break;
+  }
+  case Float: {
+    // Beyond the float range (an interpolation over a degenerate projection) the value is
+    // infinite.
+    const double limit = std::numeric_limits<float>::max();
+    const float v = value > limit    ? std::numeric_limits<float>::infinity()
+                    : value < -limit ? -std::numeric_limits<float>::infinity()
+                                     : float(value);
+    std::memcpy(at, &v, sizeof v);
+    break;
+  }
+  case Double:
+    std::memcpy(at, &value, sizeof value);
+    break;
+  case Int64: {
+    const int64_t v = cutTruncated<int64_t>(value);
+    std::memcpy(at, &v, sizeof v);
+    break;
+  }
+  case UInt64: {
+    uint64_t v = 0;
+    if (value >= 0.0 && value < 1.8e19)
+      v = static_cast<uint64_t>(value);
+    std::memcpy(at, &v, sizeof v);
+    break;
+  }
+  default:
+    break;
+  }
+}
+
+// The format of the first vertex buffer when its position is at least three floats; the
+// position's byte offset in offset.
+const OvGraphics::OvVertexFormat* cutFormatOf(const OvGraphics::OvPrimitive& primitive, unsigned int& offset)
+{
+  const OvGraphics::OvVertexBuffer* buffer =
+      primitive.getNbVertexBuffers() > 0 ? primitive.getVertexBuffer(0) : nullptr;
+  const OvGraphics::OvVertexFormat* format = buffer != nullptr ? buffer->getVertexFormat() : nullptr;
+  if (format == nullptr)
+    return nullptr;
+  const int id = format->getAttributeId(OvGraphics::OvAttributeFormat::ePosition);
+  if (id < 0)
+    return nullptr;
+  const OvGraphics::OvAttributeFormat& position = format->getAttribute(unsigned(id));
+  if (position.getBaseType() != OvFoundation::Float || position.getNbValues() < 3)
+    return nullptr;
+  offset = unsigned(format->getAttributeOffset(OvGraphics::OvAttributeFormat::ePosition));
+  return format;
+}
+
+CutVec3 cutLocalPosition(const unsigned char* data, unsigned int offset)
+{
+  float p[3];
+  std::memcpy(p, data + offset, sizeof p);
+  return CutVec3(p[0], p[1], p[2]);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// Construction
+
+const OvTriangleCutter::OvVertex* OvTriangleCutter::OvCoordinateInterpolator::getDominant() const
+{
+  if (mC == nullptr)
+    return (1.0 - mW0) >= mW0 ? mA : mB;
+  if (mW0 >= mW1 && mW0 >= mW2)
+    return mA;
+  return mW1 >= mW2 ? mB : mC;
+}
+
+OvTriangleCutter::OvTriangleCutter()
+{
+  mProjectionDirection[mAxis] = -1.0;
+}
+
+OvTriangleCutter::~OvTriangleCutter()
+{
+  clear();
+  // New shapes that no end step hung belong to nobody else.
+  if (!mHung)
+    for (std::map<const OvNodeInterface*, OvNodeInterface*>* shapes : {&mInsideShapes, &mOutsideShapes})
+      for (const auto& entry : *shapes)
+        entry.second->destroy(true);
+}
+
+void OvTriangleCutter::destroy()
+{
+  delete this;
+}
+
+bool OvTriangleCutter::hasOutput() const
+{
+  return !mInsideNodes.empty() || !mOutsideNodes.empty() || !mInsideShapes.empty() || !mOutsideShapes.empty();
+}
+
+// ---------------------------------------------------------------------------------------
+// Cut polygon and tests
+
+void OvTriangleCutter::setCutPolygon(const OvFoundation::OvPolygon3<double>& polygon, const OvFoundation::OvAxis& axis)
+{
+  mAxis = axis;
+  if (unsigned(axis) < 3) {
+    mFirstAxis = (unsigned(axis) + 1) % 3;
+    mSecondAxis = (unsigned(axis) + 2) % 3;
+  }
+  mCutPolygonMinimum = CutVec3(cCutLargest, cCutLargest, cCutLargest);
+  mCutPolygonMaximum = CutVec3(-cCutLargest, -cCutLargest, -cCutLargest);
+  mCutPolygon.resize(polygon.getNbPoints());
+  for (unsigned i = 0; i < polygon.getNbPoints(); ++i) {
+    const CutVec3& p = polygon[i];
+    mCutPolygon[i] = project(p);
+    for (unsigned k : {mFirstAxis, mSecondAxis}) {
+      mCutPolygonMinimum[k] = std::min(mCutPolygonMinimum[k], p[k]);
+      mCutPolygonMaximum[k] = std::max(mCutPolygonMaximum[k], p[k]);
+    }
+  }
+  mProjectionDirection = CutVec3();
+  if (unsigned(axis) < 3) {
+    mCutPolygonMinimum[unsigned(axis)] = -cCutLargest;
+    mCutPolygonMaximum[unsigned(axis)] = cCutLargest;
+    mProjectionDirection[unsigned(axis)] = -1.0;
+  }
+  orientateCutPolygon(polygon, mProjectionDirection);
+}
+
+void OvTriangleCutter::orientateCutPolygon(const OvFoundation::OvPolygon3<double>& polygon, const CutVec3& reference)
+{
+  const unsigned n = polygon.getNbPoints();
+  unsigned left = 0;
+  for (unsigned i = 0; i < n; ++i) {
+    const CutVec3& a = polygon[i];
+    const CutVec3& b = polygon[(i + 1) % n];
+    const CutVec3& c = polygon[(i + 2) % n];
+    if (reference.dot((a - b).cross(c - b)) > 0.0)
+      ++left;
+  }
+  if (left < n - left)
+    std::reverse(mCutPolygon.begin(), mCutPolygon.end());
+  mConcaveCutPolygon = left != 0 && left != n;
+}
+
+bool OvTriangleCutter::isInsideBoundingBox(const CutVec2& p) const
+{
+  return mCutPolygonMinimum[mFirstAxis] < p.x && p.x < mCutPolygonMaximum[mFirstAxis] &&
+         mCutPolygonMinimum[mSecondAxis] < p.y && p.y < mCutPolygonMaximum[mSecondAxis];
+}
+
+bool OvTriangleCutter::isInside(const CutVec2& p) const
+{
+  return isInsideBoundingBox(p) && cutPointInPolygon(mCutPolygon, p);
+}
+
+bool OvTriangleCutter::isIntersectingBoundingBox(const CutVec2& a, const CutVec2& b) const
+{
+  const double minX = mCutPolygonMinimum[mFirstAxis], maxX = mCutPolygonMaximum[mFirstAxis];
+  const double minY = mCutPolygonMinimum[mSecondAxis], maxY = mCutPolygonMaximum[mSecondAxis];
+  if ((a.x < minX && b.x < minX) || (a.x > maxX && b.x > maxX))
+    return false;
+  if ((a.y < minY && b.y < minY) || (a.y > maxY && b.y > maxY))
+    return false;
+  return true;
+}
+
+bool OvTriangleCutter::isCongruent(const CutVec2& a, const CutVec2& b, const CutVec2& c, const CutVec2& d,
+                                   const double& tolerance) const
+{
+  const CutVec2 u = cutNormalized2(b - a);
+  const CutVec2 v = cutNormalized2(d - c);
+  return 1.0 - std::fabs(u.dot(v)) < tolerance;
+}
+
+unsigned int OvTriangleCutter::isIntersecting(const std::vector<CutVec2>& outline) const
+{
+  const size_t n = outline.size();
+  const size_t m = mCutPolygon.size();
+  for (size_t i = 0; i < n; ++i) {
+    const CutVec2& a = outline[i];
+    const CutVec2& b = outline[(i + 1) % n];
+    for (size_t j = 0; j < m; ++j) {
+      const CutVec2& c = mCutPolygon[j];
+      const CutVec2& d = mCutPolygon[(j + 1) % m];
+      if (isCongruent(a, b, c, d, cCutTolerance))
+        continue;
+      double s, t;
+      cutCrossingParameters(a, b, c, d, s, t);
+      if (cutIsOpenUnit(s) && cutIsOpenUnit(t))
+        return unsigned(j);
+    }
+  }
+  return ~0u;
+}
+
+bool OvTriangleCutter::isPointOnEdge(const CutVec2& a, const CutVec2& b, const CutVec2& c, const CutVec2& d,
+                                     const double& tolerance, double& parameter) const
+{
+  double s, t;
+  cutCrossingParameters(a, b, c, d, s, t);
+  parameter = s;
+  return cutIsOpenUnit(s) && t > 1.0 - tolerance && t < 1.0 + tolerance;
+}
+
+bool OvTriangleCutter::isOnEdge(const CutVec2& p, const double& tolerance, const CutVec2& a, const CutVec2& b) const
+{
+  const CutVec2 ab = b - a;
+  const double length = ab.getSqrLength();
+  if (!(length > 0.0))
+    return false;
+  const double u = (p - a).dot(ab) / length;
+  if (!cutIsOpenUnit(u))
+    return false;
+  return (p - (a + ab * u)).getLength() < tolerance;
+}
+
+OvTriangleCutter::OvEdge* OvTriangleCutter::isOnEdge(const CutVec2& p, const double& tolerance) const
+{
+  for (const std::unique_ptr<OvEdge>& edge : mEdges)
+    if (isOnEdge(p, tolerance, project(edge->origin), project(edge->twin->origin)))
+      return edge.get();
+  return nullptr;
+}
+
+std::pair<bool, unsigned int> OvTriangleCutter::isOnEdgeOfCutPolygon(const OvVertex* vertex, const double& tolerance)
+{
+  const CutVec2 p = project(vertex);
+  const size_t n = mCutPolygon.size();
+  for (size_t j = 0; j < n; ++j)
+    if (isOnEdge(p, tolerance, mCutPolygon[j], mCutPolygon[(j + 1) % n]))
+      return std::make_pair(true, unsigned(j));
+  return std::make_pair(false, ~0u);
+}
+
+bool OvTriangleCutter::isInsideCutPolygon(const OvTriangle& triangle) const
+{
+  const CutVec2 a = project(triangle.vertices[0]);
+  const CutVec2 b = project(triangle.vertices[1]);
+  const CutVec2 c = project(triangle.vertices[2]);
+  const double la = (c - b).getLength(), lb = (a - c).getLength(), lc = (b - a).getLength();
+  const double sum = la + lb + lc;
+  if (!(sum > 0.0))
+    return cutPointInPolygon(mCutPolygon, a);
+  return cutPointInPolygon(mCutPolygon, (a * la + b * lb + c * lc) / sum);
+}
+
+bool OvTriangleCutter::isCutPolygonInsideTriangle() const
+{
+  CutVec3 minimum = mVertices[0]->position, maximum = mVertices[0]->position;
+  for (unsigned k = 1; k < 3; ++k) {
+    minimum = CutVec3::getMinimum(minimum, mVertices[k]->position);
+    maximum = CutVec3::getMaximum(maximum, mVertices[k]->position);
+  }
+  for (unsigned k : {mFirstAxis, mSecondAxis})
+    if (!(mCutPolygonMinimum[k] > minimum[k] && maximum[k] > mCutPolygonMaximum[k]))
+      return false;
+  const std::vector<CutVec2> triangle = {project(mVertices[0].get()), project(mVertices[1].get()),
+                                         project(mVertices[2].get())};
+  for (const CutVec2& p : mCutPolygon)
+    if (cutPointInPolygon(triangle, p))
+      return true;
+  return false;
+}
+
+bool OvTriangleCutter::isInsideTriangle(const std::vector<const OvVertex*>& corners, const CutVec2& p) const
+{
+  const std::vector<CutVec2> triangle = {project(corners[0]), project(corners[1]), project(corners[2])};
+  return cutPointInPolygon(triangle, p);
+}
+
+CutVec3 OvTriangleCutter::getBarycentricCoords3D(const CutVec2& p)
+{
+  const CutVec2 a = project(mVertices[0].get()), b = project(mVertices[1].get()), c = project(mVertices[2].get());
+  const CutVec2 v0 = b - a, v1 = c - a, v2 = p - a;
+  const double d00 = v0.dot(v0), d01 = v0.dot(v1), d11 = v1.dot(v1), d20 = v2.dot(v0), d21 = v2.dot(v1);
+  const double den = d00 * d11 - d01 * d01;
+  const double v = (d11 * d20 - d01 * d21) / den;
+  const double w = (d00 * d21 - d01 * d20) / den;
+  return CutVec3(1.0 - v - w, v, w);
+}
+
+double OvTriangleCutter::getArea(const OvTriangle& triangle) const
+{
+  const CutVec2 a = project(triangle.vertices[0]);
+  return std::fabs(cutCross2(project(triangle.vertices[1]) - a, project(triangle.vertices[2]) - a));
+}
+
+// ---------------------------------------------------------------------------------------
+// The triangle and its decision
+
+OvTriangleCutter::OvEdge* OvTriangleCutter::newEdge()
+{
+  mEdges.push_back(std::make_unique<OvEdge>());
+  return mEdges.back().get();
+}
+
+OvTriangleCutter::OvVertex* OvTriangleCutter::newVertex()
+{
+  mVertices.push_back(std::make_unique<OvVertex>());
+  OvVertex* vertex = mVertices.back().get();
+  vertex->index = unsigned(mVertices.size() - 1);
+  return vertex;
+}
+
+void OvTriangleCutter::clear()
+{
+  mVertices.clear();
+  mEdges.clear();
+}
+
+CutVec3 OvTriangleCutter::createTriangle(const unsigned int* indices, const OvGraphics::OvPrimitive* primitive,
+                                         const OvMat4<double>& worldFrame, bool& flipped)
+{
+  clear();
+  flipped = false;
+  const OvGraphics::OvVertexBuffer* buffer = primitive->getVertexBuffer(0);
+  for (unsigned k = 0; k < 3; ++k) {
+    OvVertex* vertex = newVertex();
+    vertex->data = buffer->getVertex(indices[k]);
+    worldFrame.transformPoint(cutLocalPosition(vertex->data, mPositionOffset), vertex->position);
+    vertex->sourceIndex = indices[k];
+  }
+  const CutVec3 n = (mVertices[1]->position - mVertices[0]->position)
+                        .normalized()
+                        .cross((mVertices[2]->position - mVertices[0]->position).normalized());
+  if (!(n.getLength() > cCutEpsilon))
+    return CutVec3();
+  CutVec3 reference = mProjectionDirection;
+  if (std::fabs(n[unsigned(mAxis) % 3]) <= cCutEpsilon) {
+    if (std::fabs(n[mSecondAxis]) > cCutEpsilon) {
+      reference = CutVec3();
+      reference[mSecondAxis] = -1.0;
+    } else if (std::fabs(n[mFirstAxis]) > cCutEpsilon) {
+      reference = CutVec3();
+      reference[mFirstAxis] = -1.0;
+    }
+  }
+  if (n.dot(reference) < 0.0) {
+    std::swap(mVertices[1], mVertices[2]);
+    mVertices[1]->index = 1;
+    mVertices[2]->index = 2;
+    flipped = true;
+  }
+  OvEdge* e[6];
+  for (OvEdge*& edge : e)
+    edge = newEdge();
+  for (unsigned k = 0; k < 3; ++k) {
+    e[k]->origin = mVertices[k].get();
+    e[k]->face = 0;
+    e[k]->next = e[(k + 1) % 3];
+    e[3 + k]->origin = mVertices[k].get();
+    e[3 + k]->face = -1;
+    mVertices[k]->edge = e[k];
+  }
+  e[5]->next = e[4];
+  e[4]->next = e[3];
+  e[3]->next = e[5];
+  e[0]->twin = e[4];
+  e[4]->twin = e[0];
+  e[1]->twin = e[5];
+  e[5]->twin = e[1];
+  e[2]->twin = e[3];
+  e[3]->twin = e[2];
+  return n;
+}
+
+void OvTriangleCutter::split(const unsigned int* indices, const OvGraphics::OvPrimitive* primitive,
+                             const OvMat4<double>& worldFrame, std::vector<OvTriangle>& outside,
+                             std::vector<OvTriangle>& inside)
+{
+  clear();
+  bool flipped = false;
+  const CutVec3 n = createTriangle(indices, primitive, worldFrame, flipped);
+  if (!(n.getLength() > cCutEpsilon)) {
+    clear();
+    return;
+  }
+  OvVertex* corners[3] = {mVertices[0].get(), mVertices[1].get(), mVertices[2].get()};
+  std::vector<CutVec2> projected(3);
+  bool onEdge[3];
+  unsigned nbInside = 0, nbOnEdge = 0;
+  for (unsigned k = 0; k < 3; ++k) {
+    projected[k] = project(corners[k]);
+    corners[k]->inside = isInside(projected[k]);
+    onEdge[k] = isOnEdgeOfCutPolygon(corners[k], cCutTolerance).first;
+    nbInside += corners[k]->inside ? 1 : 0;
+    nbOnEdge += onEdge[k] ? 1 : 0;
+  }
+  // The whole triangle in the source order.
+  OvTriangle whole;
+  const OvVertex* ordered[3] = {corners[0], flipped ? corners[2] : corners[1], flipped ? corners[1] : corners[2]};
+  for (unsigned k = 0; k < 3; ++k) {
+    whole.data[k] = ordered[k]->data;
+    whole.vertices[k] = ordered[k];
+  }
+  const OvGraphics::OvVertexFormat* format = primitive->getVertexBuffer(0)->getVertexFormat();
+  const size_t insideBefore = inside.size(), outsideBefore = outside.size();
+  bool decided = false;
+  bool subdivided = false;
+  if (nbOnEdge == 3) {
+    (isInsideCutPolygon(whole) ? inside : outside).push_back(whole);
+    decided = true;
+  } else if (!mConcaveCutPolygon && nbInside == 3) {
+    inside.push_back(whole);
+    decided = true;
+  } else {
+    bool crossingBox = false;
+    for (unsigned k = 0; k < 3; ++k)
+      crossingBox = crossingBox || isIntersectingBoundingBox(projected[k], projected[(k + 1) % 3]);
+    if (crossingBox) {
+      const unsigned j = isIntersecting(projected);
+      if (j != ~0u) {
+        if (mCuttingPrecise) {
+          cutFace(n, j, format, outside, inside);
+          subdivided = true;
+        }
+        decided = true;
+      }
+    }
+  }
+  if (!decided) {
+    if (nbInside == 3)
+      inside.push_back(whole);
+    else if (nbInside > 0 && nbOnEdge > 0)
+      inside.push_back(whole);
+    else if (nbInside == 0 && isCutPolygonInsideTriangle()) {
+      if (mCuttingPrecise) {
+        triangulateWithHole(n, format, outside, inside);
+        subdivided = true;
+      }
+    } else
+      outside.push_back(whole);
+  }
+  // A subdivision whose pieces do not cover the triangle once (a configuration the tracing
+  // does not resolve, such as a polygon corner on the triangle's outline where the next edge
+  // starts) would lose or repeat surface: its pieces are dropped and the triangle is filed
+  // whole by its incentre.
+  if (subdivided) {
+    double covered = 0.0;
+    for (size_t k = insideBefore; k < inside.size(); ++k)
+      covered += getArea(inside[k]);
+    for (size_t k = outsideBefore; k < outside.size(); ++k)
+      covered += getArea(outside[k]);
+    const double full = getArea(whole);
+    if (std::fabs(covered - full) > 1e-6 * full) {
+      inside.resize(insideBefore);
+      outside.resize(outsideBefore);
+      (isInsideCutPolygon(whole) ? inside : outside).push_back(whole);
+    }
+  }
+  // The subdivision ends here: the records keep only their data.
+  for (size_t k = insideBefore; k < inside.size(); ++k)
+    std::fill(std::begin(inside[k].vertices), std::end(inside[k].vertices), nullptr);
+  for (size_t k = outsideBefore; k < outside.size(); ++k)
+    std::fill(std::begin(outside[k].vertices), std::end(outside[k].vertices), nullptr);
+  clear();
+}
+
+// ---------------------------------------------------------------------------------------
+// Subdivision
+
+void OvTriangleCutter::splitEdge(OvEdge* h, OvVertex* v)
+{
+  OvEdge* g = h->twin;
+  OvEdge* n1 = newEdge();
+  OvEdge* n2 = newEdge();
+  n1->origin = v;
+  n1->face = h->face;
+  n1->twin = g;
+  n1->next = h->next;
+  h->next = n1;
+  h->twin = n2;
+  n2->origin = v;
+  n2->face = g->face;
+  n2->twin = h;
+  n2->next = g->next;
+  g->next = n2;
+  g->twin = n1;
+  v->edge = n1;
+}
+
+OvTriangleCutter::OvVertex* OvTriangleCutter::createAndInsertVertex(const OvGraphics::OvVertexFormat* format,
+                                                                    OvVertex* a, OvVertex* b, const double& t)
+{
+  // The half-edge from a to b: around a, from its edge through twin.next.
+  OvEdge* h = a->edge;
+  for (size_t guard = 0; h != nullptr && h->next->origin != b && guard <= mEdges.size(); ++guard)
+    h = h->twin->next;
+  if (h == nullptr || h->next->origin != b)
+    return nullptr;
+  OvVertex* v = newVertex();
+  splitEdge(h, v);
+  setVertexData(v, format, OvCoordinateInterpolator(a, b, double(float(t))));
+  return v;
+}
+
+void OvTriangleCutter::createAndConnectEdge(OvVertex* a, OvVertex* b)
+{
+  OvEdge* inA = incoming(a);
+  OvEdge* inB = incoming(b);
+  OvEdge* e = newEdge();
+  OvEdge* f = newEdge();
+  e->origin = a;
+  f->origin = b;
+  e->twin = f;
+  f->twin = e;
+  e->onCutPolygon = f->onCutPolygon = true;
+  e->face = f->face = 0;
+  inA->next = e;
+  e->next = b->edge;
+  inB->next = f;
+  f->next = a->edge;
+}
+
+OvTriangleCutter::OvVertex* OvTriangleCutter::createAndConnectVertex(const CutVec2& p,
+                                                                     const OvGraphics::OvVertexFormat* format,
+                                                                     OvVertex* connectTo)
+{
+  OvEdge* h = isOnEdge(p, cCutTolerance);
+  const CutVec3 weights = getBarycentricCoords3D(p);
+  OvVertex* q = newVertex();
+  setVertexData(q, format,
+                OvCoordinateInterpolator(mVertices[0].get(), mVertices[1].get(), mVertices[2].get(), weights.x,
+                                         weights.y, weights.z));
+  if (h != nullptr) {
+    splitEdge(h, q);
+    createAndConnectEdge(connectTo, q);
+    return q;
+  }
+  OvEdge* in = incoming(connectTo);
+  OvEdge* s = newEdge();
+  OvEdge* r = newEdge();
+  s->origin = q;
+  r->origin = connectTo;
+  s->onCutPolygon = r->onCutPolygon = true;
+  s->twin = r;
+  r->twin = s;
+  q->edge = s;
+  r->next = s;
+  s->next = in->next;
+  in->next = r;
+  return q;
+}
+
+void OvTriangleCutter::setVertexData(OvVertex* vertex, const OvGraphics::OvVertexFormat* format,
+                                     const OvCoordinateInterpolator& interpolator)
+{
+  const OvVertex* a = interpolator.mA;
+  const OvVertex* b = interpolator.mB;
+  const OvVertex* c = interpolator.mC != nullptr ? interpolator.mC : interpolator.mB;
+  for (unsigned k = 0; k < 3; ++k)
+    vertex->position[k] = interpolator.interpolate(a->position[k], b->position[k], c->position[k]);
+  const uint32_t size = format->getVertexSize();
+  mVertexData.push_back(std::make_unique<unsigned char[]>(size));
+  unsigned char* block = mVertexData.back().get();
+  // What the interpolation does not cover (bytes of uninterpolated types, components after
+  // the third) is the dominant corner's.
+  std::memcpy(block, interpolator.getDominant()->data, size);
+  vertex->data = block;
+  uint32_t offset = 0;
+  for (unsigned i = 0; i < format->getNbAttributes(); ++i) {
+    const OvGraphics::OvAttributeFormat& attribute = format->getAttribute(i);
+    const unsigned component = OvFoundation::sizeOf(attribute.getBaseType());
+    const unsigned count = std::min<unsigned>(attribute.getNbValues(), 3);
+    for (unsigned k = 0; k < count; ++k) {
+      const uint32_t at = offset + k * component;
+      double va, vb, vc;
+      if (!cutReadComponent(attribute.getBaseType(), a->data + at, va) ||
+          !cutReadComponent(attribute.getBaseType(), b->data + at, vb) ||
+          !cutReadComponent(attribute.getBaseType(), c->data + at, vc))
+        break;
+      cutWriteComponent(attribute.getBaseType(), block + at, interpolator.interpolate(va, vb, vc));
+    }
+    offset += component * attribute.getNbValues();
+  }
+}
+
+void OvTriangleCutter::cutFace(const CutVec3& normal, const unsigned int& startEdge,
+                               const OvGraphics::OvVertexFormat* format, std::vector<OvTriangle>& outside,
+                               std::vector<OvTriangle>& inside)
+{
+  struct Hit
+  {
+    double t;
+    OvVertex* vertex;
+  };
+  std::vector<OvEdge*> active = {mEdges[0].get(), mEdges[1].get(), mEdges[2].get()};
+  const std::vector<const OvVertex*> corners = {mVertices[0].get(), mVertices[1].get(), mVertices[2].get()};
+  std::vector<OvVertex*> path;
+  int side = 2;
+  const unsigned n = unsigned(mCutPolygon.size());
+  unsigned i = startEdge;
+  for (unsigned step = 0; step < n; ++step) {
+    const unsigned next = (i + 1) % n;
+    const CutVec2& pi = mCutPolygon[i];
+    const CutVec2& pn = mCutPolygon[next];
+    std::vector<Hit> hits;
+    auto setSide = [&](const CutVec2& a, const CutVec2& b) {
+      if (side != 2)
+        return;
+      const CutVec2 direction = cutNormalized2(b - a);
+      if (direction.getLength() < cCutEpsilon) {
+        side = -1;
+        return;
+      }
+      const CutVec2 toPoint = pi - a;
+      if (toPoint.isNull()) {
+        side = 0;
+        return;
+      }
+      const double dot = cutCross2(direction, cutNormalized2(toPoint));
+      side = dot > cCutTolerance ? 1 : (dot < -cCutTolerance ? -1 : 0);
+    };
+    const size_t nbActive = active.size();
+    for (size_t k = 0; k < nbActive; ++k) {
+      OvEdge* h = active[k];
+      const CutVec2 a = project(h->origin);
+      const CutVec2 b = project(h->next->origin);
+      if (!isCongruent(a, b, pi, pn, cCutTolerance)) {
+        double s, t;
+        cutCrossingParameters(a, b, pi, pn, s, t);
+        if (cutIsNearUnit(s) && cutIsNearUnit(t)) {
+          OvVertex* v = createAndInsertVertex(format, h->origin, h->next->origin, s);
+          if (v != nullptr) {
+            hits.push_back({t, v});
+            setSide(a, b);
+          }
+        }
+      }
+      double s;
+      if (isPointOnEdge(a, b, pi, pn, cCutTolerance, s) && (hits.empty() || 1.0 - hits.back().t >= cCutTolerance)) {
+        OvVertex* v = createAndInsertVertex(format, h->origin, h->next->origin, s);
+        if (v != nullptr) {
+          hits.push_back({1.0, v});
+          setSide(a, b);
+        }
+      }
+    }
+    for (const Hit& hit : hits) {
+      OvEdge* edge = hit.vertex->edge;
+      active.push_back(edge->face == -1 ? edge->twin : edge);
+    }
+    if (next == startEdge) {
+      if (side == -1 && !path.empty()) {
+        if (hits.size() == 1)
+          createAndConnectEdge(path.back(), hits[0].vertex);
+        else
+          createAndConnectEdge(path.back(), path.front());
+      } else if (hits.size() == 1 && !path.empty()) {
+        side = -1;
+        path.push_back(hits[0].vertex);
+        createAndConnectEdge(hits[0].vertex, path.front());
+      } else if (hits.size() == 2) {
+        if (hits[1].t <= hits[0].t)
+          createAndConnectEdge(hits[1].vertex, hits[0].vertex);
+        else
+          createAndConnectEdge(hits[0].vertex, hits[1].vertex);
+      }
+    } else if (hits.size() == 1 && side == 1) {
+      side = -1;
+      path.push_back(hits[0].vertex);
+      path.push_back(createAndConnectVertex(pn, format, hits[0].vertex));
+    } else if (hits.size() == 1) {
+      side = 1;
+      if (!path.empty()) {
+        createAndConnectEdge(path.back(), hits[0].vertex);
+        path.push_back(hits[0].vertex);
+      } else {
+        path.push_back(createAndConnectVertex(pi, format, hits[0].vertex));
+        path.push_back(hits[0].vertex);
+      }
+    } else if (hits.size() == 2) {
+      side = 1;
+      if (!OvFoundation::isDoubleAlmostEqual(hits[0].t, hits[1].t, 4) && hits[1].t > hits[0].t) {
+        createAndConnectEdge(hits[0].vertex, hits[1].vertex);
+        path.push_back(hits[0].vertex);
+        path.push_back(hits[1].vertex);
+      } else {
+        createAndConnectEdge(hits[1].vertex, hits[0].vertex);
+        path.push_back(hits[1].vertex);
+        path.push_back(hits[0].vertex);
+      }
+    } else if (hits.empty() && side == -1 && !path.empty() && isInsideTriangle(corners, pn)) {
+      path.push_back(createAndConnectVertex(pn, format, path.back()));
+    }
+    i = next;
+  }
+  traverseFaces(normal, outside, inside);
+}
+
+void OvTriangleCutter::triangulateWithHole(const CutVec3& normal, const OvGraphics::OvVertexFormat* format,
+                                           std::vector<OvTriangle>& outside, std::vector<OvTriangle>& inside)
+{
+  const size_t n = mCutPolygon.size();
+  if (n < 3)
+    return;
+  OvVertex* corners[3] = {mVertices[0].get(), mVertices[1].get(), mVertices[2].get()};
+  std::vector<OvEdge*> a(n), b(n);
+  std::vector<OvVertex*> hole(n);
+  for (size_t k = 0; k < n; ++k) {
+    a[k] = newEdge();
+    a[k]->face = 2;
+    b[k] = newEdge();
+    b[k]->face = 1;
+    const CutVec3 weights = getBarycentricCoords3D(mCutPolygon[k]);
+    hole[k] = newVertex();
+    setVertexData(hole[k], format,
+                  OvCoordinateInterpolator(corners[0], corners[1], corners[2], weights.x, weights.y, weights.z));
+    a[k]->origin = b[k]->origin = hole[k];
+    hole[k]->edge = a[k];
+  }
+  for (size_t k = 0; k < n; ++k) {
+    a[k]->next = a[(k + 1) % n];
+    b[k]->next = b[(k + n - 1) % n];
+    a[k]->twin = b[(k + 1) % n];
+    b[(k + 1) % n]->twin = a[k];
+  }
+  for (OvVertex* corner : {corners[0], corners[1]}) {
+    double best = 3.4028234663852886e38;
+    OvVertex* nearest = nullptr;
+    for (OvVertex* v : hole) {
+      const double distance = (v->position - corner->position).getSqrLength();
+      if (distance < best) {
+        best = distance;
+        nearest = v;
+      }
+    }
+    if (nearest != nullptr)
+      createAndConnectEdge(nearest, corner);
+  }
+  traverseFaces(normal, outside, inside);
+}
+
+void OvTriangleCutter::traverseFaces(const CutVec3& normal, std::vector<OvTriangle>& outside,
+                                     std::vector<OvTriangle>& inside) const
+{
+  const size_t bound = mEdges.size() / 2;
+  for (const std::unique_ptr<OvEdge>& start : mEdges) {
+    if (start->visited || start->face == -1)
+      continue;
+    std::vector<const OvVertex*> face;
+    OvEdge* edge = start.get();
+    do {
+      face.push_back(edge->origin);
+      edge->visited = true;
+      edge = edge->next;
+    } while (edge != nullptr && edge != start.get() && face.size() <= bound);
+    std::vector<OvTriangle> triangles;
+    if (face.size() == 3) {
+      OvTriangle triangle;
+      const CutVec3 turn = (face[1]->position - face[0]->position).cross(face[2]->position - face[0]->position);
+      const unsigned order[3] = {0u, turn.dot(normal) < 0.0 ? 2u : 1u, turn.dot(normal) < 0.0 ? 1u : 2u};
+      for (unsigned k = 0; k < 3; ++k) {
+        triangle.data[k] = face[order[k]]->data;
+        triangle.vertices[k] = face[order[k]];
+      }
+      triangles.push_back(triangle);
+    } else {
+      triangles = triangulate(face, normal);
+    }
+    for (const OvTriangle& triangle : triangles)
+      (isInsideCutPolygon(triangle) ? inside : outside).push_back(triangle);
+  }
+}
+
+std::vector<OvTriangleCutter::OvTriangle> OvTriangleCutter::triangulate(const std::vector<const OvVertex*>& face,
+                                                                        const CutVec3& normal) const
+{
+  // The triangulator's smallest ear is absolute: the face is taken to unit size first, so
+  // that the pieces of small triangles are not refused (and lost) for their size alone.
+  std::vector<CutVec3> local;
+  local.reserve(face.size());
+  CutVec3 minimum, maximum;
+  for (const OvVertex* v : face) {
+    local.push_back(cutLocalPosition(v->data, mPositionOffset));
+    minimum = local.size() == 1 ? local.back() : CutVec3::getMinimum(minimum, local.back());
+    maximum = local.size() == 1 ? local.back() : CutVec3::getMaximum(maximum, local.back());
+  }
+  const CutVec3 extent = maximum - minimum;
+  const double size = std::max(extent.x, std::max(extent.y, extent.z));
+  const double scale = size > 0.0 ? 1.0 / size : 1.0;
+  std::vector<OvVec3<float>> points;
+  points.reserve(face.size());
+  for (const CutVec3& p : local) {
+    const CutVec3 q = (p - minimum) * scale;
+    points.emplace_back(float(q.x), float(q.y), float(q.z));
+  }
+  OvFoundation::OvEarClippingTriangulator triangulator;
+  triangulator.triangulate(points);
+  const std::vector<unsigned int>& indices = triangulator.getIndices();
+  std::vector<OvTriangle> triangles;
+  for (size_t k = 0; k + 2 < indices.size(); k += 3) {
+    const OvVertex* v[3] = {face[indices[k]], face[indices[k + 1]], face[indices[k + 2]]};
+    if ((v[1]->position - v[0]->position).cross(v[2]->position - v[0]->position).dot(normal) < 0.0)
+      std::swap(v[1], v[2]);
+    OvTriangle triangle;
+    for (unsigned c = 0; c < 3; ++c) {
+      triangle.data[c] = v[c]->data;
+      triangle.vertices[c] = v[c];
+    }
+    triangles.push_back(triangle);
+  }
+  return triangles;
+}
+
+// ---------------------------------------------------------------------------------------
+// Scene graphs
+
+OvFoundation::OvVolumeIntersectionState OvTriangleCutter::boundIsInsidePolygon(const OvFoundation::OvBox<double>& bound)
+{
+  const CutVec3 minimum = bound.getMinimum();
+  const CutVec3& size = bound.getSize();
+  const CutVec2 origin(minimum[mFirstAxis], minimum[mSecondAxis]);
+  const CutVec2 extent(size[mFirstAxis], size[mSecondAxis]);
+  if (extent.isNull())
+    return OvFoundation::eIntersecting;
+  const std::vector<CutVec2> corners = {origin, origin + CutVec2(0.0, extent.y), origin + extent,
+                                        origin + CutVec2(extent.x, 0.0)};
+  bool inside[4];
+  for (unsigned k = 0; k < 4; ++k)
+    inside[k] = isInside(corners[k]);
+  if (!mConcaveCutPolygon && inside[0] && inside[1] && inside[2] && inside[3])
+    return OvFoundation::eInside;
+  bool nearBox = false;
+  for (unsigned k = 0; k < 4; ++k)
+    nearBox = nearBox || isIntersectingBoundingBox(corners[k], corners[(k + 1) % 4]);
+  if (nearBox && isIntersecting(corners) != ~0u)
+    return OvFoundation::eIntersecting;
+  if (inside[0])
+    return inside[1] && inside[2] && inside[3] ? OvFoundation::eInside : OvFoundation::eOutside;
+  if (!inside[1] && !inside[2] && !inside[3] && !mCutPolygon.empty() && cutPointInPolygon(corners, mCutPolygon[0]))
+    return OvFoundation::eIntersecting;
+  return OvFoundation::eOutside;
+}
+
+OvGraphics::OvPrimitive* OvTriangleCutter::createPrimitive(const OvGraphics::OvPrimitive* source,
+                                                           const std::vector<OvTriangle>& triangles)
+{
+  const OvGraphics::OvVertexFormat* sourceFormat = source->getVertexBuffer(0)->getVertexFormat();
+  OvGraphics::OvVertexFormat* format = OvGraphics::OvVertexFormat::create(sourceFormat->getFormatName());
+  const uint32_t nbVertices = uint32_t(3 * triangles.size());
+  OvGraphics::OvVertexBuffer* buffer = OvGraphics::OvVertexBuffer::create(format, nbVertices, true);
+  if (buffer == nullptr)
+    return nullptr;
+  const uint32_t size = sourceFormat->getVertexSize();
+  std::vector<unsigned char> bytes(size_t(size) * nbVertices);
+  for (size_t k = 0; k < triangles.size(); ++k)
+    for (unsigned j = 0; j < 3; ++j)
+      std::memcpy(bytes.data() + (3 * k + j) * size, triangles[k].data[j], size);
+  buffer->setVertices(0, bytes.data(), nbVertices);
+  OvGraphics::OvSequentialIndexBuffer* indices = OvGraphics::OvSequentialIndexBuffer::create(0, 0);
+  indices->setMaximumIndex(nbVertices);
+  OvGraphics::OvPolygonBuffer* polygons = OvGraphics::OvPolygonBuffer::create();
+  polygons->insertPolygonIndexRange(
+      OvGraphics::OvPolygonIndexRange(OvGraphics::OvPolygonIndexRange::eTriangles, 0, nbVertices), ~0u);
+  OvGraphics::OvPrimitive* primitive = OvGraphics::OvPrimitive::create();
+  primitive->setVertexFormat(OvGraphics::OvVertexFormat::create(sourceFormat->getFormatName()));
+  if (primitive->getCullMode() != source->getCullMode())
+    primitive->setCullMode(source->getCullMode());
+  if (primitive->getFaceMode() != source->getFaceMode())
+    primitive->setFaceMode(source->getFaceMode());
+  if (primitive->getShadeMode() != source->getShadeMode())
+    primitive->setShadeMode(source->getShadeMode());
+  if (primitive->getLineDrawingMode() != source->getLineDrawingMode())
+    primitive->setLineDrawingMode(source->getLineDrawingMode());
+  if (primitive->getLineDrawingCustomDashPattern() != source->getLineDrawingCustomDashPattern())
+    primitive->setLineDrawingCustomDashPattern(source->getLineDrawingCustomDashPattern());
+  if (primitive->isAutoVertexFormatEvaluationEnabled() != source->isAutoVertexFormatEvaluationEnabled())
+    primitive->setAutoVertexFormatEvaluationEnabled(source->isAutoVertexFormatEvaluationEnabled());
+  primitive->setVertexBuffer(buffer);
+  primitive->setPolygonBuffer(polygons);
+  primitive->setIndexBuffer(indices);
+  return primitive;
+}
+
+OvShapeNode* OvTriangleCutter::createShape(const OvShapeNode* source, std::vector<OvGraphics::OvPrimitive*> primitives)
+{
+  OvShapeNode* shape = OvShapeNode::create();
+  const OvGraphics::OvShader* shader = source->getShader();
+  OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
+  for (OvGraphics::OvPrimitive* primitive : primitives)
+    geometry->insertPrimitive(primitive, ~0u);
+  if (shader != nullptr)
+    shape->setShader(shader->clone());
+  shape->setGeometry(geometry);
+  return shape;
+}
+
+void OvTriangleCutter::applyTo(const OvNodeInterface* node)
+{
+  if (mRootOfInsides == nullptr || mRootOfOutsides == nullptr || node == nullptr)
+    return;
+  if (dynamic_cast<const OvLightNode*>(node) != nullptr) {
+    mOutsideNodes.push_back(node);
+    mInsideNodes.push_back(node);
+    return;
+  }
+  const OvShapeNode* shape = OvShapeNode::cast(node);
+  if (shape == nullptr)
+    return;
+  OvFoundation::OvBox<double> bound;
+  bound = shape->getBound();
+  const OvFoundation::OvVolumeIntersectionState state = boundIsInsidePolygon(bound);
+  if (state == OvFoundation::eOutside) {
+    mOutsideNodes.push_back(node);
+    return;
+  }
+  if (state == OvFoundation::eInside) {
+    mInsideNodes.push_back(node);
+    return;
+  }
+  const OvMat4<double> worldFrame = shape->getWorldFrame();
+  const OvGraphics::OvGeometry* geometry = shape->getGeometry();
+  std::vector<OvGraphics::OvPrimitive*> insidePrimitives, outsidePrimitives;
+  for (unsigned p = 0; geometry != nullptr && p < geometry->getNbPrimitives(); ++p) {
+    const OvGraphics::OvPrimitive* primitive = geometry->getPrimitive(p);
+    if (primitive == nullptr)
+      continue;
+    if (cutFormatOf(*primitive, mPositionOffset) == nullptr) {
+      // Not readable as triangles in space: kept whole on the outside.
+      outsidePrimitives.push_back(const_cast<OvGraphics::OvPrimitive*>(primitive));
+      continue;
+    }
+    const OvGraphics::OvPolygonBuffer* polygons = primitive->getPolygonBuffer();
+    const uint32_t nbTriangles = polygons != nullptr ? polygons->getNbTriangles() : 0;
+    const uint32_t nbVertices = primitive->getVertexBuffer(0)->getNbVertices();
+    std::vector<OvTriangle> outside, inside, outsideOfTriangle, insideOfTriangle;
+    outside.reserve(nbTriangles);
+    inside.reserve(nbTriangles);
+    for (OvGraphics::OvPrimitive::OvTriangleIterator it(*primitive); it.isValid(); it.next()) {
+      unsigned int indices[3];
+      it.getCurrent(indices[0], indices[1], indices[2]);
+      if (indices[0] >= nbVertices || indices[1] >= nbVertices || indices[2] >= nbVertices)
+        continue;
+      outsideOfTriangle.clear();
+      insideOfTriangle.clear();
+      split(indices, primitive, worldFrame, outsideOfTriangle, insideOfTriangle);
+      outside.insert(outside.end(), outsideOfTriangle.begin(), outsideOfTriangle.end());
+      inside.insert(inside.end(), insideOfTriangle.begin(), insideOfTriangle.end());
+    }
+    if (!inside.empty())
+      if (OvGraphics::OvPrimitive* made = createPrimitive(primitive, inside))
+        insidePrimitives.push_back(made);
+    if (!outside.empty())
+      if (OvGraphics::OvPrimitive* made = createPrimitive(primitive, outside))
+        outsidePrimitives.push_back(made);
+  }
+  if (!insidePrimitives.empty())
+    mInsideShapes[node] = createShape(shape, insidePrimitives);
+  if (!outsidePrimitives.empty())
+    mOutsideShapes[node] = createShape(shape, outsidePrimitives);
+  mVertexData.clear();
+}
+
+OvNodeInterface* OvTriangleCutter::buildSceneGraph(const std::map<const OvNodeInterface*, OvNodeInterface*>& shapes,
+                                                   const std::vector<const OvNodeInterface*>& nodes)
+{
+  if (mRoot == nullptr)
+    return nullptr;
+  // A recorded root is its own output: nothing above it is copied.
+  const auto rootPiece = shapes.find(mRoot);
+  if (rootPiece != shapes.end())
+    return rootPiece->second;
+  if (std::find(nodes.begin(), nodes.end(), mRoot) != nodes.end())
+    return mRoot->clone(true);
+  std::map<const OvNodeInterface*, OvNodeInterface*> copies;
+  OvNodeInterface* rootCopy = mRoot->clone(false);
+  if (rootCopy == nullptr)
+    return nullptr;
+  copies[mRoot] = rootCopy;
+  auto place = [&](const OvNodeInterface* source, OvNodeInterface* child) {
+    const OvNodeInterface* current = source;
+    while (true) {
+      const OvNodeInterface* parent = current->getParent();
+      if (parent == nullptr) {
+        // Not below the root (the walk never gives such a node): nobody takes the copy.
+        child->destroy(true);
+        return;
+      }
+      const auto found = copies.find(parent);
+      const bool hadCopy = found != copies.end();
+      OvNodeInterface* parentCopy = hadCopy ? found->second : parent->clone(false);
+      if (!hadCopy)
+        copies[parent] = parentCopy;
+      parentCopy->insertChild(child, ~0u);
+      child = parentCopy;
+      current = parent;
+      if (current == mRoot || hadCopy)
+        return;
+    }
+  };
+  for (const auto& entry : shapes)
+    place(entry.first, entry.second);
+  for (const OvNodeInterface* node : nodes)
+    if (OvNodeInterface* copy = node->clone(true))
+      place(node, copy);
+  return rootCopy;
+}
+
+void OvTriangleCutter::endActionVirtual(OvNodeInterface* root)
+{
+  mRoot = root;
+  mHung = true;
+  if (mRootOfInsides != nullptr)
+    if (OvNodeInterface* graph = buildSceneGraph(mInsideShapes, mInsideNodes))
+      mRootOfInsides->insertChild(graph, ~0u);
+  if (mRootOfOutsides != nullptr)
+    if (OvNodeInterface* graph = buildSceneGraph(mOutsideShapes, mOutsideNodes))
+      mRootOfOutsides->insertChild(graph, ~0u);
+}
+
+bool OvScene::cutNodes(OvNodeInterface* node, const OvFoundation::OvPolygon3<double>& polygon,
+                       const OvFoundation::OvAxis& axis, OvNodeInterface* rootOfInsides,
+                       OvNodeInterface* rootOfOutsides, bool precise)
+{
+  if (polygon.isEmpty() || node == nullptr || rootOfInsides == nullptr || rootOfOutsides == nullptr)
+    return false;
+  OvTriangleCutter cutter;
+  cutter.setCutPolygon(polygon, axis);
+  cutter.setCuttingPrecise(precise);
+  cutter.setRootOfInsides(rootOfInsides);
+  cutter.setRootOfOutsides(rootOfOutsides);
+  OvOptimizerAction action;
+  action.apply(cutter, node);
+  return cutter.hasOutput() && rootOfOutsides->getNbChildren() > 0 && rootOfInsides->getNbChildren() > 0;
+}

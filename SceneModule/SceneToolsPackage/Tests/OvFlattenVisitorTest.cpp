@@ -1,0 +1,337 @@
+#include "SceneToolsPackage/OvFlattenVisitor.h"
+
+#include "SceneToolsPackage/OvOptimizerAction.h"
+#include "SceneToolsPackage/Tests/OvCollisionTestSupport.h"
+#include "SceneToolsPackage/Tests/OvSceneToolsTestSupport.h"
+
+#include "FontPackage/OvText.h"
+#include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "SceneGraphPackage/OvAnimationDecorator.h"
+#include "SceneGraphPackage/OvGroupNode.h"
+#include "SceneGraphPackage/OvNodeDecorator.h"
+#include "SceneGraphPackage/OvTransformNode.h"
+#include "ScenePassPackage/OvLightNode.h"
+#include "ScenePassPackage/OvShapeNode.h"
+#include "ScenePassPackage/OvTextDecorator.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvFlattenVisitorTestCases {
+
+using namespace OvScene;
+using namespace OvScene::Testing;
+using OvFoundation::OvMat4;
+
+::testing::Environment* const gFlattenEnvironment =
+    ::testing::AddGlobalTestEnvironment(new OvGraphics::Testing::OvLibraryEnvironment);
+
+// A rotated, scaled and moved frame.
+OvMat4<double> frameOf(double x, double angle)
+{
+  return makeFrame(ToolVec(x, 2.0 * x, -x), std::cos(angle / 2), 0.3 * std::sin(angle / 2), 0.9 * std::sin(angle / 2),
+                   0.1, ToolVec(1.5, 0.5, 2.0));
+}
+
+OvShapeNode* makeFlatShape(const std::string& name, double offset = 0.0)
+{
+  OvShapeNode* shape = makeToolShape(
+      {makeIndexedPrimitive("P3fNf", {ToolVec(offset, 0, 0), ToolVec(offset + 1, 0, 0), ToolVec(offset, 1, 1)},
+                            {0, 1, 2}, [](const OvGraphics::OvVertexFormat& format, unsigned char* record, unsigned) {
+                              writeAttribute(format, record, OvGraphics::OvAttributeFormat::eNormal, {0, 0, 1});
+                            })});
+  shape->setName(name);
+  return shape;
+}
+
+OvTransformNode* makePlace(const std::string& name, const OvMat4<double>& frame)
+{
+  OvTransformNode* place = OvTransformNode::create();
+  place->setName(name);
+  place->setLocalFrame(frame);
+  return place;
+}
+
+void expectSamePlaces(const std::vector<ToolTriangle>& before, const std::vector<ToolTriangle>& after)
+{
+  ASSERT_EQ(before.size(), after.size());
+  for (size_t t = 0; t < before.size(); ++t)
+    for (unsigned k = 0; k < 3; ++k)
+      EXPECT_LT((before[t][k] - after[t][k]).getLength(), 1e-5) << "triangle " << t << " corner " << k;
+}
+
+OvMat4<double> textPlace(const OvTextDecorator& decorator)
+{
+  OvMat4<double> place;
+  place.multiply(decorator.getWorldFrame(), decorator.getGraphicsText()->getFrame());
+  return place;
+}
+
+void expectSameFrame(const OvMat4<double>& expected, const OvMat4<double>& actual)
+{
+  for (unsigned i = 0; i < 4; ++i)
+    for (unsigned j = 0; j < 4; ++j)
+      EXPECT_NEAR(expected(i, j), actual(i, j), 1e-9) << "(" << i << ", " << j << ")";
+}
+
+bool isIdentity(const OvMat4<double>& m)
+{
+  for (unsigned i = 0; i < 4; ++i)
+    for (unsigned j = 0; j < 4; ++j)
+      if (std::fabs(m(i, j) - (i == j ? 1.0 : 0.0)) > 1e-12)
+        return false;
+  return true;
+}
+
+OvTextDecorator* label(OvNodeInterface* node, const std::string& text)
+{
+  OvTextDecorator* decorator = static_cast<OvTextDecorator*>(OvNodeDecorator::create(OvTextDecorator::getType(), node));
+  decorator->setText(text);
+  OvMat4<double> frame;
+  frame(1, 3) = 0.25;
+  decorator->editGraphicsText()->setFrame(frame);
+  return decorator;
+}
+
+void flatten(OvFlattenVisitor& visitor, OvNodeInterface* root)
+{
+  OvOptimizerAction().apply(visitor, root);
+}
+
+TEST(OvFlattenVisitorTest, GatherMakesTheShapesChildrenOfTheRootInWalkOrder)
+{
+  OvGroupNode* root = OvGroupNode::create();
+  OvTransformNode* first = makePlace("first", frameOf(1.0, 0.7));
+  OvTransformNode* second = makePlace("second", frameOf(-2.0, 2.1));
+  root->insertChild(first, ~0u);
+  root->insertChild(second, ~0u);
+  OvShapeNode* a = makeFlatShape("A");
+  OvShapeNode* b = makeFlatShape("B", 3.0);
+  first->insertChild(a, ~0u);
+  second->insertChild(b, ~0u);
+  const std::vector<ToolTriangle> beforeA = worldTrianglesOf(*a), beforeB = worldTrianglesOf(*b);
+
+  OvFlattenVisitor visitor;
+  flatten(visitor, root);
+  EXPECT_TRUE(visitor.succeeds());
+  ASSERT_EQ(2u, root->getNbChildren()) << "the emptied transforms are gone";
+  EXPECT_EQ(a, root->getChild(0));
+  EXPECT_EQ(b, root->getChild(1));
+  expectSamePlaces(beforeA, worldTrianglesOf(*a));
+  expectSamePlaces(beforeB, worldTrianglesOf(*b));
+  root->destroy(true);
+}
+
+TEST(OvFlattenVisitorTest, GatherLeavesATransformThatStillHoldsALight)
+{
+  OvGroupNode* root = OvGroupNode::create();
+  OvTransformNode* place = makePlace("place", frameOf(1.0, 0.4));
+  root->insertChild(place, ~0u);
+  OvShapeNode* shape = makeFlatShape("S");
+  OvLightNode* light = OvLightNode::create();
+  place->insertChild(shape, ~0u);
+  place->insertChild(light, ~0u);
+  const std::vector<ToolTriangle> before = worldTrianglesOf(*shape);
+  OvFlattenVisitor visitor;
+  flatten(visitor, root);
+  EXPECT_TRUE(visitor.succeeds());
+  ASSERT_EQ(2u, root->getNbChildren());
+  EXPECT_EQ(place, root->getChild(0));
+  EXPECT_EQ(shape, root->getChild(1));
+  ASSERT_EQ(1u, place->getNbChildren());
+  EXPECT_EQ(light, place->getChild(0));
+  expectSamePlaces(before, worldTrianglesOf(*shape));
+  root->destroy(true);
+}
+
+TEST(OvFlattenVisitorTest, GatherIntoATransformRootKeepsItsWorldFrameAndCarriesTheLabels)
+{
+  OvGroupNode* top = OvGroupNode::create();
+  OvTransformNode* root = makePlace("root", frameOf(0.5, 1.0));
+  top->insertChild(root, ~0u);
+  OvGroupNode* inner = OvGroupNode::create();
+  root->insertChild(inner, ~0u);
+  OvTransformNode* place = makePlace("place", frameOf(2.0, -0.6));
+  inner->insertChild(place, ~0u);
+  OvShapeNode* shape = makeFlatShape("S");
+  OvShapeNode* other = makeFlatShape("T", 2.0);
+  place->insertChild(shape, ~0u);
+  inner->insertChild(other, ~0u);
+  OvTextDecorator* onPlace = label(place, "place");
+  const OvMat4<double> labelBefore = textPlace(*onPlace);
+  const std::vector<ToolTriangle> before = worldTrianglesOf(*shape), otherBefore = worldTrianglesOf(*other);
+
+  OvFlattenVisitor visitor;
+  flatten(visitor, root);
+  ASSERT_TRUE(visitor.succeeds()) << "text decorators pass the gathering walk";
+  // No new group: the root is a group node (a transform counts). The emptied inner group and
+  // transform are destroyed; the label moved to a text group under the root.
+  std::vector<const OvShapeNode*> shapes;
+  collectShapes(root, shapes);
+  ASSERT_EQ(2u, shapes.size());
+  EXPECT_EQ(root, shape->getParent());
+  EXPECT_EQ(root, other->getParent());
+  EXPECT_EQ(3u, root->getNbChildren()) << "the text group, then the two shapes";
+  EXPECT_NE(nullptr, onPlace->getDecoratedNode());
+  EXPECT_EQ(root, onPlace->getDecoratedNode()->getParent());
+  expectSameFrame(labelBefore, textPlace(*onPlace));
+  expectSamePlaces(before, worldTrianglesOf(*shape));
+  expectSamePlaces(otherBefore, worldTrianglesOf(*other));
+  top->destroy(true);
+}
+
+TEST(OvFlattenVisitorTest, KeepHierarchyMakesEveryTransformIdentityAndKeepsTheLabels)
+{
+  for (bool withParent : {true, false}) {
+    SCOPED_TRACE(withParent ? "under a placed parent" : "a parentless root");
+    OvTransformNode* parent = makePlace("parent", frameOf(-1.0, 0.3));
+    OvTransformNode* root = makePlace("root", frameOf(0.5, 1.0));
+    if (withParent)
+      parent->insertChild(root, ~0u);
+    OvTransformNode* place = makePlace("place", frameOf(2.0, -0.6));
+    root->insertChild(place, ~0u);
+    OvShapeNode* shape = makeFlatShape("S");
+    place->insertChild(shape, ~0u);
+    OvTextDecorator* text = label(place, "label");
+    const OvMat4<double> labelBefore = textPlace(*text);
+    const std::vector<ToolTriangle> before = worldTrianglesOf(*shape);
+
+    OvFlattenVisitor visitor;
+    visitor.setOptions(OvFlattenVisitor::eKeepHierarchy);
+    flatten(visitor, root);
+    EXPECT_TRUE(visitor.succeeds());
+    EXPECT_TRUE(isIdentity(root->getLocalFrame()));
+    EXPECT_TRUE(isIdentity(place->getLocalFrame()));
+    EXPECT_EQ(place, shape->getParent()->getReference()) << "the structure stays";
+    expectSamePlaces(before, worldTrianglesOf(*shape));
+    expectSameFrame(labelBefore, textPlace(*text));
+    if (withParent) {
+      EXPECT_FALSE(isIdentity(parent->getLocalFrame())) << "above the root nothing changes";
+      parent->destroy(true);
+    } else {
+      // Expressed in world coordinates: the local vertices are the world ones.
+      expectSamePlaces(before, trianglesOf(*shape->getGeometry()->getPrimitive(0), OvMat4<double>::cIdentity));
+      root->destroy(true);
+      parent->destroy(true);
+    }
+  }
+}
+
+TEST(OvFlattenVisitorTest, SharedGeometryIsCopiedOrTransformedOnce)
+{
+  for (bool copy : {true, false}) {
+    SCOPED_TRACE(copy ? "copy flag set" : "in place");
+    OvGroupNode* root = OvGroupNode::create();
+    OvTransformNode* first = makePlace("first", frameOf(1.0, 0.7));
+    OvTransformNode* second = makePlace("second", frameOf(-2.0, 2.1));
+    root->insertChild(first, ~0u);
+    root->insertChild(second, ~0u);
+    OvShapeNode* a = makeFlatShape("A");
+    OvShapeNode* b = OvShapeNode::create();
+    b->setGeometry(a->getGeometry());
+    first->insertChild(a, ~0u);
+    second->insertChild(b, ~0u);
+    const OvGraphics::OvVertexBuffer* shared = a->getGeometry()->getPrimitive(0)->getVertexBuffer(0);
+    const std::vector<ToolTriangle> beforeA = worldTrianglesOf(*a), beforeB = worldTrianglesOf(*b);
+
+    OvFlattenVisitor visitor;
+    visitor.setOptions(copy ? OvFlattenVisitor::eCopySharedGeometry
+                            : OvFlattenVisitor::eTransformSharedGeometryInPlace);
+    flatten(visitor, root);
+    EXPECT_TRUE(visitor.succeeds());
+    expectSamePlaces(beforeA, worldTrianglesOf(*a));
+    if (copy) {
+      EXPECT_NE(a->getGeometry(), b->getGeometry());
+      expectSamePlaces(beforeB, worldTrianglesOf(*b));
+    } else {
+      EXPECT_EQ(a->getGeometry(), b->getGeometry());
+      EXPECT_EQ(shared, b->getGeometry()->getPrimitive(0)->getVertexBuffer(0));
+      // Transformed once, with the first shape's matrix: both now show the first's places.
+      expectSamePlaces(beforeA, worldTrianglesOf(*b));
+    }
+    root->destroy(true);
+  }
+}
+
+TEST(OvFlattenVisitorTest, AShapeAlreadyInTheReferenceFrameIsLeftAlone)
+{
+  OvGroupNode* root = OvGroupNode::create();
+  OvGroupNode* group = OvGroupNode::create();
+  root->insertChild(group, ~0u);
+  OvShapeNode* shape = makeFlatShape("S");
+  group->insertChild(shape, ~0u);
+  const OvGraphics::OvGeometry* geometry = shape->getGeometry();
+  const OvGraphics::OvVertexBuffer* buffer = geometry->getPrimitive(0)->getVertexBuffer(0);
+  OvFlattenVisitor visitor;
+  flatten(visitor, root);
+  EXPECT_TRUE(visitor.succeeds());
+  EXPECT_EQ(geometry, shape->getGeometry());
+  EXPECT_EQ(buffer, shape->getGeometry()->getPrimitive(0)->getVertexBuffer(0));
+  EXPECT_EQ(root, shape->getParent());
+  root->destroy(true);
+}
+
+TEST(OvFlattenVisitorTest, AWalkItCannotFlattenChangesNothing)
+{
+  struct Case
+  {
+    const char* name;
+    OvFlattenVisitor::OvOptions mode;
+    bool decorate;
+    bool shapeRoot;
+  } const cases[] = {
+      {"another decorator, gathering", OvFlattenVisitor::eGatherShapes, true, false},
+      {"another decorator, keeping the hierarchy", OvFlattenVisitor::eKeepHierarchy, true, false},
+      {"gathering under a root that holds no children", OvFlattenVisitor::eGatherShapes, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvGroupNode* root = OvGroupNode::create();
+    OvTransformNode* place = makePlace("place", frameOf(1.0, 0.7));
+    root->insertChild(place, ~0u);
+    OvShapeNode* shape = makeFlatShape("S");
+    place->insertChild(shape, ~0u);
+    OvTextDecorator* text = label(place, "label");
+    const OvMat4<double> textFrame = text->getGraphicsText()->getFrame();
+    if (c.decorate)
+      ASSERT_NE(nullptr, OvNodeDecorator::create(OvAnimationDecorator::getType(), shape));
+    const OvGraphics::OvGeometry* geometry = shape->getGeometry();
+    const std::vector<ToolTriangle> local = trianglesOf(*geometry->getPrimitive(0), OvMat4<double>::cIdentity);
+    const OvMat4<double> frame = place->getLocalFrame();
+
+    OvFlattenVisitor visitor;
+    visitor.setOptions(c.mode);
+    flatten(visitor, c.shapeRoot ? static_cast<OvNodeInterface*>(shape) : root);
+    EXPECT_FALSE(visitor.succeeds());
+    EXPECT_EQ(place, shape->getParent()->getReference());
+    EXPECT_EQ(geometry, shape->getGeometry());
+    expectSamePlaces(local, trianglesOf(*shape->getGeometry()->getPrimitive(0), OvMat4<double>::cIdentity));
+    expectSameFrame(frame, place->getLocalFrame());
+    expectSameFrame(textFrame, text->getGraphicsText()->getFrame());
+    EXPECT_EQ(1u, root->getNbChildren());
+    // Initialised, it flattens what it can.
+    visitor.initialize();
+    EXPECT_TRUE(visitor.succeeds());
+    root->destroy(true);
+  }
+}
+
+TEST(OvFlattenVisitorTest, OptionsOutsideTheirRangeChangeNothing)
+{
+  OvFlattenVisitor visitor;
+  visitor.setOptions(OvFlattenVisitor::eKeepHierarchy);
+  visitor.setOptions(OvFlattenVisitor::eTransformSharedGeometryInPlace);
+  visitor.setOptions(static_cast<OvFlattenVisitor::OvOptions>(4));
+  EXPECT_EQ(OvFlattenVisitor::eKeepHierarchy, visitor.getOptions());
+  EXPECT_FALSE(visitor.isCopyingSharedGeometry());
+  visitor.setOptions(OvFlattenVisitor::eCopySharedGeometry);
+  visitor.setOptions(static_cast<OvFlattenVisitor::OvOptions>(-1));
+  EXPECT_TRUE(visitor.isCopyingSharedGeometry());
+  EXPECT_EQ(OvFlattenVisitor::eKeepHierarchy, visitor.getOptions());
+  EXPECT_EQ(2u, OvFlattenVisitor().getAttributeTransformations().size()) << "positions and normals by default";
+}
+
+} // namespace OvFlattenVisitorTestCases

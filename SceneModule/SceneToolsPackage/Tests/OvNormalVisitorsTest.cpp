@@ -1,0 +1,239 @@
+#include "SceneToolsPackage/OvGenerateNormalsVisitor.h"
+#include "SceneToolsPackage/OvGenerateTangentSpaceVisitor.h"
+#include "SceneToolsPackage/OvNormalMissingShaderVisitor.h"
+
+#include "SceneToolsPackage/OvOptimizerAction.h"
+#include "SceneToolsPackage/Tests/OvSceneToolsTestSupport.h"
+
+#include "GraphicsPackage/OvMaterial.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsPackage/OvShader.h"
+#include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
+#include "MeshToolsPackage/OvTangentSpace.h"
+#include "ResourcePackage/OvVertexAttributeSemanticManager.h"
+#include "SceneGraphPackage/OvGroupNode.h"
+
+#include "MathPackage/OvColor.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvNormalVisitorsTestCases {
+
+using namespace OvScene;
+using namespace OvScene::Testing;
+using OvGraphics::OvAttributeFormat;
+
+::testing::Environment* const gNormalsEnvironment =
+    ::testing::AddGlobalTestEnvironment(new OvGraphics::Testing::OvLibraryEnvironment);
+
+// Two triangles of the unit square in the plane z = 0 (normal +z), indices of the given type;
+// normals, when the format has them, point along +x.
+OvGraphics::OvPrimitive*
+square(const std::string& format, OvFoundation::OvBaseType indexType = OvFoundation::UInt32,
+       OvGraphics::OvPolygonIndexRange::OvPolygonType type = OvGraphics::OvPolygonIndexRange::eTriangles)
+{
+  const std::vector<ToolVec> corners = {ToolVec(0, 0, 0), ToolVec(1, 0, 0), ToolVec(1, 1, 0), ToolVec(0, 1, 0)};
+  return makeIndexedPrimitive(
+      format, corners, {0, 1, 2, 0, 2, 3},
+      [&](const OvGraphics::OvVertexFormat& f, unsigned char* record, unsigned v) {
+        writeAttribute(f, record, OvAttributeFormat::eNormal, {1, 0, 0});
+        writeAttribute(f, record, OvAttributeFormat::eTextureCoord0, {corners[v].x, corners[v].y});
+      },
+      indexType, type);
+}
+
+bool hasSemantic(const OvGraphics::OvPrimitive& primitive, const std::string& semantic)
+{
+  for (unsigned i = 0; i < primitive.getNbVertexBuffers(); ++i) {
+    std::istringstream names(primitive.getVertexBuffer(i)->getVertexAttributeSemanticAsString());
+    std::string name;
+    while (names >> name)
+      if (name == semantic)
+        return true;
+  }
+  return false;
+}
+
+// The normal of vertex v of buffer 0, through the "Normal" array.
+ToolVec normalOf(const OvGraphics::OvPrimitive& primitive, unsigned v)
+{
+  const OvGraphics::OvVertexBuffer* buffer = primitive.getVertexBuffer(0);
+  const OvGraphics::OvAttributeArray* normals = buffer->getAttributeArrayBySemantic(
+      OvGraphics::OvVertexAttributeSemanticManager::get()->addOrRetrieveSemantic("Normal"));
+  if (normals == nullptr)
+    return ToolVec();
+  const OvGraphics::OvAttributeArray::OvIterator it = normals->getIterator(v);
+  return ToolVec(it.getFloat(0), it.getFloat(1), it.getFloat(2));
+}
+
+void walk(OvNodeVisitor& visitor, OvNodeInterface* root)
+{
+  OvOptimizerAction().apply(visitor, root);
+}
+
+TEST(OvGenerateNormalsVisitorTest, GivesNormalsToThePrimitivesThatLackThem)
+{
+  const float halfPi = 1.5707964f;
+  struct Case
+  {
+    const char* name;
+    std::string format;
+    OvFoundation::OvBaseType indexType;
+    OvGraphics::OvPolygonIndexRange::OvPolygonType type;
+    float crease;
+    bool force;
+    // The primitive stays the one at its index; its normals become +z.
+    bool samePrimitive, normalsAlongZ;
+  } const cases[] = {
+      {"normals present: kept", "P3fNf", OvFoundation::UInt32, OvGraphics::OvPolygonIndexRange::eTriangles, 0.0f, false,
+       true, false},
+      {"points get none", "P3f", OvFoundation::UInt32, OvGraphics::OvPolygonIndexRange::ePoints, 0.0f, true, true,
+       false},
+      {"no normals: a new primitive", "P3f", OvFoundation::UInt32, OvGraphics::OvPolygonIndexRange::eTriangles, 0.0f,
+       false, false, true},
+      {"forced, crease pi/2, 32-bit indices: in place", "P3fNf", OvFoundation::UInt32,
+       OvGraphics::OvPolygonIndexRange::eTriangles, halfPi, true, true, true},
+      {"forced, crease pi/2, 16-bit indices: a new primitive", "P3fNf", OvFoundation::UInt16,
+       OvGraphics::OvPolygonIndexRange::eTriangles, halfPi, true, false, true},
+      {"forced, another crease angle: a new primitive", "P3fNf", OvFoundation::UInt32,
+       OvGraphics::OvPolygonIndexRange::eTriangles, 0.5f, true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvGraphics::OvPrimitive* other = square("P3fNf");
+    OvGraphics::OvPrimitive* primitive = square(c.format, c.indexType, c.type);
+    ASSERT_NE(nullptr, primitive);
+    OvShapeNode* shape = makeToolShape({other, primitive});
+    OvGenerateNormalsVisitor visitor;
+    visitor.setCreaseAngle(c.crease);
+    visitor.setForceRegeneration(c.force);
+    std::unique_ptr<OvGenerateNormalsVisitor> copy(visitor.clone());
+    ASSERT_NE(nullptr, copy);
+    EXPECT_EQ(c.crease, copy->getCreaseAngle());
+    EXPECT_EQ(c.force, copy->isForcingRegeneration());
+    walk(*copy, shape);
+    const OvGraphics::OvPrimitive* now = shape->getGeometry()->getPrimitive(1);
+    ASSERT_EQ(2u, shape->getGeometry()->getNbPrimitives());
+    EXPECT_EQ(c.samePrimitive, now == primitive);
+    const ToolVec n = normalOf(*now, 0);
+    if (c.normalsAlongZ)
+      EXPECT_NEAR(1.0, std::fabs(n.z), 1e-6) << n.x << " " << n.y << " " << n.z;
+    else if (c.format == "P3fNf")
+      EXPECT_EQ(ToolVec(1, 0, 0), n) << "unchanged";
+    else
+      EXPECT_FALSE(hasSemantic(*now, "Normal"));
+    shape->destroy(true);
+  }
+}
+
+TEST(OvGenerateNormalsVisitorTest, NormalsInAnyVertexBufferCount)
+{
+  OvGraphics::OvPrimitive* primitive = square("P3f");
+  OvGraphics::OvVertexBuffer* normals =
+      OvGraphics::OvVertexBuffer::create(OvGraphics::OvVertexFormat::create("Nf"), 4, true);
+  ASSERT_NE(nullptr, normals);
+  primitive->insertVertexBuffer(normals, 1);
+  ASSERT_TRUE(hasSemantic(*primitive, "Normal"));
+  OvShapeNode* shape = makeToolShape({primitive});
+  OvGenerateNormalsVisitor visitor;
+  walk(visitor, shape);
+  EXPECT_EQ(primitive, shape->getGeometry()->getPrimitive(0));
+  EXPECT_EQ(2u, primitive->getNbVertexBuffers());
+  shape->destroy(true);
+}
+
+TEST(OvGenerateNormalsVisitorTest, APrimitiveWithoutAMeshIsReportedAndKept)
+{
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(8);
+  OvGraphics::OvPrimitive* primitive = square("P3f");
+  primitive->setIndexBuffer(nullptr);
+  OvGraphics::OvPrimitive* fine = square("P3f");
+  OvShapeNode* shape = makeToolShape({primitive, fine});
+  OvGenerateNormalsVisitor visitor;
+  walk(visitor, shape);
+  EXPECT_EQ(std::vector<std::string>{"[Generate Normal Visitor] unable to generate mesh with primitive"},
+            reports.take());
+  EXPECT_EQ(primitive, shape->getGeometry()->getPrimitive(0));
+  EXPECT_NE(fine, shape->getGeometry()->getPrimitive(1)) << "the walk goes on with the next primitive";
+  shape->destroy(true);
+}
+
+TEST(OvGenerateTangentSpaceVisitorTest, GivesEachPrimitiveItsTangentSpaceOnce)
+{
+  OvGroupNode* root = OvGroupNode::create();
+  OvShapeNode* first = makeToolShape({square("P3fNfT02f"), square("P3fNfT02f")});
+  OvShapeNode* second = OvShapeNode::create();
+  second->setGeometry(first->getGeometry());
+  root->insertChild(first, ~0u);
+  root->insertChild(second, ~0u);
+  // A primitive that lists a tangent already is left alone.
+  OvGraphics::OvPrimitive* done = square("P3fNfT02f");
+  ASSERT_TRUE(OvGraphics::generateTangentSpace(*done, 0));
+  const uint32_t doneVersion = done->getVertexBuffer(0)->getVersion();
+  const OvGraphics::OvVertexFormat* doneFormat = done->getVertexBuffer(0)->getVertexFormat();
+  root->insertChild(makeToolShape({done}), ~0u);
+
+  OvGenerateTangentSpaceVisitor visitor;
+  walk(visitor, root);
+  for (unsigned p = 0; p < 2; ++p) {
+    const OvGraphics::OvPrimitive* primitive = first->getGeometry()->getPrimitive(p);
+    EXPECT_TRUE(hasSemantic(*primitive, "Tangent"));
+    EXPECT_TRUE(hasSemantic(*primitive, "Binormal"));
+    EXPECT_EQ(first->getGeometry(), second->getGeometry());
+  }
+  EXPECT_EQ(doneFormat, done->getVertexBuffer(0)->getVertexFormat());
+  EXPECT_EQ(doneVersion, done->getVertexBuffer(0)->getVersion());
+  // Applied again, it finds the tangents and changes nothing.
+  const uint32_t version = first->getGeometry()->getPrimitive(0)->getVertexBuffer(0)->getVersion();
+  walk(visitor, root);
+  EXPECT_EQ(version, first->getGeometry()->getPrimitive(0)->getVertexBuffer(0)->getVersion());
+  root->destroy(true);
+}
+
+TEST(OvNormalMissingShaderVisitorTest, LightsShapesWithoutNormalsByTheAmbientColour)
+{
+  OvGroupNode* root = OvGroupNode::create();
+  OvShapeNode* shaded = makeToolShape({square("P3f"), square("P3f")});
+  OvGraphics::OvShader* original = OvGraphics::OvShader::create();
+  // Held here too: the source shader ends once the shape holds its clone.
+  const OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvMaterial> material(OvGraphics::OvMaterial::create());
+  material->setDiffuseRGB(OvFoundation::OvColor(0.5f, 0.5f, 0.5f, 1.0f));
+  original->setMaterial(material.get());
+  shaded->setShader(original);
+  OvShapeNode* bare = makeToolShape({square("P3f")});
+  OvShapeNode* alsoBare = makeToolShape({square("P3fNf"), square("P3f")});
+  OvShapeNode* lit = makeToolShape({square("P3fNf")});
+  OvGraphics::OvShader* litShader = OvGraphics::OvShader::create();
+  lit->setShader(litShader);
+  for (OvShapeNode* shape : {shaded, bare, alsoBare, lit})
+    root->insertChild(shape, ~0u);
+
+  OvNormalMissingShaderVisitor visitor;
+  walk(visitor, root);
+  EXPECT_EQ(3u, visitor.getNbModifiedNode()) << "one per changed shape";
+  ASSERT_NE(nullptr, shaded->getShader());
+  EXPECT_NE(original, shaded->getShader()) << "a changed clone";
+  const OvGraphics::OvMaterial* changed = shaded->getShader()->getMaterial();
+  ASSERT_NE(nullptr, changed);
+  EXPECT_EQ(OvFoundation::OvColor(0, 0, 0, changed->getDiffuse().getAlpha()), changed->getDiffuse());
+  EXPECT_EQ(OvFoundation::OvColor(0, 0, 0, changed->getSpecular().getAlpha()), changed->getSpecular());
+  EXPECT_EQ(OvFoundation::OvColor(1, 1, 1, changed->getAmbient().getAlpha()), changed->getAmbient());
+  EXPECT_EQ(0.5f, material->getDiffuse().getRed()) << "the source's material is untouched";
+  EXPECT_EQ(visitor.getShader(), bare->getShader());
+  EXPECT_EQ(visitor.getShader(), alsoBare->getShader()) << "one shared shader";
+  EXPECT_EQ(litShader, lit->getShader());
+  EXPECT_EQ(OvFoundation::eEnabled, visitor.getShader()->getMaterialActivation());
+  visitor.resetCounter();
+  EXPECT_EQ(0u, visitor.getNbModifiedNode());
+  root->destroy(true);
+}
+
+} // namespace OvNormalVisitorsTestCases

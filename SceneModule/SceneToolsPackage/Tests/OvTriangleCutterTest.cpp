@@ -1,0 +1,689 @@
+#include "SceneToolsPackage/OvTriangleCutter.h"
+
+#include "SceneToolsPackage/OvOptimizerAction.h"
+#include "SceneToolsPackage/Tests/OvSceneToolsTestSupport.h"
+
+#include "GraphicsPackage/OvShader.h"
+#include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "SceneGraphPackage/OvGroupNode.h"
+#include "SceneGraphPackage/OvTransformNode.h"
+#include "ScenePassPackage/OvLightNode.h"
+#include "ScenePassPackage/OvShapeNode.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvTriangleCutterTestCases {
+
+using namespace OvScene;
+using namespace OvScene::Testing;
+using OvFoundation::OvMat4;
+using OvFoundation::OvPolygon3;
+using OvGraphics::OvAttributeFormat;
+typedef OvFoundation::OvVec2<double> V2;
+
+::testing::Environment* const gCutterEnvironment =
+    ::testing::AddGlobalTestEnvironment(new OvGraphics::Testing::OvLibraryEnvironment);
+
+// Opens the cutter's steps to the tests.
+class OvCutterProbe : public OvTriangleCutter
+{
+public:
+  using OvTriangleCutter::isInside;
+  using OvTriangleCutter::isInsideBoundingBox;
+  using OvTriangleCutter::split;
+};
+
+OvPolygon3<double> rectangleXY(double x0, double y0, double x1, double y1, double z = 0.0)
+{
+  return {ToolVec(x0, y0, z), ToolVec(x1, y0, z), ToolVec(x1, y1, z), ToolVec(x0, y1, z)};
+}
+
+// One triangle (0, 1, 2) of "P3f" at the given corners.
+OvGraphics::OvPrimitive* oneTriangle(const ToolVec& a, const ToolVec& b, const ToolVec& c)
+{
+  return makeIndexedPrimitive("P3f", {a, b, c}, {0, 1, 2});
+}
+
+struct OvSplitResult
+{
+  std::vector<ToolTriangle> inside;
+  std::vector<ToolTriangle> outside;
+  // The source vertex of each corner of each triangle filed whole, -1 for a new vertex.
+  std::vector<std::array<int, 3>> insideSources;
+};
+
+ToolVec positionOf(const unsigned char* data)
+{
+  float p[3];
+  std::memcpy(p, data, sizeof p);
+  return ToolVec(p[0], p[1], p[2]);
+}
+
+std::vector<ToolTriangle> positionsOf(const std::vector<OvTriangleCutter::OvTriangle>& triangles)
+{
+  std::vector<ToolTriangle> out;
+  for (const OvTriangleCutter::OvTriangle& t : triangles)
+    out.push_back({positionOf(t.data[0]), positionOf(t.data[1]), positionOf(t.data[2])});
+  return out;
+}
+
+// Splits the first triangle of a "P3f" primitive at the identity.
+OvSplitResult splitOne(OvCutterProbe& cutter, const OvGraphics::OvPrimitive& primitive)
+{
+  const unsigned int indices[3] = {0, 1, 2};
+  std::vector<OvTriangleCutter::OvTriangle> outside, inside;
+  cutter.split(indices, &primitive, OvMat4<double>::cIdentity, outside, inside);
+  OvSplitResult result;
+  result.inside = positionsOf(inside);
+  result.outside = positionsOf(outside);
+  const unsigned char* base = primitive.getVertexBuffer(0)->getVertex(0);
+  const uint32_t size = primitive.getVertexBuffer(0)->getVertexSize();
+  for (const OvTriangleCutter::OvTriangle& t : inside) {
+    std::array<int, 3> sources;
+    for (unsigned k = 0; k < 3; ++k) {
+      const ptrdiff_t offset = t.data[k] - base;
+      sources[k] = offset >= 0 && offset < ptrdiff_t(3 * size) ? int(offset / size) : -1;
+    }
+    result.insideSources.push_back(sources);
+  }
+  return result;
+}
+
+double areaOf(const std::vector<ToolTriangle>& triangles)
+{
+  double sum = 0.0;
+  for (const ToolTriangle& t : triangles)
+    sum += std::fabs(signedAreaXY(t));
+  return sum;
+}
+
+// Every triangle turns the way of the sign (seen along z).
+bool allTurn(const std::vector<ToolTriangle>& triangles, double sign)
+{
+  return std::all_of(triangles.begin(), triangles.end(),
+                     [&](const ToolTriangle& t) { return signedAreaXY(t) * sign > 0.0; });
+}
+
+// ---- Classification
+
+TEST(OvTriangleCutterTest, ProjectsThePolygonAlongItsAxis)
+{
+  struct Case
+  {
+    const char* name;
+    OvFoundation::OvAxis axis;
+    // The polygon of the case is the unit square in these two coordinates; the third is 7.
+    unsigned first, second;
+  } const cases[] = {
+      {"z uses (x, y)", OvFoundation::eAxisZ, 0, 1},
+      {"x uses (y, z)", OvFoundation::eAxisX, 1, 2},
+      {"y uses (z, x)", OvFoundation::eAxisY, 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvPolygon3<double> polygon;
+    for (const V2& p : {V2(0, 0), V2(1, 0), V2(1, 1), V2(0, 1)}) {
+      ToolVec point(7, 7, 7);
+      point[c.first] = p.x;
+      point[c.second] = p.y;
+      polygon.addPoint(point);
+    }
+    OvCutterProbe cutter;
+    cutter.setCutPolygon(polygon, c.axis);
+    const std::vector<V2> expected = {V2(0, 0), V2(1, 0), V2(1, 1), V2(0, 1)};
+    EXPECT_EQ(expected, cutter.getCutPolygon());
+    EXPECT_FALSE(cutter.isConcaveCutPolygon());
+    EXPECT_TRUE(cutter.isInside(V2(0.5, 0.5)));
+    // The polygon's box borders count outside.
+    EXPECT_FALSE(cutter.isInside(V2(0.0, 0.5)));
+    EXPECT_FALSE(cutter.isInsideBoundingBox(V2(0.5, 1.0)));
+  }
+}
+
+TEST(OvTriangleCutterTest, AClockwisePolygonIsReversedAndCutsAsItsCounterClockwiseTwin)
+{
+  const OvPolygon3<double> ccw = rectangleXY(1, 3, 5, 7);
+  const OvPolygon3<double> cw = {ccw[3], ccw[2], ccw[1], ccw[0]};
+  OvCutterProbe forward, backward;
+  forward.setCutPolygon(ccw, OvFoundation::eAxisZ);
+  backward.setCutPolygon(cw, OvFoundation::eAxisZ);
+  EXPECT_EQ(forward.getCutPolygon(), backward.getCutPolygon()) << "a clockwise polygon's 2D copy is reversed";
+  forward.setCuttingPrecise(true);
+  backward.setCuttingPrecise(true);
+  std::unique_ptr<OvGraphics::OvPrimitive, void (*)(OvGraphics::OvPrimitive*)> triangle(
+      oneTriangle(ToolVec(0, 0, 0), ToolVec(10, 0, 0), ToolVec(10, 10, 0)),
+      [](OvGraphics::OvPrimitive* p) { p->destroy(true); });
+  const OvSplitResult a = splitOne(forward, *triangle);
+  const OvSplitResult b = splitOne(backward, *triangle);
+  EXPECT_NEAR(areaOf(a.inside), areaOf(b.inside), 1e-9);
+  EXPECT_NEAR(areaOf(a.outside), areaOf(b.outside), 1e-9);
+  EXPECT_EQ(a.inside.size(), b.inside.size());
+  EXPECT_GT(areaOf(a.inside), 0.0);
+}
+
+TEST(OvTriangleCutterTest, SortsSingleTriangles)
+{
+  struct Case
+  {
+    const char* name;
+    OvPolygon3<double> polygon;
+    ToolTriangle corners;
+    bool precise;
+    size_t inside, outside;
+    double insideArea, outsideArea;
+  };
+  const OvPolygon3<double> square = rectangleXY(0, 0, 10, 10);
+  const Case cases[] = {
+      {"strictly inside a convex polygon: whole, inside",
+       square,
+       {ToolVec(1, 1, 0), ToolVec(5, 1, 0), ToolVec(1, 5, 0)},
+       false,
+       1,
+       0,
+       8,
+       0},
+      {"a vertex on the polygon's box counts outside",
+       square,
+       {ToolVec(0, 1, 0), ToolVec(-5, 5, 0), ToolVec(-5, 1, 0)},
+       false,
+       0,
+       1,
+       0,
+       10},
+      {"wholly outside the box",
+       square,
+       {ToolVec(20, 20, 0), ToolVec(25, 20, 0), ToolVec(20, 25, 0)},
+       true,
+       0,
+       1,
+       0,
+       12.5},
+      {"zero area: in neither list", square, {ToolVec(1, 1, 0), ToolVec(2, 2, 0), ToolVec(3, 3, 0)}, true, 0, 0, 0, 0},
+      {"crossing the outline, not precise: in neither list",
+       square,
+       {ToolVec(5, 5, 0), ToolVec(15, 5, 0), ToolVec(5, 15, 0)},
+       false,
+       0,
+       0,
+       0,
+       0},
+      {"crossing the outline, precise: its inside and outside pieces",
+       square,
+       {ToolVec(5, 5, 0), ToolVec(15, 5, 0), ToolVec(5, 15, 0)},
+       true,
+       1,
+       1,
+       25,
+       25},
+      {"enclosing the polygon, not precise: in neither list",
+       rectangleXY(1, 1, 3, 3),
+       {ToolVec(0, 0, 0), ToolVec(10, 0, 0), ToolVec(0, 10, 0)},
+       false,
+       0,
+       0,
+       0,
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvCutterProbe cutter;
+    cutter.setCutPolygon(c.polygon, OvFoundation::eAxisZ);
+    cutter.setCuttingPrecise(c.precise);
+    OvGraphics::OvPrimitive* primitive = oneTriangle(c.corners[0], c.corners[1], c.corners[2]);
+    const OvSplitResult result = splitOne(cutter, *primitive);
+    if (c.precise && c.inside > 0)
+      EXPECT_LE(c.inside, result.inside.size());
+    else
+      EXPECT_EQ(c.inside, result.inside.size());
+    if (c.inside == 1 && !c.precise) {
+      ASSERT_EQ(1u, result.insideSources.size());
+      EXPECT_EQ((std::array<int, 3>{0, 1, 2}), result.insideSources[0]) << "the source corners in the source order";
+    }
+    EXPECT_NEAR(c.insideArea, areaOf(result.inside), 1e-6);
+    EXPECT_NEAR(c.outsideArea, areaOf(result.outside), 1e-6);
+    if (c.precise && c.outside > 0)
+      EXPECT_LE(c.outside, result.outside.size());
+    else
+      EXPECT_EQ(c.outside, result.outside.size());
+    EXPECT_TRUE(allTurn(result.inside, 1.0) && allTurn(result.outside, 1.0)) << "the source winding";
+    primitive->destroy(true);
+  }
+}
+
+TEST(OvTriangleCutterTest, APieceIsNeverCountedTwice)
+{
+  // An octagon one of whose corners lies on the triangle's outline, where its next edge
+  // starts: the tracing repeats pieces there, so the triangle is filed whole instead.
+  const OvPolygon3<double> octagon = {
+      ToolVec(0.47071347053232093, 0.96404939131636591, 0),  ToolVec(0.39061480470023802, 1.1012454031973995, 0),
+      ToolVec(0.23696426457354794, 1.1416193237763674, 0),   ToolVec(0.099768252692514298, 1.0615206579442846, 0),
+      ToolVec(0.059394332113546278, 0.90787011781759452, 0), ToolVec(0.13949299794562908, 0.77067410593656094, 0),
+      ToolVec(0.29314353807231913, 0.73030018535759289, 0),  ToolVec(0.43033954995335288, 0.8103988511896757, 0)};
+  OvCutterProbe cutter;
+  cutter.setCutPolygon(octagon, OvFoundation::eAxisZ);
+  cutter.setCuttingPrecise(true);
+  OvGraphics::OvPrimitive* primitive = oneTriangle(ToolVec(0.13861558839318633, 0.68379035868359983, 0),
+                                                   ToolVec(0.23836866955876662, 0.96932971736336815, 0),
+                                                   ToolVec(0.54537845421246656, 0.71516895201143149, 0));
+  const OvSplitResult result = splitOne(cutter, *primitive);
+  const std::vector<ToolTriangle> source = trianglesOf(*primitive, OvMat4<double>::cIdentity);
+  EXPECT_NEAR(std::fabs(signedAreaXY(source[0])), areaOf(result.inside) + areaOf(result.outside), 1e-9);
+  primitive->destroy(true);
+}
+
+TEST(OvTriangleCutterTest, ASquareWithAMidSidePointIsConcave)
+{
+  OvPolygon3<double> polygon = rectangleXY(0, 0, 10, 10);
+  OvCutterProbe convex;
+  convex.setCutPolygon(polygon, OvFoundation::eAxisZ);
+  EXPECT_FALSE(convex.isConcaveCutPolygon());
+  const std::vector<ToolVec> points = {polygon[0], ToolVec(5, 0, 0), polygon[1], polygon[2], polygon[3]};
+  OvCutterProbe cutter;
+  cutter.setCutPolygon(OvPolygon3<double>(points), OvFoundation::eAxisZ);
+  EXPECT_TRUE(cutter.isConcaveCutPolygon()) << "a straight corner is no left turn";
+  // Its triangles strictly inside still end inside, through the crossing test.
+  OvGraphics::OvPrimitive* primitive = oneTriangle(ToolVec(1, 1, 0), ToolVec(5, 1, 0), ToolVec(1, 5, 0));
+  const OvSplitResult result = splitOne(cutter, *primitive);
+  EXPECT_EQ(1u, result.inside.size());
+  EXPECT_TRUE(result.outside.empty());
+  primitive->destroy(true);
+}
+
+// ---- Subdivision and graphs
+
+// The 10 x 10 square of two triangles over the diagonal (0, 0)-(10, 10), with normals
+// (x/10, y/10, 1), texture coordinates (x/10, y/10) and a user integer of 1 + x/10.
+OvShapeNode* makeSquareShape()
+{
+  const std::vector<ToolVec> corners = {ToolVec(0, 0, 0), ToolVec(10, 0, 0), ToolVec(10, 10, 0), ToolVec(0, 10, 0)};
+  OvGraphics::OvPrimitive* primitive =
+      makeIndexedPrimitive("P3fNfT02f", corners, {0, 1, 2, 0, 2, 3},
+                           [&](const OvGraphics::OvVertexFormat& format, unsigned char* record, unsigned v) {
+                             const ToolVec& p = corners[v];
+                             writeAttribute(format, record, OvAttributeFormat::eNormal, {p.x / 10, p.y / 10, 1});
+                             writeAttribute(format, record, OvAttributeFormat::eTextureCoord0, {p.x / 10, p.y / 10});
+                           });
+  OvShapeNode* shape = makeToolShape({primitive});
+  shape->setName("square");
+  shape->setShader(OvGraphics::OvShader::create());
+  return shape;
+}
+
+struct OvCutScene
+{
+  OvCutScene()
+  {
+    root->setName("root");
+    insides->setName("insides");
+    outsides->setName("outsides");
+  }
+  ~OvCutScene()
+  {
+    root->destroy(true);
+    insides->destroy(true);
+    outsides->destroy(true);
+  }
+  OvGroupNode* root = OvGroupNode::create();
+  OvGroupNode* insides = OvGroupNode::create();
+  OvGroupNode* outsides = OvGroupNode::create();
+};
+
+std::vector<ToolTriangle> trianglesUnder(const OvNodeInterface* node)
+{
+  std::vector<const OvShapeNode*> shapes;
+  collectShapes(node, shapes);
+  std::vector<ToolTriangle> triangles;
+  for (const OvShapeNode* shape : shapes) {
+    const std::vector<ToolTriangle> more = worldTrianglesOf(*shape);
+    triangles.insert(triangles.end(), more.begin(), more.end());
+  }
+  return triangles;
+}
+
+TEST(OvTriangleCutterTest, CutsTheSquareByAnInnerSquare)
+{
+  OvCutScene scene;
+  OvShapeNode* shape = makeSquareShape();
+  scene.root->insertChild(shape, ~0u);
+  const OvGraphics::OvPrimitive* source = shape->getGeometry()->getPrimitive(0);
+  const uint32_t sourceVertices = source->getVertexBuffer(0)->getNbVertices();
+
+  ASSERT_TRUE(cutNodes(scene.root, rectangleXY(1, 3, 5, 7), OvFoundation::eAxisZ, scene.insides, scene.outsides, true));
+  ASSERT_EQ(1u, scene.insides->getNbChildren());
+  ASSERT_EQ(1u, scene.outsides->getNbChildren());
+  const std::vector<ToolTriangle> inside = trianglesUnder(scene.insides);
+  const std::vector<ToolTriangle> outside = trianglesUnder(scene.outsides);
+  EXPECT_NEAR(16.0, areaOf(inside), 1e-4);
+  EXPECT_NEAR(84.0, areaOf(outside), 1e-4);
+  EXPECT_TRUE(allTurn(inside, 1.0) && allTurn(outside, 1.0)) << "every piece keeps the source winding";
+
+  // New vertices carry the interpolation of the corners' normals and texture coordinates.
+  std::vector<const OvShapeNode*> pieces;
+  collectShapes(scene.insides, pieces);
+  collectShapes(scene.outsides, pieces);
+  ASSERT_EQ(2u, pieces.size());
+  unsigned checked = 0;
+  for (const OvShapeNode* piece : pieces) {
+    EXPECT_NE(shape->getShader(), piece->getShader()) << "a clone of the source shader";
+    EXPECT_NE(nullptr, piece->getShader());
+    const OvGraphics::OvPrimitive* primitive = piece->getGeometry()->getPrimitive(0);
+    EXPECT_EQ(OvGraphics::OvPolygonIndexRange::eTriangles,
+              primitive->getPolygonBuffer()->getPolygonIndexRange(0).getPolygonType());
+    const OvGraphics::OvVertexBuffer* buffer = primitive->getVertexBuffer(0);
+    const OvGraphics::OvVertexFormat& format = *buffer->getVertexFormat();
+    for (uint32_t v = 0; v < buffer->getNbVertices(); ++v, ++checked) {
+      const unsigned char* record = buffer->getVertex(v);
+      const double x = readAttribute(format, record, OvAttributeFormat::ePosition, 0);
+      const double y = readAttribute(format, record, OvAttributeFormat::ePosition, 1);
+      EXPECT_NEAR(x / 10, readAttribute(format, record, OvAttributeFormat::eNormal, 0), 1e-5);
+      EXPECT_NEAR(y / 10, readAttribute(format, record, OvAttributeFormat::eNormal, 1), 1e-5);
+      EXPECT_NEAR(1.0, readAttribute(format, record, OvAttributeFormat::eNormal, 2), 1e-5);
+      EXPECT_NEAR(x / 10, readAttribute(format, record, OvAttributeFormat::eTextureCoord0, 0), 1e-5);
+      EXPECT_NEAR(y / 10, readAttribute(format, record, OvAttributeFormat::eTextureCoord0, 1), 1e-5);
+    }
+  }
+  EXPECT_GT(checked, 12u);
+  // The source graph is untouched.
+  EXPECT_EQ(1u, scene.root->getNbChildren());
+  EXPECT_EQ(source, shape->getGeometry()->getPrimitive(0));
+  EXPECT_EQ(sourceVertices, source->getVertexBuffer(0)->getNbVertices());
+  EXPECT_NEAR(100.0, areaOf(worldTrianglesOf(*shape)), 1e-9);
+}
+
+TEST(OvTriangleCutterTest, SmallTrianglesKeepTheirArea)
+{
+  // The pieces of triangles a few thousandths wide are as large as the triangulator's
+  // smallest ear would be in absolute terms.
+  for (double scale : {1.0, 1e-3, 1e3}) {
+    SCOPED_TRACE(scale);
+    OvCutScene scene;
+    const std::vector<ToolVec> corners = {ToolVec(0, 0, 0), ToolVec(10 * scale, 0, 0),
+                                          ToolVec(10 * scale, 10 * scale, 0), ToolVec(0, 10 * scale, 0)};
+    scene.root->insertChild(makeToolShape({makeIndexedPrimitive("P3f", corners, {0, 1, 2, 0, 2, 3})}), ~0u);
+    ASSERT_TRUE(cutNodes(scene.root, rectangleXY(1 * scale, 3 * scale, 5 * scale, 7 * scale), OvFoundation::eAxisZ,
+                         scene.insides, scene.outsides, true));
+    EXPECT_NEAR(16.0, areaOf(trianglesUnder(scene.insides)) / (scale * scale), 1e-3);
+    EXPECT_NEAR(84.0, areaOf(trianglesUnder(scene.outsides)) / (scale * scale), 1e-3);
+  }
+}
+
+TEST(OvTriangleCutterTest, WithoutPrecisionTheCrossingTrianglesVanishAndTheEmptyCutFails)
+{
+  OvCutScene scene;
+  scene.root->insertChild(makeSquareShape(), ~0u);
+  // The roots' earlier children do not make an empty cut a success.
+  scene.insides->insertChild(OvGroupNode::create(), ~0u);
+  scene.outsides->insertChild(OvGroupNode::create(), ~0u);
+  EXPECT_FALSE(
+      cutNodes(scene.root, rectangleXY(1, 3, 5, 7), OvFoundation::eAxisZ, scene.insides, scene.outsides, false));
+  EXPECT_TRUE(trianglesUnder(scene.insides).empty());
+  EXPECT_TRUE(trianglesUnder(scene.outsides).empty());
+  EXPECT_EQ(2u, scene.insides->getNbChildren()) << "each root still gets its copy of the walked root";
+}
+
+TEST(OvTriangleCutterTest, APolygonInsideOneTriangleGivesThePolygonAndTheRing)
+{
+  OvCutScene scene;
+  OvShapeNode* shape =
+      makeToolShape({makeIndexedPrimitive("P3f", {ToolVec(0, 0, 0), ToolVec(10, 0, 0), ToolVec(0, 10, 0)}, {0, 1, 2})});
+  scene.root->insertChild(shape, ~0u);
+  ASSERT_TRUE(cutNodes(scene.root, rectangleXY(1, 1, 3, 3), OvFoundation::eAxisZ, scene.insides, scene.outsides, true));
+  const std::vector<ToolTriangle> inside = trianglesUnder(scene.insides);
+  const std::vector<ToolTriangle> outside = trianglesUnder(scene.outsides);
+  EXPECT_NEAR(4.0, areaOf(inside), 1e-5);
+  EXPECT_NEAR(46.0, areaOf(outside), 1e-5);
+  EXPECT_EQ(2u, inside.size());
+  // The ring of 3 + 4 corners split by two bridges into two faces: 7 triangles.
+  EXPECT_EQ(7u, outside.size());
+  // The bridges join corners 0 and 1 of the triangle made clockwise, (0, 0) and (0, 10), to
+  // the hole corners nearest to them, (1, 1) and (1, 3).
+  auto joins = [&](const ToolVec& corner, const ToolVec& hole) {
+    return std::any_of(outside.begin(), outside.end(), [&](const ToolTriangle& t) {
+      const bool hasCorner = t[0] == corner || t[1] == corner || t[2] == corner;
+      return hasCorner && (t[0] == hole || t[1] == hole || t[2] == hole);
+    });
+  };
+  EXPECT_TRUE(joins(ToolVec(0, 0, 0), ToolVec(1, 1, 0)));
+  EXPECT_TRUE(joins(ToolVec(0, 10, 0), ToolVec(1, 3, 0)));
+  EXPECT_TRUE(allTurn(inside, 1.0) && allTurn(outside, 1.0));
+}
+
+TEST(OvTriangleCutterTest, InterpolatesIntegersByTruncationAndCopiesUncoveredBytesFromTheDominantCorner)
+{
+  // User 0: one 32-bit integer; user 1: one byte; an edge flag (Boolean); colour: four floats.
+  const std::vector<ToolVec> corners = {ToolVec(0, 0, 0), ToolVec(10, 0, 0), ToolVec(0, 10, 0)};
+  const double integers[3] = {1, 2, 1};
+  const double flags[3] = {0, 1, 0};
+  const double alphas[3] = {0.25, 0.75, 0.5};
+  OvGraphics::OvPrimitive* primitive = makeIndexedPrimitive(
+      "P3fC4fEU01lU11B", corners, {0, 1, 2},
+      [&](const OvGraphics::OvVertexFormat& format, unsigned char* record, unsigned v) {
+        writeAttribute(format, record, OvAttributeFormat::eColor, {0.1 * v, 0.2, 0.3, alphas[v]});
+        writeAttribute(format, record, OvAttributeFormat::eUser0, {integers[v]});
+        writeAttribute(format, record, OvAttributeFormat::OvAttributeType(OvAttributeFormat::eUser0 + 1), {flags[v]});
+        writeAttribute(format, record, OvAttributeFormat::eEdgeFlag, {flags[v]});
+      });
+  ASSERT_NE(nullptr, primitive);
+  OvCutScene scene;
+  scene.root->insertChild(makeToolShape({primitive}), ~0u);
+  // The polygon's lower edge leaves the triangle's base at (5, 0) (half way from 1 to 2) and
+  // crosses the long side at (7, 3) (weight 0.7 for the corner (10, 0)).
+  ASSERT_TRUE(
+      cutNodes(scene.root, rectangleXY(5, -5, 15, 3), OvFoundation::eAxisZ, scene.insides, scene.outsides, true));
+  std::vector<const OvShapeNode*> pieces;
+  collectShapes(scene.insides, pieces);
+  collectShapes(scene.outsides, pieces);
+  bool sawBase = false, sawSide = false;
+  for (const OvShapeNode* piece : pieces) {
+    const OvGraphics::OvVertexBuffer* buffer = piece->getGeometry()->getPrimitive(0)->getVertexBuffer(0);
+    const OvGraphics::OvVertexFormat& format = *buffer->getVertexFormat();
+    for (uint32_t v = 0; v < buffer->getNbVertices(); ++v) {
+      const unsigned char* record = buffer->getVertex(v);
+      const ToolVec p(readAttribute(format, record, OvAttributeFormat::ePosition, 0),
+                      readAttribute(format, record, OvAttributeFormat::ePosition, 1), 0);
+      if ((p - ToolVec(5, 0, 0)).getLength() < 1e-5) {
+        sawBase = true;
+        EXPECT_EQ(1.0, readAttribute(format, record, OvAttributeFormat::eUser0, 0)) << "1 and 2 at 0.5 give 1";
+        EXPECT_NEAR(0.05, readAttribute(format, record, OvAttributeFormat::eColor, 0), 1e-6);
+      }
+      if ((p - ToolVec(7, 3, 0)).getLength() < 1e-5) {
+        sawSide = true;
+        EXPECT_EQ(1.0,
+                  readAttribute(format, record, OvAttributeFormat::OvAttributeType(OvAttributeFormat::eUser0 + 1), 0))
+            << "the dominant corner's byte";
+        EXPECT_EQ(1.0, readAttribute(format, record, OvAttributeFormat::eEdgeFlag, 0)) << "the dominant corner's flag";
+        EXPECT_FLOAT_EQ(0.75f, float(readAttribute(format, record, OvAttributeFormat::eColor, 3)))
+            << "the fourth component is the dominant corner's";
+        EXPECT_NEAR(0.7 * 0.1 + 0.3 * 0.2, readAttribute(format, record, OvAttributeFormat::eColor, 0), 1e-6);
+      }
+    }
+  }
+  EXPECT_TRUE(sawBase);
+  EXPECT_TRUE(sawSide);
+}
+
+TEST(OvTriangleCutterTest, BuildsOneCopyOfEachAncestorPerSide)
+{
+  OvCutScene scene;
+  OvTransformNode* t = OvTransformNode::create();
+  t->setName("T");
+  OvMat4<double> shift;
+  shift(0, 3) = 100.0;
+  t->setLocalFrame(shift);
+  scene.root->insertChild(t, ~0u);
+  OvShapeNode* cut =
+      makeToolShape({makeIndexedPrimitive("P3f", {ToolVec(0, 0, 0), ToolVec(10, 0, 0), ToolVec(0, 10, 0)}, {0, 1, 2})});
+  OvShapeNode* kept =
+      makeToolShape({makeIndexedPrimitive("P3f", {ToolVec(2, 2, 0), ToolVec(3, 2, 0), ToolVec(2, 3, 0)}, {0, 1, 2})});
+  t->insertChild(cut, ~0u);
+  t->insertChild(kept, ~0u);
+  OvLightNode* light = OvLightNode::create();
+  light->setName("light");
+  scene.root->insertChild(light, ~0u);
+
+  ASSERT_TRUE(
+      cutNodes(scene.root, rectangleXY(101, 1, 106, 6), OvFoundation::eAxisZ, scene.insides, scene.outsides, true));
+  for (OvGroupNode* side : {scene.insides, scene.outsides}) {
+    SCOPED_TRACE(side->getName());
+    ASSERT_EQ(1u, side->getNbChildren());
+    const OvNodeInterface* rootCopy = side->getChild(0);
+    EXPECT_EQ("root", rootCopy->getName());
+    EXPECT_NE(scene.root, rootCopy);
+    ASSERT_EQ(2u, rootCopy->getNbChildren()) << "one copy of T and the light";
+    const OvNodeInterface* tCopy = rootCopy->getChild(0);
+    EXPECT_EQ("T", tCopy->getName());
+    EXPECT_NE(static_cast<const OvNodeInterface*>(t), tCopy);
+    EXPECT_EQ("light", rootCopy->getChild(1)->getName()) << "a light goes to both sides";
+    EXPECT_NE(nullptr, dynamic_cast<const OvLightNode*>(rootCopy->getChild(1)));
+    EXPECT_EQ(side == scene.insides ? 2u : 1u, tCopy->getNbChildren());
+  }
+  const OvNodeInterface* insideT = scene.insides->getChild(0)->getChild(0);
+  // The kept shape's copy shares the source's geometry.
+  const OvShapeNode* keptCopy = OvShapeNode::cast(insideT->getChild(1));
+  ASSERT_NE(nullptr, keptCopy);
+  EXPECT_EQ(kept->getGeometry(), keptCopy->getGeometry());
+  // The square less its corner beyond the long side (legs 2), and the kept triangle.
+  EXPECT_NEAR(23.0 + 0.5, areaOf(trianglesUnder(scene.insides)), 1e-5);
+  EXPECT_NEAR(50.0 - 23.0, areaOf(trianglesUnder(scene.outsides)), 1e-5);
+  // The source graph is untouched.
+  EXPECT_EQ(2u, scene.root->getNbChildren());
+  EXPECT_EQ(2u, t->getNbChildren());
+}
+
+TEST(OvTriangleCutterTest, ARecordedRootIsItsOwnOutput)
+{
+  {
+    SCOPED_TRACE("a cut shape as the root: its pieces alone");
+    OvCutScene scene;
+    OvTransformNode* place = OvTransformNode::create();
+    scene.root->insertChild(place, ~0u);
+    OvShapeNode* shape = makeSquareShape();
+    place->insertChild(shape, ~0u);
+    ASSERT_TRUE(cutNodes(shape, rectangleXY(1, 3, 5, 7), OvFoundation::eAxisZ, scene.insides, scene.outsides, true));
+    for (OvGroupNode* side : {scene.insides, scene.outsides}) {
+      ASSERT_EQ(1u, side->getNbChildren());
+      EXPECT_NE(nullptr, OvShapeNode::cast(side->getChild(0))) << "the piece, no copy of the ancestors above it";
+      EXPECT_NE(static_cast<const OvNodeInterface*>(shape), side->getChild(0));
+    }
+    EXPECT_NEAR(16.0, areaOf(trianglesUnder(scene.insides)), 1e-4);
+    EXPECT_NEAR(84.0, areaOf(trianglesUnder(scene.outsides)), 1e-4);
+  }
+  {
+    SCOPED_TRACE("a light as the root: its copy on each side");
+    OvCutScene scene;
+    OvLightNode* light = OvLightNode::create();
+    scene.root->insertChild(light, ~0u);
+    ASSERT_TRUE(cutNodes(light, rectangleXY(1, 3, 5, 7), OvFoundation::eAxisZ, scene.insides, scene.outsides, true));
+    for (OvGroupNode* side : {scene.insides, scene.outsides}) {
+      ASSERT_EQ(1u, side->getNbChildren());
+      EXPECT_NE(nullptr, dynamic_cast<const OvLightNode*>(side->getChild(0)));
+      EXPECT_NE(static_cast<const OvNodeInterface*>(light), side->getChild(0));
+    }
+  }
+}
+
+TEST(OvTriangleCutterTest, APrimitiveWithoutAThreeFloatPositionGoesWholeOutside)
+{
+  OvCutScene scene;
+  OvGraphics::OvPrimitive* doubles =
+      makeIndexedPrimitive("P3d", {ToolVec(0, 0, 0), ToolVec(10, 0, 0), ToolVec(0, 10, 0)}, {0, 1, 2});
+  ASSERT_NE(nullptr, doubles);
+  OvGraphics::OvPrimitive* floats =
+      makeIndexedPrimitive("P3f", {ToolVec(0, 0, 0), ToolVec(10, 0, 0), ToolVec(0, 10, 0)}, {0, 1, 2});
+  scene.root->insertChild(makeToolShape({doubles, floats}), ~0u);
+  ASSERT_TRUE(cutNodes(scene.root, rectangleXY(1, 1, 3, 3), OvFoundation::eAxisZ, scene.insides, scene.outsides, true));
+  std::vector<const OvShapeNode*> outside;
+  collectShapes(scene.outsides, outside);
+  ASSERT_EQ(1u, outside.size());
+  const OvGraphics::OvGeometry* geometry = outside[0]->getGeometry();
+  ASSERT_EQ(2u, geometry->getNbPrimitives());
+  EXPECT_EQ(doubles, geometry->getPrimitive(0)) << "kept whole, not cut";
+  std::vector<const OvShapeNode*> inside;
+  collectShapes(scene.insides, inside);
+  ASSERT_EQ(1u, inside.size());
+  EXPECT_EQ(1u, inside[0]->getGeometry()->getNbPrimitives());
+}
+
+TEST(OvTriangleCutterTest, ReadsThePositionWhereTheFormatPutsIt)
+{
+  // The position after a colour of four floats: 16 bytes into each vertex.
+  const std::vector<ToolVec> corners = {ToolVec(0, 0, 0), ToolVec(10, 0, 0), ToolVec(10, 10, 0), ToolVec(0, 10, 0)};
+  OvGraphics::OvPrimitive* primitive =
+      makeIndexedPrimitive("C4fP3f", corners, {0, 1, 2, 0, 2, 3},
+                           [](const OvGraphics::OvVertexFormat& format, unsigned char* record, unsigned) {
+                             writeAttribute(format, record, OvAttributeFormat::eColor, {50, 50, 50, 1});
+                           });
+  ASSERT_NE(nullptr, primitive);
+  ASSERT_NE(0, primitive->getVertexBuffer(0)->getVertexFormat()->getAttributeOffset(OvAttributeFormat::ePosition));
+  OvCutScene scene;
+  scene.root->insertChild(makeToolShape({primitive}), ~0u);
+  ASSERT_TRUE(cutNodes(scene.root, rectangleXY(1, 3, 5, 7), OvFoundation::eAxisZ, scene.insides, scene.outsides, true));
+  EXPECT_NEAR(16.0, areaOf(trianglesUnder(scene.insides)), 1e-4);
+  EXPECT_NEAR(84.0, areaOf(trianglesUnder(scene.outsides)), 1e-4);
+}
+
+TEST(OvTriangleCutterTest, ATriangleNamingAMissingVertexIsDropped)
+{
+  OvCutScene scene;
+  // The second triangle names vertex 99 of 4.
+  scene.root->insertChild(
+      makeToolShape({makeIndexedPrimitive(
+          "P3f", {ToolVec(0, 0, 0), ToolVec(10, 0, 0), ToolVec(10, 10, 0), ToolVec(0, 10, 0)}, {0, 1, 2, 0, 2, 99})}),
+      ~0u);
+  ASSERT_TRUE(cutNodes(scene.root, rectangleXY(1, 3, 5, 7), OvFoundation::eAxisZ, scene.insides, scene.outsides, true));
+  // The first triangle, (0, 0)-(10, 0)-(10, 10), alone: inside the square it keeps the part
+  // below the diagonal, x from 3 to 5.
+  EXPECT_NEAR(2.0, areaOf(trianglesUnder(scene.insides)), 1e-4);
+  EXPECT_NEAR(48.0, areaOf(trianglesUnder(scene.outsides)), 1e-4);
+}
+
+TEST(OvTriangleCutterTest, RefusesAnEmptyPolygonOrAMissingNode)
+{
+  OvCutScene scene;
+  scene.root->insertChild(makeSquareShape(), ~0u);
+  const OvPolygon3<double> square = rectangleXY(1, 3, 5, 7);
+  struct Case
+  {
+    const char* name;
+    OvNodeInterface* node;
+    OvPolygon3<double> polygon;
+    OvNodeInterface* insides;
+    OvNodeInterface* outsides;
+  } const cases[] = {
+      {"an empty polygon", scene.root, OvPolygon3<double>(), scene.insides, scene.outsides},
+      {"a null node", nullptr, square, scene.insides, scene.outsides},
+      {"a null root of insides", scene.root, square, nullptr, scene.outsides},
+      {"a null root of outsides", scene.root, square, scene.insides, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(cutNodes(c.node, c.polygon, OvFoundation::eAxisZ, c.insides, c.outsides, true));
+    EXPECT_EQ(0u, scene.insides->getNbChildren());
+    EXPECT_EQ(0u, scene.outsides->getNbChildren());
+  }
+}
+
+TEST(OvTriangleCutterTest, AWalkWithoutItsEndStepLeavesNothingBehind)
+{
+  OvCutScene scene;
+  scene.root->insertChild(makeSquareShape(), ~0u);
+  OvTriangleCutter* cutter = new OvTriangleCutter;
+  cutter->setCutPolygon(rectangleXY(1, 3, 5, 7), OvFoundation::eAxisZ);
+  cutter->setCuttingPrecise(true);
+  cutter->setRootOfInsides(scene.insides);
+  cutter->setRootOfOutsides(scene.outsides);
+  // A plain action walks without the end step: the pieces made stay the cutter's.
+  OvNodeAction().apply(*cutter, scene.root);
+  EXPECT_TRUE(cutter->hasOutput());
+  cutter->destroy();
+  EXPECT_EQ(0u, scene.insides->getNbChildren());
+}
+
+} // namespace OvTriangleCutterTestCases

@@ -180,6 +180,14 @@ protected:
   void split(const unsigned int* indices, const OvGraphics::OvPrimitive* primitive,
              const OvFoundation::OvMat4<double>& worldFrame, std::vector<OvTriangle>& outside,
              std::vector<OvTriangle>& inside);
+  // Files the triangle of the corners whole into one list, or cuts it into both; true when
+  // it was subdivided.
+  bool fileTriangle(const OvFoundation::OvVec3<double>& normal, OvVertex* const (&corners)[3],
+                    const OvTriangle& whole, const OvGraphics::OvVertexFormat* format,
+                    std::vector<OvTriangle>& outside, std::vector<OvTriangle>& inside);
+  // Keeps the pieces a subdivision appended only when they cover the whole triangle once.
+  void checkCoverage(const OvTriangle& whole, size_t insideBefore, size_t outsideBefore,
+                     std::vector<OvTriangle>& outside, std::vector<OvTriangle>& inside) const;
 
   // ---- Subdivision
   void clear();

@@ -575,16 +575,6 @@ void OvTriangleCutter::split(const unsigned int* indices, const OvGraphics::OvPr
     return;
   }
   OvVertex* corners[3] = {mVertices[0].get(), mVertices[1].get(), mVertices[2].get()};
-  std::vector<CutVec2> projected(3);
-  bool onEdge[3];
-  unsigned nbInside = 0, nbOnEdge = 0;
-  for (unsigned k = 0; k < 3; ++k) {
-    projected[k] = project(corners[k]);
-    corners[k]->inside = isInside(projected[k]);
-    onEdge[k] = isOnEdgeOfCutPolygon(corners[k], cCutTolerance).first;
-    nbInside += corners[k]->inside ? 1 : 0;
-    nbOnEdge += onEdge[k] ? 1 : 0;
-  }
   // The whole triangle in the source order.
   OvTriangle whole;
   const OvVertex* ordered[3] = {corners[0], flipped ? corners[2] : corners[1], flipped ? corners[1] : corners[2]};
@@ -592,67 +582,82 @@ void OvTriangleCutter::split(const unsigned int* indices, const OvGraphics::OvPr
     whole.data[k] = ordered[k]->data;
     whole.vertices[k] = ordered[k];
   }
-  const OvGraphics::OvVertexFormat* format = primitive->getVertexBuffer(0)->getVertexFormat();
   const size_t insideBefore = inside.size(), outsideBefore = outside.size();
-  bool decided = false;
-  bool subdivided = false;
-  if (nbOnEdge == 3) {
-    (isInsideCutPolygon(whole) ? inside : outside).push_back(whole);
-    decided = true;
-  } else if (!mConcaveCutPolygon && nbInside == 3) {
-    inside.push_back(whole);
-    decided = true;
-  } else {
-    bool crossingBox = false;
-    for (unsigned k = 0; k < 3; ++k)
-      crossingBox = crossingBox || isIntersectingBoundingBox(projected[k], projected[(k + 1) % 3]);
-    if (crossingBox) {
-      const unsigned j = isIntersecting(projected);
-      if (j != ~0u) {
-        if (mCuttingPrecise) {
-          cutFace(n, j, format, outside, inside);
-          subdivided = true;
-        }
-        decided = true;
-      }
-    }
-  }
-  if (!decided) {
-    if (nbInside == 3)
-      inside.push_back(whole);
-    else if (nbInside > 0 && nbOnEdge > 0)
-      inside.push_back(whole);
-    else if (nbInside == 0 && isCutPolygonInsideTriangle()) {
-      if (mCuttingPrecise) {
-        triangulateWithHole(n, format, outside, inside);
-        subdivided = true;
-      }
-    } else
-      outside.push_back(whole);
-  }
-  // A subdivision whose pieces do not cover the triangle once (a configuration the tracing
-  // does not resolve, such as a polygon corner on the triangle's outline where the next edge
-  // starts) would lose or repeat surface: its pieces are dropped and the triangle is filed
-  // whole by its incentre.
-  if (subdivided) {
-    double covered = 0.0;
-    for (size_t k = insideBefore; k < inside.size(); ++k)
-      covered += getArea(inside[k]);
-    for (size_t k = outsideBefore; k < outside.size(); ++k)
-      covered += getArea(outside[k]);
-    const double full = getArea(whole);
-    if (std::fabs(covered - full) > 1e-6 * full) {
-      inside.resize(insideBefore);
-      outside.resize(outsideBefore);
-      (isInsideCutPolygon(whole) ? inside : outside).push_back(whole);
-    }
-  }
+  const bool subdivided =
+      fileTriangle(n, corners, whole, primitive->getVertexBuffer(0)->getVertexFormat(), outside, inside);
+  if (subdivided)
+    checkCoverage(whole, insideBefore, outsideBefore, outside, inside);
   // The subdivision ends here: the records keep only their data.
   for (size_t k = insideBefore; k < inside.size(); ++k)
     std::fill(std::begin(inside[k].vertices), std::end(inside[k].vertices), nullptr);
   for (size_t k = outsideBefore; k < outside.size(); ++k)
     std::fill(std::begin(outside[k].vertices), std::end(outside[k].vertices), nullptr);
   clear();
+}
+
+bool OvTriangleCutter::fileTriangle(const CutVec3& n, OvVertex* const (&corners)[3], const OvTriangle& whole,
+                                    const OvGraphics::OvVertexFormat* format, std::vector<OvTriangle>& outside,
+                                    std::vector<OvTriangle>& inside)
+{
+  std::vector<CutVec2> projected(3);
+  unsigned nbInside = 0, nbOnEdge = 0;
+  for (unsigned k = 0; k < 3; ++k) {
+    projected[k] = project(corners[k]);
+    corners[k]->inside = isInside(projected[k]);
+    nbInside += corners[k]->inside ? 1 : 0;
+    nbOnEdge += isOnEdgeOfCutPolygon(corners[k], cCutTolerance).first ? 1 : 0;
+  }
+  if (nbOnEdge == 3) {
+    (isInsideCutPolygon(whole) ? inside : outside).push_back(whole);
+    return false;
+  }
+  if (!mConcaveCutPolygon && nbInside == 3) {
+    inside.push_back(whole);
+    return false;
+  }
+  bool crossingBox = false;
+  for (unsigned k = 0; k < 3; ++k)
+    crossingBox = crossingBox || isIntersectingBoundingBox(projected[k], projected[(k + 1) % 3]);
+  if (crossingBox) {
+    const unsigned j = isIntersecting(projected);
+    if (j != ~0u) {
+      if (!mCuttingPrecise)
+        return false;
+      cutFace(n, j, format, outside, inside);
+      return true;
+    }
+  }
+  if (nbInside == 3 || (nbInside > 0 && nbOnEdge > 0)) {
+    inside.push_back(whole);
+  } else if (nbInside == 0 && isCutPolygonInsideTriangle()) {
+    if (mCuttingPrecise) {
+      triangulateWithHole(n, format, outside, inside);
+      return true;
+    }
+  } else {
+    outside.push_back(whole);
+  }
+  return false;
+}
+
+void OvTriangleCutter::checkCoverage(const OvTriangle& whole, size_t insideBefore, size_t outsideBefore,
+                                     std::vector<OvTriangle>& outside, std::vector<OvTriangle>& inside) const
+{
+  // A subdivision whose pieces do not cover the triangle once (a configuration the tracing
+  // does not resolve, such as a polygon corner on the triangle's outline where the next edge
+  // starts) would lose or repeat surface: its pieces are dropped and the triangle is filed
+  // whole by its incentre.
+  double covered = 0.0;
+  for (size_t k = insideBefore; k < inside.size(); ++k)
+    covered += getArea(inside[k]);
+  for (size_t k = outsideBefore; k < outside.size(); ++k)
+    covered += getArea(outside[k]);
+  const double full = getArea(whole);
+  if (std::fabs(covered - full) > 1e-6 * full) {
+    inside.resize(insideBefore);
+    outside.resize(outsideBefore);
+    (isInsideCutPolygon(whole) ? inside : outside).push_back(whole);
+  }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -296,8 +296,9 @@ TEST(OvFlattenVisitorTest, AWalkItCannotFlattenChangesNothing)
     place->insertChild(shape, ~0u);
     OvTextDecorator* text = label(place, "label");
     const OvMat4<double> textFrame = text->getGraphicsText()->getFrame();
-    if (c.decorate)
+    if (c.decorate) {
       ASSERT_NE(nullptr, OvNodeDecorator::create(OvAnimationDecorator::getType(), shape));
+    }
     const OvGraphics::OvGeometry* geometry = shape->getGeometry();
     const std::vector<ToolTriangle> local = trianglesOf(*geometry->getPrimitive(0), OvMat4<double>::cIdentity);
     const OvMat4<double> frame = place->getLocalFrame();

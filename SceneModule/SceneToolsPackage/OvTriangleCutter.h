@@ -182,9 +182,9 @@ protected:
              std::vector<OvTriangle>& inside);
   // Files the triangle of the corners whole into one list, or cuts it into both; true when
   // it was subdivided.
-  bool fileTriangle(const OvFoundation::OvVec3<double>& normal, OvVertex* const (&corners)[3],
-                    const OvTriangle& whole, const OvGraphics::OvVertexFormat* format,
-                    std::vector<OvTriangle>& outside, std::vector<OvTriangle>& inside);
+  bool fileTriangle(const OvFoundation::OvVec3<double>& normal, OvVertex* const (&corners)[3], const OvTriangle& whole,
+                    const OvGraphics::OvVertexFormat* format, std::vector<OvTriangle>& outside,
+                    std::vector<OvTriangle>& inside);
   // Keeps the pieces a subdivision appended only when they cover the whole triangle once.
   void checkCoverage(const OvTriangle& whole, size_t insideBefore, size_t outsideBefore,
                      std::vector<OvTriangle>& outside, std::vector<OvTriangle>& inside) const;

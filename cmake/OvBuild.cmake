@@ -255,7 +255,7 @@ function(ov_pin_test_environments folder)
       string(APPEND text "set(ov_tests)\n")
     endif()
     foreach(program IN LISTS programs)
-      string(APPEND text "list(APPEND ov_tests \${${program}_TESTS})\n")
+      string(APPEND text "list(APPEND ov_tests \${${program}_TESTS} \${${program}_XCB_TESTS})\n")
     endforeach()
     string(APPEND text
       "if(ov_tests)\n"
@@ -318,10 +318,21 @@ function(ov_add_package_tests package)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${package}/Tests)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   if(ARG_DISPLAY)
+    # The suites named *XcbTest need a real X server: their cases run on the xcb platform of
+    # the test run's X server (they skip without one), the others off screen.
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${package}/Tests
+      TEST_FILTER "-*XcbTest.*"
       PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+      TEST_PREFIX "${name}."
+      DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${package}/Tests
+      TEST_FILTER "*XcbTest.*"
+      TEST_LIST ${name}_XCB_TESTS
+      PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "QT_QPA_PLATFORM=xcb"
       TEST_PREFIX "${name}."
       DISCOVERY_TIMEOUT 60)
   else()

@@ -7,7 +7,7 @@
 #include "QtIntegration/OvQGLWindow.h"
 #include "QtIntegration/Tests/OvApplicationTestEnvironment.h"
 #include "QtIntegration/Tests/OvCanvasPixel.h"
-#include "QtIntegration/Tests/OvXcbChildRun.h"
+#include "QtIntegration/Tests/OvXcbTest.h"
 
 #include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
@@ -173,9 +173,9 @@ class Ov2DSceneRenderXcbTest : public Ov2DSceneRenderTest
 {
 };
 
-TEST_F(Ov2DSceneRenderXcbTest, DISABLED_TheViewsFrameEqualsTheScenesRendering)
+TEST_F(Ov2DSceneRenderXcbTest, TheViewsFrameEqualsTheScenesRendering)
 {
-  ASSERT_EQ("xcb", QGuiApplication::platformName());
+  OV_SKIP_UNLESS_ON_XCB();
   OvQGLWindow window(nullptr, nullptr, Qt::WindowFlags(), false);
   window.resize(cRenderSide, cRenderSide);
   window.show();
@@ -212,13 +212,6 @@ TEST_F(Ov2DSceneRenderXcbTest, DISABLED_TheViewsFrameEqualsTheScenesRendering)
   // The view goes with the canvas's removal and takes the scene, which no other view shows.
   window.editCanvas()->removeGraphicsView(*view, true);
   format->removeReference();
-}
-
-TEST(Ov2DSceneRenderOnXcbTest, RunsItsCasesOnAnXServer)
-{
-  if (qEnvironmentVariableIsEmpty("DISPLAY"))
-    GTEST_SKIP() << "GL widget windows need an X server (Xvfb)";
-  OvApplication::Testing::expectCasesPassOnXcb("Ov2DSceneRenderXcbTest.*", "[  PASSED  ] 1 test");
 }
 
 } // namespace

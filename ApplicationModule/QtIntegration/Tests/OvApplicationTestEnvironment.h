@@ -7,22 +7,62 @@
 
 #include <QApplication>
 
+#include <set>
 #include <string>
 #include <vector>
 
 namespace OvApplication {
 namespace Testing {
 
+// The suites whose cases run in an application whose OpenGL contexts share with Qt's global
+// share context (as a program hosting Qt overlays over engine views sets it up), named by
+// OV_SHARED_CONTEXT_SUITE in their test source.
+inline std::set<std::string>& sharedContextSuites()
+{
+  static std::set<std::string> suites;
+  return suites;
+}
+
+struct OvSharedContextSuite
+{
+  explicit OvSharedContextSuite(const char* suite) { sharedContextSuites().insert(suite); }
+};
+
+#define OV_SHARED_CONTEXT_SUITE(suite)                                                                                 \
+  static const ::OvApplication::Testing::OvSharedContextSuite suite##SharedContexts(#suite)
+
+// True when the program runs only cases of such suites ("--gtest_filter=Suite.Case", as CTest
+// runs each case; a parameterised suite's instance prefix is passed over).
+inline bool selectsSharedContextSuite(int argc, char** argv)
+{
+  const std::string option = "--gtest_filter=";
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument.compare(0, option.size(), option) != 0)
+      continue;
+    const std::string filter = argument.substr(option.size());
+    if (filter.empty() || filter.find_first_of(":-") != std::string::npos)
+      return false;
+    std::string suite = filter.substr(0, filter.find('.'));
+    if (suite.find('/') != std::string::npos)
+      suite = suite.substr(suite.find('/') + 1);
+    return sharedContextSuites().count(suite) != 0;
+  }
+  return false;
+}
+
 // Runs the test program's cases inside one Qt application (offscreen platform) with the
 // engine's modules started, as a program of the library would.
 inline int runApplicationTests(int argc, char** argv)
 {
   // Test discovery runs the program without the test environment: stay off screen there too.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+  // The xcb cases without an X server stay off screen as well, and skip.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+      (qgetenv("QT_QPA_PLATFORM") == "xcb" && qEnvironmentVariableIsEmpty("DISPLAY")))
     qputenv("QT_QPA_PLATFORM", "offscreen");
-  // A child run for the overlay passes hosts them as a program should: its contexts share
-  // with Qt's global share context.
-  if (qEnvironmentVariableIsSet("OV_TEST_SHARE_OPENGL_CONTEXTS"))
+  // The cases of the overlay passes host them as a program should: their contexts share with
+  // Qt's global share context.
+  if (qEnvironmentVariableIsSet("OV_TEST_SHARE_OPENGL_CONTEXTS") || selectsSharedContextSuite(argc, argv))
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication application(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);

@@ -2,7 +2,7 @@
 #include "QtIntegration/OvQOpenGLWindow.h"
 
 #include "OvApplicationTestEnvironment.h"
-#include "OvXcbChildRun.h"
+#include "OvXcbTest.h"
 
 #include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
@@ -76,14 +76,14 @@ TEST_F(OvQtDeviceTest, NeverCreatesAContextOfItsOwn)
   EXPECT_EQ(nullptr, obtained);
 }
 
-// Qt's GLX contexts: these cases run in a child process on xcb.
+// Qt's GLX contexts: these cases run on xcb.
 class OvQtDeviceXcbTest : public OvQtDeviceTest
 {
 protected:
   void SetUp() override
   {
     OvQtDeviceTest::SetUp();
-    ASSERT_EQ("xcb", QGuiApplication::platformName());
+    OV_SKIP_UNLESS_ON_XCB();
     mSurface.setFormat(QSurfaceFormat::defaultFormat());
     mSurface.create();
     mContext.setFormat(QSurfaceFormat::defaultFormat());
@@ -99,7 +99,7 @@ protected:
   QOpenGLContext mContext;
 };
 
-TEST_F(OvQtDeviceXcbTest, DISABLED_AdoptsTheCurrentContextAndMakesItCurrentThroughQt)
+TEST_F(OvQtDeviceXcbTest, AdoptsTheCurrentContextAndMakesItCurrentThroughQt)
 {
   OvCanvas canvas(64, 48, 0);
   OvGraphicsDevice* device = adoptOwnContext(canvas, true);
@@ -124,7 +124,7 @@ TEST_F(OvQtDeviceXcbTest, DISABLED_AdoptsTheCurrentContextAndMakesItCurrentThrou
 
 // A double-buffered device swaps through Qt and makes its context current again; a
 // single-buffered one only flushes. The swap interval changes neither.
-TEST_F(OvQtDeviceXcbTest, DISABLED_PresentsBySwappingOrByFlushing)
+TEST_F(OvQtDeviceXcbTest, PresentsBySwappingOrByFlushing)
 {
   const struct
   {
@@ -151,7 +151,7 @@ TEST_F(OvQtDeviceXcbTest, DISABLED_PresentsBySwappingOrByFlushing)
   }
 }
 
-TEST_F(OvQtDeviceXcbTest, DISABLED_AnOpenGLWindowsCanvasAdoptsTheWidgetsContextWhateverIsCurrent)
+TEST_F(OvQtDeviceXcbTest, AnOpenGLWindowsCanvasAdoptsTheWidgetsContextWhateverIsCurrent)
 {
   OvQOpenGLWindow window;
   window.resize(64, 48);
@@ -165,19 +165,12 @@ TEST_F(OvQtDeviceXcbTest, DISABLED_AnOpenGLWindowsCanvasAdoptsTheWidgetsContextW
   EXPECT_EQ(static_cast<void*>(window.context()), device->getDeviceRenderingContext());
 }
 
-TEST_F(OvQtDeviceXcbTest, DISABLED_ReadsTheGPUThroughAProbeOfItsOwn)
+TEST_F(OvQtDeviceXcbTest, ReadsTheGPUThroughAProbeOfItsOwn)
 {
   releaseAnyContext();
   mQt->readGPUInformation(nullptr);
   EXPECT_LT(0u, OvGraphicsDeviceManager::get()->getNbGraphicsBoard());
   EXPECT_EQ(nullptr, QOpenGLContext::currentContext()) << "the probe leaves no context current";
-}
-
-TEST_F(OvQtDeviceTest, RunsItsCasesOnAnXServer)
-{
-  if (qEnvironmentVariableIsEmpty("DISPLAY"))
-    GTEST_SKIP() << "Qt's OpenGL contexts need an X server (Xvfb)";
-  OvApplication::Testing::expectCasesPassOnXcb("OvQtDeviceXcbTest.*", "[  PASSED  ] 4 tests");
 }
 
 } // namespace

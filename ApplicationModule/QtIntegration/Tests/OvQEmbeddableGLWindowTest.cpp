@@ -3,7 +3,7 @@
 #include "QtIntegration/OvQGraphicsViewItem.h"
 
 #include "OvApplicationTestEnvironment.h"
-#include "OvXcbChildRun.h"
+#include "OvXcbTest.h"
 
 #include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
@@ -90,14 +90,14 @@ TEST(OvEmbeddablePositionTest, HostsChangeTheCornerBetweenGlobalAndHostPixels)
   }
 }
 
-// GL widget windows need GLX contexts made by Qt: the cases run in a child process on xcb.
+// GL widget windows need GLX contexts made by Qt: the cases run on xcb.
 class OvQEmbeddableGLWindowXcbTest : public OvApplication::Testing::OvApplicationTest
 {
 protected:
   void SetUp() override
   {
     OvApplication::Testing::OvApplicationTest::SetUp();
-    ASSERT_EQ("xcb", QGuiApplication::platformName());
+    OV_SKIP_UNLESS_ON_XCB();
     ASSERT_TRUE(OvGraphicsDevice_glx::isAvailable());
     mTasks = OvMainTaskManager::get().getNbTasks();
     mDevices = OvGraphicsDeviceManager::get()->getNbActiveGraphicsDevices();
@@ -114,7 +114,7 @@ protected:
   unsigned mDevices = 0;
 };
 
-TEST_F(OvQEmbeddableGLWindowXcbTest, DISABLED_TheFrameRateSetsTheRepaintTimer)
+TEST_F(OvQEmbeddableGLWindowXcbTest, TheFrameRateSetsTheRepaintTimer)
 {
   OvHostedWindow window;
   EXPECT_EQ(30u, window.getFramerate());
@@ -139,7 +139,7 @@ TEST_F(OvQEmbeddableGLWindowXcbTest, DISABLED_TheFrameRateSetsTheRepaintTimer)
   }
 }
 
-TEST_F(OvQEmbeddableGLWindowXcbTest, DISABLED_AStandAloneWindowRendersOnItsTimer)
+TEST_F(OvQEmbeddableGLWindowXcbTest, AStandAloneWindowRendersOnItsTimer)
 {
   OvHostedWindow window;
   window.resize(64, 48);
@@ -152,7 +152,7 @@ TEST_F(OvQEmbeddableGLWindowXcbTest, DISABLED_AStandAloneWindowRendersOnItsTimer
   QTRY_VERIFY_WITH_TIMEOUT(view->mFrames >= before + 3, 3000);
 }
 
-TEST_F(OvQEmbeddableGLWindowXcbTest, DISABLED_EmbeddingFollowsTheHostAndLeavingBuildsANewWindow)
+TEST_F(OvQEmbeddableGLWindowXcbTest, EmbeddingFollowsTheHostAndLeavingBuildsANewWindow)
 {
   OvQGLWindow host;
   host.resize(300, 200);
@@ -192,7 +192,7 @@ TEST_F(OvQEmbeddableGLWindowXcbTest, DISABLED_EmbeddingFollowsTheHostAndLeavingB
 }
 
 // A window shown through the scene's proxy has the touch events handed to its touchEvent.
-TEST_F(OvQEmbeddableGLWindowXcbTest, DISABLED_TheProxyHandsTouchEventsToTheWindow)
+TEST_F(OvQEmbeddableGLWindowXcbTest, TheProxyHandsTouchEventsToTheWindow)
 {
   struct OvTouchedWindow : OvHostedWindow
   {
@@ -216,13 +216,6 @@ TEST_F(OvQEmbeddableGLWindowXcbTest, DISABLED_TheProxyHandsTouchEventsToTheWindo
   // Qt's gesture handling may keep the later events of a sequence from the item.
   ASSERT_FALSE(window->mTouches.empty());
   EXPECT_EQ(QEvent::TouchBegin, window->mTouches.front());
-}
-
-TEST(OvQEmbeddableGLWindowTest, RunsItsCasesOnAnXServer)
-{
-  if (qEnvironmentVariableIsEmpty("DISPLAY"))
-    GTEST_SKIP() << "GL widget windows need an X server (Xvfb)";
-  OvApplication::Testing::expectCasesPassOnXcb("OvQEmbeddableGLWindowXcbTest.*", "[  PASSED  ] 4 tests");
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 
 #include "OvApplicationTestEnvironment.h"
 #include "OvCanvasPixel.h"
-#include "OvXcbChildRun.h"
+#include "OvXcbTest.h"
 
 #include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
@@ -161,14 +161,14 @@ TEST(OvQGLGraphicsViewTest, AModeChangeAndACloneStartWithoutData)
   view->destroy();
 }
 
-// The cases below draw through GL widget windows: they run in a child process on xcb.
+// The cases below draw through GL widget windows: they run on xcb.
 class OvQGLGraphicsViewXcbTest : public OvApplication::Testing::OvApplicationTest
 {
 protected:
   void SetUp() override
   {
     OvApplication::Testing::OvApplicationTest::SetUp();
-    ASSERT_EQ("xcb", QGuiApplication::platformName());
+    OV_SKIP_UNLESS_ON_XCB();
     ASSERT_TRUE(OvGraphicsDevice_glx::isAvailable());
   }
   void TearDown() override
@@ -198,7 +198,7 @@ const std::array<int, 4> cCanvasBlue{0, 0, 255, 255};
 
 // A scene whose red item covers the shown rectangle draws red into the view's area in every
 // mode, over a canvas cleared to blue elsewhere.
-TEST_F(OvQGLGraphicsViewXcbTest, DISABLED_ARedItemReadsRedInEveryMode)
+TEST_F(OvQGLGraphicsViewXcbTest, ARedItemReadsRedInEveryMode)
 {
   const struct
   {
@@ -243,7 +243,7 @@ TEST_F(OvQGLGraphicsViewXcbTest, DISABLED_ARedItemReadsRedInEveryMode)
 
 // The top of the shown scene rectangle is the top of the view's area in every mode; with the
 // vertical flip it is the bottom.
-TEST_F(OvQGLGraphicsViewXcbTest, DISABLED_TheSceneIsShownUprightUnlessFlipped)
+TEST_F(OvQGLGraphicsViewXcbTest, TheSceneIsShownUprightUnlessFlipped)
 {
   const struct
   {
@@ -284,13 +284,6 @@ TEST_F(OvQGLGraphicsViewXcbTest, DISABLED_TheSceneIsShownUprightUnlessFlipped)
     EXPECT_EQ(m.flipped ? cCanvasBlue : cSceneRed, Testing::canvasPixel(*canvas, 48, 56)) << "upper half";
     EXPECT_EQ(m.flipped ? cSceneRed : cCanvasBlue, Testing::canvasPixel(*canvas, 48, 24)) << "lower half";
   }
-}
-
-TEST(OvQGLGraphicsViewTest, RunsItsCasesOnAnXServer)
-{
-  if (qEnvironmentVariableIsEmpty("DISPLAY"))
-    GTEST_SKIP() << "GL widget windows need an X server (Xvfb)";
-  OvApplication::Testing::expectCasesPassOnXcb("OvQGLGraphicsViewXcbTest.*", "[  PASSED  ] 2 tests");
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "QtIntegration/OvQGLWindow.h"
 
 #include "OvApplicationTestEnvironment.h"
-#include "OvXcbChildRun.h"
+#include "OvXcbTest.h"
 #include "OvCanvasPixel.h"
 
 #include "GraphicsPackage/OvCanvas.h"
@@ -39,14 +39,14 @@ public:
   unsigned mFrames = 0;
 };
 
-// The cases below need GLX contexts made by Qt: they run in a child process on xcb.
+// The cases below need GLX contexts made by Qt: they run on xcb.
 class OvQGLWindowXcbTest : public OvApplication::Testing::OvApplicationTest
 {
 protected:
   void SetUp() override
   {
     OvApplication::Testing::OvApplicationTest::SetUp();
-    ASSERT_EQ("xcb", QGuiApplication::platformName());
+    OV_SKIP_UNLESS_ON_XCB();
     ASSERT_TRUE(OvGraphicsDevice_glx::isAvailable());
     mTasks = OvMainTaskManager::get().getNbTasks();
     mDevices = OvGraphicsDeviceManager::get()->getNbActiveGraphicsDevices();
@@ -89,7 +89,7 @@ protected:
 const std::array<int, 4> cRed{255, 0, 0, 255};
 const std::array<int, 4> cGreen{0, 255, 0, 255};
 
-TEST_F(OvQGLWindowXcbTest, DISABLED_BuildsACanvasAndADeviceOnTheWidgetsContext)
+TEST_F(OvQGLWindowXcbTest, BuildsACanvasAndADeviceOnTheWidgetsContext)
 {
   const unsigned tasks = OvMainTaskManager::get().getNbTasks();
   std::unique_ptr<OvQGLWindow> window = makeWindow(true);
@@ -115,7 +115,7 @@ TEST_F(OvQGLWindowXcbTest, DISABLED_BuildsACanvasAndADeviceOnTheWidgetsContext)
   EXPECT_EQ(window.get(), OvQGLWindow::cast(window.get()));
 }
 
-TEST_F(OvQGLWindowXcbTest, DISABLED_PaintGLRendersWhenQtDrivesOrWhenAskedToRepaintAlways)
+TEST_F(OvQGLWindowXcbTest, PaintGLRendersWhenQtDrivesOrWhenAskedToRepaintAlways)
 {
   const struct
   {
@@ -139,7 +139,7 @@ TEST_F(OvQGLWindowXcbTest, DISABLED_PaintGLRendersWhenQtDrivesOrWhenAskedToRepai
   }
 }
 
-TEST_F(OvQGLWindowXcbTest, DISABLED_TheTaskRendersOnlyWhileShownUnlessToldOtherwise)
+TEST_F(OvQGLWindowXcbTest, TheTaskRendersOnlyWhileShownUnlessToldOtherwise)
 {
   std::unique_ptr<OvQGLWindow> window = makeWindow(true);
   EXPECT_TRUE(window->editCanvas()->editRendererTask().isDisabledBecauseHidden());
@@ -162,7 +162,7 @@ TEST_F(OvQGLWindowXcbTest, DISABLED_TheTaskRendersOnlyWhileShownUnlessToldOtherw
   EXPECT_EQ(1u, framesOfOneTick()) << "hidden, no longer following visibility";
 }
 
-TEST_F(OvQGLWindowXcbTest, DISABLED_AResizeRendersOneFrameAtOnceAtTheNewSize)
+TEST_F(OvQGLWindowXcbTest, AResizeRendersOneFrameAtOnceAtTheNewSize)
 {
   std::unique_ptr<OvQGLWindow> window = makeWindow(true);
   showExposed(*window);
@@ -178,7 +178,7 @@ TEST_F(OvQGLWindowXcbTest, DISABLED_AResizeRendersOneFrameAtOnceAtTheNewSize)
   EXPECT_EQ(90u, height);
 }
 
-TEST_F(OvQGLWindowXcbTest, DISABLED_ReparentingKeepsRendering)
+TEST_F(OvQGLWindowXcbTest, ReparentingKeepsRendering)
 {
   QWidget host;
   host.resize(200, 150);
@@ -205,7 +205,7 @@ TEST_F(OvQGLWindowXcbTest, DISABLED_ReparentingKeepsRendering)
   EXPECT_EQ(cGreen, Testing::canvasPixel(*window->editCanvas(), 32, 24));
 }
 
-TEST_F(OvQGLWindowXcbTest, DISABLED_RefusesShowModesAndTouchEvents)
+TEST_F(OvQGLWindowXcbTest, RefusesShowModesAndTouchEvents)
 {
   std::unique_ptr<OvQGLWindow> window = makeWindow(true);
   EXPECT_TRUE(window->setShowMode(0));
@@ -221,7 +221,7 @@ TEST_F(OvQGLWindowXcbTest, DISABLED_RefusesShowModesAndTouchEvents)
   EXPECT_FALSE(static_cast<QObject*>(window.get())->event(&touch));
 }
 
-TEST_F(OvQGLWindowXcbTest, DISABLED_StereoProbeLeavesTheDefaultFormatAndNoTask)
+TEST_F(OvQGLWindowXcbTest, StereoProbeLeavesTheDefaultFormatAndNoTask)
 {
   QGLFormat custom = QGLFormat::defaultFormat();
   custom.setSamples(0);
@@ -233,13 +233,6 @@ TEST_F(OvQGLWindowXcbTest, DISABLED_StereoProbeLeavesTheDefaultFormatAndNoTask)
   EXPECT_TRUE(custom == QGLFormat::defaultFormat());
   EXPECT_EQ(tasks, OvMainTaskManager::get().getNbTasks());
   QGLFormat::setDefaultFormat(previous);
-}
-
-TEST(OvQGLWindowTest, RunsItsCasesOnAnXServer)
-{
-  if (qEnvironmentVariableIsEmpty("DISPLAY"))
-    GTEST_SKIP() << "GL widget windows need an X server (Xvfb)";
-  OvApplication::Testing::expectCasesPassOnXcb("OvQGLWindowXcbTest.*", "[  PASSED  ] 7 tests");
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "QtIntegration/OvQtMixRendering.h"
 
 #include "OvApplicationTestEnvironment.h"
-#include "OvXcbChildRun.h"
+#include "OvXcbTest.h"
 
 #include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
@@ -50,7 +50,7 @@ protected:
   void SetUp() override
   {
     OvApplication::Testing::OvApplicationTest::SetUp();
-    ASSERT_EQ("xcb", QGuiApplication::platformName());
+    OV_SKIP_UNLESS_ON_XCB();
     ASSERT_TRUE(OvGraphicsDevice_glx::isAvailable());
     mTasks = OvMainTaskManager::get().getNbTasks();
     mDevices = OvGraphicsDeviceManager::get()->getNbActiveGraphicsDevices();
@@ -67,7 +67,7 @@ protected:
   unsigned mDevices = 0;
 };
 
-TEST_F(OvQGraphicsViewXcbTest, DISABLED_MixingRestoresTheMatrixStacksAndBuffers)
+TEST_F(OvQGraphicsViewXcbTest, MixingRestoresTheMatrixStacksAndBuffers)
 {
   OvQGLWindow window(nullptr, nullptr, Qt::WindowFlags(), false);
   window.makeCurrent();
@@ -94,7 +94,7 @@ TEST_F(OvQGraphicsViewXcbTest, DISABLED_MixingRestoresTheMatrixStacksAndBuffers)
   EXPECT_EQ(GLenum(GL_NO_ERROR), gl->glGetError());
 }
 
-TEST_F(OvQGraphicsViewXcbTest, DISABLED_TheViewLeavesUnclaimedEventsToItsParentAndNeverScrolls)
+TEST_F(OvQGraphicsViewXcbTest, TheViewLeavesUnclaimedEventsToItsParentAndNeverScrolls)
 {
   OvAcceptanceWitness parent;
   parent.resize(400, 300);
@@ -127,7 +127,7 @@ TEST_F(OvQGraphicsViewXcbTest, DISABLED_TheViewLeavesUnclaimedEventsToItsParentA
   EXPECT_EQ(before, view->verticalScrollBar()->value());
 }
 
-TEST_F(OvQGraphicsViewXcbTest, DISABLED_ARasterPainterDrawsNoBackground)
+TEST_F(OvQGraphicsViewXcbTest, ARasterPainterDrawsNoBackground)
 {
   OvQGraphicsScene scene;
   scene.setSceneRect(0, 0, 16, 16);
@@ -140,7 +140,7 @@ TEST_F(OvQGraphicsViewXcbTest, DISABLED_ARasterPainterDrawsNoBackground)
   EXPECT_EQ(qRgb(0, 255, 0), image.pixel(8, 8));
 }
 
-TEST_F(OvQGraphicsViewXcbTest, DISABLED_ViewItemsJoinTheCanvasOfTheFirstView)
+TEST_F(OvQGraphicsViewXcbTest, ViewItemsJoinTheCanvasOfTheFirstView)
 {
   OvQGraphicsView view;
   OvQGraphicsScene scene;
@@ -163,7 +163,7 @@ TEST_F(OvQGraphicsViewXcbTest, DISABLED_ViewItemsJoinTheCanvasOfTheFirstView)
   item->destroy();
 }
 
-TEST_F(OvQGraphicsViewXcbTest, DISABLED_SnapshotsHaveTheAskedSizeAndLeaveTheViewAsItWas)
+TEST_F(OvQGraphicsViewXcbTest, SnapshotsHaveTheAskedSizeAndLeaveTheViewAsItWas)
 {
   OvQGraphicsView view;
   OvQGraphicsScene scene;
@@ -196,13 +196,6 @@ TEST_F(OvQGraphicsViewXcbTest, DISABLED_SnapshotsHaveTheAskedSizeAndLeaveTheView
     // The engine's canvas, drawn behind the scene, fills the picture.
     EXPECT_EQ(qRgb(0, 0, 255), image.pixel(image.width() / 2, image.height() / 2) | 0xFF000000u);
   }
-}
-
-TEST(OvQGraphicsViewTest, RunsItsCasesOnAnXServer)
-{
-  if (qEnvironmentVariableIsEmpty("DISPLAY"))
-    GTEST_SKIP() << "GL viewports need an X server (Xvfb)";
-  OvApplication::Testing::expectCasesPassOnXcb("OvQGraphicsViewXcbTest.*", "[  PASSED  ] 5 tests");
 }
 
 } // namespace

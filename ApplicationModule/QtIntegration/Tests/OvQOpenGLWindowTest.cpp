@@ -2,7 +2,7 @@
 #include "QtIntegration/OvQOpenGLWindow.h"
 
 #include "OvApplicationTestEnvironment.h"
-#include "OvXcbChildRun.h"
+#include "OvXcbTest.h"
 
 #include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
@@ -89,15 +89,14 @@ QSize qtColorTextureSize(OvQOpenGLWindow& window)
   return QSize(width, height);
 }
 
-// The cases need GLX contexts made by Qt and the Qt device layer installed: they run in a
-// child process on xcb.
+// The cases need GLX contexts made by Qt and the Qt device layer installed: they run on xcb.
 class OvQOpenGLWindowXcbTest : public OvApplication::Testing::OvApplicationTest
 {
 protected:
   void SetUp() override
   {
     OvApplication::Testing::OvApplicationTest::SetUp();
-    ASSERT_EQ("xcb", QGuiApplication::platformName());
+    OV_SKIP_UNLESS_ON_XCB();
     mPreviousDefault = OvGraphicsDevicePImp::getDefault();
     OvGraphicsDevicePImp::setDefault(new OvGraphicsDevice_qt5);
     mTasks = OvMainTaskManager::get().getNbTasks();
@@ -163,7 +162,7 @@ protected:
 const QRgb cFramebufferRed = qRgba(255, 0, 0, 255);
 const QRgb cFramebufferGreen = qRgba(0, 255, 0, 255);
 
-TEST_F(OvQOpenGLWindowXcbTest, DISABLED_OpensItsDeviceOnQtsContextOnceAndDrawsIntoQtsFramebuffer)
+TEST_F(OvQOpenGLWindowXcbTest, OpensItsDeviceOnQtsContextOnceAndDrawsIntoQtsFramebuffer)
 {
   std::unique_ptr<OvOpenOpenGLWindow> window = makeWindow(true);
   OvInitializationListener listener;
@@ -191,7 +190,7 @@ TEST_F(OvQOpenGLWindowXcbTest, DISABLED_OpensItsDeviceOnQtsContextOnceAndDrawsIn
   EXPECT_EQ(static_cast<void*>(window->context()), device->getDeviceRenderingContext());
 }
 
-TEST_F(OvQOpenGLWindowXcbTest, DISABLED_TheDeviceSignalIsReflectedByNameAndIndex)
+TEST_F(OvQOpenGLWindowXcbTest, TheDeviceSignalIsReflectedByNameAndIndex)
 {
   std::unique_ptr<OvOpenOpenGLWindow> window = makeWindow(true);
   OvFoundation::OvObject& object = *window;
@@ -209,7 +208,7 @@ TEST_F(OvQOpenGLWindowXcbTest, DISABLED_TheDeviceSignalIsReflectedByNameAndIndex
   EXPECT_EQ(window.get(), OvQOpenGLWindow::cast(window.get()));
 }
 
-TEST_F(OvQOpenGLWindowXcbTest, DISABLED_TheTaskRepaintsOncePerTickWhileVisible)
+TEST_F(OvQOpenGLWindowXcbTest, TheTaskRepaintsOncePerTickWhileVisible)
 {
   const struct
   {
@@ -237,7 +236,7 @@ TEST_F(OvQOpenGLWindowXcbTest, DISABLED_TheTaskRepaintsOncePerTickWhileVisible)
   }
 }
 
-TEST_F(OvQOpenGLWindowXcbTest, DISABLED_AResizeWrapsQtsNewFramebufferAndReleasesTheFormerWrappers)
+TEST_F(OvQOpenGLWindowXcbTest, AResizeWrapsQtsNewFramebufferAndReleasesTheFormerWrappers)
 {
   std::unique_ptr<OvOpenOpenGLWindow> window = makeWindow(true);
   showExposed(*window);
@@ -278,7 +277,7 @@ TEST_F(OvQOpenGLWindowXcbTest, DISABLED_AResizeWrapsQtsNewFramebufferAndReleases
   }
 }
 
-TEST_F(OvQOpenGLWindowXcbTest, DISABLED_WrappingTheFramebufferKeepsTheBound2DTexture)
+TEST_F(OvQOpenGLWindowXcbTest, WrappingTheFramebufferKeepsTheBound2DTexture)
 {
   std::unique_ptr<OvOpenOpenGLWindow> window = makeWindow(true);
   showExposed(*window);
@@ -296,7 +295,7 @@ TEST_F(OvQOpenGLWindowXcbTest, DISABLED_WrappingTheFramebufferKeepsTheBound2DTex
   window->doneCurrent();
 }
 
-TEST_F(OvQOpenGLWindowXcbTest, DISABLED_ReparentingKeepsRendering)
+TEST_F(OvQOpenGLWindowXcbTest, ReparentingKeepsRendering)
 {
   // The X server is shared with the tests running beside this one, whose windows open at the
   // screen's origin: the windows of this case stand near the opposite corner. Each move makes
@@ -333,7 +332,7 @@ TEST_F(OvQOpenGLWindowXcbTest, DISABLED_ReparentingKeepsRendering)
   }
 }
 
-TEST_F(OvQOpenGLWindowXcbTest, DISABLED_SizesAndShowModes)
+TEST_F(OvQOpenGLWindowXcbTest, SizesAndShowModes)
 {
   QWidget host;
   host.resize(300, 200);
@@ -354,13 +353,6 @@ TEST_F(OvQOpenGLWindowXcbTest, DISABLED_SizesAndShowModes)
   EXPECT_TRUE(own->testAttribute(Qt::WA_AcceptTouchEvents));
   EXPECT_EQ(Qt::StrongFocus, own->focusPolicy());
   child.reset();
-}
-
-TEST(OvQOpenGLWindowTest, RunsItsCasesOnAnXServer)
-{
-  if (qEnvironmentVariableIsEmpty("DISPLAY"))
-    GTEST_SKIP() << "OpenGL widget windows need an X server (Xvfb)";
-  OvApplication::Testing::expectCasesPassOnXcb("OvQOpenGLWindowXcbTest.*", "[  PASSED  ] 7 tests");
 }
 
 } // namespace

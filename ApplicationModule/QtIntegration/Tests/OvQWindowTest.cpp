@@ -2,7 +2,7 @@
 #include "QtIntegration/OvQWindow.h"
 
 #include "OvApplicationTestEnvironment.h"
-#include "OvXcbChildRun.h"
+#include "OvXcbTest.h"
 
 #include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
@@ -48,14 +48,14 @@ public:
   using OvQWindow::showNormal;
 };
 
-// Native X11 windows and GLX window contexts: the cases run in a child process on xcb.
+// Native X11 windows and GLX window contexts: the cases run on xcb.
 class OvQWindowXcbTest : public OvApplication::Testing::OvApplicationTest
 {
 protected:
   void SetUp() override
   {
     OvApplication::Testing::OvApplicationTest::SetUp();
-    ASSERT_EQ("xcb", QGuiApplication::platformName());
+    OV_SKIP_UNLESS_ON_XCB();
     ASSERT_TRUE(OvGraphicsDevice_glx::isAvailable());
     mTasks = OvMainTaskManager::get().getNbTasks();
     mDevices = OvGraphicsDeviceManager::get()->getNbActiveGraphicsDevices();
@@ -89,7 +89,7 @@ protected:
   unsigned mDevices = 0;
 };
 
-TEST_F(OvQWindowXcbTest, DISABLED_MakesACanvasOnTheNativeWindowAndQueuesItsTaskAfterTheOtherRenderers)
+TEST_F(OvQWindowXcbTest, MakesACanvasOnTheNativeWindowAndQueuesItsTaskAfterTheOtherRenderers)
 {
   std::unique_ptr<OvQGLWindow> glWindow(new OvQGLWindow);
   OvMainTaskManager& tasks = OvMainTaskManager::get();
@@ -117,7 +117,7 @@ TEST_F(OvQWindowXcbTest, DISABLED_MakesACanvasOnTheNativeWindowAndQueuesItsTaskA
   EXPECT_EQ(nullptr, OvQGLWindow::cast(&first));
 }
 
-TEST_F(OvQWindowXcbTest, DISABLED_RendersFromTheTaskAndFromPaintsWhileAutoRenderIsOn)
+TEST_F(OvQWindowXcbTest, RendersFromTheTaskAndFromPaintsWhileAutoRenderIsOn)
 {
   std::unique_ptr<OvOpenQWindow> window = makeRenderingWindow(OvColor(0, 0, 1, 1));
   window->show();
@@ -146,7 +146,7 @@ TEST_F(OvQWindowXcbTest, DISABLED_RendersFromTheTaskAndFromPaintsWhileAutoRender
   EXPECT_EQ(80u, window->editCanvas()->getHeight());
 }
 
-TEST_F(OvQWindowXcbTest, DISABLED_ReparentingOpensTheDeviceAgainOnTheNewWindow)
+TEST_F(OvQWindowXcbTest, ReparentingOpensTheDeviceAgainOnTheNewWindow)
 {
   QWidget host;
   host.resize(200, 150);
@@ -167,7 +167,7 @@ TEST_F(OvQWindowXcbTest, DISABLED_ReparentingOpensTheDeviceAgainOnTheNewWindow)
   window->setParent(nullptr);
 }
 
-TEST_F(OvQWindowXcbTest, DISABLED_RefusesUnknownShowModesWithAReport)
+TEST_F(OvQWindowXcbTest, RefusesUnknownShowModesWithAReport)
 {
   OvQWindow window;
   for (int mode : {7, 2, -1}) {
@@ -180,7 +180,7 @@ TEST_F(OvQWindowXcbTest, DISABLED_RefusesUnknownShowModesWithAReport)
   EXPECT_FALSE(window.isFullScreen());
 }
 
-TEST_F(OvQWindowXcbTest, DISABLED_AModeAskedForWhileHiddenWaitsForTheNextShow)
+TEST_F(OvQWindowXcbTest, AModeAskedForWhileHiddenWaitsForTheNextShow)
 {
   OvOpenQWindow window;
   window.resize(64, 48);
@@ -213,7 +213,7 @@ TEST_F(OvQWindowXcbTest, DISABLED_AModeAskedForWhileHiddenWaitsForTheNextShow)
   EXPECT_FALSE(window.isFullScreen());
 }
 
-TEST_F(OvQWindowXcbTest, DISABLED_FullScreenFromOutsideIsRecorded)
+TEST_F(OvQWindowXcbTest, FullScreenFromOutsideIsRecorded)
 {
   OvQWindow window;
   window.resize(64, 48);
@@ -226,7 +226,7 @@ TEST_F(OvQWindowXcbTest, DISABLED_FullScreenFromOutsideIsRecorded)
   EXPECT_EQ(0, window.getShowMode());
 }
 
-TEST_F(OvQWindowXcbTest, DISABLED_AChildBackFromFullScreenReturnsToItsPlace)
+TEST_F(OvQWindowXcbTest, AChildBackFromFullScreenReturnsToItsPlace)
 {
   QWidget host;
   host.resize(300, 200);
@@ -248,7 +248,7 @@ TEST_F(OvQWindowXcbTest, DISABLED_AChildBackFromFullScreenReturnsToItsPlace)
   EXPECT_TRUE(window->isVisible());
 }
 
-TEST_F(OvQWindowXcbTest, DISABLED_WithItsFramesDeletedItReturnsToTheFirstAncestorAboveThem)
+TEST_F(OvQWindowXcbTest, WithItsFramesDeletedItReturnsToTheFirstAncestorAboveThem)
 {
   QWidget root;
   root.resize(400, 300);
@@ -278,13 +278,6 @@ TEST_F(OvQWindowXcbTest, DISABLED_WithItsFramesDeletedItReturnsToTheFirstAncesto
   EXPECT_TRUE(orphan->setShowMode(0));
   EXPECT_TRUE(orphan->isWindow());
   EXPECT_FALSE(orphan->isFullScreen());
-}
-
-TEST(OvQWindowTest, RunsItsCasesOnAnXServer)
-{
-  if (qEnvironmentVariableIsEmpty("DISPLAY"))
-    GTEST_SKIP() << "native windows need an X server (Xvfb)";
-  OvApplication::Testing::expectCasesPassOnXcb("OvQWindowXcbTest.*", "[  PASSED  ] 8 tests");
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 
 #include "OvApplicationTestEnvironment.h"
 #include "OvCanvasPixel.h"
-#include "OvXcbChildRun.h"
+#include "OvXcbTest.h"
 
 #include "GraphicsPackage/OvBlendFunction.h"
 #include "GraphicsPackage/OvCanvas.h"
@@ -397,7 +397,7 @@ INSTANTIATE_TEST_SUITE_P(Arguments, OvQmlPassOverlayViewTest,
                                            OvQmlOverlayRow{"HandlingEvents", true, true, true}),
                          [](const ::testing::TestParamInfo<OvQmlOverlayRow>& info) { return info.param.name; });
 
-// ---- With OpenGL contexts: the cases run in a child process on xcb
+// ---- With OpenGL contexts: the cases run on xcb
 
 class OvQmlPassXcbTest : public OvQmlPassTest
 {
@@ -405,11 +405,11 @@ protected:
   void SetUp() override
   {
     OvQmlPassTest::SetUp();
-    ASSERT_EQ("xcb", QGuiApplication::platformName());
+    OV_SKIP_UNLESS_ON_XCB();
   }
 };
 
-TEST_F(OvQmlPassXcbTest, DISABLED_ReadsTransparentWithoutDocumentAndTheTopRowOfADocument)
+TEST_F(OvQmlPassXcbTest, ReadsTransparentWithoutDocumentAndTheTopRowOfADocument)
 {
   OvPassPointer pass = makePass(QSize(64, 32));
   OvPassListener listener(*pass);
@@ -453,7 +453,7 @@ TEST_F(OvQmlPassXcbTest, DISABLED_ReadsTransparentWithoutDocumentAndTheTopRowOfA
   EXPECT_EQ(cTransparent, pixel(*pass, 5, 0));
 }
 
-TEST_F(OvQmlPassXcbTest, DISABLED_ANewViewportSizeRecreatesTheFboButAFixedSizeIgnoresIt)
+TEST_F(OvQmlPassXcbTest, ANewViewportSizeRecreatesTheFboButAFixedSizeIgnoresIt)
 {
   OvPassPointer pass = makePass();
   OvPassListener listener(*pass);
@@ -504,7 +504,7 @@ std::vector<std::string> qmlErrorReports(const QList<QQmlError>& errors)
   return reports;
 }
 
-TEST_F(OvQmlPassXcbTest, DISABLED_AFailingDocumentWithoutTheErrorPageLeavesTheOverlayTransparent)
+TEST_F(OvQmlPassXcbTest, AFailingDocumentWithoutTheErrorPageLeavesTheOverlayTransparent)
 {
   OvPassPointer pass = makePass(QSize(32, 32));
   OvPassListener listener(*pass);
@@ -535,7 +535,7 @@ void click(OvQmlPass& pass, const QPoint& position)
   }
 }
 
-TEST_F(OvQmlPassXcbTest, DISABLED_AFailingDocumentShowsTheErrorPageUntilTheSavedFixReloadsIt)
+TEST_F(OvQmlPassXcbTest, AFailingDocumentShowsTheErrorPageUntilTheSavedFixReloadsIt)
 {
   OvPassPointer pass = makePass(QSize(200, 120));
   OvPassListener listener(*pass);
@@ -593,7 +593,7 @@ TEST_F(OvQmlPassXcbTest, DISABLED_AFailingDocumentShowsTheErrorPageUntilTheSaved
   EXPECT_EQ(cRed, pixel(*pass, 0, 0));
 }
 
-TEST_F(OvQmlPassXcbTest, DISABLED_AFailingErrorPageIsNotReplacedByItself)
+TEST_F(OvQmlPassXcbTest, AFailingErrorPageIsNotReplacedByItself)
 {
   OvPassPointer pass = makePass(QSize(32, 32));
   OvPassListener listener(*pass);
@@ -624,7 +624,7 @@ OvCurrent current()
   return {context, context != nullptr ? context->surface() : nullptr};
 }
 
-TEST_F(OvQmlPassXcbTest, DISABLED_EveryStepGivesTheThreadBackTheContextItHad)
+TEST_F(OvQmlPassXcbTest, EveryStepGivesTheThreadBackTheContextItHad)
 {
   QOffscreenSurface surface;
   surface.create();
@@ -675,7 +675,7 @@ TEST_F(OvQmlPassXcbTest, DISABLED_EveryStepGivesTheThreadBackTheContextItHad)
   host.doneCurrent();
 }
 
-TEST_F(OvQmlPassXcbTest, DISABLED_AFailingMakeCurrentSkipsTheStepAndKeepsTheHostContext)
+TEST_F(OvQmlPassXcbTest, AFailingMakeCurrentSkipsTheStepAndKeepsTheHostContext)
 {
   QOffscreenSurface surface;
   surface.create();
@@ -711,7 +711,7 @@ TEST_F(OvQmlPassXcbTest, DISABLED_AFailingMakeCurrentSkipsTheStepAndKeepsTheHost
   host.doneCurrent();
 }
 
-TEST_F(OvQmlPassXcbTest, DISABLED_CleaningUpRebuildsFromTheNextFrame)
+TEST_F(OvQmlPassXcbTest, CleaningUpRebuildsFromTheNextFrame)
 {
   OvPassPointer pass = makePass(QSize(32, 16));
   OvPassListener listener(*pass);
@@ -732,7 +732,7 @@ TEST_F(OvQmlPassXcbTest, DISABLED_CleaningUpRebuildsFromTheNextFrame)
   EXPECT_EQ(3u, listener.mLoaded);
 }
 
-TEST_F(OvQmlPassXcbTest, DISABLED_TwoPassesShareOneEngine)
+TEST_F(OvQmlPassXcbTest, TwoPassesShareOneEngine)
 {
   OvPassPointer first = makePass(QSize(8, 8));
   OvPassPointer second = makePass(QSize(8, 8));
@@ -777,7 +777,7 @@ OvQmlPass* addOverlay(OvCanvas& canvas, const QString& document)
   return pass;
 }
 
-TEST_F(OvQmlPassXcbTest, DISABLED_AHalfTransparentRectangleBlendsOverAnEngineViewInAQtContext)
+TEST_F(OvQmlPassXcbTest, AHalfTransparentRectangleBlendsOverAnEngineViewInAQtContext)
 {
   OvFoundation::OvRCPointer<OvGraphicsDevicePImp> previous = OvGraphicsDevicePImp::getDefault();
   OvGraphicsDevicePImp::setDefault(new OvGraphicsDevice_qt5);
@@ -801,7 +801,7 @@ TEST_F(OvQmlPassXcbTest, DISABLED_AHalfTransparentRectangleBlendsOverAnEngineVie
   OvGraphicsDevicePImp::setDefault(previous.editPointer());
 }
 
-TEST_F(OvQmlPassXcbTest, DISABLED_AHalfTransparentRectangleBlendsOverAnEngineViewInTheEnginesOwnGlxContext)
+TEST_F(OvQmlPassXcbTest, AHalfTransparentRectangleBlendsOverAnEngineViewInTheEnginesOwnGlxContext)
 {
   ASSERT_TRUE(OvGraphicsDevice_glx::isAvailable());
   OvQWindow window(nullptr, "engine");
@@ -827,13 +827,6 @@ TEST_F(OvQmlPassXcbTest, DISABLED_AHalfTransparentRectangleBlendsOverAnEngineVie
   // The read-back through the device tells of the image it makes.
   for (const std::string& report : takeReports())
     EXPECT_EQ(0u, report.find("OvAPITextureUnit::resizeImageFromCanvas() : Creating image")) << report;
-}
-
-TEST(OvQmlPassXcbRun, RunsItsCasesOnAnXServer)
-{
-  if (qEnvironmentVariableIsEmpty("DISPLAY"))
-    GTEST_SKIP() << "OpenGL contexts need an X server (Xvfb)";
-  OvApplication::Testing::expectCasesPassOnXcb("OvQmlPassXcbTest.*", "[  PASSED  ] 11 tests");
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 
 #include "OvApplicationTestEnvironment.h"
 #include "OvQtPassTypes.h"
-#include "OvXcbChildRun.h"
+#include "OvXcbTest.h"
 
 #include "Graphics2DPackage/Ov2DIntersected.h"
 #include "Graphics2DPackage/Ov2DRect.h"
@@ -122,17 +122,20 @@ void frame(OvQtPass& pass)
   pass.postRender(context);
 }
 
-// The cases need GLX contexts that share with Qt's global share context: they run in a child
-// process on xcb whose application shares its contexts, as a hosting program's does. Each
-// case runs with a context of the "host" current, which every pass path must give back.
+// The cases need GLX contexts that share with Qt's global share context: they run on xcb in
+// an application that shares its contexts, as a hosting program's does. Each case runs with
+// a context of the "host" current, which every pass path must give back.
+OV_SHARED_CONTEXT_SUITE(OvQtPassXcbTest);
+OV_SHARED_CONTEXT_SUITE(OvQtPassWidgetModeXcbTest);
+
 class OvQtPassXcbTest : public OvApplication::Testing::OvApplicationTest
 {
 protected:
   void SetUp() override
   {
     OvApplication::Testing::OvApplicationTest::SetUp();
-    ASSERT_EQ("xcb", QGuiApplication::platformName());
-    ASSERT_NE(nullptr, QOpenGLContext::globalShareContext()) << "the child run shares its contexts";
+    OV_SKIP_UNLESS_ON_XCB();
+    ASSERT_NE(nullptr, QOpenGLContext::globalShareContext()) << "the application shares its contexts";
     mHostSurface.reset(new QOffscreenSurface);
     mHostSurface->create();
     mHost.reset(new QOpenGLContext);
@@ -160,7 +163,7 @@ protected:
   std::unique_ptr<QOpenGLContext> mHost;
 };
 
-TEST_F(OvQtPassXcbTest, DISABLED_ANewPassIsTransparentAtTheViewportSizeAndLendsItsNamesToTheEngine)
+TEST_F(OvQtPassXcbTest, ANewPassIsTransparentAtTheViewportSizeAndLendsItsNamesToTheEngine)
 {
   OvHeldQtPass pass;
   OvNeedUpdateListener listener;
@@ -202,7 +205,7 @@ TEST_F(OvQtPassXcbTest, DISABLED_ANewPassIsTransparentAtTheViewportSizeAndLendsI
   EXPECT_EQ(pass->getFbo()->texture(), pass->getFrameBuffer()->getColorTexture(0)->getDeviceObject());
 }
 
-TEST_F(OvQtPassXcbTest, DISABLED_SceneModeWidensTheViewRectangleToTheViewportsAspectRatio)
+TEST_F(OvQtPassXcbTest, SceneModeWidensTheViewRectangleToTheViewportsAspectRatio)
 {
   OvHeldQtPass pass;
   setViewport(*pass.pass, 1000, 500);
@@ -255,7 +258,7 @@ class OvQtPassWidgetModeXcbTest : public OvQtPassXcbTest, public ::testing::With
 
 // The widget fills a frame buffer of the viewport size times the scale; read-back scales
 // the pass pixel into it.
-TEST_P(OvQtPassWidgetModeXcbTest, DISABLED_TheWidgetFillsTheScaledFrameBuffer)
+TEST_P(OvQtPassWidgetModeXcbTest, TheWidgetFillsTheScaledFrameBuffer)
 {
   const OvWidgetModeRow& row = GetParam();
   OvHeldQtPass pass;
@@ -308,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, OvQtPassWidgetModeXcbTest,
                                                             {QPoint(0, 100), cWhite}}}),
                          [](const ::testing::TestParamInfo<OvWidgetModeRow>& info) { return info.param.name; });
 
-TEST_F(OvQtPassXcbTest, DISABLED_SettingWhatIsSetMarksNothingAndAChangeRaisesTheSignalOnce)
+TEST_F(OvQtPassXcbTest, SettingWhatIsSetMarksNothingAndAChangeRaisesTheSignalOnce)
 {
   OvHeldQtPass pass;
   setViewport(*pass.pass, 16, 16);
@@ -346,7 +349,7 @@ TEST_F(OvQtPassXcbTest, DISABLED_SettingWhatIsSetMarksNothingAndAChangeRaisesThe
   EXPECT_EQ(1u, listener.mCalls);
 }
 
-TEST_F(OvQtPassXcbTest, DISABLED_AnotherSceneTakesTheWidgetAlongAndAnOwnedSceneIsDestroyed)
+TEST_F(OvQtPassXcbTest, AnotherSceneTakesTheWidgetAlongAndAnOwnedSceneIsDestroyed)
 {
   OvHeldQtPass pass;
   setViewport(*pass.pass, 16, 16);
@@ -375,7 +378,7 @@ TEST_F(OvQtPassXcbTest, DISABLED_AnotherSceneTakesTheWidgetAlongAndAnOwnedSceneI
 
 // Every path that makes the pass's context current gives the thread back the context that
 // was current before, also when the switch or the frame buffer fails.
-TEST_F(OvQtPassXcbTest, DISABLED_EveryPathGivesTheFormerContextBack)
+TEST_F(OvQtPassXcbTest, EveryPathGivesTheFormerContextBack)
 {
   OvHeldQtPass pass;
   setViewport(*pass.pass, 32, 32);
@@ -438,7 +441,7 @@ TEST_F(OvQtPassXcbTest, DISABLED_EveryPathGivesTheFormerContextBack)
   expectHostCurrent("a destruction");
 }
 
-TEST_F(OvQtPassXcbTest, DISABLED_PickingAsksTheTwoDSceneAtTheScenePointUnderThePixel)
+TEST_F(OvQtPassXcbTest, PickingAsksTheTwoDSceneAtTheScenePointUnderThePixel)
 {
   OvHeldQtPass pass;
   setViewport(*pass.pass, 100, 100);
@@ -477,7 +480,7 @@ TEST_F(OvQtPassXcbTest, DISABLED_PickingAsksTheTwoDSceneAtTheScenePointUnderTheP
 
 // The handler delivers a click on the pass's opaque widget to the widget itself, and declines
 // one on the transparent part of a scene.
-TEST_F(OvQtPassXcbTest, DISABLED_TheHandlerClicksTheEmbeddedWidgetWhereThePassIsOpaque)
+TEST_F(OvQtPassXcbTest, TheHandlerClicksTheEmbeddedWidgetWhereThePassIsOpaque)
 {
   OvCanvas canvas(100, 100);
   OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();
@@ -526,7 +529,7 @@ TEST_F(OvQtPassXcbTest, DISABLED_TheHandlerClicksTheEmbeddedWidgetWhereThePassIs
 
 // An overlay view built with blending draws the pass's half-transparent content over the
 // blue view below it.
-TEST_F(OvQtPassXcbTest, DISABLED_AnOverlayBlendsItsContentOverTheParentView)
+TEST_F(OvQtPassXcbTest, AnOverlayBlendsItsContentOverTheParentView)
 {
   mHost->doneCurrent();
   OvFoundation::OvRCPointer<OvGraphicsDevicePImp> previous = OvGraphicsDevicePImp::getDefault();
@@ -567,14 +570,6 @@ TEST_F(OvQtPassXcbTest, DISABLED_AnOverlayBlendsItsContentOverTheParentView)
   }
   OvGraphicsDevicePImp::setDefault(previous.editPointer());
   ASSERT_TRUE(mHost->makeCurrent(mHostSurface.get()));
-}
-
-TEST(OvQtPassXcbRunTest, RunsItsCasesOnAnXServer)
-{
-  if (qEnvironmentVariableIsEmpty("DISPLAY"))
-    GTEST_SKIP() << "the pass's contexts need an X server (Xvfb)";
-  OvApplication::Testing::expectCasesPassOnXcb("OvQtPassXcbTest.*:Rows/OvQtPassWidgetModeXcbTest.*",
-                                               "[  PASSED  ] 10 tests", 120000, {"OV_TEST_SHARE_OPENGL_CONTEXTS"});
 }
 
 // ---- Without GL: the engine signal, the overlay builder and the reflected types.

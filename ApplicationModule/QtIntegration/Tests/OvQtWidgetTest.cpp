@@ -2,7 +2,7 @@
 #include "QtIntegration/OvQtWidget.h"
 
 #include "OvApplicationTestEnvironment.h"
-#include "OvXcbChildRun.h"
+#include "OvXcbTest.h"
 
 #include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
@@ -47,14 +47,14 @@ protected:
 };
 
 // The cases need a device on a Qt context (the widget copies through the current device)
-// and QtOpenGL's frame buffers: they run in a child process on xcb.
+// and QtOpenGL's frame buffers: they run on xcb.
 class OvQtWidgetXcbTest : public OvApplication::Testing::OvApplicationTest
 {
 protected:
   void SetUp() override
   {
     OvApplication::Testing::OvApplicationTest::SetUp();
-    ASSERT_EQ("xcb", QGuiApplication::platformName());
+    OV_SKIP_UNLESS_ON_XCB();
     mPreviousDefault = OvGraphicsDevicePImp::getDefault();
     OvGraphicsDevicePImp::setDefault(new OvGraphicsDevice_qt5);
     mSurface.reset(new QOffscreenSurface);
@@ -133,7 +133,7 @@ protected:
   std::unique_ptr<OvCanvas> mCanvas;
 };
 
-TEST_F(OvQtWidgetXcbTest, DISABLED_WithoutTextureItShowsTheCrossedRectangleAndAsksForNoRepaint)
+TEST_F(OvQtWidgetXcbTest, WithoutTextureItShowsTheCrossedRectangleAndAsksForNoRepaint)
 {
   OvScene::OvSceneEngine* engine = OvScene::OvSceneEngine::get();
   ASSERT_NE(nullptr, engine);
@@ -156,7 +156,7 @@ TEST_F(OvQtWidgetXcbTest, DISABLED_WithoutTextureItShowsTheCrossedRectangleAndAs
   EXPECT_EQ(tasks, engine->getNbTasks()) << "the task leaves with the widget";
 }
 
-TEST_F(OvQtWidgetXcbTest, DISABLED_AChangedTextureIsCopiedOnceAndRepaintedOnce)
+TEST_F(OvQtWidgetXcbTest, AChangedTextureIsCopiedOnceAndRepaintedOnce)
 {
   OvCountingQtWidget widget;
   widget.resize(40, 30);
@@ -195,7 +195,7 @@ TEST_F(OvQtWidgetXcbTest, DISABLED_AChangedTextureIsCopiedOnceAndRepaintedOnce)
   other->destroy(true);
 }
 
-TEST_F(OvQtWidgetXcbTest, DISABLED_AnOpenGLPaintEngineDrawsTheTextureWithoutCopying)
+TEST_F(OvQtWidgetXcbTest, AnOpenGLPaintEngineDrawsTheTextureWithoutCopying)
 {
   OvQtWidget widget;
   widget.resize(16, 16);
@@ -223,13 +223,6 @@ TEST_F(OvQtWidgetXcbTest, DISABLED_AnOpenGLPaintEngineDrawsTheTextureWithoutCopy
   // A raster paint afterwards still has its copy to make.
   EXPECT_EQ(qRgb(255, 0, 0), centre(widget));
   EXPECT_NE(nullptr, widget.getImage());
-}
-
-TEST(OvQtWidgetTest, RunsItsCasesOnAnXServer)
-{
-  if (qEnvironmentVariableIsEmpty("DISPLAY"))
-    GTEST_SKIP() << "the widget's device and GL paint engine need an X server (Xvfb)";
-  OvApplication::Testing::expectCasesPassOnXcb("OvQtWidgetXcbTest.*", "[  PASSED  ] 3 tests");
 }
 
 } // namespace OvQtWidgetTestCases

@@ -3,7 +3,7 @@
 #include "OvObjectViewTestSupport.h"
 
 #include "QtIntegration/Tests/OvApplicationTestEnvironment.h"
-#include "QtIntegration/Tests/OvXcbChildRun.h"
+#include "QtIntegration/Tests/OvXcbTest.h"
 
 #include <QDrag>
 #include <QMimeData>
@@ -134,9 +134,13 @@ TEST_F(OvObjectViewDragTest, ItemsWithoutAnObjectStartNoDrag)
 
 // Runs on a platform that carries drags within the process (X11 on Xvfb): the drop names
 // its source, so the payload is honoured.
-TEST_F(OvObjectViewDragTest, DISABLED_RealDragsMoveObjectsIntoCompatibleContainers)
+class OvObjectViewDragXcbTest : public OvObjectViewDragTest
 {
-  ASSERT_EQ("xcb", QGuiApplication::platformName());
+};
+
+TEST_F(OvObjectViewDragXcbTest, RealDragsMoveObjectsIntoCompatibleContainers)
+{
+  OV_SKIP_UNLESS_ON_XCB();
   OvViewNode target("target"), other("other");
   OvViewNode moved("moved");
   OvViewLeaf leaf("leaf");
@@ -180,14 +184,6 @@ TEST_F(OvObjectViewDragTest, DISABLED_RealDragsMoveObjectsIntoCompatibleContaine
     EXPECT_FALSE(drop(targetItem, &copy, Qt::CopyAction));
   });
   EXPECT_EQ(1u, target.mInsertIndices.size());
-}
-
-TEST_F(OvObjectViewDragTest, RealDragsRunOnAnXServer)
-{
-  if (qEnvironmentVariableIsEmpty("DISPLAY"))
-    GTEST_SKIP() << "a drag within the process needs an X server (Xvfb)";
-  OvApplication::Testing::expectCasesPassOnXcb(
-      "OvObjectViewDragTest.DISABLED_RealDragsMoveObjectsIntoCompatibleContainers", "[  PASSED  ] 1 test", 60000);
 }
 
 TEST_F(OvObjectViewDragTest, DropsFromOutsideTheProcessAreIgnored)

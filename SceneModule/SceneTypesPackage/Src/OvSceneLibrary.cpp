@@ -1,7 +1,9 @@
 #include "SceneTypesPackage/OvSceneLibrary.h"
 
 #include "AtmospherePackage/OvFxNode.h"
+#include "AtmospherePackage/OvFxRainNode.h"
 #include "AtmospherePackage/OvFxSkyNode.h"
+#include "AtmospherePackage/OvFxSnowNode.h"
 #include "AtmospherePackage/OvFxSunNode.h"
 #include "AtmospherePackage/OvSkyPassGroup.h"
 #include "FontPackage/OvFontLibrary.h"
@@ -219,6 +221,8 @@ const OvStartupTable::OvStep cFxSteps[] = {
     {OV_CLASS_STEP(OvPrethamSkyPass)},
     {OV_CLASS_STEP(OvSkyPassGroup)},
     {OV_CLASS_STEP(OvFxSunNode)},
+    {OV_CLASS_STEP(OvFxRainNode)},
+    {OV_CLASS_STEP(OvFxSnowNode)},
 };
 
 // Each class registers its parent's type first when it needs it. The stop runs in the same

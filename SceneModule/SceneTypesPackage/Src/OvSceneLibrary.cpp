@@ -1,5 +1,7 @@
 #include "SceneTypesPackage/OvSceneLibrary.h"
 
+#include "AtmospherePackage/OvFogNode.h"
+#include "AtmospherePackage/OvFxFogNode.h"
 #include "AtmospherePackage/OvFxNode.h"
 #include "AtmospherePackage/OvFxRainNode.h"
 #include "AtmospherePackage/OvFxSkyNode.h"
@@ -223,6 +225,8 @@ const OvStartupTable::OvStep cFxSteps[] = {
     {OV_CLASS_STEP(OvFxSunNode)},
     {OV_CLASS_STEP(OvFxRainNode)},
     {OV_CLASS_STEP(OvFxSnowNode)},
+    {OV_CLASS_STEP(OvFogNode)},
+    {OV_CLASS_STEP(OvFxFogNode)},
 };
 
 // Each class registers its parent's type first when it needs it. The stop runs in the same

@@ -6,6 +6,7 @@
 #include "AtmospherePackage/OvFxRainNode.h"
 #include "AtmospherePackage/OvFxSkyNode.h"
 #include "AtmospherePackage/OvFxSnowNode.h"
+#include "AtmospherePackage/OvFxStarsNode.h"
 #include "AtmospherePackage/OvFxSunNode.h"
 #include "AtmospherePackage/OvSkyPassGroup.h"
 #include "FontPackage/OvFontLibrary.h"
@@ -227,6 +228,7 @@ const OvStartupTable::OvStep cFxSteps[] = {
     {OV_CLASS_STEP(OvFxSnowNode)},
     {OV_CLASS_STEP(OvFogNode)},
     {OV_CLASS_STEP(OvFxFogNode)},
+    {OV_CLASS_STEP(OvFxStarsNode)},
 };
 
 // Each class registers its parent's type first when it needs it. The stop runs in the same

@@ -1,6 +1,7 @@
 #include "SceneTypesPackage/OvSceneLibrary.h"
 
 #include "AtmospherePackage/OvFogNode.h"
+#include "AtmospherePackage/OvFxCloudsLayerNode.h"
 #include "AtmospherePackage/OvFxFogNode.h"
 #include "AtmospherePackage/OvFxNode.h"
 #include "AtmospherePackage/OvFxRainNode.h"
@@ -229,6 +230,7 @@ const OvStartupTable::OvStep cFxSteps[] = {
     {OV_CLASS_STEP(OvFogNode)},
     {OV_CLASS_STEP(OvFxFogNode)},
     {OV_CLASS_STEP(OvFxStarsNode)},
+    {OV_CLASS_STEP(OvFxCloudsLayerNode)},
 };
 
 // Each class registers its parent's type first when it needs it. The stop runs in the same

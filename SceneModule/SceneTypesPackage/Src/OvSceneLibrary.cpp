@@ -1,5 +1,6 @@
 #include "SceneTypesPackage/OvSceneLibrary.h"
 
+#include "AtmospherePackage/OvCloudGenerator.h"
 #include "AtmospherePackage/OvFogNode.h"
 #include "AtmospherePackage/OvFxCloudsLayerNode.h"
 #include "AtmospherePackage/OvFxFogNode.h"
@@ -231,6 +232,7 @@ const OvStartupTable::OvStep cFxSteps[] = {
     {OV_CLASS_STEP(OvFxFogNode)},
     {OV_CLASS_STEP(OvFxStarsNode)},
     {OV_CLASS_STEP(OvFxCloudsLayerNode)},
+    {OV_CLASS_STEP(OvCloudGenerator)},
 };
 
 // Each class registers its parent's type first when it needs it. The stop runs in the same

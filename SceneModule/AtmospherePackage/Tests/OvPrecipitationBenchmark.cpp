@@ -1,0 +1,213 @@
+#include "AtmospherePackage/OvAtmosphericParticleSystem.h"
+#include "AtmospherePackage/OvCloudEffect.h"
+#include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/Tests/OvBenchmarkLibrary.h"
+#include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "MeshToolsPackage/OvPerlinNoiseGenerator.h"
+#include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/OvVertexBuffer.h"
+#include "ViewPackage/OvProjection.h"
+#include "ViewPackage/OvShapeCommand.h"
+#include "ViewPackage/OvViewpoint.h"
+
+#include <benchmark/benchmark.h>
+#include <osg/FrameStamp>
+#include <osg/Viewport>
+#include <osgParticle/PrecipitationEffect>
+#include <osgUtil/CullVisitor>
+#include <osgUtil/RenderStage>
+#include <osgUtil/StateGraph>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+// One frame of rain: 20,000 drops in the box in front of a camera (vertical field of view
+// 60 degrees, aspect 4/3, near 0.1, rain depth 10, at (0, 1.8, 0) looking along -Z), moved,
+// recycled and written into the streamed vertex buffer by the rain particle system, the time
+// advancing by 1/60 s a frame. The reference is osgParticle::PrecipitationEffect of
+// OpenSceneGraph raining at the same density (20,000 over the box's 698.9 cubic units) to the
+// same depth in the same view, culled by an osgUtil::CullVisitor each frame: its per-frame
+// work on the processor (cells chosen and their draw entries made; its drops move in its
+// vertex program). Both run in the same program; run with
+// --benchmark_enable_random_interleaving for interleaved repetitions. Each side checks its
+// frame after the loop: every drop inside the box and its vertices about it, or rain cells
+// filed for drawing.
+//
+// Beside it, one rebuild of a 256 x 256 cloud noise image against a bare loop of the same
+// turbulence calls into a float array.
+
+namespace {
+
+using OvFoundation::OvMat4;
+using OvFoundation::OvVec3;
+
+const double cRainPi = 3.14159265358979323846;
+const unsigned cDrops = 20000;
+const float cRainDensity = 28.7f; // 20,000 / 698.9, rounded up: the capacity is the target
+
+struct OvRainFrame
+{
+  OvRainFrame()
+  {
+    OvGraphics::Testing::startBenchmarkLibrary();
+    device = std::make_unique<OvGraphics::Testing::OvOffScreenDevice>(OvGraphics::Testing::OvPlatform::eEGL,
+                                                                      OvGraphics::Testing::makeFormat(16, 16));
+    if (device->get() == nullptr)
+      return;
+    device->makeCurrent();
+    projection.setPerspective(60.0 * cRainPi / 180.0, 4.0 / 3.0, 0.1, 1000.0);
+    OvMat4<double> matrix;
+    matrix.setTranslation(OvVec3<double>(0.0, 1.8, 0.0));
+    viewpoint.setMatrix(matrix);
+    device->get()->setProjection(projection);
+    device->get()->setViewpoint(viewpoint);
+    rain = std::make_unique<OvScene::OvAtmosphericPointParticleSystem<OvScene::OvRainDrop>>(&command, cDrops);
+    rain->initialize();
+    rain->setDepth(10.0);
+    rain->setDensity(cRainDensity);
+    rain->setSpeed(5.0f);
+    rain->setWind(OvVec3<double>(0.0, 0.0, 0.0), OvMat4<double>::cIdentity);
+  }
+  ~OvRainFrame()
+  {
+    rain.reset();
+    device.reset();
+  }
+  bool check() const
+  {
+    if (rain == nullptr || rain->getNbParticles() != cDrops)
+      return false;
+    const OvGraphics::OvVertexBuffer* vertices = rain->getVertexBuffer();
+    for (unsigned i = 0; i < rain->getNbParticles(); ++i) {
+      const OvScene::OvRainDrop& drop = rain->getParticle(i);
+      const float* v = reinterpret_cast<const float*>(vertices->getVertex(2 * i));
+      if (!rain->isInside(drop) || std::fabs(double(v[1]) - drop.getPosition().y) > 0.2)
+        return false;
+    }
+    return true;
+  }
+
+  OvGraphics::OvProjection projection;
+  OvGraphics::OvViewpoint viewpoint;
+  std::unique_ptr<OvGraphics::Testing::OvOffScreenDevice> device;
+  OvGraphics::OvShapeCommand command;
+  std::unique_ptr<OvScene::OvAtmosphericPointParticleSystem<OvScene::OvRainDrop>> rain;
+};
+
+void BM_RainParticleSystemFrame(benchmark::State& state)
+{
+  OvRainFrame frame;
+  if (frame.rain == nullptr) {
+    state.SkipWithError("no EGL device");
+    return;
+  }
+  double time = 0.0;
+  frame.rain->update(*frame.device->get(), OvMat4<double>::cIdentity, time);
+  for (auto _ : state) {
+    time += 1.0 / 60.0;
+    frame.rain->update(*frame.device->get(), OvMat4<double>::cIdentity, time);
+    benchmark::ClobberMemory();
+  }
+  if (!frame.check())
+    state.SkipWithError("the drops are not all in the box");
+  state.counters["drops"] = double(frame.rain->getNbParticles());
+}
+
+unsigned countLeaves(const osgUtil::StateGraph& graph)
+{
+  unsigned count = unsigned(graph._leaves.size());
+  for (const auto& child : graph._children)
+    count += countLeaves(*child.second);
+  return count;
+}
+
+void BM_OsgPrecipitationEffectFrame(benchmark::State& state)
+{
+  osg::ref_ptr<osgParticle::PrecipitationEffect> effect = new osgParticle::PrecipitationEffect;
+  effect->rain(0.5f);
+  effect->setMaximumParticleDensity(cRainDensity);
+  effect->setParticleSpeed(5.0f);
+  effect->setNearTransition(0.1f);
+  effect->setFarTransition(10.1f);
+  osg::ref_ptr<osgUtil::CullVisitor> cull = new osgUtil::CullVisitor;
+  osg::ref_ptr<osgUtil::StateGraph> graph = new osgUtil::StateGraph;
+  osg::ref_ptr<osgUtil::RenderStage> stage = new osgUtil::RenderStage;
+  osg::ref_ptr<osg::Viewport> viewport = new osg::Viewport(0, 0, 800, 600);
+  osg::ref_ptr<osg::RefMatrix> projection = new osg::RefMatrix(osg::Matrix::perspective(60.0, 4.0 / 3.0, 0.1, 1000.0));
+  osg::ref_ptr<osg::RefMatrix> modelView = new osg::RefMatrix(osg::Matrix::translate(0.0, -1.8, 0.0));
+  osg::ref_ptr<osg::FrameStamp> stamp = new osg::FrameStamp;
+  cull->setComputeNearFarMode(osg::CullSettings::DO_NOT_COMPUTE_NEAR_FAR);
+  cull->setStateGraph(graph.get());
+  cull->setRenderStage(stage.get());
+  cull->setFrameStamp(stamp.get());
+  double time = 0.0;
+  unsigned frameNumber = 0;
+  unsigned leaves = 0;
+  for (auto _ : state) {
+    time += 1.0 / 60.0;
+    stamp->setFrameNumber(++frameNumber);
+    stamp->setReferenceTime(time);
+    stamp->setSimulationTime(time);
+    cull->reset();
+    graph->clean();
+    stage->reset();
+    cull->pushViewport(viewport.get());
+    cull->pushProjectionMatrix(projection.get());
+    cull->pushModelViewMatrix(modelView.get(), osg::Transform::ABSOLUTE_RF);
+    effect->accept(*cull);
+    cull->popModelViewMatrix();
+    cull->popProjectionMatrix();
+    cull->popViewport();
+    benchmark::ClobberMemory();
+  }
+  leaves = countLeaves(*graph);
+  if (leaves == 0)
+    state.SkipWithError("no rain cell filed for drawing");
+  state.counters["cells"] = double(leaves);
+}
+
+void BM_CloudNoiseRebuild(benchmark::State& state)
+{
+  OvGraphics::Testing::startBenchmarkLibrary();
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvImage> image;
+  bool built = true;
+  for (auto _ : state) {
+    built = OvScene::OvCloudEffect::buildNoiseImage(image, 256, 4.0f) && built;
+    benchmark::ClobberMemory();
+  }
+  unsigned high = 0;
+  for (unsigned i = 0; image != nullptr && i < 256u * 256u; ++i)
+    high = std::max<unsigned>(high, image->getData()[i]);
+  if (!built || high != 255)
+    state.SkipWithError("the noise image was not built");
+}
+
+void BM_BareTurbulenceLoop(benchmark::State& state)
+{
+  const OvGraphics::OvPerlinNoiseGenerator generator(0, OvGraphics::OvPerlinNoiseGenerator::eCubic);
+  std::vector<float> values(256 * 256);
+  const float step = 4.0f / 256.0f;
+  for (auto _ : state) {
+    for (unsigned y = 0; y < 256; ++y)
+      for (unsigned x = 0; x < 256; ++x)
+        values[y * 256 + x] = generator.getTurbulenceNoise2D(float(x) * step, float(y) * step, 8);
+    benchmark::DoNotOptimize(values.data());
+    benchmark::ClobberMemory();
+  }
+  float low = values[0];
+  float high = values[0];
+  for (float v : values) {
+    low = std::min(low, v);
+    high = std::max(high, v);
+  }
+  if (!(high > low))
+    state.SkipWithError("the turbulence is flat");
+}
+
+} // namespace
+
+BENCHMARK(BM_RainParticleSystemFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(false);
+BENCHMARK(BM_OsgPrecipitationEffectFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(false);
+BENCHMARK(BM_CloudNoiseRebuild)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(false);
+BENCHMARK(BM_BareTurbulenceLoop)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(false);

@@ -1,16 +1,28 @@
 #include "AtmospherePackage/OvAtmosphericParticleSystem.h"
 #include "AtmospherePackage/OvCloudEffect.h"
+#include "AtmospherePackage/OvFxRainNode.h"
+#include "GraphicsPackage/OvCanvas.h"
+#include "GraphicsPackage/OvGraphicsDeviceManager.h"
+#include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/Tests/OvBenchmarkLibrary.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
 #include "MeshToolsPackage/OvPerlinNoiseGenerator.h"
+#include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/Tests/OvQuadPrimitive.h"
 #include "ResourcePackage/OvVertexBuffer.h"
+#include "SceneGraphPackage/OvSceneNode.h"
+#include "ScenePassPackage/OvCameraNode.h"
+#include "ScenePassPackage/OvCameraPass.h"
+#include "ScenePassPackage/OvShapeNode.h"
+#include "ViewPackage/OvGraphicsViewMultiPass.h"
 #include "ViewPackage/OvProjection.h"
 #include "ViewPackage/OvShapeCommand.h"
 #include "ViewPackage/OvViewpoint.h"
 
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 #include <osg/FrameStamp>
 #include <osg/Viewport>
 #include <osgParticle/PrecipitationEffect>
@@ -20,6 +32,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 // One frame of rain: 20,000 drops in the box in front of a camera (vertical field of view
@@ -33,6 +46,13 @@
 // --benchmark_enable_random_interleaving for interleaved repetitions. Each side checks its
 // frame after the loop: every drop inside the box and its vertices about it, or rain cells
 // filed for drawing.
+//
+// The drawn frame: the same rain on a 64 x 64 EGL canvas (aspect 1, so 20,000 drops over the
+// box's 480.9 cubic units): a camera pass over a rain node (and one small quad that gives the
+// scene a bound) rendered and finished on llvmpipe; it reads its frame back and fails unless
+// rain streaks lighten the black background. It has no reference: the PrecipitationEffect,
+// culled and drawn by an osgUtil::SceneView in an EGL context, drew nothing there (its draw
+// left GL errors), so only its processor-side frame above is compared.
 //
 // Beside it, one rebuild of a 256 x 256 cloud noise image against a bare loop of the same
 // turbulence calls into a float array.
@@ -167,6 +187,72 @@ void BM_OsgPrecipitationEffectFrame(benchmark::State& state)
   state.counters["cells"] = double(leaves);
 }
 
+const unsigned cDrawnSize = 64;
+const float cDrawnDensity = 41.6f; // 20,000 / 480.9
+
+unsigned countLitPixels(unsigned size)
+{
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glFinish();
+  std::vector<unsigned char> pixels(size_t(size) * size * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, GLsizei(size), GLsizei(size), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  unsigned lit = 0;
+  for (size_t i = 0; i < pixels.size(); i += 4)
+    if (pixels[i] + pixels[i + 1] + pixels[i + 2] > 30)
+      ++lit;
+  return lit;
+}
+
+void BM_RainNodeDrawnFrame(benchmark::State& state)
+{
+  OvGraphics::Testing::startBenchmarkLibrary();
+  OvGraphics::Testing::OvDefaultPlatformScope platform(OvGraphics::Testing::OvPlatform::eEGL);
+  auto canvas = std::make_unique<OvGraphics::OvCanvas>(cDrawnSize, cDrawnSize);
+  if (!canvas->initialize(OvGraphics::Testing::makeFormat(cDrawnSize, cDrawnSize), false)) {
+    state.SkipWithError("no EGL canvas");
+    return;
+  }
+  OvGraphics::Testing::OvOffScreenDevice::keepDriverLoaded();
+  OvScene::OvSceneNode* scene = OvScene::OvSceneNode::create();
+  OvScene::OvCameraNode* camera = OvScene::OvCameraNode::create();
+  camera->setPerspective(60.0 * cRainPi / 180.0, 0.1, 1000.0);
+  camera->setPosition(OvVec3<double>(0.0, 1.8, 20.0));
+  camera->setBackgroundColor(OvFoundation::OvColor(0, 0, 0, 1));
+  scene->insertChild(camera, 0);
+  OvScene::OvShapeNode* quad = OvScene::OvShapeNode::create();
+  OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
+  geometry->insertPrimitive(OvGraphics::Testing::makeQuad(-0.01f, 0.01f, -0.01f, 0.01f, {0, 0, 0, 255}), ~0u);
+  quad->setGeometry(geometry);
+  scene->insertChild(quad, ~0u);
+  OvScene::OvFxRainNode* rain = OvScene::OvFxRainNode::create();
+  rain->setRainDensity(cDrawnDensity);
+  scene->insertChild(rain, ~0u);
+  OvScene::OvCameraPass* pass = OvScene::OvCameraPass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+  pass->setRootNode(scene);
+  pass->setCameraNode(camera);
+  OvGraphics::OvGraphicsViewMultiPass* view = OvGraphics::OvGraphicsViewMultiPass::create();
+  view->setMainPass(pass, true);
+  canvas->insertGraphicsViewMultiPass(view, -1);
+  auto frame = [&]() {
+    canvas->render();
+    OvGraphics::OvGraphicsDeviceManager::get()->setCurrent(canvas->getGraphicsDevice(), false);
+    glFinish();
+  };
+  frame();
+  frame();
+  for (auto _ : state)
+    frame();
+  const unsigned drops = rain->getRain().getNbParticles();
+  const unsigned lit = countLitPixels(cDrawnSize);
+  state.counters["drops"] = double(drops);
+  state.counters["lit"] = double(lit);
+  if (drops != cDrops || lit < 100)
+    state.SkipWithError("the rain is not drawn");
+  canvas.reset();
+  scene->destroy();
+}
+
 void BM_CloudNoiseRebuild(benchmark::State& state)
 {
   OvGraphics::Testing::startBenchmarkLibrary();
@@ -209,5 +295,6 @@ void BM_BareTurbulenceLoop(benchmark::State& state)
 
 BENCHMARK(BM_RainParticleSystemFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(false);
 BENCHMARK(BM_OsgPrecipitationEffectFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(false);
+BENCHMARK(BM_RainNodeDrawnFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(false);
 BENCHMARK(BM_CloudNoiseRebuild)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(false);
 BENCHMARK(BM_BareTurbulenceLoop)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(false);

@@ -5,6 +5,11 @@
 #include "GraphicsPackage/OvFogFunction.h"
 #include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/Tests/OvQuadPrimitive.h"
+#include "SceneGraphPackage/OvSceneNode.h"
+#include "ScenePassPackage/OvShapeNode.h"
+#include "ScenePassPackage/Tests/OvSceneFrameFixture.h"
 #include "ScenePassPackage/Tests/OvSunTestSupport.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
@@ -15,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -194,3 +200,60 @@ TYPED_TEST(OvFogNodeStreamTest, FunctionRoundTrips)
 }
 
 } // namespace OvFxFogNodeTestCases
+
+namespace OvFxFogNodeFrameCases {
+
+using namespace OvScene;
+using OvFoundation::OvColor;
+
+const unsigned cFogSize = 32;
+
+// Fixed-function fog on Mesa: a white quad 5 units in front of the front camera (near 1),
+// behind an effects fog node whose red fog ends 2 units out.
+class OvFogFrameTest : public OvScene::Testing::OvSceneFrameFixture
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NO_FATAL_FAILURE(startCanvas(cFogSize, 8));
+    mScene = OvSceneNode::create();
+    mFog = OvFxFogNode::create();
+    mFog->setFogColor(OvColor(1.0f, 0.0f, 0.0f, 1.0f));
+    mFog->setFogEndVisibilityDistance(2.0f);
+    ASSERT_TRUE(mScene->insertChild(mFog, 0));
+    OvShapeNode* wall = OvShapeNode::create();
+    OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
+    geometry->insertPrimitive(OvGraphics::Testing::makeQuad(-1.0f, 1.0f, -1.0f, 1.0f, {255, 255, 255, 255}), ~0u);
+    wall->setGeometry(geometry);
+    ASSERT_TRUE(mScene->insertChild(wall, 1));
+    ASSERT_NO_FATAL_FAILURE(insertFrontCamera(2));
+    ASSERT_NO_FATAL_FAILURE(showCameraPass());
+  }
+
+  OvFxFogNode* mFog = nullptr;
+};
+
+TEST_F(OvFogFrameTest, TheQuadBeyondTheFogTakesItsColour)
+{
+  const struct
+  {
+    const char* name;
+    bool enabled;
+    std::array<int, 4> centre;
+  } cases[] = {
+      {"fogged", true, {255, 0, 0, 255}},
+      {"fog node disabled", false, {255, 255, 255, 255}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mFog->setEnabled(c.enabled);
+    mCanvas->render();
+    const std::array<int, 4> p = pixel(cFogSize / 2, cFogSize / 2);
+    for (unsigned i = 0; i < 3; ++i)
+      EXPECT_NEAR(p[i], c.centre[i], 3) << i;
+    EXPECT_EQ(pixel(1, 1), (std::array<int, 4>{0, 0, 255, 255})) << "the background is not fogged";
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+} // namespace OvFxFogNodeFrameCases

@@ -30,7 +30,13 @@ public:
   void setSpeed(const OvFoundation::OvMat4<double>& frame, float speed, const OvFoundation::OvVec3<double>& wind,
                 float windFactor, float spread);
   // Position += speed × (camera ratio × dt), per component in double precision.
-  void update(double dt);
+  void update(double dt)
+  {
+    const double step = double(msCameraRatioDistance) * dt;
+    mPosition.x += double(mSpeed.x) * step;
+    mPosition.y += double(mSpeed.y) * step;
+    mPosition.z += double(mSpeed.z) * step;
+  }
 
   const OvFoundation::OvVec3<double>& getPosition() const { return mPosition; }
   void setPosition(const OvFoundation::OvVec3<double>& position) { mPosition = position; }

@@ -43,12 +43,4 @@ void OvAtmosphericParticle::setSpeed(const OvFoundation::OvMat4<double>& frame, 
   mSpeed = OvFoundation::OvVec3<float>(float(turned.x), float(turned.y), float(turned.z));
 }
 
-void OvAtmosphericParticle::update(double dt)
-{
-  const double step = double(msCameraRatioDistance) * dt;
-  mPosition.x += double(mSpeed.x) * step;
-  mPosition.y += double(mSpeed.y) * step;
-  mPosition.z += double(mSpeed.z) * step;
-}
-
 } // namespace OvScene

@@ -56,14 +56,4 @@ void OvRainDrop::convertShapeIntoCameraSpace(OvFoundation::OvVec3<float>* shape,
   shape[1] = OvVec3<float>(-shape[0].x, -shape[0].y, -shape[0].z);
 }
 
-void OvRainDrop::updateShape(float* vertices, const OvFoundation::OvVec3<float>* shape) const
-{
-  for (unsigned j = 0; j < msNbVertices; ++j) {
-    float* p = vertices + j * (sizeof(OvVertex) / sizeof(float));
-    p[0] = float(mPosition.x + double(shape[j].x));
-    p[1] = float(mPosition.y + double(shape[j].y));
-    p[2] = float(mPosition.z + double(shape[j].z));
-  }
-}
-
 } // namespace OvScene

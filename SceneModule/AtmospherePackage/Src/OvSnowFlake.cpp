@@ -50,16 +50,6 @@ void OvSnowFlake::convertShapeIntoCameraSpace(OvFoundation::OvVec3<float>* shape
   }
 }
 
-void OvSnowFlake::updateShape(float* vertices, const OvFoundation::OvVec3<float>* shape) const
-{
-  for (unsigned j = 0; j < msNbVertices; ++j) {
-    float* p = vertices + j * (sizeof(OvVertex) / sizeof(float));
-    p[0] = float(mPosition.x + double(shape[j].x));
-    p[1] = float(mPosition.y + double(shape[j].y));
-    p[2] = float(mPosition.z + double(shape[j].z));
-  }
-}
-
 OvGraphics::OvImage* OvSnowFlake::buildTexture()
 {
   OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvPixelFormat> format(OvGraphics::OvPixelFormat::create("R8G8B8A8"));

@@ -29,9 +29,11 @@
 #include <osgUtil/CullVisitor>
 #include <osgUtil/RenderStage>
 #include <osgUtil/StateGraph>
+#include <osgViewer/Viewer>
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <string>
 #include <vector>
 
@@ -47,12 +49,13 @@
 // frame after the loop: every drop inside the box and its vertices about it, or rain cells
 // filed for drawing.
 //
-// The drawn frame: the same rain on a 64 x 64 EGL canvas (aspect 1, so 20,000 drops over the
-// box's 480.9 cubic units): a camera pass over a rain node (and one small quad that gives the
-// scene a bound) rendered and finished on llvmpipe; it reads its frame back and fails unless
-// rain streaks lighten the black background. It has no reference: the PrecipitationEffect,
-// culled and drawn by an osgUtil::SceneView in an EGL context, drew nothing there (its draw
-// left GL errors), so only its processor-side frame above is compared.
+// The drawn frames: the same rain on a 64 x 64 canvas drawn by llvmpipe (aspect 1, so
+// 20,000 drops over the box's 480.9 cubic units): a camera pass over a rain node (and one
+// small quad that gives the scene a bound) on an EGL canvas, rendered and finished, against
+// the PrecipitationEffect at the same density and depth drawn by an osgViewer::Viewer into a
+// pixel buffer of its own (GLX; OpenSceneGraph's effect drew nothing through a SceneView in
+// an EGL context here). llvmpipe draws on the processor, so the frame times compare the whole
+// work. Each side reads its frame back and fails unless rain lightens the black background.
 //
 // Beside it, one rebuild of a 256 x 256 cloud noise image against a bare loop of the same
 // turbulence calls into a float array.
@@ -253,6 +256,66 @@ void BM_RainNodeDrawnFrame(benchmark::State& state)
   scene->destroy();
 }
 
+void BM_OsgPrecipitationDrawnFrame(benchmark::State& state)
+{
+  osg::ref_ptr<osg::GraphicsContext::Traits> traits = new osg::GraphicsContext::Traits;
+  traits->width = int(cDrawnSize);
+  traits->height = int(cDrawnSize);
+  traits->pbuffer = true;
+  traits->doubleBuffer = false;
+  traits->alpha = 8;
+  traits->depth = 24;
+  traits->readDISPLAY();
+  osg::ref_ptr<osg::GraphicsContext> context = osg::GraphicsContext::createGraphicsContext(traits.get());
+  if (context == nullptr) {
+    state.SkipWithError("no OpenSceneGraph pixel buffer");
+    return;
+  }
+  osg::ref_ptr<osgParticle::PrecipitationEffect> effect = new osgParticle::PrecipitationEffect;
+  effect->rain(0.5f);
+  effect->setMaximumParticleDensity(cDrawnDensity);
+  effect->setParticleSpeed(5.0f);
+  effect->setNearTransition(0.1f);
+  effect->setFarTransition(10.1f);
+  osgViewer::Viewer viewer;
+  viewer.setThreadingModel(osgViewer::Viewer::SingleThreaded);
+  osg::Camera* camera = viewer.getCamera();
+  camera->setGraphicsContext(context.get());
+  camera->setViewport(0, 0, int(cDrawnSize), int(cDrawnSize));
+  camera->setProjectionMatrix(osg::Matrix::perspective(60.0, 1.0, 0.1, 1000.0));
+  camera->setViewMatrix(osg::Matrix::translate(0.0, -1.8, -20.0));
+  camera->setComputeNearFarMode(osg::CullSettings::DO_NOT_COMPUTE_NEAR_FAR);
+  camera->setClearColor(osg::Vec4(0, 0, 0, 1));
+  camera->setDrawBuffer(GL_FRONT);
+  camera->setReadBuffer(GL_FRONT);
+  viewer.setSceneData(effect.get());
+  viewer.setCameraManipulator(nullptr);
+  viewer.realize();
+  double time = 0.0;
+  auto frame = [&]() {
+    time += 1.0 / 60.0;
+    viewer.frame(time);
+    glFinish();
+  };
+  frame();
+  frame();
+  for (auto _ : state)
+    frame();
+  context->makeCurrent();
+  glFinish();
+  std::vector<unsigned char> pixels(size_t(cDrawnSize) * cDrawnSize * 4);
+  glReadBuffer(GL_FRONT);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, GLsizei(cDrawnSize), GLsizei(cDrawnSize), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  unsigned lit = 0;
+  for (size_t i = 0; i < pixels.size(); i += 4)
+    if (pixels[i] + pixels[i + 1] + pixels[i + 2] > 30)
+      ++lit;
+  state.counters["lit"] = double(lit);
+  if (lit < 100)
+    state.SkipWithError(("the OpenSceneGraph rain is not drawn: " + std::to_string(lit)).c_str());
+}
+
 void BM_CloudNoiseRebuild(benchmark::State& state)
 {
   OvGraphics::Testing::startBenchmarkLibrary();
@@ -296,5 +359,6 @@ void BM_BareTurbulenceLoop(benchmark::State& state)
 BENCHMARK(BM_RainParticleSystemFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(false);
 BENCHMARK(BM_OsgPrecipitationEffectFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(false);
 BENCHMARK(BM_RainNodeDrawnFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(false);
+BENCHMARK(BM_OsgPrecipitationDrawnFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(false);
 BENCHMARK(BM_CloudNoiseRebuild)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(false);
 BENCHMARK(BM_BareTurbulenceLoop)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(false);

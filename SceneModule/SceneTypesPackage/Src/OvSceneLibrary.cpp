@@ -1,7 +1,14 @@
 #include "SceneTypesPackage/OvSceneLibrary.h"
 
+#include "AtmospherePackage/OvCloudGenerator.h"
+#include "AtmospherePackage/OvFogNode.h"
+#include "AtmospherePackage/OvFxCloudsLayerNode.h"
+#include "AtmospherePackage/OvFxFogNode.h"
 #include "AtmospherePackage/OvFxNode.h"
+#include "AtmospherePackage/OvFxRainNode.h"
 #include "AtmospherePackage/OvFxSkyNode.h"
+#include "AtmospherePackage/OvFxSnowNode.h"
+#include "AtmospherePackage/OvFxStarsNode.h"
 #include "AtmospherePackage/OvFxSunNode.h"
 #include "AtmospherePackage/OvSkyPassGroup.h"
 #include "FontPackage/OvFontLibrary.h"
@@ -219,6 +226,13 @@ const OvStartupTable::OvStep cFxSteps[] = {
     {OV_CLASS_STEP(OvPrethamSkyPass)},
     {OV_CLASS_STEP(OvSkyPassGroup)},
     {OV_CLASS_STEP(OvFxSunNode)},
+    {OV_CLASS_STEP(OvFxRainNode)},
+    {OV_CLASS_STEP(OvFxSnowNode)},
+    {OV_CLASS_STEP(OvFogNode)},
+    {OV_CLASS_STEP(OvFxFogNode)},
+    {OV_CLASS_STEP(OvFxStarsNode)},
+    {OV_CLASS_STEP(OvFxCloudsLayerNode)},
+    {OV_CLASS_STEP(OvCloudGenerator)},
 };
 
 // Each class registers its parent's type first when it needs it. The stop runs in the same

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "OvSceneExport.h"
+
+#include "MathPackage/OvMat4.h"
+#include "MathPackage/OvVec3.h"
+
+namespace OvScene {
+
+// The record that rain drops and snow flakes share: where a particle is and how fast it
+// moves, in scene length units per second. A new falling velocity is drawn from a speed, a
+// wind and a random lateral spread; one class-wide camera ratio scales every time step.
+//
+// A plain value, copied member by member. The random parts come from the shared 0..32767
+// generator (OvFoundation::Platform::crtRand); the camera ratio is process-wide. Rendering
+// thread only.
+class OV_SCENE_API OvAtmosphericParticle
+{
+public:
+  OvAtmosphericParticle() = default;
+  OvAtmosphericParticle(const OvAtmosphericParticle&) = default;
+  OvAtmosphericParticle& operator=(const OvAtmosphericParticle&) = default;
+  virtual ~OvAtmosphericParticle();
+
+  // normalise(x, -1, z), x and z drawn in [-spread, spread] (z first); a spread of 0 or less
+  // draws nothing and answers (0, -1, 0).
+  OvFoundation::OvVec3<float> getFallingDirection(float spread) const;
+  // Speed := the frame's linear part applied to (falling direction × speed + wind × windFactor).
+  // The frame turns the velocity as a direction: its translation does not add to a speed.
+  void setSpeed(const OvFoundation::OvMat4<double>& frame, float speed, const OvFoundation::OvVec3<double>& wind,
+                float windFactor, float spread);
+  // Position += speed × (camera ratio × dt), per component in double precision.
+  void update(double dt)
+  {
+    const double step = double(msCameraRatioDistance) * dt;
+    mPosition.x += double(mSpeed.x) * step;
+    mPosition.y += double(mSpeed.y) * step;
+    mPosition.z += double(mSpeed.z) * step;
+  }
+
+  const OvFoundation::OvVec3<double>& getPosition() const { return mPosition; }
+  void setPosition(const OvFoundation::OvVec3<double>& position) { mPosition = position; }
+  const OvFoundation::OvVec3<float>& getSpeed() const { return mSpeed; }
+  void setSpeed(const OvFoundation::OvVec3<float>& speed) { mSpeed = speed; }
+
+  static float getCameraRatioDistance() { return msCameraRatioDistance; }
+  // Shared by every particle and the shapes of the particle kinds; 1.0 at start.
+  static void setCameraRatioDistance(float ratio) { msCameraRatioDistance = ratio; }
+
+protected:
+  OvFoundation::OvVec3<double> mPosition{0.0, 0.0, 0.0};
+  OvFoundation::OvVec3<float> mSpeed{0.0f, 0.0f, 0.0f};
+
+private:
+  static float msCameraRatioDistance;
+};
+
+} // namespace OvScene

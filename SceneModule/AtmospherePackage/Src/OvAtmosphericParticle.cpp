@@ -1,0 +1,46 @@
+#include "AtmospherePackage/OvAtmosphericParticle.h"
+
+#include "PlatformLayer/OvPlatformRandom.h"
+
+namespace OvScene {
+
+float OvAtmosphericParticle::msCameraRatioDistance = 1.0f;
+
+namespace {
+
+// One lateral component in [-spread, spread]; nothing drawn for a spread of 0 or less.
+float drawLateral(float spread)
+{
+  if (!(spread > 0.0f))
+    return 0.0f;
+  const float r = float(OvFoundation::Platform::crtRand());
+  return (r * 2.0f / float(OvFoundation::Platform::cCrtRandMax) - 1.0f) * spread;
+}
+
+} // namespace
+
+OvAtmosphericParticle::~OvAtmosphericParticle() = default;
+
+OvFoundation::OvVec3<float> OvAtmosphericParticle::getFallingDirection(float spread) const
+{
+  const float z = drawLateral(spread);
+  const float x = drawLateral(spread);
+  OvFoundation::OvVec3<float> direction(x, -1.0f, z);
+  direction.normalize();
+  return direction;
+}
+
+void OvAtmosphericParticle::setSpeed(const OvFoundation::OvMat4<double>& frame, float speed,
+                                     const OvFoundation::OvVec3<double>& wind, float windFactor, float spread)
+{
+  const OvFoundation::OvVec3<float> d = getFallingDirection(spread);
+  OvFoundation::OvVec3<float> v(d.x * speed, d.y * speed, d.z * speed);
+  v.x += float(wind.x * double(windFactor));
+  v.y += float(wind.y * double(windFactor));
+  v.z += float(wind.z * double(windFactor));
+  OvFoundation::OvVec3<double> turned;
+  frame.transformVector(OvFoundation::OvVec3<double>(v.x, v.y, v.z), turned);
+  mSpeed = OvFoundation::OvVec3<float>(float(turned.x), float(turned.y), float(turned.z));
+}
+
+} // namespace OvScene

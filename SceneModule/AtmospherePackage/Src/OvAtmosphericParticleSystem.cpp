@@ -1,0 +1,285 @@
+#include "AtmospherePackage/OvAtmosphericParticleSystem.h"
+
+#include "GraphicsPackage/OvAlphaFunction.h"
+#include "GraphicsPackage/OvBlendFunction.h"
+#include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/OvMaterial.h"
+#include "GraphicsPackage/OvShader.h"
+#include "GraphicsPackage/OvTransform.h"
+#include "MathPackage/OvBox.h"
+#include "PlatformLayer/OvPlatformRandom.h"
+#include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/OvImageSet.h"
+#include "ResourcePackage/OvPolygonBuffer.h"
+#include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/OvSequentialIndexBuffer.h"
+#include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/OvTextureUnitState.h"
+#include "ResourcePackage/OvVertexBuffer.h"
+#include "ResourcePackage/OvVertexFormat.h"
+#include "ViewPackage/OvProjection.h"
+#include "ViewPackage/OvShapeCommand.h"
+#include "ViewPackage/OvViewpoint.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace OvScene {
+
+namespace {
+
+const double cParticleHalfPi = 1.5707963267948966;
+
+} // namespace
+
+template <class T>
+OvAtmosphericParticleSystem<T>::OvAtmosphericParticleSystem(OvGraphics::OvShapeCommand* command,
+                                                            unsigned maxNbParticles)
+  : mCommand(command)
+  , mSpeed(1.0f / T::msFriction)
+  , mMaxNbParticles(maxNbParticles)
+{
+}
+
+template <class T> OvAtmosphericParticleSystem<T>::~OvAtmosphericParticleSystem()
+{
+  if (mVertexBuffer != nullptr && mVertexBuffer->isLocked())
+    mVertexBuffer->unlock();
+}
+
+template <class T> void OvAtmosphericParticleSystem<T>::initialize()
+{
+  mParticles.assign(mMaxNbParticles, T());
+  buildCommand();
+  mViewpointMatrix = OvFoundation::OvMat4<double>::cIdentity;
+  mLastTime = 0.0;
+}
+
+template <class T> OvGraphics::OvPrimitive* OvAtmosphericParticleSystem<T>::buildPrimitive(uint32_t polygonType)
+{
+  const unsigned k = T::msNbVertices;
+  OvGraphics::OvVertexBuffer* vertices = OvGraphics::OvVertexBuffer::create(
+      OvGraphics::OvVertexFormat::create(T::OvVertex::msFormat), k * mMaxNbParticles, true);
+  mVertexBuffer.reset(vertices);
+  if (vertices != nullptr) {
+    vertices->setStatic(false);
+    vertices->setCreationPolicy(OvGraphics::eNever);
+    typename T::OvVertex shape[T::msNbVertices];
+    T::setDefaultShape(reinterpret_cast<float*>(shape));
+    if (vertices->getVertexSize() == sizeof(shape[0]) &&
+        vertices->lock(OvGraphics::OvRecordBuffer::OvLockContext(OvGraphics::eWrite))) {
+      OvFoundation::OvRCPointer<OvFoundation::OvDataBuffer> data = vertices->getDataBuffer();
+      unsigned char* slots = data->editData();
+      for (unsigned i = 0; slots != nullptr && i < mMaxNbParticles; ++i)
+        std::memcpy(slots + size_t(i) * sizeof(shape), shape, sizeof(shape));
+      vertices->unlock();
+    }
+  }
+  OvGraphics::OvPolygonBuffer* polygons = OvGraphics::OvPolygonBuffer::create();
+  polygons->insertPolygonIndexRange(
+      OvGraphics::OvPolygonIndexRange(OvGraphics::OvPolygonIndexRange::OvPolygonType(polygonType), 0,
+                                      k * mMaxNbParticles),
+      ~0u);
+  OvGraphics::OvPrimitive* primitive = OvGraphics::OvPrimitive::create();
+  mPrimitive.reset(primitive);
+  if (vertices != nullptr)
+    primitive->insertVertexBuffer(vertices, 0);
+  primitive->setIndexBuffer(OvGraphics::OvSequentialIndexBuffer::create(0, 0));
+  primitive->setPolygonBuffer(polygons);
+  OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
+  geometry->insertPrimitive(primitive, ~0u);
+  mCommand->setTransform(OvGraphics::OvTransform::create());
+  mCommand->setGeometry(geometry);
+  return primitive;
+}
+
+template <class T> void OvAtmosphericParticleSystem<T>::buildCommand()
+{
+  OvGraphics::OvPrimitive* primitive = buildPrimitive(OvGraphics::OvPolygonIndexRange::eTriangles);
+  primitive->setCullMode(OvGraphics::OvPrimitive::eCullBack);
+
+  OvGraphics::OvMaterial* material = OvGraphics::OvMaterial::create();
+  material->setAmbientRGB(OvFoundation::OvColor::white);
+  material->setOpacity(1.0f);
+  OvGraphics::OvShader* shader = OvGraphics::OvShader::create();
+  shader->setMaterial(material);
+  shader->setBlendFunction(OvGraphics::OvBlendFunction(OvGraphics::OvBlendFunction::eSrcAlpha,
+                                                       OvGraphics::OvBlendFunction::eInvSrcAlpha,
+                                                       OvGraphics::OvBlendFunction::eAdd));
+  shader->enableBlendFunction();
+  shader->setAlphaFunction(OvGraphics::OvAlphaFunction(0.0f, OvGraphics::OvAlphaFunction::eGreater));
+  shader->enableAlphaFunction();
+
+  if (OvGraphics::OvImage* image = T::buildTexture()) {
+    OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvImage> heldImage(image);
+    OvGraphics::OvTexture* texture = OvGraphics::OvTexture::create(OvGraphics::OvImageSet(*image));
+    texture->setWrapS(OvGraphics::OvTexture::eClamp);
+    texture->setWrapT(OvGraphics::OvTexture::eClamp);
+    texture->setMinifyFilter(OvGraphics::OvTexture::eMinNearest);
+    texture->setMagnifyFilter(OvGraphics::OvTexture::eMagNearest);
+    OvGraphics::OvTextureUnitState* unit = OvGraphics::OvTextureUnitState::create();
+    unit->setTexture(texture);
+    unit->enableTextureBlender();
+    shader->insertTextureUnitState(unit, ~0u);
+  }
+  mCommand->setShader(shader);
+}
+
+template <class T> void OvAtmosphericPointParticleSystem<T>::buildCommand()
+{
+  this->buildPrimitive(OvGraphics::OvPolygonIndexRange::eLines);
+  OvGraphics::OvMaterial* material = OvGraphics::OvMaterial::create();
+  material->setAmbientRGB(OvFoundation::OvColor::white);
+  material->setOpacity(0.5f);
+  OvGraphics::OvShader* shader = OvGraphics::OvShader::create();
+  shader->setMaterial(material);
+  shader->setBlendFunction(OvGraphics::OvBlendFunction(OvGraphics::OvBlendFunction::eSrcAlpha,
+                                                       OvGraphics::OvBlendFunction::eInvSrcAlpha,
+                                                       OvGraphics::OvBlendFunction::eAdd));
+  shader->enableBlendFunction();
+  this->mCommand->setShader(shader);
+}
+
+template <class T>
+void OvAtmosphericParticleSystem<T>::setWind(const OvFoundation::OvVec3<double>& wind,
+                                             const OvFoundation::OvMat4<double>& frame)
+{
+  mWind = wind;
+  for (T& particle : mParticles)
+    particle.setSpeed(frame, mSpeed, mWind, T::msFriction, mSpread);
+}
+
+template <class T>
+void OvAtmosphericParticleSystem<T>::update(const OvGraphics::OvGraphicsDevice& device,
+                                            const OvFoundation::OvMat4<double>& frame, double time)
+{
+  const OvGraphics::OvViewpoint* viewpoint = device.getViewpoint();
+  const OvGraphics::OvProjection* projection = device.getProjection();
+  if (viewpoint == nullptr || projection == nullptr)
+    return;
+  if (!(viewpoint->getMatrix() == mViewpointMatrix)) {
+    mViewpointMatrix = viewpoint->getMatrix();
+    mNearDistance = projection->getNear();
+    updateEmissionBox(device);
+  }
+  updateParticles(time, frame);
+}
+
+template <class T> void OvAtmosphericParticleSystem<T>::updateEmissionBox(const OvGraphics::OvGraphicsDevice& device)
+{
+  const OvGraphics::OvProjection& projection = *device.getProjection();
+  const double a = std::min(projection.getVerticalFov() * 0.5, cParticleHalfPi);
+  const double b = std::min(projection.getAspectRatio() * a, cParticleHalfPi);
+  const double nearDistance = projection.getNear();
+  const double reach = nearDistance + mDepth;
+  const OvFoundation::OvBox<double> inView(OvFoundation::OvVec3<double>(0.0, 0.0, -(nearDistance + mDepth / 2.0)),
+                                           OvFoundation::OvVec3<double>(std::sqrt(2.0) * std::fabs(std::tan(b)) * reach,
+                                                                        std::sqrt(2.0) * std::fabs(std::tan(a)) * reach,
+                                                                        std::sqrt(2.0) * mDepth / 2.0));
+  OvFoundation::OvBox<double> inWorld;
+  inWorld.frameToFrame(inView, mViewpointMatrix, OvFoundation::OvMat4<double>::cIdentity);
+  mBoxOrigin = inWorld.getMinimum();
+  mBoxSize = inWorld.getSize();
+}
+
+template <class T>
+void OvAtmosphericParticleSystem<T>::updateParticles(double time, const OvFoundation::OvMat4<double>& frame)
+{
+  const unsigned k = T::msNbVertices;
+  const double dt = time - mLastTime;
+  mLastTime = time;
+  // Clamped while still a double: a huge or non-finite density never reaches the conversion.
+  const double wanted = double(mDensity) * mBoxSize.x * mBoxSize.y * mBoxSize.z;
+  unsigned target = 0;
+  if (wanted >= double(mMaxNbParticles))
+    target = mMaxNbParticles;
+  else if (wanted > 0.0)
+    target = unsigned(wanted);
+  if (mVertexBuffer == nullptr || mPrimitive == nullptr || mParticles.size() < mMaxNbParticles)
+    return;
+
+  const bool locked = mVertexBuffer->isLocked();
+  if (!locked && !mVertexBuffer->lock(OvGraphics::OvRecordBuffer::OvLockContext(OvGraphics::eWrite)))
+    return;
+  OvFoundation::OvRCPointer<OvFoundation::OvDataBuffer> data = mVertexBuffer->getDataBuffer();
+  float* vertices = data != nullptr ? reinterpret_cast<float*>(data->editData()) : nullptr;
+  if (vertices == nullptr) {
+    if (!locked)
+      mVertexBuffer->unlock();
+    return;
+  }
+  const size_t stride = sizeof(typename T::OvVertex) / sizeof(float);
+
+  OvAtmosphericParticle::setCameraRatioDistance(float((mNearDistance + mDepth / 2.0) / (mDepth / 2.0 + 1.0)));
+  OvFoundation::OvVec3<float> shape[T::msNbVertices];
+  T::convertShapeIntoCameraSpace(shape, mSpeed, mWind, T::msFriction, mViewpointMatrix, frame);
+
+  unsigned surplus = mNbParticles > target ? mNbParticles - target : 0;
+  unsigned n = mNbParticles;
+  for (unsigned i = 0; i < n;) {
+    T& particle = mParticles[i];
+    particle.update(dt);
+    if (!isInside(particle)) {
+      if (surplus > 0) {
+        std::swap(particle, mParticles[n - 1]);
+        --n;
+        --surplus;
+        continue;
+      }
+      initializeParticle(particle, frame);
+    }
+    particle.updateShape(vertices + size_t(k) * i * stride, shape);
+    ++i;
+  }
+  for (unsigned i = n; i < target; ++i) {
+    initializeParticle(mParticles[i], frame);
+    mParticles[i].updateShape(vertices + size_t(k) * i * stride, shape);
+  }
+  mNbParticles = target;
+
+  OvGraphics::OvPolygonBuffer* polygons = mPrimitive->editPolygonBuffer();
+  if (polygons != nullptr && polygons->getNbPolygonIndexRanges() > 0 &&
+      polygons->getPolygonIndexRange(0).getNbIndices() != k * target) {
+    if (OvGraphics::OvGeometry* geometry = const_cast<OvGraphics::OvGeometry*>(mCommand->getGeometry()))
+      geometry->invalidateBound();
+    mPrimitive->invalidateBound();
+    // Edited in place under the buffer's lock: the unlock brings its version and counts up.
+    const bool rangesLocked = polygons->lock(OvGraphics::OvPolygonBuffer::OvLockContext(OvGraphics::eWrite));
+    polygons->editPolygonIndexRange(0).setNbIndices(k * target);
+    if (rangesLocked)
+      polygons->unlock();
+  }
+  if (!locked)
+    mVertexBuffer->unlock();
+}
+
+template <class T>
+void OvAtmosphericParticleSystem<T>::initializeParticle(T& particle, const OvFoundation::OvMat4<double>& frame)
+{
+  particle.setSpeed(frame, mSpeed, mWind, T::msFriction, mSpread);
+  OvFoundation::OvVec3<double> position;
+  for (unsigned axis = 0; axis < 3; ++axis) {
+    const double r = double(OvFoundation::Platform::crtRand());
+    position[axis] = mBoxOrigin[axis] + r * mBoxSize[axis] / double(OvFoundation::Platform::cCrtRandMax);
+  }
+  particle.setPosition(position);
+}
+
+template <class T> bool OvAtmosphericParticleSystem<T>::isInside(const T& particle) const
+{
+  const OvFoundation::OvVec3<double>& position = particle.getPosition();
+  for (unsigned axis = 0; axis < 3; ++axis) {
+    const double offset = position[axis] - mBoxOrigin[axis];
+    if (!(0.0 <= offset && offset < mBoxSize[axis]))
+      return false;
+  }
+  return true;
+}
+
+template class OvAtmosphericParticleSystem<OvSnowFlake>;
+template class OvAtmosphericParticleSystem<OvRainDrop>;
+template class OvAtmosphericPointParticleSystem<OvRainDrop>;
+
+} // namespace OvScene

@@ -1,0 +1,137 @@
+#include "AtmospherePackage/OvFogNode.h"
+
+#include "GraphicsPackage/OvEnvironment.h"
+#include "SceneGraphPackage/OvGraphicsObjectFinderVisitor.h"
+
+#include "MathPackage/OvBox.h"
+#include "StreamPackage/OvK3Stream.h"
+#include "StreamPackage/OvStream.h"
+
+namespace OvScene {
+
+namespace {
+
+const char* const cFogNodeFunctionField = "fogFunction";
+
+} // namespace
+
+OvFogNode* OvFogNode::create()
+{
+  OvFogNode* node = new OvFogNode;
+  node->initialize();
+  return node;
+}
+
+OvFogNode::OvFogNode()
+  : mFogFunction(new OvGraphics::OvFogFunction)
+{
+  delete mBound;
+  mBound = new OvFoundation::OvBox<double>();
+  validateBound();
+}
+
+OvFogNode::~OvFogNode()
+{
+  mFogFunction.reset();
+}
+
+void OvFogNode::finalize(bool recursive)
+{
+  OvInfluenceNode::finalize(recursive);
+}
+
+OvNodeInterface* OvFogNode::clone(bool recursive) const
+{
+  OvNodeInterface* copy = OvInfluenceNode::clone(recursive);
+  if (OvFogNode* fog = dynamic_cast<OvFogNode*>(copy))
+    fog->setFogFunction(*mFogFunction);
+  return copy;
+}
+
+void OvFogNode::applyToEnvironment(OvGraphics::OvEnvironment* environment) const
+{
+  if (environment == nullptr || !isEnabled() || isIgnored())
+    return;
+  environment->setFogFunction(*mFogFunction);
+  environment->enableFogFunction();
+}
+
+void OvFogNode::setFogFunction(const OvGraphics::OvFogFunction& function)
+{
+  if (&function != mFogFunction.getPointer())
+    *mFogFunction = function;
+}
+
+void OvFogNode::graphicsObjectFinder(OvGraphicsObjectFinderVisitor& visitor, const OvNodeInterface* node)
+{
+  const OvFogNode* fog = dynamic_cast<const OvFogNode*>(node);
+  if (fog != nullptr && fog->mFogFunction != nullptr)
+    visitor.insertGraphicsObjects(fog->mFogFunction.getPointer());
+}
+
+OvFoundation::OvStream& OvFogNode::write(OvFoundation::OvStream& stream) const
+{
+  stream.writeTypeVersion(*msType);
+  OvInfluenceNode::write(stream);
+  stream.beginField(cFogNodeFunctionField);
+  stream.writeObject(mFogFunction.getPointer());
+  stream.endField();
+  return stream;
+}
+
+OvFoundation::OvStream& OvFogNode::read(OvFoundation::OvStream& stream)
+{
+  stream.readTypeVersion(*msType);
+  OvInfluenceNode::read(stream);
+  if (!stream.readField(cFogNodeFunctionField))
+    return stream;
+  OvFoundation::OvObject* object = stream.createObject(nullptr);
+  OvFoundation::OvK3Stream* k3 = dynamic_cast<OvFoundation::OvK3Stream*>(&stream);
+  const bool isNew = object != nullptr && k3 != nullptr && k3->isLastObjectNew();
+  if (const OvGraphics::OvFogFunction* function = dynamic_cast<const OvGraphics::OvFogFunction*>(object))
+    setFogFunction(*function);
+  if (isNew && object != mFogFunction.getPointer()) {
+    k3->forgetObject(object);
+    object->destroy();
+  }
+  stream.endField();
+  return stream;
+}
+
+void OvFogNode::registerCallbacks()
+{
+  OvGraphicsObjectFinderVisitor::initializeClass();
+  OvGraphicsObjectFinderVisitor::insertMethod(&OvFogNode::graphicsObjectFinder, *msType);
+}
+
+void OvFogNode::unregisterCallbacks()
+{
+  OvGraphicsObjectFinderVisitor::removeMethod(*msType);
+}
+
+OV_CLASS_TYPE_DEFINITION(OvFogNode, "OvFogNode", OvInfluenceNode, 0)
+{
+  block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
+  block.constructor("create", &OvFogNode::create);
+  const auto* get = block.method("getFogParameters", &OvFogNode::getFogParameters);
+  block.method("editFogParameters", &OvFogNode::editFogParameters);
+  block.attribute("FogParameters", get, nullptr);
+}
+
+void OvFogNode::initializeClass()
+{
+  if (!enterClassState())
+    return;
+  initializeType();
+  registerCallbacks();
+}
+
+void OvFogNode::finalizeClass()
+{
+  if (!leaveClassState())
+    return;
+  unregisterCallbacks();
+  finalizeType();
+}
+
+} // namespace OvScene

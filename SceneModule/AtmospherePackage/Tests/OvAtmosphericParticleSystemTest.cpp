@@ -1,0 +1,248 @@
+#include "AtmospherePackage/OvAtmosphericParticleSystem.h"
+
+#include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "GraphicsPackage/OvShader.h"
+#include "PlatformLayer/OvPlatformRandom.h"
+#include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/OvPolygonBuffer.h"
+#include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/OvVertexBuffer.h"
+#include "ViewPackage/OvProjection.h"
+#include "ViewPackage/OvShapeCommand.h"
+#include "ViewPackage/OvViewpoint.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace OvAtmosphericParticleSystemTestCases {
+
+using namespace OvScene;
+using OvFoundation::OvMat4;
+using OvFoundation::OvVec3;
+
+::testing::Environment* const gSystemEnvironment =
+    ::testing::AddGlobalTestEnvironment(new OvGraphics::Testing::OvLibraryEnvironment);
+
+const double cPi = 3.14159265358979323846;
+
+// An EGL device current with a perspective projection and a viewpoint the case places, and
+// one shape command for the system under test. The projection and viewpoint outlive the
+// device that points to them.
+class OvParticleSystemTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mDevice = std::make_unique<OvGraphics::Testing::OvOffScreenDevice>(OvGraphics::Testing::OvPlatform::eEGL,
+                                                                       OvGraphics::Testing::makeFormat(16, 16));
+    ASSERT_NE(mDevice->get(), nullptr);
+    mDevice->makeCurrent();
+    setView(60.0, 4.0 / 3.0, 0.1, OvVec3<double>(0.0, 1.8, 0.0));
+  }
+  void TearDown() override
+  {
+    mDevice.reset();
+    OvAtmosphericParticle::setCameraRatioDistance(1.0f);
+  }
+  void setView(double fovDegrees, double aspect, double nearDistance, const OvVec3<double>& position)
+  {
+    mProjection.setPerspective(fovDegrees * cPi / 180.0, aspect, nearDistance, 1000.0);
+    OvMat4<double> matrix;
+    matrix.setTranslation(position);
+    setViewpoint(matrix);
+  }
+  void setViewpoint(const OvMat4<double>& matrix)
+  {
+    mViewpoint.setMatrix(matrix);
+    mDevice->get()->setProjection(mProjection);
+    mDevice->get()->setViewpoint(mViewpoint);
+  }
+  template <class System> void prepare(System& system, float density)
+  {
+    system.initialize();
+    system.setDepth(10.0);
+    system.setSpeed(1.0f);
+    system.setDensity(density);
+  }
+  template <class System> uint32_t drawnIndices(const System&) const
+  {
+    return mCommand.getGeometry()->getPrimitive(0)->getPolygonBuffer()->getPolygonIndexRange(0).getNbIndices();
+  }
+
+  OvGraphics::OvProjection mProjection;
+  OvGraphics::OvViewpoint mViewpoint;
+  std::unique_ptr<OvGraphics::Testing::OvOffScreenDevice> mDevice;
+  OvGraphics::OvShapeCommand mCommand;
+};
+
+using OvRainSystem = OvAtmosphericPointParticleSystem<OvRainDrop>;
+using OvSnowSystem = OvAtmosphericParticleSystem<OvSnowFlake>;
+
+TEST_F(OvParticleSystemTest, BuiltCommandsDrawEverySlotUntilTheFirstUpdate)
+{
+  OvRainSystem rain(&mCommand, 20000);
+  EXPECT_EQ(rain.getDensity(), 0.0f) << "no density before the owner sets one";
+  EXPECT_FLOAT_EQ(rain.getSpeed(), 2.5f) << "1 / friction";
+  rain.initialize();
+  const OvGraphics::OvPrimitive* primitive = mCommand.getGeometry()->getPrimitive(0);
+  EXPECT_EQ(primitive->getVertexBuffer(0)->getNbVertices(), 40000u);
+  EXPECT_EQ(primitive->getVertexBuffer(0)->getCreationPolicy(), OvGraphics::eNever);
+  const OvGraphics::OvPolygonIndexRange& lines = primitive->getPolygonBuffer()->getPolygonIndexRange(0);
+  EXPECT_EQ(lines.getPolygonType(), OvGraphics::OvPolygonIndexRange::eLines);
+  EXPECT_EQ(lines.getNbIndices(), 40000u);
+  EXPECT_EQ(mCommand.getShader()->getNbTextureUnitStates(), 0u);
+
+  OvGraphics::OvShapeCommand snowCommand;
+  OvSnowSystem snow(&snowCommand, 10000);
+  snow.initialize();
+  const OvGraphics::OvPrimitive* flakes = snowCommand.getGeometry()->getPrimitive(0);
+  EXPECT_EQ(flakes->getVertexBuffer(0)->getNbVertices(), 30000u);
+  EXPECT_EQ(flakes->getPolygonBuffer()->getPolygonIndexRange(0).getPolygonType(),
+            OvGraphics::OvPolygonIndexRange::eTriangles);
+  EXPECT_EQ(flakes->getCullMode(), OvGraphics::OvPrimitive::eCullBack);
+  EXPECT_EQ(snowCommand.getShader()->getNbTextureUnitStates(), 1u);
+}
+
+TEST_F(OvParticleSystemTest, WorkedExampleFillsTheBoxInFrontOfTheCamera)
+{
+  OvRainSystem rain(&mCommand, 20000);
+  prepare(rain, 0.3f);
+  OvGraphics::OvShapeCommand snowCommand;
+  OvSnowSystem snow(&snowCommand, 10000);
+  prepare(snow, 0.6f);
+  snow.setSpread(0.5f);
+
+  rain.update(*mDevice->get(), OvMat4<double>::cIdentity, 0.0);
+  const OvVec3<double> size = rain.getBoxSize();
+  const OvVec3<double> origin = rain.getBoxOrigin();
+  EXPECT_NEAR(size.x, 11.9853, 1e-4);
+  EXPECT_NEAR(size.y, 8.2466, 1e-4);
+  EXPECT_NEAR(size.z, 7.0711, 1e-4);
+  EXPECT_NEAR(origin.x, -5.9927, 1e-4);
+  EXPECT_NEAR(origin.y, -2.3233, 1e-4);
+  EXPECT_NEAR(origin.z, -8.6355, 1e-4);
+  EXPECT_EQ(rain.getNbParticles(), 209u);
+  EXPECT_EQ(drawnIndices(rain), 418u);
+  EXPECT_NEAR(OvAtmosphericParticle::getCameraRatioDistance(), 0.85f, 1e-6f);
+  snow.update(*mDevice->get(), OvMat4<double>::cIdentity, 0.0);
+  EXPECT_EQ(snow.getNbParticles(), 419u);
+
+  for (int frame = 1; frame <= 1000; ++frame) {
+    rain.setWind(OvVec3<double>(0.5, 0.0, 0.2), OvMat4<double>::cIdentity);
+    rain.update(*mDevice->get(), OvMat4<double>::cIdentity, frame / 60.0);
+    snow.update(*mDevice->get(), OvMat4<double>::cIdentity, frame / 60.0);
+  }
+  EXPECT_EQ(rain.getNbParticles(), 209u);
+  EXPECT_EQ(snow.getNbParticles(), 419u);
+  for (unsigned i = 0; i < rain.getNbParticles(); ++i)
+    ASSERT_TRUE(rain.isInside(rain.getParticle(i))) << i;
+  for (unsigned i = 0; i < snow.getNbParticles(); ++i)
+    ASSERT_TRUE(snow.isInside(snow.getParticle(i))) << i;
+
+  // The vertices of every live drop sit about its position.
+  const OvGraphics::OvVertexBuffer* vertices = rain.getVertexBuffer();
+  for (unsigned i = 0; i < rain.getNbParticles(); ++i) {
+    const float* v = reinterpret_cast<const float*>(vertices->getVertex(2 * i));
+    const OvVec3<double>& p = rain.getParticle(i).getPosition();
+    ASSERT_NEAR(v[1], p.y, 0.2) << i;
+  }
+}
+
+TEST_F(OvParticleSystemTest, LiveCountFollowsDensityAndView)
+{
+  const struct
+  {
+    const char* name;
+    float density;
+    unsigned expected;
+  } cases[] = {
+      {"no density", 0.0f, 0},
+      {"negative density", -3.0f, 0},
+      {"over the capacity", 100.0f, 1000},
+      {"far over the capacity", 1e30f, 1000},
+      {"infinite density", INFINITY, 1000},
+      {"not a number", NAN, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvGraphics::OvShapeCommand command;
+    OvRainSystem rain(&command, 1000);
+    prepare(rain, c.density);
+    rain.update(*mDevice->get(), OvMat4<double>::cIdentity, 0.0);
+    EXPECT_EQ(rain.getNbParticles(), c.expected);
+  }
+
+  OvRainSystem rain(&mCommand, 20000);
+  prepare(rain, 0.3f);
+  setViewpoint(OvMat4<double>::cIdentity);
+  for (int frame = 0; frame < 3; ++frame)
+    rain.update(*mDevice->get(), OvMat4<double>::cIdentity, frame);
+  EXPECT_EQ(rain.getNbParticles(), 0u) << "an identity viewpoint leaves the box empty";
+  EXPECT_EQ(drawnIndices(rain), 0u);
+}
+
+TEST_F(OvParticleSystemTest, AspectScaledAngleIsLimitedToAQuarterTurn)
+{
+  OvRainSystem rain(&mCommand, 100);
+  prepare(rain, 0.0f);
+  // Half a vertical field of a quarter of a turn's half (tan 1) and an aspect ratio of 10,000:
+  // the horizontal half angle stops at a quarter turn instead of wrapping around.
+  mProjection.setPerspectiveFrustum(-1000.0, 1000.0, -0.1, 0.1, 0.1, 1000.0);
+  OvMat4<double> matrix;
+  matrix.setTranslation(OvVec3<double>(0.0, 0.0, 1.0));
+  setViewpoint(matrix);
+  rain.update(*mDevice->get(), OvMat4<double>::cIdentity, 0.0);
+  EXPECT_TRUE(std::isfinite(rain.getBoxSize().x));
+  EXPECT_GT(rain.getBoxSize().x, 1e16);
+  EXPECT_NEAR(rain.getBoxSize().y, std::sqrt(2.0) * 10.1, 1e-9);
+}
+
+TEST_F(OvParticleSystemTest, LowerFaceIsInsideUpperFaceOutside)
+{
+  OvRainSystem rain(&mCommand, 100);
+  prepare(rain, 0.0f);
+  rain.update(*mDevice->get(), OvMat4<double>::cIdentity, 0.0);
+  const OvVec3<double> origin = rain.getBoxOrigin();
+  const OvVec3<double> size = rain.getBoxSize();
+  OvRainDrop drop;
+  drop.setPosition(origin);
+  EXPECT_TRUE(rain.isInside(drop));
+  drop.setPosition(OvVec3<double>(origin.x + size.x, origin.y, origin.z));
+  EXPECT_FALSE(rain.isInside(drop));
+  drop.setPosition(OvVec3<double>(origin.x, origin.y + size.y, origin.z + size.z / 2));
+  EXPECT_FALSE(rain.isInside(drop));
+}
+
+TEST_F(OvParticleSystemTest, MovedBoxRecyclesWhatItLeftBehind)
+{
+  OvRainSystem rain(&mCommand, 20000);
+  prepare(rain, 0.3f);
+  rain.update(*mDevice->get(), OvMat4<double>::cIdentity, 0.0);
+  const unsigned count = rain.getNbParticles();
+  setView(60.0, 4.0 / 3.0, 0.1, OvVec3<double>(500.0, 1.8, 0.0));
+  rain.update(*mDevice->get(), OvMat4<double>::cIdentity, 0.01);
+  EXPECT_EQ(rain.getNbParticles(), count);
+  for (unsigned i = 0; i < count; ++i)
+    ASSERT_TRUE(rain.isInside(rain.getParticle(i))) << i;
+
+  // A camera turned by 45 degrees about Y has the larger enclosing box; turning back shrinks
+  // it, and the count drops to the new target with every live particle inside.
+  OvMat4<double> turned;
+  turned(0, 0) = turned(2, 2) = std::sqrt(0.5);
+  turned(0, 2) = std::sqrt(0.5);
+  turned(2, 0) = -std::sqrt(0.5);
+  turned.setTranslation(OvVec3<double>(0.0, 1.8, 0.0));
+  setViewpoint(turned);
+  rain.update(*mDevice->get(), OvMat4<double>::cIdentity, 0.02);
+  const unsigned wide = rain.getNbParticles();
+  EXPECT_GT(wide, count);
+  setView(60.0, 4.0 / 3.0, 0.1, OvVec3<double>(0.0, 1.8, 0.0));
+  rain.update(*mDevice->get(), OvMat4<double>::cIdentity, 0.03);
+  EXPECT_EQ(rain.getNbParticles(), 209u);
+  for (unsigned i = 0; i < rain.getNbParticles(); ++i)
+    ASSERT_TRUE(rain.isInside(rain.getParticle(i))) << i;
+}
+
+} // namespace OvAtmosphericParticleSystemTestCases

@@ -1,0 +1,145 @@
+#include "AtmospherePackage/OvCloudGenerator.h"
+
+#include "GraphicsPackage/OvShader.h"
+#include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/OvIndexBuffer.h"
+#include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/OvTextureTransformer.h"
+#include "ResourcePackage/OvTextureUnitState.h"
+#include "ResourcePackage/OvVertexBuffer.h"
+
+#include "ObjectPackage/OvHasSlots.h"
+#include "ObjectPackage/OvSlot.h"
+#include "ObjectPackage/OvType.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace OvCloudGeneratorTestCases {
+
+using namespace OvScene;
+using OvFoundation::OvVec2;
+
+::testing::Environment* const gGeneratorEnvironment =
+    ::testing::AddGlobalTestEnvironment(new OvGraphics::Testing::OvLibraryEnvironment);
+
+struct OvGeneratorLog : public OvFoundation::OvHasSlots
+{
+  void modified(const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType, const std::string& name,
+                unsigned)
+  {
+    names.push_back(name);
+  }
+  std::vector<std::string> names;
+};
+
+float textureShift(const OvGraphics::OvShader& shader)
+{
+  return shader.getTextureUnitState(0)->getTextureTransformer().getMatrix()(0, 3);
+}
+
+TEST(OvCloudGeneratorTest, GridFollowsThePlanet)
+{
+  OvCloudGenerator* generator = OvCloudGenerator::create();
+  EXPECT_EQ(generator->getName(), "Cloud Generator");
+  EXPECT_FLOAT_EQ(generator->getDiscWidth(), 72000.0f);
+  const OvGraphics::OvGeometry* geometry = generator->getGeometry();
+  ASSERT_NE(geometry, nullptr);
+  EXPECT_EQ(geometry->getName(), "Cloud Generator Geometry");
+  const OvGraphics::OvPrimitive* primitive = geometry->getPrimitive(0);
+  EXPECT_EQ(primitive->getVertexBuffer(0)->getNbVertices(), 100u);
+  EXPECT_EQ(primitive->getIndexBuffer()->getNbIndices(), 486u);
+  EXPECT_EQ(primitive->getIndexBuffer()->getIndex(3), 1u);
+  EXPECT_EQ(primitive->getIndexBuffer()->getIndex(4), 11u);
+  const float* v0 = reinterpret_cast<const float*>(primitive->getVertexBuffer(0)->getVertex(0));
+  EXPECT_FLOAT_EQ(v0[0], -36000.0f);
+  EXPECT_NEAR(v0[1], 4000.0 - 2.0 * 36000.0 * 36000.0 / 164000.0, 0.01);
+  EXPECT_FLOAT_EQ(v0[2], -36000.0f);
+  const float* v99 = reinterpret_cast<const float*>(primitive->getVertexBuffer(0)->getVertex(99));
+  EXPECT_FLOAT_EQ(v99[3], 3.0f) << "three repeats across the grid";
+
+  generator->setAltitude(1000.0f);
+  EXPECT_TRUE(generator->isGeometryInvalid());
+  generator->getGeometry();
+  EXPECT_LT(std::fabs(v0[0]), 36000.0f) << "a lower layer covers a narrower disc";
+  generator->destroy();
+}
+
+TEST(OvCloudGeneratorTest, SettersSignalAndMarkTheirWork)
+{
+  OvCloudGenerator* generator = OvCloudGenerator::create();
+  ASSERT_NE(generator->getShader(), nullptr);
+  generator->getGeometry();
+  const OvGraphics::OvImage* noise = generator->getNoiseImage();
+  ASSERT_NE(noise, nullptr);
+  OvGeneratorLog log;
+  generator->editModifiedSignal().connect(
+      OvFoundation::OvSlot4<OvGeneratorLog, const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType,
+                            const std::string&, unsigned>(&log, &OvGeneratorLog::modified));
+  const struct
+  {
+    const char* name;
+    void (*change)(OvCloudGenerator&);
+    bool noise, texture, geometry;
+  } cases[] = {
+      {"Velocity", [](OvCloudGenerator& g) { g.setVelocity(OvVec2<float>(720.0f, 0.0f)); }, false, false, false},
+      {"Sharpness", [](OvCloudGenerator& g) { g.setSharpness(0.5f); }, false, true, false},
+      {"GreyRange", [](OvCloudGenerator& g) { g.setGreyRange(OvVec2<float>(0.2f, 0.9f)); }, false, true, false},
+      {"Thickness", [](OvCloudGenerator& g) { g.setThickness(0.3f); }, false, true, true},
+      {"Radius", [](OvCloudGenerator& g) { g.setRadius(100000.0f); }, false, false, true},
+      {"Frequency", [](OvCloudGenerator& g) { g.setFrequency(2.0f); }, true, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.names.clear();
+    c.change(*generator);
+    c.change(*generator);
+    EXPECT_EQ(log.names, std::vector<std::string>{c.name}) << "once: the same value again does nothing";
+    EXPECT_EQ(generator->isNoiseImageInvalid(), c.noise);
+    EXPECT_EQ(generator->isTextureInvalid(), c.texture);
+    EXPECT_EQ(generator->isGeometryInvalid(), c.geometry);
+    generator->getShader();
+    if (!c.noise)
+      EXPECT_EQ(generator->getNoiseImage(), noise) << "the noise image is kept";
+    generator->getGeometry();
+  }
+  generator->destroy();
+
+  // Creatable by name.
+  const OvFoundation::OvType* type = OvFoundation::OvType::getType("OvCloudGenerator");
+  ASSERT_NE(type, nullptr);
+  ASSERT_NE(type->getObjectFactoryMethod(), nullptr);
+  OvFoundation::OvObject* made = type->getObjectFactoryMethod()();
+  EXPECT_NE(OvCloudGenerator::cast(made), nullptr);
+  made->destroy();
+}
+
+TEST(OvCloudGeneratorTest, TextureScrollsWithTheVelocityAndKeepsItsPrecision)
+{
+  OvCloudGenerator* generator = OvCloudGenerator::create();
+  generator->setVelocity(OvVec2<float>(720.0f, 0.0f));
+  generator->update(10.0);
+  const OvGraphics::OvShader* shader = generator->getShader();
+  EXPECT_FLOAT_EQ(textureShift(*shader), 0.0f) << "the first update only records the time";
+  generator->update(11.0);
+  EXPECT_NEAR(textureShift(*shader), 0.03f, 1e-6f);
+  EXPECT_TRUE(shader->getTextureUnitState(0)->getTextureTransformerActivation() == OvFoundation::eEnabled);
+
+  // Ten hours of drift at 60 frames a second: 720 × 36000 = 360 repeats exactly, so the
+  // texture is back where it started, plus the 0.03 of the first second.
+  double time = 11.0;
+  for (int frame = 0; frame < 36000 * 60; ++frame)
+    generator->update(time += 1.0 / 60.0);
+  EXPECT_LT(std::fabs(generator->getTextureOffset().x), 24000.0f) << "within one repeat";
+  const float shift = textureShift(*shader);
+  const double wrapped = std::fmod(double(shift) + 1.0, 1.0);
+  EXPECT_NEAR(wrapped, 0.03, 2e-3) << shift;
+  generator->destroy();
+}
+
+} // namespace OvCloudGeneratorTestCases

@@ -1,0 +1,259 @@
+#include "AtmospherePackage/OvFogNode.h"
+#include "AtmospherePackage/OvFxFogNode.h"
+
+#include "GraphicsPackage/OvEnvironment.h"
+#include "GraphicsPackage/OvFogFunction.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/Tests/OvQuadPrimitive.h"
+#include "SceneGraphPackage/OvSceneNode.h"
+#include "ScenePassPackage/OvShapeNode.h"
+#include "ScenePassPackage/Tests/OvSceneFrameFixture.h"
+#include "ScenePassPackage/Tests/OvSunTestSupport.h"
+#include "StreamPackage/OvK3BinaryStream.h"
+#include "StreamPackage/OvK3TextStream.h"
+#include "StreamPackage/Tests/OvObjectFilesInMemory.h"
+
+#include "ObjectPackage/OvHasSlots.h"
+#include "ObjectPackage/OvSlot.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace OvFxFogNodeTestCases {
+
+using namespace OvScene;
+using OvFoundation::OvColor;
+using OvFoundation::OvVec3;
+using OvGraphics::OvFogFunction;
+
+::testing::Environment* const gFogEnvironment =
+    ::testing::AddGlobalTestEnvironment(new OvGraphics::Testing::OvLibraryEnvironment);
+
+struct OvFogSignalLog : public OvFoundation::OvHasSlots
+{
+  void modified(const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType, const std::string& name,
+                unsigned)
+  {
+    names.push_back(name);
+  }
+  void listen(OvFoundation::OvObject& object)
+  {
+    object.editModifiedSignal().connect(
+        OvFoundation::OvSlot4<OvFogSignalLog, const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType,
+                              const std::string&, unsigned>(this, &OvFogSignalLog::modified));
+  }
+  std::vector<std::string> names;
+};
+
+void expectFog(const OvFogFunction& fog, float start, float end)
+{
+  EXPECT_FLOAT_EQ(fog.getStartDistance(), start);
+  EXPECT_FLOAT_EQ(fog.getEndDistance(), end);
+}
+
+// An effects fog node rendered by the camera pass of the sun fixture (near distance 1) into
+// an environment of the test's own.
+class OvFxFogRenderTest : public OvScene::Testing::OvSunCameraFixture
+{
+protected:
+  void SetUp() override
+  {
+    OvSunCameraFixture::SetUp();
+    mEnvironment.reset(OvGraphics::OvEnvironment::create());
+    mRenderer.setEnvironment(mEnvironment.getPointer());
+    mNode = OvFxFogNode::create();
+  }
+  void TearDown() override
+  {
+    mNode->destroy();
+    mRenderer.setEnvironment(nullptr);
+    mEnvironment.reset();
+    OvSunCameraFixture::TearDown();
+  }
+  void frame(double altitude)
+  {
+    mCamera->setPosition(OvVec3<double>(0.0, altitude, 0.0));
+    mPass->editViewpoint().setMatrix(mCamera->getWorldFrame());
+    mNode->render(mRenderer);
+  }
+  const OvFogFunction& fog() const { return mNode->getFogNode().getFogFunction(); }
+
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvEnvironment> mEnvironment;
+  OvFxFogNode* mNode = nullptr;
+};
+
+TEST_F(OvFxFogRenderTest, FogIsFittedToTheViewer)
+{
+  EXPECT_EQ(mNode->getName(), "Aerix Fog Node");
+  ASSERT_EQ(mNode->getNbChildren(), 1u);
+  EXPECT_EQ(mNode->getChild(0)->getName(), "Fog Node");
+  EXPECT_EQ(mNode->getChild(0)->getParent(), mNode);
+  EXPECT_EQ(mNode->getChildIndex(*mNode->getChild(0)), 0);
+  expectFog(fog(), 0.0001f, 0.0f);
+
+  frame(10.0);
+  expectFog(fog(), 1.0f, 1.0001f);
+  EXPECT_EQ(mEnvironment->getFogFunctionActivation(), OvFoundation::eEnabled);
+  expectFog(mEnvironment->getFogFunction(), 1.0f, 1.0001f);
+  mNode->setFogEndVisibilityDistance(500.0f);
+  frame(10.0);
+  expectFog(fog(), 1.0f, 500.0f);
+
+  const uint32_t version = fog().getVersion();
+  frame(10.0);
+  EXPECT_EQ(fog().getVersion(), version) << "the same distances change nothing";
+
+  mEnvironment->disableFogFunction();
+  frame(2e7);
+  expectFog(fog(), 0.0001f, 0.0f);
+  EXPECT_EQ(mEnvironment->getFogFunctionActivation(), OvFoundation::eEnabled) << "the fog still applied";
+  expectFog(mEnvironment->getFogFunction(), 0.0001f, 0.0f);
+}
+
+TEST_F(OvFxFogRenderTest, DisabledNodesLeaveTheEnvironment)
+{
+  const struct
+  {
+    const char* name;
+    bool effectEnabled;
+    bool fogEnabled;
+    bool fogIgnored;
+  } cases[] = {
+      {"effect node disabled", false, true, false},
+      {"fog node disabled", true, false, false},
+      {"fog node ignored", true, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvFogNode* fogNode = OvFogNode::cast(mNode->editChild(0));
+    mNode->setEnabled(c.effectEnabled);
+    fogNode->setEnabled(c.fogEnabled);
+    fogNode->setIgnored(c.fogIgnored);
+    mEnvironment->disableFogFunction();
+    frame(10.0);
+    EXPECT_EQ(mEnvironment->getFogFunctionActivation(), OvFoundation::eDisabled);
+    mNode->setEnabled(true);
+    fogNode->setEnabled(true);
+    fogNode->setIgnored(false);
+  }
+}
+
+TEST(OvFxFogNodeTest, EqualColourOrDensityChangesNothing)
+{
+  OvFxFogNode* node = OvFxFogNode::create();
+  OvFogSignalLog log;
+  log.listen(*node);
+  const uint32_t version = node->getFogNode().getFogFunction().getVersion();
+  node->setFogColor(node->getFogColor());
+  node->setFogDensity(node->getFogDensity());
+  node->setFogEndVisibilityDistance(0.0f);
+  EXPECT_TRUE(log.names.empty());
+  EXPECT_EQ(node->getFogNode().getFogFunction().getVersion(), version);
+  node->setFogColor(OvColor(0.5f, 0.6f, 0.7f, 1.0f));
+  node->setFogDensity(0.25f);
+  node->setFogEndVisibilityDistance(800.0f);
+  EXPECT_EQ(log.names, (std::vector<std::string>{"FogColor", "FogDensity", "FogEndVisibilityDistance"}));
+  EXPECT_EQ(node->getFogNode().getFogFunction().getDensity(), 0.25f);
+  node->destroy();
+}
+
+TEST(OvFogNodeTest, CloneHasItsOwnFunction)
+{
+  OvFogNode* node = OvFogNode::create();
+  node->editFogFunction().setDensity(0.5f);
+  OvFogNode* copy = OvFogNode::cast(node->clone(false));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy->getFogParameters(), node->getFogParameters());
+  EXPECT_EQ(copy->getFogFunction().getDensity(), 0.5f);
+  copy->editFogFunction().setDensity(0.9f);
+  EXPECT_EQ(node->getFogFunction().getDensity(), 0.5f);
+  copy->destroy();
+  node->destroy();
+}
+
+template <class Stream> class OvFogNodeStreamTest : public ::testing::Test
+{
+};
+typedef ::testing::Types<OvFoundation::OvK3BinaryStream, OvFoundation::OvK3TextStream> OvFogStreams;
+TYPED_TEST_SUITE(OvFogNodeStreamTest, OvFogStreams);
+
+TYPED_TEST(OvFogNodeStreamTest, FunctionRoundTrips)
+{
+  OvFogNode* node = OvFogNode::create();
+  node->setFogFunction(OvFogFunction(OvFogFunction::eExp2, OvColor(0.1f, 0.2f, 0.3f, 0.4f), 0.75f, 12.0f, 340.0f));
+  OvFogNode* copy = OvFogNode::cast(
+      OvFoundation::Testing::loadFromMemory<TypeParam>(OvFoundation::Testing::saveToMemory<TypeParam>(node)));
+  ASSERT_NE(copy, nullptr);
+  const OvFogFunction& fog = copy->getFogFunction();
+  EXPECT_EQ(fog.getMode(), OvFogFunction::eExp2);
+  EXPECT_EQ(fog.getColor(), OvColor(0.1f, 0.2f, 0.3f, 0.4f));
+  EXPECT_EQ(fog.getDensity(), 0.75f);
+  EXPECT_EQ(fog.getStartDistance(), 12.0f);
+  EXPECT_EQ(fog.getEndDistance(), 340.0f);
+  copy->destroy();
+  node->destroy();
+}
+
+} // namespace OvFxFogNodeTestCases
+
+namespace OvFxFogNodeFrameCases {
+
+using namespace OvScene;
+using OvFoundation::OvColor;
+
+const unsigned cFogSize = 32;
+
+// Fixed-function fog on Mesa: a white quad 5 units in front of the front camera (near 1),
+// behind an effects fog node whose red fog ends 2 units out.
+class OvFogFrameTest : public OvScene::Testing::OvSceneFrameFixture
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NO_FATAL_FAILURE(startCanvas(cFogSize, 8));
+    mScene = OvSceneNode::create();
+    mFog = OvFxFogNode::create();
+    mFog->setFogColor(OvColor(1.0f, 0.0f, 0.0f, 1.0f));
+    mFog->setFogEndVisibilityDistance(2.0f);
+    ASSERT_TRUE(mScene->insertChild(mFog, 0));
+    OvShapeNode* wall = OvShapeNode::create();
+    OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
+    geometry->insertPrimitive(OvGraphics::Testing::makeQuad(-1.0f, 1.0f, -1.0f, 1.0f, {255, 255, 255, 255}), ~0u);
+    wall->setGeometry(geometry);
+    ASSERT_TRUE(mScene->insertChild(wall, 1));
+    ASSERT_NO_FATAL_FAILURE(insertFrontCamera(2));
+    ASSERT_NO_FATAL_FAILURE(showCameraPass());
+  }
+
+  OvFxFogNode* mFog = nullptr;
+};
+
+TEST_F(OvFogFrameTest, TheQuadBeyondTheFogTakesItsColour)
+{
+  const struct
+  {
+    const char* name;
+    bool enabled;
+    std::array<int, 4> centre;
+  } cases[] = {
+      {"fogged", true, {255, 0, 0, 255}},
+      {"fog node disabled", false, {255, 255, 255, 255}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mFog->setEnabled(c.enabled);
+    mCanvas->render();
+    const std::array<int, 4> p = pixel(cFogSize / 2, cFogSize / 2);
+    for (unsigned i = 0; i < 3; ++i)
+      EXPECT_NEAR(p[i], c.centre[i], 3) << i;
+    EXPECT_EQ(pixel(1, 1), (std::array<int, 4>{0, 0, 255, 255})) << "the background is not fogged";
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+} // namespace OvFxFogNodeFrameCases

@@ -1,0 +1,288 @@
+#include "AtmospherePackage/OvFxRainNode.h"
+#include "AtmospherePackage/OvFxSnowNode.h"
+
+#include "GraphicsPackage/OvLabelActivation.h"
+#include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/Tests/OvQuadPrimitive.h"
+#include "SceneGraphPackage/OvNodeRendererContext.h"
+#include "SceneGraphPackage/OvSceneNode.h"
+#include "ScenePassPackage/OvCameraNode.h"
+#include "ScenePassPackage/OvCameraPass.h"
+#include "ScenePassPackage/OvFxContext.h"
+#include "ScenePassPackage/OvShapeNode.h"
+#include "ScenePassPackage/Tests/OvSceneFrameFixture.h"
+#include "ScenePassPackage/Tests/OvSunTestSupport.h"
+#include "StreamPackage/OvK3BinaryStream.h"
+#include "StreamPackage/OvK3TextStream.h"
+#include "StreamPackage/Tests/OvObjectFilesInMemory.h"
+#include "ViewPackage/OvProjection.h"
+#include "ViewPackage/OvShapeCommand.h"
+#include "ViewPackage/OvSortPath.h"
+#include "ViewPackage/OvViewpoint.h"
+
+#include "ObjectPackage/OvRCPointer.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace OvFxRainNodeTestCases {
+
+using namespace OvScene;
+using OvFoundation::OvMat4;
+using OvFoundation::OvVec3;
+
+::testing::Environment* const gPrecipitationEnvironment =
+    ::testing::AddGlobalTestEnvironment(new OvGraphics::Testing::OvLibraryEnvironment);
+
+TEST(OvFxRainNodeTest, NewNodesHaveTheirTables)
+{
+  OvFxRainNode* rain = OvFxRainNode::create();
+  OvFxSnowNode* snow = OvFxSnowNode::create();
+  const struct
+  {
+    const char* name;
+    OvFxNode* node;
+    float density;
+    float speed;
+    unsigned capacity;
+    float spread;
+    double depth;
+  } cases[] = {
+      {"RainNode", rain, 0.3f, rain->getRainSpeed(), rain->getRain().getMaxNbParticles(), rain->getRain().getSpread(),
+       rain->getRain().getDepth()},
+      {"SnowNode", snow, 0.6f, snow->getSnowSpeed(), snow->getSnow().getMaxNbParticles(), snow->getSnow().getSpread(),
+       snow->getSnow().getDepth()},
+  };
+  const unsigned capacities[] = {20000, 10000};
+  const float spreads[] = {0.0f, 0.5f};
+  const float densities[] = {rain->getRainDensity(), snow->getSnowDensity()};
+  for (size_t i = 0; i < 2; ++i) {
+    const auto& c = cases[i];
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.node->getName(), c.name);
+    EXPECT_EQ(c.node->getSortingUnitName(), "DefaultTranslucentUnit");
+    EXPECT_EQ(c.node->getLabelActivation(), OvGraphics::OvLabelActivation::msNoShadowLabelActivation);
+    EXPECT_FLOAT_EQ(densities[i], c.density);
+    EXPECT_EQ(c.speed, 1.0f) << "without a context, the system's speed";
+    EXPECT_EQ(c.capacity, capacities[i]);
+    EXPECT_EQ(c.spread, spreads[i]);
+    EXPECT_EQ(c.depth, 10.0);
+    EXPECT_EQ(c.node->getCommand().getGeometry()->getNbPrimitives(), 1u);
+  }
+  rain->destroy();
+  snow->destroy();
+}
+
+TEST(OvFxRainNodeTest, SpeedsComeFromTheHeldContext)
+{
+  OvFxRainNode* rain = OvFxRainNode::create();
+  OvFxRainNode* other = OvFxRainNode::create();
+  OvFxSnowNode* snow = OvFxSnowNode::create();
+  rain->setRainSpeed(3.0f);
+  EXPECT_EQ(rain->getRain().getSpeed(), 3.0f) << "without a context, into the system";
+
+  OvFoundation::OvRCPointer<OvFxContext> context(new OvFxContext);
+  rain->setFxContext(context.editPointer());
+  other->setFxContext(context.editPointer());
+  snow->setFxContext(context.editPointer());
+  EXPECT_EQ(rain->getRainSpeed(), 5.0f);
+  EXPECT_EQ(snow->getSnowSpeed(), 1.0f);
+  rain->setRainSpeed(7.0f);
+  EXPECT_EQ(other->getRainSpeed(), 7.0f) << "shared by every node of the context";
+  EXPECT_EQ(context->getRainSpeed(), 7.0f);
+  EXPECT_EQ(rain->getRain().getSpeed(), 3.0f);
+  rain->setRainDensity(2.0f);
+  EXPECT_EQ(rain->getRain().getDensity(), 2.0f) << "the density stays the system's";
+  EXPECT_EQ(other->getRainDensity(), 0.3f);
+  rain->destroy();
+  other->destroy();
+  snow->destroy();
+}
+
+template <class Stream> class OvFxRainNodeStreamTest : public ::testing::Test
+{
+};
+typedef ::testing::Types<OvFoundation::OvK3BinaryStream, OvFoundation::OvK3TextStream> OvRainStreams;
+TYPED_TEST_SUITE(OvFxRainNodeStreamTest, OvRainStreams);
+
+TYPED_TEST(OvFxRainNodeStreamTest, ShapeFieldsRoundTripAndSettingsStartAgain)
+{
+  OvFxRainNode* rain = OvFxRainNode::create();
+  rain->setName("Storm");
+  rain->setRainDensity(2.0f);
+  rain->setRainSpeed(4.0f);
+  OvFoundation::OvObject* read =
+      OvFoundation::Testing::loadFromMemory<TypeParam>(OvFoundation::Testing::saveToMemory<TypeParam>(rain));
+  OvFxRainNode* copy = OvFxRainNode::cast(read);
+  ASSERT_NE(copy, nullptr) << "made by name";
+  EXPECT_EQ(copy->getName(), "Storm");
+  EXPECT_EQ(copy->getRainDensity(), 0.3f);
+  EXPECT_EQ(copy->getRainSpeed(), 1.0f);
+  copy->destroy();
+  rain->destroy();
+}
+
+// The nodes under the camera pass of the sun fixture, with an EGL device current whose
+// projection (1 radian, aspect 1, near 1) and viewpoint are those of the camera.
+class OvPrecipitationRenderTest : public OvScene::Testing::OvSunCameraFixture
+{
+protected:
+  void SetUp() override
+  {
+    OvSunCameraFixture::SetUp();
+    mDevice = std::make_unique<OvGraphics::Testing::OvOffScreenDevice>(OvGraphics::Testing::OvPlatform::eEGL,
+                                                                       OvGraphics::Testing::makeFormat(16, 16));
+    ASSERT_NE(mDevice->get(), nullptr);
+    mDevice->makeCurrent();
+    mProjection.setPerspective(1.0, 1.0, 1.0, 100.0);
+    mRain = OvFxRainNode::create();
+    mSnow = OvFxSnowNode::create();
+  }
+  void TearDown() override
+  {
+    mRain->destroy();
+    mSnow->destroy();
+    mDevice.reset();
+    OvSunCameraFixture::TearDown();
+  }
+  void frame(const OvVec3<double>& viewer, double time)
+  {
+    mCamera->setPosition(viewer);
+    mPass->editViewpoint().setMatrix(mCamera->getWorldFrame());
+    mViewpoint.setMatrix(mCamera->getWorldFrame());
+    mDevice->get()->setProjection(mProjection);
+    mDevice->get()->setViewpoint(mViewpoint);
+    mRenderer.setSceneTime(time);
+    mRain->render(mRenderer);
+    mSnow->render(mRenderer);
+  }
+
+  OvGraphics::OvProjection mProjection;
+  OvGraphics::OvViewpoint mViewpoint;
+  std::unique_ptr<OvGraphics::Testing::OvOffScreenDevice> mDevice;
+  OvFxRainNode* mRain = nullptr;
+  OvFxSnowNode* mSnow = nullptr;
+};
+
+TEST_F(OvPrecipitationRenderTest, OutOfRangeDrawsNothingAndKeepsTheParticles)
+{
+  frame(OvVec3<double>(0.0, 10.0, 0.0), 0.0);
+  const unsigned drops = mRain->getRain().getNbParticles();
+  const unsigned flakes = mSnow->getSnow().getNbParticles();
+  EXPECT_GT(drops, 0u);
+  EXPECT_GT(flakes, 0u);
+  EXPECT_EQ(mRain->getRain().getSpeed(), 5.0f) << "the pass's context speed";
+  const OvVec3<double> first = mRain->getRain().getParticle(0).getPosition();
+
+  const struct
+  {
+    const char* name;
+    OvVec3<double> viewer;
+    bool enabled;
+  } cases[] = {
+      {"above the range", {0.0, 2e7, 0.0}, true},
+      {"at the origin", {0.0, 0.0, 0.0}, true},
+      {"disabled", {0.0, 10.0, 0.0}, false},
+  };
+  double time = 0.0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mRain->setEnabled(c.enabled);
+    mSnow->setEnabled(c.enabled);
+    frame(c.viewer, time += 0.5);
+    EXPECT_EQ(mRain->getRain().getNbParticles(), drops);
+    EXPECT_EQ(mSnow->getSnow().getNbParticles(), flakes);
+    EXPECT_EQ(mRain->getRain().getParticle(0).getPosition(), first);
+  }
+  mRain->setEnabled(true);
+  frame(OvVec3<double>(0.0, 10.0, 0.0), time += 0.5);
+  EXPECT_NE(mRain->getRain().getParticle(0).getPosition(), first) << "moved by the whole elapsed time";
+  EXPECT_TRUE(mRain->getRain().isInside(mRain->getRain().getParticle(0)));
+}
+
+TEST_F(OvPrecipitationRenderTest, WindAndSpeedOfTheContextReachTheParticles)
+{
+  mContext->setWind(OvFoundation::OvVec3<float>(2.0f, 0.0f, 0.0f));
+  mContext->setRainSpeed(6.0f);
+  frame(OvVec3<double>(0.0, 10.0, 0.0), 0.0);
+  frame(OvVec3<double>(0.0, 10.0, 0.0), 0.1);
+  // The velocity set at the second frame: the fall of 6 plus the wind times 0.4.
+  const OvVec3<float> v = mRain->getRain().getParticle(0).getSpeed();
+  EXPECT_NEAR(v.x, 0.8f, 1e-5f);
+  EXPECT_NEAR(v.y, -6.0f, 1e-5f);
+  EXPECT_EQ(mSnow->getSnow().getSpeed(), 1.0f);
+}
+
+} // namespace OvFxRainNodeTestCases
+
+namespace OvFxRainNodeFrameCases {
+
+using namespace OvScene;
+using OvFoundation::OvVec3;
+
+const unsigned cSize = 64;
+
+// Rain on Mesa: a black quad filling the view behind a rain node, both under the front camera;
+// the streaks read back lighter than the quad.
+class OvRainFrameTest : public OvScene::Testing::OvSceneFrameFixture
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NO_FATAL_FAILURE(startCanvas(cSize, 8));
+    mScene = OvSceneNode::create();
+    OvShapeNode* wall = OvShapeNode::create();
+    OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
+    geometry->insertPrimitive(OvGraphics::Testing::makeQuad(-20.0f, 20.0f, -20.0f, 20.0f, {0, 0, 0, 255}), ~0u);
+    wall->setGeometry(geometry);
+    ASSERT_TRUE(mScene->insertChild(wall, 0));
+    mRain = OvFxRainNode::create();
+    mRain->setRainDensity(1.0f);
+    ASSERT_TRUE(mScene->insertChild(mRain, 1));
+    ASSERT_NO_FATAL_FAILURE(insertFrontCamera(2));
+    mCamera->setPosition(OvVec3<double>(0.0, 2.0, 8.0));
+    ASSERT_NO_FATAL_FAILURE(showCameraPass());
+  }
+  // Pixels lighter than the black wall, and whether each lit one is grey.
+  unsigned countStreaks(bool& grey)
+  {
+    unsigned lit = 0;
+    grey = true;
+    for (unsigned y = 0; y < cSize; ++y)
+      for (unsigned x = 0; x < cSize; ++x) {
+        const std::array<int, 4> p = pixel(int(x), int(y));
+        if (p[0] + p[1] + p[2] > 0) {
+          ++lit;
+          grey = grey && std::abs(p[0] - p[1]) < 24 && p[2] + 24 > p[0];
+        }
+      }
+    return lit;
+  }
+
+  OvFxRainNode* mRain = nullptr;
+};
+
+TEST_F(OvRainFrameTest, StreaksAreDrawnInFrontOfTheWall)
+{
+  mCanvas->render();
+  mCanvas->render();
+  bool grey = false;
+  const unsigned lit = countStreaks(grey);
+  EXPECT_GT(lit, 40u);
+  EXPECT_LT(lit, cSize * cSize / 2) << "streaks, not a veil";
+  EXPECT_TRUE(grey);
+  EXPECT_GT(mRain->getRain().getNbParticles(), 300u);
+
+  mRain->setEnabled(false);
+  mCanvas->render();
+  EXPECT_EQ(countStreaks(grey), 0u) << "without rain the wall stays black";
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+} // namespace OvFxRainNodeFrameCases

@@ -1,0 +1,143 @@
+#include "AtmospherePackage/OvFxStarsNode.h"
+
+#include "GraphicsPackage/OvEnvironment.h"
+#include "GraphicsPackage/OvMaterial.h"
+#include "GraphicsPackage/OvShader.h"
+#include "GraphicsPackage/OvTransform.h"
+#include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/OvPolygonBuffer.h"
+#include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/OvVertexBuffer.h"
+#include "ScenePassPackage/Tests/OvSunTestSupport.h"
+#include "ViewPackage/OvShapeCommand.h"
+#include "ViewPackage/OvSortPath.h"
+
+#include "ObjectPackage/OvHasSlots.h"
+#include "ObjectPackage/OvSlot.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace OvFxStarsNodeTestCases {
+
+using namespace OvScene;
+using OvFoundation::OvVec2;
+using OvFoundation::OvVec3;
+
+::testing::Environment* const gStarsEnvironment =
+    ::testing::AddGlobalTestEnvironment(new OvGraphics::Testing::OvLibraryEnvironment);
+
+std::vector<float> starPositions(const OvFxStarsNode& node)
+{
+  const OvGraphics::OvPrimitive* primitive = node.getGeometry()->getPrimitive(0);
+  const OvGraphics::OvVertexBuffer* vertices = primitive->getVertexBuffer(0);
+  std::vector<float> positions(size_t(vertices->getNbVertices()) * 3);
+  for (uint32_t i = 0; i < vertices->getNbVertices(); ++i)
+    std::memcpy(&positions[size_t(i) * 3], vertices->getVertex(i), 3 * sizeof(float));
+  return positions;
+}
+
+TEST(OvFxStarsNodeTest, NewNodeHoldsTheFixedField)
+{
+  OvFxStarsNode* node = OvFxStarsNode::create();
+  OvFxStarsNode* second = OvFxStarsNode::create();
+  EXPECT_EQ(node->getName(), "Stars Dome Node");
+  EXPECT_EQ(node->getVisibilityPolicy(), OvFxNode::eAlwaysVisible);
+  EXPECT_EQ(node->getDistanceBlendingRange(), OvVec2<double>(100000.0, 120000.0));
+  EXPECT_EQ(node->getElevationBlendingRange(), OvVec2<double>(-5.0, 15.0));
+  EXPECT_EQ(node->getCommand().getSortPath()->getName(), "FxStarSortingUnit");
+  EXPECT_EQ(node->getLocalEnvironment(), &OvGraphics::OvEnvironment::getIdentity());
+  EXPECT_EQ(node->getGeometry()->getName(), "Stars Dome Geometry");
+  EXPECT_EQ(node->getShader()->getName(), "Stars Dome Shader");
+  EXPECT_EQ(node->getShader()->getDepthFunctionActivation(), OvFoundation::eDisabled);
+  const OvGraphics::OvPrimitive* primitive = node->getGeometry()->getPrimitive(0);
+  EXPECT_EQ(primitive->getPointSize(), 2.0f);
+  const OvGraphics::OvPolygonIndexRange& points = primitive->getPolygonBuffer()->getPolygonIndexRange(0);
+  EXPECT_EQ(points.getPolygonType(), OvGraphics::OvPolygonIndexRange::ePoints);
+  EXPECT_EQ(points.getNbIndices(), 2048u);
+  const std::vector<float> stars = starPositions(*node);
+  ASSERT_EQ(stars.size(), 2048u * 3);
+  for (size_t i = 0; i < 2048; ++i) {
+    const float x = stars[3 * i], y = stars[3 * i + 1], z = stars[3 * i + 2];
+    ASSERT_NEAR(std::sqrt(x * x + y * y + z * z), 1.0f, 1e-5f) << i;
+  }
+  EXPECT_EQ(starPositions(*second), stars) << "the same field in every node";
+  second->destroy();
+  node->destroy();
+}
+
+TEST(OvFxStarsNodeTest, OpacityFollowsTheSunAndTheViewer)
+{
+  OvFxStarsNode* node = OvFxStarsNode::create();
+  const struct
+  {
+    double elevation;
+    double altitude;
+    float opacity;
+  } cases[] = {
+      {-10.0, 0.0, 1.0f}, {5.0, 0.0, 0.5f},  {30.0, 0.0, 0.0f},      {30.0, 110000.0, 0.5f}, {30.0, 130000.0, 1.0f},
+      {-5.0, 0.0, 1.0f},  {15.0, 0.0, 0.0f}, {30.0, 100000.0, 0.0f}, {30.0, 120000.0, 1.0f},
+  };
+  for (const auto& c : cases)
+    EXPECT_FLOAT_EQ(node->computeOpacity(c.elevation, c.altitude), c.opacity) << c.elevation << " " << c.altitude;
+  node->destroy();
+}
+
+TEST(OvFxStarsNodeTest, EmptyOrReversedRangesAreRefusedSilently)
+{
+  OvFxStarsNode* node = OvFxStarsNode::create();
+  struct OvLog : public OvFoundation::OvHasSlots
+  {
+    void modified(const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType, const std::string& name,
+                  unsigned)
+    {
+      names.push_back(name);
+    }
+    std::vector<std::string> names;
+  } log;
+  node->editModifiedSignal().connect(
+      OvFoundation::OvSlot4<OvLog, const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType,
+                            const std::string&, unsigned>(&log, &OvLog::modified));
+  for (const OvVec2<double>& range : {OvVec2<double>(10.0, 10.0), OvVec2<double>(15.0, -5.0)}) {
+    node->setElevationBlendingRange(range);
+    node->setDistanceBlendingRange(range);
+  }
+  node->setElevationBlendingRange(OvVec2<double>(-5.0, 15.0));
+  EXPECT_TRUE(log.names.empty());
+  EXPECT_EQ(node->getElevationBlendingRange(), OvVec2<double>(-5.0, 15.0));
+  node->setElevationBlendingRange(OvVec2<double>(0.0, 10.0));
+  EXPECT_EQ(log.names, std::vector<std::string>{"ElevationBlendingRange"});
+  node->destroy();
+}
+
+// The stars under the camera pass of the sun fixture, whose camera is given planes 1 and
+// 1000.
+class OvStarsRenderTest : public OvScene::Testing::OvSunCameraFixture
+{
+};
+
+TEST_F(OvStarsRenderTest, DomeIsCentredOnTheViewerHalfwayToTheFarPlane)
+{
+  mCamera->setPerspective(1.0, 1.0, 1000.0);
+  mCamera->setPosition(OvVec3<double>(3.0, 4.0, 5.0));
+  mPass->editViewpoint().setMatrix(mCamera->getWorldFrame());
+  OvFxStarsNode* node = OvFxStarsNode::create();
+  node->render(mRenderer);
+  const OvFoundation::OvMat4<double>& matrix = node->getTransform().getMatrix();
+  EXPECT_DOUBLE_EQ(matrix(0, 0), 500.5);
+  EXPECT_DOUBLE_EQ(matrix(1, 1), 500.5);
+  EXPECT_DOUBLE_EQ(matrix(2, 2), 500.5);
+  double azimuth = 0.0;
+  double elevation = 0.0;
+  mContext->computeSunPosition(azimuth, elevation);
+  EXPECT_FLOAT_EQ(const_cast<OvGraphics::OvShader*>(node->getShader())->editMaterial()->getOpacity(),
+                  node->computeOpacity(elevation, mContext->getGeoPosition().z));
+  node->destroy();
+}
+
+} // namespace OvFxStarsNodeTestCases

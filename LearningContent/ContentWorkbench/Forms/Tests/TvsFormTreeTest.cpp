@@ -28,6 +28,7 @@
 #include <QLayout>
 #include <QMetaProperty>
 #include <QSpacerItem>
+#include <QSplitter>
 #include <QStringList>
 #include <QWidget>
 
@@ -119,11 +120,19 @@ public:
     }
     if (const QLayout* own = widget->layout())
       layout(own, depth + 1);
+    // A splitter's panes in their order on screen, then the other children as they were made.
+    QList<const QWidget*> children;
+    if (const auto* splitter = qobject_cast<const QSplitter*>(widget))
+      for (int i = 0; i < splitter->count(); ++i)
+        children << splitter->widget(i);
     for (const QObject* child : widget->children()) {
       const auto* childWidget = qobject_cast<const QWidget*>(child);
-      if (childWidget != nullptr && !childWidget->isWindow() && !inLayout(widget->layout(), childWidget))
-        this->widget(childWidget, depth + 1);
+      if (childWidget != nullptr && !childWidget->isWindow() && !inLayout(widget->layout(), childWidget) &&
+          !children.contains(childWidget))
+        children << childWidget;
     }
+    for (const QWidget* child : children)
+      this->widget(child, depth + 1);
   }
 
 private:

@@ -96,9 +96,12 @@ public:
 
   void widget(const QWidget* widget, int depth)
   {
+    // Qt's own parts of a widget (scroll bars, viewports, splitter handles) take their geometry
+    // when Qt first lays the widget out; before that it tells nothing of the form.
+    const bool qtPart = widget->objectName().startsWith(QLatin1String("qt_"));
     QString line = indent(depth) + QString::fromLatin1(widget->metaObject()->className()) + " \"" +
-                   widget->objectName() + "\" size " + sizeText(widget->size()) + " min " +
-                   sizeText(widget->minimumSize()) + " max " + sizeText(widget->maximumSize()) + " policy " +
+                   widget->objectName() + "\" size " + (qtPart ? QStringLiteral("-") : sizeText(widget->size())) +
+                   " min " + sizeText(widget->minimumSize()) + " max " + sizeText(widget->maximumSize()) + " policy " +
                    policyText(widget->sizePolicy()) + (widget->isHidden() ? " hidden" : "");
     lines << line;
     for (const char* name : cReadProperties) {

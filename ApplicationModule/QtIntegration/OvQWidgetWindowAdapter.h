@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OvApplicationExport.h"
+
 #include "GraphicsPackage/OvWindow.h"
 
 #include <QPoint>
@@ -9,6 +11,12 @@
 #include <utility>
 
 namespace OvApplication {
+
+namespace Detail {
+// Takes the window's device from its canvas and destroys it through the device manager, which
+// owns it; nothing without a canvas, a device or a manager.
+OV_APPLICATION_API void destroyManagedDevice(OvGraphics::OvWindow& window);
+} // namespace Detail
 
 // An engine window carried by a Qt widget class `Widget` (QWidget or one of its subclasses):
 // the engine window's placement, size, visibility and enabled state are the widget's own. The
@@ -64,6 +72,14 @@ protected:
   {
   }
   ~OvQWidgetWindowAdapter() override = default;
+
+  // For the destructor of a window whose device the device manager made: the device, then the
+  // canvas and its renderer task. The device's context must be current.
+  void destroyDeviceAndCanvas()
+  {
+    Detail::destroyManagedDevice(*this);
+    destroyCanvas();
+  }
 };
 
 } // namespace OvApplication

@@ -63,13 +63,7 @@ OvQGLWindow::~OvQGLWindow()
     makeCurrent();
   // The device made here belongs to the manager, not to the canvas: it ends with the window,
   // while the widget's context still lives.
-  OvCanvas* canvas = editCanvas();
-  OvGraphicsDevice* device = editGraphicsDevice();
-  if (canvas != nullptr && device != nullptr && OvGraphicsDeviceManager::get() != nullptr) {
-    canvas->setGraphicsDevice(nullptr);
-    OvGraphicsDeviceManager::get()->destroyDevice(*device);
-  }
-  destroyCanvas();
+  destroyDeviceAndCanvas();
 }
 
 bool OvQGLWindow::checkStereoHardware()

@@ -98,13 +98,7 @@ OvQOpenGLWindow::~OvQOpenGLWindow()
 {
   disconnect(mContextConnection);
   makeCurrent();
-  OvCanvas* canvas = editCanvas();
-  OvGraphicsDevice* device = editGraphicsDevice();
-  if (canvas != nullptr && device != nullptr && OvGraphicsDeviceManager::get() != nullptr) {
-    canvas->setGraphicsDevice(nullptr);
-    OvGraphicsDeviceManager::get()->destroyDevice(*device);
-  }
-  destroyCanvas();
+  destroyDeviceAndCanvas();
   doneCurrent();
 }
 

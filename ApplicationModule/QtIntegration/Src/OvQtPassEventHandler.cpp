@@ -144,31 +144,35 @@ bool forwardWheel(const OvDelivery& delivery)
   return delivered(delivery.event);
 }
 
-// Menus and help go to opaque content inside the view's area whatever the focus.
-bool forwardContextMenu(const OvDelivery& delivery)
+// Menus and help go to opaque content inside the view's area whatever the focus; `send`
+// delivers the event at the target point.
+template <class Send> bool forwardInViewArea(const OvDelivery& delivery, const QPoint& position, Send send)
 {
-  const QContextMenuEvent* menu = static_cast<const QContextMenuEvent*>(delivery.qtEvent);
-  const OvConvertedPoint point = delivery.conversion.convert(menu->pos().x(), menu->pos().y());
+  const OvConvertedPoint point = delivery.conversion.convert(position.x(), position.y());
   if (!delivery.conversion.isOpaque(point.passPosition))
     return declined(delivery.event);
   if (!delivery.conversion.inViewArea(point.contentPosition))
     return false;
-  QContextMenuEvent converted(menu->reason(), point.target, point.target, menu->modifiers());
-  QCoreApplication::sendEvent(delivery.target, &converted);
+  send(point.target);
   return delivered(delivery.event);
+}
+
+bool forwardContextMenu(const OvDelivery& delivery)
+{
+  const QContextMenuEvent* menu = static_cast<const QContextMenuEvent*>(delivery.qtEvent);
+  return forwardInViewArea(delivery, menu->pos(), [&](const QPoint& target) {
+    QContextMenuEvent converted(menu->reason(), target, target, menu->modifiers());
+    QCoreApplication::sendEvent(delivery.target, &converted);
+  });
 }
 
 bool forwardHelp(const OvDelivery& delivery)
 {
   const QHelpEvent* help = static_cast<const QHelpEvent*>(delivery.qtEvent);
-  const OvConvertedPoint point = delivery.conversion.convert(help->pos().x(), help->pos().y());
-  if (!delivery.conversion.isOpaque(point.passPosition))
-    return declined(delivery.event);
-  if (!delivery.conversion.inViewArea(point.contentPosition))
-    return false;
-  QHelpEvent converted(help->type(), point.target, point.target);
-  QCoreApplication::sendEvent(delivery.target, &converted);
-  return delivered(delivery.event);
+  return forwardInViewArea(delivery, help->pos(), [&](const QPoint& target) {
+    QHelpEvent converted(help->type(), target, target);
+    QCoreApplication::sendEvent(delivery.target, &converted);
+  });
 }
 
 // Every touch point must lie on opaque content (unless the focus is strong); the internal

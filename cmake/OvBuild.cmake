@@ -111,7 +111,8 @@ set(OV_UNITY_EXCLUDED_SOURCES
   SceneModule/ViewPackage/Src/OvViewport.cpp)
 
 # ov_add_packages(<target> <package dir>...)
-#   Adds the Src/*.cpp of every package to <target>, compiled in batches (OV_UNITY_LIBRARIES).
+#   Adds the Src/*.cpp of every package to <target>, compiled in batches (OV_UNITY_LIBRARIES),
+#   and the forms Src/*.ui that its sources include as "ui_<form>.h" (compiled by AUTOUIC).
 #   A source file's file-local helpers (anonymous namespace, static functions) may meet those of
 #   the other sources of its batch: a name they share is a compile error, mended by renaming one
 #   of them or by listing the file in OV_UNITY_EXCLUDED_SOURCES.
@@ -119,7 +120,8 @@ function(ov_add_packages target)
   foreach(package IN LISTS ARGN)
     file(GLOB sources CONFIGURE_DEPENDS
       ${CMAKE_CURRENT_SOURCE_DIR}/${package}/Src/*.cpp)
-    target_sources(${target} PRIVATE ${sources})
+    file(GLOB forms CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${package}/Src/*.ui)
+    target_sources(${target} PRIVATE ${sources} ${forms})
     foreach(source IN LISTS sources)
       file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
       if(relative IN_LIST OV_UNITY_EXCLUDED_SOURCES)

@@ -19,6 +19,7 @@ class QComboBox;
 class QDoubleSpinBox;
 class QGridLayout;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -122,6 +123,17 @@ protected slots:
   void typeComboBoxCurrentIndexChangedSlot(QString pType);
 
 private:
+  // The steps of the form, in the order of its rows: a label owned by the dialog; the name,
+  // category, type and display rows; one box of options per type (added to `grid` and
+  // returned); the OK and Cancel buttons.
+  QLabel* addLabel(const char* name, const QString& text);
+  void addNameRows(QGridLayout* grid);
+  QGroupBox* addColorOptions(QGridLayout* grid);
+  QGroupBox* addIntOptions(QGridLayout* grid);
+  QGroupBox* addFloatOptions(QGridLayout* grid);
+  QGroupBox* addFontOptions(QGridLayout* grid);
+  void addButtons(QGridLayout* grid);
+
   OvStyleParameters* mParameters;
   std::vector<std::pair<std::string, QGroupBox*>> mOptionBoxes;
   QLineEdit* mNameLineEdit;

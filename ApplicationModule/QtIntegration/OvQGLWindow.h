@@ -4,6 +4,7 @@
 #include "OvApplicationExport.h"
 
 #include "GraphicsPackage/OvWindow.h"
+#include "QtIntegration/OvQWidgetWindowAdapter.h"
 
 #include <QGLWidget>
 
@@ -16,7 +17,7 @@ class OvGraphicsDeviceFormat;
 // the canvas's renderer task sits in the main task manager and renders and swaps on each
 // engine tick while the widget is shown; Qt-driven, paintGL renders and Qt swaps. GUI thread
 // only; the engine tick must run on the same thread. The window translates no input itself.
-class OV_APPLICATION_API OvQGLWindow : public OvWindow, public QGLWidget
+class OV_APPLICATION_API OvQGLWindow : public OvApplication::OvQWidgetWindowAdapter<QGLWidget>
 {
 public:
   // format: the device format (the widget's size, 32-bit colour with alpha, 24 depth, 8
@@ -39,23 +40,6 @@ public:
   bool isRenderingDisabledWhenHidden() const { return mRenderingDisabledWhenHidden; }
   // Updates the renderer task at once: false enables it, true pauses it while hidden.
   void setRenderingDisabledWhenHidden(bool disabled);
-
-  void enable() override;
-  void disable() override;
-  uintptr_t getWindowId() const override;
-  void setEnabled(bool enabled) override;
-  bool isEnabled() const override;
-  void show() override;
-  void hide() override;
-  void setPosition(unsigned x, unsigned y) override;
-  void getPosition(unsigned& x, unsigned& y) const override;
-  void setSize(unsigned width, unsigned height) override;
-  void getSize(unsigned& width, unsigned& height) const override;
-  unsigned getPositionX() const override;
-  unsigned getPositionY() const override;
-  unsigned getWidth() const override;
-  unsigned getHeight() const override;
-  void screenToLocalPosition(int x, int y, int& localX, int& localY) const override;
 
   // Null when the object is not of this class.
   static OvQGLWindow* cast(OvFoundation::OvObject* object);

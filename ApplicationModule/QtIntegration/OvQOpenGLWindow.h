@@ -5,6 +5,7 @@
 
 #include "GraphicsPackage/OvGraphicsDeviceFormat.h"
 #include "GraphicsPackage/OvWindow.h"
+#include "QtIntegration/OvQWidgetWindowAdapter.h"
 #include "ObjectPackage/OvSignal0.h"
 #include "SystemPackage/OvTask.h"
 
@@ -20,7 +21,7 @@ namespace OvGraphics {
 // one repaint of the visible widget per engine tick. When Qt replaces its context (the widget
 // moved to another top-level window) the device is finalised with the old context and opened
 // again on the new one. GUI thread only.
-class OV_APPLICATION_API OvQOpenGLWindow : public OvWindow, public QOpenGLWidget
+class OV_APPLICATION_API OvQOpenGLWindow : public OvApplication::OvQWidgetWindowAdapter<QOpenGLWidget>
 {
 public:
   // Asks Qt to repaint its window on each update while the window is visible.
@@ -58,26 +59,11 @@ public:
   const OvUpdateWidgetTask& getUpdateWidgetTask() const { return mUpdateWidgetTask; }
   const OvGraphicsDeviceFormat& getGraphicsDeviceFormat() const { return mGraphicsDeviceFormat; }
 
-  void enable() override;
-  void disable() override;
-  uintptr_t getWindowId() const override;
   float getDevicePixelRatio() const override;
-  void setEnabled(bool enabled) override;
-  bool isEnabled() const override;
-  void show() override;
-  void hide() override;
-  void setPosition(unsigned x, unsigned y) override;
-  void getPosition(unsigned& x, unsigned& y) const override;
-  void setSize(unsigned width, unsigned height) override;
-  // getWidth and getHeight.
-  void getSize(unsigned& width, unsigned& height) const override;
-  unsigned getPositionX() const override;
-  unsigned getPositionY() const override;
   // With a parent widget, the parent's width (height) in device pixels; without, the widget's
   // own, not multiplied.
   unsigned getWidth() const override;
   unsigned getHeight() const override;
-  void screenToLocalPosition(int x, int y, int& localX, int& localY) const override;
 
   unsigned getNbSignals(bool inherited) const override;
   OvFoundation::OvSignal* editSignal(const std::string& name) override;

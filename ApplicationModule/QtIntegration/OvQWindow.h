@@ -4,6 +4,7 @@
 #include "OvApplicationExport.h"
 
 #include "GraphicsPackage/OvWindow.h"
+#include "QtIntegration/OvQWidgetWindowAdapter.h"
 
 #include <QPoint>
 #include <QPointer>
@@ -20,7 +21,7 @@ namespace OvGraphics {
 // auto-render is on. Show mode 0 is normal, 1 full-screen; an embedded window going
 // full-screen becomes top-level and returns to its parent (or, when that was deleted, to the
 // nearest ancestor above its chain of QFrames) when it goes back. GUI thread only.
-class OV_APPLICATION_API OvQWindow : public OvWindow, public QWidget
+class OV_APPLICATION_API OvQWindow : public OvApplication::OvQWidgetWindowAdapter<QWidget>
 {
 public:
   explicit OvQWindow(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
@@ -30,24 +31,10 @@ public:
   bool isAutoRenderEnabled() const { return mAutoRenderEnabled; }
   void setAutoRenderEnabled(bool enabled) { mAutoRenderEnabled = enabled; }
 
-  void enable() override;
-  void disable() override;
-  uintptr_t getWindowId() const override;
-  void setEnabled(bool enabled) override;
-  bool isEnabled() const override;
   // Carries out a show mode requested while hidden.
   void show() override;
   // A full-screen window hidden goes full-screen again at the next show.
   void hide() override;
-  void setPosition(unsigned x, unsigned y) override;
-  void getPosition(unsigned& x, unsigned& y) const override;
-  void setSize(unsigned width, unsigned height) override;
-  void getSize(unsigned& width, unsigned& height) const override;
-  unsigned getPositionX() const override;
-  unsigned getPositionY() const override;
-  unsigned getWidth() const override;
-  unsigned getHeight() const override;
-  void screenToLocalPosition(int x, int y, int& localX, int& localY) const override;
   // Passes the flag on to the canvas's finalize; nothing without a canvas.
   virtual void finalize(bool destroyDevice);
 

@@ -15,7 +15,7 @@ OV_APPLICATION_API void endMixOrvelinQtRendering();
 
 } // namespace OvGraphics
 
-namespace OvGraphics {
+namespace OvApplication {
 namespace Detail {
 
 // After the engine drew the background of a mixed scene: clears the depth buffer, so that
@@ -23,4 +23,4 @@ namespace Detail {
 OV_APPLICATION_API void finishMixedBackground(int sceneWidth, int sceneHeight);
 
 } // namespace Detail
-} // namespace OvGraphics
+} // namespace OvApplication

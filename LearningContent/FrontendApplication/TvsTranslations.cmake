@@ -18,7 +18,8 @@ function(tvs_add_translations target)
   add_custom_target(${ARG_MODULE}_translations DEPENDS ${qm_files})
   add_dependencies(${target} ${ARG_MODULE}_translations)
   get_target_property(sources ${target} SOURCES)
-  # Forms built in code live in private headers beside the sources.
+  # The forms (Src/*.ui) are among the target's sources; private headers beside the sources
+  # may hold texts too.
   file(GLOB private_headers ${CMAKE_CURRENT_SOURCE_DIR}/Src/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*/Src/*.h)
   add_custom_target(${ARG_MODULE}_lupdate
     COMMAND Qt5::lupdate -no-obsolete -locations none -I${CMAKE_CURRENT_SOURCE_DIR}/..

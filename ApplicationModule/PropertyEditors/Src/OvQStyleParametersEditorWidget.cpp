@@ -300,20 +300,41 @@ OvQStyleParametersEditorDialog::OvQStyleParametersEditorDialog(OvStyleParameters
   setWindowTitle(tr("Dialog"));
   QGridLayout* grid = new QGridLayout(this);
   grid->setObjectName(QStringLiteral("gridLayout"));
-  auto label = [this](const char* name, const QString& text) {
-    QLabel* widget = new QLabel(text, this);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-  };
-  grid->addWidget(label("mNameLabel", tr("Name : ")), 0, 0, 1, 2);
+  addNameRows(grid);
+  QGroupBox* colorBox = addColorOptions(grid);
+  QGroupBox* intBox = addIntOptions(grid);
+  QGroupBox* floatBox = addFloatOptions(grid);
+  QGroupBox* fontBox = addFontOptions(grid);
+  grid->setRowStretch(9, 1);
+  addButtons(grid);
+
+  mCategoryLineEdit->setText(toQString(category));
+  for (const std::string& type : OvStyleParameters::getSupportedTypes())
+    mTypeComboBox->addItem(toQString(type));
+  mOptionBoxes = {{"Color", colorBox}, {"Int", intBox}, {"Float", floatBox}, {"Font", fontBox}};
+  connect(mTypeComboBox, &QComboBox::currentTextChanged, this,
+          &OvQStyleParametersEditorDialog::typeComboBoxCurrentIndexChangedSlot);
+  typeComboBoxCurrentIndexChangedSlot(mTypeComboBox->currentText());
+}
+
+QLabel* OvQStyleParametersEditorDialog::addLabel(const char* name, const QString& text)
+{
+  QLabel* widget = new QLabel(text, this);
+  widget->setObjectName(QLatin1String(name));
+  return widget;
+}
+
+void OvQStyleParametersEditorDialog::addNameRows(QGridLayout* grid)
+{
+  grid->addWidget(addLabel("mNameLabel", tr("Name : ")), 0, 0, 1, 2);
   mNameLineEdit = new QLineEdit(this);
   mNameLineEdit->setObjectName(QStringLiteral("mNameLineEdit"));
   grid->addWidget(mNameLineEdit, 0, 2);
-  grid->addWidget(label("mCategoryLabel", tr("Category : ")), 1, 1);
+  grid->addWidget(addLabel("mCategoryLabel", tr("Category : ")), 1, 1);
   mCategoryLineEdit = new QLineEdit(this);
   mCategoryLineEdit->setObjectName(QStringLiteral("mCategoryLineEdit"));
   grid->addWidget(mCategoryLineEdit, 1, 2);
-  grid->addWidget(label("mTypeLabel", tr("Type :")), 2, 1);
+  grid->addWidget(addLabel("mTypeLabel", tr("Type :")), 2, 1);
   mTypeComboBox = new QComboBox(this);
   mTypeComboBox->setObjectName(QStringLiteral("mTypeComboBox"));
   grid->addWidget(mTypeComboBox, 2, 2);
@@ -321,7 +342,10 @@ OvQStyleParametersEditorDialog::OvQStyleParametersEditorDialog(OvStyleParameters
   mDisplayCheckBox->setObjectName(QStringLiteral("mDisplayCheckBox"));
   mDisplayCheckBox->setChecked(true);
   grid->addWidget(mDisplayCheckBox, 4, 2);
+}
 
+QGroupBox* OvQStyleParametersEditorDialog::addColorOptions(QGridLayout* grid)
+{
   QGroupBox* colorBox = new QGroupBox(this);
   colorBox->setObjectName(QStringLiteral("mColorOptionsBox"));
   QGridLayout* colorLayout = new QGridLayout(colorBox);
@@ -332,18 +356,22 @@ OvQStyleParametersEditorDialog::OvQStyleParametersEditorDialog(OvStyleParameters
   mAlphaCheckBox->setChecked(true);
   colorLayout->addWidget(mAlphaCheckBox, 0, 0);
   grid->addWidget(colorBox, 5, 0, 1, 3);
+  return colorBox;
+}
 
+QGroupBox* OvQStyleParametersEditorDialog::addIntOptions(QGridLayout* grid)
+{
   QGroupBox* intBox = new QGroupBox(this);
   intBox->setObjectName(QStringLiteral("mIntOptionsBox"));
   QGridLayout* intLayout = new QGridLayout(intBox);
   intLayout->setSpacing(4);
   intLayout->setContentsMargins(4, 4, 0, 4);
-  intLayout->addWidget(label("mIntMinLabel", tr("Min :")), 0, 0);
+  intLayout->addWidget(addLabel("mIntMinLabel", tr("Min :")), 0, 0);
   mIntMinSpinBox = new QSpinBox(intBox);
   mIntMinSpinBox->setObjectName(QStringLiteral("mIntMinSpinBox"));
   mIntMinSpinBox->setMaximum(99999);
   intLayout->addWidget(mIntMinSpinBox, 0, 1);
-  intLayout->addWidget(label("mIntMaxLabel", tr("Max :")), 0, 2);
+  intLayout->addWidget(addLabel("mIntMaxLabel", tr("Max :")), 0, 2);
   mIntMaxSpinBox = new QSpinBox(intBox);
   mIntMaxSpinBox->setObjectName(QStringLiteral("mIntMaxSpinBox"));
   mIntMaxSpinBox->setMaximum(99999);
@@ -351,23 +379,31 @@ OvQStyleParametersEditorDialog::OvQStyleParametersEditorDialog(OvStyleParameters
   intLayout->addWidget(mIntMaxSpinBox, 0, 3);
   intLayout->setColumnStretch(4, 1);
   grid->addWidget(intBox, 6, 0, 1, 3);
+  return intBox;
+}
 
+QGroupBox* OvQStyleParametersEditorDialog::addFloatOptions(QGridLayout* grid)
+{
   QGroupBox* floatBox = new QGroupBox(this);
   floatBox->setObjectName(QStringLiteral("mFloatOptionsBox"));
   QGridLayout* floatLayout = new QGridLayout(floatBox);
-  floatLayout->addWidget(label("mFloatMinLabel", tr("Min :")), 0, 0);
+  floatLayout->addWidget(addLabel("mFloatMinLabel", tr("Min :")), 0, 0);
   mFloatMinSpinBox = new QDoubleSpinBox(floatBox);
   mFloatMinSpinBox->setObjectName(QStringLiteral("mFloatMinSpinBox"));
   mFloatMinSpinBox->setMaximum(999999.0);
   floatLayout->addWidget(mFloatMinSpinBox, 0, 1);
-  floatLayout->addWidget(label("mFloatMaxLabel", tr("Max :")), 0, 2);
+  floatLayout->addWidget(addLabel("mFloatMaxLabel", tr("Max :")), 0, 2);
   mFloatMaxSpinBox = new QDoubleSpinBox(floatBox);
   mFloatMaxSpinBox->setObjectName(QStringLiteral("mFloatMaxSpinBox"));
   mFloatMaxSpinBox->setMaximum(999999.0);
   floatLayout->addWidget(mFloatMaxSpinBox, 0, 3);
   floatLayout->setColumnStretch(4, 1);
   grid->addWidget(floatBox, 7, 0, 1, 3);
+  return floatBox;
+}
 
+QGroupBox* OvQStyleParametersEditorDialog::addFontOptions(QGridLayout* grid)
+{
   QGroupBox* fontBox = new QGroupBox(this);
   fontBox->setObjectName(QStringLiteral("mFontOptionsBox"));
   QGridLayout* fontLayout = new QGridLayout(fontBox);
@@ -378,21 +414,16 @@ OvQStyleParametersEditorDialog::OvQStyleParametersEditorDialog(OvStyleParameters
   mAdvancedFontEditorCheckBox->setObjectName(QStringLiteral("mAdvancedFontEditorCheckBox"));
   fontLayout->addWidget(mAdvancedFontEditorCheckBox, 0, 0);
   grid->addWidget(fontBox, 8, 0, 1, 3);
+  return fontBox;
+}
 
-  grid->setRowStretch(9, 1);
+void OvQStyleParametersEditorDialog::addButtons(QGridLayout* grid)
+{
   QDialogButtonBox* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->setObjectName(QStringLiteral("mButtonBox"));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   grid->addWidget(buttons, 9, 2);
-
-  mCategoryLineEdit->setText(toQString(category));
-  for (const std::string& type : OvStyleParameters::getSupportedTypes())
-    mTypeComboBox->addItem(toQString(type));
-  mOptionBoxes = {{"Color", colorBox}, {"Int", intBox}, {"Float", floatBox}, {"Font", fontBox}};
-  connect(mTypeComboBox, &QComboBox::currentTextChanged, this,
-          &OvQStyleParametersEditorDialog::typeComboBoxCurrentIndexChangedSlot);
-  typeComboBoxCurrentIndexChangedSlot(mTypeComboBox->currentText());
 }
 
 OvQStyleParametersEditorDialog::~OvQStyleParametersEditorDialog()

@@ -10,7 +10,9 @@
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
 #include "ViewPackage/OvScreenPass.h"
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 namespace Detail {
 
 OvGraphicsViewMultiPass* makeOverlayView(OvGraphicsPass* pass, const char* name, bool verticalFlip,
@@ -48,4 +50,4 @@ OvGraphicsViewMultiPass* makeOverlayView(OvGraphicsPass* pass, const char* name,
 }
 
 } // namespace Detail
-} // namespace OvGraphics
+} // namespace OvApplication

@@ -1,10 +1,11 @@
 #pragma once
 
 namespace OvGraphics {
-
 class OvGraphicsPass;
 class OvGraphicsViewMultiPass;
+} // namespace OvGraphics
 
+namespace OvApplication {
 namespace Detail {
 
 // The view that lays the Qt content a pass draws over an engine view: the pass at priority -1,
@@ -13,8 +14,9 @@ namespace Detail {
 // `blendOverParent` the view keeps its parent's pixels (clear order 0) and blends the
 // premultiplied content over them; with `handleEvents` the pass forwards input to Qt. The
 // view goes last into `parentView` when one is given.
-OvGraphicsViewMultiPass* makeOverlayView(OvGraphicsPass* pass, const char* name, bool verticalFlip,
-                                         OvGraphicsViewMultiPass* parentView, bool blendOverParent, bool handleEvents);
+OvGraphics::OvGraphicsViewMultiPass* makeOverlayView(OvGraphics::OvGraphicsPass* pass, const char* name,
+                                                     bool verticalFlip, OvGraphics::OvGraphicsViewMultiPass* parentView,
+                                                     bool blendOverParent, bool handleEvents);
 
 } // namespace Detail
-} // namespace OvGraphics
+} // namespace OvApplication

@@ -25,8 +25,7 @@ OvGraphicsDeviceFormat glWindowDefaultFormat(unsigned width, unsigned height)
 
 OvQGLWindow::OvQGLWindow(QWidget* parent, const QGLWidget* shareWidget, Qt::WindowFlags flags, bool taskDriven,
                          const OvGraphicsDeviceFormat* format)
-  : OvWindow()
-  , QGLWidget(parent, shareWidget, flags)
+  : OvQWidgetWindowAdapter(parent, shareWidget, flags)
 {
   move(pos());
   setBaseSize(size());
@@ -64,13 +63,7 @@ OvQGLWindow::~OvQGLWindow()
     makeCurrent();
   // The device made here belongs to the manager, not to the canvas: it ends with the window,
   // while the widget's context still lives.
-  OvCanvas* canvas = editCanvas();
-  OvGraphicsDevice* device = editGraphicsDevice();
-  if (canvas != nullptr && device != nullptr && OvGraphicsDeviceManager::get() != nullptr) {
-    canvas->setGraphicsDevice(nullptr);
-    OvGraphicsDeviceManager::get()->destroyDevice(*device);
-  }
-  destroyCanvas();
+  destroyDeviceAndCanvas();
 }
 
 bool OvQGLWindow::checkStereoHardware()
@@ -95,80 +88,6 @@ void OvQGLWindow::setRenderingDisabledWhenHidden(bool disabled)
   mRenderingDisabledWhenHidden = disabled;
   if (OvCanvas* canvas = editCanvas())
     canvas->editRendererTask().setDisabledBecauseHidden(disabled && !isVisible());
-}
-
-void OvQGLWindow::enable()
-{
-  QGLWidget::setEnabled(true);
-}
-void OvQGLWindow::disable()
-{
-  QGLWidget::setEnabled(false);
-}
-uintptr_t OvQGLWindow::getWindowId() const
-{
-  return static_cast<uintptr_t>(winId());
-}
-void OvQGLWindow::setEnabled(bool enabled)
-{
-  QGLWidget::setEnabled(enabled);
-}
-bool OvQGLWindow::isEnabled() const
-{
-  return QGLWidget::isEnabled();
-}
-void OvQGLWindow::show()
-{
-  QGLWidget::show();
-}
-void OvQGLWindow::hide()
-{
-  QGLWidget::hide();
-}
-void OvQGLWindow::setPosition(unsigned x, unsigned y)
-{
-  move(static_cast<int>(x), static_cast<int>(y));
-}
-
-void OvQGLWindow::getPosition(unsigned& x, unsigned& y) const
-{
-  x = getPositionX();
-  y = getPositionY();
-}
-
-void OvQGLWindow::setSize(unsigned width, unsigned height)
-{
-  resize(static_cast<int>(width), static_cast<int>(height));
-}
-
-void OvQGLWindow::getSize(unsigned& width, unsigned& height) const
-{
-  width = getWidth();
-  height = getHeight();
-}
-
-unsigned OvQGLWindow::getPositionX() const
-{
-  return static_cast<unsigned>(x());
-}
-unsigned OvQGLWindow::getPositionY() const
-{
-  return static_cast<unsigned>(y());
-}
-unsigned OvQGLWindow::getWidth() const
-{
-  return static_cast<unsigned>(width());
-}
-unsigned OvQGLWindow::getHeight() const
-{
-  return static_cast<unsigned>(height());
-}
-
-void OvQGLWindow::screenToLocalPosition(int x, int y, int& localX, int& localY) const
-{
-  const QPoint local = mapFromGlobal(QPoint(x, y));
-  localX = local.x();
-  localY = local.y();
 }
 
 bool OvQGLWindow::applyShowMode(OvShowMode)

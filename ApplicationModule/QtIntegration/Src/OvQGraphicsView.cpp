@@ -286,7 +286,8 @@ void OvQGraphicsScene::drawBackground(QPainter* painter, const QRectF& rect)
       device->editProgramSection().setEnabled(false);
     }
     endMixOrvelinQtRendering();
-    Detail::finishMixedBackground(static_cast<int>(sceneRect().width()), static_cast<int>(sceneRect().height()));
+    OvApplication::Detail::finishMixedBackground(static_cast<int>(sceneRect().width()),
+                                                 static_cast<int>(sceneRect().height()));
   }
   painter->endNativePainting();
   QGraphicsScene::drawBackground(painter, rect);

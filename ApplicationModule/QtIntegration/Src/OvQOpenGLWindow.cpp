@@ -65,8 +65,7 @@ void OvQOpenGLWindow::OvUpdateWidgetTask::update()
 
 OvQOpenGLWindow::OvQOpenGLWindow(QWidget* parent, Qt::WindowFlags flags, bool taskDriven,
                                  const OvGraphicsDeviceFormat* format)
-  : OvWindow()
-  , QOpenGLWidget(parent, flags)
+  : OvQWidgetWindowAdapter(parent, flags)
   , mUpdateWidgetTask(this)
   , mGraphicsDeviceFormat(openGLWindowDefaultFormat(640, 480))
 {
@@ -99,13 +98,7 @@ OvQOpenGLWindow::~OvQOpenGLWindow()
 {
   disconnect(mContextConnection);
   makeCurrent();
-  OvCanvas* canvas = editCanvas();
-  OvGraphicsDevice* device = editGraphicsDevice();
-  if (canvas != nullptr && device != nullptr && OvGraphicsDeviceManager::get() != nullptr) {
-    canvas->setGraphicsDevice(nullptr);
-    OvGraphicsDeviceManager::get()->destroyDevice(*device);
-  }
-  destroyCanvas();
+  destroyDeviceAndCanvas();
   doneCurrent();
 }
 
@@ -258,63 +251,9 @@ bool OvQOpenGLWindow::applyShowMode(OvShowMode)
   return false;
 }
 
-void OvQOpenGLWindow::enable()
-{
-  QOpenGLWidget::setEnabled(true);
-}
-void OvQOpenGLWindow::disable()
-{
-  QOpenGLWidget::setEnabled(false);
-}
-uintptr_t OvQOpenGLWindow::getWindowId() const
-{
-  return static_cast<uintptr_t>(winId());
-}
 float OvQOpenGLWindow::getDevicePixelRatio() const
 {
   return static_cast<float>(devicePixelRatio());
-}
-void OvQOpenGLWindow::setEnabled(bool enabled)
-{
-  QOpenGLWidget::setEnabled(enabled);
-}
-bool OvQOpenGLWindow::isEnabled() const
-{
-  return QOpenGLWidget::isEnabled();
-}
-void OvQOpenGLWindow::show()
-{
-  QOpenGLWidget::show();
-}
-void OvQOpenGLWindow::hide()
-{
-  QOpenGLWidget::hide();
-}
-void OvQOpenGLWindow::setPosition(unsigned x, unsigned y)
-{
-  move(static_cast<int>(x), static_cast<int>(y));
-}
-void OvQOpenGLWindow::getPosition(unsigned& x, unsigned& y) const
-{
-  x = getPositionX();
-  y = getPositionY();
-}
-void OvQOpenGLWindow::setSize(unsigned width, unsigned height)
-{
-  resize(static_cast<int>(width), static_cast<int>(height));
-}
-void OvQOpenGLWindow::getSize(unsigned& width, unsigned& height) const
-{
-  width = getWidth();
-  height = getHeight();
-}
-unsigned OvQOpenGLWindow::getPositionX() const
-{
-  return static_cast<unsigned>(x());
-}
-unsigned OvQOpenGLWindow::getPositionY() const
-{
-  return static_cast<unsigned>(y());
 }
 unsigned OvQOpenGLWindow::getWidth() const
 {
@@ -327,12 +266,6 @@ unsigned OvQOpenGLWindow::getHeight() const
   if (const QWidget* parent = parentWidget())
     return static_cast<unsigned>(parent->height() * devicePixelRatio());
   return static_cast<unsigned>(height());
-}
-void OvQOpenGLWindow::screenToLocalPosition(int x, int y, int& localX, int& localY) const
-{
-  const QPoint local = mapFromGlobal(QPoint(x, y));
-  localX = local.x();
-  localY = local.y();
 }
 
 // ---- Engine signals

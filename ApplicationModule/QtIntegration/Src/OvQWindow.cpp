@@ -15,8 +15,7 @@
 namespace OvGraphics {
 
 OvQWindow::OvQWindow(QWidget* parent, const char* name, Qt::WindowFlags flags)
-  : OvWindow()
-  , QWidget(parent, flags)
+  : OvQWidgetWindowAdapter(parent, flags)
   , mGoingFullScreen(false)
   , mFullScreenPending(false)
   , mNormalPending(false)
@@ -43,27 +42,6 @@ OvQWindow::~OvQWindow()
   mFrameAncestor.clear();
 }
 
-void OvQWindow::enable()
-{
-  QWidget::setEnabled(true);
-}
-void OvQWindow::disable()
-{
-  QWidget::setEnabled(false);
-}
-uintptr_t OvQWindow::getWindowId() const
-{
-  return static_cast<uintptr_t>(winId());
-}
-void OvQWindow::setEnabled(bool enabled)
-{
-  QWidget::setEnabled(enabled);
-}
-bool OvQWindow::isEnabled() const
-{
-  return QWidget::isEnabled();
-}
-
 void OvQWindow::show()
 {
   if (mFullScreenPending)
@@ -78,52 +56,6 @@ void OvQWindow::hide()
 {
   mFullScreenPending = getShowMode() == 1;
   QWidget::hide();
-}
-
-void OvQWindow::setPosition(unsigned x, unsigned y)
-{
-  move(static_cast<int>(x), static_cast<int>(y));
-}
-
-void OvQWindow::getPosition(unsigned& x, unsigned& y) const
-{
-  x = getPositionX();
-  y = getPositionY();
-}
-
-void OvQWindow::setSize(unsigned width, unsigned height)
-{
-  resize(static_cast<int>(width), static_cast<int>(height));
-}
-
-void OvQWindow::getSize(unsigned& width, unsigned& height) const
-{
-  width = getWidth();
-  height = getHeight();
-}
-
-unsigned OvQWindow::getPositionX() const
-{
-  return static_cast<unsigned>(x());
-}
-unsigned OvQWindow::getPositionY() const
-{
-  return static_cast<unsigned>(y());
-}
-unsigned OvQWindow::getWidth() const
-{
-  return static_cast<unsigned>(width());
-}
-unsigned OvQWindow::getHeight() const
-{
-  return static_cast<unsigned>(height());
-}
-
-void OvQWindow::screenToLocalPosition(int x, int y, int& localX, int& localY) const
-{
-  const QPoint local = mapFromGlobal(QPoint(x, y));
-  localX = local.x();
-  localY = local.y();
 }
 
 void OvQWindow::finalize(bool destroyDevice)

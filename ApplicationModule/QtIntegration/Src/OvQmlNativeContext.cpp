@@ -5,7 +5,7 @@
 #include <QVariant>
 #include <QtPlatformHeaders/QGLXNativeContext>
 
-namespace OvGraphics {
+namespace OvApplication {
 namespace OvQmlNativeContext {
 
 OvNativeCurrent getCurrent()
@@ -48,4 +48,4 @@ QOpenGLContext* wrap(const OvNativeCurrent& current)
 }
 
 } // namespace OvQmlNativeContext
-} // namespace OvGraphics
+} // namespace OvApplication

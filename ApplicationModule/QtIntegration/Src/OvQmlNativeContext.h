@@ -4,7 +4,7 @@
 
 class QOpenGLContext;
 
-namespace OvGraphics {
+namespace OvApplication {
 namespace OvQmlNativeContext {
 
 // A GLX context current on the thread, with the drawables it was current on.
@@ -26,4 +26,4 @@ bool makeCurrent(const OvNativeCurrent& current);
 QOpenGLContext* wrap(const OvNativeCurrent& current);
 
 } // namespace OvQmlNativeContext
-} // namespace OvGraphics
+} // namespace OvApplication

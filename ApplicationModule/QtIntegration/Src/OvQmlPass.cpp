@@ -62,7 +62,7 @@ struct OvQmlPass::OvPreviousCurrent
 {
   QPointer<QOpenGLContext> mContext;
   QSurface* mSurface = nullptr;
-  OvQmlNativeContext::OvNativeCurrent mNative;
+  OvApplication::OvQmlNativeContext::OvNativeCurrent mNative;
   // The pass's context was made current (or tried) since the capture.
   bool mSwitched = false;
 
@@ -70,7 +70,7 @@ struct OvQmlPass::OvPreviousCurrent
   {
     mContext = QOpenGLContext::currentContext();
     mSurface = mContext != nullptr ? mContext->surface() : nullptr;
-    mNative = OvQmlNativeContext::getCurrent();
+    mNative = OvApplication::OvQmlNativeContext::getCurrent();
     mSwitched = false;
   }
 
@@ -87,7 +87,7 @@ struct OvQmlPass::OvPreviousCurrent
     if (own != nullptr && QOpenGLContext::currentContext() == own)
       own->doneCurrent();
     if (mNative.mContext != nullptr && (mContext == nullptr || mContext != own))
-      OvQmlNativeContext::makeCurrent(mNative);
+      OvApplication::OvQmlNativeContext::makeCurrent(mNative);
   }
 };
 
@@ -107,7 +107,7 @@ public:
   {
     QPointer<QOpenGLContext> previous = QOpenGLContext::currentContext();
     QSurface* previousSurface = previous != nullptr ? previous->surface() : nullptr;
-    const OvQmlNativeContext::OvNativeCurrent native = OvQmlNativeContext::getCurrent();
+    const OvApplication::OvQmlNativeContext::OvNativeCurrent native = OvApplication::OvQmlNativeContext::getCurrent();
     const QOpenGLContext* own = mContext.get();
     const bool current = mContext != nullptr && mSurface != nullptr && mContext->makeCurrent(mSurface.get());
     mRenderControl.reset();
@@ -121,7 +121,7 @@ public:
     if (previous != nullptr && previousSurface != nullptr && previous != own)
       previous->makeCurrent(previousSurface);
     else if (native.mContext != nullptr)
-      OvQmlNativeContext::makeCurrent(native);
+      OvApplication::OvQmlNativeContext::makeCurrent(native);
   }
 };
 
@@ -399,7 +399,7 @@ void OvQmlPass::initializeGraphics()
   format.setStencilBufferSize(8);
   QOpenGLContext* share = mPreviousContext;
   if (share == nullptr && mPreviousCurrent->mNative.mContext != nullptr) {
-    mShareContext.reset(OvQmlNativeContext::wrap(mPreviousCurrent->mNative));
+    mShareContext.reset(OvApplication::OvQmlNativeContext::wrap(mPreviousCurrent->mNative));
     share = mShareContext.get();
     if (share == nullptr)
       report("OvQmlPass::preRender() : Cannot adopt the current GLX context: the QML content is not shared");
@@ -641,7 +641,8 @@ void OvQmlPass::cleanupModelRessources(bool deferred)
 OvGraphicsViewMultiPass* OvQmlPass::createQmlPassOverlayView(OvGraphicsViewMultiPass* parentView, bool blendOverParent,
                                                              bool handleEvents)
 {
-  return Detail::makeOverlayView(create(), "OverlayQmlPass", false, parentView, blendOverParent, handleEvents);
+  return OvApplication::Detail::makeOverlayView(create(), "OverlayQmlPass", false, parentView, blendOverParent,
+                                                handleEvents);
 }
 
 // ---- Engine signals

@@ -44,7 +44,7 @@ void endMixOrvelinQtRendering()
 
 } // namespace OvGraphics
 
-namespace OvGraphics {
+namespace OvApplication {
 namespace Detail {
 
 void finishMixedBackground(int sceneWidth, int sceneHeight)
@@ -54,4 +54,4 @@ void finishMixedBackground(int sceneWidth, int sceneHeight)
 }
 
 } // namespace Detail
-} // namespace OvGraphics
+} // namespace OvApplication

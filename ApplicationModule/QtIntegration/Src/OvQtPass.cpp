@@ -532,7 +532,8 @@ unsigned OvQtPass::getSignalAccess(const OvFoundation::OvSignal& signal) const
 OvGraphicsViewMultiPass* OvQtPass::createQtPassOverlayView(OvGraphicsViewMultiPass* parentView, bool blendOverParent,
                                                            bool handleEvents)
 {
-  return Detail::makeOverlayView(create(), "OverlayQtPass", true, parentView, blendOverParent, handleEvents);
+  return OvApplication::Detail::makeOverlayView(create(), "OverlayQtPass", true, parentView, blendOverParent,
+                                                handleEvents);
 }
 
 OV_CLASS_DEFINITION(OvQtPass, "OvQtPass", OvGraphicsPass, 0) {}

@@ -88,6 +88,120 @@ bool delivered(const OvInputEvent& event)
   return true;
 }
 
+// What one delivery to the content works with.
+struct OvDelivery
+{
+  const OvInputEvent& event;
+  QEvent* qtEvent;
+  QObject* target;
+  const OvConversion& conversion;
+  bool strongFocus;
+};
+
+// No content takes input: entering is answered, leaving moves the pointer of the content (when
+// there is a target) far outside it, so that what was under the pointer sees it go; the rest is
+// left to the engine.
+bool answerWithoutContent(const OvInputEvent& event, QObject* target)
+{
+  if (event.getType() == OvInputEvent::eEventEnter)
+    return true;
+  if (event.getType() != OvInputEvent::eEventLeave)
+    return false;
+  if (target != nullptr) {
+    const double far = std::numeric_limits<int32_t>::max();
+    QMouseEvent move(QEvent::MouseMove, QPointF(far, far), QPointF(far, far), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &move);
+  }
+  return true;
+}
+
+// A button or move event at the content point under the pointer; the pass position is kept in
+// `last` for cursor changes.
+bool forwardMouse(const OvDelivery& delivery, OvQtPassEventHandler::OvPassPosition& last)
+{
+  const QMouseEvent* mouse = static_cast<const QMouseEvent*>(delivery.qtEvent);
+  const OvConvertedPoint point = delivery.conversion.convert(mouse->localPos().x(), mouse->localPos().y());
+  if (!delivery.strongFocus && !delivery.conversion.isOpaque(point.passPosition))
+    return declined(delivery.event);
+  last.x = point.passPosition.x;
+  last.y = point.passPosition.y;
+  QMouseEvent converted(mouse->type(), QPointF(point.target), QPointF(point.target), mouse->button(), mouse->buttons(),
+                        mouse->modifiers());
+  QCoreApplication::sendEvent(delivery.target, &converted);
+  return delivered(delivery.event);
+}
+
+bool forwardWheel(const OvDelivery& delivery)
+{
+  const QWheelEvent* wheel = static_cast<const QWheelEvent*>(delivery.qtEvent);
+  const OvConvertedPoint point = delivery.conversion.convert(wheel->position().x(), wheel->position().y());
+  if (!delivery.strongFocus && !delivery.conversion.isOpaque(point.passPosition))
+    return declined(delivery.event);
+  QWheelEvent converted(QPointF(point.target), QPointF(point.target), wheel->pixelDelta(), wheel->angleDelta(),
+                        wheel->buttons(), wheel->modifiers(), wheel->phase(), wheel->inverted());
+  QCoreApplication::sendEvent(delivery.target, &converted);
+  return delivered(delivery.event);
+}
+
+// Menus and help go to opaque content inside the view's area whatever the focus; `send`
+// delivers the event at the target point.
+template <class Send> bool forwardInViewArea(const OvDelivery& delivery, const QPoint& position, Send send)
+{
+  const OvConvertedPoint point = delivery.conversion.convert(position.x(), position.y());
+  if (!delivery.conversion.isOpaque(point.passPosition))
+    return declined(delivery.event);
+  if (!delivery.conversion.inViewArea(point.contentPosition))
+    return false;
+  send(point.target);
+  return delivered(delivery.event);
+}
+
+bool forwardContextMenu(const OvDelivery& delivery)
+{
+  const QContextMenuEvent* menu = static_cast<const QContextMenuEvent*>(delivery.qtEvent);
+  return forwardInViewArea(delivery, menu->pos(), [&](const QPoint& target) {
+    QContextMenuEvent converted(menu->reason(), target, target, menu->modifiers());
+    QCoreApplication::sendEvent(delivery.target, &converted);
+  });
+}
+
+bool forwardHelp(const OvDelivery& delivery)
+{
+  const QHelpEvent* help = static_cast<const QHelpEvent*>(delivery.qtEvent);
+  return forwardInViewArea(delivery, help->pos(), [&](const QPoint& target) {
+    QHelpEvent converted(help->type(), target, target);
+    QCoreApplication::sendEvent(delivery.target, &converted);
+  });
+}
+
+// Every touch point must lie on opaque content (unless the focus is strong); the internal
+// return tells whether the content accepted the touch, delivered through `deliver`.
+bool forwardTouch(const OvDelivery& delivery, bool (*deliver)(QObject*, QEvent*))
+{
+  const QTouchEvent* touch = static_cast<const QTouchEvent*>(delivery.qtEvent);
+  QList<QTouchEvent::TouchPoint> points = touch->touchPoints();
+  for (QTouchEvent::TouchPoint& touchPoint : points) {
+    const OvConvertedPoint point = delivery.conversion.convert(touchPoint.pos().x(), touchPoint.pos().y());
+    if (!delivery.strongFocus && !delivery.conversion.isOpaque(point.passPosition))
+      return declined(delivery.event);
+    touchPoint.setPos(QPointF(point.target));
+  }
+  QTouchEvent converted(touch->type(), touch->device(), touch->modifiers(), touch->touchPointStates(), points);
+  const bool accepted = deliver(delivery.target, &converted);
+  delivery.event.setInternalEventReturn(accepted ? OvInputEvent::eReturnTrue : OvInputEvent::eReturnFalse);
+  return true;
+}
+
+// A cursor change is the content's where the last delivered mouse event was on opaque content.
+bool forwardCursorChange(const OvDelivery& delivery, const OvQtPassEventHandler::OvPassPosition& last)
+{
+  if (!delivery.conversion.isOpaque(OvFoundation::OvVec2<int>(last.x, last.y)))
+    return declined(delivery.event);
+  QCoreApplication::sendEvent(delivery.target, delivery.qtEvent);
+  return delivered(delivery.event);
+}
+
 } // namespace
 
 OvQtPassEventHandler::OvQtPassEventHandler(const OvQtPassEventHandler& other)
@@ -138,91 +252,29 @@ bool OvQtPassEventHandler::handleEvent(const OvInputEvent& event, OvGraphicsView
     ratio = view->getCanvas()->editWindow()->getDevicePixelRatio();
   bool usable = false;
   QObject* target = pass != nullptr ? findTarget(pass, usable) : nullptr;
-
-  if (!usable || qtEvent == nullptr || content == nullptr || target == nullptr) {
-    if (event.getType() == OvInputEvent::eEventEnter)
-      return true;
-    if (event.getType() == OvInputEvent::eEventLeave) {
-      if (target != nullptr) {
-        // Content under the former pointer position sees the pointer go.
-        const double far = std::numeric_limits<int32_t>::max();
-        QMouseEvent move(QEvent::MouseMove, QPointF(far, far), QPointF(far, far), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &move);
-      }
-      return true;
-    }
-    return false;
-  }
+  if (!usable || qtEvent == nullptr || content == nullptr || target == nullptr)
+    return answerWithoutContent(event, target);
 
   const OvConversion conversion{view, pass, content, OvQtPass::cast(pass), ratio};
-  const bool strongFocus = event.isFromStrongFocus();
+  const OvDelivery delivery{event, qtEvent, target, conversion, event.isFromStrongFocus()};
   switch (qtEvent->type()) {
   case QEvent::MouseButtonPress:
   case QEvent::MouseButtonRelease:
   case QEvent::MouseButtonDblClick:
-  case QEvent::MouseMove: {
-    const QMouseEvent* mouse = static_cast<const QMouseEvent*>(qtEvent);
-    const OvConvertedPoint point = conversion.convert(mouse->localPos().x(), mouse->localPos().y());
-    if (!strongFocus && !conversion.isOpaque(point.passPosition))
-      return declined(event);
-    mLastPassPosition.x = point.passPosition.x;
-    mLastPassPosition.y = point.passPosition.y;
-    QMouseEvent converted(mouse->type(), QPointF(point.target), QPointF(point.target), mouse->button(),
-                          mouse->buttons(), mouse->modifiers());
-    QCoreApplication::sendEvent(target, &converted);
-    return delivered(event);
-  }
-  case QEvent::Wheel: {
-    const QWheelEvent* wheel = static_cast<const QWheelEvent*>(qtEvent);
-    const OvConvertedPoint point = conversion.convert(wheel->position().x(), wheel->position().y());
-    if (!strongFocus && !conversion.isOpaque(point.passPosition))
-      return declined(event);
-    QWheelEvent converted(QPointF(point.target), QPointF(point.target), wheel->pixelDelta(), wheel->angleDelta(),
-                          wheel->buttons(), wheel->modifiers(), wheel->phase(), wheel->inverted());
-    QCoreApplication::sendEvent(target, &converted);
-    return delivered(event);
-  }
-  case QEvent::ContextMenu: {
-    const QContextMenuEvent* menu = static_cast<const QContextMenuEvent*>(qtEvent);
-    const OvConvertedPoint point = conversion.convert(menu->pos().x(), menu->pos().y());
-    if (!conversion.isOpaque(point.passPosition))
-      return declined(event);
-    if (!conversion.inViewArea(point.contentPosition))
-      return false;
-    QContextMenuEvent converted(menu->reason(), point.target, point.target, menu->modifiers());
-    QCoreApplication::sendEvent(target, &converted);
-    return delivered(event);
-  }
+  case QEvent::MouseMove:
+    return forwardMouse(delivery, mLastPassPosition);
+  case QEvent::Wheel:
+    return forwardWheel(delivery);
+  case QEvent::ContextMenu:
+    return forwardContextMenu(delivery);
   case QEvent::ToolTip:
   case QEvent::WhatsThis:
-  case QEvent::GraphicsSceneHelp: {
-    const QHelpEvent* help = static_cast<const QHelpEvent*>(qtEvent);
-    const OvConvertedPoint point = conversion.convert(help->pos().x(), help->pos().y());
-    if (!conversion.isOpaque(point.passPosition))
-      return declined(event);
-    if (!conversion.inViewArea(point.contentPosition))
-      return false;
-    QHelpEvent converted(help->type(), point.target, point.target);
-    QCoreApplication::sendEvent(target, &converted);
-    return delivered(event);
-  }
+  case QEvent::GraphicsSceneHelp:
+    return forwardHelp(delivery);
   case QEvent::TouchBegin:
   case QEvent::TouchUpdate:
-  case QEvent::TouchEnd: {
-    const QTouchEvent* touch = static_cast<const QTouchEvent*>(qtEvent);
-    QList<QTouchEvent::TouchPoint> points = touch->touchPoints();
-    for (QTouchEvent::TouchPoint& touchPoint : points) {
-      const OvConvertedPoint point = conversion.convert(touchPoint.pos().x(), touchPoint.pos().y());
-      if (!strongFocus && !conversion.isOpaque(point.passPosition))
-        return declined(event);
-      touchPoint.setPos(QPointF(point.target));
-    }
-    QTouchEvent converted(touch->type(), touch->device(), touch->modifiers(), touch->touchPointStates(), points);
-    const bool accepted = deliver(target, &converted);
-    event.setInternalEventReturn(accepted ? OvInputEvent::eReturnTrue : OvInputEvent::eReturnFalse);
-    return true;
-  }
+  case QEvent::TouchEnd:
+    return forwardTouch(delivery, &OvQtPassEventHandler::deliver);
   case QEvent::KeyPress:
   case QEvent::KeyRelease:
     if (static_cast<const QKeyEvent*>(qtEvent)->nativeScanCode() == 0)
@@ -234,13 +286,8 @@ bool OvQtPassEventHandler::handleEvent(const OvInputEvent& event, OvGraphicsView
   case QEvent::HoverMove:
     QCoreApplication::sendEvent(target, qtEvent);
     return true;
-  case QEvent::CursorChange: {
-    const OvFoundation::OvVec2<int> last(mLastPassPosition.x, mLastPassPosition.y);
-    if (!conversion.isOpaque(last))
-      return declined(event);
-    QCoreApplication::sendEvent(target, qtEvent);
-    return delivered(event);
-  }
+  case QEvent::CursorChange:
+    return forwardCursorChange(delivery, mLastPassPosition);
   case QEvent::Paint:
   case QEvent::DragEnter:
   case QEvent::DragMove:

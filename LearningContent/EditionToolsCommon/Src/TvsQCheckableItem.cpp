@@ -1,52 +1,11 @@
 #include "EditionToolsCommon/TvsQCheckableItem.h"
 
+#include "ui_TvsQCheckableItem.h"
+
 #include "EditionToolsCommon/TvsQMetadataWidget.h"
 
-#include <QCoreApplication>
-#include <QGridLayout>
 #include <QIcon>
-#include <QLabel>
 #include <QPushButton>
-
-namespace Ui {
-
-class TvsQCheckableItem
-{
-public:
-  void setupUi(QWidget* form)
-  {
-    form->setObjectName(QStringLiteral("TvsQCheckableItem"));
-    form->resize(400, 41);
-    gridLayout = new QGridLayout(form);
-    gridLayout->setObjectName(QStringLiteral("gridLayout"));
-    mItemLabel = new QLabel(form);
-    mItemLabel->setObjectName(QStringLiteral("mItemLabel"));
-    gridLayout->addWidget(mItemLabel, 0, 0);
-    mIconButton = new QPushButton(form);
-    mIconButton->setObjectName(QStringLiteral("mIconButton"));
-    mIconButton->setMaximumSize(24, 24);
-    gridLayout->addWidget(mIconButton, 0, 1);
-    mDeleteButton = new QPushButton(form);
-    mDeleteButton->setObjectName(QStringLiteral("mDeleteButton"));
-    mDeleteButton->setCheckable(true);
-    mDeleteButton->setMaximumSize(24, 24);
-    gridLayout->addWidget(mDeleteButton, 0, 2);
-    retranslateUi(form);
-  }
-
-  void retranslateUi(QWidget* form)
-  {
-    form->setWindowTitle(QCoreApplication::translate("TvsQCheckableItem", "Form"));
-    mItemLabel->setText(QCoreApplication::translate("TvsQCheckableItem", "TextLabel"));
-  }
-
-  QGridLayout* gridLayout;
-  QLabel* mItemLabel;
-  QPushButton* mIconButton;
-  QPushButton* mDeleteButton;
-};
-
-} // namespace Ui
 
 using namespace Talvessa;
 

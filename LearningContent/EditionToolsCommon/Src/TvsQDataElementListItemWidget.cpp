@@ -1,68 +1,10 @@
 #include "EditionToolsCommon/TvsQDataElementListItemWidget.h"
 
+#include "ui_TvsQDataElementListItemWidget.h"
+
 #include "Core/TvsQDataElement.h"
 
-#include <QCoreApplication>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
-#include <QSpacerItem>
-#include <QVBoxLayout>
-
-namespace Ui {
-
-class TvsQDataElementListItemWidget
-{
-public:
-  void setupUi(QWidget* form)
-  {
-    form->setObjectName(QStringLiteral("TvsQDataElementListItemWidget"));
-    form->resize(481, 103);
-    form->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    verticalLayout = new QVBoxLayout(form);
-    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-    verticalLayout->setSpacing(0);
-    verticalLayout->setContentsMargins(2, 2, 2, 2);
-    mGroupBox = new QGroupBox(form);
-    mGroupBox->setObjectName(QStringLiteral("mGroupBox"));
-    horizontalLayout = new QHBoxLayout(mGroupBox);
-    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
-    horizontalLayout->setContentsMargins(2, 0, 2, 0);
-    mNameLabel = new QLabel(mGroupBox);
-    mNameLabel->setObjectName(QStringLiteral("mNameLabel"));
-    mNameLabel->setFixedHeight(40);
-    horizontalLayout->addWidget(mNameLabel);
-    horizontalLayout->addItem(new QSpacerItem(10, 20, QSizePolicy::MinimumExpanding, QSizePolicy::Minimum));
-    mTypeContentButton = new QPushButton(mGroupBox);
-    mTypeContentButton->setObjectName(QStringLiteral("mTypeContentButton"));
-    mTypeContentButton->setAutoFillBackground(true);
-    horizontalLayout->addWidget(mTypeContentButton);
-    mEducationalLevelButton = new QPushButton(mGroupBox);
-    mEducationalLevelButton->setObjectName(QStringLiteral("mEducationalLevelButton"));
-    mEducationalLevelButton->setAutoFillBackground(true);
-    horizontalLayout->addWidget(mEducationalLevelButton);
-    mButton = new QPushButton(mGroupBox);
-    mButton->setObjectName(QStringLiteral("mButton"));
-    mButton->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::MinimumExpanding);
-    mButton->setFixedHeight(40);
-    horizontalLayout->addWidget(mButton);
-    verticalLayout->addWidget(mGroupBox);
-    mTypeContentButton->setText(QCoreApplication::translate("TvsQDataElementListItemWidget", "PushButton"));
-    mEducationalLevelButton->setText(QCoreApplication::translate("TvsQDataElementListItemWidget", "PushButton"));
-    mButton->setText(QCoreApplication::translate("TvsQDataElementListItemWidget", "TODO"));
-  }
-
-  QVBoxLayout* verticalLayout;
-  QGroupBox* mGroupBox;
-  QHBoxLayout* horizontalLayout;
-  QLabel* mNameLabel;
-  QPushButton* mTypeContentButton;
-  QPushButton* mEducationalLevelButton;
-  QPushButton* mButton;
-};
-
-} // namespace Ui
 
 using namespace Talvessa;
 

@@ -1,72 +1,12 @@
 #include "EditionToolsCommon/TvsQEditableLabelWidget.h"
 
+#include "ui_TvsQEditableLabelWidget.h"
+
 #include <QEvent>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QSpacerItem>
 
 #include <algorithm>
-
-namespace Ui {
-
-class TvsQEditableLabelWidget
-{
-public:
-  void setupUi(QWidget* form)
-  {
-    form->setObjectName(QStringLiteral("TvsQEditableLabelWidget"));
-    form->resize(780, 44);
-    form->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    gridLayout = new QGridLayout(form);
-    gridLayout->setObjectName(QStringLiteral("gridLayout"));
-    gridLayout->setSpacing(0);
-    gridLayout->setContentsMargins(0, 0, 0, 0);
-    mBox = new QGroupBox(form);
-    mBox->setObjectName(QStringLiteral("mBox"));
-    gridLayout_2 = new QGridLayout(mBox);
-    gridLayout_2->setObjectName(QStringLiteral("gridLayout_2"));
-    gridLayout_2->setContentsMargins(0, 0, 0, 0);
-    gridLayout_3 = new QGridLayout();
-    gridLayout_3->setObjectName(QStringLiteral("gridLayout_3"));
-    gridLayout_3->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 0);
-    mLabel = new QLabel(mBox);
-    mLabel->setObjectName(QStringLiteral("mLabel"));
-    mLabel->setMinimumWidth(10);
-    mLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // A long text goes on to further lines (see fitLabel).
-    mLabel->setWordWrap(true);
-    gridLayout_3->addWidget(mLabel, 0, 1);
-    mLineEdit = new QLineEdit(mBox);
-    mLineEdit->setObjectName(QStringLiteral("mLineEdit"));
-    mLineEdit->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
-    gridLayout_3->addWidget(mLineEdit, 0, 2);
-    mEditButton = new QPushButton(mBox);
-    mEditButton->setObjectName(QStringLiteral("mEditButton"));
-    mEditButton->setFixedSize(40, 40);
-    gridLayout_3->addWidget(mEditButton, 0, 3);
-    mOkButton = new QPushButton(mBox);
-    mOkButton->setObjectName(QStringLiteral("mOkButton"));
-    mOkButton->setFixedSize(40, 40);
-    gridLayout_3->addWidget(mOkButton, 0, 4);
-    gridLayout_3->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 5);
-    gridLayout_2->addLayout(gridLayout_3, 0, 2, 1, 2);
-    gridLayout->addWidget(mBox, 0, 0);
-  }
-
-  QGridLayout* gridLayout;
-  QGroupBox* mBox;
-  QGridLayout* gridLayout_2;
-  QGridLayout* gridLayout_3;
-  QLabel* mLabel;
-  QLineEdit* mLineEdit;
-  QPushButton* mEditButton;
-  QPushButton* mOkButton;
-};
-
-} // namespace Ui
 
 using namespace Talvessa;
 

@@ -1,4 +1,6 @@
 #include "EditionToolsCommon/TvsQMetadataEditorDialog.h"
+
+#include "ui_TvsQMetadataEditorDialog.h"
 #include "Core/TvsJsonDocument.h"
 
 #include "Core/TvsCoreDefs.h"
@@ -6,60 +8,12 @@
 #include "EditionToolsCommon/TvsQMetadataWidget.h"
 #include "ObjectPackage/OvException.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPushButton>
-#include <QSpacerItem>
-
-namespace Ui {
-
-class TvsQMetadataEditorDialog
-{
-public:
-  void setupUi(QDialog* form)
-  {
-    form->setObjectName(QStringLiteral("TvsQMetadataEditorDialog"));
-    form->resize(711, 430);
-    gridLayout = new QGridLayout(form);
-    gridLayout->setObjectName(QStringLiteral("gridLayout"));
-    mBox = new QGroupBox(form);
-    mBox->setObjectName(QStringLiteral("mBox"));
-    gridLayout_2 = new QGridLayout(mBox);
-    gridLayout_2->setObjectName(QStringLiteral("gridLayout_2"));
-    mMetadataWidgetLayout = new QHBoxLayout();
-    mMetadataWidgetLayout->setObjectName(QStringLiteral("mMetadataWidgetLayout"));
-    mMetadataWidgetLayout->setSpacing(12);
-    mMetadataWidgetLayout->setContentsMargins(0, 0, 0, 0);
-    gridLayout_2->addLayout(mMetadataWidgetLayout, 0, 0, 2, 1);
-    gridLayout->addWidget(mBox, 0, 0, 1, 4);
-    gridLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 1, 0);
-    mOkButton = new QPushButton(form);
-    mOkButton->setObjectName(QStringLiteral("mOkButton"));
-    gridLayout->addWidget(mOkButton, 1, 1);
-    mCancelButton = new QPushButton(form);
-    mCancelButton->setObjectName(QStringLiteral("mCancelButton"));
-    gridLayout->addWidget(mCancelButton, 1, 2);
-    form->setWindowTitle(QCoreApplication::translate("TvsQMetadataEditorDialog", "Dialog"));
-    mOkButton->setText(QCoreApplication::translate("TvsQMetadataEditorDialog", "Ok"));
-    mCancelButton->setText(QCoreApplication::translate("TvsQMetadataEditorDialog", "Cancel"));
-  }
-
-  QGridLayout* gridLayout;
-  QGroupBox* mBox;
-  QGridLayout* gridLayout_2;
-  QHBoxLayout* mMetadataWidgetLayout;
-  QPushButton* mOkButton;
-  QPushButton* mCancelButton;
-};
-
-} // namespace Ui
 
 using namespace Talvessa;
 

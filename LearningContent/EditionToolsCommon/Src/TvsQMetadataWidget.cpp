@@ -1,46 +1,12 @@
 #include "EditionToolsCommon/TvsQMetadataWidget.h"
 
+#include "ui_TvsQMetadataWidget.h"
+
 #include "EditionToolsCommon/TvsQCheckableItem.h"
 
-#include <QCoreApplication>
-#include <QGridLayout>
 #include <QIcon>
 #include <QInputDialog>
-#include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
-
-namespace Ui {
-
-class TvsQMetadataWidget
-{
-public:
-  void setupUi(QWidget* form)
-  {
-    form->setObjectName(QStringLiteral("TvsQMetadataWidget"));
-    form->resize(279, 256);
-    gridLayout = new QGridLayout(form);
-    gridLayout->setObjectName(QStringLiteral("gridLayout"));
-    mCategoryLabel = new QLabel(form);
-    mCategoryLabel->setObjectName(QStringLiteral("mCategoryLabel"));
-    gridLayout->addWidget(mCategoryLabel, 0, 0);
-    mAddButton = new QPushButton(form);
-    mAddButton->setObjectName(QStringLiteral("mAddButton"));
-    mAddButton->setFixedWidth(32);
-    gridLayout->addWidget(mAddButton, 0, 1);
-    mMetadataListWidget = new QListWidget(form);
-    mMetadataListWidget->setObjectName(QStringLiteral("mMetadataListWidget"));
-    gridLayout->addWidget(mMetadataListWidget, 1, 0, 1, 2);
-    form->setWindowTitle(QCoreApplication::translate("TvsQMetadataWidget", "Form"));
-  }
-
-  QGridLayout* gridLayout;
-  QLabel* mCategoryLabel;
-  QPushButton* mAddButton;
-  QListWidget* mMetadataListWidget;
-};
-
-} // namespace Ui
 
 using namespace Talvessa;
 

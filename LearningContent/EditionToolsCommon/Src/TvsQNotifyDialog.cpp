@@ -1,46 +1,9 @@
 #include "EditionToolsCommon/TvsQNotifyDialog.h"
 
-#include <QCoreApplication>
-#include <QGridLayout>
-#include <QLabel>
+#include "ui_TvsQNotifyDialog.h"
+
 #include <QPushButton>
-#include <QSpacerItem>
 #include <QTimerEvent>
-
-namespace Ui {
-
-class TvsQNotifyDialog
-{
-public:
-  void setupUi(QDialog* form)
-  {
-    form->setObjectName(QStringLiteral("TvsQNotifyDialog"));
-    form->resize(385, 175);
-    form->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    gridLayout = new QGridLayout(form);
-    gridLayout->setObjectName(QStringLiteral("gridLayout"));
-    gridLayout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 0, 0);
-    mNotificationText = new QLabel(form);
-    mNotificationText->setObjectName(QStringLiteral("mNotificationText"));
-    mNotificationText->setMinimumWidth(16);
-    mNotificationText->setBaseSize(100, 400);
-    mNotificationText->setWordWrap(true);
-    mNotificationText->setTextInteractionFlags(Qt::NoTextInteraction);
-    gridLayout->addWidget(mNotificationText, 1, 0);
-    gridLayout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 2, 0);
-    mCloseButton = new QPushButton(form);
-    mCloseButton->setObjectName(QStringLiteral("mCloseButton"));
-    mCloseButton->setText(QCoreApplication::translate("TvsQNotifyDialog", "Close"));
-    gridLayout->addWidget(mCloseButton, 3, 0, Qt::AlignRight);
-    form->setWindowTitle(QCoreApplication::translate("TvsQNotifyDialog", "Dialog"));
-  }
-
-  QGridLayout* gridLayout;
-  QLabel* mNotificationText;
-  QPushButton* mCloseButton;
-};
-
-} // namespace Ui
 
 using namespace Talvessa;
 

@@ -1,4 +1,6 @@
 #include "LearningActionEditor/TvsQLearningActionEditorWidget.h"
+
+#include "ui_TvsQLearningActionEditorWidget.h"
 #include "Core/TvsJsonDocument.h"
 
 #include "Core/TvsOntology.h"
@@ -10,183 +12,18 @@
 #include "EditionToolsCommon/TvsQMetadataEditorDialog.h"
 #include "LearningActionMaterializationEditor/TvsQLearningActionMaterializationEditorWidget.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFont>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QIcon>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLabel>
 #include <QPushButton>
-#include <QSpacerItem>
 #include <QToolTip>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 #include <cmath>
-
-namespace Ui {
-
-class TvsQLearningActionEditorWidget
-{
-public:
-  void setupUi(QWidget* form)
-  {
-    if (form->objectName().isEmpty())
-      form->setObjectName(QStringLiteral("TvsQLearningActionEditorWidget"));
-    form->resize(789, 611);
-    form->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    form->setWindowTitle(QString());
-    gridLayout = new QGridLayout(form);
-    gridLayout->setObjectName(QStringLiteral("gridLayout"));
-    gridLayout->setSpacing(0);
-    gridLayout->setContentsMargins(0, 0, 0, 0);
-
-    mTopBox = new QGroupBox(form);
-    mTopBox->setObjectName(QStringLiteral("mTopBox"));
-    mTopBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    horizontalLayout_3 = new QHBoxLayout(mTopBox);
-    horizontalLayout_3->setObjectName(QStringLiteral("horizontalLayout_3"));
-    horizontalLayout_3->setContentsMargins(10, 5, 10, 5);
-    horizontalLayout_2 = new QHBoxLayout();
-    horizontalLayout_2->setObjectName(QStringLiteral("horizontalLayout_2"));
-    QMargins margins = horizontalLayout_2->contentsMargins();
-    margins.setRight(0);
-    horizontalLayout_2->setContentsMargins(margins);
-    auto button = [this](const char* name) {
-      auto* b = new QPushButton(mTopBox);
-      b->setObjectName(QString::fromLatin1(name));
-      b->setFixedSize(64, 64);
-      horizontalLayout_2->addWidget(b);
-      return b;
-    };
-    mNewButton = button("mNewButton");
-    mOpenButton = button("mOpenButton");
-    mSaveButton = button("mSaveButton");
-    mOpenFileButton = button("mOpenFileButton");
-    mSaveFileButton = button("mSaveFileButton");
-    mMetadataButton = button("mMetadataButton");
-    horizontalLayout_3->addLayout(horizontalLayout_2, 1);
-    horizontalLayout_3->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    horizontalLayout_3->setStretch(1, 1);
-    mNameBox = new QGroupBox(mTopBox);
-    mNameBox->setObjectName(QStringLiteral("mNameBox"));
-    verticalLayout = new QVBoxLayout(mNameBox);
-    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-    verticalLayout->setSpacing(0);
-    verticalLayout->setContentsMargins(0, 0, 0, 0);
-    mNameWidget = new Talvessa::TvsQEditableLabelWidget(mNameBox);
-    mNameWidget->setObjectName(QStringLiteral("mNameWidget"));
-    verticalLayout->addWidget(mNameWidget);
-    mDescriptionWidget = new Talvessa::TvsQEditableLabelWidget(mNameBox);
-    mDescriptionWidget->setObjectName(QStringLiteral("mDescriptionWidget"));
-    verticalLayout->addWidget(mDescriptionWidget);
-    horizontalLayout_3->addWidget(mNameBox, 4);
-    horizontalLayout_3->addItem(new QSpacerItem(40, 33, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    horizontalLayout_3->setStretch(3, 3);
-    verticalLayout_3 = new QVBoxLayout();
-    verticalLayout_3->setObjectName(QStringLiteral("verticalLayout_3"));
-    margins = verticalLayout_3->contentsMargins();
-    margins.setLeft(0);
-    verticalLayout_3->setContentsMargins(margins);
-    verticalLayout_3->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
-    mHelpButton = new QPushButton(mTopBox);
-    mHelpButton->setObjectName(QStringLiteral("mHelpButton"));
-    mHelpButton->setFixedSize(36, 36);
-    verticalLayout_3->addWidget(mHelpButton);
-    horizontalLayout_3->addLayout(verticalLayout_3, 0);
-    gridLayout->addWidget(mTopBox, 0, 0);
-
-    mEditorBox = new QGroupBox(form);
-    mEditorBox->setObjectName(QStringLiteral("mEditorBox"));
-    mEditorBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    verticalLayout_2 = new QVBoxLayout(mEditorBox);
-    verticalLayout_2->setObjectName(QStringLiteral("verticalLayout_2"));
-    verticalLayout_2->setContentsMargins(0, 6, 0, 0);
-    horizontalLayout = new QHBoxLayout();
-    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
-    margins = horizontalLayout->contentsMargins();
-    margins.setRight(0);
-    horizontalLayout->setContentsMargins(margins);
-    mMaterialization_2 = new QWidget(mEditorBox);
-    mMaterialization_2->setObjectName(QStringLiteral("mMaterialization_2"));
-    // Grows with the editor: held at its size hint, the materialization editor would be as
-    // wide as its longest material name and could exceed the window.
-    mMaterialization_2->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    mMaterialization2 = new QGridLayout(mMaterialization_2);
-    mMaterialization2->setObjectName(QStringLiteral("mMaterialization2"));
-    horizontalLayout->addWidget(mMaterialization_2);
-    mCategories_3 = new QWidget(mEditorBox);
-    mCategories_3->setObjectName(QStringLiteral("mCategories_3"));
-    mCategories_3->setStyleSheet(QStringLiteral("border-color: rgb(183, 77, 77);"));
-    mCategories_2 = new QGridLayout(mCategories_3);
-    mCategories_2->setObjectName(QStringLiteral("mCategories_2"));
-    mCategoryLabel = new QLabel(mCategories_3);
-    mCategoryLabel->setObjectName(QStringLiteral("mCategoryLabel"));
-    QFont font;
-    font.setPointSize(15);
-    mCategoryLabel->setFont(font);
-    mCategoryLabel->setAlignment(Qt::AlignCenter);
-    mCategories_2->addWidget(mCategoryLabel, 0, 3);
-    mLearningActionTree = new QTreeWidget(mCategories_3);
-    mLearningActionTree->setObjectName(QStringLiteral("mLearningActionTree"));
-    mLearningActionTree->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
-    mLearningActionTree->setStyleSheet(QString());
-    mLearningActionTree->setRootIsDecorated(true);
-    mLearningActionTree->setItemsExpandable(true);
-    mLearningActionTree->setColumnCount(1);
-    mLearningActionTree->headerItem()->setText(0, QStringLiteral("1"));
-    mLearningActionTree->setHeaderHidden(true);
-    mLearningActionTree->header()->setStretchLastSection(true);
-    mCategories_2->addWidget(mLearningActionTree, 1, 3);
-    horizontalLayout->addWidget(mCategories_3);
-    verticalLayout_2->addLayout(horizontalLayout);
-    gridLayout->addWidget(mEditorBox, 1, 0);
-
-    const char* context = "TvsQLearningActionEditorWidget";
-    mNewButton->setToolTip(QCoreApplication::translate(context, "Create a new Learning Activity."));
-    mOpenButton->setToolTip(QCoreApplication::translate(context, "Open a Learning Activity from the cloud."));
-    mSaveButton->setToolTip(QCoreApplication::translate(context, "Save the current Learning Activity to the cloud."));
-    mOpenFileButton->setToolTip(QCoreApplication::translate(context, "Open a Learning Activity from a file."));
-    mSaveFileButton->setToolTip(QCoreApplication::translate(context, "Save the current Learning Activity to a file."));
-    mMetadataButton->setToolTip(QCoreApplication::translate(context, "Add Metadata to the Learning Activity"));
-    mCategoryLabel->setText(QCoreApplication::translate(context, "Categories"));
-  }
-
-  QGridLayout* gridLayout;
-  QGroupBox* mTopBox;
-  QHBoxLayout* horizontalLayout_3;
-  QHBoxLayout* horizontalLayout_2;
-  QPushButton* mNewButton;
-  QPushButton* mOpenButton;
-  QPushButton* mSaveButton;
-  QPushButton* mOpenFileButton;
-  QPushButton* mSaveFileButton;
-  QPushButton* mMetadataButton;
-  QGroupBox* mNameBox;
-  QVBoxLayout* verticalLayout;
-  Talvessa::TvsQEditableLabelWidget* mNameWidget;
-  Talvessa::TvsQEditableLabelWidget* mDescriptionWidget;
-  QVBoxLayout* verticalLayout_3;
-  QPushButton* mHelpButton;
-  QGroupBox* mEditorBox;
-  QVBoxLayout* verticalLayout_2;
-  QHBoxLayout* horizontalLayout;
-  QWidget* mMaterialization_2;
-  QGridLayout* mMaterialization2;
-  QWidget* mCategories_3;
-  QGridLayout* mCategories_2;
-  QLabel* mCategoryLabel;
-  QTreeWidget* mLearningActionTree;
-};
-
-} // namespace Ui
 
 namespace Talvessa {
 

@@ -1,53 +1,12 @@
 #include "LearningActionMaterializationEditor/TvsQLAMConditionWidget.h"
 
+#include "ui_TvsQLAMConditionWidget.h"
+
 #include "Core/TvsOntology.h"
 
-#include <QCoreApplication>
-#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QLabel>
 #include <QTreeWidget>
-#include <QVBoxLayout>
-
-namespace Ui {
-
-class TvsQLAMConditionWidget
-{
-public:
-  void setupUi(QWidget* form)
-  {
-    if (form->objectName().isEmpty())
-      form->setObjectName(QStringLiteral("TvsQLAMConditionWidget"));
-    form->resize(300, 205);
-    form->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    form->setWindowTitle(QString());
-    verticalLayout = new QVBoxLayout(form);
-    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-    verticalLayout->setSpacing(0);
-    verticalLayout->setContentsMargins(0, 0, 0, 0);
-    mCategoryTitleLabel = new QLabel(form);
-    mCategoryTitleLabel->setObjectName(QStringLiteral("mCategoryTitleLabel"));
-    mCategoryTitleLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    mCategoryTitleLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    verticalLayout->addWidget(mCategoryTitleLabel);
-    mConditionsTreeWidget = new QTreeWidget(form);
-    mConditionsTreeWidget->setObjectName(QStringLiteral("mConditionsTreeWidget"));
-    mConditionsTreeWidget->setColumnCount(1);
-    mConditionsTreeWidget->headerItem()->setText(0, QStringLiteral("1"));
-    mConditionsTreeWidget->setHeaderHidden(true);
-    mConditionsTreeWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    mConditionsTreeWidget->setMinimumWidth(300);
-    verticalLayout->addWidget(mConditionsTreeWidget);
-    mCategoryTitleLabel->setText(QCoreApplication::translate("TvsQLAMConditionWidget", "TextLabel"));
-  }
-
-  QVBoxLayout* verticalLayout;
-  QLabel* mCategoryTitleLabel;
-  QTreeWidget* mConditionsTreeWidget;
-};
-
-} // namespace Ui
 
 namespace Talvessa {
 

@@ -1,85 +1,15 @@
 #include "LearningActionMaterializationEditor/TvsQLAMConditionsEditorDialog.h"
 
+#include "ui_TvsQLAMConditionsEditorDialog.h"
+
 #include "LearningActionMaterializationEditor/TvsQLAMConditionWidget.h"
 
-#include <QCoreApplication>
 #include <QGuiApplication>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
-#include <QSpacerItem>
 #include <QToolTip>
-
-namespace Ui {
-
-class TvsQLAMConditionsEditorDialog
-{
-public:
-  void setupUi(QDialog* form)
-  {
-    if (form->objectName().isEmpty())
-      form->setObjectName(QStringLiteral("TvsQLAMConditionsEditorDialog"));
-    form->resize(701, 430);
-    gridLayout = new QGridLayout(form);
-    gridLayout->setObjectName(QStringLiteral("gridLayout"));
-    gridLayout->setContentsMargins(0, 0, 0, 0);
-    mBox = new QGroupBox(form);
-    mBox->setObjectName(QStringLiteral("mBox"));
-    mBox->setTitle(QString());
-    gridLayout_2 = new QGridLayout(mBox);
-    gridLayout_2->setObjectName(QStringLiteral("gridLayout_2"));
-    gridLayout_2->setContentsMargins(9, 9, 9, 9);
-    // The row of categories is wider than small screens: it scrolls inside the dialog, so
-    // that the dialog and its buttons always fit the screen.
-    mConditionsScrollArea = new QScrollArea(mBox);
-    mConditionsScrollArea->setObjectName(QStringLiteral("mConditionsScrollArea"));
-    mConditionsScrollArea->setWidgetResizable(true);
-    mConditionsScrollArea->setFrameShape(QFrame::NoFrame);
-    mConditionsContainer = new QWidget();
-    mConditionsContainer->setObjectName(QStringLiteral("mConditionsContainer"));
-    mConditionsLayout = new QHBoxLayout(mConditionsContainer);
-    mConditionsLayout->setObjectName(QStringLiteral("mConditionsLayout"));
-    mConditionsLayout->setSpacing(12);
-    mConditionsLayout->setContentsMargins(3, 3, 3, 3);
-    mConditionsScrollArea->setWidget(mConditionsContainer);
-    gridLayout_2->addWidget(mConditionsScrollArea, 0, 0, 2, 1);
-    mHelpButton = new QPushButton(mBox);
-    mHelpButton->setObjectName(QStringLiteral("mHelpButton"));
-    mHelpButton->setFixedSize(36, 36);
-    gridLayout_2->addWidget(mHelpButton, 0, 1);
-    gridLayout_2->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 1, 1);
-    gridLayout->addWidget(mBox, 0, 0, 1, 3);
-    gridLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 1, 0);
-    mOkButton = new QPushButton(form);
-    mOkButton->setObjectName(QStringLiteral("mOkButton"));
-    gridLayout->addWidget(mOkButton, 1, 1);
-    mCancelButton = new QPushButton(form);
-    mCancelButton->setObjectName(QStringLiteral("mCancelButton"));
-    gridLayout->addWidget(mCancelButton, 1, 2);
-
-    form->setWindowTitle(QCoreApplication::translate("TvsQLAMConditionsEditorDialog", "Dialog"));
-    mHelpButton->setText(QString());
-    mOkButton->setText(QCoreApplication::translate("TvsQLAMConditionsEditorDialog", "Ok"));
-    mCancelButton->setText(QCoreApplication::translate("TvsQLAMConditionsEditorDialog", "Cancel"));
-  }
-
-  QGridLayout* gridLayout;
-  QGroupBox* mBox;
-  QGridLayout* gridLayout_2;
-  QScrollArea* mConditionsScrollArea;
-  QWidget* mConditionsContainer;
-  QHBoxLayout* mConditionsLayout;
-  QPushButton* mHelpButton;
-  QPushButton* mOkButton;
-  QPushButton* mCancelButton;
-};
-
-} // namespace Ui
 
 namespace Talvessa {
 

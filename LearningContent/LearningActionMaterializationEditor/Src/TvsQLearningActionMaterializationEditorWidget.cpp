@@ -1,5 +1,7 @@
 #include "LearningActionMaterializationEditor/TvsQLearningActionMaterializationEditorWidget.h"
 
+#include "ui_TvsQLearningActionMaterializationEditorWidget.h"
+
 #include "Core/TvsCoreDefs.h"
 #include "Core/TvsQLearningAction.h"
 #include "Core/TvsQLearningActionMaterialization.h"
@@ -12,81 +14,13 @@
 #include "QGraphEditor/OvQGraphEditorView.h"
 
 #include <QAction>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QJsonObject>
 #include <QMenu>
-#include <QSplitter>
-#include <QVBoxLayout>
 
 using OvApplication::OvQGraph;
 using OvApplication::OvQGraphEdge;
 using OvApplication::OvQGraphEditorView;
 using OvApplication::OvQGraphNode;
-
-namespace Ui {
-
-class TvsQLearningActionMaterializationEditorWidget
-{
-public:
-  void setupUi(QWidget* form)
-  {
-    if (form->objectName().isEmpty())
-      form->setObjectName(QStringLiteral("TvsQLearningActionMaterializationEditorWidget"));
-    form->resize(673, 475);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    policy.setHorizontalStretch(0);
-    policy.setVerticalStretch(0);
-    policy.setHeightForWidth(form->sizePolicy().hasHeightForWidth());
-    form->setSizePolicy(policy);
-    form->setWindowTitle(QString());
-    gridLayout = new QGridLayout(form);
-    gridLayout->setObjectName(QStringLiteral("gridLayout"));
-    gridLayout->setSpacing(0);
-    gridLayout->setContentsMargins(0, 0, 0, 0);
-    mBufferBox = new QGroupBox(form);
-    mBufferBox->setObjectName(QStringLiteral("mBufferBox"));
-    mBufferBox->setTitle(QString());
-    mBufferBox->setMinimumSize(0, 5);
-    mBufferBox->setMaximumSize(16777215, 5);
-    gridLayout->addWidget(mBufferBox, 0, 0);
-    mMainBox = new QGroupBox(form);
-    mMainBox->setObjectName(QStringLiteral("mMainBox"));
-    mMainBox->setTitle(QString());
-    gridLayout_2 = new QGridLayout(mMainBox);
-    gridLayout_2->setObjectName(QStringLiteral("gridLayout_2"));
-    gridLayout_2->setContentsMargins(0, 0, 0, 0);
-    mSplitter = new QSplitter(mMainBox);
-    mSplitter->setObjectName(QStringLiteral("mSplitter"));
-    mSplitter->setOrientation(Qt::Horizontal);
-    mLeftPanel = new QGroupBox(mSplitter);
-    mLeftPanel->setObjectName(QStringLiteral("mLeftPanel"));
-    mLeftPanel->setTitle(QString());
-    verticalLayout = new QVBoxLayout(mLeftPanel);
-    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-    mLearningMaterialBrowser = new Talvessa::TvsQDataElementListWidget(mLeftPanel);
-    mLearningMaterialBrowser->setObjectName(QStringLiteral("mLearningMaterialBrowser"));
-    verticalLayout->addWidget(mLearningMaterialBrowser);
-    mSplitter->addWidget(mLeftPanel);
-    mGraphEditorWidget = new OvQGraphEditorView(mSplitter);
-    mGraphEditorWidget->setObjectName(QStringLiteral("mGraphEditorWidget"));
-    mSplitter->addWidget(mGraphEditorWidget);
-    gridLayout_2->addWidget(mSplitter, 0, 0, 1, 2);
-    gridLayout->addWidget(mMainBox, 1, 0);
-  }
-
-  QGridLayout* gridLayout;
-  QGroupBox* mBufferBox;
-  QGroupBox* mMainBox;
-  QGridLayout* gridLayout_2;
-  QSplitter* mSplitter;
-  QGroupBox* mLeftPanel;
-  QVBoxLayout* verticalLayout;
-  Talvessa::TvsQDataElementListWidget* mLearningMaterialBrowser;
-  OvQGraphEditorView* mGraphEditorWidget;
-};
-
-} // namespace Ui
 
 namespace Talvessa {
 

@@ -7,7 +7,7 @@
 #include "Core/TvsQLearningContentDataModel.h"
 #include "EditionToolsCommon/TvsQDataElementListDialog.h"
 #include "EditionToolsCommon/TvsQMetadataEditorDialog.h"
-#include "LearningGraphEditor/Src/TvsQLearningGraphEditorWidgetForm.h"
+#include "ui_TvsQLearningGraphEditorWidget.h"
 
 #include <QFile>
 #include <QFileDialog>

@@ -5,7 +5,7 @@
 
 #include "Core/TvsQLearningContentDataModel.h"
 #include "LearningGraphEditor/Src/TvsGraphItemData.h"
-#include "LearningGraphEditor/Src/TvsQLearningGraphEditorWidgetForm.h"
+#include "ui_TvsQLearningGraphEditorWidget.h"
 #include "LearningGraphEditor/Src/TvsRepaintPacer.h"
 
 #include "PropertyEditors/OvStyleParameters.h"

@@ -1,69 +1,14 @@
 #include "SmartLearningAtomEditor/TvsQLearningActionItemWidget.h"
 
+#include "ui_TvsQLearningActionItemWidget.h"
+
 #include "Core/TvsQLearningAction.h"
 #include "EditionToolsCommon/TvsQEditableLabelWidget.h"
 
-#include <QCoreApplication>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QIcon>
 #include <QPushButton>
-#include <QSpacerItem>
 
 #include <cmath>
-
-namespace Ui {
-
-class TvsQLearningActionItemWidget
-{
-public:
-  void setupUi(QWidget* form)
-  {
-    if (form->objectName().isEmpty())
-      form->setObjectName(QStringLiteral("TvsQLearningActionItemWidget"));
-    form->resize(470, 68);
-    form->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    form->setWindowTitle(QString());
-    gridLayout = new QGridLayout(form);
-    gridLayout->setObjectName(QStringLiteral("gridLayout"));
-    gridLayout->setHorizontalSpacing(0);
-    gridLayout->setVerticalSpacing(10);
-    gridLayout->setContentsMargins(0, 0, 0, 0);
-    mBox = new QWidget(form);
-    mBox->setObjectName(QStringLiteral("mBox"));
-    mBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    horizontalLayout = new QHBoxLayout(mBox);
-    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
-    horizontalLayout->setSpacing(5);
-    horizontalLayout->setContentsMargins(15, 10, 5, 10);
-    mNameWidget = new Talvessa::TvsQEditableLabelWidget(mBox);
-    mNameWidget->setObjectName(QStringLiteral("mNameWidget"));
-    horizontalLayout->addWidget(mNameWidget);
-    horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::MinimumExpanding, QSizePolicy::Minimum));
-    mDeleteButton = new QPushButton(mBox);
-    mDeleteButton->setObjectName(QStringLiteral("mDeleteButton"));
-    mDeleteButton->setFixedSize(48, 48);
-    horizontalLayout->addWidget(mDeleteButton);
-    gridLayout->addWidget(mBox, 0, 3, 1, 1);
-    retranslateUi();
-  }
-
-  void retranslateUi()
-  {
-    mBox->setToolTip(QCoreApplication::translate("TvsQLearningActionItemWidget", "Double click to edit"));
-    mDeleteButton->setToolTip(QCoreApplication::translate(
-        "TvsQLearningActionItemWidget", "Delete this learning activity from this learning objective."));
-    mDeleteButton->setText(QString());
-  }
-
-  QGridLayout* gridLayout;
-  QWidget* mBox;
-  QHBoxLayout* horizontalLayout;
-  Talvessa::TvsQEditableLabelWidget* mNameWidget;
-  QPushButton* mDeleteButton;
-};
-
-} // namespace Ui
 
 namespace Talvessa {
 

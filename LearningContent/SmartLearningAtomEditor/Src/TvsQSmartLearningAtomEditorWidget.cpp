@@ -1,4 +1,6 @@
 #include "SmartLearningAtomEditor/TvsQSmartLearningAtomEditorWidget.h"
+
+#include "ui_TvsQSmartLearningAtomEditorWidget.h"
 #include "Core/TvsJsonDocument.h"
 
 #include "SmartLearningAtomEditor/TvsQLearningActionItemWidget.h"
@@ -12,12 +14,8 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QContextMenuEvent>
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QIcon>
 #include <QInputDialog>
 #include <QJsonDocument>
@@ -26,196 +24,10 @@
 #include <QListWidgetItem>
 #include <QMenu>
 #include <QPushButton>
-#include <QSpacerItem>
-#include <QSplitter>
 #include <QToolTip>
-#include <QVBoxLayout>
 
 #include <cmath>
 #include <utility>
-
-namespace Ui {
-
-class TvsQSmartLearningAtomEditorWidget
-{
-public:
-  void setupUi(QWidget* form)
-  {
-    if (form->objectName().isEmpty())
-      form->setObjectName(QStringLiteral("TvsQSmartLearningAtomEditorWidget"));
-    form->resize(907, 493);
-    form->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    form->setWindowTitle(QString());
-    gridLayout = new QGridLayout(form);
-    gridLayout->setObjectName(QStringLiteral("gridLayout"));
-    gridLayout->setSpacing(0);
-    gridLayout->setContentsMargins(0, 0, 0, 0);
-    setupTopBox(form);
-    gridLayout->addWidget(mTopBox, 0, 0, 1, 2);
-    setupEditionArea(form);
-    gridLayout->addWidget(groupBox, 2, 0, 1, 1);
-    retranslateUi();
-  }
-
-  void retranslateUi()
-  {
-    mNewButton->setToolTip(
-        QCoreApplication::translate("TvsQSmartLearningAtomEditorWidget", "Create a new Learning Objective."));
-    mOpenButton->setToolTip(
-        QCoreApplication::translate("TvsQSmartLearningAtomEditorWidget", "Open a Learning Objective from the cloud."));
-    mSaveButton->setToolTip(QCoreApplication::translate("TvsQSmartLearningAtomEditorWidget",
-                                                        "Save the current Learning Objective to the cloud."));
-    mOpenFileButton->setToolTip(
-        QCoreApplication::translate("TvsQSmartLearningAtomEditorWidget", "Open a Learning Objective from a file."));
-    mSaveFileButton->setToolTip(QCoreApplication::translate("TvsQSmartLearningAtomEditorWidget",
-                                                            "Save the current Learning Objective to a file."));
-    mMetadataButton->setToolTip(
-        QCoreApplication::translate("TvsQSmartLearningAtomEditorWidget", "Add Metadata to the Learing Objective"));
-  }
-
-  QGridLayout* gridLayout;
-  QGroupBox* mTopBox;
-  QHBoxLayout* horizontalLayout_4;
-  QHBoxLayout* horizontalLayout_2;
-  QPushButton* mNewButton;
-  QPushButton* mOpenButton;
-  QPushButton* mSaveButton;
-  QPushButton* mOpenFileButton;
-  QPushButton* mSaveFileButton;
-  QPushButton* mMetadataButton;
-  QGroupBox* mNameBox;
-  QVBoxLayout* verticalLayout;
-  Talvessa::TvsQEditableLabelWidget* mNameWidget;
-  Talvessa::TvsQEditableLabelWidget* mDescriptionWidget;
-  QVBoxLayout* verticalLayout_3;
-  QPushButton* mHelpButton;
-  QGroupBox* groupBox;
-  QHBoxLayout* horizontalLayout;
-  QSplitter* mSplitter;
-  QWidget* verticalLayoutWidget;
-  QVBoxLayout* verticalLayout_2;
-  Talvessa::TvsQDataElementListWidget* mLearningActionBrowser;
-  QGroupBox* mEditorBox;
-  QHBoxLayout* horizontalLayout_3;
-  QListWidget* mLearningActionsList;
-
-private:
-  static QPushButton* toolButton(QWidget* parent, const char* name, int size)
-  {
-    QPushButton* button = new QPushButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setFixedSize(size, size);
-    button->setText(QString());
-    return button;
-  }
-
-  void setupTopBox(QWidget* form)
-  {
-    mTopBox = new QGroupBox(form);
-    mTopBox->setObjectName(QStringLiteral("mTopBox"));
-    mTopBox->setTitle(QString());
-    mTopBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    horizontalLayout_4 = new QHBoxLayout(mTopBox);
-    horizontalLayout_4->setObjectName(QStringLiteral("horizontalLayout_4"));
-    horizontalLayout_4->setContentsMargins(10, 5, 10, 5);
-
-    horizontalLayout_2 = new QHBoxLayout();
-    horizontalLayout_2->setObjectName(QStringLiteral("horizontalLayout_2"));
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    horizontalLayout_2->getContentsMargins(&left, &top, &right, &bottom);
-    horizontalLayout_2->setContentsMargins(left, top, 0, bottom);
-    mNewButton = toolButton(mTopBox, "mNewButton", 64);
-    mOpenButton = toolButton(mTopBox, "mOpenButton", 64);
-    mSaveButton = toolButton(mTopBox, "mSaveButton", 64);
-    mOpenFileButton = toolButton(mTopBox, "mOpenFileButton", 64);
-    mSaveFileButton = toolButton(mTopBox, "mSaveFileButton", 64);
-    mMetadataButton = toolButton(mTopBox, "mMetadataButton", 64);
-    for (QPushButton* button :
-         {mNewButton, mOpenButton, mSaveButton, mOpenFileButton, mSaveFileButton, mMetadataButton})
-      horizontalLayout_2->addWidget(button);
-    horizontalLayout_4->addLayout(horizontalLayout_2);
-
-    horizontalLayout_4->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-
-    mNameBox = new QGroupBox(mTopBox);
-    mNameBox->setObjectName(QStringLiteral("mNameBox"));
-    mNameBox->setTitle(QString());
-    verticalLayout = new QVBoxLayout(mNameBox);
-    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-    verticalLayout->setSpacing(0);
-    verticalLayout->setContentsMargins(0, 0, 0, 0);
-    mNameWidget = new Talvessa::TvsQEditableLabelWidget(mNameBox);
-    mNameWidget->setObjectName(QStringLiteral("mNameWidget"));
-    verticalLayout->addWidget(mNameWidget);
-    mDescriptionWidget = new Talvessa::TvsQEditableLabelWidget(mNameBox);
-    mDescriptionWidget->setObjectName(QStringLiteral("mDescriptionWidget"));
-    verticalLayout->addWidget(mDescriptionWidget);
-    horizontalLayout_4->addWidget(mNameBox);
-
-    horizontalLayout_4->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-
-    verticalLayout_3 = new QVBoxLayout();
-    verticalLayout_3->setObjectName(QStringLiteral("verticalLayout_3"));
-    verticalLayout_3->getContentsMargins(&left, &top, &right, &bottom);
-    verticalLayout_3->setContentsMargins(0, top, right, bottom);
-    verticalLayout_3->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
-    mHelpButton = toolButton(mTopBox, "mHelpButton", 36);
-    verticalLayout_3->addWidget(mHelpButton);
-    horizontalLayout_4->addLayout(verticalLayout_3);
-
-    const int stretches[] = {1, 1, 4, 3, 0};
-    for (int i = 0; i < 5; ++i)
-      horizontalLayout_4->setStretch(i, stretches[i]);
-  }
-
-  void setupEditionArea(QWidget* form)
-  {
-    groupBox = new QGroupBox(form);
-    groupBox->setObjectName(QStringLiteral("groupBox"));
-    groupBox->setTitle(QString());
-    horizontalLayout = new QHBoxLayout(groupBox);
-    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
-    horizontalLayout->setSpacing(0);
-    horizontalLayout->setContentsMargins(0, 0, 0, 0);
-    mSplitter = new QSplitter(groupBox);
-    mSplitter->setObjectName(QStringLiteral("mSplitter"));
-    mSplitter->setOrientation(Qt::Horizontal);
-
-    verticalLayoutWidget = new QWidget(mSplitter);
-    verticalLayoutWidget->setObjectName(QStringLiteral("verticalLayoutWidget"));
-    verticalLayout_2 = new QVBoxLayout(verticalLayoutWidget);
-    verticalLayout_2->setObjectName(QStringLiteral("verticalLayout_2"));
-    verticalLayout_2->setContentsMargins(9, 9, 9, 9);
-    mLearningActionBrowser = new Talvessa::TvsQDataElementListWidget(verticalLayoutWidget);
-    mLearningActionBrowser->setObjectName(QStringLiteral("mLearningActionBrowser"));
-    verticalLayout_2->addWidget(mLearningActionBrowser);
-    mSplitter->addWidget(verticalLayoutWidget);
-
-    mEditorBox = new QGroupBox(mSplitter);
-    mEditorBox->setObjectName(QStringLiteral("mEditorBox"));
-    mEditorBox->setTitle(QString());
-    horizontalLayout_3 = new QHBoxLayout(mEditorBox);
-    horizontalLayout_3->setObjectName(QStringLiteral("horizontalLayout_3"));
-    horizontalLayout_3->setSpacing(0);
-    horizontalLayout_3->setContentsMargins(30, 30, 0, 0);
-    mLearningActionsList = new QListWidget(mEditorBox);
-    mLearningActionsList->setObjectName(QStringLiteral("mLearningActionsList"));
-    mLearningActionsList->setSpacing(3);
-    mLearningActionsList->setSelectionRectVisible(false);
-    horizontalLayout_3->addWidget(mLearningActionsList);
-    horizontalLayout_3->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    horizontalLayout_3->setStretch(0, 1);
-    horizontalLayout_3->setStretch(1, 1);
-    mSplitter->addWidget(mEditorBox);
-
-    horizontalLayout->addWidget(mSplitter);
-  }
-};
-
-} // namespace Ui
 
 namespace Talvessa {
 

@@ -100,4 +100,35 @@ Survolez un nœud de matériel pédagogique pour en savoir plus.</translation>
         <translation>Enregistrer le fichier</translation>
     </message>
 </context>
+<context>
+    <name>TvsQLearningActionEditorWidget</name>
+    <message>
+        <source>Create a new Learning Activity.</source>
+        <translation>Créer une nouvelle activité d&apos;apprentissage.</translation>
+    </message>
+    <message>
+        <source>Open a Learning Activity from the cloud.</source>
+        <translation>Ouvrir une activité d&apos;apprentissage depuis le nuage.</translation>
+    </message>
+    <message>
+        <source>Save the current Learning Activity to the cloud.</source>
+        <translation>Enregistrer l&apos;activité d&apos;apprentissage actuelle dans le nuage.</translation>
+    </message>
+    <message>
+        <source>Open a Learning Activity from a file.</source>
+        <translation>Ouvrir une activité d&apos;apprentissage depuis un fichier.</translation>
+    </message>
+    <message>
+        <source>Save the current Learning Activity to a file.</source>
+        <translation>Enregistrer l&apos;activité d&apos;apprentissage actuelle dans un fichier.</translation>
+    </message>
+    <message>
+        <source>Add Metadata to the Learning Activity</source>
+        <translation>Ajouter des métadonnées à l&apos;activité d&apos;apprentissage</translation>
+    </message>
+    <message>
+        <source>Categories</source>
+        <translation>Catégories</translation>
+    </message>
+</context>
 </TS>

@@ -100,4 +100,35 @@ Hover over a Learning Material node to see more information about it.</source>
         <translation>Αποθήκευση αρχείου</translation>
     </message>
 </context>
+<context>
+    <name>TvsQLearningActionEditorWidget</name>
+    <message>
+        <source>Create a new Learning Activity.</source>
+        <translation>Δημιουργία νέας μαθησιακής δραστηριότητας.</translation>
+    </message>
+    <message>
+        <source>Open a Learning Activity from the cloud.</source>
+        <translation>Άνοιγμα μαθησιακής δραστηριότητας από το νέφος.</translation>
+    </message>
+    <message>
+        <source>Save the current Learning Activity to the cloud.</source>
+        <translation>Αποθήκευση της τρέχουσας μαθησιακής δραστηριότητας στο νέφος.</translation>
+    </message>
+    <message>
+        <source>Open a Learning Activity from a file.</source>
+        <translation>Άνοιγμα μαθησιακής δραστηριότητας από αρχείο.</translation>
+    </message>
+    <message>
+        <source>Save the current Learning Activity to a file.</source>
+        <translation>Αποθήκευση της τρέχουσας μαθησιακής δραστηριότητας σε αρχείο.</translation>
+    </message>
+    <message>
+        <source>Add Metadata to the Learning Activity</source>
+        <translation>Προσθήκη μεταδεδομένων στη μαθησιακή δραστηριότητα</translation>
+    </message>
+    <message>
+        <source>Categories</source>
+        <translation>Κατηγορίες</translation>
+    </message>
+</context>
 </TS>

@@ -100,4 +100,35 @@ Passare sopra un nodo di materiale didattico per saperne di più.</translation>
         <translation>Salva il file</translation>
     </message>
 </context>
+<context>
+    <name>TvsQLearningActionEditorWidget</name>
+    <message>
+        <source>Create a new Learning Activity.</source>
+        <translation>Crea una nuova attività di apprendimento.</translation>
+    </message>
+    <message>
+        <source>Open a Learning Activity from the cloud.</source>
+        <translation>Apri un&apos;attività di apprendimento dal cloud.</translation>
+    </message>
+    <message>
+        <source>Save the current Learning Activity to the cloud.</source>
+        <translation>Salva l&apos;attività di apprendimento corrente nel cloud.</translation>
+    </message>
+    <message>
+        <source>Open a Learning Activity from a file.</source>
+        <translation>Apri un&apos;attività di apprendimento da un file.</translation>
+    </message>
+    <message>
+        <source>Save the current Learning Activity to a file.</source>
+        <translation>Salva l&apos;attività di apprendimento corrente in un file.</translation>
+    </message>
+    <message>
+        <source>Add Metadata to the Learning Activity</source>
+        <translation>Aggiungi metadati all&apos;attività di apprendimento</translation>
+    </message>
+    <message>
+        <source>Categories</source>
+        <translation>Categorie</translation>
+    </message>
+</context>
 </TS>

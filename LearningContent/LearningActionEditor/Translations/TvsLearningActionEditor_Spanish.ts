@@ -100,4 +100,35 @@ Pase el puntero sobre un nodo de material didáctico para ver más información.
         <translation>Guardar el archivo</translation>
     </message>
 </context>
+<context>
+    <name>TvsQLearningActionEditorWidget</name>
+    <message>
+        <source>Create a new Learning Activity.</source>
+        <translation>Crear una nueva actividad de aprendizaje.</translation>
+    </message>
+    <message>
+        <source>Open a Learning Activity from the cloud.</source>
+        <translation>Abrir una actividad de aprendizaje desde la nube.</translation>
+    </message>
+    <message>
+        <source>Save the current Learning Activity to the cloud.</source>
+        <translation>Guardar la actividad de aprendizaje actual en la nube.</translation>
+    </message>
+    <message>
+        <source>Open a Learning Activity from a file.</source>
+        <translation>Abrir una actividad de aprendizaje desde un archivo.</translation>
+    </message>
+    <message>
+        <source>Save the current Learning Activity to a file.</source>
+        <translation>Guardar la actividad de aprendizaje actual en un archivo.</translation>
+    </message>
+    <message>
+        <source>Add Metadata to the Learning Activity</source>
+        <translation>Añadir metadatos a la actividad de aprendizaje</translation>
+    </message>
+    <message>
+        <source>Categories</source>
+        <translation>Categorías</translation>
+    </message>
+</context>
 </TS>

@@ -15,7 +15,7 @@ target_link_libraries(OvApplication PRIVATE Qt5::UiTools)
 # the twenty-odd libraries behind it, so that programs running no script never load them.
 find_package(Qt5WebKitWidgets REQUIRED)
 add_library(OvApplicationWebKit MODULE ${CMAKE_CURRENT_SOURCE_DIR}/LuaPackage/WebKitModule/OvQtLuaWebView.cpp)
-target_link_libraries(OvApplicationWebKit PRIVATE OvApplication Qt5::WebKitWidgets)
+target_link_libraries(OvApplicationWebKit PRIVATE Orvelin::OvApplication Qt5::WebKitWidgets)
 set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/LuaPackage/Src/OvQtLuaBinding.cpp
                             PROPERTIES COMPILE_DEFINITIONS OV_APPLICATION_INSTALL_LIBRARY_FOLDER="${CMAKE_INSTALL_PREFIX}/lib")
 # The module links the library, so the library cannot wait for it: the programs that bind the

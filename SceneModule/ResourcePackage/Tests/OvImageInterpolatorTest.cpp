@@ -59,7 +59,7 @@ bool resize(const OvImage& source, OvImage& destination, OvResizeImageInterpolat
 }
 
 // A line of six values resampled to 12, 3, 9 and 4 values. The values follow from the kernels,
-// the centres at i / scale, the mirrored edges and the weights of each position adding up to
+// the centres at (i + 0.5) / scale - 0.5, the edges mirrored about themselves and the weights of each position adding up to
 // exactly 1.0 (20 fractional bits, results rounded down).
 struct OvFilterCase
 {
@@ -77,45 +77,45 @@ const OvFilterCase cFilterCases[] = {
     {"Box",
      OvResizeImageInterpolator::eBox,
      {0, 0, 40, 40, 80, 80, 120, 120, 160, 160, 250, 250},
-     {20, 60, 140},
-     {0, 40, 40, 80, 120, 120, 160, 250, 250},
-     {0, 60, 120, 205}},
+     {20, 100, 205},
+     {0, 0, 40, 80, 80, 120, 160, 250, 250},
+     {0, 60, 140, 250}},
     {"Triangle",
      OvResizeImageInterpolator::eTriangle,
-     {0, 20, 40, 60, 80, 100, 120, 140, 160, 205, 250, 250},
-     {20, 80, 172},
-     {0, 26, 53, 80, 106, 133, 160, 220, 250},
-     {15, 60, 120, 205}},
+     {0, 10, 30, 50, 70, 90, 110, 130, 150, 182, 227, 250},
+     {25, 100, 200},
+     {0, 20, 46, 73, 100, 126, 153, 205, 250},
+     {13, 71, 128, 220}},
     {"Quadratic",
      OvResizeImageInterpolator::eQuadratic,
-     {10, 20, 40, 60, 80, 100, 120, 140, 166, 205, 238, 250},
-     {30, 80, 173},
-     {10, 26, 53, 80, 106, 133, 166, 218, 248},
-     {20, 59, 120, 201}},
+     {1, 11, 30, 50, 70, 90, 110, 130, 151, 184, 224, 247},
+     {27, 100, 196},
+     {2, 20, 46, 73, 100, 126, 156, 205, 245},
+     {16, 69, 132, 215}},
     {"BSpline",
      OvResizeImageInterpolator::eBSpline,
-     {13, 21, 40, 59, 80, 99, 120, 141, 168, 204, 235, 246},
-     {34, 81, 171},
-     {13, 27, 53, 80, 106, 133, 168, 215, 245},
-     {24, 60, 121, 199}},
+     {2, 12, 30, 49, 70, 89, 110, 130, 153, 185, 221, 243},
+     {30, 101, 192},
+     {3, 20, 46, 73, 100, 126, 158, 204, 241},
+     {18, 70, 133, 211}},
     {"Hermite",
      OvResizeImageInterpolator::eHermite,
-     {0, 20, 40, 60, 80, 100, 120, 140, 160, 205, 250, 250},
-     {20, 80, 172},
-     {0, 29, 50, 80, 109, 130, 160, 226, 250},
-     {13, 60, 120, 205}},
+     {0, 6, 33, 46, 73, 86, 113, 126, 153, 174, 235, 250},
+     {23, 100, 201},
+     {0, 20, 42, 77, 100, 122, 157, 205, 250},
+     {13, 68, 131, 220}},
     {"Lanczos3",
      OvResizeImageInterpolator::eLanczos3,
-     {0, 13, 40, 61, 80, 101, 120, 133, 160, 206, 250, 255},
-     {14, 72, 180},
-     {0, 21, 55, 80, 108, 128, 160, 222, 255},
-     {7, 59, 114, 210}},
+     {0, 7, 28, 50, 71, 89, 112, 125, 144, 181, 230, 255},
+     {16, 94, 213},
+     {0, 17, 46, 74, 101, 123, 149, 206, 255},
+     {7, 71, 124, 229}},
     {"Mitchell",
      OvResizeImageInterpolator::eMitchell,
-     {4, 17, 40, 60, 80, 100, 120, 138, 162, 206, 245, 255},
-     {21, 77, 175},
-     {4, 24, 53, 80, 106, 132, 162, 221, 254},
-     {14, 58, 118, 206}},
+     {0, 9, 29, 50, 70, 90, 110, 129, 148, 182, 228, 253},
+     {22, 99, 203},
+     {0, 18, 46, 73, 100, 126, 153, 206, 251},
+     {12, 69, 130, 221}},
 };
 
 class OvResizeFilterTest : public Testing::OvResourceReportTest, public ::testing::WithParamInterface<OvFilterCase>
@@ -147,13 +147,14 @@ INSTANTIATE_TEST_SUITE_P(Filters, OvResizeFilterTest, ::testing::ValuesIn(cFilte
 
 using Testing::OvResourceReportTest;
 
-TEST(OvResizeImageInterpolatorTest, FourValuesBoxedToTwoReadTheMirroredPixelBeforeTheStart)
+// Each output value averages the two source values it covers: none is left out.
+TEST(OvResizeImageInterpolatorTest, FourValuesBoxedToTwoAverageEachPair)
 {
   OvImages images;
   const OvImage* source = images.line({10, 20, 30, 40}, false);
   OvImage* destination = images.line({0, 0}, false);
   ASSERT_TRUE(resize(*source, *destination, OvResizeImageInterpolator::eBox));
-  EXPECT_EQ(bytesOf(*destination), (std::vector<unsigned char>{15, 25}));
+  EXPECT_EQ(bytesOf(*destination), (std::vector<unsigned char>{15, 35}));
 }
 
 TEST(OvResizeImageInterpolatorTest, ANewResizerUsesLanczosAndUnknownFiltersActAsTheBox)
@@ -163,7 +164,7 @@ TEST(OvResizeImageInterpolatorTest, ANewResizerUsesLanczosAndUnknownFiltersActAs
   const OvImage* source = images.line(cLine, false);
   OvImage* destination = images.line(std::vector<unsigned char>(3, 1), false);
   ASSERT_TRUE(resize(*source, *destination, static_cast<OvResizeImageInterpolator::OvResizeFilter>(42)));
-  EXPECT_EQ(bytesOf(*destination), (std::vector<unsigned char>{20, 60, 140}));
+  EXPECT_EQ(bytesOf(*destination), (std::vector<unsigned char>{20, 100, 205}));
 }
 
 // Every filter keeps a constant picture constant, up and down, in every handled layout,
@@ -212,7 +213,7 @@ TEST(OvResizeImageInterpolatorTest, ChannelsAndWideValuesAreFilteredApart)
   std::memcpy(source->editData(), pixels, sizeof(pixels));
   OvImage* destination = images.make("R8G8B8A8", 2, 1);
   ASSERT_TRUE(resize(*source, *destination, OvResizeImageInterpolator::eBox));
-  EXPECT_EQ(bytesOf(*destination), (std::vector<unsigned char>{15, 50, 255, 2, 25, 150, 255, 4}));
+  EXPECT_EQ(bytesOf(*destination), (std::vector<unsigned char>{15, 50, 255, 2, 35, 225, 255, 6}));
 
   OvImage* wide = images.make("L16", 4, 1);
   const uint16_t values[4] = {1000, 2000, 60000, 65535};
@@ -222,7 +223,7 @@ TEST(OvResizeImageInterpolatorTest, ChannelsAndWideValuesAreFilteredApart)
   uint16_t out[2] = {0, 0};
   std::memcpy(out, half->getData(), sizeof(out));
   EXPECT_EQ(out[0], 1500);
-  EXPECT_EQ(out[1], 31000);
+  EXPECT_EQ(out[1], 62767);
 }
 
 // Refused pairs return false and leave every destination byte as it was.
@@ -279,8 +280,8 @@ TEST(OvResizeImageInterpolatorTest, ContributionsAddUpToOneInsideTheSource)
       }
 }
 
-// The resampling written out step by step: kernels, windows, centres at i / scale, mirrored
-// edges, truncated fixed-point weights, two passes through an intermediate image rounded
+// The resampling written out step by step: kernels, windows, centres at (i + 0.5) / scale - 0.5,
+// edges mirrored about themselves, truncated fixed-point weights, two passes through an intermediate image rounded
 // down and limited to the channel's range. `normalise` rescales the weights of each
 // position to add up to 1.0 (in double precision) before they are used.
 namespace OvReferenceResize {
@@ -329,12 +330,16 @@ std::vector<Tap> taps(int filter, uint32_t n, uint32_t m, uint32_t i, bool norma
   const float scale = float(m) / float(n);
   const float w = scale < 1.0f ? support(filter) / scale : support(filter);
   const float f = scale < 1.0f ? scale : 1.0f;
-  const float c = float(i) / scale;
+  // The centre exactly: (2i + 1) n / 2m - 1/2. The positions past the middle are the mirrors
+  // of those before it, so that the box's half-open window opens the other way there.
+  const double c = (double(2 * int64_t(i) + 1) * n - m) / (2.0 * m);
+  const float side = 2 * i + 1 > m ? -1.0f : 1.0f;
   std::vector<Tap> result;
   double total = 0.0;
   for (int64_t j = int64_t(std::ceil(c - w)); j <= int64_t(std::floor(c + w)); ++j) {
-    const int32_t weight = int32_t(kernel(filter, (c - float(j)) * f) * 1048576.0f * f);
-    int64_t index = j < 0 ? -j : j >= int64_t(n) ? 2 * int64_t(n) - j - 1 : j;
+    const float distance = float((double(2 * int64_t(i) + 1) * n - m - 2.0 * double(j) * m) / (2.0 * m));
+    const int32_t weight = int32_t(kernel(filter, side * distance * f) * 1048576.0f * f);
+    int64_t index = j < 0 ? -j - 1 : j >= int64_t(n) ? 2 * int64_t(n) - j - 1 : j;
     index = std::min<int64_t>(std::max<int64_t>(index, 0), n - 1);
     result.push_back(Tap{uint32_t(index), double(weight)});
     total += weight;

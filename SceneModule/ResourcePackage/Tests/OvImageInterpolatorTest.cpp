@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -515,6 +516,99 @@ TEST(OvResizeImageInterpolatorTest, ByteChannelsResampleAsTheirValuesDoIn16Bits)
         EXPECT_EQ(different, 0u) << "channel " << channel;
       }
     }
+}
+
+// A binary PGM (P5) or PPM (P6) file of 8-bit samples as an "L8" or "R8G8B8" image; null when
+// the file cannot be read.
+OvImage* readNetpbm(OvImages& images, const std::string& path)
+{
+  std::ifstream file(path, std::ios::binary);
+  std::string magic;
+  uint32_t width = 0;
+  uint32_t height = 0;
+  unsigned maximum = 0;
+  file >> magic >> width >> height >> maximum;
+  file.get();
+  if (!file || (magic != "P5" && magic != "P6") || maximum != 255 || width == 0 || height == 0)
+    return nullptr;
+  OvImage* image = images.make(magic == "P5" ? "L8" : "R8G8B8", width, height);
+  file.read(reinterpret_cast<char*>(image->editData()), std::streamsize(image->getSize()));
+  return file ? image : nullptr;
+}
+
+double psnr(const OvImage& a, const OvImage& b)
+{
+  double squares = 0.0;
+  for (uint64_t i = 0; i < a.getSize(); ++i) {
+    const double d = double(a.getData()[i]) - double(b.getData()[i]);
+    squares += d * d;
+  }
+  if (squares == 0.0)
+    return 99.0;
+  return 10.0 * std::log10(255.0 * 255.0 * double(a.getSize()) / squares);
+}
+
+// The pictures of Data/Resize resized by ImageMagick (its box, triangle, Mitchell and Lanczos
+// filters; see the folder's README): the resize gives the same pictures within 45 dB, and a
+// picture mirrored left to right or top to bottom gives exactly the mirrored result. The edge
+// picture's references were resized from the picture mirrored about its edges, as the resize
+// reads past them (ImageMagick instead shortens the window at an edge).
+TEST(OvResizeImageInterpolatorTest, PicturesResizeAsImageMagickResizesThem)
+{
+  struct Filter
+  {
+    const char* name;
+    OvResizeImageInterpolator::OvResizeFilter filter;
+  };
+  const Filter filters[] = {{"Box", OvResizeImageInterpolator::eBox},
+                            {"Triangle", OvResizeImageInterpolator::eTriangle},
+                            {"Mitchell", OvResizeImageInterpolator::eMitchell},
+                            {"Lanczos", OvResizeImageInterpolator::eLanczos3}};
+  struct Picture
+  {
+    const char* name;
+    const char* extension;
+    std::vector<const char*> sizes;
+  };
+  const Picture pictures[] = {{"edge", "pgm", {"2x2", "8x8"}}, {"photo", "ppm", {"35x23", "45x30", "140x92"}}};
+  for (const Picture& picture : pictures)
+    for (const char* size : picture.sizes)
+      for (const Filter& filter : filters) {
+        const std::string name = std::string(picture.name) + "-" + size + "-" + filter.name;
+        SCOPED_TRACE(name);
+        OvImages images;
+        const OvImage* source =
+            readNetpbm(images, std::string("Data/Resize/") + picture.name + "." + picture.extension);
+        const OvImage* reference = readNetpbm(images, "Data/Resize/" + name + "." + picture.extension);
+        ASSERT_NE(source, nullptr);
+        ASSERT_NE(reference, nullptr);
+        ASSERT_EQ(reference->getPixelFormat().getFormatName(), source->getPixelFormat().getFormatName());
+        OvImage* destination = images.make(source->getPixelFormat().getFormatName().c_str(), reference->getWidth(),
+                                           reference->getHeight());
+        ASSERT_TRUE(resize(*source, *destination, filter.filter));
+        EXPECT_GE(psnr(*destination, *reference), 45.0);
+
+        const unsigned step = source->getPixelFormat().getBlockSize() / 8u;
+        for (const bool vertical : {false, true}) {
+          SCOPED_TRACE(vertical ? "top to bottom" : "left to right");
+          auto mirror = [&](const OvImage& image) {
+            OvImage* mirrored =
+                images.make(image.getPixelFormat().getFormatName().c_str(), image.getWidth(), image.getHeight());
+            for (uint32_t y = 0; y < image.getHeight(); ++y)
+              for (uint32_t x = 0; x < image.getWidth(); ++x) {
+                const uint32_t fromX = vertical ? x : image.getWidth() - 1u - x;
+                const uint32_t fromY = vertical ? image.getHeight() - 1u - y : y;
+                std::memcpy(mirrored->editLine(y, 0) + size_t(x) * step, image.getLine(fromY, 0) + size_t(fromX) * step,
+                            step);
+              }
+            return mirrored;
+          };
+          OvImage* mirroredResult = images.make(source->getPixelFormat().getFormatName().c_str(), reference->getWidth(),
+                                                reference->getHeight());
+          ASSERT_TRUE(resize(*mirror(*source), *mirroredResult, filter.filter));
+          EXPECT_EQ(bytesOf(*mirroredResult), bytesOf(*mirror(*destination)));
+        }
+      }
 }
 
 // At -s every kernel is 0 (the box is 1 at +0.5, its window being (-0.5, 0.5]).

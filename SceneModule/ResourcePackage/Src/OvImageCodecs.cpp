@@ -1,5 +1,7 @@
 #include "ResourcePackage/OvImageCodecs.h"
 
+#include "ResourcePackage/OvCodecRegistration.h"
+
 #include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvPixelFormat.h"
 #include "ObjectPackage/OvException.h"
@@ -1647,10 +1649,27 @@ void OvImageCodecs::registerCodec()
   if (msInstance != nullptr)
     return;
   msInstance = new OvImageCodecs();
-  if (OvFoundation::OvIOManager::msDefaultInstance == nullptr)
+  if (!OvCodecRegistration::hasIOManager())
     return;
-  OvFoundation::OvMIMEManager& manager = OvFoundation::OvIOManager::get().editMIMEManager();
   const std::string pattern = ".*[\\?&]OvImageCodecs=\\.[a-z0-9]+(&.*)*(#.*)?";
+  // The extensions that no other codec reads yet (the engine's "koa" object files are also
+  // Koala pictures to FreeImage).
+  auto unowned = [](const std::string& list) {
+    std::string extensions;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+      std::size_t end = list.find(',', start);
+      if (end == std::string::npos)
+        end = list.size();
+      const std::string extension = list.substr(start, end - start);
+      std::vector<OvFoundation::OvCodec*> owners = OvCodecRegistration::codecsForExtension(extension);
+      owners.erase(std::remove(owners.begin(), owners.end(), msInstance), owners.end());
+      if (!extension.empty() && owners.empty())
+        extensions += (extensions.empty() ? "" : ",") + extension;
+      start = end + 1;
+    }
+    return extensions;
+  };
   // The formats come from a table of what FreeImage answers, so that the library start
   // does not load FreeImage.
   for (const OvFormatEntry& entry : getFormatTable()) {
@@ -1660,50 +1679,24 @@ void OvImageCodecs::registerCodec()
     const bool readable = entry.reads && (entry.readsWithoutPixels || isSizeReadByThePack(format));
     if (!readable && !entry.writes)
       continue;
-    const char* mime = entry.mime;
-    // Extensions that another codec already reads stay that codec's (the engine's "koa"
-    // object files are also Koala pictures to FreeImage).
-    std::string extensions;
-    const std::string list = entry.extensions;
-    std::size_t start = 0;
-    while (start <= list.size()) {
-      std::size_t end = list.find(',', start);
-      if (end == std::string::npos)
-        end = list.size();
-      const std::string extension = list.substr(start, end - start);
-      std::vector<OvFoundation::OvCodec*> owners;
-      manager.getCompliantCodecsForExtension(extension, owners);
-      owners.erase(std::remove(owners.begin(), owners.end(), msInstance), owners.end());
-      if (!extension.empty() && owners.empty())
-        extensions += (extensions.empty() ? "" : ",") + extension;
-      start = end + 1;
-    }
+    const std::string extensions = unowned(entry.extensions);
     if (extensions.empty())
       continue;
-    manager.registerCodec(*msInstance,
-                          *new OvFoundation::OvResourceType(mime != nullptr ? mime : "", extensions, std::string(),
-                                                            OvFoundation::OvRegexp(pattern, true)));
+    OvCodecRegistration::registerType(*msInstance, entry.mime != nullptr ? entry.mime : "", extensions,
+                                      OvFoundation::OvRegexp(pattern, true));
   }
   // Portable anymap files are read by content whatever the letters of their extension say;
   // FreeImage lists only "pbm", "pgm" and "ppm".
-  std::vector<OvFoundation::OvCodec*> anymapOwners;
-  manager.getCompliantCodecsForExtension("pnm", anymapOwners);
-  if (anymapOwners.empty())
-    manager.registerCodec(*msInstance,
-                          *new OvFoundation::OvResourceType("image/x-portable-anymap", "pnm", std::string(),
-                                                            OvFoundation::OvRegexp(pattern, true)));
-  manager.registerCodec(*msInstance, *new OvFoundation::OvResourceType("image/*", ",", std::string(),
-                                                                       OvFoundation::OvRegexp(std::string(), true)));
+  const std::string anymap = unowned("pnm");
+  if (!anymap.empty())
+    OvCodecRegistration::registerType(*msInstance, "image/x-portable-anymap", anymap,
+                                      OvFoundation::OvRegexp(pattern, true));
+  OvCodecRegistration::registerType(*msInstance, "image/*", ",", OvFoundation::OvRegexp(std::string(), true));
 }
 
 void OvImageCodecs::unregisterCodec()
 {
-  if (msInstance == nullptr)
-    return;
-  if (OvFoundation::OvIOManager::msDefaultInstance != nullptr)
-    OvFoundation::OvIOManager::get().editMIMEManager().unregisterCodec(*msInstance);
-  msInstance->destroy();
-  msInstance = nullptr;
+  OvCodecRegistration::release(msInstance);
 }
 
 void OvImageCodecs::initializeClass()

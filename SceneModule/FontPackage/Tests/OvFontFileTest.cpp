@@ -172,9 +172,13 @@ TEST_F(OvFontFileTest, GlyphsBeyondTheAtlasGrowItOrKeepTheirMetrics)
     uint16_t unitsPerEm;
     int size;
     unsigned leftOut;
+    // The side of the first atlas, sized for four cells of the pixel size, and whether it grows.
+    unsigned firstSide;
+    bool grows;
   };
-  const Case cases[] = {
-      {"FitsTheFirstAtlas", 1000, -24, 0}, {"GrowsTheAtlas", 16, -3, 0}, {"FillsTheLargestAtlas", 16, -24, 1}};
+  const Case cases[] = {{"FitsTheFirstAtlas", 1000, -24, 0, 64, false},
+                        {"GrowsTheAtlas", 16, -3, 0, 8, true},
+                        {"FillsTheLargestAtlas", 16, -24, 1, 64, true}};
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
     OvGraphics::Testing::OvTrueTypeTestFont::OvOptions options;
@@ -213,6 +217,8 @@ TEST_F(OvFontFileTest, GlyphsBeyondTheAtlasGrowItOrKeepTheirMetrics)
     ASSERT_NE(atlas, nullptr);
     EXPECT_LE(atlas->getWidth(), 2048u);
     EXPECT_LE(atlas->getHeight(), 2048u);
+    EXPECT_EQ(atlas->getWidth() * atlas->getHeight() > row.firstSide * row.firstSide, row.grows)
+        << atlas->getWidth() << " x " << atlas->getHeight();
     const OvGraphics::OvVertexBuffer* vertices = font.getVertexBuffer();
     ASSERT_NE(vertices, nullptr);
     const OvGraphics::OvAttributeArray* texCoords = vertices->getAttributeArray(1);

@@ -547,6 +547,7 @@ bool isTIFFLayoutDecodable(std::streambuf& stream, bool& associatedAlpha)
   uint32_t bitsOffset = 0;
   uint32_t planar = 1;
   uint32_t seen = 0;
+  uint32_t extraOffset = 0;
   for (uint32_t i = 0; i < nbEntries; ++i) {
     unsigned char entry[12];
     if (stream.sgetn(reinterpret_cast<char*>(entry), 12) != 12)
@@ -564,9 +565,11 @@ bool isTIFFLayoutDecodable(std::streambuf& stream, bool& associatedAlpha)
     }
     if (tag == 277)
       samples = value;
-    else if (tag == 338 && values >= 1)
-      associatedAlpha = type == 3 && value == 1;
-    else if (tag == 284)
+    else if (tag == 338 && type == 3 && values >= 1) {
+      // Up to two values lie in the entry, more at its offset.
+      associatedAlpha = values <= 2 && value == 1;
+      extraOffset = values > 2 ? read32(entry + 8) : 0;
+    } else if (tag == 284)
       planar = value;
     else if (tag == 258) {
       bitsCount = values;
@@ -589,6 +592,11 @@ bool isTIFFLayoutDecodable(std::streambuf& stream, bool& associatedAlpha)
         return false;
   } else if (bitsCount > 16) {
     return false;
+  }
+  if (extraOffset != 0) {
+    unsigned char first[2];
+    associatedAlpha = stream.pubseekpos(extraOffset, std::ios_base::in) == std::streampos(extraOffset) &&
+                      stream.sgetn(reinterpret_cast<char*>(first), 2) == 2 && read16(first) == 1;
   }
   rewind(stream);
   // Separate planes are copied by whole bytes per sample.

@@ -23,6 +23,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -469,6 +470,35 @@ OvDeclaredSize readXBMSize(std::streambuf& stream, uint64_t& width, uint64_t& he
   return haveWidth && haveHeight ? OvDeclaredSize::eRead : OvDeclaredSize::eUnreadable;
 }
 
+// Whether an XBM file holds its whole bits array: "_bits", then "{", as many hexadecimal
+// values as the declared size needs, and "}". FreeImage's reader searches for each of them
+// without stopping at the end of the file, so that one missing would never return.
+bool isXBMComplete(std::streambuf& stream, uint64_t width, uint64_t height)
+{
+  std::string text;
+  char block[65536];
+  rewind(stream);
+  for (std::streamsize got = 0; (got = stream.sgetn(block, sizeof(block))) > 0;)
+    text.append(block, std::size_t(got));
+  rewind(stream);
+  const std::size_t bits = text.find("_bits");
+  if (bits == std::string::npos)
+    return false;
+  const std::size_t open = text.find('{', bits);
+  const std::size_t close = open == std::string::npos ? std::string::npos : text.find('}', open);
+  if (close == std::string::npos)
+    return false;
+  // X10 files hold 16-bit values.
+  const bool shorts = text.rfind("short", bits) != std::string::npos;
+  const uint64_t needed = (width + (shorts ? 15 : 7)) / (shorts ? 16 : 8) * height;
+  uint64_t values = 0;
+  for (std::size_t at = open; at + 2 < close && values < needed; ++at)
+    if (text[at] == '0' && (text[at + 1] == 'x' || text[at + 1] == 'X') &&
+        std::isxdigit(static_cast<unsigned char>(text[at + 2])))
+      ++values;
+  return values >= needed;
+}
+
 // Formats whose size the pack reads from their header itself, FreeImage having no header-only
 // load for them.
 bool isSizeReadByThePack(FREE_IMAGE_FORMAT format)
@@ -495,8 +525,13 @@ OvDeclaredSize readDeclaredSize(FREE_IMAGE_FORMAT format, std::streambuf& stream
     return readGIFSize(stream, width, height);
   if (format == FIF_SGI)
     return readSGISize(stream, width, height);
-  if (format == FIF_XBM)
-    return readXBMSize(stream, width, height);
+  if (format == FIF_XBM) {
+    const OvDeclaredSize size = readXBMSize(stream, width, height);
+    // The size is checked against the limit before the whole file is read.
+    if (size != OvDeclaredSize::eRead || uint64_t(width) * height > OvImageCodecs::getMaxPixelBytes() * 8)
+      return size;
+    return isXBMComplete(stream, width, height) ? size : OvDeclaredSize::eUnreadable;
+  }
   if (!freeImage().FIFSupportsNoPixels(format))
     return OvDeclaredSize::eUnknowable;
   rewind(stream);

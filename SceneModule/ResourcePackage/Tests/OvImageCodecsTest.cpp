@@ -582,6 +582,36 @@ TEST_F(OvImageCodecsTest, GIFXBMSGIAndPNMFilesLoadAsFreeImageDecodesThem)
   }
 }
 
+// FreeImage's XBM reader searches for the bits array without stopping at the end of the file:
+// a file without the whole array is refused before it is given one (it would never return).
+TEST_F(OvImageCodecsTest, AnXBMFileWithoutItsWholeBitsArrayIsRefused)
+{
+  const std::string defines = "#define cut_width 19\n#define cut_height 2\n";
+  const std::string values = "0x00, 0x80, 0x07, 0x00, 0x80, 0x07";
+  struct Case
+  {
+    const char* name;
+    std::string content;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"Whole", defines + "static char cut_bits[] = {\n" + values + " };\n", true},
+      {"NoBraces", defines + "static char cut_bits[" + values + ", \n", false},
+      {"NoClosingBrace", defines + "static char cut_bits[] = {\n" + values + ",\n", false},
+      {"TooFewValues", defines + "static char cut_bits[] = {\n0x00, 0x80, 0x07 };\n", false},
+      {"NoBits", defines, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write("cut.xbm", c.content);
+    mReports.take();
+    const OvImage* image = loadImage("cut.xbm");
+    EXPECT_EQ(image != nullptr, c.loads);
+    if (!c.loads)
+      EXPECT_TRUE(reported("Cannot load 'cut.xbm' file correctly. Please check file format."));
+  }
+}
+
 // ImageMagick wrote one picture with alpha twice, its colours multiplied by alpha ("associated")
 // and not: both read back with the same straight colours, within the rounding of the first.
 TEST_F(OvImageCodecsTest, ATIFFWithAssociatedAlphaReadsBackStraight)

@@ -470,9 +470,11 @@ OvDeclaredSize readXBMSize(std::streambuf& stream, uint64_t& width, uint64_t& he
   return haveWidth && haveHeight ? OvDeclaredSize::eRead : OvDeclaredSize::eUnreadable;
 }
 
-// Whether an XBM file holds its whole bits array: "_bits", then "{", as many hexadecimal
-// values as the declared size needs, and "}". FreeImage's reader searches for each of them
-// without stopping at the end of the file, so that one missing would never return.
+// Whether an XBM file holds its whole bits array as FreeImage's reader needs it: a line
+// "static [unsigned] char|short <name>_bits[] = {", then nothing but hexadecimal values
+// ("0x" and digits), commas and spaces up to "}", as many values as the declared size needs.
+// The reader searches for the line and for each value without stopping at the end of the
+// file, so that a file short of either would never return.
 bool isXBMComplete(std::streambuf& stream, uint64_t width, uint64_t height)
 {
   std::string text;
@@ -481,21 +483,47 @@ bool isXBMComplete(std::streambuf& stream, uint64_t width, uint64_t height)
   for (std::streamsize got = 0; (got = stream.sgetn(block, sizeof(block))) > 0;)
     text.append(block, std::size_t(got));
   rewind(stream);
-  const std::size_t bits = text.find("_bits");
-  if (bits == std::string::npos)
+  std::size_t line = 0;
+  std::size_t open = std::string::npos;
+  bool shorts = false;
+  while (open == std::string::npos && line < text.size()) {
+    std::size_t end = text.find('\n', line);
+    if (end == std::string::npos)
+      end = text.size();
+    const std::string current = text.substr(line, end - line);
+    const std::size_t declaration = current.find("static ");
+    const std::size_t bits = current.find("_bits[] = {");
+    if (declaration == 0 && bits != std::string::npos) {
+      const std::string type = current.substr(7, bits - 7);
+      const std::size_t space = type.rfind(' ');
+      const std::string kind = space == std::string::npos ? std::string() : type.substr(0, space);
+      if (space != std::string::npos && space + 1 < type.size() &&
+          (kind == "char" || kind == "unsigned char" || kind == "short")) {
+        shorts = kind == "short";
+        open = line + bits + 11;
+      }
+    }
+    line = end + 1;
+  }
+  if (open == std::string::npos)
     return false;
-  const std::size_t open = text.find('{', bits);
-  const std::size_t close = open == std::string::npos ? std::string::npos : text.find('}', open);
-  if (close == std::string::npos)
-    return false;
-  // X10 files hold 16-bit values.
-  const bool shorts = text.rfind("short", bits) != std::string::npos;
   const uint64_t needed = (width + (shorts ? 15 : 7)) / (shorts ? 16 : 8) * height;
   uint64_t values = 0;
-  for (std::size_t at = open; at + 2 < close && values < needed; ++at)
-    if (text[at] == '0' && (text[at + 1] == 'x' || text[at + 1] == 'X') &&
-        std::isxdigit(static_cast<unsigned char>(text[at + 2])))
-      ++values;
+  std::size_t at = open;
+  while (at < text.size() && values < needed) {
+    const char c = text[at];
+    if (c == ' ' || c == ',' || c == '\n' || c == '\r' || c == '\t') {
+      ++at;
+      continue;
+    }
+    if (c != '0' || at + 2 >= text.size() || (text[at + 1] != 'x' && text[at + 1] != 'X') ||
+        !std::isxdigit(static_cast<unsigned char>(text[at + 2])))
+      return false;
+    at += 2;
+    while (at < text.size() && std::isxdigit(static_cast<unsigned char>(text[at])))
+      ++at;
+    ++values;
+  }
   return values >= needed;
 }
 

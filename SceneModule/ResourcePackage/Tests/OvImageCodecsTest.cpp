@@ -582,8 +582,9 @@ TEST_F(OvImageCodecsTest, GIFXBMSGIAndPNMFilesLoadAsFreeImageDecodesThem)
   }
 }
 
-// FreeImage's XBM reader searches for the bits array without stopping at the end of the file:
-// a file without the whole array is refused before it is given one (it would never return).
+// FreeImage's XBM reader searches for the bits array and its values without stopping at the
+// end of the file: a file without the whole array is refused before it is given one (it would
+// never return).
 TEST_F(OvImageCodecsTest, AnXBMFileWithoutItsWholeBitsArrayIsRefused)
 {
   const std::string defines = "#define cut_width 19\n#define cut_height 2\n";
@@ -597,8 +598,11 @@ TEST_F(OvImageCodecsTest, AnXBMFileWithoutItsWholeBitsArrayIsRefused)
   const Case cases[] = {
       {"Whole", defines + "static char cut_bits[] = {\n" + values + " };\n", true},
       {"NoBraces", defines + "static char cut_bits[" + values + ", \n", false},
-      {"NoClosingBrace", defines + "static char cut_bits[] = {\n" + values + ",\n", false},
+      {"WholeWithoutTheClosingBrace", defines + "static char cut_bits[] = {\n" + values + ",\n", true},
       {"TooFewValues", defines + "static char cut_bits[] = {\n0x00, 0x80, 0x07 };\n", false},
+      {"AValueThatIsNotHexadecimal", defines + "static char cut_bits[] = {\n0x00, 0~O80, 0x07, 0x00, 0x80, 0x07 };\n",
+       false},
+      {"TwoDeclarations", defines + "static chc char cut_bits[] = {\n  x00cut_bits[] = {\n" + values + " };\n", false},
       {"NoBits", defines, false},
   };
   for (const Case& c : cases) {

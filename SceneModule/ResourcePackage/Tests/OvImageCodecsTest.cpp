@@ -602,6 +602,8 @@ TEST_F(OvImageCodecsTest, AnXBMFileWithoutItsWholeBitsArrayIsRefused)
       {"TooFewValues", defines + "static char cut_bits[] = {\n0x00, 0x80, 0x07 };\n", false},
       {"AValueThatIsNotHexadecimal", defines + "static char cut_bits[] = {\n0x00, 0~O80, 0x07, 0x00, 0x80, 0x07 };\n",
        false},
+      {"ControlBytesAmongTheValues", defines + "static char cut_bits[] = {\x12\x01 0x80, 0x07, 0x00, 0x80, 0x07 };\n",
+       false},
       {"TwoDeclarations", defines + "static chc char cut_bits[] = {\n  x00cut_bits[] = {\n" + values + " };\n", false},
       {"NoBits", defines, false},
   };

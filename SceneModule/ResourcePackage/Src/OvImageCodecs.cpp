@@ -527,6 +527,72 @@ bool isXBMComplete(std::streambuf& stream, uint64_t width, uint64_t height)
   return values >= needed;
 }
 
+// Whether a portable anymap file is long enough for the pixels its header declares: FreeImage's
+// reader goes on reading past the end of a file cut short, one sample at a time, for every
+// pixel declared. Raw files need their samples' bytes (one a sample at least), plain ones a
+// digit a bit or two characters a value, the last one's separator aside.
+bool isAnymapLongEnough(std::streambuf& stream, uint64_t width, uint64_t height)
+{
+  const std::vector<unsigned char> magic = readStart(stream, 2);
+  const std::streamoff size = stream.pubseekoff(0, std::ios_base::end, std::ios_base::in);
+  rewind(stream);
+  if (magic.size() < 2 || magic[0] != 'P' || size < 0)
+    return false;
+  const uint64_t pixels = width * height;
+  uint64_t needed = 0;
+  switch (magic[1]) {
+  case '1':
+    needed = pixels;
+    break;
+  case '2':
+    needed = 2 * pixels - 1;
+    break;
+  case '3':
+    needed = 6 * pixels - 1;
+    break;
+  case '4':
+    needed = (width + 7) / 8 * height;
+    break;
+  case '5':
+    needed = pixels;
+    break;
+  case '6':
+    needed = 3 * pixels;
+    break;
+  default:
+    return false;
+  }
+  // Where the samples start: after the magic number, the header's numbers (two for bitmaps,
+  // three otherwise) with spaces and comments around them, and one space. A header of other
+  // characters is only known to take six bytes at least.
+  const std::vector<unsigned char> header = readStart(stream, 1024);
+  const unsigned numbers = magic[1] == '1' || magic[1] == '4' ? 2u : 3u;
+  std::size_t at = 2;
+  unsigned read = 0;
+  while (read < numbers && at < header.size()) {
+    if (header[at] == '#') {
+      while (at < header.size() && header[at] != '\n')
+        ++at;
+    } else if (std::isspace(header[at])) {
+      ++at;
+    } else if (std::isdigit(header[at])) {
+      while (at < header.size() && std::isdigit(header[at]))
+        ++at;
+      ++read;
+    } else {
+      break;
+    }
+  }
+  const uint64_t start = read == numbers && at < header.size() && std::isspace(header[at]) ? at + 1 : 6;
+  return uint64_t(size) >= start + needed;
+}
+
+bool isAnymap(FREE_IMAGE_FORMAT format)
+{
+  return format == FIF_PBM || format == FIF_PBMRAW || format == FIF_PGM || format == FIF_PGMRAW || format == FIF_PPM ||
+         format == FIF_PPMRAW;
+}
+
 // Formats whose size the pack reads from their header itself, FreeImage having no header-only
 // load for them.
 bool isSizeReadByThePack(FREE_IMAGE_FORMAT format)
@@ -1011,6 +1077,11 @@ bool OvImageCodecs::openBitmap(std::streambuf& stream, int formatValue, const st
   if (width == 0 || height == 0 || width > 0xFFFFFFFFu || height > 0xFFFFFFFFu || pitch > limit / height) {
     report("The image of " + what + " (" + std::to_string(width) + " x " + std::to_string(height) +
            " pixels) is empty or larger than the " + std::to_string(limit) + " bytes this pack decodes.");
+    return false;
+  }
+  if (isAnymap(format) && !isAnymapLongEnough(stream, width, height)) {
+    report(fromBuffer ? "Cannot load given buffer correctly. Please check file format."
+                      : "Cannot load '" + name + "' file correctly. Please check file format.");
     return false;
   }
 

@@ -618,6 +618,35 @@ TEST_F(OvImageCodecsTest, AnXBMFileWithoutItsWholeBitsArrayIsRefused)
   }
 }
 
+// FreeImage's anymap reader reads on past the end of a file cut short, a sample at a time for
+// every pixel declared: a file shorter than its pixels is refused before it is given one.
+TEST_F(OvImageCodecsTest, AnAnymapFileShorterThanItsPixelsIsRefused)
+{
+  struct Case
+  {
+    const char* name;
+    std::string content;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"RawWhole", "P6 2 2 255\n" + std::string(12, '\x40'), true},
+      {"RawCut", "P6 2 2 255\n" + std::string(11, '\x40'), false},
+      {"RawDeclaringFarMore", "P6 X915u X915u 255\n" + std::string(30, '\x40'), false},
+      {"PlainWhole", "P2 2 2 255\n1 2 3 4\n", true},
+      {"PlainCut", "P2 2 2 255\n1 2\n", false},
+      {"BitsWhole", "P4 9 2\n" + std::string(4, '\x55'), true},
+      {"BitsCut", "P4 9 2\n" + std::string(3, '\x55'), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write("cut.pnm", c.content);
+    mReports.take();
+    EXPECT_EQ(loadImage("cut.pnm") != nullptr, c.loads);
+    if (!c.loads)
+      EXPECT_TRUE(reported("Cannot load 'cut.pnm' file correctly. Please check file format."));
+  }
+}
+
 // ImageMagick wrote one picture with alpha twice, its colours multiplied by alpha ("associated")
 // and not: both read back with the same straight colours, within the rounding of the first.
 TEST_F(OvImageCodecsTest, ATIFFWithAssociatedAlphaReadsBackStraight)

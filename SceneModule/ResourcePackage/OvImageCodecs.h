@@ -25,8 +25,14 @@ namespace OvCodecs {
 // header, an image set, a texture or a cube texture, whichever the load attribute expects.
 //
 // The size that a file declares is checked before its pixels are decoded: a file whose
-// pixels would take more than getMaxPixelBytes() is refused, and so is a format whose size
-// cannot be read before decoding (FreeImage reads their headers only with the pixels).
+// pixels would take more than getMaxPixelBytes() is refused. The size comes from FreeImage's
+// header-only load, or for DDS, GIF (the screen and the first frame), SGI and XBM from the
+// pack's own reading of the header; a format whose size neither gives before decoding is
+// refused. The decoded bitmap is checked again before any engine image is made. An XBM file
+// whose bits array is not whole is refused before FreeImage reads it (its reader would not
+// return). A TIFF whose
+// alpha is associated (colours multiplied by it) gives straight colours. ".pnm" files are
+// read as the portable anymap their content is.
 class OV_SCENE_API OvImageCodecs : public OvFoundation::OvCodec
 {
 public:

@@ -13,9 +13,12 @@ namespace OvGraphics {
 // process() and end() do nothing, and the pixels are not visited after begin().
 //
 // Formats: one, three or four components of 8 bits, or one component of 16 bits. The centre
-// of destination position i is source position i / scale. Outside the source the positions
-// are mirrored (-j before the start, 2n - j - 1 past the end) and then held to the edge
-// pixels, so that sources narrower than the filter window never read outside their lines.
+// of destination position i is source position (i + 0.5) / scale - 0.5, so that the first and
+// last positions lie as far inside the source. Outside the source the positions are mirrored
+// about the edges (-1 - j before the start, 2n - j - 1 past the end) and then held to the
+// edge pixels, so that sources narrower than the filter window never read outside their lines.
+// A mirrored source gives the exactly mirrored result (the contributions of the second half
+// of the positions are those of the first, mirrored).
 // The weights of each destination position add up to exactly 1.0, so that a constant image
 // stays constant whatever the filter and scale.
 //

@@ -3,6 +3,7 @@
 
 #include "LuaPackage/OvLuaBinder.h"
 #include "LuaPackage/OvQtLuaBinding.h"
+#include "LuaPackage/Src/OvLuaErrorText.h"
 #include "LuaPackage/Src/OvLuaOwned.h"
 #include "LuaPackage/Src/OvLuaValueTypes.h"
 
@@ -74,8 +75,7 @@ int loadFile(lua_State* L, const char* path)
 
 std::string popErrorText(lua_State* L)
 {
-  const char* text = lua_tostring(L, -1);
-  std::string message = text != nullptr ? text : "(error object is not a string)";
+  std::string message = OvLuaErrorText::textOf(L, -1);
   lua_pop(L, 1);
   return message;
 }

@@ -1,5 +1,6 @@
 #include "LuaPackage/OvLuaDebugger.h"
 #include "LuaPackage/OvScriptEngine.h"
+#include "LuaPackage/Src/OvLuaErrorText.h"
 
 #include "ObjectPackage/OvDynamicAttributeWithSignal.h"
 #include "ObjectPackage/OvDynamicObject.h"
@@ -18,10 +19,9 @@ const char* const cCallstackCategory = "category=Callstack;";
 const char* const cLocalsCategory = "category=Locals;";
 const char* const cGlobalsCategory = "category=Globals;";
 
-std::string coroutineErrorText(lua_State* thread)
+std::string coroutineErrorText(lua_State* thread, lua_State* caller)
 {
-  const char* text = lua_gettop(thread) > 0 ? lua_tostring(thread, -1) : nullptr;
-  return text != nullptr ? text : "(error object is not a string)";
+  return OvApplication::OvLuaErrorText::textOfThreadError(thread, caller);
 }
 
 // A thread that can be resumed: suspended at a yield, or not started (its body on the stack).
@@ -59,7 +59,7 @@ bool OvScriptEngine::executeChunkAsCoroutine(const std::string& chunk)
   // Script text only, like every chunk the engine loads.
   const char* text = chunk.c_str();
   if (luaL_loadbufferx(thread, text, std::strlen(text), text, "t") != LUA_OK) {
-    output(coroutineErrorText(thread));
+    output(coroutineErrorText(thread, L));
     lua_settop(thread, 0);
     lua_settop(L, top);
     return false;
@@ -70,7 +70,7 @@ bool OvScriptEngine::executeChunkAsCoroutine(const std::string& chunk)
     lua_settop(thread, 0);
     addCoroutine(-1);
   } else if (status != LUA_OK) {
-    output(coroutineErrorText(thread));
+    output(coroutineErrorText(thread, L));
     lua_settop(thread, 0);
     result = false;
   } else {
@@ -136,7 +136,7 @@ void OvScriptEngine::resumeCoroutines(double seconds)
       if (status == LUA_YIELD) {
         keep = true;
       } else if (status != LUA_OK) {
-        output(coroutineErrorText(thread));
+        output(coroutineErrorText(thread, L));
       }
       lua_settop(thread, 0);
     }

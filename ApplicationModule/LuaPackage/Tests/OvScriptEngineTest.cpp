@@ -78,6 +78,42 @@ TEST_F(OvScriptEngineTest, WithoutCallbackErrorsReachTheExceptionHandlers)
   EXPECT_EQ("[string \"error('stop here')\"]:1: stop here", reports[0]);
 }
 
+// An error object that is not a string is reported by its __tostring, as the stand-alone
+// interpreter reports it, in a chunk and in a coroutine alike.
+TEST_F(OvScriptEngineTest, ErrorObjectsAreReportedThroughTheirToString)
+{
+  struct Case
+  {
+    const char* name;
+    const char* chunk;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"ToString", "error(setmetatable({}, {__tostring = function() return 'custom failure' end}))", "custom failure"},
+      {"ToStringOfTheValue", "error(setmetatable({v = 7}, {__tostring = function(t) return 'v=' .. t.v end}))", "v=7"},
+      {"NoMetatable", "error({})", "(error object is not a string)"},
+      {"ToStringFails", "error(setmetatable({}, {__tostring = function() error('inner') end}))",
+       "(error object is not a string)"},
+      {"ToStringGivesNoString", "error(setmetatable({}, {__tostring = function() return {} end}))",
+       "(error object is not a string)"},
+      {"Number", "error(42)", "[string \"error(42)\"]:1: 42"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    for (const bool coroutine : {false, true}) {
+      SCOPED_TRACE(coroutine ? "coroutine" : "chunk");
+      lua_State* L = state();
+      lua_settop(L, 0);
+      messages().clear();
+      EXPECT_FALSE(coroutine ? engine().executeChunkAsCoroutine(row.chunk) : engine().executeChunk(row.chunk));
+      EXPECT_EQ(0, lua_gettop(L));
+      ASSERT_EQ(1u, messages().size());
+      EXPECT_EQ(row.expected, messages()[0]);
+    }
+  }
+  EXPECT_TRUE(takeReports().empty());
+}
+
 TEST_F(OvScriptEngineTest, NamedChunksKeepTheirBreakpoints)
 {
   EXPECT_TRUE(engine().executeChunk("local a = 1", "named", {3}));

@@ -4,6 +4,7 @@
 #include "FontPackage/OvFont.h"
 #include "FontPackage/OvFontFormat.h"
 #include "FontPackage/OvFontLoadAttribute.h"
+#include "ResourcePackage/OvCodecRegistration.h"
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvRegexp.h"
 #include "ObjectPackage/OvType.h"
@@ -61,22 +62,15 @@ bool OvFontCodec::internalSave(const OvFoundation::OvURL&, const std::vector<con
 
 void OvFontCodec::registerCodec()
 {
-  if (msInstance != nullptr || OvFoundation::OvIOManager::msDefaultInstance == nullptr)
+  if (msInstance != nullptr || !OvCodecs::OvCodecRegistration::hasIOManager())
     return;
   msInstance = new OvFontCodec;
-  OvFoundation::OvResourceType* type =
-      new OvFoundation::OvResourceType("font/ttf", "ttf", std::string(), OvFoundation::OvRegexp(std::string()));
-  OvFoundation::OvIOManager::get().editMIMEManager().registerCodec(*msInstance, *type);
+  OvCodecs::OvCodecRegistration::registerType(*msInstance, "font/ttf", "ttf", OvFoundation::OvRegexp(std::string()));
 }
 
 void OvFontCodec::unregisterCodec()
 {
-  if (msInstance == nullptr)
-    return;
-  if (OvFoundation::OvIOManager::msDefaultInstance != nullptr)
-    OvFoundation::OvIOManager::get().editMIMEManager().unregisterCodec(*msInstance);
-  msInstance->destroy();
-  msInstance = nullptr;
+  OvCodecs::OvCodecRegistration::release(msInstance);
 }
 
 void OvFontCodec::initializeClass()

@@ -101,8 +101,11 @@ private:
 
 // Renders each glyph into an 8-bit alpha bitmap, optionally stroked, packs the bitmaps into
 // one atlas and gives every packed glyph a textured quad (pixels, y up from the pen). Glyph
-// records are in pixels. A code without a quad holds its place with the empty glyph and no
-// polygon buffer.
+// records are in pixels. The atlas starts at the size the range's cells need and, when a
+// glyph does not fit, doubles (height first, width for a glyph wider than it) up to 2048
+// pixels a side. A code below 256 keeps its metrics whether or not its image fits; a code
+// left out of the atlas has no polygon buffer and is reported once; a code of 256 or more
+// holds its place with the empty glyph.
 class OvTexturedFontLoader : public OvStyledFontLoader
 {
 public:
@@ -117,8 +120,10 @@ public:
 private:
   bool createImage();
   bool pack(FT_BitmapGlyph glyph);
-  // Whether the glyph, rendered, would be no wider and no taller than the image.
+  // Whether the glyph, rendered, would be no wider and no taller than the largest image.
   bool fitsTheImage(FT_Glyph glyph) const;
+  // Doubles the atlas, its pixels kept; false at the largest size or without memory.
+  bool growImage(unsigned glyphWidth);
 
   FT_Face mFace;
   FT_Stroker mStroker;

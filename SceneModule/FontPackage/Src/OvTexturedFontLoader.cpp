@@ -181,7 +181,37 @@ bool OvTexturedFontLoader::fitsTheImage(FT_Glyph glyph) const
   FT_Glyph_Get_CBox(glyph, FT_GLYPH_BBOX_PIXELS, &box);
   const int64_t width = int64_t(box.xMax) - box.xMin;
   const int64_t height = int64_t(box.yMax) - box.yMin;
-  return mImage != nullptr && width <= int64_t(mImage->getWidth()) && height <= int64_t(mImage->getHeight());
+  return mImage != nullptr && width <= int64_t(cMaxAtlasSide) && height <= int64_t(cMaxAtlasSide);
+}
+
+bool OvTexturedFontLoader::growImage(unsigned glyphWidth)
+{
+  const unsigned width = mImage->getWidth();
+  const unsigned height = mImage->getHeight();
+  // Wider when the glyph cannot fit a row, taller otherwise (the rows laid out stay).
+  unsigned newWidth = width;
+  unsigned newHeight = height;
+  if ((glyphWidth > width || height >= cMaxAtlasSide) && width < cMaxAtlasSide)
+    newWidth = width * 2;
+  else if (height < cMaxAtlasSide)
+    newHeight = height * 2;
+  else
+    return false;
+  OvGraphics::OvImage* grown =
+      OvGraphics::OvImage::create(mImage->getPixelFormat(), newWidth, newHeight, 0, false, true);
+  if (grown == nullptr || grown->editData() == nullptr) {
+    if (grown != nullptr)
+      grown->destroy(true);
+    return false;
+  }
+  unsigned char* pixels = grown->editData();
+  std::memset(pixels, 0, size_t(newWidth) * newHeight);
+  const unsigned char* old = mImage->getData();
+  for (unsigned row = 0; row < height; ++row)
+    std::memcpy(pixels + size_t(row) * newWidth, old + size_t(row) * width, width);
+  mImage->destroy(true);
+  mImage = grown;
+  return true;
 }
 
 void OvTexturedFontLoader::loadGlyph(unsigned code, OvFont* font, const OvFont::OvFontParameter&)
@@ -197,7 +227,7 @@ void OvTexturedFontLoader::loadGlyph(unsigned code, OvFont* font, const OvFont::
       report("OvTexturedGlyph : Unable to apply stroke.");
     bool rendered = false;
     if (glyph != nullptr && !fitsTheImage(glyph)) {
-      // A glyph wider or taller than the whole image cannot be placed: it is not rendered (a
+      // A glyph wider or taller than the largest image cannot be placed: it is not rendered (a
       // broken font can declare one of millions of pixels a side).
       report("OvTexturedGlyph : The glyph is larger than the texture: it is left empty.");
     } else if (glyph != nullptr) {
@@ -215,13 +245,25 @@ void OvTexturedFontLoader::loadGlyph(unsigned code, OvFont* font, const OvFont::
       mCursorY += mRowHeight + 1;
       mRowHeight = 0;
       packed = pack(bitmap);
-      if (!packed)
-        report("Font : not enough space to fill the texture font.");
     }
+    // A full atlas grows, up to the largest side, until the glyph fits.
+    const unsigned glyphWidth = bitmap != nullptr ? bitmap->bitmap.width : 0u;
+    while (!packed && growImage(glyphWidth)) {
+      packed = pack(bitmap);
+      if (!packed) {
+        mCursorX = 0;
+        mCursorY += mRowHeight + 1;
+        mRowHeight = 0;
+        packed = pack(bitmap);
+      }
+    }
+    if (!packed)
+      report("Font : not enough space to fill the texture font.");
     if (glyph != nullptr)
       FT_Done_Glyph(glyph);
   }
-  if (packed) {
+  // A glyph left out of the atlas keeps its metrics: text goes on past it.
+  if (code < 256) {
     const FT_Glyph_Metrics& metrics = mFace->glyph->metrics;
     OvFont::OvGlyph record;
     record.mWidth = float(metrics.width) * 0.015625f;
@@ -233,8 +275,9 @@ void OvTexturedFontLoader::loadGlyph(unsigned code, OvFont* font, const OvFont::
   } else {
     // The code keeps its place: later codes stay at their positions.
     pushGlyph(font, OvFont::OvGlyph());
-    mPolygonBuffers.push_back(nullptr);
   }
+  if (!packed)
+    mPolygonBuffers.push_back(nullptr);
 }
 
 bool OvTexturedFontLoader::pack(FT_BitmapGlyph glyph)
@@ -250,10 +293,11 @@ bool OvTexturedFontLoader::pack(FT_BitmapGlyph glyph)
   const uint64_t y = mCursorY;
   if (atlasWidth < x + width || atlasHeight < y + rows)
     return false;
-  const float uL = float(x) / atlasWidth;
-  const float vT = float(y) / atlasHeight;
-  const float uR = float(x + width) / atlasWidth;
-  const float vB = float(y + rows) / atlasHeight;
+  // In pixels until loadFont: the atlas may still grow.
+  const float uL = float(x);
+  const float vT = float(y);
+  const float uR = float(x + width);
+  const float vB = float(y + rows);
   // A bitmap of no columns (the glyph of a line of no width) comes without a buffer; a row
   // never gives more bytes than its pitch holds.
   unsigned char* pixels = mImage->editData();
@@ -296,9 +340,12 @@ bool OvTexturedFontLoader::loadFont(OvFont* font, const OvFont::OvFontParameter&
     return false;
   OvGraphics::OvAttributeArray* positions = vertices->editAttributeArray(0);
   OvGraphics::OvAttributeArray* texCoords = vertices->editAttributeArray(1);
+  const float atlasWidth = float(mImage->getWidth());
+  const float atlasHeight = float(mImage->getHeight());
   for (unsigned i = 0; i < mPositions.size(); ++i) {
     std::memcpy((*positions)[i], &mPositions[i].x, 2 * sizeof(float));
-    std::memcpy((*texCoords)[i], &mTexCoords[i].x, 2 * sizeof(float));
+    const float uv[2] = {mTexCoords[i].x / atlasWidth, mTexCoords[i].y / atlasHeight};
+    std::memcpy((*texCoords)[i], uv, 2 * sizeof(float));
   }
   if (!mIndices.empty())
     indices->setIndices(0, mIndices.data(), uint32_t(mIndices.size()));

@@ -4,19 +4,26 @@
 #include "FontPackage/OvFontLoadAttribute.h"
 #include "OvFontTestSupport.h"
 #include "OvTrueTypeTestFont.h"
+#include "ResourcePackage/OvAttributeArray.h"
+#include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvPolygonBuffer.h"
 #include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/OvVertexBuffer.h"
 #include "StreamPackage/OvIOManager.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 // Compiled together with the other tests of the program: its names stay its own.
 namespace OvFontFileTestCases {
@@ -134,15 +141,15 @@ TEST_F(OvFontFileTest, AGlyphOfNoWidthIsPackedAsAnEmptyColumn)
   }
 }
 
-// On an em of 16 units the glyphs are about 60 times their usual size: at 24 pixels each is
-// hundreds of pixels a side, more than the 128-pixel image. None is rendered (a broken font can
+// On an em of 16 units the glyphs are about 60 times their usual size: at 96 pixels each is
+// thousands of pixels a side, more than the largest atlas. None is rendered (a broken font can
 // declare glyphs of millions of pixels), each is reported once and the font still loads.
-TEST_F(OvFontFileTest, AGlyphLargerThanTheImageIsReportedAndLeftEmpty)
+TEST_F(OvFontFileTest, AGlyphLargerThanTheLargestImageIsReportedAndLeftEmpty)
 {
   OvGraphics::Testing::OvTrueTypeTestFont::OvOptions options;
   options.mUnitsPerEm = 16;
   const std::vector<OvFont*> fonts =
-      load(OvGraphics::Testing::OvTrueTypeTestFont::make(options), OvFontFormat::eTextured, -24);
+      load(OvGraphics::Testing::OvTrueTypeTestFont::make(options), OvFontFormat::eTextured, -96);
   ASSERT_EQ(fonts.size(), 1u) << ::testing::PrintToString(mReports.take());
   const std::vector<std::string> reports = mReports.take();
   ASSERT_EQ(reports.size(), 3u) << ::testing::PrintToString(reports);
@@ -152,6 +159,80 @@ TEST_F(OvFontFileTest, AGlyphLargerThanTheImageIsReportedAndLeftEmpty)
         << report;
   EXPECT_NE(fonts[0]->getPolygonBuffer('A', 0), nullptr);
   end(fonts);
+}
+
+// The atlas sized for the range's cells grows while glyphs do not fit it, up to the largest
+// side; a glyph left out even then is reported once and keeps FreeType's metrics, as every
+// packed glyph does.
+TEST_F(OvFontFileTest, GlyphsBeyondTheAtlasGrowItOrKeepTheirMetrics)
+{
+  struct Case
+  {
+    const char* name;
+    uint16_t unitsPerEm;
+    int size;
+    unsigned leftOut;
+    // The side of the first atlas, sized for four cells of the pixel size, and whether it grows.
+    unsigned firstSide;
+    bool grows;
+  };
+  const Case cases[] = {{"FitsTheFirstAtlas", 1000, -24, 0, 64, false},
+                        {"GrowsTheAtlas", 16, -3, 0, 8, true},
+                        {"FillsTheLargestAtlas", 16, -24, 1, 64, true}};
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    OvGraphics::Testing::OvTrueTypeTestFont::OvOptions options;
+    options.mUnitsPerEm = row.unitsPerEm;
+    const std::vector<uint8_t> bytes = OvGraphics::Testing::OvTrueTypeTestFont::make(options);
+    const std::vector<OvFont*> fonts = load(bytes, OvFontFormat::eTextured, row.size);
+    ASSERT_EQ(fonts.size(), 1u) << ::testing::PrintToString(mReports.take());
+    const OvFont& font = *fonts[0];
+    const std::vector<std::string> reports = mReports.take();
+    ASSERT_EQ(reports.size(), row.leftOut) << ::testing::PrintToString(reports);
+    for (const std::string& report : reports)
+      EXPECT_EQ(report, "Font : not enough space to fill the texture font.");
+
+    FT_Library library = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    FT_Face face = nullptr;
+    ASSERT_EQ(FT_New_Memory_Face(library, bytes.data(), FT_Long(bytes.size()), 0, &face), 0);
+    ASSERT_EQ(FT_Set_Pixel_Sizes(face, FT_UInt(-row.size), FT_UInt(-row.size)), 0);
+    unsigned withoutQuad = 0;
+    for (unsigned code = 'A'; code <= 'D'; ++code) {
+      SCOPED_TRACE(code);
+      ASSERT_EQ(FT_Load_Glyph(face, FT_Get_Char_Index(face, code), FT_LOAD_DEFAULT), 0);
+      const FT_Glyph_Metrics& metrics = face->glyph->metrics;
+      EXPECT_FLOAT_EQ(font.getGlyphHorizontalAdvance(code), float(metrics.horiAdvance) / 64.0f);
+      EXPECT_FLOAT_EQ(font.getGlyphWidth(code), float(metrics.width) / 64.0f);
+      EXPECT_FLOAT_EQ(font.getGlyphHeight(code), float(metrics.height) / 64.0f);
+      withoutQuad += font.getPolygonBuffer(code, 0) == nullptr ? 1u : 0u;
+    }
+    EXPECT_EQ(withoutQuad, row.leftOut);
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+
+    // Every quad lies inside the atlas, whatever size it grew to.
+    ASSERT_NE(font.getTexture(), nullptr);
+    const OvGraphics::OvImage* atlas = font.getTexture()->getImageSet(OvTexture::ePositiveX).getImage(0);
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_LE(atlas->getWidth(), 2048u);
+    EXPECT_LE(atlas->getHeight(), 2048u);
+    EXPECT_EQ(atlas->getWidth() * atlas->getHeight() > row.firstSide * row.firstSide, row.grows)
+        << atlas->getWidth() << " x " << atlas->getHeight();
+    const OvGraphics::OvVertexBuffer* vertices = font.getVertexBuffer();
+    ASSERT_NE(vertices, nullptr);
+    const OvGraphics::OvAttributeArray* texCoords = vertices->getAttributeArray(1);
+    ASSERT_NE(texCoords, nullptr);
+    for (uint32_t v = 0; v < vertices->getNbVertices(); ++v) {
+      float uv[2];
+      std::memcpy(uv, (*texCoords)[v], sizeof(uv));
+      EXPECT_GE(uv[0], 0.0f);
+      EXPECT_LE(uv[0], 1.0f);
+      EXPECT_GE(uv[1], 0.0f);
+      EXPECT_LE(uv[1], 1.0f);
+    }
+    end(fonts);
+  }
 }
 
 // Every code the face lacks is its glyph 0: the outline is built once and the codes share its

@@ -183,6 +183,31 @@ TEST_F(OvFontTest, PixelSizesAndBoldFacesFollowFreeType)
   }
 }
 
+// Every code of 0..255 of a textured font answers FreeType's advance, glyphs with an image and
+// without one alike.
+TEST_F(OvFontTest, TexturedAdvancesAreFreeTypesForEveryCode)
+{
+  OvFont::OvFontParameter parameter;
+  parameter.mStartIndex = 0;
+  parameter.mEndIndex = 255;
+  const std::string path = OvCodecs::findInstalledFontFile("Arial", false, false);
+  ASSERT_FALSE(path.empty());
+  for (const int size : {12, -40}) {
+    SCOPED_TRACE(size);
+    OvHeldFont font(
+        OvFont::create(*OvFontFormat::create("Arial", size, OvFontFormat::eTextured, false, false), parameter));
+    ASSERT_NE(font.get(), nullptr) << ::testing::PrintToString(mReports.take());
+    EXPECT_TRUE(mReports.take().empty());
+    OvFreeTypeFace face(path, size);
+    ASSERT_NE(face.get(), nullptr);
+    for (unsigned code = 0; code < 256; ++code) {
+      SCOPED_TRACE(code);
+      const FT_Glyph_Metrics& m = face.metrics(code);
+      EXPECT_FLOAT_EQ(font->getGlyphHorizontalAdvance(code), m.horiAdvance / 64.0f);
+    }
+  }
+}
+
 TEST_F(OvFontTest, CodesOutsideTheRangeOrTheRecordsGiveTheEmptyGlyph)
 {
   OvHeldFont font(

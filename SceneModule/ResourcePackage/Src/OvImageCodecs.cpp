@@ -1,5 +1,7 @@
 #include "ResourcePackage/OvImageCodecs.h"
 
+#include "ResourcePackage/OvCodecRegistration.h"
+
 #include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvPixelFormat.h"
 #include "ObjectPackage/OvException.h"
@@ -21,6 +23,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -59,6 +62,8 @@ struct OvImageCodecs::OvOpenedBitmap
   std::string descriptor;
   bool hasColorKey = false;
   uint8_t colorKey[3] = {0, 0, 0};
+  // Colours multiplied by alpha, made straight for the "R8G8B8A8" image.
+  bool premultiplied = false;
 };
 
 namespace {
@@ -101,6 +106,7 @@ const char cFreeImageLibraryName[] = "libfreeimage.so.3";
   X(GetTransparencyCount)                                                                                              \
   X(GetTransparencyTable)                                                                                              \
   X(GetWidth)                                                                                                          \
+  X(HasPixels)                                                                                                         \
   X(Initialise)                                                                                                        \
   X(IsTransparent)                                                                                                     \
   X(LoadFromHandle)                                                                                                    \
@@ -351,22 +357,274 @@ enum class OvDeclaredSize
   eUnreadable
 };
 
+uint32_t readLittle16(const unsigned char* bytes)
+{
+  return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8;
+}
+
+uint32_t readBig16(const unsigned char* bytes)
+{
+  return uint32_t(bytes[0]) << 8 | uint32_t(bytes[1]);
+}
+
+// The first bytes of the stream, fewer when it is shorter; the stream is rewound after.
+std::vector<unsigned char> readStart(std::streambuf& stream, std::size_t count)
+{
+  std::vector<unsigned char> bytes(count);
+  rewind(stream);
+  const std::streamsize got = stream.sgetn(reinterpret_cast<char*>(bytes.data()), std::streamsize(count));
+  rewind(stream);
+  bytes.resize(got > 0 ? std::size_t(got) : 0u);
+  return bytes;
+}
+
+// A GIF's logical screen, widened to hold its first frame (FreeImage decodes the first frame
+// at the frame's own size, which may exceed the screen it declares).
+OvDeclaredSize readGIFSize(std::streambuf& stream, uint64_t& width, uint64_t& height)
+{
+  unsigned char header[13];
+  rewind(stream);
+  bool read = stream.sgetn(reinterpret_cast<char*>(header), 13) == 13;
+  if (!read || (std::memcmp(header, "GIF87a", 6) != 0 && std::memcmp(header, "GIF89a", 6) != 0)) {
+    rewind(stream);
+    return OvDeclaredSize::eUnreadable;
+  }
+  width = readLittle16(header + 6);
+  height = readLittle16(header + 8);
+  // The global colour table, then extension blocks up to the first image descriptor.
+  if ((header[10] & 0x80) != 0)
+    stream.pubseekoff(std::streamoff(3) << ((header[10] & 7) + 1), std::ios_base::cur, std::ios_base::in);
+  for (;;) {
+    const int introducer = stream.sbumpc();
+    if (introducer == 0x2C) {
+      unsigned char descriptor[8];
+      if (stream.sgetn(reinterpret_cast<char*>(descriptor), 8) != 8)
+        break;
+      width = std::max<uint64_t>(width, readLittle16(descriptor + 4));
+      height = std::max<uint64_t>(height, readLittle16(descriptor + 6));
+      break;
+    }
+    if (introducer != 0x21 || stream.sbumpc() == std::char_traits<char>::eof())
+      break;
+    int length = 0;
+    while ((length = stream.sbumpc()) > 0)
+      stream.pubseekoff(length, std::ios_base::cur, std::ios_base::in);
+    if (length < 0)
+      break;
+  }
+  rewind(stream);
+  return OvDeclaredSize::eRead;
+}
+
+// An SGI header: the magic number, storage, bytes per channel, dimension, then the width,
+// height and channel count (big-endian).
+OvDeclaredSize readSGISize(std::streambuf& stream, uint64_t& width, uint64_t& height)
+{
+  const std::vector<unsigned char> header = readStart(stream, 12);
+  if (header.size() < 12 || readBig16(header.data()) != 474)
+    return OvDeclaredSize::eUnreadable;
+  width = readBig16(header.data() + 6);
+  height = readBig16(header.data() + 8);
+  // One dimension is a single scanline.
+  if (readBig16(header.data() + 4) == 1)
+    height = 1;
+  return OvDeclaredSize::eRead;
+}
+
+// An XBM file's "#define <name>_width <n>" and "#define <name>_height <n>" lines, which come
+// before its bits.
+OvDeclaredSize readXBMSize(std::streambuf& stream, uint64_t& width, uint64_t& height)
+{
+  const std::vector<unsigned char> start = readStart(stream, 4096);
+  const std::string text(start.begin(), start.end());
+  bool haveWidth = false;
+  bool haveHeight = false;
+  std::size_t at = 0;
+  while (!(haveWidth && haveHeight) && (at = text.find("#define", at)) != std::string::npos) {
+    at += 7;
+    std::size_t nameStart = text.find_first_not_of(" \t", at);
+    if (nameStart == std::string::npos)
+      break;
+    const std::size_t nameEnd = text.find_first_of(" \t\r\n", nameStart);
+    if (nameEnd == std::string::npos)
+      break;
+    const std::string name = text.substr(nameStart, nameEnd - nameStart);
+    const std::size_t valueStart = text.find_first_not_of(" \t", nameEnd);
+    if (valueStart == std::string::npos || text[valueStart] < '0' || text[valueStart] > '9')
+      continue;
+    uint64_t value = 0;
+    for (std::size_t i = valueStart; i < text.size() && text[i] >= '0' && text[i] <= '9' && value < 0x100000000u; ++i)
+      value = value * 10 + uint64_t(text[i] - '0');
+    auto endsWith = [&name](const char* suffix) {
+      const std::size_t length = std::strlen(suffix);
+      return name.size() >= length && name.compare(name.size() - length, length, suffix) == 0;
+    };
+    if (endsWith("_width")) {
+      width = value;
+      haveWidth = true;
+    } else if (endsWith("_height")) {
+      height = value;
+      haveHeight = true;
+    }
+  }
+  return haveWidth && haveHeight ? OvDeclaredSize::eRead : OvDeclaredSize::eUnreadable;
+}
+
+// Whether an XBM file holds its whole bits array as FreeImage's reader needs it: a line
+// "static [unsigned] char|short <name>_bits[] = {", then nothing but hexadecimal values
+// ("0x" and digits), commas and spaces up to "}", as many values as the declared size needs.
+// The reader searches for the line and for each value without stopping at the end of the
+// file, so that a file short of either would never return.
+bool isXBMComplete(std::streambuf& stream, uint64_t width, uint64_t height)
+{
+  std::string text;
+  char block[65536];
+  rewind(stream);
+  for (std::streamsize got = 0; (got = stream.sgetn(block, sizeof(block))) > 0;)
+    text.append(block, std::size_t(got));
+  rewind(stream);
+  std::size_t line = 0;
+  std::size_t open = std::string::npos;
+  bool shorts = false;
+  while (open == std::string::npos && line < text.size()) {
+    std::size_t end = text.find('\n', line);
+    if (end == std::string::npos)
+      end = text.size();
+    const std::string current = text.substr(line, end - line);
+    const std::size_t declaration = current.find("static ");
+    const std::size_t bits = current.find("_bits[] = {");
+    if (declaration == 0 && bits != std::string::npos) {
+      const std::string type = current.substr(7, bits - 7);
+      const std::size_t space = type.rfind(' ');
+      const std::string kind = space == std::string::npos ? std::string() : type.substr(0, space);
+      if (space != std::string::npos && space + 1 < type.size() &&
+          (kind == "char" || kind == "unsigned char" || kind == "short")) {
+        shorts = kind == "short";
+        open = line + bits + 11;
+      }
+    }
+    line = end + 1;
+  }
+  if (open == std::string::npos)
+    return false;
+  const uint64_t needed = (width + (shorts ? 15 : 7)) / (shorts ? 16 : 8) * height;
+  uint64_t values = 0;
+  std::size_t at = open;
+  while (at < text.size() && values < needed) {
+    const char c = text[at];
+    if (c == ' ' || c == ',' || c == '\n' || c == '\r' || c == '\t') {
+      ++at;
+      continue;
+    }
+    if (c != '0' || at + 2 >= text.size() || (text[at + 1] != 'x' && text[at + 1] != 'X') ||
+        !std::isxdigit(static_cast<unsigned char>(text[at + 2])))
+      return false;
+    at += 2;
+    while (at < text.size() && std::isxdigit(static_cast<unsigned char>(text[at])))
+      ++at;
+    ++values;
+  }
+  return values >= needed;
+}
+
+// Whether a portable anymap file is long enough for the pixels its header declares: FreeImage's
+// reader goes on reading past the end of a file cut short, one sample at a time, for every
+// pixel declared. Raw files need their samples' bytes (one a sample at least), plain ones a
+// digit a bit or two characters a value, the last one's separator aside.
+bool isAnymapLongEnough(std::streambuf& stream, uint64_t width, uint64_t height)
+{
+  const std::vector<unsigned char> magic = readStart(stream, 2);
+  const std::streamoff size = stream.pubseekoff(0, std::ios_base::end, std::ios_base::in);
+  rewind(stream);
+  if (magic.size() < 2 || magic[0] != 'P' || size < 0)
+    return false;
+  const uint64_t pixels = width * height;
+  uint64_t needed = 0;
+  switch (magic[1]) {
+  case '1':
+    needed = pixels;
+    break;
+  case '2':
+    needed = 2 * pixels - 1;
+    break;
+  case '3':
+    needed = 6 * pixels - 1;
+    break;
+  case '4':
+    needed = (width + 7) / 8 * height;
+    break;
+  case '5':
+    needed = pixels;
+    break;
+  case '6':
+    needed = 3 * pixels;
+    break;
+  default:
+    return false;
+  }
+  // Where the samples start: after the magic number, the header's numbers (two for bitmaps,
+  // three otherwise) with spaces and comments around them, and one space. A header of other
+  // characters is only known to take six bytes at least.
+  const std::vector<unsigned char> header = readStart(stream, 1024);
+  const unsigned numbers = magic[1] == '1' || magic[1] == '4' ? 2u : 3u;
+  std::size_t at = 2;
+  unsigned read = 0;
+  while (read < numbers && at < header.size()) {
+    if (header[at] == '#') {
+      while (at < header.size() && header[at] != '\n')
+        ++at;
+    } else if (std::isspace(header[at])) {
+      ++at;
+    } else if (std::isdigit(header[at])) {
+      while (at < header.size() && std::isdigit(header[at]))
+        ++at;
+      ++read;
+    } else {
+      break;
+    }
+  }
+  const uint64_t start = read == numbers && at < header.size() && std::isspace(header[at]) ? at + 1 : 6;
+  return uint64_t(size) >= start + needed;
+}
+
+bool isAnymap(FREE_IMAGE_FORMAT format)
+{
+  return format == FIF_PBM || format == FIF_PBMRAW || format == FIF_PGM || format == FIF_PGMRAW || format == FIF_PPM ||
+         format == FIF_PPMRAW;
+}
+
+// Formats whose size the pack reads from their header itself, FreeImage having no header-only
+// load for them.
+bool isSizeReadByThePack(FREE_IMAGE_FORMAT format)
+{
+  return format == FIF_DDS || format == FIF_GIF || format == FIF_SGI || format == FIF_XBM;
+}
+
 // The width, height and depth the file declares.
 OvDeclaredSize readDeclaredSize(FREE_IMAGE_FORMAT format, std::streambuf& stream, FreeImageIO& io, uint64_t& width,
                                 uint64_t& height, unsigned& bitsPerPixel)
 {
+  // The pitch is reckoned with at least 32 bits a pixel: the depth of these is not needed.
+  bitsPerPixel = 32;
   if (format == FIF_DDS) {
     // "DDS ", the header size, the flags, then the height and the width.
-    unsigned char header[20];
-    rewind(stream);
-    const bool read = stream.sgetn(reinterpret_cast<char*>(header), sizeof(header)) == std::streamsize(sizeof(header));
-    rewind(stream);
-    if (!read || std::memcmp(header, "DDS ", 4) != 0)
+    const std::vector<unsigned char> header = readStart(stream, 20);
+    if (header.size() < 20 || std::memcmp(header.data(), "DDS ", 4) != 0)
       return OvDeclaredSize::eUnreadable;
-    height = readLittle32(header + 12);
-    width = readLittle32(header + 16);
-    bitsPerPixel = 32;
+    height = readLittle32(header.data() + 12);
+    width = readLittle32(header.data() + 16);
     return OvDeclaredSize::eRead;
+  }
+  if (format == FIF_GIF)
+    return readGIFSize(stream, width, height);
+  if (format == FIF_SGI)
+    return readSGISize(stream, width, height);
+  if (format == FIF_XBM) {
+    const OvDeclaredSize size = readXBMSize(stream, width, height);
+    // The size is checked against the limit before the whole file is read.
+    if (size != OvDeclaredSize::eRead || uint64_t(width) * height > OvImageCodecs::getMaxPixelBytes() * 8)
+      return size;
+    return isXBMComplete(stream, width, height) ? size : OvDeclaredSize::eUnreadable;
   }
   if (!freeImage().FIFSupportsNoPixels(format))
     return OvDeclaredSize::eUnknowable;
@@ -385,9 +643,11 @@ OvDeclaredSize readDeclaredSize(FREE_IMAGE_FORMAT format, std::streambuf& stream
 // The layouts of the first TIFF directory that FreeImage's TIFF reader decodes soundly: it
 // aborts on other sample counts and sample sizes instead of failing. One to four samples of
 // one common size, separate planes only of whole bytes; false for anything else or a
-// directory that cannot be read.
-bool isTIFFLayoutDecodable(std::streambuf& stream)
+// directory that cannot be read. `associatedAlpha` tells whether the first extra sample is
+// alpha already multiplied into the colours (ExtraSamples 1), which FreeImage gives as it is.
+bool isTIFFLayoutDecodable(std::streambuf& stream, bool& associatedAlpha)
 {
+  associatedAlpha = false;
   rewind(stream);
   unsigned char header[8];
   if (stream.sgetn(reinterpret_cast<char*>(header), 8) != 8)
@@ -416,6 +676,7 @@ bool isTIFFLayoutDecodable(std::streambuf& stream)
   uint32_t bitsOffset = 0;
   uint32_t planar = 1;
   uint32_t seen = 0;
+  uint32_t extraOffset = 0;
   for (uint32_t i = 0; i < nbEntries; ++i) {
     unsigned char entry[12];
     if (stream.sgetn(reinterpret_cast<char*>(entry), 12) != 12)
@@ -433,7 +694,11 @@ bool isTIFFLayoutDecodable(std::streambuf& stream)
     }
     if (tag == 277)
       samples = value;
-    else if (tag == 284)
+    else if (tag == 338 && type == 3 && values >= 1) {
+      // Up to two values lie in the entry, more at its offset.
+      associatedAlpha = values <= 2 && value == 1;
+      extraOffset = values > 2 ? read32(entry + 8) : 0;
+    } else if (tag == 284)
       planar = value;
     else if (tag == 258) {
       bitsCount = values;
@@ -456,6 +721,11 @@ bool isTIFFLayoutDecodable(std::streambuf& stream)
         return false;
   } else if (bitsCount > 16) {
     return false;
+  }
+  if (extraOffset != 0) {
+    unsigned char first[2];
+    associatedAlpha = stream.pubseekpos(extraOffset, std::ios_base::in) == std::streampos(extraOffset) &&
+                      stream.sgetn(reinterpret_cast<char*>(first), 2) == 2 && read16(first) == 1;
   }
   rewind(stream);
   // Separate planes are copied by whole bytes per sample.
@@ -635,6 +905,20 @@ OvObject* wrapImageToExpectedType(OvImage* image, const OvFoundation::OvType* ex
   return image;
 }
 
+// Colours multiplied by alpha back to straight colours, rounded to the nearest and held to 255;
+// a pixel of alpha 0 stays all 0.
+void unpremultiply(OvImage& image)
+{
+  unsigned char* pixel = image.editData();
+  for (uint64_t i = 0, count = image.getNbPixels(); pixel != nullptr && i < count; ++i, pixel += 4) {
+    const unsigned alpha = pixel[3];
+    if (alpha == 0 || alpha == 255)
+      continue;
+    for (int c = 0; c < 3; ++c)
+      pixel[c] = uint8_t(std::min(255u, (unsigned(pixel[c]) * 255u + alpha / 2u) / alpha));
+  }
+}
+
 } // namespace
 
 // -----------------------------------------------------------------------------------------
@@ -768,7 +1052,8 @@ bool OvImageCodecs::openBitmap(std::streambuf& stream, int formatValue, const st
   FreeImageIO io = streamIO();
   const std::string what = fromBuffer ? std::string("given buffer") : "'" + name + "' file";
 
-  if (format == FIF_TIFF && !isTIFFLayoutDecodable(stream)) {
+  bool associatedAlpha = false;
+  if (format == FIF_TIFF && !isTIFFLayoutDecodable(stream, associatedAlpha)) {
     report("The samples of " + what + " are not of a layout this pack decodes. Please check file format.");
     return false;
   }
@@ -794,6 +1079,11 @@ bool OvImageCodecs::openBitmap(std::streambuf& stream, int formatValue, const st
            " pixels) is empty or larger than the " + std::to_string(limit) + " bytes this pack decodes.");
     return false;
   }
+  if (isAnymap(format) && !isAnymapLongEnough(stream, width, height)) {
+    report(fromBuffer ? "Cannot load given buffer correctly. Please check file format."
+                      : "Cannot load '" + name + "' file correctly. Please check file format.");
+    return false;
+  }
 
   rewind(stream);
   FIBITMAP* bitmap = freeImage().LoadFromHandle(format, &io, &stream, 0);
@@ -802,9 +1092,21 @@ bool OvImageCodecs::openBitmap(std::streambuf& stream, int formatValue, const st
                       : "Cannot load '" + name + "' file correctly. Please check file format.");
     return false;
   }
-  if (freeImage().GetInfoHeader(bitmap) == nullptr || freeImage().GetBits(bitmap) == nullptr) {
+  if (freeImage().GetInfoHeader(bitmap) == nullptr || !freeImage().HasPixels(bitmap) ||
+      freeImage().GetBits(bitmap) == nullptr) {
     report(fromBuffer ? "Cannot retrieve valid information for given buffer. Please check file format."
                       : "Cannot retrieve valid information for '" + name + "' file. Please check file format.");
+    freeImage().Unload(bitmap);
+    return false;
+  }
+  // The decoded size is checked again before any engine image is made: a reader may decode
+  // more than its header declared (a GIF frame larger than its screen, for one).
+  const uint64_t decodedWidth = freeImage().GetWidth(bitmap);
+  const uint64_t decodedHeight = freeImage().GetHeight(bitmap);
+  const uint64_t decodedPitch = (decodedWidth * std::max(freeImage().GetBPP(bitmap), 32u) + 31) / 32 * 4;
+  if (decodedWidth == 0 || decodedHeight == 0 || decodedPitch > limit / decodedHeight) {
+    report("The image of " + what + " (" + std::to_string(decodedWidth) + " x " + std::to_string(decodedHeight) +
+           " pixels) is empty or larger than the " + std::to_string(limit) + " bytes this pack decodes.");
     freeImage().Unload(bitmap);
     return false;
   }
@@ -816,6 +1118,7 @@ bool OvImageCodecs::openBitmap(std::streambuf& stream, int formatValue, const st
                           : std::string();
   if (format == FIF_PNG && colorType == FIC_RGB)
     opened.hasColorKey = readPNGColorKey(stream, opened.colorKey);
+  opened.premultiplied = associatedAlpha && colorType == FIC_RGBALPHA && freeImage().GetBPP(bitmap) == 32;
   if (opened.descriptor.empty()) {
     report(fromBuffer
                ? "Cannot retrieve valid pixel format information for given buffer. Please check pixel format."
@@ -908,6 +1211,8 @@ OvImage* OvImageCodecs::createOvImage(const OvOpenedBitmap& opened,
     image->destroy(true);
     return nullptr;
   }
+  if (opened.premultiplied && image->getPixelFormat().getFormatName() == "R8G8B8A8")
+    unpremultiply(*image);
 
   const uint8_t* color = nullptr;
   uint8_t tolerance = 0;
@@ -1486,55 +1791,54 @@ void OvImageCodecs::registerCodec()
   if (msInstance != nullptr)
     return;
   msInstance = new OvImageCodecs();
-  if (OvFoundation::OvIOManager::msDefaultInstance == nullptr)
+  if (!OvCodecRegistration::hasIOManager())
     return;
-  OvFoundation::OvMIMEManager& manager = OvFoundation::OvIOManager::get().editMIMEManager();
   const std::string pattern = ".*[\\?&]OvImageCodecs=\\.[a-z0-9]+(&.*)*(#.*)?";
-  // The formats come from a table of what FreeImage answers, so that the library start
-  // does not load FreeImage.
-  for (const OvFormatEntry& entry : getFormatTable()) {
-    const FREE_IMAGE_FORMAT format = FREE_IMAGE_FORMAT(entry.format);
-    // A format the pack neither reads (its size is not known before decoding) nor writes
-    // would only take its extensions from other codecs.
-    const bool readable = entry.reads && (entry.readsWithoutPixels || format == FIF_DDS);
-    if (!readable && !entry.writes)
-      continue;
-    const char* mime = entry.mime;
-    // Extensions that another codec already reads stay that codec's (the engine's "koa"
-    // object files are also Koala pictures to FreeImage).
+  // The extensions that no other codec reads yet (the engine's "koa" object files are also
+  // Koala pictures to FreeImage).
+  auto unowned = [](const std::string& list) {
     std::string extensions;
-    const std::string list = entry.extensions;
     std::size_t start = 0;
     while (start <= list.size()) {
       std::size_t end = list.find(',', start);
       if (end == std::string::npos)
         end = list.size();
       const std::string extension = list.substr(start, end - start);
-      std::vector<OvFoundation::OvCodec*> owners;
-      manager.getCompliantCodecsForExtension(extension, owners);
+      std::vector<OvFoundation::OvCodec*> owners = OvCodecRegistration::codecsForExtension(extension);
       owners.erase(std::remove(owners.begin(), owners.end(), msInstance), owners.end());
       if (!extension.empty() && owners.empty())
         extensions += (extensions.empty() ? "" : ",") + extension;
       start = end + 1;
     }
+    return extensions;
+  };
+  // The formats come from a table of what FreeImage answers, so that the library start
+  // does not load FreeImage.
+  for (const OvFormatEntry& entry : getFormatTable()) {
+    const FREE_IMAGE_FORMAT format = FREE_IMAGE_FORMAT(entry.format);
+    // A format the pack neither reads (its size is not known before decoding) nor writes
+    // would only take its extensions from other codecs.
+    const bool readable = entry.reads && (entry.readsWithoutPixels || isSizeReadByThePack(format));
+    if (!readable && !entry.writes)
+      continue;
+    const std::string extensions = unowned(entry.extensions);
     if (extensions.empty())
       continue;
-    manager.registerCodec(*msInstance,
-                          *new OvFoundation::OvResourceType(mime != nullptr ? mime : "", extensions, std::string(),
-                                                            OvFoundation::OvRegexp(pattern, true)));
+    OvCodecRegistration::registerType(*msInstance, entry.mime != nullptr ? entry.mime : "", extensions,
+                                      OvFoundation::OvRegexp(pattern, true));
   }
-  manager.registerCodec(*msInstance, *new OvFoundation::OvResourceType("image/*", ",", std::string(),
-                                                                       OvFoundation::OvRegexp(std::string(), true)));
+  // Portable anymap files are read by content whatever the letters of their extension say;
+  // FreeImage lists only "pbm", "pgm" and "ppm".
+  const std::string anymap = unowned("pnm");
+  if (!anymap.empty())
+    OvCodecRegistration::registerType(*msInstance, "image/x-portable-anymap", anymap,
+                                      OvFoundation::OvRegexp(pattern, true));
+  OvCodecRegistration::registerType(*msInstance, "image/*", ",", OvFoundation::OvRegexp(std::string(), true));
 }
 
 void OvImageCodecs::unregisterCodec()
 {
-  if (msInstance == nullptr)
-    return;
-  if (OvFoundation::OvIOManager::msDefaultInstance != nullptr)
-    OvFoundation::OvIOManager::get().editMIMEManager().unregisterCodec(*msInstance);
-  msInstance->destroy();
-  msInstance = nullptr;
+  OvCodecRegistration::release(msInstance);
 }
 
 void OvImageCodecs::initializeClass()

@@ -1,5 +1,7 @@
 #include "ResourcePackage/OvKICodec.h"
 
+#include "ResourcePackage/OvCodecRegistration.h"
+
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvRegexp.h"
@@ -220,24 +222,15 @@ void OvKICodec::registerCodec()
   if (msInstance != nullptr)
     return;
   msInstance = new OvKICodec();
-  if (OvFoundation::OvIOManager::msDefaultInstance == nullptr)
-    return;
-  OvFoundation::OvMIMEManager& manager = OvFoundation::OvIOManager::get().editMIMEManager();
-  manager.registerCodec(*msInstance, *new OvFoundation::OvResourceType("image/kia", "kia", std::string(),
-                                                                       OvFoundation::OvRegexp(std::string(), true)));
-  manager.registerCodec(*msInstance, *new OvFoundation::OvResourceType("image/kib", "kib", std::string(),
-                                                                       OvFoundation::OvRegexp(std::string(), true)));
+  OvCodecs::OvCodecRegistration::registerType(*msInstance, "image/kia", "kia",
+                                              OvFoundation::OvRegexp(std::string(), true));
+  OvCodecs::OvCodecRegistration::registerType(*msInstance, "image/kib", "kib",
+                                              OvFoundation::OvRegexp(std::string(), true));
 }
 
 void OvKICodec::unregisterCodec()
 {
-  if (msInstance == nullptr)
-    return;
-  // The manager deletes the resource types registered with the codec.
-  if (OvFoundation::OvIOManager::msDefaultInstance != nullptr)
-    OvFoundation::OvIOManager::get().editMIMEManager().unregisterCodec(*msInstance);
-  msInstance->destroy();
-  msInstance = nullptr;
+  OvCodecs::OvCodecRegistration::release(msInstance);
 }
 
 void OvKICodec::initializeClass()

@@ -28,11 +28,12 @@ float sinc(float u)
   return std::sin(a) / a;
 }
 
-// Mirrored at the edges, then held to them for positions the mirror leaves outside.
+// Mirrored about the edges (-1 is 0, n is n - 1), then held to them for positions the
+// mirror leaves outside.
 uint32_t sourceIndex(int64_t j, uint32_t n)
 {
   if (j < 0)
-    j = -j;
+    j = -j - 1;
   else if (j >= static_cast<int64_t>(n))
     j = 2 * static_cast<int64_t>(n) - j - 1;
   if (j < 0)
@@ -553,16 +554,26 @@ void OvResizeImageInterpolator::computeContributions(OvResizeFilter filter, uint
   const float support = getSupport(filter);
   const float window = scale < 1.0f ? support / scale : support;
   const float factor = scale < 1.0f ? scale : 1.0f;
+  // The centre of position i is (i + 0.5) / scale - 0.5, and its distance to source position
+  // j is ((2i + 1) n - m - 2jm) / 2m for n source and m destination positions: computed from
+  // that whole numerator, the distances of a position and of its mirror are exact opposites.
+  const int64_t n = sourceLength;
+  const int64_t m = destinationLength;
+  const double denominator = 2.0 * static_cast<double>(m);
   table.offsets.reserve(static_cast<size_t>(destinationLength) + 1u);
-  for (uint32_t i = 0; i < destinationLength; ++i) {
-    const float centre = static_cast<float>(i) / scale;
-    const int64_t first = static_cast<int64_t>(std::ceil(centre - window));
-    const int64_t last = static_cast<int64_t>(std::floor(centre + window));
+  // The second half of the positions mirrors the first, so that a mirrored source gives the
+  // exactly mirrored result.
+  const uint32_t computed = (destinationLength + 1u) / 2u;
+  for (uint32_t i = 0; i < computed; ++i) {
+    const int64_t numerator = (2 * static_cast<int64_t>(i) + 1) * n - m;
+    const double centre = static_cast<double>(numerator) / denominator;
+    const int64_t first = static_cast<int64_t>(std::ceil(centre - static_cast<double>(window)));
+    const int64_t last = static_cast<int64_t>(std::floor(centre + static_cast<double>(window)));
     const size_t begin = table.entries.size();
     int64_t total = 0;
     for (int64_t j = first; j <= last; ++j) {
-      const float weight =
-          evaluateKernel(filter, (centre - static_cast<float>(j)) * factor) * static_cast<float>(cOne) * factor;
+      const float distance = static_cast<float>(static_cast<double>(numerator - 2 * j * m) / denominator);
+      const float weight = evaluateKernel(filter, distance * factor) * static_cast<float>(cOne) * factor;
       const int32_t fixed = static_cast<int32_t>(weight);
       if (fixed == 0)
         continue;
@@ -574,7 +585,7 @@ void OvResizeImageInterpolator::computeContributions(OvResizeFilter filter, uint
     // A window whose samples nearly cancel (no kernel here does) takes the nearest pixel.
     if (total < cOne / 4) {
       table.entries.resize(begin);
-      const float nearest = std::floor(centre + 0.5f);
+      const double nearest = std::floor(centre + 0.5);
       table.entries.push_back(
           OvContribution{sourceIndex(static_cast<int64_t>(nearest), sourceLength), static_cast<int32_t>(cOne)});
     } else if (total != cOne) {
@@ -587,7 +598,25 @@ void OvResizeImageInterpolator::computeContributions(OvResizeFilter filter, uint
         if (entry.weight > table.entries[largest].weight)
           largest = e;
       }
-      table.entries[largest].weight += static_cast<int32_t>(cOne - sum);
+      const int32_t rest = static_cast<int32_t>(cOne - sum);
+      // The middle position of an odd count is its own mirror: a largest weight that has a
+      // mirrored twin shares the rest with it.
+      const size_t twin = begin + (table.entries.size() - 1u - largest);
+      if (2u * i + 1u == destinationLength && twin != largest &&
+          table.entries[twin].weight == table.entries[largest].weight) {
+        table.entries[largest].weight += rest - rest / 2;
+        table.entries[twin].weight += rest / 2;
+      } else {
+        table.entries[largest].weight += rest;
+      }
+    }
+    table.offsets.push_back(static_cast<uint32_t>(table.entries.size()));
+  }
+  for (uint32_t i = computed; i < destinationLength; ++i) {
+    const uint32_t mirror = destinationLength - 1u - i;
+    for (uint32_t e = table.offsets[mirror + 1u]; e > table.offsets[mirror]; --e) {
+      const OvContribution entry = table.entries[e - 1u];
+      table.entries.push_back(OvContribution{sourceLength - 1u - entry.index, entry.weight});
     }
     table.offsets.push_back(static_cast<uint32_t>(table.entries.size()));
   }

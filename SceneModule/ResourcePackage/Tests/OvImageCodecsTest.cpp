@@ -191,7 +191,8 @@ TEST_F(OvImageCodecsTest, NameTypesAndRegistration)
   EXPECT_EQ(OvImageCodecs::cast(nullptr), nullptr);
 
   const OvFoundation::OvMIMEManager& manager = OvFoundation::OvIOManager::get().getMIMEManager();
-  for (const char* extension : {"png", "jpg", "jpeg", "tif", "tiff", "bmp", "dds"}) {
+  for (const char* extension :
+       {"png", "jpg", "jpeg", "tif", "tiff", "bmp", "dds", "gif", "xbm", "sgi", "rgb", "pbm", "pgm", "ppm", "pnm"}) {
     std::vector<OvFoundation::OvCodec*> codecs;
     manager.getCompliantCodecsForExtension(extension, codecs);
     EXPECT_NE(std::find(codecs.begin(), codecs.end(), codec), codecs.end()) << extension;
@@ -489,6 +490,189 @@ TEST_F(OvImageCodecsTest, GreyAndPaletteFiles)
   EXPECT_EQ(pixels(four), std::string("\x03\x0C\x09", 3));
 }
 
+// The straight colours and alpha of every pixel of an engine image, scanline by scanline as
+// FreeImage stores them; empty for a format this does not read.
+std::vector<uint8_t> rgbaOf(const OvImage& image)
+{
+  const std::string name = image.getPixelFormat().getFormatName();
+  const OvImage* colors = dynamic_cast<const OvImage*>(image.getPixelFormat().getColorTable());
+  const unsigned paletteStep = colors != nullptr ? colors->getPixelFormat().getBlockSize() / 8 : 0;
+  std::vector<uint8_t> rgba;
+  for (uint32_t y = 0; y < image.getHeight(); ++y) {
+    const unsigned char* line = image.getLine(y, 0);
+    for (uint32_t x = 0; x < image.getWidth(); ++x) {
+      uint8_t pixel[4] = {0, 0, 0, 255};
+      if (name == "R8G8B8A8") {
+        std::memcpy(pixel, line + 4 * x, 4);
+      } else if (name == "R8G8B8") {
+        std::memcpy(pixel, line + 3 * x, 3);
+      } else if (name == "L8") {
+        pixel[0] = pixel[1] = pixel[2] = line[x];
+      } else if (name == "P8" && colors != nullptr && line[x] < colors->getWidth()) {
+        std::memcpy(pixel, colors->getData() + size_t(line[x]) * paletteStep, paletteStep);
+      } else {
+        return {};
+      }
+      rgba.insert(rgba.end(), pixel, pixel + 4);
+    }
+  }
+  return rgba;
+}
+
+// FreeImage's own decode of a file, as straight colours and alpha like rgbaOf.
+std::vector<uint8_t> freeImageRGBA(const std::string& file, uint32_t& width, uint32_t& height)
+{
+  std::vector<uint8_t> rgba;
+  FIBITMAP* decoded = FreeImage_Load(FreeImage_GetFileType(file.c_str(), 0), file.c_str(), 0);
+  if (decoded == nullptr)
+    return rgba;
+  FIBITMAP* bitmap = FreeImage_ConvertTo32Bits(decoded);
+  FreeImage_Unload(decoded);
+  if (bitmap == nullptr)
+    return rgba;
+  width = FreeImage_GetWidth(bitmap);
+  height = FreeImage_GetHeight(bitmap);
+  for (uint32_t y = 0; y < height; ++y) {
+    const BYTE* line = FreeImage_GetScanLine(bitmap, int(y));
+    for (uint32_t x = 0; x < width; ++x, line += 4)
+      rgba.insert(rgba.end(), {line[FI_RGBA_RED], line[FI_RGBA_GREEN], line[FI_RGBA_BLUE], line[FI_RGBA_ALPHA]});
+  }
+  FreeImage_Unload(bitmap);
+  return rgba;
+}
+
+std::string dataFile(const std::string& name)
+{
+  return (std::filesystem::current_path() / "Data" / "Codecs" / name).string();
+}
+
+// Files that ImageMagick wrote (Data/Codecs/README.md) load through the IO manager with the
+// pixels of FreeImage's own decode of them, in the format the pixel-format table gives.
+TEST_F(OvImageCodecsTest, GIFXBMSGIAndPNMFilesLoadAsFreeImageDecodesThem)
+{
+  struct Case
+  {
+    const char* file;
+    const char* format;
+  };
+  const Case cases[] = {
+      {"rose.gif", "P8"},          {"rose-transparent.gif", "P8"}, {"rose-offset.gif", "P8"},
+      {"checker.xbm", "L8"},       {"rose.sgi", "R8G8B8"},         {"rose-alpha.sgi", "R8G8B8A8"},
+      {"grey.sgi", "L8"},          {"rose.ppm", "R8G8B8"},         {"rose-ascii.ppm", "R8G8B8"},
+      {"grey.pgm", "L8"},          {"grey-ascii.pgm", "L8"},       {"checker.pbm", "L8"},
+      {"checker-ascii.pbm", "L8"}, {"rose.pnm", "R8G8B8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    uint32_t width = 0;
+    uint32_t height = 0;
+    const std::vector<uint8_t> expected = freeImageRGBA(dataFile(c.file), width, height);
+    ASSERT_FALSE(expected.empty());
+    OvURL where;
+    where.fromLocalPath(dataFile(c.file));
+    const std::vector<OvObject*> objects = load(where, nullptr, &OvImage::getType());
+    ASSERT_EQ(objects.size(), 1u) << ::testing::PrintToString(mReports.take());
+    const OvImage* image = OvImage::cast(objects[0]);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->getPixelFormat().getFormatName(), c.format);
+    EXPECT_EQ(image->getWidth(), width);
+    EXPECT_EQ(image->getHeight(), height);
+    EXPECT_TRUE(rgbaOf(*image) == expected);
+    EXPECT_TRUE(mReports.take().empty());
+  }
+}
+
+// FreeImage's XBM reader searches for the bits array and its values without stopping at the
+// end of the file: a file without the whole array is refused before it is given one (it would
+// never return).
+TEST_F(OvImageCodecsTest, AnXBMFileWithoutItsWholeBitsArrayIsRefused)
+{
+  const std::string defines = "#define cut_width 19\n#define cut_height 2\n";
+  const std::string values = "0x00, 0x80, 0x07, 0x00, 0x80, 0x07";
+  struct Case
+  {
+    const char* name;
+    std::string content;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"Whole", defines + "static char cut_bits[] = {\n" + values + " };\n", true},
+      {"NoBraces", defines + "static char cut_bits[" + values + ", \n", false},
+      {"WholeWithoutTheClosingBrace", defines + "static char cut_bits[] = {\n" + values + ",\n", true},
+      {"TooFewValues", defines + "static char cut_bits[] = {\n0x00, 0x80, 0x07 };\n", false},
+      {"AValueThatIsNotHexadecimal", defines + "static char cut_bits[] = {\n0x00, 0~O80, 0x07, 0x00, 0x80, 0x07 };\n",
+       false},
+      {"ControlBytesAmongTheValues", defines + "static char cut_bits[] = {\x12\x01 0x80, 0x07, 0x00, 0x80, 0x07 };\n",
+       false},
+      {"TwoDeclarations", defines + "static chc char cut_bits[] = {\n  x00cut_bits[] = {\n" + values + " };\n", false},
+      {"NoBits", defines, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write("cut.xbm", c.content);
+    mReports.take();
+    const OvImage* image = loadImage("cut.xbm");
+    EXPECT_EQ(image != nullptr, c.loads);
+    if (!c.loads)
+      EXPECT_TRUE(reported("Cannot load 'cut.xbm' file correctly. Please check file format."));
+  }
+}
+
+// FreeImage's anymap reader reads on past the end of a file cut short, a sample at a time for
+// every pixel declared: a file shorter than its pixels is refused before it is given one.
+TEST_F(OvImageCodecsTest, AnAnymapFileShorterThanItsPixelsIsRefused)
+{
+  struct Case
+  {
+    const char* name;
+    std::string content;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"RawWhole", "P6 2 2 255\n" + std::string(12, '\x40'), true},
+      {"RawCut", "P6 2 2 255\n" + std::string(11, '\x40'), false},
+      {"RawDeclaringFarMore", "P6 X915u X915u 255\n" + std::string(30, '\x40'), false},
+      {"PlainWhole", "P2 2 2 255\n1 2 3 4\n", true},
+      {"PlainCut", "P2 2 2 255\n1 2\n", false},
+      {"BitsWhole", "P4 9 2\n" + std::string(4, '\x55'), true},
+      {"BitsCut", "P4 9 2\n" + std::string(3, '\x55'), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write("cut.pnm", c.content);
+    mReports.take();
+    EXPECT_EQ(loadImage("cut.pnm") != nullptr, c.loads);
+    if (!c.loads)
+      EXPECT_TRUE(reported("Cannot load 'cut.pnm' file correctly. Please check file format."));
+  }
+}
+
+// ImageMagick wrote one picture with alpha twice, its colours multiplied by alpha ("associated")
+// and not: both read back with the same straight colours, within the rounding of the first.
+TEST_F(OvImageCodecsTest, ATIFFWithAssociatedAlphaReadsBackStraight)
+{
+  uint32_t width = 0;
+  uint32_t height = 0;
+  const std::vector<uint8_t> straight = freeImageRGBA(dataFile("rose-unassociated.tif"), width, height);
+  ASSERT_FALSE(straight.empty());
+  for (const char* file : {"rose-associated.tif", "rose-unassociated.tif"}) {
+    SCOPED_TRACE(file);
+    OvURL where;
+    where.fromLocalPath(dataFile(file));
+    const std::vector<OvObject*> objects = load(where, nullptr, &OvImage::getType());
+    ASSERT_EQ(objects.size(), 1u) << ::testing::PrintToString(mReports.take());
+    const OvImage* image = OvImage::cast(objects[0]);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->getPixelFormat().getFormatName(), "R8G8B8A8");
+    const std::vector<uint8_t> read = rgbaOf(*image);
+    ASSERT_EQ(read.size(), straight.size());
+    int worst = 0;
+    for (size_t i = 0; i < read.size(); ++i)
+      worst = std::max(worst, std::abs(int(read[i]) - int(straight[i])));
+    EXPECT_LE(worst, 1);
+  }
+}
+
 TEST_F(OvImageCodecsTest, RegionsAndHeaders)
 {
   OvImage* source = pattern("R8G8B8", 6, 5);
@@ -653,7 +837,8 @@ TEST_F(OvImageCodecsTest, BytesThatAreNotAPictureGiveTheLoadReport)
 }
 
 // A file that declares more pixels than the pack decodes is refused from its header, before
-// FreeImage allocates them; so is a format whose size FreeImage reads only with the pixels.
+// FreeImage allocates them; so is a format whose size neither the pack nor FreeImage reads
+// without the pixels.
 TEST_F(OvImageCodecsTest, HugeDeclaredSizesAreRefused)
 {
   ASSERT_TRUE(save("a.png", *pattern("R8G8B8", 2, 2)));
@@ -671,10 +856,55 @@ TEST_F(OvImageCodecsTest, HugeDeclaredSizesAreRefused)
   EXPECT_EQ(loadImage("huge.png"), nullptr);
   EXPECT_TRUE(reported("60000 x 60000 pixels"));
 
-  // A GIF's size is read only with its pixels.
+  // A GIF declares its screen and then each frame, which FreeImage decodes at its own size: a
+  // huge screen or a huge first frame is refused before decoding.
   FIBITMAP* small = FreeImage_Allocate(2, 2, 8);
   writeBitmap(small, FIF_GIF, "a.gif");
-  EXPECT_EQ(loadImage("a.gif"), nullptr);
+  const std::string gif = bytes("a.gif");
+  ASSERT_NE(loadImage("a.gif"), nullptr);
+  std::string screen = gif;
+  screen[6] = screen[8] = char(0x60);
+  screen[7] = screen[9] = char(0xEA);
+  write("screen.gif", screen);
+  mReports.take();
+  EXPECT_EQ(loadImage("screen.gif"), nullptr);
+  EXPECT_TRUE(reported("60000 x 60000 pixels"));
+  // The first image descriptor follows the header and the global colour table.
+  const size_t descriptor = 13 + ((uint8_t(gif[10]) & 0x80) != 0 ? size_t(3) << ((gif[10] & 7) + 1) : 0);
+  size_t at = descriptor;
+  while (at < gif.size() && gif[at] == 0x21) {
+    at += 2;
+    while (at < gif.size() && gif[at] != 0)
+      at += size_t(uint8_t(gif[at])) + 1;
+    ++at;
+  }
+  ASSERT_LT(at + 9, gif.size());
+  ASSERT_EQ(gif[at], 0x2C);
+  std::string frame = gif;
+  frame[at + 5] = frame[at + 7] = char(0x60);
+  frame[at + 6] = frame[at + 8] = char(0xEA);
+  write("frame.gif", frame);
+  mReports.take();
+  EXPECT_EQ(loadImage("frame.gif"), nullptr);
+  EXPECT_TRUE(reported("60000 x 60000 pixels"));
+
+  // An SGI file's and an XBM file's size are read from their headers too.
+  std::string sgi(512, '\0');
+  const unsigned char sgiHeader[12] = {0x01, 0xDA, 0, 1, 0, 2, 0xEA, 0x60, 0xEA, 0x60, 0, 3};
+  std::memcpy(&sgi[0], sgiHeader, sizeof(sgiHeader));
+  write("huge.sgi", sgi);
+  mReports.take();
+  EXPECT_EQ(loadImage("huge.sgi"), nullptr);
+  EXPECT_TRUE(reported("60000 x 60000 pixels"));
+  write("huge.xbm", "#define huge_width 60000\n#define huge_height 60000\nstatic char huge_bits[] = {\n0x00 };\n");
+  mReports.take();
+  EXPECT_EQ(loadImage("huge.xbm"), nullptr);
+  EXPECT_TRUE(reported("60000 x 60000 pixels"));
+
+  // A JPEG 2000 codestream's size is read only with its pixels (the start and size markers).
+  write("a.j2k", std::string("\xFF\x4F\xFF\x51", 4) + std::string(60, '\0'));
+  mReports.take();
+  EXPECT_EQ(loadImage("a.j2k"), nullptr);
   EXPECT_TRUE(reported("Cannot read the image size"));
 
   // The limit can be raised.

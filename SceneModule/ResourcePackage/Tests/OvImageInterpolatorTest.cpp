@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,7 @@ bool resize(const OvImage& source, OvImage& destination, OvResizeImageInterpolat
 }
 
 // A line of six values resampled to 12, 3, 9 and 4 values. The values follow from the kernels,
-// the centres at i / scale, the mirrored edges and the weights of each position adding up to
+// the centres at (i + 0.5) / scale - 0.5, the edges mirrored about themselves and the weights of each position adding up to
 // exactly 1.0 (20 fractional bits, results rounded down).
 struct OvFilterCase
 {
@@ -77,45 +78,45 @@ const OvFilterCase cFilterCases[] = {
     {"Box",
      OvResizeImageInterpolator::eBox,
      {0, 0, 40, 40, 80, 80, 120, 120, 160, 160, 250, 250},
-     {20, 60, 140},
-     {0, 40, 40, 80, 120, 120, 160, 250, 250},
-     {0, 60, 120, 205}},
+     {20, 100, 205},
+     {0, 0, 40, 80, 80, 120, 160, 250, 250},
+     {0, 60, 140, 250}},
     {"Triangle",
      OvResizeImageInterpolator::eTriangle,
-     {0, 20, 40, 60, 80, 100, 120, 140, 160, 205, 250, 250},
-     {20, 80, 172},
-     {0, 26, 53, 80, 106, 133, 160, 220, 250},
-     {15, 60, 120, 205}},
+     {0, 10, 30, 50, 70, 90, 110, 130, 150, 182, 227, 250},
+     {25, 100, 200},
+     {0, 20, 46, 73, 100, 126, 153, 205, 250},
+     {13, 71, 128, 220}},
     {"Quadratic",
      OvResizeImageInterpolator::eQuadratic,
-     {10, 20, 40, 60, 80, 100, 120, 140, 166, 205, 238, 250},
-     {30, 80, 173},
-     {10, 26, 53, 80, 106, 133, 166, 218, 248},
-     {20, 59, 120, 201}},
+     {1, 11, 30, 50, 70, 90, 110, 130, 151, 184, 224, 247},
+     {27, 100, 196},
+     {2, 20, 46, 73, 100, 126, 156, 205, 245},
+     {16, 69, 132, 215}},
     {"BSpline",
      OvResizeImageInterpolator::eBSpline,
-     {13, 21, 40, 59, 80, 99, 120, 141, 168, 204, 235, 246},
-     {34, 81, 171},
-     {13, 27, 53, 80, 106, 133, 168, 215, 245},
-     {24, 60, 121, 199}},
+     {2, 12, 30, 49, 70, 89, 110, 130, 153, 185, 221, 243},
+     {30, 101, 192},
+     {3, 20, 46, 73, 100, 126, 158, 204, 241},
+     {18, 70, 133, 211}},
     {"Hermite",
      OvResizeImageInterpolator::eHermite,
-     {0, 20, 40, 60, 80, 100, 120, 140, 160, 205, 250, 250},
-     {20, 80, 172},
-     {0, 29, 50, 80, 109, 130, 160, 226, 250},
-     {13, 60, 120, 205}},
+     {0, 6, 33, 46, 73, 86, 113, 126, 153, 174, 235, 250},
+     {23, 100, 201},
+     {0, 20, 42, 77, 100, 122, 157, 205, 250},
+     {13, 68, 131, 220}},
     {"Lanczos3",
      OvResizeImageInterpolator::eLanczos3,
-     {0, 13, 40, 61, 80, 101, 120, 133, 160, 206, 250, 255},
-     {14, 72, 180},
-     {0, 21, 55, 80, 108, 128, 160, 222, 255},
-     {7, 59, 114, 210}},
+     {0, 7, 28, 50, 71, 89, 112, 125, 144, 181, 230, 255},
+     {16, 94, 213},
+     {0, 17, 46, 74, 101, 123, 149, 206, 255},
+     {7, 71, 124, 229}},
     {"Mitchell",
      OvResizeImageInterpolator::eMitchell,
-     {4, 17, 40, 60, 80, 100, 120, 138, 162, 206, 245, 255},
-     {21, 77, 175},
-     {4, 24, 53, 80, 106, 132, 162, 221, 254},
-     {14, 58, 118, 206}},
+     {0, 9, 29, 50, 70, 90, 110, 129, 148, 182, 228, 253},
+     {22, 99, 203},
+     {0, 18, 46, 73, 100, 126, 153, 206, 251},
+     {12, 69, 130, 221}},
 };
 
 class OvResizeFilterTest : public Testing::OvResourceReportTest, public ::testing::WithParamInterface<OvFilterCase>
@@ -147,13 +148,14 @@ INSTANTIATE_TEST_SUITE_P(Filters, OvResizeFilterTest, ::testing::ValuesIn(cFilte
 
 using Testing::OvResourceReportTest;
 
-TEST(OvResizeImageInterpolatorTest, FourValuesBoxedToTwoReadTheMirroredPixelBeforeTheStart)
+// Each output value averages the two source values it covers: none is left out.
+TEST(OvResizeImageInterpolatorTest, FourValuesBoxedToTwoAverageEachPair)
 {
   OvImages images;
   const OvImage* source = images.line({10, 20, 30, 40}, false);
   OvImage* destination = images.line({0, 0}, false);
   ASSERT_TRUE(resize(*source, *destination, OvResizeImageInterpolator::eBox));
-  EXPECT_EQ(bytesOf(*destination), (std::vector<unsigned char>{15, 25}));
+  EXPECT_EQ(bytesOf(*destination), (std::vector<unsigned char>{15, 35}));
 }
 
 TEST(OvResizeImageInterpolatorTest, ANewResizerUsesLanczosAndUnknownFiltersActAsTheBox)
@@ -163,7 +165,7 @@ TEST(OvResizeImageInterpolatorTest, ANewResizerUsesLanczosAndUnknownFiltersActAs
   const OvImage* source = images.line(cLine, false);
   OvImage* destination = images.line(std::vector<unsigned char>(3, 1), false);
   ASSERT_TRUE(resize(*source, *destination, static_cast<OvResizeImageInterpolator::OvResizeFilter>(42)));
-  EXPECT_EQ(bytesOf(*destination), (std::vector<unsigned char>{20, 60, 140}));
+  EXPECT_EQ(bytesOf(*destination), (std::vector<unsigned char>{20, 100, 205}));
 }
 
 // Every filter keeps a constant picture constant, up and down, in every handled layout,
@@ -212,7 +214,7 @@ TEST(OvResizeImageInterpolatorTest, ChannelsAndWideValuesAreFilteredApart)
   std::memcpy(source->editData(), pixels, sizeof(pixels));
   OvImage* destination = images.make("R8G8B8A8", 2, 1);
   ASSERT_TRUE(resize(*source, *destination, OvResizeImageInterpolator::eBox));
-  EXPECT_EQ(bytesOf(*destination), (std::vector<unsigned char>{15, 50, 255, 2, 25, 150, 255, 4}));
+  EXPECT_EQ(bytesOf(*destination), (std::vector<unsigned char>{15, 50, 255, 2, 35, 225, 255, 6}));
 
   OvImage* wide = images.make("L16", 4, 1);
   const uint16_t values[4] = {1000, 2000, 60000, 65535};
@@ -222,7 +224,7 @@ TEST(OvResizeImageInterpolatorTest, ChannelsAndWideValuesAreFilteredApart)
   uint16_t out[2] = {0, 0};
   std::memcpy(out, half->getData(), sizeof(out));
   EXPECT_EQ(out[0], 1500);
-  EXPECT_EQ(out[1], 31000);
+  EXPECT_EQ(out[1], 62767);
 }
 
 // Refused pairs return false and leave every destination byte as it was.
@@ -279,8 +281,8 @@ TEST(OvResizeImageInterpolatorTest, ContributionsAddUpToOneInsideTheSource)
       }
 }
 
-// The resampling written out step by step: kernels, windows, centres at i / scale, mirrored
-// edges, truncated fixed-point weights, two passes through an intermediate image rounded
+// The resampling written out step by step: kernels, windows, centres at (i + 0.5) / scale - 0.5,
+// edges mirrored about themselves, truncated fixed-point weights, two passes through an intermediate image rounded
 // down and limited to the channel's range. `normalise` rescales the weights of each
 // position to add up to 1.0 (in double precision) before they are used.
 namespace OvReferenceResize {
@@ -329,12 +331,16 @@ std::vector<Tap> taps(int filter, uint32_t n, uint32_t m, uint32_t i, bool norma
   const float scale = float(m) / float(n);
   const float w = scale < 1.0f ? support(filter) / scale : support(filter);
   const float f = scale < 1.0f ? scale : 1.0f;
-  const float c = float(i) / scale;
+  // The centre exactly: (2i + 1) n / 2m - 1/2. The positions past the middle are the mirrors
+  // of those before it, so that the box's half-open window opens the other way there.
+  const double c = (double(2 * int64_t(i) + 1) * n - m) / (2.0 * m);
+  const float side = 2 * i + 1 > m ? -1.0f : 1.0f;
   std::vector<Tap> result;
   double total = 0.0;
   for (int64_t j = int64_t(std::ceil(c - w)); j <= int64_t(std::floor(c + w)); ++j) {
-    const int32_t weight = int32_t(kernel(filter, (c - float(j)) * f) * 1048576.0f * f);
-    int64_t index = j < 0 ? -j : j >= int64_t(n) ? 2 * int64_t(n) - j - 1 : j;
+    const float distance = float((double(2 * int64_t(i) + 1) * n - m - 2.0 * double(j) * m) / (2.0 * m));
+    const int32_t weight = int32_t(kernel(filter, side * distance * f) * 1048576.0f * f);
+    int64_t index = j < 0 ? -j - 1 : j >= int64_t(n) ? 2 * int64_t(n) - j - 1 : j;
     index = std::min<int64_t>(std::max<int64_t>(index, 0), n - 1);
     result.push_back(Tap{uint32_t(index), double(weight)});
     total += weight;
@@ -510,6 +516,99 @@ TEST(OvResizeImageInterpolatorTest, ByteChannelsResampleAsTheirValuesDoIn16Bits)
         EXPECT_EQ(different, 0u) << "channel " << channel;
       }
     }
+}
+
+// A binary PGM (P5) or PPM (P6) file of 8-bit samples as an "L8" or "R8G8B8" image; null when
+// the file cannot be read.
+OvImage* readNetpbm(OvImages& images, const std::string& path)
+{
+  std::ifstream file(path, std::ios::binary);
+  std::string magic;
+  uint32_t width = 0;
+  uint32_t height = 0;
+  unsigned maximum = 0;
+  file >> magic >> width >> height >> maximum;
+  file.get();
+  if (!file || (magic != "P5" && magic != "P6") || maximum != 255 || width == 0 || height == 0)
+    return nullptr;
+  OvImage* image = images.make(magic == "P5" ? "L8" : "R8G8B8", width, height);
+  file.read(reinterpret_cast<char*>(image->editData()), std::streamsize(image->getSize()));
+  return file ? image : nullptr;
+}
+
+double psnr(const OvImage& a, const OvImage& b)
+{
+  double squares = 0.0;
+  for (uint64_t i = 0; i < a.getSize(); ++i) {
+    const double d = double(a.getData()[i]) - double(b.getData()[i]);
+    squares += d * d;
+  }
+  if (squares == 0.0)
+    return 99.0;
+  return 10.0 * std::log10(255.0 * 255.0 * double(a.getSize()) / squares);
+}
+
+// The pictures of Data/Resize resized by ImageMagick (its box, triangle, Mitchell and Lanczos
+// filters; see the folder's README): the resize gives the same pictures within 45 dB, and a
+// picture mirrored left to right or top to bottom gives exactly the mirrored result. The edge
+// picture's references were resized from the picture mirrored about its edges, as the resize
+// reads past them (ImageMagick instead shortens the window at an edge).
+TEST(OvResizeImageInterpolatorTest, PicturesResizeAsImageMagickResizesThem)
+{
+  struct Filter
+  {
+    const char* name;
+    OvResizeImageInterpolator::OvResizeFilter filter;
+  };
+  const Filter filters[] = {{"Box", OvResizeImageInterpolator::eBox},
+                            {"Triangle", OvResizeImageInterpolator::eTriangle},
+                            {"Mitchell", OvResizeImageInterpolator::eMitchell},
+                            {"Lanczos", OvResizeImageInterpolator::eLanczos3}};
+  struct Picture
+  {
+    const char* name;
+    const char* extension;
+    std::vector<const char*> sizes;
+  };
+  const Picture pictures[] = {{"edge", "pgm", {"2x2", "8x8"}}, {"photo", "ppm", {"35x23", "45x30", "140x92"}}};
+  for (const Picture& picture : pictures)
+    for (const char* size : picture.sizes)
+      for (const Filter& filter : filters) {
+        const std::string name = std::string(picture.name) + "-" + size + "-" + filter.name;
+        SCOPED_TRACE(name);
+        OvImages images;
+        const OvImage* source =
+            readNetpbm(images, std::string("Data/Resize/") + picture.name + "." + picture.extension);
+        const OvImage* reference = readNetpbm(images, "Data/Resize/" + name + "." + picture.extension);
+        ASSERT_NE(source, nullptr);
+        ASSERT_NE(reference, nullptr);
+        ASSERT_EQ(reference->getPixelFormat().getFormatName(), source->getPixelFormat().getFormatName());
+        OvImage* destination = images.make(source->getPixelFormat().getFormatName().c_str(), reference->getWidth(),
+                                           reference->getHeight());
+        ASSERT_TRUE(resize(*source, *destination, filter.filter));
+        EXPECT_GE(psnr(*destination, *reference), 45.0);
+
+        const unsigned step = source->getPixelFormat().getBlockSize() / 8u;
+        for (const bool vertical : {false, true}) {
+          SCOPED_TRACE(vertical ? "top to bottom" : "left to right");
+          auto mirror = [&](const OvImage& image) {
+            OvImage* mirrored =
+                images.make(image.getPixelFormat().getFormatName().c_str(), image.getWidth(), image.getHeight());
+            for (uint32_t y = 0; y < image.getHeight(); ++y)
+              for (uint32_t x = 0; x < image.getWidth(); ++x) {
+                const uint32_t fromX = vertical ? x : image.getWidth() - 1u - x;
+                const uint32_t fromY = vertical ? image.getHeight() - 1u - y : y;
+                std::memcpy(mirrored->editLine(y, 0) + size_t(x) * step, image.getLine(fromY, 0) + size_t(fromX) * step,
+                            step);
+              }
+            return mirrored;
+          };
+          OvImage* mirroredResult = images.make(source->getPixelFormat().getFormatName().c_str(), reference->getWidth(),
+                                                reference->getHeight());
+          ASSERT_TRUE(resize(*mirror(*source), *mirroredResult, filter.filter));
+          EXPECT_EQ(bytesOf(*mirroredResult), bytesOf(*mirror(*destination)));
+        }
+      }
 }
 
 // At -s every kernel is 0 (the box is 1 at +0.5, its window being (-0.5, 0.5]).

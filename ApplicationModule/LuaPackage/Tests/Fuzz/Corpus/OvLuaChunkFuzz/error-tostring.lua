@@ -1,0 +1,5 @@
+local e = setmetatable({n = 1}, {__tostring = function(t) return 'failure ' .. t.n end})
+local ok = pcall(error, e)
+local c = coroutine.create(function() error(setmetatable({}, {__tostring = function() error('inner') end})) end)
+coroutine.resume(c)
+error(e)

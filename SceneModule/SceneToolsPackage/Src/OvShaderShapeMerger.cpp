@@ -27,6 +27,7 @@
 
 #include <cstring>
 #include <new>
+#include <set>
 
 using namespace OvScene;
 using OvGraphics::OvGraphicsObjectPointer;
@@ -111,6 +112,15 @@ bool textureUnitsEquivalent(const OvGraphics::OvShader& a, const OvGraphics::OvS
     if (ta != tb && !texturesEquivalent(*ta, *tb))
       return false;
   }
+  return true;
+}
+
+bool isIdentity(const OvFoundation::OvMat4<float>& m)
+{
+  for (unsigned i = 0; i < 4; ++i)
+    for (unsigned j = 0; j < 4; ++j)
+      if (m(i, j) != (i == j ? 1.0f : 0.0f))
+        return false;
   return true;
 }
 
@@ -258,6 +268,7 @@ void OvShaderShapeMergerVisitor::endActionVirtual(OvNodeInterface* root)
     while (!classes.empty()) {
       const auto entry = classes.begin();
       std::vector<std::vector<OvGraphicsObjectPointer<OvGraphics::OvPrimitive>>> buckets;
+      std::set<const OvGraphics::OvPrimitive*> copies;
       for (OvShapeNode* member : entry->second) {
         OvGraphics::OvGeometry* geometry = member->editGeometry();
         if (geometry == nullptr)
@@ -269,13 +280,20 @@ void OvShaderShapeMergerVisitor::endActionVirtual(OvNodeInterface* root)
           const OvGraphics::OvPrimitive* source = geometry->editPrimitive(p);
           if (source == nullptr || source->getNbVertexBuffers() == 0)
             continue;
-          OvGraphicsObjectPointer<OvGraphics::OvPrimitive> copy(
-              dynamic_cast<OvGraphics::OvPrimitive*>(source->clone()));
-          if (copy == nullptr)
-            continue;
-          mergeVertexBufferOfPrimitive(*copy);
-          if (OvGraphics::OvVertexBuffer* vertices = copy->editVertexBuffer(0))
-            OvGraphics::transformAttributeArray(*vertices, toRoot, attributes);
+          // A primitive that needs no change joins its bucket as it is: merging only reads it,
+          // and a bucket left with it alone gets a copy below.
+          OvGraphicsObjectPointer<OvGraphics::OvPrimitive> copy;
+          if (source->getNbVertexBuffers() == 1 && isIdentity(toRoot)) {
+            copy.reset(const_cast<OvGraphics::OvPrimitive*>(source));
+          } else {
+            copy.reset(dynamic_cast<OvGraphics::OvPrimitive*>(source->clone()));
+            if (copy == nullptr)
+              continue;
+            copies.insert(copy.get());
+            mergeVertexBufferOfPrimitive(*copy);
+            if (OvGraphics::OvVertexBuffer* vertices = copy->editVertexBuffer(0))
+              OvGraphics::transformAttributeArray(*vertices, toRoot, attributes);
+          }
           bool placed = false;
           for (auto& bucket : buckets) {
             if (OvGraphics::canMergePrimitive(bucket.front().get(), copy.get())) {
@@ -293,22 +311,38 @@ void OvShaderShapeMergerVisitor::endActionVirtual(OvNodeInterface* root)
       OvShapeNode* merged = createEmptyShape(entry->first);
       if (merged != nullptr) {
         OvGraphics::OvGeometry* geometry = merged->editGeometry();
+        // A primitive of the graph goes in as a copy; a copy made above goes in itself.
+        const auto appendAlone = [&](OvGraphics::OvPrimitive* primitive) {
+          if (copies.count(primitive) != 0) {
+            geometry->insertPrimitive(primitive, ~0u);
+            return;
+          }
+          OvGraphicsObjectPointer<OvGraphics::OvPrimitive> copy(
+              dynamic_cast<OvGraphics::OvPrimitive*>(primitive->clone()));
+          if (copy != nullptr)
+            geometry->insertPrimitive(copy.get(), ~0u);
+        };
         for (auto& bucket : buckets) {
+          OvGraphicsObjectPointer<OvGraphics::OvPrimitive> joined;
           if (bucket.size() >= 2) {
             std::vector<OvGraphics::OvPrimitive*> members;
             for (auto& primitive : bucket)
               members.push_back(primitive.get());
-            OvGraphicsObjectPointer<OvGraphics::OvPrimitive> joined(OvGraphics::mergePrimitive(members));
-            if (joined != nullptr)
-              geometry->insertPrimitive(joined.get(), ~0u);
+            joined.reset(OvGraphics::mergePrimitive(members));
+          }
+          if (joined != nullptr) {
+            geometry->insertPrimitive(joined.get(), ~0u);
           } else {
-            geometry->insertPrimitive(bucket.front().get(), ~0u);
+            // Not merged (a single primitive, or a merge refused): each primitive stays whole.
+            for (auto& primitive : bucket)
+              appendAlone(primitive.get());
           }
         }
         batchGroup->insertChild(merged, ~0u);
+        // Only once their merged shape stands in for them do the members leave the graph.
+        for (OvShapeNode* member : entry->second)
+          garbageNode(member);
       }
-      for (OvShapeNode* member : entry->second)
-        garbageNode(member);
       classes.erase(entry);
     }
   }

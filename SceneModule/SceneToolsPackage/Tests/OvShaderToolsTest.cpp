@@ -35,6 +35,7 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -456,8 +457,10 @@ TEST(OvShaderShapeMergerTest, BatchGroupsByNameOrderAndUnmergeablePrimitivesStay
     const char* group;
     const char* format;
   } members[] = {{"zeta", "P3fNf"}, {"alpha", "P3fNf"}, {"alpha", "P3f"}, {"", "P3fNf"}};
+  std::vector<const OvGraphics::OvPrimitive*> originals;
   for (const auto& m : members) {
     OvShapeNode* shape = triangleShape(m.group, 0.0, m.format);
+    originals.push_back(shape->getGeometry()->getPrimitive(0));
     shape->setShader(shader.get());
     if (*m.group != '\0')
       setProperty(*shape, "ov_batch_group", OvFoundation::OvField(std::string(m.group)));
@@ -472,7 +475,10 @@ TEST(OvShaderShapeMergerTest, BatchGroupsByNameOrderAndUnmergeablePrimitivesStay
   EXPECT_EQ(root->getChild(2)->getName(), "BatchGroup_zeta");
   const std::vector<const OvShapeNode*> alpha = shapesUnder(root->getChild(0));
   ASSERT_EQ(alpha.size(), 1u) << "one shape";
-  EXPECT_EQ(alpha[0]->getGeometry()->getNbPrimitives(), 2u) << "two vertex formats, two primitives";
+  ASSERT_EQ(alpha[0]->getGeometry()->getNbPrimitives(), 2u) << "two vertex formats, two primitives";
+  for (unsigned p = 0; p < 2; ++p)
+    EXPECT_EQ(std::count(originals.begin(), originals.end(), alpha[0]->getGeometry()->getPrimitive(p)), 0)
+        << "a copy, not the primitive of the shape taken out";
   root->destroy(true);
 }
 

@@ -1,0 +1,60 @@
+#include "SceneToolsPackage/OvSequentialIndexBufferVisitor.h"
+
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/OvIndexBuffer.h"
+#include "ResourcePackage/OvPolygonBuffer.h"
+#include "ResourcePackage/OvPolygonIndexRange.h"
+#include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/OvSequentialIndexBuffer.h"
+#include "SceneGraphPackage/OvNodeInterface.h"
+#include "ScenePassPackage/OvShapeNode.h"
+
+using namespace OvScene;
+
+void OvSequentialIndexBufferVisitor::applyTo(const OvNodeInterface* node)
+{
+  if (node == nullptr)
+    return;
+  OvShapeNode* shape = OvShapeNode::cast(const_cast<OvNodeInterface*>(node)->editDecoratedNode());
+  if (shape == nullptr || shape->getGeometry() == nullptr)
+    return;
+  OvGraphics::OvGeometry* geometry = shape->editGeometry();
+  for (unsigned i = 0; i < geometry->getNbPrimitives(); ++i)
+    checkPrimitive(geometry->editPrimitive(i));
+}
+
+void OvSequentialIndexBufferVisitor::checkPrimitive(OvGraphics::OvPrimitive* primitive)
+{
+  if (primitive == nullptr)
+    return;
+  const OvGraphics::OvIndexBuffer* indices = primitive->getIndexBuffer();
+  const OvGraphics::OvPolygonBuffer* polygons = primitive->getPolygonBuffer();
+  if (indices == nullptr || polygons == nullptr)
+    return;
+  // Already storage-free.
+  if (OvGraphics::OvSequentialIndexBuffer::cast(const_cast<OvGraphics::OvIndexBuffer*>(indices)) != nullptr)
+    return;
+  if (mShared.count(indices) == 0) {
+    const OvFoundation::OvBaseType type = indices->getIndexFormat().getBaseType();
+    if (type != OvFoundation::Float && type != OvFoundation::UInt8 && type != OvFoundation::UInt16 &&
+        type != OvFoundation::UInt32)
+      return;
+    ++mNbTests;
+    const uint32_t stored = indices->getNbIndices();
+    for (const OvGraphics::OvPolygonIndexRange& range : polygons->getPolygonIndexRanges()) {
+      const uint64_t end = uint64_t(range.getStartIndex()) + range.getNbIndices();
+      if (end > stored)
+        return;
+      for (uint32_t k = range.getStartIndex(); k < end; ++k)
+        if (indices->getIndex(k) != k)
+          return;
+    }
+    if (indices->getNbReferences() > 1)
+      mShared.emplace(indices, indices);
+  }
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvIndexBuffer> sequential(
+      OvGraphics::OvSequentialIndexBuffer::create(0, 0));
+  if (sequential != nullptr)
+    primitive->setIndexBuffer(sequential.get());
+}

@@ -1,0 +1,422 @@
+#include "SceneToolsPackage/OvShaderShapeMerger.h"
+
+#include "SceneToolsPackage/Src/OvShaderComparison.h"
+
+#include "GraphicsPackage/OvShader.h"
+#include "MeshToolsPackage/OvBufferUtilities.h"
+#include "MeshToolsPackage/OvPrimitiveTools.h"
+#include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/OvImageSet.h"
+#include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/OvTextureUnitState.h"
+#include "SceneGraphPackage/OvCacheGroupNode.h"
+#include "SceneGraphPackage/OvGroupNode.h"
+#include "SceneGraphPackage/OvIterator.h"
+#include "SceneGraphPackage/OvNodeDecorator.h"
+#include "SceneGraphPackage/OvNodeInterface.h"
+#include "SceneGraphPackage/OvPassExtension.h"
+#include "ScenePassPackage/OvShapeNode.h"
+#include "ViewPackage/OvSorter.h"
+
+#include "MathPackage/OvMat4.h"
+#include "ObjectPackage/OvAttributeInterface.h"
+#include "ObjectPackage/OvDynamicObject.h"
+#include "FieldPackage/OvField.h"
+
+#include <cstring>
+#include <new>
+#include <set>
+
+using namespace OvScene;
+using OvGraphics::OvGraphicsObjectPointer;
+
+namespace {
+
+// The value of a single, readable property of exactly type T; false otherwise.
+template <class T> bool readProperty(const OvNodeInterface& node, const char* name, OvFoundation::OvField& value)
+{
+  const OvPropertyExtension* extension = OvShaderShapeMergerVisitor::getPropertyExtension(node);
+  if (extension == nullptr || extension->getProperties() == nullptr)
+    return false;
+  const OvFoundation::OvDynamicObject* properties = extension->getProperties();
+  const OvFoundation::OvAttributeInterface* attribute = properties->getAttribute(name);
+  if (attribute == nullptr || attribute->getType() != OvFoundation::OvAttributeInterface::eSingleAttribute)
+    return false;
+  if (!attribute->getValue(properties, value, 0))
+    return false;
+  return value.isOfType<T>();
+}
+
+bool sameBytes(const OvGraphics::OvImage& a, const OvGraphics::OvImage& b)
+{
+  const uint64_t size = a.getSize();
+  if (size != b.getSize())
+    return false;
+  if (size == 0)
+    return true;
+  const unsigned char* da = a.getData();
+  const unsigned char* db = b.getData();
+  if (da == nullptr || db == nullptr)
+    return da == db;
+  return std::memcmp(da, db, size_t(size)) == 0;
+}
+
+bool texturesEquivalent(const OvGraphics::OvTexture& ta, const OvGraphics::OvTexture& tb)
+{
+  if (!ta.getURL().isEmpty() && !tb.getURL().isEmpty())
+    return ta.getURL() == tb.getURL();
+  const OvGraphics::OvImageSet& sa = ta.getImageSet(OvGraphics::OvTexture::ePositiveX);
+  const OvGraphics::OvImageSet& sb = tb.getImageSet(OvGraphics::OvTexture::ePositiveX);
+  if (!sa.getURL().isEmpty() && !sb.getURL().isEmpty())
+    return sa.getURL() == sb.getURL();
+  if (sa.getNbImages() != sb.getNbImages())
+    return false;
+  for (unsigned i = 0; i < sa.getNbImages(); ++i) {
+    const OvGraphics::OvImage* ia = sa.getImage(i);
+    const OvGraphics::OvImage* ib = sb.getImage(i);
+    if (ia == nullptr || ib == nullptr) {
+      if (ia != ib)
+        return false;
+      continue;
+    }
+    if (!ia->getURL().isEmpty() && !ib->getURL().isEmpty()) {
+      if (ia->getURL() != ib->getURL())
+        return false;
+    } else if (!sameBytes(*ia, *ib)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool textureUnitsEquivalent(const OvGraphics::OvShader& a, const OvGraphics::OvShader& b)
+{
+  if (a.getNbTextureUnitStates() != b.getNbTextureUnitStates())
+    return false;
+  for (unsigned i = 0; i < a.getNbTextureUnitStates(); ++i) {
+    const OvGraphics::OvTextureUnitState* ua = a.getTextureUnitState(i);
+    const OvGraphics::OvTextureUnitState* ub = b.getTextureUnitState(i);
+    const OvGraphics::OvTexture* ta = ua != nullptr ? ua->getTexture() : nullptr;
+    const OvGraphics::OvTexture* tb = ub != nullptr ? ub->getTexture() : nullptr;
+    if (ta == nullptr || tb == nullptr) {
+      if (ta != tb)
+        return false;
+      continue;
+    }
+    // One texture drawn under two semantics (a diffuse map against a normal map) draws
+    // differently: the semantic is compared before the texture's identity.
+    if (ua->getTextureSemantic() != ub->getTextureSemantic())
+      return false;
+    if (ta != tb && !texturesEquivalent(*ta, *tb))
+      return false;
+  }
+  return true;
+}
+
+bool isIdentity(const OvFoundation::OvMat4<float>& m)
+{
+  for (unsigned i = 0; i < 4; ++i)
+    for (unsigned j = 0; j < 4; ++j)
+      if (m(i, j) != (i == j ? 1.0f : 0.0f))
+        return false;
+  return true;
+}
+
+} // namespace
+
+OvShaderShapeMergerVisitor::~OvShaderShapeMergerVisitor()
+{
+  cleanAll();
+}
+
+void OvShaderShapeMergerVisitor::setDefaultBatchParameter(bool defaultStatic, const std::string& defaultBatchGroup)
+{
+  mDefaultStatic = defaultStatic;
+  mDefaultBatchGroup = defaultBatchGroup;
+}
+
+OvPropertyExtension* OvShaderShapeMergerVisitor::getPropertyExtension(const OvNodeInterface& node)
+{
+  return OvPropertyExtension::cast(
+      const_cast<OvNodeInterface&>(node).findExtensionByType(OvPropertyExtension::getType()));
+}
+
+bool OvShaderShapeMergerVisitor::getStaticPropertyValue(const OvNodeInterface& node) const
+{
+  OvFoundation::OvField value;
+  if (!readProperty<bool>(node, "ov_static", value))
+    return mDefaultStatic;
+  return value.toInt() != 0;
+}
+
+std::string OvShaderShapeMergerVisitor::getBatchGroupPropertyValue(const OvNodeInterface& node) const
+{
+  OvFoundation::OvField value;
+  if (!readProperty<std::string>(node, "ov_batch_group", value))
+    return mDefaultBatchGroup;
+  return value.toString();
+}
+
+bool OvShaderShapeMergerVisitor::isStaticPropertyFalse(const OvNodeInterface& node)
+{
+  OvFoundation::OvField value;
+  return readProperty<bool>(node, "ov_static", value) && value.toInt() == 0;
+}
+
+OvShapeNode* OvShaderShapeMergerVisitor::createEmptyShape(const OvGraphics::OvShader* shader)
+{
+  OvShapeNode* shape = OvShapeNode::create();
+  if (shape == nullptr)
+    return nullptr;
+  shape->setShader(shader);
+  OvGraphicsObjectPointer<OvGraphics::OvGeometry> geometry(OvGraphics::OvGeometry::create());
+  shape->setGeometry(geometry.get());
+  return shape;
+}
+
+bool OvShaderShapeMergerVisitor::areShadersEquivalent(const OvGraphics::OvShader& a, const OvGraphics::OvShader& b)
+{
+  if (&a == &b)
+    return true;
+  if (!textureUnitsEquivalent(a, b))
+    return false;
+  return ShaderComparison::drawStatesEqual(a, b);
+}
+
+void OvShaderShapeMergerVisitor::applyTo(const OvNodeInterface* node)
+{
+  OvShapeNode* shape = OvShapeNode::cast(const_cast<OvNodeInterface*>(node));
+  if (shape != nullptr)
+    addNewShape(*shape);
+}
+
+void OvShaderShapeMergerVisitor::addNewShape(OvShapeNode& shape)
+{
+  const OvGraphics::OvShader* shader = shape.getShader();
+  if (shader == nullptr || shape.getGeometry() == nullptr)
+    return;
+  if (shape.getSortingUnitName() == OvGraphics::OvSorter::getDefaultTranslucentUnitName())
+    return;
+  if (!getStaticPropertyValue(shape))
+    return;
+  OvShaderClasses& classes = mBatches[getBatchGroupPropertyValue(shape)];
+  for (auto& entry : classes) {
+    if (areShadersEquivalent(*entry.first, *shader)) {
+      entry.second.push_back(&shape);
+      return;
+    }
+  }
+  classes[shader].push_back(&shape);
+}
+
+bool OvShaderShapeMergerVisitor::mergeVertexBufferOfPrimitive(OvGraphics::OvPrimitive& primitive)
+{
+  std::vector<OvGraphicsObjectPointer<OvGraphics::OvVertexBuffer>> before;
+  for (unsigned i = 0; i < primitive.getNbVertexBuffers(); ++i)
+    before.emplace_back(primitive.editVertexBuffer(i));
+  const bool merged = OvGraphics::mergeVertexBufferOfPrimitive(primitive, nullptr);
+  bool changed = primitive.getNbVertexBuffers() != before.size();
+  for (unsigned i = 0; !changed && i < primitive.getNbVertexBuffers(); ++i)
+    changed = primitive.getVertexBuffer(i) != before[i].get();
+  if (changed)
+    for (auto& buffer : before)
+      mRetainedBuffers.push_back(std::move(buffer));
+  return merged;
+}
+
+void OvShaderShapeMergerVisitor::garbageNode(OvNodeInterface* node)
+{
+  if (node == nullptr)
+    return;
+  if (OvNodeInterface* parent = node->editParent())
+    parent->removeChild(*node, false);
+  mGarbageNodes.push_back(node);
+}
+
+void OvShaderShapeMergerVisitor::endActionVirtual(OvNodeInterface* root)
+{
+  if (root == nullptr)
+    return;
+  OvNodeInterface* rootGroup = OvGroupNode::cast(root);
+  if (rootGroup == nullptr) {
+    OvGroupNode* group = OvGroupNode::create();
+    if (group == nullptr)
+      return;
+    root->insertChild(group, ~0u);
+    if (group->getParent() != root) {
+      group->destroy(true);
+      return;
+    }
+    rootGroup = group;
+  }
+  const OvFoundation::OvMat4<float> rootFrame(root->getWorldFrame());
+  OvFoundation::OvMat4<float> rootInverse;
+  rootFrame.getInverse(rootInverse);
+  const std::vector<std::pair<OvGraphics::OvAttributeFormat::OvAttributeType, OvGraphics::OvTransformAttributeMethod>>
+      attributes = {{OvGraphics::OvAttributeFormat::ePosition, OvGraphics::eTransformAsPoint},
+                    {OvGraphics::OvAttributeFormat::eNormal, OvGraphics::eTransformAsVector}};
+
+  for (auto& batch : mBatches) {
+    OvGroupNode* batchGroup = OvGroupNode::create();
+    if (batchGroup == nullptr)
+      continue;
+    batchGroup->setName("BatchGroup_" + batch.first);
+    rootGroup->insertChild(batchGroup, ~0u);
+    OvShaderClasses& classes = batch.second;
+    while (!classes.empty()) {
+      const auto entry = classes.begin();
+      std::vector<std::vector<OvGraphicsObjectPointer<OvGraphics::OvPrimitive>>> buckets;
+      std::set<const OvGraphics::OvPrimitive*> copies;
+      for (OvShapeNode* member : entry->second) {
+        OvGraphics::OvGeometry* geometry = member->editGeometry();
+        if (geometry == nullptr)
+          continue;
+        const OvFoundation::OvMat4<float> shapeFrame(member->getWorldFrame());
+        OvFoundation::OvMat4<float> toRoot;
+        toRoot.multiply(rootInverse, shapeFrame);
+        for (unsigned p = 0; p < geometry->getNbPrimitives(); ++p) {
+          const OvGraphics::OvPrimitive* source = geometry->editPrimitive(p);
+          if (source == nullptr || source->getNbVertexBuffers() == 0)
+            continue;
+          // A primitive that needs no change joins its bucket as it is: merging only reads it,
+          // and a bucket left with it alone gets a copy below.
+          OvGraphicsObjectPointer<OvGraphics::OvPrimitive> copy;
+          if (source->getNbVertexBuffers() == 1 && isIdentity(toRoot)) {
+            copy.reset(const_cast<OvGraphics::OvPrimitive*>(source));
+          } else {
+            copy.reset(dynamic_cast<OvGraphics::OvPrimitive*>(source->clone()));
+            if (copy == nullptr)
+              continue;
+            copies.insert(copy.get());
+            mergeVertexBufferOfPrimitive(*copy);
+            if (OvGraphics::OvVertexBuffer* vertices = copy->editVertexBuffer(0))
+              OvGraphics::transformAttributeArray(*vertices, toRoot, attributes);
+          }
+          bool placed = false;
+          for (auto& bucket : buckets) {
+            if (OvGraphics::canMergePrimitive(bucket.front().get(), copy.get())) {
+              bucket.push_back(std::move(copy));
+              placed = true;
+              break;
+            }
+          }
+          if (!placed) {
+            buckets.emplace_back();
+            buckets.back().push_back(std::move(copy));
+          }
+        }
+      }
+      OvShapeNode* merged = createEmptyShape(entry->first);
+      if (merged != nullptr) {
+        OvGraphics::OvGeometry* geometry = merged->editGeometry();
+        // A primitive of the graph goes in as a copy; a copy made above goes in itself.
+        const auto appendAlone = [&](OvGraphics::OvPrimitive* primitive) {
+          if (copies.count(primitive) != 0) {
+            geometry->insertPrimitive(primitive, ~0u);
+            return;
+          }
+          OvGraphicsObjectPointer<OvGraphics::OvPrimitive> copy(
+              dynamic_cast<OvGraphics::OvPrimitive*>(primitive->clone()));
+          if (copy != nullptr)
+            geometry->insertPrimitive(copy.get(), ~0u);
+        };
+        for (auto& bucket : buckets) {
+          OvGraphicsObjectPointer<OvGraphics::OvPrimitive> joined;
+          if (bucket.size() >= 2) {
+            std::vector<OvGraphics::OvPrimitive*> members;
+            for (auto& primitive : bucket)
+              members.push_back(primitive.get());
+            joined.reset(OvGraphics::mergePrimitive(members));
+          }
+          if (joined != nullptr) {
+            geometry->insertPrimitive(joined.get(), ~0u);
+          } else {
+            // Not merged (a single primitive, or a merge refused): each primitive stays whole.
+            for (auto& primitive : bucket)
+              appendAlone(primitive.get());
+          }
+        }
+        batchGroup->insertChild(merged, ~0u);
+        // Only once their merged shape stands in for them do the members leave the graph.
+        for (OvShapeNode* member : entry->second)
+          garbageNode(member);
+      }
+      classes.erase(entry);
+    }
+  }
+  removeUselessNode(root);
+}
+
+unsigned OvShaderShapeMergerVisitor::findUselessNode(OvNodeInterface* node, std::vector<OvNodeInterface*>& list)
+{
+  if (node == nullptr)
+    return 0;
+  if (OvCacheGroupNode::cast(node) != nullptr || OvGroupNode::cast(node) == nullptr)
+    return 1;
+  unsigned useful = 0;
+  for (unsigned i = 0; i < node->getNbChildren(); ++i)
+    useful += findUselessNode(node->editChild(i), list);
+  if (useful == 0)
+    list.push_back(node);
+  return useful;
+}
+
+void OvShaderShapeMergerVisitor::removeUselessNode(OvNodeInterface* root)
+{
+  std::vector<OvNodeInterface*> useless;
+  findUselessNode(root, useless);
+  for (OvNodeInterface* node : useless)
+    if (node != root)
+      garbageNode(node);
+}
+
+void OvShaderShapeMergerVisitor::cleanAll()
+{
+  mRetainedBuffers.clear();
+  for (OvNodeInterface* node : mGarbageNodes)
+    node->destroy(true);
+  mGarbageNodes.clear();
+}
+
+void OvShaderShapeMergerAction::apply(OvNodeVisitor& visitor, OvNodeInterface* node, const OvNodeInterface* end,
+                                      OvIterator<OvNodeInterface>& iterator)
+{
+  if (node == nullptr)
+    return;
+  iterator = node;
+  ++iterator;
+  while (*iterator != nullptr && *iterator != end) {
+    OvNodeInterface* current = *iterator;
+    if (current->isIgnored()) {
+      ++iterator;
+    } else if (OvNodeDecorator::cast(current) != nullptr) {
+      iterator.moveLeft();
+    } else if (OvShaderShapeMergerVisitor::isStaticPropertyFalse(*current)) {
+      if (OvGroupNode::cast(current) != nullptr)
+        iterator.moveLeft();
+      else
+        ++iterator;
+    } else {
+      visitor.applyTo(current);
+      ++iterator;
+    }
+  }
+  if (OvOptimizerVisitor* optimizer = dynamic_cast<OvOptimizerVisitor*>(&visitor))
+    optimizer->endAction(node);
+}
+
+OvShaderShapeMergerAction* OvShaderShapeMergerAction::clone() const
+{
+  return new (std::nothrow) OvShaderShapeMergerAction(*this);
+}
+
+void OvShaderShapeMergerAction::apply(OvNodeInterface* root)
+{
+  if (root == nullptr)
+    return;
+  OvShaderShapeMergerVisitor visitor;
+  OvIterator<OvNodeInterface> iterator;
+  OvNodeAction::apply(visitor, root, iterator);
+}

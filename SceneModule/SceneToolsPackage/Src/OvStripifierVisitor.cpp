@@ -1,0 +1,55 @@
+#include "SceneToolsPackage/OvStripifierVisitor.h"
+
+#include "MeshToolsPackage/OvPrimitiveStrips.h"
+#include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/OvPrimitive.h"
+#include "SceneGraphPackage/OvNodeInterface.h"
+#include "ScenePassPackage/OvShapeNode.h"
+
+using namespace OvScene;
+
+namespace {
+
+void collectPrimitives(const OvNodeInterface* node, std::set<OvGraphics::OvPrimitive*>& primitives)
+{
+  if (node == nullptr)
+    return;
+  OvShapeNode* shape = OvShapeNode::cast(const_cast<OvNodeInterface*>(node)->editDecoratedNode());
+  if (shape == nullptr || shape->getGeometry() == nullptr)
+    return;
+  OvGraphics::OvGeometry* geometry = shape->editGeometry();
+  for (unsigned i = 0; i < geometry->getNbPrimitives(); ++i) {
+    geometry->invalidateBound();
+    if (OvGraphics::OvPrimitive* primitive = geometry->editPrimitive(i))
+      primitives.insert(primitive);
+  }
+}
+
+} // namespace
+
+void OvStripifierVisitor::applyTo(const OvNodeInterface* node)
+{
+  collectPrimitives(node, mPrimitives);
+}
+
+void OvStripifierVisitor::endActionVirtual(OvNodeInterface*)
+{
+  for (OvGraphics::OvPrimitive* primitive : mPrimitives)
+    OvGraphics::NVstripifyPrimitive(primitive, mOptions.remapIndices, mOptions.cacheSize, mOptions.stitchStrips,
+                                    mOptions.minStripSize, mOptions.listsOnly);
+  mPrimitives.clear();
+}
+
+void OvTootlelizerVisitor::applyTo(const OvNodeInterface* node)
+{
+  collectPrimitives(node, mPrimitives);
+}
+
+void OvTootlelizerVisitor::endActionVirtual(OvNodeInterface*)
+{
+  OvGraphics::OvTootlelizer tootlelizer;
+  tootlelizer.setSettings(mSettings);
+  for (OvGraphics::OvPrimitive* primitive : mPrimitives)
+    tootlelizer.tootlelize(primitive);
+  mPrimitives.clear();
+}

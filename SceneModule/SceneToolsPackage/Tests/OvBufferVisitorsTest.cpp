@@ -1,0 +1,426 @@
+#include "SceneToolsPackage/OvSequentialIndexBufferVisitor.h"
+#include "SceneToolsPackage/OvShapeMergerVisitor.h"
+#include "SceneToolsPackage/OvStripifierVisitor.h"
+
+#include "SceneToolsPackage/OvOptimizerAction.h"
+#include "SceneToolsPackage/Tests/OvSceneToolsTestSupport.h"
+
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "ResourcePackage/OvSequentialIndexBuffer.h"
+#include "SceneGraphPackage/OvAnimationDecorator.h"
+#include "SceneGraphPackage/OvGroupNode.h"
+#include "SceneGraphPackage/OvNodeAction.h"
+#include "SceneGraphPackage/OvNodeDecorator.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvBufferVisitorsTestCases {
+
+using namespace OvScene;
+using namespace OvScene::Testing;
+using OvGraphics::OvGraphicsObjectPointer;
+using OvGraphics::OvPolygonIndexRange;
+using OvGraphics::OvPrimitive;
+
+::testing::Environment* const gBufferVisitorsEnvironment =
+    ::testing::AddGlobalTestEnvironment(new OvGraphics::Testing::OvLibraryEnvironment);
+
+// A fan of n triangles around the origin at height z, as an indexed list.
+OvPrimitive* fan(unsigned n, double z, OvFoundation::OvBaseType indexType = OvFoundation::UInt32)
+{
+  std::vector<ToolVec> points = {ToolVec(0, 0, z)};
+  std::vector<uint32_t> indices;
+  for (unsigned i = 0; i <= n; ++i)
+    points.push_back(ToolVec(std::cos(0.1 * i), std::sin(0.1 * i), z));
+  for (unsigned i = 0; i < n; ++i)
+    indices.insert(indices.end(), {0u, i + 1, i + 2});
+  return makeIndexedPrimitive("P3fNf", points, indices, nullptr, indexType);
+}
+
+// The world triangles of a shape; a primitive without indices draws the vertices its
+// triangle ranges name.
+std::vector<ToolTriangle> trianglesOfShape(const OvShapeNode& shape)
+{
+  std::vector<ToolTriangle> triangles;
+  const OvGraphics::OvGeometry* geometry = shape.getGeometry();
+  for (unsigned p = 0; geometry != nullptr && p < geometry->getNbPrimitives(); ++p) {
+    const OvPrimitive& primitive = *geometry->getPrimitive(p);
+    if (primitive.getIndexBuffer() != nullptr) {
+      const std::vector<ToolTriangle> more = trianglesOf(primitive, shape.getWorldFrame());
+      triangles.insert(triangles.end(), more.begin(), more.end());
+      continue;
+    }
+    const OvGraphics::OvVertexBuffer* buffer = primitive.getVertexBuffer(0);
+    const OvGraphics::OvVertexFormat& format = *buffer->getVertexFormat();
+    for (const OvPolygonIndexRange& range : primitive.getPolygonBuffer()->getPolygonIndexRanges())
+      for (uint32_t v = range.getStartIndex(); v + 2 < range.getStartIndex() + range.getNbIndices() + 0u; v += 3) {
+        ToolTriangle triangle;
+        for (unsigned k = 0; k < 3; ++k) {
+          const unsigned char* record = buffer->getVertex(v + k);
+          const ToolVec local(readAttribute(format, record, OvGraphics::OvAttributeFormat::ePosition, 0),
+                              readAttribute(format, record, OvGraphics::OvAttributeFormat::ePosition, 1),
+                              readAttribute(format, record, OvGraphics::OvAttributeFormat::ePosition, 2));
+          shape.getWorldFrame().transformPoint(local, triangle[k]);
+        }
+        triangles.push_back(triangle);
+      }
+  }
+  return triangles;
+}
+
+void expectSameTriangles(const std::vector<ToolTriangle>& before, const std::vector<ToolTriangle>& after)
+{
+  ASSERT_EQ(before.size(), after.size());
+  for (size_t t = 0; t < before.size(); ++t)
+    for (unsigned k = 0; k < 3; ++k)
+      EXPECT_LT((before[t][k] - after[t][k]).getLength(), 1e-6) << "triangle " << t << " corner " << k;
+}
+
+void walk(OvNodeVisitor& visitor, OvNodeInterface* root)
+{
+  OvOptimizerAction().apply(visitor, root);
+}
+
+// ---- Shape merger ---------------------------------------------------------------------------
+
+TEST(OvShapeMergerVisitorTest, TwoShapesOfOneGroupShareOneVertexBufferAndTheIndicesFollow)
+{
+  OvGroupNode* root = OvGroupNode::create();
+  OvGroupNode* group = OvGroupNode::create();
+  OvGroupNode* other = OvGroupNode::create();
+  root->insertChild(group, ~0u);
+  root->insertChild(other, ~0u);
+  OvShapeNode* a = makeToolShape({fan(1, 0.0)});
+  OvShapeNode* b = makeToolShape({fan(2, 1.0)});
+  OvShapeNode* c = makeToolShape({fan(1, 2.0)});
+  group->insertChild(a, ~0u);
+  group->insertChild(b, ~0u);
+  other->insertChild(c, ~0u);
+  const std::vector<ToolTriangle> beforeA = trianglesOfShape(*a), beforeB = trianglesOfShape(*b),
+                                  beforeC = trianglesOfShape(*c);
+  const OvGraphics::OvVertexBuffer* ownC = c->getGeometry()->getPrimitive(0)->getVertexBuffer(0);
+  const OvGraphics::OvIndexBuffer* ownA = a->getGeometry()->getPrimitive(0)->getIndexBuffer();
+
+  OvShapeMergerVisitor visitor;
+  EXPECT_EQ(visitor.getOptions(), 5u);
+  walk(visitor, root);
+  const OvPrimitive* pa = a->getGeometry()->getPrimitive(0);
+  const OvPrimitive* pb = b->getGeometry()->getPrimitive(0);
+  EXPECT_EQ(pa->getVertexBuffer(0), pb->getVertexBuffer(0));
+  EXPECT_EQ(pa->getVertexBuffer(0)->getNbVertices(), 3u + 4u);
+  EXPECT_EQ(pa->getIndexBuffer(), ownA) << "the first keeps its own indices";
+  ASSERT_NE(pb->getIndexBuffer(), pa->getIndexBuffer());
+  EXPECT_EQ(pb->getIndexBuffer()->getNbIndices(), 3u + 6u) << "the shared buffer holds both";
+  for (uint32_t k = 0; k < 3; ++k)
+    EXPECT_EQ(pb->getIndexBuffer()->getIndex(k), ownA->getIndex(k));
+  EXPECT_EQ(pb->getIndexBuffer()->getIndex(3), 3u) << "raised by the first's vertex count";
+  EXPECT_EQ(pb->getPolygonBuffer()->getPolygonIndexRange(0).getStartIndex(), 3u);
+  EXPECT_EQ(c->getGeometry()->getPrimitive(0)->getVertexBuffer(0), ownC) << "another parent, alone, unchanged";
+  expectSameTriangles(beforeA, trianglesOfShape(*a));
+  expectSameTriangles(beforeB, trianglesOfShape(*b));
+  expectSameTriangles(beforeC, trianglesOfShape(*c));
+  root->destroy(true);
+}
+
+TEST(OvShapeMergerVisitorTest, SixteenBitIndicesOpenASecondVertexBufferBeforePassingTheirWidth)
+{
+  OvGroupNode* root = OvGroupNode::create();
+  // 40000 + 30000 vertices pass 65535; the third fits after the second.
+  const unsigned sizes[] = {40000, 30000, 10};
+  std::vector<OvShapeNode*> shapes;
+  std::vector<std::vector<ToolTriangle>> before;
+  for (unsigned n : sizes) {
+    OvShapeNode* shape = makeToolShape({fan(n - 2, double(shapes.size()))});
+    root->insertChild(shape, ~0u);
+    shapes.push_back(shape);
+    before.push_back(trianglesOfShape(*shape));
+  }
+  const OvGraphics::OvIndexBuffer* ownSecond = shapes[1]->getGeometry()->getPrimitive(0)->getIndexBuffer();
+  OvShapeMergerVisitor visitor;
+  visitor.setOptions(OvShapeMergerVisitor::eIndices16);
+  EXPECT_EQ(visitor.getOptions(), 9u);
+  walk(visitor, root);
+  const OvPrimitive* p0 = shapes[0]->getGeometry()->getPrimitive(0);
+  const OvPrimitive* p1 = shapes[1]->getGeometry()->getPrimitive(0);
+  const OvPrimitive* p2 = shapes[2]->getGeometry()->getPrimitive(0);
+  EXPECT_NE(p0->getVertexBuffer(0), p1->getVertexBuffer(0)) << "a second vertex buffer";
+  EXPECT_EQ(p1->getVertexBuffer(0), p2->getVertexBuffer(0));
+  EXPECT_EQ(p1->getIndexBuffer(), ownSecond) << "keeps its own indices";
+  EXPECT_EQ(p1->getPolygonBuffer()->getPolygonIndexRange(0).getStartIndex(), 0u);
+  EXPECT_EQ(p2->getIndexBuffer()->getIndexFormat().getBaseType(), OvFoundation::UInt16);
+  for (size_t s = 0; s < shapes.size(); ++s) {
+    SCOPED_TRACE(s);
+    expectSameTriangles(before[s], trianglesOfShape(*shapes[s]));
+  }
+  root->destroy(true);
+}
+
+TEST(OvShapeMergerVisitorTest, OwnIndexBuffersAreRaisedAndASharedOneIsCopiedFirst)
+{
+  OvGroupNode* root = OvGroupNode::create();
+  OvShapeNode* a = makeToolShape({fan(2, 0.0)});
+  OvPrimitive* second = fan(2, 1.0);
+  // Another primitive outside the graph holds the second's index buffer.
+  OvGraphicsObjectPointer<OvPrimitive> outside(fan(2, 5.0));
+  outside->setIndexBuffer(second->editIndexBuffer());
+  OvShapeNode* b = makeToolShape({second});
+  root->insertChild(a, ~0u);
+  root->insertChild(b, ~0u);
+  const std::vector<ToolTriangle> beforeB = trianglesOfShape(*b);
+  OvShapeMergerVisitor visitor;
+  visitor.setOptions(6);
+  EXPECT_EQ(visitor.getOptions(), 6u);
+  visitor.setOptions(0);
+  EXPECT_EQ(visitor.getOptions(), 6u) << "no flag, no change";
+  walk(visitor, root);
+  EXPECT_NE(second->getIndexBuffer(), outside->getIndexBuffer()) << "copied before it changed";
+  EXPECT_EQ(outside->getIndexBuffer()->getIndex(0), 0u);
+  EXPECT_EQ(second->getIndexBuffer()->getIndex(0), 4u);
+  EXPECT_NE(second->getIndexBuffer(), a->getGeometry()->getPrimitive(0)->getIndexBuffer());
+  expectSameTriangles(beforeB, trianglesOfShape(*b));
+  root->destroy(true);
+}
+
+// A primitive drawn without indices has its ranges moved to its own vertices; a primitive held
+// by two shapes is merged once.
+TEST(OvShapeMergerVisitorTest, UnindexedPrimitivesAndSharedPrimitivesKeepTheirTriangles)
+{
+  for (unsigned short options : {5, 6}) {
+    SCOPED_TRACE(options);
+    OvGroupNode* root = OvGroupNode::create();
+    OvShapeNode* a = makeToolShape({fan(2, 0.0)});
+    OvPrimitive* direct = makeIndexedPrimitive(
+        "P3fNf",
+        {ToolVec(0, 0, 3), ToolVec(1, 0, 3), ToolVec(0, 1, 3), ToolVec(1, 1, 3), ToolVec(2, 1, 3), ToolVec(1, 2, 3)},
+        {0, 1, 2, 3, 4, 5});
+    direct->setIndexBuffer(nullptr);
+    OvShapeNode* b = makeToolShape({direct});
+    OvPrimitive* shared = fan(3, 4.0);
+    OvShapeNode* c = makeToolShape({shared});
+    OvShapeNode* d = makeToolShape({});
+    d->editGeometry()->insertPrimitive(shared, ~0u);
+    for (OvShapeNode* shape : {a, b, c, d})
+      root->insertChild(shape, ~0u);
+    std::vector<std::vector<ToolTriangle>> before;
+    for (OvShapeNode* shape : {a, b, c, d})
+      before.push_back(trianglesOfShape(*shape));
+    ASSERT_EQ(before[1].size(), 2u);
+    OvShapeMergerVisitor visitor;
+    visitor.setOptions(options);
+    walk(visitor, root);
+    EXPECT_EQ(a->getGeometry()->getPrimitive(0)->getVertexBuffer(0), direct->getVertexBuffer(0));
+    EXPECT_EQ(direct->getVertexBuffer(0)->getNbVertices(), 4u + 6u + 5u) << "the shared primitive once";
+    EXPECT_EQ(direct->getPolygonBuffer()->getPolygonIndexRange(0).getStartIndex(), 4u);
+    const OvShapeNode* shapes[] = {a, b, c, d};
+    for (size_t s = 0; s < 4; ++s) {
+      SCOPED_TRACE(s);
+      expectSameTriangles(before[s], trianglesOfShape(*shapes[s]));
+    }
+    root->destroy(true);
+  }
+}
+
+TEST(OvShapeMergerVisitorTest, APredicateDecidesTheGroupsAndAGroupOfOneIsLeftAlone)
+{
+  OvGroupNode* root = OvGroupNode::create();
+  OvGroupNode* left = OvGroupNode::create();
+  OvGroupNode* right = OvGroupNode::create();
+  root->insertChild(left, ~0u);
+  root->insertChild(right, ~0u);
+  OvShapeNode* a = makeToolShape({fan(1, 0.0)});
+  OvShapeNode* b = makeToolShape({fan(1, 1.0)});
+  left->insertChild(a, ~0u);
+  right->insertChild(b, ~0u);
+  // b behind a decorator: the decorated node is reached.
+  ASSERT_NE(OvNodeDecorator::create(OvAnimationDecorator::getType(), b), nullptr);
+  const OvGraphics::OvVertexBuffer* ownA = a->getGeometry()->getPrimitive(0)->getVertexBuffer(0);
+  {
+    OvShapeMergerVisitor lone;
+    walk(lone, root);
+    EXPECT_EQ(lone.getNbGroups(), 2u);
+    EXPECT_EQ(a->getGeometry()->getPrimitive(0)->getVertexBuffer(0), ownA) << "a group of one is not changed";
+  }
+  OvShapeMergerVisitor visitor(
+      [](const OvPrimitive*, const OvPrimitive*, const OvNodeInterface*, const OvNodeInterface*) { return true; });
+  walk(visitor, root);
+  EXPECT_EQ(visitor.getNbGroups(), 1u);
+  EXPECT_EQ(a->getGeometry()->getPrimitive(0)->getVertexBuffer(0),
+            b->getGeometry()->getPrimitive(0)->getVertexBuffer(0));
+  visitor.initialize();
+  EXPECT_EQ(visitor.getNbGroups(), 0u);
+  root->destroy(true);
+}
+
+// ---- Sequential index buffers ---------------------------------------------------------------
+
+OvPrimitive* listed(const std::vector<uint32_t>& indices, const std::vector<std::pair<uint32_t, uint32_t>>& ranges,
+                    OvFoundation::OvBaseType type = OvFoundation::UInt32)
+{
+  std::vector<ToolVec> points;
+  for (size_t i = 0; i < 16; ++i)
+    points.push_back(ToolVec(double(i), double(i % 3), 0));
+  OvPrimitive* primitive = makeIndexedPrimitive("P3f", points, indices, nullptr, type);
+  if (type == OvFoundation::Float) {
+    // Float indices hold float bytes.
+    std::vector<float> values(indices.begin(), indices.end());
+    primitive->editIndexBuffer()->setIndices(0, values.data(), uint32_t(values.size()));
+  }
+  OvGraphics::OvPolygonBuffer* polygons = primitive->editPolygonBuffer();
+  while (polygons->getNbPolygonIndexRanges() > 0)
+    polygons->removePolygonIndexRange(0);
+  for (const auto& r : ranges)
+    polygons->insertPolygonIndexRange(OvPolygonIndexRange(OvPolygonIndexRange::eTriangles, r.first, r.second), ~0u);
+  return primitive;
+}
+
+bool isSequential(const OvPrimitive& primitive)
+{
+  return OvGraphics::OvSequentialIndexBuffer::cast(
+             const_cast<OvGraphics::OvIndexBuffer*>(primitive.getIndexBuffer())) != nullptr;
+}
+
+TEST(OvSequentialIndexBufferVisitorTest, OnlyIndicesEqualToTheirPositionsInTheRangesConvert)
+{
+  std::vector<uint32_t> identity(16);
+  for (uint32_t i = 0; i < 16; ++i)
+    identity[i] = i;
+  std::vector<uint32_t> offRange(16, 0);
+  for (uint32_t i = 10; i < 14; ++i)
+    offRange[i] = i;
+  std::vector<uint32_t> badAt13 = offRange;
+  badAt13[13] = 12;
+  const struct
+  {
+    const char* name;
+    std::vector<uint32_t> indices;
+    std::vector<std::pair<uint32_t, uint32_t>> ranges;
+    OvFoundation::OvBaseType type;
+    bool converted;
+  } cases[] = {
+      {"ranges (0, 3), (3, 3), in order", {0, 1, 2, 3, 4, 5}, {{0, 3}, {3, 3}}, OvFoundation::UInt32, true},
+      {"ranges (0, 3), (3, 3), two swapped", {0, 2, 1, 3, 4, 5}, {{0, 3}, {3, 3}}, OvFoundation::UInt32, false},
+      {"range (10, 4), other positions not looked at", offRange, {{10, 4}}, OvFoundation::UInt32, true},
+      {"range (10, 4), position 13 wrong", badAt13, {{10, 4}}, OvFoundation::UInt32, false},
+      {"no ranges", {5, 3, 1}, {}, OvFoundation::UInt32, true},
+      {"16-bit", {0, 1, 2, 3, 4, 5}, {{0, 6}}, OvFoundation::UInt16, true},
+      {"8-bit", {0, 1, 2, 3, 4, 5}, {{0, 6}}, OvFoundation::UInt8, true},
+      {"float", {0, 1, 2, 3, 4, 5}, {{0, 6}}, OvFoundation::Float, true},
+      {"Int16 never", {0, 1, 2, 3, 4, 5}, {{0, 6}}, OvFoundation::Int16, false},
+      {"a range past the stored indices", {0, 1, 2}, {{0, 6}}, OvFoundation::UInt32, false},
+      {"a full identity", identity, {{0, 16}}, OvFoundation::UInt32, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvShapeNode* shape = makeToolShape({listed(c.indices, c.ranges, c.type)});
+    const OvGraphics::OvIndexBuffer* before = shape->getGeometry()->getPrimitive(0)->getIndexBuffer();
+    ASSERT_NE(before, nullptr);
+    OvSequentialIndexBufferVisitor visitor;
+    OvNodeAction().apply(visitor, shape);
+    const OvPrimitive* primitive = shape->getGeometry()->getPrimitive(0);
+    EXPECT_EQ(isSequential(*primitive), c.converted);
+    if (!c.converted)
+      EXPECT_EQ(primitive->getIndexBuffer(), before);
+    shape->destroy(true);
+  }
+}
+
+TEST(OvSequentialIndexBufferVisitorTest, ASharedSequentialBufferIsTestedOnce)
+{
+  OvGroupNode* root = OvGroupNode::create();
+  OvPrimitive* first = listed({0, 1, 2, 3, 4, 5}, {{0, 6}});
+  OvPrimitive* second = listed({0, 1, 2}, {{0, 3}});
+  second->setIndexBuffer(first->editIndexBuffer());
+  OvShapeNode* a = makeToolShape({first});
+  OvShapeNode* b = makeToolShape({second});
+  root->insertChild(a, ~0u);
+  root->insertChild(b, ~0u);
+  ASSERT_NE(OvNodeDecorator::create(OvAnimationDecorator::getType(), b), nullptr);
+  OvSequentialIndexBufferVisitor visitor;
+  OvNodeAction().apply(visitor, root);
+  EXPECT_TRUE(isSequential(*first));
+  EXPECT_TRUE(isSequential(*second)) << "reached through its decorator";
+  EXPECT_EQ(visitor.getNbTests(), 1u);
+  visitor.initialize();
+  root->destroy(true);
+}
+
+// ---- Strips and the vertex cache ------------------------------------------------------------
+
+bool drawsStrips(const OvPrimitive& primitive)
+{
+  for (const OvPolygonIndexRange& range : primitive.getPolygonBuffer()->getPolygonIndexRanges())
+    if (range.getPolygonType() == OvPolygonIndexRange::eTriangleStrip)
+      return true;
+  return false;
+}
+
+TEST(OvStripifierVisitorTest, DefaultsAndOptionsReachTheStripGenerator)
+{
+  const OvStripifierVisitor::Options defaults;
+  EXPECT_FALSE(defaults.remapIndices);
+  EXPECT_EQ(defaults.cacheSize, 24u);
+  EXPECT_TRUE(defaults.stitchStrips);
+  EXPECT_EQ(defaults.minStripSize, 0u);
+  EXPECT_FALSE(defaults.listsOnly);
+  const struct
+  {
+    const char* name;
+    bool listsOnly;
+    bool strips;
+  } cases[] = {{"defaults give strips", false, true}, {"lists only gives lists", true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvShapeNode* shape = makeToolShape({fan(30, 0.0)});
+    const std::vector<ToolTriangle> before = trianglesOfShape(*shape);
+    OvStripifierVisitor visitor;
+    OvStripifierVisitor::Options options;
+    options.listsOnly = c.listsOnly;
+    visitor.setOptions(options);
+    walk(visitor, shape);
+    EXPECT_EQ(drawsStrips(*shape->getGeometry()->getPrimitive(0)), c.strips);
+    std::vector<ToolTriangle> after = trianglesOfShape(*shape);
+    EXPECT_GE(after.size(), before.size());
+    shape->destroy(true);
+  }
+}
+
+TEST(OvStripifierVisitorTest, ASharedGeometryIsStripifiedOnceAndASecondWalkTouchesNoDestroyedPrimitive)
+{
+  OvGroupNode* root = OvGroupNode::create();
+  OvShapeNode* a = makeToolShape({fan(20, 0.0)});
+  OvShapeNode* b = OvShapeNode::create();
+  b->setGeometry(a->getGeometry());
+  OvShapeNode* empty = OvShapeNode::create();
+  root->insertChild(a, ~0u);
+  root->insertChild(b, ~0u);
+  root->insertChild(empty, ~0u);
+  OvStripifierVisitor visitor;
+  OvNodeAction().apply(visitor, root);
+  EXPECT_EQ(visitor.getNbPrimitives(), 1u) << "one primitive for the two shapes";
+  visitor.endAction(root);
+  EXPECT_EQ(visitor.getNbPrimitives(), 0u) << "forgotten after the end step";
+  EXPECT_TRUE(drawsStrips(*a->getGeometry()->getPrimitive(0)));
+  root->destroy(true);
+  // A second walk over another graph reaches its own primitives only.
+  OvShapeNode* other = makeToolShape({fan(10, 0.0)});
+  walk(visitor, other);
+  EXPECT_TRUE(drawsStrips(*other->getGeometry()->getPrimitive(0)));
+  other->destroy(true);
+
+  OvTootlelizerVisitor tootle;
+  OvShapeNode* third = makeToolShape({fan(40, 0.0)});
+  const std::vector<ToolTriangle> before = trianglesOfShape(*third);
+  walk(tootle, third);
+  EXPECT_EQ(tootle.getNbPrimitives(), 0u);
+  std::vector<ToolTriangle> after = trianglesOfShape(*third);
+  EXPECT_EQ(after.size(), before.size()) << "the same triangles, reordered";
+  third->destroy(true);
+}
+
+} // namespace OvBufferVisitorsTestCases

@@ -104,11 +104,19 @@ bool OvTootlelizer::tootlelize(OvPrimitive* primitive)
   mSettings.mClockwise = primitive->getFaceMode() == OvPrimitive::eClockwise;
   const OvVertexBuffer& vertices = *primitive->getVertexBuffer(0);
   std::vector<uint32_t> triangles;
-  for (OvPrimitive::OvTriangleIterator it(*primitive); it.isValid(); it.next()) {
+  // Plain triangle lists of unsigned indices are read from the index memory directly.
+  OvPrimitive::OvFastUIntTriangleIterator fast(*primitive);
+  for (; fast.isValid(); fast.next()) {
     uint32_t a = 0, b = 0, c = 0;
-    it.getCurrent(a, b, c);
+    fast.getCurrent(a, b, c);
     triangles.insert(triangles.end(), {a, b, c});
   }
+  if (triangles.empty())
+    for (OvPrimitive::OvTriangleIterator it(*primitive); it.isValid(); it.next()) {
+      uint32_t a = 0, b = 0, c = 0;
+      it.getCurrent(a, b, c);
+      triangles.insert(triangles.end(), {a, b, c});
+    }
   if (vertices.getNbVertices() >= 0x80000000u || triangles.size() / 3 >= 0x80000000u) {
     Kit::cleanup();
     return false;

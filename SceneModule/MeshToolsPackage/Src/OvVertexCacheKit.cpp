@@ -305,7 +305,9 @@ std::vector<uint32_t> stripOrder(const uint32_t* indices, uint32_t nbFaces, uint
 std::vector<uint32_t> cacheOrder(const uint32_t* indices, uint32_t nbFaces, uint32_t nbVertices, uint32_t cacheSize,
                                  int32_t method, std::vector<uint32_t>* deadEnds)
 {
-  if (method == 4)
+  // Automatic is Tipsify: it follows the simulated cache exactly and misses least on regular
+  // meshes as on shuffled ones.
+  if (method == 4 || method == 1)
     return tipsifyOrder(indices, nbFaces, nbVertices, cacheSize, deadEnds);
   if (method == 3)
     return stripOrder(indices, nbFaces, nbVertices, cacheSize);

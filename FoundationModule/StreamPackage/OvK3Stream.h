@@ -13,6 +13,7 @@
 
 namespace OvFoundation {
 
+class OvAttributeContainer;
 class OvColor;
 class OvDynamicObject;
 class OvLoadAttribute;
@@ -187,6 +188,24 @@ private:
   // Reads a proxy body whose attribute does not exist, so that the records after it stay
   // in step; the target read stays in the read identifier table.
   void skipProxyAttribute();
+
+  // The steps of one record of the "DynamicAttributes" block: its header fields (those absent
+  // keep the values of the record before), then the body of its kind. A null object reads
+  // the record and drops it.
+  struct OvDynamicRecordHeader
+  {
+    std::string mKind;
+    std::string mName;
+    std::string mMetaData;
+    bool mReadOnly = false;
+  };
+  void readDynamicRecordHeader(OvDynamicRecordHeader& header);
+  void readDynamicSingleRecord(OvDynamicObject* object, const OvDynamicRecordHeader& header);
+  void readDynamicContainerRecord(OvDynamicObject* object, const OvDynamicRecordHeader& header);
+  // The "Value" array of a Container record; without an attribute the values are dropped.
+  void readDynamicContainerValues(OvDynamicObject* object, const OvAttributeContainer* attribute,
+                                  const std::string& name);
+  void readDynamicProxyRecord(OvDynamicObject* object, const OvDynamicRecordHeader& header);
 
   // Whether the last object createObject returned was made by it (a "def"), not found in
   // the read identifier table (a "use"): only such an object may be destroyed when nobody

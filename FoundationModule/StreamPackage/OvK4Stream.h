@@ -174,6 +174,14 @@ protected:
 
 private:
   void releaseSaveInfos();
+  // The sections of a document after its header, each written whole in this order by save.
+  void writeTypesSection();
+  void writeObjectsSection();
+  void writeReferencesSection();
+  void writeRootObjectsSection(const std::vector<const OvObject*>& objects);
+  void writeDataSection();
+  // The names of the objects written in full, in the order of "Data"; nothing without any.
+  void writeNamesSection();
   bool loadTypes();
   bool loadObjects();
   bool loadReferences();

@@ -186,6 +186,21 @@ bool OvK4Stream::save(const std::string& /*headerFieldName*/, const std::vector<
   writeHeaderContents();
   writeEndObjectV4(true);
 
+  writeTypesSection();
+  writeObjectsSection();
+  writeReferencesSection();
+  writeRootObjectsSection(objects);
+  writeDataSection();
+  writeNamesSection();
+  writeEndObjectV4(false);
+
+  mSavedTypes.clear();
+  releaseSaveInfos();
+  return true;
+}
+
+void OvK4Stream::writeTypesSection()
+{
   writeBeginObjectV4(msTypesSection);
   for (const OvType* type : mSavedTypes) {
     writeBeginObjectV4(type->getName());
@@ -204,14 +219,20 @@ bool OvK4Stream::save(const std::string& /*headerFieldName*/, const std::vector<
     writeEndObjectV4(true);
   }
   writeEndObjectV4(true);
+}
 
+void OvK4Stream::writeObjectsSection()
+{
   writeBeginObjectV4(msObjectsSection);
   for (const auto& entry : mObjectSaveInfos) {
     writeIdentifier(entry.first->getObjectType().getName());
     writeValue(static_cast<int>(entry.second->mId), true);
   }
   writeEndObjectV4(true);
+}
 
+void OvK4Stream::writeReferencesSection()
+{
   writeBeginArrayV4(msReferencesSection, true);
   for (const auto& entry : mReferenceSaveInfos) {
     writeBeginObjectV4(std::string());
@@ -223,7 +244,10 @@ bool OvK4Stream::save(const std::string& /*headerFieldName*/, const std::vector<
     writeEndObjectV4(true);
   }
   writeEndArrayV4();
+}
 
+void OvK4Stream::writeRootObjectsSection(const std::vector<const OvObject*>& objects)
+{
   writeBeginArrayV4(msRootObjectsSection, false);
   for (const OvObject* object : objects) {
     if (!object)
@@ -243,7 +267,10 @@ bool OvK4Stream::save(const std::string& /*headerFieldName*/, const std::vector<
     editStreamBuffer()->sputc(',');
   }
   writeEndArrayV4();
+}
 
+void OvK4Stream::writeDataSection()
+{
   writeBeginArrayV4(msDataSection, true);
   for (const OvObjectSaveInfoStruct* info : mSavedObjects) {
     writeBeginObjectV4(std::string());
@@ -256,7 +283,10 @@ bool OvK4Stream::save(const std::string& /*headerFieldName*/, const std::vector<
     writeEndObjectV4(true);
   }
   writeEndArrayV4();
+}
 
+void OvK4Stream::writeNamesSection()
+{
   // The data records hold what each object's write produces, which for most classes is not
   // the name: the names of the objects written in full stand in a section of their own, in
   // the order of "Data".
@@ -280,11 +310,6 @@ bool OvK4Stream::save(const std::string& /*headerFieldName*/, const std::vector<
     }
     writeEndArrayV4();
   }
-  writeEndObjectV4(false);
-
-  mSavedTypes.clear();
-  releaseSaveInfos();
-  return true;
 }
 
 void OvK4Stream::writeHeaderContents()

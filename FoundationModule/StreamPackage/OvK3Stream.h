@@ -224,9 +224,13 @@ private:
   std::vector<OvReferenceOnlyObject> mReferenceOnlyObjects;
   std::unordered_map<const OvObject*, std::size_t> mReferenceOnlyIndex;
   // The identifiers of the records defined, in reading order, and for each identifier the
-  // position of its latest definition there.
+  // position of its latest definition there: by index (position + 1, 0 for none) for the
+  // identifiers up to twice the definitions so far plus 4096, which a writer's numbering
+  // keeps to, in the map for any other, so that a file's large numbers cost no memory.
   std::vector<int32_t> mDefinedIdentifiers;
+  std::vector<std::size_t> mLatestDefinitionByIndex;
   std::unordered_map<int32_t, std::size_t> mLatestDefinition;
+  bool findLatestDefinition(int32_t id, std::size_t& position) const;
 };
 
 } // namespace OvFoundation

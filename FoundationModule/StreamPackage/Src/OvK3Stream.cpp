@@ -85,6 +85,7 @@ OvK3Stream::OvK3Stream(const OvK3Stream& other)
   , mLookAhead(other.mLookAhead)
   , mSectionStack(other.mSectionStack)
   , mDefinedIdentifiers(other.mDefinedIdentifiers)
+  , mLatestDefinitionByIndex(other.mLatestDefinitionByIndex)
   , mLatestDefinition(other.mLatestDefinition)
 {
 }
@@ -97,6 +98,7 @@ OvK3Stream& OvK3Stream::operator=(const OvK3Stream& other)
     mLookAhead = other.mLookAhead;
     mSectionStack = other.mSectionStack;
     mDefinedIdentifiers = other.mDefinedIdentifiers;
+    mLatestDefinitionByIndex = other.mLatestDefinitionByIndex;
     mLatestDefinition = other.mLatestDefinition;
   }
   return *this;
@@ -423,8 +425,28 @@ void OvK3Stream::noteDefinedIdentifier(int32_t id)
 {
   if (id < 0)
     return;
-  mLatestDefinition[id] = mDefinedIdentifiers.size();
+  const std::size_t index = static_cast<std::size_t>(id);
+  if (index < mLatestDefinitionByIndex.size() || index <= 2 * mDefinedIdentifiers.size() + 4096) {
+    if (index >= mLatestDefinitionByIndex.size())
+      mLatestDefinitionByIndex.resize(std::max(index + 1, 2 * mLatestDefinitionByIndex.size()), 0);
+    mLatestDefinitionByIndex[index] = mDefinedIdentifiers.size() + 1;
+  } else
+    mLatestDefinition[id] = mDefinedIdentifiers.size();
   mDefinedIdentifiers.push_back(id);
+}
+
+bool OvK3Stream::findLatestDefinition(int32_t id, std::size_t& position) const
+{
+  const std::size_t index = static_cast<std::size_t>(id);
+  if (id >= 0 && index < mLatestDefinitionByIndex.size() && mLatestDefinitionByIndex[index] != 0) {
+    position = mLatestDefinitionByIndex[index] - 1;
+    return true;
+  }
+  const auto latest = mLatestDefinition.find(id);
+  if (latest == mLatestDefinition.end())
+    return false;
+  position = latest->second;
+  return true;
 }
 
 void OvK3Stream::forgetObjectsDefinedBetween(std::size_t begin, std::size_t end)
@@ -432,8 +454,8 @@ void OvK3Stream::forgetObjectsDefinedBetween(std::size_t begin, std::size_t end)
   end = std::min(end, mDefinedIdentifiers.size());
   for (std::size_t i = begin; i < end; ++i) {
     const int32_t id = mDefinedIdentifiers[i];
-    const auto latest = mLatestDefinition.find(id);
-    if (latest == mLatestDefinition.end() || latest->second >= end)
+    std::size_t latest = 0;
+    if (!findLatestDefinition(id, latest) || latest >= end)
       continue;
     const auto entry = mReadIdentifierTable.find(id);
     if (entry != mReadIdentifierTable.end())

@@ -13,6 +13,7 @@
 
 namespace OvFoundation {
 
+class OvAttributeContainer;
 class OvColor;
 class OvDynamicObject;
 class OvLoadAttribute;
@@ -188,6 +189,24 @@ private:
   // in step; the target read stays in the read identifier table.
   void skipProxyAttribute();
 
+  // The steps of one record of the "DynamicAttributes" block: its header fields (those absent
+  // keep the values of the record before), then the body of its kind. A null object reads
+  // the record and drops it.
+  struct OvDynamicRecordHeader
+  {
+    std::string mKind;
+    std::string mName;
+    std::string mMetaData;
+    bool mReadOnly = false;
+  };
+  void readDynamicRecordHeader(OvDynamicRecordHeader& header);
+  void readDynamicSingleRecord(OvDynamicObject* object, const OvDynamicRecordHeader& header);
+  void readDynamicContainerRecord(OvDynamicObject* object, const OvDynamicRecordHeader& header);
+  // The "Value" array of a Container record; without an attribute the values are dropped.
+  void readDynamicContainerValues(OvDynamicObject* object, const OvAttributeContainer* attribute,
+                                  const std::string& name);
+  void readDynamicProxyRecord(OvDynamicObject* object, const OvDynamicRecordHeader& header);
+
   // Whether the last object createObject returned was made by it (a "def"), not found in
   // the read identifier table (a "use"): only such an object may be destroyed when nobody
   // takes it.
@@ -205,9 +224,13 @@ private:
   std::vector<OvReferenceOnlyObject> mReferenceOnlyObjects;
   std::unordered_map<const OvObject*, std::size_t> mReferenceOnlyIndex;
   // The identifiers of the records defined, in reading order, and for each identifier the
-  // position of its latest definition there.
+  // position of its latest definition there: by index (position + 1, 0 for none) for the
+  // identifiers up to twice the definitions so far plus 4096, which a writer's numbering
+  // keeps to, in the map for any other, so that a file's large numbers cost no memory.
   std::vector<int32_t> mDefinedIdentifiers;
+  std::vector<std::size_t> mLatestDefinitionByIndex;
   std::unordered_map<int32_t, std::size_t> mLatestDefinition;
+  bool findLatestDefinition(int32_t id, std::size_t& position) const;
 };
 
 } // namespace OvFoundation

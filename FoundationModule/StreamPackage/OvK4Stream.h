@@ -174,6 +174,14 @@ protected:
 
 private:
   void releaseSaveInfos();
+  // The sections of a document after its header, each written whole in this order by save.
+  void writeTypesSection();
+  void writeObjectsSection();
+  void writeReferencesSection();
+  void writeRootObjectsSection(const std::vector<const OvObject*>& objects);
+  void writeDataSection();
+  // The names of the objects written in full, in the order of "Data"; nothing without any.
+  void writeNamesSection();
   bool loadTypes();
   bool loadObjects();
   bool loadReferences();
@@ -190,6 +198,14 @@ private:
   // A field value with its value type of the file: "OvField" in brackets, "EmptyField"
   // nothing, any other identifier through the field manager's table.
   bool readFieldValue(const std::string& identifier, OvField& value, bool& structureFailed);
+  // The entries of a static-attributes object, one of each kind of the class table: each
+  // reads its value whatever becomes of it; false when the text around it is not well formed
+  // and the section stops.
+  void readProxyAttributeEntry(const OvType& type, OvObject* object, const std::string& name);
+  bool readSingleAttributeEntry(const OvType& type, OvObject* object, const std::string& name,
+                                const std::string& identifier);
+  bool readContainerAttributeEntry(const OvType& type, OvObject* object, const std::string& name,
+                                   const std::string& identifier);
   // The loaded object of an identifier read as a number; null for -1 or an unknown one.
   OvObject* findLoadedObject(double number) const;
   // Follows a loaded object to its destruction, which clears its entries; with `created`
@@ -201,13 +217,24 @@ private:
   // Destroys the created objects that nobody was given.
   void releaseUnclaimedObjects();
 
-  // Identifiers of every tracked loaded object that is alive.
-  std::unordered_map<const OvObject*, std::vector<uint32_t>> mLoadedIdentifiers;
-  // Created objects not given to anyone yet.
-  std::unordered_set<const OvObject*> mUnclaimedObjects;
-  // Objects the running load made, and the roots it gave, while they are alive.
-  std::unordered_set<const OvObject*> mCreatedObjects;
-  std::unordered_set<const OvObject*> mRootObjects;
+  // What the load knows of one tracked loaded object that is alive: its identifiers (the
+  // first, then any more), whether nobody was given it yet (a created object), whether the
+  // running load made it or gave it as a root, and whether its data record was read.
+  struct OvLoadedObjectState
+  {
+    uint32_t mFirstId = 0;
+    std::vector<uint32_t> mMoreIds;
+    bool mUnclaimed = false;
+    bool mCreated = false;
+    bool mRoot = false;
+    bool mRead = false;
+  };
+  // One entry for every tracked loaded object that is alive.
+  std::unordered_map<const OvObject*, OvLoadedObjectState> mLoadedStates;
+  // The state of a tracked object; null for another one.
+  OvLoadedObjectState* loadedStateOf(const OvObject* object);
+  // The running load answers no more for anything it made or gave.
+  void forgetLoadRoles();
   // Destructions announced on another thread (objects queued for the main thread) are not
   // followed: the tables belong to the thread that loads.
   std::thread::id mLoadingThread;

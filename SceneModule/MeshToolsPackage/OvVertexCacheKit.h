@@ -7,7 +7,7 @@
 namespace OvGraphics {
 
 // The vertex-cache kit: reorders the triangles of a 32-bit triangle list for a post-transform
-// vertex cache (a greedy scoring optimiser, Tipsify, or strip order) and for
+// vertex cache (Tipsify, a greedy scoring optimiser, or strip order) and for
 // overdraw (clusters of the cache order drawn outward-facing first), and reorders vertices in
 // order of first use. Input and output index arrays may be the same. Initialisation is
 // process-wide and unguarded: one thread at a time.
@@ -30,7 +30,7 @@ enum OvWinding : int32_t
   eClockwise = 2
 };
 
-// Vertex-cache methods: 1 automatic (the scoring optimiser), 2 the same, 3 strip order, 4 Tipsify.
+// Vertex-cache methods: 1 automatic (Tipsify), 2 the scoring optimiser, 3 strip order, 4 Tipsify.
 // Overdraw methods: 1 automatic, 2 and 4 clusters of the cache order, 3 finer clusters.
 
 OV_SCENE_API OvKitResult init();

@@ -1,5 +1,6 @@
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvStreamOperators.hpp"
+#include "StreamPackage/Src/OvStreamBufferAreas.h"
 
 #include "FieldPackage/OvFieldManager.h"
 #include "ObjectPackage/OvException.h"
@@ -199,7 +200,11 @@ void OvK3BinaryStream::writeBytes(const void* bytes, std::size_t size)
   }
   std::streambuf* output = getOutputBuffer();
   if (output && size != 0) {
-    const std::streamsize written = output->sputn(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+    // Into the room the buffer has, without a call through it; sputn when it has none.
+    const std::streamsize written =
+        OvStreamBufferAreas::put(output, bytes, size)
+            ? static_cast<std::streamsize>(size)
+            : output->sputn(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
     if (mOutputEnd >= 0)
       mOutputEnd = written == static_cast<std::streamsize>(size) ? mOutputEnd + written : -1;
   }
@@ -232,10 +237,15 @@ bool OvK3BinaryStream::readUnsigned(uint64_t& value, unsigned nbBytes, const cha
 {
   mIsWriting = false;
   unsigned char bytes[8];
+  // A value the buffer already holds is taken in place.
+  if (mStreamBuffer && OvStreamBufferAreas::available(mStreamBuffer) >= nbBytes) {
+    std::memcpy(bytes, OvStreamBufferAreas::next(mStreamBuffer), nbBytes);
+    OvStreamBufferAreas::pass(mStreamBuffer, nbBytes);
+  }
   // The end of the input inside a value is reported as the end before it: the value is
   // not there either way.
-  if (isEOF() ||
-      mStreamBuffer->sgetn(reinterpret_cast<char*>(bytes), nbBytes) != static_cast<std::streamsize>(nbBytes)) {
+  else if (isEOF() ||
+           mStreamBuffer->sgetn(reinterpret_cast<char*>(bytes), nbBytes) != static_cast<std::streamsize>(nbBytes)) {
     OvException::create(std::string("End of file in OvK3BinaryStream::operator>>(") + typeName + "&).");
     return false;
   }
@@ -415,6 +425,17 @@ template <> OvStream& OvK3BinaryStream::readEncodedValue<std::string>(std::strin
   // The text grows only by bytes that are really there, so a missing end costs no more
   // than the rest of the input.
   for (;;) {
+    // The part the buffer already holds, up to the end byte, in one piece.
+    const char* first = OvStreamBufferAreas::next(mStreamBuffer);
+    const std::size_t held = OvStreamBufferAreas::available(mStreamBuffer);
+    if (held != 0) {
+      const char* stop = static_cast<const char*>(std::memchr(first, msEndString, held));
+      const std::size_t plain = stop ? static_cast<std::size_t>(stop - first) : held;
+      value.append(first, plain);
+      OvStreamBufferAreas::pass(mStreamBuffer, stop ? plain + 1 : plain);
+      if (stop)
+        break;
+    }
     const OvTraits::int_type character = mStreamBuffer->sbumpc();
     if (OvTraits::eq_int_type(character, OvTraits::eof())) {
       OvException::create("End of file in OvK3BinaryStream::operator>>(OvInt8&).");

@@ -85,6 +85,7 @@ OvK3Stream::OvK3Stream(const OvK3Stream& other)
   , mLookAhead(other.mLookAhead)
   , mSectionStack(other.mSectionStack)
   , mDefinedIdentifiers(other.mDefinedIdentifiers)
+  , mLatestDefinitionByIndex(other.mLatestDefinitionByIndex)
   , mLatestDefinition(other.mLatestDefinition)
 {
 }
@@ -97,6 +98,7 @@ OvK3Stream& OvK3Stream::operator=(const OvK3Stream& other)
     mLookAhead = other.mLookAhead;
     mSectionStack = other.mSectionStack;
     mDefinedIdentifiers = other.mDefinedIdentifiers;
+    mLatestDefinitionByIndex = other.mLatestDefinitionByIndex;
     mLatestDefinition = other.mLatestDefinition;
   }
   return *this;
@@ -423,8 +425,28 @@ void OvK3Stream::noteDefinedIdentifier(int32_t id)
 {
   if (id < 0)
     return;
-  mLatestDefinition[id] = mDefinedIdentifiers.size();
+  const std::size_t index = static_cast<std::size_t>(id);
+  if (index < mLatestDefinitionByIndex.size() || index <= 2 * mDefinedIdentifiers.size() + 4096) {
+    if (index >= mLatestDefinitionByIndex.size())
+      mLatestDefinitionByIndex.resize(std::max(index + 1, 2 * mLatestDefinitionByIndex.size()), 0);
+    mLatestDefinitionByIndex[index] = mDefinedIdentifiers.size() + 1;
+  } else
+    mLatestDefinition[id] = mDefinedIdentifiers.size();
   mDefinedIdentifiers.push_back(id);
+}
+
+bool OvK3Stream::findLatestDefinition(int32_t id, std::size_t& position) const
+{
+  const std::size_t index = static_cast<std::size_t>(id);
+  if (id >= 0 && index < mLatestDefinitionByIndex.size() && mLatestDefinitionByIndex[index] != 0) {
+    position = mLatestDefinitionByIndex[index] - 1;
+    return true;
+  }
+  const auto latest = mLatestDefinition.find(id);
+  if (latest == mLatestDefinition.end())
+    return false;
+  position = latest->second;
+  return true;
 }
 
 void OvK3Stream::forgetObjectsDefinedBetween(std::size_t begin, std::size_t end)
@@ -432,8 +454,8 @@ void OvK3Stream::forgetObjectsDefinedBetween(std::size_t begin, std::size_t end)
   end = std::min(end, mDefinedIdentifiers.size());
   for (std::size_t i = begin; i < end; ++i) {
     const int32_t id = mDefinedIdentifiers[i];
-    const auto latest = mLatestDefinition.find(id);
-    if (latest == mLatestDefinition.end() || latest->second >= end)
+    std::size_t latest = 0;
+    if (!findLatestDefinition(id, latest) || latest >= end)
       continue;
     const auto entry = mReadIdentifierTable.find(id);
     if (entry != mReadIdentifierTable.end())
@@ -822,117 +844,19 @@ OvStream& OvK3Stream::readDynamicAttributes(OvDynamicObject* object)
   if (!readField(msDynamicAttributesField))
     return *this;
   if (readArray()) {
-    std::string kind;
-    std::string name;
-    std::string metaData;
-    // A record without the flag keeps the previous record's; the first starts writable.
-    bool readOnly = false;
+    // A record without one of its header fields keeps the previous record's; the first
+    // starts writable.
+    OvDynamicRecordHeader header;
     do {
       const std::streampos before = currentPosition();
       if (readField(msAttributeField)) {
-        if (readField(msTypeField)) {
-          readQuotedString(kind);
-          endField();
-        }
-        if (readField(msNameAttributeField)) {
-          readQuotedString(name);
-          endField();
-        }
-        if (readField(msReadOnlyField)) {
-          *this >> readOnly;
-          endField();
-        }
-        if (readField(msMetaDataField)) {
-          readQuotedString(metaData);
-          endField();
-        }
-        if (kind == msSingleType) {
-          const OvAttribute* attribute = nullptr;
-          if (object) {
-            if (!object->hasAttribute(name)) {
-              OvDynamicAttributeWithSignal* created = new OvDynamicAttributeWithSignal(object, name, readOnly, false);
-              if (object->addAttribute(created))
-                attribute = created;
-              else
-                delete created;
-            } else {
-              attribute = dynamic_cast<const OvAttribute*>(object->getAttribute(name));
-            }
-          }
-          if (attribute)
-            const_cast<OvAttribute*>(attribute)->setMetaData(metaData);
-          OvField value;
-          if (readField(msValueField)) {
-            *this >> value;
-            endField();
-          }
-          if (!value.isEmpty() && attribute && !attribute->setValue(object, value, 0))
-            OvException::create("Dynamic attribute <" + name + "> could not be set on object <" + object->getName() +
-                                ">");
-        } else if (kind == msContainerType) {
-          OvField defaultValue;
-          if (readField(msDefaultValueField)) {
-            *this >> defaultValue;
-            endField();
-          }
-          const OvAttributeContainer* attribute = nullptr;
-          if (object) {
-            if (!object->hasAttribute(name)) {
-              OvDynamicAttributeContainerWithSignal* created =
-                  new OvDynamicAttributeContainerWithSignal(object, name, defaultValue, readOnly, false);
-              if (object->addAttribute(created))
-                attribute = created;
-              else
-                delete created;
-            } else {
-              attribute = dynamic_cast<const OvAttributeContainer*>(object->getAttribute(name));
-            }
-          }
-          if (attribute) {
-            const_cast<OvAttributeContainer*>(attribute)->setMetaData(metaData);
-            unsigned count = 0;
-            attribute->getNbValues(object, count);
-            for (unsigned index = 0; index < count; ++index) {
-              OvField removed;
-              attribute->removeValue(object, removed, 0, true);
-            }
-          }
-          if (readField(msValueField)) {
-            if (readArray()) {
-              unsigned index = 0;
-              do {
-                const std::streampos valueStart = currentPosition();
-                OvField value;
-                *this >> value;
-                if (!value.isEmpty() && attribute && !attribute->addValue(object, value, index))
-                  OvException::create("A value of the dynamic attribute container <" + name +
-                                      "> could not be set on object <" + object->getName() + ">");
-                ++index;
-                if (!hasAdvanced(valueStart, "readDynamicAttributes"))
-                  break;
-              } while (readElementSeparator());
-              endArray();
-            }
-            endField();
-          }
-        } else if (kind == msProxyType) {
-          OvProxyAttribute* proxy = nullptr;
-          if (object) {
-            if (!object->hasAttribute(name)) {
-              OvProxyAttribute* created = new OvProxyAttribute(object, name, false);
-              if (object->addAttribute(created))
-                proxy = created;
-              else
-                delete created;
-            } else {
-              proxy = const_cast<OvProxyAttribute*>(dynamic_cast<const OvProxyAttribute*>(object->getAttribute(name)));
-            }
-          }
-          if (proxy)
-            readProxyAttribute(proxy);
-          else
-            skipProxyAttribute();
-        }
+        readDynamicRecordHeader(header);
+        if (header.mKind == msSingleType)
+          readDynamicSingleRecord(object, header);
+        else if (header.mKind == msContainerType)
+          readDynamicContainerRecord(object, header);
+        else if (header.mKind == msProxyType)
+          readDynamicProxyRecord(object, header);
         endField();
       }
       if (!hasAdvanced(before, "readDynamicAttributes"))
@@ -942,6 +866,128 @@ OvStream& OvK3Stream::readDynamicAttributes(OvDynamicObject* object)
   }
   endField();
   return *this;
+}
+
+void OvK3Stream::readDynamicRecordHeader(OvDynamicRecordHeader& header)
+{
+  if (readField(msTypeField)) {
+    readQuotedString(header.mKind);
+    endField();
+  }
+  if (readField(msNameAttributeField)) {
+    readQuotedString(header.mName);
+    endField();
+  }
+  if (readField(msReadOnlyField)) {
+    *this >> header.mReadOnly;
+    endField();
+  }
+  if (readField(msMetaDataField)) {
+    readQuotedString(header.mMetaData);
+    endField();
+  }
+}
+
+void OvK3Stream::readDynamicSingleRecord(OvDynamicObject* object, const OvDynamicRecordHeader& header)
+{
+  const OvAttribute* attribute = nullptr;
+  if (object) {
+    if (!object->hasAttribute(header.mName)) {
+      OvDynamicAttributeWithSignal* created =
+          new OvDynamicAttributeWithSignal(object, header.mName, header.mReadOnly, false);
+      if (object->addAttribute(created))
+        attribute = created;
+      else
+        delete created;
+    } else {
+      attribute = dynamic_cast<const OvAttribute*>(object->getAttribute(header.mName));
+    }
+  }
+  if (attribute)
+    const_cast<OvAttribute*>(attribute)->setMetaData(header.mMetaData);
+  OvField value;
+  if (readField(msValueField)) {
+    *this >> value;
+    endField();
+  }
+  if (!value.isEmpty() && attribute && !attribute->setValue(object, value, 0))
+    OvException::create("Dynamic attribute <" + header.mName + "> could not be set on object <" + object->getName() +
+                        ">");
+}
+
+void OvK3Stream::readDynamicContainerRecord(OvDynamicObject* object, const OvDynamicRecordHeader& header)
+{
+  OvField defaultValue;
+  if (readField(msDefaultValueField)) {
+    *this >> defaultValue;
+    endField();
+  }
+  const OvAttributeContainer* attribute = nullptr;
+  if (object) {
+    if (!object->hasAttribute(header.mName)) {
+      OvDynamicAttributeContainerWithSignal* created =
+          new OvDynamicAttributeContainerWithSignal(object, header.mName, defaultValue, header.mReadOnly, false);
+      if (object->addAttribute(created))
+        attribute = created;
+      else
+        delete created;
+    } else {
+      attribute = dynamic_cast<const OvAttributeContainer*>(object->getAttribute(header.mName));
+    }
+  }
+  if (attribute) {
+    const_cast<OvAttributeContainer*>(attribute)->setMetaData(header.mMetaData);
+    unsigned count = 0;
+    attribute->getNbValues(object, count);
+    for (unsigned index = 0; index < count; ++index) {
+      OvField removed;
+      attribute->removeValue(object, removed, 0, true);
+    }
+  }
+  if (readField(msValueField)) {
+    readDynamicContainerValues(object, attribute, header.mName);
+    endField();
+  }
+}
+
+void OvK3Stream::readDynamicContainerValues(OvDynamicObject* object, const OvAttributeContainer* attribute,
+                                            const std::string& name)
+{
+  if (!readArray())
+    return;
+  unsigned index = 0;
+  do {
+    const std::streampos valueStart = currentPosition();
+    OvField value;
+    *this >> value;
+    if (!value.isEmpty() && attribute && !attribute->addValue(object, value, index))
+      OvException::create("A value of the dynamic attribute container <" + name + "> could not be set on object <" +
+                          object->getName() + ">");
+    ++index;
+    if (!hasAdvanced(valueStart, "readDynamicAttributes"))
+      break;
+  } while (readElementSeparator());
+  endArray();
+}
+
+void OvK3Stream::readDynamicProxyRecord(OvDynamicObject* object, const OvDynamicRecordHeader& header)
+{
+  OvProxyAttribute* proxy = nullptr;
+  if (object) {
+    if (!object->hasAttribute(header.mName)) {
+      OvProxyAttribute* created = new OvProxyAttribute(object, header.mName, false);
+      if (object->addAttribute(created))
+        proxy = created;
+      else
+        delete created;
+    } else {
+      proxy = const_cast<OvProxyAttribute*>(dynamic_cast<const OvProxyAttribute*>(object->getAttribute(header.mName)));
+    }
+  }
+  if (proxy)
+    readProxyAttribute(proxy);
+  else
+    skipProxyAttribute();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -186,6 +186,21 @@ bool OvK4Stream::save(const std::string& /*headerFieldName*/, const std::vector<
   writeHeaderContents();
   writeEndObjectV4(true);
 
+  writeTypesSection();
+  writeObjectsSection();
+  writeReferencesSection();
+  writeRootObjectsSection(objects);
+  writeDataSection();
+  writeNamesSection();
+  writeEndObjectV4(false);
+
+  mSavedTypes.clear();
+  releaseSaveInfos();
+  return true;
+}
+
+void OvK4Stream::writeTypesSection()
+{
   writeBeginObjectV4(msTypesSection);
   for (const OvType* type : mSavedTypes) {
     writeBeginObjectV4(type->getName());
@@ -204,14 +219,20 @@ bool OvK4Stream::save(const std::string& /*headerFieldName*/, const std::vector<
     writeEndObjectV4(true);
   }
   writeEndObjectV4(true);
+}
 
+void OvK4Stream::writeObjectsSection()
+{
   writeBeginObjectV4(msObjectsSection);
   for (const auto& entry : mObjectSaveInfos) {
     writeIdentifier(entry.first->getObjectType().getName());
     writeValue(static_cast<int>(entry.second->mId), true);
   }
   writeEndObjectV4(true);
+}
 
+void OvK4Stream::writeReferencesSection()
+{
   writeBeginArrayV4(msReferencesSection, true);
   for (const auto& entry : mReferenceSaveInfos) {
     writeBeginObjectV4(std::string());
@@ -223,7 +244,10 @@ bool OvK4Stream::save(const std::string& /*headerFieldName*/, const std::vector<
     writeEndObjectV4(true);
   }
   writeEndArrayV4();
+}
 
+void OvK4Stream::writeRootObjectsSection(const std::vector<const OvObject*>& objects)
+{
   writeBeginArrayV4(msRootObjectsSection, false);
   for (const OvObject* object : objects) {
     if (!object)
@@ -243,7 +267,10 @@ bool OvK4Stream::save(const std::string& /*headerFieldName*/, const std::vector<
     editStreamBuffer()->sputc(',');
   }
   writeEndArrayV4();
+}
 
+void OvK4Stream::writeDataSection()
+{
   writeBeginArrayV4(msDataSection, true);
   for (const OvObjectSaveInfoStruct* info : mSavedObjects) {
     writeBeginObjectV4(std::string());
@@ -256,7 +283,10 @@ bool OvK4Stream::save(const std::string& /*headerFieldName*/, const std::vector<
     writeEndObjectV4(true);
   }
   writeEndArrayV4();
+}
 
+void OvK4Stream::writeNamesSection()
+{
   // The data records hold what each object's write produces, which for most classes is not
   // the name: the names of the objects written in full stand in a section of their own, in
   // the order of "Data".
@@ -280,11 +310,6 @@ bool OvK4Stream::save(const std::string& /*headerFieldName*/, const std::vector<
     }
     writeEndArrayV4();
   }
-  writeEndObjectV4(false);
-
-  mSavedTypes.clear();
-  releaseSaveInfos();
-  return true;
 }
 
 void OvK4Stream::writeHeaderContents()
@@ -404,7 +429,8 @@ OvObject* OvK4Stream::createObject(const OvType* expectedType)
   // The reader that receives the object answers for it from now on; an object that names
   // itself does not take itself.
   if (object != mCurrentObject) {
-    mLastObjectIsNew = object != nullptr && mUnclaimedObjects.count(object) != 0 && mRootObjects.count(object) == 0;
+    const OvLoadedObjectState* state = loadedStateOf(object);
+    mLastObjectIsNew = state != nullptr && state->mUnclaimed && !state->mRoot;
     claimLoadedObject(object);
   }
   return object;
@@ -416,36 +442,57 @@ typedef OvSlot4<OvK4Stream, const OvObject*, OvObjectModificationType, const std
 
 } // namespace
 
+OvK4Stream::OvLoadedObjectState* OvK4Stream::loadedStateOf(const OvObject* object)
+{
+  if (object == nullptr)
+    return nullptr;
+  const auto found = mLoadedStates.find(object);
+  return found == mLoadedStates.end() ? nullptr : &found->second;
+}
+
 void OvK4Stream::trackLoadedObject(uint32_t id, OvObject* object, bool created)
 {
   if (!object)
     return;
-  std::vector<uint32_t>& identifiers = mLoadedIdentifiers[object];
-  if (identifiers.empty())
+  const auto inserted = mLoadedStates.try_emplace(object);
+  OvLoadedObjectState& state = inserted.first->second;
+  if (inserted.second) {
     object->editModifiedSignal().connect(OvLoadedObjectSlot(this, &OvK4Stream::loadedObjectModified));
-  identifiers.push_back(id);
+    state.mFirstId = id;
+  } else
+    state.mMoreIds.push_back(id);
   if (created) {
-    mUnclaimedObjects.insert(object);
-    mCreatedObjects.insert(object);
+    state.mUnclaimed = true;
+    state.mCreated = true;
   }
 }
 
 bool OvK4Stream::returnLoadedObject(const OvObject* object)
 {
-  if (object == nullptr || mLoadedIdentifiers.count(object) == 0)
+  OvLoadedObjectState* state = loadedStateOf(object);
+  if (state == nullptr)
     return false;
-  if (mRootObjects.count(object) != 0)
+  if (state->mRoot)
     return true;
-  if (mCreatedObjects.count(object) == 0)
+  if (!state->mCreated)
     return false;
-  mUnclaimedObjects.insert(object);
+  state->mUnclaimed = true;
   return true;
 }
 
 void OvK4Stream::claimLoadedObject(const OvObject* object)
 {
-  if (object)
-    mUnclaimedObjects.erase(object);
+  if (OvLoadedObjectState* state = loadedStateOf(object))
+    state->mUnclaimed = false;
+}
+
+void OvK4Stream::forgetLoadRoles()
+{
+  for (auto& entry : mLoadedStates) {
+    entry.second.mUnclaimed = false;
+    entry.second.mCreated = false;
+    entry.second.mRoot = false;
+  }
 }
 
 void OvK4Stream::loadedObjectModified(const OvObject* object, OvObjectModificationType type,
@@ -453,19 +500,19 @@ void OvK4Stream::loadedObjectModified(const OvObject* object, OvObjectModificati
 {
   if (type != eObjectDestroyed || std::this_thread::get_id() != mLoadingThread)
     return;
-  const auto found = mLoadedIdentifiers.find(object);
-  if (found == mLoadedIdentifiers.end())
+  const auto found = mLoadedStates.find(object);
+  if (found == mLoadedStates.end())
     return;
   // A reader that destroyed an object it was given must not hand it to the next one.
-  for (uint32_t id : found->second) {
+  auto forget = [this, object](uint32_t id) {
     const auto entry = mLoadedObjects.find(id);
     if (entry != mLoadedObjects.end() && entry->second == object)
       entry->second = nullptr;
-  }
-  mLoadedIdentifiers.erase(found);
-  mUnclaimedObjects.erase(object);
-  mCreatedObjects.erase(object);
-  mRootObjects.erase(object);
+  };
+  forget(found->second.mFirstId);
+  for (uint32_t id : found->second.mMoreIds)
+    forget(id);
+  mLoadedStates.erase(found);
   if (mCurrentObject == object)
     mCurrentObject = nullptr;
 }
@@ -475,19 +522,23 @@ void OvK4Stream::releaseUnclaimedObjects()
   // Identifier order, so that a release is repeatable. Nobody holds an unclaimed object,
   // yet destroying one may end others (those it was given): each is checked again first.
   std::vector<std::pair<uint32_t, const OvObject*>> unclaimed;
-  for (const OvObject* object : mUnclaimedObjects) {
-    const auto found = mLoadedIdentifiers.find(object);
-    if (found != mLoadedIdentifiers.end() && !found->second.empty())
-      unclaimed.emplace_back(*std::min_element(found->second.begin(), found->second.end()), object);
+  for (const auto& entry : mLoadedStates) {
+    const OvLoadedObjectState& state = entry.second;
+    if (!state.mUnclaimed)
+      continue;
+    uint32_t first = state.mFirstId;
+    for (uint32_t id : state.mMoreIds)
+      first = std::min(first, id);
+    unclaimed.emplace_back(first, entry.first);
   }
   std::sort(unclaimed.begin(), unclaimed.end());
   for (const auto& entry : unclaimed) {
-    if (mUnclaimedObjects.count(entry.second) == 0)
+    OvLoadedObjectState* state = loadedStateOf(entry.second);
+    if (state == nullptr || !state->mUnclaimed)
       continue;
-    mUnclaimedObjects.erase(entry.second);
+    state->mUnclaimed = false;
     const_cast<OvObject*>(entry.second)->destroy();
   }
-  mUnclaimedObjects.clear();
 }
 
 uint8_t OvK4Stream::readTypeVersion(const OvType& type)
@@ -511,10 +562,7 @@ bool OvK4Stream::load(const std::string& /*headerFieldName*/, std::vector<OvObje
   mCurrentObject = nullptr;
   mTypeDescriptions.clear();
   mLoadedObjects.clear();
-  mLoadedIdentifiers.clear();
-  mUnclaimedObjects.clear();
-  mCreatedObjects.clear();
-  mRootObjects.clear();
+  mLoadedStates.clear();
   mLoadingThread = std::this_thread::get_id();
   if (!readBeginObjectV4(nullptr))
     return false;
@@ -538,11 +586,10 @@ bool OvK4Stream::load(const std::string& /*headerFieldName*/, std::vector<OvObje
   // A root that only such objects held ended with them, and a reader may have destroyed
   // one it was given: the caller receives null in their place.
   for (size_t i = firstRoot; i < objects.size(); ++i)
-    if (objects[i] && mLoadedIdentifiers.count(objects[i]) == 0)
+    if (objects[i] && mLoadedStates.count(objects[i]) == 0)
       objects[i] = nullptr;
   // The load no longer answers for anything it made.
-  mCreatedObjects.clear();
-  mRootObjects.clear();
+  forgetLoadRoles();
   return loaded;
 }
 
@@ -596,7 +643,7 @@ bool OvK4Stream::loadObjects()
     // A repeated identifier would leave the first object without owner.
     const auto previous = mLoadedObjects.find(id);
     if (previous != mLoadedObjects.end() && previous->second && previous->second != object) {
-      mUnclaimedObjects.erase(previous->second);
+      claimLoadedObject(previous->second);
       previous->second->destroy();
     }
     mLoadedObjects[id] = object;
@@ -722,8 +769,8 @@ bool OvK4Stream::loadRootObjects(std::vector<OvObject*>& objects)
       return false;
     OvObject* root = findLoadedObject(number);
     claimLoadedObject(root);
-    if (root != nullptr)
-      mRootObjects.insert(root);
+    if (OvLoadedObjectState* state = loadedStateOf(root))
+      state->mRoot = true;
     objects.push_back(root);
   }
   return true;
@@ -734,7 +781,6 @@ bool OvK4Stream::loadData()
   std::string key;
   if (!readBeginArrayV4(&key) || key != msDataSection)
     return false;
-  std::unordered_set<const OvObject*> readObjects;
   while (!readEndArrayV4()) {
     if (!readBeginObjectV4(nullptr))
       return false;
@@ -749,9 +795,11 @@ bool OvK4Stream::loadData()
       return false;
     // An object is read once: a record repeated in the file would read into it again. The
     // data of a record without object (its class is unknown) is passed over.
-    if (mCurrentObject && readObjects.insert(mCurrentObject).second)
+    OvLoadedObjectState* state = loadedStateOf(mCurrentObject);
+    if (state && !state->mRead) {
+      state->mRead = true;
       mCurrentObject->readWrapper(*this);
-    else {
+    } else {
       if (!skipEntries())
         return false;
       attributesClosed = true;
@@ -918,84 +966,98 @@ OvStream& OvK4Stream::readAttributes(const OvType& type, OvObject* object)
     const std::string& kind = entry->second.first;
     const std::string& identifier = entry->second.second;
     const uint64_t before = getConsumedCount();
-    if (kind == msProxyAttribute) {
-      std::string targetName;
-      std::string metaData;
-      readQuotedString(targetName);
-      bool synchronized = true;
-      *this >> synchronized;
-      if (!synchronized)
-        readQuotedString(metaData);
-      OvObject* target = createObject(nullptr);
-      if (target) {
-        OvProxyAttribute* proxy =
-            const_cast<OvProxyAttribute*>(dynamic_cast<const OvProxyAttribute*>(type.getAttribute(name)));
-        if (proxy) {
-          proxy->setTarget(target, targetName);
-          proxy->setMetadataSynchronized(synchronized);
-          if (!synchronized)
-            proxy->setMetaData(metaData);
-        } else if (object)
-          object->attributeDoesNotExist(name, OvField());
-      }
-    } else if (kind == msSingleAttribute) {
-      OvField value;
-      if (hasAttributeChanged(type.getName(), name)) {
-        if (object)
-          object->attributeTypeMismatch(name, value, *this);
-      } else {
-        bool structureFailed = false;
-        readFieldValue(identifier, value, structureFailed);
-        if (structureFailed)
-          break;
-      }
-      const OvAttribute* attribute = dynamic_cast<const OvAttribute*>(type.getAttribute(name));
-      if (object) {
-        if (!attribute)
-          object->attributeDoesNotExist(name, value);
-        else if (!value.isEmpty() && !attribute->setValue(object, value, 0))
-          object->attributeTypeMismatch(name, value, *this);
-      }
-    } else if (kind == msAttributeContainer) {
-      const OvAttributeContainer* attribute = dynamic_cast<const OvAttributeContainer*>(type.getAttribute(name));
-      if (object) {
-        if (!attribute)
-          object->attributeContainerDoesNotExist(name);
-        else {
-          unsigned count = 0;
-          attribute->getNbValues(object, count);
-          for (unsigned index = 0; index < count; ++index) {
-            OvField removed;
-            attribute->removeValue(object, removed, 0, false);
-          }
-        }
-      }
-      if (!readBeginArrayV4(nullptr))
-        break;
-      unsigned index = 0;
-      bool stop = false;
-      while (!readEndArrayV4()) {
-        const uint64_t valueStart = getConsumedCount();
-        OvField value;
-        bool structureFailed = false;
-        readFieldValue(identifier, value, structureFailed);
-        if (structureFailed || getConsumedCount() == valueStart) {
-          stop = true;
-          break;
-        }
-        if (!value.isEmpty() && attribute && object && !attribute->addValue(object, value, index))
-          object->attributeTypeMismatch(name, value, *this);
-        else if (!value.isEmpty() && !attribute && object)
-          object->attributeContainerValueRefused(name, value, *this);
-        ++index;
-      }
-      if (stop)
-        break;
-    }
-    if (getConsumedCount() == before)
+    bool goOn = true;
+    if (kind == msProxyAttribute)
+      readProxyAttributeEntry(type, object, name);
+    else if (kind == msSingleAttribute)
+      goOn = readSingleAttributeEntry(type, object, name, identifier);
+    else if (kind == msAttributeContainer)
+      goOn = readContainerAttributeEntry(type, object, name, identifier);
+    if (!goOn || getConsumedCount() == before)
       break;
   }
   return *this;
+}
+
+void OvK4Stream::readProxyAttributeEntry(const OvType& type, OvObject* object, const std::string& name)
+{
+  std::string targetName;
+  std::string metaData;
+  readQuotedString(targetName);
+  bool synchronized = true;
+  *this >> synchronized;
+  if (!synchronized)
+    readQuotedString(metaData);
+  OvObject* target = createObject(nullptr);
+  if (!target)
+    return;
+  OvProxyAttribute* proxy =
+      const_cast<OvProxyAttribute*>(dynamic_cast<const OvProxyAttribute*>(type.getAttribute(name)));
+  if (proxy) {
+    proxy->setTarget(target, targetName);
+    proxy->setMetadataSynchronized(synchronized);
+    if (!synchronized)
+      proxy->setMetaData(metaData);
+  } else if (object)
+    object->attributeDoesNotExist(name, OvField());
+}
+
+bool OvK4Stream::readSingleAttributeEntry(const OvType& type, OvObject* object, const std::string& name,
+                                          const std::string& identifier)
+{
+  OvField value;
+  if (hasAttributeChanged(type.getName(), name)) {
+    if (object)
+      object->attributeTypeMismatch(name, value, *this);
+  } else {
+    bool structureFailed = false;
+    readFieldValue(identifier, value, structureFailed);
+    if (structureFailed)
+      return false;
+  }
+  const OvAttribute* attribute = dynamic_cast<const OvAttribute*>(type.getAttribute(name));
+  if (object) {
+    if (!attribute)
+      object->attributeDoesNotExist(name, value);
+    else if (!value.isEmpty() && !attribute->setValue(object, value, 0))
+      object->attributeTypeMismatch(name, value, *this);
+  }
+  return true;
+}
+
+bool OvK4Stream::readContainerAttributeEntry(const OvType& type, OvObject* object, const std::string& name,
+                                             const std::string& identifier)
+{
+  const OvAttributeContainer* attribute = dynamic_cast<const OvAttributeContainer*>(type.getAttribute(name));
+  if (object) {
+    if (!attribute)
+      object->attributeContainerDoesNotExist(name);
+    else {
+      unsigned count = 0;
+      attribute->getNbValues(object, count);
+      for (unsigned index = 0; index < count; ++index) {
+        OvField removed;
+        attribute->removeValue(object, removed, 0, false);
+      }
+    }
+  }
+  if (!readBeginArrayV4(nullptr))
+    return false;
+  unsigned index = 0;
+  while (!readEndArrayV4()) {
+    const uint64_t valueStart = getConsumedCount();
+    OvField value;
+    bool structureFailed = false;
+    readFieldValue(identifier, value, structureFailed);
+    if (structureFailed || getConsumedCount() == valueStart)
+      return false;
+    if (!value.isEmpty() && attribute && object && !attribute->addValue(object, value, index))
+      object->attributeTypeMismatch(name, value, *this);
+    else if (!value.isEmpty() && !attribute && object)
+      object->attributeContainerValueRefused(name, value, *this);
+    ++index;
+  }
+  return true;
 }
 
 void OvK4Stream::writeProxyAttribute(const OvProxyAttribute* proxy)

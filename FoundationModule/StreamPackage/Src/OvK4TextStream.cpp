@@ -1,5 +1,6 @@
 #include "StreamPackage/OvK4TextStream.h"
 #include "StreamPackage/OvStreamOperators.hpp"
+#include "StreamPackage/Src/OvStreamBufferAreas.h"
 
 #include "MathPackage/OvColor.h"
 #include "ObjectPackage/OvType.h"
@@ -199,6 +200,18 @@ bool OvK4TextStream::readChar()
 
 bool OvK4TextStream::nextCharacter()
 {
+  std::streambuf* buffer = mTextStream->rdbuf();
+  if (buffer) {
+    // The white space the buffer already holds, in one pass.
+    const char* first = OvStreamBufferAreas::next(buffer);
+    const char* last = OvStreamBufferAreas::end(buffer);
+    const char* at = first;
+    for (; at < last && isSpaceCharacter(static_cast<unsigned char>(*at)); ++at)
+      if (*at == '\n')
+        ++mLine;
+    mConsumed += static_cast<uint64_t>(at - first);
+    OvStreamBufferAreas::pass(buffer, static_cast<std::size_t>(at - first));
+  }
   while (readChar()) {
     if (mCurrentCharacter == '\n')
       ++mLine;
@@ -676,6 +689,17 @@ bool OvK4TextStream::readString(std::string* value)
   std::streambuf* buffer = mTextStream->rdbuf();
   const int eof = std::char_traits<char>::eof();
   for (;;) {
+    // The plain characters the buffer already holds, appended in one piece.
+    const char* first = OvStreamBufferAreas::next(buffer);
+    const char* last = OvStreamBufferAreas::end(buffer);
+    const char* at = first;
+    while (at < last && *at != '"' && *at != '\\' && *at != '\n')
+      ++at;
+    if (at != first) {
+      result.append(first, at);
+      mConsumed += static_cast<uint64_t>(at - first);
+      OvStreamBufferAreas::pass(buffer, static_cast<std::size_t>(at - first));
+    }
     int c = buffer->sbumpc();
     if (c == eof) {
       mHasCharacter = false;

@@ -1,5 +1,6 @@
 #include "OvK3BinaryTestObjects.h"
 #include "OvK3CreationRecordingStream.h"
+#include "OvPieceBuffer.h"
 #include "OvObjectFilesInMemory.h"
 
 #include "FieldPackage/OvFieldManager.h"
@@ -1157,3 +1158,53 @@ TEST_F(OvK3BinaryStreamTest, dynamicAttributesPassedOverBySizeAreReadOnceThrough
 
 } // namespace
 } // namespace OvFoundation
+
+namespace OvK3BinaryStreamPieceCases {
+namespace {
+
+using namespace OvFoundation;
+
+// Values and strings taken from the buffer's get area at once read the same when the
+// buffer hands its bytes out in pieces that cut them anywhere.
+TEST(OvK3BinaryStreamPieceTest, valuesReadInPiecesOfAnySizeReadAsAWhole)
+{
+  OvType::initializeClass();
+  OvException::initializeClass();
+  const std::string longText(300, 'q');
+  std::stringbuf buffer;
+  {
+    OvK3BinaryStream writer(&buffer);
+    writer << 'A' << static_cast<short>(-2) << 123456789 << static_cast<long long>(-1234567890123LL) << 0.1
+           << std::string("") << std::string("short") << longText << true << 2.5f;
+  }
+  for (const std::size_t piece : {std::size_t(1), std::size_t(3), std::size_t(5), std::size_t(64)}) {
+    SCOPED_TRACE("pieces of " + std::to_string(piece));
+    Testing::OvPieceBuffer input(buffer.str(), piece);
+    OvK3BinaryStream reader(&input);
+    char c = 0;
+    short s = 0;
+    int i = 0;
+    long long l = 0;
+    double d = 0.0;
+    std::string empty = "x", text, longRead;
+    bool b = false;
+    float f = 0.0f;
+    reader >> c >> s >> i >> l >> d >> empty >> text >> longRead >> b >> f;
+    EXPECT_EQ(c, 'A');
+    EXPECT_EQ(s, -2);
+    EXPECT_EQ(i, 123456789);
+    EXPECT_EQ(l, -1234567890123LL);
+    EXPECT_EQ(d, 0.1);
+    EXPECT_EQ(empty, "");
+    EXPECT_EQ(text, "short");
+    EXPECT_EQ(longRead, longText);
+    EXPECT_TRUE(b);
+    EXPECT_EQ(f, 2.5f);
+    EXPECT_TRUE(reader.isEOF());
+  }
+  OvException::finalizeClass();
+  OvType::finalizeClass();
+}
+
+} // namespace
+} // namespace OvK3BinaryStreamPieceCases

@@ -1,4 +1,5 @@
 #include "OvK4TestSupport.h"
+#include "OvPieceBuffer.h"
 
 #include "FieldPackage/OvField.h"
 #include "FieldPackage/OvFieldManager.h"
@@ -876,6 +877,56 @@ TEST_F(OvK4IdentifierTableTest, anObjectAReaderDestroyedLeavesTheTable)
   ASSERT_NE(destroyed, stream.getLoadedObjects().end());
   EXPECT_EQ(destroyed->second, nullptr);
   EXPECT_EQ(identifiersOf(stream), (std::vector<uint32_t>{0, 1, 2, 3}));
+}
+
+} // namespace
+} // namespace OvK4Testing
+
+namespace OvK4Testing {
+namespace {
+
+TEST_F(OvK4TextStreamTest, aDocumentReadInPiecesOfAnySizeReadsAsAWhole)
+{
+  std::vector<const OvObject*> written;
+  for (int i = 0; i < 12; ++i) {
+    OvK4Record* record = own(new OvK4Record);
+    record->mCount = i * 37 - 100;
+    record->mScale = 0.125 * i - 0.5;
+    record->mBig = -(int64_t(i) << 41);
+    record->mHuge = (uint64_t(1) << 63) + uint64_t(i);
+    record->mLabel =
+        "line " + std::to_string(i) + "\n\"quoted\" \\ back\tslash " + std::string(std::size_t(i) * 5, 'x');
+    written.push_back(record);
+  }
+  const std::string text = save(written);
+  std::stringbuf whole(text, std::ios_base::in);
+  OvK4TextStream wholeStream(&whole);
+  std::vector<OvObject*> expected;
+  ASSERT_TRUE(wholeStream.load("", expected, nullptr));
+  for (OvObject* object : expected)
+    own(object);
+  for (const std::size_t piece : {std::size_t(1), std::size_t(2), std::size_t(3), std::size_t(7), std::size_t(64)}) {
+    SCOPED_TRACE("pieces of " + std::to_string(piece));
+    OvFoundation::Testing::OvPieceBuffer buffer(text, piece);
+    OvK4TextStream stream(&buffer);
+    std::vector<OvObject*> loaded;
+    ASSERT_TRUE(stream.load("", loaded, nullptr));
+    for (OvObject* object : loaded)
+      own(object);
+    EXPECT_EQ(stream.getLine(), wholeStream.getLine());
+    ASSERT_EQ(loaded.size(), written.size());
+    for (std::size_t i = 0; i < loaded.size(); ++i) {
+      const OvK4Record* record = dynamic_cast<const OvK4Record*>(loaded[i]);
+      const OvK4Record* original = static_cast<const OvK4Record*>(written[i]);
+      ASSERT_NE(record, nullptr);
+      EXPECT_EQ(record->mCount, original->mCount);
+      EXPECT_EQ(record->mScale, original->mScale);
+      EXPECT_EQ(record->mBig, original->mBig);
+      EXPECT_EQ(record->mHuge, original->mHuge);
+      EXPECT_EQ(record->mLabel, original->mLabel);
+    }
+  }
+  EXPECT_TRUE(takeReports().empty());
 }
 
 } // namespace

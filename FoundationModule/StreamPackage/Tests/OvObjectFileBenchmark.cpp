@@ -1,12 +1,14 @@
-// Object files written and read through the IO manager, side by side with OpenSceneGraph's
-// native serializers on the equivalent scene when its development package is installed
-// (libopenscenegraph-dev; the build finds it and defines OV_BENCHMARK_WITH_OSG).
+// Object files written and read through the IO manager and through memory, side by side with
+// OpenSceneGraph's native serializers on the same object graph when its development package
+// is installed (libopenscenegraph-dev; the build finds it and defines OV_BENCHMARK_WITH_OSG).
 //
-// Ours: 100,000 objects, each a name, a 4x4 double matrix, a double and a text, in one file.
-// OpenSceneGraph: a group of 100,000 named MatrixTransforms carrying the same double and
-// text as user values. Run with
+// Both sides: 100,000 nodes in one file, each a named node with a 4x4 double matrix that owns
+// a user-data container holding two named value objects, a double "weight" and a text
+// "label": four objects a node. Ours are the classes below; OpenSceneGraph's a group of
+// osg::MatrixTransforms with their osg::DefaultUserDataContainer and two osg::ValueObjects.
+// Both sides check every value they read back, out of the timing. Run with
 //   --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
-// to alternate the programs' rounds; the read/write ratios are the mean times divided.
+// to alternate the programs' rounds; the read/write ratios are the medians divided.
 
 #include "FieldPackage/OvFieldStreamForm.h"
 #include "MathPackage/OvMat4.h"
@@ -19,6 +21,7 @@
 #include "StreamPackage/OvIOManager.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
+#include "StreamPackage/OvK4TextStream.h"
 #include "StreamPackage/OvStream.h"
 #include "SystemPackage/OvFoundationLibrary.h"
 #include "SystemPackage/OvURL.h"
@@ -31,7 +34,10 @@
 #include <osg/Group>
 #include <osg/MatrixTransform>
 #include <osg/ValueObject>
+#include <osg/UserDataContainer>
 #include <osgDB/ReadFile>
+#include <osgDB/ReaderWriter>
+#include <osgDB/Registry>
 #include <osgDB/WriteFile>
 #endif
 
@@ -53,10 +59,128 @@ using namespace OvFoundation;
 
 const int cNbObjects = 100000;
 
-// A name, a matrix, a weight and a label: the shape of a transform node with two values.
+// A named value object of one value, as a user-data container holds it.
+template <class Value> class OvBenchmarkValue : public OvObject
+{
+public:
+  const OvType& getObjectType() const override { return *msType; }
+  const std::string& getName() const override { return mName; }
+  void setName(const std::string& name) override { mName = name; }
+  bool hasNameAttribute() const override { return true; }
+
+  static void initializeType(const char* name)
+  {
+    if (msType)
+      return;
+    msType = new OvType(name, OvObject::msType, 1);
+    msType->setObjectFactoryMethod([]() -> OvObject* { return new OvBenchmarkValue; });
+  }
+  static void finalizeType()
+  {
+    delete msType;
+    msType = nullptr;
+  }
+
+  inline static OvType* msType = nullptr;
+  std::string mName;
+  Value mValue = Value();
+
+protected:
+  OvStream& write(OvStream& stream) const override
+  {
+    static const std::string value = "value";
+    stream.writeTypeVersion(*msType);
+    OvObject::write(stream);
+    stream.beginField(value);
+    stream << mValue;
+    stream.endField();
+    return stream;
+  }
+  OvStream& read(OvStream& stream) override
+  {
+    stream.readTypeVersion(*msType);
+    OvObject::read(stream);
+    if (stream.readField("value")) {
+      stream >> mValue;
+      stream.endField();
+    }
+    return stream;
+  }
+};
+
+using OvBenchmarkDouble = OvBenchmarkValue<double>;
+using OvBenchmarkText = OvBenchmarkValue<std::string>;
+
+// The user data of a node: it owns its two values (either may be null).
+class OvBenchmarkUserData : public OvObject
+{
+public:
+  ~OvBenchmarkUserData() override
+  {
+    if (mWeight)
+      mWeight->destroy();
+    if (mLabel)
+      mLabel->destroy();
+  }
+  const OvType& getObjectType() const override { return *msType; }
+
+  static void initializeType()
+  {
+    if (msType)
+      return;
+    msType = new OvType("BenchmarkUserData", OvObject::msType, 1);
+    msType->setObjectFactoryMethod([]() -> OvObject* { return new OvBenchmarkUserData; });
+  }
+  static void finalizeType()
+  {
+    delete msType;
+    msType = nullptr;
+  }
+
+  inline static OvType* msType = nullptr;
+  OvObject* mWeight = nullptr;
+  OvObject* mLabel = nullptr;
+
+protected:
+  OvStream& write(OvStream& stream) const override
+  {
+    static const std::string weight = "weight";
+    static const std::string label = "label";
+    stream.writeTypeVersion(*msType);
+    OvObject::write(stream);
+    stream.beginField(weight);
+    stream.writeObject(mWeight);
+    stream.endField();
+    stream.beginField(label);
+    stream.writeObject(mLabel);
+    stream.endField();
+    return stream;
+  }
+  OvStream& read(OvStream& stream) override
+  {
+    stream.readTypeVersion(*msType);
+    OvObject::read(stream);
+    if (stream.readField("weight")) {
+      mWeight = stream.createObject(nullptr);
+      stream.endField();
+    }
+    if (stream.readField("label")) {
+      mLabel = stream.createObject(nullptr);
+      stream.endField();
+    }
+    return stream;
+  }
+};
+
+// A name and a matrix, the shape of a transform node, owning its user data (may be null).
 class OvBenchmarkNode : public OvObject
 {
 public:
+  ~OvBenchmarkNode() override
+  {
+    if (mUserData)
+      mUserData->destroy();
+  }
   const OvType& getObjectType() const override { return *msType; }
   const std::string& getName() const override { return mName; }
   void setName(const std::string& name) override { mName = name; }
@@ -78,25 +202,20 @@ public:
   inline static OvType* msType = nullptr;
   std::string mName;
   OvMat4d mMatrix;
-  double mWeight = 0.0;
-  std::string mLabel;
+  OvObject* mUserData = nullptr;
 
 protected:
   OvStream& write(OvStream& stream) const override
   {
     static const std::string matrix = "matrix";
-    static const std::string weight = "weight";
-    static const std::string label = "label";
+    static const std::string userData = "userData";
     stream.writeTypeVersion(*msType);
     OvObject::write(stream);
     stream.beginField(matrix);
     stream << mMatrix;
     stream.endField();
-    stream.beginField(weight);
-    stream << mWeight;
-    stream.endField();
-    stream.beginField(label);
-    stream << mLabel;
+    stream.beginField(userData);
+    stream.writeObject(mUserData);
     stream.endField();
     return stream;
   }
@@ -108,12 +227,8 @@ protected:
       stream >> mMatrix;
       stream.endField();
     }
-    if (stream.readField("weight")) {
-      stream >> mWeight;
-      stream.endField();
-    }
-    if (stream.readField("label")) {
-      stream >> mLabel;
+    if (stream.readField("userData")) {
+      mUserData = stream.createObject(nullptr);
       stream.endField();
     }
     return stream;
@@ -169,6 +284,9 @@ private:
     close(null);
     close(output);
     OvBenchmarkNode::initializeType();
+    OvBenchmarkUserData::initializeType();
+    OvBenchmarkDouble::initializeType("BenchmarkDoubleValue");
+    OvBenchmarkText::initializeType("BenchmarkTextValue");
     mHandler = new OvCountingHandler;
     OvException::setDefaultExceptionHandler(mHandler);
     for (int i = 0; i < cNbObjects; ++i) {
@@ -176,8 +294,16 @@ private:
       node->mName = "node" + std::to_string(i);
       for (int element = 0; element < 16; ++element)
         node->mMatrix(element % 4, element / 4) = matrixValue(i, element);
-      node->mWeight = 0.5 * i;
-      node->mLabel = "label" + std::to_string(i);
+      OvBenchmarkUserData* userData = new OvBenchmarkUserData;
+      OvBenchmarkDouble* weight = new OvBenchmarkDouble;
+      weight->mName = "weight";
+      weight->mValue = 0.5 * i;
+      OvBenchmarkText* label = new OvBenchmarkText;
+      label->mName = "label";
+      label->mValue = "label" + std::to_string(i);
+      userData->mWeight = weight;
+      userData->mLabel = label;
+      node->mUserData = userData;
       mRoots.push_back(node);
     }
     char pattern[] = "/tmp/ov-objectfile-benchmark-XXXXXX";
@@ -194,7 +320,8 @@ private:
 };
 
 // What differs between the objects written and those read back (class, name, a matrix
-// element, the weight or the label); empty when they are equal. Out of the timing.
+// element, the user data, the weight or the label); empty when they are equal. Out of the
+// timing.
 std::string differenceOf(const std::vector<const OvObject*>& written, const std::vector<OvObject*>& read)
 {
   if (read.size() != written.size())
@@ -207,8 +334,15 @@ std::string differenceOf(const std::vector<const OvObject*>& written, const std:
       return at + "class";
     if (node->mName != expected->mName)
       return at + "name \"" + node->mName + "\"";
-    if (node->mWeight != expected->mWeight || node->mLabel != expected->mLabel)
-      return at + "weight or label";
+    const OvBenchmarkUserData* userData = dynamic_cast<const OvBenchmarkUserData*>(node->mUserData);
+    if (!userData)
+      return at + "user data";
+    const OvBenchmarkDouble* weight = dynamic_cast<const OvBenchmarkDouble*>(userData->mWeight);
+    const OvBenchmarkText* label = dynamic_cast<const OvBenchmarkText*>(userData->mLabel);
+    if (!weight || weight->mName != "weight" || weight->mValue != 0.5 * i)
+      return at + "weight";
+    if (!label || label->mName != "label" || label->mValue != "label" + std::to_string(i))
+      return at + "label";
     // The text forms carry six decimals; the matrix elements here need no more than that.
     for (int element = 0; element < 16; ++element)
       if (std::abs(node->mMatrix(element % 4, element / 4) - expected->mMatrix(element % 4, element / 4)) > 1e-6)
@@ -319,7 +453,18 @@ void readMemoryK3Text(benchmark::State& state)
   readMemory<OvK3TextStream>(state, "K3A_File_1.0");
 }
 
+void writeMemoryK4Text(benchmark::State& state)
+{
+  writeMemory<OvK4TextStream>(state, "");
+}
+void readMemoryK4Text(benchmark::State& state)
+{
+  readMemory<OvK4TextStream>(state, "");
+}
+
 BENCHMARK(writeMemoryK3Binary)->Unit(benchmark::kMillisecond);
+BENCHMARK(writeMemoryK4Text)->Unit(benchmark::kMillisecond);
+BENCHMARK(readMemoryK4Text)->Unit(benchmark::kMillisecond);
 BENCHMARK(readMemoryK3Binary)->Unit(benchmark::kMillisecond);
 BENCHMARK(writeMemoryK3Text)->Unit(benchmark::kMillisecond);
 BENCHMARK(readMemoryK3Text)->Unit(benchmark::kMillisecond);
@@ -349,12 +494,46 @@ osg::ref_ptr<osg::Group> makeOsgScene()
   return root;
 }
 
+// What differs between the scene written and the one read back, as differenceOf does for ours.
+std::string osgDifferenceOf(const osg::Node* read)
+{
+  const osg::Group* group = read ? read->asGroup() : nullptr;
+  if (!group || group->getNumChildren() != static_cast<unsigned>(cNbObjects))
+    return "the group";
+  for (int i = 0; i < cNbObjects; ++i) {
+    const osg::MatrixTransform* node = dynamic_cast<const osg::MatrixTransform*>(group->getChild(i));
+    const std::string at = "node " + std::to_string(i) + ": ";
+    if (!node)
+      return at + "class";
+    if (node->getName() != "node" + std::to_string(i))
+      return at + "name";
+    const osg::UserDataContainer* container = node->getUserDataContainer();
+    if (!container || container->getNumUserObjects() != 2)
+      return at + "user data";
+    double weight = 0.0;
+    std::string label;
+    if (!node->getUserValue("weight", weight) || weight != 0.5 * i)
+      return at + "weight";
+    if (!node->getUserValue("label", label) || label != "label" + std::to_string(i))
+      return at + "label";
+    for (int element = 0; element < 16; ++element)
+      if (std::abs(node->getMatrix()(element % 4, element / 4) - matrixValue(i, element)) > 1e-6)
+        return at + "matrix element " + std::to_string(element);
+  }
+  return std::string();
+}
+
+osg::Group& osgScene()
+{
+  static osg::ref_ptr<osg::Group> scene = makeOsgScene();
+  return *scene;
+}
+
 void writeOsg(benchmark::State& state, const char* file)
 {
   OvWorkload& workload = OvWorkload::get();
-  static osg::ref_ptr<osg::Group> scene = makeOsgScene();
   for (auto _ : state) {
-    if (!osgDB::writeNodeFile(*scene, workload.path(file)))
+    if (!osgDB::writeNodeFile(osgScene(), workload.path(file)))
       state.SkipWithError("OpenSceneGraph did not write the scene");
   }
   state.counters["file bytes"] = static_cast<double>(std::filesystem::file_size(workload.path(file)));
@@ -363,16 +542,66 @@ void writeOsg(benchmark::State& state, const char* file)
 void readOsg(benchmark::State& state, const char* file)
 {
   OvWorkload& workload = OvWorkload::get();
-  {
-    osg::ref_ptr<osg::Group> scene = makeOsgScene();
-    osgDB::writeNodeFile(*scene, workload.path(file));
-  }
+  osgDB::writeNodeFile(osgScene(), workload.path(file));
   for (auto _ : state) {
     osg::ref_ptr<osg::Node> read = osgDB::readRefNodeFile(workload.path(file));
     state.PauseTiming();
-    const osg::Group* group = read.valid() ? read->asGroup() : nullptr;
-    if (!group || group->getNumChildren() != static_cast<unsigned>(cNbObjects))
-      state.SkipWithError("OpenSceneGraph did not read the scene back");
+    const std::string difference = osgDifferenceOf(read.get());
+    if (!difference.empty()) {
+      state.SkipWithError(("OpenSceneGraph did not read the scene back: " + difference).c_str());
+      break;
+    }
+    read = nullptr;
+    state.ResumeTiming();
+  }
+}
+
+// OpenSceneGraph's serializers over a string stream: the binary form, or the text form when
+// the plug-in's "fileType" is "Ascii" (its reader tells the two apart by their first bytes).
+osg::ref_ptr<osgDB::Options> osgStreamOptions(bool text)
+{
+  osg::ref_ptr<osgDB::Options> options = new osgDB::Options;
+  if (text)
+    options->setPluginStringData("fileType", "Ascii");
+  return options;
+}
+
+void writeOsgMemory(benchmark::State& state, bool text)
+{
+  osgDB::ReaderWriter* writer = osgDB::Registry::instance()->getReaderWriterForExtension(text ? "osgt" : "osgb");
+  osg::ref_ptr<osgDB::Options> options = osgStreamOptions(text);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    std::ostringstream stream(std::ios::out | std::ios::binary);
+    if (!writer || !writer->writeNode(osgScene(), stream, options.get()).success())
+      state.SkipWithError("OpenSceneGraph did not write the scene");
+    bytes = stream.str().size();
+  }
+  state.counters["file bytes"] = static_cast<double>(bytes);
+}
+
+void readOsgMemory(benchmark::State& state, bool text)
+{
+  osgDB::ReaderWriter* rw = osgDB::Registry::instance()->getReaderWriterForExtension(text ? "osgt" : "osgb");
+  osg::ref_ptr<osgDB::Options> options = osgStreamOptions(text);
+  std::string bytes;
+  {
+    std::ostringstream stream(std::ios::out | std::ios::binary);
+    if (rw)
+      rw->writeNode(osgScene(), stream, options.get());
+    bytes = stream.str();
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::istringstream stream(bytes, std::ios::in | std::ios::binary);
+    state.ResumeTiming();
+    osg::ref_ptr<osg::Node> read = rw ? rw->readNode(stream, options.get()).getNode() : nullptr;
+    state.PauseTiming();
+    const std::string difference = osgDifferenceOf(read.get());
+    if (!difference.empty()) {
+      state.SkipWithError(("OpenSceneGraph did not read the scene back: " + difference).c_str());
+      break;
+    }
     read = nullptr;
     state.ResumeTiming();
   }
@@ -382,6 +611,10 @@ BENCHMARK_CAPTURE(writeOsg, Osgb, "nodes.osgb")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(readOsg, Osgb, "nodes.osgb")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(writeOsg, Osgt, "nodes.osgt")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(readOsg, Osgt, "nodes.osgt")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(writeOsgMemory, Osgb, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readOsgMemory, Osgb, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(writeOsgMemory, Osgt, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readOsgMemory, Osgt, true)->Unit(benchmark::kMillisecond);
 
 #endif
 

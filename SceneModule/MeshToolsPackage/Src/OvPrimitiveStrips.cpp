@@ -18,6 +18,20 @@ namespace {
 std::vector<uint32_t> stripsTrianglesOf(const OvPrimitive& primitive)
 {
   std::vector<uint32_t> indices;
+  if (const OvIndexBuffer* buffer = primitive.getIndexBuffer())
+    indices.reserve(buffer->getNbIndices());
+  // Plain triangle lists of unsigned indices are read from the index memory directly.
+  OvPrimitive::OvFastUIntTriangleIterator fast(primitive);
+  if (fast.isValid()) {
+    for (; fast.isValid(); fast.next()) {
+      uint32_t a = 0, b = 0, c = 0;
+      fast.getCurrent(a, b, c);
+      indices.push_back(a);
+      indices.push_back(b);
+      indices.push_back(c);
+    }
+    return indices;
+  }
   for (OvPrimitive::OvTriangleIterator it(primitive); it.isValid(); it.next()) {
     uint32_t a = 0, b = 0, c = 0;
     it.getCurrent(a, b, c);

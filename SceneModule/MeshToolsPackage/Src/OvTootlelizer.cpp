@@ -41,6 +41,25 @@ bool tootleSucceeded(Kit::OvKitResult result)
   return false;
 }
 
+// The three vertex indices of every triangle of the primitive, in order; plain triangle lists
+// of unsigned indices are read from the index memory directly.
+std::vector<uint32_t> tootleTrianglesOf(const OvPrimitive& primitive)
+{
+  std::vector<uint32_t> triangles;
+  for (OvPrimitive::OvFastUIntTriangleIterator fast(primitive); fast.isValid(); fast.next()) {
+    uint32_t a = 0, b = 0, c = 0;
+    fast.getCurrent(a, b, c);
+    triangles.insert(triangles.end(), {a, b, c});
+  }
+  if (triangles.empty())
+    for (OvPrimitive::OvTriangleIterator it(primitive); it.isValid(); it.next()) {
+      uint32_t a = 0, b = 0, c = 0;
+      it.getCurrent(a, b, c);
+      triangles.insert(triangles.end(), {a, b, c});
+    }
+  return triangles;
+}
+
 Kit::OvWinding tootleWinding(bool clockwise)
 {
   return clockwise ? Kit::eClockwise : Kit::eCounterClockwise;
@@ -103,12 +122,7 @@ bool OvTootlelizer::tootlelize(OvPrimitive* primitive)
     return false;
   mSettings.mClockwise = primitive->getFaceMode() == OvPrimitive::eClockwise;
   const OvVertexBuffer& vertices = *primitive->getVertexBuffer(0);
-  std::vector<uint32_t> triangles;
-  for (OvPrimitive::OvTriangleIterator it(*primitive); it.isValid(); it.next()) {
-    uint32_t a = 0, b = 0, c = 0;
-    it.getCurrent(a, b, c);
-    triangles.insert(triangles.end(), {a, b, c});
-  }
+  const std::vector<uint32_t> triangles = tootleTrianglesOf(*primitive);
   if (vertices.getNbVertices() >= 0x80000000u || triangles.size() / 3 >= 0x80000000u) {
     Kit::cleanup();
     return false;

@@ -14,37 +14,45 @@ bool gStripKitStitch = true;
 unsigned int gStripKitMinStripSize = 0;
 bool gStripKitListsOnly = false;
 
-// One directed edge a -> b of triangle t, whose corner k starts it.
-struct StripKitEdge
+// One corner of a triangle seen from its vertex a: the triangle holds the directed edge
+// a -> mNext, and mThird follows mNext.
+struct StripKitCorner
 {
-  uint64_t mKey;
+  uint32_t mNext;
+  uint32_t mThird;
   uint32_t mTriangle;
-  uint32_t mCorner;
-  bool operator<(const StripKitEdge& o) const { return mKey < o.mKey; }
 };
-
-uint64_t stripKitKey(uint32_t a, uint32_t b)
-{
-  return (uint64_t(a) << 32) | b;
-}
 
 class StripKitBuilder
 {
 public:
+  // Linear in the triangles: each vertex lists its corners (packed, in input order), so that
+  // an edge is found among the few corners of its first vertex without reading the indices.
   explicit StripKitBuilder(const uint32_t* indices, uint32_t nbTriangles)
     : mIndices(indices)
     , mUsed(nbTriangles, 0)
     , mFree(nbTriangles, 0)
   {
-    mEdges.reserve(size_t(nbTriangles) * 3);
-    for (uint32_t t = 0; t < nbTriangles; ++t)
-      for (uint32_t k = 0; k < 3; ++k)
-        mEdges.push_back({stripKitKey(corner(t, k), corner(t, (k + 1) % 3)), t, k});
-    std::sort(mEdges.begin(), mEdges.end());
+    uint32_t nbVertices = 0;
+    for (size_t i = 0; i < size_t(nbTriangles) * 3; ++i)
+      nbVertices = std::max(nbVertices, indices[i] + 1);
+    mOffsets.assign(size_t(nbVertices) + 1, 0);
+    for (size_t i = 0; i < size_t(nbTriangles) * 3; ++i)
+      ++mOffsets[size_t(indices[i]) + 1];
+    for (size_t v = 0; v < nbVertices; ++v)
+      mOffsets[v + 1] += mOffsets[v];
+    mCorners.resize(size_t(nbTriangles) * 3);
+    std::vector<uint32_t> fill(mOffsets.begin(), mOffsets.end() - 1);
+    for (uint32_t t = 0; t < nbTriangles; ++t) {
+      const uint32_t* c = indices + size_t(t) * 3;
+      mCorners[fill[c[0]]++] = {c[1], c[2], t};
+      mCorners[fill[c[1]]++] = {c[2], c[0], t};
+      mCorners[fill[c[2]]++] = {c[0], c[1], t};
+    }
     mNeighbours.assign(size_t(nbTriangles) * 3, cNone);
     for (uint32_t t = 0; t < nbTriangles; ++t)
       for (uint32_t k = 0; k < 3; ++k) {
-        const uint32_t n = findFree(corner(t, (k + 1) % 3), corner(t, k), nullptr);
+        const uint32_t n = findFree(corner(t, k == 2 ? 0 : k + 1), corner(t, k), nullptr);
         mNeighbours[size_t(t) * 3 + k] = n == t ? cNone : n;
         if (mNeighbours[size_t(t) * 3 + k] != cNone)
           ++mFree[t];
@@ -67,16 +75,18 @@ private:
 
   uint32_t corner(uint32_t t, uint32_t k) const { return mIndices[size_t(t) * 3 + k]; }
 
-  // The first free triangle with the directed edge a -> b; its corner after b is third.
+  // The first free triangle (in input order) with the directed edge a -> b; its corner after b
+  // is third.
   uint32_t findFree(uint32_t a, uint32_t b, uint32_t* third) const
   {
-    const uint64_t key = stripKitKey(a, b);
-    auto it = std::lower_bound(mEdges.begin(), mEdges.end(), StripKitEdge{key, 0, 0});
-    for (; it != mEdges.end() && it->mKey == key; ++it)
-      if (!mUsed[it->mTriangle]) {
+    if (size_t(a) + 1 >= mOffsets.size())
+      return cNone;
+    for (const StripKitCorner *c = mCorners.data() + mOffsets[a], *end = mCorners.data() + mOffsets[a + 1]; c != end;
+         ++c)
+      if (c->mNext == b && !mUsed[c->mTriangle]) {
         if (third != nullptr)
-          *third = corner(it->mTriangle, (it->mCorner + 2) % 3);
-        return it->mTriangle;
+          *third = c->mThird;
+        return c->mTriangle;
       }
     return cNone;
   }
@@ -141,7 +151,9 @@ private:
   }
 
   const uint32_t* mIndices;
-  std::vector<StripKitEdge> mEdges;
+  // The corners of vertex v: mCorners[mOffsets[v] .. mOffsets[v + 1]).
+  std::vector<uint32_t> mOffsets;
+  std::vector<StripKitCorner> mCorners;
   std::vector<uint32_t> mNeighbours;
   std::vector<unsigned char> mUsed;
   std::vector<uint32_t> mFree;
@@ -256,7 +268,11 @@ bool generateStrips(const uint32_t* indices, uint32_t count, OvPrimitiveGroup** 
   }
   if (gStripKitStitch && kept.size() > 1) {
     // Joined by degenerate triangles; each strip keeps its parity, so its winding.
+    size_t total = 0;
+    for (const std::vector<uint32_t>& strip : kept)
+      total += strip.size() + 4;
     std::vector<uint32_t> joined = std::move(kept.front());
+    joined.reserve(total);
     for (size_t s = 1; s < kept.size(); ++s) {
       const uint32_t last = joined.back();
       joined.push_back(last);

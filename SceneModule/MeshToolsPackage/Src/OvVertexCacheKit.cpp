@@ -59,6 +59,32 @@ struct CacheKitAdjacency
   }
 };
 
+// At a dead end of the scoring order: the best triangle of the latest vertex that still has
+// some, else the next one left in input order; -1 when every triangle is out.
+int64_t scoringDeadEndTriangle(const CacheKitAdjacency& adjacency, const std::vector<float>& triangleScore,
+                               const std::vector<unsigned char>& emitted, std::vector<uint32_t>& recent,
+                               uint32_t& cursor)
+{
+  int64_t best = -1;
+  while (best < 0 && !recent.empty()) {
+    const uint32_t v = recent.back();
+    recent.pop_back();
+    const uint32_t* tri = adjacency.mTriangles.data() + adjacency.mOffsets[v];
+    float bestScore = -1.0f;
+    for (uint32_t i = 0; i < adjacency.mCounts[v]; ++i)
+      if (triangleScore[tri[i]] > bestScore) {
+        bestScore = triangleScore[tri[i]];
+        best = tri[i];
+      }
+  }
+  if (best >= 0)
+    return best;
+  const uint32_t nbFaces = uint32_t(emitted.size());
+  while (cursor < nbFaces && emitted[cursor])
+    ++cursor;
+  return cursor < nbFaces ? int64_t(cursor) : -1;
+}
+
 // The greedy scoring optimiser: over a simulated first-in first-out cache, a vertex scores 0.75
 // while cached plus 4 / (triangles it has left), so that vertices about to be finished are
 // finished; the best triangle touching the cache goes next.
@@ -68,13 +94,8 @@ std::vector<uint32_t> scoringOrder(const uint32_t* indices, uint32_t nbFaces, ui
                                    std::vector<uint32_t>* deadEnds)
 {
   const uint32_t cache = std::max<uint32_t>(cacheSize, 4);
-  std::vector<float> positionScore(cache + 3);
-  for (uint32_t p = 0; p < cache + 3; ++p) {
-    if (p < cache)
-      positionScore[p] = 0.75f;
-    else
-      positionScore[p] = 0.0f;
-  }
+  std::vector<float> positionScore(cache + 3, 0.0f);
+  std::fill(positionScore.begin(), positionScore.begin() + cache, 0.75f);
   const uint32_t cValenceTable = 64;
   std::vector<float> valenceScore(cValenceTable);
   valenceScore[0] = 0.0f;
@@ -112,26 +133,9 @@ std::vector<uint32_t> scoringOrder(const uint32_t* indices, uint32_t nbFaces, ui
       best = t;
   while (order.size() < nbFaces) {
     if (best < 0) {
-      // A dead end: the best triangle of the latest vertex that still has some, else the next
-      // one left in input order.
-      while (best < 0 && !recent.empty()) {
-        const uint32_t v = recent.back();
-        recent.pop_back();
-        const uint32_t* tri = adjacency.mTriangles.data() + adjacency.mOffsets[v];
-        float bestScore = -1.0f;
-        for (uint32_t i = 0; i < adjacency.mCounts[v]; ++i)
-          if (triangleScore[tri[i]] > bestScore) {
-            bestScore = triangleScore[tri[i]];
-            best = tri[i];
-          }
-      }
-      if (best < 0) {
-        while (cursor < nbFaces && emitted[cursor])
-          ++cursor;
-        if (cursor >= nbFaces)
-          break;
-        best = cursor;
-      }
+      best = scoringDeadEndTriangle(adjacency, triangleScore, emitted, recent, cursor);
+      if (best < 0)
+        break;
       if (deadEnds != nullptr)
         deadEnds->push_back(uint32_t(order.size()));
     }
@@ -305,7 +309,9 @@ std::vector<uint32_t> stripOrder(const uint32_t* indices, uint32_t nbFaces, uint
 std::vector<uint32_t> cacheOrder(const uint32_t* indices, uint32_t nbFaces, uint32_t nbVertices, uint32_t cacheSize,
                                  int32_t method, std::vector<uint32_t>* deadEnds)
 {
-  if (method == 4)
+  // Automatic is Tipsify: it follows the simulated cache exactly and misses least on regular
+  // meshes as on shuffled ones.
+  if (method == 4 || method == 1)
     return tipsifyOrder(indices, nbFaces, nbVertices, cacheSize, deadEnds);
   if (method == 3)
     return stripOrder(indices, nbFaces, nbVertices, cacheSize);

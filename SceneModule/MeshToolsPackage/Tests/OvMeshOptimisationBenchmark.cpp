@@ -86,9 +86,65 @@ const OptimisationMesh& optimisationSphere()
   return mesh;
 }
 
+// Regular meshes in the order they were made (rows of quads): a twisted blade of 24 x 2,000
+// vertices and a torus of 400 x 100 quads, closed in both directions.
+const OptimisationMesh& optimisationBlade()
+{
+  static OptimisationMesh mesh = [] {
+    OptimisationMesh m;
+    const unsigned across = 24, along = 2000;
+    for (unsigned j = 0; j < along; ++j)
+      for (unsigned i = 0; i < across; ++i) {
+        const double t = double(j) / along, u = double(i) / (across - 1) - 0.5, twist = 1.5 * t;
+        m.mPositions.insert(m.mPositions.end(),
+                            {float(u * std::cos(twist)), float(u * std::sin(twist)), float(10.0 * t)});
+      }
+    for (unsigned j = 0; j + 1 < along; ++j)
+      for (unsigned i = 0; i + 1 < across; ++i) {
+        const uint32_t a = j * across + i, b = a + 1, c = a + across, d = c + 1;
+        m.mIndices.insert(m.mIndices.end(), {a, b, d, a, d, c});
+      }
+    return m;
+  }();
+  return mesh;
+}
+
+const OptimisationMesh& optimisationTorus()
+{
+  static OptimisationMesh mesh = [] {
+    OptimisationMesh m;
+    const unsigned ring = 400, tube = 100;
+    for (unsigned j = 0; j < ring; ++j)
+      for (unsigned i = 0; i < tube; ++i) {
+        const double phi = 2.0 * M_PI * j / ring, theta = 2.0 * M_PI * i / tube;
+        const double r = 3.0 + std::cos(theta);
+        m.mPositions.insert(m.mPositions.end(),
+                            {float(r * std::cos(phi)), float(r * std::sin(phi)), float(std::sin(theta))});
+      }
+    for (unsigned j = 0; j < ring; ++j)
+      for (unsigned i = 0; i < tube; ++i) {
+        const uint32_t a = j * tube + i, b = j * tube + (i + 1) % tube;
+        const uint32_t c = ((j + 1) % ring) * tube + i, d = ((j + 1) % ring) * tube + (i + 1) % tube;
+        m.mIndices.insert(m.mIndices.end(), {a, b, d, a, d, c});
+      }
+    return m;
+  }();
+  return mesh;
+}
+
+// 0: the shuffled grid, 1: the shuffled sphere, 2: the blade, 3: the torus.
 const OptimisationMesh& optimisationMesh(int64_t which)
 {
-  return which == 0 ? optimisationGrid() : optimisationSphere();
+  switch (which) {
+  case 0:
+    return optimisationGrid();
+  case 1:
+    return optimisationSphere();
+  case 2:
+    return optimisationBlade();
+  default:
+    return optimisationTorus();
+  }
 }
 
 OvPrimitive* optimisationPrimitive(const OptimisationMesh& mesh)
@@ -158,15 +214,17 @@ void tootlelizeDefaults(benchmark::State& state)
   setMissCounters(state, out, mesh.vertices());
 }
 
-// The kit's cache order alone, as meshoptimizer's call does.
+// The kit's cache order alone, as meshoptimizer's call does: the automatic method, or Tipsify
+// (method 4) with the second argument 4.
 void kitVertexCache(benchmark::State& state)
 {
+  const int32_t method = state.range(1) == 4 ? 4 : 1;
   const OptimisationMesh& mesh = optimisationMesh(state.range(0));
   std::vector<uint32_t> out(mesh.mIndices.size());
   OvVertexCacheKit::init();
   for (auto _ : state) {
     OvVertexCacheKit::optimizeVCache(mesh.mIndices.data(), uint32_t(mesh.mIndices.size() / 3), mesh.vertices(), 16,
-                                     out.data(), nullptr, 1);
+                                     out.data(), nullptr, method);
     benchmark::DoNotOptimize(out.data());
   }
   OvVertexCacheKit::cleanup();
@@ -210,10 +268,11 @@ void meshoptStripify(benchmark::State& state)
 
 } // namespace
 
-// Argument 0: the grid, 1: the sphere. Reference and subject interleaved.
-BENCHMARK(meshoptVertexCache)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(kitVertexCache)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(tootlelizeDefaults)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(nvStripify)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// Argument: the mesh (0 the shuffled grid, 1 the shuffled sphere, 2 the blade, 3 the torus).
+// Reference and subject interleaved.
+BENCHMARK(meshoptVertexCache)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(kitVertexCache)->ArgsProduct({{0, 1, 2, 3}, {1, 4}})->Unit(benchmark::kMillisecond);
+BENCHMARK(tootlelizeDefaults)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(nvStripify)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 // Second argument: 1 when the strips are built from meshoptimizer's cache order.
-BENCHMARK(meshoptStripify)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(meshoptStripify)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <numeric>
 #include <random>
+#include <string>
 
 namespace OvPrimitiveStripsTestCases {
 
@@ -219,6 +220,46 @@ TEST_F(OvPrimitiveStripsTest, PrimitiveWithoutTrianglesGetsEmptyBuffers)
     EXPECT_EQ(p->getIndexBuffer()->getNbIndices(), 0u);
     EXPECT_EQ(p->getIndexBuffer()->getIndexSize(), 2u);
   }
+}
+
+// Random triangle soups over few vertices (edges shared by three and more triangles, both
+// windings, repeated and degenerate triangles): every setting gives groups that draw the
+// same triangles with the same winding.
+TEST(OvTriangleStripKitTest, RandomSoupsValidateUnderEverySetting)
+{
+  struct Setting
+  {
+    const char* name;
+    bool stitch;
+    unsigned minimum;
+    bool listsOnly;
+  };
+  const Setting settings[] = {{"stitched", true, 0, false},
+                              {"separate", false, 0, false},
+                              {"minimum 3", true, 3, false},
+                              {"lists", true, 0, true}};
+  std::mt19937 random(11);
+  for (unsigned round = 0; round < 40; ++round) {
+    const uint32_t nbVertices = 3 + round % 9;
+    std::uniform_int_distribution<uint32_t> vertex(0, nbVertices - 1);
+    std::vector<uint32_t> triangles(3 * (1 + round * 7 % 60));
+    for (uint32_t& v : triangles)
+      v = vertex(random);
+    for (const Setting& setting : settings) {
+      SCOPED_TRACE(std::string(setting.name) + ", round " + std::to_string(round));
+      OvTriangleStripKit::setStitchStrips(setting.stitch);
+      OvTriangleStripKit::setMinStripSize(setting.minimum);
+      OvTriangleStripKit::setListsOnly(setting.listsOnly);
+      OvTriangleStripKit::OvPrimitiveGroup* groups = nullptr;
+      uint32_t nbGroups = 0;
+      EXPECT_TRUE(
+          OvTriangleStripKit::generateStrips(triangles.data(), uint32_t(triangles.size()), &groups, &nbGroups, true));
+      OvTriangleStripKit::freeGroups(groups, nbGroups);
+    }
+  }
+  OvTriangleStripKit::setStitchStrips(true);
+  OvTriangleStripKit::setMinStripSize(0);
+  OvTriangleStripKit::setListsOnly(false);
 }
 
 TEST(OvTriangleStripKitTest, GroupsValidateAndRemapInOrderOfFirstUse)

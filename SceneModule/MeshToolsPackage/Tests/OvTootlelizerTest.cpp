@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <numeric>
 #include <random>
@@ -75,6 +76,53 @@ TEST_F(OvTootlelizerTest, DefaultsTakeTheFastPathAndKeepTheTriangles)
   for (uint32_t i : out) {
     EXPECT_LE(i, next);
     next = std::max(next, i + 1);
+  }
+  EXPECT_TRUE(reports().empty());
+}
+
+// A torus of ring x tube quads, closed both ways, in the order it was made (row by row).
+void torusMesh(unsigned ring, unsigned tube, std::vector<float>& positions, std::vector<uint32_t>& indices)
+{
+  for (unsigned j = 0; j < ring; ++j)
+    for (unsigned i = 0; i < tube; ++i) {
+      const double phi = 2.0 * M_PI * j / ring, theta = 2.0 * M_PI * i / tube, r = 3.0 + std::cos(theta);
+      positions.insert(positions.end(), {float(r * std::cos(phi)), float(r * std::sin(phi)), float(std::sin(theta))});
+    }
+  for (unsigned j = 0; j < ring; ++j)
+    for (unsigned i = 0; i < tube; ++i) {
+      const uint32_t a = j * tube + i, b = j * tube + (i + 1) % tube;
+      const uint32_t c = ((j + 1) % ring) * tube + i, d = ((j + 1) % ring) * tube + (i + 1) % tube;
+      indices.insert(indices.end(), {a, b, d, a, d, c});
+    }
+}
+
+// The default order on regular meshes in their made order and on a shuffled one: the cache
+// misses per triangle of a 16-entry FIFO cache stay near the 0.5 of a large regular mesh
+// (meshoptimizer's order reaches 0.63 to 0.70 on these).
+TEST_F(OvTootlelizerTest, DefaultOrderMissesLittleOnRegularMeshes)
+{
+  struct Case
+  {
+    const char* name;
+    std::function<void(std::vector<float>&, std::vector<uint32_t>&)> make;
+    float bound;
+  };
+  const Case cases[] = {
+      {"torus of 120 x 40 quads", [](auto& p, auto& i) { torusMesh(120, 40, p, i); }, 0.66f},
+      {"blade of 23 x 400 quads", [](auto& p, auto& i) { gridMesh(23, 400, p, i); }, 0.68f},
+      {"wide grid of 200 x 40 quads", [](auto& p, auto& i) { gridMesh(200, 40, p, i); }, 0.66f},
+      {"shuffled grid of 100 x 100 quads", [](auto& p, auto& i) { shuffledGrid(100, 100, p, i); }, 0.66f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<float> positions;
+    std::vector<uint32_t> indices;
+    c.make(positions, indices);
+    OvPrimitiveHolder p(createTrianglePrimitive(positions, indices));
+    const auto before = drawnTriangles(*p);
+    ASSERT_TRUE(tootlelizePrimitive(p.get()));
+    EXPECT_EQ(drawnTriangles(*p), before);
+    EXPECT_LT(acmr(*p), c.bound);
   }
   EXPECT_TRUE(reports().empty());
 }

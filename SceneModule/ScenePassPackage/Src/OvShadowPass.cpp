@@ -128,21 +128,6 @@ OvFoundation::OvMat4<double> shadowBiasMatrix(float zOffset)
   return bias;
 }
 
-// The full product a·b, bottom rows included (the matrix product of the math package is
-// affine and would drop the projective row of a projection).
-OvFoundation::OvMat4<double> shadowProjectiveProduct(const OvFoundation::OvMat4<double>& a,
-                                                     const OvFoundation::OvMat4<double>& b)
-{
-  OvFoundation::OvMat4<double> result;
-  for (unsigned r = 0; r < 4; ++r)
-    for (unsigned c = 0; c < 4; ++c) {
-      double sum = 0.0;
-      for (unsigned k = 0; k < 4; ++k)
-        sum += a(r, k) * b(k, c);
-      result(r, c) = sum;
-    }
-  return result;
-}
 } // namespace
 
 void OvShadowPass::setUpSpotLight(OvGraphics::OvGraphicsPassRendererContext& context)
@@ -158,7 +143,7 @@ void OvShadowPass::setUpSpotLight(OvGraphics::OvGraphicsPassRendererContext& con
   OvFoundation::OvMat4<double> inverse;
   frame.getInverse(inverse);
   const OvFoundation::OvMat4<double> shadow =
-      shadowProjectiveProduct(shadowProjectiveProduct(shadowBiasMatrix(mZOffset), projection.getMatrix()), inverse);
+      OvFoundation::fullProduct(OvFoundation::fullProduct(shadowBiasMatrix(mZOffset), projection.getMatrix()), inverse);
   OvGraphics::OvLight::OvShadowParameter& parameter = mLightNode->editShadowParameter();
   parameter.setNbSplits(1);
   parameter.setFrameBuffer(context.editRenderFrameBuffer());
@@ -402,7 +387,7 @@ void OvShadowPass::renderDirectionalLight(OvGraphics::OvGraphicsPassRendererCont
   parameter.setNbSplits(1);
   parameter.setFrameBuffer(context.editRenderFrameBuffer());
   parameter.setShadowBiasMatrix(
-      shadowProjectiveProduct(shadowProjectiveProduct(shadowBiasMatrix(mZOffset), final.getMatrix()), inverse), 0);
+      OvFoundation::fullProduct(OvFoundation::fullProduct(shadowBiasMatrix(mZOffset), final.getMatrix()), inverse), 0);
   pipe->flush();
 }
 

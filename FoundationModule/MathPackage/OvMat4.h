@@ -441,6 +441,24 @@ private:
 
 template <class T> const OvMat4<T> OvMat4<T>::cIdentity{};
 
+// The full product a·b, every element of both operands read, the bottom row included: the
+// product for projections and other matrices that are not affine, where operator* and
+// multiply read both bottom rows as (0, 0, 0, 1). The result claims neither flag. Integer
+// instances wrap on overflow like the other products.
+template <class T> OvMat4<T> fullProduct(const OvMat4<T>& a, const OvMat4<T>& b)
+{
+  using namespace MathDetail;
+  OvMat4<T> result;
+  for (unsigned r = 0; r < 4; ++r)
+    for (unsigned c = 0; c < 4; ++c) {
+      T sum = T(0);
+      for (unsigned k = 0; k < 4; ++k)
+        sum = add(sum, mul(a(r, k), b(k, c)));
+      result(r, c) = sum;
+    }
+  return result;
+}
+
 typedef OvMat4<float> OvMat4f;
 typedef OvMat4<double> OvMat4d;
 typedef OvMat4<int> OvMat4i;

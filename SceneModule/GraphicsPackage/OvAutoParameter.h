@@ -130,6 +130,10 @@ protected:
 
   void allocateData();
   void initializeBoolean(const double* values, size_t count);
+  // The defaults of a vector or matrix parameter: one value list for every element, or the
+  // same value list (a matrix's, the identity without one) for each.
+  void initializeVector(const double* values, size_t count);
+  void initializeMatrix(const double* values, size_t count);
   void initializeTexture();
 
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvDeviceUsageObject.h"
 #include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvProgram.h"
 #include "MathPackage/OvColor.h"
@@ -11,7 +12,7 @@ namespace OvGraphics {
 // The surface reflectance of the fixed-function lighting model. Every setter except those of
 // the specular intensity and the reflection factor marks the material and raises its
 // version, so that a device sends it again.
-class OV_SCENE_API OvMaterial : public OvGraphicsObject
+class OV_SCENE_API OvMaterial : public OvDeviceUsageObject
 {
   friend class OvMaterialSection;
 
@@ -58,11 +59,6 @@ public:
   // creation policy) and raises the version; name, URL, references and signals stay.
   void assignValues(const OvMaterial& other);
 
-  OvCreationPolicy getCreationPolicy() const override { return mCreationPolicy; }
-  void setCreationPolicy(OvCreationPolicy policy) override;
-  bool isUsageModified() const override { return mUsageModified; }
-  void resetIsUsageModified() const override { mUsageModified = false; }
-
   static OvMaterial* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvMaterial*>(object); }
   OV_CLASS_REGISTRATION(OvMaterial)
 
@@ -77,13 +73,10 @@ protected:
 private:
   void modified()
   {
-    mUsageModified = true;
+    mDeviceUsage.setModified(true);
     incrementVersion();
   }
 
-  [[maybe_unused]] uint8_t mPriority;
-  OvCreationPolicy mCreationPolicy;
-  mutable bool mUsageModified;
   float mSpecularIntensity;
   float mReflectionFactor;
   OvFoundation::OvColor mEmissive;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsPackage/OvDeviceUsageObject.h"
 #include "ObjectPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvDestroyingPointer.h"
 #include "GraphicsPackage/OvProgram.h"
@@ -20,7 +21,7 @@ class OvStructParameter;
 // device object is the OpenGL program object; it holds one reference on each stage and
 // owns its parameter structure and attributes. It needs compiling exactly while its
 // usage-modified flag is set.
-class OV_SCENE_API OvMetaProgram : public OvGraphicsObject
+class OV_SCENE_API OvMetaProgram : public OvDeviceUsageObject
 {
   friend class OvProgramSection;
   friend class OvProgramUnit;
@@ -81,10 +82,6 @@ public:
 
   uint32_t getHandle() const { return getDeviceObject(); }
 
-  bool isUsageModified() const override { return mUsageModified; }
-  void resetIsUsageModified() const override { mUsageModified = false; }
-  void setCreationPolicy(OvCreationPolicy policy) override;
-  OvCreationPolicy getCreationPolicy() const override { return mCreationPolicy; }
   bool getAreProgramsLinked() const { return mLinked; }
 
   static OvMetaProgram* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvMetaProgram*>(object); }
@@ -110,9 +107,6 @@ private:
   OvFoundation::OvDestroyingPointer<OvStructParameter> mParameter;
   int mParameterVersion;
   std::vector<OvAutoAttribute*> mAttributes;
-  OvCreationPolicy mCreationPolicy;
-  mutable bool mUsageModified;
-  uint8_t mPriority;
   bool mLinked;
   OvProgramCompilationStatus mCompilationStatus;
 };

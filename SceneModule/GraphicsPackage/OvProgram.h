@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ObjectPackage/OvClassRegistration.h"
-#include "GraphicsPackage/OvGraphicsObject.h"
+#include "GraphicsPackage/OvDeviceUsageObject.h"
 
 #include <cstdint>
 #include <string>
@@ -22,7 +22,7 @@ OV_SCENE_API extern const char* gProgramTypeNames[];
 // One stage of a meta program. Its device object is the OpenGL shader object of the stage;
 // its text is the meta program's label state's source of that stage. The meta program holds
 // one reference on it.
-class OV_SCENE_API OvProgram : public OvGraphicsObject
+class OV_SCENE_API OvProgram : public OvDeviceUsageObject
 {
   friend class OvProgramSection;
   friend class OvProgramUnit;
@@ -50,11 +50,6 @@ public:
   OvSourceType getSourceType() const { return mSourceType; }
   const OvMetaProgram* getMetaProgram() const { return mMetaProgram; }
 
-  bool isUsageModified() const override { return mUsageModified; }
-  void resetIsUsageModified() const override { mUsageModified = false; }
-  void setCreationPolicy(OvCreationPolicy policy) override;
-  OvCreationPolicy getCreationPolicy() const override { return mCreationPolicy; }
-
   static OvProgram* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvProgram*>(object); }
   OV_CLASS_REGISTRATION(OvProgram)
 
@@ -66,12 +61,9 @@ protected:
 
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
-  void setUsageModified(bool modified) { mUsageModified = modified; }
+  void setUsageModified(bool modified) { mDeviceUsage.setModified(modified); }
 
 private:
-  OvCreationPolicy mCreationPolicy;
-  mutable bool mUsageModified;
-  uint8_t mPriority;
   OvProgramType mProgramType;
   OvSourceType mSourceType;
   OvMetaProgram* mMetaProgram;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvDeviceUsageObject.h"
 #include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvProgram.h"
 
@@ -56,7 +57,7 @@ private:
 // The GLSL sources of one program label, their define macros and metadata comments, the
 // define parameters built from them and, per key of automatic define values, the compiled
 // variants (meta programs), which it owns.
-class OV_SCENE_API OvProgramLabelState : public OvGraphicsObject
+class OV_SCENE_API OvProgramLabelState : public OvDeviceUsageObject
 {
 public:
   typedef std::vector<uint32_t> OvKey;
@@ -101,11 +102,6 @@ public:
   void removeAllMetaProgram(bool destroy);
   void reset();
 
-  bool isUsageModified() const override { return mUsageModified; }
-  void resetIsUsageModified() const override { mUsageModified = false; }
-  void setCreationPolicy(OvCreationPolicy policy) override;
-  OvCreationPolicy getCreationPolicy() const override { return mCreationPolicy; }
-
   static OvProgramLabelState* cast(OvFoundation::OvObject* object)
   {
     return dynamic_cast<OvProgramLabelState*>(object);
@@ -133,9 +129,6 @@ private:
   std::map<std::string, std::string> mParameterMetaData;
   std::map<std::string, std::string> mDefineMetaData;
   std::string mDefines;
-  OvCreationPolicy mCreationPolicy;
-  mutable bool mUsageModified;
-  [[maybe_unused]] uint8_t mPriority;
 };
 
 } // namespace OvGraphics

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsPackage/OvDeviceUsageObject.h"
 #include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvProgram.h"
 
@@ -20,7 +21,7 @@ class OvProgramLabelState;
 // Which label states draw an object under each program label, with a parent searched for
 // the labels this state lacks. Holds one reference on each label state and on the parent.
 // The process keeps three default states (one per quality) and a registry of named states.
-class OV_SCENE_API OvProgramState : public OvGraphicsObject
+class OV_SCENE_API OvProgramState : public OvDeviceUsageObject
 {
 public:
   enum OvDefaultQuality : int32_t
@@ -69,11 +70,6 @@ public:
   // Installs the default state of a quality, taking a reference; the old one is released.
   static void setDefaultProgramState(OvDefaultQuality quality, OvProgramState* state);
 
-  bool isUsageModified() const override { return mUsageModified; }
-  void resetIsUsageModified() const override { mUsageModified = false; }
-  void setCreationPolicy(OvCreationPolicy policy) override;
-  OvCreationPolicy getCreationPolicy() const override { return mCreationPolicy; }
-
   static OvProgramState* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvProgramState*>(object); }
   OV_CLASS_REGISTRATION(OvProgramState)
 
@@ -92,9 +88,6 @@ private:
 
   OvGraphicsObjectPointer<OvProgramState> mParent;
   std::vector<OvGraphicsObjectPointer<OvProgramLabelState>> mLabelStates;
-  OvCreationPolicy mCreationPolicy;
-  mutable bool mUsageModified;
-  [[maybe_unused]] uint8_t mPriority;
 
   static OvProgramState* msDefaultProgramStates[eNbDefaultQualities];
   static std::map<std::string, OvProgramState*> msRegisteredProgramState;

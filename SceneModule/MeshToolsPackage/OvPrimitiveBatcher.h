@@ -141,6 +141,19 @@ private:
   bool isRangeObserved() const;
   void updateRange() const;
 
+  // The steps of removeEntries. The entries of this batcher among `entries`: marked by their
+  // id's place in [firstId, firstId + span) in mRemovalMarks when `marked`, else sorted by id
+  // without repeats into doomed; false when there is none.
+  bool selectRemovals(const std::vector<Entry*>& entries, bool marked, uint32_t firstId, uint64_t span,
+                      std::vector<Entry*>& doomed);
+  // One walk of the list: the selected entries go to mRemovedScratch and widen the gap, every
+  // kept one moves down over it, data and indices included; the shifts are the vertices and
+  // indices removed.
+  void compactEntries(bool marked, uint32_t firstId, const std::vector<Entry*>& doomed, OvVertexBuffer* vertexBuffer,
+                      OvIndexBuffer* indexBuffer, uint32_t& vertexShift, uint32_t& indexShift);
+  // The used counts of the batcher and its buffers lowered by the shifts.
+  void shrinkUsed(OvVertexBuffer* vertexBuffer, OvIndexBuffer* indexBuffer, uint32_t vertexShift, uint32_t indexShift);
+
   std::vector<Entry*> mEntries;
   OvGraphics::OvGraphicsObjectPointer<OvPrimitive> mPrimitive;
   bool mHasIndexBuffer = false;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ObjectPackage/OvClassRegistration.h"
-#include "GraphicsPackage/OvGraphicsObject.h"
+#include "GraphicsPackage/OvDeviceUsageObject.h"
 #include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "ResourcePackage/OvAccessMode.h"
 
@@ -17,7 +17,7 @@ class OvPixelFormat;
 // around OvGraphicsDevice::copyData starts the copy (and, with setFence(true), marks its end
 // with a fence); a cycle in eRead maps the copy, readable through getDeviceData until unlock.
 // Main thread only.
-class OV_SCENE_API OvBufferObject : public OvGraphicsObject
+class OV_SCENE_API OvBufferObject : public OvDeviceDataObject
 {
   friend class OvBufferObjectAttorney;
 
@@ -55,15 +55,6 @@ public:
 
   OvMemoryPolicy getMemoryPolicy() const override { return mDeviceUsage.getMemoryPolicy(); }
   void setMemoryPolicy(OvMemoryPolicy policy) override { changeUsageMemoryPolicy(mDeviceUsage, policy); }
-  float getPriority() const override { return mDeviceUsage.getPriority(); }
-  void setPriority(float priority) override { changeUsagePriority(mDeviceUsage, priority); }
-  bool isUsageInherited() const override { return mDeviceUsage.isInherited(); }
-  void setUsageInherited(bool inherited) override { changeUsageInherited(mDeviceUsage, inherited); }
-  OvCreationPolicy getCreationPolicy() const override { return mDeviceUsage.getCreationPolicy(); }
-  void setCreationPolicy(OvCreationPolicy policy) override { changeUsageCreationPolicy(mDeviceUsage, policy); }
-  bool isUsageModified() const override { return mDeviceUsage.isModified(); }
-  void resetIsUsageModified() const override { mDeviceUsage.resetModified(); }
-  const OvDeviceUsage& getDeviceUsage() const { return mDeviceUsage; }
 
   void destroy(bool flag) override;
   using OvGraphicsObject::destroy;
@@ -92,7 +83,6 @@ private:
   }
   void releasePixelFormat();
 
-  mutable OvDeviceUsage mDeviceUsage;
   OvGraphicsObjectPointer<OvPixelFormat> mPixelFormat;
   mutable const unsigned char* mReadData = nullptr;
   mutable OvFence* mFence = nullptr;

@@ -6,6 +6,7 @@
 #include "MathPackage/OvBox.h"
 #include "ObjectPackage/OvRCPointer.h"
 
+#include <string>
 #include <vector>
 
 namespace OvGraphics {
@@ -60,6 +61,18 @@ protected:
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
 
 private:
+  // The steps of read, in stream order. The reference: version 0 names its level by URL
+  // (returned), later versions give the loader item type (null when refused) and an index.
+  void readReference(OvFoundation::OvStream& stream, uint8_t version, std::string& referenceURL,
+                     const OvFoundation::OvType*& type);
+  void readBound(OvFoundation::OvStream& stream);
+  // The levels, each followed from version 1 by its embedded resource, made into an item of
+  // type when it is one this read alone made.
+  void readLevels(OvFoundation::OvStream& stream, uint8_t version, const OvFoundation::OvType* type);
+  // The index of the level named by referenceURL (version 0), or the last level when the
+  // index read is out of range.
+  void resolveReferenceLevel(uint8_t version, const std::string& referenceURL);
+
   unsigned mReferenceLevelIndex = ~0u;
   int mPoolIndex = -1;
   OvFoundation::OvBox<double> mBound;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ObjectPackage/OvClassRegistration.h"
-#include "GraphicsPackage/OvGraphicsObject.h"
+#include "GraphicsPackage/OvDeviceUsageObject.h"
 #include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "MathPackage/OvVec3.h"
 #include "ObjectPackage/OvRCPointer.h"
@@ -33,7 +33,7 @@ class OvVertexFormat;
 // bound-invalid signal. It holds one reference on each buffer and on its format.
 // The box is computed from the positions that the ranges reach: ranges passing the end of
 // the index buffer and indices passing the end of the vertices are reported and skipped.
-class OV_SCENE_API OvPrimitive : public OvGraphicsObject
+class OV_SCENE_API OvPrimitive : public OvDeviceDataObject
 {
 public:
   enum OvPolygonMode : int32_t
@@ -237,16 +237,6 @@ public:
   void setRayIntersectAccelerator(OvBQOTree* tree);
   const OvBQOTree* getRayIntersectAccelerator() const { return mRayIntersectAccelerator.getPointer(); }
 
-  float getPriority() const override { return mDeviceUsage.getPriority(); }
-  void setPriority(float priority) override { changeUsagePriority(mDeviceUsage, priority); }
-  bool isUsageInherited() const override { return mDeviceUsage.isInherited(); }
-  void setUsageInherited(bool inherited) override { changeUsageInherited(mDeviceUsage, inherited); }
-  OvCreationPolicy getCreationPolicy() const override { return mDeviceUsage.getCreationPolicy(); }
-  void setCreationPolicy(OvCreationPolicy policy) override { changeUsageCreationPolicy(mDeviceUsage, policy); }
-  bool isUsageModified() const override { return mDeviceUsage.isModified(); }
-  void resetIsUsageModified() const override { mDeviceUsage.resetModified(); }
-  const OvDeviceUsage& getDeviceUsage() const { return mDeviceUsage; }
-
   OvFoundation::OvSignal0& editBoundInvalidSignal() const { return mBoundInvalidSignal; }
   unsigned getNbSignals(bool inherited) const override;
   OvFoundation::OvSignal* editSignal(const std::string& name) override;
@@ -312,7 +302,6 @@ private:
   void checkPolygonBufferChanges();
   void releaseVertexBuffers();
 
-  mutable OvDeviceUsage mDeviceUsage;
   std::vector<OvGraphicsObjectPointer<OvVertexBuffer>> mVertexBuffers;
   mutable OvGraphicsObjectPointer<OvVertexFormat> mVertexFormat;
   OvGraphicsObjectPointer<OvIndexBuffer> mIndexBuffer;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvGraphicsObject.h"
+#include "GraphicsPackage/OvDeviceUsageObject.h"
 #include "ObjectPackage/OvRCPointer.h"
 #include "ObjectPackage/OvSignal0.h"
 #include "ResourcePackage/OvAccessMode.h"
@@ -17,7 +17,7 @@ namespace OvGraphics {
 // helpers neither check positions nor report: the derived buffer checks its requests first,
 // under its own messages. Not a reflected class: index and vertex buffers are registered as
 // graphics objects.
-class OV_SCENE_API OvRecordBuffer : public OvGraphicsObject
+class OV_SCENE_API OvRecordBuffer : public OvDeviceDataObject
 {
 public:
   struct OvLockContext
@@ -37,16 +37,6 @@ public:
   void resetDataModified() const { mDataModified = false; }
   void setDataModified();
   void setUsageDataModified();
-
-  float getPriority() const override { return mDeviceUsage.getPriority(); }
-  void setPriority(float priority) override { changeUsagePriority(mDeviceUsage, priority); }
-  bool isUsageInherited() const override { return mDeviceUsage.isInherited(); }
-  void setUsageInherited(bool inherited) override { changeUsageInherited(mDeviceUsage, inherited); }
-  OvCreationPolicy getCreationPolicy() const override { return mDeviceUsage.getCreationPolicy(); }
-  void setCreationPolicy(OvCreationPolicy policy) override { changeUsageCreationPolicy(mDeviceUsage, policy); }
-  bool isUsageModified() const override { return mDeviceUsage.isModified(); }
-  void resetIsUsageModified() const override { mDeviceUsage.resetModified(); }
-  const OvDeviceUsage& getDeviceUsage() const { return mDeviceUsage; }
 
   // False when already locked.
   bool lock(const OvLockContext& context) const;
@@ -109,7 +99,6 @@ protected:
 
   OvFoundation::OvRCPointer<OvFoundation::OvDataBuffer> mDataBuffer;
   uint32_t mNbRecords = 0;
-  mutable OvDeviceUsage mDeviceUsage;
   bool mIsStatic = true;
 
 private:

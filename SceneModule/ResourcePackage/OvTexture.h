@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ObjectPackage/OvClassRegistration.h"
-#include "GraphicsPackage/OvGraphicsObject.h"
+#include "GraphicsPackage/OvDeviceUsageObject.h"
 #include "MathPackage/OvBox.h"
 #include "MathPackage/OvColor.h"
 #include "MathPackage/OvRect.h"
@@ -24,7 +24,7 @@ class OvPixelFormat;
 // two change flags through which the texture section knows what to send to the device
 // again: parameters (sampling state) and data (the images). A change of one of its images
 // (a resize, a write unlock) sets the data flag through the image's set. Main thread only.
-class OV_SCENE_API OvTexture : public OvGraphicsObject
+class OV_SCENE_API OvTexture : public OvDeviceDataObject
 {
 public:
   enum OvTextureType : int32_t
@@ -187,15 +187,6 @@ public:
 
   OvMemoryPolicy getMemoryPolicy() const override { return mDeviceUsage.getMemoryPolicy(); }
   void setMemoryPolicy(OvMemoryPolicy policy) override { changeUsageMemoryPolicy(mDeviceUsage, policy); }
-  float getPriority() const override { return mDeviceUsage.getPriority(); }
-  void setPriority(float priority) override { changeUsagePriority(mDeviceUsage, priority); }
-  bool isUsageInherited() const override { return mDeviceUsage.isInherited(); }
-  void setUsageInherited(bool inherited) override { changeUsageInherited(mDeviceUsage, inherited); }
-  OvCreationPolicy getCreationPolicy() const override { return mDeviceUsage.getCreationPolicy(); }
-  void setCreationPolicy(OvCreationPolicy policy) override { changeUsageCreationPolicy(mDeviceUsage, policy); }
-  bool isUsageModified() const override { return mDeviceUsage.isModified(); }
-  void resetIsUsageModified() const override { mDeviceUsage.resetModified(); }
-  const OvDeviceUsage& getDeviceUsage() const { return mDeviceUsage; }
   void destroy(bool flag) override { OvGraphicsObject::destroy(flag); }
   using OvGraphicsObject::destroy;
 
@@ -257,7 +248,6 @@ protected:
   OvTextureType mTextureType;
 
 private:
-  mutable OvDeviceUsage mDeviceUsage;
   OvLockContext mLockContext;
   bool mAllowDeviceResize;
   bool mManualMipmapGeneration;

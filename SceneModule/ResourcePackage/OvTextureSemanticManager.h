@@ -2,13 +2,11 @@
 
 #include "ObjectPackage/OvClassRegistration.h"
 #include "OvSceneExport.h"
+#include "ResourcePackage/OvSemanticNames.h"
 #include "ObjectPackage/OvObject.h"
 
 #include <cstdint>
-#include <deque>
 #include <string>
-#include <unordered_map>
-#include <vector>
 
 namespace OvGraphics {
 
@@ -39,10 +37,10 @@ class OV_SCENE_API OvTextureSemanticManager : public OvFoundation::OvObject
   OvTextureSemantic addOrRetrieveSemantic(const std::string& name);
   // "User" for a number no name has.
   const std::string& getTextureSemanticName(OvTextureSemantic semantic) const;
-  unsigned getNbTextureSemantics() const { return static_cast<unsigned>(mNamesById.size()); }
+  unsigned getNbTextureSemantics() const { return mNames.getNbNames(); }
   unsigned getNbTextureSemantic() const { return getNbTextureSemantics(); }
   // The names by number; valid until the next addition.
-  const char* const* getTextureSemanticNames() const { return mNamePointers->data(); }
+  const char* const* getTextureSemanticNames() const { return mNames.getNames(); }
 
   static const char* msTextureSemanticNames[cNbBuiltInSemantics];
   // "OvTextureSemanticField".
@@ -61,15 +59,7 @@ private:
   OvTextureSemanticManager(const OvTextureSemanticManager&) = delete;
   OvTextureSemanticManager& operator=(const OvTextureSemanticManager&) = delete;
 
-  // Rebuilds the names by number and, for the singleton, brings the field type to them.
-  void updateEnumFieldManager();
-
-  std::deque<std::string> mNamesById;
-  // The array the field type reads. Replaced arrays are kept: the field type never owns its
-  // names, and values read before an addition may still point into one.
-  std::vector<const char*>* mNamePointers;
-  std::deque<std::vector<const char*>> mNameArrays;
-  std::unordered_map<std::string, OvTextureSemantic> mSemantics;
+  OvSemanticNames mNames;
 
   static OvTextureSemanticManager* msSingleton;
 };

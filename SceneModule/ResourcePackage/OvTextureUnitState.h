@@ -2,7 +2,7 @@
 
 #include "AnimationPackage/OvActivationState.h"
 #include "ObjectPackage/OvClassRegistration.h"
-#include "GraphicsPackage/OvGraphicsObject.h"
+#include "GraphicsPackage/OvDeviceUsageObject.h"
 #include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "ResourcePackage/OvTextureSemanticManager.h"
 
@@ -21,7 +21,7 @@ class OvTextureTransformer;
 // (blender, coordinate generator, transformer), each with an activation. The stages are the
 // unit state's own copies, created on first need with one reference and never shared; the
 // setters copy into them. Main thread only.
-class OV_SCENE_API OvTextureUnitState : public OvGraphicsObject
+class OV_SCENE_API OvTextureUnitState : public OvDeviceDataObject
 {
 public:
   static OvTextureUnitState* create();
@@ -103,16 +103,6 @@ public:
   void destroy(bool flag) override { OvGraphicsObject::destroy(flag); }
   using OvGraphicsObject::destroy;
 
-  float getPriority() const override { return mDeviceUsage.getPriority(); }
-  void setPriority(float priority) override { changeUsagePriority(mDeviceUsage, priority); }
-  bool isUsageInherited() const override { return mDeviceUsage.isInherited(); }
-  void setUsageInherited(bool inherited) override { changeUsageInherited(mDeviceUsage, inherited); }
-  OvCreationPolicy getCreationPolicy() const override { return mDeviceUsage.getCreationPolicy(); }
-  void setCreationPolicy(OvCreationPolicy policy) override { changeUsageCreationPolicy(mDeviceUsage, policy); }
-  bool isUsageModified() const override { return mDeviceUsage.isModified(); }
-  void resetIsUsageModified() const override { mDeviceUsage.resetModified(); }
-  const OvDeviceUsage& getDeviceUsage() const { return mDeviceUsage; }
-
   OV_CLASS_REGISTRATION(OvTextureUnitState)
 
 protected:
@@ -131,7 +121,6 @@ private:
   void readStage(OvFoundation::OvStream& stream, const char* key, unsigned index);
   void readTexture(OvFoundation::OvStream& stream);
 
-  mutable OvDeviceUsage mDeviceUsage;
   OvGraphicsObjectPointer<OvTexture> mTexture;
   OvTextureSemantic mTextureSemantic;
   int32_t mTextureChannel;

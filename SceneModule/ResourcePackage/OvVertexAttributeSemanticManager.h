@@ -2,14 +2,12 @@
 
 #include "ObjectPackage/OvClassRegistration.h"
 #include "OvSceneExport.h"
+#include "ResourcePackage/OvSemanticNames.h"
 #include "ObjectPackage/OvObject.h"
 
 #include <cstdint>
-#include <deque>
 #include <mutex>
 #include <string>
-#include <unordered_map>
-#include <vector>
 
 namespace OvGraphics {
 
@@ -42,7 +40,7 @@ class OV_SCENE_API OvVertexAttributeSemanticManager : public OvFoundation::OvObj
   // "Position" for an identifier no name has.
   const std::string& getSemanticName(OvVertexAttributeSemantic semantic) const;
   // The names by identifier; valid until the next addition.
-  const char* const* getSemanticNames() const { return mSemanticNamePointers->data(); }
+  const char* const* getSemanticNames() const { return mNames.getNames(); }
   unsigned getNbSemantic() const;
 
   static const char* msSemanticNames[34];
@@ -53,22 +51,13 @@ class OV_SCENE_API OvVertexAttributeSemanticManager : public OvFoundation::OvObj
   OvVertexAttributeSemanticManager(const OvVertexAttributeSemanticManager& other);
   ~OvVertexAttributeSemanticManager() override;
 
-protected:
-  // Rebuilds the names by identifier and, for the singleton, brings the field type of
-  // msSemanticIdentifierName to the current names and count (registering it the first time).
-  void updateEnumFieldManager();
-
 private:
-  // Points the field type at the built-in names, which outlive every manager.
-  static void publishBuiltInNames();
+  // A copy of other's names, taken under its lock.
+  static OvSemanticNames copyNames(const OvVertexAttributeSemanticManager& other);
 
   mutable std::mutex mMutex;
-  std::deque<std::string> mNamesById;
-  // The names array the field type reads. A full array is replaced, never reallocated, and
-  // the replaced ones are kept: a reader on another thread may still hold one.
-  std::vector<const char*>* mSemanticNamePointers;
-  std::deque<std::vector<const char*>> mNameArrays;
-  std::unordered_map<std::string, OvVertexAttributeSemantic> mSemantics;
+  // A reader on another thread may still hold a replaced names array: the numbering keeps them.
+  OvSemanticNames mNames;
 
   static OvVertexAttributeSemanticManager* msSingleton;
 };

@@ -2,6 +2,7 @@
 
 #include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "SceneGraphPackage/OvListedPass.h"
 #include "SceneGraphPackage/OvNodeDecorator.h"
 
 namespace OvGraphics {
@@ -24,8 +25,8 @@ public:
 
   // The same pass again does nothing; null takes the former pass out of the scene.
   void setPass(OvGraphics::OvBaseGraphicsPass* pass);
-  const OvGraphics::OvBaseGraphicsPass* getPass() const { return mPass.getPointer(); }
-  OvGraphics::OvBaseGraphicsPass* editPass() { return mPass.editPointer(); }
+  const OvGraphics::OvBaseGraphicsPass* getPass() const { return mPass.get(); }
+  OvGraphics::OvBaseGraphicsPass* editPass() { return mPass.edit(); }
 
   void setScene(OvNodeInterface* scene) override;
 
@@ -42,12 +43,10 @@ protected:
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
 
 private:
-  void addPass(OvSceneNode* scene);
-  void removePass(OvSceneNode* scene);
   static void registerDecorator();
   static void unregisterDecorator();
 
-  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvBaseGraphicsPass> mPass;
+  OvListedPass mPass;
 };
 
 // A decorator that attaches a plain link to another object to a node: neither owned nor

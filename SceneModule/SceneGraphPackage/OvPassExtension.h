@@ -2,6 +2,7 @@
 
 #include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "SceneGraphPackage/OvListedPass.h"
 #include "SceneGraphPackage/OvNodeExtension.h"
 
 #include "ObjectPackage/OvDestroyingPointer.h"
@@ -31,8 +32,8 @@ public:
 
   // The same pass again does nothing; null takes the former pass out of the scene.
   void setPass(OvGraphics::OvBaseGraphicsPass* pass);
-  const OvGraphics::OvBaseGraphicsPass* getPass() const { return mPass.getPointer(); }
-  OvGraphics::OvBaseGraphicsPass* editPass() { return mPass.editPointer(); }
+  const OvGraphics::OvBaseGraphicsPass* getPass() const { return mPass.get(); }
+  OvGraphics::OvBaseGraphicsPass* editPass() { return mPass.edit(); }
 
   void setExtendedNode(OvNodeInterface* node) override;
   void setScene(OvNodeInterface* scene) override;
@@ -48,10 +49,10 @@ protected:
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
 
 private:
-  void addPass(OvSceneNode* scene);
-  void removePass(OvSceneNode* scene);
+  // Whether the pass belongs in its node's scene node: a node that is not a camera.
+  bool isListed() const;
 
-  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvBaseGraphicsPass> mPass;
+  OvListedPass mPass;
 };
 
 // An extension that carries a free set of named properties in a dynamic object named

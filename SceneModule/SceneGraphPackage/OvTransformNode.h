@@ -2,6 +2,7 @@
 
 #include "ObjectPackage/OvClassRegistration.h"
 #include "SceneGraphPackage/OvGroupNode.h"
+#include "SceneGraphPackage/OvLocalFrameCache.h"
 
 #include "MathPackage/OvMat4.h"
 #include "MathPackage/OvQuat.h"
@@ -70,7 +71,7 @@ protected:
 private:
   void componentChanged();
 
-  mutable OvFoundation::OvMat4<double> mLocalFrame;
+  OvLocalFrameCache mLocalFrame;
   mutable OvFoundation::OvMat4<double> mWorldFrame;
   mutable OvFoundation::OvVec3<double> mFrameCenter;
   mutable OvFoundation::OvQuat<double> mOrientation;
@@ -78,8 +79,6 @@ private:
   mutable OvFoundation::OvVec3<double> mPosition;
   mutable OvFoundation::OvVec3<double> mCenter;
   mutable OvFoundation::OvVec3<double> mScale{1.0, 1.0, 1.0};
-  mutable bool mLocalFrameValid = true;
-  mutable bool mComponentsValid = true;
 };
 
 // A group node whose bound is a void volume, however many children it holds.

@@ -2,6 +2,7 @@
 
 #include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "SceneGraphPackage/OvLocalFrameCache.h"
 #include "SceneGraphPackage/OvNode.h"
 #include "ViewPackage/OvProjection.h"
 
@@ -171,11 +172,8 @@ private:
   double mNear = double(0.1f);
   double mFar = 1000.0;
   OvFoundation::OvColor mBackgroundColor{0.0f, 0.0f, 0.0f, 1.0f};
-  mutable OvFoundation::OvMat4<double> mLocalFrame;
-  mutable OvFoundation::OvQuat<double> mOrientation;
-  mutable OvFoundation::OvVec3<double> mPosition;
-  mutable bool mLocalFrameValid = false;
-  mutable bool mComponentsValid = true;
+  // Composed from the initial components when first read.
+  OvRigidLocalFrame mLocalFrame{false};
   float mStereoParallax = 0.06f;
   float mStereoConvergenceDistance = 10.0f;
   short mStereoConvergence = 0;

@@ -3,6 +3,7 @@
 #include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvLight.h"
 #include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "SceneGraphPackage/OvLocalFrameCache.h"
 #include "SceneGraphPackage/OvInfluenceNode.h"
 
 #include "MathPackage/OvColor.h"
@@ -51,8 +52,8 @@ public:
   void setScene(OvNodeInterface* scene) override;
   uint64_t getNodeSize() const override { return 2432; }
 
-  virtual void invalidateLocalFrame() { mLocalFrameValid = false; }
-  virtual void invalidateComponents() { mComponentsValid = false; }
+  virtual void invalidateLocalFrame() { mLocalFrame.invalidateFrame(); }
+  virtual void invalidateComponents() { mLocalFrame.invalidateComponents(); }
   // Turns the front direction (0, 0, -1) onto the normalised direction.
   virtual void setDirection(const OvFoundation::OvVec3<double>& direction);
   virtual OvFoundation::OvVec3<double> getDirection() const;
@@ -132,12 +133,8 @@ private:
 
   OvGraphics::OvGraphicsObjectPointer<OvShadowPass> mShadowPass;
   OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvLight> mLight;
-  mutable OvFoundation::OvMat4<double> mLocalFrame;
+  OvRigidLocalFrame mLocalFrame;
   mutable OvFoundation::OvMat4<double> mWorldFrame;
-  mutable OvFoundation::OvVec3<double> mPosition;
-  mutable OvFoundation::OvQuat<double> mOrientation;
-  mutable bool mLocalFrameValid = true;
-  mutable bool mComponentsValid = true;
 };
 
 } // namespace OvScene

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ObjectPackage/OvClassRegistration.h"
-#include "GraphicsPackage/OvGraphicsObject.h"
+#include "GraphicsPackage/OvDeviceUsageObject.h"
 #include "MathPackage/OvVec2.h"
 #include "ViewPackage/OvFrameBufferFormat.h"
 #include "GraphicsPackage/OvGraphicsObjectPointer.h"
@@ -24,7 +24,7 @@ class OvTexture;
 //
 // Attachment bits: bit i (below 16) for colour attachment i, cDepthAttachment, and
 // cStencilAttachment. Holds one reference on each texture it stores. Rendering thread only.
-class OV_SCENE_API OvFrameBuffer : public OvGraphicsObject
+class OV_SCENE_API OvFrameBuffer : public OvDeviceDataObject
 {
 public:
   static constexpr uint32_t cDepthAttachment = 0x10000u;
@@ -100,15 +100,6 @@ public:
   bool updateFrameBufferHandle(unsigned handle, unsigned width, unsigned height);
   bool updateFrameBufferHandle(unsigned handle, OvTexture* color, unsigned width, unsigned height);
   void resetDataModified() { mDeviceUsage.resetModified(); }
-  bool isUsageModified() const override { return mDeviceUsage.isModified(); }
-  void resetIsUsageModified() const override { mDeviceUsage.resetModified(); }
-  float getPriority() const override { return mDeviceUsage.getPriority(); }
-  void setPriority(float priority) override { changeUsagePriority(mDeviceUsage, priority); }
-  bool isUsageInherited() const override { return mDeviceUsage.isInherited(); }
-  void setUsageInherited(bool inherited) override { changeUsageInherited(mDeviceUsage, inherited); }
-  OvCreationPolicy getCreationPolicy() const override { return mDeviceUsage.getCreationPolicy(); }
-  // A different policy raises the version, sets the modified bit and tells the manager.
-  void setCreationPolicy(OvCreationPolicy policy) override { changeUsageCreationPolicy(mDeviceUsage, policy); }
 
   // Set on what the frame-buffer manager makes; a pass clears it on its own frame buffer
   // when it lets go of it.
@@ -155,7 +146,6 @@ private:
   OvGraphicsObjectPointer<OvTexture> mStencilTexture;
   uint32_t mStencilTextureFace = 0;
   bool mAutoResize = false;
-  mutable OvDeviceUsage mDeviceUsage;
   OvFoundation::OvVec2<int> mSize;
   OvFrameBufferFormat mFrameBufferFormat;
   bool mPersistent = true;

@@ -391,6 +391,39 @@ TEST(OvMat4Test, AffineProduct)
   EXPECT_EQ(a * b, e);
 }
 
+TEST(OvMat4Test, FullProductReadsBothBottomRows)
+{
+  const OvMat4<double> a = fromRows<double>({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 7, 7, 7, 7});
+  const OvMat4<double> b = fromRows<double>({2, 0, 1, 1, 0, 1, 0, 2, 1, 0, 3, 3, 9, 9, 9, 9});
+  const OvMat4<double> p = fullProduct(a, b);
+  expectNear(p, fromRows<double>({41, 38, 46, 50, 89, 78, 98, 110, 137, 118, 150, 170, 84, 70, 91, 105}), 0);
+  EXPECT_FALSE(p.isIdentity() || p.isRotation());
+
+  // With affine operands it agrees with the affine product; the identity is neutral but not
+  // flagged in the result.
+  const OvMat4<double> r = rigidMatrix();
+  expectNear(fullProduct(r, r), r * r, 1e-12);
+  const OvMat4<double> i = fullProduct(OvMat4<double>(), OvMat4<double>());
+  EXPECT_EQ(i, OvMat4<double>());
+  EXPECT_FALSE(i.isIdentity());
+
+  // A projection's bottom row reaches the result: (0, 0, -1, 0) times a translation by z.
+  OvMat4<double> projection;
+  projection(3, 2) = -1;
+  projection(3, 3) = 0;
+  OvMat4<double> lift;
+  lift(2, 3) = 5;
+  const OvMat4<double> q = fullProduct(projection, lift);
+  EXPECT_EQ(q(3, 2), -1.0);
+  EXPECT_EQ(q(3, 3), -5.0);
+
+  // Integer instances wrap like the other products.
+  OvMat4<int> big;
+  big(0, 0) = std::numeric_limits<int>::max();
+  const OvMat4<int> twice = fullProduct(big, fromRows<int>({2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}));
+  EXPECT_EQ(twice(0, 0), -2);
+}
+
 TEST(OvMat4Test, TransformingPointsAndDirections)
 {
   const OvMat4<double> m = rigidMatrix();

@@ -864,6 +864,167 @@ OvTextBatcher::PrimitiveBatch* OvTextBatcher::createFontBatch(OvFont* font, bool
   return batch;
 }
 
+namespace {
+
+// The font's vertex and index data the glyph quads are copied from, read in place. Steps of
+// OvTextBatcher::writeGlyphs: read the source and target once, then per character find the
+// glyph's first font vertex and write its quad, or clear the quad where it has none.
+struct GlyphSource
+{
+  const unsigned char* positions;
+  size_t positionStride;
+  const unsigned char* texCoords;
+  size_t texCoordStride;
+  // Null, and no index readable, when the font's index buffer holds no data.
+  const unsigned char* indices;
+  uint32_t indexSize;
+  uint32_t nbReadableIndices;
+  uint32_t nbIndices;
+  uint32_t nbVertices;
+};
+
+// The entry's vertices and indices the quads go to, with its format's vertex layout. Every
+// value the writes read is held here: the vertex bytes written could otherwise alias any of
+// it and be read again after every store.
+struct QuadTarget
+{
+  unsigned char* vertices;
+  // Null when the entry has no index storage.
+  unsigned char* indices;
+  uint32_t stride;
+  bool narrowIndices;
+  uint32_t firstVertex;
+  bool vtf;
+  unsigned offsets[4];
+  float textureID;
+  uint32_t color;
+  float anchor[3];
+
+  size_t indexBytes() const { return narrowIndices ? 2 : 4; }
+};
+
+// The first font vertex of the quad that starts at font index `start`: the index stored there,
+// 0 inside an index buffer without data, 0xFFFFFFFF (no quad) beyond the font's indices.
+uint32_t glyphFirstVertex(const GlyphSource& source, uint32_t start)
+{
+  uint32_t first = 0xFFFFFFFFu;
+  if (start < source.nbReadableIndices) {
+    const unsigned char* at = source.indices + size_t(start) * source.indexSize;
+    if (source.indexSize == 1) {
+      first = *at;
+    } else if (source.indexSize == 2) {
+      uint16_t value;
+      std::memcpy(&value, at, 2);
+      first = value;
+    } else {
+      std::memcpy(&first, at, 4);
+    }
+  } else if (start < source.nbIndices) {
+    first = 0;
+  }
+  return first;
+}
+
+// Quad `quad` of the entry: the four font vertices from `first`, moved by the pen and the
+// origin, and two triangles over them.
+void writeGlyphQuad(const QuadTarget& target, const GlyphSource& source, uint32_t quad, uint32_t first, double penX,
+                    double penY, double originX, double originY)
+{
+  const uint32_t b = target.firstVertex + 4 * quad;
+  unsigned char* vertex = target.vertices + size_t(4 * quad) * target.stride;
+  const unsigned char* position = source.positions + size_t(first) * source.positionStride;
+  const unsigned char* texCoord = source.texCoords + size_t(first) * source.texCoordStride;
+  const unsigned* const u = target.offsets;
+  for (uint32_t corner = 0; corner < 4;
+       ++corner, vertex += target.stride, position += source.positionStride, texCoord += source.texCoordStride) {
+    float xy[2];
+    float values[4];
+    std::memcpy(xy, position, 8);
+    std::memcpy(values + 2, texCoord, 8);
+    values[0] = float(double(xy[0]) + penX + originX);
+    values[1] = float(double(xy[1]) + penY + originY);
+    if (target.vtf) {
+      std::memcpy(vertex + u[0], values, 16);
+      std::memcpy(vertex + u[1], &target.textureID, 4);
+    } else {
+      const float zeros[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+      std::memcpy(vertex + u[0], target.anchor, 12);
+      std::memcpy(vertex + u[1], &target.color, 4);
+      std::memcpy(vertex + u[2], values, 16);
+      std::memcpy(vertex + u[3], zeros, 16);
+    }
+  }
+  const uint32_t order[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
+  if (target.indices == nullptr)
+    return;
+  unsigned char* at = target.indices + size_t(6 * quad) * target.indexBytes();
+  if (target.narrowIndices)
+    for (uint32_t i = 0; i < 6; ++i) {
+      const uint16_t narrow = uint16_t(order[i]);
+      std::memcpy(at + 2 * i, &narrow, 2);
+    }
+  else
+    std::memcpy(at, order, sizeof(order));
+}
+
+// Zeroes quad `quad`'s vertices and indices.
+void clearGlyphQuad(const QuadTarget& target, uint32_t quad)
+{
+  std::memset(target.vertices + size_t(4 * quad) * target.stride, 0, size_t(4) * target.stride);
+  if (target.indices != nullptr)
+    std::memset(target.indices + size_t(6 * quad) * target.indexBytes(), 0, size_t(6) * target.indexBytes());
+}
+
+GlyphSource glyphSource(const OvVertexBuffer& vertices, const OvIndexBuffer& indices)
+{
+  const OvAttributeArray* positions = vertices.getAttributeArray(0);
+  const OvAttributeArray* texCoords = vertices.getAttributeArray(1);
+  GlyphSource source;
+  source.positions = (*positions)[0];
+  source.positionStride = positions->getStride();
+  source.texCoords = (*texCoords)[0];
+  source.texCoordStride = texCoords->getStride();
+  source.indices = indices.getDataBuffer() ? indices.getDataBuffer()->getData() : nullptr;
+  source.indexSize = indices.getIndexSize();
+  source.nbReadableIndices = source.indices != nullptr ? indices.getNbIndices() : 0;
+  source.nbIndices = indices.getNbIndices();
+  source.nbVertices = vertices.getNbVertices();
+  return source;
+}
+
+// Where the quads of an entry go. The colour is the text's fill colour for its first font,
+// its outline colour for its second, 0 for any other.
+QuadTarget quadTarget(const OvText& text, const OvFont& font, const OvTextBatcher::TextStyle& style, uint16_t textureID,
+                      const OvPrimitiveBatcher& batcher, const OvPrimitiveBatcher::Entry& entry,
+                      unsigned char* vertices, unsigned char* indices)
+{
+  QuadTarget target;
+  target.vertices = vertices;
+  target.indices = indices;
+  target.stride = batchVertexSize(batcher);
+  target.narrowIndices = batcher.getIndexSize() == 2;
+  target.firstVertex = entry.mStartVertex;
+  target.vtf = textureID != OvTextBatcher::cNoTextureID;
+  const unsigned* const offsets = gAttributeOffsets[target.vtf ? 3 : 0];
+  target.offsets[0] = offsets[0];
+  target.offsets[1] = offsets[1];
+  target.offsets[2] = offsets[2];
+  target.offsets[3] = target.vtf ? 0u : offsets[3];
+  target.textureID = float(textureID);
+  target.color = 0;
+  if (&font == text.getFont(0))
+    target.color = style.mFontColor;
+  else if (&font == text.getFont(1))
+    target.color = style.mOutlineColor;
+  const OvFoundation::OvVec3<float> anchor = anchorOf(text);
+  target.anchor[0] = anchor[0];
+  target.anchor[1] = anchor[1];
+  target.anchor[2] = anchor[2];
+  return target;
+}
+
+} // namespace
+
 void OvTextBatcher::writeGlyphs(const Info& info, unsigned slot, const OvFont& font, const TextStyle& style,
                                 const Layout& l, bool added) const
 {
@@ -874,55 +1035,29 @@ void OvTextBatcher::writeGlyphs(const Info& info, unsigned slot, const OvFont& f
   const bool clearUnwritten = added && gWrittenWhole[info.mTextureID != cNoTextureID ? 3 : 0];
   const OvVertexBuffer* fontVertices = font.getVertexBuffer();
   const OvIndexBuffer* fontIndices = font.getIndexBuffer();
+  OvPrimitiveBatcher& batcher = *info.mBatches[slot]->mBatcher;
   if (font.getShader(0) == nullptr || fontVertices == nullptr || fontIndices == nullptr ||
       fontVertices->getNbAttributes() < 2) {
     if (clearUnwritten)
-      clearEntry(*info.mBatches[slot]->mBatcher, *entry);
+      clearEntry(batcher, *entry);
     return;
   }
-  const OvText& text = *info.mText;
-  const OvAttributeArray* positions = fontVertices->getAttributeArray(0);
-  const OvAttributeArray* texCoords = fontVertices->getAttributeArray(1);
-  OvPrimitiveBatcher& batcher = *info.mBatches[slot]->mBatcher;
-  const double originX = l.ax + style.mOffsetX;
-  const double originY = l.ay + style.mOffsetY + l.C;
-  const double j = font.getTextJustification();
-  const double s = font.getTextScale();
-  const double k = font.getLineSpacing();
-  uint32_t color = 0;
-  if (&font == text.getFont(0))
-    color = style.mFontColor;
-  else if (&font == text.getFont(1))
-    color = style.mOutlineColor;
-  const OvFoundation::OvVec3<float> anchor = anchorOf(text);
-  const float id = float(info.mTextureID);
-  const bool vtf = info.mTextureID != cNoTextureID;
-  // Everything the loop reads is held in locals: the vertex bytes it writes could otherwise
-  // be any of it, read again after every store.
-  const unsigned* const offsets = gAttributeOffsets[vtf ? 3 : 0];
-  const unsigned u[4] = {offsets[0], offsets[1], offsets[2], vtf ? 0u : offsets[3]};
-  const unsigned char* const positionData = (*positions)[0];
-  const size_t positionStride = positions->getStride();
-  const unsigned char* const texCoordData = (*texCoords)[0];
-  const size_t texCoordStride = texCoords->getStride();
-  const float anchorXYZ[3] = {anchor[0], anchor[1], anchor[2]};
-  const std::string& string = text.getText();
   // The entry's vertices lie one after the other from its first one, and so do its indices.
   unsigned char* const vertices = added ? batcher.peekStartVertexPtr(*entry) : batchVertex(batcher, *entry, 0);
-  const uint32_t stride = batchVertexSize(batcher);
   if (vertices == nullptr) {
     if (clearUnwritten)
       clearEntry(batcher, *entry);
     return;
   }
-  unsigned char* const indices = added ? batcher.peekStartIndexPtr(*entry) : entry->getStartIndexPtr();
-  const bool narrowIndices = batcher.getIndexSize() == 2;
-  // The font's own indices, read in place.
-  const unsigned char* const fontIndexData =
-      fontIndices->getDataBuffer() ? fontIndices->getDataBuffer()->getData() : nullptr;
-  const uint32_t fontIndexSize = fontIndices->getIndexSize();
-  const uint32_t nbFontIndices = fontIndexData != nullptr ? fontIndices->getNbIndices() : 0;
-  const uint32_t nbFontVertices = fontVertices->getNbVertices();
+  const GlyphSource source = glyphSource(*fontVertices, *fontIndices);
+  const QuadTarget target = quadTarget(*info.mText, font, style, info.mTextureID, batcher, *entry, vertices,
+                                       added ? batcher.peekStartIndexPtr(*entry) : entry->getStartIndexPtr());
+  const OvText& text = *info.mText;
+  const double originX = l.ax + style.mOffsetX;
+  const double originY = l.ay + style.mOffsetY + l.C;
+  const double j = font.getTextJustification();
+  const double s = font.getTextScale();
+  const double k = font.getLineSpacing();
   unsigned line = 0;
   // A text of one line is as wide as that line: its first line is not measured again.
   const double firstLineWidth = text.getNbLines() == 1 ? l.W : text.getLineSize(0)[0];
@@ -930,8 +1065,7 @@ void OvTextBatcher::writeGlyphs(const Info& info, unsigned slot, const OvFont& f
   double penY = 0.0;
   uint32_t quad = 0;
   const uint32_t nbQuads = entry->mNbVertices / 4;
-  const uint32_t firstVertex = entry->mStartVertex;
-  for (char c : string) {
+  for (char c : text.getText()) {
     const uint32_t code = uint32_t(static_cast<unsigned char>(c));
     if (c == '\n') {
       ++line;
@@ -942,65 +1076,14 @@ void OvTextBatcher::writeGlyphs(const Info& info, unsigned slot, const OvFont& f
     const OvPolygonBuffer* glyph = font.getPolygonBuffer(code, 0);
     bool written = false;
     if (glyph != nullptr && glyph->getNbPolygonIndexRanges() > 0 && quad < nbQuads) {
-      const uint32_t start = glyph->getPolygonIndexRange(0).getStartIndex();
-      uint32_t first = 0xFFFFFFFFu;
-      if (start < nbFontIndices) {
-        const unsigned char* at = fontIndexData + size_t(start) * fontIndexSize;
-        if (fontIndexSize == 1) {
-          first = *at;
-        } else if (fontIndexSize == 2) {
-          uint16_t value;
-          std::memcpy(&value, at, 2);
-          first = value;
-        } else {
-          std::memcpy(&first, at, 4);
-        }
-      } else if (start < fontIndices->getNbIndices()) {
-        first = 0;
-      }
-      if (first <= nbFontVertices && nbFontVertices - first >= 4) {
-        const uint32_t b = firstVertex + 4 * quad;
-        unsigned char* vertex = vertices + size_t(4 * quad) * stride;
-        const unsigned char* position = positionData + size_t(first) * positionStride;
-        const unsigned char* texCoord = texCoordData + size_t(first) * texCoordStride;
-        for (uint32_t corner = 0; corner < 4;
-             ++corner, vertex += stride, position += positionStride, texCoord += texCoordStride) {
-          float xy[2];
-          float values[4];
-          std::memcpy(xy, position, 8);
-          std::memcpy(values + 2, texCoord, 8);
-          values[0] = float(double(xy[0]) + penX + originX);
-          values[1] = float(double(xy[1]) + penY + originY);
-          if (vtf) {
-            std::memcpy(vertex + u[0], values, 16);
-            std::memcpy(vertex + u[1], &id, 4);
-          } else {
-            const float zeros[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-            std::memcpy(vertex + u[0], anchorXYZ, 12);
-            std::memcpy(vertex + u[1], &color, 4);
-            std::memcpy(vertex + u[2], values, 16);
-            std::memcpy(vertex + u[3], zeros, 16);
-          }
-        }
-        const uint32_t order[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
-        if (indices != nullptr) {
-          unsigned char* at = indices + size_t(6 * quad) * (narrowIndices ? 2 : 4);
-          if (narrowIndices)
-            for (uint32_t i = 0; i < 6; ++i) {
-              const uint16_t narrow = uint16_t(order[i]);
-              std::memcpy(at + 2 * i, &narrow, 2);
-            }
-          else
-            std::memcpy(at, order, sizeof(order));
-        }
+      const uint32_t first = glyphFirstVertex(source, glyph->getPolygonIndexRange(0).getStartIndex());
+      if (first <= source.nbVertices && source.nbVertices - first >= 4) {
+        writeGlyphQuad(target, source, quad, first, penX, penY, originX, originY);
         written = true;
       }
     }
-    if (!written && clearUnwritten && quad < nbQuads) {
-      std::memset(vertices + size_t(4 * quad) * stride, 0, size_t(4) * stride);
-      if (indices != nullptr)
-        std::memset(indices + size_t(6 * quad) * (narrowIndices ? 2 : 4), 0, size_t(6) * (narrowIndices ? 2 : 4));
-    }
+    if (!written && clearUnwritten && quad < nbQuads)
+      clearGlyphQuad(target, quad);
     ++quad;
     penX += text.getGlyphHorizontalAdvance(code);
   }

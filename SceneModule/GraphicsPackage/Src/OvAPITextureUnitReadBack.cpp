@@ -67,30 +67,149 @@ bool OvAPITextureUnit::getImageSet(const OvTexture& source, unsigned int sourceF
   return result;
 }
 
+namespace {
+
+const char* const cInvalidPixelFormat = "OvAPITextureUnit::get2DImageSet() : Invalid pixel format.";
+
+// The steps of reading a texture's levels back, on the bound texture of the current context.
+// The last level the device holds for target: levels are probed from 0 while they have a size,
+// at most as many as a texture of the maximum width has. -1 when there is none, or when the
+// maximum is not known (0).
+int lastDeviceLevel(uint32_t target, uint32_t maximum)
+{
+  int last = -1;
+  if (maximum == 0)
+    return last;
+  unsigned probes = 1;
+  for (uint32_t m = maximum; m > 1; m >>= 1)
+    ++probes;
+  for (unsigned l = 0; l < probes; ++l) {
+    GLint w = 0;
+    GLint h = 0;
+    glGetTexLevelParameteriv(target, GLint(l), GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(target, GLint(l), GL_TEXTURE_HEIGHT, &h);
+    if (w == 0 || h == 0)
+      break;
+    last = int(l);
+    if (w == 1 && h == 1)
+      break;
+  }
+  return last;
+}
+
+// The pixel formats and border a level is read with: those of the destination's image for it
+// (or of its first image), else the level's own on the device. Null formats when the device's
+// is not one a transfer knows.
+struct OvLevelFormat
+{
+  const OvPixelFormat* format = nullptr;
+  const OvPixelFormat* deviceFormat = nullptr;
+  bool border = false;
+};
+
+OvLevelFormat levelFormat(const OvImageSet& set, unsigned d, uint32_t target, unsigned l)
+{
+  OvLevelFormat result;
+  const OvImage* model = set.getImage(d) != nullptr ? set.getImage(d) : set.getImage(0);
+  if (model != nullptr) {
+    result.format = &model->getPixelFormat();
+    result.deviceFormat = &model->getDevicePixelFormat();
+    result.border = model->hasBorder();
+    return result;
+  }
+  GLint internalFormat = 0;
+  GLint levelBorder = 0;
+  glGetTexLevelParameteriv(target, GLint(l), GL_TEXTURE_INTERNAL_FORMAT, &internalFormat);
+  glGetTexLevelParameteriv(target, GLint(l), GL_TEXTURE_BORDER, &levelBorder);
+  result.format = result.deviceFormat = OvPixelFormat::getTransferPixelFormat(devicePixelFormatOf(internalFormat));
+  result.border = levelBorder != 0;
+  return result;
+}
+
+// The image of destination's face at index d that level l of target is read into: the present
+// one when it has the level's kind, size (without the border, as images hold it) and border,
+// else a new one put in its place (or appended). Null, reported when it cannot be made.
+OvImage* levelImage(OvTexture& destination, OvTexture::OvTextureFace face, unsigned d, uint32_t target, unsigned l,
+                    const OvLevelFormat& levelFormat, bool sameTexture)
+{
+  GLint width = 0;
+  GLint height = 0;
+  GLint depth = 0;
+  glGetTexLevelParameteriv(target, GLint(l), GL_TEXTURE_WIDTH, &width);
+  glGetTexLevelParameteriv(target, GLint(l), GL_TEXTURE_HEIGHT, &height);
+  glGetTexLevelParameteriv(target, GLint(l), GL_TEXTURE_DEPTH, &depth);
+  if (depth == 1)
+    depth = 0;
+  const GLint b = levelFormat.border ? 2 : 0;
+  const uint32_t w = uint32_t(std::max(width - b, 0));
+  const uint32_t h = target == GL_TEXTURE_1D ? 0u : uint32_t(std::max(height - b, 0));
+  const uint32_t dd = depth != 0 ? uint32_t(std::max(depth - b, 0)) : 0u;
+  const OvImageSet& set = destination.getImageSet(face);
+  const OvImage* present = set.getImage(d);
+  const OvImage::OvImageType kind = target == GL_TEXTURE_1D   ? OvImage::eImage1D
+                                    : target == GL_TEXTURE_3D ? OvImage::eImage3D
+                                                              : OvImage::eImage2D;
+  if (present != nullptr && present->getImageType() == kind && present->getWidth() == w && present->getHeight() == h &&
+      present->getDepth() == dd && present->hasBorder() == levelFormat.border)
+    return const_cast<OvImage*>(present);
+  OvImage* image = OvImage::create(*levelFormat.format, *levelFormat.deviceFormat, w, h, dd, levelFormat.border, true);
+  if (image == nullptr) {
+    reportMovement(cInvalidPixelFormat);
+    return nullptr;
+  }
+  OvImageSet copy(set);
+  if (present == nullptr)
+    copy.push(*image);
+  else
+    copy.setImage(*image, d);
+  destination.setImageSet(copy, face);
+  if (sameTexture)
+    destination.resetIsUsageModified();
+  return const_cast<OvImage*>(destination.getImageSet(face).getImage(d));
+}
+
+// Reads level l of target into image, allocated first when it has no pixels: compressed as
+// it is, else in the descriptor's format and type. False, reported, when the image cannot hold
+// the whole level at the pack alignment or the compressed read is not available.
+bool readLevelPixels(uint32_t target, unsigned l, OvImage& image, const OvPixelFormat& format,
+                     const OvGLDescriptor& descriptor)
+{
+  if (image.getData() == nullptr)
+    image.allocatePixels();
+  const GLint alignment = alignmentFor(format.getBlockSize() / 8);
+  // The driver writes the whole level: the image must hold it at the pack alignment.
+  if (!holdsLevel(image, alignment)) {
+    reportMovement(cInvalidPixelFormat);
+    return false;
+  }
+  OvPackScope scope(alignment);
+  if (!format.isCompressed()) {
+    glGetTexImage(target, GLint(l), descriptor.format, descriptor.type, image.editData());
+    return true;
+  }
+  if (!compressionAvailable()) {
+    reportMovement(cInvalidPixelFormat);
+    return false;
+  }
+  GLint bytes = 0;
+  glGetTexLevelParameteriv(target, GLint(l), GL_TEXTURE_COMPRESSED_IMAGE_SIZE, &bytes);
+  if (bytes <= 0 || uint64_t(bytes) > image.getSize()) {
+    reportMovement(cInvalidPixelFormat);
+    return false;
+  }
+  glGetCompressedTexImage(target, GLint(l), image.editData());
+  return true;
+}
+
+} // namespace
+
 bool OvAPITextureUnit::getImageSet(const OvTexture& source, unsigned int sourceLevel, uint32_t target,
                                    OvTexture& destination, OvTexture::OvTextureFace destinationFace,
                                    unsigned int destinationLevel) const
 {
   const OvGraphicsDeviceCapabilities* capabilities = currentCapabilities(mSection);
-  const uint32_t maximum = capabilities != nullptr ? capabilities->getMaximumTextureWidth() : 0;
   // The level queries take the face's own target; the cube as a whole has no level.
-  int last = -1;
-  if (maximum != 0) {
-    unsigned probes = 1;
-    for (uint32_t m = maximum; m > 1; m >>= 1)
-      ++probes;
-    for (unsigned l = 0; l < probes; ++l) {
-      GLint w = 0;
-      GLint h = 0;
-      glGetTexLevelParameteriv(target, GLint(l), GL_TEXTURE_WIDTH, &w);
-      glGetTexLevelParameteriv(target, GLint(l), GL_TEXTURE_HEIGHT, &h);
-      if (w == 0 || h == 0)
-        break;
-      last = int(l);
-      if (w == 1 && h == 1)
-        break;
-    }
-  }
+  const int last = lastDeviceLevel(target, capabilities != nullptr ? capabilities->getMaximumTextureWidth() : 0);
   if (last < 0) {
     reportMovement("OvAPITextureUnit::get2DImageSet() : Invalid texture device object for data movement.");
     return false;
@@ -107,97 +226,24 @@ bool OvAPITextureUnit::getImageSet(const OvTexture& source, unsigned int sourceL
     from = to = sourceLevel;
     d = destinationLevel;
   }
-  const bool same = &source == &destination;
   for (unsigned l = from; l <= to; ++l, ++d) {
     const OvImageSet& set = destination.getImageSet(destinationFace);
     if (set.getNbImages() < d) {
       reportMovement("OvAPITextureUnit::get2DImageSet() : Invalid contiguous image set for data movement.");
       return false;
     }
-    const OvImage* model = set.getImage(d) != nullptr ? set.getImage(d) : set.getImage(0);
-    const OvPixelFormat* format = nullptr;
-    const OvPixelFormat* deviceFormat = nullptr;
-    bool border = false;
-    if (model != nullptr) {
-      format = &model->getPixelFormat();
-      deviceFormat = &model->getDevicePixelFormat();
-      border = model->hasBorder();
-    } else {
-      GLint internalFormat = 0;
-      GLint levelBorder = 0;
-      glGetTexLevelParameteriv(target, GLint(l), GL_TEXTURE_INTERNAL_FORMAT, &internalFormat);
-      glGetTexLevelParameteriv(target, GLint(l), GL_TEXTURE_BORDER, &levelBorder);
-      format = deviceFormat = OvPixelFormat::getTransferPixelFormat(devicePixelFormatOf(internalFormat));
-      border = levelBorder != 0;
-    }
-    const OvGLDescriptor descriptor =
-        format != nullptr && deviceFormat != nullptr ? descriptorOf(*format, *deviceFormat) : OvGLDescriptor{0, 0, 0};
+    const OvLevelFormat format = levelFormat(set, d, target, l);
+    const OvGLDescriptor descriptor = format.format != nullptr && format.deviceFormat != nullptr
+                                          ? descriptorOf(*format.format, *format.deviceFormat)
+                                          : OvGLDescriptor{0, 0, 0};
     // Paletted levels need the colour-table read, which this device does not offer.
-    if (descriptor.internalFormat == 0 || descriptor.format == 0 || format->getColorTable() != nullptr) {
-      reportMovement("OvAPITextureUnit::get2DImageSet() : Invalid pixel format.");
+    if (descriptor.internalFormat == 0 || descriptor.format == 0 || format.format->getColorTable() != nullptr) {
+      reportMovement(cInvalidPixelFormat);
       return false;
     }
-    GLint width = 0;
-    GLint height = 0;
-    GLint depth = 0;
-    glGetTexLevelParameteriv(target, GLint(l), GL_TEXTURE_WIDTH, &width);
-    glGetTexLevelParameteriv(target, GLint(l), GL_TEXTURE_HEIGHT, &height);
-    glGetTexLevelParameteriv(target, GLint(l), GL_TEXTURE_DEPTH, &depth);
-    if (depth == 1)
-      depth = 0;
-    // Sizes without the border, as the images hold them.
-    const GLint b = border ? 2 : 0;
-    const uint32_t w = uint32_t(std::max(width - b, 0));
-    const uint32_t h = target == GL_TEXTURE_1D ? 0u : uint32_t(std::max(height - b, 0));
-    const uint32_t dd = depth != 0 ? uint32_t(std::max(depth - b, 0)) : 0u;
-    const OvImage* present = set.getImage(d);
-    OvImage* image = const_cast<OvImage*>(present);
-    const OvImage::OvImageType kind = target == GL_TEXTURE_1D   ? OvImage::eImage1D
-                                      : target == GL_TEXTURE_3D ? OvImage::eImage3D
-                                                                : OvImage::eImage2D;
-    if (present == nullptr || present->getImageType() != kind || present->getWidth() != w ||
-        present->getHeight() != h || present->getDepth() != dd || present->hasBorder() != border) {
-      image = OvImage::create(*format, *deviceFormat, w, h, dd, border, true);
-      if (image == nullptr) {
-        reportMovement("OvAPITextureUnit::get2DImageSet() : Invalid pixel format.");
-        return false;
-      }
-      OvImageSet copy(set);
-      if (present == nullptr)
-        copy.push(*image);
-      else
-        copy.setImage(*image, d);
-      destination.setImageSet(copy, destinationFace);
-      if (same)
-        destination.resetIsUsageModified();
-      image = const_cast<OvImage*>(destination.getImageSet(destinationFace).getImage(d));
-      if (image == nullptr)
-        return false;
-    }
-    if (image->getData() == nullptr)
-      image->allocatePixels();
-    const GLint alignment = alignmentFor(format->getBlockSize() / 8);
-    // The driver writes the whole level: the image must hold it at the pack alignment.
-    if (!holdsLevel(*image, alignment)) {
-      reportMovement("OvAPITextureUnit::get2DImageSet() : Invalid pixel format.");
+    OvImage* image = levelImage(destination, destinationFace, d, target, l, format, &source == &destination);
+    if (image == nullptr || !readLevelPixels(target, l, *image, *format.format, descriptor))
       return false;
-    }
-    OvPackScope scope(alignment);
-    if (format->isCompressed()) {
-      if (!compressionAvailable()) {
-        reportMovement("OvAPITextureUnit::get2DImageSet() : Invalid pixel format.");
-        return false;
-      }
-      GLint bytes = 0;
-      glGetTexLevelParameteriv(target, GLint(l), GL_TEXTURE_COMPRESSED_IMAGE_SIZE, &bytes);
-      if (bytes <= 0 || uint64_t(bytes) > image->getSize()) {
-        reportMovement("OvAPITextureUnit::get2DImageSet() : Invalid pixel format.");
-        return false;
-      }
-      glGetCompressedTexImage(target, GLint(l), image->editData());
-    } else {
-      glGetTexImage(target, GLint(l), descriptor.format, descriptor.type, image->editData());
-    }
   }
   return true;
 }

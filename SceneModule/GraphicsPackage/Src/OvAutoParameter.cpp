@@ -433,6 +433,64 @@ void OvAutoParameter::initializeBoolean(const double* values, size_t n)
   }
 }
 
+void OvAutoParameter::initializeVector(const double* values, size_t n)
+{
+  const OvAutoParameterSharedData& shared = *mSharedData;
+  const uint32_t size = shared.mSize;
+  const bool isFloat =
+      shared.mParameterType == eVec2f || shared.mParameterType == eVec3f || shared.mParameterType == eVec4f;
+  const unsigned components = shared.mParameterType <= eVec2f ? 2 : (shared.mParameterType <= eVec3f ? 3 : 4);
+  double templ[4] = {0, 0, 0, 0};
+  if (components < 4)
+    for (unsigned c = 0; c < components && c < n; ++c)
+      templ[c] = values[c];
+  else if (n >= 4)
+    for (unsigned c = 0; c < 4; ++c)
+      templ[c] = values[c];
+  const bool elementWise = uint64_t(n) == uint64_t(components) * size;
+  for (uint32_t k = 0; k < size; ++k) {
+    unsigned char bytes[16];
+    for (unsigned c = 0; c < components; ++c) {
+      const double v = elementWise ? values[size_t(components) * k + c] : templ[c];
+      if (isFloat) {
+        const float f = static_cast<float>(v);
+        std::memcpy(bytes + 4 * c, &f, 4);
+      } else {
+        const int32_t i = truncateToInt(v);
+        std::memcpy(bytes + 4 * c, &i, 4);
+      }
+    }
+    const uint64_t offset = uint64_t(components) * 4 * k;
+    if (mData != nullptr && offset + components * 4 <= shared.mDataSize)
+      std::memcpy(mData + offset, bytes, components * 4);
+  }
+}
+
+void OvAutoParameter::initializeMatrix(const double* values, size_t n)
+{
+  const OvAutoParameterSharedData& shared = *mSharedData;
+  const uint32_t size = shared.mSize;
+  const unsigned count = shared.mParameterType == eMat3f ? 9 : 16;
+  float templ[16];
+  for (unsigned c = 0; c < count; ++c)
+    templ[c] = 0.0f;
+  const unsigned order = count == 9 ? 3 : 4;
+  for (unsigned d = 0; d < order; ++d)
+    templ[d * (order + 1)] = 1.0f;
+  if (n == count)
+    for (unsigned c = 0; c < count; ++c)
+      templ[c] = static_cast<float>(values[c]);
+  const bool elementWise = uint64_t(n) == uint64_t(count) * size;
+  for (uint32_t k = 0; k < size; ++k) {
+    float element[16];
+    for (unsigned c = 0; c < count; ++c)
+      element[c] = elementWise ? static_cast<float>(values[size_t(count) * k + c]) : templ[c];
+    const uint64_t offset = uint64_t(count) * 4 * k;
+    if (mData != nullptr && offset + count * 4 <= shared.mDataSize)
+      std::memcpy(mData + offset, element, count * 4);
+  }
+}
+
 void OvAutoParameter::initialize(bool allocate)
 {
   if (allocate)
@@ -472,61 +530,15 @@ void OvAutoParameter::initialize(bool allocate)
   case eVec3i:
   case eVec3f:
   case eVec4i:
-  case eVec4f: {
-    const bool isFloat =
-        shared.mParameterType == eVec2f || shared.mParameterType == eVec3f || shared.mParameterType == eVec4f;
-    const unsigned components = shared.mParameterType <= eVec2f ? 2 : (shared.mParameterType <= eVec3f ? 3 : 4);
+  case eVec4f:
     if (shared.mParameterType == eVec3f || shared.mParameterType == eVec4f)
       colorFlag();
-    double templ[4] = {0, 0, 0, 0};
-    if (components < 4)
-      for (unsigned c = 0; c < components && c < n; ++c)
-        templ[c] = values[c];
-    else if (n >= 4)
-      for (unsigned c = 0; c < 4; ++c)
-        templ[c] = values[c];
-    const bool elementWise = uint64_t(n) == uint64_t(components) * size;
-    for (uint32_t k = 0; k < size; ++k) {
-      unsigned char bytes[16];
-      for (unsigned c = 0; c < components; ++c) {
-        const double v = elementWise ? values[size_t(components) * k + c] : templ[c];
-        if (isFloat) {
-          const float f = static_cast<float>(v);
-          std::memcpy(bytes + 4 * c, &f, 4);
-        } else {
-          const int32_t i = truncateToInt(v);
-          std::memcpy(bytes + 4 * c, &i, 4);
-        }
-      }
-      const uint64_t offset = uint64_t(components) * 4 * k;
-      if (mData != nullptr && offset + components * 4 <= shared.mDataSize)
-        std::memcpy(mData + offset, bytes, components * 4);
-    }
+    initializeVector(values.data(), n);
     break;
-  }
   case eMat3f:
-  case eMat4f: {
-    const unsigned count = shared.mParameterType == eMat3f ? 9 : 16;
-    float templ[16];
-    for (unsigned c = 0; c < count; ++c)
-      templ[c] = 0.0f;
-    const unsigned order = count == 9 ? 3 : 4;
-    for (unsigned d = 0; d < order; ++d)
-      templ[d * (order + 1)] = 1.0f;
-    if (n == count)
-      for (unsigned c = 0; c < count; ++c)
-        templ[c] = static_cast<float>(values[c]);
-    const bool elementWise = uint64_t(n) == uint64_t(count) * size;
-    for (uint32_t k = 0; k < size; ++k) {
-      float element[16];
-      for (unsigned c = 0; c < count; ++c)
-        element[c] = elementWise ? static_cast<float>(values[size_t(count) * k + c]) : templ[c];
-      const uint64_t offset = uint64_t(count) * 4 * k;
-      if (mData != nullptr && offset + count * 4 <= shared.mDataSize)
-        std::memcpy(mData + offset, element, count * 4);
-    }
+  case eMat4f:
+    initializeMatrix(values.data(), n);
     break;
-  }
   case eTexture:
     if (shared.mTrackedStateId == cTextureSemanticState)
       semanticFromValue();

@@ -35,10 +35,7 @@ template <class T> void writeField(OvStream& stream, const char* key, const T& v
 } // namespace
 
 OvMaterial::OvMaterial()
-  : mPriority(127)
-  , mCreationPolicy(eLazy)
-  , mUsageModified(false)
-  , mSpecularIntensity(1.0f)
+  : mSpecularIntensity(1.0f)
   , mReflectionFactor(0.1f)
   , mEmissive(0.0f, 0.0f, 0.0f, 1.0f)
   , mAmbient(0.2f, 0.2f, 0.2f, 1.0f)
@@ -119,7 +116,7 @@ void OvMaterial::assignValues(const OvMaterial& other)
 {
   if (&other == this)
     return;
-  setCreationPolicy(other.mCreationPolicy);
+  setCreationPolicy(other.getCreationPolicy());
   mSpecularIntensity = other.mSpecularIntensity;
   mReflectionFactor = other.mReflectionFactor;
   mEmissive = other.mEmissive;
@@ -128,18 +125,6 @@ void OvMaterial::assignValues(const OvMaterial& other)
   mSpecular = other.mSpecular;
   mShininess = other.mShininess;
   modified();
-}
-
-void OvMaterial::setCreationPolicy(OvCreationPolicy policy)
-{
-  if (policy == mCreationPolicy)
-    return;
-  const OvCreationPolicy old = mCreationPolicy;
-  incrementVersion();
-  mCreationPolicy = policy;
-  mUsageModified = true;
-  if (OvGraphicsObjectManager::get() != nullptr)
-    OvGraphicsObjectManager::get()->changeCreationPolicy(*this, old, policy);
 }
 
 OvStream& OvMaterial::write(OvStream& stream) const

@@ -16,9 +16,6 @@ OvMetaProgram::OvMetaProgram()
   : mLabelState(nullptr)
   , mProgramTypeStates{true, true, true}
   , mParameterVersion(-1)
-  , mCreationPolicy(eLazy)
-  , mUsageModified(false)
-  , mPriority(127)
   , mLinked(false)
   , mCompilationStatus(eNotCompiled)
 {
@@ -157,21 +154,9 @@ void OvMetaProgram::removeAllAttributeParameter(bool destroy)
 
 void OvMetaProgram::setUsageModified(bool modified)
 {
-  mUsageModified = modified;
+  mDeviceUsage.setModified(modified);
   if (modified)
     mCompilationStatus = eNotCompiled;
-}
-
-void OvMetaProgram::setCreationPolicy(OvCreationPolicy policy)
-{
-  if (policy == mCreationPolicy)
-    return;
-  const OvCreationPolicy old = mCreationPolicy;
-  incrementVersion();
-  mCreationPolicy = policy;
-  mUsageModified = true;
-  if (OvGraphicsObjectManager::get() != nullptr)
-    OvGraphicsObjectManager::get()->changeCreationPolicy(*this, old, policy);
 }
 
 OvStream& OvMetaProgram::write(OvStream& stream) const

@@ -18,10 +18,7 @@ OvProgram::OvProgram()
 }
 
 OvProgram::OvProgram(OvProgramType type, OvMetaProgram* metaProgram)
-  : mCreationPolicy(eLazy)
-  , mUsageModified(false)
-  , mPriority(127)
-  , mProgramType(type)
+  : mProgramType(type)
   , mSourceType(eGLSLSource)
   , mMetaProgram(metaProgram)
 {
@@ -50,18 +47,6 @@ const std::string& OvProgram::getDefines() const
 const std::string& OvProgram::getAutoDefineString() const
 {
   return mMetaProgram->getAutoDefineString();
-}
-
-void OvProgram::setCreationPolicy(OvCreationPolicy policy)
-{
-  if (policy == mCreationPolicy)
-    return;
-  const OvCreationPolicy old = mCreationPolicy;
-  incrementVersion();
-  mCreationPolicy = policy;
-  mUsageModified = true;
-  if (OvGraphicsObjectManager::get() != nullptr)
-    OvGraphicsObjectManager::get()->changeCreationPolicy(*this, old, policy);
 }
 
 OvStream& OvProgram::write(OvStream& stream) const

@@ -96,9 +96,6 @@ OvProgramLabelState::OvProgramLabelState()
   : mProgramTypeStates{true, true, true}
   , mLabel(-1)
   , mDefineVersion(-1)
-  , mCreationPolicy(eLazy)
-  , mUsageModified(false)
-  , mPriority(127)
 {
 }
 
@@ -138,7 +135,7 @@ void OvProgramLabelState::setProgramSource(OvProgramType type, const std::string
   mSources[type] = text;
   OvProgramSourceManager::get().resolveInclude(mSources[type], OvURL(), true);
   incrementVersion();
-  mUsageModified = true;
+  mDeviceUsage.setModified(true);
 }
 
 void OvProgramLabelState::setProgramSource(OvProgramType type, const OvURL& url)
@@ -151,7 +148,7 @@ void OvProgramLabelState::addDefineMacro(const std::string& macro)
   mDefines += macro;
   mDefines += ' ';
   incrementVersion();
-  mUsageModified = true;
+  mDeviceUsage.setModified(true);
 }
 
 void OvProgramLabelState::removeDefineMacro(const std::string& macro)
@@ -162,7 +159,7 @@ void OvProgramLabelState::removeDefineMacro(const std::string& macro)
     mDefines.erase(position, space == std::string::npos ? std::string::npos : space - position + 1);
   }
   incrementVersion();
-  mUsageModified = true;
+  mDeviceUsage.setModified(true);
 }
 
 void OvProgramLabelState::setLabel(const std::string& name)
@@ -292,20 +289,8 @@ void OvProgramLabelState::reset()
   removeAllMetaProgram(true);
   removeAllDefineParameter(true);
   incrementVersion();
-  mUsageModified = true;
+  mDeviceUsage.setModified(true);
   ++mDefineVersion;
-}
-
-void OvProgramLabelState::setCreationPolicy(OvCreationPolicy policy)
-{
-  if (policy == mCreationPolicy)
-    return;
-  const OvCreationPolicy old = mCreationPolicy;
-  incrementVersion();
-  mCreationPolicy = policy;
-  mUsageModified = true;
-  if (OvGraphicsObjectManager::get() != nullptr)
-    OvGraphicsObjectManager::get()->changeCreationPolicy(*this, old, policy);
 }
 
 OvStream& OvProgramLabelState::write(OvStream& stream) const
@@ -385,7 +370,7 @@ OvStream& OvProgramLabelState::read(OvStream& stream)
     stream.endField();
   }
   incrementVersion();
-  mUsageModified = true;
+  mDeviceUsage.setModified(true);
   return stream;
 }
 

@@ -52,12 +52,7 @@ void discardReadObject(OvStream& stream, OvObject* object, OvProgramState* self)
 }
 } // namespace
 
-OvProgramState::OvProgramState()
-  : mCreationPolicy(eLazy)
-  , mUsageModified(false)
-  , mPriority(127)
-{
-}
+OvProgramState::OvProgramState() = default;
 
 OvProgramState::~OvProgramState()
 {
@@ -115,7 +110,7 @@ bool OvProgramState::insertProgramLabelState(OvProgramLabelState* labelState, un
     return false;
   mLabelStates.insert(index >= mLabelStates.size() ? mLabelStates.end() : mLabelStates.begin() + index,
                       OvGraphicsObjectPointer<OvProgramLabelState>(labelState));
-  mUsageModified = true;
+  mDeviceUsage.setModified(true);
   return true;
 }
 
@@ -129,7 +124,7 @@ bool OvProgramState::setProgramLabelState(OvProgramLabelState* labelState)
     mLabelStates[index].reset(labelState);
   else
     mLabelStates.emplace_back(labelState);
-  mUsageModified = true;
+  mDeviceUsage.setModified(true);
   return true;
 }
 
@@ -140,7 +135,7 @@ OvProgramLabelState* OvProgramState::setProgramLabelStateByIndex(OvProgramLabelS
   if (labelState->getLabelId() >= 0 && findById(labelState->getLabelId()) != static_cast<int>(index))
     return nullptr;
   mLabelStates[index].reset(labelState);
-  mUsageModified = true;
+  mDeviceUsage.setModified(true);
   return nullptr;
 }
 
@@ -151,7 +146,7 @@ bool OvProgramState::removeProgramLabelStateById(int id)
     return false;
   OvGraphicsObjectPointer<OvProgramLabelState> old(std::move(mLabelStates[index]));
   mLabelStates.erase(mLabelStates.begin() + index);
-  mUsageModified = true;
+  mDeviceUsage.setModified(true);
   old.reset();
   return true;
 }
@@ -162,7 +157,7 @@ OvProgramLabelState* OvProgramState::removeProgramLabelStateByIndex(unsigned ind
     return nullptr;
   OvGraphicsObjectPointer<OvProgramLabelState> old(std::move(mLabelStates[index]));
   mLabelStates.erase(mLabelStates.begin() + index);
-  mUsageModified = true;
+  mDeviceUsage.setModified(true);
   if (destroy) {
     old.reset();
     return nullptr;
@@ -175,7 +170,7 @@ std::vector<OvProgramLabelState*> OvProgramState::removeAllProgramProgramLabelSt
 {
   std::vector<OvGraphicsObjectPointer<OvProgramLabelState>> held;
   held.swap(mLabelStates);
-  mUsageModified = true;
+  mDeviceUsage.setModified(true);
   std::vector<OvProgramLabelState*> states;
   if (destroy) {
     for (OvGraphicsObjectPointer<OvProgramLabelState>& state : held)
@@ -194,7 +189,7 @@ bool OvProgramState::addProgramsAsString(const std::string& vertex, const std::s
   if (labelId >= 0 && findById(labelId) >= 0)
     return false;
   mLabelStates.emplace_back(OvProgramLabelState::create(vertex, fragment, labelId));
-  mUsageModified = true;
+  mDeviceUsage.setModified(true);
   return true;
 }
 
@@ -203,7 +198,7 @@ bool OvProgramState::addProgramsAsURL(const OvURL& vertex, const OvURL& fragment
   if (labelId >= 0 && findById(labelId) >= 0)
     return false;
   mLabelStates.emplace_back(OvProgramLabelState::create(vertex, fragment, labelId));
-  mUsageModified = true;
+  mDeviceUsage.setModified(true);
   return true;
 }
 
@@ -305,18 +300,6 @@ void OvProgramState::setDefaultProgramState(OvDefaultQuality quality, OvProgramS
   release(old);
 }
 
-void OvProgramState::setCreationPolicy(OvCreationPolicy policy)
-{
-  if (policy == mCreationPolicy)
-    return;
-  const OvCreationPolicy old = mCreationPolicy;
-  incrementVersion();
-  mCreationPolicy = policy;
-  mUsageModified = true;
-  if (OvGraphicsObjectManager::get() != nullptr)
-    OvGraphicsObjectManager::get()->changeCreationPolicy(*this, old, policy);
-}
-
 OvStream& OvProgramState::write(OvStream& stream) const
 {
   stream.writeTypeVersion(*msType);
@@ -361,7 +344,7 @@ OvStream& OvProgramState::read(OvStream& stream)
           discardReadObject(stream, object, this);
         } else {
           mLabelStates.emplace_back(state);
-          mUsageModified = true;
+          mDeviceUsage.setModified(true);
         }
         stream.readElementSeparator();
       }

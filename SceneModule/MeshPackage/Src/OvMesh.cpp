@@ -45,6 +45,122 @@ struct Face
   unsigned int nbCorners;
 };
 
+// The first step of OvMesh_::computeNormals: the faces of the tesselated sets with their
+// corner positions, and for every position the face it belongs to (the face a strip or fan
+// vertex completes, its first face for the leading vertices). False when a set of points or
+// lines holds anything: such a mesh gets no normals.
+template <class T>
+bool collectFaces(const std::vector<typename OvMesh_<T>::OvPolygonSet>& sets, std::vector<Face>& faces,
+                  std::vector<uint32_t>& owner)
+{
+  typedef OvMesh_<T> Mesh;
+  for (const typename Mesh::OvPolygonSet& set : sets) {
+    const uint32_t start = set.mStartIndex;
+    const uint32_t n = set.mNumber;
+    switch (set.mType) {
+    case Mesh::ePoints:
+    case Mesh::eLines:
+    case Mesh::eLineStrip:
+    case Mesh::eLineLoop:
+      if (n != 0)
+        return false;
+      break;
+    case Mesh::eTriangles:
+    case Mesh::eQuads: {
+      const unsigned int corners = set.mType == Mesh::eTriangles ? 3 : 4;
+      for (uint32_t f = 0; f < n; ++f) {
+        Face face{{0, 0, 0, 0}, corners};
+        for (unsigned int k = 0; k < corners; ++k) {
+          face.corners[k] = start + corners * f + k;
+          owner[face.corners[k]] = static_cast<uint32_t>(faces.size());
+        }
+        faces.push_back(face);
+      }
+      break;
+    }
+    case Mesh::eTriangleStrip:
+    case Mesh::eTriangleFan:
+      for (uint32_t f = 0; f < n; ++f) {
+        Face face{{0, 0, 0, 0}, 3};
+        if (set.mType == Mesh::eTriangleFan) {
+          face.corners[0] = start;
+          face.corners[1] = start + f + 1;
+          face.corners[2] = start + f + 2;
+        } else if (f % 2 == 0) {
+          face.corners[0] = start + f;
+          face.corners[1] = start + f + 1;
+          face.corners[2] = start + f + 2;
+        } else {
+          // Every second strip triangle is wound the other way round.
+          face.corners[0] = start + f + 1;
+          face.corners[1] = start + f;
+          face.corners[2] = start + f + 2;
+        }
+        const uint32_t id = static_cast<uint32_t>(faces.size());
+        if (f == 0) {
+          owner[start] = id;
+          owner[start + 1] = id;
+        }
+        owner[start + f + 2] = id;
+        faces.push_back(face);
+      }
+      break;
+    case Mesh::eQuadStrip:
+      for (uint32_t f = 0; f < n; ++f) {
+        // The quad (2f, 2f+1, 2f+3, 2f+2): its first three corners in that order keep its winding.
+        Face face{{start + 2 * f, start + 2 * f + 1, start + 2 * f + 3, start + 2 * f + 2}, 4};
+        const uint32_t id = static_cast<uint32_t>(faces.size());
+        if (f == 0) {
+          owner[start] = id;
+          owner[start + 1] = id;
+        }
+        owner[start + 2 * f + 2] = id;
+        owner[start + 2 * f + 3] = id;
+        faces.push_back(face);
+      }
+      break;
+    case Mesh::ePolygon:
+      break;
+    }
+  }
+  return true;
+}
+
+// Without a crease angle: one normal per face, each position indexing its face's.
+void appendFaceNormals(const std::vector<OvVec3<float>>& faceNormals, const std::vector<uint32_t>& owner,
+                       std::vector<OvVec3<float>>& normals, std::vector<uint32_t>& normalIndices)
+{
+  const uint32_t base = static_cast<uint32_t>(normals.size());
+  normals.insert(normals.end(), faceNormals.begin(), faceNormals.end());
+  for (uint32_t f : owner)
+    normalIndices.push_back(base + f);
+}
+
+// With a crease angle: one normal per position, its face's normal plus those of the other faces
+// at the same point that lie within the angle of the sum so far, normalised.
+void appendSmoothedNormals(const std::vector<Face>& faces, const std::vector<OvVec3<float>>& faceNormals,
+                           const std::vector<uint32_t>& owner, const std::vector<uint32_t>& pointIndices,
+                           size_t nbPoints, float creaseAngle, std::vector<OvVec3<float>>& normals,
+                           std::vector<uint32_t>& normalIndices)
+{
+  std::vector<std::vector<uint32_t>> adjacency(nbPoints);
+  for (std::size_t f = 0; f < faces.size(); ++f)
+    for (unsigned int k = 0; k < faces[f].nbCorners; ++k)
+      adjacency[pointIndices[faces[f].corners[k]]].push_back(static_cast<uint32_t>(f));
+  for (std::size_t i = 0; i < pointIndices.size(); ++i) {
+    const uint32_t f = owner[i];
+    OvVec3<float> sum = faceNormals[f];
+    for (uint32_t q : adjacency[pointIndices[i]]) {
+      if (q != f && creaseAngle > faceNormals[q].getAngle(sum))
+        sum += faceNormals[q];
+    }
+    if (!sum.isNull())
+      sum.normalize();
+    normalIndices.push_back(static_cast<uint32_t>(normals.size()));
+    normals.push_back(sum);
+  }
+}
+
 } // namespace
 
 template <class T> unsigned int OvMesh_<T>::OvPolygonSet::getNbIndices() const
@@ -213,80 +329,12 @@ template <class T> void OvMesh_<T>::computeNormals()
 {
   if (mTesselatedPolygons.empty())
     return;
-  // Faces with their corner positions, and for every position the face it belongs to: the face
-  // that a strip or fan vertex completes (its first face for the leading vertices).
   std::vector<Face> faces;
   std::vector<uint32_t> owner(mTesselatedIndices.size(), 0);
-  for (const OvPolygonSet& set : mTesselatedPolygons) {
-    const uint32_t start = set.mStartIndex;
-    const uint32_t n = set.mNumber;
-    switch (set.mType) {
-    case ePoints:
-    case eLines:
-    case eLineStrip:
-    case eLineLoop:
-      if (n != 0)
-        return;
-      break;
-    case eTriangles:
-    case eQuads: {
-      const unsigned int corners = set.mType == eTriangles ? 3 : 4;
-      for (uint32_t f = 0; f < n; ++f) {
-        Face face{{0, 0, 0, 0}, corners};
-        for (unsigned int k = 0; k < corners; ++k) {
-          face.corners[k] = start + corners * f + k;
-          owner[face.corners[k]] = static_cast<uint32_t>(faces.size());
-        }
-        faces.push_back(face);
-      }
-      break;
-    }
-    case eTriangleStrip:
-    case eTriangleFan:
-      for (uint32_t f = 0; f < n; ++f) {
-        Face face{{0, 0, 0, 0}, 3};
-        if (set.mType == eTriangleFan) {
-          face.corners[0] = start;
-          face.corners[1] = start + f + 1;
-          face.corners[2] = start + f + 2;
-        } else if (f % 2 == 0) {
-          face.corners[0] = start + f;
-          face.corners[1] = start + f + 1;
-          face.corners[2] = start + f + 2;
-        } else {
-          // Every second strip triangle is wound the other way round.
-          face.corners[0] = start + f + 1;
-          face.corners[1] = start + f;
-          face.corners[2] = start + f + 2;
-        }
-        const uint32_t id = static_cast<uint32_t>(faces.size());
-        if (f == 0) {
-          owner[start] = id;
-          owner[start + 1] = id;
-        }
-        owner[start + f + 2] = id;
-        faces.push_back(face);
-      }
-      break;
-    case eQuadStrip:
-      for (uint32_t f = 0; f < n; ++f) {
-        // The quad (2f, 2f+1, 2f+3, 2f+2): its first three corners in that order keep its winding.
-        Face face{{start + 2 * f, start + 2 * f + 1, start + 2 * f + 3, start + 2 * f + 2}, 4};
-        const uint32_t id = static_cast<uint32_t>(faces.size());
-        if (f == 0) {
-          owner[start] = id;
-          owner[start + 1] = id;
-        }
-        owner[start + 2 * f + 2] = id;
-        owner[start + 2 * f + 3] = id;
-        faces.push_back(face);
-      }
-      break;
-    case ePolygon:
-      break;
-    }
-  }
+  if (!collectFaces<T>(mTesselatedPolygons, faces, owner))
+    return;
 
+  // A face's normal is the first one that a run of three of its corners gives.
   auto point = [this](uint32_t position) -> const Point& { return mPoints[mTesselatedIndices[position]]; };
   std::vector<OvVec3<float>> faceNormals;
   faceNormals.reserve(faces.size());
@@ -300,29 +348,11 @@ template <class T> void OvMesh_<T>::computeNormals()
     faceNormals.push_back(normal);
   }
 
-  if (!(mCreaseAngle > 0.0f)) {
-    const uint32_t base = static_cast<uint32_t>(mNormals.size());
-    mNormals.insert(mNormals.end(), faceNormals.begin(), faceNormals.end());
-    for (uint32_t f : owner)
-      mNormalsIndices.push_back(base + f);
-  } else {
-    std::vector<std::vector<uint32_t>> adjacency(mPoints.size());
-    for (std::size_t f = 0; f < faces.size(); ++f)
-      for (unsigned int k = 0; k < faces[f].nbCorners; ++k)
-        adjacency[mTesselatedIndices[faces[f].corners[k]]].push_back(static_cast<uint32_t>(f));
-    for (std::size_t i = 0; i < mTesselatedIndices.size(); ++i) {
-      const uint32_t f = owner[i];
-      OvVec3<float> sum = faceNormals[f];
-      for (uint32_t q : adjacency[mTesselatedIndices[i]]) {
-        if (q != f && mCreaseAngle > faceNormals[q].getAngle(sum))
-          sum += faceNormals[q];
-      }
-      if (!sum.isNull())
-        sum.normalize();
-      mNormalsIndices.push_back(static_cast<uint32_t>(mNormals.size()));
-      mNormals.push_back(sum);
-    }
-  }
+  if (!(mCreaseAngle > 0.0f))
+    appendFaceNormals(faceNormals, owner, mNormals, mNormalsIndices);
+  else
+    appendSmoothedNormals(faces, faceNormals, owner, mTesselatedIndices, mPoints.size(), mCreaseAngle, mNormals,
+                          mNormalsIndices);
   mContains |= eContainsNormals;
 }
 

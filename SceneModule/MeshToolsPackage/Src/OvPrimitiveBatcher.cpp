@@ -302,19 +302,39 @@ void OvPrimitiveBatcher::removeEntry(Entry* entry, bool deleteEntry)
   rangeChanged();
 }
 
-void OvPrimitiveBatcher::removeEntries(const std::vector<Entry*>& entries, bool deleteEntries)
+namespace {
+
+// Moves a kept entry's vertices down by vertexShift and its indices down by indexShift, the
+// indices rebased by the vertices removed before the entry. Null data is left alone.
+void moveEntryDown(const OvPrimitiveBatcher::Entry& entry, uint32_t vertexShift, uint32_t indexShift,
+                   unsigned char* vertexData, size_t vertexSize, unsigned char* indexData, uint32_t indexSize)
 {
-  if (mEntries.empty() || entries.empty())
+  if (vertexShift != 0 && vertexData != nullptr && entry.mNbVertices != 0)
+    std::memmove(vertexData + size_t(entry.mStartVertex - vertexShift) * vertexSize,
+                 vertexData + size_t(entry.mStartVertex) * vertexSize, size_t(entry.mNbVertices) * vertexSize);
+  if ((vertexShift == 0 && indexShift == 0) || indexData == nullptr || entry.mNbIndices == 0)
     return;
-  // Ids grow along the list. When they span little more than the list (the usual case: ids of
-  // entries removed long ago lie before the first one), the entries to remove are marked by
-  // their id's place in that span, in one pass; otherwise they are sorted by id.
-  const uint32_t firstId = mEntries.front()->mId;
-  const uint64_t span = uint64_t(mEntries.back()->mId) - firstId + 1;
-  const bool marked = span <= 4 * uint64_t(mEntries.size()) + 64;
-  std::vector<Entry*> doomed;
-  size_t nbMarked = 0;
+  const uint32_t from = entry.mStartIndex;
+  const uint32_t to = entry.mStartIndex - indexShift;
+  if (indexSize == 2) {
+    uint16_t* data = reinterpret_cast<uint16_t*>(indexData);
+    const uint16_t shift = uint16_t(vertexShift);
+    for (uint32_t k = 0; k < entry.mNbIndices; ++k)
+      data[to + k] = uint16_t(data[from + k] - shift);
+  } else {
+    uint32_t* data = reinterpret_cast<uint32_t*>(indexData);
+    for (uint32_t k = 0; k < entry.mNbIndices; ++k)
+      data[to + k] = data[from + k] - vertexShift;
+  }
+}
+
+} // namespace
+
+bool OvPrimitiveBatcher::selectRemovals(const std::vector<Entry*>& entries, bool marked, uint32_t firstId,
+                                        uint64_t span, std::vector<Entry*>& doomed)
+{
   if (marked) {
+    size_t nbMarked = 0;
     mRemovalMarks.assign(size_t(span), 0);
     for (Entry* entry : entries)
       if (entry != nullptr && entry->mBatcher == this && entry->mId >= firstId && entry->mId - firstId < span) {
@@ -322,32 +342,32 @@ void OvPrimitiveBatcher::removeEntries(const std::vector<Entry*>& entries, bool 
         nbMarked += mark == 0 ? 1 : 0;
         mark = 1;
       }
-    if (nbMarked == 0)
-      return;
-  } else {
-    doomed.reserve(entries.size());
-    for (Entry* entry : entries)
-      if (entry != nullptr && entry->mBatcher == this)
-        doomed.push_back(entry);
-    if (doomed.empty())
-      return;
-    std::sort(doomed.begin(), doomed.end(), [](const Entry* a, const Entry* b) { return a->mId < b->mId; });
-    doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
+    return nbMarked != 0;
   }
+  doomed.reserve(entries.size());
+  for (Entry* entry : entries)
+    if (entry != nullptr && entry->mBatcher == this)
+      doomed.push_back(entry);
+  if (doomed.empty())
+    return false;
+  std::sort(doomed.begin(), doomed.end(), [](const Entry* a, const Entry* b) { return a->mId < b->mId; });
+  doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
+  return true;
+}
 
-  OvVertexBuffer* vertexBuffer = mPrimitive->editVertexBuffer(0);
-  OvIndexBuffer* indexBuffer = mHasIndexBuffer ? mPrimitive->editIndexBuffer() : nullptr;
+void OvPrimitiveBatcher::compactEntries(bool marked, uint32_t firstId, const std::vector<Entry*>& doomed,
+                                        OvVertexBuffer* vertexBuffer, OvIndexBuffer* indexBuffer, uint32_t& vertexShift,
+                                        uint32_t& indexShift)
+{
   unsigned char* vertexData = vertexBuffer != nullptr ? batcherBufferBytes(vertexBuffer->getDataBuffer()) : nullptr;
   unsigned char* indexData = indexBuffer != nullptr ? batcherBufferBytes(indexBuffer->getDataBuffer()) : nullptr;
   const size_t vertexSize = vertexBuffer != nullptr ? vertexBuffer->getVertexSize() : 0;
-
-  // Walk the list once: a removed entry widens the gap, a kept one moves down over it.
   std::vector<Entry*>& removed = mRemovedScratch;
   removed.clear();
   auto next = doomed.begin();
   size_t kept = 0;
-  uint32_t vertexShift = 0;
-  uint32_t indexShift = 0;
+  vertexShift = 0;
+  indexShift = 0;
   for (size_t i = 0; i < mEntries.size(); ++i) {
     Entry* entry = mEntries[i];
     bool remove = false;
@@ -368,31 +388,18 @@ void OvPrimitiveBatcher::removeEntries(const std::vector<Entry*>& entries, bool 
       removed.push_back(entry);
       continue;
     }
-    if (vertexShift != 0 && vertexData != nullptr && entry->mNbVertices != 0)
-      std::memmove(vertexData + size_t(entry->mStartVertex - vertexShift) * vertexSize,
-                   vertexData + size_t(entry->mStartVertex) * vertexSize, size_t(entry->mNbVertices) * vertexSize);
-    if ((vertexShift != 0 || indexShift != 0) && indexData != nullptr && entry->mNbIndices != 0) {
-      const uint32_t from = entry->mStartIndex;
-      const uint32_t to = entry->mStartIndex - indexShift;
-      if (mIndexSize == 2) {
-        uint16_t* data = reinterpret_cast<uint16_t*>(indexData);
-        const uint16_t shift = uint16_t(vertexShift);
-        for (uint32_t k = 0; k < entry->mNbIndices; ++k)
-          data[to + k] = uint16_t(data[from + k] - shift);
-      } else {
-        uint32_t* data = reinterpret_cast<uint32_t*>(indexData);
-        for (uint32_t k = 0; k < entry->mNbIndices; ++k)
-          data[to + k] = data[from + k] - vertexShift;
-      }
-    }
+    moveEntryDown(*entry, vertexShift, indexShift, vertexData, vertexSize, indexData, mIndexSize);
     entry->mStartVertex -= vertexShift;
     entry->mStartIndex -= indexShift;
     mEntries[kept++] = entry;
   }
-  if (removed.empty())
-    return;
-  mEntries.resize(kept);
+  if (!removed.empty())
+    mEntries.resize(kept);
+}
 
+void OvPrimitiveBatcher::shrinkUsed(OvVertexBuffer* vertexBuffer, OvIndexBuffer* indexBuffer, uint32_t vertexShift,
+                                    uint32_t indexShift)
+{
   if (vertexBuffer != nullptr) {
     vertexBuffer->setDataModified();
     vertexBuffer->setNbVertices(mNbUsedVertices - vertexShift, false);
@@ -405,9 +412,34 @@ void OvPrimitiveBatcher::removeEntries(const std::vector<Entry*>& entries, bool 
     }
     mNbUsedIndices -= indexShift;
   }
-  for (Entry* entry : removed)
+}
+
+void OvPrimitiveBatcher::removeEntries(const std::vector<Entry*>& entries, bool deleteEntries)
+{
+  if (mEntries.empty() || entries.empty())
+    return;
+  // Ids grow along the list. When they span little more than the list (the usual case: ids of
+  // entries removed long ago lie before the first one), the entries to remove are marked by
+  // their id's place in that span, in one pass; otherwise they are sorted by id.
+  const uint32_t firstId = mEntries.front()->mId;
+  const uint64_t span = uint64_t(mEntries.back()->mId) - firstId + 1;
+  const bool marked = span <= 4 * uint64_t(mEntries.size()) + 64;
+  std::vector<Entry*> doomed;
+  if (!selectRemovals(entries, marked, firstId, span, doomed))
+    return;
+
+  OvVertexBuffer* vertexBuffer = mPrimitive->editVertexBuffer(0);
+  OvIndexBuffer* indexBuffer = mHasIndexBuffer ? mPrimitive->editIndexBuffer() : nullptr;
+  // Walk the list once: a removed entry widens the gap, a kept one moves down over it.
+  uint32_t vertexShift = 0;
+  uint32_t indexShift = 0;
+  compactEntries(marked, firstId, doomed, vertexBuffer, indexBuffer, vertexShift, indexShift);
+  if (mRemovedScratch.empty())
+    return;
+  shrinkUsed(vertexBuffer, indexBuffer, vertexShift, indexShift);
+  for (Entry* entry : mRemovedScratch)
     releaseEntry(entry, deleteEntries);
-  removed.clear();
+  mRemovedScratch.clear();
   rangeChanged();
 }
 

@@ -150,6 +150,124 @@ OvFoundation::OvStream& OvCacheLODSet::write(OvFoundation::OvStream& stream) con
   return stream;
 }
 
+namespace {
+
+// The resource stored after a level from version 1. Only an object of this read that no
+// loader holds yet can be embedded: a managed resource (another set that stood aside, or an
+// object named by URL) stays its manager's, and one found by its identifier stays with
+// whoever took it. Anything not embedded goes back to the stream.
+void readEmbeddedResource(OvFoundation::OvStream& stream, OvCacheLevelDescription* level,
+                          const OvFoundation::OvType* type)
+{
+  const Detail::OvReadObject content = Detail::readFieldObject(stream, nullptr);
+  OvResourceCacheData* data = dynamic_cast<OvResourceCacheData*>(content.object);
+  OvCacheDataLoaderItem* item = nullptr;
+  if (level != nullptr && type != nullptr && Detail::isFreeResource(content)) {
+    OvFoundation::OvObject* made = OvFoundation::OvObject::create(*type);
+    item = dynamic_cast<OvCacheDataLoaderItem*>(made);
+    if (item == nullptr && made != nullptr)
+      made->destroy();
+  }
+  if (item != nullptr) {
+    // The level holds the item from here on, whatever the item makes of the object.
+    level->setResource(item);
+    item->setDataFromRead(data);
+  } else {
+    Detail::disposeReadObject(stream, content);
+  }
+}
+
+// A level-of-detail policy (version 2) is no longer read: one present is reported and skipped.
+void skipLODPolicy(OvFoundation::OvStream& stream, uint8_t version)
+{
+  if (version < 2 || !stream.readField("lodPolicy"))
+    return;
+  const Detail::OvReadObject policy = Detail::readFieldObject(stream, nullptr);
+  if (policy.object != nullptr) {
+    OvFoundation::OvException::create("OvCacheLODSet::read : ResourceLODPolicy is deprecated, cannot be read.");
+    Detail::disposeReadObject(stream, policy);
+  }
+  stream.endField();
+}
+
+} // namespace
+
+void OvCacheLODSet::readReference(OvFoundation::OvStream& stream, uint8_t version, std::string& referenceURL,
+                                  const OvFoundation::OvType*& type)
+{
+  if (version == 0) {
+    if (stream.readField("URL")) {
+      OvFoundation::OvURL url;
+      stream >> url;
+      if (!url.isEmpty())
+        referenceURL = url.getAbsoluteURL(OvFoundation::OvResource::getThreadDirectory()).toString();
+      stream.endField();
+    }
+    return;
+  }
+  if (stream.readField("type")) {
+    std::string name;
+    stream.readQuotedString(name);
+    type = loaderItemType(name);
+    stream.endField();
+  }
+  if (stream.readField("ref")) {
+    unsigned index = ~0u;
+    stream >> index;
+    mReferenceLevelIndex = index;
+    stream.endField();
+  }
+}
+
+void OvCacheLODSet::readBound(OvFoundation::OvStream& stream)
+{
+  mBound = OvFoundation::OvBox<double>();
+  if (stream.readField("bound")) {
+    OvFoundation::OvVec3<double> center, size;
+    if (readVector(stream, center) && stream.readSeparator() && readVector(stream, size))
+      mBound = OvFoundation::OvBox<double>(center, size);
+    stream.endField();
+  }
+}
+
+void OvCacheLODSet::readLevels(OvFoundation::OvStream& stream, uint8_t version, const OvFoundation::OvType* type)
+{
+  if (!stream.readArray())
+    return;
+  // The count only announces the levels: the separators tell where they end.
+  unsigned count = 0;
+  stream >> count;
+  (void)count;
+  while (stream.isGood() && stream.readElementSeparator()) {
+    std::streampos before;
+    const bool hasPosition = stream.getPosition(before);
+    OvCacheLevelDescription* level =
+        OvCacheLevelDescription::cast(stream.createObject(&OvCacheLevelDescription::getType()));
+    if (level != nullptr)
+      mLevels.push_back(OvFoundation::OvRCPointer<OvCacheLevelDescription>(level));
+    if (version >= 1 && stream.isGood() && stream.readElementSeparator())
+      readEmbeddedResource(stream, level, type);
+    std::streampos after;
+    // A reader that consumed nothing would loop for ever.
+    if (hasPosition && stream.getPosition(after) && after == before)
+      break;
+  }
+  stream.endArray();
+}
+
+void OvCacheLODSet::resolveReferenceLevel(uint8_t version, const std::string& referenceURL)
+{
+  if (version == 0) {
+    for (unsigned i = 0; i < mLevels.size(); ++i)
+      if (!referenceURL.empty() && mLevels[i]->getResourceURLString() == referenceURL) {
+        mReferenceLevelIndex = i;
+        break;
+      }
+  } else if (!mLevels.empty() && mReferenceLevelIndex >= mLevels.size()) {
+    mReferenceLevelIndex = getNbLevels() - 1;
+  }
+}
+
 OvFoundation::OvStream& OvCacheLODSet::read(OvFoundation::OvStream& stream)
 {
   const uint8_t version = stream.readTypeVersion(*msType);
@@ -160,96 +278,11 @@ OvFoundation::OvStream& OvCacheLODSet::read(OvFoundation::OvStream& stream)
 
   std::string referenceURL;
   const OvFoundation::OvType* type = nullptr;
-  if (version == 0) {
-    if (stream.readField("URL")) {
-      OvFoundation::OvURL url;
-      stream >> url;
-      if (!url.isEmpty())
-        referenceURL = url.getAbsoluteURL(OvFoundation::OvResource::getThreadDirectory()).toString();
-      stream.endField();
-    }
-  } else {
-    if (stream.readField("type")) {
-      std::string name;
-      stream.readQuotedString(name);
-      type = loaderItemType(name);
-      stream.endField();
-    }
-    if (stream.readField("ref")) {
-      unsigned index = ~0u;
-      stream >> index;
-      mReferenceLevelIndex = index;
-      stream.endField();
-    }
-  }
-
-  mBound = OvFoundation::OvBox<double>();
-  if (stream.readField("bound")) {
-    OvFoundation::OvVec3<double> center, size;
-    if (readVector(stream, center) && stream.readSeparator() && readVector(stream, size))
-      mBound = OvFoundation::OvBox<double>(center, size);
-    stream.endField();
-  }
-
-  if (stream.readArray()) {
-    // The count only announces the levels: the separators tell where they end.
-    unsigned count = 0;
-    stream >> count;
-    (void)count;
-    while (stream.isGood() && stream.readElementSeparator()) {
-      std::streampos before;
-      const bool hasPosition = stream.getPosition(before);
-      OvCacheLevelDescription* level =
-          OvCacheLevelDescription::cast(stream.createObject(&OvCacheLevelDescription::getType()));
-      if (level != nullptr)
-        mLevels.push_back(OvFoundation::OvRCPointer<OvCacheLevelDescription>(level));
-      if (version >= 1 && stream.isGood() && stream.readElementSeparator()) {
-        const Detail::OvReadObject content = Detail::readFieldObject(stream, nullptr);
-        OvResourceCacheData* data = dynamic_cast<OvResourceCacheData*>(content.object);
-        OvCacheDataLoaderItem* item = nullptr;
-        // Only an object of this read that no loader holds yet can be embedded: a managed
-        // resource (another set that stood aside, or an object named by URL) stays its
-        // manager's, and one found by its identifier stays with whoever took it.
-        if (level != nullptr && type != nullptr && Detail::isFreeResource(content)) {
-          OvFoundation::OvObject* made = OvFoundation::OvObject::create(*type);
-          item = dynamic_cast<OvCacheDataLoaderItem*>(made);
-          if (item == nullptr && made != nullptr)
-            made->destroy();
-        }
-        if (item != nullptr) {
-          // The level holds the item from here on, whatever the item makes of the object.
-          level->setResource(item);
-          item->setDataFromRead(data);
-        } else {
-          Detail::disposeReadObject(stream, content);
-        }
-      }
-      std::streampos after;
-      // A reader that consumed nothing would loop for ever.
-      if (hasPosition && stream.getPosition(after) && after == before)
-        break;
-    }
-    stream.endArray();
-  }
-
-  if (version >= 2 && stream.readField("lodPolicy")) {
-    const Detail::OvReadObject policy = Detail::readFieldObject(stream, nullptr);
-    if (policy.object != nullptr) {
-      OvFoundation::OvException::create("OvCacheLODSet::read : ResourceLODPolicy is deprecated, cannot be read.");
-      Detail::disposeReadObject(stream, policy);
-    }
-    stream.endField();
-  }
-
-  if (version == 0) {
-    for (unsigned i = 0; i < mLevels.size(); ++i)
-      if (!referenceURL.empty() && mLevels[i]->getResourceURLString() == referenceURL) {
-        mReferenceLevelIndex = i;
-        break;
-      }
-  } else if (!mLevels.empty() && mReferenceLevelIndex >= mLevels.size()) {
-    mReferenceLevelIndex = getNbLevels() - 1;
-  }
+  readReference(stream, version, referenceURL, type);
+  readBound(stream);
+  readLevels(stream, version, type);
+  skipLODPolicy(stream, version);
+  resolveReferenceLevel(version, referenceURL);
 
   const OvResourceManager* manager = OvResourceManager::get();
   if (type != nullptr && getReferenceLevel() != nullptr && manager != nullptr)

@@ -2,12 +2,6 @@
 
 #include "ResourcePackage/OvAttributeFormat.h"
 
-#include "FieldPackage/OvFieldManager.h"
-#include "FieldPackage/OvHolderPtrTable.h"
-#include "ObjectPackage/OvEnumerationType.h"
-
-#include <algorithm>
-
 using namespace OvGraphics;
 
 OvVertexAttributeSemanticManager* OvVertexAttributeSemanticManager::msSingleton = nullptr;
@@ -30,30 +24,27 @@ const size_t cNameArrayCapacity = 1024;
 } // namespace
 
 OvVertexAttributeSemanticManager::OvVertexAttributeSemanticManager()
-  : mSemanticNamePointers(nullptr)
+  : mNames(msSemanticNames, 34, msSemanticIdentifierName, cNameArrayCapacity)
 {
-  for (int32_t i = 0; i < 34; ++i) {
-    mSemantics.emplace(msSemanticNames[i], i);
-    mNamesById.push_back(msSemanticNames[i]);
-  }
-  updateEnumFieldManager();
+}
+
+OvSemanticNames OvVertexAttributeSemanticManager::copyNames(const OvVertexAttributeSemanticManager& other)
+{
+  std::lock_guard<std::mutex> lock(other.mMutex);
+  return other.mNames;
 }
 
 OvVertexAttributeSemanticManager::OvVertexAttributeSemanticManager(const OvVertexAttributeSemanticManager& other)
   : OvFoundation::OvObject(other)
-  , mSemanticNamePointers(nullptr)
+  , mNames(copyNames(other))
 {
-  std::lock_guard<std::mutex> lock(other.mMutex);
-  mSemantics = other.mSemantics;
-  mNamesById = other.mNamesById;
-  updateEnumFieldManager();
 }
 
 OvVertexAttributeSemanticManager::~OvVertexAttributeSemanticManager()
 {
   // The field type outlives the manager: it must not keep names that go with it.
   if (this == msSingleton)
-    publishBuiltInNames();
+    mNames.publishBuiltInNames();
 }
 
 void OvVertexAttributeSemanticManager::initializeClass()
@@ -84,7 +75,7 @@ void OvVertexAttributeSemanticManager::staticInitialize()
     return;
   msSingleton = new OvVertexAttributeSemanticManager;
   std::lock_guard<std::mutex> lock(msSingleton->mMutex);
-  msSingleton->updateEnumFieldManager();
+  msSingleton->mNames.publish();
 }
 
 void OvVertexAttributeSemanticManager::staticFinalize()
@@ -97,69 +88,21 @@ OvVertexAttributeSemanticManager::OvVertexAttributeSemantic
 OvVertexAttributeSemanticManager::addOrRetrieveSemantic(const std::string& name)
 {
   std::lock_guard<std::mutex> lock(mMutex);
-  const auto found = mSemantics.find(name);
-  if (found != mSemantics.end())
-    return found->second;
-  const OvVertexAttributeSemantic semantic = static_cast<OvVertexAttributeSemantic>(mSemantics.size());
-  mSemantics.emplace(name, semantic);
-  mNamesById.push_back(name);
-  updateEnumFieldManager();
+  const unsigned before = mNames.getNbNames();
+  const OvVertexAttributeSemantic semantic = static_cast<OvVertexAttributeSemantic>(mNames.addOrRetrieve(name));
+  if (this == msSingleton && mNames.getNbNames() != before)
+    mNames.publish();
   return semantic;
 }
 
 const std::string& OvVertexAttributeSemanticManager::getSemanticName(OvVertexAttributeSemantic semantic) const
 {
   std::lock_guard<std::mutex> lock(mMutex);
-  if (semantic >= 0 && static_cast<size_t>(semantic) < mNamesById.size())
-    return mNamesById[static_cast<size_t>(semantic)];
-  return mNamesById[0];
+  return mNames.getName(semantic >= 0 ? static_cast<uint32_t>(semantic) : 0u);
 }
 
 unsigned OvVertexAttributeSemanticManager::getNbSemantic() const
 {
   std::lock_guard<std::mutex> lock(mMutex);
-  return static_cast<unsigned>(mSemantics.size());
-}
-
-namespace {
-
-void publishNames(unsigned count, const char** names)
-{
-  using OvFoundation::OvFieldManager;
-  if (OvFieldManager::msInstance == nullptr)
-    return;
-  OvFieldManager& fields = OvFieldManager::get();
-  const std::string identifier = OvVertexAttributeSemanticManager::msSemanticIdentifierName;
-  const OvFoundation::OvHolderPtrTable* table = fields.getHolderPtrTableFromIdentifier(identifier);
-  // The library start registers the field type once, with the names of that moment; the
-  // manager only brings it to the names it adds or drops.
-  if (table == nullptr || table->enumerationType == nullptr)
-    return;
-  // Replacing the enumeration type in place keeps the table that existing fields point to,
-  // and replaces it without a report of a second registration.
-  OvFoundation::OvEnumerationType* enumeration = const_cast<OvFoundation::OvEnumerationType*>(table->enumerationType);
-  *enumeration = OvFoundation::OvEnumerationType(enumeration->getName(), count, names);
-}
-
-} // namespace
-
-void OvVertexAttributeSemanticManager::publishBuiltInNames()
-{
-  publishNames(34, msSemanticNames);
-}
-
-void OvVertexAttributeSemanticManager::updateEnumFieldManager()
-{
-  // Names are only appended to a deque: the strings already listed do not move. Entries of
-  // an array are written before the count that shows them is published.
-  if (mSemanticNamePointers == nullptr || mSemanticNamePointers->size() >= mSemanticNamePointers->capacity() ||
-      mSemanticNamePointers->size() > mNamesById.size()) {
-    mNameArrays.emplace_back();
-    mSemanticNamePointers = &mNameArrays.back();
-    mSemanticNamePointers->reserve(std::max(cNameArrayCapacity, mNamesById.size() * 2));
-  }
-  for (size_t i = mSemanticNamePointers->size(); i < mNamesById.size(); ++i)
-    mSemanticNamePointers->push_back(mNamesById[i].c_str());
-  if (this == msSingleton)
-    publishNames(static_cast<unsigned>(mSemanticNamePointers->size()), mSemanticNamePointers->data());
+  return mNames.getNbNames();
 }

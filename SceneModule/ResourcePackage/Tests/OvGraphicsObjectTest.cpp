@@ -1,13 +1,20 @@
 #include "GraphicsPackage/OvGraphicsError.h"
 #include "OvResourceTestSupport.h"
 #include "GraphicsPackage/OvFence.h"
+#include "GraphicsPackage/OvMaterial.h"
+#include "GraphicsPackage/OvMetaProgram.h"
+#include "GraphicsPackage/OvProgram.h"
+#include "GraphicsPackage/OvProgramLabelState.h"
+#include "GraphicsPackage/OvProgramState.h"
 #include "GraphicsPackage/OvPixelFormat.h"
 #include "FieldPackage/OvField.h"
 #include "ResourcePackage/OvBufferObject.h"
 #include "ResourcePackage/OvPrimitive.h"
 #include "ResourcePackage/OvTexture.h"
 #include "ResourcePackage/OvTextureUnitState.h"
+#include "ResourcePackage/OvVertexBuffer.h"
 #include "SystemPackage/OvURL.h"
+#include "ViewPackage/OvFrameBuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -215,6 +222,55 @@ TEST(OvGraphicsObjectTest, ObjectsWithAUsageRecordAnswerPriorityAndInheritanceFr
     EXPECT_EQ(copy->getPriority(), 51.0f / 255.0f);
     copy->destroy(true);
     texture->destroy(true);
+  }
+}
+
+// Every class that keeps its creation policy in a device-usage record answers it the same
+// way: "Lazy" and unmodified at first, a differing policy stored with the modified flag and
+// one more version, the same policy again changing nothing. Only the classes holding device
+// data answer the priority from the record; the program-side ones give the base's 0.5.
+TEST(OvGraphicsObjectTest, ObjectsWithAUsageRecordAnswerTheCreationPolicyFromIt)
+{
+  struct Case
+  {
+    const char* name;
+    std::function<OvGraphicsObject*()> make;
+    float priority;
+  };
+  const float recordPriority = 127.0f / 255.0f;
+  const Case cases[] = {
+      {"material", [] { return OvMaterial::create(); }, 0.5f},
+      {"program", [] { return OvProgram::create(eFragmentProgram, nullptr); }, 0.5f},
+      {"meta program", [] { return OvMetaProgram::create(); }, 0.5f},
+      {"program state", [] { return OvProgramState::create(); }, 0.5f},
+      {"program label state", [] { return OvProgramLabelState::create(); }, 0.5f},
+      {"buffer object", [] { return OvBufferObject::create(); }, recordPriority},
+      {"vertex buffer", [] { return OvGraphicsObject::cast(OvFoundation::OvObject::create("OvVertexBuffer")); },
+       recordPriority},
+      {"texture", [] { return OvTexture::create(); }, recordPriority},
+      {"texture unit state", [] { return OvTextureUnitState::create(); }, recordPriority},
+      {"primitive", [] { return OvPrimitive::create(); }, recordPriority},
+      {"frame buffer", [] { return OvFrameBuffer::create(); }, recordPriority},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvGraphicsObject* object = c.make();
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->getCreationPolicy(), eLazy);
+    EXPECT_EQ(object->getPriority(), c.priority);
+    object->resetIsUsageModified();
+    const uint32_t version = object->getVersion();
+    object->setCreationPolicy(eLazy);
+    EXPECT_EQ(object->getVersion(), version);
+    EXPECT_FALSE(object->isUsageModified());
+    object->setCreationPolicy(eUserManaged);
+    EXPECT_EQ(object->getCreationPolicy(), eUserManaged);
+    EXPECT_TRUE(object->isUsageModified());
+    EXPECT_EQ(object->getVersion(), version + 1);
+    EXPECT_EQ(object->getAttributeValue("CreationPolicy").toInt(), int(eUserManaged));
+    object->resetIsUsageModified();
+    EXPECT_FALSE(object->isUsageModified());
+    object->destroy(true);
   }
 }
 

@@ -11,27 +11,9 @@ namespace OvScene {
 
 OvPassDecorator::~OvPassDecorator() = default;
 
-void OvPassDecorator::addPass(OvSceneNode* scene)
-{
-  if (scene != nullptr)
-    scene->addPass(mPass.editPointer());
-}
-
-void OvPassDecorator::removePass(OvSceneNode* scene)
-{
-  if (scene != nullptr)
-    scene->removePass(mPass.editPointer(), true);
-}
-
 void OvPassDecorator::setPass(OvGraphics::OvBaseGraphicsPass* pass)
 {
-  if (pass == mPass)
-    return;
-  OvSceneNode* scene = dynamic_cast<OvSceneNode*>(editScene());
-  if (mPass != nullptr)
-    removePass(scene);
-  mPass.reset(pass);
-  addPass(scene);
+  mPass.set(pass, dynamic_cast<OvSceneNode*>(editScene()), true);
 }
 
 void OvPassDecorator::setDecoratedNode(OvNodeInterface* node)
@@ -39,10 +21,10 @@ void OvPassDecorator::setDecoratedNode(OvNodeInterface* node)
   if (node == editDecoratedNode())
     return;
   if (editDecoratedNode() != nullptr)
-    removePass(dynamic_cast<OvSceneNode*>(editScene()));
+    mPass.removeFrom(dynamic_cast<OvSceneNode*>(editScene()));
   OvNodeDecorator::setDecoratedNode(node);
   if (editDecoratedNode() != nullptr)
-    addPass(dynamic_cast<OvSceneNode*>(editScene()));
+    mPass.addTo(dynamic_cast<OvSceneNode*>(editScene()));
 }
 
 void OvPassDecorator::setScene(OvNodeInterface* scene)
@@ -50,10 +32,10 @@ void OvPassDecorator::setScene(OvNodeInterface* scene)
   if (scene == editScene())
     return;
   if (editDecoratedNode() != nullptr)
-    removePass(dynamic_cast<OvSceneNode*>(editScene()));
+    mPass.removeFrom(dynamic_cast<OvSceneNode*>(editScene()));
   OvNodeDecorator::setScene(scene);
   if (editDecoratedNode() != nullptr)
-    addPass(dynamic_cast<OvSceneNode*>(editScene()));
+    mPass.addTo(dynamic_cast<OvSceneNode*>(editScene()));
 }
 
 OvFoundation::OvStream& OvPassDecorator::write(OvFoundation::OvStream& stream) const

@@ -47,27 +47,14 @@ template <class T> T* readExtensionObject(OvFoundation::OvStream& stream, bool* 
 
 OvPassExtension::~OvPassExtension() = default;
 
-void OvPassExtension::addPass(OvSceneNode* scene)
+bool OvPassExtension::isListed() const
 {
-  if (scene != nullptr && editExtendedNode() != nullptr && !isCameraNode(getExtendedNode()))
-    scene->addPass(mPass.editPointer());
-}
-
-void OvPassExtension::removePass(OvSceneNode* scene)
-{
-  if (scene != nullptr)
-    scene->removePass(mPass.editPointer(), true);
+  return getExtendedNode() != nullptr && !isCameraNode(getExtendedNode());
 }
 
 void OvPassExtension::setPass(OvGraphics::OvBaseGraphicsPass* pass)
 {
-  if (pass == mPass)
-    return;
-  OvSceneNode* scene = sceneNodeOf(editExtendedNode());
-  if (mPass != nullptr)
-    removePass(scene);
-  mPass.reset(pass);
-  addPass(scene);
+  mPass.set(pass, sceneNodeOf(editExtendedNode()), isListed());
 }
 
 void OvPassExtension::setExtendedNode(OvNodeInterface* node)
@@ -75,10 +62,10 @@ void OvPassExtension::setExtendedNode(OvNodeInterface* node)
   if (node == editExtendedNode())
     return;
   if (editExtendedNode() != nullptr)
-    removePass(sceneNodeOf(editExtendedNode()));
+    mPass.removeFrom(sceneNodeOf(editExtendedNode()));
   OvNodeExtension::setExtendedNode(node);
-  if (node != nullptr)
-    addPass(sceneNodeOf(node));
+  if (node != nullptr && isListed())
+    mPass.addTo(sceneNodeOf(node));
 }
 
 void OvPassExtension::setScene(OvNodeInterface* scene)
@@ -86,8 +73,9 @@ void OvPassExtension::setScene(OvNodeInterface* scene)
   if (editExtendedNode() == nullptr)
     return;
   // The owning node still holds its former scene.
-  removePass(sceneNodeOf(editExtendedNode()));
-  addPass(dynamic_cast<OvSceneNode*>(scene));
+  mPass.removeFrom(sceneNodeOf(editExtendedNode()));
+  if (isListed())
+    mPass.addTo(dynamic_cast<OvSceneNode*>(scene));
 }
 
 OvFoundation::OvStream& OvPassExtension::write(OvFoundation::OvStream& stream) const
@@ -95,7 +83,7 @@ OvFoundation::OvStream& OvPassExtension::write(OvFoundation::OvStream& stream) c
   stream.writeTypeVersion(*msType);
   OvObject::write(stream);
   stream.beginField(cPassExtensionPassField);
-  stream.writeObject(mPass.getPointer());
+  stream.writeObject(mPass.get());
   stream.endField();
   return stream;
 }

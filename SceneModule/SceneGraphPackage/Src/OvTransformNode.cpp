@@ -41,38 +41,33 @@ OvNodeInterface* OvTransformNode::clone(bool recursive) const
 
 const OvFoundation::OvMat4<double>& OvTransformNode::getLocalFrame() const
 {
-  if (!mLocalFrameValid) {
-    mLocalFrame.setTransform(mPosition, mCenter, mOrientation, mScale, mScaleOrientation);
-    mLocalFrameValid = true;
-  }
-  return mLocalFrame;
+  return mLocalFrame.getFrame([this](OvFoundation::OvMat4<double>& frame) {
+    frame.setTransform(mPosition, mCenter, mOrientation, mScale, mScaleOrientation);
+  });
 }
 
 void OvTransformNode::validateComponents() const
 {
-  if (mComponentsValid)
-    return;
-  if (mFrameCenter.isNull()) {
-    mLocalFrame.decompose(mPosition, mOrientation, mScale, mScaleOrientation);
-    mCenter = OvFoundation::OvVec3<double>(0.0, 0.0, 0.0);
-  } else {
-    OvFoundation::OvMat4<double> toCenter;
-    toCenter.setTranslation(mFrameCenter);
-    OvFoundation::OvMat4<double> fromCenter;
-    fromCenter.setTranslation(OvFoundation::OvVec3<double>(-mFrameCenter.x, -mFrameCenter.y, -mFrameCenter.z));
-    const OvFoundation::OvMat4<double> aboutCenter = fromCenter * mLocalFrame * toCenter;
-    aboutCenter.decompose(mPosition, mOrientation, mScale, mScaleOrientation);
-    mCenter = mFrameCenter;
-  }
-  mFrameCenter = OvFoundation::OvVec3<double>(0.0, 0.0, 0.0);
-  mComponentsValid = true;
+  mLocalFrame.validateComponents([this](const OvFoundation::OvMat4<double>& frame) {
+    if (mFrameCenter.isNull()) {
+      frame.decompose(mPosition, mOrientation, mScale, mScaleOrientation);
+      mCenter = OvFoundation::OvVec3<double>(0.0, 0.0, 0.0);
+    } else {
+      OvFoundation::OvMat4<double> toCenter;
+      toCenter.setTranslation(mFrameCenter);
+      OvFoundation::OvMat4<double> fromCenter;
+      fromCenter.setTranslation(OvFoundation::OvVec3<double>(-mFrameCenter.x, -mFrameCenter.y, -mFrameCenter.z));
+      const OvFoundation::OvMat4<double> aboutCenter = fromCenter * frame * toCenter;
+      aboutCenter.decompose(mPosition, mOrientation, mScale, mScaleOrientation);
+      mCenter = mFrameCenter;
+    }
+    mFrameCenter = OvFoundation::OvVec3<double>(0.0, 0.0, 0.0);
+  });
 }
 
 void OvTransformNode::setLocalFrame(const OvFoundation::OvMat4<double>& frame, OvFoundation::OvVec3<double> center)
 {
-  mLocalFrame = frame;
-  mLocalFrameValid = true;
-  mComponentsValid = false;
+  mLocalFrame.setFrame(frame);
   mFrameCenter = center;
   invalidateWorldFrame();
   modifiedSignal(this, OvFoundation::eAttributeModified, cTransformLocalFrameAttribute, 0);
@@ -87,25 +82,14 @@ const OvFoundation::OvMat4<double>& OvTransformNode::getWorldFrame() const
 {
   if (isWorldFrameValid())
     return mWorldFrame;
-  if (const OvNodeInterface* parent = getParent())
-    mWorldFrame = parent->getWorldFrame() * getLocalFrame();
-  else
-    mWorldFrame = getLocalFrame();
+  mWorldFrame = OvLocalFrameCache::worldFrame(getParent(), getLocalFrame());
   validateWorldFrame();
   return mWorldFrame;
 }
 
 void OvTransformNode::setWorldFrame(const OvFoundation::OvMat4<double>& frame, OvFoundation::OvVec3<double> center)
 {
-  if (const OvNodeInterface* parent = getParent()) {
-    OvFoundation::OvMat4<double> inverse;
-    parent->getWorldFrame().getInverse(inverse);
-    mLocalFrame = inverse * frame;
-  } else {
-    mLocalFrame = frame;
-  }
-  mLocalFrameValid = true;
-  mComponentsValid = false;
+  mLocalFrame.setFrame(OvLocalFrameCache::localFrameFor(getParent(), frame));
   mWorldFrame = frame;
   mFrameCenter = center;
   invalidateBound();
@@ -123,7 +107,7 @@ void OvTransformNode::setWorldFrame(const OvFoundation::OvMat4<double>& frame)
 
 void OvTransformNode::componentChanged()
 {
-  mLocalFrameValid = false;
+  mLocalFrame.invalidateFrame();
   invalidateWorldFrame();
 }
 
@@ -222,11 +206,11 @@ OvFoundation::OvStream& OvTransformNode::read(OvFoundation::OvStream& stream)
     OvGroupNode::read(stream);
   if (stream.readField(cTransformFrameField)) {
     if (version >= 2) {
-      stream >> mLocalFrame;
+      stream >> mLocalFrame.editStoredFrame();
     } else {
       OvFoundation::OvMat4<float> frame;
       stream >> frame;
-      mLocalFrame = OvFoundation::OvMat4<double>(frame);
+      mLocalFrame.editStoredFrame() = OvFoundation::OvMat4<double>(frame);
     }
     stream.endField();
   }
@@ -240,8 +224,7 @@ OvFoundation::OvStream& OvTransformNode::read(OvFoundation::OvStream& stream)
     }
     stream.endField();
   }
-  mLocalFrameValid = true;
-  mComponentsValid = false;
+  mLocalFrame.markFrameSet();
   invalidateWorldFrame();
   if (version == 0 && stream.readField(cTransformChildField)) {
     // An object of another class stays with the stream, which ends it when nobody takes it.

@@ -179,10 +179,7 @@ const OvFoundation::OvMat4<double>& OvCameraNode::getWorldFrame() const
 {
   if (isWorldFrameValid())
     return mWorldFrame;
-  if (const OvNodeInterface* parent = getParent())
-    mWorldFrame = parent->getWorldFrame() * getLocalFrame();
-  else
-    mWorldFrame = getLocalFrame();
+  mWorldFrame = OvLocalFrameCache::worldFrame(getParent(), getLocalFrame());
   if (mViewpoint != nullptr)
     mViewpoint->setMatrix(mWorldFrame);
   validateWorldFrame();
@@ -228,26 +225,17 @@ void OvCameraNode::localFrameChanged()
 
 const OvFoundation::OvMat4<double>& OvCameraNode::getLocalFrame() const
 {
-  if (!mLocalFrameValid) {
-    mLocalFrame.setTranslationRotation(mPosition, mOrientation);
-    mLocalFrameValid = true;
-  }
-  return mLocalFrame;
+  return mLocalFrame.getFrame();
 }
 
 const OvFoundation::OvVec3<double>& OvCameraNode::getPosition() const
 {
-  if (!mComponentsValid) {
-    mLocalFrame.getTranslationAndRotation(mPosition, mOrientation);
-    mComponentsValid = true;
-  }
-  return mPosition;
+  return mLocalFrame.getPosition();
 }
 
 const OvFoundation::OvQuat<double>& OvCameraNode::getOrientation() const
 {
-  getPosition();
-  return mOrientation;
+  return mLocalFrame.getOrientation();
 }
 
 void OvCameraNode::setPosition(const OvFoundation::OvVec3<double>& position)
@@ -255,8 +243,7 @@ void OvCameraNode::setPosition(const OvFoundation::OvVec3<double>& position)
   const OvFoundation::OvVec3<double>& current = getPosition();
   if (position.x == current.x && position.y == current.y && position.z == current.z)
     return;
-  mPosition = position;
-  mLocalFrameValid = false;
+  mLocalFrame.setPosition(position);
   localFrameChanged();
 }
 
@@ -264,33 +251,22 @@ void OvCameraNode::setOrientation(const OvFoundation::OvQuat<double>& orientatio
 {
   if (orientation == getOrientation())
     return;
-  mOrientation = orientation;
-  mLocalFrameValid = false;
+  mLocalFrame.setOrientation(orientation);
   localFrameChanged();
 }
 
 void OvCameraNode::setLocalFrame(const OvFoundation::OvMat4<double>& frame)
 {
-  mLocalFrame = frame;
-  mLocalFrameValid = true;
-  mComponentsValid = false;
+  mLocalFrame.setFrame(frame);
   localFrameChanged();
 }
 
 void OvCameraNode::setWorldFrame(const OvFoundation::OvMat4<double>& frame)
 {
-  if (const OvNodeInterface* parent = getParent()) {
-    OvFoundation::OvMat4<double> inverse;
-    parent->getWorldFrame().getInverse(inverse);
-    mLocalFrame = inverse * frame;
-  } else {
-    mLocalFrame = frame;
-  }
+  mLocalFrame.setFrame(OvLocalFrameCache::localFrameFor(getParent(), frame));
   mWorldFrame = frame;
   if (mViewpoint != nullptr)
     mViewpoint->setMatrix(frame);
-  mLocalFrameValid = true;
-  mComponentsValid = false;
   invalidateBound();
 }
 
@@ -556,13 +532,12 @@ OvFoundation::OvStream& OvCameraNode::read(OvFoundation::OvStream& stream)
     if (version < 3) {
       OvFoundation::OvMat4<float> frame;
       stream >> frame;
-      mLocalFrame = OvFoundation::OvMat4<double>(frame);
+      mLocalFrame.editStoredFrame() = OvFoundation::OvMat4<double>(frame);
     } else {
-      stream >> mLocalFrame;
+      stream >> mLocalFrame.editStoredFrame();
     }
     stream.endField();
-    mLocalFrameValid = true;
-    mComponentsValid = false;
+    mLocalFrame.markFrameSet();
     localFrameChanged();
   }
   if (stream.readField(cCameraProjectionTypeField)) {

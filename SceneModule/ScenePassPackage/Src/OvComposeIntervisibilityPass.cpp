@@ -48,21 +48,6 @@ bool composeTextureImageUnits(const OvGraphics::OvGraphicsDevice* device, unsign
   return true;
 }
 
-// The full product a·b, bottom rows included.
-OvFoundation::OvMat4<double> composeProduct(const OvFoundation::OvMat4<double>& a,
-                                            const OvFoundation::OvMat4<double>& b)
-{
-  OvFoundation::OvMat4<double> result;
-  for (unsigned r = 0; r < 4; ++r)
-    for (unsigned c = 0; c < 4; ++c) {
-      double sum = 0.0;
-      for (unsigned k = 0; k < 4; ++k)
-        sum += a(r, k) * b(k, c);
-      result(r, c) = sum;
-    }
-  return result;
-}
-
 OvFoundation::OvMat4<float> composeNarrowed(const OvFoundation::OvMat4<double>& m)
 {
   OvFoundation::OvMat4<float> result;
@@ -297,7 +282,7 @@ void OvComposeIntervisibilityPass::setProgramValues(OvGraphics::OvGraphicsPassRe
   const OvGraphics::OvView& camera = main->getView();
   const OvFoundation::OvMat4<double>& cameraFrame = camera.getViewpoint().getMatrix();
   for (unsigned i = 0; i < nbComposed; ++i) {
-    mDepthMatrices[i] = composeNarrowed(composeProduct(mShadowMatrices[i], cameraFrame));
+    mDepthMatrices[i] = composeNarrowed(OvFoundation::fullProduct(mShadowMatrices[i], cameraFrame));
     mFarValues[i] = float(mNodes[i]->getProjection().getFar());
     set->setParameterValue("uOvDepthMatrix", mDepthMatrices[i], i);
     setComposeTexture(*set, "uOvDepthBuffer", mDepthTextures[i], i);

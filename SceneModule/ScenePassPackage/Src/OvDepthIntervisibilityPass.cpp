@@ -27,21 +27,6 @@ typedef OvFoundation::OvSlot4<OvDepthIntervisibilityPass, const OvFoundation::Ov
                               OvFoundation::OvObjectModificationType, const std::string&, unsigned>
     OvObserverViewSlot;
 
-// The full product a·b, bottom rows included.
-OvFoundation::OvMat4<double> depthMapProduct(const OvFoundation::OvMat4<double>& a,
-                                             const OvFoundation::OvMat4<double>& b)
-{
-  OvFoundation::OvMat4<double> result;
-  for (unsigned r = 0; r < 4; ++r)
-    for (unsigned c = 0; c < 4; ++c) {
-      double sum = 0.0;
-      for (unsigned k = 0; k < 4; ++k)
-        sum += a(r, k) * b(k, c);
-      result(r, c) = sum;
-    }
-  return result;
-}
-
 } // namespace
 
 OvDepthIntervisibilityPass* OvDepthIntervisibilityPass::create()
@@ -190,8 +175,9 @@ void OvDepthIntervisibilityPass::doRender(OvGraphics::OvGraphicsPassRendererCont
   bias(2, 3) = 0.5 - getZOffset();
   OvFoundation::OvMat4<double> inverse;
   view->getViewpoint().getMatrix().getInverse(inverse);
-  mComposePass->setShadowMatrix(depthMapProduct(depthMapProduct(bias, view->getProjection().getMatrix()), inverse),
-                                mRenderIndex);
+  mComposePass->setShadowMatrix(
+      OvFoundation::fullProduct(OvFoundation::fullProduct(bias, view->getProjection().getMatrix()), inverse),
+      mRenderIndex);
   pipe->flush();
   ++mNbDrawnFrames;
 }

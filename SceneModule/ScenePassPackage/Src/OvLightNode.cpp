@@ -78,11 +78,10 @@ OvNodeInterface* OvLightNode::clone(bool deep) const
   if (light == nullptr)
     return copy;
   light->copyLightParameters(*mLight);
-  light->mPosition = getPosition();
-  light->mOrientation = getOrientation();
-  light->mLocalFrame = getLocalFrame();
-  light->mLocalFrameValid = true;
-  light->mComponentsValid = true;
+  // Both forms brought up to date, then copied as they are.
+  getPosition();
+  getLocalFrame();
+  light->mLocalFrame = mLocalFrame;
   light->invalidateWorldFrame();
   return light;
 }
@@ -91,10 +90,7 @@ const OvFoundation::OvMat4<double>& OvLightNode::getWorldFrame() const
 {
   if (isWorldFrameValid())
     return mWorldFrame;
-  if (const OvNodeInterface* parent = getParent())
-    mWorldFrame = parent->getWorldFrame() * getLocalFrame();
-  else
-    mWorldFrame = getLocalFrame();
+  mWorldFrame = OvLocalFrameCache::worldFrame(getParent(), getLocalFrame());
   validateWorldFrame();
   return mWorldFrame;
 }
@@ -130,34 +126,22 @@ OvFoundation::OvVec3<double> OvLightNode::getDirection() const
 
 const OvFoundation::OvMat4<double>& OvLightNode::getLocalFrame() const
 {
-  if (!mLocalFrameValid) {
-    mLocalFrame = OvFoundation::OvMat4<double>();
-    mLocalFrame.setTranslationRotation(mPosition, mOrientation);
-    mLocalFrameValid = true;
-  }
-  return mLocalFrame;
+  return mLocalFrame.getFrame();
 }
 
 const OvFoundation::OvVec3<double>& OvLightNode::getPosition() const
 {
-  if (!mComponentsValid) {
-    mLocalFrame.getTranslationAndRotation(mPosition, mOrientation);
-    mComponentsValid = true;
-  }
-  return mPosition;
+  return mLocalFrame.getPosition();
 }
 
 const OvFoundation::OvQuat<double>& OvLightNode::getOrientation() const
 {
-  getPosition();
-  return mOrientation;
+  return mLocalFrame.getOrientation();
 }
 
 void OvLightNode::setLocalFrame(const OvFoundation::OvMat4<double>& frame)
 {
-  mLocalFrame = frame;
-  mLocalFrameValid = true;
-  invalidateComponents();
+  mLocalFrame.setFrame(frame);
   invalidateWorldFrame();
 }
 
@@ -168,8 +152,7 @@ void OvLightNode::setPosition(const OvFoundation::OvVec3<double>& position)
       OvFoundation::isDoubleAlmostEqual(position.y, current.y, 4) &&
       OvFoundation::isDoubleAlmostEqual(position.z, current.z, 4))
     return;
-  mPosition = position;
-  invalidateLocalFrame();
+  mLocalFrame.setPosition(position);
   invalidateWorldFrame();
 }
 
@@ -177,23 +160,14 @@ void OvLightNode::setOrientation(const OvFoundation::OvQuat<double>& orientation
 {
   if (orientation == getOrientation())
     return;
-  mOrientation = orientation;
-  invalidateLocalFrame();
+  mLocalFrame.setOrientation(orientation);
   invalidateWorldFrame();
 }
 
 void OvLightNode::setWorldFrame(const OvFoundation::OvMat4<double>& frame)
 {
-  if (const OvNodeInterface* parent = getParent()) {
-    OvFoundation::OvMat4<double> inverse;
-    parent->getWorldFrame().getInverse(inverse);
-    mLocalFrame = inverse * frame;
-  } else {
-    mLocalFrame = frame;
-  }
+  mLocalFrame.setFrame(OvLocalFrameCache::localFrameFor(getParent(), frame));
   mWorldFrame = frame;
-  mLocalFrameValid = true;
-  invalidateComponents();
   invalidateBound();
   invalidateWorldFrame();
 }
@@ -289,10 +263,7 @@ OvFoundation::OvStream& OvLightNode::read(OvFoundation::OvStream& stream)
   const OvGraphics::OvLight* light = dynamic_cast<const OvGraphics::OvLight*>(object);
   if (light != nullptr && light != mLight.getPointer()) {
     *mLight = *light;
-    mPosition = mLight->getPosition();
-    mOrientation = lightFrontRotation(mLight->getDirection());
-    mComponentsValid = true;
-    invalidateLocalFrame();
+    mLocalFrame.setComponents(mLight->getPosition(), lightFrontRotation(mLight->getDirection()));
     invalidateWorldFrame();
   }
   if (isNew && object != mLight.getPointer()) {

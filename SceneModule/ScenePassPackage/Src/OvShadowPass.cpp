@@ -128,21 +128,6 @@ OvFoundation::OvMat4<double> shadowBiasMatrix(float zOffset)
   return bias;
 }
 
-// The full product a·b, bottom rows included (the matrix product of the math package is
-// affine and would drop the projective row of a projection).
-OvFoundation::OvMat4<double> shadowProjectiveProduct(const OvFoundation::OvMat4<double>& a,
-                                                     const OvFoundation::OvMat4<double>& b)
-{
-  OvFoundation::OvMat4<double> result;
-  for (unsigned r = 0; r < 4; ++r)
-    for (unsigned c = 0; c < 4; ++c) {
-      double sum = 0.0;
-      for (unsigned k = 0; k < 4; ++k)
-        sum += a(r, k) * b(k, c);
-      result(r, c) = sum;
-    }
-  return result;
-}
 } // namespace
 
 void OvShadowPass::setUpSpotLight(OvGraphics::OvGraphicsPassRendererContext& context)
@@ -158,7 +143,7 @@ void OvShadowPass::setUpSpotLight(OvGraphics::OvGraphicsPassRendererContext& con
   OvFoundation::OvMat4<double> inverse;
   frame.getInverse(inverse);
   const OvFoundation::OvMat4<double> shadow =
-      shadowProjectiveProduct(shadowProjectiveProduct(shadowBiasMatrix(mZOffset), projection.getMatrix()), inverse);
+      OvFoundation::fullProduct(OvFoundation::fullProduct(shadowBiasMatrix(mZOffset), projection.getMatrix()), inverse);
   OvGraphics::OvLight::OvShadowParameter& parameter = mLightNode->editShadowParameter();
   parameter.setNbSplits(1);
   parameter.setFrameBuffer(context.editRenderFrameBuffer());
@@ -279,6 +264,60 @@ void shadowSetView(OvGraphics::OvView& view, const OvGraphics::OvProjection& pro
   view.editViewpoint().setMatrix(viewpoint);
   view.setProjection(projection);
 }
+
+// The steps of the directional light's fit. The camera's frustum, where the shadows are
+// received: cut at far and pushed beyond its near plane by near.
+OvFoundation::OvFrustum<double> shadowReceiverFrustum(const OvGraphics::OvProjection& projection, double nearOffset,
+                                                      double farDistance)
+{
+  OvFoundation::OvFrustum<double> frustum;
+  projection.getFrustum(frustum);
+  OvFoundation::OvPlane<double> farPlane = frustum.getPlane(1);
+  farPlane.setOffset(-farDistance);
+  frustum.setPlane(farPlane, 1);
+  OvFoundation::OvPlane<double> nearPlane = frustum.getPlane(0);
+  nearPlane.setOffset(nearPlane.getOffset() + nearOffset);
+  frustum.setPlane(nearPlane, 0);
+  return frustum;
+}
+
+// The overlap of the extruded receiver box and the casters' box, in light space; false when
+// they do not overlap (touching boxes do).
+bool shadowCrop(const ShadowVec& extrudedMin, const ShadowVec& extrudedMax, const ShadowVec& castersMin,
+                const ShadowVec& castersMax, ShadowVec& cropMin, ShadowVec& cropMax)
+{
+  for (unsigned axis = 0; axis < 3; ++axis)
+    if (extrudedMin[axis] > castersMax[axis] || castersMin[axis] > extrudedMax[axis])
+      return false;
+  for (unsigned axis = 0; axis < 3; ++axis) {
+    cropMin[axis] = std::max(extrudedMin[axis], castersMin[axis]);
+    cropMax[axis] = std::min(extrudedMax[axis], castersMax[axis]);
+  }
+  return true;
+}
+
+// Each axis of the box without a positive range takes the range of the fallback box.
+void shadowWidenFlatAxes(ShadowVec& minimum, ShadowVec& maximum, const ShadowVec& fallbackMin,
+                         const ShadowVec& fallbackMax)
+{
+  for (unsigned axis = 0; axis < 3; ++axis)
+    if (!(maximum[axis] > minimum[axis])) {
+      minimum[axis] = fallbackMin[axis];
+      maximum[axis] = fallbackMax[axis];
+    }
+}
+
+// Half size and centre rounded down to whole texels, so that the map does not shimmer as the
+// camera moves; an axis without a positive finite texel is left as it is.
+void shadowSnapToTexels(ShadowVec& half, ShadowVec& centre, const ShadowVec& texel)
+{
+  for (unsigned axis = 0; axis < 3; ++axis) {
+    if (texel[axis] <= 0.0 || !std::isfinite(texel[axis]))
+      continue;
+    half[axis] = std::floor(half[axis] / texel[axis]) * texel[axis];
+    centre[axis] = std::floor(centre[axis] / texel[axis]) * texel[axis];
+  }
+}
 } // namespace
 
 void OvShadowPass::renderDirectionalLight(OvGraphics::OvGraphicsPassRendererContext& context)
@@ -291,15 +330,8 @@ void OvShadowPass::renderDirectionalLight(OvGraphics::OvGraphicsPassRendererCont
   OvScenePipelinePointer pipeline = getScenePipeline();
   OvNodeInterface* root = const_cast<OvNodeInterface*>(getRootNode());
 
-  // The camera frustum cut at far and pushed beyond its near plane by near.
-  OvFoundation::OvFrustum<double> cameraFrustum;
-  cameraPass->getViewSafe()->getProjection().getFrustum(cameraFrustum);
-  OvFoundation::OvPlane<double> farPlane = cameraFrustum.getPlane(1);
-  farPlane.setOffset(-double(mFar));
-  cameraFrustum.setPlane(farPlane, 1);
-  OvFoundation::OvPlane<double> nearPlane = cameraFrustum.getPlane(0);
-  nearPlane.setOffset(nearPlane.getOffset() + double(mNear));
-  cameraFrustum.setPlane(nearPlane, 0);
+  const OvFoundation::OvFrustum<double> cameraFrustum =
+      shadowReceiverFrustum(cameraPass->getViewSafe()->getProjection(), double(mNear), double(mFar));
 
   OvFoundation::OvMat4<double> light = mLightNode->getWorldFrame();
   light.setTranslation(ShadowVec(0, 0, 0));
@@ -340,15 +372,8 @@ void OvShadowPass::renderDirectionalLight(OvGraphics::OvGraphicsPassRendererCont
   pipeline->setVisibleBoundEnabled(false);
   const OvFoundation::OvBox<double> visible = pipeline->getVisibleBound();
 
-  const ShadowVec visibleMin = visible.getMinimum();
-  const ShadowVec visibleMax = visible.getMaximum();
-  OvFoundation::OvMat4<double> casters;
-  casters.setTranslation((visibleMin + visibleMax) * 0.5);
-  OvFoundation::OvMat4<double> casterScale;
-  casterScale(0, 0) = visibleMax.x - visibleMin.x;
-  casterScale(1, 1) = visibleMax.y - visibleMin.y;
-  casterScale(2, 2) = visibleMax.z - visibleMin.z;
-  mShadowCasterMatrix = casters * casterScale;
+  // The casters' box in world space: the box matrix under the identity frame.
+  mShadowCasterMatrix = shadowBoxMatrix(OvFoundation::OvMat4<double>(), visible.getMinimum(), visible.getMaximum());
   OvFoundation::OvBox<double> visibleInLight;
   visibleInLight.worldToLocal(visible, light);
   const ShadowVec castersMin = visibleInLight.getMinimum();
@@ -359,38 +384,23 @@ void OvShadowPass::renderDirectionalLight(OvGraphics::OvGraphicsPassRendererCont
   // cropped and the light keeps its matrix.
   if (visible.isNull())
     return;
-  for (unsigned axis = 0; axis < 3; ++axis)
-    if (extrudedMin[axis] > castersMax[axis] || castersMin[axis] > extrudedMax[axis])
-      return;
   ShadowVec cropMin, cropMax;
-  for (unsigned axis = 0; axis < 3; ++axis) {
-    cropMin[axis] = std::max(extrudedMin[axis], castersMin[axis]);
-    cropMax[axis] = std::min(extrudedMax[axis], castersMax[axis]);
-  }
+  if (!shadowCrop(extrudedMin, extrudedMax, castersMin, castersMax, cropMin, cropMax))
+    return;
   mShadowCropMatrix = shadowBoxMatrix(light, cropMin, cropMax);
   // A flat crop (casters in one plane facing the light, or seen edge-on) would give the
   // depth map an empty range and a matrix of infinities: such an axis takes the extruded
   // receiver box's range instead.
   ShadowVec viewMin = cropMin, viewMax = cropMax;
-  for (unsigned axis = 0; axis < 3; ++axis)
-    if (!(viewMax[axis] > viewMin[axis])) {
-      viewMin[axis] = extrudedMin[axis];
-      viewMax[axis] = extrudedMax[axis];
-    }
+  shadowWidenFlatAxes(viewMin, viewMax, extrudedMin, extrudedMax);
   ShadowVec half = (viewMax - viewMin) * 0.5;
   ShadowVec cropCentre = (viewMin + viewMax) * 0.5;
   // Snapping to texels needs the map's width: a pass without a frame buffer skips it.
   const OvGraphics::OvFrameBuffer* frameBuffer = getFrameBuffer();
   const int width = frameBuffer != nullptr ? frameBuffer->getSize().x : 0;
-  if (mShimmeringEdgesReduction && width > 0) {
-    const ShadowVec texel = (cameraFrustum.getMaximum() - cameraFrustum.getMinimum()) * (1.0 / double(width));
-    for (unsigned axis = 0; axis < 3; ++axis) {
-      if (texel[axis] <= 0.0 || !std::isfinite(texel[axis]))
-        continue;
-      half[axis] = std::floor(half[axis] / texel[axis]) * texel[axis];
-      cropCentre[axis] = std::floor(cropCentre[axis] / texel[axis]) * texel[axis];
-    }
-  }
+  if (mShimmeringEdgesReduction && width > 0)
+    shadowSnapToTexels(half, cropCentre,
+                       (cameraFrustum.getMaximum() - cameraFrustum.getMinimum()) * (1.0 / double(width)));
 
   OvGraphics::OvProjection final;
   final.setOrthographicFrustum(-half.x, half.x, -half.y, half.y, -half.z, half.z);
@@ -402,7 +412,7 @@ void OvShadowPass::renderDirectionalLight(OvGraphics::OvGraphicsPassRendererCont
   parameter.setNbSplits(1);
   parameter.setFrameBuffer(context.editRenderFrameBuffer());
   parameter.setShadowBiasMatrix(
-      shadowProjectiveProduct(shadowProjectiveProduct(shadowBiasMatrix(mZOffset), final.getMatrix()), inverse), 0);
+      OvFoundation::fullProduct(OvFoundation::fullProduct(shadowBiasMatrix(mZOffset), final.getMatrix()), inverse), 0);
   pipe->flush();
 }
 

@@ -295,6 +295,55 @@ void OvDecalSortingUnit::flush()
   mEntries.clear();
 }
 
+namespace {
+
+// The steps of OvDecalSortingUnit::drawMerged. Appends the vertices of the primitive's first
+// vertex buffer and the indices of its first range, renumbered past the vertices before them;
+// false when an index lies past the primitive's own vertices.
+bool appendTriangles(const OvPrimitive& primitive, uint32_t vertexSize, std::vector<unsigned char>& mergedVertices,
+                     std::vector<uint32_t>& mergedIndices)
+{
+  const OvVertexBuffer& vertices = *primitive.getVertexBuffer(0);
+  const OvIndexBuffer& indices = *primitive.getIndexBuffer();
+  const OvPolygonIndexRange& range = primitive.getPolygonBuffer()->getPolygonIndexRange(0);
+  const uint32_t base = uint32_t(mergedVertices.size() / vertexSize);
+  const uint32_t count = vertices.getNbVertices();
+  const unsigned char* bytes = vertices.getVertex(0);
+  mergedVertices.insert(mergedVertices.end(), bytes, bytes + size_t(count) * vertexSize);
+  const unsigned char* data = indices.getDataBuffer()->getData();
+  const uint32_t start = range.getStartIndex(), end = start + range.getNbIndices();
+  bool inside = true;
+  if (indices.getIndexSize() == 2) {
+    const uint16_t* index = reinterpret_cast<const uint16_t*>(data);
+    for (uint32_t i = start; i < end; ++i) {
+      inside = inside && index[i] < count;
+      mergedIndices.push_back(base + index[i]);
+    }
+  } else {
+    const uint32_t* index = reinterpret_cast<const uint32_t*>(data);
+    for (uint32_t i = start; i < end; ++i) {
+      inside = inside && index[i] < count;
+      mergedIndices.push_back(base + index[i]);
+    }
+  }
+  return inside;
+}
+
+// The merged primitive draws the way the first command's does.
+void copyDrawingModes(OvPrimitive& to, const OvPrimitive& from)
+{
+  to.setPolygonMode(from.getPolygonMode());
+  to.setShadeMode(from.getShadeMode());
+  to.setCullMode(from.getCullMode());
+  to.setFaceMode(from.getFaceMode());
+  to.setPointSize(from.getPointSize());
+  to.setLineDrawingMode(from.getLineDrawingMode());
+  to.setStippleFactor(from.getStippleFactor());
+  to.setLineDrawingCustomDashPatternAsInteger(from.getLineDrawingCustomDashPatternAsInteger());
+}
+
+} // namespace
+
 bool OvDecalSortingUnit::drawMerged(OvGraphicsDevice& device, size_t first, size_t last)
 {
   const OvShapeCommand& lead = static_cast<const OvShapeCommand&>(*mEntries[first].second);
@@ -334,31 +383,8 @@ bool OvDecalSortingUnit::drawMerged(OvGraphicsDevice& device, size_t first, size
   for (size_t k = first; k < last; ++k) {
     const OvPrimitive& primitive =
         *static_cast<const OvShapeCommand*>(mEntries[k].second)->getGeometry()->getPrimitive(0);
-    const OvVertexBuffer& vertices = *primitive.getVertexBuffer(0);
-    const OvIndexBuffer& indices = *primitive.getIndexBuffer();
-    const OvPolygonIndexRange& range = primitive.getPolygonBuffer()->getPolygonIndexRange(0);
-    const uint32_t base = uint32_t(mMergedVertices.size() / vertexSize);
-    const uint32_t count = vertices.getNbVertices();
-    const unsigned char* bytes = vertices.getVertex(0);
-    mMergedVertices.insert(mMergedVertices.end(), bytes, bytes + size_t(count) * vertexSize);
-    const unsigned char* data = indices.getDataBuffer()->getData();
-    const uint32_t start = range.getStartIndex(), end = start + range.getNbIndices();
-    bool inside = true;
-    if (indices.getIndexSize() == 2) {
-      const uint16_t* index = reinterpret_cast<const uint16_t*>(data);
-      for (uint32_t i = start; i < end; ++i) {
-        inside = inside && index[i] < count;
-        mMergedIndices.push_back(base + index[i]);
-      }
-    } else {
-      const uint32_t* index = reinterpret_cast<const uint32_t*>(data);
-      for (uint32_t i = start; i < end; ++i) {
-        inside = inside && index[i] < count;
-        mMergedIndices.push_back(base + index[i]);
-      }
-    }
     // An index past its vertices is refused by the primitive section: each command goes its own way.
-    if (!inside)
+    if (!appendTriangles(primitive, vertexSize, mMergedVertices, mMergedIndices))
       return false;
   }
   OvVertexBuffer* vertices = mMerged->editVertexBuffer(0);
@@ -370,14 +396,7 @@ bool OvDecalSortingUnit::drawMerged(OvGraphicsDevice& device, size_t first, size
       !mMerged->editPolygonBuffer()->setPolygonIndexRange(
           OvPolygonIndexRange(OvPolygonIndexRange::eTriangles, 0, nbIndices), 0))
     return false;
-  mMerged->setPolygonMode(model.getPolygonMode());
-  mMerged->setShadeMode(model.getShadeMode());
-  mMerged->setCullMode(model.getCullMode());
-  mMerged->setFaceMode(model.getFaceMode());
-  mMerged->setPointSize(model.getPointSize());
-  mMerged->setLineDrawingMode(model.getLineDrawingMode());
-  mMerged->setStippleFactor(model.getStippleFactor());
-  mMerged->setLineDrawingCustomDashPatternAsInteger(model.getLineDrawingCustomDashPatternAsInteger());
+  copyDrawingModes(*mMerged, model);
 
   // What the first command's render does, with the merged list in place of its geometry.
   const OvGraphicsDevice::OvLODFadeMode savedMode = device.getLODFadeMode();

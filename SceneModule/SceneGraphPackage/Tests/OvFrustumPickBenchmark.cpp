@@ -120,10 +120,10 @@ void ovFrustumPickOfTenThousandShapes(benchmark::State& state)
   OvScene::OvGroupNode* root = buildOvQuadGrid(geometry);
   root->getBound();
   const OvFoundation::OvFrustum<double> frustum = heldRowsFrustum();
-  OvScene::OvFrustumIntersectVisitor visitor;
   std::size_t found = 0;
   for (auto _ : state) {
-    visitor.initialize();
+    // A visitor of its own each pick, as the reference makes its intersector and visitor.
+    OvScene::OvFrustumIntersectVisitor visitor;
     visitor.setFrustum(frustum);
     OvScene::OvFrustumIntersectAction action;
     action.OvNodeAction::apply(visitor, root);
@@ -134,7 +134,6 @@ void ovFrustumPickOfTenThousandShapes(benchmark::State& state)
     state.SkipWithError("the frustum did not report one record for each quad it holds");
   state.counters["records"] = double(found);
   state.counters["shapes"] = double(cFrustumGrid * cFrustumGrid);
-  visitor.initialize();
   root->destroy();
   geometry->removeReference();
   geometry->destroy(true);

@@ -190,7 +190,6 @@ template <class Shape> void ovRayPickOfTenThousand(benchmark::State& state)
   OvScene::OvGroupNode* root = buildOvGrid<Shape>(geometry);
   root->getBound();
 
-  OvScene::OvRayIntersectVisitor visitor;
   const OvFoundation::OvRay<double> ray(cRayOrigin, OvFoundation::OvVec3<double>(1.0, 0.0, 0.0));
   unsigned metBounds = 0;
   for (unsigned row = 0; row < cGrid; ++row)
@@ -206,7 +205,8 @@ template <class Shape> void ovRayPickOfTenThousand(benchmark::State& state)
   gExactTests = 0;
   std::uint64_t picks = 0;
   for (auto _ : state) {
-    visitor.initialize();
+    // A visitor of its own each pick, as the reference makes its intersector and visitor.
+    OvScene::OvRayIntersectVisitor visitor;
     visitor.setRay(ray);
     OvGraphics::OvIntersectionContext context;
     context.setNearestOnly(true);
@@ -222,7 +222,6 @@ template <class Shape> void ovRayPickOfTenThousand(benchmark::State& state)
   state.counters["exactTestsPerPick"] = picks != 0 ? double(gExactTests) / double(picks) : 0.0;
   state.counters["boundsMet"] = double(metBounds);
   state.counters["shapes"] = double(cGrid * cGrid);
-  visitor.initialize();
   root->destroy();
   geometry->removeReference();
   geometry->destroy(true);

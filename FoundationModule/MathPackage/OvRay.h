@@ -6,6 +6,8 @@
 #include "MathPackage/OvVolume.h"
 #include "OvFoundationExport.h"
 
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <iosfwd>
 #include <limits>
@@ -465,8 +467,23 @@ protected:
 private:
   friend std::istream& operator>><T>(std::istream& stream, OvRay<T>& ray);
 
-  // A direction component that leaves the slab parameters undefined.
-  static bool isParallel(T d) { return isAlmostEqual(d, T(0)); }
+  // A direction component that leaves the slab parameters undefined: within 4 units in the
+  // last place of zero (the tolerance of isAlmostEqual), that is a magnitude of at most the
+  // fourth subnormal. Read from the bits here: the slab test asks it on every axis.
+  static bool isParallel(T d)
+  {
+    if constexpr (std::is_same<T, double>::value) {
+      uint64_t bits;
+      std::memcpy(&bits, &d, sizeof bits);
+      return (bits & 0x7FFFFFFFFFFFFFFFu) <= 4u;
+    } else if constexpr (std::is_same<T, float>::value) {
+      uint32_t bits;
+      std::memcpy(&bits, &d, sizeof bits);
+      return (bits & 0x7FFFFFFFu) <= 4u;
+    } else {
+      return d == T(0);
+    }
+  }
 
   static bool isAlmostEqual(T a, T b)
   {

@@ -13,6 +13,7 @@
 #include "MathPackage/OvVec2.h"
 #include "MathPackage/OvVolume.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace OvScene {
@@ -49,6 +50,9 @@ public:
   void clearIntersectedObjects();
   // Runs the deferred tests.
   void collectFinished();
+  // Forgets the method-table answers remembered by the node types met so far; the action
+  // calls it as its outermost walk starts, so that no answer outlives a table change.
+  void forgetTypeMemos();
 
   const std::vector<OvGraphics::OvIntersected*>& getIntersectedObjects() const { return mIntersectedObjects; }
   std::vector<OvGraphics::OvIntersected*>& editIntersectedObjects() { return mIntersectedObjects; }
@@ -102,7 +106,18 @@ private:
     double distance;
     const OvNodeInterface* node;
     OvMethod method;
+    // The place in collection order: of equal distances the first collected is tested first.
+    std::size_t order;
   };
+  // What the method table answered for a node type, remembered for the rest of one walk.
+  struct OvTypeMemo
+  {
+    const OvFoundation::OvType* nodeType;
+    OvMethod method;
+    const OvFoundation::OvType* found;
+    bool decorator;
+  };
+  static const unsigned cNbTypeMemos = 4;
 
   // Finds the node's method and, unless boundDistance is given, tests the bound when the
   // options ask for it; then tests the node now or keeps it as a candidate.
@@ -112,6 +127,8 @@ private:
   OvRayIntersectVisitor& operator=(const OvRayIntersectVisitor&) = delete;
 
   std::vector<OvCandidate> mCandidates;
+  OvTypeMemo mTypeMemos[cNbTypeMemos] = {};
+  unsigned mNextTypeMemo = 0;
   OvFoundation::OvRay<double> mRay;
   OvGraphics::OvIntersectionContext mContext;
   OvAlgorithm mAlgorithm = eCollectThenTest;

@@ -37,7 +37,15 @@ OvRayIntersectVisitor::~OvRayIntersectVisitor()
 void OvRayIntersectVisitor::initialize()
 {
   mCandidates.clear();
+  forgetTypeMemos();
   clearIntersectedObjects();
+}
+
+void OvRayIntersectVisitor::forgetTypeMemos()
+{
+  for (OvTypeMemo& memo : mTypeMemos)
+    memo.nodeType = nullptr;
+  mNextTypeMemo = 0;
 }
 
 void OvRayIntersectVisitor::clearIntersectedObjects()
@@ -89,8 +97,27 @@ void OvRayIntersectVisitor::applyMethod(const OvNodeInterface* node, const doubl
 {
   if (node == nullptr || msMethods == nullptr)
     return;
-  const OvFoundation::OvType* type = nullptr;
-  const OvMethod method = msMethods->findNearest(node->getObjectType(), type);
+  // A walk meets few node types: the table's answer and the decorator test are remembered
+  // per type for the walk (round robin over a handful of entries).
+  const OvFoundation::OvType& nodeType = node->getObjectType();
+  const OvTypeMemo* memo = nullptr;
+  for (const OvTypeMemo& known : mTypeMemos)
+    if (known.nodeType == &nodeType) {
+      memo = &known;
+      break;
+    }
+  if (memo == nullptr) {
+    OvTypeMemo& fresh = mTypeMemos[mNextTypeMemo];
+    mNextTypeMemo = (mNextTypeMemo + 1) % cNbTypeMemos;
+    fresh.found = nullptr;
+    fresh.method = msMethods->findNearest(nodeType, fresh.found);
+    fresh.decorator = fresh.found != nullptr && fresh.found->isA(OvNodeDecorator::getType());
+    fresh.nodeType = &nodeType;
+    memo = &fresh;
+  }
+  const OvFoundation::OvType* type = memo->found;
+  const OvMethod method = memo->method;
+  const bool decorator = memo->decorator;
   if (method == nullptr)
     return;
   double distance = 0.0;
@@ -106,7 +133,7 @@ void OvRayIntersectVisitor::applyMethod(const OvNodeInterface* node, const doubl
     if (shape->getShapeModifier().getModifier(0) != nullptr && !mPickModifiedNodeEnabled)
       return;
     if (mAlgorithm == eCollectThenTest)
-      mCandidates.push_back({distance, node, method});
+      mCandidates.push_back({distance, node, method, mCandidates.size()});
     else
       method(*this, node);
     return;
@@ -114,10 +141,10 @@ void OvRayIntersectVisitor::applyMethod(const OvNodeInterface* node, const doubl
   if (mAlgorithm == eCollectThenTest) {
     if (method == &OvRayIntersectVisitor::defaultRayIntersect)
       return;
-    if (type->isA(OvNodeDecorator::getType()))
+    if (decorator)
       method(*this, node);
     else
-      mCandidates.push_back({distance, node, method});
+      mCandidates.push_back({distance, node, method, mCandidates.size()});
     return;
   }
   method(*this, node);
@@ -127,15 +154,27 @@ void OvRayIntersectVisitor::collectFinished()
 {
   if (mCandidates.empty())
     return;
-  const bool nearestOnly = mContext.isNearestOnly();
-  if (nearestOnly)
-    // Equal bounds keep their walk order, so that of equal hits the first met stays.
-    std::stable_sort(mCandidates.begin(), mCandidates.end(),
-                     [](const OvCandidate& a, const OvCandidate& b) { return a.distance < b.distance; });
   const std::size_t count = mCandidates.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    const OvCandidate candidate = mCandidates[i];
-    if (nearestOnly && !(candidate.distance == 0.0 || mContext.maxDistance > candidate.distance))
+  if (!mContext.isNearestOnly()) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const OvCandidate candidate = mCandidates[i];
+      candidate.method(*this, candidate.node);
+    }
+    return;
+  }
+  // Nearest bound first, equal bounds in collection order, so that of equal hits the first
+  // met stays. The loop usually stops after a test or two: a heap orders only the bounds
+  // taken out, where a full sort would order them all. A test may append candidates of its
+  // own (a method that walks on): they lie past the heap, are reached by index only (the
+  // vector may move) and are not run by this loop.
+  const auto later = [](const OvCandidate& a, const OvCandidate& b) {
+    return a.distance > b.distance || (a.distance == b.distance && a.order > b.order);
+  };
+  std::make_heap(mCandidates.begin(), mCandidates.begin() + std::ptrdiff_t(count), later);
+  for (std::size_t end = count; end != 0; --end) {
+    std::pop_heap(mCandidates.begin(), mCandidates.begin() + std::ptrdiff_t(end), later);
+    const OvCandidate candidate = mCandidates[end - 1];
+    if (!(candidate.distance == 0.0 || mContext.maxDistance > candidate.distance))
       break;
     candidate.method(*this, candidate.node);
   }
@@ -171,6 +210,41 @@ void OvRayIntersectVisitor::finalizeClass()
   msMethods = nullptr;
 }
 
+namespace {
+// The kinds of node type the ray walk treats apart, remembered for the few types a walk
+// meets (round robin over a handful of entries), so that the type chain is climbed once a
+// type instead of at every node.
+class OvWalkKinds
+{
+public:
+  enum : unsigned
+  {
+    eLODGroup = 1,
+    eCacheGroup = 2,
+    eLOD = 4
+  };
+  unsigned of(const OvFoundation::OvType& type)
+  {
+    for (unsigned i = 0; i < cSize; ++i)
+      if (mTypes[i] == &type)
+        return mKinds[i];
+    const unsigned kinds = (type.isA(OvLODGroupDecorator::getType()) ? eLODGroup : 0u) |
+                           (type.isA(OvCacheGroupNode::getType()) ? eCacheGroup : 0u) |
+                           (type.isA(OvLODDecorator::getType()) ? eLOD : 0u);
+    mTypes[mNext] = &type;
+    mKinds[mNext] = kinds;
+    mNext = (mNext + 1) % cSize;
+    return kinds;
+  }
+
+private:
+  static const unsigned cSize = 4;
+  const OvFoundation::OvType* mTypes[cSize] = {};
+  unsigned mKinds[cSize] = {};
+  unsigned mNext = 0;
+};
+} // namespace
+
 bool OvRayIntersectAction::checkBoundingBox(const OvFoundation::OvRay<double>& ray, const OvNodeInterface* node) const
 {
   return boundDistance(ray, node) >= 0.0;
@@ -187,6 +261,9 @@ void OvRayIntersectAction::apply(OvRayIntersectVisitor& visitor, OvNodeInterface
 {
   const bool check = visitor.isBBCheckActivated();
   visitor.setBBCheckActivated(false);
+  if (mDepth == 0)
+    visitor.forgetTypeMemos();
+  OvWalkKinds kinds;
   if (node != nullptr) {
     iterator = node;
     while (*iterator != nullptr && *iterator != end) {
@@ -205,8 +282,8 @@ void OvRayIntersectAction::apply(OvRayIntersectVisitor& visitor, OvNodeInterface
         }
       }
       const OvGraphics::OvIntersectionContext& context = visitor.getIntersectionContext();
-      const OvFoundation::OvType& type = current->getObjectType();
-      if (type.isA(OvLODGroupDecorator::getType()) && current->getNbChildren() != 0) {
+      const unsigned kind = kinds.of(current->getObjectType());
+      if ((kind & OvWalkKinds::eLODGroup) != 0 && current->getNbChildren() != 0) {
         // One level only, walked without bound pruning; the group itself is not tested.
         const int level = static_cast<const OvLODGroupDecorator*>(current)->getPickLevel(
             visitor.getNodeRendererContext(), context.lodPolicy);
@@ -223,13 +300,13 @@ void OvRayIntersectAction::apply(OvRayIntersectVisitor& visitor, OvNodeInterface
         continue;
       }
       if (context.cacheLoadPolicy != OvGraphics::OvIntersectionContext::eCacheLoadNone &&
-          type.isA(OvCacheGroupNode::getType())) {
+          (kind & OvWalkKinds::eCacheGroup) != 0) {
         // The walk goes on below whatever the policy leaves in the group's place.
         iterator = static_cast<OvCacheGroupNode*>(current)->resolveForPicking(context.cacheLoadPolicy);
         ++iterator;
         continue;
       }
-      if (type.isA(OvLODDecorator::getType())) {
+      if ((kind & OvWalkKinds::eLOD) != 0) {
         const OvNodeRendererContext* renderer = visitor.getNodeRendererContext();
         if (context.lodPolicy != OvGraphics::OvIntersectionContext::eLODBestResolutionLevel && renderer != nullptr &&
             !static_cast<const OvLODDecorator*>(current)->isActive(*renderer)) {
@@ -242,7 +319,7 @@ void OvRayIntersectAction::apply(OvRayIntersectVisitor& visitor, OvNodeInterface
           visitor.applyTo(current);
         OvNodeInterface* decorated = current->editDecoratedNode();
         if (context.cacheLoadPolicy != OvGraphics::OvIntersectionContext::eCacheLoadNone && decorated != nullptr &&
-            decorated->getObjectType().isA(OvCacheGroupNode::getType()))
+            (kinds.of(decorated->getObjectType()) & OvWalkKinds::eCacheGroup) != 0)
           iterator = static_cast<OvCacheGroupNode*>(decorated)->resolveForPicking(context.cacheLoadPolicy);
         ++iterator;
         continue;

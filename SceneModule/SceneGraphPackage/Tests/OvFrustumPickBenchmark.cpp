@@ -28,7 +28,8 @@
 // a quad: the frustum visitor under its default options (nearest triangle a node, records
 // sorted nearest first), and OpenSceneGraph's PolytopeIntersector under an
 // IntersectionVisitor over the same quads as one shared osg::Geode under osg::MatrixTransform
-// nodes.
+// nodes. Both sides keep one visitor (OpenSceneGraph one intersector too) for every pick and
+// reset it before each.
 
 namespace {
 
@@ -123,6 +124,7 @@ void ovFrustumPickOfTenThousandShapes(benchmark::State& state)
   OvScene::OvFrustumIntersectVisitor visitor;
   std::size_t found = 0;
   for (auto _ : state) {
+    // One visitor for every pick, as the reference keeps its intersector and visitor.
     visitor.initialize();
     visitor.setFrustum(frustum);
     OvScene::OvFrustumIntersectAction action;
@@ -146,9 +148,11 @@ void osgFrustumPickOfTenThousandShapes(benchmark::State& state)
   root->getBound();
   const osg::Polytope polytope = heldRowsPolytope();
   std::size_t found = 0;
+  osg::ref_ptr<osgUtil::PolytopeIntersector> intersector = new osgUtil::PolytopeIntersector(polytope);
+  osgUtil::IntersectionVisitor visitor(intersector.get());
   for (auto _ : state) {
-    osg::ref_ptr<osgUtil::PolytopeIntersector> intersector = new osgUtil::PolytopeIntersector(polytope);
-    osgUtil::IntersectionVisitor visitor(intersector.get());
+    intersector->reset();
+    visitor.reset();
     root->accept(visitor);
     found = intersector->getIntersections().size();
     benchmark::DoNotOptimize(found);

@@ -29,13 +29,17 @@
 // on a line, chosen by the distance from the view's eye (thresholds 50 and 200), walked
 // through the scene pipeline with the plain switcher and its per-view state, against
 // osg::LOD nodes with the same ranges under osgUtil::CullVisitor for the same 4 eyes. Every
-// group is inside every view; each frame draws one level of each group.
+// group is inside every view; each frame draws one level of each group, which both sides
+// count (the engine's leaves their render calls, OpenSceneGraph's the cull visitor's visits)
+// and check.
 
 namespace {
 
 const unsigned cGroups = 1000;
 const double cSpacing = 2.0;
 const double cEyes[4][3] = {{1000, 0, 20}, {0, 0, 120}, {1000, 0, 400}, {2000, 0, 60}};
+// One level of each group in each of the four views.
+const unsigned cDrawnInFourViews = 4 * cGroups;
 
 class OvLevelLeaf : public OvScene::OvNode
 {
@@ -131,6 +135,8 @@ void BM_LODGroupsFromFourViews(benchmark::State& state)
     benchmark::DoNotOptimize(drawn);
   }
   state.counters["drawn"] = double(drawn);
+  if (drawn != cDrawnInFourViews)
+    state.SkipWithError("the pipeline did not draw one level of each group in each view");
   pipeline.setNodeRendererContext(OvScene::OvNodeRendererContext());
   context.setScenePipeline(nullptr);
   pipe->editContext().setReferenceView(nullptr);
@@ -145,14 +151,34 @@ void BM_LODGroupsFromFourViews(benchmark::State& state)
   switcher->removeReference();
 }
 
+// A leaf the cull visitor counts when it walks into it, as the engine's leaf counts its
+// render call.
+class OsgCountedLeaf : public osg::Group
+{
+public:
+  explicit OsgCountedLeaf(unsigned& counter)
+    : mCounter(&counter)
+  {
+  }
+  void traverse(osg::NodeVisitor& visitor) override
+  {
+    ++*mCounter;
+    osg::Group::traverse(visitor);
+  }
+
+private:
+  unsigned* mCounter;
+};
+
 void BM_OsgLODFromFourViews(benchmark::State& state)
 {
+  unsigned counter = 0;
   osg::ref_ptr<osg::Group> root = new osg::Group;
   for (unsigned i = 0; i < cGroups; ++i) {
     osg::ref_ptr<osg::LOD> lod = new osg::LOD;
     const float ranges[4] = {0.0f, 50.0f, 200.0f, 1.0e30f};
     for (unsigned level = 0; level < 3; ++level) {
-      osg::Group* leaf = new osg::Group;
+      osg::Group* leaf = new OsgCountedLeaf(counter);
       leaf->setInitialBound(osg::BoundingSphere(osg::Vec3(float(double(i) * cSpacing), 0.0f, 0.0f), 0.87f));
       lod->addChild(leaf, ranges[level], ranges[level + 1]);
     }
@@ -172,6 +198,7 @@ void BM_OsgLODFromFourViews(benchmark::State& state)
   cull->setStateGraph(graph.get());
   cull->setRenderStage(stage.get());
   for (auto _ : state) {
+    counter = 0;
     for (const osg::ref_ptr<osg::RefMatrix>& modelView : modelViews) {
       cull->reset();
       graph->clean();
@@ -184,8 +211,11 @@ void BM_OsgLODFromFourViews(benchmark::State& state)
       cull->popProjectionMatrix();
       cull->popViewport();
     }
-    benchmark::ClobberMemory();
+    benchmark::DoNotOptimize(counter);
   }
+  state.counters["drawn"] = double(counter);
+  if (counter != cDrawnInFourViews)
+    state.SkipWithError("the cull visitor did not walk one level of each group in each view");
 }
 
 } // namespace

@@ -21,6 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cfloat>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -144,6 +147,138 @@ TEST_F(OvPickWalkTest, EachBoundIsTestedAtMostOnceAPick)
     ASSERT_FALSE(mVisitor.getIntersectedObjects().empty());
     EXPECT_NEAR(mVisitor.getIntersectedObjects().front()->getDistance(), 5.0, 1e-6);
     EXPECT_EQ(mVisitor.isBBCheckActivated(), c.boundCheck);
+  }
+}
+
+namespace {
+
+// A leaf of a random pick scene: its name is its place in the walk's pre-order.
+struct OvRandomLeaf
+{
+  OvPickLeaf* node;
+  std::string name;
+};
+
+// A random tree of groups (up to three levels, one to four children each) over pick leaves
+// whose unit boxes sit on a grid of quarter units, so that every box, union and slab
+// distance is exact in binary.
+OvGroupNode* makeRandomPickTree(std::mt19937& random, unsigned depth, std::vector<OvRandomLeaf>& leaves,
+                                std::vector<std::string>& log)
+{
+  OvGroupNode* group = OvGroupNode::create();
+  const unsigned children = std::uniform_int_distribution<unsigned>(1, 4)(random);
+  for (unsigned i = 0; i < children; ++i) {
+    if (depth > 0 && std::uniform_int_distribution<int>(0, 2)(random) == 0) {
+      group->insertChild(makeRandomPickTree(random, depth - 1, leaves, log), ~0u);
+      continue;
+    }
+    const OvVec3<double> centre(0.5 * std::uniform_int_distribution<int>(-4, 12)(random),
+                                0.25 * std::uniform_int_distribution<int>(-6, 6)(random),
+                                0.25 * std::uniform_int_distribution<int>(-6, 6)(random));
+    const std::string name = std::to_string(leaves.size());
+    OvPickLeaf* leaf = OvPickLeaf::make(name, centre, log);
+    leaves.push_back({leaf, name});
+    group->insertChild(leaf, ~0u);
+  }
+  return group;
+}
+
+// What a pick along +x from `origin` must test and find, computed plainly from the leaves
+// alone: the leaves whose box the ray meets, in pre-order; with the nearest hit only, tested
+// by increasing entry distance (pre-order among equals) while the entry is 0 or below the
+// best hit so far. A leaf hits at the distance from the origin to its centre, never before
+// its box's entry along +x.
+struct OvPlainPick
+{
+  std::vector<std::string> tested;
+  std::vector<double> distances;
+};
+
+OvPlainPick plainPick(const std::vector<OvRandomLeaf>& leaves, const OvVec3<double>& origin, bool nearestOnly)
+{
+  struct Met
+  {
+    double entry;
+    std::size_t order;
+    const OvRandomLeaf* leaf;
+  };
+  std::vector<Met> met;
+  for (std::size_t i = 0; i < leaves.size(); ++i) {
+    const OvFoundation::OvVolume<double>& box = leaves[i].node->OvBoxNode::getBound();
+    const OvVec3<double> low = box.getMinimum();
+    const OvVec3<double> high = box.getMaximum();
+    if (origin.y < low.y || origin.y > high.y || origin.z < low.z || origin.z > high.z || high.x - origin.x < 0.0)
+      continue;
+    met.push_back({std::max(0.0, low.x - origin.x), i, &leaves[i]});
+  }
+  OvPlainPick plain;
+  const auto hit = [&](const OvRandomLeaf& leaf) { return (leaf.node->mCenter - origin).getLength(); };
+  if (!nearestOnly) {
+    for (const Met& m : met) {
+      plain.tested.push_back(m.leaf->name);
+      plain.distances.push_back(double(float(hit(*m.leaf))));
+    }
+    std::sort(plain.distances.begin(), plain.distances.end());
+    return plain;
+  }
+  std::sort(met.begin(), met.end(),
+            [](const Met& a, const Met& b) { return a.entry < b.entry || (a.entry == b.entry && a.order < b.order); });
+  double best = DBL_MAX;
+  for (const Met& m : met) {
+    if (!(m.entry == 0.0 || best > m.entry))
+      break;
+    plain.tested.push_back(m.leaf->name);
+    const double distance = hit(*m.leaf);
+    if (distance < best) {
+      best = distance;
+      plain.distances.push_back(double(float(distance)));
+    }
+  }
+  return plain;
+}
+
+} // namespace
+
+// Random scenes against the plain computation above: which leaves are tested, in which
+// order, and which hits are kept, for the nearest hit only (the candidates taken nearest
+// bound first) and for every hit (collection order, records sorted at the end).
+TEST(OvRandomPickTest, TestsAndHitsMatchThePlainComputation)
+{
+  OvPickLeafTypeScope scope;
+  std::mt19937 random(104);
+  for (unsigned scene = 0; scene < 200; ++scene) {
+    std::vector<std::string> log;
+    std::vector<OvRandomLeaf> leaves;
+    OvGroupNode* root = makeRandomPickTree(random, 3, leaves, log);
+    root->getBound();
+    for (const bool nearestOnly : {true, false}) {
+      for (unsigned ray = 0; ray < 4; ++ray) {
+        const OvVec3<double> origin(-4.0, 0.25 * std::uniform_int_distribution<int>(-8, 8)(random) + 0.125,
+                                    0.25 * std::uniform_int_distribution<int>(-8, 8)(random) + 0.125);
+        SCOPED_TRACE("scene " + std::to_string(scene) + (nearestOnly ? ", nearest" : ", every hit") + ", ray y " +
+                     std::to_string(origin.y) + " z " + std::to_string(origin.z));
+        OvRayIntersectVisitor visitor;
+        visitor.setRay(OvFoundation::OvRay<double>(origin, OvVec3<double>(1, 0, 0)));
+        visitor.editIntersectionContext().setNearestOnly(nearestOnly);
+        log.clear();
+        OvRayIntersectAction action;
+        action.OvNodeAction::apply(visitor, root);
+        const OvPlainPick plain = plainPick(leaves, origin, nearestOnly);
+        EXPECT_EQ(log, plain.tested);
+        std::vector<double> distances;
+        for (const OvGraphics::OvIntersected* record : visitor.getIntersectedObjects())
+          distances.push_back(double(record->getDistance()));
+        if (nearestOnly) {
+          // Each better hit appends its record: the first after the sort is the nearest.
+          ASSERT_EQ(distances.empty(), plain.distances.empty());
+          if (!distances.empty())
+            EXPECT_EQ(distances.front(), *std::min_element(plain.distances.begin(), plain.distances.end()));
+        } else {
+          EXPECT_EQ(distances, plain.distances);
+        }
+      }
+    }
+    root->destroy();
   }
 }
 

@@ -31,7 +31,8 @@
 // coordinates and met with its two triangles' plane inside the unit square. The counters give
 // the Ov exact tests per pick beside the number of bounds the ray meets. A second Ov run
 // tests the same quads through the shape node's own geometry test (triangles of the quad's
-// primitive, nearest hit kept).
+// primitive, nearest hit kept). Both sides keep one visitor (OpenSceneGraph one intersector
+// too) for every pick and reset it before each.
 
 namespace {
 
@@ -190,7 +191,6 @@ template <class Shape> void ovRayPickOfTenThousand(benchmark::State& state)
   OvScene::OvGroupNode* root = buildOvGrid<Shape>(geometry);
   root->getBound();
 
-  OvScene::OvRayIntersectVisitor visitor;
   const OvFoundation::OvRay<double> ray(cRayOrigin, OvFoundation::OvVec3<double>(1.0, 0.0, 0.0));
   unsigned metBounds = 0;
   for (unsigned row = 0; row < cGrid; ++row)
@@ -205,7 +205,9 @@ template <class Shape> void ovRayPickOfTenThousand(benchmark::State& state)
   double distance = 0.0;
   gExactTests = 0;
   std::uint64_t picks = 0;
+  OvScene::OvRayIntersectVisitor visitor;
   for (auto _ : state) {
+    // One visitor for every pick, as the reference keeps its intersector and visitor.
     visitor.initialize();
     visitor.setRay(ray);
     OvGraphics::OvIntersectionContext context;
@@ -245,10 +247,12 @@ void osgRayPickOfTenThousandShapes(benchmark::State& state)
   const osg::Vec3d start(cRayOrigin.x, cRayOrigin.y, cRayOrigin.z);
   const osg::Vec3d end(start + osg::Vec3d(1.0e4, 0.0, 0.0));
   double distance = 0.0;
+  osg::ref_ptr<osgUtil::LineSegmentIntersector> intersector = new osgUtil::LineSegmentIntersector(start, end);
+  intersector->setIntersectionLimit(osgUtil::Intersector::LIMIT_NEAREST);
+  osgUtil::IntersectionVisitor visitor(intersector.get());
   for (auto _ : state) {
-    osg::ref_ptr<osgUtil::LineSegmentIntersector> intersector = new osgUtil::LineSegmentIntersector(start, end);
-    intersector->setIntersectionLimit(osgUtil::Intersector::LIMIT_NEAREST);
-    osgUtil::IntersectionVisitor visitor(intersector.get());
+    intersector->reset();
+    visitor.reset();
     root->accept(visitor);
     if (intersector->containsIntersections())
       distance = (intersector->getFirstIntersection().getWorldIntersectPoint() - start).length();

@@ -18,7 +18,8 @@
 // One frame of a tree of 100,000 leaves under groups of 10 (five levels of groups), half of
 // the leaves outside the view volume, walked through the scene pipeline (culling unit and
 // frustum culler) to a renderer that counts the leaves drawn, against osgUtil::CullVisitor on
-// OpenSceneGraph's osg::Group tree of the same shape and bounds. The argument is the number
+// OpenSceneGraph's osg::Group tree of the same shape and bounds, whose leaves count the cull
+// visitor's visits. Each side checks its count against the leaves its bounds put in the view. The argument is the number
 // of levels: 5 for that tree, 3 for one of 1,000 leaves (all inside the view) that stays in
 // the processor's caches, where the walk's own work shows without the memory's.
 
@@ -66,20 +67,58 @@ OvScene::OvGroupNode* buildCountedTree(unsigned depth, double& x, unsigned& coun
   return group;
 }
 
-osg::Group* buildOsgCullTree(unsigned depth, double& x)
+// A leaf the cull visitor counts when it walks into it, as the engine's leaf counts its
+// render call: osg::Group's traversal of its (no) children, after the leaf passed culling.
+class OsgCountedLeaf : public osg::Group
+{
+public:
+  explicit OsgCountedLeaf(unsigned& counter)
+    : mCounter(&counter)
+  {
+  }
+  void traverse(osg::NodeVisitor& visitor) override
+  {
+    ++*mCounter;
+    osg::Group::traverse(visitor);
+  }
+
+private:
+  unsigned* mCounter;
+};
+
+osg::Group* buildOsgCullTree(unsigned depth, double& x, unsigned& counter)
 {
   osg::Group* group = new osg::Group;
   for (unsigned i = 0; i < cPipelineFanOut; ++i) {
     if (depth == 1) {
-      osg::Group* leaf = new osg::Group;
+      osg::Group* leaf = new OsgCountedLeaf(counter);
       leaf->setInitialBound(osg::BoundingSphere(osg::Vec3(float(x + 0.5), 0.0f, 0.0f), 0.87f));
       group->addChild(leaf);
       x += 1.0;
     } else {
-      group->addChild(buildOsgCullTree(depth - 1, x));
+      group->addChild(buildOsgCullTree(depth - 1, x, counter));
     }
   }
   return group;
+}
+
+// The leaves at x = 0.5, 1.5, ... (`leaves` of them) whose bound, reaching `reach` along x
+// from its centre, is not wholly past the view's end: what each side must draw.
+unsigned expectedDrawn(unsigned leaves, double reach)
+{
+  unsigned drawn = 0;
+  for (unsigned i = 0; i < leaves; ++i)
+    if (double(i) + 0.5 - reach <= cVisibleEnd)
+      ++drawn;
+  return drawn;
+}
+
+unsigned leavesOf(unsigned depth)
+{
+  unsigned leaves = 1;
+  for (unsigned level = 0; level < depth; ++level)
+    leaves *= cPipelineFanOut;
+  return leaves;
 }
 
 // The box x in (-1, 50000), y and z in (-10, 10).
@@ -111,13 +150,17 @@ void BM_ScenePipelineFrame(benchmark::State& state)
     benchmark::DoNotOptimize(counter);
   }
   state.counters["drawn"] = double(counter);
+  // The boxes reach 0.25 from their centres.
+  if (counter != expectedDrawn(leavesOf(unsigned(state.range(0))), 0.25))
+    state.SkipWithError("the pipeline did not draw the leaves in the view");
   root->destroy();
 }
 
 void BM_OsgCullVisitorFrame(benchmark::State& state)
 {
   double x = 0.0;
-  osg::ref_ptr<osg::Group> root = buildOsgCullTree(unsigned(state.range(0)), x);
+  unsigned counter = 0;
+  osg::ref_ptr<osg::Group> root = buildOsgCullTree(unsigned(state.range(0)), x, counter);
   root->getBound();
   osg::ref_ptr<osgUtil::CullVisitor> cull = new osgUtil::CullVisitor;
   osg::ref_ptr<osgUtil::StateGraph> graph = new osgUtil::StateGraph;
@@ -130,6 +173,7 @@ void BM_OsgCullVisitorFrame(benchmark::State& state)
   cull->setStateGraph(graph.get());
   cull->setRenderStage(stage.get());
   for (auto _ : state) {
+    counter = 0;
     cull->reset();
     graph->clean();
     stage->reset();
@@ -140,8 +184,12 @@ void BM_OsgCullVisitorFrame(benchmark::State& state)
     cull->popModelViewMatrix();
     cull->popProjectionMatrix();
     cull->popViewport();
-    benchmark::ClobberMemory();
+    benchmark::DoNotOptimize(counter);
   }
+  state.counters["drawn"] = double(counter);
+  // The spheres reach 0.87 from their centres: one leaf more than the engine's boxes.
+  if (counter != expectedDrawn(leavesOf(unsigned(state.range(0))), 0.87))
+    state.SkipWithError("the cull visitor did not walk into the leaves in the view");
 }
 
 } // namespace

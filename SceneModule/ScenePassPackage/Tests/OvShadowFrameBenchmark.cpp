@@ -29,23 +29,28 @@
 #include <osgShadow/ShadowedScene>
 #include <osgViewer/Viewer>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 #include <memory>
 #include <vector>
 
-// Shadow frames on a 256 x 256 EGL canvas, each against OpenSceneGraph's osgShadow::ShadowMap
-// (a 1024 x 1024 depth map) drawing the same scene through osgUtil::SceneView in the same
-// kind of context, in the same run:
+// Shadow frames on a 256 x 256 canvas, each against OpenSceneGraph's osgShadow::ShadowMap
+// (a 1024 x 1024 depth map) drawing the same scene, in the same run. Both sides draw into a
+// GLX pbuffer on the same X display (the engine's GLX device, OpenSceneGraph's own pbuffer
+// context):
 // - a closed sphere of 50,000 triangles above a floor, lit by a point light: the engine
 //   rebuilds the sphere's shadow volume (silhouette and extrusion) and draws it through the
 //   stencil buffer every frame;
 // - 10,000 quads above a floor under a directional light: the engine's shadow pass fits and
 //   draws its depth map of the casters that the camera's cut frustum sees, then the camera
-//   draws the scene.
-// Every frame ends with glFinish. OpenSceneGraph draws from client vertex arrays (its
-// buffer-object path reports 'invalid value' on these EGL surfaces).
+//   draws the scene. After the timed frames each side draws one frame more through a camera
+//   narrowed to 11 units, where a quad's shadow is several pixels wide, and checks that a
+//   share of the floor lies in shadow: darker than the lit floor and the lit quads. The
+//   engine's receivers read the depth map through a program of their own, as ShadowMap's
+//   program does; OpenSceneGraph's side labels its result when it finds no shadow.
+// Every frame ends with glFinish. OpenSceneGraph draws from client vertex arrays.
 
 namespace {
 
@@ -87,13 +92,67 @@ void makeQuadField(unsigned index, std::vector<OvCorner>& positions)
 
 const std::vector<uint32_t> cQuadTriangles = {0, 1, 2, 0, 2, 3};
 
-OvGraphics::OvShader* makeGreyShader()
+// The view height of the frame that checks the quads' shadows.
+const double cCheckViewHeight = 11.0;
+
+// The share of the canvas's pixels darker than three quarters of its brightest red, read
+// from the current context's colour buffer `buffer`. Under the directional light a quad
+// hides about a fifth of its cell's floor from the light beside the quad itself (the quads
+// stand 1 above the floor, the light slants by 0.3 and 0.2 a unit of height); without
+// shadows, floor and quads face the light alike and nothing is darker. The engine's canvas
+// draws into the back buffer, OpenSceneGraph's camera into the front one.
+double shadowedShare(GLenum buffer)
+{
+  std::vector<unsigned char> pixels(std::size_t(cCanvasSize) * cCanvasSize * 4);
+  glReadBuffer(buffer);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, GLsizei(cCanvasSize), GLsizei(cCanvasSize), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  unsigned brightest = 0;
+  for (std::size_t i = 0; i < pixels.size(); i += 4)
+    brightest = std::max<unsigned>(brightest, pixels[i]);
+  if (brightest == 0)
+    return 0.0;
+  std::size_t dark = 0;
+  for (std::size_t i = 0; i < pixels.size(); i += 4)
+    if (4u * pixels[i] < 3u * brightest)
+      ++dark;
+  return double(dark) / double(std::size_t(cCanvasSize) * cCanvasSize);
+}
+
+// A fifth of the floor within a wide margin: the check needs a drawn shadow, not its exact
+// area.
+bool isShadowShare(double share)
+{
+  return share > 0.08 && share < 0.4;
+}
+
+// The receivers' program of the depth-map frame: the floor's grey, halved where the light's
+// depth map hides the point, as OpenSceneGraph's ShadowMap program does with its ambient
+// bias (0.5, 0.5). The depth pass draws with the fixed pipeline (no "Shadow" program).
+const char* const cDepthMapVertex =
+    "#version 120\n"
+    "uniform mat4 uShadowMatrix;\n"
+    "/*OvMetaData{tracked_state=LightShadowModelViewProjBiasMatrix;}*/\n"
+    "varying vec4 vShadow;\n"
+    "void main() { gl_Position = ftransform(); vShadow = uShadowMatrix * gl_Vertex; }\n";
+const char* const cDepthMapFragment = "#version 120\n"
+                                      "uniform sampler2DShadow uShadowMap;\n"
+                                      "/*OvMetaData{tracked_state=LightShadowMap;}*/\n"
+                                      "varying vec4 vShadow;\n"
+                                      "void main() {\n"
+                                      "  float lit = shadow2DProj(uShadowMap, vShadow).r;\n"
+                                      "  gl_FragColor = vec4(vec3(0.6 * (0.5 + 0.5 * lit)), 1.0);\n"
+                                      "}\n";
+
+OvGraphics::OvShader* makeGreyShader(bool depthMapReceiver)
 {
   OvGraphics::OvShader* shader = OvGraphics::OvShader::create();
   OvGraphics::OvMaterial* material = OvGraphics::OvMaterial::create();
   material->setAmbientAndDiffuseRGB(OvFoundation::OvColor(0.6f, 0.6f, 0.6f, 1));
   shader->setMaterial(material);
   shader->enableMaterial();
+  if (depthMapReceiver && shader->addProgramsAsString(cDepthMapVertex, cDepthMapFragment, "Default"))
+    shader->setProgramActivation(OvFoundation::eEnabled);
   return shader;
 }
 
@@ -101,24 +160,26 @@ OvGraphics::OvShader* makeGreyShader()
 // benchmark's.
 struct OvEngineFrame
 {
-  explicit OvEngineFrame(double viewHeight)
+  OvEngineFrame(double viewHeight, bool depthMapReceivers)
   {
     startBenchmarkLibrary();
-    platform = std::make_unique<OvDefaultPlatformScope>(OvPlatform::eEGL);
+    if (!hasDisplay())
+      return;
+    platform = std::make_unique<OvDefaultPlatformScope>(OvPlatform::eGLX);
     canvas = std::make_unique<OvGraphics::OvCanvas>(cCanvasSize, cCanvasSize);
     ready = canvas->initialize(makeFormat(cCanvasSize, cCanvasSize), false);
     if (!ready)
       return;
     OvOffScreenDevice::keepDriverLoaded();
     scene = OvScene::OvSceneNode::create();
-    shader = makeGreyShader();
+    shader = makeGreyShader(depthMapReceivers);
     shader->addReference();
     OvScene::OvShapeNode* floor = OvScene::OvShapeNode::create();
     floor->setGeometry(OvScene::Testing::makeTriangleGeometry({{-60, -60, 0}, {60, -60, 0}, {60, 60, 0}, {-60, 60, 0}},
                                                               cQuadTriangles));
     floor->setShader(shader);
     scene->insertChild(floor, ~0u);
-    OvScene::OvCameraNode* camera = OvScene::OvCameraNode::create();
+    camera = OvScene::OvCameraNode::create();
     camera->setOrthographic(viewHeight, 1.0, 50.0);
     camera->setPosition(OvFoundation::OvVec3<double>(0, 0, 20));
     scene->insertChild(camera, ~0u);
@@ -157,15 +218,16 @@ struct OvEngineFrame
   std::unique_ptr<OvDefaultPlatformScope> platform;
   std::unique_ptr<OvGraphics::OvCanvas> canvas;
   OvScene::OvSceneNode* scene = nullptr;
+  OvScene::OvCameraNode* camera = nullptr;
   OvGraphics::OvShader* shader = nullptr;
   bool ready = false;
 };
 
 void BM_StencilShadowVolumeFrame(benchmark::State& state)
 {
-  OvEngineFrame engine(8.0);
+  OvEngineFrame engine(8.0, false);
   if (!engine.ready) {
-    state.SkipWithError("no EGL canvas");
+    state.SkipWithError("no GLX canvas (DISPLAY)");
     return;
   }
   std::vector<OvCorner> positions;
@@ -195,9 +257,9 @@ void BM_StencilShadowVolumeFrame(benchmark::State& state)
 
 void BM_DirectionalDepthMapFrame(benchmark::State& state)
 {
-  OvEngineFrame engine(110.0);
+  OvEngineFrame engine(110.0, true);
   if (!engine.ready) {
-    state.SkipWithError("no EGL canvas");
+    state.SkipWithError("no GLX canvas (DISPLAY)");
     return;
   }
   std::vector<OvCorner> positions;
@@ -220,6 +282,12 @@ void BM_DirectionalDepthMapFrame(benchmark::State& state)
   }
   for (auto _ : state)
     engine.frame();
+  engine.camera->setOrthographic(cCheckViewHeight, 1.0, 50.0);
+  engine.frame();
+  const double share = shadowedShare(GL_BACK);
+  state.counters["shadowedShare"] = share;
+  if (!isShadowShare(share))
+    state.SkipWithError("the quads cast no shadow on the floor");
 }
 
 osg::ref_ptr<osg::Geometry> makeOsgGeometry(const std::vector<OvCorner>& positions,
@@ -245,7 +313,8 @@ osg::ref_ptr<osg::Geometry> makeOsgGeometry(const std::vector<OvCorner>& positio
 // makes, OpenSceneGraph's buffer objects, programs and depth textures fail (Mesa reports
 // invalid values and an incomplete frame buffer). X11 reports a BadMatch for each frame of
 // that viewer; OpenGL reports no error.
-void runOsgShadowMap(benchmark::State& state, osg::Geode* casters, const osg::Vec4& lightPosition, double viewHeight)
+void runOsgShadowMap(benchmark::State& state, osg::Geode* casters, const osg::Vec4& lightPosition, double viewHeight,
+                     bool checkShadow)
 {
   osg::ref_ptr<osg::GraphicsContext::Traits> traits = new osg::GraphicsContext::Traits;
   traits->readDISPLAY();
@@ -295,8 +364,22 @@ void runOsgShadowMap(benchmark::State& state, osg::Geode* casters, const osg::Ve
   frame();
   for (auto _ : state)
     frame();
-  if (glGetError() != GL_NO_ERROR)
+  if (glGetError() != GL_NO_ERROR) {
     state.SkipWithError("OpenSceneGraph's frame left an OpenGL error");
+    return;
+  }
+  if (!checkShadow)
+    return;
+  const double half = cCheckViewHeight / 2;
+  camera->setProjectionMatrixAsOrtho(-half, half, -half, half, 1.0, 50.0);
+  frame();
+  frame();
+  const double share = shadowedShare(GL_FRONT);
+  state.counters["shadowedShare"] = share;
+  // Reported, not failed: under this directional light ShadowMap leaves the whole floor lit
+  // (its depth pass runs, its program reads no shadow), and the time stays comparable.
+  if (!isShadowShare(share))
+    state.SetLabel("no shadow drawn");
 }
 
 void BM_OsgShadowMapSphereFrame(benchmark::State& state)
@@ -306,7 +389,7 @@ void BM_OsgShadowMapSphereFrame(benchmark::State& state)
   makeSphere(positions, triangles);
   osg::ref_ptr<osg::Geode> casters = new osg::Geode;
   casters->addDrawable(makeOsgGeometry(positions, triangles).get());
-  runOsgShadowMap(state, casters.get(), osg::Vec4(-3, 0, 8, 1), 8.0);
+  runOsgShadowMap(state, casters.get(), osg::Vec4(-3, 0, 8, 1), 8.0, false);
 }
 
 void BM_OsgShadowMapShapesFrame(benchmark::State& state)
@@ -317,7 +400,7 @@ void BM_OsgShadowMapShapesFrame(benchmark::State& state)
     makeQuadField(i, positions);
     casters->addDrawable(makeOsgGeometry(positions, cQuadTriangles).get());
   }
-  runOsgShadowMap(state, casters.get(), osg::Vec4(-0.3f, -0.2f, 1, 0), 110.0);
+  runOsgShadowMap(state, casters.get(), osg::Vec4(-0.3f, -0.2f, 1, 0), 110.0, true);
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "GraphicsPackage/Tests/OvBenchmarkLibrary.h"
+#include "MathPackage/OvFrustum.h"
+#include "MathPackage/OvPlane.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "SceneGraphPackage/OvGroupNode.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
+#include "SceneGraphPackage/OvScenePipeline.h"
 #include "ScenePassPackage/OvShapeNode.h"
 #include "ViewPackage/OvGraphicsPipe.h"
 #include "ViewPackage/OvGraphicsPipeManager.h"
@@ -20,14 +23,16 @@
 #include <memory>
 #include <new>
 
-// One frame of 10,000 shape nodes, each with a quad geometry of its own (positions and
-// colours, one range of four indices), drawn into a 64 x 64 EGL surface: every node is
-// traversed and rendered into the graphics pipe, the pipe is flushed and the frame finished
-// (glFinish). The reference draws the same 10,000 quads as osg::Geometry leaves of one
-// osg::Geode through osgUtil::SceneView (cull and draw) in the same context, in the same
-// run, from client vertex arrays (its buffer-object path reports 'invalid value' on this EGL
-// surface and draws nothing). The counter "allocations" is the number of allocations made by the shape nodes'
-// render calls in a frame after the first.
+// One frame of 10,000 shape nodes under one group, each with a quad geometry of its own
+// (positions and colours, one range of four indices), drawn into a 64 x 64 EGL surface:
+// the group goes through the scene pipeline, whose frustum culler tests each node against
+// the clip-space box (every quad lies inside it), the accepted shapes render into the
+// graphics pipe, the pipe is flushed and the frame finished (glFinish). The reference draws
+// the same 10,000 quads as osg::Geometry leaves of one osg::Geode through osgUtil::SceneView
+// (cull against its identity projection, then draw) in the same context, in the same run,
+// from client vertex arrays (its buffer-object path reports 'invalid value' on this EGL
+// surface and draws nothing). The counter "allocations" is the number of allocations made
+// by the pipeline's walk and the shape nodes' render calls in a frame after the first.
 
 namespace {
 
@@ -80,24 +85,30 @@ void BM_ShapeNodeFrame(benchmark::State& state)
     return;
   }
   OvGraphics::OvGraphicsPipe* pipe = OvGraphics::OvGraphicsPipeManager::get()->createGraphicsPipe(device.get());
+  OvScene::OvScenePipeline pipeline;
   OvScene::OvNodeRendererContext context;
   context.setGraphicsPipe(pipe);
+  context.setScenePipeline(&pipeline);
   OvScene::OvGroupNode* root = OvScene::OvGroupNode::create();
-  std::vector<OvScene::OvShapeNode*> shapes;
   for (unsigned i = 0; i < cFrameShapes; ++i) {
     OvScene::OvShapeNode* shape = OvScene::OvShapeNode::create();
     const float x = -1.0f + 1.5f * float(i) / float(cFrameShapes);
     shape->setGeometry(makeQuadGeometry(x, x + 0.5f, -0.5f, 0.5f, {255, 0, 0, 255}));
     root->insertChild(shape, ~0u);
-    shapes.push_back(shape);
   }
+  root->getBound();
+  // The clip-space box, inward normals: what the reference's identity projection keeps.
+  const OvFoundation::OvPlane<double> planes[6] = {{1, 0, 0, -1},  {-1, 0, 0, -1}, {0, 1, 0, -1},
+                                                   {0, -1, 0, -1}, {0, 0, 1, -1},  {0, 0, -1, -1}};
+  const OvFoundation::OvFrustum<double> clipBox(planes);
   auto frame = [&](bool count) {
     device.clear();
     gCountAllocations = count;
-    for (OvScene::OvShapeNode* shape : shapes) {
-      shape->traverse(context);
-      shape->render(context);
-    }
+    // As a pass does every frame: the context again, which also forgets the culler's state.
+    pipeline.setNodeRendererContext(context);
+    pipeline.editCullingUnit().editNodeFrustumCuller().setFrustum(clipBox);
+    pipeline.push(root);
+    pipeline.flush();
     gCountAllocations = false;
     pipe->flush();
     glFinish();
@@ -112,6 +123,8 @@ void BM_ShapeNodeFrame(benchmark::State& state)
   if (device.pixel(cFrameSize / 2, cFrameSize / 2)[0] < 200)
     state.SkipWithError("the shapes did not draw");
   pipe->clear();
+  pipeline.setNodeRendererContext(OvScene::OvNodeRendererContext());
+  context.setScenePipeline(nullptr);
   context.setGraphicsPipe(nullptr);
   root->destroy();
 }

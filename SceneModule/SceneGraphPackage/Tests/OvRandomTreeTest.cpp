@@ -47,8 +47,10 @@ protected:
   void TearDown() override
   {
     mRoot->destroy();
-    for (OvGraphics::OvGeometry* geometry : mGeometries)
+    for (OvGraphics::OvGeometry* geometry : mGeometries) {
       geometry->removeReference();
+      geometry->destroy();
+    }
   }
 
   unsigned pick(std::size_t count)
@@ -106,12 +108,23 @@ protected:
 
   // One random change: an insertion at a random place (often in the middle), a removal by
   // index or by node (kept or destroyed), a move to another group, a replacement, a
-  // decorator put on a group, a frame changed, a leaf's geometry changed.
+  // decorator put on a group, a frame changed, a leaf's geometry changed; or a read of one
+  // node's bound or world frame alone, deep in the tree, which leaves its ancestors unread.
   void change()
   {
     OvGroupNode* group = mGroups[pick(mGroups.size())];
     const unsigned count = group->getNbChildren();
-    switch (pick(9)) {
+    switch (pick(11)) {
+    case 9:
+    case 10:
+      if (count > 0) {
+        const OvNodeInterface* child = group->getChild(pick(count));
+        if (pick(2) == 0)
+          child->getBound();
+        else
+          child->getWorldFrame();
+      }
+      break;
     case 0:
     case 1:
     case 2:

@@ -19,7 +19,6 @@
 #include <osg/NodeVisitor>
 #include <osg/ref_ptr>
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,14 +33,17 @@
 
 // The scenes a user builds, made the same way in both engines, against OpenSceneGraph 3.6:
 //  - a tree of 1,000,000 leaves in groups of 8 (the root, then transforms on the two levels
-//    below it, then plain groups), each leaf a shape of one of 8 quad geometries
-//    (osg::Geode holding one of 8 shared osg::Geometry quads): building it, its first full
-//    bound, a visitor over every node, destroying it;
+//    below it, then plain groups), each leaf a shape of one of 1,000 quad geometries, each
+//    shared by 1,000 leaves (osg::Geode holding a shared osg::Geometry; more leaves on one
+//    geometry make OpenSceneGraph's destruction quadratic, each drawable keeping its parents
+//    in a vector): building it, its first full bound, a visitor over every node, destroying it;
 //  - 100,000 transform and shape pairs under one group, sharing 1,000 quad geometries:
 //    building them, their first bound;
 //  - the peak resident memory of each side, each in a process of its own (this program run
 //    again with OV_SCENE_MEMORY_PROBE naming the side and the scene), and that of the
-//    libraries' start alone.
+//    libraries' start alone. The probe reports its own VmHWM, the peak of the image it runs:
+//    the ru_maxrss that wait4 gives counts the copy of this process that fork made before the
+//    exec.
 // Every side checks its outcome: the node and leaf counts it built, visited and ended, the
 // root's bound against the leaves' corners carried by their world frames.
 
@@ -49,6 +51,7 @@ namespace {
 
 const unsigned cTreeLeaves = 1000000;
 const unsigned cFanOut = 8;
+const unsigned cTreeGeometries = 1000;
 const unsigned cPairs = 100000;
 const unsigned cSharedGeometries = 1000;
 const char* const cProbeVariable = "OV_SCENE_MEMORY_PROBE";
@@ -69,14 +72,15 @@ void describeFrame(unsigned level, unsigned place, OvFoundation::OvVec3<double>&
   angle = 0.1 * double(place + 1);
 }
 
-// Quad k of the tree spans x in [2k, 2k + 1], y in [0, 1]; shared geometry k of the pairs
+// Quad k of the tree spans x in [2(k % 8), 2(k % 8) + 1], y in [k / 8, k / 8 + 1]; shared
+// geometry k of the pairs
 // spans [k / 1000, k / 1000 + 1] on both.
 void treeQuad(unsigned k, float& x0, float& x1, float& y0, float& y1)
 {
-  x0 = 2.0f * float(k);
+  x0 = 2.0f * float(k % cFanOut);
   x1 = x0 + 1.0f;
-  y0 = 0.0f;
-  y1 = 1.0f;
+  y0 = float(k / cFanOut);
+  y1 = y0 + 1.0f;
 }
 
 void pairQuad(unsigned k, float& x0, float& x1, float& y0, float& y1)
@@ -85,6 +89,14 @@ void pairQuad(unsigned k, float& x0, float& x1, float& y0, float& y1)
   x1 = x0 + 1.0f;
   y0 = x0;
   y1 = x1;
+}
+
+// The leaf groups made so far in the tree being built: group g takes the geometries from
+// 8 (g % 125) on.
+unsigned gLeafGroups = 0;
+unsigned firstTreeGeometry()
+{
+  return (gLeafGroups++ % (cTreeGeometries / cFanOut)) * cFanOut;
 }
 
 // How many leaves child i of a node with `count` leaves below it holds.
@@ -129,7 +141,7 @@ std::vector<OvGraphics::OvGeometry*> makeOvGeometries(unsigned count,
 
 const std::vector<OvGraphics::OvGeometry*>& ovTreeGeometries()
 {
-  static const std::vector<OvGraphics::OvGeometry*> geometries = makeOvGeometries(cFanOut, &treeQuad);
+  static const std::vector<OvGraphics::OvGeometry*> geometries = makeOvGeometries(cTreeGeometries, &treeQuad);
   return geometries;
 }
 
@@ -162,8 +174,9 @@ OvScene::OvGroupNode* buildOvTree(unsigned count, unsigned level, unsigned place
   ++nodes;
   if (count <= cFanOut) {
     const std::vector<OvGraphics::OvGeometry*>& geometries = ovTreeGeometries();
+    const unsigned first = firstTreeGeometry();
     for (unsigned i = 0; i < count; ++i)
-      group->insertChild(OvBenchmarkLeaf::make(geometries[i]), ~0u);
+      group->insertChild(OvBenchmarkLeaf::make(geometries[first + i]), ~0u);
     nodes += count;
     return group;
   }
@@ -279,7 +292,7 @@ std::vector<osg::ref_ptr<osg::Geometry>> makeOsgGeometries(unsigned count,
 
 const std::vector<osg::ref_ptr<osg::Geometry>>& osgTreeGeometries()
 {
-  static const std::vector<osg::ref_ptr<osg::Geometry>> geometries = makeOsgGeometries(cFanOut, &treeQuad);
+  static const std::vector<osg::ref_ptr<osg::Geometry>> geometries = makeOsgGeometries(cTreeGeometries, &treeQuad);
   return geometries;
 }
 
@@ -304,8 +317,9 @@ osg::Group* buildOsgTree(unsigned count, unsigned level, unsigned place, unsigne
   ++nodes;
   if (count <= cFanOut) {
     const std::vector<osg::ref_ptr<osg::Geometry>>& geometries = osgTreeGeometries();
+    const unsigned first = firstTreeGeometry();
     for (unsigned i = 0; i < count; ++i)
-      group->addChild(new OsgBenchmarkLeaf(geometries[i].get()));
+      group->addChild(new OsgBenchmarkLeaf(geometries[first + i].get()));
     nodes += count;
     return group;
   }
@@ -360,6 +374,8 @@ public:
     ++mCount;
     traverse(node);
   }
+  // A drawable is no node of ours (a shape holds its geometry): it is not visited.
+  void apply(osg::Drawable&) override {}
   unsigned mCount = 0;
 };
 
@@ -577,6 +593,21 @@ void osgPairsFirstBound(benchmark::State& state)
 
 // ---- Peak memory, each side in a process of its own.
 
+// The peak resident set of this process's image in kilobytes (VmHWM), or -1.
+long peakKilobytes()
+{
+  FILE* status = std::fopen("/proc/self/status", "r");
+  if (status == nullptr)
+    return -1;
+  char line[256];
+  long peak = -1;
+  while (std::fgets(line, sizeof line, status) != nullptr)
+    if (std::strncmp(line, "VmHWM:", 6) == 0)
+      peak = std::strtol(line + 6, nullptr, 10);
+  std::fclose(status);
+  return peak;
+}
+
 // Run in the probe process, before main: builds what the probe names and ends the process,
 // with status 0 when the scene came out whole. The scene is left standing: the peak is what
 // is measured.
@@ -610,28 +641,39 @@ int runProbe(const std::string& probe)
   if (probe == nullptr)
     return false;
   const int status = runProbe(probe);
+  std::printf("%ld\n", peakKilobytes());
   std::fflush(nullptr);
   _exit(status);
 }();
 
-// This program again, with the probe named: its peak resident set in megabytes (ru_maxrss of
-// the process alone), or a negative value when it failed.
+// This program again, with the probe named: its peak resident set in megabytes, or a
+// negative value when it failed.
 double probePeakMegabytes(const char* probe)
 {
+  int channel[2];
+  if (pipe(channel) != 0)
+    return -1.0;
   const pid_t child = fork();
   if (child == 0) {
+    dup2(channel[1], STDOUT_FILENO);
+    close(channel[0]);
+    close(channel[1]);
     setenv(cProbeVariable, probe, 1);
     execl("/proc/self/exe", "/proc/self/exe", static_cast<char*>(nullptr));
     _exit(3);
   }
-  if (child < 0)
-    return -1.0;
+  close(channel[1]);
+  std::string output;
+  char buffer[64];
+  ssize_t got = 0;
+  while ((got = read(channel[0], buffer, sizeof buffer)) > 0)
+    output.append(buffer, std::size_t(got));
+  close(channel[0]);
   int status = 0;
-  struct rusage usage;
-  std::memset(&usage, 0, sizeof usage);
-  if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
     return -1.0;
-  return double(usage.ru_maxrss) / 1024.0;
+  const long peak = std::strtol(output.c_str(), nullptr, 10);
+  return peak > 0 ? double(peak) / 1024.0 : -1.0;
 }
 
 void peakMemory(benchmark::State& state, const char* probe)

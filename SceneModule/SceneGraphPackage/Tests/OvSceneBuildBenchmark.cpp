@@ -672,7 +672,11 @@ double probePeakMegabytes(const char* probe)
   int status = 0;
   if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
     return -1.0;
-  const long peak = std::strtol(output.c_str(), nullptr, 10);
+  // The figure is the probe's last line (the libraries' start may print before it).
+  while (!output.empty() && output.back() == '\n')
+    output.pop_back();
+  const std::size_t lineStart = output.rfind('\n');
+  const long peak = std::strtol(output.c_str() + (lineStart == std::string::npos ? 0 : lineStart + 1), nullptr, 10);
   return peak > 0 ? double(peak) / 1024.0 : -1.0;
 }
 

@@ -329,7 +329,49 @@ private:
 
   // The bound of the source box carried by the matrix: the centre transformed as a point,
   // the extents those of the eight carried corners. The source may be this box.
+  //
+  // For the floating-point instances the corners are not walked: the corner farthest along
+  // an axis adds the absolute values of the half axes' components, in column order, which is
+  // the largest of the eight sums the walk would form (rounded addition is monotonic), and the
+  // nearest one is its negation; so the extent is twice that sum, to the last bit, as the walk
+  // gives it. A NaN component makes every corner NaN, which the walk answers with the extent
+  // -largest - largest: so does this.
   void carry(const OvVolume<T>& source, const OvMat4<T>& matrix)
+  {
+    if constexpr (std::is_floating_point<T>::value)
+      carryByAbsoluteValues(source, matrix);
+    else
+      carryByCorners(source, matrix);
+  }
+
+  void carryByAbsoluteValues(const OvVolume<T>& source, const OvMat4<T>& matrix)
+  {
+    if constexpr (std::is_floating_point<T>::value) {
+      const OvVolumeState state = source.getState();
+      if (state != eFinite) {
+        if (state == eNull)
+          setNull();
+        else if (state == eInfinite)
+          setInfinite();
+        return;
+      }
+      const OvVec3<T> sourceCenter = source.getCenter();
+      const T halfWidth = source.getWidth() * T(0.5);
+      const T halfHeight = source.getHeight() * T(0.5);
+      const T halfLength = source.getLength() * T(0.5);
+      mState = eFinite;
+      matrix.transformPoint(sourceCenter, mCenter);
+      const T* m = matrix.getValue();
+      const T largest = std::numeric_limits<T>::max();
+      for (unsigned row = 0; row < 3; ++row) {
+        const T reach =
+            std::fabs(m[row] * halfWidth) + std::fabs(m[row + 4] * halfHeight) + std::fabs(m[row + 8] * halfLength);
+        mSize[row] = reach == reach ? reach + reach : -largest - largest;
+      }
+    }
+  }
+
+  void carryByCorners(const OvVolume<T>& source, const OvMat4<T>& matrix)
   {
     using namespace MathDetail;
     const OvVolumeState state = source.getState();

@@ -40,6 +40,11 @@ public:
 
   void disconnectAll(const OvHasSlots* receiver) override
   {
+    if (!this->mayHoldSlotOf(receiver)) {
+      disconnectAllGenericSlots(receiver);
+      return;
+    }
+    this->forgetReceiver(receiver);
     if (mEmitDepth != 0) {
       // A running emission holds positions into the list: null the entries, keep the places.
       for (SlotBase*& slot : mSlots) {
@@ -66,6 +71,8 @@ public:
 
   bool hasConnectedSlots(const OvHasSlots* receiver) const override
   {
+    if (receiver != nullptr && this->countsReceivers())
+      return this->mayHoldSlotOf(receiver) || hasConnectedGenericSlots(receiver);
     for (const SlotBase* slot : mSlots)
       if (slot && slot->getReceiver() == receiver)
         return true;
@@ -76,13 +83,14 @@ public:
   using OvSignal::disconnect;
   using OvSignal::isConnected;
 
-  // False when an equal slot is already connected.
+  // False when an equal slot is already connected. Once the list is long, a receiver without
+  // entries here is told from the receiver counts, without a walk.
   bool connect(const SlotBase& slot)
   {
     if (findSlot(slot) != mSlots.end())
       return false;
     linkReceiver(slot.getReceiver());
-    mSlots.push_back(slot.clone());
+    appendSlot(slot.clone());
     return true;
   }
 
@@ -99,9 +107,11 @@ public:
   {
     if (position == eFront) {
       mSlots.insert(mSlots.begin(), slot.clone());
+      this->countReceiver(mSlots.front()->getReceiver(), 1);
       noteFrontInsertion();
+      startCountingWhenLong();
     } else
-      mSlots.push_back(slot.clone());
+      appendSlot(slot.clone());
     return true;
   }
 
@@ -113,6 +123,7 @@ public:
       return false;
     // Read before the stored slot goes: the argument may be that very slot.
     OvHasSlots* receiver = slot.getReceiver();
+    this->countReceiver((*found)->getReceiver(), -1);
     delete *found;
     if (mEmitDepth != 0) {
       mSlots[found - mSlots.begin()] = nullptr;
@@ -128,22 +139,47 @@ public:
   // The typed slot when it is the signal's only connection (no other typed slot, no generic
   // slot, not nulled by a running emission); null otherwise. An owner that knows that slot may
   // do what an emission would do without emitting.
-  SlotBase* getSoleSlot() const { return mSlots.size() == 1 && this->mGenericSlots.empty() ? mSlots.front() : nullptr; }
+  SlotBase* getSoleSlot() const { return mSlots.size() == 1 && !this->hasGenericSlots() ? mSlots.front() : nullptr; }
   // True when neither list holds an entry: an emission would call nothing and change nothing
   // (nulled entries keep their places until the outermost emission ends, so they count).
-  bool hasNoEntries() const { return mSlots.empty() && this->mGenericSlots.empty(); }
+  bool hasNoEntries() const { return mSlots.empty() && !this->hasGenericSlots(); }
 
 protected:
   typedef std::vector<SlotBase*> SlotList;
 
   using OvSignal::findSlot;
 
+  // Equal slots have the same receiver: the receivers are compared first, and a receiver
+  // that the counts know to have no entry is not searched for.
   typename SlotList::const_iterator findSlot(const SlotBase& slot) const
   {
+    const OvHasSlots* receiver = slot.getReceiver();
+    if (!this->mayHoldSlotOf(receiver))
+      return mSlots.end();
     for (typename SlotList::const_iterator it = mSlots.begin(); it != mSlots.end(); ++it)
-      if (*it && (*it)->isEqual(slot))
+      if (*it && (*it)->getReceiver() == receiver && (*it)->isEqual(slot))
         return it;
     return mSlots.end();
+  }
+
+  // Appends a stored slot (a clone, now the signal's) and keeps the receiver counts.
+  void appendSlot(SlotBase* stored)
+  {
+    mSlots.push_back(stored);
+    this->countReceiver(stored->getReceiver(), 1);
+    startCountingWhenLong();
+  }
+
+  void startCountingWhenLong()
+  {
+    if (this->countsReceivers() || mSlots.size() < this->cReceiverCountLength)
+      return;
+    std::vector<const OvHasSlots*> receivers;
+    receivers.reserve(mSlots.size());
+    for (const SlotBase* slot : mSlots)
+      if (slot)
+        receivers.push_back(slot->getReceiver());
+    this->startCountingReceivers(receivers);
   }
 
   // Calls the typed slots, last in the list first, reading each entry afresh: an earlier slot

@@ -4,8 +4,11 @@
 #include "ObjectPackage/OvHasSlots.h"
 #include "OvFoundationExport.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 namespace OvFoundation {
@@ -53,9 +56,9 @@ public:
   bool isConnected(const OvGenericSlotBase& slot) const;
   // True when a slot of either list is connected, nulled entries of a running emission
   // included.
-  bool hasAnySlot() const { return getNbConnectedSlots() != 0 || !mGenericSlots.empty(); }
+  bool hasAnySlot() const { return getNbConnectedSlots() != 0 || hasGenericSlots(); }
   // True when a slot of the generic list is connected.
-  bool hasGenericSlots() const { return !mGenericSlots.empty(); }
+  bool hasGenericSlots() const { return mTables != nullptr && !mTables->genericSlots.empty(); }
 
 protected:
   typedef std::vector<OvGenericSlotBase*> GenericSlotList;
@@ -71,6 +74,38 @@ protected:
     // Set when a slot ended the signal: the emission must then return without touching it.
     bool mIsSignalDestroyed;
   };
+
+  // A typed list that reaches this length starts counting its entries by receiver: from then
+  // on a connection learns in constant time that the list holds no slot of its receiver (so
+  // none equal to it), however many receivers share the signal.
+  static const std::size_t cReceiverCountLength = 16;
+
+  // What most signals never need, made on first need and kept until the signal ends (a
+  // running emission may be walking the generic list): the generic slots, and the count of the
+  // typed list's entries by receiver.
+  struct OvSlotTables
+  {
+    GenericSlotList genericSlots;
+    // The entries that are not null, by their non-null receiver; kept while countsReceivers.
+    std::unordered_map<const OvHasSlots*, uint32_t> receiverCounts;
+    bool countsReceivers = false;
+  };
+
+  OvSlotTables& editTables();
+  // The generic slots; an empty list when none was ever connected.
+  const GenericSlotList& getGenericSlotList() const;
+
+  // Receiver counts of the typed list, kept by OvAbstractSignal. With counting off, every
+  // receiver may have entries.
+  bool countsReceivers() const { return mTables != nullptr && mTables->countsReceivers; }
+  // False only when counting is on and the list holds no entry of the (non-null) receiver.
+  bool mayHoldSlotOf(const OvHasSlots* receiver) const;
+  // One entry of the receiver more (1) or less (-1); nothing with counting off or no receiver.
+  void countReceiver(const OvHasSlots* receiver, int change);
+  // Forgets every entry of the receiver.
+  void forgetReceiver(const OvHasSlots* receiver);
+  // Starts counting from the receivers given, one per entry (null ones are skipped).
+  void startCountingReceivers(const std::vector<const OvHasSlots*>& receivers);
 
   GenericSlotList::const_iterator findSlot(const OvGenericSlotBase& slot) const;
 
@@ -104,7 +139,7 @@ protected:
 
   int32_t mEmitDepth;
   bool mHasNullSlots;
-  GenericSlotList mGenericSlots;
+  std::unique_ptr<OvSlotTables> mTables;
 
 private:
   Emission* mEmission;

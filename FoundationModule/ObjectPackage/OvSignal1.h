@@ -26,7 +26,7 @@ public:
     this->beginEmission(emission);
     if (!this->callSlots(emission, a1))
       return;
-    if (!this->mGenericSlots.empty() && !callGenericSlotsWith(emission, a1))
+    if (this->hasGenericSlots() && !callGenericSlotsWith(emission, a1))
       return;
     this->endEmission(emission);
   }

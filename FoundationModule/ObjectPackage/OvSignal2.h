@@ -33,7 +33,7 @@ public:
     this->beginEmission(emission);
     if (!this->callSlots(emission, a1, a2))
       return;
-    if (!this->mGenericSlots.empty() && !callGenericSlotsWith(emission, a1, a2))
+    if (this->hasGenericSlots() && !callGenericSlotsWith(emission, a1, a2))
       return;
     this->endEmission(emission);
   }

@@ -37,7 +37,7 @@ public:
     this->beginEmission(emission);
     if (!this->callSlots(emission, a1, a2, a3, a4))
       return;
-    if (!this->mGenericSlots.empty() && !callGenericSlotsWith(emission, a1, a2, a3, a4))
+    if (this->hasGenericSlots() && !callGenericSlotsWith(emission, a1, a2, a3, a4))
       return;
     this->endEmission(emission);
   }

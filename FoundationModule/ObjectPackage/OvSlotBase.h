@@ -7,7 +7,8 @@ namespace OvFoundation {
 class OvHasSlots;
 
 // Typed slot interfaces, one per parameter count. A slot is a small value: callers build one
-// on the stack and the signal stores its clone.
+// on the stack and the signal stores its clone. Equal slots (isEqual) have the same receiver:
+// a signal compares receivers before it asks isEqual.
 class OV_FOUNDATION_API OvSlotBase
 {
 public:

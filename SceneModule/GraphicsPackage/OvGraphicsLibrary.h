@@ -29,10 +29,12 @@ public:
   typedef void (*OvClassStepObserver)(const char* className, bool starting);
   static void setClassStepObserver(OvClassStepObserver observer);
 
-  // Whether the start reads the GPU (true, the default): the read loads the GL driver and makes
-  // a probe context, and the driver then stays loaded for the process. A host that may never
-  // draw sets false before the start, and the read waits for the first use of the extension
-  // record, the boards or a device (OvGraphicsDevice::deferGPUInformationRead).
+  // Whether the start reads the GPU (false, the default): the read loads the GL driver and
+  // makes a probe context, and the driver then stays loaded for the process. By default the
+  // read waits for the first use of the extension record, the boards or a device
+  // (OvGraphicsDevice::deferGPUInformationRead), so that a program that never draws never
+  // loads the driver; a host that opens GL contexts of its own before the engine's first use
+  // sets true before the start.
   static void setGPUInformationReadAtStart(bool atStart);
 
 private:

@@ -32,8 +32,12 @@ public:
   // The place of the child's outermost decorator; -1 for a node that is not a child.
   int getChildIndex(const OvNodeInterface& child) const override;
   // Brings the stored place of every child up to date; a child asks it before answering
-  // its place.
-  void updateChildIndices() const;
+  // its place. Nothing to do (the usual case) costs one comparison.
+  void updateChildIndices() const
+  {
+    if (mFirstStaleIndex != ~std::size_t(0))
+      renumberChildren();
+  }
   // The removed child (parentless, alive), or null when nothing was removed or the child was
   // destroyed.
   OvNodeInterface* removeChild(unsigned index, bool destroy) override;
@@ -87,6 +91,8 @@ private:
   // A removal or an insertion in the middle moves the later children's places: they are
   // numbered when one of them is next asked for its place, not at each move.
   void markIndicesFrom(std::size_t position);
+  // Numbers the children from the first stale place on.
+  void renumberChildren() const;
 
   // The node's bound volume, held in the group itself so that a bound walk reads each
   // group's box where it reads the group; first, on a line of its own, and the list on the

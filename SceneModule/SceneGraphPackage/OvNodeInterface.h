@@ -179,6 +179,9 @@ public:
   }
   // Whether this layer is a decorator (read from the flags, without a call).
   bool isDecoratorLayer() const { return (mFlags & cDecoratorBit) != 0; }
+  // Whether this layer is a group node (OvGroupNode or a class derived from it), read from
+  // the flags without a call or a cast.
+  bool isGroupLayer() const { return (mFlags & cGroupBit) != 0; }
   void setTransient(bool transient);
 
   static OvNodeInterface* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvNodeInterface*>(object); }
@@ -203,6 +206,9 @@ protected:
 private:
   // destroy(bool) of one node, its decorators included.
   void destroyLayers(bool recursive);
+  // Clears cSubtreeInvalidBit on this node and on the group of every layer above it, up to
+  // the first group without it (above that one, none has it).
+  void unmarkEnclosingGroups() const;
   void pickWithRendererContext(const OvFoundation::OvRay<double>& ray, std::vector<OvGraphics::OvIntersected*>& results,
                                const OvGraphics::OvIntersectionContext& context, OvNodeRendererContext& rendererContext,
                                bool withModifiedShapes, OvRayIntersectVisitor* visitor);
@@ -216,9 +222,23 @@ private:
 
 protected:
   bool isWorldFrameValid() const { return (mFlags & cWorldFrameValidBit) != 0; }
-  void validateWorldFrame() const { mFlags |= cWorldFrameValidBit; }
+  // A flag that becomes valid takes the marks off the groups around the node (see
+  // cSubtreeInvalidBit).
+  void validateWorldFrame() const
+  {
+    if ((mFlags & cWorldFrameValidBit) != 0)
+      return;
+    mFlags |= cWorldFrameValidBit;
+    unmarkEnclosingGroups();
+  }
   bool isBoundValid() const { return (mFlags & cBoundValidBit) != 0; }
-  void validateBound() const { mFlags |= cBoundValidBit; }
+  void validateBound() const
+  {
+    if ((mFlags & cBoundValidBit) != 0)
+      return;
+    mFlags |= cBoundValidBit;
+    unmarkEnclosingGroups();
+  }
   void clearFlag(uint8_t bit) const { mFlags &= uint8_t(~bit); }
 
   static const uint8_t cWorldFrameValidBit = 1;
@@ -228,6 +248,13 @@ protected:
   static const uint8_t cDecoratorBit = 8;
   // The plain node's updatable flag.
   static const uint8_t cUpdatableBit = 16;
+  // Set once by the group's constructor, never cleared.
+  static const uint8_t cGroupBit = 32;
+  // On a group: a walk of invalidateWorldFrame went through its whole subtree, and no flag
+  // of the group or of a node below it has become valid since, so that every node the walk
+  // reaches still has both flags clear. A group carries it only when every group below it
+  // does; a node whose flag becomes valid takes it off its own layer and the groups above.
+  static const uint8_t cSubtreeInvalidBit = 64;
 
 private:
   // Caches of the derived classes, written from const readers, and the flags above.

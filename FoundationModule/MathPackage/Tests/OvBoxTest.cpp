@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
+#include <random>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -559,5 +561,88 @@ TEST(OvBoxTest, ReadingText)
     in >> box;
     EXPECT_EQ(!in.fail(), c.ok);
     EXPECT_TRUE(box == c.expected) << text(box);
+  }
+}
+
+namespace {
+
+// The carried extents as the corner walk forms them: the eight corners' offsets from the
+// carried centre, axis by axis, their span taken.
+OvVec3<double> extentsOfCarriedCorners(const OvVec3<double>& size, const OvMat4<double>& matrix)
+{
+  const double* m = matrix.getValue();
+  double axes[3][3];
+  for (unsigned column = 0; column < 3; ++column)
+    for (unsigned row = 0; row < 3; ++row)
+      axes[column][row] = m[row + 4 * column] * (size[column] * 0.5);
+  const double largest = std::numeric_limits<double>::max();
+  OvVec3<double> high(-largest, -largest, -largest);
+  OvVec3<double> low(largest, largest, largest);
+  for (unsigned corner = 0; corner < 8; ++corner)
+    for (unsigned axis = 0; axis < 3; ++axis) {
+      double offset = 0.0;
+      for (unsigned column = 0; column < 3; ++column)
+        offset = ((corner >> column) & 1u) != 0 ? offset - axes[column][axis] : offset + axes[column][axis];
+      if (offset > high[axis])
+        high[axis] = offset;
+      if (offset < low[axis])
+        low[axis] = offset;
+    }
+  return high - low;
+}
+
+bool sameBits(double a, double b)
+{
+  return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
+}
+
+} // namespace
+
+// Random boxes carried by random matrices (fixed seeds), the entries drawn among ordinary,
+// tiny, huge, zero, negative zero, infinite and NaN values: the extents are those of the
+// carried corners to the last bit, and the centre is the carried centre.
+TEST(OvBoxCarry, ExtentsAreThoseOfTheCarriedCornersToTheLastBit)
+{
+  for (unsigned seed : {1u, 7u, 42u, 1234u}) {
+    std::mt19937_64 random(seed);
+    const double specials[] = {0.0,
+                               -0.0,
+                               1.0,
+                               -1.0,
+                               1.0e-310,
+                               -3.0e300,
+                               1.0e308,
+                               std::numeric_limits<double>::infinity(),
+                               std::numeric_limits<double>::quiet_NaN()};
+    auto entry = [&](bool special) {
+      if (special && random() % 4 == 0)
+        return specials[random() % (sizeof specials / sizeof specials[0])];
+      return std::uniform_real_distribution<double>(-10.0, 10.0)(random);
+    };
+    for (unsigned trial = 0; trial < 20000; ++trial) {
+      const bool special = trial % 2 == 1;
+      OvMat4<double> matrix;
+      for (unsigned row = 0; row < 3; ++row)
+        for (unsigned column = 0; column < 4; ++column)
+          matrix(row, column) = entry(special && column < 3);
+      const OvVec3<double> center(entry(false), entry(false), entry(false));
+      const OvVec3<double> size(std::fabs(entry(special)), std::fabs(entry(false)), trial % 5 == 0 ? 0.0 : 2.5);
+      const OvBox<double> source(center, size);
+      if (source.getState() != eFinite)
+        continue;
+      OvBox<double> carried;
+      carried.localToWorld(source, matrix);
+      ASSERT_EQ(carried.getState(), eFinite);
+      const OvVec3<double> expected = extentsOfCarriedCorners(source.getSize(), matrix);
+      OvVec3<double> expectedCenter;
+      matrix.transformPoint(center, expectedCenter);
+      for (unsigned axis = 0; axis < 3; ++axis) {
+        ASSERT_TRUE(sameBits(carried.getSize()[axis], expected[axis]))
+            << "seed " << seed << ", trial " << trial << ", axis " << axis << ": " << carried.getSize()[axis]
+            << " against " << expected[axis];
+        ASSERT_TRUE(sameBits(carried.getCenter()[axis], expectedCenter[axis]))
+            << "seed " << seed << ", trial " << trial;
+      }
+    }
   }
 }

@@ -70,7 +70,9 @@ void OvObjectEndWatch::noteEnded(const OvObject* object)
 
 OvObject::~OvObject()
 {
-  modifiedSignal(this, eObjectDestroyed, std::string(), 0);
+  // Nobody listening (the usual case) makes no announcement to build.
+  if (!mModifiedSignal.hasNoEntries())
+    modifiedSignal(this, eObjectDestroyed, std::string(), 0);
   OvObjectEndWatch::noteEnded(this);
 }
 

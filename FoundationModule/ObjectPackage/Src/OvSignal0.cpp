@@ -37,7 +37,7 @@ void OvSignal0::operator()()
   beginEmission(emission);
   if (!callSlots(emission))
     return;
-  if (!mGenericSlots.empty()) {
+  if (hasGenericSlots()) {
     const OvGenericSlotBase::Arguments arguments;
     if (!callGenericSlots(arguments, emission))
       return;

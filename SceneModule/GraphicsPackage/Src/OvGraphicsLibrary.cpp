@@ -109,7 +109,7 @@ namespace OvGraphics {
 
 namespace {
 OvGraphicsLibrary::OvClassStepObserver gClassStepObserver = nullptr;
-bool gReadsGPUInformationAtStart = true;
+bool gReadsGPUInformationAtStart = false;
 
 // Registers E under the identifier unless the identifier or E has a field type already (a
 // registration replaces an older one with a report; the tables stay as the first made them).
@@ -331,11 +331,13 @@ void OvGraphicsLibrary::initialize()
   OvFoundation::OvStartupTable& classes = startupTable();
   if (classes.isStarted())
     return;
-  // Reading the GPU loads the driver and makes a context. It is read at start, not put off to
-  // its first use (OvGraphicsDevice::deferGPUInformationRead), unless the host says so: the
-  // read keeps the driver loaded for the life of the process, whose one-time state would
-  // otherwise be lost (and, under the leak checker, reported) when another user of the driver
-  // lets it go.
+  // Reading the GPU loads the driver (with Mesa, LLVM: some 55 MB resident) and makes a
+  // context. It is put off to its first use (OvGraphicsDevice::deferGPUInformationRead), so
+  // that a program that builds scenes without drawing never loads the driver, unless the host
+  // asks for it at start. Either read keeps the driver loaded for the life of the process,
+  // whose one-time state would otherwise be lost (and, under the leak checker, reported) when
+  // another user of the driver lets it go: a host that opens GL contexts of its own before the
+  // engine's first use asks for the read at start.
   gsReadGPUInformationFunc =
       gReadsGPUInformationAtStart ? &OvGraphicsDevice::readGPUInformation : &OvGraphicsDevice::deferGPUInformationRead;
   // Devices made from here on take the native layer.

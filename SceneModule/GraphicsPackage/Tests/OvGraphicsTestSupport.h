@@ -6,6 +6,7 @@
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "GraphicsPlatformPackage/OvGraphicsDevice_egl.h"
 #include "GraphicsPlatformPackage/OvGraphicsDevice_glx.h"
+#include "GraphicsPackage/OvGraphicsLibrary.h"
 #include "SystemPackage/OvModuleManager.h"
 
 #include <gtest/gtest.h>
@@ -26,10 +27,12 @@ class OvLibraryEnvironment : public ::testing::Environment
 public:
   void SetUp() override
   {
+    // The GPU is read at start, as a host that opens GL contexts of its own asks: the hook
+    // loads Mesa's driver, which stays loaded to process end, so that the leak checker sees
+    // the driver's own allocations as reachable even in a test that opens no device (as
+    // OvOffScreenDevice::keepDriverLoaded does for those that do).
+    OvGraphics::OvGraphicsLibrary::setGPUInformationReadAtStart(true);
     Ov::initialize();
-    // The GPU-information hook has loaded Mesa's driver: it stays loaded to process end, so
-    // that the leak checker sees the driver's own allocations as reachable even in a test that
-    // opens no device (as OvOffScreenDevice::keepDriverLoaded does for those that do).
     for (const char* name : {"swrast_dri.so", "kms_swrast_dri.so", "libgallium_dri.so"})
       dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
   }

@@ -22,6 +22,7 @@ const char* const cGroupChildrenField = "children";
 OvGroupNode::OvGroupNode()
 {
   mBound = &mBox;
+  mFlags |= cGroupBit;
 }
 
 OvGroupNode::~OvGroupNode()
@@ -150,7 +151,7 @@ void OvGroupNode::markIndicesFrom(std::size_t position)
     mFirstStaleIndex = ~std::size_t(0);
 }
 
-void OvGroupNode::updateChildIndices() const
+void OvGroupNode::renumberChildren() const
 {
   if (mFirstStaleIndex >= mChildren.size()) {
     mFirstStaleIndex = ~std::size_t(0);
@@ -354,10 +355,17 @@ void OvGroupNode::childIgnoredChanged(const OvNodeInterface& child)
 
 void OvGroupNode::invalidateWorldFrame()
 {
+  // A subtree that an earlier walk left invalid throughout, where nothing became valid since,
+  // is not walked again (a finished subtree inserted into a group, then that group into
+  // another, and so on up): only this node's flags and its ancestors' bounds are left to do.
+  const bool walked = (mFlags & cSubtreeInvalidBit) != 0;
   OvNode::invalidateWorldFrame();
+  if (walked)
+    return;
   for (std::size_t i = 0; i < mChildren.size(); ++i)
     if (mChildren[i] != nullptr)
       Detail::worldFrameWalk().run(mChildren[i], [](OvNodeInterface* node) { node->invalidateWorldFrame(); });
+  mFlags |= cSubtreeInvalidBit;
 }
 
 void OvGroupNode::finalize(bool recursive)

@@ -182,9 +182,13 @@ const OvFoundation::OvVolume<double>& OvNode::getBound() const
 int OvNode::getIndex() const
 {
   // A group numbers its children lazily after a removal: the place is read once it is right.
-  if (mParent != nullptr)
-    if (const OvGroupNode* group = dynamic_cast<const OvGroupNode*>(mParent->getReference()))
-      group->updateChildIndices();
+  // The group is told by its flag (the parent of a decorated group's children is the group's
+  // outermost decorator, which answers the group as its reference), without a cast.
+  if (mParent != nullptr) {
+    const OvNodeInterface* holder = mParent->isDecoratorLayer() ? mParent->getReference() : mParent;
+    if (holder != nullptr && holder->isGroupLayer())
+      static_cast<const OvGroupNode*>(holder)->updateChildIndices();
+  }
   return mIndex;
 }
 

@@ -13,8 +13,20 @@ using OvFoundation::OvVolumeIntersectionState;
 
 OvNodeInterface::OvNodeInterface(const OvNodeInterface& other)
   : OvObject(other)
-  , mFlags(other.mFlags)
+  , mFlags(uint8_t(other.mFlags & ~cSubtreeInvalidBit))
 {
+}
+
+void OvNodeInterface::unmarkEnclosingGroups() const
+{
+  clearFlag(cSubtreeInvalidBit);
+  // The mark is the group's, also where a decorator stands for it in the parent links.
+  for (const OvNodeInterface* parent = getParent(); parent != nullptr; parent = parent->getParent()) {
+    const OvNodeInterface* holder = parent->isDecoratorLayer() ? parent->getReference() : parent;
+    if (holder == nullptr || (holder->mFlags & cSubtreeInvalidBit) == 0)
+      return;
+    holder->clearFlag(cSubtreeInvalidBit);
+  }
 }
 
 void OvNodeInterface::destroy()
@@ -30,22 +42,37 @@ void OvNodeInterface::destroy(bool recursive)
                             [](const Detail::OvDestroyCall& call) { call.node->destroyLayers(call.recursive); });
 }
 
+namespace {
+// The announcement of a layer's destruction, made only when someone listens.
+void announceDestruction(OvNodeInterface& layer)
+{
+  if (!layer.getModifiedSignal().hasNoEntries())
+    layer.modifiedSignal(&layer, OvFoundation::eObjectDestroyRequested, std::string(), 0);
+}
+} // namespace
+
 void OvNodeInterface::destroyLayers(bool recursive)
 {
   // Each layer hears its own destruction just before it goes: the outermost decorator first,
-  // then each inner one, then the node.
+  // then each inner one, then the node. A node that is no decorator and is its own top
+  // decorator (the usual case, told from its flags and one call) has no other layer.
   OvNodeInterface* current = this;
+  if (!isDecoratorLayer() && getTopDecorator() == this) {
+    announceDestruction(*current);
+    current->destroyVirtual(recursive);
+    return;
+  }
   while (current->isDecorated()) {
     OvNodeInterface* top = current->editTopDecorator();
     OvNodeInterface* inner = top->editDecoratedNode();
-    top->modifiedSignal(top, OvFoundation::eObjectDestroyRequested, std::string(), 0);
+    announceDestruction(*top);
     top->destroyVirtual(recursive);
     // A decorator that wraps nothing ends the walk.
     if (inner == nullptr || inner == top)
       return;
     current = inner;
   }
-  current->modifiedSignal(current, OvFoundation::eObjectDestroyRequested, std::string(), 0);
+  announceDestruction(*current);
   current->destroyVirtual(recursive);
 }
 

@@ -13,6 +13,7 @@
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
+#include "GraphicsPackage/OvGraphicsLibrary.h"
 #include "SystemPackage/OvModuleManager.h"
 
 #include "StreamPackage/Tests/OvObjectFilesInMemory.h"
@@ -34,9 +35,11 @@ class OvSceneGraphEnvironment : public ::testing::Environment
 public:
   void SetUp() override
   {
+    // The GPU is read at start, as a host that opens GL contexts of its own asks: the hook
+    // loads Mesa's driver, which stays loaded to process end, so that the leak checker sees
+    // the driver's own allocations as reachable.
+    OvGraphics::OvGraphicsLibrary::setGPUInformationReadAtStart(true);
     Ov::initialize();
-    // The GPU-information hook has loaded Mesa's driver: it stays loaded to process end, so
-    // that the leak checker sees the driver's own allocations as reachable.
     for (const char* name : {"swrast_dri.so", "kms_swrast_dri.so", "libgallium_dri.so"})
       dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
   }

@@ -20,6 +20,7 @@
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "SceneGraphPackage/OvTransformNode.h"
 
+#include "ObjectPackage/OvObjectEndWatch.h"
 #include "ObjectPackage/OvSlot.h"
 
 #include <gtest/gtest.h>
@@ -471,11 +472,18 @@ TEST_P(OvKeptShaderTest, TheShaderIsNotReused)
   OvGraphics::OvGraphicsObject* holder = GetParam().touch(*decal, listener);
   if (holder != nullptr)
     const_cast<OvGraphics::OvMaterial*>(material)->setEmissiveRGB(OvFoundation::OvColor(0, 1, 0, 1));
-  decal->destroy();
+  bool shaderEnded = false;
+  {
+    OvFoundation::OvObjectEndWatch watch;
+    decal->destroy();
+    for (const std::pair<const OvFoundation::OvObject*, std::size_t>& ended : watch.getEnded())
+      shaderEnded = shaderEnded || ended.first == shader;
+  }
   EXPECT_EQ(listener.mEnded, GetParam().heardEnding);
   OvFlatDecal* next = builtDecal(2.0);
   if (holder != nullptr) {
-    EXPECT_NE(next->getShader(), shader);
+    // A shader that ended is not reused, though the next one may be made at its address.
+    EXPECT_TRUE(shaderEnded || next->getShader() != shader);
     EXPECT_NE(next->getShader()->getMaterial(), material);
     EXPECT_EQ(material->getEmissive().getGreen(), 1.0f) << "the held part keeps its values";
   }

@@ -1,0 +1,159 @@
+#include "ObjectPackage/OvSignal0.h"
+#include "ObjectPackage/OvSlot.h"
+#include "OvSignalTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Random connections, disconnections and emissions (fixed seeds) on one signal shared by many
+// receivers, each change also made on a plain list of (receiver, member) pairs searched from
+// the front: the signal's answers, its emissions and its receivers' links must be the list's.
+// Forty receivers take the signal's typed list past the length where it starts counting its
+// entries by receiver, and back below it.
+
+using namespace OvFoundation;
+using OvSignalTestSupport::Receiver;
+
+namespace {
+
+typedef std::pair<unsigned, unsigned> Entry;
+
+class OvSignalModelTest : public ::testing::TestWithParam<unsigned>
+{
+protected:
+  void SetUp() override
+  {
+    for (unsigned i = 0; i < cReceivers; ++i)
+      mReceivers.emplace_back(new Receiver("R" + std::to_string(i), mLog));
+  }
+
+  static const unsigned cReceivers = 40;
+
+  OvSlot0<Receiver> slotOf(const Entry& entry)
+  {
+    return OvSlot0<Receiver>(mReceivers[entry.first].get(),
+                             entry.second == 0 ? &Receiver::onSignal : &Receiver::onOther);
+  }
+  std::string nameOf(const Entry& entry) const
+  {
+    return mReceivers[entry.first]->mName + (entry.second == 0 ? "" : "'");
+  }
+  std::vector<Entry>::iterator findInList(const Entry& entry) { return std::find(mList.begin(), mList.end(), entry); }
+  bool listHolds(unsigned receiver) const
+  {
+    return std::any_of(mList.begin(), mList.end(), [&](const Entry& e) { return e.first == receiver; });
+  }
+
+  void checkAgainstList(unsigned step)
+  {
+    ASSERT_EQ(mSignal.getNbConnectedSlots(), mList.size()) << "step " << step;
+    for (unsigned r = 0; r < cReceivers; ++r) {
+      ASSERT_EQ(mSignal.hasConnectedSlots(mReceivers[r].get()), listHolds(r)) << "step " << step << ", receiver " << r;
+      // A receiver is linked to the signal while it holds a slot there.
+      ASSERT_EQ(mReceivers[r]->isLinkedTo(&mSignal), listHolds(r)) << "step " << step << ", receiver " << r;
+      for (unsigned member = 0; member < 2; ++member)
+        ASSERT_EQ(mSignal.isConnected(slotOf({r, member})), findInList({r, member}) != mList.end())
+            << "step " << step << ", receiver " << r << ", member " << member;
+    }
+    // An emission calls the list from its last entry to its first.
+    mLog.clear();
+    mSignal();
+    std::vector<std::string> expected;
+    for (auto e = mList.rbegin(); e != mList.rend(); ++e)
+      expected.push_back(nameOf(*e));
+    ASSERT_EQ(mLog, expected) << "step " << step;
+  }
+
+  std::vector<std::string> mLog;
+  std::vector<std::unique_ptr<Receiver>> mReceivers;
+  OvSignal0 mSignal;
+  std::vector<Entry> mList;
+};
+
+TEST_P(OvSignalModelTest, ConnectionsAreThoseOfAPlainListAfterEveryChange)
+{
+  std::mt19937 random(GetParam());
+  for (unsigned step = 0; step < 3000; ++step) {
+    // Connections win over disconnections for the first half, lose in the second: the list
+    // grows past the counting length and shrinks back.
+    const bool growing = step < 1500;
+    const Entry entry(unsigned(random() % cReceivers), unsigned(random() % 2));
+    const unsigned kind = unsigned(random() % 10);
+    if (kind < (growing ? 6u : 3u)) {
+      const bool duplicate = findInList(entry) != mList.end();
+      ASSERT_EQ(mSignal.connect(slotOf(entry)), !duplicate) << "step " << step << ": connect";
+      if (!duplicate)
+        mList.push_back(entry);
+    } else if (kind < 9) {
+      const auto found = findInList(entry);
+      ASSERT_EQ(mSignal.disconnect(slotOf(entry)), found != mList.end()) << "step " << step << ": disconnect";
+      if (found != mList.end())
+        mList.erase(found);
+    } else if (random() % 2 == 0) {
+      // Every slot of one receiver goes, as when it ends; its link is left to it.
+      mSignal.disconnectAll(mReceivers[entry.first].get());
+      mList.erase(std::remove_if(mList.begin(), mList.end(), [&](const Entry& e) { return e.first == entry.first; }),
+                  mList.end());
+      mReceivers[entry.first]->unlinkASignal(&mSignal);
+    } else if (!mList.empty()) {
+      // A slot disconnects another entry from inside an emission: the entry is not called
+      // when the walk has not reached it yet, and the list is compacted afterwards.
+      const std::size_t caller = random() % mList.size();
+      const Entry victim = mList[random() % mList.size()];
+      const Entry callerEntry = mList[caller];
+      Receiver& callerReceiver = *mReceivers[callerEntry.first];
+      if (callerEntry.second != 0 || victim == callerEntry)
+        continue;
+      callerReceiver.mAction = [&](Receiver& self) {
+        self.mAction = nullptr;
+        mSignal.disconnect(slotOf(victim));
+      };
+      mLog.clear();
+      mSignal();
+      callerReceiver.mAction = nullptr;
+      std::vector<std::string> expected;
+      const std::size_t victimPlace = std::size_t(findInList(victim) - mList.begin());
+      for (std::size_t i = mList.size(); i-- > 0;)
+        if (!(i == victimPlace && i < caller))
+          expected.push_back(nameOf(mList[i]));
+      ASSERT_EQ(mLog, expected) << "step " << step << ": an emission that disconnects";
+      mList.erase(mList.begin() + std::ptrdiff_t(victimPlace));
+    }
+    if (step % 7 == 0 || step == 2999)
+      ASSERT_NO_FATAL_FAILURE(checkAgainstList(step));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, OvSignalModelTest, ::testing::Values(1u, 5u, 99u, 2026u));
+
+// A receiver that ends while its slots are on a long, counted list leaves no entry behind,
+// and a new receiver at the same address starts without any.
+TEST(OvSignalCountedList, AnEndedReceiverLeavesNothingOnACountedList)
+{
+  std::vector<std::string> log;
+  OvSignal0 signal;
+  std::vector<std::unique_ptr<Receiver>> receivers;
+  for (unsigned i = 0; i < 30; ++i) {
+    receivers.emplace_back(new Receiver("R" + std::to_string(i), log));
+    ASSERT_TRUE(signal.connect(OvSlot0<Receiver>(receivers.back().get(), &Receiver::onSignal)));
+  }
+  ASSERT_TRUE(signal.connect(OvSlot0<Receiver>(receivers[3].get(), &Receiver::onOther)));
+  receivers[3].reset();
+  EXPECT_EQ(signal.getNbConnectedSlots(), 29u);
+  receivers[3].reset(new Receiver("new", log));
+  EXPECT_FALSE(signal.hasConnectedSlots(receivers[3].get()));
+  EXPECT_TRUE(signal.connect(OvSlot0<Receiver>(receivers[3].get(), &Receiver::onSignal)));
+  EXPECT_FALSE(signal.connect(OvSlot0<Receiver>(receivers[3].get(), &Receiver::onSignal)));
+  log.clear();
+  signal();
+  EXPECT_EQ(log.size(), 30u);
+  EXPECT_EQ(log.front(), "new");
+}
+
+} // namespace

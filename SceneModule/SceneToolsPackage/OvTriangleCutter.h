@@ -221,6 +221,33 @@ protected:
   OvFoundation::OvVec2<double> project(const OvVertex* v) const { return project(v->position); }
 
 private:
+  // Where the cut polygon's edge being walked meets the triangle's subdivision: the parameter
+  // along the polygon edge and the vertex made there.
+  struct OvCutHit
+  {
+    double t;
+    OvVertex* vertex;
+  };
+  // The state of one walk of the cut polygon around a triangle: the half-edges it may still
+  // cross, the triangle's corners, the vertices of the cut path so far, and the side of the
+  // triangle's outline the walk is on (2 not known yet, 1 inside, -1 outside, 0 on it).
+  struct OvCutWalk
+  {
+    std::vector<OvEdge*> active;
+    std::vector<const OvVertex*> corners;
+    std::vector<OvVertex*> path;
+    int side = 2;
+  };
+  // The crossings of the polygon edge pi-pn with the walk's half-edges, in the order met; each
+  // makes its vertex.
+  std::vector<OvCutHit> collectCrossings(const OvFoundation::OvVec2<double>& pi, const OvFoundation::OvVec2<double>& pn,
+                                         const OvGraphics::OvVertexFormat* format, OvCutWalk& walk);
+  // Joins the last polygon edge's crossings to the path's start.
+  void closePath(const std::vector<OvCutHit>& hits, OvCutWalk& walk);
+  // Joins a polygon edge's crossings (or its end inside the triangle) to the path.
+  void extendPath(const OvFoundation::OvVec2<double>& pi, const OvFoundation::OvVec2<double>& pn,
+                  const std::vector<OvCutHit>& hits, const OvGraphics::OvVertexFormat* format, OvCutWalk& walk);
+
   OvEdge* newEdge();
   OvVertex* newVertex();
   // in(x): the half-edge that ends at x and continues into x's edge.

@@ -783,113 +783,127 @@ void OvTriangleCutter::cutFace(const CutVec3& normal, const unsigned int& startE
                                const OvGraphics::OvVertexFormat* format, std::vector<OvTriangle>& outside,
                                std::vector<OvTriangle>& inside)
 {
-  struct Hit
-  {
-    double t;
-    OvVertex* vertex;
-  };
-  std::vector<OvEdge*> active = {mEdges[0].get(), mEdges[1].get(), mEdges[2].get()};
-  const std::vector<const OvVertex*> corners = {mVertices[0].get(), mVertices[1].get(), mVertices[2].get()};
-  std::vector<OvVertex*> path;
-  int side = 2;
+  OvCutWalk walk;
+  walk.active = {mEdges[0].get(), mEdges[1].get(), mEdges[2].get()};
+  walk.corners = {mVertices[0].get(), mVertices[1].get(), mVertices[2].get()};
   const unsigned n = unsigned(mCutPolygon.size());
   unsigned i = startEdge;
   for (unsigned step = 0; step < n; ++step) {
     const unsigned next = (i + 1) % n;
-    const CutVec2& pi = mCutPolygon[i];
-    const CutVec2& pn = mCutPolygon[next];
-    std::vector<Hit> hits;
-    auto setSide = [&](const CutVec2& a, const CutVec2& b) {
-      if (side != 2)
-        return;
-      const CutVec2 direction = cutNormalized2(b - a);
-      if (direction.getLength() < cCutEpsilon) {
-        side = -1;
-        return;
-      }
-      const CutVec2 toPoint = pi - a;
-      if (toPoint.isNull()) {
-        side = 0;
-        return;
-      }
-      const double dot = cutCross2(direction, cutNormalized2(toPoint));
-      side = dot > cCutTolerance ? 1 : (dot < -cCutTolerance ? -1 : 0);
-    };
-    const size_t nbActive = active.size();
-    for (size_t k = 0; k < nbActive; ++k) {
-      OvEdge* h = active[k];
-      const CutVec2 a = project(h->origin);
-      const CutVec2 b = project(h->next->origin);
-      if (!isCongruent(a, b, pi, pn, cCutTolerance)) {
-        double s, t;
-        cutCrossingParameters(a, b, pi, pn, s, t);
-        if (cutIsNearUnit(s) && cutIsNearUnit(t)) {
-          OvVertex* v = createAndInsertVertex(format, h->origin, h->next->origin, s);
-          if (v != nullptr) {
-            hits.push_back({t, v});
-            setSide(a, b);
-          }
-        }
-      }
-      double s;
-      if (isPointOnEdge(a, b, pi, pn, cCutTolerance, s) && (hits.empty() || 1.0 - hits.back().t >= cCutTolerance)) {
+    const std::vector<OvCutHit> hits = collectCrossings(mCutPolygon[i], mCutPolygon[next], format, walk);
+    for (const OvCutHit& hit : hits) {
+      OvEdge* edge = hit.vertex->edge;
+      walk.active.push_back(edge->face == -1 ? edge->twin : edge);
+    }
+    if (next == startEdge)
+      closePath(hits, walk);
+    else
+      extendPath(mCutPolygon[i], mCutPolygon[next], hits, format, walk);
+    i = next;
+  }
+  traverseFaces(normal, outside, inside);
+}
+
+std::vector<OvTriangleCutter::OvCutHit> OvTriangleCutter::collectCrossings(const CutVec2& pi, const CutVec2& pn,
+                                                                           const OvGraphics::OvVertexFormat* format,
+                                                                           OvCutWalk& walk)
+{
+  std::vector<OvCutHit> hits;
+  auto setSide = [&](const CutVec2& a, const CutVec2& b) {
+    if (walk.side != 2)
+      return;
+    const CutVec2 direction = cutNormalized2(b - a);
+    if (direction.getLength() < cCutEpsilon) {
+      walk.side = -1;
+      return;
+    }
+    const CutVec2 toPoint = pi - a;
+    if (toPoint.isNull()) {
+      walk.side = 0;
+      return;
+    }
+    const double dot = cutCross2(direction, cutNormalized2(toPoint));
+    walk.side = dot > cCutTolerance ? 1 : (dot < -cCutTolerance ? -1 : 0);
+  };
+  const size_t nbActive = walk.active.size();
+  for (size_t k = 0; k < nbActive; ++k) {
+    OvEdge* h = walk.active[k];
+    const CutVec2 a = project(h->origin);
+    const CutVec2 b = project(h->next->origin);
+    if (!isCongruent(a, b, pi, pn, cCutTolerance)) {
+      double s, t;
+      cutCrossingParameters(a, b, pi, pn, s, t);
+      if (cutIsNearUnit(s) && cutIsNearUnit(t)) {
         OvVertex* v = createAndInsertVertex(format, h->origin, h->next->origin, s);
         if (v != nullptr) {
-          hits.push_back({1.0, v});
+          hits.push_back({t, v});
           setSide(a, b);
         }
       }
     }
-    for (const Hit& hit : hits) {
-      OvEdge* edge = hit.vertex->edge;
-      active.push_back(edge->face == -1 ? edge->twin : edge);
+    double s;
+    if (isPointOnEdge(a, b, pi, pn, cCutTolerance, s) && (hits.empty() || 1.0 - hits.back().t >= cCutTolerance)) {
+      OvVertex* v = createAndInsertVertex(format, h->origin, h->next->origin, s);
+      if (v != nullptr) {
+        hits.push_back({1.0, v});
+        setSide(a, b);
+      }
     }
-    if (next == startEdge) {
-      if (side == -1 && !path.empty()) {
-        if (hits.size() == 1)
-          createAndConnectEdge(path.back(), hits[0].vertex);
-        else
-          createAndConnectEdge(path.back(), path.front());
-      } else if (hits.size() == 1 && !path.empty()) {
-        side = -1;
-        path.push_back(hits[0].vertex);
-        createAndConnectEdge(hits[0].vertex, path.front());
-      } else if (hits.size() == 2) {
-        if (hits[1].t <= hits[0].t)
-          createAndConnectEdge(hits[1].vertex, hits[0].vertex);
-        else
-          createAndConnectEdge(hits[0].vertex, hits[1].vertex);
-      }
-    } else if (hits.size() == 1 && side == 1) {
-      side = -1;
-      path.push_back(hits[0].vertex);
-      path.push_back(createAndConnectVertex(pn, format, hits[0].vertex));
-    } else if (hits.size() == 1) {
-      side = 1;
-      if (!path.empty()) {
-        createAndConnectEdge(path.back(), hits[0].vertex);
-        path.push_back(hits[0].vertex);
-      } else {
-        path.push_back(createAndConnectVertex(pi, format, hits[0].vertex));
-        path.push_back(hits[0].vertex);
-      }
-    } else if (hits.size() == 2) {
-      side = 1;
-      if (!OvFoundation::isDoubleAlmostEqual(hits[0].t, hits[1].t, 4) && hits[1].t > hits[0].t) {
-        createAndConnectEdge(hits[0].vertex, hits[1].vertex);
-        path.push_back(hits[0].vertex);
-        path.push_back(hits[1].vertex);
-      } else {
-        createAndConnectEdge(hits[1].vertex, hits[0].vertex);
-        path.push_back(hits[1].vertex);
-        path.push_back(hits[0].vertex);
-      }
-    } else if (hits.empty() && side == -1 && !path.empty() && isInsideTriangle(corners, pn)) {
-      path.push_back(createAndConnectVertex(pn, format, path.back()));
-    }
-    i = next;
   }
-  traverseFaces(normal, outside, inside);
+  return hits;
+}
+
+void OvTriangleCutter::closePath(const std::vector<OvCutHit>& hits, OvCutWalk& walk)
+{
+  std::vector<OvVertex*>& path = walk.path;
+  if (walk.side == -1 && !path.empty()) {
+    if (hits.size() == 1)
+      createAndConnectEdge(path.back(), hits[0].vertex);
+    else
+      createAndConnectEdge(path.back(), path.front());
+  } else if (hits.size() == 1 && !path.empty()) {
+    walk.side = -1;
+    path.push_back(hits[0].vertex);
+    createAndConnectEdge(hits[0].vertex, path.front());
+  } else if (hits.size() == 2) {
+    if (hits[1].t <= hits[0].t)
+      createAndConnectEdge(hits[1].vertex, hits[0].vertex);
+    else
+      createAndConnectEdge(hits[0].vertex, hits[1].vertex);
+  }
+}
+
+void OvTriangleCutter::extendPath(const CutVec2& pi, const CutVec2& pn, const std::vector<OvCutHit>& hits,
+                                  const OvGraphics::OvVertexFormat* format, OvCutWalk& walk)
+{
+  std::vector<OvVertex*>& path = walk.path;
+  if (hits.size() == 1 && walk.side == 1) {
+    walk.side = -1;
+    path.push_back(hits[0].vertex);
+    path.push_back(createAndConnectVertex(pn, format, hits[0].vertex));
+  } else if (hits.size() == 1) {
+    walk.side = 1;
+    if (!path.empty()) {
+      createAndConnectEdge(path.back(), hits[0].vertex);
+      path.push_back(hits[0].vertex);
+    } else {
+      path.push_back(createAndConnectVertex(pi, format, hits[0].vertex));
+      path.push_back(hits[0].vertex);
+    }
+  } else if (hits.size() == 2) {
+    walk.side = 1;
+    if (!OvFoundation::isDoubleAlmostEqual(hits[0].t, hits[1].t, 4) && hits[1].t > hits[0].t) {
+      createAndConnectEdge(hits[0].vertex, hits[1].vertex);
+      path.push_back(hits[0].vertex);
+      path.push_back(hits[1].vertex);
+    } else {
+      createAndConnectEdge(hits[1].vertex, hits[0].vertex);
+      path.push_back(hits[1].vertex);
+      path.push_back(hits[0].vertex);
+    }
+  } else if (hits.empty() && walk.side == -1 && !path.empty() && isInsideTriangle(walk.corners, pn)) {
+    path.push_back(createAndConnectVertex(pn, format, path.back()));
+  }
 }
 
 void OvTriangleCutter::triangulateWithHole(const CutVec3& normal, const OvGraphics::OvVertexFormat* format,

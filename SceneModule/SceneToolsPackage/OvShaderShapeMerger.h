@@ -5,12 +5,14 @@
 #include "SceneGraphPackage/OvNodeAction.h"
 
 #include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "MathPackage/OvMat4.h"
 #include "ResourcePackage/OvVertexBuffer.h"
 
 #include "OvSceneExport.h"
 
 #include <list>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -79,7 +81,21 @@ public:
 private:
   typedef std::map<const OvGraphics::OvShader*, std::list<OvShapeNode*>> OvShaderClasses;
 
+  // The primitives of one shader class, in buckets of primitives that can merge together.
+  typedef std::vector<std::vector<OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvPrimitive>>> OvPrimitiveBuckets;
+
   void endActionVirtual(OvNodeInterface* root) override;
+  // The group the batch groups go under: the root, or a group made under a root that is none;
+  // null when there is none.
+  static OvNodeInterface* groupOfRoot(OvNodeInterface* root);
+  // The members' primitives carried into the root's frame (copied where they change; the
+  // copies are listed), bucketed by what can merge.
+  OvPrimitiveBuckets collectBuckets(const std::list<OvShapeNode*>& members,
+                                    const OvFoundation::OvMat4<float>& rootInverse,
+                                    std::set<const OvGraphics::OvPrimitive*>& copies);
+  // One shape of the shader holding each bucket merged, or its primitives whole.
+  static OvShapeNode* createMergedShape(const OvGraphics::OvShader* shader, const OvPrimitiveBuckets& buckets,
+                                        const std::set<const OvGraphics::OvPrimitive*>& copies);
   void addNewShape(OvShapeNode& shape);
   bool mergeVertexBufferOfPrimitive(OvGraphics::OvPrimitive& primitive);
   void garbageNode(OvNodeInterface* node);

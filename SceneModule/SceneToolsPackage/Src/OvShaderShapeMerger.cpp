@@ -237,27 +237,12 @@ void OvShaderShapeMergerVisitor::garbageNode(OvNodeInterface* node)
 
 void OvShaderShapeMergerVisitor::endActionVirtual(OvNodeInterface* root)
 {
-  if (root == nullptr)
+  OvNodeInterface* rootGroup = groupOfRoot(root);
+  if (rootGroup == nullptr)
     return;
-  OvNodeInterface* rootGroup = OvGroupNode::cast(root);
-  if (rootGroup == nullptr) {
-    OvGroupNode* group = OvGroupNode::create();
-    if (group == nullptr)
-      return;
-    root->insertChild(group, ~0u);
-    if (group->getParent() != root) {
-      group->destroy(true);
-      return;
-    }
-    rootGroup = group;
-  }
   const OvFoundation::OvMat4<float> rootFrame(root->getWorldFrame());
   OvFoundation::OvMat4<float> rootInverse;
   rootFrame.getInverse(rootInverse);
-  const std::vector<std::pair<OvGraphics::OvAttributeFormat::OvAttributeType, OvGraphics::OvTransformAttributeMethod>>
-      attributes = {{OvGraphics::OvAttributeFormat::ePosition, OvGraphics::eTransformAsPoint},
-                    {OvGraphics::OvAttributeFormat::eNormal, OvGraphics::eTransformAsVector}};
-
   for (auto& batch : mBatches) {
     OvGroupNode* batchGroup = OvGroupNode::create();
     if (batchGroup == nullptr)
@@ -267,77 +252,9 @@ void OvShaderShapeMergerVisitor::endActionVirtual(OvNodeInterface* root)
     OvShaderClasses& classes = batch.second;
     while (!classes.empty()) {
       const auto entry = classes.begin();
-      std::vector<std::vector<OvGraphicsObjectPointer<OvGraphics::OvPrimitive>>> buckets;
       std::set<const OvGraphics::OvPrimitive*> copies;
-      for (OvShapeNode* member : entry->second) {
-        OvGraphics::OvGeometry* geometry = member->editGeometry();
-        if (geometry == nullptr)
-          continue;
-        const OvFoundation::OvMat4<float> shapeFrame(member->getWorldFrame());
-        OvFoundation::OvMat4<float> toRoot;
-        toRoot.multiply(rootInverse, shapeFrame);
-        for (unsigned p = 0; p < geometry->getNbPrimitives(); ++p) {
-          const OvGraphics::OvPrimitive* source = geometry->editPrimitive(p);
-          if (source == nullptr || source->getNbVertexBuffers() == 0)
-            continue;
-          // A primitive that needs no change joins its bucket as it is: merging only reads it,
-          // and a bucket left with it alone gets a copy below.
-          OvGraphicsObjectPointer<OvGraphics::OvPrimitive> copy;
-          if (source->getNbVertexBuffers() == 1 && isIdentity(toRoot)) {
-            copy.reset(const_cast<OvGraphics::OvPrimitive*>(source));
-          } else {
-            copy.reset(dynamic_cast<OvGraphics::OvPrimitive*>(source->clone()));
-            if (copy == nullptr)
-              continue;
-            copies.insert(copy.get());
-            mergeVertexBufferOfPrimitive(*copy);
-            if (OvGraphics::OvVertexBuffer* vertices = copy->editVertexBuffer(0))
-              OvGraphics::transformAttributeArray(*vertices, toRoot, attributes);
-          }
-          bool placed = false;
-          for (auto& bucket : buckets) {
-            if (OvGraphics::canMergePrimitive(bucket.front().get(), copy.get())) {
-              bucket.push_back(std::move(copy));
-              placed = true;
-              break;
-            }
-          }
-          if (!placed) {
-            buckets.emplace_back();
-            buckets.back().push_back(std::move(copy));
-          }
-        }
-      }
-      OvShapeNode* merged = createEmptyShape(entry->first);
-      if (merged != nullptr) {
-        OvGraphics::OvGeometry* geometry = merged->editGeometry();
-        // A primitive of the graph goes in as a copy; a copy made above goes in itself.
-        const auto appendAlone = [&](OvGraphics::OvPrimitive* primitive) {
-          if (copies.count(primitive) != 0) {
-            geometry->insertPrimitive(primitive, ~0u);
-            return;
-          }
-          OvGraphicsObjectPointer<OvGraphics::OvPrimitive> copy(
-              dynamic_cast<OvGraphics::OvPrimitive*>(primitive->clone()));
-          if (copy != nullptr)
-            geometry->insertPrimitive(copy.get(), ~0u);
-        };
-        for (auto& bucket : buckets) {
-          OvGraphicsObjectPointer<OvGraphics::OvPrimitive> joined;
-          if (bucket.size() >= 2) {
-            std::vector<OvGraphics::OvPrimitive*> members;
-            for (auto& primitive : bucket)
-              members.push_back(primitive.get());
-            joined.reset(OvGraphics::mergePrimitive(members));
-          }
-          if (joined != nullptr) {
-            geometry->insertPrimitive(joined.get(), ~0u);
-          } else {
-            // Not merged (a single primitive, or a merge refused): each primitive stays whole.
-            for (auto& primitive : bucket)
-              appendAlone(primitive.get());
-          }
-        }
+      const OvPrimitiveBuckets buckets = collectBuckets(entry->second, rootInverse, copies);
+      if (OvShapeNode* merged = createMergedShape(entry->first, buckets, copies)) {
         batchGroup->insertChild(merged, ~0u);
         // Only once their merged shape stands in for them do the members leave the graph.
         for (OvShapeNode* member : entry->second)
@@ -347,6 +264,111 @@ void OvShaderShapeMergerVisitor::endActionVirtual(OvNodeInterface* root)
     }
   }
   removeUselessNode(root);
+}
+
+OvNodeInterface* OvShaderShapeMergerVisitor::groupOfRoot(OvNodeInterface* root)
+{
+  if (root == nullptr)
+    return nullptr;
+  if (OvNodeInterface* rootGroup = OvGroupNode::cast(root))
+    return rootGroup;
+  OvGroupNode* group = OvGroupNode::create();
+  if (group == nullptr)
+    return nullptr;
+  root->insertChild(group, ~0u);
+  if (group->getParent() != root) {
+    group->destroy(true);
+    return nullptr;
+  }
+  return group;
+}
+
+OvShaderShapeMergerVisitor::OvPrimitiveBuckets
+OvShaderShapeMergerVisitor::collectBuckets(const std::list<OvShapeNode*>& members,
+                                           const OvFoundation::OvMat4<float>& rootInverse,
+                                           std::set<const OvGraphics::OvPrimitive*>& copies)
+{
+  const std::vector<std::pair<OvGraphics::OvAttributeFormat::OvAttributeType, OvGraphics::OvTransformAttributeMethod>>
+      attributes = {{OvGraphics::OvAttributeFormat::ePosition, OvGraphics::eTransformAsPoint},
+                    {OvGraphics::OvAttributeFormat::eNormal, OvGraphics::eTransformAsVector}};
+  OvPrimitiveBuckets buckets;
+  for (OvShapeNode* member : members) {
+    OvGraphics::OvGeometry* geometry = member->editGeometry();
+    if (geometry == nullptr)
+      continue;
+    const OvFoundation::OvMat4<float> shapeFrame(member->getWorldFrame());
+    OvFoundation::OvMat4<float> toRoot;
+    toRoot.multiply(rootInverse, shapeFrame);
+    for (unsigned p = 0; p < geometry->getNbPrimitives(); ++p) {
+      const OvGraphics::OvPrimitive* source = geometry->editPrimitive(p);
+      if (source == nullptr || source->getNbVertexBuffers() == 0)
+        continue;
+      // A primitive that needs no change joins its bucket as it is: merging only reads it,
+      // and a bucket left with it alone gets a copy when the merged shape is made.
+      OvGraphicsObjectPointer<OvGraphics::OvPrimitive> copy;
+      if (source->getNbVertexBuffers() == 1 && isIdentity(toRoot)) {
+        copy.reset(const_cast<OvGraphics::OvPrimitive*>(source));
+      } else {
+        copy.reset(dynamic_cast<OvGraphics::OvPrimitive*>(source->clone()));
+        if (copy == nullptr)
+          continue;
+        copies.insert(copy.get());
+        mergeVertexBufferOfPrimitive(*copy);
+        if (OvGraphics::OvVertexBuffer* vertices = copy->editVertexBuffer(0))
+          OvGraphics::transformAttributeArray(*vertices, toRoot, attributes);
+      }
+      bool placed = false;
+      for (auto& bucket : buckets) {
+        if (OvGraphics::canMergePrimitive(bucket.front().get(), copy.get())) {
+          bucket.push_back(std::move(copy));
+          placed = true;
+          break;
+        }
+      }
+      if (!placed) {
+        buckets.emplace_back();
+        buckets.back().push_back(std::move(copy));
+      }
+    }
+  }
+  return buckets;
+}
+
+OvShapeNode* OvShaderShapeMergerVisitor::createMergedShape(const OvGraphics::OvShader* shader,
+                                                           const OvPrimitiveBuckets& buckets,
+                                                           const std::set<const OvGraphics::OvPrimitive*>& copies)
+{
+  OvShapeNode* merged = createEmptyShape(shader);
+  if (merged == nullptr)
+    return nullptr;
+  OvGraphics::OvGeometry* geometry = merged->editGeometry();
+  // A primitive of the graph goes in as a copy; a copy made for the merge goes in itself.
+  const auto appendAlone = [&](OvGraphics::OvPrimitive* primitive) {
+    if (copies.count(primitive) != 0) {
+      geometry->insertPrimitive(primitive, ~0u);
+      return;
+    }
+    OvGraphicsObjectPointer<OvGraphics::OvPrimitive> copy(dynamic_cast<OvGraphics::OvPrimitive*>(primitive->clone()));
+    if (copy != nullptr)
+      geometry->insertPrimitive(copy.get(), ~0u);
+  };
+  for (const auto& bucket : buckets) {
+    OvGraphicsObjectPointer<OvGraphics::OvPrimitive> joined;
+    if (bucket.size() >= 2) {
+      std::vector<OvGraphics::OvPrimitive*> members;
+      for (const auto& primitive : bucket)
+        members.push_back(primitive.get());
+      joined.reset(OvGraphics::mergePrimitive(members));
+    }
+    if (joined != nullptr) {
+      geometry->insertPrimitive(joined.get(), ~0u);
+    } else {
+      // Not merged (a single primitive, or a merge refused): each primitive stays whole.
+      for (const auto& primitive : bucket)
+        appendAlone(primitive.get());
+    }
+  }
+  return merged;
 }
 
 unsigned OvShaderShapeMergerVisitor::findUselessNode(OvNodeInterface* node, std::vector<OvNodeInterface*>& list)

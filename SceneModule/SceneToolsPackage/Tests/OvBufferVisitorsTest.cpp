@@ -324,8 +324,9 @@ TEST(OvSequentialIndexBufferVisitorTest, OnlyIndicesEqualToTheirPositionsInTheRa
     OvNodeAction().apply(visitor, shape);
     const OvPrimitive* primitive = shape->getGeometry()->getPrimitive(0);
     EXPECT_EQ(isSequential(*primitive), c.converted);
-    if (!c.converted)
+    if (!c.converted) {
       EXPECT_EQ(primitive->getIndexBuffer(), before);
+    }
     shape->destroy(true);
   }
 }

@@ -81,8 +81,9 @@ OvShapeNode* texturedShape(OvNodeInterface* parent, const std::vector<OvTexture*
   }
   shape->setShader(shader.get());
   parent->insertChild(shape, ~0u);
-  if (decorated)
+  if (decorated) {
     EXPECT_NE(OvNodeDecorator::create(OvAnimationDecorator::getType(), shape), nullptr);
+  }
   return shape;
 }
 

@@ -95,6 +95,7 @@
 #include "SceneToolsPackage/OvCollisionNodeDecorator.h"
 #include "SceneToolsPackage/OvModifier.h"
 #include "SceneToolsPackage/OvRasterizerView.h"
+#include "SceneToolsPackage/OvVisualStatsManager.h"
 #include "ResourcePackage/OvTexture.h"
 #include "ResourcePackage/OvTextureUnitState.h"
 #include "GraphicsPackage/OvShader.h"
@@ -292,6 +293,7 @@ const OvStartupTable::OvStep cSceneSteps[] = {
     {OV_CLASS_STEP(OvCameraNode)},
     {OV_CLASS_STEP(OvSceneView)},
     {OV_CLASS_STEP(OvRasterizerView)},
+    {OV_CLASS_STEP(OvVisualStatsManager)},
     {OV_CLASS_STEP(OvCameraPass)},
     {OV_CLASS_STEP(OvShadowPass), -1},
     {OV_CLASS_STEP(OvShadowObserverPass), -1},

@@ -1,8 +1,17 @@
 #include "AtmospherePackage/OvPlanter.h"
 
+#include "ResourcePackage/OvIntersected.h"
+#include "ResourcePackage/OvIntersectionContext.h"
+#include "SceneGraphPackage/OvNodeInterface.h"
+
+#include "MathPackage/OvRay.h"
+#include "ObjectPackage/OvException.h"
+#include "PlatformLayer/OvPlatformRandom.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace OvScene {
 
@@ -30,7 +39,238 @@ double angleBetween(const OvFoundation::OvVec3<double>& a, const OvFoundation::O
   const double cosine = a.dot(b) / std::sqrt(a.dot(a) * b.dot(b));
   return std::acos(std::max(-1.0, std::min(1.0, cosine)));
 }
+const double cPi = 3.141592653589793;
+const double cMaxSamples = 2147483648.0;
+const OvFoundation::OvVec3<double> cReferenceNormal(0.0, 0.0, -1.0);
+
+OvFoundation::OvVec3<double> invalidVector()
+{
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  return OvFoundation::OvVec3<double>(nan, nan, nan);
+}
+
+void reportPlant(const std::string& why)
+{
+  OvFoundation::OvException::create("OvPlanter::processPlant => " + why + " Nothing is planted.");
+}
 } // namespace
+
+OvFoundation::OvQuat<double> OvPlanter::OvPlantedElement::getOrientation(const OvFoundation::OvVec3<double>& up) const
+{
+  const OvFoundation::OvQuat<double> identity;
+  if (hasNaN(normal) || isNullVector(normal) || hasNaN(up) || isNullVector(up))
+    return identity;
+  const double angle = angleBetween(up, normal);
+  if (std::fabs(angle) <= cAngleEpsilon)
+    return identity;
+  OvFoundation::OvVec3<double> axis = up.cross(normal);
+  if (isNullVector(axis)) {
+    // Opposite vectors: any axis orthogonal to up turns one onto the other.
+    const double upLength2 = up.dot(up);
+    for (const OvFoundation::OvVec3<double>& seed :
+         {OvFoundation::OvVec3<double>(1.0, 1.0, 1.0) - up, OvFoundation::OvVec3<double>(1.0, 0.0, 0.0),
+          OvFoundation::OvVec3<double>(0.0, 1.0, 0.0)}) {
+      axis = seed - up * (seed.dot(up) / upLength2);
+      if (!isNullVector(axis))
+        break;
+    }
+  }
+  axis.normalize();
+  return OvFoundation::OvQuat<double>(axis, angle);
+}
+
+OvPlanter::OvPlanter() = default;
+
+OvPlanter::OvPlanter(const OvPlanter& other)
+  : OvFoundation::OvObject()
+  , OvFoundation::OvHasSlots()
+{
+  *this = other;
+}
+
+OvPlanter& OvPlanter::operator=(const OvPlanter& other)
+{
+  if (this == &other)
+    return *this;
+  mPlantedElements = other.mPlantedElements;
+  mSupports = other.mSupports;
+  mNormalConstraintAxis = other.mNormalConstraintAxis;
+  mNormalConstraintCeil = other.mNormalConstraintCeil;
+  mPlantableObjects = other.mPlantableObjects;
+  mDensity = other.mDensity;
+  mGroupNode = other.mGroupNode;
+  return *this;
+}
+
+OvPlanter::~OvPlanter() = default;
+
+void OvPlanter::insertPlantableObject(OvFoundation::OvObject* object, unsigned int index)
+{
+  if (index >= mPlantableObjects.size())
+    mPlantableObjects.push_back(object);
+  else
+    mPlantableObjects.insert(mPlantableObjects.begin() + index, object);
+}
+
+void OvPlanter::removePlantableObject(unsigned int index, bool destroy)
+{
+  if (index >= mPlantableObjects.size())
+    return;
+  if (destroy && mPlantableObjects[index] != nullptr)
+    mPlantableObjects[index]->destroy();
+  mPlantableObjects.erase(mPlantableObjects.begin() + index);
+}
+
+void OvPlanter::insertSupport(OvNodeInterface* support, unsigned int index)
+{
+  if (index >= mSupports.size())
+    mSupports.push_back(support);
+  else
+    mSupports.insert(mSupports.begin() + index, support);
+}
+
+void OvPlanter::removeSupport(unsigned int index)
+{
+  if (index < mSupports.size())
+    mSupports.erase(mSupports.begin() + index);
+}
+
+void OvPlanter::setNormalConstraintAxis(const OvFoundation::OvVec3<double>& axis)
+{
+  mNormalConstraintAxis = axis;
+  if (!isNullVector(mNormalConstraintAxis))
+    mNormalConstraintAxis.normalize();
+}
+
+void OvPlanter::setNormalConstraintCeil(double angle)
+{
+  mNormalConstraintCeil = std::fmod(std::fabs(angle), cPi);
+}
+
+void OvPlanter::setNormalConstraint(const OvFoundation::OvVec3<double>& axis, double angle)
+{
+  setNormalConstraintAxis(axis);
+  setNormalConstraintCeil(angle);
+}
+
+bool OvPlanter::processPlant(const std::vector<OvFoundation::OvVec3<double>>& polygon)
+{
+  const OvFoundation::OvPlane<double> plane = estimatePlane(polygon, eBruteForce);
+  const OvFoundation::OvVec3<double> n = plane.getNormal();
+  if (hasNaN(n) || isNullVector(n))
+    return false;
+  if (!std::isfinite(mDensity) || !(mDensity > 0.0)) {
+    reportPlant("The density " + std::to_string(mDensity) + " is not a positive finite number.");
+    return false;
+  }
+  const double step = 1.0 / std::sqrt(mDensity);
+
+  // The frame that takes the fitted plane to z = 0: p goes to Q(p - P0).
+  const OvFoundation::OvVec3<double> p0 = plane.getOriginProjection();
+  OvFoundation::OvQuat<double> q;
+  const double turn = angleBetween(n, cReferenceNormal);
+  OvFoundation::OvVec3<double> turnAxis = n.cross(cReferenceNormal);
+  if (std::fabs(turn) > cAngleEpsilon && !isNullVector(turnAxis)) {
+    turnAxis.normalize();
+    q = OvFoundation::OvQuat<double>(turnAxis, turn);
+  }
+  const OvFoundation::OvQuat<double> back = q.getInverse();
+
+  std::vector<OvFoundation::OvVec2<double>> outline;
+  const double inf = std::numeric_limits<double>::infinity();
+  OvFoundation::OvVec3<double> low(inf, inf, inf);
+  OvFoundation::OvVec3<double> high(-inf, -inf, -inf);
+  for (const OvFoundation::OvVec3<double>& p : polygon) {
+    const OvFoundation::OvVec3<double> projected = q.rotate(p - p0);
+    outline.push_back(OvFoundation::OvVec2<double>(projected.x, projected.y));
+    low = OvFoundation::OvVec3<double>(std::min(low.x, projected.x), std::min(low.y, projected.y),
+                                       std::min(low.z, projected.z));
+    high = OvFoundation::OvVec3<double>(std::max(high.x, projected.x), std::max(high.y, projected.y),
+                                        std::max(high.z, projected.z));
+  }
+  const double columns = std::floor((high.x - low.x) / step) + 1.0;
+  const double rows = std::floor((high.y - low.y) / step) + 1.0;
+  if (!(low.x + step != low.x) || !(low.y + step != low.y) || !(step > 0.0) || !std::isfinite(step)) {
+    reportPlant("The density " + std::to_string(mDensity) + " gives a step that does not advance the grid.");
+    return false;
+  }
+  if (!(columns * rows <= cMaxSamples)) {
+    reportPlant("The density " + std::to_string(mDensity) + " gives more than 2^31 samples.");
+    return false;
+  }
+
+  std::vector<OvPlantedElement> planted;
+  // A capacity hint only, capped to the grid.
+  const double hint = std::floor(std::fabs(high.x - low.x) / step * (std::fabs(high.y - low.y) / step) * 0.5);
+  planted.reserve(size_t(std::min(hint, std::min(columns * rows, 1048576.0))));
+
+  const OvGraphics::OvIntersectionContext context(false, true, nullptr, true, false,
+                                                  std::numeric_limits<double>::max());
+  for (double x = low.x; x <= high.x; x += step) {
+    for (double y = low.y; y <= high.y; y += step) {
+      const double jx = x + double(OvFoundation::Platform::crtRand() % 200 - 100) * step / 300.0;
+      const double jy = y + double(OvFoundation::Platform::crtRand() % 200 - 100) * step / 300.0;
+      const OvFoundation::OvVec2<double> sample(std::min(high.x, std::max(low.x, jx)),
+                                                std::min(high.y, std::max(low.y, jy)));
+      if (!isPointInsidePolygon(outline, sample))
+        continue;
+      const OvFoundation::OvVec3<double> onPlane =
+          back.rotate(OvFoundation::OvVec3<double>(sample.x, sample.y, 0.0)) + p0;
+      OvFoundation::OvVec3<double> position = onPlane;
+      OvFoundation::OvVec3<double> normal = -n;
+      if (!mSupports.empty()) {
+        position = invalidVector();
+        normal = invalidVector();
+        double best = inf;
+        const OvFoundation::OvRay<double> rays[2] = {OvFoundation::OvRay<double>(onPlane, n),
+                                                     OvFoundation::OvRay<double>(onPlane, -n)};
+        for (OvNodeInterface* support : mSupports) {
+          if (support == nullptr)
+            continue;
+          for (const OvFoundation::OvRay<double>& ray : rays) {
+            std::vector<OvGraphics::OvIntersected*> hits;
+            support->pick(ray, hits, context, static_cast<const OvSceneView*>(nullptr), nullptr);
+            if (!hits.empty() && hits.front()->getDistance() < best) {
+              best = hits.front()->getDistance();
+              position = hits.front()->getIntersectionPoint().position;
+              normal = hits.front()->getIntersectionPoint().normal;
+            }
+            for (OvGraphics::OvIntersected* hit : hits)
+              hit->destroy();
+          }
+        }
+      }
+      if (hasNaN(position))
+        continue;
+      if (!isNullVector(mNormalConstraintAxis) && mNormalConstraintCeil != 0.0 &&
+          angleBetween(mNormalConstraintAxis, normal) > mNormalConstraintCeil)
+        continue;
+      bool tooClose = false;
+      for (const std::vector<OvPlantedElement>& run : mPlantedElements) {
+        for (const OvPlantedElement& element : run) {
+          const OvFoundation::OvVec3<double> d = element.position - position;
+          if (d.dot(d) < step * step) {
+            tooClose = true;
+            break;
+          }
+        }
+        if (tooClose)
+          break;
+      }
+      if (tooClose)
+        continue;
+      const OvFoundation::OvObject* object =
+          mPlantableObjects.empty()
+              ? nullptr
+              : mPlantableObjects[size_t(OvFoundation::Platform::crtRand()) % mPlantableObjects.size()];
+      planted.push_back(OvPlantedElement(object, position, normal));
+    }
+  }
+  if (planted.empty())
+    return false;
+  mPlantedElements.push_back(std::move(planted));
+  return true;
+}
 
 OvFoundation::OvPlane<double> OvPlanter::estimatePlane(const std::vector<OvFoundation::OvVec3<double>>& points,
                                                        OvPlaneEstimationAlgo algo)
@@ -133,6 +373,20 @@ bool OvPlanter::isPointInsidePolygon(const std::vector<OvFoundation::OvVec2<doub
     }
   }
   return std::fabs(sum) > 1.5707963267948966;
+}
+
+OV_CLASS_DEFINITION(OvPlanter, "OvPlanter", OvFoundation::OvObject, 0)
+{
+  block.method("getNbSupports", &OvPlanter::getNbSupports);
+  block.method("clearSupports", &OvPlanter::clearSupports);
+  block.method("removeSupport", &OvPlanter::removeSupport);
+  block.method("getNbPlantableObjects", &OvPlanter::getNbPlantableObjects);
+  block.method("removePlantableObject", &OvPlanter::removePlantableObject);
+  block.method("getDensity", &OvPlanter::getDensity);
+  block.method("setDensity", &OvPlanter::setDensity);
+  block.method("getNormalConstraintCeil", &OvPlanter::getNormalConstraintCeil);
+  block.method("setNormalConstraintCeil", &OvPlanter::setNormalConstraintCeil);
+  block.method("clearPlantedElements", &OvPlanter::clearPlantedElements);
 }
 
 } // namespace OvScene

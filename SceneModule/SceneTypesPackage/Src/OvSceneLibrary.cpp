@@ -10,6 +10,7 @@
 #include "AtmospherePackage/OvFxSnowNode.h"
 #include "AtmospherePackage/OvFxStarsNode.h"
 #include "AtmospherePackage/OvFxSunNode.h"
+#include "AtmospherePackage/OvPlanter.h"
 #include "AtmospherePackage/OvSkyPassGroup.h"
 #include "FontPackage/OvFontLibrary.h"
 #include "FontPackage/OvTextBatcher.h"
@@ -234,6 +235,7 @@ const OvStartupTable::OvStep cFxSteps[] = {
     {OV_CLASS_STEP(OvFxFogNode)},
     {OV_CLASS_STEP(OvFxStarsNode)},
     {OV_CLASS_STEP(OvFxCloudsLayerNode)},
+    {OV_CLASS_STEP(OvPlanter)},
     {OV_CLASS_STEP(OvCloudGenerator)},
 };
 

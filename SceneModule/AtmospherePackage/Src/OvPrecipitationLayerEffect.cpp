@@ -348,10 +348,15 @@ OvFoundation::OvStream& OvPrecipitationLayerEffect::read(OvFoundation::OvStream&
   stream.readElementSeparator();
   stream >> count;
   stream.readElementSeparator();
-  // Every stored record is read, so that the stream stays in step whatever the count; a
-  // record that does not read ends the list.
+  // Every stored record is read, so that the stream stays in step whatever the count; the
+  // list ends at a record that does not read or does not move the stream on (so a count
+  // larger than the input holds costs no more than the input). Only the first
+  // cMaxNbLayers records are kept.
   std::vector<OvLayerConfig> layers;
+  unsigned nbRead = 0;
   for (unsigned i = 0; i < count; ++i) {
+    std::streampos before;
+    const bool placed = stream.getPosition(before);
     OvLayerConfig layer;
     bool complete = true;
     for (OvFoundation::OvVec2<float>* v : {&layer.mScale, &layer.mOffset}) {
@@ -364,9 +369,13 @@ OvFoundation::OvStream& OvPrecipitationLayerEffect::read(OvFoundation::OvStream&
     }
     stream >> layer.mRotation;
     complete = stream.readElementSeparator() && complete;
-    if (!complete && i + 1 < count)
+    std::streampos after;
+    const bool moved = !placed || !stream.getPosition(after) || after != before;
+    if (!stream.isGood() || !moved || (!complete && i + 1 < count))
       break;
-    layers.push_back(layer);
+    ++nbRead;
+    if (layers.size() < cMaxNbLayers)
+      layers.push_back(layer);
   }
   OvFoundation::OvObject* object = stream.createObject(nullptr);
   OvGraphics::OvTexture* texture = dynamic_cast<OvGraphics::OvTexture*>(object);
@@ -374,7 +383,7 @@ OvFoundation::OvStream& OvPrecipitationLayerEffect::read(OvFoundation::OvStream&
     object->destroy();
   stream.readElementSeparator();
   stream.endField();
-  if (count == 0 || count > cMaxNbLayers || layers.size() != count) {
+  if (count == 0 || count > cMaxNbLayers || nbRead != count) {
     OvFoundation::OvException::create("OvPrecipitationLayerEffect::read => The stored layer count " +
                                       std::to_string(count) + " is not one of 1 to 4: the effect is left unchanged.");
     if (texture != nullptr)

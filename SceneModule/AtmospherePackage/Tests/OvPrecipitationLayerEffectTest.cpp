@@ -301,6 +301,24 @@ TEST_P(OvPrecipitationStreamTest, AbsentFieldAndBadCountsLeaveTheEffectUnchanged
 }
 
 // Bare fields outside an object record are a text-stream form only.
+TEST_P(OvPrecipitationStreamTest, HugeStoredCountCostsNoMoreThanTheInput)
+{
+  // A count of four thousand million over a few unreadable tokens: the records end where the
+  // stream stops moving on.
+  const std::string bytes = "\n<precipitationLayerParameters>\n2.5 4000000000 3rtex_array0000 1.5 0.0 0.0\xd0\xd2 "
+                            "0.75 \nnull\n \n</precipitationLayerParameters>\n<after>\n77\n</after>\n";
+  OvPrecipitationLayerEffect effect;
+  effect.getCommand();
+  readWithMarker(bytes, effect);
+  EXPECT_EQ(effect.getSpeed(), 1.0f);
+  EXPECT_EQ(effect.getNbLayers(), 1u);
+  bool reported = false;
+  for (const std::string& report : mReports.take())
+    reported = reported || report == "OvPrecipitationLayerEffect::read => The stored layer count 4000000000 is not "
+                                     "one of 1 to 4: the effect is left unchanged.";
+  EXPECT_TRUE(reported);
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, OvPrecipitationStreamTest, ::testing::Values(OvFormat::eText),
                          [](const ::testing::TestParamInfo<OvFormat>& info) {
                            return std::string(info.param == OvFormat::eText ? "Text" : "Binary");

@@ -27,7 +27,7 @@ class OvNodeInterface;
 // scene. Objects, supports and group node are pointed at, not owned. Jitter and object choice
 // draw from the process-wide 15-bit generator, which the planter never seeds. Rendering or
 // main thread only (picking walks the supports).
-class OV_SCENE_API OvPlanter : public OvFoundation::OvObject, public OvFoundation::OvHasSlots
+class OV_SCENE_API OvPlanter : public OvFoundation::OvObject
 {
 public:
   struct OV_SCENE_API OvPlantedElement

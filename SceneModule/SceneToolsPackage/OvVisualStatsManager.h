@@ -94,7 +94,7 @@ private:
 // by a statistic of their group (the node stage appended to the pass's scene pipeline,
 // the command stage to its graphics pipe). The pass's pipes must exist when it is set (the
 // pass is on a canvas) and must outlive the manager or be unset first. Rendering thread only.
-class OV_SCENE_API OvVisualStatsManager : public OvFoundation::OvObject, public OvFoundation::OvHasSlots
+class OV_SCENE_API OvVisualStatsManager : public OvFoundation::OvObject
 {
 public:
   static OvVisualStatsManager* create();

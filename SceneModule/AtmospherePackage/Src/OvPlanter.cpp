@@ -83,7 +83,6 @@ OvPlanter::OvPlanter() = default;
 
 OvPlanter::OvPlanter(const OvPlanter& other)
   : OvFoundation::OvObject()
-  , OvFoundation::OvHasSlots()
 {
   *this = other;
 }

@@ -86,7 +86,9 @@ public:
   // Stored as fmod(|angle|, pi); 0 is no constraint.
   void setNormalConstraintCeil(double angle);
   void setNormalConstraint(const OvFoundation::OvVec3<double>& axis, double angle);
-  // Stored only (not owned).
+  // Not owned; while set, processPlant appends diagnostic markers under it (small spheres on
+  // transform nodes): blue at each polygon point, green at its projection in plane
+  // coordinates, red at the corners of the projected box. The planter never removes them.
   void setGroupNode(OvGroupNode* group) { mGroupNode = group; }
 
   // One run over the polygon; true when it planted at least one element (appended as one

@@ -1,8 +1,16 @@
 #include "AtmospherePackage/OvPlanter.h"
 
+#include "GraphicsPackage/OvMaterial.h"
+#include "GraphicsPackage/OvShader.h"
+#include "MeshPackage/OvMeshSphere.h"
+#include "MeshToolsPackage/OvMeshConversion.h"
+#include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/OvIntersected.h"
 #include "ResourcePackage/OvIntersectionContext.h"
+#include "SceneGraphPackage/OvGroupNode.h"
 #include "SceneGraphPackage/OvNodeInterface.h"
+#include "SceneGraphPackage/OvTransformNode.h"
+#include "ScenePassPackage/OvShapeNode.h"
 
 #include "MathPackage/OvRay.h"
 #include "ObjectPackage/OvException.h"
@@ -47,6 +55,30 @@ OvFoundation::OvVec3<double> invalidVector()
 {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   return OvFoundation::OvVec3<double>(nan, nan, nan);
+}
+
+// A diagnostic marker under the group: a transform node at the point holding a small sphere
+// of the colour.
+void addMarker(OvGroupNode* group, const OvFoundation::OvVec3<double>& at, const OvFoundation::OvColor& colour)
+{
+  if (group == nullptr)
+    return;
+  OvGraphics::OvPrimitive* sphere =
+      OvGraphics::createPrimitive(OvFoundation::createSphere(0.01f, 5, 5, true), nullptr, nullptr, 0xFFFFFFFFu, true);
+  OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
+  if (sphere != nullptr)
+    geometry->insertPrimitive(sphere, ~0u);
+  OvGraphics::OvMaterial* material = OvGraphics::OvMaterial::create();
+  material->setDiffuseRGB(colour);
+  OvGraphics::OvShader* shader = OvGraphics::OvShader::create();
+  shader->setMaterial(material);
+  OvShapeNode* shape = OvShapeNode::create();
+  shape->setGeometry(geometry);
+  shape->setShader(shader);
+  OvTransformNode* marker = OvTransformNode::create();
+  marker->setPosition(at);
+  marker->insertChild(shape, ~0u);
+  group->insertChild(marker, ~0u);
 }
 
 void reportPlant(const std::string& why)
@@ -182,11 +214,20 @@ bool OvPlanter::processPlant(const std::vector<OvFoundation::OvVec3<double>>& po
   for (const OvFoundation::OvVec3<double>& p : polygon) {
     const OvFoundation::OvVec3<double> projected = q.rotate(p - p0);
     outline.push_back(OvFoundation::OvVec2<double>(projected.x, projected.y));
+    addMarker(mGroupNode, p, OvFoundation::OvColor(0.0f, 0.0f, 1.0f, 1.0f));
+    addMarker(mGroupNode, OvFoundation::OvVec3<double>(projected.x, projected.y, 0.0),
+              OvFoundation::OvColor(0.0f, 128.0f / 255.0f, 0.0f, 1.0f));
     low = OvFoundation::OvVec3<double>(std::min(low.x, projected.x), std::min(low.y, projected.y),
                                        std::min(low.z, projected.z));
     high = OvFoundation::OvVec3<double>(std::max(high.x, projected.x), std::max(high.y, projected.y),
                                         std::max(high.z, projected.z));
   }
+  // The projected box's corners, in plane coordinates.
+  for (const OvFoundation::OvVec2<double>& corner :
+       {OvFoundation::OvVec2<double>(low.x, low.y), OvFoundation::OvVec2<double>(low.x, high.y),
+        OvFoundation::OvVec2<double>(high.x, high.y), OvFoundation::OvVec2<double>(high.x, low.y)})
+    addMarker(mGroupNode, OvFoundation::OvVec3<double>(corner.x, corner.y, 0.0),
+              OvFoundation::OvColor(1.0f, 0.0f, 0.0f, 1.0f));
   const double columns = std::floor((high.x - low.x) / step) + 1.0;
   const double rows = std::floor((high.y - low.y) / step) + 1.0;
   if (!(low.x + step != low.x) || !(low.y + step != low.y) || !(step > 0.0) || !std::isfinite(step)) {

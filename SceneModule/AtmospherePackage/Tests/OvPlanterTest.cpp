@@ -3,7 +3,10 @@
 #include "SceneToolsPackage/Tests/OvSceneToolsTestSupport.h"
 
 #include "ResourcePackage/OvTexture.h"
+#include "GraphicsPackage/OvMaterial.h"
+#include "GraphicsPackage/OvShader.h"
 #include "SceneGraphPackage/OvSceneNode.h"
+#include "SceneGraphPackage/OvTransformNode.h"
 
 #include "ObjectPackage/Tests/OvReportCollector.h"
 
@@ -125,6 +128,34 @@ TEST(OvPlanterTest, ElementsLieOnTheSupportTriangles)
   planter.setNormalConstraint(OvVec3<double>(0, 0, -1), 0.001);
   const bool steepBelow = planter.processPlant(cSquare);
   EXPECT_FALSE(steep && steepBelow) << "the ground normal faces one way";
+  scene->destroy();
+}
+
+TEST(OvPlanterTest, GroupNodeGetsTheDiagnosticMarkers)
+{
+  OvScene::OvSceneNode* scene = OvScene::OvSceneNode::create();
+  OvScene::OvTransformNode* group = OvScene::OvTransformNode::create();
+  ASSERT_TRUE(scene->insertChild(group, 0));
+  OvPlanter planter;
+  planter.setGroupNode(group);
+  ASSERT_TRUE(planter.processPlant(cSquare));
+  ASSERT_EQ(group->getNbChildren(), 4u * 2u + 4u);
+  auto markerAt = [&](unsigned i) {
+    return dynamic_cast<const OvScene::OvTransformNode*>(group->getChild(i))->getWorldFrame().getTranslation();
+  };
+  EXPECT_EQ(markerAt(2), cSquare[1]) << "the second point's blue marker";
+  for (unsigned i = 0; i < 12; ++i) {
+    const OvScene::OvShapeNode* sphere = dynamic_cast<const OvScene::OvShapeNode*>(group->getChild(i)->getChild(0));
+    ASSERT_NE(sphere, nullptr) << i;
+    const OvFoundation::OvColor colour = sphere->getShader()->getMaterial()->getDiffuse();
+    const OvFoundation::OvColor expected =
+        i >= 8 ? OvFoundation::OvColor(1, 0, 0, 1)
+               : (i % 2 == 0 ? OvFoundation::OvColor(0, 0, 1, 1) : OvFoundation::OvColor(0, 128.0f / 255.0f, 0, 1));
+    EXPECT_EQ(colour.getRed(), expected.getRed()) << i;
+    EXPECT_EQ(colour.getGreen(), expected.getGreen()) << i;
+    EXPECT_EQ(colour.getBlue(), expected.getBlue()) << i;
+    EXPECT_NEAR(markerAt(i).z, 0.0, 1e-12) << i;
+  }
   scene->destroy();
 }
 

@@ -10,6 +10,7 @@
 #include "AtmospherePackage/OvFxSnowNode.h"
 #include "AtmospherePackage/OvFxStarsNode.h"
 #include "AtmospherePackage/OvFxSunNode.h"
+#include "AtmospherePackage/OvPlanter.h"
 #include "AtmospherePackage/OvSkyPassGroup.h"
 #include "FontPackage/OvFontLibrary.h"
 #include "FontPackage/OvTextBatcher.h"
@@ -94,6 +95,8 @@
 #include "SceneToolsPackage/OvCollisionManager.h"
 #include "SceneToolsPackage/OvCollisionNodeDecorator.h"
 #include "SceneToolsPackage/OvModifier.h"
+#include "SceneToolsPackage/OvRasterizerView.h"
+#include "SceneToolsPackage/OvVisualStatsManager.h"
 #include "ResourcePackage/OvTexture.h"
 #include "ResourcePackage/OvTextureUnitState.h"
 #include "GraphicsPackage/OvShader.h"
@@ -232,6 +235,7 @@ const OvStartupTable::OvStep cFxSteps[] = {
     {OV_CLASS_STEP(OvFxFogNode)},
     {OV_CLASS_STEP(OvFxStarsNode)},
     {OV_CLASS_STEP(OvFxCloudsLayerNode)},
+    {OV_CLASS_STEP(OvPlanter)},
     {OV_CLASS_STEP(OvCloudGenerator)},
 };
 
@@ -290,6 +294,8 @@ const OvStartupTable::OvStep cSceneSteps[] = {
     {OV_CLASS_STEP(OvFxContext)},
     {OV_CLASS_STEP(OvCameraNode)},
     {OV_CLASS_STEP(OvSceneView)},
+    {OV_CLASS_STEP(OvRasterizerView)},
+    {OV_CLASS_STEP(OvVisualStatsManager)},
     {OV_CLASS_STEP(OvCameraPass)},
     {OV_CLASS_STEP(OvShadowPass), -1},
     {OV_CLASS_STEP(OvShadowObserverPass), -1},

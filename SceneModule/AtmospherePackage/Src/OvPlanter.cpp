@@ -1,0 +1,432 @@
+#include "AtmospherePackage/OvPlanter.h"
+
+#include "GraphicsPackage/OvMaterial.h"
+#include "GraphicsPackage/OvShader.h"
+#include "MeshPackage/OvMeshSphere.h"
+#include "MeshToolsPackage/OvMeshConversion.h"
+#include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/OvIntersected.h"
+#include "ResourcePackage/OvIntersectionContext.h"
+#include "SceneGraphPackage/OvGroupNode.h"
+#include "SceneGraphPackage/OvNodeInterface.h"
+#include "SceneGraphPackage/OvTransformNode.h"
+#include "ScenePassPackage/OvShapeNode.h"
+
+#include "MathPackage/OvRay.h"
+#include "ObjectPackage/OvException.h"
+#include "PlatformLayer/OvPlatformRandom.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace OvScene {
+
+namespace {
+const double cNullLength2 = 1e-12;
+const double cAngleEpsilon = 2.220446049250313e-16;
+
+bool isNullVector(const OvFoundation::OvVec3<double>& v)
+{
+  return v.x * v.x + v.y * v.y + v.z * v.z < cNullLength2;
+}
+bool hasNaN(const OvFoundation::OvVec3<double>& v)
+{
+  return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z);
+}
+bool isUsable(double determinant)
+{
+  return std::isfinite(determinant) && std::fabs(determinant) > cAngleEpsilon;
+}
+// The unsigned angle between two vectors; 0 when either is null.
+double angleBetween(const OvFoundation::OvVec3<double>& a, const OvFoundation::OvVec3<double>& b)
+{
+  if (isNullVector(a) || isNullVector(b))
+    return 0.0;
+  const double cosine = a.dot(b) / std::sqrt(a.dot(a) * b.dot(b));
+  return std::acos(std::max(-1.0, std::min(1.0, cosine)));
+}
+const double cPi = 3.141592653589793;
+const double cMaxSamples = 2147483648.0;
+const OvFoundation::OvVec3<double> cReferenceNormal(0.0, 0.0, -1.0);
+
+OvFoundation::OvVec3<double> invalidVector()
+{
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  return OvFoundation::OvVec3<double>(nan, nan, nan);
+}
+
+// A diagnostic marker under the group: a transform node at the point holding a small sphere
+// of the colour.
+void addMarker(OvGroupNode* group, const OvFoundation::OvVec3<double>& at, const OvFoundation::OvColor& colour)
+{
+  if (group == nullptr)
+    return;
+  OvGraphics::OvPrimitive* sphere =
+      OvGraphics::createPrimitive(OvFoundation::createSphere(0.01f, 5, 5, true), nullptr, nullptr, 0xFFFFFFFFu, true);
+  OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
+  if (sphere != nullptr)
+    geometry->insertPrimitive(sphere, ~0u);
+  OvGraphics::OvMaterial* material = OvGraphics::OvMaterial::create();
+  material->setDiffuseRGB(colour);
+  OvGraphics::OvShader* shader = OvGraphics::OvShader::create();
+  shader->setMaterial(material);
+  OvShapeNode* shape = OvShapeNode::create();
+  shape->setGeometry(geometry);
+  shape->setShader(shader);
+  OvTransformNode* marker = OvTransformNode::create();
+  marker->setPosition(at);
+  marker->insertChild(shape, ~0u);
+  group->insertChild(marker, ~0u);
+}
+
+void reportPlant(const std::string& why)
+{
+  OvFoundation::OvException::create("OvPlanter::processPlant => " + why + " Nothing is planted.");
+}
+} // namespace
+
+OvFoundation::OvQuat<double> OvPlanter::OvPlantedElement::getOrientation(const OvFoundation::OvVec3<double>& up) const
+{
+  const OvFoundation::OvQuat<double> identity;
+  if (hasNaN(normal) || isNullVector(normal) || hasNaN(up) || isNullVector(up))
+    return identity;
+  const double angle = angleBetween(up, normal);
+  if (std::fabs(angle) <= cAngleEpsilon)
+    return identity;
+  OvFoundation::OvVec3<double> axis = up.cross(normal);
+  if (isNullVector(axis)) {
+    // Opposite vectors: any axis orthogonal to up turns one onto the other.
+    const double upLength2 = up.dot(up);
+    for (const OvFoundation::OvVec3<double>& seed :
+         {OvFoundation::OvVec3<double>(1.0, 1.0, 1.0) - up, OvFoundation::OvVec3<double>(1.0, 0.0, 0.0),
+          OvFoundation::OvVec3<double>(0.0, 1.0, 0.0)}) {
+      axis = seed - up * (seed.dot(up) / upLength2);
+      if (!isNullVector(axis))
+        break;
+    }
+  }
+  axis.normalize();
+  return OvFoundation::OvQuat<double>(axis, angle);
+}
+
+OvPlanter::OvPlanter() = default;
+
+OvPlanter::OvPlanter(const OvPlanter& other)
+  : OvFoundation::OvObject()
+{
+  *this = other;
+}
+
+OvPlanter& OvPlanter::operator=(const OvPlanter& other)
+{
+  if (this == &other)
+    return *this;
+  mPlantedElements = other.mPlantedElements;
+  mSupports = other.mSupports;
+  mNormalConstraintAxis = other.mNormalConstraintAxis;
+  mNormalConstraintCeil = other.mNormalConstraintCeil;
+  mPlantableObjects = other.mPlantableObjects;
+  mDensity = other.mDensity;
+  mGroupNode = other.mGroupNode;
+  return *this;
+}
+
+OvPlanter::~OvPlanter() = default;
+
+void OvPlanter::insertPlantableObject(OvFoundation::OvObject* object, unsigned int index)
+{
+  if (index >= mPlantableObjects.size())
+    mPlantableObjects.push_back(object);
+  else
+    mPlantableObjects.insert(mPlantableObjects.begin() + index, object);
+}
+
+void OvPlanter::removePlantableObject(unsigned int index, bool destroy)
+{
+  if (index >= mPlantableObjects.size())
+    return;
+  if (destroy && mPlantableObjects[index] != nullptr)
+    mPlantableObjects[index]->destroy();
+  mPlantableObjects.erase(mPlantableObjects.begin() + index);
+}
+
+void OvPlanter::insertSupport(OvNodeInterface* support, unsigned int index)
+{
+  if (index >= mSupports.size())
+    mSupports.push_back(support);
+  else
+    mSupports.insert(mSupports.begin() + index, support);
+}
+
+void OvPlanter::removeSupport(unsigned int index)
+{
+  if (index < mSupports.size())
+    mSupports.erase(mSupports.begin() + index);
+}
+
+void OvPlanter::setNormalConstraintAxis(const OvFoundation::OvVec3<double>& axis)
+{
+  mNormalConstraintAxis = axis;
+  if (!isNullVector(mNormalConstraintAxis))
+    mNormalConstraintAxis.normalize();
+}
+
+void OvPlanter::setNormalConstraintCeil(double angle)
+{
+  mNormalConstraintCeil = std::fmod(std::fabs(angle), cPi);
+}
+
+void OvPlanter::setNormalConstraint(const OvFoundation::OvVec3<double>& axis, double angle)
+{
+  setNormalConstraintAxis(axis);
+  setNormalConstraintCeil(angle);
+}
+
+bool OvPlanter::processPlant(const std::vector<OvFoundation::OvVec3<double>>& polygon)
+{
+  const OvFoundation::OvPlane<double> plane = estimatePlane(polygon, eBruteForce);
+  const OvFoundation::OvVec3<double> n = plane.getNormal();
+  if (hasNaN(n) || isNullVector(n))
+    return false;
+  if (!std::isfinite(mDensity) || !(mDensity > 0.0)) {
+    reportPlant("The density " + std::to_string(mDensity) + " is not a positive finite number.");
+    return false;
+  }
+  const double step = 1.0 / std::sqrt(mDensity);
+
+  // The frame that takes the fitted plane to z = 0: p goes to Q(p - P0).
+  const OvFoundation::OvVec3<double> p0 = plane.getOriginProjection();
+  OvFoundation::OvQuat<double> q;
+  const double turn = angleBetween(n, cReferenceNormal);
+  OvFoundation::OvVec3<double> turnAxis = n.cross(cReferenceNormal);
+  if (std::fabs(turn) > cAngleEpsilon && !isNullVector(turnAxis)) {
+    turnAxis.normalize();
+    q = OvFoundation::OvQuat<double>(turnAxis, turn);
+  }
+  const OvFoundation::OvQuat<double> back = q.getInverse();
+
+  std::vector<OvFoundation::OvVec2<double>> outline;
+  const double inf = std::numeric_limits<double>::infinity();
+  OvFoundation::OvVec3<double> low(inf, inf, inf);
+  OvFoundation::OvVec3<double> high(-inf, -inf, -inf);
+  for (const OvFoundation::OvVec3<double>& p : polygon) {
+    const OvFoundation::OvVec3<double> projected = q.rotate(p - p0);
+    outline.push_back(OvFoundation::OvVec2<double>(projected.x, projected.y));
+    addMarker(mGroupNode, p, OvFoundation::OvColor(0.0f, 0.0f, 1.0f, 1.0f));
+    addMarker(mGroupNode, OvFoundation::OvVec3<double>(projected.x, projected.y, 0.0),
+              OvFoundation::OvColor(0.0f, 128.0f / 255.0f, 0.0f, 1.0f));
+    low = OvFoundation::OvVec3<double>(std::min(low.x, projected.x), std::min(low.y, projected.y),
+                                       std::min(low.z, projected.z));
+    high = OvFoundation::OvVec3<double>(std::max(high.x, projected.x), std::max(high.y, projected.y),
+                                        std::max(high.z, projected.z));
+  }
+  // The projected box's corners, in plane coordinates.
+  for (const OvFoundation::OvVec2<double>& corner :
+       {OvFoundation::OvVec2<double>(low.x, low.y), OvFoundation::OvVec2<double>(low.x, high.y),
+        OvFoundation::OvVec2<double>(high.x, high.y), OvFoundation::OvVec2<double>(high.x, low.y)})
+    addMarker(mGroupNode, OvFoundation::OvVec3<double>(corner.x, corner.y, 0.0),
+              OvFoundation::OvColor(1.0f, 0.0f, 0.0f, 1.0f));
+  const double columns = std::floor((high.x - low.x) / step) + 1.0;
+  const double rows = std::floor((high.y - low.y) / step) + 1.0;
+  if (!(low.x + step != low.x) || !(low.y + step != low.y) || !(step > 0.0) || !std::isfinite(step)) {
+    reportPlant("The density " + std::to_string(mDensity) + " gives a step that does not advance the grid.");
+    return false;
+  }
+  if (!(columns * rows <= cMaxSamples)) {
+    reportPlant("The density " + std::to_string(mDensity) + " gives more than 2^31 samples.");
+    return false;
+  }
+
+  std::vector<OvPlantedElement> planted;
+  // A capacity hint only, capped to the grid.
+  const double hint = std::floor(std::fabs(high.x - low.x) / step * (std::fabs(high.y - low.y) / step) * 0.5);
+  planted.reserve(size_t(std::min(hint, std::min(columns * rows, 1048576.0))));
+
+  const OvGraphics::OvIntersectionContext context(false, true, nullptr, true, false,
+                                                  std::numeric_limits<double>::max());
+  for (double x = low.x; x <= high.x; x += step) {
+    for (double y = low.y; y <= high.y; y += step) {
+      const double jx = x + double(OvFoundation::Platform::crtRand() % 200 - 100) * step / 300.0;
+      const double jy = y + double(OvFoundation::Platform::crtRand() % 200 - 100) * step / 300.0;
+      const OvFoundation::OvVec2<double> sample(std::min(high.x, std::max(low.x, jx)),
+                                                std::min(high.y, std::max(low.y, jy)));
+      if (!isPointInsidePolygon(outline, sample))
+        continue;
+      const OvFoundation::OvVec3<double> onPlane =
+          back.rotate(OvFoundation::OvVec3<double>(sample.x, sample.y, 0.0)) + p0;
+      OvFoundation::OvVec3<double> position = onPlane;
+      OvFoundation::OvVec3<double> normal = -n;
+      if (!mSupports.empty()) {
+        position = invalidVector();
+        normal = invalidVector();
+        double best = inf;
+        const OvFoundation::OvRay<double> rays[2] = {OvFoundation::OvRay<double>(onPlane, n),
+                                                     OvFoundation::OvRay<double>(onPlane, -n)};
+        for (OvNodeInterface* support : mSupports) {
+          if (support == nullptr)
+            continue;
+          for (const OvFoundation::OvRay<double>& ray : rays) {
+            std::vector<OvGraphics::OvIntersected*> hits;
+            support->pick(ray, hits, context, static_cast<const OvSceneView*>(nullptr), nullptr);
+            if (!hits.empty() && hits.front()->getDistance() < best) {
+              best = hits.front()->getDistance();
+              position = hits.front()->getIntersectionPoint().position;
+              normal = hits.front()->getIntersectionPoint().normal;
+            }
+            for (OvGraphics::OvIntersected* hit : hits)
+              hit->destroy();
+          }
+        }
+      }
+      if (hasNaN(position))
+        continue;
+      if (!isNullVector(mNormalConstraintAxis) && mNormalConstraintCeil != 0.0 &&
+          angleBetween(mNormalConstraintAxis, normal) > mNormalConstraintCeil)
+        continue;
+      bool tooClose = false;
+      for (const std::vector<OvPlantedElement>& run : mPlantedElements) {
+        for (const OvPlantedElement& element : run) {
+          const OvFoundation::OvVec3<double> d = element.position - position;
+          if (d.dot(d) < step * step) {
+            tooClose = true;
+            break;
+          }
+        }
+        if (tooClose)
+          break;
+      }
+      if (tooClose)
+        continue;
+      const OvFoundation::OvObject* object =
+          mPlantableObjects.empty()
+              ? nullptr
+              : mPlantableObjects[size_t(OvFoundation::Platform::crtRand()) % mPlantableObjects.size()];
+      planted.push_back(OvPlantedElement(object, position, normal));
+    }
+  }
+  if (planted.empty())
+    return false;
+  mPlantedElements.push_back(std::move(planted));
+  return true;
+}
+
+OvFoundation::OvPlane<double> OvPlanter::estimatePlane(const std::vector<OvFoundation::OvVec3<double>>& points,
+                                                       OvPlaneEstimationAlgo algo)
+{
+  if (points.size() < 3)
+    return OvFoundation::OvPlane<double>::null;
+  if (points.size() == 3)
+    return OvFoundation::OvPlane<double>(points[0], points[1], points[2]);
+  switch (algo) {
+  case ePseudoInverse:
+    return estimatePlanePseudoInv(points);
+  case eBruteForce:
+    return estimatePlaneBrute(points);
+  }
+  return OvFoundation::OvPlane<double>::null;
+}
+
+double OvPlanter::computeMSE(const OvFoundation::OvPlane<double>& plane,
+                             const std::vector<OvFoundation::OvVec3<double>>& points)
+{
+  const OvFoundation::OvVec3<double>& normal = plane.getNormal();
+  if (hasNaN(normal) || isNullVector(normal) || points.empty())
+    return std::numeric_limits<double>::infinity();
+  double sum = 0.0;
+  for (const OvFoundation::OvVec3<double>& p : points) {
+    const double distance = normal.dot(p) - plane.getOffset();
+    sum += distance * distance;
+  }
+  return sum / double(points.size());
+}
+
+OvFoundation::OvPlane<double> OvPlanter::estimatePlaneBrute(const std::vector<OvFoundation::OvVec3<double>>& points)
+{
+  OvFoundation::OvPlane<double> best = OvFoundation::OvPlane<double>::null;
+  double bestError = std::numeric_limits<double>::infinity();
+  const size_t n = points.size();
+  for (size_t i = 0; i < n; ++i)
+    for (size_t j = i + 1; j < n; ++j)
+      for (size_t k = j + 1; k < n; ++k) {
+        const OvFoundation::OvPlane<double> plane(points[i], points[j], points[k]);
+        if (hasNaN(plane.getNormal()) || isNullVector(plane.getNormal()))
+          continue;
+        const double error = computeMSE(plane, points);
+        if (error < bestError) {
+          bestError = error;
+          best = plane;
+        }
+      }
+  return best;
+}
+
+OvFoundation::OvPlane<double> OvPlanter::estimatePlanePseudoInv(const std::vector<OvFoundation::OvVec3<double>>& points)
+{
+  double sxx = 0, sxy = 0, sx = 0, syy = 0, sy = 0, sxz = 0, syz = 0, sz = 0;
+  for (const OvFoundation::OvVec3<double>& p : points) {
+    sxx += p.x * p.x;
+    sxy += p.x * p.y;
+    sx += p.x;
+    syy += p.y * p.y;
+    sy += p.y;
+    sxz += p.x * p.z;
+    syz += p.y * p.z;
+    sz += p.z;
+  }
+  const double n = double(points.size());
+  // A = ((sxx, sxy, sx), (sxy, syy, sy), (sx, sy, n)), solved by Cramer's rule.
+  const double determinant = sxx * (syy * n - sy * sy) - sxy * (sxy * n - sy * sx) + sx * (sxy * sy - syy * sx);
+  if (isUsable(determinant)) {
+    const double a = (sxz * (syy * n - sy * sy) - sxy * (syz * n - sy * sz) + sx * (syz * sy - syy * sz)) / determinant;
+    const double b = (sxx * (syz * n - sz * sy) - sxz * (sxy * n - sy * sx) + sx * (sxy * sz - syz * sx)) / determinant;
+    const double c =
+        (sxx * (syy * sz - syz * sy) - sxy * (sxy * sz - syz * sx) + sxz * (sxy * sy - syy * sx)) / determinant;
+    return OvFoundation::OvPlane<double>(a, b, -1.0, -c);
+  }
+  const double d = n * sxx - sx * sx;
+  if (isUsable(d)) {
+    const double m = (n * sxy - sx * sy) / d;
+    const double k = (sxx * sy - sx * sxy) / d;
+    return OvFoundation::OvPlane<double>(m, -1.0, 0.0, -k);
+  }
+  return OvFoundation::OvPlane<double>(1.0, 0.0, 0.0, sx / n);
+}
+
+bool OvPlanter::isPointInsidePolygon(const std::vector<OvFoundation::OvVec2<double>>& polygon,
+                                     const OvFoundation::OvVec2<double>& point)
+{
+  double sum = 0.0;
+  const size_t n = polygon.size();
+  for (size_t i = 0; i < n; ++i) {
+    const OvFoundation::OvVec2<double>& from = polygon[i];
+    const OvFoundation::OvVec2<double>& to = polygon[(i + 1) % n];
+    const OvFoundation::OvVec3<double> a(from.x - point.x, from.y - point.y, 0.0);
+    const OvFoundation::OvVec3<double> b(to.x - point.x, to.y - point.y, 0.0);
+    const double alpha = angleBetween(a, b);
+    if (std::fabs(alpha) > cAngleEpsilon) {
+      if (a.x * b.y - a.y * b.x < 0.0)
+        sum += alpha;
+      else
+        sum -= alpha;
+    }
+  }
+  return std::fabs(sum) > 1.5707963267948966;
+}
+
+OV_CLASS_DEFINITION(OvPlanter, "OvPlanter", OvFoundation::OvObject, 0)
+{
+  block.method("getNbSupports", &OvPlanter::getNbSupports);
+  block.method("clearSupports", &OvPlanter::clearSupports);
+  block.method("removeSupport", &OvPlanter::removeSupport);
+  block.method("getNbPlantableObjects", &OvPlanter::getNbPlantableObjects);
+  block.method("removePlantableObject", &OvPlanter::removePlantableObject);
+  block.method("getDensity", &OvPlanter::getDensity);
+  block.method("setDensity", &OvPlanter::setDensity);
+  block.method("getNormalConstraintCeil", &OvPlanter::getNormalConstraintCeil);
+  block.method("setNormalConstraintCeil", &OvPlanter::setNormalConstraintCeil);
+  block.method("clearPlantedElements", &OvPlanter::clearPlantedElements);
+}
+
+} // namespace OvScene

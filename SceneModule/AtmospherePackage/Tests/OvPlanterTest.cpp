@@ -1,0 +1,255 @@
+#include "AtmospherePackage/OvPlanter.h"
+
+#include "SceneToolsPackage/Tests/OvSceneToolsTestSupport.h"
+
+#include "ResourcePackage/OvTexture.h"
+#include "GraphicsPackage/OvMaterial.h"
+#include "GraphicsPackage/OvShader.h"
+#include "SceneGraphPackage/OvSceneNode.h"
+#include "SceneGraphPackage/OvTransformNode.h"
+
+#include "ObjectPackage/Tests/OvReportCollector.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace OvPlanterTestCases {
+
+using OvFoundation::OvVec3;
+using OvScene::OvPlanter;
+typedef std::vector<OvVec3<double>> Polygon;
+
+const Polygon cSquare = {OvVec3<double>(0, 0, 0), OvVec3<double>(10, 0, 0), OvVec3<double>(10, 10, 0),
+                         OvVec3<double>(0, 10, 0)};
+
+double distance2(const OvVec3<double>& a, const OvVec3<double>& b)
+{
+  const OvVec3<double> d = a - b;
+  return d.dot(d);
+}
+
+TEST(OvPlanterTest, SquareIsSampledOnAJitteredGridOnItsPlane)
+{
+  OvPlanter planter;
+  ASSERT_TRUE(planter.processPlant(cSquare));
+  ASSERT_EQ(planter.getPlantedElements().size(), 1u);
+  const std::vector<OvPlanter::OvPlantedElement>& run = planter.getPlantedElements().front();
+  EXPECT_LE(run.size(), 121u);
+  EXPECT_GE(run.size(), 100u) << "the 11 x 11 grid, less a few samples on the corners";
+  const OvVec3<double> n = OvPlanter::estimatePlane(cSquare, OvPlanter::eBruteForce).getNormal();
+  std::vector<int> used(121, 0);
+  for (const OvPlanter::OvPlantedElement& element : run) {
+    EXPECT_EQ(element.object, nullptr);
+    EXPECT_NEAR(element.position.z, 0.0, 1e-12);
+    EXPECT_GE(element.position.x, -1e-12);
+    EXPECT_LE(element.position.x, 10.0 + 1e-12);
+    EXPECT_GE(element.position.y, -1e-12);
+    EXPECT_LE(element.position.y, 10.0 + 1e-12);
+    EXPECT_EQ(element.normal, -n);
+    const long i = std::lround(element.position.x);
+    const long j = std::lround(element.position.y);
+    EXPECT_LE(std::fabs(element.position.x - double(i)), 1.0 / 3.0 + 1e-9);
+    EXPECT_LE(std::fabs(element.position.y - double(j)), 1.0 / 3.0 + 1e-9);
+    ++used[size_t(i * 11 + j)];
+  }
+  for (int count : used)
+    EXPECT_LE(count, 1) << "one sample per grid point";
+}
+
+TEST(OvPlanterTest, LaterRunsKeepAStepFromEarlierPlantings)
+{
+  OvPlanter planter;
+  ASSERT_TRUE(planter.processPlant(cSquare));
+  const std::vector<OvPlanter::OvPlantedElement> first = planter.getPlantedElements().front();
+  const bool planted = planter.processPlant(cSquare);
+  EXPECT_EQ(planter.getPlantedElements().size(), planted ? 2u : 1u);
+  if (planted)
+    for (const OvPlanter::OvPlantedElement& later : planter.getPlantedElements().back())
+      for (const OvPlanter::OvPlantedElement& earlier : first)
+        ASSERT_GE(distance2(later.position, earlier.position), 1.0);
+  planter.clearPlantedElements();
+  EXPECT_TRUE(planter.getPlantedElements().empty());
+}
+
+TEST(OvPlanterTest, ObjectsAreChosenAmongThePlantableOnes)
+{
+  OvPlanter planter;
+  OvGraphics::OvTexture* a = OvGraphics::OvTexture::create();
+  OvGraphics::OvTexture* b = OvGraphics::OvTexture::create();
+  planter.insertPlantableObject(a, 5);
+  planter.insertPlantableObject(b, 0);
+  ASSERT_EQ(planter.getNbPlantableObjects(), 2u);
+  EXPECT_EQ(planter.getPlantableObject(0), b);
+  ASSERT_TRUE(planter.processPlant(cSquare));
+  bool sawA = false, sawB = false;
+  for (const OvPlanter::OvPlantedElement& element : planter.getPlantedElements().front()) {
+    EXPECT_TRUE(element.object == a || element.object == b);
+    sawA = sawA || element.object == a;
+    sawB = sawB || element.object == b;
+  }
+  EXPECT_TRUE(sawA && sawB);
+  planter.removePlantableObject(7, true);
+  planter.removePlantableObject(1, true);
+  planter.removePlantableObject(0, true);
+  EXPECT_EQ(planter.getNbPlantableObjects(), 0u);
+}
+
+TEST(OvPlanterTest, ElementsLieOnTheSupportTriangles)
+{
+  // z = 0.1 x + 1 over [-1, 11] x [-1, 11].
+  auto height = [](double x) { return 0.1 * x + 1.0; };
+  OvScene::OvSceneNode* scene = OvScene::OvSceneNode::create();
+  OvScene::OvShapeNode* ground = OvScene::Testing::makeToolShape({OvScene::Testing::makeIndexedPrimitive(
+      "P3f",
+      {OvScene::Testing::ToolVec(-1, -1, height(-1)), OvScene::Testing::ToolVec(11, -1, height(11)),
+       OvScene::Testing::ToolVec(11, 11, height(11)), OvScene::Testing::ToolVec(-1, 11, height(-1))},
+      {0, 1, 2, 0, 2, 3})});
+  ASSERT_TRUE(scene->insertChild(ground, 0));
+  OvPlanter planter;
+  planter.insertSupport(ground, 0);
+  ASSERT_TRUE(planter.processPlant(cSquare));
+  const std::vector<OvPlanter::OvPlantedElement>& run = planter.getPlantedElements().front();
+  EXPECT_GE(run.size(), 100u);
+  for (const OvPlanter::OvPlantedElement& element : run) {
+    EXPECT_NEAR(element.position.z, height(element.position.x), 1e-5);
+    OvVec3<double> normal = element.normal;
+    normal.normalize();
+    EXPECT_NEAR(std::fabs(normal.z), 1.0 / std::sqrt(1.01), 1e-5);
+  }
+  // A slope limit of a tenth of a degree about z refuses the whole tilted ground.
+  planter.clearPlantedElements();
+  planter.setNormalConstraint(OvVec3<double>(0, 0, 2), 0.001);
+  EXPECT_EQ(planter.getNormalConstraintAxis(), OvVec3<double>(0, 0, 1));
+  const bool steep = planter.processPlant(cSquare);
+  planter.setNormalConstraint(OvVec3<double>(0, 0, -1), 0.001);
+  const bool steepBelow = planter.processPlant(cSquare);
+  EXPECT_FALSE(steep && steepBelow) << "the ground normal faces one way";
+  scene->destroy();
+}
+
+TEST(OvPlanterTest, GroupNodeGetsTheDiagnosticMarkers)
+{
+  OvScene::OvSceneNode* scene = OvScene::OvSceneNode::create();
+  OvScene::OvTransformNode* group = OvScene::OvTransformNode::create();
+  ASSERT_TRUE(scene->insertChild(group, 0));
+  OvPlanter planter;
+  planter.setGroupNode(group);
+  ASSERT_TRUE(planter.processPlant(cSquare));
+  ASSERT_EQ(group->getNbChildren(), 4u * 2u + 4u);
+  auto markerAt = [&](unsigned i) {
+    return dynamic_cast<const OvScene::OvTransformNode*>(group->getChild(i))->getWorldFrame().getTranslation();
+  };
+  EXPECT_EQ(markerAt(2), cSquare[1]) << "the second point's blue marker";
+  for (unsigned i = 0; i < 12; ++i) {
+    const OvScene::OvShapeNode* sphere = dynamic_cast<const OvScene::OvShapeNode*>(group->getChild(i)->getChild(0));
+    ASSERT_NE(sphere, nullptr) << i;
+    const OvFoundation::OvColor colour = sphere->getShader()->getMaterial()->getDiffuse();
+    const OvFoundation::OvColor expected =
+        i >= 8 ? OvFoundation::OvColor(1, 0, 0, 1)
+               : (i % 2 == 0 ? OvFoundation::OvColor(0, 0, 1, 1) : OvFoundation::OvColor(0, 128.0f / 255.0f, 0, 1));
+    EXPECT_EQ(colour.getRed(), expected.getRed()) << i;
+    EXPECT_EQ(colour.getGreen(), expected.getGreen()) << i;
+    EXPECT_EQ(colour.getBlue(), expected.getBlue()) << i;
+    EXPECT_NEAR(markerAt(i).z, 0.0, 1e-12) << i;
+  }
+  scene->destroy();
+}
+
+TEST(OvPlanterTest, SlopeCeilingIsKeptBelowAHalfTurn)
+{
+  OvPlanter planter;
+  const struct
+  {
+    double angle, stored;
+  } cases[] = {{4.0, 4.0 - M_PI}, {-0.5, 0.5}, {0.0, 0.0}, {M_PI, 0.0}};
+  for (const auto& c : cases) {
+    planter.setNormalConstraintCeil(c.angle);
+    EXPECT_NEAR(planter.getNormalConstraintCeil(), c.stored, 1e-15) << c.angle;
+  }
+  planter.setNormalConstraintAxis(OvVec3<double>(0, 0, 0));
+  EXPECT_EQ(planter.getNormalConstraintAxis(), OvVec3<double>(0, 0, 0));
+}
+
+TEST(OvPlanterTest, UnsamplableDensitiesAreReportedAndPlantNothing)
+{
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(4);
+  const Polygon far = {OvVec3<double>(1e6, 1e6, 0), OvVec3<double>(1e6 + 10, 1e6, 0),
+                       OvVec3<double>(1e6 + 10, 1e6 + 10, 0), OvVec3<double>(1e6, 1e6 + 10, 0)};
+  const struct
+  {
+    const char* name;
+    double density;
+    const Polygon* polygon;
+    const char* why;
+  } cases[] = {
+      {"zero", 0.0, &cSquare, "is not a positive finite number."},
+      {"negative", -1.0, &cSquare, "is not a positive finite number."},
+      {"not a number", std::numeric_limits<double>::quiet_NaN(), &cSquare, "is not a positive finite number."},
+      {"infinite", std::numeric_limits<double>::infinity(), &cSquare, "is not a positive finite number."},
+      {"step lost in the coordinates", 1e40, &far, "gives a step that does not advance the grid."},
+      {"too many samples", 1e12, &cSquare, "gives more than 2^31 samples."},
+  };
+  for (const auto& c : cases) {
+    OvPlanter planter;
+    planter.setDensity(c.density);
+    EXPECT_FALSE(planter.processPlant(*c.polygon)) << c.name;
+    EXPECT_TRUE(planter.getPlantedElements().empty()) << c.name;
+    const std::vector<std::string> taken = reports.take();
+    ASSERT_EQ(taken.size(), 1u) << c.name;
+    EXPECT_EQ(taken[0].rfind("OvPlanter::processPlant => The density ", 0), 0u) << taken[0];
+    EXPECT_NE(taken[0].find(c.why), std::string::npos) << taken[0];
+  }
+  // A polygon without a plane is refused silently.
+  OvPlanter planter;
+  EXPECT_FALSE(planter.processPlant({OvVec3<double>(0, 0, 0), OvVec3<double>(1, 1, 1)}));
+  EXPECT_TRUE(reports.take().empty());
+  reports.uninstall();
+}
+
+TEST(OvPlanterTest, OrientationTurnsUpOntoTheNormal)
+{
+  const struct
+  {
+    const char* name;
+    OvVec3<double> up, normal;
+  } cases[] = {
+      {"z onto -z", OvVec3<double>(0, 0, 1), OvVec3<double>(0, 0, -1)},
+      {"diagonal onto its opposite", OvVec3<double>(1, 1, 1), OvVec3<double>(-2, -2, -2)},
+      {"x onto -x", OvVec3<double>(1, 0, 0), OvVec3<double>(-1, 0, 0)},
+      {"a quarter turn", OvVec3<double>(0, 0, 1), OvVec3<double>(0, 3, 0)},
+      {"the same", OvVec3<double>(0, 1, 0), OvVec3<double>(0, 2, 0)},
+  };
+  for (const auto& c : cases) {
+    const OvPlanter::OvPlantedElement element(nullptr, OvVec3<double>(0, 0, 0), c.normal);
+    const OvFoundation::OvQuat<double> q = element.getOrientation(c.up);
+    OvVec3<double> turned = q.rotate(c.up);
+    turned.normalize();
+    OvVec3<double> expected = c.normal;
+    expected.normalize();
+    EXPECT_NEAR(turned.x, expected.x, 1e-12) << c.name;
+    EXPECT_NEAR(turned.y, expected.y, 1e-12) << c.name;
+    EXPECT_NEAR(turned.z, expected.z, 1e-12) << c.name;
+  }
+  // (0, 0, 1) onto (0, 0, -1) turns by pi about (1, 1, 0) / sqrt 2.
+  const OvFoundation::OvQuat<double> half =
+      OvPlanter::OvPlantedElement(nullptr, OvVec3<double>(0, 0, 0), OvVec3<double>(0, 0, -1))
+          .getOrientation(OvVec3<double>(0, 0, 1));
+  EXPECT_NEAR(half.x, std::sqrt(0.5), 1e-12);
+  EXPECT_NEAR(half.y, std::sqrt(0.5), 1e-12);
+  EXPECT_NEAR(half.z, 0.0, 1e-12);
+  EXPECT_NEAR(half.w, 0.0, 1e-12);
+  // Invalid or null vectors give the identity.
+  const OvPlanter::OvPlantedElement invalid;
+  EXPECT_EQ(invalid.getOrientation(OvVec3<double>(0, 0, 1)).w, 1.0);
+  EXPECT_EQ(OvPlanter::OvPlantedElement(nullptr, OvVec3<double>(0, 0, 0), OvVec3<double>(0, 0, 1))
+                .getOrientation(OvVec3<double>(0, 0, 0))
+                .w,
+            1.0);
+}
+
+} // namespace OvPlanterTestCases

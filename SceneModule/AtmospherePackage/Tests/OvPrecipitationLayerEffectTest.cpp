@@ -1,0 +1,352 @@
+#include "AtmospherePackage/OvPrecipitationLayerEffect.h"
+
+#include "GraphicsPackage/OvCanvas.h"
+#include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/OvShader.h"
+#include "GraphicsPackage/OvTransform.h"
+#include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/OvIndexBuffer.h"
+#include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/OvTextureTransformer.h"
+#include "ResourcePackage/OvTextureUnitState.h"
+#include "ResourcePackage/OvVertexBuffer.h"
+#include "ResourcePackage/OvVertexFormat.h"
+#include "ViewPackage/OvProjection.h"
+#include "ViewPackage/OvView.h"
+#include "ViewPackage/OvViewpoint.h"
+
+#include "ObjectPackage/Tests/OvReportCollector.h"
+#include "StreamPackage/OvK3BinaryStream.h"
+#include "StreamPackage/OvK3TextStream.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace OvPrecipitationLayerEffectTestCases {
+
+using namespace OvScene;
+using OvFoundation::OvVec2;
+
+const OvGraphics::OvPrimitive& primitiveOf(OvPrecipitationLayerEffect& effect)
+{
+  return *effect.getCommand()->getGeometry()->getPrimitive(0);
+}
+const OvGraphics::OvVertexBuffer& verticesOf(OvPrecipitationLayerEffect& effect)
+{
+  return *primitiveOf(effect).getVertexBuffer(0);
+}
+
+TEST(OvPrecipitationLayerEffectTest, NewEffectBuildsTheDoubleCone)
+{
+  OvPrecipitationLayerEffect effect;
+  EXPECT_EQ(effect.getSpeed(), 1.0f);
+  EXPECT_EQ(effect.getNbLayers(), 1u);
+  EXPECT_EQ(effect.getTexture(), nullptr);
+  EXPECT_EQ(effect.getBuiltCommand(), nullptr);
+  const OvGraphics::OvVertexBuffer& vertices = verticesOf(effect);
+  ASSERT_EQ(vertices.getNbVertices(), 495u);
+  EXPECT_EQ(vertices.getVertexFormat()->getFormatName(), "P3fC4BT02f");
+  EXPECT_EQ(vertices.getVertexFormat()->getVertexSize(), 24u);
+  EXPECT_EQ(primitiveOf(effect).getIndexBuffer()->getNbIndices(), 2688u);
+  EXPECT_EQ(primitiveOf(effect).getCullMode(), OvGraphics::OvPrimitive::eDisabled);
+  struct Vertex
+  {
+    float x, y, z;
+    unsigned char rgba[4];
+    float u, t;
+  };
+  auto vertex = [&](unsigned i) {
+    Vertex v;
+    std::memcpy(&v, vertices.getVertex(i), sizeof v);
+    return v;
+  };
+  const Vertex tip = vertex(0);
+  EXPECT_EQ(tip.x, 0.0f);
+  EXPECT_EQ(tip.y, -4.0f);
+  EXPECT_EQ(tip.z, 0.0f);
+  EXPECT_EQ(tip.rgba[3], 0);
+  EXPECT_EQ(tip.u, 0.0f);
+  EXPECT_EQ(tip.t, -1.0f);
+  for (unsigned i = 7 * 33; i < 8 * 33; ++i) {
+    const Vertex v = vertex(i);
+    EXPECT_NEAR(std::sqrt(v.x * v.x + v.z * v.z), 2.0f, 1e-5f) << i;
+    EXPECT_EQ(v.y, 0.0f) << i;
+    EXPECT_EQ(v.rgba[3], 255) << i;
+    EXPECT_EQ(v.t, 0.0f) << i;
+  }
+  const OvGraphics::OvShader* shader = effect.getCommand()->getShader();
+  ASSERT_EQ(shader->getNbTextureUnitStates(), 1u);
+  EXPECT_EQ(shader->getDepthFunctionActivation(), OvFoundation::eEnabled);
+  EXPECT_EQ(effect.getCommand(), effect.getBuiltCommand()) << "built once";
+}
+
+TEST(OvPrecipitationLayerEffectTest, LayerCountAddsAndRemovesCoordinateSets)
+{
+  OvPrecipitationLayerEffect effect;
+  effect.getCommand();
+  const struct
+  {
+    unsigned requested, layers, vertexSize;
+    const char* format;
+  } steps[] = {
+      {0, 1, 24, "P3fC4BT02f"},     {5, 1, 24, "P3fC4BT02f"}, {4, 4, 48, "P3fC4BT02fT12fT22fT32f"},
+      {2, 2, 32, "P3fC4BT02fT12f"}, {1, 1, 24, "P3fC4BT02f"},
+  };
+  for (const auto& step : steps) {
+    effect.setNbLayers(step.requested);
+    EXPECT_EQ(effect.getNbLayers(), step.layers) << step.requested;
+    EXPECT_EQ(effect.getCommand()->getShader()->getNbTextureUnitStates(), step.layers) << step.requested;
+    const OvGraphics::OvVertexBuffer& vertices = verticesOf(effect);
+    EXPECT_EQ(vertices.getVertexFormat()->getFormatName(), step.format) << step.requested;
+    EXPECT_EQ(vertices.getVertexFormat()->getVertexSize(), step.vertexSize) << step.requested;
+    ASSERT_EQ(vertices.getNbVertices(), 495u);
+    // Every set is a copy of the first.
+    for (unsigned set = 1; set < step.layers; ++set)
+      EXPECT_EQ(std::memcmp(vertices.getVertex(40) + 16, vertices.getVertex(40) + 16 + 8 * set, 8), 0);
+  }
+  // Before the command exists the count is only stored, and the build follows it.
+  OvPrecipitationLayerEffect later;
+  later.setNbLayers(3);
+  EXPECT_EQ(later.getCommand()->getShader()->getNbTextureUnitStates(), 3u);
+  EXPECT_EQ(verticesOf(later).getVertexFormat()->getVertexSize(), 40u);
+}
+
+TEST(OvPrecipitationLayerEffectTest, ScrollGrowsWithTimeOnceThePreviousTimeIsPositive)
+{
+  const struct
+  {
+    const char* name;
+    float speed;
+    std::vector<double> times;
+    float scroll;
+  } cases[] = {
+      {"half a second at speed 2", 2.0f, {10.0, 10.5}, 1.0f},
+      {"from time 0", 1.0f, {0.0, 1.0}, 0.0f},
+      {"then on", 1.0f, {0.0, 1.0, 3.0}, 2.0f},
+      {"first update only records", 3.0f, {5.0}, 0.0f},
+  };
+  for (const auto& c : cases) {
+    OvPrecipitationLayerEffect effect;
+    effect.setSpeed(c.speed);
+    effect.getCommand();
+    for (double time : c.times)
+      effect.update(time);
+    EXPECT_FLOAT_EQ(effect.getScroll(), c.scroll) << c.name;
+    // The texture matrix holds the default scale and the scroll on t.
+    const OvFoundation::OvMat4<float>& matrix =
+        effect.getCommand()->getShader()->getTextureUnitState(0)->getTextureTransformer().getMatrix();
+    EXPECT_FLOAT_EQ(matrix(0, 0), 4.0f) << c.name;
+    EXPECT_FLOAT_EQ(matrix(1, 1), 2.0f) << c.name;
+  }
+}
+
+TEST(OvPrecipitationLayerEffectTest, ConeFollowsTheViewerAtTheNearDistance)
+{
+  OvGraphics::Testing::OvDefaultPlatformScope platform(OvGraphics::Testing::OvPlatform::eEGL);
+  OvGraphics::OvCanvas canvas(8, 8);
+  ASSERT_TRUE(canvas.initialize(OvGraphics::Testing::makeFormat(8, 8), false));
+  OvGraphics::Testing::OvOffScreenDevice::keepDriverLoaded();
+  OvGraphics::OvView* view = OvGraphics::OvView::create();
+  view->editProjection().setPerspectiveFrustum(-0.5, 0.5, -0.5, 0.5, 0.5, 100.0);
+  OvFoundation::OvMat4<double> eye;
+  eye.setTranslation(OvFoundation::OvVec3<double>(10.0, 20.0, 30.0));
+  view->editViewpoint().setMatrix(eye);
+  view->render(*canvas.getGraphicsDevice());
+  OvPrecipitationLayerEffect effect;
+  effect.getCommand();
+  effect.adapt(*canvas.getGraphicsDevice());
+  const OvFoundation::OvMat4<double>& frame = effect.getCommand()->getTransform()->getMatrix();
+  for (unsigned r = 0; r < 3; ++r)
+    for (unsigned c = 0; c < 3; ++c)
+      EXPECT_EQ(frame(r, c), r == c ? 0.5 : 0.0) << r << ", " << c;
+  EXPECT_EQ(frame.getTranslation(), OvFoundation::OvVec3<double>(10.0, 20.0, 30.0));
+  view->destroy(true);
+}
+
+enum class OvFormat
+{
+  eText,
+  eBinary
+};
+std::unique_ptr<OvFoundation::OvStream> openStream(OvFormat format, std::stringbuf& buffer)
+{
+  if (format == OvFormat::eText)
+    return std::make_unique<OvFoundation::OvK3TextStream>(&buffer);
+  return std::make_unique<OvFoundation::OvK3BinaryStream>(&buffer);
+}
+
+class OvPrecipitationStreamTest : public ::testing::TestWithParam<OvFormat>
+{
+protected:
+  void SetUp() override { mReports.install(4); }
+  void TearDown() override { mReports.uninstall(); }
+  // The effect's field followed by a marker field "after".
+  std::string writeWithMarker(const OvPrecipitationLayerEffect& effect)
+  {
+    std::stringbuf buffer;
+    std::unique_ptr<OvFoundation::OvStream> stream = openStream(GetParam(), buffer);
+    effect.write(*stream);
+    stream->beginField("after");
+    *stream << 77u;
+    stream->endField();
+    stream->flush();
+    return buffer.str();
+  }
+  // Reads into the effect, then the marker; the marker's value.
+  unsigned readWithMarker(const std::string& bytes, OvPrecipitationLayerEffect& effect)
+  {
+    std::stringbuf buffer(bytes);
+    std::unique_ptr<OvFoundation::OvStream> stream = openStream(GetParam(), buffer);
+    effect.read(*stream);
+    unsigned marker = 0;
+    if (stream->readField("after"))
+      *stream >> marker;
+    return marker;
+  }
+  OvFoundation::Testing::OvReportCollector mReports;
+};
+
+TEST_P(OvPrecipitationStreamTest, TwoLayersAndTheTextureRoundTrip)
+{
+  OvPrecipitationLayerEffect effect;
+  effect.setNbLayers(2);
+  effect.setSpeed(2.5f);
+  effect.editLayer(0).mOffset = OvVec2<float>(0.25f, 0.5f);
+  effect.editLayer(1).mScale = OvVec2<float>(3.0f, 1.5f);
+  effect.editLayer(1).mRotation = 0.75f;
+  OvGraphics::OvTexture* texture = OvGraphics::OvTexture::create();
+  effect.setTexture(texture);
+  const std::string bytes = writeWithMarker(effect);
+
+  OvPrecipitationLayerEffect read;
+  read.getCommand();
+  EXPECT_EQ(readWithMarker(bytes, read), 77u);
+  EXPECT_EQ(read.getSpeed(), 2.5f);
+  ASSERT_EQ(read.getNbLayers(), 2u);
+  for (unsigned i = 0; i < 2; ++i) {
+    EXPECT_EQ(read.getLayer(i).mOffset, effect.getLayer(i).mOffset) << i;
+    EXPECT_EQ(read.getLayer(i).mScale, effect.getLayer(i).mScale) << i;
+    EXPECT_EQ(read.getLayer(i).mRotation, effect.getLayer(i).mRotation) << i;
+  }
+  ASSERT_NE(read.getTexture(), nullptr);
+  EXPECT_EQ(read.getCommand()->getShader()->getTextureUnitState(1)->getTexture(), read.getTexture());
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+TEST_P(OvPrecipitationStreamTest, AbsentFieldAndBadCountsLeaveTheEffectUnchanged)
+{
+  std::stringbuf buffer;
+  {
+    std::unique_ptr<OvFoundation::OvStream> stream = openStream(GetParam(), buffer);
+    stream->beginField("after");
+    *stream << 77u;
+    stream->endField();
+    stream->flush();
+  }
+  OvPrecipitationLayerEffect untouched;
+  untouched.setSpeed(3.0f);
+  EXPECT_EQ(readWithMarker(buffer.str(), untouched), 77u);
+  EXPECT_EQ(untouched.getSpeed(), 3.0f);
+  EXPECT_TRUE(mReports.take().empty());
+
+  // Stored counts outside 1 to 4, with as many records: reported, nothing changes, and the
+  // reader stands after the field.
+  for (unsigned count : {0u, 5u, 9u}) {
+    std::stringbuf bad;
+    {
+      std::unique_ptr<OvFoundation::OvStream> stream = openStream(GetParam(), bad);
+      stream->beginField("precipitationLayerParameters");
+      *stream << 6.0f;
+      stream->writeElementSeparator();
+      *stream << count;
+      stream->writeElementSeparator();
+      for (unsigned i = 0; i < count; ++i) {
+        for (int v = 0; v < 2; ++v) {
+          stream->writeBeginVectorType();
+          *stream << 1.0f;
+          stream->writeSeparator();
+          *stream << 2.0f;
+          stream->writeEndVectorType();
+          stream->writeElementSeparator();
+        }
+        *stream << 0.5f;
+        stream->writeElementSeparator();
+      }
+      stream->writeObject(nullptr);
+      stream->writeElementSeparator();
+      stream->endField();
+      stream->beginField("after");
+      *stream << 77u;
+      stream->endField();
+      stream->flush();
+    }
+    OvPrecipitationLayerEffect effect;
+    effect.setSpeed(3.0f);
+    EXPECT_EQ(readWithMarker(bad.str(), effect), 77u) << count;
+    EXPECT_EQ(effect.getSpeed(), 3.0f) << count;
+    EXPECT_EQ(effect.getNbLayers(), 1u) << count;
+    EXPECT_EQ(effect.getLayer(0).mScale, OvVec2<float>(4.0f, 2.0f)) << count;
+    const std::vector<std::string> reports = mReports.take();
+    ASSERT_EQ(reports.size(), 1u) << count;
+    EXPECT_EQ(reports[0], "OvPrecipitationLayerEffect::read => The stored layer count " + std::to_string(count) +
+                              " is not one of 1 to 4: the effect is left unchanged.");
+  }
+}
+
+// Bare fields outside an object record are a text-stream form only.
+TEST_P(OvPrecipitationStreamTest, HugeStoredCountCostsNoMoreThanTheInput)
+{
+  // A count of four thousand million over a few unreadable tokens: the records end where the
+  // stream stops moving on.
+  const std::string bytes = "\n<precipitationLayerParameters>\n2.5 4000000000 3rtex_array0000 1.5 0.0 0.0\xd0\xd2 "
+                            "0.75 \nnull\n \n</precipitationLayerParameters>\n<after>\n77\n</after>\n";
+  OvPrecipitationLayerEffect effect;
+  effect.getCommand();
+  readWithMarker(bytes, effect);
+  EXPECT_EQ(effect.getSpeed(), 1.0f);
+  EXPECT_EQ(effect.getNbLayers(), 1u);
+  bool reported = false;
+  for (const std::string& report : mReports.take())
+    reported = reported || report == "OvPrecipitationLayerEffect::read => The stored layer count 4000000000 is not "
+                                     "one of 1 to 4: the effect is left unchanged.";
+  EXPECT_TRUE(reported);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, OvPrecipitationStreamTest, ::testing::Values(OvFormat::eText),
+                         [](const ::testing::TestParamInfo<OvFormat>& info) {
+                           return std::string(info.param == OvFormat::eText ? "Text" : "Binary");
+                         });
+
+TEST(OvPrecipitationLayerEffectTest, CopyTakesSettingsAndTextureButNoCommand)
+{
+  OvPrecipitationLayerEffect effect;
+  effect.setNbLayers(3);
+  effect.setSpeed(0.5f);
+  effect.editLayer(2).mRotation = 1.25f;
+  OvGraphics::OvTexture* texture = OvGraphics::OvTexture::create();
+  effect.setTexture(texture);
+  effect.getCommand();
+  effect.update(1.0);
+  effect.update(3.0);
+  const int32_t references = texture->getNbReferences();
+  {
+    OvPrecipitationLayerEffect copy(effect);
+    EXPECT_EQ(copy.getBuiltCommand(), nullptr);
+    EXPECT_EQ(copy.getNbLayers(), 3u);
+    EXPECT_EQ(copy.getSpeed(), 0.5f);
+    EXPECT_EQ(copy.getLayer(2).mRotation, 1.25f);
+    EXPECT_EQ(copy.getScroll(), 0.0f);
+    EXPECT_EQ(copy.getTexture(), texture);
+    EXPECT_EQ(texture->getNbReferences(), references + 1);
+  }
+  EXPECT_EQ(texture->getNbReferences(), references);
+}
+
+} // namespace OvPrecipitationLayerEffectTestCases

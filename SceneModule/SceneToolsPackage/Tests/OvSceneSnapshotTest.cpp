@@ -1,0 +1,204 @@
+#include "SceneToolsPackage/OvSceneSnapshot.h"
+
+#include "OvSceneToolsTestSupport.h"
+
+#include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/Tests/OvQuadPrimitive.h"
+#include "SceneGraphPackage/OvSceneNode.h"
+#include "SceneGraphPackage/OvSceneView.h"
+#include "SceneGraphPackage/OvTransformNode.h"
+#include "ScenePassPackage/OvCameraNode.h"
+#include "ScenePassPackage/OvShapeNode.h"
+#include "ViewPackage/OvView.h"
+#include "ViewPackage/OvViewport.h"
+
+#include "MathPackage/OvVec3.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace OvSceneSnapshotTestCases {
+
+using namespace OvScene;
+using OvFoundation::OvVec2;
+using OvFoundation::OvVec3;
+
+typedef std::array<int, 4> Pixel;
+
+Pixel pixelOf(const OvGraphics::OvImageInterface& image, unsigned x, unsigned y)
+{
+  const OvFoundation::OvColor c = dynamic_cast<const OvGraphics::OvImage&>(image).getPixelColor(x, y, 0);
+  return {int(c.getRed() * 255.0f + 0.5f), int(c.getGreen() * 255.0f + 0.5f), int(c.getBlue() * 255.0f + 0.5f),
+          int(c.getAlpha() * 255.0f + 0.5f)};
+}
+
+// A red quad of half the window over a blue background, seen by an orthographic camera
+// through a scene view on no canvas, whose viewport the cases set. EGL devices.
+class OvRenderToImageTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mPlatform = std::make_unique<OvGraphics::Testing::OvDefaultPlatformScope>(OvGraphics::Testing::OvPlatform::eEGL);
+    OvGraphics::Testing::OvOffScreenDevice::keepDriverLoaded();
+    mReports.install(8);
+    mScene = OvSceneNode::create();
+    OvShapeNode* shape = OvShapeNode::create();
+    OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
+    geometry->insertPrimitive(OvGraphics::Testing::makeQuad(-0.5f, 0.5f, -0.5f, 0.5f, {255, 0, 0, 255}), ~0u);
+    shape->setGeometry(geometry);
+    ASSERT_TRUE(mScene->insertChild(shape, 0));
+    mCamera = OvCameraNode::create();
+    mCamera->setOrthographic(2.0, -1.0, 1.0);
+    mCamera->setBackgroundColor(OvFoundation::OvColor(0, 0, 1, 1));
+    ASSERT_TRUE(mScene->insertChild(mCamera, 1));
+    mView = OvSceneView::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+    mView->setCameraNode(mCamera);
+    setViewport(800, 600);
+  }
+  void TearDown() override
+  {
+    mView->destroy();
+    mScene->destroy();
+    mReports.uninstall();
+    mPlatform.reset();
+  }
+  void setViewport(unsigned width, unsigned height)
+  {
+    OvGraphics::OvViewport& viewport = mView->getViewSafe()->editViewport();
+    viewport.setWidth(width);
+    viewport.setHeight(height);
+  }
+
+  // The texture section notes each image it sizes from the canvas; nothing else is reported.
+  void expectOnlyImageCreationNotes()
+  {
+    const std::string note = "OvAPITextureUnit::resizeImageFromCanvas() : Creating image <";
+    for (const std::string& report : mReports.take())
+      EXPECT_EQ(report.substr(0, note.size()), note) << report;
+  }
+
+  std::unique_ptr<OvGraphics::Testing::OvDefaultPlatformScope> mPlatform;
+  OvFoundation::Testing::OvReportCollector mReports;
+  OvSceneNode* mScene = nullptr;
+  OvCameraNode* mCamera = nullptr;
+  OvSceneView* mView = nullptr;
+};
+
+TEST_F(OvRenderToImageTest, SizeFollowsTheRequestTheCanvasAndTheAspect)
+{
+  const struct
+  {
+    const char* name;
+    unsigned short width, height;
+    bool keepAspect;
+    unsigned expectedWidth, expectedHeight;
+  } cases[] = {
+      {"as asked", 48, 40, false, 48, 40},
+      {"aspect from the width", 400, 400, true, 400, 300},
+      {"requested height unused", 400, 100, true, 400, 300},
+  };
+  for (const auto& c : cases) {
+    OvGraphics::OvImageInterface* image = renderToImage(mView, OvVec2<unsigned short>(c.width, c.height), c.keepAspect);
+    ASSERT_NE(image, nullptr) << c.name;
+    EXPECT_EQ(image->getWidth(), c.expectedWidth) << c.name;
+    EXPECT_EQ(image->getHeight(), c.expectedHeight) << c.name;
+    image->destroy(true);
+  }
+  expectOnlyImageCreationNotes();
+}
+
+TEST_F(OvRenderToImageTest, RequestBeyondTheDeviceBoundGivesTheCanvasSize)
+{
+  // Mesa bounds P-buffers well below 20000 pixels.
+  OvGraphics::OvImageInterface* image = renderToImage(mView, OvVec2<unsigned short>(20000, 16), false);
+  ASSERT_NE(image, nullptr);
+  EXPECT_LT(image->getWidth(), 20000u);
+  EXPECT_GE(image->getWidth(), 256u);
+  EXPECT_EQ(image->getHeight(), 16u);
+  image->destroy(true);
+}
+
+TEST_F(OvRenderToImageTest, ImageShowsTheScene)
+{
+  OvGraphics::OvImageInterface* image = renderToImage(mView, OvVec2<unsigned short>(64, 48), true);
+  ASSERT_NE(image, nullptr);
+  ASSERT_EQ(image->getWidth(), 64u);
+  ASSERT_EQ(image->getHeight(), 48u);
+  EXPECT_EQ(pixelOf(*image, 32, 24), (Pixel{255, 0, 0, 255})) << "the quad at the centre";
+  EXPECT_EQ(pixelOf(*image, 2, 2), (Pixel{0, 0, 255, 255})) << "the background in the corner";
+  EXPECT_EQ(pixelOf(*image, 61, 45), (Pixel{0, 0, 255, 255}));
+  image->destroy(true);
+  expectOnlyImageCreationNotes();
+}
+
+TEST_F(OvRenderToImageTest, EmptyRequestsAndViewsGiveNull)
+{
+  EXPECT_EQ(renderToImage(nullptr, OvVec2<unsigned short>(32, 32), false), nullptr);
+  EXPECT_EQ(renderToImage(mView, OvVec2<unsigned short>(0, 32), false), nullptr);
+  EXPECT_EQ(renderToImage(mView, OvVec2<unsigned short>(0, 32), true), nullptr);
+  EXPECT_EQ(renderToImage(mView, OvVec2<unsigned short>(32, 0), false), nullptr);
+  for (const OvVec2<unsigned> viewport : {OvVec2<unsigned>(0, 600), OvVec2<unsigned>(800, 0)}) {
+    setViewport(viewport.x, viewport.y);
+    EXPECT_EQ(renderToImage(mView, OvVec2<unsigned short>(32, 32), true), nullptr) << viewport.x << " x " << viewport.y;
+  }
+  EXPECT_EQ(mReports.take(), std::vector<std::string>());
+}
+
+// A shape whose bound spans (2, 4, 6) to (4, 8, 10).
+OvShapeNode* makeSpanShape()
+{
+  return Testing::makeToolShape({Testing::makeIndexedPrimitive(
+      "P3f", {Testing::ToolVec(2, 4, 6), Testing::ToolVec(4, 8, 10), Testing::ToolVec(2, 8, 10)}, {0, 1, 2})});
+}
+
+TEST(OvRecenterNodeTest, TranslationMovesTheChosenPointToTheOrigin)
+{
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(4);
+  const struct
+  {
+    const char* name;
+    int x, y, z;
+    OvVec3<double> translation;
+    std::vector<std::string> reports;
+  } cases[] = {
+      {"centre", 1, 1, 1, OvVec3<double>(-3, -6, -8), {}},
+      {"minimum, maximum, unchanged", 0, 2, 3, OvVec3<double>(-2, -8, 0), {}},
+      {"unchanged", 3, 3, 3, OvVec3<double>(0, 0, 0), {}},
+      {"bad Y", 1, 7, 1, OvVec3<double>(-3, 0, -8), {"[RecenterNode]> Invalid Enum Value on Y Axis"}},
+      {"bad X and Z",
+       -1,
+       0,
+       4,
+       OvVec3<double>(0, -4, 0),
+       {"[RecenterNode]> Invalid Enum Value on X Axis", "[RecenterNode]> Invalid Enum Value on Z Axis"}},
+  };
+  for (const auto& c : cases) {
+    OvShapeNode* shape = makeSpanShape();
+    OvNodeInterface* result =
+        recenterNode(shape, OvCenterParameter(c.x), OvCenterParameter(c.y), OvCenterParameter(c.z));
+    OvTransformNode* transform = dynamic_cast<OvTransformNode*>(result);
+    ASSERT_NE(transform, nullptr) << c.name;
+    ASSERT_EQ(transform->getNbChildren(), 1u) << c.name;
+    EXPECT_EQ(transform->getChild(0), shape) << c.name;
+    const OvFoundation::OvMat4<double>& frame = transform->getWorldFrame();
+    EXPECT_EQ(frame.getTranslation(), c.translation) << c.name;
+    EXPECT_EQ(frame.isIdentity(), c.translation == OvVec3<double>(0, 0, 0)) << c.name;
+    for (unsigned i = 0; i < 3; ++i)
+      for (unsigned j = 0; j < 3; ++j)
+        EXPECT_EQ(frame(i, j), i == j ? 1.0 : 0.0) << c.name;
+    EXPECT_EQ(reports.take(), c.reports) << c.name;
+    transform->destroy();
+  }
+  reports.uninstall();
+}
+
+} // namespace OvSceneSnapshotTestCases

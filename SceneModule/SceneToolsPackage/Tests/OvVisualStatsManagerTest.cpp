@@ -1,0 +1,233 @@
+#include "SceneToolsPackage/OvVisualStatsManager.h"
+
+#include "OvSceneToolsTestSupport.h"
+
+#include "GraphicsPackage/OvMaterial.h"
+#include "GraphicsPackage/OvShader.h"
+#include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/OvPrimitive.h"
+#include "SceneGraphPackage/OvTransformNode.h"
+#include "ScenePassPackage/OvCameraPass.h"
+#include "ScenePassPackage/OvLightNode.h"
+#include "ScenePassPackage/Tests/OvSceneFrameFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace OvVisualStatsManagerTestCases {
+
+using namespace OvScene;
+using OvFoundation::OvVec3;
+
+typedef std::array<int, 4> Pixel;
+const Pixel cBlue{0, 0, 255, 255};
+const Pixel cRed{255, 0, 0, 255};
+
+// A quad over [x0, x1] x [-0.5, 0.5], red by its own material's emissive colour, counting
+// `triangles` triangles: its two, then degenerate ones that draw nothing.
+OvShapeNode* makeCountedQuad(double x0, double x1, unsigned triangles)
+{
+  OvGraphics::OvShader* shader = OvGraphics::OvShader::create();
+  OvGraphics::OvMaterial* material = OvGraphics::OvMaterial::create();
+  material->setAmbientAndDiffuseRGB(OvFoundation::OvColor(0, 0, 0, 1));
+  material->setEmissiveRGB(OvFoundation::OvColor(1, 0, 0, 1));
+  shader->setMaterial(material);
+  std::vector<Testing::ToolVec> positions = {Testing::ToolVec(x0, -0.5, 0), Testing::ToolVec(x1, -0.5, 0),
+                                             Testing::ToolVec(x1, 0.5, 0), Testing::ToolVec(x0, 0.5, 0)};
+  std::vector<uint32_t> indices = {0, 1, 2, 0, 2, 3};
+  for (unsigned t = 2; t < triangles; ++t)
+    indices.insert(indices.end(), {0, 0, 0});
+  OvShapeNode* shape = Testing::makeToolShape({Testing::makeIndexedPrimitive("P3f", positions, indices)});
+  shape->setShader(shader);
+  return shape;
+}
+
+// Shapes under transform-node groups, drawn by a camera pass (orthographic, planes -1 and 1,
+// black background) in a scene lit by one light (the statistics colour is the material's
+// emissive colour, seen only with lighting on) on a 32 x 32 EGL canvas, drawn once so that the pass has its pipes for
+// this canvas, and a manager for that pass.
+class OvVisualStatsManagerTest : public Testing::OvSceneFrameFixture
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NO_FATAL_FAILURE(startCanvas(32, 8));
+    mScene = OvSceneNode::create();
+    mCamera = OvCameraNode::create();
+    mCamera->setOrthographic(2.0, -1.0, 1.0);
+    mCamera->setBackgroundColor(OvFoundation::OvColor(0, 0, 0, 1));
+    ASSERT_TRUE(mScene->insertChild(mCamera, 0));
+    ASSERT_TRUE(mScene->insertChild(OvLightNode::create(), 1));
+    mPass = OvCameraPass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+    mPass->setRootNode(mScene);
+    mPass->setCameraNode(mCamera);
+    ASSERT_NO_FATAL_FAILURE(showPass(mPass));
+    mCanvas->render();
+    ASSERT_TRUE(mPass->getScenePipeline());
+    ASSERT_NE(mPass->editGraphicsPipe(), nullptr);
+    mManager = OvVisualStatsManager::create();
+  }
+  void TearDown() override
+  {
+    if (mManager != nullptr)
+      mManager->destroy();
+    OvSceneFrameFixture::TearDown();
+  }
+  OvTransformNode* addGroup()
+  {
+    OvTransformNode* group = OvTransformNode::create();
+    EXPECT_TRUE(mScene->insertChild(group, ~0u));
+    return group;
+  }
+  // Within one step of 8-bit rounding.
+  static void expectNear(const Pixel& seen, const Pixel& expected, const std::string& name)
+  {
+    for (int c = 0; c < 4; ++c)
+      EXPECT_LE(std::abs(seen[c] - expected[c]), 1)
+          << name << " channel " << c << ": " << seen[c] << " for " << expected[c];
+  }
+
+  OvCameraPass* mPass = nullptr;
+  OvVisualStatsManager* mManager = nullptr;
+};
+
+TEST_F(OvVisualStatsManagerTest, TriangleCountsRunFromGreenThroughBlueToRed)
+{
+  const struct
+  {
+    const char* name;
+    unsigned triangles;
+    Pixel expected;
+  } cases[] = {
+      {"half the range", 25000, cBlue},
+      {"the maximum", 50000, cRed},
+      {"beyond the maximum", 70000, cRed},
+      {"a few", 2, {0, 255, 0, 255}},
+  };
+  mManager->setDebugMode(eVisualStatsTriangles);
+  mManager->setScenePass(mPass);
+  OvTransformNode* group = addGroup();
+  for (const auto& c : cases) {
+    OvShapeNode* shape = makeCountedQuad(-0.5, 0.5, c.triangles);
+    ASSERT_TRUE(group->insertChild(shape, 0));
+    mCanvas->render();
+    if (c.triangles == 2) {
+      const Pixel seen = pixel(16, 16);
+      EXPECT_EQ(seen[0], 0) << c.name;
+      EXPECT_GE(seen[1], 250) << c.name;
+      EXPECT_LE(seen[2], 5) << c.name;
+    } else {
+      EXPECT_EQ(pixel(16, 16), c.expected) << c.name;
+    }
+    EXPECT_EQ(pixel(2, 2), (Pixel{0, 0, 0, 255})) << c.name << ": the background";
+    group->removeChild(*shape, true);
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+TEST_F(OvVisualStatsManagerTest, ShapesOfOneParentShareTheirGroupValue)
+{
+  mManager->setDebugMode(eVisualStatsTriangles);
+  mManager->setScenePass(mPass);
+  OvTransformNode* group = addGroup();
+  ASSERT_TRUE(group->insertChild(makeCountedQuad(-0.9, -0.1, 12500), ~0u));
+  ASSERT_TRUE(group->insertChild(makeCountedQuad(0.1, 0.9, 12500), ~0u));
+  mCanvas->render();
+  EXPECT_EQ(pixel(8, 16), cBlue) << "12500 + 12500 is half the range";
+  EXPECT_EQ(pixel(24, 16), cBlue);
+}
+
+TEST_F(OvVisualStatsManagerTest, NumberRangeSetAfterTheModeHoldsOverIt)
+{
+  mManager->setDebugMode(eVisualStatsTriangles);
+  mManager->setNumberRange(0, 1000);
+  mManager->setScenePass(mPass);
+  ASSERT_TRUE(addGroup()->insertChild(makeCountedQuad(-0.5, 0.5, 500), 0));
+  mCanvas->render();
+
+  EXPECT_EQ(pixel(16, 16), cBlue);
+}
+
+TEST_F(OvVisualStatsManagerTest, GroupColourComesFromTheParentAddress)
+{
+  mManager->setScenePass(mPass);
+  OvTransformNode* group = addGroup();
+  ASSERT_TRUE(group->insertChild(makeCountedQuad(-0.5, 0.5, 2), 0));
+  mCanvas->render();
+  const uint32_t value =
+      uint32_t(reinterpret_cast<uintptr_t>(static_cast<OvNodeInterface*>(group))) * 10091u % 2000000u;
+  const Pixel seen = pixel(16, 16);
+  if (value == 0) {
+    EXPECT_EQ(seen, cRed) << "a hash of 0 draws with the shape's own shader";
+  } else {
+    const OvFoundation::OvColor colour = OvGraphicsVisualStatsPipeline::colorOf(mManager->getTable(), value);
+    expectNear(seen,
+               {int(colour.getRed() * 255.0f + 0.5f), int(colour.getGreen() * 255.0f + 0.5f),
+                int(colour.getBlue() * 255.0f + 0.5f), 255},
+               "hash " + std::to_string(value));
+    EXPECT_EQ(int(colour.getRed() * 256.0f), int(value & 0xFF));
+    EXPECT_EQ(int(colour.getBlue() * 256.0f), int(value >> 16));
+  }
+}
+
+TEST_F(OvVisualStatsManagerTest, GroupsWorthNothingAndUnpluggedManagersDrawTheOwnShader)
+{
+  OvTransformNode* group = addGroup();
+  ASSERT_TRUE(group->insertChild(makeCountedQuad(-0.5, 0.5, 25000), 0));
+  // Detached: nothing to take out.
+  mManager->setScenePass(nullptr);
+  mCanvas->render();
+  EXPECT_EQ(pixel(16, 16), cRed);
+  // Texture memory of a group without textures is 0.
+  mManager->setDebugMode(eVisualStatsTextureMemory);
+  mManager->setScenePass(mPass);
+  mCanvas->render();
+  EXPECT_EQ(pixel(16, 16), cRed);
+  mManager->setDebugMode(eVisualStatsTriangles);
+  mCanvas->render();
+  EXPECT_EQ(pixel(16, 16), cBlue);
+  mManager->setScenePass(nullptr);
+  mCanvas->render();
+  EXPECT_EQ(pixel(16, 16), cRed) << "unplugged";
+  mManager->setScenePass(mPass);
+  mManager->destroy();
+  mManager = nullptr;
+  mCanvas->render();
+  EXPECT_EQ(pixel(16, 16), cRed) << "destroyed";
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+TEST(OvVisualStatsModesTest, EachModeSetsItsRangeAndRamp)
+{
+  const struct
+  {
+    int mode;
+    unsigned maximum;
+    bool ramp;
+  } cases[] = {{0, 2000000, false}, {1, 16777216, true}, {2, 50000, true}};
+  OvVisualStatsManager* manager = OvVisualStatsManager::create();
+  EXPECT_EQ(manager->getDebugMode(), eVisualStatsGroupColor);
+  EXPECT_EQ(manager->getNumberRangeMaximum(), 2000000u);
+  for (const auto& c : cases) {
+    manager->setNumberRange(7, 9);
+    manager->setDebugMode(OvVisualStatsDebugModes(c.mode));
+    EXPECT_EQ(manager->getNumberRangeMinimum(), 0u) << c.mode;
+    EXPECT_EQ(manager->getNumberRangeMaximum(), c.maximum) << c.mode;
+    EXPECT_EQ(manager->isColorRampEnabled(), c.ramp) << c.mode;
+  }
+  // Another value keeps the range's maximum and the ramp, and draws no statistic.
+  manager->setNumberRange(7, 9);
+  manager->setDebugMode(OvVisualStatsDebugModes(5));
+  EXPECT_EQ(manager->getNumberRangeMinimum(), 0u);
+  EXPECT_EQ(manager->getNumberRangeMaximum(), 9u);
+  EXPECT_TRUE(manager->isColorRampEnabled());
+  EXPECT_EQ(manager->getObjectType().getName(), "OvVisualStatsManager");
+  manager->destroy();
+}
+
+} // namespace OvVisualStatsManagerTestCases

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "ViewPackage/OvShapeCommand.h"
 
 #include "MathPackage/OvVec2.h"
@@ -74,7 +75,7 @@ public:
   const OvLayerConfig& getLayer(unsigned int index) const { return mLayers[index]; }
   OvLayerConfig& editLayer(unsigned int index) { return mLayers[index]; }
 
-  OvGraphics::OvTexture* getTexture() const { return mTexture; }
+  OvGraphics::OvTexture* getTexture() const { return mTexture.get(); }
   void setTexture(OvGraphics::OvTexture* texture);
 
   // Advances the scroll by the time since the previous update (none when that time was not
@@ -100,7 +101,7 @@ private:
   float mScroll = 0.0f;
   OvLayerConfig mLayers[cMaxNbLayers];
   unsigned int mNbLayers = 1;
-  OvGraphics::OvTexture* mTexture = nullptr;
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvTexture> mTexture;
 };
 
 } // namespace OvScene

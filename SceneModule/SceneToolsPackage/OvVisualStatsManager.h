@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "ViewPackage/OvGraphicsCommandPipeline.h"
 
@@ -44,8 +45,8 @@ struct OvVisualStatsTable
 
   std::map<const OvGraphics::OvGraphicsCommand*, const OvNodeInterface*> commands;
   std::map<const OvNodeInterface*, uint32_t> groups;
-  // One reference held; ambient and diffuse black, emissive set per command.
-  OvGraphics::OvShader* shader = nullptr;
+  // Ambient and diffuse black, emissive set per command.
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvShader> shader;
   uint32_t minimum = 0;
   uint32_t maximum = 2000000;
   bool colorRamp = false;

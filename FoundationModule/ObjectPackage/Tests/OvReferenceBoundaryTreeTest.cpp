@@ -58,6 +58,7 @@ const std::map<std::string, const char*>& getBoundaryFiles()
       {"SceneModule/ResourcePackage/Src/OvResourceCacheEntry.cpp", "a release whose loader ends the data"},
       {"SceneModule/ResourcePackage/Src/OvResourceLoaderPool.cpp", "raw queues shared with worker threads"},
       {"SceneModule/ResourcePackage/Src/OvResourceManager.cpp", "raw queues shared with worker threads"},
+      {"SceneModule/SceneToolsPackage/Src/OvSceneSnapshot.cpp", "an image handed over to the caller"},
       {"SceneModule/ResourcePackage/Src/OvResourceManagerPool.cpp", "the static cache policies"},
       {"SceneModule/ResourcePackage/Src/OvTexture.cpp", "the library's shared textures"},
       {"SceneModule/ResourcePackage/Src/OvVertexBuffer.cpp", "a shared format let go of without destroy"},

@@ -86,14 +86,6 @@ OvGraphics::OvVertexBuffer* withoutLastSet(const OvGraphics::OvVertexBuffer& buf
   return result;
 }
 
-void releaseTexture(OvGraphics::OvTexture*& texture)
-{
-  if (texture == nullptr)
-    return;
-  texture->removeReference();
-  texture->destroy(true);
-  texture = nullptr;
-}
 } // namespace
 
 OvPrecipitationLayerEffect::OvCommand::OvCommand(OvPrecipitationLayerEffect* effect)
@@ -123,7 +115,7 @@ OvPrecipitationLayerEffect& OvPrecipitationLayerEffect::operator=(const OvPrecip
     return *this;
   setNbLayers(other.mNbLayers);
   mSpeed = other.mSpeed;
-  setTexture(other.mTexture);
+  setTexture(other.mTexture.get());
   for (unsigned i = 0; i < other.mNbLayers; ++i)
     mLayers[i] = other.mLayers[i];
   return *this;
@@ -131,7 +123,7 @@ OvPrecipitationLayerEffect& OvPrecipitationLayerEffect::operator=(const OvPrecip
 
 OvPrecipitationLayerEffect::~OvPrecipitationLayerEffect()
 {
-  releaseTexture(mTexture);
+  mTexture.reset();
   delete mCommand;
   mCommand = nullptr;
 }
@@ -232,7 +224,7 @@ void OvPrecipitationLayerEffect::addTextureUnitState()
   state->setTextureSemantic(OvGraphics::OvTextureSemanticManager::get().addOrRetrieveSemantic("DiffuseMap0"));
   state->setTextureChannel(0);
   state->enableTextureTransformer();
-  state->setTexture(mTexture);
+  state->setTexture(mTexture.get());
   mCommand->editShader()->insertTextureUnitState(state, ~0u);
 }
 
@@ -265,15 +257,12 @@ void OvPrecipitationLayerEffect::setTexture(OvGraphics::OvTexture* texture)
 {
   if (texture == mTexture)
     return;
-  releaseTexture(mTexture);
-  mTexture = texture;
-  if (mTexture != nullptr)
-    mTexture->addReference();
+  mTexture.reset(texture);
   if (mCommand == nullptr)
     return;
   OvGraphics::OvShader* shader = mCommand->editShader();
   for (unsigned i = 0; i < mNbLayers && i < shader->getNbTextureUnitStates(); ++i)
-    shader->editTextureUnitState(i)->setTexture(mTexture);
+    shader->editTextureUnitState(i)->setTexture(mTexture.get());
 }
 
 void OvPrecipitationLayerEffect::update(double time)
@@ -332,7 +321,7 @@ OvFoundation::OvStream& OvPrecipitationLayerEffect::write(OvFoundation::OvStream
     stream << layer.mRotation;
     stream.writeElementSeparator();
   }
-  stream.writeObject(mTexture);
+  stream.writeObject(mTexture.get());
   stream.writeElementSeparator();
   stream.endField();
   return stream;

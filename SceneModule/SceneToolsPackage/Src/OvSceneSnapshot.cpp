@@ -96,10 +96,12 @@ OvGraphics::OvImageInterface* renderToImage(const OvSceneView* view, const OvFou
     }
     canvas->unlock();
     image = const_cast<OvGraphics::OvImage*>(texture->getImageSet(OvGraphics::OvTexture::OvTextureFace(0)).getImage(0));
-    // The image is the texture's own: held through the texture's end, then the caller's.
+    // boundary: the image is the texture's own; it is held through the texture's end, then
+    // handed over to the caller without a reference, as an image just made is.
     if (image != nullptr)
       image->addReference();
     texture->destroy(true);
+    // boundary: the caller takes the image over.
     if (image != nullptr)
       image->removeReference();
   }

@@ -36,18 +36,13 @@ template <class T> void takeOut(OvFoundation::OvCompositePipeline<T>* composite,
 OvVisualStatsTable::OvVisualStatsTable()
   : shader(OvGraphics::OvShader::create())
 {
-  shader->addReference();
   OvGraphics::OvMaterial* material = OvGraphics::OvMaterial::create();
   material->setAmbientRGB(OvFoundation::OvColor(0.0f, 0.0f, 0.0f, 1.0f));
   material->setDiffuseRGB(OvFoundation::OvColor(0.0f, 0.0f, 0.0f, 1.0f));
   shader->setMaterial(material);
 }
 
-OvVisualStatsTable::~OvVisualStatsTable()
-{
-  shader->removeReference();
-  shader->destroy(true);
-}
+OvVisualStatsTable::~OvVisualStatsTable() = default;
 
 OvSceneVisualStatsPipeline::OvSceneVisualStatsPipeline(OvVisualStatsTable* table)
   : mTable(table)
@@ -146,7 +141,7 @@ void OvGraphicsVisualStatsPipeline::push(const OvGraphics::OvGraphicsCommand* co
   // The command is drawn as pushed: its shader is swapped for the push only.
   OvGraphics::OvShapeCommand* drawn = const_cast<OvGraphics::OvShapeCommand*>(shapeCommand);
   const OvGraphics::OvShader* own = drawn->getShader();
-  drawn->setShader(mTable->shader);
+  drawn->setShader(mTable->shader.get());
   OvGraphics::OvGraphicsCommandPipeline::push(command);
   drawn->setShader(own);
 }

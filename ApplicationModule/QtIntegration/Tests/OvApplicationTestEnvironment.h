@@ -1,11 +1,14 @@
 #pragma once
 
+#include "GraphicsPackage/OvGraphicsLibrary.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "SystemPackage/OvModuleManager.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+
+#include <dlfcn.h>
 
 #include <set>
 #include <string>
@@ -66,7 +69,13 @@ inline int runApplicationTests(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication application(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
+  // The GPU is read at start, as a host that opens GL contexts of its own asks: Mesa's driver
+  // then stays loaded to process end, so that the leak checker sees the driver's allocations
+  // as reachable even in a case whose contexts Qt makes and ends itself.
+  OvGraphics::OvGraphicsLibrary::setGPUInformationReadAtStart(true);
   Ov::initialize();
+  for (const char* name : {"swrast_dri.so", "kms_swrast_dri.so", "libgallium_dri.so"})
+    dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
   const int result = RUN_ALL_TESTS();
   Ov::finalize();
   return result;

@@ -527,9 +527,9 @@ bool isXBMComplete(std::streambuf& stream, uint64_t width, uint64_t height)
   return values >= needed;
 }
 
-// Whether a portable anymap file is long enough for the pixels its header declares: FreeImage's
-// reader goes on reading past the end of a file cut short, one sample at a time, for every
-// pixel declared. Raw files need their samples' bytes (one a sample at least), plain ones a
+// Whether a portable anymap file's header gives plain numbers and the file is long enough for
+// the pixels it declares: FreeImage's reader goes on reading past the end of a file cut short,
+// one sample at a time, for every pixel declared. Raw files need their samples' bytes (one a sample at least), plain ones a
 // digit a bit or two characters a value, the last one's separator aside.
 bool isAnymapLongEnough(std::streambuf& stream, uint64_t width, uint64_t height)
 {
@@ -565,10 +565,15 @@ bool isAnymapLongEnough(std::streambuf& stream, uint64_t width, uint64_t height)
   // Where the samples start: after the magic number, the header's numbers (two for bitmaps,
   // three otherwise) with spaces and comments around them, and one space. A header of other
   // characters is only known to take six bytes at least.
+  // FreeImage accumulates the header's numbers without a bound: a number that does not fit
+  // gives its header-only read and its decoding different sizes, and the decoding then writes
+  // past its line buffer. The width and height must be plain numbers of nine digits at most
+  // that read as FreeImage read them.
   const std::vector<unsigned char> header = readStart(stream, 1024);
   const unsigned numbers = magic[1] == '1' || magic[1] == '4' ? 2u : 3u;
   std::size_t at = 2;
   unsigned read = 0;
+  uint64_t values[3] = {0, 0, 0};
   while (read < numbers && at < header.size()) {
     if (header[at] == '#') {
       while (at < header.size() && header[at] != '\n')
@@ -576,13 +581,20 @@ bool isAnymapLongEnough(std::streambuf& stream, uint64_t width, uint64_t height)
     } else if (std::isspace(header[at])) {
       ++at;
     } else if (std::isdigit(header[at])) {
-      while (at < header.size() && std::isdigit(header[at]))
+      unsigned digits = 0;
+      while (at < header.size() && std::isdigit(header[at])) {
+        if (++digits > 9)
+          return false;
+        values[read] = values[read] * 10 + uint64_t(header[at] - '0');
         ++at;
+      }
       ++read;
     } else {
       break;
     }
   }
+  if (read >= 2 && (values[0] != width || values[1] != height))
+    return false;
   const uint64_t start = read == numbers && at < header.size() && std::isspace(header[at]) ? at + 1 : 6;
   return uint64_t(size) >= start + needed;
 }

@@ -647,6 +647,33 @@ TEST_F(OvImageCodecsTest, AnAnymapFileShorterThanItsPixelsIsRefused)
   }
 }
 
+// FreeImage accumulates an anymap header's numbers without a bound: a width of many digits read
+// differently by its header-only read and its decoding made the decoding write past its line
+// buffer. Such a header is refused before the decoding, with a report.
+TEST_F(OvImageCodecsTest, AnAnymapHeaderNumberOfManyDigitsIsRefused)
+{
+  struct Case
+  {
+    const char* name;
+    std::string content;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"NineDigitsOfZeroesAndANine", "P4 000000009 2\n" + std::string(4, '\x55'), true},
+      {"TenDigits", "P4 0000000009 2\n" + std::string(4, '\x55'), false},
+      {"AWidthOfAHundredNines", "P4\n" + std::string(100, '9') + " 2\n" + std::string(64, '\x55'), false},
+      {"AHeightOfAHundredNines", "P5 2 " + std::string(100, '9') + " 255\n" + std::string(64, '\x40'), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write("digits.pnm", c.content);
+    mReports.take();
+    EXPECT_EQ(loadImage("digits.pnm") != nullptr, c.loads);
+    if (!c.loads)
+      EXPECT_FALSE(mReports.take().empty());
+  }
+}
+
 // ImageMagick wrote one picture with alpha twice, its colours multiplied by alpha ("associated")
 // and not: both read back with the same straight colours, within the rounding of the first.
 TEST_F(OvImageCodecsTest, ATIFFWithAssociatedAlphaReadsBackStraight)

@@ -27,6 +27,8 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+#include <QXmlStreamReader>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -196,6 +198,57 @@ QApplication* OvApplication::getQApplication()
   return qobject_cast<QApplication*>(QCoreApplication::instance());
 }
 
+namespace {
+
+// Whether Qt's form builder can read every property value of a form: it reads some values
+// through a child element it does not check, and a form without that child takes the
+// program down. A url needs its string; a palette its three colour groups; a colour role its
+// brush; a brush its gradient (gradient styles) or its colour (the other styles but a texture).
+bool isFormReadable(QIODevice& device)
+{
+  struct Open
+  {
+    QString name;
+    QString style;
+    QSet<QString> children;
+  };
+  const auto isComplete = [](const Open& element) {
+    if (element.name == QLatin1String("url"))
+      return element.children.contains(QStringLiteral("string"));
+    if (element.name == QLatin1String("palette"))
+      return element.children.contains(QStringLiteral("active")) &&
+             element.children.contains(QStringLiteral("inactive")) &&
+             element.children.contains(QStringLiteral("disabled"));
+    if (element.name == QLatin1String("colorrole"))
+      return element.children.contains(QStringLiteral("brush"));
+    if (element.name == QLatin1String("brush")) {
+      if (element.style.endsWith(QLatin1String("GradientPattern")))
+        return element.children.contains(QStringLiteral("gradient"));
+      return element.style == QLatin1String("TexturePattern") || element.children.contains(QStringLiteral("color"));
+    }
+    return true;
+  };
+  QXmlStreamReader reader(&device);
+  std::vector<Open> open;
+  while (!reader.atEnd()) {
+    const QXmlStreamReader::TokenType token = reader.readNext();
+    if (token == QXmlStreamReader::StartElement) {
+      if (!open.empty())
+        open.back().children.insert(reader.name().toString());
+      open.push_back(
+          {reader.name().toString(), reader.attributes().value(QStringLiteral("brushstyle")).toString(), {}});
+    } else if (token == QXmlStreamReader::EndElement) {
+      if (open.empty() || !isComplete(open.back()))
+        return false;
+      open.pop_back();
+    }
+  }
+  // A form the XML reader stops in is left to the form builder, which refuses it.
+  return true;
+}
+
+} // namespace
+
 QWidget* OvApplication::loadUi(const std::string& path)
 {
   // Without a data path a relative form is found from the current directory (an empty base
@@ -208,6 +261,11 @@ QWidget* OvApplication::loadUi(const std::string& path)
     OvFoundation::OvException::create("Unable to load the loader file: " + path);
     return nullptr;
   }
+  if (!isFormReadable(file)) {
+    OvFoundation::OvException::create("The loader file holds a property value it does not complete: " + path);
+    return nullptr;
+  }
+  file.seek(0);
   OvFoundation::OvResource::pushCurrentDirectory();
   QDir::setCurrent(QFileInfo(file).absolutePath());
   QUiLoader loader;

@@ -184,6 +184,28 @@ TEST_F(OvQtLuaBindingTest, FormsLoadFromTheCurrentFolderOrTheDataPath)
   ASSERT_EQ(1u, reports.size());
   EXPECT_EQ("Unable to load the loader file: missing.ui", reports[0]);
 
+  // Property values that Qt's form builder would read through a child they lack are refused
+  // before it runs (it dereferences the missing child).
+  const char* const incomplete[] = {
+      "<property name=\"url\"><url></url></property>",
+      "<property name=\"palette\"><palette><active/><inactive/></palette></property>",
+      "<property name=\"palette\"><palette><active><colorrole role=\"Base\"/></active><inactive/><disabled/>"
+      "</palette></property>",
+      "<property name=\"palette\"><palette><active><colorrole role=\"Base\"><brush brushstyle=\"SolidPattern\"/>"
+      "</colorrole></active><inactive/><disabled/></palette></property>",
+  };
+  for (const char* property : incomplete) {
+    SCOPED_TRACE(property);
+    const QString form = QString("<?xml version=\"1.0\"?><ui version=\"4.0\"><class>Form</class><widget "
+                                 "class=\"QWidget\" name=\"root\">") +
+                         property + "</widget><resources/><connections/></ui>";
+    ASSERT_TRUE(writeFile(mFolder.path() + "/incomplete.ui", form.toUtf8()));
+    EXPECT_EQ("nil", run("return loadUi('" + (mFolder.path() + "/incomplete.ui").toStdString() + "')"));
+    EXPECT_EQ(std::vector<std::string>{"The loader file holds a property value it does not complete: " +
+                                       (mFolder.path() + "/incomplete.ui").toStdString()},
+              takeReports());
+  }
+
   ASSERT_TRUE(QDir::setCurrent(mFolder.path() + "/forms"));
   EXPECT_EQ("formRoot formButton", run("form = loadUi('form.ui') "
                                        "return form:objectName():toStdString() .. ' ' .. "

@@ -474,7 +474,8 @@ OvDeclaredSize readXBMSize(std::streambuf& stream, uint64_t& width, uint64_t& he
 // "static [unsigned] char|short <name>_bits[] = {", then nothing but hexadecimal values
 // ("0x" and digits), commas and spaces up to "}", as many values as the declared size needs.
 // The reader searches for the line and for each value without stopping at the end of the
-// file, so that a file short of either would never return.
+// file, so that a file short of either would never return; its line reader never returns
+// either on a NUL byte, which no XBM file (C source text) holds.
 bool isXBMComplete(std::streambuf& stream, uint64_t width, uint64_t height)
 {
   std::string text;
@@ -483,6 +484,8 @@ bool isXBMComplete(std::streambuf& stream, uint64_t width, uint64_t height)
   for (std::streamsize got = 0; (got = stream.sgetn(block, sizeof(block))) > 0;)
     text.append(block, std::size_t(got));
   rewind(stream);
+  if (text.find('\0') != std::string::npos)
+    return false;
   std::size_t line = 0;
   std::size_t open = std::string::npos;
   bool shorts = false;
@@ -565,10 +568,11 @@ bool isAnymapLongEnough(std::streambuf& stream, uint64_t width, uint64_t height)
   // Where the samples start: after the magic number, the header's numbers (two for bitmaps,
   // three otherwise) with spaces and comments around them, and one space. A header of other
   // characters is only known to take six bytes at least.
-  // FreeImage accumulates the header's numbers without a bound: a number that does not fit
-  // gives its header-only read and its decoding different sizes, and the decoding then writes
-  // past its line buffer. The width and height must be plain numbers of nine digits at most
-  // that read as FreeImage read them.
+  // FreeImage reads the header's numbers as it finds them, passing over comments and any other
+  // character before a digit, and accumulates their digits without a bound: a number that does
+  // not fit gives its header-only read and its decoding different sizes, and the decoding then
+  // writes past its line buffer. The numbers are read the same way here; the width and height
+  // must have nine digits at most and read as FreeImage read them.
   const std::vector<unsigned char> header = readStart(stream, 1024);
   const unsigned numbers = magic[1] == '1' || magic[1] == '4' ? 2u : 3u;
   std::size_t at = 2;
@@ -578,8 +582,6 @@ bool isAnymapLongEnough(std::streambuf& stream, uint64_t width, uint64_t height)
     if (header[at] == '#') {
       while (at < header.size() && header[at] != '\n')
         ++at;
-    } else if (std::isspace(header[at])) {
-      ++at;
     } else if (std::isdigit(header[at])) {
       unsigned digits = 0;
       while (at < header.size() && std::isdigit(header[at])) {
@@ -590,12 +592,13 @@ bool isAnymapLongEnough(std::streambuf& stream, uint64_t width, uint64_t height)
       }
       ++read;
     } else {
-      break;
+      ++at;
     }
   }
-  if (read >= 2 && (values[0] != width || values[1] != height))
+  // A header longer than what was read is refused: its numbers could not be checked.
+  if (read < numbers || values[0] != width || values[1] != height)
     return false;
-  const uint64_t start = read == numbers && at < header.size() && std::isspace(header[at]) ? at + 1 : 6;
+  const uint64_t start = at < header.size() ? at + 1 : 6;
   return uint64_t(size) >= start + needed;
 }
 

@@ -606,6 +606,10 @@ TEST_F(OvImageCodecsTest, AnXBMFileWithoutItsWholeBitsArrayIsRefused)
        false},
       {"TwoDeclarations", defines + "static chc char cut_bits[] = {\n  x00cut_bits[] = {\n" + values + " };\n", false},
       {"NoBits", defines, false},
+      {"ANulByteInADefine",
+       std::string("#define cut_width 1\x86\0\0\09\n#define cut_height 2\n", 46) + "static char cut_bits[] = {\n" +
+           values + " };\n",
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -663,6 +667,10 @@ TEST_F(OvImageCodecsTest, AnAnymapHeaderNumberOfManyDigitsIsRefused)
       {"TenDigits", "P4 0000000009 2\n" + std::string(4, '\x55'), false},
       {"AWidthOfAHundredNines", "P4\n" + std::string(100, '9') + " 2\n" + std::string(64, '\x55'), false},
       {"AHeightOfAHundredNines", "P5 2 " + std::string(100, '9') + " 255\n" + std::string(64, '\x40'), false},
+      {"LettersBeforeAWidthOfAHundredNines", "P4\n_width" + std::string(100, '9') + " 2\n" + std::string(64, 'U'),
+       false},
+      {"LettersBeforeAHeightOfAHundredNines", "P4 9 _height" + std::string(100, '9') + "\n" + std::string(64, 'U'),
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -34,6 +34,10 @@ public:
   void setSceneNode(OvScene::OvSceneNode* node);
   OvScene::OvSceneNode* getSceneNode() const { return mSceneNode; }
 
+protected:
+  // A language change shows the form's texts in the new language.
+  void changeEvent(QEvent* event) override;
+
 private slots:
   void onFXAAGroupBoxToggled(bool pState);
   void onReduceMulChanged(double pValue);

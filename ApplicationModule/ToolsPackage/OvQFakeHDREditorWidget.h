@@ -51,6 +51,10 @@ public:
   void setPower(double power);
   void setSpeed(double speed);
 
+protected:
+  // A language change shows the form's texts in the new language.
+  void changeEvent(QEvent* event) override;
+
 private slots:
   void onGroupBoxToggled(bool pState);
   void onGammaChanged(double pValue);

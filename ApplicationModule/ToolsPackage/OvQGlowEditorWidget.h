@@ -40,6 +40,10 @@ public:
   void setEnabled(bool enable);
   bool isEnabled() const;
 
+protected:
+  // A language change shows the form's texts in the new language.
+  void changeEvent(QEvent* event) override;
+
 private slots:
   void onGlowToggled(bool pState);
   void onMinIntensityChanged(double pValue);

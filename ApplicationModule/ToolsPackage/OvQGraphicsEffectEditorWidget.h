@@ -25,6 +25,10 @@ class OV_APPLICATION_API OvQGraphicsEffectEditorWidget : public QWidget, private
 public:
   OvQGraphicsEffectEditorWidget(OvScene::OvSceneNode* node, OvScene::OvCameraNode* camera, QWidget* parent = nullptr);
   ~OvQGraphicsEffectEditorWidget() override;
+
+protected:
+  // A language change shows the form's texts in the new language.
+  void changeEvent(QEvent* event) override;
 };
 
 } // namespace OvApplication

@@ -42,6 +42,10 @@ public:
   void setEnabled(bool enable);
   bool isEnabled() const;
 
+protected:
+  // A language change shows the form's texts in the new language.
+  void changeEvent(QEvent* event) override;
+
 private slots:
   void onSymptomToggled(bool pState);
   void onColorAttenuationToggled(bool pState);

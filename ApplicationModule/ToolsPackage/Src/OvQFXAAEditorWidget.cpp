@@ -5,6 +5,8 @@
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "ViewPackage/OvScreenPass.h"
 
+#include <QEvent>
+
 namespace OvApplication {
 
 namespace {
@@ -28,6 +30,13 @@ OvQFXAAEditorWidget::OvQFXAAEditorWidget(OvScene::OvSceneNode* node, QWidget* pa
 }
 
 OvQFXAAEditorWidget::~OvQFXAAEditorWidget() = default;
+
+void OvQFXAAEditorWidget::changeEvent(QEvent* event)
+{
+  if (event->type() == QEvent::LanguageChange)
+    retranslateUi(this);
+  QWidget::changeEvent(event);
+}
 
 void OvQFXAAEditorWidget::initialize()
 {

@@ -5,6 +5,8 @@
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "ViewPackage/OvScreenPass.h"
 
+#include <QEvent>
+
 namespace OvApplication {
 
 namespace {
@@ -44,6 +46,13 @@ OvQFakeHDREditorWidget::OvQFakeHDREditorWidget(OvScene::OvSceneNode* node, QWidg
 }
 
 OvQFakeHDREditorWidget::~OvQFakeHDREditorWidget() = default;
+
+void OvQFakeHDREditorWidget::changeEvent(QEvent* event)
+{
+  if (event->type() == QEvent::LanguageChange)
+    retranslateUi(this);
+  QWidget::changeEvent(event);
+}
 
 void OvQFakeHDREditorWidget::initialize()
 {

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+#include <QEvent>
+
 namespace OvApplication {
 
 namespace {
@@ -52,6 +54,13 @@ OvQGlowEditorWidget::OvQGlowEditorWidget(OvScene::OvSceneNode* node, QWidget* pa
 }
 
 OvQGlowEditorWidget::~OvQGlowEditorWidget() = default;
+
+void OvQGlowEditorWidget::changeEvent(QEvent* event)
+{
+  if (event->type() == QEvent::LanguageChange)
+    retranslateUi(this);
+  QWidget::changeEvent(event);
+}
 
 void OvQGlowEditorWidget::initialize()
 {

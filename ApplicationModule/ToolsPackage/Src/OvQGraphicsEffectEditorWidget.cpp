@@ -2,6 +2,8 @@
 
 #include <QLayout>
 
+#include <QEvent>
+
 namespace OvApplication {
 
 OvQGraphicsEffectEditorWidget::OvQGraphicsEffectEditorWidget(OvScene::OvSceneNode* node, OvScene::OvCameraNode* camera,
@@ -21,5 +23,12 @@ OvQGraphicsEffectEditorWidget::OvQGraphicsEffectEditorWidget(OvScene::OvSceneNod
 }
 
 OvQGraphicsEffectEditorWidget::~OvQGraphicsEffectEditorWidget() = default;
+
+void OvQGraphicsEffectEditorWidget::changeEvent(QEvent* event)
+{
+  if (event->type() == QEvent::LanguageChange)
+    retranslateUi(this);
+  QWidget::changeEvent(event);
+}
 
 } // namespace OvApplication

@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+#include <QEvent>
+
 namespace OvApplication {
 
 namespace {
@@ -55,6 +57,13 @@ OvQSymptomEditorWidget::OvQSymptomEditorWidget(OvScene::OvSceneNode* node, QWidg
 }
 
 OvQSymptomEditorWidget::~OvQSymptomEditorWidget() = default;
+
+void OvQSymptomEditorWidget::changeEvent(QEvent* event)
+{
+  if (event->type() == QEvent::LanguageChange)
+    retranslateUi(this);
+  QWidget::changeEvent(event);
+}
 
 void OvQSymptomEditorWidget::initialize()
 {

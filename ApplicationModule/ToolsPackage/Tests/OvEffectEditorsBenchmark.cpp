@@ -1,9 +1,9 @@
 // One 1280 x 720 frame of a scene on an off-screen EGL canvas of Mesa with four post effects
 // switched on through their editors (FXAA, fixed tone mapping, symptoms with colour
-// attenuation, glow with its starting blur: 7 of the 14 passes they make render) against the same frame with
-// the effects switched off, in one run. The scene is three coloured quads drawn by a camera
-// pass into its own frame buffer; each frame ends with glFinish, and both sides check a
-// pixel of the red quad (grey with the effects, red without).
+// attenuation, glow with its starting blur: 7 of the 14 passes they make render) against the
+// same frame with the effects switched off, in one run. The scene is three coloured quads
+// drawn by a camera pass into its own frame buffer; each frame ends with glFinish, and both
+// sides check a pixel of the red quad (grey with the effects, red without).
 
 #include "ToolsPackage/OvQFXAAEditorWidget.h"
 #include "ToolsPackage/OvQFakeHDREditorWidget.h"

@@ -67,7 +67,18 @@ inline OvFoundation::OvField shaderValue(OvGraphics::OvScreenPass& pass, const s
   return value;
 }
 
-// The float value, or NaN-free sentinel -1000 when there is none (no shader value here is).
+// True once the program of the pass's default label made the define of that name.
+inline bool isDefineOfProgram(OvGraphics::OvScreenPass& pass, const std::string& name)
+{
+  const OvGraphics::OvAutoParameterSet* set =
+      pass.getShader()->getAutoParameterSetByLabelId(OvGraphics::OvProgramLabelManager::cDefaultLabelId);
+  for (unsigned i = 0; set != nullptr && i < set->getNbDefineParameters(); ++i)
+    if (set->getDefineParameter(i)->getParameterName() == name)
+      return true;
+  return false;
+}
+
+// The float value, or -1000 when there is none (no shader value of the editors is).
 inline float floatValue(OvGraphics::OvScreenPass& pass, const std::string& name)
 {
   const OvFoundation::OvField value = shaderValue(pass, name);

@@ -50,6 +50,14 @@ TEST_F(OvEffectPixelsTest, FullColourAttenuationTurnsRedAndGreenGrey)
   }
   EXPECT_LT(at(grey, 16, 32)[1], at(grey, 48, 32)[1]) << "the green half is the lighter grey";
 
+  // The program now holds the define: unchecking writes it there, and the colour returns.
+  ASSERT_TRUE(Testing::isDefineOfProgram(*Testing::findPass(*mScene, "AttenuationPass"), "USE_COLOR_ATTENUATION"));
+  click(control<QCheckBox>(editor, "mColorAttenuationCheckBox"));
+  EXPECT_EQ(Testing::floatValue(*Testing::findPass(*mScene, "AttenuationPass"), "USE_COLOR_ATTENUATION"), 0.0f);
+  EXPECT_EQ(at(frame(), 16, 32), at(plain, 16, 32));
+  click(control<QCheckBox>(editor, "mColorAttenuationCheckBox"));
+  EXPECT_EQ(frame(), grey);
+
   click(control<QGroupBox>(editor, "mSymptomGroupBox"));
   EXPECT_EQ(frame(), plain) << "switched off, the scene is untouched";
 }

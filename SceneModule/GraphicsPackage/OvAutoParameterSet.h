@@ -70,6 +70,9 @@ public:
   // size; otherwise it waits as an init value.
   template <class T> void setParameterValue(const std::string& name, const T& value, uint32_t index);
   void setParameterValue(const std::string& name, const OvFoundation::OvField& value, uint32_t index);
+  // The same for a "#define" parameter: written when a define of that name exists and the
+  // index is below its size, otherwise kept as an init value that applies once it exists.
+  template <class T> void setDefineParameterValue(const std::string& name, const T& value, uint32_t index);
 
   bool getInitParameterValue(const std::string& name, OvFoundation::OvField& value, uint32_t index) const;
 
@@ -113,3 +116,17 @@ private:
 };
 
 } // namespace OvGraphics
+
+#include "FieldPackage/OvField.h"
+#include "GraphicsPackage/OvAutoParameter.h"
+
+template <class T>
+void OvGraphics::OvAutoParameterSet::setDefineParameterValue(const std::string& name, const T& value, uint32_t index)
+{
+  if (OvAutoParameter* parameter = getDefineParameter(name))
+    if (index < parameter->getSize()) {
+      parameter->setValue(value, index);
+      return;
+    }
+  setInitParameterValue(name, OvFoundation::OvField(value), index);
+}

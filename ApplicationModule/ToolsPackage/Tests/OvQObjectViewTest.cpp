@@ -5,6 +5,7 @@
 #include "QtIntegration/Tests/OvApplicationTestEnvironment.h"
 
 #include <QDrag>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMetaMethod>
 #include <QMimeData>

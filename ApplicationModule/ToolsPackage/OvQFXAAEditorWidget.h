@@ -1,0 +1,54 @@
+#pragma once
+
+#include "OvApplicationExport.h"
+
+#include "ui_OvQFXAAWidget.h"
+
+#include <QWidget>
+
+namespace OvGraphics {
+class OvScreenPass;
+}
+namespace OvScene {
+class OvSceneNode;
+}
+
+namespace OvApplication {
+
+// Switches fast approximate anti-aliasing on and off for one scene node and tunes it: one
+// screen pass "FXAAPass" (priority 50), created the first time the group box is checked
+// while a node is set, with the controls' current values. Keeps plain pointers to the node
+// (not owned) and to its pass, which lives on the node; the pass is destroyed only when the
+// node is set to null, and deleting the editor leaves it on the node as it was. GUI thread.
+class OV_APPLICATION_API OvQFXAAEditorWidget : public QWidget, private Ui_OvQFXAAWidget
+{
+  Q_OBJECT
+
+public:
+  explicit OvQFXAAEditorWidget(QWidget* parent = nullptr);
+  OvQFXAAEditorWidget(OvScene::OvSceneNode* node, QWidget* parent);
+  ~OvQFXAAEditorWidget() override;
+
+  // The pass leaves the current node for `node`; null destroys it and unchecks the group box.
+  // Never creates a pass.
+  void setSceneNode(OvScene::OvSceneNode* node);
+  OvScene::OvSceneNode* getSceneNode() const { return mSceneNode; }
+
+protected:
+  // A language change shows the form's texts in the new language.
+  void changeEvent(QEvent* event) override;
+
+private slots:
+  void onFXAAGroupBoxToggled(bool pState);
+  void onReduceMulChanged(double pValue);
+  void onSpanMaxChanged(double pValue);
+  void onSubPixShiftChanged(double pValue);
+
+private:
+  void initialize();
+
+  OvScene::OvSceneNode* mSceneNode = nullptr;
+  OvGraphics::OvScreenPass* mFXAAPass = nullptr;
+};
+
+} // namespace OvApplication

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "OvApplicationExport.h"
+
+#include "ui_OvQGlowEditorWidget.h"
+
+#include <QWidget>
+
+namespace OvGraphics {
+class OvScreenPass;
+}
+namespace OvScene {
+class OvSceneNode;
+}
+
+namespace OvApplication {
+
+// Glow on the image of one scene node: "GlowThresholdPass" extracts the parts whose
+// intensity lies in the threshold range, "GlowBlurXPass" and "GlowBlurYPass" blur them at
+// full, half or quarter size, and "GlowFinalPass" adds them back with the addition factor.
+// The chain is created the first time the effect is switched on while a node is set, with
+// the controls' values; it lives on the node and is destroyed only when the node is set to
+// null. The node is not owned. GUI thread.
+class OV_APPLICATION_API OvQGlowEditorWidget : public QWidget, private Ui_OvQGlowEditorWidget
+{
+  Q_OBJECT
+
+public:
+  explicit OvQGlowEditorWidget(QWidget* parent = nullptr);
+  OvQGlowEditorWidget(OvScene::OvSceneNode* node, QWidget* parent);
+  ~OvQGlowEditorWidget() override;
+
+  // The passes leave the current node for `node`; null destroys them and unchecks the group
+  // box. Never creates a pass.
+  void setSceneNode(OvScene::OvSceneNode* node);
+  OvScene::OvSceneNode* getSceneNode() const { return mSceneNode; }
+
+  // The four passes together, when they exist; these act on the passes only and hide
+  // QWidget's functions of the same names.
+  void setEnabled(bool enable);
+  bool isEnabled() const;
+
+protected:
+  // A language change shows the form's texts in the new language.
+  void changeEvent(QEvent* event) override;
+
+private slots:
+  void onGlowToggled(bool pState);
+  void onMinIntensityChanged(double pValue);
+  void onMaxIntensityChanged(double pValue);
+  void onSeparateComponentsToggled(bool pState);
+  void onBlur1Toggled(bool pState);
+  void onBlur2Toggled(bool pState);
+  void onBlur3Toggled(bool pState);
+  void onBlur4Toggled(bool pState);
+  void onCompositingFactorChanged(double pValue);
+
+private:
+  void initialize();
+  void addScreenPass();
+  void setMinIntensity(double value);
+  void setMaxIntensity(double value);
+  void setSeparateComponentsEnabled(bool enabled);
+  // The threshold pass at size (n, n), FRAME_RATIO 2^n and CONVOLUTION c on both blur passes.
+  void setSeparateGaussianBlur(int n, unsigned int c);
+  void setCompositingFactor(double value);
+
+  OvScene::OvSceneNode* mSceneNode = nullptr;
+  // Threshold (the marker), blur X, blur Y, compositing.
+  OvGraphics::OvScreenPass* mPasses[4] = {nullptr, nullptr, nullptr, nullptr};
+};
+
+} // namespace OvApplication

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "OvApplicationExport.h"
+
+#include "ui_OvQSymptomEditorWidget.h"
+
+#include <QWidget>
+
+namespace OvGraphics {
+class OvScreenPass;
+}
+namespace OvScene {
+class OvSceneNode;
+}
+
+namespace OvApplication {
+
+// Degrades the image of one scene node: "AttenuationPass" mixes each pixel toward its grey
+// (colour attenuation) and toward a target luminance, a constant or the scene's average that
+// "OvAttenuateLuminancePass" measures (contrast attenuation); "GaussianBlurXPass" and
+// "GaussianBlurYPass" optionally blur the result at full, half or quarter size. The chain is
+// created the first time the effect is switched on while a node is set, with the controls'
+// state; it lives on the node and is destroyed only when the node is set to null. The node
+// is not owned. GUI thread.
+class OV_APPLICATION_API OvQSymptomEditorWidget : public QWidget, private Ui_OvQSymptomEditorWidget
+{
+  Q_OBJECT
+
+public:
+  explicit OvQSymptomEditorWidget(QWidget* parent = nullptr);
+  OvQSymptomEditorWidget(OvScene::OvSceneNode* node, QWidget* parent);
+  ~OvQSymptomEditorWidget() override;
+
+  // The passes leave the current node for `node`; null destroys them and unchecks the group
+  // box. Never creates a pass.
+  void setSceneNode(OvScene::OvSceneNode* node);
+  OvScene::OvSceneNode* getSceneNode() const { return mSceneNode; }
+
+  // The attenuation pass, the blur passes while the blur group is checked and the luminance
+  // pass while "Computed From Scene" is chosen; these act on the passes only and hide
+  // QWidget's functions of the same names.
+  void setEnabled(bool enable);
+  bool isEnabled() const;
+
+protected:
+  // A language change shows the form's texts in the new language.
+  void changeEvent(QEvent* event) override;
+
+private slots:
+  void onSymptomToggled(bool pState);
+  void onColorAttenuationToggled(bool pState);
+  void onColorAttenuationChanged(double pValue);
+  void onContrastAttenuationToggled(bool pState);
+  void onContrastAttenuationChanged(double pValue);
+  void onStaticLuminanceChanged(double pValue);
+  void onStaticLuminanceToggled(bool pState);
+  void onDynamicLuminanceToggled(bool pState);
+  void onBlurToggled(bool pState);
+  void onBlur1Toggled(bool pState);
+  void onBlur2Toggled(bool pState);
+  void onBlur3Toggled(bool pState);
+
+private:
+  void initialize();
+  void addScreenPass();
+  void disableSeparateGaussianBlur();
+  // Both blur passes on, the attenuation pass at size (n, n), FRAME_RATIO 2^n and
+  // CONVOLUTION c on both blur passes.
+  void enableSeparateGaussianBlur(int n, unsigned int c);
+  void setColorAttenuationEnabled(bool enabled);
+  void setContrastAttenuationEnabled(bool enabled);
+  void setDynamicLuminanceEnabled(bool enabled);
+  void setColorContrastStatic(double colour, double contrast, double luminance);
+  void setColorAttenuation(double value);
+  void setContrastAttenuation(double value);
+  void setStaticLuminance(double value);
+  void sendControlVector();
+
+  OvScene::OvSceneNode* mSceneNode = nullptr;
+  // Attenuation (the marker), blur X, blur Y, luminance.
+  OvGraphics::OvScreenPass* mPasses[4] = {nullptr, nullptr, nullptr, nullptr};
+};
+
+} // namespace OvApplication

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "MathPackage/OvVec3.h"
+
+#include <cstddef>
+#include <string>
+
+namespace OvGraphics {
+class OvScreenPass;
+}
+namespace OvScene {
+class OvSceneNode;
+}
+
+namespace OvApplication {
+
+// One screen pass of an effect chain: what differs between the passes of the effect editors.
+// Every pass renders into a frame buffer of its own with one colour buffer, under the default
+// program label and the power-of-two resize mode.
+struct OvEffectPassRecord
+{
+  const char* name;
+  float priority;
+  int width;
+  int height;
+  const char* colorFormat;
+  bool depth;
+  bool secondFlag;
+  unsigned mipmapMask;
+  // False for a pass that makes an intermediate image: later passes keep reading the image
+  // before it as "PreviousPass".
+  bool previousPassOutput;
+  const char* vertexSource;
+  const char* fragmentSource;
+};
+
+// The new, enabled pass with the two sources of the embedded shader library added to its
+// shader under the default label, vertex source first. The caller owns it (no reference is
+// taken) and ends it with destroy().
+OvGraphics::OvScreenPass* createEffectPass(const OvEffectPassRecord& record);
+
+// Shader values of a pass's default-label parameter set; nothing for a null pass or when the
+// shader gives no set. A value the program does not hold yet waits as an init value.
+void setEffectUniform(OvGraphics::OvScreenPass* pass, const std::string& name, float value);
+void setEffectUniform(OvGraphics::OvScreenPass* pass, const std::string& name,
+                      const OvFoundation::OvVec3<float>& value);
+void setEffectDefine(OvGraphics::OvScreenPass* pass, const std::string& name, float value);
+void setEffectPassEnabled(OvGraphics::OvScreenPass* pass, bool enabled);
+
+// Moves a chain of `count` passes (null pointers while the chain does not exist, passes[0]
+// its marker) from `current` to `node`: nothing for the same node; the passes leave the
+// current node and join `node` in table order. A null `node` destroys the chain and nulls
+// the pointers. Returns true when the chain was destroyed, so that the caller unchecks its
+// group box. `current` becomes `node`.
+bool moveEffectChain(OvScene::OvSceneNode*& current, OvScene::OvSceneNode* node, OvGraphics::OvScreenPass** passes,
+                     std::size_t count);
+
+// Adds each pass of the chain to the node in table order; nothing for a null node.
+void addEffectChain(OvScene::OvSceneNode* node, OvGraphics::OvScreenPass* const* passes, std::size_t count);
+
+} // namespace OvApplication

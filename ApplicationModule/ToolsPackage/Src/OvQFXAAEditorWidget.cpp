@@ -1,0 +1,86 @@
+#include "ToolsPackage/OvQFXAAEditorWidget.h"
+
+#include "OvEffectPasses.h"
+
+#include "SceneGraphPackage/OvSceneNode.h"
+#include "ViewPackage/OvScreenPass.h"
+
+#include <QEvent>
+
+namespace OvApplication {
+
+namespace {
+
+const OvEffectPassRecord cFXAAPass = {"FXAAPass",       50.0f,           0, 0, "RGBA8", true, false, 0, true,
+                                      "OvFXAA_vp.glsl", "OvFXAA_fp.glsl"};
+
+} // namespace
+
+OvQFXAAEditorWidget::OvQFXAAEditorWidget(QWidget* parent)
+  : OvQFXAAEditorWidget(nullptr, parent)
+{
+}
+
+OvQFXAAEditorWidget::OvQFXAAEditorWidget(OvScene::OvSceneNode* node, QWidget* parent)
+  : QWidget(parent)
+  , mSceneNode(node)
+{
+  setupUi(this);
+  initialize();
+}
+
+OvQFXAAEditorWidget::~OvQFXAAEditorWidget() = default;
+
+void OvQFXAAEditorWidget::changeEvent(QEvent* event)
+{
+  if (event->type() == QEvent::LanguageChange)
+    retranslateUi(this);
+  QWidget::changeEvent(event);
+}
+
+void OvQFXAAEditorWidget::initialize()
+{
+  mSpanMaxSpinBox->setValue(8.0);
+  mReduceMulSpinBox->setValue(0.0);
+  mSubPixShiftSpinBox->setValue(0.0);
+  connect(mFXAAGroupBox, SIGNAL(toggled(bool)), this, SLOT(onFXAAGroupBoxToggled(bool)));
+  connect(mSpanMaxSpinBox, SIGNAL(valueChanged(double)), this, SLOT(onSpanMaxChanged(double)));
+  connect(mReduceMulSpinBox, SIGNAL(valueChanged(double)), this, SLOT(onReduceMulChanged(double)));
+  connect(mSubPixShiftSpinBox, SIGNAL(valueChanged(double)), this, SLOT(onSubPixShiftChanged(double)));
+}
+
+void OvQFXAAEditorWidget::setSceneNode(OvScene::OvSceneNode* node)
+{
+  if (moveEffectChain(mSceneNode, node, &mFXAAPass, 1))
+    mFXAAGroupBox->setChecked(false);
+}
+
+void OvQFXAAEditorWidget::onFXAAGroupBoxToggled(bool pState)
+{
+  if (mSceneNode != nullptr && mFXAAPass == nullptr && pState) {
+    mFXAAPass = createEffectPass(cFXAAPass);
+    addEffectChain(mSceneNode, &mFXAAPass, 1);
+    // The new pass shows what the controls show, also values set while it did not exist.
+    onSpanMaxChanged(mSpanMaxSpinBox->value());
+    onReduceMulChanged(mReduceMulSpinBox->value());
+    onSubPixShiftChanged(mSubPixShiftSpinBox->value());
+  }
+  setEffectPassEnabled(mFXAAPass, pState);
+}
+
+void OvQFXAAEditorWidget::onReduceMulChanged(double pValue)
+{
+  setEffectUniform(mFXAAPass, "FXAA_REDUCE_MUL", float(pValue));
+}
+
+void OvQFXAAEditorWidget::onSpanMaxChanged(double pValue)
+{
+  setEffectUniform(mFXAAPass, "FXAA_SPAN_MAX", float(pValue));
+}
+
+void OvQFXAAEditorWidget::onSubPixShiftChanged(double pValue)
+{
+  setEffectUniform(mFXAAPass, "FXAA_SUBPIX_SHIFT", float(pValue));
+}
+
+} // namespace OvApplication

@@ -1,0 +1,203 @@
+#include "ToolsPackage/OvQFakeHDREditorWidget.h"
+
+#include "OvEffectPasses.h"
+
+#include "SceneGraphPackage/OvSceneNode.h"
+#include "ViewPackage/OvScreenPass.h"
+
+#include <QEvent>
+
+namespace OvApplication {
+
+namespace {
+
+enum : std::size_t
+{
+  eToneMappingFakeHDR,
+  eToneMappingLum,
+  eToneMappingLumAndTime,
+  eToneMappingLumStore,
+  eToneMappingDynamicToneMapping,
+  eToneMappingNbPasses
+};
+
+const OvEffectPassRecord cToneMappingPasses[eToneMappingNbPasses] = {
+    {"FakeHDRPass", 20.0f, 0, 0, "RGBA8", true, false, 0, true, "OvEffects_vp.glsl", "OvFakeHDR_fp.glsl"},
+    {"LumPass", 1.0f, 32, 32, "RGBA8", false, true, 1, false, "OvEffects_vp.glsl", "OvLuminance_fp.glsl"},
+    {"LumAndTimePass", 2.0f, 1, 1, "RGBA32F", false, true, 0, false, "OvEffects_vp.glsl",
+     "OvLuminanceWithTime_fp.glsl"},
+    {"LumStorePass", 3.0f, 1, 1, "RGBA32F", false, true, 0, false, "OvEffects_vp.glsl", "OvLuminanceStorage_fp.glsl"},
+    {"DynamicToneMappingPass", 20.0f, 0, 0, "RGBA32F", false, true, 0, true, "OvEffects_vp.glsl",
+     "OvDynamicToneMapping_fp.glsl"}};
+
+} // namespace
+
+OvQFakeHDREditorWidget::OvQFakeHDREditorWidget(QWidget* parent)
+  : OvQFakeHDREditorWidget(nullptr, parent)
+{
+}
+
+OvQFakeHDREditorWidget::OvQFakeHDREditorWidget(OvScene::OvSceneNode* node, QWidget* parent)
+  : QWidget(parent)
+  , mSceneNode(node)
+{
+  setupUi(this);
+  initialize();
+}
+
+OvQFakeHDREditorWidget::~OvQFakeHDREditorWidget() = default;
+
+void OvQFakeHDREditorWidget::changeEvent(QEvent* event)
+{
+  if (event->type() == QEvent::LanguageChange)
+    retranslateUi(this);
+  QWidget::changeEvent(event);
+}
+
+void OvQFakeHDREditorWidget::initialize()
+{
+  mFakeHDRGroupBox->setChecked(false);
+  mGammaSpinBox->setValue(1.2);
+  mExposureSpinBox->setValue(-0.4);
+  mPowerSpinBox->setValue(2.2);
+  mStabilizationSpeedSpinBox->setValue(0.25);
+  connect(mFakeHDRGroupBox, SIGNAL(toggled(bool)), this, SLOT(onGroupBoxToggled(bool)));
+  connect(mGammaSpinBox, SIGNAL(valueChanged(double)), this, SLOT(onGammaChanged(double)));
+  connect(mExposureSpinBox, SIGNAL(valueChanged(double)), this, SLOT(onExposureChanged(double)));
+  connect(mPowerSpinBox, SIGNAL(valueChanged(double)), this, SLOT(onPowerChanged(double)));
+  connect(mStabilizationSpeedSpinBox, SIGNAL(valueChanged(double)), this, SLOT(onStabilizationSpeedChanged(double)));
+  connect(mDtmCheckBox, SIGNAL(toggled(bool)), this, SLOT(onDynamicToggled(bool)));
+}
+
+bool OvQFakeHDREditorWidget::hasDynamicChain() const
+{
+  return mPasses[eToneMappingLum] != nullptr && mPasses[eToneMappingLumAndTime] != nullptr &&
+         mPasses[eToneMappingLumStore] != nullptr && mPasses[eToneMappingDynamicToneMapping] != nullptr;
+}
+
+void OvQFakeHDREditorWidget::setSceneNode(OvScene::OvSceneNode* node)
+{
+  if (moveEffectChain(mSceneNode, node, mPasses, eToneMappingNbPasses))
+    mFakeHDRGroupBox->setChecked(false);
+}
+
+void OvQFakeHDREditorWidget::addScreenPass(bool enable)
+{
+  bool created = false;
+  if (mSceneNode != nullptr && mPasses[eToneMappingFakeHDR] == nullptr) {
+    mPasses[eToneMappingFakeHDR] = createEffectPass(cToneMappingPasses[eToneMappingFakeHDR]);
+    addEffectChain(mSceneNode, &mPasses[eToneMappingFakeHDR], 1);
+    created = true;
+  }
+  if (mSceneNode != nullptr && mPasses[eToneMappingLum] == nullptr && mPasses[eToneMappingLumAndTime] == nullptr &&
+      mPasses[eToneMappingLumStore] == nullptr && mPasses[eToneMappingDynamicToneMapping] == nullptr) {
+    for (std::size_t i = eToneMappingLum; i < eToneMappingNbPasses; ++i) {
+      mPasses[i] = createEffectPass(cToneMappingPasses[i]);
+      if (i == eToneMappingLumAndTime)
+        setEffectDefine(mPasses[i], "BIAS_LUMINANCE_TEXTURE", 5.0f);
+    }
+    addEffectChain(mSceneNode, &mPasses[eToneMappingLum], eToneMappingNbPasses - eToneMappingLum);
+    created = true;
+  }
+  if (created) {
+    // New passes show what the controls show, also values set while they did not exist.
+    setGamma(mGammaSpinBox->value());
+    setExposure(mExposureSpinBox->value());
+    setPower(mPowerSpinBox->value());
+    setSpeed(mStabilizationSpeedSpinBox->value());
+  }
+  setEnabled(enable);
+}
+
+void OvQFakeHDREditorWidget::setEnabled(bool enable)
+{
+  const bool dynamic = mDtmCheckBox->isChecked();
+  setEffectPassEnabled(mPasses[eToneMappingFakeHDR], enable && !dynamic);
+  if (hasDynamicChain())
+    for (std::size_t i = eToneMappingLum; i < eToneMappingNbPasses; ++i)
+      mPasses[i]->setEnabled(enable && dynamic);
+}
+
+bool OvQFakeHDREditorWidget::isEnabled() const
+{
+  const bool dynamic = mDtmCheckBox->isChecked();
+  if (mPasses[eToneMappingFakeHDR] != nullptr && !dynamic)
+    return mPasses[eToneMappingFakeHDR]->isEnabled();
+  if (hasDynamicChain() && dynamic) {
+    for (std::size_t i = eToneMappingLum; i < eToneMappingNbPasses; ++i)
+      if (!mPasses[i]->isEnabled())
+        return false;
+    return true;
+  }
+  return false;
+}
+
+void OvQFakeHDREditorWidget::setDynamicEnabled(bool dynamic)
+{
+  setEffectPassEnabled(mPasses[eToneMappingFakeHDR], !dynamic);
+  if (hasDynamicChain())
+    for (std::size_t i = eToneMappingLum; i < eToneMappingNbPasses; ++i)
+      mPasses[i]->setEnabled(dynamic);
+}
+
+void OvQFakeHDREditorWidget::setExposure(double exposure)
+{
+  if (mPasses[eToneMappingFakeHDR] != nullptr)
+    setEffectUniform(mPasses[eToneMappingFakeHDR], "uExposure", float(exposure));
+}
+
+void OvQFakeHDREditorWidget::setGamma(double gamma)
+{
+  if (mPasses[eToneMappingFakeHDR] == nullptr)
+    return;
+  setEffectUniform(mPasses[eToneMappingFakeHDR], "uGamma", float(gamma));
+  setEffectUniform(mPasses[eToneMappingDynamicToneMapping], "uGamma", float(gamma));
+}
+
+void OvQFakeHDREditorWidget::setPower(double power)
+{
+  if (mPasses[eToneMappingFakeHDR] == nullptr)
+    return;
+  setEffectUniform(mPasses[eToneMappingFakeHDR], "uLDRPower", float(power));
+  setEffectUniform(mPasses[eToneMappingDynamicToneMapping], "uLDRPower", float(power));
+}
+
+void OvQFakeHDREditorWidget::setSpeed(double speed)
+{
+  if (mPasses[eToneMappingFakeHDR] != nullptr)
+    setEffectUniform(mPasses[eToneMappingLumAndTime], "uStabilizationSpeed", float(speed));
+}
+
+void OvQFakeHDREditorWidget::onGroupBoxToggled(bool pState)
+{
+  addScreenPass(pState);
+}
+
+void OvQFakeHDREditorWidget::onGammaChanged(double pValue)
+{
+  setGamma(pValue);
+}
+
+void OvQFakeHDREditorWidget::onExposureChanged(double pValue)
+{
+  setExposure(pValue);
+}
+
+void OvQFakeHDREditorWidget::onPowerChanged(double pValue)
+{
+  setPower(pValue);
+}
+
+void OvQFakeHDREditorWidget::onStabilizationSpeedChanged(double pValue)
+{
+  setSpeed(pValue);
+}
+
+void OvQFakeHDREditorWidget::onDynamicToggled(bool pState)
+{
+  setDynamicEnabled(pState);
+  mExposureSpinBox->setEnabled(!pState);
+  mStabilizationSpeedSpinBox->setEnabled(pState);
+}
+
+} // namespace OvApplication

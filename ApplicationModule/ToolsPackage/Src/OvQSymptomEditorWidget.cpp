@@ -1,0 +1,290 @@
+#include "ToolsPackage/OvQSymptomEditorWidget.h"
+
+#include "OvEffectPasses.h"
+
+#include "GraphicsPackage/OvShader.h"
+#include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/OvTextureUnitState.h"
+#include "SceneGraphPackage/OvSceneNode.h"
+#include "ViewPackage/OvScreenPass.h"
+
+#include <cmath>
+
+#include <QEvent>
+
+namespace OvApplication {
+
+namespace {
+
+enum : std::size_t
+{
+  eSymptomAttenuation,
+  eSymptomBlurX,
+  eSymptomBlurY,
+  eSymptomLuminance,
+  eSymptomNbPasses
+};
+
+const OvEffectPassRecord cSymptomPasses[eSymptomNbPasses] = {
+    {"AttenuationPass", 40.2f, 0, 0, "RGBA8", false, true, 0, true, "OvEffects_vp.glsl", "OvAttenuate_fp.glsl"},
+    {"GaussianBlurXPass", 40.3f, 0, 0, "RGBA8", false, true, 0, true, "OvEffects_vp.glsl",
+     "OvSeparateGaussianBlurX_fp.glsl"},
+    {"GaussianBlurYPass", 40.4f, 0, 0, "RGBA8", false, true, 0, true, "OvEffects_vp.glsl",
+     "OvSeparateGaussianBlurY_fp.glsl"},
+    {"OvAttenuateLuminancePass", 40.1f, 128, 128, "RGBA8", false, true, 1, false, "OvEffects_vp.glsl",
+     "OvLuminance_fp.glsl"}};
+
+// The blur options in button order: attenuation pass size n, convolution c.
+const struct
+{
+  int n;
+  unsigned c;
+} cSymptomBlurs[3] = {{0, 10}, {-1, 10}, {-2, 20}};
+
+} // namespace
+
+OvQSymptomEditorWidget::OvQSymptomEditorWidget(QWidget* parent)
+  : OvQSymptomEditorWidget(nullptr, parent)
+{
+}
+
+OvQSymptomEditorWidget::OvQSymptomEditorWidget(OvScene::OvSceneNode* node, QWidget* parent)
+  : QWidget(parent)
+  , mSceneNode(node)
+{
+  setupUi(this);
+  initialize();
+}
+
+OvQSymptomEditorWidget::~OvQSymptomEditorWidget() = default;
+
+void OvQSymptomEditorWidget::changeEvent(QEvent* event)
+{
+  if (event->type() == QEvent::LanguageChange)
+    retranslateUi(this);
+  QWidget::changeEvent(event);
+}
+
+void OvQSymptomEditorWidget::initialize()
+{
+  mSymptomGroupBox->setChecked(false);
+  mColorAttenuationCheckBox->setChecked(false);
+  mContrastAttenuationCheckBox->setChecked(false);
+  mBlurGroupBox->setChecked(false);
+  mColorAttenuationSpinBox->setValue(0.5);
+  mContrastAttenuationSpinBox->setValue(0.5);
+  mStaticLuminanceSpinBox->setValue(0.5);
+  mStaticLuminanceRadioButton->setChecked(true);
+  mBlur1RadioButton->setChecked(true);
+  connect(mSymptomGroupBox, SIGNAL(toggled(bool)), this, SLOT(onSymptomToggled(bool)));
+  connect(mColorAttenuationCheckBox, SIGNAL(toggled(bool)), this, SLOT(onColorAttenuationToggled(bool)));
+  connect(mContrastAttenuationCheckBox, SIGNAL(toggled(bool)), this, SLOT(onContrastAttenuationToggled(bool)));
+  connect(mColorAttenuationSpinBox, SIGNAL(valueChanged(double)), this, SLOT(onColorAttenuationChanged(double)));
+  connect(mContrastAttenuationSpinBox, SIGNAL(valueChanged(double)), this, SLOT(onContrastAttenuationChanged(double)));
+  connect(mStaticLuminanceSpinBox, SIGNAL(valueChanged(double)), this, SLOT(onStaticLuminanceChanged(double)));
+  connect(mStaticLuminanceRadioButton, SIGNAL(toggled(bool)), this, SLOT(onStaticLuminanceToggled(bool)));
+  connect(mDynamicLuminanceRadioButton, SIGNAL(toggled(bool)), this, SLOT(onDynamicLuminanceToggled(bool)));
+  connect(mBlurGroupBox, SIGNAL(toggled(bool)), this, SLOT(onBlurToggled(bool)));
+  connect(mBlur1RadioButton, SIGNAL(toggled(bool)), this, SLOT(onBlur1Toggled(bool)));
+  connect(mBlur2RadioButton, SIGNAL(toggled(bool)), this, SLOT(onBlur2Toggled(bool)));
+  connect(mBlur3RadioButton, SIGNAL(toggled(bool)), this, SLOT(onBlur3Toggled(bool)));
+}
+
+void OvQSymptomEditorWidget::setSceneNode(OvScene::OvSceneNode* node)
+{
+  if (moveEffectChain(mSceneNode, node, mPasses, eSymptomNbPasses))
+    mSymptomGroupBox->setChecked(false);
+}
+
+void OvQSymptomEditorWidget::addScreenPass()
+{
+  if (mSceneNode == nullptr || mPasses[eSymptomAttenuation] != nullptr)
+    return;
+  for (std::size_t i = 0; i < eSymptomNbPasses; ++i)
+    mPasses[i] = createEffectPass(cSymptomPasses[i]);
+  if (OvGraphics::OvShader* shader =
+          mPasses[eSymptomAttenuation] != nullptr ? mPasses[eSymptomAttenuation]->editShader() : nullptr) {
+    shader->insertTextureUnitState(OvGraphics::OvTextureUnitState::create(), shader->getNbTextureUnitStates());
+    if (OvGraphics::OvTextureUnitState* unit = shader->editTextureUnitState(0))
+      unit->setTexture(OvGraphics::OvTexture::create());
+  }
+  // The weights of the luminance the contrast attenuation aims at.
+  setEffectDefine(mPasses[eSymptomLuminance], "WEIGHT_R", 0.2989f);
+  setEffectDefine(mPasses[eSymptomLuminance], "WEIGHT_G", 0.5866f);
+  setEffectDefine(mPasses[eSymptomLuminance], "WEIGHT_B", 0.1145f);
+  addEffectChain(mSceneNode, mPasses, eSymptomNbPasses);
+}
+
+void OvQSymptomEditorWidget::setEnabled(bool enable)
+{
+  if (mPasses[eSymptomAttenuation] == nullptr)
+    return;
+  mPasses[eSymptomAttenuation]->setEnabled(enable);
+  setEffectPassEnabled(mPasses[eSymptomBlurX], enable && mBlurGroupBox->isChecked());
+  setEffectPassEnabled(mPasses[eSymptomBlurY], enable && mBlurGroupBox->isChecked());
+  setEffectPassEnabled(mPasses[eSymptomLuminance], enable && mDynamicLuminanceRadioButton->isChecked());
+}
+
+bool OvQSymptomEditorWidget::isEnabled() const
+{
+  return mPasses[eSymptomAttenuation] != nullptr && mPasses[eSymptomAttenuation]->isEnabled();
+}
+
+void OvQSymptomEditorWidget::onSymptomToggled(bool pState)
+{
+  if (!pState || mPasses[eSymptomAttenuation] != nullptr) {
+    setEnabled(pState);
+    return;
+  }
+  addScreenPass();
+  setEffectPassEnabled(mPasses[eSymptomAttenuation], true);
+  onColorAttenuationToggled(mColorAttenuationCheckBox->isChecked());
+  onContrastAttenuationToggled(mContrastAttenuationCheckBox->isChecked());
+  if (mStaticLuminanceRadioButton->isChecked())
+    onStaticLuminanceToggled(true);
+  else
+    setDynamicLuminanceEnabled(true);
+  onBlurToggled(mBlurGroupBox->isChecked());
+}
+
+void OvQSymptomEditorWidget::disableSeparateGaussianBlur()
+{
+  if (mPasses[eSymptomAttenuation] == nullptr)
+    return;
+  setEffectPassEnabled(mPasses[eSymptomBlurX], false);
+  setEffectPassEnabled(mPasses[eSymptomBlurY], false);
+  mPasses[eSymptomAttenuation]->setSize(0, 0);
+}
+
+void OvQSymptomEditorWidget::enableSeparateGaussianBlur(int n, unsigned int c)
+{
+  if (mPasses[eSymptomAttenuation] == nullptr)
+    return;
+  setEffectPassEnabled(mPasses[eSymptomBlurX], true);
+  setEffectPassEnabled(mPasses[eSymptomBlurY], true);
+  mPasses[eSymptomAttenuation]->setSize(n, n);
+  const float ratio = float(std::pow(2.0, double(n)));
+  setEffectDefine(mPasses[eSymptomBlurX], "FRAME_RATIO", ratio);
+  setEffectDefine(mPasses[eSymptomBlurY], "FRAME_RATIO", ratio);
+  setEffectDefine(mPasses[eSymptomBlurX], "CONVOLUTION", float(c));
+  setEffectDefine(mPasses[eSymptomBlurY], "CONVOLUTION", float(c));
+}
+
+void OvQSymptomEditorWidget::setColorAttenuationEnabled(bool enabled)
+{
+  if (mPasses[eSymptomAttenuation] != nullptr)
+    setEffectDefine(mPasses[eSymptomAttenuation], "USE_COLOR_ATTENUATION", enabled ? 1.0f : 0.0f);
+}
+
+void OvQSymptomEditorWidget::setContrastAttenuationEnabled(bool enabled)
+{
+  if (mPasses[eSymptomAttenuation] != nullptr)
+    setEffectDefine(mPasses[eSymptomAttenuation], "USE_CONTRAST_ATTENUATION", enabled ? 1.0f : 0.0f);
+}
+
+void OvQSymptomEditorWidget::setDynamicLuminanceEnabled(bool enabled)
+{
+  if (mPasses[eSymptomAttenuation] == nullptr)
+    return;
+  setEffectDefine(mPasses[eSymptomAttenuation], "USE_DYNAMIC_LUMINANCE", enabled ? 1.0f : 0.0f);
+  setEffectPassEnabled(mPasses[eSymptomLuminance], enabled);
+}
+
+void OvQSymptomEditorWidget::setColorContrastStatic(double colour, double contrast, double luminance)
+{
+  if (mPasses[eSymptomAttenuation] != nullptr)
+    setEffectUniform(mPasses[eSymptomAttenuation], "uColorAttContrastAttStaticLum",
+                     OvFoundation::OvVec3<float>(float(colour), float(contrast), float(luminance)));
+}
+
+void OvQSymptomEditorWidget::sendControlVector()
+{
+  setColorContrastStatic(mColorAttenuationSpinBox->value(), mContrastAttenuationSpinBox->value(),
+                         mStaticLuminanceSpinBox->value());
+}
+
+void OvQSymptomEditorWidget::setColorAttenuation(double value)
+{
+  setColorContrastStatic(value, mContrastAttenuationSpinBox->value(), mStaticLuminanceSpinBox->value());
+}
+
+void OvQSymptomEditorWidget::setContrastAttenuation(double value)
+{
+  setColorContrastStatic(mColorAttenuationSpinBox->value(), value, mStaticLuminanceSpinBox->value());
+}
+
+void OvQSymptomEditorWidget::setStaticLuminance(double value)
+{
+  setColorContrastStatic(mColorAttenuationSpinBox->value(), mContrastAttenuationSpinBox->value(), value);
+}
+
+void OvQSymptomEditorWidget::onColorAttenuationToggled(bool pState)
+{
+  setColorAttenuationEnabled(pState);
+  if (pState)
+    sendControlVector();
+}
+
+void OvQSymptomEditorWidget::onColorAttenuationChanged(double pValue)
+{
+  setColorAttenuation(pValue);
+}
+
+void OvQSymptomEditorWidget::onContrastAttenuationToggled(bool pState)
+{
+  setContrastAttenuationEnabled(pState);
+  if (pState)
+    sendControlVector();
+}
+
+void OvQSymptomEditorWidget::onContrastAttenuationChanged(double pValue)
+{
+  setContrastAttenuation(pValue);
+}
+
+void OvQSymptomEditorWidget::onStaticLuminanceChanged(double pValue)
+{
+  setStaticLuminance(pValue);
+}
+
+void OvQSymptomEditorWidget::onStaticLuminanceToggled(bool pState)
+{
+  setDynamicLuminanceEnabled(false);
+  if (pState)
+    sendControlVector();
+}
+
+void OvQSymptomEditorWidget::onDynamicLuminanceToggled(bool)
+{
+  setDynamicLuminanceEnabled(true);
+}
+
+void OvQSymptomEditorWidget::onBlurToggled(bool pState)
+{
+  if (!pState) {
+    disableSeparateGaussianBlur();
+    return;
+  }
+  const int blur = mBlur1RadioButton->isChecked() ? 0 : mBlur2RadioButton->isChecked() ? 1 : 2;
+  enableSeparateGaussianBlur(cSymptomBlurs[blur].n, cSymptomBlurs[blur].c);
+}
+
+void OvQSymptomEditorWidget::onBlur1Toggled(bool pState)
+{
+  if (pState)
+    enableSeparateGaussianBlur(cSymptomBlurs[0].n, cSymptomBlurs[0].c);
+}
+
+void OvQSymptomEditorWidget::onBlur2Toggled(bool pState)
+{
+  if (pState)
+    enableSeparateGaussianBlur(cSymptomBlurs[1].n, cSymptomBlurs[1].c);
+}
+
+void OvQSymptomEditorWidget::onBlur3Toggled(bool pState)
+{
+  if (pState)
+    enableSeparateGaussianBlur(cSymptomBlurs[2].n, cSymptomBlurs[2].c);
+}
+
+} // namespace OvApplication

@@ -1,0 +1,137 @@
+#include "ToolsPackage/OvQFXAAEditorWidget.h"
+#include "ToolsPackage/OvQFakeHDREditorWidget.h"
+#include "ToolsPackage/OvQGlowEditorWidget.h"
+#include "ToolsPackage/OvQGraphicsEffectEditorWidget.h"
+#include "ToolsPackage/OvQSymptomEditorWidget.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QToolBox>
+#include <QTranslator>
+#include <QXmlStreamReader>
+
+#include <functional>
+#include <memory>
+
+namespace OvApplication {
+namespace {
+
+const char* const cLanguages[] = {"French", "Spanish", "Greek", "Italian"};
+
+// True for a widget inside another editor nested in `editor`: its texts are that form's.
+bool inNestedEditor(const QWidget* widget, const QWidget& editor)
+{
+  for (const QWidget* w = widget->parentWidget(); w != nullptr && w != &editor; w = w->parentWidget())
+    if (QByteArray(w->metaObject()->className()).startsWith("OvApplication::"))
+      return true;
+  return false;
+}
+
+// Every text an editor's own form shows: window title, labels, buttons, group box titles,
+// tool box items.
+QStringList shownTexts(QWidget& editor)
+{
+  QStringList texts{editor.windowTitle()};
+  for (QLabel* label : editor.findChildren<QLabel*>())
+    if (!inNestedEditor(label, editor))
+      texts << label->text();
+  for (QAbstractButton* button : editor.findChildren<QAbstractButton*>())
+    if (!button->text().isEmpty() && !inNestedEditor(button, editor) &&
+        button->metaObject()->className() != QByteArray("QToolBoxButton"))
+      texts << button->text();
+  for (QGroupBox* box : editor.findChildren<QGroupBox*>())
+    if (!inNestedEditor(box, editor))
+      texts << box->title();
+  for (QToolBox* box : editor.findChildren<QToolBox*>())
+    for (int i = 0; i < box->count(); ++i)
+      texts << box->itemText(i);
+  return texts;
+}
+
+struct OvTranslatedForm
+{
+  const char* context;
+  std::function<QWidget*()> make;
+  // Texts that are names of shader values or of the method, alike in every language.
+  QStringList alike;
+};
+
+const std::vector<OvTranslatedForm>& translatedForms()
+{
+  static const std::vector<OvTranslatedForm> forms = {
+      {"OvQFXAAWidget", [] { return new OvQFXAAEditorWidget(nullptr); }, {"SPAN_MAX", "REDUCE_MUL", "SUBPIX_SHIFT"}},
+      {"OvQFakeHDREditorWidget", [] { return new OvQFakeHDREditorWidget(nullptr); }, {"Gamma"}},
+      {"OvQGlowEditorWidget", [] { return new OvQGlowEditorWidget(nullptr); }, {}},
+      {"OvQSymptomEditorWidget", [] { return new OvQSymptomEditorWidget(nullptr); }, {}},
+      {"OvQGraphicsEffectEditorWidget", [] { return new OvQGraphicsEffectEditorWidget(nullptr, nullptr); }, {"FXAA"}},
+  };
+  return forms;
+}
+
+// Each form's texts in each language: every text has a finished translation in the form's
+// context, the editor shows it after a language change, and nothing stays English unless
+// it is a name.
+TEST(OvEffectEditorTranslationsTest, EveryFormTextIsTranslatedInEveryLanguage)
+{
+  for (const char* language : cLanguages) {
+    SCOPED_TRACE(language);
+    QTranslator translator;
+    ASSERT_TRUE(translator.load(QString::fromLatin1(OV_TOOLS_TRANSLATIONS_DIR "OvToolsPackage_%1.qm").arg(language)));
+    for (const OvTranslatedForm& form : translatedForms()) {
+      SCOPED_TRACE(form.context);
+      std::unique_ptr<QWidget> editor(form.make());
+      const QStringList english = shownTexts(*editor);
+      ASSERT_FALSE(english.isEmpty());
+      QStringList expected;
+      for (const QString& text : english) {
+        const QString translated = translator.translate(form.context, text.toUtf8().constData());
+        EXPECT_FALSE(translated.isEmpty()) << "no translation of \"" << text.toStdString() << "\"";
+        if (!form.alike.contains(text))
+          EXPECT_NE(translated, text) << "\"" << text.toStdString() << "\" stays English";
+        expected << (translated.isEmpty() ? text : translated);
+      }
+      ASSERT_TRUE(QCoreApplication::installTranslator(&translator));
+      QEvent change(QEvent::LanguageChange);
+      QCoreApplication::sendEvent(editor.get(), &change);
+      EXPECT_EQ(shownTexts(*editor), expected);
+      QCoreApplication::removeTranslator(&translator);
+    }
+  }
+}
+
+// The .ts sources hold no unfinished or empty entry, as lupdate would mark a new text.
+TEST(OvEffectEditorTranslationsTest, TranslationSourcesHoldNoUnfinishedEntry)
+{
+  for (const char* language : cLanguages) {
+    SCOPED_TRACE(language);
+    QFile file(QString::fromLatin1(OV_TOOLS_TS_DIR "OvToolsPackage_%1.ts").arg(language));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader reader(&file);
+    unsigned messages = 0;
+    QString source;
+    while (!reader.atEnd()) {
+      if (reader.readNext() != QXmlStreamReader::StartElement)
+        continue;
+      if (reader.name() == QLatin1String("message"))
+        ++messages;
+      else if (reader.name() == QLatin1String("source"))
+        source = reader.readElementText();
+      else if (reader.name() == QLatin1String("translation")) {
+        const QString type = reader.attributes().value("type").toString();
+        EXPECT_TRUE(type.isEmpty()) << source.toStdString() << " is " << type.toStdString();
+        EXPECT_FALSE(reader.readElementText().isEmpty()) << source.toStdString();
+      }
+    }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    EXPECT_GT(messages, 0u);
+  }
+}
+
+} // namespace
+} // namespace OvApplication

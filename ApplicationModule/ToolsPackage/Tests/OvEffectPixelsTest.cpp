@@ -1,0 +1,112 @@
+#include "ToolsPackage/OvQFXAAEditorWidget.h"
+#include "ToolsPackage/OvQGlowEditorWidget.h"
+#include "ToolsPackage/OvQSymptomEditorWidget.h"
+
+#include "OvEffectEditorTestSupport.h"
+
+#include <QCheckBox>
+
+#include <cstdlib>
+
+namespace OvApplication {
+namespace {
+
+using Testing::click;
+using Testing::control;
+using Testing::typeValue;
+typedef std::vector<std::array<int, 4>> OvFrame;
+
+const unsigned cSide = 64;
+
+// The editors' chains drawn on Mesa after a scene of coloured quads, read back.
+class OvEffectPixelsTest : public Testing::OvEffectFrameFixture
+{
+protected:
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(startScene(cSide)); }
+  static const std::array<int, 4>& at(const OvFrame& frame, unsigned x, unsigned y) { return frame[y * cSide + x]; }
+};
+
+TEST_F(OvEffectPixelsTest, FullColourAttenuationTurnsRedAndGreenGrey)
+{
+  addShape(OvGraphics::Testing::makeQuad(-1.0f, 0.0f, -1.0f, 1.0f, {255, 0, 0, 255}));
+  addShape(OvGraphics::Testing::makeQuad(0.0f, 1.0f, -1.0f, 1.0f, {0, 255, 0, 255}));
+  const OvFrame plain = frame();
+  ASSERT_EQ(at(plain, 16, 32), (std::array<int, 4>{255, 0, 0, 255})) << "the scene reached the canvas";
+  ASSERT_EQ(at(plain, 48, 32), (std::array<int, 4>{0, 255, 0, 255}));
+
+  OvQSymptomEditorWidget editor(mScene, nullptr);
+  editor.show();
+  click(control<QGroupBox>(editor, "mSymptomGroupBox"));
+  click(control<QCheckBox>(editor, "mColorAttenuationCheckBox"));
+  typeValue(control<QDoubleSpinBox>(editor, "mColorAttenuationSpinBox"), "1");
+  const OvFrame grey = frame();
+  for (unsigned x : {4u, 16u, 28u, 36u, 48u, 60u}) {
+    const std::array<int, 4>& p = at(grey, x, 32);
+    SCOPED_TRACE(testing::Message() << "x " << x << ": " << p[0] << ", " << p[1] << ", " << p[2]);
+    EXPECT_LE(std::abs(p[0] - p[1]), 2);
+    EXPECT_LE(std::abs(p[1] - p[2]), 2);
+    EXPECT_LE(std::abs(p[0] - p[2]), 2);
+    EXPECT_GT(p[0], 10) << "grey, not black";
+  }
+  EXPECT_LT(at(grey, 16, 32)[1], at(grey, 48, 32)[1]) << "the green half is the lighter grey";
+
+  // The program now holds the define: unchecking writes it there, and the colour returns.
+  ASSERT_TRUE(Testing::isDefineOfProgram(*Testing::findPass(*mScene, "AttenuationPass"), "USE_COLOR_ATTENUATION"));
+  click(control<QCheckBox>(editor, "mColorAttenuationCheckBox"));
+  EXPECT_EQ(Testing::floatValue(*Testing::findPass(*mScene, "AttenuationPass"), "USE_COLOR_ATTENUATION"), 0.0f);
+  EXPECT_EQ(at(frame(), 16, 32), at(plain, 16, 32));
+  click(control<QCheckBox>(editor, "mColorAttenuationCheckBox"));
+  EXPECT_EQ(frame(), grey);
+
+  click(control<QGroupBox>(editor, "mSymptomGroupBox"));
+  EXPECT_EQ(frame(), plain) << "switched off, the scene is untouched";
+}
+
+TEST_F(OvEffectPixelsTest, GlowBrightensThePixelsAroundAWhiteSquare)
+{
+  addShape(OvGraphics::Testing::makeQuad(-0.25f, 0.25f, -0.25f, 0.25f, {255, 255, 255, 255}));
+  const OvFrame plain = frame();
+  ASSERT_EQ(at(plain, 32, 32)[0], 255);
+  ASSERT_EQ(at(plain, 20, 32)[0], 0);
+
+  OvQGlowEditorWidget editor(mScene, nullptr);
+  editor.show();
+  click(control<QGroupBox>(editor, "mGlowGroupBox"));
+  const OvFrame glow = frame();
+  // Just outside each side of the square (it spans 24 to 40).
+  for (const std::array<unsigned, 2>& p :
+       std::vector<std::array<unsigned, 2>>{{21, 32}, {42, 32}, {32, 21}, {32, 42}}) {
+    SCOPED_TRACE(testing::Message() << p[0] << ", " << p[1]);
+    EXPECT_GT(at(glow, p[0], p[1])[0], at(plain, p[0], p[1])[0] + 8);
+  }
+  EXPECT_EQ(at(glow, 2, 2)[0], 0) << "far from the square, black stays black";
+  EXPECT_GE(at(glow, 32, 32)[0], 250);
+}
+
+TEST_F(OvEffectPixelsTest, FXAAChangesOnlyThePixelsAlongAnAliasedEdge)
+{
+  // A white triangle whose hypotenuse runs diagonally across the canvas, at a slope that
+  // aliases into steps; its other sides lie on the canvas border. The pass's samples wrap
+  // around the image, so a band of 3 pixels along the border is left out.
+  addShape(Testing::makeTriangle({{{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 0.4f}}}, {255, 255, 255, 255}));
+  const OvFrame plain = frame();
+
+  OvQFXAAEditorWidget editor(mScene, nullptr);
+  editor.show();
+  click(control<QGroupBox>(editor, "mFXAAGroupBox"));
+  const OvFrame smoothed = frame();
+  unsigned changed = 0;
+  for (unsigned y = 3; y < cSide - 3; ++y)
+    for (unsigned x = 3; x < cSide - 3; ++x) {
+      if (at(plain, x, y) == at(smoothed, x, y))
+        continue;
+      ++changed;
+      // The edge y = 0.7 (x + 1) in clip space: in pixels, y + 0.5 = 0.7 (x + 0.5).
+      const double distance = std::abs((double(y) + 0.5) - 0.7 * (double(x) + 0.5)) / std::sqrt(1.0 + 0.49);
+      EXPECT_LE(distance, 2.5) << "pixel " << x << ", " << y << " is away from the edge";
+    }
+  EXPECT_GT(changed, cSide / 2) << "the steps along the edge are smoothed";
+}
+
+} // namespace
+} // namespace OvApplication

@@ -92,8 +92,9 @@ TEST(OvEffectEditorTranslationsTest, EveryFormTextIsTranslatedInEveryLanguage)
       for (const QString& text : english) {
         const QString translated = translator.translate(form.context, text.toUtf8().constData());
         EXPECT_FALSE(translated.isEmpty()) << "no translation of \"" << text.toStdString() << "\"";
-        if (!form.alike.contains(text))
+        if (!form.alike.contains(text)) {
           EXPECT_NE(translated, text) << "\"" << text.toStdString() << "\" stays English";
+        }
         expected << (translated.isEmpty() ? text : translated);
       }
       ASSERT_TRUE(QCoreApplication::installTranslator(&translator));

@@ -308,10 +308,11 @@ TEST_F(OvEffectEditorsTest, ToneMappingSendsEachValueToItsPasses)
     for (const std::string& name : all) {
       OvGraphics::OvScreenPass* pass = findPass(*mNode, name);
       const bool reached = std::find(row.reached.begin(), row.reached.end(), name) != row.reached.end();
-      if (reached)
+      if (reached) {
         EXPECT_FLOAT_EQ(floatValue(*pass, row.uniform), row.value) << name;
-      else if (hasValue(*pass, row.uniform))
+      } else if (hasValue(*pass, row.uniform)) {
         EXPECT_NE(floatValue(*pass, row.uniform), row.value) << name << " is not sent " << row.uniform;
+      }
     }
   }
   // The speed is editable only with dynamic tone mapping; it reaches LumAndTimePass alone.
@@ -322,9 +323,11 @@ TEST_F(OvEffectEditorsTest, ToneMappingSendsEachValueToItsPasses)
   EXPECT_FALSE(control<QDoubleSpinBox>(editor, "mExposureSpinBox")->isEnabled());
   typeValue(speed, "0.75");
   EXPECT_FLOAT_EQ(floatValue(*time, "uStabilizationSpeed"), 0.75f);
-  for (const std::string& name : all)
-    if (name != "LumAndTimePass")
+  for (const std::string& name : all) {
+    if (name != "LumAndTimePass") {
       EXPECT_FALSE(hasValue(*findPass(*mNode, name), "uStabilizationSpeed")) << name;
+    }
+  }
 }
 
 TEST_F(OvEffectEditorsTest, DynamicToneMappingSwapsTheFixedPassForTheChain)

@@ -48,6 +48,20 @@ public:
   static void setCameraRatioDistance(float ratio) { msCameraRatioDistance = ratio; }
 
 protected:
+  // Writes position + shape[j] (single precision) as the position, the first three floats, of
+  // each of the `count` vertices laid `stride` floats apart from `vertices`; the rest of each
+  // vertex stays. The caller gives count shape offsets and room for count vertices.
+  void writeShapePositions(float* vertices, const OvFoundation::OvVec3<float>* shape, unsigned count,
+                           unsigned stride) const
+  {
+    for (unsigned j = 0; j < count; ++j) {
+      float* p = vertices + j * stride;
+      p[0] = float(mPosition.x + double(shape[j].x));
+      p[1] = float(mPosition.y + double(shape[j].y));
+      p[2] = float(mPosition.z + double(shape[j].z));
+    }
+  }
+
   OvFoundation::OvVec3<double> mPosition{0.0, 0.0, 0.0};
   OvFoundation::OvVec3<float> mSpeed{0.0f, 0.0f, 0.0f};
 

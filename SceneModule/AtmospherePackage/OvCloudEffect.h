@@ -2,6 +2,8 @@
 
 #include "OvSceneExport.h"
 
+#include "AtmospherePackage/OvCloudLayerParameters.h"
+
 #include "GraphicsPackage/OvGraphicsObjectPointer.h"
 
 #include <array>
@@ -39,24 +41,24 @@ public:
   OvCloudEffect& operator=(const OvCloudEffect& other);
   ~OvCloudEffect();
 
-  unsigned getResolution() const { return mResolution; }
+  unsigned getResolution() const { return mParameters.getResolution(); }
   float getSize() const { return mSize; }
-  float getAltitude() const { return mAltitude; }
-  float getThickness() const { return mThickness; }
-  float getSharpness() const { return mSharpness; }
-  float getFrequency() const { return mFrequency; }
-  float getGreyMin() const { return float(mGreyMin) / 255.0f; }
-  float getGreyMax() const { return float(mGreyMax) / 255.0f; }
+  float getAltitude() const { return mParameters.getAltitude(); }
+  float getThickness() const { return mParameters.getThickness(); }
+  float getSharpness() const { return mParameters.getSharpness(); }
+  float getFrequency() const { return mParameters.getFrequency(); }
+  float getGreyMin() const { return mParameters.getGreyMin(); }
+  float getGreyMax() const { return mParameters.getGreyMax(); }
 
-  // Lets the noise image go; the next update makes one of the new size.
-  void setResolution(unsigned resolution);
-  void setFrequency(float frequency);
-  void setSharpness(float sharpness);
-  // Each bound × 255, truncated and clamped to 0..255.
-  void setGreyRange(float minimum, float maximum);
+  // The rules of OvCloudLayerParameters: the resolution lets the noise image go, and the next
+  // update makes one of the new size; each grey bound × 255, truncated and clamped to 0..255.
+  void setResolution(unsigned resolution) { mParameters.setResolution(resolution); }
+  void setFrequency(float frequency) { mParameters.setFrequency(frequency); }
+  void setSharpness(float sharpness) { mParameters.setSharpness(sharpness); }
+  void setGreyRange(float minimum, float maximum) { mParameters.setGreyRange(minimum, maximum); }
   // Used clamped to 0..1.
-  void setThickness(float thickness);
-  void setAltitude(float altitude);
+  void setThickness(float thickness) { mParameters.setThickness(thickness); }
+  void setAltitude(float altitude) { mParameters.setAltitude(altitude); }
   // Rewrites the vertices at once.
   void setSize(float size);
 
@@ -65,10 +67,10 @@ public:
   // Gives the command an identity transform of its own, the effect's geometry and shader.
   void configureShapeCommand(OvGraphics::OvShapeCommand* command) const;
 
-  bool isNoiseImageInvalid() const { return mInvalidNoise; }
-  bool isTextureInvalid() const { return mInvalidTexture; }
-  bool isGeometryInvalid() const { return mInvalidGeometry; }
-  const OvGraphics::OvImage* getNoiseImage() const { return mNoiseImage.getPointer(); }
+  bool isNoiseImageInvalid() const { return mParameters.isNoiseImageInvalid(); }
+  bool isTextureInvalid() const { return mParameters.isTextureInvalid(); }
+  bool isGeometryInvalid() const { return mParameters.isGeometryInvalid(); }
+  const OvGraphics::OvImage* getNoiseImage() const { return mParameters.getNoiseImage(); }
   const OvGraphics::OvShader* getShader() const { return mShader.getPointer(); }
   const OvGraphics::OvGeometry* getGeometry() const { return mGeometry.getPointer(); }
 
@@ -105,20 +107,11 @@ private:
   void rebuildTexture();
   void rewriteGeometry();
 
-  unsigned mResolution = 256;
+  // Resolution 256 at construction.
+  OvCloudLayerParameters mParameters{256};
   float mSize = 2000.0f;
-  float mAltitude = 4000.0f;
-  float mThickness = 0.5f;
-  float mSharpness = 0.96f;
-  float mFrequency = 4.0f;
-  int mGreyMax = 255;
-  int mGreyMin = 100;
-  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvImage> mNoiseImage;
   OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvShader> mShader;
   OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvGeometry> mGeometry;
-  bool mInvalidNoise = true;
-  bool mInvalidTexture = true;
-  bool mInvalidGeometry = true;
 };
 
 } // namespace OvScene

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AtmospherePackage/OvCloudLayerParameters.h"
+
 #include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "MathPackage/OvVec2.h"
 #include "ObjectPackage/OvClassRegistration.h"
@@ -34,15 +36,17 @@ public:
   const std::string& getName() const override { return mName; }
   void setName(const std::string& name) override { mName = name; }
 
-  unsigned getResolution() const { return mResolution; }
+  // The setters follow the rules of OvCloudLayerParameters and signal a real change with the
+  // attribute's name.
+  unsigned getResolution() const { return mParameters.getResolution(); }
   void setResolution(unsigned resolution);
-  float getAltitude() const { return mAltitude; }
+  float getAltitude() const { return mParameters.getAltitude(); }
   void setAltitude(float altitude);
-  float getThickness() const { return mThickness; }
+  float getThickness() const { return mParameters.getThickness(); }
   void setThickness(float thickness);
-  float getSharpness() const { return mSharpness; }
+  float getSharpness() const { return mParameters.getSharpness(); }
   void setSharpness(float sharpness);
-  float getFrequency() const { return mFrequency; }
+  float getFrequency() const { return mParameters.getFrequency(); }
   void setFrequency(float frequency);
   float getRadius() const { return mRadius; }
   void setRadius(float radius);
@@ -65,10 +69,10 @@ public:
   // Scrolls the texture by velocity × (time − last time); the first call only records the time.
   void update(double time);
 
-  bool isNoiseImageInvalid() const { return mInvalidNoise; }
-  bool isTextureInvalid() const { return mInvalidTexture; }
-  bool isGeometryInvalid() const { return mInvalidGeometry; }
-  const OvGraphics::OvImage* getNoiseImage() const { return mNoiseImage.getPointer(); }
+  bool isNoiseImageInvalid() const { return mParameters.isNoiseImageInvalid(); }
+  bool isTextureInvalid() const { return mParameters.isTextureInvalid(); }
+  bool isGeometryInvalid() const { return mParameters.isGeometryInvalid(); }
+  const OvGraphics::OvImage* getNoiseImage() const { return mParameters.getNoiseImage(); }
 
   static OvCloudGenerator* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvCloudGenerator*>(object); }
   OV_CLASS_REGISTRATION(OvCloudGenerator)
@@ -87,23 +91,14 @@ private:
   void rewriteGeometry();
 
   std::string mName;
-  unsigned mResolution = 512;
-  float mAltitude = 4000.0f;
-  float mThickness = 0.5f;
-  float mSharpness = 0.96f;
-  float mFrequency = 4.0f;
+  // Resolution 512 at construction.
+  OvCloudLayerParameters mParameters{512};
   float mRadius = 160000.0f;
-  int mGreyMax = 255;
-  int mGreyMin = 100;
   OvFoundation::OvVec2<float> mVelocity{0.0f, 0.0f};
   OvFoundation::OvVec2<float> mTextureOffset{0.0f, 0.0f};
   double mLastUpdateTime = -1.0;
-  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvImage> mNoiseImage;
   OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvShader> mShader;
   OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvGeometry> mGeometry;
-  bool mInvalidNoise = true;
-  bool mInvalidTexture = true;
-  bool mInvalidGeometry = true;
 };
 
 } // namespace OvScene

@@ -34,6 +34,9 @@ public:
   void render(OvNodeRendererContext& context) override;
   void setEnabled(bool enabled) override;
   void setScene(OvNodeInterface* scene) override;
+  // Also the world frame of every node below: the children's frames are composed over this
+  // node's, as below a group.
+  void invalidateWorldFrame() override;
 
   // ---- Children, as the group node keeps them. A node cannot be its own descendant.
   int getChildIndex(const OvNodeInterface& child) const override;

@@ -44,12 +44,7 @@ public:
   // Writes the positions of this drop's two vertices (position + shape[j]); the colours stay.
   void updateShape(float* vertices, const OvFoundation::OvVec3<float>* shape) const
   {
-    for (unsigned j = 0; j < msNbVertices; ++j) {
-      float* p = vertices + j * (sizeof(OvVertex) / sizeof(float));
-      p[0] = float(mPosition.x + double(shape[j].x));
-      p[1] = float(mPosition.y + double(shape[j].y));
-      p[2] = float(mPosition.z + double(shape[j].z));
-    }
+    writeShapePositions(vertices, shape, msNbVertices, unsigned(sizeof(OvVertex) / sizeof(float)));
   }
   // Rain draws no texture: null.
   static OvGraphics::OvImage* buildTexture() { return nullptr; }

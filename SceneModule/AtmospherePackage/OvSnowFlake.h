@@ -41,12 +41,7 @@ public:
   // Writes the positions of this flake's three vertices; the texture coordinates stay.
   void updateShape(float* vertices, const OvFoundation::OvVec3<float>* shape) const
   {
-    for (unsigned j = 0; j < msNbVertices; ++j) {
-      float* p = vertices + j * (sizeof(OvVertex) / sizeof(float));
-      p[0] = float(mPosition.x + double(shape[j].x));
-      p[1] = float(mPosition.y + double(shape[j].y));
-      p[2] = float(mPosition.z + double(shape[j].z));
-    }
+    writeShapePositions(vertices, shape, msNbVertices, unsigned(sizeof(OvVertex) / sizeof(float)));
   }
   // The 32 x 32 "R8G8B8A8" disc of radius 14 centred at (16, 16), transparent outside; the
   // caller owns it. Null when the image cannot be made.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SceneGraphPackage/OvLocalFrameCache.h"
 #include "SceneGraphPackage/OvNode.h"
 #include "SceneGraphPackage/OvSourceSound.h"
 
@@ -26,9 +27,9 @@ public:
   // Holds the source (the former one is released) and hands it volume, listener and place.
   void setSource(OvSourceSound* source);
 
-  const OvFoundation::OvVec3<double>& getPosition() const { return mPosition; }
+  const OvFoundation::OvVec3<double>& getPosition() const { return mLocalFrame.getPosition(); }
   void setPosition(const OvFoundation::OvVec3<double>& position);
-  const OvFoundation::OvQuat<double>& getOrientation() const { return mOrientation; }
+  const OvFoundation::OvQuat<double>& getOrientation() const { return mLocalFrame.getOrientation(); }
   void setOrientation(const OvFoundation::OvQuat<double>& orientation);
   // The front direction of the orientation (-Z at identity).
   OvFoundation::OvVec3<double> getDirection() const;
@@ -56,9 +57,9 @@ protected:
   OvSoundNode();
   ~OvSoundNode() override;
 
-  const OvFoundation::OvMat4<double>& getLocalFrame() const;
-  void invalidateLocalFrame() { mLocalFrameValid = false; }
-  void validateLocalFrame() const { mLocalFrameValid = true; }
+  // Translate(position)·Rotate(orientation), composed when a component changed.
+  const OvFoundation::OvMat4<double>& getLocalFrame() const { return mLocalFrame.getFrame(); }
+  void invalidateLocalFrame() { mLocalFrame.invalidateFrame(); }
   void updateSpatializedSoundFrame() const;
 
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
@@ -71,12 +72,10 @@ private:
 
   OvFoundation::OvRCPointer<OvSourceSound> mSource;
   mutable OvFoundation::OvMat4<double> mWorldFrame;
-  mutable OvFoundation::OvMat4<double> mLocalFrame;
-  OvFoundation::OvQuat<double> mOrientation;
-  OvFoundation::OvVec3<double> mPosition{0, 0, 0};
+  // Position (0, 0, 0) and the identity orientation at construction.
+  OvRigidLocalFrame mLocalFrame;
   float mIntensity = 1.0f;
   bool mSpatializationEnabled = false;
-  mutable bool mLocalFrameValid = true;
 };
 
 } // namespace OvScene

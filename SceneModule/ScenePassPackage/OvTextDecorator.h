@@ -49,7 +49,8 @@ public:
   // In pixels, used in the fixed-screen-size mode.
   void setDisplayOffset(const OvFoundation::OvVec2<double>& offset) { mDisplayOffset = offset; }
   const OvFoundation::OvVec2<double>& getDisplayOffset() const { return mDisplayOffset; }
-  void setRenderingMode(unsigned mode) { mRenderingMode = mode; }
+  // A change of the eNullBound bit invalidates the bound, so that the parents' bounds follow.
+  void setRenderingMode(unsigned mode);
   unsigned getRenderingMode() const { return mRenderingMode; }
   // Null leaves the label without text.
   void setGraphicsText(OvGraphics::OvText* text);
@@ -66,8 +67,12 @@ public:
   // Decorates the top of the node's chain unless this decorator is that top.
   void changeDecoratedNode(OvNodeInterface* node);
 
+  // Made at each read from the text's bound carried by the decorated node's world frame and
+  // the decorated node's bound, each kept valid by its owner (the text, the decorated node's
+  // flags): the bound follows every change of the decorated node, below it or of its place,
+  // with no validity of its own to fall behind. Without text, the decorated node's bound;
+  // null with neither.
   const OvFoundation::OvVolume<double>& getBound() const override;
-  void invalidateBound() override;
   void render(OvNodeRendererContext& context) override;
 
   static OvTextDecorator* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvTextDecorator*>(object); }
@@ -87,8 +92,8 @@ private:
   OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvTransform> mTransform;
   OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvText> mText;
   std::unique_ptr<OvFoundation::OvVolume<double>> mVolumeHint;
+  // The last bound made, answered by reference.
   mutable OvFoundation::OvBox<double> mBound;
-  mutable bool mBoundValid = false;
   unsigned mRenderingMode = eNone;
   bool mTextVisible = true;
   OvFoundation::OvVec2<double> mDisplayOffset;

@@ -47,14 +47,6 @@ struct OvCloudVertex
 };
 static_assert(sizeof(OvCloudVertex) == 40, "\"P3fNfC4BT02fT11f\" is 40 bytes");
 
-int greyByte(float value)
-{
-  const float scaled = value * 255.0f;
-  if (!(scaled > 0.0f))
-    return 0;
-  return scaled >= 255.0f ? 255 : int(scaled);
-}
-
 OvGraphics::OvTextureSemantic diffuseMap0()
 {
   return OvGraphics::OvTextureSemanticManager::get().addOrRetrieveSemantic("DiffuseMap0");
@@ -81,7 +73,7 @@ OvCloudEffect::OvCloudEffect()
 OvCloudEffect::OvCloudEffect(const OvCloudEffect& other)
 {
   *this = other;
-  mInvalidNoise = mInvalidTexture = mInvalidGeometry = true;
+  mParameters.invalidateAll();
   buildShader();
   buildGeometry();
 }
@@ -90,16 +82,7 @@ OvCloudEffect& OvCloudEffect::operator=(const OvCloudEffect& other)
 {
   if (&other == this)
     return *this;
-  setResolution(other.mResolution);
-  setAltitude(other.mAltitude);
-  setThickness(other.mThickness);
-  setSharpness(other.mSharpness);
-  setFrequency(other.mFrequency);
-  if (other.mGreyMin != mGreyMin || other.mGreyMax != mGreyMax) {
-    mGreyMin = other.mGreyMin;
-    mGreyMax = other.mGreyMax;
-    mInvalidTexture = true;
-  }
+  mParameters.assign(other.mParameters);
   return *this;
 }
 
@@ -107,60 +90,6 @@ OvCloudEffect::~OvCloudEffect()
 {
   mGeometry.reset();
   mShader.reset();
-  mNoiseImage.reset();
-}
-
-void OvCloudEffect::setResolution(unsigned resolution)
-{
-  if (resolution == mResolution)
-    return;
-  mResolution = resolution;
-  mNoiseImage.reset();
-  mInvalidNoise = true;
-}
-
-void OvCloudEffect::setFrequency(float frequency)
-{
-  if (frequency == mFrequency)
-    return;
-  mFrequency = frequency;
-  mInvalidNoise = true;
-}
-
-void OvCloudEffect::setSharpness(float sharpness)
-{
-  if (sharpness == mSharpness)
-    return;
-  mSharpness = sharpness;
-  mInvalidTexture = true;
-}
-
-void OvCloudEffect::setGreyRange(float minimum, float maximum)
-{
-  const int low = greyByte(minimum);
-  const int high = greyByte(maximum);
-  if (low == mGreyMin && high == mGreyMax)
-    return;
-  mGreyMin = low;
-  mGreyMax = high;
-  mInvalidTexture = true;
-}
-
-void OvCloudEffect::setThickness(float thickness)
-{
-  if (thickness == mThickness)
-    return;
-  mThickness = thickness;
-  mInvalidTexture = true;
-  mInvalidGeometry = true;
-}
-
-void OvCloudEffect::setAltitude(float altitude)
-{
-  if (altitude == mAltitude)
-    return;
-  mAltitude = altitude;
-  mInvalidGeometry = true;
 }
 
 void OvCloudEffect::setSize(float size)
@@ -173,14 +102,10 @@ void OvCloudEffect::setSize(float size)
 
 void OvCloudEffect::update()
 {
-  if (mInvalidNoise) {
-    buildNoiseImage(mNoiseImage, mResolution, mFrequency);
-    mInvalidNoise = false;
-    mInvalidTexture = true;
-  }
-  if (mInvalidTexture)
+  mParameters.updateNoiseImage();
+  if (mParameters.isTextureInvalid())
     rebuildTexture();
-  if (mInvalidGeometry)
+  if (mParameters.isGeometryInvalid())
     rewriteGeometry();
 }
 
@@ -339,10 +264,11 @@ void OvCloudEffect::buildGeometry()
 
 void OvCloudEffect::rebuildTexture()
 {
-  mInvalidTexture = false;
-  if (mNoiseImage == nullptr || mShader == nullptr || mShader->getNbTextureUnitStates() == 0)
+  if (mShader == nullptr || mShader->getNbTextureUnitStates() == 0) {
+    mParameters.markTextureBuilt();
     return;
-  OvGraphics::OvImage* image = buildCloudImage(*mNoiseImage, mThickness, mSharpness, mGreyMax, mGreyMin);
+  }
+  OvGraphics::OvImage* image = mParameters.takeCloudImage();
   if (image == nullptr)
     return;
   OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvImage> heldImage(image);
@@ -354,7 +280,7 @@ void OvCloudEffect::rebuildTexture()
 
 void OvCloudEffect::rewriteGeometry()
 {
-  mInvalidGeometry = false;
+  mParameters.markVerticesWritten();
   OvGraphics::OvGeometry* geometry = mGeometry.editPointer();
   if (geometry == nullptr || geometry->getNbPrimitives() == 0)
     return;
@@ -363,7 +289,7 @@ void OvCloudEffect::rewriteGeometry()
   if (vertices == nullptr || vertices->getNbVertices() < 4 || vertices->getVertexSize() != sizeof(OvCloudVertex))
     return;
   const float h = mSize / 2.0f;
-  const float a = mAltitude;
+  const float a = mParameters.getAltitude();
   const uint32_t white = OvFoundation::OvColor(1.0f, 1.0f, 1.0f, 1.0f).toR8G8B8A8();
   const OvCloudVertex quad[4] = {
       {-h, a, h, 0.0f, 1.0f, 0.0f, white, 0.0f, 1.0f, 1.0f},
@@ -389,15 +315,15 @@ void OvCloudEffect::write(OvFoundation::OvStream& stream) const
 {
   stream.beginField(cCloudParametersField);
   stream.beginArray();
-  stream << mAltitude;
+  stream << mParameters.getAltitude();
   stream.writeElementSeparator();
-  stream << mThickness;
+  stream << mParameters.getThickness();
   stream.writeElementSeparator();
-  stream << mSharpness;
+  stream << mParameters.getSharpness();
   stream.writeElementSeparator();
-  stream << mResolution;
+  stream << mParameters.getResolution();
   stream.writeElementSeparator();
-  stream << mFrequency;
+  stream << mParameters.getFrequency();
   stream.writeElementSeparator();
   stream.endArray();
   stream.endField();
@@ -408,11 +334,11 @@ void OvCloudEffect::read(OvFoundation::OvStream& stream, const unsigned char& ve
   if (!stream.readField(cCloudParametersField))
     return;
   if (stream.readArray()) {
-    float altitude = mAltitude;
-    float thickness = mThickness;
-    float sharpness = mSharpness;
-    unsigned resolution = mResolution;
-    float frequency = mFrequency;
+    float altitude = mParameters.getAltitude();
+    float thickness = mParameters.getThickness();
+    float sharpness = mParameters.getSharpness();
+    unsigned resolution = mParameters.getResolution();
+    float frequency = mParameters.getFrequency();
     stream >> altitude;
     stream.readElementSeparator();
     stream >> thickness;

@@ -1,7 +1,5 @@
 #include "AtmospherePackage/OvCloudGenerator.h"
 
-#include "AtmospherePackage/OvCloudEffect.h"
-
 #include "GraphicsPackage/OvAlphaFunction.h"
 #include "GraphicsPackage/OvBlendFunction.h"
 #include "GraphicsPackage/OvDepthFunction.h"
@@ -39,14 +37,6 @@ struct OvGeneratorVertex
   float u, v;
 };
 
-int generatorGreyByte(float value)
-{
-  const float scaled = value * 255.0f;
-  if (!(scaled > 0.0f))
-    return 0;
-  return scaled >= 255.0f ? 255 : int(scaled);
-}
-
 // Keeps x within (−period, period); a non-finite x or period starts again from 0.
 float wrapOffset(float x, float period)
 {
@@ -71,54 +61,36 @@ OvCloudGenerator::~OvCloudGenerator()
 {
   mGeometry.reset();
   mShader.reset();
-  mNoiseImage.reset();
 }
 
 void OvCloudGenerator::setResolution(unsigned resolution)
 {
-  if (resolution == mResolution)
-    return;
-  mResolution = resolution;
-  mNoiseImage.reset();
-  mInvalidNoise = true;
-  modifiedSignal(this, OvFoundation::eAttributeModified, "TextureResolution", 0);
+  if (mParameters.setResolution(resolution))
+    modifiedSignal(this, OvFoundation::eAttributeModified, "TextureResolution", 0);
 }
 
 void OvCloudGenerator::setAltitude(float altitude)
 {
-  if (altitude == mAltitude)
-    return;
-  mAltitude = altitude;
-  mInvalidGeometry = true;
-  modifiedSignal(this, OvFoundation::eAttributeModified, "Altitude", 0);
+  if (mParameters.setAltitude(altitude))
+    modifiedSignal(this, OvFoundation::eAttributeModified, "Altitude", 0);
 }
 
 void OvCloudGenerator::setThickness(float thickness)
 {
-  if (thickness == mThickness)
-    return;
-  mThickness = thickness;
-  mInvalidTexture = true;
-  mInvalidGeometry = true;
-  modifiedSignal(this, OvFoundation::eAttributeModified, "Thickness", 0);
+  if (mParameters.setThickness(thickness))
+    modifiedSignal(this, OvFoundation::eAttributeModified, "Thickness", 0);
 }
 
 void OvCloudGenerator::setSharpness(float sharpness)
 {
-  if (sharpness == mSharpness)
-    return;
-  mSharpness = sharpness;
-  mInvalidTexture = true;
-  modifiedSignal(this, OvFoundation::eAttributeModified, "Sharpness", 0);
+  if (mParameters.setSharpness(sharpness))
+    modifiedSignal(this, OvFoundation::eAttributeModified, "Sharpness", 0);
 }
 
 void OvCloudGenerator::setFrequency(float frequency)
 {
-  if (frequency == mFrequency)
-    return;
-  mFrequency = frequency;
-  mInvalidNoise = true;
-  modifiedSignal(this, OvFoundation::eAttributeModified, "Frequency", 0);
+  if (mParameters.setFrequency(frequency))
+    modifiedSignal(this, OvFoundation::eAttributeModified, "Frequency", 0);
 }
 
 void OvCloudGenerator::setRadius(float radius)
@@ -126,25 +98,19 @@ void OvCloudGenerator::setRadius(float radius)
   if (radius == mRadius)
     return;
   mRadius = radius;
-  mInvalidGeometry = true;
+  mParameters.invalidateVertices();
   modifiedSignal(this, OvFoundation::eAttributeModified, "Radius", 0);
 }
 
 OvFoundation::OvVec2<float> OvCloudGenerator::getGreyRange() const
 {
-  return OvFoundation::OvVec2<float>(float(mGreyMin) / 255.0f, float(mGreyMax) / 255.0f);
+  return OvFoundation::OvVec2<float>(mParameters.getGreyMin(), mParameters.getGreyMax());
 }
 
 void OvCloudGenerator::setGreyRange(const OvFoundation::OvVec2<float>& range)
 {
-  const int low = generatorGreyByte(range.x);
-  const int high = generatorGreyByte(range.y);
-  if (low == mGreyMin && high == mGreyMax)
-    return;
-  mGreyMin = low;
-  mGreyMax = high;
-  mInvalidTexture = true;
-  modifiedSignal(this, OvFoundation::eAttributeModified, "GreyRange", 0);
+  if (mParameters.setGreyRange(range.x, range.y))
+    modifiedSignal(this, OvFoundation::eAttributeModified, "GreyRange", 0);
 }
 
 void OvCloudGenerator::setVelocity(const OvFoundation::OvVec2<float>& velocity)
@@ -157,18 +123,14 @@ void OvCloudGenerator::setVelocity(const OvFoundation::OvVec2<float>& velocity)
 
 float OvCloudGenerator::getDiscWidth() const
 {
-  const double outer = double(mRadius) + double(mAltitude);
+  const double outer = double(mRadius) + double(mParameters.getAltitude());
   return float(2.0 * std::sqrt(outer * outer - double(mRadius) * double(mRadius)));
 }
 
 const OvGraphics::OvShader* OvCloudGenerator::getShader()
 {
-  if (mInvalidNoise) {
-    OvCloudEffect::buildNoiseImage(mNoiseImage, mResolution, mFrequency);
-    mInvalidNoise = false;
-    mInvalidTexture = true;
-  }
-  if (mInvalidTexture)
+  mParameters.updateNoiseImage();
+  if (mParameters.isTextureInvalid())
     rebuildTexture();
   return mShader.getPointer();
 }
@@ -177,7 +139,7 @@ const OvGraphics::OvGeometry* OvCloudGenerator::getGeometry()
 {
   if (mGeometry == nullptr)
     buildGeometry();
-  if (mInvalidGeometry)
+  if (mParameters.isGeometryInvalid())
     rewriteGeometry();
   return mGeometry.getPointer();
 }
@@ -242,10 +204,7 @@ void OvCloudGenerator::rebuildTexture()
 {
   if (mShader == nullptr)
     buildShader();
-  mInvalidTexture = false;
-  if (mNoiseImage == nullptr)
-    return;
-  OvGraphics::OvImage* image = OvCloudEffect::buildCloudImage(*mNoiseImage, mThickness, mSharpness, mGreyMax, mGreyMin);
+  OvGraphics::OvImage* image = mParameters.takeCloudImage();
   if (image == nullptr)
     return;
   OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvImage> heldImage(image);
@@ -288,12 +247,12 @@ void OvCloudGenerator::buildGeometry()
   mGeometry.reset(geometry);
   geometry->setName("Cloud Generator Geometry");
   geometry->insertPrimitive(primitive, ~0u);
-  mInvalidGeometry = true;
+  mParameters.invalidateVertices();
 }
 
 void OvCloudGenerator::rewriteGeometry()
 {
-  mInvalidGeometry = false;
+  mParameters.markVerticesWritten();
   OvGraphics::OvGeometry* geometry = mGeometry.editPointer();
   if (geometry == nullptr || geometry->getNbPrimitives() == 0)
     return;
@@ -304,13 +263,14 @@ void OvCloudGenerator::rewriteGeometry()
     return;
   const float width = getDiscWidth();
   const float step = width / float(cGridSide - 1);
-  const float outer = mRadius + mAltitude;
+  const float altitude = mParameters.getAltitude();
+  const float outer = mRadius + altitude;
   OvGeneratorVertex grid[cGridSide * cGridSide];
   for (unsigned j = 0; j < cGridSide; ++j)
     for (unsigned i = 0; i < cGridSide; ++i) {
       const float x = float(i) * step - width / 2.0f;
       const float z = float(j) * step - width / 2.0f;
-      grid[j * cGridSide + i] = {x, mAltitude - (x * x + z * z) / outer, z, float(i) / 3.0f, float(j) / 3.0f};
+      grid[j * cGridSide + i] = {x, altitude - (x * x + z * z) / outer, z, float(i) / 3.0f, float(j) / 3.0f};
     }
   geometry->invalidateBound();
   primitive->invalidateBound();

@@ -20,6 +20,7 @@
 #include "ResourcePackage/OvVertexFormat.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "SceneGraphPackage/OvScenePass.h"
+#include "SceneGraphPackage/Src/OvBoundedWalk.h"
 #include "ScenePassPackage/OvFxContext.h"
 #include "ScenePassPackage/OvSunLightNode.h"
 #include "ViewPackage/OvGraphicsPipe.h"
@@ -357,6 +358,14 @@ void OvFxSunNode::setBlendingDistance(double distance)
 }
 
 // ---- Children.
+
+void OvFxSunNode::invalidateWorldFrame()
+{
+  OvFxNode::invalidateWorldFrame();
+  for (OvNodeInterface* child : mChildren)
+    if (child != nullptr)
+      Detail::worldFrameWalk().run(child, [](OvNodeInterface* node) { node->invalidateWorldFrame(); });
+}
 
 bool OvFxSunNode::isSelfOrAncestor(const OvNodeInterface* node) const
 {

@@ -23,6 +23,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 
 namespace OvFxSunNodeTestCases {
 
@@ -98,6 +99,57 @@ TEST(OvFxSunNodeTest, ChildrenRefuseTheNodeAndItsAncestors)
   EXPECT_EQ(node->getNbChildren(), 1u);
   extra->destroy();
   stranger->destroy();
+  parent->destroy();
+}
+
+// The sun node's children are composed over its world frame: a move above the sun node
+// reaches every node below it, however it hangs there, each time the move is made.
+TEST(OvFxSunNodeTest, MovingTheSunMovesWhatHangsBelowIt)
+{
+  OvTransformNode* parent = OvTransformNode::create();
+  OvFxSunNode* node = OvFxSunNode::create();
+  ASSERT_TRUE(parent->insertChild(node, 0));
+  auto makeShape = []() {
+    OvShapeNode* shape = OvShapeNode::create();
+    OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
+    geometry->insertPrimitive(OvGraphics::Testing::makeQuad(1.0f, 3.0f, 1.0f, 3.0f, {0, 255, 0, 255}), ~0u);
+    shape->setGeometry(geometry);
+    return shape;
+  };
+  OvShapeNode* shape = makeShape();
+  ASSERT_TRUE(node->insertChild(shape, 1));
+  OvTransformNode* holder = OvTransformNode::create();
+  holder->setPosition(OvVec3<double>(0.0, 0.0, 5.0));
+  OvShapeNode* deeper = makeShape();
+  ASSERT_TRUE(holder->insertChild(deeper, 0));
+  ASSERT_TRUE(node->insertChild(holder, 2));
+
+  // Each node's place at a parent position of the origin.
+  const struct
+  {
+    const char* name;
+    std::function<OvVec3<double>()> place;
+    OvVec3<double> atOrigin;
+  } cases[] = {
+      {"own light's world frame", [&]() { return node->getSunLightNode()->getWorldFrame().getTranslation(); },
+       OvVec3<double>(0.0, 0.0, 0.0)},
+      {"shape child's bound", [&]() { return shape->getBound().getCenter(); }, OvVec3<double>(2.0, 2.0, 0.0)},
+      {"transform child's world frame", [&]() { return holder->getWorldFrame().getTranslation(); },
+       OvVec3<double>(0.0, 0.0, 5.0)},
+      {"grandchild's bound", [&]() { return deeper->getBound().getCenter(); }, OvVec3<double>(2.0, 2.0, 5.0)},
+  };
+  const OvVec3<double> moves[] = {{0.0, 0.0, 0.0}, {10.0, 0.0, 0.0}, {-3.0, 4.0, 0.0}, {-3.0, 4.0, 7.0}};
+  for (const OvVec3<double>& move : moves) {
+    parent->setPosition(move);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      const OvVec3<double> place = c.place();
+      EXPECT_NEAR(place.x, c.atOrigin.x + move.x, 1e-9)
+          << "after a move to " << move.x << ", " << move.y << ", " << move.z;
+      EXPECT_NEAR(place.y, c.atOrigin.y + move.y, 1e-9);
+      EXPECT_NEAR(place.z, c.atOrigin.z + move.z, 1e-9);
+    }
+  }
   parent->destroy();
 }
 

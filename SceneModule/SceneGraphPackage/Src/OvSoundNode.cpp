@@ -82,21 +82,19 @@ void OvSoundNode::setSource(OvSourceSound* source)
 
 void OvSoundNode::setPosition(const OvFoundation::OvVec3<double>& position)
 {
-  mPosition = position;
-  invalidateLocalFrame();
+  mLocalFrame.setPosition(position);
   invalidateWorldFrame();
 }
 
 void OvSoundNode::setOrientation(const OvFoundation::OvQuat<double>& orientation)
 {
-  mOrientation = orientation;
-  invalidateLocalFrame();
+  mLocalFrame.setOrientation(orientation);
   invalidateWorldFrame();
 }
 
 OvFoundation::OvVec3<double> OvSoundNode::getDirection() const
 {
-  return mOrientation.getFrontDirection();
+  return mLocalFrame.getOrientation().getFrontDirection();
 }
 
 void OvSoundNode::setDirection(const OvFoundation::OvVec3<double>& direction)
@@ -119,23 +117,11 @@ void OvSoundNode::setSpatializationEnabled(bool enabled)
   invalidateBound();
 }
 
-const OvFoundation::OvMat4<double>& OvSoundNode::getLocalFrame() const
-{
-  if (!mLocalFrameValid) {
-    mLocalFrame.identity();
-    mLocalFrame.setTranslationRotation(mPosition, mOrientation);
-    validateLocalFrame();
-  }
-  return mLocalFrame;
-}
-
 const OvFoundation::OvMat4<double>& OvSoundNode::getWorldFrame() const
 {
   if (isWorldFrameValid())
     return mWorldFrame;
-  const OvNodeInterface* parent = getParent();
-  mWorldFrame = parent != nullptr ? parent->getWorldFrame() : OvFoundation::OvMat4<double>::cIdentity;
-  mWorldFrame *= getLocalFrame();
+  mWorldFrame = OvLocalFrameCache::worldFrame(getParent(), getLocalFrame());
   validateWorldFrame();
   return mWorldFrame;
 }
@@ -194,10 +180,10 @@ OvFoundation::OvStream& OvSoundNode::write(OvFoundation::OvStream& stream) const
   stream.writeTypeVersion(*msType);
   OvNode::write(stream);
   stream.beginField(cSoundNodeOrientationField);
-  stream << mOrientation;
+  stream << mLocalFrame.getOrientation();
   stream.endField();
   stream.beginField(cSoundNodePositionField);
-  stream << mPosition;
+  stream << mLocalFrame.getPosition();
   stream.endField();
   stream.beginField(cSoundNodeIntensityField);
   stream << mIntensity;
@@ -216,27 +202,29 @@ OvFoundation::OvStream& OvSoundNode::read(OvFoundation::OvStream& stream)
   const uint8_t version = stream.readTypeVersion(*msType);
   OvNode::read(stream);
   if (stream.readField(cSoundNodeOrientationField)) {
+    OvFoundation::OvQuat<double> orientation = mLocalFrame.getOrientation();
     if (version >= 1) {
-      stream >> mOrientation;
+      stream >> orientation;
     } else {
       OvFoundation::OvQuat<float> narrow;
       stream >> narrow;
-      mOrientation = OvFoundation::OvQuat<double>(narrow.x, narrow.y, narrow.z, narrow.w);
+      orientation = OvFoundation::OvQuat<double>(narrow.x, narrow.y, narrow.z, narrow.w);
     }
     stream.endField();
-    invalidateLocalFrame();
+    mLocalFrame.setOrientation(orientation);
     invalidateWorldFrame();
   }
   if (stream.readField(cSoundNodePositionField)) {
+    OvFoundation::OvVec3<double> position = mLocalFrame.getPosition();
     if (version >= 1) {
-      stream >> mPosition;
+      stream >> position;
     } else {
       OvFoundation::OvVec3<float> narrow;
       stream >> narrow;
-      mPosition = OvFoundation::OvVec3<double>(narrow.x, narrow.y, narrow.z);
+      position = OvFoundation::OvVec3<double>(narrow.x, narrow.y, narrow.z);
     }
     stream.endField();
-    invalidateLocalFrame();
+    mLocalFrame.setPosition(position);
     invalidateWorldFrame();
   }
   if (stream.readField(cSoundNodeIntensityField)) {

@@ -153,10 +153,12 @@ void OvTextDecorator::changeDecoratedNode(OvNodeInterface* node)
     setDecoratedNode(top);
 }
 
-void OvTextDecorator::invalidateBound()
+void OvTextDecorator::setRenderingMode(unsigned mode)
 {
-  mBoundValid = false;
-  OvNodeDecorator::invalidateBound();
+  const bool boundChanges = ((mode ^ mRenderingMode) & eNullBound) != 0;
+  mRenderingMode = mode;
+  if (boundChanges)
+    invalidateBound();
 }
 
 const OvFoundation::OvVolume<double>& OvTextDecorator::getBound() const
@@ -164,15 +166,12 @@ const OvFoundation::OvVolume<double>& OvTextDecorator::getBound() const
   const OvNodeInterface* decorated = getDecoratedNode();
   if ((mRenderingMode & eNullBound) != 0)
     return OvNodeDecorator::getBound();
-  if (!mBoundValid) {
-    if (mText != nullptr)
-      mBound.localToWorld(mText->getBound(), getWorldFrame());
-    else
-      mBound.setNull();
-    if (decorated != nullptr)
-      mBound.merge(decorated->getBound());
-    mBoundValid = true;
-  }
+  if (mText != nullptr)
+    mBound.localToWorld(mText->getBound(), getWorldFrame());
+  else
+    mBound.setNull();
+  if (decorated != nullptr)
+    mBound.merge(decorated->getBound());
   return mBound;
 }
 

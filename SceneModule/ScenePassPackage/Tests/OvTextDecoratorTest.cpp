@@ -7,6 +7,7 @@
 #include "GraphicsPackage/Tests/OvRegistrationTable.h"
 #include "SceneGraphPackage/OvGroupNode.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
+#include "SceneGraphPackage/OvTransformNode.h"
 #include "ScenePassPackage/OvShapeNode.h"
 #include "ViewPackage/OvGraphicsPipe.h"
 #include "ViewPackage/OvGraphicsPipeContext.h"
@@ -27,6 +28,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -158,6 +160,100 @@ TEST(OvTextDecoratorTest, TheNullBoundModeLeavesTheLabelOutOfTheBound)
   EXPECT_GE(labelled.decorator->getBound().getWidth(), labelWidth) << "the bound grows by the label";
   labelled.decorator->setRenderingMode(OvTextDecorator::eNullBound);
   EXPECT_NEAR(labelled.decorator->getBound().getWidth(), nodeWidth, 1e-9);
+}
+
+// A labelled node under a transform: the decorator's bound and its parent's, read after a
+// change, are those of the same graph built with the change already made.
+TEST(OvTextDecoratorTest, TheBoundFollowsChangesOfTheDecoratedNodeAndItsPlace)
+{
+  struct OvLabelGraph
+  {
+    OvScene::OvTransformNode* parent = nullptr;
+    OvTextDecorator* decorator = nullptr;
+    OvScene::OvNodeInterface* decorated = nullptr;
+  };
+  auto makeShape = [](float size) {
+    OvScene::OvShapeNode* shape = OvScene::OvShapeNode::create();
+    shape->setGeometry(makeQuadGeometry(-size, size, -size, size, {255, 0, 0, 255}));
+    return shape;
+  };
+  const struct
+  {
+    const char* name;
+    std::function<OvScene::OvNodeInterface*()> makeDecorated;
+    std::function<void(OvLabelGraph&)> change;
+  } cases[] = {
+      {"the parent moves", [&]() { return makeShape(1.0f); },
+       [](OvLabelGraph& scene) { scene.parent->setPosition(OvVec3<double>(10.0, -4.0, 2.0)); }},
+      {"the decorated transform moves",
+       [&]() {
+         OvScene::OvTransformNode* node = OvScene::OvTransformNode::create();
+         node->insertChild(makeShape(1.0f), 0);
+         return node;
+       },
+       [](OvLabelGraph& scene) {
+         static_cast<OvScene::OvTransformNode*>(scene.decorated)->setPosition(OvVec3<double>(-7.0, 3.0, 0.0));
+       }},
+      {"the decorated shape takes a larger geometry", [&]() { return makeShape(1.0f); },
+       [](OvLabelGraph& scene) {
+         static_cast<OvScene::OvShapeNode*>(scene.decorated)
+             ->setGeometry(makeQuadGeometry(-40.0f, 40.0f, -30.0f, 30.0f, {0, 255, 0, 255}));
+       }},
+      {"the decorated group takes a child", []() { return OvScene::OvGroupNode::create(); },
+       [&](OvLabelGraph& scene) {
+         OvScene::OvTransformNode* far = OvScene::OvTransformNode::create();
+         far->setPosition(OvVec3<double>(50.0, 60.0, -5.0));
+         far->insertChild(makeShape(2.0f), 0);
+         scene.decorator->insertChild(far, 0);
+       }},
+      {"the label leaves the bound", [&]() { return makeShape(1.0f); },
+       [](OvLabelGraph& scene) { scene.decorator->setRenderingMode(OvTextDecorator::eNullBound); }},
+      {"the label comes back into the bound", [&]() { return makeShape(1.0f); },
+       [](OvLabelGraph& scene) {
+         scene.decorator->setRenderingMode(OvTextDecorator::eNullBound);
+         scene.parent->getBound();
+         scene.decorator->setRenderingMode(OvTextDecorator::eNone);
+       }},
+  };
+  auto build = [](const auto& c) {
+    OvLabelGraph scene;
+    scene.parent = OvScene::OvTransformNode::create();
+    scene.decorated = c.makeDecorated();
+    scene.parent->insertChild(scene.decorated, 0);
+    scene.decorator =
+        static_cast<OvTextDecorator*>(OvScene::OvNodeDecorator::create(OvTextDecorator::getType(), scene.decorated));
+    scene.decorator->setText("A label of some length");
+    return scene;
+  };
+  auto expectSameBox = [](const OvFoundation::OvVolume<double>& actual, const OvFoundation::OvVolume<double>& fresh) {
+    ASSERT_EQ(actual.isNull(), fresh.isNull());
+    const OvVec3<double> corners[2][2] = {{actual.getMinimum(), fresh.getMinimum()},
+                                          {actual.getMaximum(), fresh.getMaximum()}};
+    for (const auto& corner : corners) {
+      EXPECT_NEAR(corner[0].x, corner[1].x, 1e-6);
+      EXPECT_NEAR(corner[0].y, corner[1].y, 1e-6);
+      EXPECT_NEAR(corner[0].z, corner[1].z, 1e-6);
+    }
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvLabelGraph read = build(c);
+    read.parent->getBound();
+    read.decorator->getBound();
+    c.change(read);
+    OvLabelGraph fresh = build(c);
+    c.change(fresh);
+    {
+      SCOPED_TRACE("the decorator's bound");
+      expectSameBox(read.decorator->getBound(), fresh.decorator->getBound());
+    }
+    {
+      SCOPED_TRACE("the parent's bound");
+      expectSameBox(read.parent->getBound(), fresh.parent->getBound());
+    }
+    read.parent->destroy();
+    fresh.parent->destroy();
+  }
 }
 
 TEST(OvTextDecoratorTest, WithoutTheDefaultFontTheDecoratorReportsAndStillWorks)

@@ -1,0 +1,123 @@
+#include "AtmospherePackage/OvCloudLayerParameters.h"
+
+#include "AtmospherePackage/OvCloudEffect.h"
+
+#include "ResourcePackage/OvImage.h"
+
+namespace OvScene {
+
+namespace {
+
+int greyByte(float value)
+{
+  const float scaled = value * 255.0f;
+  if (!(scaled > 0.0f))
+    return 0;
+  return scaled >= 255.0f ? 255 : int(scaled);
+}
+
+} // namespace
+
+OvCloudLayerParameters::OvCloudLayerParameters(unsigned resolution)
+  : mResolution(resolution)
+{
+}
+
+OvCloudLayerParameters::~OvCloudLayerParameters()
+{
+  mNoiseImage.reset();
+}
+
+bool OvCloudLayerParameters::setResolution(unsigned resolution)
+{
+  if (resolution == mResolution)
+    return false;
+  mResolution = resolution;
+  mNoiseImage.reset();
+  mInvalidNoise = true;
+  return true;
+}
+
+bool OvCloudLayerParameters::setFrequency(float frequency)
+{
+  if (frequency == mFrequency)
+    return false;
+  mFrequency = frequency;
+  mInvalidNoise = true;
+  return true;
+}
+
+bool OvCloudLayerParameters::setSharpness(float sharpness)
+{
+  if (sharpness == mSharpness)
+    return false;
+  mSharpness = sharpness;
+  mInvalidTexture = true;
+  return true;
+}
+
+bool OvCloudLayerParameters::setGreyRange(float minimum, float maximum)
+{
+  const int low = greyByte(minimum);
+  const int high = greyByte(maximum);
+  if (low == mGreyMin && high == mGreyMax)
+    return false;
+  mGreyMin = low;
+  mGreyMax = high;
+  mInvalidTexture = true;
+  return true;
+}
+
+bool OvCloudLayerParameters::setThickness(float thickness)
+{
+  if (thickness == mThickness)
+    return false;
+  mThickness = thickness;
+  mInvalidTexture = true;
+  mInvalidGeometry = true;
+  return true;
+}
+
+bool OvCloudLayerParameters::setAltitude(float altitude)
+{
+  if (altitude == mAltitude)
+    return false;
+  mAltitude = altitude;
+  mInvalidGeometry = true;
+  return true;
+}
+
+void OvCloudLayerParameters::assign(const OvCloudLayerParameters& other)
+{
+  if (&other == this)
+    return;
+  setResolution(other.mResolution);
+  setAltitude(other.mAltitude);
+  setThickness(other.mThickness);
+  setSharpness(other.mSharpness);
+  setFrequency(other.mFrequency);
+  if (other.mGreyMin != mGreyMin || other.mGreyMax != mGreyMax) {
+    mGreyMin = other.mGreyMin;
+    mGreyMax = other.mGreyMax;
+    mInvalidTexture = true;
+  }
+}
+
+void OvCloudLayerParameters::updateNoiseImage()
+{
+  if (!mInvalidNoise)
+    return;
+  OvCloudEffect::buildNoiseImage(mNoiseImage, mResolution, mFrequency);
+  mInvalidNoise = false;
+  mInvalidTexture = true;
+}
+
+OvGraphics::OvImage* OvCloudLayerParameters::takeCloudImage()
+{
+  mInvalidTexture = false;
+  if (mNoiseImage == nullptr)
+    return nullptr;
+  return OvCloudEffect::buildCloudImage(*mNoiseImage, mThickness, mSharpness, mGreyMax, mGreyMin);
+}
+
+} // namespace OvScene

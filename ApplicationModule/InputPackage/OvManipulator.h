@@ -77,6 +77,9 @@ protected:
   virtual void initialize();
 
   void flushEventStack() { reset(); }
+  // Forgets the object without asking acceptObject or running initialize: for a subclass
+  // told that its object is being destroyed.
+  void releaseObject() { mObject = nullptr; }
   // Marks the events after a touch begin (buttons -1, then 31), then shifts the history.
   void pushEvent(const OvFoundation::OvInputEvent& event);
 

@@ -227,6 +227,9 @@ protected:
                                     const OvFoundation::OvColor& colorZ);
   void buildScaleGraphicControls(const OvFoundation::OvColor& colorX, const OvFoundation::OvColor& colorY,
                                  const OvFoundation::OvColor& colorZ);
+  // Of the two planes that hold the axis, the one that faces the eye most; the second of the
+  // pair (XY for X and Y, ZX for Z) when both face it equally; eNoAxis for another axis.
+  OvTransformationAxisType facingPlane(OvTransformationAxisType axis, const OvFoundation::OvVec3<double>& eye) const;
   // The first association of a name wins.
   void associateShapeTransformation(const std::string& name, const OvTransformation& transformation);
 
@@ -253,7 +256,6 @@ private:
   bool unprojectPixel(int x, int y, OvFoundation::OvVec3<double>& point);
   bool projectPoint(const OvFoundation::OvVec3<double>& world, OvFoundation::OvVec2<double>& pixel);
   OvFoundation::OvVec3<double> rotatedDirection(const OvFoundation::OvVec3<double>& direction) const;
-  OvTransformationAxisType facingPlane(OvTransformationAxisType axis, const OvFoundation::OvVec3<double>& eye) const;
 
   OvScene::OvTransformNode* mRoot;
   OvScene::OvGroupNode* mAxisTranslationGroup;

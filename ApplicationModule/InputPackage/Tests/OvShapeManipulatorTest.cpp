@@ -42,6 +42,7 @@ public:
   using OvShapeManipulator::applyTransformationToObject;
   using OvShapeManipulator::computeRotation;
   using OvShapeManipulator::computeUniformScale;
+  using OvShapeManipulator::facingPlane;
   using OvShapeManipulator::highlight;
   using OvShapeManipulator::pushEvent;
 };
@@ -479,6 +480,32 @@ TEST_F(OvShapeManipulatorTest, SelfManipulationAnnouncesEachStepOnce)
   manipulator->setGeoFrame(step);
   EXPECT_EQ(counter.mFrames, 3);
   EXPECT_EQ(counter.mBegins, 0);
+}
+
+TEST_F(OvShapeManipulatorTest, AnAxisDragRunsOnThePlaneThatFacesTheEyeMost)
+{
+  OvOpenShapeManipulator* manipulator = keep(new OvOpenShapeManipulator(false));
+  const struct
+  {
+    const char* name;
+    M::OvTransformationAxisType axis;
+    OvVec3<double> eye;
+    M::OvTransformationAxisType plane;
+  } cases[] = {
+      {"X seen from above", M::eAxisX, OvVec3<double>(0, 5, 1), M::ePlaneZX},
+      {"X seen from the front", M::eAxisX, OvVec3<double>(0, 1, 5), M::ePlaneXY},
+      {"X, equal", M::eAxisX, OvVec3<double>(3, 1, 1), M::ePlaneXY},
+      {"Y, equal", M::eAxisY, OvVec3<double>(1, 3, 1), M::ePlaneXY},
+      {"Y seen from the side", M::eAxisY, OvVec3<double>(5, 0, 1), M::ePlaneYZ},
+      {"Z, equal", M::eAxisZ, OvVec3<double>(2, 2, 7), M::ePlaneZX},
+      {"Z seen from the side", M::eAxisZ, OvVec3<double>(5, 1, 0), M::ePlaneYZ},
+      {"no axis", M::eAxisXYZ, OvVec3<double>(1, 1, 1), M::eNoAxis},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(manipulator->facingPlane(c.axis, c.eye), c.plane) << c.name;
+  // A scaled gizmo chooses the same planes.
+  OvOpenShapeManipulator* scaled = keep(new OvOpenShapeManipulator(true));
+  EXPECT_EQ(scaled->facingPlane(M::eAxisZ, OvVec3<double>(2, 2, 7)), M::ePlaneZX);
 }
 
 TEST_F(OvShapeManipulatorTest, WithoutACameraNothingTurns)

@@ -1,40 +1,38 @@
 #include "InputPackage/OvManipulatorTypes.h"
 
+#include "InputPackage/OvCameraManipulator.h"
 #include "InputPackage/OvManipulator.h"
 #include "InputPackage/OvManipulatorEventHandler.h"
 #include "InputPackage/OvShapeManipulator.h"
+#include "InputPackage/OvTrackballManipulator.h"
 
 namespace OvApplication {
 
 namespace {
 
-// The manipulator types in the order they register; they are unregistered in the order of
-// the finaliser's list below.
-struct OvManipulatorTypeStep
-{
-  void (*initialize)();
-  void (*finalize)();
+// The types in the order they register: the base, the camera and trackball manipulators,
+// the shape manipulator, the event handler.
+void (*const cRegistrationOrder[])() = {
+    &OvManipulator::initializeClass,
+    &OvCameraManipulator::initializeClass,
+    &OvTrackballManipulator::initializeClass,
+    &OvShapeManipulator::initializeClass,
+    &OvManipulatorEventHandler::initializeClass,
 };
 
-const OvManipulatorTypeStep cRegistrationOrder[] = {
-    {&OvManipulator::initializeClass, &OvManipulator::finalizeClass},
-    {&OvShapeManipulator::initializeClass, &OvShapeManipulator::finalizeClass},
-    {&OvManipulatorEventHandler::initializeClass, &OvManipulatorEventHandler::finalizeClass},
-};
-
-// The event handler first, then the manipulators; the base type last.
+// The event handler first, then the shape, camera and trackball manipulators; the base type
+// last. A type's release does not read its parent's.
 void (*const cUnregistrationOrder[])() = {
-    &OvManipulatorEventHandler::finalizeClass,
-    &OvShapeManipulator::finalizeClass,
-    &OvManipulator::finalizeClass,
+    &OvManipulatorEventHandler::finalizeClass, &OvShapeManipulator::finalizeClass, &OvCameraManipulator::finalizeClass,
+    &OvTrackballManipulator::finalizeClass,    &OvManipulator::finalizeClass,
 };
 
 } // namespace
 
 void initializeManipulatorTypes()
 {
-  for (const OvManipulatorTypeStep& step : cRegistrationOrder)
-    step.initialize();
+  for (void (*initialize)() : cRegistrationOrder)
+    initialize();
 }
 
 void finalizeManipulatorTypes()

@@ -51,6 +51,27 @@ OvMat4<double> translation(const OvVec3<double>& offset)
   return matrix;
 }
 
+// The scale the camera's frame carries, which the written frame keeps. An orthonormal frame
+// without mirror (what the trackball writes) carries none: the full decomposition is for
+// the others.
+OvVec3<double> frameScale(const OvMat4<double>& frame)
+{
+  const OvVec3<double> x(frame(0, 0), frame(1, 0), frame(2, 0));
+  const OvVec3<double> y(frame(0, 1), frame(1, 1), frame(2, 1));
+  const OvVec3<double> z(frame(0, 2), frame(1, 2), frame(2, 2));
+  const double tolerance = 1e-12;
+  if (std::fabs(x.dot(x) - 1.0) < tolerance && std::fabs(y.dot(y) - 1.0) < tolerance &&
+      std::fabs(z.dot(z) - 1.0) < tolerance && std::fabs(x.dot(y)) < tolerance && std::fabs(x.dot(z)) < tolerance &&
+      std::fabs(y.dot(z)) < tolerance && x.cross(y).dot(z) > 0.0)
+    return OvVec3<double>(1, 1, 1);
+  OvVec3<double> position;
+  OvQuat<double> rotation;
+  OvVec3<double> scale;
+  OvQuat<double> scaleOrientation;
+  frame.decompose(position, rotation, scale, scaleOrientation);
+  return scale;
+}
+
 OvQuat<double> axisAngle(const OvVec3<double>& axis, double angle)
 {
   OvQuat<double> rotation;
@@ -249,17 +270,15 @@ bool OvTrackballManipulator::updateViewpoint()
   if (!value.isOfType<OvMat4<double>>())
     return true;
   // The camera keeps its scale.
-  OvVec3<double> position;
-  OvQuat<double> rotation;
-  OvVec3<double> scale;
-  OvQuat<double> scaleOrientation;
-  value.getValue<OvMat4<double>>().decompose(position, rotation, scale, scaleOrientation);
-  OvMat4<double> scaling;
-  scaling(0, 0) = scale.x;
-  scaling(1, 1) = scale.y;
-  scaling(2, 2) = scale.z;
-  OvMat4<double> frame;
-  frame.multiply(getTransform(), scaling);
+  const OvVec3<double> scale = frameScale(value.getValue<OvMat4<double>>());
+  OvMat4<double> frame = getTransform();
+  if (scale != OvVec3<double>(1, 1, 1)) {
+    OvMat4<double> scaling;
+    scaling(0, 0) = scale.x;
+    scaling(1, 1) = scale.y;
+    scaling(2, 2) = scale.z;
+    frame.multiply(getTransform(), scaling);
+  }
   if (!world->setValue(camera, OvField(frame), 0)) {
     OvFoundation::OvError::create(cUpdateError, OvFoundation::OvError::eWarning);
     return false;

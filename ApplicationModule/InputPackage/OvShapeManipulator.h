@@ -230,6 +230,9 @@ protected:
   // Of the two planes that hold the axis, the one that faces the eye most; the second of the
   // pair (XY for X and Y, ZX for Z) when both face it equally; eNoAxis for another axis.
   OvTransformationAxisType facingPlane(OvTransformationAxisType axis, const OvFoundation::OvVec3<double>& eye) const;
+  // The drag under way: its kind and its axis or plane.
+  OvTransformationType mCurrentType;
+  OvTransformationAxisType mCurrentAxis;
   // The first association of a name wins.
   void associateShapeTransformation(const std::string& name, const OvTransformation& transformation);
 
@@ -269,8 +272,6 @@ private:
   bool mFixedSize;
   OvFoundation::OvColor mHighlightColor;
 
-  OvTransformationType mCurrentType;
-  OvTransformationAxisType mCurrentAxis;
   OvScene::OvShapeNode* mHighlighted;
   OvFoundation::OvColor mSavedColor;
   float mSavedOpacity;

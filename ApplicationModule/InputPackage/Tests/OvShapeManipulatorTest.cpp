@@ -8,6 +8,9 @@
 #include "ObjectPackage/OvType.h"
 #include "SceneGraphPackage/OvFixedSizeModifier.h"
 #include "SceneGraphPackage/OvGroupNode.h"
+#include "SceneGraphPackage/OvSceneNode.h"
+#include "SceneGraphPackage/OvSceneView.h"
+#include "ScenePassPackage/OvCameraNode.h"
 #include "SceneGraphPackage/OvTransformNode.h"
 #include "ScenePassPackage/OvShapeNode.h"
 
@@ -45,6 +48,11 @@ public:
   using OvShapeManipulator::facingPlane;
   using OvShapeManipulator::highlight;
   using OvShapeManipulator::pushEvent;
+  void startRotation(OvTransformationAxisType axis)
+  {
+    mCurrentType = eRotation;
+    mCurrentAxis = axis;
+  }
 };
 
 // Counts the emissions of the three signals.
@@ -508,11 +516,32 @@ TEST_F(OvShapeManipulatorTest, AnAxisDragRunsOnThePlaneThatFacesTheEyeMost)
   EXPECT_EQ(scaled->facingPlane(M::eAxisZ, OvVec3<double>(2, 2, 7)), M::ePlaneZX);
 }
 
-TEST_F(OvShapeManipulatorTest, WithoutACameraNothingTurns)
+TEST_F(OvShapeManipulatorTest, WithoutACameraOrWithTheEyeAtTheGizmoNothingTurns)
 {
   OvOpenShapeManipulator* manipulator = keep(new OvOpenShapeManipulator(true));
-  const OvQuat<double> turn = manipulator->computeRotation();
-  EXPECT_TRUE(turn.isNull());
+  manipulator->startRotation(M::eAxisY);
+  EXPECT_TRUE(manipulator->computeRotation().isNull());
+
+  // A camera whose eye lies at the gizmo origin gives no direction to turn by.
+  OvScene::OvSceneNode* scene = keep(OvScene::OvSceneNode::create());
+  OvScene::OvCameraNode* camera = OvScene::OvCameraNode::create();
+  camera->setPerspective(0.8, 1.0, 100.0);
+  scene->insertChild(camera, ~0u);
+  OvScene::OvSceneView* view = keep(OvScene::OvSceneView::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe));
+  view->setCameraNode(camera);
+  view->setAbsoluteArea(OvFoundation::OvRect<int>(0, 0, 200, 100));
+  manipulator->setView(view);
+  for (bool fixedSize : {true, false}) {
+    SCOPED_TRACE(fixedSize);
+    OvOpenShapeManipulator* gizmo = keep(new OvOpenShapeManipulator(fixedSize));
+    gizmo->setView(view);
+    gizmo->startRotation(M::eAxisY);
+    gizmo->pushEvent(makeInputEvent(OvInputEvent::eEventMove, 100, 50, 1));
+    gizmo->pushEvent(makeInputEvent(OvInputEvent::eEventMove, 140, 70, 1));
+    const OvQuat<double> turn = gizmo->computeRotation();
+    EXPECT_TRUE(std::isfinite(turn.w) && std::isfinite(turn.x) && std::isfinite(turn.y) && std::isfinite(turn.z));
+    EXPECT_NEAR(std::fabs(turn.w), 1.0, 1e-12);
+  }
 }
 
 // ---- Reflection

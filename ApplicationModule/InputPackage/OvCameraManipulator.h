@@ -74,7 +74,7 @@ protected:
 private:
   double readNumber(const OvFoundation::OvAttributeInterface* attribute) const;
   OvFoundation::OvMat4<double> readFrame(const OvFoundation::OvAttributeInterface* attribute) const;
-  void write(const OvFoundation::OvAttributeInterface* attribute, const OvFoundation::OvField& value);
+  void writeAttribute(const OvFoundation::OvAttributeInterface* attribute, const OvFoundation::OvField& value);
   void clearAttributes();
   void disconnectCamera();
   void cameraModifiedSlot(const OvFoundation::OvObject* object, OvFoundation::OvObjectModificationType type,

@@ -127,7 +127,7 @@ OvMat4<double> OvCameraManipulator::readFrame(const OvAttributeInterface* attrib
   return value.getValue<OvMat4<double>>();
 }
 
-void OvCameraManipulator::write(const OvAttributeInterface* attribute, const OvField& value)
+void OvCameraManipulator::writeAttribute(const OvAttributeInterface* attribute, const OvField& value)
 {
   if (getObject() != nullptr && attribute != nullptr)
     attribute->setValue(getObject(), value, 0);
@@ -170,27 +170,27 @@ bool OvCameraManipulator::isCameraOrthographic() const
 
 void OvCameraManipulator::setCameraNear(double value)
 {
-  write(mNearAttribute, OvField(value));
+  writeAttribute(mNearAttribute, OvField(value));
 }
 
 void OvCameraManipulator::setCameraFar(double value)
 {
-  write(mFarAttribute, OvField(value));
+  writeAttribute(mFarAttribute, OvField(value));
 }
 
 void OvCameraManipulator::setCameraVerticalAperture(double value)
 {
-  write(mVerticalApertureAttribute, OvField(value));
+  writeAttribute(mVerticalApertureAttribute, OvField(value));
 }
 
 void OvCameraManipulator::setCameraLocalFrame(const OvMat4<double>& frame)
 {
-  write(mLocalFrameAttribute, OvField(frame));
+  writeAttribute(mLocalFrameAttribute, OvField(frame));
 }
 
 void OvCameraManipulator::setCameraWorldFrame(const OvMat4<double>& frame)
 {
-  write(mWorldFrameAttribute, OvField(frame));
+  writeAttribute(mWorldFrameAttribute, OvField(frame));
 }
 
 } // namespace OvApplication

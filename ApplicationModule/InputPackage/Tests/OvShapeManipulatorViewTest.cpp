@@ -225,13 +225,17 @@ TEST_F(OvShapeManipulatorViewXcbTest, DraggingTheXArrowFortyPixelsMovesTheNodeAl
 TEST_F(OvShapeManipulatorViewXcbTest, APressBesideTheHandlesStartsNothing)
 {
   pixelAt(cArrowHead);
+  int begins = 0;
   int ends = 0;
   struct OvCounter : OvFoundation::OvHasSlots
   {
     int* count;
     void on() { ++*count; }
-  } endCounter;
+  } beginCounter, endCounter;
+  beginCounter.count = &begins;
   endCounter.count = &ends;
+  mManipulator->editBeginTransformationSignal().connect(
+      OvFoundation::OvSlot0<OvCounter>(&beginCounter, &OvCounter::on));
   mManipulator->editEndTransformationSignal().connect(OvFoundation::OvSlot0<OvCounter>(&endCounter, &OvCounter::on));
   OvFoundation::OvInputEvent press;
   press.mType = OvFoundation::OvInputEvent::eEventButtonPressed;
@@ -241,6 +245,8 @@ TEST_F(OvShapeManipulatorViewXcbTest, APressBesideTheHandlesStartsNothing)
   EXPECT_FALSE(mManipulator->setInputEvent(press));
   EXPECT_EQ(mManipulator->getCurrentTransformation(), OvShapeManipulator::eNoTransformation);
   EXPECT_EQ(mManipulator->getCurrentAxis(), OvShapeManipulator::eNoAxis);
+  EXPECT_EQ(begins, 0);
+  EXPECT_EQ(ends, 0);
   OvFoundation::OvInputEvent release = press;
   release.mType = OvFoundation::OvInputEvent::eEventButtonReleased;
   EXPECT_FALSE(mManipulator->setInputEvent(release));

@@ -380,6 +380,30 @@ TEST_F(OvCameraManipulatorTest, TheWheelZoomsTowardsTheCentre)
   EXPECT_EQ(frame.getTranslation(), OvVec3<double>(0, 0, 0));
 }
 
+TEST_F(OvCameraManipulatorTest, TouchGesturesPanAndPinchTheCamera)
+{
+  using OvApplication::Testing::makeTouchEvent;
+  mTrackball->setObject(mCamera);
+  mTrackball->setCenter(OvVec3<double>(0, 0, 0));
+  // One finger: the first update after the touch gives the start, the second pans.
+  EXPECT_FALSE(mTrackball->setInputEvent(makeTouchEvent(OvInputEvent::eEventTouchBegin, {})));
+  EXPECT_FALSE(mTrackball->setInputEvent(makeTouchEvent(OvInputEvent::eEventTouchUpdate, {{100, 50}})));
+  EXPECT_TRUE(mTrackball->setInputEvent(makeTouchEvent(OvInputEvent::eEventTouchUpdate, {{120, 50}})));
+  const OvVec3<double> panned = cameraPosition();
+  EXPECT_LT(panned.x, -0.1);
+  EXPECT_NEAR(panned.y, 0.0, 1e-9);
+  EXPECT_NEAR(panned.z, 10.0, 1e-9);
+  mTrackball->setInputEvent(makeTouchEvent(OvInputEvent::eEventTouchEnd, {{120, 50}}));
+
+  // Two fingers moving apart to twice their distance: half the distance to the centre.
+  mCamera->setWorldFrame(OvMat4<double>());
+  mCamera->setPosition(OvVec3<double>(0, 0, 10));
+  mTrackball->setInputEvent(makeTouchEvent(OvInputEvent::eEventTouchBegin, {}));
+  mTrackball->setInputEvent(makeTouchEvent(OvInputEvent::eEventTouchUpdate, {{90, 50}, {110, 50}}));
+  EXPECT_TRUE(mTrackball->setInputEvent(makeTouchEvent(OvInputEvent::eEventTouchUpdate, {{80, 50}, {120, 50}})));
+  EXPECT_NEAR(cameraPosition().getLength(), 5.0, 1e-9);
+}
+
 TEST_F(OvCameraManipulatorTest, EventsEmulatedFromTouchesAreRefused)
 {
   mTrackball->setObject(mCamera);

@@ -77,6 +77,12 @@ protected:
   virtual void initialize();
 
   void flushEventStack() { reset(); }
+  // Forgets the object without asking acceptObject or running initialize: for a subclass
+  // told that its object is being destroyed.
+  void releaseObject() { mObject = nullptr; }
+  // The stored events, for a subclass that moves a touch event to its gesture's point.
+  OvFoundation::OvInputEvent& editInputEvent() { return mInputEvent; }
+  OvFoundation::OvInputEvent& editPreviousInputEvent() { return mPreviousInputEvent; }
   // Marks the events after a touch begin (buttons -1, then 31), then shifts the history.
   void pushEvent(const OvFoundation::OvInputEvent& event);
 

@@ -1,0 +1,196 @@
+#include "InputPackage/OvCameraManipulator.h"
+
+#include "FieldPackage/OvField.h"
+#include "ObjectPackage/OvAttributeInterface.h"
+#include "ObjectPackage/OvSlot.h"
+
+#include <limits>
+
+namespace OvApplication {
+
+using OvFoundation::OvAttributeInterface;
+using OvFoundation::OvField;
+using OvFoundation::OvMat4;
+using OvFoundation::OvObject;
+
+namespace {
+
+typedef OvFoundation::OvSlot4<OvCameraManipulator, const OvObject*, OvFoundation::OvObjectModificationType,
+                              const std::string&, unsigned>
+    OvCameraSlot;
+
+const char* const cCameraAttributeNames[] = {"Near",       "Far",        "VerticalAperture",
+                                             "LocalFrame", "WorldFrame", "Orthographic"};
+
+} // namespace
+
+OV_CLASS_DEFINITION(OvCameraManipulator, "OvCameraManipulator", OvManipulator, 0) {}
+
+OvCameraManipulator::OvCameraManipulator()
+  : mNearAttribute(nullptr)
+  , mFarAttribute(nullptr)
+  , mVerticalApertureAttribute(nullptr)
+  , mLocalFrameAttribute(nullptr)
+  , mWorldFrameAttribute(nullptr)
+  , mOrthographicAttribute(nullptr)
+  , mUseLocalFrame(false)
+  , mConnectedCamera(nullptr)
+{
+}
+
+OvCameraManipulator::~OvCameraManipulator()
+{
+  disconnectCamera();
+}
+
+bool OvCameraManipulator::acceptObject(OvObject* object)
+{
+  if (object == nullptr)
+    return false;
+  for (const char* name : cCameraAttributeNames)
+    if (object->getAttribute(name) == nullptr)
+      return false;
+  return true;
+}
+
+void OvCameraManipulator::clearAttributes()
+{
+  mNearAttribute = nullptr;
+  mFarAttribute = nullptr;
+  mVerticalApertureAttribute = nullptr;
+  mLocalFrameAttribute = nullptr;
+  mWorldFrameAttribute = nullptr;
+  mOrthographicAttribute = nullptr;
+}
+
+void OvCameraManipulator::initialize()
+{
+  OvObject* camera = getObject();
+  if (camera != mConnectedCamera)
+    disconnectCamera();
+  if (camera == nullptr) {
+    clearAttributes();
+    return;
+  }
+  mNearAttribute = camera->editAttribute("Near");
+  mFarAttribute = camera->editAttribute("Far");
+  mVerticalApertureAttribute = camera->editAttribute("VerticalAperture");
+  mLocalFrameAttribute = camera->editAttribute("LocalFrame");
+  mWorldFrameAttribute = camera->editAttribute("WorldFrame");
+  mOrthographicAttribute = camera->editAttribute("Orthographic");
+  if (mConnectedCamera == nullptr) {
+    camera->editModifiedSignal().connect(OvCameraSlot(this, &OvCameraManipulator::cameraModifiedSlot));
+    mConnectedCamera = camera;
+  }
+}
+
+void OvCameraManipulator::disconnectCamera()
+{
+  if (mConnectedCamera != nullptr)
+    mConnectedCamera->editModifiedSignal().disconnect(OvCameraSlot(this, &OvCameraManipulator::cameraModifiedSlot));
+  mConnectedCamera = nullptr;
+}
+
+void OvCameraManipulator::cameraModifiedSlot(const OvObject* object, OvFoundation::OvObjectModificationType type,
+                                             const std::string&, unsigned)
+{
+  if (object == nullptr || object != mConnectedCamera)
+    return;
+  if (type != OvFoundation::eObjectDestroyed && type != OvFoundation::eObjectDestroyRequested)
+    return;
+  disconnectCamera();
+  clearAttributes();
+  if (getObject() == object)
+    releaseObject();
+}
+
+double OvCameraManipulator::readNumber(const OvAttributeInterface* attribute) const
+{
+  const double none = std::numeric_limits<double>::quiet_NaN();
+  if (getObject() == nullptr || attribute == nullptr)
+    return none;
+  OvField value;
+  if (!attribute->getValue(getObject(), value, 0))
+    return none;
+  bool ok = false;
+  const double number = value.toDouble(&ok);
+  return ok ? number : none;
+}
+
+OvMat4<double> OvCameraManipulator::readFrame(const OvAttributeInterface* attribute) const
+{
+  if (getObject() == nullptr || attribute == nullptr)
+    return OvMat4<double>::cIdentity;
+  OvField value;
+  if (!attribute->getValue(getObject(), value, 0) || !value.isOfType<OvMat4<double>>())
+    return OvMat4<double>::cIdentity;
+  return value.getValue<OvMat4<double>>();
+}
+
+void OvCameraManipulator::writeAttribute(const OvAttributeInterface* attribute, const OvField& value)
+{
+  if (getObject() != nullptr && attribute != nullptr)
+    attribute->setValue(getObject(), value, 0);
+}
+
+double OvCameraManipulator::getCameraNear() const
+{
+  return readNumber(mNearAttribute);
+}
+
+double OvCameraManipulator::getCameraFar() const
+{
+  return readNumber(mFarAttribute);
+}
+
+double OvCameraManipulator::getCameraVerticalAperture() const
+{
+  return readNumber(mVerticalApertureAttribute);
+}
+
+OvMat4<double> OvCameraManipulator::getCameraLocalFrame()
+{
+  return readFrame(mLocalFrameAttribute);
+}
+
+OvMat4<double> OvCameraManipulator::getCameraWorldFrame()
+{
+  return readFrame(mWorldFrameAttribute);
+}
+
+bool OvCameraManipulator::isCameraOrthographic() const
+{
+  if (getObject() == nullptr || mOrthographicAttribute == nullptr)
+    return false;
+  OvField value;
+  if (!mOrthographicAttribute->getValue(getObject(), value, 0))
+    return false;
+  return value.toInt() != 0;
+}
+
+void OvCameraManipulator::setCameraNear(double value)
+{
+  writeAttribute(mNearAttribute, OvField(value));
+}
+
+void OvCameraManipulator::setCameraFar(double value)
+{
+  writeAttribute(mFarAttribute, OvField(value));
+}
+
+void OvCameraManipulator::setCameraVerticalAperture(double value)
+{
+  writeAttribute(mVerticalApertureAttribute, OvField(value));
+}
+
+void OvCameraManipulator::setCameraLocalFrame(const OvMat4<double>& frame)
+{
+  writeAttribute(mLocalFrameAttribute, OvField(frame));
+}
+
+void OvCameraManipulator::setCameraWorldFrame(const OvMat4<double>& frame)
+{
+  writeAttribute(mWorldFrameAttribute, OvField(frame));
+}
+
+} // namespace OvApplication

@@ -1,0 +1,635 @@
+#include "InputPackage/OvTrackballManipulator.h"
+
+#include "InputPackage/OvGestures.h"
+
+#include "FieldPackage/OvField.h"
+#include "MathPackage/OvQuat.h"
+#include "MathPackage/OvRay.h"
+#include "MathPackage/OvRect.h"
+#include "ObjectPackage/OvAttributeInterface.h"
+#include "ObjectPackage/OvError.h"
+#include "ResourcePackage/OvIntersected.h"
+#include "ResourcePackage/OvIntersectionContext.h"
+#include "ViewPackage/OvGraphicsPass.h"
+#include "ViewPackage/OvGraphicsView.h"
+#include "ViewPackage/OvGraphicsViewMultiPass.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace OvApplication {
+
+using OvFoundation::OvField;
+using OvFoundation::OvInputEvent;
+using OvFoundation::OvMat4;
+using OvFoundation::OvQuat;
+using OvFoundation::OvVec3;
+
+namespace {
+
+const double cQuarterPi = 0.78539816339744830962;
+const double cDegree = 0.017453292519943295;
+const char* const cUpdateError = "TrackballManipulator: unable to update matrix attribute";
+
+OvFoundation::OvObject* createTrackballObject()
+{
+  return OvTrackballManipulator::create();
+}
+
+bool isNumberPoint(const OvVec3<double>& point)
+{
+  return !std::isnan(point.x) && !std::isnan(point.y) && !std::isnan(point.z);
+}
+
+OvMat4<double> translation(const OvVec3<double>& offset)
+{
+  OvMat4<double> matrix;
+  matrix.setTranslation(offset);
+  return matrix;
+}
+
+// The scale the camera's frame carries, which the written frame keeps. An orthonormal frame
+// without mirror (what the trackball writes) carries none: the full decomposition is for
+// the others.
+OvVec3<double> frameScale(const OvMat4<double>& frame)
+{
+  const OvVec3<double> x(frame(0, 0), frame(1, 0), frame(2, 0));
+  const OvVec3<double> y(frame(0, 1), frame(1, 1), frame(2, 1));
+  const OvVec3<double> z(frame(0, 2), frame(1, 2), frame(2, 2));
+  const double tolerance = 1e-12;
+  if (std::fabs(x.dot(x) - 1.0) < tolerance && std::fabs(y.dot(y) - 1.0) < tolerance &&
+      std::fabs(z.dot(z) - 1.0) < tolerance && std::fabs(x.dot(y)) < tolerance && std::fabs(x.dot(z)) < tolerance &&
+      std::fabs(y.dot(z)) < tolerance && x.cross(y).dot(z) > 0.0)
+    return OvVec3<double>(1, 1, 1);
+  OvVec3<double> position;
+  OvQuat<double> rotation;
+  OvVec3<double> scale;
+  OvQuat<double> scaleOrientation;
+  frame.decompose(position, rotation, scale, scaleOrientation);
+  return scale;
+}
+
+OvQuat<double> axisAngle(const OvVec3<double>& axis, double angle)
+{
+  OvQuat<double> rotation;
+  if (!axis.isNull())
+    rotation.setAxisAngle(axis, angle);
+  return rotation;
+}
+
+} // namespace
+
+OV_CLASS_DEFINITION(OvTrackballManipulator, "OvTrackballManipulator", OvCameraManipulator, 0)
+{
+  block.setFactory(&createTrackballObject);
+}
+
+OvTrackballManipulator::OvTrackballManipulator()
+  : mMaskOrbit(1)
+  , mMask2Orbit(-1)
+  , mMaskPan(4)
+  , mMask2Pan(-1)
+  , mMaskMove(2)
+  , mMask2Move(-1)
+  , mMaskZoom(32)
+  , mMask2Zoom(-1)
+  , mMaskRotate(-1)
+  , mMask2Rotate(-1)
+  , mOrbitSpeed(2.0)
+  , mPanSpeed(1.0)
+  , mMoveSpeed(1.0)
+  , mZoomSpeed(double(1.1f))
+  , mRotateSpeed(1.0)
+  , mOrbitInverseCtrl(true)
+  , mMoveInverseCtrl(false)
+  , mRotateInverseCtrl(false)
+  , mFocusRadius(double(0.01f))
+  , mCenter(0, 0, 0)
+  , mEye(0, 0, -1)
+  , mRight(1, 0, 0)
+  , mUp(0, 1, 0)
+  , mForward(0, 0, -1)
+  , mBasisRight(1, 0, 0)
+  , mBasisUp(0, 1, 0)
+  , mBasisForward(0, 0, -1)
+  , mOrthographicMovements(false)
+  , mAutoCenter(true)
+  , mGround(OvVec3<double>(0, 1, 0), OvVec3<double>(0, 0, 0))
+{
+}
+
+OvTrackballManipulator::~OvTrackballManipulator() = default;
+
+OvTrackballManipulator* OvTrackballManipulator::create()
+{
+  OvTrackballManipulator* manipulator = new OvTrackballManipulator;
+  manipulator->initialize();
+  return manipulator;
+}
+
+void OvTrackballManipulator::initialize()
+{
+  OvCameraManipulator::initialize();
+  updateFromViewpoint();
+  updateViewpoint();
+}
+
+bool OvTrackballManipulator::acceptObject(OvFoundation::OvObject* object)
+{
+  return object == nullptr || OvCameraManipulator::acceptObject(object);
+}
+
+bool OvTrackballManipulator::acceptEvent(const OvInputEvent& event)
+{
+  if (!OvCameraManipulator::acceptEvent(event) || event.isFromMouseEmulation())
+    return false;
+  switch (event.getType()) {
+  case OvInputEvent::eEventMove:
+  case OvInputEvent::eEventButtonPressed:
+  case OvInputEvent::eEventButtonReleased:
+  case OvInputEvent::eEventWheel:
+  case OvInputEvent::eEventTouchBegin:
+  case OvInputEvent::eEventTouchUpdate:
+  case OvInputEvent::eEventTouchEnd:
+    return true;
+  default:
+    return false;
+  }
+}
+
+void OvTrackballManipulator::setCenter(const OvVec3<double>& center)
+{
+  mCenter = center;
+  mAutoCenter = false;
+}
+
+OvMat4<double> OvTrackballManipulator::getOrthonormalBasis() const
+{
+  OvMat4<double> basis;
+  for (unsigned r = 0; r < 3; ++r) {
+    basis(r, 0) = mBasisRight[r];
+    basis(r, 1) = mBasisUp[r];
+    basis(r, 2) = -mBasisForward[r];
+  }
+  return basis;
+}
+
+void OvTrackballManipulator::setOrthonormalBasis(const OvMat4<double>& basis)
+{
+  mRight = OvVec3<double>(basis(0, 0), basis(1, 0), basis(2, 0)).normalized();
+  mUp = OvVec3<double>(basis(0, 1), basis(1, 1), basis(2, 1)).normalized();
+  mForward = (-OvVec3<double>(basis(0, 2), basis(1, 2), basis(2, 2))).normalized();
+  mBasisRight = mRight;
+  mBasisUp = mUp;
+  mBasisForward = mForward;
+}
+
+// ---- View units and the camera frame
+
+OvFoundation::OvRect<int> OvTrackballManipulator::viewArea() const
+{
+  if (getView() != nullptr)
+    return getView()->getAbsoluteArea();
+  if (getViewMultiPass() != nullptr)
+    return getViewMultiPass()->getAreaPixels(true);
+  return OvFoundation::OvRect<int>(0, 0, 0, 0);
+}
+
+double OvTrackballManipulator::normalizeX(int pixels) const
+{
+  const int width = viewArea().getWidth();
+  return width > 0 ? 2.0 * pixels / width : 0.0;
+}
+
+double OvTrackballManipulator::normalizeY(int pixels) const
+{
+  const int height = viewArea().getHeight();
+  return height > 0 ? 2.0 * pixels / height : 0.0;
+}
+
+double OvTrackballManipulator::getViewAspectRatio() const
+{
+  const OvFoundation::OvRect<int> area = viewArea();
+  return area.getHeight() != 0 ? double(area.getWidth()) / area.getHeight() : 0.0;
+}
+
+OvMat4<double> OvTrackballManipulator::getTransform() const
+{
+  OvMat4<double> frame;
+  for (unsigned r = 0; r < 3; ++r) {
+    frame(r, 0) = mRight[r];
+    frame(r, 1) = mUp[r];
+    frame(r, 2) = -mForward[r];
+    frame(r, 3) = mEye[r];
+  }
+  return frame;
+}
+
+void OvTrackballManipulator::setFrame(const OvMat4<double>& frame)
+{
+  mRight = OvVec3<double>(frame(0, 0), frame(1, 0), frame(2, 0)).normalized();
+  mUp = OvVec3<double>(frame(0, 1), frame(1, 1), frame(2, 1)).normalized();
+  mForward = (-OvVec3<double>(frame(0, 2), frame(1, 2), frame(2, 2))).normalized();
+  mEye = frame.getTranslation();
+}
+
+void OvTrackballManipulator::updateFromViewpoint()
+{
+  OvFoundation::OvObject* camera = getObject();
+  const OvFoundation::OvAttributeInterface* attribute =
+      isUsingLocalFrame() ? getLocalFrameAttribute() : getWorldFrameAttribute();
+  if (camera == nullptr || attribute == nullptr)
+    return;
+  OvField value;
+  if (attribute->getValue(camera, value, 0) && value.isOfType<OvMat4<double>>())
+    setFrame(value.getValue<OvMat4<double>>());
+}
+
+bool OvTrackballManipulator::updateViewpoint()
+{
+  OvFoundation::OvObject* camera = getObject();
+  if (camera == nullptr)
+    return false;
+  if (isUsingLocalFrame()) {
+    const OvFoundation::OvAttributeInterface* local = getLocalFrameAttribute();
+    if (local == nullptr || !local->setValue(camera, OvField(getTransform()), 0)) {
+      OvFoundation::OvError::create(cUpdateError, OvFoundation::OvError::eWarning);
+      return false;
+    }
+    return true;
+  }
+  const OvFoundation::OvAttributeInterface* world = getWorldFrameAttribute();
+  OvField value;
+  if (world == nullptr || !world->getValue(camera, value, 0)) {
+    OvFoundation::OvError::create(cUpdateError, OvFoundation::OvError::eWarning);
+    return false;
+  }
+  if (!value.isOfType<OvMat4<double>>())
+    return true;
+  // The camera keeps its scale.
+  const OvVec3<double> scale = frameScale(value.getValue<OvMat4<double>>());
+  OvMat4<double> frame = getTransform();
+  if (scale != OvVec3<double>(1, 1, 1)) {
+    OvMat4<double> scaling;
+    scaling(0, 0) = scale.x;
+    scaling(1, 1) = scale.y;
+    scaling(2, 2) = scale.z;
+    frame.multiply(getTransform(), scaling);
+  }
+  if (!world->setValue(camera, OvField(frame), 0)) {
+    OvFoundation::OvError::create(cUpdateError, OvFoundation::OvError::eWarning);
+    return false;
+  }
+  return true;
+}
+
+// ---- Events
+
+bool OvTrackballManipulator::handleEvents()
+{
+  const double none = std::numeric_limits<double>::quiet_NaN();
+  return handleEvents(OvVec3<double>(none, none, none));
+}
+
+bool OvTrackballManipulator::handleEvents(const OvVec3<double>& point)
+{
+  if (getObject() == nullptr || !getIsEnabled())
+    return false;
+  updateFromViewpoint();
+  bool handled = false;
+  OvInputEvent& current = editInputEvent();
+  switch (current.getType()) {
+  case OvInputEvent::eEventButtonPressed:
+    updateCenter(point);
+    OvManipulator::reset();
+    handled = true;
+    break;
+  case OvInputEvent::eEventButtonReleased:
+    reset();
+    handled = true;
+    break;
+  case OvInputEvent::eEventWheel:
+    if (current.isVerticalWheel()) {
+      updateCenter(point);
+      handled = true;
+    }
+    break;
+  case OvInputEvent::eEventTouchBegin:
+  case OvInputEvent::eEventTouchUpdate:
+  case OvInputEvent::eEventTouchEnd: {
+    if (current.getType() != OvInputEvent::eEventTouchBegin && !current.getPointsList().empty()) {
+      current.mX = current.getPointsList().front().getX();
+      current.mY = current.getPointsList().front().getY();
+    }
+    OvFoundation::OvGesture* gesture = OvGestureRecognizer::recognizeGesture(*this);
+    if (gesture == nullptr)
+      return false;
+    handled = true;
+    switch (int32_t(gesture->getGestureType())) {
+    case OvPanGesture::cGestureType: {
+      const OvPanGesture* pan = static_cast<const OvPanGesture*>(gesture);
+      current.mX = pan->getPoint().x;
+      current.mY = pan->getPoint().y;
+      updateCenter(point);
+      doPan();
+      break;
+    }
+    case OvPinchGesture::cGestureType: {
+      const OvPinchGesture* pinch = static_cast<const OvPinchGesture*>(gesture);
+      current.mX = pinch->getRotationCenter().x;
+      current.mY = pinch->getRotationCenter().y;
+      updateCenter(point);
+      applyPinch(pinch);
+      break;
+    }
+    case OvTiltGesture::cGestureType: {
+      const OvTiltGesture* tilt = static_cast<const OvTiltGesture*>(gesture);
+      OvInputEvent& previous = editPreviousInputEvent();
+      if (tilt->getIndex() < previous.getPointsList().size()) {
+        previous.mX = previous.getPointsList()[tilt->getIndex()].getX();
+        previous.mY = previous.getPointsList()[tilt->getIndex()].getY();
+      }
+      current.mX = tilt->getOrientationPoint().x;
+      current.mY = tilt->getOrientationPoint().y;
+      if (current.getRecognizedGesture() == OvTiltGesture::cGestureType &&
+          previous.getRecognizedGesture() != OvTiltGesture::cGestureType)
+        updateCenter(point);
+      doOrbit();
+      break;
+    }
+    default:
+      handled = false;
+      break;
+    }
+    return handled;
+  }
+  default:
+    break;
+  }
+  const int buttons = current.getButtons();
+  if (buttons == mMaskOrbit || buttons == mMask2Orbit)
+    return doOrbit() || handled;
+  if (buttons == mMaskPan || buttons == mMask2Pan)
+    return doPan() || handled;
+  if (buttons == mMaskMove || buttons == mMask2Move)
+    return doMove() || handled;
+  if (buttons == mMaskZoom || buttons == mMask2Zoom)
+    return doZoom() || handled;
+  if (buttons == mMaskRotate || buttons == mMask2Rotate)
+    return doRotate() || handled;
+  return handled;
+}
+
+void OvTrackballManipulator::updateCenter(const OvVec3<double>& point)
+{
+  if (!mAutoCenter)
+    return;
+  OvGraphics::OvGraphicsView* view = getView();
+  OvGraphics::OvGraphicsViewMultiPass* multiPass = editViewMultiPass();
+  OvGraphics::OvGraphicsPass* pass = multiPass != nullptr ? multiPass->editMainPass() : nullptr;
+  if (view == nullptr && pass == nullptr)
+    return;
+  if (isNumberPoint(point)) {
+    mCenter = point;
+    return;
+  }
+  const int x = getInputEvent().getX();
+  const int y = getInputEvent().getY();
+  OvGraphics::OvIntersectionContext context;
+  context.flags = OvGraphics::OvIntersectionContext::cBackFaceCulled | OvGraphics::OvIntersectionContext::cNearestOnly;
+  context.maxDistance = DBL_MAX;
+  std::vector<OvGraphics::OvIntersected*> results;
+  if (view != nullptr)
+    view->pick(unsigned(x), unsigned(y), results, context);
+  else
+    pass->pick(multiPass, unsigned(x), unsigned(y), results, context);
+  if (!results.empty()) {
+    mCenter = results.front()->getIntersectionPoint().position;
+    for (OvGraphics::OvIntersected* result : results)
+      result->destroy();
+    return;
+  }
+  const OvFoundation::OvRay<double> ray = view != nullptr ? view->getRay(x, y, true) : multiPass->getRay(x, y, true);
+  OvVec3<double> hit;
+  bool behind = false;
+  mCenter = mGround.intersectsRay(ray.getOrigin(), ray.getDirection(), hit, behind) ? hit : OvVec3<double>(0, 0, 0);
+}
+
+bool OvTrackballManipulator::hasMotionEvents() const
+{
+  return getInputEvent().getType() != OvInputEvent::eEventNone &&
+         getPreviousInputEvent().getType() != OvInputEvent::eEventNone;
+}
+
+double OvTrackballManipulator::apertureOrDefault() const
+{
+  const double aperture = getCameraVerticalAperture();
+  return std::isnan(aperture) ? cQuarterPi : double(float(aperture));
+}
+
+// ---- Motions
+
+void OvTrackballManipulator::orbitBy(const OvQuat<double>& rotation)
+{
+  OvMat4<double> turn;
+  turn.setRotation(rotation);
+  OvMat4<double> frame;
+  frame.multiply(translation(mCenter), turn);
+  frame.multiply(frame, translation(-mCenter));
+  frame.multiply(frame, getTransform());
+  setFrame(frame);
+}
+
+bool OvTrackballManipulator::doOrbit()
+{
+  if (!hasMotionEvents())
+    return false;
+  const double dx = normalizeX(getInputEvent().getX() - getPreviousInputEvent().getX());
+  double dy = normalizeY(getInputEvent().getY() - getPreviousInputEvent().getY());
+  if (dx == 0.0 && dy == 0.0)
+    return false;
+  if (mOrbitInverseCtrl)
+    dy = -dy;
+  const OvQuat<double> horizontal = axisAngle(mBasisUp, -mOrbitSpeed * dx);
+  const OvQuat<double> vertical = axisAngle(mRight, mOrbitSpeed * dy);
+  orbitBy((horizontal * vertical).normalized());
+  return updateViewpoint();
+}
+
+bool OvTrackballManipulator::doPan()
+{
+  if (!hasMotionEvents())
+    return false;
+  const double dx = normalizeX(getInputEvent().getX() - getPreviousInputEvent().getX());
+  const double dy = normalizeY(getInputEvent().getY() - getPreviousInputEvent().getY());
+  if (dx == 0.0 && dy == 0.0)
+    return false;
+  const double aperture = apertureOrDefault();
+  const double aspect = getViewAspectRatio();
+  if (mOrthographicMovements) {
+    mEye = mEye + (mRight * (-dx / 2.0 * aspect) + mUp * (dy / 2.0)) * (mPanSpeed * aperture);
+  } else {
+    const double distance = (mCenter - mEye).getLength();
+    mEye = mEye + (mUp * dy + mRight * (-dx * aspect)) * (distance * aperture / 2.0 * mPanSpeed);
+  }
+  return updateViewpoint();
+}
+
+bool OvTrackballManipulator::doMove()
+{
+  if (!hasMotionEvents())
+    return false;
+  double dx = normalizeX(getInputEvent().getX() - getPreviousInputEvent().getX());
+  const double dy = normalizeY(getInputEvent().getY() - getPreviousInputEvent().getY());
+  if (dx == 0.0 && dy == 0.0)
+    return false;
+  if (mMoveInverseCtrl)
+    dx = -dx;
+  const double k = (mCenter - mEye).getLength() * apertureOrDefault() * 0.5 * mMoveSpeed;
+  mEye = mEye + mForward * (-dy * k) + mRight * (dx * k);
+  return updateViewpoint();
+}
+
+bool OvTrackballManipulator::doZoom()
+{
+  if (!hasMotionEvents())
+    return false;
+  const OvInputEvent& current = getInputEvent();
+  double amount = 0.0;
+  if ((current.getButtons() & 32) != 0 && current.isVerticalWheel())
+    amount = current.getDeltaWheel() / 1200.0;
+  else if (!current.isTouchEvent())
+    amount = normalizeY(getPreviousInputEvent().getY() - current.getY());
+  else
+    amount = current.getDeltaWheel() / 100.0;
+  if (amount == 0.0)
+    return false;
+  OvVec3<double> direction = mCenter - mEye;
+  const double distance = direction.getLength();
+  direction.normalize();
+  const double factor = std::max(1.0 - amount * mZoomSpeed, 0.1);
+  const double step = distance - factor * distance;
+  // Zooming out, or the eye on the centre (no direction to it): along the view direction.
+  if (factor > 1.0 || !(distance > 0.0))
+    direction = mForward;
+  moveEyeToPosition(mEye + direction * step, factor);
+  return updateViewpoint();
+}
+
+void OvTrackballManipulator::moveEyeToPosition(const OvVec3<double>& position, double factor)
+{
+  if (!mOrthographicMovements) {
+    mEye = position;
+    return;
+  }
+  const double aperture = getCameraVerticalAperture();
+  if (std::isnan(aperture)) {
+    mEye = position;
+    return;
+  }
+  setCameraVerticalAperture(double(float(aperture)) * factor);
+  const OvFoundation::OvPlane<double> plane(mForward, mEye);
+  mEye = plane.projectPoint(position, -mForward);
+}
+
+bool OvTrackballManipulator::doRotate()
+{
+  if (!hasMotionEvents())
+    return false;
+  double dx = normalizeX(getInputEvent().getX() - getPreviousInputEvent().getX());
+  double dy = normalizeY(getInputEvent().getY() - getPreviousInputEvent().getY());
+  if (dx == 0.0 && dy == 0.0)
+    return false;
+  if (mRotateInverseCtrl) {
+    dx = -dx;
+    dy = -dy;
+  }
+  const OvQuat<double> pitch = axisAngle(mRight, -mRotateSpeed * dy);
+  mUp = pitch.rotate(mUp);
+  mForward = pitch.rotate(mForward);
+  const OvQuat<double> yaw = axisAngle(mBasisUp, -mRotateSpeed * dx);
+  mForward = yaw.rotate(mForward);
+  mRight = yaw.rotate(mRight);
+  mUp.setCross(mRight, mForward);
+  return updateViewpoint();
+}
+
+void OvTrackballManipulator::applyPinch(const OvPinchGesture* pinch)
+{
+  if (pinch == nullptr)
+    return;
+  const double angle = pinch->getRotationAngle() * cDegree;
+  const double scale = pinch->getScaleFactor();
+  OvVec3<double> eye;
+  OvQuat<double> rotation;
+  getTransform().getTranslationAndRotation(eye, rotation);
+  OvMat4<double> turn;
+  turn.setRotation(rotation);
+  const auto column = [&turn](unsigned c) {
+    return OvVec3<double>(std::clamp(turn(0, c), -1.0, 1.0), std::clamp(turn(1, c), -1.0, 1.0),
+                          std::clamp(turn(2, c), -1.0, 1.0))
+        .normalized();
+  };
+  const OvVec3<double> forward = -column(2);
+  const OvVec3<double> right = column(0);
+  OvVec3<double> a = eye + forward;
+  OvVec3<double> b = eye + right;
+  if (mOrthographicMovements) {
+    b = axisAngle(mForward, -angle).rotate(b - eye) + eye;
+  } else {
+    const OvQuat<double> about = axisAngle(OvVec3<double>(0, 1, 0), angle);
+    eye = about.rotate(eye - mCenter) + mCenter;
+    a = about.rotate(a - mCenter) + mCenter;
+    b = about.rotate(b - mCenter) + mCenter;
+  }
+  mForward = (a - eye).normalized();
+  mRight = (b - eye).normalized();
+  mUp.setCross(mRight, mForward);
+  eye = mCenter + (eye - mCenter) * scale;
+  moveEyeToPosition(eye, scale);
+  updateViewpoint();
+}
+
+void OvTrackballManipulator::doRightOrbit(double angle)
+{
+  orbitBy(axisAngle(mRight, angle).normalized());
+}
+
+void OvTrackballManipulator::doUpOrbit(double angle)
+{
+  orbitBy(axisAngle(mBasisUp, angle).normalized());
+}
+
+// ---- Framing
+
+void OvTrackballManipulator::focusFront(const OvFoundation::OvVolume<double>& volume)
+{
+  updateFromViewpoint();
+  mFocusRadius = volume.getRadius();
+  mCenter = volume.getCenter();
+  mForward = mBasisForward;
+  mUp = mBasisUp;
+  mRight = mBasisRight;
+  mEye = mCenter - mForward * mFocusRadius;
+  updateViewpoint();
+}
+
+void OvTrackballManipulator::focusPerspective(const OvFoundation::OvVolume<double>& volume)
+{
+  focusPerspective(volume, -cQuarterPi * 2.0 / 3.0, -cQuarterPi * 2.0 / 3.0, 2.0);
+}
+
+void OvTrackballManipulator::focusPerspective(const OvFoundation::OvVolume<double>& volume, double upAngle,
+                                              double rightAngle, double distanceFactor)
+{
+  focusFront(volume);
+  doRightOrbit(rightAngle);
+  doUpOrbit(upAngle);
+  mEye = mCenter - mForward * (mFocusRadius * distanceFactor);
+  updateViewpoint();
+}
+
+} // namespace OvApplication

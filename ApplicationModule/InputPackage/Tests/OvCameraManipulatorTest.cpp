@@ -1,0 +1,452 @@
+#include "InputPackage/OvCameraManipulator.h"
+#include "InputPackage/OvTrackballManipulator.h"
+#include "InputPackage/Tests/OvInputTestSupport.h"
+#include "QtIntegration/Tests/OvApplicationTestEnvironment.h"
+
+#include "FieldPackage/OvField.h"
+#include "MathPackage/OvSphere.h"
+#include "ObjectPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvType.h"
+#include "SceneGraphPackage/OvGroupNode.h"
+#include "SceneGraphPackage/OvSceneNode.h"
+#include "SceneGraphPackage/OvSceneView.h"
+#include "ScenePassPackage/OvCameraNode.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace OvApplication;
+using OvApplication::Testing::makeInputEvent;
+using OvFoundation::OvInputEvent;
+using OvFoundation::OvMat4;
+using OvFoundation::OvVec3;
+
+namespace OvCameraManipulatorTestCases {
+
+const int cShift = 1 << 29;
+
+// An object shaped like a camera: the six attributes, the world frame read-only when told,
+// "Orthographic" left out by the derived shape.
+class OvCameraShape : public OvFoundation::OvObject
+{
+public:
+  double getNear() const { return mNear; }
+  void setNear(double value) { mNear = value; }
+  double getFar() const { return mFar; }
+  void setFar(double value) { mFar = value; }
+  double getAperture() const { return mAperture; }
+  void setAperture(double value) { mAperture = value; }
+  const OvMat4<double>& getLocalFrame() const { return mLocal; }
+  void setLocalFrame(const OvMat4<double>& frame) { mLocal = frame; }
+  const OvMat4<double>& getWorldFrame() const { return mWorld; }
+  void setWorldFrame(const OvMat4<double>& frame) { mWorld = frame; }
+  int getOrthographic() const { return mOrthographic; }
+  void setOrthographic(int value) { mOrthographic = value; }
+
+  double mNear = 1.0;
+  double mFar = 100.0;
+  double mAperture = 0.8;
+  OvMat4<double> mLocal;
+  OvMat4<double> mWorld;
+  int mOrthographic = 0;
+
+  OV_CLASS_REGISTRATION(OvCameraShape)
+};
+
+// The same shape without "Orthographic".
+class OvCameraShapeWithoutOrthographic : public OvCameraShape
+{
+  OV_CLASS_REGISTRATION(OvCameraShapeWithoutOrthographic)
+};
+
+// The same shape whose world frame cannot be written.
+class OvCameraShapeWithFixedFrame : public OvCameraShape
+{
+  OV_CLASS_REGISTRATION(OvCameraShapeWithFixedFrame)
+};
+
+template <class C>
+void registerCameraRows(OvFoundation::OvClassRegistration<C>& block, bool orthographic, bool worldSetter)
+{
+  block.setFactory();
+  block.attribute("Near", block.method("getNear", &C::getNear), block.method("setNear", &C::setNear));
+  block.attribute("Far", block.method("getFar", &C::getFar), block.method("setFar", &C::setFar));
+  block.attribute("VerticalAperture", block.method("getAperture", &C::getAperture),
+                  block.method("setAperture", &C::setAperture));
+  block.attribute("LocalFrame", block.method("getLocalFrame", &C::getLocalFrame),
+                  block.method("setLocalFrame", &C::setLocalFrame));
+  block.attribute("WorldFrame", block.method("getWorldFrame", &C::getWorldFrame),
+                  worldSetter ? block.method("setWorldFrame", &C::setWorldFrame) : nullptr);
+  if (orthographic)
+    block.attribute("Orthographic", block.method("getOrthographic", &C::getOrthographic),
+                    block.method("setOrthographic", &C::setOrthographic));
+}
+
+OV_CLASS_DEFINITION(OvCameraShape, "OvCameraShapeOfTheCameraTests", OvFoundation::OvObject, 0)
+{
+  registerCameraRows(block, true, true);
+}
+OV_CLASS_DEFINITION(OvCameraShapeWithoutOrthographic, "OvCameraShapeWithoutOrthographic", OvFoundation::OvObject, 0)
+{
+  registerCameraRows(block, false, true);
+}
+OV_CLASS_DEFINITION(OvCameraShapeWithFixedFrame, "OvCameraShapeWithFixedFrame", OvFoundation::OvObject, 0)
+{
+  registerCameraRows(block, true, false);
+}
+
+// Opens the protected steps.
+class OvOpenTrackball : public OvTrackballManipulator
+{
+public:
+  OvOpenTrackball() { initialize(); }
+  using OvTrackballManipulator::updateViewpoint;
+};
+
+OvInputEvent wheelEvent(int delta)
+{
+  OvInputEvent event = makeInputEvent(OvInputEvent::eEventWheel, 100, 50, 32);
+  event.mDeltaWheel = delta;
+  event.mVerticalWheel = true;
+  return event;
+}
+
+class OvCameraManipulatorTest : public OvApplication::Testing::OvApplicationTest
+{
+protected:
+  void SetUp() override
+  {
+    OvApplication::Testing::OvApplicationTest::SetUp();
+    OvCameraShape::initializeClass();
+    OvCameraShapeWithoutOrthographic::initializeClass();
+    OvCameraShapeWithFixedFrame::initializeClass();
+    mScene = OvScene::OvSceneNode::create();
+    mCamera = OvScene::OvCameraNode::create();
+    mCamera->setPerspective(0.8, 1.0, 100.0);
+    mCamera->setPosition(OvVec3<double>(0, 0, 10));
+    mScene->insertChild(mCamera, ~0u);
+    mView = OvScene::OvSceneView::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+    mView->setCameraNode(mCamera);
+    mView->setAbsoluteArea(OvFoundation::OvRect<int>(0, 0, 200, 100));
+    mTrackball = new OvOpenTrackball;
+    mTrackball->setView(mView);
+  }
+  void TearDown() override
+  {
+    if (mTrackball != nullptr)
+      mTrackball->destroy();
+    mView->destroy();
+    mScene->destroy();
+    OvCameraShapeWithFixedFrame::finalizeClass();
+    OvCameraShapeWithoutOrthographic::finalizeClass();
+    OvCameraShape::finalizeClass();
+    OvApplication::Testing::OvApplicationTest::TearDown();
+  }
+
+  // A drag with the buttons from (x0, y0) to (x1, y1): the press forgets the events before
+  // it, the first move gives the next one its start. The answer to the last move.
+  bool drag(int buttons, int x0, int y0, int x1, int y1)
+  {
+    mTrackball->setInputEvent(makeInputEvent(OvInputEvent::eEventButtonPressed, x0, y0, buttons));
+    mTrackball->setInputEvent(makeInputEvent(OvInputEvent::eEventMove, x0, y0, buttons));
+    return mTrackball->setInputEvent(makeInputEvent(OvInputEvent::eEventMove, x1, y1, buttons));
+  }
+
+  OvVec3<double> cameraPosition() const { return mCamera->getWorldFrame().getTranslation(); }
+
+  OvScene::OvSceneNode* mScene = nullptr;
+  OvScene::OvCameraNode* mCamera = nullptr;
+  OvScene::OvSceneView* mView = nullptr;
+  OvOpenTrackball* mTrackball = nullptr;
+};
+
+// ---- The camera manipulator
+
+TEST_F(OvCameraManipulatorTest, OnlyObjectsWithTheSixAttributesAreCameras)
+{
+  OvCameraShapeWithoutOrthographic* partial = new OvCameraShapeWithoutOrthographic;
+  OvScene::OvGroupNode* group = OvScene::OvGroupNode::create();
+  OvCameraShape* shape = new OvCameraShape;
+  const struct
+  {
+    const char* name;
+    OvFoundation::OvObject* object;
+    bool accepted;
+  } cases[] = {
+      {"no Orthographic", partial, false},
+      {"a group node", group, false},
+      {"a camera node", mCamera, true},
+      {"a camera shape", shape, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvTrackballManipulator* trackball = OvTrackballManipulator::create();
+    trackball->setObject(c.object);
+    EXPECT_EQ(trackball->getObject(), c.accepted ? c.object : nullptr);
+    const std::vector<std::string> reports = takeReports();
+    if (c.accepted)
+      EXPECT_TRUE(reports.empty());
+    else
+      EXPECT_EQ(reports, (std::vector<std::string>{"OvManipulator: setObject(): object do not fit requirements"}));
+    trackball->destroy();
+  }
+  partial->destroy();
+  group->destroy();
+  shape->destroy();
+}
+
+TEST_F(OvCameraManipulatorTest, WithoutACameraReadsGiveNothingAndWritesAreIgnored)
+{
+  EXPECT_TRUE(std::isnan(mTrackball->getCameraNear()));
+  EXPECT_TRUE(std::isnan(mTrackball->getCameraFar()));
+  EXPECT_TRUE(std::isnan(mTrackball->getCameraVerticalAperture()));
+  EXPECT_TRUE(mTrackball->getCameraWorldFrame().isIdentity());
+  EXPECT_TRUE(mTrackball->getCameraLocalFrame().isIdentity());
+  EXPECT_FALSE(mTrackball->isCameraOrthographic());
+  mTrackball->setCameraFar(1000.0);
+  EXPECT_TRUE(std::isnan(mTrackball->getCameraFar()));
+  // Nor does any event do anything.
+  EXPECT_FALSE(drag(1, 0, 0, 50, 0));
+}
+
+TEST_F(OvCameraManipulatorTest, TheAttributesAreReadAndWrittenByName)
+{
+  mTrackball->setObject(mCamera);
+  ASSERT_EQ(mTrackball->getObject(), mCamera);
+  EXPECT_DOUBLE_EQ(mTrackball->getCameraNear(), 1.0);
+  EXPECT_DOUBLE_EQ(mTrackball->getCameraVerticalAperture(), 0.8);
+  mTrackball->setCameraFar(1000.0);
+  EXPECT_DOUBLE_EQ(mCamera->getAttributeValue("Far").toDouble(), 1000.0);
+  EXPECT_DOUBLE_EQ(mTrackball->getCameraFar(), 1000.0);
+  EXPECT_EQ(mTrackball->getCameraWorldFrame().getTranslation(), OvVec3<double>(0, 0, 10));
+
+  OvCameraShape* shape = new OvCameraShape;
+  mTrackball->setObject(shape);
+  const struct
+  {
+    int stored;
+    bool orthographic;
+  } cases[] = {{1, true}, {0, false}, {-3, true}};
+  for (const auto& c : cases) {
+    shape->mOrthographic = c.stored;
+    EXPECT_EQ(mTrackball->isCameraOrthographic(), c.orthographic) << c.stored;
+  }
+  mTrackball->setObject(nullptr);
+  shape->destroy();
+}
+
+TEST_F(OvCameraManipulatorTest, ADestroyedCameraIsDroppedWithItsAttributes)
+{
+  OvCameraShape* first = new OvCameraShape;
+  OvCameraShape* second = new OvCameraShape;
+  mTrackball->setObject(first);
+  mTrackball->setObject(second);
+  // The camera let go of no longer reaches the manipulator.
+  first->destroy();
+  EXPECT_EQ(mTrackball->getObject(), second);
+  second->destroy();
+  EXPECT_EQ(mTrackball->getObject(), nullptr);
+  EXPECT_TRUE(std::isnan(mTrackball->getCameraNear()));
+  EXPECT_FALSE(drag(1, 0, 0, 50, 0));
+  mTrackball->setCameraFar(5.0);
+}
+
+// ---- The trackball
+
+TEST_F(OvCameraManipulatorTest, TheTrackballTypeIsRegisteredBelowTheCameraManipulator)
+{
+  const struct
+  {
+    const char* name;
+    const char* parent;
+    bool createdByName;
+  } cases[] = {
+      {"OvCameraManipulator", "OvManipulator", false},
+      {"OvTrackballManipulator", "OvCameraManipulator", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const OvFoundation::OvType* type = OvFoundation::OvType::getType(c.name);
+    ASSERT_NE(type, nullptr);
+    ASSERT_NE(type->getParent(), nullptr);
+    EXPECT_EQ(type->getParent()->getName(), c.parent);
+    EXPECT_EQ(type->getNbMethods(), 0u);
+    EXPECT_EQ(type->getNbAttributes(), 0u);
+    EXPECT_EQ(type->getNbConstructors(), 0u);
+    OvFoundation::OvObject* made = OvFoundation::OvObject::create(c.name);
+    EXPECT_EQ(made != nullptr, c.createdByName);
+    if (made != nullptr) {
+      EXPECT_NE(OvTrackballManipulator::cast(made), nullptr);
+      EXPECT_EQ(&made->getObjectType(), type);
+      made->destroy();
+    }
+  }
+}
+
+TEST_F(OvCameraManipulatorTest, ButtonsMatchTheMasksExactly)
+{
+  mTrackball->setObject(mCamera);
+  mTrackball->setCenter(OvVec3<double>(0, 0, 0));
+  // Shift and left: no default mask holds it.
+  EXPECT_FALSE(drag(1 | cShift, 100, 50, 150, 50));
+  EXPECT_EQ(cameraPosition(), OvVec3<double>(0, 0, 10));
+  mTrackball->setMask2Orbit(1 | cShift);
+  EXPECT_TRUE(drag(1 | cShift, 100, 50, 150, 50));
+  EXPECT_NE(cameraPosition(), OvVec3<double>(0, 0, 10));
+  // A move without motion does nothing in any mode.
+  for (int buttons : {1, 2, 4}) {
+    SCOPED_TRACE(buttons);
+    EXPECT_FALSE(drag(buttons, 120, 60, 120, 60));
+  }
+}
+
+TEST_F(OvCameraManipulatorTest, AFullWidthDragOrbitsFourRadiansAboutTheCentre)
+{
+  mTrackball->setObject(mCamera);
+  mTrackball->setCenter(OvVec3<double>(0, 0, 0));
+  // Half the width: 2 radians; the eye keeps its distance to the centre.
+  ASSERT_TRUE(drag(1, 0, 50, 100, 50));
+  const OvVec3<double> eye = cameraPosition();
+  EXPECT_NEAR(eye.getLength(), 10.0, 1e-9);
+  EXPECT_NEAR(std::atan2(eye.x, eye.z), -2.0, 1e-9);
+  ASSERT_TRUE(drag(1, 0, 50, 200, 50));
+  const OvVec3<double> turned = cameraPosition();
+  // Six radians in all.
+  EXPECT_NEAR(std::atan2(turned.x, turned.z), std::remainder(-6.0, 2 * M_PI), 1e-9);
+  EXPECT_NEAR(turned.y, 0.0, 1e-9);
+}
+
+TEST_F(OvCameraManipulatorTest, APressOverNothingCentresOnTheGround)
+{
+  mTrackball->setObject(mCamera);
+  // Looking down on the ground from 10 above: the pixel at the view's centre.
+  OvMat4<double> down;
+  down.setRotation(OvFoundation::OvQuat<double>(OvVec3<double>(1, 0, 0), -M_PI / 2));
+  down.setTranslation(OvVec3<double>(3, 10, 0));
+  mCamera->setWorldFrame(down);
+  mTrackball->setInputEvent(makeInputEvent(OvInputEvent::eEventButtonPressed, 100, 50, 1));
+  EXPECT_NEAR(mTrackball->getCenter().y, 0.0, 1e-9);
+  EXPECT_NEAR(mTrackball->getCenter().x, 3.0, 0.1);
+  EXPECT_NEAR(mTrackball->getCenter().z, 0.0, 0.1);
+  mTrackball->setInputEvent(makeInputEvent(OvInputEvent::eEventButtonReleased, 100, 50, 0));
+
+  // An orthographic camera looking along the ground: every ray is parallel to it.
+  mCamera->setOrthographic(4.0, 1.0, 100.0);
+  mCamera->setWorldFrame(OvMat4<double>());
+  mTrackball->setInputEvent(makeInputEvent(OvInputEvent::eEventButtonPressed, 30, 20, 1));
+  EXPECT_EQ(mTrackball->getCenter(), OvVec3<double>(0, 0, 0));
+
+  // A centre set by hand stays.
+  mTrackball->setCenter(OvVec3<double>(1, 2, 3));
+  mTrackball->setInputEvent(makeInputEvent(OvInputEvent::eEventButtonPressed, 100, 50, 1));
+  EXPECT_EQ(mTrackball->getCenter(), OvVec3<double>(1, 2, 3));
+}
+
+TEST_F(OvCameraManipulatorTest, TheWheelZoomsTowardsTheCentre)
+{
+  mTrackball->setObject(mCamera);
+  mTrackball->setCenter(OvVec3<double>(0, 0, 0));
+  const struct
+  {
+    const char* name;
+    int delta;
+    double distance;
+  } cases[] = {
+      {"one step in", 120, 10.0 * (1.0 - 0.1 * double(1.1f))},
+      {"at most 90 % of the way", 120000, 1.0},
+      {"one step out, backwards", -120, 10.0 * (1.0 + 0.1 * double(1.1f))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mCamera->setWorldFrame(OvMat4<double>());
+    mCamera->setPosition(OvVec3<double>(0, 0, 10));
+    mTrackball->setInputEvent(makeInputEvent(OvInputEvent::eEventMove, 100, 50, 0));
+    EXPECT_TRUE(mTrackball->setInputEvent(wheelEvent(c.delta)));
+    const OvVec3<double> eye = cameraPosition();
+    EXPECT_NEAR(eye.z, c.distance, 1e-9);
+    EXPECT_NEAR(eye.x, 0.0, 1e-12);
+  }
+
+  // The eye on the centre: no direction to approach, and no broken frame.
+  mCamera->setWorldFrame(OvMat4<double>());
+  mTrackball->setInputEvent(makeInputEvent(OvInputEvent::eEventMove, 100, 50, 0));
+  mTrackball->setInputEvent(wheelEvent(120));
+  const OvMat4<double> frame = mCamera->getWorldFrame();
+  for (unsigned i = 0; i < 16; ++i)
+    EXPECT_TRUE(std::isfinite(frame.getValue()[i])) << i;
+  EXPECT_EQ(frame.getTranslation(), OvVec3<double>(0, 0, 0));
+}
+
+TEST_F(OvCameraManipulatorTest, TouchGesturesPanAndPinchTheCamera)
+{
+  using OvApplication::Testing::makeTouchEvent;
+  mTrackball->setObject(mCamera);
+  mTrackball->setCenter(OvVec3<double>(0, 0, 0));
+  // One finger: the first update after the touch gives the start, the second pans.
+  EXPECT_FALSE(mTrackball->setInputEvent(makeTouchEvent(OvInputEvent::eEventTouchBegin, {})));
+  EXPECT_FALSE(mTrackball->setInputEvent(makeTouchEvent(OvInputEvent::eEventTouchUpdate, {{100, 50}})));
+  EXPECT_TRUE(mTrackball->setInputEvent(makeTouchEvent(OvInputEvent::eEventTouchUpdate, {{120, 50}})));
+  const OvVec3<double> panned = cameraPosition();
+  EXPECT_LT(panned.x, -0.1);
+  EXPECT_NEAR(panned.y, 0.0, 1e-9);
+  EXPECT_NEAR(panned.z, 10.0, 1e-9);
+  mTrackball->setInputEvent(makeTouchEvent(OvInputEvent::eEventTouchEnd, {{120, 50}}));
+
+  // Two fingers moving apart to twice their distance: half the distance to the centre.
+  mCamera->setWorldFrame(OvMat4<double>());
+  mCamera->setPosition(OvVec3<double>(0, 0, 10));
+  mTrackball->setInputEvent(makeTouchEvent(OvInputEvent::eEventTouchBegin, {}));
+  mTrackball->setInputEvent(makeTouchEvent(OvInputEvent::eEventTouchUpdate, {{90, 50}, {110, 50}}));
+  EXPECT_TRUE(mTrackball->setInputEvent(makeTouchEvent(OvInputEvent::eEventTouchUpdate, {{80, 50}, {120, 50}})));
+  EXPECT_NEAR(cameraPosition().getLength(), 5.0, 1e-9);
+}
+
+TEST_F(OvCameraManipulatorTest, EventsEmulatedFromTouchesAreRefused)
+{
+  mTrackball->setObject(mCamera);
+  OvInputEvent press = makeInputEvent(OvInputEvent::eEventButtonPressed, 10, 10, 1);
+  press.mFromMouseEmulation = true;
+  EXPECT_FALSE(mTrackball->setInputEvent(press));
+  EXPECT_EQ(mTrackball->getInputEvent().getType(), OvInputEvent::eEventNone);
+  // Keys are not the trackball's either.
+  EXPECT_FALSE(mTrackball->setInputEvent(makeInputEvent(OvInputEvent::eEventKeyPressed, 10, 10, 0)));
+}
+
+TEST_F(OvCameraManipulatorTest, FocusPerspectiveFramesASphereFromAboveAndTheSide)
+{
+  mTrackball->setObject(mCamera);
+  mTrackball->focusPerspective(OvFoundation::OvSphere<double>(OvVec3<double>(5, 0, 0), 2.0));
+  EXPECT_EQ(mTrackball->getCenter(), OvVec3<double>(5, 0, 0));
+  const OvVec3<double> eye = cameraPosition();
+  EXPECT_NEAR((eye - OvVec3<double>(5, 0, 0)).getLength(), 4.0, 1e-9);
+  // Above the centre, and looking at it.
+  EXPECT_GT(eye.y, 0.0);
+  const OvVec3<double> toCentre = (OvVec3<double>(5, 0, 0) - eye).normalized();
+  EXPECT_NEAR(toCentre.dot(mTrackball->getForward()), 1.0, 1e-9);
+
+  mTrackball->focusFront(OvFoundation::OvSphere<double>(OvVec3<double>(0, 1, 0), 3.0));
+  EXPECT_NEAR((cameraPosition() - OvVec3<double>(0, 1, 3)).getLength(), 0.0, 1e-9);
+}
+
+TEST_F(OvCameraManipulatorTest, AFrameThatCannotBeWrittenIsReported)
+{
+  OvCameraShapeWithFixedFrame* shape = new OvCameraShapeWithFixedFrame;
+  shape->mWorld.setTranslation(OvVec3<double>(0, 0, 10));
+  mTrackball->setObject(shape);
+  EXPECT_EQ(mTrackball->getObject(), shape);
+  takeReports();
+  EXPECT_FALSE(mTrackball->updateViewpoint());
+  EXPECT_EQ(takeReports(), (std::vector<std::string>{"TrackballManipulator: unable to update matrix attribute"}));
+  // The manipulator's own copy moves all the same.
+  mTrackball->setCenter(OvVec3<double>(0, 0, 0));
+  EXPECT_FALSE(drag(1, 0, 50, 100, 50));
+  EXPECT_GT((mTrackball->getEye() - OvVec3<double>(0, 0, 10)).getLength(), 1.0);
+  EXPECT_EQ(shape->mWorld.getTranslation(), OvVec3<double>(0, 0, 10));
+  mTrackball->setObject(nullptr);
+  shape->destroy();
+}
+
+} // namespace OvCameraManipulatorTestCases

@@ -1,0 +1,597 @@
+#include "InputPackage/OvShapeManipulator.h"
+#include "InputPackage/Tests/OvInputTestSupport.h"
+#include "QtIntegration/Tests/OvApplicationTestEnvironment.h"
+
+#include "GraphicsPackage/OvMaterial.h"
+#include "GraphicsPackage/OvShader.h"
+#include "ObjectPackage/OvSlot.h"
+#include "ObjectPackage/OvType.h"
+#include "SceneGraphPackage/OvFixedSizeModifier.h"
+#include "SceneGraphPackage/OvGroupNode.h"
+#include "SceneGraphPackage/OvSceneNode.h"
+#include "SceneGraphPackage/OvSceneView.h"
+#include "ScenePassPackage/OvCameraNode.h"
+#include "SceneGraphPackage/OvTransformNode.h"
+#include "ScenePassPackage/OvShapeNode.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace OvApplication;
+using OvApplication::Testing::makeInputEvent;
+using OvFoundation::OvColor;
+using OvFoundation::OvInputEvent;
+using OvFoundation::OvMat4;
+using OvFoundation::OvQuat;
+using OvFoundation::OvVec3;
+
+namespace {
+
+typedef OvShapeManipulator M;
+
+// Opens the protected steps to the cases.
+class OvOpenShapeManipulator : public OvShapeManipulator
+{
+public:
+  explicit OvOpenShapeManipulator(bool fixedSize)
+    : OvShapeManipulator(cColorX, cColorY, cColorZ, cHighlightColor, fixedSize)
+  {
+  }
+  using OvShapeManipulator::applyTransformationToObject;
+  using OvShapeManipulator::computeRotation;
+  using OvShapeManipulator::computeUniformScale;
+  using OvShapeManipulator::facingPlane;
+  using OvShapeManipulator::highlight;
+  using OvShapeManipulator::pushEvent;
+  void startRotation(OvTransformationAxisType axis)
+  {
+    mCurrentType = eRotation;
+    mCurrentAxis = axis;
+  }
+};
+
+// Counts the emissions of the three signals.
+class OvSignalCounter : public OvFoundation::OvHasSlots
+{
+public:
+  explicit OvSignalCounter(OvShapeManipulator& manipulator)
+  {
+    manipulator.editBeginTransformationSignal().connect(
+        OvFoundation::OvSlot0<OvSignalCounter>(this, &OvSignalCounter::onBegin));
+    manipulator.editEndTransformationSignal().connect(
+        OvFoundation::OvSlot0<OvSignalCounter>(this, &OvSignalCounter::onEnd));
+    manipulator.editInternalFrameUpdatedSignal().connect(
+        OvFoundation::OvSlot0<OvSignalCounter>(this, &OvSignalCounter::onFrame));
+  }
+  void onBegin() { ++mBegins; }
+  void onEnd() { ++mEnds; }
+  void onFrame() { ++mFrames; }
+  int mBegins = 0;
+  int mEnds = 0;
+  int mFrames = 0;
+};
+
+// Every shape node below the node, depth first.
+void collectShapes(OvScene::OvNodeInterface* node, std::vector<OvScene::OvShapeNode*>& shapes)
+{
+  if (OvScene::OvShapeNode* shape = OvScene::OvShapeNode::cast(node))
+    shapes.push_back(shape);
+  for (unsigned i = 0; i < node->getNbChildren(); ++i)
+    collectShapes(node->editChild(i), shapes);
+}
+
+std::vector<OvScene::OvShapeNode*> allShapes(OvShapeManipulator& manipulator)
+{
+  manipulator.enableAllTransformations();
+  std::vector<OvScene::OvShapeNode*> shapes;
+  collectShapes(manipulator.editNode(), shapes);
+  return shapes;
+}
+
+OvScene::OvShapeNode* shapeNamed(OvShapeManipulator& manipulator, const std::string& name)
+{
+  for (OvScene::OvShapeNode* shape : allShapes(manipulator))
+    if (shape->getName() == name && shape->isEnabled())
+      return shape;
+  return nullptr;
+}
+
+// The handle names under the root's children, one list per group.
+std::vector<std::vector<std::string>> groupHandles(OvShapeManipulator& manipulator)
+{
+  std::vector<std::vector<std::string>> groups;
+  OvScene::OvTransformNode* root = manipulator.editNode();
+  for (unsigned i = 0; i < root->getNbChildren(); ++i) {
+    std::vector<OvScene::OvShapeNode*> shapes;
+    collectShapes(root->editChild(i), shapes);
+    std::vector<std::string> names;
+    for (OvScene::OvShapeNode* shape : shapes)
+      if (names.empty() || names.back() != shape->getName())
+        names.push_back(shape->getName());
+    groups.push_back(names);
+  }
+  return groups;
+}
+
+const std::vector<std::string> cAxisTranslation = {"translationX", "translationY", "translationZ"};
+const std::vector<std::string> cPlaneTranslation = {"translationXY", "translationYZ", "translationZX"};
+const std::vector<std::string> cRotation = {"rotationX", "rotationY", "rotationZ"};
+const std::vector<std::string> cAxisScale = {"scaleX", "scaleY", "scaleZ"};
+const std::vector<std::string> cUniformScale = {"uniformScale"};
+
+class OvShapeManipulatorTest : public OvApplication::Testing::OvApplicationTest
+{
+protected:
+  void TearDown() override
+  {
+    for (OvFoundation::OvObject* object : mObjects)
+      object->destroy();
+    OvApplication::Testing::OvApplicationTest::TearDown();
+  }
+  template <class T> T* keep(T* object)
+  {
+    mObjects.insert(mObjects.begin(), object);
+    return object;
+  }
+  std::vector<OvFoundation::OvObject*> mObjects;
+};
+
+// ---- The gizmo
+
+TEST_F(OvShapeManipulatorTest, ANewGizmoShowsNothingAndOnlyTheFiveGroupTypesShowAGroup)
+{
+  M* manipulator = keep(M::create(false));
+  EXPECT_EQ(manipulator->editNode()->getNbChildren(), 0u);
+  for (int type : {0, 1, 3, 64, 6}) {
+    SCOPED_TRACE(type);
+    manipulator->enableTransformation(M::OvTransformationType(type));
+    EXPECT_EQ(manipulator->editNode()->getNbChildren(), 0u);
+  }
+  const struct
+  {
+    const char* name;
+    std::function<void(M&)> steps;
+    std::vector<std::vector<std::string>> groups;
+  } cases[] = {
+      {"one group", [](M& m) { m.enableTransformation(M::eRotation); }, {cRotation}},
+      {"a group enabled twice is listed once",
+       [](M& m) {
+         m.enableTransformation(M::eRotation);
+         m.enableTransformation(M::eAxisScale);
+         m.enableTransformation(M::eRotation);
+       },
+       {cRotation, cAxisScale}},
+      {"all after some: the fixed order",
+       [](M& m) {
+         m.enableTransformation(M::eUniformScale);
+         m.enableTransformation(M::eRotation);
+         m.enableAllTransformations();
+       },
+       {cAxisTranslation, cPlaneTranslation, cRotation, cAxisScale, cUniformScale}},
+      {"disabled one",
+       [](M& m) {
+         m.enableAllTransformations();
+         m.disableTransformation(M::ePlaneTranslation);
+         m.disableTransformation(M::OvTransformationType(64));
+       },
+       {cAxisTranslation, cRotation, cAxisScale, cUniformScale}},
+      {"all disabled",
+       [](M& m) {
+         m.enableAllTransformations();
+         m.disableAllTransformations();
+       },
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    M* gizmo = keep(M::create(false));
+    c.steps(*gizmo);
+    EXPECT_EQ(groupHandles(*gizmo), c.groups);
+  }
+}
+
+TEST_F(OvShapeManipulatorTest, TheHandleTableTiesEveryHandleToItsTransformation)
+{
+  M* manipulator = keep(M::create(true));
+  const std::map<std::string, M::OvTransformation> expected = {
+      {"translationX", {M::eAxisTranslation, M::eAxisX}},
+      {"translationY", {M::eAxisTranslation, M::eAxisY}},
+      {"translationZ", {M::eAxisTranslation, M::eAxisZ}},
+      {"translationXY", {M::ePlaneTranslation, M::ePlaneXY}},
+      {"translationYZ", {M::ePlaneTranslation, M::ePlaneYZ}},
+      {"translationZX", {M::ePlaneTranslation, M::ePlaneZX}},
+      {"rotationX", {M::eRotation, M::eAxisX}},
+      {"rotationY", {M::eRotation, M::eAxisY}},
+      {"rotationZ", {M::eRotation, M::eAxisZ}},
+      {"scaleX", {M::eAxisScale, M::eAxisX}},
+      {"scaleY", {M::eAxisScale, M::eAxisY}},
+      {"scaleZ", {M::eAxisScale, M::eAxisZ}},
+      {"uniformScale", {M::eUniformScale, M::eAxisXYZ}},
+  };
+  EXPECT_EQ(manipulator->getHandleTable(), expected);
+  EXPECT_EQ(manipulator->getAssociatedTransformation("cube"), M::OvTransformation(M::eNoTransformation, M::eNoAxis));
+  // Every shape carries the name of its handle.
+  for (OvScene::OvShapeNode* shape : allShapes(*manipulator))
+    EXPECT_EQ(expected.count(shape->getName()), 1u) << shape->getName();
+}
+
+TEST_F(OvShapeManipulatorTest, HandlesTakeTheirColoursAndPlanesTheColourOfTheirNormalAxis)
+{
+  const OvColor x(0.9f, 0.1f, 0.2f, 1.0f);
+  const OvColor y(0.1f, 0.8f, 0.3f, 1.0f);
+  const OvColor z(0.2f, 0.3f, 0.7f, 1.0f);
+  M* manipulator = keep(M::create(x, y, z, M::cHighlightColor, false));
+  const struct
+  {
+    const char* handle;
+    OvColor color;
+    float opacity;
+  } cases[] = {
+      {"translationX", x, 1.0f},
+      {"translationXY", z, 0.3f},
+      {"translationYZ", x, 0.3f},
+      {"translationZX", y, 0.3f},
+      {"rotationY", y, 1.0f},
+      {"scaleZ", z, 1.0f},
+      {"uniformScale", M::cUniformScaleColor, 0.6f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.handle);
+    OvScene::OvShapeNode* shape = shapeNamed(*manipulator, c.handle);
+    ASSERT_NE(shape, nullptr);
+    const OvGraphics::OvMaterial* material = shape->getShader()->getMaterial();
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(material->getDiffuse().getRed(), c.color.getRed());
+    EXPECT_EQ(material->getDiffuse().getGreen(), c.color.getGreen());
+    EXPECT_EQ(material->getDiffuse().getBlue(), c.color.getBlue());
+    EXPECT_EQ(material->getEmissive().getRed(), c.color.getRed());
+    EXPECT_FLOAT_EQ(material->getOpacity(), c.opacity);
+    // Drawn over whatever lies in front, without writing depth.
+    EXPECT_EQ(shape->getShader()->getDepthFunction().getFunction(), OvGraphics::OvDepthFunction::eAlways);
+    EXPECT_FALSE(shape->getShader()->getDepthFunction().getWritingMask());
+  }
+}
+
+TEST_F(OvShapeManipulatorTest, FixedSizeScalesTheRootDownAndGivesEveryShapeAModifier)
+{
+  for (bool fixedSize : {true, false}) {
+    SCOPED_TRACE(fixedSize);
+    M* manipulator = keep(M::create(fixedSize));
+    EXPECT_EQ(manipulator->isFixedSize(), fixedSize);
+    const double scale = fixedSize ? 1e-5 : 1.0;
+    EXPECT_EQ(manipulator->editNode()->getScale(), OvVec3<double>(scale, scale, scale));
+    const std::vector<OvScene::OvShapeNode*> shapes = allShapes(*manipulator);
+    // Arrows hold three shapes, box arrows two, the others one.
+    EXPECT_EQ(shapes.size(), 3u * 3 + 3 + 3 + 3u * 2 + 1);
+    for (OvScene::OvShapeNode* shape : shapes) {
+      const OvScene::OvShapeModifier& root = shape->getShapeModifier();
+      const OvScene::OvFixedSizeModifier* modifier =
+          root.getNbModifiedSlots() > 0 && root.getModifier(0) != nullptr
+              ? dynamic_cast<const OvScene::OvFixedSizeModifier*>(root.getModifier(0))
+              : nullptr;
+      EXPECT_EQ(modifier != nullptr, fixedSize) << shape->getName();
+      if (modifier != nullptr) {
+        EXPECT_DOUBLE_EQ(modifier->getFixedSizeDistance(), 0.0003);
+        EXPECT_TRUE(modifier->isIgnoreViewSize());
+        EXPECT_TRUE(modifier->isNoZoom());
+      }
+    }
+  }
+}
+
+TEST_F(OvShapeManipulatorTest, SetNodeAttachesAndDetachesTheRoot)
+{
+  M* manipulator = keep(M::create(false));
+  OvScene::OvGroupNode* scene = keep(OvScene::OvGroupNode::create());
+  manipulator->setNode(nullptr);
+  EXPECT_EQ(manipulator->editNode()->getParent(), nullptr);
+  manipulator->setNode(scene);
+  EXPECT_EQ(manipulator->editNode()->getParent(), scene);
+  manipulator->setNode(nullptr);
+  EXPECT_EQ(scene->getNbChildren(), 0u);
+
+  // A scene destroyed with the gizmo in it takes the shown groups along; the manipulator
+  // goes on without them and ends the rest.
+  OvOpenShapeManipulator* shown = new OvOpenShapeManipulator(false);
+  OvScene::OvGroupNode* other = OvScene::OvGroupNode::create();
+  shown->enableTransformation(M::eRotation);
+  shown->highlight(shapeNamed(*shown, "rotationX"));
+  shown->disableTransformation(M::eAxisScale);
+  shown->setNode(other);
+  other->destroy();
+  EXPECT_EQ(shown->editNode(), nullptr);
+  shown->enableAllTransformations();
+  shown->setNode(scene);
+  EXPECT_EQ(scene->getNbChildren(), 0u);
+  shown->highlight(nullptr);
+  shown->destroy();
+}
+
+// ---- Highlighting
+
+TEST_F(OvShapeManipulatorTest, AHighlightedHandleGetsItsColoursAndOpacityBack)
+{
+  OvOpenShapeManipulator* manipulator = keep(new OvOpenShapeManipulator(false));
+  const struct
+  {
+    const char* handle;
+    OvColor color;
+    float opacity;
+  } cases[] = {
+      {"translationXY", M::cColorZ, 0.3f},
+      {"uniformScale", M::cUniformScaleColor, 0.6f},
+      {"rotationX", M::cColorX, 1.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.handle);
+    OvScene::OvShapeNode* shape = shapeNamed(*manipulator, c.handle);
+    ASSERT_NE(shape, nullptr);
+    const OvGraphics::OvMaterial* material = shape->getShader()->getMaterial();
+    manipulator->highlight(shape);
+    EXPECT_EQ(manipulator->getHighlightedShape(), shape);
+    EXPECT_EQ(material->getDiffuse(), M::cHighlightColor);
+    EXPECT_EQ(material->getEmissive(), M::cHighlightColor);
+    manipulator->highlight(nullptr);
+    EXPECT_EQ(manipulator->getHighlightedShape(), nullptr);
+    EXPECT_EQ(material->getDiffuse().getRed(), c.color.getRed());
+    EXPECT_EQ(material->getDiffuse().getGreen(), c.color.getGreen());
+    EXPECT_EQ(material->getEmissive().getBlue(), c.color.getBlue());
+    EXPECT_FLOAT_EQ(material->getOpacity(), c.opacity);
+  }
+}
+
+// ---- Settings and factors
+
+TEST_F(OvShapeManipulatorTest, TheInteractionMaskTakesOneButtonWithModifiersOnly)
+{
+  const struct
+  {
+    const char* name;
+    int mask;
+    bool taken;
+  } cases[] = {
+      {"left and right", 3, false},
+      {"fourth button", 8, false},
+      {"left and bit 5", 33, false},
+      {"right", 2, true},
+      {"middle with Shift", 4 | (1 << 29), true},
+      {"left with Alt", int(0x80000001u), true},
+      {"no button", 1 << 29, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    M* manipulator = keep(M::create(false));
+    manipulator->setInteractionButtonMask(c.mask);
+    EXPECT_EQ(manipulator->getInteractionButtonMask(), c.taken ? c.mask : 1);
+  }
+}
+
+TEST_F(OvShapeManipulatorTest, ScaleFactorsFollowTheDrag)
+{
+  const struct
+  {
+    const char* name;
+    double factor;
+    double expected;
+  } cases[] = {
+      {"uniform, no motion", M::uniformScaleFactor(0, 0.5), 1.0},
+      {"uniform, 20 pixels up", M::uniformScaleFactor(20, 0.5), 1.1},
+      {"uniform, 20 pixels down", M::uniformScaleFactor(-20, 0.5), 100.0 / 110.0},
+      {"axis, +5", M::axisScaleFactor(5, double(0.2f)), 1.0 + 5 * double(0.2f)},
+      {"axis, -5", M::axisScaleFactor(-5, double(0.2f)), 1.0 / (1.0 + 5 * double(0.2f))},
+      {"axis, 0", M::axisScaleFactor(0, 0.2), 1.0},
+  };
+  for (const auto& c : cases)
+    EXPECT_NEAR(c.factor, c.expected, 1e-6) << c.name;
+  EXPECT_NEAR(M::axisScaleFactor(5, 0.2), 2.0, 1e-12);
+  EXPECT_NEAR(M::axisScaleFactor(-5, 0.2), 0.5, 1e-12);
+
+  // The uniform factor reads the last two events: upwards is a smaller y.
+  OvOpenShapeManipulator* manipulator = keep(new OvOpenShapeManipulator(false));
+  manipulator->pushEvent(makeInputEvent(OvInputEvent::eEventMove, 10, 50, 1));
+  manipulator->pushEvent(makeInputEvent(OvInputEvent::eEventMove, 10, 30, 1));
+  EXPECT_NEAR(manipulator->computeUniformScale(), 1.1, 1e-12);
+}
+
+// ---- The object
+
+TEST_F(OvShapeManipulatorTest, OnlyObjectsWithBothFrameMethodsAreAccepted)
+{
+  M* manipulator = keep(M::create(false));
+  OvScene::OvGroupNode* group = keep(OvScene::OvGroupNode::create());
+  manipulator->setObject(group);
+  EXPECT_EQ(manipulator->getObject(), nullptr);
+  EXPECT_EQ(takeReports().size(), 1u);
+  OvScene::OvTransformNode* node = keep(OvScene::OvTransformNode::create());
+  node->setPosition(OvVec3<double>(1, 2, 3));
+  manipulator->setObject(node);
+  EXPECT_EQ(manipulator->getObject(), node);
+  // The gizmo moves to the object.
+  EXPECT_EQ(manipulator->editNode()->getPosition(), OvVec3<double>(1, 2, 3));
+  // Without any view, events are taken but nothing is picked.
+  EXPECT_FALSE(manipulator->setInputEvent(makeInputEvent(OvInputEvent::eEventButtonPressed, 5, 5, 1)));
+  EXPECT_FALSE(manipulator->setInputEvent(makeInputEvent(OvInputEvent::eEventWheel, 5, 5, 32)));
+}
+
+TEST_F(OvShapeManipulatorTest, AReplacedObjectIsLetGoAndADestroyedOneForgotten)
+{
+  M* manipulator = keep(M::create(false));
+  OvScene::OvTransformNode* first = OvScene::OvTransformNode::create();
+  OvScene::OvTransformNode* second = OvScene::OvTransformNode::create();
+  manipulator->setObject(first);
+  manipulator->setObject(second);
+  // The first object's end no longer reaches the manipulator.
+  first->destroy();
+  EXPECT_EQ(manipulator->getObject(), second);
+  second->destroy();
+  EXPECT_EQ(manipulator->getObject(), nullptr);
+
+  // A manipulator destroyed first leaves nothing connected to its object.
+  M* other = M::create(false);
+  OvScene::OvTransformNode* third = OvScene::OvTransformNode::create();
+  other->setObject(third);
+  other->destroy();
+  third->setPosition(OvVec3<double>(1, 0, 0));
+  third->destroy();
+}
+
+TEST_F(OvShapeManipulatorTest, FramesOrientTheGizmo)
+{
+  M* manipulator = keep(M::create(false));
+  OvScene::OvTransformNode* node = keep(OvScene::OvTransformNode::create());
+  const OvQuat<double> turned(OvVec3<double>(0, 0, 1), 0.5);
+  node->setOrientation(turned);
+  const OvQuat<double> custom(OvVec3<double>(1, 0, 0), 0.25);
+  // Without an object the frame is stored only.
+  manipulator->setTransformationFrame(M::eCustomFrame, custom);
+  EXPECT_EQ(manipulator->getTransformationFrame(), M::eCustomFrame);
+  EXPECT_TRUE(manipulator->editNode()->getOrientation().isNull());
+  manipulator->setObject(node);
+  // setObject resets the custom orientation to the identity.
+  EXPECT_TRUE(manipulator->editNode()->getOrientation().isNull());
+  const auto near = [](const OvQuat<double>& a, const OvQuat<double>& b) {
+    return std::fabs(std::fabs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w) - 1.0) < 1e-9;
+  };
+  manipulator->setTransformationFrame(M::eCustomFrame, custom);
+  EXPECT_TRUE(near(manipulator->editNode()->getOrientation(), custom));
+  manipulator->setTransformationFrame(M::eLocalFrame, OvQuat<double>());
+  EXPECT_TRUE(near(manipulator->editNode()->getOrientation(), turned));
+  manipulator->setTransformationFrame(M::eWorldFrame, custom);
+  EXPECT_TRUE(manipulator->editNode()->getOrientation().isNull());
+  // Without a geographic frame method: the identity.
+  manipulator->setTransformationFrame(M::eGeoFrame, custom);
+  EXPECT_TRUE(manipulator->editNode()->getOrientation().isNull());
+  manipulator->setTransformationFrame(M::OvTransformationFrameType(7), custom);
+  EXPECT_EQ(manipulator->getTransformationFrame(), M::OvTransformationFrameType(7));
+  EXPECT_TRUE(manipulator->editNode()->getOrientation().isNull());
+}
+
+TEST_F(OvShapeManipulatorTest, SelfManipulationAnnouncesEachStepOnce)
+{
+  OvOpenShapeManipulator* manipulator = keep(new OvOpenShapeManipulator(false));
+  OvSignalCounter counter(*manipulator);
+  manipulator->setObject(manipulator);
+  ASSERT_EQ(manipulator->getObject(), manipulator);
+  OvMat4<double> step;
+  step.setTranslation(OvVec3<double>(2, 0, 0));
+  manipulator->applyTransformationToObject(step);
+  EXPECT_EQ(counter.mFrames, 1);
+  manipulator->applyTransformationToObject(step);
+  EXPECT_EQ(counter.mFrames, 2);
+  EXPECT_EQ(manipulator->getWorldFrame().getTranslation(), OvVec3<double>(4, 0, 0));
+  // The own frames set from outside announce too; another object's frame would not.
+  manipulator->setGeoFrame(step);
+  EXPECT_EQ(counter.mFrames, 3);
+  EXPECT_EQ(counter.mBegins, 0);
+}
+
+TEST_F(OvShapeManipulatorTest, AnAxisDragRunsOnThePlaneThatFacesTheEyeMost)
+{
+  OvOpenShapeManipulator* manipulator = keep(new OvOpenShapeManipulator(false));
+  const struct
+  {
+    const char* name;
+    M::OvTransformationAxisType axis;
+    OvVec3<double> eye;
+    M::OvTransformationAxisType plane;
+  } cases[] = {
+      {"X seen from above", M::eAxisX, OvVec3<double>(0, 5, 1), M::ePlaneZX},
+      {"X seen from the front", M::eAxisX, OvVec3<double>(0, 1, 5), M::ePlaneXY},
+      {"X, equal", M::eAxisX, OvVec3<double>(3, 1, 1), M::ePlaneXY},
+      {"Y, equal", M::eAxisY, OvVec3<double>(1, 3, 1), M::ePlaneXY},
+      {"Y seen from the side", M::eAxisY, OvVec3<double>(5, 0, 1), M::ePlaneYZ},
+      {"Z, equal", M::eAxisZ, OvVec3<double>(2, 2, 7), M::ePlaneZX},
+      {"Z seen from the side", M::eAxisZ, OvVec3<double>(5, 1, 0), M::ePlaneYZ},
+      {"no axis", M::eAxisXYZ, OvVec3<double>(1, 1, 1), M::eNoAxis},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(manipulator->facingPlane(c.axis, c.eye), c.plane) << c.name;
+  // A scaled gizmo chooses the same planes.
+  OvOpenShapeManipulator* scaled = keep(new OvOpenShapeManipulator(true));
+  EXPECT_EQ(scaled->facingPlane(M::eAxisZ, OvVec3<double>(2, 2, 7)), M::ePlaneZX);
+}
+
+TEST_F(OvShapeManipulatorTest, WithoutACameraOrWithTheEyeAtTheGizmoNothingTurns)
+{
+  OvOpenShapeManipulator* manipulator = keep(new OvOpenShapeManipulator(true));
+  manipulator->startRotation(M::eAxisY);
+  EXPECT_TRUE(manipulator->computeRotation().isNull());
+
+  // A camera whose eye lies at the gizmo origin gives no direction to turn by.
+  OvScene::OvSceneNode* scene = keep(OvScene::OvSceneNode::create());
+  OvScene::OvCameraNode* camera = OvScene::OvCameraNode::create();
+  camera->setPerspective(0.8, 1.0, 100.0);
+  scene->insertChild(camera, ~0u);
+  OvScene::OvSceneView* view = keep(OvScene::OvSceneView::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe));
+  view->setCameraNode(camera);
+  view->setAbsoluteArea(OvFoundation::OvRect<int>(0, 0, 200, 100));
+  manipulator->setView(view);
+  for (bool fixedSize : {true, false}) {
+    SCOPED_TRACE(fixedSize);
+    OvOpenShapeManipulator* gizmo = keep(new OvOpenShapeManipulator(fixedSize));
+    gizmo->setView(view);
+    gizmo->startRotation(M::eAxisY);
+    gizmo->pushEvent(makeInputEvent(OvInputEvent::eEventMove, 100, 50, 1));
+    gizmo->pushEvent(makeInputEvent(OvInputEvent::eEventMove, 140, 70, 1));
+    const OvQuat<double> turn = gizmo->computeRotation();
+    EXPECT_TRUE(std::isfinite(turn.w) && std::isfinite(turn.x) && std::isfinite(turn.y) && std::isfinite(turn.z));
+    EXPECT_NEAR(std::fabs(turn.w), 1.0, 1e-12);
+  }
+}
+
+// ---- Reflection
+
+TEST_F(OvShapeManipulatorTest, TheTypeIsPublishedForScripts)
+{
+  const OvFoundation::OvType* type = OvFoundation::OvType::getType("OvShapeManipulator");
+  ASSERT_NE(type, nullptr);
+  ASSERT_NE(type->getParent(), nullptr);
+  EXPECT_EQ(type->getParent()->getName(), "OvManipulator");
+  ASSERT_EQ(type->getNbConstructors(), 2u);
+  std::vector<unsigned> parameters;
+  OvFoundation::OvType::OvNamedMethodVector constructors;
+  type->getConstructors(constructors);
+  for (const auto& constructor : constructors) {
+    EXPECT_EQ(constructor.first, "create");
+    parameters.push_back(constructor.second->getNbParameters());
+  }
+  EXPECT_EQ(parameters, (std::vector<unsigned>{1, 5}));
+  for (const char* name : {"setWorldFrame", "getWorldFrame", "setGeoFrame", "getGeoFrame"})
+    EXPECT_NE(type->getMethod(name), nullptr) << name;
+  EXPECT_EQ(type->getNbAttributes(), 0u);
+
+  OvFoundation::OvObject* made = OvFoundation::OvObject::create("OvShapeManipulator");
+  ASSERT_NE(made, nullptr);
+  M* manipulator = keep(M::cast(made));
+  ASSERT_NE(manipulator, nullptr);
+  EXPECT_TRUE(manipulator->isFixedSize());
+  const unsigned inherited = manipulator->OvManipulator::getNbSignals(true);
+  EXPECT_EQ(manipulator->getNbSignals(true), inherited + 3);
+  EXPECT_EQ(manipulator->getNbSignals(false), 3u);
+  const char* const names[] = {"beginTransformationSignal", "endTransformationSignal", "internalFrameUpdatedSignal"};
+  for (unsigned i = 0; i < 3; ++i) {
+    OvFoundation::OvSignal* signal = manipulator->editSignal(inherited + i);
+    ASSERT_NE(signal, nullptr);
+    EXPECT_EQ(manipulator->editSignal(names[i]), signal);
+    EXPECT_EQ(manipulator->getSignalName(*signal), names[i]);
+    EXPECT_EQ(manipulator->getSignalAccess(*signal), 2u);
+  }
+  EXPECT_EQ(manipulator->editSignal(inherited + 3), nullptr);
+  EXPECT_EQ(manipulator->editSignal("beginTransformation"), nullptr);
+  EXPECT_EQ(manipulator->editSignal("modifiedSignal"), manipulator->editSignal(0u));
+
+  // The frame methods work by name on the manipulator itself.
+  OvMat4<double> frame;
+  frame.setTranslation(OvVec3<double>(0, 3, 0));
+  EXPECT_TRUE(manipulator->invoke("setWorldFrame", std::vector<OvFoundation::OvField>{OvFoundation::OvField(frame)}));
+  OvFoundation::OvField read;
+  EXPECT_TRUE(manipulator->invoke("getWorldFrame", read));
+  EXPECT_EQ(read.getValue<OvMat4<double>>().getTranslation(), OvVec3<double>(0, 3, 0));
+}
+
+} // namespace

@@ -81,8 +81,8 @@ bool moveEffectChain(OvScene::OvSceneNode*& current, OvScene::OvSceneNode* node,
   const bool chain = passes[0] != nullptr;
   if (current != nullptr && chain)
     for (std::size_t i = 0; i < count; ++i)
-      // The editor keeps plain pointers: the reference handed back is dropped at once, so
-      // that the pass lives on the scene it joins next, or ends below.
+      // boundary: the editor keeps plain pointers, so the reference the scene hands back is
+      // dropped at once; the pass lives on the scene it joins next, or ends below.
       if (OvGraphics::OvBaseGraphicsPass* removed = current->removePass(passes[i], false))
         removed->removeReference();
   current = node;

@@ -97,6 +97,7 @@ const std::map<std::string, const char*>& getBoundaryFiles()
       {"ApplicationModule/LuaPackage/Src/OvLuaBinder.cpp", "Lua userdata released by its collector"},
       {"ApplicationModule/LuaPackage/Src/OvScriptEngine.cpp", "Lua userdata released by its collector"},
       {"ApplicationModule/PropertyEditors/Src/OvStyleParameters.cpp", "the class-wide default font format"},
+      {"ApplicationModule/ToolsPackage/Src/OvEffectPasses.cpp", "a pass the scene hands back on a move"},
       {"ApplicationModule/ToolsPackage/Src/OvQGraphicsPipeEditor.cpp", "the pipe manager's count of a pipe"},
   };
   return files;

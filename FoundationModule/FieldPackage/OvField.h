@@ -4,6 +4,7 @@
 #include "FieldPackage/OvFieldStreamForm.h"
 #include "FieldPackage/OvHolderPtrTable.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <istream>
@@ -92,6 +93,14 @@ public:
   // The table the field manager holds for the type, or null (also before the manager
   // exists and after it is gone).
   static const OvHolderPtrTable* getRegisteredHolderPtrTable(const std::type_info& type);
+  // The same for `T`, kept per type until the manager's tables next change: a field made of
+  // a value does not look its type up by name each time. The tables change only while no
+  // other thread makes fields.
+  template <typename T> static const OvHolderPtrTable* getRegisteredHolderPtrTable();
+
+  // Moves on at every change of the field manager's tables, and when the manager comes or
+  // goes; never 0.
+  static std::atomic<unsigned> msRegistryGeneration;
 
   static const unsigned cStorageSize = 8;
 
@@ -442,7 +451,7 @@ OvField::OvField(const T& value)
 {
   static_assert(!std::is_array<T>::value, "construct a field from a std::string, not from a character array");
   clearStorage();
-  const OvHolderPtrTable* table = getRegisteredHolderPtrTable(typeid(T));
+  const OvHolderPtrTable* table = getRegisteredHolderPtrTable<T>();
   if (table) {
     table->constructFromValue(*this, &value);
   } else if constexpr (OvIsObjectPointer<T>::value) {
@@ -456,9 +465,27 @@ OvField::OvField(const T& value)
   mHolderPtrTable = table;
 }
 
+template <typename T> const OvHolderPtrTable* OvField::getRegisteredHolderPtrTable()
+{
+  // 0 is no generation: the first call looks up.
+  static std::atomic<unsigned> sGeneration{0};
+  static std::atomic<const OvHolderPtrTable*> sTable{nullptr};
+  const unsigned generation = msRegistryGeneration.load(std::memory_order_acquire);
+  if (sGeneration.load(std::memory_order_acquire) == generation)
+    return sTable.load(std::memory_order_relaxed);
+  const OvHolderPtrTable* table = getRegisteredHolderPtrTable(typeid(T));
+  sTable.store(table, std::memory_order_relaxed);
+  sGeneration.store(generation, std::memory_order_release);
+  return table;
+}
+
 template <typename T> bool OvField::isOfType() const
 {
-  return std::strcmp(getRTTIType().name(), typeid(T).name()) == 0;
+  // Type names are compared as strings, since each library may hold its own copy of one
+  // type's information; one shared copy answers at the pointer.
+  const char* name = getRTTIType().name();
+  const char* wanted = typeid(T).name();
+  return name == wanted || std::strcmp(name, wanted) == 0;
 }
 
 template <typename T> const T& OvField::getValue() const

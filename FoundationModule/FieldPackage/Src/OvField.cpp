@@ -129,6 +129,8 @@ void OvField::setHolderPtrTable(const OvHolderPtrTable* table)
   mHolderPtrTable = table;
 }
 
+std::atomic<unsigned> OvField::msRegistryGeneration{1};
+
 const OvHolderPtrTable* OvField::getRegisteredHolderPtrTable(const std::type_info& type)
 {
   return OvFieldManager::msInstance ? OvFieldManager::msInstance->getHolderPtrTable(type) : nullptr;

@@ -33,14 +33,21 @@ struct OvFieldManager::OvRegistry
 {
   // Each entry owns its table.
   std::unordered_map<std::string, OvHolderPtrTable*> mTables;
-  // A type reaches its table through the identifier it names.
-  std::unordered_map<std::type_index, std::string> mIdentifiers;
+  // A type names one identifier and keeps that identifier's table beside it, so that a field
+  // made of a type finds its table in one look-up. The table is always the one `mTables` holds
+  // for the identifier: a replaced or removed identifier forgets the types that named it.
+  struct OvTypeEntry
+  {
+    std::string identifier;
+    OvHolderPtrTable* table;
+  };
+  std::unordered_map<std::type_index, OvTypeEntry> mIdentifiers;
 
   // Forgets every type that names the identifier, except `keptType`.
   void eraseTypesNaming(const std::string& identifier, const std::type_info* keptType)
   {
     for (auto it = mIdentifiers.begin(); it != mIdentifiers.end();) {
-      if (it->second == identifier && (!keptType || it->first != std::type_index(*keptType)))
+      if (it->second.identifier == identifier && (!keptType || it->first != std::type_index(*keptType)))
         it = mIdentifiers.erase(it);
       else
         ++it;
@@ -49,6 +56,15 @@ struct OvFieldManager::OvRegistry
 };
 
 namespace {
+
+// Fields keep the table of their type until the next change (OvField::getRegisteredHolderPtrTable<T>).
+void tablesChanged()
+{
+  unsigned next = OvField::msRegistryGeneration.load(std::memory_order_relaxed) + 1;
+  if (next == 0)
+    next = 1;
+  OvField::msRegistryGeneration.store(next, std::memory_order_release);
+}
 
 void destroyHolderPtrTable(OvHolderPtrTable* table)
 {
@@ -78,6 +94,7 @@ OvFieldManager::~OvFieldManager()
     destroyHolderPtrTable(entry.second);
   mRegistry->mTables.clear();
   mRegistry->mIdentifiers.clear();
+  tablesChanged();
 }
 
 OvFieldManager& OvFieldManager::get()
@@ -106,6 +123,7 @@ void OvFieldManager::initializeSingleton()
   if (msInstance)
     return;
   msInstance = new OvFieldManager;
+  tablesChanged();
   OvFieldManager& manager = *msInstance;
 
   // The registration order is that of the built-in identifiers; libraries add theirs after.
@@ -155,6 +173,7 @@ void OvFieldManager::finalizeSingleton()
     return;
   delete msInstance;
   msInstance = nullptr;
+  tablesChanged();
 }
 
 void OvFieldManager::add(const std::string& identifier, const std::type_info& type, OvHolderPtrTable* table)
@@ -174,9 +193,10 @@ void OvFieldManager::add(const std::string& identifier, const std::type_info& ty
   if (typeEntry != mRegistry->mIdentifiers.end()) {
     OvException::create("OvFieldManager::add => The type info name \"" + getDemangledTypeName(type) +
                         "\" already exists in the manager, the previous one is replaced.");
-    typeEntry->second = identifier;
+    typeEntry->second = {identifier, table};
   } else
-    mRegistry->mIdentifiers.emplace(std::type_index(type), identifier);
+    mRegistry->mIdentifiers.emplace(std::type_index(type), OvRegistry::OvTypeEntry{identifier, table});
+  tablesChanged();
 }
 
 void OvFieldManager::remove(const std::string& identifier)
@@ -190,15 +210,13 @@ void OvFieldManager::remove(const std::string& identifier)
   mRegistry->eraseTypesNaming(identifier, nullptr);
   destroyHolderPtrTable(tableEntry->second);
   mRegistry->mTables.erase(tableEntry);
+  tablesChanged();
 }
 
 const OvHolderPtrTable* OvFieldManager::getHolderPtrTable(const std::type_info& type) const
 {
   auto typeEntry = mRegistry->mIdentifiers.find(std::type_index(type));
-  if (typeEntry == mRegistry->mIdentifiers.end())
-    return nullptr;
-  auto tableEntry = mRegistry->mTables.find(typeEntry->second);
-  return tableEntry != mRegistry->mTables.end() ? tableEntry->second : nullptr;
+  return typeEntry != mRegistry->mIdentifiers.end() ? typeEntry->second.table : nullptr;
 }
 
 const OvHolderPtrTable* OvFieldManager::getHolderPtrTableFromIdentifier(const std::string& identifier) const
@@ -224,7 +242,7 @@ const std::string& OvFieldManager::getIdentifier(const OvField& field) const
 const std::string& OvFieldManager::getIdentifier(const std::type_info& type) const
 {
   auto typeEntry = mRegistry->mIdentifiers.find(std::type_index(type));
-  return typeEntry != mRegistry->mIdentifiers.end() ? typeEntry->second : cNonSerializableIdentifier;
+  return typeEntry != mRegistry->mIdentifiers.end() ? typeEntry->second.identifier : cNonSerializableIdentifier;
 }
 
 } // namespace OvFoundation

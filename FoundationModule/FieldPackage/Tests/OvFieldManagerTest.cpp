@@ -162,6 +162,30 @@ TEST_F(OvFieldManagerFixture, SecondIdentifierMovesTheType)
   EXPECT_EQ(manager().getHolderPtrTableFromIdentifier("OvFloatField"), nullptr);
 }
 
+// A field made of a value keeps its type's table between changes of the tables: every
+// change below must reach the next field made, whatever the previous field found.
+TEST_F(OvFieldManagerFixture, FieldsMadeOfAValueFollowEveryChangeOfTheTables)
+{
+  EXPECT_EQ(OvField(1.5f).getHolderPtrTable(), manager().getHolderPtrTable(typeid(float)));
+
+  OvHolderPtrTable* moved = new OvHolderPtrTable;
+  initializeSerializableHolderPtrTable<float>(moved);
+  manager().add("MyFloatField", typeid(float), moved);
+  EXPECT_EQ(OvField(2.5f).getHolderPtrTable(), moved);
+
+  OvHolderPtrTable* replaced = new OvHolderPtrTable;
+  initializeSerializableHolderPtrTable<float>(replaced);
+  manager().add("MyFloatField", typeid(float), replaced);
+  EXPECT_EQ(OvField(3.5f).getHolderPtrTable(), replaced);
+  delete moved;
+
+  manager().remove("MyFloatField");
+  OvField unregistered(4.5f);
+  EXPECT_NE(unregistered.getHolderPtrTable(), nullptr);
+  EXPECT_EQ(manager().getIdentifier(unregistered), "NonSerializableField");
+  EXPECT_FLOAT_EQ(unregistered.getValue<float>(), 4.5f);
+}
+
 TEST_F(OvFieldManagerFixture, ReaddingAnIdentifierForAnotherTypeUnmapsTheOldType)
 {
   const OvHolderPtrTable* charTable = manager().getHolderPtrTable(typeid(char));

@@ -45,6 +45,10 @@ public:
   OvAPITextureUnit(OvTextureSection& section, unsigned int index);
   virtual ~OvAPITextureUnit();
 
+  // Binds the state's texture. The unit's OpenGL target is enabled only for a state that
+  // takes part in the fixed pipe (isFixedPipeActivation): a state for programs only, such as
+  // the one behind a program's texture parameter, is sampled through its binding, so turning
+  // the unit off and on again between draws sends nothing and the texture stays bound.
   void setState(const OvTextureUnitState& state);
   // Null before the first state (or after its removal).
   const OvTextureUnitState* getState() const { return mState; }

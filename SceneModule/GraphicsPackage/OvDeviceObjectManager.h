@@ -3,7 +3,9 @@
 #include "OvSceneExport.h"
 
 #include <cstdint>
+#include <list>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 namespace OvFoundation {
@@ -40,13 +42,17 @@ public:
   void destroyAllDeviceObjects(OvGraphicsDevice* device);
 
   // Stores the handle as the object's device object and keeps the list of owners in step:
-  // a valid handle adds the object once, the invalid one removes it.
+  // a valid handle adds the object once (at the end of the list), the invalid one removes
+  // it. Constant time.
   void setDeviceObjectToGraphicsObject(const OvGraphicsObject& object, uint32_t handle);
 
   unsigned getNbOwningObjects() const { return static_cast<unsigned>(mObjects.size()); }
+  bool isOwningObject(const OvGraphicsObject& object) const { return mPlaces.count(&object) != 0; }
 
 private:
-  std::vector<const OvGraphicsObject*> mObjects;
+  // The owners, oldest first, and where each one sits in that list.
+  std::list<const OvGraphicsObject*> mObjects;
+  std::unordered_map<const OvGraphicsObject*, std::list<const OvGraphicsObject*>::iterator> mPlaces;
   std::map<const OvFoundation::OvType*, OvTypeManager> mTypeManagers;
 };
 

@@ -10,10 +10,14 @@
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvPipeline.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
 namespace OvGraphics {
+class OvGeometry;
 class OvGraphicsCommand;
 class OvGraphicsPipe;
 class OvShader;
@@ -36,15 +40,70 @@ enum OvVisualStatsDebugModes : int32_t
   eVisualStatsTriangles = 2
 };
 
-// The values of one frame shared by the two stages: which parent each command comes from, the
-// value of each parent, the flat statistics shader and the colour range.
-struct OvVisualStatsTable
+// The values shared by the two stages: which parent each command comes from, the value of
+// each parent in the current frame, the triangles of each geometry, the flat statistics
+// shader and the colour range. The entries outlive their frame: a frame stamp tells whether
+// an entry belongs to the current frame, and entries left unseen for a whole frame are
+// dropped at the start of a frame once they outnumber the seen ones. Rendering thread only.
+struct OV_SCENE_API OvVisualStatsTable
 {
+  // The value of one parent; it counts for the frame of its stamp only.
+  struct Group
+  {
+    uint32_t value = 0;
+    uint64_t frame = 0;
+  };
+  // The triangles of one geometry, kept until the geometry's bound-invalid signal (raised by
+  // any change of its primitives or of their polygon buffers). Once the geometry ends, its
+  // signal lets go of the slot and the count is taken again for whatever geometry comes next
+  // at that address.
+  struct GeometryCount : OvFoundation::OvHasSlots
+  {
+    ~GeometryCount() override = default;
+    void invalidate() { valid = false; }
+    // The geometry's triangles, counted again when changed or first asked.
+    uint32_t trianglesOf(const OvGraphics::OvGeometry& geometry);
+
+    uint32_t triangles = 0;
+    bool valid = false;
+    uint64_t frame = 0;
+  };
+  // What the node stage mapped a command to, and the count of its shape's geometry.
+  struct Command
+  {
+    const OvGraphics::OvGraphicsCommand* key = nullptr;
+    const OvNodeInterface* parent = nullptr;
+    Group* group = nullptr;
+    const OvGraphics::OvGeometry* geometry = nullptr;
+    GeometryCount* count = nullptr;
+    uint64_t frame = 0;
+  };
+
   OvVisualStatsTable();
   ~OvVisualStatsTable();
 
-  std::map<const OvGraphics::OvGraphicsCommand*, const OvNodeInterface*> commands;
-  std::map<const OvNodeInterface*, uint32_t> groups;
+  // A new frame: entries stamped before it no longer count.
+  void startFrame();
+  // The parent's group, emptied when first reached in the current frame.
+  Group& groupOf(const OvNodeInterface* parent);
+  // The count entry of a geometry.
+  GeometryCount& countOf(const OvGraphics::OvGeometry* geometry);
+  // The command's entry, made empty (key set, nothing else) when it has none.
+  Command& commandOf(const OvGraphics::OvGraphicsCommand* command);
+  // Null when the command has no entry.
+  const Command* findCommand(const OvGraphics::OvGraphicsCommand* command) const;
+  std::size_t getNbCommands() const { return mNbCommands; }
+  // The value of the command's group when the node stage mapped it in the current frame,
+  // else 0.
+  uint32_t valueOf(const OvGraphics::OvGraphicsCommand* command) const;
+  // The parent's value in the current frame, 0 when none of its shapes was seen.
+  uint32_t valueOfGroup(const OvNodeInterface* parent) const;
+
+  std::unordered_map<const OvNodeInterface*, Group> groups;
+  std::unordered_map<const OvGraphics::OvGeometry*, std::unique_ptr<GeometryCount>> geometries;
+  // The current frame, and the commands mapped in it.
+  uint64_t frame = 1;
+  std::size_t seenCommands = 0;
   // Ambient and diffuse black, emissive set per command.
   OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvShader> shader;
   uint32_t minimum = 0;
@@ -54,10 +113,22 @@ struct OvVisualStatsTable
 private:
   OvVisualStatsTable(const OvVisualStatsTable&) = delete;
   OvVisualStatsTable& operator=(const OvVisualStatsTable&) = delete;
+
+  // Drops the entries that the frame which just ended did not reach.
+  void dropUnseen(uint64_t ended);
+  // The slot of a command, or of the empty slot where it would go.
+  std::size_t slotOf(const OvGraphics::OvGraphicsCommand* command) const;
+  // Lays the kept entries out again over slots (a power of two, at most half of them used).
+  void rehash(std::size_t slots);
+
+  // The command entries by address, open addressing with linear probing: one look-up a
+  // command reads one entry in most cases. Empty slots have a null key.
+  std::vector<Command> mCommandSlots;
+  std::size_t mNbCommands = 0;
 };
 
 // The node stage: watches the nodes going to be rendered. A scene node starts a frame (the
-// table is emptied); a shape node with a parent adds its statistic to the parent's value and
+// table's values start again from 0); a shape node with a parent adds its statistic to the parent's value and
 // maps the command it will push to that parent. Every node is handed on.
 class OV_SCENE_API OvSceneVisualStatsPipeline : public OvFoundation::OvPipeline<OvNodeInterface>
 {

@@ -427,7 +427,7 @@ void OvAPITextureUnit::setState(const OvTextureUnitState& state)
   }
 
   if (const OvTexture* texture = getValidTexture(state)) {
-    if (mEnabled)
+    if (mEnabled && state.isFixedPipeActivation())
       enableAPI(getSupportedTextureType(*texture));
     else
       disableAPI();
@@ -918,7 +918,7 @@ void OvAPITextureUnit::setEnabled(bool enabled)
   if (mEnabled == enabled)
     return;
   const OvTexture* texture = mState != nullptr ? getValidTexture(*mState) : nullptr;
-  if (enabled && texture != nullptr)
+  if (enabled && texture != nullptr && mState->isFixedPipeActivation())
     enableAPI(getSupportedTextureType(*texture));
   else
     disableAPI();

@@ -2,7 +2,7 @@
 
 #include "GraphicsPackage/OvGraphicsObject.h"
 
-#include <algorithm>
+#include <vector>
 
 using namespace OvGraphics;
 
@@ -42,10 +42,10 @@ void OvDeviceObjectManager::destroyDeviceObject(const OvGraphicsObject& object, 
 
 void OvDeviceObjectManager::destroyAllDeviceObjects(OvGraphicsDevice* device)
 {
-  // Destroy functions record the invalid handle, which edits mObjects: walk a copy.
-  const std::vector<const OvGraphicsObject*> objects = mObjects;
+  // Destroy functions record the invalid handle, which edits the list: walk a copy.
+  const std::vector<const OvGraphicsObject*> objects(mObjects.begin(), mObjects.end());
   for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
-    if (std::find(mObjects.begin(), mObjects.end(), *it) == mObjects.end())
+    if (mPlaces.count(*it) == 0)
       continue;
     if ((*it)->getDeviceObject() != OvGraphicsObject::cInvalidDeviceObject)
       destroyDeviceObject(**it, device);
@@ -58,10 +58,12 @@ void OvDeviceObjectManager::setDeviceObjectToGraphicsObject(const OvGraphicsObje
     return;
   OvGraphicsObject& target = const_cast<OvGraphicsObject&>(object);
   target.setDeviceObject(handle);
-  const auto found = std::find(mObjects.begin(), mObjects.end(), &object);
+  const auto found = mPlaces.find(&object);
   if (handle != OvGraphicsObject::cInvalidDeviceObject) {
-    if (found == mObjects.end())
-      mObjects.push_back(&object);
-  } else if (found != mObjects.end())
-    mObjects.erase(found);
+    if (found == mPlaces.end())
+      mPlaces.emplace(&object, mObjects.insert(mObjects.end(), &object));
+  } else if (found != mPlaces.end()) {
+    mObjects.erase(found->second);
+    mPlaces.erase(found);
+  }
 }

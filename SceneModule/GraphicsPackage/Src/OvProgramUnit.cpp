@@ -396,6 +396,8 @@ OvTextureUnitState* OvProgramUnit::takePooledState()
   mTextureStatePool.emplace_back(true, OvGraphicsObjectPointer<OvTextureUnitState>(OvTextureUnitState::create()));
   OvTextureUnitState* state = mTextureStatePool.back().second.get();
   state->setTextureSemantic(0);
+  // Sampled by the program only: the unit binds it without enabling a fixed-pipe target.
+  state->setFixedPipeActivation(OvFoundation::eDisabled);
   return state;
 }
 

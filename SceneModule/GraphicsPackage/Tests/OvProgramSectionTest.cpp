@@ -8,6 +8,7 @@
 #include "GraphicsPackage/OvProgramState.h"
 #include "GraphicsPackage/OvProgramSection.h"
 #include "GraphicsPackage/OvProgramUnit.h"
+#include "GraphicsPackage/OvTextureSection.h"
 #include "GraphicsPackage/OvPixelFormat.h"
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvImageSet.h"
@@ -19,6 +20,7 @@
 #include "FieldPackage/OvField.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "OvGraphicsTestSupport.h"
+#include "OvGLCallCounter.h"
 #include "OvProgramCallCounter.h"
 
 #include <epoxy/gl.h>
@@ -592,6 +594,76 @@ TEST_F(OvProgramSectionTest, ASamplerArrayTakesTheUnitsItsTexturesNeed)
 
   section().setProgram(nullptr, nullptr);
   releaseObject(held);
+  releaseObject(red);
+  releaseObject(green);
+}
+
+// Between two draws the texture step of a shader without texture states turns every unit
+// off, then the program's texture parameter takes a unit again. A unit serving a program only
+// keeps its binding and enables no fixed-pipe target: the same texture costs no call on the
+// next draw, another one a bind, and the fixed pipe is left untextured.
+TEST_F(OvProgramSectionTest, AProgramTextureStaysBoundWhileTheUnitsTurnOffAndOnBetweenDraws)
+{
+  const char* const fragment = "#version 120\n"
+                               "uniform sampler2D uMap;\n"
+                               "void main() { gl_FragColor = texture2D(uMap, vec2(0.5)); }\n";
+  OvTexture* red = Testing::solidTexture(255, 0, 0, 1);
+  OvTexture* green = Testing::solidTexture(0, 255, 0, 1);
+  OvProgramLabelState* state = labelState(cVertex, fragment);
+  OvAutoParameterSet* set = parameterSet();
+  OvTextureSection& textures = device().editTextureSection();
+  section().setEnabled(true);
+  section().setProgram(state, set);
+  section().applyProgram();
+  ASSERT_TRUE(mReports.take().empty());
+  OvAutoParameter* map = OvAutoParameter::cast(set->editParameters()->editParameter("uMap"));
+  ASSERT_NE(map, nullptr);
+  // Each texture's first use creates and fills it (and binds it once more after).
+  for (OvTexture* texture : {red, red, green, green}) {
+    map->setValue(texture, 0);
+    section().applyProgram();
+    drawQuad();
+  }
+  OvGLCallCounter counter;
+  counter.install();
+
+  const struct
+  {
+    const char* name;
+    OvTexture* texture;
+    uint64_t firstBinds;
+    std::vector<int> colour;
+  } rows[] = {
+      {"another texture", red, 1, {255, 0, 0}},
+      {"the other one back", green, 1, {0, 255, 0}},
+      {"the first one back", red, 1, {255, 0, 0}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    map->setValue(row.texture, 0);
+    // Three draws of the same texture: the first binds it, the last sends nothing.
+    for (int draw = 0; draw < 3; ++draw) {
+      OvGLCallCounter::reset();
+      textures.setEnabled(false);
+      textures.enable();
+      section().applyProgram();
+      EXPECT_EQ(OvGLCallCounter::getNbCalls("glEnable"), 0u) << "draw " << draw;
+      EXPECT_EQ(OvGLCallCounter::getNbCalls("glDisable"), 0u) << "draw " << draw;
+      if (draw == 0)
+        EXPECT_EQ(OvGLCallCounter::getNbCalls("glBindTexture"), row.firstBinds);
+      if (draw == 2)
+        EXPECT_EQ(OvGLCallCounter::getNbCalls("glBindTexture"), 0u);
+      EXPECT_TRUE(device().isTextureUnitEnabled(0));
+      EXPECT_EQ(device().getTextureUnitState(0)->getTexture(), row.texture);
+      drawQuad();
+      expectNear(pixel(), row.colour);
+    }
+  }
+  counter.uninstall();
+
+  // Nothing left the fixed pipe texturing.
+  glActiveTexture(GL_TEXTURE0);
+  EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
   releaseObject(red);
   releaseObject(green);
 }

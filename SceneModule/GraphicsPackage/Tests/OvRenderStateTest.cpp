@@ -14,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <random>
+#include <vector>
 #include <sstream>
 
 using namespace OvGraphics;
@@ -267,6 +270,98 @@ TEST(OvDeviceObjectManagerTest, RecordsOwnersOnceAndDestroysNewestFirstThroughTh
   EXPECT_EQ(manager.getNbOwningObjects(), 0u);
   manager.setDeviceObjectToGraphicsObject(untyped, OvGraphicsObject::cInvalidDeviceObject);
   EXPECT_EQ(manager.getNbOwningObjects(), 0u);
+}
+
+// The manager against a plain model (a list of owners, oldest first, each with its handle)
+// over orders of records and ends: after every step the count, each object's membership and
+// handle agree, and ending everything destroys the owners newest first.
+TEST(OvDeviceObjectManagerTest, OwnersFollowAPlainListOverMixedOrders)
+{
+  const unsigned objects = 300;
+  struct Step
+  {
+    unsigned object;
+    uint32_t handle;
+  };
+  const uint32_t none = OvGraphicsObject::cInvalidDeviceObject;
+  const auto all = [&](const std::function<uint32_t(unsigned)>& handle) {
+    std::vector<Step> steps;
+    for (unsigned i = 0; i < objects; ++i)
+      steps.push_back({i, handle(i)});
+    return steps;
+  };
+  const auto concat = [](std::vector<std::vector<Step>> parts) {
+    std::vector<Step> steps;
+    for (const auto& part : parts)
+      steps.insert(steps.end(), part.begin(), part.end());
+    return steps;
+  };
+  const auto reversed = [](std::vector<Step> steps) {
+    std::reverse(steps.begin(), steps.end());
+    return steps;
+  };
+  const auto numbered = [](unsigned i) { return 1 + i; };
+  const auto ended = [&](unsigned) { return none; };
+  std::vector<Step> random;
+  std::mt19937 generator(7);
+  for (unsigned i = 0; i < 5000; ++i) {
+    const unsigned object = unsigned(generator() % objects);
+    random.push_back({object, generator() % 3 == 0 ? none : uint32_t(generator() % 4)});
+  }
+  std::vector<Step> alternating;
+  for (unsigned i = 0; i < objects / 2; ++i)
+    alternating.insert(alternating.end(), {{i, none}, {objects - 1 - i, none}});
+  const struct
+  {
+    const char* name;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"ended in the order they came", concat({all(numbered), all(ended)})},
+      {"ended newest first", concat({all(numbered), reversed(all(ended))})},
+      {"ended alternately from both ends", concat({all(numbered), alternating})},
+      {"a new handle keeps the place, an end and a new record go to the back",
+       concat({all(numbered), all([](unsigned i) { return 1000 + i; }), {{3, none}, {3, 5}, {0, none}, {7, 7}}})},
+      {"ending what has no handle changes nothing", concat({{{4, none}, {4, 1}, {4, none}, {4, none}}, all(numbered)})},
+      {"random records and ends", random},
+  };
+  for (const auto& c : cases) {
+    OvDeviceObjectManager manager;
+    std::vector<OvAlphaFunction> functions(objects);
+    std::vector<unsigned> model;
+    for (const Step& step : c.steps) {
+      OvAlphaFunction& function = functions[step.object];
+      const bool owned = std::find(model.begin(), model.end(), step.object) != model.end();
+      if (function.getDeviceObject() != step.handle) {
+        if (step.handle == none)
+          model.erase(std::remove(model.begin(), model.end(), step.object), model.end());
+        else if (!owned)
+          model.push_back(step.object);
+      }
+      manager.setDeviceObjectToGraphicsObject(function, step.handle);
+      ASSERT_EQ(function.getDeviceObject(), step.handle) << c.name;
+      ASSERT_EQ(manager.getNbOwningObjects(), model.size()) << c.name;
+    }
+    for (unsigned i = 0; i < objects; ++i)
+      EXPECT_EQ(manager.isOwningObject(functions[i]), std::find(model.begin(), model.end(), i) != model.end())
+          << c.name << ": object " << i;
+
+    static std::vector<const OvGraphicsObject*> destroyed;
+    static OvDeviceObjectManager* current = nullptr;
+    destroyed.clear();
+    current = &manager;
+    OvDeviceObjectManager::OvTypeManager types;
+    types.destroy = [](const OvGraphicsObject& object, OvGraphicsDevice*) {
+      destroyed.push_back(&object);
+      current->setDeviceObjectToGraphicsObject(object, OvGraphicsObject::cInvalidDeviceObject);
+    };
+    manager.addTypeManager(OvAlphaFunction::getType(), types);
+    manager.destroyAllDeviceObjects(nullptr);
+    std::vector<const OvGraphicsObject*> expected;
+    for (auto it = model.rbegin(); it != model.rend(); ++it)
+      expected.push_back(&functions[*it]);
+    EXPECT_EQ(destroyed, expected) << c.name << ": newest first";
+    EXPECT_EQ(manager.getNbOwningObjects(), 0u) << c.name;
+  }
 }
 
 } // namespace

@@ -14,14 +14,23 @@
 #include "ViewPackage/OvGraphicsPipe.h"
 #include "ViewPackage/OvShapeCommand.h"
 
+#include "ObjectPackage/OvSlot.h"
+
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 namespace OvScene {
 
 namespace {
 // The per-group colour hash of mode 0.
 const uint32_t cGroupHashFactor = 10091u;
+// Entries unseen for a frame are kept up to twice the seen commands and this many more.
+const std::size_t cKeptUnseenEntries = 256;
+// The command slots of a first look-up, a power of two.
+const std::size_t cFirstCommandSlots = 64;
+// 2^64 over the golden ratio, odd.
+const uint64_t cHashMultiplier = 0x9E3779B97F4A7C15ull;
 
 template <class T> void takeOut(OvFoundation::OvCompositePipeline<T>* composite, OvFoundation::OvPipeline<T>& stage)
 {
@@ -44,6 +53,133 @@ OvVisualStatsTable::OvVisualStatsTable()
 
 OvVisualStatsTable::~OvVisualStatsTable() = default;
 
+uint32_t OvVisualStatsTable::GeometryCount::trianglesOf(const OvGraphics::OvGeometry& geometry)
+{
+  if (getSenderList().isEmpty()) {
+    // First asked, or the geometry it counted ended: watch this one.
+    geometry.editBoundInvalidSignal().connect(OvFoundation::OvSlot0<GeometryCount>(this, &GeometryCount::invalidate));
+    valid = false;
+  }
+  if (!valid) {
+    triangles = geometry.getNbTriangles();
+    valid = true;
+  }
+  return triangles;
+}
+
+void OvVisualStatsTable::startFrame()
+{
+  const uint64_t ended = frame;
+  ++frame;
+  const std::size_t seen = seenCommands;
+  seenCommands = 0;
+  const std::size_t bound = 2 * seen + cKeptUnseenEntries;
+  if (mNbCommands > bound || groups.size() > bound || geometries.size() > bound)
+    dropUnseen(ended);
+}
+
+std::size_t OvVisualStatsTable::slotOf(const OvGraphics::OvGraphicsCommand* command) const
+{
+  // Fibonacci hashing of the address without its alignment bits.
+  const std::size_t mask = mCommandSlots.size() - 1;
+  std::size_t slot = std::size_t((uint64_t(reinterpret_cast<uintptr_t>(command)) >> 4) * cHashMultiplier >> 32) & mask;
+  while (mCommandSlots[slot].key != nullptr && mCommandSlots[slot].key != command)
+    slot = (slot + 1) & mask;
+  return slot;
+}
+
+void OvVisualStatsTable::rehash(std::size_t slots)
+{
+  std::vector<Command> old(slots);
+  old.swap(mCommandSlots);
+  for (const Command& entry : old)
+    if (entry.key != nullptr)
+      mCommandSlots[slotOf(entry.key)] = entry;
+}
+
+OvVisualStatsTable::Command& OvVisualStatsTable::commandOf(const OvGraphics::OvGraphicsCommand* command)
+{
+  if (2 * (mNbCommands + 1) > mCommandSlots.size())
+    rehash(std::max<std::size_t>(cFirstCommandSlots, 2 * mCommandSlots.size()));
+  Command& entry = mCommandSlots[slotOf(command)];
+  if (entry.key == nullptr) {
+    entry.key = command;
+    ++mNbCommands;
+  }
+  return entry;
+}
+
+const OvVisualStatsTable::Command* OvVisualStatsTable::findCommand(const OvGraphics::OvGraphicsCommand* command) const
+{
+  if (mCommandSlots.empty() || command == nullptr)
+    return nullptr;
+  const Command& entry = mCommandSlots[slotOf(command)];
+  return entry.key != nullptr ? &entry : nullptr;
+}
+
+void OvVisualStatsTable::dropUnseen(uint64_t ended)
+{
+  // Commands first: a command seen in the ended frame reached its group then, so no command
+  // kept points to a dropped group. Its geometry count may not have been reached (another
+  // mode): the command lets go of it.
+  std::size_t kept = 0;
+  for (Command& entry : mCommandSlots) {
+    if (entry.key == nullptr)
+      continue;
+    if (entry.frame != ended) {
+      entry = Command();
+      continue;
+    }
+    ++kept;
+    if (entry.count != nullptr && entry.count->frame != ended) {
+      entry.count = nullptr;
+      entry.geometry = nullptr;
+    }
+  }
+  mNbCommands = kept;
+  std::size_t slots = cFirstCommandSlots;
+  while (2 * kept > slots)
+    slots *= 2;
+  rehash(slots);
+  for (auto it = groups.begin(); it != groups.end();)
+    it = it->second.frame != ended ? groups.erase(it) : std::next(it);
+  for (auto it = geometries.begin(); it != geometries.end();)
+    it = it->second->frame != ended ? geometries.erase(it) : std::next(it);
+}
+
+OvVisualStatsTable::Group& OvVisualStatsTable::groupOf(const OvNodeInterface* parent)
+{
+  Group& group = groups[parent];
+  if (group.frame != frame) {
+    group.value = 0;
+    group.frame = frame;
+  }
+  return group;
+}
+
+OvVisualStatsTable::GeometryCount& OvVisualStatsTable::countOf(const OvGraphics::OvGeometry* geometry)
+{
+  std::unique_ptr<GeometryCount>& count = geometries[geometry];
+  if (count == nullptr)
+    count = std::make_unique<GeometryCount>();
+  count->frame = frame;
+  return *count;
+}
+
+uint32_t OvVisualStatsTable::valueOf(const OvGraphics::OvGraphicsCommand* command) const
+{
+  const Command* found = findCommand(command);
+  if (found == nullptr || found->frame != frame || found->group->frame != frame)
+    return 0;
+  return found->group->value;
+}
+
+uint32_t OvVisualStatsTable::valueOfGroup(const OvNodeInterface* parent) const
+{
+  const auto found = groups.find(parent);
+  return found != groups.end() && found->second.frame == frame ? found->second.value : 0;
+}
+
 OvSceneVisualStatsPipeline::OvSceneVisualStatsPipeline(OvVisualStatsTable* table)
   : mTable(table)
 {
@@ -54,43 +190,71 @@ OvSceneVisualStatsPipeline::~OvSceneVisualStatsPipeline() = default;
 void OvSceneVisualStatsPipeline::push(OvNodeInterface* node)
 {
   if (node != nullptr && mTable != nullptr) {
-    if (dynamic_cast<OvSceneNode*>(node) != nullptr) {
-      mTable->commands.clear();
-      mTable->groups.clear();
-    }
+    if (dynamic_cast<OvSceneNode*>(node) != nullptr)
+      mTable->startFrame();
     OvShapeNode* shape = dynamic_cast<OvShapeNode*>(node);
     const OvNodeInterface* parent = shape != nullptr ? shape->getParent() : nullptr;
     if (parent != nullptr) {
+      // One look-up for a shape seen before with the same parent: its command's entry keeps
+      // the group and the geometry count.
+      const OvGraphics::OvShapeCommand* command = shape->editShapeModifier().evaluateModified(&mContext);
+      OvVisualStatsTable::Command* record = nullptr;
+      OvVisualStatsTable::Group* group = nullptr;
+      if (command != nullptr) {
+        record = &mTable->commandOf(command);
+        if (record->frame != mTable->frame) {
+          record->frame = mTable->frame;
+          ++mTable->seenCommands;
+        }
+        if (record->parent != parent || record->group == nullptr) {
+          record->parent = parent;
+          record->group = &mTable->groups[parent];
+        }
+        group = record->group;
+        if (group->frame != mTable->frame) {
+          group->value = 0;
+          group->frame = mTable->frame;
+        }
+      } else {
+        group = &mTable->groupOf(parent);
+      }
       switch (mMode) {
       case eVisualStatsGroupColor: {
         const uint32_t width = mTable->maximum - mTable->minimum;
         const uint32_t address = uint32_t(reinterpret_cast<uintptr_t>(parent));
-        mTable->groups[parent] = width == 0 ? mTable->minimum : mTable->minimum + (address * cGroupHashFactor) % width;
+        group->value = width == 0 ? mTable->minimum : mTable->minimum + (address * cGroupHashFactor) % width;
         break;
       }
       case eVisualStatsTextureMemory: {
-        uint32_t& value = mTable->groups[parent];
         if (const OvGraphics::OvShader* shader = shape->getShader())
           for (unsigned i = 0; i < shader->getNbTextureUnitStates(); ++i) {
             const OvGraphics::OvTextureUnitState* state = shader->getTextureUnitState(i);
             const OvGraphics::OvTexture* texture = state != nullptr ? state->getTexture() : nullptr;
             if (texture != nullptr)
-              value += texture->getImageSet(OvGraphics::OvTexture::OvTextureFace(0)).getSize();
+              group->value += texture->getImageSet(OvGraphics::OvTexture::OvTextureFace(0)).getSize();
           }
         break;
       }
       case eVisualStatsTriangles: {
-        uint32_t& value = mTable->groups[parent];
-        if (const OvGraphics::OvGeometry* geometry = shape->getGeometry())
-          value += geometry->getNbTriangles();
+        if (const OvGraphics::OvGeometry* geometry = shape->getGeometry()) {
+          OvVisualStatsTable::GeometryCount* count = nullptr;
+          if (record != nullptr && record->geometry == geometry && record->count != nullptr) {
+            count = record->count;
+            count->frame = mTable->frame;
+          } else {
+            count = &mTable->countOf(geometry);
+            if (record != nullptr) {
+              record->geometry = geometry;
+              record->count = count;
+            }
+          }
+          group->value += count->trianglesOf(*geometry);
+        }
         break;
       }
       default:
         break;
       }
-      const OvGraphics::OvShapeCommand* command = shape->editShapeModifier().evaluateModified(&mContext);
-      if (command != nullptr)
-        mTable->commands[command] = parent;
     }
   }
   OvFoundation::OvPipeline<OvNodeInterface>::push(node);
@@ -118,15 +282,7 @@ OvFoundation::OvColor OvGraphicsVisualStatsPipeline::colorOf(const OvVisualStats
 
 void OvGraphicsVisualStatsPipeline::push(const OvGraphics::OvGraphicsCommand* command)
 {
-  uint32_t value = 0;
-  if (command != nullptr && mTable != nullptr) {
-    const auto source = mTable->commands.find(command);
-    if (source != mTable->commands.end()) {
-      const auto group = mTable->groups.find(source->second);
-      if (group != mTable->groups.end())
-        value = group->second;
-    }
-  }
+  const uint32_t value = command != nullptr && mTable != nullptr ? mTable->valueOf(command) : 0;
   if (value == 0) {
     OvGraphics::OvGraphicsCommandPipeline::push(command);
     return;

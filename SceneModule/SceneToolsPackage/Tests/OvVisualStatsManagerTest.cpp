@@ -5,6 +5,7 @@
 #include "GraphicsPackage/OvMaterial.h"
 #include "GraphicsPackage/OvShader.h"
 #include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/OvPolygonBuffer.h"
 #include "ResourcePackage/OvPrimitive.h"
 #include "SceneGraphPackage/OvTransformNode.h"
 #include "ScenePassPackage/OvCameraPass.h"
@@ -16,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -199,6 +201,120 @@ TEST_F(OvVisualStatsManagerTest, GroupsWorthNothingAndUnpluggedManagersDrawTheOw
   mManager = nullptr;
   mCanvas->render();
   EXPECT_EQ(pixel(16, 16), cRed) << "destroyed";
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// The kept counts against a recount from scratch after each edit of the scene: geometries
+// edited through themselves, their primitives or a polygon buffer held apart, replaced or
+// emptied; shapes added, removed, moved; groups removed; enough shapes come and gone for the
+// table to drop its unseen entries and see new objects at old addresses.
+TEST_F(OvVisualStatsManagerTest, KeptCountsMatchARecountAfterEveryEdit)
+{
+  mManager->setDebugMode(eVisualStatsTriangles);
+  mManager->setScenePass(mPass);
+  std::vector<OvTransformNode*> groups = {addGroup(), addGroup(), addGroup()};
+  const auto geometryOf = [](OvShapeNode* shape) { return const_cast<OvGraphics::OvGeometry*>(shape->getGeometry()); };
+  OvShapeNode* first = makeCountedQuad(-0.9, -0.5, 2);
+  OvShapeNode* second = makeCountedQuad(-0.4, 0.0, 10);
+  OvShapeNode* third = makeCountedQuad(0.1, 0.5, 20);
+  OvShapeNode* sharing = makeCountedQuad(0.6, 0.9, 2);
+  sharing->setGeometry(first->getGeometry());
+  ASSERT_TRUE(groups[0]->insertChild(first, ~0u));
+  ASSERT_TRUE(groups[0]->insertChild(second, ~0u));
+  ASSERT_TRUE(groups[1]->insertChild(third, ~0u));
+  ASSERT_TRUE(groups[2]->insertChild(sharing, ~0u));
+  OvGraphics::OvPolygonBuffer* heldPolygons = geometryOf(second)->editPrimitive(0)->editPolygonBuffer();
+  std::vector<OvShapeNode*> passing;
+
+  const std::vector<Testing::ToolVec> quad = {Testing::ToolVec(0, 0, 0), Testing::ToolVec(0.1, 0, 0),
+                                              Testing::ToolVec(0.1, 0.1, 0)};
+  const struct
+  {
+    const char* name;
+    std::function<void()> edit;
+  } steps[] = {
+      {"the first frame", [] {}},
+      {"a primitive added to a shared geometry",
+       [&] {
+         geometryOf(first)->insertPrimitive(
+             Testing::makeIndexedPrimitive("P3f", quad, {0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2}), ~0u);
+       }},
+      {"a held polygon buffer shortened to one triangle",
+       [&] {
+         heldPolygons->setPolygonIndexRange(
+             OvGraphics::OvPolygonIndexRange(OvGraphics::OvPolygonIndexRange::eTriangles, 0, 3), 0);
+       }},
+      {"a primitive replaced",
+       [&] {
+         geometryOf(third)->setPrimitive(Testing::makeIndexedPrimitive("P3f", quad, {0, 1, 2, 0, 2, 1}), 0);
+       }},
+      {"a primitive removed", [&] { geometryOf(first)->removePrimitive(1u, true); }},
+      {"a shape added", [&] { EXPECT_TRUE(groups[1]->insertChild(makeCountedQuad(0.1, 0.2, 300), ~0u)); }},
+      {"a shape removed and destroyed", [&] { groups[0]->removeChild(*first, true); }},
+      {"a shape moved to another group",
+       [&] {
+         groups[0]->removeChild(*second, false);
+         EXPECT_TRUE(groups[1]->insertChild(second, 0));
+       }},
+      {"a geometry replaced by a new one",
+       [&] {
+         OvShapeNode* donor = makeCountedQuad(0.1, 0.5, 44);
+         third->setGeometry(donor->getGeometry());
+         donor->destroy();
+       }},
+      {"a geometry ended and a new one made, likely at its address",
+       [&] {
+         // The shape held the only reference: letting go of it ends the geometry, and the
+         // next one made of its size usually takes its place.
+         third->setGeometry(nullptr);
+         OvGraphics::OvGeometry* fresh = OvGraphics::OvGeometry::create();
+         std::vector<uint32_t> indices;
+         for (unsigned t = 0; t < 60; ++t)
+           indices.insert(indices.end(), {0, 1, 2});
+         fresh->insertPrimitive(Testing::makeIndexedPrimitive("P3f", quad, indices), ~0u);
+         third->setGeometry(fresh);
+       }},
+      {"every primitive of a geometry removed", [&] { geometryOf(sharing)->removeAllPrimitives(true); }},
+      {"a group removed",
+       [&] {
+         mScene->removeChild(*groups[2], true);
+         groups.pop_back();
+       }},
+      {"many shapes come",
+       [&] {
+         for (unsigned i = 0; i < 600; ++i) {
+           passing.push_back(makeCountedQuad(-0.1, 0.0, 2 + i % 7));
+           EXPECT_TRUE(groups[i % 2]->insertChild(passing.back(), ~0u));
+         }
+       }},
+      {"and go",
+       [&] {
+         for (unsigned i = 0; i < passing.size(); ++i)
+           groups[i % 2]->removeChild(*passing[i], true);
+         passing.clear();
+       }},
+      {"new shapes and geometries at the old addresses",
+       [&] {
+         for (unsigned i = 0; i < 600; ++i)
+           EXPECT_TRUE(groups[i % 2]->insertChild(makeCountedQuad(-0.1, 0.0, 3 + i % 5), ~0u));
+       }},
+  };
+  for (const auto& step : steps) {
+    step.edit();
+    for (int frame = 0; frame < 2; ++frame) {
+      mCanvas->render();
+      for (std::size_t g = 0; g < groups.size(); ++g) {
+        uint32_t recount = 0;
+        for (unsigned c = 0; c < groups[g]->getNbChildren(); ++c) {
+          const OvShapeNode* shape = dynamic_cast<const OvShapeNode*>(groups[g]->getChild(c));
+          if (shape != nullptr && shape->getGeometry() != nullptr)
+            recount += shape->getGeometry()->getNbTriangles();
+        }
+        EXPECT_EQ(mManager->getTable().valueOfGroup(groups[g]), recount)
+            << step.name << ", frame " << frame << ", group " << g;
+      }
+    }
+  }
   EXPECT_TRUE(mReports.take().empty());
 }
 

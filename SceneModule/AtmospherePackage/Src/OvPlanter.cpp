@@ -439,16 +439,37 @@ bool OvPlanter::isPointInsidePolygon(const std::vector<OvFoundation::OvVec2<doub
 
 OV_CLASS_DEFINITION(OvPlanter, "OvPlanter", OvFoundation::OvObject, 0)
 {
-  block.method("getNbSupports", &OvPlanter::getNbSupports);
-  block.method("clearSupports", &OvPlanter::clearSupports);
-  block.method("removeSupport", &OvPlanter::removeSupport);
-  block.method("getNbPlantableObjects", &OvPlanter::getNbPlantableObjects);
-  block.method("removePlantableObject", &OvPlanter::removePlantableObject);
-  block.method("getDensity", &OvPlanter::getDensity);
-  block.method("setDensity", &OvPlanter::setDensity);
-  block.method("getNormalConstraintCeil", &OvPlanter::getNormalConstraintCeil);
-  block.method("setNormalConstraintCeil", &OvPlanter::setNormalConstraintCeil);
-  block.method("clearPlantedElements", &OvPlanter::clearPlantedElements);
+  typedef OvPlanter P;
+  typedef OvFoundation::OvMethod M;
+  const M* getSupport = block.method("getSupport", &P::getSupport);
+  const M* setSupport = block.method("setSupport", &P::setSupport);
+  const M* editSupport = block.method("editSupport", &P::editSupport);
+  const M* getNbSupports = block.method("getNbSupports", &P::getNbSupports);
+  const M* insertSupport = block.method("insertSupport", &P::insertSupport);
+  const M* removeSupport = block.method("removeSupport", &P::removeSupport);
+  block.method("clearSupports", &P::clearSupports);
+  const M* getNormalConstraintAxis = block.method("getNormalConstraintAxis", &P::getNormalConstraintAxis);
+  const M* setNormalConstraintAxis = block.method("setNormalConstraintAxis", &P::setNormalConstraintAxis);
+  const M* getNormalConstraintCeil = block.method("getNormalConstraintCeil", &P::getNormalConstraintCeil);
+  const M* setNormalConstraintCeil = block.method("setNormalConstraintCeil", &P::setNormalConstraintCeil);
+  block.method("setNormalConstraint", &P::setNormalConstraint);
+  const M* getPlantableObject = block.method("getPlantableObject", &P::getPlantableObject);
+  const M* setPlantableObject = block.method("setPlantableObject", &P::setPlantableObject);
+  const M* getNbPlantableObjects = block.method("getNbPlantableObjects", &P::getNbPlantableObjects);
+  const M* insertPlantableObject = block.method("insertPlantableObject", &P::insertPlantableObject);
+  const M* removePlantableObject = block.method("removePlantableObject", &P::removePlantableObject);
+  const M* getDensity = block.method("getDensity", &P::getDensity);
+  const M* setDensity = block.method("setDensity", &P::setDensity);
+  block.method("processPlant", &P::processPlant);
+  block.method("getPlantedElements", &P::getPlantedElements);
+  block.method("editPlantedElements", &P::editPlantedElements);
+  block.method("clearPlantedElements", &P::clearPlantedElements);
+  block.attribute("NormalConstraintAxis", getNormalConstraintAxis, setNormalConstraintAxis);
+  block.attribute("NormalConstraintCeil", getNormalConstraintCeil, setNormalConstraintCeil);
+  block.attribute("Density", getDensity, setDensity);
+  block.container("Supports", getSupport, setSupport, editSupport, getNbSupports, insertSupport, removeSupport);
+  block.container("PlantableObjects", getPlantableObject, setPlantableObject, nullptr, getNbPlantableObjects,
+                  insertPlantableObject, removePlantableObject);
 }
 
 } // namespace OvScene

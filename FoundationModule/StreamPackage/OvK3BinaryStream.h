@@ -67,6 +67,8 @@ public:
   bool save(const std::string& headerFieldName, const std::vector<const OvObject*>& objects) override;
 
   bool isGood() const override;
+  // Bytes held back by a probe count as input.
+  bool isEOF() const override;
 
   // While reading an object: whether its recorded size leaves bytes after the read position.
   // True when the size is not known (an object being written, or outside any object), so that
@@ -168,6 +170,17 @@ private:
   uint64_t getRemainingSize() const;
   // Where a file found corrupt stops being read: everything after reads as its end.
   void goToEndOfInput();
+
+  // ---- Probes (readField in a header, readNull): whether the next bytes are `expected`,
+  // taken only when they all are. Bytes a probe took and found different are given back by
+  // seeking or putting back; a buffer that allows neither (one that cannot seek, once a
+  // refill has passed them) leaves them in mHeldBack, which every read takes first.
+  bool probe(const char* expected, std::size_t size);
+  bool probeBuffer(const char* expected, std::size_t size);
+  std::size_t takeHeldBack(char* bytes, std::size_t size);
+  // Held bytes first, then the buffer's; the count delivered.
+  std::size_t readRaw(char* bytes, std::size_t size);
+  std::string mHeldBack;
 
   // One per open array, innermost last: elements written, or the count read from the file.
   std::deque<uint32_t> mArrayElementCounts;

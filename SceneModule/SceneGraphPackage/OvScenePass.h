@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "SceneGraphPackage/OvHeldRootNode.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "SceneGraphPackage/OvScenePipeline.h"
 
@@ -31,7 +32,8 @@ class OvSceneNode;
 // the device the scene's clock, prepares a renderer context and walks its root node through
 // a scene pipeline into its graphics pipe.
 //
-// The root node and the canvases are pointed at, not owned (a destroyed root is cleared);
+// The root node and the canvases are pointed at, not owned (a root that ends is let go of,
+// then setRootNode(nullptr) is called, so that a derived pass may hold another one);
 // the pass holds counted references on its pipelines and one reference on its environment.
 // Scene pipe sharing: 0 a pipeline of its own per canvas, 1 shared with the policy-1 main
 // scene passes of the canvas's multi-pass views, 2 only what setScenePipeline gives.
@@ -46,8 +48,10 @@ public:
   OvGraphics::OvGraphicsObject* clone() const override;
 
   virtual void setRootNode(OvNodeInterface* root);
-  virtual const OvNodeInterface* getRootNode() const { return mRootNode; }
-  OvNodeInterface* editRootNode() const { return mRootNode; }
+  virtual const OvNodeInterface* getRootNode() const { return mRootNode.get(); }
+  OvNodeInterface* editRootNode() const { return mRootNode.get(); }
+  // The root's end (destroy request or destruction) lets go of it, then calls
+  // setRootNode(nullptr); other kinds are ignored.
   void rootNodeModified(const OvFoundation::OvObject* object, OvFoundation::OvObjectModificationType type,
                         const std::string& name, unsigned index);
   // Null without a root or when the root's scene is not a scene node.
@@ -125,7 +129,7 @@ private:
   OvScenePass(const OvScenePass&) = delete;
 
   bool mUseCameraBackgroundColorAsClearColor = true;
-  OvNodeInterface* mRootNode = nullptr;
+  OvHeldRootNode mRootNode;
   OvScenePipelinePointer mScenePipeline;
   std::map<const OvGraphics::OvCanvas*, OvScenePipelinePointer> mCanvasPipelines;
   OvNodeRendererContext mNodeRendererContext;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "SceneGraphPackage/OvHeldRootNode.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "SceneGraphPackage/OvScenePipeline.h"
 
@@ -52,7 +53,7 @@ public:
   // Refused, with an error, for a root of another scene than the bound camera's; null is
   // always stored.
   void setRootNode(OvNodeInterface* root);
-  OvNodeInterface* getRootNode() const { return mRootNode; }
+  OvNodeInterface* getRootNode() const { return mRootNode.get(); }
   // Null without a camera or when the camera's scene is not a scene node.
   OvSceneNode* getScene() const;
   OvSceneManager* getSceneManager() const;
@@ -60,6 +61,7 @@ public:
   void cameraDestroyed(const OvFoundation::OvObject* object, OvFoundation::OvObjectModificationType type,
                        const std::string& name, unsigned index);
   void cameraSceneChanged(OvNodeInterface* previousScene);
+  // The root's end (destroy request or destruction) leaves the view without a root.
   void rootNodeModified(const OvFoundation::OvObject* object, OvFoundation::OvObjectModificationType type,
                         const std::string& name, unsigned index);
 
@@ -122,10 +124,9 @@ private:
   OvSceneView(const OvSceneView&) = delete;
 
   void unbindCamera(bool cameraAlive);
-  void watchRoot(OvNodeInterface* root);
 
   bool mActivateEyeSeparation = true;
-  OvNodeInterface* mRootNode = nullptr;
+  OvHeldRootNode mRootNode;
   OvCameraNode* mCameraNode = nullptr;
   OvScenePipelinePointer mScenePipeline;
   OvNodeRendererContext mNodeRendererContext;

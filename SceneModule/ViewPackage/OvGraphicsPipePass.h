@@ -4,8 +4,7 @@
 #include "ObjectPackage/OvDestroyingPointer.h"
 #include "ObjectPackage/OvObjectModificationType.h"
 #include "ViewPackage/OvGraphicsPass.h"
-#include "ViewPackage/OvObserverPipelineList.h"
-#include "ViewPackage/OvPipeCommands.h"
+#include "ViewPackage/OvPipeHolder.h"
 #include "ViewPackage/OvPipeSharingPolicy.h"
 
 #include <map>
@@ -27,7 +26,7 @@ class OvViewCommand;
 // the view travel as commands pushed and flushed in preRender; the pass's own commands follow
 // in doRender; postRender pushes the post commands, flushes, and leaves the post-canvas
 // command in the pipe for its next flush. The pass keeps one pipe per canvas it renders on.
-class OV_SCENE_API OvGraphicsPipePass : public OvGraphicsPass, public OvPipeCommands
+class OV_SCENE_API OvGraphicsPipePass : public OvGraphicsPass, public OvPipeHolder
 {
 public:
   static OvGraphicsPipePass* create(OvPipeSharingPolicy policy);
@@ -47,23 +46,8 @@ public:
   void postRender(OvGraphicsPassRendererContext& context) override;
   using OvGraphicsPass::adaptView;
 
-  OvPipeSharingPolicy getGraphicsPipeSharingPolicy() const { return mSharingPolicy; }
-  const OvGraphicsPipe* getGraphicsPipe() const { return mGraphicsPipe; }
-  OvGraphicsPipe* editGraphicsPipe() const { return mGraphicsPipe; }
   // Under the external policy only; the held pipe is released, the new one counted.
   void setGraphicsPipe(OvGraphicsPipe* pipe);
-  // Where an observer is linked: 0 directly behind the pipe's sorter; any other value is
-  // recorded and given the rendering steps, but never linked.
-  enum OvObserverInsertion : int32_t
-  {
-    eBehindSorter = 0
-  };
-  // The pass takes the observer over. False when exactly this pair is registered already.
-  bool insertObserverPipeline(OvObserverPipeline* observer, OvObserverInsertion insertion);
-  // False for null or an observer not registered; otherwise it leaves the pipe (the rest of
-  // the chain stays whole) and is deleted when destroy is set.
-  bool removeObserverPipeline(OvObserverPipeline* observer, bool destroy);
-  unsigned getNbObserverPipelines() const { return mObserverPipelines.getNbObserverPipelines(); }
 
   unsigned getNbCanvasPipes() const { return static_cast<unsigned>(mCanvasPipes.size()); }
 
@@ -100,14 +84,11 @@ private:
   void disconnectCanvas(OvCanvas& canvas);
   void deleteDebugCommands();
 
-  OvGraphicsPipe* mGraphicsPipe = nullptr;
   std::vector<OvFoundation::OvDestroyingPointer<OvShapeCommand>> mDebugCommands;
   std::unique_ptr<OvViewCommand> mDebugViewCommand;
   float mStereoParallax = 0.06f;
   float mStereoConvergenceDistance = 10.0f;
   short mStereoConvergence = 0;
-  OvPipeSharingPolicy mSharingPolicy;
-  OvObserverPipelineList mObserverPipelines;
   std::map<const OvCanvas*, OvGraphicsPipe*> mCanvasPipes;
 };
 

@@ -2,8 +2,7 @@
 
 #include "ObjectPackage/OvClassRegistration.h"
 #include "ViewPackage/OvGraphicsView.h"
-#include "ViewPackage/OvObserverPipelineList.h"
-#include "ViewPackage/OvPipeCommands.h"
+#include "ViewPackage/OvPipeHolder.h"
 #include "ViewPackage/OvPipeSharingPolicy.h"
 
 #include <vector>
@@ -21,7 +20,7 @@ class OvViewCommand;
 // attachCanvas and detachCanvas: preRender pushes the device, canvas and view prologue and
 // the pre commands and flushes; postRender pushes the post commands, flushes, and leaves the
 // post-canvas command in the pipe for its next flush.
-class OV_SCENE_API OvGraphicsPipeView : public OvGraphicsView, public OvPipeCommands
+class OV_SCENE_API OvGraphicsPipeView : public OvGraphicsView, public OvPipeHolder
 {
 public:
   static OvGraphicsPipeView* create(OvPipeSharingPolicy policy);
@@ -41,22 +40,6 @@ public:
   void setView(OvView* view) override;
   void setScissorAreaActivation(bool on) override;
 
-  // Where an observer is linked: 0 directly behind the pipe's sorter; any other value is
-  // recorded and given the rendering steps, but never linked.
-  enum OvObserverInsertion : int32_t
-  {
-    eBehindSorter = 0
-  };
-  // The view takes the observer over. False when exactly this pair is registered already.
-  bool insertObserverPipeline(OvObserverPipeline* observer, OvObserverInsertion insertion);
-  // False for null or an observer not registered; otherwise it leaves the pipe (the rest of
-  // the chain stays whole) and is deleted when destroy is set.
-  bool removeObserverPipeline(OvObserverPipeline* observer, bool destroy);
-  unsigned getNbObserverPipelines() const { return mObserverPipelines.getNbObserverPipelines(); }
-
-  OvPipeSharingPolicy getGraphicsPipeSharingPolicy() const { return mSharingPolicy; }
-  const OvGraphicsPipe* getGraphicsPipe() const { return mGraphicsPipe; }
-  OvGraphicsPipe* editGraphicsPipe() const { return mGraphicsPipe; }
   // Under the external policy only; the held pipe is released, the new one counted.
   void setGraphicsPipe(OvGraphicsPipe* pipe);
 
@@ -68,10 +51,6 @@ protected:
 
 private:
   OvGraphicsPipeView(const OvGraphicsPipeView&) = delete;
-
-  OvGraphicsPipe* mGraphicsPipe = nullptr;
-  OvPipeSharingPolicy mSharingPolicy;
-  OvObserverPipelineList mObserverPipelines;
 };
 
 } // namespace OvGraphics

@@ -80,6 +80,7 @@ OvK3BinaryStream::OvK3BinaryStream(const OvK3BinaryStream& other)
   , mReadingTypeTable(other.mReadingTypeTable)
   , mIsBodylessReference(other.mIsBodylessReference)
   , mIsValuelessIdentifier(other.mIsValuelessIdentifier)
+  , mHeldBack(other.mHeldBack)
 {
 }
 
@@ -97,6 +98,7 @@ OvK3BinaryStream& OvK3BinaryStream::operator=(const OvK3BinaryStream& other)
     mReadingTypeTable = other.mReadingTypeTable;
     mIsBodylessReference = other.mIsBodylessReference;
     mIsValuelessIdentifier = other.mIsValuelessIdentifier;
+    mHeldBack = other.mHeldBack;
   }
   return *this;
 }
@@ -187,6 +189,7 @@ uint64_t OvK3BinaryStream::getRemainingSize() const
 
 void OvK3BinaryStream::goToEndOfInput()
 {
+  mHeldBack.clear();
   if (mStreamBuffer)
     mStreamBuffer->pubseekoff(0, std::ios_base::end, std::ios_base::in);
 }
@@ -238,14 +241,13 @@ bool OvK3BinaryStream::readUnsigned(uint64_t& value, unsigned nbBytes, const cha
   mIsWriting = false;
   unsigned char bytes[8];
   // A value the buffer already holds is taken in place.
-  if (mStreamBuffer && OvStreamBufferAreas::available(mStreamBuffer) >= nbBytes) {
+  if (mStreamBuffer && mHeldBack.empty() && OvStreamBufferAreas::available(mStreamBuffer) >= nbBytes) {
     std::memcpy(bytes, OvStreamBufferAreas::next(mStreamBuffer), nbBytes);
     OvStreamBufferAreas::pass(mStreamBuffer, nbBytes);
   }
   // The end of the input inside a value is reported as the end before it: the value is
   // not there either way.
-  else if (isEOF() ||
-           mStreamBuffer->sgetn(reinterpret_cast<char*>(bytes), nbBytes) != static_cast<std::streamsize>(nbBytes)) {
+  else if (isEOF() || readRaw(reinterpret_cast<char*>(bytes), nbBytes) != nbBytes) {
     OvException::create(std::string("End of file in OvK3BinaryStream::operator>>(") + typeName + "&).");
     return false;
   }
@@ -315,7 +317,9 @@ bool OvK3BinaryStream::readData(void* data, uint32_t size)
     return false;
   }
   char* target = static_cast<char*>(data);
-  std::streamsize missing = static_cast<std::streamsize>(size);
+  const std::size_t held = takeHeldBack(target, size);
+  target += held;
+  std::streamsize missing = static_cast<std::streamsize>(size - held);
   // A buffer may deliver in parts; one that delivers nothing has no more to give.
   while (missing > 0) {
     const std::streamsize delivered = mStreamBuffer->sgetn(target, missing);
@@ -422,6 +426,14 @@ template <> OvStream& OvK3BinaryStream::readEncodedValue<std::string>(std::strin
   value.clear();
   if (!mStreamBuffer)
     return *this;
+  // Bytes held back come first.
+  while (!mHeldBack.empty()) {
+    const char byte = mHeldBack.front();
+    mHeldBack.erase(0, 1);
+    if (byte == msEndString)
+      return *this;
+    value += byte;
+  }
   // The text grows only by bytes that are really there, so a missing end costs no more
   // than the rest of the input.
   for (;;) {
@@ -539,14 +551,8 @@ bool OvK3BinaryStream::readNull()
   mIsWriting = false;
   if (!mStreamBuffer)
     return false;
-  char bytes[4];
-  const std::streamsize got = mStreamBuffer->sgetn(bytes, sizeof(bytes));
-  if (got == static_cast<std::streamsize>(sizeof(bytes)) && bytes[0] == 0 && bytes[1] == 0 && bytes[2] == 0 &&
-      bytes[3] == 0)
-    return true;
-  if (got > 0)
-    mStreamBuffer->pubseekoff(-got, std::ios_base::cur, std::ios_base::in);
-  return false;
+  static const char cNull[4] = {0, 0, 0, 0};
+  return probe(cNull, sizeof(cNull));
 }
 
 void OvK3BinaryStream::writeSeparator()
@@ -586,8 +592,10 @@ void OvK3BinaryStream::writeElementSeparator()
 bool OvK3BinaryStream::readElementSeparator()
 {
   mIsWriting = false;
+  // Outside an array a separator stands between values of a field: another value follows
+  // while the current object (or, outside any object, the input) has bytes left.
   if (mArrayElementCounts.empty())
-    return false;
+    return hasBytesLeftInCurrentObject() && !isEOF();
   ++mArrayElementsRead.back();
   if (mArrayElementsRead.back() == mArrayElementCounts.back())
     return false;
@@ -776,6 +784,87 @@ void OvK3BinaryStream::endArray()
 // ---------------------------------------------------------------------------------------
 // Structure, reading side
 
+bool OvK3BinaryStream::probe(const char* expected, std::size_t size)
+{
+  // The bytes held back stand before the buffer's.
+  const std::size_t held = std::min(mHeldBack.size(), size);
+  if (held != 0 && std::memcmp(mHeldBack.data(), expected, held) != 0)
+    return false;
+  if (held == size) {
+    mHeldBack.erase(0, held);
+    return true;
+  }
+  if (!probeBuffer(expected + held, size - held))
+    return false;
+  mHeldBack.clear();
+  return true;
+}
+
+bool OvK3BinaryStream::probeBuffer(const char* expected, std::size_t size)
+{
+  if (!mStreamBuffer)
+    return false;
+  // Bytes the buffer already holds are compared in place: nothing is taken unless they match.
+  if (OvStreamBufferAreas::available(mStreamBuffer) >= size) {
+    if (std::memcmp(OvStreamBufferAreas::next(mStreamBuffer), expected, size) != 0)
+      return false;
+    OvStreamBufferAreas::pass(mStreamBuffer, size);
+    return true;
+  }
+  // Across a refill, byte by byte: a byte is taken only once it matches, so that a mismatch
+  // leaves at most the matching bytes before it to give back.
+  std::size_t taken = 0;
+  while (taken < size) {
+    const OvTraits::int_type next = mStreamBuffer->sgetc();
+    if (OvTraits::eq_int_type(next, OvTraits::eof()) || OvTraits::to_char_type(next) != expected[taken])
+      break;
+    mStreamBuffer->sbumpc();
+    ++taken;
+  }
+  if (taken == size)
+    return true;
+  if (taken == 0)
+    return false;
+  // Back over the matching bytes: by seeking where the buffer can, else by putting them
+  // back; a buffer that allows neither keeps them in the stream's own hold.
+  if (mStreamBuffer->pubseekoff(-static_cast<std::streamoff>(taken), std::ios_base::cur, std::ios_base::in) !=
+      cInvalidPosition)
+    return false;
+  std::size_t returned = 0;
+  while (returned < taken &&
+         !OvTraits::eq_int_type(mStreamBuffer->sputbackc(expected[taken - 1 - returned]), OvTraits::eof()))
+    ++returned;
+  if (returned < taken)
+    mHeldBack.append(expected, taken - returned);
+  return false;
+}
+
+std::size_t OvK3BinaryStream::takeHeldBack(char* bytes, std::size_t size)
+{
+  const std::size_t count = std::min(mHeldBack.size(), size);
+  if (count != 0) {
+    std::memcpy(bytes, mHeldBack.data(), count);
+    mHeldBack.erase(0, count);
+  }
+  return count;
+}
+
+std::size_t OvK3BinaryStream::readRaw(char* bytes, std::size_t size)
+{
+  std::size_t got = takeHeldBack(bytes, size);
+  if (got < size && mStreamBuffer) {
+    const std::streamsize delivered = mStreamBuffer->sgetn(bytes + got, static_cast<std::streamsize>(size - got));
+    if (delivered > 0)
+      got += static_cast<std::size_t>(delivered);
+  }
+  return got;
+}
+
+bool OvK3BinaryStream::isEOF() const
+{
+  return mHeldBack.empty() && OvK3Stream::isEOF();
+}
+
 bool OvK3BinaryStream::readField(const std::string& name)
 {
   mIsWriting = false;
@@ -789,21 +878,8 @@ bool OvK3BinaryStream::readField(const std::string& name)
   }
   if (!mStreamBuffer)
     return false;
-  const std::size_t size = name.size() + 1;
-  char small[64];
-  std::string large;
-  char* bytes = small;
-  if (size > sizeof(small)) {
-    large.resize(size);
-    bytes = &large[0];
-  }
-  const std::streamsize got = mStreamBuffer->sgetn(bytes, static_cast<std::streamsize>(size));
-  if (got == static_cast<std::streamsize>(size) && std::memcmp(bytes, name.data(), name.size()) == 0 &&
-      bytes[name.size()] == msEndString)
-    return true;
-  if (got > 0)
-    mStreamBuffer->pubseekoff(-got, std::ios_base::cur, std::ios_base::in);
-  return false;
+  // The name with its end byte.
+  return probe(name.c_str(), name.size() + 1);
 }
 
 bool OvK3BinaryStream::readAttribute(const std::string& /*name*/)

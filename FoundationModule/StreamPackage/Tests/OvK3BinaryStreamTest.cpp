@@ -513,6 +513,32 @@ TEST_F(OvK3BinaryStreamTest, aStringIsCutAfterAnEmbeddedNulWithAReport)
                        "null-character has been skipped"));
 }
 
+// A buffer that cannot seek and refills in small pieces gives the loader every object back:
+// the null probe in front of each object takes nothing it does not give back.
+TEST_F(OvK3BinaryStreamTest, aLoadThroughABufferThatCannotSeekReadsInPiecesOfAnySize)
+{
+  OvTestOuter* outer = makeExample();
+  const std::string data = save({outer, outer});
+  for (const std::size_t piece : {std::size_t(1), std::size_t(2), std::size_t(3), std::size_t(5), std::size_t(64)}) {
+    SCOPED_TRACE("pieces of " + std::to_string(piece));
+    mReports.clear();
+    Testing::OvPieceBuffer input(data, piece);
+    OvK3BinaryStream stream(&input);
+    std::vector<OvObject*> objects;
+    EXPECT_TRUE(stream.load("KOB_File_1.0", objects, &OvLoadAttribute::null()));
+    for (OvObject* object : objects)
+      if (std::find(mOwned.begin(), mOwned.end(), object) == mOwned.end())
+        mOwned.push_back(object);
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(objects[0], objects[1]);
+    const OvTestOuter* read = dynamic_cast<const OvTestOuter*>(objects[0]);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->mName, "root");
+    EXPECT_EQ(read->mCount, 5);
+    EXPECT_TRUE(mReports.empty());
+  }
+}
+
 TEST_F(OvK3BinaryStreamTest, readNullLeavesAnObjectInPlace)
 {
   OvTestInner* inner = make<OvTestInner>();
@@ -1202,6 +1228,107 @@ TEST(OvK3BinaryStreamPieceTest, valuesReadInPiecesOfAnySizeReadAsAWhole)
     EXPECT_EQ(f, 2.5f);
     EXPECT_TRUE(reader.isEOF());
   }
+  OvException::finalizeClass();
+  OvType::finalizeClass();
+}
+
+// Probes that find other bytes than theirs leave every byte to the readers after them,
+// whether the buffer can seek back, put back or neither.
+TEST(OvK3BinaryStreamPieceTest, failedProbesGiveBackWhatTheyTook)
+{
+  OvType::initializeClass();
+  OvException::initializeClass();
+  struct Case
+  {
+    const char* name;
+    std::function<void(OvK3BinaryStream&)> write;
+    std::function<void(OvK3BinaryStream&)> read;
+  };
+  const Case cases[] = {
+      {"a number whose low bytes are zero", [](OvK3BinaryStream& out) { out << 0x01000000u << 7u; },
+       [](OvK3BinaryStream& in) {
+         unsigned first = 0, second = 0;
+         EXPECT_FALSE(in.readNull());
+         EXPECT_FALSE(in.readNull()) << "the same bytes probed again";
+         in >> first >> second;
+         EXPECT_EQ(first, 0x01000000u);
+         EXPECT_EQ(second, 7u);
+       }},
+      {"an empty string, then a string", [](OvK3BinaryStream& out) { out << std::string() << std::string("ab"); },
+       [](OvK3BinaryStream& in) {
+         std::string empty = "x", text;
+         EXPECT_FALSE(in.readNull());
+         in >> empty >> text;
+         EXPECT_EQ(empty, "");
+         EXPECT_EQ(text, "ab");
+       }},
+      {"raw data", [](OvK3BinaryStream& out) { out.writeData("\0\0\0\x09\x05", 5); },
+       [](OvK3BinaryStream& in) {
+         char data[5] = {};
+         EXPECT_FALSE(in.readNull());
+         EXPECT_TRUE(in.readData(data, 5));
+         EXPECT_EQ(std::string(data, 5), std::string("\0\0\0\x09\x05", 5));
+       }},
+      {"a null, then three zero bytes",
+       [](OvK3BinaryStream& out) {
+         out.writeNull();
+         out.writeData("\0\0\0", 3);
+       },
+       [](OvK3BinaryStream& in) {
+         char data[3] = {1, 1, 1};
+         EXPECT_TRUE(in.readNull());
+         EXPECT_FALSE(in.readNull()) << "three zero bytes are no null";
+         EXPECT_FALSE(in.isEOF());
+         EXPECT_TRUE(in.readData(data, 3));
+         EXPECT_EQ(std::string(data, 3), std::string(3, '\0'));
+       }},
+  };
+  for (const Case& c : cases) {
+    std::stringbuf buffer;
+    {
+      OvK3BinaryStream writer(&buffer);
+      c.write(writer);
+    }
+    for (const std::size_t piece : {std::size_t(1), std::size_t(2), std::size_t(3), std::size_t(64)}) {
+      SCOPED_TRACE(std::string(c.name) + ", pieces of " + std::to_string(piece));
+      Testing::OvPieceBuffer input(buffer.str(), piece);
+      OvK3BinaryStream reader(&input);
+      c.read(reader);
+      EXPECT_TRUE(reader.isEOF());
+    }
+    SCOPED_TRACE(std::string(c.name) + ", in memory");
+    std::stringbuf memory(buffer.str(), std::ios_base::in);
+    OvK3BinaryStream reader(&memory);
+    c.read(reader);
+    EXPECT_TRUE(reader.isEOF());
+  }
+  OvException::finalizeClass();
+  OvType::finalizeClass();
+}
+
+// Outside an array, a separator answers whether a value follows: while the input has bytes.
+TEST(OvK3BinaryStreamPieceTest, separatorsOutsideArraysAnswerWhetherAValueFollows)
+{
+  OvType::initializeClass();
+  OvException::initializeClass();
+  std::stringbuf buffer;
+  {
+    OvK3BinaryStream writer(&buffer);
+    writer << 1.5f;
+    writer.writeElementSeparator();
+    writer << 2.5f;
+    writer.writeElementSeparator();
+  }
+  EXPECT_EQ(buffer.str().size(), 8u) << "a separator has no bytes";
+  std::stringbuf input(buffer.str(), std::ios_base::in);
+  OvK3BinaryStream reader(&input);
+  float first = 0.0f, second = 0.0f;
+  reader >> first;
+  EXPECT_TRUE(reader.readElementSeparator());
+  reader >> second;
+  EXPECT_FALSE(reader.readElementSeparator()) << "the input ends";
+  EXPECT_EQ(first, 1.5f);
+  EXPECT_EQ(second, 2.5f);
   OvException::finalizeClass();
   OvType::finalizeClass();
 }

@@ -184,10 +184,95 @@ void OvPlanter::setNormalConstraint(const OvFoundation::OvVec3<double>& axis, do
   setNormalConstraintCeil(angle);
 }
 
+namespace {
+
+typedef OvFoundation::OvVec2<double> OvPoint2;
+typedef OvFoundation::OvVec3<double> OvPoint3;
+
+// The rotation Q of the frame that takes a plane of normal n to z = 0 (p goes to Q(p - P0)):
+// the turn from n onto the reference normal, the identity when there is none to make.
+OvFoundation::OvQuat<double> planeRotation(const OvPoint3& n)
+{
+  OvFoundation::OvQuat<double> q;
+  const double turn = angleBetween(n, cReferenceNormal);
+  OvPoint3 turnAxis = n.cross(cReferenceNormal);
+  if (std::fabs(turn) > cAngleEpsilon && !isNullVector(turnAxis)) {
+    turnAxis.normalize();
+    q = OvFoundation::OvQuat<double>(turnAxis, turn);
+  }
+  return q;
+}
+
+// The polygon in plane coordinates (the outline) and the bounds of its projected points,
+// with the diagnostic markers under group: blue at each point, green at its projection, red
+// at the corners of the projected box.
+void projectPolygon(const std::vector<OvPoint3>& polygon, const OvPoint3& p0, const OvFoundation::OvQuat<double>& q,
+                    OvGroupNode* group, std::vector<OvPoint2>& outline, OvPoint3& low, OvPoint3& high)
+{
+  const double inf = std::numeric_limits<double>::infinity();
+  low = OvPoint3(inf, inf, inf);
+  high = OvPoint3(-inf, -inf, -inf);
+  for (const OvPoint3& p : polygon) {
+    const OvPoint3 projected = q.rotate(p - p0);
+    outline.push_back(OvPoint2(projected.x, projected.y));
+    addMarker(group, p, OvFoundation::OvColor(0.0f, 0.0f, 1.0f, 1.0f));
+    addMarker(group, OvPoint3(projected.x, projected.y, 0.0), OvFoundation::OvColor(0.0f, 128.0f / 255.0f, 0.0f, 1.0f));
+    low = OvPoint3(std::min(low.x, projected.x), std::min(low.y, projected.y), std::min(low.z, projected.z));
+    high = OvPoint3(std::max(high.x, projected.x), std::max(high.y, projected.y), std::max(high.z, projected.z));
+  }
+  for (const OvPoint2& corner :
+       {OvPoint2(low.x, low.y), OvPoint2(low.x, high.y), OvPoint2(high.x, high.y), OvPoint2(high.x, low.y)})
+    addMarker(group, OvPoint3(corner.x, corner.y, 0.0), OvFoundation::OvColor(1.0f, 0.0f, 0.0f, 1.0f));
+}
+
+// The nearest hit of the supports along the plane's normal, both ways, from a point on the
+// plane: its position and normal, both invalid when no support is hit.
+void dropOnSupports(const std::vector<OvNodeInterface*>& supports, const OvPoint3& onPlane, const OvPoint3& n,
+                    OvPoint3& position, OvPoint3& normal)
+{
+  const OvGraphics::OvIntersectionContext context(false, true, nullptr, true, false,
+                                                  std::numeric_limits<double>::max());
+  position = invalidVector();
+  normal = invalidVector();
+  double best = std::numeric_limits<double>::infinity();
+  const OvFoundation::OvRay<double> rays[2] = {OvFoundation::OvRay<double>(onPlane, n),
+                                               OvFoundation::OvRay<double>(onPlane, -n)};
+  for (OvNodeInterface* support : supports) {
+    if (support == nullptr)
+      continue;
+    for (const OvFoundation::OvRay<double>& ray : rays) {
+      std::vector<OvGraphics::OvIntersected*> hits;
+      support->pick(ray, hits, context, static_cast<const OvSceneView*>(nullptr), nullptr);
+      if (!hits.empty() && hits.front()->getDistance() < best) {
+        best = hits.front()->getDistance();
+        position = hits.front()->getIntersectionPoint().position;
+        normal = hits.front()->getIntersectionPoint().normal;
+      }
+      for (OvGraphics::OvIntersected* hit : hits)
+        hit->destroy();
+    }
+  }
+}
+
+// Whether an element of the earlier runs lies less than step from position.
+bool isNearEarlierPlanting(const std::list<std::vector<OvPlanter::OvPlantedElement>>& runs, const OvPoint3& position,
+                           double step)
+{
+  for (const std::vector<OvPlanter::OvPlantedElement>& run : runs)
+    for (const OvPlanter::OvPlantedElement& element : run) {
+      const OvPoint3 d = element.position - position;
+      if (d.dot(d) < step * step)
+        return true;
+    }
+  return false;
+}
+
+} // namespace
+
 bool OvPlanter::processPlant(const std::vector<OvFoundation::OvVec3<double>>& polygon)
 {
   const OvFoundation::OvPlane<double> plane = estimatePlane(polygon, eBruteForce);
-  const OvFoundation::OvVec3<double> n = plane.getNormal();
+  const OvPoint3 n = plane.getNormal();
   if (hasNaN(n) || isNullVector(n))
     return false;
   if (!std::isfinite(mDensity) || !(mDensity > 0.0)) {
@@ -196,38 +281,12 @@ bool OvPlanter::processPlant(const std::vector<OvFoundation::OvVec3<double>>& po
   }
   const double step = 1.0 / std::sqrt(mDensity);
 
-  // The frame that takes the fitted plane to z = 0: p goes to Q(p - P0).
-  const OvFoundation::OvVec3<double> p0 = plane.getOriginProjection();
-  OvFoundation::OvQuat<double> q;
-  const double turn = angleBetween(n, cReferenceNormal);
-  OvFoundation::OvVec3<double> turnAxis = n.cross(cReferenceNormal);
-  if (std::fabs(turn) > cAngleEpsilon && !isNullVector(turnAxis)) {
-    turnAxis.normalize();
-    q = OvFoundation::OvQuat<double>(turnAxis, turn);
-  }
+  const OvPoint3 p0 = plane.getOriginProjection();
+  const OvFoundation::OvQuat<double> q = planeRotation(n);
   const OvFoundation::OvQuat<double> back = q.getInverse();
-
-  std::vector<OvFoundation::OvVec2<double>> outline;
-  const double inf = std::numeric_limits<double>::infinity();
-  OvFoundation::OvVec3<double> low(inf, inf, inf);
-  OvFoundation::OvVec3<double> high(-inf, -inf, -inf);
-  for (const OvFoundation::OvVec3<double>& p : polygon) {
-    const OvFoundation::OvVec3<double> projected = q.rotate(p - p0);
-    outline.push_back(OvFoundation::OvVec2<double>(projected.x, projected.y));
-    addMarker(mGroupNode, p, OvFoundation::OvColor(0.0f, 0.0f, 1.0f, 1.0f));
-    addMarker(mGroupNode, OvFoundation::OvVec3<double>(projected.x, projected.y, 0.0),
-              OvFoundation::OvColor(0.0f, 128.0f / 255.0f, 0.0f, 1.0f));
-    low = OvFoundation::OvVec3<double>(std::min(low.x, projected.x), std::min(low.y, projected.y),
-                                       std::min(low.z, projected.z));
-    high = OvFoundation::OvVec3<double>(std::max(high.x, projected.x), std::max(high.y, projected.y),
-                                        std::max(high.z, projected.z));
-  }
-  // The projected box's corners, in plane coordinates.
-  for (const OvFoundation::OvVec2<double>& corner :
-       {OvFoundation::OvVec2<double>(low.x, low.y), OvFoundation::OvVec2<double>(low.x, high.y),
-        OvFoundation::OvVec2<double>(high.x, high.y), OvFoundation::OvVec2<double>(high.x, low.y)})
-    addMarker(mGroupNode, OvFoundation::OvVec3<double>(corner.x, corner.y, 0.0),
-              OvFoundation::OvColor(1.0f, 0.0f, 0.0f, 1.0f));
+  std::vector<OvPoint2> outline;
+  OvPoint3 low, high;
+  projectPolygon(polygon, p0, q, mGroupNode, outline, low, high);
   const double columns = std::floor((high.x - low.x) / step) + 1.0;
   const double rows = std::floor((high.y - low.y) / step) + 1.0;
   if (!(low.x + step != low.x) || !(low.y + step != low.y) || !(step > 0.0) || !std::isfinite(step)) {
@@ -243,61 +302,24 @@ bool OvPlanter::processPlant(const std::vector<OvFoundation::OvVec3<double>>& po
   // A capacity hint only, capped to the grid.
   const double hint = std::floor(std::fabs(high.x - low.x) / step * (std::fabs(high.y - low.y) / step) * 0.5);
   planted.reserve(size_t(std::min(hint, std::min(columns * rows, 1048576.0))));
-
-  const OvGraphics::OvIntersectionContext context(false, true, nullptr, true, false,
-                                                  std::numeric_limits<double>::max());
   for (double x = low.x; x <= high.x; x += step) {
     for (double y = low.y; y <= high.y; y += step) {
       const double jx = x + double(OvFoundation::Platform::crtRand() % 200 - 100) * step / 300.0;
       const double jy = y + double(OvFoundation::Platform::crtRand() % 200 - 100) * step / 300.0;
-      const OvFoundation::OvVec2<double> sample(std::min(high.x, std::max(low.x, jx)),
-                                                std::min(high.y, std::max(low.y, jy)));
+      const OvPoint2 sample(std::min(high.x, std::max(low.x, jx)), std::min(high.y, std::max(low.y, jy)));
       if (!isPointInsidePolygon(outline, sample))
         continue;
-      const OvFoundation::OvVec3<double> onPlane =
-          back.rotate(OvFoundation::OvVec3<double>(sample.x, sample.y, 0.0)) + p0;
-      OvFoundation::OvVec3<double> position = onPlane;
-      OvFoundation::OvVec3<double> normal = -n;
-      if (!mSupports.empty()) {
-        position = invalidVector();
-        normal = invalidVector();
-        double best = inf;
-        const OvFoundation::OvRay<double> rays[2] = {OvFoundation::OvRay<double>(onPlane, n),
-                                                     OvFoundation::OvRay<double>(onPlane, -n)};
-        for (OvNodeInterface* support : mSupports) {
-          if (support == nullptr)
-            continue;
-          for (const OvFoundation::OvRay<double>& ray : rays) {
-            std::vector<OvGraphics::OvIntersected*> hits;
-            support->pick(ray, hits, context, static_cast<const OvSceneView*>(nullptr), nullptr);
-            if (!hits.empty() && hits.front()->getDistance() < best) {
-              best = hits.front()->getDistance();
-              position = hits.front()->getIntersectionPoint().position;
-              normal = hits.front()->getIntersectionPoint().normal;
-            }
-            for (OvGraphics::OvIntersected* hit : hits)
-              hit->destroy();
-          }
-        }
-      }
+      const OvPoint3 onPlane = back.rotate(OvPoint3(sample.x, sample.y, 0.0)) + p0;
+      OvPoint3 position = onPlane;
+      OvPoint3 normal = -n;
+      if (!mSupports.empty())
+        dropOnSupports(mSupports, onPlane, n, position, normal);
       if (hasNaN(position))
         continue;
       if (!isNullVector(mNormalConstraintAxis) && mNormalConstraintCeil != 0.0 &&
           angleBetween(mNormalConstraintAxis, normal) > mNormalConstraintCeil)
         continue;
-      bool tooClose = false;
-      for (const std::vector<OvPlantedElement>& run : mPlantedElements) {
-        for (const OvPlantedElement& element : run) {
-          const OvFoundation::OvVec3<double> d = element.position - position;
-          if (d.dot(d) < step * step) {
-            tooClose = true;
-            break;
-          }
-        }
-        if (tooClose)
-          break;
-      }
-      if (tooClose)
+      if (isNearEarlierPlanting(mPlantedElements, position, step))
         continue;
       const OvFoundation::OvObject* object =
           mPlantableObjects.empty()
@@ -417,16 +439,37 @@ bool OvPlanter::isPointInsidePolygon(const std::vector<OvFoundation::OvVec2<doub
 
 OV_CLASS_DEFINITION(OvPlanter, "OvPlanter", OvFoundation::OvObject, 0)
 {
-  block.method("getNbSupports", &OvPlanter::getNbSupports);
-  block.method("clearSupports", &OvPlanter::clearSupports);
-  block.method("removeSupport", &OvPlanter::removeSupport);
-  block.method("getNbPlantableObjects", &OvPlanter::getNbPlantableObjects);
-  block.method("removePlantableObject", &OvPlanter::removePlantableObject);
-  block.method("getDensity", &OvPlanter::getDensity);
-  block.method("setDensity", &OvPlanter::setDensity);
-  block.method("getNormalConstraintCeil", &OvPlanter::getNormalConstraintCeil);
-  block.method("setNormalConstraintCeil", &OvPlanter::setNormalConstraintCeil);
-  block.method("clearPlantedElements", &OvPlanter::clearPlantedElements);
+  typedef OvPlanter P;
+  typedef OvFoundation::OvMethod M;
+  const M* getSupport = block.method("getSupport", &P::getSupport);
+  const M* setSupport = block.method("setSupport", &P::setSupport);
+  const M* editSupport = block.method("editSupport", &P::editSupport);
+  const M* getNbSupports = block.method("getNbSupports", &P::getNbSupports);
+  const M* insertSupport = block.method("insertSupport", &P::insertSupport);
+  const M* removeSupport = block.method("removeSupport", &P::removeSupport);
+  block.method("clearSupports", &P::clearSupports);
+  const M* getNormalConstraintAxis = block.method("getNormalConstraintAxis", &P::getNormalConstraintAxis);
+  const M* setNormalConstraintAxis = block.method("setNormalConstraintAxis", &P::setNormalConstraintAxis);
+  const M* getNormalConstraintCeil = block.method("getNormalConstraintCeil", &P::getNormalConstraintCeil);
+  const M* setNormalConstraintCeil = block.method("setNormalConstraintCeil", &P::setNormalConstraintCeil);
+  block.method("setNormalConstraint", &P::setNormalConstraint);
+  const M* getPlantableObject = block.method("getPlantableObject", &P::getPlantableObject);
+  const M* setPlantableObject = block.method("setPlantableObject", &P::setPlantableObject);
+  const M* getNbPlantableObjects = block.method("getNbPlantableObjects", &P::getNbPlantableObjects);
+  const M* insertPlantableObject = block.method("insertPlantableObject", &P::insertPlantableObject);
+  const M* removePlantableObject = block.method("removePlantableObject", &P::removePlantableObject);
+  const M* getDensity = block.method("getDensity", &P::getDensity);
+  const M* setDensity = block.method("setDensity", &P::setDensity);
+  block.method("processPlant", &P::processPlant);
+  block.method("getPlantedElements", &P::getPlantedElements);
+  block.method("editPlantedElements", &P::editPlantedElements);
+  block.method("clearPlantedElements", &P::clearPlantedElements);
+  block.attribute("NormalConstraintAxis", getNormalConstraintAxis, setNormalConstraintAxis);
+  block.attribute("NormalConstraintCeil", getNormalConstraintCeil, setNormalConstraintCeil);
+  block.attribute("Density", getDensity, setDensity);
+  block.container("Supports", getSupport, setSupport, editSupport, getNbSupports, insertSupport, removeSupport);
+  block.container("PlantableObjects", getPlantableObject, setPlantableObject, nullptr, getNbPlantableObjects,
+                  insertPlantableObject, removePlantableObject);
 }
 
 } // namespace OvScene

@@ -8,12 +8,17 @@
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "SceneGraphPackage/OvTransformNode.h"
 
+#include "GraphicsPackage/Tests/OvRegistrationTable.h"
+#include "ObjectPackage/OvAttributeContainer.h"
+#include "ObjectPackage/OvMethod.h"
+#include "ObjectPackage/OvType.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -250,6 +255,115 @@ TEST(OvPlanterTest, OrientationTurnsUpOntoTheNormal)
                 .getOrientation(OvVec3<double>(0, 0, 0))
                 .w,
             1.0);
+}
+
+// The planter's run-time type, read back by name: every method with its signature, in push
+// order, and the attributes with their records.
+TEST(OvPlanterRegistrationTest, RegistersExactlyItsRows)
+{
+  using OvFoundation::OvObject;
+  using OvGraphics::Testing::method;
+  using OvScene::OvNodeInterface;
+  typedef std::list<std::vector<OvPlanter::OvPlantedElement>> Planted;
+  const OvGraphics::Testing::OvClassRows rows = {
+      "OvPlanter",
+      "OvObject",
+      0,
+      false,
+      {
+          method("getSupport", {&typeid(unsigned int)}, typeid(const OvNodeInterface*)),
+          method("setSupport", {&typeid(OvNodeInterface*), &typeid(unsigned int)}),
+          method("editSupport", {&typeid(unsigned int)}, typeid(OvNodeInterface*)),
+          method("getNbSupports", {}, typeid(unsigned int)),
+          method("insertSupport", {&typeid(OvNodeInterface*), &typeid(unsigned int)}),
+          method("removeSupport", {&typeid(unsigned int)}),
+          method("clearSupports", {}),
+          method("getNormalConstraintAxis", {}, typeid(OvVec3<double>)),
+          method("setNormalConstraintAxis", {&typeid(OvVec3<double>)}),
+          method("getNormalConstraintCeil", {}, typeid(double)),
+          method("setNormalConstraintCeil", {&typeid(double)}),
+          method("setNormalConstraint", {&typeid(OvVec3<double>), &typeid(double)}),
+          method("getPlantableObject", {&typeid(unsigned int)}, typeid(const OvObject*)),
+          method("setPlantableObject", {&typeid(OvObject*), &typeid(unsigned int)}),
+          method("getNbPlantableObjects", {}, typeid(unsigned int)),
+          method("insertPlantableObject", {&typeid(OvObject*), &typeid(unsigned int)}),
+          method("removePlantableObject", {&typeid(unsigned int), &typeid(bool)}),
+          method("getDensity", {}, typeid(double)),
+          method("setDensity", {&typeid(double)}),
+          method("processPlant", {&typeid(Polygon)}, typeid(bool)),
+          method("getPlantedElements", {}, typeid(Planted)),
+          method("editPlantedElements", {}, typeid(Planted)),
+          method("clearPlantedElements", {}),
+      },
+      {},
+      {
+          {"NormalConstraintAxis", "getNormalConstraintAxis", "setNormalConstraintAxis"},
+          {"NormalConstraintCeil", "getNormalConstraintCeil", "setNormalConstraintCeil"},
+          {"Density", "getDensity", "setDensity"},
+          {"Supports", "getSupport", "setSupport", "editSupport", "getNbSupports", "insertSupport", "removeSupport"},
+          {"PlantableObjects", "getPlantableObject", "setPlantableObject", nullptr, "getNbPlantableObjects",
+           "insertPlantableObject", "removePlantableObject"},
+      },
+  };
+  OvGraphics::Testing::expectRegisteredAsTabled(rows);
+}
+
+// Through its records the planter plants as it does when called: processPlant takes exactly a
+// vector of double vectors (anything else fails without a call), the planted elements come
+// back as a copy, and the containers add supports and objects but edit no object.
+TEST(OvPlanterRegistrationTest, RecordsCallThePlanter)
+{
+  typedef std::list<std::vector<OvPlanter::OvPlantedElement>> Planted;
+  const OvFoundation::OvType* type = OvFoundation::OvType::getType("OvPlanter");
+  ASSERT_NE(type, nullptr);
+  OvPlanter planter;
+  const OvFoundation::OvMethod* process = type->getMethod("processPlant");
+  ASSERT_NE(process, nullptr);
+  struct Case
+  {
+    const char* name;
+    OvFoundation::OvField argument;
+    bool called;
+  };
+  const Case cases[] = {
+      {"a vector of float vectors", OvFoundation::OvField(std::vector<OvVec3<float>>(cSquare.size())), false},
+      {"an empty field", OvFoundation::OvField(), false},
+      {"a vector of double vectors", OvFoundation::OvField(cSquare), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvFoundation::OvField result;
+    EXPECT_EQ(process->invoke(&planter, result, {c.argument}), c.called);
+    EXPECT_EQ(planter.getPlantedElements().size(), c.called ? 1u : 0u);
+    if (c.called)
+      EXPECT_TRUE(result.getValue<bool>());
+  }
+  ASSERT_EQ(planter.getPlantedElements().size(), 1u);
+  OvFoundation::OvField planted;
+  ASSERT_TRUE(type->getMethod("getPlantedElements")->invoke(&planter, planted));
+  ASSERT_TRUE(planted.isOfType<Planted>());
+  EXPECT_EQ(planted.getValue<Planted>().front().size(), planter.getPlantedElements().front().size());
+  planter.clearPlantedElements();
+  EXPECT_EQ(planted.getValue<Planted>().size(), 1u) << "a copy of the list";
+
+  OvScene::OvGroupNode* support = OvScene::OvGroupNode::create();
+  OvFoundation::OvObject* object = OvScene::OvGroupNode::create();
+  const auto* supports = dynamic_cast<const OvFoundation::OvAttributeContainer*>(type->getAttribute("Supports"));
+  const auto* objects = dynamic_cast<const OvFoundation::OvAttributeContainer*>(type->getAttribute("PlantableObjects"));
+  ASSERT_NE(supports, nullptr);
+  ASSERT_NE(objects, nullptr);
+  EXPECT_TRUE(supports->addValue(&planter, OvFoundation::OvField(static_cast<OvScene::OvNodeInterface*>(support)), 0));
+  EXPECT_TRUE(objects->addValue(&planter, OvFoundation::OvField(object), 0));
+  EXPECT_EQ(planter.getNbSupports(), 1u);
+  ASSERT_EQ(planter.getNbPlantableObjects(), 1u);
+  EXPECT_EQ(planter.getPlantableObject(0), object);
+  OvFoundation::OvField edited;
+  EXPECT_FALSE(objects->editValue(&planter, edited, 0)) << "no editor";
+  OvFoundation::OvField removed;
+  EXPECT_TRUE(supports->removeValue(&planter, removed, 0, true));
+  EXPECT_EQ(planter.getNbSupports(), 0u) << "the flag goes to nothing";
+  support->destroy();
+  planter.removePlantableObject(0, true);
 }
 
 } // namespace OvPlanterTestCases

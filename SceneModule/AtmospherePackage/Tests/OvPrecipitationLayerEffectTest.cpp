@@ -240,7 +240,14 @@ TEST_P(OvPrecipitationStreamTest, TwoLayersAndTheTextureRoundTrip)
   EXPECT_TRUE(mReports.take().empty());
 }
 
-TEST_P(OvPrecipitationStreamTest, AbsentFieldAndBadCountsLeaveTheEffectUnchanged)
+// What only the text encoding can tell: a field that is not there (the binary encoding stores
+// no field names outside headers and reads a body by the sequence that wrote it), and
+// hand-written text files.
+class OvPrecipitationTextStreamTest : public OvPrecipitationStreamTest
+{
+};
+
+TEST_P(OvPrecipitationTextStreamTest, AbsentFieldLeavesTheEffectUnchanged)
 {
   std::stringbuf buffer;
   {
@@ -255,7 +262,10 @@ TEST_P(OvPrecipitationStreamTest, AbsentFieldAndBadCountsLeaveTheEffectUnchanged
   EXPECT_EQ(readWithMarker(buffer.str(), untouched), 77u);
   EXPECT_EQ(untouched.getSpeed(), 3.0f);
   EXPECT_TRUE(mReports.take().empty());
+}
 
+TEST_P(OvPrecipitationStreamTest, BadCountsLeaveTheEffectUnchanged)
+{
   // Stored counts outside 1 to 4, with as many records: reported, nothing changes, and the
   // reader stands after the field.
   for (unsigned count : {0u, 5u, 9u}) {
@@ -300,8 +310,7 @@ TEST_P(OvPrecipitationStreamTest, AbsentFieldAndBadCountsLeaveTheEffectUnchanged
   }
 }
 
-// Bare fields outside an object record are a text-stream form only.
-TEST_P(OvPrecipitationStreamTest, HugeStoredCountCostsNoMoreThanTheInput)
+TEST_P(OvPrecipitationTextStreamTest, HugeStoredCountCostsNoMoreThanTheInput)
 {
   // A count of four thousand million over a few unreadable tokens: the records end where the
   // stream stops moving on.
@@ -319,10 +328,13 @@ TEST_P(OvPrecipitationStreamTest, HugeStoredCountCostsNoMoreThanTheInput)
   EXPECT_TRUE(reported);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, OvPrecipitationStreamTest, ::testing::Values(OvFormat::eText),
-                         [](const ::testing::TestParamInfo<OvFormat>& info) {
-                           return std::string(info.param == OvFormat::eText ? "Text" : "Binary");
-                         });
+std::string formatName(const ::testing::TestParamInfo<OvFormat>& info)
+{
+  return info.param == OvFormat::eText ? "Text" : "Binary";
+}
+INSTANTIATE_TEST_SUITE_P(Formats, OvPrecipitationStreamTest, ::testing::Values(OvFormat::eText, OvFormat::eBinary),
+                         formatName);
+INSTANTIATE_TEST_SUITE_P(Formats, OvPrecipitationTextStreamTest, ::testing::Values(OvFormat::eText), formatName);
 
 TEST(OvPrecipitationLayerEffectTest, CopyTakesSettingsAndTextureButNoCommand)
 {

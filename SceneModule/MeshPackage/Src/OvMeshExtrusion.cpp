@@ -56,31 +56,182 @@ template <class T> struct RingFrame
   }
 };
 
+// A vector of unit length along v, or fallback for a null v.
+template <class T> OvVec3<T> normalizedOr(OvVec3<T> v, const OvVec3<T>& fallback)
+{
+  if (v.isNull())
+    return fallback;
+  v.normalize();
+  return v;
+}
+
+// The axes of the ring at spine point i, walked in order over the points that are not
+// repeats: y along the spine and z across its bend, kept from one ring to the next (z turned
+// to agree with the previous ring's), so that a straight run keeps the last bend's z. A
+// closed spine (first point equal to the last) joins its ends' axes. Returns y.
+template <class T> class SpineAxes
+{
+public:
+  explicit SpineAxes(const std::vector<OvVec3<T>>& spine)
+    : mSpine(spine)
+    , mClosed(spine.front() == spine.back())
+  {
+  }
+
+  // previous: the spine point of the last ring (a point off the spine before the first).
+  OvVec3<T> next(std::size_t i, const OvVec3<T>& previous)
+  {
+    OvVec3<T> y;
+    if (i == 0)
+      y = atFirst();
+    else if (i == mSpine.size() - 1)
+      y = atLast();
+    else
+      y = inside(i, previous);
+    if (mZ.dot(mPreviousZ) < T(0))
+      mZ = -mZ;
+    return y;
+  }
+  const OvVec3<T>& getZ() const { return mZ; }
+
+private:
+  OvVec3<T> atFirst()
+  {
+    const std::vector<OvVec3<T>>& s = mSpine;
+    const std::size_t n = s.size();
+    OvVec3<T> y;
+    if (mClosed) {
+      y = s[1] - s[n - 2];
+      mZ = (s[1] - s[0]).cross(s[n - 2] - s[0]);
+    } else {
+      y = s[1] - s[0];
+      mZ = OvVec3<T>();
+      for (std::size_t k = 1; k + 1 < n && mZ.isNull(); ++k)
+        mZ = (s[k + 1] - s[k]).cross(s[k - 1] - s[k]);
+    }
+    if (mZ.isNull())
+      mZ = perpendicular(y, s[0]);
+    y = normalizedOr(y, OvVec3<T>(0, 1, 0));
+    mZ = normalizedOr(mZ, OvVec3<T>(0, 0, 1));
+    mPreviousZ = mZ;
+    return y;
+  }
+  OvVec3<T> atLast()
+  {
+    const std::vector<OvVec3<T>>& s = mSpine;
+    const std::size_t n = s.size();
+    OvVec3<T> y;
+    mPreviousZ = mZ;
+    if (mClosed) {
+      y = s[1] - s[n - 2];
+      mZ = (s[1] - s[n - 1]).cross(s[n - 2] - s[n - 1]);
+    } else {
+      y = s[n - 1] - s[n - 2];
+      mZ = mPreviousZ;
+    }
+    if (mZ.isNull())
+      mZ = mPreviousZ;
+    y = normalizedOr(y, OvVec3<T>(0, 1, 0));
+    if (!mZ.isNull())
+      mZ.normalize();
+    return y;
+  }
+  OvVec3<T> inside(std::size_t i, const OvVec3<T>& previous)
+  {
+    const std::vector<OvVec3<T>>& s = mSpine;
+    const OvVec3<T> y = (s[i + 1] - previous).normalized();
+    mPreviousZ = mZ;
+    mZ = (s[i + 1] - s[i]).cross(previous - s[i]);
+    if (mZ.isNull())
+      mZ = mPreviousZ;
+    else
+      mZ.normalize();
+    return y;
+  }
+
+  const std::vector<OvVec3<T>>& mSpine;
+  const bool mClosed;
+  OvVec3<T> mZ, mPreviousZ;
+};
+
+// The extrusion's geometry as it is built: points, the indices of its polygons, and the
+// polygon sets that group them.
+template <class T> struct ExtrusionParts
+{
+  std::vector<OvVec3<T>> points;
+  std::vector<uint32_t> indices;
+  std::vector<typename OvMesh_<T>::OvPolygonSet> polygons;
+};
+
+// The cross-section placed around a ring, joined by quads to the ring before it when joined.
+template <class T>
+void addRing(ExtrusionParts<T>& parts, const RingFrame<T>& frame, const std::vector<OvVec2<T>>& section, bool joined)
+{
+  const std::size_t m = section.size();
+  for (const OvVec2<T>& uv : section)
+    parts.points.push_back(frame.place(uv));
+  if (!joined)
+    return;
+  const uint32_t b = static_cast<uint32_t>(parts.points.size() - 2 * m);
+  for (uint32_t k = 0; k + 1 < m; ++k)
+    parts.indices.insert(parts.indices.end(), {b + k, b + k + 1, b + uint32_t(m) + k + 1, b + uint32_t(m) + k});
+  parts.polygons.push_back(typename OvMesh_<T>::OvPolygonSet(OvMesh_<T>::eQuads, static_cast<uint32_t>(m - 1)));
+}
+
+// The cross-section, triangulated, closing the first ring and (or) the last as caps asks.
+// False, adding nothing, when the cross-section cannot be triangulated.
+template <class T>
+bool addCaps(ExtrusionParts<T>& parts, const std::vector<OvVec2<T>>& section, const RingFrame<T>& first,
+             const RingFrame<T>& last, OvMeshCaps caps)
+{
+  OvGLUTriangulator<T, OvVec2<T>, OvPermutation01> triangulator;
+  triangulator.setVertices(section);
+  if (!triangulator.triangulate())
+    return false;
+  std::vector<unsigned int> capIndices;
+  triangulator.getTriangleIndices(capIndices);
+  const std::vector<OvVec2<T>>& vertices = triangulator.getVertices();
+  uint32_t shift = static_cast<uint32_t>(parts.points.size());
+  for (const RingFrame<T>* frame : {&first, &last}) {
+    if (!(caps & (frame == &first ? eBeginCap : eEndCap)))
+      continue;
+    for (const OvVec2<T>& uv : vertices)
+      parts.points.push_back(frame->place(uv));
+    for (unsigned int index : capIndices)
+      parts.indices.push_back(shift + index);
+    parts.polygons.push_back(
+        typename OvMesh_<T>::OvPolygonSet(OvMesh_<T>::eTriangles, static_cast<uint32_t>(capIndices.size() / 3)));
+    shift += static_cast<uint32_t>(vertices.size());
+  }
+  return true;
+}
+
+template <class T> void setExtrusion(OvMesh_<T>& mesh, const ExtrusionParts<T>& parts, float creaseAngle)
+{
+  mesh.setPolygons(parts.polygons);
+  mesh.setPointsIndices(parts.indices);
+  mesh.setCreaseAngle(creaseAngle);
+  mesh.tryToMerge(false);
+  mesh.setPoints(parts.points);
+  mesh.containsPoints(true);
+  mesh.computeBuffers();
+}
+
 template <class T>
 bool spineExtrusion(OvMesh_<T>& mesh, const std::vector<OvVec3<T>>& s, const std::vector<OvVec2<T>>& section,
                     const std::vector<OvVec2<T>>& scales, const std::vector<OvQuat<T>>& orientations, float creaseAngle,
                     OvMeshCaps caps)
 {
-  typedef typename OvMesh_<T>::OvPolygonSet Set;
   const std::size_t n = s.size(), m = section.size();
   if (n < 2 || m < 2)
     return false;
-  const bool closed = s.front() == s.back();
   OvVec2<T> scale(1, 1);
   OvQuat<T> orientation;
   OvVec3<T> previous = s[0] + OvVec3<T>(1, 3, 8);
-  OvVec3<T> z, previousZ;
-  std::vector<OvVec3<T>> points;
-  std::vector<uint32_t> indices;
-  std::vector<Set> polygons;
+  SpineAxes<T> axes(s);
+  ExtrusionParts<T> parts;
   RingFrame<T> first, last;
   bool haveRing = false;
-  auto normalizedOr = [](OvVec3<T> v, const OvVec3<T>& fallback) {
-    if (v.isNull())
-      return fallback;
-    v.normalize();
-    return v;
-  };
   for (std::size_t i = 0; i < n; ++i) {
     if (i < scales.size())
       scale = scales[i];
@@ -89,97 +240,26 @@ bool spineExtrusion(OvMesh_<T>& mesh, const std::vector<OvVec3<T>>& s, const std
     const OvVec3<T>& p = s[i];
     if (p == previous)
       continue;
-    OvVec3<T> y;
-    if (i == 0) {
-      if (closed) {
-        y = s[1] - s[n - 2];
-        z = (s[1] - s[0]).cross(s[n - 2] - s[0]);
-      } else {
-        y = s[1] - s[0];
-        z = OvVec3<T>();
-        for (std::size_t k = 1; k + 1 < n && z.isNull(); ++k)
-          z = (s[k + 1] - s[k]).cross(s[k - 1] - s[k]);
-      }
-      if (z.isNull())
-        z = perpendicular(y, s[0]);
-      y = normalizedOr(y, OvVec3<T>(0, 1, 0));
-      z = normalizedOr(z, OvVec3<T>(0, 0, 1));
-      previousZ = z;
-    } else if (i == n - 1) {
-      previousZ = z;
-      if (closed) {
-        y = s[1] - s[n - 2];
-        z = (s[1] - s[n - 1]).cross(s[n - 2] - s[n - 1]);
-      } else {
-        y = s[n - 1] - s[n - 2];
-        z = previousZ;
-      }
-      if (z.isNull())
-        z = previousZ;
-      y = normalizedOr(y, OvVec3<T>(0, 1, 0));
-      if (!z.isNull())
-        z.normalize();
-    } else {
-      y = (s[i + 1] - previous).normalized();
-      previousZ = z;
-      z = (s[i + 1] - s[i]).cross(previous - s[i]);
-      if (z.isNull())
-        z = previousZ;
-      else
-        z.normalize();
-    }
-    if (z.dot(previousZ) < T(0))
-      z = -z;
+    const OvVec3<T> y = axes.next(i, previous);
     RingFrame<T> frame;
     frame.origin = p;
-    frame.x = y.cross(z);
+    frame.x = y.cross(axes.getZ());
     frame.y = y;
-    frame.z = z;
+    frame.z = axes.getZ();
     frame.scale = scale;
     frame.rotation.setRotation(orientation);
-    for (const OvVec2<T>& uv : section)
-      points.push_back(frame.place(uv));
+    addRing(parts, frame, section, haveRing);
     if (!haveRing) {
       first = frame;
       haveRing = true;
-    } else {
-      const uint32_t b = static_cast<uint32_t>(points.size() - 2 * m);
-      for (uint32_t k = 0; k + 1 < m; ++k)
-        indices.insert(indices.end(), {b + k, b + k + 1, b + uint32_t(m) + k + 1, b + uint32_t(m) + k});
-      polygons.push_back(Set(OvMesh_<T>::eQuads, static_cast<uint32_t>(m - 1)));
     }
     last = frame;
     previous = p;
   }
-
-  if (caps & (eBeginCap | eEndCap)) {
-    OvGLUTriangulator<T, OvVec2<T>, OvPermutation01> triangulator;
-    triangulator.setVertices(section);
-    // Built apart and handed over only on success: a refused cap leaves the mesh as it was.
-    if (!triangulator.triangulate())
-      return false;
-    std::vector<unsigned int> capIndices;
-    triangulator.getTriangleIndices(capIndices);
-    const std::vector<OvVec2<T>>& vertices = triangulator.getVertices();
-    uint32_t shift = static_cast<uint32_t>(points.size());
-    for (const RingFrame<T>* frame : {&first, &last}) {
-      if (!(caps & (frame == &first ? eBeginCap : eEndCap)))
-        continue;
-      for (const OvVec2<T>& uv : vertices)
-        points.push_back(frame->place(uv));
-      for (unsigned int index : capIndices)
-        indices.push_back(shift + index);
-      polygons.push_back(Set(OvMesh_<T>::eTriangles, static_cast<uint32_t>(capIndices.size() / 3)));
-      shift += static_cast<uint32_t>(vertices.size());
-    }
-  }
-  mesh.setPolygons(polygons);
-  mesh.setPointsIndices(indices);
-  mesh.setCreaseAngle(creaseAngle);
-  mesh.tryToMerge(false);
-  mesh.setPoints(points);
-  mesh.containsPoints(true);
-  mesh.computeBuffers();
+  // Built apart and handed over only on success: a refused cap leaves the mesh as it was.
+  if ((caps & (eBeginCap | eEndCap)) && !addCaps(parts, section, first, last, caps))
+    return false;
+  setExtrusion(mesh, parts, creaseAngle);
   return true;
 }
 

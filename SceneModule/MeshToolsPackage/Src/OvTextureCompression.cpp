@@ -119,53 +119,64 @@ OvImage* decompressImage(OvImage* image)
   return result;
 }
 
-OvTexture* convertToNormalMap(const OvTexture& texture, float scale, bool generateMipmaps, bool wrap)
+namespace {
+
+// Images made for one conversion, destroyed when it ends whatever its outcome.
+class OvTemporaryImages
 {
-  const OvImageSet& set = texture.getImageSet(OvTexture::OvTextureFace(0));
-  const OvImage* source = set.getImage(texture.getBaseLevel());
-  if (source == nullptr || source->getData() == nullptr)
-    return nullptr;
-  // Temporary images made here, destroyed on every return.
-  std::vector<OvImage*> temporaries;
-  auto cleanUp = [&temporaries]() {
-    for (OvImage* image : temporaries)
+public:
+  OvTemporaryImages() = default;
+  OvTemporaryImages(const OvTemporaryImages&) = delete;
+  OvTemporaryImages& operator=(const OvTemporaryImages&) = delete;
+  ~OvTemporaryImages()
+  {
+    for (OvImage* image : mImages)
       image->destroy(true);
-  };
-  const OvImage* heights = source;
-  if (pixelFormatOf(*source).getFormatName() != "L8") {
-    OvImage* grey =
-        OvImage::create(*OvPixelFormat::create("L8"), source->getWidth(), source->getHeight(), 0, false, true);
-    if (grey == nullptr)
-      return nullptr;
-    temporaries.push_back(grey);
+  }
+  // Keeps image (null is nothing) and answers it.
+  OvImage* keep(OvImage* image)
+  {
+    if (image != nullptr)
+      mImages.push_back(image);
+    return image;
+  }
+
+private:
+  std::vector<OvImage*> mImages;
+};
+
+// The heights a normal map is made from: source itself when it is L8 of power-of-two sizes,
+// otherwise its grey levels, resized to the nearest powers of two. Null when an image cannot
+// be made or converted.
+const OvImage* heightsOf(const OvImage& source, OvTemporaryImages& temporaries)
+{
+  const OvImage* heights = &source;
+  if (pixelFormatOf(source).getFormatName() != "L8") {
+    OvImage* grey = temporaries.keep(
+        OvImage::create(*OvPixelFormat::create("L8"), source.getWidth(), source.getHeight(), 0, false, true));
     OvGrayscaleImageInterpolator interpolator;
-    if (!interpolator.interpolate(*source, *grey)) {
-      cleanUp();
+    if (grey == nullptr || !interpolator.interpolate(source, *grey))
       return nullptr;
-    }
     heights = grey;
   }
   const uint32_t w = OvFoundation::getNearestPowerOfTwo(unsigned(heights->getWidth()), false);
   const uint32_t h = OvFoundation::getNearestPowerOfTwo(unsigned(std::max<uint32_t>(heights->getHeight(), 1)), false);
-  if (w != heights->getWidth() || h != heights->getHeight()) {
-    OvImage* resized = OvImage::create(pixelFormatOf(*heights), heights->getDevicePixelFormat(), w, h, 0, false, true);
-    if (resized == nullptr) {
-      cleanUp();
-      return nullptr;
-    }
-    temporaries.push_back(resized);
-    OvResizeImageInterpolator interpolator;
-    if (!interpolator.interpolate(*heights, *resized)) {
-      cleanUp();
-      return nullptr;
-    }
-    heights = resized;
-  }
+  if (w == heights->getWidth() && h == heights->getHeight())
+    return heights;
+  OvImage* resized =
+      temporaries.keep(OvImage::create(pixelFormatOf(*heights), heights->getDevicePixelFormat(), w, h, 0, false, true));
+  OvResizeImageInterpolator interpolator;
+  if (resized == nullptr || !interpolator.interpolate(*heights, *resized))
+    return nullptr;
+  return resized;
+}
 
-  // The heights with a ring of border values, so that every height has four neighbours.
+// The w x h heights with a ring of border values, so that every height has four neighbours:
+// the opposite edge's when wrapping, the same edge's otherwise.
+std::vector<unsigned char> paddedHeights(const unsigned char* rows, uint32_t w, uint32_t h, bool wrap)
+{
   const size_t pw = size_t(w) + 2;
   std::vector<unsigned char> padded(pw * (size_t(h) + 2));
-  const unsigned char* rows = heights->getData();
   for (uint32_t y = 0; y < h; ++y)
     std::copy(rows + size_t(y) * w, rows + size_t(y + 1) * w, &padded[(y + 1) * pw + 1]);
   const uint32_t top = wrap ? h - 1 : 0;
@@ -177,13 +188,18 @@ OvTexture* convertToNormalMap(const OvTexture& texture, float scale, bool genera
     padded[(y + 1) * pw] = wrap ? row[w - 1] : row[0];
     padded[(y + 1) * pw + w + 1] = wrap ? row[0] : row[w - 1];
   }
+  return padded;
+}
 
-  const OvPixelFormat& rgba = *OvPixelFormat::create("R8G8B8A8");
+// The normals of the padded heights' central differences, scaled, as R8G8B8A8 around 128
+// with opaque alpha. Null when the image cannot be made.
+OvImage* normalsOf(const std::vector<unsigned char>& padded, uint32_t w, uint32_t h, float scale,
+                   const OvPixelFormat& rgba)
+{
   OvImage* normals = OvImage::create(rgba, w, h, 0, false, true);
-  if (normals == nullptr) {
-    cleanUp();
+  if (normals == nullptr)
     return nullptr;
-  }
+  const size_t pw = size_t(w) + 2;
   const float k = scale * (1.0f / 255.0f);
   unsigned char* out = normals->editData();
   for (uint32_t y = 0; y < h; ++y) {
@@ -200,33 +216,64 @@ OvTexture* convertToNormalMap(const OvTexture& texture, float scale, bool genera
       pixel[3] = 255;
     }
   }
+  return normals;
+}
+
+// The next mipmap level of a normal map: each pixel the average of a 2 x 2 block around 128
+// (a side of 1 repeats its pixel), opaque. Null when the image cannot be made.
+OvImage* halvedNormals(const OvImage& level, const OvPixelFormat& rgba)
+{
+  const uint32_t lw = level.getWidth();
+  const uint32_t lh = std::max<uint32_t>(level.getHeight(), 1);
+  const uint32_t nw = std::max<uint32_t>(lw / 2, 1);
+  const uint32_t nh = std::max<uint32_t>(lh / 2, 1);
+  OvImage* next = OvImage::create(rgba, nw, nh, 0, false, true);
+  if (next == nullptr)
+    return nullptr;
+  const unsigned char* in = level.getData();
+  unsigned char* o = next->editData();
+  for (uint32_t j = 0; j < nh; ++j) {
+    for (uint32_t i = 0; i < nw; ++i) {
+      const uint32_t x0 = 2 * i % lw, x1 = (2 * i + 1) % lw;
+      const uint32_t y0 = 2 * j % lh, y1 = (2 * j + 1) % lh;
+      const unsigned char* a = in + (size_t(y0) * lw + x0) * 4;
+      const unsigned char* b = in + (size_t(y1) * lw + x0) * 4;
+      const unsigned char* c = in + (size_t(y1) * lw + x1) * 4;
+      const unsigned char* d = in + (size_t(y0) * lw + x1) * 4;
+      unsigned char* pixel = o + (size_t(j) * nw + i) * 4;
+      for (unsigned ch = 0; ch < 3; ++ch)
+        pixel[ch] = static_cast<unsigned char>((int(a[ch]) + b[ch] + c[ch] + d[ch] - 512) / 4 + 128);
+      pixel[3] = 255;
+    }
+  }
+  return next;
+}
+
+} // namespace
+
+OvTexture* convertToNormalMap(const OvTexture& texture, float scale, bool generateMipmaps, bool wrap)
+{
+  const OvImageSet& set = texture.getImageSet(OvTexture::OvTextureFace(0));
+  const OvImage* source = set.getImage(texture.getBaseLevel());
+  if (source == nullptr || source->getData() == nullptr)
+    return nullptr;
+  OvTemporaryImages temporaries;
+  const OvImage* heights = heightsOf(*source, temporaries);
+  if (heights == nullptr)
+    return nullptr;
+  const uint32_t w = heights->getWidth();
+  const uint32_t h = heights->getHeight();
+  const OvPixelFormat& rgba = *OvPixelFormat::create("R8G8B8A8");
+  OvImage* normals = normalsOf(paddedHeights(heights->getData(), w, h, wrap), w, h, scale, rgba);
+  if (normals == nullptr)
+    return nullptr;
 
   OvImageSet result(*normals);
   const OvImage* level = normals;
   while (generateMipmaps && (level->getWidth() > 1 || level->getHeight() > 1)) {
-    const uint32_t lw = level->getWidth();
-    const uint32_t lh = std::max<uint32_t>(level->getHeight(), 1);
-    const uint32_t nw = std::max<uint32_t>(lw / 2, 1);
-    const uint32_t nh = std::max<uint32_t>(lh / 2, 1);
-    OvImage* next = OvImage::create(rgba, nw, nh, 0, false, true);
+    OvImage* next = halvedNormals(*level, rgba);
     if (next == nullptr)
       break;
-    const unsigned char* in = level->getData();
-    unsigned char* o = next->editData();
-    for (uint32_t j = 0; j < nh; ++j) {
-      for (uint32_t i = 0; i < nw; ++i) {
-        const uint32_t x0 = 2 * i % lw, x1 = (2 * i + 1) % lw;
-        const uint32_t y0 = 2 * j % lh, y1 = (2 * j + 1) % lh;
-        const unsigned char* a = in + (size_t(y0) * lw + x0) * 4;
-        const unsigned char* b = in + (size_t(y1) * lw + x0) * 4;
-        const unsigned char* c = in + (size_t(y1) * lw + x1) * 4;
-        const unsigned char* d = in + (size_t(y0) * lw + x1) * 4;
-        unsigned char* pixel = o + (size_t(j) * nw + i) * 4;
-        for (unsigned ch = 0; ch < 3; ++ch)
-          pixel[ch] = static_cast<unsigned char>((int(a[ch]) + b[ch] + c[ch] + d[ch] - 512) / 4 + 128);
-        pixel[3] = 255;
-      }
-    }
     result.push(*next);
     level = next;
   }
@@ -238,7 +285,6 @@ OvTexture* convertToNormalMap(const OvTexture& texture, float scale, bool genera
     normalMap->setMagnifyFilter(texture.getMagnifyFilter());
     normalMap->setMaximumAnisotropyDegree(texture.getMaximumAnisotropyDegree());
   }
-  cleanUp();
   return normalMap;
 }
 

@@ -1246,129 +1246,227 @@ OvImage* OvImageCodecs::createOvImage(const OvOpenedBitmap& opened,
   return image;
 }
 
+namespace {
+
+// How the lines of a bitmap are copied into an image of a pixel format: looked up once for
+// the whole image rather than for each of its lines (an image can have millions of them).
+enum class OvLineKind
+{
+  e565,
+  eRGB,
+  eRGBA,
+  ePalette,
+  eGrey,
+  eBits
+};
+
+OvLineKind lineKindOf(const std::string& name, unsigned depth, FREE_IMAGE_COLOR_TYPE colorType)
+{
+  if (name == "R5G6B5")
+    return OvLineKind::e565;
+  if (name == "R8G8B8")
+    return OvLineKind::eRGB;
+  if (name == "R8G8B8A8" && depth == 32)
+    return OvLineKind::eRGBA;
+  if (name == "P8")
+    return OvLineKind::ePalette;
+  if (name == "L8" && isGrey(colorType))
+    return OvLineKind::eGrey;
+  return OvLineKind::eBits;
+}
+
+// What every line of one copy shares: the bitmap's columns x .. x + width - 1 at its depth
+// become the image's line; for a bit-for-bit copy, count bytes from offset, within pitch.
+struct OvLineCopy
+{
+  OvLineKind kind;
+  unsigned x;
+  unsigned width;
+  unsigned depth;
+  bool is565;
+  bool white;
+  uint64_t offset;
+  uint64_t count;
+  uint64_t pitch;
+};
+
+// 16-bit pixels as R5G6B5 with red and blue exchanged; a bitmap of 5-5-5 masks widens its
+// green. False for a bitmap that is not 16-bit.
+bool copy565Line(const OvLineCopy& copy, const BYTE* in, unsigned char* out)
+{
+  if (copy.depth != 16)
+    return false;
+  for (unsigned i = 0; i < copy.width; ++i) {
+    const BYTE* p = in + 2 * uint64_t(copy.x + i);
+    const uint16_t v = uint16_t(p[0] | p[1] << 8);
+    uint16_t w = 0;
+    if (copy.is565)
+      w = uint16_t((v >> 11) + (v & 0x7E0) + ((v & 0x1F) << 11));
+    else
+      w = uint16_t(((v >> 10) & 31) | (((v >> 5) & 31) << 1) << 5 | (v & 31) << 11);
+    out[2 * i] = uint8_t(w & 0xFF);
+    out[2 * i + 1] = uint8_t(w >> 8);
+  }
+  return true;
+}
+
+// Red, green and blue of 24- or 32-bit pixels; a line of another depth is left as it is.
+void copyRGBLine(const OvLineCopy& copy, const BYTE* in, unsigned char* out)
+{
+  if (copy.depth != 24 && copy.depth != 32)
+    return;
+  const unsigned step = copy.depth / 8;
+  for (unsigned i = 0; i < copy.width; ++i) {
+    const BYTE* p = in + uint64_t(step) * (copy.x + i);
+    out[3 * i] = p[FI_RGBA_RED];
+    out[3 * i + 1] = p[FI_RGBA_GREEN];
+    out[3 * i + 2] = p[FI_RGBA_BLUE];
+  }
+}
+
+void copyRGBALine(const OvLineCopy& copy, const BYTE* in, unsigned char* out)
+{
+  for (unsigned i = 0; i < copy.width; ++i) {
+    const BYTE* p = in + 4 * uint64_t(copy.x + i);
+    out[4 * i] = p[FI_RGBA_RED];
+    out[4 * i + 1] = p[FI_RGBA_GREEN];
+    out[4 * i + 2] = p[FI_RGBA_BLUE];
+    out[4 * i + 3] = p[FI_RGBA_ALPHA];
+  }
+}
+
+// Palette indices of 1, 4 or 8 bits, one byte each. False for any other depth.
+bool copyPaletteLine(const OvLineCopy& copy, const BYTE* in, unsigned char* out)
+{
+  if (copy.depth == 1) {
+    for (unsigned i = 0; i < copy.width; ++i) {
+      const unsigned bit = copy.x + i;
+      out[i] = (in[bit >> 3] >> (7 - (bit & 7))) & 1;
+    }
+  } else if (copy.depth == 4) {
+    for (unsigned i = 0; i < copy.width; ++i) {
+      const unsigned nibble = copy.x + i;
+      out[i] = (nibble & 1) == 0 ? in[nibble >> 1] >> 4 : in[nibble >> 1] & 0x0F;
+    }
+  } else if (copy.depth == 8) {
+    std::memcpy(out, in + copy.x, copy.width);
+  } else
+    return false;
+  return true;
+}
+
+// Grey levels of 1 or 8 bits, inverted for a minimum-is-white bitmap; a set bit is 255.
+// False for any other depth.
+bool copyGreyLine(const OvLineCopy& copy, const BYTE* in, unsigned char* out)
+{
+  if (copy.depth == 1) {
+    for (unsigned i = 0; i < copy.width; ++i) {
+      const unsigned bit = copy.x + i;
+      const bool set = ((in[bit >> 3] >> (7 - (bit & 7))) & 1) != 0;
+      out[i] = set != copy.white ? 255 : 0;
+    }
+  } else if (copy.depth == 8) {
+    for (unsigned i = 0; i < copy.width; ++i)
+      out[i] = copy.white ? uint8_t(255 - in[copy.x + i]) : in[copy.x + i];
+  } else
+    return false;
+  return true;
+}
+
+// Bit for bit, never past the end of the scanline. False when the copy starts past it.
+bool copyBitsLine(const OvLineCopy& copy, const BYTE* in, unsigned char* out)
+{
+  if (copy.offset >= copy.pitch)
+    return false;
+  std::memcpy(out, in + copy.offset, size_t(std::min(copy.count, copy.pitch - copy.offset)));
+  return true;
+}
+
+// One line in the way of its kind. False, reported for an unknown palette or grey depth,
+// when the copy cannot go on.
+bool copyLine(const OvLineCopy& copy, const BYTE* in, unsigned char* out)
+{
+  switch (copy.kind) {
+  case OvLineKind::e565:
+    return copy565Line(copy, in, out);
+  case OvLineKind::eRGB:
+    copyRGBLine(copy, in, out);
+    return true;
+  case OvLineKind::eRGBA:
+    copyRGBALine(copy, in, out);
+    return true;
+  case OvLineKind::ePalette:
+  case OvLineKind::eGrey: {
+    const bool copied =
+        copy.kind == OvLineKind::ePalette ? copyPaletteLine(copy, in, out) : copyGreyLine(copy, in, out);
+    if (!copied)
+      report("Invalid palettised format.");
+    return copied;
+  }
+  case OvLineKind::eBits:
+    break;
+  }
+  return copyBitsLine(copy, in, out);
+}
+
+// The lines of an image, found once when they lie one stride apart (where they do not, each
+// is asked for).
+class OvImageLines
+{
+public:
+  OvImageLines(OvImage& image, unsigned height)
+    : mImage(image)
+    , mFirst(image.editLine(0, 0))
+  {
+    unsigned char* const second = height > 1 ? image.editLine(1, 0) : nullptr;
+    mStride = mFirst != nullptr && second != nullptr ? second - mFirst : 0;
+    mEven = mFirst != nullptr &&
+            (height <= 1 ||
+             (second != nullptr && image.editLine(height - 1, 0) == mFirst + mStride * std::ptrdiff_t(height - 1)));
+  }
+  unsigned char* edit(unsigned row) const
+  {
+    return mEven ? mFirst + mStride * std::ptrdiff_t(row) : mImage.editLine(row, 0);
+  }
+
+private:
+  OvImage& mImage;
+  unsigned char* const mFirst;
+  std::ptrdiff_t mStride = 0;
+  bool mEven = false;
+};
+
+} // namespace
+
 bool OvImageCodecs::copyImageData(OvImage* image, FIBITMAP* bitmap, unsigned x, unsigned y) const
 {
   if (image == nullptr || bitmap == nullptr || image->getData() == nullptr || !startFreeImage())
     return false;
-  const std::string& name = image->getPixelFormat().getFormatName();
-  const unsigned depth = freeImage().GetBPP(bitmap);
-  const FREE_IMAGE_COLOR_TYPE colorType = freeImage().GetColorType(bitmap);
   const unsigned width = image->getWidth();
   const unsigned height = image->getImageType() == OvImageInterface::eImage1D ? 1u : image->getHeight();
-  const uint64_t pitch = freeImage().GetPitch(bitmap);
   // The image never reaches past the bitmap.
   if (uint64_t(x) + width > freeImage().GetWidth(bitmap) || uint64_t(y) + height > freeImage().GetHeight(bitmap))
     return false;
 
-  // What is looked up once for the whole image rather than for each of its lines (an image can
-  // have millions of them).
-  enum class Kind
-  {
-    e565,
-    eRGB,
-    eRGBA,
-    ePalette,
-    eGrey,
-    eBits
-  } kind = Kind::eBits;
-  if (name == "R5G6B5")
-    kind = Kind::e565;
-  else if (name == "R8G8B8")
-    kind = Kind::eRGB;
-  else if (name == "R8G8B8A8" && depth == 32)
-    kind = Kind::eRGBA;
-  else if (name == "P8")
-    kind = Kind::ePalette;
-  else if (name == "L8" && isGrey(colorType))
-    kind = Kind::eGrey;
-  const bool is565 = kind == Kind::e565 && freeImage().GetGreenMask(bitmap) == FI16_565_GREEN_MASK;
+  OvLineCopy copy;
+  copy.depth = freeImage().GetBPP(bitmap);
+  const FREE_IMAGE_COLOR_TYPE colorType = freeImage().GetColorType(bitmap);
+  copy.kind = lineKindOf(image->getPixelFormat().getFormatName(), copy.depth, colorType);
+  copy.x = x;
+  copy.width = width;
+  copy.is565 = copy.kind == OvLineKind::e565 && freeImage().GetGreenMask(bitmap) == FI16_565_GREEN_MASK;
+  copy.white = colorType == FIC_MINISWHITE;
   const uint64_t bits = image->getPixelFormat().getBlockSize();
-  const uint64_t offset = bits * x / 8;
-  const uint64_t count = bits * width / 8;
-  // The lines of an image lie one stride apart; where they do not, each is asked for.
-  unsigned char* const firstLine = image->editLine(0, 0);
-  unsigned char* const secondLine = height > 1 ? image->editLine(1, 0) : nullptr;
-  const std::ptrdiff_t stride = firstLine != nullptr && secondLine != nullptr ? secondLine - firstLine : 0;
-  const bool evenLines =
-      firstLine != nullptr &&
-      (height <= 1 ||
-       (secondLine != nullptr && image->editLine(height - 1, 0) == firstLine + stride * std::ptrdiff_t(height - 1)));
+  copy.offset = bits * x / 8;
+  copy.count = bits * width / 8;
+  copy.pitch = freeImage().GetPitch(bitmap);
 
+  const OvImageLines lines(*image, height);
   for (unsigned row = 0; row < height; ++row) {
     const BYTE* in = scanline(bitmap, y + row);
-    unsigned char* out = evenLines ? firstLine + stride * std::ptrdiff_t(row) : image->editLine(row, 0);
-    if (in == nullptr || out == nullptr)
+    unsigned char* out = lines.edit(row);
+    if (in == nullptr || out == nullptr || !copyLine(copy, in, out))
       return false;
-    if (kind == Kind::e565) {
-      if (depth != 16)
-        return false;
-      for (unsigned i = 0; i < width; ++i) {
-        const BYTE* p = in + 2 * uint64_t(x + i);
-        const uint16_t v = uint16_t(p[0] | p[1] << 8);
-        uint16_t w = 0;
-        if (is565)
-          w = uint16_t((v >> 11) + (v & 0x7E0) + ((v & 0x1F) << 11));
-        else
-          w = uint16_t(((v >> 10) & 31) | (((v >> 5) & 31) << 1) << 5 | (v & 31) << 11);
-        out[2 * i] = uint8_t(w & 0xFF);
-        out[2 * i + 1] = uint8_t(w >> 8);
-      }
-    } else if (kind == Kind::eRGB) {
-      if (depth != 24 && depth != 32)
-        continue;
-      const unsigned step = depth / 8;
-      for (unsigned i = 0; i < width; ++i) {
-        const BYTE* p = in + uint64_t(step) * (x + i);
-        out[3 * i] = p[FI_RGBA_RED];
-        out[3 * i + 1] = p[FI_RGBA_GREEN];
-        out[3 * i + 2] = p[FI_RGBA_BLUE];
-      }
-    } else if (kind == Kind::eRGBA) {
-      for (unsigned i = 0; i < width; ++i) {
-        const BYTE* p = in + 4 * uint64_t(x + i);
-        out[4 * i] = p[FI_RGBA_RED];
-        out[4 * i + 1] = p[FI_RGBA_GREEN];
-        out[4 * i + 2] = p[FI_RGBA_BLUE];
-        out[4 * i + 3] = p[FI_RGBA_ALPHA];
-      }
-    } else if (kind == Kind::ePalette) {
-      if (depth == 1) {
-        for (unsigned i = 0; i < width; ++i) {
-          const unsigned bit = x + i;
-          out[i] = (in[bit >> 3] >> (7 - (bit & 7))) & 1;
-        }
-      } else if (depth == 4) {
-        for (unsigned i = 0; i < width; ++i) {
-          const unsigned nibble = x + i;
-          out[i] = (nibble & 1) == 0 ? in[nibble >> 1] >> 4 : in[nibble >> 1] & 0x0F;
-        }
-      } else if (depth == 8) {
-        std::memcpy(out, in + x, width);
-      } else {
-        report("Invalid palettised format.");
-        return false;
-      }
-    } else if (kind == Kind::eGrey) {
-      const bool white = colorType == FIC_MINISWHITE;
-      if (depth == 1) {
-        for (unsigned i = 0; i < width; ++i) {
-          const unsigned bit = x + i;
-          const bool set = ((in[bit >> 3] >> (7 - (bit & 7))) & 1) != 0;
-          out[i] = set != white ? 255 : 0;
-        }
-      } else if (depth == 8) {
-        for (unsigned i = 0; i < width; ++i)
-          out[i] = white ? uint8_t(255 - in[x + i]) : in[x + i];
-      } else {
-        report("Invalid palettised format.");
-        return false;
-      }
-    } else {
-      // Bit for bit, never past the end of the scanline.
-      if (offset >= pitch)
-        return false;
-      std::memcpy(out, in + offset, size_t(std::min(count, pitch - offset)));
-    }
   }
   return true;
 }

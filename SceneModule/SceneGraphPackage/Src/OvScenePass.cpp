@@ -1,7 +1,6 @@
 #include "SceneGraphPackage/OvScenePass.h"
 
 #include "SceneGraphPackage/OvRayIntersectVisitor.h"
-#include "SceneGraphPackage/OvInfluenceNode.h"
 #include "SceneGraphPackage/OvSceneEngine.h"
 #include "SceneGraphPackage/OvSceneNode.h"
 
@@ -40,6 +39,7 @@ OvScenePass* OvScenePass::create(OvGraphics::OvPipeSharingPolicy scenePipeSharin
 OvScenePass::OvScenePass(OvGraphics::OvPipeSharingPolicy scenePipeSharingPolicy,
                          OvGraphics::OvPipeSharingPolicy graphicsPipeSharingPolicy)
   : OvGraphicsPipePass(graphicsPipeSharingPolicy)
+  , mRootNode([this]() { setRootNode(nullptr); })
   , mScenePipeSharingPolicy(scenePipeSharingPolicy)
   , mEnvironment(OvGraphics::OvEnvironment::create())
 {
@@ -47,7 +47,7 @@ OvScenePass::OvScenePass(OvGraphics::OvPipeSharingPolicy scenePipeSharingPolicy,
 
 OvScenePass::~OvScenePass()
 {
-  setRootNode(nullptr);
+  mRootNode.set(nullptr);
   for (const auto& entry : mCanvasPipelines)
     const_cast<OvGraphics::OvCanvas*>(entry.first)
         ->editModifiedSignal()
@@ -69,31 +69,25 @@ OvScenePass& OvScenePass::operator=(const OvScenePass& other)
   if (this == &other)
     return *this;
   OvGraphicsPipePass::operator=(other);
-  setRootNode(other.mRootNode);
+  setRootNode(other.mRootNode.get());
   return *this;
 }
 
 void OvScenePass::setRootNode(OvNodeInterface* root)
 {
-  if (root == mRootNode)
-    return;
-  if (mRootNode != nullptr)
-    mRootNode->editModifiedSignal().disconnect(OvScenePassObjectSlot(this, &OvScenePass::rootNodeModified));
-  mRootNode = root;
-  if (mRootNode != nullptr)
-    mRootNode->editModifiedSignal().connect(OvScenePassObjectSlot(this, &OvScenePass::rootNodeModified));
+  mRootNode.set(root);
 }
 
-void OvScenePass::rootNodeModified(const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType type,
-                                   const std::string&, unsigned)
+void OvScenePass::rootNodeModified(const OvFoundation::OvObject* object, OvFoundation::OvObjectModificationType type,
+                                   const std::string& name, unsigned index)
 {
-  if (type == OvFoundation::eObjectDestroyRequested)
-    setRootNode(nullptr);
+  mRootNode.rootModified(object, type, name, index);
 }
 
 OvSceneNode* OvScenePass::getScene() const
 {
-  return mRootNode != nullptr ? dynamic_cast<OvSceneNode*>(mRootNode->editScene()) : nullptr;
+  OvNodeInterface* root = mRootNode.get();
+  return root != nullptr ? dynamic_cast<OvSceneNode*>(root->editScene()) : nullptr;
 }
 
 OvSceneManager* OvScenePass::getSceneManager() const
@@ -131,8 +125,8 @@ void OvScenePass::canvasModifiedSlot(const OvFoundation::OvObject* object, OvFou
 void OvScenePass::pick(const OvFoundation::OvRay<double>& ray, std::vector<OvGraphics::OvIntersected*>& results,
                        const OvGraphics::OvIntersectionContext& context)
 {
-  if (mRootNode != nullptr)
-    mRootNode->pick(ray, results, context, this, static_cast<OvRayIntersectVisitor*>(nullptr));
+  if (OvNodeInterface* root = mRootNode.get())
+    root->pick(ray, results, context, this, static_cast<OvRayIntersectVisitor*>(nullptr));
 }
 
 void OvScenePass::pick(const OvGraphics::OvGraphicsViewMultiPass* view, unsigned x, unsigned y,
@@ -157,11 +151,12 @@ void OvScenePass::pick(const OvGraphics::OvGraphicsViewMultiPass* view, unsigned
                        unsigned dy, std::vector<OvGraphics::OvIntersected*>& results,
                        const OvGraphics::OvIntersectionContext& context)
 {
-  if (mRootNode == nullptr)
+  OvNodeInterface* root = mRootNode.get();
+  if (root == nullptr)
     return;
   OvFoundation::OvFrustum<double> frustum;
   computeRestrictedFrustum(view, x, y, dx, dy, frustum);
-  mRootNode->pick(frustum, results, context, this, static_cast<OvFrustumIntersectVisitor*>(nullptr));
+  root->pick(frustum, results, context, this, static_cast<OvFrustumIntersectVisitor*>(nullptr));
 }
 
 void OvScenePass::computeRestrictedFrustum(const OvGraphics::OvGraphicsViewMultiPass* view, unsigned x, unsigned y,
@@ -268,20 +263,7 @@ void OvScenePass::doRender(OvGraphics::OvGraphicsPassRendererContext& context)
     return;
   buildGlobalEnvironment();
   mNodeRendererContext.setEnvironment(mEnvironment.editPointer());
-  OvGraphics::OvGraphicsDevice* device = context.editGraphicsDevice();
-  // A root in no scene node has no clock: it draws at time 0.
-  double sceneTime = 0.0;
-  double frameTime = 0.0;
-  if (OvSceneEngine::get() != nullptr) {
-    if (OvSceneManager* manager = OvSceneEngine::get()->editSceneManager(root->editScene())) {
-      sceneTime = manager->getSceneUpdater().getTime();
-      frameTime = manager->editSceneUpdater().getDeltaTime();
-    }
-  }
-  if (device != nullptr) {
-    device->setSceneTime(sceneTime);
-    device->setFrameTime(frameTime);
-  }
+  const double sceneTime = OvHeldRootNode::applySceneClock(*root, context.editGraphicsDevice());
   mNodeRendererContext.setGraphicsPipe(pipe);
   mNodeRendererContext.setScenePass(this);
   mNodeRendererContext.setReferenceScenePass(this);
@@ -302,16 +284,7 @@ void OvScenePass::postRender(OvGraphics::OvGraphicsPassRendererContext& context)
 
 void OvScenePass::buildGlobalEnvironment()
 {
-  while (mEnvironment->getNbLights() > 0)
-    mEnvironment->removeLight(0u, true);
-  mEnvironment->setFogFunctionActivation(OvFoundation::eDisabled);
-  OvNodeInterface* root = const_cast<OvNodeInterface*>(getRootNode());
-  OvSceneNode* scene = root != nullptr ? dynamic_cast<OvSceneNode*>(root->editScene()) : nullptr;
-  if (scene == nullptr)
-    return;
-  for (const OvInfluenceNode* node : scene->getEnvironmentNodes())
-    if (node->needsEnvironment())
-      node->applyToEnvironment(mEnvironment.editPointer());
+  OvHeldRootNode::buildEnvironment(getRootNode(), *mEnvironment.editPointer());
 }
 
 OV_CLASS_DEFINITION(OvScenePass, "OvScenePass", OvGraphics::OvGraphicsPipePass, 0)

@@ -1,6 +1,5 @@
 #include "SceneGraphPackage/OvSceneView.h"
 
-#include "SceneGraphPackage/OvInfluenceNode.h"
 #include "SceneGraphPackage/OvSceneEngine.h"
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "ScenePassPackage/OvCameraNode.h"
@@ -54,7 +53,7 @@ OvSceneView::~OvSceneView()
   if (mCameraNode != nullptr)
     unbindCamera(true);
   mCameraNode = nullptr;
-  watchRoot(nullptr);
+  mRootNode.set(nullptr);
   mEnvironment.reset();
   mScenePipeline = OvScenePipelinePointer();
 }
@@ -72,27 +71,14 @@ OvSceneView& OvSceneView::operator=(const OvSceneView& other)
     return *this;
   OvGraphicsPipeView::operator=(other);
   setCameraNode(other.mCameraNode);
-  setRootNode(other.mRootNode);
+  setRootNode(other.mRootNode.get());
   return *this;
 }
 
-void OvSceneView::watchRoot(OvNodeInterface* root)
+void OvSceneView::rootNodeModified(const OvFoundation::OvObject* object, OvFoundation::OvObjectModificationType type,
+                                   const std::string& name, unsigned index)
 {
-  if (root == mRootNode)
-    return;
-  if (mRootNode != nullptr)
-    mRootNode->editModifiedSignal().disconnect(OvSceneViewObjectSlot(this, &OvSceneView::rootNodeModified));
-  mRootNode = root;
-  if (mRootNode != nullptr)
-    mRootNode->editModifiedSignal().connect(OvSceneViewObjectSlot(this, &OvSceneView::rootNodeModified));
-}
-
-void OvSceneView::rootNodeModified(const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType type,
-                                   const std::string&, unsigned)
-{
-  // The root is not owned: a root that ends leaves the view without one, never dangling.
-  if (type == OvFoundation::eObjectDestroyRequested || type == OvFoundation::eObjectDestroyed)
-    watchRoot(nullptr);
+  mRootNode.rootModified(object, type, name, index);
 }
 
 void OvSceneView::unbindCamera(bool cameraAlive)
@@ -102,7 +88,7 @@ void OvSceneView::unbindCamera(bool cameraAlive)
     mCameraNode->editModifiedSignal().disconnect(OvSceneViewObjectSlot(this, &OvSceneView::cameraDestroyed));
     mCameraNode->detachSceneView(this);
   }
-  watchRoot(nullptr);
+  mRootNode.set(nullptr);
   mNodeRendererContext.setSceneView(nullptr);
 }
 
@@ -115,8 +101,8 @@ void OvSceneView::setCameraNode(OvCameraNode* camera)
     return;
   camera->editModifiedSignal().connect(OvSceneViewObjectSlot(this, &OvSceneView::cameraDestroyed));
   camera->editSceneChangedSignal().connect(OvSceneViewSceneSlot(this, &OvSceneView::cameraSceneChanged));
-  if (mRootNode == nullptr || mRootNode->getScene() != camera->getScene())
-    watchRoot(camera->editScene());
+  if (mRootNode.get() == nullptr || mRootNode.get()->getScene() != camera->getScene())
+    mRootNode.set(camera->editScene());
   mNodeRendererContext.setSceneView(this);
   if (OvGraphics::OvViewpoint* viewpoint = camera->editViewpoint())
     OvGraphicsPipeView::getViewSafe()->setViewpoint(*viewpoint, true);
@@ -129,7 +115,7 @@ void OvSceneView::setRootNode(OvNodeInterface* root)
     OvFoundation::OvError::create(cSceneViewForeignRoot, OvFoundation::OvError::eNormal);
     return;
   }
-  watchRoot(root);
+  mRootNode.set(root);
 }
 
 OvSceneNode* OvSceneView::getScene() const
@@ -158,9 +144,9 @@ void OvSceneView::cameraSceneChanged(OvNodeInterface* previousScene)
 {
   if (mCameraNode == nullptr || mCameraNode->getScene() == previousScene)
     return;
-  if (mRootNode != previousScene)
+  if (mRootNode.get() != previousScene)
     OvFoundation::OvError::create(cSceneViewRootReset, OvFoundation::OvError::eWarning);
-  watchRoot(mCameraNode->editScene());
+  mRootNode.set(mCameraNode->editScene());
 }
 
 void OvSceneView::setScenePipeline(const OvScenePipelinePointer& pipeline)
@@ -205,38 +191,19 @@ void OvSceneView::detachCanvas()
 
 void OvSceneView::buildGlobalEnvironment()
 {
-  while (mEnvironment->getNbLights() > 0)
-    mEnvironment->removeLight(0u, true);
-  mEnvironment->setFogFunctionActivation(OvFoundation::eDisabled);
-  OvSceneNode* scene = mRootNode != nullptr ? dynamic_cast<OvSceneNode*>(mRootNode->editScene()) : nullptr;
-  if (scene == nullptr)
-    return;
-  for (const OvInfluenceNode* node : scene->getEnvironmentNodes())
-    if (node->needsEnvironment())
-      node->applyToEnvironment(mEnvironment.editPointer());
+  OvHeldRootNode::buildEnvironment(mRootNode.get(), *mEnvironment.editPointer());
 }
 
 void OvSceneView::doRender()
 {
   OvGraphics::OvGraphicsPipe* pipe = editGraphicsPipe();
-  if (!mScenePipeline || mCameraNode == nullptr || mRootNode == nullptr || pipe == nullptr)
+  OvNodeInterface* root = mRootNode.get();
+  if (!mScenePipeline || mCameraNode == nullptr || root == nullptr || pipe == nullptr)
     return;
   OvGraphics::OvGraphicsDevice* device = editCanvas() != nullptr ? editCanvas()->getGraphicsDevice() : nullptr;
   buildGlobalEnvironment();
   mNodeRendererContext.setEnvironment(mEnvironment.editPointer());
-  // A root in no scene node has no clock: it draws at time 0.
-  double sceneTime = 0.0;
-  double frameTime = 0.0;
-  if (OvSceneEngine::get() != nullptr) {
-    if (OvSceneManager* manager = OvSceneEngine::get()->editSceneManager(mRootNode->editScene())) {
-      sceneTime = manager->getSceneUpdater().getTime();
-      frameTime = manager->editSceneUpdater().getDeltaTime();
-    }
-  }
-  if (device != nullptr) {
-    device->setSceneTime(sceneTime);
-    device->setFrameTime(frameTime);
-  }
+  const double sceneTime = OvHeldRootNode::applySceneClock(*root, device);
   mNodeRendererContext.setGraphicsPipe(pipe);
   mNodeRendererContext.setSceneView(this);
   mNodeRendererContext.setReferenceScenePass(nullptr);
@@ -245,7 +212,7 @@ void OvSceneView::doRender()
   mScenePipeline->setNodeRendererContext(mNodeRendererContext);
   if (OvFxContext* context = mCameraNode->editFxContext())
     context->update();
-  mScenePipeline->push(mRootNode);
+  mScenePipeline->push(root);
   mScenePipeline->flush();
   pipe->flush();
 }
@@ -293,14 +260,14 @@ void OvSceneView::computeStereoView()
 void OvSceneView::pick(const OvFoundation::OvRay<double>& ray, std::vector<OvGraphics::OvIntersected*>& results,
                        const OvGraphics::OvIntersectionContext& context)
 {
-  if (mRootNode != nullptr)
-    mRootNode->pick(ray, results, context, this, static_cast<OvRayIntersectVisitor*>(nullptr));
+  if (OvNodeInterface* root = mRootNode.get())
+    root->pick(ray, results, context, this, static_cast<OvRayIntersectVisitor*>(nullptr));
 }
 
 void OvSceneView::pick(unsigned x, unsigned y, std::vector<OvGraphics::OvIntersected*>& results,
                        const OvGraphics::OvIntersectionContext& context)
 {
-  if (mRootNode == nullptr)
+  if (mRootNode.get() == nullptr)
     return;
   const OvFoundation::OvRay<double> ray = getRay(int(x), int(y), true);
   pick(ray, results, context);
@@ -320,11 +287,12 @@ void OvSceneView::pick(unsigned x, unsigned y, unsigned dx, unsigned dy,
                        std::vector<OvGraphics::OvIntersected*>& results,
                        const OvGraphics::OvIntersectionContext& context)
 {
-  if (mRootNode == nullptr)
+  OvNodeInterface* root = mRootNode.get();
+  if (root == nullptr)
     return;
   OvFoundation::OvFrustum<double> frustum;
   computeRestrictedFrustum(x, y, dx, dy, frustum);
-  mRootNode->pick(frustum, results, context, this, static_cast<OvFrustumIntersectVisitor*>(nullptr));
+  root->pick(frustum, results, context, this, static_cast<OvFrustumIntersectVisitor*>(nullptr));
 }
 
 void OvSceneView::computeRestrictedFrustum(unsigned x, unsigned y, unsigned dx, unsigned dy,

@@ -189,6 +189,67 @@ TEST_F(OvCameraPassTest, CameraFactoryConfiguresThePass)
   plain->destroy();
 }
 
+// A root that ends while the pass lives is never read again: not when the pass draws next,
+// not when the pass ends. A camera pass falls back to its camera's scene, unless that scene
+// is the node that ends.
+TEST_F(OvCameraPassTest, RootThatEndsIsLetGoOfBeforeTheNextFrameAndTheEnd)
+{
+  enum OvEnding
+  {
+    eSceneEnds,
+    eShapeEnds,
+  };
+  struct Case
+  {
+    const char* name;
+    bool camera;
+    OvEnding ending;
+    bool rootIsScene;
+    bool fallsBackToScene;
+  };
+  const Case cases[] = {
+      {"plain pass drawing the scene, the scene ends", false, eSceneEnds, true, false},
+      {"plain pass drawing the quad, the quad ends", false, eShapeEnds, false, false},
+      {"camera pass drawing its camera's scene, the scene ends", true, eSceneEnds, true, false},
+      {"camera pass drawing the quad, the scene ends", true, eSceneEnds, false, false},
+      {"camera pass drawing the quad, the quad ends", true, eShapeEnds, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvScenePass* pass = nullptr;
+    if (c.camera) {
+      OvCameraPass* cameraPass = OvCameraPass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+      cameraPass->setCameraNode(mCamera);
+      pass = cameraPass;
+    } else {
+      pass = OvScenePass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+      pass->editProjection().setOrthographicFrustum(-1, 1, -1, 1, -1, 1);
+    }
+    pass->setBackgroundColor(OvFoundation::OvColor(0, 0, 1, 1));
+    OvNodeInterface* shape = mScene->editChild(0);
+    pass->setRootNode(c.rootIsScene ? static_cast<OvNodeInterface*>(mScene) : shape);
+    OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();
+    view->setMainPass(pass, true);
+    ASSERT_TRUE(mCanvas->insertGraphicsViewMultiPass(view, -1));
+    mCanvas->render();
+    EXPECT_EQ(pixel(16, 16), cCameraRed);
+
+    if (c.ending == eSceneEnds) {
+      mScene->destroy();
+      mScene = nullptr;
+      mCamera = nullptr;
+    } else
+      shape->destroy();
+    EXPECT_EQ(pass->getRootNode(), c.fallsBackToScene ? static_cast<OvNodeInterface*>(mScene) : nullptr);
+    mCanvas->render();
+    EXPECT_EQ(pixel(16, 16), cCameraBlue);
+    // The canvas ends with its views and their passes; the next case starts afresh.
+    mCanvas.reset();
+    TearDown();
+    SetUp();
+  }
+}
+
 TEST_F(OvCameraPassTest, BindingFollowsCameraAndScene)
 {
   OvCameraPass* pass = OvCameraPass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);

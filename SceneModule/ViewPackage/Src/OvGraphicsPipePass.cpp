@@ -24,7 +24,6 @@
 #include "ViewPackage/OvGraphicsPassRendererContext.h"
 #include "ViewPackage/OvGraphicsPipe.h"
 #include "ViewPackage/OvGraphicsPipeManager.h"
-#include "ViewPackage/Src/OvPipeCommandLists.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
 #include "ViewPackage/OvView.h"
 #include "ViewPackage/OvShapeCommand.h"
@@ -33,8 +32,6 @@
 #include <algorithm>
 
 namespace OvGraphics {
-
-using Detail::releasePipe;
 
 namespace {
 
@@ -53,8 +50,8 @@ OvGraphicsPipePass* OvGraphicsPipePass::create(OvPipeSharingPolicy policy)
 }
 
 OvGraphicsPipePass::OvGraphicsPipePass(OvPipeSharingPolicy policy)
-  : mDebugViewCommand(new OvViewCommand)
-  , mSharingPolicy(policy)
+  : OvPipeHolder(policy)
+  , mDebugViewCommand(new OvViewCommand)
 {
   OvView* debugView = OvView::create();
   debugView->editProjection().setOrthographicFrustum(-1, 1, -1, 1, -1, 1);
@@ -65,32 +62,25 @@ OvGraphicsPipePass::OvGraphicsPipePass(OvPipeSharingPolicy policy)
 
 OvGraphicsPipePass::~OvGraphicsPipePass()
 {
-  // A pipe keeps the post-canvas command until its next flush: it must not outlive it.
-  for (const auto& entry : mCanvasPipes)
-    removeOwnCommands(entry.second);
-  if (mSharingPolicy == eExternalPipe)
-    removeOwnCommands(mGraphicsPipe);
-  // Observers leave the chain before any pipe is given back.
-  mObserverPipelines.follow(nullptr);
-  for (const auto& entry : mCanvasPipes)
-    for (const OvFoundation::OvDestroyingPointer<OvShapeCommand>& command : mDebugCommands)
-      entry.second->remove(command.get());
+  // Observers and debug commands leave every pipe before any pipe is given back.
+  editObserverPipelines().follow(nullptr);
   deleteDebugCommands();
   mDebugViewCommand.reset();
-  // Every pipe acquired on a canvas is given back once, whatever the policy; a pipe given
-  // from outside is not in the map.
+  // Every pipe acquired on a canvas is given back once, whatever the policy, and keeps none
+  // of the pass's commands (it keeps the post-canvas one until its next flush otherwise); a
+  // pipe given from outside is not in the map.
   for (const auto& entry : mCanvasPipes) {
     disconnectCanvas(*const_cast<OvCanvas*>(entry.first));
-    releasePipe(entry.second);
+    releaseAcquiredPipe(entry.second);
   }
-  if (mSharingPolicy == eExternalPipe)
-    releasePipe(mGraphicsPipe);
-  mGraphicsPipe = nullptr;
+  if (getGraphicsPipeSharingPolicy() == eExternalPipe)
+    releaseAcquiredPipe(editGraphicsPipe());
+  setCurrentPipe(nullptr);
 }
 
 OvGraphicsObject* OvGraphicsPipePass::clone() const
 {
-  OvGraphicsPipePass* copy = create(mSharingPolicy);
+  OvGraphicsPipePass* copy = create(getGraphicsPipeSharingPolicy());
   *copy = *this;
   return copy;
 }
@@ -130,26 +120,7 @@ void OvGraphicsPipePass::setView(OvView* view)
 
 void OvGraphicsPipePass::setGraphicsPipe(OvGraphicsPipe* pipe)
 {
-  if (mSharingPolicy != eExternalPipe || pipe == mGraphicsPipe)
-    return;
-  removeOwnCommands(mGraphicsPipe);
-  mObserverPipelines.follow(pipe);
-  releasePipe(mGraphicsPipe);
-  mGraphicsPipe = pipe;
-  if (mGraphicsPipe != nullptr)
-    mGraphicsPipe->addReference(); // boundary: the pipe manager gives this reference back
-}
-
-bool OvGraphicsPipePass::insertObserverPipeline(OvObserverPipeline* observer, OvObserverInsertion insertion)
-{
-  if (mGraphicsPipe != nullptr && mObserverPipelines.getLinkedPipe() == nullptr)
-    mObserverPipelines.follow(mGraphicsPipe);
-  return mObserverPipelines.insert(observer, insertion);
-}
-
-bool OvGraphicsPipePass::removeObserverPipeline(OvObserverPipeline* observer, bool destroy)
-{
-  return mObserverPipelines.remove(observer, destroy);
+  holdExternalPipe(pipe);
 }
 
 void OvGraphicsPipePass::setScissorAreaActivation(bool on)
@@ -173,33 +144,28 @@ bool OvGraphicsPipePass::adaptView(unsigned width, unsigned height, bool relativ
 {
   const bool result = OvGraphicsPass::adaptView(width, height, relative, area, view);
   OvCanvas* canvas = view != nullptr ? view->editCanvas() : nullptr;
-  if (mSharingPolicy != eExternalPipe && canvas != nullptr) {
+  if (getGraphicsPipeSharingPolicy() != eExternalPipe && canvas != nullptr) {
     const auto found = mCanvasPipes.find(canvas);
-    mGraphicsPipe = found != mCanvasPipes.end() ? found->second : nullptr;
-    if (mGraphicsPipe == nullptr && OvGraphicsPipeManager::get() != nullptr) {
-      if (mSharingPolicy == eSharedPipe) {
-        for (const OvGraphicsViewMultiPass* other : canvas->getGraphicsViewsMultiPass()) {
-          const auto* main = dynamic_cast<const OvGraphicsPipePass*>(other->getMainPass());
-          if (main != nullptr && main->mSharingPolicy == eSharedPipe && main->mGraphicsPipe != nullptr) {
-            mGraphicsPipe = main->mGraphicsPipe;
+    setCurrentPipe(found != mCanvasPipes.end() ? found->second : nullptr);
+    if (editGraphicsPipe() == nullptr) {
+      // Under the shared policy, the pipe of the first main pass on the canvas that shares.
+      OvGraphicsPipe* shared = nullptr;
+      if (getGraphicsPipeSharingPolicy() == eSharedPipe)
+        for (const OvGraphicsViewMultiPass* other : canvas->getGraphicsViewsMultiPass())
+          if ((shared = sharedPipeOf(dynamic_cast<const OvGraphicsPipePass*>(other->getMainPass()))) != nullptr)
             break;
-          }
-        }
-      }
-      if (mGraphicsPipe == nullptr)
-        mGraphicsPipe = OvGraphicsPipeManager::get()->createGraphicsPipe(canvas->getGraphicsDevice());
-      if (mGraphicsPipe != nullptr) {
-        mGraphicsPipe->addReference(); // boundary: the pipe manager gives this reference back
-        mCanvasPipes[canvas] = mGraphicsPipe;
+      if (OvGraphicsPipe* pipe = acquirePipe(*canvas, shared)) {
+        setCurrentPipe(pipe);
+        mCanvasPipes[canvas] = pipe;
         connectCanvas(*canvas);
       }
     }
   }
-  if (mGraphicsPipe != nullptr) {
+  if (OvGraphicsPipe* current = editGraphicsPipe()) {
     // The observers watch the pipe the pass renders through now.
-    mObserverPipelines.follow(mGraphicsPipe);
-    mGraphicsPipe->editContext().setGraphicsViewMultiPass(const_cast<OvGraphicsViewMultiPass*>(view));
-    mGraphicsPipe->editContext().setGraphicsPipePass(this);
+    editObserverPipelines().follow(current);
+    current->editContext().setGraphicsViewMultiPass(const_cast<OvGraphicsViewMultiPass*>(view));
+    current->editContext().setGraphicsPipePass(this);
   }
   return result;
 }
@@ -222,19 +188,18 @@ void OvGraphicsPipePass::canvasModifiedSlot(const OvFoundation::OvObject* object
   if (type == OvFoundation::eObjectDestroyRequested)
     disconnectCanvas(*canvas);
   // The current pipe must not be used again before the next adaptView finds a canvas.
-  if (pipe == mGraphicsPipe)
-    mGraphicsPipe = nullptr;
-  if (pipe == mObserverPipelines.getLinkedPipe())
-    mObserverPipelines.follow(nullptr);
-  removeOwnCommands(pipe);
-  releasePipe(pipe);
+  if (pipe == editGraphicsPipe())
+    setCurrentPipe(nullptr);
+  if (pipe == editObserverPipelines().getLinkedPipe())
+    editObserverPipelines().follow(nullptr);
+  releaseAcquiredPipe(pipe);
 }
 
 void OvGraphicsPipePass::preRender(OvGraphicsPassRendererContext& context)
 {
-  if (mGraphicsPipe == nullptr)
+  if (editGraphicsPipe() == nullptr)
     return;
-  mObserverPipelines.setCurrentStep(1);
+  editObserverPipelines().setCurrentStep(1);
   const OvCanvas* canvas = context.getView() != nullptr ? context.getView()->getCanvas() : nullptr;
   const OvView* view = getViewSafe();
   if (canvas != nullptr && canvas->getStereoMode() != OvCanvas::eStereoOff && renderStereoLeftAndRight()) {
@@ -245,17 +210,17 @@ void OvGraphicsPipePass::preRender(OvGraphicsPassRendererContext& context)
   mPreDeviceCommand->setProgramLabelId(getProgramLabelId());
   mPreDeviceCommand->setFrameBuffer(context.getRenderFrameBuffer());
 
-  OvGraphicsPipe& pipe = *mGraphicsPipe;
+  OvGraphicsPipe& pipe = *editGraphicsPipe();
   pushPrologue(pipe);
-  mObserverPipelines.setCurrentStep(2);
+  editObserverPipelines().setCurrentStep(2);
   pipe.flush();
 }
 
 void OvGraphicsPipePass::postRender(OvGraphicsPassRendererContext& context)
 {
-  if (mGraphicsPipe != nullptr) {
-    mObserverPipelines.setCurrentStep(3);
-    OvGraphicsPipe& pipe = *mGraphicsPipe;
+  if (editGraphicsPipe() != nullptr) {
+    editObserverPipelines().setCurrentStep(3);
+    OvGraphicsPipe& pipe = *editGraphicsPipe();
     pushPostCommands(pipe);
     if (!getDebugFrameBuffers().empty()) {
       configureDebugFrameBuffers();
@@ -268,7 +233,7 @@ void OvGraphicsPipePass::postRender(OvGraphicsPassRendererContext& context)
       deleteDebugCommands();
     pipe.flush();
     pipe.push(mPostCanvasCommand);
-    mObserverPipelines.setCurrentStep(4);
+    editObserverPipelines().setCurrentStep(4);
   }
   OvGraphicsPass::postRender(context);
 }

@@ -10,7 +10,6 @@
 #include "ViewPackage/OvFrameBuffer.h"
 #include "ViewPackage/OvGraphicsPipe.h"
 #include "ViewPackage/OvGraphicsPipeManager.h"
-#include "ViewPackage/Src/OvPipeCommandLists.h"
 #include "ViewPackage/OvView.h"
 #include "ViewPackage/OvViewCommand.h"
 
@@ -18,15 +17,13 @@
 
 namespace OvGraphics {
 
-using Detail::releasePipe;
-
 OvGraphicsPipeView* OvGraphicsPipeView::create(OvPipeSharingPolicy policy)
 {
   return new OvGraphicsPipeView(policy);
 }
 
 OvGraphicsPipeView::OvGraphicsPipeView(OvPipeSharingPolicy policy)
-  : mSharingPolicy(policy)
+  : OvPipeHolder(policy)
 {
   setUpCommands(getColorClearState(), getDepthClearState(), getStencilClearState(), OvGraphicsView::getClearOrder(),
                 OvGraphicsView::getSynchronizationOrder(), getViewSafe());
@@ -34,17 +31,17 @@ OvGraphicsPipeView::OvGraphicsPipeView(OvPipeSharingPolicy policy)
 
 OvGraphicsPipeView::~OvGraphicsPipeView()
 {
-  // A pipe keeps the post-canvas command until its next flush: it must not outlive it.
-  removeOwnCommands(mGraphicsPipe);
-  mObserverPipelines.follow(nullptr);
-  // A view deleted while still attached gives its pipe back here, whatever the policy.
-  releasePipe(mGraphicsPipe);
-  mGraphicsPipe = nullptr;
+  editObserverPipelines().follow(nullptr);
+  // A view deleted while still attached gives its pipe back here, whatever the policy; the
+  // pipe keeps none of the view's commands (it keeps the post-canvas one until its next
+  // flush otherwise).
+  releaseAcquiredPipe(editGraphicsPipe());
+  setCurrentPipe(nullptr);
 }
 
 OvGraphicsView* OvGraphicsPipeView::clone() const
 {
-  OvGraphicsPipeView* copy = create(mSharingPolicy);
+  OvGraphicsPipeView* copy = create(getGraphicsPipeSharingPolicy());
   *copy = *this;
   return copy;
 }
@@ -91,71 +88,46 @@ void OvGraphicsPipeView::setScissorAreaActivation(bool on)
 
 void OvGraphicsPipeView::setGraphicsPipe(OvGraphicsPipe* pipe)
 {
-  if (mSharingPolicy != eExternalPipe || pipe == mGraphicsPipe)
-    return;
-  removeOwnCommands(mGraphicsPipe);
-  mObserverPipelines.follow(pipe);
-  releasePipe(mGraphicsPipe);
-  mGraphicsPipe = pipe;
-  if (mGraphicsPipe != nullptr) {
-    mGraphicsPipe->addReference(); // boundary: the pipe manager gives this reference back
-    mGraphicsPipe->editContext().setGraphicsPipeView(this);
-  }
-}
-
-bool OvGraphicsPipeView::insertObserverPipeline(OvObserverPipeline* observer, OvObserverInsertion insertion)
-{
-  return mObserverPipelines.insert(observer, insertion);
-}
-
-bool OvGraphicsPipeView::removeObserverPipeline(OvObserverPipeline* observer, bool destroy)
-{
-  return mObserverPipelines.remove(observer, destroy);
+  if (holdExternalPipe(pipe) && pipe != nullptr)
+    pipe->editContext().setGraphicsPipeView(this);
 }
 
 void OvGraphicsPipeView::attachCanvas(OvCanvas* canvas)
 {
   OvGraphicsView::attachCanvas(canvas);
-  if (canvas == nullptr || mSharingPolicy == eExternalPipe || OvGraphicsPipeManager::get() == nullptr)
+  if (canvas == nullptr || getGraphicsPipeSharingPolicy() == eExternalPipe)
     return;
-  OvGraphicsPipe* pipe = nullptr;
-  if (mSharingPolicy == eSharedPipe)
-    for (OvGraphicsView* other : canvas->getGraphicsViews()) {
-      auto* pipeView = dynamic_cast<OvGraphicsPipeView*>(other);
-      if (pipeView != nullptr && pipeView != this && pipeView->mSharingPolicy == eSharedPipe &&
-          pipeView->mGraphicsPipe != nullptr) {
-        pipe = pipeView->mGraphicsPipe;
+  // Under the shared policy, the pipe of the first other view on the canvas that shares.
+  OvGraphicsPipe* shared = nullptr;
+  if (getGraphicsPipeSharingPolicy() == eSharedPipe)
+    for (OvGraphicsView* other : canvas->getGraphicsViews())
+      if (other != this && (shared = sharedPipeOf(dynamic_cast<OvGraphicsPipeView*>(other))) != nullptr)
         break;
-      }
-    }
-  if (pipe == nullptr)
-    pipe = OvGraphicsPipeManager::get()->createGraphicsPipe(canvas->getGraphicsDevice());
+  OvGraphicsPipe* pipe = acquirePipe(*canvas, shared);
   if (pipe == nullptr)
     return;
-  pipe->addReference(); // boundary: the pipe manager gives this reference back
-  mGraphicsPipe = pipe;
-  mGraphicsPipe->editContext().setGraphicsPipeView(this);
-  mObserverPipelines.follow(mGraphicsPipe);
+  setCurrentPipe(pipe);
+  pipe->editContext().setGraphicsPipeView(this);
+  editObserverPipelines().follow(pipe);
 }
 
 void OvGraphicsPipeView::detachCanvas()
 {
   OvGraphicsView::detachCanvas();
-  if (mGraphicsPipe != nullptr) {
-    if (mGraphicsPipe->getContext().getGraphicsPipeView() == this)
-      mGraphicsPipe->editContext().setGraphicsPipeView(nullptr);
-    removeOwnCommands(mGraphicsPipe);
+  if (OvGraphicsPipe* pipe = editGraphicsPipe()) {
+    if (pipe->getContext().getGraphicsPipeView() == this)
+      pipe->editContext().setGraphicsPipeView(nullptr);
     // A shared pipe outlives the view's use of it: the observers must not stay in its chain.
-    mObserverPipelines.follow(nullptr);
-    releasePipe(mGraphicsPipe);
+    editObserverPipelines().follow(nullptr);
+    releaseAcquiredPipe(pipe);
   }
-  mGraphicsPipe = nullptr;
+  setCurrentPipe(nullptr);
 }
 
 void OvGraphicsPipeView::preRender()
 {
   OvCanvas* canvas = editCanvas();
-  if (mGraphicsPipe == nullptr || canvas == nullptr)
+  if (editGraphicsPipe() == nullptr || canvas == nullptr)
     return;
   const OvView* view = getViewSafe();
   if (canvas->getStereoMode() != OvCanvas::eStereoOff) {
@@ -163,13 +135,13 @@ void OvGraphicsPipeView::preRender()
     view = editStereoView();
   }
   setPrologueView(view);
-  mObserverPipelines.setCurrentStep(1);
+  editObserverPipelines().setCurrentStep(1);
   mPreDeviceCommand->setFrameBuffer(canvas->getOutputFrameBuffer());
-  mGraphicsPipe->editContext().setGraphicsPipeView(this);
+  editGraphicsPipe()->editContext().setGraphicsPipeView(this);
 
-  OvGraphicsPipe& pipe = *mGraphicsPipe;
+  OvGraphicsPipe& pipe = *editGraphicsPipe();
   pushPrologue(pipe);
-  mObserverPipelines.setCurrentStep(2);
+  editObserverPipelines().setCurrentStep(2);
   pipe.flush();
 }
 
@@ -177,14 +149,14 @@ void OvGraphicsPipeView::postRender()
 {
   if (OvResourceManager::get() != nullptr)
     OvResourceManager::get()->flushAllCacheSorter();
-  if (mGraphicsPipe == nullptr)
+  if (editGraphicsPipe() == nullptr)
     return;
-  mObserverPipelines.setCurrentStep(3);
-  OvGraphicsPipe& pipe = *mGraphicsPipe;
+  editObserverPipelines().setCurrentStep(3);
+  OvGraphicsPipe& pipe = *editGraphicsPipe();
   pushPostCommands(pipe);
   pipe.flush();
   pipe.push(mPostCanvasCommand);
-  mObserverPipelines.setCurrentStep(4);
+  editObserverPipelines().setCurrentStep(4);
 }
 
 OV_CLASS_DEFINITION(OvGraphicsPipeView, "OvGraphicsPipeView", OvGraphicsView, 0)

@@ -52,6 +52,7 @@
 #include "SceneGraphPackage/OvVideo.h"
 #include "SceneGraphPackage/OvWAVCodec.h"
 #include "SceneGraphPackage/OvSceneView.h"
+#include "SceneGraphPackage/OvSwitchDecorator.h"
 #include "SceneGraphPackage/OvTransformNode.h"
 #include "ScenePassPackage/OvCameraNode.h"
 #include "SceneGraphPackage/OvCacheGroupLoaderItem.h"
@@ -310,6 +311,7 @@ const OvStartupTable::OvStep cSceneSteps[] = {
     {OV_CLASS_STEP(OvPassExtension), -1},
     {OV_CLASS_STEP(OvPropertyExtension), -1},
     {OV_CLASS_STEP(OvPassDecorator), -1},
+    {OV_CLASS_STEP(OvSwitchDecorator), -1},
     {OV_CLASS_STEP(OvNodeLinkDecorator), -1},
     {OV_CLASS_STEP(OvAnimationDecorator), -1},
     {OV_CLASS_STEP(OvAttributeDecorator), -1},

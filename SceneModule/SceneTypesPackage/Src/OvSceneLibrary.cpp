@@ -38,6 +38,7 @@
 #include "SceneGraphPackage/OvNode.h"
 #include "SceneGraphPackage/OvNodeDecorator.h"
 #include "SceneGraphPackage/OvNodeExtension.h"
+#include "SceneGraphPackage/OvNodeInfoDecorator.h"
 #include "SceneGraphPackage/OvPassDecorator.h"
 #include "SceneGraphPackage/OvPassExtension.h"
 #include "SceneGraphPackage/OvSceneEngine.h"
@@ -312,6 +313,7 @@ const OvStartupTable::OvStep cSceneSteps[] = {
     {OV_CLASS_STEP(OvPropertyExtension), -1},
     {OV_CLASS_STEP(OvPassDecorator), -1},
     {OV_CLASS_STEP(OvSwitchDecorator), -1},
+    {OV_CLASS_STEP(OvNodeInfoDecorator), -1},
     {OV_CLASS_STEP(OvNodeLinkDecorator), -1},
     {OV_CLASS_STEP(OvAnimationDecorator), -1},
     {OV_CLASS_STEP(OvAttributeDecorator), -1},

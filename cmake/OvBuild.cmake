@@ -50,6 +50,7 @@ set(OV_UNITY_EXCLUDED_SOURCES
   # On their own for build time only: outside the batches, they leave the batches of the
   # library's other sources (and the compiler cache's entries for them) as they were.
   SceneModule/SceneGraphPackage/Src/OvNodeInfoDecorator.cpp
+  SceneModule/SceneGraphPackage/Src/OvOpacityShapeModifier.cpp
   SceneModule/SceneGraphPackage/Src/OvSwitchDecorator.cpp
   ApplicationModule/LuaPackage/Src/OvLuaValueTypes.cpp
   ApplicationModule/PropertyEditors/Src/OvQAttributeItemDelegate.cpp

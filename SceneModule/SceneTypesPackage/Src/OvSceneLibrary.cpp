@@ -39,6 +39,7 @@
 #include "SceneGraphPackage/OvNodeDecorator.h"
 #include "SceneGraphPackage/OvNodeExtension.h"
 #include "SceneGraphPackage/OvNodeInfoDecorator.h"
+#include "SceneGraphPackage/OvOpacityShapeModifier.h"
 #include "SceneGraphPackage/OvPassDecorator.h"
 #include "SceneGraphPackage/OvPassExtension.h"
 #include "SceneGraphPackage/OvSceneEngine.h"
@@ -287,6 +288,7 @@ const OvStartupTable::OvStep cSceneSteps[] = {
     {OV_CLASS_STEP(OvFixedSizeModifier)},
     {OV_CLASS_STEP(OvBoxLODModifier)},
     {OV_CLASS_STEP(OvEBFCModifier)},
+    {OV_CLASS_STEP(OvOpacityShapeModifier)},
     {OV_CLASS_STEP(OvShapeNode)},
     {OV_CLASS_STEP(OvSkinningNode)},
     {OV_CLASS_STEP(OvShapeDeformationController)},

@@ -529,4 +529,32 @@ TEST_F(OvNodeInfoDecoratorFrameTest, TheOutlineIsWhiteAndARefusedPassLabelHidesI
   EXPECT_EQ(mReports.take(), std::vector<std::string>());
 }
 
+TEST_F(OvNodeInfoDecoratorFrameTest, ANewDecoratorShowsTheBoundAloneAndTheAxesOnceAsked)
+{
+  ASSERT_NO_FATAL_FAILURE(showCameraPass());
+  const struct
+  {
+    const char* name;
+    bool box;
+    bool frame;
+  } cases[] = {{"new: the bound alone", true, false}, {"the axes alone", false, true}, {"both", true, true}};
+  std::vector<int> whites;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mDecorator->setAxisAlignedBoundVisible(c.box);
+    mDecorator->setLocalFrameVisible(c.frame);
+    mCanvas->render();
+    mCanvas->render();
+    int white = 0, other = 0;
+    countPixels(white, other);
+    EXPECT_GT(white, 0);
+    whites.push_back(white);
+  }
+  EXPECT_TRUE(OvNodeInfoDecorator::cast(mLeaf->editTopDecorator()) == mDecorator);
+  // The axes add pixels of their own to the box's.
+  EXPECT_GT(whites[2], whites[0]);
+  EXPECT_GT(whites[2], whites[1]);
+  EXPECT_EQ(mReports.take(), std::vector<std::string>());
+}
+
 } // namespace OvNodeInfoDecoratorTestCases

@@ -1,3 +1,8 @@
+# The switch decorator keeps its presets in Boost's dynamic_bitset (header only, libboost-dev);
+# its header is public.
+find_package(Boost 1.74 REQUIRED)
+target_link_libraries(OvScene PUBLIC Boost::headers)
+
 # The scene graph benchmarks measure against OpenSceneGraph's own group bounds and cull traversal
 # (libopenscenegraph-dev); only the benchmark program links it.
 function(ov_scene_graph_benchmarks_link_osg)

@@ -39,10 +39,14 @@ public:
   static void initializeGraphicsUtilities();
   static void finalizeGraphicsUtilities();
 
-  // The scene graph classes: decorators and their registry, the visitors' method tables, the
-  // group node, the node, the node interface and node extensions. Called by initialize after
-  // the graphics utilities; finalize stops them before the graphics utilities, decorators
-  // before the visitors whose tables they leave. Repeated calls do nothing.
+  // The scene graph classes of the scene, passes, lights, shadows and decals, the node
+  // decorator's registry first and the visitors' method tables next; then the defaults that
+  // stay after the stop (the field type "OvDepthMapSizeField", the intervisibility compose
+  // programs, the default level-of-detail switcher), the editors' hiding of the node
+  // interface's "Reference" attribute and the resource-visitor callbacks. Called by
+  // initialize after the graphics utilities; finalize removes the callbacks, then stops the
+  // classes in an order of their own that ends with the decorator and the visitors. Repeated
+  // calls do nothing.
   static void initializeScene();
   static void finalizeScene();
 
@@ -56,6 +60,11 @@ public:
 
   static void initializeSound();
   static void finalizeSound();
+
+  // The collision manager, then its decorator's class; the stop runs in reverse. Called by
+  // initialize last, and stopped first. Repeated calls do nothing.
+  static void initializeCollision();
+  static void finalizeCollision();
 
   // True between initialize and finalize.
   static bool isInitialized();

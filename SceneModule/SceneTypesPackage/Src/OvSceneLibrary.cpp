@@ -38,6 +38,8 @@
 #include "SceneGraphPackage/OvNode.h"
 #include "SceneGraphPackage/OvNodeDecorator.h"
 #include "SceneGraphPackage/OvNodeExtension.h"
+#include "SceneGraphPackage/OvNodeInfoDecorator.h"
+#include "SceneGraphPackage/OvOpacityShapeModifier.h"
 #include "SceneGraphPackage/OvPassDecorator.h"
 #include "SceneGraphPackage/OvPassExtension.h"
 #include "SceneGraphPackage/OvSceneEngine.h"
@@ -52,6 +54,7 @@
 #include "SceneGraphPackage/OvVideo.h"
 #include "SceneGraphPackage/OvWAVCodec.h"
 #include "SceneGraphPackage/OvSceneView.h"
+#include "SceneGraphPackage/OvSwitchDecorator.h"
 #include "SceneGraphPackage/OvTransformNode.h"
 #include "ScenePassPackage/OvCameraNode.h"
 #include "SceneGraphPackage/OvCacheGroupLoaderItem.h"
@@ -120,6 +123,8 @@
 #include "ViewPackage/OvSorter.h"
 #include "ViewPackage/OvSortingUnit.h"
 
+#include "ObjectPackage/OvAttributeInterface.h"
+#include "ObjectPackage/OvType.h"
 #include "PlatformLayer/OvLibraryEntry.h"
 #include "SystemPackage/OvFoundationLibrary.h"
 #include "SystemPackage/OvModuleManager.h"
@@ -138,6 +143,32 @@ void registerIntervisibilityComposePrograms()
 {
   OvGraphics::Detail::registerShaderLibrarySource("OvIntervisibilityCompositer_vp.glsl");
   OvGraphics::Detail::registerShaderLibrarySource("OvIntervisibilityCompositer_fp.glsl");
+}
+
+// The attribute editors of the application do not show a node's "Reference" (when the node
+// interface reflects one).
+void hideReferenceAttribute()
+{
+  if (OvFoundation::OvAttributeInterface* reference = OvNodeInterface::getType().editAttribute("Reference"))
+    reference->setMetaData("display=false");
+}
+
+// The square depth-map sizes of shadow passes and intervisibility nodes by name, for reflected
+// attributes, scripts and streams. The field type stays registered after the stop, as the
+// graphics enumerations do; a second start keeps the first one.
+const char* cDepthMapSizeNames[OvShadowPass::eNbDepthMapSizes] = {"256x256",   "512x512",   "1024x1024",
+                                                                  "2048x2048", "4096x4096", "UserSize"};
+
+void registerDepthMapSizeField()
+{
+  if (OvFoundation::OvFieldManager::msInstance == nullptr)
+    return;
+  OvFoundation::OvFieldManager& fields = OvFoundation::OvFieldManager::get();
+  if (fields.getHolderPtrTableFromIdentifier("OvDepthMapSizeField") == nullptr &&
+      fields.getIdentifier(typeid(OvShadowPass::OvDepthMapSize)) ==
+          OvFoundation::OvFieldManager::cNonSerializableIdentifier)
+    fields.addEnumerationType<OvShadowPass::OvDepthMapSize>("OvDepthMapSizeField", OvShadowPass::eNbDepthMapSizes,
+                                                            cDepthMapSizeNames);
 }
 
 void registerShapeNodeResources()
@@ -174,30 +205,26 @@ OvStartupTable& collisionTable()
   return table;
 }
 
-void initializeCollision()
-{
-  collisionTable().start();
-}
-
-void finalizeCollision()
-{
-  collisionTable().stop();
-}
-
-// The sub-libraries in their fixed order as they are built: the graphics library first, then
-// the graphics pipe, utilities, scene, image codecs (the graphics start registers none of
-// them), font loader, atmosphere and sound. The camera classes start with the graphics library, whose
+// The twelve sub-libraries in their fixed order: the graphics library, the graphics pipe,
+// the graphics utilities, the scene, the trees, the image codecs (the graphics start registers
+// none of them), the font loader, the visual statistics, the atmosphere, the sound, the
+// particles and the collision. The camera classes start with the graphics library, whose
 // devices hold them. The stop runs in reverse, the graphics library last.
 const OvStartupTable::OvStep cSceneLibrarySteps[] = {
     {"OvGraphics", &OvGraphics::initializeLibrary, &OvGraphics::finalizeLibrary},
     {"GraphicsPipe", &OvSceneLibrary::initializeGraphicsPipe, &OvSceneLibrary::finalizeGraphicsPipe},
     {"GraphicsUtilities", &OvSceneLibrary::initializeGraphicsUtilities, &OvSceneLibrary::finalizeGraphicsUtilities},
     {"Scene", &OvSceneLibrary::initializeScene, &OvSceneLibrary::finalizeScene},
+    // TREES: the vegetation sub-library's pair (OvSceneLibrary::initializeTrees and
+    // finalizeTrees) belongs here, between the scene and the image codecs.
     {OV_CLASS_STEP(OvCodecs::OvImageCodecs)},
     {"OvFontLibrary", &OvGraphics::OvFontLibrary::initialize, &OvGraphics::OvFontLibrary::finalize},
+    {OV_CLASS_STEP(OvVisualStatsManager)},
     {"Fx", &OvSceneLibrary::initializeFx, &OvSceneLibrary::finalizeFx},
     {"Sound", &OvSceneLibrary::initializeSound, &OvSceneLibrary::finalizeSound},
-    {"Collision", &initializeCollision, &finalizeCollision},
+    // PARTICLES: the particle sub-library's pair (OvSceneLibrary::initializeParticles and
+    // finalizeParticles) belongs here, between the sound and the collision.
+    {"Collision", &OvSceneLibrary::initializeCollision, &OvSceneLibrary::finalizeCollision},
 };
 
 // The effect units, by ascending priority: the sorter flushes stars, sky, sun, clouds and
@@ -235,7 +262,6 @@ const OvStartupTable::OvStep cFxSteps[] = {
     {OV_CLASS_STEP(OvFxFogNode)},
     {OV_CLASS_STEP(OvFxStarsNode)},
     {OV_CLASS_STEP(OvFxCloudsLayerNode)},
-    {OV_CLASS_STEP(OvPlanter)},
     {OV_CLASS_STEP(OvCloudGenerator)},
 };
 
@@ -266,86 +292,98 @@ const OvStartupTable::OvStep cGraphicsPipeSteps[] = {
     {OV_CLASS_STEP(OvGraphics::OvScreenPass), 20},
 };
 
-// The stop takes the intervisibility, decal and level-of-detail classes first, then the
-// decorators and extensions, the passes and the node classes, and the node decorator and the
-// visitors, whose tables the decorators leave, last in their start order.
+// The scene classes in their start order, then the defaults the scene installs: the hidden
+// "Reference" attribute, the depth-map size field type, the intervisibility compose programs,
+// the resource-visitor callbacks and the default level-of-detail switcher. The node decorator,
+// whose registry the decorators enter, starts first, and the visitors, whose method tables the
+// node classes fill, next. A class's parent type is registered by the class itself when the
+// parent starts later. The stop phase of each row is its place in the stop order: the
+// callbacks go first (after the rows that leave their defaults in place), then the classes in an order of their own that ends with the decorator
+// and the visitors; the field types, programs and default switcher stay.
 const OvStartupTable::OvStep cSceneSteps[] = {
-    {OV_CLASS_STEP(OvNodeDecorator), 2},
-    {OV_CLASS_STEP(OvGraphicsObjectFinderVisitor), 3},
-    {OV_CLASS_STEP(OvLocalBoundEvaluateVisitor), 4},
-    {OV_CLASS_STEP(OvRayIntersectVisitor), 5},
-    {OV_CLASS_STEP(OvFrustumIntersectVisitor), 6},
-    {OV_CLASS_STEP(OvGroupNode)},
-    {OV_CLASS_STEP(OvNode), 1},
-    {OV_CLASS_STEP(OvNodeInterface), 2},
-    {OV_CLASS_STEP(OvNodeExtension)},
-    {OV_CLASS_STEP(OvShapeModifier)},
-    {OV_CLASS_STEP(OvBillboardModifier)},
-    {OV_CLASS_STEP(OvDepthOffsetModifier)},
-    {OV_CLASS_STEP(OvFixedSizeModifier)},
-    {OV_CLASS_STEP(OvBoxLODModifier)},
-    {OV_CLASS_STEP(OvEBFCModifier)},
-    {OV_CLASS_STEP(OvShapeNode)},
-    {OV_CLASS_STEP(OvSkinningNode)},
-    {OV_CLASS_STEP(OvShapeDeformationController)},
-    {OV_CLASS_STEP(OvSceneNode)},
-    {OV_CLASS_STEP(OvSceneEngine)},
-    {OV_CLASS_STEP(OvScenePass)},
-    {OV_CLASS_STEP(OvFxContext)},
-    {OV_CLASS_STEP(OvCameraNode)},
-    {OV_CLASS_STEP(OvSceneView)},
-    {OV_CLASS_STEP(OvRasterizerView)},
-    {OV_CLASS_STEP(OvVisualStatsManager)},
-    {OV_CLASS_STEP(OvCameraPass)},
-    {OV_CLASS_STEP(OvShadowPass), -1},
-    {OV_CLASS_STEP(OvShadowObserverPass), -1},
-    {OV_CLASS_STEP(OvSplitShadowPass), -1},
-    {OV_CLASS_STEP(OvSSAOPass)},
-    {OV_CLASS_STEP(OvMotionBlurPass)},
-    {OV_CLASS_STEP(OvInfluenceNode), -1},
-    {OV_CLASS_STEP(OvLightNode), -1},
-    {OV_CLASS_STEP(OvShadowLightNode), -1},
-    {OV_CLASS_STEP(OvSunLightNode), -1},
-    {OV_CLASS_STEP(OvShadowCasterDecorator), -1},
-    {OV_CLASS_STEP(OvPassExtension), -1},
-    {OV_CLASS_STEP(OvPropertyExtension), -1},
-    {OV_CLASS_STEP(OvPassDecorator), -1},
-    {OV_CLASS_STEP(OvNodeLinkDecorator), -1},
-    {OV_CLASS_STEP(OvAnimationDecorator), -1},
-    {OV_CLASS_STEP(OvAttributeDecorator), -1},
-    {OV_CLASS_STEP(OvClipDecorator), -1},
-    {OV_CLASS_STEP(OvControllerDecorator), -1},
-    {OV_CLASS_STEP(OvTextDecorator), -1},
-    {OV_CLASS_STEP(OvResourceVisitor), -1},
-    {OV_CLASS_STEP(OvTransformNode), -2},
-    {OV_CLASS_STEP(OvVoidGroupNode), -2},
-    {OV_CLASS_STEP(OvIntersectedNode), -2},
-    {OV_CLASS_STEP(OvGUIDExtension), -2},
-    {OV_CLASS_STEP(OvCacheGroupLoaderItem), -4},
-    {OV_CLASS_STEP(OvCacheGroupNode), -4},
-    {OV_CLASS_STEP(OvLODSwitcherInterface), -3},
-    {OV_CLASS_STEP(OvLODSwitcher), -3},
-    {OV_CLASS_STEP(OvLODTileSwitcher), -3},
-    {OV_CLASS_STEP(OvLODGroupDecorator), -2},
-    {OV_CLASS_STEP(OvLODDecorator), -4},
-    {"DefaultLODSwitcher", &OvSceneLibrary::installDefaultLODSwitcher, nullptr},
-    {OV_CLASS_STEP(OvDOFNode), -8},
-    {OV_CLASS_STEP(OvProjectorLightNode), -7},
+    {OV_CLASS_STEP(OvNodeDecorator), 71},
+    {OV_CLASS_STEP(OvGraphicsObjectFinderVisitor), 73},
+    {OV_CLASS_STEP(OvLocalBoundEvaluateVisitor), 74},
+    {OV_CLASS_STEP(OvRayIntersectVisitor), 75},
+    {OV_CLASS_STEP(OvFrustumIntersectVisitor), 76},
+    {OV_CLASS_STEP(OvResourceVisitor), 72},
+    {OV_CLASS_STEP(OvBoxLODModifier), 13},
+    {OV_CLASS_STEP(OvFxContext), 36},
+    {OV_CLASS_STEP(OvEBFCModifier), 15},
+    {OV_CLASS_STEP(OvVoidGroupNode), 16},
+    {OV_CLASS_STEP(OvSwitchDecorator), 53},
+    {OV_CLASS_STEP(OvOpacityShapeModifier), 17},
+    {OV_CLASS_STEP(OvSkinningNode), 21},
+    {OV_CLASS_STEP(OvShadowLightNode), 19},
+    {OV_CLASS_STEP(OvShadowCasterDecorator), 20},
+    {OV_CLASS_STEP(OvTextDecorator), 64},
+    {OV_CLASS_STEP(OvDOFNode), 22},
+    {OV_CLASS_STEP(OvShapeDeformationController), 26},
+    {OV_CLASS_STEP(OvShadowObserverPass), 8},
+    {OV_CLASS_STEP(OvShadowPass), 9},
+    {OV_CLASS_STEP(OvSplitShadowPass), 12},
+    {OV_CLASS_STEP(OvSSAOPass), 11},
+    {OV_CLASS_STEP(OvMotionBlurPass), 10},
+    {OV_CLASS_STEP(OvAttributeDecorator), 14},
+    {OV_CLASS_STEP(OvDecalParameters), 33},
+    {OV_CLASS_STEP(OvDecal), 32},
+    {OV_CLASS_STEP(OvFlatDecal), 30},
+    {OV_CLASS_STEP(OvVolumeDecal), 31},
+    {OV_CLASS_STEP(OvDecalTracer), 29},
+    {OV_CLASS_STEP(OvFlatDecalTracer), 28},
+    {OV_CLASS_STEP(OvDecalManager), 27},
+    {OV_CLASS_STEP(OvIntervisibilityNode), 6},
+    {OV_CLASS_STEP(OvDepthIntervisibilityPass), 5},
+    {OV_CLASS_STEP(OvComposeIntervisibilityPass), 4},
+    {OV_CLASS_STEP(OvProjectorNode), 3},
+    {OV_CLASS_STEP(OvPlanter), 2},
+    {OV_CLASS_STEP(OvClipDecorator), 24},
+    {OV_CLASS_STEP(OvNodeLinkDecorator), 25},
+    {OV_CLASS_STEP(OvDepthOffsetModifier), 35},
+    {OV_CLASS_STEP(OvNodeInfoDecorator), 18},
+    {OV_CLASS_STEP(OvProjectorLightNode), 23},
+    {OV_CLASS_STEP(OvBillboardModifier), 46},
+    {OV_CLASS_STEP(OvCameraNode), 48},
+    {OV_CLASS_STEP(OvAnimationDecorator), 49},
+    {OV_CLASS_STEP(OvGroupNode), 52},
+    {OV_CLASS_STEP(OvCacheGroupLoaderItem), 50},
+    {OV_CLASS_STEP(OvCacheGroupNode), 51},
+    {OV_CLASS_STEP(OvInfluenceNode), 47},
+    {OV_CLASS_STEP(OvLightNode), 55},
+    {OV_CLASS_STEP(OvSunLightNode), 54},
+    {OV_CLASS_STEP(OvLODSwitcherInterface), 58},
+    {OV_CLASS_STEP(OvLODSwitcher), 57},
+    {OV_CLASS_STEP(OvLODTileSwitcher), 56},
+    {OV_CLASS_STEP(OvLODGroupDecorator), 59},
+    {OV_CLASS_STEP(OvNode), 60},
+    {OV_CLASS_STEP(OvNodeInterface), 61},
+    {OV_CLASS_STEP(OvSceneNode), 62},
+    {OV_CLASS_STEP(OvShapeNode), 63},
+    {OV_CLASS_STEP(OvTransformNode), 65},
+    {OV_CLASS_STEP(OvIntersectedNode), 66},
+    {OV_CLASS_STEP(OvLODDecorator), 45},
+    {OV_CLASS_STEP(OvPassDecorator), 44},
+    {OV_CLASS_STEP(OvNodeExtension), 43},
+    {OV_CLASS_STEP(OvPassExtension), 42},
+    {OV_CLASS_STEP(OvGUIDExtension), 41},
+    {OV_CLASS_STEP(OvPropertyExtension), 40},
+    {OV_CLASS_STEP(OvScenePass), 39},
+    {OV_CLASS_STEP(OvCameraPass), 38},
+    {OV_CLASS_STEP(OvSceneManager), 67},
+    {OV_CLASS_STEP(OvSceneUpdater), 68},
+    {OV_CLASS_STEP(OvShapeModifier), 37},
+    {OV_CLASS_STEP(OvFixedSizeModifier), 34},
+    {OV_CLASS_STEP(OvSceneEngine), 69},
+    {OV_CLASS_STEP(OvSceneView), 70},
+    {OV_CLASS_STEP(OvRasterizerView), 70},
+    {OV_CLASS_STEP(OvControllerDecorator), 7},
+    {"ReferenceNotShown", &hideReferenceAttribute, nullptr, -1},
+    {"DepthMapSizeField", &registerDepthMapSizeField, nullptr, -1},
     // The intervisibility compose programs, which the observers give their compose passes.
-    {"IntervisibilityComposePrograms", &registerIntervisibilityComposePrograms, nullptr},
-    {OV_CLASS_STEP(OvIntervisibilityNode), -8},
-    {OV_CLASS_STEP(OvDepthIntervisibilityPass), -8},
-    {OV_CLASS_STEP(OvComposeIntervisibilityPass), -8},
-    {OV_CLASS_STEP(OvProjectorNode), -8},
-    {OV_CLASS_STEP(OvDecalParameters), -5},
-    {OV_CLASS_STEP(OvDecal), -5},
-    {OV_CLASS_STEP(OvFlatDecal), -6},
-    {OV_CLASS_STEP(OvVolumeDecal), -5},
-    {OV_CLASS_STEP(OvDecalTracer), -6},
-    {OV_CLASS_STEP(OvFlatDecalTracer), -6},
-    {OV_CLASS_STEP(OvDecalManager), -6},
-    {"ShapeNodeResources", &registerShapeNodeResources, &unregisterShapeNodeResources, -1},
-    {"CacheGroupNodeResources", &registerCacheGroupNodeResources, &unregisterCacheGroupNodeResources, -4},
+    {"IntervisibilityComposePrograms", &registerIntervisibilityComposePrograms, nullptr, -1},
+    {"ShapeNodeResources", &registerShapeNodeResources, &unregisterShapeNodeResources, 0},
+    {"CacheGroupNodeResources", &registerCacheGroupNodeResources, &unregisterCacheGroupNodeResources, 1},
+    {"DefaultLODSwitcher", &OvSceneLibrary::installDefaultLODSwitcher, nullptr, -1},
 };
 
 // The stop runs in the same order as the start.
@@ -466,6 +504,16 @@ void OvSceneLibrary::initializeFx()
 void OvSceneLibrary::finalizeFx()
 {
   fxTable().stop();
+}
+
+void OvSceneLibrary::initializeCollision()
+{
+  collisionTable().start();
+}
+
+void OvSceneLibrary::finalizeCollision()
+{
+  collisionTable().stop();
 }
 
 void OvSceneLibrary::initializeSound()

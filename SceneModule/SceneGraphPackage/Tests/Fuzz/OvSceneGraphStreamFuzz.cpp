@@ -22,7 +22,8 @@
 #include <vector>
 
 // Loads the input as an object file holding nodes, groups, decorators (level-of-detail groups
-// with their switchers among them), cache group references, node extensions and
+// with their switchers, switches with their presets and node information decorators among
+// them), shape modifiers (the opacity modifier among them), cache group references, node extensions and
 // the scene's leaves (shape, skinning, camera, light, shadow light and sound nodes, text and
 // shadow-caster and collision decorators, shape deformation controllers, flat decals and decal managers; K3 text when it opens with '<', K3
 // binary otherwise), then destroys

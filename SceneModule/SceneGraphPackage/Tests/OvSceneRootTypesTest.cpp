@@ -173,11 +173,14 @@ TEST(OvSceneRootTypesBehaviourTest, SceneNodePassesAreReadAndEditedButNotReplace
   EXPECT_EQ(scene->editPass(7), nullptr);
 
   // The updater is the scene manager's own, by address.
-  const OvFoundation::OvMethod* editUpdater = type.getMethod("editSceneUpdater");
-  ASSERT_NE(editUpdater, nullptr);
-  OvField updater;
-  ASSERT_TRUE(editUpdater->invoke(scene, updater, {}));
-  EXPECT_EQ(updater.toOvObject(), &scene->editSceneUpdater());
+  for (const char* name : {"getSceneUpdater", "editSceneUpdater"}) {
+    SCOPED_TRACE(name);
+    const OvFoundation::OvMethod* method = type.getMethod(name);
+    ASSERT_NE(method, nullptr);
+    OvField updater;
+    ASSERT_TRUE(method->invoke(scene, updater, {}));
+    EXPECT_EQ(updater.toOvObject(), &scene->editSceneUpdater());
+  }
   scene->destroy();
 }
 

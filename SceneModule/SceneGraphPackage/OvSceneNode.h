@@ -49,8 +49,12 @@ public:
   OvGraphics::OvBaseGraphicsPass* removePass(OvGraphics::OvBaseGraphicsPass* pass, bool release);
   void removeAllPasses();
   unsigned getNbPasses() const { return unsigned(mPasses.size()); }
-  const OvGraphics::OvBaseGraphicsPass* getPass(unsigned index) const { return mPasses[index]; }
-  OvGraphics::OvBaseGraphicsPass* editPass(unsigned index) { return mPasses[index]; }
+  // Null for an index past the passes (scripts and editors pass any index).
+  const OvGraphics::OvBaseGraphicsPass* getPass(unsigned index) const
+  {
+    return index < mPasses.size() ? mPasses[index] : nullptr;
+  }
+  OvGraphics::OvBaseGraphicsPass* editPass(unsigned index) { return index < mPasses.size() ? mPasses[index] : nullptr; }
   const std::vector<OvGraphics::OvBaseGraphicsPass*>& getAllPasses() const { return mPasses; }
   std::vector<OvGraphics::OvBaseGraphicsPass*>& editAllPasses() { return mPasses; }
 

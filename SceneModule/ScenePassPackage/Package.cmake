@@ -1,11 +1,11 @@
 # The shape node benchmark draws the same geometries through OpenSceneGraph's osgUtil::SceneView
-# (libopenscenegraph-dev), the shadow benchmark through osgShadow::ShadowMap; only the benchmark
-# program links it.
+# (libopenscenegraph-dev), the shadow benchmark through osgShadow::ShadowMap, the name benchmark
+# sets names through osgDB::ClassInterface; only the benchmark program links it.
 function(ov_scene_pass_benchmarks_link_osg)
   if(TARGET OvScene_ScenePassPackage_Benchmarks)
     find_package(PkgConfig REQUIRED)
     pkg_check_modules(OV_PASS_OPENSCENEGRAPH REQUIRED IMPORTED_TARGET openscenegraph-osg openscenegraph-osgUtil
-                      openscenegraph-osgShadow openscenegraph-osgViewer)
+                      openscenegraph-osgShadow openscenegraph-osgViewer openscenegraph-osgDB)
     target_link_libraries(OvScene_ScenePassPackage_Benchmarks PRIVATE PkgConfig::OV_PASS_OPENSCENEGRAPH)
   endif()
 endfunction()

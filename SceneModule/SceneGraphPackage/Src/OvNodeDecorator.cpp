@@ -599,9 +599,10 @@ OV_CLASS_TYPE_DEFINITION(OvNodeDecorator, "OvNodeDecorator", OvNodeInterface, 0)
   // Abstract: decorators are made by their own classes.
   const OvNodeInterface* (OvNodeDecorator::*getReferenceMethod)() const = &OvNodeDecorator::getReference;
   OvNodeInterface* (OvNodeDecorator::*editReferenceMethod)() = &OvNodeDecorator::editReference;
-  block.method("getReference", getReferenceMethod);
+  const OvFoundation::OvMethod* getReference = block.method("getReference", getReferenceMethod);
   const OvFoundation::OvMethod* editReference = block.method("editReference", editReferenceMethod);
-  block.attribute("Reference", editReference, nullptr);
+  // Read and edited in place, never replaced: no setter.
+  block.attribute("Reference", getReference, nullptr, editReference);
 }
 
 void OvNodeDecorator::initializeClass()

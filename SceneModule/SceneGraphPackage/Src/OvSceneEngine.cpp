@@ -76,7 +76,21 @@ void OvSceneUpdater::resume()
 
 OV_CLASS_DEFINITION(OvSceneUpdater, "OvSceneUpdater", OvFoundation::OvObject, 0)
 {
+  typedef OvSceneUpdater C;
   block.setFactory();
+  block.constructor<>();
+  block.method("getScene", &C::getScene);
+  block.method("editScene", &C::editScene);
+  // The time source's member, called on that part of the updater (virtual: the override runs).
+  block.method("getTime", static_cast<double (C::*)() const>(&OvFoundation::OvTimeSource::getTime));
+  block.method("setTime", &C::setTime);
+  block.method("getDeltaTime", &C::getDeltaTime);
+  block.method("resetRealTime", &C::resetRealTime);
+  block.method("pause", &C::pause);
+  block.method("resume", &C::resume);
+  block.method("setRealTimeEnabled", &C::setRealTimeEnabled);
+  block.method("isRealTimeEnabled", &C::isRealTimeEnabled);
+  block.method("isPaused", &C::isPaused);
 }
 
 OvSceneManager::OvSceneManager()
@@ -99,7 +113,15 @@ void OvSceneManager::setScene(OvSceneNode* scene)
 
 OV_CLASS_DEFINITION(OvSceneManager, "OvSceneManager", OvFoundation::OvObject, 0)
 {
+  typedef OvSceneManager C;
   block.setFactory();
+  block.constructor<>();
+  block.method("setScene", &C::setScene);
+  block.method("getScene", &C::getScene);
+  block.method("editScene", &C::editScene);
+  // The manager's own updater by address, never a copy.
+  block.method("getSceneUpdater", &C::getSceneUpdater);
+  block.method("editSceneUpdater", &C::editSceneUpdater);
 }
 
 OvSceneEngine::OvSceneEngine()

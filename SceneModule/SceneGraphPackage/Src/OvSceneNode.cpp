@@ -266,6 +266,23 @@ OvFoundation::OvStream& OvSceneNode::read(OvFoundation::OvStream& stream)
 OV_CLASS_DEFINITION(OvSceneNode, "OvSceneNode", OvGroupNode, 0)
 {
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
+  block.constructor("create", &OvSceneNode::create);
+  const OvFoundation::OvMethod* getPassMethod = block.method(
+      "getPass",
+      static_cast<const OvGraphics::OvBaseGraphicsPass* (OvSceneNode::*)(unsigned) const>(&OvSceneNode::getPass));
+  const OvFoundation::OvMethod* editPassMethod = block.method("editPass", &OvSceneNode::editPass);
+  const OvFoundation::OvMethod* getNbPassesMethod = block.method("getNbPasses", &OvSceneNode::getNbPasses);
+  // The updater as a pointer; null once the scene engine is gone (no manager to ask).
+  block.adaptedMethod(
+      "getSceneUpdater", +[](const OvSceneNode& scene) -> const OvSceneUpdater* {
+        return OvSceneEngine::get() != nullptr ? &scene.getSceneUpdater() : nullptr;
+      });
+  block.adaptedMethod(
+      "editSceneUpdater", +[](OvSceneNode& scene) -> OvSceneUpdater* {
+        return OvSceneEngine::get() != nullptr ? &scene.editSceneUpdater() : nullptr;
+      });
+  // Read, counted and edited one by one; the scene's own addPass and removePass stay unpublished.
+  block.container("Passes", getPassMethod, nullptr, editPassMethod, getNbPassesMethod, nullptr, nullptr);
 }
 
 } // namespace OvScene

@@ -338,6 +338,20 @@ void OvSceneView::computeRestrictedFrustum(unsigned x, unsigned y, unsigned dx, 
   frustum.setFinite();
 }
 
-OV_CLASS_DEFINITION(OvSceneView, "OvSceneView", OvGraphics::OvGraphicsPipeView, 0) {}
+OV_CLASS_DEFINITION(OvSceneView, "OvSceneView", OvGraphics::OvGraphicsPipeView, 0)
+{
+  typedef OvSceneView C;
+  const OvFoundation::OvMethod* separation =
+      block.method("activateEyeSeparationComputationForStereo", &C::activateEyeSeparationComputationForStereo);
+  const OvFoundation::OvMethod* setSeparation =
+      block.method("setActivateEyeSeparationComputationForStereo", &C::setActivateEyeSeparationComputationForStereo);
+  block.method("setCameraNode", &C::setCameraNode);
+  block.method("setRootNode", &C::setRootNode);
+  block.method("getCameraNode", &C::getCameraNode);
+  block.method("getScene", &C::getScene);
+  block.method("getSceneManager", &C::getSceneManager);
+  block.method("getRootNode", &C::getRootNode);
+  block.attribute("UseSeparateStereoCamera", separation, setSeparation);
+}
 
 } // namespace OvScene

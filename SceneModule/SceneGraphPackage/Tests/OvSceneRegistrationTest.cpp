@@ -4,6 +4,7 @@
 #include "SceneGraphPackage/OvSceneEngine.h"
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "SceneGraphPackage/OvScenePass.h"
+#include "ViewPackage/OvBaseGraphicsPass.h"
 
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvHasSlots.h"
@@ -21,13 +22,42 @@ using OvScene::OvSceneNode;
 
 namespace {
 
-// The scene classes that publish a type, a parent, a version and a factory and nothing
-// more: no constructor, method, enumeration or attribute rows.
+// The scene root, the scene pass and the classes that drive a scene, with every row they publish.
 const std::vector<OvClassRows> gSceneClassRows = {
-    {"OvSceneNode", "OvGroupNode", 0, true, {}, {}, {}},
+    {"OvSceneNode",
+     "OvGroupNode",
+     0,
+     true,
+     {constructor({}, typeid(OvSceneNode*), "create"),
+      method("getPass", {&typeid(unsigned int)}, typeid(const OvGraphics::OvBaseGraphicsPass*)),
+      method("editPass", {&typeid(unsigned int)}, typeid(OvGraphics::OvBaseGraphicsPass*)),
+      method("getNbPasses", {}, typeid(unsigned int)),
+      method("getSceneUpdater", {}, typeid(const OvScene::OvSceneUpdater*)),
+      method("editSceneUpdater", {}, typeid(OvScene::OvSceneUpdater*))},
+     {},
+     {{"Passes", "getPass", nullptr, "editPass", "getNbPasses", nullptr, nullptr}}},
     {"OvScenePass", "OvGraphicsPipePass", 0, true, {}, {}, {}},
-    {"OvSceneManager", "OvObject", 0, true, {}, {}, {}},
-    {"OvSceneUpdater", "OvObject", 0, true, {}, {}, {}},
+    {"OvSceneManager",
+     "OvObject",
+     0,
+     true,
+     {constructor({}, typeid(OvScene::OvSceneManager*)), method("setScene", {&typeid(OvSceneNode*)}),
+      method("getScene", {}, typeid(const OvSceneNode*)), method("editScene", {}, typeid(OvSceneNode*)),
+      method("getSceneUpdater", {}, typeid(OvScene::OvSceneUpdater)),
+      method("editSceneUpdater", {}, typeid(OvScene::OvSceneUpdater))},
+     {},
+     {}},
+    {"OvSceneUpdater",
+     "OvObject",
+     0,
+     true,
+     {constructor({}, typeid(OvScene::OvSceneUpdater*)), method("getScene", {}, typeid(const OvSceneNode*)),
+      method("editScene", {}, typeid(OvSceneNode*)), method("getTime", {}, typeid(double)),
+      method("setTime", {&typeid(double)}), method("getDeltaTime", {}, typeid(double)), method("resetRealTime", {}),
+      method("pause", {}), method("resume", {}), method("setRealTimeEnabled", {&typeid(bool)}),
+      method("isRealTimeEnabled", {}, typeid(bool)), method("isPaused", {}, typeid(bool))},
+     {},
+     {}},
 };
 
 // The shape modifiers publish the same: a type, a parent, a version and a factory.

@@ -483,7 +483,22 @@ TEST_F(OvSceneViewTest, StereoShiftsEachEyeByTheCameraParallax)
 
 namespace {
 using namespace OvGraphics::Testing;
-const std::vector<OvClassRows> gSceneViewRows = {{"OvSceneView", "OvGraphicsPipeView", 0, false, {}, {}, {}}};
+const std::vector<OvClassRows> gSceneViewRows = {
+    {"OvSceneView",
+     "OvGraphicsPipeView",
+     0,
+     false,
+     {method("activateEyeSeparationComputationForStereo", {}, typeid(bool)),
+      method("setActivateEyeSeparationComputationForStereo", {&typeid(bool)}),
+      method("setCameraNode", {&typeid(OvScene::OvCameraNode*)}),
+      method("setRootNode", {&typeid(OvScene::OvNodeInterface*)}),
+      method("getCameraNode", {}, typeid(OvScene::OvCameraNode*)),
+      method("getScene", {}, typeid(OvScene::OvSceneNode*)),
+      method("getSceneManager", {}, typeid(OvScene::OvSceneManager*)),
+      method("getRootNode", {}, typeid(OvScene::OvNodeInterface*))},
+     {},
+     {{"UseSeparateStereoCamera", "activateEyeSeparationComputationForStereo",
+       "setActivateEyeSeparationComputationForStereo"}}}};
 class OvSceneViewRegistrationTest : public ::testing::TestWithParam<OvClassRows>
 {
 };

@@ -663,12 +663,12 @@ OV_CLASS_TYPE_DEFINITION(OvShadowCasterDecorator, "OvShadowCasterDecorator", OvN
   OvNodeDecorator::initializeClass();
   block.setFactory();
   typedef OvShadowCasterDecorator C;
-  const auto* isVolume = block.method("isVolumeVisible", &C::isVolumeVisible);
-  const auto* setVolume = block.method("setVolumeVisible", &C::setVolumeVisible);
-  const auto* isOutline = block.method("isOutlineVisible", &C::isOutlineVisible);
   const auto* setOutline = block.method("setOutlineVisible", &C::setOutlineVisible);
-  block.attribute("VolumeVisible", isVolume, setVolume);
+  const auto* isOutline = block.method("isOutlineVisible", &C::isOutlineVisible);
+  const auto* setVolume = block.method("setVolumeVisible", &C::setVolumeVisible);
+  const auto* isVolume = block.method("isVolumeVisible", &C::isVolumeVisible);
   block.attribute("OutlineVisible", isOutline, setOutline);
+  block.attribute("VolumeVisible", isVolume, setVolume);
 }
 
 void OvShadowCasterDecorator::initializeClass()

@@ -47,11 +47,6 @@ option(OV_PRECOMPILE_LIBRARY_HEADERS "Precompile the standard headers once per l
 # when an earlier file of the batch used them first): paths below the source folder, compiled
 # on their own.
 set(OV_UNITY_EXCLUDED_SOURCES
-  # On their own for build time only: outside the batches, they leave the batches of the
-  # library's other sources (and the compiler cache's entries for them) as they were.
-  SceneModule/SceneGraphPackage/Src/OvNodeInfoDecorator.cpp
-  SceneModule/SceneGraphPackage/Src/OvOpacityShapeModifier.cpp
-  SceneModule/SceneGraphPackage/Src/OvSwitchDecorator.cpp
   ApplicationModule/LuaPackage/Src/OvLuaValueTypes.cpp
   ApplicationModule/PropertyEditors/Src/OvQAttributeItemDelegate.cpp
   ApplicationModule/PropertyEditors/Src/OvQBasicEditors.cpp

@@ -46,6 +46,16 @@ bool isLastObjectNew(const OvStream& stream)
   return false;
 }
 
+// Whether an array that readArray opened holds a first element: the K4 streams open empty
+// arrays too, and answer the question before each element; the K3 streams open only arrays
+// that have one.
+bool hasFirstElement(OvStream& stream)
+{
+  if (dynamic_cast<const OvFoundation::OvK4Stream*>(&stream) != nullptr)
+    return stream.readElementSeparator();
+  return true;
+}
+
 // An object field into a counted pointer: the object the stream makes or finds, or null. An
 // object of another class is refused (the pointer keeps null) and, when the stream made it
 // for this field, ended.
@@ -91,7 +101,7 @@ void readCountedArray(OvStream& stream, const char* countName, const char* array
   if (!stream.readField(arrayName))
     return;
   if (stream.readArray()) {
-    bool more = true;
+    bool more = hasFirstElement(stream);
     while (more && stream.isGood()) {
       T value{};
       stream >> value;
@@ -128,11 +138,11 @@ void readLevels(OvStream& stream, const char* name, OvTreeData::LODContainer& le
   if (!stream.readField(name))
     return;
   if (stream.readArray()) {
-    bool more = true;
+    bool more = hasFirstElement(stream);
     while (more && stream.isGood()) {
       OvTreeData::DrawDataLevel level;
       if (stream.readArray()) {
-        bool moreDrawData = true;
+        bool moreDrawData = hasFirstElement(stream);
         while (moreDrawData && stream.isGood()) {
           level.emplace_back();
           stream >> level.back();
@@ -299,7 +309,7 @@ OvStream& OvTreeData::read(OvStream& stream)
   mMaterials.clear();
   if (stream.readField("Materials")) {
     if (stream.readArray()) {
-      bool more = true;
+      bool more = hasFirstElement(stream);
       while (more && stream.isGood()) {
         mMaterials.emplace_back();
         stream >> mMaterials.back();

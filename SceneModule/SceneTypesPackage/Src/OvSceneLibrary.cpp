@@ -124,6 +124,7 @@
 #include "SystemPackage/OvFoundationLibrary.h"
 #include "SystemPackage/OvModuleManager.h"
 #include "SystemPackage/OvStartupTable.h"
+#include "VegetationPackage/OvTreeCellCommand.h"
 #include "VegetationPackage/OvTreeData.h"
 
 using namespace OvScene;
@@ -347,8 +348,9 @@ const OvStartupTable::OvStep cSceneSteps[] = {
     {OV_CLASS_STEP(OvDecalManager), -6},
     {"ShapeNodeResources", &registerShapeNodeResources, &unregisterShapeNodeResources, -1},
     {"CacheGroupNodeResources", &registerCacheGroupNodeResources, &unregisterCacheGroupNodeResources, -4},
-    // Tree data, read from object files by name.
+    // Tree data (read from object files by name) and the cell command of tree cells.
     {OV_CLASS_STEP(OvTreeData)},
+    {OV_CLASS_STEP(OvTreeCellCommand)},
 };
 
 // The stop runs in the same order as the start.

@@ -22,7 +22,7 @@ namespace OvGraphics {
 class OvCacheSorter;
 class OvGraphicsDevice;
 class OvIntersected;
-class OvIntersectionContext;
+struct OvIntersectionContext;
 class OvViewpoint;
 } // namespace OvGraphics
 

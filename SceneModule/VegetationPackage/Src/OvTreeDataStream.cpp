@@ -56,6 +56,31 @@ bool hasFirstElement(OvStream& stream)
   return true;
 }
 
+// Reads the elements of an array that readArray opened, each through `readOne`, while the
+// stream says another follows. An element that moves the stream on by nothing (no field of
+// the record there, which the text streams would offer again and again) ends the array and
+// is taken back through `dropLast`.
+template <class ReadOne, class DropLast> void readElements(OvStream& stream, ReadOne readOne, DropLast dropLast)
+{
+  if (!hasFirstElement(stream))
+    return;
+  std::streampos before;
+  const bool positioned = stream.getPosition(before);
+  bool more = true;
+  while (more && stream.isGood()) {
+    readOne();
+    std::streampos after;
+    if (positioned && stream.getPosition(after)) {
+      if (after == before) {
+        dropLast();
+        return;
+      }
+      before = after;
+    }
+    more = stream.readElementSeparator();
+  }
+}
+
 // An object field into a counted pointer: the object the stream makes or finds, or null. An
 // object of another class is refused (the pointer keeps null) and, when the stream made it
 // for this field, ended.
@@ -101,14 +126,19 @@ void readCountedArray(OvStream& stream, const char* countName, const char* array
   if (!stream.readField(arrayName))
     return;
   if (stream.readArray()) {
-    bool more = hasFirstElement(stream);
-    while (more && stream.isGood()) {
-      T value{};
-      stream >> value;
-      if (values.size() < count)
-        values.push_back(value);
-      more = stream.readElementSeparator();
-    }
+    size_t read = 0;
+    readElements(
+        stream,
+        [&]() {
+          T value{};
+          stream >> value;
+          if (++read <= count)
+            values.push_back(value);
+        },
+        [&]() {
+          if (read-- <= count)
+            values.pop_back();
+        });
     stream.endArray();
   }
   stream.endField();
@@ -138,22 +168,29 @@ void readLevels(OvStream& stream, const char* name, OvTreeData::LODContainer& le
   if (!stream.readField(name))
     return;
   if (stream.readArray()) {
-    bool more = hasFirstElement(stream);
-    while (more && stream.isGood()) {
-      OvTreeData::DrawDataLevel level;
-      if (stream.readArray()) {
-        bool moreDrawData = hasFirstElement(stream);
-        while (moreDrawData && stream.isGood()) {
-          level.emplace_back();
-          stream >> level.back();
-          moreDrawData = stream.readElementSeparator();
-        }
-        stream.endArray();
-      }
-      if (!level.empty())
-        levels.push_back(std::move(level));
-      more = stream.readElementSeparator();
-    }
+    bool kept = false;
+    readElements(
+        stream,
+        [&]() {
+          OvTreeData::DrawDataLevel level;
+          if (stream.readArray()) {
+            readElements(
+                stream,
+                [&]() {
+                  level.emplace_back();
+                  stream >> level.back();
+                },
+                [&]() { level.pop_back(); });
+            stream.endArray();
+          }
+          kept = !level.empty();
+          if (kept)
+            levels.push_back(std::move(level));
+        },
+        [&]() {
+          if (kept)
+            levels.pop_back();
+        });
     stream.endArray();
   }
   stream.endField();
@@ -309,12 +346,13 @@ OvStream& OvTreeData::read(OvStream& stream)
   mMaterials.clear();
   if (stream.readField("Materials")) {
     if (stream.readArray()) {
-      bool more = hasFirstElement(stream);
-      while (more && stream.isGood()) {
-        mMaterials.emplace_back();
-        stream >> mMaterials.back();
-        more = stream.readElementSeparator();
-      }
+      readElements(
+          stream,
+          [&]() {
+            mMaterials.emplace_back();
+            stream >> mMaterials.back();
+          },
+          [&]() { mMaterials.pop_back(); });
       stream.endArray();
     }
     stream.endField();

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -373,6 +376,40 @@ TEST(OvTreeDataStreamTest, BillboardArraysReadAtMostTheirCount)
     EXPECT_EQ(data->getVBillboardsData().mTexCoords, c.kept);
     EXPECT_EQ(data->getHBillboardsData().mMaterialIndex, 4) << "the fields after the array are read";
     EXPECT_EQ(data->getHBillboardsData().mCoords, std::vector<OvVec3<float>>{OvVec3<float>(1, 2, 3)});
+  }
+}
+
+} // namespace OvTreeDataStreamTestCases
+
+namespace OvTreeDataStreamTestCases {
+
+// Fuzz inputs whose arrays hold words no record field reads (the text stream offered them
+// again and again as further elements): each file is read to its end, and every tree data
+// it gives has a bounded number of materials and levels.
+TEST(OvTreeDataStreamTest, ArraysOfUnreadableElementsEnd)
+{
+  for (int i = 1; i <= 6; ++i) {
+    const std::string name = "Fuzz/Corpus/OvTreeDataFuzz/stalled-array-" + std::to_string(i) + ".k3t";
+    SCOPED_TRACE(name);
+    std::ifstream file(name, std::ios::binary);
+    ASSERT_TRUE(file.good());
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    std::stringbuf buffer(bytes.substr(1), std::ios_base::in);
+    OvFoundation::OvK3TextStream stream(&buffer);
+    std::vector<OvFoundation::OvObject*> objects;
+    stream.load("", objects, nullptr);
+    std::vector<OvFoundation::OvObject*> ended;
+    for (OvFoundation::OvObject* object : objects) {
+      if (object == nullptr || std::find(ended.begin(), ended.end(), object) != ended.end())
+        continue;
+      ended.push_back(object);
+      if (OvTreeData* data = dynamic_cast<OvTreeData*>(object)) {
+        EXPECT_LE(data->getNbShaders(), bytes.size());
+        EXPECT_LE(data->getNbBranchesLOD() + data->getNbFrondsLOD() + data->getNbLeafMeshesLOD(), bytes.size());
+      }
+      object->destroy();
+    }
   }
 }
 

@@ -128,6 +128,7 @@
 #include "VegetationPackage/OvSpeedTreeNode.h"
 #include "VegetationPackage/OvTreeCellCommand.h"
 #include "VegetationPackage/OvTreeData.h"
+#include "VegetationPackage/OvTreeDataCommand.h"
 
 using namespace OvScene;
 
@@ -354,6 +355,7 @@ const OvStartupTable::OvStep cSceneSteps[] = {
     {OV_CLASS_STEP(OvTreeData)},
     {OV_CLASS_STEP(OvSpeedTreeCommand)},
     {OV_CLASS_STEP(OvTreeCellCommand)},
+    {OV_CLASS_STEP(OvTreeDataCommand)},
     {OV_CLASS_STEP(OvSpeedTreeNode)},
 };
 

@@ -70,6 +70,9 @@ public:
   OV_CLASS_REGISTRATION(OvTreeCellCommand)
 
 private:
+  static OvTreeCellCommand* internalCreate();
+  static OvTreeCellCommand* internalCreate(const OvFoundation::OvObject* cell);
+
   const OvTreeCell* mTreeCell = nullptr;
   const OvGraphics::OvEnvironment* mEnvironment = nullptr;
   OvTreePartInstance mPartInstance;

@@ -154,9 +154,17 @@ public:
   unsigned getNbShaders() const { return unsigned(mMaterials.size()); }
   const ST_Material& getMaterial(unsigned i) const { return mMaterials[i]; }
   ST_Material& editMaterial(unsigned i) { return mMaterials[i]; }
-  const OvGraphics::OvShader* getShader(unsigned i) const { return mMaterials[i].getShader(); }
-  OvGraphics::OvShader* editShader(unsigned i) { return mMaterials[i].editShader(); }
-  void setShader(OvGraphics::OvShader* shader, unsigned i) { mMaterials[i].setShader(shader); }
+  // Null, or nothing done, for an index at or past the number of materials.
+  const OvGraphics::OvShader* getShader(unsigned i) const
+  {
+    return i < mMaterials.size() ? mMaterials[i].getShader() : nullptr;
+  }
+  OvGraphics::OvShader* editShader(unsigned i) { return i < mMaterials.size() ? mMaterials[i].editShader() : nullptr; }
+  void setShader(OvGraphics::OvShader* shader, unsigned i)
+  {
+    if (i < mMaterials.size())
+      mMaterials[i].setShader(shader);
+  }
   const MaterialContainer& getMaterialList() const { return mMaterials; }
   MaterialContainer& editMaterialContainer() { return mMaterials; }
 

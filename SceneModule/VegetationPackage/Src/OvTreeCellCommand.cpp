@@ -84,9 +84,23 @@ void OvTreeCellCommand::setTreeCell(const OvTreeCell* cell)
   mPartInstance.mTreeData = cell != nullptr ? cell->getTreeData() : nullptr;
 }
 
+OvTreeCellCommand* OvTreeCellCommand::internalCreate()
+{
+  return new OvTreeCellCommand;
+}
+
+OvTreeCellCommand* OvTreeCellCommand::internalCreate(const OvFoundation::OvObject* cell)
+{
+  return new OvTreeCellCommand(dynamic_cast<const OvTreeCell*>(cell));
+}
+
 OV_CLASS_DEFINITION(OvTreeCellCommand, "OvTreeCellCommand", OvGraphics::OvGraphicsCommand, 0)
 {
-  block.setFactory();
+  block.setFactory([]() -> OvFoundation::OvObject* { return internalCreate(); });
+  block.constructor("OvTreeCellCommand", static_cast<OvTreeCellCommand* (*)()>(&OvTreeCellCommand::internalCreate));
+  // The tree cell is no registered type: the argument is any object, or an empty field.
+  block.constructor("OvTreeCellCommand", static_cast<OvTreeCellCommand* (*)(const OvFoundation::OvObject*)>(
+                                             &OvTreeCellCommand::internalCreate));
 }
 
 } // namespace OvScene

@@ -4,6 +4,8 @@
 #include "GraphicsPackage/OvPrimitiveSection.h"
 #include "ResourcePackage/OvIntersected.h"
 #include "ResourcePackage/OvIntersectionContext.h"
+#include "ObjectPackage/OvMethodInvoker.h"
+#include "ObjectPackage/OvType.h"
 
 #include <algorithm>
 #include <climits>
@@ -248,9 +250,93 @@ void OvTreeData::pushImageInCacheSorter(OvGraphics::OvCacheSorter* sorter, doubl
       material.getShader()->pushImageInCacheSorter(sorter, priority);
 }
 
+namespace {
+
+bool isMaterialIndex(const OvTreeData& data, unsigned index)
+{
+  return index < data.getNbShaders();
+}
+
+// The record of a by-index accessor of the materials for scripts: an index at or past the
+// materials fails the call (the member is not called).
+template <class O, class R> class OvMaterialIndexMethod : public OvFoundation::OvMethod
+{
+public:
+  typedef R (*OvFunction)(O&, unsigned);
+  typedef OvFoundation::OvMethodSignature<R, unsigned> OvSignature;
+
+  explicit OvMaterialIndexMethod(OvFunction function)
+    : OvMethod(OvSignature::cNbParameters, &OvSignature::getParameterType, &OvSignature::getParameterOvType,
+               &OvMaterialIndexMethod::invoker)
+    , mFunction(function)
+  {
+  }
+
+private:
+  static bool invoker(const OvMethod* method, OvFoundation::OvObject* object, OvFoundation::OvField& result,
+                      const std::vector<OvFoundation::OvField>& arguments)
+  {
+    OvTreeData* target = object != nullptr ? dynamic_cast<OvTreeData*>(object) : nullptr;
+    if (target == nullptr)
+      return false;
+    const OvFunction function = static_cast<const OvMaterialIndexMethod*>(method)->mFunction;
+    bool accepted = false;
+    const bool converted = OvSignature::call(
+        [target, function, &accepted](unsigned index) -> R {
+          accepted = isMaterialIndex(*target, index);
+          return accepted ? function(*target, index) : R();
+        },
+        result, arguments, OvFoundation::OvVoidResult::eKeepsResult);
+    return converted && accepted;
+  }
+
+  OvFunction mFunction;
+};
+
+template <class O, class R>
+const OvFoundation::OvMethod* pushMaterialIndexMethod(OvFoundation::OvType& type, const char* name,
+                                                      R (*function)(O&, unsigned))
+{
+  OvFoundation::OvMethod* record = new OvMaterialIndexMethod<O, R>(function);
+  type.pushMethod(name, record);
+  return record;
+}
+
+bool isMaterialIndexToSet(const OvTreeData& data, OvGraphics::OvShader*, unsigned index)
+{
+  return index < data.getNbShaders();
+}
+
+} // namespace
+
 OV_CLASS_DEFINITION(OvTreeData, "OvTreeData", OvFoundation::OvObject, 0)
 {
-  block.setFactory();
+  typedef OvFoundation::OvMethod M;
+  block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
+  const M* get3DStart = block.method("getLOD3DStartDistance", &OvTreeData::getLOD3DStartDistance);
+  const M* set3DStart = block.method("setLOD3DStartDistance", &OvTreeData::setLOD3DStartDistance);
+  const M* get3DEnd = block.method("getLOD3DEndDistance", &OvTreeData::getLOD3DEndDistance);
+  const M* set3DEnd = block.method("setLOD3DEndDistance", &OvTreeData::setLOD3DEndDistance);
+  const M* getBillboardStart = block.method("getLODBillBoardStartDistance", &OvTreeData::getLODBillBoardStartDistance);
+  const M* setBillboardStart = block.method("setLODBillBoardStartDistance", &OvTreeData::setLODBillBoardStartDistance);
+  const M* getBillboardEnd = block.method("getLODBillBoardEndDistance", &OvTreeData::getLODBillBoardEndDistance);
+  const M* setBillboardEnd = block.method("setLODBillBoardEndDistance", &OvTreeData::setLODBillBoardEndDistance);
+  const M* getHide = block.method("getLODHideDistance", &OvTreeData::getLODHideDistance);
+  const M* setHide = block.method("setLODHideDistance", &OvTreeData::setLODHideDistance);
+  // Scripts pass any index: one at or past the materials fails the call.
+  const M* getShader = pushMaterialIndexMethod(
+      *msType, "getShader", +[](const OvTreeData& data, unsigned index) { return data.getShader(index); });
+  const M* setShader = block.guardedMethod("setShader", &OvTreeData::setShader, &isMaterialIndexToSet);
+  const M* editShader = pushMaterialIndexMethod(
+      *msType, "editShader", +[](OvTreeData& data, unsigned index) { return data.editShader(index); });
+  const M* getNbShaders = block.method("getNbShaders", &OvTreeData::getNbShaders);
+  block.attribute("LOD3DStartDistance", get3DStart, set3DStart);
+  block.attribute("LOD3DEndDistance", get3DEnd, set3DEnd);
+  block.attribute("LODBillBoardStartDistance", getBillboardStart, setBillboardStart);
+  block.attribute("LODBillBoardEndDistance", getBillboardEnd, setBillboardEnd);
+  block.attribute("LODHideDistance", getHide, setHide);
+  // Read, written and edited by index; no adder and no remover, so its length is fixed.
+  block.container("Shaders", getShader, setShader, editShader, getNbShaders, nullptr, nullptr);
 }
 
 } // namespace OvScene

@@ -124,11 +124,6 @@
 #include "SystemPackage/OvFoundationLibrary.h"
 #include "SystemPackage/OvModuleManager.h"
 #include "SystemPackage/OvStartupTable.h"
-#include "VegetationPackage/OvSpeedTreeCommand.h"
-#include "VegetationPackage/OvSpeedTreeNode.h"
-#include "VegetationPackage/OvTreeCellCommand.h"
-#include "VegetationPackage/OvTreeData.h"
-#include "VegetationPackage/OvTreeDataCommand.h"
 
 using namespace OvScene;
 
@@ -351,12 +346,7 @@ const OvStartupTable::OvStep cSceneSteps[] = {
     {OV_CLASS_STEP(OvDecalManager), -6},
     {"ShapeNodeResources", &registerShapeNodeResources, &unregisterShapeNodeResources, -1},
     {"CacheGroupNodeResources", &registerCacheGroupNodeResources, &unregisterCacheGroupNodeResources, -4},
-    // Tree data (read from object files by name), the tree commands and the tree node.
-    {OV_CLASS_STEP(OvTreeData)},
-    {OV_CLASS_STEP(OvSpeedTreeCommand)},
-    {OV_CLASS_STEP(OvTreeCellCommand)},
-    {OV_CLASS_STEP(OvTreeDataCommand)},
-    {OV_CLASS_STEP(OvSpeedTreeNode)},
+    {"Trees", &OvSceneLibrary::initializeTrees, &OvSceneLibrary::finalizeTrees},
 };
 
 // The stop runs in the same order as the start.

@@ -97,8 +97,11 @@ OvTreeDataCommand::OvTreeDataCommand(const OvTreeData* treeData)
   : mTreeData(treeData)
 {
   makeSharedTransform();
-  mSingleTreeCell = OvTreeCell::create(treeData, 0);
+  // The private cell counts no reference on the tree data: the command is dropped when the
+  // tree data ends, which a reference of its own would never let happen.
+  mSingleTreeCell = OvTreeCell::create(nullptr, 0);
   mSingleTreeCellCommand = new OvTreeCellCommand(mSingleTreeCell);
+  mSingleTreeCellCommand->editTreePartInstance() = OvTreeCellCommand::OvTreePartInstance(treeData);
 }
 
 OvTreeDataCommand::~OvTreeDataCommand()

@@ -1,5 +1,5 @@
-# The tree-cell benchmark culls against osg::LOD of OpenSceneGraph (libopenscenegraph-dev);
-# only the benchmark program links it.
+# The tree benchmarks run against OpenSceneGraph (libopenscenegraph-dev): osg::LOD culling
+# and osgUtil::SceneView drawing; only the benchmark program links it.
 function(ov_vegetation_benchmarks_link_osg)
   if(TARGET OvScene_VegetationPackage_Benchmarks)
     find_package(PkgConfig REQUIRED)

@@ -13,9 +13,10 @@
 #include <vector>
 
 // Loads the rest of the input as an object file of the encoding the first byte chooses (0: K3
-// text, 1: K3 binary, 2: K4 text, modulo 3). Every tree data it gives is asked for its levels
-// at a few distances and has both billboard quads rewritten for a turned viewpoint and frame,
-// which reads the billboard records as the file gave them; then the roots are ended.
+// text, 1: K3 binary, 2: K4 text, modulo 3): tree data, and tree nodes that read theirs from
+// their "TreeDataField". Every tree data root is asked for its levels at a few distances and
+// has both billboard quads rewritten for a turned viewpoint and frame, which reads the
+// billboard records as the file gave them; then the roots are ended.
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include "MathPackage/OvFrustum.h"
 #include "MathPackage/OvPlane.h"
 #include "ResourcePackage/OvIndexBuffer.h"
+#include "ResourcePackage/OvSequentialIndexBuffer.h"
 #include "ResourcePackage/OvPolygonBuffer.h"
 #include "ResourcePackage/OvPrimitive.h"
 #include "ResourcePackage/OvVertexBuffer.h"
@@ -66,7 +67,8 @@ std::vector<float> fanTriangles()
   return positions;
 }
 
-// The fan as a primitive of white "P3fC4f" vertices and one range of triangles.
+// The fan as a primitive of white "P3fC4f" vertices and one range of triangles over them in
+// order (a sequential index buffer), as the bare loop draws its arrays.
 OvGraphics::OvPrimitive* makeColouredMesh(const std::vector<float>& positions)
 {
   std::vector<float> vertices;
@@ -76,15 +78,12 @@ OvGraphics::OvPrimitive* makeColouredMesh(const std::vector<float>& positions)
   OvGraphics::OvVertexBuffer* buffer =
       OvGraphics::OvVertexBuffer::create(OvGraphics::OvVertexFormat::create("P3fC4f"), 0, true);
   buffer->addVertices(vertices.data(), count);
-  OvGraphics::OvIndexBuffer* indices = OvGraphics::OvIndexBuffer::create(OvFoundation::UInt16, 0, true);
-  for (uint32_t i = 0; i < count; ++i)
-    indices->addIndex(i);
   OvGraphics::OvPolygonBuffer* ranges = OvGraphics::OvPolygonBuffer::create();
   ranges->insertPolygonIndexRange(
       OvGraphics::OvPolygonIndexRange(OvGraphics::OvPolygonIndexRange::eTriangles, 0, count), 0xFFFFFFFFu);
   OvGraphics::OvPrimitive* primitive = OvGraphics::OvPrimitive::create();
   primitive->setVertexBuffer(buffer);
-  primitive->setIndexBuffer(indices);
+  primitive->setIndexBuffer(OvGraphics::OvSequentialIndexBuffer::create(0, 0));
   primitive->setPolygonBuffer(ranges);
   return primitive;
 }

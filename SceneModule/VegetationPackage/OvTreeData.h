@@ -28,6 +28,8 @@ class OvViewpoint;
 
 namespace OvScene {
 
+class OvSpeedTreeNode;
+
 // One kind of tree, described once and shared (counted) by every place where it stands:
 // materials, branch, frond and leaf-mesh meshes by level of detail (level 0 the most
 // detailed), vertical and horizontal billboards, a bound, a URL and the distance profile that
@@ -214,6 +216,9 @@ public:
 
   // Hands the images of every material's shader to the sorter.
   void pushImageInCacheSorter(OvGraphics::OvCacheSorter* sorter, double priority) const;
+
+  // A new tree node drawing this tree data; the caller owns it.
+  OvSpeedTreeNode* createNodeInstance() const;
 
   OV_CLASS_REGISTRATION(OvTreeData)
 

@@ -1,5 +1,7 @@
 #include "VegetationPackage/OvTreeData.h"
 
+#include "VegetationPackage/OvSpeedTreeNode.h"
+
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvPrimitiveSection.h"
 #include "ResourcePackage/OvIntersected.h"
@@ -308,6 +310,11 @@ bool isMaterialIndexToSet(const OvTreeData& data, OvGraphics::OvShader*, unsigne
 }
 
 } // namespace
+
+OvSpeedTreeNode* OvTreeData::createNodeInstance() const
+{
+  return OvSpeedTreeNode::create(this);
+}
 
 OV_CLASS_DEFINITION(OvTreeData, "OvTreeData", OvFoundation::OvObject, 0)
 {

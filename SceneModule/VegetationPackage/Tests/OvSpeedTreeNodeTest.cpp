@@ -165,8 +165,13 @@ TEST_F(OvSpeedTreeNodeTest, BoundFollowsTheTreeDataAndTheFrame)
   EXPECT_EQ(mNode->getTreeCommand()->getTreeData(), other.get());
 }
 
-TEST_F(OvSpeedTreeNodeTest, CloneSharesTheTreeData)
+TEST_F(OvSpeedTreeNodeTest, CloneAndNodeInstanceShareTheTreeData)
 {
+  OvSpeedTreeNode* instance = mData->createNodeInstance();
+  ASSERT_NE(instance, nullptr);
+  EXPECT_EQ(instance->getTreeData(), mData.get());
+  EXPECT_EQ(mData->getNbReferences(), 3u);
+  instance->destroy();
   OvNodeInterface* copy = mNode->clone(false);
   OvSpeedTreeNode* tree = OvSpeedTreeNode::cast(copy);
   ASSERT_NE(tree, nullptr);

@@ -12,6 +12,9 @@
 #include "SceneGraphPackage/OvLocalBoundEvaluateVisitor.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "SceneGraphPackage/OvRayIntersectVisitor.h"
+#include "SceneGraphPackage/OvResourceVisitor.h"
+#include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/OvTextureUnitState.h"
 #include "SceneGraphPackage/OvTransformNode.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
@@ -295,6 +298,43 @@ TEST(OvSpeedTreeNodeTypeTest, RegisteredTypesMakeNodesAndCommands)
   EXPECT_TRUE(command->isA("OvShapeCommand"));
   EXPECT_EQ(dynamic_cast<OvSpeedTreeCommand*>(command)->getTreeData(), nullptr);
   command->destroy();
+}
+
+} // namespace OvSpeedTreeNodeTestCases
+
+namespace OvSpeedTreeNodeTestCases {
+
+// The resource visitor reaches the textures of the tree data's material shaders through the
+// tree node's callback that the library start registers.
+TEST(OvSpeedTreeNodeResourceTest, TheVisitorReachesTheTexturesOfTheMaterials)
+{
+  OvTreeDataHolder data = makeTreeData();
+  OvGraphics::OvShader* shader = OvGraphics::OvShader::create();
+  OvGraphics::OvTexture* texture = OvGraphics::OvTexture::create();
+  OvGraphics::OvTextureUnitState* state = OvGraphics::OvTextureUnitState::create();
+  state->setTexture(texture);
+  shader->insertTextureUnitState(state, ~0u);
+  data->editMaterialContainer().emplace_back();
+  data->editMaterialContainer().emplace_back(shader);
+  const struct
+  {
+    const char* name;
+    unsigned options;
+    OvGraphics::OvCreationPolicy policy;
+  } cases[] = {
+      {"direct load", OvResourceVisitor::eDirectLoadOnDevice, OvGraphics::eAlways},
+      {"lazy load", OvResourceVisitor::eLazyLoadOnDevice, OvGraphics::eLazy},
+  };
+  OvGroupNode* root = OvGroupNode::create();
+  root->insertChild(OvSpeedTreeNode::create(data.get()), ~0u);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvResourceVisitor& visitor = *new OvResourceVisitor(c.options);
+    visitor.applyTo(root);
+    visitor.destroy();
+    EXPECT_EQ(texture->getCreationPolicy(), c.policy);
+  }
+  root->destroy();
 }
 
 } // namespace OvSpeedTreeNodeTestCases

@@ -66,6 +66,17 @@ public:
   static void initializeCollision();
   static void finalizeCollision();
 
+  // The tree classes (tree data, tree and tree-cell commands, tree drawing command, tree
+  // node with its visitor handlers), the tree sorting unit (the path "SpeedTreeSortingUnit" at
+  // the priority of the default opaque target; inserted once, it stays after the stop) and
+  // the tree node's resource-visitor callback. Called among the scene's steps; finalizeTrees
+  // removes the callback, then the classes.
+  static void initializeTrees();
+  static void finalizeTrees();
+  // The resource-visitor callback of tree nodes: for each material shader of the tree data,
+  // each texture's reference image URL then the texture, handed on with the options.
+  static void processSpeedTreeNodeResources(OvNodeInterface* node, unsigned options);
+
   // True between initialize and finalize.
   static bool isInitialized();
 

@@ -215,8 +215,7 @@ const OvStartupTable::OvStep cSceneLibrarySteps[] = {
     {"GraphicsPipe", &OvSceneLibrary::initializeGraphicsPipe, &OvSceneLibrary::finalizeGraphicsPipe},
     {"GraphicsUtilities", &OvSceneLibrary::initializeGraphicsUtilities, &OvSceneLibrary::finalizeGraphicsUtilities},
     {"Scene", &OvSceneLibrary::initializeScene, &OvSceneLibrary::finalizeScene},
-    // TREES: the vegetation sub-library's pair (OvSceneLibrary::initializeTrees and
-    // finalizeTrees) belongs here, between the scene and the image codecs.
+    {"Trees", &OvSceneLibrary::initializeTrees, &OvSceneLibrary::finalizeTrees},
     {OV_CLASS_STEP(OvCodecs::OvImageCodecs)},
     {"OvFontLibrary", &OvGraphics::OvFontLibrary::initialize, &OvGraphics::OvFontLibrary::finalize},
     {OV_CLASS_STEP(OvVisualStatsManager)},

@@ -1,0 +1,340 @@
+#include "OvTreeTestSupport.h"
+
+#include "VegetationPackage/OvSpeedTreeCommand.h"
+#include "VegetationPackage/OvSpeedTreeNode.h"
+#include "VegetationPackage/OvTreeInstance.h"
+
+#include "GraphicsPackage/OvEnvironment.h"
+#include "MeshToolsPackage/Tests/OvMeshToolsTestSupport.h"
+#include "SceneGraphPackage/OvFrustumIntersectVisitor.h"
+#include "SceneGraphPackage/OvGroupNode.h"
+#include "SceneGraphPackage/OvIntersectedNode.h"
+#include "SceneGraphPackage/OvLocalBoundEvaluateVisitor.h"
+#include "SceneGraphPackage/OvNodeRendererContext.h"
+#include "SceneGraphPackage/OvRayIntersectVisitor.h"
+#include "SceneGraphPackage/OvResourceVisitor.h"
+#include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/OvTextureUnitState.h"
+#include "SceneGraphPackage/OvTransformNode.h"
+#include "StreamPackage/OvK3BinaryStream.h"
+#include "StreamPackage/OvK3TextStream.h"
+#include "StreamPackage/Tests/OvObjectFilesInMemory.h"
+#include "ViewPackage/OvGraphicsPipe.h"
+#include "ViewPackage/OvGraphicsPipeManager.h"
+#include "ViewPackage/OvSortPath.h"
+#include "ViewPackage/OvView.h"
+#include "ViewPackage/OvViewpoint.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <vector>
+
+namespace OvSpeedTreeNodeTestCases {
+
+using namespace OvScene;
+using OvFoundation::OvMat4;
+using OvFoundation::OvVec3;
+using OvScene::Testing::makeTreeData;
+using OvScene::Testing::OvTreeDataHolder;
+
+class OvPushRecorder : public OvGraphics::OvGraphicsCommandPipeline
+{
+public:
+  void push(const OvGraphics::OvGraphicsCommand* command) override { mPushed.push_back(command); }
+  std::vector<const OvGraphics::OvGraphicsCommand*> mPushed;
+};
+
+OvMat4<double> translation(double x, double y, double z)
+{
+  OvMat4<double> frame;
+  frame.setTranslation(OvVec3<double>(x, y, z));
+  return frame;
+}
+
+// A tree node under a transform, seen by a camera at the origin through a pipe whose pushes
+// are recorded; the tree data has the default profile and a unit bound.
+class OvSpeedTreeNodeTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mPipe = OvGraphics::OvGraphicsPipeManager::get()->createGraphicsPipe(nullptr);
+    mPipe->insertPipeline(&mRecorder, 0);
+    mView = OvGraphics::OvView::create();
+    mView->addReference();
+    mPipe->editContext().setReferenceView(mView);
+    mContext.setGraphicsPipe(mPipe);
+    mData = makeTreeData();
+    mData->editBound() = OvFoundation::OvBox<double>(OvVec3<double>(0, 1, 0), OvVec3<double>(2, 2, 2));
+    mRoot = OvTransformNode::create();
+    mNode = OvSpeedTreeNode::create(mData.get());
+    mRoot->insertChild(mNode, ~0u);
+  }
+  void TearDown() override
+  {
+    mRoot->destroy();
+    mPipe->removePipeline(0);
+    mPipe->editContext().setReferenceView(nullptr);
+    mContext.setGraphicsPipe(nullptr);
+    mView->removeReference();
+    mView->destroy();
+  }
+  std::vector<const OvGraphics::OvGraphicsCommand*> render()
+  {
+    mRecorder.mPushed.clear();
+    mNode->render(mContext);
+    return mRecorder.mPushed;
+  }
+
+  OvPushRecorder mRecorder;
+  OvGraphics::OvGraphicsPipe* mPipe = nullptr;
+  OvGraphics::OvView* mView = nullptr;
+  OvNodeRendererContext mContext;
+  OvTreeDataHolder mData;
+  OvTransformNode* mRoot = nullptr;
+  OvSpeedTreeNode* mNode = nullptr;
+};
+
+TEST_F(OvSpeedTreeNodeTest, DistanceDecidesWhatIsPushed)
+{
+  const struct
+  {
+    const char* name;
+    double distance;
+    bool pushed;
+    float state;
+  } cases[] = {
+      {"near", 50, true, 1.0f},         {"half way through the 3D levels", 250, true, 0.29289323f},
+      {"billboard", 4999, true, -1.0f}, {"at the hide distance", 5000, false, 0},
+      {"past it", 7000, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mRoot->setLocalFrame(translation(0, 0, -c.distance));
+    const auto pushed = render();
+    ASSERT_EQ(pushed.size(), c.pushed ? 1u : 0u);
+    if (!c.pushed)
+      continue;
+    const OvSpeedTreeCommand* command = dynamic_cast<const OvSpeedTreeCommand*>(pushed[0]);
+    ASSERT_EQ(command, mNode->getTreeCommand());
+    EXPECT_FLOAT_EQ(command->getLodState(), c.state);
+    EXPECT_EQ(command->getTreeInstance(), mNode->getTreeInstance());
+    EXPECT_EQ(command->getTreeData(), mData.get());
+    EXPECT_EQ(mNode->getTreeInstance()->getTreeData(), mData.get());
+    EXPECT_EQ(mNode->getTreeInstance()->getLocalFrame(), mNode->getWorldFrame());
+    EXPECT_EQ(command->getTransform()->getMatrix(), mRoot->getWorldFrame()) << "the parent's frame";
+    EXPECT_EQ(command->getSortPath(), OvGraphics::OvSortPath::getSortPath("SpeedTreeSortingUnit"));
+  }
+}
+
+TEST_F(OvSpeedTreeNodeTest, ADisabledNodeOrOneWithoutTreeDataPushesNothing)
+{
+  mRoot->setLocalFrame(translation(0, 0, -50));
+  OvGraphics::OvEnvironment* environment = OvGraphics::OvEnvironment::create();
+  environment->addReference();
+  mContext.setEnvironment(environment);
+  ASSERT_EQ(render().size(), 1u);
+  EXPECT_EQ(mNode->getTreeCommand()->getEnvironment(), environment);
+  mContext.setEnvironment(nullptr);
+  environment->removeReference();
+  environment->destroy(true);
+  mNode->setEnabled(false);
+  EXPECT_TRUE(render().empty());
+  mNode->setEnabled(true);
+  mNode->setTreeData(nullptr);
+  EXPECT_TRUE(render().empty());
+  EXPECT_TRUE(mNode->getBound().isNull());
+  OvNodeRendererContext bare;
+  mNode->setTreeData(mData.get());
+  mNode->render(bare);
+  EXPECT_TRUE(mRecorder.mPushed.empty()) << "no pipe, no reference view";
+}
+
+TEST_F(OvSpeedTreeNodeTest, BoundFollowsTheTreeDataAndTheFrame)
+{
+  mRoot->setLocalFrame(translation(10, 0, 0));
+  EXPECT_EQ(mNode->getBound().getCenter(), OvVec3<double>(10, 1, 0));
+  EXPECT_EQ(mData->getNbReferences(), 2u);
+  mData->editBound() = OvFoundation::OvBox<double>(OvVec3<double>(0, 5, 0), OvVec3<double>(2, 2, 2));
+  mNode->setTreeData(mData.get());
+  EXPECT_EQ(mNode->getBound().getCenter(), OvVec3<double>(10, 1, 0)) << "the same tree data keeps the bound";
+  OvTreeDataHolder other = makeTreeData();
+  other->editBound() = OvFoundation::OvBox<double>(OvVec3<double>(0, 3, 0), OvVec3<double>(2, 2, 2));
+  mNode->setTreeData(other.get());
+  EXPECT_EQ(mNode->getBound().getCenter(), OvVec3<double>(10, 3, 0));
+  EXPECT_EQ(mData->getNbReferences(), 1u);
+  EXPECT_EQ(other->getNbReferences(), 2u);
+  EXPECT_EQ(mNode->getTreeCommand()->getTreeData(), other.get());
+}
+
+TEST_F(OvSpeedTreeNodeTest, CloneAndNodeInstanceShareTheTreeData)
+{
+  OvSpeedTreeNode* instance = mData->createNodeInstance();
+  ASSERT_NE(instance, nullptr);
+  EXPECT_EQ(instance->getTreeData(), mData.get());
+  EXPECT_EQ(mData->getNbReferences(), 3u);
+  instance->destroy();
+  OvNodeInterface* copy = mNode->clone(false);
+  OvSpeedTreeNode* tree = OvSpeedTreeNode::cast(copy);
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(tree->getTreeData(), mData.get());
+  EXPECT_EQ(mData->getNbReferences(), 3u);
+  tree->destroy();
+  EXPECT_EQ(mData->getNbReferences(), 2u);
+}
+
+template <class Stream> void expectTreeDataRestored(bool namesFields)
+{
+  OvTreeDataHolder data = makeTreeData();
+  data->setLodProfile(1, 2, 3, 4, 5);
+  OvSpeedTreeNode* node = OvSpeedTreeNode::create(data.get());
+  const std::string bytes = OvFoundation::Testing::saveToMemory<Stream>(node);
+  EXPECT_EQ(bytes.find("<TreeDataField>") != std::string::npos, namesFields);
+  node->destroy();
+  OvSpeedTreeNode* read = OvSpeedTreeNode::cast(OvFoundation::Testing::loadFromMemory<Stream>(bytes));
+  ASSERT_NE(read, nullptr);
+  ASSERT_NE(read->getTreeData(), nullptr);
+  EXPECT_EQ(read->getTreeData()->getLODHideDistance(), 5.0);
+  EXPECT_EQ(read->getTreeData()->getNbReferences(), 1u);
+  read->destroy();
+}
+
+TEST(OvSpeedTreeNodeStreamTest, WriteAndReadRestoreTheTreeData)
+{
+  {
+    SCOPED_TRACE("K3 text");
+    expectTreeDataRestored<OvFoundation::OvK3TextStream>(true);
+  }
+  {
+    SCOPED_TRACE("K3 binary");
+    expectTreeDataRestored<OvFoundation::OvK3BinaryStream>(false);
+  }
+}
+
+// Two squares across the z axis, at z = 0 and z = -1 (the frond's nearer for a ray from +z).
+OvTreeDataHolder makePickableTree()
+{
+  OvTreeDataHolder data = makeTreeData();
+  data->editBound() = OvFoundation::OvBox<double>(OvVec3<double>(0, 0, 0), OvVec3<double>(2, 2, 2));
+  auto square = [](float z) {
+    return OvGraphics::Testing::createTrianglePrimitive({-1, -1, z, 1, -1, z, 1, 1, z, -1, 1, z}, {0, 1, 2, 0, 2, 3});
+  };
+  data->editBranchLODs().assign(1, OvTreeData::DrawDataLevel{OvTreeData::ST_DrawData(0, square(-1.0f))});
+  data->editFrondLODs().assign(1, OvTreeData::DrawDataLevel{OvTreeData::ST_DrawData(0, square(0.0f))});
+  return data;
+}
+
+TEST(OvSpeedTreeNodePickTest, RayPicksThePlacedTree)
+{
+  OvTreeDataHolder data = makePickableTree();
+  const struct
+  {
+    const char* name;
+    bool pickable;
+    bool nearestOnly;
+    OvRayIntersectVisitor::OvAlgorithm algorithm;
+    size_t hits;
+  } cases[] = {
+      {"every hit", true, false, OvRayIntersectVisitor::eTestWhenMet, 2},
+      {"first hit only, first algorithm", true, true, OvRayIntersectVisitor::eTestWhenMet, 1},
+      {"first hit only, other algorithm", true, true, OvRayIntersectVisitor::eCollectThenTest, 1},
+      {"not pickable", false, false, OvRayIntersectVisitor::eTestWhenMet, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvTransformNode* root = OvTransformNode::create();
+    root->setLocalFrame(translation(5, 0, 0));
+    OvSpeedTreeNode* node = OvSpeedTreeNode::create(data.get());
+    root->insertChild(node, ~0u);
+    node->setPickable(c.pickable);
+    OvRayIntersectVisitor visitor;
+    visitor.setRay(OvFoundation::OvRay<double>(OvVec3<double>(5.2, 0.1, 10), OvVec3<double>(0, 0, -1)));
+    visitor.setAlgorithm(c.algorithm);
+    visitor.editIntersectionContext().setNearestOnly(c.nearestOnly);
+    visitor.editIntersectionContext().setBackFaceCulled(false);
+    visitor.editIntersectionContext().maxDistance = DBL_MAX;
+    OvSpeedTreeNode::rayIntersect(visitor, node);
+    ASSERT_EQ(visitor.getIntersectedObjects().size(), c.hits);
+    for (OvGraphics::OvIntersected* hit : visitor.getIntersectedObjects()) {
+      const OvIntersectedNode* record = OvIntersectedNode::cast(hit);
+      ASSERT_NE(record, nullptr);
+      EXPECT_EQ(record->getNode(), node);
+    }
+    if (c.hits == 1) {
+      EXPECT_NEAR(visitor.getIntersectedObjects()[0]->getDistance(), 10.0, 1e-6);
+      EXPECT_NEAR(visitor.getIntersectedObjects()[0]->getIntersectionPoint().position.x, 5.2, 1e-6) << "in the world";
+    }
+    visitor.initialize();
+    root->destroy();
+  }
+}
+
+TEST(OvSpeedTreeNodePickTest, LocalBoundIsTheTreeBound_FrustumPickingNeverYieldsATree)
+{
+  OvTreeDataHolder data = makePickableTree();
+  OvSpeedTreeNode* node = OvSpeedTreeNode::create(data.get());
+  OvLocalBoundEvaluateVisitor bounds;
+  OvSpeedTreeNode::localBoundEvaluate(bounds, node);
+  EXPECT_EQ(bounds.editLocalBound().getRadius(), data->getBound().getRadius());
+  OvFrustumIntersectVisitor frustum;
+  OvSpeedTreeNode::frustumIntersect(frustum, node);
+  EXPECT_TRUE(frustum.getIntersectedObjects().empty());
+  node->setTreeData(nullptr);
+  OvSpeedTreeNode::localBoundEvaluate(bounds, node);
+  EXPECT_TRUE(bounds.editLocalBound().isNull());
+  node->destroy();
+}
+
+TEST(OvSpeedTreeNodeTypeTest, RegisteredTypesMakeNodesAndCommands)
+{
+  OvSpeedTreeNode* node = OvSpeedTreeNode::cast(OvFoundation::OvObject::create("OvSpeedTreeNode"));
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->getTreeData(), nullptr);
+  EXPECT_TRUE(node->isA("OvNode"));
+  node->destroy();
+  OvFoundation::OvObject* command = OvFoundation::OvObject::create("OvSpeedTreeCommand");
+  ASSERT_NE(dynamic_cast<OvSpeedTreeCommand*>(command), nullptr);
+  EXPECT_TRUE(command->isA("OvShapeCommand"));
+  EXPECT_EQ(dynamic_cast<OvSpeedTreeCommand*>(command)->getTreeData(), nullptr);
+  command->destroy();
+}
+
+} // namespace OvSpeedTreeNodeTestCases
+
+namespace OvSpeedTreeNodeTestCases {
+
+// The resource visitor reaches the textures of the tree data's material shaders through the
+// tree node's callback that the library start registers.
+TEST(OvSpeedTreeNodeResourceTest, TheVisitorReachesTheTexturesOfTheMaterials)
+{
+  OvTreeDataHolder data = makeTreeData();
+  OvGraphics::OvShader* shader = OvGraphics::OvShader::create();
+  OvGraphics::OvTexture* texture = OvGraphics::OvTexture::create();
+  OvGraphics::OvTextureUnitState* state = OvGraphics::OvTextureUnitState::create();
+  state->setTexture(texture);
+  shader->insertTextureUnitState(state, ~0u);
+  data->editMaterialContainer().emplace_back();
+  data->editMaterialContainer().emplace_back(shader);
+  const struct
+  {
+    const char* name;
+    unsigned options;
+    OvGraphics::OvCreationPolicy policy;
+  } cases[] = {
+      {"direct load", OvResourceVisitor::eDirectLoadOnDevice, OvGraphics::eAlways},
+      {"lazy load", OvResourceVisitor::eLazyLoadOnDevice, OvGraphics::eLazy},
+  };
+  OvGroupNode* root = OvGroupNode::create();
+  root->insertChild(OvSpeedTreeNode::create(data.get()), ~0u);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvResourceVisitor& visitor = *new OvResourceVisitor(c.options);
+    visitor.applyTo(root);
+    visitor.destroy();
+    EXPECT_EQ(texture->getCreationPolicy(), c.policy);
+  }
+  root->destroy();
+}
+
+} // namespace OvSpeedTreeNodeTestCases

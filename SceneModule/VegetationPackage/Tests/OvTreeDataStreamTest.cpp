@@ -1,0 +1,416 @@
+#include "OvTreeTestSupport.h"
+
+#include "StreamPackage/OvK3BinaryStream.h"
+#include "StreamPackage/OvK3TextStream.h"
+#include "StreamPackage/OvK4TextStream.h"
+#include "StreamPackage/Tests/OvObjectFilesInMemory.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace OvTreeDataStreamTestCases {
+
+using namespace OvScene;
+using OvFoundation::OvVec2;
+using OvFoundation::OvVec3;
+using OvScene::Testing::makeTreeData;
+using OvScene::Testing::OvTreeDataHolder;
+
+// A tree data with every member set: two materials (the second without shader), two branch
+// levels sharing a primitive, one frond and one leaf-mesh level, and both billboard records.
+OvTreeDataHolder makeFullTreeData()
+{
+  OvTreeDataHolder data = makeTreeData();
+  data->editURL() = OvFoundation::OvURL("file:///trees/oak.k3");
+  data->editBound() = OvFoundation::OvBox<double>(OvVec3<double>(1, 5, -2), OvVec3<double>(4, 10, 3));
+  data->setLodProfile(10, 80, 120, 150, 900);
+  OvTreeData::ST_Material bark(OvGraphics::OvShader::create());
+  bark.mLightScalar = 0.75f;
+  bark.mAlphaScalar = 0.5f;
+  bark.mAmbientContrast = 0.25f;
+  bark.mTransmissionShadow = 0.125f;
+  bark.mTransmissionViewDependence = 2.0f;
+  data->editMaterialContainer().push_back(bark);
+  OvTreeData::ST_Material leaves;
+  leaves.mLightScalar = 3.0f;
+  data->editMaterialContainer().push_back(leaves);
+  OvGraphics::OvPrimitive* trunk = OvScene::Testing::makeBillboardPrimitive();
+  data->editBranchLODs() = {{OvTreeData::ST_DrawData(0, trunk), OvTreeData::ST_DrawData(1, nullptr)},
+                            {OvTreeData::ST_DrawData(0, trunk)}};
+  data->editFrondLODs() = {{OvTreeData::ST_DrawData(1, OvGraphics::OvPrimitive::create())}};
+  data->editLeafMeshesLODs() = {{OvTreeData::ST_DrawData(7, nullptr), OvTreeData::ST_DrawData(1, nullptr)}};
+  OvTreeData::ST_VBillboardsData& vertical = data->editVBillboardsData();
+  vertical.mHasVBillboards = true;
+  vertical.mMaterialIndex = 1;
+  vertical.mNbBillboards = 2;
+  vertical.mWidth = 6.5f;
+  vertical.mTopCoord = 12.0f;
+  vertical.mBottomCoord = -0.5f;
+  vertical.mTexCoords = {0.5f, 1.0f, 0.5f, 1.0f, 1.0f, 1.0f, 0.5f, 1.0f};
+  vertical.mPrimitive.reset(OvScene::Testing::makeBillboardPrimitive());
+  OvTreeData::ST_HBillboardsData& horizontal = data->editHBillboardsData();
+  horizontal.mHasHBillboard = true;
+  horizontal.mMaterialIndex = -3;
+  horizontal.mCoords = {OvVec3<float>(-1, 4, -1), OvVec3<float>(1, 4, -1), OvVec3<float>(1, 4, 1),
+                        OvVec3<float>(-1, 4, 1)};
+  horizontal.mTexCoords = {OvVec2<float>(0, 0), OvVec2<float>(1, 0), OvVec2<float>(1, 1), OvVec2<float>(0, 1)};
+  horizontal.mTexCoordsShader = {0.25f, 0.75f, 9.0f};
+  return data;
+}
+
+void expectSameProfile(const OvTreeData& read, const OvTreeData& written)
+{
+  EXPECT_EQ(read.getURL(), written.getURL());
+  EXPECT_EQ(read.getBound().getCenter(), written.getBound().getCenter());
+  EXPECT_EQ(read.getBound().getMaximum(), written.getBound().getMaximum());
+  EXPECT_EQ(read.getLOD3DStartDistance(), written.getLOD3DStartDistance());
+  EXPECT_EQ(read.getLOD3DEndDistance(), written.getLOD3DEndDistance());
+  EXPECT_EQ(read.getLODBillBoardStartDistance(), written.getLODBillBoardStartDistance());
+  EXPECT_EQ(read.getLODBillBoardEndDistance(), written.getLODBillBoardEndDistance());
+  EXPECT_EQ(read.getLODHideDistance(), written.getLODHideDistance());
+  EXPECT_EQ(read.getInverse3DRange(), written.getInverse3DRange());
+  EXPECT_EQ(read.getInverseBillboardRange(), written.getInverseBillboardRange());
+}
+
+void expectSameLevels(const OvTreeData::LODContainer& read, const OvTreeData::LODContainer& written)
+{
+  ASSERT_EQ(read.size(), written.size());
+  for (size_t level = 0; level < read.size(); ++level) {
+    ASSERT_EQ(read[level].size(), written[level].size()) << "level " << level;
+    for (size_t i = 0; i < read[level].size(); ++i) {
+      EXPECT_EQ(read[level][i].mMaterialIndex, written[level][i].mMaterialIndex);
+      EXPECT_EQ(read[level][i].getPrimitive() != nullptr, written[level][i].getPrimitive() != nullptr);
+    }
+  }
+}
+
+void expectSameRecords(const OvTreeData& read, const OvTreeData& written)
+{
+  ASSERT_EQ(read.getNbShaders(), written.getNbShaders());
+  for (unsigned i = 0; i < read.getNbShaders(); ++i) {
+    SCOPED_TRACE("material " + std::to_string(i));
+    const OvTreeData::ST_Material& a = read.getMaterial(i);
+    const OvTreeData::ST_Material& b = written.getMaterial(i);
+    EXPECT_EQ(a.mLightScalar, b.mLightScalar);
+    EXPECT_EQ(a.mAlphaScalar, b.mAlphaScalar);
+    EXPECT_EQ(a.mAmbientContrast, b.mAmbientContrast);
+    EXPECT_EQ(a.mTransmissionShadow, b.mTransmissionShadow);
+    EXPECT_EQ(a.mTransmissionViewDependence, b.mTransmissionViewDependence);
+    EXPECT_EQ(a.getShader() != nullptr, b.getShader() != nullptr);
+  }
+  OvTreeData& writable = const_cast<OvTreeData&>(read);
+  expectSameLevels(writable.editBranchLODs(), const_cast<OvTreeData&>(written).editBranchLODs());
+  expectSameLevels(writable.editFrondLODs(), const_cast<OvTreeData&>(written).editFrondLODs());
+  expectSameLevels(writable.editLeafMeshesLODs(), const_cast<OvTreeData&>(written).editLeafMeshesLODs());
+  const OvTreeData::ST_VBillboardsData& v = read.getVBillboardsData();
+  const OvTreeData::ST_VBillboardsData& w = written.getVBillboardsData();
+  EXPECT_EQ(v.mHasVBillboards, w.mHasVBillboards);
+  EXPECT_EQ(v.mMaterialIndex, w.mMaterialIndex);
+  EXPECT_EQ(v.mNbBillboards, w.mNbBillboards);
+  EXPECT_EQ(v.mWidth, w.mWidth);
+  EXPECT_EQ(v.mTopCoord, w.mTopCoord);
+  EXPECT_EQ(v.mBottomCoord, w.mBottomCoord);
+  EXPECT_EQ(v.mTexCoords, w.mTexCoords);
+  EXPECT_EQ(v.mPrimitive != nullptr, w.mPrimitive != nullptr);
+  const OvTreeData::ST_HBillboardsData& h = read.getHBillboardsData();
+  const OvTreeData::ST_HBillboardsData& g = written.getHBillboardsData();
+  EXPECT_EQ(h.mHasHBillboard, g.mHasHBillboard);
+  EXPECT_EQ(h.mMaterialIndex, g.mMaterialIndex);
+  EXPECT_EQ(h.mCoords, g.mCoords);
+  EXPECT_EQ(h.mTexCoords, g.mTexCoords);
+  EXPECT_EQ(h.mTexCoordsShader, g.mTexCoordsShader);
+  EXPECT_EQ(h.mPrimitive != nullptr, g.mPrimitive != nullptr);
+}
+
+template <class Stream> class OvTreeDataRoundTripTest : public ::testing::Test
+{
+};
+typedef ::testing::Types<OvFoundation::OvK3TextStream, OvFoundation::OvK3BinaryStream, OvFoundation::OvK4TextStream>
+    OvTreeDataStreams;
+TYPED_TEST_SUITE(OvTreeDataRoundTripTest, OvTreeDataStreams);
+
+TYPED_TEST(OvTreeDataRoundTripTest, ReadBackEqualsWritten)
+{
+  OvTreeDataHolder written = makeFullTreeData();
+  const std::string bytes = OvFoundation::Testing::saveToMemory<TypeParam>(written.get());
+  OvTreeData* read = dynamic_cast<OvTreeData*>(OvFoundation::Testing::loadFromMemory<TypeParam>(bytes));
+  ASSERT_NE(read, nullptr);
+  OvTreeDataHolder held(read);
+  read->addReference();
+  expectSameProfile(*read, *written);
+  expectSameRecords(*read, *written);
+  EXPECT_EQ(read->editBranchLODs()[0][0].getPrimitive(), read->editBranchLODs()[1][0].getPrimitive())
+      << "a primitive shared by two levels is read once";
+  EXPECT_NE(read->editBranchLODs()[0][0].getPrimitive(), written->editBranchLODs()[0][0].getPrimitive());
+  EXPECT_EQ(read->getVBillboardsData().mPrimitive->getVertexBuffer(0)->getNbVertices(), 4u);
+}
+
+TYPED_TEST(OvTreeDataRoundTripTest, AnEmptyLevelIsNotKept)
+{
+  OvTreeDataHolder written = makeFullTreeData();
+  written->editBranchLODs().insert(written->editBranchLODs().begin() + 1, OvTreeData::DrawDataLevel());
+  written->editLeafMeshesLODs().insert(written->editLeafMeshesLODs().begin(), OvTreeData::DrawDataLevel());
+  const std::string bytes = OvFoundation::Testing::saveToMemory<TypeParam>(written.get());
+  OvTreeData* read = dynamic_cast<OvTreeData*>(OvFoundation::Testing::loadFromMemory<TypeParam>(bytes));
+  ASSERT_NE(read, nullptr);
+  OvTreeDataHolder held(read);
+  read->addReference();
+  ASSERT_EQ(read->getNbBranchesLOD(), 2u);
+  EXPECT_EQ(read->getBranchesDrawData(0).size(), 2u);
+  EXPECT_EQ(read->getBranchesDrawData(1).size(), 1u);
+  ASSERT_EQ(read->getNbLeafMeshesLOD(), 1u);
+  EXPECT_EQ(read->getLeafMeshesDrawData(0)[0].mMaterialIndex, 7u);
+  EXPECT_EQ(read->getNbFrondsLOD(), 1u);
+  EXPECT_EQ(read->getHBillboardsData().mTexCoordsShader, written->getHBillboardsData().mTexCoordsShader);
+}
+
+// The text form of one tree data object around the fields given.
+std::string treeFile(const std::string& fields)
+{
+  return "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"no\" ?>\n<>\n<array>\n"
+         "<OvTreeData.0 def=\" 1 \" >\n<OvTreeData>\n0\n</OvTreeData>\n" +
+         fields + "</OvTreeData.0>\n \n</array>\n</>\n";
+}
+
+std::string field(const std::string& name, const std::string& value)
+{
+  return "<" + name + ">\n" + value + "\n</" + name + ">\n";
+}
+
+std::string drawDataLevel(const std::vector<unsigned>& materials)
+{
+  std::string text = "<array>\n";
+  for (unsigned material : materials)
+    text += field("DrawDataMaterialId", std::to_string(material)) + field("DrawDataPrimitive", "null") + " \n";
+  return text + "</array>\n \n";
+}
+
+std::string levels(const std::vector<std::vector<unsigned>>& all)
+{
+  std::string text = "<array>\n";
+  for (const std::vector<unsigned>& level : all)
+    text += drawDataLevel(level);
+  return text + "</array>";
+}
+
+// Reads the text file into the existing tree data.
+bool readInto(const std::string& text, OvTreeData& data)
+{
+  std::stringbuf input(text, std::ios_base::in);
+  OvFoundation::OvK3TextStream stream(&input);
+  if (!stream.readStreamHeader())
+    return false;
+  stream.readField("");
+  return stream.readArray() && stream.readObject(&data);
+}
+
+TEST(OvTreeDataStreamTest, FieldsAndRecordsComeInTheirOrderUnderTheirNames)
+{
+  OvTreeDataHolder data = makeFullTreeData();
+  const std::string text = OvFoundation::Testing::saveToMemory<OvFoundation::OvK3TextStream>(data.get());
+  const char* const names[] = {"<URL>",
+                               "<Bound>",
+                               "<3DStart>",
+                               "<3DEnd>",
+                               "<BillboardStart>",
+                               "<BillboardEnd>",
+                               "<HideDistance>",
+                               "<Materials>",
+                               "<MaterialLightScalar>",
+                               "<MaterialAlphaScalar>",
+                               "<MaterialAmbientContrast>",
+                               "<MaterialTransmissionShadow>",
+                               "<MaterialTransmissionViewDependence>",
+                               "<MaterialShader>",
+                               "<cBranchLODs>",
+                               "<DrawDataMaterialId>",
+                               "<DrawDataPrimitive>",
+                               "<cFrondLODs>",
+                               "<cFrondLODs>",
+                               "<VBillboardsData>",
+                               "<VBillboadDataHasVBillboard>",
+                               "<VBillboadDataMaterialId>",
+                               "<VBillboadDataNbBillboards>",
+                               "<VBillboadDataWidth>",
+                               "<VBillboadDataTopCoord>",
+                               "<VBillboadDataBottomCoord>",
+                               "<VBillboadDataTexCoordsCount>",
+                               "<VBillboadDataTexCoords>",
+                               "<VBillboadDataPrimitive>",
+                               "<HBillboardsData>",
+                               "<HBillboadDataHasHBillboard>",
+                               "<HBillboadDataMaterialId>",
+                               "<HBillboadDataCoordsCount>",
+                               "<HBillboadDataCoords>",
+                               "<HBillboadDataTexCoordsCount>",
+                               "<HBillboadDataTexCoords>",
+                               "<HBillboadDataTexCoordsShaderCount>",
+                               "<HBillboadDataTexCoordsShader>",
+                               "<HVBillboadDataPrimitive>"};
+  size_t position = 0;
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    const size_t found = text.find(name, position);
+    ASSERT_NE(found, std::string::npos);
+    position = found + 1;
+  }
+  EXPECT_NE(text.find("<Bound>\n1.0"), std::string::npos) << "the centre, then the size";
+  EXPECT_NE(text.find("<VBillboadDataTexCoordsCount>\n8\n"), std::string::npos);
+  EXPECT_NE(text.find("<HBillboadDataTexCoordsShaderCount>\n3\n"), std::string::npos);
+}
+
+TEST(OvTreeDataStreamTest, MissingFieldsKeepTheirValues_ListsAreEmptied)
+{
+  OvTreeDataHolder data = makeFullTreeData();
+  ASSERT_TRUE(readInto(treeFile(field("3DStart", "50")), *data));
+  EXPECT_EQ(data->getLOD3DStartDistance(), 50.0);
+  EXPECT_EQ(data->getLOD3DEndDistance(), 80.0);
+  EXPECT_EQ(data->getLODBillBoardStartDistance(), 120.0);
+  EXPECT_EQ(data->getLODBillBoardEndDistance(), 150.0);
+  EXPECT_EQ(data->getLODHideDistance(), 900.0);
+  EXPECT_DOUBLE_EQ(data->getInverse3DRange(), 1.0 / 30.0);
+  EXPECT_DOUBLE_EQ(data->getInverseBillboardRange(), 1.0 / 30.0);
+  EXPECT_EQ(data->getURL(), OvFoundation::OvURL("file:///trees/oak.k3"));
+  EXPECT_EQ(data->getNbShaders(), 0u);
+  EXPECT_EQ(data->getNbBranchesLOD(), 0u);
+  EXPECT_EQ(data->getNbFrondsLOD(), 0u);
+  EXPECT_EQ(data->getNbLeafMeshesLOD(), 0u);
+  EXPECT_EQ(data->getVBillboardsData().mTexCoords.size(), 8u) << "a missing record keeps its values";
+  EXPECT_TRUE(data->getHBillboardsData().mHasHBillboard);
+}
+
+TEST(OvTreeDataStreamTest, ProfilesOutOfOrderOrEmptyAreTakenAsStored)
+{
+  const struct
+  {
+    const char* name;
+    const char* start;
+    const char* end;
+    double inverse;
+    float stateAtTen;
+  } cases[] = {
+      {"equal 3D distances", "10", "10", 0.0, 1.0f},
+      {"end below start", "10", "5", -0.2, 0.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvTreeDataHolder data = makeTreeData();
+    ASSERT_TRUE(readInto(treeFile(field("3DStart", c.start) + field("3DEnd", c.end)), *data));
+    EXPECT_EQ(data->getInverse3DRange(), c.inverse);
+    EXPECT_EQ(data->computeLodStateFromDistance(10.0), c.stateAtTen);
+  }
+}
+
+TEST(OvTreeDataStreamTest, LeafMeshesAreTheSecondFrondField)
+{
+  const struct
+  {
+    const char* name;
+    std::string fields;
+    unsigned fronds;
+    unsigned leaves;
+  } cases[] = {
+      {"one frond field", field("cFrondLODs", levels({{1}, {2, 3}})), 2, 0},
+      {"two frond fields", field("cFrondLODs", levels({{1}})) + field("cFrondLODs", levels({{4}, {5}, {6}})), 1, 3},
+      {"branches and empty levels",
+       field("cBranchLODs", levels({{}, {9}})) + field("cFrondLODs", levels({})) + field("cFrondLODs", levels({{}})), 0,
+       0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvTreeDataHolder data = makeTreeData();
+    ASSERT_TRUE(readInto(treeFile(c.fields), *data));
+    EXPECT_EQ(data->getNbFrondsLOD(), c.fronds);
+    EXPECT_EQ(data->getNbLeafMeshesLOD(), c.leaves);
+  }
+  OvTreeDataHolder data = makeTreeData();
+  ASSERT_TRUE(readInto(treeFile(field("cFrondLODs", levels({{1}})) + field("cFrondLODs", levels({{4, 8}}))), *data));
+  ASSERT_EQ(data->getLeafMeshesDrawData(0).size(), 2u);
+  EXPECT_EQ(data->getLeafMeshesDrawData(0)[1].mMaterialIndex, 8u);
+}
+
+// The vertical record with the count and the floats given (a negative count leaves the count
+// field out), followed by the horizontal record's material, which must still be read.
+std::string billboardFields(int count, const std::string& floats)
+{
+  std::string vertical = field("VBillboadDataHasVBillboard", "1");
+  if (count >= 0)
+    vertical += field("VBillboadDataTexCoordsCount", std::to_string(count));
+  if (!floats.empty())
+    vertical += field("VBillboadDataTexCoords", "<array>\n" + floats + "\n</array>");
+  vertical += field("VBillboadDataPrimitive", "null");
+  return field("VBillboardsData", vertical) +
+         field("HBillboardsData", field("HBillboadDataMaterialId", "4") + field("HBillboadDataCoordsCount", "1") +
+                                      field("HBillboadDataCoords", "<array>\n1 2 3 \n</array>"));
+}
+
+TEST(OvTreeDataStreamTest, BillboardArraysReadAtMostTheirCount)
+{
+  const struct
+  {
+    const char* name;
+    int count;
+    std::string floats;
+    std::vector<float> kept;
+  } cases[] = {
+      {"count and array agree", 4, "1 2 3 4 ", {1, 2, 3, 4}},
+      {"count below the array", 2, "1 2 3 4 ", {1, 2}},
+      {"count past the array", 9, "1 2 3 ", {1, 2, 3}},
+      {"count zero", 0, "1 2 ", {}},
+      {"count missing", -1, "1 2 ", {}},
+      {"both missing", -1, "", {}},
+      {"empty array", 3, "", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvTreeDataHolder data = makeTreeData();
+    data->editVBillboardsData().mTexCoords = {7, 7};
+    ASSERT_TRUE(readInto(treeFile(billboardFields(c.count, c.floats)), *data));
+    EXPECT_TRUE(data->getVBillboardsData().mHasVBillboards);
+    EXPECT_EQ(data->getVBillboardsData().mTexCoords, c.kept);
+    EXPECT_EQ(data->getHBillboardsData().mMaterialIndex, 4) << "the fields after the array are read";
+    EXPECT_EQ(data->getHBillboardsData().mCoords, std::vector<OvVec3<float>>{OvVec3<float>(1, 2, 3)});
+  }
+}
+
+} // namespace OvTreeDataStreamTestCases
+
+namespace OvTreeDataStreamTestCases {
+
+// Fuzz inputs whose arrays hold words no record field reads (the text stream offered them
+// again and again as further elements): each file is read to its end, and every tree data
+// it gives has a bounded number of materials and levels.
+TEST(OvTreeDataStreamTest, ArraysOfUnreadableElementsEnd)
+{
+  for (int i = 1; i <= 6; ++i) {
+    const std::string name = "Fuzz/Corpus/OvTreeDataFuzz/stalled-array-" + std::to_string(i) + ".k3t";
+    SCOPED_TRACE(name);
+    std::ifstream file(name, std::ios::binary);
+    ASSERT_TRUE(file.good());
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    std::stringbuf buffer(bytes.substr(1), std::ios_base::in);
+    OvFoundation::OvK3TextStream stream(&buffer);
+    std::vector<OvFoundation::OvObject*> objects;
+    stream.load("", objects, nullptr);
+    std::vector<OvFoundation::OvObject*> ended;
+    for (OvFoundation::OvObject* object : objects) {
+      if (object == nullptr || std::find(ended.begin(), ended.end(), object) != ended.end())
+        continue;
+      ended.push_back(object);
+      if (OvTreeData* data = dynamic_cast<OvTreeData*>(object)) {
+        EXPECT_LE(data->getNbShaders(), bytes.size());
+        EXPECT_LE(data->getNbBranchesLOD() + data->getNbFrondsLOD() + data->getNbLeafMeshesLOD(), bytes.size());
+      }
+      object->destroy();
+    }
+  }
+}
+
+} // namespace OvTreeDataStreamTestCases

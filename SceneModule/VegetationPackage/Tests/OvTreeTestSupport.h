@@ -1,0 +1,111 @@
+#pragma once
+
+#include "VegetationPackage/OvTreeData.h"
+
+#include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/OvShader.h"
+#include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "ResourcePackage/OvIndexBuffer.h"
+#include "ResourcePackage/OvPolygonBuffer.h"
+#include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/OvVertexBuffer.h"
+#include "ResourcePackage/OvVertexFormat.h"
+#include "ResourcePackage/Tests/OvQuadPrimitive.h"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace OvScene {
+namespace Testing {
+
+// Tree data ends through its last reference: the pointer of the tests holds one.
+struct OvTreeDataRelease
+{
+  void operator()(OvTreeData* data) const { data->removeReference(); }
+};
+typedef std::unique_ptr<OvTreeData, OvTreeDataRelease> OvTreeDataHolder;
+
+inline OvTreeDataHolder makeTreeData()
+{
+  OvTreeData* data = OvTreeData::create();
+  data->addReference();
+  return OvTreeDataHolder(data);
+}
+
+// A primitive of four "P3fNfT02fU03fU13f" vertices (all zero) drawn as one quad: the form of
+// the billboard primitives.
+inline OvGraphics::OvPrimitive* makeBillboardPrimitive(uint32_t nbVertices = 4,
+                                                       const char* layout = "P3fNfT02fU03fU13f")
+{
+  OvGraphics::OvVertexBuffer* buffer =
+      OvGraphics::OvVertexBuffer::create(OvGraphics::OvVertexFormat::create(layout), 0, false);
+  const std::vector<float> zeros(size_t(nbVertices) * 14, 0.0f);
+  buffer->addVertices(zeros.data(), nbVertices);
+  OvGraphics::OvIndexBuffer* indices = OvGraphics::OvIndexBuffer::create(OvFoundation::UInt16, 0, false);
+  for (uint32_t i = 0; i < 4; ++i)
+    indices->addIndex(i);
+  OvGraphics::OvPolygonBuffer* ranges = OvGraphics::OvPolygonBuffer::create();
+  ranges->insertPolygonIndexRange(OvGraphics::OvPolygonIndexRange(OvGraphics::OvPolygonIndexRange::eQuads, 0, 4),
+                                  0xFFFFFFFFu);
+  OvGraphics::OvPrimitive* primitive = OvGraphics::OvPrimitive::create();
+  primitive->setVertexBuffer(buffer);
+  primitive->setIndexBuffer(indices);
+  primitive->setPolygonBuffer(ranges);
+  return primitive;
+}
+
+// The 14 floats of vertex i of the primitive's first buffer.
+inline std::array<float, 14> billboardVertex(const OvGraphics::OvPrimitive& primitive, uint32_t i)
+{
+  std::array<float, 14> out{};
+  std::memcpy(out.data(), primitive.getVertexBuffer(0)->getVertex(i), sizeof out);
+  return out;
+}
+
+// A shader that draws without depth test.
+inline OvGraphics::OvShader* makeFlatShader()
+{
+  OvGraphics::OvShader* shader = OvGraphics::OvShader::create();
+  shader->disableDepthFunction();
+  return shader;
+}
+
+// A 16 x 16 EGL device drawing in clip space, cleared to black.
+class OvTreeDeviceTest : public ::testing::Test
+{
+protected:
+  static constexpr unsigned cSize = 16;
+  void SetUp() override
+  {
+    mDevice = std::make_unique<OvGraphics::Testing::OvOffScreenDevice>(OvGraphics::Testing::OvPlatform::eEGL,
+                                                                       OvGraphics::Testing::makeFormat(cSize, cSize));
+    ASSERT_NE(mDevice->get(), nullptr);
+    mClipSpace = std::make_unique<OvGraphics::Testing::OvClipSpaceView>(*mDevice->get(), cSize, cSize);
+    glClearColor(0, 0, 0, 0);
+    device().clear();
+  }
+  void TearDown() override
+  {
+    mClipSpace.reset();
+    mDevice.reset();
+  }
+  OvGraphics::OvGraphicsDevice& device() { return *mDevice->get(); }
+  std::array<int, 4> pixel(int x, int y)
+  {
+    glFinish();
+    unsigned char value[4] = {0, 0, 0, 0};
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, value);
+    return {value[0], value[1], value[2], value[3]};
+  }
+
+  std::unique_ptr<OvGraphics::Testing::OvOffScreenDevice> mDevice;
+  std::unique_ptr<OvGraphics::Testing::OvClipSpaceView> mClipSpace;
+};
+
+} // namespace Testing
+} // namespace OvScene

@@ -293,6 +293,45 @@ private:
   OvFunction mFunction;
 };
 
+// An adapted row (see OvAdaptedMemberMethod) whose call is refused when `accepts` turns
+// its arguments down (an index past a fixed size): the call fails and the result is kept.
+template <class C, class O, class R, class... A> class OvGuardedAdaptedMethod : public OvFoundation::OvMethod
+{
+public:
+  typedef R (*OvFunction)(O&, A...);
+  typedef bool (*OvAccepts)(const C&, A...);
+  typedef OvFoundation::OvMethodSignature<R, A...> OvSignature;
+
+  OvGuardedAdaptedMethod(OvFunction function, OvAccepts accepts)
+    : OvMethod(OvSignature::cNbParameters, &OvSignature::getParameterType, &OvSignature::getParameterOvType,
+               &OvGuardedAdaptedMethod::invoker)
+    , mFunction(function)
+    , mAccepts(accepts)
+  {
+  }
+
+private:
+  static bool invoker(const OvMethod* method, OvFoundation::OvObject* object, OvFoundation::OvField& result,
+                      const std::vector<OvFoundation::OvField>& arguments)
+  {
+    C* target = object != nullptr ? dynamic_cast<C*>(object) : nullptr;
+    if (target == nullptr)
+      return false;
+    const OvGuardedAdaptedMethod& self = *static_cast<const OvGuardedAdaptedMethod*>(method);
+    bool accepted = false;
+    const bool converted = OvSignature::call(
+        [target, &self, &accepted](A... values) -> R {
+          accepted = self.mAccepts(*target, values...);
+          return accepted ? self.mFunction(*target, values...) : R();
+        },
+        result, arguments, OvFoundation::OvVoidResult::eKeepsResult);
+    return converted && accepted;
+  }
+
+  OvFunction mFunction;
+  OvAccepts mAccepts;
+};
+
 // Describes the class C to its run-time type. Made on the stack inside C::initializeType.
 template <class C> class OvClassRegistration
 {
@@ -371,6 +410,14 @@ public:
   {
     static_assert(std::is_same<std::remove_const_t<O>, C>::value, "the function takes the registered class");
     return pushMethod(name, new OvAdaptedMemberMethod<C, O, R, A...>(function), false);
+  }
+
+  // The same, refused when `accepts` turns the arguments down (see OvGuardedAdaptedMethod).
+  template <class R, class O, class... A>
+  OvMethod* guardedAdaptedMethod(const char* name, R (*function)(O&, A...), bool (*accepts)(const C&, A...))
+  {
+    static_assert(std::is_same<std::remove_const_t<O>, C>::value, "the function takes the registered class");
+    return pushMethod(name, new OvGuardedAdaptedMethod<C, O, R, A...>(function, accepts), false);
   }
 
   template <class R, class... A> OvMethod* staticMethod(const char* name, R (*function)(A...))

@@ -259,51 +259,6 @@ bool isMaterialIndex(const OvTreeData& data, unsigned index)
   return index < data.getNbShaders();
 }
 
-// The record of a by-index accessor of the materials for scripts: an index at or past the
-// materials fails the call (the member is not called).
-template <class O, class R> class OvMaterialIndexMethod : public OvFoundation::OvMethod
-{
-public:
-  typedef R (*OvFunction)(O&, unsigned);
-  typedef OvFoundation::OvMethodSignature<R, unsigned> OvSignature;
-
-  explicit OvMaterialIndexMethod(OvFunction function)
-    : OvMethod(OvSignature::cNbParameters, &OvSignature::getParameterType, &OvSignature::getParameterOvType,
-               &OvMaterialIndexMethod::invoker)
-    , mFunction(function)
-  {
-  }
-
-private:
-  static bool invoker(const OvMethod* method, OvFoundation::OvObject* object, OvFoundation::OvField& result,
-                      const std::vector<OvFoundation::OvField>& arguments)
-  {
-    OvTreeData* target = object != nullptr ? dynamic_cast<OvTreeData*>(object) : nullptr;
-    if (target == nullptr)
-      return false;
-    const OvFunction function = static_cast<const OvMaterialIndexMethod*>(method)->mFunction;
-    bool accepted = false;
-    const bool converted = OvSignature::call(
-        [target, function, &accepted](unsigned index) -> R {
-          accepted = isMaterialIndex(*target, index);
-          return accepted ? function(*target, index) : R();
-        },
-        result, arguments, OvFoundation::OvVoidResult::eKeepsResult);
-    return converted && accepted;
-  }
-
-  OvFunction mFunction;
-};
-
-template <class O, class R>
-const OvFoundation::OvMethod* pushMaterialIndexMethod(OvFoundation::OvType& type, const char* name,
-                                                      R (*function)(O&, unsigned))
-{
-  OvFoundation::OvMethod* record = new OvMaterialIndexMethod<O, R>(function);
-  type.pushMethod(name, record);
-  return record;
-}
-
 bool isMaterialIndexToSet(const OvTreeData& data, OvGraphics::OvShader*, unsigned index)
 {
   return index < data.getNbShaders();
@@ -331,11 +286,11 @@ OV_CLASS_DEFINITION(OvTreeData, "OvTreeData", OvFoundation::OvObject, 0)
   const M* getHide = block.method("getLODHideDistance", &OvTreeData::getLODHideDistance);
   const M* setHide = block.method("setLODHideDistance", &OvTreeData::setLODHideDistance);
   // Scripts pass any index: one at or past the materials fails the call.
-  const M* getShader = pushMaterialIndexMethod(
-      *msType, "getShader", +[](const OvTreeData& data, unsigned index) { return data.getShader(index); });
+  const M* getShader = block.guardedAdaptedMethod(
+      "getShader", +[](const OvTreeData& data, unsigned index) { return data.getShader(index); }, &isMaterialIndex);
   const M* setShader = block.guardedMethod("setShader", &OvTreeData::setShader, &isMaterialIndexToSet);
-  const M* editShader = pushMaterialIndexMethod(
-      *msType, "editShader", +[](OvTreeData& data, unsigned index) { return data.editShader(index); });
+  const M* editShader = block.guardedAdaptedMethod(
+      "editShader", +[](OvTreeData& data, unsigned index) { return data.editShader(index); }, &isMaterialIndex);
   const M* getNbShaders = block.method("getNbShaders", &OvTreeData::getNbShaders);
   block.attribute("LOD3DStartDistance", get3DStart, set3DStart);
   block.attribute("LOD3DEndDistance", get3DEnd, set3DEnd);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "ObjectPackage/OvClassRegistration.h"
 #include "OvSceneExport.h"
 #include "ViewPackage/OvGraphicsCommand.h"
@@ -53,10 +54,10 @@ public:
   void clear();
 
   const std::vector<const OvTreeCellCommand*>& getCells() const { return mCells; }
-  const OvGraphics::OvVertexBuffer* getBillboardVertexBuffer() const { return mBillboardVertexBuffer; }
-  const OvGraphics::OvPrimitive* getBillboardPrimitive() const { return mBillboardPrimitive; }
-  const OvGraphics::OvVertexBuffer* getPerInstancesVertexBuffer() const { return mPerInstanceVertexBuffer; }
-  OvGraphics::OvVertexBuffer* editPerInstancesVertexBuffer() { return mPerInstanceVertexBuffer; }
+  const OvGraphics::OvVertexBuffer* getBillboardVertexBuffer() const { return mBillboardVertexBuffer.get(); }
+  const OvGraphics::OvPrimitive* getBillboardPrimitive() const { return mBillboardPrimitive.get(); }
+  const OvGraphics::OvVertexBuffer* getPerInstancesVertexBuffer() const { return mPerInstanceVertexBuffer.get(); }
+  OvGraphics::OvVertexBuffer* editPerInstancesVertexBuffer() { return mPerInstanceVertexBuffer.get(); }
   // The transform every draw of every such command loads.
   static const OvGraphics::OvTransform* getSharedTransform() { return msSharedTransform; }
 
@@ -81,9 +82,10 @@ private:
 
   const OvTreeData* mTreeData = nullptr;
   mutable std::vector<const OvTreeCellCommand*> mCells;
-  OvGraphics::OvVertexBuffer* mPerInstanceVertexBuffer = nullptr;
-  mutable OvGraphics::OvVertexBuffer* mBillboardVertexBuffer = nullptr;
-  mutable OvGraphics::OvPrimitive* mBillboardPrimitive = nullptr;
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvVertexBuffer> mPerInstanceVertexBuffer;
+  // Made at the first billboard draw; the primitive holds the buffer and ends first.
+  mutable OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvVertexBuffer> mBillboardVertexBuffer;
+  mutable OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvPrimitive> mBillboardPrimitive;
   OvTreeCell* mSingleTreeCell = nullptr;
   OvTreeCellCommand* mSingleTreeCellCommand = nullptr;
   const OvGraphics::OvEnvironment* mEnvironment = nullptr;

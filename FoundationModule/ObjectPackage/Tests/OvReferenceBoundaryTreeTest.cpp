@@ -92,6 +92,7 @@ const std::map<std::string, const char*>& getBoundaryFiles()
       {"SceneModule/ScenePassPackage/Src/OvShadowCasterDecorator.cpp", "the class-wide shaders"},
       {"SceneModule/ScenePassPackage/Src/OvShadowLightNode.cpp", "a stencil function held raw by commands"},
       {"SceneModule/ScenePassPackage/Src/OvTextDecorator.cpp", "the class-wide default font"},
+      {"SceneModule/VegetationPackage/Src/OvTreeDataCommand.cpp", "the class-wide tree transform"},
       {"ApplicationModule/DeviceCorePackage/Src/OvDeviceDriver.cpp", "devices registered and handed back raw"},
       {"ApplicationModule/LuaPackage/Src/OvLuaBinder.cpp", "Lua userdata released by its collector"},
       {"ApplicationModule/LuaPackage/Src/OvScriptEngine.cpp", "Lua userdata released by its collector"},

@@ -85,6 +85,7 @@ void OvTreeDataCommand::makeSharedTransform()
   if (msSharedTransform != nullptr)
     return;
   msSharedTransform = OvGraphics::OvTransform::create();
+  // boundary: the class-wide transform every tree is drawn through lives as long as the library.
   msSharedTransform->addReference();
 }
 
@@ -109,13 +110,6 @@ OvTreeDataCommand::~OvTreeDataCommand()
   delete mSingleTreeCellCommand;
   if (mSingleTreeCell != nullptr)
     mSingleTreeCell->destroy();
-  for (OvGraphics::OvGraphicsObject* object : std::initializer_list<OvGraphics::OvGraphicsObject*>{
-           mPerInstanceVertexBuffer, mBillboardVertexBuffer, mBillboardPrimitive}) {
-    if (object == nullptr)
-      continue;
-    object->removeReference();
-    object->destroy(true);
-  }
 }
 
 OvTreeDataCommand* OvTreeDataCommand::internalCreate(const OvTreeData* treeData)
@@ -240,7 +234,7 @@ void OvTreeDataCommand::renderBillboards(OvGraphics::OvGraphicsDevice& device,
     shader->setAlphaFunctionActivation(OvFoundation::eEnabled);
     shader->render(device);
     device.editTransformSection().setTransform(*msSharedTransform);
-    device.editPrimitiveSection().setPrimitive(mBillboardPrimitive);
+    device.editPrimitiveSection().setPrimitive(mBillboardPrimitive.get());
     device.drawPrimitive();
   }
 }
@@ -256,7 +250,6 @@ bool OvTreeDataCommand::updateBillboardVertexBuffer(OvGraphics::OvGraphicsDevice
     mBillboardVertexBuffer =
         OvGraphics::OvVertexBuffer::create(OvGraphics::OvVertexFormat::create("P3fNfT02fU03fU13f"),
                                            "Position Normal TextureCoord0 Tangent Binormal", nbVertices, false);
-    mBillboardVertexBuffer->addReference();
   }
   if (mBillboardPrimitive == nullptr) {
     mBillboardPrimitive = OvGraphics::OvPrimitive::create();
@@ -265,8 +258,7 @@ bool OvTreeDataCommand::updateBillboardVertexBuffer(OvGraphics::OvGraphicsDevice
         OvGraphics::OvPolygonIndexRange(OvGraphics::OvPolygonIndexRange::eQuads, 0, nbVertices), 0xFFFFFFFFu);
     mBillboardPrimitive->setPolygonBuffer(ranges);
     mBillboardPrimitive->setIndexBuffer(OvGraphics::OvSequentialIndexBuffer::create(0, 0));
-    mBillboardPrimitive->insertVertexBuffer(mBillboardVertexBuffer, ~0u);
-    mBillboardPrimitive->addReference();
+    mBillboardPrimitive->insertVertexBuffer(mBillboardVertexBuffer.get(), ~0u);
   }
   if (mBillboardVertexBuffer->getNbVertices() < nbVertices)
     mBillboardVertexBuffer->setNbVertices(nbVertices, false);

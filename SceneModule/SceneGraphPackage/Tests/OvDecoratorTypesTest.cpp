@@ -4,8 +4,10 @@
 #include "SceneGraphPackage/OvGUIDExtension.h"
 #include "SceneGraphPackage/OvNodeDecorator.h"
 #include "SceneGraphPackage/OvNodeExtension.h"
+#include "SceneGraphPackage/OvNodeInfoDecorator.h"
 #include "SceneGraphPackage/OvPassDecorator.h"
 #include "SceneGraphPackage/OvPassExtension.h"
+#include "SceneGraphPackage/OvSwitchDecorator.h"
 #include "ScenePassPackage/OvShadowCasterDecorator.h"
 #include "ScenePassPackage/OvShapeNode.h"
 
@@ -60,9 +62,9 @@ struct OvDecoratedPair
 };
 
 const std::vector<OvDecoratedPair> gDecoratedPairs = {
-    {"OvNodeLinkDecorator", &OvNodeInterface::getType},
-    {"OvPassDecorator", &OvNodeInterface::getType},
-    {"OvShadowCasterDecorator", &OvScene::OvShapeNode::getType},
+    {"OvNodeLinkDecorator", &OvNodeInterface::getType},          {"OvPassDecorator", &OvNodeInterface::getType},
+    {"OvShadowCasterDecorator", &OvScene::OvShapeNode::getType}, {"OvNodeInfoDecorator", &OvNodeInterface::getType},
+    {"OvSwitchDecorator", &OvScene::OvGroupNode::getType},
 };
 
 bool offered(const OvType& decorator, const OvType& node)
@@ -80,8 +82,9 @@ TEST(OvDecoratorTypesBehaviourTest, RegistryKnowsTheNodeTypeOfEachDecorator)
     EXPECT_EQ(&OvNodeDecorator::getAssociatedNodeType(*decorator), &pair.nodeType());
     EXPECT_TRUE(offered(*decorator, pair.nodeType()));
   }
-  // The shadow caster decorates shapes only.
+  // The shadow caster decorates shapes only, the switch groups only.
   EXPECT_FALSE(offered(OvScene::OvShadowCasterDecorator::getType(), OvScene::OvGroupNode::getType()));
+  EXPECT_FALSE(offered(OvScene::OvSwitchDecorator::getType(), OvScene::OvShapeNode::getType()));
 }
 
 // The classes are stopped in a child process only: the rest of the program keeps them.

@@ -112,6 +112,32 @@ inline const OvFoundation::OvMethod* findMethod(const OvFoundation::OvType& type
   return name == nullptr ? nullptr : type.getMethod(name);
 }
 
+// A registered type and whether its name makes an object (a factory).
+struct OvCreationRow
+{
+  const char* name;
+  bool creates;
+};
+
+// Each named type is registered, and the name makes an object of exactly that type where the
+// row says it creates; `end` lets go of each object made (destroy when null).
+inline void expectCreatesByName(const std::vector<OvCreationRow>& rows, void (*end)(OvFoundation::OvObject*) = nullptr)
+{
+  for (const OvCreationRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_NE(OvFoundation::OvType::getType(row.name), nullptr);
+    OvFoundation::OvObject* made = OvFoundation::OvObject::create(row.name);
+    EXPECT_EQ(made != nullptr, row.creates);
+    if (made == nullptr)
+      continue;
+    EXPECT_EQ(made->getObjectType().getName(), row.name);
+    if (end != nullptr)
+      end(made);
+    else
+      made->destroy();
+  }
+}
+
 // Reads the type named in `rows` back and compares it with every row.
 inline void expectRegisteredAsTabled(const OvClassRows& rows)
 {

@@ -139,24 +139,14 @@ TEST(OvDecoratorTypesBehaviourTest, DecoratorsStopAfterAndStartBeforeTheirBase)
 
 TEST(OvDecoratorTypesBehaviourTest, CreatesByNameOnlyTheConcreteTypes)
 {
-  struct Case
-  {
-    const char* name;
-    bool creates;
-  };
-  const Case cases[] = {{"OvNodeDecorator", false},    {"OvNodeExtension", true},         {"OvNodeLinkDecorator", true},
-                        {"OvPassDecorator", true},     {"OvShadowCasterDecorator", true}, {"OvPassExtension", true},
-                        {"OvPropertyExtension", true}, {"OvGUIDExtension", true}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ASSERT_NE(OvType::getType(c.name), nullptr);
-    OvFoundation::OvObject* made = OvFoundation::OvObject::create(c.name);
-    EXPECT_EQ(made != nullptr, c.creates);
-    if (made == nullptr)
-      continue;
-    EXPECT_EQ(made->getObjectType().getName(), c.name);
-    made->destroy();
-  }
+  OvGraphics::Testing::expectCreatesByName({{"OvNodeDecorator", false},
+                                            {"OvNodeExtension", true},
+                                            {"OvNodeLinkDecorator", true},
+                                            {"OvPassDecorator", true},
+                                            {"OvShadowCasterDecorator", true},
+                                            {"OvPassExtension", true},
+                                            {"OvPropertyExtension", true},
+                                            {"OvGUIDExtension", true}});
 }
 
 // "Reference" is edited in place and never replaced; so are the extension's properties.

@@ -81,27 +81,12 @@ TEST(OvEngineTypesTest, AStoppedEngineLeavesTheTaskTreeAndTheMainLoopTicksOn)
 
 TEST(OvEngineTypesTest, CreatesByNameTheConcreteClasses)
 {
-  struct Case
-  {
-    const char* name;
-    bool creates;
-  };
   // The scene pass keeps its factory: stored scenes hold scene passes that are read back by name.
-  const Case cases[] = {{"OvSceneView", false},
-                        {"OvSSAOPass", true},
-                        {"OvSceneManager", true},
-                        {"OvSceneUpdater", true},
-                        {"OvScenePass", true}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ASSERT_NE(OvFoundation::OvType::getType(c.name), nullptr);
-    OvFoundation::OvObject* made = OvFoundation::OvObject::create(c.name);
-    EXPECT_EQ(made != nullptr, c.creates);
-    if (made == nullptr)
-      continue;
-    EXPECT_EQ(made->getObjectType().getName(), c.name);
-    made->destroy();
-  }
+  OvGraphics::Testing::expectCreatesByName({{"OvSceneView", false},
+                                            {"OvSSAOPass", true},
+                                            {"OvSceneManager", true},
+                                            {"OvSceneUpdater", true},
+                                            {"OvScenePass", true}});
 }
 
 OvField invoke(OvFoundation::OvObject* object, const char* name, std::vector<OvField> arguments = {})

@@ -71,29 +71,18 @@ INSTANTIATE_TEST_SUITE_P(ContextAndGroups, OvSceneRootTypesTest, ::testing::Valu
 
 TEST(OvSceneRootTypesBehaviourTest, CreatesByNameOnlyTheConcreteTypes)
 {
-  struct Case
-  {
-    const char* name;
-    bool creates;
-  };
-  const Case cases[] = {{"OvInfluenceNode", false},
-                        {"OvIntersectedNode", false},
-                        {"OvFxContext", true},
-                        {"OvGroupNode", true},
-                        {"OvSceneNode", true}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ASSERT_NE(OvFoundation::OvType::getType(c.name), nullptr);
-    OvFoundation::OvObject* made = OvFoundation::OvObject::create(c.name);
-    EXPECT_EQ(made != nullptr, c.creates);
-    if (made == nullptr)
-      continue;
-    EXPECT_EQ(made->getObjectType().getName(), c.name);
-    if (OvFxContext* context = OvFxContext::cast(made))
-      OvFoundation::OvRCPointer<OvFxContext> held(context);
-    else
-      made->destroy();
-  }
+  // The effects context is counted: its holder ends it.
+  OvGraphics::Testing::expectCreatesByName({{"OvInfluenceNode", false},
+                                            {"OvIntersectedNode", false},
+                                            {"OvFxContext", true},
+                                            {"OvGroupNode", true},
+                                            {"OvSceneNode", true}},
+                                           [](OvFoundation::OvObject* made) {
+                                             if (OvFxContext* context = OvFxContext::cast(made))
+                                               OvFoundation::OvRCPointer<OvFxContext> held(context);
+                                             else
+                                               made->destroy();
+                                           });
   // The constructor entry of the scene node is its static creation, which joins the engine.
   OvFoundation::OvObject* made = OvFoundation::OvObject::create(OvSceneNode::getType(), {});
   ASSERT_NE(OvSceneNode::cast(made), nullptr);

@@ -29,26 +29,11 @@ using OvScene::OvSkinningNode;
 
 TEST(OvShapeTypesTest, CreatesByNameTheConcreteClassesOnly)
 {
-  struct Case
-  {
-    const char* name;
-    bool creates;
-  };
-  const Case cases[] = {{"OvPlanter", false},
-                        {"OvResourceVisitor", true},
-                        {"OvShapeDeformationController", true},
-                        {"OvShapeNode", true},
-                        {"OvSkinningNode", true}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ASSERT_NE(OvFoundation::OvType::getType(c.name), nullptr);
-    OvFoundation::OvObject* made = OvFoundation::OvObject::create(c.name);
-    EXPECT_EQ(made != nullptr, c.creates);
-    if (made == nullptr)
-      continue;
-    EXPECT_EQ(made->getObjectType().getName(), c.name);
-    made->destroy();
-  }
+  OvGraphics::Testing::expectCreatesByName({{"OvPlanter", false},
+                                            {"OvResourceVisitor", true},
+                                            {"OvShapeDeformationController", true},
+                                            {"OvShapeNode", true},
+                                            {"OvSkinningNode", true}});
   // The shape modifiers' base: version 2 directly under the root object class.
   const OvFoundation::OvType* modifier = OvFoundation::OvType::getType("OvShapeModifier");
   ASSERT_NE(modifier, nullptr);

@@ -119,6 +119,7 @@
 #include "ViewPackage/OvTimeStampedGraphicsCommandDecorator.h"
 #include "ViewPackage/OvSorter.h"
 #include "ViewPackage/OvSortingUnit.h"
+#include "VegetationPackage/OvParticleSystemNode.h"
 
 #include "PlatformLayer/OvLibraryEntry.h"
 #include "SystemPackage/OvFoundationLibrary.h"
@@ -184,6 +185,29 @@ void finalizeCollision()
   collisionTable().stop();
 }
 
+// The particle-system node interface, then its five instances; the stop runs in reverse.
+const OvStartupTable::OvStep cParticleSteps[] = {
+    {OV_CLASS_STEP(OvParticleSystemNodeInterface)},    {OV_CLASS_STEP(OvBaseFireParticleSystemNode)},
+    {OV_CLASS_STEP(OvBaseFireZoneParticleSystemNode)}, {OV_CLASS_STEP(OvBaseCloudParticleSystemNode)},
+    {OV_CLASS_STEP(OvBaseSmokeParticleSystemNode)},    {OV_CLASS_STEP(OvStdParticleSystemNode)},
+};
+
+OvStartupTable& particleTable()
+{
+  static OvStartupTable table("OvScene/Particles", cParticleSteps);
+  return table;
+}
+
+void initializeParticles()
+{
+  particleTable().start();
+}
+
+void finalizeParticles()
+{
+  particleTable().stop();
+}
+
 // The sub-libraries in their fixed order as they are built: the graphics library first, then
 // the graphics pipe, utilities, scene, image codecs (the graphics start registers none of
 // them), font loader, atmosphere and sound. The camera classes start with the graphics library, whose
@@ -196,6 +220,7 @@ const OvStartupTable::OvStep cSceneLibrarySteps[] = {
     {OV_CLASS_STEP(OvCodecs::OvImageCodecs)},
     {"OvFontLibrary", &OvGraphics::OvFontLibrary::initialize, &OvGraphics::OvFontLibrary::finalize},
     {"Fx", &OvSceneLibrary::initializeFx, &OvSceneLibrary::finalizeFx},
+    {"Particles", &initializeParticles, &finalizeParticles},
     {"Sound", &OvSceneLibrary::initializeSound, &OvSceneLibrary::finalizeSound},
     {"Collision", &initializeCollision, &finalizeCollision},
 };

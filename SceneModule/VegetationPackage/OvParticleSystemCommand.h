@@ -4,6 +4,9 @@
 #include "VegetationPackage/OvParticle.h"
 
 #include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsPackage/OvShader.h"
+#include "GraphicsPackage/OvTransform.h"
+#include "ResourcePackage/OvPrimitive.h"
 #include "MathPackage/OvMat4.h"
 #include "MathPackage/OvSphere.h"
 #include "ViewPackage/OvBoundedCommand.h"
@@ -13,9 +16,6 @@
 #include <vector>
 
 namespace OvGraphics {
-class OvPrimitive;
-class OvShader;
-class OvTransform;
 class OvVertexBuffer;
 } // namespace OvGraphics
 

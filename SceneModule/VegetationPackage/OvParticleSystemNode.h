@@ -25,7 +25,8 @@ namespace OvScene {
 // without writing, alpha blended with the destination alpha accumulating, a white texture in
 // the first unit, the soft-particle program state when it exists), and the particle label
 // activation shared by every particle system: its passes of the shadow label leave particle
-// systems out, and it cannot be replaced. Abstract; no factory.
+// systems out, and it cannot be replaced. Abstract; no factory. The soft-particle program
+// state is OvParticlePass's, taken when the node is made.
 //
 // Holds one reference on its shader. Main thread only.
 class OV_SCENE_API OvParticleSystemNodeInterface : public OvNode

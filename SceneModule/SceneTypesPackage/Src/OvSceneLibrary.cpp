@@ -119,6 +119,7 @@
 #include "ViewPackage/OvTimeStampedGraphicsCommandDecorator.h"
 #include "ViewPackage/OvSorter.h"
 #include "ViewPackage/OvSortingUnit.h"
+#include "VegetationPackage/OvParticlePass.h"
 #include "VegetationPackage/OvParticleSystemNode.h"
 
 #include "PlatformLayer/OvLibraryEntry.h"
@@ -185,11 +186,16 @@ void finalizeCollision()
   collisionTable().stop();
 }
 
-// The particle-system node interface, then its five instances; the stop runs in reverse.
+// The soft-particle programs, which particle-system nodes take when they are made, then the
+// node interface and its five instances; the stop runs in reverse.
 const OvStartupTable::OvStep cParticleSteps[] = {
-    {OV_CLASS_STEP(OvParticleSystemNodeInterface)},    {OV_CLASS_STEP(OvBaseFireParticleSystemNode)},
-    {OV_CLASS_STEP(OvBaseFireZoneParticleSystemNode)}, {OV_CLASS_STEP(OvBaseCloudParticleSystemNode)},
-    {OV_CLASS_STEP(OvBaseSmokeParticleSystemNode)},    {OV_CLASS_STEP(OvStdParticleSystemNode)},
+    {"OvParticlePass", &OvParticlePass::staticInitialize, &OvParticlePass::staticFinalize},
+    {OV_CLASS_STEP(OvParticleSystemNodeInterface)},
+    {OV_CLASS_STEP(OvBaseFireParticleSystemNode)},
+    {OV_CLASS_STEP(OvBaseFireZoneParticleSystemNode)},
+    {OV_CLASS_STEP(OvBaseCloudParticleSystemNode)},
+    {OV_CLASS_STEP(OvBaseSmokeParticleSystemNode)},
+    {OV_CLASS_STEP(OvStdParticleSystemNode)},
 };
 
 OvStartupTable& particleTable()

@@ -1,8 +1,10 @@
 #include "VegetationPackage/OvParticleSystemNode.h"
+#include "VegetationPackage/OvParticlePass.h"
 
 #include "GraphicsPackage/OvBlendFunction.h"
 #include "GraphicsPackage/OvDepthFunction.h"
 #include "GraphicsPackage/OvLabelActivation.h"
+#include "GraphicsPackage/OvProgramState.h"
 #include "GraphicsPackage/OvShader.h"
 #include "ResourcePackage/OvTexture.h"
 #include "ResourcePackage/OvTextureBlender.h"
@@ -71,6 +73,8 @@ OvParticleSystemNodeInterface::OvParticleSystemNodeInterface()
   unit->setTextureChannel(0);
   unit->setTexture(OvGraphics::OvTexture::msWhite);
   shader.insertTextureUnitState(unit, ~0u);
+  if (OvGraphics::OvProgramState* programs = OvParticlePass::getDefaultProgramState())
+    shader.setProgramState(programs);
 }
 
 OvParticleSystemNodeInterface::~OvParticleSystemNodeInterface() = default;

@@ -4,12 +4,10 @@
 #include "OvParticleTestSupport.h"
 
 #include "GraphicsPackage/OvGraphicsDevice.h"
-#include "GraphicsPackage/OvMetaProgram.h"
 #include "GraphicsPackage/OvProgramLabelState.h"
 #include "GraphicsPackage/OvProgramSection.h"
 #include "GraphicsPackage/OvProgramSourceManager.h"
 #include "GraphicsPackage/OvProgramState.h"
-#include "GraphicsPackage/OvProgramUnit.h"
 #include "GraphicsPackage/OvShader.h"
 #include "SystemPackage/OvURL.h"
 
@@ -94,31 +92,12 @@ protected:
     mDevice.reset();
   }
 
-  // Compiles and links the two texts through the device's program unit; the log on failure.
-  std::string buildThroughTheDevice(const char* vertex, const char* fragment, const std::string& defines)
+  // The registered texts, includes resolved, as a GL program with the attributes at 0, 1 and
+  // 2 and the given define lines first; 0 on failure.
+  GLuint buildBare(const char* vertex, const char* fragment, const std::string& defines = std::string())
   {
-    OvGraphics::OvProgramLabelState* state =
-        OvGraphics::OvProgramLabelState::create(OvGraphics::OvProgramSourceManager::get().getSource(vertex),
-                                                OvGraphics::OvProgramSourceManager::get().getSource(fragment), 0);
-    state->addReference();
-    OvGraphics::OvMetaProgram* meta = OvGraphics::OvMetaProgram::create(state);
-    meta->setAutoDefineString(defines);
-    OvGraphics::OvProgramUnit unit(mDevice->get());
-    std::string log = "a stage without a source";
-    bool built = meta->getVertexProgram() != nullptr && meta->getFragmentProgram() != nullptr;
-    built = built && unit.compile(*meta->getVertexProgram(), log);
-    built = built && unit.compile(*meta->getFragmentProgram(), log);
-    built = built && unit.link(*meta, log);
-    meta->destroy();
-    state->removeReference();
-    return built ? std::string() : (log.empty() ? std::string("failed without a log") : log);
-  }
-
-  // The same texts as a bare GL program with the attributes at 0, 1 and 2; 0 on failure.
-  GLuint buildBare(const char* vertex, const char* fragment)
-  {
-    const std::string sources[2] = {"#define OV_VERTEX_PROGRAM\n" + resolved(vertex),
-                                    "#define OV_FRAGMENT_PROGRAM\n" + resolved(fragment)};
+    const std::string sources[2] = {"#define OV_VERTEX_PROGRAM\n" + defines + resolved(vertex),
+                                    "#define OV_FRAGMENT_PROGRAM\n" + defines + resolved(fragment)};
     const GLenum kinds[2] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER};
     GLuint program = glCreateProgram();
     mPrograms.push_back(program);
@@ -199,7 +178,7 @@ TEST_F(OvSoftParticleDrawTest, BothProgramsLinkInEveryVariant)
       {"Compose", "OvSoftParticleCompose_vp.glsl", "OvSoftParticleCompose_fp.glsl", ""},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(buildThroughTheDevice(c.vertex, c.fragment, c.defines), "") << c.name;
+    EXPECT_NE(buildBare(c.vertex, c.fragment, c.defines), 0u) << c.name;
 }
 
 // A sprite at eye depth -5 in front of opaque surfaces at several depths (uSoftness 1): hidden

@@ -14,6 +14,7 @@
 #include "ViewPackage/OvGraphicsPipe.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace OvScene;
 
@@ -222,8 +223,19 @@ template <class P, class I, class A> void OvParticleSystemNode<P, I, A>::update(
     n = mInitialNbParticles;
   } else if (mEmissionDuration < 0.0f || mEmissionDuration > elapsed) {
     const float x = mEmissionRate * dt + mEmissionRemainder;
-    n = int64_t(x);
-    mEmissionRemainder = x - float(n);
+    // A rate out of all measure (read from a file, say) emits what the pool can hold; one
+    // that is not a number emits nothing. Neither carries a remainder.
+    const float cLargest = 2147483648.0f;
+    if (!std::isfinite(x)) {
+      n = 0;
+      mEmissionRemainder = 0.0f;
+    } else if (x >= cLargest || x <= -cLargest) {
+      n = x > 0.0f ? int64_t(cLargest) : -int64_t(cLargest);
+      mEmissionRemainder = 0.0f;
+    } else {
+      n = int64_t(x);
+      mEmissionRemainder = x - float(n);
+    }
   }
 
   size_t end = mParticles.size();

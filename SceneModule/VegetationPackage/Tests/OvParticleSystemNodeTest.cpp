@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -214,6 +216,35 @@ TEST(OvParticleSystemNodeTest, ALongPauseFillsThePoolOnlyToItsLimit)
   EXPECT_EQ(small->getNbParticles(), 10u);
   small->update(100.0);
   EXPECT_EQ(small->getNbParticles(), 10u);
+}
+
+// Rates no count can hold: as many particles as the pool takes, or none for a rate that is no
+// number.
+TEST(OvParticleSystemNodeTest, RatesOutOfMeasureStayWithinThePool)
+{
+  struct Case
+  {
+    const char* name;
+    float rate;
+    unsigned expected;
+  };
+  const std::vector<Case> cases = {{"Huge", 1e30f, 1000},
+                                   {"Infinite", std::numeric_limits<float>::infinity(), 0},
+                                   {"NotANumber", std::numeric_limits<float>::quiet_NaN(), 0},
+                                   {"HugeNegative", -1e30f, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvHeldNode<OvStdParticleSystemNode> node(longLivedNode());
+    node->setMaxNbParticles(1000);
+    node->setEmissionRate(c.rate);
+    node->update(1.0);
+    node->update(2.0);
+    EXPECT_EQ(node->getNbParticles(), c.expected);
+    // The next updates go on from a clean remainder.
+    node->setEmissionRate(10.0f);
+    node->update(3.0);
+    EXPECT_EQ(node->getNbParticles(), std::min(1000u, c.expected + 10u));
+  }
 }
 
 TEST(OvParticleSystemNodeTest, AFixedBoundNoLongerFollowsTheParticles)

@@ -119,6 +119,7 @@
 #include "ViewPackage/OvTimeStampedGraphicsCommandDecorator.h"
 #include "ViewPackage/OvSorter.h"
 #include "ViewPackage/OvSortingUnit.h"
+#include "VegetationPackage/OvFireParticleSystemNode.h"
 #include "VegetationPackage/OvParticlePass.h"
 #include "VegetationPackage/OvParticleSystemNode.h"
 
@@ -187,7 +188,7 @@ void finalizeCollision()
 }
 
 // The soft-particle programs, which particle-system nodes take when they are made, then the
-// node interface and its five instances; the stop runs in reverse.
+// node interface, its five instances and the fire nodes; the stop runs in reverse.
 const OvStartupTable::OvStep cParticleSteps[] = {
     {"OvParticlePass", &OvParticlePass::staticInitialize, &OvParticlePass::staticFinalize},
     {OV_CLASS_STEP(OvParticleSystemNodeInterface)},
@@ -196,6 +197,8 @@ const OvStartupTable::OvStep cParticleSteps[] = {
     {OV_CLASS_STEP(OvBaseCloudParticleSystemNode)},
     {OV_CLASS_STEP(OvBaseSmokeParticleSystemNode)},
     {OV_CLASS_STEP(OvStdParticleSystemNode)},
+    {OV_CLASS_STEP(OvFireParticleSystemNode)},
+    {OV_CLASS_STEP(OvFireZoneParticleSystemNode)},
 };
 
 OvStartupTable& particleTable()

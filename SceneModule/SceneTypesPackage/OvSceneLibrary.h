@@ -61,6 +61,12 @@ public:
   static void initializeSound();
   static void finalizeSound();
 
+  // The soft-particle programs, which particle-system nodes take when they are made, then the
+  // particle-system node interface, its five instances and the fire nodes; the stop runs in
+  // reverse. Repeated calls do nothing.
+  static void initializeParticles();
+  static void finalizeParticles();
+
   // The collision manager, then its decorator's class; the stop runs in reverse. Called by
   // initialize last, and stopped first. Repeated calls do nothing.
   static void initializeCollision();

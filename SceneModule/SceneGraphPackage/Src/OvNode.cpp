@@ -448,7 +448,24 @@ void OvNode::unregisterCallbacks()
 
 OV_CLASS_TYPE_DEFINITION(OvNode, "OvNode", OvNodeInterface, 3)
 {
+  // Stored files hold plain nodes (leaves of groups and decorators), which the object
+  // streams make through this factory.
   block.setFactory([]() -> OvFoundation::OvObject* { return OvNode::create(); });
+  typedef OvNode C;
+  block.method("clone", &C::clone);
+  block.method("getDecoratedNode", &C::getDecoratedNode);
+  block.method("getTopDecorator", &C::getTopDecorator);
+  const auto* getWorld = block.method("getWorldFrame", &C::getWorldFrame);
+  const auto* getBoundM = block.method("getBound", &C::getBound);
+  block.method("getParent", &C::getParent);
+  block.method("getScene", &C::getScene);
+  block.method("getIndex", &C::getIndex);
+  block.method("getChildIndex", &C::getChildIndex);
+  const auto* setURLM = block.method("setURL", &C::setURL);
+  const auto* getURLM = block.method("getURL", &C::getURL);
+  block.attribute("WorldFrame", getWorld, nullptr);
+  block.attribute("Bound", getBoundM, nullptr);
+  block.attribute("URL", getURLM, setURLM);
 }
 
 void OvNode::initializeClass()

@@ -282,5 +282,47 @@ void OvNodeInterface::setTransient(bool transient)
 
 OV_CLASS_DEFINITION(OvNodeInterface, "OvNodeInterface", OvFoundation::OvObject, 0)
 {
-  // Abstract: no factory.
+  // Abstract: no factory. The rows every node, decorator and scene type inherits; the
+  // pointer forms of removeChild and removeExtension are left out.
+  typedef OvNodeInterface C;
+  const auto* getExt = block.method("getExtension", &C::getExtension);
+  const auto* setExt = block.method("setExtension", &C::setExtension);
+  const auto* editExt = block.method("editExtension", &C::editExtension);
+  const auto* nbExt = block.method("getNbExtensions", &C::getNbExtensions);
+  const auto* insertExt = block.method("insertExtension", &C::insertExtension);
+  const auto* removeExt =
+      block.method("removeExtension", static_cast<OvNodeExtension* (C::*)(unsigned, bool)>(&C::removeExtension));
+  block.method("insertExtensions", &C::insertExtensions);
+  const auto* decoratedNode = block.method("editAttributeDecoratedNode", &C::editAttributeDecoratedNode);
+  const auto* isDecoratedM = block.method("isDecorated", &C::isDecorated);
+  const auto* isTransientM = block.method("isTransient", &C::isTransient);
+  const auto* setTransientM = block.method("setTransient", &C::setTransient);
+  const auto* getReferenceM = block.method("getReference", &C::getReference);
+  const auto* nbChildren = block.method("getNbChildren", &C::getNbChildren);
+  const auto* insertChildM = block.method("insertChild", &C::insertChild);
+  const auto* removeChildM =
+      block.method("removeChild", static_cast<OvNodeInterface* (C::*)(unsigned, bool)>(&C::removeChild));
+  block.method("removeAllChildren", &C::removeAllChildren);
+  const auto* setChildM = block.method("setChild", &C::setChild);
+  const auto* getChildM = block.method("getChild", &C::getChild);
+  const auto* editChildM = block.method("editChild", &C::editChild);
+  const auto* setNameM = block.method("setName", &C::setName);
+  const auto* getNameM = block.method("getName", &C::getName);
+  const auto* setPickableM = block.method("setPickable", &C::setPickable);
+  const auto* isPickableM = block.method("isPickable", &C::isPickable);
+  const auto* setEnabledM = block.method("setEnabled", &C::setEnabled);
+  const auto* isEnabledM = block.method("isEnabled", &C::isEnabled);
+  const auto* setIgnoredM = block.method("setIgnored", &C::setIgnored);
+  const auto* isIgnoredM = block.method("isIgnored", &C::isIgnored);
+  block.method("isIgnoredInAncestry", &C::isIgnoredInAncestry);
+  block.attribute("Name", getNameM, setNameM);
+  block.attribute("Enabled", isEnabledM, setEnabledM);
+  block.attribute("Ignored", isIgnoredM, setIgnoredM);
+  block.attribute("Pickable", isPickableM, setPickableM);
+  block.attribute("Reference", getReferenceM, nullptr);
+  block.attribute("Decorated", isDecoratedM, nullptr);
+  block.attribute("DecoratedNode", decoratedNode, nullptr);
+  block.attribute("Transient", isTransientM, setTransientM);
+  block.container("Extensions", getExt, setExt, editExt, nbExt, insertExt, removeExt);
+  block.container("Children", getChildM, setChildM, editChildM, nbChildren, insertChildM, removeChildM);
 }

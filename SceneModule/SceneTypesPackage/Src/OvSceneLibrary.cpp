@@ -122,6 +122,9 @@
 #include "ViewPackage/OvTimeStampedGraphicsCommandDecorator.h"
 #include "ViewPackage/OvSorter.h"
 #include "ViewPackage/OvSortingUnit.h"
+#include "VegetationPackage/OvFireParticleSystemNode.h"
+#include "VegetationPackage/OvParticlePass.h"
+#include "VegetationPackage/OvParticleSystemNode.h"
 
 #include "ObjectPackage/OvAttributeInterface.h"
 #include "ObjectPackage/OvType.h"
@@ -205,6 +208,26 @@ OvStartupTable& collisionTable()
   return table;
 }
 
+// The soft-particle programs, which particle-system nodes take when they are made, then the
+// node interface, its five instances and the fire nodes; the stop runs in reverse.
+const OvStartupTable::OvStep cParticleSteps[] = {
+    {"OvParticlePass", &OvParticlePass::staticInitialize, &OvParticlePass::staticFinalize},
+    {OV_CLASS_STEP(OvParticleSystemNodeInterface)},
+    {OV_CLASS_STEP(OvBaseFireParticleSystemNode)},
+    {OV_CLASS_STEP(OvBaseFireZoneParticleSystemNode)},
+    {OV_CLASS_STEP(OvBaseCloudParticleSystemNode)},
+    {OV_CLASS_STEP(OvBaseSmokeParticleSystemNode)},
+    {OV_CLASS_STEP(OvStdParticleSystemNode)},
+    {OV_CLASS_STEP(OvFireParticleSystemNode)},
+    {OV_CLASS_STEP(OvFireZoneParticleSystemNode)},
+};
+
+OvStartupTable& particleTable()
+{
+  static OvStartupTable table("OvScene/Particles", cParticleSteps);
+  return table;
+}
+
 // The twelve sub-libraries in their fixed order: the graphics library, the graphics pipe,
 // the graphics utilities, the scene, the trees, the image codecs (the graphics start registers
 // none of them), the font loader, the visual statistics, the atmosphere, the sound, the
@@ -221,8 +244,7 @@ const OvStartupTable::OvStep cSceneLibrarySteps[] = {
     {OV_CLASS_STEP(OvVisualStatsManager)},
     {"Fx", &OvSceneLibrary::initializeFx, &OvSceneLibrary::finalizeFx},
     {"Sound", &OvSceneLibrary::initializeSound, &OvSceneLibrary::finalizeSound},
-    // PARTICLES: the particle sub-library's pair (OvSceneLibrary::initializeParticles and
-    // finalizeParticles) belongs here, between the sound and the collision.
+    {"Particles", &OvSceneLibrary::initializeParticles, &OvSceneLibrary::finalizeParticles},
     {"Collision", &OvSceneLibrary::initializeCollision, &OvSceneLibrary::finalizeCollision},
 };
 
@@ -503,6 +525,16 @@ void OvSceneLibrary::initializeFx()
 void OvSceneLibrary::finalizeFx()
 {
   fxTable().stop();
+}
+
+void OvSceneLibrary::initializeParticles()
+{
+  particleTable().start();
+}
+
+void OvSceneLibrary::finalizeParticles()
+{
+  particleTable().stop();
 }
 
 void OvSceneLibrary::initializeCollision()

@@ -1,0 +1,395 @@
+#include "OvSceneGraphTestSupport.h"
+
+#include "GraphicsPackage/Tests/OvRegistrationTable.h"
+#include "SceneGraphPackage/OvFrustumIntersectVisitor.h"
+#include "SceneGraphPackage/OvGraphicsObjectFinderVisitor.h"
+#include "SceneGraphPackage/OvGroupNode.h"
+#include "SceneGraphPackage/OvLocalBoundEvaluateVisitor.h"
+#include "SceneGraphPackage/OvNode.h"
+#include "SceneGraphPackage/OvNodeExtension.h"
+#include "SceneGraphPackage/OvRayIntersectVisitor.h"
+
+#include "FieldPackage/OvField.h"
+#include "MathPackage/OvColor.h"
+#include "MathPackage/OvMat4.h"
+#include "MathPackage/OvVec3.h"
+#include "MathPackage/OvVolume.h"
+#include "ObjectPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvMethod.h"
+#include "ObjectPackage/OvSignal0.h"
+#include "ObjectPackage/OvType.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+using namespace OvGraphics::Testing;
+using OvFoundation::OvField;
+using OvScene::OvNode;
+using OvScene::OvNodeExtension;
+using OvScene::OvNodeInterface;
+
+namespace OvNodeTypeTestCases {
+
+// A scene node with one member of each argument kind and five signals of its own, directly
+// below the root object's signal: what a scene class's block is exercised through.
+class OvProbeNode : public OvNode
+{
+  OV_CLASS_REGISTRATION(OvProbeNode)
+
+public:
+  static OvProbeNode* create()
+  {
+    OvProbeNode* node = new OvProbeNode;
+    node->initialize();
+    return node;
+  }
+
+  void setFlag(bool flag)
+  {
+    mFlag = flag;
+    ++mCalls;
+  }
+  void setScale(float scale)
+  {
+    mScale = scale;
+    ++mCalls;
+  }
+  float getScale() const { return mScale; }
+  void setTint(const OvFoundation::OvColor& tint)
+  {
+    mTint = tint;
+    ++mCalls;
+  }
+  void setPeer(OvNodeInterface* peer)
+  {
+    mPeer = peer;
+    ++mCalls;
+  }
+  int countPeer(const OvNodeInterface& peer) const { return &peer == mPeer ? 1 : 0; }
+
+  unsigned getNbSignals(bool inherited) const override
+  {
+    return inherited ? OvNode::getNbSignals(true) + cNbOwn : cNbOwn;
+  }
+  OvFoundation::OvSignal* editSignal(const std::string& name) override
+  {
+    for (unsigned i = 0; i < cNbOwn; ++i)
+      if (name == cNames[i])
+        return &mSignals[i];
+    return OvNode::editSignal(name);
+  }
+  OvFoundation::OvSignal* editSignal(unsigned index) override
+  {
+    const int own = int(index) - int(OvNode::getNbSignals(true));
+    if (own < 0)
+      return OvNode::editSignal(index);
+    return own < int(cNbOwn) ? &mSignals[own] : nullptr;
+  }
+  std::string getSignalName(const OvFoundation::OvSignal& signal) override
+  {
+    for (unsigned i = 0; i < cNbOwn; ++i)
+      if (&signal == &mSignals[i])
+        return cNames[i];
+    return OvNode::getSignalName(signal);
+  }
+  unsigned getSignalAccess(const OvFoundation::OvSignal& signal) const override
+  {
+    for (unsigned i = 0; i < cNbOwn; ++i)
+      if (&signal == &mSignals[i])
+        return 2;
+    return OvNode::getSignalAccess(signal);
+  }
+
+  static constexpr unsigned cNbOwn = 5;
+  static constexpr const char* cNames[cNbOwn] = {"first", "second", "third", "fourth", "fifth"};
+  OvFoundation::OvSignal0 mSignals[cNbOwn];
+  bool mFlag = false;
+  float mScale = 0.0f;
+  OvFoundation::OvColor mTint;
+  OvNodeInterface* mPeer = nullptr;
+  int mCalls = 0;
+};
+
+OV_CLASS_DEFINITION(OvProbeNode, "OvProbeNode", OvNode, 0)
+{
+  block.setFactory();
+  block.method("setFlag", &OvProbeNode::setFlag);
+  block.method("setScale", &OvProbeNode::setScale);
+  block.method("getScale", &OvProbeNode::getScale);
+  block.method("setTint", &OvProbeNode::setTint);
+  block.method("setPeer", &OvProbeNode::setPeer);
+  block.method("countPeer", &OvProbeNode::countPeer);
+}
+
+class OvNodeTypeTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    OvProbeNode::initializeClass();
+    mProbe = OvProbeNode::create();
+  }
+  void TearDown() override
+  {
+    mProbe->destroy();
+    OvProbeNode::finalizeClass();
+  }
+  const OvFoundation::OvMethod& method(const char* name) const
+  {
+    const OvFoundation::OvMethod* found = OvProbeNode::getType().getMethod(name);
+    EXPECT_NE(found, nullptr) << name;
+    return *found;
+  }
+  OvProbeNode* mProbe = nullptr;
+};
+
+// What each argument kind accepts: a call refused by its arguments calls nothing and keeps
+// the result field as it was.
+TEST_F(OvNodeTypeTest, ArgumentsAreCheckedByTheirDeclaredKind)
+{
+  OvScene::OvGroupNode* unrelatedParent = OvScene::OvGroupNode::create();
+  OvFoundation::OvObject* unrelated = OvFoundation::OvObject::create("OvResourceVisitor");
+  ASSERT_NE(unrelated, nullptr);
+  OvNode* peer = OvNode::create();
+  struct Case
+  {
+    const char* name;
+    const char* method;
+    std::vector<OvField> arguments;
+    bool accepted;
+  };
+  const std::vector<Case> cases = {
+      {"TooFewArguments", "setScale", {}, false},
+      {"SurplusArgumentIgnored", "setScale", {OvField(2.5f), OvField(7)}, true},
+      {"BoolRefusesAnInt", "setFlag", {OvField(1)}, false},
+      {"BoolTakesABool", "setFlag", {OvField(true)}, true},
+      {"FloatTakesAnInt", "setScale", {OvField(3)}, true},
+      {"FloatRefusesAString", "setScale", {OvField(std::string("3"))}, false},
+      {"ColorRefusesAVector", "setTint", {OvField(OvFoundation::OvVec3<double>(1, 0, 0))}, false},
+      {"ColorTakesAColor", "setTint", {OvField(OvFoundation::OvColor(1, 0, 0, 1))}, true},
+      {"PointerTakesAnEmptyField", "setPeer", {OvField()}, true},
+      {"PointerTakesANode", "setPeer", {OvField(static_cast<OvNodeInterface*>(peer))}, true},
+      {"PointerRefusesAnUnrelatedObject", "setPeer", {OvField(unrelated)}, false},
+      {"ReferenceRefusesAnEmptyField", "countPeer", {OvField()}, false},
+      {"ReferenceRefusesANullObject", "countPeer", {OvField(static_cast<OvNodeInterface*>(nullptr))}, false},
+      {"ReferenceTakesANode", "countPeer", {OvField(static_cast<OvNodeInterface*>(unrelatedParent))}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int callsBefore = mProbe->mCalls;
+    OvField result(std::string("untouched"));
+    const bool called = method(c.method).invoke(mProbe, result, c.arguments);
+    EXPECT_EQ(called, c.accepted);
+    if (!c.accepted) {
+      EXPECT_EQ(mProbe->mCalls, callsBefore);
+      ASSERT_TRUE(result.isOfType<std::string>());
+      EXPECT_EQ(result.getValue<std::string>(), "untouched");
+    }
+  }
+  // The values that went through.
+  EXPECT_TRUE(mProbe->mFlag);
+  EXPECT_FLOAT_EQ(mProbe->getScale(), 3.0f);
+  EXPECT_EQ(mProbe->mTint, OvFoundation::OvColor(1, 0, 0, 1));
+  EXPECT_EQ(mProbe->mPeer, peer);
+
+  // An object of another class is no target.
+  OvField result;
+  EXPECT_FALSE(method("setScale").invoke(peer, result, {OvField(1.0f)}));
+  EXPECT_FALSE(method("setScale").invoke(nullptr, result, {OvField(1.0f)}));
+
+  peer->destroy();
+  unrelated->destroy();
+  unrelatedParent->destroy();
+}
+
+TEST_F(OvNodeTypeTest, FiveOwnSignalsFollowTheRootSignal)
+{
+  EXPECT_EQ(mProbe->getNbSignals(false), 5u);
+  EXPECT_EQ(mProbe->getNbSignals(true), 6u);
+  EXPECT_EQ(mProbe->editSignal(0u), mProbe->editSignal("modifiedSignal"));
+  EXPECT_NE(mProbe->editSignal(0u), nullptr);
+  for (unsigned i = 0; i < OvProbeNode::cNbOwn; ++i) {
+    EXPECT_EQ(mProbe->editSignal(i + 1), &mProbe->mSignals[i]) << i;
+    EXPECT_EQ(mProbe->editSignal(OvProbeNode::cNames[i]), &mProbe->mSignals[i]) << i;
+    EXPECT_EQ(mProbe->getSignalName(mProbe->mSignals[i]), OvProbeNode::cNames[i]);
+    EXPECT_EQ(mProbe->getSignalAccess(mProbe->mSignals[i]), 2u);
+  }
+  EXPECT_EQ(mProbe->editSignal(6u), nullptr);
+  EXPECT_EQ(mProbe->editSignal("sixth"), nullptr);
+}
+
+TEST_F(OvNodeTypeTest, ASecondInitializationRepeatsNothing)
+{
+  const OvFoundation::OvType* type = OvProbeNode::msType;
+  const unsigned nbMethods = type->getNbMethods();
+  OvProbeNode::initializeClass();
+  EXPECT_EQ(OvProbeNode::msType, type);
+  EXPECT_EQ(type->getNbMethods(), nbMethods);
+  EXPECT_EQ(OvFoundation::OvType::getType("OvProbeNode"), type);
+
+  // The node class records its visitor functions once: a second start leaves them as they are.
+  const OvFoundation::OvType* node = OvNode::msType;
+  OvNode::initializeClass();
+  EXPECT_EQ(OvNode::msType, node);
+}
+
+// The two roots of the scene graph, row by row.
+const std::vector<OvClassRows> gRootRows = {
+    {"OvNodeInterface",
+     "OvObject",
+     0,
+     false,
+     {method("getExtension", {&typeid(unsigned)}, typeid(const OvNodeExtension*)),
+      method("setExtension", {&typeid(OvNodeExtension*), &typeid(unsigned)}),
+      method("editExtension", {&typeid(unsigned)}, typeid(OvNodeExtension*)),
+      method("getNbExtensions", {}, typeid(unsigned)),
+      method("insertExtension", {&typeid(OvNodeExtension*), &typeid(unsigned)}),
+      method("removeExtension", {&typeid(unsigned), &typeid(bool)}, typeid(OvNodeExtension*)),
+      method("insertExtensions", {&typeid(std::vector<OvNodeExtension*>), &typeid(unsigned)}),
+      method("editAttributeDecoratedNode", {}, typeid(OvNodeInterface*)),
+      method("isDecorated", {}, typeid(bool)),
+      method("isTransient", {}, typeid(bool)),
+      method("setTransient", {&typeid(bool)}),
+      method("getReference", {}, typeid(const OvNodeInterface*)),
+      method("getNbChildren", {}, typeid(unsigned)),
+      method("insertChild", {&typeid(OvNodeInterface*), &typeid(unsigned)}, typeid(bool)),
+      method("removeChild", {&typeid(unsigned), &typeid(bool)}, typeid(OvNodeInterface*)),
+      method("removeAllChildren", {&typeid(bool)}, typeid(std::vector<OvNodeInterface*>)),
+      method("setChild", {&typeid(OvNodeInterface*), &typeid(unsigned)}, typeid(OvNodeInterface*)),
+      method("getChild", {&typeid(unsigned)}, typeid(const OvNodeInterface*)),
+      method("editChild", {&typeid(unsigned)}, typeid(OvNodeInterface*)),
+      method("setName", {&typeid(std::string)}),
+      method("getName", {}, typeid(std::string)),
+      method("setPickable", {&typeid(bool)}),
+      method("isPickable", {}, typeid(bool)),
+      method("setEnabled", {&typeid(bool)}),
+      method("isEnabled", {}, typeid(bool)),
+      method("setIgnored", {&typeid(bool)}),
+      method("isIgnored", {}, typeid(bool)),
+      method("isIgnoredInAncestry", {}, typeid(bool))},
+     {},
+     {{"Name", "getName", "setName"},
+      {"Enabled", "isEnabled", "setEnabled"},
+      {"Ignored", "isIgnored", "setIgnored"},
+      {"Pickable", "isPickable", "setPickable"},
+      {"Reference", "getReference", nullptr},
+      {"Decorated", "isDecorated", nullptr},
+      {"DecoratedNode", "editAttributeDecoratedNode", nullptr},
+      {"Transient", "isTransient", "setTransient"},
+      {"Extensions", "getExtension", "setExtension", "editExtension", "getNbExtensions", "insertExtension",
+       "removeExtension"},
+      {"Children", "getChild", "setChild", "editChild", "getNbChildren", "insertChild", "removeChild"}}},
+    {"OvNode",
+     "OvNodeInterface",
+     3,
+     true,
+     {method("clone", {&typeid(bool)}, typeid(OvNodeInterface*)),
+      method("getDecoratedNode", {}, typeid(const OvNodeInterface*)),
+      method("getTopDecorator", {}, typeid(const OvNodeInterface*)),
+      method("getWorldFrame", {}, typeid(OvFoundation::OvMat4<double>)),
+      method("getBound", {}, typeid(OvFoundation::OvVolume<double>)),
+      method("getParent", {}, typeid(const OvNodeInterface*)), method("getScene", {}, typeid(const OvNodeInterface*)),
+      method("getIndex", {}, typeid(int)), method("getChildIndex", {&typeid(OvNodeInterface)}, typeid(int)),
+      method("setURL", {&typeid(OvFoundation::OvURL)}), method("getURL", {}, typeid(OvFoundation::OvURL))},
+     {},
+     {{"WorldFrame", "getWorldFrame", nullptr}, {"Bound", "getBound", nullptr}, {"URL", "getURL", "setURL"}}},
+};
+
+class OvNodeRootRowsTest : public ::testing::TestWithParam<OvClassRows>
+{
+};
+
+TEST_P(OvNodeRootRowsTest, RegistersExactlyItsRows)
+{
+  expectRegisteredAsTabled(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(SceneGraphRoots, OvNodeRootRowsTest, ::testing::ValuesIn(gRootRows), classRowsName);
+
+TEST(OvNodeRootTypesTest, TheAbstractInterfaceCreatesNothingByName)
+{
+  const OvFoundation::OvType* type = OvFoundation::OvType::getType("OvNodeInterface");
+  ASSERT_NE(type, nullptr);
+  EXPECT_EQ(OvFoundation::OvObject::create(*type), nullptr);
+}
+
+TEST(OvNodeRootTypesTest, ReadOnlyAttributesRefuseWrites)
+{
+  OvScene::OvGroupNode* group = OvScene::OvGroupNode::create();
+  const OvFoundation::OvMat4<double> frame = group->getWorldFrame();
+  struct Case
+  {
+    const char* attribute;
+    OvField value;
+  };
+  const std::vector<Case> cases = {
+      {"WorldFrame", OvField(OvFoundation::OvMat4<double>())},
+      {"Bound", OvField(OvFoundation::OvVolume<double>())},
+      {"Reference", OvField(static_cast<const OvNodeInterface*>(group))},
+      {"Decorated", OvField(true)},
+      {"DecoratedNode", OvField(static_cast<OvNodeInterface*>(group))},
+  };
+  for (const Case& c : cases)
+    EXPECT_FALSE(group->setAttributeValue(c.attribute, c.value)) << c.attribute;
+  EXPECT_EQ(group->getWorldFrame(), frame);
+
+  // The writable ones go through to the members.
+  EXPECT_TRUE(group->setAttributeValue("Name", OvField(std::string("crate"))));
+  EXPECT_EQ(group->getName(), "crate");
+  EXPECT_TRUE(group->setAttributeValue("Enabled", OvField(false)));
+  EXPECT_FALSE(group->isEnabled());
+  group->destroy();
+}
+
+TEST(OvNodeRootTypesTest, ChildrenIsAContainerOverTheNodeMembers)
+{
+  OvScene::OvGroupNode* group = OvScene::OvGroupNode::create();
+  OvNode* first = OvNode::create();
+  OvNode* second = OvNode::create();
+  ASSERT_TRUE(group->insertChild(first, ~0u));
+  ASSERT_TRUE(group->insertChild(second, ~0u));
+  const OvFoundation::OvType* type = OvFoundation::OvType::getType("OvNodeInterface");
+  const auto* children = dynamic_cast<const OvFoundation::OvClassAttributeContainer*>(type->getAttribute("Children"));
+  ASSERT_NE(children, nullptr);
+  unsigned count = 0;
+  ASSERT_TRUE(group->getAttributeContainerNbValues("Children", count));
+  EXPECT_EQ(count, 2u);
+
+  // The index form of removeChild, with the child back in the result field.
+  OvField result;
+  ASSERT_TRUE(type->getMethod("removeChild")->invoke(group, result, {OvField(0), OvField(false)}));
+  EXPECT_EQ(result.toOvObject(), first);
+  EXPECT_EQ(group->getNbChildren(), 1u);
+
+  // getChildIndex with an empty field fails and leaves the result as it was.
+  const OvFoundation::OvMethod* childIndex = OvFoundation::OvType::getType("OvNode")->getMethod("getChildIndex");
+  ASSERT_NE(childIndex, nullptr);
+  OvField kept(std::string("kept"));
+  EXPECT_FALSE(childIndex->invoke(group, kept, {OvField()}));
+  ASSERT_TRUE(kept.isOfType<std::string>());
+  EXPECT_EQ(kept.getValue<std::string>(), "kept");
+  ASSERT_TRUE(childIndex->invoke(group, kept, {OvField(static_cast<OvNodeInterface*>(second))}));
+  EXPECT_EQ(kept.toInt(), 0);
+
+  // "clone" reached through the node's entry runs the group's override.
+  OvField copy;
+  ASSERT_TRUE(OvFoundation::OvType::getType("OvNode")->getMethod("clone")->invoke(group, copy, {OvField(true)}));
+  OvScene::OvGroupNode* cloned = OvScene::OvGroupNode::cast(copy.toOvObject());
+  ASSERT_NE(cloned, nullptr);
+  EXPECT_EQ(cloned->getNbChildren(), 1u);
+  cloned->destroy();
+  first->destroy();
+  group->destroy();
+}
+
+TEST(OvNodeRootTypesTest, NoTypeBearsAVisitorsName)
+{
+  for (const char* name : {"OvRayIntersectVisitor", "OvLocalBoundEvaluateVisitor", "OvGraphicsObjectFinderVisitor",
+                           "OvFrustumIntersectVisitor"})
+    EXPECT_EQ(OvFoundation::OvType::getType(name), nullptr) << name;
+}
+
+} // namespace OvNodeTypeTestCases

@@ -1,0 +1,345 @@
+#include "VegetationPackage/OvParticleSystemNode.h"
+
+#include "OvParticleTestSupport.h"
+
+#include "GraphicsPackage/OvBlendFunction.h"
+#include "GraphicsPackage/OvDepthFunction.h"
+#include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/OvLabelActivation.h"
+#include "GraphicsPackage/OvProgramLabelState.h"
+#include "GraphicsPackage/OvShader.h"
+#include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/OvTextureUnitState.h"
+#include "SceneGraphPackage/OvNodeRendererContext.h"
+#include "ViewPackage/OvGraphicsPipe.h"
+#include "ViewPackage/OvGraphicsPipeManager.h"
+
+#include "MathPackage/OvBox.h"
+#include "ObjectPackage/OvType.h"
+#include "PlatformLayer/OvPlatformRandom.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace OvParticleSystemNodeTestCases {
+
+using namespace OvScene;
+using namespace OvGraphics::Testing;
+using OvFoundation::OvColor;
+using OvFoundation::OvVec3;
+using OvScene::Testing::readPixel;
+
+// Destroys a node at the end of a scope.
+template <class N> struct OvHeldNode
+{
+  explicit OvHeldNode(N* node)
+    : node(node)
+  {
+  }
+  ~OvHeldNode() { node->destroy(); }
+  N* operator->() const { return node; }
+  N* node;
+};
+
+// A standard node whose particles live 100 s: none dies during a test.
+OvStdParticleSystemNode* longLivedNode()
+{
+  OvStdParticleSystemNode* node = OvStdParticleSystemNode::create();
+  node->editInitializer().mLifeRange = OvParticleRange(100.0f, 100.0f);
+  return node;
+}
+
+TEST(OvParticleSystemNodeTest, StartsWithItsDefaults)
+{
+  OvHeldNode<OvStdParticleSystemNode> node(OvStdParticleSystemNode::create());
+  EXPECT_EQ(node->getEmissionRate(), 50.0f);
+  EXPECT_EQ(node->getEmissionDuration(), -1.0f);
+  EXPECT_EQ(node->getInitialNumberOfParticles(), 0u);
+  EXPECT_FALSE(node->isRestoreOnDeath());
+  EXPECT_EQ(node->getMaxNbParticles(), 100000u);
+  EXPECT_TRUE(node->isUpdatable());
+  EXPECT_TRUE(node->getLocalBound().isInfinite());
+  ASSERT_NE(node->getCommand(), nullptr);
+  EXPECT_EQ(node->getCommand()->getSortPath()->getName(), "BackToFront");
+  EXPECT_EQ(node->clone(true), nullptr);
+
+  // The shader: depth tested without writing, blended by alpha with the alpha accumulated,
+  // one white texture unit.
+  const OvGraphics::OvShader* shader = node->getShader();
+  ASSERT_NE(shader, nullptr);
+  EXPECT_EQ(shader->getDepthFunction().getFunction(), OvGraphics::OvDepthFunction::eLess);
+  EXPECT_FALSE(shader->getDepthFunction().getWritingMask());
+  EXPECT_EQ(shader->getDepthFunctionActivation(), OvFoundation::eEnabled);
+  EXPECT_EQ(shader->getBlendFunctionActivation(), OvFoundation::eEnabled);
+  const OvGraphics::OvBlendFunction& blend = shader->getBlendFunction();
+  EXPECT_EQ(blend.getSource(), OvGraphics::OvBlendFunction::eSrcAlpha);
+  EXPECT_EQ(blend.getDestination(), OvGraphics::OvBlendFunction::eInvSrcAlpha);
+  EXPECT_TRUE(blend.isSeparateBlending());
+  EXPECT_EQ(blend.getSeparateAlphaSource(), OvGraphics::OvBlendFunction::eOne);
+  EXPECT_EQ(blend.getSeparateAlphaDestination(), OvGraphics::OvBlendFunction::eOne);
+  ASSERT_EQ(shader->getNbTextureUnitStates(), 1u);
+  EXPECT_EQ(shader->getTextureUnitState(0)->getTextureSemantic(), 1u);
+  EXPECT_EQ(shader->getTextureUnitState(0)->getTexture(), OvGraphics::OvTexture::msWhite);
+
+  // The shared particle activation: not in the shadow label's passes, and not replaceable.
+  EXPECT_TRUE(node->isLabelActivation(OvGraphics::OvProgramLabelManager::cDefaultLabelId));
+  EXPECT_TRUE(node->isLabelActivation(OvGraphics::OvProgramLabelManager::cParticleLabelId));
+  EXPECT_FALSE(node->isLabelActivation(OvGraphics::OvProgramLabelManager::cShadowLabelId));
+  node->setLabelActivation(OvGraphics::OvLabelActivation::msNoShadowLabelActivation);
+  EXPECT_EQ(node->getLabelActivation(), OvGraphics::OvLabelActivation::msParticleLabelActivation);
+}
+
+// Emission from the rate with the remainder carried over: 12.5 then 13.0 then 12.5.
+TEST(OvParticleSystemNodeTest, EmitsFromTheRateWithTheRemainderCarried)
+{
+  OvHeldNode<OvStdParticleSystemNode> node(longLivedNode());
+  struct Step
+  {
+    double time;
+    unsigned emitted;
+  };
+  const std::vector<Step> steps = {{1.0, 0}, {1.25, 12}, {1.5, 13}, {1.75, 12}};
+  unsigned total = 0;
+  for (const Step& step : steps) {
+    node->update(step.time);
+    total += step.emitted;
+    EXPECT_EQ(node->getNbParticles(), total) << step.time;
+  }
+}
+
+TEST(OvParticleSystemNodeTest, RestartsAtTimeZeroAndWhenTimeGoesBack)
+{
+  struct Case
+  {
+    const char* name;
+    std::vector<double> times;
+    unsigned expected;
+  };
+  const std::vector<Case> cases = {
+      {"FirstUpdateIsTheBurst", {3.0}, 5},
+      {"TimeZeroRestarts", {1.0, 1.5, 0.0}, 5},
+      {"TimeZeroAgainKeepsTheBurst", {0.0, 0.0, 0.0}, 5},
+      {"GoingBackRestarts", {2.0, 2.5, 1.0}, 5},
+      {"TheSameTimeAsARestartEmitsTheBurstAgain", {2.0, 2.0}, 10},
+      {"EmittingAfterTheBurst", {2.0, 2.5}, 5 + 25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvHeldNode<OvStdParticleSystemNode> node(longLivedNode());
+    node->setInitialNumberOfParticles(5);
+    for (double time : c.times)
+      node->update(time);
+    EXPECT_EQ(node->getNbParticles(), c.expected);
+  }
+}
+
+TEST(OvParticleSystemNodeTest, DurationZeroEmitsTheBurstOnly)
+{
+  OvHeldNode<OvStdParticleSystemNode> node(longLivedNode());
+  node->setInitialNumberOfParticles(7);
+  node->setEmissionDuration(0.0f);
+  for (double time : {1.0, 2.0, 3.0, 10.0})
+    node->update(time);
+  EXPECT_EQ(node->getNbParticles(), 7u);
+  // A new duration restarts at the next update.
+  node->setEmissionDuration(-1.0f);
+  node->update(20.0);
+  EXPECT_EQ(node->getNbParticles(), 7u);
+  node->update(21.0);
+  EXPECT_EQ(node->getNbParticles(), 57u);
+}
+
+TEST(OvParticleSystemNodeTest, RestoreOnDeathKeepsThePopulation)
+{
+  OvHeldNode<OvStdParticleSystemNode> node(OvStdParticleSystemNode::create());
+  node->editInitializer().mLifeRange = OvParticleRange(0.5f, 1.5f);
+  node->setInitialNumberOfParticles(20);
+  node->setRestoreOnDeath(true);
+  EXPECT_EQ(node->getEmissionRate(), 0.0f);
+  for (int i = 0; i <= 40; ++i) {
+    node->update(1.0 + 0.25 * i);
+    ASSERT_EQ(node->getNbParticles(), 20u) << i;
+    for (const OvStdParticle& particle : node->getParticles())
+      ASSERT_TRUE(particle.isAlive());
+  }
+  // A rate makes the population grow again: the 20 due in half a second, less those that
+  // took a dead particle's place.
+  node->setEmissionRate(40.0f);
+  node->update(11.5);
+  EXPECT_GT(node->getNbParticles(), 20u);
+  EXPECT_LE(node->getNbParticles(), 40u);
+}
+
+// Dead particles without pending emission are removed; the last one takes each place and is
+// applied once in that update.
+TEST(OvParticleSystemNodeTest, TheDeadLeaveAndTheLastTakesTheirPlace)
+{
+  OvHeldNode<OvStdParticleSystemNode> node(OvStdParticleSystemNode::create());
+  node->editAction().mForce = OvFoundation::OvVec3<float>(0, 0, 0);
+  node->setEmissionRate(0.0f);
+  node->setInitialNumberOfParticles(6);
+  node->update(1.0);
+  ASSERT_EQ(node->getNbParticles(), 6u);
+  // Lives 1, 10, 1, 10, 10, 1 (set through the records' own start).
+  std::vector<OvStdParticle>& particles = const_cast<std::vector<OvStdParticle>&>(node->getParticles());
+  const float lives[6] = {1, 10, 1, 10, 10, 1};
+  for (int i = 0; i < 6; ++i) {
+    particles[i].life = lives[i];
+    particles[i].size = float(i);
+  }
+  node->update(3.0);
+  ASSERT_EQ(node->getNbParticles(), 3u);
+  std::vector<float> sizes;
+  for (const OvStdParticle& particle : node->getParticles()) {
+    sizes.push_back(particle.size);
+    EXPECT_EQ(particle.age, 2.0f) << "applied exactly once";
+  }
+  EXPECT_EQ(sizes, (std::vector<float>{4, 1, 3}));
+}
+
+TEST(OvParticleSystemNodeTest, ALongPauseFillsThePoolOnlyToItsLimit)
+{
+  OvHeldNode<OvStdParticleSystemNode> node(longLivedNode());
+  node->update(1.0);
+  node->update(1.0 + 1e6);
+  EXPECT_EQ(node->getNbParticles(), 100000u);
+  node->setMaxNbParticles(10);
+  OvHeldNode<OvStdParticleSystemNode> small(longLivedNode());
+  small->setMaxNbParticles(10);
+  small->setInitialNumberOfParticles(50);
+  small->update(1.0);
+  EXPECT_EQ(small->getNbParticles(), 10u);
+  small->update(100.0);
+  EXPECT_EQ(small->getNbParticles(), 10u);
+}
+
+// Rates no count can hold: as many particles as the pool takes, or none for a rate that is no
+// number.
+TEST(OvParticleSystemNodeTest, RatesOutOfMeasureStayWithinThePool)
+{
+  struct Case
+  {
+    const char* name;
+    float rate;
+    unsigned expected;
+  };
+  const std::vector<Case> cases = {{"Huge", 1e30f, 1000},
+                                   {"Infinite", std::numeric_limits<float>::infinity(), 0},
+                                   {"NotANumber", std::numeric_limits<float>::quiet_NaN(), 0},
+                                   {"HugeNegative", -1e30f, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvHeldNode<OvStdParticleSystemNode> node(longLivedNode());
+    node->setMaxNbParticles(1000);
+    node->setEmissionRate(c.rate);
+    node->update(1.0);
+    node->update(2.0);
+    EXPECT_EQ(node->getNbParticles(), c.expected);
+    // The next updates go on from a clean remainder.
+    node->setEmissionRate(10.0f);
+    node->update(3.0);
+    EXPECT_EQ(node->getNbParticles(), std::min(1000u, c.expected + 10u));
+  }
+}
+
+TEST(OvParticleSystemNodeTest, AFixedBoundNoLongerFollowsTheParticles)
+{
+  OvHeldNode<OvStdParticleSystemNode> node(OvStdParticleSystemNode::create());
+  EXPECT_TRUE(node->getBound().isInfinite());
+  // Centred at the origin, 2 wide.
+  node->setBound(OvFoundation::OvBox<double>(OvVec3<double>(0, 0, 0), OvVec3<double>(2, 2, 2)));
+  node->update(1.0);
+  node->update(5.0);
+  EXPECT_EQ(node->getBound().getMinimum(), OvVec3<double>(-1, -1, -1));
+  EXPECT_EQ(node->getBound().getMaximum(), OvVec3<double>(1, 1, 1));
+}
+
+TEST(OvParticleSystemNodeTest, TheFiveInstancesAreMadeByName)
+{
+  const OvFoundation::OvType* root = OvFoundation::OvType::getType("OvParticleSystemNodeInterface");
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->getParent()->getName(), "OvNode");
+  EXPECT_EQ(root->getObjectFactoryMethod(), nullptr);
+  for (const char* name :
+       {"OvBaseFireParticleSystemNode", "OvBaseFireZoneParticleSystemNode", "OvBaseCloudParticleSystemNode",
+        "OvBaseSmokeParticleSystemNode", "OvStdParticleSystemNode"}) {
+    SCOPED_TRACE(name);
+    const OvFoundation::OvType* type = OvFoundation::OvType::getType(name);
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->getParent(), root);
+    EXPECT_EQ(type->getVersion(), 0);
+    OvFoundation::OvType::OvNamedMethodVector constructors;
+    ASSERT_EQ(type->getConstructors(constructors), 1u);
+    EXPECT_EQ(constructors[0].first, "create");
+    OvFoundation::OvObject* made = OvFoundation::OvObject::create(name);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->getObjectType().getName(), name);
+    OvParticleSystemNodeInterface* node = OvParticleSystemNodeInterface::cast(made);
+    ASSERT_NE(node, nullptr);
+    node->update(1.0);
+    node->update(2.0);
+    EXPECT_TRUE(node->getBound().isInfinite());
+    made->destroy();
+  }
+  OvFoundation::OvObject* smoke = OvFoundation::OvObject::create("OvBaseSmokeParticleSystemNode");
+  ASSERT_NE(OvBaseSmokeParticleSystemNode::cast(smoke), nullptr);
+  OvBaseSmokeParticleSystemNode::cast(smoke)->update(1.0);
+  OvBaseSmokeParticleSystemNode::cast(smoke)->update(2.0);
+  EXPECT_EQ(OvBaseSmokeParticleSystemNode::cast(smoke)->getNbParticles(), 50u);
+  smoke->destroy();
+}
+
+// A standard node drawn through a pipe on Mesa: its red sprite in the middle of the frame.
+TEST(OvParticleSystemNodeRenderTest, StandardSpritesAreReadBack)
+{
+  OvOffScreenDevice device(OvPlatform::eEGL, makeFormat(32, 32));
+  ASSERT_NE(device.get(), nullptr);
+  OvClipSpaceView view(*device.get(), 32, 32);
+  OvGraphics::OvGraphicsPipe* pipe = OvGraphics::OvGraphicsPipeManager::get()->createGraphicsPipe(device.get());
+  ASSERT_NE(pipe, nullptr);
+  pipe->addReference();
+  {
+    OvHeldNode<OvStdParticleSystemNode> node(OvStdParticleSystemNode::create());
+    OvStdParticleInitializer& start = node->editInitializer();
+    start.editPlacer().setCenter(OvVec3<double>(0, 0, 0));
+    start.editPlacer().setRadius(0.0);
+    start.mSpeedRange = OvParticleRange(0.0f, 0.0f);
+    start.mSizeRange = OvParticleRange(0.25f, 0.25f);
+    start.mLifeRange = OvParticleRange(100.0f, 100.0f);
+    node->editAction().mForce = OvFoundation::OvVec3<float>(0, 0, 0);
+    node->editAction().mColors = {OvColor(1, 0, 0, 1), OvColor(1, 0, 0, 1)};
+    node->setEmissionRate(0.0f);
+    node->setInitialNumberOfParticles(3);
+    node->update(1.0);
+    node->update(1.5);
+
+    OvNodeRendererContext context;
+    context.setGraphicsPipe(pipe);
+    device.makeCurrent();
+    device.get()->clear();
+    node->render(context);
+    pipe->flush();
+    const auto middle = readPixel(16, 16);
+    EXPECT_EQ(middle[0], 255);
+    EXPECT_EQ(middle[1], 0);
+    EXPECT_EQ(readPixel(3, 3)[0], 0);
+    EXPECT_EQ(readPixel(16, 28)[0], 0);
+
+    // Disabled, nothing is pushed.
+    node->setEnabled(false);
+    device.get()->clear();
+    node->render(context);
+    pipe->flush();
+    EXPECT_EQ(readPixel(16, 16)[0], 0);
+    context.setGraphicsPipe(nullptr);
+  }
+  pipe->clear();
+  OvGraphics::OvGraphicsPipeManager::get()->destroyGraphicsPipe(*pipe);
+}
+
+} // namespace OvParticleSystemNodeTestCases

@@ -107,7 +107,8 @@ TEST(OvSceneRootTypesBehaviourTest, SceneNodePassesAreReadAndEditedButNotReplace
   for (const OvFoundation::OvType* base : {&OvScene::OvNodeInterface::getType(), &OvScene::OvNode::getType()})
     for (const std::string& name : base->getAllAttributeNames(false))
       EXPECT_EQ(type.getAttribute(name), base->getAttribute(name)) << name;
-  EXPECT_NE(type.getAttribute("Passes"), nullptr);
+  for (const char* name : {"Name", "Children", "WorldFrame", "Passes"})
+    EXPECT_NE(type.getAttribute(name), nullptr) << name;
   EXPECT_EQ(OvScene::OvNode::getType().getAttribute("Passes"), nullptr);
 
   OvScene::OvScenePass* first = OvScene::OvScenePass::cast(OvFoundation::OvObject::create("OvScenePass"));

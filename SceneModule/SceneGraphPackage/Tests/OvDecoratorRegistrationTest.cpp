@@ -207,6 +207,15 @@ TEST(OvDecoratorRegistrationCallTest, SequencesAreReachedByName)
   }
   OvField pastEnd;
   EXPECT_FALSE(decorator->getAttributeContainerValue("Sequences", pastEnd, 1));
+  EXPECT_FALSE(decorator->removeAttributeContainerValue("Sequences", pastEnd, 1, false));
+  EXPECT_EQ(decorator->getNbSequences(), 1u);
+  // The container's remover hands back the sequence it takes out when not told to end it.
+  OvField taken;
+  ASSERT_TRUE(decorator->removeAttributeContainerValue("Sequences", taken, 0, false));
+  EXPECT_EQ(taken.toOvObject(), second);
+  EXPECT_EQ(decorator->getNbSequences(), 0u);
+  ASSERT_TRUE(decorator->addAttributeContainerValue("Sequences", taken, 0));
+  EXPECT_EQ(decorator->getSequence(0), second);
 
   OvScene::OvClipDecorator* clip =
       OvScene::OvClipDecorator::cast(OvNodeDecorator::create(OvScene::OvClipDecorator::getType(), decorator));

@@ -207,6 +207,7 @@ TEST(OvCacheGroupTypeTest, ConstructorsStaticsAndStreamFunctionsByName)
   EXPECT_EQ(type.getWriteObjectMethod(), &OvCacheGroupNode::writeObject);
   EXPECT_EQ(type.getCreateObjectMethod(), &OvCacheGroupNode::createCacheGroupFromStream);
   EXPECT_EQ(type.getReadObjectMethod(), &OvFoundation::OvObject::readObject);
+  EXPECT_EQ(type.getLoadObjectFromURLMethod(), &OvCacheGroupNode::loadNodeInCache);
   EXPECT_NE(OvScene::OvGroupNode::getType().getWriteObjectMethod(), &OvCacheGroupNode::writeObject)
       << "the parent keeps its own";
 }

@@ -114,8 +114,9 @@ OV_CLASS_TYPE_DEFINITION(OvFogNode, "OvFogNode", OvInfluenceNode, 0)
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
   block.constructor("create", &OvFogNode::create);
   const auto* get = block.method("getFogParameters", &OvFogNode::getFogParameters);
-  block.method("editFogParameters", &OvFogNode::editFogParameters);
-  block.attribute("FogParameters", get, nullptr);
+  const auto* edit = block.method("editFogParameters", &OvFogNode::editFogParameters);
+  // Changed in place through the editor, never replaced.
+  block.attribute("FogParameters", get, nullptr, edit);
 }
 
 void OvFogNode::initializeClass()

@@ -501,6 +501,9 @@ OvNodeInterface* OvFxSunNode::editChild(unsigned index)
 OV_CLASS_DEFINITION(OvFxSunNode, "OvFxSunNode", OvFxNode, 0)
 {
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
+  // An empty field gives a sun node without light, as the factory does.
+  block.constructor(
+      "OvFxSunNode", +[](OvSunLightNode* light) -> OvFxSunNode* { return create(light); });
   const auto* isSun = block.method("isSunEnabled", &OvFxSunNode::isSunEnabled);
   const auto* setSun = block.method("setSunEnabled", &OvFxSunNode::setSunEnabled);
   const auto* getScale = block.method("getSunScale", &OvFxSunNode::getSunScale);

@@ -166,6 +166,7 @@ OvFoundation::OvStream& OvBillboardModifier::read(OvFoundation::OvStream& stream
 OV_CLASS_DEFINITION(OvBillboardModifier, "OvBillboardModifier", OvShapeModifier, 1)
 {
   block.setFactory();
+  block.constructor<>();
 }
 
 } // namespace OvScene

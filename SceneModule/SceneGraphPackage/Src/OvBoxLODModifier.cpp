@@ -181,6 +181,7 @@ OvGraphics::OvGeometry* OvBoxLODModifier::buildBoxGeometry()
 OV_CLASS_TYPE_DEFINITION(OvBoxLODModifier, "OvBoxLODModifier", OvShapeModifier, 0)
 {
   block.setFactory();
+  block.constructor<>();
 }
 
 void OvBoxLODModifier::initializeClass()

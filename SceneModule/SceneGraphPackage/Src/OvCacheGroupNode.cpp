@@ -500,11 +500,26 @@ OvFoundation::OvObject* OvCacheGroupNode::createCacheGroupFromStream(OvFoundatio
 OV_CLASS_TYPE_DEFINITION(OvCacheGroupNode, "OvCacheGroupNode", OvGroupNode, 1)
 {
   typedef OvCacheGroupNode N;
-  block.setFactory([]() -> OvFoundation::OvObject* { return OvCacheGroupNode::create(); });
   block.getType().setSerializationMethods(&OvCacheGroupNode::writeObject, &OvCacheGroupNode::createCacheGroupFromStream,
                                           &OvFoundation::OvObject::readObject);
+  block.setFactory([]() -> OvFoundation::OvObject* { return OvCacheGroupNode::create(); });
+  // Told apart by their argument count.
+  block.constructor("create", static_cast<N* (*)()>(&N::create));
+  block.constructor("create", static_cast<N* (*)(const OvFoundation::OvURL&)>(&N::create));
+  block.constructor("create",
+                    static_cast<N* (*)(const OvFoundation::OvURL&, const OvFoundation::OvBox<double>&)>(&N::create));
+  block.staticMethod("getCacheGroupPoolIndex", &N::getCacheGroupPoolIndex);
+  block.staticMethod("getDefaultLoadingPriority", &N::getDefaultLoadingPriority);
+  block.staticMethod("setDefaultLoadingPriority", &N::setDefaultLoadingPriority);
   const auto* getData = block.method("getResourceCacheData", &N::getResourceCacheData);
   const auto* setData = block.method("setResourceCacheData", &N::setResourceCacheData);
+  block.method("setLocalBound", &N::setLocalBound);
+  block.method("unload", &N::unload);
+  block.staticMethod("isDebugProxyBoundEnabled", &N::isDebugProxyBoundEnabled);
+  block.staticMethod("setDebugProxyBoundEnabled", &N::setDebugProxyBoundEnabled);
+  // The mode travels as its integer value.
+  block.staticMethod("setComputeDistanceToCameraMode", &N::setComputeDistanceToCameraMode);
+  block.staticMethod("getComputeDistanceToCameraMode", &N::getComputeDistanceToCameraMode);
   block.attribute("ResourceCacheData", getData, setData);
 }
 

@@ -178,6 +178,45 @@ TEST(OvDecoratorRegistrationCallTest, SequencesAreReachedByName)
   EXPECT_EQ(decorator->getNbSequences(), 1u);
   first->destroy();
 
+  // An index past the sequences fails the reflected call: the result keeps what it held and
+  // nothing is removed; the last index still answers.
+  struct IndexCase
+  {
+    const char* label;
+    const char* method;
+    std::vector<OvField> arguments;
+    bool succeeds;
+  };
+  const IndexCase indexCases[] = {
+      {"read the last", "getSequence", {OvField(0u)}, true},
+      {"read past the end", "getSequence", {OvField(1u)}, false},
+      {"read far past the end", "getSequence", {OvField(~0u)}, false},
+      {"remove past the end", "removeSequence", {OvField(1u), OvField(false)}, false},
+      {"remove far past the end", "removeSequence", {OvField(~0u), OvField(true)}, false},
+  };
+  for (const IndexCase& c : indexCases) {
+    SCOPED_TRACE(c.label);
+    OvField answer(7);
+    EXPECT_EQ(decorator->invoke(c.method, answer, c.arguments), c.succeeds);
+    if (c.succeeds)
+      EXPECT_EQ(answer.toOvObject(), second);
+    else
+      EXPECT_EQ(answer.toInt(), 7) << "the result field is left alone";
+    EXPECT_EQ(decorator->getNbSequences(), 1u);
+    EXPECT_EQ(decorator->getSequence(0), second);
+  }
+  OvField pastEnd;
+  EXPECT_FALSE(decorator->getAttributeContainerValue("Sequences", pastEnd, 1));
+  EXPECT_FALSE(decorator->removeAttributeContainerValue("Sequences", pastEnd, 1, false));
+  EXPECT_EQ(decorator->getNbSequences(), 1u);
+  // The container's remover hands back the sequence it takes out when not told to end it.
+  OvField taken;
+  ASSERT_TRUE(decorator->removeAttributeContainerValue("Sequences", taken, 0, false));
+  EXPECT_EQ(taken.toOvObject(), second);
+  EXPECT_EQ(decorator->getNbSequences(), 0u);
+  ASSERT_TRUE(decorator->addAttributeContainerValue("Sequences", taken, 0));
+  EXPECT_EQ(decorator->getSequence(0), second);
+
   OvScene::OvClipDecorator* clip =
       OvScene::OvClipDecorator::cast(OvNodeDecorator::create(OvScene::OvClipDecorator::getType(), decorator));
   ASSERT_NE(clip, nullptr);

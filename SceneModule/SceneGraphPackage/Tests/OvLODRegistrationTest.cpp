@@ -8,10 +8,17 @@
 #include "SceneGraphPackage/OvLODSwitcher.h"
 #include "SceneGraphPackage/OvLODTileSwitcher.h"
 
+#include "FieldPackage/OvField.h"
 #include "FieldPackage/OvFieldManager.h"
+#include "MathPackage/OvBox.h"
+#include "SystemPackage/OvURL.h"
 #include "ResourcePackage/OvObjectResourceCacheData.h"
+#include "ResourcePackage/OvResourceManager.h"
+#include "ResourcePackage/OvResourceManagerPool.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 // Compiled together with the other tests of the program: its names stay its own.
 namespace OvLODRegistrationTestCases {
@@ -92,8 +99,20 @@ const std::vector<OvClassRows> gLODRows = {
      "OvGroupNode",
      1,
      true,
-     {method("getResourceCacheData", {}, typeid(OvGraphics::OvObjectResourceCacheData*)),
-      method("setResourceCacheData", {&typeid(OvGraphics::OvObjectResourceCacheData*)})},
+     {constructor({}, typeid(OvScene::OvCacheGroupNode*), "create"),
+      constructor({&typeid(OvFoundation::OvURL)}, typeid(OvScene::OvCacheGroupNode*), "create"),
+      constructor({&typeid(OvFoundation::OvURL), &typeid(OvFoundation::OvBox<double>)},
+                  typeid(OvScene::OvCacheGroupNode*), "create"),
+      staticMethod("getCacheGroupPoolIndex", {}, typeid(int)),
+      staticMethod("getDefaultLoadingPriority", {}, typeid(int)),
+      staticMethod("setDefaultLoadingPriority", {&typeid(int)}),
+      method("getResourceCacheData", {}, typeid(OvGraphics::OvObjectResourceCacheData*)),
+      method("setResourceCacheData", {&typeid(OvGraphics::OvObjectResourceCacheData*)}),
+      method("setLocalBound", {&typeid(OvFoundation::OvBox<double>)}), method("unload", {}),
+      staticMethod("isDebugProxyBoundEnabled", {}, typeid(bool)),
+      staticMethod("setDebugProxyBoundEnabled", {&typeid(bool)}),
+      staticMethod("setComputeDistanceToCameraMode", {&typeid(OvScene::OvCacheGroupNode::OvComputeDistanceMode)}),
+      staticMethod("getComputeDistanceToCameraMode", {}, typeid(OvScene::OvCacheGroupNode::OvComputeDistanceMode))},
      {},
      {{"ResourceCacheData", "getResourceCacheData", "setResourceCacheData"}}},
     {"OvCacheGroupLoaderItem",
@@ -130,6 +149,67 @@ TEST(OvLODStartTest, TheLibraryInstallsATileSwitcherAndTheModeFieldType)
   EXPECT_NE(std::find(forGroups.begin(), forGroups.end(), &OvLODDecorator::getType()), forGroups.end());
   const auto forLeaves = OvScene::OvNodeDecorator::getAvailableDecoratorTypes(OvScene::OvNode::getType());
   EXPECT_EQ(std::find(forLeaves.begin(), forLeaves.end(), &OvLODGroupDecorator::getType()), forLeaves.end());
+}
+
+// The cache-group node's constructors are told apart by their argument count, its statics
+// answer without object, and it writes and creates itself through its own stream functions.
+TEST(OvCacheGroupTypeTest, ConstructorsStaticsAndStreamFunctionsByName)
+{
+  using OvFoundation::OvField;
+  using OvScene::OvCacheGroupNode;
+  const OvFoundation::OvType& type = OvCacheGroupNode::getType();
+  OvFoundation::OvType::OvNamedMethodVector constructors;
+  type.getConstructors(constructors);
+  ASSERT_EQ(constructors.size(), 3u);
+
+  struct TooFew
+  {
+    const char* label;
+    unsigned record;
+    std::vector<OvField> arguments;
+  };
+  const TooFew tooFew[] = {
+      {"the URL form without fields", 1, {}},
+      {"the bounded form without fields", 2, {}},
+      {"the bounded form with the URL alone", 2, {OvField(OvFoundation::OvURL("file:///none.k3a"))}},
+  };
+  for (const TooFew& c : tooFew) {
+    SCOPED_TRACE(c.label);
+    OvField made(5);
+    EXPECT_FALSE(constructors[c.record].second->invoke(nullptr, made, c.arguments));
+    EXPECT_EQ(made.toInt(), 5) << "nothing is made";
+  }
+  OvField made;
+  ASSERT_TRUE(constructors[0].second->invoke(nullptr, made, {}));
+  OvCacheGroupNode* node = OvCacheGroupNode::cast(made.toOvObject());
+  ASSERT_NE(node, nullptr);
+  node->destroy();
+
+  OvField index;
+  ASSERT_TRUE(type.getStaticMethod("getCacheGroupPoolIndex")->invoke(nullptr, index));
+  EXPECT_EQ(index.toInt(), OvCacheGroupNode::getCacheGroupPoolIndex());
+  OvGraphics::OvResourceManager* manager = OvGraphics::OvResourceManager::get();
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(manager->getPoolIndex(OvScene::OvCacheGroupLoaderItem::getType()), index.toInt());
+  ASSERT_NE(manager->getPool(unsigned(index.toInt())), nullptr);
+  EXPECT_EQ(manager->getPool(unsigned(index.toInt()))->getMaxMemory(), 134217728);
+
+  // The distance mode travels as its integer; the class-wide setting is put back.
+  const OvCacheGroupNode::OvComputeDistanceMode before = OvCacheGroupNode::getComputeDistanceToCameraMode();
+  const int other = before == OvCacheGroupNode::eDistanceToViewAxis ? 0 : 1;
+  EXPECT_TRUE(type.getStaticMethod("setComputeDistanceToCameraMode")->invoke(nullptr, {OvField(other)}));
+  EXPECT_EQ(int(OvCacheGroupNode::getComputeDistanceToCameraMode()), other);
+  OvField mode;
+  ASSERT_TRUE(type.getStaticMethod("getComputeDistanceToCameraMode")->invoke(nullptr, mode));
+  EXPECT_EQ(mode.toInt(), other);
+  OvCacheGroupNode::setComputeDistanceToCameraMode(before);
+
+  EXPECT_EQ(type.getWriteObjectMethod(), &OvCacheGroupNode::writeObject);
+  EXPECT_EQ(type.getCreateObjectMethod(), &OvCacheGroupNode::createCacheGroupFromStream);
+  EXPECT_EQ(type.getReadObjectMethod(), &OvFoundation::OvObject::readObject);
+  EXPECT_EQ(type.getLoadObjectFromURLMethod(), &OvCacheGroupNode::loadNodeInCache);
+  EXPECT_NE(OvScene::OvGroupNode::getType().getWriteObjectMethod(), &OvCacheGroupNode::writeObject)
+      << "the parent keeps its own";
 }
 
 } // namespace OvLODRegistrationTestCases

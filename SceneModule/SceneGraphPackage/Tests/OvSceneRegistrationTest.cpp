@@ -1,6 +1,8 @@
 #include "OvSceneGraphTestSupport.h"
 
 #include "GraphicsPackage/Tests/OvRegistrationTable.h"
+#include "SceneGraphPackage/OvBillboardModifier.h"
+#include "SceneGraphPackage/OvBoxLODModifier.h"
 #include "SceneGraphPackage/OvSceneEngine.h"
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "SceneGraphPackage/OvScenePass.h"
@@ -60,12 +62,19 @@ const std::vector<OvClassRows> gSceneClassRows = {
      {}},
 };
 
-// The shape modifiers publish the same: a type, a parent, a version and a factory.
+// The shape modifiers publish a type, a parent, a version and a factory; the billboard and box
+// modifiers also their default constructor under the class name.
 const std::vector<OvClassRows> gShapeModifierRows = {
-    {"OvBillboardModifier", "OvShapeModifier", 1, true, {}, {}, {}},
+    {"OvBillboardModifier",
+     "OvShapeModifier",
+     1,
+     true,
+     {constructor({}, typeid(OvScene::OvBillboardModifier*))},
+     {},
+     {}},
     {"OvFixedSizeModifier", "OvShapeModifier", 1, true, {}, {}, {}},
     {"OvDepthOffsetModifier", "OvShapeModifier", 0, true, {}, {}, {}},
-    {"OvBoxLODModifier", "OvShapeModifier", 0, true, {}, {}, {}},
+    {"OvBoxLODModifier", "OvShapeModifier", 0, true, {constructor({}, typeid(OvScene::OvBoxLODModifier*))}, {}, {}},
     {"OvEBFCModifier", "OvShapeModifier", 0, true, {}, {}, {}},
 };
 

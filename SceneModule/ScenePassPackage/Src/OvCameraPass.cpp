@@ -306,6 +306,9 @@ OV_CLASS_TYPE_DEFINITION(OvCameraPass, "OvCameraPass", OvScenePass, 0)
   const auto* getCamera = block.method("getCameraNode", &C::getCameraNode);
   const auto* setCamera = block.method("setCameraNode", &C::setCameraNode);
   block.method("setRootNode", &C::setRootNode);
+  // The pixel travels as exactly an OvVec2<int>; the intersection point comes back as a copy.
+  block.method("pickPositionNormal", &C::pickPositionNormal);
+  block.method("pickCenterPositionNormal", &C::pickCenterPositionNormal);
   block.attribute("CameraNode", getCamera, setCamera);
   block.attribute("ActivateEyeSeparationComputationForStereo", activate, setActivate);
 }

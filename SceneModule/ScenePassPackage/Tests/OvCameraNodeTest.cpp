@@ -545,5 +545,53 @@ TEST(OvCameraNodeTest, SignalsAreReachedByNameAndIndex)
     EXPECT_EQ(camera->getSignalAccess(*signal), 2u);
   }
   EXPECT_EQ(camera->editSignal(6u), nullptr);
+  // Names are whole and case-sensitive; the root's own is reached through the camera.
+  EXPECT_EQ(camera->editSignal("scenePassDetached"), camera->editSignal(4u));
+  EXPECT_EQ(camera->editSignal("SceneChanged"), nullptr);
+  EXPECT_EQ(camera->editSignal("sceneChange"), nullptr);
+  EXPECT_EQ(camera->editSignal("modifiedSignal"), camera->editSignal(0u));
+  camera->destroy();
+}
+
+// Scripted writes convert their fields as the members declare them: the convergence is cut
+// to 16 bits, the projection switch takes only a bool, and the position reached through the
+// movable base moves the node's frames.
+TEST(OvCameraNodeTest, ScriptedMembersTakeTheirArgumentsAsDeclared)
+{
+  struct Case
+  {
+    const char* label;
+    const char* method;
+    OvFoundation::OvField argument;
+    bool succeeds;
+    const char* getter;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"convergence in range", "setStereoConvergence", OvFoundation::OvField(1200), true, "getStereoConvergence",
+       "1200"},
+      {"convergence past 16 bits", "setStereoConvergence", OvFoundation::OvField(40000), true, "getStereoConvergence",
+       "-25536"},
+      {"orthographic from an int", "setOrthographic", OvFoundation::OvField(1), false, "isOrthographic", "0"},
+      {"orthographic from a bool", "setOrthographic", OvFoundation::OvField(true), true, "isOrthographic", "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    OvCameraNode* camera = OvCameraNode::create();
+    EXPECT_EQ(camera->invoke(c.method, {c.argument}), c.succeeds);
+    OvFoundation::OvField value;
+    ASSERT_TRUE(camera->invoke(c.getter, value));
+    EXPECT_EQ(value.toString(), c.expected);
+    camera->destroy();
+  }
+  OvCameraNode* camera = OvCameraNode::create();
+  OvFoundation::OvField convergence;
+  camera->setStereoConvergence(-7);
+  ASSERT_TRUE(camera->invoke("getStereoConvergence", convergence));
+  EXPECT_TRUE(convergence.isOfType<short>());
+
+  ASSERT_TRUE(camera->setAttributeValue("Position", OvFoundation::OvField(OvVec3<double>(1, 2, 3))));
+  EXPECT_EQ(camera->getPosition(), OvVec3<double>(1, 2, 3));
+  EXPECT_EQ(camera->getWorldFrame().getTranslation(), OvVec3<double>(1, 2, 3)) << "the node's own frame follows";
   camera->destroy();
 }

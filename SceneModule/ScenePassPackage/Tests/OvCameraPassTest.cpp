@@ -19,6 +19,9 @@
 #include "ViewPackage/OvView.h"
 #include "ViewPackage/OvViewpoint.h"
 
+#include "FieldPackage/OvField.h"
+#include "MathPackage/OvIntersectionPoint.h"
+#include "MathPackage/OvVec2.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
@@ -35,6 +38,7 @@
 #include <vector>
 
 using namespace OvScene;
+using OvFoundation::OvField;
 using OvFoundation::OvVec3;
 using OvGraphics::OvCanvas;
 using OvGraphics::OvGraphicsViewMultiPass;
@@ -488,6 +492,40 @@ TEST_F(OvCameraPassTest, PicksAnswerTheNearestPointWithItsNormal)
     EXPECT_EQ(leaf->mContext.createIntersected, nullptr);
     EXPECT_EQ(OvCountedHit::msLive, 0) << "the pick's records are deleted";
   }
+
+  // Through the type the pixel must be exactly an OvVec2<int>; the point comes back as a copy.
+  typedef OvFoundation::OvIntersectionPoint<double> OvPoint;
+  const OvField viewField(static_cast<OvFoundation::OvObject*>(view));
+  struct ReflectedCase
+  {
+    const char* name;
+    const char* method;
+    std::vector<OvField> arguments;
+    bool succeeds;
+  };
+  const ReflectedCase reflectedCases[] = {
+      {"an int pixel", "pickPositionNormal", {viewField, OvField(OvFoundation::OvVec2<int>(5, 7))}, true},
+      {"a double pixel", "pickPositionNormal", {viewField, OvField(OvFoundation::OvVec2<double>(5, 7))}, false},
+      {"a float pixel", "pickPositionNormal", {viewField, OvField(OvFoundation::OvVec2<float>(5, 7))}, false},
+      {"no pixel", "pickPositionNormal", {viewField}, false},
+      {"the centre", "pickCenterPositionNormal", {viewField}, true},
+  };
+  for (const ReflectedCase& c : reflectedCases) {
+    SCOPED_TRACE(c.name);
+    leaf->mRays.clear();
+    OvField answer(11);
+    EXPECT_EQ(pass->invoke(c.method, answer, c.arguments), c.succeeds);
+    EXPECT_EQ(leaf->mRays.size(), c.succeeds ? 1u : 0u) << "a refused call picks nothing";
+    if (!c.succeeds) {
+      EXPECT_EQ(answer.toInt(), 11) << "the result field is left alone";
+      continue;
+    }
+    ASSERT_TRUE(answer.isOfType<OvPoint>());
+    const OvPoint point = answer.getValue<OvPoint>();
+    EXPECT_EQ(point.distance, 2.0);
+    EXPECT_EQ(point.position, OvFoundation::OvVec3<double>(0, 0, -2));
+    EXPECT_EQ(point.normal, OvFoundation::OvVec3<double>(0, 2, 1));
+  }
   canvas.removeGraphicsViewMultiPass(*view, true);
   unbound->destroy(true);
   mScene->removeChild(*leaf, true);
@@ -521,7 +559,12 @@ const std::vector<OvClassRows> gCameraPassRows = {
      {method("activateEyeSeparationComputationForStereo", {}, typeid(bool)),
       method("setActivateEyeSeparationComputationForStereo", {&typeid(bool)}),
       method("getCameraNode", {}, typeid(OvCameraNode*)), method("setCameraNode", {&typeid(OvCameraNode*)}),
-      method("setRootNode", {&typeid(OvNodeInterface*)})},
+      method("setRootNode", {&typeid(OvNodeInterface*)}),
+      method("pickPositionNormal",
+             {&typeid(const OvGraphics::OvGraphicsViewMultiPass*), &typeid(OvFoundation::OvVec2<int>)},
+             typeid(OvFoundation::OvIntersectionPoint<double>)),
+      method("pickCenterPositionNormal", {&typeid(const OvGraphics::OvGraphicsViewMultiPass*)},
+             typeid(OvFoundation::OvIntersectionPoint<double>))},
      {},
      {{"CameraNode", "getCameraNode", "setCameraNode"},
       {"ActivateEyeSeparationComputationForStereo", "activateEyeSeparationComputationForStereo",

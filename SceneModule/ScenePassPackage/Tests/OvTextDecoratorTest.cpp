@@ -465,3 +465,34 @@ TEST_P(OvTextDecoratorRegistrationTest, RegistersExactlyItsRows)
 
 INSTANTIATE_TEST_SUITE_P(TextDecorators, OvTextDecoratorRegistrationTest, ::testing::ValuesIn(gTextDecoratorRows),
                          classRowsName);
+
+// The class stop takes the type out of the registry by name and the decorator out of the
+// decorator registry; a second stop does nothing and the next start brings both back.
+TEST(OvTextDecoratorRegistrationLifeTest, TheStopLeavesNeitherTheNameNorTheRegistryEntry)
+{
+  auto offeredForANode = []() {
+    unsigned count = 0;
+    for (const OvFoundation::OvType* type :
+         OvScene::OvNodeDecorator::getAvailableDecoratorTypes(OvScene::OvNode::getType()))
+      count += type->getName() == "OvTextDecorator" ? 1u : 0u;
+    return count;
+  };
+  ASSERT_NE(OvFoundation::OvType::getType("OvTextDecorator"), nullptr);
+  const std::size_t offeredBefore =
+      OvScene::OvNodeDecorator::getAvailableDecoratorTypes(OvScene::OvNode::getType()).size();
+  EXPECT_EQ(offeredForANode(), 1u);
+
+  OvTextDecorator::finalizeClass();
+  EXPECT_EQ(OvFoundation::OvType::getType("OvTextDecorator"), nullptr);
+  EXPECT_EQ(OvTextDecorator::msType, nullptr);
+  EXPECT_EQ(OvScene::OvNodeDecorator::getAvailableDecoratorTypes(OvScene::OvNode::getType()).size(), offeredBefore - 1);
+  OvTextDecorator::finalizeClass();
+  EXPECT_EQ(OvScene::OvNodeDecorator::getAvailableDecoratorTypes(OvScene::OvNode::getType()).size(), offeredBefore - 1);
+
+  OvTextDecorator::initializeClass();
+  OvTextDecorator::initializeClass();
+  ASSERT_NE(OvFoundation::OvType::getType("OvTextDecorator"), nullptr);
+  EXPECT_EQ(OvFoundation::OvType::getType("OvTextDecorator"), OvTextDecorator::msType);
+  EXPECT_EQ(offeredForANode(), 1u) << "entered once";
+  EXPECT_EQ(OvScene::OvNodeDecorator::getAvailableDecoratorTypes(OvScene::OvNode::getType()).size(), offeredBefore);
+}

@@ -15,6 +15,7 @@
 #include "ScenePassPackage/OvShapeNode.h"
 
 #include "MathPackage/OvBox.h"
+#include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
 #include "StreamPackage/Tests/OvObjectFilesInMemory.h"
@@ -684,6 +685,30 @@ TEST(OvCollisionSeeds, WritesTheSeedFilesWhenAsked)
       << OvFoundation::Testing::saveToMemory<OvFoundation::OvK3TextStream>(graph.root);
   std::ofstream(std::string(folder) + "/collision-decorators.k3b", std::ios::binary)
       << OvFoundation::Testing::saveToMemory<OvFoundation::OvK3BinaryStream>(graph.root);
+}
+
+// The manager has no type of its own: its class start makes the one instance, however often
+// it runs, and its stop ends it, after which a start makes a new one. The library's instance
+// is back at the end.
+TEST(OvCollisionManagerClassTest, OneInstanceFromTheFirstStartUntilTheStop)
+{
+  ASSERT_TRUE(OvCollisionManager::isInitialized());
+  EXPECT_EQ(OvFoundation::OvType::getType("OvCollisionManager"), nullptr);
+  const OvCollisionManager* running = &OvCollisionManager::get();
+  OvCollisionManager::initializeClass();
+  OvCollisionManager::initializeClass();
+  EXPECT_EQ(&OvCollisionManager::get(), running) << "a repeated start makes no second instance";
+
+  OvCollisionManager::finalizeClass();
+  EXPECT_FALSE(OvCollisionManager::isInitialized());
+  OvCollisionManager::finalizeClass();
+  EXPECT_FALSE(OvCollisionManager::isInitialized()) << "a repeated stop does nothing";
+
+  OvCollisionManager::initializeClass();
+  ASSERT_TRUE(OvCollisionManager::isInitialized());
+  const OvCollisionManager* restarted = &OvCollisionManager::get();
+  OvCollisionManager::initializeClass();
+  EXPECT_EQ(&OvCollisionManager::get(), restarted);
 }
 
 } // namespace OvCollisionManagerTestCases

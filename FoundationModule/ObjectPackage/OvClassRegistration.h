@@ -294,7 +294,8 @@ private:
 };
 
 // An adapted row (see OvAdaptedMemberMethod) whose call is refused when `accepts` turns
-// its arguments down (an index past a fixed size): the call fails and the result is kept.
+// its arguments down (an index past a fixed size): the call fails, `function` is not called
+// and the result field keeps what it held.
 template <class C, class O, class R, class... A> class OvGuardedAdaptedMethod : public OvFoundation::OvMethod
 {
 public:
@@ -318,14 +319,16 @@ private:
     if (target == nullptr)
       return false;
     const OvGuardedAdaptedMethod& self = *static_cast<const OvGuardedAdaptedMethod*>(method);
+    // The arguments are judged first, without touching the result.
     bool accepted = false;
-    const bool converted = OvSignature::call(
-        [target, &self, &accepted](A... values) -> R {
-          accepted = self.mAccepts(*target, values...);
-          return accepted ? self.mFunction(*target, values...) : R();
-        },
-        result, arguments, OvFoundation::OvVoidResult::eKeepsResult);
-    return converted && accepted;
+    OvFoundation::OvField unused;
+    const bool converted = OvFoundation::OvMethodSignature<void, A...>::call(
+        [target, &self, &accepted](A... values) { accepted = self.mAccepts(*target, values...); }, unused, arguments,
+        OvFoundation::OvVoidResult::eKeepsResult);
+    if (!converted || !accepted)
+      return false;
+    return OvSignature::call([target, &self](A... values) -> R { return self.mFunction(*target, values...); }, result,
+                             arguments, OvFoundation::OvVoidResult::eKeepsResult);
   }
 
   OvFunction mFunction;

@@ -264,43 +264,15 @@ void OvAnimationDecorator::unregisterDecorator()
 
 namespace {
 
-// The record of a sequence row whose first argument is an index into the sequences: past
-// getNbSequences the member is not called, the result field keeps its content and the call
-// reports false. F is the member, R and A... its result and parameters.
-template <class F, class R, class... A> class OvHeldSequenceMethod : public OvFoundation::OvMethod
+bool isSequenceIndex(const OvAnimationDecorator& decorator, unsigned index)
 {
-public:
-  typedef OvFoundation::OvMethodSignature<R, A...> OvSignature;
+  return index < decorator.getNbSequences();
+}
 
-  explicit OvHeldSequenceMethod(F function)
-    : OvMethod(OvSignature::cNbParameters, &OvSignature::getParameterType, &OvSignature::getParameterOvType,
-               &OvHeldSequenceMethod::invoker)
-    , mFunction(function)
-  {
-  }
-
-private:
-  static bool invoker(const OvMethod* method, OvFoundation::OvObject* object, OvFoundation::OvField& result,
-                      const std::vector<OvFoundation::OvField>& arguments)
-  {
-    OvAnimationDecorator* target = object != nullptr ? dynamic_cast<OvAnimationDecorator*>(object) : nullptr;
-    if (target == nullptr)
-      return false;
-    // The arguments are checked and the index read first, without touching the result.
-    bool held = false;
-    OvFoundation::OvField unused;
-    const bool converted = OvFoundation::OvMethodSignature<void, A...>::call(
-        [target, &held](unsigned index, auto&&...) { held = index < target->getNbSequences(); }, unused, arguments,
-        OvFoundation::OvVoidResult::eKeepsResult);
-    if (!converted || !held)
-      return false;
-    const F function = static_cast<const OvHeldSequenceMethod*>(method)->mFunction;
-    return OvSignature::call([target, function](A... values) -> R { return (target->*function)(values...); }, result,
-                             arguments, OvFoundation::OvVoidResult::eKeepsResult);
-  }
-
-  F mFunction;
-};
+bool isSequenceIndexToRemove(const OvAnimationDecorator& decorator, unsigned index, bool)
+{
+  return index < decorator.getNbSequences();
+}
 
 } // namespace
 
@@ -311,10 +283,9 @@ OV_CLASS_TYPE_DEFINITION(OvAnimationDecorator, "OvAnimationDecorator", OvNodeDec
   block.setFactory();
   const auto* count = block.method("getNbSequences", &C::getNbSequences);
   // An index past the sequences fails the call (the members themselves answer null there).
-  typedef const OvFoundation::OvSequence* (C::*OvGetSequence)(unsigned) const;
-  typedef OvFoundation::OvSequence* (C::*OvRemoveSequence)(unsigned, bool);
-  auto* get = new OvHeldSequenceMethod<OvGetSequence, const OvFoundation::OvSequence*, unsigned>(&C::getSequence);
-  block.getType().pushMethod("getSequence", get);
+  const auto* get = block.guardedAdaptedMethod(
+      "getSequence", +[](const C& decorator, unsigned index) { return decorator.getSequence(index); },
+      &isSequenceIndex);
   const auto* edit = block.method("editSequence", &C::editSequence);
   // Through reflection the caller owns nothing (the "Sequences" container drops what its
   // setter answers): the sequence replaced is ended, unless it still holds another place, and
@@ -332,9 +303,10 @@ OV_CLASS_TYPE_DEFINITION(OvAnimationDecorator, "OvAnimationDecorator", OvNodeDec
         return nullptr;
       });
   const auto* insert = block.method("insertSequence", &C::insertSequence);
-  auto* remove =
-      new OvHeldSequenceMethod<OvRemoveSequence, OvFoundation::OvSequence*, unsigned, bool>(&C::removeSequence);
-  block.getType().pushMethod("removeSequence", remove);
+  const auto* remove = block.guardedAdaptedMethod(
+      "removeSequence",
+      +[](C& decorator, unsigned index, bool release) { return decorator.removeSequence(index, release); },
+      &isSequenceIndexToRemove);
   block.method("start", &C::start);
   block.method("goTo", &C::goTo);
   block.method("stop", &C::stop);

@@ -424,14 +424,14 @@ void OvLODGroupDecorator::registerCallbacks()
   OvRayIntersectVisitor::initializeClass();
   OvGraphicsObjectFinderVisitor::initializeClass();
   // Searches see every level, not only the chosen one.
-  OvGraphicsObjectFinderVisitor::insertMethod(&OvNodeDecorator::graphicsObjectFinder, *msType);
   OvRayIntersectVisitor::insertMethod(&OvNodeDecorator::rayIntersect, *msType);
+  OvGraphicsObjectFinderVisitor::insertMethod(&OvNodeDecorator::graphicsObjectFinder, *msType);
 }
 
 void OvLODGroupDecorator::unregisterCallbacks()
 {
-  OvGraphicsObjectFinderVisitor::removeMethod(*msType);
   OvRayIntersectVisitor::removeMethod(*msType);
+  OvGraphicsObjectFinderVisitor::removeMethod(*msType);
 }
 
 OV_CLASS_TYPE_DEFINITION(OvLODGroupDecorator, "OvLODGroupDecorator", OvNodeDecorator, 2)
@@ -443,7 +443,7 @@ OV_CLASS_TYPE_DEFINITION(OvLODGroupDecorator, "OvLODGroupDecorator", OvNodeDecor
   block.staticMethod("setGlobalFactor", &D::setGlobalFactor);
   block.staticMethod("getGlobalFactor", &D::getGlobalFactor);
   const auto* getSwitcher = block.method("getSwitcher", &D::getSwitcher);
-  block.method("editSwitcher", &D::editSwitcher);
+  const auto* editSwitcher = block.method("editSwitcher", &D::editSwitcher);
   const auto* setSwitcher = block.method("setSwitcher", &D::setSwitcher);
   const auto* setMode = block.method("setMode", &D::setMode);
   const auto* getMode = block.method("getMode", &D::getMode);
@@ -454,13 +454,13 @@ OV_CLASS_TYPE_DEFINITION(OvLODGroupDecorator, "OvLODGroupDecorator", OvNodeDecor
   const auto* getNbLevels = block.method("getNbLevels", &D::getNbLevels);
   const auto* getLevel = block.method("getLevel", &D::getLevel);
   const auto* editLevel = block.method("editLevel", &D::editLevel);
-  block.method("removeLevel", &D::removeLevel);
+  const auto* removeLevel = block.method("removeLevel", &D::removeLevel);
   block.method("getBestResolutionLevel", &D::getBestResolutionLevel);
   block.method("getLowerResolutionLevel", &D::getLowerResolutionLevel);
   block.attribute("LODMode", getMode, setMode);
   block.attribute("Hysteresis", getHysteresis, setHysteresis);
-  block.attribute("Switcher", getSwitcher, setSwitcher);
-  block.container("Levels", getLevel, setLevel, editLevel, getNbLevels, insertLevel, nullptr);
+  block.attribute("Switcher", getSwitcher, setSwitcher, editSwitcher);
+  block.container("Levels", getLevel, setLevel, editLevel, getNbLevels, insertLevel, removeLevel);
 }
 
 void OvLODGroupDecorator::initializeClass()

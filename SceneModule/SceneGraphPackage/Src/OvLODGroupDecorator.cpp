@@ -452,8 +452,18 @@ OV_CLASS_TYPE_DEFINITION(OvLODGroupDecorator, "OvLODGroupDecorator", OvNodeDecor
   const auto* insertLevel = block.method("insertLevel", &D::insertLevel);
   const auto* setLevel = block.method("setLevel", &D::setLevel);
   const auto* getNbLevels = block.method("getNbLevels", &D::getNbLevels);
-  const auto* getLevel = block.method("getLevel", &D::getLevel);
-  const auto* editLevel = block.method("editLevel", &D::editLevel);
+  // Reached by index from scripts and editors: an index past the levels reads 0 (and edits a
+  // scratch value) instead of reading outside the list.
+  const auto* getLevel = block.adaptedMethod(
+      "getLevel", +[](const D& group, unsigned index) -> float {
+        return index < group.getNbLevels() ? group.getLevel(index) : 0.0f;
+      });
+  const auto* editLevel = block.adaptedMethod(
+      "editLevel", +[](D& group, unsigned index) -> float& {
+        static thread_local float outside = 0.0f;
+        outside = 0.0f;
+        return index < group.getNbLevels() ? group.editLevel(index) : outside;
+      });
   const auto* removeLevel = block.method("removeLevel", &D::removeLevel);
   block.method("getBestResolutionLevel", &D::getBestResolutionLevel);
   block.method("getLowerResolutionLevel", &D::getLowerResolutionLevel);

@@ -183,6 +183,22 @@ TEST(OvLODGroupTypesTest, LevelsAreAContainerOverTheLevelMembers)
       EXPECT_EQ(group->getLevel(index), c.expected[index]);
     }
   }
+  // Past the last level the container reads and edits 0 and the list stays as it is.
+  for (unsigned index : {2u, 100u}) {
+    SCOPED_TRACE(index);
+    OvFoundation::OvField value;
+    ASSERT_TRUE(levels->getValue(group, value, index));
+    EXPECT_EQ(value, OvFoundation::OvField(0.0f));
+    OvFoundation::OvField edited;
+    ASSERT_TRUE(levels->editValue(group, edited, index));
+    EXPECT_EQ(edited, OvFoundation::OvField(0.0f));
+    EXPECT_TRUE(levels->setValue(group, OvFoundation::OvField(1.0f), index));
+    OvFoundation::OvField removed;
+    EXPECT_TRUE(levels->removeValue(group, removed, index, true));
+  }
+  EXPECT_EQ(group->getNbLevels(), 2u);
+  EXPECT_EQ(group->getLevel(0), 7.0f);
+  EXPECT_EQ(group->getLevel(1), 12.0f);
   group->destroy();
 }
 

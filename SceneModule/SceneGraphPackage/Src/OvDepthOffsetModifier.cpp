@@ -73,6 +73,7 @@ const OvGraphics::OvShapeCommand* OvDepthOffsetModifier::evaluateModified(const 
 OV_CLASS_DEFINITION(OvDepthOffsetModifier, "OvDepthOffsetModifier", OvShapeModifier, 0)
 {
   block.setFactory();
+  block.constructor<float>();
 }
 
 } // namespace OvScene

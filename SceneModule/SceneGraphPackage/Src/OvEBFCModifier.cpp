@@ -287,6 +287,7 @@ OvFoundation::OvStream& OvEBFCModifier::read(OvFoundation::OvStream& stream)
 OV_CLASS_DEFINITION(OvEBFCModifier, "OvEBFCModifier", OvShapeModifier, 0)
 {
   block.setFactory();
+  block.constructor<>();
 }
 
 } // namespace OvScene

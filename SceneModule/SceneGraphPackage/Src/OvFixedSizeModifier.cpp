@@ -241,6 +241,7 @@ OvFoundation::OvStream& OvFixedSizeModifier::read(OvFoundation::OvStream& stream
 OV_CLASS_DEFINITION(OvFixedSizeModifier, "OvFixedSizeModifier", OvShapeModifier, 1)
 {
   block.setFactory();
+  block.constructor<bool>();
 }
 
 } // namespace OvScene

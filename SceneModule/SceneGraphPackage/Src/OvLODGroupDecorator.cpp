@@ -424,14 +424,14 @@ void OvLODGroupDecorator::registerCallbacks()
   OvRayIntersectVisitor::initializeClass();
   OvGraphicsObjectFinderVisitor::initializeClass();
   // Searches see every level, not only the chosen one.
-  OvGraphicsObjectFinderVisitor::insertMethod(&OvNodeDecorator::graphicsObjectFinder, *msType);
   OvRayIntersectVisitor::insertMethod(&OvNodeDecorator::rayIntersect, *msType);
+  OvGraphicsObjectFinderVisitor::insertMethod(&OvNodeDecorator::graphicsObjectFinder, *msType);
 }
 
 void OvLODGroupDecorator::unregisterCallbacks()
 {
-  OvGraphicsObjectFinderVisitor::removeMethod(*msType);
   OvRayIntersectVisitor::removeMethod(*msType);
+  OvGraphicsObjectFinderVisitor::removeMethod(*msType);
 }
 
 OV_CLASS_TYPE_DEFINITION(OvLODGroupDecorator, "OvLODGroupDecorator", OvNodeDecorator, 2)
@@ -443,7 +443,7 @@ OV_CLASS_TYPE_DEFINITION(OvLODGroupDecorator, "OvLODGroupDecorator", OvNodeDecor
   block.staticMethod("setGlobalFactor", &D::setGlobalFactor);
   block.staticMethod("getGlobalFactor", &D::getGlobalFactor);
   const auto* getSwitcher = block.method("getSwitcher", &D::getSwitcher);
-  block.method("editSwitcher", &D::editSwitcher);
+  const auto* editSwitcher = block.method("editSwitcher", &D::editSwitcher);
   const auto* setSwitcher = block.method("setSwitcher", &D::setSwitcher);
   const auto* setMode = block.method("setMode", &D::setMode);
   const auto* getMode = block.method("getMode", &D::getMode);
@@ -452,15 +452,25 @@ OV_CLASS_TYPE_DEFINITION(OvLODGroupDecorator, "OvLODGroupDecorator", OvNodeDecor
   const auto* insertLevel = block.method("insertLevel", &D::insertLevel);
   const auto* setLevel = block.method("setLevel", &D::setLevel);
   const auto* getNbLevels = block.method("getNbLevels", &D::getNbLevels);
-  const auto* getLevel = block.method("getLevel", &D::getLevel);
-  const auto* editLevel = block.method("editLevel", &D::editLevel);
-  block.method("removeLevel", &D::removeLevel);
+  // Reached by index from scripts and editors: an index past the levels reads 0 (and edits a
+  // scratch value) instead of reading outside the list.
+  const auto* getLevel = block.adaptedMethod(
+      "getLevel", +[](const D& group, unsigned index) -> float {
+        return index < group.getNbLevels() ? group.getLevel(index) : 0.0f;
+      });
+  const auto* editLevel = block.adaptedMethod(
+      "editLevel", +[](D& group, unsigned index) -> float& {
+        static thread_local float outside = 0.0f;
+        outside = 0.0f;
+        return index < group.getNbLevels() ? group.editLevel(index) : outside;
+      });
+  const auto* removeLevel = block.method("removeLevel", &D::removeLevel);
   block.method("getBestResolutionLevel", &D::getBestResolutionLevel);
   block.method("getLowerResolutionLevel", &D::getLowerResolutionLevel);
   block.attribute("LODMode", getMode, setMode);
   block.attribute("Hysteresis", getHysteresis, setHysteresis);
-  block.attribute("Switcher", getSwitcher, setSwitcher);
-  block.container("Levels", getLevel, setLevel, editLevel, getNbLevels, insertLevel, nullptr);
+  block.attribute("Switcher", getSwitcher, setSwitcher, editSwitcher);
+  block.container("Levels", getLevel, setLevel, editLevel, getNbLevels, insertLevel, removeLevel);
 }
 
 void OvLODGroupDecorator::initializeClass()

@@ -380,7 +380,6 @@ OV_CLASS_DEFINITION(OvLODSwitcher, "OvLODSwitcher", OvLODSwitcherInterface, 0)
 {
   typedef OvLODSwitcher S;
   block.setFactory();
-  block.constructor("create", &S::create);
   block.staticMethod("setGlobalTransitionEnabled", &S::setGlobalTransitionEnabled);
   block.staticMethod("isGlobalTransitionEnabled", &S::isGlobalTransitionEnabled);
   const auto* setTransitionEnabled = block.method("setTransitionEnabled", &S::setTransitionEnabled);

@@ -120,5 +120,4 @@ OvFoundation::OvStream& OvLODTileSwitcher::read(OvFoundation::OvStream& stream)
 OV_CLASS_DEFINITION(OvLODTileSwitcher, "OvLODTileSwitcher", OvLODSwitcher, 0)
 {
   block.setFactory();
-  block.constructor("create", &OvLODTileSwitcher::create);
 }

@@ -3,6 +3,9 @@
 #include "GraphicsPackage/Tests/OvRegistrationTable.h"
 #include "SceneGraphPackage/OvBillboardModifier.h"
 #include "SceneGraphPackage/OvBoxLODModifier.h"
+#include "SceneGraphPackage/OvDepthOffsetModifier.h"
+#include "SceneGraphPackage/OvEBFCModifier.h"
+#include "SceneGraphPackage/OvFixedSizeModifier.h"
 #include "SceneGraphPackage/OvSceneEngine.h"
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "SceneGraphPackage/OvScenePass.h"
@@ -14,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,10 +76,22 @@ const std::vector<OvClassRows> gShapeModifierRows = {
      {constructor({}, typeid(OvScene::OvBillboardModifier*))},
      {},
      {}},
-    {"OvFixedSizeModifier", "OvShapeModifier", 1, true, {}, {}, {}},
-    {"OvDepthOffsetModifier", "OvShapeModifier", 0, true, {}, {}, {}},
+    {"OvFixedSizeModifier",
+     "OvShapeModifier",
+     1,
+     true,
+     {constructor({&typeid(bool)}, typeid(OvScene::OvFixedSizeModifier*))},
+     {},
+     {}},
+    {"OvDepthOffsetModifier",
+     "OvShapeModifier",
+     0,
+     true,
+     {constructor({&typeid(float)}, typeid(OvScene::OvDepthOffsetModifier*))},
+     {},
+     {}},
     {"OvBoxLODModifier", "OvShapeModifier", 0, true, {constructor({}, typeid(OvScene::OvBoxLODModifier*))}, {}, {}},
-    {"OvEBFCModifier", "OvShapeModifier", 0, true, {}, {}, {}},
+    {"OvEBFCModifier", "OvShapeModifier", 0, true, {constructor({}, typeid(OvScene::OvEBFCModifier*))}, {}, {}},
 };
 
 class OvSceneRegistrationTest : public ::testing::TestWithParam<OvClassRows>
@@ -101,6 +117,59 @@ TEST(OvSceneRegistrationFactoryTest, FactoriesMakeTheirClass)
     OvFoundation::OvObject* made = OvFoundation::OvObject::create(rows.name.c_str());
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->getObjectType().getName(), rows.name);
+    made->destroy();
+  }
+}
+
+// By name each modifier is made as its default; the constructor entry named after the class
+// passes its argument on, and refuses a field of another kind.
+TEST(OvSceneRegistrationFactoryTest, ModifiersAreMadeByNameAndThroughTheirConstructor)
+{
+  OvFoundation::OvObject* offset = OvFoundation::OvObject::create("OvDepthOffsetModifier");
+  ASSERT_NE(OvScene::OvDepthOffsetModifier::cast(offset), nullptr);
+  EXPECT_EQ(OvScene::OvDepthOffsetModifier::cast(offset)->getOffset(), 0.01f);
+  offset->destroy();
+  OvFoundation::OvObject* fixed = OvFoundation::OvObject::create("OvFixedSizeModifier");
+  ASSERT_NE(OvScene::OvFixedSizeModifier::cast(fixed), nullptr);
+  EXPECT_FALSE(OvScene::OvFixedSizeModifier::cast(fixed)->isNoZoom());
+  fixed->destroy();
+  OvFoundation::OvObject* culling = OvFoundation::OvObject::create("OvEBFCModifier");
+  EXPECT_NE(OvScene::OvEBFCModifier::cast(culling), nullptr);
+  culling->destroy();
+
+  struct Case
+  {
+    const char* label;
+    const char* type;
+    OvFoundation::OvField argument;
+    bool made;
+    std::function<bool(OvFoundation::OvObject*)> check;
+  };
+  const std::vector<Case> cases = {
+      {"an offset", "OvDepthOffsetModifier", OvFoundation::OvField(0.5f), true,
+       [](OvFoundation::OvObject* o) { return OvScene::OvDepthOffsetModifier::cast(o)->getOffset() == 0.5f; }},
+      {"an integer offset", "OvDepthOffsetModifier", OvFoundation::OvField(2), true,
+       [](OvFoundation::OvObject* o) { return OvScene::OvDepthOffsetModifier::cast(o)->getOffset() == 2.0f; }},
+      {"an offset as text", "OvDepthOffsetModifier", OvFoundation::OvField(std::string("0.5")), false, nullptr},
+      {"no zoom", "OvFixedSizeModifier", OvFoundation::OvField(true), true,
+       [](OvFoundation::OvObject* o) { return OvScene::OvFixedSizeModifier::cast(o)->isNoZoom(); }},
+      {"an integer flag", "OvFixedSizeModifier", OvFoundation::OvField(1), false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + ": " + c.label);
+    OvFoundation::OvType::OvNamedMethodVector constructors;
+    OvFoundation::OvType::getType(c.type)->getConstructors(constructors);
+    ASSERT_EQ(constructors.size(), 1u);
+    OvFoundation::OvField result;
+    EXPECT_EQ(constructors[0].second->invoke(nullptr, result, {c.argument}), c.made);
+    if (!c.made) {
+      EXPECT_TRUE(result.isEmpty());
+      continue;
+    }
+    OvFoundation::OvObject* made = result.toOvObject();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->getObjectType().getName(), c.type);
+    EXPECT_TRUE(c.check(made));
     made->destroy();
   }
 }

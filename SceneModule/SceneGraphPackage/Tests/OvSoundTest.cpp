@@ -7,17 +7,23 @@
 #include "SceneGraphPackage/OvSampledSound.h"
 #include "SceneGraphPackage/OvSoundDevice.h"
 #include "SceneGraphPackage/OvSourceSound.h"
+#include "SceneGraphPackage/OvWAVCodec.h"
+#include "SceneTypesPackage/OvSceneLibrary.h"
 
 #include "GraphicsPackage/Tests/OvRegistrationTable.h"
 #include "ObjectPackage/OvRCPointer.h"
 #include "ObjectPackage/OvSignal.h"
 #include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
+#include "StreamPackage/OvIOManager.h"
+#include "SystemPackage/OvMIMEManager.h"
 #include "SystemPackage/OvURL.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cmath>
 #include <cstdint>
 #include <thread>
@@ -444,6 +450,38 @@ TEST(OvSoundConstructorTest, TheNamedEntriesMakeSoundsOfTheirClass)
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(&object->getObjectType(), type);
     object->destroy();
+  }
+}
+
+// The sound start keeps one device and one codec, however often it runs; the default I/O
+// manager finds the codec by extension and by MIME type, once each.
+TEST(OvSoundStartTest, ASecondStartMakesNoSecondDeviceOrCodec)
+{
+  OvSoundDevice* device = OvSoundDevice::getInstance();
+  OvCodecs::OvWAVCodec* codec = OvCodecs::OvWAVCodec::getInstance();
+  ASSERT_NE(device, nullptr);
+  ASSERT_NE(codec, nullptr);
+  OvSceneLibrary::initializeSound();
+  OvSoundDevice::initializeClass();
+  OvCodecs::OvWAVCodec::initializeClass();
+  EXPECT_EQ(OvSoundDevice::getInstance(), device);
+  EXPECT_EQ(OvCodecs::OvWAVCodec::getInstance(), codec);
+  const OvFoundation::OvMIMEManager& mime = OvFoundation::OvIOManager::get().editMIMEManager();
+  struct Case
+  {
+    const char* name;
+    std::function<unsigned(std::vector<OvFoundation::OvCodec*>&)> find;
+  };
+  const std::vector<Case> cases = {
+      {"extension wav",
+       [&](std::vector<OvFoundation::OvCodec*>& found) { return mime.getCompliantCodecsForExtension("wav", found); }},
+      {"MIME audio/wav",
+       [&](std::vector<OvFoundation::OvCodec*>& found) { return mime.getCompliantCodecsForMIME("audio/wav", found); }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<OvFoundation::OvCodec*> found;
+    c.find(found);
+    EXPECT_EQ(std::count(found.begin(), found.end(), static_cast<OvFoundation::OvCodec*>(codec)), 1);
   }
 }
 

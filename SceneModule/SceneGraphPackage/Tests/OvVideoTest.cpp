@@ -149,6 +149,57 @@ TEST(OvVideoTest, TheThreeSignalsAreReachedByNameAndIndex)
   EXPECT_EQ(video.editSignal(all), nullptr);
 }
 
+// The whole chain of a video: the root's signal, the media's, then the video's own three; the
+// names are whole and case-sensitive, and a media object knows none of the video's.
+TEST(OvVideoTest, TheSignalChainRunsFromTheRootThroughTheMedia)
+{
+  OvTestVideo video;
+  OvTestVideo other;
+  EXPECT_EQ(video.getNbSignals(true), 5u);
+  struct Case
+  {
+    const char* name;
+    OvFoundation::OvSignal* signal;
+    unsigned index;
+    unsigned access;
+  };
+  const std::vector<Case> chain = {{"modifiedSignal", &video.editModifiedSignal(), 0, 0},
+                                   {"statusUpdated", &video.editStatusUpdatedSignal(), 1, 2},
+                                   {"updated", &video.editUpdatedSignal(), 2, 2},
+                                   {"dataBufferUpdated", &video.editDataBufferUpdatedSignal(), 3, 2},
+                                   {"audioBufferUpdated", &video.editAudioBufferUpdatedSignal(), 4, 2}};
+  for (const Case& c : chain) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(video.editSignal(c.index), c.signal);
+    EXPECT_EQ(video.editSignal(c.name), c.signal);
+    EXPECT_EQ(video.getSignalName(*c.signal), c.name);
+    EXPECT_EQ(video.getSignalAccess(*c.signal), c.access);
+  }
+  for (unsigned index : {5u, 6u, 100u})
+    EXPECT_EQ(video.editSignal(index), nullptr) << "index " << index;
+  for (const char* name : {"Updated", "updated ", "statusupdated", "", "audioBuffer"})
+    EXPECT_EQ(video.editSignal(name), nullptr) << "'" << name << "'";
+  // Another object's signal is none of this one's.
+  EXPECT_EQ(video.getSignalName(other.editUpdatedSignal()), "");
+  EXPECT_EQ(video.getSignalAccess(other.editStatusUpdatedSignal()), ~0u);
+
+  OvScene::OvMedia& media = video;
+  EXPECT_EQ(media.OvScene::OvMedia::getNbSignals(true), 2u);
+  EXPECT_EQ(media.OvScene::OvMedia::editSignal("updated"), nullptr) << "the media class knows its own signal only";
+  EXPECT_EQ(media.OvScene::OvMedia::editSignal(2u), nullptr);
+}
+
+// Neither the media classes nor the video are made by name.
+TEST(OvVideoTest, TheMediaTypesAreKnownButNotMadeByName)
+{
+  for (const char* name : {"OvMedia", "OvSound", "OvSourceSound", "OvVideo"}) {
+    SCOPED_TRACE(name);
+    EXPECT_NE(OvFoundation::OvType::getType(name), nullptr);
+    EXPECT_EQ(OvFoundation::OvObject::create(name), nullptr);
+  }
+  EXPECT_TRUE(OvFoundation::OvType::getType("OvVideo")->isA("OvMedia"));
+}
+
 TEST(OvVideoTest, TheLoadAttributeKeepsItsValuesThroughCopies)
 {
   OvVideoLoadAttribute* attribute = new OvVideoLoadAttribute;

@@ -479,4 +479,38 @@ TEST(OvIntervisibilityRegistrationTest, ObserversAreMadeByNameAndPassesAreNot)
   EXPECT_TRUE(OvGraphics::OvProgramSourceManager::get().contains("OvIntervisibilityCompositer_fp.glsl"));
 }
 
+// Four attribute names hold blanks and are found under exactly those names; the same words
+// run together, or the member names, find nothing.
+TEST(OvIntervisibilityRegistrationTest, NamesWithBlanksAreFoundOnlyAsWritten)
+{
+  const OvFoundation::OvType& type = OvIntervisibilityNode::getType();
+  struct Case
+  {
+    const char* name;
+    bool found;
+  };
+  const Case cases[] = {{"Frustum Color", true},   {"Frustum Highlighted Color", true},
+                        {"Group Index", true},     {"Nb Subdivision", true},
+                        {"ShowFrustum", true},     {"UseZLinear", true},
+                        {"FrustumColor", false},   {"FrustumHighlightedColor", false},
+                        {"GroupIndex", false},     {"NbSubdivision", false},
+                        {"Frustum  Color", false}, {"frustum color", false},
+                        {"Group Index ", false},   {"FrustumVisibility", false},
+                        {"ZLinear", false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(type.getAttribute(c.name) != nullptr, c.found) << "'" << c.name << "'";
+
+  OvIntervisibilityNode* node = OvIntervisibilityNode::cast(OvFoundation::OvObject::create("OvIntervisibilityNode"));
+  ASSERT_NE(node, nullptr);
+  ASSERT_TRUE(node->setAttributeValue("Group Index", OvFoundation::OvField(3u)));
+  EXPECT_EQ(node->getGroupIndex(), 3u);
+  ASSERT_TRUE(node->setAttributeValue("Nb Subdivision", OvFoundation::OvField(5u)));
+  EXPECT_EQ(node->getNbSubdivision(), 5u);
+  ASSERT_TRUE(node->setAttributeValue("Frustum Color", OvFoundation::OvField(OvColor(1, 0, 0, 1))));
+  EXPECT_EQ(node->getFrustumColor(), OvColor(1, 0, 0, 1));
+  EXPECT_FALSE(node->setAttributeValue("GroupIndex", OvFoundation::OvField(4u)));
+  EXPECT_EQ(node->getGroupIndex(), 3u);
+  node->destroy();
+}
+
 } // namespace OvIntervisibilityNodeTestCases

@@ -12,6 +12,7 @@
 #include "SceneGraphPackage/OvScenePass.h"
 #include "SceneGraphPackage/OvSceneView.h"
 #include "SceneGraphPackage/OvTransformNode.h"
+#include "ScenePassPackage/OvMotionBlurPass.h"
 #include "ScenePassPackage/OvShadowPass.h"
 
 #include "ResourcePackage/OvResourceManager.h"
@@ -715,6 +716,14 @@ const std::vector<OvClassRows> gLightRows = {
       {"ZOffset", "getZOffset", "setZOffset"},
       {"DepthMapSize", "getDepthMapSize", "setDepthMapSize"},
       {"ShimmeringEdgesReduction", "isShimmeringEdgesReduction", "setShimmeringEdgesReduction"}}},
+    {"OvMotionBlurPass",
+     "OvScreenPass",
+     0,
+     true,
+     {method("getPreviousPassWrap", {}, typeid(OvGraphics::OvTexture::OvWrap)),
+      method("setPreviousPassWrap", {&typeid(OvGraphics::OvTexture::OvWrap)})},
+     {},
+     {{"PreviousPassWrap", "getPreviousPassWrap", "setPreviousPassWrap"}}},
 };
 class OvLightRegistrationTest : public ::testing::TestWithParam<OvClassRows>
 {
@@ -748,6 +757,72 @@ TEST(OvLightNodeTest, ReflectedAttributesReachTheNodesOwnMembers)
   OvFoundation::OvObject* shadow = OvShadowPass::getType().getObjectFactoryMethod()();
   ASSERT_NE(OvShadowPass::cast(shadow), nullptr);
   OvShadowPass::cast(shadow)->destroy(true);
+}
+
+// The read-only shadow pass reads as a field of the pass pointer, null while the node casts
+// no shadow; the motion-blur pass is made by name and keeps its wrap through its attribute.
+TEST(OvLightNodeTest, ShadowPassReadsBackAndTheMotionBlurPassIsMadeByName)
+{
+  OvLightNode* light = OvLightNode::cast(OvFoundation::OvObject::create("OvLightNode"));
+  ASSERT_NE(light, nullptr);
+  struct Case
+  {
+    const char* name;
+    bool caster;
+  };
+  for (const Case& c : {Case{"no shadow", false}, Case{"a shadow caster", true}}) {
+    SCOPED_TRACE(c.name);
+    light->setShadowCaster(c.caster);
+    const OvFoundation::OvField pass = light->getAttributeValue("ShadowPass");
+    ASSERT_FALSE(pass.isEmpty());
+    EXPECT_EQ(pass.toOvObject(), light->getShadowPass());
+    EXPECT_EQ(light->getShadowPass() != nullptr, c.caster);
+  }
+  light->destroy();
+
+  OvScene::OvMotionBlurPass* blur = OvScene::OvMotionBlurPass::cast(OvFoundation::OvObject::create("OvMotionBlurPass"));
+  ASSERT_NE(blur, nullptr);
+  EXPECT_EQ(blur->getObjectType().getName(), "OvMotionBlurPass");
+  ASSERT_TRUE(blur->setAttributeValue("PreviousPassWrap", OvFoundation::OvField(OvGraphics::OvTexture::eRepeat)));
+  EXPECT_EQ(blur->getPreviousPassWrap(), OvGraphics::OvTexture::eRepeat);
+  const OvFoundation::OvField wrap = blur->getAttributeValue("PreviousPassWrap");
+  ASSERT_TRUE(wrap.isOfType<OvGraphics::OvTexture::OvWrap>());
+  EXPECT_EQ(wrap.getValue<OvGraphics::OvTexture::OvWrap>(), OvGraphics::OvTexture::eRepeat);
+  blur->destroy(true);
+}
+
+// The class is stopped in a child process only: the rest of the program keeps it. A type
+// made without the class's start has no visit function, so the finder passes the light by;
+// the start inserts the function once.
+TEST(OvLightNodeTest, FinderVisitsLightsBetweenTheClassStartAndStop)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        auto nbFound = []() {
+          OvLightNode* light = OvLightNode::create();
+          OvScene::OvGraphicsObjectFinderVisitor visitor;
+          visitor.insertGraphicsObjectType(OvLight::getType());
+          visitor.applyTo(light);
+          const std::size_t found = visitor.getFoundGraphicsObjects().size();
+          light->destroy();
+          return found;
+        };
+        bool sound = nbFound() == 1;
+        OvLightNode::finalizeClass();
+        sound = sound && OvLightNode::msType == nullptr && OvFoundation::OvType::getType("OvLightNode") == nullptr;
+        OvLightNode::finalizeClass();
+        OvLightNode::initializeType();
+        sound = sound && nbFound() == 0;
+        OvLightNode::initializeClass();
+        OvLightNode::initializeClass();
+        sound = sound && nbFound() == 1;
+        OvLightNode::finalizeClass();
+        OvLightNode::initializeType();
+        sound = sound && nbFound() == 0;
+        ::_exit(sound ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_P(OvLightRegistrationTest, RegistersExactlyItsRows)

@@ -16,9 +16,14 @@
 #include "SceneGraphPackage/OvTransformNode.h"
 #include "ScenePassPackage/OvCameraNode.h"
 #include "ScenePassPackage/OvCameraPass.h"
+#include "ScenePassPackage/OvDepthIntervisibilityPass.h"
+#include "ScenePassPackage/OvProjectorLightNode.h"
+#include "ScenePassPackage/OvProjectorNode.h"
 #include "ScenePassPackage/OvShadowCasterDecorator.h"
 #include "ScenePassPackage/OvShadowObserverPass.h"
+#include "ScenePassPackage/OvShadowPass.h"
 #include "ScenePassPackage/OvShapeNode.h"
+#include "ScenePassPackage/OvSunLightNode.h"
 #include "ScenePassPackage/Tests/OvShadowCasterSupport.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
@@ -313,6 +318,7 @@ const std::vector<OvClassRows> gShadowRows = {
      {{"VolumeVisible", "isVolumeVisible", "setVolumeVisible"},
       {"OutlineVisible", "isOutlineVisible", "setOutlineVisible"}}},
     {"OvShadowObserverPass", "OvCameraPass", 0, true, {}, {}, {}},
+    {"OvSunLightNode", "OvLightNode", 0, true, {constructor({}, typeid(OvSunLightNode*), "create")}, {}, {}},
 };
 class OvShadowRegistrationTest : public ::testing::TestWithParam<OvClassRows>
 {
@@ -374,4 +380,113 @@ TEST(OvShadowStreamTest, ALightAndADecoratedCasterReadBackAsOneScene)
     std::ofstream(std::string(folder) + "/shadow-light-caster.k3a", std::ios::binary) << files[0];
     std::ofstream(std::string(folder) + "/shadow-light-caster.k3b", std::ios::binary) << files[1];
   }
+}
+
+// The light kinds and the projector are made through a constructor entry named "create" and
+// none named after the class; by name each is made as its default.
+TEST(OvShadowRegistrationTest, LightKindsAreMadeThroughCreate)
+{
+  struct Case
+  {
+    const char* type;
+    std::vector<OvFoundation::OvField> arguments;
+  };
+  const std::vector<Case> cases = {{"OvProjectorLightNode", {OvFoundation::OvField(512u)}},
+                                   {"OvProjectorNode", {}},
+                                   {"OvShadowLightNode", {}},
+                                   {"OvSunLightNode", {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    const OvFoundation::OvType* type = OvFoundation::OvType::getType(c.type);
+    ASSERT_NE(type, nullptr);
+    OvFoundation::OvType::OvNamedMethodVector constructors;
+    type->getConstructors(constructors);
+    ASSERT_EQ(constructors.size(), 1u);
+    EXPECT_EQ(constructors[0].first, "create");
+    OvFoundation::OvField result;
+    ASSERT_TRUE(constructors[0].second->invoke(nullptr, result, c.arguments));
+    OvNodeInterface* made = dynamic_cast<OvNodeInterface*>(result.toOvObject());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->getObjectType().getName(), c.type);
+    made->destroy();
+    OvFoundation::OvObject* byName = OvFoundation::OvObject::create(c.type);
+    ASSERT_NE(byName, nullptr);
+    EXPECT_EQ(byName->getObjectType().getName(), c.type);
+    dynamic_cast<OvNodeInterface*>(byName)->destroy();
+  }
+
+  // The texture resolution: 256 by name, the argument through "create".
+  OvProjectorLightNode* byName = OvProjectorLightNode::cast(OvFoundation::OvObject::create("OvProjectorLightNode"));
+  ASSERT_NE(byName, nullptr);
+  EXPECT_EQ(byName->getTextureResolution(), 256u);
+  byName->destroy();
+  OvFoundation::OvType::OvNamedMethodVector constructors;
+  OvProjectorLightNode::getType().getConstructors(constructors);
+  OvFoundation::OvField result;
+  ASSERT_TRUE(constructors[0].second->invoke(nullptr, result, {OvFoundation::OvField(512u)}));
+  OvProjectorLightNode* sized = OvProjectorLightNode::cast(result.toOvObject());
+  ASSERT_NE(sized, nullptr);
+  EXPECT_EQ(sized->getTextureResolution(), 512u);
+  sized->destroy();
+  OvFoundation::OvField refused;
+  EXPECT_FALSE(constructors[0].second->invoke(nullptr, refused, {}));
+  EXPECT_FALSE(constructors[0].second->invoke(nullptr, refused, {OvFoundation::OvField(std::string("512"))}));
+  EXPECT_TRUE(refused.isEmpty());
+}
+
+// The depth sizes by name, the shadow pass's read-only light, and the depth-intervisibility
+// pass, which is known as a shadow pass but made by nobody.
+TEST(OvShadowRegistrationTest, ShadowPassesPublishTheirDepthSizesAndLight)
+{
+  const OvFoundation::OvType::OvEnumValueMap* sizes = OvShadowPass::getType().getEnum("OvDepthMapSize");
+  ASSERT_NE(sizes, nullptr);
+  EXPECT_EQ(sizes->size(), 7u);
+  const std::vector<std::pair<const char*, int>> named = {{"e256x256", 0}, {"e4096x4096", 4}, {"eNbDepthMapSizes", 6}};
+  for (const auto& n : named) {
+    ASSERT_EQ(sizes->count(n.first), 1u) << n.first;
+    EXPECT_EQ(sizes->at(n.first), n.second) << n.first;
+  }
+
+  OvLightNode* light = OvLightNode::create();
+  OvShadowPass* pass = OvShadowPass::createShadowPass(light);
+  OvLightNode* other = OvLightNode::create();
+  const OvFoundation::OvField light0 = pass->getAttributeValue("Light");
+  EXPECT_EQ(light0.toOvObject(), light);
+  EXPECT_FALSE(pass->setAttributeValue("Light", OvFoundation::OvField(static_cast<const OvLightNode*>(other))));
+  EXPECT_EQ(pass->getLightNode(), light) << "read only";
+  pass->destroy(true);
+  other->destroy();
+  light->destroy();
+
+  const OvFoundation::OvType* depth = OvFoundation::OvType::getType("OvDepthIntervisibilityPass");
+  ASSERT_NE(depth, nullptr);
+  EXPECT_TRUE(depth->isA(OvShadowPass::getType()));
+  EXPECT_EQ(OvFoundation::OvObject::create("OvDepthIntervisibilityPass"), nullptr);
+  EXPECT_NE(depth->getMethod("getDepthMapSize"), nullptr) << "the shadow pass's members";
+  EXPECT_NE(depth->getAttribute("DepthMapSize"), nullptr);
+}
+
+// The class is stopped in a child process only. The range of the blending factor comes with
+// the class's start, not with its type alone.
+TEST(OvShadowRegistrationTest, TheBlendingFactorRangeComesWithTheProjectorStart)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        auto metaData = []() {
+          const OvFoundation::OvAttributeInterface* attribute =
+              OvProjectorNode::getType().editAttribute("BlendingFactor");
+          return attribute != nullptr ? attribute->getMetaData() : std::string("absent");
+        };
+        bool sound = metaData() == "range_min=0.0;range_max=1.0;step=0.05;";
+        OvProjectorNode::finalizeClass();
+        sound = sound && OvProjectorNode::msType == nullptr;
+        OvProjectorNode::initializeType();
+        sound = sound && metaData().empty();
+        OvProjectorNode::finalizeType();
+        OvProjectorNode::initializeClass();
+        sound = sound && metaData() == "range_min=0.0;range_max=1.0;step=0.05;";
+        ::_exit(sound ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }

@@ -11,6 +11,10 @@
 #include "ScenePassPackage/OvCameraPass.h"
 #include "ScenePassPackage/OvLightNode.h"
 #include "ScenePassPackage/Tests/OvSceneFrameFixture.h"
+#include "GraphicsPackage/Tests/OvRegistrationTable.h"
+#include "SceneGraphPackage/OvScenePass.h"
+#include "SceneGraphPackage/OvSceneView.h"
+#include "SceneToolsPackage/OvRasterizerView.h"
 
 #include <gtest/gtest.h>
 
@@ -344,6 +348,105 @@ TEST(OvVisualStatsModesTest, EachModeSetsItsRangeAndRamp)
   EXPECT_TRUE(manager->isColorRampEnabled());
   EXPECT_EQ(manager->getObjectType().getName(), "OvVisualStatsManager");
   manager->destroy();
+}
+
+// The manager publishes three methods and no attribute; the rasterizer view a type of its
+// own under the scene view, registered by the library's start.
+const std::vector<OvGraphics::Testing::OvClassRows> gStatsRows = {
+    {"OvRasterizerView", "OvSceneView", 0, false, {}, {}, {}},
+    {"OvVisualStatsManager",
+     "OvObject",
+     0,
+     true,
+     {OvGraphics::Testing::constructor({}, typeid(OvVisualStatsManager*), "create"),
+      OvGraphics::Testing::method("setScenePass", {&typeid(OvScenePass*)}),
+      OvGraphics::Testing::method("setDebugMode", {&typeid(OvVisualStatsDebugModes)}),
+      OvGraphics::Testing::method("setNumberRange", {&typeid(unsigned int), &typeid(unsigned int)})},
+     {},
+     {}},
+};
+
+class OvStatsRegistrationTest : public ::testing::TestWithParam<OvGraphics::Testing::OvClassRows>
+{
+};
+
+TEST_P(OvStatsRegistrationTest, RegistersExactlyItsRows)
+{
+  OvGraphics::Testing::expectRegisteredAsTabled(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(SceneTools, OvStatsRegistrationTest, ::testing::ValuesIn(gStatsRows),
+                         OvGraphics::Testing::classRowsName);
+
+TEST(OvStatsRegistrationTest, TheRasterizerViewAnswersItsOwnType)
+{
+  EXPECT_EQ(OvFoundation::OvType::getType("OvRasterizerView"), OvRasterizerView::msType);
+  ASSERT_NE(OvRasterizerView::msType, nullptr);
+  EXPECT_EQ(OvRasterizerView::getType().getParent(), &OvSceneView::getType());
+  EXPECT_EQ(OvFoundation::OvObject::create("OvRasterizerView"), nullptr);
+}
+
+// The methods convert their arguments by their rules: a pass or nothing for the pass, integers
+// for the range and the mode; anything else fails without calling the member.
+TEST(OvStatsRegistrationTest, TheMethodsTakeOnlyWhatTheirParametersConvert)
+{
+  OvVisualStatsManager* manager = OvVisualStatsManager::cast(OvFoundation::OvObject::create("OvVisualStatsManager"));
+  ASSERT_NE(manager, nullptr);
+  EXPECT_TRUE(manager->getAllAttributeNames(true).empty());
+  OvScenePass* pass = OvScenePass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+  OvSceneNode* other = OvSceneNode::create();
+  const OvFoundation::OvType& type = OvVisualStatsManager::getType();
+  struct Case
+  {
+    const char* name;
+    const char* method;
+    std::vector<OvFoundation::OvField> arguments;
+    bool called;
+    unsigned minimum;
+    unsigned maximum;
+  };
+  const std::vector<Case> cases = {
+      {"no pass", "setScenePass", {OvFoundation::OvField()}, true, 0, 2000000},
+      {"a scene pass", "setScenePass", {OvFoundation::OvField(pass)}, true, 0, 2000000},
+      {"a scene node", "setScenePass", {OvFoundation::OvField(other)}, false, 0, 2000000},
+      {"a range", "setNumberRange", {OvFoundation::OvField(3u), OvFoundation::OvField(8u)}, true, 3, 8},
+      {"a range of signed integers",
+       "setNumberRange",
+       {OvFoundation::OvField(4), OvFoundation::OvField(9)},
+       true,
+       4,
+       9},
+      {"a text minimum",
+       "setNumberRange",
+       {OvFoundation::OvField(std::string("1")), OvFoundation::OvField(2u)},
+       false,
+       4,
+       9},
+      {"a text maximum",
+       "setNumberRange",
+       {OvFoundation::OvField(1u), OvFoundation::OvField(std::string("2"))},
+       false,
+       4,
+       9},
+      {"one bound only", "setNumberRange", {OvFoundation::OvField(1u)}, false, 4, 9},
+      {"a mode as an integer", "setDebugMode", {OvFoundation::OvField(2)}, true, 0, 50000},
+      {"a mode as text", "setDebugMode", {OvFoundation::OvField(std::string("1"))}, false, 0, 50000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const OvFoundation::OvMethod* method = type.getMethod(c.method);
+    ASSERT_NE(method, nullptr);
+    OvFoundation::OvField result;
+    EXPECT_EQ(method->invoke(manager, result, c.arguments), c.called);
+    EXPECT_TRUE(result.isEmpty());
+    EXPECT_EQ(manager->getNumberRangeMinimum(), c.minimum);
+    EXPECT_EQ(manager->getNumberRangeMaximum(), c.maximum);
+  }
+  EXPECT_EQ(manager->getDebugMode(), OvVisualStatsDebugModes(2));
+  manager->setScenePass(nullptr);
+  manager->destroy();
+  other->destroy();
+  pass->destroy(true);
 }
 
 } // namespace OvVisualStatsManagerTestCases

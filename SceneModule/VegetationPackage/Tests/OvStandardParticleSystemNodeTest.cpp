@@ -18,6 +18,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -367,6 +368,34 @@ TEST(OvStandardParticleSystemNodeTest, TexturesComeMipmappedAndClampedFromTheirU
   EXPECT_EQ(node->getShader()->getTextureUnitState(0)->getTexture(), texture) << "the URL held makes nothing new";
   std::error_code ignored;
   std::filesystem::remove_all(root, ignored);
+}
+
+// With OV_PARTICLE_CORPUS set to a folder, object files of standard nodes (a fresh one, one
+// with a longer colour list and one whose list was emptied) are written there as seeds of the
+// particle stream fuzz target.
+TEST(OvParticleSystemSeeds, WritesTheStandardSeedFilesWhenAsked)
+{
+  const char* folder = std::getenv("OV_PARTICLE_CORPUS");
+  if (folder == nullptr)
+    GTEST_SKIP() << "OV_PARTICLE_CORPUS is not set";
+  OvHeld fresh(OvStandardParticleSystemNode::create());
+  OvHeld colored(OvStandardParticleSystemNode::create());
+  colored->insertColor(cRed, 1);
+  colored->insertColor(OvColor(0, 0, 1, 0.5f), 2);
+  colored->setSizeSlope(0.5f);
+  colored->setInitialNumberOfParticles(5);
+  colored->setEmitterCenter(OvVec3<double>(1, 2, 3));
+  OvHeld empty(OvStandardParticleSystemNode::create());
+  empty->removeColorByIndex(0);
+  empty->removeColorByIndex(0);
+  const std::vector<std::pair<std::string, const OvFoundation::OvObject*>> seeds = {
+      {"standard", fresh.node}, {"standard-colors", colored.node}, {"standard-without-colors", empty.node}};
+  for (const auto& seed : seeds)
+    for (bool binary : {false, true}) {
+      std::ofstream file(std::string(folder) + "/" + seed.first + (binary ? ".k3b" : ".k3a"), std::ios::binary);
+      file << (binary ? OvFoundation::Testing::saveToMemory<OvFoundation::OvK3BinaryStream>(seed.second)
+                      : OvFoundation::Testing::saveToMemory<OvFoundation::OvK3TextStream>(seed.second));
+    }
 }
 
 } // namespace OvStandardParticleSystemNodeTestCases

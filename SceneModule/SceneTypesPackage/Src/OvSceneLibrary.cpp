@@ -125,6 +125,7 @@
 #include "VegetationPackage/OvFireParticleSystemNode.h"
 #include "VegetationPackage/OvParticlePass.h"
 #include "VegetationPackage/OvParticleSystemNode.h"
+#include "VegetationPackage/OvStandardParticleSystemNode.h"
 
 #include "ObjectPackage/OvAttributeInterface.h"
 #include "ObjectPackage/OvType.h"
@@ -209,16 +210,18 @@ OvStartupTable& collisionTable()
 }
 
 // The soft-particle programs, which particle-system nodes take when they are made, then the
-// node interface, its five instances and the fire nodes; the stop runs in reverse.
+// node interface and each template instance followed by the nodes built on it: standard; fire,
+// smoke and cloud, then the fire node; fire zone, then its node. The stop runs in reverse.
 const OvStartupTable::OvStep cParticleSteps[] = {
     {"OvParticlePass", &OvParticlePass::staticInitialize, &OvParticlePass::staticFinalize},
     {OV_CLASS_STEP(OvParticleSystemNodeInterface)},
-    {OV_CLASS_STEP(OvBaseFireParticleSystemNode)},
-    {OV_CLASS_STEP(OvBaseFireZoneParticleSystemNode)},
-    {OV_CLASS_STEP(OvBaseCloudParticleSystemNode)},
-    {OV_CLASS_STEP(OvBaseSmokeParticleSystemNode)},
     {OV_CLASS_STEP(OvStdParticleSystemNode)},
+    {OV_CLASS_STEP(OvStandardParticleSystemNode)},
+    {OV_CLASS_STEP(OvBaseFireParticleSystemNode)},
+    {OV_CLASS_STEP(OvBaseSmokeParticleSystemNode)},
+    {OV_CLASS_STEP(OvBaseCloudParticleSystemNode)},
     {OV_CLASS_STEP(OvFireParticleSystemNode)},
+    {OV_CLASS_STEP(OvBaseFireZoneParticleSystemNode)},
     {OV_CLASS_STEP(OvFireZoneParticleSystemNode)},
 };
 

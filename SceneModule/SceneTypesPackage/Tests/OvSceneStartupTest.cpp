@@ -282,6 +282,26 @@ TEST(OvSceneStartupTest, TheSceneClassesStartAndStopInTheirOwnOrders)
   EXPECT_EXIT(::_exit(checkWalks("OvScene/Scene", cSceneStart, cSceneStop)), ::testing::ExitedWithCode(0), "");
 }
 
+// The soft-particle programs, the node interface, then each template instance with the nodes
+// built on it; the stop runs in reverse.
+const std::vector<std::string> cParticleStart = {"OvParticlePass",
+                                                 "OvParticleSystemNodeInterface",
+                                                 "OvStdParticleSystemNode",
+                                                 "OvStandardParticleSystemNode",
+                                                 "OvBaseFireParticleSystemNode",
+                                                 "OvBaseSmokeParticleSystemNode",
+                                                 "OvBaseCloudParticleSystemNode",
+                                                 "OvFireParticleSystemNode",
+                                                 "OvBaseFireZoneParticleSystemNode",
+                                                 "OvFireZoneParticleSystemNode"};
+
+TEST(OvSceneStartupTest, TheParticleClassesStartAfterTheirInstancesAndStopInReverse)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::vector<std::string> reversed(cParticleStart.rbegin(), cParticleStart.rend());
+  EXPECT_EXIT(::_exit(checkWalks("OvScene/Particles", cParticleStart, reversed)), ::testing::ExitedWithCode(0), "");
+}
+
 // The names an enumeration field type gives its values, value 0 first.
 template <class E> std::vector<std::string> valueNames(unsigned count)
 {

@@ -116,7 +116,12 @@ OvFoundation::OvStream& OvParticleSystemNodeInterface::read(OvFoundation::OvStre
 
 OV_CLASS_DEFINITION(OvParticleSystemNodeInterface, "OvParticleSystemNodeInterface", OvNode, 0)
 {
-  // Abstract: no factory.
+  // Abstract: no factory. The shader is changed in place through the attribute's editor.
+  typedef OvParticleSystemNodeInterface C;
+  const auto* setShader = block.method("setShader", &C::setShader);
+  const auto* getShader = block.method("getShader", &C::getShader);
+  const auto* editShader = block.method("editShader", &C::editShader);
+  block.attribute("Shader", getShader, setShader, editShader);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "SystemPackage/OvMainTaskManager.h"
 #include "SystemPackage/OvModuleManager.h"
 #include "VegetationPackage/OvFireParticleSystemNode.h"
+#include "VegetationPackage/OvStandardParticleSystemNode.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +21,7 @@
 #include <vector>
 
 // Loads the input as an object file of particle-system nodes (fire and fire-zone nodes with
-// their zone positions and attributes; K3 text when it opens with '<', K3 binary otherwise),
+// their zone positions and attributes, standard nodes with their colour lists; K3 text when it opens with '<', K3 binary otherwise),
 // runs every particle system read for a few updates and asks for its bound, then destroys
 // what was read (other classes an input names included). Reports go to a buffer that each
 // input empties.
@@ -52,6 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
       fire->setMaxNbParticles(1000);
     if (auto* zone = OvScene::OvFireZoneParticleSystemNode::cast(node))
       zone->setMaxNbParticles(1000);
+    if (auto* standard = OvScene::OvStandardParticleSystemNode::cast(node))
+      standard->setMaxNbParticles(1000);
     for (double time : {1.0, 1.5, 2.0})
       node->update(time);
     node->getBound();

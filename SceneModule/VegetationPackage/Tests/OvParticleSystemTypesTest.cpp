@@ -1,0 +1,261 @@
+#include "VegetationPackage/OvFireParticleSystemNode.h"
+#include "VegetationPackage/OvStandardParticleSystemNode.h"
+
+#include "GraphicsPackage/OvShader.h"
+#include "GraphicsPackage/Tests/OvRegistrationTable.h"
+#include "MathPackage/OvColor.h"
+#include "ObjectPackage/OvType.h"
+#include "SystemPackage/OvURL.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// The particle-system types read back by name against their tables, in the order of pushing.
+namespace OvParticleSystemTypesTestCases {
+
+using namespace OvGraphics::Testing;
+using OvFoundation::OvColor;
+using OvFoundation::OvURL;
+using OvFoundation::OvVec2;
+using OvFoundation::OvVec3;
+using OvGraphics::OvShader;
+
+const std::type_info& cV3d = typeid(OvVec3<double>);
+const std::type_info& cV3f = typeid(OvVec3<float>);
+const std::type_info& cV2f = typeid(OvVec2<float>);
+
+// The rows every concrete node ends with: texture and emission.
+std::vector<OvCallableRow> emissionRows()
+{
+  return {method("getTextureURL", {}, typeid(OvURL)),
+          method("setTextureURL", {&typeid(OvURL)}),
+          method("setInitialNumberOfParticles", {&typeid(unsigned)}),
+          method("setEmissionRate", {&typeid(float)}),
+          method("setEmissionDuration", {&typeid(float)}),
+          method("setRestoreOnDeath", {&typeid(bool)}),
+          method("getRestoreOnDeath", {}, typeid(bool)),
+          method("getInitialNumberOfParticles", {}, typeid(unsigned)),
+          method("getEmissionRate", {}, typeid(float)),
+          method("getEmissionDuration", {}, typeid(float))};
+}
+
+std::vector<OvAttributeRow> emissionAttributes()
+{
+  return {{"InitialNumberOfParticles", "getInitialNumberOfParticles", "setInitialNumberOfParticles"},
+          {"EmissionRate", "getEmissionRate", "setEmissionRate"},
+          {"EmissionDuration", "getEmissionDuration", "setEmissionDuration"},
+          {"RestoreOnDeath", "getRestoreOnDeath", "setRestoreOnDeath"},
+          {"TextureURL", "getTextureURL", "setTextureURL"}};
+}
+
+template <class T> std::vector<T> joined(std::vector<T> head, const std::vector<T>& tail)
+{
+  head.insert(head.end(), tail.begin(), tail.end());
+  return head;
+}
+
+std::vector<OvClassRows> particleSystemRows()
+{
+  const OvClassRows interfaceRows = {"OvParticleSystemNodeInterface",
+                                     "OvNode",
+                                     0,
+                                     false,
+                                     {method("setShader", {&typeid(OvShader*)}),
+                                      method("getShader", {}, typeid(const OvShader*)),
+                                      method("editShader", {}, typeid(OvShader*))},
+                                     {},
+                                     {{"Shader", "getShader", "setShader", "editShader"}}};
+  const OvClassRows standardRows = {
+      "OvStandardParticleSystemNode",
+      "OvStdParticleSystemNode",
+      0,
+      true,
+      joined<OvCallableRow>({constructor({}, typeid(OvScene::OvStandardParticleSystemNode*), "create"),
+                             method("getEmitterCenter", {}, cV3d),
+                             method("setEmitterCenter", {&cV3d}),
+                             method("getEmitterAxis", {}, cV3d),
+                             method("setEmitterAxis", {&cV3d}),
+                             method("getEmitterRadius", {}, typeid(double)),
+                             method("setEmitterRadius", {&typeid(double)}),
+                             method("getEmitterDeviationAngle", {}, typeid(double)),
+                             method("setEmitterDeviationAngle", {&typeid(double)}),
+                             method("getLifeRange", {}, cV2f),
+                             method("setLifeRange", {&cV2f}),
+                             method("getSizeRange", {}, cV2f),
+                             method("setSizeRange", {&cV2f}),
+                             method("getSpeedRange", {}, cV2f),
+                             method("setSpeedRange", {&cV2f}),
+                             method("getColor", {&typeid(unsigned)}, typeid(OvColor)),
+                             method("replaceColor", {&typeid(OvColor), &typeid(unsigned)}, typeid(OvColor)),
+                             method("editColor", {&typeid(unsigned)}, typeid(OvColor)),
+                             method("countColors", {}, typeid(unsigned)),
+                             method("insertColor", {&typeid(OvColor), &typeid(unsigned)}, typeid(bool)),
+                             method("removeColorByIndex", {&typeid(unsigned), &typeid(bool)}, typeid(OvColor)),
+                             method("getSizeSlope", {}, typeid(float)),
+                             method("setSizeSlope", {&typeid(float)}),
+                             method("getForce", {}, cV3f),
+                             method("setForce", {&cV3f}),
+                             method("getStartColor", {}, typeid(OvColor)),
+                             method("setStartColor", {&typeid(OvColor)}),
+                             method("getEndColor", {}, typeid(OvColor)),
+                             method("setEndColor", {&typeid(OvColor)})},
+                            emissionRows()),
+      {},
+      joined<OvAttributeRow>(
+          {{"EmitterCenter", "getEmitterCenter", "setEmitterCenter"},
+           {"EmitterAxis", "getEmitterAxis", "setEmitterAxis"},
+           {"EmitterRadius", "getEmitterRadius", "setEmitterRadius"},
+           {"EmitterDeviationAngle", "getEmitterDeviationAngle", "setEmitterDeviationAngle"},
+           {"LifeRange", "getLifeRange", "setLifeRange"},
+           {"SizeRange", "getSizeRange", "setSizeRange"},
+           {"SpeedRange", "getSpeedRange", "setSpeedRange"},
+           {"Force", "getForce", "setForce"},
+           {"StartColor", "getStartColor", "setStartColor"},
+           {"EndColor", "getEndColor", "setEndColor"},
+           {"SizeSlope", "getSizeSlope", "setSizeSlope"}},
+          joined<OvAttributeRow>(emissionAttributes(), {{"Colors", "getColor", "replaceColor", "editColor",
+                                                         "countColors", "insertColor", "removeColorByIndex"}}))};
+  const OvClassRows fireRows = {
+      "OvFireParticleSystemNode",
+      "OvBaseFireParticleSystemNode",
+      0,
+      true,
+      joined<OvCallableRow>(
+          {constructor({}, typeid(OvScene::OvFireParticleSystemNode*), "create"),
+           method("setSmokeRatio", {&typeid(float)}), method("getSmokeRatio", {}, typeid(float)),
+           method("getEmitterCenter", {}, cV3d), method("setEmitterCenter", {&cV3d}),
+           method("getEmitterAxis", {}, cV3d), method("setEmitterAxis", {&cV3d}),
+           method("getEmitterRadius", {}, typeid(double)), method("setEmitterRadius", {&typeid(double)}),
+           method("getEmitterDeviationAngle", {}, typeid(double)),
+           method("setEmitterDeviationAngle", {&typeid(double)}), method("getSizeRange", {}, cV2f),
+           method("setSizeRange", {&cV2f}), method("getSpeedRange", {}, cV2f), method("setSpeedRange", {&cV2f})},
+          emissionRows()),
+      {},
+      joined<OvAttributeRow>({{"SmokeRatio", "getSmokeRatio", "setSmokeRatio"},
+                              {"EmitterCenter", "getEmitterCenter", "setEmitterCenter"},
+                              {"EmitterAxis", "getEmitterAxis", "setEmitterAxis"},
+                              {"EmitterRadius", "getEmitterRadius", "setEmitterRadius"},
+                              {"EmitterDeviationAngle", "getEmitterDeviationAngle", "setEmitterDeviationAngle"},
+                              {"SizeRange", "getSizeRange", "setSizeRange"},
+                              {"SpeedRange", "getSpeedRange", "setSpeedRange"}},
+                             emissionAttributes())};
+  const OvClassRows zoneRows = {
+      "OvFireZoneParticleSystemNode",
+      "OvBaseFireZoneParticleSystemNode",
+      0,
+      true,
+      joined<OvCallableRow>({constructor({}, typeid(OvScene::OvFireZoneParticleSystemNode*), "create"),
+                             method("setSmokeRatio", {&typeid(float)}), method("getSmokeRatio", {}, typeid(float)),
+                             method("setOffsetFireSmoke", {&typeid(double)}),
+                             method("getOffsetFireSmoke", {}, typeid(double)), method("getEmitterOffset", {}, cV3d),
+                             method("setEmitterOffset", {&cV3d}), method("getEmitterAxis", {}, cV3d),
+                             method("setEmitterAxis", {&cV3d}), method("getEmitterDeviationAngle", {}, typeid(double)),
+                             method("setEmitterDeviationAngle", {&typeid(double)}), method("getSizeRange", {}, cV2f),
+                             method("setSizeRange", {&cV2f}), method("getSmokeSizeFactor", {}, typeid(double)),
+                             method("setSmokeSizeFactor", {&typeid(double)}), method("getSpeedRange", {}, cV2f),
+                             method("setSpeedRange", {&cV2f})},
+                            emissionRows()),
+      {},
+      joined<OvAttributeRow>({{"SmokeRatio", "getSmokeRatio", "setSmokeRatio"},
+                              {"OffsetFireSmoke", "getOffsetFireSmoke", "setOffsetFireSmoke"},
+                              {"EmitterOffset", "getEmitterOffset", "setEmitterOffset"},
+                              {"EmitterAxis", "getEmitterAxis", "setEmitterAxis"},
+                              {"EmitterDeviationAngle", "getEmitterDeviationAngle", "setEmitterDeviationAngle"},
+                              {"SizeRange", "getSizeRange", "setSizeRange"},
+                              {"SmokeSizeFactor", "getSmokeSizeFactor", "setSmokeSizeFactor"},
+                              {"SpeedRange", "getSpeedRange", "setSpeedRange"}},
+                             emissionAttributes())};
+  return {interfaceRows, standardRows, fireRows, zoneRows};
+}
+
+class OvParticleSystemTypesTest : public ::testing::TestWithParam<OvClassRows>
+{
+};
+
+TEST_P(OvParticleSystemTypesTest, RegisteredAsTabled)
+{
+  expectRegisteredAsTabled(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(ParticleSystems, OvParticleSystemTypesTest, ::testing::ValuesIn(particleSystemRows()),
+                         classRowsName);
+
+TEST(OvParticleSystemTypesByName, TheConcreteNodesAreMadeAndTheInterfaceIsNot)
+{
+  expectCreatesByName({{"OvParticleSystemNodeInterface", false},
+                       {"OvStandardParticleSystemNode", true},
+                       {"OvFireParticleSystemNode", true},
+                       {"OvFireZoneParticleSystemNode", true}});
+  for (const char* name :
+       {"OvStandardParticleSystemNode", "OvFireParticleSystemNode", "OvFireZoneParticleSystemNode"}) {
+    SCOPED_TRACE(name);
+    const OvFoundation::OvType* type = OvFoundation::OvType::getType(name);
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->getParent()->getParent()->getName(), "OvParticleSystemNodeInterface");
+    EXPECT_EQ(type->getParent()->getParent()->getParent()->getName(), "OvNode");
+    // Through its parents the type answers the interface's shader rows.
+    EXPECT_NE(type->getMethod("editShader"), nullptr);
+    EXPECT_NE(type->getAttribute("Shader"), nullptr);
+  }
+}
+
+// Fields as scripts and property editors pass them.
+TEST(OvParticleSystemTypesByName, AttributesConvertTheirFields)
+{
+  struct Case
+  {
+    const char* type;
+    const char* attribute;
+    OvFoundation::OvField value;
+    bool accepted;
+    double read;
+  };
+  const std::vector<Case> cases = {
+      {"OvStandardParticleSystemNode", "EmissionRate", OvFoundation::OvField(7), true, 7.0},
+      {"OvStandardParticleSystemNode", "SizeSlope", OvFoundation::OvField(0.1), true, double(0.1f)},
+      {"OvStandardParticleSystemNode", "RestoreOnDeath", OvFoundation::OvField(1), false, 0.0},
+      {"OvFireParticleSystemNode", "SmokeRatio", OvFoundation::OvField(2), true, 2.0},
+      {"OvFireParticleSystemNode", "EmissionRate", OvFoundation::OvField(7), true, 7.0},
+      {"OvFireZoneParticleSystemNode", "RestoreOnDeath", OvFoundation::OvField(1), false, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + "." + c.attribute);
+    OvFoundation::OvObject* made = OvFoundation::OvObject::create(c.type);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->setAttributeValue(c.attribute, c.value), c.accepted);
+    OvFoundation::OvField value;
+    ASSERT_TRUE(made->getAttributeValue(c.attribute, value));
+    EXPECT_EQ(value.toDouble(), c.read);
+    made->destroy();
+  }
+}
+
+TEST(OvParticleSystemTypesByName, ColoursInsertAndRemoveThroughTheirContainer)
+{
+  OvFoundation::OvObject* made = OvFoundation::OvObject::create("OvStandardParticleSystemNode");
+  ASSERT_NE(made, nullptr);
+  OvScene::OvStandardParticleSystemNode* node = OvScene::OvStandardParticleSystemNode::cast(made);
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(made->getAttributeContainerNbValues("Colors"), 2u);
+  EXPECT_TRUE(made->addAttributeContainerValue("Colors", OvFoundation::OvField(OvColor(1, 0, 0, 1)), 1));
+  ASSERT_EQ(node->countColors(), 3u);
+  EXPECT_EQ(node->getColor(1), OvColor(1, 0, 0, 1));
+  OvFoundation::OvField value;
+  ASSERT_TRUE(made->getAttributeContainerValue("Colors", value, 1));
+  EXPECT_EQ(value.getValue<OvColor>(), OvColor(1, 0, 0, 1));
+  EXPECT_TRUE(made->setAttributeContainerValue("Colors", OvFoundation::OvField(OvColor(0, 0, 1, 1)), 2));
+  EXPECT_EQ(node->getEndColor(), OvColor(0, 0, 1, 1));
+  OvFoundation::OvField removed;
+  EXPECT_TRUE(made->removeAttributeContainerValue("Colors", removed, 0, false));
+  EXPECT_EQ(made->getAttributeContainerNbValues("Colors"), 2u);
+  EXPECT_EQ(node->getStartColor(), OvColor(1, 0, 0, 1));
+  // An index that names no entry fails and reads nothing past the list.
+  EXPECT_FALSE(made->getAttributeContainerValue("Colors", value, 9));
+  OvFoundation::OvField edited;
+  EXPECT_FALSE(made->editAttributeContainerValue("Colors", edited, 9));
+  made->destroy();
+}
+
+} // namespace OvParticleSystemTypesTestCases

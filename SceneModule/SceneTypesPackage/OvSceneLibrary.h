@@ -61,6 +61,11 @@ public:
   static void initializeSound();
   static void finalizeSound();
 
+  // The particle classes: the light-points node's type. Called between the sound and the
+  // collision; finalizeParticles stops them in reverse. Repeated calls do nothing.
+  static void initializeParticles();
+  static void finalizeParticles();
+
   // The collision manager, then its decorator's class; the stop runs in reverse. Called by
   // initialize last, and stopped first. Repeated calls do nothing.
   static void initializeCollision();

@@ -221,8 +221,7 @@ const OvStartupTable::OvStep cSceneLibrarySteps[] = {
     {OV_CLASS_STEP(OvVisualStatsManager)},
     {"Fx", &OvSceneLibrary::initializeFx, &OvSceneLibrary::finalizeFx},
     {"Sound", &OvSceneLibrary::initializeSound, &OvSceneLibrary::finalizeSound},
-    // PARTICLES: the particle sub-library's pair (OvSceneLibrary::initializeParticles and
-    // finalizeParticles) belongs here, between the sound and the collision.
+    {"Particles", &OvSceneLibrary::initializeParticles, &OvSceneLibrary::finalizeParticles},
     {"Collision", &OvSceneLibrary::initializeCollision, &OvSceneLibrary::finalizeCollision},
 };
 

@@ -96,6 +96,7 @@ const std::vector<std::string> cSubLibraries = {"OvGraphics",
                                                 "OvVisualStatsManager",
                                                 "Fx",
                                                 "Sound",
+                                                "Particles",
                                                 "Collision"};
 
 // The scene's classes and defaults in their start order, and the steps that stop in theirs.

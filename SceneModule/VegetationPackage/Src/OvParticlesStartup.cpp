@@ -1,0 +1,17 @@
+#include "SceneTypesPackage/OvSceneLibrary.h"
+
+#include "VegetationPackage/OvLightPointsNode.h"
+
+namespace OvScene {
+
+void OvSceneLibrary::initializeParticles()
+{
+  OvLightPointsNode::initializeClass();
+}
+
+void OvSceneLibrary::finalizeParticles()
+{
+  OvLightPointsNode::finalizeClass();
+}
+
+} // namespace OvScene

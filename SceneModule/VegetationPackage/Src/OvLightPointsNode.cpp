@@ -356,11 +356,14 @@ void OvLightPointsNode::updateShapeCommand(const OvGraphics::OvView* view)
   if (held != nbVertices) {
     // The primitive checks its ranges against its vertices at each change: the vertices grow
     // before the range and shrink after it.
+    // Set as a whole range, so that the buffer recounts its polygons and triangles.
+    OvGraphics::OvPolygonIndexRange range = polygons->getPolygonIndexRange(0);
+    range.setNbIndices(nbVertices);
     if (nbVertices > held) {
       vertices->setNbVertices(nbVertices, false);
-      polygons->editPolygonIndexRange(0).setNbIndices(nbVertices);
+      polygons->setPolygonIndexRange(range, 0);
     } else {
-      polygons->editPolygonIndexRange(0).setNbIndices(nbVertices);
+      polygons->setPolygonIndexRange(range, 0);
       vertices->setNbVertices(nbVertices, false);
     }
   }

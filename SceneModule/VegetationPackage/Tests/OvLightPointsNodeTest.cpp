@@ -166,9 +166,21 @@ TEST(OvLightPointsNodeTest, QuadsKeepTheirScreenOrSceneSize)
       EXPECT_EQ(quad[i].color, OvColor(1.0f, 0.5f, 0.25f, 1.0f).toR8G8B8A8());
     }
   }
-  node->insertLightPoint(point(1, 0, -10), 5);
-  node->updateShapeCommand(view);
-  EXPECT_EQ(vertexBuffer(*node)->getNbVertices(), 8u) << "the buffer follows the count";
+  const struct
+  {
+    const char* name;
+    unsigned nbPoints;
+  } counts[] = {{"grown", 3}, {"shrunk", 2}, {"grown again", 5}};
+  for (const auto& c : counts) {
+    SCOPED_TRACE(c.name);
+    std::vector<OvLightPoint> points(c.nbPoints, point(1, 0, -10));
+    node->setLightPoints(points);
+    node->updateShapeCommand(view);
+    const OvGraphics::OvPrimitive* primitive = node->getShapeCommand()->getGeometry()->getPrimitive(0);
+    EXPECT_EQ(primitive->getVertexBuffer(0)->getNbVertices(), 4 * c.nbPoints) << "the buffer follows the count";
+    EXPECT_EQ(primitive->getPolygonBuffer()->getNbPolygons(), c.nbPoints) << "one quad a point, counted";
+    EXPECT_FALSE(node->getShapeCommand()->getGeometry()->getBound().isNull()) << "the quads give the bound";
+  }
   view->destroy();
   node->destroy();
 }

@@ -330,7 +330,7 @@ void OvLightPointsNode::render(OvNodeRendererContext& context)
   OvGraphics::OvGraphicsPipe* pipe = context.editGraphicsPipe();
   if (!isEnabled() || mLightPoints.empty() || pipe == nullptr || mCommand == nullptr)
     return;
-  updateShapeCommand(pipe->getContext().getView());
+  updateShapeCommand(pipe->getContext().getReferenceView());
   if (OvGraphics::OvTransform* transform = mCommand->editTransform())
     transform->setMatrix(getWorldFrame());
   pipe->push(mCommand);

@@ -24,7 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <typeinfo>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -387,6 +389,55 @@ TEST(OvLightPointsNodeTest, StoredFormNamesItsFieldsAndReadingTwiceKeepsOneList)
   written->destroy();
 }
 
+TEST(OvLightPointsNodeTest, DamagedOrPartialStoredFormsReadWhatTheyHold)
+{
+  OvLightPointsNode* written = OvLightPointsNode::create();
+  written->setLightPoints({point(1, 2, 3), point(4, 5, 6)});
+  written->setSize(2.0f);
+  const std::string text = OvFoundation::Testing::saveToMemory<OvFoundation::OvK3TextStream>(written);
+  const auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string copy = text;
+    const size_t at = copy.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? copy : copy.replace(at, from.size(), to);
+  };
+  const size_t arrayStart = text.find("<array>", text.find("<lightPoints>"));
+  const size_t arrayEnd = text.find("</array>", arrayStart);
+  const std::string stored = text.substr(arrayStart, arrayEnd - arrayStart);
+  const struct
+  {
+    const char* name;
+    std::string file;
+    unsigned nbPoints;
+    float size;
+    uint32_t mode;
+    float duration;
+  } cases[] = {
+      {"whole", text, 2, 2.0f, 0, 1.0f},
+      {"no points", replaced(stored, "<array>\n"), 0, 2.0f, 0, 1.0f},
+      {"second point cut short", replaced(stored, stored.substr(0, stored.find(" 4.0"))), 1, 2.0f, 0, 1.0f},
+      {"unknown mode", replaced("<blinkMode>\n0", "<blinkMode>\n7"), 2, 2.0f, 7, 1.0f},
+      {"negative duration", replaced("<blinkDuration>\n1", "<blinkDuration>\n-1"), 2, 2.0f, 0, -1.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvLightPointsNode* node = OvLightPointsNode::create();
+    node->setLightPoints({point(9, 9, 9), point(8, 8, 8), point(7, 7, 7)});
+    readInto(c.file, *node);
+    EXPECT_EQ(node->getNbLightPoints(), c.nbPoints);
+    if (c.nbPoints > 0) {
+      EXPECT_EQ(node->getLightPoint(0), written->getLightPoint(0));
+    }
+    EXPECT_EQ(node->getSize(), c.size);
+    EXPECT_EQ(uint32_t(node->getBlinkMode()), c.mode);
+    EXPECT_EQ(node->getBlinkDuration(), c.duration);
+    node->update(0.0);
+    node->update(1.0e9);
+    node->destroy();
+  }
+  written->destroy();
+}
+
 TEST(OvLightPointsNodeTypeTest, TypeHasItsRowsAndFactory)
 {
   const OvFoundation::OvType* type = OvFoundation::OvType::getType("OvLightPointsNode");
@@ -400,6 +451,59 @@ TEST(OvLightPointsNodeTypeTest, TypeHasItsRowsAndFactory)
   OvObject* constructed = OvObject::create("OvLightPointsNode", {});
   ASSERT_NE(OvLightPointsNode::cast(constructed), nullptr);
   constructed->destroy();
+
+  OvFoundation::OvType::OvNamedMethodVector methods;
+  type->getAllMethods(methods, false);
+  std::vector<std::string> names;
+  for (const auto& method : methods)
+    names.push_back(method.first);
+  std::vector<std::string> expected = {"getNbLightPoints",
+                                       "getLightPoint",
+                                       "editLightPoint",
+                                       "setLightPoint",
+                                       "setLightPoints",
+                                       "insertLightPoint",
+                                       "removeLightPoint",
+                                       "setBlinkDuration",
+                                       "setBlinkMode",
+                                       "getBlinkDuration",
+                                       "getBlinkMode",
+                                       "setSize",
+                                       "getSize",
+                                       "setMinPixelSize",
+                                       "setMaxPixelSize",
+                                       "setPerspectiveModeEnabled",
+                                       "isPerspectiveModeEnabled",
+                                       "setDirectionnalModeEnabled",
+                                       "isDirectionnalModeEnabled",
+                                       "setLightPointsIntensity"};
+  // The type may keep its methods by name: compare as sets, and count.
+  std::sort(names.begin(), names.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names, expected);
+  std::vector<std::string> attributes = type->getAllAttributeNames(false);
+  std::sort(attributes.begin(), attributes.end());
+  EXPECT_EQ(attributes,
+            (std::vector<std::string>{"DirectionnalModeEnabled", "NbLightPoints", "PerspectiveModeEnabled", "Size"}));
+  const struct
+  {
+    const char* method;
+    int parameter;
+    const std::type_info& type;
+  } signatures[] = {
+      {"getLightPoint", -1, typeid(OvLightPoint)},
+      {"getLightPoint", 0, typeid(unsigned)},
+      {"setLightPoints", 0, typeid(std::vector<OvLightPoint>)},
+      {"setBlinkMode", 0, typeid(OvLightPointsNode::OvBlinkMode)},
+      {"getNbLightPoints", -1, typeid(unsigned)},
+  };
+  for (const auto& c : signatures) {
+    SCOPED_TRACE(std::string(c.method) + " " + std::to_string(c.parameter));
+    const OvFoundation::OvMethod* method = type->getMethod(c.method);
+    ASSERT_NE(method, nullptr);
+    EXPECT_TRUE((c.parameter < 0 ? method->getReturnType() : method->getParameterType(unsigned(c.parameter))) ==
+                c.type);
+  }
 }
 
 TEST(OvLightPointsNodeTypeTest, AttributesReadWriteOrRefuse)

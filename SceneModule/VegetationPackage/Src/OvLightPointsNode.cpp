@@ -289,6 +289,15 @@ void OvLightPointsNode::update(double time)
   if (!(mBlinkDuration > 0.0f))
     return;
   const double duration = double(mBlinkDuration);
+  // After a long gap only the last steps decide the intensities (a full round of the points at
+  // most): the earlier ones only move the counter and the reference time, in one go.
+  const double steps = std::floor((time - mBlinkReferenceTime) / duration);
+  const double kept = double(mLightPoints.size()) + 2.0;
+  if (steps > kept + 1.0 && std::isfinite(steps)) {
+    const double skipped = steps - kept - 1.0;
+    mBlinkReferenceTime += skipped * duration;
+    mBlinkCounter += uint32_t(uint64_t(std::fmod(skipped, 4294967296.0)));
+  }
   while (time - mBlinkReferenceTime > duration) {
     const double next = mBlinkReferenceTime + duration;
     // A duration too small to move the reference time at its magnitude: no step either.

@@ -230,6 +230,47 @@ TEST(OvLightPointsNodeTest, BlinkModesStepWithTheDuration)
   }
 }
 
+TEST(OvLightPointsNodeTest, LongGapsEndAsStepByStepWould)
+{
+  const struct
+  {
+    const char* name;
+    OvLightPointsNode::OvBlinkMode mode;
+    unsigned nbPoints;
+    double late;
+  } cases[] = {
+      {"together, odd steps", OvLightPointsNode::eBlinkTogether, 2, 1001.5},
+      {"together, even steps", OvLightPointsNode::eBlinkTogether, 2, 1000.5},
+      {"chaser", OvLightPointsNode::eBlinkChaser, 3, 1000.5},
+      {"sequence", OvLightPointsNode::eBlinkSequential, 4, 1003.5},
+      {"no blinking", OvLightPointsNode::eNoBlink, 2, 1000.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvLightPointsNode* stepped = OvLightPointsNode::create();
+    OvLightPointsNode* late = OvLightPointsNode::create();
+    for (OvLightPointsNode* node : {stepped, late}) {
+      node->setLightPoints(std::vector<OvLightPoint>(c.nbPoints, point(0, 0, 0)));
+      node->setBlinkMode(c.mode);
+      node->update(0.0);
+    }
+    for (double t = 1.5; t <= c.late; t += 1.0)
+      stepped->update(t);
+    late->update(c.late);
+    EXPECT_EQ(alphas(*late), alphas(*stepped));
+    stepped->destroy();
+    late->destroy();
+  }
+  // An update very late returns at once.
+  OvLightPointsNode* node = OvLightPointsNode::create();
+  node->setLightPoints({point(0, 0, 0)});
+  node->setBlinkMode(OvLightPointsNode::eBlinkTogether);
+  node->update(0.0);
+  node->update(1.0e12 + 0.5);
+  EXPECT_EQ(alphas(*node), std::vector<float>{1.0f}) << "an even number of steps";
+  node->destroy();
+}
+
 TEST(OvLightPointsNodeTest, DurationOfZeroOrBelowTakesNoStep)
 {
   for (float duration : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(), 1e-30f}) {

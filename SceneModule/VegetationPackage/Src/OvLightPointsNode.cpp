@@ -471,9 +471,12 @@ OvFoundation::OvStream& OvLightPointsNode::read(OvFoundation::OvStream& stream)
   OvNode::read(stream);
   if (stream.readField(cLightPointsField)) {
     // The stored points replace those held; an element the stream cannot give whole ends the
-    // list there.
+    // list there, and so does one that moves the stream on by nothing (the text streams
+    // would offer the same unreadable element again and again).
     std::vector<OvLightPoint> points;
     if (stream.readArray()) {
+      std::streampos before;
+      const bool positioned = stream.getPosition(before);
       do {
         OvLightPoint point;
         stream >> point.position;
@@ -483,6 +486,12 @@ OvFoundation::OvStream& OvLightPointsNode::read(OvFoundation::OvStream& stream)
         stream >> point.direction;
         if (!stream.isGood())
           break;
+        std::streampos after;
+        if (positioned && stream.getPosition(after)) {
+          if (after == before)
+            break;
+          before = after;
+        }
         points.push_back(point);
       } while (stream.readElementSeparator());
       stream.endArray();

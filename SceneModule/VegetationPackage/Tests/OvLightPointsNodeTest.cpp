@@ -479,6 +479,81 @@ TEST(OvLightPointsNodeTest, DamagedOrPartialStoredFormsReadWhatTheyHold)
   written->destroy();
 }
 
+// A damaged number inside the list leaves the text stream offering the same element again
+// and again, each read moving it by nothing: the list ends there instead of growing forever.
+TEST(OvLightPointsNodeTest, StalledListEndsTheRead)
+{
+  static const char cStalled[] =
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"no\" ?>\n"
+      "<>\n"
+      "<array>\n"
+      "<OvLightPointsNode.0 def=\" 1 \" >\n"
+      "<OvLightPointsNode>\n"
+      "0\n"
+      "</OvLightPointsNode>\n"
+      "<OvNode>\n"
+      "3\n"
+      "</OvNode>\n"
+      "<enabled>\n"
+      "1\n"
+      "</enabled>\n"
+      "<ignored>\n"
+      "0\n"
+      "</ignored>\n"
+      "<pickable>\n"
+      "1\n"
+      "</pickable>\n"
+      "<updatable>\n"
+      "1\n"
+      "</updatable>\n"
+      "<nodeExtensions>\n"
+      "<array>\n"
+      "</array>\n"
+      "</nodeExtensions>\n"
+      "<labelActivationField>\n"
+      "null\n"
+      "</labelActivationField>\n"
+      "<lightPoints>\n"
+      "<array>\n"
+      "1.500000000000000000000 -2.000000000000000000000 3.000000000000000000000 1.000000000000000000000 0.50"
+      "00000000000000000000 0.2500000000000000000000 0.000000000000000000000 0.000000000000000000000 0.00000"
+      "0000000000000000 1.000000000000000000000 4.000000000000000000000 5.000000000000000000000 6.0000000000"
+      "00000000000 1.000000000000000000000 0.5000000000000000000000 0.250000000000000000000 00.0000000000000"
+      "00000000 0.000000000000000000000 1.0000000000000000000000000000000 0.000000000000000000000 0.00000000"
+      "0000000000000 0.000000000000000000000 -10.00000000000000000000 1.000000000000000000000 0.1\001\000\000"
+      "\000\000\200OvLightPointsNode\000\000\245\000\000\000\000\000\000\000def\0001\000\000\003\001\000\001"
+      "\001\000\000\000\000\000\000\000\000\003\000\000\000\000\000\300?\000\000\000\300\000\000,@@\000\000\200"
+      "?\000\000\000?\000\000\200>\000\000\000\000\000\000\000\000\000\000\000\000\000\000\200?\000\000\200@"
+      "\000\000\240@\000\000\300@\000\000\200?\000\000\000?\000\000\200>\000\000\000\000\000\000\000\000\000"
+      "\000\200?\000\000\000\000\000\000\000\000\000\000\000\000\000\000 \301\000\000\200?\000\000\000?\000\000"
+      "\200>\000\000\000\000\000\000\000\000\000\000\200?\000\000\000\000\000\000 @\002\000\000\000\000\000\200"
+      ">\0000000000\n"
+      "</size>\n"
+      "<blinkMode>\n"
+      "1\n"
+      "</blinkMode>\n"
+      "<blinkDuration>\n"
+      "0\n"
+      "</blinkDuration>\n"
+      "<perspectiveMode>\n"
+      "0\n"
+      "</perspectiveMode>\n"
+      "</OvLightPointsNode.0>\n"
+      " \n"
+      "</array>\n"
+      "</>\n";
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(100000);
+  OvFoundation::OvObject* made =
+      OvFoundation::Testing::loadFromMemory<OvFoundation::OvK3TextStream>(std::string(cStalled, sizeof(cStalled) - 1));
+  reports.uninstall();
+  OvLightPointsNode* node = OvLightPointsNode::cast(made);
+  if (node != nullptr)
+    EXPECT_LE(node->getNbLightPoints(), 3u);
+  if (made != nullptr)
+    made->destroy();
+}
+
 TEST(OvLightPointsNodeTypeTest, TypeHasItsRowsAndFactory)
 {
   const OvFoundation::OvType* type = OvFoundation::OvType::getType("OvLightPointsNode");

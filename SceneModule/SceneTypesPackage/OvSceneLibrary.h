@@ -61,9 +61,10 @@ public:
   static void initializeSound();
   static void finalizeSound();
 
-  // The soft-particle programs, which particle-system nodes take when they are made, then the
-  // particle-system node interface, its five instances and the fire nodes; the stop runs in
-  // reverse. Repeated calls do nothing.
+  // The particle classes: the soft-particle programs, which particle-system nodes take when
+  // they are made, the particle-system node interface, its instances, the standard and fire
+  // nodes, then the light-points node; the stop runs in reverse. Called between the sound and
+  // the collision. Repeated calls do nothing.
   static void initializeParticles();
   static void finalizeParticles();
 

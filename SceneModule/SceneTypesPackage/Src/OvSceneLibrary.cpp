@@ -123,6 +123,7 @@
 #include "ViewPackage/OvSorter.h"
 #include "ViewPackage/OvSortingUnit.h"
 #include "VegetationPackage/OvFireParticleSystemNode.h"
+#include "VegetationPackage/OvLightPointsNode.h"
 #include "VegetationPackage/OvParticlePass.h"
 #include "VegetationPackage/OvParticleSystemNode.h"
 #include "VegetationPackage/OvStandardParticleSystemNode.h"
@@ -211,7 +212,8 @@ OvStartupTable& collisionTable()
 
 // The soft-particle programs, which particle-system nodes take when they are made, then the
 // node interface and each template instance followed by the nodes built on it: standard; fire,
-// smoke and cloud, then the fire node; fire zone, then its node. The stop runs in reverse.
+// smoke and cloud, then the fire node; fire zone, then its node; then the light-points node.
+// The stop runs in reverse.
 const OvStartupTable::OvStep cParticleSteps[] = {
     {"OvParticlePass", &OvParticlePass::staticInitialize, &OvParticlePass::staticFinalize},
     {OV_CLASS_STEP(OvParticleSystemNodeInterface)},
@@ -223,6 +225,7 @@ const OvStartupTable::OvStep cParticleSteps[] = {
     {OV_CLASS_STEP(OvFireParticleSystemNode)},
     {OV_CLASS_STEP(OvBaseFireZoneParticleSystemNode)},
     {OV_CLASS_STEP(OvFireZoneParticleSystemNode)},
+    {OV_CLASS_STEP(OvLightPointsNode)},
 };
 
 OvStartupTable& particleTable()

@@ -293,7 +293,8 @@ const std::vector<std::string> cParticleStart = {"OvParticlePass",
                                                  "OvBaseCloudParticleSystemNode",
                                                  "OvFireParticleSystemNode",
                                                  "OvBaseFireZoneParticleSystemNode",
-                                                 "OvFireZoneParticleSystemNode"};
+                                                 "OvFireZoneParticleSystemNode",
+                                                 "OvLightPointsNode"};
 
 TEST(OvSceneStartupTest, TheParticleClassesStartAfterTheirInstancesAndStopInReverse)
 {

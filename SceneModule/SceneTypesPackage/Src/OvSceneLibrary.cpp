@@ -208,10 +208,11 @@ OvStartupTable& collisionTable()
   return table;
 }
 
-// The soft-particle programs, which particle-system nodes take when they are made, then the
-// node interface, its five instances and the fire nodes; the stop runs in reverse.
+// The particle pass with the soft-particle programs, which particle-system nodes take when
+// they are made, then the node interface, its five instances and the fire nodes; the stop
+// runs in reverse.
 const OvStartupTable::OvStep cParticleSteps[] = {
-    {"OvParticlePass", &OvParticlePass::staticInitialize, &OvParticlePass::staticFinalize},
+    {OV_CLASS_STEP(OvParticlePass)},
     {OV_CLASS_STEP(OvParticleSystemNodeInterface)},
     {OV_CLASS_STEP(OvBaseFireParticleSystemNode)},
     {OV_CLASS_STEP(OvBaseFireZoneParticleSystemNode)},

@@ -11,10 +11,8 @@ OvQGraphicsEffectEditorWidget::OvQGraphicsEffectEditorWidget(OvScene::OvSceneNod
   : QWidget(parent)
 {
   setupUi(this);
-  // The camera is the soft-particle page's; it joins here, between the FXAA and the
-  // tone-mapping editors, once that page exists.
-  (void)camera;
   mFXAAWidget->setSceneNode(node);
+  mParticleWidget->setCameraNode(camera);
   mFakeHDRWidget->setSceneNode(node);
   mSymptomWidget->setSceneNode(node);
   mGlowWidget->setSceneNode(node);

@@ -2,6 +2,7 @@
 #include "ToolsPackage/OvQFakeHDREditorWidget.h"
 #include "ToolsPackage/OvQGlowEditorWidget.h"
 #include "ToolsPackage/OvQGraphicsEffectEditorWidget.h"
+#include "ToolsPackage/OvQParticleEditorWidget.h"
 #include "ToolsPackage/OvQSymptomEditorWidget.h"
 
 #include "OvEffectEditorTestSupport.h"
@@ -35,6 +36,7 @@ const std::vector<OvFormCase>& formCases()
       {"OvQFakeHDREditorWidget", [] { return new OvQFakeHDREditorWidget(nullptr); }, QSize(342, 150)},
       {"OvQGlowEditorWidget", [] { return new OvQGlowEditorWidget(nullptr); }, QSize(171, 319)},
       {"OvQSymptomEditorWidget", [] { return new OvQSymptomEditorWidget(nullptr); }, QSize(188, 267)},
+      {"OvQParticleEditorWidget", [] { return new OvQParticleEditorWidget(nullptr); }, QSize(385, 161)},
       {"OvQGraphicsEffectEditorWidget", [] { return new OvQGraphicsEffectEditorWidget(nullptr, nullptr); },
        QSize(362, 279)},
   };
@@ -148,8 +150,6 @@ protected:
   void TearDown() override { mNode->destroy(); }
   OvScene::OvSceneNode* mNode = nullptr;
 };
-// The particle editor's page "Soft Particles" goes between "FXAA" and "Tone Mapping" once it
-// exists; the panel is found by page and text, not by index, until then.
 
 TEST_F(OvGraphicsEffectPanelTest, OpensOnGlowWithEveryEffectOff)
 {
@@ -162,7 +162,8 @@ TEST_F(OvGraphicsEffectPanelTest, OpensOnGlowWithEveryEffectOff)
   QStringList items;
   for (int i = 0; i < box->count(); ++i)
     items << box->itemText(i);
-  EXPECT_EQ(items, (QStringList{"FXAA", "Tone Mapping", "Symptoms", "Glow"}));
+  EXPECT_EQ(items, (QStringList{"FXAA", "Soft Particles", "Tone Mapping", "Symptoms", "Glow"}));
+  EXPECT_EQ(box->currentIndex(), 4);
   EXPECT_EQ(box->itemText(box->currentIndex()), "Glow");
   EXPECT_EQ(box->currentWidget(), control<QWidget>(panel, "mPage5"));
   EXPECT_NE(box->currentWidget()->findChild<OvQGlowEditorWidget*>("mGlowWidget"), nullptr);
@@ -175,6 +176,7 @@ TEST_F(OvGraphicsEffectPanelTest, OpensOnGlowWithEveryEffectOff)
     const char* editor;
     const char* groupBox;
   } pages[] = {{"mPage1", "mFXAAWidget", "mFXAAGroupBox"},
+               {"mPage2", "mParticleWidget", "mSoftParticleGroupBox"},
                {"mPage3", "mFakeHDRWidget", "mFakeHDRGroupBox"},
                {"mPage4", "mSymptomWidget", "mSymptomGroupBox"},
                {"mPage5", "mGlowWidget", "mGlowGroupBox"}};
@@ -195,7 +197,8 @@ TEST_F(OvGraphicsEffectPanelTest, OpensOnGlowWithEveryEffectOff)
     box->setCurrentWidget(control<QWidget>(panel, page.page));
     click(control<QGroupBox>(panel, page.groupBox));
   }
-  EXPECT_EQ(mNode->getNbPasses(), 1u + 5u + 4u + 4u);
+  EXPECT_EQ(mNode->getNbPasses(), 1u + 2u + 5u + 4u + 4u);
+  EXPECT_EQ(panel.getParticleEditorWidget()->getCameraNode(), camera);
 }
 
 TEST_F(OvGraphicsEffectPanelTest, WithoutANodeSwitchingOnMakesNothing)

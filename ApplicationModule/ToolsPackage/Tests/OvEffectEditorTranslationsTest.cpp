@@ -2,6 +2,7 @@
 #include "ToolsPackage/OvQFakeHDREditorWidget.h"
 #include "ToolsPackage/OvQGlowEditorWidget.h"
 #include "ToolsPackage/OvQGraphicsEffectEditorWidget.h"
+#include "ToolsPackage/OvQParticleEditorWidget.h"
 #include "ToolsPackage/OvQSymptomEditorWidget.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,7 @@ const std::vector<OvTranslatedForm>& translatedForms()
       {"OvQFakeHDREditorWidget", [] { return new OvQFakeHDREditorWidget(nullptr); }, {"Gamma"}},
       {"OvQGlowEditorWidget", [] { return new OvQGlowEditorWidget(nullptr); }, {}},
       {"OvQSymptomEditorWidget", [] { return new OvQSymptomEditorWidget(nullptr); }, {}},
+      {"OvQParticleEditorWidget", [] { return new OvQParticleEditorWidget(nullptr); }, {}},
       {"OvQGraphicsEffectEditorWidget", [] { return new OvQGraphicsEffectEditorWidget(nullptr, nullptr); }, {"FXAA"}},
   };
   return forms;

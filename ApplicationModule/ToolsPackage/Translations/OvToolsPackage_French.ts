@@ -121,6 +121,10 @@
         <translation>FXAA</translation>
     </message>
     <message>
+        <source>Soft Particles</source>
+        <translation>Particules douces</translation>
+    </message>
+    <message>
         <source>Tone Mapping</source>
         <translation>Mappage des tons</translation>
     </message>
@@ -131,6 +135,37 @@
     <message>
         <source>Glow</source>
         <translation>Halo</translation>
+    </message>
+</context>
+<context>
+    <name>OvQParticleEditorWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+    <message>
+        <source>Particle</source>
+        <translation>Particules</translation>
+    </message>
+    <message>
+        <source>Shadowed</source>
+        <translation>Ombrées</translation>
+    </message>
+    <message>
+        <source>Soft Particle</source>
+        <translation>Particules douces</translation>
+    </message>
+    <message>
+        <source>Frame size</source>
+        <translation>Taille de l’image</translation>
+    </message>
+    <message>
+        <source>Softness</source>
+        <translation>Douceur</translation>
+    </message>
+    <message>
+        <source>Opacity Factor</source>
+        <translation>Facteur d’opacité</translation>
     </message>
 </context>
 <context>

@@ -121,6 +121,10 @@
         <translation>FXAA</translation>
     </message>
     <message>
+        <source>Soft Particles</source>
+        <translation>Ομαλά σωματίδια</translation>
+    </message>
+    <message>
         <source>Tone Mapping</source>
         <translation>Χαρτογράφηση τόνων</translation>
     </message>
@@ -131,6 +135,37 @@
     <message>
         <source>Glow</source>
         <translation>Λάμψη</translation>
+    </message>
+</context>
+<context>
+    <name>OvQParticleEditorWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Φόρμα</translation>
+    </message>
+    <message>
+        <source>Particle</source>
+        <translation>Σωματίδια</translation>
+    </message>
+    <message>
+        <source>Shadowed</source>
+        <translation>Με σκιά</translation>
+    </message>
+    <message>
+        <source>Soft Particle</source>
+        <translation>Ομαλά σωματίδια</translation>
+    </message>
+    <message>
+        <source>Frame size</source>
+        <translation>Μέγεθος εικόνας</translation>
+    </message>
+    <message>
+        <source>Softness</source>
+        <translation>Ομαλότητα</translation>
+    </message>
+    <message>
+        <source>Opacity Factor</source>
+        <translation>Συντελεστής αδιαφάνειας</translation>
     </message>
 </context>
 <context>

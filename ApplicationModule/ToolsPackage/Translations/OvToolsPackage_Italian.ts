@@ -121,6 +121,10 @@
         <translation>FXAA</translation>
     </message>
     <message>
+        <source>Soft Particles</source>
+        <translation>Particelle morbide</translation>
+    </message>
+    <message>
         <source>Tone Mapping</source>
         <translation>Mappatura dei toni</translation>
     </message>
@@ -131,6 +135,37 @@
     <message>
         <source>Glow</source>
         <translation>Bagliore</translation>
+    </message>
+</context>
+<context>
+    <name>OvQParticleEditorWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Modulo</translation>
+    </message>
+    <message>
+        <source>Particle</source>
+        <translation>Particelle</translation>
+    </message>
+    <message>
+        <source>Shadowed</source>
+        <translation>Ombreggiate</translation>
+    </message>
+    <message>
+        <source>Soft Particle</source>
+        <translation>Particelle morbide</translation>
+    </message>
+    <message>
+        <source>Frame size</source>
+        <translation>Dimensione immagine</translation>
+    </message>
+    <message>
+        <source>Softness</source>
+        <translation>Morbidezza</translation>
+    </message>
+    <message>
+        <source>Opacity Factor</source>
+        <translation>Fattore di opacità</translation>
     </message>
 </context>
 <context>

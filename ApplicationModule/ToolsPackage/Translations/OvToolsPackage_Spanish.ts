@@ -121,6 +121,10 @@
         <translation>FXAA</translation>
     </message>
     <message>
+        <source>Soft Particles</source>
+        <translation>Partículas suaves</translation>
+    </message>
+    <message>
         <source>Tone Mapping</source>
         <translation>Mapeo de tonos</translation>
     </message>
@@ -131,6 +135,37 @@
     <message>
         <source>Glow</source>
         <translation>Resplandor</translation>
+    </message>
+</context>
+<context>
+    <name>OvQParticleEditorWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulario</translation>
+    </message>
+    <message>
+        <source>Particle</source>
+        <translation>Partículas</translation>
+    </message>
+    <message>
+        <source>Shadowed</source>
+        <translation>Con sombra</translation>
+    </message>
+    <message>
+        <source>Soft Particle</source>
+        <translation>Partículas suaves</translation>
+    </message>
+    <message>
+        <source>Frame size</source>
+        <translation>Tamaño de imagen</translation>
+    </message>
+    <message>
+        <source>Softness</source>
+        <translation>Suavidad</translation>
+    </message>
+    <message>
+        <source>Opacity Factor</source>
+        <translation>Factor de opacidad</translation>
     </message>
 </context>
 <context>

@@ -210,12 +210,11 @@ OvStartupTable& collisionTable()
   return table;
 }
 
-// The soft-particle programs, which particle-system nodes take when they are made, then the
-// node interface and each template instance followed by the nodes built on it: standard; fire,
-// smoke and cloud, then the fire node; fire zone, then its node; then the light-points node.
-// The stop runs in reverse.
+// The node interface and each template instance followed by the nodes built on it: standard;
+// fire, smoke and cloud, then the fire node; fire zone, then its node; then the light-points
+// node and the particle pass with the soft-particle programs, which particle-system nodes take
+// when they are made (nothing makes one during the start). The stop runs in reverse.
 const OvStartupTable::OvStep cParticleSteps[] = {
-    {"OvParticlePass", &OvParticlePass::staticInitialize, &OvParticlePass::staticFinalize},
     {OV_CLASS_STEP(OvParticleSystemNodeInterface)},
     {OV_CLASS_STEP(OvStdParticleSystemNode)},
     {OV_CLASS_STEP(OvStandardParticleSystemNode)},
@@ -226,6 +225,7 @@ const OvStartupTable::OvStep cParticleSteps[] = {
     {OV_CLASS_STEP(OvBaseFireZoneParticleSystemNode)},
     {OV_CLASS_STEP(OvFireZoneParticleSystemNode)},
     {OV_CLASS_STEP(OvLightPointsNode)},
+    {OV_CLASS_STEP(OvParticlePass)},
 };
 
 OvStartupTable& particleTable()

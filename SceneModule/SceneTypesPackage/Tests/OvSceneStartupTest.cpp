@@ -284,8 +284,7 @@ TEST(OvSceneStartupTest, TheSceneClassesStartAndStopInTheirOwnOrders)
 
 // The soft-particle programs, the node interface, then each template instance with the nodes
 // built on it; the stop runs in reverse.
-const std::vector<std::string> cParticleStart = {"OvParticlePass",
-                                                 "OvParticleSystemNodeInterface",
+const std::vector<std::string> cParticleStart = {"OvParticleSystemNodeInterface",
                                                  "OvStdParticleSystemNode",
                                                  "OvStandardParticleSystemNode",
                                                  "OvBaseFireParticleSystemNode",
@@ -294,7 +293,8 @@ const std::vector<std::string> cParticleStart = {"OvParticlePass",
                                                  "OvFireParticleSystemNode",
                                                  "OvBaseFireZoneParticleSystemNode",
                                                  "OvFireZoneParticleSystemNode",
-                                                 "OvLightPointsNode"};
+                                                 "OvLightPointsNode",
+                                                 "OvParticlePass"};
 
 TEST(OvSceneStartupTest, TheParticleClassesStartAfterTheirInstancesAndStopInReverse)
 {

@@ -1,0 +1,182 @@
+#include "ToolsPackage/OvQParticleEditorWidget.h"
+
+#include "GraphicsPackage/OvAutoParameterSet.h"
+#include "GraphicsPackage/OvLabelActivation.h"
+#include "GraphicsPackage/OvProgramLabelState.h"
+#include "GraphicsPackage/OvShader.h"
+#include "ScenePassPackage/OvCameraNode.h"
+#include "VegetationPackage/OvParticleConfigurator.h"
+#include "VegetationPackage/OvParticlePass.h"
+#include "VegetationPackage/OvParticleSystemNode.h"
+#include "ViewPackage/OvScreenPass.h"
+
+#include "ObjectPackage/OvSlot.h"
+
+#include <QEvent>
+
+namespace OvApplication {
+
+namespace {
+
+typedef OvFoundation::OvSlot1<OvQParticleEditorWidget, OvScene::OvParticleSystemNodeInterface*> OvAddedSlot;
+
+// The frame-size entries; entry i sets the particle pass to (-i, -i), the last is any other
+// size.
+const char* const cFrameSizes[] = {"1:1", "1:2", "1:4", "1:8", "User"};
+const int cUserFrameSize = 4;
+
+int frameSizeIndex(const OvFoundation::OvVec2<int>& size)
+{
+  if (size.x != size.y || size.x > 0 || size.x < -3)
+    return cUserFrameSize;
+  return -size.x;
+}
+
+void setUniform(OvGraphics::OvShader* shader, int labelId, const char* name, float value)
+{
+  if (shader == nullptr)
+    return;
+  if (OvGraphics::OvAutoParameterSet* set = shader->generateAutoParameterSet(labelId))
+    set->setParameterValue(name, value, 0);
+}
+
+} // namespace
+
+OvQParticleEditorWidget::OvQParticleEditorWidget(QWidget* parent)
+  : OvQParticleEditorWidget(nullptr, parent)
+{
+}
+
+OvQParticleEditorWidget::OvQParticleEditorWidget(OvScene::OvCameraNode* camera, QWidget* parent)
+  : QWidget(parent)
+  , mCameraNode(camera)
+{
+  setupUi(this);
+  initialize();
+}
+
+OvQParticleEditorWidget::~OvQParticleEditorWidget()
+{
+  connectParticlePass(false);
+  delete mConfigurator;
+}
+
+void OvQParticleEditorWidget::changeEvent(QEvent* event)
+{
+  if (event->type() == QEvent::LanguageChange)
+    retranslateUi(this);
+  QWidget::changeEvent(event);
+}
+
+void OvQParticleEditorWidget::initialize()
+{
+  const OvGraphics::OvLabelActivation* activation = OvGraphics::OvLabelActivation::msParticleLabelActivation;
+  mShadowedCheckBox->setChecked(activation != nullptr &&
+                                activation->isLabelActivation(OvGraphics::OvProgramLabelManager::cShadowLabelId));
+  mSoftParticleGroupBox->setChecked(false);
+  for (const char* entry : cFrameSizes)
+    mFrameSizeComboBox->addItem(QString::fromLatin1(entry));
+  connect(mShadowedCheckBox, SIGNAL(stateChanged(int)), this, SLOT(onShadowedCheckBoxStateChanged(int)));
+  connect(mSoftParticleGroupBox, SIGNAL(toggled(bool)), this, SLOT(onSoftParticleGroupBoxToggled(bool)));
+  connect(mSoftnessSpinBox, SIGNAL(valueChanged(double)), this, SLOT(onSoftnessChanged(double)));
+  connect(mOpacitySpinBox, SIGNAL(valueChanged(double)), this, SLOT(onOpacityFactorChanged(double)));
+  connect(mFrameSizeComboBox, SIGNAL(currentIndexChanged(int)), this, SLOT(onFramSizeCurrentIndexChanged(int)));
+}
+
+void OvQParticleEditorWidget::connectParticlePass(bool connect)
+{
+  OvScene::OvParticlePass* pass = mConfigurator != nullptr ? mConfigurator->editParticlePass() : nullptr;
+  if (pass == nullptr)
+    return;
+  const OvAddedSlot slot(this, &OvQParticleEditorWidget::particleSystemNodeAddedSlot);
+  if (connect)
+    pass->editParticleSystemNodeAddedSignal().connect(slot);
+  else
+    pass->editParticleSystemNodeAddedSignal().disconnect(slot);
+}
+
+void OvQParticleEditorWidget::setCameraNode(OvScene::OvCameraNode* camera)
+{
+  if (camera == mCameraNode)
+    return;
+  if (mCameraNode != nullptr && mConfigurator != nullptr) {
+    connectParticlePass(false);
+    // The pair leaves the former camera's scene.
+    mConfigurator->uninstall();
+  }
+  mCameraNode = camera;
+  if (camera != nullptr && mConfigurator != nullptr) {
+    mConfigurator->install(camera);
+    // The new pair shows what "Soft Particle" shows.
+    mConfigurator->setEnabled(mSoftParticleGroupBox->isChecked());
+    connectParticlePass(true);
+  }
+}
+
+void OvQParticleEditorWidget::setSoftParticleEnabled(bool enabled)
+{
+  mSoftParticleGroupBox->setChecked(enabled);
+}
+
+void OvQParticleEditorWidget::setSoftness(double softness)
+{
+  mSoftnessSpinBox->setValue(softness);
+}
+
+void OvQParticleEditorWidget::setOpacityFactor(double opacity)
+{
+  mOpacitySpinBox->setValue(opacity);
+}
+
+void OvQParticleEditorWidget::onShadowedCheckBoxStateChanged(int pState)
+{
+  if (OvGraphics::OvLabelActivation* activation = OvGraphics::OvLabelActivation::msParticleLabelActivation)
+    activation->setLabelActivation(OvGraphics::OvProgramLabelManager::cShadowLabelId, pState != 0);
+}
+
+void OvQParticleEditorWidget::onSoftParticleGroupBoxToggled(bool pState)
+{
+  if (mConfigurator == nullptr && pState) {
+    mConfigurator = new OvScene::OvParticleConfigurator;
+    mConfigurator->install(mCameraNode);
+    if (OvScene::OvParticlePass* pass = mConfigurator->editParticlePass()) {
+      connectParticlePass(true);
+      // Shows the pass's size without setting it.
+      const bool blocked = mFrameSizeComboBox->blockSignals(true);
+      mFrameSizeComboBox->setCurrentIndex(frameSizeIndex(pass->getSize()));
+      mFrameSizeComboBox->blockSignals(blocked);
+    }
+  }
+  if (mConfigurator != nullptr)
+    mConfigurator->setEnabled(pState);
+}
+
+void OvQParticleEditorWidget::onSoftnessChanged(double pValue)
+{
+  OvScene::OvParticlePass* pass = mConfigurator != nullptr ? mConfigurator->editParticlePass() : nullptr;
+  if (pass == nullptr)
+    return;
+  for (OvScene::OvParticleSystemNodeInterface* node : pass->editParticleSystems())
+    setUniform(node->editShader(), OvGraphics::OvProgramLabelManager::cParticleLabelId, "uSoftness", float(pValue));
+}
+
+void OvQParticleEditorWidget::onOpacityFactorChanged(double pValue)
+{
+  OvGraphics::OvScreenPass* pass = mConfigurator != nullptr ? mConfigurator->editScreenPass() : nullptr;
+  if (pass != nullptr)
+    setUniform(pass->editShader(), OvGraphics::OvProgramLabelManager::cDefaultLabelId, "uOpacityFactor", float(pValue));
+}
+
+void OvQParticleEditorWidget::onFramSizeCurrentIndexChanged(int pIndex)
+{
+  OvScene::OvParticlePass* pass = mConfigurator != nullptr ? mConfigurator->editParticlePass() : nullptr;
+  if (pass != nullptr && pIndex >= 0 && pIndex <= 3)
+    pass->setSize(-pIndex, -pIndex);
+}
+
+void OvQParticleEditorWidget::particleSystemNodeAddedSlot(OvScene::OvParticleSystemNodeInterface*)
+{
+  onSoftnessChanged(mSoftnessSpinBox->value());
+}
+
+} // namespace OvApplication

@@ -1,0 +1,180 @@
+#include "VegetationPackage/OvParticleConfigurator.h"
+#include "VegetationPackage/OvParticlePass.h"
+#include "VegetationPackage/OvParticleSystemNode.h"
+
+#include "GraphicsPackage/OvAutoParameterSet.h"
+#include "GraphicsPackage/OvCanvas.h"
+#include "GraphicsPackage/OvGraphicsDeviceManager.h"
+#include "GraphicsPackage/OvProgramLabelState.h"
+#include "GraphicsPackage/OvShader.h"
+#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "SceneGraphPackage/OvSceneNode.h"
+#include "ScenePassPackage/OvCameraNode.h"
+#include "ScenePassPackage/OvCameraPass.h"
+#include "ViewPackage/OvFrameBuffer.h"
+#include "ViewPackage/OvGraphicsViewMultiPass.h"
+#include "ViewPackage/OvScreenPass.h"
+
+#include "MathPackage/OvColor.h"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace OvParticlePassFrameTestCases {
+
+using namespace OvScene;
+using OvFoundation::OvColor;
+using OvFoundation::OvVec3;
+
+// A multi-pass view on an EGL canvas whose main pass is a camera pass with a frame buffer of
+// its own, over a scene of one red standard particle system in front of a blue background,
+// with soft particles installed on the camera. The compose pass, the view's last, draws the
+// canvas.
+class OvParticlePassFrameTest : public ::testing::Test
+{
+protected:
+  void start(unsigned width, unsigned height)
+  {
+    mWidth = width;
+    mHeight = height;
+    mPlatform = std::make_unique<OvGraphics::Testing::OvDefaultPlatformScope>(OvGraphics::Testing::OvPlatform::eEGL);
+    mCanvas = std::make_unique<OvGraphics::OvCanvas>(width, height);
+    ASSERT_TRUE(mCanvas->initialize(OvGraphics::Testing::makeFormat(width, height), false));
+    OvGraphics::Testing::OvOffScreenDevice::keepDriverLoaded();
+    mScene = OvSceneNode::create();
+    mCamera = OvCameraNode::create();
+    // Perspective: the soft-particle program finds eye depths through a perspective projection.
+    mCamera->setPerspective(1.0, 1.0, 100.0);
+    mCamera->setPosition(OvVec3<double>(0.0, 0.0, 5.0));
+    mCamera->setBackgroundColor(OvColor(0, 0, 1, 1));
+    ASSERT_TRUE(mScene->insertChild(mCamera, 0));
+    OvStdParticleSystemNode* node = OvStdParticleSystemNode::create();
+    OvStdParticleInitializer& initial = node->editInitializer();
+    initial.editPlacer().setCenter(OvVec3<double>(0, 0, 0));
+    initial.editPlacer().setRadius(0.0);
+    initial.mSpeedRange = OvParticleRange(0.0f, 0.0f);
+    initial.mSizeRange = OvParticleRange(2.0f, 2.0f);
+    initial.mLifeRange = OvParticleRange(100.0f, 100.0f);
+    node->editAction().mForce = OvFoundation::OvVec3<float>(0, 0, 0);
+    node->editAction().mColors = {OvColor(1, 0, 0, 1), OvColor(1, 0, 0, 1)};
+    node->setEmissionRate(0.0f);
+    node->setInitialNumberOfParticles(3);
+    node->update(1.0);
+    node->update(1.5);
+    ASSERT_TRUE(mScene->insertChild(node, 1));
+    mMain = OvCameraPass::createCameraPass(
+        mCamera, OvGraphics::OvBaseGraphicsPass::OvPassParameters(
+                     OvGraphics::OvBaseGraphicsPass::mscMainCameraPassName, 0.0f, 0, 0, "Default", true, false, 1,
+                     OvGraphics::OvPixelFormat::create("RGBA8"), OvGraphics::OvPixelFormat::create("D32"), nullptr, 0,
+                     OvGraphics::OvBaseGraphicsPass::eDivisorPowerOfTwo));
+    OvGraphics::OvGraphicsViewMultiPass* view = OvGraphics::OvGraphicsViewMultiPass::create();
+    view->setMainPass(mMain, true);
+    ASSERT_TRUE(mCanvas->insertGraphicsViewMultiPass(view, -1));
+    mConfigurator.install(mCamera);
+    ASSERT_NE(mConfigurator.editParticlePass(), nullptr);
+  }
+  void TearDown() override
+  {
+    mConfigurator.uninstall();
+    mCanvas.reset();
+    if (mScene != nullptr)
+      mScene->destroy();
+    mPlatform.reset();
+  }
+
+  // The canvas's RGBA bytes, bottom row first: the compose pass, the view's last, draws there.
+  std::vector<unsigned char> picture()
+  {
+    OvGraphics::OvGraphicsDeviceManager::get()->setCurrent(mCanvas->getGraphicsDevice(), false);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glFinish();
+    std::vector<unsigned char> bytes(4 * mWidth * mHeight, 7);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, GLsizei(mWidth), GLsizei(mHeight), GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
+    return bytes;
+  }
+  void setOpacity(float opacity)
+  {
+    OvGraphics::OvShader* shader = mConfigurator.editScreenPass()->editShader();
+    ASSERT_NE(shader, nullptr);
+    shader->generateAutoParameterSet(OvGraphics::OvProgramLabelManager::cDefaultLabelId)
+        ->setParameterValue("uOpacityFactor", opacity, 0);
+  }
+
+  unsigned mWidth = 0;
+  unsigned mHeight = 0;
+  std::unique_ptr<OvGraphics::Testing::OvDefaultPlatformScope> mPlatform;
+  std::unique_ptr<OvGraphics::OvCanvas> mCanvas;
+  OvSceneNode* mScene = nullptr;
+  OvCameraNode* mCamera = nullptr;
+  OvCameraPass* mMain = nullptr;
+  OvParticleConfigurator mConfigurator;
+};
+
+TEST_F(OvParticlePassFrameTest, TheParticlePassTakesHalfTheMainPass)
+{
+  struct Case
+  {
+    const char* name;
+    unsigned width, height;
+    int particleWidth, particleHeight;
+  };
+  const Case cases[] = {{"800 x 600", 800, 600, 400, 300}, {"3 x 3", 3, 3, 2, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(start(c.width, c.height));
+    mCanvas->render();
+    const OvGraphics::OvFrameBuffer* particles = mConfigurator.editParticlePass()->getFrameBuffer();
+    const OvGraphics::OvFrameBuffer* main = mMain->getFrameBuffer();
+    ASSERT_NE(particles, nullptr);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(particles->getWidth(), c.particleWidth);
+    EXPECT_EQ(particles->getHeight(), c.particleHeight);
+    EXPECT_EQ(main->getWidth(), int(c.width));
+    EXPECT_EQ(main->getHeight(), int(c.height));
+    TearDown();
+    mScene = nullptr;
+  }
+}
+
+TEST_F(OvParticlePassFrameTest, NoOpacityGivesTheFrameWithoutParticles)
+{
+  ASSERT_NO_FATAL_FAILURE(start(32, 32));
+  ASSERT_EQ(mConfigurator.editParticlePass()->editParticleSystems().size(), 1u);
+  const std::size_t centre = 4 * (16 * 32 + 16);
+  const std::size_t corner = 4 * (2 * 32 + 2);
+
+  // Switched off, the main pass draws the sprite itself.
+  mConfigurator.setEnabled(false);
+  mCanvas->render();
+  EXPECT_GT(picture()[centre + 0], 128) << "drawn in the main pass";
+  mConfigurator.setEnabled(true);
+
+  // Laid over the image at full opacity, the red sprite shows in the middle over blue.
+  setOpacity(1.0f);
+  mCanvas->render();
+  const std::vector<unsigned char> shown = picture();
+  EXPECT_GT(shown[centre + 0], 128) << "the sprite is laid over the image";
+  EXPECT_EQ(shown[corner + 2], 255) << "the background around it";
+
+  // At opacity 0 the frame is the one without particle systems.
+  setOpacity(0.0f);
+  mCanvas->render();
+  const std::vector<unsigned char> hidden = picture();
+  mScene->removeChild(1, true);
+  ASSERT_TRUE(mConfigurator.editParticlePass()->editParticleSystems().empty());
+  setOpacity(1.0f);
+  mCanvas->render();
+  const std::vector<unsigned char> without = picture();
+  for (std::size_t i = 0; i < hidden.size(); i += 4)
+    for (std::size_t k = 0; k < 3; ++k)
+      ASSERT_NEAR(hidden[i + k], without[i + k], 1) << "pixel " << i / 4 << " channel " << k;
+  EXPECT_EQ(without[centre + 0], 0);
+  EXPECT_EQ(without[centre + 2], 255);
+}
+
+} // namespace OvParticlePassFrameTestCases

@@ -32,7 +32,10 @@ class OvRayIntersectVisitor;
 //
 // Made by create() (or the object factory), ended by destroy(). The node owns its command,
 // its root shape modifier (with the chain below it) and its world bound; it holds one
-// reference on its transform, geometry, shader and local environment. Rendering thread only.
+// reference on its transform, geometry, shader and local environment. The transform, the
+// command and the root modifier are made together on first need (a getter, a render, a
+// pick, a stream or a clone): a node only built and ended never makes them. Rendering
+// thread only.
 class OV_SCENE_API OvShapeNode : public OvNode
 {
 public:
@@ -50,8 +53,8 @@ public:
   uint64_t getNodeSize() const override { return sizeof(OvShapeNode); }
   void finalize(bool recursive) override;
 
-  virtual const OvShapeModifier& getShapeModifier() const { return *mModifier; }
-  virtual OvShapeModifier& editShapeModifier() { return *mModifier; }
+  virtual const OvShapeModifier& getShapeModifier() const { return *makeCommand().mModifier; }
+  virtual OvShapeModifier& editShapeModifier() { return *makeCommand().mModifier; }
   // Invalidates the bound; connected to the geometry's bound-invalid signal.
   virtual void geometryModified();
   // The same geometry again does nothing; null clears it.
@@ -77,8 +80,8 @@ public:
   const OvFoundation::OvRCPointer<OvGraphics::OvSortPath>& getCommandSortPath() const;
   void setCommandSortPath(const OvFoundation::OvRCPointer<OvGraphics::OvSortPath>& path);
 
-  const OvGraphics::OvShapeCommand& getCommand() const { return *mCommand; }
-  const OvGraphics::OvTransform& getTransform() const { return *mTransform; }
+  const OvGraphics::OvShapeCommand& getCommand() const { return *makeCommand().mCommand; }
+  const OvGraphics::OvTransform& getTransform() const { return *makeCommand().mTransform; }
 
   // Copies the parent's world frame (the identity without parent) into the transform.
   void updateTransform();
@@ -119,9 +122,9 @@ protected:
   // Replaces the command (taken over, deleted here later) and the root modifier by a new
   // root on it; the command receives the node's transform, geometry and shader.
   void replaceCommand(OvGraphics::OvShapeCommand* command);
-  OvGraphics::OvShapeCommand& editCommand() { return *mCommand; }
+  OvGraphics::OvShapeCommand& editCommand() { return *makeCommand().mCommand; }
   // The transform the command draws with, for nodes that place themselves.
-  OvGraphics::OvTransform& editTransform() { return *mTransform; }
+  OvGraphics::OvTransform& editTransform() { return *makeCommand().mTransform.editPointer(); }
   // The ray and frustum tests on `geometry` in place of the held one (null: the held one).
   void rayIntersectGeometry(OvRayIntersectVisitor& visitor, const OvGraphics::OvGeometry* geometry) const;
   void frustumIntersectGeometry(OvFrustumIntersectVisitor& visitor, const OvGraphics::OvGeometry* geometry) const;
@@ -135,13 +138,23 @@ private:
   static void registerCallbacks();
   static void unregisterCallbacks();
   void releaseGeometry();
+  // Makes the transform (the identity), the command (on the transform, geometry and shader)
+  // and the root modifier on it when they are missing; answers the node. Never fails short
+  // of memory.
+  const OvShapeNode& makeCommand() const;
+  // Ends the root modifier (with its chain), the command and the transform; nothing when
+  // they were never made.
+  void releaseCommand();
 
   OvGraphics::OvGraphicsObjectPointer<const OvGraphics::OvGeometry> mGeometry;
   OvGraphics::OvGraphicsObjectPointer<const OvGraphics::OvShader> mShader;
-  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvTransform> mTransform;
-  OvGraphics::OvShapeCommand* mCommand = nullptr;
-  OvFoundation::OvDestroyingPointer<OvShapeModifier> mModifier;
+  // Made on first need by makeCommand(), all three or none.
+  mutable OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvTransform> mTransform;
+  mutable OvGraphics::OvShapeCommand* mCommand = nullptr;
+  mutable OvFoundation::OvDestroyingPointer<OvShapeModifier> mModifier;
   OvGraphics::OvGraphicsObjectPointer<const OvGraphics::OvEnvironment> mLocalEnvironment;
+  // The world bound; mBound points here.
+  OvFoundation::OvBox<double> mShapeBound;
 };
 
 } // namespace OvScene

@@ -77,6 +77,21 @@ bool isLastShapeFieldObjectFound(const OvFoundation::OvStream& stream, const OvF
   return false;
 }
 
+// While a node has no command it holds the reference the command would hold on its geometry
+// and its shader, so that their counts do not depend on whether the command was made. The
+// node's own reference outlives this one: dropping it never ends the object.
+void holdForCommand(const OvGraphics::OvGraphicsObject* object)
+{
+  if (object != nullptr)
+    object->addReference();
+}
+
+void dropForCommand(const OvGraphics::OvGraphicsObject* object)
+{
+  if (object != nullptr)
+    object->removeReference();
+}
+
 // The distance from the camera position to the bound, less its radius.
 double shapeDistanceToCamera(const OvFoundation::OvVolume<double>& bound, const OvFoundation::OvMat4<double>& frame)
 {
@@ -94,28 +109,57 @@ OvShapeNode* OvShapeNode::create()
 
 OvShapeNode::OvShapeNode()
 {
-  mBound = new OvFoundation::OvBox<double>;
-  mBound->setNull();
-  mTransform.reset(OvGraphics::OvTransform::create());
-  mCommand = new OvGraphics::OvShapeCommand;
-  mCommand->setTransform(mTransform.editPointer());
-  mModifier.reset(new OvShapeModifier(this));
-  mModifier->setReference(mCommand);
+  mShapeBound.setNull();
+  mBound = &mShapeBound;
 }
 
-// finalize has released everything the node holds.
-OvShapeNode::~OvShapeNode() = default;
+// finalize has released everything the node holds but what a getter made after it.
+OvShapeNode::~OvShapeNode()
+{
+  releaseCommand();
+  dropForCommand(mGeometry.getPointer());
+  dropForCommand(mShader.getPointer());
+  // The box is a member: the node's destructor must not free it.
+  mBound = nullptr;
+}
 
-void OvShapeNode::finalize(bool recursive)
+const OvShapeNode& OvShapeNode::makeCommand() const
+{
+  if (mCommand != nullptr)
+    return *this;
+  if (mTransform == nullptr)
+    mTransform.reset(OvGraphics::OvTransform::create());
+  mCommand = new OvGraphics::OvShapeCommand;
+  mCommand->setTransform(mTransform.editPointer());
+  mCommand->setGeometry(mGeometry.getPointer());
+  mCommand->setShader(mShader.getPointer());
+  dropForCommand(mGeometry.getPointer());
+  dropForCommand(mShader.getPointer());
+  mModifier.reset(new OvShapeModifier(const_cast<OvShapeNode*>(this)));
+  mModifier->setReference(mCommand);
+  return *this;
+}
+
+void OvShapeNode::releaseCommand()
 {
   if (mModifier != nullptr) {
     mModifier->setReference(nullptr);
     mModifier.reset();
   }
-  delete mCommand;
-  mCommand = nullptr;
+  if (mCommand != nullptr) {
+    holdForCommand(mGeometry.getPointer());
+    holdForCommand(mShader.getPointer());
+    delete mCommand;
+    mCommand = nullptr;
+  }
   mTransform.reset();
+}
+
+void OvShapeNode::finalize(bool recursive)
+{
+  releaseCommand();
   releaseGeometry();
+  dropForCommand(mShader.getPointer());
   mShader.reset();
   mLocalEnvironment.reset();
   OvNode::finalize(recursive);
@@ -126,6 +170,8 @@ void OvShapeNode::releaseGeometry()
   if (mGeometry == nullptr)
     return;
   mGeometry->editBoundInvalidSignal().disconnect(OvShapeNodeSlot(this, &OvShapeNode::geometryModified));
+  if (mCommand == nullptr)
+    dropForCommand(mGeometry.getPointer());
   mGeometry.reset();
 }
 
@@ -146,6 +192,8 @@ void OvShapeNode::setGeometry(const OvGraphics::OvGeometry* geometry)
   if (mCommand != nullptr) {
     mCommand->setGeometry(geometry);
     mModifier->setReference(mCommand);
+  } else {
+    holdForCommand(geometry);
   }
   geometryModified();
 }
@@ -154,6 +202,10 @@ void OvShapeNode::setShader(const OvGraphics::OvShader* shader)
 {
   if (shader == mShader)
     return;
+  if (mCommand == nullptr) {
+    holdForCommand(shader);
+    dropForCommand(mShader.getPointer());
+  }
   mShader.reset(shader);
   if (mCommand != nullptr) {
     mCommand->setShader(shader);
@@ -171,27 +223,29 @@ void OvShapeNode::setLocalEnvironment(const OvGraphics::OvEnvironment* environme
 const std::string& OvShapeNode::getSortingUnitName() const
 {
   static const std::string none;
-  const OvFoundation::OvRCPointer<OvGraphics::OvSortPath>& path = mCommand->getSortPath();
+  const OvFoundation::OvRCPointer<OvGraphics::OvSortPath>& path = getCommandSortPath();
   return path ? path->getName() : none;
 }
 
 void OvShapeNode::setSortingUnitName(const std::string& name)
 {
-  mCommand->setSortPath(OvGraphics::OvSortPath::getSortPath(name));
+  setCommandSortPath(OvGraphics::OvSortPath::getSortPath(name));
 }
 
 const OvFoundation::OvRCPointer<OvGraphics::OvSortPath>& OvShapeNode::getCommandSortPath() const
 {
-  return mCommand->getSortPath();
+  return makeCommand().mCommand->getSortPath();
 }
 
 void OvShapeNode::setCommandSortPath(const OvFoundation::OvRCPointer<OvGraphics::OvSortPath>& path)
 {
+  makeCommand();
   mCommand->setSortPath(path);
 }
 
 void OvShapeNode::updateTransform()
 {
+  makeCommand();
   if (getParent() != nullptr)
     mTransform->setMatrix(getParent()->getWorldFrame());
   else
@@ -268,7 +322,9 @@ OvNodeInterface* OvShapeNode::clone(bool recursive) const
     return made;
   copy->setGeometry(mGeometry.getPointer());
   copy->setShader(mShader.getPointer());
-  copy->setCommandSortPath(mCommand->getSortPath());
+  copy->setCommandSortPath(getCommandSortPath());
+  makeCommand();
+  copy->makeCommand();
   OvFoundation::OvMemoryBuffer buffer;
   {
     OvFoundation::OvK3BinaryStream stream(&buffer);
@@ -285,13 +341,22 @@ OvNodeInterface* OvShapeNode::clone(bool recursive) const
 
 void OvShapeNode::replaceCommand(OvGraphics::OvShapeCommand* command)
 {
-  mModifier->setReference(nullptr);
-  mModifier.reset();
+  if (mModifier != nullptr) {
+    mModifier->setReference(nullptr);
+    mModifier.reset();
+  }
+  const bool wasMade = mCommand != nullptr;
   delete mCommand;
+  if (mTransform == nullptr)
+    mTransform.reset(OvGraphics::OvTransform::create());
   mCommand = command;
   mCommand->setTransform(mTransform.editPointer());
   mCommand->setGeometry(mGeometry.getPointer());
   mCommand->setShader(mShader.getPointer());
+  if (!wasMade) {
+    dropForCommand(mGeometry.getPointer());
+    dropForCommand(mShader.getPointer());
+  }
   mModifier.reset(new OvShapeModifier(this));
   mModifier->setReference(mCommand);
 }
@@ -313,6 +378,7 @@ OvFoundation::OvStream& OvShapeNode::writeShape(OvFoundation::OvStream& stream,
   stream.writeObject(mShader.getPointer());
   stream.endField();
   stream.beginField(cShapeModifierField);
+  makeCommand();
   stream.writeObject(mModifier.get());
   stream.endField();
   stream.beginField(cShapeSortUnitField);
@@ -325,6 +391,7 @@ OvFoundation::OvStream& OvShapeNode::read(OvFoundation::OvStream& stream)
 {
   const uint8_t version = stream.readTypeVersion(*msType);
   OvNode::read(stream);
+  makeCommand();
   if (stream.readField(cShapeGeometryField)) {
     OvFoundation::OvObject* object = stream.createObject(nullptr);
     const bool isNew = isLastShapeFieldObjectNew(stream, object);

@@ -550,3 +550,146 @@ TEST(OvShapeNodeStreamTest, ARootNamedAtTheTopEndsWithTheRootThatOwnsItAndIsHand
   EXPECT_EQ(geometry->getNbPrimitives(), 1u);
   geometry->destroy(true);
 }
+
+namespace {
+
+// A first need of a node that never made its command; answers the node to look at (the node
+// itself, or a copy the case made, which the case then owns).
+struct OvFirstNeedCase
+{
+  const char* name;
+  OvShapeNode* (*need)(OvShapeNode* node);
+};
+
+OvShapeNode* needCommand(OvShapeNode* node)
+{
+  node->getCommand();
+  return node;
+}
+
+OvShapeNode* needTransform(OvShapeNode* node)
+{
+  node->getTransform();
+  return node;
+}
+
+OvShapeNode* needModifier(OvShapeNode* node)
+{
+  node->editShapeModifier();
+  return node;
+}
+
+OvShapeNode* needSortingUnitName(OvShapeNode* node)
+{
+  node->getSortingUnitName();
+  return node;
+}
+
+OvShapeNode* needBinaryStream(OvShapeNode* node)
+{
+  return OvShapeNode::cast(
+      loadFromMemory<OvFoundation::OvK3BinaryStream>(saveToMemory<OvFoundation::OvK3BinaryStream>(node)));
+}
+
+OvShapeNode* needTextStream(OvShapeNode* node)
+{
+  return OvShapeNode::cast(
+      loadFromMemory<OvFoundation::OvK3TextStream>(saveToMemory<OvFoundation::OvK3TextStream>(node)));
+}
+
+OvShapeNode* needClone(OvShapeNode* node)
+{
+  return OvShapeNode::cast(node->clone(true));
+}
+
+class OvShapeFirstNeedTest : public ::testing::TestWithParam<OvFirstNeedCase>
+{
+};
+
+} // namespace
+
+// However the command is first reached, the node answers the command, transform and root
+// modifier a new node always had, on the geometry and shader set before, and every reference
+// it took is given back at the end.
+TEST_P(OvShapeFirstNeedTest, TheCommandMadeOnFirstNeedIsTheOneANewNodeHad)
+{
+  OvHeld<OvGeometry> geometry(makeQuadGeometry(-1, 0, -1, 1, cShapeRed));
+  OvHeld<OvShader> shader(OvShader::create());
+  OvHeld<OvGeometry> replaced(makeQuadGeometry(2, 4, 2, 4, cShapeRed));
+  OvHeld<OvShader> replacedShader(OvShader::create());
+  OvShapeNode* node = OvShapeNode::create();
+  node->setGeometry(replaced.object);
+  node->setShader(replacedShader.object);
+  node->setGeometry(geometry.object);
+  node->setShader(shader.object);
+  EXPECT_EQ(replaced.object->getNbReferences(), 1) << "a geometry replaced before the command keeps no reference";
+  EXPECT_EQ(replacedShader.object->getNbReferences(), 1);
+  EXPECT_EQ(geometry.object->getNbReferences(), 3) << "the test, the node and its command";
+  EXPECT_EQ(shader.object->getNbReferences(), 3);
+
+  OvShapeNode* seen = GetParam().need(node);
+  ASSERT_NE(seen, nullptr);
+  const OvGraphics::OvShapeCommand& command = seen->getCommand();
+  EXPECT_EQ(command.getTransform(), &seen->getTransform());
+  EXPECT_TRUE(seen->getTransform().getMatrix() == OvFoundation::OvMat4<double>::cIdentity);
+  EXPECT_EQ(command.getGeometry(), seen->getGeometry());
+  EXPECT_EQ(command.getShader(), seen->getShader());
+  EXPECT_EQ(int(command.getLODFadeMode()), 0);
+  EXPECT_EQ(command.getLODFadeValue(), 1.0f);
+  EXPECT_EQ(seen->getSortingUnitName(), "DefaultOpaqueUnit");
+  EXPECT_EQ(seen->getShapeModifier().getReference(), &command);
+  EXPECT_EQ(seen->getShapeModifier().getReferenceNode(), seen);
+  EXPECT_EQ(seen->getShapeModifier().getModifier(0), nullptr);
+  EXPECT_NEAR(seen->getBound().getCenter()[0], -0.5, 1e-6);
+  if (seen != node)
+    seen->destroy();
+
+  EXPECT_EQ(node->getCommand().getGeometry(), geometry.object);
+  EXPECT_EQ(geometry.object->getNbReferences(), 3);
+  EXPECT_EQ(shader.object->getNbReferences(), 3);
+  node->setGeometry(replaced.object);
+  EXPECT_EQ(geometry.object->getNbReferences(), 1);
+  EXPECT_EQ(node->getCommand().getGeometry(), replaced.object);
+  node->destroy();
+  EXPECT_EQ(geometry.object->getNbReferences(), 1);
+  EXPECT_EQ(shader.object->getNbReferences(), 1);
+  EXPECT_EQ(replaced.object->getNbReferences(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(OvShapeNodeTest, OvShapeFirstNeedTest,
+                         ::testing::Values(OvFirstNeedCase{"Command", &needCommand},
+                                           OvFirstNeedCase{"Transform", &needTransform},
+                                           OvFirstNeedCase{"Modifier", &needModifier},
+                                           OvFirstNeedCase{"SortingUnitName", &needSortingUnitName},
+                                           OvFirstNeedCase{"BinaryStream", &needBinaryStream},
+                                           OvFirstNeedCase{"TextStream", &needTextStream},
+                                           OvFirstNeedCase{"Clone", &needClone}),
+                         [](const ::testing::TestParamInfo<OvFirstNeedCase>& info) { return info.param.name; });
+
+// A node ended without its command ever made gives back every reference, and one that was
+// never asked for anything writes the bytes of one whose command was made.
+TEST(OvShapeNodeTest, ANodeWithoutItsCommandEndsCleanAndWritesTheSameBytes)
+{
+  OvHeld<OvGeometry> geometry(makeQuadGeometry(-1, 0, -1, 1, cShapeRed));
+  OvHeld<OvShader> shader(OvShader::create());
+  OvShapeNode* untouched = OvShapeNode::create();
+  untouched->setGeometry(geometry.object);
+  untouched->setShader(shader.object);
+  OvShapeNode* made = OvShapeNode::create();
+  made->getCommand();
+  made->setGeometry(geometry.object);
+  made->setShader(shader.object);
+  EXPECT_EQ(saveToMemory<OvFoundation::OvK3TextStream>(untouched), saveToMemory<OvFoundation::OvK3TextStream>(made));
+  made->destroy();
+
+  OvShapeNode* ended = OvShapeNode::create();
+  ended->setGeometry(geometry.object);
+  ended->setShader(shader.object);
+  ended->setGeometry(nullptr);
+  ended->setShader(nullptr);
+  ended->setShader(shader.object);
+  ended->destroy();
+  untouched->destroy();
+  EXPECT_EQ(geometry.object->getNbReferences(), 1);
+  EXPECT_EQ(shader.object->getNbReferences(), 1);
+}

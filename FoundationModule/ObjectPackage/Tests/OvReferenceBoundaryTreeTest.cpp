@@ -91,6 +91,7 @@ const std::map<std::string, const char*>& getBoundaryFiles()
       {"SceneModule/ScenePassPackage/Src/OvDecal.cpp", "the class-wide shader and the recycled decals"},
       {"SceneModule/ScenePassPackage/Src/OvShadowCasterDecorator.cpp", "the class-wide shaders"},
       {"SceneModule/ScenePassPackage/Src/OvShadowLightNode.cpp", "a stencil function held raw by commands"},
+      {"SceneModule/ScenePassPackage/Src/OvShapeNode.cpp", "the command's references held until it is made"},
       {"SceneModule/ScenePassPackage/Src/OvTextDecorator.cpp", "the class-wide default font"},
       {"SceneModule/VegetationPackage/Src/OvTreeDataCommand.cpp", "the class-wide tree transform"},
       {"ApplicationModule/DeviceCorePackage/Src/OvDeviceDriver.cpp", "devices registered and handed back raw"},

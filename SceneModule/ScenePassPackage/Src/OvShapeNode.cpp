@@ -82,12 +82,14 @@ bool isLastShapeFieldObjectFound(const OvFoundation::OvStream& stream, const OvF
 // node's own reference outlives this one: dropping it never ends the object.
 void holdForCommand(const OvGraphics::OvGraphicsObject* object)
 {
+  // boundary: the reference the command takes over when it is made.
   if (object != nullptr)
     object->addReference();
 }
 
 void dropForCommand(const OvGraphics::OvGraphicsObject* object)
 {
+  // boundary: the reference held for a command that was never made, or handed to it.
   if (object != nullptr)
     object->removeReference();
 }

@@ -10,6 +10,7 @@
 #include "MathPackage/OvBox.h"
 #include "ObjectPackage/OvClassRegistration.h"
 #include "SceneGraphPackage/OvNode.h"
+#include "SystemPackage/OvURL.h"
 
 #include <cstdint>
 #include <vector>
@@ -143,6 +144,17 @@ protected:
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override { return stream; }
   // Nothing here: the local bound stays as it is (infinite until set).
   virtual void evaluateLocalBound() const {}
+
+  // The URL of the first texture's image, relative to the thread's folder where it can be;
+  // null without a texture.
+  OvFoundation::OvURL getFirstTextureURL() const;
+  // A texture made from `url` (taken from the thread's folder; null makes none), clamped at its
+  // edges, magnified linearly and minified linearly (between mipmaps, nearest, when `mipmapped`),
+  // into the first texture unit; nothing when the URL is the one there already.
+  void setFirstTextureURL(const OvFoundation::OvURL& url, bool mipmapped);
+  // For the nodes whose bound follows their particles, after an update: the bound is
+  // invalidated when a living particle (position +- size) leaves it.
+  void invalidateBoundWhenParticlesLeave();
 
   std::vector<P> mParticles;
   I mInitializer;

@@ -62,54 +62,18 @@ template <class B> void OvFireNodeBase<B>::setSpeedRange(const OvFoundation::OvV
 
 template <class B> OvFoundation::OvURL OvFireNodeBase<B>::getTextureURL() const
 {
-  const OvGraphics::OvShader* shader = this->mShader.get();
-  if (shader == nullptr || shader->getNbTextureUnitStates() == 0)
-    return OvFoundation::OvURL::null;
-  const OvGraphics::OvTextureUnitState* unit = shader->getTextureUnitState(0);
-  const OvGraphics::OvTexture* texture = unit != nullptr ? unit->getTexture() : nullptr;
-  if (texture == nullptr)
-    return OvFoundation::OvURL::null;
-  OvFoundation::OvURL relative;
-  if (OvFoundation::OvURL::getRelativeURL(texture->getImageURL(), OvFoundation::OvResource::getThreadDirectory(),
-                                          relative))
-    return relative;
-  return texture->getImageURL();
+  return this->getFirstTextureURL();
 }
 
 template <class B> void OvFireNodeBase<B>::setTextureURL(const OvFoundation::OvURL& url)
 {
-  if (url == getTextureURL())
-    return;
-  OvFoundation::OvURL absolute = url;
-  if (!(url == OvFoundation::OvURL::null))
-    absolute = url.getAbsoluteURL(OvFoundation::OvResource::getThreadDirectory());
-  OvGraphics::OvTexture* texture = OvGraphics::OvTexture::create(absolute);
-  if (texture != nullptr) {
-    texture->setMinifyFilter(OvGraphics::OvTexture::eMinLinear);
-    texture->setMagnifyFilter(OvGraphics::OvTexture::eMagLinear);
-    texture->setWrapS(OvGraphics::OvTexture::eClampEdge);
-    texture->setWrapT(OvGraphics::OvTexture::eClampEdge);
-    texture->setWrapR(OvGraphics::OvTexture::eClampEdge);
-  }
-  // The texture unit takes its reference; a texture nobody took ends here.
-  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvTexture> held(texture);
-  this->setTexture(texture);
+  this->setFirstTextureURL(url, false);
 }
 
 template <class B> void OvFireNodeBase<B>::update(double time)
 {
   B::update(time);
-  if (!this->mAutomaticBound || !this->isBoundValid())
-    return;
-  for (const OvFireParticle& particle : this->mParticles) {
-    const double s = double(particle.size);
-    const OvVec3<double> low = particle.position - OvVec3<double>(s, s, s);
-    const OvVec3<double> high = particle.position + OvVec3<double>(s, s, s);
-    if (!this->mLocalBound.contains(low) || !this->mLocalBound.contains(high)) {
-      this->invalidateBound();
-      return;
-    }
-  }
+  this->invalidateBoundWhenParticlesLeave();
 }
 
 template <class B> void OvFireNodeBase<B>::render(OvNodeRendererContext& context)

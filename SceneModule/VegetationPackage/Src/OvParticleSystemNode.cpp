@@ -11,6 +11,7 @@
 #include "ResourcePackage/OvTextureUnitState.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "StreamPackage/OvStream.h"
+#include "SystemPackage/OvResource.h"
 #include "ViewPackage/OvGraphicsPipe.h"
 
 #include <algorithm>
@@ -295,6 +296,59 @@ OV_CLASS_TEMPLATE_DEFINITION((class P, class I, class A), (OvParticleSystemNode<
 }
 
 namespace OvScene {
+template <class P, class I, class A> OvFoundation::OvURL OvParticleSystemNode<P, I, A>::getFirstTextureURL() const
+{
+  const OvGraphics::OvShader* shader = mShader.get();
+  if (shader == nullptr || shader->getNbTextureUnitStates() == 0)
+    return OvFoundation::OvURL::null;
+  const OvGraphics::OvTextureUnitState* unit = shader->getTextureUnitState(0);
+  const OvGraphics::OvTexture* texture = unit != nullptr ? unit->getTexture() : nullptr;
+  if (texture == nullptr)
+    return OvFoundation::OvURL::null;
+  OvFoundation::OvURL relative;
+  if (OvFoundation::OvURL::getRelativeURL(texture->getImageURL(), OvFoundation::OvResource::getThreadDirectory(),
+                                          relative))
+    return relative;
+  return texture->getImageURL();
+}
+
+template <class P, class I, class A>
+void OvParticleSystemNode<P, I, A>::setFirstTextureURL(const OvFoundation::OvURL& url, bool mipmapped)
+{
+  if (url == getFirstTextureURL())
+    return;
+  OvFoundation::OvURL absolute = url;
+  if (!(url == OvFoundation::OvURL::null))
+    absolute = url.getAbsoluteURL(OvFoundation::OvResource::getThreadDirectory());
+  OvGraphics::OvTexture* texture = OvGraphics::OvTexture::create(absolute);
+  if (texture != nullptr) {
+    texture->setMinifyFilter(mipmapped ? OvGraphics::OvTexture::eMinLinearMipmapNearest
+                                       : OvGraphics::OvTexture::eMinLinear);
+    texture->setMagnifyFilter(OvGraphics::OvTexture::eMagLinear);
+    texture->setWrapS(OvGraphics::OvTexture::eClampEdge);
+    texture->setWrapT(OvGraphics::OvTexture::eClampEdge);
+    texture->setWrapR(OvGraphics::OvTexture::eClampEdge);
+  }
+  // The texture unit takes its reference; a texture nobody took ends here.
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvTexture> held(texture);
+  setTexture(texture);
+}
+
+template <class P, class I, class A> void OvParticleSystemNode<P, I, A>::invalidateBoundWhenParticlesLeave()
+{
+  if (!mAutomaticBound || !isBoundValid())
+    return;
+  for (const P& particle : mParticles) {
+    const double s = double(particle.size);
+    const OvFoundation::OvVec3<double> low = particle.position - OvFoundation::OvVec3<double>(s, s, s);
+    const OvFoundation::OvVec3<double> high = particle.position + OvFoundation::OvVec3<double>(s, s, s);
+    if (!mLocalBound.contains(low) || !mLocalBound.contains(high)) {
+      invalidateBound();
+      return;
+    }
+  }
+}
+
 template class OvParticleSystemNode<OvFireParticle, OvFireParticleInitializer, OvGasParticleAction>;
 template class OvParticleSystemNode<OvFireParticle, OvFireZoneParticleInitializer, OvGasParticleAction>;
 template class OvParticleSystemNode<OvSmokeParticle, OvCloudParticleInitializer, OvSmokeParticleAction>;

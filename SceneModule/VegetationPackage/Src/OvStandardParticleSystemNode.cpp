@@ -184,38 +184,12 @@ void OvStandardParticleSystemNode::setEndColor(const OvColor& color)
 
 OvFoundation::OvURL OvStandardParticleSystemNode::getTextureURL() const
 {
-  const OvGraphics::OvShader* shader = mShader.get();
-  if (shader == nullptr || shader->getNbTextureUnitStates() == 0)
-    return OvFoundation::OvURL::null;
-  const OvGraphics::OvTextureUnitState* unit = shader->getTextureUnitState(0);
-  const OvGraphics::OvTexture* texture = unit != nullptr ? unit->getTexture() : nullptr;
-  if (texture == nullptr)
-    return OvFoundation::OvURL::null;
-  OvFoundation::OvURL relative;
-  if (OvFoundation::OvURL::getRelativeURL(texture->getImageURL(), OvFoundation::OvResource::getThreadDirectory(),
-                                          relative))
-    return relative;
-  return texture->getImageURL();
+  return getFirstTextureURL();
 }
 
 void OvStandardParticleSystemNode::setTextureURL(const OvFoundation::OvURL& url)
 {
-  if (url == getTextureURL())
-    return;
-  OvFoundation::OvURL absolute = url;
-  if (!(url == OvFoundation::OvURL::null))
-    absolute = url.getAbsoluteURL(OvFoundation::OvResource::getThreadDirectory());
-  OvGraphics::OvTexture* texture = OvGraphics::OvTexture::create(absolute);
-  if (texture != nullptr) {
-    texture->setMinifyFilter(OvGraphics::OvTexture::eMinLinearMipmapNearest);
-    texture->setMagnifyFilter(OvGraphics::OvTexture::eMagLinear);
-    texture->setWrapS(OvGraphics::OvTexture::eClampEdge);
-    texture->setWrapT(OvGraphics::OvTexture::eClampEdge);
-    texture->setWrapR(OvGraphics::OvTexture::eClampEdge);
-  }
-  // The texture unit takes its reference; a texture nobody took ends here.
-  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvTexture> held(texture);
-  setTexture(texture);
+  setFirstTextureURL(url, true);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -237,17 +211,7 @@ void OvStandardParticleSystemNode::evaluateLocalBound() const
 void OvStandardParticleSystemNode::update(double time)
 {
   OvStdParticleSystemNode::update(time);
-  if (!mAutomaticBound || !isBoundValid())
-    return;
-  for (const OvStdParticle& particle : mParticles) {
-    const double s = double(particle.size);
-    const OvVec3<double> low = particle.position - OvVec3<double>(s, s, s);
-    const OvVec3<double> high = particle.position + OvVec3<double>(s, s, s);
-    if (!mLocalBound.contains(low) || !mLocalBound.contains(high)) {
-      invalidateBound();
-      return;
-    }
-  }
+  invalidateBoundWhenParticlesLeave();
 }
 
 OvNodeInterface* OvStandardParticleSystemNode::clone(bool deep) const

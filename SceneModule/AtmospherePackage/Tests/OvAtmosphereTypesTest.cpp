@@ -201,28 +201,55 @@ TEST(OvAtmosphereTypesBehaviourTest, CreatesByNameOnlyTheConcreteTypes)
   }
 }
 
-// The factory and the constructor given a null object pass no light, and the sun node makes
-// its own as a child; the constructor given a sun light drives that light, which stays out of
-// the node's children.
+// The factory, and the registered constructor given an empty field or a null object, pass no
+// light: the sun node then makes its own as its child. Given a sun light, the constructor drives
+// that light, which stays out of the node's children.
 TEST(OvAtmosphereTypesBehaviourTest, SunNodeTakesALightOnlyThroughTheConstructor)
 {
+  const OvFoundation::OvType* type = OvFoundation::OvType::getType("OvFxSunNode");
+  ASSERT_NE(type, nullptr);
+  OvFoundation::OvType::OvNamedMethodVector constructors;
+  type->getConstructors(constructors);
+  ASSERT_EQ(constructors.size(), 1u);
+  const OvFoundation::OvMethod* constructor = constructors.front().second;
+  ASSERT_NE(constructor, nullptr);
+
   OvSunLightNode* light = OvSunLightNode::create();
+  enum class Way
+  {
+    eFactory,
+    eConstructorRecord,
+    eCreateByName
+  };
   struct Case
   {
     const char* label;
-    bool byFactory;
+    Way way;
     OvField argument;
     const OvSunLightNode* given;
   };
   const Case cases[] = {
-      {"factory", true, OvField(), nullptr},
-      {"constructor, null object", false, OvField(static_cast<OvFoundation::OvObject*>(nullptr)), nullptr},
-      {"constructor, a light", false, OvField(static_cast<OvFoundation::OvObject*>(light)), light},
+      {"factory", Way::eFactory, OvField(), nullptr},
+      {"constructor record, empty field", Way::eConstructorRecord, OvField(), nullptr},
+      {"constructor record, null object", Way::eConstructorRecord,
+       OvField(static_cast<OvFoundation::OvObject*>(nullptr)), nullptr},
+      {"constructor record, a light", Way::eConstructorRecord, OvField(static_cast<OvFoundation::OvObject*>(light)),
+       light},
+      {"by name, null object", Way::eCreateByName, OvField(static_cast<OvFoundation::OvObject*>(nullptr)), nullptr},
+      {"by name, a light", Way::eCreateByName, OvField(static_cast<OvFoundation::OvObject*>(light)), light},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    OvFoundation::OvObject* made = c.byFactory ? OvFoundation::OvObject::create("OvFxSunNode")
-                                               : OvFoundation::OvObject::create("OvFxSunNode", {c.argument});
+    OvFoundation::OvObject* made = nullptr;
+    if (c.way == Way::eFactory) {
+      made = OvFoundation::OvObject::create("OvFxSunNode");
+    } else if (c.way == Way::eCreateByName) {
+      made = OvFoundation::OvObject::create("OvFxSunNode", {c.argument});
+    } else {
+      OvField result(7);
+      ASSERT_TRUE(constructor->invoke(nullptr, result, {c.argument}));
+      made = result.toOvObject();
+    }
     OvFxSunNode* sun = dynamic_cast<OvFxSunNode*>(made);
     ASSERT_NE(sun, nullptr);
     ASSERT_NE(sun->getSunLightNode(), nullptr);
@@ -233,11 +260,15 @@ TEST(OvAtmosphereTypesBehaviourTest, SunNodeTakesALightOnlyThroughTheConstructor
       EXPECT_NE(sun->getSunLightNode(), light);
       ASSERT_EQ(sun->getNbChildren(), 1u);
       EXPECT_EQ(sun->getChild(0), sun->getSunLightNode()) << "its own light";
+      EXPECT_EQ(sun->getChild(0)->getName(), "Sun Light Node");
     }
     sun->destroy();
   }
-  // An object of another class is refused: nothing is made.
+  // An object of another class is refused by the record (its result untouched) and by name.
   OvFxRainNode* rain = OvFxRainNode::create();
+  OvField result(7);
+  EXPECT_FALSE(constructor->invoke(nullptr, result, {OvField(static_cast<OvFoundation::OvObject*>(rain))}));
+  EXPECT_TRUE(result.isOfType<int>());
   EXPECT_EQ(OvFoundation::OvObject::create("OvFxSunNode", {OvField(static_cast<OvFoundation::OvObject*>(rain))}),
             nullptr);
   rain->destroy();

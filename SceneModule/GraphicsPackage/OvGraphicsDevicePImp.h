@@ -52,10 +52,16 @@ public:
 
   // Class-wide native and default implementations, null until set. Setting takes a reference
   // on the new object and releases the old one.
-  static OvGraphicsDevicePImp* getNative() { return msNative.editPointer(); }
-  static void setNative(OvGraphicsDevicePImp* implementation) { msNative = implementation; }
-  static OvGraphicsDevicePImp* getDefault() { return msDefault.editPointer(); }
-  static void setDefault(OvGraphicsDevicePImp* implementation) { msDefault = implementation; }
+  static OvGraphicsDevicePImp* getNative();
+  static void setNative(OvGraphicsDevicePImp* implementation);
+  static OvGraphicsDevicePImp* getDefault();
+  static void setDefault(OvGraphicsDevicePImp* implementation);
+  // Puts the native implementation off until it is first asked for (through getNative, or
+  // getDefault while the default is the native one): choosing it may open a window-system
+  // connection, which a program that never draws does without. The default follows the native
+  // implementation until setDefault replaces it; setNative drops a maker not yet used.
+  typedef OvGraphicsDevicePImp* (*OvNativeMaker)();
+  static void setNativeMaker(OvNativeMaker maker);
 
 private:
   static OvFoundation::OvRCPointer<OvGraphicsDevicePImp> msNative;

@@ -340,10 +340,9 @@ void OvGraphicsLibrary::initialize()
   // engine's first use asks for the read at start.
   gsReadGPUInformationFunc =
       gReadsGPUInformationAtStart ? &OvGraphicsDevice::readGPUInformation : &OvGraphicsDevice::deferGPUInformationRead;
-  // Devices made from here on take the native layer.
-  OvGraphicsDevicePImp* native = createNativeGraphicsDevicePImp();
-  OvGraphicsDevicePImp::setNative(native);
-  OvGraphicsDevicePImp::setDefault(native);
+  // Devices made from here on take the native layer, chosen when the first one is made (the
+  // choice opens the window system's connection).
+  OvGraphicsDevicePImp::setNativeMaker(&createNativeGraphicsDevicePImp);
   classes.start();
   addGraphicsFieldTypes();
 }

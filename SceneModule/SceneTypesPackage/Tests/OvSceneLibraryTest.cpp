@@ -4,6 +4,7 @@
 #include "FieldPackage/OvFieldManager.h"
 #include "FontPackage/OvFontManager.h"
 #include "GraphicsPackage/OvAlphaFunction.h"
+#include "GraphicsPackage/OvGraphicsDevicePImp.h"
 #include "GraphicsPackage/OvGraphicsLibrary.h"
 #include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/OvSupportedExtensions.h"
@@ -251,6 +252,58 @@ TEST(OvSceneLibraryTest, AStartThatPutsTheGPUReadOffLoadsNoGLDriverUntilTheExten
         ::_exit(checkLoadedOnFirstUse(&readTheOpenGLVersion, {"_dri.so"}, {"_dri.so"}));
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+namespace {
+
+// Open sockets of the process (a window-system connection is one).
+int countOpenSockets()
+{
+  int sockets = 0;
+  for (int fd = 0; fd < 1024; ++fd) {
+    char link[64];
+    char target[256];
+    std::snprintf(link, sizeof(link), "/proc/self/fd/%d", fd);
+    const ssize_t length = readlink(link, target, sizeof(target) - 1);
+    if (length > 0 && std::strncmp(target, "socket:", 7) == 0)
+      ++sockets;
+  }
+  return sockets;
+}
+
+// Starts the libraries without drawing, stops and starts the scene library twice, then asks
+// for the device layer.
+int checkTheDeviceLayerIsChosenOnFirstUse()
+{
+  OvGraphics::OvGraphicsLibrary::setGPUInformationReadAtStart(false);
+  const int before = countOpenSockets();
+  int failures = 0;
+  Ov::initialize();
+  for (int round = 0; round < 3; ++round) {
+    if (countOpenSockets() != before)
+      failures |= 1;
+    if (round < 2) {
+      OvSceneLibrary::finalize();
+      OvSceneLibrary::initialize();
+    }
+  }
+  OvGraphics::OvGraphicsDevicePImp* chosen = OvGraphics::OvGraphicsDevicePImp::getDefault();
+  if (chosen == nullptr || chosen != OvGraphics::OvGraphicsDevicePImp::getNative())
+    failures |= 2;
+  OvSceneLibrary::finalize();
+  if (OvGraphics::OvGraphicsDevicePImp::getDefault() != nullptr ||
+      OvGraphics::OvGraphicsDevicePImp::getNative() != nullptr)
+    failures |= 4;
+  Ov::finalize();
+  return failures;
+}
+
+} // namespace
+
+TEST(OvSceneLibraryTest, AStartThatDrawsNothingOpensNoWindowSystemConnection)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(::_exit(checkTheDeviceLayerIsChosenOnFirstUse()), ::testing::ExitedWithCode(0), "");
 }
 
 namespace {

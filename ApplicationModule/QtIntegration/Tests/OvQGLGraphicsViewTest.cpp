@@ -173,6 +173,11 @@ protected:
   }
   void TearDown() override
   {
+    // A case skipped before its set-up finished has nothing to check or release.
+    if (IsSkipped()) {
+      OvApplication::Testing::OvApplicationTest::TearDown();
+      return;
+    }
     // The read-back's own notices aside, nothing is reported.
     for (const std::string& report : takeReports())
       if (report.rfind("OvAPITextureUnit::resizeImageFromCanvas() : Creating image", 0) != 0)

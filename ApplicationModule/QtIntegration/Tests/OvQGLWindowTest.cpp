@@ -53,6 +53,11 @@ protected:
   }
   void TearDown() override
   {
+    // A case skipped before its set-up finished has nothing to check or release.
+    if (IsSkipped()) {
+      OvApplication::Testing::OvApplicationTest::TearDown();
+      return;
+    }
     // Every window of a case is gone: its renderer task left the main task manager.
     EXPECT_EQ(mTasks, OvMainTaskManager::get().getNbTasks());
     EXPECT_EQ(mDevices, OvGraphicsDeviceManager::get()->getNbActiveGraphicsDevices()) << "a device outlived its window";

@@ -57,6 +57,11 @@ protected:
   }
   void TearDown() override
   {
+    // A case skipped before its set-up finished has nothing to check or release.
+    if (IsSkipped()) {
+      OvApplication::Testing::OvApplicationTest::TearDown();
+      return;
+    }
     EXPECT_EQ(mTasks, OvMainTaskManager::get().getNbTasks());
     EXPECT_EQ(mDevices, OvGraphicsDeviceManager::get()->getNbActiveGraphicsDevices());
     for (const std::string& report : takeReports())

@@ -104,6 +104,11 @@ protected:
   }
   void TearDown() override
   {
+    // A case skipped before its set-up finished has nothing to check or release.
+    if (IsSkipped()) {
+      OvApplication::Testing::OvApplicationTest::TearDown();
+      return;
+    }
     EXPECT_EQ(mTasks, OvMainTaskManager::get().getNbTasks()) << "an update-widget task outlived its window";
     EXPECT_EQ(mDevices, OvGraphicsDeviceManager::get()->getNbActiveGraphicsDevices()) << "a device outlived its window";
     for (const std::string& report : takeReports())

@@ -145,6 +145,11 @@ protected:
   }
   void TearDown() override
   {
+    // A case skipped before its set-up finished has nothing to check or release.
+    if (IsSkipped()) {
+      OvApplication::Testing::OvApplicationTest::TearDown();
+      return;
+    }
     for (const std::string& report : takeReports())
       ADD_FAILURE() << report;
     mHost->doneCurrent();

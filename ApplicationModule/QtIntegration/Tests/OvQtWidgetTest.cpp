@@ -68,6 +68,11 @@ protected:
   }
   void TearDown() override
   {
+    // A case skipped before its set-up finished has nothing to check or release.
+    if (IsSkipped()) {
+      OvApplication::Testing::OvApplicationTest::TearDown();
+      return;
+    }
     mCanvas.reset();
     mContext->doneCurrent();
     mContext.reset();

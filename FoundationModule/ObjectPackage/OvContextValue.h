@@ -30,8 +30,16 @@ public:
 
   // The entry of the context, made with the default value when there is none; a null context
   // has an entry of its own, dropped only with the holder. The reference holds until the
-  // holder's next entry is made or dropped.
-  T& edit(const OvObject* context);
+  // holder's next entry is made or dropped. A context among the entries held in place is found
+  // here, without a call: a traversal asks once a node and view.
+  T& edit(const OvObject* context)
+  {
+    if (!mSpilled)
+      for (unsigned i = 0; i < mNbValues; ++i)
+        if (mInline[i].first == context)
+          return mInline[i].second;
+    return editEntry(context);
+  }
   // The entry's value without making an entry: the default for an unknown context.
   T get(const OvObject* context) const;
 
@@ -41,6 +49,8 @@ public:
   void clear();
 
 private:
+  // edit for a context held on the heap or not known yet.
+  T& editEntry(const OvObject* context);
   void listen(const OvObject* context);
   void forget(const OvObject* context);
   void contextModified(const OvObject* emitter, OvObjectModificationType type, const std::string& name, unsigned index);

@@ -95,7 +95,7 @@ template <class T> void OvContextValue<T>::erase(OvEntry* entry)
     mOverflow.pop_back();
 }
 
-template <class T> T& OvContextValue<T>::edit(const OvObject* context)
+template <class T> T& OvContextValue<T>::editEntry(const OvObject* context)
 {
   if (OvEntry* found = find(context))
     return found->second;

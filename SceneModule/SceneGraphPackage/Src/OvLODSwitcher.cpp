@@ -80,7 +80,12 @@ OvLODSwitcher* OvLODSwitcher::create()
   return new OvLODSwitcher;
 }
 
-const OvFoundation::OvObject* OvLODSwitcher::getViewKey(const OvNodeRendererContext& context)
+namespace {
+
+// The bodies of the switcher's static steps, internal to this file so that the traversals
+// run them in place, without a call through the library's exported symbols each.
+
+inline const OvFoundation::OvObject* viewKeyOf(const OvNodeRendererContext& context)
 {
   if (context.getSceneView() != nullptr)
     return static_cast<const OvFoundation::OvObject*>(context.getSceneView());
@@ -89,26 +94,32 @@ const OvFoundation::OvObject* OvLODSwitcher::getViewKey(const OvNodeRendererCont
   return static_cast<const OvFoundation::OvObject*>(pass);
 }
 
-float OvLODSwitcher::measure(const OvLODGroupDecorator& group, const OvNodeRendererContext& context, bool culled)
+typedef OvFoundation::OvBox<double> OvBoxd;
+
+// The distance to the eye less the box's radius (half its diagonal, as the box answers it),
+// both roots taken at once.
+inline float distanceToEye(const OvBoxd& box, const OvGraphics::OvView& view)
 {
-  typedef OvFoundation::OvBox<double> OvBoxd;
-  const OvFoundation::OvVolume<double>& bound = group.getBound();
+  const OvFoundation::OvVec3<double>& c = box.OvBoxd::getCenter();
+  const OvFoundation::OvVec3<double> eye = view.getViewpoint().getMatrix().getTranslation();
+  const OvFoundation::OvVec3<double> size(box.OvBoxd::getWidth(), box.OvBoxd::getHeight(), box.OvBoxd::getLength());
+  double roots[2];
+  squareRoots((c - eye).getSqrLength(), size.getSqrLength(), roots);
+  const float value = float(roots[0] - roots[1] * 0.5);
+  return value < 0.0f ? 0.0f : value;
+}
+
+// Every measure but the distance of a finite box to the eye.
+float measureBound(const OvLODGroupDecorator& group, const OvFoundation::OvVolume<double>& bound,
+                   const OvNodeRendererContext& context, bool culled)
+{
   // A group's bound is a box: its centre and radius are read without the volume's dispatch.
   const OvBoxd* box = bound.getType() == OvFoundation::eBox ? static_cast<const OvBoxd*>(&bound) : nullptr;
   const OvFoundation::OvVec3<double>& c = box != nullptr ? box->OvBoxd::getCenter() : bound.getCenter();
   const OvGraphics::OvView* view = referenceView(context);
   if (group.getMode() == OvLODGroupDecorator::eDistanceToCamera && view != nullptr && box != nullptr &&
-      box->OvBoxd::getState() != OvFoundation::eInfinite) {
-    // The usual case: the distance to the eye less the box's radius (half its diagonal, as
-    // the box answers it), both roots taken at once.
-    const OvFoundation::OvVec3<double> eye = view->getViewpoint().getMatrix().getTranslation();
-    const OvFoundation::OvVec3<double> size(box->OvBoxd::getWidth(), box->OvBoxd::getHeight(),
-                                            box->OvBoxd::getLength());
-    double roots[2];
-    squareRoots((c - eye).getSqrLength(), size.getSqrLength(), roots);
-    const float value = float(roots[0] - roots[1] * 0.5);
-    return value < 0.0f ? 0.0f : value;
-  }
+      box->OvBoxd::getState() != OvFoundation::eInfinite)
+    return distanceToEye(*box, *view);
   const double r = box != nullptr ? box->OvBoxd::getRadius() : bound.getRadius();
   switch (group.getMode()) {
   case OvLODGroupDecorator::eDistanceToCamera: {
@@ -144,6 +155,54 @@ float OvLODSwitcher::measure(const OvLODGroupDecorator& group, const OvNodeRende
   }
 }
 
+// The usual case, the distance of a group's box to the eye, in place; the others through
+// measureBound.
+inline float measureGroup(const OvLODGroupDecorator& group, const OvNodeRendererContext& context, bool culled)
+{
+  const OvFoundation::OvVolume<double>& bound = group.getBound();
+  if (group.getMode() == OvLODGroupDecorator::eDistanceToCamera && bound.getType() == OvFoundation::eBox) {
+    const OvBoxd& box = static_cast<const OvBoxd&>(bound);
+    const OvGraphics::OvView* view = referenceView(context);
+    if (view != nullptr && box.OvBoxd::getState() != OvFoundation::eInfinite)
+      return distanceToEye(box, *view);
+  }
+  return measureBound(group, bound, context, culled);
+}
+
+inline int chooseGroupLevel(const OvLODGroupDecorator& group, float value, int current, unsigned nbChildren)
+{
+  const unsigned level = unsigned(group.computeLevel(value, current, group.getHysteresis()));
+  const unsigned byThresholds = group.getNbLevels() - 1u;
+  const unsigned byChildren = nbChildren - 1u;
+  return int(std::min(level, std::min(byThresholds, byChildren)));
+}
+
+inline void pushLevel(OvLODGroupDecorator* group, OvNodeRendererContext& context, int level)
+{
+  OvNodeInterface* child = group->editChild(unsigned(level < 0 ? 0 : level));
+  if (child == nullptr)
+    return;
+  // Straight into the scene pipeline when it is one, as a group hands on its children.
+  if (OvScenePipeline* own = context.editOwnScenePipeline()) {
+    if (!child->isIgnored())
+      own->pushNotIgnored(child);
+  } else if (context.editScenePipeline() != nullptr) {
+    context.editScenePipeline()->push(child);
+  }
+}
+
+} // namespace
+
+const OvFoundation::OvObject* OvLODSwitcher::getViewKey(const OvNodeRendererContext& context)
+{
+  return viewKeyOf(context);
+}
+
+float OvLODSwitcher::measure(const OvLODGroupDecorator& group, const OvNodeRendererContext& context, bool culled)
+{
+  return measureGroup(group, context, culled);
+}
+
 bool OvLODSwitcher::hasTransitionSupport(const OvNodeRendererContext& context)
 {
   const OvGraphics::OvGraphicsPipe* pipe = context.getGraphicsPipe();
@@ -159,24 +218,12 @@ int OvLODSwitcher::chooseLevel(const OvLODGroupDecorator& group, float value, in
 
 int OvLODSwitcher::chooseLevel(const OvLODGroupDecorator& group, float value, int current, unsigned nbChildren)
 {
-  const unsigned level = unsigned(group.computeLevel(value, current, group.getHysteresis()));
-  const unsigned byThresholds = group.getNbLevels() - 1u;
-  const unsigned byChildren = nbChildren - 1u;
-  return int(std::min(level, std::min(byThresholds, byChildren)));
+  return chooseGroupLevel(group, value, current, nbChildren);
 }
 
 void OvLODSwitcher::pushChild(OvLODGroupDecorator* group, OvNodeRendererContext& context, int level)
 {
-  OvNodeInterface* child = group->editChild(unsigned(level < 0 ? 0 : level));
-  if (child == nullptr)
-    return;
-  // Straight into the scene pipeline when it is one, as a group hands on its children.
-  if (OvScenePipeline* own = context.editOwnScenePipeline()) {
-    if (!child->isIgnored())
-      own->pushNotIgnored(child);
-  } else if (context.editScenePipeline() != nullptr) {
-    context.editScenePipeline()->push(child);
-  }
+  pushLevel(group, context, level);
 }
 
 void OvLODSwitcher::cullChild(OvLODGroupDecorator* group, OvNodeCuller& culler,
@@ -195,7 +242,7 @@ bool OvLODSwitcher::isLevelUsed(OvLODGroupDecorator* group, OvNodeRendererContex
 
 void OvLODSwitcher::traverse(OvLODGroupDecorator* group, OvNodeRendererContext& context, int level)
 {
-  pushChild(group, context, level);
+  pushLevel(group, context, level);
 }
 
 double OvLODSwitcher::getTransitionLength(OvLODGroupDecorator* /*group*/, int /*from*/, int /*to*/)
@@ -216,7 +263,7 @@ void OvLODSwitcher::traverse(OvLODGroupDecorator* group, OvNodeRendererContext& 
   const unsigned nbChildren = group->getNbChildren();
   if (nbChildren == 0)
     return;
-  const OvFoundation::OvObject* key = getViewKey(context);
+  const OvFoundation::OvObject* key = viewKeyOf(context);
   if (key == nullptr) {
     traverseWithoutKey(group, context);
     return;
@@ -224,7 +271,7 @@ void OvLODSwitcher::traverse(OvLODGroupDecorator* group, OvNodeRendererContext& 
   // The plain traversal only queues children: no other view's entry is made meanwhile, and
   // the state is read and written in place.
   OvLODGroupDecorator::OvLODViewState& state = group->editViewState(key);
-  const int wanted = chooseLevel(*group, measure(*group, context, false), state.current, nbChildren);
+  const int wanted = chooseGroupLevel(*group, measureGroup(*group, context, false), state.current, nbChildren);
   if (state.target != -1 && state.target != state.current) {
     if (switchTransitionAndTraverse(group, context, state.current, state.target, wanted, state.start)) {
       state.current = state.target;

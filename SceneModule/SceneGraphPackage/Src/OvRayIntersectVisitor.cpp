@@ -77,10 +77,30 @@ const OvNodeInterface* OvRayIntersectVisitor::getPickedNode() const
   return record != nullptr ? record->getNode() : nullptr;
 }
 
+namespace {
+// The ray's distance to a bound, as the ray's volume test answers it. Group and shape bounds
+// are boxes: a box's state and corners are read in place and met by the ray's own box test,
+// without the volume's dispatch for each.
+inline double distanceToBound(const OvFoundation::OvRay<double>& ray, const OvFoundation::OvVolume<double>& bound)
+{
+  typedef OvFoundation::OvBox<double> OvBoxd;
+  OvFoundation::OvVec3<double> point;
+  if (bound.getType() != OvFoundation::eBox)
+    return ray.intersectWithVolume(bound, point);
+  const OvBoxd& box = static_cast<const OvBoxd&>(bound);
+  const OvFoundation::OvVolumeState state = box.OvBoxd::getState();
+  if (state == OvFoundation::eNull)
+    return -1.0;
+  if (state == OvFoundation::eInfinite)
+    return 0.0;
+  double exit;
+  return ray.intersectWithBox(box.OvBoxd::getMinimum(), box.OvBoxd::getMaximum(), point, exit, false);
+}
+} // namespace
+
 double OvRayIntersectVisitor::checkBoundingBox(const OvFoundation::OvVolume<double>& bound) const
 {
-  OvFoundation::OvVec3<double> point;
-  return mRay.intersectWithVolume(bound, point);
+  return distanceToBound(mRay, bound);
 }
 
 void OvRayIntersectVisitor::applyTo(const OvNodeInterface* node)
@@ -163,15 +183,30 @@ void OvRayIntersectVisitor::collectFinished()
     return;
   }
   // Nearest bound first, equal bounds in collection order, so that of equal hits the first
-  // met stays. The loop usually stops after a test or two: a heap orders only the bounds
-  // taken out, where a full sort would order them all. A test may append candidates of its
-  // own (a method that walks on): they lie past the heap, are reached by index only (the
-  // vector may move) and are not run by this loop.
+  // met stays. The loop usually stops after a test or two: the first few candidates are
+  // picked out by a scan of those left, and only a pick that goes on past them puts the rest
+  // in a heap. A test may append candidates of its own (a method that walks on): they lie
+  // past the candidates taken here, are reached by index only (the vector may move) and are
+  // not run by this loop.
   const auto later = [](const OvCandidate& a, const OvCandidate& b) {
     return a.distance > b.distance || (a.distance == b.distance && a.order > b.order);
   };
-  std::make_heap(mCandidates.begin(), mCandidates.begin() + std::ptrdiff_t(count), later);
-  for (std::size_t end = count; end != 0; --end) {
+  const unsigned cScannedTests = 4;
+  std::size_t left = count;
+  for (unsigned scan = 0; scan < cScannedTests && left != 0; ++scan) {
+    std::size_t nearest = 0;
+    for (std::size_t i = 1; i < left; ++i)
+      if (later(mCandidates[nearest], mCandidates[i]))
+        nearest = i;
+    const OvCandidate candidate = mCandidates[nearest];
+    mCandidates[nearest] = mCandidates[left - 1];
+    --left;
+    if (!(candidate.distance == 0.0 || mContext.maxDistance > candidate.distance))
+      return;
+    candidate.method(*this, candidate.node);
+  }
+  std::make_heap(mCandidates.begin(), mCandidates.begin() + std::ptrdiff_t(left), later);
+  for (std::size_t end = left; end != 0; --end) {
     std::pop_heap(mCandidates.begin(), mCandidates.begin() + std::ptrdiff_t(end), later);
     const OvCandidate candidate = mCandidates[end - 1];
     if (!(candidate.distance == 0.0 || mContext.maxDistance > candidate.distance))
@@ -252,8 +287,7 @@ bool OvRayIntersectAction::checkBoundingBox(const OvFoundation::OvRay<double>& r
 
 double OvRayIntersectAction::boundDistance(const OvFoundation::OvRay<double>& ray, const OvNodeInterface* node) const
 {
-  OvFoundation::OvVec3<double> point;
-  return ray.intersectWithVolume(node->getBound(), point);
+  return distanceToBound(ray, node->getBound());
 }
 
 void OvRayIntersectAction::apply(OvRayIntersectVisitor& visitor, OvNodeInterface* node, const OvNodeInterface* end,

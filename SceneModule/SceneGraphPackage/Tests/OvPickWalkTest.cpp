@@ -159,22 +159,39 @@ struct OvRandomLeaf
   std::string name;
 };
 
+// Where the leaves of a random pick scene sit: x on a grid of `xStep` between xLow and xHigh
+// steps, y and z on quarter units up to `across` quarters either side; the rays cross y and
+// z at up to `rays` quarters either side.
+struct OvPickSpread
+{
+  double xStep;
+  int xLow;
+  int xHigh;
+  int across;
+  int rays;
+};
+// Spread out: a ray meets a few leaves.
+const OvPickSpread cSpreadOut = {0.5, -4, 12, 6, 8};
+// Heaped together: a ray meets most leaves at nearly the same distance, so that a nearest-hit
+// pick tests many of them before none is nearer than the best hit.
+const OvPickSpread cHeaped = {0.25, 0, 4, 1, 2};
+
 // A random tree of groups (up to three levels, one to four children each) over pick leaves
 // whose unit boxes sit on a grid of quarter units, so that every box, union and slab
 // distance is exact in binary.
 OvGroupNode* makeRandomPickTree(std::mt19937& random, unsigned depth, std::vector<OvRandomLeaf>& leaves,
-                                std::vector<std::string>& log)
+                                std::vector<std::string>& log, const OvPickSpread& spread = cSpreadOut)
 {
   OvGroupNode* group = OvGroupNode::create();
   const unsigned children = std::uniform_int_distribution<unsigned>(1, 4)(random);
   for (unsigned i = 0; i < children; ++i) {
     if (depth > 0 && std::uniform_int_distribution<int>(0, 2)(random) == 0) {
-      group->insertChild(makeRandomPickTree(random, depth - 1, leaves, log), ~0u);
+      group->insertChild(makeRandomPickTree(random, depth - 1, leaves, log, spread), ~0u);
       continue;
     }
-    const OvVec3<double> centre(0.5 * std::uniform_int_distribution<int>(-4, 12)(random),
-                                0.25 * std::uniform_int_distribution<int>(-6, 6)(random),
-                                0.25 * std::uniform_int_distribution<int>(-6, 6)(random));
+    const OvVec3<double> centre(spread.xStep * std::uniform_int_distribution<int>(spread.xLow, spread.xHigh)(random),
+                                0.25 * std::uniform_int_distribution<int>(-spread.across, spread.across)(random),
+                                0.25 * std::uniform_int_distribution<int>(-spread.across, spread.across)(random));
     const std::string name = std::to_string(leaves.size());
     OvPickLeaf* leaf = OvPickLeaf::make(name, centre, log);
     leaves.push_back({leaf, name});
@@ -241,22 +258,28 @@ OvPlainPick plainPick(const std::vector<OvRandomLeaf>& leaves, const OvVec3<doub
 
 // Random scenes against the plain computation above: which leaves are tested, in which
 // order, and which hits are kept, for the nearest hit only (the candidates taken nearest
-// bound first) and for every hit (collection order, records sorted at the end).
+// bound first) and for every hit (collection order, records sorted at the end). The heaped
+// scenes make nearest-hit picks that test many leaves, past the first few candidates.
 TEST(OvRandomPickTest, TestsAndHitsMatchThePlainComputation)
 {
   OvPickLeafTypeScope scope;
   std::mt19937 random(104);
-  for (unsigned scene = 0; scene < 200; ++scene) {
+  std::size_t mostTested = 0;
+  for (unsigned scene = 0; scene < 300; ++scene) {
+    const bool heaped = scene >= 200;
+    const OvPickSpread& spread = heaped ? cHeaped : cSpreadOut;
     std::vector<std::string> log;
     std::vector<OvRandomLeaf> leaves;
-    OvGroupNode* root = makeRandomPickTree(random, 3, leaves, log);
+    OvGroupNode* root = makeRandomPickTree(random, 3, leaves, log, spread);
     root->getBound();
     for (const bool nearestOnly : {true, false}) {
       for (unsigned ray = 0; ray < 4; ++ray) {
-        const OvVec3<double> origin(-4.0, 0.25 * std::uniform_int_distribution<int>(-8, 8)(random) + 0.125,
-                                    0.25 * std::uniform_int_distribution<int>(-8, 8)(random) + 0.125);
-        SCOPED_TRACE("scene " + std::to_string(scene) + (nearestOnly ? ", nearest" : ", every hit") + ", ray y " +
-                     std::to_string(origin.y) + " z " + std::to_string(origin.z));
+        const OvVec3<double> origin(
+            -4.0, 0.25 * std::uniform_int_distribution<int>(-spread.rays, spread.rays)(random) + 0.125,
+            0.25 * std::uniform_int_distribution<int>(-spread.rays, spread.rays)(random) + 0.125);
+        SCOPED_TRACE("scene " + std::to_string(scene) + (heaped ? " (heaped)" : "") +
+                     (nearestOnly ? ", nearest" : ", every hit") + ", ray y " + std::to_string(origin.y) + " z " +
+                     std::to_string(origin.z));
         OvRayIntersectVisitor visitor;
         visitor.setRay(OvFoundation::OvRay<double>(origin, OvVec3<double>(1, 0, 0)));
         visitor.editIntersectionContext().setNearestOnly(nearestOnly);
@@ -265,6 +288,8 @@ TEST(OvRandomPickTest, TestsAndHitsMatchThePlainComputation)
         action.OvNodeAction::apply(visitor, root);
         const OvPlainPick plain = plainPick(leaves, origin, nearestOnly);
         EXPECT_EQ(log, plain.tested);
+        if (nearestOnly)
+          mostTested = std::max(mostTested, plain.tested.size());
         std::vector<double> distances;
         for (const OvGraphics::OvIntersected* record : visitor.getIntersectedObjects())
           distances.push_back(double(record->getDistance()));
@@ -280,6 +305,8 @@ TEST(OvRandomPickTest, TestsAndHitsMatchThePlainComputation)
     }
     root->destroy();
   }
+  // The heaped scenes did reach nearest-hit picks of many tests.
+  EXPECT_GE(mostTested, 8u);
 }
 
 TEST_F(OvPickWalkTest, WrongVisitorIsReportedAndWalksNothing)

@@ -110,6 +110,11 @@ public:
   void getField(std::string& name) const;
 
   bool readString(std::string* text) override;
+  // In fixed notation with the fewest digits that read back as the same value, at least one
+  // of them after the point (1.5, 2.0, 0.1234567, 100000000000000000000.0); a float written
+  // through the value operators takes the fewest digits of the float (0.1f gives 0.1). NaN and
+  // the infinities are the quoted words "NaN", "Infinity" and "-Infinity". Independent of
+  // every locale.
   void writeDouble(double value) override;
   bool readDouble(double* value) override;
   bool writeBeginObjectV4(const std::string& key) override;
@@ -162,6 +167,8 @@ private:
   void text(char character);
   void writeEscaped(const std::string& value);
   template <class T> OvStream& writeInteger(T value);
+  // A float or double as writeDouble describes, digits chosen for the value's own type.
+  template <class T> void writeNumber(T value);
   // The characters of one number token; false when it holds no digit or the input ends in it.
   bool readNumberToken(std::string& token);
   bool readBoolean(bool& value);

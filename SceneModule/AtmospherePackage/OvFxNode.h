@@ -67,6 +67,14 @@ protected:
   OvFxContext* findFxContext(const OvNodeRendererContext& context) const;
   // The hook of eCustomVisibility: false.
   virtual bool evaluateCustomVisibility(const OvFxContext& context);
+  // Sets the transform to the effects context's frame at the viewer, scaled by the middle
+  // distance between the near and far planes of the view of the renderer context's scene pass
+  // (by 1 without pass or view): the distance at which a dome around the viewer is drawn.
+  void placeAroundViewer(const OvFxContext& fx, const OvNodeRendererContext& context);
+  // Gives the shape command the local environment (the renderer context's without one) and
+  // pushes what the shape modifier chain makes of it into the context's pipe; nothing without
+  // pipe, or when the chain answers no command.
+  void pushCommand(OvNodeRendererContext& context);
 
 private:
   OvFxNode(const OvFxNode&) = delete;

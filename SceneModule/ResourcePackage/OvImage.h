@@ -21,6 +21,7 @@ class OvURL;
 
 namespace OvGraphics {
 
+class OvCacheSorter;
 class OvImageSet;
 class OvPixelFormat;
 
@@ -156,6 +157,10 @@ public:
   static unsigned getDefaultLoadingPriority() { return msDefaultLoadingPriority; }
   static void setDefaultLoadingPriority(unsigned priority) { msDefaultLoadingPriority = priority; }
   static int getImagePoolIndex() { return msResourceManagerPoolIndex; }
+  // The cache sorter of the resource manager's image pool while it is enabled: where the
+  // nodes drawn this frame report the images they use. Null without manager or pool, or while
+  // the sorter is off.
+  static OvCacheSorter* getEnabledImageSorter();
 
   OV_CLASS_REGISTRATION(OvImage)
   static void staticInitialize();

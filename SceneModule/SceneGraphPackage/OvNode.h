@@ -110,6 +110,13 @@ protected:
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
 
+  // For a leaf drawn at its world frame: sets mBound (which the leaf made) to `local` carried
+  // by the world frame, or to a null volume when `local` is null, and marks the bound valid.
+  void validateBoundFrom(const OvFoundation::OvVolume<double>* local) const;
+  // The culler's renderer context when the node takes part in the culler's walk (not ignored,
+  // its label activation accepting the culler's label); null otherwise or without context.
+  OvNodeRendererContext* getCullingContext(OvNodeCuller& culler) const;
+
 private:
   // The flags and the place first: they fill the bytes the interface leaves after its own
   // flags (where the updatable flag is kept, as a bit).

@@ -432,6 +432,11 @@ template <class T> OvStream& OvK4TextStream::writeInteger(T value)
 
 void OvK4TextStream::writeDouble(double value)
 {
+  writeNumber(value);
+}
+
+template <class T> void OvK4TextStream::writeNumber(T value)
+{
   if (std::isnan(value)) {
     writeEscaped(cNaN);
     return;
@@ -440,15 +445,15 @@ void OvK4TextStream::writeDouble(double value)
     writeEscaped(value < 0 ? cMinusInfinity : cInfinity);
     return;
   }
-  // Fixed notation of the largest double: 309 digits, a sign, a point and six decimals.
+  // The shortest fixed text that reads back as the value: fewer digits lose values (0.1234567
+  // would come back as 0.123457, 1e-7 as 0). The longest is the smallest subnormal double's:
+  // a sign, "0.", 323 zeros and a digit; ".0" is added to a text without point.
   char number[400];
-  const auto result = std::to_chars(number, number + sizeof(number), value, std::chars_format::fixed, 6);
+  const auto result = std::to_chars(number, number + sizeof(number) - 2, value, std::chars_format::fixed);
   std::size_t size = static_cast<std::size_t>(result.ptr - number);
-  const char* point = static_cast<const char*>(std::memchr(number, '.', size));
-  if (point) {
-    const std::size_t minimum = static_cast<std::size_t>(point - number) + 2;
-    while (size > minimum && number[size - 1] == '0')
-      --size;
+  if (!std::memchr(number, '.', size)) {
+    number[size++] = '.';
+    number[size++] = '0';
   }
   text(number, size);
 }
@@ -473,13 +478,13 @@ OvStream& OvK4TextStream::operator<<(const OvColor& value)
 {
   beginRawIdentifier();
   text('[');
-  writeDouble(value.red);
+  writeNumber(value.red);
   text(',');
-  writeDouble(value.green);
+  writeNumber(value.green);
   text(',');
-  writeDouble(value.blue);
+  writeNumber(value.blue);
   text(',');
-  writeDouble(value.alpha);
+  writeNumber(value.alpha);
   text(']');
   endRawIdentifier();
   return *this;
@@ -519,7 +524,10 @@ template <> OvStream& OvK4TextStream::writeEncodedValue<double>(double value)
 
 template <> OvStream& OvK4TextStream::writeEncodedValue<float>(float value)
 {
-  return *this << static_cast<double>(value);
+  beginRawIdentifier();
+  writeNumber(value);
+  endRawIdentifier();
+  return *this;
 }
 template <> OvStream& OvK4TextStream::writeEncodedValue<unsigned long long>(unsigned long long value)
 {

@@ -113,27 +113,38 @@ struct OvCommaPunct : std::numpunct<char>
 
 TEST_F(OvK4TextStreamTest, numberFormsHoldInEveryLocaleAndOnEveryThread)
 {
+  // A float is written as the float, with the digits it needs (not those of the double it
+  // widens to).
   struct Case
   {
     double value;
+    bool isFloat;
     const char* text;
   };
-  const std::vector<Case> cases = {{1.5, "1.5"},
-                                   {2.0, "2.0"},
-                                   {0.1234567, "0.123457"},
-                                   {-0.0000001, "-0.0"},
-                                   {1e20, "100000000000000000000.0"},
-                                   {static_cast<double>(0.1f), "0.1"},
-                                   {-1234567.25, "-1234567.25"},
-                                   {std::numeric_limits<double>::quiet_NaN(), "\"NaN\""},
-                                   {std::numeric_limits<double>::infinity(), "\"Infinity\""}};
+  const std::vector<Case> cases = {{1.5, false, "1.5"},
+                                   {2.0, false, "2.0"},
+                                   {0.1234567, false, "0.1234567"},
+                                   {-0.0000001, false, "-0.0000001"},
+                                   {-0.0, false, "-0.0"},
+                                   {1e20, false, "100000000000000000000.0"},
+                                   {static_cast<double>(0.1f), false, "0.10000000149011612"},
+                                   {0.1f, true, "0.1"},
+                                   {0.123456789f, true, "0.12345679"},
+                                   {-1234567.25, false, "-1234567.25"},
+                                   {std::numeric_limits<double>::quiet_NaN(), false, "\"NaN\""},
+                                   {std::numeric_limits<float>::quiet_NaN(), true, "\"NaN\""},
+                                   {std::numeric_limits<double>::infinity(), false, "\"Infinity\""},
+                                   {-std::numeric_limits<float>::infinity(), true, "\"-Infinity\""}};
   const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new OvCommaPunct));
   auto check = [&cases](std::vector<std::string>& failures) {
     for (const Case& c : cases) {
       std::stringbuf buffer;
       {
         OvK4TextStream stream(&buffer);
-        stream << c.value;
+        if (c.isFloat)
+          stream << static_cast<float>(c.value);
+        else
+          stream << c.value;
         stream << 1000000;
       }
       if (buffer.str() != std::string(c.text) + "1000000")
@@ -149,6 +160,63 @@ TEST_F(OvK4TextStreamTest, numberFormsHoldInEveryLocaleAndOnEveryThread)
   std::locale::global(previous);
   for (const auto& list : failures)
     EXPECT_TRUE(list.empty()) << list.front();
+}
+
+// A number written is read back as the same value of its type, however many digits it needs,
+// from the largest to the smallest subnormal: a float, a double, each component of a colour.
+TEST_F(OvK4TextStreamTest, numbersAndColoursReadBackAsTheValuesWritten)
+{
+  // Writes the value alone, reads it back into `back` from that text and a comma (a number at
+  // the very end of the input is cut); answers the text.
+  auto roundTrip = [](const auto& value, auto& back) {
+    std::stringbuf written;
+    {
+      OvK4TextStream stream(&written);
+      stream << value;
+    }
+    std::stringbuf buffer(written.str() + ",");
+    OvK4TextStream stream(&buffer);
+    stream >> back;
+    return written.str();
+  };
+  const double doubles[] = {0.1234567,
+                            -0.0000001,
+                            1.0 / 3.0,
+                            123456789.123456789,
+                            static_cast<double>(0.1f),
+                            1e-300,
+                            -1e300,
+                            std::numeric_limits<double>::max(),
+                            std::numeric_limits<double>::lowest(),
+                            std::numeric_limits<double>::min(),
+                            std::numeric_limits<double>::denorm_min(),
+                            -std::numeric_limits<double>::denorm_min()};
+  for (double value : doubles) {
+    double back = 0.0;
+    const std::string text = roundTrip(value, back);
+    EXPECT_EQ(back, value) << text;
+    EXPECT_EQ(text.find_first_of("eE"), std::string::npos) << "fixed notation: " << text;
+  }
+  const float floats[] = {0.123456789f,
+                          1e-8f,
+                          1.0f / 3.0f,
+                          16777217.0f,
+                          std::numeric_limits<float>::max(),
+                          std::numeric_limits<float>::lowest(),
+                          std::numeric_limits<float>::min(),
+                          std::numeric_limits<float>::denorm_min()};
+  for (float value : floats) {
+    float back = 0.0f;
+    const std::string text = roundTrip(value, back);
+    EXPECT_EQ(back, value) << text;
+  }
+  const OvColor color(0.123456789f, 1e-8f, std::numeric_limits<float>::denorm_min(), 1.0f / 3.0f);
+  OvColor back(0, 0, 0, 0);
+  const std::string text = roundTrip(color, back);
+  EXPECT_EQ(back.red, color.red) << text;
+  EXPECT_EQ(back.green, color.green) << text;
+  EXPECT_EQ(back.blue, color.blue) << text;
+  EXPECT_EQ(back.alpha, color.alpha) << text;
 }
 
 TEST_F(OvK4TextStreamTest, valuesReadBackWithOrWithoutKeysAndIntegersKeepEveryDigit)

@@ -3,7 +3,6 @@
 #include "GraphicsPackage/OvLabelActivation.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
-#include "ViewPackage/OvGraphicsPipe.h"
 #include "ViewPackage/OvShapeCommand.h"
 #include "ViewPackage/OvSortPath.h"
 
@@ -40,11 +39,8 @@ const OvFoundation::OvVolume<double>& OvFxCloudsLayerNode::getBound() const
   if (mVoidVolumeBound)
     return OvFxNode::getBound();
   if (!isBoundValid()) {
-    if (const OvGraphics::OvGeometry* geometry = getCommand().getGeometry())
-      mBound->localToWorld(geometry->getBound(), getWorldFrame());
-    else
-      mBound->setNull();
-    validateBound();
+    const OvGraphics::OvGeometry* geometry = getCommand().getGeometry();
+    validateBoundFrom(geometry != nullptr ? &geometry->getBound() : nullptr);
   }
   return *mBound;
 }
@@ -54,11 +50,7 @@ void OvFxCloudsLayerNode::render(OvNodeRendererContext& context)
   if (!isEnabled())
     return;
   mCloud.update();
-  OvGraphics::OvShapeCommand& command = editCommand();
-  command.setEnvironment(getLocalEnvironment() != nullptr ? getLocalEnvironment() : context.getEnvironment());
-  if (OvGraphics::OvGraphicsPipe* pipe = context.editGraphicsPipe())
-    if (const OvGraphics::OvShapeCommand* modified = editShapeModifier().evaluateModified(&context))
-      pipe->push(modified);
+  pushCommand(context);
 }
 
 OV_CLASS_DEFINITION(OvFxCloudsLayerNode, "OvFxCloudsLayerNode", OvFxNode, 0)

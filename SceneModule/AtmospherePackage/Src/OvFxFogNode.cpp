@@ -3,7 +3,6 @@
 #include "GraphicsPackage/OvEnvironment.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "SceneGraphPackage/OvScenePass.h"
-#include "ViewPackage/OvGraphicsPipe.h"
 #include "ViewPackage/OvProjection.h"
 #include "ViewPackage/OvShapeCommand.h"
 #include "ViewPackage/OvView.h"
@@ -95,11 +94,7 @@ void OvFxFogNode::render(OvNodeRendererContext& context)
   }
   // The renderer context carries the environment the pass built for this frame.
   mFogNode->applyToEnvironment(const_cast<OvGraphics::OvEnvironment*>(context.getEnvironment()));
-  OvGraphics::OvShapeCommand& command = editCommand();
-  command.setEnvironment(getLocalEnvironment() != nullptr ? getLocalEnvironment() : context.getEnvironment());
-  if (OvGraphics::OvGraphicsPipe* pipe = context.editGraphicsPipe())
-    if (const OvGraphics::OvShapeCommand* modified = editShapeModifier().evaluateModified(&context))
-      pipe->push(modified);
+  pushCommand(context);
 }
 
 OV_CLASS_DEFINITION(OvFxFogNode, "OvFxFogNode", OvFxNode, 0)

@@ -3,6 +3,9 @@
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "SceneGraphPackage/OvScenePass.h"
 #include "ScenePassPackage/OvFxContext.h"
+#include "ViewPackage/OvGraphicsPipe.h"
+#include "ViewPackage/OvProjection.h"
+#include "ViewPackage/OvShapeCommand.h"
 #include "ViewPackage/OvView.h"
 #include "ViewPackage/OvViewpoint.h"
 
@@ -84,6 +87,26 @@ OvFxContext* OvFxNode::findFxContext(const OvNodeRendererContext& context) const
 bool OvFxNode::evaluateCustomVisibility(const OvFxContext&)
 {
   return false;
+}
+
+void OvFxNode::placeAroundViewer(const OvFxContext& fx, const OvNodeRendererContext& context)
+{
+  OvFoundation::OvMat4<double> frame;
+  fx.evaluateLocalFrame(frame, context);
+  const OvScenePass* pass = context.getScenePass();
+  const OvGraphics::OvView* view = pass != nullptr ? pass->getViewSafe() : nullptr;
+  const double radius =
+      view != nullptr ? (view->getProjection().getNear() + view->getProjection().getFar()) / 2.0 : 1.0;
+  frame.scale(OvFoundation::OvVec3<double>(radius, radius, radius));
+  editTransform().setMatrix(frame);
+}
+
+void OvFxNode::pushCommand(OvNodeRendererContext& context)
+{
+  editCommand().setEnvironment(getLocalEnvironment() != nullptr ? getLocalEnvironment() : context.getEnvironment());
+  if (OvGraphics::OvGraphicsPipe* pipe = context.editGraphicsPipe())
+    if (const OvGraphics::OvShapeCommand* modified = editShapeModifier().evaluateModified(&context))
+      pipe->push(modified);
 }
 
 OV_CLASS_DEFINITION(OvFxNode, "OvFxNode", OvShapeNode, 0)

@@ -5,7 +5,6 @@
 #include "GraphicsPackage/OvLabelActivation.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "ScenePassPackage/OvFxContext.h"
-#include "ViewPackage/OvGraphicsPipe.h"
 #include "ViewPackage/OvShapeCommand.h"
 #include "ViewPackage/OvSortPath.h"
 #include "ViewPackage/OvSorter.h"
@@ -79,11 +78,7 @@ template <class System> void OvFxPrecipitationNode<System>::render(OvNodeRendere
   const OvGraphics::OvGraphicsDevice* device = devices != nullptr ? devices->getCurrent() : nullptr;
   if (device != nullptr)
     mSystem->update(*device, frame, context.getSceneTime());
-  OvGraphics::OvShapeCommand& command = editCommand();
-  command.setEnvironment(getLocalEnvironment() != nullptr ? getLocalEnvironment() : context.getEnvironment());
-  if (OvGraphics::OvGraphicsPipe* pipe = context.editGraphicsPipe())
-    if (const OvGraphics::OvShapeCommand* modified = editShapeModifier().evaluateModified(&context))
-      pipe->push(modified);
+  pushCommand(context);
 }
 
 template class OvFxPrecipitationNode<OvAtmosphericPointParticleSystem<OvRainDrop>>;

@@ -14,14 +14,9 @@
 #include "SceneGraphPackage/OvNodeExtension.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "SceneGraphPackage/OvPassExtension.h"
-#include "SceneGraphPackage/OvScenePass.h"
 #include "ScenePassPackage/OvFxContext.h"
 #include "SceneToolsPackage/OvModifier.h"
-#include "ViewPackage/OvGraphicsPipe.h"
-#include "ViewPackage/OvProjection.h"
-#include "ViewPackage/OvShapeCommand.h"
 #include "ViewPackage/OvSortPath.h"
-#include "ViewPackage/OvView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -203,7 +198,6 @@ void OvFxSkyNode::render(OvNodeRendererContext& context)
 {
   bool groupEnabled = false;
   OvFxContext* fx = isEnabled() ? findFxContext(context) : nullptr;
-  const OvScenePass* pass = context.getScenePass();
   if (fx != nullptr) {
     const OvFoundation::OvVec3<double> viewer = getViewerPosition(context);
     const double altitude = mFlatGround ? viewer.z : viewer.getLength();
@@ -226,19 +220,9 @@ void OvFxSkyNode::render(OvNodeRendererContext& context)
       OvGraphics::OvShader* shader = editShader();
       if (shader != nullptr && shader->editMaterial() != nullptr)
         applyOpacity(*shader, opacity);
-      const OvGraphics::OvView* view = pass != nullptr ? pass->getViewSafe() : nullptr;
       if (getGeometry() != nullptr) {
-        OvFoundation::OvMat4<double> frame;
-        fx->evaluateLocalFrame(frame, context);
-        const double radius =
-            view != nullptr ? (view->getProjection().getNear() + view->getProjection().getFar()) / 2.0 : 1.0;
-        frame.scale(OvFoundation::OvVec3<double>(radius, radius, radius));
-        editTransform().setMatrix(frame);
-        OvGraphics::OvShapeCommand& command = editCommand();
-        command.setEnvironment(getLocalEnvironment() != nullptr ? getLocalEnvironment() : context.getEnvironment());
-        if (OvGraphics::OvGraphicsPipe* pipe = context.editGraphicsPipe())
-          if (const OvGraphics::OvShapeCommand* modified = editShapeModifier().evaluateModified(&context))
-            pipe->push(modified);
+        placeAroundViewer(*fx, context);
+        pushCommand(context);
       }
     }
   }

@@ -10,13 +10,8 @@
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/OvPrimitive.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
-#include "SceneGraphPackage/OvScenePass.h"
 #include "ScenePassPackage/OvFxContext.h"
-#include "ViewPackage/OvGraphicsPipe.h"
-#include "ViewPackage/OvProjection.h"
-#include "ViewPackage/OvShapeCommand.h"
 #include "ViewPackage/OvSortPath.h"
-#include "ViewPackage/OvView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -135,19 +130,8 @@ void OvFxStarsNode::render(OvNodeRendererContext& context)
         material->setOpacity(opacity);
   if (getGeometry() == nullptr)
     return;
-  OvFoundation::OvMat4<double> frame;
-  fx->evaluateLocalFrame(frame, context);
-  const OvScenePass* pass = context.getScenePass();
-  const OvGraphics::OvView* view = pass != nullptr ? pass->getViewSafe() : nullptr;
-  const double radius =
-      view != nullptr ? (view->getProjection().getNear() + view->getProjection().getFar()) / 2.0 : 1.0;
-  frame.scale(OvFoundation::OvVec3<double>(radius, radius, radius));
-  editTransform().setMatrix(frame);
-  OvGraphics::OvShapeCommand& command = editCommand();
-  command.setEnvironment(getLocalEnvironment() != nullptr ? getLocalEnvironment() : context.getEnvironment());
-  if (OvGraphics::OvGraphicsPipe* pipe = context.editGraphicsPipe())
-    if (const OvGraphics::OvShapeCommand* modified = editShapeModifier().evaluateModified(&context))
-      pipe->push(modified);
+  placeAroundViewer(*fx, context);
+  pushCommand(context);
 }
 
 OV_CLASS_DEFINITION(OvFxStarsNode, "OvFxStarsNode", OvFxNode, 0)

@@ -8,7 +8,9 @@
 #include "ObjectPackage/OvLoadAttribute.h"
 #include "ResourcePackage/OvImageLoaderItem.h"
 #include "ResourcePackage/OvImageSet.h"
+#include "ResourcePackage/OvCacheSorter.h"
 #include "ResourcePackage/OvResourceManager.h"
+#include "ResourcePackage/OvResourceManagerPool.h"
 #include "ResourcePackage/OvTexture.h"
 #include "ResourcePackage/Src/OvReadObject.h"
 #include "ObjectPackage/OvMemberMethod.h"
@@ -769,6 +771,18 @@ void OvImage::finalizeClass()
     return;
   staticFinalize();
   finalizeType();
+}
+
+OvCacheSorter* OvImage::getEnabledImageSorter()
+{
+  OvResourceManager* manager = OvResourceManager::get();
+  const int index = msResourceManagerPoolIndex;
+  if (manager == nullptr || index < 0 || unsigned(index) >= manager->getNbPools())
+    return nullptr;
+  OvResourceManagerPool* pool = manager->editPool(unsigned(index));
+  if (pool == nullptr || !pool->editSorter().isEnabled())
+    return nullptr;
+  return &pool->editSorter();
 }
 
 void OvImage::staticInitialize()

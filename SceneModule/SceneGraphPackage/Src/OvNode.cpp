@@ -5,6 +5,7 @@
 
 #include "SceneGraphPackage/OvGraphicsObjectFinderVisitor.h"
 #include "SceneGraphPackage/OvLocalBoundEvaluateVisitor.h"
+#include "SceneGraphPackage/OvNodeCuller.h"
 #include "SceneGraphPackage/OvNodeExtension.h"
 
 #include "GraphicsPackage/OvLabelActivation.h"
@@ -177,6 +178,22 @@ const OvFoundation::OvVolume<double>& OvNode::getBound() const
   if (mBound != nullptr)
     return *mBound;
   return sharedNullBound();
+}
+
+void OvNode::validateBoundFrom(const OvFoundation::OvVolume<double>* local) const
+{
+  if (local != nullptr)
+    mBound->localToWorld(*local, getWorldFrame());
+  else
+    mBound->setNull();
+  validateBound();
+}
+
+OvNodeRendererContext* OvNode::getCullingContext(OvNodeCuller& culler) const
+{
+  if (isIgnored() || !isLabelActivation(culler.getProgramLabelId()))
+    return nullptr;
+  return culler.editNodeRendererContext();
 }
 
 int OvNode::getIndex() const

@@ -23,8 +23,6 @@
 #include "MathPackage/OvSphere.h"
 #include "ObjectPackage/OvSignal.h"
 #include "ObjectPackage/OvSlot.h"
-#include "StreamPackage/OvK3BinaryStream.h"
-#include "StreamPackage/OvK3TextStream.h"
 
 #include <gtest/gtest.h>
 
@@ -398,13 +396,13 @@ TEST_F(OvNodeInfoDecoratorTest, TheFlagsTravelWithClonesAndFiles)
   mLeaf->setName("leaf");
 
   std::vector<OvNodeInterface*> copies;
+  std::vector<const char*> names;
   copies.push_back(decorator->clone(true));
-  for (const std::string& bytes : {OvFoundation::Testing::saveToMemory<OvFoundation::OvK3TextStream>(decorator),
-                                   OvFoundation::Testing::saveToMemory<OvFoundation::OvK3BinaryStream>(decorator)})
-    copies.push_back(OvNodeInterface::cast(
-        bytes[0] == '<' ? OvFoundation::Testing::loadFromMemory<OvFoundation::OvK3TextStream>(bytes)
-                        : OvFoundation::Testing::loadFromMemory<OvFoundation::OvK3BinaryStream>(bytes)));
-  const char* const names[] = {"clone", "K3 text", "K3 binary"};
+  names.push_back("clone");
+  for (const Testing::OvObjectFileEncoding& encoding : Testing::cObjectFileEncodings) {
+    copies.push_back(OvNodeInterface::cast(encoding.load(encoding.save(decorator))));
+    names.push_back(encoding.name);
+  }
   for (unsigned i = 0; i < copies.size(); ++i) {
     SCOPED_TRACE(names[i]);
     OvNodeInfoDecorator* copy = OvNodeInfoDecorator::cast(copies[i]);

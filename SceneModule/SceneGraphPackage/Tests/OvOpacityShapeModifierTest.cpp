@@ -1,3 +1,4 @@
+#include "OvSceneGraphTestSupport.h"
 #include "OvShapeModifierFixture.h"
 
 #include "SceneGraphPackage/OvOpacityShapeModifier.h"
@@ -216,6 +217,39 @@ TEST_F(OvOpacityShapeModifierTest, ReadingSetsTheOpacityBackToOne)
   mModifier->setOpacity(0.5f);
   mHead->evaluateModified(&mContext);
   EXPECT_FLOAT_EQ(privateAlpha(), 0.5f);
+}
+
+// The record holds the chain behind the modifier, not the opacity: a modifier read draws its
+// reference unchanged until it is given another opacity.
+TEST_F(OvOpacityShapeModifierTest, TheRecordAndTheChainBehindRoundTripInEveryEncoding)
+{
+  mModifier->setOpacity(0.5f);
+  ASSERT_TRUE(mModifier->connectModifier(new OvOpacityShapeModifier, 0));
+  ASSERT_TRUE(mModifier->editModifier(0)->connectModifier(new OvShapeModifier, 0));
+  for (const Testing::OvObjectFileEncoding& encoding : Testing::cObjectFileEncodings) {
+    SCOPED_TRACE(encoding.name);
+    OvOpacityShapeModifier* back = OvOpacityShapeModifier::cast(encoding.load(encoding.save(mModifier)));
+    ASSERT_NE(back, nullptr);
+    const OvShapeModifier* second = back->getModifier(0);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->getParent(), back);
+    EXPECT_NE(dynamic_cast<const OvOpacityShapeModifier*>(second), nullptr);
+    const OvShapeModifier* third = second->getModifier(0);
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->getParent(), second);
+    EXPECT_EQ(dynamic_cast<const OvOpacityShapeModifier*>(third), nullptr) << "a plain shape modifier";
+    EXPECT_EQ(third->getModifier(0), nullptr);
+
+    back->setReference(&mCommand);
+    EXPECT_EQ(back->evaluateModified(&mContext), &mCommand) << "read at opacity 1";
+    back->setOpacity(0.25f);
+    const OvGraphics::OvShapeCommand* command = back->evaluateModified(&mContext);
+    ASSERT_NE(command, nullptr);
+    ASSERT_NE(command, &mCommand);
+    EXPECT_FLOAT_EQ(command->getShader()->getMaterial()->getDiffuse().getAlpha(), 0.25f);
+    back->setReference(nullptr);
+    back->destroy();
+  }
 }
 
 TEST(OvOpacityShapeModifierTypeTest, IsMadeByNameBelowTheShapeModifier)

@@ -13,6 +13,7 @@
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
+#include "StreamPackage/OvK4TextStream.h"
 #include "GraphicsPackage/OvGraphicsLibrary.h"
 #include "SystemPackage/OvModuleManager.h"
 
@@ -27,6 +28,25 @@
 
 namespace OvScene {
 namespace Testing {
+
+// An object-file encoding that a round trip goes through: its name for the trace, and the
+// save and load of one object in it (OvObjectFilesInMemory.h).
+struct OvObjectFileEncoding
+{
+  const char* name;
+  std::string (*save)(const OvFoundation::OvObject* object);
+  OvFoundation::OvObject* (*load)(const std::string& bytes);
+};
+
+// Every encoding the stored scenes use.
+inline constexpr OvObjectFileEncoding cObjectFileEncodings[] = {
+    {"K3 text", &OvFoundation::Testing::saveToMemory<OvFoundation::OvK3TextStream>,
+     &OvFoundation::Testing::loadFromMemory<OvFoundation::OvK3TextStream>},
+    {"K3 binary", &OvFoundation::Testing::saveToMemory<OvFoundation::OvK3BinaryStream>,
+     &OvFoundation::Testing::loadFromMemory<OvFoundation::OvK3BinaryStream>},
+    {"K4 text", &OvFoundation::Testing::saveToMemory<OvFoundation::OvK4TextStream>,
+     &OvFoundation::Testing::loadFromMemory<OvFoundation::OvK4TextStream>},
+};
 
 // Starts every registered module (the scene library with its scene classes) once for the
 // test program.

@@ -230,11 +230,9 @@ TEST_F(OvSwitchDecoratorTest, ThePresetsAreWrittenFirstAndReadBackAfterTheGroup)
   EXPECT_LT(second, current);
   EXPECT_LT(current, decorated) << "the switch's own fields come before the decorator's";
 
-  for (const std::string& bytes : {text, saveToMemory<OvFoundation::OvK3BinaryStream>(decorator)}) {
-    SCOPED_TRACE(bytes == text ? "K3 text" : "K3 binary");
-    OvSwitchDecorator* back = OvSwitchDecorator::cast(loadFromMemory<OvFoundation::OvK3TextStream>(bytes));
-    if (bytes != text)
-      back = OvSwitchDecorator::cast(loadFromMemory<OvFoundation::OvK3BinaryStream>(bytes));
+  for (const Testing::OvObjectFileEncoding& encoding : Testing::cObjectFileEncodings) {
+    SCOPED_TRACE(encoding.name);
+    OvSwitchDecorator* back = OvSwitchDecorator::cast(encoding.load(encoding.save(decorator)));
     ASSERT_NE(back, nullptr);
     ASSERT_EQ(back->getNbChildren(), 3u);
     EXPECT_EQ(selection(*back), "010") << "preset 1 applied over the children as read";

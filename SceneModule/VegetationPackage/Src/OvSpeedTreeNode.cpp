@@ -3,13 +3,10 @@
 #include "ResourcePackage/OvCacheSorter.h"
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvIntersected.h"
-#include "ResourcePackage/OvResourceManager.h"
-#include "ResourcePackage/OvResourceManagerPool.h"
 #include "SceneGraphPackage/OvCacheGroupNode.h"
 #include "SceneGraphPackage/OvFrustumIntersectVisitor.h"
 #include "SceneGraphPackage/OvIntersectedNode.h"
 #include "SceneGraphPackage/OvLocalBoundEvaluateVisitor.h"
-#include "SceneGraphPackage/OvNodeCuller.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "SceneGraphPackage/OvRayIntersectVisitor.h"
 #include "StreamPackage/OvStream.h"
@@ -95,13 +92,8 @@ OvNodeInterface* OvSpeedTreeNode::clone(bool recursive) const
 
 const OvFoundation::OvVolume<double>& OvSpeedTreeNode::getBound() const
 {
-  if (!isBoundValid()) {
-    if (mTreeData != nullptr)
-      mBound->localToWorld(mTreeData->getBound(), getWorldFrame());
-    else
-      mBound->setNull();
-    validateBound();
-  }
+  if (!isBoundValid())
+    validateBoundFrom(mTreeData != nullptr ? &mTreeData->getBound() : nullptr);
   return *mBound;
 }
 
@@ -112,10 +104,8 @@ void OvSpeedTreeNode::traverse(OvNodeRendererContext& context)
 
 void OvSpeedTreeNode::traverseAndCull(OvNodeCuller& culler, OvFoundation::OvVolumeIntersectionState state)
 {
-  if (isIgnored() || !isLabelActivation(culler.getProgramLabelId()))
-    return;
-  if (culler.editNodeRendererContext() != nullptr)
-    used(*culler.editNodeRendererContext());
+  if (OvNodeRendererContext* context = getCullingContext(culler))
+    used(*context);
   OvNodeInterface::traverseAndCull(culler, state);
 }
 
@@ -150,19 +140,15 @@ void OvSpeedTreeNode::used(OvNodeRendererContext& context)
   const OvTreeData* treeData = mTreeData.getPointer();
   if (!isEnabled() || treeData == nullptr)
     return;
-  OvGraphics::OvResourceManager* manager = OvGraphics::OvResourceManager::get();
-  const int index = OvGraphics::OvImage::getImagePoolIndex();
-  if (manager == nullptr || index < 0 || unsigned(index) >= manager->getNbPools())
-    return;
-  OvGraphics::OvResourceManagerPool* pool = manager->editPool(unsigned(index));
-  if (pool == nullptr || !pool->editSorter().isEnabled())
+  OvGraphics::OvCacheSorter* sorter = OvGraphics::OvImage::getEnabledImageSorter();
+  if (sorter == nullptr)
     return;
   const OvGraphics::OvView* view = referenceView(context);
   if (view == nullptr)
     return;
   treeData->pushImageInCacheSorter(
-      &pool->editSorter(), OvCacheGroupNode::computeDistanceToCamera(getBound(), view->getViewpoint().getMatrix(),
-                                                                     OvCacheGroupNode::eDistanceToCameraPosition));
+      sorter, OvCacheGroupNode::computeDistanceToCamera(getBound(), view->getViewpoint().getMatrix(),
+                                                        OvCacheGroupNode::eDistanceToCameraPosition));
 }
 
 OvFoundation::OvStream& OvSpeedTreeNode::write(OvFoundation::OvStream& stream) const

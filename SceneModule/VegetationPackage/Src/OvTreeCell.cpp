@@ -2,8 +2,6 @@
 
 #include "ResourcePackage/OvCacheSorter.h"
 #include "ResourcePackage/OvImage.h"
-#include "ResourcePackage/OvResourceManager.h"
-#include "ResourcePackage/OvResourceManagerPool.h"
 #include "SceneGraphPackage/OvCacheGroupNode.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "VegetationPackage/OvTreeCellCommand.h"
@@ -19,19 +17,6 @@ namespace {
 using OvFoundation::OvBox;
 using OvFoundation::OvMat4;
 using OvFoundation::OvVec3;
-
-// The cache sorter of the calling thread's image pool when it is in use, else null.
-OvGraphics::OvCacheSorter* enabledImageSorter()
-{
-  OvGraphics::OvResourceManager* manager = OvGraphics::OvResourceManager::get();
-  const int index = OvGraphics::OvImage::getImagePoolIndex();
-  if (manager == nullptr || index < 0 || unsigned(index) >= manager->getNbPools())
-    return nullptr;
-  OvGraphics::OvResourceManagerPool* pool = manager->editPool(unsigned(index));
-  if (pool == nullptr || !pool->editSorter().isEnabled())
-    return nullptr;
-  return &pool->editSorter();
-}
 
 } // namespace
 
@@ -181,7 +166,7 @@ void OvTreeCell::render(OvNodeRendererContext& context)
   pipe->push(mCommand);
   if (!mCommand->hasInstance())
     return;
-  if (OvGraphics::OvCacheSorter* sorter = enabledImageSorter())
+  if (OvGraphics::OvCacheSorter* sorter = OvGraphics::OvImage::getEnabledImageSorter())
     treeData->pushImageInCacheSorter(sorter, OvCacheGroupNode::computeDistanceToCamera(
                                                  bound, viewMatrix, OvCacheGroupNode::eDistanceToCameraPosition));
 }

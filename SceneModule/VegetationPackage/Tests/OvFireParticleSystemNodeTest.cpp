@@ -13,6 +13,7 @@
 #include "ScenePassPackage/OvFxContext.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
+#include "StreamPackage/OvK4TextStream.h"
 #include "StreamPackage/Tests/OvObjectFilesInMemory.h"
 
 #include "ObjectPackage/OvRCPointer.h"
@@ -160,13 +161,15 @@ TEST(OvFireParticleSystemNodeTest, TheWindComesFromThePassEffectsContext)
 template <class Stream> class OvFireZoneStreamTest : public ::testing::Test
 {
 };
-typedef ::testing::Types<OvFoundation::OvK3BinaryStream, OvFoundation::OvK3TextStream> OvFireStreams;
+typedef ::testing::Types<OvFoundation::OvK3BinaryStream, OvFoundation::OvK3TextStream, OvFoundation::OvK4TextStream>
+    OvFireStreams;
 TYPED_TEST_SUITE(OvFireZoneStreamTest, OvFireStreams);
 
 TYPED_TEST(OvFireZoneStreamTest, ZonePositionsAndAttributesRoundTrip)
 {
+  // A coordinate of more digits than a short text form keeps, in every encoding.
   const std::vector<OvVec3<double>> positions = {OvVec3<double>(3, 0, 1), OvVec3<double>(-1, 2, 0.5),
-                                                 OvVec3<double>(7, 7, 7)};
+                                                 OvVec3<double>(7, 7.0000001, 1e-9)};
   OvHeld<OvFireZoneParticleSystemNode> zone(OvFireZoneParticleSystemNode::create());
   zone->setZonePositions(positions);
   zone->setSmokeSizeFactor(2.5);
@@ -195,13 +198,13 @@ TYPED_TEST(OvFireZoneStreamTest, ZonePositionsAndAttributesRoundTrip)
   OvHeld<OvFireParticleSystemNode> fire(OvFireParticleSystemNode::create());
   fire->setEmitterCenter(OvVec3<double>(4, 5, 6));
   fire->setEmitterRadius(2.5);
-  fire->setSmokeRatio(0.25f);
+  fire->setSmokeRatio(0.1234567f);
   OvHeld<OvFireParticleSystemNode> fireRead(OvFireParticleSystemNode::cast(
       OvFoundation::Testing::loadFromMemory<TypeParam>(OvFoundation::Testing::saveToMemory<TypeParam>(fire.node))));
   ASSERT_NE(fireRead.node, nullptr);
   EXPECT_EQ(fireRead->getEmitterCenter(), OvVec3<double>(4, 5, 6));
   EXPECT_EQ(fireRead->getEmitterRadius(), 2.5);
-  EXPECT_EQ(fireRead->getSmokeRatio(), 0.25f);
+  EXPECT_EQ(fireRead->getSmokeRatio(), 0.1234567f);
 }
 
 TEST(OvFireParticleSystemNodeTest, ClonesCarryTheAttributesAndTheZones)

@@ -12,6 +12,7 @@
 #include "StreamPackage/OvIOManager.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
+#include "StreamPackage/OvK4TextStream.h"
 #include "StreamPackage/Tests/OvObjectFilesInMemory.h"
 
 #include <gtest/gtest.h>
@@ -294,30 +295,32 @@ TEST(OvStandardParticleSystemNodeTest, BoundHoldsTheReachAndEveryParticle)
 template <class Stream> class OvStandardStreamTest : public ::testing::Test
 {
 };
-typedef ::testing::Types<OvFoundation::OvK3BinaryStream, OvFoundation::OvK3TextStream> OvStandardStreams;
+typedef ::testing::Types<OvFoundation::OvK3BinaryStream, OvFoundation::OvK3TextStream, OvFoundation::OvK4TextStream>
+    OvStandardStreams;
 TYPED_TEST_SUITE(OvStandardStreamTest, OvStandardStreams);
 
 TYPED_TEST(OvStandardStreamTest, ParametersAndTheColourListRoundTrip)
 {
   OvHeld node(OvStandardParticleSystemNode::create());
-  node->setEmitterCenter(OvVec3<double>(1, 2, 3));
+  // Values of more digits than a short text form keeps, in every encoding.
+  node->setEmitterCenter(OvVec3<double>(1, 2, 3.0000001));
   node->setEmitterRadius(2.5);
-  node->setLifeRange(OvVec2<float>(4, 5));
+  node->setLifeRange(OvVec2<float>(4, 5.1234567f));
   node->setSizeSlope(0.25f);
-  node->setForce(OvFoundation::OvVec3<float>(1, 0, 0));
+  node->setForce(OvFoundation::OvVec3<float>(1, 0, 1e-8f));
   node->setEmissionRate(12.0f);
   node->insertColor(cRed, 1);
-  node->replaceColor(OvColor(0, 1, 0, 0.5f), 0);
+  node->replaceColor(OvColor(0.1234567f, 1, 0, 0.5f), 0);
   const std::string bytes = OvFoundation::Testing::saveToMemory<TypeParam>(node.node);
   OvHeld read(OvStandardParticleSystemNode::cast(OvFoundation::Testing::loadFromMemory<TypeParam>(bytes)));
   ASSERT_NE(read.node, nullptr);
-  EXPECT_EQ(read->getEmitterCenter(), OvVec3<double>(1, 2, 3));
+  EXPECT_EQ(read->getEmitterCenter(), OvVec3<double>(1, 2, 3.0000001));
   EXPECT_EQ(read->getEmitterRadius(), 2.5);
-  EXPECT_EQ(read->getLifeRange(), OvVec2<float>(4, 5));
+  EXPECT_EQ(read->getLifeRange(), OvVec2<float>(4, 5.1234567f));
   EXPECT_EQ(read->getSizeSlope(), 0.25f);
-  EXPECT_EQ(read->getForce(), OvFoundation::OvVec3<float>(1, 0, 0));
+  EXPECT_EQ(read->getForce(), OvFoundation::OvVec3<float>(1, 0, 1e-8f));
   EXPECT_EQ(read->getEmissionRate(), 12.0f);
-  EXPECT_EQ(colorsOf(*read.node), (std::vector<OvColor>{OvColor(0, 1, 0, 0.5f), cRed, cClear}))
+  EXPECT_EQ(colorsOf(*read.node), (std::vector<OvColor>{OvColor(0.1234567f, 1, 0, 0.5f), cRed, cClear}))
       << "the written list, not the two colours of create()";
   if (std::is_same<TypeParam, OvFoundation::OvK3TextStream>::value) {
     EXPECT_EQ(bytes.find("StartColor"), std::string::npos);

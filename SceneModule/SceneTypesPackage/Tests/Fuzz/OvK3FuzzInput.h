@@ -26,20 +26,25 @@ inline void startEngine()
   (void)initialized;
 }
 
+// The root objects that the object file in the buffer gives in the encoding `Stream`, loaded
+// under that header name; the caller ends them.
+template <class Stream>
+std::vector<OvFoundation::OvObject*> loadObjectFile(std::stringbuf& buffer, const std::string& header)
+{
+  std::vector<OvFoundation::OvObject*> objects;
+  Stream stream(&buffer);
+  stream.load(header, objects, nullptr);
+  return objects;
+}
+
 // The root objects the file gave; the caller ends them.
 inline std::vector<OvFoundation::OvObject*> loadK3Input(const uint8_t* data, std::size_t size)
 {
   startEngine();
   std::stringbuf buffer(std::string(reinterpret_cast<const char*>(data), size));
-  std::vector<OvFoundation::OvObject*> objects;
-  if (size > 0 && data[0] == '<') {
-    OvFoundation::OvK3TextStream stream(&buffer);
-    stream.load("K3T_File_1.0", objects, nullptr);
-  } else {
-    OvFoundation::OvK3BinaryStream stream(&buffer);
-    stream.load("K3T_File_1.0", objects, nullptr);
-  }
-  return objects;
+  if (size > 0 && data[0] == '<')
+    return loadObjectFile<OvFoundation::OvK3TextStream>(buffer, "K3T_File_1.0");
+  return loadObjectFile<OvFoundation::OvK3BinaryStream>(buffer, "K3T_File_1.0");
 }
 
 // The same with the form chosen by the first byte (even: text, odd: binary); the rest is the
@@ -47,18 +52,12 @@ inline std::vector<OvFoundation::OvObject*> loadK3Input(const uint8_t* data, std
 inline std::vector<OvFoundation::OvObject*> loadK3InputChosenByFirstByte(const uint8_t* data, std::size_t size)
 {
   startEngine();
-  std::vector<OvFoundation::OvObject*> objects;
   if (size == 0)
-    return objects;
+    return {};
   std::stringbuf buffer(std::string(reinterpret_cast<const char*>(data + 1), size - 1), std::ios_base::in);
-  if ((data[0] & 1) == 0) {
-    OvFoundation::OvK3TextStream stream(&buffer);
-    stream.load("KOA_File_1.0", objects, nullptr);
-  } else {
-    OvFoundation::OvK3BinaryStream stream(&buffer);
-    stream.load("KOB_File_1.0", objects, nullptr);
-  }
-  return objects;
+  if ((data[0] & 1) == 0)
+    return loadObjectFile<OvFoundation::OvK3TextStream>(buffer, "KOA_File_1.0");
+  return loadObjectFile<OvFoundation::OvK3BinaryStream>(buffer, "KOB_File_1.0");
 }
 
 // Roots as their holders hold them: an object may stand more than once in the list and be

@@ -1,7 +1,6 @@
-#include "SceneTypesPackage/Tests/Fuzz/OvK3FuzzInput.h"
+#include "SceneTypesPackage/Tests/Fuzz/OvSceneStreamFuzzInput.h"
 #include "VegetationPackage/OvLightPointsNode.h"
 
-#include "StreamPackage/OvK4TextStream.h"
 #include "ViewPackage/OvProjection.h"
 #include "ViewPackage/OvView.h"
 
@@ -18,32 +17,6 @@
 // size modes and is written back; then the roots are ended.
 
 namespace {
-
-std::vector<OvFoundation::OvObject*> loadInput(const uint8_t* data, std::size_t size)
-{
-  std::vector<OvFoundation::OvObject*> objects;
-  if (size == 0)
-    return objects;
-  std::stringbuf buffer(std::string(reinterpret_cast<const char*>(data + 1), size - 1), std::ios_base::in);
-  switch (data[0] % 3) {
-  case 0: {
-    OvFoundation::OvK3TextStream stream(&buffer);
-    stream.load("", objects, nullptr);
-    break;
-  }
-  case 1: {
-    OvFoundation::OvK3BinaryStream stream(&buffer);
-    stream.load("", objects, nullptr);
-    break;
-  }
-  default: {
-    OvFoundation::OvK4TextStream stream(&buffer);
-    stream.load("", objects, nullptr);
-    break;
-  }
-  }
-  return objects;
-}
 
 // Reaches the node's quad building, which its render calls with the drawn view.
 struct OvQuadBuilder : OvScene::OvLightPointsNode
@@ -84,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     made->setViewport(viewport);
     return made;
   }();
-  const std::vector<OvFoundation::OvObject*> objects = loadInput(data, size);
+  const std::vector<OvFoundation::OvObject*> objects = OvFuzzing::loadStreamInputOfThreeEncodings(data, size);
   std::vector<OvScene::OvLightPointsNode*> nodes;
   for (OvFoundation::OvObject* object : objects) {
     OvScene::OvLightPointsNode* node = dynamic_cast<OvScene::OvLightPointsNode*>(object);

@@ -1,15 +1,12 @@
-#include "SceneTypesPackage/Tests/Fuzz/OvK3FuzzInput.h"
+#include "SceneTypesPackage/Tests/Fuzz/OvSceneStreamFuzzInput.h"
 #include "VegetationPackage/OvTreeData.h"
 
 #include "MathPackage/OvQuat.h"
-#include "StreamPackage/OvK4TextStream.h"
 #include "ViewPackage/OvViewpoint.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <sstream>
-#include <string>
 #include <vector>
 
 // Loads the rest of the input as an object file of the encoding the first byte chooses (0: K3
@@ -19,32 +16,6 @@
 // billboard records as the file gave them; then the roots are ended.
 
 namespace {
-
-std::vector<OvFoundation::OvObject*> loadInput(const uint8_t* data, std::size_t size)
-{
-  std::vector<OvFoundation::OvObject*> objects;
-  if (size == 0)
-    return objects;
-  std::stringbuf buffer(std::string(reinterpret_cast<const char*>(data + 1), size - 1), std::ios_base::in);
-  switch (data[0] % 3) {
-  case 0: {
-    OvFoundation::OvK3TextStream stream(&buffer);
-    stream.load("", objects, nullptr);
-    break;
-  }
-  case 1: {
-    OvFoundation::OvK3BinaryStream stream(&buffer);
-    stream.load("", objects, nullptr);
-    break;
-  }
-  default: {
-    OvFoundation::OvK4TextStream stream(&buffer);
-    stream.load("", objects, nullptr);
-    break;
-  }
-  }
-  return objects;
-}
 
 void exercise(OvScene::OvTreeData& tree, const OvGraphics::OvViewpoint& viewpoint)
 {
@@ -77,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     made->setMatrix(matrix);
     return made;
   }();
-  const std::vector<OvFoundation::OvObject*> objects = loadInput(data, size);
+  const std::vector<OvFoundation::OvObject*> objects = OvFuzzing::loadStreamInputOfThreeEncodings(data, size);
   std::vector<OvScene::OvTreeData*> trees;
   for (OvFoundation::OvObject* object : objects) {
     OvScene::OvTreeData* tree = dynamic_cast<OvScene::OvTreeData*>(object);

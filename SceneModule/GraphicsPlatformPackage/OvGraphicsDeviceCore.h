@@ -22,8 +22,8 @@ public:
   // device's context was); the old one stays in use, with a report, when none can be had.
   // Nothing for a window canvas or a device without a P-buffer.
   void resizeCanvasBuffers(OvGraphicsDevice* device) override;
-  // A canvas with an attached texture: the frame just drawn (the front buffer of a swapped
-  // double-buffered device, else its only buffer) replaces the first level of the texture,
+  // A canvas with an attached texture: the frame just drawn (the layers leave such a canvas
+  // unswapped, so the buffer drawn into) replaces the first level of the texture,
   // through texture unit 0, whose state is put back; mipmaps are built again when the texture
   // samples them. A failure is reported ("... => Render To Texture failed") and the frame
   // stays drawn. Nothing for any other canvas.

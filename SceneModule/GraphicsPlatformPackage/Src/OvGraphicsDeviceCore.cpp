@@ -131,8 +131,7 @@ bool usesMipmaps(OvTexture::OvMinifyFilter filter)
 
 // The canvas's colour buffer into the first level of the texture bound on the active unit, which
 // is first given the canvas size when its level is missing or of another size. Reads the
-// default frame buffer: its front buffer when it has two (the frame was swapped there), else
-// its only one. False when OpenGL refused the copy.
+// default frame buffer the frame was drawn into. False when OpenGL refused the copy.
 bool copyCanvasIntoBoundTexture(const OvTexture& texture, unsigned width, unsigned height)
 {
   const OvTexture::OvTextureType type = texture.getTextureType();
@@ -150,7 +149,9 @@ bool copyCanvasIntoBoundTexture(const OvTexture& texture, unsigned width, unsign
   glGetIntegerv(GL_READ_BUFFER, &readBuffer);
   GLboolean doubleBuffered = GL_FALSE;
   glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
-  const GLenum source = doubleBuffered ? GL_FRONT : GLenum(readBuffer);
+  // The layers do not swap a canvas that renders into a texture: the frame is in the buffer
+  // it was drawn into, the back one of a double-buffered drawable.
+  const GLenum source = doubleBuffered ? GL_BACK : GLenum(readBuffer);
   if (source != GLenum(readBuffer))
     glReadBuffer(source);
 

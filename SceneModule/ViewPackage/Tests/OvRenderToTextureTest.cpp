@@ -115,8 +115,14 @@ struct OvDeviceCase
 {
   const char* name;
   OvPlatform platform;
-  // Asked of the device; an EGL P-buffer has one colour buffer whatever the format asks.
+  // Asked of the device; an EGL P-buffer has one colour buffer whatever the format asks, a
+  // GLX one always has two.
   bool doubleBuffered;
+  // Whether the renderer task asks for a swap after the frame.
+  bool autoSwap;
+  // Whether the colour buffer has alpha (24 bits without: the X server refuses the images that
+  // Mesa puts on GLX P-buffers with alpha).
+  bool alpha;
 };
 
 void PrintTo(const OvDeviceCase& value, std::ostream* out)
@@ -130,8 +136,11 @@ std::string caseName(const ::testing::TestParamInfo<OvDeviceCase>& info)
 }
 
 const OvDeviceCase cDeviceCases[] = {
-    {"EGL", OvPlatform::eEGL, false},
-    {"EGLAskedDoubleBuffered", OvPlatform::eEGL, true},
+    {"EGL", OvPlatform::eEGL, false, true, true},
+    {"EGLAskedDoubleBuffered", OvPlatform::eEGL, true, true, true},
+    {"GLX", OvPlatform::eGLX, false, true, false},
+    {"GLXDoubleBuffered", OvPlatform::eGLX, true, true, false},
+    {"GLXDoubleBufferedNotSwapped", OvPlatform::eGLX, true, false, false},
 };
 
 OvTexture* createColourTexture()
@@ -152,12 +161,14 @@ class OvRenderToTextureFixture : public ::testing::Test
 {
 protected:
   // False when the layer cannot run here.
-  bool start(OvPlatform platform, bool doubleBuffered)
+  bool start(OvPlatform platform, bool doubleBuffered, bool alpha, bool autoSwap = true)
   {
     if (platform == OvPlatform::eGLX && !hasDisplay())
       return false;
     mPlatformKind = platform;
     mDoubleBuffered = doubleBuffered;
+    mAlpha = alpha;
+    mAutoSwap = autoSwap;
     mPlatform = std::make_unique<OvDefaultPlatformScope>(platform);
     mReports.install(16);
     return true;
@@ -173,8 +184,9 @@ protected:
   {
     auto canvas = std::make_unique<OvCanvas>(texture);
     EXPECT_TRUE(canvas->initialize(
-        makeFormat(canvas->getWidth(), canvas->getHeight(), 32, true, 24, 8, mDoubleBuffered), false));
+        makeFormat(canvas->getWidth(), canvas->getHeight(), mAlpha ? 32 : 24, mAlpha, 24, 8, mDoubleBuffered), false));
     OvOffScreenDevice::keepDriverLoaded();
+    canvas->editRendererTask().setAutoSwapEnabled(mAutoSwap);
     mView = OvQuadView::create();
     EXPECT_TRUE(canvas->insertGraphicsView(mView, -1));
     return canvas;
@@ -184,7 +196,7 @@ protected:
   // which shares its objects with the canvas's.
   std::vector<unsigned char> readTexture(const OvTexture& texture, GLint level = 0)
   {
-    OvOffScreenDevice reader(mPlatformKind, makeFormat(8, 8));
+    OvOffScreenDevice reader(mPlatformKind, makeFormat(8, 8, mAlpha ? 32 : 24, mAlpha));
     EXPECT_NE(reader.get(), nullptr);
     if (reader.get() == nullptr)
       return {};
@@ -202,26 +214,21 @@ protected:
     return rgba;
   }
 
-  // The canvas's own buffer as its device drew it (the front one after a swap).
+  // The canvas's own buffer as its device drew it (an EGL P-buffer has only one).
   std::vector<unsigned char> readCanvas(OvCanvas& canvas)
   {
     OvGraphicsDeviceManager::get()->setCurrent(canvas.getGraphicsDevice(), false);
     std::vector<unsigned char> rgba(size_t(cWidth) * cHeight * 4);
-    GLint previous = 0;
-    glGetIntegerv(GL_READ_BUFFER, &previous);
-    GLboolean doubleBuffered = GL_FALSE;
-    glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
-    if (doubleBuffered)
-      glReadBuffer(GL_FRONT);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, cWidth, cHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    glReadBuffer(GLenum(previous));
     return rgba;
   }
 
   std::unique_ptr<OvDefaultPlatformScope> mPlatform;
   OvPlatform mPlatformKind = OvPlatform::eEGL;
   bool mDoubleBuffered = false;
+  bool mAlpha = true;
+  bool mAutoSwap = true;
   OvFoundation::Testing::OvReportCollector mReports;
   OvQuadView* mView = nullptr;
 };
@@ -231,7 +238,7 @@ class OvRenderToTextureTest : public OvRenderToTextureFixture, public ::testing:
 protected:
   void SetUp() override
   {
-    if (!start(GetParam().platform, GetParam().doubleBuffered))
+    if (!start(GetParam().platform, GetParam().doubleBuffered, GetParam().alpha, GetParam().autoSwap))
       GTEST_SKIP() << "GLX needs an X server";
   }
 };
@@ -364,7 +371,7 @@ const OvRefusedCase cRefusedCases[] = {
 class OvRefusedTextureTest : public OvRenderToTextureFixture, public ::testing::WithParamInterface<OvRefusedCase>
 {
 protected:
-  void SetUp() override { start(OvPlatform::eEGL, false); }
+  void SetUp() override { start(OvPlatform::eEGL, false, true); }
   const OvRefusedCase& refused() const { return GetParam(); }
 };
 

@@ -3,6 +3,7 @@
 #include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvCanvasSection.h"
 #include "GraphicsPackage/OvGraphicsObject.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "MathPackage/OvRect.h"
 #include "ResourcePackage/OvAccessMode.h"
 #include "ObjectPackage/OvRCPointer.h"
@@ -25,6 +26,7 @@ class OvGraphicsDevice;
 class OvGraphicsDeviceFormat;
 class OvGraphicsView;
 class OvGraphicsViewMultiPass;
+class OvTexture;
 class OvWindow;
 
 // A render target: a window (its window-system id, stored at pointer width) or, without one,
@@ -116,6 +118,10 @@ public:
   OvCanvas(unsigned width, unsigned height, uintptr_t windowId = 0);
   // Null means the device's own buffer; any other frame buffer is referenced and gives its size.
   explicit OvCanvas(OvFrameBuffer* frameBuffer);
+  // Renders into the texture: an off-screen canvas of the size of the texture's first image
+  // whose device puts each frame's image into the texture once the frame is drawn. The
+  // texture is referenced until the canvas ends (null: a default off-screen canvas).
+  explicit OvCanvas(OvTexture* texture);
   ~OvCanvas() override;
 
   unsigned getWidth() const { return mWidth; }
@@ -160,6 +166,9 @@ public:
   OvFrameBuffer* editOutputFrameBuffer() const { return mOutputFrameBuffer; }
   const OvFrameBuffer* getOutputFrameBuffer() const { return mOutputFrameBuffer; }
   void setOutputFrameBuffer(OvFrameBuffer* frameBuffer);
+
+  // The texture each frame is rendered into; null for a canvas of another kind.
+  OvTexture* editAttachedTexture() const { return mAttachedTexture.get(); }
 
   // Views. Insertion refuses a view that has a canvas (with a warning); an index from 0 to
   // the count minus 1 inserts before it, -1 or beyond the count appends, another negative
@@ -271,6 +280,7 @@ private:
   bool mHasViewport = false;
   bool mOwnsDevice;
   OvFrameBuffer* mOutputFrameBuffer;
+  OvGraphicsObjectPointer<OvTexture> mAttachedTexture;
   OvFoundation::OvRCPointer<OvCanvasEventHandler> mEventHandler;
 };
 

@@ -67,6 +67,9 @@ public:
   void disableCheck() { mCheckEnabled = false; }
 
   const OvTextureUnitState* getDefaultTextureUnitState() const { return mDefaultState.get(); }
+  // A unit state for binding one texture for a moment (the canvas's texture after a frame):
+  // its user sets the texture, applies it and clears it again. Null while uninitialised.
+  OvTextureUnitState* editScratchTextureUnitState() { return mScratchState.get(); }
   // The enabled unit serving the semantic with a texture that can be sampled; null otherwise
   // and for semantics past the built-in ones.
   OvAPITextureUnit* hasTextureSemantic(OvTextureSemantic semantic) const;
@@ -122,6 +125,7 @@ private:
   bool mEnabled;
   uint8_t mNbEnabledUnits;
   OvGraphicsObjectPointer<OvTextureUnitState> mDefaultState;
+  OvGraphicsObjectPointer<OvTextureUnitState> mScratchState;
   uint32_t mMemoryBound;
   uint32_t mMemoryUsed;
   bool mCheckEnabled;

@@ -6,8 +6,8 @@ namespace OvGraphics {
 
 // What the window-system layers of the device share: reading the GPU information through a
 // passing 1x1 P-buffer context, replacing the canvas's P-buffer when the canvas is resized,
-// and the steps every layer takes alike (no canvas-attached textures, contexts that share
-// their objects from creation on). Each layer gives the window-system calls as its
+// and the steps every layer takes alike (the canvas's frame copied into its attached texture,
+// contexts that share their objects from creation on). Each layer gives the window-system calls as its
 // primitives; the flows here are the only ones.
 class OV_SCENE_API OvGraphicsDeviceCore : public OvGraphicsDevicePImp
 {
@@ -22,7 +22,13 @@ public:
   // device's context was); the old one stays in use, with a report, when none can be had.
   // Nothing for a window canvas or a device without a P-buffer.
   void resizeCanvasBuffers(OvGraphicsDevice* device) override;
+  // A canvas with an attached texture: the frame just drawn (the layers leave such a canvas
+  // unswapped, so the buffer drawn into) replaces the first level of the texture,
+  // through texture unit 0, whose state is put back; mipmaps are built again when the texture
+  // samples them. A failure is reported ("... => Render To Texture failed") and the frame
+  // stays drawn. Nothing for any other canvas.
   void bindCanvasAttachedTexture(OvGraphicsDevice* device) override;
+  // Nothing: the texture holds a copy, not the device's buffer.
   void releaseCanvasAttachedTexture(OvGraphicsDevice* device) override;
   // Contexts share their objects from creation on (createCompatibilityContext).
   void shareContext(OvGraphicsDevice* device) override;

@@ -8,6 +8,8 @@
 #include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
+#include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/OvTexture.h"
 #include "ViewPackage/OvCanvasEventHandler.h"
 #include "ViewPackage/OvFrameBuffer.h"
 #include "ViewPackage/OvGraphicsView.h"
@@ -135,6 +137,19 @@ OvCanvas::OvCanvas(OvFrameBuffer* frameBuffer)
   }
 }
 
+OvCanvas::OvCanvas(OvTexture* texture)
+  : OvCanvas(256, 256, 0)
+{
+  mAttachedTexture.reset(texture);
+  if (texture == nullptr)
+    return;
+  // The size of the image the device's buffer is copied into.
+  if (const OvImage* image = texture->getImageSet(OvTexture::ePositiveX).getImage(0)) {
+    mWidth = image->getWidth();
+    mHeight = image->getHeight();
+  }
+}
+
 OvCanvas::~OvCanvas()
 {
   while (!mGraphicsViews.empty()) {
@@ -158,6 +173,8 @@ OvCanvas::~OvCanvas()
   if (mDevice != nullptr && mOwnsDevice && OvGraphicsDeviceManager::get() != nullptr)
     OvGraphicsDeviceManager::get()->destroyDevice(*mDevice);
   mDevice = nullptr;
+  // Let go of once the device, which binds it, is gone.
+  mAttachedTexture.reset();
   if (isOwnFrameBuffer(mOutputFrameBuffer)) {
     // boundary: the own output buffer counted in the constructor or setOutputFrameBuffer.
     mOutputFrameBuffer->removeReference();

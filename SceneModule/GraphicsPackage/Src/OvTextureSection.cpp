@@ -37,6 +37,7 @@ OvTextureSection::~OvTextureSection()
 {
   deleteUnits();
   mDefaultState.reset();
+  mScratchState.reset();
 }
 
 void OvTextureSection::deleteUnits()
@@ -60,6 +61,10 @@ void OvTextureSection::initialize()
     mDefaultState->setTextureTransformerActivation(OvFoundation::eDisabled);
     mDefaultState->setTextureBlenderActivation(OvFoundation::eDisabled);
   }
+  if (mScratchState == nullptr) {
+    mScratchState.reset(OvTextureUnitState::create());
+    mScratchState->setName("ScratchTextureUnitState");
+  }
   unsigned count = 0;
   const OvGraphicsDevice* device = getGraphicsDevice();
   if (device != nullptr && device->getGraphicsDeviceFormat() != nullptr && device->getBoard() != nullptr)
@@ -78,6 +83,7 @@ void OvTextureSection::finalize()
   OvGraphicsDeviceSection::finalize();
   deleteUnits();
   mDefaultState.reset();
+  mScratchState.reset();
 }
 
 void OvTextureSection::removeState()

@@ -6,7 +6,13 @@
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "GraphicsPackage/OvGraphicsError.h"
 #include "GraphicsPackage/OvSupportedExtensions.h"
+#include "GraphicsPackage/OvAPITextureUnit.h"
+#include "GraphicsPackage/OvTextureSection.h"
 #include "ObjectPackage/OvException.h"
+#include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/OvTextureUnitState.h"
+
+#include <epoxy/gl.h>
 
 #include <cfloat>
 #include <cstring>
@@ -93,8 +99,137 @@ void OvGraphicsDeviceCore::resizeCanvasBuffers(OvGraphicsDevice* device)
   }
 }
 
-void OvGraphicsDeviceCore::bindCanvasAttachedTexture(OvGraphicsDevice*) {}
+namespace {
 
-void OvGraphicsDeviceCore::releaseCanvasAttachedTexture(OvGraphicsDevice*) {}
+const char* const cRenderToTextureFailed = "OvGraphicsDevice::bindCanvasAttachedTexture => Render To Texture failed";
+
+// The OpenGL target of the canvas image in a texture of the type (a cube texture takes it
+// in its first face); 0 for a type that cannot hold a 2D image, such as a 3D texture.
+GLenum getCopyTarget(OvTexture::OvTextureType type)
+{
+  switch (type) {
+  case OvTexture::eTexture1D:
+    return GL_TEXTURE_1D;
+  case OvTexture::eTexture2D:
+    return GL_TEXTURE_2D;
+  case OvTexture::eCubeTexture:
+    return GL_TEXTURE_CUBE_MAP_POSITIVE_X;
+  default:
+    return 0;
+  }
+}
+
+GLenum getBindingTarget(OvTexture::OvTextureType type)
+{
+  return type == OvTexture::eCubeTexture ? GL_TEXTURE_CUBE_MAP : getCopyTarget(type);
+}
+
+bool usesMipmaps(OvTexture::OvMinifyFilter filter)
+{
+  return filter >= OvTexture::eMinNearestMipmapNearest && filter < OvTexture::eNbMinifyFilters;
+}
+
+// The canvas's colour buffer into the first level of the texture bound on the active unit, which
+// is first given the canvas size when its level is missing or of another size. Reads the
+// default frame buffer the frame was drawn into. False when OpenGL refused the copy.
+bool copyCanvasIntoBoundTexture(const OvTexture& texture, unsigned width, unsigned height)
+{
+  const OvTexture::OvTextureType type = texture.getTextureType();
+  const GLenum target = getCopyTarget(type);
+  const bool frameBufferObjects = OvOpenGL::getSupportedExtensions().ARB_framebuffer_object;
+  // Errors left by earlier calls are not this copy's.
+  for (int i = 0; i < 32 && glGetError() != GL_NO_ERROR; ++i) {
+  }
+  GLint readFrameBuffer = 0;
+  if (frameBufferObjects)
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFrameBuffer);
+  if (readFrameBuffer != 0)
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  GLint readBuffer = 0;
+  glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+  GLboolean doubleBuffered = GL_FALSE;
+  glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
+  // The layers do not swap a canvas that renders into a texture: the frame is in the buffer
+  // it was drawn into, the back one of a double-buffered drawable.
+  const GLenum source = doubleBuffered ? GL_BACK : GLenum(readBuffer);
+  if (source != GLenum(readBuffer))
+    glReadBuffer(source);
+
+  GLint levelWidth = 0;
+  GLint levelHeight = 0;
+  GLint internalFormat = GL_RGBA8;
+  glGetTexLevelParameteriv(target, 0, GL_TEXTURE_WIDTH, &levelWidth);
+  glGetTexLevelParameteriv(target, 0, GL_TEXTURE_HEIGHT, &levelHeight);
+  const GLsizei rows = type == OvTexture::eTexture1D ? 1 : GLsizei(height);
+  if (levelWidth != GLint(width) || levelHeight != rows) {
+    if (levelWidth != 0)
+      glGetTexLevelParameteriv(target, 0, GL_TEXTURE_INTERNAL_FORMAT, &internalFormat);
+    if (type == OvTexture::eTexture1D)
+      glCopyTexImage1D(target, 0, GLenum(internalFormat), 0, 0, GLsizei(width), 0);
+    else
+      glCopyTexImage2D(target, 0, GLenum(internalFormat), 0, 0, GLsizei(width), rows, 0);
+  } else if (type == OvTexture::eTexture1D) {
+    glCopyTexSubImage1D(target, 0, 0, 0, 0, GLsizei(width));
+  } else {
+    glCopyTexSubImage2D(target, 0, 0, 0, 0, 0, GLsizei(width), rows);
+  }
+  bool copied = glGetError() == GL_NO_ERROR;
+  if (copied && frameBufferObjects && usesMipmaps(texture.getMinifyFilter())) {
+    glGenerateMipmap(getBindingTarget(type));
+    copied = glGetError() == GL_NO_ERROR;
+  }
+
+  if (source != GLenum(readBuffer))
+    glReadBuffer(GLenum(readBuffer));
+  if (readFrameBuffer != 0)
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(readFrameBuffer));
+  // Other contexts of the share group see the new image only once the copy has been sent.
+  glFlush();
+  return copied;
+}
+
+} // namespace
+
+void OvGraphicsDeviceCore::bindCanvasAttachedTexture(OvGraphicsDevice* device)
+{
+  // P-buffers of GLX and EGL cannot be bound as textures on every driver (Mesa binds none):
+  // the frame is copied into the texture once it is drawn, on the device's own context. The
+  // texture's object is shared with every device of the layer.
+  OvCanvas* canvas = device != nullptr ? device->editCanvas() : nullptr;
+  OvTexture* texture = canvas != nullptr ? canvas->editAttachedTexture() : nullptr;
+  if (texture == nullptr)
+    return;
+  OvTextureSection& section = device->editTextureSection();
+  OvTextureUnitState* scratch = section.editScratchTextureUnitState();
+  if (getCopyTarget(texture->getTextureType()) == 0 || section.getNbAPITextureUnits() == 0 || scratch == nullptr) {
+    OvGraphicsError::create(OvFoundation::OvError::eNormal, cRenderToTextureFailed, OvGraphicsError::eOpenGLAPI,
+                            device);
+    return;
+  }
+  OvAPITextureUnit& unit = section.editTextureUnit(0);
+  const OvTextureUnitState* remembered = unit.getState();
+  const bool wasEnabled = unit.isEnabled();
+  unit.setEnabled(true);
+  scratch->setTexture(texture);
+  unit.setState(*scratch);
+  section.activateAPITextureUnit(0);
+  const bool bound =
+      texture->getDeviceObject() != OvGraphicsObject::cInvalidDeviceObject && unit.getCurrentTexture() == texture;
+  if (!bound || !copyCanvasIntoBoundTexture(*texture, canvas->getWidth(), canvas->getHeight()))
+    OvGraphicsError::create(OvFoundation::OvError::eNormal, cRenderToTextureFailed, OvGraphicsError::eOpenGLAPI,
+                            device);
+  scratch->setTexture(nullptr);
+  if (remembered != nullptr)
+    unit.setState(*remembered);
+  else
+    unit.removeTextureUnitStateObject(*scratch);
+  unit.setEnabled(wasEnabled);
+}
+
+void OvGraphicsDeviceCore::releaseCanvasAttachedTexture(OvGraphicsDevice*)
+{
+  // The texture holds a copy of the last frame, not the device's buffer: nothing is bound
+  // and nothing needs letting go of before the next frame is drawn.
+}
 
 void OvGraphicsDeviceCore::shareContext(OvGraphicsDevice*) {}

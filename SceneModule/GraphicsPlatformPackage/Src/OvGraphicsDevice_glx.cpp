@@ -396,7 +396,11 @@ void OvGraphicsDevice_glx::swapCanvas(OvGraphicsDevice* device)
 {
   const OvGraphicsDevice::OvPlatformHandles& h = device->getPlatformHandles();
   const OvGraphicsDeviceFormat* format = device->getGraphicsDeviceFormat();
-  if (format != nullptr && format->isDoubleBuffered() && h.deviceContext != nullptr)
+  // The frame of an off-screen canvas that renders into a texture stays in the buffer it was
+  // drawn into, from which it is copied: Mesa's P-buffers show nothing of a swapped front buffer.
+  const OvCanvas* canvas = device->editCanvas();
+  const bool intoTexture = canvas != nullptr && !canvas->hasWindow() && canvas->editAttachedTexture() != nullptr;
+  if (format != nullptr && format->isDoubleBuffered() && h.deviceContext != nullptr && !intoTexture)
     glXSwapBuffers(static_cast<Display*>(h.deviceContext), h.drawable);
   else
     glFlush();

@@ -79,23 +79,9 @@ public:
   // The integer of the first "#define <name> <integer>" line of the preamble.
   static bool findDefineValue(const std::string& name, const std::string& preamble, int& value);
 
-  // How many glUniform calls the unit made, and how many it left out because the program's
-  // uniform already held the value (a running count).
-  uint64_t getNbUniformUploads() const { return mNbUniformUploads; }
-  uint64_t getNbUniformUploadsSkipped() const { return mNbUniformUploadsSkipped; }
-
 private:
   OvGraphicsDevice* mDevice;
   OvTextureUnitState* takePooledState();
-  // True when `bytes` differ from what the current program's uniform at `location` was last
-  // given through this unit (and records them): only then does the value need uploading.
-  // The values are kept for every unit together: program objects are shared by the devices'
-  // contexts, and a uniform set through one device is what another device's draw reads.
-  bool takeUniformValue(int32_t location, uint32_t type, const void* bytes, size_t size);
-  static void forgetUniformValues(uint32_t program);
-
-  uint64_t mNbUniformUploads = 0;
-  uint64_t mNbUniformUploadsSkipped = 0;
 
   uint32_t mCurrentProgram;
   bool mEnabled;

@@ -254,54 +254,7 @@ bool OvProgramUnit::link(const OvMetaProgram& metaProgram, std::string& log)
     objects().setDeviceObjectToGraphicsObject(metaProgram, name);
   }
   glLinkProgram(name);
-  forgetUniformValues(name);
   return checkLinkStatus(name, log);
-}
-
-namespace {
-
-struct OvUniformValue
-{
-  uint32_t type = 0;
-  std::vector<unsigned char> bytes;
-};
-
-// The values last uploaded through a unit, by program name (high half) and location (low
-// half). Linking and deleting a program forget its values (linking resets its uniforms), a
-// unit's clear forgets them all.
-std::unordered_map<uint64_t, OvUniformValue>& uniformValues()
-{
-  static std::unordered_map<uint64_t, OvUniformValue> values;
-  return values;
-}
-
-} // namespace
-
-bool OvProgramUnit::takeUniformValue(int32_t location, uint32_t type, const void* bytes, size_t size)
-{
-  // Location -1 is ignored by the API: nothing to remember.
-  if (location < 0 || mCurrentProgram == 0)
-    return true;
-  const uint64_t key = (uint64_t(mCurrentProgram) << 32) | uint32_t(location);
-  OvUniformValue& value = uniformValues()[key];
-  if (value.type == type && value.bytes.size() == size && std::memcmp(value.bytes.data(), bytes, size) == 0) {
-    ++mNbUniformUploadsSkipped;
-    return false;
-  }
-  value.type = type;
-  value.bytes.assign(static_cast<const unsigned char*>(bytes), static_cast<const unsigned char*>(bytes) + size);
-  ++mNbUniformUploads;
-  return true;
-}
-
-void OvProgramUnit::forgetUniformValues(uint32_t program)
-{
-  std::unordered_map<uint64_t, OvUniformValue>& values = uniformValues();
-  for (auto it = values.begin(); it != values.end();)
-    if (uint32_t(it->first >> 32) == program)
-      it = values.erase(it);
-    else
-      ++it;
 }
 
 bool OvProgramUnit::useProgram(const OvMetaProgram& metaProgram)
@@ -339,7 +292,6 @@ void OvProgramUnit::deleteProgram(const OvMetaProgram& metaProgram)
     mCurrentProgram = 0;
   }
   glDeleteProgram(name);
-  forgetUniformValues(name);
 }
 
 void OvProgramUnit::deleteShader(const OvProgram& program)
@@ -358,7 +310,6 @@ void OvProgramUnit::clear()
     entry.second.reset();
   mTextureStatePool.clear();
   mPoolFree = true;
-  uniformValues().clear();
 }
 
 bool OvProgramUnit::findParameterLocation(OvProgramParameter& parameter) const
@@ -491,9 +442,7 @@ bool OvProgramUnit::setTextureArrayParameter(const OvAutoParameter& parameter)
       break;
     }
   }
-  const GLint location = static_cast<GLint>(parameter.getHandle());
-  if (takeUniformValue(location, OvAutoParameter::eTexture, indices, sizeof(GLint) * count))
-    glUniform1iv(location, static_cast<GLsizei>(count), indices);
+  glUniform1iv(static_cast<GLint>(parameter.getHandle()), static_cast<GLsizei>(count), indices);
   return true;
 }
 
@@ -506,39 +455,6 @@ bool OvProgramUnit::setParameterValue(const OvAutoParameter& parameter)
     return false;
   const GLint* ints = reinterpret_cast<const GLint*>(data);
   const GLfloat* floats = reinterpret_cast<const GLfloat*>(data);
-  // The bytes one element of each type takes (4-byte components).
-  size_t elementBytes = 0;
-  switch (parameter.getParameterType()) {
-  case OvAutoParameter::eInt:
-  case OvAutoParameter::eBoolean:
-  case OvAutoParameter::eFloat:
-    elementBytes = 4;
-    break;
-  case OvAutoParameter::eVec2i:
-  case OvAutoParameter::eVec2f:
-    elementBytes = 8;
-    break;
-  case OvAutoParameter::eVec3i:
-  case OvAutoParameter::eVec3f:
-    elementBytes = 12;
-    break;
-  case OvAutoParameter::eVec4i:
-  case OvAutoParameter::eVec4f:
-    elementBytes = 16;
-    break;
-  case OvAutoParameter::eMat3f:
-    elementBytes = 36;
-    break;
-  case OvAutoParameter::eMat4f:
-    elementBytes = 64;
-    break;
-  default:
-    break;
-  }
-  // The same value again into the same program's uniform: the call would change nothing.
-  if (elementBytes > 0 && count > 0 &&
-      !takeUniformValue(location, uint32_t(parameter.getParameterType()), data, elementBytes * size_t(count)))
-    return true;
   switch (parameter.getParameterType()) {
   case OvAutoParameter::eInt:
   case OvAutoParameter::eBoolean:

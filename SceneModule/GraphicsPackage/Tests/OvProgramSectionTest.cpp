@@ -451,64 +451,6 @@ TEST_F(OvProgramSectionTest, CreationPoliciesDestroyAndCreateTheDeviceObjects)
   EXPECT_TRUE(mReports.take().empty());
 }
 
-// A uniform is sent when its value differs from the one its program last received through
-// the unit: the same value again is left out, a value returning after another one is sent,
-// and a program linked again (its uniforms reset, its name possibly given again) gets every
-// value anew.
-TEST_F(OvProgramSectionTest, AUniformIsSentOnlyWhenItsProgramDoesNotHoldTheValue)
-{
-  OvProgramLabelState* state = labelState(cVertex, cFragment);
-  OvAutoParameterSet* set = parameterSet();
-  section().setEnabled(true);
-  section().setProgram(state, set);
-  device().setLODFadeValue(1.0f);
-  section().applyProgram();
-  OvMetaProgram* metaProgram = const_cast<OvMetaProgram*>(section().getMetaProgram());
-  ASSERT_NE(metaProgram, nullptr);
-  OvProgramUnit& unit = *section().getProgramUnit();
-  enum OvLink
-  {
-    eKept,
-    eNewProgram, // the meta program's program deleted and another one linked
-    eSameProgram // the program object linked again in place
-  };
-  struct OvStep
-  {
-    const char* what;
-    float fade;
-    OvLink link;
-    int red;
-    uint64_t uploads;
-  };
-  const OvStep steps[] = {
-      {"the same value again", 1.0f, eKept, 255, 0},
-      {"a new value", 0.5f, eKept, 128, 1},
-      {"the first value back", 1.0f, eKept, 255, 1},
-      {"the same value after a new program", 1.0f, eNewProgram, 255, 3},
-      {"the same value after that program", 1.0f, eKept, 255, 0},
-      {"the same value after a link in place", 1.0f, eSameProgram, 255, 3},
-  };
-  for (const OvStep& step : steps) {
-    SCOPED_TRACE(step.what);
-    if (step.link == eNewProgram) {
-      metaProgram->setCreationPolicy(eNever);
-      metaProgram->setCreationPolicy(eLazy);
-    } else if (step.link == eSameProgram) {
-      std::string log;
-      ASSERT_TRUE(unit.link(*metaProgram, log)) << log;
-    }
-    device().setLODFadeValue(step.fade);
-    const uint64_t before = unit.getNbUniformUploads();
-    section().applyProgram();
-    EXPECT_EQ(unit.getNbUniformUploads() - before, step.uploads);
-    drawQuad();
-    expectNear(pixel(), {step.red, 128, 0});
-  }
-  EXPECT_GT(unit.getNbUniformUploadsSkipped(), 0u);
-  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-  EXPECT_TRUE(mReports.take().empty());
-}
-
 // The program classes apply a policy change through the graphics-object manager: an
 // application-managed handle switched to "Never" is forgotten, not deleted.
 TEST_F(OvProgramSectionTest, ApplicationManagedHandlesAreForgottenUnderNever)

@@ -1,8 +1,6 @@
 #include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "GraphicsPackage/OvMaterial.h"
-#include "GraphicsPackage/OvProgramSection.h"
-#include "GraphicsPackage/OvProgramUnit.h"
 #include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/Tests/OvBenchmarkLibrary.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
@@ -282,17 +280,8 @@ void BM_DirectionalDepthMapFrame(benchmark::State& state)
     state.SkipWithError("no depth map reached the light");
     return;
   }
-  const OvGraphics::OvProgramUnit* unit = engine.canvas->getGraphicsDevice()->getProgramSection().getProgramUnit();
-  const uint64_t uploads = unit != nullptr ? unit->getNbUniformUploads() : 0;
-  const uint64_t skipped = unit != nullptr ? unit->getNbUniformUploadsSkipped() : 0;
   for (auto _ : state)
     engine.frame();
-  if (unit != nullptr && state.iterations() > 0) {
-    // The receivers share one program and its values: a frame sends each uniform about once.
-    state.counters["uniformUploads"] = double(unit->getNbUniformUploads() - uploads) / double(state.iterations());
-    state.counters["uniformUploadsSkipped"] =
-        double(unit->getNbUniformUploadsSkipped() - skipped) / double(state.iterations());
-  }
   engine.camera->setOrthographic(cCheckViewHeight, 1.0, 50.0);
   engine.frame();
   const double share = shadowedShare(GL_BACK);

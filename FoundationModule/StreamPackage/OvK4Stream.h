@@ -4,6 +4,7 @@
 
 #include "ObjectPackage/OvVersion.h"
 #include "OvFoundationExport.h"
+#include "StreamPackage/OvPointerTable.h"
 
 #include <cstdint>
 #include <memory>
@@ -222,6 +223,7 @@ private:
   // running load made it or gave it as a root, and whether its data record was read.
   struct OvLoadedObjectState
   {
+    const OvObject* mObject = nullptr;
     uint32_t mFirstId = 0;
     std::vector<uint32_t> mMoreIds;
     bool mUnclaimed = false;
@@ -229,8 +231,21 @@ private:
     bool mRoot = false;
     bool mRead = false;
   };
-  // One entry for every tracked loaded object that is alive.
-  std::unordered_map<const OvObject*, OvLoadedObjectState> mLoadedStates;
+  // One entry for every tracked loaded object, in the order they were tracked; an ended
+  // object's entry stays, with a null object, and leaves the index by address, which holds
+  // every tracked loaded object that is alive.
+  std::vector<OvLoadedObjectState> mLoadedStates;
+  OvPointerTable<uint32_t> mLoadedStateIndex;
+  // The non-null entries of mLoadedObjects of the identifiers up to about twice their number,
+  // by identifier (null: look in the map), so that resolving a reference is one index.
+  std::vector<OvObject*> mLoadedObjectsById;
+  // Beside it, the position + 1 in mLoadedStates of the state last tracked under the
+  // identifier (0 for none): valid while that state still names the object.
+  std::vector<uint32_t> mLoadedStatesById;
+  void setLoadedObject(uint32_t id, OvObject* object);
+  // The state of the object found under an identifier: by the identifier first, by the
+  // address when that tells nothing.
+  OvLoadedObjectState* loadedStateOf(double number, const OvObject* object);
   // The state of a tracked object; null for another one.
   OvLoadedObjectState* loadedStateOf(const OvObject* object);
   // The running load answers no more for anything it made or gave.

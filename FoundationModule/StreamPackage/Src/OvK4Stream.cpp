@@ -411,8 +411,23 @@ OvObject* OvK4Stream::findLoadedObject(double number) const
   uint32_t id = 0;
   if (!toIdentifier(number, id))
     return nullptr;
+  if (id < mLoadedObjectsById.size() && mLoadedObjectsById[id] != nullptr)
+    return mLoadedObjectsById[id];
   auto found = mLoadedObjects.find(id);
   return found == mLoadedObjects.end() ? nullptr : found->second;
+}
+
+void OvK4Stream::setLoadedObject(uint32_t id, OvObject* object)
+{
+  mLoadedObjects[id] = object;
+  // A writer numbers from 0 up: the index stays dense for its files and small for a file of
+  // large numbers.
+  if (id >= mLoadedObjectsById.size() && object != nullptr && id < 2 * mLoadedObjects.size() + 4096) {
+    mLoadedObjectsById.resize(std::max<std::size_t>(id + 1, 2 * mLoadedObjectsById.size()), nullptr);
+    mLoadedStatesById.resize(mLoadedObjectsById.size(), 0);
+  }
+  if (id < mLoadedObjectsById.size())
+    mLoadedObjectsById[id] = object;
 }
 
 OvObject* OvK4Stream::createObject(const OvType* expectedType)
@@ -429,9 +444,10 @@ OvObject* OvK4Stream::createObject(const OvType* expectedType)
   // The reader that receives the object answers for it from now on; an object that names
   // itself does not take itself.
   if (object != mCurrentObject) {
-    const OvLoadedObjectState* state = loadedStateOf(object);
+    OvLoadedObjectState* state = loadedStateOf(number, object);
     mLastObjectIsNew = state != nullptr && state->mUnclaimed && !state->mRoot;
-    claimLoadedObject(object);
+    if (state)
+      state->mUnclaimed = false;
   }
   return object;
 }
@@ -446,21 +462,38 @@ OvK4Stream::OvLoadedObjectState* OvK4Stream::loadedStateOf(const OvObject* objec
 {
   if (object == nullptr)
     return nullptr;
-  const auto found = mLoadedStates.find(object);
-  return found == mLoadedStates.end() ? nullptr : &found->second;
+  const uint32_t* index = mLoadedStateIndex.find(object);
+  return index == nullptr ? nullptr : &mLoadedStates[*index];
+}
+
+OvK4Stream::OvLoadedObjectState* OvK4Stream::loadedStateOf(double number, const OvObject* object)
+{
+  uint32_t id = 0;
+  if (object != nullptr && toIdentifier(number, id) && id < mLoadedStatesById.size()) {
+    const uint32_t position = mLoadedStatesById[id];
+    if (position != 0 && mLoadedStates[position - 1].mObject == object)
+      return &mLoadedStates[position - 1];
+  }
+  return loadedStateOf(object);
 }
 
 void OvK4Stream::trackLoadedObject(uint32_t id, OvObject* object, bool created)
 {
   if (!object)
     return;
-  const auto inserted = mLoadedStates.try_emplace(object);
-  OvLoadedObjectState& state = inserted.first->second;
-  if (inserted.second) {
+  OvLoadedObjectState* known = loadedStateOf(object);
+  if (known == nullptr) {
+    mLoadedStateIndex.set(object, static_cast<uint32_t>(mLoadedStates.size()));
+    mLoadedStates.emplace_back();
+    known = &mLoadedStates.back();
+    known->mObject = object;
+    known->mFirstId = id;
     object->editModifiedSignal().connect(OvLoadedObjectSlot(this, &OvK4Stream::loadedObjectModified));
-    state.mFirstId = id;
   } else
-    state.mMoreIds.push_back(id);
+    known->mMoreIds.push_back(id);
+  if (id < mLoadedStatesById.size())
+    mLoadedStatesById[id] = static_cast<uint32_t>(known - mLoadedStates.data()) + 1;
+  OvLoadedObjectState& state = *known;
   if (created) {
     state.mUnclaimed = true;
     state.mCreated = true;
@@ -488,10 +521,10 @@ void OvK4Stream::claimLoadedObject(const OvObject* object)
 
 void OvK4Stream::forgetLoadRoles()
 {
-  for (auto& entry : mLoadedStates) {
-    entry.second.mUnclaimed = false;
-    entry.second.mCreated = false;
-    entry.second.mRoot = false;
+  for (OvLoadedObjectState& state : mLoadedStates) {
+    state.mUnclaimed = false;
+    state.mCreated = false;
+    state.mRoot = false;
   }
 }
 
@@ -500,19 +533,20 @@ void OvK4Stream::loadedObjectModified(const OvObject* object, OvObjectModificati
 {
   if (type != eObjectDestroyed || std::this_thread::get_id() != mLoadingThread)
     return;
-  const auto found = mLoadedStates.find(object);
-  if (found == mLoadedStates.end())
+  OvLoadedObjectState* state = loadedStateOf(object);
+  if (state == nullptr)
     return;
   // A reader that destroyed an object it was given must not hand it to the next one.
   auto forget = [this, object](uint32_t id) {
     const auto entry = mLoadedObjects.find(id);
     if (entry != mLoadedObjects.end() && entry->second == object)
-      entry->second = nullptr;
+      setLoadedObject(id, nullptr);
   };
-  forget(found->second.mFirstId);
-  for (uint32_t id : found->second.mMoreIds)
+  forget(state->mFirstId);
+  for (uint32_t id : state->mMoreIds)
     forget(id);
-  mLoadedStates.erase(found);
+  mLoadedStateIndex.erase(object);
+  *state = OvLoadedObjectState();
   if (mCurrentObject == object)
     mCurrentObject = nullptr;
 }
@@ -522,14 +556,13 @@ void OvK4Stream::releaseUnclaimedObjects()
   // Identifier order, so that a release is repeatable. Nobody holds an unclaimed object,
   // yet destroying one may end others (those it was given): each is checked again first.
   std::vector<std::pair<uint32_t, const OvObject*>> unclaimed;
-  for (const auto& entry : mLoadedStates) {
-    const OvLoadedObjectState& state = entry.second;
-    if (!state.mUnclaimed)
+  for (const OvLoadedObjectState& state : mLoadedStates) {
+    if (state.mObject == nullptr || !state.mUnclaimed)
       continue;
     uint32_t first = state.mFirstId;
     for (uint32_t id : state.mMoreIds)
       first = std::min(first, id);
-    unclaimed.emplace_back(first, entry.first);
+    unclaimed.emplace_back(first, state.mObject);
   }
   std::sort(unclaimed.begin(), unclaimed.end());
   for (const auto& entry : unclaimed) {
@@ -562,7 +595,10 @@ bool OvK4Stream::load(const std::string& /*headerFieldName*/, std::vector<OvObje
   mCurrentObject = nullptr;
   mTypeDescriptions.clear();
   mLoadedObjects.clear();
+  mLoadedObjectsById.clear();
+  mLoadedStatesById.clear();
   mLoadedStates.clear();
+  mLoadedStateIndex.clear();
   mLoadingThread = std::this_thread::get_id();
   if (!readBeginObjectV4(nullptr))
     return false;
@@ -586,7 +622,7 @@ bool OvK4Stream::load(const std::string& /*headerFieldName*/, std::vector<OvObje
   // A root that only such objects held ended with them, and a reader may have destroyed
   // one it was given: the caller receives null in their place.
   for (size_t i = firstRoot; i < objects.size(); ++i)
-    if (objects[i] && mLoadedStates.count(objects[i]) == 0)
+    if (objects[i] && mLoadedStateIndex.find(objects[i]) == nullptr)
       objects[i] = nullptr;
   // The load no longer answers for anything it made.
   forgetLoadRoles();
@@ -646,7 +682,7 @@ bool OvK4Stream::loadObjects()
       claimLoadedObject(previous->second);
       previous->second->destroy();
     }
-    mLoadedObjects[id] = object;
+    setLoadedObject(id, object);
     trackLoadedObject(id, object, true);
   }
   return true;
@@ -746,7 +782,7 @@ bool OvK4Stream::loadReferences()
       const auto found = isIdentifier ? mLoadedObjects.find(id) : mLoadedObjects.end();
       if (isIdentifier && (found == mLoadedObjects.end() || !found->second)) {
         if (OvObject* object = loadReference(className, text)) {
-          mLoadedObjects[id] = object;
+          setLoadedObject(id, object);
           trackLoadedObject(id, object, false);
         }
       }
@@ -768,9 +804,10 @@ bool OvK4Stream::loadRootObjects(std::vector<OvObject*>& objects)
     if (!readDouble(&number))
       return false;
     OvObject* root = findLoadedObject(number);
-    claimLoadedObject(root);
-    if (OvLoadedObjectState* state = loadedStateOf(root))
+    if (OvLoadedObjectState* state = loadedStateOf(number, root)) {
+      state->mUnclaimed = false;
       state->mRoot = true;
+    }
     objects.push_back(root);
   }
   return true;
@@ -795,7 +832,7 @@ bool OvK4Stream::loadData()
       return false;
     // An object is read once: a record repeated in the file would read into it again. The
     // data of a record without object (its class is unknown) is passed over.
-    OvLoadedObjectState* state = loadedStateOf(mCurrentObject);
+    OvLoadedObjectState* state = loadedStateOf(number, mCurrentObject);
     if (state && !state->mRead) {
       state->mRead = true;
       mCurrentObject->readWrapper(*this);

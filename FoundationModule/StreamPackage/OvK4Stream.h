@@ -139,7 +139,7 @@ public:
   // destroyed since. A load, failed or not, ends by destroying the objects of its "Objects"
   // section that no reader and no root entry was given; the others belong to their holders
   // and to the caller. A root destroyed during the load is appended as null.
-  const std::unordered_map<uint32_t, OvObject*>& getLoadedObjects() const { return mLoadedObjects; }
+  const std::unordered_map<uint32_t, OvObject*>& getLoadedObjects() const;
 
   // For an object of the running load whose holders all let it go while it was read: true
   // when the load answers for it. An object the load made is ended with the unclaimed ones
@@ -171,7 +171,12 @@ protected:
   std::unordered_set<const OvType*> mSavedTypes;
   std::vector<int> mContextStack;
   std::unordered_map<std::string, OvTypeDescription> mTypeDescriptions;
+  // The objects of the load by identifier: those up to about twice their number by index
+  // (mLoadedObjectsById, with whether the identifier has an entry), any other in the map.
+  // The map getLoadedObjects shows is made from both when asked for after a change.
   std::unordered_map<uint32_t, OvObject*> mLoadedObjects;
+  mutable std::unordered_map<uint32_t, OvObject*> mLoadedObjectsView;
+  mutable bool mLoadedObjectsViewIsStale = false;
 
 private:
   void releaseSaveInfos();
@@ -236,13 +241,15 @@ private:
   // every tracked loaded object that is alive.
   std::vector<OvLoadedObjectState> mLoadedStates;
   OvPointerTable<uint32_t> mLoadedStateIndex;
-  // The non-null entries of mLoadedObjects of the identifiers up to about twice their number,
-  // by identifier (null: look in the map), so that resolving a reference is one index.
   std::vector<OvObject*> mLoadedObjectsById;
+  std::vector<uint8_t> mLoadedObjectsPresent;
+  std::size_t mNbLoadedObjectEntries = 0;
   // Beside it, the position + 1 in mLoadedStates of the state last tracked under the
   // identifier (0 for none): valid while that state still names the object.
   std::vector<uint32_t> mLoadedStatesById;
   void setLoadedObject(uint32_t id, OvObject* object);
+  // False for an identifier without an entry.
+  bool getLoadedObject(uint32_t id, OvObject*& object) const;
   // The state of the object found under an identifier: by the identifier first, by the
   // address when that tells nothing.
   OvLoadedObjectState* loadedStateOf(double number, const OvObject* object);

@@ -411,23 +411,65 @@ OvObject* OvK4Stream::findLoadedObject(double number) const
   uint32_t id = 0;
   if (!toIdentifier(number, id))
     return nullptr;
-  if (id < mLoadedObjectsById.size() && mLoadedObjectsById[id] != nullptr)
-    return mLoadedObjectsById[id];
-  auto found = mLoadedObjects.find(id);
-  return found == mLoadedObjects.end() ? nullptr : found->second;
+  OvObject* object = nullptr;
+  getLoadedObject(id, object);
+  return object;
+}
+
+bool OvK4Stream::getLoadedObject(uint32_t id, OvObject*& object) const
+{
+  if (id < mLoadedObjectsById.size()) {
+    object = mLoadedObjectsById[id];
+    return mLoadedObjectsPresent[id] != 0;
+  }
+  const auto found = mLoadedObjects.find(id);
+  object = found == mLoadedObjects.end() ? nullptr : found->second;
+  return found != mLoadedObjects.end();
 }
 
 void OvK4Stream::setLoadedObject(uint32_t id, OvObject* object)
 {
-  mLoadedObjects[id] = object;
+  mLoadedObjectsViewIsStale = true;
   // A writer numbers from 0 up: the index stays dense for its files and small for a file of
   // large numbers.
-  if (id >= mLoadedObjectsById.size() && object != nullptr && id < 2 * mLoadedObjects.size() + 4096) {
-    mLoadedObjectsById.resize(std::max<std::size_t>(id + 1, 2 * mLoadedObjectsById.size()), nullptr);
-    mLoadedStatesById.resize(mLoadedObjectsById.size(), 0);
+  if (id >= mLoadedObjectsById.size() && id < 2 * (mNbLoadedObjectEntries + 1) + 4096) {
+    const std::size_t size = std::max<std::size_t>(id + 1, 2 * mLoadedObjectsById.size());
+    mLoadedObjectsById.resize(size, nullptr);
+    mLoadedObjectsPresent.resize(size, 0);
+    mLoadedStatesById.resize(size, 0);
+    // The entries of the map that the index covers now move into it.
+    for (auto entry = mLoadedObjects.begin(); entry != mLoadedObjects.end();) {
+      if (entry->first < size) {
+        mLoadedObjectsById[entry->first] = entry->second;
+        mLoadedObjectsPresent[entry->first] = 1;
+        entry = mLoadedObjects.erase(entry);
+      } else
+        ++entry;
+    }
   }
-  if (id < mLoadedObjectsById.size())
+  if (id < mLoadedObjectsById.size()) {
+    if (!mLoadedObjectsPresent[id])
+      ++mNbLoadedObjectEntries;
     mLoadedObjectsById[id] = object;
+    mLoadedObjectsPresent[id] = 1;
+    return;
+  }
+  if (mLoadedObjects.emplace(id, object).second)
+    ++mNbLoadedObjectEntries;
+  else
+    mLoadedObjects[id] = object;
+}
+
+const std::unordered_map<uint32_t, OvObject*>& OvK4Stream::getLoadedObjects() const
+{
+  if (mLoadedObjectsViewIsStale) {
+    mLoadedObjectsView = mLoadedObjects;
+    for (std::size_t id = 0; id < mLoadedObjectsById.size(); ++id)
+      if (mLoadedObjectsPresent[id])
+        mLoadedObjectsView[static_cast<uint32_t>(id)] = mLoadedObjectsById[id];
+    mLoadedObjectsViewIsStale = false;
+  }
+  return mLoadedObjectsView;
 }
 
 OvObject* OvK4Stream::createObject(const OvType* expectedType)
@@ -538,8 +580,8 @@ void OvK4Stream::loadedObjectModified(const OvObject* object, OvObjectModificati
     return;
   // A reader that destroyed an object it was given must not hand it to the next one.
   auto forget = [this, object](uint32_t id) {
-    const auto entry = mLoadedObjects.find(id);
-    if (entry != mLoadedObjects.end() && entry->second == object)
+    OvObject* entry = nullptr;
+    if (getLoadedObject(id, entry) && entry == object)
       setLoadedObject(id, nullptr);
   };
   forget(state->mFirstId);
@@ -595,6 +637,10 @@ bool OvK4Stream::load(const std::string& /*headerFieldName*/, std::vector<OvObje
   mCurrentObject = nullptr;
   mTypeDescriptions.clear();
   mLoadedObjects.clear();
+  mLoadedObjectsView.clear();
+  mLoadedObjectsViewIsStale = false;
+  mNbLoadedObjectEntries = 0;
+  mLoadedObjectsPresent.clear();
   mLoadedObjectsById.clear();
   mLoadedStatesById.clear();
   mLoadedStates.clear();
@@ -677,10 +723,10 @@ bool OvK4Stream::loadObjects()
       return false;
     OvObject* object = OvObject::create(className.c_str());
     // A repeated identifier would leave the first object without owner.
-    const auto previous = mLoadedObjects.find(id);
-    if (previous != mLoadedObjects.end() && previous->second && previous->second != object) {
-      claimLoadedObject(previous->second);
-      previous->second->destroy();
+    OvObject* previous = nullptr;
+    if (getLoadedObject(id, previous) && previous && previous != object) {
+      claimLoadedObject(previous);
+      previous->destroy();
     }
     setLoadedObject(id, object);
     trackLoadedObject(id, object, true);
@@ -779,8 +825,8 @@ bool OvK4Stream::loadReferences()
       // An identifier that maps to an object of "Objects" keeps it (nothing would own it
       // any more); one without object, or mapped to null, takes the reference.
       const bool isIdentifier = hasNumber && toIdentifier(number, id);
-      const auto found = isIdentifier ? mLoadedObjects.find(id) : mLoadedObjects.end();
-      if (isIdentifier && (found == mLoadedObjects.end() || !found->second)) {
+      OvObject* found = nullptr;
+      if (isIdentifier && (!getLoadedObject(id, found) || !found)) {
         if (OvObject* object = loadReference(className, text)) {
           setLoadedObject(id, object);
           trackLoadedObject(id, object, false);

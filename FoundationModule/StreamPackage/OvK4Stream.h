@@ -47,6 +47,8 @@ public:
     // Arrays open inside the object's data.
     uint32_t mDepth = 0;
     std::unique_ptr<std::string> mIndent;
+    // The object written.
+    const OvObject* mObject = nullptr;
   };
 
   struct OvTypeDescription

@@ -1,4 +1,5 @@
 #include "StreamPackage/OvK4Stream.h"
+#include "StreamPackage/Src/OvStreamBufferAreas.h"
 
 #include "FieldPackage/OvField.h"
 #include "FieldPackage/OvFieldManager.h"
@@ -277,8 +278,10 @@ void OvK4Stream::writeDataSection()
     writeIdentifier("Id");
     writeValue(static_cast<int>(info->mId), true);
     writeBeginObjectV4(msAttributes);
-    const std::string text = info->mBuffer->str();
-    editStreamBuffer()->sputn(text.data(), static_cast<std::streamsize>(text.size()));
+    // The object's text straight from its buffer, without a copy.
+    const std::pair<const char*, const char*> text = OvStreamBufferAreas::appended(info->mBuffer.get());
+    if (text.second != text.first)
+      editStreamBuffer()->sputn(text.first, static_cast<std::streamsize>(text.second - text.first));
     writeEndObjectV4(false);
     writeEndObjectV4(true);
   }
@@ -290,17 +293,15 @@ void OvK4Stream::writeNamesSection()
   // The data records hold what each object's write produces, which for most classes is not
   // the name: the names of the objects written in full stand in a section of their own, in
   // the order of "Data".
-  std::unordered_map<const OvObjectSaveInfoStruct*, const std::string*> names;
-  for (const auto& entry : mObjectSaveInfos)
-    if (entry.first->hasNameAttribute() && !entry.first->getName().empty())
-      names[entry.second] = &entry.first->getName();
-  if (!names.empty()) {
+  auto isNamed = [](const OvObjectSaveInfoStruct* info) {
+    return info->mObject->hasNameAttribute() && !info->mObject->getName().empty();
+  };
+  if (std::any_of(mSavedObjects.begin(), mSavedObjects.end(), isNamed)) {
     writeBeginArrayV4(msNamesSection, true);
     for (const OvObjectSaveInfoStruct* info : mSavedObjects) {
-      const auto found = names.find(info);
-      if (found == names.end())
+      if (!isNamed(info))
         continue;
-      const std::string& name = *found->second;
+      const std::string& name = info->mObject->getName();
       writeBeginObjectV4(std::string());
       writeIdentifier(msNamedObject);
       writeValue(static_cast<int>(info->mId), true);
@@ -359,6 +360,7 @@ bool OvK4Stream::writeObject(const OvObject* object)
     mSavedTypes.insert(type);
   OvObjectSaveInfoStruct* info = new OvObjectSaveInfoStruct;
   info->mId = mNextObjectId++;
+  info->mObject = object;
   info->mBuffer.reset(new std::stringbuf);
   info->mFieldNames.reset(new std::vector<std::string>);
   info->mIndent.reset(new std::string("\t\t\t\t"));

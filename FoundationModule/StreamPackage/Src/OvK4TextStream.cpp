@@ -152,7 +152,9 @@ bool OvK4TextStream::isGood() const
 void OvK4TextStream::text(const char* characters, std::size_t size)
 {
   mIsWriting = true;
-  if (std::streambuf* buffer = mTextStream->rdbuf())
+  // Into the room the buffer has without a call through it; sputn when it has none.
+  std::streambuf* buffer = mTextStream->rdbuf();
+  if (buffer && !OvStreamBufferAreas::put(buffer, characters, size))
     buffer->sputn(characters, static_cast<std::streamsize>(size));
 }
 

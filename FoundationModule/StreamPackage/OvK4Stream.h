@@ -4,6 +4,7 @@
 
 #include "ObjectPackage/OvVersion.h"
 #include "OvFoundationExport.h"
+#include "StreamPackage/OvPointerTable.h"
 
 #include <cstdint>
 #include <memory>
@@ -46,6 +47,8 @@ public:
     // Arrays open inside the object's data.
     uint32_t mDepth = 0;
     std::unique_ptr<std::string> mIndent;
+    // The object written.
+    const OvObject* mObject = nullptr;
   };
 
   struct OvTypeDescription
@@ -138,7 +141,7 @@ public:
   // destroyed since. A load, failed or not, ends by destroying the objects of its "Objects"
   // section that no reader and no root entry was given; the others belong to their holders
   // and to the caller. A root destroyed during the load is appended as null.
-  const std::unordered_map<uint32_t, OvObject*>& getLoadedObjects() const { return mLoadedObjects; }
+  const std::unordered_map<uint32_t, OvObject*>& getLoadedObjects() const;
 
   // For an object of the running load whose holders all let it go while it was read: true
   // when the load answers for it. An object the load made is ended with the unclaimed ones
@@ -170,7 +173,12 @@ protected:
   std::unordered_set<const OvType*> mSavedTypes;
   std::vector<int> mContextStack;
   std::unordered_map<std::string, OvTypeDescription> mTypeDescriptions;
+  // The objects of the load by identifier: those up to about twice their number by index
+  // (mLoadedObjectsById, with whether the identifier has an entry), any other in the map.
+  // The map getLoadedObjects shows is made from both when asked for after a change.
   std::unordered_map<uint32_t, OvObject*> mLoadedObjects;
+  mutable std::unordered_map<uint32_t, OvObject*> mLoadedObjectsView;
+  mutable bool mLoadedObjectsViewIsStale = false;
 
 private:
   void releaseSaveInfos();
@@ -222,6 +230,7 @@ private:
   // running load made it or gave it as a root, and whether its data record was read.
   struct OvLoadedObjectState
   {
+    const OvObject* mObject = nullptr;
     uint32_t mFirstId = 0;
     std::vector<uint32_t> mMoreIds;
     bool mUnclaimed = false;
@@ -229,8 +238,23 @@ private:
     bool mRoot = false;
     bool mRead = false;
   };
-  // One entry for every tracked loaded object that is alive.
-  std::unordered_map<const OvObject*, OvLoadedObjectState> mLoadedStates;
+  // One entry for every tracked loaded object, in the order they were tracked; an ended
+  // object's entry stays, with a null object, and leaves the index by address, which holds
+  // every tracked loaded object that is alive.
+  std::vector<OvLoadedObjectState> mLoadedStates;
+  OvPointerTable<uint32_t> mLoadedStateIndex;
+  std::vector<OvObject*> mLoadedObjectsById;
+  std::vector<uint8_t> mLoadedObjectsPresent;
+  std::size_t mNbLoadedObjectEntries = 0;
+  // Beside it, the position + 1 in mLoadedStates of the state last tracked under the
+  // identifier (0 for none): valid while that state still names the object.
+  std::vector<uint32_t> mLoadedStatesById;
+  void setLoadedObject(uint32_t id, OvObject* object);
+  // False for an identifier without an entry.
+  bool getLoadedObject(uint32_t id, OvObject*& object) const;
+  // The state of the object found under an identifier: by the identifier first, by the
+  // address when that tells nothing.
+  OvLoadedObjectState* loadedStateOf(double number, const OvObject* object);
   // The state of a tracked object; null for another one.
   OvLoadedObjectState* loadedStateOf(const OvObject* object);
   // The running load answers no more for anything it made or gave.

@@ -171,6 +171,9 @@ private:
   template <class T> void writeNumber(T value);
   // The characters of one number token; false when it holds no digit or the input ends in it.
   bool readNumberToken(std::string& token);
+  // The fast way of readNumberToken for a number the buffer holds whole; false, and nothing
+  // taken, for any other.
+  bool readPlainNumberToken(std::string& token);
   bool readBoolean(bool& value);
   void skipComma();
   bool pushContext(int flag);

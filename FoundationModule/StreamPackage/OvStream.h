@@ -3,6 +3,7 @@
 #include "ObjectPackage/OvHasSlots.h"
 #include "ObjectPackage/OvObjectModificationType.h"
 #include "OvFoundationExport.h"
+#include "StreamPackage/OvPointerTable.h"
 
 #include <cstdint>
 #include <deque>
@@ -284,6 +285,15 @@ protected:
   void removePersistentPointer(const OvObject* object, OvObjectModificationType type, const std::string& name,
                                unsigned index);
 
+  // A write of a whole file under an end watch of its own, which must outlive the write: the
+  // objects given identifiers meanwhile are not connected to, their ends are learnt from the
+  // watch. Only a stream that has written nothing yet takes the watch (false otherwise: the
+  // entries it holds stay connected, and so do the new ones). At the end of the watched write
+  // its entries are dropped, since nothing would learn of their objects' ends any more: a
+  // later write gives such an object a new identifier.
+  bool beginWatchedWrite(const OvObjectEndWatch* watch);
+  void endWatchedWrite();
+
   std::streambuf* mStreamBuffer;
   // The innermost object last.
   std::deque<OvObjectRecord> mObjectStack;
@@ -295,7 +305,10 @@ protected:
   // tells which side a closing operation or a relative move applies to.
   bool mIsWriting;
   std::unordered_map<int, OvObject*> mReadIdentifierTable;
-  std::unordered_map<const OvObject*, int> mWriteIdentifierTable;
+  // Written objects and their identifiers. Outside a watched write every entry is connected
+  // to its object's modification signal; during one (beginWatchedWrite) the write's end watch
+  // tells which objects ended instead, and no object is connected.
+  OvPointerTable<int> mWriteIdentifierTable;
   // While a load keeps one (setEndWatch), the objects ended since it began: an identifier
   // whose object ended after it was recorded no longer finds it. For each identifier recorded
   // after some end, the number of ends seen by then.
@@ -308,6 +321,13 @@ protected:
 private:
   void connectToObject(const OvObject* object);
   void connectToWrittenObjects();
+  // Drops the entries of the objects the write's watch saw end since the last call.
+  void forgetEndedWrittenObjects();
+  void forgetEndedWrittenObjects(const OvObjectEndWatch* watch, std::size_t seen);
+
+  const OvObjectEndWatch* mWriteEndWatch = nullptr;
+  // The ends of mWriteEndWatch already taken into account.
+  std::size_t mWriteEndsSeen = 0;
 };
 
 // An object's contents without a header (writeObjectOperator / readObjectOperator).

@@ -144,10 +144,10 @@ void OvK3BinaryStream::flushPendingOutput()
 {
   if (mPendingStart < 0)
     return;
-  const std::string pending = std::move(mPendingOutput);
-  mPendingOutput.clear();
+  // Handed over from where it was gathered: the room stays for the next object.
   mPendingStart = -1;
-  writeBytes(pending.data(), pending.size());
+  writeBytes(mPendingOutput.data(), mPendingOutput.size());
+  mPendingOutput.clear();
 }
 
 void OvK3BinaryStream::patchUnsigned(std::streampos position, uint64_t value, unsigned nbBytes)

@@ -130,6 +130,11 @@ std::streambuf* OvK3Stream::getOutputBuffer() const
 
 bool OvK3Stream::save(const std::string& headerFieldName, const std::vector<const OvObject*>& objects)
 {
+  // An object ended during the save (a temporary one a writer made) must not be taken for
+  // a later one at its address; the watch tells of such ends without a connection to every
+  // object written.
+  OvObjectEndWatch ended;
+  beginWatchedWrite(&ended);
   preWrite(objects);
   writeStreamHeader();
   beginField(headerFieldName);
@@ -144,6 +149,7 @@ bool OvK3Stream::save(const std::string& headerFieldName, const std::vector<cons
   }
   endArray();
   endField();
+  endWatchedWrite();
   return true;
 }
 

@@ -1,4 +1,5 @@
 #include "StreamPackage/OvK4Stream.h"
+#include "StreamPackage/Src/OvStreamBufferAreas.h"
 
 #include "FieldPackage/OvField.h"
 #include "FieldPackage/OvFieldManager.h"
@@ -277,8 +278,10 @@ void OvK4Stream::writeDataSection()
     writeIdentifier("Id");
     writeValue(static_cast<int>(info->mId), true);
     writeBeginObjectV4(msAttributes);
-    const std::string text = info->mBuffer->str();
-    editStreamBuffer()->sputn(text.data(), static_cast<std::streamsize>(text.size()));
+    // The object's text straight from its buffer, without a copy.
+    const std::pair<const char*, const char*> text = OvStreamBufferAreas::appended(info->mBuffer.get());
+    if (text.second != text.first)
+      editStreamBuffer()->sputn(text.first, static_cast<std::streamsize>(text.second - text.first));
     writeEndObjectV4(false);
     writeEndObjectV4(true);
   }
@@ -290,17 +293,15 @@ void OvK4Stream::writeNamesSection()
   // The data records hold what each object's write produces, which for most classes is not
   // the name: the names of the objects written in full stand in a section of their own, in
   // the order of "Data".
-  std::unordered_map<const OvObjectSaveInfoStruct*, const std::string*> names;
-  for (const auto& entry : mObjectSaveInfos)
-    if (entry.first->hasNameAttribute() && !entry.first->getName().empty())
-      names[entry.second] = &entry.first->getName();
-  if (!names.empty()) {
+  auto isNamed = [](const OvObjectSaveInfoStruct* info) {
+    return info->mObject->hasNameAttribute() && !info->mObject->getName().empty();
+  };
+  if (std::any_of(mSavedObjects.begin(), mSavedObjects.end(), isNamed)) {
     writeBeginArrayV4(msNamesSection, true);
     for (const OvObjectSaveInfoStruct* info : mSavedObjects) {
-      const auto found = names.find(info);
-      if (found == names.end())
+      if (!isNamed(info))
         continue;
-      const std::string& name = *found->second;
+      const std::string& name = info->mObject->getName();
       writeBeginObjectV4(std::string());
       writeIdentifier(msNamedObject);
       writeValue(static_cast<int>(info->mId), true);
@@ -359,6 +360,7 @@ bool OvK4Stream::writeObject(const OvObject* object)
     mSavedTypes.insert(type);
   OvObjectSaveInfoStruct* info = new OvObjectSaveInfoStruct;
   info->mId = mNextObjectId++;
+  info->mObject = object;
   info->mBuffer.reset(new std::stringbuf);
   info->mFieldNames.reset(new std::vector<std::string>);
   info->mIndent.reset(new std::string("\t\t\t\t"));
@@ -411,8 +413,65 @@ OvObject* OvK4Stream::findLoadedObject(double number) const
   uint32_t id = 0;
   if (!toIdentifier(number, id))
     return nullptr;
-  auto found = mLoadedObjects.find(id);
-  return found == mLoadedObjects.end() ? nullptr : found->second;
+  OvObject* object = nullptr;
+  getLoadedObject(id, object);
+  return object;
+}
+
+bool OvK4Stream::getLoadedObject(uint32_t id, OvObject*& object) const
+{
+  if (id < mLoadedObjectsById.size()) {
+    object = mLoadedObjectsById[id];
+    return mLoadedObjectsPresent[id] != 0;
+  }
+  const auto found = mLoadedObjects.find(id);
+  object = found == mLoadedObjects.end() ? nullptr : found->second;
+  return found != mLoadedObjects.end();
+}
+
+void OvK4Stream::setLoadedObject(uint32_t id, OvObject* object)
+{
+  mLoadedObjectsViewIsStale = true;
+  // A writer numbers from 0 up: the index stays dense for its files and small for a file of
+  // large numbers.
+  if (id >= mLoadedObjectsById.size() && id < 2 * (mNbLoadedObjectEntries + 1) + 4096) {
+    const std::size_t size = std::max<std::size_t>(id + 1, 2 * mLoadedObjectsById.size());
+    mLoadedObjectsById.resize(size, nullptr);
+    mLoadedObjectsPresent.resize(size, 0);
+    mLoadedStatesById.resize(size, 0);
+    // The entries of the map that the index covers now move into it.
+    for (auto entry = mLoadedObjects.begin(); entry != mLoadedObjects.end();) {
+      if (entry->first < size) {
+        mLoadedObjectsById[entry->first] = entry->second;
+        mLoadedObjectsPresent[entry->first] = 1;
+        entry = mLoadedObjects.erase(entry);
+      } else
+        ++entry;
+    }
+  }
+  if (id < mLoadedObjectsById.size()) {
+    if (!mLoadedObjectsPresent[id])
+      ++mNbLoadedObjectEntries;
+    mLoadedObjectsById[id] = object;
+    mLoadedObjectsPresent[id] = 1;
+    return;
+  }
+  if (mLoadedObjects.emplace(id, object).second)
+    ++mNbLoadedObjectEntries;
+  else
+    mLoadedObjects[id] = object;
+}
+
+const std::unordered_map<uint32_t, OvObject*>& OvK4Stream::getLoadedObjects() const
+{
+  if (mLoadedObjectsViewIsStale) {
+    mLoadedObjectsView = mLoadedObjects;
+    for (std::size_t id = 0; id < mLoadedObjectsById.size(); ++id)
+      if (mLoadedObjectsPresent[id])
+        mLoadedObjectsView[static_cast<uint32_t>(id)] = mLoadedObjectsById[id];
+    mLoadedObjectsViewIsStale = false;
+  }
+  return mLoadedObjectsView;
 }
 
 OvObject* OvK4Stream::createObject(const OvType* expectedType)
@@ -429,9 +488,10 @@ OvObject* OvK4Stream::createObject(const OvType* expectedType)
   // The reader that receives the object answers for it from now on; an object that names
   // itself does not take itself.
   if (object != mCurrentObject) {
-    const OvLoadedObjectState* state = loadedStateOf(object);
+    OvLoadedObjectState* state = loadedStateOf(number, object);
     mLastObjectIsNew = state != nullptr && state->mUnclaimed && !state->mRoot;
-    claimLoadedObject(object);
+    if (state)
+      state->mUnclaimed = false;
   }
   return object;
 }
@@ -446,21 +506,38 @@ OvK4Stream::OvLoadedObjectState* OvK4Stream::loadedStateOf(const OvObject* objec
 {
   if (object == nullptr)
     return nullptr;
-  const auto found = mLoadedStates.find(object);
-  return found == mLoadedStates.end() ? nullptr : &found->second;
+  const uint32_t* index = mLoadedStateIndex.find(object);
+  return index == nullptr ? nullptr : &mLoadedStates[*index];
+}
+
+OvK4Stream::OvLoadedObjectState* OvK4Stream::loadedStateOf(double number, const OvObject* object)
+{
+  uint32_t id = 0;
+  if (object != nullptr && toIdentifier(number, id) && id < mLoadedStatesById.size()) {
+    const uint32_t position = mLoadedStatesById[id];
+    if (position != 0 && mLoadedStates[position - 1].mObject == object)
+      return &mLoadedStates[position - 1];
+  }
+  return loadedStateOf(object);
 }
 
 void OvK4Stream::trackLoadedObject(uint32_t id, OvObject* object, bool created)
 {
   if (!object)
     return;
-  const auto inserted = mLoadedStates.try_emplace(object);
-  OvLoadedObjectState& state = inserted.first->second;
-  if (inserted.second) {
+  OvLoadedObjectState* known = loadedStateOf(object);
+  if (known == nullptr) {
+    mLoadedStateIndex.set(object, static_cast<uint32_t>(mLoadedStates.size()));
+    mLoadedStates.emplace_back();
+    known = &mLoadedStates.back();
+    known->mObject = object;
+    known->mFirstId = id;
     object->editModifiedSignal().connect(OvLoadedObjectSlot(this, &OvK4Stream::loadedObjectModified));
-    state.mFirstId = id;
   } else
-    state.mMoreIds.push_back(id);
+    known->mMoreIds.push_back(id);
+  if (id < mLoadedStatesById.size())
+    mLoadedStatesById[id] = static_cast<uint32_t>(known - mLoadedStates.data()) + 1;
+  OvLoadedObjectState& state = *known;
   if (created) {
     state.mUnclaimed = true;
     state.mCreated = true;
@@ -488,10 +565,10 @@ void OvK4Stream::claimLoadedObject(const OvObject* object)
 
 void OvK4Stream::forgetLoadRoles()
 {
-  for (auto& entry : mLoadedStates) {
-    entry.second.mUnclaimed = false;
-    entry.second.mCreated = false;
-    entry.second.mRoot = false;
+  for (OvLoadedObjectState& state : mLoadedStates) {
+    state.mUnclaimed = false;
+    state.mCreated = false;
+    state.mRoot = false;
   }
 }
 
@@ -500,19 +577,20 @@ void OvK4Stream::loadedObjectModified(const OvObject* object, OvObjectModificati
 {
   if (type != eObjectDestroyed || std::this_thread::get_id() != mLoadingThread)
     return;
-  const auto found = mLoadedStates.find(object);
-  if (found == mLoadedStates.end())
+  OvLoadedObjectState* state = loadedStateOf(object);
+  if (state == nullptr)
     return;
   // A reader that destroyed an object it was given must not hand it to the next one.
   auto forget = [this, object](uint32_t id) {
-    const auto entry = mLoadedObjects.find(id);
-    if (entry != mLoadedObjects.end() && entry->second == object)
-      entry->second = nullptr;
+    OvObject* entry = nullptr;
+    if (getLoadedObject(id, entry) && entry == object)
+      setLoadedObject(id, nullptr);
   };
-  forget(found->second.mFirstId);
-  for (uint32_t id : found->second.mMoreIds)
+  forget(state->mFirstId);
+  for (uint32_t id : state->mMoreIds)
     forget(id);
-  mLoadedStates.erase(found);
+  mLoadedStateIndex.erase(object);
+  *state = OvLoadedObjectState();
   if (mCurrentObject == object)
     mCurrentObject = nullptr;
 }
@@ -522,14 +600,13 @@ void OvK4Stream::releaseUnclaimedObjects()
   // Identifier order, so that a release is repeatable. Nobody holds an unclaimed object,
   // yet destroying one may end others (those it was given): each is checked again first.
   std::vector<std::pair<uint32_t, const OvObject*>> unclaimed;
-  for (const auto& entry : mLoadedStates) {
-    const OvLoadedObjectState& state = entry.second;
-    if (!state.mUnclaimed)
+  for (const OvLoadedObjectState& state : mLoadedStates) {
+    if (state.mObject == nullptr || !state.mUnclaimed)
       continue;
     uint32_t first = state.mFirstId;
     for (uint32_t id : state.mMoreIds)
       first = std::min(first, id);
-    unclaimed.emplace_back(first, entry.first);
+    unclaimed.emplace_back(first, state.mObject);
   }
   std::sort(unclaimed.begin(), unclaimed.end());
   for (const auto& entry : unclaimed) {
@@ -562,7 +639,14 @@ bool OvK4Stream::load(const std::string& /*headerFieldName*/, std::vector<OvObje
   mCurrentObject = nullptr;
   mTypeDescriptions.clear();
   mLoadedObjects.clear();
+  mLoadedObjectsView.clear();
+  mLoadedObjectsViewIsStale = false;
+  mNbLoadedObjectEntries = 0;
+  mLoadedObjectsPresent.clear();
+  mLoadedObjectsById.clear();
+  mLoadedStatesById.clear();
   mLoadedStates.clear();
+  mLoadedStateIndex.clear();
   mLoadingThread = std::this_thread::get_id();
   if (!readBeginObjectV4(nullptr))
     return false;
@@ -586,7 +670,7 @@ bool OvK4Stream::load(const std::string& /*headerFieldName*/, std::vector<OvObje
   // A root that only such objects held ended with them, and a reader may have destroyed
   // one it was given: the caller receives null in their place.
   for (size_t i = firstRoot; i < objects.size(); ++i)
-    if (objects[i] && mLoadedStates.count(objects[i]) == 0)
+    if (objects[i] && mLoadedStateIndex.find(objects[i]) == nullptr)
       objects[i] = nullptr;
   // The load no longer answers for anything it made.
   forgetLoadRoles();
@@ -641,12 +725,12 @@ bool OvK4Stream::loadObjects()
       return false;
     OvObject* object = OvObject::create(className.c_str());
     // A repeated identifier would leave the first object without owner.
-    const auto previous = mLoadedObjects.find(id);
-    if (previous != mLoadedObjects.end() && previous->second && previous->second != object) {
-      claimLoadedObject(previous->second);
-      previous->second->destroy();
+    OvObject* previous = nullptr;
+    if (getLoadedObject(id, previous) && previous && previous != object) {
+      claimLoadedObject(previous);
+      previous->destroy();
     }
-    mLoadedObjects[id] = object;
+    setLoadedObject(id, object);
     trackLoadedObject(id, object, true);
   }
   return true;
@@ -743,10 +827,10 @@ bool OvK4Stream::loadReferences()
       // An identifier that maps to an object of "Objects" keeps it (nothing would own it
       // any more); one without object, or mapped to null, takes the reference.
       const bool isIdentifier = hasNumber && toIdentifier(number, id);
-      const auto found = isIdentifier ? mLoadedObjects.find(id) : mLoadedObjects.end();
-      if (isIdentifier && (found == mLoadedObjects.end() || !found->second)) {
+      OvObject* found = nullptr;
+      if (isIdentifier && (!getLoadedObject(id, found) || !found)) {
         if (OvObject* object = loadReference(className, text)) {
-          mLoadedObjects[id] = object;
+          setLoadedObject(id, object);
           trackLoadedObject(id, object, false);
         }
       }
@@ -768,9 +852,10 @@ bool OvK4Stream::loadRootObjects(std::vector<OvObject*>& objects)
     if (!readDouble(&number))
       return false;
     OvObject* root = findLoadedObject(number);
-    claimLoadedObject(root);
-    if (OvLoadedObjectState* state = loadedStateOf(root))
+    if (OvLoadedObjectState* state = loadedStateOf(number, root)) {
+      state->mUnclaimed = false;
       state->mRoot = true;
+    }
     objects.push_back(root);
   }
   return true;
@@ -795,7 +880,7 @@ bool OvK4Stream::loadData()
       return false;
     // An object is read once: a record repeated in the file would read into it again. The
     // data of a record without object (its class is unknown) is passed over.
-    OvLoadedObjectState* state = loadedStateOf(mCurrentObject);
+    OvLoadedObjectState* state = loadedStateOf(number, mCurrentObject);
     if (state && !state->mRead) {
       state->mRead = true;
       mCurrentObject->readWrapper(*this);

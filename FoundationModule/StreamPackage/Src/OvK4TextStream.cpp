@@ -152,7 +152,9 @@ bool OvK4TextStream::isGood() const
 void OvK4TextStream::text(const char* characters, std::size_t size)
 {
   mIsWriting = true;
-  if (std::streambuf* buffer = mTextStream->rdbuf())
+  // Into the room the buffer has without a call through it; sputn when it has none.
+  std::streambuf* buffer = mTextStream->rdbuf();
+  if (buffer && !OvStreamBufferAreas::put(buffer, characters, size))
     buffer->sputn(characters, static_cast<std::streamsize>(size));
 }
 
@@ -209,6 +211,15 @@ bool OvK4TextStream::nextCharacter()
     for (; at < last && isSpaceCharacter(static_cast<unsigned char>(*at)); ++at)
       if (*at == '\n')
         ++mLine;
+    if (at < last) {
+      // The next character is there too: it becomes the lookahead without a call.
+      mIsWriting = false;
+      mCurrentCharacter = *at;
+      mHasCharacter = true;
+      mConsumed += static_cast<uint64_t>(at - first) + 1;
+      OvStreamBufferAreas::pass(buffer, static_cast<std::size_t>(at - first) + 1);
+      return true;
+    }
     mConsumed += static_cast<uint64_t>(at - first);
     OvStreamBufferAreas::pass(buffer, static_cast<std::size_t>(at - first));
   }
@@ -770,6 +781,8 @@ bool OvK4TextStream::readNumberToken(std::string& token)
   token.clear();
   if (!mHasCharacter)
     return false;
+  if (readPlainNumberToken(token))
+    return true;
   // Every character of a number is followed by more input: a number cut by the end of input
   // is a truncated document.
   auto advance = [this]() {
@@ -825,6 +838,50 @@ bool OvK4TextStream::readNumberToken(std::string& token)
   // A lone point or sign before the digits is not a number from_chars accepts.
   if (token[0] == '.' || (token.size() > 1 && token[0] == '-' && token[1] == '.'))
     token.insert(token[0] == '-' ? 1 : 0, 1, '0');
+  return true;
+}
+
+bool OvK4TextStream::readPlainNumberToken(std::string& token)
+{
+  // The usual number, an optional sign, digits and an optional fraction, whose character
+  // after it the buffer already holds: taken from the buffer in one piece. Anything else
+  // (an exponent, no digit, a number the buffer splits) goes the character by character way.
+  const char lead = mCurrentCharacter;
+  if (lead != '-' && (lead < '0' || lead > '9'))
+    return false;
+  std::streambuf* buffer = mTextStream->rdbuf();
+  if (!buffer)
+    return false;
+  const char* first = OvStreamBufferAreas::next(buffer);
+  const char* last = OvStreamBufferAreas::end(buffer);
+  const char* at = first;
+  bool digits = lead != '-';
+  while (at < last && *at >= '0' && *at <= '9') {
+    ++at;
+    digits = true;
+  }
+  if (at < last && *at == '.') {
+    ++at;
+    while (at < last && *at >= '0' && *at <= '9') {
+      ++at;
+      digits = true;
+    }
+  }
+  if (at == last || !digits || *at == 'e' || *at == 'E')
+    return false;
+  token.reserve(static_cast<std::size_t>(at - first) + 2);
+  token.push_back(lead);
+  token.append(first, at);
+  mCurrentCharacter = *at;
+  mHasCharacter = true;
+  mConsumed += static_cast<uint64_t>(at - first) + 1;
+  OvStreamBufferAreas::pass(buffer, static_cast<std::size_t>(at - first) + 1);
+  if (isSpaceCharacter(static_cast<unsigned char>(mCurrentCharacter)))
+    nextCharacter();
+  skipComma();
+  // A lone point after the sign is not a number from_chars accepts.
+  if (token.size() > 1 && token[0] == '-' && token[1] == '.')
+    token.insert(1, 1, '0');
   return true;
 }
 

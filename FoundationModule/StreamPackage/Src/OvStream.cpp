@@ -46,6 +46,10 @@ OvStream::OvStream(const OvStream& other)
   , mEndsAtLink(other.mEndsAtLink)
   , mNextPersistentId(other.mNextPersistentId)
 {
+  // The copy keeps no watch: the entries of objects that ended under the original's are
+  // dropped, and the others connected like any.
+  if (other.mWriteEndWatch)
+    forgetEndedWrittenObjects(other.mWriteEndWatch, other.mWriteEndsSeen);
   connectToWrittenObjects();
 }
 
@@ -65,6 +69,10 @@ OvStream& OvStream::operator=(const OvStream& other)
   mEndWatch = other.mEndWatch;
   mEndsAtLink = other.mEndsAtLink;
   mNextPersistentId = other.mNextPersistentId;
+  mWriteEndWatch = nullptr;
+  mWriteEndsSeen = 0;
+  if (other.mWriteEndWatch)
+    forgetEndedWrittenObjects(other.mWriteEndWatch, other.mWriteEndsSeen);
   connectToWrittenObjects();
   return *this;
 }
@@ -230,15 +238,51 @@ bool OvStream::getPersistentId(const OvObject* object, int& id)
     id = -1;
     return false;
   }
-  auto entry = mWriteIdentifierTable.find(object);
-  if (entry != mWriteIdentifierTable.end()) {
-    id = entry->second;
+  // An object that ended since it was written may have left its address to this one.
+  if (mWriteEndWatch && mWriteEndWatch->getEnded().size() != mWriteEndsSeen)
+    forgetEndedWrittenObjects();
+  if (const int* entry = mWriteIdentifierTable.find(object)) {
+    id = *entry;
     return false;
   }
   id = mNextPersistentId++;
-  mWriteIdentifierTable.emplace(object, id);
-  connectToObject(object);
+  mWriteIdentifierTable.set(object, id);
+  if (!mWriteEndWatch)
+    connectToObject(object);
   return true;
+}
+
+bool OvStream::beginWatchedWrite(const OvObjectEndWatch* watch)
+{
+  if (mWriteEndWatch || !mWriteIdentifierTable.empty() || !watch)
+    return false;
+  mWriteEndWatch = watch;
+  mWriteEndsSeen = watch->getEnded().size();
+  return true;
+}
+
+void OvStream::endWatchedWrite()
+{
+  if (!mWriteEndWatch)
+    return;
+  mWriteIdentifierTable.clear();
+  mWriteEndWatch = nullptr;
+  mWriteEndsSeen = 0;
+}
+
+void OvStream::forgetEndedWrittenObjects()
+{
+  const auto& ended = mWriteEndWatch->getEnded();
+  for (std::size_t i = mWriteEndsSeen; i < ended.size(); ++i)
+    mWriteIdentifierTable.erase(ended[i].first);
+  mWriteEndsSeen = ended.size();
+}
+
+void OvStream::forgetEndedWrittenObjects(const OvObjectEndWatch* watch, std::size_t seen)
+{
+  const auto& ended = watch->getEnded();
+  for (std::size_t i = seen; i < ended.size(); ++i)
+    mWriteIdentifierTable.erase(ended[i].first);
 }
 
 void OvStream::connectToObject(const OvObject* object)
@@ -253,8 +297,8 @@ void OvStream::connectToWrittenObjects()
   // A copy starts without connections (that of its receiver base), yet it must learn of
   // the destruction of the objects in its table as the original does. The objects still in
   // the table are alive; an equal connection is not made twice.
-  for (const auto& entry : mWriteIdentifierTable)
-    connectToObject(entry.first);
+  mWriteIdentifierTable.forEach(
+      [this](const void* object, int) { connectToObject(static_cast<const OvObject*>(object)); });
 }
 
 void OvStream::registerPostRead(OvObject* object)

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstring>
 #include <limits>
+#include <sstream>
+#include <utility>
 #include <streambuf>
 
 namespace OvFoundation {
@@ -43,6 +45,16 @@ public:
     (buffer->*&OvAccess::pbump)(static_cast<int>(count));
     return true;
   }
+  // What a string buffer that was only appended to holds, in place: from the start of its
+  // put area to the farthest of its write position and the end of its get area.
+  static std::pair<const char*, const char*> appended(std::stringbuf* buffer)
+  {
+    const char* first = (buffer->*&OvAccess::pbase)();
+    const char* last = (buffer->*&OvAccess::pptr)();
+    if ((buffer->*&OvAccess::eback)() == first && (buffer->*&OvAccess::egptr)() > last)
+      last = (buffer->*&OvAccess::egptr)();
+    return std::make_pair(first, last);
+  }
 };
 
 inline const char* next(std::streambuf* buffer)
@@ -64,6 +76,10 @@ inline void pass(std::streambuf* buffer, std::size_t count)
 inline bool put(std::streambuf* buffer, const void* bytes, std::size_t count)
 {
   return OvAccess::put(buffer, bytes, count);
+}
+inline std::pair<const char*, const char*> appended(std::stringbuf* buffer)
+{
+  return OvAccess::appended(buffer);
 }
 
 } // namespace OvStreamBufferAreas

@@ -127,7 +127,8 @@ bool OvCloudEffect::buildNoiseImage(OvGraphics::OvGraphicsObjectPointer<OvGraphi
     return false;
   if (image == nullptr || image->getWidth() != resolution || image->getHeight() != resolution) {
     OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvPixelFormat> format(OvGraphics::OvPixelFormat::create("L8"));
-    image.reset(OvGraphics::OvImage::create(*format, resolution, resolution, 1, false, true));
+    // Plane images (a depth of 0): a depth of 1 makes a one-slice 3D image.
+    image.reset(OvGraphics::OvImage::create(*format, resolution, resolution, 0, false, true));
   }
   unsigned char* pixels = image != nullptr ? image->editData() : nullptr;
   if (pixels == nullptr)
@@ -177,7 +178,7 @@ OvGraphics::OvImage* OvCloudEffect::buildCloudImage(const OvGraphics::OvImage& n
   if (values == nullptr || width == 0 || height == 0)
     return nullptr;
   OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvPixelFormat> format(OvGraphics::OvPixelFormat::create("R8G8B8A8"));
-  OvGraphics::OvImage* image = OvGraphics::OvImage::create(*format, width, height, 1, false, true);
+  OvGraphics::OvImage* image = OvGraphics::OvImage::create(*format, width, height, 0, false, true);
   unsigned char* pixels = image != nullptr ? image->editData() : nullptr;
   if (pixels == nullptr)
     return image;

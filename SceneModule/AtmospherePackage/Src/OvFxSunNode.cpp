@@ -90,7 +90,8 @@ OvFxSunNode::~OvFxSunNode()
 OvGraphics::OvImage* OvFxSunNode::buildSunImage()
 {
   OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvPixelFormat> format(OvGraphics::OvPixelFormat::create("R8G8B8A8"));
-  OvGraphics::OvImage* image = OvGraphics::OvImage::create(*format, 128, 128, 1, false, true);
+  // A plane image (a depth of 0): a depth of 1 would make the disc a one-slice 3D texture.
+  OvGraphics::OvImage* image = OvGraphics::OvImage::create(*format, 128, 128, 0, false, true);
   if (image == nullptr)
     return nullptr;
   unsigned char* pixels = image->editData();

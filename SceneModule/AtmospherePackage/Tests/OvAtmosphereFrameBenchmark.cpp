@@ -33,9 +33,11 @@
 // plus one small opaque quad (the effects add nothing to the scene's bound, so a scene of
 // effects alone is culled). "StillSun" renders no sky face after the first frame;
 // "MovingSun" moves the sun every frame, so the six faces are drawn again each time. The
-// reference draws the same textured dome and additive quad with bare OpenGL (client
-// arrays, a cube texture drawn once through a frame buffer object and a 2D texture uploaded
-// once) in the same context, in the same run.
+// reference draws the same textured dome, additive quad and depth-tested opaque quad with
+// bare OpenGL (client arrays, a cube texture drawn once through a frame buffer object and a
+// 2D texture uploaded once) in the same context, in the same run. Both frames end alike: the
+// canvas clears colour, depth and stencil, presents its single-buffered surface with a flush,
+// and the loop waits for the frame with glFinish.
 // Each side reads its frame back after the loop and fails unless its frame is there.
 
 namespace {
@@ -274,11 +276,14 @@ void BM_BareGLDomeAndQuad(benchmark::State& state)
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   const float quad[4][5] = {
       {-0.1f, 0.1f, -0.5f, 0, 0}, {-0.1f, -0.1f, -0.5f, 0, 1}, {0.1f, 0.1f, -0.5f, 1, 0}, {0.1f, -0.1f, -0.5f, 1, 1}};
+  // The opaque quad five units in front of the camera, a few pixels wide like the engine's.
+  const float opaque[4][3] = {
+      {-0.09f, -0.09f, -5.0f}, {0.09f, -0.09f, -5.0f}, {0.09f, 0.09f, -5.0f}, {-0.09f, 0.09f, -5.0f}};
   for (auto _ : state) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, cSize, cSize);
     glClearColor(0, 0, 1, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glFrustum(-0.5, 0.5, -0.5, 0.5, 1.0, 1000.0);
@@ -305,14 +310,23 @@ void BM_BareGLDomeAndQuad(benchmark::State& state)
     glDisable(GL_BLEND);
     glDisable(GL_TEXTURE_2D);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glVertexPointer(3, GL_FLOAT, 0, &opaque[0][0]);
+    glDrawArrays(GL_QUADS, 0, 4);
+    glDisable(GL_DEPTH_TEST);
     glDisableClientState(GL_VERTEX_ARRAY);
+    // The present of a single-buffered surface, then the wait for the frame.
+    glFlush();
     glFinish();
   }
-  // The grey dome over the whole frame (the quad, like the sun disc of the engine's frame,
-  // lies outside the view).
+  // The white opaque quad at the centre, the grey dome around it (the additive quad, like the
+  // sun disc of the engine's frame, lies outside the view).
   const OvFramePixel centre = readFramePixel(cSize / 2, cSize / 2);
   const OvFramePixel corner = readFramePixel(1, cSize - 2);
-  if (!isBackground(corner, {128, 128, 128, 255}) || !isBackground(centre, {128, 128, 128, 255}))
+  if (!isBackground(centre, {255, 255, 255, 255}))
+    state.SkipWithError(describe("the opaque quad is not drawn", centre, corner).c_str());
+  else if (!isBackground(corner, {128, 128, 128, 255}))
     state.SkipWithError(describe("the dome is not drawn", centre, corner).c_str());
   glDeleteTextures(2, textures);
 }

@@ -122,6 +122,13 @@ TEST(OvCloudEffectTest, ShaderRampAndGeometry)
   EXPECT_FALSE(cloud.isNoiseImageInvalid() || cloud.isTextureInvalid() || cloud.isGeometryInvalid());
   EXPECT_EQ(cloud.getNoiseImage()->getWidth(), 256u);
   EXPECT_NE(texturePixels(*cloud.getShader(), 0), nullptr);
+  // Both the noise and the cloud texture are plane images, so that the texture is a 2D one.
+  EXPECT_EQ(cloud.getNoiseImage()->getImageType(), OvImage::eImage2D);
+  const OvGraphics::OvTexture* texture = cloud.getShader()->getTextureUnitState(0)->getTexture();
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->getTextureType(), OvGraphics::OvTexture::eTexture2D);
+  EXPECT_EQ(texture->getImageSet(OvGraphics::OvTexture::OvTextureFace(0)).getImage(0)->getImageType(),
+            OvImage::eImage2D);
   EXPECT_EQ(vertex(cloud, 0)[0], -1000.0f);
   EXPECT_EQ(vertex(cloud, 0)[1], 4000.0f);
   EXPECT_EQ(vertex(cloud, 2)[2], -1000.0f);

@@ -1,9 +1,12 @@
 #include "AtmospherePackage/OvFxSunNode.h"
 
 #include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/OvTextureUnitState.h"
 #include "ResourcePackage/Tests/OvQuadPrimitive.h"
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
@@ -61,6 +64,12 @@ TEST(OvFxSunNodeTest, NewNodeOwnsItsDirectionalLight)
   EXPECT_NEAR(direction.y, -1.0, 1e-12);
   EXPECT_NEAR(direction.z, 0.0, 1e-12);
   EXPECT_EQ(node->getSunCommand().getSortPath()->getName(), "FxSunSortingUnit");
+  // The disc is a 2D texture.
+  const OvGraphics::OvShader* shader = node->getSunCommand().getShader();
+  ASSERT_NE(shader, nullptr);
+  ASSERT_NE(shader->getTextureUnitState(0), nullptr);
+  ASSERT_NE(shader->getTextureUnitState(0)->getTexture(), nullptr);
+  EXPECT_EQ(shader->getTextureUnitState(0)->getTexture()->getTextureType(), OvGraphics::OvTexture::eTexture2D);
   node->destroy();
 }
 
@@ -157,6 +166,10 @@ TEST(OvFxSunNodeTest, SunImageIsADiscWithItsGlow)
 {
   OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvImage> image(OvFxSunNode::buildSunImage());
   ASSERT_NE(image.getPointer(), nullptr);
+  // A plane 128 x 128 image, so that its texture is a 2D one.
+  EXPECT_EQ(image->getImageType(), OvGraphics::OvImage::eImage2D);
+  EXPECT_EQ(image->getWidth(), 128u);
+  EXPECT_EQ(image->getHeight(), 128u);
   const unsigned char* pixels = image->getData();
   auto at = [&](int x, int y) { return pixels + (y * 128 + x) * 4; };
   EXPECT_EQ(at(64, 64)[0], 247);

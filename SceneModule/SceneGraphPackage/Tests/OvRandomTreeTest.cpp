@@ -298,10 +298,10 @@ protected:
 
 TEST_P(OvRandomTreeTest, PlacesWalkAndBoundsAreThePlainOnesAfterEveryChange)
 {
-  for (unsigned step = 0; step < 800; ++step) {
+  for (unsigned step = 0; step < 1600; ++step) {
     change();
     // Read now and then only: changes pile up between two reads, as they do between frames.
-    if (pick(4) == 0 || step == 799)
+    if (pick(4) == 0 || step == 1599)
       ASSERT_NO_FATAL_FAILURE(check(step));
   }
 }

@@ -53,9 +53,16 @@ const OvSignal::GenericSlotList& OvSignal::getGenericSlotList() const
 
 std::size_t OvSignal::OvReceiverTable::homeOf(const OvHasSlots* receiver) const
 {
-  // Fibonacci hashing: the high bits of the product spread addresses that differ only in
-  // their low bits (objects of one size made in a row).
-  return std::size_t((uint64_t(reinterpret_cast<uintptr_t>(receiver)) * 0x9E3779B97F4A7C15ull) >> mShift);
+  // A full 64-bit mix: receivers are often objects of one size made in a row, whose addresses
+  // step by a constant, and a single multiplication leaves such steps in long runs of
+  // neighbouring homes.
+  uint64_t x = uint64_t(reinterpret_cast<uintptr_t>(receiver));
+  x ^= x >> 33;
+  x *= 0xff51afd7ed558ccdull;
+  x ^= x >> 33;
+  x *= 0xc4ceb9fe1a85ec53ull;
+  x ^= x >> 33;
+  return std::size_t(x >> mShift);
 }
 
 OvSignal::OvReceiverTable::Entry* OvSignal::OvReceiverTable::find(const OvHasSlots* receiver)

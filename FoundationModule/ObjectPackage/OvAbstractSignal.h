@@ -36,11 +36,15 @@ public:
     mSlots.clear();
   }
 
-  unsigned getNbConnectedSlots() const override { return unsigned(mSlots.size()); }
+  unsigned getNbConnectedSlots() const override { return unsigned(mSlots.size() - this->getNbParkedSlots()); }
 
   void disconnectAll(const OvHasSlots* receiver) override
   {
     if (!this->mayHoldSlotOf(receiver)) {
+      disconnectAllGenericSlots(receiver);
+      return;
+    }
+    if (mEmitDepth == 0 && disconnectSoleCountedSlot(receiver)) {
       disconnectAllGenericSlots(receiver);
       return;
     }
@@ -65,6 +69,8 @@ public:
           mSlots[kept++] = slot;
       }
       mSlots.resize(kept);
+      this->clearParkedSlots();
+      slotsMoved();
     }
     disconnectAllGenericSlots(receiver);
   }
@@ -107,7 +113,8 @@ public:
   {
     if (position == eFront) {
       mSlots.insert(mSlots.begin(), slot.clone());
-      this->countReceiver(mSlots.front()->getReceiver(), 1);
+      this->countAddedSlot(mSlots.front()->getReceiver(), 0);
+      slotsMoved();
       noteFrontInsertion();
       startCountingWhenLong();
     } else
@@ -123,11 +130,14 @@ public:
       return false;
     // Read before the stored slot goes: the argument may be that very slot.
     OvHasSlots* receiver = slot.getReceiver();
-    this->countReceiver((*found)->getReceiver(), -1);
+    const std::size_t place = std::size_t(found - mSlots.begin());
+    this->countRemovedSlot((*found)->getReceiver());
     delete *found;
     if (mEmitDepth != 0) {
-      mSlots[found - mSlots.begin()] = nullptr;
+      mSlots[place] = nullptr;
       mHasNullSlots = true;
+    } else if (this->countsReceivers()) {
+      parkEntry(place);
     } else
       mSlots.erase(found);
     unlinkReceiverIfUnused(receiver);
@@ -139,10 +149,21 @@ public:
   // The typed slot when it is the signal's only connection (no other typed slot, no generic
   // slot, not nulled by a running emission); null otherwise. An owner that knows that slot may
   // do what an emission would do without emitting.
-  SlotBase* getSoleSlot() const { return mSlots.size() == 1 && !this->hasGenericSlots() ? mSlots.front() : nullptr; }
+  SlotBase* getSoleSlot() const
+  {
+    if (getNbConnectedSlots() != 1 || this->hasGenericSlots())
+      return nullptr;
+    if (this->getNbParkedSlots() == 0)
+      return mSlots.front();
+    // Parked entries make at most half the list: it holds two entries here.
+    for (SlotBase* slot : mSlots)
+      if (slot != nullptr)
+        return slot;
+    return nullptr;
+  }
   // True when neither list holds an entry: an emission would call nothing and change nothing
   // (nulled entries keep their places until the outermost emission ends, so they count).
-  bool hasNoEntries() const { return mSlots.empty() && !this->hasGenericSlots(); }
+  bool hasNoEntries() const { return mSlots.size() == this->getNbParkedSlots() && !this->hasGenericSlots(); }
 
 protected:
   typedef std::vector<SlotBase*> SlotList;
@@ -154,8 +175,13 @@ protected:
   typename SlotList::const_iterator findSlot(const SlotBase& slot) const
   {
     const OvHasSlots* receiver = slot.getReceiver();
-    if (!this->mayHoldSlotOf(receiver))
+    // A receiver's only entry is at its noted place; among several equal ones the first wins.
+    std::size_t place = 0;
+    const long count = this->countSlotsOf(receiver, place);
+    if (count == 0)
       return mSlots.end();
+    if (count == 1 && isSoleEntryOf(receiver, place))
+      return mSlots[place]->isEqual(slot) ? mSlots.begin() + std::ptrdiff_t(place) : mSlots.end();
     for (typename SlotList::const_iterator it = mSlots.begin(); it != mSlots.end(); ++it)
       if (*it && (*it)->getReceiver() == receiver && (*it)->isEqual(slot))
         return it;
@@ -166,7 +192,7 @@ protected:
   void appendSlot(SlotBase* stored)
   {
     mSlots.push_back(stored);
-    this->countReceiver(stored->getReceiver(), 1);
+    this->countAddedSlot(stored->getReceiver(), mSlots.size() - 1);
     startCountingWhenLong();
   }
 
@@ -177,9 +203,53 @@ protected:
     std::vector<const OvHasSlots*> receivers;
     receivers.reserve(mSlots.size());
     for (const SlotBase* slot : mSlots)
-      if (slot)
-        receivers.push_back(slot->getReceiver());
+      receivers.push_back(slot != nullptr ? slot->getReceiver() : nullptr);
     this->startCountingReceivers(receivers);
+  }
+
+  // True when the noted place of a receiver with one entry still holds it.
+  bool isSoleEntryOf(const OvHasSlots* receiver, std::size_t place) const
+  {
+    return place < mSlots.size() && mSlots[place] != nullptr && mSlots[place]->getReceiver() == receiver;
+  }
+
+  // Notes again where each receiver's entries are, after entries moved.
+  void slotsMoved()
+  {
+    if (!this->countsReceivers())
+      return;
+    for (std::size_t place = 0; place < mSlots.size(); ++place)
+      if (mSlots[place] != nullptr)
+        this->notePlace(mSlots[place]->getReceiver(), place);
+  }
+
+  // Outside any emission, on a counted list: nulls the entry (its slot already deleted) in
+  // place, and drops the nulls once they make half the list.
+  void parkEntry(std::size_t place)
+  {
+    mSlots[place] = nullptr;
+    if (this->parkSlot(mSlots.size()))
+      dropNullEntries();
+  }
+
+  void dropNullEntries()
+  {
+    mSlots.erase(std::remove(mSlots.begin(), mSlots.end(), nullptr), mSlots.end());
+    this->clearParkedSlots();
+    slotsMoved();
+  }
+
+  // disconnectAll's short way, outside emissions: the receiver's only entry, found at its
+  // noted place, is parked. False when the receiver has more entries or the place is stale.
+  bool disconnectSoleCountedSlot(const OvHasSlots* receiver)
+  {
+    std::size_t place = 0;
+    if (this->countSlotsOf(receiver, place) != 1 || !isSoleEntryOf(receiver, place))
+      return false;
+    this->countRemovedSlot(receiver);
+    delete mSlots[place];
+    parkEntry(place);
+    return true;
   }
 
   // Calls the typed slots, last in the list first, reading each entry afresh: an earlier slot
@@ -207,7 +277,7 @@ protected:
   // emissions' common path.
   __attribute__((noinline)) void compactSlots()
   {
-    mSlots.erase(std::remove(mSlots.begin(), mSlots.end(), nullptr), mSlots.end());
+    dropNullEntries();
     compactGenericSlots();
   }
 

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <memory>
 #include <typeinfo>
-#include <unordered_map>
 #include <vector>
 
 namespace OvFoundation {
@@ -77,8 +76,39 @@ protected:
 
   // A typed list that reaches this length starts counting its entries by receiver: from then
   // on a connection learns in constant time that the list holds no slot of its receiver (so
-  // none equal to it), however many receivers share the signal.
+  // none equal to it), and a disconnection finds the slot at the place noted for its receiver,
+  // however many receivers share the signal.
   static const std::size_t cReceiverCountLength = 16;
+
+  // The receivers of a counted typed list, open-addressed (linear probing, no tombstones): for
+  // each, its entries that are not null and the place of the one appended or renumbered last.
+  // The place is a hint, checked against the list before use.
+  class OV_FOUNDATION_API OvReceiverTable
+  {
+  public:
+    struct Entry
+    {
+      const OvHasSlots* receiver;
+      uint32_t count;
+      uint32_t place;
+    };
+
+    // Null when the receiver has no entry.
+    Entry* find(const OvHasSlots* receiver);
+    const Entry* find(const OvHasSlots* receiver) const { return const_cast<OvReceiverTable*>(this)->find(receiver); }
+    // The receiver's entry, made with a zero count when missing. Earlier entries may move.
+    Entry& add(const OvHasSlots* receiver);
+    void erase(Entry* entry);
+    void clear();
+
+  private:
+    std::size_t homeOf(const OvHasSlots* receiver) const;
+    void grow();
+
+    std::vector<Entry> mEntries;
+    std::size_t mUsed = 0;
+    unsigned mShift = 64;
+  };
 
   // What most signals never need, made on first need and kept until the signal ends (a
   // running emission may be walking the generic list): the generic slots, and the count of the
@@ -87,7 +117,11 @@ protected:
   {
     GenericSlotList genericSlots;
     // The entries that are not null, by their non-null receiver; kept while countsReceivers.
-    std::unordered_map<const OvHasSlots*, uint32_t> receiverCounts;
+    OvReceiverTable receivers;
+    // Entries of a counted list nulled by a disconnection outside any emission: they keep
+    // their places until they make half the list, so that a disconnection moves no other
+    // entry. They are not connections: getNbConnectedSlots leaves them out.
+    uint32_t parkedSlots = 0;
     bool countsReceivers = false;
   };
 
@@ -100,12 +134,32 @@ protected:
   bool countsReceivers() const { return mTables != nullptr && mTables->countsReceivers; }
   // False only when counting is on and the list holds no entry of the (non-null) receiver.
   bool mayHoldSlotOf(const OvHasSlots* receiver) const;
-  // One entry of the receiver more (1) or less (-1); nothing with counting off or no receiver.
-  void countReceiver(const OvHasSlots* receiver, int change);
+  // With counting on and a non-null receiver: how many entries of it the list holds, and the
+  // place last noted for one of them (exact when it holds one; the caller checks it). -1 with
+  // counting off or no receiver.
+  long countSlotsOf(const OvHasSlots* receiver, std::size_t& place) const;
+  // One entry of the receiver more, at the place given; nothing with counting off or no
+  // receiver.
+  void countAddedSlot(const OvHasSlots* receiver, std::size_t place);
+  // One entry of the receiver less; nothing with counting off or no receiver.
+  void countRemovedSlot(const OvHasSlots* receiver);
+  // Notes the place of an entry of the receiver after the list moved its entries.
+  void notePlace(const OvHasSlots* receiver, std::size_t place);
   // Forgets every entry of the receiver.
   void forgetReceiver(const OvHasSlots* receiver);
-  // Starts counting from the receivers given, one per entry (null ones are skipped).
+  // Starts counting from the receivers given, one per entry in list order (null ones are
+  // skipped).
   void startCountingReceivers(const std::vector<const OvHasSlots*>& receivers);
+  // The entries parked by disconnections outside emissions (see OvSlotTables).
+  uint32_t getNbParkedSlots() const { return mTables != nullptr ? mTables->parkedSlots : 0; }
+  // One more parked entry; true when they now make half the list of `length` entries and the
+  // list must be compacted.
+  bool parkSlot(std::size_t length);
+  void clearParkedSlots()
+  {
+    if (mTables != nullptr)
+      mTables->parkedSlots = 0;
+  }
 
   GenericSlotList::const_iterator findSlot(const OvGenericSlotBase& slot) const;
 

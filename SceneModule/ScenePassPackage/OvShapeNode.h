@@ -9,6 +9,7 @@
 #include "ObjectPackage/OvDestroyingPointer.h"
 #include "ObjectPackage/OvRCPointer.h"
 
+#include <memory>
 #include <string>
 
 namespace OvGraphics {
@@ -53,8 +54,8 @@ public:
   uint64_t getNodeSize() const override { return sizeof(OvShapeNode); }
   void finalize(bool recursive) override;
 
-  virtual const OvShapeModifier& getShapeModifier() const { return *makeCommand().mModifier; }
-  virtual OvShapeModifier& editShapeModifier() { return *makeCommand().mModifier; }
+  virtual const OvShapeModifier& getShapeModifier() const { return *makeCommand().mDrawing->modifier; }
+  virtual OvShapeModifier& editShapeModifier() { return *makeCommand().mDrawing->modifier; }
   // Invalidates the bound; connected to the geometry's bound-invalid signal.
   virtual void geometryModified();
   // The same geometry again does nothing; null clears it.
@@ -68,10 +69,13 @@ public:
 
   // Replaces the context's environment for this node from the next render on.
   void setLocalEnvironment(const OvGraphics::OvEnvironment* environment);
-  const OvGraphics::OvEnvironment* getLocalEnvironment() const { return mLocalEnvironment.getPointer(); }
+  const OvGraphics::OvEnvironment* getLocalEnvironment() const
+  {
+    return mDrawing != nullptr ? mDrawing->localEnvironment.getPointer() : nullptr;
+  }
   OvGraphics::OvEnvironment* editLocalEnvironment()
   {
-    return const_cast<OvGraphics::OvEnvironment*>(mLocalEnvironment.getPointer());
+    return const_cast<OvGraphics::OvEnvironment*>(getLocalEnvironment());
   }
 
   // The name of the command's sort path; setting gives the shared path of that name.
@@ -80,8 +84,8 @@ public:
   const OvFoundation::OvRCPointer<OvGraphics::OvSortPath>& getCommandSortPath() const;
   void setCommandSortPath(const OvFoundation::OvRCPointer<OvGraphics::OvSortPath>& path);
 
-  const OvGraphics::OvShapeCommand& getCommand() const { return *makeCommand().mCommand; }
-  const OvGraphics::OvTransform& getTransform() const { return *makeCommand().mTransform; }
+  const OvGraphics::OvShapeCommand& getCommand() const { return *makeCommand().mDrawing->command; }
+  const OvGraphics::OvTransform& getTransform() const { return *makeCommand().mDrawing->transform; }
 
   // Copies the parent's world frame (the identity without parent) into the transform.
   void updateTransform();
@@ -122,9 +126,9 @@ protected:
   // Replaces the command (taken over, deleted here later) and the root modifier by a new
   // root on it; the command receives the node's transform, geometry and shader.
   void replaceCommand(OvGraphics::OvShapeCommand* command);
-  OvGraphics::OvShapeCommand& editCommand() { return *makeCommand().mCommand; }
+  OvGraphics::OvShapeCommand& editCommand() { return *makeCommand().mDrawing->command; }
   // The transform the command draws with, for nodes that place themselves.
-  OvGraphics::OvTransform& editTransform() { return *makeCommand().mTransform.editPointer(); }
+  OvGraphics::OvTransform& editTransform() { return *makeCommand().mDrawing->transform.editPointer(); }
   // The ray and frustum tests on `geometry` in place of the held one (null: the held one).
   void rayIntersectGeometry(OvRayIntersectVisitor& visitor, const OvGraphics::OvGeometry* geometry) const;
   void frustumIntersectGeometry(OvFrustumIntersectVisitor& visitor, const OvGraphics::OvGeometry* geometry) const;
@@ -146,13 +150,26 @@ private:
   // they were never made.
   void releaseCommand();
 
+  // What a node only built and ended never needs, kept apart so that the node stays small:
+  // the transform, the command and the root modifier (made by makeCommand(), all three or
+  // none) and the local environment.
+  struct OvDrawing
+  {
+    OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvTransform> transform;
+    OvGraphics::OvShapeCommand* command = nullptr;
+    OvFoundation::OvDestroyingPointer<OvShapeModifier> modifier;
+    OvGraphics::OvGraphicsObjectPointer<const OvGraphics::OvEnvironment> localEnvironment;
+  };
+
+  // The command once made, or null.
+  OvGraphics::OvShapeCommand* madeCommand() const { return mDrawing != nullptr ? mDrawing->command : nullptr; }
+  // Makes the block when missing.
+  OvDrawing& editDrawing() const;
+
   OvGraphics::OvGraphicsObjectPointer<const OvGraphics::OvGeometry> mGeometry;
   OvGraphics::OvGraphicsObjectPointer<const OvGraphics::OvShader> mShader;
-  // Made on first need by makeCommand(), all three or none.
-  mutable OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvTransform> mTransform;
-  mutable OvGraphics::OvShapeCommand* mCommand = nullptr;
-  mutable OvFoundation::OvDestroyingPointer<OvShapeModifier> mModifier;
-  OvGraphics::OvGraphicsObjectPointer<const OvGraphics::OvEnvironment> mLocalEnvironment;
+  // Made on first need: by makeCommand() or a local environment.
+  mutable std::unique_ptr<OvDrawing> mDrawing;
   // The world bound; mBound points here.
   OvFoundation::OvBox<double> mShapeBound;
 };

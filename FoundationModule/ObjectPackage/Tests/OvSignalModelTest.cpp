@@ -15,7 +15,9 @@
 // receivers, each change also made on a plain list of (receiver, member) pairs searched from
 // the front: the signal's answers, its emissions and its receivers' links must be the list's.
 // Forty receivers take the signal's typed list past the length where it starts counting its
-// entries by receiver, and back below it.
+// entries by receiver, and back below it; six hundred keep it long for thousands of steps,
+// where a disconnection leaves a hole in place and the list closes its holes now and then,
+// and where a receiver's place in the list is looked up instead of searched.
 
 using namespace OvFoundation;
 using OvSignalTestSupport::Receiver;
@@ -24,16 +26,18 @@ namespace {
 
 typedef std::pair<unsigned, unsigned> Entry;
 
-class OvSignalModelTest : public ::testing::TestWithParam<unsigned>
+// The seed and the number of receivers.
+class OvSignalModelTest : public ::testing::TestWithParam<std::pair<unsigned, unsigned>>
 {
 protected:
   void SetUp() override
   {
+    cReceivers = GetParam().second;
     for (unsigned i = 0; i < cReceivers; ++i)
       mReceivers.emplace_back(new Receiver("R" + std::to_string(i), mLog));
   }
 
-  static const unsigned cReceivers = 40;
+  unsigned cReceivers = 0;
 
   OvSlot0<Receiver> slotOf(const Entry& entry)
   {
@@ -53,6 +57,12 @@ protected:
   void checkAgainstList(unsigned step)
   {
     ASSERT_EQ(mSignal.getNbConnectedSlots(), mList.size()) << "step " << step;
+    ASSERT_EQ(mSignal.hasNoEntries(), mList.empty()) << "step " << step;
+    // The sole slot is the list's only entry: its receiver and member.
+    const OvSlotBase0* sole = mSignal.getSoleSlot();
+    ASSERT_EQ(sole != nullptr, mList.size() == 1) << "step " << step;
+    if (sole != nullptr)
+      ASSERT_TRUE(sole->isEqual(slotOf(mList.front()))) << "step " << step;
     for (unsigned r = 0; r < cReceivers; ++r) {
       ASSERT_EQ(mSignal.hasConnectedSlots(mReceivers[r].get()), listHolds(r)) << "step " << step << ", receiver " << r;
       // A receiver is linked to the signal while it holds a slot there.
@@ -78,24 +88,32 @@ protected:
 
 TEST_P(OvSignalModelTest, ConnectionsAreThoseOfAPlainListAfterEveryChange)
 {
-  std::mt19937 random(GetParam());
-  for (unsigned step = 0; step < 3000; ++step) {
+  std::mt19937 random(GetParam().first);
+  // Many receivers make a long run: the list grows to hundreds of entries first.
+  const unsigned steps = cReceivers > 100 ? 8000 : 3000;
+  const unsigned checkEvery = cReceivers > 100 ? 53 : 7;
+  for (unsigned step = 0; step < steps; ++step) {
     // Connections win over disconnections for the first half, lose in the second: the list
     // grows past the counting length and shrinks back.
-    const bool growing = step < 1500;
+    const bool growing = step < steps / 2;
     const Entry entry(unsigned(random() % cReceivers), unsigned(random() % 2));
-    const unsigned kind = unsigned(random() % 10);
-    if (kind < (growing ? 6u : 3u)) {
+    const unsigned kind = unsigned(random() % 20);
+    if (kind < (growing ? 12u : 6u)) {
       const bool duplicate = findInList(entry) != mList.end();
       ASSERT_EQ(mSignal.connect(slotOf(entry)), !duplicate) << "step " << step << ": connect";
       if (!duplicate)
         mList.push_back(entry);
-    } else if (kind < 9) {
+    } else if (kind == 12) {
+      // Without the duplicate test, at either end: equal entries go first to last.
+      const bool front = random() % 2 == 0;
+      mSignal.connectUnsafe(slotOf(entry), front ? OvSignal::eFront : OvSignal::eBack);
+      mList.insert(front ? mList.begin() : mList.end(), entry);
+    } else if (kind < 18) {
       const auto found = findInList(entry);
       ASSERT_EQ(mSignal.disconnect(slotOf(entry)), found != mList.end()) << "step " << step << ": disconnect";
       if (found != mList.end())
         mList.erase(found);
-    } else if (random() % 2 == 0) {
+    } else if (kind == 18) {
       // Every slot of one receiver goes, as when it ends; its link is left to it.
       mSignal.disconnectAll(mReceivers[entry.first].get());
       mList.erase(std::remove_if(mList.begin(), mList.end(), [&](const Entry& e) { return e.first == entry.first; }),
@@ -104,12 +122,16 @@ TEST_P(OvSignalModelTest, ConnectionsAreThoseOfAPlainListAfterEveryChange)
     } else if (!mList.empty()) {
       // A slot disconnects another entry from inside an emission: the entry is not called
       // when the walk has not reached it yet, and the list is compacted afterwards.
-      const std::size_t caller = random() % mList.size();
+      std::size_t caller = random() % mList.size();
       const Entry victim = mList[random() % mList.size()];
       const Entry callerEntry = mList[caller];
       Receiver& callerReceiver = *mReceivers[callerEntry.first];
       if (callerEntry.second != 0 || victim == callerEntry)
         continue;
+      // The walk runs from the end: the last of equal entries acts.
+      for (std::size_t i = caller; i < mList.size(); ++i)
+        if (mList[i] == callerEntry)
+          caller = i;
       callerReceiver.mAction = [&](Receiver& self) {
         self.mAction = nullptr;
         mSignal.disconnect(slotOf(victim));
@@ -125,12 +147,15 @@ TEST_P(OvSignalModelTest, ConnectionsAreThoseOfAPlainListAfterEveryChange)
       ASSERT_EQ(mLog, expected) << "step " << step << ": an emission that disconnects";
       mList.erase(mList.begin() + std::ptrdiff_t(victimPlace));
     }
-    if (step % 7 == 0 || step == 2999)
+    if (step % checkEvery == 0 || step == steps - 1)
       ASSERT_NO_FATAL_FAILURE(checkAgainstList(step));
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, OvSignalModelTest, ::testing::Values(1u, 5u, 99u, 2026u));
+INSTANTIATE_TEST_SUITE_P(Seeds, OvSignalModelTest,
+                         ::testing::Values(std::make_pair(1u, 40u), std::make_pair(5u, 40u), std::make_pair(99u, 40u),
+                                           std::make_pair(2026u, 40u), std::make_pair(7u, 600u),
+                                           std::make_pair(2027u, 600u)));
 
 // A receiver that ends while its slots are on a long, counted list leaves no entry behind,
 // and a new receiver at the same address starts without any.

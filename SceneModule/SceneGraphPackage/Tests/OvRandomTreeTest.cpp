@@ -17,7 +17,9 @@
 // Trees grown and cut at random (fixed seeds), read back through the engine's own answers and
 // through the plain computations they stand for: a child's place is where its parent's list
 // holds it, the walk is the recursive pre-order over getChild, a bound is the union of the
-// leaves' geometry corners carried one by one by the product of the local frames above them.
+// leaves' geometry corners carried one by one by the product of the local frames above them,
+// a geometry holds one connection for each shape of the tree that draws it (tens of shapes
+// share each geometry, and a geometry's extent changes now and then under them).
 
 // Compiled together with the other tests of the program: its names stay its own.
 namespace OvRandomTreeTestCases {
@@ -108,13 +110,28 @@ protected:
 
   // One random change: an insertion at a random place (often in the middle), a removal by
   // index or by node (kept or destroyed), a move to another group, a replacement, a
-  // decorator put on a group, a frame changed, a leaf's geometry changed; or a read of one
-  // node's bound or world frame alone, deep in the tree, which leaves its ancestors unread.
+  // decorator put on a group, a frame changed, a leaf's geometry changed, a geometry's extent
+  // changed under its shapes; or a read of one node's bound or world frame alone, deep in the
+  // tree, which leaves its ancestors unread.
   void change()
   {
     OvGroupNode* group = mGroups[pick(mGroups.size())];
     const unsigned count = group->getNbChildren();
-    switch (pick(11)) {
+    switch (pick(12)) {
+    case 11: {
+      // A second quad given to a geometry, or taken back: its shapes must learn of it.
+      OvGraphics::OvGeometry* geometry = mGeometries[pick(mGeometries.size())];
+      if (geometry->getNbPrimitives() > 1) {
+        geometry->removePrimitive(1, true);
+      } else {
+        const float x = float(uniform(-20, 20));
+        const float y = float(uniform(-20, 20));
+        geometry->insertPrimitive(OvGraphics::Testing::makeQuad(x, x + float(uniform(0.5, 9)), y,
+                                                                y + float(uniform(0.5, 9)), {0, 255, 0, 255}),
+                                  ~0u);
+      }
+      break;
+    }
     case 9:
     case 10:
       if (count > 0) {
@@ -243,6 +260,17 @@ protected:
       ASSERT_EQ(OvIterator<const OvNodeInterface>(order[i]).getLeft(), expected) << "step " << step << ": getLeft";
     }
 
+    // Every shape of the tree, and none other, is connected to its geometry's bound signal.
+    std::vector<unsigned> shapes(mGeometries.size(), 0);
+    for (const OvNodeInterface* node : order)
+      if (const OvShapeNode* shape = dynamic_cast<const OvShapeNode*>(node->getReference()))
+        for (std::size_t g = 0; g < mGeometries.size(); ++g)
+          if (shape->getGeometry() == mGeometries[g])
+            ++shapes[g];
+    for (std::size_t g = 0; g < mGeometries.size(); ++g)
+      ASSERT_EQ(mGeometries[g]->editBoundInvalidSignal().getNbConnectedSlots(), shapes[g])
+          << "step " << step << ": the connections of geometry " << g;
+
     OvVec3<double> low, high;
     bool any = false;
     plainBound(mRoot, low, high, any);
@@ -270,10 +298,10 @@ protected:
 
 TEST_P(OvRandomTreeTest, PlacesWalkAndBoundsAreThePlainOnesAfterEveryChange)
 {
-  for (unsigned step = 0; step < 400; ++step) {
+  for (unsigned step = 0; step < 1600; ++step) {
     change();
     // Read now and then only: changes pile up between two reads, as they do between frames.
-    if (pick(4) == 0 || step == 399)
+    if (pick(4) == 0 || step == 1599)
       ASSERT_NO_FATAL_FAILURE(check(step));
   }
 }

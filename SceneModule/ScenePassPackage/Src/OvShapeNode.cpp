@@ -119,6 +119,9 @@ OvShapeNode::OvShapeNode()
 OvShapeNode::~OvShapeNode()
 {
   releaseCommand();
+  // The connection is not linked to the node (see setGeometry): it goes here at the latest.
+  if (mGeometry != nullptr)
+    mGeometry->editBoundInvalidSignal().disconnect(OvShapeNodeSlot(this, &OvShapeNode::geometryModified));
   dropForCommand(mGeometry.getPointer());
   dropForCommand(mShader.getPointer());
   // The box is a member: the node's destructor must not free it.
@@ -127,34 +130,47 @@ OvShapeNode::~OvShapeNode()
 
 const OvShapeNode& OvShapeNode::makeCommand() const
 {
-  if (mCommand != nullptr)
+  if (madeCommand() != nullptr)
     return *this;
-  if (mTransform == nullptr)
-    mTransform.reset(OvGraphics::OvTransform::create());
-  mCommand = new OvGraphics::OvShapeCommand;
-  mCommand->setTransform(mTransform.editPointer());
-  mCommand->setGeometry(mGeometry.getPointer());
-  mCommand->setShader(mShader.getPointer());
+  OvDrawing& drawing = editDrawing();
+  if (drawing.transform == nullptr)
+    drawing.transform.reset(OvGraphics::OvTransform::create());
+  drawing.command = new OvGraphics::OvShapeCommand;
+  drawing.command->setTransform(drawing.transform.editPointer());
+  drawing.command->setGeometry(mGeometry.getPointer());
+  drawing.command->setShader(mShader.getPointer());
   dropForCommand(mGeometry.getPointer());
   dropForCommand(mShader.getPointer());
-  mModifier.reset(new OvShapeModifier(const_cast<OvShapeNode*>(this)));
-  mModifier->setReference(mCommand);
+  drawing.modifier.reset(new OvShapeModifier(const_cast<OvShapeNode*>(this)));
+  drawing.modifier->setReference(drawing.command);
   return *this;
+}
+
+OvShapeNode::OvDrawing& OvShapeNode::editDrawing() const
+{
+  if (mDrawing == nullptr)
+    mDrawing.reset(new OvDrawing);
+  return *mDrawing;
 }
 
 void OvShapeNode::releaseCommand()
 {
-  if (mModifier != nullptr) {
-    mModifier->setReference(nullptr);
-    mModifier.reset();
+  if (mDrawing == nullptr)
+    return;
+  OvDrawing& drawing = *mDrawing;
+  if (drawing.modifier != nullptr) {
+    drawing.modifier->setReference(nullptr);
+    drawing.modifier.reset();
   }
-  if (mCommand != nullptr) {
+  if (drawing.command != nullptr) {
     holdForCommand(mGeometry.getPointer());
     holdForCommand(mShader.getPointer());
-    delete mCommand;
-    mCommand = nullptr;
+    delete drawing.command;
+    drawing.command = nullptr;
   }
-  mTransform.reset();
+  drawing.transform.reset();
+  if (drawing.localEnvironment == nullptr)
+    mDrawing.reset();
 }
 
 void OvShapeNode::finalize(bool recursive)
@@ -163,7 +179,7 @@ void OvShapeNode::finalize(bool recursive)
   releaseGeometry();
   dropForCommand(mShader.getPointer());
   mShader.reset();
-  mLocalEnvironment.reset();
+  mDrawing.reset();
   OvNode::finalize(recursive);
 }
 
@@ -172,7 +188,7 @@ void OvShapeNode::releaseGeometry()
   if (mGeometry == nullptr)
     return;
   mGeometry->editBoundInvalidSignal().disconnect(OvShapeNodeSlot(this, &OvShapeNode::geometryModified));
-  if (mCommand == nullptr)
+  if (madeCommand() == nullptr)
     dropForCommand(mGeometry.getPointer());
   mGeometry.reset();
 }
@@ -187,13 +203,20 @@ void OvShapeNode::setGeometry(const OvGraphics::OvGeometry* geometry)
   if (geometry == mGeometry)
     return;
   OvGraphics::OvGraphicsObjectPointer<const OvGraphics::OvGeometry> held(geometry);
-  if (geometry != nullptr)
-    geometry->editBoundInvalidSignal().connect(OvShapeNodeSlot(this, &OvShapeNode::geometryModified));
+  if (geometry != nullptr) {
+    // The node removes this connection itself (releaseGeometry, at the latest in its
+    // destructor) and never makes it twice: the signal need not link the node, which would
+    // cost each of the many shapes of a shared geometry a sender entry.
+    const OvShapeNodeSlot slot(this, &OvShapeNode::geometryModified);
+    OvFoundation::OvSignal0& signal = geometry->editBoundInvalidSignal();
+    if (!signal.isConnected(slot))
+      signal.connectUnsafeNoCheck(slot);
+  }
   releaseGeometry();
   mGeometry = std::move(held);
-  if (mCommand != nullptr) {
-    mCommand->setGeometry(geometry);
-    mModifier->setReference(mCommand);
+  if (OvGraphics::OvShapeCommand* command = madeCommand()) {
+    command->setGeometry(geometry);
+    mDrawing->modifier->setReference(command);
   } else {
     holdForCommand(geometry);
   }
@@ -204,22 +227,23 @@ void OvShapeNode::setShader(const OvGraphics::OvShader* shader)
 {
   if (shader == mShader)
     return;
-  if (mCommand == nullptr) {
+  OvGraphics::OvShapeCommand* command = madeCommand();
+  if (command == nullptr) {
     holdForCommand(shader);
     dropForCommand(mShader.getPointer());
   }
   mShader.reset(shader);
-  if (mCommand != nullptr) {
-    mCommand->setShader(shader);
-    mModifier->setReference(mCommand);
+  if (command != nullptr) {
+    command->setShader(shader);
+    mDrawing->modifier->setReference(command);
   }
 }
 
 void OvShapeNode::setLocalEnvironment(const OvGraphics::OvEnvironment* environment)
 {
-  if (environment == mLocalEnvironment)
+  if (environment == getLocalEnvironment())
     return;
-  mLocalEnvironment.reset(environment);
+  editDrawing().localEnvironment.reset(environment);
 }
 
 const std::string& OvShapeNode::getSortingUnitName() const
@@ -236,22 +260,22 @@ void OvShapeNode::setSortingUnitName(const std::string& name)
 
 const OvFoundation::OvRCPointer<OvGraphics::OvSortPath>& OvShapeNode::getCommandSortPath() const
 {
-  return makeCommand().mCommand->getSortPath();
+  return makeCommand().mDrawing->command->getSortPath();
 }
 
 void OvShapeNode::setCommandSortPath(const OvFoundation::OvRCPointer<OvGraphics::OvSortPath>& path)
 {
   makeCommand();
-  mCommand->setSortPath(path);
+  mDrawing->command->setSortPath(path);
 }
 
 void OvShapeNode::updateTransform()
 {
   makeCommand();
   if (getParent() != nullptr)
-    mTransform->setMatrix(getParent()->getWorldFrame());
+    mDrawing->transform->setMatrix(getParent()->getWorldFrame());
   else
-    mTransform->setMatrix(OvFoundation::OvMat4<double>::cIdentity);
+    mDrawing->transform->setMatrix(OvFoundation::OvMat4<double>::cIdentity);
 }
 
 const OvFoundation::OvVolume<double>& OvShapeNode::getBound() const
@@ -285,14 +309,16 @@ void OvShapeNode::render(OvNodeRendererContext& context)
   if (!isEnabled() || mGeometry == nullptr)
     return;
   updateTransform();
-  mCommand->setEnvironment(mLocalEnvironment != nullptr ? mLocalEnvironment.getPointer() : context.getEnvironment());
+  OvDrawing& drawing = *mDrawing;
+  drawing.command->setEnvironment(drawing.localEnvironment != nullptr ? drawing.localEnvironment.getPointer()
+                                                                      : context.getEnvironment());
   const OvGraphics::OvScenePipelinePropagateParam& param = context.editPropagateParam();
-  mCommand->setLODFadeMode(static_cast<OvGraphics::OvShapeCommand::OvLODFadeMode>(param.mTransitionMode));
-  mCommand->setLODFadeValue(param.mTransitionValue);
+  drawing.command->setLODFadeMode(static_cast<OvGraphics::OvShapeCommand::OvLODFadeMode>(param.mTransitionMode));
+  drawing.command->setLODFadeValue(param.mTransitionValue);
   OvGraphics::OvGraphicsPipe* pipe = context.editGraphicsPipe();
   if (pipe == nullptr)
     return;
-  const OvGraphics::OvShapeCommand* command = mModifier->evaluateModified(&context);
+  const OvGraphics::OvShapeCommand* command = drawing.modifier->evaluateModified(&context);
   if (command != nullptr)
     pipe->push(command);
 }
@@ -330,37 +356,38 @@ OvNodeInterface* OvShapeNode::clone(bool recursive) const
   OvFoundation::OvMemoryBuffer buffer;
   {
     OvFoundation::OvK3BinaryStream stream(&buffer);
-    stream.writeObjectOperator(*mModifier);
+    stream.writeObjectOperator(*mDrawing->modifier);
   }
   buffer.pubseekpos(0, std::ios_base::in);
   {
     OvFoundation::OvK3BinaryStream stream(&buffer);
-    stream.readObjectOperator(*copy->mModifier);
+    stream.readObjectOperator(*copy->mDrawing->modifier);
   }
-  copy->mModifier->setReferenceNode(copy);
+  copy->mDrawing->modifier->setReferenceNode(copy);
   return copy;
 }
 
 void OvShapeNode::replaceCommand(OvGraphics::OvShapeCommand* command)
 {
-  if (mModifier != nullptr) {
-    mModifier->setReference(nullptr);
-    mModifier.reset();
+  OvDrawing& drawing = editDrawing();
+  if (drawing.modifier != nullptr) {
+    drawing.modifier->setReference(nullptr);
+    drawing.modifier.reset();
   }
-  const bool wasMade = mCommand != nullptr;
-  delete mCommand;
-  if (mTransform == nullptr)
-    mTransform.reset(OvGraphics::OvTransform::create());
-  mCommand = command;
-  mCommand->setTransform(mTransform.editPointer());
-  mCommand->setGeometry(mGeometry.getPointer());
-  mCommand->setShader(mShader.getPointer());
+  const bool wasMade = drawing.command != nullptr;
+  delete drawing.command;
+  if (drawing.transform == nullptr)
+    drawing.transform.reset(OvGraphics::OvTransform::create());
+  drawing.command = command;
+  drawing.command->setTransform(drawing.transform.editPointer());
+  drawing.command->setGeometry(mGeometry.getPointer());
+  drawing.command->setShader(mShader.getPointer());
   if (!wasMade) {
     dropForCommand(mGeometry.getPointer());
     dropForCommand(mShader.getPointer());
   }
-  mModifier.reset(new OvShapeModifier(this));
-  mModifier->setReference(mCommand);
+  drawing.modifier.reset(new OvShapeModifier(this));
+  drawing.modifier->setReference(drawing.command);
 }
 
 OvFoundation::OvStream& OvShapeNode::write(OvFoundation::OvStream& stream) const
@@ -381,7 +408,7 @@ OvFoundation::OvStream& OvShapeNode::writeShape(OvFoundation::OvStream& stream,
   stream.endField();
   stream.beginField(cShapeModifierField);
   makeCommand();
-  stream.writeObject(mModifier.get());
+  stream.writeObject(mDrawing->modifier.get());
   stream.endField();
   stream.beginField(cShapeSortUnitField);
   stream << getSortingUnitName();
@@ -416,7 +443,7 @@ OvFoundation::OvStream& OvShapeNode::read(OvFoundation::OvStream& stream)
   }
   if (stream.readField(cShapeModifierField)) {
     if (version == 0) {
-      stream.readObjectOperator(*mModifier);
+      stream.readObjectOperator(*mDrawing->modifier);
     } else {
       OvFoundation::OvObject* object = stream.createObject(nullptr);
       const bool isNew = isLastShapeFieldObjectNew(stream, object);
@@ -424,19 +451,20 @@ OvFoundation::OvStream& OvShapeNode::read(OvFoundation::OvStream& stream)
       // The node always needs a root: null or another class keeps the existing one, and so
       // does a record naming an object read before (another shape's root), which stays its
       // first holder's.
-      if (modifier != nullptr && !isLastShapeFieldObjectFound(stream, object) && modifier != mModifier.get() &&
+      OvDrawing& drawing = *mDrawing;
+      if (modifier != nullptr && !isLastShapeFieldObjectFound(stream, object) && modifier != drawing.modifier.get() &&
           modifier->getParent() == nullptr) {
-        mModifier->setReference(nullptr);
-        mModifier.reset();
-        mModifier.reset(modifier);
-        mModifier->setReference(mCommand);
+        drawing.modifier->setReference(nullptr);
+        drawing.modifier.reset();
+        drawing.modifier.reset(modifier);
+        drawing.modifier->setReference(drawing.command);
       } else if (modifier == nullptr) {
         dropShapeFieldObject(stream, object, isNew);
       }
     }
     stream.endField();
   }
-  mModifier->setReferenceNode(this);
+  mDrawing->modifier->setReferenceNode(this);
   if (stream.readField(cShapeSortUnitField)) {
     std::string name;
     stream >> name;
@@ -506,7 +534,7 @@ bool OvShapeNode::getPickFrame(const OvNodeRendererContext* context, const OvGra
   if (context != nullptr && (context->getSceneView() != nullptr || context->getScenePass() != nullptr)) {
     OvShapeNode* self = const_cast<OvShapeNode*>(this);
     self->updateTransform();
-    const OvGraphics::OvShapeCommand* command = self->mModifier->evaluateModified(context);
+    const OvGraphics::OvShapeCommand* command = self->mDrawing->modifier->evaluateModified(context);
     if (command == nullptr || command->getTransform() == nullptr)
       return false;
     frame = command->getTransform()->getMatrix();

@@ -343,7 +343,7 @@ std::string differenceOf(const std::vector<const OvObject*>& written, const std:
       return at + "weight";
     if (!label || label->mName != "label" || label->mValue != "label" + std::to_string(i))
       return at + "label";
-    // The text forms carry six decimals; the matrix elements here need no more than that.
+    // OpenSceneGraph's text form rounds its numbers; the matrix elements here need no more than six decimals.
     for (int element = 0; element < 16; ++element)
       if (std::abs(node->mMatrix(element % 4, element / 4) - expected->mMatrix(element % 4, element / 4)) > 1e-6)
         return at + "matrix element " + std::to_string(element) + " " +

@@ -42,6 +42,14 @@ const OvPixel cRed{255, 0, 0, 255};
 const OvPixel cGreen{0, 255, 0, 255};
 const OvPixel cBlue{0, 0, 255, 255};
 
+// Two frames in turn, each clearing to its own colour.
+struct OvFrame
+{
+  OvColor background;
+  OvPixel expected;
+};
+const OvFrame cFrames[] = {{OvColor(1, 0, 0, 1), cRed}, {OvColor(0, 0, 1, 1), cBlue}};
+
 // A view that clears to its background colour and draws a green quad over the middle half of
 // the canvas in both directions (pixels 16 to 47 across, 8 to 23 up), leaving the device's
 // states as it found them.
@@ -252,12 +260,7 @@ TEST_P(OvRenderToTextureTest, EachFrameReplacesTheTexturesImage)
   EXPECT_EQ(canvas->getHeight(), cHeight);
   EXPECT_EQ(canvas->getOutputFrameBuffer(), OvFrameBuffer::msDefault);
 
-  struct OvFrame
-  {
-    OvColor background;
-    OvPixel expected;
-  };
-  for (const OvFrame& frame : {OvFrame{OvColor(1, 0, 0, 1), cRed}, OvFrame{OvColor(0, 0, 1, 1), cBlue}}) {
+  for (const OvFrame& frame : cFrames) {
     mView->setBackgroundColor(frame.background);
     canvas->render();
     ASSERT_NE(texture->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
@@ -383,12 +386,7 @@ TEST_P(OvRefusedTextureTest, EachFrameReportsTheFailureOnceAndIsDrawn)
   ASSERT_NE(canvas->getGraphicsDevice(), nullptr);
   mReports.take();
 
-  struct OvFrame
-  {
-    OvColor background;
-    OvPixel expected;
-  };
-  for (const OvFrame& frame : {OvFrame{OvColor(1, 0, 0, 1), cRed}, OvFrame{OvColor(0, 0, 1, 1), cBlue}}) {
+  for (const OvFrame& frame : cFrames) {
     mView->setBackgroundColor(frame.background);
     canvas->render();
     OvFoundation::OvExceptionHandler* handler = mReports.getHandler();

@@ -12,12 +12,16 @@
 #include "ScenePassPackage/OvCameraNode.h"
 #include "ScenePassPackage/OvCameraPass.h"
 #include "ScenePassPackage/OvFxContext.h"
+#include "ScenePassPackage/OvShapeNode.h"
+#include "ScenePassPackage/Tests/OvSceneFrameFixture.h"
+#include "ResourcePackage/Tests/OvQuadPrimitive.h"
 
 #include "ObjectPackage/OvHasSlots.h"
 #include "ObjectPackage/OvSlot.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -218,6 +222,82 @@ TEST_F(OvSkyRenderTest, ReenabledGroupUpdatesUnconditionally)
   placeViewer(OvVec3<double>(0, 0, 10));
   EXPECT_TRUE(drawn());
   EXPECT_TRUE(group->updateSky(*mCamera->getFxContext())) << "the same sun again after a pause";
+}
+
+// The drawn dome: a sky node and a small opaque quad (a scene of effects alone adds nothing
+// to the bound and is culled) seen from above the ground on a 32 x 32 canvas.
+class OvSkyDomeFrameTest : public OvScene::Testing::OvSceneFrameFixture
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NO_FATAL_FAILURE(startCanvas(32, 8));
+    mScene = OvSceneNode::create();
+    ASSERT_NO_FATAL_FAILURE(insertFrontCamera(0));
+    mCamera->setPerspective(1.0, 1.0, 1000.0);
+    mCamera->setPosition(OvVec3<double>(0.0, 10.0, 5.0));
+    OvShapeNode* quad = OvShapeNode::create();
+    OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
+    geometry->insertPrimitive(OvGraphics::Testing::makeQuad(-0.1f, 0.1f, 9.9f, 10.1f, {255, 0, 0, 255}), ~0u);
+    quad->setGeometry(geometry);
+    quad->setShader(OvGraphics::OvShader::create());
+    ASSERT_TRUE(mScene->insertChild(quad, ~0u));
+    mSky = OvFxSkyNode::create();
+    ASSERT_TRUE(mScene->insertChild(mSky, ~0u));
+    ASSERT_NO_FATAL_FAILURE(showCameraPass());
+  }
+  // The afternoon time at which the sun stands at that elevation.
+  void setElevation(double elevation)
+  {
+    OvFxContext* context = mCamera->editFxContext();
+    double low = 43200.0;
+    double high = 43200.0 + 9 * 3600.0;
+    for (int i = 0; i < 80; ++i) {
+      const double middle = (low + high) / 2.0;
+      context->setTime(OvFoundation::OvTime(middle));
+      double azimuth = 0.0;
+      double e = 0.0;
+      context->computeSunPosition(azimuth, e);
+      if (e > elevation)
+        low = middle;
+      else
+        high = middle;
+    }
+  }
+  // A corner pixel of a frame over that background.
+  std::array<int, 4> cornerOver(const OvFoundation::OvColor& background)
+  {
+    mCamera->setBackgroundColor(background);
+    mCanvas->render();
+    mCanvas->render();
+    return pixel(1, 30);
+  }
+
+  OvFxSkyNode* mSky = nullptr;
+};
+
+TEST_F(OvSkyDomeFrameTest, ThePartlyOpaqueDomeBlendsOverTheBackground)
+{
+  // The opacity rises from 0 to 1 between -5 and 15 degrees of sun: the background shows
+  // through the dome by the rest. The same frame over a blue and over a red background
+  // differs by that share of the two.
+  struct
+  {
+    double elevation;
+    float opacity;
+  } const cases[] = {{60.0, 1.0f}, {5.0, 0.5f}, {0.0, 0.25f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.elevation);
+    setElevation(c.elevation);
+    const std::array<int, 4> overBlue = cornerOver(OvFoundation::OvColor(0, 0, 1, 1));
+    EXPECT_NEAR(mSky->getOpacity(), c.opacity, 1e-3f);
+    const std::array<int, 4> overRed = cornerOver(OvFoundation::OvColor(1, 0, 0, 1));
+    const double share = 255.0 * (1.0 - c.opacity);
+    EXPECT_NEAR(overRed[0] - overBlue[0], share, 3.0) << "red " << overRed[0] << " over " << overBlue[0];
+    EXPECT_NEAR(overBlue[2] - overRed[2], share, 3.0) << "blue " << overBlue[2] << " over " << overRed[2];
+    EXPECT_EQ(overRed[1], overBlue[1]);
+  }
+  EXPECT_EQ(mReports.take(), std::vector<std::string>{});
 }
 
 } // namespace OvFxSkyNodeTestCases

@@ -94,9 +94,16 @@ fi
 [ -z "${share_note:-}" ] || echo "$share_note"
 
 # The targets of the run (all of them, or the share's), built in the clang folder.
+# A campaign of named targets builds only those (an unknown name is reported by the campaign).
 targets=()
-for source in "${sources[@]}"; do targets+=("$(basename "$source" .cpp)"); done
-"$root/scripts/clang-build.sh" "${targets[@]}"
+for source in "${sources[@]}"; do
+  name=$(basename "$source" .cpp)
+  if [ ${#campaign_targets[@]} -gt 0 ] && [[ " ${campaign_targets[*]} " != *" $name "* ]]; then
+    continue
+  fi
+  targets+=("$name")
+done
+[ ${#targets[@]} -eq 0 ] || "$root/scripts/clang-build.sh" "${targets[@]}"
 
 # Leaks inside system libraries are suppressed as in the sanitizer stage.
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"

@@ -6,7 +6,9 @@
 #include "OvFoundationExport.h"
 #include "StreamPackage/OvPointerTable.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -27,8 +29,8 @@ class OvType;
 
 // The object layer of the version-4 object files: one document of six sections (header,
 // class table, object list, external references, root identifiers, object data). Every
-// object is written into a buffer of its own while saving, so that the sections that
-// describe all objects can precede their data; while loading, every object is created
+// object's text is kept while saving, so that the sections that describe all objects can
+// precede their data; while loading, every object is created
 // before any data is read, so references resolve in any direction.
 //
 // A file is outside input: structures nest at most cMaxNestingDepth deep and every element
@@ -36,19 +38,67 @@ class OvType;
 class OV_FOUNDATION_API OvK4Stream : public OvStream
 {
 public:
+  // The text of one object's data while it is written: a buffer that keeps its room from one
+  // object to the next. A copy starts empty.
+  class OV_FOUNDATION_API OvObjectTextBuffer : public std::streambuf
+  {
+  public:
+    OvObjectTextBuffer() = default;
+    OvObjectTextBuffer(const OvObjectTextBuffer& /*other*/)
+      : std::streambuf()
+    {
+    }
+    OvObjectTextBuffer& operator=(const OvObjectTextBuffer& /*other*/)
+    {
+      clear();
+      return *this;
+    }
+
+    const char* data() const { return pbase(); }
+    std::size_t size() const { return static_cast<std::size_t>(pptr() - pbase()); }
+    // Empties the text; the room stays.
+    void clear() { setp(pbase(), epptr()); }
+
+  protected:
+    int_type overflow(int_type character) override;
+    std::streamsize xsputn(const char* characters, std::streamsize count) override;
+
+  private:
+    // Room for at least `count` more characters, the text kept.
+    void reserveMore(std::size_t count);
+
+    std::unique_ptr<char[]> mStorage;
+  };
+
+  // What the write of one object in progress uses, one for each level of objects written
+  // inside others, kept from one object to the next.
+  struct OvObjectSaveLevel
+  {
+    OvObjectTextBuffer mBuffer;
+    // Copies: a field's name is often a temporary of the caller's beginField. The open fields
+    // are the first mNbFieldNames; the others are room kept.
+    std::vector<std::string> mFieldNames;
+    std::size_t mNbFieldNames = 0;
+    std::string mIndent;
+  };
+
   struct OvObjectSaveInfoStruct
   {
     uint32_t mId = 0;
-    std::unique_ptr<std::stringbuf> mBuffer;
-    // Copies: a field's name is often a temporary of the caller's beginField.
-    std::unique_ptr<std::vector<std::string>> mFieldNames;
     // Counter of the generated keys of the values written under named fields.
     uint32_t mRawIndex = 0;
     // Arrays open inside the object's data.
     uint32_t mDepth = 0;
-    std::unique_ptr<std::string> mIndent;
-    // The object written.
+    // Whether the object has a name, listed under "Names".
+    bool mNamed = false;
+    // The object written, and its class.
     const OvObject* mObject = nullptr;
+    const OvType* mType = nullptr;
+    // Where the object's text goes while it is written; null before and after.
+    OvObjectSaveLevel* mLevel = nullptr;
+    // The object's text once written, kept by the stream until the end of the save.
+    const char* mText = nullptr;
+    std::size_t mTextSize = 0;
   };
 
   struct OvTypeDescription
@@ -182,6 +232,10 @@ protected:
 
 private:
   void releaseSaveInfos();
+  // The save information of an object about to be written, its text going to the level of
+  // the objects being written; keepObjectText keeps the text once the object is written.
+  OvObjectSaveInfoStruct* beginObjectText(const OvObject* object);
+  void keepObjectText(OvObjectSaveInfoStruct* info);
   // The sections of a document after its header, each written whole in this order by save.
   void writeTypesSection();
   void writeObjectsSection();
@@ -263,6 +317,16 @@ private:
   // followed: the tables belong to the thread that loads.
   std::thread::id mLoadingThread;
   bool mLastObjectIsNew = false;
+
+  // The save information of the objects of the running save (mObjectSaveInfos and the others
+  // point into it), the levels of the objects being written (mNbWritingLevels of them in use)
+  // and the texts of those written, in pieces of room that never move.
+  std::deque<OvObjectSaveInfoStruct> mSaveInfoStore;
+  std::deque<OvObjectSaveLevel> mSaveLevels;
+  std::size_t mNbWritingLevels = 0;
+  std::vector<std::vector<char>> mObjectTexts;
+  // The class whose class levels were last entered in mSavedTypes.
+  const OvType* mLastSavedType = nullptr;
 };
 
 } // namespace OvFoundation

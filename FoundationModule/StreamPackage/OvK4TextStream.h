@@ -166,6 +166,8 @@ private:
   void text(const std::string& characters) { text(characters.data(), characters.size()); }
   void text(char character);
   void writeEscaped(const std::string& value);
+  // The characters of a quoted text, without the quotes.
+  void writeEscapedCharacters(const std::string& value);
   template <class T> OvStream& writeInteger(T value);
   // A float or double as writeDouble describes, digits chosen for the value's own type.
   template <class T> void writeNumber(T value);

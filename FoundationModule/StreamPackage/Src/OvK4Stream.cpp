@@ -1,5 +1,4 @@
 #include "StreamPackage/OvK4Stream.h"
-#include "StreamPackage/Src/OvStreamBufferAreas.h"
 
 #include "FieldPackage/OvField.h"
 #include "FieldPackage/OvFieldManager.h"
@@ -28,6 +27,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <typeinfo>
 
 namespace OvFoundation {
@@ -155,16 +156,106 @@ OvK4Stream& OvK4Stream::operator=(const OvK4Stream& other) = default;
 
 OvK4Stream::~OvK4Stream() = default;
 
+namespace {
+
+// The room of one piece of the kept object texts; a longer text has a piece of its own.
+const std::size_t cObjectTextPiece = std::size_t(1) << 20;
+
+} // namespace
+
+OvK4Stream::OvObjectTextBuffer::int_type OvK4Stream::OvObjectTextBuffer::overflow(int_type character)
+{
+  if (traits_type::eq_int_type(character, traits_type::eof()))
+    return traits_type::not_eof(character);
+  reserveMore(1);
+  *pptr() = traits_type::to_char_type(character);
+  pbump(1);
+  return character;
+}
+
+std::streamsize OvK4Stream::OvObjectTextBuffer::xsputn(const char* characters, std::streamsize count)
+{
+  if (count <= 0)
+    return 0;
+  const std::size_t size = static_cast<std::size_t>(count);
+  if (static_cast<std::size_t>(epptr() - pptr()) < size)
+    reserveMore(size);
+  std::memcpy(pptr(), characters, size);
+  const std::size_t written = this->size() + size;
+  setp(pbase(), epptr());
+  for (std::size_t left = written; left > 0;) {
+    const std::size_t step = std::min<std::size_t>(left, static_cast<std::size_t>(std::numeric_limits<int>::max()));
+    pbump(static_cast<int>(step));
+    left -= step;
+  }
+  return count;
+}
+
+void OvK4Stream::OvObjectTextBuffer::reserveMore(std::size_t count)
+{
+  const std::size_t size = this->size();
+  const std::size_t room = static_cast<std::size_t>(epptr() - pbase());
+  if (room - size >= count)
+    return;
+  const std::size_t newRoom = std::max<std::size_t>({2 * room, size + count, 256});
+  std::unique_ptr<char[]> storage(new char[newRoom]);
+  if (size)
+    std::memcpy(storage.get(), pbase(), size);
+  mStorage = std::move(storage);
+  setp(mStorage.get(), mStorage.get() + newRoom);
+  for (std::size_t left = size; left > 0;) {
+    const std::size_t step = std::min<std::size_t>(left, static_cast<std::size_t>(std::numeric_limits<int>::max()));
+    pbump(static_cast<int>(step));
+    left -= step;
+  }
+}
+
 void OvK4Stream::releaseSaveInfos()
 {
-  for (auto& entry : mObjectSaveInfos)
-    delete entry.second;
-  for (auto& entry : mReferenceSaveInfos)
-    delete entry.second;
   mObjectSaveInfos.clear();
   mReferenceSaveInfos.clear();
   mSavedObjects.clear();
   mCurrentSaveInfo = nullptr;
+  mSaveInfoStore.clear();
+  mSaveLevels.clear();
+  mNbWritingLevels = 0;
+  mObjectTexts.clear();
+  mLastSavedType = nullptr;
+}
+
+OvK4Stream::OvObjectSaveInfoStruct* OvK4Stream::beginObjectText(const OvObject* object)
+{
+  OvObjectSaveInfoStruct* info = &mSaveInfoStore.emplace_back();
+  info->mId = mNextObjectId++;
+  info->mObject = object;
+  info->mType = &object->getObjectType();
+  if (mNbWritingLevels == mSaveLevels.size())
+    mSaveLevels.emplace_back();
+  OvObjectSaveLevel& level = mSaveLevels[mNbWritingLevels++];
+  level.mBuffer.clear();
+  level.mNbFieldNames = 0;
+  level.mIndent.assign(4, '\t');
+  info->mLevel = &level;
+  return info;
+}
+
+void OvK4Stream::keepObjectText(OvObjectSaveInfoStruct* info)
+{
+  const OvObjectTextBuffer& buffer = info->mLevel->mBuffer;
+  const std::size_t size = buffer.size();
+  info->mLevel = nullptr;
+  --mNbWritingLevels;
+  info->mTextSize = size;
+  if (size == 0)
+    return;
+  if (mObjectTexts.empty() || mObjectTexts.back().capacity() - mObjectTexts.back().size() < size) {
+    mObjectTexts.emplace_back();
+    mObjectTexts.back().reserve(std::max(cObjectTextPiece, size));
+  }
+  std::vector<char>& piece = mObjectTexts.back();
+  // Within the room reserved: the piece never moves, nor the texts it holds.
+  piece.insert(piece.end(), buffer.data(), buffer.data() + size);
+  info->mText = piece.data() + piece.size() - size;
 }
 
 bool OvK4Stream::save(const std::string& /*headerFieldName*/, const std::vector<const OvObject*>& objects)
@@ -226,7 +317,7 @@ void OvK4Stream::writeObjectsSection()
 {
   writeBeginObjectV4(msObjectsSection);
   for (const auto& entry : mObjectSaveInfos) {
-    writeIdentifier(entry.first->getObjectType().getName());
+    writeIdentifier(entry.second->mType->getName());
     writeValue(static_cast<int>(entry.second->mId), true);
   }
   writeEndObjectV4(true);
@@ -237,11 +328,11 @@ void OvK4Stream::writeReferencesSection()
   writeBeginArrayV4(msReferencesSection, true);
   for (const auto& entry : mReferenceSaveInfos) {
     writeBeginObjectV4(std::string());
-    writeIdentifier(entry.first->getObjectType().getName());
+    writeIdentifier(entry.second->mType->getName());
     writeValue(static_cast<int>(entry.second->mId), true);
     writeIdentifier(msReference);
-    const std::string text = entry.second->mBuffer->str();
-    editStreamBuffer()->sputn(text.data(), static_cast<std::streamsize>(text.size()));
+    if (entry.second->mTextSize != 0)
+      editStreamBuffer()->sputn(entry.second->mText, static_cast<std::streamsize>(entry.second->mTextSize));
     writeEndObjectV4(true);
   }
   writeEndArrayV4();
@@ -278,10 +369,8 @@ void OvK4Stream::writeDataSection()
     writeIdentifier("Id");
     writeValue(static_cast<int>(info->mId), true);
     writeBeginObjectV4(msAttributes);
-    // The object's text straight from its buffer, without a copy.
-    const std::pair<const char*, const char*> text = OvStreamBufferAreas::appended(info->mBuffer.get());
-    if (text.second != text.first)
-      editStreamBuffer()->sputn(text.first, static_cast<std::streamsize>(text.second - text.first));
+    if (info->mTextSize != 0)
+      editStreamBuffer()->sputn(info->mText, static_cast<std::streamsize>(info->mTextSize));
     writeEndObjectV4(false);
     writeEndObjectV4(true);
   }
@@ -293,9 +382,7 @@ void OvK4Stream::writeNamesSection()
   // The data records hold what each object's write produces, which for most classes is not
   // the name: the names of the objects written in full stand in a section of their own, in
   // the order of "Data".
-  auto isNamed = [](const OvObjectSaveInfoStruct* info) {
-    return info->mObject->hasNameAttribute() && !info->mObject->getName().empty();
-  };
+  auto isNamed = [](const OvObjectSaveInfoStruct* info) { return info->mNamed; };
   if (std::any_of(mSavedObjects.begin(), mSavedObjects.end(), isNamed)) {
     writeBeginArrayV4(msNamesSection, true);
     for (const OvObjectSaveInfoStruct* info : mSavedObjects) {
@@ -356,14 +443,13 @@ bool OvK4Stream::writeObject(const OvObject* object)
     writeObjectId(found->second);
     return true;
   }
-  for (const OvType* type = &object->getObjectType(); type; type = type->getParent())
-    mSavedTypes.insert(type);
-  OvObjectSaveInfoStruct* info = new OvObjectSaveInfoStruct;
-  info->mId = mNextObjectId++;
-  info->mObject = object;
-  info->mBuffer.reset(new std::stringbuf);
-  info->mFieldNames.reset(new std::vector<std::string>);
-  info->mIndent.reset(new std::string("\t\t\t\t"));
+  OvObjectSaveInfoStruct* info = beginObjectText(object);
+  // A class entered once entered its class levels too.
+  if (info->mType != mLastSavedType) {
+    for (const OvType* type = info->mType; type; type = type->getParent())
+      mSavedTypes.insert(type);
+    mLastSavedType = info->mType;
+  }
   OvObjectSaveInfoStruct* remembered = mCurrentSaveInfo;
   setCurrentSaveInfo(info);
   if (object->hasURLAttribute() && !object->getURL().toString().empty()) {
@@ -373,9 +459,11 @@ bool OvK4Stream::writeObject(const OvObject* object)
     // Entered before writing, so that a cycle back to the object stands as its identifier.
     mObjectSaveInfos[object] = info;
     object->writeWrapper(*this);
+    info->mNamed = object->hasNameAttribute() && !object->getName().empty();
     mSavedObjects.push_back(info);
   }
   setCurrentSaveInfo(remembered);
+  keepObjectText(info);
   writeObjectId(info);
   return true;
 }

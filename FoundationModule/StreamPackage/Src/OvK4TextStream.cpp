@@ -168,6 +168,12 @@ void OvK4TextStream::text(char character)
 void OvK4TextStream::writeEscaped(const std::string& value)
 {
   text('"');
+  writeEscapedCharacters(value);
+  text('"');
+}
+
+void OvK4TextStream::writeEscapedCharacters(const std::string& value)
+{
   std::size_t start = 0;
   for (std::size_t index = 0; index < value.size(); ++index) {
     const char c = value[index];
@@ -179,7 +185,6 @@ void OvK4TextStream::writeEscaped(const std::string& value)
     }
   }
   text(value.data() + start, value.size() - start);
-  text('"');
 }
 
 bool OvK4TextStream::readChar()
@@ -287,10 +292,17 @@ void OvK4TextStream::unindent()
 void OvK4TextStream::beginRawIdentifier()
 {
   if (mCurrentSaveInfo && mCurrentSaveInfo->mDepth == 0) {
-    if (!mCurrentSaveInfo->mFieldNames->empty() && !mInVector) {
+    const OvObjectSaveLevel* level = mCurrentSaveInfo->mLevel;
+    if (level && level->mNbFieldNames != 0 && !mInVector) {
+      // The key "Raw<index>_<field>", written in place.
       char number[16];
       const auto result = std::to_chars(number, number + sizeof(number), mCurrentSaveInfo->mRawIndex);
-      writeIdentifier("Raw" + std::string(number, result.ptr) + "_" + mCurrentSaveInfo->mFieldNames->back());
+      text(mIndent);
+      text("\"Raw", 4);
+      text(number, static_cast<std::size_t>(result.ptr - number));
+      text('_');
+      writeEscapedCharacters(level->mFieldNames[level->mNbFieldNames - 1]);
+      text("\":", 2);
       ++mCurrentSaveInfo->mRawIndex;
     }
   } else
@@ -415,13 +427,13 @@ void OvK4TextStream::writeTypeVersionV4(const OvType& type)
 
 void OvK4TextStream::setCurrentSaveInfo(OvObjectSaveInfoStruct* saveInfo)
 {
-  if (mCurrentSaveInfo && mPrettyPrint)
-    *mCurrentSaveInfo->mIndent = mIndent;
+  if (mCurrentSaveInfo && mCurrentSaveInfo->mLevel && mPrettyPrint)
+    mCurrentSaveInfo->mLevel->mIndent = mIndent;
   OvK4Stream::setCurrentSaveInfo(saveInfo);
-  if (saveInfo) {
+  if (saveInfo && saveInfo->mLevel) {
     if (mPrettyPrint)
-      mIndent = *saveInfo->mIndent;
-    mTextStream->rdbuf(saveInfo->mBuffer.get());
+      mIndent = saveInfo->mLevel->mIndent;
+    mTextStream->rdbuf(&saveInfo->mLevel->mBuffer);
   } else {
     mIndent.clear();
     mTextStream->rdbuf(mStreamBuffer);
@@ -647,14 +659,21 @@ void OvK4TextStream::writeTypeVersion(const OvType& /*type*/) {}
 
 void OvK4TextStream::beginField(const std::string& name)
 {
-  if (mCurrentSaveInfo)
-    mCurrentSaveInfo->mFieldNames->push_back(name);
+  if (!mCurrentSaveInfo || !mCurrentSaveInfo->mLevel)
+    return;
+  // Into the room an earlier field left, without a new allocation for most names.
+  OvObjectSaveLevel& level = *mCurrentSaveInfo->mLevel;
+  if (level.mNbFieldNames < level.mFieldNames.size())
+    level.mFieldNames[level.mNbFieldNames] = name;
+  else
+    level.mFieldNames.push_back(name);
+  ++level.mNbFieldNames;
 }
 
 void OvK4TextStream::endField()
 {
-  if (mCurrentSaveInfo && !mCurrentSaveInfo->mFieldNames->empty())
-    mCurrentSaveInfo->mFieldNames->pop_back();
+  if (mCurrentSaveInfo && mCurrentSaveInfo->mLevel && mCurrentSaveInfo->mLevel->mNbFieldNames != 0)
+    --mCurrentSaveInfo->mLevel->mNbFieldNames;
 }
 
 void OvK4TextStream::beginObject(const OvObject* /*object*/) {}

@@ -999,3 +999,200 @@ TEST_F(OvK4TextStreamTest, aDocumentReadInPiecesOfAnySizeReadsAsAWhole)
 
 } // namespace
 } // namespace OvK4Testing
+
+namespace OvK4Testing {
+namespace {
+
+// A value, an object written inside the data, then another value: the outer object's keys,
+// counter and text go on where they were once the inner object is written.
+class OvK4Pair : public OvObject
+{
+public:
+  const OvType& getObjectType() const override { return *msType; }
+
+  static void initializeType()
+  {
+    if (msType)
+      return;
+    msType = new OvType("K4Pair", OvObject::msType, 1);
+    msType->setObjectFactoryMethod([]() -> OvObject* { return new OvK4Pair; });
+  }
+  static void finalizeType()
+  {
+    delete msType;
+    msType = nullptr;
+  }
+
+  inline static OvType* msType = nullptr;
+  int32_t mBefore = 0;
+  OvObject* mInner = nullptr;
+  std::string mAfter;
+
+protected:
+  OvStream& write(OvStream& stream) const override
+  {
+    stream.beginField("before");
+    stream << mBefore;
+    stream.endField();
+    stream.beginField("inner");
+    stream.writeObject(mInner);
+    stream.endField();
+    stream.beginField("after");
+    stream << mAfter;
+    stream.endField();
+    return stream;
+  }
+  OvStream& read(OvStream& stream) override
+  {
+    if (stream.readField("before"))
+      stream >> mBefore;
+    if (stream.readField("inner"))
+      mInner = stream.createObject(nullptr);
+    if (stream.readField("after"))
+      stream >> mAfter;
+    return stream;
+  }
+};
+
+class OvK4NestingTest : public OvK4TextStreamTest
+{
+protected:
+  void SetUp() override
+  {
+    OvK4TextStreamTest::SetUp();
+    OvK4Pair::initializeType();
+  }
+  void TearDown() override
+  {
+    for (OvObject* object : mOwned)
+      object->destroy();
+    mOwned.clear();
+    OvK4Pair::finalizeType();
+    OvK4TextStreamTest::TearDown();
+  }
+};
+
+// The text without pretty printing: no tab, and no line feed after an opening.
+std::string withoutPrettyPrinting(const std::string& text)
+{
+  std::string flat;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '\t')
+      continue;
+    if (text[at] == '\n' && at > 0 && (text[at - 1] == '{' || text[at - 1] == '['))
+      continue;
+    flat += text[at];
+  }
+  return flat;
+}
+
+// Where two texts first differ, for a message short enough to read.
+std::string differenceOf(const std::string& text, const std::string& expected)
+{
+  std::size_t at = 0;
+  while (at < text.size() && at < expected.size() && text[at] == expected[at])
+    ++at;
+  if (at == text.size() && at == expected.size())
+    return std::string();
+  return "at " + std::to_string(at) + " of " + std::to_string(expected.size()) + ": \"" + text.substr(at, 40) +
+         "\" instead of \"" + expected.substr(at, 40) + "\"";
+}
+
+// Chains of pairs, each holding the next inside its data: the records come innermost first,
+// each with its own keys and indentation however deep the chain and however long the texts
+// (longer ones than the room the writer keeps its texts in, and more of them together).
+TEST_F(OvK4NestingTest, objectsWrittenInsideOthersKeepTheirOwnKeysTextAndIndentation)
+{
+  struct Case
+  {
+    const char* name;
+    int nbChains;
+    int depth;
+    std::size_t textSize;
+  };
+  const Case cases[] = {
+      {"one object", 1, 1, 5},
+      {"three levels", 1, 3, 5},
+      {"forty levels", 1, 40, 0},
+      {"an inner text of three megabytes", 1, 3, std::size_t(3) << 20},
+      {"several megabytes of small objects", 3000, 2, 1000},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    std::vector<const OvObject*> roots;
+    std::vector<OvK4Pair*> written;
+    std::string records;
+    uint32_t id = 0;
+    for (int chain = 0; chain < test.nbChains; ++chain) {
+      std::vector<OvK4Pair*> pairs;
+      for (int level = 0; level < test.depth; ++level) {
+        OvK4Pair* pair = own(new OvK4Pair);
+        pair->mBefore = chain * 100 + level;
+        pair->mAfter = "after \"" + std::to_string(level) + "\" " + std::string(test.textSize, 'x');
+        if (!pairs.empty())
+          pairs.back()->mInner = pair;
+        pairs.push_back(pair);
+        written.push_back(pair);
+      }
+      roots.push_back(pairs.front());
+      // Identifiers in the order the objects are begun; records in the order they are done.
+      const uint32_t first = id;
+      id += static_cast<uint32_t>(pairs.size());
+      for (int level = test.depth - 1; level >= 0; --level) {
+        const OvK4Pair* pair = pairs[static_cast<std::size_t>(level)];
+        const uint32_t pairId = first + static_cast<uint32_t>(level);
+        std::string after = pair->mAfter;
+        for (std::size_t at = after.find('"'); at != std::string::npos; at = after.find('"', at + 2))
+          after.insert(at, 1, '\\');
+        records += "\t\t{\n\t\t\t\"Id\":" + std::to_string(pairId) + ",\n\t\t\t\"Attributes\":{\n";
+        records += "\t\t\t\t\"Raw0_before\":" + std::to_string(pair->mBefore) + ",\n";
+        records += "\t\t\t\t\"Raw1_inner\":" + (pair->mInner ? std::to_string(pairId + 1) : std::string("-1")) + ",\n";
+        records += "\t\t\t\t\"Raw2_after\":\"" + after + "\",\n\t\t\t}\n\t\t},\n";
+      }
+    }
+    const std::string expected = "\t\"Data\":[\n" + records + "\t],\n}\n";
+
+    for (bool pretty : {true, false}) {
+      SCOPED_TRACE(pretty ? "pretty" : "flat");
+      std::stringbuf buffer;
+      OvK4TextStream stream(&buffer);
+      stream.setPrettyPrint(pretty);
+      ASSERT_TRUE(stream.save("", roots));
+      const std::string text = buffer.str();
+      const std::string expectedData = pretty ? expected : withoutPrettyPrinting(expected);
+      const std::string dataKey = pretty ? "\t\"Data\":[" : "\"Data\":[";
+      const std::size_t data = text.find(dataKey);
+      ASSERT_NE(data, std::string::npos);
+      const std::string difference = differenceOf(text.substr(data), expectedData);
+      EXPECT_TRUE(difference.empty()) << difference;
+
+      // The same stream again: nothing of the first save stays in the second.
+      ASSERT_TRUE(stream.save("", roots));
+      const std::string again = buffer.str().substr(text.size());
+      EXPECT_EQ(again.size(), text.size());
+      const std::size_t dataAgain = again.find(dataKey);
+      ASSERT_NE(dataAgain, std::string::npos);
+      const std::string differenceAgain = differenceOf(again.substr(dataAgain), expectedData);
+      EXPECT_TRUE(differenceAgain.empty()) << differenceAgain;
+
+      std::vector<OvObject*> objects;
+      ASSERT_TRUE(load(text, objects));
+      ASSERT_EQ(objects.size(), roots.size());
+      std::size_t index = 0;
+      for (const OvObject* root : objects) {
+        for (const OvK4Pair* read = dynamic_cast<const OvK4Pair*>(root); read;
+             read = dynamic_cast<const OvK4Pair*>(read->mInner), ++index) {
+          ASSERT_LT(index, written.size());
+          EXPECT_EQ(read->mBefore, written[index]->mBefore);
+          EXPECT_TRUE(read->mAfter == written[index]->mAfter) << "object " << index;
+          EXPECT_EQ(read->mInner == nullptr, written[index]->mInner == nullptr) << "object " << index;
+        }
+      }
+      EXPECT_EQ(index, written.size());
+    }
+  }
+  EXPECT_TRUE(takeReports().empty());
+}
+
+} // namespace
+} // namespace OvK4Testing

@@ -295,5 +295,78 @@ TEST(OvTriangleStripKitTest, GroupsValidateAndRemapInOrderOfFirstUse)
   OvTriangleStripKit::freeGroups(groups, nbGroups);
 }
 
+// The neighbour across every edge, computed by looking at every triangle, against the kit's
+// adjacency: random meshes whose edges are shared by one to several triangles in both
+// windings, with degenerate triangles (repeated corners) and triangles that come twice.
+TEST(OvTriangleStripKitTest, EdgeNeighboursMatchThePlainSearch)
+{
+  struct Soup
+  {
+    const char* name;
+    uint32_t nbVertices;
+    uint32_t nbTriangles;
+    unsigned reuse;      // in 8: a triangle reuses an earlier edge
+    unsigned degenerate; // in 8: a triangle repeats a corner
+  };
+  const Soup soups[] = {{"dense, few vertices", 5, 40, 2, 1},
+                        {"edges reused", 60, 200, 5, 1},
+                        {"many degenerate", 20, 120, 3, 4},
+                        {"sparse", 400, 300, 1, 0},
+                        {"large", 1000, 1500, 4, 1}};
+  std::mt19937 random(23);
+  for (const Soup& soup : soups)
+    for (unsigned round = 0; round < 6; ++round) {
+      SCOPED_TRACE(std::string(soup.name) + ", round " + std::to_string(round));
+      std::uniform_int_distribution<uint32_t> vertex(0, soup.nbVertices - 1);
+      std::vector<uint32_t> indices;
+      for (uint32_t t = 0; t < soup.nbTriangles; ++t) {
+        const unsigned kind = random() % 8;
+        if (kind < soup.reuse && !indices.empty()) {
+          const size_t from = random() % (indices.size() / 3) * 3;
+          const uint32_t k = random() % 3;
+          uint32_t a = indices[from + k], b = indices[from + (k + 1) % 3];
+          if (random() % 2 == 0)
+            std::swap(a, b);
+          indices.insert(indices.end(), {a, b, vertex(random)});
+        } else if (kind < soup.reuse + soup.degenerate) {
+          const uint32_t a = vertex(random), b = vertex(random);
+          indices.insert(indices.end(), {a, b, random() % 2 == 0 ? a : b});
+        } else {
+          indices.insert(indices.end(), {vertex(random), vertex(random), vertex(random)});
+        }
+      }
+      indices.push_back(vertex(random)); // a trailing partial triangle is ignored
+      const uint32_t nbTriangles = soup.nbTriangles;
+      std::vector<uint32_t> neighbours(3 * nbTriangles, 0);
+      std::vector<uint8_t> shared(3 * nbTriangles, 9);
+      OvTriangleStripKit::edgeNeighbours(indices.data(), uint32_t(indices.size()), neighbours.data(), shared.data());
+      unsigned sharedEdges = 0;
+      unsigned selfEdges = 0;
+      for (uint32_t t = 0; t < nbTriangles; ++t)
+        for (uint32_t k = 0; k < 3; ++k) {
+          const uint32_t a = indices[3 * t + k], b = indices[3 * t + (k + 1) % 3];
+          uint32_t first = 0xFFFFFFFFu;
+          unsigned holders = 0;
+          for (uint32_t u = 0; u < nbTriangles; ++u)
+            for (uint32_t m = 0; m < 3; ++m)
+              if (indices[3 * u + m] == b && indices[3 * u + (m + 1) % 3] == a) {
+                if (holders++ == 0)
+                  first = u;
+              }
+          const uint32_t expected = first == t ? 0xFFFFFFFFu : first;
+          sharedEdges += holders > 1;
+          selfEdges += first == t;
+          EXPECT_EQ(neighbours[3 * t + k], expected) << "triangle " << t << " edge " << k;
+          EXPECT_EQ(shared[3 * t + k], holders > 1 ? 1 : 0) << "triangle " << t << " edge " << k;
+        }
+      if (soup.reuse > 1) {
+        EXPECT_GT(sharedEdges, 0u) << "the soup shares edges";
+      }
+      if (soup.degenerate > 1) {
+        EXPECT_GT(selfEdges, 0u) << "the soup has triangles across from themselves";
+      }
+    }
+}
+
 } // namespace
 } // namespace OvPrimitiveStripsTestCases

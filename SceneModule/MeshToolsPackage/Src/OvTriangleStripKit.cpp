@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -23,11 +24,10 @@ constexpr uint32_t cStripKitNoLink = 0x7FFFFFFFu;
 constexpr uint32_t cStripKitShared = 0x80000000u;
 
 // One corner of a triangle seen from its vertex a: the triangle holds the directed edge
-// a -> mNext, and mThird follows mNext. mSlot is 3 * triangle + the corner's position in it.
+// a -> mNext. mSlot is 3 * triangle + the corner's position in it.
 struct StripKitCorner
 {
   uint32_t mNext;
-  uint32_t mThird;
   uint32_t mSlot;
 };
 
@@ -43,15 +43,17 @@ struct StripKitTriangle
 // Edge adjacency of a triangle list. The triangles are numbered internally in order of their
 // lowest vertex, so that the triangles met one after another while growing a strip over a mesh
 // whose vertices are numbered with some locality lie close together in memory, whatever order
-// the triangles came in. Each vertex lists its corners in input order of their triangles, so
-// every choice of "the first triangle" is made in input order.
+// the triangles came in. Each vertex lists its corners in internal order; every choice of "the
+// first triangle" among several is made by input number.
 struct StripKitAdjacency
 {
   // mCorners[mOffsets[v] .. mOffsets[v + 1]) are the corners of vertex v.
+  // Every array but mOffsets is filled completely before it is read, so none is cleared first.
   std::vector<uint32_t> mOffsets;
-  std::vector<StripKitCorner> mCorners;
-  std::vector<StripKitTriangle> mTriangles; // by internal number
-  std::vector<uint32_t> mInternal;          // input number -> internal number
+  std::unique_ptr<StripKitCorner[]> mCorners;
+  std::unique_ptr<StripKitTriangle[]> mTriangles; // by internal number
+  std::unique_ptr<uint32_t[]> mInternal;          // input number -> internal number
+  std::unique_ptr<uint32_t[]> mOriginal;          // internal number -> input number
 
   // Linear in the triangles, but quadratic in the corners of a single vertex.
   StripKitAdjacency(const uint32_t* indices, uint32_t nbTriangles)
@@ -73,46 +75,51 @@ struct StripKitAdjacency
       mOffsets[v + 1] += mOffsets[v];
       lowest[v + 1] += lowest[v];
     }
-    mInternal.resize(nbTriangles);
-    mTriangles.resize(nbTriangles);
+    mInternal.reset(new uint32_t[nbTriangles]);
+    mOriginal.reset(new uint32_t[nbTriangles]);
+    mTriangles.reset(new StripKitTriangle[nbTriangles]);
     for (uint32_t t = 0; t < nbTriangles; ++t) {
       const uint32_t* c = indices + size_t(t) * 3;
       const uint32_t i = lowest[std::min(c[0], std::min(c[1], c[2]))]++;
       mInternal[t] = i;
+      mOriginal[i] = t;
       mTriangles[i] = {{c[0], c[1], c[2]}, {cStripKitNoLink, cStripKitNoLink, cStripKitNoLink}};
     }
-    // The fill positions reuse lowest: its first nbVertices entries are no longer needed.
+    // The fill positions reuse lowest: its first nbVertices entries are no longer needed. In
+    // internal order the corners are written close to each other.
     std::vector<uint32_t>& fill = lowest;
     std::copy(mOffsets.begin(), mOffsets.end() - 1, fill.begin());
-    mCorners.resize(nbCorners);
-    for (uint32_t t = 0; t < nbTriangles; ++t) {
-      const uint32_t* c = indices + size_t(t) * 3;
-      const uint32_t slot = mInternal[t] * 3;
-      mCorners[fill[c[0]]++] = {c[1], c[2], slot};
-      mCorners[fill[c[1]]++] = {c[2], c[0], slot + 1};
-      mCorners[fill[c[2]]++] = {c[0], c[1], slot + 2};
+    mCorners.reset(new StripKitCorner[nbCorners]);
+    for (uint32_t i = 0; i < nbTriangles; ++i) {
+      const uint32_t* c = mTriangles[i].mCorners;
+      mCorners[fill[c[0]]++] = {c[1], 3 * i};
+      mCorners[fill[c[1]]++] = {c[2], 3 * i + 1};
+      mCorners[fill[c[2]]++] = {c[0], 3 * i + 2};
     }
     // The corner of triangle t at vertex v closes t's edge third -> v; the triangles across it
     // hold v -> third, so they are found among the corners of v alone.
     for (size_t v = 0; v < nbVertices; ++v) {
-      const StripKitCorner* begin = mCorners.data() + mOffsets[v];
-      const StripKitCorner* end = mCorners.data() + mOffsets[v + 1];
+      const StripKitCorner* begin = mCorners.get() + mOffsets[v];
+      const StripKitCorner* end = mCorners.get() + mOffsets[v + 1];
       for (const StripKitCorner* c = begin; c != end; ++c) {
         const uint32_t t = c->mSlot / 3;
         const uint32_t position = c->mSlot - 3 * t;
-        uint32_t link = cStripKitNoLink;
-        bool found = false;
+        const uint32_t third = mTriangles[t].mCorners[position == 0 ? 2 : position - 1];
+        uint32_t first = cStripKitNoLink;
+        bool shared = false;
         for (const StripKitCorner* d = begin; d != end; ++d)
-          if (d->mNext == c->mThird) {
-            if (found) {
-              link |= cStripKitShared;
-              break;
-            }
-            found = true;
+          if (d->mNext == third) {
             const uint32_t n = d->mSlot / 3;
-            link = n == t ? cStripKitNoLink : n;
+            if (first == cStripKitNoLink) {
+              first = n;
+            } else {
+              shared = true;
+              if (mOriginal[n] < mOriginal[first])
+                first = n;
+            }
           }
-        mTriangles[t].mLinks[position == 0 ? 2 : position - 1] = link;
+        const uint32_t link = first == t ? cStripKitNoLink : first;
+        mTriangles[t].mLinks[position == 0 ? 2 : position - 1] = shared ? link | cStripKitShared : link;
       }
     }
   }
@@ -161,14 +168,17 @@ private:
     const std::vector<uint32_t>& offsets = mAdjacency.mOffsets;
     if (size_t(a) + 1 >= offsets.size())
       return cNone;
-    const StripKitCorner* corners = mAdjacency.mCorners.data();
+    const StripKitCorner* corners = mAdjacency.mCorners.get();
+    const StripKitCorner* found = nullptr;
     for (const StripKitCorner *c = corners + offsets[a], *end = corners + offsets[size_t(a) + 1]; c != end; ++c)
-      if (c->mNext == b && mState[c->mSlot / 3] < cUsed) {
-        if (third != nullptr)
-          *third = c->mThird;
-        return c->mSlot / 3;
-      }
-    return cNone;
+      if (c->mNext == b && mState[c->mSlot / 3] < cUsed &&
+          (found == nullptr || mAdjacency.mOriginal[c->mSlot / 3] < mAdjacency.mOriginal[found->mSlot / 3]))
+        found = c;
+    if (found == nullptr)
+      return cNone;
+    if (third != nullptr)
+      *third = mAdjacency.mTriangles[found->mSlot / 3].mCorners[(found->mSlot % 3 + 2) % 3];
+    return found->mSlot / 3;
   }
 
   // findFree(a, b, third) for a -> b reversing an edge of the used triangle t: read from t's
@@ -197,9 +207,15 @@ private:
       if (n == cNoLink)
         continue;
       const uint8_t state = mState[n];
-      if (state > 0 && state < cUsed) {
-        mState[n] = state - 1;
-        mBuckets[state - 1].push_back(n);
+      if (state < cUsed) {
+#if defined(__GNUC__)
+        // The strip goes on to one of these: fetch its record while this step ends.
+        __builtin_prefetch(&mAdjacency.mTriangles[n]);
+#endif
+        if (state > 0) {
+          mState[n] = state - 1;
+          mBuckets[state - 1].push_back(n);
+        }
       }
     }
   }
@@ -218,7 +234,10 @@ private:
   }
 
   // Free neighbours of the free triangle t, cNone without t.
-  uint32_t freeCount(uint32_t t) const { return t == cNone ? cNone : mState[t]; }
+  uint32_t freeCount(uint32_t t) const
+  {
+    return t == cNone ? cNone : mState[t];
+  }
 
   // Appends the strip grown from the free triangle start.
   void grow(uint32_t start, std::vector<uint32_t>& strip)

@@ -56,5 +56,13 @@ OV_SCENE_API void remapIndices(const OvPrimitiveGroup* groups, uint32_t nbGroups
                                OvPrimitiveGroup** remapped, uint32_t* oldOfNew = nullptr);
 OV_SCENE_API void freeGroups(OvPrimitiveGroup* groups, uint32_t nbGroups);
 
+// The adjacency the strips grow across, for edge k (corner k -> corner k + 1) of each of the
+// count / 3 triangles t: neighbours[3 * t + k] is the first triangle in input order holding the
+// reversed edge, 0xFFFFFFFF when none does or that first one is t itself (a degenerate
+// triangle). When shared is not null, shared[3 * t + k] is 1 when more than one corner (of
+// one triangle or more) holds the reversed edge, else 0.
+OV_SCENE_API void edgeNeighbours(const uint32_t* indices, uint32_t count, uint32_t* neighbours,
+                                 uint8_t* shared = nullptr);
+
 } // namespace OvTriangleStripKit
 } // namespace OvGraphics

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace OvGraphics {
@@ -14,91 +17,205 @@ bool gStripKitStitch = true;
 unsigned int gStripKitMinStripSize = 0;
 bool gStripKitListsOnly = false;
 
+// A link across a triangle edge: the neighbour's internal number in the low 31 bits
+// (cStripKitNoLink without one), cStripKitShared set when more than one corner holds the
+// reversed edge (the first free one must then be looked for among them).
+constexpr uint32_t cStripKitNoLink = 0x7FFFFFFFu;
+constexpr uint32_t cStripKitShared = 0x80000000u;
+
 // One corner of a triangle seen from its vertex a: the triangle holds the directed edge
-// a -> mNext, and mThird follows mNext.
+// a -> mNext. mSlot is 3 * triangle + the corner's position in it.
 struct StripKitCorner
 {
   uint32_t mNext;
-  uint32_t mThird;
-  uint32_t mTriangle;
+  uint32_t mSlot;
+};
+
+// A triangle's corners and, across its edge k (corner k -> corner k + 1), the link to the
+// first triangle in input order holding the reversed edge (none when that is the triangle
+// itself).
+struct StripKitTriangle
+{
+  uint32_t mCorners[3];
+  uint32_t mLinks[3];
+};
+
+// Edge adjacency of a triangle list. The triangles are numbered internally in order of their
+// lowest vertex, so that the triangles met one after another while growing a strip over a mesh
+// whose vertices are numbered with some locality lie close together in memory, whatever order
+// the triangles came in. Each vertex lists its corners in internal order; every choice of "the
+// first triangle" among several is made by input number.
+struct StripKitAdjacency
+{
+  // mCorners[mOffsets[v] .. mOffsets[v + 1]) are the corners of vertex v.
+  // Every array but mOffsets is filled completely before it is read, so none is cleared first.
+  std::vector<uint32_t> mOffsets;
+  std::unique_ptr<StripKitCorner[]> mCorners;
+  std::unique_ptr<StripKitTriangle[]> mTriangles; // by internal number
+  std::unique_ptr<uint32_t[]> mInternal;          // input number -> internal number
+  std::unique_ptr<uint32_t[]> mOriginal;          // internal number -> input number
+
+  // Linear in the triangles, but quadratic in the corners of a single vertex.
+  StripKitAdjacency(const uint32_t* indices, uint32_t nbTriangles)
+  {
+    const size_t nbCorners = size_t(nbTriangles) * 3;
+    uint32_t nbVertices = 0;
+    for (size_t i = 0; i < nbCorners; ++i)
+      nbVertices = std::max(nbVertices, indices[i] + 1);
+    mOffsets.assign(size_t(nbVertices) + 1, 0);
+    std::vector<uint32_t> lowest(size_t(nbVertices) + 1, 0);
+    for (size_t i = 0; i < nbCorners; i += 3) {
+      const uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
+      ++mOffsets[size_t(a) + 1];
+      ++mOffsets[size_t(b) + 1];
+      ++mOffsets[size_t(c) + 1];
+      ++lowest[size_t(std::min(a, std::min(b, c))) + 1];
+    }
+    for (size_t v = 0; v < nbVertices; ++v) {
+      mOffsets[v + 1] += mOffsets[v];
+      lowest[v + 1] += lowest[v];
+    }
+    mInternal.reset(new uint32_t[nbTriangles]);
+    mOriginal.reset(new uint32_t[nbTriangles]);
+    mTriangles.reset(new StripKitTriangle[nbTriangles]);
+    for (uint32_t t = 0; t < nbTriangles; ++t) {
+      const uint32_t* c = indices + size_t(t) * 3;
+      const uint32_t i = lowest[std::min(c[0], std::min(c[1], c[2]))]++;
+      mInternal[t] = i;
+      mOriginal[i] = t;
+      mTriangles[i] = {{c[0], c[1], c[2]}, {cStripKitNoLink, cStripKitNoLink, cStripKitNoLink}};
+    }
+    // The fill positions reuse lowest: its first nbVertices entries are no longer needed. In
+    // internal order the corners are written close to each other.
+    std::vector<uint32_t>& fill = lowest;
+    std::copy(mOffsets.begin(), mOffsets.end() - 1, fill.begin());
+    mCorners.reset(new StripKitCorner[nbCorners]);
+    for (uint32_t i = 0; i < nbTriangles; ++i) {
+      const uint32_t* c = mTriangles[i].mCorners;
+      mCorners[fill[c[0]]++] = {c[1], 3 * i};
+      mCorners[fill[c[1]]++] = {c[2], 3 * i + 1};
+      mCorners[fill[c[2]]++] = {c[0], 3 * i + 2};
+    }
+    // The corner of triangle t at vertex v closes t's edge third -> v; the triangles across it
+    // hold v -> third, so they are found among the corners of v alone.
+    for (size_t v = 0; v < nbVertices; ++v) {
+      const StripKitCorner* begin = mCorners.get() + mOffsets[v];
+      const StripKitCorner* end = mCorners.get() + mOffsets[v + 1];
+      for (const StripKitCorner* c = begin; c != end; ++c) {
+        const uint32_t t = c->mSlot / 3;
+        const uint32_t position = c->mSlot - 3 * t;
+        const uint32_t third = mTriangles[t].mCorners[position == 0 ? 2 : position - 1];
+        uint32_t first = cStripKitNoLink;
+        bool shared = false;
+        for (const StripKitCorner* d = begin; d != end; ++d)
+          if (d->mNext == third) {
+            const uint32_t n = d->mSlot / 3;
+            if (first == cStripKitNoLink) {
+              first = n;
+            } else {
+              shared = true;
+              if (mOriginal[n] < mOriginal[first])
+                first = n;
+            }
+          }
+        const uint32_t link = first == t ? cStripKitNoLink : first;
+        mTriangles[t].mLinks[position == 0 ? 2 : position - 1] = shared ? link | cStripKitShared : link;
+      }
+    }
+  }
 };
 
 class StripKitBuilder
 {
 public:
-  // Linear in the triangles: each vertex lists its corners (packed, in input order), so that
-  // an edge is found among the few corners of its first vertex without reading the indices.
   explicit StripKitBuilder(const uint32_t* indices, uint32_t nbTriangles)
-    : mIndices(indices)
-    , mUsed(nbTriangles, 0)
-    , mFree(nbTriangles, 0)
+    : mAdjacency(indices, nbTriangles)
+    , mState(nbTriangles, 0)
   {
-    uint32_t nbVertices = 0;
-    for (size_t i = 0; i < size_t(nbTriangles) * 3; ++i)
-      nbVertices = std::max(nbVertices, indices[i] + 1);
-    mOffsets.assign(size_t(nbVertices) + 1, 0);
-    for (size_t i = 0; i < size_t(nbTriangles) * 3; ++i)
-      ++mOffsets[size_t(indices[i]) + 1];
-    for (size_t v = 0; v < nbVertices; ++v)
-      mOffsets[v + 1] += mOffsets[v];
-    mCorners.resize(size_t(nbTriangles) * 3);
-    std::vector<uint32_t> fill(mOffsets.begin(), mOffsets.end() - 1);
-    for (uint32_t t = 0; t < nbTriangles; ++t) {
-      const uint32_t* c = indices + size_t(t) * 3;
-      mCorners[fill[c[0]]++] = {c[1], c[2], t};
-      mCorners[fill[c[1]]++] = {c[2], c[0], t};
-      mCorners[fill[c[2]]++] = {c[0], c[1], t};
+    for (size_t t = 0; t < nbTriangles; ++t) {
+      const uint32_t* links = mAdjacency.mTriangles[t].mLinks;
+      mState[t] = uint8_t(int((links[0] & cNoLink) != cNoLink) + int((links[1] & cNoLink) != cNoLink) +
+                          int((links[2] & cNoLink) != cNoLink));
     }
-    mNeighbours.assign(size_t(nbTriangles) * 3, cNone);
-    for (uint32_t t = 0; t < nbTriangles; ++t)
-      for (uint32_t k = 0; k < 3; ++k) {
-        const uint32_t n = findFree(corner(t, k == 2 ? 0 : k + 1), corner(t, k), nullptr);
-        mNeighbours[size_t(t) * 3 + k] = n == t ? cNone : n;
-        if (mNeighbours[size_t(t) * 3 + k] != cNone)
-          ++mFree[t];
-      }
-    for (uint32_t t = nbTriangles; t-- > 0;)
-      mBuckets[mFree[t]].push_back(t);
+    for (auto& bucket : mBuckets)
+      bucket.reserve(nbTriangles / 4 + 16);
+    for (uint32_t t = nbTriangles; t-- > 0;) {
+      const uint32_t i = mAdjacency.mInternal[t];
+      mBuckets[mState[i]].push_back(i);
+    }
   }
 
-  // The strips in the order they were built.
-  std::vector<std::vector<uint32_t>> build()
+  // The strips in the order they were built, back to back in one array.
+  void build(std::vector<uint32_t>& indices, std::vector<size_t>& ends)
   {
-    std::vector<std::vector<uint32_t>> strips;
-    for (uint32_t start = nextStart(); start != cNone; start = nextStart())
-      strips.push_back(grow(start));
-    return strips;
+    indices.reserve(mState.size() + mState.size() / 8 + 16);
+    for (uint32_t start = nextStart(); start != cNone; start = nextStart()) {
+      grow(start, indices);
+      ends.push_back(indices.size());
+    }
   }
 
 private:
   static constexpr uint32_t cNone = 0xFFFFFFFFu;
-
-  uint32_t corner(uint32_t t, uint32_t k) const { return mIndices[size_t(t) * 3 + k]; }
+  static constexpr uint32_t cNoLink = cStripKitNoLink;
+  // Set in the state of a triangle once it is in a strip.
+  static constexpr uint8_t cUsed = 0x80;
 
   // The first free triangle (in input order) with the directed edge a -> b; its corner after b
   // is third.
   uint32_t findFree(uint32_t a, uint32_t b, uint32_t* third) const
   {
-    if (size_t(a) + 1 >= mOffsets.size())
+    const std::vector<uint32_t>& offsets = mAdjacency.mOffsets;
+    if (size_t(a) + 1 >= offsets.size())
       return cNone;
-    for (const StripKitCorner *c = mCorners.data() + mOffsets[a], *end = mCorners.data() + mOffsets[a + 1]; c != end;
-         ++c)
-      if (c->mNext == b && !mUsed[c->mTriangle]) {
-        if (third != nullptr)
-          *third = c->mThird;
-        return c->mTriangle;
-      }
-    return cNone;
+    const StripKitCorner* corners = mAdjacency.mCorners.get();
+    const StripKitCorner* found = nullptr;
+    for (const StripKitCorner *c = corners + offsets[a], *end = corners + offsets[size_t(a) + 1]; c != end; ++c)
+      if (c->mNext == b && mState[c->mSlot / 3] < cUsed &&
+          (found == nullptr || mAdjacency.mOriginal[c->mSlot / 3] < mAdjacency.mOriginal[found->mSlot / 3]))
+        found = c;
+    if (found == nullptr)
+      return cNone;
+    if (third != nullptr)
+      *third = mAdjacency.mTriangles[found->mSlot / 3].mCorners[(found->mSlot % 3 + 2) % 3];
+    return found->mSlot / 3;
+  }
+
+  // findFree(a, b, third) for a -> b reversing an edge of the used triangle t: read from t's
+  // link when a single corner holds a -> b.
+  uint32_t findFreeAcross(uint32_t t, uint32_t a, uint32_t b, uint32_t* third) const
+  {
+    const StripKitTriangle& triangle = mAdjacency.mTriangles[t];
+    const uint32_t* c = triangle.mCorners;
+    const uint32_t k = c[0] == b && c[1] == a ? 0 : c[1] == b && c[2] == a ? 1 : c[2] == b && c[0] == a ? 2 : 3;
+    if (k == 3 || (triangle.mLinks[k] & cStripKitShared) != 0)
+      return findFree(a, b, third);
+    const uint32_t n = triangle.mLinks[k];
+    if (n == cNoLink || mState[n] >= cUsed)
+      return cNone;
+    const uint32_t* d = mAdjacency.mTriangles[n].mCorners;
+    *third = d[0] == a && d[1] == b ? d[2] : d[1] == a && d[2] == b ? d[0] : d[1];
+    return n;
   }
 
   void use(uint32_t t)
   {
-    mUsed[t] = 1;
+    mState[t] |= cUsed;
+    const uint32_t* links = mAdjacency.mTriangles[t].mLinks;
     for (uint32_t k = 0; k < 3; ++k) {
-      const uint32_t n = mNeighbours[size_t(t) * 3 + k];
-      if (n != cNone && !mUsed[n] && mFree[n] > 0) {
-        --mFree[n];
-        mBuckets[mFree[n]].push_back(n);
+      const uint32_t n = links[k] & cNoLink;
+      if (n == cNoLink)
+        continue;
+      const uint8_t state = mState[n];
+      if (state < cUsed) {
+#if defined(__GNUC__)
+        // The strip goes on to one of these: fetch its record while this step ends.
+        __builtin_prefetch(&mAdjacency.mTriangles[n]);
+#endif
+        if (state > 0) {
+          mState[n] = state - 1;
+          mBuckets[state - 1].push_back(n);
+        }
       }
     }
   }
@@ -110,60 +227,65 @@ private:
       while (!bucket.empty()) {
         const uint32_t t = bucket.back();
         bucket.pop_back();
-        if (!mUsed[t] && mFree[t] == uint32_t(&bucket - mBuckets.data()))
+        if (mState[t] == &bucket - mBuckets.data())
           return t;
       }
     return cNone;
   }
 
   // Free neighbours of the free triangle t, cNone without t.
-  uint32_t freeCount(uint32_t t) const { return t == cNone ? cNone : mFree[t]; }
-
-  std::vector<uint32_t> grow(uint32_t start)
+  uint32_t freeCount(uint32_t t) const
   {
+    return t == cNone ? cNone : mState[t];
+  }
+
+  // Appends the strip grown from the free triangle start.
+  void grow(uint32_t start, std::vector<uint32_t>& strip)
+  {
+    const uint32_t* corners = mAdjacency.mTriangles[start].mCorners;
     // The rotation whose second triangle is free and has the fewest free neighbours.
     uint32_t best = 0;
     uint32_t bestCount = cNone;
     for (uint32_t r = 0; r < 3; ++r) {
       // Strip a b c: the second triangle (c, b, d) holds the edge c -> b.
-      const uint32_t n = findFree(corner(start, (r + 2) % 3), corner(start, (r + 1) % 3), nullptr);
+      const uint32_t n = findFree(corners[(r + 2) % 3], corners[(r + 1) % 3], nullptr);
       const uint32_t count = n == start ? cNone : freeCount(n);
       if (count != cNone && (bestCount == cNone || count < bestCount)) {
         best = r;
         bestCount = count;
       }
     }
-    std::vector<uint32_t> strip = {corner(start, best), corner(start, (best + 1) % 3), corner(start, (best + 2) % 3)};
+    const size_t first = strip.size();
+    strip.insert(strip.end(), {corners[best], corners[(best + 1) % 3], corners[(best + 2) % 3]});
     use(start);
-    for (;;) {
-      const size_t n = strip.size();
-      const uint32_t p = strip[n - 2];
-      const uint32_t q = strip[n - 1];
-      // Triangle j = n - 2 of the strip: (q, p, r) when odd, (p, q, r) when even.
+    uint32_t p = strip[first + 1];
+    uint32_t q = strip[first + 2];
+    // Triangle j of the strip: (q, p, r) when odd, (p, q, r) when even; triangle j - 1 (last)
+    // holds the reversed edge.
+    uint32_t last = start;
+    for (size_t j = 1;; ++j) {
       uint32_t r = 0;
-      const uint32_t next = (n - 2) % 2 == 1 ? findFree(q, p, &r) : findFree(p, q, &r);
+      const uint32_t next = j % 2 == 1 ? findFreeAcross(last, q, p, &r) : findFreeAcross(last, p, q, &r);
       if (next == cNone)
         break;
       strip.push_back(r);
       use(next);
+      last = next;
+      p = q;
+      q = r;
     }
-    return strip;
   }
 
-  const uint32_t* mIndices;
-  // The corners of vertex v: mCorners[mOffsets[v] .. mOffsets[v + 1]).
-  std::vector<uint32_t> mOffsets;
-  std::vector<StripKitCorner> mCorners;
-  std::vector<uint32_t> mNeighbours;
-  std::vector<unsigned char> mUsed;
-  std::vector<uint32_t> mFree;
+  StripKitAdjacency mAdjacency;
+  // Per triangle: its free neighbours, cUsed added once it is used.
+  std::vector<uint8_t> mState;
   std::array<std::vector<uint32_t>, 4> mBuckets;
 };
 
-// Appends the triangles of the strip, winding kept.
-void stripKitTriangles(const std::vector<uint32_t>& strip, std::vector<uint32_t>& list)
+// Appends the triangles of the strip of count indices, winding kept.
+void stripKitTriangles(const uint32_t* strip, size_t count, std::vector<uint32_t>& list)
 {
-  for (size_t j = 0; j + 2 < strip.size(); ++j) {
+  for (size_t j = 0; j + 2 < count; ++j) {
     if (j % 2 == 0)
       list.insert(list.end(), {strip[j], strip[j + 1], strip[j + 2]});
     else
@@ -171,13 +293,19 @@ void stripKitTriangles(const std::vector<uint32_t>& strip, std::vector<uint32_t>
   }
 }
 
-OvPrimitiveGroup stripKitGroup(OvGroupType type, const std::vector<uint32_t>& indices)
+OvPrimitiveGroup stripKitGroup(OvGroupType type, size_t count)
 {
   OvPrimitiveGroup group;
   group.mType = type;
-  group.mNbIndices = uint32_t(indices.size());
-  group.mIndices = new uint32_t[indices.size() + 1];
-  std::copy(indices.begin(), indices.end(), group.mIndices);
+  group.mNbIndices = uint32_t(count);
+  group.mIndices = new uint32_t[count + 1];
+  return group;
+}
+
+OvPrimitiveGroup stripKitGroup(OvGroupType type, const uint32_t* indices, size_t count)
+{
+  OvPrimitiveGroup group = stripKitGroup(type, count);
+  std::copy(indices, indices + count, group.mIndices);
   return group;
 }
 
@@ -256,40 +384,46 @@ bool generateStrips(const uint32_t* indices, uint32_t count, OvPrimitiveGroup** 
   *groups = nullptr;
   *nbGroups = 0;
   const uint32_t nbTriangles = count / 3;
-  std::vector<std::vector<uint32_t>> strips = StripKitBuilder(indices, nbTriangles).build();
+  std::vector<uint32_t> strips;
+  std::vector<size_t> ends;
+  StripKitBuilder(indices, nbTriangles).build(strips, ends);
 
+  // The strips kept as strips, as [begin, end) in strips; the others go to the list.
   std::vector<uint32_t> list;
-  std::vector<std::vector<uint32_t>> kept;
-  for (std::vector<uint32_t>& strip : strips) {
-    if (gStripKitListsOnly || strip.size() - 2 < gStripKitMinStripSize)
-      stripKitTriangles(strip, list);
+  std::vector<std::pair<size_t, size_t>> kept;
+  size_t begin = 0;
+  for (const size_t end : ends) {
+    if (gStripKitListsOnly || end - begin - 2 < gStripKitMinStripSize)
+      stripKitTriangles(strips.data() + begin, end - begin, list);
     else
-      kept.push_back(std::move(strip));
-  }
-  if (gStripKitStitch && kept.size() > 1) {
-    // Joined by degenerate triangles; each strip keeps its parity, so its winding.
-    size_t total = 0;
-    for (const std::vector<uint32_t>& strip : kept)
-      total += strip.size() + 4;
-    std::vector<uint32_t> joined = std::move(kept.front());
-    joined.reserve(total);
-    for (size_t s = 1; s < kept.size(); ++s) {
-      const uint32_t last = joined.back();
-      joined.push_back(last);
-      if (joined.size() % 2 == 0)
-        joined.push_back(last);
-      joined.push_back(kept[s].front());
-      joined.insert(joined.end(), kept[s].begin(), kept[s].end());
-    }
-    kept.clear();
-    kept.push_back(std::move(joined));
+      kept.emplace_back(begin, end);
+    begin = end;
   }
 
   std::vector<OvPrimitiveGroup> out;
-  for (const std::vector<uint32_t>& strip : kept)
-    out.push_back(stripKitGroup(eStrip, strip));
+  if (gStripKitStitch && kept.size() > 1) {
+    // Joined by degenerate triangles; each strip keeps its parity, so its winding.
+    size_t total = kept.front().second - kept.front().first;
+    for (size_t s = 1; s < kept.size(); ++s)
+      total += (total + 1) % 2 == 0 ? kept[s].second - kept[s].first + 3 : kept[s].second - kept[s].first + 2;
+    OvPrimitiveGroup joined = stripKitGroup(eStrip, total);
+    uint32_t* to =
+        std::copy(strips.begin() + kept.front().first, strips.begin() + kept.front().second, joined.mIndices);
+    for (size_t s = 1; s < kept.size(); ++s) {
+      const uint32_t last = to[-1];
+      *to++ = last;
+      if ((to - joined.mIndices) % 2 == 0)
+        *to++ = last;
+      *to++ = strips[kept[s].first];
+      to = std::copy(strips.begin() + kept[s].first, strips.begin() + kept[s].second, to);
+    }
+    out.push_back(joined);
+  } else {
+    for (const std::pair<size_t, size_t>& strip : kept)
+      out.push_back(stripKitGroup(eStrip, strips.data() + strip.first, strip.second - strip.first));
+  }
   if (!list.empty())
-    out.push_back(stripKitGroup(eList, list));
+    out.push_back(stripKitGroup(eList, list.data(), list.size()));
 
   if (validate) {
     std::vector<std::array<uint32_t, 3>> expected;
@@ -344,6 +478,25 @@ void remapIndices(const OvPrimitiveGroup* groups, uint32_t nbGroups, uint32_t nb
     for (uint32_t old = 0; old < nbVertices; ++old)
       if (newOfOld[old] == 0xFFFFFFFFu)
         oldOfNew[next++] = old;
+}
+
+void edgeNeighbours(const uint32_t* indices, uint32_t count, uint32_t* neighbours, uint8_t* shared)
+{
+  const uint32_t nbTriangles = count / 3;
+  const StripKitAdjacency adjacency(indices, nbTriangles);
+  std::vector<uint32_t> original(nbTriangles);
+  for (uint32_t t = 0; t < nbTriangles; ++t)
+    original[adjacency.mInternal[t]] = t;
+  for (uint32_t t = 0; t < nbTriangles; ++t) {
+    const StripKitTriangle& triangle = adjacency.mTriangles[adjacency.mInternal[t]];
+    for (uint32_t k = 0; k < 3; ++k) {
+      const uint32_t link = triangle.mLinks[k];
+      const uint32_t n = link & cStripKitNoLink;
+      neighbours[size_t(t) * 3 + k] = n == cStripKitNoLink ? 0xFFFFFFFFu : original[n];
+      if (shared != nullptr)
+        shared[size_t(t) * 3 + k] = (link & cStripKitShared) != 0 ? 1 : 0;
+    }
+  }
 }
 
 void freeGroups(OvPrimitiveGroup* groups, uint32_t nbGroups)

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <numeric>
 #include <random>
 #include <string>
+#include <utility>
 
 namespace OvPrimitiveStripsTestCases {
 
@@ -293,6 +295,224 @@ TEST(OvTriangleStripKitTest, GroupsValidateAndRemapInOrderOfFirstUse)
   EXPECT_EQ(oldOfNew[9], 4u);
   OvTriangleStripKit::freeGroups(remapped, nbGroups);
   OvTriangleStripKit::freeGroups(groups, nbGroups);
+}
+
+// The neighbour across every edge, computed by looking at every triangle, against the kit's
+// adjacency: random meshes whose edges are shared by one to several triangles in both
+// windings, with degenerate triangles (repeated corners).
+TEST(OvTriangleStripKitTest, EdgeNeighboursMatchThePlainSearch)
+{
+  struct Soup
+  {
+    const char* name;
+    uint32_t nbVertices;
+    uint32_t nbTriangles;
+    unsigned reuse;      // in 8: a triangle reuses an earlier edge
+    unsigned degenerate; // in 8: a triangle repeats a corner
+  };
+  const Soup soups[] = {{"dense, few vertices", 5, 40, 2, 1},
+                        {"edges reused", 60, 200, 5, 1},
+                        {"many degenerate", 20, 120, 3, 4},
+                        {"sparse", 400, 300, 1, 0},
+                        {"large", 1000, 1500, 4, 1}};
+  std::mt19937 random(23);
+  for (const Soup& soup : soups)
+    for (unsigned round = 0; round < 6; ++round) {
+      SCOPED_TRACE(std::string(soup.name) + ", round " + std::to_string(round));
+      std::uniform_int_distribution<uint32_t> vertex(0, soup.nbVertices - 1);
+      std::vector<uint32_t> indices;
+      for (uint32_t t = 0; t < soup.nbTriangles; ++t) {
+        const unsigned kind = random() % 8;
+        if (kind < soup.reuse && !indices.empty()) {
+          const size_t from = random() % (indices.size() / 3) * 3;
+          const uint32_t k = random() % 3;
+          uint32_t a = indices[from + k], b = indices[from + (k + 1) % 3];
+          if (random() % 2 == 0)
+            std::swap(a, b);
+          indices.insert(indices.end(), {a, b, vertex(random)});
+        } else if (kind < soup.reuse + soup.degenerate) {
+          const uint32_t a = vertex(random), b = vertex(random);
+          indices.insert(indices.end(), {a, b, random() % 2 == 0 ? a : b});
+        } else {
+          indices.insert(indices.end(), {vertex(random), vertex(random), vertex(random)});
+        }
+      }
+      indices.push_back(vertex(random)); // a trailing partial triangle is ignored
+      const uint32_t nbTriangles = soup.nbTriangles;
+      std::vector<uint32_t> neighbours(3 * nbTriangles, 0);
+      std::vector<uint8_t> shared(3 * nbTriangles, 9);
+      OvTriangleStripKit::edgeNeighbours(indices.data(), uint32_t(indices.size()), neighbours.data(), shared.data());
+      unsigned sharedEdges = 0;
+      unsigned selfEdges = 0;
+      for (uint32_t t = 0; t < nbTriangles; ++t)
+        for (uint32_t k = 0; k < 3; ++k) {
+          const uint32_t a = indices[3 * t + k], b = indices[3 * t + (k + 1) % 3];
+          uint32_t first = 0xFFFFFFFFu;
+          unsigned holders = 0;
+          for (uint32_t u = 0; u < nbTriangles; ++u)
+            for (uint32_t m = 0; m < 3; ++m)
+              if (indices[3 * u + m] == b && indices[3 * u + (m + 1) % 3] == a) {
+                if (holders++ == 0)
+                  first = u;
+              }
+          const uint32_t expected = first == t ? 0xFFFFFFFFu : first;
+          sharedEdges += holders > 1;
+          selfEdges += first == t;
+          EXPECT_EQ(neighbours[3 * t + k], expected) << "triangle " << t << " edge " << k;
+          EXPECT_EQ(shared[3 * t + k], holders > 1 ? 1 : 0) << "triangle " << t << " edge " << k;
+        }
+      if (soup.reuse > 1) {
+        EXPECT_GT(sharedEdges, 0u) << "the soup shares edges";
+      }
+      if (soup.degenerate > 1) {
+        EXPECT_GT(selfEdges, 0u) << "the soup has triangles across from themselves";
+      }
+    }
+}
+
+// The strips as the plain rule builds them, looking at every triangle for each step: start at
+// a free triangle with the fewest free neighbours (the latest touched first, at first the
+// earliest in input order), turn it so that its second triangle has the fewest free
+// neighbours, then take the first free triangle in input order across the strip's last edge.
+std::vector<std::vector<uint32_t>> plainStrips(const std::vector<uint32_t>& indices)
+{
+  const uint32_t nbTriangles = uint32_t(indices.size() / 3);
+  const uint32_t none = 0xFFFFFFFFu;
+  std::vector<char> used(nbTriangles, 0);
+  auto firstFree = [&](uint32_t a, uint32_t b, uint32_t* third, bool anyState) {
+    for (uint32_t t = 0; t < nbTriangles; ++t)
+      for (uint32_t k = 0; k < 3; ++k)
+        if ((anyState || !used[t]) && indices[3 * t + k] == a && indices[3 * t + (k + 1) % 3] == b) {
+          if (third != nullptr)
+            *third = indices[3 * t + (k + 2) % 3];
+          return t;
+        }
+    return none;
+  };
+  std::vector<uint32_t> neighbours(3 * nbTriangles);
+  std::vector<uint32_t> freeCount(nbTriangles, 0);
+  for (uint32_t t = 0; t < nbTriangles; ++t)
+    for (uint32_t k = 0; k < 3; ++k) {
+      const uint32_t n = firstFree(indices[3 * t + (k + 1) % 3], indices[3 * t + k], nullptr, true);
+      neighbours[3 * t + k] = n == t ? none : n;
+      freeCount[t] += n != t && n != none;
+    }
+  std::vector<uint32_t> buckets[4];
+  for (uint32_t t = nbTriangles; t-- > 0;)
+    buckets[freeCount[t]].push_back(t);
+  auto use = [&](uint32_t t) {
+    used[t] = 1;
+    for (uint32_t k = 0; k < 3; ++k) {
+      const uint32_t n = neighbours[3 * t + k];
+      if (n != none && !used[n] && freeCount[n] > 0)
+        buckets[--freeCount[n]].push_back(n);
+    }
+  };
+  std::vector<std::vector<uint32_t>> strips;
+  for (;;) {
+    uint32_t start = none;
+    for (uint32_t b = 0; b < 4 && start == none; ++b)
+      while (!buckets[b].empty() && start == none) {
+        const uint32_t t = buckets[b].back();
+        buckets[b].pop_back();
+        if (!used[t] && freeCount[t] == b)
+          start = t;
+      }
+    if (start == none)
+      return strips;
+    const uint32_t* c = indices.data() + 3 * start;
+    uint32_t best = 0, bestCount = none;
+    for (uint32_t r = 0; r < 3; ++r) {
+      const uint32_t n = firstFree(c[(r + 2) % 3], c[(r + 1) % 3], nullptr, false);
+      if (n != start && n != none && (bestCount == none || freeCount[n] < bestCount)) {
+        best = r;
+        bestCount = freeCount[n];
+      }
+    }
+    std::vector<uint32_t> strip = {c[best], c[(best + 1) % 3], c[(best + 2) % 3]};
+    use(start);
+    for (;;) {
+      const size_t n = strip.size();
+      uint32_t r = 0;
+      const uint32_t next = (n - 2) % 2 == 1 ? firstFree(strip[n - 1], strip[n - 2], &r, false)
+                                             : firstFree(strip[n - 2], strip[n - 1], &r, false);
+      if (next == none)
+        break;
+      strip.push_back(r);
+      use(next);
+    }
+    strips.push_back(strip);
+  }
+}
+
+// Stored meshes and their callers rely on the exact strips: separate and stitched, they are
+// the plain rule's on shuffled grids (with and without loose triangles) and on random soups
+// with shared edges and degenerate triangles.
+TEST(OvTriangleStripKitTest, StripsAreThoseOfThePlainRule)
+{
+  std::vector<std::pair<std::string, std::vector<uint32_t>>> meshes;
+  std::vector<float> positions;
+  std::vector<uint32_t> awkward;
+  awkwardMesh(positions, awkward);
+  meshes.emplace_back("awkward grid", awkward);
+  std::vector<uint32_t> grid;
+  gridMesh(23, 17, positions, grid);
+  std::vector<uint32_t> order(grid.size() / 3);
+  std::iota(order.begin(), order.end(), 0u);
+  std::shuffle(order.begin(), order.end(), std::mt19937(3));
+  std::vector<uint32_t> shuffled;
+  for (uint32_t t : order)
+    shuffled.insert(shuffled.end(), grid.begin() + 3 * t, grid.begin() + 3 * t + 3);
+  meshes.emplace_back("shuffled grid", shuffled);
+  std::mt19937 random(41);
+  for (unsigned round = 0; round < 12; ++round) {
+    const uint32_t nbVertices = 4 + round * 5;
+    std::vector<uint32_t> soup;
+    for (uint32_t t = 0; t < 30 + round * 20; ++t) {
+      if (t > 0 && random() % 3 == 0) {
+        const size_t from = random() % (soup.size() / 3) * 3;
+        const uint32_t k = random() % 3;
+        soup.insert(soup.end(), {soup[from + (k + 1) % 3], soup[from + k], uint32_t(random() % nbVertices)});
+      } else {
+        soup.insert(soup.end(), {uint32_t(random() % nbVertices), uint32_t(random() % nbVertices),
+                                 uint32_t(random() % nbVertices)});
+      }
+    }
+    meshes.emplace_back("soup " + std::to_string(round), soup);
+  }
+  OvTriangleStripKit::setMinStripSize(0);
+  OvTriangleStripKit::setListsOnly(false);
+  for (const auto& mesh : meshes) {
+    SCOPED_TRACE(mesh.first);
+    const std::vector<std::vector<uint32_t>> expected = plainStrips(mesh.second);
+    std::vector<uint32_t> stitched = expected.front();
+    for (size_t s = 1; s < expected.size(); ++s) {
+      const uint32_t last = stitched.back();
+      stitched.push_back(last);
+      if (stitched.size() % 2 == 0)
+        stitched.push_back(last);
+      stitched.push_back(expected[s].front());
+      stitched.insert(stitched.end(), expected[s].begin(), expected[s].end());
+    }
+    for (const bool stitch : {false, true}) {
+      SCOPED_TRACE(stitch ? "stitched" : "separate");
+      OvTriangleStripKit::setStitchStrips(stitch);
+      OvTriangleStripKit::OvPrimitiveGroup* groups = nullptr;
+      uint32_t nbGroups = 0;
+      ASSERT_TRUE(OvTriangleStripKit::generateStrips(mesh.second.data(), uint32_t(mesh.second.size()), &groups,
+                                                     &nbGroups, true));
+      std::vector<std::vector<uint32_t>> actual;
+      for (uint32_t g = 0; g < nbGroups; ++g)
+        actual.emplace_back(groups[g].mIndices, groups[g].mIndices + groups[g].mNbIndices);
+      OvTriangleStripKit::freeGroups(groups, nbGroups);
+      if (stitch) {
+        EXPECT_EQ(actual, std::vector<std::vector<uint32_t>>{stitched});
+      } else {
+        EXPECT_EQ(actual, expected);
+      }
+    }
+  }
+  OvTriangleStripKit::setStitchStrips(true);
 }
 
 } // namespace

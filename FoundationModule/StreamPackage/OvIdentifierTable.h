@@ -25,6 +25,9 @@ public:
 
   std::size_t size() const { return mSize; }
   bool empty() const { return mSize == 0; }
+  // The slots of the flat array: at most four times the most entries held at once, plus
+  // twice cFlatReserve and 2.
+  std::size_t getFlatRoom() const { return mFlat.size(); }
 
   // The object of the identifier; null when there is none.
   OvObject* find(int32_t id) const

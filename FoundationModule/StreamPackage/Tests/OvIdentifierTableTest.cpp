@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -73,6 +74,7 @@ TEST(OvIdentifierTableTest, findsWhatAMapFindsWhateverTheIdentifiers)
     OvIdentifierTable table;
     std::map<int32_t, OvObject*> expected;
     std::vector<int32_t> used;
+    std::size_t mostEntries = 0;
     std::mt19937 random(test.mSeed);
     for (unsigned step = 0; step < test.mOperations; ++step) {
       // Mostly new links; relinks, null links and, now and then, forgetting an object.
@@ -102,7 +104,10 @@ TEST(OvIdentifierTableTest, findsWhatAMapFindsWhateverTheIdentifiers)
             << "identifier " << probe << " at step " << step;
       }
       ASSERT_EQ(table.size(), expected.size()) << "at step " << step;
+      mostEntries = std::max(mostEntries, table.size());
     }
+    // Far identifiers take no room in the array.
+    EXPECT_LE(table.getFlatRoom(), 4 * mostEntries + 2 * OvIdentifierTable::cFlatReserve + 2);
     // Every entry, once, and nothing else.
     std::map<int32_t, OvObject*> visited;
     table.forEach([&visited](int32_t id, OvObject* object) { EXPECT_TRUE(visited.emplace(id, object).second) << id; });
@@ -137,6 +142,7 @@ TEST(OvIdentifierTableTest, aFarIdentifierTakesNoRoomInProportionAndMovesInWhenT
     for (int32_t id = 1; id < test.mDenseUpTo; ++id)
       table.set(id, objectAt(static_cast<std::size_t>(id) + 2));
     EXPECT_EQ(table.find(test.mFar), objectAt(1));
+    EXPECT_LE(table.getFlatRoom(), 4 * table.size() + 2 * OvIdentifierTable::cFlatReserve + 2);
     EXPECT_EQ(table.find(test.mFar - 1), test.mFar - 1 < test.mDenseUpTo && test.mFar > 1
                                              ? objectAt(static_cast<std::size_t>(test.mFar) + 1)
                                              : nullptr);

@@ -161,6 +161,9 @@ private:
   // False, and nothing assigned, when the value's bytes are not all there; `typeName` names
   // the value in the end-of-file report.
   bool readUnsigned(uint64_t& value, unsigned nbBytes, const char* typeName);
+  // The same for a size known when compiling: a value the buffer holds whole is taken in
+  // place at once.
+  template <unsigned NbBytes> bool readFixed(uint64_t& value, const char* typeName);
   template <typename T> OvStream& readInteger(T& value, const char* typeName);
 
   std::streampos getReadPosition() const;

@@ -55,6 +55,15 @@ public:
   // made yet). They stay valid until the next operation on this buffer other than these.
   const char* getWindowNext() const { return gptr(); }
   const char* getWindowEnd() const { return egptr(); }
+  // The read position while the window is held, without a call through the buffer: the
+  // answer pubseekoff(0, cur, in) gives then. False, nothing assigned, without a window.
+  bool getWindowPosition(std::streamoff& position) const
+  {
+    if (!mHasWindow)
+      return false;
+    position = mWindowStart + (gptr() - eback());
+    return true;
+  }
   // Reads `count` of those bytes (at most as many as there are).
   void consume(std::size_t count) { setg(eback(), gptr() + count, egptr()); }
   // Makes the next bytes available when the window is used up, keeping its end for moving

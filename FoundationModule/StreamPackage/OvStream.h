@@ -3,6 +3,7 @@
 #include "ObjectPackage/OvHasSlots.h"
 #include "ObjectPackage/OvObjectModificationType.h"
 #include "OvFoundationExport.h"
+#include "StreamPackage/OvIdentifierTable.h"
 #include "StreamPackage/OvPointerTable.h"
 
 #include <cstdint>
@@ -304,7 +305,8 @@ protected:
   // Set by every write operation and cleared by every read operation of an encoding: it
   // tells which side a closing operation or a relative move applies to.
   bool mIsWriting;
-  std::unordered_map<int, OvObject*> mReadIdentifierTable;
+  // Objects read and their identifiers.
+  OvIdentifierTable mReadIdentifierTable;
   // Written objects and their identifiers. Outside a watched write every entry is connected
   // to its object's modification signal; during one (beginWatchedWrite) the write's end watch
   // tells which objects ended instead, and no object is connected.

@@ -1,4 +1,5 @@
 #include "StreamPackage/OvK3BinaryStream.h"
+#include "StreamPackage/OvLookAheadBuffer.h"
 #include "StreamPackage/OvStreamOperators.hpp"
 #include "StreamPackage/Src/OvStreamBufferAreas.h"
 
@@ -36,6 +37,18 @@ int32_t parseIdentifier(const std::string& text)
   int32_t value = 0;
   const std::from_chars_result result = std::from_chars(begin, end, value);
   return result.ec == std::errc() ? value : 0;
+}
+
+// Probes compare a few bytes (a header entry's name, a null value) and mostly differ at the
+// first: a loop costs less than a library call for them.
+bool areSameBytes(const char* bytes, const char* expected, std::size_t size)
+{
+  if (size > 16)
+    return std::memcmp(bytes, expected, size) == 0;
+  for (std::size_t i = 0; i < size; ++i)
+    if (bytes[i] != expected[i])
+      return false;
+  return true;
 }
 
 std::string formatIdentifier(int32_t value)
@@ -120,6 +133,12 @@ std::streampos OvK3BinaryStream::getReadPosition() const
 {
   if (!mStreamBuffer)
     return cInvalidPosition;
+  // Asked at every object (its end, the room left, the progress): the window answers without
+  // a call through the buffer.
+  std::streamoff position = 0;
+  if (mLookAhead && mStreamBuffer == static_cast<std::streambuf*>(mLookAhead.get()) &&
+      mLookAhead->getWindowPosition(position))
+    return std::streampos(position);
   return mStreamBuffer->pubseekoff(0, std::ios_base::cur, std::ios_base::in);
 }
 
@@ -258,11 +277,31 @@ bool OvK3BinaryStream::readUnsigned(uint64_t& value, unsigned nbBytes, const cha
   return true;
 }
 
+template <unsigned NbBytes> bool OvK3BinaryStream::readFixed(uint64_t& value, const char* typeName)
+{
+  if (!mStreamBuffer || !mHeldBack.empty() || OvStreamBufferAreas::available(mStreamBuffer) < NbBytes)
+    return readUnsigned(value, NbBytes, typeName);
+  mIsWriting = false;
+  uint64_t result = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  // The file's byte order: the bytes are the low bytes of the value as they stand.
+  std::memcpy(&result, OvStreamBufferAreas::next(mStreamBuffer), NbBytes);
+#else
+  unsigned char bytes[NbBytes];
+  std::memcpy(bytes, OvStreamBufferAreas::next(mStreamBuffer), NbBytes);
+  for (unsigned i = 0; i < NbBytes; ++i)
+    result |= static_cast<uint64_t>(bytes[i]) << (8 * i);
+#endif
+  OvStreamBufferAreas::pass(mStreamBuffer, NbBytes);
+  value = result;
+  return true;
+}
+
 template <typename T> OvStream& OvK3BinaryStream::readInteger(T& value, const char* typeName)
 {
   typedef typename std::make_unsigned<T>::type Unsigned;
   uint64_t bits = 0;
-  if (readUnsigned(bits, sizeof(T), typeName))
+  if (readFixed<sizeof(T)>(bits, typeName))
     value = static_cast<T>(static_cast<Unsigned>(bits));
   return *this;
 }
@@ -465,7 +504,7 @@ template <> OvStream& OvK3BinaryStream::readEncodedValue<std::string>(std::strin
 template <> OvStream& OvK3BinaryStream::readEncodedValue<bool>(bool& value)
 {
   uint64_t bits = 0;
-  if (readUnsigned(bits, 1, "OvBoolean"))
+  if (readFixed<1>(bits, "OvBoolean"))
     value = bits != 0;
   return *this;
 }
@@ -473,7 +512,7 @@ template <> OvStream& OvK3BinaryStream::readEncodedValue<bool>(bool& value)
 template <> OvStream& OvK3BinaryStream::readEncodedValue<double>(double& value)
 {
   uint64_t bits = 0;
-  if (readUnsigned(bits, 8, "OvDouble"))
+  if (readFixed<8>(bits, "OvDouble"))
     std::memcpy(&value, &bits, sizeof(value));
   return *this;
 }
@@ -481,7 +520,7 @@ template <> OvStream& OvK3BinaryStream::readEncodedValue<double>(double& value)
 template <> OvStream& OvK3BinaryStream::readEncodedValue<float>(float& value)
 {
   uint64_t bits = 0;
-  if (readUnsigned(bits, 4, "OvFloat")) {
+  if (readFixed<4>(bits, "OvFloat")) {
     const uint32_t narrow = static_cast<uint32_t>(bits);
     std::memcpy(&value, &narrow, sizeof(value));
   }
@@ -806,7 +845,7 @@ bool OvK3BinaryStream::probeBuffer(const char* expected, std::size_t size)
     return false;
   // Bytes the buffer already holds are compared in place: nothing is taken unless they match.
   if (OvStreamBufferAreas::available(mStreamBuffer) >= size) {
-    if (std::memcmp(OvStreamBufferAreas::next(mStreamBuffer), expected, size) != 0)
+    if (!areSameBytes(OvStreamBufferAreas::next(mStreamBuffer), expected, size))
       return false;
     OvStreamBufferAreas::pass(mStreamBuffer, size);
     return true;
@@ -968,7 +1007,7 @@ bool OvK3BinaryStream::internalReadObject(const OvType*& type, std::string& /*ty
   OvObjectRecord record;
   uint64_t tag = 0;
   bool isComplete = false;
-  if (readUnsigned(tag, 2, "OvInt16")) {
+  if (readFixed<2>(tag, "OvInt16")) {
     if (tag & msDefTypeMask) {
       std::string name;
       *this >> name;
@@ -993,7 +1032,7 @@ bool OvK3BinaryStream::internalReadObject(const OvType*& type, std::string& /*ty
   }
 
   uint64_t size = 0;
-  if (!readUnsigned(size, 8, "OvInt64")) {
+  if (!readFixed<8>(size, "OvInt64")) {
     mObjectStack.back().mType = nullptr;
     type = nullptr;
     return false;

@@ -463,17 +463,13 @@ void OvK3Stream::forgetObjectsDefinedBetween(std::size_t begin, std::size_t end)
     std::size_t latest = 0;
     if (!findLatestDefinition(id, latest) || latest >= end)
       continue;
-    const auto entry = mReadIdentifierTable.find(id);
-    if (entry != mReadIdentifierTable.end())
-      entry->second = nullptr;
+    mReadIdentifierTable.set(id, nullptr);
   }
 }
 
 void OvK3Stream::forgetReadObject(const OvObject* object)
 {
-  for (auto& entry : mReadIdentifierTable)
-    if (entry.second == object)
-      entry.second = nullptr;
+  mReadIdentifierTable.forget(object);
 }
 
 std::streampos OvK3Stream::currentPosition() const

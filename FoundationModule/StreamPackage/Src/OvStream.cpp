@@ -6,6 +6,8 @@
 #include "ObjectPackage/OvSlot.h"
 #include "SystemPackage/OvURL.h"
 
+#include <limits>
+
 namespace OvFoundation {
 
 namespace {
@@ -314,13 +316,16 @@ void OvStream::unregisterPostRead(OvObject* object)
 
 void OvStream::linkMemoryToPersistentId(OvObject* object, unsigned id)
 {
-  mReadIdentifierTable[static_cast<int>(id)] = object;
+  // Identifiers beyond the 32-bit range are never read; such a link is not kept.
+  if (id > static_cast<unsigned>(std::numeric_limits<int32_t>::max()))
+    return;
+  mReadIdentifierTable.set(static_cast<int32_t>(id), object);
   if (mEndWatch != nullptr) {
     // Before the first end the count is 0, as for an identifier without an entry.
     const std::size_t ends = mEndWatch->getEnded().size();
     if (ends > 0)
       mEndsAtLink[static_cast<int>(id)] = ends;
-    else
+    else if (!mEndsAtLink.empty())
       mEndsAtLink.erase(static_cast<int>(id));
   }
 }
@@ -329,22 +334,20 @@ OvObject* OvStream::editMemoryPointer(int id)
 {
   if (id < 0)
     return nullptr;
-  auto entry = mReadIdentifierTable.find(id);
-  if (entry == mReadIdentifierTable.end())
-    return nullptr;
-  if (mEndWatch != nullptr && entry->second != nullptr) {
+  OvObject* object = mReadIdentifierTable.find(id);
+  if (mEndWatch != nullptr && object != nullptr && !mEndWatch->getEnded().empty()) {
     // An end of the object after it was recorded: a reader dropped what held it.
     const auto& ended = mEndWatch->getEnded();
     const auto link = mEndsAtLink.find(id);
     for (std::size_t i = link != mEndsAtLink.end() ? link->second : 0; i < ended.size(); ++i) {
-      if (ended[i].first == entry->second) {
-        mReadIdentifierTable.erase(entry);
+      if (ended[i].first == object) {
+        mReadIdentifierTable.set(id, nullptr);
         mEndsAtLink.erase(id);
         return nullptr;
       }
     }
   }
-  return entry->second;
+  return object;
 }
 
 int OvStream::getCurrentObjectPersistentId() const

@@ -329,6 +329,82 @@ TEST_F(OvK3BinaryStreamTest, aReferenceToAnUnknownIdentifierNeverDefinesIt)
   EXPECT_EQ(mReports.size(), 2u);
 }
 
+// A root record of type Inner: the first names the type, the others refer to it.
+std::string innerRecord(bool first, const char* entry, int64_t id)
+{
+  const std::string identifier = std::to_string(id);
+  const bool isDefinition = std::strcmp(entry, "def") == 0;
+  // The size field, the entry and the identifier with their ends, and a definition's body
+  // (the class version).
+  const uint64_t size = 8 + 4 + identifier.size() + 1 + (isDefinition ? 1 : 0);
+  std::string record = first ? bytes("00 80") + "Inner" + std::string(1, '\0') : bytes("00 40");
+  record += bytes("01");
+  for (unsigned i = 0; i < 8; ++i)
+    record += static_cast<char>((size >> (8 * i)) & 0xFF);
+  record += std::string(entry) + '\0' + identifier + '\0';
+  if (isDefinition)
+    record += bytes("01");
+  return record;
+}
+
+TEST_F(OvK3BinaryStreamTest, referencesFindTheObjectDefinedUnderTheirIdentifierWhateverItsNumber)
+{
+  struct Case
+  {
+    const char* mName;
+    std::vector<int64_t> mDefined;
+    // Each resolves to the latest definition of its identifier before it, or, for one never
+    // defined, reads as a new object with a report.
+    std::vector<int64_t> mUsed;
+  };
+  const int64_t top = std::numeric_limits<int32_t>::max();
+  std::vector<int64_t> dense;
+  for (int64_t id = 1; id <= 5000; ++id)
+    dense.push_back(id);
+  std::vector<int64_t> denseBackwards(dense.rbegin(), dense.rend());
+  const Case cases[] = {
+      {"dense from 1 as written", dense, denseBackwards},
+      {"the largest identifier and its neighbours", {top, 1, top - 1}, {top - 1, top, 1, top - 2}},
+      {"sparse and far apart", {70000, 5, 1 << 30, 4097, 0}, {4097, 0, 1 << 30, 5, 70000, 4096, 69999}},
+      {"defined again, the latest wins", {9, 1 << 20, 9, 1 << 20}, {9, 1 << 20}},
+      {"negative", {-3, 12}, {-3, 12, -1}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.mName);
+    const std::size_t count = test.mDefined.size() + test.mUsed.size();
+    std::string data;
+    for (unsigned i = 0; i < 4; ++i)
+      data += static_cast<char>((count >> (8 * i)) & 0xFF);
+    for (std::size_t i = 0; i < test.mDefined.size(); ++i)
+      data += innerRecord(i == 0, "def", test.mDefined[i]);
+    for (const int64_t id : test.mUsed)
+      data += innerRecord(false, "use", id);
+    mReports.clear();
+    const std::vector<OvObject*> objects = load(data);
+    ASSERT_EQ(objects.size(), count);
+    std::size_t undefined = 0;
+    for (std::size_t i = 0; i < test.mUsed.size(); ++i) {
+      const int64_t id = test.mUsed[i];
+      OvObject* use = objects[test.mDefined.size() + i];
+      ASSERT_NE(use, nullptr);
+      // A negative identifier defines nothing a reference could find.
+      const bool holdable = id >= 0;
+      const auto latest = std::find(test.mDefined.rbegin(), test.mDefined.rend(), id);
+      if (holdable && latest != test.mDefined.rend()) {
+        EXPECT_EQ(use, objects[static_cast<std::size_t>(test.mDefined.rend() - latest) - 1]) << "use of " << id;
+      } else {
+        ++undefined;
+        for (std::size_t j = 0; j < test.mDefined.size(); ++j)
+          EXPECT_NE(use, objects[j]) << "use of " << id;
+      }
+    }
+    EXPECT_EQ(std::count(mReports.begin(), mReports.end(),
+                         std::string("OvK3BinaryStream::readHeader() : Use of an undefined object.")),
+              static_cast<std::ptrdiff_t>(undefined));
+    EXPECT_EQ(mReports.size(), undefined) << (mReports.empty() ? std::string() : mReports.front());
+  }
+}
+
 TEST_F(OvK3BinaryStreamTest, theRecordsInsideARejectedObjectAreForgottenWithIt)
 {
   // An Outer owns the child defined inside its record; a later root refers to the child.

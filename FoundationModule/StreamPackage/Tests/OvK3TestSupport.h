@@ -9,6 +9,7 @@
 #include "StreamPackage/OvStream.h"
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -138,15 +139,20 @@ public:
   {
   }
 
-  const std::unordered_map<int, OvObject*>& getReadObjects() const { return mReadIdentifierTable; }
+  // The identifiers read and their objects, in increasing order of identifier.
+  std::map<int, OvObject*> getReadObjects() const
+  {
+    std::map<int, OvObject*> objects;
+    mReadIdentifierTable.forEach([&objects](int32_t id, OvObject* object) { objects.emplace(id, object); });
+    return objects;
+  }
 
   // Destroys every object read through this stream and the roots given, each once; an
   // attached component goes with its owner.
   void destroyReadObjects(const std::vector<OvObject*>& roots)
   {
     std::set<OvObject*> objects(roots.begin(), roots.end());
-    for (const auto& entry : mReadIdentifierTable)
-      objects.insert(entry.second);
+    mReadIdentifierTable.forEach([&objects](int32_t, OvObject* object) { objects.insert(object); });
     objects.erase(nullptr);
     std::vector<OvObject*> owners;
     for (OvObject* object : objects) {

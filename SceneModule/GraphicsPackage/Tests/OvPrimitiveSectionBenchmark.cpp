@@ -88,7 +88,9 @@ private:
 // A device whose primitive section takes the profile; every profile is enabled again after.
 std::unique_ptr<OvOffScreenDevice> makeDevice(OvPrimitiveSection::OvAPIProfile profile)
 {
-  OvPrimitiveSection::setAPIProfileEnabled(OvPrimitiveSection::eVBO, profile == OvPrimitiveSection::eVBO);
+  OvPrimitiveSection::setAPIProfileEnabled(OvPrimitiveSection::eVAO, profile == OvPrimitiveSection::eVAO);
+  OvPrimitiveSection::setAPIProfileEnabled(OvPrimitiveSection::eVBO,
+                                           profile == OvPrimitiveSection::eVBO || profile == OvPrimitiveSection::eVAO);
   OvPrimitiveSection::setAPIProfileEnabled(OvPrimitiveSection::eDL, profile != OvPrimitiveSection::eDirect);
   auto device = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(64, 64));
   for (uint32_t p = 0; p < OvPrimitiveSection::eNbAPIProfiles; ++p)
@@ -130,6 +132,12 @@ void BM_FramesOfPrimitivesWithBufferObjects(benchmark::State& state)
   framesThroughTheSection(state, OvPrimitiveSection::eVBO);
 }
 BENCHMARK(BM_FramesOfPrimitivesWithBufferObjects)->Unit(benchmark::kMillisecond);
+
+void BM_FramesOfPrimitivesWithVertexArrays(benchmark::State& state)
+{
+  framesThroughTheSection(state, OvPrimitiveSection::eVAO);
+}
+BENCHMARK(BM_FramesOfPrimitivesWithVertexArrays)->Unit(benchmark::kMillisecond);
 
 void BM_FramesOfPrimitivesWithDisplayLists(benchmark::State& state)
 {

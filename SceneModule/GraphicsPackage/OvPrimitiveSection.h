@@ -25,13 +25,6 @@ class OvVertexFormat;
 // (display lists). initialize chooses the API path (the "profile") from the driver's
 // extensions and the process-wide profile switches. Used on the thread of the device's context.
 //
-// The "VAO" profile is the buffer-object profile with one vertex-array object per primitive,
-// made in this device's context: a primitive whose arrays all live in buffer objects is
-// specified into its own vertex array once, and each later draw binds that array alone. The
-// array is specified again when the primitive, one of its buffers, a buffer object anywhere,
-// or (for texture coordinates) the texture units' coordinate channels changed since; primitives read by
-// program attributes, or drawn in part from memory, are drawn as in the buffer-object profile.
-//
 // Ranges are drawn only as far as the index buffer reaches, and an indexed primitive whose
 // indices pass the end of a bound vertex buffer is refused with a report: the driver never
 // reads past the data it was given.
@@ -211,48 +204,6 @@ private:
   // Issues one draw per polygon index range; instances 0 is a plain draw.
   void drawRanges(const OvPrimitive& primitive, bool fromBufferObject, uint32_t instances);
   void makeCurrent(const OvPrimitive& primitive);
-
-  // One primitive's vertex array in this device's context and what it was specified from.
-  struct OvVertexArray
-  {
-    uint32_t name = 0;
-    bool keyed = false;
-    bool usable = false;
-    uint32_t version = 0;
-    uint32_t generation = 0;
-    bool readsTextureCoordinates = false;
-    uint64_t channels = 0;
-    std::vector<OvBoundVertexBuffer> vertexBuffers;
-    const OvIndexBuffer* indexBuffer = nullptr;
-    uint32_t indexBufferVersion = 0;
-    uint32_t boundBytes = 0;
-    OvAttributeSet activations;
-  };
-
-  bool isBufferObjectProfile() const { return mAPIProfile == eVBO || mAPIProfile == eVAO; }
-  // Binds the primitive's own vertex array, specified again when stale; false when the
-  // primitive is to be bound on the default array.
-  bool applyVertexArray(const OvPrimitive& primitive, bool programActivation);
-  bool isVertexArraySpecified(const OvVertexArray& array, const OvPrimitive& primitive) const;
-  bool canBeDrawnFromBufferObjects(const OvPrimitive& primitive) const;
-  void recordVertexArrayKey(OvVertexArray& array, const OvPrimitive& primitive) const;
-  void bindVertexArray(OvVertexArray* array);
-  // Back to the default vertex array; the current primitive is bound again at its next draw.
-  void leaveVertexArray();
-  uint64_t fixedTextureChannels() const;
-  void deleteRemovedVertexArrays();
-  void forgetVertexArrays();
-
-  std::unordered_map<const OvPrimitive*, OvVertexArray> mVertexArrays;
-  // The array bound and its record (null once removed); 0 for the default array.
-  uint32_t mBoundVertexArray;
-  OvVertexArray* mBoundVertexArrayRecord;
-  // The default array's enabled attributes while another array is bound.
-  OvAttributeSet mDefaultActivations;
-  std::vector<uint32_t> mRemovedVertexArrays;
-  // Counts buffer objects made and deleted by any section: an array specified before a change
-  // may name a buffer object since deleted, or a name since given to another buffer.
-  static uint32_t msBufferObjectGeneration;
 
   OvPrimitiveRecord mCurrent;
   OvIndexCheck mCheck;

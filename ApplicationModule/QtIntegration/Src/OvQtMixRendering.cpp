@@ -40,9 +40,6 @@ void endMixOrvelinQtRendering()
   glMatrixMode(GL_MODELVIEW);
   glPopClientAttrib();
   glPopAttrib();
-  // Qt's own arrays go to the default vertex array, never into one a primitive keeps.
-  if (epoxy_gl_version() >= 30)
-    glBindVertexArray(0);
 }
 
 } // namespace OvGraphics

@@ -212,7 +212,6 @@ void warn(const char* message, OvGraphicsDevice* device)
 OvPrimitiveSection::OvAttributeSet OvPrimitiveSection::msUserAttributesMask = userAttributes();
 std::bitset<OvPrimitiveSection::eNbAPIProfiles> OvPrimitiveSection::msAPIProfileActivations(0x1F);
 uint32_t OvPrimitiveSection::msInitialAPIMemoryAmount = 0;
-uint32_t OvPrimitiveSection::msBufferObjectGeneration = 0;
 
 // ---------------------------------------------------------------------------------------
 // The current primitive's record
@@ -253,9 +252,7 @@ bool OvPrimitiveSection::OvPrimitiveRecord::hasChanged() const
 // Life cycle
 
 OvPrimitiveSection::OvPrimitiveSection()
-  : mBoundVertexArray(0)
-  , mBoundVertexArrayRecord(nullptr)
-  , mCurrentIndexBuffer(nullptr)
+  : mCurrentIndexBuffer(nullptr)
   , mCurrentIndexBufferVersion(0)
   , mCurrentVertexFormat(nullptr)
   , mPolygonMode(cNotSet)
@@ -307,7 +304,6 @@ void OvPrimitiveSection::forgetBindings()
 
 void OvPrimitiveSection::initialize()
 {
-  forgetVertexArrays();
   resetAttributeActivations();
   mCurrent.clear();
   forgetBindings();
@@ -335,8 +331,6 @@ void OvPrimitiveSection::initialize()
     mSetIndexBuffer = &OvPrimitiveSection::internalSetIndexBufferARB;
     mDrawElements = &OvPrimitiveSection::internalDrawElementsARB;
     mAPIProfile = eVBO;
-    if (msAPIProfileActivations.test(eVAO) && extensions.OpenGL30)
-      mAPIProfile = eVAO;
   } else if (msAPIProfileActivations.test(eDL)) {
     mSetVertexBuffer = &OvPrimitiveSection::internalSetVertexBufferGL11;
     mSetPrimitive = &OvPrimitiveSection::internalSetPrimitiveDL;
@@ -347,8 +341,6 @@ void OvPrimitiveSection::initialize()
 
 void OvPrimitiveSection::finalize()
 {
-  // The arrays go with the context they were made in.
-  forgetVertexArrays();
   mPrimitiveMemoryBound = 0;
   mPrimitiveMemoryUsed = 0;
   OvGraphicsDeviceSection::finalize();
@@ -356,7 +348,6 @@ void OvPrimitiveSection::finalize()
 
 void OvPrimitiveSection::removeState()
 {
-  leaveVertexArray();
   resetAttributeActivations();
   mCurrent.clear();
   forgetBindings();
@@ -369,12 +360,6 @@ void OvPrimitiveSection::synchronizeState()
     glEnable(GL_POINT_SPRITE);
   if (extensions.ARB_vertex_program || extensions.OpenGL20)
     glEnable(GL_VERTEX_PROGRAM_POINT_SIZE);
-  if (mAPIProfile == eVAO) {
-    // Code outside the device may have bound another array: the default one is bound again.
-    leaveVertexArray();
-    glBindVertexArray(0);
-    deleteRemovedVertexArrays();
-  }
   mClientTextureUnit = cNoUnit;
   resetAttributeActivations();
   forgetBindings();
@@ -382,7 +367,7 @@ void OvPrimitiveSection::synchronizeState()
 
   const OvPrimitive* primitive = mCurrent.primitive;
   if (primitive == nullptr) {
-    if (isBufferObjectProfile()) {
+    if (mAPIProfile == eVBO) {
       glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
       glBindBuffer(GL_ARRAY_BUFFER, 0);
     }
@@ -534,8 +519,6 @@ void OvPrimitiveSection::applyPrimitive()
   const OvProgramSection& programs = getGraphicsDevice()->getProgramSection();
   const OvMetaProgram* metaProgram = programs.getMetaProgram();
   const bool active = programs.isEnabled();
-  if (!mRemovedVertexArrays.empty())
-    deleteRemovedVertexArrays();
   if (metaProgram != mMetaProgram.get() || active != mProgramActivation) {
     mMetaProgram.reset(const_cast<OvMetaProgram*>(metaProgram));
     mProgramChanged = true;
@@ -545,8 +528,7 @@ void OvPrimitiveSection::applyPrimitive()
   if (mCurrent.primitive != nullptr && !mPrimitiveChanged && mCurrent.hasChanged())
     setPrimitive(mCurrent.primitive);
   if (mPrimitiveChanged || mProgramChanged) {
-    if (mCurrent.primitive != nullptr && !applyVertexArray(*mCurrent.primitive, active)) {
-      leaveVertexArray();
+    if (mCurrent.primitive != nullptr) {
       mAttributeRequests.reset();
       (this->*mSetPrimitive)(*mCurrent.primitive);
       disableUnusedAttribute();
@@ -556,218 +538,6 @@ void OvPrimitiveSection::applyPrimitive()
   }
   mProgramActivation = active;
 }
-
-// ---------------------------------------------------------------------------------------
-// Vertex-array objects
-
-bool OvPrimitiveSection::applyVertexArray(const OvPrimitive& primitive, bool programActivation)
-{
-  if (mAPIProfile != eVAO)
-    return false;
-  const OvMetaProgram* metaProgram = static_cast<const OvMetaProgram*>(mMetaProgram.get());
-  // Program attributes follow the program's locations and semantics: bound each time.
-  if (programActivation && metaProgram != nullptr && metaProgram->getNbAttributeParameters() > 0)
-    return false;
-  OvVertexArray& array = mVertexArrays[&primitive];
-  const bool specified = isVertexArraySpecified(array, primitive);
-  if (specified && !array.usable)
-    return false;
-  if (array.name != 0 && specified) {
-    bindVertexArray(&array);
-    mPrimitiveMemoryBound += array.boundBytes;
-    setPrimitiveFields(primitive);
-    return true;
-  }
-  // A vertex array reads buffer objects only: a primitive drawn in part from memory is not
-  // specified into one.
-  if (!canBeDrawnFromBufferObjects(primitive)) {
-    recordVertexArrayKey(array, primitive);
-    array.usable = false;
-    return false;
-  }
-  if (array.name == 0) {
-    GLuint name = 0;
-    glGenVertexArrays(1, &name);
-    if (name == 0) {
-      mVertexArrays.erase(&primitive);
-      return false;
-    }
-    array.name = name;
-  }
-  bindVertexArray(&array);
-  const uint32_t bound = mPrimitiveMemoryBound;
-  mAttributeRequests.reset();
-  internalSetPrimitive(primitive);
-  disableUnusedAttribute();
-  array.boundBytes = mPrimitiveMemoryBound - bound;
-  recordVertexArrayKey(array, primitive);
-  // A buffer object that could not be made leaves the array unusable.
-  bool usable = true;
-  for (unsigned i = 0; i < primitive.getNbVertexBuffers(); ++i) {
-    const OvVertexBuffer* buffer = primitive.getVertexBuffer(i);
-    if (buffer != nullptr && buffer->getDeviceObject() == OvGraphicsObject::cInvalidDeviceObject)
-      usable = false;
-  }
-  const OvIndexBuffer* indices = primitive.getIndexBuffer();
-  if (indices != nullptr && !isSequential(indices) &&
-      indices->getDeviceObject() == OvGraphicsObject::cInvalidDeviceObject)
-    usable = false;
-  array.usable = usable;
-  if (!usable)
-    leaveVertexArray();
-  return usable;
-}
-
-bool OvPrimitiveSection::canBeDrawnFromBufferObjects(const OvPrimitive& primitive) const
-{
-  for (unsigned i = 0; i < primitive.getNbVertexBuffers(); ++i) {
-    const OvVertexBuffer* buffer = primitive.getVertexBuffer(i);
-    if (buffer == nullptr)
-      continue;
-    const OvCreationPolicy policy = buffer->getUsedCreationPolicy();
-    if (policy == eNever || policy == eUserManaged || buffer->getVertexFormat() == nullptr ||
-        bufferBytes(*buffer) > 0xFFFFFFFFu)
-      return false;
-    if (buffer->getDeviceObject() == OvGraphicsObject::cInvalidDeviceObject && buffer->getVertex(0) == nullptr &&
-        bufferBytes(*buffer) > 0)
-      return false;
-  }
-  const OvIndexBuffer* indices = primitive.getIndexBuffer();
-  if (indices == nullptr || isSequential(indices))
-    return true;
-  const OvCreationPolicy policy = indices->getUsedCreationPolicy();
-  const uint64_t bytes = uint64_t(indices->getIndexSize()) * indices->getNbIndices();
-  const bool hasData = indices->getDataBuffer() != nullptr && indices->getDataBuffer()->getData() != nullptr;
-  return policy != eNever && policy != eUserManaged && bytes <= 0xFFFFFFFFu && (hasData || bytes == 0);
-}
-
-void OvPrimitiveSection::recordVertexArrayKey(OvVertexArray& array, const OvPrimitive& primitive) const
-{
-  array.keyed = true;
-  array.version = primitive.getVersion();
-  array.generation = msBufferObjectGeneration;
-  array.readsTextureCoordinates = false;
-  array.vertexBuffers.clear();
-  for (unsigned i = 0; i < primitive.getNbVertexBuffers(); ++i) {
-    const OvVertexBuffer* buffer = primitive.getVertexBuffer(i);
-    if (buffer == nullptr)
-      continue;
-    array.vertexBuffers.push_back({buffer, buffer->getVersion()});
-    if (const OvVertexFormat* format = buffer->getVertexFormat())
-      for (unsigned a = 0; a < format->getNbAttributes(); ++a)
-        if (isTextureCoord(uint32_t(format->getAttribute(a).getAttributeType())))
-          array.readsTextureCoordinates = true;
-  }
-  array.channels = array.readsTextureCoordinates ? fixedTextureChannels() : 0;
-  const OvIndexBuffer* indices = primitive.getIndexBuffer();
-  array.indexBuffer = indices;
-  array.indexBufferVersion = indices != nullptr ? indices->getVersion() : 0;
-}
-
-bool OvPrimitiveSection::isVertexArraySpecified(const OvVertexArray& array, const OvPrimitive& primitive) const
-{
-  // Programs without attribute parameters bind nothing of their own: the program is not part
-  // of what the array holds. Texture coordinates follow the units' channels.
-  if (!array.keyed || array.version != primitive.getVersion() || array.generation != msBufferObjectGeneration ||
-      (array.readsTextureCoordinates && array.channels != fixedTextureChannels()))
-    return false;
-  unsigned listed = 0;
-  for (unsigned i = 0; i < primitive.getNbVertexBuffers(); ++i) {
-    const OvVertexBuffer* buffer = primitive.getVertexBuffer(i);
-    if (buffer == nullptr)
-      continue;
-    if (listed >= array.vertexBuffers.size() || array.vertexBuffers[listed].buffer != buffer ||
-        array.vertexBuffers[listed].version != buffer->getVersion() || buffer->isDataModified() ||
-        buffer->isUsageModified())
-      return false;
-    ++listed;
-  }
-  if (listed != array.vertexBuffers.size())
-    return false;
-  const OvIndexBuffer* indices = primitive.getIndexBuffer();
-  if (indices != array.indexBuffer)
-    return false;
-  return indices == nullptr || (indices->getVersion() == array.indexBufferVersion && !indices->isDataModified() &&
-                                !indices->isUsageModified());
-}
-
-void OvPrimitiveSection::bindVertexArray(OvVertexArray* array)
-{
-  if (array->name == mBoundVertexArray) {
-    mBoundVertexArrayRecord = array;
-    return;
-  }
-  if (mBoundVertexArray == 0)
-    mDefaultActivations = mAttributeActivations;
-  else if (mBoundVertexArrayRecord != nullptr)
-    mBoundVertexArrayRecord->activations = mAttributeActivations;
-  glBindVertexArray(array->name);
-  mBoundVertexArray = array->name;
-  mBoundVertexArrayRecord = array;
-  // The enabled arrays and bindings are those of the array bound.
-  mAttributeActivations = array->activations;
-  forgetBindings();
-}
-
-void OvPrimitiveSection::leaveVertexArray()
-{
-  if (mBoundVertexArray == 0)
-    return;
-  if (mBoundVertexArrayRecord != nullptr)
-    mBoundVertexArrayRecord->activations = mAttributeActivations;
-  glBindVertexArray(0);
-  mBoundVertexArray = 0;
-  mBoundVertexArrayRecord = nullptr;
-  mAttributeActivations = mDefaultActivations;
-  forgetBindings();
-  if (mCurrent.primitive != nullptr)
-    mPrimitiveChanged = true;
-}
-
-uint64_t OvPrimitiveSection::fixedTextureChannels() const
-{
-  // What the fixed-pipeline texture coordinates are bound by: each unit's channel when it
-  // reads one, as bindFixedAttribute chooses them.
-  const OvGraphicsDevice* device = getGraphicsDevice();
-  const OvTextureSection& textures = device->getTextureSection();
-  unsigned units = textures.getNbAPITextureUnits();
-  if (device->getBoard() != nullptr)
-    units = std::min<unsigned>(units, device->getBoard()->getCapabilities().getNbTextureUnits());
-  units = std::min<unsigned>(units, A::eTextureCoord7 - A::eTextureCoord0 + 1);
-  uint64_t channels = 0;
-  for (unsigned unit = 0; unit < units; ++unit) {
-    const OvTextureUnitState* state = textures.getTextureUnit(unit).getState();
-    if (state == nullptr || !state->isFixedPipeActivation())
-      continue;
-    const int32_t channel = state->getTextureChannel();
-    const uint64_t code = channel >= 0 && channel < 0xFF ? uint64_t(channel) + 1 : 0xFFu;
-    channels |= code << (8 * unit);
-  }
-  return channels;
-}
-
-void OvPrimitiveSection::deleteRemovedVertexArrays()
-{
-  if (mRemovedVertexArrays.empty())
-    return;
-  if (std::find(mRemovedVertexArrays.begin(), mRemovedVertexArrays.end(), mBoundVertexArray) !=
-      mRemovedVertexArrays.end())
-    leaveVertexArray();
-  glDeleteVertexArrays(GLsizei(mRemovedVertexArrays.size()), mRemovedVertexArrays.data());
-  mRemovedVertexArrays.clear();
-}
-
-void OvPrimitiveSection::forgetVertexArrays()
-{
-  mVertexArrays.clear();
-  mRemovedVertexArrays.clear();
-  mBoundVertexArray = 0;
-  mBoundVertexArrayRecord = nullptr;
-  mDefaultActivations.reset();
-}
-
-// ---------------------------------------------------------------------------------------
-// Primitive state
 
 void OvPrimitiveSection::internalSetPrimitive(const OvPrimitive& primitive)
 {
@@ -1145,7 +915,6 @@ uint32_t OvPrimitiveSection::getAPIVertexBufferARB(const OvVertexBuffer& vertexB
       glBindBuffer(GL_ARRAY_BUFFER, 0);
       return 0;
     }
-    ++msBufferObjectGeneration;
     glBindBuffer(GL_ARRAY_BUFFER, created);
     glBufferData(GL_ARRAY_BUFFER, size, data, msBufferUsageTable[vertexBuffer.isStatic() ? 1 : 0]);
     deviceObjects().setDeviceObjectToGraphicsObject(vertexBuffer, created);
@@ -1194,7 +963,6 @@ uint32_t OvPrimitiveSection::getAPIIndexBufferARB(const OvIndexBuffer& indexBuff
       glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
       return 0;
     }
-    ++msBufferObjectGeneration;
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, created);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, size, data, msBufferUsageTable[indexBuffer.isStatic() ? 1 : 0]);
     deviceObjects().setDeviceObjectToGraphicsObject(indexBuffer, created);
@@ -1345,7 +1113,7 @@ void OvPrimitiveSection::internalDrawPrimitiveInstanced(const OvPrimitive& primi
 {
   const OvIndexBuffer* indices = primitive.getIndexBuffer();
   drawRanges(primitive,
-             isBufferObjectProfile() && indices != nullptr &&
+             mAPIProfile == eVBO && indices != nullptr &&
                  indices->getDeviceObject() != OvGraphicsObject::cInvalidDeviceObject,
              count);
   if (primitive.getPolygonBuffer() != nullptr)
@@ -1430,8 +1198,6 @@ void OvPrimitiveSection::createVertexBufferDeviceObject(const OvGraphicsObject& 
   if (buffer == nullptr || section == nullptr ||
       (section->mAPIProfile != eVBO && section->mAPIProfile != eVAR && section->mAPIProfile != eVAO))
     return;
-  // Made on the default array, not into a primitive's own.
-  section->leaveVertexArray();
   (section->*section->mSetVertexBuffer)(*buffer);
   // The device's bindings are those of the last application again.
   for (const OvBoundVertexBuffer& bound : section->mBoundVertexBuffers)
@@ -1444,8 +1210,7 @@ void OvPrimitiveSection::destroyVertexBufferDeviceObject(const OvGraphicsObject&
   OvPrimitiveSection* section = sectionOf(device);
   if (name == OvGraphicsObject::cInvalidDeviceObject || section == nullptr)
     return;
-  if (section->isBufferObjectProfile()) {
-    ++msBufferObjectGeneration;
+  if (section->mAPIProfile == eVBO) {
     const OvVertexBuffer* buffer = OvVertexBuffer::cast(const_cast<OvGraphicsObject*>(&object));
     const uint32_t size = takeRecordedSize(name, buffer != nullptr ? uint32_t(bufferBytes(*buffer)) : 0);
     const GLuint glName = name;
@@ -1461,10 +1226,8 @@ void OvPrimitiveSection::createIndexBufferDeviceObject(const OvGraphicsObject& o
 {
   const OvIndexBuffer* buffer = OvIndexBuffer::cast(const_cast<OvGraphicsObject*>(&object));
   OvPrimitiveSection* section = sectionOf(device);
-  if (buffer == nullptr || section == nullptr || !section->isBufferObjectProfile())
+  if (buffer == nullptr || section == nullptr || section->mAPIProfile != eVBO)
     return;
-  // The element binding belongs to the array bound: made on the default one.
-  section->leaveVertexArray();
   const OvIndexBuffer* previous = section->mCurrentIndexBuffer;
   if (buffer == previous && buffer->getVersion() == section->mCurrentIndexBufferVersion)
     return;
@@ -1483,8 +1246,7 @@ void OvPrimitiveSection::destroyIndexBufferDeviceObject(const OvGraphicsObject& 
   OvPrimitiveSection* section = sectionOf(device);
   if (name == OvGraphicsObject::cInvalidDeviceObject || section == nullptr)
     return;
-  if (section->isBufferObjectProfile()) {
-    ++msBufferObjectGeneration;
+  if (section->mAPIProfile == eVBO) {
     const OvIndexBuffer* buffer = OvIndexBuffer::cast(const_cast<OvGraphicsObject*>(&object));
     const uint32_t size =
         takeRecordedSize(name, buffer != nullptr ? buffer->getIndexSize() * buffer->getNbIndices() : 0);
@@ -1532,14 +1294,6 @@ void OvPrimitiveSection::removePrimitiveObject(const OvGraphicsObject& object, O
   }
   if (section.mCheck.refused == &object)
     section.mCheck.refused = nullptr;
-  const auto array = section.mVertexArrays.find(static_cast<const OvPrimitive*>(&object));
-  if (array != section.mVertexArrays.end()) {
-    // Deleted at the next draw or synchronisation, when the device's context is current.
-    section.mRemovedVertexArrays.push_back(array->second.name);
-    if (section.mBoundVertexArrayRecord == &array->second)
-      section.mBoundVertexArrayRecord = nullptr;
-    section.mVertexArrays.erase(array);
-  }
 }
 
 void OvPrimitiveSection::removeVertexBufferObject(const OvGraphicsObject& object, OvGraphicsDevice* device)
@@ -1547,8 +1301,6 @@ void OvPrimitiveSection::removeVertexBufferObject(const OvGraphicsObject& object
   if (device == nullptr)
     return;
   OvPrimitiveSection& section = device->editPrimitiveSection();
-  // A later buffer at the same address is not the one an array was specified from.
-  ++msBufferObjectGeneration;
   if (std::any_of(section.mBoundVertexBuffers.begin(), section.mBoundVertexBuffers.end(),
                   [&](const OvBoundVertexBuffer& bound) { return bound.buffer == &object; }))
     section.mBoundVertexBuffers.clear();
@@ -1565,7 +1317,6 @@ void OvPrimitiveSection::removeIndexBufferObject(const OvGraphicsObject& object,
   if (device == nullptr)
     return;
   OvPrimitiveSection& section = device->editPrimitiveSection();
-  ++msBufferObjectGeneration;
   if (section.mCurrentIndexBuffer == &object) {
     section.mCurrentIndexBuffer = nullptr;
     section.mCurrentIndexBufferVersion = 0;

@@ -41,10 +41,7 @@ namespace Testing {
   X(glVertexAttribPointer, void, (GLuint a, GLint b, GLenum c, GLboolean d, GLsizei e, const void* f),                 \
     (a, b, c, d, e, f))                                                                                                \
   X(glEnableVertexAttribArray, void, (GLuint a), (a))                                                                  \
-  X(glDisableVertexAttribArray, void, (GLuint a), (a))                                                                 \
-  X(glGenVertexArrays, void, (GLsizei a, GLuint * b), (a, b))                                                          \
-  X(glDeleteVertexArrays, void, (GLsizei a, const GLuint* b), (a, b))                                                  \
-  X(glBindVertexArray, void, (GLuint a), (a))
+  X(glDisableVertexAttribArray, void, (GLuint a), (a))
 
 OV_GL_CALL_COUNTER(OvPrimitiveCallCounter, OV_COUNTED_PRIMITIVE_FUNCTIONS)
 

@@ -88,9 +88,7 @@ private:
 // A device whose primitive section takes the profile; every profile is enabled again after.
 std::unique_ptr<OvOffScreenDevice> makeDevice(OvPrimitiveSection::OvAPIProfile profile)
 {
-  OvPrimitiveSection::setAPIProfileEnabled(OvPrimitiveSection::eVAO, profile == OvPrimitiveSection::eVAO);
-  OvPrimitiveSection::setAPIProfileEnabled(OvPrimitiveSection::eVBO,
-                                           profile == OvPrimitiveSection::eVBO || profile == OvPrimitiveSection::eVAO);
+  OvPrimitiveSection::setAPIProfileEnabled(OvPrimitiveSection::eVBO, profile == OvPrimitiveSection::eVBO);
   OvPrimitiveSection::setAPIProfileEnabled(OvPrimitiveSection::eDL, profile != OvPrimitiveSection::eDirect);
   auto device = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(64, 64));
   for (uint32_t p = 0; p < OvPrimitiveSection::eNbAPIProfiles; ++p)
@@ -132,12 +130,6 @@ void BM_FramesOfPrimitivesWithBufferObjects(benchmark::State& state)
   framesThroughTheSection(state, OvPrimitiveSection::eVBO);
 }
 BENCHMARK(BM_FramesOfPrimitivesWithBufferObjects)->Unit(benchmark::kMillisecond);
-
-void BM_FramesOfPrimitivesWithVertexArrays(benchmark::State& state)
-{
-  framesThroughTheSection(state, OvPrimitiveSection::eVAO);
-}
-BENCHMARK(BM_FramesOfPrimitivesWithVertexArrays)->Unit(benchmark::kMillisecond);
 
 void BM_FramesOfPrimitivesWithDisplayLists(benchmark::State& state)
 {

@@ -131,10 +131,8 @@ class OvProfileScope
 public:
   explicit OvProfileScope(S::OvAPIProfile profile)
   {
-    // Vertex arrays build on buffer objects, display lists stand in for both.
-    S::setAPIProfileEnabled(S::eVAO, profile == S::eVAO);
-    S::setAPIProfileEnabled(S::eVBO, profile == S::eVBO || profile == S::eVAO);
-    S::setAPIProfileEnabled(S::eDL, profile == S::eVBO || profile == S::eVAO || profile == S::eDL);
+    S::setAPIProfileEnabled(S::eVBO, profile == S::eVBO);
+    S::setAPIProfileEnabled(S::eDL, profile == S::eVBO || profile == S::eDL);
   }
   ~OvProfileScope()
   {
@@ -280,11 +278,9 @@ TEST_P(OvPrimitivePolygonTest, ThePolygonsReadBackInTheirColour)
   draw(*p);
   // A display list is compiled with the same draw call.
   EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls(indexed ? "glDrawElements" : "glDrawArrays"), 1u);
-  const bool bufferObjects = profile == S::eVBO || profile == S::eVAO;
-  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glGenBuffers"), bufferObjects && indexed ? 2u
-                                                                : bufferObjects          ? 1u
-                                                                                         : 0u);
-  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glGenVertexArrays"), profile == S::eVAO ? 1u : 0u);
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glGenBuffers"), profile == S::eVBO && indexed ? 2u
+                                                                : profile == S::eVBO          ? 1u
+                                                                                              : 0u);
   EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glCallList"), profile == S::eDL ? 1u : 0u);
   EXPECT_TRUE(near(pixel(row.covered[0], row.covered[1]), {255, 128, 64, 255}));
   EXPECT_TRUE(near(pixel(row.uncovered[0], row.uncovered[1]), cClear));
@@ -300,7 +296,7 @@ TEST_P(OvPrimitivePolygonTest, ThePolygonsReadBackInTheirColour)
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, OvPrimitivePolygonTest,
-                         ::testing::Combine(::testing::Values(S::eVAO, S::eVBO, S::eDL, S::eDirect),
+                         ::testing::Combine(::testing::Values(S::eVBO, S::eDL, S::eDirect),
                                             ::testing::ValuesIn(cPolygonRows), ::testing::Values(true, false)),
                          [](const ::testing::TestParamInfo<OvPolygonParam>& info) {
                            return std::string(profileName(std::get<0>(info.param))) + "_" +
@@ -472,7 +468,7 @@ TEST_P(OvPrimitiveAttributeTest, GenericAttributesFeedTheProgramBySemantic)
   program->destroy(true);
 }
 
-INSTANTIATE_TEST_SUITE_P(Profiles, OvPrimitiveAttributeTest, ::testing::Values(S::eVAO, S::eVBO, S::eDL, S::eDirect),
+INSTANTIATE_TEST_SUITE_P(Profiles, OvPrimitiveAttributeTest, ::testing::Values(S::eVBO, S::eDL, S::eDirect),
                          [](const ::testing::TestParamInfo<S::OvAPIProfile>& info) {
                            return std::string(profileName(info.param));
                          });
@@ -857,212 +853,6 @@ TEST_F(OvPrimitiveBufferTest, ADestroyedPrimitiveIsForgotten)
   destroy(p);
   EXPECT_EQ(section().getPrimitive(), nullptr);
   device().drawPrimitive();
-  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-}
-
-// ---------------------------------------------------------------------------------------
-// Vertex arrays: one per primitive and context, specified again whenever what it was made
-// from changed.
-
-class OvPrimitiveVertexArrayTest : public OvPrimitiveDeviceTest
-{
-protected:
-  void SetUp() override { startDevice(S::eVAO); }
-  // A red quad over the left half from a static position buffer and a dynamic colour buffer,
-  // and a blue one over the right half.
-  void makePair()
-  {
-    mLeft = keep(primitive({floats("P3f", {-1, -1, 0, 0, -1, 0, 0, 1, 0, -1, 1, 0}),
-                            floats("C4f", {1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1}, false)},
-                           indices({0, 1, 2, 3}), {R(R::eQuads, 0, 4)}));
-    mRight = keep(quad(0, -1, 1, 1, {0, 0, 1, 1}));
-  }
-  void frame()
-  {
-    clear();
-    draw(*mLeft);
-    draw(*mRight);
-  }
-
-  OvPrimitive* mLeft = nullptr;
-  OvPrimitive* mRight = nullptr;
-};
-
-TEST_F(OvPrimitiveVertexArrayTest, AnUnchangedPrimitiveIsDrawnByBindingItsArrayAlone)
-{
-  makePair();
-  mCounter.install();
-  frame();
-  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glGenVertexArrays"), 2u);
-  frame();
-  EXPECT_TRUE(near(pixel(4, 8), {255, 0, 0, 255}));
-  EXPECT_TRUE(near(pixel(12, 8), {0, 0, 255, 255}));
-  // The first frame made the second quad's buffers after the first quad's array was
-  // specified: the second frame specified that array again. Now nothing changes.
-  OvPrimitiveCallCounter::reset();
-  frame();
-  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glBindVertexArray"), 2u);
-  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glDrawElements"), 2u);
-  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls(), 4u);
-  EXPECT_TRUE(near(pixel(4, 8), {255, 0, 0, 255}));
-  EXPECT_TRUE(near(pixel(12, 8), {0, 0, 255, 255}));
-
-  // Back on the default array, the buffer-object way, for a primitive drawn from memory.
-  OvPrimitive* fromMemory = keep(quad(-0.5f, -0.5f, 0.5f, 0.5f, {0, 1, 0, 1}));
-  fromMemory->editVertexBuffer(0)->setCreationPolicy(eNever);
-  draw(*fromMemory);
-  EXPECT_TRUE(near(pixel(8, 8), {0, 255, 0, 255}));
-  GLint bound = -1;
-  glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &bound);
-  EXPECT_EQ(bound, 0);
-  frame();
-  EXPECT_TRUE(near(pixel(4, 8), {255, 0, 0, 255}));
-  EXPECT_TRUE(near(pixel(12, 8), {0, 0, 255, 255}));
-  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-  EXPECT_TRUE(mReports.take().empty());
-}
-
-struct OvVertexArrayChangeRow
-{
-  const char* name;
-  void (*change)(OvPrimitive& left);
-  std::array<unsigned, 2> covered;
-  OvPixel colour;
-  std::array<unsigned, 2> uncovered;
-};
-
-const float cGreen[16] = {0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1};
-// The top-left quarter.
-const float cQuarter[12] = {-1, 0, 0, 0, 0, 0, 0, 1, 0, -1, 1, 0};
-
-const OvVertexArrayChangeRow cVertexArrayChangeRows[] = {
-    {"ColoursSentInPlace",
-     [](OvPrimitive& left) { left.editVertexBuffer(1)->setVertices(0, cGreen, 4); },
-     {4, 8},
-     {0, 255, 0, 255},
-     {12, 8}},
-    {"PositionsMadeAgain",
-     [](OvPrimitive& left) { left.editVertexBuffer(0)->setVertices(0, cQuarter, 4); },
-     {4, 12},
-     {255, 0, 0, 255},
-     {4, 4}},
-    {"BothBuffersGrownAndIndexed",
-     [](OvPrimitive& left) {
-       left.editVertexBuffer(0)->addVertices(cQuarter, 4);
-       left.editVertexBuffer(1)->addVertices(cGreen, 4);
-       for (uint32_t i = 0; i < 4; ++i)
-         left.editIndexBuffer()->setIndex(i, 4 + i);
-     },
-     {4, 12},
-     {0, 255, 0, 255},
-     {4, 4}},
-    // The quad 0, 1, 2, 0: only the lower-right triangle of the left half.
-    {"IndicesChanged",
-     [](OvPrimitive& left) { left.editIndexBuffer()->setIndex(3, 0); },
-     {6, 2},
-     {255, 0, 0, 255},
-     {1, 14}},
-    {"ColourBufferReplaced",
-     [](OvPrimitive& left) { left.setVertexBuffer(floats("C4f", std::vector<float>(cGreen, cGreen + 16)), 1); },
-     {4, 8},
-     {0, 255, 0, 255},
-     {12, 8}},
-};
-
-// Changed in this device's context, or in a second one sharing its buffers (whose arrays are
-// its own) before this one draws again.
-typedef std::tuple<OvVertexArrayChangeRow, bool> OvVertexArrayChangeParam;
-
-class OvPrimitiveVertexArrayChangeTest : public OvPrimitiveVertexArrayTest,
-                                         public ::testing::WithParamInterface<OvVertexArrayChangeParam>
-{
-};
-
-TEST_P(OvPrimitiveVertexArrayChangeTest, TheArrayFollowsTheChangeInEveryContext)
-{
-  const OvVertexArrayChangeRow& row = std::get<0>(GetParam());
-  const bool inSecondContext = std::get<1>(GetParam());
-  makePair();
-  frame();
-  frame();
-  std::unique_ptr<OvOffScreenDevice> second;
-  if (inSecondContext) {
-    {
-      OvProfileScope scope(S::eVAO);
-      second = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(cSize, cSize));
-    }
-    ASSERT_NE(second->get(), nullptr);
-    second->makeCurrent();
-    ASSERT_EQ(second->get()->getPrimitiveSection().getAPIProfile(), S::eVAO);
-    glViewport(0, 0, cSize, cSize);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    clear();
-    // The same primitives, from arrays of the second context.
-    second->get()->setPrimitive(*mLeft);
-    second->get()->drawPrimitive();
-    EXPECT_TRUE(near(pixel(4, 8), {255, 0, 0, 255}));
-  }
-  row.change(*mLeft);
-  if (inSecondContext) {
-    clear();
-    second->get()->setPrimitive(*mLeft);
-    second->get()->drawPrimitive();
-    second->get()->setPrimitive(*mRight);
-    second->get()->drawPrimitive();
-    EXPECT_TRUE(near(pixel(row.covered[0], row.covered[1]), row.colour)) << "in the second context";
-    EXPECT_TRUE(
-        near(pixel(row.uncovered[0], row.uncovered[1]), row.uncovered[0] < 8 ? cClear : OvPixel{0, 0, 255, 255}))
-        << "in the second context";
-    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-    mDevice->makeCurrent();
-  }
-  // Drawn after the other primitive's array, then again with nothing changed.
-  for (int pass = 0; pass < 2; ++pass) {
-    clear();
-    draw(*mRight);
-    draw(*mLeft);
-    EXPECT_TRUE(near(pixel(row.covered[0], row.covered[1]), row.colour)) << "pass " << pass;
-    EXPECT_TRUE(
-        near(pixel(row.uncovered[0], row.uncovered[1]), row.uncovered[0] < 8 ? cClear : OvPixel{0, 0, 255, 255}))
-        << "pass " << pass;
-  }
-  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-  EXPECT_TRUE(mReports.take().empty());
-  if (second != nullptr) {
-    second.reset();
-    mDevice->makeCurrent();
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Changes, OvPrimitiveVertexArrayChangeTest,
-                         ::testing::Combine(::testing::ValuesIn(cVertexArrayChangeRows),
-                                            ::testing::Values(false, true)),
-                         [](const ::testing::TestParamInfo<OvVertexArrayChangeParam>& info) {
-                           return std::string(std::get<0>(info.param).name) +
-                                  (std::get<1>(info.param) ? "_InASecondContext" : "");
-                         });
-
-TEST_F(OvPrimitiveVertexArrayTest, ADestroyedPrimitiveGivesBackItsArrayAtTheNextDraw)
-{
-  makePair();
-  frame();
-  mCounter.install();
-  destroy(mLeft);
-  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glDeleteVertexArrays"), 0u) << "the context may not be current";
-  clear();
-  draw(*mRight);
-  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glDeleteVertexArrays"), 1u);
-  // A primitive made since, wherever it lives, gets an array of its own.
-  OvPrimitive* next = keep(quad(-1, -1, 0, 1, {0, 1, 0, 1}));
-  draw(*next);
-  EXPECT_TRUE(near(pixel(4, 8), {0, 255, 0, 255}));
-  EXPECT_TRUE(near(pixel(12, 8), {0, 0, 255, 255}));
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 

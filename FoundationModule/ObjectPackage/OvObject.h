@@ -8,6 +8,7 @@
 #include "ObjectPackage/OvType.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -107,7 +108,7 @@ public:
   bool removeComponentByName(const std::string& name, bool destroy);
   OvComponent* getComponent(unsigned index) const;
   OvComponent* getComponentByName(const std::string& name) const;
-  unsigned getNbComponents() const { return static_cast<unsigned>(mComponents.size()); }
+  unsigned getNbComponents() const { return mComponents != nullptr ? static_cast<unsigned>(mComponents->size()) : 0u; }
   // Appends; true when `components` is not empty afterwards.
   bool getComponentsByType(const OvType& type, std::vector<OvComponent*>& components) const;
 
@@ -149,8 +150,10 @@ public:
   // Announces a change; subclasses call it from their setters.
   void modifiedSignal(const OvObject* emitter, OvObjectModificationType type, const std::string& name,
                       unsigned index) const;
-  OvModifiedSignal& editModifiedSignal() { return mModifiedSignal; }
-  const OvModifiedSignal& getModifiedSignal() const { return mModifiedSignal; }
+  // Made when first asked for, and kept until the object ends.
+  OvModifiedSignal& editModifiedSignal();
+  // An empty signal shared by every object that was never asked for its own.
+  const OvModifiedSignal& getModifiedSignal() const;
 
   // Queues the object for the destroyer task, once, as a guarded reference.
   void destroyLater();
@@ -199,9 +202,17 @@ private:
   static OvObject* internalCreate(const OvType& type, const std::vector<OvField>& arguments);
   static OvObject* internalCreate(const char* typeName);
 
-  std::vector<OvComponent*> mComponents;
-  // Emitting is part of every const operation that announces a change.
-  mutable OvModifiedSignal mModifiedSignal;
+  // The list, empty when missing; made by the first component added and kept until the object
+  // ends (a listener's walk may hold places in it).
+  const std::vector<OvComponent*>& componentList() const;
+  std::vector<OvComponent*>& editComponentList();
+
+  // Made on first need: most objects never hold a component.
+  std::unique_ptr<std::vector<OvComponent*>> mComponents;
+  // Made on first need (a connection, a lookup of the signal): most objects never have a
+  // listener, and announcing a change to nobody then costs one test. Emitting is part of
+  // every const operation that announces a change.
+  std::unique_ptr<OvModifiedSignal> mModifiedSignal;
 };
 
 } // namespace OvFoundation

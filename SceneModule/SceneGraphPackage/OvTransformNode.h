@@ -10,6 +10,8 @@
 #include "MathPackage/OvVoidVolume.h"
 #include "ObjectPackage/OvMovable.h"
 
+#include <memory>
+
 namespace OvScene {
 
 // The group node that places its children by a local frame. The frame is kept in two
@@ -69,16 +71,37 @@ protected:
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
 
 private:
+  // The components and the centre a set matrix is split about. A node placed by its matrix
+  // alone (the usual case) never reads them: they are made when first needed, and until then
+  // they are these initial values, which agree with the identity.
+  struct OvComponents
+  {
+    OvFoundation::OvVec3<double> frameCenter;
+    OvFoundation::OvQuat<double> orientation;
+    OvFoundation::OvQuat<double> scaleOrientation;
+    OvFoundation::OvVec3<double> position;
+    OvFoundation::OvVec3<double> center;
+    OvFoundation::OvVec3<double> scale{1.0, 1.0, 1.0};
+  };
+
   void componentChanged();
+  // The components, made with their initial values when missing; not split from the matrix.
+  OvComponents& editComponents() const;
+  // The components as stored, not split from the matrix: the initial ones without a block.
+  const OvComponents& getStoredComponents() const;
+  // Keeps the centre the next split is made about; a null centre makes no block.
+  void setFrameCenter(const OvFoundation::OvVec3<double>& center);
+  // The components split from the matrix first when it was set since, made when missing:
+  // what the getters answer stays where it is when a setter changes it.
+  const OvComponents& getComponents() const
+  {
+    validateComponents();
+    return editComponents();
+  }
 
   OvLocalFrameCache mLocalFrame;
   mutable OvFoundation::OvMat4<double> mWorldFrame;
-  mutable OvFoundation::OvVec3<double> mFrameCenter;
-  mutable OvFoundation::OvQuat<double> mOrientation;
-  mutable OvFoundation::OvQuat<double> mScaleOrientation;
-  mutable OvFoundation::OvVec3<double> mPosition;
-  mutable OvFoundation::OvVec3<double> mCenter;
-  mutable OvFoundation::OvVec3<double> mScale{1.0, 1.0, 1.0};
+  mutable std::unique_ptr<OvComponents> mComponents;
 };
 
 // A group node whose bound is a void volume, however many children it holds.

@@ -71,7 +71,7 @@ void OvObjectEndWatch::noteEnded(const OvObject* object)
 OvObject::~OvObject()
 {
   // Nobody listening (the usual case) makes no announcement to build.
-  if (!mModifiedSignal.hasNoEntries())
+  if (mModifiedSignal != nullptr && !mModifiedSignal->hasNoEntries())
     modifiedSignal(this, eObjectDestroyed, std::string(), 0);
   OvObjectEndWatch::noteEnded(this);
 }
@@ -79,11 +79,11 @@ OvObject::~OvObject()
 void OvObject::destroy()
 {
   modifiedSignal(this, eObjectDestroyRequested, std::string(), 0);
-  while (!mComponents.empty()) {
-    OvComponent* first = mComponents.front();
+  while (!componentList().empty()) {
+    OvComponent* first = componentList().front();
     // A subclass that keeps a component it was asked to remove would otherwise hold the
     // loop forever; a component that a listener took out meanwhile is simply passed.
-    if (!removeComponent(first, true) && !mComponents.empty() && mComponents.front() == first)
+    if (!removeComponent(first, true) && !componentList().empty() && componentList().front() == first)
       break;
   }
   delete this;
@@ -393,27 +393,40 @@ bool OvObject::addComponent(OvComponent* component)
     return false;
   }
   component->editModifiedSignal().connect(OvComponentSlot(this, &OvObject::componentModifiedSlot));
-  mComponents.push_back(component);
-  modifiedSignal(this, eComponentAdded, name, static_cast<unsigned>(mComponents.size() - 1));
+  editComponentList().push_back(component);
+  modifiedSignal(this, eComponentAdded, name, static_cast<unsigned>(componentList().size() - 1));
   return true;
+}
+
+const std::vector<OvComponent*>& OvObject::componentList() const
+{
+  static const std::vector<OvComponent*> cNoComponent;
+  return mComponents != nullptr ? *mComponents : cNoComponent;
+}
+
+std::vector<OvComponent*>& OvObject::editComponentList()
+{
+  if (mComponents == nullptr)
+    mComponents.reset(new std::vector<OvComponent*>);
+  return *mComponents;
 }
 
 bool OvObject::removeComponent(OvComponent* component, bool destroy)
 {
   if (component == nullptr)
     return false;
-  auto it = std::find(mComponents.begin(), mComponents.end(), component);
-  if (it == mComponents.end())
+  auto it = std::find(componentList().begin(), componentList().end(), component);
+  if (it == componentList().end())
     return false;
   const std::string name = component->getName();
-  const unsigned index = static_cast<unsigned>(it - mComponents.begin());
+  const unsigned index = static_cast<unsigned>(it - componentList().begin());
   modifiedSignal(this, eComponentRemoving, name, index);
   // A listener may have changed the list meanwhile.
-  it = std::find(mComponents.begin(), mComponents.end(), component);
-  if (it == mComponents.end())
+  it = std::find(componentList().begin(), componentList().end(), component);
+  if (it == componentList().end())
     return false;
   component->editModifiedSignal().disconnect(OvComponentSlot(this, &OvObject::componentModifiedSlot));
-  mComponents.erase(it);
+  editComponentList().erase(it);
   component->setOwner(nullptr);
   modifiedSignal(this, eComponentRemoved, name, index);
   if (destroy)
@@ -423,9 +436,9 @@ bool OvObject::removeComponent(OvComponent* component, bool destroy)
 
 bool OvObject::removeComponentByIndex(unsigned index, bool destroy)
 {
-  if (index >= mComponents.size())
+  if (index >= componentList().size())
     return false;
-  return removeComponent(mComponents[index], destroy);
+  return removeComponent(componentList()[index], destroy);
 }
 
 bool OvObject::removeComponentByName(const std::string& name, bool destroy)
@@ -436,12 +449,12 @@ bool OvObject::removeComponentByName(const std::string& name, bool destroy)
 
 OvComponent* OvObject::getComponent(unsigned index) const
 {
-  return index < mComponents.size() ? mComponents[index] : nullptr;
+  return index < componentList().size() ? componentList()[index] : nullptr;
 }
 
 OvComponent* OvObject::getComponentByName(const std::string& name) const
 {
-  for (OvComponent* component : mComponents)
+  for (OvComponent* component : componentList())
     if (component->getName() == name)
       return component;
   return nullptr;
@@ -449,7 +462,7 @@ OvComponent* OvObject::getComponentByName(const std::string& name) const
 
 bool OvObject::getComponentsByType(const OvType& type, std::vector<OvComponent*>& components) const
 {
-  for (OvComponent* component : mComponents)
+  for (OvComponent* component : componentList())
     if (component->getObjectType().isA(type))
       components.push_back(component);
   return !components.empty();
@@ -460,9 +473,9 @@ void OvObject::componentModifiedSlot(const OvObject* emitter, OvObjectModificati
 {
   if (type != eObjectDestroyRequested && type != eObjectDestroyed)
     return;
-  const auto it = std::find_if(mComponents.begin(), mComponents.end(),
+  const auto it = std::find_if(componentList().begin(), componentList().end(),
                                [emitter](const OvComponent* component) { return component == emitter; });
-  if (it == mComponents.end())
+  if (it == componentList().end())
     return;
   if (type == eObjectDestroyRequested) {
     removeComponent(*it, false);
@@ -470,7 +483,7 @@ void OvObject::componentModifiedSlot(const OvObject* emitter, OvObjectModificati
   }
   // A component deleted without destroy() is already past its own parts: it cannot be
   // asked anything, only forgotten, so that the list never holds a dead component.
-  mComponents.erase(it);
+  editComponentList().erase(it);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -859,22 +872,22 @@ unsigned OvObject::getNbSignals(bool /*inherited*/) const
 
 OvSignal* OvObject::editSignal(const std::string& name)
 {
-  return name == cModifiedSignalName ? &mModifiedSignal : nullptr;
+  return name == cModifiedSignalName ? &editModifiedSignal() : nullptr;
 }
 
 OvSignal* OvObject::editSignal(unsigned /*index*/)
 {
-  return &mModifiedSignal;
+  return &editModifiedSignal();
 }
 
 std::string OvObject::getSignalName(const OvSignal& signal)
 {
-  return &signal == &mModifiedSignal ? std::string(cModifiedSignalName) : std::string();
+  return &signal == mModifiedSignal.get() ? std::string(cModifiedSignalName) : std::string();
 }
 
 unsigned OvObject::getSignalAccess(const OvSignal& signal) const
 {
-  return &signal == &mModifiedSignal ? 0u : cNoSignalAccess;
+  return &signal == mModifiedSignal.get() ? 0u : cNoSignalAccess;
 }
 
 const OvSignal* OvObject::getSignal(const std::string& name) const
@@ -890,7 +903,21 @@ const OvSignal* OvObject::getSignal(unsigned index) const
 void OvObject::modifiedSignal(const OvObject* emitter, OvObjectModificationType type, const std::string& name,
                               unsigned index) const
 {
-  mModifiedSignal(emitter, type, name, index);
+  if (mModifiedSignal != nullptr)
+    (*mModifiedSignal)(emitter, type, name, index);
+}
+
+OvObject::OvModifiedSignal& OvObject::editModifiedSignal()
+{
+  if (mModifiedSignal == nullptr)
+    mModifiedSignal.reset(new OvModifiedSignal);
+  return *mModifiedSignal;
+}
+
+const OvObject::OvModifiedSignal& OvObject::getModifiedSignal() const
+{
+  static const OvModifiedSignal cNoListener;
+  return mModifiedSignal != nullptr ? *mModifiedSignal : cNoListener;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -509,6 +509,58 @@ TEST_F(OvObjectTest, CopiesTakeNoConnectionsAndAssignmentKeepsThem)
   EXPECT_EQ(1u, recorder.mModifications.size());
 }
 
+// The modification signal is made by whichever lookup comes first; every way to it must then
+// reach that one signal, and announcements made before anyone looked reach nobody.
+TEST_F(OvObjectTest, EveryLookupOfTheModificationSignalReachesTheSameSignal)
+{
+  struct Lookup
+  {
+    const char* name;
+    OvSignal* (*find)(OvTestWidget&);
+  };
+  const std::vector<Lookup> lookups = {
+      {"editModifiedSignal", [](OvTestWidget& w) -> OvSignal* { return &w.editModifiedSignal(); }},
+      {"editSignal by name", [](OvTestWidget& w) { return w.editSignal("modifiedSignal"); }},
+      {"editSignal by index", [](OvTestWidget& w) { return w.editSignal(0u); }},
+      {"getSignal by name",
+       [](OvTestWidget& w) {
+         return const_cast<OvSignal*>(static_cast<const OvTestWidget&>(w).getSignal("modifiedSignal"));
+       }},
+      {"getSignal by index",
+       [](OvTestWidget& w) { return const_cast<OvSignal*>(static_cast<const OvTestWidget&>(w).getSignal(0u)); }},
+  };
+  for (const Lookup& first : lookups) {
+    SCOPED_TRACE(first.name);
+    OvTestWidget* widget = new OvTestWidget;
+    OvTestWidget other;
+    // Nobody has looked: the signal reads empty, names and access of a stranger's signal
+    // are the unknown ones, and an announcement goes nowhere.
+    EXPECT_TRUE(static_cast<const OvTestWidget&>(*widget).getModifiedSignal().hasNoEntries());
+    EXPECT_EQ("", widget->getSignalName(other.editModifiedSignal()));
+    EXPECT_EQ(0xFFFFFFFFu, widget->getSignalAccess(other.editModifiedSignal()));
+    widget->modifiedSignal(widget, eAttributeModified, "Count", 0);
+
+    OvSignal* const signal = first.find(*widget);
+    ASSERT_NE(nullptr, signal);
+    for (const Lookup& then : lookups)
+      EXPECT_EQ(signal, then.find(*widget)) << then.name;
+    EXPECT_EQ(signal, &static_cast<const OvTestWidget&>(*widget).getModifiedSignal());
+    EXPECT_EQ("modifiedSignal", widget->getSignalName(*signal));
+    EXPECT_EQ(0u, widget->getSignalAccess(*signal));
+    EXPECT_NE(signal, &other.editModifiedSignal());
+
+    OvModificationRecorder recorder;
+    ASSERT_TRUE(static_cast<OvObject::OvModifiedSignal*>(signal)->connect(recorder.slot()));
+    EXPECT_TRUE(widget->setAttributeValue("Count", OvField(3)));
+    widget->destroy();
+    const std::vector<OvModification> expected = {{widget, eAttributeModified, "Count", 0},
+                                                  {widget, eObjectDestroyRequested, "", 0},
+                                                  {widget, eObjectDestroyed, "", 0}};
+    EXPECT_EQ(expected, recorder.mModifications);
+    EXPECT_TRUE(recorder.getSenderList().isEmpty());
+  }
+}
+
 TEST_F(OvObjectTest, ComponentListIsEmptyAndLookupsFail)
 {
   OvTestWidget widget;

@@ -32,7 +32,7 @@ OvNodeInterface* OvTransformNode::clone(bool recursive) const
   OvNodeInterface* copy = OvGroupNode::clone(recursive);
   if (OvTransformNode* transform = dynamic_cast<OvTransformNode*>(copy)) {
     validateComponents();
-    transform->setLocalFrame(getLocalFrame(), mCenter);
+    transform->setLocalFrame(getLocalFrame(), getStoredComponents().center);
   }
   return copy;
 }
@@ -42,40 +42,61 @@ OvNodeInterface* OvTransformNode::clone(bool recursive) const
 const OvFoundation::OvMat4<double>& OvTransformNode::getLocalFrame() const
 {
   return mLocalFrame.getFrame([this](OvFoundation::OvMat4<double>& frame) {
-    frame.setTransform(mPosition, mCenter, mOrientation, mScale, mScaleOrientation);
+    const OvComponents& c = getStoredComponents();
+    frame.setTransform(c.position, c.center, c.orientation, c.scale, c.scaleOrientation);
   });
+}
+
+OvTransformNode::OvComponents& OvTransformNode::editComponents() const
+{
+  if (mComponents == nullptr)
+    mComponents.reset(new OvComponents);
+  return *mComponents;
+}
+
+const OvTransformNode::OvComponents& OvTransformNode::getStoredComponents() const
+{
+  static const OvComponents cInitial;
+  return mComponents != nullptr ? *mComponents : cInitial;
+}
+
+void OvTransformNode::setFrameCenter(const OvFoundation::OvVec3<double>& center)
+{
+  if (mComponents != nullptr || !center.isNull())
+    editComponents().frameCenter = center;
 }
 
 void OvTransformNode::validateComponents() const
 {
   mLocalFrame.validateComponents([this](const OvFoundation::OvMat4<double>& frame) {
-    if (mFrameCenter.isNull()) {
-      frame.decompose(mPosition, mOrientation, mScale, mScaleOrientation);
-      mCenter = OvFoundation::OvVec3<double>(0.0, 0.0, 0.0);
+    OvComponents& c = editComponents();
+    if (c.frameCenter.isNull()) {
+      frame.decompose(c.position, c.orientation, c.scale, c.scaleOrientation);
+      c.center = OvFoundation::OvVec3<double>(0.0, 0.0, 0.0);
     } else {
       OvFoundation::OvMat4<double> toCenter;
-      toCenter.setTranslation(mFrameCenter);
+      toCenter.setTranslation(c.frameCenter);
       OvFoundation::OvMat4<double> fromCenter;
-      fromCenter.setTranslation(OvFoundation::OvVec3<double>(-mFrameCenter.x, -mFrameCenter.y, -mFrameCenter.z));
+      fromCenter.setTranslation(OvFoundation::OvVec3<double>(-c.frameCenter.x, -c.frameCenter.y, -c.frameCenter.z));
       const OvFoundation::OvMat4<double> aboutCenter = fromCenter * frame * toCenter;
-      aboutCenter.decompose(mPosition, mOrientation, mScale, mScaleOrientation);
-      mCenter = mFrameCenter;
+      aboutCenter.decompose(c.position, c.orientation, c.scale, c.scaleOrientation);
+      c.center = c.frameCenter;
     }
-    mFrameCenter = OvFoundation::OvVec3<double>(0.0, 0.0, 0.0);
+    c.frameCenter = OvFoundation::OvVec3<double>(0.0, 0.0, 0.0);
   });
 }
 
 void OvTransformNode::setLocalFrame(const OvFoundation::OvMat4<double>& frame, OvFoundation::OvVec3<double> center)
 {
   mLocalFrame.setFrame(frame);
-  mFrameCenter = center;
+  setFrameCenter(center);
   invalidateWorldFrame();
   modifiedSignal(this, OvFoundation::eAttributeModified, cTransformLocalFrameAttribute, 0);
 }
 
 void OvTransformNode::setLocalFrame(const OvFoundation::OvMat4<double>& frame)
 {
-  setLocalFrame(frame, mCenter);
+  setLocalFrame(frame, getStoredComponents().center);
 }
 
 const OvFoundation::OvMat4<double>& OvTransformNode::getWorldFrame() const
@@ -91,7 +112,7 @@ void OvTransformNode::setWorldFrame(const OvFoundation::OvMat4<double>& frame, O
 {
   mLocalFrame.setFrame(OvLocalFrameCache::localFrameFor(getParent(), frame));
   mWorldFrame = frame;
-  mFrameCenter = center;
+  setFrameCenter(center);
   invalidateBound();
   invalidateWorldFrame();
   // The frame given is answered exactly until something invalidates it.
@@ -100,7 +121,7 @@ void OvTransformNode::setWorldFrame(const OvFoundation::OvMat4<double>& frame, O
 
 void OvTransformNode::setWorldFrame(const OvFoundation::OvMat4<double>& frame)
 {
-  setWorldFrame(frame, mCenter);
+  setWorldFrame(frame, getStoredComponents().center);
 }
 
 // ---- Components.
@@ -113,71 +134,66 @@ void OvTransformNode::componentChanged()
 
 const OvFoundation::OvVec3<double>& OvTransformNode::getPosition() const
 {
-  validateComponents();
-  return mPosition;
+  return getComponents().position;
 }
 
 void OvTransformNode::setPosition(const OvFoundation::OvVec3<double>& position)
 {
   if (sameVector(getPosition(), position))
     return;
-  mPosition = position;
+  editComponents().position = position;
   componentChanged();
 }
 
 const OvFoundation::OvQuat<double>& OvTransformNode::getOrientation() const
 {
-  validateComponents();
-  return mOrientation;
+  return getComponents().orientation;
 }
 
 void OvTransformNode::setOrientation(const OvFoundation::OvQuat<double>& orientation)
 {
   if (getOrientation() == orientation)
     return;
-  mOrientation = orientation;
+  editComponents().orientation = orientation;
   componentChanged();
 }
 
 const OvFoundation::OvVec3<double>& OvTransformNode::getScale() const
 {
-  validateComponents();
-  return mScale;
+  return getComponents().scale;
 }
 
 void OvTransformNode::setScale(const OvFoundation::OvVec3<double>& scale)
 {
   if (sameVector(getScale(), scale))
     return;
-  mScale = scale;
+  editComponents().scale = scale;
   componentChanged();
 }
 
 const OvFoundation::OvVec3<double>& OvTransformNode::getCenter() const
 {
-  validateComponents();
-  return mCenter;
+  return getComponents().center;
 }
 
 void OvTransformNode::setCenter(const OvFoundation::OvVec3<double>& center)
 {
   if (sameVector(getCenter(), center))
     return;
-  mCenter = center;
+  editComponents().center = center;
   componentChanged();
 }
 
 const OvFoundation::OvQuat<double>& OvTransformNode::getScaleOrientation() const
 {
-  validateComponents();
-  return mScaleOrientation;
+  return getComponents().scaleOrientation;
 }
 
 void OvTransformNode::setScaleOrientation(const OvFoundation::OvQuat<double>& scaleOrientation)
 {
   if (getScaleOrientation() == scaleOrientation)
     return;
-  mScaleOrientation = scaleOrientation;
+  editComponents().scaleOrientation = scaleOrientation;
   componentChanged();
 }
 
@@ -192,7 +208,7 @@ OvFoundation::OvStream& OvTransformNode::write(OvFoundation::OvStream& stream) c
   stream.endField();
   validateComponents();
   stream.beginField(cTransformCenterField);
-  stream << mCenter;
+  stream << getStoredComponents().center;
   stream.endField();
   return stream;
 }
@@ -216,11 +232,13 @@ OvFoundation::OvStream& OvTransformNode::read(OvFoundation::OvStream& stream)
   }
   if (stream.readField(cTransformCenterField)) {
     if (version >= 2) {
-      stream >> mFrameCenter;
+      OvFoundation::OvVec3<double> center = getStoredComponents().frameCenter;
+      stream >> center;
+      setFrameCenter(center);
     } else {
       OvFoundation::OvVec3<float> center;
       stream >> center;
-      mFrameCenter = OvFoundation::OvVec3<double>(center);
+      setFrameCenter(OvFoundation::OvVec3<double>(center));
     }
     stream.endField();
   }

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -282,6 +284,219 @@ TEST(OvTransformNodeTest, ClonesCopyFrameCentreAndChildren)
   EXPECT_EQ(groupCopy->getNbChildren(), 2u);
   groupCopy->destroy();
   group->destroy();
+}
+
+namespace {
+// Everything a transform answers about its frame, read in one fixed order (reads split the
+// matrix, so both nodes compared are read alike).
+struct OvFrameReadout
+{
+  OvMat4<double> local, world;
+  OvVec3<double> position, center, scale;
+  OvQuat<double> orientation, scaleOrientation;
+  std::string record;
+
+  static OvFrameReadout of(const OvTransformNode& node)
+  {
+    OvFrameReadout r;
+    r.local = node.getLocalFrame();
+    r.world = node.getWorldFrame();
+    r.position = node.getPosition();
+    r.center = node.getCenter();
+    r.scale = node.getScale();
+    r.orientation = node.getOrientation();
+    r.scaleOrientation = node.getScaleOrientation();
+    r.record = saveToMemory<OvFoundation::OvK3TextStream>(&node);
+    return r;
+  }
+};
+
+void expectSameReadout(const OvFrameReadout& a, const OvFrameReadout& b)
+{
+  EXPECT_EQ(a.local, b.local);
+  EXPECT_EQ(a.world, b.world);
+  EXPECT_EQ(a.position, b.position);
+  EXPECT_EQ(a.center, b.center);
+  EXPECT_EQ(a.scale, b.scale);
+  EXPECT_TRUE(a.orientation == b.orientation);
+  EXPECT_TRUE(a.scaleOrientation == b.scaleOrientation);
+  EXPECT_EQ(a.record, b.record);
+}
+} // namespace
+
+// A node placed by its matrix alone keeps no components until something needs them. Whether
+// they were made at once or on first need must change nothing: two nodes, one asked for a
+// component right after it was made, go through the same random steps (matrices with and
+// without centres, world frames, component setters, reads, records, clones) and answer the
+// same at every check, bit for bit.
+TEST(OvTransformNodeTest, ComponentsMadeOnFirstNeedAnswerAsComponentsMadeAtOnce)
+{
+  std::mt19937 random(20261229u);
+  std::uniform_real_distribution<double> coordinate(-4.0, 4.0);
+  std::uniform_real_distribution<double> angle(-3.0, 3.0);
+  std::uniform_real_distribution<double> factor(0.25, 3.0);
+  const auto vector = [&]() { return OvVec3<double>(coordinate(random), coordinate(random), coordinate(random)); };
+  const auto rotation = [&]() { return OvQuat<double>(OvVec3<double>(1, 2, 3).normalized(), angle(random)); };
+  // Zero or a random centre, half and half: a zero centre is the case that makes no block.
+  const auto centre = [&]() { return random() % 2 == 0 ? OvVec3<double>(0, 0, 0) : vector(); };
+  const auto frame = [&]() {
+    OvMat4<double> m;
+    m.setTransform(vector(), OvVec3<double>(0, 0, 0), rotation(),
+                   OvVec3<double>(factor(random), factor(random), factor(random)), rotation());
+    return m;
+  };
+
+  typedef std::function<void(OvTransformNode&)> Step;
+  struct StepKind
+  {
+    const char* name;
+    std::function<Step()> make;
+  };
+  const std::vector<StepKind> kinds = {
+      {"setLocalFrame",
+       [&]() -> Step {
+         const OvMat4<double> m = frame();
+         return [m](OvTransformNode& n) { n.setLocalFrame(m); };
+       }},
+      {"setLocalFrame with centre",
+       [&]() -> Step {
+         const OvMat4<double> m = frame();
+         const OvVec3<double> c = centre();
+         return [m, c](OvTransformNode& n) { n.setLocalFrame(m, c); };
+       }},
+      {"setWorldFrame",
+       [&]() -> Step {
+         const OvMat4<double> m = frame();
+         return [m](OvTransformNode& n) { n.setWorldFrame(m); };
+       }},
+      {"setWorldFrame with centre",
+       [&]() -> Step {
+         const OvMat4<double> m = frame();
+         const OvVec3<double> c = centre();
+         return [m, c](OvTransformNode& n) { n.setWorldFrame(m, c); };
+       }},
+      {"setPosition",
+       [&]() -> Step {
+         const OvVec3<double> v = vector();
+         return [v](OvTransformNode& n) { n.setPosition(v); };
+       }},
+      {"setCenter",
+       [&]() -> Step {
+         const OvVec3<double> v = centre();
+         return [v](OvTransformNode& n) { n.setCenter(v); };
+       }},
+      {"setScale",
+       [&]() -> Step {
+         const OvVec3<double> v(factor(random), factor(random), factor(random));
+         return [v](OvTransformNode& n) { n.setScale(v); };
+       }},
+      {"setOrientation",
+       [&]() -> Step {
+         const OvQuat<double> q = rotation();
+         return [q](OvTransformNode& n) { n.setOrientation(q); };
+       }},
+      {"setScaleOrientation",
+       [&]() -> Step {
+         const OvQuat<double> q = rotation();
+         return [q](OvTransformNode& n) { n.setScaleOrientation(q); };
+       }},
+      {"read the local frame", []() -> Step { return [](OvTransformNode& n) { n.getLocalFrame(); }; }},
+      {"read the centre", []() -> Step { return [](OvTransformNode& n) { n.getCenter(); }; }},
+      {"write a record",
+       []() -> Step { return [](OvTransformNode& n) { saveToMemory<OvFoundation::OvK3TextStream>(&n); }; }},
+  };
+
+  for (unsigned run = 0; run < 40; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    OvTransformNode* early = OvTransformNode::create();
+    OvTransformNode* late = OvTransformNode::create();
+    // Asked with the components in agreement: no split, only the components made.
+    EXPECT_EQ(early->getPosition(), OvVec3<double>(0, 0, 0));
+    const unsigned steps = 1 + random() % 6;
+    std::string path;
+    for (unsigned i = 0; i < steps; ++i) {
+      const StepKind& kind = kinds[random() % kinds.size()];
+      path += std::string(kind.name) + "; ";
+      const Step step = kind.make();
+      step(*early);
+      step(*late);
+    }
+    SCOPED_TRACE(path);
+    // A clone and a loaded record of the late node, taken before anything reads it.
+    OvTransformNode* clone = OvTransformNode::cast(late->clone(false));
+    ASSERT_NE(clone, nullptr);
+    OvTransformNode* loaded = OvTransformNode::cast(
+        loadFromMemory<OvFoundation::OvK3TextStream>(saveToMemory<OvFoundation::OvK3TextStream>(late)));
+    ASSERT_NE(loaded, nullptr);
+    OvTransformNode* earlyClone = OvTransformNode::cast(early->clone(false));
+    OvTransformNode* earlyLoaded = OvTransformNode::cast(
+        loadFromMemory<OvFoundation::OvK3TextStream>(saveToMemory<OvFoundation::OvK3TextStream>(early)));
+    ASSERT_NE(earlyClone, nullptr);
+    ASSERT_NE(earlyLoaded, nullptr);
+    expectSameReadout(OvFrameReadout::of(*early), OvFrameReadout::of(*late));
+    expectSameReadout(OvFrameReadout::of(*earlyClone), OvFrameReadout::of(*clone));
+    expectSameReadout(OvFrameReadout::of(*earlyLoaded), OvFrameReadout::of(*loaded));
+    for (OvTransformNode* node : {early, late, clone, loaded, earlyClone, earlyLoaded})
+      node->destroy();
+  }
+}
+
+TEST(OvTransformNodeTest, AFrameSplitsAboutTheLastCentreGiven)
+{
+  OvMat4<double> frame;
+  frame.setTransform(OvVec3<double>(1, 2, 3), OvVec3<double>(0, 0, 0), cQuarterTurnZ, OvVec3<double>(2, 2, 2),
+                     OvQuat<double>());
+  const OvVec3<double> zero(0, 0, 0);
+  const OvVec3<double> c(1, -2, 0.5);
+  struct Case
+  {
+    const char* name;
+    std::vector<OvVec3<double>> centres;
+    bool world;
+    OvVec3<double> expected;
+  };
+  const std::vector<Case> cases = {
+      {"a centre", {c}, false, c},
+      {"a centre, then none", {c, zero}, false, zero},
+      {"none, then a centre", {zero, c}, false, c},
+      {"none", {zero}, false, zero},
+      {"a world frame with a centre", {c}, true, c},
+      {"a world frame with a centre, then none", {c, zero}, true, zero},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    OvTransformNode* node = OvTransformNode::create();
+    for (const OvVec3<double>& centre : k.centres) {
+      if (k.world)
+        node->setWorldFrame(frame, centre);
+      else
+        node->setLocalFrame(frame, centre);
+    }
+    EXPECT_EQ(node->getCenter(), k.expected);
+    expectMatrix(node->getLocalFrame(), frame, 0.0);
+    // Recomposed from the components split about that centre, the frame comes back.
+    node->setScale(OvVec3<double>(1, 1, 1));
+    node->setScale(OvVec3<double>(2, 2, 2));
+    expectMatrix(node->getLocalFrame(), frame, 1e-9);
+    node->destroy();
+  }
+}
+
+TEST(OvTransformNodeTest, WhatAGetterAnswersFollowsTheSetters)
+{
+  // A fresh node answers its initial components; the answer is the node's own, and a
+  // setter changes what the caller holds.
+  OvTransformNode* node = OvTransformNode::create();
+  const OvVec3<double>& position = node->getPosition();
+  const OvVec3<double>& scale = node->getScale();
+  const OvQuat<double>& orientation = node->getOrientation();
+  node->setPosition(OvVec3<double>(1, 2, 3));
+  node->setScale(OvVec3<double>(2, 2, 2));
+  node->setOrientation(cHalfTurnZ);
+  EXPECT_EQ(position, OvVec3<double>(1, 2, 3));
+  EXPECT_EQ(scale, OvVec3<double>(2, 2, 2));
+  EXPECT_TRUE(orientation == cHalfTurnZ);
+  node->destroy();
 }
 
 template <class Stream> class OvTransformStreamTest : public ::testing::Test

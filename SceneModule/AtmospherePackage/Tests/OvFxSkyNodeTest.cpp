@@ -92,6 +92,25 @@ TEST(OvFxSkyNodeTest, SettersSignalOnlyNewValues)
   node->destroy();
 }
 
+// Sets the context to the afternoon time of its date and place at which the sun stands at that
+// elevation, found on the context's own computation (the sun sinks all afternoon).
+void setSunElevation(OvFxContext* context, double elevation)
+{
+  double low = 43200.0;
+  double high = 43200.0 + 9 * 3600.0;
+  for (int i = 0; i < 80; ++i) {
+    const double middle = (low + high) / 2.0;
+    context->setTime(OvFoundation::OvTime(middle));
+    double azimuth = 0.0;
+    double e = 0.0;
+    context->computeSunPosition(azimuth, e);
+    if (e > elevation)
+      low = middle;
+    else
+      high = middle;
+  }
+}
+
 // A camera pass whose camera stands at the viewer position and carries the context; the
 // date and time give the sun's elevation.
 class OvSkyRenderTest : public ::testing::Test
@@ -113,25 +132,8 @@ protected:
     mPass->destroy();
     mCamera->destroy();
   }
-  // The afternoon time of the default date and place at which the sun stands at that
-  // elevation, found on the context's own computation (the sun sinks all afternoon).
-  void setElevation(double elevation)
-  {
-    OvFxContext* context = mCamera->editFxContext();
-    double low = 43200.0;
-    double high = 43200.0 + 9 * 3600.0;
-    for (int i = 0; i < 80; ++i) {
-      const double middle = (low + high) / 2.0;
-      context->setTime(OvFoundation::OvTime(middle));
-      double azimuth = 0.0;
-      double e = 0.0;
-      context->computeSunPosition(azimuth, e);
-      if (e > elevation)
-        low = middle;
-      else
-        high = middle;
-    }
-  }
+  // The afternoon time at which the sun stands at that elevation.
+  void setElevation(double elevation) { setSunElevation(mCamera->editFxContext(), elevation); }
   void placeViewer(const OvVec3<double>& position)
   {
     mCamera->setPosition(position);
@@ -247,23 +249,7 @@ protected:
     ASSERT_NO_FATAL_FAILURE(showCameraPass());
   }
   // The afternoon time at which the sun stands at that elevation.
-  void setElevation(double elevation)
-  {
-    OvFxContext* context = mCamera->editFxContext();
-    double low = 43200.0;
-    double high = 43200.0 + 9 * 3600.0;
-    for (int i = 0; i < 80; ++i) {
-      const double middle = (low + high) / 2.0;
-      context->setTime(OvFoundation::OvTime(middle));
-      double azimuth = 0.0;
-      double e = 0.0;
-      context->computeSunPosition(azimuth, e);
-      if (e > elevation)
-        low = middle;
-      else
-        high = middle;
-    }
-  }
+  void setElevation(double elevation) { setSunElevation(mCamera->editFxContext(), elevation); }
   // A corner pixel of a frame over that background.
   std::array<int, 4> cornerOver(const OvFoundation::OvColor& background)
   {

@@ -5,6 +5,7 @@
 #include "FontPackage/OvFontLoader.h"
 #include "ObjectPackage/OvObject.h"
 
+#include <mutex>
 #include <string>
 
 namespace OvCodecs {
@@ -31,8 +32,9 @@ public:
   OV_CLASS_REGISTRATION(OvFreeTypeFontLoader)
 
   // Starts FreeType for a loader's initialize: fills the FT_Library handle and answers
-  // whether it started. FT_Init_FreeType unless replaced (a host giving FreeType its own
-  // memory functions, or a check of what a failed start leaves).
+  // whether it started. Unless replaced (a host giving FreeType its own memory functions, or
+  // a check of what a failed start leaves), the library is made without its font drivers,
+  // which the loader adds when it opens its first face; FT_Done_FreeType ends it.
   typedef bool (*OvLibraryStarter)(void** library);
   static OvLibraryStarter msLibraryStarter;
   static bool startFreeType(void** library);
@@ -44,8 +46,12 @@ private:
   // file; empty when there is none or the family could name a file outside the folder.
   std::string findFontFile(const std::string& directory, const OvGraphics::OvFont* font) const;
 
+  // The default font drivers, once, before the first face is opened (from any thread).
+  void addDrivers() const;
+
   // FT_Library.
   void* mLibrary;
+  mutable std::once_flag mDriversAdded;
 
   static OvFreeTypeFontLoader* msInstance;
 };

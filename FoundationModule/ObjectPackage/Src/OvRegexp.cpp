@@ -2,14 +2,46 @@
 
 #include <boost/regex.hpp>
 
+#include <mutex>
+
 namespace OvFoundation {
 
+// The pattern is compiled when the expression is first matched, once for all the copies
+// that share it, whichever threads match at once: a library that registers expressions
+// while it starts pays for the engine only when one is used.
 struct OvRegexp::OvCompiledExpression
 {
-  OvCompiledExpression(const std::string& pattern, bool caseSensitive)
+  OvCompiledExpression(const std::string& text, bool caseSensitive)
+    : pattern(text)
+    , sensitive(caseSensitive)
+  {
+  }
+
+  // The compiled form, made on the first call.
+  const OvCompiledExpression& compiled() const
+  {
+    std::call_once(once, [this] { compile(); });
+    return *this;
+  }
+
+  // The engine throws when asked to match with an expression that did not compile.
+  bool isUsable() const
+  {
+    compiled();
+    return !failed && expression.status() == 0 && !expression.empty();
+  }
+
+  const std::string pattern;
+  const bool sensitive;
+  mutable std::once_flag once;
+  mutable boost::regex expression;
+  mutable bool failed = false;
+
+private:
+  void compile() const
   {
     boost::regex::flag_type flags = boost::regex::perl | boost::regex::no_except;
-    if (!caseSensitive)
+    if (!sensitive)
       flags |= boost::regex::icase;
     try {
       expression.assign(pattern, flags);
@@ -19,12 +51,6 @@ struct OvRegexp::OvCompiledExpression
       failed = true;
     }
   }
-
-  // The engine throws when asked to match with an expression that did not compile.
-  bool isUsable() const { return !failed && expression.status() == 0 && !expression.empty(); }
-
-  boost::regex expression;
-  bool failed = false;
 };
 
 namespace {

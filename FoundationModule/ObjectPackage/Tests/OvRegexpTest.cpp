@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
 using namespace OvFoundation;
 
 namespace {
@@ -104,6 +109,52 @@ TEST(OvRegexpTest, ExhaustedMatchingIsNoMatchInsteadOfAnException)
   EXPECT_EQ(e.search(text + "b"), -1);
   EXPECT_FALSE(e.exactMatch(text));
   EXPECT_EQ(e.replace(text, "x"), text);
+}
+
+// The pattern compiles on the first match: copies handed to threads that all match at the
+// same moment, before any other use, see one compiled form and the same answers as a lone
+// caller. An invalid pattern stays unusable for every thread.
+TEST(OvRegexpTest, CopiesFirstMatchedFromSeveralThreadsAtOnceAgree)
+{
+  struct OvCase
+  {
+    const char* pattern;
+    bool caseSensitive;
+    const char* text;
+    bool exact;
+    int found;
+    const char* replaced;
+  };
+  const OvCase cases[] = {{"[0-9]+", true, "ab12c", false, 2, "abxc"},
+                          {"ab+", false, "ABBB", true, 0, "x"},
+                          {"(a", true, "a(a", false, -1, "a(a"},
+                          {"([a-z]+)=([0-9]+)", true, "k=7", true, 0, "x"}};
+  const unsigned cThreads = 8;
+  for (const OvCase& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    const OvRegexp original(c.pattern, c.caseSensitive);
+    std::vector<OvRegexp> copies(cThreads, original);
+    std::atomic<unsigned> ready{0};
+    std::atomic<unsigned> agreeing{0};
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < cThreads; ++t)
+      threads.emplace_back([&, t] {
+        ready.fetch_add(1);
+        while (ready.load() < cThreads) {
+        }
+        const OvRegexp& e = copies[t];
+        const bool exact = e.exactMatch(c.text);
+        const int found = e.search(c.text);
+        const std::string replaced = e.replace(c.text, "x");
+        if (exact == c.exact && found == c.found && replaced == c.replaced)
+          agreeing.fetch_add(1);
+      });
+    for (std::thread& thread : threads)
+      thread.join();
+    EXPECT_EQ(agreeing.load(), cThreads);
+    EXPECT_EQ(original.exactMatch(c.text), c.exact);
+    EXPECT_EQ(original.search(c.text), c.found);
+  }
 }
 
 } // namespace

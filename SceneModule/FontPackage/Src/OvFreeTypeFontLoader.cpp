@@ -10,6 +10,10 @@
 #include "SystemPackage/OvResource.h"
 #include "SystemPackage/OvURL.h"
 
+#include <ft2build.h>
+#include FT_MODULE_H
+
+#include <cstdlib>
 #include <memory>
 
 namespace OvCodecs {
@@ -27,6 +31,23 @@ bool existLocalFile(const std::string& path)
   return OvFoundation::OvResource::existFile(OvFoundation::OvURL(path, OvFoundation::OvURL::eLocalPath));
 }
 
+// FreeType's own memory functions, on the process's allocator: the record is freed through
+// them by FT_Done_FreeType, as the one FT_Init_FreeType makes.
+void* allocateBlock(FT_Memory, long size)
+{
+  return std::malloc(std::size_t(size));
+}
+
+void freeBlock(FT_Memory, void* block)
+{
+  std::free(block);
+}
+
+void* reallocateBlock(FT_Memory, long, long size, void* block)
+{
+  return std::realloc(block, std::size_t(size));
+}
+
 } // namespace
 
 OvFreeTypeFontLoader::OvFreeTypeFontLoader()
@@ -42,11 +63,32 @@ OvFreeTypeFontLoader::~OvFreeTypeFontLoader()
 
 bool OvFreeTypeFontLoader::startFreeType(void** library)
 {
-  FT_Library started = nullptr;
-  if (FT_Init_FreeType(&started) != 0)
+  FT_Memory memory = static_cast<FT_Memory>(std::malloc(sizeof(FT_MemoryRec_)));
+  if (memory == nullptr)
     return false;
+  memory->user = nullptr;
+  memory->alloc = &allocateBlock;
+  memory->free = &freeBlock;
+  memory->realloc = &reallocateBlock;
+  FT_Library started = nullptr;
+  if (FT_New_Library(memory, &started) != 0) {
+    std::free(memory);
+    return false;
+  }
   *library = started;
   return true;
+}
+
+void OvFreeTypeFontLoader::addDrivers() const
+{
+  std::call_once(mDriversAdded, [this] {
+    FT_Library library = static_cast<FT_Library>(mLibrary);
+    // A library that a replacing starter made whole keeps the drivers it has.
+    if (FT_Get_Module(library, "truetype") != nullptr)
+      return;
+    FT_Add_Default_Modules(library);
+    FT_Set_Default_Properties(library);
+  });
 }
 
 bool OvFreeTypeFontLoader::initialize()
@@ -78,6 +120,7 @@ bool OvFreeTypeFontLoader::loadFont(OvFont* font, const OvFont::OvFontParameter&
   }
   if (mLibrary == nullptr || font->getFontFormat() == nullptr)
     return false;
+  addDrivers();
   FT_Library library = static_cast<FT_Library>(mLibrary);
   FT_Face face = nullptr;
   bool found = false;
@@ -161,6 +204,7 @@ bool OvFreeTypeFontLoader::loadFontFormat(OvFont* font) const
 {
   if (font == nullptr || mLibrary == nullptr || font->getFontFormat() == nullptr)
     return false;
+  addDrivers();
   const std::string path = font->getURL().getLocalPath();
   FT_Face face = nullptr;
   if (FT_New_Face(static_cast<FT_Library>(mLibrary), path.c_str(), 0, &face) != 0) {

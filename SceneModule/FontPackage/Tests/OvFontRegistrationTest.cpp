@@ -1,6 +1,7 @@
 #include "FontPackage/OvFont.h"
 #include "FontPackage/OvFontCodec.h"
 #include "FontPackage/OvFontDecoration.h"
+#include "FontPackage/OvFontFileLookup.h"
 #include "FontPackage/OvFontFormat.h"
 #include "FontPackage/OvFontManager.h"
 #include "FontPackage/OvFontStyle.h"
@@ -8,6 +9,7 @@
 #include "FontPackage/OvShape2DView.h"
 #include "FontPackage/OvText.h"
 #include "FontPackage/OvTextBatcherCommand.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "GraphicsPackage/Tests/OvRegistrationTable.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvType.h"
@@ -209,6 +211,46 @@ TEST(OvFontRegistrationBlockTest, ALoaderThatCannotStartStaysRegisteredAndInstal
   EXPECT_TRUE(reports.take().empty());
 
   // Ended and started again with FreeType, the loader is back.
+  OvFreeTypeFontLoader::finalizeClass();
+  EXPECT_EQ(manager.getNbFontLoaders(), nbLoaders - 1);
+  OvFreeTypeFontLoader::initializeClass();
+  EXPECT_EQ(manager.getNbFontLoaders(), nbLoaders);
+  EXPECT_TRUE(reports.take().empty());
+}
+
+// FreeType opens with the loader but reads no font format until the first face: a loader
+// ended before any font and one ended after loading fonts both leave nothing behind, and a
+// loader started again reads faces at once.
+TEST(OvFontRegistrationBlockTest, ALoaderEndsCleanlyBeforeAndAfterItsFirstFace)
+{
+  using OvCodecs::OvFreeTypeFontLoader;
+  const std::string path = OvCodecs::findInstalledFontFile("DejaVu Sans", false, false);
+  ASSERT_FALSE(path.empty());
+  ASSERT_TRUE(OvFontManager::exists());
+  OvFontManager& manager = OvFontManager::get();
+  const unsigned nbLoaders = manager.getNbFontLoaders();
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(8);
+  for (int faces : {0, 2}) {
+    SCOPED_TRACE(faces);
+    OvFreeTypeFontLoader::finalizeClass();
+    OvFreeTypeFontLoader::initializeClass();
+    ASSERT_NE(OvFreeTypeFontLoader::getInstance(), nullptr);
+    EXPECT_EQ(manager.getNbFontLoaders(), nbLoaders);
+    for (int i = 0; i < faces; ++i) {
+      OvFont::OvFontParameter parameter;
+      parameter.mStartIndex = 'w';
+      parameter.mEndIndex = 'w';
+      OvGraphicsObjectPointer<OvFont> font(OvFont::create(
+          OvURL(path, OvURL::eLocalPath),
+          *OvFontFormat::create("DejaVu Sans", -17 - i, OvFontFormat::eTextured, false, false), parameter));
+      ASSERT_NE(font.getPointer(), nullptr);
+      EXPECT_GT(font->getGlyphWidth('w'), 0.0f);
+      EXPECT_TRUE(OvFreeTypeFontLoader::getInstance()->loadFontFormat(font.get()));
+      EXPECT_EQ(font->getFormat().getFamily(), "DejaVu Sans");
+    }
+    EXPECT_TRUE(reports.take().empty());
+  }
   OvFreeTypeFontLoader::finalizeClass();
   EXPECT_EQ(manager.getNbFontLoaders(), nbLoaders - 1);
   OvFreeTypeFontLoader::initializeClass();

@@ -1906,7 +1906,8 @@ void OvImageCodecs::registerCodec()
   msInstance = new OvImageCodecs();
   if (!OvCodecRegistration::hasIOManager())
     return;
-  const std::string pattern = ".*[\\?&]OvImageCodecs=\\.[a-z0-9]+(&.*)*(#.*)?";
+  // One expression for every format: its copies share the compiled form.
+  const OvFoundation::OvRegexp pattern(".*[\\?&]OvImageCodecs=\\.[a-z0-9]+(&.*)*(#.*)?", true);
   // The extensions that no other codec reads yet (the engine's "koa" object files are also
   // Koala pictures to FreeImage).
   auto unowned = [](const std::string& list) {
@@ -1937,15 +1938,13 @@ void OvImageCodecs::registerCodec()
     const std::string extensions = unowned(entry.extensions);
     if (extensions.empty())
       continue;
-    OvCodecRegistration::registerType(*msInstance, entry.mime != nullptr ? entry.mime : "", extensions,
-                                      OvFoundation::OvRegexp(pattern, true));
+    OvCodecRegistration::registerType(*msInstance, entry.mime != nullptr ? entry.mime : "", extensions, pattern);
   }
   // Portable anymap files are read by content whatever the letters of their extension say;
   // FreeImage lists only "pbm", "pgm" and "ppm".
   const std::string anymap = unowned("pnm");
   if (!anymap.empty())
-    OvCodecRegistration::registerType(*msInstance, "image/x-portable-anymap", anymap,
-                                      OvFoundation::OvRegexp(pattern, true));
+    OvCodecRegistration::registerType(*msInstance, "image/x-portable-anymap", anymap, pattern);
   OvCodecRegistration::registerType(*msInstance, "image/*", ",", OvFoundation::OvRegexp(std::string(), true));
 }
 

@@ -23,11 +23,21 @@ using OvFoundation::OvRCPointer;
 OvResourceManager* OvResourceManager::msInstance = nullptr;
 OvFoundation::OvSignal0 OvResourceManager::ovsignal_preUpdate;
 
-// The lock-free queue takes what any thread hands in; what does not fit waits in the
-// overflow list, under its own lock, for the same update.
+// The lock-free queue takes what any thread hands in, up to cDeleteLaterCapacity objects
+// between two updates; what does not fit waits in the overflow list, under its own lock, for
+// the same update. The queue's nodes are made as it first fills and are kept for reuse, so a
+// manager that never defers a deletion holds none of them. `queued` counts the objects handed
+// to the queue and not yet taken out: it goes up before the push and down after the pop, so
+// it is never below the queue's length and the queue never holds more than the capacity.
 struct OvResourceManager::DeleteQueue
 {
-  boost::lockfree::queue<OvGraphicsObject*, boost::lockfree::capacity<cDeleteLaterCapacity>> queue;
+  DeleteQueue()
+    : queue(0)
+  {
+  }
+
+  boost::lockfree::queue<OvGraphicsObject*> queue;
+  std::atomic<unsigned> queued{0};
   std::mutex overflowMutex;
   std::vector<OvGraphicsObject*> overflow;
 };
@@ -815,8 +825,10 @@ void OvResourceManager::deleteLater(OvGraphicsObject* object)
 {
   if (object == nullptr)
     return;
-  if (mDeleteQueue->queue.bounded_push(object))
+  if (mDeleteQueue->queued.fetch_add(1, std::memory_order_acq_rel) < cDeleteLaterCapacity &&
+      mDeleteQueue->queue.push(object))
     return;
+  mDeleteQueue->queued.fetch_sub(1, std::memory_order_acq_rel);
   std::lock_guard<std::mutex> lock(mDeleteQueue->overflowMutex);
   mDeleteQueue->overflow.push_back(object);
 }
@@ -824,8 +836,10 @@ void OvResourceManager::deleteLater(OvGraphicsObject* object)
 void OvResourceManager::updateDeleteLater()
 {
   OvGraphicsObject* object = nullptr;
-  while (mDeleteQueue->queue.pop(object))
+  while (mDeleteQueue->queue.pop(object)) {
+    mDeleteQueue->queued.fetch_sub(1, std::memory_order_acq_rel);
     object->destroy();
+  }
   std::vector<OvGraphicsObject*> overflow;
   {
     std::lock_guard<std::mutex> lock(mDeleteQueue->overflowMutex);

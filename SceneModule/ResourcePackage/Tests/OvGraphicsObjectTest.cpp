@@ -23,6 +23,7 @@
 #include <new>
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace OvGraphics;
 
@@ -118,6 +119,76 @@ TEST(OvGraphicsObjectTest, TheManagerDestroysWhatIsStillQueuedWhenItEnds)
   std::thread([object] { object->destroy(true); }).join();
   OvResourceManager::finalizeSingleton();
   EXPECT_EQ(OvCountedObject::msDestroyed, before + 1);
+  OvResourceManager::initializeSingleton();
+  ASSERT_NE(OvResourceManager::get(), nullptr);
+}
+
+// Objects handed over by several threads that start at the same moment on a manager that has
+// never deferred a deletion, while the main thread keeps updating: each is destroyed once,
+// whether it went through the queue or, past its capacity, the overflow list.
+TEST(OvGraphicsObjectTest, AFreshManagerTakesDeletionsFromSeveralThreadsAtOnceWhileItUpdates)
+{
+  OvResourceManager::finalizeSingleton();
+  OvResourceManager::initializeSingleton();
+  ASSERT_NE(OvResourceManager::get(), nullptr);
+  const int before = OvCountedObject::msDestroyed;
+  const int cThreads = 4;
+  const int perThread = static_cast<int>(OvResourceManager::cDeleteLaterCapacity) / 2 + 300;
+  std::vector<OvCountedObject*> objects;
+  for (int i = 0; i < cThreads * perThread; ++i)
+    objects.push_back(OvCountedObject::create());
+  std::atomic<int> ready{0};
+  std::atomic<int> finished{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < cThreads; ++t)
+    threads.emplace_back([&, t] {
+      ready.fetch_add(1);
+      while (ready.load() < cThreads) {
+      }
+      for (int i = t * perThread; i < (t + 1) * perThread; ++i)
+        objects[static_cast<size_t>(i)]->destroy(true);
+      finished.fetch_add(1);
+    });
+  while (finished.load() < cThreads)
+    OvResourceManager::get()->update();
+  for (std::thread& thread : threads)
+    thread.join();
+  EXPECT_LE(OvCountedObject::msDestroyed - before, cThreads * perThread);
+  OvResourceManager::get()->update();
+  EXPECT_EQ(OvCountedObject::msDestroyed, before + cThreads * perThread);
+  // The queue takes objects again once emptied.
+  OvCountedObject* last = OvCountedObject::create();
+  std::thread([last] { last->destroy(true); }).join();
+  OvResourceManager::get()->update();
+  EXPECT_EQ(OvCountedObject::msDestroyed, before + cThreads * perThread + 1);
+}
+
+// A manager ends cleanly whether its queue was never used or still holds objects that
+// several threads handed over; a new one starts after either.
+TEST(OvGraphicsObjectTest, TheManagerEndsCleanlyWithItsQueueUnusedOrFilledByThreads)
+{
+  for (int perThread : {0, 200}) {
+    SCOPED_TRACE(perThread);
+    OvResourceManager::finalizeSingleton();
+    OvResourceManager::initializeSingleton();
+    ASSERT_NE(OvResourceManager::get(), nullptr);
+    const int before = OvCountedObject::msDestroyed;
+    std::vector<OvCountedObject*> objects;
+    for (int i = 0; i < 3 * perThread; ++i)
+      objects.push_back(OvCountedObject::create());
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 3; ++t)
+      threads.emplace_back([&objects, t, perThread] {
+        for (int i = t * perThread; i < (t + 1) * perThread; ++i)
+          objects[static_cast<size_t>(i)]->destroy(true);
+      });
+    for (std::thread& thread : threads)
+      thread.join();
+    EXPECT_EQ(OvCountedObject::msDestroyed, before);
+    OvResourceManager::finalizeSingleton();
+    EXPECT_EQ(OvResourceManager::get(), nullptr);
+    EXPECT_EQ(OvCountedObject::msDestroyed, before + 3 * perThread);
+  }
   OvResourceManager::initializeSingleton();
   ASSERT_NE(OvResourceManager::get(), nullptr);
 }

@@ -3,6 +3,7 @@
 #include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "OvSceneExport.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -65,6 +66,10 @@ public:
   unsigned getNbPooledTextureUnitStates() const { return static_cast<unsigned>(mTextureStatePool.size()); }
 
   uint32_t getCurrentProgram() const { return mCurrentProgram; }
+  // Forgets the values sent to the bound program, so that the next upload of each parameter
+  // reaches OpenGL. Binding another program, linking and making the device current forget
+  // them too: another context of the share group may have changed the program's values.
+  void forgetSentValues();
 
   // The text handed to the compiler before the stage body: the version line, the stage
   // define, "#define GLSL" for mixed sources, the label state's defines and the automatic
@@ -82,6 +87,18 @@ public:
 private:
   OvGraphicsDevice* mDevice;
   OvTextureUnitState* takePooledState();
+  // True when `bytes` of `type` are what the location of the bound program last received;
+  // otherwise records them as sent. Locations from cMaxTrackedLocation on are always sent.
+  bool isSentValue(int32_t location, int type, const void* data, std::size_t bytes);
+  static constexpr int32_t cMaxTrackedLocation = 256;
+  struct OvSentValue
+  {
+    bool valid = false;
+    int type = 0;
+    std::vector<unsigned char> bytes;
+  };
+  // The values sent to the bound program since it was bound, by location.
+  std::vector<OvSentValue> mSentValues;
 
   uint32_t mCurrentProgram;
   bool mEnabled;

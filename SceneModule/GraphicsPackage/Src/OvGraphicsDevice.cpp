@@ -1,4 +1,5 @@
 #include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/OvProgramUnit.h"
 #include "FontPackage/OvTextSection.h"
 
 #include "GraphicsPackage/OvAPITextureUnit.h"
@@ -166,6 +167,10 @@ void OvGraphicsDevice::finalize()
 void OvGraphicsDevice::makeCurrent()
 {
   mPImp->makeCurrent(this);
+  // Programs are shared with the other contexts of the share group, which may have sent
+  // them other values meanwhile.
+  if (OvProgramUnit* unit = mProgramSection.getProgramUnit())
+    unit->forgetSentValues();
 }
 
 void OvGraphicsDevice::releaseCurrent()

@@ -98,6 +98,7 @@ void OvProgramSection::synchronizeState()
   mUnit->setEnabled(mEnabled);
   mEnabled = !mEnabled;
   mUnit->setEnabled(mEnabled);
+  mUnit->forgetSentValues();
   if (mLabelState != nullptr)
     mMetaProgram = nullptr;
 }

@@ -18,6 +18,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cstring>
 #include <vector>
 
 using namespace OvGraphics;
@@ -254,6 +255,7 @@ bool OvProgramUnit::link(const OvMetaProgram& metaProgram, std::string& log)
     objects().setDeviceObjectToGraphicsObject(metaProgram, name);
   }
   glLinkProgram(name);
+  forgetSentValues();
   return checkLinkStatus(name, log);
 }
 
@@ -263,10 +265,12 @@ bool OvProgramUnit::useProgram(const OvMetaProgram& metaProgram)
     if (mCurrentProgram != metaProgram.getHandle()) {
       mCurrentProgram = metaProgram.getHandle();
       glUseProgram(mCurrentProgram);
+      forgetSentValues();
     }
   } else if (mCurrentProgram != 0) {
     mCurrentProgram = 0;
     glUseProgram(0);
+    forgetSentValues();
   }
   return true;
 }
@@ -278,6 +282,7 @@ void OvProgramUnit::setEnabled(bool enabled)
   if (!enabled && mCurrentProgram != 0) {
     mCurrentProgram = 0;
     glUseProgram(0);
+    forgetSentValues();
   }
   mEnabled = enabled;
 }
@@ -290,6 +295,7 @@ void OvProgramUnit::deleteProgram(const OvMetaProgram& metaProgram)
   if (mCurrentProgram == name) {
     glUseProgram(0);
     mCurrentProgram = 0;
+    forgetSentValues();
   }
   glDeleteProgram(name);
 }
@@ -300,12 +306,36 @@ void OvProgramUnit::deleteShader(const OvProgram& program)
     glDeleteShader(program.getDeviceObject());
 }
 
+void OvProgramUnit::forgetSentValues()
+{
+  for (OvSentValue& value : mSentValues)
+    value.valid = false;
+}
+
+bool OvProgramUnit::isSentValue(int32_t location, int type, const void* data, std::size_t bytes)
+{
+  if (location < 0 || location >= cMaxTrackedLocation)
+    return false;
+  if (mSentValues.size() <= std::size_t(location))
+    mSentValues.resize(std::size_t(location) + 1);
+  OvSentValue& value = mSentValues[std::size_t(location)];
+  const unsigned char* begin = static_cast<const unsigned char*>(data);
+  if (value.valid && value.type == type && value.bytes.size() == bytes &&
+      std::memcmp(value.bytes.data(), begin, bytes) == 0)
+    return true;
+  value.valid = true;
+  value.type = type;
+  value.bytes.assign(begin, begin + bytes);
+  return false;
+}
+
 void OvProgramUnit::clear()
 {
   if (mCurrentProgram != 0) {
     glUseProgram(0);
     mCurrentProgram = 0;
   }
+  forgetSentValues();
   for (std::pair<bool, OvGraphicsObjectPointer<OvTextureUnitState>>& entry : mTextureStatePool)
     entry.second.reset();
   mTextureStatePool.clear();
@@ -442,7 +472,9 @@ bool OvProgramUnit::setTextureArrayParameter(const OvAutoParameter& parameter)
       break;
     }
   }
-  glUniform1iv(static_cast<GLint>(parameter.getHandle()), static_cast<GLsizei>(count), indices);
+  const GLint location = static_cast<GLint>(parameter.getHandle());
+  if (!isSentValue(location, OvAutoParameter::eTexture, indices, sizeof(GLint) * count))
+    glUniform1iv(location, static_cast<GLsizei>(count), indices);
   return true;
 }
 
@@ -455,7 +487,15 @@ bool OvProgramUnit::setParameterValue(const OvAutoParameter& parameter)
     return false;
   const GLint* ints = reinterpret_cast<const GLint*>(data);
   const GLfloat* floats = reinterpret_cast<const GLfloat*>(data);
-  switch (parameter.getParameterType()) {
+  const OvAutoParameter::OvParameterType type = parameter.getParameterType();
+  // A value the bound program holds already is not sent again (the texture case places its
+  // textures every time and checks its own indices).
+  if (type != OvAutoParameter::eTexture) {
+    const std::size_t bytes = std::size_t(OvAutoParameter::getElementSize(type)) * std::size_t(count);
+    if (bytes != 0 && isSentValue(location, type, data, bytes))
+      return true;
+  }
+  switch (type) {
   case OvAutoParameter::eInt:
   case OvAutoParameter::eBoolean:
     glUniform1iv(location, count, ints);

@@ -473,9 +473,11 @@ const TrackedState gTrackedStates[OvState::cNbTrackedStates] = {
      }},
     {"LightShadowModelViewProjBiasMatrix", P::eMat4f,
      [](const C& c, P& p, uint32_t i) {
-       const OvTransform& transform = c.transform();
+       const OvFoundation::OvMat4<double>& model = c.transform().getMatrix();
        perCaster(c, p, i, [&](const OvLight::OvShadowParameter& shadow, uint32_t e) {
-         p.setValue(Mat4f(shadow.getShadowBiasMatrix(0) * transform.getMatrix()), e);
+         // A spot light's matrix is a perspective one: its bottom row takes part in the product.
+         const OvFoundation::OvMat4<double>& light = shadow.getShadowBiasMatrix(0);
+         p.setValue(Mat4f(model.isIdentity() ? light : OvFoundation::fullProduct(light, model)), e);
        });
      }},
     {"LightShadowMap", P::eTexture,

@@ -29,8 +29,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace OvGraphics;
 using namespace OvGraphics::Testing;
@@ -681,3 +683,96 @@ TEST_F(OvProgramSectionTest, MoreThanThirtyTwoTexturesAreRefused)
 }
 
 } // namespace
+
+// A value the bound program holds already is not sent again; a changed value, a program bound
+// in between, a relink and the device made current again (another context of the share group
+// may have sent the program other values) each send it. The second program declares the same
+// uniforms, so that both hold the fade value at the same location (its green is unused and
+// leaves it: two values).
+TEST_F(OvProgramSectionTest, AnUnchangedValueIsSentOnceWhileItsProgramStaysBound)
+{
+  const char* const swapped = "#version 120\n"
+                              "uniform float uOvLODFadeValue;\n"
+                              "/*OvMetaData{tracked_state=LODFadeValue;}*/\n"
+                              "uniform float uGreen;\n"
+                              "/*OvMetaData{default=0.5;step=0.01;}*/\n"
+                              "uniform vec4 uTint;\n"
+                              "/*OvDefine USE_BLUE\n"
+                              "OvMetaData{default=1;}*/\n"
+                              "void main() { gl_FragColor = vec4(uTint.b, uOvLODFadeValue, 0.0, 1.0); }\n";
+  OvProgramLabelState* first = labelState(cVertex, cFragment);
+  OvProgramLabelState* second = labelState(cVertex, swapped);
+  OvAutoParameterSet* firstSet = parameterSet();
+  OvAutoParameterSet* secondSet = parameterSet();
+  section().setEnabled(true);
+  device().setLODFadeValue(1.0f);
+  section().setProgram(second, secondSet);
+  section().applyProgram();
+  const GLuint secondProgram = section().getMetaProgram()->getHandle();
+  section().setProgram(first, firstSet);
+  section().applyProgram();
+  ASSERT_TRUE(mReports.take().empty());
+  const GLuint firstProgram = section().getMetaProgram()->getHandle();
+  ASSERT_EQ(glGetUniformLocation(firstProgram, "uOvLODFadeValue"),
+            glGetUniformLocation(secondProgram, "uOvLODFadeValue"));
+  const GLint fade = glGetUniformLocation(firstProgram, "uOvLODFadeValue");
+
+  OvProgramCallCounter counter;
+  counter.install();
+  struct Step
+  {
+    const char* change;
+    std::function<void()> apply;
+    std::vector<int> colour;
+    uint64_t uniformCalls;
+  };
+  const Step steps[] = {
+      {"nothing", [&] { section().applyProgram(); }, {255, 128, 0}, 0},
+      {"the fade value",
+       [&] {
+         device().setLODFadeValue(0.5f);
+         section().applyProgram();
+       },
+       {128, 128, 0},
+       1},
+      {"the second program, at fade 0.25",
+       [&] {
+         device().setLODFadeValue(0.25f);
+         section().setProgram(second, secondSet);
+         section().applyProgram();
+       },
+       {0, 64, 0},
+       2},
+      {"the first program again, at the same fade",
+       [&] {
+         section().setProgram(first, firstSet);
+         section().applyProgram();
+       },
+       {64, 128, 0},
+       3},
+      {"the value behind the section's back, then the device made current again",
+       [&] {
+         glUniform1f(fade, 1.0f);
+         OvGraphicsDeviceManager::get()->setCurrent(&device(), true);
+         section().applyProgram();
+       },
+       {64, 128, 0},
+       3},
+      {"a relink, which gives the uniforms their initial values",
+       [&] {
+         std::string log;
+         ASSERT_TRUE(section().getProgramUnit()->link(*section().getMetaProgram(), log)) << log;
+         section().applyProgram();
+       },
+       {64, 128, 0},
+       3},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.change);
+    OvProgramCallCounter::reset();
+    step.apply();
+    EXPECT_EQ(OvProgramCallCounter::getNbUniformCalls(), step.uniformCalls);
+    drawQuad();
+    expectNear(pixel(), step.colour);
+  }
+}

@@ -49,7 +49,7 @@
 //   narrowed to 11 units, where a quad's shadow is several pixels wide, and checks that a
 //   share of the floor lies in shadow: darker than the lit floor and the lit quads. The
 //   engine's receivers read the depth map through a program of their own, as ShadowMap's
-//   program does; OpenSceneGraph's side labels its result when it finds no shadow.
+//   program does; either side fails without that shadow.
 // Every frame ends with glFinish. OpenSceneGraph draws from client vertex arrays.
 
 namespace {
@@ -313,8 +313,13 @@ osg::ref_ptr<osg::Geometry> makeOsgGeometry(const std::vector<OvCorner>& positio
 // makes, OpenSceneGraph's buffer objects, programs and depth textures fail (Mesa reports
 // invalid values and an incomplete frame buffer). X11 reports a BadMatch for each frame of
 // that viewer; OpenGL reports no error.
+// With `singleSided` the scene is open surfaces facing the light (floor and quads): ShadowMap's
+// depth pass culls the faces that face the light (it expects closed casters and draws their
+// back faces), so these leave the map empty and the floor lit. Culling is then turned off on
+// floor and casters (protected against the depth camera's override), and the depth offset
+// becomes (-1, -1): with the default (1, 1) the quads shadow part of themselves.
 void runOsgShadowMap(benchmark::State& state, osg::Geode* casters, const osg::Vec4& lightPosition, double viewHeight,
-                     bool checkShadow)
+                     bool singleSided)
 {
   osg::ref_ptr<osg::GraphicsContext::Traits> traits = new osg::GraphicsContext::Traits;
   traits->readDISPLAY();
@@ -342,6 +347,11 @@ void runOsgShadowMap(benchmark::State& state, osg::Geode* casters, const osg::Ve
   floor->addDrawable(makeOsgGeometry({{-60, -60, 0}, {60, -60, 0}, {60, 60, 0}, {-60, 60, 0}}, cQuadTriangles).get());
   shadowed->addChild(floor.get());
   shadowed->addChild(casters);
+  if (singleSided) {
+    for (osg::Geode* geode : {floor.get(), casters})
+      geode->getOrCreateStateSet()->setMode(GL_CULL_FACE, osg::StateAttribute::OFF | osg::StateAttribute::PROTECTED);
+    technique->setPolygonOffset(osg::Vec2(-1.0f, -1.0f));
+  }
   osgViewer::Viewer viewer;
   viewer.setThreadingModel(osgViewer::Viewer::SingleThreaded);
   viewer.setSceneData(shadowed.get());
@@ -368,7 +378,7 @@ void runOsgShadowMap(benchmark::State& state, osg::Geode* casters, const osg::Ve
     state.SkipWithError("OpenSceneGraph's frame left an OpenGL error");
     return;
   }
-  if (!checkShadow)
+  if (!singleSided)
     return;
   const double half = cCheckViewHeight / 2;
   camera->setProjectionMatrixAsOrtho(-half, half, -half, half, 1.0, 50.0);
@@ -376,10 +386,8 @@ void runOsgShadowMap(benchmark::State& state, osg::Geode* casters, const osg::Ve
   frame();
   const double share = shadowedShare(GL_FRONT);
   state.counters["shadowedShare"] = share;
-  // Reported, not failed: under this directional light ShadowMap leaves the whole floor lit
-  // (its depth pass runs, its program reads no shadow), and the time stays comparable.
   if (!isShadowShare(share))
-    state.SetLabel("no shadow drawn");
+    state.SkipWithError("ShadowMap drew no shadow of the quads on the floor");
 }
 
 void BM_OsgShadowMapSphereFrame(benchmark::State& state)

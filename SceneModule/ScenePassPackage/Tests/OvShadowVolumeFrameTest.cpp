@@ -223,3 +223,61 @@ TEST_F(OvShadowVolumeFrameTest, ASpotLightsDepthMapHalvesTheFloorInTheBoxsShadow
   }
   EXPECT_TRUE(mReports.take().empty());
 }
+
+// Receivers of one program under different frames: each draw's world-to-map matrix differs
+// from the last one's, so each reaches the program, and the box's shadow stays where the box
+// hides the light on the half drawn through a transform.
+TEST_F(OvShadowVolumeFrameTest, ReceiversUnderDifferentFramesEachReadTheMapThroughTheirOwnMatrix)
+{
+  OvGraphics::OvShader* floorShader = makeLitShader(0.6f);
+  ASSERT_TRUE(floorShader->addProgramsAsString(cDepthMapVertex, cDepthMapFragment, "Default"));
+  floorShader->setProgramActivation(OvFoundation::eEnabled);
+  // The left half in place; the right half drawn 8 units left of where it is seen, moved by
+  // a transform.
+  OvShapeNode* left = dynamic_cast<OvShapeNode*>(mScene->editChild(0));
+  ASSERT_NE(left, nullptr);
+  OvGraphics::OvGeometry* leftGeometry = OvGraphics::OvGeometry::create();
+  leftGeometry->insertPrimitive(OvGraphics::Testing::makeQuad(-8, 0, -8, 8, {160, 160, 160, 255}), ~0u);
+  left->setGeometry(leftGeometry);
+  left->setShader(floorShader);
+  OvTransformNode* moved = OvTransformNode::create();
+  OvFoundation::OvMat4<double> frame;
+  frame.setTranslation(OvVec3<double>(8, 0, 0));
+  moved->setLocalFrame(frame);
+  OvShapeNode* right = OvShapeNode::create();
+  OvGraphics::OvGeometry* rightGeometry = OvGraphics::OvGeometry::create();
+  rightGeometry->insertPrimitive(OvGraphics::Testing::makeQuad(-8, 0, -8, 8, {160, 160, 160, 255}), ~0u);
+  right->setGeometry(rightGeometry);
+  right->setShader(floorShader);
+  ASSERT_TRUE(moved->insertChild(right, 0));
+  ASSERT_TRUE(mScene->insertChild(moved, 1));
+  mLight->setLightType(OvGraphics::OvLight::eSpot);
+  mLight->setDirection(OvVec3<double>(6, 0, -6));
+  mLight->setCutOff(0.5f);
+  mLight->setShadowCaster(true);
+
+  struct Case
+  {
+    const char* point;
+    double x, y;
+    bool shadowed;
+  };
+  const Case cases[] = {
+      {"right half, in the box's shadow", 2.0, 0.0, true},
+      {"right half, in the map beyond the shadow", 4.5, 0.0, false},
+      {"right half, beside the shadow", 2.0, 2.5, false},
+      {"left half, outside the map", -2.5, 2.5, false},
+      {"left half, in the map before the box", -1.5, 0.0, false},
+  };
+  for (int frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE(frame == 0 ? "first frame" : "second frame");
+    mCanvas->render();
+    ASSERT_TRUE(mLight->isShadowCaster()) << "the depth map reached the light";
+    for (const Case& c : cases) {
+      const std::array<int, 3> pixel = floorPixel(c.x, c.y);
+      for (int channel = 0; channel < 3; ++channel)
+        EXPECT_NEAR(pixel[channel], c.shadowed ? 76 : 153, 2) << c.point << ", channel " << channel;
+    }
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}

@@ -318,10 +318,12 @@ void OvK4Stream::writeTypesSection()
 
 void OvK4Stream::writeObjectsSection()
 {
+  // In the order of "Data": a reader that creates the objects as listed then finds each
+  // record's object next to the one before, not anywhere in memory.
   writeBeginObjectV4(msObjectsSection);
-  for (const auto& entry : mObjectSaveInfos) {
-    writeIdentifier(entry.second->mType->getName());
-    writeValue(static_cast<int>(entry.second->mId), true);
+  for (const OvObjectSaveInfoStruct* info : mSavedObjects) {
+    writeIdentifier(info->mType->getName());
+    writeValue(static_cast<int>(info->mId), true);
   }
   writeEndObjectV4(true);
 }

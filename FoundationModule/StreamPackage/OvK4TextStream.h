@@ -171,11 +171,24 @@ private:
   template <class T> OvStream& writeInteger(T value);
   // A float or double as writeDouble describes, digits chosen for the value's own type.
   template <class T> void writeNumber(T value);
-  // The characters of one number token; false when it holds no digit or the input ends in it.
-  bool readNumberToken(std::string& token);
-  // The fast way of readNumberToken for a number the buffer holds whole; false, and nothing
+  // A number as the reader took it: its digits as one integer when there are few enough of
+  // them, else (or also, when the integer alone cannot give the double) its text in mToken.
+  struct OvNumberText
+  {
+    bool mExact = false;
+    bool mHasToken = false;
+    bool mNegative = false;
+    bool mPoint = false;
+    uint64_t mMantissa = 0;
+    int mFraction = 0;
+  };
+  // One number; false when it holds no digit or the input ends in it.
+  bool readNumber(OvNumberText& number);
+  // The fast way of readNumber for a number the buffer holds whole; false, and nothing
   // taken, for any other.
-  bool readPlainNumberToken(std::string& token);
+  bool readPlainNumber(OvNumberText& number);
+  double toDouble(const OvNumberText& number) const;
+  uint64_t toUInt64(const OvNumberText& number, bool isSigned) const;
   bool readBoolean(bool& value);
   void skipComma();
   bool pushContext(int flag);
@@ -198,6 +211,8 @@ private:
   // The lookahead is valid: false once the input ended before a character.
   bool mHasCharacter;
   uint64_t mConsumed;
+  // The text of the last number that needed it, kept to reuse its room.
+  std::string mToken;
 };
 
 extern template class OvStreamOperators<OvK4TextStream, OvK4Stream>;

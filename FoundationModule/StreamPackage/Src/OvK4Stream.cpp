@@ -59,6 +59,9 @@ const OvVersion OvK4Stream::msFileFormatVersion(4, 0, 0, 0);
 
 namespace {
 
+// Classes whose types the reader of "Objects" keeps at hand.
+const std::size_t cNbRememberedClasses = 16;
+
 // Nesting of loads that external references start on this thread.
 const int cMaxReferenceDepth = 8;
 thread_local int gReferenceDepth = 0;
@@ -315,10 +318,12 @@ void OvK4Stream::writeTypesSection()
 
 void OvK4Stream::writeObjectsSection()
 {
+  // In the order of "Data": a reader that creates the objects as listed then finds each
+  // record's object next to the one before, not anywhere in memory.
   writeBeginObjectV4(msObjectsSection);
-  for (const auto& entry : mObjectSaveInfos) {
-    writeIdentifier(entry.second->mType->getName());
-    writeValue(static_cast<int>(entry.second->mId), true);
+  for (const OvObjectSaveInfoStruct* info : mSavedObjects) {
+    writeIdentifier(info->mType->getName());
+    writeValue(static_cast<int>(info->mId), true);
   }
   writeEndObjectV4(true);
 }
@@ -565,8 +570,7 @@ const std::unordered_map<uint32_t, OvObject*>& OvK4Stream::getLoadedObjects() co
 OvObject* OvK4Stream::createObject(const OvType* expectedType)
 {
   mLastObjectIsNew = false;
-  std::string key;
-  readIdentifier(&key);
+  readIdentifier(nullptr);
   double number = 0.0;
   if (!readDouble(&number) || number == -1.0)
     return nullptr;
@@ -802,8 +806,10 @@ bool OvK4Stream::loadObjects()
   std::string key;
   if (!readBeginObjectV4(&key) || key != msObjectsSection)
     return false;
+  // The first classes met, so that their names are looked up once, not once an object.
+  std::vector<std::pair<std::string, const OvType*>> types;
+  std::string className;
   while (!readEndObjectV4()) {
-    std::string className;
     if (!readIdentifier(&className))
       return false;
     double number = 0.0;
@@ -811,7 +817,18 @@ bool OvK4Stream::loadObjects()
     uint32_t id = 0;
     if (!hasNumber || !toIdentifier(number, id))
       return false;
-    OvObject* object = OvObject::create(className.c_str());
+    const auto known =
+        std::find_if(types.begin(), types.end(), [&className](const auto& entry) { return entry.first == className; });
+    const OvType* type = nullptr;
+    if (known != types.end())
+      type = known->second;
+    else {
+      type = OvType::getType(className);
+      if (types.size() < cNbRememberedClasses)
+        types.emplace_back(className, type);
+    }
+    // An unknown class goes to the factory by name, which reports it.
+    OvObject* object = type ? OvObject::create(*type) : OvObject::create(className.c_str());
     // A repeated identifier would leave the first object without owner.
     OvObject* previous = nullptr;
     if (getLoadedObject(id, previous) && previous && previous != object) {
@@ -1000,15 +1017,18 @@ void OvK4Stream::loadNames()
     isWellFormed = readBeginObjectV4(nullptr) && readIdentifier(&key) && key == msNamedObject && readDouble(&number) &&
                    readIdentifier(&key) && key == msName && readString(&name) && readEndObjectV4();
     OvObject* object = isWellFormed ? findLoadedObject(number) : nullptr;
-    if (object && object->hasNameAttribute())
+    if (object)
       names.emplace_back(object, std::move(name));
   }
   if (!isWellFormed) {
     OvException::create("OvK4Stream::load() : Unreadable object names - no object is named.");
     return;
   }
+  // Each object is asked and named in one visit: in a large file it has long left the cache
+  // since its data was read.
   for (auto& entry : names)
-    entry.first->setName(entry.second);
+    if (entry.first->hasNameAttribute())
+      entry.first->setName(entry.second);
 }
 
 bool OvK4Stream::readFieldValue(const std::string& identifier, OvField& value, bool& structureFailed)

@@ -6,6 +6,7 @@
 #include "ObjectPackage/OvType.h"
 #include "ObjectPackage/OvVersion.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -84,6 +85,33 @@ uint64_t tokenToUInt64(const std::string& token, bool isSigned)
   return wrapToUInt64(value);
 }
 
+// Whether a number text out of the range of a double is below 1 in magnitude (it rounds to
+// zero) rather than above it: the place of its first significant digit, moved by the
+// exponent, lies after the point. A fixed text of many zeros after the point is as tiny as
+// one with a negative exponent.
+bool isTinyNumber(const std::string& token)
+{
+  const std::size_t exponentAt = token.find_first_of("eE");
+  const std::size_t mantissaEnd = exponentAt == std::string::npos ? token.size() : exponentAt;
+  const std::size_t point = std::min(token.find('.'), mantissaEnd);
+  const std::size_t firstDigit = token.find_first_of("123456789");
+  if (firstDigit == std::string::npos || firstDigit >= mantissaEnd)
+    return true;
+  // The power of ten of the first significant digit, and the exponent, both kept far from
+  // overflowing: a document's numbers are never long enough to need more.
+  const long long place =
+      firstDigit < point ? static_cast<long long>(point - firstDigit) - 1 : -static_cast<long long>(firstDigit - point);
+  long long exponent = 0;
+  if (exponentAt != std::string::npos) {
+    const bool negative = exponentAt + 1 < token.size() && token[exponentAt + 1] == '-';
+    for (std::size_t at = exponentAt + (negative ? 2 : 1); at < token.size() && exponent < 1000000000; ++at)
+      exponent = 10 * exponent + (token[at] - '0');
+    if (negative)
+      exponent = -exponent;
+  }
+  return place + exponent < 0;
+}
+
 double tokenToDouble(const std::string& token)
 {
   double value = 0.0;
@@ -91,9 +119,7 @@ double tokenToDouble(const std::string& token)
   const auto result = std::from_chars(token.data(), last, value);
   if (result.ec == std::errc::result_out_of_range) {
     const bool negative = token[0] == '-';
-    const std::size_t exponent = token.find_first_of("eE");
-    const bool tiny = exponent != std::string::npos && exponent + 1 < token.size() && token[exponent + 1] == '-';
-    if (tiny)
+    if (isTinyNumber(token))
       return negative ? -0.0 : 0.0;
     return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
   }
@@ -721,9 +747,10 @@ bool OvK4TextStream::readString(std::string* value)
   mIsWriting = false;
   if (!mHasCharacter || mCurrentCharacter != '"')
     return false;
-  std::string scratch;
-  std::string& result = value ? *value : scratch;
-  result.clear();
+  // Without a text to fill, the characters are only passed over.
+  std::string* result = value;
+  if (result)
+    result->clear();
   std::streambuf* buffer = mTextStream->rdbuf();
   const int eof = std::char_traits<char>::eof();
   for (;;) {
@@ -734,7 +761,8 @@ bool OvK4TextStream::readString(std::string* value)
     while (at < last && *at != '"' && *at != '\\' && *at != '\n')
       ++at;
     if (at != first) {
-      result.append(first, at);
+      if (result)
+        result->append(first, static_cast<std::size_t>(at - first));
       mConsumed += static_cast<uint64_t>(at - first);
       OvStreamBufferAreas::pass(buffer, static_cast<std::size_t>(at - first));
     }
@@ -761,22 +789,28 @@ bool OvK4TextStream::readString(std::string* value)
       case '"':
       case '/':
       case '\\':
-        result.push_back(static_cast<char>(c));
+        if (result)
+          result->push_back(static_cast<char>(c));
         break;
       case 'b':
-        result.push_back('\b');
+        if (result)
+          result->push_back('\b');
         break;
       case 'f':
-        result.push_back('\f');
+        if (result)
+          result->push_back('\f');
         break;
       case 'n':
-        result.push_back('\n');
+        if (result)
+          result->push_back('\n');
         break;
       case 'r':
-        result.push_back('\r');
+        if (result)
+          result->push_back('\r');
         break;
       case 't':
-        result.push_back('\t');
+        if (result)
+          result->push_back('\t');
         break;
       default:
         if (c == '\n')
@@ -787,21 +821,25 @@ bool OvK4TextStream::readString(std::string* value)
     }
     if (c == '\n')
       ++mLine;
-    result.push_back(static_cast<char>(c));
+    if (result)
+      result->push_back(static_cast<char>(c));
   }
   nextCharacter();
   skipComma();
   return true;
 }
 
-bool OvK4TextStream::readNumberToken(std::string& token)
+bool OvK4TextStream::readNumber(OvNumberText& number)
 {
   mIsWriting = false;
-  token.clear();
+  number = OvNumberText();
   if (!mHasCharacter)
     return false;
-  if (readPlainNumberToken(token))
+  if (readPlainNumber(number))
     return true;
+  std::string& token = mToken;
+  token.clear();
+  number.mHasToken = true;
   // Every character of a number is followed by more input: a number cut by the end of input
   // is a truncated document.
   auto advance = [this]() {
@@ -860,11 +898,24 @@ bool OvK4TextStream::readNumberToken(std::string& token)
   return true;
 }
 
-bool OvK4TextStream::readPlainNumberToken(std::string& token)
+namespace {
+
+// The powers of ten that a double holds exactly.
+const double cExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+const int cMaxExactPower = 22;
+// Digits whose integer a 64-bit value always holds.
+const int cMaxExactDigits = 19;
+const uint64_t cMaxExactMantissa = uint64_t(1) << 53;
+
+} // namespace
+
+bool OvK4TextStream::readPlainNumber(OvNumberText& number)
 {
   // The usual number, an optional sign, digits and an optional fraction, whose character
-  // after it the buffer already holds: taken from the buffer in one piece. Anything else
-  // (an exponent, no digit, a number the buffer splits) goes the character by character way.
+  // after it the buffer already holds: taken from the buffer in one piece, its digits summed
+  // on the way. Anything else (an exponent, no digit, a number the buffer splits) goes the
+  // character by character way.
   const char lead = mCurrentCharacter;
   if (lead != '-' && (lead < '0' || lead > '9'))
     return false;
@@ -874,23 +925,43 @@ bool OvK4TextStream::readPlainNumberToken(std::string& token)
   const char* first = OvStreamBufferAreas::next(buffer);
   const char* last = OvStreamBufferAreas::end(buffer);
   const char* at = first;
-  bool digits = lead != '-';
+  uint64_t mantissa = lead == '-' ? 0 : static_cast<uint64_t>(lead - '0');
+  int nbDigits = lead == '-' ? 0 : 1;
+  int fraction = 0;
+  bool point = false;
   while (at < last && *at >= '0' && *at <= '9') {
+    mantissa = 10 * mantissa + static_cast<uint64_t>(*at - '0');
+    ++nbDigits;
     ++at;
-    digits = true;
   }
   if (at < last && *at == '.') {
+    point = true;
     ++at;
     while (at < last && *at >= '0' && *at <= '9') {
+      mantissa = 10 * mantissa + static_cast<uint64_t>(*at - '0');
+      ++nbDigits;
+      ++fraction;
       ++at;
-      digits = true;
     }
   }
-  if (at == last || !digits || *at == 'e' || *at == 'E')
+  if (at == last || nbDigits == 0 || *at == 'e' || *at == 'E')
     return false;
-  token.reserve(static_cast<std::size_t>(at - first) + 2);
-  token.push_back(lead);
-  token.append(first, at);
+  // Only digits that the 64-bit sum holds whole count; the sum gives the double by itself
+  // when it and the power of ten are both exact (one division then rounds correctly).
+  number.mExact = nbDigits <= cMaxExactDigits;
+  number.mNegative = lead == '-';
+  number.mPoint = point;
+  number.mMantissa = mantissa;
+  number.mFraction = fraction;
+  number.mHasToken = !number.mExact || mantissa > cMaxExactMantissa || fraction > cMaxExactPower;
+  if (number.mHasToken) {
+    mToken.clear();
+    mToken.push_back(lead);
+    mToken.append(first, static_cast<std::size_t>(at - first));
+    // A lone point after the sign is not a number from_chars accepts.
+    if (mToken.size() > 1 && mToken[0] == '-' && mToken[1] == '.')
+      mToken.insert(1, 1, '0');
+  }
   mCurrentCharacter = *at;
   mHasCharacter = true;
   mConsumed += static_cast<uint64_t>(at - first) + 1;
@@ -898,19 +969,35 @@ bool OvK4TextStream::readPlainNumberToken(std::string& token)
   if (isSpaceCharacter(static_cast<unsigned char>(mCurrentCharacter)))
     nextCharacter();
   skipComma();
-  // A lone point after the sign is not a number from_chars accepts.
-  if (token.size() > 1 && token[0] == '-' && token[1] == '.')
-    token.insert(1, 1, '0');
   return true;
+}
+
+double OvK4TextStream::toDouble(const OvNumberText& number) const
+{
+  if (!number.mExact || number.mHasToken)
+    return tokenToDouble(mToken);
+  double value = static_cast<double>(number.mMantissa);
+  if (number.mFraction != 0)
+    value /= cExactPowersOfTen[number.mFraction];
+  return number.mNegative ? -value : value;
+}
+
+uint64_t OvK4TextStream::toUInt64(const OvNumberText& number, bool isSigned) const
+{
+  if (number.mExact && !number.mPoint && number.mMantissa <= uint64_t(std::numeric_limits<int64_t>::max()))
+    return number.mNegative ? uint64_t(0) - number.mMantissa : number.mMantissa;
+  if (number.mExact && !number.mHasToken)
+    return wrapToUInt64(toDouble(number));
+  return tokenToUInt64(mToken, isSigned);
 }
 
 bool OvK4TextStream::readDouble(double* value)
 {
-  std::string token;
-  if (!readNumberToken(token))
+  OvNumberText number;
+  if (!readNumber(number))
     return false;
   if (value)
-    *value = tokenToDouble(token);
+    *value = toDouble(number);
   return true;
 }
 
@@ -934,14 +1021,13 @@ bool OvK4TextStream::readBoolean(bool& value)
 bool OvK4TextStream::readIdentifier(std::string* key)
 {
   mIsWriting = false;
-  std::string scratch;
-  std::string& result = key ? *key : scratch;
-  result.clear();
+  if (key)
+    key->clear();
   if (topContext() == cArrayFlag)
     return true;
   if (!mHasCharacter || mCurrentCharacter != '"')
     return false;
-  if (!readString(&result))
+  if (!readString(key))
     return false;
   if (mHasCharacter && mCurrentCharacter == ':') {
     nextCharacter();
@@ -1164,10 +1250,10 @@ template <> OvStream& OvK4TextStream::readEncodedValue<float>(float& value)
 template <class T> OvStream& OvK4TextStream::readSigned(T& value)
 {
   readIdentifier(nullptr);
-  std::string token;
+  OvNumberText number;
   value = 0;
-  if (readNumberToken(token)) {
-    const uint64_t bits = tokenToUInt64(token, true);
+  if (readNumber(number)) {
+    const uint64_t bits = toUInt64(number, true);
     value = static_cast<T>(sizeof(T) < 4 ? static_cast<int32_t>(static_cast<uint32_t>(bits)) : bits);
   }
   return *this;
@@ -1176,10 +1262,10 @@ template <class T> OvStream& OvK4TextStream::readSigned(T& value)
 template <class T> OvStream& OvK4TextStream::readUnsigned(T& value)
 {
   readIdentifier(nullptr);
-  std::string token;
+  OvNumberText number;
   value = 0;
-  if (readNumberToken(token))
-    value = static_cast<T>(tokenToUInt64(token, false));
+  if (readNumber(number))
+    value = static_cast<T>(toUInt64(number, false));
   return *this;
 }
 

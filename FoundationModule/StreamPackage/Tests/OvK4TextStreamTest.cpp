@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -260,6 +261,69 @@ TEST_F(OvK4TextStreamTest, valuesReadBackWithOrWithoutKeysAndIntegersKeepEveryDi
   EXPECT_EQ(wrapped, 5u);
   EXPECT_EQ(truncated, -1);
   EXPECT_TRUE(stream.isEOF());
+}
+
+// Decimal texts at the edges of what a 64-bit sum of their digits holds and of the powers of
+// ten a double holds exactly: each reads as the double nearest to it and, without a point and
+// within 64 bits, as the integer it spells, whether the buffer holds the whole text or hands
+// it over a few characters at a time.
+TEST_F(OvK4TextStreamTest, decimalTextsReadAsTheNearestValueInPiecesOrWhole)
+{
+  const char* const texts[] = {
+      "0", "-0", "7", "-7", "0.0", "-0.0", "5.", "-.5", ".25", "000123", "-000.500",
+      // About 2^53, where a sum of digits stops being exact in a double.
+      "9007199254740992", "9007199254740993", "9007199254740994", "-9007199254740993", "900719925474099.3",
+      "9007199254740993.5",
+      // 19 and 20 digits, the int64 and uint64 limits and past them.
+      "9223372036854775807", "9223372036854775808", "-9223372036854775808", "-9223372036854775809",
+      "18446744073709551615", "18446744073709551616", "1234567890123456789", "12345678901234567890",
+      // Fractions of 22 and 23 digits, and digits in the fraction only.
+      "0.1234567890123456789012", "1.0000000000000000000001", "0.00000000000000000000001", "0.1", "0.3",
+      "12.345000000000001", "0.30000000000000004", "1.7976931348623157", "2.2250738585072014", "4.9406564584124654",
+      "179769313486231570000000000000000000000.0", "123456789.123456789",
+      "0.000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+      "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+      "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000005",
+      "-0.00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+      "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+      "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000001"};
+  for (const char* text : texts) {
+    const std::string input = std::string(text) + ",";
+    std::string normal = text;
+    if (normal[0] == '.' || (normal[0] == '-' && normal[1] == '.'))
+      normal.insert(normal[0] == '-' ? 1 : 0, 1, '0');
+    double nearest = 0.0;
+    // The only texts of the table out of a double's range are below its smallest value.
+    if (std::from_chars(normal.data(), normal.data() + normal.size(), nearest).ec == std::errc::result_out_of_range)
+      nearest = normal[0] == '-' ? -0.0 : 0.0;
+    const bool isInteger = normal.find('.') == std::string::npos;
+    for (std::size_t piece : {std::size_t(1), std::size_t(3), input.size()}) {
+      OvFoundation::Testing::OvPieceBuffer doubleBuffer(input, piece);
+      OvK4TextStream doubleStream(&doubleBuffer);
+      double value = 1.0;
+      doubleStream >> value;
+      EXPECT_EQ(std::signbit(value), std::signbit(nearest)) << text << " in pieces of " << piece;
+      EXPECT_EQ(value, nearest) << text << " in pieces of " << piece;
+      if (!isInteger)
+        continue;
+      // Within 64 bits an integer text keeps every digit; the unsigned read of a negative
+      // text wraps as the signed value does.
+      int64_t expectedSigned = 0;
+      const bool fits = std::from_chars(normal.data(), normal.data() + normal.size(), expectedSigned).ec == std::errc();
+      OvFoundation::Testing::OvPieceBuffer integerBuffer(input + input, piece);
+      OvK4TextStream integerStream(&integerBuffer);
+      int64_t signedValue = 0;
+      uint64_t unsignedValue = 0;
+      integerStream >> signedValue >> unsignedValue;
+      uint64_t expectedUnsigned = 0;
+      if (fits) {
+        EXPECT_EQ(signedValue, expectedSigned) << text << " in pieces of " << piece;
+        EXPECT_EQ(unsignedValue, static_cast<uint64_t>(expectedSigned)) << text << " in pieces of " << piece;
+      } else if (std::from_chars(normal.data(), normal.data() + normal.size(), expectedUnsigned).ec == std::errc()) {
+        EXPECT_EQ(unsignedValue, expectedUnsigned) << text << " in pieces of " << piece;
+      }
+    }
+  }
 }
 
 TEST_F(OvK4TextStreamTest, stringsAndRawDataOfAnyBytesRoundTrip)

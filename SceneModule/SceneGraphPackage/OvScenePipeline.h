@@ -30,8 +30,19 @@ public:
 
   // Nothing for an ignored node.
   void push(OvNodeInterface* node) override;
-  // push for a node the caller has just found not ignored.
-  void pushNotIgnored(OvNodeInterface* node);
+  // push for a node the caller has just found not ignored. Inline: groups and switchers
+  // queue every child through it.
+  void pushNotIgnored(OvNodeInterface* node)
+  {
+    if (mTailBlock == nullptr || mTail == cQueueBlockSize)
+      appendQueueBlock();
+    // Field by field into the slot, with no whole-entry temporary to copy.
+    OvQueuedNode& slot = mTailBlock->entries[mTail++];
+    const bool parentInside = mCullingUnit.getNodeFrustumCuller().getLastState() == OvFoundation::eInside;
+    slot.nodeAndInside = reinterpret_cast<uintptr_t>(node) | uintptr_t(parentInside);
+    slot.param = mNodeRenderer.getNodeRendererContext().getPropagateParam();
+    ++mQueued;
+  }
   // Processes the queue until it is empty; does not flush the graphics pipe.
   void flush() override;
   void clear() override;
@@ -94,6 +105,8 @@ private:
     OvQueueBlock* next;
   };
   OvQueueBlock* takeQueueBlock();
+  // Gives the tail a block with room: the first one, or one more after a full one.
+  void appendQueueBlock();
 
   OvQueueBlock* mHeadBlock = nullptr;
   OvQueueBlock* mTailBlock = nullptr;

@@ -53,23 +53,17 @@ void OvScenePipeline::push(OvNodeInterface* node)
   pushNotIgnored(node);
 }
 
-void OvScenePipeline::pushNotIgnored(OvNodeInterface* node)
+void OvScenePipeline::appendQueueBlock()
 {
   if (mTailBlock == nullptr) {
     mHeadBlock = mTailBlock = takeQueueBlock();
     mHead = mTail = 0;
-  } else if (mTail == cQueueBlockSize) {
+  } else {
     OvQueueBlock* block = takeQueueBlock();
     mTailBlock->next = block;
     mTailBlock = block;
     mTail = 0;
   }
-  // Field by field into the slot, with no whole-entry temporary to copy.
-  OvQueuedNode& slot = mTailBlock->entries[mTail++];
-  const bool parentInside = mCullingUnit.getNodeFrustumCuller().getLastState() == OvFoundation::eInside;
-  slot.nodeAndInside = reinterpret_cast<uintptr_t>(node) | uintptr_t(parentInside);
-  slot.param = editNodeRendererContext().getPropagateParam();
-  ++mQueued;
 }
 
 OvScenePipeline::OvQueueBlock* OvScenePipeline::takeQueueBlock()
@@ -92,8 +86,18 @@ inline bool OvScenePipeline::isOwnChain() const
 
 inline void OvScenePipeline::pushThroughOwnChain(OvNodeInterface& node)
 {
-  if (editFrustumCuller().passes(node))
-    mNodeRenderer.OvNodeRenderer::push(&node);
+  OvNodeFrustumCuller& culler = editFrustumCuller();
+  // A disabled culler that keeps no visible bound only asks the node's label activation: the
+  // test is made here, without the culler's call.
+  const bool passes = !culler.isEnabled() && !culler.isVisibleBoundEnabled()
+                          ? node.isLabelActivation(culler.getProgramLabelId())
+                          : culler.passes(node);
+  if (!passes)
+    return;
+  // The renderer's push, in place: the node queues its children, then draws.
+  OvNodeRendererContext& context = mNodeRenderer.editNodeRendererContext();
+  node.traverse(context);
+  node.render(context);
 }
 
 void OvScenePipeline::flush()

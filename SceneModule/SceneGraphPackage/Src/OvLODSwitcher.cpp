@@ -192,9 +192,9 @@ inline void pushLevel(OvLODGroupDecorator* group, OvNodeRendererContext& context
   if (child == nullptr)
     return;
   // Straight into the scene pipeline when it is one, as a group hands on its children.
+  // The child is read when the pipeline takes it, not here.
   if (OvScenePipeline* own = context.editOwnScenePipeline()) {
-    if (!child->isIgnored())
-      own->pushNotIgnored(child);
+    own->pushTestingIgnoredWhenTaken(child);
   } else if (context.editScenePipeline() != nullptr) {
     context.editScenePipeline()->push(child);
   }

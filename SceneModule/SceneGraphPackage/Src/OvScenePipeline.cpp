@@ -12,7 +12,7 @@ const std::size_t cPrefetchDistance = 16;
 // Half way: the decorated node of a decorator asked for at the full distance.
 const std::size_t cDecoratedPrefetchDistance = 8;
 const uintptr_t cDerivedFieldsOffset = sizeof(OvNode);
-static_assert(alignof(OvNodeInterface) > 1, "a queued node's lowest address bit holds a flag");
+static_assert(alignof(OvNodeInterface) > 3, "a queued node's two lowest address bits hold flags");
 
 // The first lines of the node and the first lines of the fields of the classes derived from
 // the plain node (a group's box and children, a shape's command), which follow the plain
@@ -136,6 +136,7 @@ void OvScenePipeline::flush()
     OvNodeInterface* const node = front.getNode();
     const OvGraphics::OvScenePipelinePropagateParam param = front.param;
     const bool parentInside = front.isParentInside();
+    const bool testIgnored = front.isIgnoredTestDue();
     ++mHead;
     if (--mQueued == 0) {
       mHead = mTail = 0;
@@ -146,6 +147,8 @@ void OvScenePipeline::flush()
       mSpareBlocks = done;
       mHead = 0;
     }
+    if (testIgnored && node->isIgnored())
+      continue;
     if (mPixelSizeCulling != 0.0f && isCulledByPixelSize(*node))
       continue;
     const bool wasEnabled = culler.isEnabled();

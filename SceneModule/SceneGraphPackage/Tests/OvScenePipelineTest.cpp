@@ -170,9 +170,9 @@ TEST_F(OvScenePipelineTest, ANodeQueuedUnreadIsTestedForIgnoredWhenTaken)
     EXPECT_EQ(mPipeline.getNbQueued(), 3u);
     unread->setIgnored(c.ignoredWhenTaken);
     mPipeline.flush();
-    const std::vector<std::string> expected =
-        c.ignoredWhenTaken ? std::vector<std::string>{"before", "after"}
-                           : std::vector<std::string>{"before", "unread", "after", "child"};
+    const std::vector<std::string> expected = c.ignoredWhenTaken
+                                                  ? std::vector<std::string>{"before", "after"}
+                                                  : std::vector<std::string>{"before", "unread", "after", "child"};
     EXPECT_EQ(mLog.rendered, expected);
     EXPECT_EQ(mPipeline.getNbQueued(), 0u);
     for (OvWalkGroup* node : {before, unread, after})

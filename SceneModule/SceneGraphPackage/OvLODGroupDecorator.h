@@ -173,10 +173,45 @@ private:
   void readVersion0(OvFoundation::OvStream& stream);
   void readVersion2(OvFoundation::OvStream& stream);
 
+  // The thresholds: up to four in the decorator itself, on the lines a walk reads with it,
+  // and all of them on the heap beyond.
+  class OvLevelList
+  {
+  public:
+    OvLevelList() = default;
+    OvLevelList(const OvLevelList& other) { assign(other.data(), other.size()); }
+    OvLevelList& operator=(const OvLevelList& other)
+    {
+      if (this != &other)
+        assign(other.data(), other.size());
+      return *this;
+    }
+    unsigned size() const { return mSize; }
+    const float* data() const { return mSize > cNbInline ? mHeap.data() : mInline; }
+    float* data() { return mSize > cNbInline ? mHeap.data() : mInline; }
+    const float* begin() const { return data(); }
+    const float* end() const { return data() + mSize; }
+    float* begin() { return data(); }
+    float* end() { return data() + mSize; }
+    float operator[](unsigned index) const { return data()[index]; }
+    float& operator[](unsigned index) { return data()[index]; }
+    // An index at or past the count appends.
+    void insert(unsigned index, float value);
+    void erase(unsigned index);
+    void clear() { assign(nullptr, 0); }
+    void assign(const float* values, unsigned count);
+
+  private:
+    static const unsigned cNbInline = 4;
+    float mInline[cNbInline] = {};
+    unsigned mSize = 0;
+    std::vector<float> mHeap;
+  };
+
   static float msGlobalFactor;
 
   OvLODMode mMode = ePixelSize;
-  std::vector<float> mLevels;
+  OvLevelList mLevels;
   float mHysteresis = 0.05f;
   OvFoundation::OvRCPointer<OvLODSwitcherInterface> mSwitcher;
   // The three per-view values side by side, so that a traversal reads one entry. Read through

@@ -30,8 +30,12 @@ public:
 
   // Nothing for an ignored node.
   void push(OvNodeInterface* node) override;
-  // push for a node the caller has just found not ignored.
-  void pushNotIgnored(OvNodeInterface* node);
+  // push for a node the caller has just found not ignored. Inline: groups and switchers
+  // queue every child through it.
+  void pushNotIgnored(OvNodeInterface* node) { append(node, 0); }
+  // push for a node not read yet: whether it is ignored is asked when its turn comes, when
+  // the walk reads it anyway, so that queueing it reads nothing of it. The node is not null.
+  void pushTestingIgnoredWhenTaken(OvNodeInterface* node) { append(node, cTestIgnoredBit); }
   // Processes the queue until it is empty; does not flush the graphics pipe.
   void flush() override;
   void clear() override;
@@ -61,16 +65,33 @@ public:
   std::size_t getNbQueued() const { return mQueued; }
 
 private:
-  // The node's address with, in its lowest bit (always clear in a node's address), whether
-  // the parent that queued it lies fully inside the frustum: 16 bytes an entry.
+  // The node's address with, in its two lowest bits (always clear in a node's address),
+  // whether the parent that queued it lies fully inside the frustum and whether the node's
+  // ignored flag is still to be asked: 16 bytes an entry.
+  static const uintptr_t cParentInsideBit = 1;
+  static const uintptr_t cTestIgnoredBit = 2;
   struct OvQueuedNode
   {
     uintptr_t nodeAndInside;
     OvGraphics::OvScenePipelinePropagateParam param;
 
-    OvNodeInterface* getNode() const { return reinterpret_cast<OvNodeInterface*>(nodeAndInside & ~uintptr_t(1)); }
-    bool isParentInside() const { return (nodeAndInside & 1) != 0; }
+    OvNodeInterface* getNode() const { return reinterpret_cast<OvNodeInterface*>(nodeAndInside & ~uintptr_t(3)); }
+    bool isParentInside() const { return (nodeAndInside & cParentInsideBit) != 0; }
+    bool isIgnoredTestDue() const { return (nodeAndInside & cTestIgnoredBit) != 0; }
   };
+
+  // Queues the node with the flag bits given (the parent's inside bit is added here).
+  void append(OvNodeInterface* node, uintptr_t bits)
+  {
+    if (mTailBlock == nullptr || mTail == cQueueBlockSize)
+      appendQueueBlock();
+    // Field by field into the slot, with no whole-entry temporary to copy.
+    OvQueuedNode& slot = mTailBlock->entries[mTail++];
+    const bool parentInside = mCullingUnit.getNodeFrustumCuller().getLastState() == OvFoundation::eInside;
+    slot.nodeAndInside = reinterpret_cast<uintptr_t>(node) | bits | (parentInside ? cParentInsideBit : 0);
+    slot.param = mNodeRenderer.getNodeRendererContext().getPropagateParam();
+    ++mQueued;
+  }
 
   OvScenePipeline(const OvScenePipeline&) = delete;
   OvScenePipeline& operator=(const OvScenePipeline&) = delete;
@@ -94,6 +115,8 @@ private:
     OvQueueBlock* next;
   };
   OvQueueBlock* takeQueueBlock();
+  // Gives the tail a block with room: the first one, or one more after a full one.
+  void appendQueueBlock();
 
   OvQueueBlock* mHeadBlock = nullptr;
   OvQueueBlock* mTailBlock = nullptr;

@@ -89,9 +89,35 @@ OvLODSwitcherInterface* OvLODGroupDecorator::editActiveSwitcher() const
   return mSwitcher != nullptr ? mSwitcher.editPointer() : OvLODSwitcherInterface::getDefault();
 }
 
+void OvLODGroupDecorator::OvLevelList::assign(const float* values, unsigned count)
+{
+  if (count > cNbInline) {
+    mHeap.assign(values, values + count);
+  } else {
+    // The values may be the heap's own: copied before it is emptied.
+    std::copy(values, values + count, mInline);
+    mHeap.clear();
+  }
+  mSize = count;
+}
+
+void OvLODGroupDecorator::OvLevelList::insert(unsigned index, float value)
+{
+  std::vector<float> values(begin(), end());
+  values.insert(index < mSize ? values.begin() + index : values.end(), value);
+  assign(values.data(), unsigned(values.size()));
+}
+
+void OvLODGroupDecorator::OvLevelList::erase(unsigned index)
+{
+  std::vector<float> values(begin(), end());
+  values.erase(values.begin() + index);
+  assign(values.data(), unsigned(values.size()));
+}
+
 void OvLODGroupDecorator::insertLevel(float value, unsigned index)
 {
-  mLevels.insert(index < mLevels.size() ? mLevels.begin() + index : mLevels.end(), value);
+  mLevels.insert(index, value);
 }
 
 void OvLODGroupDecorator::setLevel(float value, unsigned index)
@@ -103,7 +129,7 @@ void OvLODGroupDecorator::setLevel(float value, unsigned index)
 void OvLODGroupDecorator::removeLevel(unsigned index)
 {
   if (index < mLevels.size())
-    mLevels.erase(mLevels.begin() + index);
+    mLevels.erase(index);
 }
 
 int OvLODGroupDecorator::getBestResolutionLevel() const
@@ -231,10 +257,10 @@ void OvLODGroupDecorator::recurseUsedAll(OvNodeRendererContext& context, OvNodeI
 
 void OvLODGroupDecorator::traverse(OvNodeRendererContext& context)
 {
-  // The switcher reads the thresholds and the group's children list after measuring: both
-  // are asked for now.
+  // The switcher reads the group's children list after measuring: it is asked for now (the
+  // thresholds lie in the decorator itself, unless there are many).
   __builtin_prefetch(mLevels.data());
-  if (const OvNodeInterface* decorated = getDecoratedNode())
+  if (const OvNodeInterface* decorated = OvNodeDecorator::getDecoratedNode())
     __builtin_prefetch(decorated);
   // The active switcher, read here without a call.
   OvLODSwitcherInterface* switcher =
@@ -341,6 +367,7 @@ void readFloatArray(OvFoundation::OvStream& stream, std::vector<float>& values)
 void OvLODGroupDecorator::readVersion0(OvFoundation::OvStream& stream)
 {
   if (stream.readField("levels")) {
+    std::vector<float> ratios;
     if (stream.readArray()) {
       // Each element is a record of three optional ratios; only the largest is kept.
       do {
@@ -349,14 +376,15 @@ void OvLODGroupDecorator::readVersion0(OvFoundation::OvStream& stream)
         const bool hasMinimum = readFloatField(stream, "minimumBlendRatio", ratio);
         const bool hasMaximum = readFloatField(stream, "maximumBlendRatio", ratio);
         if (hasMaximum)
-          mLevels.push_back(ratio);
+          ratios.push_back(ratio);
         if (!hasRatio && !hasMinimum && !hasMaximum)
           break;
       } while (stream.isGood() && stream.readElementSeparator());
       stream.endArray();
     }
     stream.endField();
-    std::sort(mLevels.begin(), mLevels.end());
+    std::sort(ratios.begin(), ratios.end());
+    mLevels.assign(ratios.data(), unsigned(ratios.size()));
     mMode = eScreenSizeRatio;
   }
   bool blending = false;
@@ -386,7 +414,9 @@ void OvLODGroupDecorator::readVersion2(OvFoundation::OvStream& stream)
   }
   if (stream.readField(cLevelsField)) {
     if (stream.readArray()) {
-      readFloatArray(stream, mLevels);
+      std::vector<float> values;
+      readFloatArray(stream, values);
+      mLevels.assign(values.data(), unsigned(values.size()));
       stream.endArray();
     }
     stream.endField();

@@ -155,11 +155,19 @@ float measureBound(const OvLODGroupDecorator& group, const OvFoundation::OvVolum
   }
 }
 
-// The usual case, the distance of a group's box to the eye, in place; the others through
-// measureBound.
-inline float measureGroup(const OvLODGroupDecorator& group, const OvNodeRendererContext& context, bool culled)
+// The node the group decorates, which holds its levels and answers its bound and children
+// (the decorator passes those questions on to it): asked for here, each question is one call
+// instead of two. Null for a group that decorates nothing, which has no levels.
+inline OvNodeInterface* levelsOf(OvLODGroupDecorator* group)
 {
-  const OvFoundation::OvVolume<double>& bound = group.getBound();
+  return group->OvNodeDecorator::editDecoratedNode();
+}
+
+// The usual case, the distance of a group's box to the eye, in place; the others through
+// measureBound. The bound is the group's.
+inline float measureGroup(const OvLODGroupDecorator& group, const OvFoundation::OvVolume<double>& bound,
+                          const OvNodeRendererContext& context, bool culled)
+{
   if (group.getMode() == OvLODGroupDecorator::eDistanceToCamera && bound.getType() == OvFoundation::eBox) {
     const OvBoxd& box = static_cast<const OvBoxd&>(bound);
     const OvGraphics::OvView* view = referenceView(context);
@@ -179,13 +187,14 @@ inline int chooseGroupLevel(const OvLODGroupDecorator& group, float value, int c
 
 inline void pushLevel(OvLODGroupDecorator* group, OvNodeRendererContext& context, int level)
 {
-  OvNodeInterface* child = group->editChild(unsigned(level < 0 ? 0 : level));
+  OvNodeInterface* levels = levelsOf(group);
+  OvNodeInterface* child = levels != nullptr ? levels->editChild(unsigned(level < 0 ? 0 : level)) : nullptr;
   if (child == nullptr)
     return;
   // Straight into the scene pipeline when it is one, as a group hands on its children.
+  // The child is read when the pipeline takes it, not here.
   if (OvScenePipeline* own = context.editOwnScenePipeline()) {
-    if (!child->isIgnored())
-      own->pushNotIgnored(child);
+    own->pushTestingIgnoredWhenTaken(child);
   } else if (context.editScenePipeline() != nullptr) {
     context.editScenePipeline()->push(child);
   }
@@ -200,7 +209,7 @@ const OvFoundation::OvObject* OvLODSwitcher::getViewKey(const OvNodeRendererCont
 
 float OvLODSwitcher::measure(const OvLODGroupDecorator& group, const OvNodeRendererContext& context, bool culled)
 {
-  return measureGroup(group, context, culled);
+  return measureGroup(group, group.getBound(), context, culled);
 }
 
 bool OvLODSwitcher::hasTransitionSupport(const OvNodeRendererContext& context)
@@ -260,7 +269,8 @@ void OvLODSwitcher::traverse(OvLODGroupDecorator* group, OvNodeRendererContext& 
   if (group == nullptr)
     return;
   // Asked for once: the count bounds the level as well.
-  const unsigned nbChildren = group->getNbChildren();
+  OvNodeInterface* const levels = levelsOf(group);
+  const unsigned nbChildren = levels != nullptr ? levels->getNbChildren() : 0u;
   if (nbChildren == 0)
     return;
   const OvFoundation::OvObject* key = viewKeyOf(context);
@@ -271,7 +281,8 @@ void OvLODSwitcher::traverse(OvLODGroupDecorator* group, OvNodeRendererContext& 
   // The plain traversal only queues children: no other view's entry is made meanwhile, and
   // the state is read and written in place.
   OvLODGroupDecorator::OvLODViewState& state = group->editViewState(key);
-  const int wanted = chooseGroupLevel(*group, measureGroup(*group, context, false), state.current, nbChildren);
+  const int wanted =
+      chooseGroupLevel(*group, measureGroup(*group, levels->getBound(), context, false), state.current, nbChildren);
   if (state.target != -1 && state.target != state.current) {
     if (switchTransitionAndTraverse(group, context, state.current, state.target, wanted, state.start)) {
       state.current = state.target;

@@ -12,7 +12,7 @@ const std::size_t cPrefetchDistance = 16;
 // Half way: the decorated node of a decorator asked for at the full distance.
 const std::size_t cDecoratedPrefetchDistance = 8;
 const uintptr_t cDerivedFieldsOffset = sizeof(OvNode);
-static_assert(alignof(OvNodeInterface) > 1, "a queued node's lowest address bit holds a flag");
+static_assert(alignof(OvNodeInterface) > 3, "a queued node's two lowest address bits hold flags");
 
 // The first lines of the node and the first lines of the fields of the classes derived from
 // the plain node (a group's box and children, a shape's command), which follow the plain
@@ -53,23 +53,17 @@ void OvScenePipeline::push(OvNodeInterface* node)
   pushNotIgnored(node);
 }
 
-void OvScenePipeline::pushNotIgnored(OvNodeInterface* node)
+void OvScenePipeline::appendQueueBlock()
 {
   if (mTailBlock == nullptr) {
     mHeadBlock = mTailBlock = takeQueueBlock();
     mHead = mTail = 0;
-  } else if (mTail == cQueueBlockSize) {
+  } else {
     OvQueueBlock* block = takeQueueBlock();
     mTailBlock->next = block;
     mTailBlock = block;
     mTail = 0;
   }
-  // Field by field into the slot, with no whole-entry temporary to copy.
-  OvQueuedNode& slot = mTailBlock->entries[mTail++];
-  const bool parentInside = mCullingUnit.getNodeFrustumCuller().getLastState() == OvFoundation::eInside;
-  slot.nodeAndInside = reinterpret_cast<uintptr_t>(node) | uintptr_t(parentInside);
-  slot.param = editNodeRendererContext().getPropagateParam();
-  ++mQueued;
 }
 
 OvScenePipeline::OvQueueBlock* OvScenePipeline::takeQueueBlock()
@@ -92,8 +86,18 @@ inline bool OvScenePipeline::isOwnChain() const
 
 inline void OvScenePipeline::pushThroughOwnChain(OvNodeInterface& node)
 {
-  if (editFrustumCuller().passes(node))
-    mNodeRenderer.OvNodeRenderer::push(&node);
+  OvNodeFrustumCuller& culler = editFrustumCuller();
+  // A disabled culler that keeps no visible bound only asks the node's label activation: the
+  // test is made here, without the culler's call.
+  const bool passes = !culler.isEnabled() && !culler.isVisibleBoundEnabled()
+                          ? node.isLabelActivation(culler.getProgramLabelId())
+                          : culler.passes(node);
+  if (!passes)
+    return;
+  // The renderer's push, in place: the node queues its children, then draws.
+  OvNodeRendererContext& context = mNodeRenderer.editNodeRendererContext();
+  node.traverse(context);
+  node.render(context);
 }
 
 void OvScenePipeline::flush()
@@ -132,6 +136,7 @@ void OvScenePipeline::flush()
     OvNodeInterface* const node = front.getNode();
     const OvGraphics::OvScenePipelinePropagateParam param = front.param;
     const bool parentInside = front.isParentInside();
+    const bool testIgnored = front.isIgnoredTestDue();
     ++mHead;
     if (--mQueued == 0) {
       mHead = mTail = 0;
@@ -142,6 +147,8 @@ void OvScenePipeline::flush()
       mSpareBlocks = done;
       mHead = 0;
     }
+    if (testIgnored && node->isIgnored())
+      continue;
     if (mPixelSizeCulling != 0.0f && isCulledByPixelSize(*node))
       continue;
     const bool wasEnabled = culler.isEnabled();

@@ -109,6 +109,82 @@ TEST(OvLODGroupDecoratorTest, ThresholdEditsOutsideTheListChangeNothingOrAppend)
   group->destroy();
 }
 
+// Edits that carry the list across four thresholds (held in the decorator up to four, on the
+// heap beyond) and back, each checked against a plain list, with the level of a value and a
+// copy of the group checked as well.
+TEST(OvLODGroupDecoratorTest, ThresholdEditsAcrossFourThresholdsKeepTheList)
+{
+  enum Op
+  {
+    eInsert,
+    eSet,
+    eRemove,
+    eRemoveAll
+  };
+  struct Edit
+  {
+    Op op;
+    unsigned index;
+    float value;
+  };
+  const Edit edits[] = {{eInsert, ~0u, 10.0f}, {eInsert, ~0u, 20.0f}, {eInsert, 0, 5.0f},    {eInsert, ~0u, 40.0f},
+                        {eInsert, 2, 15.0f},   {eInsert, ~0u, 80.0f}, {eSet, 5, 90.0f},      {eRemove, 0, 0.0f},
+                        {eRemove, 4, 0.0f},    {eRemove, 1, 0.0f},    {eInsert, 1, 17.0f},   {eInsert, 3, 30.0f},
+                        {eSet, 0, 11.0f},      {eRemove, 9, 0.0f},    {eRemoveAll, 0, 0.0f}, {eInsert, 3, 1.0f}};
+  OvLODGroupDecorator* group = new OvLODGroupDecorator;
+  std::vector<float> model;
+  for (const Edit& edit : edits) {
+    switch (edit.op) {
+    case eInsert:
+      group->insertLevel(edit.value, edit.index);
+      model.insert(edit.index < model.size() ? model.begin() + edit.index : model.end(), edit.value);
+      break;
+    case eSet:
+      group->setLevel(edit.value, edit.index);
+      if (edit.index < model.size())
+        model[edit.index] = edit.value;
+      break;
+    case eRemove:
+      group->removeLevel(edit.index);
+      if (edit.index < model.size())
+        model.erase(model.begin() + edit.index);
+      break;
+    case eRemoveAll:
+      group->removeAllLevels();
+      model.clear();
+      break;
+    }
+    SCOPED_TRACE(testing::Message() << "after " << int(edit.op) << " at " << edit.index << ", " << model.size()
+                                    << " thresholds");
+    OvLODGroupDecorator* copy = new OvLODGroupDecorator(*group);
+    ASSERT_EQ(group->getNbLevels(), model.size());
+    ASSERT_EQ(copy->getNbLevels(), model.size());
+    for (unsigned i = 0; i < model.size(); ++i) {
+      EXPECT_EQ(group->getLevel(i), model[i]);
+      EXPECT_EQ(copy->getLevel(i), model[i]);
+    }
+    // Past every threshold but the last: the last level, or the one before it.
+    if (model.size() >= 2)
+      EXPECT_EQ(group->computeLevel(model[model.size() - 2] + 0.5f, -1, 0.0f), int(model.size()) - 1);
+    // Emptying the copy leaves the group's list as it is.
+    copy->removeAllLevels();
+    *copy = *group;
+    EXPECT_EQ(copy->getNbLevels(), model.size());
+    copy->destroy();
+    EXPECT_EQ(group->getNbLevels(), model.size());
+  }
+  // A write through the edited reference is what a read answers, in place and on the heap.
+  for (unsigned count : {3u, 7u}) {
+    group->removeAllLevels();
+    for (unsigned i = 0; i < count; ++i)
+      group->insertLevel(float(i), ~0u);
+    group->editLevel(count - 1) = 100.0f;
+    EXPECT_EQ(group->getLevel(count - 1), 100.0f);
+    EXPECT_EQ(group->computeLevel(50.0f, -1, 0.0f), int(count) - 1);
+  }
+  group->destroy();
+}
+
 namespace {
 
 struct OvResolutionRow

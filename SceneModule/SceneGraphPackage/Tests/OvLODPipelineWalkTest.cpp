@@ -157,6 +157,9 @@ protected:
     const unsigned levels = 1 + pick(4);
     for (unsigned i = 0; i < levels; ++i)
       group->insertChild(depth == 0 || pick(2) == 0 ? makeLeaf() : makeNode(depth - 1), ~0u);
+    // Now and then an ignored level: chosen, it draws nothing.
+    if (pick(6) == 0)
+      group->editChild(pick(levels))->setIgnored(true);
     OvLODGroupDecorator* lod =
         OvLODGroupDecorator::cast(OvNodeDecorator::create(OvLODGroupDecorator::getType(), group));
     lod->setMode(OvLODGroupDecorator::ePixelSize);

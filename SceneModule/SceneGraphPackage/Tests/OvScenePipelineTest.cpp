@@ -145,6 +145,41 @@ TEST_F(OvScenePipelineTest, WalkIsBreadthFirstAndSkipsIgnoredSubGraphs)
 
 // A group reads whether its children are ignored from its own copy of their flags: every
 // way a flag or an entry changes keeps the copy right.
+// A node queued without being read is asked whether it is ignored when its turn comes: the
+// flag it has then decides, whatever it was when it was queued; the other nodes keep their
+// order around it.
+TEST_F(OvScenePipelineTest, ANodeQueuedUnreadIsTestedForIgnoredWhenTaken)
+{
+  struct Case
+  {
+    bool ignoredWhenQueued;
+    bool ignoredWhenTaken;
+  };
+  const Case cases[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.ignoredWhenQueued << " then " << c.ignoredWhenTaken);
+    OvWalkGroup* before = OvWalkGroup::make("before", mLog);
+    OvWalkGroup* unread = OvWalkGroup::make("unread", mLog);
+    unread->insertChild(OvWalkGroup::make("child", mLog), ~0u);
+    OvWalkGroup* after = OvWalkGroup::make("after", mLog);
+    mLog = OvWalkLog();
+    unread->setIgnored(c.ignoredWhenQueued);
+    mPipeline.pushNotIgnored(before);
+    mPipeline.pushTestingIgnoredWhenTaken(unread);
+    mPipeline.pushNotIgnored(after);
+    EXPECT_EQ(mPipeline.getNbQueued(), 3u);
+    unread->setIgnored(c.ignoredWhenTaken);
+    mPipeline.flush();
+    const std::vector<std::string> expected = c.ignoredWhenTaken
+                                                  ? std::vector<std::string>{"before", "after"}
+                                                  : std::vector<std::string>{"before", "unread", "after", "child"};
+    EXPECT_EQ(mLog.rendered, expected);
+    EXPECT_EQ(mPipeline.getNbQueued(), 0u);
+    for (OvWalkGroup* node : {before, unread, after})
+      node->destroy();
+  }
+}
+
 TEST_F(OvScenePipelineTest, AGroupSeesEveryChangeOfItsChildrensIgnoredFlags)
 {
   OvDecoratorTypeScope types;

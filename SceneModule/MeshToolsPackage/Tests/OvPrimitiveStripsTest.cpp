@@ -9,6 +9,7 @@
 #include <numeric>
 #include <random>
 #include <string>
+#include <thread>
 #include <utility>
 
 namespace OvPrimitiveStripsTestCases {
@@ -512,6 +513,89 @@ TEST(OvTriangleStripKitTest, StripsAreThoseOfThePlainRule)
       }
     }
   }
+  OvTriangleStripKit::setStitchStrips(true);
+}
+
+// Each thread keeps the kit's working memory from one call to the next: what an earlier call
+// on a larger or a differently numbered mesh left in it, releasing it, or another thread never
+// changes the groups of a mesh.
+TEST(OvTriangleStripKitTest, KeptWorkingMemoryNeverChangesTheGroups)
+{
+  auto shuffledGrid = [](uint32_t width, uint32_t height, unsigned seed) {
+    std::vector<float> positions;
+    std::vector<uint32_t> grid;
+    gridMesh(width, height, positions, grid);
+    std::vector<uint32_t> order(grid.size() / 3);
+    std::iota(order.begin(), order.end(), 0u);
+    std::shuffle(order.begin(), order.end(), std::mt19937(seed));
+    std::vector<uint32_t> shuffled;
+    for (uint32_t t : order)
+      shuffled.insert(shuffled.end(), grid.begin() + 3 * t, grid.begin() + 3 * t + 3);
+    return shuffled;
+  };
+  using Groups = std::vector<std::pair<uint32_t, std::vector<uint32_t>>>;
+  auto groupsOf = [](const std::vector<uint32_t>& indices) {
+    OvTriangleStripKit::OvPrimitiveGroup* groups = nullptr;
+    uint32_t nbGroups = 0;
+    EXPECT_TRUE(OvTriangleStripKit::generateStrips(indices.data(), uint32_t(indices.size()), &groups, &nbGroups, true));
+    Groups out;
+    for (uint32_t g = 0; g < nbGroups; ++g)
+      out.emplace_back(groups[g].mType,
+                       std::vector<uint32_t>(groups[g].mIndices, groups[g].mIndices + groups[g].mNbIndices));
+    OvTriangleStripKit::freeGroups(groups, nbGroups);
+    return out;
+  };
+  auto neighboursOf = [](const std::vector<uint32_t>& indices) {
+    std::vector<uint32_t> neighbours(indices.size() / 3 * 3);
+    std::vector<uint8_t> shared(neighbours.size());
+    OvTriangleStripKit::edgeNeighbours(indices.data(), uint32_t(indices.size()), neighbours.data(), shared.data());
+    neighbours.insert(neighbours.end(), shared.begin(), shared.end());
+    return neighbours;
+  };
+  const std::vector<uint32_t> subject = shuffledGrid(14, 11, 5);
+  // Far higher vertex numbers than the subject's, with loose and repeated triangles.
+  std::vector<uint32_t> sparse = shuffledGrid(40, 3, 9);
+  for (uint32_t& v : sparse)
+    v = v * 97 + 13;
+  sparse.insert(sparse.end(), {7, 8, 9, 7, 8, 9, 9, 8, 7});
+  const std::vector<uint32_t> larger = shuffledGrid(60, 50, 1);
+
+  OvTriangleStripKit::setStitchStrips(false);
+  OvTriangleStripKit::setMinStripSize(0);
+  OvTriangleStripKit::setListsOnly(false);
+  OvTriangleStripKit::releaseWorkspace();
+  const Groups expected = groupsOf(subject);
+  const std::vector<uint32_t> expectedNeighbours = neighboursOf(subject);
+  ASSERT_GT(expected.size(), 1u);
+  struct Before
+  {
+    const char* name;
+    std::function<void()> run;
+  };
+  const Before befores[] = {
+      {"a larger mesh", [&] { groupsOf(larger); }},
+      {"higher vertex numbers", [&] { groupsOf(sparse); }},
+      {"the adjacency of a larger mesh", [&] { neighboursOf(larger); }},
+      {"the same mesh", [&] { groupsOf(subject); }},
+      {"an empty list", [&] { groupsOf({}); }},
+      {"a release", [&] { OvTriangleStripKit::releaseWorkspace(); }},
+  };
+  for (const Before& before : befores) {
+    SCOPED_TRACE(std::string("after ") + before.name);
+    before.run();
+    EXPECT_EQ(groupsOf(subject), expected);
+    before.run();
+    EXPECT_EQ(neighboursOf(subject), expectedNeighbours);
+  }
+  groupsOf(larger);
+  Groups onThread;
+  std::thread([&] {
+    groupsOf(sparse);
+    onThread = groupsOf(subject);
+    OvTriangleStripKit::releaseWorkspace();
+  }).join();
+  EXPECT_EQ(onThread, expected) << "another thread";
+  EXPECT_EQ(groupsOf(subject), expected) << "this thread's memory after the other's";
   OvTriangleStripKit::setStitchStrips(true);
 }
 

@@ -212,6 +212,80 @@ TEST_F(OvPrimitiveStripsTest, RangeShapesFollowTheOptions)
   EXPECT_FALSE(OvTriangleStripKit::getListsOnly());
 }
 
+// NVstripifyPrimitive strips exactly the triangles the iterator yields, in its order, however
+// the ranges lie over the index memory: the groups are those of the kit for that list.
+TEST_F(OvPrimitiveStripsTest, KitStripsTheIteratorsTrianglesForEveryRangeLayout)
+{
+  std::vector<float> positions;
+  std::vector<uint32_t> indices;
+  awkwardMesh(positions, indices);
+  const uint32_t n = uint32_t(indices.size());
+  using Range = OvPolygonIndexRange;
+  struct Case
+  {
+    const char* name;
+    OvFoundation::OvBaseType indexType;
+    std::vector<Range> ranges;
+  };
+  const Case cases[] = {
+      {"one list from 0", OvFoundation::UInt32, {Range(Range::eTriangles, 0, n)}},
+      {"one list further on",
+       OvFoundation::UInt32,
+       {Range(Range::eTriangles, 0, 0), Range(Range::eTriangles, 36, n - 36)}},
+      {"two lists out of order",
+       OvFoundation::UInt32,
+       {Range(Range::eTriangles, 120, n - 120), Range(Range::eTriangles, 0, 120)}},
+      {"a partial triangle ends a list",
+       OvFoundation::UInt32,
+       {Range(Range::eTriangles, 3, 20), Range(Range::eTriangles, 60, n - 60)}},
+      {"lists past the stored indices",
+       OvFoundation::UInt32,
+       {Range(Range::eTriangles, 0, 30), Range(Range::eTriangles, n - 9, 100), Range(Range::eTriangles, n + 3, 9)}},
+      {"16-bit indices", OvFoundation::UInt16, {Range(Range::eTriangles, 0, 90), Range(Range::eTriangles, 90, n - 90)}},
+      {"a strip among the lists",
+       OvFoundation::UInt32,
+       {Range(Range::eTriangles, 0, 30), Range(Range::eTriangleStrip, 30, 12), Range(Range::eTriangles, 42, n - 42)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvPrimitiveHolder p(createTrianglePrimitive(positions, indices, c.indexType));
+    OvPolygonBuffer* polygons = OvPolygonBuffer::create();
+    for (const Range& range : c.ranges)
+      polygons->insertPolygonIndexRange(range, 0xFFFFFFFFu);
+    p->setPolygonBuffer(polygons);
+    std::vector<uint32_t> list;
+    for (OvPrimitive::OvTriangleIterator it(*p); it.isValid(); it.next()) {
+      uint32_t a = 0, b = 0, d = 0;
+      it.getCurrent(a, b, d);
+      list.insert(list.end(), {a, b, d});
+    }
+    ASSERT_GT(list.size(), 30u);
+    OvTriangleStripKit::setStitchStrips(false);
+    OvTriangleStripKit::setMinStripSize(2);
+    OvTriangleStripKit::setListsOnly(false);
+    OvTriangleStripKit::OvPrimitiveGroup* groups = nullptr;
+    uint32_t nbGroups = 0;
+    ASSERT_TRUE(OvTriangleStripKit::generateStrips(list.data(), uint32_t(list.size()), &groups, &nbGroups, true));
+    std::vector<uint32_t> expected;
+    std::vector<std::pair<Range::OvPolygonType, uint32_t>> expectedRanges;
+    for (uint32_t g = 0; g < nbGroups; ++g) {
+      expected.insert(expected.end(), groups[g].mIndices, groups[g].mIndices + groups[g].mNbIndices);
+      expectedRanges.emplace_back(groups[g].mType == OvTriangleStripKit::eList ? Range::eTriangles
+                                                                               : Range::eTriangleStrip,
+                                  groups[g].mNbIndices);
+    }
+    OvTriangleStripKit::freeGroups(groups, nbGroups);
+    ASSERT_TRUE(NVstripifyPrimitive(p.get(), false, 16, false, 2, false));
+    EXPECT_EQ(indicesOf(*p), expected);
+    std::vector<std::pair<Range::OvPolygonType, uint32_t>> actualRanges;
+    for (const Range& range : p->getPolygonBuffer()->getPolygonIndexRanges())
+      actualRanges.emplace_back(range.getPolygonType(), range.getNbIndices());
+    EXPECT_EQ(actualRanges, expectedRanges);
+  }
+  OvTriangleStripKit::setStitchStrips(true);
+  OvTriangleStripKit::setMinStripSize(0);
+}
+
 TEST_F(OvPrimitiveStripsTest, PrimitiveWithoutTrianglesGetsEmptyBuffers)
 {
   for (const Stripper& s : strippers()) {

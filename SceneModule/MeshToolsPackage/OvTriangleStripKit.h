@@ -10,8 +10,8 @@ namespace OvGraphics {
 // strips that draw the same triangles with the same winding. Strips grow greedily across shared
 // edges from the triangle with the fewest free neighbours; with stitching on they are joined
 // into one strip by degenerate triangles. Its four settings are process-wide and unguarded:
-// one thread at a time. Each thread keeps the working memory of its largest mesh so far until
-// it calls releaseWorkspace.
+// one thread at a time. Each thread keeps the working memory of its largest mesh so far (up to
+// 64 MB, about 700,000 triangles) until it calls releaseWorkspace.
 namespace OvTriangleStripKit {
 
 enum OvGroupType : uint32_t

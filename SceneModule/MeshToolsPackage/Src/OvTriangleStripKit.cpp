@@ -61,6 +61,7 @@ public:
     mData.reset();
     mCapacity = 0;
   }
+  size_t bytes() const { return mCapacity * sizeof(T); }
 
 private:
   std::unique_ptr<T[]> mData;
@@ -80,6 +81,16 @@ struct StripKitWorkspace
   std::vector<uint32_t> mStrips;
   std::vector<size_t> mEnds;
 
+  size_t bytes() const
+  {
+    size_t total = mOffsets.bytes() + mFill.bytes() + mCorners.bytes() + mTriangles.bytes() + mInternal.bytes() +
+                   mOriginal.bytes() + mState.bytes() + mStrips.capacity() * sizeof(uint32_t) +
+                   mEnds.capacity() * sizeof(size_t);
+    for (const StripKitScratch<uint32_t>& bucket : mBuckets)
+      total += bucket.bytes();
+    return total;
+  }
+
   void release()
   {
     for (StripKitScratch<uint32_t>* s : {&mOffsets, &mFill, &mInternal, &mOriginal})
@@ -94,11 +105,36 @@ struct StripKitWorkspace
   }
 };
 
-StripKitWorkspace& stripKitWorkspace()
+// Working memory beyond this (a mesh of about 700,000 triangles) is freed at the end of the
+// call that needed it.
+constexpr size_t cStripKitKeptBytes = size_t(64) << 20;
+
+// The calling thread's workspace for the length of one call.
+class StripKitWorkspaceUse
 {
-  static thread_local StripKitWorkspace workspace;
-  return workspace;
-}
+public:
+  StripKitWorkspaceUse()
+    : mWorkspace(workspace())
+  {
+  }
+  ~StripKitWorkspaceUse()
+  {
+    if (mWorkspace.bytes() > cStripKitKeptBytes)
+      mWorkspace.release();
+  }
+  StripKitWorkspaceUse(const StripKitWorkspaceUse&) = delete;
+  StripKitWorkspaceUse& operator=(const StripKitWorkspaceUse&) = delete;
+
+  StripKitWorkspace& get() { return mWorkspace; }
+  static StripKitWorkspace& workspace()
+  {
+    static thread_local StripKitWorkspace workspace;
+    return workspace;
+  }
+
+private:
+  StripKitWorkspace& mWorkspace;
+};
 
 // Edge adjacency of a triangle list. The triangles are numbered internally in order of their
 // lowest vertex, so that the triangles met one after another while growing a strip over a mesh
@@ -463,7 +499,8 @@ bool generateStrips(const uint32_t* indices, uint32_t count, OvPrimitiveGroup** 
   *groups = nullptr;
   *nbGroups = 0;
   const uint32_t nbTriangles = count / 3;
-  StripKitWorkspace& workspace = stripKitWorkspace();
+  StripKitWorkspaceUse use;
+  StripKitWorkspace& workspace = use.get();
   std::vector<uint32_t>& strips = workspace.mStrips;
   std::vector<size_t>& ends = workspace.mEnds;
   strips.clear();
@@ -565,7 +602,8 @@ void remapIndices(const OvPrimitiveGroup* groups, uint32_t nbGroups, uint32_t nb
 void edgeNeighbours(const uint32_t* indices, uint32_t count, uint32_t* neighbours, uint8_t* shared)
 {
   const uint32_t nbTriangles = count / 3;
-  const StripKitAdjacency adjacency(indices, nbTriangles, stripKitWorkspace());
+  StripKitWorkspaceUse use;
+  const StripKitAdjacency adjacency(indices, nbTriangles, use.get());
   const uint32_t* original = adjacency.mOriginal;
   for (uint32_t t = 0; t < nbTriangles; ++t) {
     const StripKitTriangle& triangle = adjacency.mTriangles[adjacency.mInternal[t]];
@@ -581,7 +619,7 @@ void edgeNeighbours(const uint32_t* indices, uint32_t count, uint32_t* neighbour
 
 void releaseWorkspace()
 {
-  stripKitWorkspace().release();
+  StripKitWorkspaceUse::workspace().release();
 }
 
 void freeGroups(OvPrimitiveGroup* groups, uint32_t nbGroups)

@@ -591,8 +591,8 @@ TEST(OvTriangleStripKitTest, StripsAreThoseOfThePlainRule)
 }
 
 // Each thread keeps the kit's working memory from one call to the next: what an earlier call
-// on a larger or a differently numbered mesh left in it, releasing it, or another thread never
-// changes the groups of a mesh.
+// on a larger or a differently numbered mesh left in it, releasing it (on request or after a
+// very large mesh), or another thread never changes the groups of a mesh.
 TEST(OvTriangleStripKitTest, KeptWorkingMemoryNeverChangesTheGroups)
 {
   auto shuffledGrid = [](uint32_t width, uint32_t height, unsigned seed) {
@@ -633,6 +633,10 @@ TEST(OvTriangleStripKitTest, KeptWorkingMemoryNeverChangesTheGroups)
     v = v * 97 + 13;
   sparse.insert(sparse.end(), {7, 8, 9, 7, 8, 9, 9, 8, 7});
   const std::vector<uint32_t> larger = shuffledGrid(60, 50, 1);
+  // More than the kit keeps between calls: its memory is freed as the call ends.
+  std::vector<float> positions;
+  std::vector<uint32_t> huge;
+  gridMesh(620, 620, positions, huge);
 
   OvTriangleStripKit::setStitchStrips(false);
   OvTriangleStripKit::setMinStripSize(0);
@@ -653,6 +657,7 @@ TEST(OvTriangleStripKitTest, KeptWorkingMemoryNeverChangesTheGroups)
       {"the same mesh", [&] { groupsOf(subject); }},
       {"an empty list", [&] { groupsOf({}); }},
       {"a release", [&] { OvTriangleStripKit::releaseWorkspace(); }},
+      {"a mesh too large to keep the memory of", [&] { groupsOf(huge); }},
   };
   for (const Before& before : befores) {
     SCOPED_TRACE(std::string("after ") + before.name);

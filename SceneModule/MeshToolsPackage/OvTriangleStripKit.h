@@ -10,7 +10,8 @@ namespace OvGraphics {
 // strips that draw the same triangles with the same winding. Strips grow greedily across shared
 // edges from the triangle with the fewest free neighbours; with stitching on they are joined
 // into one strip by degenerate triangles. Its four settings are process-wide and unguarded:
-// one thread at a time.
+// one thread at a time. Each thread keeps the working memory of its largest mesh so far (up to
+// 64 MB, about 700,000 triangles) until it calls releaseWorkspace.
 namespace OvTriangleStripKit {
 
 enum OvGroupType : uint32_t
@@ -55,6 +56,9 @@ OV_SCENE_API bool generateStrips(const uint32_t* indices, uint32_t count, OvPrim
 OV_SCENE_API void remapIndices(const OvPrimitiveGroup* groups, uint32_t nbGroups, uint32_t nbVertices,
                                OvPrimitiveGroup** remapped, uint32_t* oldOfNew = nullptr);
 OV_SCENE_API void freeGroups(OvPrimitiveGroup* groups, uint32_t nbGroups);
+// Frees the working memory the calling thread keeps between calls; the next call allocates
+// it again.
+OV_SCENE_API void releaseWorkspace();
 
 // The adjacency the strips grow across, for edge k (corner k -> corner k + 1) of each of the
 // count / 3 triangles t: neighbours[3 * t + k] is the first triangle in input order holding the

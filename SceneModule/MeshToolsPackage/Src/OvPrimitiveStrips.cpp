@@ -8,6 +8,7 @@
 #include "ResourcePackage/OvVertexBuffer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -39,6 +40,74 @@ std::vector<uint32_t> stripsTrianglesOf(const OvPrimitive& primitive)
   }
   return indices;
 }
+
+// The triangles of a primitive as one flat list of indices, in iterator order: the index
+// memory itself when a single range of packed 32-bit indices holds them all, else a copy.
+class StripsTriangleList
+{
+public:
+  explicit StripsTriangleList(const OvPrimitive& primitive)
+  {
+    if (!readPacked(primitive)) {
+      mCopy = stripsTrianglesOf(primitive);
+      mData = mCopy.data();
+      mCount = mCopy.size();
+    }
+  }
+
+  const uint32_t* data() const { return mData; }
+  size_t size() const { return mCount; }
+  const uint32_t* begin() const { return mData; }
+  const uint32_t* end() const { return mData + mCount; }
+
+private:
+  // False, with nothing read, unless every range with indices is a triangle list over one
+  // packed array of aligned 32-bit indices.
+  bool readPacked(const OvPrimitive& primitive)
+  {
+    const OvIndexBuffer* buffer = primitive.getIndexBuffer();
+    const OvPolygonBuffer* polygons = primitive.getPolygonBuffer();
+    const OvAttributeArray* array = buffer != nullptr ? buffer->getIndexArray() : nullptr;
+    if (polygons == nullptr || array == nullptr || buffer->getIndexFormat().getBaseType() != OvFoundation::UInt32 ||
+        array->getAttributeFormat().getElementSize() != sizeof(uint32_t) || array->getStride() != sizeof(uint32_t))
+      return false;
+    const uint32_t nbStored = array->getNbElements();
+    const unsigned char* bytes = nbStored != 0 ? (*array)[0] : nullptr;
+    if (bytes != nullptr && reinterpret_cast<uintptr_t>(bytes) % alignof(uint32_t) != 0)
+      return false;
+    const std::vector<OvPolygonIndexRange>& ranges = polygons->getPolygonIndexRanges();
+    for (const OvPolygonIndexRange& range : ranges)
+      if (range.getNbIndices() != 0 && range.getPolygonType() != OvPolygonIndexRange::eTriangles)
+        return false;
+    const uint32_t* stored = reinterpret_cast<const uint32_t*>(bytes);
+    // The whole triangles of each range that the array holds.
+    auto triangleIndices = [nbStored](const OvPolygonIndexRange& range) -> uint32_t {
+      const uint32_t start = range.getStartIndex();
+      return start >= nbStored ? 0 : std::min(range.getNbIndices(), nbStored - start) / 3 * 3;
+    };
+    size_t total = 0;
+    size_t filled = 0;
+    for (const OvPolygonIndexRange& range : ranges)
+      if (const uint32_t n = triangleIndices(range)) {
+        total += n;
+        ++filled;
+        mData = stored + range.getStartIndex();
+      }
+    mCount = total;
+    if (filled > 1) {
+      mCopy.reserve(total);
+      for (const OvPolygonIndexRange& range : ranges)
+        if (const uint32_t n = triangleIndices(range))
+          mCopy.insert(mCopy.end(), stored + range.getStartIndex(), stored + range.getStartIndex() + n);
+      mData = mCopy.data();
+    }
+    return true;
+  }
+
+  std::vector<uint32_t> mCopy;
+  const uint32_t* mData = nullptr;
+  size_t mCount = 0;
+};
 
 // Installs the indices and ranges on the primitive.
 void stripsInstall(OvPrimitive& primitive, const std::vector<uint32_t>& indices,
@@ -115,7 +184,7 @@ bool NVstripifyPrimitive(OvPrimitive* primitive, bool remap, unsigned int cacheS
                          unsigned int minimumStripSize, bool listsOnly)
 {
   namespace Kit = OvTriangleStripKit;
-  const std::vector<uint32_t> flat = stripsTrianglesOf(*primitive);
+  const StripsTriangleList flat(*primitive);
   Kit::setCacheSize(cacheSize);
   Kit::setStitchStrips(stitchStrips);
   Kit::setMinStripSize(minimumStripSize);
@@ -127,8 +196,8 @@ bool NVstripifyPrimitive(OvPrimitive* primitive, bool remap, unsigned int cacheS
   std::vector<uint32_t> oldOfNew;
   const OvVertexBuffer* first = primitive->getVertexBuffer(0);
   const uint32_t nbVertices = first != nullptr ? first->getNbVertices() : 0;
-  const bool inRange = std::all_of(flat.begin(), flat.end(), [nbVertices](uint32_t i) { return i < nbVertices; });
-  if (remap && inRange && nbVertices > 0) {
+  if (remap && nbVertices > 0 &&
+      std::all_of(flat.begin(), flat.end(), [nbVertices](uint32_t i) { return i < nbVertices; })) {
     Kit::OvPrimitiveGroup* remapped = nullptr;
     oldOfNew.resize(nbVertices);
     Kit::remapIndices(groups, nbGroups, nbVertices, &remapped, oldOfNew.data());

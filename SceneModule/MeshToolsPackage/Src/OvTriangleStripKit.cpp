@@ -23,11 +23,12 @@ bool gStripKitListsOnly = false;
 constexpr uint32_t cStripKitNoLink = 0x7FFFFFFFu;
 constexpr uint32_t cStripKitShared = 0x80000000u;
 
-// One corner of a triangle seen from its vertex a: the triangle holds the directed edge
-// a -> mNext. mSlot is 3 * triangle + the corner's position in it.
+// One corner of a triangle seen from its vertex a: the triangle is a -> mNext -> mPrevious.
+// mSlot is 3 * triangle + the corner's position in it.
 struct StripKitCorner
 {
   uint32_t mNext;
+  uint32_t mPrevious;
   uint32_t mSlot;
 };
 
@@ -40,71 +41,172 @@ struct StripKitTriangle
   uint32_t mLinks[3];
 };
 
+// An array of the calling thread's scratch memory, kept from one call to the next so that a
+// call on a mesh no larger than an earlier one takes no fresh pages. Its values are left from
+// the last use: every caller fills what it reads.
+template <typename T> class StripKitScratch
+{
+public:
+  T* take(size_t n)
+  {
+    if (n > mCapacity) {
+      mData.reset();
+      mData.reset(new T[n]);
+      mCapacity = n;
+    }
+    return mData.get();
+  }
+  void release()
+  {
+    mData.reset();
+    mCapacity = 0;
+  }
+  size_t bytes() const { return mCapacity * sizeof(T); }
+
+private:
+  std::unique_ptr<T[]> mData;
+  size_t mCapacity = 0;
+};
+
+struct StripKitWorkspace
+{
+  StripKitScratch<uint32_t> mOffsets;
+  StripKitScratch<uint32_t> mFill;
+  StripKitScratch<StripKitCorner> mCorners;
+  StripKitScratch<StripKitTriangle> mTriangles;
+  StripKitScratch<uint32_t> mInternal;
+  StripKitScratch<uint32_t> mOriginal;
+  StripKitScratch<uint8_t> mState;
+  std::array<StripKitScratch<uint32_t>, 4> mBuckets;
+  std::vector<uint32_t> mStrips;
+  std::vector<size_t> mEnds;
+
+  size_t bytes() const
+  {
+    size_t total = mOffsets.bytes() + mFill.bytes() + mCorners.bytes() + mTriangles.bytes() + mInternal.bytes() +
+                   mOriginal.bytes() + mState.bytes() + mStrips.capacity() * sizeof(uint32_t) +
+                   mEnds.capacity() * sizeof(size_t);
+    for (const StripKitScratch<uint32_t>& bucket : mBuckets)
+      total += bucket.bytes();
+    return total;
+  }
+
+  void release()
+  {
+    for (StripKitScratch<uint32_t>* s : {&mOffsets, &mFill, &mInternal, &mOriginal})
+      s->release();
+    mCorners.release();
+    mTriangles.release();
+    mState.release();
+    for (StripKitScratch<uint32_t>& bucket : mBuckets)
+      bucket.release();
+    std::vector<uint32_t>().swap(mStrips);
+    std::vector<size_t>().swap(mEnds);
+  }
+};
+
+// Working memory beyond this (a mesh of about 700,000 triangles) is freed at the end of the
+// call that needed it.
+constexpr size_t cStripKitKeptBytes = size_t(64) << 20;
+
+// The calling thread's workspace for the length of one call.
+class StripKitWorkspaceUse
+{
+public:
+  StripKitWorkspaceUse()
+    : mWorkspace(workspace())
+  {
+  }
+  ~StripKitWorkspaceUse()
+  {
+    if (mWorkspace.bytes() > cStripKitKeptBytes)
+      mWorkspace.release();
+  }
+  StripKitWorkspaceUse(const StripKitWorkspaceUse&) = delete;
+  StripKitWorkspaceUse& operator=(const StripKitWorkspaceUse&) = delete;
+
+  StripKitWorkspace& get() { return mWorkspace; }
+  static StripKitWorkspace& workspace()
+  {
+    static thread_local StripKitWorkspace workspace;
+    return workspace;
+  }
+
+private:
+  StripKitWorkspace& mWorkspace;
+};
+
 // Edge adjacency of a triangle list. The triangles are numbered internally in order of their
 // lowest vertex, so that the triangles met one after another while growing a strip over a mesh
 // whose vertices are numbered with some locality lie close together in memory, whatever order
 // the triangles came in. Each vertex lists its corners in internal order; every choice of "the
-// first triangle" among several is made by input number.
+// first triangle" among several is made by input number. The arrays are the workspace's.
 struct StripKitAdjacency
 {
   // mCorners[mOffsets[v] .. mOffsets[v + 1]) are the corners of vertex v.
-  // Every array but mOffsets is filled completely before it is read, so none is cleared first.
-  std::vector<uint32_t> mOffsets;
-  std::unique_ptr<StripKitCorner[]> mCorners;
-  std::unique_ptr<StripKitTriangle[]> mTriangles; // by internal number
-  std::unique_ptr<uint32_t[]> mInternal;          // input number -> internal number
-  std::unique_ptr<uint32_t[]> mOriginal;          // internal number -> input number
+  uint32_t mNbVertices = 0;
+  const uint32_t* mOffsets = nullptr;
+  const StripKitCorner* mCorners = nullptr;
+  const StripKitTriangle* mTriangles = nullptr; // by internal number
+  const uint32_t* mInternal = nullptr;          // input number -> internal number
+  const uint32_t* mOriginal = nullptr;          // internal number -> input number
 
   // Linear in the triangles, but quadratic in the corners of a single vertex.
-  StripKitAdjacency(const uint32_t* indices, uint32_t nbTriangles)
+  StripKitAdjacency(const uint32_t* indices, uint32_t nbTriangles, StripKitWorkspace& workspace)
   {
     const size_t nbCorners = size_t(nbTriangles) * 3;
     uint32_t nbVertices = 0;
     for (size_t i = 0; i < nbCorners; ++i)
       nbVertices = std::max(nbVertices, indices[i] + 1);
-    mOffsets.assign(size_t(nbVertices) + 1, 0);
-    std::vector<uint32_t> lowest(size_t(nbVertices) + 1, 0);
+    mNbVertices = nbVertices;
+    uint32_t* offsets = workspace.mOffsets.take(size_t(nbVertices) + 1);
+    uint32_t* lowest = workspace.mFill.take(size_t(nbVertices) + 1);
+    std::fill(offsets, offsets + nbVertices + 1, 0u);
+    std::fill(lowest, lowest + nbVertices + 1, 0u);
     for (size_t i = 0; i < nbCorners; i += 3) {
       const uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
-      ++mOffsets[size_t(a) + 1];
-      ++mOffsets[size_t(b) + 1];
-      ++mOffsets[size_t(c) + 1];
+      ++offsets[size_t(a) + 1];
+      ++offsets[size_t(b) + 1];
+      ++offsets[size_t(c) + 1];
       ++lowest[size_t(std::min(a, std::min(b, c))) + 1];
     }
     for (size_t v = 0; v < nbVertices; ++v) {
-      mOffsets[v + 1] += mOffsets[v];
+      offsets[v + 1] += offsets[v];
       lowest[v + 1] += lowest[v];
     }
-    mInternal.reset(new uint32_t[nbTriangles]);
-    mOriginal.reset(new uint32_t[nbTriangles]);
-    mTriangles.reset(new StripKitTriangle[nbTriangles]);
+    uint32_t* internal = workspace.mInternal.take(nbTriangles);
+    uint32_t* original = workspace.mOriginal.take(nbTriangles);
     for (uint32_t t = 0; t < nbTriangles; ++t) {
       const uint32_t* c = indices + size_t(t) * 3;
       const uint32_t i = lowest[std::min(c[0], std::min(c[1], c[2]))]++;
-      mInternal[t] = i;
-      mOriginal[i] = t;
-      mTriangles[i] = {{c[0], c[1], c[2]}, {cStripKitNoLink, cStripKitNoLink, cStripKitNoLink}};
+      internal[t] = i;
+      original[i] = t;
     }
-    // The fill positions reuse lowest: its first nbVertices entries are no longer needed. In
-    // internal order the corners are written close to each other.
-    std::vector<uint32_t>& fill = lowest;
-    std::copy(mOffsets.begin(), mOffsets.end() - 1, fill.begin());
-    mCorners.reset(new StripKitCorner[nbCorners]);
+    // The records and corners are written in internal order, close to each other; the fill
+    // positions reuse lowest, no longer needed.
+    uint32_t* fill = lowest;
+    std::copy(offsets, offsets + nbVertices, fill);
+    StripKitTriangle* triangles = workspace.mTriangles.take(nbTriangles);
+    StripKitCorner* corners = workspace.mCorners.take(nbCorners);
     for (uint32_t i = 0; i < nbTriangles; ++i) {
-      const uint32_t* c = mTriangles[i].mCorners;
-      mCorners[fill[c[0]]++] = {c[1], 3 * i};
-      mCorners[fill[c[1]]++] = {c[2], 3 * i + 1};
-      mCorners[fill[c[2]]++] = {c[0], 3 * i + 2};
+      const uint32_t* c = indices + size_t(original[i]) * 3;
+      const uint32_t a = c[0], b = c[1], d = c[2];
+      triangles[i].mCorners[0] = a;
+      triangles[i].mCorners[1] = b;
+      triangles[i].mCorners[2] = d;
+      corners[fill[a]++] = {b, d, 3 * i};
+      corners[fill[b]++] = {d, a, 3 * i + 1};
+      corners[fill[d]++] = {a, b, 3 * i + 2};
     }
-    // The corner of triangle t at vertex v closes t's edge third -> v; the triangles across it
-    // hold v -> third, so they are found among the corners of v alone.
+    // The corner of triangle t at vertex v closes t's edge previous -> v; the triangles across
+    // it hold v -> previous, so they are found among the corners of v alone.
     for (size_t v = 0; v < nbVertices; ++v) {
-      const StripKitCorner* begin = mCorners.get() + mOffsets[v];
-      const StripKitCorner* end = mCorners.get() + mOffsets[v + 1];
+      const StripKitCorner* begin = corners + offsets[v];
+      const StripKitCorner* end = corners + offsets[v + 1];
       for (const StripKitCorner* c = begin; c != end; ++c) {
         const uint32_t t = c->mSlot / 3;
         const uint32_t position = c->mSlot - 3 * t;
-        const uint32_t third = mTriangles[t].mCorners[position == 0 ? 2 : position - 1];
+        const uint32_t third = c->mPrevious;
         uint32_t first = cStripKitNoLink;
         bool shared = false;
         for (const StripKitCorner* d = begin; d != end; ++d)
@@ -114,41 +216,51 @@ struct StripKitAdjacency
               first = n;
             } else {
               shared = true;
-              if (mOriginal[n] < mOriginal[first])
+              if (original[n] < original[first])
                 first = n;
             }
           }
         const uint32_t link = first == t ? cStripKitNoLink : first;
-        mTriangles[t].mLinks[position == 0 ? 2 : position - 1] = shared ? link | cStripKitShared : link;
+        triangles[t].mLinks[position == 0 ? 2 : position - 1] = shared ? link | cStripKitShared : link;
       }
     }
+    mOffsets = offsets;
+    mCorners = corners;
+    mTriangles = triangles;
+    mInternal = internal;
+    mOriginal = original;
   }
 };
 
 class StripKitBuilder
 {
 public:
-  explicit StripKitBuilder(const uint32_t* indices, uint32_t nbTriangles)
-    : mAdjacency(indices, nbTriangles)
-    , mState(nbTriangles, 0)
+  StripKitBuilder(const uint32_t* indices, uint32_t nbTriangles, StripKitWorkspace& workspace)
+    : mAdjacency(indices, nbTriangles, workspace)
+    , mNbTriangles(nbTriangles)
+    , mState(workspace.mState.take(nbTriangles))
   {
     for (size_t t = 0; t < nbTriangles; ++t) {
       const uint32_t* links = mAdjacency.mTriangles[t].mLinks;
       mState[t] = uint8_t(int((links[0] & cNoLink) != cNoLink) + int((links[1] & cNoLink) != cNoLink) +
                           int((links[2] & cNoLink) != cNoLink));
     }
-    for (auto& bucket : mBuckets)
-      bucket.reserve(nbTriangles / 4 + 16);
+    // A triangle enters each bucket at most once (its count only goes down), so a bucket never
+    // holds more than all the triangles.
+    for (size_t b = 0; b < mBuckets.size(); ++b) {
+      mBuckets[b] = workspace.mBuckets[b].take(nbTriangles);
+      mBucketSizes[b] = 0;
+    }
     for (uint32_t t = nbTriangles; t-- > 0;) {
       const uint32_t i = mAdjacency.mInternal[t];
-      mBuckets[mState[i]].push_back(i);
+      push(mState[i], i);
     }
   }
 
   // The strips in the order they were built, back to back in one array.
   void build(std::vector<uint32_t>& indices, std::vector<size_t>& ends)
   {
-    indices.reserve(mState.size() + mState.size() / 8 + 16);
+    indices.reserve(size_t(mNbTriangles) + mNbTriangles / 8 + 16);
     for (uint32_t start = nextStart(); start != cNone; start = nextStart()) {
       grow(start, indices);
       ends.push_back(indices.size());
@@ -161,23 +273,25 @@ private:
   // Set in the state of a triangle once it is in a strip.
   static constexpr uint8_t cUsed = 0x80;
 
+  void push(uint32_t bucket, uint32_t t) { mBuckets[bucket][mBucketSizes[bucket]++] = t; }
+
   // The first free triangle (in input order) with the directed edge a -> b; its corner after b
   // is third.
   uint32_t findFree(uint32_t a, uint32_t b, uint32_t* third) const
   {
-    const std::vector<uint32_t>& offsets = mAdjacency.mOffsets;
-    if (size_t(a) + 1 >= offsets.size())
+    if (a >= mAdjacency.mNbVertices)
       return cNone;
-    const StripKitCorner* corners = mAdjacency.mCorners.get();
+    const StripKitCorner* corners = mAdjacency.mCorners;
     const StripKitCorner* found = nullptr;
-    for (const StripKitCorner *c = corners + offsets[a], *end = corners + offsets[size_t(a) + 1]; c != end; ++c)
+    for (const StripKitCorner *c = corners + mAdjacency.mOffsets[a], *end = corners + mAdjacency.mOffsets[a + 1];
+         c != end; ++c)
       if (c->mNext == b && mState[c->mSlot / 3] < cUsed &&
           (found == nullptr || mAdjacency.mOriginal[c->mSlot / 3] < mAdjacency.mOriginal[found->mSlot / 3]))
         found = c;
     if (found == nullptr)
       return cNone;
     if (third != nullptr)
-      *third = mAdjacency.mTriangles[found->mSlot / 3].mCorners[(found->mSlot % 3 + 2) % 3];
+      *third = found->mPrevious;
     return found->mSlot / 3;
   }
 
@@ -214,7 +328,7 @@ private:
 #endif
         if (state > 0) {
           mState[n] = state - 1;
-          mBuckets[state - 1].push_back(n);
+          push(state - 1u, n);
         }
       }
     }
@@ -223,11 +337,10 @@ private:
   // A free triangle with the fewest free neighbours, the latest touched first.
   uint32_t nextStart()
   {
-    for (auto& bucket : mBuckets)
-      while (!bucket.empty()) {
-        const uint32_t t = bucket.back();
-        bucket.pop_back();
-        if (mState[t] == &bucket - mBuckets.data())
+    for (size_t b = 0; b < mBuckets.size(); ++b)
+      while (mBucketSizes[b] != 0) {
+        const uint32_t t = mBuckets[b][--mBucketSizes[b]];
+        if (mState[t] == b)
           return t;
       }
     return cNone;
@@ -277,9 +390,11 @@ private:
   }
 
   StripKitAdjacency mAdjacency;
+  uint32_t mNbTriangles;
   // Per triangle: its free neighbours, cUsed added once it is used.
-  std::vector<uint8_t> mState;
-  std::array<std::vector<uint32_t>, 4> mBuckets;
+  uint8_t* mState;
+  std::array<uint32_t*, 4> mBuckets{};
+  std::array<size_t, 4> mBucketSizes{};
 };
 
 // Appends the triangles of the strip of count indices, winding kept.
@@ -384,9 +499,13 @@ bool generateStrips(const uint32_t* indices, uint32_t count, OvPrimitiveGroup** 
   *groups = nullptr;
   *nbGroups = 0;
   const uint32_t nbTriangles = count / 3;
-  std::vector<uint32_t> strips;
-  std::vector<size_t> ends;
-  StripKitBuilder(indices, nbTriangles).build(strips, ends);
+  StripKitWorkspaceUse use;
+  StripKitWorkspace& workspace = use.get();
+  std::vector<uint32_t>& strips = workspace.mStrips;
+  std::vector<size_t>& ends = workspace.mEnds;
+  strips.clear();
+  ends.clear();
+  StripKitBuilder(indices, nbTriangles, workspace).build(strips, ends);
 
   // The strips kept as strips, as [begin, end) in strips; the others go to the list.
   std::vector<uint32_t> list;
@@ -483,10 +602,9 @@ void remapIndices(const OvPrimitiveGroup* groups, uint32_t nbGroups, uint32_t nb
 void edgeNeighbours(const uint32_t* indices, uint32_t count, uint32_t* neighbours, uint8_t* shared)
 {
   const uint32_t nbTriangles = count / 3;
-  const StripKitAdjacency adjacency(indices, nbTriangles);
-  std::vector<uint32_t> original(nbTriangles);
-  for (uint32_t t = 0; t < nbTriangles; ++t)
-    original[adjacency.mInternal[t]] = t;
+  StripKitWorkspaceUse use;
+  const StripKitAdjacency adjacency(indices, nbTriangles, use.get());
+  const uint32_t* original = adjacency.mOriginal;
   for (uint32_t t = 0; t < nbTriangles; ++t) {
     const StripKitTriangle& triangle = adjacency.mTriangles[adjacency.mInternal[t]];
     for (uint32_t k = 0; k < 3; ++k) {
@@ -497,6 +615,11 @@ void edgeNeighbours(const uint32_t* indices, uint32_t count, uint32_t* neighbour
         shared[size_t(t) * 3 + k] = (link & cStripKitShared) != 0 ? 1 : 0;
     }
   }
+}
+
+void releaseWorkspace()
+{
+  StripKitWorkspaceUse::workspace().release();
 }
 
 void freeGroups(OvPrimitiveGroup* groups, uint32_t nbGroups)

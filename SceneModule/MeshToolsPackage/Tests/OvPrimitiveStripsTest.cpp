@@ -9,6 +9,7 @@
 #include <numeric>
 #include <random>
 #include <string>
+#include <thread>
 #include <utility>
 
 namespace OvPrimitiveStripsTestCases {
@@ -209,6 +210,80 @@ TEST_F(OvPrimitiveStripsTest, RangeShapesFollowTheOptions)
   EXPECT_FALSE(OvTriangleStripKit::getStitchStrips());
   EXPECT_EQ(OvTriangleStripKit::getMinStripSize(), 0u);
   EXPECT_FALSE(OvTriangleStripKit::getListsOnly());
+}
+
+// NVstripifyPrimitive strips exactly the triangles the iterator yields, in its order, however
+// the ranges lie over the index memory: the groups are those of the kit for that list.
+TEST_F(OvPrimitiveStripsTest, KitStripsTheIteratorsTrianglesForEveryRangeLayout)
+{
+  std::vector<float> positions;
+  std::vector<uint32_t> indices;
+  awkwardMesh(positions, indices);
+  const uint32_t n = uint32_t(indices.size());
+  using Range = OvPolygonIndexRange;
+  struct Case
+  {
+    const char* name;
+    OvFoundation::OvBaseType indexType;
+    std::vector<Range> ranges;
+  };
+  const Case cases[] = {
+      {"one list from 0", OvFoundation::UInt32, {Range(Range::eTriangles, 0, n)}},
+      {"one list further on",
+       OvFoundation::UInt32,
+       {Range(Range::eTriangles, 0, 0), Range(Range::eTriangles, 36, n - 36)}},
+      {"two lists out of order",
+       OvFoundation::UInt32,
+       {Range(Range::eTriangles, 120, n - 120), Range(Range::eTriangles, 0, 120)}},
+      {"a partial triangle ends a list",
+       OvFoundation::UInt32,
+       {Range(Range::eTriangles, 3, 20), Range(Range::eTriangles, 60, n - 60)}},
+      {"lists past the stored indices",
+       OvFoundation::UInt32,
+       {Range(Range::eTriangles, 0, 30), Range(Range::eTriangles, n - 9, 100), Range(Range::eTriangles, n + 3, 9)}},
+      {"16-bit indices", OvFoundation::UInt16, {Range(Range::eTriangles, 0, 90), Range(Range::eTriangles, 90, n - 90)}},
+      {"a strip among the lists",
+       OvFoundation::UInt32,
+       {Range(Range::eTriangles, 0, 30), Range(Range::eTriangleStrip, 30, 12), Range(Range::eTriangles, 42, n - 42)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvPrimitiveHolder p(createTrianglePrimitive(positions, indices, c.indexType));
+    OvPolygonBuffer* polygons = OvPolygonBuffer::create();
+    for (const Range& range : c.ranges)
+      polygons->insertPolygonIndexRange(range, 0xFFFFFFFFu);
+    p->setPolygonBuffer(polygons);
+    std::vector<uint32_t> list;
+    for (OvPrimitive::OvTriangleIterator it(*p); it.isValid(); it.next()) {
+      uint32_t a = 0, b = 0, d = 0;
+      it.getCurrent(a, b, d);
+      list.insert(list.end(), {a, b, d});
+    }
+    ASSERT_GT(list.size(), 30u);
+    OvTriangleStripKit::setStitchStrips(false);
+    OvTriangleStripKit::setMinStripSize(2);
+    OvTriangleStripKit::setListsOnly(false);
+    OvTriangleStripKit::OvPrimitiveGroup* groups = nullptr;
+    uint32_t nbGroups = 0;
+    ASSERT_TRUE(OvTriangleStripKit::generateStrips(list.data(), uint32_t(list.size()), &groups, &nbGroups, true));
+    std::vector<uint32_t> expected;
+    std::vector<std::pair<Range::OvPolygonType, uint32_t>> expectedRanges;
+    for (uint32_t g = 0; g < nbGroups; ++g) {
+      expected.insert(expected.end(), groups[g].mIndices, groups[g].mIndices + groups[g].mNbIndices);
+      expectedRanges.emplace_back(groups[g].mType == OvTriangleStripKit::eList ? Range::eTriangles
+                                                                               : Range::eTriangleStrip,
+                                  groups[g].mNbIndices);
+    }
+    OvTriangleStripKit::freeGroups(groups, nbGroups);
+    ASSERT_TRUE(NVstripifyPrimitive(p.get(), false, 16, false, 2, false));
+    EXPECT_EQ(indicesOf(*p), expected);
+    std::vector<std::pair<Range::OvPolygonType, uint32_t>> actualRanges;
+    for (const Range& range : p->getPolygonBuffer()->getPolygonIndexRanges())
+      actualRanges.emplace_back(range.getPolygonType(), range.getNbIndices());
+    EXPECT_EQ(actualRanges, expectedRanges);
+  }
+  OvTriangleStripKit::setStitchStrips(true);
+  OvTriangleStripKit::setMinStripSize(0);
 }
 
 TEST_F(OvPrimitiveStripsTest, PrimitiveWithoutTrianglesGetsEmptyBuffers)
@@ -512,6 +587,94 @@ TEST(OvTriangleStripKitTest, StripsAreThoseOfThePlainRule)
       }
     }
   }
+  OvTriangleStripKit::setStitchStrips(true);
+}
+
+// Each thread keeps the kit's working memory from one call to the next: what an earlier call
+// on a larger or a differently numbered mesh left in it, releasing it (on request or after a
+// very large mesh), or another thread never changes the groups of a mesh.
+TEST(OvTriangleStripKitTest, KeptWorkingMemoryNeverChangesTheGroups)
+{
+  auto shuffledGrid = [](uint32_t width, uint32_t height, unsigned seed) {
+    std::vector<float> positions;
+    std::vector<uint32_t> grid;
+    gridMesh(width, height, positions, grid);
+    std::vector<uint32_t> order(grid.size() / 3);
+    std::iota(order.begin(), order.end(), 0u);
+    std::shuffle(order.begin(), order.end(), std::mt19937(seed));
+    std::vector<uint32_t> shuffled;
+    for (uint32_t t : order)
+      shuffled.insert(shuffled.end(), grid.begin() + 3 * t, grid.begin() + 3 * t + 3);
+    return shuffled;
+  };
+  using Groups = std::vector<std::pair<uint32_t, std::vector<uint32_t>>>;
+  auto groupsOf = [](const std::vector<uint32_t>& indices) {
+    OvTriangleStripKit::OvPrimitiveGroup* groups = nullptr;
+    uint32_t nbGroups = 0;
+    EXPECT_TRUE(OvTriangleStripKit::generateStrips(indices.data(), uint32_t(indices.size()), &groups, &nbGroups, true));
+    Groups out;
+    for (uint32_t g = 0; g < nbGroups; ++g)
+      out.emplace_back(groups[g].mType,
+                       std::vector<uint32_t>(groups[g].mIndices, groups[g].mIndices + groups[g].mNbIndices));
+    OvTriangleStripKit::freeGroups(groups, nbGroups);
+    return out;
+  };
+  auto neighboursOf = [](const std::vector<uint32_t>& indices) {
+    std::vector<uint32_t> neighbours(indices.size() / 3 * 3);
+    std::vector<uint8_t> shared(neighbours.size());
+    OvTriangleStripKit::edgeNeighbours(indices.data(), uint32_t(indices.size()), neighbours.data(), shared.data());
+    neighbours.insert(neighbours.end(), shared.begin(), shared.end());
+    return neighbours;
+  };
+  const std::vector<uint32_t> subject = shuffledGrid(14, 11, 5);
+  // Far higher vertex numbers than the subject's, with loose and repeated triangles.
+  std::vector<uint32_t> sparse = shuffledGrid(40, 3, 9);
+  for (uint32_t& v : sparse)
+    v = v * 97 + 13;
+  sparse.insert(sparse.end(), {7, 8, 9, 7, 8, 9, 9, 8, 7});
+  const std::vector<uint32_t> larger = shuffledGrid(60, 50, 1);
+  // More than the kit keeps between calls: its memory is freed as the call ends.
+  std::vector<float> positions;
+  std::vector<uint32_t> huge;
+  gridMesh(620, 620, positions, huge);
+
+  OvTriangleStripKit::setStitchStrips(false);
+  OvTriangleStripKit::setMinStripSize(0);
+  OvTriangleStripKit::setListsOnly(false);
+  OvTriangleStripKit::releaseWorkspace();
+  const Groups expected = groupsOf(subject);
+  const std::vector<uint32_t> expectedNeighbours = neighboursOf(subject);
+  ASSERT_GT(expected.size(), 1u);
+  struct Before
+  {
+    const char* name;
+    std::function<void()> run;
+  };
+  const Before befores[] = {
+      {"a larger mesh", [&] { groupsOf(larger); }},
+      {"higher vertex numbers", [&] { groupsOf(sparse); }},
+      {"the adjacency of a larger mesh", [&] { neighboursOf(larger); }},
+      {"the same mesh", [&] { groupsOf(subject); }},
+      {"an empty list", [&] { groupsOf({}); }},
+      {"a release", [&] { OvTriangleStripKit::releaseWorkspace(); }},
+      {"a mesh too large to keep the memory of", [&] { groupsOf(huge); }},
+  };
+  for (const Before& before : befores) {
+    SCOPED_TRACE(std::string("after ") + before.name);
+    before.run();
+    EXPECT_EQ(groupsOf(subject), expected);
+    before.run();
+    EXPECT_EQ(neighboursOf(subject), expectedNeighbours);
+  }
+  groupsOf(larger);
+  Groups onThread;
+  std::thread([&] {
+    groupsOf(sparse);
+    onThread = groupsOf(subject);
+    OvTriangleStripKit::releaseWorkspace();
+  }).join();
+  EXPECT_EQ(onThread, expected) << "another thread";
+  EXPECT_EQ(groupsOf(subject), expected) << "this thread's memory after the other's";
   OvTriangleStripKit::setStitchStrips(true);
 }
 

@@ -256,7 +256,8 @@ void OvGraphicsViewMultiPass::expandEntry(std::vector<OvPassContext>& list, std:
     const OvPassContext entry = list[current.at];
     OvBaseGraphicsPass* pass = entry.mPass;
     OvGraphicsPass* graphicsPass = dynamic_cast<OvGraphicsPass*>(pass);
-    const bool isGroup = dynamic_cast<OvGraphicsPassGroup*>(pass) != nullptr;
+    // Only asked of what is not a graphics pass: a failed cast walks the whole hierarchy.
+    const bool isGroup = graphicsPass == nullptr && dynamic_cast<OvGraphicsPassGroup*>(pass) != nullptr;
 
     const std::vector<OvBaseGraphicsPass*> subPasses = pass->getSubPasses();
     candidates.assign(subPasses.begin(), subPasses.end());

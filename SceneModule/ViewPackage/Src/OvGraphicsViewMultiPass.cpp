@@ -40,6 +40,56 @@ typedef OvFoundation::OvSlot4<OvGraphicsViewMultiPass, const OvFoundation::OvObj
                               OvFoundation::OvObjectModificationType, const std::string&, unsigned>
     OvChildSlot;
 
+// An entry of the pass list still to expand.
+struct OvPendingEntry
+{
+  std::size_t at;
+  unsigned depth;
+};
+
+// The buffers a frame builds its pass list in, kept from frame to frame on each rendering
+// thread so that a steady frame allocates nothing for its list. A user takes a buffer out
+// and gives it back emptied; a nested frame (a pass that renders another view) finds it
+// taken and works in a buffer of its own.
+struct OvPassListBuffers
+{
+  std::vector<OvGraphicsViewMultiPass::OvPassContext> mList;
+  std::vector<OvGraphicsViewMultiPass::OvPassContext> mEntries;
+  std::vector<OvPendingEntry> mPending;
+  std::vector<OvBaseGraphicsPass*> mCandidates;
+  std::vector<OvBaseGraphicsPass*> mMembers;
+};
+
+thread_local OvPassListBuffers gPassListBuffers;
+
+template <class T> class OvBorrowedBuffer
+{
+public:
+  explicit OvBorrowedBuffer(std::vector<T>& home)
+    : mHome(home)
+  {
+    mBuffer.swap(home);
+    mBuffer.clear();
+  }
+  ~OvBorrowedBuffer() { giveBack(mHome, mBuffer); }
+  OvBorrowedBuffer(const OvBorrowedBuffer&) = delete;
+  OvBorrowedBuffer& operator=(const OvBorrowedBuffer&) = delete;
+
+  std::vector<T>& get() { return mBuffer; }
+
+  // The larger of the two buffers stays home, emptied.
+  static void giveBack(std::vector<T>& home, std::vector<T>& buffer)
+  {
+    buffer.clear();
+    if (buffer.capacity() > home.capacity())
+      home.swap(buffer);
+  }
+
+private:
+  std::vector<T>& mHome;
+  std::vector<T> mBuffer;
+};
+
 int32_t truncate(double value)
 {
   if (!(value > -2147483648.0))
@@ -171,7 +221,10 @@ void OvGraphicsViewMultiPass::removeAllPasses()
 
 std::vector<OvGraphicsViewMultiPass::OvPassContext> OvGraphicsViewMultiPass::collectAllPasses()
 {
+  // The kept buffer when it is free: render gives it back after the frame.
   std::vector<OvPassContext> list;
+  list.swap(gPassListBuffers.mList);
+  list.clear();
   if (mMainPass == nullptr || !mMainPass->isEnabled() || !mMainPass->isPassActivation(this))
     return list;
   OvPassContext main;
@@ -187,25 +240,30 @@ std::vector<OvGraphicsViewMultiPass::OvPassContext> OvGraphicsViewMultiPass::col
 void OvGraphicsViewMultiPass::expandEntry(std::vector<OvPassContext>& list, std::size_t at)
 {
   // Expands list[at] in place, then each new entry but the one of the pass itself, depth first.
-  struct OvPending
-  {
-    std::size_t at;
-    unsigned depth;
-  };
-  std::vector<OvPending> pending{{at, 0}};
+  OvBorrowedBuffer<OvPendingEntry> pendingBuffer(gPassListBuffers.mPending);
+  OvBorrowedBuffer<OvBaseGraphicsPass*> candidatesBuffer(gPassListBuffers.mCandidates);
+  OvBorrowedBuffer<OvBaseGraphicsPass*> membersBuffer(gPassListBuffers.mMembers);
+  OvBorrowedBuffer<OvPassContext> entriesBuffer(gPassListBuffers.mEntries);
+  std::vector<OvPendingEntry>& pending = pendingBuffer.get();
+  std::vector<OvBaseGraphicsPass*>& candidates = candidatesBuffer.get();
+  std::vector<OvBaseGraphicsPass*>& members = membersBuffer.get();
+  std::vector<OvPassContext>& entries = entriesBuffer.get();
+  pending.push_back({at, 0});
   const OvFoundation::OvVec2<int> areaSize = getAreaPixels(true).size;
   while (!pending.empty()) {
-    const OvPending current = pending.back();
+    const OvPendingEntry current = pending.back();
     pending.pop_back();
     const OvPassContext entry = list[current.at];
     OvBaseGraphicsPass* pass = entry.mPass;
     OvGraphicsPass* graphicsPass = dynamic_cast<OvGraphicsPass*>(pass);
-    const bool isGroup = dynamic_cast<OvGraphicsPassGroup*>(pass) != nullptr;
+    // Only asked of what is not a graphics pass: a failed cast walks the whole hierarchy.
+    const bool isGroup = graphicsPass == nullptr && dynamic_cast<OvGraphicsPassGroup*>(pass) != nullptr;
 
-    std::vector<OvBaseGraphicsPass*> candidates = pass->getSubPasses();
+    const std::vector<OvBaseGraphicsPass*> subPasses = pass->getSubPasses();
+    candidates.assign(subPasses.begin(), subPasses.end());
     if (entry.mParentPass == nullptr)
       candidates.insert(candidates.end(), mPasses.begin(), mPasses.end());
-    std::vector<OvBaseGraphicsPass*> members;
+    members.clear();
     for (OvBaseGraphicsPass* candidate : candidates)
       if (candidate != nullptr && candidate != pass && candidate->isEnabled() && candidate->isPassActivation(this))
         members.push_back(candidate);
@@ -218,7 +276,7 @@ void OvGraphicsViewMultiPass::expandEntry(std::vector<OvPassContext>& list, std:
     }
     members.insert(members.begin() + static_cast<std::ptrdiff_t>(self), pass);
 
-    std::vector<OvPassContext> entries;
+    entries.clear();
     for (std::size_t i = 0; i < members.size(); ++i) {
       OvBaseGraphicsPass* member = members[i];
       OvGraphicsPass* memberPass = dynamic_cast<OvGraphicsPass*>(member);
@@ -243,7 +301,7 @@ void OvGraphicsViewMultiPass::expandEntry(std::vector<OvPassContext>& list, std:
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(current.at));
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(current.at), entries.begin(), entries.end());
     // The entries after the replaced one moved by the number of entries added.
-    for (OvPending& later : pending)
+    for (OvPendingEntry& later : pending)
       if (later.at > current.at)
         later.at += entries.size() - 1;
     for (std::size_t i = entries.size(); i-- > 0;)
@@ -260,7 +318,7 @@ void OvGraphicsViewMultiPass::render()
     return;
   preRender();
   preRenderSignal(this);
-  const std::vector<OvPassContext> list = collectAllPasses();
+  std::vector<OvPassContext> list = collectAllPasses();
   mDebugFrameBuffers.clear();
   OvGraphicsDevice* device = mCanvas != nullptr ? mCanvas->getGraphicsDevice() : nullptr;
   if (device != nullptr) {
@@ -277,6 +335,7 @@ void OvGraphicsViewMultiPass::render()
     }
     device->editState().removeAllNonPersistentPassFrameBuffer();
   }
+  OvBorrowedBuffer<OvPassContext>::giveBack(gPassListBuffers.mList, list);
   postRenderSignal(this);
   postRender();
 }

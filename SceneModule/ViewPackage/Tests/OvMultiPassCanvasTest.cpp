@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -287,6 +288,98 @@ public:
   }
   OvFoundation::OvVec3<double> mPoint;
 };
+
+// A recording pass that renders another view inside its own frame.
+class OvNestingPass : public OvRecordingPass
+{
+public:
+  static OvNestingPass* create(const std::string& name, float priority, std::vector<OvRecord>* journal,
+                               OvGraphicsViewMultiPass* nested)
+  {
+    OvNestingPass* pass = new OvNestingPass;
+    OvGraphicsObjectManager::createObjectInfo(*pass);
+    pass->setName(name);
+    pass->setPriority(priority);
+    pass->mOwnJournal = journal;
+    pass->mNested = nested;
+    return pass;
+  }
+  void doRender(OvGraphicsPassRendererContext& context) override
+  {
+    mOwnJournal->push_back({getName(), context.isLastPass(), context.getRenderFrameBuffer(), 0, 0u});
+    mNested->render();
+  }
+
+private:
+  std::vector<OvRecord>* mOwnJournal = nullptr;
+  OvGraphicsViewMultiPass* mNested = nullptr;
+};
+
+// Frame after frame the passes drawn are those of the frame's own pass tree, whatever the
+// frames before held, and a view rendered from inside a pass draws its own list without
+// disturbing the list of the view around it.
+TEST_F(OvCanvasRenderTest, EachFrameDrawsThePassTreeOfThatFrame)
+{
+  std::vector<OvRecordingPass::OvRecord> journal;
+  OvFrameBufferFormat format(1, OvPixelFormat::create("R8G8B8A8"), nullptr, nullptr);
+  OvGraphicsViewMultiPass* view = addView(OvColor(1, 0, 0, 1), 0.0, 1.0, &journal);
+  view->editMainPass()->setFrameBufferFormat(format);
+  OvGraphicsViewMultiPass* other = addView(OvColor(0, 1, 0, 1), 0.0, 1.0, &journal);
+  other->editMainPass()->setName("Other");
+  OvRecordingPass* a = OvRecordingPass::create("A", -1.0f, &journal);
+  OvRecordingPass* b = OvRecordingPass::create("B", 1.0f, &journal);
+  // Held here: a sub-pass is not owned by the pass listing it.
+  OvGraphicsObjectPointer<OvRecordingPass> s(OvRecordingPass::create("S", 1.0f, &journal));
+  OvNestingPass* nesting = OvNestingPass::create("N", 1.0f, &journal, other);
+  for (OvRecordingPass* pass : {a, b, s.editPointer(), static_cast<OvRecordingPass*>(nesting)})
+    pass->setFrameBufferFormat(format);
+  nesting->disable();
+  // The view keeps its passes in the order they were added.
+  view->addPass(a);
+  view->addPass(nesting);
+  view->addPass(b);
+
+  const struct
+  {
+    const char* change;
+    std::function<void()> apply;
+    std::vector<std::string> drawn;
+  } cFrames[] = {
+      {"two passes around the main pass", [] {}, {"A", "Main", "B*", "Other*"}},
+      {"the first pass disabled", [&] { a->disable(); }, {"Main", "B*", "Other*"}},
+      {"a sub-pass under the last pass",
+       [&] { b->mSubPasses.push_back(s.editPointer()); },
+       {"Main", "B", "S*", "Other*"}},
+      {"the sub-pass gone, the first pass back",
+       [&] {
+         b->mSubPasses.clear();
+         a->enable();
+       },
+       {"A", "Main", "B*", "Other*"}},
+      {"a pass rendering the other view inside",
+       [&] { nesting->enable(); },
+       {"A", "Main", "N", "Other*", "B*", "Other*"}},
+      {"the same again", [] {}, {"A", "Main", "N", "Other*", "B*", "Other*"}},
+      {"back to the main pass alone",
+       [&] {
+         a->disable();
+         b->disable();
+         nesting->disable();
+       },
+       {"Main*", "Other*"}},
+  };
+  for (const auto& frame : cFrames) {
+    frame.apply();
+    journal.clear();
+    mCanvas->render();
+    std::vector<std::string> drawn;
+    for (const OvRecordingPass::OvRecord& record : journal)
+      drawn.push_back(record.name + (record.lastPass ? "*" : ""));
+    EXPECT_EQ(drawn, frame.drawn) << frame.change;
+  }
+  b->mSubPasses.clear();
+  EXPECT_TRUE(mReports.take().empty());
+}
 
 TEST_F(OvCanvasRenderTest, OpenGLDrawsAPointOnThePixelThatProjectionGives)
 {

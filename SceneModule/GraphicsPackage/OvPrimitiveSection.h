@@ -184,6 +184,7 @@ private:
   {
     const OvVertexBuffer* buffer;
     uint32_t version;
+    uint32_t deviceObject;
   };
 
   OvPrimitiveSection(const OvPrimitiveSection&) = delete;
@@ -191,6 +192,8 @@ private:
 
   void resetAttributeActivations();
   void forgetBindings();
+  // True when binding the primitive's vertex buffers again would set the arrays as they are.
+  bool keepsVertexBufferBindings(const OvPrimitive& primitive) const;
   void resetCaches();
   void selectClientTextureUnit(uint32_t unit);
   // Points the fixed-function array of one attribute at data (a pointer or a buffer offset).
@@ -209,6 +212,10 @@ private:
   OvIndexCheck mCheck;
   std::vector<OvBoundVertexBuffer> mBoundVertexBuffers;
   std::vector<OvBoundVertexBuffer> mSpareBoundVertexBuffers;
+  // The arrays the bound vertex buffers asked for, and whether any of them fed texture units
+  // (which read the texture section's state when they are bound).
+  OvAttributeSet mBoundAttributeRequests;
+  bool mBoundTextureCoordinates = false;
   const OvIndexBuffer* mCurrentIndexBuffer;
   uint32_t mCurrentIndexBufferVersion;
   const OvVertexFormat* mCurrentVertexFormat;

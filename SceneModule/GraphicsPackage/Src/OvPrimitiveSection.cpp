@@ -561,8 +561,39 @@ void OvPrimitiveSection::setVertexFormat(const OvVertexFormat* format)
   mCurrentVertexFormat = format;
 }
 
+bool OvPrimitiveSection::keepsVertexBufferBindings(const OvPrimitive& primitive) const
+{
+  // Only buffer objects: a pointer into application memory may have moved with the same
+  // version. The texture units and a program's attributes are read when the arrays are bound.
+  if (mAPIProfile != eVBO || mProgramChanged || mProgramActivation || mBoundTextureCoordinates ||
+      mBoundVertexBuffers.empty())
+    return false;
+  std::size_t next = 0;
+  for (unsigned i = 0; i < primitive.getNbVertexBuffers(); ++i) {
+    const OvVertexBuffer* buffer = primitive.getVertexBuffer(i);
+    if (buffer == nullptr)
+      continue;
+    if (next == mBoundVertexBuffers.size())
+      return false;
+    const OvBoundVertexBuffer& bound = mBoundVertexBuffers[next++];
+    if (bound.buffer != buffer || bound.version != buffer->getVersion() ||
+        bound.deviceObject == OvGraphicsObject::cInvalidDeviceObject ||
+        bound.deviceObject != buffer->getDeviceObject() || buffer->isDataModified() || buffer->isUsageModified())
+      return false;
+  }
+  return next == mBoundVertexBuffers.size();
+}
+
 void OvPrimitiveSection::setMultiVertexBuffers(const OvPrimitive& primitive)
 {
+  // A primitive drawing from the very buffers of the last one (ranges of one shared buffer)
+  // finds its arrays set: only the requests are made again, so that they stay enabled.
+  if (keepsVertexBufferBindings(primitive)) {
+    mAttributeRequests |= mBoundAttributeRequests;
+    return;
+  }
+  const OvAttributeSet requestsBefore = mAttributeRequests;
+  mBoundTextureCoordinates = false;
   // The list is built in the spare one, whose room is kept from draw to draw.
   std::vector<OvBoundVertexBuffer> bound;
   bound.swap(mSpareBoundVertexBuffers);
@@ -572,17 +603,13 @@ void OvPrimitiveSection::setMultiVertexBuffers(const OvPrimitive& primitive)
     const OvVertexBuffer* buffer = primitive.getVertexBuffer(i);
     if (buffer == nullptr)
       continue;
-    const uint32_t version = buffer->getVersion();
-    const bool listed =
-        std::any_of(mBoundVertexBuffers.begin(), mBoundVertexBuffers.end(),
-                    [&](const OvBoundVertexBuffer& b) { return b.buffer == buffer && b.version == version; });
-    if (!listed || mPrimitiveChanged || mProgramChanged)
-      (this->*mSetVertexBuffer)(*buffer);
+    (this->*mSetVertexBuffer)(*buffer);
     buffer->resetDataModified();
-    bound.push_back({buffer, buffer->getVersion()});
+    bound.push_back({buffer, buffer->getVersion(), buffer->getDeviceObject()});
   }
   mBoundVertexBuffers.swap(bound);
   mSpareBoundVertexBuffers.swap(bound);
+  mBoundAttributeRequests = mAttributeRequests & ~requestsBefore;
 }
 
 void OvPrimitiveSection::setIndexBuffer(const OvIndexBuffer* indexBuffer)
@@ -760,6 +787,7 @@ void OvPrimitiveSection::bindFixedAttribute(const OvVertexBuffer&, uint32_t type
   }
   if (!isTextureCoord(type))
     return;
+  mBoundTextureCoordinates = true;
   // One coordinate set feeds every fixed-pipeline unit that reads its channel.
   const OvGraphicsDevice* device = getGraphicsDevice();
   const OvTextureSection& textures = device->getTextureSection();
@@ -1217,6 +1245,10 @@ void OvPrimitiveSection::destroyVertexBufferDeviceObject(const OvGraphicsObject&
     glDeleteBuffers(1, &glName);
     deviceObjects().setDeviceObjectToGraphicsObject(object, OvGraphicsObject::cInvalidDeviceObject);
     section->mPrimitiveMemoryUsed -= size;
+    // Deleting a bound buffer unbinds the arrays that pointed into it.
+    if (std::any_of(section->mBoundVertexBuffers.begin(), section->mBoundVertexBuffers.end(),
+                    [&](const OvBoundVertexBuffer& bound) { return bound.buffer == &object; }))
+      section->mBoundVertexBuffers.clear();
   } else if (section->mAPIProfile == eDL) {
     deviceObjects().setDeviceObjectToGraphicsObject(object, OvGraphicsObject::cInvalidDeviceObject);
   }

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -159,6 +160,12 @@ protected:
     ASSERT_NE(mDevice->get(), nullptr);
     ASSERT_EQ(section().getAPIProfile(), profile) << "Mesa offers buffer objects and draw ranges";
     mReports.install(16);
+    drawInClipSpace();
+    clear();
+  }
+  // The state the tests draw in, set behind the device's back.
+  void drawInClipSpace()
+  {
     glViewport(0, 0, cSize, cSize);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -167,7 +174,6 @@ protected:
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    clear();
   }
   void TearDown() override
   {
@@ -595,6 +601,123 @@ TEST_F(OvPrimitiveBufferTest, ARangeMovedOnItsPolygonBufferAloneIsDrawnWithTheBu
   EXPECT_TRUE(near(pixel(4, 8), cClear));
   EXPECT_TRUE(near(pixel(12, 8), cClear));
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// Two primitives drawing ranges of one vertex buffer and one index buffer: the left half red,
+// the right half green. After the left one, the right one finds its arrays set and draws with
+// one call, unless something between the two draws changed what they point at.
+struct OvSharedBufferRow
+{
+  const char* name;
+  // What happens between the left and the right draw; the shared vertex buffer is given.
+  std::function<void(OvVertexBuffer&)> between;
+  bool bindsAgain;
+  OvPixel left;
+  OvPixel right;
+};
+
+TEST_F(OvPrimitiveBufferTest, PrimitivesOfOneSharedBufferDrawWithoutBindingItAgain)
+{
+  const OvPixel red = {255, 0, 0, 255}, green = {0, 255, 0, 255}, blue = {0, 0, 255, 255}, white = {255, 255, 255, 255};
+  auto corners = [](float x0, float x1, const std::array<float, 4>& color) {
+    std::vector<float> values;
+    for (const std::array<float, 2>& c : std::vector<std::array<float, 2>>{{x0, -1}, {x1, -1}, {x1, 1}, {x0, 1}}) {
+      values.insert(values.end(), {c[0], c[1], 0.0f});
+      values.insert(values.end(), color.begin(), color.end());
+    }
+    return values;
+  };
+  const OvSharedBufferRow rows[] = {
+      {"nothing between", [](OvVertexBuffer&) {}, false, red, green},
+      {"the shared buffer's content changed",
+       [&](OvVertexBuffer& shared) {
+         const std::vector<float> values = corners(0, 1, {0, 0, 1, 1});
+         shared.setVertices(4, values.data(), 4);
+       },
+       true, red, blue},
+      {"a primitive of its own buffers drawn between",
+       [&](OvVertexBuffer&) {
+         OvPrimitive* other =
+             primitive({floats("P3fC4f", corners(-1, 0, {1, 1, 1, 1}))}, indices({0, 1, 2, 3}), {R(R::eQuads, 0, 4)});
+         device().setPrimitive(*other);
+         device().drawPrimitive();
+         other->destroy(true);
+       },
+       true, white, green},
+      {"the device's state taken again",
+       [&](OvVertexBuffer&) {
+         // Another user of the context points the colours elsewhere and hands the state back.
+         glDisableClientState(GL_COLOR_ARRAY);
+         glBindBuffer(GL_ARRAY_BUFFER, 0);
+         device().initializeState();
+         drawInClipSpace();
+       },
+       true, red, green},
+      {"a second context drew and changed the shared buffer",
+       [&](OvVertexBuffer& shared) {
+         {
+           OvOffScreenDevice second(OvPlatform::eEGL, makeFormat(cSize, cSize));
+           ASSERT_NE(second.get(), nullptr);
+           second.makeCurrent();
+           OvPrimitive* drawn = primitive({&shared}, indices({4, 5, 6, 7}), {R(R::eQuads, 0, 4)});
+           second.get()->setPrimitive(*drawn);
+           second.get()->drawPrimitive();
+           const std::vector<float> values = corners(0, 1, {0, 0, 1, 1});
+           shared.setVertices(4, values.data(), 4);
+           second.get()->drawPrimitive();
+           glFinish();
+           drawn->destroy(true);
+         }
+         mDevice->makeCurrent();
+         drawInClipSpace();
+       },
+       true, red, blue},
+      {"a second context drew the shared buffer unchanged",
+       [&](OvVertexBuffer& shared) {
+         {
+           OvOffScreenDevice second(OvPlatform::eEGL, makeFormat(cSize, cSize));
+           ASSERT_NE(second.get(), nullptr);
+           second.makeCurrent();
+           OvPrimitive* drawn = primitive({&shared}, indices({0, 1, 2, 3}), {R(R::eQuads, 0, 4)});
+           second.get()->setPrimitive(*drawn);
+           second.get()->drawPrimitive();
+           glFinish();
+           drawn->destroy(true);
+         }
+         mDevice->makeCurrent();
+         drawInClipSpace();
+       },
+       false, red, green},
+  };
+  for (const OvSharedBufferRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<float> values = corners(-1, 0, {1, 0, 0, 1});
+    const std::vector<float> right = corners(0, 1, {0, 1, 0, 1});
+    values.insert(values.end(), right.begin(), right.end());
+    OvVertexBuffer* shared = floats("P3fC4f", values);
+    OvIndexBuffer* sharedIndices = indices({0, 1, 2, 3, 4, 5, 6, 7});
+    OvPrimitive* leftHalf = keep(primitive({shared}, sharedIndices, {R(R::eQuads, 0, 4)}));
+    OvPrimitive* rightHalf = keep(primitive({shared}, sharedIndices, {R(R::eQuads, 4, 4)}));
+    clear();
+    mCounter.install();
+    draw(*leftHalf);
+    row.between(*shared);
+    OvPrimitiveCallCounter::reset();
+    draw(*rightHalf);
+    if (row.bindsAgain) {
+      EXPECT_GE(OvPrimitiveCallCounter::getNbCalls("glVertexPointer"), 1u);
+      EXPECT_GE(OvPrimitiveCallCounter::getNbCalls("glColorPointer"), 1u);
+    } else {
+      EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls(), 1u);
+    }
+    EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glDrawElements"), 1u);
+    mCounter.uninstall();
+    EXPECT_TRUE(near(pixel(4, 8), row.left));
+    EXPECT_TRUE(near(pixel(12, 8), row.right));
+    destroy(rightHalf);
+    destroy(leftHalf);
+  }
+  EXPECT_TRUE(mReports.take().empty());
 }
 
 TEST_F(OvPrimitiveBufferTest, AGrownBufferIsMadeAgainAndCountedAtItsNewSize)

@@ -125,11 +125,31 @@ public:
   // False when no equal slot is connected.
   bool disconnect(const SlotBase& slot)
   {
+    // Read before the stored slot goes: the argument may be that very slot.
+    OvHasSlots* receiver = slot.getReceiver();
+    if (mEmitDepth == 0 && receiver != nullptr && this->countsReceivers()) {
+      // A counted list: the receiver's count tells at once that it has no entry here, and the
+      // usual case, its one entry at the place noted, is found, uncounted and parked through
+      // that one look-up.
+      typename OvSignal::OvReceiverTable::Entry* entry = this->mTables->receivers.find(receiver);
+      if (entry == nullptr)
+        return false;
+      const std::size_t place = entry->place;
+      if (entry->count == 1 && isSoleEntryOf(receiver, place)) {
+        if (!mSlots[place]->isEqual(slot))
+          return false;
+        this->mTables->receivers.erase(entry);
+        delete mSlots[place];
+        parkEntry(place);
+        // No typed entry of the receiver is left: only a generic one keeps it linked.
+        if (!this->hasConnectedGenericSlots(receiver))
+          receiver->unlinkASignal(this);
+        return true;
+      }
+    }
     const typename SlotList::const_iterator found = findSlot(slot);
     if (found == mSlots.end())
       return false;
-    // Read before the stored slot goes: the argument may be that very slot.
-    OvHasSlots* receiver = slot.getReceiver();
     const std::size_t place = std::size_t(found - mSlots.begin());
     this->countRemovedSlot((*found)->getReceiver());
     delete *found;

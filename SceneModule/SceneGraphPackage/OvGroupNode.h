@@ -28,6 +28,10 @@ public:
   OvNodeInterface* clone(bool recursive) const override;
   // The merge of the children's bounds; a null box without children.
   const OvFoundation::OvVolume<double>& getBound() const override;
+  // The parent's world frame, as every plain node answers it; kept from one call to the next
+  // while the world-frame flag stays valid, so that the leaves of a deep tree do not each ask
+  // every group up to the nearest transform.
+  const OvFoundation::OvMat4<double>& getWorldFrame() const override;
   void setScene(OvNodeInterface* scene) override;
   // The place of the child's outermost decorator; -1 for a node that is not a child.
   int getChildIndex(const OvNodeInterface& child) const override;
@@ -104,6 +108,9 @@ private:
   std::vector<uint8_t> mIgnoredChildren;
   // The children from this place on may hold an old place; none when past the end.
   mutable std::size_t mFirstStaleIndex = ~std::size_t(0);
+  // What getWorldFrame answered since the flag became valid: an ancestor's frame or the
+  // identity. Any change above the group clears the flag, and this with it.
+  mutable const OvFoundation::OvMat4<double>* mKnownWorldFrame = nullptr;
 };
 
 } // namespace OvScene

@@ -58,6 +58,19 @@ const OvFoundation::OvVolume<double>& OvGroupNode::getBound() const
   return mBox;
 }
 
+const OvFoundation::OvMat4<double>& OvGroupNode::getWorldFrame() const
+{
+  // The flag is made valid only here (OvNode's answer), and cleared with the frame kept: a
+  // valid flag means the frame kept is the one the parent would answer now. That frame is a
+  // member of an ancestor (or the identity), which its own flag keeps up to date before any
+  // node below reads it valid.
+  if (mKnownWorldFrame != nullptr && isWorldFrameValid())
+    return *mKnownWorldFrame;
+  const OvFoundation::OvMat4<double>& frame = OvNode::getWorldFrame();
+  mKnownWorldFrame = &frame;
+  return frame;
+}
+
 void OvGroupNode::mergeChildBounds() const
 {
   // Finite box children, the usual case, are merged through their corners in one pass; any
@@ -359,6 +372,7 @@ void OvGroupNode::invalidateWorldFrame()
   // is not walked again (a finished subtree inserted into a group, then that group into
   // another, and so on up): only this node's flags and its ancestors' bounds are left to do.
   const bool walked = (mFlags & cSubtreeInvalidBit) != 0;
+  mKnownWorldFrame = nullptr;
   OvNode::invalidateWorldFrame();
   if (walked)
     return;

@@ -271,6 +271,19 @@ protected:
       ASSERT_EQ(mGeometries[g]->editBoundInvalidSignal().getNbConnectedSlots(), shapes[g])
           << "step " << step << ": the connections of geometry " << g;
 
+    // Every node's world frame is the product of the local frames of the transforms above it
+    // and its own: read in a random order, so that a group answering a frame it kept shows.
+    std::vector<const OvNodeInterface*> shuffled = order;
+    std::shuffle(shuffled.begin(), shuffled.end(), mRandom);
+    for (const OvNodeInterface* node : shuffled) {
+      const OvMat4<double> expected = plainWorldFrame(node);
+      const double* want = expected.getValue();
+      const double* got = node->getWorldFrame().getValue();
+      for (unsigned k = 0; k < 16; ++k)
+        ASSERT_NEAR(got[k], want[k], 1.0e-9 * std::max(1.0, std::fabs(want[k])))
+            << "step " << step << ": a world frame, element " << k;
+    }
+
     OvVec3<double> low, high;
     bool any = false;
     plainBound(mRoot, low, high, any);

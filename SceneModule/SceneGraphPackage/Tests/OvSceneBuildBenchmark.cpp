@@ -20,6 +20,7 @@
 #include <osg/ref_ptr>
 
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,9 +40,13 @@
 //    in a vector): building it, its first full bound, a visitor over every node, destroying it;
 //  - 100,000 transform and shape pairs under one group, sharing 1,000 quad geometries:
 //    building them, their first bound;
+// Each step is timed in a process of its own (this program run again with
+// OV_SCENE_MEMORY_PROBE naming the scene, the step and the side), one per iteration, on the
+// processor time of that process: the heap of one side, its state and the order of the runs
+// do not weigh on the other side's figure.
 //  - the peak resident memory of each side, each in a process of its own (this program run
-//    again with OV_SCENE_MEMORY_PROBE naming the side and the scene), and that of the
-//    libraries' start alone. The probe reports its own VmHWM, the peak of the image it runs:
+//    again with the probe naming the side and the scene), and that of the libraries' start
+//    alone. The probe reports its own VmHWM, the peak of the image it runs:
 //    the ru_maxrss that wait4 gives counts the copy of this process that fork made before the
 //    exec.
 // Every side checks its outcome: the node and leaf counts it built, visited and ended, the
@@ -103,6 +108,18 @@ unsigned firstTreeGeometry()
 unsigned share(unsigned count, unsigned i)
 {
   return count / cFanOut + (i < count % cFanOut ? 1u : 0u);
+}
+
+// The nodes of a tree of `count` leaves: its own, its leaves' when they fit in one group, or
+// those of its eight subtrees.
+unsigned treeNodes(unsigned count)
+{
+  if (count <= cFanOut)
+    return 1 + count;
+  unsigned nodes = 1;
+  for (unsigned i = 0; i < cFanOut; ++i)
+    nodes += treeNodes(share(count, i));
+  return nodes;
 }
 
 // ---- Our side.
@@ -223,7 +240,7 @@ void addCarriedCorners(const OvScene::OvNodeInterface* node, OvFoundation::OvVec
     addCarriedCorners(node->getChild(i), low, high);
 }
 
-bool ovBoundIsRight(const OvScene::OvNodeInterface* root, benchmark::State& state)
+bool ovBoundIsRight(const OvScene::OvNodeInterface* root)
 {
   const double big = 1.0e300;
   OvFoundation::OvVec3<double> low(big, big, big);
@@ -234,10 +251,8 @@ bool ovBoundIsRight(const OvScene::OvNodeInterface* root, benchmark::State& stat
   const OvFoundation::OvVec3<double> boundHigh = bound.getMaximum();
   for (unsigned axis = 0; axis < 3; ++axis) {
     const double tolerance = 1.0e-9 * std::max(1.0, high[axis] - low[axis]);
-    if (std::fabs(boundLow[axis] - low[axis]) > tolerance || std::fabs(boundHigh[axis] - high[axis]) > tolerance) {
-      state.SkipWithError("the root's bound is not the leaves' carried corners");
+    if (std::fabs(boundLow[axis] - low[axis]) > tolerance || std::fabs(boundHigh[axis] - high[axis]) > tolerance)
       return false;
-    }
   }
   return true;
 }
@@ -379,219 +394,98 @@ public:
   unsigned mCount = 0;
 };
 
-// ---- The tree.
+// ---- The timed work, each run in a process of its own.
 
-void ovTreeBuild(benchmark::State& state)
+// The process's processor time, user and system (page faults included): on a core shared with
+// other programs, the time they take does not count.
+struct Clock
+{
+  typedef double time_point;
+  static double now()
+  {
+    timespec time{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+    return double(time.tv_sec) + 1.0e-9 * double(time.tv_nsec);
+  }
+};
+
+double secondsSince(double start)
+{
+  return Clock::now() - start;
+}
+
+// Builds, bounds, visits or destroys the tree or the pairs on one side, timing that step
+// alone, and checks the outcome. Returns false when the outcome is wrong.
+bool timeOurs(const std::string& scene, const std::string& step, double& seconds)
 {
   OvGraphics::Testing::startBenchmarkLibrary();
-  ovTreeGeometries();
-  for (auto _ : state) {
-    unsigned nodes = 0;
-    OvScene::OvGroupNode* root = buildOvTree(cTreeLeaves, 0, 0, nodes);
-    benchmark::DoNotOptimize(root);
-    state.PauseTiming();
-    state.counters["nodes"] = double(nodes);
-    gOvLeavesEnded = 0;
-    root->destroy();
-    if (gOvLeavesEnded != cTreeLeaves)
-      state.SkipWithError("the tree did not hold its leaves");
-    state.ResumeTiming();
-  }
-}
-
-void osgTreeBuild(benchmark::State& state)
-{
-  osgTreeGeometries();
-  for (auto _ : state) {
-    unsigned nodes = 0;
-    osg::ref_ptr<osg::Group> root = buildOsgTree(cTreeLeaves, 0, 0, nodes);
-    benchmark::DoNotOptimize(root.get());
-    state.PauseTiming();
-    state.counters["nodes"] = double(nodes);
-    gOsgLeavesEnded = 0;
-    root = nullptr;
-    if (gOsgLeavesEnded != cTreeLeaves)
-      state.SkipWithError("the tree did not hold its leaves");
-    state.ResumeTiming();
-  }
-}
-
-void ovTreeFirstBound(benchmark::State& state)
-{
-  OvGraphics::Testing::startBenchmarkLibrary();
-  bool checked = false;
-  for (auto _ : state) {
-    state.PauseTiming();
-    unsigned nodes = 0;
-    OvScene::OvGroupNode* root = buildOvTree(cTreeLeaves, 0, 0, nodes);
-    state.ResumeTiming();
-    benchmark::DoNotOptimize(root->getBound().getMaximum());
-    state.PauseTiming();
-    if (!checked && ovBoundIsRight(root, state))
-      checked = true;
-    root->destroy();
-    state.ResumeTiming();
-  }
-}
-
-void osgTreeFirstBound(benchmark::State& state)
-{
-  bool checked = false;
-  for (auto _ : state) {
-    state.PauseTiming();
-    unsigned nodes = 0;
-    osg::ref_ptr<osg::Group> root = buildOsgTree(cTreeLeaves, 0, 0, nodes);
-    state.ResumeTiming();
-    benchmark::DoNotOptimize(root->getBound().radius());
-    state.PauseTiming();
-    if (!checked) {
-      if (!osgBoundHolds(root.get(), osg::Matrixd::identity(), root->getBound()))
-        state.SkipWithError("the root's sphere does not hold the leaves");
-      checked = true;
-    }
-    root = nullptr;
-    state.ResumeTiming();
-  }
-}
-
-void ovTreeVisitEveryNode(benchmark::State& state)
-{
-  OvGraphics::Testing::startBenchmarkLibrary();
+  const bool tree = scene == "tree";
+  if (tree)
+    ovTreeGeometries();
+  else
+    ovPairGeometries();
   unsigned nodes = 0;
-  OvScene::OvGroupNode* root = buildOvTree(cTreeLeaves, 0, 0, nodes);
-  for (auto _ : state) {
+  Clock::time_point start = Clock::now();
+  OvScene::OvGroupNode* root = tree ? buildOvTree(cTreeLeaves, 0, 0, nodes) : buildOvPairs();
+  seconds = secondsSince(start);
+  bool right =
+      tree ? nodes == treeNodes(cTreeLeaves)
+           : ovPairGeometries()[0]->editBoundInvalidSignal().getNbConnectedSlots() == cPairs / cSharedGeometries;
+  if (step == "bound") {
+    start = Clock::now();
+    benchmark::DoNotOptimize(root->getBound().getMaximum());
+    seconds = secondsSince(start);
+    right = right && ovBoundIsRight(root);
+  } else if (step == "visit") {
     OvCountingVisitor visitor;
     OvScene::OvNodeAction action;
+    start = Clock::now();
     action.apply(visitor, root);
-    if (visitor.mCount != nodes)
-      state.SkipWithError("the visitor did not meet every node once");
-    benchmark::DoNotOptimize(visitor.mCount);
+    seconds = secondsSince(start);
+    right = right && visitor.mCount == nodes;
   }
-  state.counters["nodes"] = double(nodes);
+  gOvLeavesEnded = 0;
+  start = Clock::now();
   root->destroy();
+  if (step == "destroy")
+    seconds = secondsSince(start);
+  return right && gOvLeavesEnded == (tree ? cTreeLeaves : cPairs);
 }
 
-void osgTreeVisitEveryNode(benchmark::State& state)
+bool timeOsg(const std::string& scene, const std::string& step, double& seconds)
 {
+  const bool tree = scene == "tree";
+  if (tree)
+    osgTreeGeometries();
+  else
+    osgPairGeometries();
   unsigned nodes = 0;
-  osg::ref_ptr<osg::Group> root = buildOsgTree(cTreeLeaves, 0, 0, nodes);
-  for (auto _ : state) {
-    OsgCountingVisitor visitor;
-    root->accept(visitor);
-    if (visitor.mCount != nodes)
-      state.SkipWithError("the visitor did not meet every node once");
-    benchmark::DoNotOptimize(visitor.mCount);
-  }
-  state.counters["nodes"] = double(nodes);
-}
-
-void ovTreeDestroy(benchmark::State& state)
-{
-  OvGraphics::Testing::startBenchmarkLibrary();
-  for (auto _ : state) {
-    state.PauseTiming();
-    unsigned nodes = 0;
-    OvScene::OvGroupNode* root = buildOvTree(cTreeLeaves, 0, 0, nodes);
-    gOvLeavesEnded = 0;
-    state.ResumeTiming();
-    root->destroy();
-    state.PauseTiming();
-    if (gOvLeavesEnded != cTreeLeaves)
-      state.SkipWithError("not every leaf was destroyed");
-    state.ResumeTiming();
-  }
-}
-
-void osgTreeDestroy(benchmark::State& state)
-{
-  for (auto _ : state) {
-    state.PauseTiming();
-    unsigned nodes = 0;
-    osg::ref_ptr<osg::Group> root = buildOsgTree(cTreeLeaves, 0, 0, nodes);
-    gOsgLeavesEnded = 0;
-    state.ResumeTiming();
-    root = nullptr;
-    state.PauseTiming();
-    if (gOsgLeavesEnded != cTreeLeaves)
-      state.SkipWithError("not every leaf was destroyed");
-    state.ResumeTiming();
-  }
-}
-
-// ---- The shared geometries.
-
-void ovPairsBuild(benchmark::State& state)
-{
-  OvGraphics::Testing::startBenchmarkLibrary();
-  ovPairGeometries();
-  for (auto _ : state) {
-    OvScene::OvGroupNode* root = buildOvPairs();
-    benchmark::DoNotOptimize(root);
-    state.PauseTiming();
-    const unsigned slots = ovPairGeometries()[0]->editBoundInvalidSignal().getNbConnectedSlots();
-    gOvLeavesEnded = 0;
-    root->destroy();
-    if (gOvLeavesEnded != cPairs || slots != cPairs / cSharedGeometries)
-      state.SkipWithError("the pairs did not hold their shapes, or a geometry its connections");
-    state.ResumeTiming();
-  }
-}
-
-void osgPairsBuild(benchmark::State& state)
-{
-  osgPairGeometries();
-  for (auto _ : state) {
-    osg::ref_ptr<osg::Group> root = buildOsgPairs();
-    benchmark::DoNotOptimize(root.get());
-    state.PauseTiming();
-    const unsigned parents = osgPairGeometries()[0]->getNumParents();
-    gOsgLeavesEnded = 0;
-    root = nullptr;
-    if (gOsgLeavesEnded != cPairs || parents != cPairs / cSharedGeometries)
-      state.SkipWithError("the pairs did not hold their shapes, or a geometry its parents");
-    state.ResumeTiming();
-  }
-}
-
-void ovPairsFirstBound(benchmark::State& state)
-{
-  OvGraphics::Testing::startBenchmarkLibrary();
-  ovPairGeometries();
-  bool checked = false;
-  for (auto _ : state) {
-    state.PauseTiming();
-    OvScene::OvGroupNode* root = buildOvPairs();
-    state.ResumeTiming();
-    benchmark::DoNotOptimize(root->getBound().getMaximum());
-    state.PauseTiming();
-    if (!checked && ovBoundIsRight(root, state))
-      checked = true;
-    root->destroy();
-    state.ResumeTiming();
-  }
-}
-
-void osgPairsFirstBound(benchmark::State& state)
-{
-  osgPairGeometries();
-  bool checked = false;
-  for (auto _ : state) {
-    state.PauseTiming();
-    osg::ref_ptr<osg::Group> root = buildOsgPairs();
-    state.ResumeTiming();
+  Clock::time_point start = Clock::now();
+  osg::ref_ptr<osg::Group> root = tree ? buildOsgTree(cTreeLeaves, 0, 0, nodes) : buildOsgPairs();
+  seconds = secondsSince(start);
+  bool right =
+      tree ? nodes == treeNodes(cTreeLeaves) : osgPairGeometries()[0]->getNumParents() == cPairs / cSharedGeometries;
+  if (step == "bound") {
+    start = Clock::now();
     benchmark::DoNotOptimize(root->getBound().radius());
-    state.PauseTiming();
-    if (!checked) {
-      if (!osgBoundHolds(root.get(), osg::Matrixd::identity(), root->getBound()))
-        state.SkipWithError("the root's sphere does not hold the leaves");
-      checked = true;
-    }
-    root = nullptr;
-    state.ResumeTiming();
+    seconds = secondsSince(start);
+    right = right && osgBoundHolds(root.get(), osg::Matrixd::identity(), root->getBound());
+  } else if (step == "visit") {
+    OsgCountingVisitor visitor;
+    start = Clock::now();
+    root->accept(visitor);
+    seconds = secondsSince(start);
+    right = right && visitor.mCount == nodes;
   }
+  gOsgLeavesEnded = 0;
+  start = Clock::now();
+  root = nullptr;
+  if (step == "destroy")
+    seconds = secondsSince(start);
+  return right && gOsgLeavesEnded == (tree ? cTreeLeaves : cPairs);
 }
 
-// ---- Peak memory, each side in a process of its own.
+// ---- Each side in a process of its own.
 
 // The peak resident set of this process's image in kilobytes (VmHWM), or -1.
 long peakKilobytes()
@@ -608,47 +502,63 @@ long peakKilobytes()
   return peak;
 }
 
-// Run in the probe process, before main: builds what the probe names and ends the process,
-// with status 0 when the scene came out whole. The scene is left standing: the peak is what
-// is measured.
-int runProbe(const std::string& probe)
+// Run in the probe process, before main: does what the probe names and ends the process,
+// with status 0 when the scene came out whole; `figure` is what the probe measured. A
+// memory probe leaves its scene standing (the peak is what is measured) and gives its peak
+// in kilobytes; a timed probe ("time:" scene step side) gives the step's seconds.
+int runProbe(const std::string& probe, double& figure)
 {
+  const std::string timed = "time:";
+  if (probe.compare(0, timed.size(), timed) == 0) {
+    // "time:tree-build-ours": the scene, the step, the side.
+    const std::string rest = probe.substr(timed.size());
+    const std::size_t first = rest.find('-');
+    const std::size_t second = rest.find('-', first == std::string::npos ? 0 : first + 1);
+    if (first == std::string::npos || second == std::string::npos)
+      return 2;
+    const std::string scene = rest.substr(0, first);
+    const std::string step = rest.substr(first + 1, second - first - 1);
+    const std::string side = rest.substr(second + 1);
+    const bool right = side == "ours" ? timeOurs(scene, step, figure) : timeOsg(scene, step, figure);
+    return right ? 0 : 1;
+  }
+  figure = 0.0;
+  int status = 2;
   if (probe == "start-ours") {
     OvGraphics::Testing::startBenchmarkLibrary();
-    return 0;
-  }
-  if (probe == "start-osg") {
+    status = 0;
+  } else if (probe == "start-osg") {
     osg::ref_ptr<osg::Group> root = new osg::Group;
-    return root->getNumChildren() == 0 ? 0 : 1;
-  }
-  if (probe == "tree-ours" || probe == "pairs-ours") {
+    status = root->getNumChildren() == 0 ? 0 : 1;
+  } else if (probe == "tree-ours" || probe == "pairs-ours") {
     OvGraphics::Testing::startBenchmarkLibrary();
     unsigned nodes = 0;
     OvScene::OvGroupNode* root = probe == "tree-ours" ? buildOvTree(cTreeLeaves, 0, 0, nodes) : buildOvPairs();
-    return root->getBound().getState() == OvFoundation::eFinite ? 0 : 1;
-  }
-  if (probe == "tree-osg" || probe == "pairs-osg") {
+    status = root->getBound().getState() == OvFoundation::eFinite ? 0 : 1;
+  } else if (probe == "tree-osg" || probe == "pairs-osg") {
     unsigned nodes = 0;
     osg::Group* root = probe == "tree-osg" ? buildOsgTree(cTreeLeaves, 0, 0, nodes) : buildOsgPairs();
     root->ref();
-    return root->getBound().valid() ? 0 : 1;
+    status = root->getBound().valid() ? 0 : 1;
   }
-  return 2;
+  figure = double(peakKilobytes());
+  return status;
 }
 
 [[maybe_unused]] const bool gProbeRun = []() {
   const char* probe = std::getenv(cProbeVariable);
   if (probe == nullptr)
     return false;
-  const int status = runProbe(probe);
-  std::printf("%ld\n", peakKilobytes());
+  double figure = -1.0;
+  const int status = runProbe(probe, figure);
+  std::printf("%.9g\n", figure);
   std::fflush(nullptr);
   _exit(status);
 }();
 
-// This program again, with the probe named: its peak resident set in megabytes, or a
-// negative value when it failed.
-double probePeakMegabytes(const char* probe)
+// This program again, with the probe named: the figure it measured, or a negative value
+// when it failed or its scene came out wrong.
+double runProbeProcess(const char* probe)
 {
   int channel[2];
   if (pipe(channel) != 0)
@@ -676,41 +586,119 @@ double probePeakMegabytes(const char* probe)
   while (!output.empty() && output.back() == '\n')
     output.pop_back();
   const std::size_t lineStart = output.rfind('\n');
-  const long peak = std::strtol(output.c_str() + (lineStart == std::string::npos ? 0 : lineStart + 1), nullptr, 10);
-  return peak > 0 ? double(peak) / 1024.0 : -1.0;
+  const double figure = std::strtod(output.c_str() + (lineStart == std::string::npos ? 0 : lineStart + 1), nullptr);
+  return figure > 0.0 ? figure : -1.0;
+}
+
+// One process per iteration: its step's time is the iteration's.
+void timedInItsOwnProcess(benchmark::State& state, const char* probe)
+{
+  for (auto _ : state) {
+    const double seconds = runProbeProcess(probe);
+    if (seconds < 0.0) {
+      state.SkipWithError("the timed process failed, or its scene came out wrong");
+      break;
+    }
+    state.SetIterationTime(seconds);
+  }
 }
 
 void peakMemory(benchmark::State& state, const char* probe)
 {
   double peak = 0.0;
   for (auto _ : state) {
-    peak = probePeakMegabytes(probe);
+    peak = runProbeProcess(probe) / 1024.0;
     if (peak < 0.0)
       state.SkipWithError("the probe process failed");
   }
   state.counters["peak_MB"] = peak;
 }
 
+void ovTreeBuild(benchmark::State& state)
+{
+  timedInItsOwnProcess(state, "time:tree-build-ours");
+}
+
+void osgTreeBuild(benchmark::State& state)
+{
+  timedInItsOwnProcess(state, "time:tree-build-osg");
+}
+
+void ovTreeFirstBound(benchmark::State& state)
+{
+  timedInItsOwnProcess(state, "time:tree-bound-ours");
+}
+
+void osgTreeFirstBound(benchmark::State& state)
+{
+  timedInItsOwnProcess(state, "time:tree-bound-osg");
+}
+
+void ovTreeVisitEveryNode(benchmark::State& state)
+{
+  timedInItsOwnProcess(state, "time:tree-visit-ours");
+}
+
+void osgTreeVisitEveryNode(benchmark::State& state)
+{
+  timedInItsOwnProcess(state, "time:tree-visit-osg");
+}
+
+void ovTreeDestroy(benchmark::State& state)
+{
+  timedInItsOwnProcess(state, "time:tree-destroy-ours");
+}
+
+void osgTreeDestroy(benchmark::State& state)
+{
+  timedInItsOwnProcess(state, "time:tree-destroy-osg");
+}
+
+void ovPairsBuild(benchmark::State& state)
+{
+  timedInItsOwnProcess(state, "time:pairs-build-ours");
+}
+
+void osgPairsBuild(benchmark::State& state)
+{
+  timedInItsOwnProcess(state, "time:pairs-build-osg");
+}
+
+void ovPairsFirstBound(benchmark::State& state)
+{
+  timedInItsOwnProcess(state, "time:pairs-bound-ours");
+}
+
+void osgPairsFirstBound(benchmark::State& state)
+{
+  timedInItsOwnProcess(state, "time:pairs-bound-osg");
+}
+
 void ovStartMemory(benchmark::State& state)
 {
   peakMemory(state, "start-ours");
 }
+
 void osgStartMemory(benchmark::State& state)
 {
   peakMemory(state, "start-osg");
 }
+
 void ovTreeMemory(benchmark::State& state)
 {
   peakMemory(state, "tree-ours");
 }
+
 void osgTreeMemory(benchmark::State& state)
 {
   peakMemory(state, "tree-osg");
 }
+
 void ovPairsMemory(benchmark::State& state)
 {
   peakMemory(state, "pairs-ours");
 }
+
 void osgPairsMemory(benchmark::State& state)
 {
   peakMemory(state, "pairs-osg");
@@ -718,18 +706,18 @@ void osgPairsMemory(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(ovTreeBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(osgTreeBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(ovTreeFirstBound)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(osgTreeFirstBound)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(ovTreeVisitEveryNode)->Unit(benchmark::kMillisecond);
-BENCHMARK(osgTreeVisitEveryNode)->Unit(benchmark::kMillisecond);
-BENCHMARK(ovTreeDestroy)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(osgTreeDestroy)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(ovPairsBuild)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(osgPairsBuild)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(ovPairsFirstBound)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(osgPairsFirstBound)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(ovTreeBuild)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(osgTreeBuild)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ovTreeFirstBound)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(osgTreeFirstBound)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ovTreeVisitEveryNode)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(osgTreeVisitEveryNode)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ovTreeDestroy)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(osgTreeDestroy)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ovPairsBuild)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(osgPairsBuild)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(ovPairsFirstBound)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(osgPairsFirstBound)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(ovStartMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(osgStartMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(ovTreeMemory)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -42,18 +42,20 @@ namespace {
 const char* const cVertex = "#version 120\n"
                             "void main() { gl_Position = gl_Vertex; }\n";
 
-// Red from the device's LOD fade value, green from a uniform with a default, blue from a
-// uniform switched by a define.
-const char* const cFragment = "#version 120\n"
-                              "uniform float uOvLODFadeValue;\n"
-                              "/*OvMetaData{tracked_state=LODFadeValue;}*/\n"
-                              "uniform float uGreen;\n"
-                              "/*OvMetaData{default=0.5;step=0.01;}*/\n"
-                              "uniform vec4 uTint;\n"
-                              "/*OvDefine USE_BLUE\n"
-                              "OvMetaData{default=1;}*/\n"
-                              "void main() { gl_FragColor = vec4(uOvLODFadeValue, uGreen, float(USE_BLUE) * uTint.b, "
-                              "1.0); }\n";
+// The uniforms of the fragment programs: the device's LOD fade value, a uniform with a
+// default and a uniform switched by a define. cFragment draws them as red, green and blue.
+#define OV_FRAGMENT_UNIFORMS                                                                                           \
+  "#version 120\n"                                                                                                     \
+  "uniform float uOvLODFadeValue;\n"                                                                                   \
+  "/*OvMetaData{tracked_state=LODFadeValue;}*/\n"                                                                      \
+  "uniform float uGreen;\n"                                                                                            \
+  "/*OvMetaData{default=0.5;step=0.01;}*/\n"                                                                           \
+  "uniform vec4 uTint;\n"                                                                                              \
+  "/*OvDefine USE_BLUE\n"                                                                                              \
+  "OvMetaData{default=1;}*/\n"
+const char* const cFragment =
+    OV_FRAGMENT_UNIFORMS "void main() { gl_FragColor = vec4(uOvLODFadeValue, uGreen, float(USE_BLUE) * uTint.b, "
+                         "1.0); }\n";
 
 class OvProgramSectionTest : public ::testing::Test
 {
@@ -691,15 +693,8 @@ TEST_F(OvProgramSectionTest, MoreThanThirtyTwoTexturesAreRefused)
 // leaves it: two values).
 TEST_F(OvProgramSectionTest, AnUnchangedValueIsSentOnceWhileItsProgramStaysBound)
 {
-  const char* const swapped = "#version 120\n"
-                              "uniform float uOvLODFadeValue;\n"
-                              "/*OvMetaData{tracked_state=LODFadeValue;}*/\n"
-                              "uniform float uGreen;\n"
-                              "/*OvMetaData{default=0.5;step=0.01;}*/\n"
-                              "uniform vec4 uTint;\n"
-                              "/*OvDefine USE_BLUE\n"
-                              "OvMetaData{default=1;}*/\n"
-                              "void main() { gl_FragColor = vec4(uTint.b, uOvLODFadeValue, 0.0, 1.0); }\n";
+  const char* const swapped =
+      OV_FRAGMENT_UNIFORMS "void main() { gl_FragColor = vec4(uTint.b, uOvLODFadeValue, 0.0, 1.0); }\n";
   OvProgramLabelState* first = labelState(cVertex, cFragment);
   OvProgramLabelState* second = labelState(cVertex, swapped);
   OvAutoParameterSet* firstSet = parameterSet();

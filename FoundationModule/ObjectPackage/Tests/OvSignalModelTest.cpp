@@ -61,8 +61,9 @@ protected:
     // The sole slot is the list's only entry: its receiver and member.
     const OvSlotBase0* sole = mSignal.getSoleSlot();
     ASSERT_EQ(sole != nullptr, mList.size() == 1) << "step " << step;
-    if (sole != nullptr)
+    if (sole != nullptr) {
       ASSERT_TRUE(sole->isEqual(slotOf(mList.front()))) << "step " << step;
+    }
     for (unsigned r = 0; r < cReceivers; ++r) {
       ASSERT_EQ(mSignal.hasConnectedSlots(mReceivers[r].get()), listHolds(r)) << "step " << step << ", receiver " << r;
       // A receiver is linked to the signal while it holds a slot there.
@@ -147,8 +148,9 @@ TEST_P(OvSignalModelTest, ConnectionsAreThoseOfAPlainListAfterEveryChange)
       ASSERT_EQ(mLog, expected) << "step " << step << ": an emission that disconnects";
       mList.erase(mList.begin() + std::ptrdiff_t(victimPlace));
     }
-    if (step % checkEvery == 0 || step == steps - 1)
+    if (step % checkEvery == 0 || step == steps - 1) {
       ASSERT_NO_FATAL_FAILURE(checkAgainstList(step));
+    }
   }
 }
 

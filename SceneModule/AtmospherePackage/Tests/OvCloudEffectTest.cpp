@@ -77,8 +77,9 @@ TEST(OvCloudEffectTest, ColoursFollowCoverAndDensity)
   const unsigned char* p = clouds->getData();
   const std::array<int, 2> expected[5] = {{255, 0}, {255, 0}, {255, 10}, {233, 167}, {100, 255}};
   for (unsigned i = 0; i < 5; ++i) {
-    if (expected[i][0] >= 0)
+    if (expected[i][0] >= 0) {
       EXPECT_EQ(p[4 * i], expected[i][0]) << int(values[i]);
+    }
     EXPECT_EQ(p[4 * i + 1], p[4 * i]);
     EXPECT_EQ(p[4 * i + 3], expected[i][1]) << int(values[i]);
   }
@@ -279,9 +280,10 @@ TYPED_TEST(OvCloudParametersTest, BadParametersAreReportedAndChangeNothing)
     // A value the text stream cannot read back is reported by the stream itself; every
     // other bad record by the cloud.
     ASSERT_FALSE(texts.empty());
-    if (texts.size() == 1)
+    if (texts.size() == 1) {
       EXPECT_EQ(texts[0], "OvCloudEffect::read : the cloud parameters hold a value out of range (non-finite "
                           "number, or a resolution outside 1 to 4096); the clouds are kept as they were.");
+    }
     EXPECT_EQ(read->getCloud().getAltitude(), 150.0f);
     EXPECT_EQ(read->getCloud().getResolution(), 256u);
     EXPECT_FALSE(read->getCloud().isGeometryInvalid());

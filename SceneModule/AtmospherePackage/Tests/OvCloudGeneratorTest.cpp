@@ -104,8 +104,9 @@ TEST(OvCloudGeneratorTest, SettersSignalAndMarkTheirWork)
     EXPECT_EQ(generator->isTextureInvalid(), c.texture);
     EXPECT_EQ(generator->isGeometryInvalid(), c.geometry);
     generator->getShader();
-    if (!c.noise)
+    if (!c.noise) {
       EXPECT_EQ(generator->getNoiseImage(), noise) << "the noise image is kept";
+    }
     generator->getGeometry();
   }
   generator->destroy();

@@ -193,8 +193,9 @@ TEST_F(OvSkyRenderTest, AltitudeFadesAndBoundsTheDome)
     placeViewer(c.viewer);
     EXPECT_EQ(drawn(), c.drawn);
     EXPECT_EQ(mNode->getSkyPassGroup()->isEnabled(), c.drawn);
-    if (c.drawn)
+    if (c.drawn) {
       EXPECT_NEAR(mNode->getOpacity(), c.opacity, 1e-4f);
+    }
   }
 }
 

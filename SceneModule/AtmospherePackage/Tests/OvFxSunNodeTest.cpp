@@ -180,8 +180,9 @@ TEST(OvFxSunNodeTest, SunImageIsADiscWithItsGlow)
     for (int x = 0; x < 128; ++x) {
       const float d = std::sqrt(float((x - 64) * (x - 64) + (y - 64) * (y - 64)));
       const unsigned char* p = at(x, y);
-      if (!(d < 57.6f) || p[0] <= 30)
+      if (!(d < 57.6f) || p[0] <= 30) {
         ASSERT_EQ(p[3], 0) << x << ", " << y;
+      }
     }
 }
 
@@ -316,8 +317,9 @@ TEST_F(OvSunDiscFrameTest, TheDiscIsDrawnWhereTheSunStands)
     const std::array<int, 4> high = pixel(cSize / 2, cSize / 2 + 9);
     EXPECT_EQ(isSunColoured(centre), c.centre) << centre[0] << " " << centre[1] << " " << centre[2];
     EXPECT_EQ(isSunColoured(high), c.high) << high[0] << " " << high[1] << " " << high[2];
-    if (!c.centre)
+    if (!c.centre) {
       EXPECT_EQ(centre, background);
+    }
     EXPECT_EQ(pixel(2, 2), background) << "the disc stays small";
   }
   EXPECT_TRUE(mReports.take().empty());

@@ -72,10 +72,11 @@ TEST(OvPlanterTest, LaterRunsKeepAStepFromEarlierPlantings)
   const std::vector<OvPlanter::OvPlantedElement> first = planter.getPlantedElements().front();
   const bool planted = planter.processPlant(cSquare);
   EXPECT_EQ(planter.getPlantedElements().size(), planted ? 2u : 1u);
-  if (planted)
+  if (planted) {
     for (const OvPlanter::OvPlantedElement& later : planter.getPlantedElements().back())
       for (const OvPlanter::OvPlantedElement& earlier : first)
         ASSERT_GE(distance2(later.position, earlier.position), 1.0);
+  }
   planter.clearPlantedElements();
   EXPECT_TRUE(planter.getPlantedElements().empty());
 }
@@ -335,8 +336,9 @@ TEST(OvPlanterRegistrationTest, RecordsCallThePlanter)
     OvFoundation::OvField result;
     EXPECT_EQ(process->invoke(&planter, result, {c.argument}), c.called);
     EXPECT_EQ(planter.getPlantedElements().size(), c.called ? 1u : 0u);
-    if (c.called)
+    if (c.called) {
       EXPECT_TRUE(result.getValue<bool>());
+    }
   }
   ASSERT_EQ(planter.getPlantedElements().size(), 1u);
   OvFoundation::OvField planted;

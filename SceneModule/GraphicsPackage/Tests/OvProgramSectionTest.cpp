@@ -653,10 +653,12 @@ TEST_F(OvProgramSectionTest, AProgramTextureStaysBoundWhileTheUnitsTurnOffAndOnB
       section().applyProgram();
       EXPECT_EQ(OvGLCallCounter::getNbCalls("glEnable"), 0u) << "draw " << draw;
       EXPECT_EQ(OvGLCallCounter::getNbCalls("glDisable"), 0u) << "draw " << draw;
-      if (draw == 0)
+      if (draw == 0) {
         EXPECT_EQ(OvGLCallCounter::getNbCalls("glBindTexture"), row.firstBinds);
-      if (draw == 2)
+      }
+      if (draw == 2) {
         EXPECT_EQ(OvGLCallCounter::getNbCalls("glBindTexture"), 0u);
+      }
       EXPECT_TRUE(device().isTextureUnitEnabled(0));
       EXPECT_EQ(device().getTextureUnitState(0)->getTexture(), row.texture);
       drawQuad();

@@ -617,8 +617,9 @@ TEST_F(OvImageCodecsTest, AnXBMFileWithoutItsWholeBitsArrayIsRefused)
     mReports.take();
     const OvImage* image = loadImage("cut.xbm");
     EXPECT_EQ(image != nullptr, c.loads);
-    if (!c.loads)
+    if (!c.loads) {
       EXPECT_TRUE(reported("Cannot load 'cut.xbm' file correctly. Please check file format."));
+    }
   }
 }
 
@@ -646,8 +647,9 @@ TEST_F(OvImageCodecsTest, AnAnymapFileShorterThanItsPixelsIsRefused)
     write("cut.pnm", c.content);
     mReports.take();
     EXPECT_EQ(loadImage("cut.pnm") != nullptr, c.loads);
-    if (!c.loads)
+    if (!c.loads) {
       EXPECT_TRUE(reported("Cannot load 'cut.pnm' file correctly. Please check file format."));
+    }
   }
 }
 
@@ -677,8 +679,9 @@ TEST_F(OvImageCodecsTest, AnAnymapHeaderNumberOfManyDigitsIsRefused)
     write("digits.pnm", c.content);
     mReports.take();
     EXPECT_EQ(loadImage("digits.pnm") != nullptr, c.loads);
-    if (!c.loads)
+    if (!c.loads) {
       EXPECT_FALSE(mReports.take().empty());
+    }
   }
 }
 

@@ -94,8 +94,9 @@ OvField invoke(OvFoundation::OvObject* object, const char* name, std::vector<OvF
   const OvFoundation::OvMethod* method = object->getObjectType().getMethod(name);
   EXPECT_NE(method, nullptr) << name;
   OvField result;
-  if (method != nullptr)
+  if (method != nullptr) {
     EXPECT_TRUE(method->invoke(object, result, arguments)) << name;
+  }
   return result;
 }
 

@@ -164,8 +164,9 @@ TEST(OvLODGroupDecoratorTest, ThresholdEditsAcrossFourThresholdsKeepTheList)
       EXPECT_EQ(copy->getLevel(i), model[i]);
     }
     // Past every threshold but the last: the last level, or the one before it.
-    if (model.size() >= 2)
+    if (model.size() >= 2) {
       EXPECT_EQ(group->computeLevel(model[model.size() - 2] + 0.5f, -1, 0.0f), int(model.size()) - 1);
+    }
     // Emptying the copy leaves the group's list as it is.
     copy->removeAllLevels();
     *copy = *group;

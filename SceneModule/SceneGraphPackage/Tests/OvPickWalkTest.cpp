@@ -296,8 +296,9 @@ TEST(OvRandomPickTest, TestsAndHitsMatchThePlainComputation)
         if (nearestOnly) {
           // Each better hit appends its record: the first after the sort is the nearest.
           ASSERT_EQ(distances.empty(), plain.distances.empty());
-          if (!distances.empty())
+          if (!distances.empty()) {
             EXPECT_EQ(distances.front(), *std::min_element(plain.distances.begin(), plain.distances.end()));
+          }
         } else {
           EXPECT_EQ(distances, plain.distances);
         }

@@ -314,8 +314,9 @@ TEST_P(OvRandomTreeTest, PlacesWalkAndBoundsAreThePlainOnesAfterEveryChange)
   for (unsigned step = 0; step < 1600; ++step) {
     change();
     // Read now and then only: changes pile up between two reads, as they do between frames.
-    if (pick(4) == 0 || step == 1599)
+    if (pick(4) == 0 || step == 1599) {
       ASSERT_NO_FATAL_FAILURE(check(step));
+    }
   }
 }
 

@@ -548,8 +548,9 @@ TEST(OvLightPointsNodeTest, StalledListEndsTheRead)
       OvFoundation::Testing::loadFromMemory<OvFoundation::OvK3TextStream>(std::string(cStalled, sizeof(cStalled) - 1));
   reports.uninstall();
   OvLightPointsNode* node = OvLightPointsNode::cast(made);
-  if (node != nullptr)
+  if (node != nullptr) {
     EXPECT_LE(node->getNbLightPoints(), 3u);
+  }
   if (made != nullptr)
     made->destroy();
 }

@@ -97,6 +97,8 @@ private:
   void markIndicesFrom(std::size_t position);
   // Numbers the children from the first stale place on.
   void renumberChildren() const;
+  // Sets the ignored flag of the entry at the place, making the flags on the first set one.
+  void setIgnoredFlag(std::size_t position, bool ignored);
 
   // The node's bound volume, held in the group itself so that a bound walk reads each
   // group's box where it reads the group; first, on a line of its own, and the list on the
@@ -104,7 +106,8 @@ private:
   mutable OvFoundation::OvBox<double> mBox;
   std::vector<OvNodeInterface*> mChildren;
   // The ignored flag of each entry, beside the list: a child's flag is its reference node's,
-  // which tells its group when it changes.
+  // which tells its group when it changes. Empty while no child has been ignored, so that a
+  // group allocates nothing for the flags until then; otherwise as long as the list.
   std::vector<uint8_t> mIgnoredChildren;
   // The children from this place on may hold an old place; none when past the end.
   mutable std::size_t mFirstStaleIndex = ~std::size_t(0);

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 using namespace OvGraphics;
 using Testing::OvTestLoaderItem;
@@ -361,3 +364,61 @@ TEST_F(OvResourceManagerTest, SharedPoolsShareOneBudget)
 }
 
 } // namespace
+
+// References taken on several threads at once count exactly, on a resource the manager holds
+// and on one it does not; a reference to a held one waits while the manager's mutex is taken
+// (the manager decides on a held resource by its count), one to a free resource does not.
+TEST_F(OvResourceManagerTest, ReferencesFromThreadsCountExactlyAndWaitForTheManagerOnItsOwn)
+{
+  OvTestResource* held = insert("shared", 1);
+  ASSERT_NE(held, nullptr);
+  ASSERT_TRUE(held->isInResourceManager());
+  OvTestResource* unheld = OvTestResource::create();
+  ASSERT_FALSE(unheld->isInResourceManager());
+  const int heldBefore = held->getNbReferences();
+  const int unheldBefore = unheld->getNbReferences();
+
+  const int cThreads = 4;
+  const int cRounds = 20000;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < cThreads; ++t)
+    threads.emplace_back([&] {
+      for (int i = 0; i < cRounds; ++i) {
+        held->addReference();
+        unheld->addReference();
+      }
+      for (int i = 0; i < cRounds; ++i) {
+        unheld->removeReference();
+        held->removeReference();
+      }
+    });
+  for (std::thread& thread : threads)
+    thread.join();
+  EXPECT_EQ(held->getNbReferences(), heldBefore);
+  EXPECT_EQ(unheld->getNbReferences(), unheldBefore);
+
+  std::atomic<bool> unheldCounted(false);
+  std::atomic<bool> heldCounted(false);
+  mManager->editMutex().acquire();
+  std::thread taker([&] {
+    unheld->addReference();
+    unheldCounted = true;
+    held->addReference();
+    heldCounted = true;
+  });
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!unheldCounted && std::chrono::steady_clock::now() < limit)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_TRUE(unheldCounted.load());
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(heldCounted.load());
+  EXPECT_EQ(held->getNbReferences(), heldBefore);
+  mManager->editMutex().release();
+  taker.join();
+  EXPECT_TRUE(heldCounted.load());
+  EXPECT_EQ(held->getNbReferences(), heldBefore + 1);
+  EXPECT_EQ(unheld->getNbReferences(), unheldBefore + 1);
+  held->removeReference();
+  unheld->removeReference();
+  unheld->destroy(true);
+}

@@ -78,6 +78,19 @@ void OvGroupNode::mergeChildBounds() const
   typedef OvFoundation::OvBox<double> OvBoxd;
   typedef OvFoundation::OvVec3<double> OvVec3d;
   OvBoxd& box = mBox;
+  if (mChildren.size() == 1) {
+    // One child, most often a leaf under its own transform: a finite box is taken over as it
+    // is, which is what merging it into the null box gives.
+    const OvFoundation::OvVolume<double>& bound = mChildren.front()->getBound();
+    if (bound.getType() == OvFoundation::eBox &&
+        static_cast<const OvBoxd&>(bound).OvBoxd::getState() == OvFoundation::eFinite) {
+      box = static_cast<const OvBoxd&>(bound);
+      return;
+    }
+    box.setNull();
+    box.merge(bound);
+    return;
+  }
   box.setNull();
   const OvBoxd* single = nullptr;
   unsigned nbBoxes = 0;
@@ -190,12 +203,18 @@ bool OvGroupNode::insertChild(OvNodeInterface* child, unsigned index)
     former->removeChild(*top, false);
   if (index < mChildren.size()) {
     mChildren.insert(mChildren.begin() + index, top);
-    mIgnoredChildren.insert(mIgnoredChildren.begin() + index, top->isIgnored());
+    if (!mIgnoredChildren.empty())
+      mIgnoredChildren.insert(mIgnoredChildren.begin() + index, top->isIgnored());
+    else if (top->isIgnored())
+      setIgnoredFlag(index, true);
     top->setIndex(index);
     markIndicesFrom(index + 1);
   } else {
     mChildren.push_back(top);
-    mIgnoredChildren.push_back(top->isIgnored());
+    if (!mIgnoredChildren.empty())
+      mIgnoredChildren.push_back(top->isIgnored());
+    else if (top->isIgnored())
+      setIgnoredFlag(mChildren.size() - 1, true);
     top->setIndex(unsigned(mChildren.size() - 1));
   }
   // The children of a decorated group name its outermost decorator as their parent.
@@ -222,7 +241,7 @@ OvNodeInterface* OvGroupNode::setChild(OvNodeInterface* child, unsigned index)
   if (position >= mChildren.size())
     return nullptr;
   mChildren[position] = top;
-  mIgnoredChildren[position] = top->isIgnored();
+  setIgnoredFlag(position, top->isIgnored());
   top->setParent(editTopDecorator());
   top->setIndex(unsigned(position));
   replaced->setIndex(unsigned(position));
@@ -241,7 +260,8 @@ OvNodeInterface* OvGroupNode::removeChild(unsigned index, bool destroy)
   // The child leaves with its own place, which the later children then take over.
   child->setIndex(index);
   mChildren.erase(mChildren.begin() + index);
-  mIgnoredChildren.erase(mIgnoredChildren.begin() + index);
+  if (!mIgnoredChildren.empty())
+    mIgnoredChildren.erase(mIgnoredChildren.begin() + index);
   markIndicesFrom(index);
   child->setParent(nullptr);
   OvNodeInterface* result = nullptr;
@@ -263,7 +283,8 @@ OvNodeInterface* OvGroupNode::removeChild(OvNodeInterface& child, bool destroy)
   OvNodeInterface* top = mChildren[std::size_t(index)];
   top->setIndex(unsigned(index));
   mChildren.erase(mChildren.begin() + index);
-  mIgnoredChildren.erase(mIgnoredChildren.begin() + index);
+  if (!mIgnoredChildren.empty())
+    mIgnoredChildren.erase(mIgnoredChildren.begin() + index);
   markIndicesFrom(std::size_t(index));
   top->setParent(nullptr);
   invalidateBound();
@@ -302,7 +323,7 @@ OvNodeInterface* OvGroupNode::replaceChild(OvNodeInterface* child, unsigned inde
     return nullptr;
   OvNodeInterface* previous = mChildren[index];
   mChildren[index] = child;
-  mIgnoredChildren[index] = child != nullptr && child->isIgnored();
+  setIgnoredFlag(index, child != nullptr && child->isIgnored());
   return previous;
 }
 
@@ -347,23 +368,39 @@ void OvGroupNode::traverse(OvNodeRendererContext& context)
   // read from the group's own copy of the flag, so that no child is read here: each is read
   // once, when its turn in the pipeline comes.
   OvNodeInterface* const* children = mChildren.data();
-  const uint8_t* ignored = mIgnoredChildren.data();
   const std::size_t count = mChildren.size();
+  if (mIgnoredChildren.empty()) {
+    for (std::size_t i = 0; i < count; ++i)
+      if (children[i] != nullptr)
+        pipeline->pushNotIgnored(children[i]);
+    return;
+  }
+  const uint8_t* ignored = mIgnoredChildren.data();
   for (std::size_t i = 0; i < count; ++i)
     if (ignored[i] == 0 && children[i] != nullptr)
       pipeline->pushNotIgnored(children[i]);
+}
+
+void OvGroupNode::setIgnoredFlag(std::size_t position, bool ignored)
+{
+  if (mIgnoredChildren.empty()) {
+    if (!ignored)
+      return;
+    mIgnoredChildren.assign(mChildren.size(), 0);
+  }
+  mIgnoredChildren[position] = ignored;
 }
 
 void OvGroupNode::childIgnoredChanged(const OvNodeInterface& child)
 {
   const int index = child.getIndex();
   if (index >= 0 && std::size_t(index) < mChildren.size() && mChildren[std::size_t(index)] == &child) {
-    mIgnoredChildren[std::size_t(index)] = child.isIgnored();
+    setIgnoredFlag(std::size_t(index), child.isIgnored());
     return;
   }
   const auto found = std::find(mChildren.begin(), mChildren.end(), &child);
   if (found != mChildren.end())
-    mIgnoredChildren[std::size_t(found - mChildren.begin())] = child.isIgnored();
+    setIgnoredFlag(std::size_t(found - mChildren.begin()), child.isIgnored());
 }
 
 void OvGroupNode::invalidateWorldFrame()

@@ -232,6 +232,50 @@ TEST_F(OvScenePipelineTest, AGroupSeesEveryChangeOfItsChildrensIgnoredFlags)
   other->destroy();
 }
 
+// The first ignored child of a group, at the front, in the middle or at the end, is skipped;
+// its flag keeps to it as entries before it come and go.
+TEST_F(OvScenePipelineTest, TheFirstIgnoredChildOfAGroupStaysSkippedWhereverItGoes)
+{
+  struct Case
+  {
+    unsigned position;
+    const char* shown;
+  };
+  const Case cases[] = {{0, "root n x c1 c2 "},
+                        {1, "root n x c1 c2 "},
+                        {2, "root n c1 x c2 "},
+                        {3, "root n c1 c2 x "},
+                        {~0u, "root n c1 c2 x "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.position);
+    OvWalkGroup* root = OvWalkGroup::make("root", mLog);
+    std::vector<OvWalkGroup*> children;
+    for (int i = 0; i < 3; ++i) {
+      children.push_back(OvWalkGroup::make("c" + std::to_string(i), mLog));
+      root->insertChild(children.back(), ~0u);
+    }
+    auto rendered = [&] {
+      mLog.rendered.clear();
+      walk(root);
+      std::string names;
+      for (const std::string& name : mLog.rendered)
+        names += name + " ";
+      return names;
+    };
+    OvWalkGroup* ignored = OvWalkGroup::make("x", mLog);
+    ignored->setIgnored(true);
+    ASSERT_TRUE(root->insertChild(ignored, c.position));
+    EXPECT_EQ(rendered(), "root c0 c1 c2 ");
+    root->removeChild(*children[0], true);
+    EXPECT_EQ(rendered(), "root c1 c2 ");
+    root->insertChild(OvWalkGroup::make("n", mLog), 0);
+    EXPECT_EQ(rendered(), "root n c1 c2 ");
+    ignored->setIgnored(false);
+    EXPECT_EQ(rendered(), c.shown);
+    root->destroy();
+  }
+}
+
 TEST_F(OvScenePipelineTest, LabelRejectedNodeIsDroppedWithTheCullerOnAndOff)
 {
   OvWalkGroup* root = OvWalkGroup::make("root", mLog);

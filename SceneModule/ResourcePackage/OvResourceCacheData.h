@@ -49,7 +49,7 @@ public:
   bool hasHoldersOutsideManager() const;
   bool canTimeout(bool flag) const;
 
-  // Holds the resource manager's mutex while counting a resource the manager holds.
+  // Holds the resource manager's mutex while counting.
   void addReference() const override;
   // A managed resource is handed back to the manager (which releases it on its next update)
   // instead of being destroyed.

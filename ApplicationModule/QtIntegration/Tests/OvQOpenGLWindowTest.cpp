@@ -147,7 +147,8 @@ protected:
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     if (mView->mFrames - before < atLeast) {
-      QTest::qWaitFor([&] { return mView->mFrames - before >= atLeast; }, 2000);
+      // The caller checks the frames counted, whether or not the wait ran out.
+      static_cast<void>(QTest::qWaitFor([&] { return mView->mFrames - before >= atLeast; }, 2000));
       QCoreApplication::processEvents();
     }
     return mView->mFrames - before;

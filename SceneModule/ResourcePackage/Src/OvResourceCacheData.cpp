@@ -23,12 +23,8 @@ bool OvResourceCacheData::canTimeout(bool flag) const
 
 void OvResourceCacheData::addReference() const
 {
-  // The count itself is atomic. The manager reads the counts of the resources it holds under
-  // its mutex when it decides to unload or release one, so a reference to one of those waits
-  // for the decision; a resource without a loader is no part of one and is counted at once.
-  // Its loader is set before the object leaves the thread that hands it to the manager.
   OvResourceManager* manager = OvResourceManager::get();
-  if (manager == nullptr || __atomic_load_n(&mLoader, __ATOMIC_ACQUIRE) == nullptr) {
+  if (manager == nullptr) {
     OvGraphicsObject::addReference();
     return;
   }

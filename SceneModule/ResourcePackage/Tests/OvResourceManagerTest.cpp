@@ -367,8 +367,8 @@ TEST_F(OvResourceManagerTest, SharedPoolsShareOneBudget)
 
 // References taken on several threads at once count exactly, on a resource the manager holds
 // and on one it does not; a reference to a held one waits while the manager's mutex is taken
-// (the manager decides on a held resource by its count), one to a free resource does not.
-TEST_F(OvResourceManagerTest, ReferencesFromThreadsCountExactlyAndWaitForTheManagerOnItsOwn)
+// (the manager decides on a held resource by its count).
+TEST_F(OvResourceManagerTest, ReferencesFromThreadsCountExactlyAndWaitForTheManager)
 {
   OvTestResource* held = insert("shared", 1);
   ASSERT_NE(held, nullptr);
@@ -397,19 +397,12 @@ TEST_F(OvResourceManagerTest, ReferencesFromThreadsCountExactlyAndWaitForTheMana
   EXPECT_EQ(held->getNbReferences(), heldBefore);
   EXPECT_EQ(unheld->getNbReferences(), unheldBefore);
 
-  std::atomic<bool> unheldCounted(false);
   std::atomic<bool> heldCounted(false);
   mManager->editMutex().acquire();
   std::thread taker([&] {
-    unheld->addReference();
-    unheldCounted = true;
     held->addReference();
     heldCounted = true;
   });
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!unheldCounted && std::chrono::steady_clock::now() < limit)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  EXPECT_TRUE(unheldCounted.load());
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_FALSE(heldCounted.load());
   EXPECT_EQ(held->getNbReferences(), heldBefore);
@@ -417,8 +410,6 @@ TEST_F(OvResourceManagerTest, ReferencesFromThreadsCountExactlyAndWaitForTheMana
   taker.join();
   EXPECT_TRUE(heldCounted.load());
   EXPECT_EQ(held->getNbReferences(), heldBefore + 1);
-  EXPECT_EQ(unheld->getNbReferences(), unheldBefore + 1);
   held->removeReference();
-  unheld->removeReference();
   unheld->destroy(true);
 }

@@ -10,6 +10,8 @@
 #include "ObjectPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvRCPointer.h"
 
+#include <typeinfo>
+
 namespace OvGraphics {
 class OvCubeTexture;
 class OvFrameBufferFormat;
@@ -137,6 +139,9 @@ private:
   unsigned mFace = 0;
   OvFoundation::OvVec3<double> mLastSunDirection;
   OvFoundation::OvRCPointer<OvFxContext> mParentContext;
+  // The class of the last parent met, and whether it is a scene pass.
+  const std::type_info* mParentType = nullptr;
+  bool mParentIsScenePass = false;
 };
 
 } // namespace OvScene

@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 
 namespace OvScene {
 
@@ -334,11 +335,20 @@ bool OvPrethamSkyPass::needsRendering(const OvFxContext& context) const
 
 void OvPrethamSkyPass::preRender(OvGraphics::OvGraphicsPassRendererContext& context)
 {
-  // The parent's context is fetched each frame and held while this pass may use it.
-  if (OvScenePass* parent = dynamic_cast<OvScenePass*>(context.editParentPass()))
-    mParentContext = parent->editFxContext();
-  else
-    mParentContext = nullptr;
+  // The parent's context is fetched each frame and held while this pass may use it. Whether the
+  // parent is a scene pass is a matter of its class: asked once for each class met.
+  OvGraphics::OvGraphicsPass* parent = context.editParentPass();
+  OvScenePass* scenePass = nullptr;
+  if (parent != nullptr) {
+    const std::type_info& type = typeid(*parent);
+    if (mParentType == nullptr || *mParentType != type) {
+      mParentType = &type;
+      mParentIsScenePass = dynamic_cast<OvScenePass*>(parent) != nullptr;
+    }
+    if (mParentIsScenePass)
+      scenePass = static_cast<OvScenePass*>(parent);
+  }
+  mParentContext = scenePass != nullptr ? scenePass->editFxContext() : nullptr;
   OvFxContext* fx = editFxContext();
   if (fx == nullptr)
     return;

@@ -34,6 +34,28 @@ const char* const cCameraPassSeparationField = "activateEyeSeparationComputation
 const char* const cCameraPassRootReset =
     "OvCameraPass::cameraSceneChanged => The root node has been automatically reseted to the new scene of the active "
     "camera";
+
+bool byPriority(const OvGraphics::OvBaseGraphicsPass* a, const OvGraphics::OvBaseGraphicsPass* b)
+{
+  return a->getPriority() < b->getPriority();
+}
+
+// Stable: a pass moves only past passes of a strictly higher priority, so equal priorities keep
+// the order they came in, as std::stable_sort keeps it, without its temporary buffer.
+void sortByPriority(std::vector<OvGraphics::OvBaseGraphicsPass*>& passes)
+{
+  if (passes.size() > 32) {
+    std::stable_sort(passes.begin(), passes.end(), byPriority);
+    return;
+  }
+  for (std::size_t i = 1; i < passes.size(); ++i) {
+    OvGraphics::OvBaseGraphicsPass* pass = passes[i];
+    std::size_t j = i;
+    for (; j > 0 && byPriority(pass, passes[j - 1]); --j)
+      passes[j] = passes[j - 1];
+    passes[j] = pass;
+  }
+}
 } // namespace
 
 OvCameraPass* OvCameraPass::create(OvGraphics::OvPipeSharingPolicy scenePipeSharingPolicy,
@@ -158,10 +180,7 @@ std::vector<OvGraphics::OvBaseGraphicsPass*> OvCameraPass::getSubPasses() const
     if (OvPassExtension* extension = OvPassExtension::cast(mCameraNode->editExtension(i)))
       if (extension->editPass() != nullptr)
         passes.push_back(extension->editPass());
-  std::stable_sort(passes.begin(), passes.end(),
-                   [](const OvGraphics::OvBaseGraphicsPass* a, const OvGraphics::OvBaseGraphicsPass* b) {
-                     return a->getPriority() < b->getPriority();
-                   });
+  sortByPriority(passes);
   return passes;
 }
 

@@ -31,6 +31,7 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cfloat>
 #include <memory>
@@ -315,6 +316,65 @@ TEST_F(OvCameraPassTest, CameraPassExtensionsJoinTheSubPassesByPriority)
   ASSERT_EQ(mScene->removePass(pass, false), pass);
   pass->removeReference();
   pass->destroy(true);
+}
+
+TEST_F(OvCameraPassTest, SubPassesFollowEachChangeOfPrioritiesAndPassesInAStableOrder)
+{
+  // The order expected: the scene's passes, then the camera's extension passes in their order,
+  // stably sorted by priority. Lists short and long, with many equal priorities.
+  for (unsigned count : {2u, 7u, 40u}) {
+    SCOPED_TRACE(count);
+    OvCameraPass* pass = OvCameraPass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+    pass->setCameraNode(mCamera);
+    ASSERT_TRUE(mScene->addPass(pass));
+    std::vector<OvScenePass*> scenePasses, extensionPasses;
+    std::vector<OvPassExtension*> extensions;
+    for (unsigned i = 0; i < count; ++i) {
+      OvScenePass* scenePass = OvScenePass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+      scenePass->setPriority(float(int(i % 3) - 1));
+      ASSERT_TRUE(mScene->addPass(scenePass));
+      scenePasses.push_back(scenePass);
+      OvScenePass* extensionPass = OvScenePass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+      extensionPass->setPriority(float(int(i % 4) - 2));
+      OvPassExtension* extension = OvPassExtension::cast(OvFoundation::OvObject::create("OvPassExtension"));
+      ASSERT_NE(extension, nullptr);
+      extension->setPass(extensionPass);
+      mCamera->insertExtension(extension, ~0u);
+      extensions.push_back(extension);
+      extensionPasses.push_back(extensionPass);
+    }
+    auto expected = [&]() {
+      std::vector<OvGraphics::OvBaseGraphicsPass*> passes = pass->OvScenePass::getSubPasses();
+      for (OvPassExtension* extension : extensions)
+        passes.push_back(extension->editPass());
+      std::stable_sort(passes.begin(), passes.end(),
+                       [](const OvGraphics::OvBaseGraphicsPass* a, const OvGraphics::OvBaseGraphicsPass* b) {
+                         return a->getPriority() < b->getPriority();
+                       });
+      return passes;
+    };
+    EXPECT_EQ(pass->getSubPasses(), expected());
+    // Priorities change, then passes come and go, between two asks.
+    for (unsigned i = 0; i < count; i += 2) {
+      scenePasses[i]->setPriority(float(count - i));
+      extensionPasses[i]->setPriority(-float(i % 5));
+    }
+    EXPECT_EQ(pass->getSubPasses(), expected()) << "after priorities changed";
+    mCamera->removeExtension(extensions.front(), true);
+    extensions.erase(extensions.begin());
+    EXPECT_EQ(mScene->removePass(scenePasses.back(), true), nullptr);
+    scenePasses.pop_back();
+    OvScenePass* late = OvScenePass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+    ASSERT_TRUE(mScene->addPass(late));
+    scenePasses.push_back(late);
+    EXPECT_EQ(pass->getSubPasses(), expected()) << "after passes were added and removed";
+
+    for (OvPassExtension* extension : extensions)
+      mCamera->removeExtension(extension, true);
+    for (OvScenePass* scenePass : scenePasses)
+      EXPECT_EQ(mScene->removePass(scenePass, true), nullptr);
+    EXPECT_EQ(mScene->removePass(pass, true), nullptr);
+  }
 }
 
 TEST_F(OvCameraPassTest, StereoCameraStateHoldsForOneFrameAndEyesSeparateInDoublePrecision)

@@ -84,6 +84,27 @@ const OvVertexBuffer* firstVertexBuffer(const OvPrimitive* primitive)
   return primitive != nullptr && primitive->getNbVertexBuffers() > 0 ? primitive->getVertexBuffer(0) : nullptr;
 }
 
+// Stable, as the drawing order of commands of one key is the order they came in. A sorted list
+// (commonly all of one key) is left as it is, and a short one is sorted in place, both without
+// the temporary buffer std::stable_sort takes.
+void sortByKey(std::vector<OvKeyedCommand>& keyed)
+{
+  auto less = [](const OvKeyedCommand& a, const OvKeyedCommand& b) { return a.key < b.key; };
+  if (std::is_sorted(keyed.begin(), keyed.end(), less))
+    return;
+  if (keyed.size() > 32) {
+    std::stable_sort(keyed.begin(), keyed.end(), less);
+    return;
+  }
+  for (std::size_t i = 1; i < keyed.size(); ++i) {
+    const OvKeyedCommand entry = keyed[i];
+    std::size_t j = i;
+    for (; j > 0 && less(entry, keyed[j - 1]); --j)
+      keyed[j] = keyed[j - 1];
+    keyed[j] = entry;
+  }
+}
+
 void prefetchAhead(const std::vector<OvKeyedCommand>& keyed, std::size_t drawn)
 {
   const std::size_t size = keyed.size();
@@ -144,8 +165,7 @@ void OvMetaProgramSortingUnit::flush()
       const OvShapeCommand* shape = shapeOf(command);
       keyed.push_back({keyOf(shape), command, shape});
     }
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const OvKeyedCommand& a, const OvKeyedCommand& b) { return a.key < b.key; });
+    sortByKey(keyed);
     for (std::size_t i = 0; i < keyed.size(); ++i) {
       prefetchAhead(keyed, i);
       mConsumer->push(keyed[i].command);

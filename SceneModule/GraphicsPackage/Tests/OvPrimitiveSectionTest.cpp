@@ -627,6 +627,27 @@ TEST_F(OvPrimitiveBufferTest, PrimitivesOfOneSharedBufferDrawWithoutBindingItAga
     }
     return values;
   };
+  // Draws the shared buffer's quad of the given indices in a context of its own, makes the
+  // change there, and hands the test's device back.
+  auto drawInSecondContext = [&](OvVertexBuffer& shared, const std::vector<uint32_t>& quad,
+                                 const std::function<void()>& change) {
+    {
+      OvOffScreenDevice second(OvPlatform::eEGL, makeFormat(cSize, cSize));
+      ASSERT_NE(second.get(), nullptr);
+      second.makeCurrent();
+      OvPrimitive* drawn = primitive({&shared}, indices(quad), {R(R::eQuads, 0, 4)});
+      second.get()->setPrimitive(*drawn);
+      second.get()->drawPrimitive();
+      if (change) {
+        change();
+        second.get()->drawPrimitive();
+      }
+      glFinish();
+      drawn->destroy(true);
+    }
+    mDevice->makeCurrent();
+    drawInClipSpace();
+  };
   const OvSharedBufferRow rows[] = {
       {"nothing between", [](OvVertexBuffer&) {}, false, red, green},
       {"the shared buffer's content changed",
@@ -655,37 +676,15 @@ TEST_F(OvPrimitiveBufferTest, PrimitivesOfOneSharedBufferDrawWithoutBindingItAga
        true, red, green},
       {"a second context drew and changed the shared buffer",
        [&](OvVertexBuffer& shared) {
-         {
-           OvOffScreenDevice second(OvPlatform::eEGL, makeFormat(cSize, cSize));
-           ASSERT_NE(second.get(), nullptr);
-           second.makeCurrent();
-           OvPrimitive* drawn = primitive({&shared}, indices({4, 5, 6, 7}), {R(R::eQuads, 0, 4)});
-           second.get()->setPrimitive(*drawn);
-           second.get()->drawPrimitive();
+         drawInSecondContext(shared, {4, 5, 6, 7}, [&] {
            const std::vector<float> values = corners(0, 1, {0, 0, 1, 1});
            shared.setVertices(4, values.data(), 4);
-           second.get()->drawPrimitive();
-           glFinish();
-           drawn->destroy(true);
-         }
-         mDevice->makeCurrent();
-         drawInClipSpace();
+         });
        },
        true, red, blue},
       {"a second context drew the shared buffer unchanged",
        [&](OvVertexBuffer& shared) {
-         {
-           OvOffScreenDevice second(OvPlatform::eEGL, makeFormat(cSize, cSize));
-           ASSERT_NE(second.get(), nullptr);
-           second.makeCurrent();
-           OvPrimitive* drawn = primitive({&shared}, indices({0, 1, 2, 3}), {R(R::eQuads, 0, 4)});
-           second.get()->setPrimitive(*drawn);
-           second.get()->drawPrimitive();
-           glFinish();
-           drawn->destroy(true);
-         }
-         mDevice->makeCurrent();
-         drawInClipSpace();
+         drawInSecondContext(shared, {0, 1, 2, 3}, nullptr);
        },
        false, red, green},
   };

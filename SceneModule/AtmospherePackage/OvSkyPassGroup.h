@@ -31,8 +31,10 @@ class OvFxNode;
 // last drawn. A still sun costs no sky rendering.
 //
 // The group owns its six commands and holds one reference on its cube texture; the face
-// primitives and the sky shader are shared by every group and live from the class start to
-// its stop. Made by create(), ended by destroy(). Rendering thread only.
+// primitives and the sky shader are shared by every group. The shader lives from the class
+// start to its stop; the face primitives are made by the first group (or getFacePrimitive)
+// after the start, from any thread, and live until the stop. Made by create(), ended by
+// destroy(). Rendering thread only.
 class OV_SCENE_API OvSkyPassGroup : public OvGraphics::OvGraphicsPassGroup
 {
 public:
@@ -64,9 +66,11 @@ public:
   // The unnormalised view direction of face point (u, v) in [-1, 1]².
   static OvFoundation::OvVec3<float> computeFaceDirection(unsigned face, float u, float v);
   // A face grid of n x n vertices ("P3fNfT03f": position (u, v, 0), the unit direction as
-  // normal, texture coordinate (cos θ, sin θ, φ), (0.000001, 1, φ) below the horizon). The
-  // caller owns it.
+  // normal, texture coordinate (cos θ, sin θ, φ), (0.000001, 1, φ) below the horizon), its vertex
+  // buffer's capacity exactly n x n. The caller owns it.
   static OvGraphics::OvPrimitive* createFacePrimitive(unsigned face, unsigned n);
+  // The shared grid of n = 33 of that face, made with the five others on the first call after
+  // the class start (safe from several threads); null for a face past 5 or outside the start.
   static const OvGraphics::OvPrimitive* getFacePrimitive(unsigned face);
   static const OvGraphics::OvShader* getSkyShader();
 

@@ -125,6 +125,9 @@ public:
   OvTextBatcher(const OvTextBatcher&) = delete;
   OvTextBatcher& operator=(const OvTextBatcher&) = delete;
 
+  // The start registers the batcher's program sources; the vertex formats and the three
+  // program states are made by the first batcher or program getter after it (safe from
+  // several threads) and let go by staticFinalize.
   static void staticInitialize();
   static void staticFinalize();
 
@@ -154,9 +157,10 @@ public:
   const PrimitiveBatch* getFrameBatch() const;
   const PrimitiveBatch* getAnchorBatch() const;
 
-  static const OvProgramState* getProgramStateForText() { return msProgramStateForText; }
-  static const OvProgramState* getProgramStateForFrame() { return msProgramStateForFrame; }
-  static const OvProgramState* getProgramStateForAnchor() { return msProgramStateForAnchor; }
+  // Null outside the start and stop.
+  static const OvProgramState* getProgramStateForText();
+  static const OvProgramState* getProgramStateForFrame();
+  static const OvProgramState* getProgramStateForAnchor();
 
 protected:
   uint16_t acquireTextureID();
@@ -222,6 +226,9 @@ private:
   OvImage* mPositionImage;
   OvImage* mColorImage;
   OvImage* mDeclutterImage;
+
+  // The formats and programs, once after each start.
+  static void makeSharedState();
 
   static bool msIsInitialize;
   static OvProgramState* msProgramStateForText;

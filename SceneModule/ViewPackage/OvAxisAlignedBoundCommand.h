@@ -20,7 +20,9 @@ public:
   // other volumes keep the unit cube at the origin.
   void evaluateAxisAlignedBound(const OvFoundation::OvVolume<double>& volume);
 
-  static const OvGeometry* getBoxBoundGeometry() { return msBoxBoundGeometry; }
+  // The shared unit cube, made on the first call after the class start (safe from several
+  // threads) and kept until its stop; null outside them.
+  static const OvGeometry* getBoxBoundGeometry();
   static void staticInitialize();
   static void staticFinalize();
 
@@ -31,6 +33,10 @@ protected:
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
 
 private:
+  static OvGeometry* sharedBoxBoundGeometry();
+  // Called with the class's lock held.
+  static void makeBoxBoundGeometry();
+
   static OvGeometry* msBoxBoundGeometry;
 };
 

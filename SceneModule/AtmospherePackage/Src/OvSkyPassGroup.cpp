@@ -10,8 +10,10 @@
 #include "GraphicsPackage/Src/OvShaderLibrary.h"
 #include "MeshToolsPackage/OvPrimitiveBuilder.h"
 #include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/OvIndexBuffer.h"
 #include "ResourcePackage/OvPrimitive.h"
 #include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/OvVertexBuffer.h"
 #include "ScenePassPackage/OvFxContext.h"
 #include "ViewPackage/OvFrameBuffer.h"
 #include "ViewPackage/OvFrameBufferFormat.h"
@@ -19,8 +21,10 @@
 #include "ViewPackage/OvGraphicsPassRendererContext.h"
 #include "ViewPackage/OvShapeCommand.h"
 
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <typeinfo>
 
 namespace OvScene {
@@ -31,9 +35,32 @@ const unsigned cNbFaces = 6;
 const unsigned cGridSize = 33;
 const float cSkyPi = 3.1415927f;
 
-// Made by staticInitialize, let go by staticFinalize.
+// The face primitives are made by the first group (or the first caller of getFacePrimitive)
+// while the class is started, all six at once under gFacesMutex; staticFinalize lets them go,
+// so a start that makes no sky makes none. gFacesMade is set once the six are in place.
+std::mutex gFacesMutex;
+std::atomic<bool> gFacesMade{false};
+bool gSkyClassStarted = false;
 OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvPrimitive> gFacePrimitives[cNbFaces];
+// Made by staticInitialize, let go by staticFinalize.
 OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvShader> gSkyShader;
+
+// The six face primitives, made when first needed; false (none made) outside the class's
+// start and stop.
+bool makeFacePrimitives()
+{
+  if (gFacesMade.load(std::memory_order_acquire))
+    return true;
+  std::lock_guard<std::mutex> lock(gFacesMutex);
+  if (gFacesMade.load(std::memory_order_relaxed))
+    return true;
+  if (!gSkyClassStarted)
+    return false;
+  for (unsigned face = 0; face < cNbFaces; ++face)
+    gFacePrimitives[face].reset(OvSkyPassGroup::createFacePrimitive(face, cGridSize));
+  gFacesMade.store(true, std::memory_order_release);
+  return true;
+}
 
 OvFoundation::OvVec3<double> invalidDirection()
 {
@@ -73,6 +100,7 @@ OvSkyPassGroup::OvSkyPassGroup()
   : mSunDirection(invalidDirection())
 {
   mSkyModel.setTurbidity(3.0f);
+  makeFacePrimitives();
   for (unsigned face = 0; face < cNbFaces; ++face) {
     mSkyCommands[face] = new OvGraphics::OvShapeCommand;
     mSkyCommands[face]->setShader(gSkyShader.getPointer());
@@ -204,8 +232,14 @@ OvFoundation::OvVec3<float> OvSkyPassGroup::computeFaceDirection(unsigned face, 
 OvGraphics::OvPrimitive* OvSkyPassGroup::createFacePrimitive(unsigned face, unsigned n)
 {
   OvGraphics::OvPrimitive* primitive = OvGraphics::OvPrimitiveBuilder::create("P3fNfT03f");
+  // Room for exactly the grid's vertices and (with the builder's one spare slot) indices: the
+  // builder records from the start of buffers that already fit.
+  if (OvGraphics::OvVertexBuffer* vertices = primitive->editVertexBuffer(0))
+    vertices->setNbVertices(n * n, true);
+  if (OvGraphics::OvIndexBuffer* indices = primitive->editIndexBuffer())
+    indices->setNbIndices(6 * (n - 1) * (n - 1) + 1);
   OvGraphics::OvPrimitiveBuilder builder(OvGraphics::OvPrimitiveBuilder::eTess);
-  builder.begin(primitive, OvGraphics::OvPrimitiveBuilder::cAll);
+  builder.begin(primitive, OvGraphics::OvPrimitiveBuilder::cAll | OvGraphics::OvPrimitiveBuilder::cReset);
   const float step = 2.0f / float(n - 1);
   float v = -1.0f;
   for (unsigned row = 0; row < n; ++row, v += step) {
@@ -237,7 +271,9 @@ OvGraphics::OvPrimitive* OvSkyPassGroup::createFacePrimitive(unsigned face, unsi
 
 const OvGraphics::OvPrimitive* OvSkyPassGroup::getFacePrimitive(unsigned face)
 {
-  return face < cNbFaces ? gFacePrimitives[face].getPointer() : nullptr;
+  if (face >= cNbFaces || !makeFacePrimitives())
+    return nullptr;
+  return gFacePrimitives[face].getPointer();
 }
 
 const OvGraphics::OvShader* OvSkyPassGroup::getSkyShader()
@@ -247,8 +283,10 @@ const OvGraphics::OvShader* OvSkyPassGroup::getSkyShader()
 
 void OvSkyPassGroup::staticInitialize()
 {
-  for (unsigned face = 0; face < cNbFaces; ++face)
-    gFacePrimitives[face].reset(createFacePrimitive(face, cGridSize));
+  {
+    std::lock_guard<std::mutex> lock(gFacesMutex);
+    gSkyClassStarted = true;
+  }
   for (const char* name : cSkySources)
     OvGraphics::Detail::registerShaderLibrarySource(name);
   gSkyShader.reset(OvGraphics::OvShader::create());
@@ -261,8 +299,13 @@ void OvSkyPassGroup::staticInitialize()
 
 void OvSkyPassGroup::staticFinalize()
 {
-  for (auto& primitive : gFacePrimitives)
-    primitive.reset();
+  {
+    std::lock_guard<std::mutex> lock(gFacesMutex);
+    gSkyClassStarted = false;
+    gFacesMade.store(false, std::memory_order_release);
+    for (auto& primitive : gFacePrimitives)
+      primitive.reset();
+  }
   gSkyShader.reset();
 }
 

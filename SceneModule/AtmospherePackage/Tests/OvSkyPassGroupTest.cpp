@@ -2,6 +2,7 @@
 
 #include "GraphicsPackage/OvPixelFormat.h"
 #include "GraphicsPackage/OvProgramSourceManager.h"
+#include "GraphicsPackage/Tests/OvAskedAtOnce.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
 #include "ResourcePackage/OvPrimitive.h"
 #include "ResourcePackage/OvTexture.h"
@@ -10,6 +11,7 @@
 #include "ScenePassPackage/OvFxContext.h"
 #include "ScenePassPackage/Tests/OvSceneFrameFixture.h"
 #include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/OvIndexBuffer.h"
 #include "ViewPackage/OvFrameBuffer.h"
 #include "ViewPackage/OvShapeCommand.h"
 
@@ -127,6 +129,55 @@ TEST(OvSkyPassGroupTest, FacePrimitivesCarryTheViewDirections)
   std::memcpy(corner, OvSkyPassGroup::getFacePrimitive(3)->getVertexBuffer(0)->getVertex(544), sizeof(corner));
   EXPECT_EQ(corner[6], 0.000001f);
   EXPECT_EQ(corner[7], 1.0f);
+}
+
+// The shared face primitives are made on first need after the class start: the same six for
+// every thread that asks at once, each exactly its grid; the class stop lets them go, made or
+// not, and nothing answers until the next start.
+TEST(OvSkyPassGroupTest, FacePrimitivesAreMadeOnceOnFirstNeedAndEndWithTheClassStop)
+{
+  using Faces = std::array<const OvGraphics::OvPrimitive*, 6>;
+  OvSkyPassGroup::staticFinalize();
+  EXPECT_EQ(OvSkyPassGroup::getFacePrimitive(0), nullptr);
+  OvSkyPassGroup::staticInitialize();
+  OvSkyPassGroup::staticFinalize();
+  EXPECT_EQ(OvSkyPassGroup::getFacePrimitive(0), nullptr);
+  OvSkyPassGroup::staticInitialize();
+
+  const std::vector<Faces> answers = OvGraphics::Testing::askedAtOnce(8, []() {
+    Faces faces;
+    for (unsigned face = 0; face < 6; ++face)
+      faces[face] = OvSkyPassGroup::getFacePrimitive(face);
+    return faces;
+  });
+  const Faces& first = answers[0];
+  for (const Faces& faces : answers)
+    EXPECT_EQ(faces, first);
+  for (unsigned face = 0; face < 6; ++face) {
+    SCOPED_TRACE(face);
+    ASSERT_NE(first[face], nullptr);
+    EXPECT_EQ(std::count(first.begin(), first.end(), first[face]), 1);
+    const OvGraphics::OvVertexBuffer* vertices = first[face]->getVertexBuffer(0);
+    EXPECT_EQ(vertices->getNbVertices(), 1089u);
+    EXPECT_EQ(vertices->getCapacity(), 1089u);
+    EXPECT_EQ(first[face]->getIndexBuffer()->getNbIndices(), 6144u);
+    EXPECT_LE(first[face]->getIndexBuffer()->getCapacity(), 6145u);
+  }
+  EXPECT_EQ(OvSkyPassGroup::getFacePrimitive(6), nullptr);
+
+  // A reference held past the stop is the only one left.
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvPrimitive> held(const_cast<OvGraphics::OvPrimitive*>(first[2]));
+  OvSkyPassGroup::staticFinalize();
+  EXPECT_EQ(held->getNbReferences(), 1);
+  EXPECT_EQ(OvSkyPassGroup::getFacePrimitive(2), nullptr);
+  OvSkyPassGroup::staticInitialize();
+  const OvGraphics::OvPrimitive* again = OvSkyPassGroup::getFacePrimitive(2);
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(again, held.getPointer());
+  float corner[9];
+  std::memcpy(corner, again->getVertexBuffer(0)->getVertex(0), sizeof(corner));
+  EXPECT_NEAR(corner[4], float(1.0 / std::sqrt(3.0)), 1e-6f);
+  held.reset();
 }
 
 TEST(OvSkyPassGroupTest, SunAnglesOnTheAxes)

@@ -32,8 +32,10 @@
 #include "ResourcePackage/OvVertexFormat.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 namespace OvGraphics {
 
@@ -50,6 +52,12 @@ OvVertexFormat* OvTextBatcher::msFrameVertexFormatVTF = nullptr;
 OvVertexFormat* OvTextBatcher::msAnchorVertexFormatVTF = nullptr;
 
 namespace {
+
+// The class state: msIsInitialize and the shared formats and programs change under
+// gSharedMutex; gSharedMade is set once the formats and programs are in place (the first
+// batcher or program getter after the start makes them).
+std::mutex gSharedMutex;
+std::atomic<bool> gSharedMade{false};
 
 const char* const cSources[] = {"OvTextCommon.glsl",    "OvDepthUtil.glsl",     "OvText_defs.glsl",
                                 "OvText_vp.glsl",       "OvText_fp.glsl",       "OvTextAnchor_defs.glsl",
@@ -634,6 +642,7 @@ OvTextBatcher::OvTextBatcher(float depthOffset, TextureUpdateMode mode)
   , mDeclutterImage(nullptr)
 {
   staticInitialize();
+  makeSharedState();
   if (mUseTextures) {
     const std::pair<const char*, unsigned> layouts[3] = {{"RGB32F", 1}, {"RGBA8", 5}, {"RGBA32F", 1}};
     OvGraphicsObjectPointer<OvTexture>* textures[3] = {&mPositionTexture, &mColorTexture, &mDeclutterTexture};
@@ -705,11 +714,39 @@ void OvTextBatcher::releaseBatch(PrimitiveBatch* batch)
 
 void OvTextBatcher::staticInitialize()
 {
+  std::lock_guard<std::mutex> lock(gSharedMutex);
   if (msIsInitialize)
     return;
   msIsInitialize = true;
   for (const char* name : cSources)
     Detail::registerShaderLibrarySource(name);
+}
+
+const OvProgramState* OvTextBatcher::getProgramStateForText()
+{
+  makeSharedState();
+  return msProgramStateForText;
+}
+
+const OvProgramState* OvTextBatcher::getProgramStateForFrame()
+{
+  makeSharedState();
+  return msProgramStateForFrame;
+}
+
+const OvProgramState* OvTextBatcher::getProgramStateForAnchor()
+{
+  makeSharedState();
+  return msProgramStateForAnchor;
+}
+
+void OvTextBatcher::makeSharedState()
+{
+  if (gSharedMade.load(std::memory_order_acquire))
+    return;
+  std::lock_guard<std::mutex> lock(gSharedMutex);
+  if (!msIsInitialize || gSharedMade.load(std::memory_order_relaxed))
+    return;
   OvVertexFormat** formats[6] = {&msTextVertexFormat,    &msFrameVertexFormat,    &msAnchorVertexFormat,
                                  &msTextVertexFormatVTF, &msFrameVertexFormatVTF, &msAnchorVertexFormatVTF};
   const char* names[6] = {
@@ -745,13 +782,16 @@ void OvTextBatcher::staticInitialize()
     state->addReference(); // boundary: class-level raw pointers, given back by staticFinalize
     *states[i] = state;
   }
+  gSharedMade.store(true, std::memory_order_release);
 }
 
 void OvTextBatcher::staticFinalize()
 {
+  std::lock_guard<std::mutex> lock(gSharedMutex);
   if (!msIsInitialize)
     return;
   msIsInitialize = false;
+  gSharedMade.store(false, std::memory_order_release);
   for (OvVertexFormat** format : {&msTextVertexFormat, &msFrameVertexFormat, &msAnchorVertexFormat,
                                   &msTextVertexFormatVTF, &msFrameVertexFormatVTF, &msAnchorVertexFormatVTF})
     release(*format);

@@ -1,11 +1,13 @@
 #include "FontPackage/OvText.h"
 #include "FontPackage/OvTextBatcher.h"
 #include "GraphicsPackage/OvMetaProgram.h"
+#include "GraphicsPackage/OvProgramSourceManager.h"
 #include "GraphicsPackage/OvProgramLabelState.h"
 #include "GraphicsPackage/OvProgramState.h"
 #include "GraphicsPackage/OvProgramUnit.h"
 #include "GraphicsPackage/OvSupportedExtensions.h"
 #include "GraphicsPackage/OvTransform.h"
+#include "GraphicsPackage/Tests/OvAskedAtOnce.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "ResourcePackage/OvAttributeFormat.h"
 #include "ResourcePackage/OvImage.h"
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -109,6 +112,42 @@ protected:
   std::vector<OvText*> mTexts;
   OvFoundation::Testing::OvReportCollector mReports;
 };
+
+// The start registers the batcher's sources; its three program states are made on first
+// need, the same for every thread that asks at once, and the stop lets them go, made or not.
+TEST(OvTextBatcherStartTest, TheProgramsAreMadeOnceOnFirstNeedAndEndWithTheStop)
+{
+  using Programs = std::array<const OvProgramState*, 3>;
+  auto programs = []() {
+    return Programs{OvTextBatcher::getProgramStateForText(), OvTextBatcher::getProgramStateForFrame(),
+                    OvTextBatcher::getProgramStateForAnchor()};
+  };
+  OvTextBatcher::staticFinalize();
+  EXPECT_EQ(programs(), (Programs{nullptr, nullptr, nullptr}));
+  OvTextBatcher::staticInitialize();
+  EXPECT_TRUE(OvProgramSourceManager::get().contains("OvTextFrame_fp.glsl"));
+  OvTextBatcher::staticFinalize();
+  EXPECT_EQ(programs(), (Programs{nullptr, nullptr, nullptr}));
+  OvTextBatcher::staticInitialize();
+
+  const std::vector<Programs> answers = OvGraphics::Testing::askedAtOnce(8, programs);
+  for (const Programs& answer : answers)
+    EXPECT_EQ(answer, answers[0]);
+  for (const OvProgramState* state : answers[0]) {
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(std::count(answers[0].begin(), answers[0].end(), state), 1);
+    EXPECT_GT(state->getNbProgramLabelState(), 0u);
+  }
+
+  OvGraphicsObjectPointer<OvProgramState> held(const_cast<OvProgramState*>(answers[0][0]));
+  OvTextBatcher::staticFinalize();
+  EXPECT_EQ(held->getNbReferences(), 1);
+  EXPECT_EQ(OvTextBatcher::getProgramStateForText(), nullptr);
+  OvTextBatcher::staticInitialize();
+  EXPECT_NE(OvTextBatcher::getProgramStateForText(), nullptr);
+  EXPECT_NE(OvTextBatcher::getProgramStateForText(), held.getPointer());
+  held.reset();
+}
 
 TEST_F(OvTextBatcherTest, EveryProgramLinksInEachVariant)
 {

@@ -8,11 +8,11 @@
 #include "ObjectPackage/OvType.h"
 
 #include "GraphicsPackage/OvGraphicsError.h"
-#include "ObjectPackage/OvRegexp.h"
 #include "StreamPackage/OvStream.h"
 #include "SystemPackage/OvLock.h"
 #include "SystemPackage/OvMutex.h"
 
+#include <cstddef>
 #include <cstring>
 #include <map>
 
@@ -51,16 +51,61 @@ typedef std::multimap<std::string, OvPixelFormat*> OvPixelFormatMap;
 OvPixelFormatMap* gPixelFormats = nullptr;
 OvFoundation::OvMutex* gPixelFormatsMutex = nullptr;
 
-const OvFoundation::OvRegexp& validityPattern()
+bool isDigit(char c)
 {
-  static const OvFoundation::OvRegexp pattern("([RGBALPCD]+[0-9]+)+[F]*");
-  return pattern;
+  return c >= '0' && c <= '9';
 }
 
-const OvFoundation::OvRegexp& digitPattern()
+bool isNameLetter(char c)
 {
-  static const OvFoundation::OvRegexp pattern("[0-9]+");
-  return pattern;
+  switch (c) {
+  case 'R':
+  case 'G':
+  case 'B':
+  case 'A':
+  case 'L':
+  case 'P':
+  case 'C':
+  case 'D':
+    return true;
+  default:
+    return false;
+  }
+}
+
+// The whole name against ([RGBALPCD]+[0-9]+)+F*, read left to right: the letters, the digits
+// and F are three disjoint sets, so a run of letters always closes with its digits.
+bool matchesNamePattern(const std::string& name)
+{
+  size_t i = 0;
+  unsigned groups = 0;
+  while (i < name.size() && isNameLetter(name[i])) {
+    while (i < name.size() && isNameLetter(name[i]))
+      ++i;
+    const size_t digits = i;
+    while (i < name.size() && isDigit(name[i]))
+      ++i;
+    if (i == digits)
+      return false;
+    ++groups;
+  }
+  while (i < name.size() && name[i] == 'F')
+    ++i;
+  return groups > 0 && i == name.size();
+}
+
+// The first run of digits at or after `from`: false when there is none.
+bool findDigits(const std::string& name, size_t from, size_t& begin, size_t& end)
+{
+  begin = from;
+  while (begin < name.size() && !isDigit(name[begin]))
+    ++begin;
+  if (begin >= name.size())
+    return false;
+  end = begin;
+  while (end < name.size() && isDigit(name[end]))
+    ++end;
+  return true;
 }
 
 int componentOfLetter(char letter)
@@ -151,7 +196,7 @@ void OvPixelFormat::releaseColorTable(bool destroyIt)
 
 bool OvPixelFormat::isNameValid(const std::string& name)
 {
-  return validityPattern().exactMatch(name);
+  return matchesNamePattern(name);
 }
 
 OvPixelFormat* OvPixelFormat::findByName(const std::string& name)
@@ -254,7 +299,6 @@ void OvPixelFormat::createFormat(const std::string& name)
   mFormatName = name;
   mComponents.clear();
   mCompressedFormat = eNotCompressed;
-  std::vector<std::pair<std::string::const_iterator, std::string::const_iterator>> groups;
   size_t position = 0;
   while (position < name.size()) {
     const char letter = name[position];
@@ -263,14 +307,14 @@ void OvPixelFormat::createFormat(const std::string& name)
       ++position;
       continue;
     }
-    const int found = digitPattern().search(name, groups, static_cast<unsigned>(position));
-    if (found < 0 || groups.empty()) {
+    size_t digitsBegin = 0;
+    size_t digitsEnd = 0;
+    if (!findDigits(name, position, digitsBegin, digitsEnd)) {
       ++position;
       continue;
     }
-    const size_t digitsBegin = static_cast<size_t>(groups[0].first - name.begin());
-    const size_t digitsEnd = static_cast<size_t>(groups[0].second - name.begin());
-    const uint8_t value = digitsValue(groups[0].first, groups[0].second);
+    const uint8_t value =
+        digitsValue(name.begin() + std::ptrdiff_t(digitsBegin), name.begin() + std::ptrdiff_t(digitsEnd));
     if (letter == 'C') {
       // Only the digits right after the letter name a compression.
       if (digitsBegin != position + 1) {

@@ -1,6 +1,5 @@
 #include "GraphicsPackage/OvProgramSourceManager.h"
 
-#include "ObjectPackage/OvRegexp.h"
 #include "SystemPackage/OvURL.h"
 
 #include <algorithm>
@@ -14,10 +13,42 @@ OvProgramSourceManager* OvProgramSourceManager::msInstance = nullptr;
 
 namespace {
 
-const OvFoundation::OvRegexp& directivePattern()
+bool isBlank(char c)
 {
-  static const OvFoundation::OvRegexp pattern("[[:blank:]]*#[[:blank:]]*include[[:blank:]]*\"([^\"]+)\"", true);
-  return pattern;
+  return c == ' ' || c == '\t';
+}
+
+// The first include directive at or after `from`: blanks, '#', blanks, "include", blanks and
+// a name of at least one character between double quotes (it may span lines). The directive
+// starts with the blanks before its '#' (not before `from`), runs [start, end) and its name
+// [nameStart, nameEnd). False when there is none.
+bool findDirective(const std::string& text, size_t from, size_t& start, size_t& end, size_t& nameStart, size_t& nameEnd)
+{
+  static const char cKeyword[] = "include";
+  const size_t keywordLength = sizeof cKeyword - 1;
+  for (size_t hash = text.find('#', from); hash != std::string::npos; hash = text.find('#', hash + 1)) {
+    size_t i = hash + 1;
+    while (i < text.size() && isBlank(text[i]))
+      ++i;
+    if (text.compare(i, keywordLength, cKeyword) != 0)
+      continue;
+    i += keywordLength;
+    while (i < text.size() && isBlank(text[i]))
+      ++i;
+    if (i >= text.size() || text[i] != '"')
+      continue;
+    const size_t close = text.find('"', i + 1);
+    if (close == std::string::npos || close == i + 1)
+      continue;
+    start = hash;
+    while (start > from && isBlank(text[start - 1]))
+      --start;
+    nameStart = i + 1;
+    nameEnd = close;
+    end = close + 1;
+    return true;
+  }
+  return false;
 }
 
 // A name that could reach outside the folder of its base: absolute (POSIX, Windows drive or
@@ -100,19 +131,19 @@ void OvProgramSourceManager::removeAll()
 
 void OvProgramSourceManager::resolveInclude(std::string& source, const OvFoundation::OvURL& base, bool once) const
 {
-  const OvFoundation::OvRegexp& pattern = directivePattern();
   std::string work = source;
   std::vector<std::string> included;
   const std::string folder = base.isEmpty() ? std::string() : base.getLocalPath();
-  std::vector<std::pair<std::string::const_iterator, std::string::const_iterator>> groups;
   size_t offset = 0;
   while (offset <= work.size()) {
-    const std::string& text = work;
-    if (pattern.search(text, groups, static_cast<unsigned>(offset)) < 0 || groups.size() < 2)
+    size_t matchStart = 0;
+    size_t matchEnd = 0;
+    size_t nameStart = 0;
+    size_t nameEnd = 0;
+    if (!findDirective(work, offset, matchStart, matchEnd, nameStart, nameEnd))
       break;
-    const size_t matchStart = static_cast<size_t>(groups[0].first - text.begin());
-    const size_t matchLength = static_cast<size_t>(groups[0].second - groups[0].first);
-    const std::string name(groups[1].first, groups[1].second);
+    const size_t matchLength = matchEnd - matchStart;
+    const std::string name(work, nameStart, nameEnd - nameStart);
 
     std::string replacement;
     const bool seen = once && std::find(included.begin(), included.end(), name) != included.end();

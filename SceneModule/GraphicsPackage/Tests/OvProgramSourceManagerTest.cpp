@@ -1,4 +1,5 @@
 #include "GraphicsPackage/OvProgramSourceManager.h"
+#include "ObjectPackage/OvRegexp.h"
 #include "SystemPackage/OvURL.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +8,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 using namespace OvGraphics;
 using OvFoundation::OvURL;
@@ -108,10 +112,55 @@ const IncludeRow gIncludeRows[] = {
      "/* INCLUDE ERROR: cannot open file 'sub/../../etc/passwd' */"},
     {"Absolute", "#include \"/etc/hostname\"", true, true, "/* INCLUDE ERROR: cannot open file '/etc/hostname' */"},
     {"WindowsDrive", "#include \"C:\\\\x.glsl\"", true, true, "/* INCLUDE ERROR: cannot open file 'C:\\\\x.glsl' */"},
+    {"EmptyNameIsNoDirective", "#include \"\" #include \"light.glsl\"", false, true, "#include \"\"registered light"},
+    {"NameAcrossLines", "#include \"li\nght\"", false, true, "/* INCLUDE ERROR: cannot open file 'li\nght' */"},
+    {"UnclosedName", "  #include \"light.glsl", false, true, "  #include \"light.glsl"},
+    {"SecondHashOfAPair", "a ##include \"light.glsl\"", false, true, "a #registered light"},
+    {"BlanksAfterAnInsertionGo", "#include \"empty.glsl\" \t#include \"light.glsl\"", true, true,
+     "uniform vec3 uLight;"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Directives, OvIncludeTest, ::testing::ValuesIn(gIncludeRows),
                          [](const ::testing::TestParamInfo<IncludeRow>& info) { return std::string(info.param.name); });
+
+// Random texts of directive fragments are resolved as the regular expression that defines a
+// directive finds them, leftmost first, from the end of each insertion.
+TEST_F(OvProgramSourceManagerTest, DirectivesAreFoundAsTheirPatternFindsThem)
+{
+  manager().add("a", "<A>", true);
+  manager().add("b\nc", "<BC>", true);
+  const OvFoundation::OvRegexp pattern("[[:blank:]]*#[[:blank:]]*include[[:blank:]]*\"([^\"]+)\"", true);
+  auto expected = [&pattern](std::string text) {
+    std::vector<std::pair<std::string::const_iterator, std::string::const_iterator>> groups;
+    std::size_t offset = 0;
+    while (pattern.search(text, groups, unsigned(offset)) >= 0 && groups.size() >= 2) {
+      const std::size_t start = std::size_t(groups[0].first - text.cbegin());
+      const std::size_t length = std::size_t(groups[0].second - groups[0].first);
+      const std::string name(groups[1].first, groups[1].second);
+      const std::string replacement =
+          manager().contains(name) ? manager().getSource(name) : "/* INCLUDE ERROR: cannot open file '" + name + "' */";
+      text.replace(start, length, replacement);
+      offset = start + replacement.size();
+    }
+    return text;
+  };
+  const char* const pieces[] = {"#", "include", " ", "\t", "\"", "a", "b", "\n", "c", "x", "#include \"a\""};
+  std::mt19937 random(29);
+  std::uniform_int_distribution<std::size_t> piece(0, sizeof pieces / sizeof pieces[0] - 1);
+  std::uniform_int_distribution<int> length(1, 14);
+  unsigned resolved = 0;
+  for (int round = 0; round < 4000; ++round) {
+    std::string text;
+    for (int n = length(random); n > 0; --n)
+      text += pieces[piece(random)];
+    std::string ours = text;
+    manager().resolveInclude(ours, OvURL(), false);
+    const std::string theirs = expected(text);
+    resolved += ours != text ? 1u : 0u;
+    ASSERT_EQ(ours, theirs) << "text: \"" << text << '"';
+  }
+  EXPECT_GT(resolved, 400u);
+}
 
 TEST_F(OvProgramSourceManagerTest, AddKeepsOrReplacesAndUnknownNamesAreEmpty)
 {

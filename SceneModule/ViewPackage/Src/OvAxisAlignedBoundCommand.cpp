@@ -19,7 +19,9 @@
 #include "ResourcePackage/OvVertexFormat.h"
 #include "StreamPackage/OvStream.h"
 
+#include <atomic>
 #include <cmath>
+#include <mutex>
 #include <vector>
 
 namespace OvGraphics {
@@ -27,6 +29,12 @@ namespace OvGraphics {
 OvGeometry* OvAxisAlignedBoundCommand::msBoxBoundGeometry = nullptr;
 
 namespace {
+
+// The shared cube is made by the first command (or getBoxBoundGeometry) while the class is
+// started, under gBoxMutex; gBoxMade is set once it is in place. The class stop lets it go.
+std::mutex gBoxMutex;
+std::atomic<bool> gBoxMade{false};
+bool gBoxClassStarted = false;
 
 OvFoundation::OvObject* createAxisAlignedBoundCommand()
 {
@@ -69,7 +77,7 @@ std::vector<float> cubeVertices()
 
 OvAxisAlignedBoundCommand::OvAxisAlignedBoundCommand()
 {
-  setGeometry(msBoxBoundGeometry);
+  setGeometry(sharedBoxBoundGeometry());
   setTransform(OvTransform::create());
   setEnvironment(OvEnvironment::create());
   OvMaterial* material = OvMaterial::create();
@@ -113,7 +121,30 @@ void OvAxisAlignedBoundCommand::evaluateAxisAlignedBound(const OvFoundation::OvV
   transform->setMatrix(matrix);
 }
 
+const OvGeometry* OvAxisAlignedBoundCommand::getBoxBoundGeometry()
+{
+  return sharedBoxBoundGeometry();
+}
+
+OvGeometry* OvAxisAlignedBoundCommand::sharedBoxBoundGeometry()
+{
+  if (gBoxMade.load(std::memory_order_acquire))
+    return msBoxBoundGeometry;
+  std::lock_guard<std::mutex> lock(gBoxMutex);
+  if (!gBoxMade.load(std::memory_order_relaxed) && gBoxClassStarted) {
+    makeBoxBoundGeometry();
+    gBoxMade.store(true, std::memory_order_release);
+  }
+  return msBoxBoundGeometry;
+}
+
 void OvAxisAlignedBoundCommand::staticInitialize()
+{
+  std::lock_guard<std::mutex> lock(gBoxMutex);
+  gBoxClassStarted = true;
+}
+
+void OvAxisAlignedBoundCommand::makeBoxBoundGeometry()
 {
   if (msBoxBoundGeometry != nullptr)
     return;
@@ -143,6 +174,9 @@ void OvAxisAlignedBoundCommand::staticInitialize()
 
 void OvAxisAlignedBoundCommand::staticFinalize()
 {
+  std::lock_guard<std::mutex> lock(gBoxMutex);
+  gBoxClassStarted = false;
+  gBoxMade.store(false, std::memory_order_release);
   if (msBoxBoundGeometry == nullptr)
     return;
   msBoxBoundGeometry->removeReference(); // boundary: a class-level raw pointer, given back at the class's end

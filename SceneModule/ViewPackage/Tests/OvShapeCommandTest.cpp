@@ -5,12 +5,15 @@
 #include "GraphicsPackage/OvEnvironment.h"
 #include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/OvTransform.h"
+#include "GraphicsPackage/Tests/OvAskedAtOnce.h"
 #include "GraphicsPackage/Tests/OvPrimitiveCallCounter.h"
 #include "MathPackage/OvBox.h"
 #include "MathPackage/OvSphere.h"
 #include "ObjectPackage/OvApplicationSettingsManager.h"
 #include "ResourcePackage/OvIntersectedGeometry.h"
 #include "ResourcePackage/OvIntersectionContext.h"
+#include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/OvVertexBuffer.h"
 #include "ViewPackage/OvAxisAlignedBoundCommand.h"
 #include "ViewPackage/OvShapeCommand.h"
 #include "ViewPackage/OvSkinningCommand.h"
@@ -241,6 +244,38 @@ TEST(OvAxisAlignedBoundCommandTest, TheUnitCubeIsFittedToTheVolume)
   const OvFoundation::OvVolume<double>& cube = command.getLocalBound();
   EXPECT_EQ(cube.getMinimum(), OvVec3<double>(0, 0, 0));
   EXPECT_EQ(cube.getMaximum(), OvVec3<double>(1, 1, 1));
+}
+
+// The shared cube is made on first need after the class start, the same for every thread
+// that asks at once; the class stop lets it go, made or not, and nothing answers until the
+// next start, whose first command has a cube of its own again.
+TEST(OvAxisAlignedBoundCommandTest, TheSharedCubeIsMadeOnceOnFirstNeedAndEndsWithTheClassStop)
+{
+  OvAxisAlignedBoundCommand::staticFinalize();
+  EXPECT_EQ(OvAxisAlignedBoundCommand::getBoxBoundGeometry(), nullptr);
+  OvAxisAlignedBoundCommand::staticInitialize();
+  OvAxisAlignedBoundCommand::staticFinalize();
+  EXPECT_EQ(OvAxisAlignedBoundCommand::getBoxBoundGeometry(), nullptr);
+  OvAxisAlignedBoundCommand::staticInitialize();
+
+  const std::vector<const OvGeometry*> answers =
+      askedAtOnce(8, []() { return OvAxisAlignedBoundCommand::getBoxBoundGeometry(); });
+  ASSERT_NE(answers[0], nullptr);
+  for (const OvGeometry* geometry : answers)
+    EXPECT_EQ(geometry, answers[0]);
+  ASSERT_EQ(answers[0]->getNbPrimitives(), 1u);
+  EXPECT_EQ(answers[0]->getPrimitive(0)->getVertexBuffer(0)->getNbVertices(), 24u);
+
+  OvGraphicsObjectPointer<OvGeometry> held(const_cast<OvGeometry*>(answers[0]));
+  OvAxisAlignedBoundCommand::staticFinalize();
+  EXPECT_EQ(held->getNbReferences(), 1);
+  EXPECT_EQ(OvAxisAlignedBoundCommand::getBoxBoundGeometry(), nullptr);
+  OvAxisAlignedBoundCommand::staticInitialize();
+  OvAxisAlignedBoundCommand command;
+  EXPECT_NE(command.getGeometry(), nullptr);
+  EXPECT_NE(command.getGeometry(), held.getPointer());
+  EXPECT_EQ(command.getGeometry(), OvAxisAlignedBoundCommand::getBoxBoundGeometry());
+  held.reset();
 }
 
 TEST_F(OvShapeCommandTest, ABoundBoxDrawsItsEdgesInWhite)

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace OvGraphics {
 
@@ -89,6 +90,46 @@ private:
   std::vector<T>& mHome;
   std::vector<T> mBuffer;
 };
+
+// What a pass of the list is: a graphics pass, a group, or neither. That is a matter of its
+// class, so each class is asked once on each thread (a failed dynamic_cast walks the whole
+// class hierarchy, comparing names); both pass classes derive from the base pass alone.
+enum class OvPassKind : unsigned char
+{
+  eGraphicsPass,
+  eGroup,
+  eOther
+};
+
+struct OvPassKindEntry
+{
+  const std::type_info* mType;
+  OvPassKind mKind;
+};
+
+// The classes met are few; past this many, the others are asked each time.
+const std::size_t cMaxKnownPassClasses = 64;
+
+thread_local std::vector<OvPassKindEntry> gPassKinds;
+
+OvPassKind passKind(const OvBaseGraphicsPass& pass)
+{
+  const std::type_info* type = &typeid(pass);
+  for (const OvPassKindEntry& known : gPassKinds)
+    if (known.mType == type)
+      return known.mKind;
+  const OvPassKind kind = dynamic_cast<const OvGraphicsPass*>(&pass) != nullptr        ? OvPassKind::eGraphicsPass
+                          : dynamic_cast<const OvGraphicsPassGroup*>(&pass) != nullptr ? OvPassKind::eGroup
+                                                                                       : OvPassKind::eOther;
+  if (gPassKinds.size() < cMaxKnownPassClasses)
+    gPassKinds.push_back({type, kind});
+  return kind;
+}
+
+OvGraphicsPass* asGraphicsPass(OvBaseGraphicsPass* pass)
+{
+  return pass != nullptr && passKind(*pass) == OvPassKind::eGraphicsPass ? static_cast<OvGraphicsPass*>(pass) : nullptr;
+}
 
 int32_t truncate(double value)
 {
@@ -255,9 +296,9 @@ void OvGraphicsViewMultiPass::expandEntry(std::vector<OvPassContext>& list, std:
     pending.pop_back();
     const OvPassContext entry = list[current.at];
     OvBaseGraphicsPass* pass = entry.mPass;
-    OvGraphicsPass* graphicsPass = dynamic_cast<OvGraphicsPass*>(pass);
-    // Only asked of what is not a graphics pass: a failed cast walks the whole hierarchy.
-    const bool isGroup = graphicsPass == nullptr && dynamic_cast<OvGraphicsPassGroup*>(pass) != nullptr;
+    const OvPassKind kind = pass != nullptr ? passKind(*pass) : OvPassKind::eOther;
+    OvGraphicsPass* graphicsPass = kind == OvPassKind::eGraphicsPass ? static_cast<OvGraphicsPass*>(pass) : nullptr;
+    const bool isGroup = kind == OvPassKind::eGroup;
 
     const std::vector<OvBaseGraphicsPass*> subPasses = pass->getSubPasses();
     candidates.assign(subPasses.begin(), subPasses.end());
@@ -279,7 +320,7 @@ void OvGraphicsViewMultiPass::expandEntry(std::vector<OvPassContext>& list, std:
     entries.clear();
     for (std::size_t i = 0; i < members.size(); ++i) {
       OvBaseGraphicsPass* member = members[i];
-      OvGraphicsPass* memberPass = dynamic_cast<OvGraphicsPass*>(member);
+      OvGraphicsPass* memberPass = asGraphicsPass(member);
       OvPassContext e;
       e.mPass = member;
       if (graphicsPass != nullptr)
@@ -326,11 +367,12 @@ void OvGraphicsViewMultiPass::render()
     for (const OvPassContext& entry : list) {
       if (mCanvas->getStereoSide() == OvCanvasSection::eRightSide && !entry.mPass->renderStereoLeftAndRight())
         continue;
-      if (OvGraphicsPass* pass = dynamic_cast<OvGraphicsPass*>(entry.mPass)) {
+      const OvPassKind kind = passKind(*entry.mPass);
+      if (kind == OvPassKind::eGraphicsPass) {
         renderPass(entry, previous);
-        previous = pass;
-      } else if (OvGraphicsPassGroup* group = dynamic_cast<OvGraphicsPassGroup*>(entry.mPass)) {
-        group->update();
+        previous = static_cast<OvGraphicsPass*>(entry.mPass);
+      } else if (kind == OvPassKind::eGroup) {
+        static_cast<OvGraphicsPassGroup*>(entry.mPass)->update();
       }
     }
     device->editState().removeAllNonPersistentPassFrameBuffer();

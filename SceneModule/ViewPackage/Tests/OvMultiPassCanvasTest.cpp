@@ -5,6 +5,7 @@
 #include "OvPassTestSupport.h"
 #include "ViewPackage/OvView.h"
 #include "ViewPackage/OvFrameBuffer.h"
+#include "ViewPackage/OvGraphicsPassGroup.h"
 #include "ViewPackage/OvGraphicsView.h"
 
 #include <X11/Xlib.h>
@@ -315,9 +316,43 @@ private:
   OvGraphicsViewMultiPass* mNested = nullptr;
 };
 
+// A group of a class of its own, which notes each update in the journal.
+class OvRecordingGroup : public OvGraphicsPassGroup
+{
+public:
+  static OvRecordingGroup* create(const std::string& name, float priority,
+                                  std::vector<OvRecordingPass::OvRecord>* journal)
+  {
+    OvRecordingGroup* group = new OvRecordingGroup;
+    OvGraphicsObjectManager::createObjectInfo(*group);
+    group->setName(name);
+    group->setPriority(priority);
+    group->mJournal = journal;
+    return group;
+  }
+  void update() override { mJournal->push_back({getName(), false, nullptr, 0, 0u}); }
+
+private:
+  std::vector<OvRecordingPass::OvRecord>* mJournal = nullptr;
+};
+
+// Neither a graphics pass nor a group: listed among sub-passes, never drawn nor updated.
+class OvPlainPass : public OvBaseGraphicsPass
+{
+public:
+  static OvPlainPass* create()
+  {
+    OvPlainPass* pass = new OvPlainPass;
+    OvGraphicsObjectManager::createObjectInfo(*pass);
+    pass->setName("Plain");
+    return pass;
+  }
+};
+
 // Frame after frame the passes drawn are those of the frame's own pass tree, whatever the
 // frames before held, and a view rendered from inside a pass draws its own list without
-// disturbing the list of the view around it.
+// disturbing the list of the view around it. Passes, groups and passes of neither kind of
+// classes the view has not met before take their places in the tree like those it knows.
 TEST_F(OvCanvasRenderTest, EachFrameDrawsThePassTreeOfThatFrame)
 {
   std::vector<OvRecordingPass::OvRecord> journal;
@@ -334,10 +369,17 @@ TEST_F(OvCanvasRenderTest, EachFrameDrawsThePassTreeOfThatFrame)
   for (OvRecordingPass* pass : {a, b, s.editPointer(), static_cast<OvRecordingPass*>(nesting)})
     pass->setFrameBufferFormat(format);
   nesting->disable();
+  OvRecordingGroup* group = OvRecordingGroup::create("G", 2.0f, &journal);
+  OvRecordingPass* grouped = OvRecordingPass::create("GA", 0.0f, &journal);
+  grouped->setFrameBufferFormat(format);
+  group->insertGraphicsPass(grouped, 0);
+  group->disable();
+  OvGraphicsObjectPointer<OvPlainPass> plain(OvPlainPass::create());
   // The view keeps its passes in the order they were added.
   view->addPass(a);
   view->addPass(nesting);
   view->addPass(b);
+  view->addPass(group);
 
   const struct
   {
@@ -360,8 +402,22 @@ TEST_F(OvCanvasRenderTest, EachFrameDrawsThePassTreeOfThatFrame)
        [&] { nesting->enable(); },
        {"A", "Main", "N", "Other*", "B*", "Other*"}},
       {"the same again", [] {}, {"A", "Main", "N", "Other*", "B*", "Other*"}},
+      {"a group of its own class last, holding a pass",
+       [&] {
+         nesting->disable();
+         group->enable();
+       },
+       {"A", "Main", "B", "G", "GA*", "Other*"}},
+      {"a sub-pass of a class neither pass nor group, and a group within the pass",
+       [&] {
+         b->mSubPasses = {plain.editPointer(), s.editPointer(), group};
+         group->disable();
+       },
+       {"A", "Main", "B", "S*", "Other*"}},
+      {"the same again", [] {}, {"A", "Main", "B", "S*", "Other*"}},
       {"back to the main pass alone",
        [&] {
+         b->mSubPasses.clear();
          a->disable();
          b->disable();
          nesting->disable();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace OvFoundation {
@@ -53,7 +54,7 @@ public:
       // A running emission holds positions into the list: null the entries, keep the places.
       for (SlotBase*& slot : mSlots) {
         if (slot && slot->getReceiver() == receiver) {
-          delete slot;
+          dropSlot(slot);
           slot = nullptr;
           mHasNullSlots = true;
         }
@@ -64,7 +65,7 @@ public:
         if (!slot)
           continue;
         if (slot->getReceiver() == receiver)
-          delete slot;
+          dropSlot(slot);
         else
           mSlots[kept++] = slot;
       }
@@ -139,7 +140,7 @@ public:
         if (!mSlots[place]->isEqual(slot))
           return false;
         this->mTables->receivers.erase(entry);
-        delete mSlots[place];
+        dropSlot(mSlots[place]);
         parkEntry(place);
         // No typed entry of the receiver is left: only a generic one keeps it linked.
         if (!this->hasConnectedGenericSlots(receiver))
@@ -152,19 +153,71 @@ public:
       return false;
     const std::size_t place = std::size_t(found - mSlots.begin());
     this->countRemovedSlot((*found)->getReceiver());
-    delete *found;
+    dropSlot(*found);
     if (mEmitDepth != 0) {
       mSlots[place] = nullptr;
       mHasNullSlots = true;
     } else if (this->countsReceivers()) {
       parkEntry(place);
-    } else
+    } else {
       mSlots.erase(found);
+      slotsMoved();
+    }
     unlinkReceiverIfUnused(receiver);
     return true;
   }
 
   bool isConnected(const SlotBase& slot) const { return findSlot(slot) != mSlots.end(); }
+
+  // Appends a slot whose receiver keeps the place of its entry (where the slot's getKeptPlace
+  // points: written now and whenever the entry moves) and never connects it twice itself. The
+  // receiver is not linked: it must disconnect the slot before it ends. While every entry is
+  // such a slot, neither a duplicate test nor the receiver counts are needed: no slot of
+  // another kind can be equal to this one. False, connecting nothing, when an equal slot is
+  // connected.
+  bool connectKept(const SlotBase& slot)
+  {
+    uint32_t* const place = slot.getKeptPlace();
+    if (place == nullptr)
+      return connect(slot);
+    const bool onlyKept = holdsOnlyKeptSlots();
+    if (!onlyKept && findSlot(slot) != mSlots.end())
+      return false;
+    SlotBase* stored = slot.clone();
+    ++this->editTables().keptSlots;
+    if (this->countsReceivers() || !onlyKept) {
+      appendSlot(stored);
+    } else {
+      mSlots.push_back(stored);
+    }
+    *place = uint32_t(mSlots.size() - 1);
+    return true;
+  }
+
+  // Removes the entry that connectKept made, found at the place its receiver keeps. Any other
+  // equal slot on the list (connected some other way) is left to disconnect, which removes the
+  // first equal entry. False when no equal slot is connected.
+  bool disconnectKept(const SlotBase& slot)
+  {
+    uint32_t* const kept = slot.getKeptPlace();
+    const std::size_t place = kept != nullptr ? std::size_t(*kept) : mSlots.size();
+    if (place >= mSlots.size() || !holdsOnlyKeptSlots() || mSlots[place] == nullptr ||
+        mSlots[place]->getKeptPlace() != kept || !mSlots[place]->isEqual(slot))
+      return disconnect(slot);
+    OvHasSlots* receiver = mSlots[place]->getReceiver();
+    this->countRemovedSlot(receiver);
+    dropSlot(mSlots[place]);
+    if (mEmitDepth != 0) {
+      mSlots[place] = nullptr;
+      mHasNullSlots = true;
+    } else
+      parkEntry(place);
+    // A receiver linked by a connection of another kind, gone since, is unlinked with its last
+    // entry; one that was never linked is not searched for.
+    if (receiver != nullptr && receiver->getSenderList().contains(this))
+      this->unlinkReceiverIfUnused(receiver);
+    return true;
+  }
 
   // The typed slot when it is the signal's only connection (no other typed slot, no generic
   // slot, not nulled by a running emission); null otherwise. An owner that knows that slot may
@@ -233,14 +286,33 @@ protected:
     return place < mSlots.size() && mSlots[place] != nullptr && mSlots[place]->getReceiver() == receiver;
   }
 
-  // Notes again where each receiver's entries are, after entries moved.
+  // Notes again where each receiver's entries are, after entries moved, and tells the
+  // receivers that keep the places of theirs.
   void slotsMoved()
   {
-    if (!this->countsReceivers())
+    const bool counts = this->countsReceivers();
+    if (!counts && this->getNbKeptSlots() == 0)
       return;
-    for (std::size_t place = 0; place < mSlots.size(); ++place)
-      if (mSlots[place] != nullptr)
-        this->notePlace(mSlots[place]->getReceiver(), place);
+    for (std::size_t place = 0; place < mSlots.size(); ++place) {
+      const SlotBase* slot = mSlots[place];
+      if (slot == nullptr)
+        continue;
+      if (counts)
+        this->notePlace(slot->getReceiver(), place);
+      if (uint32_t* kept = slot->getKeptPlace())
+        *kept = uint32_t(place);
+    }
+  }
+
+  // True when every entry that is not null was made by connectKept (or there is none).
+  bool holdsOnlyKeptSlots() const { return mSlots.size() - this->getNbParkedSlots() == this->getNbKeptSlots(); }
+
+  // Deletes a stored slot that leaves the list, keeping the count of kept entries.
+  void dropSlot(SlotBase* slot)
+  {
+    if (slot->getKeptPlace() != nullptr)
+      --this->mTables->keptSlots;
+    delete slot;
   }
 
   // Outside any emission, on a counted list: nulls the entry (its slot already deleted) in
@@ -267,7 +339,7 @@ protected:
     if (this->countSlotsOf(receiver, place) != 1 || !isSoleEntryOf(receiver, place))
       return false;
     this->countRemovedSlot(receiver);
-    delete mSlots[place];
+    dropSlot(mSlots[place]);
     parkEntry(place);
     return true;
   }

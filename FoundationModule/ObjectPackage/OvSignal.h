@@ -122,6 +122,8 @@ protected:
     // their places until they make half the list, so that a disconnection moves no other
     // entry. They are not connections: getNbConnectedSlots leaves them out.
     uint32_t parkedSlots = 0;
+    // Entries whose receiver keeps their place (OvAbstractSignal::connectKept), not null.
+    uint32_t keptSlots = 0;
     bool countsReceivers = false;
   };
 
@@ -155,6 +157,8 @@ protected:
   // One more parked entry; true when they now make half the list of `length` entries and the
   // list must be compacted.
   bool parkSlot(std::size_t length);
+  // The entries whose receiver keeps their place (see OvSlotTables).
+  uint32_t getNbKeptSlots() const { return mTables != nullptr ? mTables->keptSlots : 0; }
   void clearParkedSlots()
   {
     if (mTables != nullptr)

@@ -37,6 +37,25 @@ private:
   Method mMethod;
 };
 
+// A slot whose receiver keeps the place of its entry in the signal's list (connectKept): the
+// signal writes the place there whenever the entry moves, and the receiver's disconnection
+// finds the entry without a search. Equal to the plain slot of the same receiver and member.
+template <class Receiver> class OvKeptSlot0 : public OvSlot0<Receiver>
+{
+public:
+  OvKeptSlot0(Receiver* receiver, typename OvSlot0<Receiver>::Method method, uint32_t* place)
+    : OvSlot0<Receiver>(receiver, method)
+    , mPlace(place)
+  {
+  }
+
+  uint32_t* getKeptPlace() const override { return mPlace; }
+  OvKeptSlot0* clone() const override { return new OvKeptSlot0(*this); }
+
+private:
+  uint32_t* mPlace;
+};
+
 template <class Receiver, class A1> class OvSlot1 : public OvSlotBase1<A1>
 {
 public:

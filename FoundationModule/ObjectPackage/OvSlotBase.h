@@ -2,6 +2,8 @@
 
 #include "OvFoundationExport.h"
 
+#include <cstdint>
+
 namespace OvFoundation {
 
 class OvHasSlots;
@@ -14,6 +16,9 @@ class OV_FOUNDATION_API OvSlotBase
 public:
   // Null when the slot has no receiver.
   virtual OvHasSlots* getReceiver() const = 0;
+  // Where the receiver keeps the place of this slot's entry in a signal's list, for a slot
+  // connected through connectKept; null for every other slot.
+  virtual uint32_t* getKeptPlace() const { return nullptr; }
   virtual ~OvSlotBase();
 };
 

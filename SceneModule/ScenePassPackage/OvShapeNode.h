@@ -170,6 +170,9 @@ private:
   OvGraphics::OvGraphicsObjectPointer<const OvGraphics::OvShader> mShader;
   // Made on first need: by makeCommand() or a local environment.
   mutable std::unique_ptr<OvDrawing> mDrawing;
+  // Where the geometry's bound signal keeps this node's slot (the signal writes it when the
+  // entry moves): the node's disconnection finds its entry without a search.
+  uint32_t mGeometrySlotPlace = 0;
   // The world bound; mBound points here.
   OvFoundation::OvBox<double> mShapeBound;
 };

@@ -17,7 +17,9 @@
 // Forty receivers take the signal's typed list past the length where it starts counting its
 // entries by receiver, and back below it; six hundred keep it long for thousands of steps,
 // where a disconnection leaves a hole in place and the list closes its holes now and then,
-// and where a receiver's place in the list is looked up instead of searched.
+// and where a receiver's place in the list is looked up instead of searched. The same runs
+// again with connections whose receivers keep their places (connectKept, disconnectKept)
+// mixed in, and on lists that hold nothing else.
 
 using namespace OvFoundation;
 using OvSignalTestSupport::Receiver;
@@ -35,7 +37,13 @@ protected:
     cReceivers = GetParam().second;
     for (unsigned i = 0; i < cReceivers; ++i)
       mReceivers.emplace_back(new Receiver("R" + std::to_string(i), mLog));
+    mLinked.assign(cReceivers, false);
+    mPlaces.assign(2 * cReceivers, 0u);
   }
+
+  // Random steps; keptShare in twentieths: how often a step uses the kept connections
+  // (20: always, so that the list holds nothing else).
+  void runSteps(unsigned keptShare);
 
   unsigned cReceivers = 0;
 
@@ -48,7 +56,46 @@ protected:
   {
     return mReceivers[entry.first]->mName + (entry.second == 0 ? "" : "'");
   }
+  // The slot of a receiver that keeps its entry's place (one place per receiver and member).
+  OvKeptSlot0<Receiver> keptSlotOf(const Entry& entry)
+  {
+    return OvKeptSlot0<Receiver>(mReceivers[entry.first].get(),
+                                 entry.second == 0 ? &Receiver::onSignal : &Receiver::onOther,
+                                 &mPlaces[2 * entry.first + entry.second]);
+  }
   std::vector<Entry>::iterator findInList(const Entry& entry) { return std::find(mList.begin(), mList.end(), entry); }
+  // True when the list holds the kept connection of this receiver and member.
+  bool holdsKept(const Entry& entry) const
+  {
+    for (std::size_t i = 0; i < mList.size(); ++i)
+      if (mList[i] == entry && mKept[i])
+        return true;
+    return false;
+  }
+  // The list's changes, with the links they make and end: a connection of another kind links
+  // a receiver that had no entry; the last entry of a receiver to go unlinks it.
+  void insertEntry(const Entry& entry, bool kept, bool front)
+  {
+    if (!kept && !listHolds(entry.first))
+      mLinked[entry.first] = true;
+    mList.insert(front ? mList.begin() : mList.end(), entry);
+    mKept.insert(front ? mKept.begin() : mKept.end(), kept);
+  }
+  void eraseEntry(std::size_t place)
+  {
+    const unsigned receiver = mList[place].first;
+    mList.erase(mList.begin() + std::ptrdiff_t(place));
+    mKept.erase(mKept.begin() + std::ptrdiff_t(place));
+    if (!listHolds(receiver))
+      mLinked[receiver] = false;
+  }
+  void eraseReceiver(unsigned receiver)
+  {
+    for (std::size_t i = mList.size(); i-- > 0;)
+      if (mList[i].first == receiver)
+        eraseEntry(i);
+    mLinked[receiver] = false;
+  }
   bool listHolds(unsigned receiver) const
   {
     return std::any_of(mList.begin(), mList.end(), [&](const Entry& e) { return e.first == receiver; });
@@ -67,7 +114,7 @@ protected:
     for (unsigned r = 0; r < cReceivers; ++r) {
       ASSERT_EQ(mSignal.hasConnectedSlots(mReceivers[r].get()), listHolds(r)) << "step " << step << ", receiver " << r;
       // A receiver is linked to the signal while it holds a slot there.
-      ASSERT_EQ(mReceivers[r]->isLinkedTo(&mSignal), listHolds(r)) << "step " << step << ", receiver " << r;
+      ASSERT_EQ(mReceivers[r]->isLinkedTo(&mSignal), mLinked[r]) << "step " << step << ", receiver " << r;
       for (unsigned member = 0; member < 2; ++member)
         ASSERT_EQ(mSignal.isConnected(slotOf({r, member})), findInList({r, member}) != mList.end())
             << "step " << step << ", receiver " << r << ", member " << member;
@@ -85,9 +132,13 @@ protected:
   std::vector<std::unique_ptr<Receiver>> mReceivers;
   OvSignal0 mSignal;
   std::vector<Entry> mList;
+  // Whether each entry of mList was made by connectKept.
+  std::vector<bool> mKept;
+  std::vector<bool> mLinked;
+  std::vector<uint32_t> mPlaces;
 };
 
-TEST_P(OvSignalModelTest, ConnectionsAreThoseOfAPlainListAfterEveryChange)
+void OvSignalModelTest::runSteps(unsigned keptShare)
 {
   std::mt19937 random(GetParam().first);
   // Many receivers make a long run: the list grows to hundreds of entries first.
@@ -99,26 +150,44 @@ TEST_P(OvSignalModelTest, ConnectionsAreThoseOfAPlainListAfterEveryChange)
     const bool growing = step < steps / 2;
     const Entry entry(unsigned(random() % cReceivers), unsigned(random() % 2));
     const unsigned kind = unsigned(random() % 20);
-    if (kind < (growing ? 12u : 6u)) {
+    const bool kept = unsigned(random() % 20) < keptShare;
+    if (kept && kind < 18) {
+      if (kind < (growing ? 12u : 6u)) {
+        // Its receiver never makes a kept connection twice; an equal slot connected some other
+        // way refuses it.
+        if (holdsKept(entry))
+          continue;
+        const bool duplicate = findInList(entry) != mList.end();
+        ASSERT_EQ(mSignal.connectKept(keptSlotOf(entry)), !duplicate) << "step " << step << ": connectKept";
+        if (!duplicate)
+          insertEntry(entry, true, false);
+      } else {
+        // Whatever the receiver kept, the first equal entry goes.
+        const auto found = findInList(entry);
+        ASSERT_EQ(mSignal.disconnectKept(keptSlotOf(entry)), found != mList.end())
+            << "step " << step << ": disconnectKept";
+        if (found != mList.end())
+          eraseEntry(std::size_t(found - mList.begin()));
+      }
+    } else if (kind < (growing ? 12u : 6u)) {
       const bool duplicate = findInList(entry) != mList.end();
       ASSERT_EQ(mSignal.connect(slotOf(entry)), !duplicate) << "step " << step << ": connect";
       if (!duplicate)
-        mList.push_back(entry);
+        insertEntry(entry, false, false);
     } else if (kind == 12) {
       // Without the duplicate test, at either end: equal entries go first to last.
       const bool front = random() % 2 == 0;
       mSignal.connectUnsafe(slotOf(entry), front ? OvSignal::eFront : OvSignal::eBack);
-      mList.insert(front ? mList.begin() : mList.end(), entry);
+      insertEntry(entry, false, front);
     } else if (kind < 18) {
       const auto found = findInList(entry);
       ASSERT_EQ(mSignal.disconnect(slotOf(entry)), found != mList.end()) << "step " << step << ": disconnect";
       if (found != mList.end())
-        mList.erase(found);
+        eraseEntry(std::size_t(found - mList.begin()));
     } else if (kind == 18) {
       // Every slot of one receiver goes, as when it ends; its link is left to it.
       mSignal.disconnectAll(mReceivers[entry.first].get());
-      mList.erase(std::remove_if(mList.begin(), mList.end(), [&](const Entry& e) { return e.first == entry.first; }),
-                  mList.end());
+      eraseReceiver(entry.first);
       mReceivers[entry.first]->unlinkASignal(&mSignal);
     } else if (!mList.empty()) {
       // A slot disconnects another entry from inside an emission: the entry is not called
@@ -133,9 +202,14 @@ TEST_P(OvSignalModelTest, ConnectionsAreThoseOfAPlainListAfterEveryChange)
       for (std::size_t i = caller; i < mList.size(); ++i)
         if (mList[i] == callerEntry)
           caller = i;
+      // A receiver that keeps the place of its victim's entry ends it through that place.
+      const bool byPlace = keptShare != 0 && holdsKept(victim);
       callerReceiver.mAction = [&](Receiver& self) {
         self.mAction = nullptr;
-        mSignal.disconnect(slotOf(victim));
+        if (byPlace)
+          mSignal.disconnectKept(keptSlotOf(victim));
+        else
+          mSignal.disconnect(slotOf(victim));
       };
       mLog.clear();
       mSignal();
@@ -146,12 +220,27 @@ TEST_P(OvSignalModelTest, ConnectionsAreThoseOfAPlainListAfterEveryChange)
         if (!(i == victimPlace && i < caller))
           expected.push_back(nameOf(mList[i]));
       ASSERT_EQ(mLog, expected) << "step " << step << ": an emission that disconnects";
-      mList.erase(mList.begin() + std::ptrdiff_t(victimPlace));
+      eraseEntry(victimPlace);
     }
     if (step % checkEvery == 0 || step == steps - 1) {
       ASSERT_NO_FATAL_FAILURE(checkAgainstList(step));
     }
   }
+}
+
+TEST_P(OvSignalModelTest, ConnectionsAreThoseOfAPlainListAfterEveryChange)
+{
+  runSteps(0);
+}
+
+TEST_P(OvSignalModelTest, KeptConnectionsMixedWithOthersAreThoseOfAPlainList)
+{
+  runSteps(10);
+}
+
+TEST_P(OvSignalModelTest, KeptConnectionsAloneAreThoseOfAPlainList)
+{
+  runSteps(20);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, OvSignalModelTest,

@@ -41,7 +41,7 @@
 namespace OvScene {
 
 namespace {
-typedef OvFoundation::OvSlot0<OvShapeNode> OvShapeNodeSlot;
+typedef OvFoundation::OvKeptSlot0<OvShapeNode> OvShapeNodeSlot;
 const char* const cShapeGeometryField = "geometry";
 const char* const cShapeShaderField = "shader";
 const char* const cShapeModifierField = "modifier";
@@ -121,7 +121,8 @@ OvShapeNode::~OvShapeNode()
   releaseCommand();
   // The connection is not linked to the node (see setGeometry): it goes here at the latest.
   if (mGeometry != nullptr)
-    mGeometry->editBoundInvalidSignal().disconnect(OvShapeNodeSlot(this, &OvShapeNode::geometryModified));
+    mGeometry->editBoundInvalidSignal().disconnectKept(
+        OvShapeNodeSlot(this, &OvShapeNode::geometryModified, &mGeometrySlotPlace));
   dropForCommand(mGeometry.getPointer());
   dropForCommand(mShader.getPointer());
   // The box is a member: the node's destructor must not free it.
@@ -187,7 +188,8 @@ void OvShapeNode::releaseGeometry()
 {
   if (mGeometry == nullptr)
     return;
-  mGeometry->editBoundInvalidSignal().disconnect(OvShapeNodeSlot(this, &OvShapeNode::geometryModified));
+  mGeometry->editBoundInvalidSignal().disconnectKept(
+      OvShapeNodeSlot(this, &OvShapeNode::geometryModified, &mGeometrySlotPlace));
   if (madeCommand() == nullptr)
     dropForCommand(mGeometry.getPointer());
   mGeometry.reset();
@@ -206,11 +208,11 @@ void OvShapeNode::setGeometry(const OvGraphics::OvGeometry* geometry)
   if (geometry != nullptr) {
     // The node removes this connection itself (releaseGeometry, at the latest in its
     // destructor) and never makes it twice: the signal need not link the node, which would
-    // cost each of the many shapes of a shared geometry a sender entry.
-    const OvShapeNodeSlot slot(this, &OvShapeNode::geometryModified);
-    OvFoundation::OvSignal0& signal = geometry->editBoundInvalidSignal();
-    if (!signal.isConnected(slot))
-      signal.connectUnsafeNoCheck(slot);
+    // cost each of the many shapes of a shared geometry a sender entry, nor count it. The
+    // former geometry's connection goes first: the place field serves one connection.
+    releaseGeometry();
+    geometry->editBoundInvalidSignal().connectKept(
+        OvShapeNodeSlot(this, &OvShapeNode::geometryModified, &mGeometrySlotPlace));
   }
   releaseGeometry();
   mGeometry = std::move(held);

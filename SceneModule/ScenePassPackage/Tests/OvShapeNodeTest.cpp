@@ -17,6 +17,8 @@
 #include "ViewPackage/Tests/OvPipeDrawingSupport.h"
 
 #include "MathPackage/OvBox.h"
+#include "ObjectPackage/OvSignal0.h"
+#include "ObjectPackage/OvSlot.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
 
@@ -24,7 +26,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -147,6 +151,90 @@ TEST(OvShapeNodeTest, BoundFollowsTheCurrentGeometryOnly)
   node->setGeometry(nullptr);
   EXPECT_TRUE(node->getBound().isNull());
   node->destroy();
+}
+
+namespace {
+// A receiver of geometry changes other than the shapes, connected as any slot is.
+class OvGeometryListener : public OvFoundation::OvHasSlots
+{
+public:
+  void heard() { ++mHeard; }
+  unsigned mHeard = 0;
+};
+} // namespace
+
+// Shapes moved at random among a few shared geometries, made and destroyed, with another
+// receiver on some geometries now and then: each geometry's change reaches exactly the
+// shapes that hold it, and its signal holds one connection per shape and listener.
+TEST(OvShapeNodeTest, GeometryChangesReachExactlyTheShapesHoldingThemAfterRandomChanges)
+{
+  const unsigned cGeometries = 4;
+  const unsigned cShapes = 150;
+  std::vector<std::unique_ptr<OvHeld<OvGeometry>>> geometries;
+  for (unsigned g = 0; g < cGeometries; ++g)
+    geometries.emplace_back(new OvHeld<OvGeometry>(makeQuadGeometry(float(g), float(g) + 1, 0, 1, cShapeRed)));
+  std::vector<OvProbeShape*> shapes(cShapes, nullptr);
+  // The geometry each shape holds, or cGeometries for none.
+  std::vector<unsigned> held(cShapes, cGeometries);
+  OvGeometryListener listener;
+  std::vector<bool> listening(cGeometries, false);
+  typedef OvFoundation::OvSlot0<OvGeometryListener> ListenerSlot;
+  std::mt19937 random(2026);
+  for (unsigned step = 0; step < 4000; ++step) {
+    const unsigned s = unsigned(random() % cShapes);
+    const unsigned kind = unsigned(random() % 10);
+    if (shapes[s] == nullptr) {
+      shapes[s] = OvProbeShape::make();
+    } else if (kind < 6) {
+      const unsigned g = unsigned(random() % (cGeometries + 1));
+      shapes[s]->setGeometry(g < cGeometries ? geometries[g]->object : nullptr);
+      held[s] = g;
+    } else if (kind < 8) {
+      shapes[s]->destroy();
+      shapes[s] = nullptr;
+      held[s] = cGeometries;
+    } else {
+      const unsigned g = unsigned(random() % cGeometries);
+      OvFoundation::OvSignal0& signal = geometries[g]->object->editBoundInvalidSignal();
+      if (listening[g])
+        ASSERT_TRUE(signal.disconnect(ListenerSlot(&listener, &OvGeometryListener::heard)));
+      else
+        ASSERT_TRUE(signal.connect(ListenerSlot(&listener, &OvGeometryListener::heard)));
+      listening[g] = !listening[g];
+    }
+    if (step % 97 != 0)
+      continue;
+    for (unsigned g = 0; g < cGeometries; ++g) {
+      OvFoundation::OvSignal0& signal = geometries[g]->object->editBoundInvalidSignal();
+      const unsigned onIt = unsigned(std::count(held.begin(), held.end(), g));
+      ASSERT_EQ(signal.getNbConnectedSlots(), onIt + (listening[g] ? 1u : 0u)) << "step " << step;
+      // A shape's own slot, connected again from outside, is refused while the shape holds it.
+      for (unsigned t = 0; t < cShapes; ++t) {
+        if (held[t] == g) {
+          ASSERT_FALSE(signal.connect(OvFoundation::OvSlot0<OvShapeNode>(shapes[t], &OvShapeNode::geometryModified)));
+        }
+      }
+      for (OvProbeShape* shape : shapes)
+        if (shape != nullptr)
+          shape->getBound();
+      listener.mHeard = 0;
+      geometries[g]->object->boundInvalidSignal();
+      ASSERT_EQ(listener.mHeard, listening[g] ? 1u : 0u) << "step " << step;
+      for (unsigned t = 0; t < cShapes; ++t) {
+        if (shapes[t] != nullptr) {
+          ASSERT_EQ(shapes[t]->isBoundValid(), held[t] != g) << "step " << step << ", shape " << t;
+        }
+      }
+    }
+  }
+  for (unsigned g = 0; g < cGeometries; ++g)
+    if (listening[g])
+      geometries[g]->object->editBoundInvalidSignal().disconnect(ListenerSlot(&listener, &OvGeometryListener::heard));
+  for (OvProbeShape* shape : shapes)
+    if (shape != nullptr)
+      shape->destroy();
+  for (unsigned g = 0; g < cGeometries; ++g)
+    EXPECT_EQ(geometries[g]->object->editBoundInvalidSignal().getNbConnectedSlots(), 0u);
 }
 
 TEST(OvShapeNodeTest, CloneSharesResourcesAndCopiesTheModifierChain)

@@ -7,6 +7,7 @@
 #include "ObjectPackage/OvContextValue.h"
 #include "ObjectPackage/OvRCPointer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -111,7 +112,9 @@ public:
   __attribute__((always_inline)) int computeLevelFromSqrDistance(double sqrDistance, double radius, int currentLevel,
                                                                  float hysteresis) const
   {
-    if (!(msGlobalFactor == 1.0f) || !(sqrDistance <= cMaxFinite) || !(radius >= 0.0 && radius <= cMaxFinite))
+    // Both not negative (the smaller one) and finite (a sum not finite, or not a number, is
+    // refused).
+    if (!(msGlobalFactor == 1.0f) || !(std::min(sqrDistance, radius) >= 0.0) || !(sqrDistance + radius <= cMaxFinite))
       return -1;
     OvSqrDistance measured{sqrDistance, radius, false};
     const int level = computeLevelOf(measured, currentLevel, hysteresis);
@@ -251,17 +254,17 @@ private:
     }
     bool isAbove(double edge)
     {
-      // The value is never negative.
-      if (edge < 0.0)
+      if (hasBounds(edge)) {
+        // Below first: walking down from the last threshold, most answers are no.
+        if (sqrDistance < sqrBelow(edge))
+          return false;
+        if (sqrDistance > sqrAbove(edge))
+          return true;
+      } else if (edge < 0.0) {
+        // The value is never negative.
         return true;
-      if (!hasBounds(edge)) {
-        undecided = true;
-        return false;
       }
-      if (sqrDistance > sqrAbove(edge))
-        return true;
-      if (!(sqrDistance < sqrBelow(edge)))
-        undecided = true;
+      undecided = true;
       return false;
     }
     bool isBelow(double edge)

@@ -227,6 +227,8 @@ TEST(OvLODGroupDecoratorTest, TheSquaredDistanceAgreesWithTheRootOverASweep)
     EXPECT_EQ(group->computeLevelFromSqrDistance(notFinite, 1.0, -1, 0.0f), -1);
     EXPECT_EQ(group->computeLevelFromSqrDistance(400.0, notFinite, -1, 0.0f), -1);
   }
+  EXPECT_EQ(group->computeLevelFromSqrDistance(-400.0, 1.0, -1, 0.0f), -1);
+  EXPECT_EQ(group->computeLevelFromSqrDistance(400.0, -1.0, -1, 0.0f), -1);
   group->destroy();
 }
 

@@ -107,8 +107,9 @@ public:
   }
   // computeLevel of a distance less a radius, max(0, float(sqrt(sqrDistance) - radius)),
   // decided from the squared distance alone, without the root, when the global factor is 1
-  // and no threshold or band edge lies within about a two-millionth of the value; -1 else, and
-  // the caller then takes the root. Where it decides, the level is computeLevel's.
+  // and no threshold or band edge lies within about a two-millionth of the value; -1 else (and
+  // for a negative or non-finite distance or radius), and the caller then takes the root.
+  // Where it decides, the level is computeLevel's.
   __attribute__((always_inline)) int computeLevelFromSqrDistance(double sqrDistance, double radius, int currentLevel,
                                                                  float hysteresis) const
   {

@@ -7,6 +7,8 @@
 #include "ObjectPackage/OvContextValue.h"
 #include "ObjectPackage/OvRCPointer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -100,25 +102,34 @@ public:
   // view asks for it.
   int computeLevel(float value, int currentLevel, float hysteresis) const
   {
-    const float v = msGlobalFactor * value;
-    const unsigned n = unsigned(mLevels.size());
-    if (n == 0)
-      return 0;
-    const float* levels = mLevels.data();
-    unsigned i = n;
-    while (i > 0 && !(v > levels[i - 1]))
-      --i;
-    const int level = int(i < n - 1 ? i : n - 1);
-    // The band needs the threshold below the current level and the one at its index: a level
-    // past the thresholds has no band.
-    if (!(hysteresis > 0.0f) || currentLevel < 0 || unsigned(currentLevel) >= n)
-      return level;
-    const double h = double(hysteresis);
-    if (level < currentLevel)
-      return double(v) > double(levels[unsigned(currentLevel) - 1]) * (1.0 - h) ? currentLevel : level;
-    if (level > currentLevel)
-      return (1.0 + h) * double(levels[unsigned(currentLevel)]) > double(v) ? currentLevel : level;
-    return level;
+    const OvMeasuredValue measured{msGlobalFactor * value};
+    return computeLevelOf(measured, currentLevel, hysteresis);
+  }
+  // computeLevel of a distance less a radius, max(0, float(sqrt(sqrDistance) - radius)),
+  // decided from the squared distance alone, without the root, when the global factor is 1
+  // and no threshold or band edge lies within about a two-millionth of the value; -1 else (and
+  // for a negative or non-finite distance or radius), and the caller then takes the root.
+  // Where it decides, the level is computeLevel's.
+  __attribute__((always_inline)) int computeLevelFromSqrDistance(double sqrDistance, double radius, int currentLevel,
+                                                                 float hysteresis) const
+  {
+    // Both not negative (the smaller one) and finite (a sum not finite, or not a number, is
+    // refused).
+    if (!(msGlobalFactor == 1.0f) || !(std::min(sqrDistance, radius) >= 0.0) || !(sqrDistance + radius <= cMaxFinite))
+      return -1;
+    OvSqrDistance measured{sqrDistance, radius, false};
+    const int level = computeLevelOf(measured, currentLevel, hysteresis);
+    return measured.undecided ? -1 : level;
+  }
+  // Half the diagonal of a box whose squared diagonal is given, sqrt(sqrDiagonal) * 0.5: the
+  // last one is kept, so that a group whose bound keeps its size takes no root for it.
+  double getHalfDiagonal(double sqrDiagonal) const
+  {
+    if (!(sqrDiagonal == mSqrDiagonal)) {
+      mSqrDiagonal = sqrDiagonal;
+      mHalfDiagonal = std::sqrt(sqrDiagonal) * 0.5;
+    }
+    return mHalfDiagonal;
   }
   // -1 without children or for an unknown mode.
   int getBestResolutionLevel() const;
@@ -208,11 +219,101 @@ private:
     std::vector<float> mHeap;
   };
 
+  static constexpr double cMaxFinite = 1.7976931348623157e308;
+
+  // The measured value as computeLevel compares it with thresholds and band edges.
+  struct OvMeasuredValue
+  {
+    float value;
+    bool isAbove(double edge) const { return double(value) > edge; }
+    bool isBelow(double edge) const { return double(value) < edge; }
+  };
+  // The same comparisons of max(0, float(sqrt(sqrDistance) - radius)), answered from the
+  // squares with margins wider than every rounding on the way (the root, the difference, the
+  // rounding to float, the bounds' own arithmetic). An edge within the margins, or one too
+  // small or too large for them (at most 1e-29, or past the largest float), sets undecided.
+  // Both bounds are squares of sums of non-negative terms, so the comparisons keep their
+  // sense.
+  struct OvSqrDistance
+  {
+    double sqrDistance;
+    double radius;
+    bool undecided;
+
+    static bool hasBounds(double edge) { return edge > 1e-29 && edge <= 3.4028234663852886e38; }
+    // Beyond this squared distance the value is above the edge.
+    double sqrAbove(double edge) const
+    {
+      const double d = radius + edge * (1.0 + 0x1p-21);
+      return d * d * (1.0 + 0x1p-47);
+    }
+    // Within this squared distance the value is below the edge.
+    double sqrBelow(double edge) const
+    {
+      const double d = radius + edge * (1.0 - 0x1p-21);
+      return d * d * (1.0 - 0x1p-47);
+    }
+    bool isAbove(double edge)
+    {
+      if (hasBounds(edge)) {
+        // Below first: walking down from the last threshold, most answers are no.
+        if (sqrDistance < sqrBelow(edge))
+          return false;
+        if (sqrDistance > sqrAbove(edge))
+          return true;
+      } else if (edge < 0.0) {
+        // The value is never negative.
+        return true;
+      }
+      undecided = true;
+      return false;
+    }
+    bool isBelow(double edge)
+    {
+      if (edge < 0.0)
+        return false;
+      if (!hasBounds(edge)) {
+        undecided = true;
+        return false;
+      }
+      if (sqrDistance < sqrBelow(edge))
+        return true;
+      if (!(sqrDistance > sqrAbove(edge)))
+        undecided = true;
+      return false;
+    }
+  };
+  template <class Measured>
+  __attribute__((always_inline)) int computeLevelOf(Measured& measured, int currentLevel, float hysteresis) const
+  {
+    const unsigned n = unsigned(mLevels.size());
+    if (n == 0)
+      return 0;
+    const float* levels = mLevels.data();
+    unsigned i = n;
+    while (i > 0 && !measured.isAbove(double(levels[i - 1])))
+      --i;
+    const int level = int(i < n - 1 ? i : n - 1);
+    // The band needs the threshold below the current level and the one at its index: a level
+    // past the thresholds has no band.
+    if (!(hysteresis > 0.0f) || currentLevel < 0 || unsigned(currentLevel) >= n)
+      return level;
+    const double h = double(hysteresis);
+    if (level < currentLevel)
+      return measured.isAbove(double(levels[unsigned(currentLevel) - 1]) * (1.0 - h)) ? currentLevel : level;
+    if (level > currentLevel)
+      return measured.isBelow((1.0 + h) * double(levels[unsigned(currentLevel)])) ? currentLevel : level;
+    return level;
+  }
+
   static float msGlobalFactor;
 
   OvLODMode mMode = ePixelSize;
   OvLevelList mLevels;
   float mHysteresis = 0.05f;
+  // The last squared diagonal of the bound and half its root (getHalfDiagonal).
+  mutable double mSqrDiagonal = -1.0;
+  mutable double mHalfDiagonal = 0.0;
   OvFoundation::OvRCPointer<OvLODSwitcherInterface> mSwitcher;
   // The three per-view values side by side, so that a traversal reads one entry. Read through
   // const accessors, which make the entry as the writers do.

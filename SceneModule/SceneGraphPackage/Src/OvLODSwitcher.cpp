@@ -177,12 +177,46 @@ inline float measureGroup(const OvLODGroupDecorator& group, const OvFoundation::
   return measureBound(group, bound, context, culled);
 }
 
-inline int chooseGroupLevel(const OvLODGroupDecorator& group, float value, int current, unsigned nbChildren)
+// A level of computeLevel limited by the thresholds and the children.
+inline int limitLevel(const OvLODGroupDecorator& group, int computed, unsigned nbChildren)
 {
-  const unsigned level = unsigned(group.computeLevel(value, current, group.getHysteresis()));
+  const unsigned level = unsigned(computed);
   const unsigned byThresholds = group.getNbLevels() - 1u;
   const unsigned byChildren = nbChildren - 1u;
   return int(std::min(level, std::min(byThresholds, byChildren)));
+}
+
+inline int chooseGroupLevel(const OvLODGroupDecorator& group, float value, int current, unsigned nbChildren)
+{
+  return limitLevel(group, group.computeLevel(value, current, group.getHysteresis()), nbChildren);
+}
+
+// The wanted level of the plain traversal. The usual case, the distance of a group's box to
+// the eye, is compared squared with the thresholds, and the root is taken only for a distance
+// too close to one of them to tell (computeLevelFromSqrDistance); the box's half diagonal is
+// the group's kept one. The same level as chooseGroupLevel of measureGroup.
+inline int wantedLevel(const OvLODGroupDecorator& group, const OvFoundation::OvVolume<double>& bound,
+                       const OvNodeRendererContext& context, int current, unsigned nbChildren)
+{
+  if (group.getMode() == OvLODGroupDecorator::eDistanceToCamera && bound.getType() == OvFoundation::eBox) {
+    const OvBoxd& box = static_cast<const OvBoxd&>(bound);
+    const OvGraphics::OvView* view = referenceView(context);
+    if (view != nullptr && box.OvBoxd::getState() != OvFoundation::eInfinite) {
+      const OvFoundation::OvVec3<double>& c = box.OvBoxd::getCenter();
+      const OvFoundation::OvVec3<double> eye = view->getViewpoint().getMatrix().getTranslation();
+      const OvFoundation::OvVec3<double> size(box.OvBoxd::getWidth(), box.OvBoxd::getHeight(), box.OvBoxd::getLength());
+      const double sqrDistance = (c - eye).getSqrLength();
+      const double radius = group.getHalfDiagonal(size.getSqrLength());
+      const float hysteresis = group.getHysteresis();
+      int level = group.computeLevelFromSqrDistance(sqrDistance, radius, current, hysteresis);
+      if (level < 0) {
+        const float value = float(std::sqrt(sqrDistance) - radius);
+        level = group.computeLevel(value < 0.0f ? 0.0f : value, current, hysteresis);
+      }
+      return limitLevel(group, level, nbChildren);
+    }
+  }
+  return chooseGroupLevel(group, measureBound(group, bound, context, false), current, nbChildren);
 }
 
 inline void pushLevel(OvLODGroupDecorator* group, OvNodeRendererContext& context, int level)
@@ -281,8 +315,7 @@ void OvLODSwitcher::traverse(OvLODGroupDecorator* group, OvNodeRendererContext& 
   // The plain traversal only queues children: no other view's entry is made meanwhile, and
   // the state is read and written in place.
   OvLODGroupDecorator::OvLODViewState& state = group->editViewState(key);
-  const int wanted =
-      chooseGroupLevel(*group, measureGroup(*group, levels->getBound(), context, false), state.current, nbChildren);
+  const int wanted = wantedLevel(*group, levels->getBound(), context, state.current, nbChildren);
   if (state.target != -1 && state.target != state.current) {
     if (switchTransitionAndTraverse(group, context, state.current, state.target, wanted, state.start)) {
       state.current = state.target;

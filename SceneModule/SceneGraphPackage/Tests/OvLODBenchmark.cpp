@@ -220,6 +220,7 @@ void BM_OsgLODFromFourViews(benchmark::State& state)
 
 } // namespace
 
-// Interleaved: the same run measures both.
-BENCHMARK(BM_LODGroupsFromFourViews)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(false);
-BENCHMARK(BM_OsgLODFromFourViews)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(false);
+// Interleaved: the same run measures both. The number of repetitions is the command line's
+// (--benchmark_repetitions), so that a run can be as long as the machine's load asks for.
+BENCHMARK(BM_LODGroupsFromFourViews)->Unit(benchmark::kMicrosecond)->ReportAggregatesOnly(false);
+BENCHMARK(BM_OsgLODFromFourViews)->Unit(benchmark::kMicrosecond)->ReportAggregatesOnly(false);

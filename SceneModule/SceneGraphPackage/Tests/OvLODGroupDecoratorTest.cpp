@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <vector>
 
 // Compiled together with the other tests of the program: its names stay its own.
@@ -74,6 +77,158 @@ TEST(OvLODGroupDecoratorTest, TheGlobalFactorScalesEveryValue)
   EXPECT_EQ(group->computeLevel(6.0f, -1, 0.0f), 0);
   group->removeAllLevels();
   EXPECT_EQ(group->computeLevel(60.0f, -1, 0.0f), 0) << "without thresholds every view is at level 0";
+  group->destroy();
+}
+
+namespace {
+
+// The distance to the eye less a radius as the switcher measures it with the root.
+float measuredWithRoot(double sqrDistance, double radius)
+{
+  const float value = float(std::sqrt(sqrDistance) - radius);
+  return value < 0.0f ? 0.0f : value;
+}
+
+// Values at, just below and just above an edge: the edge itself, the float rounding
+// boundaries beside it, a few doubles either side of each, and points a thousandth away.
+std::vector<double> valuesAround(double edge)
+{
+  std::vector<double> values;
+  const float asFloat = float(edge);
+  const double boundaries[] = {edge, (double(asFloat) + double(std::nextafter(asFloat, FLT_MAX))) * 0.5,
+                               (double(asFloat) + double(std::nextafter(asFloat, -FLT_MAX))) * 0.5,
+                               double(std::nextafter(asFloat, FLT_MAX)), double(std::nextafter(asFloat, -FLT_MAX))};
+  for (double boundary : boundaries) {
+    double below = boundary;
+    double above = boundary;
+    values.push_back(boundary);
+    for (int step = 0; step < 3; ++step) {
+      below = std::nextafter(below, -DBL_MAX);
+      above = std::nextafter(above, DBL_MAX);
+      values.push_back(below);
+      values.push_back(above);
+    }
+  }
+  values.push_back(edge * (1.0 - 1e-3));
+  values.push_back(edge * (1.0 + 1e-3));
+  return values;
+}
+
+struct OvSqrDistanceRow
+{
+  const char* name;
+  std::vector<float> thresholds;
+  double radius;
+  int current;
+  float hysteresis;
+};
+
+class OvSqrDistanceLevelTest : public ::testing::TestWithParam<OvSqrDistanceRow>
+{
+};
+
+const OvSqrDistanceRow gSqrDistanceRows[] = {
+    {"ThreeLevelsNoBand", {50, 200, 1.0e30f}, 1.7320508075688772, -1, 0},
+    {"PointBound", {50, 200, 1.0e30f}, 0.0, 1, 0},
+    {"BandsAroundTheMiddleLevel", {10, 20, 30}, 0.5, 1, 0.1f},
+    {"BandsAroundTheFirstLevel", {10, 20, 30}, 0.5, 0, 0.25f},
+    {"BandsAroundTheLastBandedLevel", {10, 20, 30}, 3.0, 2, 0.05f},
+    {"RadiusFarLargerThanTheThresholds", {0.001f, 0.5f, 2}, 1.0e6, 1, 0.1f},
+    {"OddThresholds", {1.1f, 3.3333333f, 1.0e-7f, FLT_MAX}, 0.1, 1, 0.5f},
+    {"LargeThresholds", {1.0e20f, 3.0e37f, FLT_MAX}, 1.0e10, 1, 0.01f},
+};
+
+} // namespace
+
+// Comparing the squared distance with the thresholds chooses the level the root does, at,
+// just below and just above every threshold and band edge, and decides (without the root)
+// away from them.
+TEST_P(OvSqrDistanceLevelTest, TheSquaredDistanceChoosesTheLevelOfTheRoot)
+{
+  const OvSqrDistanceRow& row = GetParam();
+  OvLODGroupDecorator* group = new OvLODGroupDecorator;
+  for (float threshold : row.thresholds)
+    group->insertLevel(threshold, ~0u);
+  std::vector<double> edges(row.thresholds.begin(), row.thresholds.end());
+  const double h = double(row.hysteresis);
+  if (row.current > 0)
+    edges.push_back(double(row.thresholds[unsigned(row.current) - 1]) * (1.0 - h));
+  if (row.current >= 0 && unsigned(row.current) < row.thresholds.size())
+    edges.push_back((1.0 + h) * double(row.thresholds[unsigned(row.current)]));
+  unsigned decided = 0;
+  unsigned tried = 0;
+  for (double edge : edges) {
+    for (double value : valuesAround(edge)) {
+      // The distance whose measure is the value, and the doubles beside its square.
+      const double distance = value + row.radius;
+      double sqrDistance = distance * distance;
+      for (int step = 0; step < 2; ++step)
+        sqrDistance = std::nextafter(sqrDistance, -DBL_MAX);
+      for (int step = 0; step < 5; ++step, sqrDistance = std::nextafter(sqrDistance, DBL_MAX)) {
+        const int plain = group->computeLevel(measuredWithRoot(sqrDistance, row.radius), row.current, row.hysteresis);
+        const int squared = group->computeLevelFromSqrDistance(sqrDistance, row.radius, row.current, row.hysteresis);
+        ++tried;
+        if (squared == -1)
+          continue;
+        ++decided;
+        EXPECT_EQ(squared, plain) << "edge " << edge << ", squared distance " << sqrDistance;
+      }
+      // A thousandth away from the edge nothing is left to the root.
+      for (double away : {edge * (1.0 - 1e-3), edge * (1.0 + 1e-3)}) {
+        const double d = away + row.radius;
+        if (edge > 1e-6 && edge < 1.0e38 && away > 0.0) {
+          EXPECT_NE(group->computeLevelFromSqrDistance(d * d, row.radius, row.current, row.hysteresis), -1)
+              << "edge " << edge << ", value " << away;
+        }
+      }
+    }
+  }
+  EXPECT_GT(decided, 0u);
+  EXPECT_LT(decided, tried) << "the cases at the edges are left to the root";
+  group->destroy();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OvSqrDistanceLevelTest, ::testing::ValuesIn(gSqrDistanceRows),
+                         [](const ::testing::TestParamInfo<OvSqrDistanceRow>& info) { return info.param.name; });
+
+// Over a sweep of distances, radii and thresholds the two choices agree wherever the squares
+// decide; a global factor other than 1, and a distance that is not finite, are left to the
+// root.
+TEST(OvLODGroupDecoratorTest, TheSquaredDistanceAgreesWithTheRootOverASweep)
+{
+  OvLODGroupDecorator* group = new OvLODGroupDecorator;
+  for (float threshold : {0.75f, 12.5f, 99.0f, 1.0e30f})
+    group->insertLevel(threshold, ~0u);
+  unsigned seed = 12345u;
+  auto next = [&seed]() {
+    seed = seed * 1103515245u + 12345u;
+    return double((seed >> 8) & 0xffffu) / 65536.0;
+  };
+  unsigned decided = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const double radius = next() * next() * 20.0;
+    const double distance = next() * 150.0;
+    const double sqrDistance = distance * distance;
+    const int current = int(next() * 6.0) - 1;
+    const float hysteresis = i % 3 == 0 ? 0.0f : float(next() * 0.3);
+    const int squared = group->computeLevelFromSqrDistance(sqrDistance, radius, current, hysteresis);
+    if (squared == -1)
+      continue;
+    ++decided;
+    ASSERT_EQ(squared, group->computeLevel(measuredWithRoot(sqrDistance, radius), current, hysteresis))
+        << "distance " << distance << ", radius " << radius << ", current " << current;
+  }
+  EXPECT_GT(decided, 19000u);
+  OvLODGroupDecorator::setGlobalFactor(2.0f);
+  EXPECT_EQ(group->computeLevelFromSqrDistance(400.0, 1.0, -1, 0.0f), -1);
+  OvLODGroupDecorator::setGlobalFactor(1.0f);
+  EXPECT_EQ(group->computeLevelFromSqrDistance(400.0, 1.0, -1, 0.0f), 2);
+  for (double notFinite : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+    EXPECT_EQ(group->computeLevelFromSqrDistance(notFinite, 1.0, -1, 0.0f), -1);
+    EXPECT_EQ(group->computeLevelFromSqrDistance(400.0, notFinite, -1, 0.0f), -1);
+  }
+  EXPECT_EQ(group->computeLevelFromSqrDistance(-400.0, 1.0, -1, 0.0f), -1);
+  EXPECT_EQ(group->computeLevelFromSqrDistance(400.0, -1.0, -1, 0.0f), -1);
   group->destroy();
 }
 

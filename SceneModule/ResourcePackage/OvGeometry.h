@@ -48,6 +48,9 @@ public:
   unsigned getNbPrimitives() const { return static_cast<unsigned>(mPrimitives.size()); }
   // No range check.
   const OvPrimitive* getPrimitive(unsigned index) const { return mPrimitives[index].primitive.get(); }
+  // Where the entries of the primitives lie (null without any): for a draw loop that asks for
+  // them ahead of use.
+  const void* getPrimitiveEntries() const { return mPrimitives.empty() ? nullptr : mPrimitives.data(); }
   // No range check; the bound is invalidated first.
   OvPrimitive* editPrimitive(unsigned index);
   // The first entry that holds it, -1 when none does.

@@ -156,6 +156,9 @@ public:
   unsigned getNbVertexBuffers() const { return static_cast<unsigned>(mVertexBuffers.size()); }
   // Null out of range.
   const OvVertexBuffer* getVertexBuffer(unsigned i) const;
+  // Where the pointers to the vertex buffers lie (null without any): for a draw loop that asks
+  // for them ahead of use.
+  const void* getVertexBufferEntries() const { return mVertexBuffers.empty() ? nullptr : mVertexBuffers.data(); }
   OvVertexBuffer* editVertexBuffer(unsigned i);
   // Before position, or appended past the end.
   void insertVertexBuffer(OvVertexBuffer* buffer, unsigned position);

@@ -1,4 +1,5 @@
 #include "GraphicsPackage/OvProgramParameter.h"
+#include "GraphicsPackage/OvStructParameter.h"
 
 #include "ObjectPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvSlot.h"
@@ -7,6 +8,7 @@
 #include "StreamPackage/OvStream.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 using namespace OvGraphics;
 using OvFoundation::OvObject;
@@ -156,7 +158,11 @@ void OvProgramParameterSet::removeAllParameters()
 void OvProgramParameterSet::setParameterOnUnit(OvProgramUnit& unit, const OvMetaProgram& metaProgram,
                                                const OvProgramParameter* other) const
 {
-  const OvProgramParameterSet* otherSet = dynamic_cast<const OvProgramParameterSet*>(other);
+  // Every draw of a program comes here with the program's own structure: its exact class
+  // answers without a search of the class tree.
+  const OvProgramParameterSet* otherSet = other != nullptr && typeid(*other) == typeid(OvStructParameter)
+                                              ? static_cast<const OvStructParameter*>(other)
+                                              : dynamic_cast<const OvProgramParameterSet*>(other);
   const size_t count =
       otherSet == nullptr ? mParameters.size() : std::min(mParameters.size(), otherSet->mParameters.size());
   for (size_t i = 0; i < count; ++i)

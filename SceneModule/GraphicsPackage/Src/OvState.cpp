@@ -20,6 +20,7 @@
 #include "MathPackage/OvVec3.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -56,24 +57,42 @@ uint32_t userStorageSize(P::OvParameterType type)
   }
 }
 
+// A list of lights on the stack: the tracked states are evaluated for every draw, and a heap
+// list each time costs more than the evaluation. The device counts its enabled lights in a
+// byte, so the list never holds more than 255.
+class OvLightList
+{
+public:
+  std::size_t size() const { return mSize; }
+  const OvLight* operator[](std::size_t i) const { return mLights[i]; }
+  void push_back(const OvLight* light)
+  {
+    if (mSize < mLights.size())
+      mLights[mSize++] = light;
+  }
+
+private:
+  std::array<const OvLight*, 255> mLights;
+  std::size_t mSize = 0;
+};
+
 // The enabled lights in unit order: the first getNbEnabledLightUnits() units, null where a
 // unit holds no light.
-std::vector<const OvLight*> enabledLights(const OvGraphicsDevice& device)
+OvLightList enabledLights(const OvGraphicsDevice& device)
 {
   const unsigned count = std::min<unsigned>(device.getNbEnabledLightUnits(), device.getNbLightUnits());
-  std::vector<const OvLight*> lights;
-  lights.reserve(count);
+  OvLightList lights;
   for (unsigned i = 0; i < count; ++i)
     lights.push_back(device.getLight(i));
   return lights;
 }
 
-std::vector<const OvLight*> shadowCasters(const std::vector<const OvLight*>& lights)
+OvLightList shadowCasters(const OvLightList& lights)
 {
-  std::vector<const OvLight*> casters;
-  for (const OvLight* light : lights)
-    if (light != nullptr && light->isShadowCaster())
-      casters.push_back(light);
+  OvLightList casters;
+  for (std::size_t i = 0; i < lights.size(); ++i)
+    if (lights[i] != nullptr && lights[i]->isShadowCaster())
+      casters.push_back(lights[i]);
   return casters;
 }
 
@@ -163,7 +182,7 @@ typedef void (*OvEvaluator)(const C& context, OvAutoParameter& parameter, uint32
 // selects; units without a light are left.
 template <class F> void perLight(const C& c, OvAutoParameter& parameter, uint32_t index, F write)
 {
-  const std::vector<const OvLight*> lights = enabledLights(c.device);
+  const OvLightList lights = enabledLights(c.device);
   forEachItem(parameter, index, lights.size(), [&](size_t i, uint32_t element) {
     if (lights[i] != nullptr)
       write(*lights[i], element);
@@ -173,7 +192,7 @@ template <class F> void perLight(const C& c, OvAutoParameter& parameter, uint32_
 // A per-caster state: the shadow of each shadow-casting enabled light, by the per-light rule.
 template <class F> void perCaster(const C& c, OvAutoParameter& parameter, uint32_t index, F write)
 {
-  const std::vector<const OvLight*> casters = shadowCasters(enabledLights(c.device));
+  const OvLightList casters = shadowCasters(enabledLights(c.device));
   forEachItem(parameter, index, casters.size(),
               [&](size_t i, uint32_t element) { write(casters[i]->getShadowParameter(), element); });
 }
@@ -188,7 +207,7 @@ template <class F> void withMaterial(const C& c, F write)
 // Up to `limit` light types of `bits` bits each, masked by `mask`.
 void packLightTypes(const C& c, OvAutoParameter& parameter, size_t limit, uint32_t bits, uint32_t mask)
 {
-  const std::vector<const OvLight*> lights = enabledLights(c.device);
+  const OvLightList lights = enabledLights(c.device);
   uint32_t packed = 0;
   for (size_t i = 0; i < std::min(lights.size(), limit); ++i)
     if (lights[i] != nullptr)
@@ -199,7 +218,7 @@ void packLightTypes(const C& c, OvAutoParameter& parameter, size_t limit, uint32
 // Six elements per light, never past the parameter's end.
 void lightParameters(const C& c, OvAutoParameter& parameter, uint32_t)
 {
-  const std::vector<const OvLight*> lights = enabledLights(c.device);
+  const OvLightList lights = enabledLights(c.device);
   const OvFoundation::OvMat4<double>& viewInverse = c.viewInverse();
   for (size_t i = 0; i < lights.size(); ++i) {
     const OvLight* light = lights[i];
@@ -223,7 +242,7 @@ void lightParameters(const C& c, OvAutoParameter& parameter, uint32_t)
 // The texture semantics in use, the first four light types and the light and caster counts.
 void packedKey(const C& c, OvAutoParameter& parameter, uint32_t)
 {
-  const std::vector<const OvLight*> lights = enabledLights(c.device);
+  const OvLightList lights = enabledLights(c.device);
   uint32_t key = 0;
   const OvTextureSection& textures = c.device.getTextureSection();
   const unsigned enabledUnits = textures.getNbEnabledTextureUnits();
@@ -272,9 +291,10 @@ void normalMatrix(const C& c, OvAutoParameter& parameter, uint32_t)
 void ambientColor(const C& c, OvAutoParameter& parameter, uint32_t)
 {
   OvFoundation::OvColor ambient = OvFoundation::OvColor::black;
-  for (const OvLight* light : enabledLights(c.device))
-    if (light != nullptr && light->getLightType() == OvLight::eAmbient)
-      ambient += light->getAmbient();
+  const OvLightList lights = enabledLights(c.device);
+  for (std::size_t i = 0; i < lights.size(); ++i)
+    if (lights[i] != nullptr && lights[i]->getLightType() == OvLight::eAmbient)
+      ambient += lights[i]->getAmbient();
   parameter.setValue(ambient, 0);
 }
 

@@ -386,5 +386,63 @@ TEST_F(OvStateDeviceTest, MaterialFrameAndSamplerStates)
   EXPECT_EQ(frameBuffer->getNbReferences(), 1);
 }
 
+// Per-caster states count only the enabled lights that cast shadows: a light without a shadow
+// between two casters moves neither the count nor the second caster's place.
+TEST_F(OvStateDeviceTest, PerCasterStatesSkipLightsWithoutShadows)
+{
+  OvFrameBuffer* frameBuffer = held(OvFrameBuffer::create());
+  mObjects.push_back(frameBuffer);
+  OvTexture* texture = OvTexture::create();
+  frameBuffer->setZBufferTexture(texture, 0);
+  OvLight* first = light(OvLight::eDirectional, OvVec3<double>(0, 0, 1));
+  OvLight* plain = light(OvLight::ePoint, OvVec3<double>(0, 0, 2));
+  OvLight* second = light(OvLight::eSpot, OvVec3<double>(0, 0, 3));
+  for (OvLight* caster : {first, second}) {
+    caster->setShadowCaster(true);
+    caster->editShadowParameter().setFrameBuffer(frameBuffer);
+  }
+  OvFoundation::OvMat4<double> firstMatrix, secondMatrix;
+  firstMatrix.setTranslation(OvVec3<double>(1, 2, 3));
+  secondMatrix.setTranslation(OvVec3<double>(4, 5, 6));
+  first->editShadowParameter().setShadowBiasMatrix(firstMatrix, 0);
+  second->editShadowParameter().setShadowBiasMatrix(secondMatrix, 0);
+  enableLights({first, plain, second});
+  ASSERT_TRUE(first->isShadowCaster());
+  ASSERT_FALSE(plain->isShadowCaster());
+
+  const auto values = [](const OvFoundation::OvMat4<double>& m) {
+    const OvFoundation::OvMat4<float> single(m);
+    return std::vector<float>(single.getValue(), single.getValue() + 16);
+  };
+  const auto destroy = [](OvAutoParameter* p) { p->destroy(); };
+  std::unique_ptr<OvAutoParameter, decltype(destroy)> count(tracked("ShadowCasterLightCount", P::eInt, 1), destroy);
+  evaluate("ShadowCasterLightCount", *count);
+  EXPECT_EQ(ints(*count)[0], 2);
+
+  std::unique_ptr<OvAutoParameter, decltype(destroy)> one(tracked("LightShadowModelViewProjBiasMatrix", P::eMat4f, 1),
+                                                          destroy);
+  evaluate("LightShadowModelViewProjBiasMatrix", *one, 1);
+  EXPECT_EQ(floats(*one), values(secondMatrix)) << "index 1 is the second caster, past the plain light";
+  const std::vector<float> kept = floats(*one);
+  evaluate("LightShadowModelViewProjBiasMatrix", *one, 2);
+  EXPECT_EQ(floats(*one), kept) << "an index past the casters leaves the value";
+
+  std::unique_ptr<OvAutoParameter, decltype(destroy)> all(tracked("LightShadowModelViewProjBiasMatrix", P::eMat4f, 3),
+                                                          destroy);
+  fill(*all, -1);
+  evaluate("LightShadowModelViewProjBiasMatrix", *all);
+  std::vector<float> expected = values(firstMatrix);
+  const std::vector<float> secondValues = values(secondMatrix);
+  expected.insert(expected.end(), secondValues.begin(), secondValues.end());
+  expected.resize(48, -1.0f);
+  EXPECT_EQ(floats(*all), expected) << "both casters in order, the third element kept";
+
+  std::unique_ptr<OvAutoParameter, decltype(destroy)> map(tracked("LightShadowMap", P::eTexture, 1), destroy);
+  evaluate("LightShadowMap", *map, 1);
+  EXPECT_EQ(map->getTexture(0), texture);
+  for (OvLight* caster : {first, second})
+    caster->editShadowParameter().setFrameBuffer(nullptr);
+}
+
 } // namespace
 } // namespace OvStateTestCases

@@ -16,13 +16,18 @@
 #include "ViewPackage/OvStateSortingUnit.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace OvGraphics {
 
 namespace {
 
+// Asked of every command of a flush, most of them plain shapes: their exact class answers
+// without a search of the class tree.
 const OvShapeCommand* shapeOf(const OvGraphicsCommand* command)
 {
+  if (command != nullptr && typeid(*command) == typeid(OvShapeCommand))
+    return static_cast<const OvShapeCommand*>(command);
   return dynamic_cast<const OvShapeCommand*>(command);
 }
 
@@ -54,9 +59,9 @@ struct OvKeyedCommand
 
 // What drawing a shape reads lies in objects of its own, spread over the heap: a draw that
 // waits for each of them in turn waits longer than it draws. The objects of the shapes a few
-// draws ahead are asked for, each link of the chain two draws before the objects it points
-// to, so that its addresses are read from memory already fetched. Prefetching changes no
-// value.
+// draws ahead are asked for, each link of the chain (the lists that hold the links included)
+// a draw or two before the objects it points to, so that its addresses are read from memory
+// already fetched. Prefetching changes no value.
 void prefetch(const void* address, std::size_t bytes = 1)
 {
   if (address == nullptr)
@@ -120,8 +125,15 @@ void prefetchAhead(const std::vector<OvKeyedCommand>& keyed, std::size_t drawn)
       prefetchObject(shape->getGeometry());
       prefetchObject(shape->getTransform());
     }
+  if (drawn + 7 < size)
+    if (const OvShapeCommand* shape = keyed[drawn + 7].shape)
+      if (const OvGeometry* geometry = shape->getGeometry())
+        prefetch(geometry->getPrimitiveEntries());
   if (drawn + 6 < size)
     prefetchObject(firstPrimitive(keyed[drawn + 6]));
+  if (drawn + 5 < size)
+    if (const OvPrimitive* primitive = firstPrimitive(keyed[drawn + 5]))
+      prefetch(primitive->getVertexBufferEntries());
   if (drawn + 4 < size)
     if (const OvPrimitive* primitive = firstPrimitive(keyed[drawn + 4])) {
       prefetchObject(firstVertexBuffer(primitive));

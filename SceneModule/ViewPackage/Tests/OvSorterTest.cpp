@@ -168,7 +168,9 @@ TEST_F(OvSorterTest, AnUnknownSortPathWarnsOnEveryPushAndFallsBackToTheDefaultOp
 }
 
 // A unit that hands on a marker command of its own at each flush, after the commands it
-// holds, so that a log shows when it was flushed.
+// holds, so that a log shows when it was flushed. Units stay registered for the life of the
+// process: the marker is only handed on while the test that registers the unit runs, so that
+// the tests after it in the same process see no command they did not push.
 class OvMarkerUnit : public OvRetainedSortingUnit
 {
 public:
@@ -178,9 +180,16 @@ public:
   }
   void flush() override
   {
-    mCommands.push_back(&mMarker);
+    if (msMarking)
+      mCommands.push_back(&mMarker);
     OvRetainedSortingUnit::flush();
   }
+  // Marks while it lives.
+  struct OvMarking
+  {
+    OvMarking() { msMarking = true; }
+    ~OvMarking() { msMarking = false; }
+  };
 
 private:
   OvMarkerUnit(OvSorter& sorter, const Path& path, float priority)
@@ -189,10 +198,12 @@ private:
   {
   }
   OvCountingCommand mMarker;
+  static inline bool msMarking = false;
 };
 
 TEST_F(OvSorterTest, AUnitRegisteredLaterJoinsEverySorterInItsPriorityPlace)
 {
+  const OvMarkerUnit::OvMarking marking;
   OvSorterHolder later;
   const unsigned before = OvSorter::getNbSortingUnits();
   const std::string firstBefore = mSorter->getSortingUnitInstance(0u)->getSortPath()->getName();

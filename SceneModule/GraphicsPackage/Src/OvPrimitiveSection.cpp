@@ -808,7 +808,11 @@ bool OvPrimitiveSection::keepsVertexBufferBindings(const OvPrimitive& primitive)
 
 bool OvPrimitiveSection::reachesFromBoundVertices(const OvPrimitive& primitive)
 {
-  if (!mDrawsFromBaseVertex || mProgramChanged || mProgramActivation || mBoundTextureCoordinates ||
+  // A program without attributes of its own reads the fixed arrays alone.
+  const OvMetaProgram* metaProgram = static_cast<const OvMetaProgram*>(mMetaProgram.get());
+  const bool readsFixedArrays =
+      !mProgramActivation || (metaProgram != nullptr && metaProgram->getNbAttributeParameters() == 0);
+  if (!mDrawsFromBaseVertex || mProgramChanged || !readsFixedArrays || mBoundTextureCoordinates ||
       mBoundVertexBuffers.size() != 1 || primitive.getNbVertexBuffers() != 1)
     return false;
   const OvVertexBuffer* buffer = primitive.getVertexBuffer(0);

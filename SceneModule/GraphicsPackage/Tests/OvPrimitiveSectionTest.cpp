@@ -936,6 +936,57 @@ TEST_F(OvPrimitiveColumnsTest, BigAndDynamicBuffersKeepBufferObjectsOfTheirOwn)
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+TEST_F(OvPrimitiveColumnsTest, ProgramsDrawTheRangesFromTheirOwnOrTheFixedArrays)
+{
+  makeColumns();
+  struct OvProgramRow
+  {
+    const char* name;
+    const char* vertexShader;
+    // Arrays set in a frame after the first column's: none when the program reads the fixed
+    // arrays alone, one per column when it has attributes of its own.
+    unsigned colorPointers;
+    bool swapsRedAndBlue;
+  };
+  const OvProgramRow rows[] = {
+      {"fixed arrays only", "void main() { gl_Position = gl_Vertex; gl_FrontColor = gl_Color; }\n", 1, false},
+      {"an attribute of its own",
+       "#version 120\nattribute vec4 aTint;\n/*OvMetaData{tracked_state=AttributeSemantic;tracked_state_value=Color;}*/"
+       "\nvoid main() { gl_Position = gl_Vertex; gl_FrontColor = aTint.bgra; }\n",
+       cSize, true},
+  };
+  for (const OvProgramRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvProgramLabelState* program =
+        OvProgramLabelState::create(row.vertexShader, "void main() { gl_FragColor = gl_Color; }\n", 0);
+    program->addReference();
+    OvAutoParameterSet* set = new OvAutoParameterSet;
+    device().setProgram(program, set);
+    device().setProgramEnabled(true);
+    drawColumns();
+    mCounter.install();
+    drawColumns();
+    EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glColorPointer") +
+                  OvPrimitiveCallCounter::getNbCalls("glVertexAttribPointer"),
+              row.colorPointers * (row.swapsRedAndBlue ? 2 : 1));
+    mCounter.uninstall();
+    const std::vector<OvPixel> pixels = readPixels();
+    for (unsigned i = 0; i < cSize; ++i) {
+      OvPixel expected = columnColor(i, 0);
+      if (row.swapsRedAndBlue)
+        std::swap(expected[0], expected[2]);
+      EXPECT_TRUE(near(pixels[8 * cSize + i], expected)) << "in column " << i;
+    }
+    device().setProgramEnabled(false);
+    device().editProgramSection().setProgram(nullptr, nullptr);
+    device().editProgramSection().removeState();
+    set->destroy();
+    program->removeReference();
+    program->destroy(true);
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 TEST_F(OvPrimitiveColumnsTest, ASecondContextOfTheShareGroupDrawsTheRanges)
 {
   makeColumns();

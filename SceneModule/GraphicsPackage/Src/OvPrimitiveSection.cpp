@@ -1548,8 +1548,10 @@ void OvPrimitiveSection::destroyVertexBufferDeviceObject(const OvGraphicsObject&
     section->mPrimitiveMemoryUsed -= size;
     // Deleting a bound buffer unbinds the arrays that pointed into it.
     if (std::any_of(section->mBoundVertexBuffers.begin(), section->mBoundVertexBuffers.end(),
-                    [&](const OvBoundVertexBuffer& bound) { return bound.buffer == &object; }))
+                    [&](const OvBoundVertexBuffer& bound) { return bound.buffer == &object; })) {
       section->mBoundVertexBuffers.clear();
+      section->mBaseVertex = 0;
+    }
   } else if (section->mAPIProfile == eDL) {
     deviceObjects().setDeviceObjectToGraphicsObject(object, OvGraphicsObject::cInvalidDeviceObject);
   }
@@ -1632,8 +1634,10 @@ void OvPrimitiveSection::removeVertexBufferObject(const OvGraphicsObject& object
     return;
   OvPrimitiveSection& section = device->editPrimitiveSection();
   if (std::any_of(section.mBoundVertexBuffers.begin(), section.mBoundVertexBuffers.end(),
-                  [&](const OvBoundVertexBuffer& bound) { return bound.buffer == &object; }))
+                  [&](const OvBoundVertexBuffer& bound) { return bound.buffer == &object; })) {
     section.mBoundVertexBuffers.clear();
+    section.mBaseVertex = 0;
+  }
 }
 
 void OvPrimitiveSection::removeVertexFormatObject(const OvGraphicsObject& object, OvGraphicsDevice* device)

@@ -124,6 +124,16 @@ public:
   static void removeVertexFormatObject(const OvGraphicsObject& object, OvGraphicsDevice* device);
   static void removeIndexBufferObject(const OvGraphicsObject& object, OvGraphicsDevice* device);
 
+  // Small static buffers the device manages are kept as ranges of buffer objects shared with
+  // other such buffers: their device object is then a handle of the range, not a buffer name.
+  static bool isBufferRange(uint32_t deviceObject);
+  // The buffer-object name and byte offset the device object's data lies at (the name itself
+  // and 0 for a buffer with an object of its own).
+  static uint32_t getBufferName(uint32_t deviceObject);
+  static uintptr_t getBufferOffset(uint32_t deviceObject);
+  // Shared buffer objects in use, for all targets.
+  static uint32_t getNbSharedBufferPages();
+
 protected:
   void setVertexFormat(const OvVertexFormat* format);
   void setMultiVertexBuffers(const OvPrimitive& primitive);
@@ -185,6 +195,7 @@ private:
     const OvVertexBuffer* buffer;
     uint32_t version;
     uint32_t deviceObject;
+    uintptr_t offset; // where the array pointers start in the bound buffer object
   };
 
   OvPrimitiveSection(const OvPrimitiveSection&) = delete;
@@ -194,6 +205,9 @@ private:
   void forgetBindings();
   // True when binding the primitive's vertex buffers again would set the arrays as they are.
   bool keepsVertexBufferBindings(const OvPrimitive& primitive) const;
+  // True, with the base vertex set, when the primitive's one vertex buffer lies in the buffer
+  // object bound last, laid out as the bound one: its draws reach it from the pointers set.
+  bool reachesFromBoundVertices(const OvPrimitive& primitive);
   void resetCaches();
   void selectClientTextureUnit(uint32_t unit);
   // Points the fixed-function array of one attribute at data (a pointer or a buffer offset).
@@ -216,6 +230,9 @@ private:
   // (which read the texture section's state when they are bound).
   OvAttributeSet mBoundAttributeRequests;
   bool mBoundTextureCoordinates = false;
+  // Added to every index drawn: the bound arrays point at another range of the same buffer.
+  int32_t mBaseVertex = 0;
+  bool mDrawsFromBaseVertex = false;
   const OvIndexBuffer* mCurrentIndexBuffer;
   uint32_t mCurrentIndexBufferVersion;
   const OvVertexFormat* mCurrentVertexFormat;

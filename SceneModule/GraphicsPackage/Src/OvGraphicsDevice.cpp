@@ -456,9 +456,14 @@ void OvGraphicsDevice::testFence(OvFence& fence)
 
 namespace {
 
-void destroyBufferObjectDeviceObject(const OvGraphicsObject& object, OvGraphicsDevice*)
+void destroyBufferObjectDeviceObject(const OvGraphicsObject& object, OvGraphicsDevice* device)
 {
   const GLuint name = object.getDeviceObject();
+  // A vertex buffer drawn before it received pixels may hold a range of a shared buffer.
+  if (OvPrimitiveSection::isBufferRange(name)) {
+    OvPrimitiveSection::destroyVertexBufferDeviceObject(object, device);
+    return;
+  }
   if (name != OvGraphicsObject::cInvalidDeviceObject)
     glDeleteBuffers(1, &name);
   OvGraphicsDeviceManager::get()->editDeviceObjectManager().setDeviceObjectToGraphicsObject(
@@ -735,6 +740,9 @@ bool OvGraphicsDevice::copyData(const OvCanvas& source, OvVertexBuffer& destinat
   const uint64_t bytes = uint64_t(destination.getVertexSize()) * uint64_t(pixels);
   const uint64_t read = uint64_t(attribute.getNbValues()) * (type == GL_FLOAT ? 4u : 1u) * uint64_t(pixels);
   OvDeviceObjectManager& objects = OvGraphicsDeviceManager::get()->editDeviceObjectManager();
+  // The pixels fill a buffer object of the vertex buffer's own, never a range of one it shares.
+  if (OvPrimitiveSection::isBufferRange(destination.getDeviceObject()))
+    objects.destroyDeviceObject(destination, this);
   if (destination.getDeviceObject() == OvGraphicsObject::cInvalidDeviceObject) {
     // The name goes with the last device, or when the buffer gives up its device object.
     OvDeviceObjectManager::OvTypeManager manager;

@@ -15,6 +15,7 @@
 #include "ResourcePackage/OvIndexBuffer.h"
 #include "ResourcePackage/OvPolygonBuffer.h"
 #include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/OvRecordBuffer.h"
 #include "ResourcePackage/OvSequentialIndexBuffer.h"
 #include "ResourcePackage/OvTextureUnitState.h"
 #include "ResourcePackage/OvVertexAttributeSemanticManager.h"
@@ -133,8 +134,182 @@ OvBufferSizes& deviceBufferSizes()
   return sizes;
 }
 
+// Small static buffers share buffer objects ("pages"): switching buffer objects between draws
+// costs the driver a new vertex set-up, switching offsets within one does not. A buffer in a
+// page has a range handle as its device object, from cFirstRangeHandle up: drivers count
+// buffer names up from 1 and never reach it. Pages, like buffer names, belong to the share
+// group. Main thread only.
+const uint32_t cFirstRangeHandle = 0x80000000u;
+const uint32_t cPageSize = 1u << 20;
+const uint32_t cLargestRange = 16u << 10;
+
+class OvBufferPages
+{
+public:
+  struct OvRange
+  {
+    uint32_t page;
+    uint32_t offset;
+    uint32_t size;
+    uint32_t taken; // bytes taken from the page, from offset
+  };
+
+  static bool isHandle(uint32_t handle)
+  {
+    return handle >= cFirstRangeHandle && handle != OvGraphicsObject::cInvalidDeviceObject;
+  }
+
+  // Null for a handle that names no range.
+  const OvRange* find(uint32_t handle) const
+  {
+    if (!isHandle(handle) || handle - cFirstRangeHandle >= mRanges.size())
+      return nullptr;
+    const OvRange& range = mRanges[handle - cFirstRangeHandle];
+    return range.taken == 0 ? nullptr : &range;
+  }
+
+  GLuint pageName(const OvRange& range) const { return mPages[range.page].name; }
+
+  // A handle for size bytes at a multiple of alignment in a page of target (which is left
+  // bound to target), or cInvalidDeviceObject when no buffer object could be made.
+  uint32_t allocate(GLenum target, uint32_t size, uint32_t alignment)
+  {
+    for (uint32_t p = 0; p < mPages.size(); ++p)
+      if (mPages[p].name != 0 && mPages[p].target == target) {
+        const uint32_t handle = takeFrom(p, size, alignment);
+        if (handle != OvGraphicsObject::cInvalidDeviceObject) {
+          glBindBuffer(target, mPages[p].name);
+          return handle;
+        }
+      }
+    GLuint name = 0;
+    glGenBuffers(1, &name);
+    if (name == 0)
+      return OvGraphicsObject::cInvalidDeviceObject;
+    glBindBuffer(target, name);
+    glBufferData(target, cPageSize, nullptr, GL_STATIC_DRAW);
+    uint32_t p = 0;
+    while (p < mPages.size() && mPages[p].name != 0)
+      ++p;
+    if (p == mPages.size())
+      mPages.emplace_back();
+    OvPage& page = mPages[p];
+    page.name = name;
+    page.target = target;
+    page.nbRanges = 0;
+    page.freeBlocks.assign(1, {0, cPageSize});
+    ++mNbPages;
+    return takeFrom(p, size, alignment);
+  }
+
+  // Gives the range back; the page goes with its last range.
+  void release(uint32_t handle)
+  {
+    const OvRange* found = find(handle);
+    if (found == nullptr)
+      return;
+    OvRange& range = mRanges[handle - cFirstRangeHandle];
+    OvPage& page = mPages[range.page];
+    giveBack(page, range.offset, range.taken);
+    range.taken = 0;
+    mFreeHandles.push_back(handle);
+    if (--page.nbRanges == 0) {
+      glDeleteBuffers(1, &page.name);
+      page.name = 0;
+      page.freeBlocks.clear();
+      --mNbPages;
+    }
+  }
+
+  uint32_t getNbPages() const { return mNbPages; }
+
+private:
+  struct OvBlock
+  {
+    uint32_t offset;
+    uint32_t size;
+  };
+  struct OvPage
+  {
+    GLuint name = 0;
+    GLenum target = 0;
+    uint32_t nbRanges = 0;
+    std::vector<OvBlock> freeBlocks; // by offset, never touching one another
+  };
+
+  uint32_t takeFrom(uint32_t p, uint32_t size, uint32_t alignment)
+  {
+    const uint32_t taken = (size + 3u) & ~3u;
+    OvPage& page = mPages[p];
+    for (std::size_t b = 0; b < page.freeBlocks.size(); ++b) {
+      const OvBlock block = page.freeBlocks[b];
+      const uint32_t offset = (block.offset + alignment - 1) / alignment * alignment;
+      if (offset < block.offset || uint64_t(offset) + taken > uint64_t(block.offset) + block.size)
+        continue;
+      const OvBlock after = {offset + taken, block.offset + block.size - (offset + taken)};
+      page.freeBlocks.erase(page.freeBlocks.begin() + std::ptrdiff_t(b));
+      if (after.size > 0)
+        page.freeBlocks.insert(page.freeBlocks.begin() + std::ptrdiff_t(b), after);
+      if (offset > block.offset)
+        page.freeBlocks.insert(page.freeBlocks.begin() + std::ptrdiff_t(b), {block.offset, offset - block.offset});
+      ++page.nbRanges;
+      uint32_t handle;
+      if (!mFreeHandles.empty()) {
+        handle = mFreeHandles.back();
+        mFreeHandles.pop_back();
+      } else {
+        handle = cFirstRangeHandle + uint32_t(mRanges.size());
+        mRanges.emplace_back();
+      }
+      mRanges[handle - cFirstRangeHandle] = {p, offset, size, taken};
+      return handle;
+    }
+    return OvGraphicsObject::cInvalidDeviceObject;
+  }
+
+  static void giveBack(OvPage& page, uint32_t offset, uint32_t size)
+  {
+    std::vector<OvBlock>& blocks = page.freeBlocks;
+    auto next = std::lower_bound(blocks.begin(), blocks.end(), offset,
+                                 [](const OvBlock& block, uint32_t at) { return block.offset < at; });
+    // Joined with the free blocks on either side, so that freed neighbours make room again.
+    if (next != blocks.end() && next->offset == offset + size) {
+      size += next->size;
+      next = blocks.erase(next);
+    }
+    if (next != blocks.begin() && (next - 1)->offset + (next - 1)->size == offset) {
+      (next - 1)->size += size;
+      return;
+    }
+    blocks.insert(next, {offset, size});
+  }
+
+  std::vector<OvPage> mPages;
+  std::vector<OvRange> mRanges;
+  std::vector<uint32_t> mFreeHandles;
+  uint32_t mNbPages = 0;
+};
+
+OvBufferPages& bufferPages()
+{
+  static OvBufferPages pages;
+  return pages;
+}
+
+// Where a buffer of size bytes goes: a range of a shared page, when it is small and static
+// and the device manages it.
+bool takesRange(const OvRecordBuffer& buffer, uint32_t size)
+{
+  const OvCreationPolicy policy = buffer.getUsedCreationPolicy();
+  return size > 0 && size <= cLargestRange && buffer.isStatic() && policy != eNever && policy != eUserManaged;
+}
+
 bool hasRecordedSize(uint32_t name, uint32_t size)
 {
+  if (OvBufferPages::isHandle(name)) {
+    const OvBufferPages::OvRange* range = bufferPages().find(name);
+    return range == nullptr || range->size == size;
+  }
   const uint32_t* found = deviceBufferSizes().find(name);
   return found == nullptr || *found == size;
 }
@@ -146,6 +321,21 @@ uint32_t takeRecordedSize(uint32_t name, uint32_t fallback)
     return fallback;
   const uint32_t size = *found;
   deviceBufferSizes().erase(name);
+  return size;
+}
+
+// Deletes the buffer object or gives the range back; the bytes it held.
+uint32_t releaseBuffer(uint32_t deviceObject, uint32_t fallback)
+{
+  if (OvBufferPages::isHandle(deviceObject)) {
+    const OvBufferPages::OvRange* range = bufferPages().find(deviceObject);
+    const uint32_t size = range != nullptr ? range->size : fallback;
+    bufferPages().release(deviceObject);
+    return size;
+  }
+  const uint32_t size = takeRecordedSize(deviceObject, fallback);
+  const GLuint name = deviceObject;
+  glDeleteBuffers(1, &name);
   return size;
 }
 
@@ -297,6 +487,7 @@ void OvPrimitiveSection::resetCaches()
 void OvPrimitiveSection::forgetBindings()
 {
   mBoundVertexBuffers.clear();
+  mBaseVertex = 0;
   mCurrentIndexBuffer = nullptr;
   mCurrentIndexBufferVersion = 0;
   mCurrentVertexFormat = nullptr;
@@ -310,6 +501,7 @@ void OvPrimitiveSection::initialize()
   resetCaches();
   mCheck = OvIndexCheck();
   mAPIProfile = eDirect;
+  mDrawsFromBaseVertex = false;
   mPrimitiveMemoryBound = 0;
   mPrimitiveMemoryUsed = 0;
 
@@ -331,6 +523,7 @@ void OvPrimitiveSection::initialize()
     mSetIndexBuffer = &OvPrimitiveSection::internalSetIndexBufferARB;
     mDrawElements = &OvPrimitiveSection::internalDrawElementsARB;
     mAPIProfile = eVBO;
+    mDrawsFromBaseVertex = extensions.OpenGL32 || epoxy_has_gl_extension("GL_ARB_draw_elements_base_vertex");
   } else if (msAPIProfileActivations.test(eDL)) {
     mSetVertexBuffer = &OvPrimitiveSection::internalSetVertexBufferGL11;
     mSetPrimitive = &OvPrimitiveSection::internalSetPrimitiveDL;
@@ -431,6 +624,35 @@ void OvPrimitiveSection::registerTypeManager()
   objects->addTypeManager(OvVertexFormat::getType(), removal);
   removal.remove = &removeIndexBufferObject;
   objects->addTypeManager(OvIndexBuffer::getType(), removal);
+}
+
+// ---------------------------------------------------------------------------------------
+// Shared buffer objects
+
+bool OvPrimitiveSection::isBufferRange(uint32_t deviceObject)
+{
+  return OvBufferPages::isHandle(deviceObject);
+}
+
+uint32_t OvPrimitiveSection::getBufferName(uint32_t deviceObject)
+{
+  if (!OvBufferPages::isHandle(deviceObject))
+    return deviceObject;
+  const OvBufferPages::OvRange* range = bufferPages().find(deviceObject);
+  return range != nullptr ? bufferPages().pageName(*range) : 0;
+}
+
+uintptr_t OvPrimitiveSection::getBufferOffset(uint32_t deviceObject)
+{
+  if (!OvBufferPages::isHandle(deviceObject))
+    return 0;
+  const OvBufferPages::OvRange* range = bufferPages().find(deviceObject);
+  return range != nullptr ? range->offset : 0;
+}
+
+uint32_t OvPrimitiveSection::getNbSharedBufferPages()
+{
+  return bufferPages().getNbPages();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -584,11 +806,54 @@ bool OvPrimitiveSection::keepsVertexBufferBindings(const OvPrimitive& primitive)
   return next == mBoundVertexBuffers.size();
 }
 
+bool OvPrimitiveSection::reachesFromBoundVertices(const OvPrimitive& primitive)
+{
+  // A program without attributes of its own reads the fixed arrays alone.
+  const OvMetaProgram* metaProgram = static_cast<const OvMetaProgram*>(mMetaProgram.get());
+  const bool readsFixedArrays =
+      !mProgramActivation || (metaProgram != nullptr && metaProgram->getNbAttributeParameters() == 0);
+  if (!mDrawsFromBaseVertex || mProgramChanged || !readsFixedArrays || mBoundTextureCoordinates ||
+      mBoundVertexBuffers.size() != 1 || primitive.getNbVertexBuffers() != 1)
+    return false;
+  const OvVertexBuffer* buffer = primitive.getVertexBuffer(0);
+  OvBoundVertexBuffer& bound = mBoundVertexBuffers.front();
+  if (buffer == nullptr || buffer->getVertexAttributeDivisor() != 0 || buffer->isDataModified() ||
+      buffer->isUsageModified() || bound.buffer->getVertexAttributeDivisor() != 0)
+    return false;
+  const uint32_t deviceObject = buffer->getDeviceObject();
+  const OvBufferPages::OvRange* range = bufferPages().find(deviceObject);
+  const OvBufferPages::OvRange* boundRange = bufferPages().find(bound.deviceObject);
+  if (range == nullptr || boundRange == nullptr || bound.deviceObject != bound.buffer->getDeviceObject() ||
+      range->page != boundRange->page || range->size != bufferBytes(*buffer))
+    return false;
+  const OvVertexFormat* format = buffer->getVertexFormat();
+  const OvVertexFormat* boundFormat = bound.buffer->getVertexFormat();
+  if (format == nullptr || boundFormat == nullptr)
+    return false;
+  if (format != boundFormat) {
+    if (format->getVertexSize() != boundFormat->getVertexSize() ||
+        format->getNbAttributes() != boundFormat->getNbAttributes())
+      return false;
+    for (unsigned i = 0; i < format->getNbAttributes(); ++i)
+      if (!(format->getAttribute(i) == boundFormat->getAttribute(i)))
+        return false;
+  }
+  const int64_t stride = format->getVertexSize();
+  const int64_t delta = int64_t(range->offset) - int64_t(bound.offset);
+  // Vertices before the bound pointers cannot be reached: an index plus the base vertex must
+  // stay at or above zero.
+  if (stride == 0 || delta < 0 || delta % stride != 0 || delta / stride > INT32_MAX)
+    return false;
+  mBaseVertex = int32_t(delta / stride);
+  bound = {buffer, buffer->getVersion(), deviceObject, bound.offset};
+  return true;
+}
+
 void OvPrimitiveSection::setMultiVertexBuffers(const OvPrimitive& primitive)
 {
   // A primitive drawing from the very buffers of the last one (ranges of one shared buffer)
   // finds its arrays set: only the requests are made again, so that they stay enabled.
-  if (keepsVertexBufferBindings(primitive)) {
+  if (keepsVertexBufferBindings(primitive) || reachesFromBoundVertices(primitive)) {
     mAttributeRequests |= mBoundAttributeRequests;
     return;
   }
@@ -605,8 +870,10 @@ void OvPrimitiveSection::setMultiVertexBuffers(const OvPrimitive& primitive)
       continue;
     (this->*mSetVertexBuffer)(*buffer);
     buffer->resetDataModified();
-    bound.push_back({buffer, buffer->getVersion(), buffer->getDeviceObject()});
+    bound.push_back(
+        {buffer, buffer->getVersion(), buffer->getDeviceObject(), getBufferOffset(buffer->getDeviceObject())});
   }
+  mBaseVertex = 0;
   mBoundVertexBuffers.swap(bound);
   mSpareBoundVertexBuffers.swap(bound);
   mBoundAttributeRequests = mAttributeRequests & ~requestsBefore;
@@ -827,7 +1094,7 @@ void OvPrimitiveSection::internalSetVertexBufferARB(const OvVertexBuffer& vertex
     return;
   }
   const uint32_t stride = format->getVertexSize();
-  uintptr_t offset = 0;
+  uintptr_t offset = getBufferOffset(vertexBuffer.getDeviceObject());
   for (unsigned i = 0; i < format->getNbAttributes(); ++i) {
     const OvAttributeFormat& attribute = format->getAttribute(i);
     if (uint32_t(attribute.getBaseType()) < 15)
@@ -846,7 +1113,8 @@ void OvPrimitiveSection::setProgramGenericAttributePointerARB(const OvVertexBuff
   if (!OvOpenGL::getSupportedExtensions().ARB_vertex_program || metaProgram == nullptr ||
       !device->getProgramSection().isEnabled() || format == nullptr)
     return;
-  const unsigned char* base = isBufferObject ? offsetPointer(0) : vertexBuffer.getVertex(0);
+  const unsigned char* base =
+      isBufferObject ? offsetPointer(getBufferOffset(vertexBuffer.getDeviceObject())) : vertexBuffer.getVertex(0);
   if (!isBufferObject && base == nullptr)
     return;
   const OvTextureSection& textures = device->getTextureSection();
@@ -919,7 +1187,9 @@ uint32_t OvPrimitiveSection::getAPIVertexBufferARB(const OvVertexBuffer& vertexB
   // Without its application copy a buffer cannot be sent again: the device copy stays.
   const bool hasData = data != nullptr || size == 0;
   uint32_t name = vertexBuffer.getDeviceObject();
-  const bool stale = vertexBuffer.isUsageModified() || (vertexBuffer.isStatic() && vertexBuffer.isDataModified()) ||
+  // A range takes new content of the same size in place; an object of its own is made again.
+  const bool stale = vertexBuffer.isUsageModified() ||
+                     (vertexBuffer.isStatic() && vertexBuffer.isDataModified() && !OvBufferPages::isHandle(name)) ||
                      !hasRecordedSize(name, size);
   if (name != OvGraphicsObject::cInvalidDeviceObject && stale && hasData &&
       vertexBuffer.getUsedCreationPolicy() != eUserManaged) {
@@ -927,13 +1197,30 @@ uint32_t OvPrimitiveSection::getAPIVertexBufferARB(const OvVertexBuffer& vertexB
     name = vertexBuffer.getDeviceObject();
   }
   if (name != OvGraphicsObject::cInvalidDeviceObject) {
-    glBindBuffer(GL_ARRAY_BUFFER, name);
+    const GLuint bound = getBufferName(name);
+    glBindBuffer(GL_ARRAY_BUFFER, bound);
     if (vertexBuffer.isDataModified() && data != nullptr && hasRecordedSize(name, size))
-      glBufferSubData(GL_ARRAY_BUFFER, 0, size, data);
+      glBufferSubData(GL_ARRAY_BUFFER, GLintptr(getBufferOffset(name)), size, data);
     mPrimitiveMemoryBound += size;
-    return name;
+    return bound;
   }
   const OvCreationPolicy policy = vertexBuffer.getUsedCreationPolicy();
+  if (hasData && takesRange(vertexBuffer, size)) {
+    // At a multiple of the vertex size too, so that a draw can reach it from the page's start.
+    const uint32_t stride = std::max<uint32_t>(vertexBuffer.getVertexSize(), 1u);
+    uint32_t alignment = stride % 4 == 0 ? stride : stride % 2 == 0 ? stride * 2 : stride * 4;
+    if (alignment > 256)
+      alignment = 4;
+    const uint32_t handle = bufferPages().allocate(GL_ARRAY_BUFFER, size, alignment);
+    if (handle != OvGraphicsObject::cInvalidDeviceObject) {
+      glBufferSubData(GL_ARRAY_BUFFER, GLintptr(getBufferOffset(handle)), size, data);
+      deviceObjects().setDeviceObjectToGraphicsObject(vertexBuffer, handle);
+      if (vertexBuffer.getUsedMemoryPolicy() == eShared)
+        const_cast<OvVertexBuffer&>(vertexBuffer).freeApplicationData();
+      mPrimitiveMemoryUsed += size;
+      return getBufferName(handle);
+    }
+  }
   if (policy != eNever && policy != eUserManaged && hasData) {
     GLuint created = 0;
     glGenBuffers(1, &created);
@@ -968,20 +1255,31 @@ uint32_t OvPrimitiveSection::getAPIIndexBufferARB(const OvIndexBuffer& indexBuff
   }
   const uint32_t size = uint32_t(bytes);
   uint32_t name = indexBuffer.getDeviceObject();
-  const bool stale = indexBuffer.isUsageModified() || (indexBuffer.isStatic() && indexBuffer.isDataModified()) ||
+  const bool stale = indexBuffer.isUsageModified() ||
+                     (indexBuffer.isStatic() && indexBuffer.isDataModified() && !OvBufferPages::isHandle(name)) ||
                      !hasRecordedSize(name, size);
   if (name != OvGraphicsObject::cInvalidDeviceObject && stale && indexBuffer.getUsedCreationPolicy() != eUserManaged) {
     destroyIndexBufferDeviceObject(indexBuffer, editGraphicsDevice());
     name = indexBuffer.getDeviceObject();
   }
   if (name != OvGraphicsObject::cInvalidDeviceObject) {
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, name);
+    const GLuint bound = getBufferName(name);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, bound);
     if (indexBuffer.isDataModified() && hasRecordedSize(name, size))
-      glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, size, data);
+      glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, GLintptr(getBufferOffset(name)), size, data);
     mPrimitiveMemoryBound += size;
-    return name;
+    return bound;
   }
   const OvCreationPolicy policy = indexBuffer.getUsedCreationPolicy();
+  if (takesRange(indexBuffer, size)) {
+    const uint32_t handle = bufferPages().allocate(GL_ELEMENT_ARRAY_BUFFER, size, 4);
+    if (handle != OvGraphicsObject::cInvalidDeviceObject) {
+      glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, GLintptr(getBufferOffset(handle)), size, data);
+      deviceObjects().setDeviceObjectToGraphicsObject(indexBuffer, handle);
+      mPrimitiveMemoryUsed += size;
+      return getBufferName(handle);
+    }
+  }
   if (policy != eNever && policy != eUserManaged) {
     GLuint created = 0;
     glGenBuffers(1, &created);
@@ -1080,7 +1378,7 @@ void OvPrimitiveSection::drawRanges(const OvPrimitive& primitive, bool fromBuffe
       refuse(primitive, "OvPrimitiveSection::drawPrimitive() : The index type of the primitive cannot be drawn.");
       return;
     }
-    base = fromBufferObject ? offsetPointer(0)
+    base = fromBufferObject ? offsetPointer(getBufferOffset(indices->getDeviceObject()))
                             : (indices->getDataBuffer() ? indices->getDataBuffer()->getData() : nullptr);
     if (!fromBufferObject && base == nullptr)
       return;
@@ -1092,10 +1390,11 @@ void OvPrimitiveSection::drawRanges(const OvPrimitive& primitive, bool fromBuffe
     const GLenum mode = msPolygonTypeTable[range.getPolygonType()];
     const uint32_t start = range.getStartIndex();
     if (sequential) {
+      const GLint first = GLint(start) + mBaseVertex;
       if (instances > 0)
-        glDrawArraysInstanced(mode, GLint(start), GLsizei(range.getNbIndices()), GLsizei(instances));
+        glDrawArraysInstanced(mode, first, GLsizei(range.getNbIndices()), GLsizei(instances));
       else
-        glDrawArrays(mode, GLint(start), GLsizei(range.getNbIndices()));
+        glDrawArrays(mode, first, GLsizei(range.getNbIndices()));
       continue;
     }
     // Only as far as the index buffer goes.
@@ -1104,7 +1403,11 @@ void OvPrimitiveSection::drawRanges(const OvPrimitive& primitive, bool fromBuffe
     const uint32_t count = std::min(range.getNbIndices(), nbIndices - start);
     const unsigned char* pointer =
         offsetPointer(reinterpret_cast<uintptr_t>(base) + uintptr_t(start) * indices->getIndexSize());
-    if (instances > 0)
+    if (mBaseVertex != 0 && instances > 0)
+      glDrawElementsInstancedBaseVertex(mode, GLsizei(count), type, pointer, GLsizei(instances), mBaseVertex);
+    else if (mBaseVertex != 0)
+      glDrawElementsBaseVertex(mode, GLsizei(count), type, pointer, mBaseVertex);
+    else if (instances > 0)
       glDrawElementsInstanced(mode, GLsizei(count), type, pointer, GLsizei(instances));
     else
       glDrawElements(mode, GLsizei(count), type, pointer);
@@ -1240,15 +1543,15 @@ void OvPrimitiveSection::destroyVertexBufferDeviceObject(const OvGraphicsObject&
     return;
   if (section->mAPIProfile == eVBO) {
     const OvVertexBuffer* buffer = OvVertexBuffer::cast(const_cast<OvGraphicsObject*>(&object));
-    const uint32_t size = takeRecordedSize(name, buffer != nullptr ? uint32_t(bufferBytes(*buffer)) : 0);
-    const GLuint glName = name;
-    glDeleteBuffers(1, &glName);
+    const uint32_t size = releaseBuffer(name, buffer != nullptr ? uint32_t(bufferBytes(*buffer)) : 0);
     deviceObjects().setDeviceObjectToGraphicsObject(object, OvGraphicsObject::cInvalidDeviceObject);
     section->mPrimitiveMemoryUsed -= size;
     // Deleting a bound buffer unbinds the arrays that pointed into it.
     if (std::any_of(section->mBoundVertexBuffers.begin(), section->mBoundVertexBuffers.end(),
-                    [&](const OvBoundVertexBuffer& bound) { return bound.buffer == &object; }))
+                    [&](const OvBoundVertexBuffer& bound) { return bound.buffer == &object; })) {
       section->mBoundVertexBuffers.clear();
+      section->mBaseVertex = 0;
+    }
   } else if (section->mAPIProfile == eDL) {
     deviceObjects().setDeviceObjectToGraphicsObject(object, OvGraphicsObject::cInvalidDeviceObject);
   }
@@ -1280,10 +1583,7 @@ void OvPrimitiveSection::destroyIndexBufferDeviceObject(const OvGraphicsObject& 
     return;
   if (section->mAPIProfile == eVBO) {
     const OvIndexBuffer* buffer = OvIndexBuffer::cast(const_cast<OvGraphicsObject*>(&object));
-    const uint32_t size =
-        takeRecordedSize(name, buffer != nullptr ? buffer->getIndexSize() * buffer->getNbIndices() : 0);
-    const GLuint glName = name;
-    glDeleteBuffers(1, &glName);
+    const uint32_t size = releaseBuffer(name, buffer != nullptr ? buffer->getIndexSize() * buffer->getNbIndices() : 0);
     deviceObjects().setDeviceObjectToGraphicsObject(object, OvGraphicsObject::cInvalidDeviceObject);
     section->mPrimitiveMemoryUsed -= size;
   } else if (section->mAPIProfile == eDL) {
@@ -1334,8 +1634,10 @@ void OvPrimitiveSection::removeVertexBufferObject(const OvGraphicsObject& object
     return;
   OvPrimitiveSection& section = device->editPrimitiveSection();
   if (std::any_of(section.mBoundVertexBuffers.begin(), section.mBoundVertexBuffers.end(),
-                  [&](const OvBoundVertexBuffer& bound) { return bound.buffer == &object; }))
+                  [&](const OvBoundVertexBuffer& bound) { return bound.buffer == &object; })) {
     section.mBoundVertexBuffers.clear();
+    section.mBaseVertex = 0;
+  }
 }
 
 void OvPrimitiveSection::removeVertexFormatObject(const OvGraphicsObject& object, OvGraphicsDevice* device)

@@ -1,8 +1,11 @@
 #include "GraphicsPackage/OvAPITextureUnit.h"
 #include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvCanvasSection.h"
+#include "GraphicsPackage/OvDeviceObjectManager.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsPackage/OvPrimitiveSection.h"
 #include "GraphicsPackage/OvSupportedExtensions.h"
 #include "GraphicsPackage/OvTextureSection.h"
 #include "ObjectPackage/OvApplicationSettingsManager.h"
@@ -523,6 +526,51 @@ TEST_F(OvCanvasCopyTest, TheCanvasReadIntoAVertexBufferChecksItsFormat)
     }
     release(buffer);
   }
+}
+
+// A small static vertex buffer the device already keeps in a range of a shared buffer object
+// takes the pixels in an object of its own: the buffers sharing the object keep their bytes.
+TEST_F(OvCanvasCopyTest, TheCanvasReadIntoASharedVertexBufferLeavesItsNeighbours)
+{
+  const OvOpenGL::OvSupportedExtensions& extensions = OvOpenGL::getSupportedExtensions();
+  if (!extensions.ARB_pixel_buffer_object && !extensions.EXT_pixel_buffer_object)
+    GTEST_SKIP() << "no pixel buffer objects";
+  const std::vector<unsigned char> painted = paintCanvas();
+  const OvAttributeFormat colour4(OvAttributeFormat::eColor, OvFoundation::UInt8, 4, true);
+  OvDeviceObjectManager& objects = OvGraphicsDeviceManager::get()->editDeviceObjectManager();
+  std::vector<OvVertexBuffer*> buffers;
+  for (unsigned i = 0; i < 2; ++i) {
+    OvVertexFormat* format = OvVertexFormat::create({colour4});
+    ASSERT_NE(format, nullptr);
+    OvVertexBuffer* buffer = OvVertexBuffer::create(format, 256, true);
+    ASSERT_NE(buffer, nullptr);
+    buffer->addReference();
+    const std::vector<unsigned char> bytes(painted.size(), uint8_t(0x40 + i));
+    buffer->setVertices(0, bytes.data(), 256);
+    objects.createDeviceObject(*buffer, &device());
+    buffers.push_back(buffer);
+  }
+  OvVertexBuffer* target = buffers[0];
+  const OvVertexBuffer* neighbour = buffers[1];
+  ASSERT_TRUE(OvPrimitiveSection::isBufferRange(target->getDeviceObject()));
+  ASSERT_TRUE(OvPrimitiveSection::isBufferRange(neighbour->getDeviceObject()));
+  const uint32_t page = OvPrimitiveSection::getBufferName(neighbour->getDeviceObject());
+  EXPECT_EQ(OvPrimitiveSection::getBufferName(target->getDeviceObject()), page);
+
+  EXPECT_TRUE(device().copyData(canvas(), *target)) << mReports.getOutput();
+  EXPECT_FALSE(OvPrimitiveSection::isBufferRange(target->getDeviceObject()));
+  std::vector<unsigned char> read(painted.size());
+  glBindBuffer(GL_PIXEL_PACK_BUFFER, target->getDeviceObject());
+  glGetBufferSubData(GL_PIXEL_PACK_BUFFER, 0, GLsizeiptr(read.size()), read.data());
+  EXPECT_EQ(read, painted);
+  glBindBuffer(GL_PIXEL_PACK_BUFFER, page);
+  glGetBufferSubData(GL_PIXEL_PACK_BUFFER, GLintptr(OvPrimitiveSection::getBufferOffset(neighbour->getDeviceObject())),
+                     GLsizeiptr(read.size()), read.data());
+  glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+  EXPECT_EQ(read, std::vector<unsigned char>(painted.size(), 0x41));
+  for (OvVertexBuffer* buffer : buffers)
+    release(buffer);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 } // namespace

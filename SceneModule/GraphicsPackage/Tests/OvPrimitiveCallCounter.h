@@ -26,6 +26,7 @@ namespace Testing {
   X(glClientActiveTexture, void, (GLenum a), (a))                                                                      \
   X(glDrawElements, void, (GLenum a, GLsizei b, GLenum c, const void* d), (a, b, c, d))                                \
   X(glDrawArrays, void, (GLenum a, GLint b, GLsizei c), (a, b, c))                                                     \
+  X(glDrawElementsBaseVertex, void, (GLenum a, GLsizei b, GLenum c, const void* d, GLint e), (a, b, c, d, e))          \
   X(glDrawElementsInstanced, void, (GLenum a, GLsizei b, GLenum c, const void* d, GLsizei e), (a, b, c, d, e))         \
   X(glDrawArraysInstanced, void, (GLenum a, GLint b, GLsizei c, GLsizei d), (a, b, c, d))                              \
   X(glPolygonMode, void, (GLenum a, GLenum b), (a, b))                                                                 \

@@ -22,6 +22,7 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <cstdlib>
@@ -526,16 +527,17 @@ TEST_F(OvPrimitiveBufferTest, OnlyTheBuffersChangedSinceTheLastDrawAreSentAgain)
   // The unchanged position buffer was bound again: its bytes count as bound.
   EXPECT_EQ(section().getPrimitiveMemoryBound(), 4u * 12 + 4 * 16);
 
-  // A static buffer is made again with its new content.
+  // A small static buffer lies in a shared buffer object: its new content of the same size
+  // is sent into its range, no buffer object is made or deleted.
   const float half[12] = {-1, -1, 0, 0, -1, 0, 0, 1, 0, -1, 1, 0};
   positions->setVertices(0, half, 4);
   OvPrimitiveCallCounter::reset();
   clear();
   draw(*p);
-  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glDeleteBuffers"), 1u);
-  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glGenBuffers"), 1u);
-  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glBufferData"), 1u);
-  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glBufferSubData"), 0u);
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glDeleteBuffers"), 0u);
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glGenBuffers"), 0u);
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glBufferData"), 0u);
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glBufferSubData"), 1u);
   EXPECT_TRUE(near(pixel(4, 8), {0, 255, 0, 255}));
   EXPECT_TRUE(near(pixel(12, 8), cClear));
   EXPECT_EQ(section().getPrimitiveMemoryUsed(), used);
@@ -545,7 +547,8 @@ TEST_F(OvPrimitiveBufferTest, OnlyTheBuffersChangedSinceTheLastDrawAreSentAgain)
   OvPrimitiveCallCounter::reset();
   clear();
   draw(*p);
-  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glBufferData"), 1u);
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glBufferSubData"), 1u);
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glBufferData"), 0u);
   EXPECT_EQ(section().getPrimitiveMemoryUsed(), used);
 
   // The device buffers go with their buffers.
@@ -674,6 +677,8 @@ TEST_F(OvPrimitiveBufferTest, PrimitivesOfOneSharedBufferDrawWithoutBindingItAga
          drawInClipSpace();
        },
        true, red, green},
+      // The new content went into the buffer's place in its shared buffer object: the arrays
+      // set here point at it already.
       {"a second context drew and changed the shared buffer",
        [&](OvVertexBuffer& shared) {
          drawInSecondContext(shared, {4, 5, 6, 7}, [&] {
@@ -681,7 +686,7 @@ TEST_F(OvPrimitiveBufferTest, PrimitivesOfOneSharedBufferDrawWithoutBindingItAga
            shared.setVertices(4, values.data(), 4);
          });
        },
-       true, red, blue},
+       false, red, blue},
       {"a second context drew the shared buffer unchanged",
        [&](OvVertexBuffer& shared) {
          drawInSecondContext(shared, {0, 1, 2, 3}, nullptr);
@@ -731,6 +736,281 @@ TEST_F(OvPrimitiveBufferTest, AGrownBufferIsMadeAgainAndCountedAtItsNewSize)
   EXPECT_EQ(section().getPrimitiveMemoryUsed(), 4u * 28 + 3 * 2);
   destroy(p);
   EXPECT_EQ(section().getPrimitiveMemoryUsed(), 0u);
+}
+
+// Sixteen one-pixel columns, each a quad of buffers of its own.
+class OvPrimitiveColumnsTest : public OvPrimitiveBufferTest
+{
+protected:
+  static OvPixel columnColor(unsigned column, unsigned shade)
+  {
+    return {uint8_t(column * 17), uint8_t(255 - column * 17), uint8_t(shade), 255};
+  }
+  OvPrimitive* column(unsigned i, unsigned shade)
+  {
+    const float x0 = -1.0f + float(i) * 2.0f / cSize, x1 = x0 + 2.0f / cSize;
+    const OvPixel c = columnColor(i, shade);
+    return quad(x0, -1, x1, 1, {c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, 1});
+  }
+  void makeColumns()
+  {
+    for (unsigned i = 0; i < cSize; ++i)
+      mColumns.push_back(keep(column(i, 0)));
+  }
+  void drawColumns()
+  {
+    clear();
+    for (OvPrimitive* p : mColumns)
+      draw(*p);
+  }
+  // Every column shows its colour, the shades of the columns changed given apart.
+  ::testing::AssertionResult showsColumns(const std::vector<std::pair<unsigned, unsigned>>& shades = {})
+  {
+    const std::vector<OvPixel> pixels = readPixels();
+    for (unsigned i = 0; i < cSize; ++i) {
+      unsigned shade = 0;
+      for (const auto& changed : shades)
+        if (changed.first == i)
+          shade = changed.second;
+      ::testing::AssertionResult result = near(pixels[8 * cSize + i], columnColor(i, shade));
+      if (!result)
+        return result << " in column " << i;
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+  std::vector<OvPrimitive*> mColumns;
+};
+
+TEST_F(OvPrimitiveColumnsTest, SmallStaticBuffersAreRangesOfSharedBufferObjects)
+{
+  const uint32_t pagesBefore = S::getNbSharedBufferPages();
+  const uint32_t usedBefore = section().getPrimitiveMemoryUsed();
+  makeColumns();
+  drawColumns();
+  EXPECT_TRUE(showsColumns());
+  // One buffer object for the vertices, one for the indices, each buffer at its own offset.
+  const uint32_t vertexPage = S::getBufferName(mColumns[0]->getVertexBuffer(0)->getDeviceObject());
+  const uint32_t indexPage = S::getBufferName(mColumns[0]->getIndexBuffer()->getDeviceObject());
+  EXPECT_TRUE(glIsBuffer(vertexPage));
+  EXPECT_NE(vertexPage, indexPage);
+  std::vector<uintptr_t> offsets;
+  for (OvPrimitive* p : mColumns) {
+    const uint32_t vertices = p->getVertexBuffer(0)->getDeviceObject();
+    EXPECT_TRUE(S::isBufferRange(vertices));
+    EXPECT_EQ(S::getBufferName(vertices), vertexPage);
+    EXPECT_EQ(S::getBufferName(p->getIndexBuffer()->getDeviceObject()), indexPage);
+    offsets.push_back(S::getBufferOffset(vertices));
+  }
+  std::sort(offsets.begin(), offsets.end());
+  EXPECT_EQ(std::unique(offsets.begin(), offsets.end()), offsets.end());
+  EXPECT_EQ(S::getNbSharedBufferPages(), pagesBefore + 2);
+  // Counted as the buffers they hold.
+  EXPECT_EQ(section().getPrimitiveMemoryUsed(), usedBefore + cSize * (4 * 28 + 4 * 2));
+
+  // Drawn again, the arrays are set for the first column (the last one drawn lies after it)
+  // and the others reach their vertices from them.
+  mCounter.install();
+  drawColumns();
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glVertexPointer"), 1u);
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glColorPointer"), 1u);
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glDrawElementsBaseVertex"), cSize - 1);
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glDrawElements") +
+                OvPrimitiveCallCounter::getNbCalls("glDrawElementsBaseVertex"),
+            cSize);
+  mCounter.uninstall();
+  EXPECT_TRUE(showsColumns());
+
+  // Each change of one column leaves its neighbours as they were.
+  struct OvChangeRow
+  {
+    const char* name;
+    std::function<void(OvPrimitive&)> change;
+    unsigned shade;
+  };
+  const OvChangeRow rows[] = {
+      {"new vertices of the same size",
+       [&](OvPrimitive& p) {
+         const OvPixel c = columnColor(5, 200);
+         for (uint32_t v = 0; v < 4; ++v) {
+           const float* old = reinterpret_cast<const float*>(p.getVertexBuffer(0)->getVertex(v));
+           std::vector<float> vertex(old, old + 3);
+           vertex.insert(vertex.end(), {c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, 1});
+           p.editVertexBuffer(0)->setVertex(v, vertex.data());
+         }
+       },
+       200},
+      {"one more vertex",
+       [&](OvPrimitive& p) {
+         const OvPixel c = columnColor(5, 100);
+         for (uint32_t v = 0; v < 4; ++v) {
+           const float* old = reinterpret_cast<const float*>(p.getVertexBuffer(0)->getVertex(v));
+           std::vector<float> vertex(old, old + 3);
+           vertex.insert(vertex.end(), {c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, 1});
+           p.editVertexBuffer(0)->setVertex(v, vertex.data());
+         }
+         const float unused[7] = {0, 0, 0, 1, 1, 1, 1};
+         p.editVertexBuffer(0)->addVertex(unused);
+       },
+       100},
+      {"the indices in another order",
+       [&](OvPrimitive& p) {
+         for (uint32_t i = 0; i < 4; ++i)
+           p.editIndexBuffer()->setIndex(i, (i + 1) % 4);
+       },
+       100},
+      {"two more indices",
+       [&](OvPrimitive& p) {
+         p.editIndexBuffer()->addIndex(0);
+         p.editIndexBuffer()->addIndex(1);
+       },
+       100},
+  };
+  for (const OvChangeRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    row.change(*mColumns[5]);
+    drawColumns();
+    EXPECT_TRUE(showsColumns({{5, row.shade}}));
+    EXPECT_TRUE(S::isBufferRange(mColumns[5]->getVertexBuffer(0)->getDeviceObject()));
+  }
+  EXPECT_EQ(section().getPrimitiveMemoryUsed(), usedBefore + cSize * (4 * 28 + 4 * 2) + 28 + 2 * 2);
+
+  // Columns made anew take the ranges the destroyed ones gave back.
+  for (unsigned i = 3; i < 7; ++i) {
+    destroy(mColumns[i]);
+    mColumns[i] = keep(column(i, 60));
+  }
+  drawColumns();
+  EXPECT_TRUE(showsColumns({{3, 60}, {4, 60}, {5, 60}, {6, 60}}));
+  EXPECT_EQ(S::getNbSharedBufferPages(), pagesBefore + 2);
+  EXPECT_EQ(section().getPrimitiveMemoryUsed(), usedBefore + cSize * (4 * 28 + 4 * 2));
+
+  // The last range of a buffer object deletes it.
+  for (OvPrimitive* p : mColumns)
+    destroy(p);
+  mColumns.clear();
+  EXPECT_EQ(S::getNbSharedBufferPages(), pagesBefore);
+  EXPECT_FALSE(glIsBuffer(vertexPage));
+  EXPECT_EQ(section().getPrimitiveMemoryUsed(), usedBefore);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+TEST_F(OvPrimitiveColumnsTest, BigAndDynamicBuffersKeepBufferObjectsOfTheirOwn)
+{
+  makeColumns();
+  // A strip of 1,000 vertices along the bottom row, far above what goes into a range.
+  std::vector<float> strip;
+  for (unsigned v = 0; v < 1000; ++v)
+    strip.insert(strip.end(),
+                 {-1.0f + 2.0f * float(v / 2) / 499, v % 2 == 0 ? -1.0f : -1.0f + 2.0f / cSize, 0, 1, 1, 1, 1});
+  OvPrimitive* big = keep(primitive({floats("P3fC4f", strip)}, sequence(1000), {R(R::eTriangleStrip, 0, 1000)}));
+  OvPrimitive* dynamic = keep(column(9, 0));
+  dynamic->editVertexBuffer(0)->setStatic(false);
+  dynamic->editIndexBuffer()->setStatic(false);
+  mColumns[9] = dynamic;
+  drawColumns();
+  draw(*big);
+  for (const OvGraphicsObject* buffer : {static_cast<const OvGraphicsObject*>(big->getVertexBuffer(0)),
+                                         static_cast<const OvGraphicsObject*>(dynamic->getVertexBuffer(0)),
+                                         static_cast<const OvGraphicsObject*>(dynamic->getIndexBuffer())}) {
+    EXPECT_FALSE(S::isBufferRange(buffer->getDeviceObject()));
+    EXPECT_TRUE(glIsBuffer(buffer->getDeviceObject()));
+  }
+  const std::vector<OvPixel> pixels = readPixels();
+  EXPECT_TRUE(near(pixels[0], {255, 255, 255, 255}));
+  EXPECT_TRUE(near(pixels[cSize - 1], {255, 255, 255, 255}));
+  clear();
+  drawColumns();
+  EXPECT_TRUE(showsColumns());
+  // A dynamic buffer's new content goes into its own object: the page's neighbours stay.
+  const OvPixel c = columnColor(9, 150);
+  for (uint32_t v = 0; v < 4; ++v) {
+    const float* old = reinterpret_cast<const float*>(dynamic->getVertexBuffer(0)->getVertex(v));
+    std::vector<float> vertex(old, old + 3);
+    vertex.insert(vertex.end(), {c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, 1});
+    dynamic->editVertexBuffer(0)->setVertex(v, vertex.data());
+  }
+  drawColumns();
+  EXPECT_TRUE(showsColumns({{9, 150}}));
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(OvPrimitiveColumnsTest, ProgramsDrawTheRangesFromTheirOwnOrTheFixedArrays)
+{
+  makeColumns();
+  struct OvProgramRow
+  {
+    const char* name;
+    const char* vertexShader;
+    // Arrays set in a frame after the first column's: none when the program reads the fixed
+    // arrays alone, one per column when it has attributes of its own.
+    unsigned colorPointers;
+    bool swapsRedAndBlue;
+  };
+  const OvProgramRow rows[] = {
+      {"fixed arrays only", "void main() { gl_Position = gl_Vertex; gl_FrontColor = gl_Color; }\n", 1, false},
+      {"an attribute of its own",
+       "#version 120\nattribute vec4 aTint;\n/*OvMetaData{tracked_state=AttributeSemantic;tracked_state_value=Color;}*/"
+       "\nvoid main() { gl_Position = gl_Vertex; gl_FrontColor = aTint.bgra; }\n",
+       cSize, true},
+  };
+  for (const OvProgramRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvProgramLabelState* program =
+        OvProgramLabelState::create(row.vertexShader, "void main() { gl_FragColor = gl_Color; }\n", 0);
+    program->addReference();
+    OvAutoParameterSet* set = new OvAutoParameterSet;
+    device().setProgram(program, set);
+    device().setProgramEnabled(true);
+    drawColumns();
+    mCounter.install();
+    drawColumns();
+    EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glColorPointer") +
+                  OvPrimitiveCallCounter::getNbCalls("glVertexAttribPointer"),
+              row.colorPointers * (row.swapsRedAndBlue ? 2 : 1));
+    mCounter.uninstall();
+    const std::vector<OvPixel> pixels = readPixels();
+    for (unsigned i = 0; i < cSize; ++i) {
+      OvPixel expected = columnColor(i, 0);
+      if (row.swapsRedAndBlue)
+        std::swap(expected[0], expected[2]);
+      EXPECT_TRUE(near(pixels[8 * cSize + i], expected)) << "in column " << i;
+    }
+    device().setProgramEnabled(false);
+    device().editProgramSection().setProgram(nullptr, nullptr);
+    device().editProgramSection().removeState();
+    set->destroy();
+    program->removeReference();
+    program->destroy(true);
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+TEST_F(OvPrimitiveColumnsTest, ASecondContextOfTheShareGroupDrawsTheRanges)
+{
+  makeColumns();
+  drawColumns();
+  {
+    OvOffScreenDevice second(OvPlatform::eEGL, makeFormat(cSize, cSize));
+    ASSERT_NE(second.get(), nullptr);
+    second.makeCurrent();
+    drawInClipSpace();
+    clear();
+    // Drawn first in this context and made there: a column the first context never saw.
+    OvPrimitive* extra = column(2, 90);
+    for (OvPrimitive* p : mColumns) {
+      second.get()->setPrimitive(p == mColumns[2] ? *extra : *p);
+      second.get()->drawPrimitive();
+    }
+    EXPECT_TRUE(showsColumns({{2, 90}}));
+    extra->destroy(true);
+  }
+  mDevice->makeCurrent();
+  drawInClipSpace();
+  drawColumns();
+  EXPECT_TRUE(showsColumns());
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 TEST_F(OvPrimitiveBufferTest, ABufferWhoseApplicationCopyWasDroppedIsNeverReadFromMemory)

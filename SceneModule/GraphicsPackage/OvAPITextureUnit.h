@@ -158,6 +158,9 @@ private:
   void activate() const;
   bool hasFixedUnit() const;
   bool hasTextureCoords() const;
+  // True when a reset of the unit sends nothing: no fixed-function stage, no coordinate set,
+  // and a default blender the combiner takes without a report.
+  bool resetsSilently(const OvTextureBlender& blender) const;
 
   void setTexture(const OvTexture& texture) { setTexture(texture, nullptr, 0xFFFFFFFFu, 0xFFFFFFFFu); }
   // Binds the texture; a changed texture sends only the region (null: whole levels) of the

@@ -940,6 +940,19 @@ void OvAPITextureUnit::synchronizeState()
   const OvTextureUnitState* defaults = mSection.getDefaultTextureUnitState();
   if (defaults != nullptr)
     recordApplied(*defaults);
+  if (defaults != nullptr && resetsSilently(defaults->getTextureBlender())) {
+    // Most units of a programmable board have neither a fixed-function stage nor coordinates:
+    // nothing is sent for them, so the records take what the calls below would leave.
+    mEnabledTarget = -1;
+    mCombineModeSet = true;
+    mCurrentBlender = defaults->getTextureBlender();
+    mCurrentBlender.incrementVersion();
+    mBlenderKnown = true;
+    mBlenderActivation = OvFoundation::eDisabled;
+    if (previous != nullptr && previous != defaults)
+      setState(*previous);
+    return;
+  }
   disableAPI();
   if (hasTextureCoords()) {
     resetTextureCoordinateGenerator();
@@ -953,6 +966,17 @@ void OvAPITextureUnit::synchronizeState()
   mBlenderActivation = OvFoundation::eDisabled;
   if (previous != nullptr && previous != defaults)
     setState(*previous);
+}
+
+bool OvAPITextureUnit::resetsSilently(const OvTextureBlender& blender) const
+{
+  // The combined blender with a blend the alpha side refuses reports it on every reset.
+  const OvTextureBlender::OvBlendOp alpha = blender.getAlphaOperation();
+  const bool reported = alpha >= OvTextureBlender::eBlendDiffuseAlpha && alpha <= OvTextureBlender::eBlendConstantAlpha;
+  const OvGraphicsDeviceCapabilities* capabilities = currentCapabilities(mSection);
+  return capabilities != nullptr && mIndex >= capabilities->getNbFixedTextureUnits() &&
+         mIndex >= capabilities->getNbTextureCoords() &&
+         mBlenderFunction == &OvAPITextureUnit::internalSetTextureBlenderGL13 && !reported;
 }
 
 void OvAPITextureUnit::removeState()

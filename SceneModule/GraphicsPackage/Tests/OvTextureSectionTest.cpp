@@ -1,4 +1,5 @@
 #include "GraphicsPackage/OvAPITextureUnit.h"
+#include "GraphicsPackage/OvGraphicsBoard.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvPixelFormat.h"
 #include "GraphicsPackage/OvTextureSection.h"
@@ -9,6 +10,7 @@
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvImageSet.h"
 #include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/OvTextureBlender.h"
 #include "ResourcePackage/OvTextureCoordinateGenerator.h"
 #include "ResourcePackage/OvTextureUnitState.h"
 #include "ViewPackage/OvViewpoint.h"
@@ -165,6 +167,51 @@ TEST_F(OvTextureSectionTest, ASecondApplyOfTheSameStateSendsNothing)
   OvGLCallCounter::reset();
   device().setTextureUnitState(0, *mState);
   EXPECT_EQ(OvGLCallCounter::getNbCalls(), 0u);
+  release(texture);
+}
+
+// The last unit of the board has no fixed-function stage and no coordinate set: a reset sends
+// it nothing but the binding of its state, which it holds again afterwards with records that
+// let an unchanged state through without a call and a changed blender through again.
+TEST_F(OvTextureSectionTest, AUnitWithoutAFixedStageResetsWithoutCallsAndKeepsItsState)
+{
+  const OvGraphicsDeviceCapabilities& capabilities = device().getBoard()->getCapabilities();
+  const unsigned last = section().getNbTextureUnits() - 1;
+  if (last < capabilities.getNbFixedTextureUnits() || last < capabilities.getNbTextureCoords())
+    GTEST_SKIP() << "every unit of this board has a fixed-function stage";
+  OvTexture* texture = makeTexture("R8G8B8A8", 2, 2);
+  mState->setTexture(texture);
+  mState->enableTextureBlender();
+  mState->editTextureBlender().setColorOperation(OvTextureBlender::eAdd);
+  device().setTextureUnitEnabled(last, true);
+  device().setTextureUnitState(last, *mState);
+  OvAPITextureUnit& unit = section().editTextureUnit(last);
+  const unsigned enabled = section().getNbEnabledTextureUnits();
+
+  mCounter.install();
+  unit.synchronizeState();
+  for (const char* call : {"glEnable", "glDisable", "glTexEnvi", "glTexEnvfv", "glLoadIdentity", "glMatrixMode"}) {
+    SCOPED_TRACE(call);
+    EXPECT_EQ(OvGLCallCounter::getNbCalls(call), 0u);
+  }
+  EXPECT_EQ(unit.getState(), mState);
+  EXPECT_FALSE(unit.isEnabled());
+  EXPECT_EQ(unit.getEnabledTarget(), -1);
+  EXPECT_EQ(section().getNbEnabledTextureUnits(), enabled - 1);
+  glActiveTexture(GLenum(GL_TEXTURE0 + last));
+  EXPECT_EQ(GLuint(integer(GL_TEXTURE_BINDING_2D)), texture->getDeviceObject());
+  section().invalidateCache();
+
+  OvGLCallCounter::reset();
+  device().setTextureUnitState(last, *mState);
+  EXPECT_EQ(OvGLCallCounter::getNbCalls(), 0u);
+  // A changed blender goes through again (it sends nothing on this unit, the binding stays).
+  mState->editTextureBlender().setColorOperation(OvTextureBlender::eModulate);
+  device().setTextureUnitState(last, *mState);
+  EXPECT_EQ(OvGLCallCounter::getNbCalls("glTexEnvi"), 0u);
+  EXPECT_EQ(unit.getState(), mState);
+  mCounter.uninstall();
+  section().synchronizeState();
   release(texture);
 }
 

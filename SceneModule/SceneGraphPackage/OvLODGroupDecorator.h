@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace OvScene {
@@ -117,6 +118,13 @@ public:
     // refused).
     if (!(msGlobalFactor == 1.0f) || !(std::min(sqrDistance, radius) >= 0.0) || !(sqrDistance + radius <= cMaxFinite))
       return -1;
+    if (mLevels.size() <= OvLevelList::cNbInline) {
+      // The thresholds' bounds for this radius are kept: the usual frame compares only.
+      const OvSqrBounds& bounds = keptSqrBounds(radius);
+      OvKeptSqrDistance measured{{sqrDistance, radius, false}, &bounds};
+      const int level = computeLevelOf(measured, currentLevel, hysteresis);
+      return measured.undecided ? -1 : level;
+    }
     OvSqrDistance measured{sqrDistance, radius, false};
     const int level = computeLevelOf(measured, currentLevel, hysteresis);
     return measured.undecided ? -1 : level;
@@ -212,8 +220,12 @@ private:
     void clear() { assign(nullptr, 0); }
     void assign(const float* values, unsigned count);
 
-  private:
     static const unsigned cNbInline = 4;
+    // The in-place entries, all of them whatever the count (the unused ones are zero or left
+    // over).
+    const float* inlineEntries() const { return mInline; }
+
+  private:
     float mInline[cNbInline] = {};
     unsigned mSize = 0;
     std::vector<float> mHeap;
@@ -227,6 +239,7 @@ private:
     float value;
     bool isAbove(double edge) const { return double(value) > edge; }
     bool isBelow(double edge) const { return double(value) < edge; }
+    bool isAboveLevel(const float* levels, unsigned index) const { return isAbove(double(levels[index])); }
   };
   // The same comparisons of max(0, float(sqrt(sqrDistance) - radius)), answered from the
   // squares with margins wider than every rounding on the way (the root, the difference, the
@@ -282,7 +295,47 @@ private:
         undecided = true;
       return false;
     }
+    bool isAboveLevel(const float* levels, unsigned index) { return isAbove(double(levels[index])); }
   };
+  // What OvSqrDistance::isAbove compares each threshold with, for one radius and the in-place
+  // thresholds as they were: below[i] and above[i] are sqrBelow and sqrAbove of threshold i
+  // with bounds, -infinity and -infinity for a negative one (always above), -infinity and
+  // +infinity for one without bounds (undecided). The thresholds are kept bit for bit, so that
+  // any change, a write through editLevel included, is seen on the next decision.
+  struct OvSqrBounds
+  {
+    double radius = -1.0;
+    unsigned count = ~0u;
+    float levels[OvLevelList::cNbInline] = {};
+    double below[OvLevelList::cNbInline] = {};
+    double above[OvLevelList::cNbInline] = {};
+  };
+  // OvSqrDistance with the thresholds' bounds read from the kept ones; band edges, which
+  // depend on the current level and the hysteresis, are still worked out when asked (only a
+  // level about to change asks).
+  struct OvKeptSqrDistance : OvSqrDistance
+  {
+    const OvSqrBounds* bounds;
+
+    bool isAboveLevel(const float*, unsigned index)
+    {
+      if (sqrDistance < bounds->below[index])
+        return false;
+      if (sqrDistance > bounds->above[index])
+        return true;
+      undecided = true;
+      return false;
+    }
+  };
+  // The kept bounds, made again when the radius, the count or a threshold has changed.
+  const OvSqrBounds& keptSqrBounds(double radius) const
+  {
+    if (!(radius == mSqrBounds.radius) || mSqrBounds.count != mLevels.size() ||
+        std::memcmp(mSqrBounds.levels, mLevels.inlineEntries(), sizeof(mSqrBounds.levels)) != 0)
+      makeSqrBounds(radius);
+    return mSqrBounds;
+  }
+  void makeSqrBounds(double radius) const;
   template <class Measured>
   __attribute__((always_inline)) int computeLevelOf(Measured& measured, int currentLevel, float hysteresis) const
   {
@@ -291,7 +344,7 @@ private:
       return 0;
     const float* levels = mLevels.data();
     unsigned i = n;
-    while (i > 0 && !measured.isAbove(double(levels[i - 1])))
+    while (i > 0 && !measured.isAboveLevel(levels, i - 1))
       --i;
     const int level = int(i < n - 1 ? i : n - 1);
     // The band needs the threshold below the current level and the one at its index: a level
@@ -314,6 +367,8 @@ private:
   // The last squared diagonal of the bound and half its root (getHalfDiagonal).
   mutable double mSqrDiagonal = -1.0;
   mutable double mHalfDiagonal = 0.0;
+  // The thresholds' bounds for the last radius (computeLevelFromSqrDistance).
+  mutable OvSqrBounds mSqrBounds;
   OvFoundation::OvRCPointer<OvLODSwitcherInterface> mSwitcher;
   // The three per-view values side by side, so that a traversal reads one entry. Read through
   // const accessors, which make the entry as the writers do.

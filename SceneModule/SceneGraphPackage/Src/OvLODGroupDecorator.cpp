@@ -72,6 +72,26 @@ OvLODGroupDecorator& OvLODGroupDecorator::operator=(const OvLODGroupDecorator& o
   return *this;
 }
 
+void OvLODGroupDecorator::makeSqrBounds(double radius) const
+{
+  const OvSqrDistance measured{0.0, radius, false};
+  const float* levels = mLevels.inlineEntries();
+  const double infinity = std::numeric_limits<double>::infinity();
+  for (unsigned i = 0; i < OvLevelList::cNbInline; ++i) {
+    const double edge = double(levels[i]);
+    if (OvSqrDistance::hasBounds(edge)) {
+      mSqrBounds.below[i] = measured.sqrBelow(edge);
+      mSqrBounds.above[i] = measured.sqrAbove(edge);
+    } else {
+      mSqrBounds.below[i] = -infinity;
+      mSqrBounds.above[i] = edge < 0.0 ? -infinity : infinity;
+    }
+  }
+  std::memcpy(mSqrBounds.levels, levels, sizeof(mSqrBounds.levels));
+  mSqrBounds.count = mLevels.size();
+  mSqrBounds.radius = radius;
+}
+
 OvLODGroupDecorator::~OvLODGroupDecorator()
 {
   setSwitcher(nullptr);

@@ -232,6 +232,73 @@ TEST(OvLODGroupDecoratorTest, TheSquaredDistanceAgreesWithTheRootOverASweep)
   group->destroy();
 }
 
+// Between frames the bound's radius, the thresholds (however they are changed, a write
+// through the edited reference included) and the count change: the next decision from the
+// squared distance is again the root's, at distances where the previous thresholds or radius
+// would have chosen another level.
+TEST(OvLODGroupDecoratorTest, TheSquaredDistanceFollowsChangesBetweenFrames)
+{
+  struct OvChange
+  {
+    const char* name;
+    void (*apply)(OvLODGroupDecorator& group, double& radius);
+  };
+  const OvChange changes[] = {
+      {"first thresholds",
+       [](OvLODGroupDecorator& group, double&) {
+         for (float threshold : {10.0f, 20.0f, 30.0f})
+           group.insertLevel(threshold, ~0u);
+       }},
+      {"larger radius", [](OvLODGroupDecorator&, double& radius) { radius = 4.0; }},
+      {"set threshold", [](OvLODGroupDecorator& group, double&) { group.setLevel(18.0f, 0); }},
+      {"edited threshold", [](OvLODGroupDecorator& group, double&) { group.editLevel(1) = 25.0f; }},
+      {"inserted first", [](OvLODGroupDecorator& group, double&) { group.insertLevel(5.0f, 0); }},
+      {"fifth threshold", [](OvLODGroupDecorator& group, double&) { group.insertLevel(40.0f, ~0u); }},
+      {"edited on the heap", [](OvLODGroupDecorator& group, double&) { group.editLevel(3) = 35.0f; }},
+      {"back to four", [](OvLODGroupDecorator& group, double&) { group.removeLevel(0); }},
+      {"last removed", [](OvLODGroupDecorator& group, double&) { group.removeLevel(3); }},
+      {"negative first", [](OvLODGroupDecorator& group, double&) { group.setLevel(-1.0f, 0); }},
+      {"smaller radius", [](OvLODGroupDecorator&, double& radius) { radius = 0.5; }},
+      {"two thresholds",
+       [](OvLODGroupDecorator& group, double&) {
+         group.removeAllLevels();
+         group.insertLevel(12.0f, ~0u);
+         group.insertLevel(1.0e30f, ~0u);
+       }},
+      {"zero radius", [](OvLODGroupDecorator&, double& radius) { radius = 0.0; }},
+  };
+  OvLODGroupDecorator* group = new OvLODGroupDecorator;
+  double radius = 1.0;
+  std::vector<int> previous;
+  for (const OvChange& change : changes) {
+    change.apply(*group, radius);
+    std::vector<int> levels;
+    unsigned decided = 0;
+    unsigned tried = 0;
+    for (double distance = 0.0; distance < 60.0; distance += 0.37) {
+      for (int current = -1; current <= 5; ++current) {
+        for (float hysteresis : {0.0f, 0.2f}) {
+          const double sqrDistance = distance * distance;
+          const int plain = group->computeLevel(measuredWithRoot(sqrDistance, radius), current, hysteresis);
+          const int squared = group->computeLevelFromSqrDistance(sqrDistance, radius, current, hysteresis);
+          levels.push_back(plain);
+          ++tried;
+          if (squared == -1)
+            continue;
+          ++decided;
+          ASSERT_EQ(squared, plain) << change.name << ": distance " << distance << ", current " << current
+                                    << ", hysteresis " << hysteresis;
+        }
+      }
+    }
+    EXPECT_GT(decided, tried * 9 / 10) << change.name;
+    // Every change moves some level, so stale bounds would have been caught.
+    EXPECT_NE(levels, previous) << change.name;
+    previous = levels;
+  }
+  group->destroy();
+}
+
 TEST(OvLODGroupDecoratorTest, ANewGroupHasItsDefaultsAndEveryViewStartsAfresh)
 {
   OvLODGroupDecorator* group = new OvLODGroupDecorator;

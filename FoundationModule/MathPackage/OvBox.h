@@ -347,7 +347,11 @@ private:
   void carryByAbsoluteValues(const OvVolume<T>& source, const OvMat4<T>& matrix)
   {
     if constexpr (std::is_floating_point<T>::value) {
-      const OvVolumeState state = source.getState();
+      // A box source, the usual one, is read from its fields: what its accessors answer in
+      // the finite state, without a call each.
+      const bool box = source.getType() == eBox;
+      const OvBox* sourceBox = box ? static_cast<const OvBox*>(&source) : nullptr;
+      const OvVolumeState state = box ? sourceBox->mState : source.getState();
       if (state != eFinite) {
         if (state == eNull)
           setNull();
@@ -355,10 +359,12 @@ private:
           setInfinite();
         return;
       }
-      const OvVec3<T> sourceCenter = source.getCenter();
-      const T halfWidth = source.getWidth() * T(0.5);
-      const T halfHeight = source.getHeight() * T(0.5);
-      const T halfLength = source.getLength() * T(0.5);
+      const OvVec3<T> sourceCenter = box ? sourceBox->mCenter : source.getCenter();
+      const OvVec3<T> sourceSize =
+          box ? sourceBox->mSize : OvVec3<T>(source.getWidth(), source.getHeight(), source.getLength());
+      const T halfWidth = sourceSize.x * T(0.5);
+      const T halfHeight = sourceSize.y * T(0.5);
+      const T halfLength = sourceSize.z * T(0.5);
       mState = eFinite;
       matrix.transformPoint(sourceCenter, mCenter);
       const T* m = matrix.getValue();

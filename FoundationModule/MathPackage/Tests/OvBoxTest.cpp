@@ -646,3 +646,56 @@ TEST(OvBoxCarry, ExtentsAreThoseOfTheCarriedCornersToTheLastBit)
     }
   }
 }
+
+// A box source is read from its fields, any other kind through its accessors: the same
+// centre and extents carried by the same matrix give the same box to the last bit, in
+// every state of the source.
+TEST(OvBoxCarry, BoxAndOtherSourcesOfTheSameMeasuresAgree)
+{
+  typedef OvVec3<double> V;
+  OvMat4<double> turned = rotationAboutZ(0.3);
+  turned(0, 3) = -7.25;
+  turned(2, 3) = 1.0e-3;
+  OvMat4<double> sheared;
+  sheared(0, 1) = 0.5;
+  sheared(1, 2) = -3.0;
+  sheared(2, 0) = 1.0e6;
+  sheared(1, 3) = 12.0;
+  const struct
+  {
+    V center;
+    double extent;
+  } sources[] = {{V(0, 0, 0), 1.0}, {V(1.5, -2.25, 3.0), 0.1}, {V(-1.0e5, 4.0, 0.0), 0.0}, {V(3, 3, 3), 1.0e300}};
+  for (const OvMat4<double>& matrix : {OvMat4<double>(), turned, sheared})
+    for (const auto& s : sources) {
+      const OvBox<double> box(s.center, V(s.extent, s.extent, s.extent));
+      OvBox<double> fromBox;
+      fromBox.localToWorld(box, matrix);
+      OvBox<double> fromOther;
+      fromOther.localToWorld(OtherVolume(eSphere, s.center, s.extent), matrix);
+      ASSERT_EQ(fromBox.getState(), eFinite);
+      for (unsigned axis = 0; axis < 3; ++axis) {
+        EXPECT_TRUE(sameBits(fromBox.getCenter()[axis], fromOther.getCenter()[axis])) << s.extent << " axis " << axis;
+        EXPECT_TRUE(sameBits(fromBox.getSize()[axis], fromOther.getSize()[axis])) << s.extent << " axis " << axis;
+      }
+      // The box's own extents, not the cube's: a source stretched on one axis.
+      const OvBox<double> stretched(s.center, V(s.extent, 2.0 * s.extent + 1.0, 0.5));
+      OvBox<double> carried;
+      carried.localToWorld(stretched, matrix);
+      const V expected = extentsOfCarriedCorners(stretched.getSize(), matrix);
+      for (unsigned axis = 0; axis < 3; ++axis)
+        EXPECT_TRUE(sameBits(carried.getSize()[axis], expected[axis])) << s.extent << " axis " << axis;
+    }
+  // Null and infinite box sources keep this box's centre.
+  OvBox<double> bound(V(1, 2, 3), V(1, 1, 1));
+  OvBox<double> nullSource(V(9, 9, 9), V(1, 1, 1));
+  nullSource.setNull();
+  bound.localToWorld(nullSource, turned);
+  EXPECT_TRUE(bound.isNull());
+  EXPECT_TRUE(bound.getCenter() == V(1, 2, 3));
+  OvBox<double> infiniteSource;
+  infiniteSource.setInfinite();
+  bound.localToWorld(infiniteSource, turned);
+  EXPECT_EQ(bound.getState(), eInfinite);
+  EXPECT_TRUE(bound.getCenter() == V(1, 2, 3));
+}

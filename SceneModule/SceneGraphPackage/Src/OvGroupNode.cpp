@@ -99,6 +99,14 @@ void OvGroupNode::mergeChildBounds() const
   // The children lie apart in memory: they are all asked for at once before the first is read.
   for (const OvNodeInterface* child : mChildren)
     __builtin_prefetch(child);
+  // A child group whose bound is to be made reads its own children's list first: those lists
+  // are asked for together here, rather than one at a time as each child group starts.
+  for (const OvNodeInterface* child : mChildren)
+    if (child->isGroupLayer() && !child->isBoundValid()) {
+      const std::vector<OvNodeInterface*>& grandChildren = static_cast<const OvGroupNode*>(child)->mChildren;
+      if (!grandChildren.empty())
+        __builtin_prefetch(grandChildren.data());
+    }
   for (const OvNodeInterface* child : mChildren) {
     const OvFoundation::OvVolume<double>& bound = child->getBound();
     if (bound.getType() != OvFoundation::eBox ||

@@ -283,7 +283,14 @@ void OvShapeNode::updateTransform()
 const OvFoundation::OvVolume<double>& OvShapeNode::getBound() const
 {
   if (!isBoundValid()) {
-    if (mGeometry != nullptr)
+    // The bound is the node's own box (a derived node that keeps another goes through it).
+    if (mBound == &mShapeBound) {
+      OvFoundation::OvBox<double>& box = *static_cast<OvFoundation::OvBox<double>*>(mBound);
+      if (mGeometry != nullptr)
+        box.OvFoundation::OvBox<double>::localToWorld(mGeometry->getBound(), getWorldFrame());
+      else
+        box.OvFoundation::OvBox<double>::setNull();
+    } else if (mGeometry != nullptr)
       mBound->localToWorld(mGeometry->getBound(), getWorldFrame());
     else
       mBound->setNull();

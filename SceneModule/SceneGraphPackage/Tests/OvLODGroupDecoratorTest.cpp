@@ -21,6 +21,15 @@ using namespace OvScene::Testing;
 
 namespace {
 
+// A group with one level at each threshold, in the order given (the caller destroys it).
+OvLODGroupDecorator* groupOf(const std::vector<float>& thresholds)
+{
+  OvLODGroupDecorator* group = new OvLODGroupDecorator;
+  for (float threshold : thresholds)
+    group->insertLevel(threshold, ~0u);
+  return group;
+}
+
 struct OvLevelRow
 {
   const char* name;
@@ -56,9 +65,7 @@ const OvLevelRow gLevelRows[] = {
 TEST_P(OvComputeLevelTest, LevelOfAValue)
 {
   const OvLevelRow& row = GetParam();
-  OvLODGroupDecorator* group = new OvLODGroupDecorator;
-  for (float threshold : row.thresholds)
-    group->insertLevel(threshold, ~0u);
+  OvLODGroupDecorator* group = groupOf(row.thresholds);
   EXPECT_EQ(group->computeLevel(row.value, row.current, row.hysteresis), row.expected);
   group->destroy();
 }
@@ -68,9 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, OvComputeLevelTest, ::testing::ValuesIn(gLevelRo
 
 TEST(OvLODGroupDecoratorTest, TheGlobalFactorScalesEveryValue)
 {
-  OvLODGroupDecorator* group = new OvLODGroupDecorator;
-  for (float threshold : {10.0f, 20.0f, 30.0f})
-    group->insertLevel(threshold, ~0u);
+  OvLODGroupDecorator* group = groupOf({10.0f, 20.0f, 30.0f});
   OvLODGroupDecorator::setGlobalFactor(2.0f);
   EXPECT_EQ(group->computeLevel(6.0f, -1, 0.0f), 1);
   OvLODGroupDecorator::setGlobalFactor(1.0f);
@@ -146,9 +151,7 @@ const OvSqrDistanceRow gSqrDistanceRows[] = {
 TEST_P(OvSqrDistanceLevelTest, TheSquaredDistanceChoosesTheLevelOfTheRoot)
 {
   const OvSqrDistanceRow& row = GetParam();
-  OvLODGroupDecorator* group = new OvLODGroupDecorator;
-  for (float threshold : row.thresholds)
-    group->insertLevel(threshold, ~0u);
+  OvLODGroupDecorator* group = groupOf(row.thresholds);
   std::vector<double> edges(row.thresholds.begin(), row.thresholds.end());
   const double h = double(row.hysteresis);
   if (row.current > 0)
@@ -196,9 +199,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, OvSqrDistanceLevelTest, ::testing::ValuesIn(gSqr
 // root.
 TEST(OvLODGroupDecoratorTest, TheSquaredDistanceAgreesWithTheRootOverASweep)
 {
-  OvLODGroupDecorator* group = new OvLODGroupDecorator;
-  for (float threshold : {0.75f, 12.5f, 99.0f, 1.0e30f})
-    group->insertLevel(threshold, ~0u);
+  OvLODGroupDecorator* group = groupOf({0.75f, 12.5f, 99.0f, 1.0e30f});
   unsigned seed = 12345u;
   auto next = [&seed]() {
     seed = seed * 1103515245u + 12345u;

@@ -569,8 +569,10 @@ bool TvsQCWBMainWidget::requestCloseAll()
       continue;
     // An editor that keeps its tab while its save is on the way is asked again once the
     // reply is in; without a save in flight the refusal was the author's Cancel.
-    if (!waitForCommits() || !editor->closeRequested())
+    if (!waitForCommits() || !editor->closeRequested()) {
+      refreshUnsavedMarks();
       return false;
+    }
   }
   // A save the answers sent that the server did not confirm keeps the program open: closing
   // now would lose what the author asked to save.
@@ -582,6 +584,9 @@ bool TvsQCWBMainWidget::requestCloseAll()
       failed.append(id);
   if (failed.isEmpty())
     return true;
+  // The marks are polled; a failed reply can come after the last poll, and the author must
+  // see at once which tabs still hold what the server did not take.
+  refreshUnsavedMarks();
   showNotice(translate(cCloseSaveFailedText), true);
   return false;
 }

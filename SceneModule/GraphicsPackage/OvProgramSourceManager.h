@@ -2,8 +2,11 @@
 
 #include "OvSceneExport.h"
 
+#include <atomic>
+#include <cstddef>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace OvFoundation {
 class OvURL;
@@ -22,9 +25,16 @@ public:
 
   // Stores the text under the name; with replace false an existing text is kept.
   void add(const std::string& name, const std::string& text, bool replace);
+  // The same as add(name, text, true) for a text that lasts as long as the process (text
+  // built into a library): the registry refers to it instead of copying it, and makes a
+  // string of it only when getSource is asked for that name.
+  void addLasting(const std::string& name, const char* text, std::size_t size);
   bool contains(const std::string& name) const;
   // The stored text, or a shared empty text for a name that is not registered.
   const std::string& getSource(const std::string& name) const;
+  // The stored text without making a string of it (empty for a name that is not
+  // registered); valid until the name's text changes or the registry ends.
+  std::string_view getSourceView(const std::string& name) const;
   void remove(const std::string& name);
   void removeAll();
 
@@ -51,7 +61,26 @@ private:
   static void initializeSingleton();
   static void finalizeSingleton();
 
-  std::map<std::string, std::string> mSources;
+  // A copied text, or one that lasts as long as the process; for the latter `copy` is made
+  // on the first getSource, under a lock, since readers on several threads may ask at once.
+  struct OvStoredText
+  {
+    OvStoredText() = default;
+    explicit OvStoredText(const std::string& text);
+    OvStoredText(const char* text, std::size_t size);
+    OvStoredText(const OvStoredText& other);
+    OvStoredText& operator=(const OvStoredText& other);
+
+    std::string_view view() const;
+    const std::string& string() const;
+
+    const char* lasting = nullptr;
+    std::size_t lastingSize = 0;
+    mutable std::string copy;
+    mutable std::atomic<bool> copied{true};
+  };
+
+  std::map<std::string, OvStoredText> mSources;
 };
 
 } // namespace OvGraphics

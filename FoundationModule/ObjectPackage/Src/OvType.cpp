@@ -14,6 +14,8 @@ uint32_t OvType::msNbTypeChanges = 0;
 
 namespace {
 
+const std::size_t cFirstAttributeBuckets = 8;
+
 std::string quoted(const std::string& text)
 {
   return "\"" + text + "\"";
@@ -31,7 +33,6 @@ OvType::OvType(const char* name, OvType* parent, uint8_t version)
   , mCreateObjectMethod(nullptr)
   , mReadObjectMethod(nullptr)
   , mLoadObjectFromURLMethod(nullptr)
-  , mAttributes(8)
 {
   ++msNbTypeChanges;
   mAttributes.max_load_factor(1.0f);
@@ -272,6 +273,13 @@ void OvType::pushAttribute(const std::string& name, OvAttributeInterface* attrib
     OvException::create("Attribute " + name + " is not properly defined, its methods are not correct.\n" +
                         " The attribute is not added to " + mName + " type.\n");
     return;
+  }
+  // Most types have no attribute of their own: the table gets its buckets with its first
+  // attribute, made as it always starts (the order in which it lists its attributes depends
+  // on that start). A table once given buckets keeps them.
+  if (mAttributes.bucket_count() < cFirstAttributeBuckets) {
+    mAttributes = OvAttributeMap(cFirstAttributeBuckets);
+    mAttributes.max_load_factor(1.0f);
   }
   if (!mAttributes.emplace(name, attribute).second)
     OvException::create("An attribute with the same name " + quoted(name) +

@@ -207,7 +207,10 @@ std::string getThreadCommPath(uint32_t threadID)
 
 bool setThreadName(uint32_t threadID, const std::string& name)
 {
-  const std::string cut = cutThreadName(std::string(name.c_str()));
+  // The system reads the name up to its first zero. The cut name fits a string's own
+  // buffer: a thread that names itself allocates nothing.
+  const std::string cut =
+      name.find('\0') == std::string::npos ? cutThreadName(name) : cutThreadName(std::string(name.c_str()));
   if (threadID == getCurrentThreadID())
     return pthread_setname_np(pthread_self(), cut.c_str()) == 0;
 

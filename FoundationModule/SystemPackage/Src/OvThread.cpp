@@ -40,8 +40,8 @@ private:
 
 // Relative resource locations resolve against the calling thread's directory stack. A new
 // thread starts on the directory the resources report for its id (the process's current
-// directory, as a fresh id has no stack) and gives its entry back when its work returns, so
-// a recycled thread id starts clean.
+// directory, as a fresh id has no stack), entered by the thread that starts it, and gives
+// its entry back when its work returns, so a recycled thread id starts clean.
 void enterThreadDirectory(uint32_t threadID)
 {
   OvResource::pushThreadDirectory(threadID, OvResource::getThreadDirectory(threadID));
@@ -123,8 +123,13 @@ bool OvThread::start(unsigned stackSize)
   Platform::closeThread(mHandle);
   uint32_t threadID = 0;
   mHandle = Platform::createThread(&OvThread::threadEntry, this, stackSize, &threadID);
-  if (mHandle != nullptr)
+  if (mHandle != nullptr) {
     mThreadID = threadID;
+    // The new thread waits for this mutex before its work: its directory entry is made here,
+    // so that a thread that only waits for work has allocated nothing of its own (the
+    // allocator then gives it no heap of its own either).
+    enterThreadDirectory(threadID);
+  }
   mIsAlive = mHandle != nullptr;
   mMustEnd = !mIsAlive;
   // Read before the mutex is given back: once it is, work that ends at once may already
@@ -136,16 +141,14 @@ void OvThread::threadEntry(void* argument)
 {
   OvThread* thread = static_cast<OvThread*>(argument);
   const uint32_t threadID = Platform::getCurrentThreadID();
-  std::string name;
   {
-    // Waits here until start() has stored the handle and the flags.
+    // Waits here until start() has stored the handle and the flags and made the thread's
+    // directory entry.
     OvThreadGuard guard(thread->mMutex.get());
     thread->mThreadID = threadID;
-    name = thread->mName;
+    setThreadName(threadID, thread->mName);
   }
-  setThreadName(threadID, name);
 
-  enterThreadDirectory(threadID);
   thread->run();
   leaveThreadDirectory(threadID);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <vector>
 
@@ -88,6 +89,60 @@ std::string errorComment(const std::string& name)
 
 } // namespace
 
+OvProgramSourceManager::OvStoredText::OvStoredText(const std::string& text)
+  : copy(text)
+{
+}
+
+OvProgramSourceManager::OvStoredText::OvStoredText(const char* text, std::size_t size)
+  : lasting(text)
+  , lastingSize(size)
+  , copied(false)
+{
+}
+
+OvProgramSourceManager::OvStoredText::OvStoredText(const OvStoredText& other)
+  : lasting(other.lasting)
+  , lastingSize(other.lastingSize)
+{
+  // A lasting text is copied again on need, so that the copy reads no half-made string.
+  if (lasting == nullptr)
+    copy = other.copy;
+  copied.store(lasting == nullptr);
+}
+
+OvProgramSourceManager::OvStoredText& OvProgramSourceManager::OvStoredText::operator=(const OvStoredText& other)
+{
+  if (this == &other)
+    return *this;
+  lasting = other.lasting;
+  lastingSize = other.lastingSize;
+  if (lasting == nullptr)
+    copy = other.copy;
+  else
+    copy.clear();
+  copied.store(lasting == nullptr);
+  return *this;
+}
+
+std::string_view OvProgramSourceManager::OvStoredText::view() const
+{
+  return lasting != nullptr ? std::string_view(lasting, lastingSize) : std::string_view(copy);
+}
+
+const std::string& OvProgramSourceManager::OvStoredText::string() const
+{
+  if (!copied.load(std::memory_order_acquire)) {
+    static std::mutex sCopyLock;
+    std::lock_guard<std::mutex> lock(sCopyLock);
+    if (!copied.load(std::memory_order_relaxed)) {
+      copy.assign(lasting, lastingSize);
+      copied.store(true, std::memory_order_release);
+    }
+  }
+  return copy;
+}
+
 void OvProgramSourceManager::initializeSingleton()
 {
   if (msInstance == nullptr)
@@ -104,7 +159,14 @@ void OvProgramSourceManager::add(const std::string& name, const std::string& tex
 {
   if (!replace && mSources.count(name) != 0)
     return;
-  mSources[name] = text;
+  mSources[name] = OvStoredText(text);
+}
+
+void OvProgramSourceManager::addLasting(const std::string& name, const char* text, std::size_t size)
+{
+  if (text == nullptr)
+    text = "";
+  mSources[name] = OvStoredText(text, size);
 }
 
 bool OvProgramSourceManager::contains(const std::string& name) const
@@ -116,7 +178,13 @@ const std::string& OvProgramSourceManager::getSource(const std::string& name) co
 {
   static const std::string empty;
   const auto found = mSources.find(name);
-  return found != mSources.end() ? found->second : empty;
+  return found != mSources.end() ? found->second.string() : empty;
+}
+
+std::string_view OvProgramSourceManager::getSourceView(const std::string& name) const
+{
+  const auto found = mSources.find(name);
+  return found != mSources.end() ? found->second.view() : std::string_view();
 }
 
 void OvProgramSourceManager::remove(const std::string& name)
@@ -146,17 +214,31 @@ void OvProgramSourceManager::resolveInclude(std::string& source, const OvFoundat
     const std::string name(work, nameStart, nameEnd - nameStart);
 
     std::string replacement;
+    std::string_view inserted;
     const bool seen = once && std::find(included.begin(), included.end(), name) != included.end();
     if (!seen) {
-      if (isOutsideName(name))
+      if (isOutsideName(name)) {
         replacement = errorComment(name);
-      else if (!(!folder.empty() && readFile(folder + "/" + name, replacement)))
-        replacement = contains(name) ? getSource(name) : errorComment(name);
+        inserted = replacement;
+      } else if (!folder.empty() && readFile(folder + "/" + name, replacement)) {
+        inserted = replacement;
+      } else {
+        const auto found = mSources.find(name);
+        if (found != mSources.end()) {
+          inserted = found->second.view();
+        } else {
+          replacement = errorComment(name);
+          inserted = replacement;
+        }
+      }
     }
-    work.replace(matchStart, matchLength, replacement);
+    work.replace(matchStart, matchLength, inserted.data(), inserted.size());
     if (once)
       included.push_back(name);
-    offset = matchStart + replacement.size();
+    offset = matchStart + inserted.size();
   }
-  source = work;
+  // The text is kept (label states hold it for their whole life): no room left over from
+  // the replacements.
+  work.shrink_to_fit();
+  source.swap(work);
 }

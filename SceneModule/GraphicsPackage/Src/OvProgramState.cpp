@@ -378,9 +378,10 @@ void registerSources(std::initializer_list<const char*> names)
     Detail::registerShaderLibrarySource(name);
 }
 
-const std::string& librarySource(const char* name)
+// A copy for the label state that takes it, leaving the registered text as it is stored.
+std::string librarySource(const char* name)
 {
-  return OvProgramSourceManager::get().getSource(name);
+  return std::string(OvProgramSourceManager::get().getSourceView(name));
 }
 
 // The lit default of one quality: its own programs under "Default", the shared shadow and

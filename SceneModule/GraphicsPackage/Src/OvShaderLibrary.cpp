@@ -21,7 +21,7 @@ bool registerShaderLibrarySource(const char* name)
   const OvEmbeddedText* text = findShaderLibraryText(name);
   if (text == nullptr)
     return false;
-  OvProgramSourceManager::get().add(name, std::string(text->text, text->size), true);
+  OvProgramSourceManager::get().addLasting(name, text->text, text->size);
   return true;
 }
 

@@ -1,4 +1,5 @@
 #include "GraphicsPackage/OvProgramSourceManager.h"
+#include "GraphicsPackage/Tests/OvAskedAtOnce.h"
 #include "ObjectPackage/OvRegexp.h"
 #include "SystemPackage/OvURL.h"
 
@@ -180,6 +181,62 @@ TEST_F(OvProgramSourceManagerTest, AddKeepsOrReplacesAndUnknownNamesAreEmpty)
   manager().removeAll();
   EXPECT_FALSE(manager().contains("OvCommon_defs.glsl"));
   EXPECT_FALSE(manager().contains("OvEmpty_fp.glsl"));
+}
+
+// A text that lasts as long as the process is referred to, not copied, and reads like any
+// other: through getSource, through the resolver and in a copy of the registry; add and
+// addLasting replace each other's texts.
+TEST_F(OvProgramSourceManagerTest, ALastingTextIsReferredToAndReadLikeACopiedOne)
+{
+  static const char cText[] = "#define OV_LASTING 1";
+  const std::string name = "OvLasting_defs.glsl";
+  manager().addLasting(name, cText, sizeof cText - 1);
+  EXPECT_TRUE(manager().contains(name));
+  EXPECT_EQ(manager().getSourceView(name).data(), cText);
+  EXPECT_EQ(manager().getSourceView(name).size(), sizeof cText - 1);
+
+  std::string text = "a #include \"OvLasting_defs.glsl\" b";
+  manager().resolveInclude(text, OvURL(), true);
+  EXPECT_EQ(text, "a#define OV_LASTING 1 b");
+
+  {
+    const OvSourceSnapshot copy(manager());
+    EXPECT_EQ(copy.getSourceView(name).data(), cText);
+    EXPECT_EQ(copy.getSource(name), cText);
+  }
+  EXPECT_EQ(manager().getSource(name), cText);
+  // The string made for getSource does not take the text's place.
+  EXPECT_EQ(manager().getSourceView(name).data(), cText);
+
+  manager().add(name, "kept", false);
+  EXPECT_EQ(manager().getSource(name), cText);
+  manager().add(name, "copied", true);
+  EXPECT_EQ(manager().getSource(name), "copied");
+  EXPECT_EQ(manager().getSourceView(name), "copied");
+  manager().addLasting(name, cText, 7);
+  EXPECT_EQ(manager().getSource(name), "#define");
+  EXPECT_EQ(manager().getSourceView(name), "#define");
+
+  manager().addLasting("OvNothing_defs.glsl", nullptr, 0);
+  EXPECT_TRUE(manager().contains("OvNothing_defs.glsl"));
+  EXPECT_TRUE(manager().getSource("OvNothing_defs.glsl").empty());
+  EXPECT_TRUE(manager().getSourceView("not registered").empty());
+}
+
+// Threads that ask for a lasting text's string at the same moment all get the one string.
+TEST_F(OvProgramSourceManagerTest, ThreadsAskingForALastingTextAtOnceShareOneString)
+{
+  static const char cText[] = "uniform float uAskedAtOnce;";
+  for (int round = 0; round < 20; ++round) {
+    const std::string name = "OvAskedAtOnce" + std::to_string(round) + "_defs.glsl";
+    manager().addLasting(name, cText, sizeof cText - 1);
+    const std::vector<const std::string*> answers =
+        Testing::askedAtOnce(8, [&name]() { return &manager().getSource(name); });
+    for (const std::string* answer : answers) {
+      EXPECT_EQ(answer, answers.front());
+      EXPECT_EQ(*answer, cText);
+    }
+  }
 }
 
 } // namespace

@@ -909,6 +909,10 @@ void OvAPITextureUnit::resetTextureCoordinateGenerator()
       glDisable(msTextureGenCoordinatesTable[c]);
       mGenerationSwitches[c] = 0;
     }
+  // An unknown copy is never compared (a frame's reset leaves it so): only a known one follows
+  // the switches.
+  if (!mCoordinateGeneratorKnown)
+    return;
   for (unsigned c = 0; c < 4; ++c)
     mCurrentCoordinateGenerator.setCoordinateGenerationEnabled(false, c);
 }

@@ -215,6 +215,55 @@ TEST_F(OvTextureSectionTest, AUnitWithoutAFixedStageResetsWithoutCallsAndKeepsIt
   release(texture);
 }
 
+// A unit's generator after either reset: the frame's synchronisation (which takes the unit's
+// state again at once), or a state without a generator (which switches it off). Either way
+// the generator is back in the context, switches and mode alike, when its state is set again.
+TEST_F(OvTextureSectionTest, AGeneratorComesBackAfterEitherReset)
+{
+  OvTexture* texture = makeTexture("R8G8B8A8", 2, 2);
+  mState->setTexture(texture);
+  OvTextureCoordinateGenerator& generator = mState->editTextureCoordinateGenerator();
+  for (unsigned c : {0u, 1u}) {
+    generator.setMode(OvTextureCoordinateGenerator::eObjectLinear, c);
+    generator.setCoordinateGenerationEnabled(true, c);
+  }
+  mState->enableTextureCoordinateGenerator();
+  OvTextureUnitState* plain = OvTextureUnitState::create();
+  plain->addReference();
+  plain->setTexture(texture);
+  plain->disableTextureCoordinateGenerator();
+  auto generated = [](GLenum coordinate) {
+    glActiveTexture(GL_TEXTURE0);
+    return glIsEnabled(coordinate) == GL_TRUE;
+  };
+  for (bool frame : {true, false}) {
+    SCOPED_TRACE(frame ? "the frame's reset" : "a state without a generator");
+    device().setTextureUnitEnabled(0, true);
+    device().setTextureUnitState(0, *mState);
+    ASSERT_TRUE(generated(GL_TEXTURE_GEN_S) && generated(GL_TEXTURE_GEN_T));
+    if (frame) {
+      section().synchronizeState();
+      device().setTextureUnitEnabled(0, true);
+    } else {
+      device().setTextureUnitState(0, *plain);
+    }
+    if (frame)
+      EXPECT_TRUE(generated(GL_TEXTURE_GEN_S) && generated(GL_TEXTURE_GEN_T)) << "after the reset";
+    else
+      EXPECT_FALSE(generated(GL_TEXTURE_GEN_S) || generated(GL_TEXTURE_GEN_T)) << "after the reset";
+    section().invalidateCache();
+    device().setTextureUnitState(0, *mState);
+    EXPECT_TRUE(generated(GL_TEXTURE_GEN_S) && generated(GL_TEXTURE_GEN_T)) << "set again";
+    EXPECT_FALSE(generated(GL_TEXTURE_GEN_R) || generated(GL_TEXTURE_GEN_Q));
+    GLint mode = 0;
+    glGetTexGeniv(GL_S, GL_TEXTURE_GEN_MODE, &mode);
+    EXPECT_EQ(mode, GL_OBJECT_LINEAR);
+  }
+  section().synchronizeState();
+  release(plain);
+  release(texture);
+}
+
 TEST_F(OvTextureSectionTest, AUnitFollowingAViewpointForgetsItWhenTheViewpointGoes)
 {
   OvTexture* texture = makeTexture("R8G8B8A8", 2, 2);

@@ -320,7 +320,7 @@ void OvGraphicsViewMultiPass::expandEntry(std::vector<OvPassContext>& list, std:
     entries.clear();
     for (std::size_t i = 0; i < members.size(); ++i) {
       OvBaseGraphicsPass* member = members[i];
-      OvGraphicsPass* memberPass = asGraphicsPass(member);
+      OvGraphicsPass* memberPass = member == pass ? graphicsPass : asGraphicsPass(member);
       OvPassContext e;
       e.mPass = member;
       if (graphicsPass != nullptr)
@@ -339,8 +339,10 @@ void OvGraphicsViewMultiPass::expandEntry(std::vector<OvPassContext>& list, std:
       e.mLastPass = final && (memberPass != nullptr || member != pass);
       entries.push_back(e);
     }
-    list.erase(list.begin() + static_cast<std::ptrdiff_t>(current.at));
-    list.insert(list.begin() + static_cast<std::ptrdiff_t>(current.at), entries.begin(), entries.end());
+    // The first entry takes the replaced one's place; the others, if any, follow it.
+    list[current.at] = entries.front();
+    if (entries.size() > 1)
+      list.insert(list.begin() + static_cast<std::ptrdiff_t>(current.at + 1), entries.begin() + 1, entries.end());
     // The entries after the replaced one moved by the number of entries added.
     for (OvPendingEntry& later : pending)
       if (later.at > current.at)

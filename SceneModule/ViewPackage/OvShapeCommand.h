@@ -74,6 +74,10 @@ private:
   const OvGeometry* mGeometry = nullptr;
   const OvShader* mShader = nullptr;
   const OvEnvironment* mEnvironment = nullptr;
+  // The environment held before the current one (null when none): a shape that several
+  // passes draw in turn goes back to it without a reference count change. Held, never
+  // streamed nor copied.
+  const OvEnvironment* mSpareEnvironment = nullptr;
   const OvTransform* mTransform = nullptr;
   OvLODFadeMode mLODFadeMode = OvLODFadeMode(0);
   float mLODFadeValue = 1.0f;

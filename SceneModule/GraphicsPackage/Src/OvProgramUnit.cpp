@@ -19,11 +19,21 @@
 #include <epoxy/gl.h>
 
 #include <cstring>
+#include <typeinfo>
 #include <vector>
 
 using namespace OvGraphics;
 
 namespace {
+
+// Asked for every texture of a program's parameters at every draw, most of them plain
+// textures: their exact class answers without a search of the class tree.
+const OvTexture* textureOf(const OvGraphicsObject* object)
+{
+  if (object != nullptr && typeid(*object) == typeid(OvTexture))
+    return static_cast<const OvTexture*>(object);
+  return dynamic_cast<const OvTexture*>(object);
+}
 
 const GLenum gShaderKinds[eNbProgramTypes] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER, GL_GEOMETRY_SHADER};
 const char* const gStageDefines[eNbProgramTypes] = {"#define OV_VERTEX_PROGRAM\n", "#define OV_FRAGMENT_PROGRAM\n",
@@ -448,7 +458,7 @@ bool OvProgramUnit::setTextureArrayParameter(const OvAutoParameter& parameter)
   const uint32_t semantic = parameter.getTextureSemantic();
   GLint indices[cMaxTextureArraySize] = {};
   for (uint32_t k = 0; k < count; ++k) {
-    OvTexture* texture = const_cast<OvTexture*>(dynamic_cast<const OvTexture*>(parameter.getTexture(k)));
+    OvTexture* texture = const_cast<OvTexture*>(textureOf(parameter.getTexture(k)));
     for (unsigned u = 0; u < section.getNbAPITextureUnits(); ++u) {
       OvAPITextureUnit& unit = section.editTextureUnit(u);
       const OvTextureUnitState* current = unit.getState();

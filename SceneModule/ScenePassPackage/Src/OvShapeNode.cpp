@@ -245,7 +245,12 @@ void OvShapeNode::setLocalEnvironment(const OvGraphics::OvEnvironment* environme
 {
   if (environment == getLocalEnvironment())
     return;
-  editDrawing().localEnvironment.reset(environment);
+  OvDrawing& drawing = editDrawing();
+  drawing.localEnvironment.reset(environment);
+  // The command keeps the environment it drew with before as well; the one dropped here goes
+  // with it, and the next draw sets the environment again.
+  if (drawing.command != nullptr)
+    drawing.command->setEnvironment(nullptr);
 }
 
 const std::string& OvShapeNode::getSortingUnitName() const

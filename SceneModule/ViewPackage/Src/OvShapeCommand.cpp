@@ -13,6 +13,7 @@
 #include "ViewPackage/OvSorter.h"
 
 #include <memory>
+#include <utility>
 
 namespace OvGraphics {
 
@@ -123,6 +124,7 @@ OvShapeCommand::~OvShapeCommand()
 {
   release(mShader);
   release(mEnvironment);
+  release(mSpareEnvironment);
   release(mGeometry);
   release(mTransform);
 }
@@ -139,7 +141,17 @@ void OvShapeCommand::setShader(const OvShader* shader)
 
 void OvShapeCommand::setEnvironment(const OvEnvironment* environment)
 {
-  replace(mEnvironment, environment);
+  if (environment == mEnvironment)
+    return;
+  if (environment == nullptr) {
+    replace(mSpareEnvironment, environment);
+    replace(mEnvironment, environment);
+    return;
+  }
+  // A shape drawn by several passes in turn swaps between their environments: the one given
+  // before stays held, and going back to it moves no reference count.
+  replace(mSpareEnvironment, environment);
+  std::swap(mEnvironment, mSpareEnvironment);
 }
 
 void OvShapeCommand::setTransform(const OvTransform* transform)

@@ -173,7 +173,12 @@ void OvMetaProgramSortingUnit::flush()
     std::vector<OvKeyedCommand> keyed;
     keyed.swap(spare);
     keyed.clear();
-    for (const OvGraphicsCommand* command : mCommands) {
+    // Keying reads every command: those a few places ahead are asked for meanwhile.
+    const std::size_t count = mCommands.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i + 8 < count)
+        prefetch(mCommands[i + 8]);
+      const OvGraphicsCommand* command = mCommands[i];
       const OvShapeCommand* shape = shapeOf(command);
       keyed.push_back({keyOf(shape), command, shape});
     }

@@ -3,6 +3,7 @@
 #include "FieldPackage/OvField.h"
 #include "GraphicsPackage/OvAutoParameterSet.h"
 #include "GraphicsPackage/OvEnvironment.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/OvTransform.h"
 #include "GraphicsPackage/Tests/OvAskedAtOnce.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -129,6 +131,51 @@ TEST_F(OvShapeCommandTest, AnIdentityTransformGoesToTheDeviceAsTheSharedIdentity
   EXPECT_TRUE(pixelNear(mDevice->pixel(1, 8), cBlack));
   EXPECT_TRUE(pixelNear(mDevice->pixel(7, 8), cRed));
   device().editTransformSection().setTransform(OvTransform::getIdentity());
+}
+
+// A shape that several passes draw in turn goes back and forth between their environments:
+// it keeps holding the one it had before, so going back moves no count, and each draw applies
+// the environment given last. A third environment lets the oldest go; null lets both go.
+TEST_F(OvShapeCommandTest, EnvironmentsOfPassesInTurnStayHeldAndTheLastGivenIsDrawn)
+{
+  OvGraphicsObjectPointer<OvEnvironment> first(OvEnvironment::create());
+  OvGraphicsObjectPointer<OvEnvironment> second(OvEnvironment::create());
+  OvGraphicsObjectPointer<OvEnvironment> third(OvEnvironment::create());
+  const OvEnvironment* none = nullptr;
+  struct OvStep
+  {
+    const OvEnvironment* given;
+    int firstCount, secondCount, thirdCount;
+  };
+  const OvStep steps[] = {
+      {first.get(), 2, 1, 1},  {second.get(), 2, 2, 1}, {first.get(), 2, 2, 1},  {second.get(), 2, 2, 1},
+      {second.get(), 2, 2, 1}, {third.get(), 1, 2, 2},  {second.get(), 1, 2, 2}, {none, 1, 1, 1},
+      {third.get(), 1, 1, 2},  {first.get(), 2, 1, 2},
+  };
+  {
+    OvShapeCommand shape;
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+      const OvStep& step = steps[i];
+      shape.setEnvironment(step.given);
+      EXPECT_EQ(shape.getEnvironment(), step.given) << "step " << i;
+      EXPECT_EQ(first->getNbReferences(), step.firstCount) << "step " << i;
+      EXPECT_EQ(second->getNbReferences(), step.secondCount) << "step " << i;
+      EXPECT_EQ(third->getNbReferences(), step.thirdCount) << "step " << i;
+      if (step.given == nullptr)
+        continue;
+      mDevice->clear();
+      shape.render(device());
+      EXPECT_EQ(device().getEnvironment(), step.given) << "step " << i;
+    }
+    OvShapeCommand copy(shape);
+    EXPECT_EQ(copy.getEnvironment(), first.get());
+    EXPECT_EQ(first->getNbReferences(), 3) << "the copy holds the current one only";
+    EXPECT_EQ(third->getNbReferences(), 2);
+  }
+  EXPECT_EQ(first->getNbReferences(), 1);
+  EXPECT_EQ(second->getNbReferences(), 1);
+  EXPECT_EQ(third->getNbReferences(), 1);
+  device().forgetEnvironment();
 }
 
 TEST(OvShapeCommandReferencesTest, SettersHoldOneReferenceOnWhatTheyHold)

@@ -71,6 +71,32 @@ const OvFoundation::OvMat4<double>& OvGroupNode::getWorldFrame() const
   return frame;
 }
 
+namespace {
+
+// How many child groups ahead of the one being merged have their children asked for.
+const std::size_t cFetchAhead = 2;
+
+} // namespace
+
+void OvGroupNode::fetchChildrenOf(const OvNodeInterface* child)
+{
+  if (!child->isGroupLayer() || child->isBoundValid())
+    return;
+  for (const OvNodeInterface* grandChild : static_cast<const OvGroupNode*>(child)->mChildren)
+    fetchNode(grandChild);
+}
+
+void OvGroupNode::fetchNode(const OvNodeInterface* node)
+{
+  // Its flags and frame links, then its own members (a group's box and children list, a
+  // shape's geometry and box): the lines of its first 192 bytes, wherever they start.
+  const char* start = reinterpret_cast<const char*>(node);
+  __builtin_prefetch(start);
+  __builtin_prefetch(start + 64);
+  __builtin_prefetch(start + 128);
+  __builtin_prefetch(start + 191);
+}
+
 void OvGroupNode::mergeChildBounds() const
 {
   // Finite box children, the usual case, are merged through their corners in one pass; any
@@ -98,7 +124,7 @@ void OvGroupNode::mergeChildBounds() const
   OvVec3d high;
   // The children lie apart in memory: they are all asked for at once before the first is read.
   for (const OvNodeInterface* child : mChildren)
-    __builtin_prefetch(child);
+    fetchNode(child);
   // A child group whose bound is to be made reads its own children's list first: those lists
   // are asked for together here, rather than one at a time as each child group starts.
   for (const OvNodeInterface* child : mChildren)
@@ -107,7 +133,15 @@ void OvGroupNode::mergeChildBounds() const
       if (!grandChildren.empty())
         __builtin_prefetch(grandChildren.data());
     }
-  for (const OvNodeInterface* child : mChildren) {
+  // While one child group is merged, the children of the next one are on their way: a child
+  // group's own first asks would each wait for memory in turn.
+  const std::size_t nbChildren = mChildren.size();
+  for (std::size_t i = 0; i < nbChildren && i < cFetchAhead; ++i)
+    fetchChildrenOf(mChildren[i]);
+  for (std::size_t i = 0; i < nbChildren; ++i) {
+    const OvNodeInterface* child = mChildren[i];
+    if (i + cFetchAhead < nbChildren)
+      fetchChildrenOf(mChildren[i + cFetchAhead]);
     const OvFoundation::OvVolume<double>& bound = child->getBound();
     if (bound.getType() != OvFoundation::eBox ||
         static_cast<const OvBoxd&>(bound).OvBoxd::getState() != OvFoundation::eFinite) {

@@ -135,6 +135,9 @@ private:
   OvGeometry(const OvGeometry&) = delete;
   OvGeometry& operator=(const OvGeometry&) = delete;
 
+  // The list changed: whether every primitive's box is valid is to be asked again.
+  void forgetPrimitivesValid() const { mPrimitivesValidAt = 0; }
+
   // The slot connected to each primitive's bound-invalid signal.
   void onPrimitiveBoundInvalid();
   void connect(OvPrimitive& primitive);
@@ -152,6 +155,10 @@ private:
   std::vector<Entry> mPrimitives;
   std::unique_ptr<OvFoundation::OvBox<double>> mBound;
   mutable bool mBoundValid = false;
+  // The primitives' stale count (OvPrimitive::getMinMaxStaleCount) when every held primitive
+  // last reported its box valid; 0 when not known. While the count is the same, no box went
+  // stale since, and the primitives need not be asked again.
+  mutable uint64_t mPrimitivesValidAt = 0;
   mutable OvFoundation::OvSignal0 mBoundInvalidSignal;
 
   static int msDefaultLoadingPriority;

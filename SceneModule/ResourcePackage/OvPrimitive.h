@@ -7,6 +7,7 @@
 #include "ObjectPackage/OvRCPointer.h"
 #include "ObjectPackage/OvSignal0.h"
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -194,6 +195,9 @@ public:
   // Clears the box and emits the bound-invalid signal.
   virtual void invalidateBound();
   bool isMinMaxVertexPositionValid() const { return hasFlag(cMinMaxValid); }
+  // Counts the times any primitive's valid box went stale (it only grows, from 1): while it
+  // is unchanged, every box found valid before is still valid.
+  static uint64_t getMinMaxStaleCount() { return msMinMaxStaleCount.load(std::memory_order_relaxed); }
   void setAutoMinMaxVertexPositionEnabled(bool enabled) { setFlag(cAutoMinMax, enabled); }
   bool isAutoMinMaxVertexPositionEnabled() const { return hasFlag(cAutoMinMax); }
 
@@ -280,7 +284,13 @@ protected:
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
 
-  void invalidateMinMaxVertexPosition() const { setFlag(cMinMaxValid, false); }
+  void invalidateMinMaxVertexPosition() const
+  {
+    if (!hasFlag(cMinMaxValid))
+      return;
+    setFlag(cMinMaxValid, false);
+    msMinMaxStaleCount.fetch_add(1, std::memory_order_relaxed);
+  }
   void validateMinMaxVertexPosition() const { setFlag(cMinMaxValid, true); }
   void boundInvalidSignal() const { mBoundInvalidSignal(); }
   void buildVertexFormat() const;
@@ -327,6 +337,8 @@ private:
   // vertices read.
   bool mReading = false;
   mutable OvFoundation::OvSignal0 mBoundInvalidSignal;
+
+  static std::atomic<uint64_t> msMinMaxStaleCount;
 };
 
 OV_SCENE_API extern const char* gPolygonModeNames[OvPrimitive::eNbPolygonModes];

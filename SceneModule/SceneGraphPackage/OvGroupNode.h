@@ -92,6 +92,10 @@ private:
   bool isSelfOrAncestor(const OvNodeInterface* node) const;
   // Rebuilds the bound box from the children's bounds.
   void mergeChildBounds() const;
+  // Asks memory for the children of a child group whose bound is to be made.
+  static void fetchChildrenOf(const OvNodeInterface* child);
+  static void fetchChildrenList(const OvNodeInterface* child);
+  static void fetchNode(const OvNodeInterface* node);
   // A removal or an insertion in the middle moves the later children's places: they are
   // numbered when one of them is next asked for its place, not at each move.
   void markIndicesFrom(std::size_t position);

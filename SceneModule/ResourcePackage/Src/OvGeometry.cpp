@@ -109,6 +109,7 @@ bool OvGeometry::insertPrimitive(OvPrimitive* primitive, unsigned index)
 {
   if (primitive == nullptr)
     return true;
+  forgetPrimitivesValid();
   mPrimitives.push_back(Entry{primitive, true});
   if (index < mPrimitives.size() - 1)
     std::rotate(mPrimitives.begin() + index, mPrimitives.end() - 1, mPrimitives.end());
@@ -125,6 +126,7 @@ OvPrimitive* OvGeometry::setPrimitive(OvPrimitive* primitive, unsigned index)
   Entry& entry = mPrimitives[index];
   if (entry.primitive == primitive)
     return primitive;
+  forgetPrimitivesValid();
   Entry old{std::move(entry.primitive), entry.visible};
   entry = Entry{primitive, true};
   if (primitive != nullptr)
@@ -139,6 +141,7 @@ OvPrimitive* OvGeometry::removePrimitive(unsigned index, bool destroy)
   if (index >= mPrimitives.size())
     return nullptr;
   invalidateBound();
+  forgetPrimitivesValid();
   Entry removed = std::move(mPrimitives[index]);
   mPrimitives.erase(mPrimitives.begin() + index);
   if (destroy) {
@@ -163,6 +166,7 @@ std::vector<OvPrimitive*> OvGeometry::removeAllPrimitives(bool destroy)
 {
   invalidateBound();
   std::vector<OvPrimitive*> removed;
+  forgetPrimitivesValid();
   std::vector<Entry> entries;
   entries.swap(mPrimitives);
   for (Entry& entry : entries) {
@@ -178,6 +182,7 @@ std::vector<OvPrimitive*> OvGeometry::removeAllPrimitives(bool destroy)
 
 void OvGeometry::removeAllPrimitivesKeepBound()
 {
+  forgetPrimitivesValid();
   std::vector<Entry> entries;
   entries.swap(mPrimitives);
   for (Entry& entry : entries)
@@ -186,6 +191,7 @@ void OvGeometry::removeAllPrimitivesKeepBound()
 
 void OvGeometry::finalize(bool flag)
 {
+  forgetPrimitivesValid();
   std::vector<Entry> entries;
   entries.swap(mPrimitives);
   // Without the flag the primitives are let go of uncounted, not ended.
@@ -343,9 +349,14 @@ bool OvGeometry::isBoundValid() const
 {
   if (!mBoundValid)
     return false;
+  // Read before the primitives are asked: a box going stale meanwhile leaves an older count.
+  const uint64_t staleCount = OvPrimitive::getMinMaxStaleCount();
+  if (mPrimitivesValidAt == staleCount)
+    return true;
   for (const Entry& entry : mPrimitives)
     if (entry.primitive != nullptr && !entry.primitive->isMinMaxVertexPositionValid())
       return false;
+  mPrimitivesValidAt = staleCount;
   return true;
 }
 
@@ -401,7 +412,16 @@ void OvGeometry::swap(OvGeometry& other)
 {
   if (&other == this)
     return;
+  // A list that the exchange leaves empty is invalidated while it still holds its
+  // primitives, as a removal does: once empty, the geometry would keep its old box and its
+  // shapes would not hear of the change.
+  if (other.mPrimitives.empty())
+    invalidateBound();
+  if (mPrimitives.empty())
+    other.invalidateBound();
   mPrimitives.swap(other.mPrimitives);
+  forgetPrimitivesValid();
+  other.forgetPrimitivesValid();
   for (const Entry& entry : mPrimitives)
     if (entry.primitive != nullptr) {
       other.disconnect(*entry.primitive);

@@ -27,6 +27,8 @@ using OvFoundation::OvStream;
 using OvFoundation::OvVec3;
 
 namespace OvGraphics {
+std::atomic<uint64_t> OvPrimitive::msMinMaxStaleCount{1};
+
 const char* gPolygonModeNames[OvPrimitive::eNbPolygonModes] = {"Point", "Line", "Fill", "Default"};
 const char* gCullModeNames[OvPrimitive::eNbCullModes] = {"CullFront", "CullBack", "Disabled"};
 const char* gFaceModeNames[OvPrimitive::eNbFaceModes] = {"Counterclockwise", "Clockwise"};

@@ -294,6 +294,34 @@ TEST_F(OvGeometryTest, SwapMovesThePrimitivesWithTheirConnections)
   EXPECT_EQ(b->getNbReferences(), 1);
 }
 
+TEST_F(OvGeometryTest, SwappingWithAnEmptyGeometryLeavesANullBoundAndTellsItsHolders)
+{
+  OvPrimitive* a = triangles({{0, 0, 0}, {3, 0, 0}, {0, 2, 0}});
+  mGeometry->insertPrimitive(a, 0);
+  ASSERT_EQ(mGeometry->getBound().getMaximum(), OvVec3<double>(3, 2, 0));
+  OvGeometry* other = OvGeometry::create();
+  other->addReference();
+  ASSERT_TRUE(other->getBound().isNull());
+
+  // Both ways round: the geometry left empty answers a null box, and says so once.
+  for (unsigned way = 0; way < 2; ++way) {
+    OvGeometry& full = way == 0 ? *mGeometry : *other;
+    OvGeometry& empty = way == 0 ? *other : *mGeometry;
+    OvSignalCounter left(full.editBoundInvalidSignal());
+    OvSignalCounter filled(empty.editBoundInvalidSignal());
+    if (way == 0)
+      full.swap(empty);
+    else
+      empty.swap(full);
+    EXPECT_EQ(left.mCount, 1) << "way " << way;
+    EXPECT_EQ(filled.mCount, 1) << "way " << way;
+    EXPECT_TRUE(full.getBound().isNull()) << "way " << way;
+    EXPECT_EQ(empty.getBound().getMaximum(), OvVec3<double>(3, 2, 0)) << "way " << way;
+  }
+  other->removeReference();
+  other->destroy(true);
+}
+
 TEST_F(OvGeometryTest, TheBoundSignalIsFoundByNameAndAfterTheBaseSignals)
 {
   OvFoundation::OvSignal* byName = mGeometry->editSignal("boundInvalidSignal");

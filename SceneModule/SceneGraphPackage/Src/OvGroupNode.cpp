@@ -71,6 +71,44 @@ const OvFoundation::OvMat4<double>& OvGroupNode::getWorldFrame() const
   return frame;
 }
 
+namespace {
+
+// How many children ahead of the one being merged the merge asks memory for: their lines,
+// their children's lists, their children.
+const std::size_t cFetchNodesAhead = 8;
+const std::size_t cFetchListsAhead = 4;
+const std::size_t cFetchChildrenAhead = 2;
+
+} // namespace
+
+void OvGroupNode::fetchChildrenOf(const OvNodeInterface* child)
+{
+  if (!child->isGroupLayer() || child->isBoundValid())
+    return;
+  for (const OvNodeInterface* grandChild : static_cast<const OvGroupNode*>(child)->mChildren)
+    fetchNode(grandChild);
+}
+
+void OvGroupNode::fetchChildrenList(const OvNodeInterface* child)
+{
+  if (!child->isGroupLayer() || child->isBoundValid())
+    return;
+  const std::vector<OvNodeInterface*>& grandChildren = static_cast<const OvGroupNode*>(child)->mChildren;
+  if (!grandChildren.empty())
+    __builtin_prefetch(grandChildren.data());
+}
+
+void OvGroupNode::fetchNode(const OvNodeInterface* node)
+{
+  // Its flags and frame links, then its own members (a group's box and children list, a
+  // shape's geometry and box): the lines of its first 192 bytes, wherever they start.
+  const char* start = reinterpret_cast<const char*>(node);
+  __builtin_prefetch(start);
+  __builtin_prefetch(start + 64);
+  __builtin_prefetch(start + 128);
+  __builtin_prefetch(start + 191);
+}
+
 void OvGroupNode::mergeChildBounds() const
 {
   // Finite box children, the usual case, are merged through their corners in one pass; any
@@ -96,18 +134,27 @@ void OvGroupNode::mergeChildBounds() const
   unsigned nbBoxes = 0;
   OvVec3d low;
   OvVec3d high;
-  // The children lie apart in memory: they are all asked for at once before the first is read.
-  for (const OvNodeInterface* child : mChildren)
-    __builtin_prefetch(child);
-  // A child group whose bound is to be made reads its own children's list first: those lists
-  // are asked for together here, rather than one at a time as each child group starts.
-  for (const OvNodeInterface* child : mChildren)
-    if (child->isGroupLayer() && !child->isBoundValid()) {
-      const std::vector<OvNodeInterface*>& grandChildren = static_cast<const OvGroupNode*>(child)->mChildren;
-      if (!grandChildren.empty())
-        __builtin_prefetch(grandChildren.data());
-    }
-  for (const OvNodeInterface* child : mChildren) {
+  // The children lie apart in memory, and a child group's bound starts with its children's
+  // list, then its children. Memory is asked for ahead of the child being merged, each step
+  // once the one before it has had time to arrive: a child's lines eight children ahead, its
+  // children's list four ahead, its children themselves two ahead. A wide group keeps to
+  // that window rather than asking for all its children at once.
+  const std::size_t nbChildren = mChildren.size();
+  const OvNodeInterface* const* children = mChildren.data();
+  for (std::size_t i = 0; i < nbChildren && i < cFetchNodesAhead; ++i)
+    fetchNode(children[i]);
+  for (std::size_t i = 0; i < nbChildren && i < cFetchListsAhead; ++i)
+    fetchChildrenList(children[i]);
+  for (std::size_t i = 0; i < nbChildren && i < cFetchChildrenAhead; ++i)
+    fetchChildrenOf(children[i]);
+  for (std::size_t i = 0; i < nbChildren; ++i) {
+    const OvNodeInterface* child = children[i];
+    if (i + cFetchNodesAhead < nbChildren)
+      fetchNode(children[i + cFetchNodesAhead]);
+    if (i + cFetchListsAhead < nbChildren)
+      fetchChildrenList(children[i + cFetchListsAhead]);
+    if (i + cFetchChildrenAhead < nbChildren)
+      fetchChildrenOf(children[i + cFetchChildrenAhead]);
     const OvFoundation::OvVolume<double>& bound = child->getBound();
     if (bound.getType() != OvFoundation::eBox ||
         static_cast<const OvBoxd&>(bound).OvBoxd::getState() != OvFoundation::eFinite) {

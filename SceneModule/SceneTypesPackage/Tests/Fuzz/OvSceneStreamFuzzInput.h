@@ -100,10 +100,14 @@ inline void destroySceneRoots(const std::vector<OvFoundation::OvObject*>& object
     if (counted == nullptr || counted->getNbReferences() == 0)
       others.insert(object);
   }
+  // A file may give as a root an object that a node of one of its trees also holds (a
+  // modifier, say): the tree ends it, and the guard then reads null.
+  std::vector<OvFoundation::OvGuardedObject> guarded(others.begin(), others.end());
   for (OvScene::OvNodeInterface* tree : trees)
     tree->destroy(true);
-  for (OvFoundation::OvObject* object : others)
-    object->destroy();
+  for (const OvFoundation::OvGuardedObject& object : guarded)
+    if (object)
+      object.get()->destroy();
   releaseRoots(held);
   if (OvFoundation::OvMainTaskManager::msInstance != nullptr)
     OvFoundation::OvMainTaskManager::msInstance->update();

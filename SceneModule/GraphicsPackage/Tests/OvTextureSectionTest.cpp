@@ -84,6 +84,20 @@ protected:
   }
   OvGraphicsDevice& device() { return *mDevice->get(); }
   OvTextureSection& section() { return device().editTextureSection(); }
+  // Gives the state a 2 x 2 texture, held once (the caller releases it), and a generator of
+  // the s and t coordinates in the given mode, switched on.
+  OvTexture* generateCoordinates(OvTextureCoordinateGenerator::OvTexGenMode mode)
+  {
+    OvTexture* texture = makeTexture("R8G8B8A8", 2, 2);
+    mState->setTexture(texture);
+    OvTextureCoordinateGenerator& generator = mState->editTextureCoordinateGenerator();
+    for (unsigned c : {0u, 1u}) {
+      generator.setMode(mode, c);
+      generator.setCoordinateGenerationEnabled(true, c);
+    }
+    mState->enableTextureCoordinateGenerator();
+    return texture;
+  }
 
   std::unique_ptr<OvOffScreenDevice> mDevice;
   OvTextureUnitState* mState = nullptr;
@@ -220,14 +234,7 @@ TEST_F(OvTextureSectionTest, AUnitWithoutAFixedStageResetsWithoutCallsAndKeepsIt
 // the generator is back in the context, switches and mode alike, when its state is set again.
 TEST_F(OvTextureSectionTest, AGeneratorComesBackAfterEitherReset)
 {
-  OvTexture* texture = makeTexture("R8G8B8A8", 2, 2);
-  mState->setTexture(texture);
-  OvTextureCoordinateGenerator& generator = mState->editTextureCoordinateGenerator();
-  for (unsigned c : {0u, 1u}) {
-    generator.setMode(OvTextureCoordinateGenerator::eObjectLinear, c);
-    generator.setCoordinateGenerationEnabled(true, c);
-  }
-  mState->enableTextureCoordinateGenerator();
+  OvTexture* texture = generateCoordinates(OvTextureCoordinateGenerator::eObjectLinear);
   OvTextureUnitState* plain = OvTextureUnitState::create();
   plain->addReference();
   plain->setTexture(texture);
@@ -244,13 +251,11 @@ TEST_F(OvTextureSectionTest, AGeneratorComesBackAfterEitherReset)
     if (frame) {
       section().synchronizeState();
       device().setTextureUnitEnabled(0, true);
+      EXPECT_TRUE(generated(GL_TEXTURE_GEN_S) && generated(GL_TEXTURE_GEN_T)) << "after the reset";
     } else {
       device().setTextureUnitState(0, *plain);
-    }
-    if (frame)
-      EXPECT_TRUE(generated(GL_TEXTURE_GEN_S) && generated(GL_TEXTURE_GEN_T)) << "after the reset";
-    else
       EXPECT_FALSE(generated(GL_TEXTURE_GEN_S) || generated(GL_TEXTURE_GEN_T)) << "after the reset";
+    }
     section().invalidateCache();
     device().setTextureUnitState(0, *mState);
     EXPECT_TRUE(generated(GL_TEXTURE_GEN_S) && generated(GL_TEXTURE_GEN_T)) << "set again";
@@ -266,14 +271,7 @@ TEST_F(OvTextureSectionTest, AGeneratorComesBackAfterEitherReset)
 
 TEST_F(OvTextureSectionTest, AUnitFollowingAViewpointForgetsItWhenTheViewpointGoes)
 {
-  OvTexture* texture = makeTexture("R8G8B8A8", 2, 2);
-  mState->setTexture(texture);
-  OvTextureCoordinateGenerator& generator = mState->editTextureCoordinateGenerator();
-  for (unsigned c : {0u, 1u}) {
-    generator.setMode(OvTextureCoordinateGenerator::eEyeLinear, c);
-    generator.setCoordinateGenerationEnabled(true, c);
-  }
-  mState->enableTextureCoordinateGenerator();
+  OvTexture* texture = generateCoordinates(OvTextureCoordinateGenerator::eEyeLinear);
   OvViewpoint* viewpoint = OvViewpoint::create();
   viewpoint->addReference();
   device().setViewpoint(*viewpoint);

@@ -32,7 +32,9 @@
 // 482-vertex dome textured with the 256 x 256 sky cube) and a sun node with its disc shown,
 // plus one small opaque quad (the effects add nothing to the scene's bound, so a scene of
 // effects alone is culled). "StillSun" renders no sky face after the first frame;
-// "MovingSun" moves the sun every frame, so the six faces are drawn again each time. The
+// "MovingSun" moves the sun every frame, so the six faces are drawn again each time;
+// "StillSunUnsynchronised" is the still frame without the canvas's per-frame
+// synchronisation of the device state (no other code draws in the context). The
 // reference draws the same textured dome, additive quad and depth-tested opaque quad with
 // bare OpenGL (client arrays, a cube texture drawn once through a frame buffer object and a
 // 2D texture uploaded once) in the same context, in the same run. Both frames end alike: the
@@ -130,7 +132,7 @@ bool isBackground(const OvFramePixel& p, const OvFramePixel& background)
   return true;
 }
 
-void runOutdoorFrames(benchmark::State& state, bool moving)
+void runOutdoorFrames(benchmark::State& state, bool moving, bool resynchronised = true)
 {
   startBenchmarkLibrary();
   OvOutdoorScene outdoor;
@@ -141,6 +143,10 @@ void runOutdoorFrames(benchmark::State& state, bool moving)
   OvScene::OvFxContext* context = outdoor.camera->editFxContext();
   outdoor.frame();
   outdoor.frame();
+  // A host that alone draws in the canvas's context can leave out the synchronisation of the
+  // whole device state at the start of each frame.
+  if (!resynchronised)
+    outdoor.canvas->editRendererTask().setAutoSynchronizationOrder(0);
   // The moving sun goes a minute on each frame through two hours around noon, so that the sky
   // stays a day sky however long the run.
   unsigned minute = 0;
@@ -170,6 +176,11 @@ void BM_AtmosphereFrameStillSun(benchmark::State& state)
 void BM_AtmosphereFrameMovingSun(benchmark::State& state)
 {
   runOutdoorFrames(state, true);
+}
+
+void BM_AtmosphereFrameStillSunUnsynchronised(benchmark::State& state)
+{
+  runOutdoorFrames(state, false, false);
 }
 
 // The fixed-function state of a new context, as far as the bare frames use it, after the
@@ -336,3 +347,4 @@ void BM_BareGLDomeAndQuad(benchmark::State& state)
 BENCHMARK(BM_AtmosphereFrameStillSun)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_BareGLDomeAndQuad)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_AtmosphereFrameMovingSun)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_AtmosphereFrameStillSunUnsynchronised)->Unit(benchmark::kMicrosecond)->MinTime(1.0);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The platform layer: threads, recursive locks, events and thread-local slots.
 // Every handle here is opaque; the system objects behind them never show in a header.
@@ -45,7 +46,7 @@ OV_FOUNDATION_API void yieldThread();
 const unsigned cMaxThreadNameLength = 15;
 
 // The name cut to cMaxThreadNameLength bytes, never inside a UTF-8 sequence.
-OV_FOUNDATION_API std::string cutThreadName(const std::string& name);
+OV_FOUNDATION_API std::string cutThreadName(std::string_view name);
 
 // Names any thread of this process for debuggers and system tools, cut as above.
 // False when the thread is unknown or the system refuses.

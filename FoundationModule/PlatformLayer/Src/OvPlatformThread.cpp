@@ -185,15 +185,15 @@ void yieldThread()
   sched_yield();
 }
 
-std::string cutThreadName(const std::string& name)
+std::string cutThreadName(std::string_view name)
 {
   if (name.size() <= cMaxThreadNameLength)
-    return name;
+    return std::string(name);
   size_t length = cMaxThreadNameLength;
   // Back off over continuation bytes so that the cut falls before a sequence's first byte.
   while (length > 0 && (static_cast<unsigned char>(name[length]) & 0xC0) == 0x80)
     --length;
-  return name.substr(0, length);
+  return std::string(name.substr(0, length));
 }
 
 namespace {
@@ -209,8 +209,7 @@ bool setThreadName(uint32_t threadID, const std::string& name)
 {
   // The system reads the name up to its first zero. The cut name fits a string's own
   // buffer: a thread that names itself allocates nothing.
-  const std::string cut =
-      name.find('\0') == std::string::npos ? cutThreadName(name) : cutThreadName(std::string(name.c_str()));
+  const std::string cut = cutThreadName(std::string_view(name.c_str()));
   if (threadID == getCurrentThreadID())
     return pthread_setname_np(pthread_self(), cut.c_str()) == 0;
 

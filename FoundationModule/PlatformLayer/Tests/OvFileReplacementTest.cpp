@@ -109,8 +109,9 @@ TEST_F(OvFileReplacementTest, AFailureAtAnyStepLeavesThePreviousFile)
       EXPECT_EQ(opened, c.mStep != OvFileReplacement::eCreateStep);
       if (opened) {
         buffer.sputn("new content", 11);
-        if (c.mCommit)
+        if (c.mCommit) {
           EXPECT_FALSE(buffer.commit());
+        }
       }
     }
     OvFileReplacement::failReplacementStepForTesting(OvFileReplacement::eNoStep);

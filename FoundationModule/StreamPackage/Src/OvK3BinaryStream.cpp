@@ -84,6 +84,7 @@ OvK3BinaryStream::OvK3BinaryStream(std::streambuf* buffer)
 OvK3BinaryStream::OvK3BinaryStream(const OvK3BinaryStream& other)
   : OvStreamOperators(other)
   , OvAsynchronous(other)
+  , mHeldBack(other.mHeldBack)
   , mArrayElementCounts(other.mArrayElementCounts)
   , mArrayElementsRead(other.mArrayElementsRead)
   , mArrayCountPositions(other.mArrayCountPositions)
@@ -93,7 +94,6 @@ OvK3BinaryStream::OvK3BinaryStream(const OvK3BinaryStream& other)
   , mReadingTypeTable(other.mReadingTypeTable)
   , mIsBodylessReference(other.mIsBodylessReference)
   , mIsValuelessIdentifier(other.mIsValuelessIdentifier)
-  , mHeldBack(other.mHeldBack)
 {
 }
 

@@ -70,8 +70,9 @@ TEST(OvPointerTableTest, findsSetsAndErasesLikeAMapWhateverTheOrder)
       const auto found = expected.find(keyAt(index));
       const int* value = table.find(keyAt(index));
       ASSERT_EQ(value != nullptr, found != expected.end()) << "key " << index;
-      if (value)
+      if (value) {
         EXPECT_EQ(*value, found->second) << "key " << index;
+      }
     }
     std::size_t visited = 0;
     table.forEach([&](const void* key, int value) {

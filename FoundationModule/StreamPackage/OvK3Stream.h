@@ -131,6 +131,14 @@ public:
   // controller's target) says so. A new object it keeps that no later record names for an
   // owner would be held by nobody: the load hands it back with the roots, after them.
   void noteReferenceOnly(const OvObject* object);
+  // A reader that does not take the object createObject just returned, when the stream found
+  // it by its identifier, says so: naming it was no claim, and an object kept so far only by
+  // references still goes to the caller of the load. Nothing for a new object.
+  void leaveFoundObject(const OvObject* object)
+  {
+    if (!mLastObjectIsNew)
+      noteReferenceOnly(object);
+  }
   // createObject for such a reader: a new object no other record can name (a reference to an
   // identifier that finds nothing) is destroyed, with what it holds, and null comes back; any
   // other is noted as kept only by a reference.

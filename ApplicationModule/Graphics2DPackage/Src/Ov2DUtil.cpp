@@ -283,8 +283,10 @@ void dropRefusedStreamObject(OvFoundation::OvStream& stream, const OvFoundation:
   if (!ok || object == nullptr)
     return;
   if (OvFoundation::OvK3Stream* k3 = dynamic_cast<OvFoundation::OvK3Stream*>(&stream)) {
-    if (!k3->isLastObjectNew())
+    if (!k3->isLastObjectNew()) {
+      k3->leaveFoundObject(object);
       return;
+    }
     forgetSubtree(*k3, object, 0);
     object->destroy();
   } else if (OvFoundation::OvK4Stream* k4 = dynamic_cast<OvFoundation::OvK4Stream*>(&stream)) {

@@ -323,6 +323,8 @@ OvStream& OvSequence::read(OvStream& stream)
           // sequence, say) stays with whoever holds it.
           k3->forgetObject(object);
           object->destroy();
+        } else if (object != nullptr && k3 != nullptr) {
+          k3->leaveFoundObject(object);
         }
         // An element that consumes nothing would be read again and again.
         std::streampos after;

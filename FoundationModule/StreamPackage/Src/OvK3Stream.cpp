@@ -357,7 +357,7 @@ OvObject* OvK3Stream::createObject(const OvType* expectedType)
     mLastObjectHasIdentifier = getCurrentObjectPersistentId() >= 0;
     if (object != nullptr && !mLastObjectIsNew && !mReferenceOnlyIndex.empty()) {
       // A reader names an object kept so far only by references: it takes it, unless it
-      // says otherwise (noteReferenceOnly).
+      // says otherwise (noteReferenceOnly, leaveFoundObject).
       const auto found = mReferenceOnlyIndex.find(object);
       if (found != mReferenceOnlyIndex.end())
         ++mReferenceOnlyObjects[found->second].mOwnerClaims;
@@ -373,6 +373,8 @@ OvObject* OvK3Stream::createObject(const OvType* expectedType)
         forgetObjectsDefinedBetween(definitions, getDefinitionMark());
         forgetReadObject(object);
         object->destroy();
+      } else {
+        leaveFoundObject(object);
       }
       object = nullptr;
       mLastObjectIsNew = false;

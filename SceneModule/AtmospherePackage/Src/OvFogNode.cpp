@@ -93,6 +93,8 @@ OvFoundation::OvStream& OvFogNode::read(OvFoundation::OvStream& stream)
   if (isNew && object != mFogFunction.getPointer()) {
     k3->forgetObject(object);
     object->destroy();
+  } else if (!isNew && object != nullptr && k3 != nullptr) {
+    k3->leaveFoundObject(object);
   }
   stream.endField();
   return stream;

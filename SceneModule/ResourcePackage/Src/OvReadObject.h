@@ -71,9 +71,14 @@ inline bool isFreeResource(const OvReadObject& read)
 // are left to their holders.
 inline void disposeReadObject(OvFoundation::OvStream& stream, const OvReadObject& read)
 {
-  if (read.object == nullptr || !read.isNew)
+  if (read.object == nullptr)
     return;
   OvFoundation::OvK3Stream* k3 = dynamic_cast<OvFoundation::OvK3Stream*>(&stream);
+  if (!read.isNew) {
+    if (k3 != nullptr)
+      k3->leaveFoundObject(read.object);
+    return;
+  }
   if (OvResourceCacheData* managed = managedResource(read.object)) {
     // The manager may release it before the stream ends (its update runs on the main thread
     // while a loader thread reads): no later reference may find it, unless someone holds it.

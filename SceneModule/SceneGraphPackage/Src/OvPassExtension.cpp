@@ -38,6 +38,8 @@ template <class T> T* readExtensionObject(OvFoundation::OvStream& stream, bool* 
   if (typed == nullptr && isNew) {
     const_cast<OvFoundation::OvK3Stream*>(k3)->forgetObject(object);
     object->destroy();
+  } else if (typed == nullptr && object != nullptr && k3 != nullptr) {
+    const_cast<OvFoundation::OvK3Stream*>(k3)->leaveFoundObject(object);
   }
   return typed;
 }

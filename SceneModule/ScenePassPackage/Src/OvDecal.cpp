@@ -399,6 +399,8 @@ OvFoundation::OvStream& OvDecal::read(OvFoundation::OvStream& stream)
     if (object != nullptr && isNew && object != mParameters.get()) {
       k3->forgetObject(object);
       object->destroy();
+    } else if (object != nullptr && !isNew && k3 != nullptr && object != mParameters.get()) {
+      k3->leaveFoundObject(object);
     }
     stream.endField();
   }

@@ -599,6 +599,8 @@ void readObserverProjection(OvFoundation::OvStream& stream, OvGraphics::OvProjec
   if (object != nullptr && k3 != nullptr && k3->isLastObjectNew()) {
     k3->forgetObject(object);
     object->destroy();
+  } else if (object != nullptr && k3 != nullptr) {
+    k3->leaveFoundObject(object);
   }
 }
 

@@ -269,6 +269,8 @@ OvFoundation::OvStream& OvLightNode::read(OvFoundation::OvStream& stream)
   if (isNew && object != mLight.getPointer()) {
     k3->forgetObject(object);
     object->destroy();
+  } else if (!isNew && object != nullptr && k3 != nullptr) {
+    k3->leaveFoundObject(object);
   }
   stream.endField();
   return stream;

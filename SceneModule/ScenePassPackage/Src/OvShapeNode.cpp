@@ -50,9 +50,14 @@ const char* const cShapeSortUnitField = "sortUnitId";
 // An object the stream made for a field and nobody took is ended here.
 void dropShapeFieldObject(OvFoundation::OvStream& stream, OvFoundation::OvObject* object, bool isNew)
 {
-  if (object == nullptr || !isNew)
+  if (object == nullptr)
     return;
   OvFoundation::OvK3Stream* k3 = dynamic_cast<OvFoundation::OvK3Stream*>(&stream);
+  if (!isNew) {
+    if (k3 != nullptr)
+      k3->leaveFoundObject(object);
+    return;
+  }
   if (k3 != nullptr)
     k3->forgetObject(object);
   object->destroy();
@@ -472,7 +477,7 @@ OvFoundation::OvStream& OvShapeNode::read(OvFoundation::OvStream& stream)
         drawing.modifier.reset();
         drawing.modifier.reset(modifier);
         drawing.modifier->setReference(drawing.command);
-      } else if (modifier == nullptr) {
+      } else if (modifier == nullptr || !isNew) {
         dropShapeFieldObject(stream, object, isNew);
       }
     }

@@ -144,6 +144,8 @@ template <class T, class C> OvFoundation::OvStream& OvModifier<T, C>::read(OvFou
       // Another kind of object made for this field is dropped, not leaked.
       k3->forgetObject(object);
       object->destroy();
+    } else if (object != nullptr && k3 != nullptr) {
+      k3->leaveFoundObject(object);
     }
     stream.endField();
   }

@@ -3,6 +3,7 @@
 #include "GraphicsPackage/Tests/OvRegistrationTable.h"
 #include "SceneGraphPackage/OvNode.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
+#include "ScenePassPackage/OvShapeNode.h"
 #include "ViewPackage/OvShapeCommand.h"
 
 #include "ObjectPackage/OvType.h"
@@ -97,6 +98,25 @@ public:
 
 using OvFoundation::Testing::loadFromMemory;
 using OvFoundation::Testing::saveToMemory;
+
+// Turns the first modifier record of a K3 text file into a version 1 record whose reference
+// node field, first, holds `field`.
+bool giveReferenceNodeField(std::string& text, const std::string& field)
+{
+  const std::size_t header = text.find("<OvShapeModifier.2");
+  if (header == std::string::npos)
+    return false;
+  text.replace(header, 18, "<OvShapeModifier.1");
+  const std::size_t footer = text.find("</OvShapeModifier.2>", header);
+  const std::size_t version = text.find("<OvShapeModifier>\n2\n", header);
+  const std::size_t slot = text.find("<slot>", header);
+  if (footer == std::string::npos || version == std::string::npos || slot == std::string::npos)
+    return false;
+  text.replace(footer, 20, "</OvShapeModifier.1>");
+  text.replace(version, 20, "<OvShapeModifier>\n1\n");
+  text.insert(slot, "<referenceNode>\n" + field + "\n</referenceNode>\n");
+  return true;
+}
 
 class OvModifierTest : public ::testing::Test
 {
@@ -363,19 +383,7 @@ TEST_F(OvModifierTest, AReferenceNodeReadForTheModifierAloneIsHandedToTheCallerO
     OvShapeModifier* root = new OvShapeModifier;
     std::string text = saveToMemory<OvFoundation::OvK3TextStream>(root);
     root->destroy();
-    // The root's record as a version 1 record, with its reference node field first.
-    const std::size_t header = text.find("<OvShapeModifier.2");
-    ASSERT_NE(header, std::string::npos) << text;
-    text.replace(header, 18, "<OvShapeModifier.1");
-    const std::size_t footer = text.rfind("</OvShapeModifier.2>");
-    ASSERT_NE(footer, std::string::npos) << text;
-    text.replace(footer, 20, "</OvShapeModifier.1>");
-    const std::size_t version = text.find("<OvShapeModifier>\n2\n", header);
-    ASSERT_NE(version, std::string::npos) << text;
-    text.replace(version, 20, "<OvShapeModifier>\n1\n");
-    const std::size_t slot = text.find("<slot>", header);
-    ASSERT_NE(slot, std::string::npos) << text;
-    text.insert(slot, "<referenceNode>\n" + row.field + "\n</referenceNode>\n");
+    ASSERT_TRUE(giveReferenceNodeField(text, row.field)) << text;
 
     std::stringbuf input(text);
     OvFoundation::OvK3TextStream stream(&input);
@@ -396,6 +404,56 @@ TEST_F(OvModifierTest, AReferenceNodeReadForTheModifierAloneIsHandedToTheCallerO
     for (OvFoundation::OvObject* object : loaded)
       object->destroy();
     EXPECT_EQ(OvCountedObject::msLive, 0);
+  }
+}
+
+// A node that a modifier's reference node field alone defines stays nobody's when a later
+// record names it where another kind of object belongs (a shape's geometry or shader): that
+// field drops it, and the load still hands it to the caller.
+TEST_F(OvModifierTest, AReferenceNodeNamedLaterWhereItDoesNotBelongStillGoesToTheCaller)
+{
+  const char* const fields[] = {"geometry", "shader"};
+  for (const char* field : fields) {
+    SCOPED_TRACE(field);
+    OvShapeModifier* root = new OvShapeModifier;
+    OvScene::OvShapeNode* shape = OvScene::OvShapeNode::create();
+    std::stringbuf output;
+    {
+      OvFoundation::OvK3TextStream stream(&output);
+      ASSERT_TRUE(stream.save("", std::vector<const OvFoundation::OvObject*>{root, shape}));
+    }
+    root->destroy();
+    shape->destroy();
+    std::string text = output.str();
+    OvScene::OvNode* node = OvScene::OvNode::create();
+    std::string record = saveToMemory<OvFoundation::OvK3TextStream>(node);
+    node->destroy();
+    const std::size_t begin = record.find("<OvNode.");
+    const std::size_t end = record.rfind("</OvNode.");
+    ASSERT_NE(begin, std::string::npos) << record;
+    ASSERT_NE(end, std::string::npos) << record;
+    record = record.substr(begin, record.find('>', end) + 1 - begin);
+    const std::size_t identifier = record.find("def=\" 1 \"");
+    ASSERT_NE(identifier, std::string::npos) << record;
+    record.replace(identifier, 9, "def=\" 7 \"");
+    ASSERT_TRUE(giveReferenceNodeField(text, record)) << text;
+    const std::string open = std::string("<") + field + ">\nnull\n";
+    const std::size_t named = text.find(open, text.find("<OvShapeNode."));
+    ASSERT_NE(named, std::string::npos) << text;
+    text.replace(named, open.size(), std::string("<") + field + ">\n<OvNode.3 use=\" 7 \" >\n</OvNode.3>\n");
+
+    std::stringbuf input(text);
+    OvFoundation::OvK3TextStream stream(&input);
+    std::vector<OvFoundation::OvObject*> loaded;
+    EXPECT_TRUE(stream.load("", loaded, nullptr)) << text;
+    ASSERT_EQ(loaded.size(), 3u) << text;
+    OvShapeModifier* read = OvShapeModifier::cast(loaded[0]);
+    ASSERT_NE(read, nullptr);
+    EXPECT_NE(OvScene::OvShapeNode::cast(loaded[1]), nullptr);
+    ASSERT_NE(dynamic_cast<OvScene::OvNode*>(loaded[2]), nullptr);
+    EXPECT_EQ(static_cast<void*>(read->getReferenceNode()), static_cast<void*>(dynamic_cast<OvScene::OvNode*>(loaded[2])));
+    for (OvFoundation::OvObject* object : loaded)
+      object->destroy();
   }
 }
 

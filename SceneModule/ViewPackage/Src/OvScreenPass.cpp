@@ -325,6 +325,8 @@ OvFoundation::OvStream& OvScreenPass::read(OvFoundation::OvStream& stream)
       if (k3 != nullptr && k3->isLastObjectNew()) {
         k3->forgetObject(object);
         object->destroy();
+      } else if (k3 != nullptr) {
+        k3->leaveFoundObject(object);
       }
     }
     stream.endField();

@@ -108,6 +108,8 @@ OvFoundation::OvStream& OvTimeStampedGraphicsCommandDecorator::read(OvFoundation
       OvFoundation::OvK3Stream* writable = const_cast<OvFoundation::OvK3Stream*>(k3);
       writable->forgetObject(object);
       object->destroy();
+    } else if (mReference == nullptr && object != nullptr && k3 != nullptr) {
+      const_cast<OvFoundation::OvK3Stream*>(k3)->leaveFoundObject(object);
     }
     mOwnsReference = mReference != nullptr && isNew;
     // A chain of decorators that comes back to this one would never end rendering: the

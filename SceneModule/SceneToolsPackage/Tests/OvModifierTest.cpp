@@ -451,7 +451,8 @@ TEST_F(OvModifierTest, AReferenceNodeNamedLaterWhereItDoesNotBelongStillGoesToTh
     ASSERT_NE(read, nullptr);
     EXPECT_NE(OvScene::OvShapeNode::cast(loaded[1]), nullptr);
     ASSERT_NE(dynamic_cast<OvScene::OvNode*>(loaded[2]), nullptr);
-    EXPECT_EQ(static_cast<void*>(read->getReferenceNode()), static_cast<void*>(dynamic_cast<OvScene::OvNode*>(loaded[2])));
+    EXPECT_EQ(static_cast<void*>(read->getReferenceNode()),
+              static_cast<void*>(dynamic_cast<OvScene::OvNode*>(loaded[2])));
     for (OvFoundation::OvObject* object : loaded)
       object->destroy();
   }

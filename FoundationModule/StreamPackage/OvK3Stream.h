@@ -139,6 +139,10 @@ public:
     if (!mLastObjectIsNew)
       noteReferenceOnly(object);
   }
+  // A reader that does not keep the object createObject just returned: a new one (`isNew`) is
+  // forgotten, so that later references find nothing, and ended; a found one is left to its
+  // holder (leaveFoundObject).
+  void dropObject(OvObject* object, bool isNew);
   // createObject for such a reader: a new object no other record can name (a reference to an
   // identifier that finds nothing) is destroyed, with what it holds, and null comes back; any
   // other is noted as kept only by a reference.

@@ -318,13 +318,10 @@ OvStream& OvSequence::read(OvStream& stream)
         OvK3Stream* k3 = dynamic_cast<OvK3Stream*>(&stream);
         if (OvController* controller = dynamic_cast<OvController*>(object)) {
           insertController(controller, cInvalidIndex);
-        } else if (object != nullptr && k3 != nullptr && k3->isLastObjectNew()) {
+        } else if (object != nullptr && k3 != nullptr) {
           // Only an object this read made is ended: one found by its identifier (this
           // sequence, say) stays with whoever holds it.
-          k3->forgetObject(object);
-          object->destroy();
-        } else if (object != nullptr && k3 != nullptr) {
-          k3->leaveFoundObject(object);
+          k3->dropObject(object, k3->isLastObjectNew());
         }
         // An element that consumes nothing would be read again and again.
         std::streampos after;

@@ -244,6 +244,16 @@ OvObject* OvK3Stream::createReferencedObject()
   return object;
 }
 
+void OvK3Stream::dropObject(OvObject* object, bool isNew)
+{
+  if (!isNew) {
+    leaveFoundObject(object);
+    return;
+  }
+  forgetReadObject(object);
+  object->destroy();
+}
+
 void OvK3Stream::noteReferenceOnly(const OvObject* object)
 {
   if (object == nullptr || mEndWatch == nullptr)

@@ -90,12 +90,8 @@ OvFoundation::OvStream& OvFogNode::read(OvFoundation::OvStream& stream)
   const bool isNew = object != nullptr && k3 != nullptr && k3->isLastObjectNew();
   if (const OvGraphics::OvFogFunction* function = dynamic_cast<const OvGraphics::OvFogFunction*>(object))
     setFogFunction(*function);
-  if (isNew && object != mFogFunction.getPointer()) {
-    k3->forgetObject(object);
-    object->destroy();
-  } else if (!isNew && object != nullptr && k3 != nullptr) {
-    k3->leaveFoundObject(object);
-  }
+  if (object != nullptr && k3 != nullptr && object != mFogFunction.getPointer())
+    k3->dropObject(object, isNew);
   stream.endField();
   return stream;
 }

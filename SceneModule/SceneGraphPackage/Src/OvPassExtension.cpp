@@ -35,12 +35,8 @@ template <class T> T* readExtensionObject(OvFoundation::OvStream& stream, bool* 
   if (found != nullptr)
     *found = object != nullptr && k3 != nullptr && !isNew;
   T* typed = dynamic_cast<T*>(object);
-  if (typed == nullptr && isNew) {
-    const_cast<OvFoundation::OvK3Stream*>(k3)->forgetObject(object);
-    object->destroy();
-  } else if (typed == nullptr && object != nullptr && k3 != nullptr) {
-    const_cast<OvFoundation::OvK3Stream*>(k3)->leaveFoundObject(object);
-  }
+  if (typed == nullptr && object != nullptr && k3 != nullptr)
+    const_cast<OvFoundation::OvK3Stream*>(k3)->dropObject(object, isNew);
   return typed;
 }
 } // namespace

@@ -396,12 +396,8 @@ OvFoundation::OvStream& OvDecal::read(OvFoundation::OvStream& stream)
     }
     // Only what the stream made for this field is ended here; an object that appeared
     // before in the file belongs to its first holder.
-    if (object != nullptr && isNew && object != mParameters.get()) {
-      k3->forgetObject(object);
-      object->destroy();
-    } else if (object != nullptr && !isNew && k3 != nullptr && object != mParameters.get()) {
-      k3->leaveFoundObject(object);
-    }
+    if (object != nullptr && k3 != nullptr && object != mParameters.get())
+      k3->dropObject(object, isNew);
     stream.endField();
   }
   if (stream.readField(cTimestampField)) {

@@ -596,12 +596,8 @@ void readObserverProjection(OvFoundation::OvStream& stream, OvGraphics::OvProjec
   if (const OvGraphics::OvProjection* projection = dynamic_cast<const OvGraphics::OvProjection*>(object))
     into = *projection;
   OvFoundation::OvK3Stream* k3 = dynamic_cast<OvFoundation::OvK3Stream*>(&stream);
-  if (object != nullptr && k3 != nullptr && k3->isLastObjectNew()) {
-    k3->forgetObject(object);
-    object->destroy();
-  } else if (object != nullptr && k3 != nullptr) {
-    k3->leaveFoundObject(object);
-  }
+  if (object != nullptr && k3 != nullptr)
+    k3->dropObject(object, k3->isLastObjectNew());
 }
 
 template <class T> void readObserverValue(OvFoundation::OvStream& stream, const char* name, T& value)

@@ -266,12 +266,8 @@ OvFoundation::OvStream& OvLightNode::read(OvFoundation::OvStream& stream)
     mLocalFrame.setComponents(mLight->getPosition(), lightFrontRotation(mLight->getDirection()));
     invalidateWorldFrame();
   }
-  if (isNew && object != mLight.getPointer()) {
-    k3->forgetObject(object);
-    object->destroy();
-  } else if (!isNew && object != nullptr && k3 != nullptr) {
-    k3->leaveFoundObject(object);
-  }
+  if (object != nullptr && k3 != nullptr && object != mLight.getPointer())
+    k3->dropObject(object, isNew);
   stream.endField();
   return stream;
 }

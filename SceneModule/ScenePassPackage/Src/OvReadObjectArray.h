@@ -24,14 +24,8 @@ template <class Take> void readObjectArray(OvFoundation::OvStream& stream, Take 
     OvFoundation::OvObject* object = stream.createObject(nullptr);
     OvFoundation::OvK3Stream* k3 = dynamic_cast<OvFoundation::OvK3Stream*>(&stream);
     const bool isNew = object != nullptr && k3 != nullptr && k3->isLastObjectNew();
-    if (object != nullptr && !take(object, isNew) && k3 != nullptr) {
-      if (isNew) {
-        k3->forgetObject(object);
-        object->destroy();
-      } else {
-        k3->leaveFoundObject(object);
-      }
-    }
+    if (object != nullptr && !take(object, isNew) && k3 != nullptr)
+      k3->dropObject(object, isNew);
     std::streampos after;
     if (!stream.isGood() || !placed || !stream.getPosition(after) || after == before)
       break;

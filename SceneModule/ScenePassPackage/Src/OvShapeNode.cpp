@@ -50,17 +50,9 @@ const char* const cShapeSortUnitField = "sortUnitId";
 // An object the stream made for a field and nobody took is ended here.
 void dropShapeFieldObject(OvFoundation::OvStream& stream, OvFoundation::OvObject* object, bool isNew)
 {
-  if (object == nullptr)
-    return;
   OvFoundation::OvK3Stream* k3 = dynamic_cast<OvFoundation::OvK3Stream*>(&stream);
-  if (!isNew) {
-    if (k3 != nullptr)
-      k3->leaveFoundObject(object);
-    return;
-  }
-  if (k3 != nullptr)
-    k3->forgetObject(object);
-  object->destroy();
+  if (object != nullptr && k3 != nullptr)
+    k3->dropObject(object, isNew);
 }
 
 bool isLastShapeFieldObjectNew(OvFoundation::OvStream& stream, const OvFoundation::OvObject* object)

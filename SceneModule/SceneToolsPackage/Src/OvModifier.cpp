@@ -140,12 +140,9 @@ template <class T, class C> OvFoundation::OvStream& OvModifier<T, C>::read(OvFou
     OvModifier* modifier = cast(object);
     if (modifier != nullptr) {
       connectModifier(modifier, 0);
-    } else if (isNew) {
-      // Another kind of object made for this field is dropped, not leaked.
-      k3->forgetObject(object);
-      object->destroy();
     } else if (object != nullptr && k3 != nullptr) {
-      k3->leaveFoundObject(object);
+      // Another kind of object made for this field is dropped, not leaked.
+      k3->dropObject(object, isNew);
     }
     stream.endField();
   }

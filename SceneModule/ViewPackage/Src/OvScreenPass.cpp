@@ -322,12 +322,8 @@ OvFoundation::OvStream& OvScreenPass::read(OvFoundation::OvStream& stream)
       // An object of another type made for this field is dropped; one found by its
       // identifier stays with its holders.
       OvFoundation::OvK3Stream* k3 = dynamic_cast<OvFoundation::OvK3Stream*>(&stream);
-      if (k3 != nullptr && k3->isLastObjectNew()) {
-        k3->forgetObject(object);
-        object->destroy();
-      } else if (k3 != nullptr) {
-        k3->leaveFoundObject(object);
-      }
+      if (k3 != nullptr)
+        k3->dropObject(object, k3->isLastObjectNew());
     }
     stream.endField();
   }

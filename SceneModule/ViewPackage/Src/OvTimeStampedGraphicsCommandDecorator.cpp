@@ -103,14 +103,9 @@ OvFoundation::OvStream& OvTimeStampedGraphicsCommandDecorator::read(OvFoundation
     const bool isNew = object != nullptr && k3 != nullptr && k3->isLastObjectNew();
     setGraphicsCommmand(nullptr);
     mReference = dynamic_cast<OvGraphicsCommand*>(object);
-    if (mReference == nullptr && isNew) {
-      // Another kind of object made for this field is dropped.
-      OvFoundation::OvK3Stream* writable = const_cast<OvFoundation::OvK3Stream*>(k3);
-      writable->forgetObject(object);
-      object->destroy();
-    } else if (mReference == nullptr && object != nullptr && k3 != nullptr) {
-      const_cast<OvFoundation::OvK3Stream*>(k3)->leaveFoundObject(object);
-    }
+    // Another kind of object made for this field is dropped.
+    if (mReference == nullptr && object != nullptr && k3 != nullptr)
+      const_cast<OvFoundation::OvK3Stream*>(k3)->dropObject(object, isNew);
     mOwnsReference = mReference != nullptr && isNew;
     // A chain of decorators that comes back to this one would never end rendering: the
     // decorator then decorates nothing.

@@ -1087,7 +1087,10 @@ bool OvK4Stream::skipValue()
 bool OvK4Stream::skipEntries()
 {
   while (!readEndObjectV4()) {
-    readIdentifier(nullptr);
+    // A string that no colon follows was a value without key.
+    const uint64_t before = getConsumedCount();
+    if (!readIdentifier(nullptr) && getConsumedCount() != before)
+      continue;
     if (!skipValue())
       return false;
   }

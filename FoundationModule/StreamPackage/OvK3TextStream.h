@@ -53,6 +53,9 @@ public:
   static const std::string msBeginComment;
   static const std::string msEndComment;
   static const std::string msNaN;
+  // The words of the infinite float and double values, as the C++ stream writes them.
+  static const std::string msInfinity;
+  static const std::string msMinusInfinity;
   static const std::string msIso88591Declaration;
   static const std::string msUtf8Declaration;
 
@@ -141,6 +144,11 @@ protected:
   virtual void readComment();
 
   static void formatXMLSymbols(std::string& text);
+  // A header or attribute value as formatXMLSymbols escapes it, and with character
+  // references, which unformatXMLSymbols turns back, for what the reader would not give back
+  // as written: "&#32;" (or "&#11;", "&#12;") for white space that starts the value, and
+  // "&#92;" for a backslash before "n", "t" or "r".
+  static std::string formatHeaderValue(const std::string& value);
   static void unformatXMLSymbols(std::string& text);
   const std::string& getCurrentField() const;
 
@@ -175,6 +183,10 @@ private:
   void checkEndOfInput(const char* typeName);
   template <class T> OvStream& readNumber(T& value, const char* typeName);
   template <class T> OvStream& readFloatingPoint(T& value, const char* typeName);
+  // The word "inf" or "-inf" read as an infinity; anything else put back, and false.
+  template <class T> bool readInfinity(T& value, const char* typeName);
+  // "NaN", "inf", "-inf" or the number in the text stream's notation.
+  template <class T> void writeFloatingPoint(T value);
   // The common case of a floating-point read in one pass: white space, then a number that
   // the window holds whole and that converts; false, having skipped white space at most,
   // for anything else (a comment, "NaN", a bad number, the end of the window).

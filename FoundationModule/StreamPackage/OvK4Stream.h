@@ -325,6 +325,8 @@ private:
   std::deque<OvObjectSaveLevel> mSaveLevels;
   std::size_t mNbWritingLevels = 0;
   std::vector<std::vector<char>> mObjectTexts;
+  // The classes of mSavedTypes in the order the save met them.
+  std::vector<const OvType*> mSavedTypeOrder;
   // The class whose class levels were last entered in mSavedTypes.
   const OvType* mLastSavedType = nullptr;
 };

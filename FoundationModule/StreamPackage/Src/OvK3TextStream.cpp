@@ -42,6 +42,8 @@ const std::string OvK3TextStream::msEndArray = "</array>";
 const std::string OvK3TextStream::msBeginComment = "<!--";
 const std::string OvK3TextStream::msEndComment = "-->";
 const std::string OvK3TextStream::msNaN = "NaN";
+const std::string OvK3TextStream::msInfinity = "inf";
+const std::string OvK3TextStream::msMinusInfinity = "-inf";
 const std::string OvK3TextStream::msIso88591Declaration =
     "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"no\" ?>";
 const std::string OvK3TextStream::msUtf8Declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>";
@@ -348,6 +350,63 @@ void OvK3TextStream::formatXMLSymbols(std::string& text)
   boost::algorithm::replace_all(text, "\r", "\\r");
 }
 
+std::string OvK3TextStream::formatHeaderValue(const std::string& value)
+{
+  std::string text;
+  text.reserve(value.size() + 8);
+  for (std::size_t index = 0; index < value.size(); ++index) {
+    const char character = value[index];
+    const char next = index + 1 < value.size() ? value[index + 1] : '\0';
+    switch (character) {
+    case '&':
+      text += "&amp;";
+      break;
+    case '"':
+      text += "&quot;";
+      break;
+    case '\'':
+      text += "&apos;";
+      break;
+    case '<':
+      text += "&lt;";
+      break;
+    case '>':
+      text += "&gt;";
+      break;
+    case '\n':
+      text += "\\n";
+      break;
+    case '\t':
+      text += "\\t";
+      break;
+    case '\r':
+      text += "\\r";
+      break;
+    case '\\':
+      // A backslash that the reader would take, with the letter after it, for a control
+      // character.
+      if (next == 'n' || next == 't' || next == 'r')
+        text += "&#92;";
+      else
+        text += character;
+      break;
+    case ' ':
+    case '\v':
+    case '\f':
+      // The reader skips the white space before the value's first word.
+      if (index == 0)
+        text += character == ' ' ? "&#32;" : character == '\v' ? "&#11;" : "&#12;";
+      else
+        text += character;
+      break;
+    default:
+      text += character;
+      break;
+    }
+  }
+  return text;
+}
+
 void OvK3TextStream::unformatXMLSymbols(std::string& text)
 {
   // Every sequence replaced starts with one of these.
@@ -360,6 +419,10 @@ void OvK3TextStream::unformatXMLSymbols(std::string& text)
   boost::algorithm::replace_all(text, "\\n", "\n");
   boost::algorithm::replace_all(text, "\\t", "\t");
   boost::algorithm::replace_all(text, "\\r", "\r");
+  boost::algorithm::replace_all(text, "&#32;", " ");
+  boost::algorithm::replace_all(text, "&#11;", "\v");
+  boost::algorithm::replace_all(text, "&#12;", "\f");
+  boost::algorithm::replace_all(text, "&#92;", "\\");
   boost::algorithm::replace_all(text, "&amp;", "&");
 }
 
@@ -484,9 +547,7 @@ template <> OvStream& OvK3TextStream::writeEncodedValue<OvStream::OvManipulator>
 template <> OvStream& OvK3TextStream::writeEncodedValue<const std::string&>(const std::string& value)
 {
   if (mEscape) {
-    std::string escaped = value;
-    formatXMLSymbols(escaped);
-    text(escaped);
+    text(formatHeaderValue(value));
   } else {
     text(value);
   }
@@ -504,23 +565,26 @@ template <> OvStream& OvK3TextStream::writeEncodedValue<bool>(bool value)
   return *this;
 }
 
-template <> OvStream& OvK3TextStream::writeEncodedValue<double>(double value)
+template <class T> void OvK3TextStream::writeFloatingPoint(T value)
 {
   if (std::isnan(value))
     text(msNaN);
+  else if (std::isinf(value))
+    text(value < 0 ? msMinusInfinity : msInfinity);
   else
     output() << value;
   mIsLineStart = false;
+}
+
+template <> OvStream& OvK3TextStream::writeEncodedValue<double>(double value)
+{
+  writeFloatingPoint(value);
   return *this;
 }
 
 template <> OvStream& OvK3TextStream::writeEncodedValue<float>(float value)
 {
-  if (std::isnan(value))
-    text(msNaN);
-  else
-    output() << value;
-  mIsLineStart = false;
+  writeFloatingPoint(value);
   return *this;
 }
 
@@ -1552,6 +1616,23 @@ template <class T> bool OvK3TextStream::readWrittenFloatingPoint(T& value)
   return true;
 }
 
+template <class T> bool OvK3TextStream::readInfinity(T& value, const char* typeName)
+{
+  std::string word;
+  getString(word);
+  const bool isInfinity = word == msInfinity;
+  if (!isInfinity && word != msMinusInfinity) {
+    putBack(mLastConsumed);
+    return false;
+  }
+  value = isInfinity ? std::numeric_limits<T>::infinity() : -std::numeric_limits<T>::infinity();
+  mTextStream->clear();
+  if (isAtEndOfInput())
+    mTextStream->setstate(std::ios_base::eofbit);
+  checkEndOfInput(typeName);
+  return true;
+}
+
 template <class T> OvStream& OvK3TextStream::readFloatingPoint(T& value, const char* typeName)
 {
   mIsWriting = false;
@@ -1559,6 +1640,8 @@ template <class T> OvStream& OvK3TextStream::readFloatingPoint(T& value, const c
     return *this;
   readComment();
   const int next = mStreamBuffer ? mStreamBuffer->sgetc() : OvTraits::eof();
+  if ((next == 'i' || next == '-') && readInfinity(value, typeName))
+    return *this;
   if (next == 'N') {
     std::string word;
     getString(word);

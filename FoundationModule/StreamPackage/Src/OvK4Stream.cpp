@@ -266,6 +266,7 @@ bool OvK4Stream::save(const std::string& /*headerFieldName*/, const std::vector<
   preWrite(objects);
   releaseSaveInfos();
   mSavedTypes.clear();
+  mSavedTypeOrder.clear();
   mNextObjectId = 0;
   for (const OvObject* object : objects) {
     if (!object) {
@@ -290,14 +291,20 @@ bool OvK4Stream::save(const std::string& /*headerFieldName*/, const std::vector<
   writeEndObjectV4(false);
 
   mSavedTypes.clear();
+  mSavedTypeOrder.clear();
   releaseSaveInfos();
   return true;
 }
 
 void OvK4Stream::writeTypesSection()
 {
+  // By class name, so that the bytes do not depend on where the types lie in memory.
+  // Two classes of one name (which the registry does not make) keep the order they were met in.
+  std::vector<const OvType*> types = mSavedTypeOrder;
+  std::stable_sort(types.begin(), types.end(),
+                   [](const OvType* left, const OvType* right) { return left->getName() < right->getName(); });
   writeBeginObjectV4(msTypesSection);
-  for (const OvType* type : mSavedTypes) {
+  for (const OvType* type : types) {
     writeBeginObjectV4(type->getName());
     writeIdentifier(msVersion);
     writeValue(static_cast<int>(type->getVersion()), true);
@@ -330,14 +337,22 @@ void OvK4Stream::writeObjectsSection()
 
 void OvK4Stream::writeReferencesSection()
 {
+  // In the order of the identifiers, which is the order the save met the references in.
+  std::vector<const OvObjectSaveInfoStruct*> references;
+  references.reserve(mReferenceSaveInfos.size());
+  for (const auto& entry : mReferenceSaveInfos)
+    references.push_back(entry.second);
+  std::sort(
+      references.begin(), references.end(),
+      [](const OvObjectSaveInfoStruct* left, const OvObjectSaveInfoStruct* right) { return left->mId < right->mId; });
   writeBeginArrayV4(msReferencesSection, true);
-  for (const auto& entry : mReferenceSaveInfos) {
+  for (const OvObjectSaveInfoStruct* reference : references) {
     writeBeginObjectV4(std::string());
-    writeIdentifier(entry.second->mType->getName());
-    writeValue(static_cast<int>(entry.second->mId), true);
+    writeIdentifier(reference->mType->getName());
+    writeValue(static_cast<int>(reference->mId), true);
     writeIdentifier(msReference);
-    if (entry.second->mTextSize != 0)
-      editStreamBuffer()->sputn(entry.second->mText, static_cast<std::streamsize>(entry.second->mTextSize));
+    if (reference->mTextSize != 0)
+      editStreamBuffer()->sputn(reference->mText, static_cast<std::streamsize>(reference->mTextSize));
     writeEndObjectV4(true);
   }
   writeEndArrayV4();
@@ -452,7 +467,8 @@ bool OvK4Stream::writeObject(const OvObject* object)
   // A class entered once entered its class levels too.
   if (info->mType != mLastSavedType) {
     for (const OvType* type = info->mType; type; type = type->getParent())
-      mSavedTypes.insert(type);
+      if (mSavedTypes.insert(type).second)
+        mSavedTypeOrder.push_back(type);
     mLastSavedType = info->mType;
   }
   OvObjectSaveInfoStruct* remembered = mCurrentSaveInfo;
@@ -1071,7 +1087,10 @@ bool OvK4Stream::skipValue()
 bool OvK4Stream::skipEntries()
 {
   while (!readEndObjectV4()) {
-    readIdentifier(nullptr);
+    // A string that no colon follows was a value without key.
+    const uint64_t before = getConsumedCount();
+    if (!readIdentifier(nullptr) && getConsumedCount() != before)
+      continue;
     if (!skipValue())
       return false;
   }

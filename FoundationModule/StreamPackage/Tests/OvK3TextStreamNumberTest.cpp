@@ -1,7 +1,8 @@
 // Numbers read by the K3 text stream: every number type takes exactly the characters, and
 // gives exactly the value, failure and end of input, that the C++ stream extraction of the
 // classic locale gives, whether the number lies inside the read window, runs to the end of the
-// input or straddles two windows of a file.
+// input or straddles two windows of a file. The words "inf" and "-inf", which the writer gives
+// the infinities, are the exception: a float or double reads them as infinities.
 
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvType.h"
@@ -16,10 +17,12 @@
 #include <cstring>
 #include <fstream>
 #include <ios>
+#include <limits>
 #include <locale>
 #include <random>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -127,6 +130,10 @@ const OvNumberCase cNumberCases[] = {
     {"secondPoint", "1.2.3"},
     {"hexadecimal", "0x1f"},
     {"infinityWord", "inf"},
+    {"minusInfinityWord", "-inf"},
+    {"infinityPrefix", "infinity"},
+    {"minusInfinityPrefix", "-infinite"},
+    {"upperInfinityWord", "INF"},
     {"nanWord", "nan"},
     {"doubleOverflow", "1e400"},
     {"doubleUnderflow", "1e-400"},
@@ -167,7 +174,12 @@ protected:
     const std::string number = GetParam().mText;
     for (const std::string& text : {number + " next", number}) {
       SCOPED_TRACE("'" + text + "'");
-      const OvReading<T> expected = readByExtraction(text, initial, typeName);
+      OvReading<T> expected = readByExtraction(text, initial, typeName);
+      // The words the writer gives the infinities read as a number of the same place does.
+      if (std::is_floating_point<T>::value && (number == "inf" || number == "-inf")) {
+        expected = readByExtraction("1" + text.substr(number.size()), initial, typeName);
+        expected.mValue = number[0] == '-' ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity();
+      }
       std::stringbuf buffer(text);
       const OvReading<T> read = readByTextStream(&buffer, initial, mReports);
       EXPECT_TRUE(sameValue(read.mValue, expected.mValue)) << +read.mValue << " instead of " << +expected.mValue;

@@ -399,6 +399,15 @@ TEST_F(OvK3TextStreamTest, headerValuesAreEscapedAndReadBackUnchanged)
       {"&lt;", " name=\" &amp;lt; \" "},
       {"two words", " name=\" two words \" "},
       {"quote\" tab\t line\n", " name=\" quote&quot; tab\\t line\\n \" "},
+      // White space that starts a value and a backslash before n, t or r as character
+      // references; blanks at the end and backslashes elsewhere as they are.
+      {"  lead", " name=\" &#32; lead \" "},
+      {" both ", " name=\" &#32;both  \" "},
+      {" ", " name=\" &#32; \" "},
+      {"\vv", " name=\" &#11;v \" "},
+      {"\ff", " name=\" &#12;f \" "},
+      {"c:\\new\\b\\", " name=\" c:&#92;new\\b\\ \" "},
+      {"&#32;", " name=\" &amp;#32; \" "},
   };
   for (const auto& entry : cases) {
     OvK3Inner* inner = new OvK3Inner;
@@ -411,6 +420,63 @@ TEST_F(OvK3TextStreamTest, headerValuesAreEscapedAndReadBackUnchanged)
     EXPECT_EQ(dynamic_cast<const OvK3Inner*>(objects[0])->mName, entry.first);
   }
   EXPECT_TRUE(takeReports().empty());
+}
+
+// Header values as earlier versions wrote them, without character references, read as before.
+TEST_F(OvK3TextStreamTest, headerValuesWithoutCharacterReferencesReadAsBefore)
+{
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"<Inner.1 def=\" 1 \"  name=\"   lead \" >", "lead"},
+      {"<Inner.1 def=\" 1 \"  name=\"  both  \" >", "both "},
+      {"<Inner.1 def=\" 1 \"  name=\" a\\nb \" >", "a\nb"},
+      {"<Inner.1 def=\" 1 \"  name=\" back\\slash \" >", "back\\slash"},
+  };
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.first);
+    const std::string text = OvK3TextStream::msIso88591Declaration + "\n<K3A_File_1.0>\n<array>\n" + entry.first +
+                             "\n<Inner>\n1\n</Inner>\n</Inner.1>\n \n</array>\n</K3A_File_1.0>\n";
+    const std::vector<OvObject*> objects = load(text);
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(dynamic_cast<const OvK3Inner*>(objects[0])->mName, entry.second);
+  }
+  EXPECT_TRUE(takeReports().empty());
+}
+
+// Infinities are written as the C++ stream writes them, "inf" and "-inf", and read back.
+TEST_F(OvK3TextStreamTest, infinitiesAreWrittenAsWordsAndReadBack)
+{
+  std::stringbuf buffer;
+  {
+    OvK3TextStream stream(&buffer);
+    stream << std::numeric_limits<float>::infinity();
+    stream.writeSeparator();
+    stream << -std::numeric_limits<float>::infinity();
+    stream.writeSeparator();
+    stream << std::numeric_limits<double>::infinity();
+    stream.writeSeparator();
+    stream << -std::numeric_limits<double>::infinity();
+    stream.writeSeparator();
+    stream << -0.0;
+    stream.writeSeparator();
+    stream << "-information";
+    stream.writeEndl();
+  }
+  EXPECT_EQ(buffer.str(), "inf -inf inf -inf -0.000000000000000000000 -information\n");
+
+  OvK3TextStream stream(&buffer);
+  float f[2] = {0.0f, 0.0f};
+  double d[3] = {0.0, 0.0, 1.0};
+  double unchanged = 3.0;
+  stream >> f[0] >> f[1] >> d[0] >> d[1] >> d[2] >> unchanged;
+  EXPECT_EQ(f[0], std::numeric_limits<float>::infinity());
+  EXPECT_EQ(f[1], -std::numeric_limits<float>::infinity());
+  EXPECT_EQ(d[0], std::numeric_limits<double>::infinity());
+  EXPECT_EQ(d[1], -std::numeric_limits<double>::infinity());
+  EXPECT_TRUE(d[2] == 0.0 && std::signbit(d[2]));
+  // A word that only starts like an infinity is no number, as before.
+  EXPECT_EQ(unchanged, 3.0);
+  EXPECT_EQ(takeReports(),
+            (std::vector<std::string>{"OvK3TextStream::operator>>(OvDouble&) : number expected but not found."}));
 }
 
 TEST_F(OvK3TextStreamTest, theFirstLineMustBeADeclarationAndAByteOrderMarkOnlyPrecedesUtf8)

@@ -543,16 +543,24 @@ TEST_F(OvK4TextStreamTest, damagedDocumentsFailWithoutCrashOrHang)
 
 TEST_F(OvK4TextStreamTest, aRecordOfAnUnknownClassIsPassedOver)
 {
-  const std::string document = "{\"Header\":{},\"Types\":{},\"Objects\":{\"Nowhere\":0,\"K4Record\":1,},"
-                               "\"References\":[],\"RootObjects\":[0,1,],\"Data\":["
-                               "{\"Id\":0,\"Attributes\":{\"a\":[1,{\"b\":\"}\",},],\"c\":true,},},"
-                               "{\"Id\":1,\"Attributes\":{\"Raw0_count\":12,},},],}";
-  std::vector<OvObject*> objects;
-  ASSERT_TRUE(load(document, objects));
-  ASSERT_EQ(objects.size(), 2u);
-  EXPECT_EQ(objects[0], nullptr);
-  ASSERT_NE(objects[1], nullptr);
-  EXPECT_EQ(dynamic_cast<OvK4Record*>(objects[1])->mCount, 12);
+  // Entries with keys, and values without (which the grammar allows in an object), a string
+  // last among them.
+  for (const char* unknown :
+       {"\"a\":[1,{\"b\":\"}\",},],\"c\":true,", "\"a\":1,\"text\",-2,\"last\",", "7,\"x\",\"y\":\"z\",true,"}) {
+    SCOPED_TRACE(unknown);
+    const std::string document = "{\"Header\":{},\"Types\":{},\"Objects\":{\"Nowhere\":0,\"K4Record\":1,},"
+                                 "\"References\":[],\"RootObjects\":[0,1,],\"Data\":["
+                                 "{\"Id\":0,\"Attributes\":{" +
+                                 std::string(unknown) +
+                                 "},},"
+                                 "{\"Id\":1,\"Attributes\":{\"Raw0_count\":12,},},],}";
+    std::vector<OvObject*> objects;
+    ASSERT_TRUE(load(document, objects));
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(objects[0], nullptr);
+    ASSERT_NE(objects[1], nullptr);
+    EXPECT_EQ(dynamic_cast<OvK4Record*>(objects[1])->mCount, 12);
+  }
 }
 
 } // namespace

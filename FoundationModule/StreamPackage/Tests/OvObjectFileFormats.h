@@ -21,12 +21,16 @@
 #include "StreamPackage/OvK4TextStream.h"
 #include "SystemPackage/OvURL.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <sstream>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace OvFoundation {
@@ -234,11 +238,42 @@ private:
       compare(target, otherTarget, path);
       return;
     }
+    // A float or double stored as it is comes back bit for bit, a NaN as a NaN: -0 is not 0.
+    if (value.getRTTIType() == typeid(double) || value.getRTTIType() == typeid(float)) {
+      if (other.isEmpty() || other.getRTTIType() != value.getRTTIType() || !sameBits(value, other))
+        differ(path, "value " + bitsText(value) + " read back as " + (other.isEmpty() ? "nothing" : bitsText(other)));
+      return;
+    }
     // Values computed from others (an orientation taken from a frame) may differ in their
     // last bits from one computation to the next: equal to 12 significant digits is equal.
     if (!(value == other) && (other.isEmpty() || value.toString(nullptr, 12) != other.toString(nullptr, 12)))
       differ(path, "value " + value.toString(nullptr, 12) + " read back as " +
                        (other.isEmpty() ? "nothing" : other.toString(nullptr, 12)));
+  }
+
+  static bool sameBits(const OvField& value, const OvField& other)
+  {
+    if (value.getRTTIType() == typeid(float)) {
+      const float left = value.getValue<float>();
+      const float right = other.getValue<float>();
+      return std::isnan(left) ? std::isnan(right) : std::memcmp(&left, &right, sizeof(float)) == 0;
+    }
+    const double left = value.getValue<double>();
+    const double right = other.getValue<double>();
+    return std::isnan(left) ? std::isnan(right) : std::memcmp(&left, &right, sizeof(double)) == 0;
+  }
+
+  // The value with every digit it needs to be told apart ("-0", "1e-45", "inf", "nan").
+  static std::string bitsText(const OvField& value)
+  {
+    char text[64];
+    if (value.getRTTIType() == typeid(float))
+      std::snprintf(text, sizeof(text), "%.9g (float)", static_cast<double>(value.getValue<float>()));
+    else if (value.getRTTIType() == typeid(double))
+      std::snprintf(text, sizeof(text), "%.17g (double)", value.getValue<double>());
+    else
+      return value.toString(nullptr, 12);
+    return text;
   }
 
   void compareComponents(const OvObject* written, const OvObject* read, const std::string& path)

@@ -11,7 +11,9 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -184,6 +186,10 @@ TEST_F(OvObjectFileRoundTripTest, objectsKeepTheirNamesInEveryFormat)
       {"one named object", {"alpha"}},
       {"named and unnamed objects", {"first", "", "third"}},
       {"quotes, backslashes, a line feed and UTF-8", {"a \"quoted\" name", "back\\slash", "two\nlines", "caf\xc3\xa9"}},
+      {"blanks at either end", {"  lead", " both ", "trail  ", " ", "   "}},
+      {"other white space at the start", {"\vvertical", "\fform feed", "\ttab", "\nline"}},
+      {"backslashes before n, t and r", {"c:\\new\\table\\root", "\\n", "end\\"}},
+      {"character references as text", {"&#32;", "&amp;#32;", "&#92;n", "&lt;"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -203,6 +209,52 @@ TEST_F(OvObjectFileRoundTripTest, objectsKeepTheirNamesInEveryFormat)
     ASSERT_TRUE(holder->addAttribute(true, "target", OvField(const_cast<OvObject*>(roots[0])), false, false));
     roots.push_back(holder);
     expectEveryFormatGivesBack(roots);
+  }
+}
+
+// The float and double values that have no digits of their own or whose every bit matters
+// (infinities, NaN, -0, subnormals, the ends of the range) come back bit for bit in every
+// format, a NaN as a NaN, as reflected and as dynamic attributes.
+const float cSpecialFloats[] = {std::numeric_limits<float>::infinity(),
+                                -std::numeric_limits<float>::infinity(),
+                                std::numeric_limits<float>::quiet_NaN(),
+                                -0.0f,
+                                std::numeric_limits<float>::denorm_min(),
+                                -std::numeric_limits<float>::denorm_min(),
+                                std::numeric_limits<float>::min() / 3.0f,
+                                std::numeric_limits<float>::min(),
+                                std::numeric_limits<float>::max(),
+                                std::numeric_limits<float>::lowest(),
+                                0.1f};
+const double cSpecialDoubles[] = {std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN(),
+                                  -0.0,
+                                  std::numeric_limits<double>::denorm_min(),
+                                  -std::numeric_limits<double>::denorm_min(),
+                                  std::numeric_limits<double>::min() / 3.0,
+                                  std::numeric_limits<double>::min(),
+                                  std::numeric_limits<double>::max(),
+                                  std::numeric_limits<double>::lowest(),
+                                  0.1};
+
+TEST_F(OvObjectFileRoundTripTest, specialFloatingPointValuesComeBackBitForBitInEveryFormat)
+{
+  static_assert(sizeof(cSpecialFloats) / sizeof(float) == sizeof(cSpecialDoubles) / sizeof(double));
+  for (std::size_t i = 0; i < sizeof(cSpecialDoubles) / sizeof(double); ++i) {
+    char trace[64];
+    std::snprintf(trace, sizeof(trace), "%.17g", cSpecialDoubles[i]);
+    SCOPED_TRACE(trace);
+    OvRoundTripNode* node = keep(new OvRoundTripNode);
+    node->setName("node");
+    node->setRatio(cSpecialDoubles[i]);
+    OvDynamicObject* object = keep(OvDynamicObject::create());
+    ASSERT_TRUE(object->addAttribute(true, "f", OvField(cSpecialFloats[i]), false, false));
+    ASSERT_TRUE(object->addAttribute(true, "d", OvField(cSpecialDoubles[i]), false, false));
+    OvComponent* component = new OvComponent("component");
+    ASSERT_TRUE(component->addAttribute(true, "d", OvField(cSpecialDoubles[i]), false, false));
+    ASSERT_TRUE(object->addComponent(component));
+    expectEveryFormatGivesBack({node, object});
   }
 }
 
@@ -235,7 +287,8 @@ TEST_F(OvObjectFileRoundTripTest, anUnreadableNamesSectionIsReportedAndNamesNoth
 }
 
 // Random object trees: objects of the foundation's classes and of a class of the test, with
-// random names, reflected values, dynamic attributes of several value types (read-only and
+// random names (blanks at either end among them), reflected values (infinities, NaN, -0 and
+// subnormals among the floats and doubles), dynamic attributes of several value types (read-only and
 // transient ones among them), components with attributes of their own (transient ones among
 // them) and references between the objects, written and read back in every format.
 // OV_PROPERTY_SEED sets the seed and OV_PROPERTY_TREES the number of trees (1,000 by
@@ -260,7 +313,7 @@ public:
         if (pick(0, 3) != 0)
           node->setName(name());
         node->setCount(pick(-1000, 1000));
-        node->setRatio(pick(-1000, 1000) / 8.0);
+        node->setRatio(pick(0, 3) == 0 ? specialDouble() : pick(-1000, 1000) / 8.0);
         node->setLabel(text());
         roots.push_back(node);
       } else {
@@ -284,19 +337,32 @@ public:
 private:
   int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(mRandom); }
 
-  // Names: the version-3 text files do not keep blanks at the start of an object's name
-  // (its header field), so the names made here do not start with one.
+  // Names, with blanks at either end now and then.
   std::string name()
   {
     std::string result = text();
-    if (result[0] == ' ')
-      result[0] = '_';
+    if (pick(0, 3) == 0)
+      result.insert(0, std::string(pick(1, 2), ' '));
+    if (pick(0, 3) == 0)
+      result.append(std::string(pick(1, 2), ' '));
     return result;
+  }
+
+  // One of the values of every bit that matters, or an ordinary one.
+  double specialDouble()
+  {
+    const int count = static_cast<int>(sizeof(cSpecialDoubles) / sizeof(double));
+    return cSpecialDoubles[pick(0, count - 1)];
+  }
+  float specialFloat()
+  {
+    const int count = static_cast<int>(sizeof(cSpecialFloats) / sizeof(float));
+    return cSpecialFloats[pick(0, count - 1)];
   }
 
   std::string text()
   {
-    static const char characters[] = "abcXYZ019 _-\"\\/.";
+    static const char characters[] = "abcntrXYZ019 _-\"\\/.";
     std::string result;
     const int length = pick(1, 10);
     for (int i = 0; i < length; ++i)
@@ -315,7 +381,7 @@ private:
         value = OvField(int32_t(pick(-100000, 100000)));
         break;
       case 1:
-        value = OvField(pick(-100000, 100000) / 16.0);
+        value = OvField(pick(0, 2) == 0 ? specialDouble() : pick(-100000, 100000) / 16.0);
         break;
       case 2:
         value = OvField(text());
@@ -324,7 +390,7 @@ private:
         value = OvField(pick(0, 1) == 1);
         break;
       case 4:
-        value = OvField(float(pick(-1000, 1000) / 4.0f));
+        value = OvField(pick(0, 2) == 0 ? specialFloat() : float(pick(-1000, 1000) / 4.0f));
         break;
       default:
         value = OvField(earlier[pick(0, static_cast<int>(earlier.size()) - 1)]);

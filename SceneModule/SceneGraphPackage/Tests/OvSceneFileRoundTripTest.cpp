@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -121,7 +122,8 @@ TEST_F(OvSceneFileRoundTripTest, ASceneOfNamedGroupsAndTransformsComesBackWholeI
 }
 
 // Random scenes of the scene library's node classes (plain nodes, groups, transform nodes),
-// with random names, flags and transforms, written and read back in every format.
+// with random names (blanks at either end among them), flags and transforms (infinities, -0
+// and subnormals among the coordinates), written and read back in every format.
 // OV_PROPERTY_SEED sets the seed and OV_PROPERTY_TREES the number of scenes (1,000 by
 // default); a failure names the seed and the scene.
 class OvRandomScenes
@@ -142,7 +144,7 @@ public:
       node = OvGroupNode::create();
     } else {
       OvTransformNode* transform = OvTransformNode::create();
-      transform->setPosition(OvVec3<double>(pick(-100, 100) / 4.0, pick(-100, 100) / 4.0, pick(-100, 100) / 4.0));
+      transform->setPosition(OvVec3<double>(coordinate(), coordinate(), coordinate()));
       transform->setScale(OvVec3<double>(pick(1, 8) / 2.0, pick(1, 8) / 2.0, pick(1, 8) / 2.0));
       node = transform;
     }
@@ -161,15 +163,32 @@ public:
 private:
   int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(mRandom); }
 
-  // The version-3 text files do not keep blanks at the start of an object's name.
+  // Names with blanks at either end now and then, and backslashes before "n", "t" or "r".
   std::string name()
   {
-    static const char characters[] = "abcXYZ019 _-\"\\/.";
-    std::string result(1, 'n');
-    const int length = pick(0, 9);
+    static const char characters[] = "abcntrXYZ019 _-\"\\/.";
+    std::string result;
+    const int length = pick(1, 10);
     for (int i = 0; i < length; ++i)
       result += characters[pick(0, sizeof(characters) - 2)];
+    if (pick(0, 3) == 0)
+      result.insert(0, std::string(pick(1, 2), ' '));
+    if (pick(0, 3) == 0)
+      result.append(std::string(pick(1, 2), ' '));
     return result;
+  }
+
+  // Now and then a value of every bit that matters: an infinity, -0, a subnormal. (A NaN
+  // takes the node's frame with it, and the components rebuilt from that frame turn a -0
+  // beside the NaN into 0, in every format alike.)
+  double coordinate()
+  {
+    static const double specials[] = {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                                      -0.0, std::numeric_limits<double>::denorm_min(),
+                                      -std::numeric_limits<double>::min() / 7.0};
+    if (pick(0, 7) == 0)
+      return specials[pick(0, static_cast<int>(sizeof(specials) / sizeof(double)) - 1)];
+    return pick(-100, 100) / 4.0;
   }
 
   std::mt19937 mRandom;

@@ -280,6 +280,17 @@ public:
       return false;
   }
 
+  // Makes the local copy hold what the base element holds again (its name announced, so
+  // that whatever shows it follows); true when it differed. A change already sent with a
+  // failed reply is in the base element and stays.
+  template <class T> bool discardLocalChanges(const QString& id)
+  {
+    if constexpr (isElementKind<T>())
+      return discardLocalChangesOf<T>(id);
+    else
+      return false;
+  }
+
   // Sends the element when its local copy differs from the base element, or when the last
   // reply to a commit of it failed; dependencies go first. An element has at most one commit
   // in flight: committing it again before the reply sends nothing, and a change made in the
@@ -374,6 +385,7 @@ private:
   template <class T> bool releaseNewElementOf(const QString& id);
   template <class T> bool isReferencedOf(const QString& id) const;
   template <class T> bool applyLocalCopyOf(const QString& id, bool discardLocalCopy);
+  template <class T> bool discardLocalChangesOf(const QString& id);
   template <class T> void commitElement(const QString& id, bool discardLocalCopy);
   template <class T> void sendCommit(ElementStore<T>* store, T* base);
   template <class T>

@@ -123,6 +123,12 @@ protected:
   OvApplication::OvQGraphNode* findNode(const QString& pId);
 
 private:
+  // Before another element replaces the one shown: when the shown one has changes, asks as
+  // closing does; false when the author cancels. Discard reverts the shown element.
+  bool leaveShownElement(const QString& pNextId);
+  // The node-name dialog at that place, starting from that text ("Enter name" when empty);
+  // false when it is cancelled or the editor shows another graph by the time it ends.
+  bool askNodeName(const QPoint& pGlobalMousePos, const QString& pText, QString& pName);
   // Every drawn node whose data "Id" is that text, in the graph's node order (for an empty
   // text, every node: the caller compares).
   QList<OvApplication::OvQGraphNode*> nodesCarrying(const QString& pId) const;

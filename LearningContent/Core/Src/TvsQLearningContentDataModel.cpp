@@ -318,6 +318,18 @@ template <class T> bool TvsQLearningContentDataModel::applyLocalCopyOf(const QSt
   return changed;
 }
 
+template <class T> bool TvsQLearningContentDataModel::discardLocalChangesOf(const QString& id)
+{
+  ElementStore<T>* store = getStore<T>();
+  T* base = store->getBaseElement(id);
+  T* copy = store->findLocalCopy(id);
+  if (!base || !copy || base->compare(copy))
+    return false;
+  copy->setData(base->getData());
+  copy->setName(base->getName());
+  return true;
+}
+
 template <class T> void TvsQLearningContentDataModel::commitElement(const QString& id, bool discardLocalCopy)
 {
   ElementStore<T>* store = getStore<T>();
@@ -714,6 +726,7 @@ void TvsQLearningContentDataModel::commitLearningMaterialDependenciesMethod(cons
   template T* TvsQLearningContentDataModel::createFromDocumentOf<T>(const QJsonDocument&);                             \
   template bool TvsQLearningContentDataModel::hasLocalChangesOf<T>(const QString&);                                    \
   template bool TvsQLearningContentDataModel::applyLocalCopyOf<T>(const QString&, bool);                               \
+  template bool TvsQLearningContentDataModel::discardLocalChangesOf<T>(const QString&);                                \
   template bool TvsQLearningContentDataModel::releaseNewElementOf<T>(const QString&);                                  \
   template void TvsQLearningContentDataModel::commitElement<T>(const QString&, bool);
 

@@ -297,15 +297,23 @@ void TvsQLearningGraphEditorWidget::contextMenuActionTriggeredSlot(QAction* pAct
   auto* edge = dynamic_cast<OvQGraphEdge*>(pTarget);
   const QVariantMap nodeData = node != nullptr ? node->getData().toMap() : QVariantMap();
 
+  // A node is created once its name is confirmed: Cancel leaves the graph as it was.
   if (pAction == mCreateLearningGoalAction) {
+    QString name;
+    if (!askNodeName(pGlobalMousePos, tr("Learning Goal"), name))
+      return;
     const QString id = generateIdentifier();
     // Recorded before the call: the graph announces the node inside it.
     mNewNodePositions.insert(id, pGlobalMousePos);
-    mLearningGraph->setLearningGoalNode(tr("Learning Goal"), id);
+    mLearningGraph->setLearningGoalNode(name, id);
   } else if (pAction == mCreateSmartLearningAtomAction) {
+    QString name;
+    if (!askNodeName(pGlobalMousePos, QString(), name))
+      return;
     TvsQSmartLearningAtom* atom = mDataModel->createNewElement<TvsQSmartLearningAtom>();
     if (atom == nullptr)
       return;
+    atom->setName(name);
     mNewNodePositions.insert(atom->getIdentifier(), pGlobalMousePos);
     mLearningGraph->setSmartLearningAtomNode(atom);
   } else if (pAction == mOpenInEditorAction) {

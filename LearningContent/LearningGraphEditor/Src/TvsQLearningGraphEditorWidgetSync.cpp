@@ -73,6 +73,8 @@ void TvsQLearningGraphEditorWidget::initialize(const QString& pContentId)
 
 void TvsQLearningGraphEditorWidget::open(const QString& pContentId)
 {
+  if (!leaveShownElement(pContentId))
+    return;
   mContentId = pContentId;
   if (mDataModel == nullptr)
     return;
@@ -83,6 +85,20 @@ void TvsQLearningGraphEditorWidget::open(const QString& pContentId)
   mAskingForGraph = true;
   mDataModel->request<TvsQLearningGraph>(pContentId, false);
   mAskingForGraph = false;
+}
+
+bool TvsQLearningGraphEditorWidget::leaveShownElement(const QString& pNextId)
+{
+  if (mLearningGraph == nullptr || mDataModel == nullptr)
+    return true;
+  const QString id = mLearningGraph->getIdentifier();
+  if (pNextId == id || !mDataModel->hasLocalChanges<TvsQLearningGraph>(id))
+    return true;
+  if (!promptSave(tr("Learning Scenario"), mLearningGraph->getName()))
+    return false;
+  // Discarded: the element holds what it held before, wherever it is shown.
+  mDataModel->discardLocalChanges<TvsQLearningGraph>(id);
+  return true;
 }
 
 void TvsQLearningGraphEditorWidget::openRequestReceived(const TvsQLearningGraph* pLearningGraph, const RequestMetaData&)
@@ -309,8 +325,6 @@ void TvsQLearningGraphEditorWidget::learningGraphNodeAdded(const TvsQLearningGra
   if (node == nullptr)
     return;
   node->refresh();
-  if (askedFor)
-    editNode(node, position);
 }
 
 void TvsQLearningGraphEditorWidget::learningGraphNodeUpdated(const TvsQLearningGraph* pSender, const QString& pNodeId)
@@ -457,17 +471,9 @@ void TvsQLearningGraphEditorWidget::editNode(OvQGraphNode* pNode, const QPoint& 
   const QString type = data.value(GraphItemData::type()).toString();
   const QString id = data.value(GraphItemData::id()).toString();
   const QString text = pNode->getParams().shapeParams.text;
-  TvsQLearningGraph* graph = mLearningGraph;
-
-  QInputDialog dialog(this);
-  dialog.setInputMode(QInputDialog::TextInput);
-  dialog.setGeometry(int(float(pGlobalMousePos.x()) - 100.0f), int(float(pGlobalMousePos.y()) - 50.0f), 200, 100);
-  dialog.setWindowTitle(tr("Node settings"));
-  dialog.setLabelText(tr("Name"));
-  dialog.setTextValue(text.isEmpty() ? tr("Enter name") : text);
-  if (dialog.exec() != QDialog::Accepted || mLearningGraph != graph)
+  QString name;
+  if (!askNodeName(pGlobalMousePos, text, name))
     return;
-  const QString name = dialog.textValue();
   if (type == GraphItemData::learningGoalType()) {
     mLearningGraph->setLearningGoalNode(name, id);
   } else if (type == GraphItemData::smartLearningAtomType()) {
@@ -475,6 +481,22 @@ void TvsQLearningGraphEditorWidget::editNode(OvQGraphNode* pNode, const QPoint& 
     if (TvsQSmartLearningAtom* atom = store != nullptr ? store->getLocalCopy(id) : nullptr)
       atom->setName(name);
   }
+}
+
+bool TvsQLearningGraphEditorWidget::askNodeName(const QPoint& pGlobalMousePos, const QString& pText, QString& pName)
+{
+  TvsQLearningGraph* graph = mLearningGraph;
+  QInputDialog dialog(this);
+  dialog.setInputMode(QInputDialog::TextInput);
+  dialog.setGeometry(int(float(pGlobalMousePos.x()) - 100.0f), int(float(pGlobalMousePos.y()) - 50.0f), 200, 100);
+  dialog.setWindowTitle(tr("Node settings"));
+  dialog.setLabelText(tr("Name"));
+  dialog.setTextValue(pText.isEmpty() ? tr("Enter name") : pText);
+  // The dialog runs an event loop: the editor may show another graph when it ends.
+  if (dialog.exec() != QDialog::Accepted || mLearningGraph != graph)
+    return false;
+  pName = dialog.textValue();
+  return true;
 }
 
 void TvsQLearningGraphEditorWidget::editEdge(OvQGraphEdge* pEdge, const QPoint& pGlobalMousePos)

@@ -36,6 +36,9 @@ struct TVS_CORE_API RequestMetaData
   // reason, the network error, or that the reply named no element); empty on success and
   // for reads.
   QString error;
+  // The identifier a read of one element asked for, also when the reply names no element
+  // (the server does not have it); empty for the other signals.
+  QString requestedId;
 };
 
 // The one cache of learning-content elements that every editor shares. Per kind it keeps
@@ -410,7 +413,7 @@ private:
   template <class T> int takeReadAskers(ElementStore<T>* store, const QUrl& url);
   // Each request the read answered gets the reply in turn, in the order they were made.
   template <class T> void oneElementReply(const QUrl& url, const QJsonDocument& document, bool success);
-  template <class T> void oneElementAnswer(const QJsonDocument& document, bool success);
+  template <class T> void oneElementAnswer(const QJsonDocument& document, bool success, const QString& requestedId);
   template <class T> void elementListReply(const QJsonDocument& document, bool success);
   template <class T>
   void identifierIndexReply(const QJsonDocument& document, bool success, const QString& listKey, const QString& idKey);

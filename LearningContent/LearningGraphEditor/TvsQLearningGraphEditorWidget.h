@@ -129,6 +129,9 @@ private:
   // The node-name dialog at that place, starting from that text ("Enter name" when empty);
   // false when it is cancelled or the editor shows another graph by the time it ends.
   bool askNodeName(const QPoint& pGlobalMousePos, const QString& pText, QString& pName);
+  // The nodes of an atom the server does not hold show its identifier and a warning colour;
+  // they can only be deleted.
+  void markSmartLearningAtomMissing(const QString& id);
   // Every drawn node whose data "Id" is that text, in the graph's node order (for an empty
   // text, every node: the caller compares).
   QList<OvApplication::OvQGraphNode*> nodesCarrying(const QString& pId) const;

@@ -458,11 +458,14 @@ void TvsQLearningContentDataModel::takeElement(ElementStore<T>* store, const QJs
 template <class T>
 void TvsQLearningContentDataModel::oneElementReply(const QUrl& url, const QJsonDocument& document, bool success)
 {
+  const QString requestedId = mRequestBuilder ? mRequestBuilder->getIdFromUrl(url) : QString();
   for (int askers = takeReadAskers(getStore<T>(), url); askers > 0; --askers)
-    oneElementAnswer<T>(document, success);
+    oneElementAnswer<T>(document, success, requestedId);
 }
 
-template <class T> void TvsQLearningContentDataModel::oneElementAnswer(const QJsonDocument& document, bool success)
+template <class T>
+void TvsQLearningContentDataModel::oneElementAnswer(const QJsonDocument& document, bool success,
+                                                    const QString& requestedId)
 {
   if (!document.isObject())
     return;
@@ -478,6 +481,7 @@ template <class T> void TvsQLearningContentDataModel::oneElementAnswer(const QJs
 
   RequestMetaData metaData;
   metaData.success = success;
+  metaData.requestedId = requestedId;
   emitElementSignals<T>(store->updatedSignal, store->anonymousUpdatedSignal, store->getBaseElement(id), metaData);
 }
 

@@ -281,7 +281,7 @@ void TvsQLearningGraphEditorWidget::contextMenuOpenedSlot(QMenu* pContextMenu, c
   if (node == nullptr)
     return;
   const QVariantMap data = node->getData().toMap();
-  if (data.value(GraphItemData::loading()).toBool())
+  if (GraphItemData::isPlaceholder(data))
     return;
   pContextMenu->addAction(mRenameAction);
   if (data.value(GraphItemData::type()).toString() == GraphItemData::smartLearningAtomType())

@@ -229,6 +229,29 @@ void TvsQLearningGraphEditorWidget::drawSmartLearningAtoms(const QPointF& centre
   }
 }
 
+void TvsQLearningGraphEditorWidget::markSmartLearningAtomMissing(const QString& id)
+{
+  mLoadingSmartLearningAtomIds.removeAll(id);
+  OvQGraphNode::Params params = mSmartLearningAtomNodeParams;
+  params.shapeParams.fillColor = QColor(176, 32, 32);
+  params.shapeParams.selectedFillColor = QColor(214, 56, 56);
+  params.shapeParams.textColor = Qt::white;
+  params.shapeParams.selectedTextColor = Qt::white;
+  for (OvQGraphNode* node : nodesCarrying(id)) {
+    QVariantMap data = node->getData().toMap();
+    if (data.value(GraphItemData::id()).toString() != id ||
+        data.value(GraphItemData::type()).toString() != GraphItemData::smartLearningAtomType())
+      continue;
+    data.insert(GraphItemData::loading(), false);
+    data.insert(GraphItemData::missing(), true);
+    node->setData(data);
+    node->setup(params);
+    node->getParams().shapeParams.text =
+        QStringLiteral("\u26A0 ") + tr("Missing on the server") + QLatin1Char('\n') + id;
+    node->refresh();
+  }
+}
+
 void TvsQLearningGraphEditorWidget::drawEdges(const QMap<QString, OvQGraphNode*>& drawn)
 {
   const QList<TvsQLearningGraph::Edge> edges = mLearningGraph->getEdges();
@@ -451,7 +474,7 @@ void TvsQLearningGraphEditorWidget::itemDoubleClickedSlot(QGraphicsItem* pItem, 
   if (node == nullptr)
     return;
   const QVariantMap data = node->getData().toMap();
-  if (data.value(GraphItemData::loading()).toBool())
+  if (GraphItemData::isPlaceholder(data))
     return;
   const QString type = data.value(GraphItemData::type()).toString();
   if (type == GraphItemData::smartLearningAtomType())
@@ -465,7 +488,7 @@ void TvsQLearningGraphEditorWidget::editNode(OvQGraphNode* pNode, const QPoint& 
   if (pNode == nullptr || mLearningGraph == nullptr)
     return;
   const QVariantMap data = pNode->getData().toMap();
-  if (data.value(GraphItemData::loading()).toBool())
+  if (GraphItemData::isPlaceholder(data))
     return;
   // The node may go while the dialog runs: only its identity is used afterwards.
   const QString type = data.value(GraphItemData::type()).toString();
@@ -540,12 +563,18 @@ QList<OvQGraphNode*> TvsQLearningGraphEditorWidget::nodesCarrying(const QString&
   return pId.isEmpty() ? graph->getAllNodes() : graph->findNodes(pId);
 }
 
-void TvsQLearningGraphEditorWidget::smartLearningAtomLoaded(const TvsQSmartLearningAtom* pSLA, const RequestMetaData&)
+void TvsQLearningGraphEditorWidget::smartLearningAtomLoaded(const TvsQSmartLearningAtom* pSLA,
+                                                            const RequestMetaData& pRequestMetaData)
 {
-  if (pSLA == nullptr)
-    return;
-  const QString id = pSLA->getIdentifier();
-  if (mLoadingSmartLearningAtomIds.contains(id)) {
+  if (pSLA == nullptr) {
+    // The server answered that it does not hold an atom the graph refers to.
+    if (mLoadingSmartLearningAtomIds.contains(pRequestMetaData.requestedId))
+      markSmartLearningAtomMissing(pRequestMetaData.requestedId);
+    else
+      return;
+  }
+  const QString id = pSLA != nullptr ? pSLA->getIdentifier() : QString();
+  if (pSLA != nullptr && mLoadingSmartLearningAtomIds.contains(id)) {
     mLoadingSmartLearningAtomIds.removeAll(id);
     auto* store = mDataModel->getStore<TvsQSmartLearningAtom>();
     TvsQSmartLearningAtom* copy = store != nullptr ? store->getLocalCopy(id) : nullptr;

@@ -171,6 +171,8 @@ private:
   QAction* mOpenInEditorAction;
   QAction* mDeleteAction;
   QStringList mLoadingSmartLearningAtomIds;
+  // Atoms the graph refers to that the server answered it does not hold.
+  QStringList mMissingSmartLearningAtomIds;
   // True while open() asks the model for its graph: an answer inside that call came from the
   // model's cache, any later one from the server.
   bool mAskingForGraph = false;

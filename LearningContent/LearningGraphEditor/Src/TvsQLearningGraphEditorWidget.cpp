@@ -207,6 +207,7 @@ void TvsQLearningGraphEditorWidget::clear()
   emit widgetNameChangeRequested(this, QString());
   mUi->mGraphEditorWidget->getGraph()->clear();
   mLoadingSmartLearningAtomIds.clear();
+  mMissingSmartLearningAtomIds.clear();
   mRepaintPacer->stop();
 }
 

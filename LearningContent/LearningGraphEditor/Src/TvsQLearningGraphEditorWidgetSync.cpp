@@ -232,6 +232,8 @@ void TvsQLearningGraphEditorWidget::drawSmartLearningAtoms(const QPointF& centre
 void TvsQLearningGraphEditorWidget::markSmartLearningAtomMissing(const QString& id)
 {
   mLoadingSmartLearningAtomIds.removeAll(id);
+  if (!mMissingSmartLearningAtomIds.contains(id))
+    mMissingSmartLearningAtomIds.append(id);
   OvQGraphNode::Params params = mSmartLearningAtomNodeParams;
   params.shapeParams.fillColor = QColor(176, 32, 32);
   params.shapeParams.selectedFillColor = QColor(214, 56, 56);
@@ -374,11 +376,13 @@ void TvsQLearningGraphEditorWidget::learningGraphNodeRemoved(const TvsQLearningG
     return;
   const QVariantMap data = node->getData().toMap();
   const QString id = data.value(GraphItemData::id()).toString();
-  if (data.value(GraphItemData::loading()).toBool()) {
+  if (GraphItemData::isPlaceholder(data)) {
     mLoadingSmartLearningAtomIds.removeAll(id);
+    mMissingSmartLearningAtomIds.removeAll(id);
     if (mLoadingSmartLearningAtomIds.isEmpty()) {
       mRepaintPacer->stop();
-      if (auto* atoms = mDataModel->getStore<TvsQSmartLearningAtom>())
+      if (auto* atoms =
+              mMissingSmartLearningAtomIds.isEmpty() ? mDataModel->getStore<TvsQSmartLearningAtom>() : nullptr)
         disconnect(mDataModel, atoms->updatedSignal, this, getMetaMethod(this, cSmartLearningAtomLoadedSignature));
     }
   }
@@ -566,16 +570,18 @@ QList<OvQGraphNode*> TvsQLearningGraphEditorWidget::nodesCarrying(const QString&
 void TvsQLearningGraphEditorWidget::smartLearningAtomLoaded(const TvsQSmartLearningAtom* pSLA,
                                                             const RequestMetaData& pRequestMetaData)
 {
+  const bool wasLoading = !mLoadingSmartLearningAtomIds.isEmpty();
+  const QString id = pSLA != nullptr ? pSLA->getIdentifier() : pRequestMetaData.requestedId;
+  const bool missing = mMissingSmartLearningAtomIds.contains(id);
   if (pSLA == nullptr) {
     // The server answered that it does not hold an atom the graph refers to.
-    if (mLoadingSmartLearningAtomIds.contains(pRequestMetaData.requestedId))
-      markSmartLearningAtomMissing(pRequestMetaData.requestedId);
-    else
+    if (!mLoadingSmartLearningAtomIds.contains(id))
       return;
-  }
-  const QString id = pSLA != nullptr ? pSLA->getIdentifier() : QString();
-  if (pSLA != nullptr && mLoadingSmartLearningAtomIds.contains(id)) {
+    markSmartLearningAtomMissing(id);
+  } else if (mLoadingSmartLearningAtomIds.contains(id) || missing) {
+    // An atom arrives: loading, or missing at first and put on the server since.
     mLoadingSmartLearningAtomIds.removeAll(id);
+    mMissingSmartLearningAtomIds.removeAll(id);
     auto* store = mDataModel->getStore<TvsQSmartLearningAtom>();
     TvsQSmartLearningAtom* copy = store != nullptr ? store->getLocalCopy(id) : nullptr;
     if (copy != nullptr) {
@@ -587,8 +593,11 @@ void TvsQLearningGraphEditorWidget::smartLearningAtomLoaded(const TvsQSmartLearn
           continue;
         followSmartLearningAtom(id, true);
         data.insert(GraphItemData::loading(), false);
+        data.insert(GraphItemData::missing(), false);
         data.insert(GraphItemData::name(), name);
         node->setData(data);
+        if (missing)
+          node->setup(mSmartLearningAtomNodeParams);
         const QSize size = node->getParams().shapeParams.size();
         node->getParams().shapeParams.text = name;
         // A label that keeps the node's size leaves its edges where they are: repainting the
@@ -599,11 +608,15 @@ void TvsQLearningGraphEditorWidget::smartLearningAtomLoaded(const TvsQSmartLearn
           node->refresh();
       }
     }
+  } else {
+    return;
   }
-  if (mLoadingSmartLearningAtomIds.isEmpty()) {
-    mRepaintPacer->stop();
+  // Missing atoms are still followed: one put on the server later shows when it is read.
+  if (mLoadingSmartLearningAtomIds.isEmpty() && mMissingSmartLearningAtomIds.isEmpty())
     if (auto* atoms = mDataModel->getStore<TvsQSmartLearningAtom>())
       disconnect(mDataModel, atoms->updatedSignal, this, getMetaMethod(this, cSmartLearningAtomLoadedSignature));
+  if (wasLoading && mLoadingSmartLearningAtomIds.isEmpty()) {
+    mRepaintPacer->stop();
     // The atoms' names have their size now: the whole graph is shown again.
     fitViewToItems(mUi->mGraphEditorWidget);
   }

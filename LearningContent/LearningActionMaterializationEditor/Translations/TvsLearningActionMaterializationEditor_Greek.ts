@@ -62,6 +62,14 @@
         <source>Edit Condition</source>
         <translation>Επεξεργασία Συνθήκης</translation>
     </message>
+    <message>
+        <source>No edge: learners with %1 cannot use &quot;%2&quot;, which needs %3.</source>
+        <translation>Καμία ακμή: οι μαθητές με %1 δεν μπορούν να χρησιμοποιήσουν το «%2», που απαιτεί %3.</translation>
+    </message>
+    <message>
+        <source>No edge: an edge goes from a Condition to a learning material.</source>
+        <translation>Καμία ακμή: μια ακμή πηγαίνει από μια συνθήκη σε ένα μαθησιακό υλικό.</translation>
+    </message>
 </context>
 <context>
     <name>TvsQLAMConditionWidget</name>

@@ -239,6 +239,20 @@ void TvsQLearningGraphEditorWidget::markSmartLearningAtomMissing(const QString& 
   params.shapeParams.selectedFillColor = QColor(214, 56, 56);
   params.shapeParams.textColor = Qt::white;
   params.shapeParams.selectedTextColor = Qt::white;
+  // A box, whose corners do not cut the identifier as an ellipse's would, in the room of an
+  // objective's node where a smaller font lets it; otherwise the box grows to the text.
+  params.shapeParams.shapeType = 1;
+  params.shapeParams.fitToText = true;
+  const QString mark = QStringLiteral("\u26A0 ") + tr("Missing on the server");
+  const int room = params.shapeParams.width - params.shapeParams.textMargin;
+  QFont font = params.shapeParams.font;
+  const auto widest = [&font, &mark, &id]() {
+    const QFontMetrics metrics(font);
+    return std::max(metrics.horizontalAdvance(mark), metrics.horizontalAdvance(id));
+  };
+  while (font.pointSize() > 8 && widest() > room)
+    font.setPointSize(font.pointSize() - 1);
+  params.shapeParams.font = font;
   for (OvQGraphNode* node : nodesCarrying(id)) {
     QVariantMap data = node->getData().toMap();
     if (data.value(GraphItemData::id()).toString() != id ||
@@ -248,8 +262,7 @@ void TvsQLearningGraphEditorWidget::markSmartLearningAtomMissing(const QString& 
     data.insert(GraphItemData::missing(), true);
     node->setData(data);
     node->setup(params);
-    node->getParams().shapeParams.text =
-        QStringLiteral("\u26A0 ") + tr("Missing on the server") + QLatin1Char('\n') + id;
+    node->getParams().shapeParams.text = mark + QLatin1Char('\n') + id;
     node->refresh();
   }
 }
@@ -691,7 +704,10 @@ void TvsQLearningGraphEditorWidget::setSmartLearningAtomColor(const QColor& pCol
   mSmartLearningAtomNodeParams.shapeParams.selectedFillColor = pColor;
   mSmartLearningAtomNodeParams.shapeParams.textColor = text;
   for (OvQGraphNode* node : mUi->mGraphEditorWidget->getGraph()->getAllNodes()) {
-    if (node->getData().toMap().value(GraphItemData::type()).toString() != GraphItemData::smartLearningAtomType())
+    // A missing objective keeps its warning colours.
+    const QVariantMap data = node->getData().toMap();
+    if (data.value(GraphItemData::type()).toString() != GraphItemData::smartLearningAtomType() ||
+        data.value(GraphItemData::missing()).toBool())
       continue;
     node->getParams().shapeParams.fillColor = pColor;
     node->getParams().shapeParams.selectedFillColor = pColor;

@@ -24,6 +24,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QNetworkProxy>
 #include <QPushButton>
 #include <QTabBar>
@@ -153,9 +155,23 @@ protected:
     return node ? node->getParams().shapeParams.text : QString();
   }
 
-  // Picks the element with that name in the open dialog of an editor's browser.
-  static void chooseInList(QWidget* dialog, const QString& name)
+  // No request of the editors waits for its reply.
+  bool serverIdle() const
   {
+    const auto* manager = mHandler.findChild<QNetworkAccessManager*>();
+    if (manager != nullptr)
+      for (const QNetworkReply* reply : manager->findChildren<QNetworkReply*>())
+        if (!reply->isFinished())
+          return false;
+    return true;
+  }
+
+  // Picks the element with that name in a browser (or the open dialog of one), once the
+  // replies that fill it again are all in.
+  void chooseInList(QWidget* dialog, const QString& name)
+  {
+    waitUntil([&] { return serverIdle(); });
+    QCoreApplication::processEvents();
     auto* rows = dialog->findChild<QListWidget*>(QStringLiteral("mListWidget"));
     TvsQDataElementListItemWidget* found = nullptr;
     waitUntil([&] {
@@ -218,7 +234,7 @@ TEST_P(TvsQCWBOpenOverChangesTest, AsksAsClosingDoes)
   EXPECT_EQ(nodeText(graph, atomId(0)), renamed);
 
   QString question;
-  ModalAnswer list([](QWidget* dialog) { chooseInList(dialog, QStringLiteral("Equivalent fractions")); },
+  ModalAnswer list([this](QWidget* dialog) { chooseInList(dialog, QStringLiteral("Equivalent fractions")); },
                    "Talvessa::TvsQDataElementListDialog");
   ModalAnswer prompt(
       [&](QWidget* box) {

@@ -1,6 +1,6 @@
-// What the author reads when the graph names an objective the server does not have, and when
-// an edge is refused, in every language of the program, with the shipped style; pictures of
-// both go into the build folder.
+// What the author reads when the graph names an objective the server does not have, when an
+// edge is refused and after a save, in every language of the program, with the shipped style;
+// pictures of each go into the build folder.
 
 #include "ContentWorkbench/TvsQCWBMainWidget.h"
 #include "ContentWorkbench/TvsQCWBMainWindow.h"
@@ -11,6 +11,8 @@
 #include "Core/TvsQNetworkRequestHandler.h"
 #include "EditionToolsCommon/TvsQContentEditorWidgetInterface.h"
 #include "EditionToolsCommon/TvsQDataElementListItemWidget.h"
+#include "EditionToolsCommon/TvsQEditableLabelWidget.h"
+#include "EditionToolsCommon/TvsQNotifyDialog.h"
 #include "EditionToolsCommon/Tests/TvsWidgetDriving.h"
 #include "FrontendApplication/TvsQFrontendApplication.h"
 #include "FrontendApplication/TvsQFrontendApplicationLanguageManager.h"
@@ -23,12 +25,16 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolTip>
 
@@ -131,6 +137,9 @@ protected:
     QPixmap picture = mWindow->grab();
     QPainter painter(&picture);
     for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->isVisible() && top->inherits("Talvessa::TvsQNotifyDialog"))
+        painter.drawPixmap(mWindow->mapFromGlobal(top->pos()), top->grab());
+    for (QWidget* top : QApplication::topLevelWidgets())
       if (top->isVisible() && top->inherits("QTipLabel"))
         painter.drawPixmap(mWindow->mapFromGlobal(pointer.isNull() ? top->pos() : pointer + QPoint(2, 16)),
                            top->grab());
@@ -217,6 +226,28 @@ TEST_P(TvsCWBMarksAndRefusalsLookTest, ARefusedEdgeIsExplainedInTheAuthorsLangua
   EXPECT_TRUE(refusal.contains(QStringLiteral("Pizza fractions video")));
   photograph(QStringLiteral("refused-edge"), graphView->viewport()->mapToGlobal(drop));
   QToolTip::hideText();
+}
+
+// The notice of a save shows below the tabs, whatever the length of its text.
+TEST_P(TvsCWBMarksAndRefusalsLookTest, TheNoticeOfASaveLeavesTheTabsInSight)
+{
+  QWidget* atom = open(DT_SMART_LEARNING_ATOM, mIds[TvsContentStore::eSmartLearningAtoms].value(0));
+  ASSERT_NE(atom, nullptr);
+  auto* name = atom->findChild<TvsQEditableLabelWidget*>(QStringLiteral("mNameWidget"));
+  ASSERT_TRUE(waitUntil([&] {
+    return name->findChild<QLabel*>(QStringLiteral("mLabel"))->text() == QLatin1String("Halves and quarters");
+  }));
+  QTest::mouseClick(name->findChild<QPushButton*>(QStringLiteral("mEditButton")), Qt::LeftButton);
+  auto* line = name->findChild<QLineEdit*>(QStringLiteral("mLineEdit"));
+  line->selectAll();
+  QTest::keyClicks(line, QStringLiteral("Halves, quarters and eighths"));
+  QTest::keyClick(line, Qt::Key_Return);
+  QTest::mouseClick(atom->findChild<QPushButton*>(QStringLiteral("mSaveButton")), Qt::LeftButton);
+  const QWidget* notice = mWindow->getMainWidget()->getNotice();
+  ASSERT_TRUE(waitUntil([&] { return notice->isVisible(); }));
+  const QTabBar* tabs = mWindow->getMainWidget()->getTabWidget()->tabBar();
+  EXPECT_FALSE(QRect(tabs->mapToGlobal(QPoint()), tabs->size()).intersects(notice->frameGeometry()));
+  photograph(QStringLiteral("notice-after-save"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -507,6 +507,9 @@ void TvsQLearningActionMaterializationEditorWidget::edgeConnectedSlot(OvQGraphEd
     return;
   OvQGraph* graph = mUi->mGraphEditorWidget->getGraph();
   if (pEdge->getSourceNode() == nullptr || pEdge->getTargetNode() == nullptr) {
+    // Released on a node without becoming its edge: the two are joined already.
+    if (pEdge->getSourceNode() != nullptr)
+      QToolTip::showText(pGlobalMousePos, tr("No edge: these two are joined already."), graphView());
     graph->removeEdge(pEdge);
     return;
   }

@@ -70,6 +70,10 @@
         <source>No edge: an edge goes from a Condition to a learning material.</source>
         <translation>Pas d&apos;arête : une arête va d&apos;une condition vers un matériel pédagogique.</translation>
     </message>
+    <message>
+        <source>No edge: these two are joined already.</source>
+        <translation>Pas d&apos;arête : ces deux nœuds sont déjà reliés.</translation>
+    </message>
 </context>
 <context>
     <name>TvsQLAMConditionWidget</name>

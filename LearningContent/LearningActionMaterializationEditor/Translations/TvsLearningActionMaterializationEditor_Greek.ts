@@ -70,6 +70,10 @@
         <source>No edge: an edge goes from a Condition to a learning material.</source>
         <translation>Καμία ακμή: μια ακμή πηγαίνει από μια συνθήκη σε ένα μαθησιακό υλικό.</translation>
     </message>
+    <message>
+        <source>No edge: these two are joined already.</source>
+        <translation>Καμία ακμή: αυτοί οι δύο είναι ήδη συνδεδεμένοι.</translation>
+    </message>
 </context>
 <context>
     <name>TvsQLAMConditionWidget</name>

@@ -70,6 +70,10 @@
         <source>No edge: an edge goes from a Condition to a learning material.</source>
         <translation>Nessun arco: un arco va da una condizione a un materiale didattico.</translation>
     </message>
+    <message>
+        <source>No edge: these two are joined already.</source>
+        <translation>Nessun arco: questi due sono già collegati.</translation>
+    </message>
 </context>
 <context>
     <name>TvsQLAMConditionWidget</name>

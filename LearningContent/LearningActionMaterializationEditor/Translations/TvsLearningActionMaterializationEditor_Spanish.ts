@@ -70,6 +70,10 @@
         <source>No edge: an edge goes from a Condition to a learning material.</source>
         <translation>Sin arista: una arista va de una condición a un material de aprendizaje.</translation>
     </message>
+    <message>
+        <source>No edge: these two are joined already.</source>
+        <translation>Sin arista: estos dos ya están unidos.</translation>
+    </message>
 </context>
 <context>
     <name>TvsQLAMConditionWidget</name>

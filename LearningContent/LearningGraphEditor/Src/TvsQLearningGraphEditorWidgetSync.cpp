@@ -14,6 +14,7 @@
 
 #include <QBrush>
 #include <QInputDialog>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -463,6 +464,9 @@ void TvsQLearningGraphEditorWidget::edgeConnectedSlot(OvQGraphEdge* pEdge, const
     return;
   OvApplication::OvQGraph* graph = mUi->mGraphEditorWidget->getGraph();
   if (pEdge->getSourceNode() == nullptr || pEdge->getTargetNode() == nullptr || mLearningGraph == nullptr) {
+    // Released on a node without becoming its edge: the two are joined already.
+    if (pEdge->getSourceNode() != nullptr && mLearningGraph != nullptr)
+      QToolTip::showText(pGlobalMousePos, tr("No edge: these two are joined already."), mUi->mGraphEditorWidget);
     graph->removeEdge(pEdge);
     return;
   }
@@ -473,9 +477,15 @@ void TvsQLearningGraphEditorWidget::edgeConnectedSlot(OvQGraphEdge* pEdge, const
   const QString targetId = pEdge->getTargetNode()->getData().toMap().value(GraphItemData::id()).toString();
   mNewEdgePositions.insert(id, pGlobalMousePos);
   pEdge->setZValue(cEdgeZValue);
+  const bool intoAtom = pEdge->getTargetNode()->getData().toMap().value(GraphItemData::type()).toString() ==
+                        GraphItemData::smartLearningAtomType();
   if (!mLearningGraph->setEdge(id, weight, sourceId, targetId)) {
     mNewEdgePositions.remove(id);
     graph->removeEdge(pEdge);
+    // The author is told why, where the edge was dropped.
+    if (intoAtom)
+      QToolTip::showText(pGlobalMousePos, tr("No edge: an edge may leave a Learning objective but never end on one."),
+                         mUi->mGraphEditorWidget);
   }
 }
 

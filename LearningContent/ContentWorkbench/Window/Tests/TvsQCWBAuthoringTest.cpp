@@ -388,38 +388,68 @@ TEST_F(TvsQCWBAuthoringTest, TheClickAfterASaveReachesTheWindowBeneathTheNotice)
 
 // ---- Edges the rules refuse ----
 
+// Each join the rules or the drawing refuse: nothing is drawn, and a tool tip where the edge
+// was dropped says why.
 TEST_F(TvsQCWBAuthoringTest, ARefusedEdgeSaysWhyWhereItWasDropped)
 {
-  // "Fold paper strips" holds a condition for hearing-impaired learners; the author adds the
-  // audio material from the browser and draws an edge to it from that condition.
+  struct Row
+  {
+    const char* name;
+    DataType kind;
+    const char* from; // a text the node shows
+    const char* to;
+    const char* reason;
+  };
+  // The audio material comes last: it is added where the fraction wall may stand.
+  const Row rows[] = {
+      {"a condition and a material joined already", DT_LEARNING_ACTION, "Hearing_impairment", "Fraction wall",
+       "No edge: these two are joined already."},
+      {"into an objective", DT_LEARNING_GRAPH, "Add fractions", "Halves and quarters",
+       "No edge: an edge may leave a Learning objective but never end on one."},
+      {"an objective and a goal joined already", DT_LEARNING_GRAPH, "Halves and quarters", "Compare fractions",
+       "No edge: these two are joined already."},
+      {"an audio material for hearing-impaired learners", DT_LEARNING_ACTION, "Hearing_impairment",
+       "Pizza fractions video",
+       "No edge: learners with Hearing_impairment cannot use \"Pizza fractions video\", which needs Audio."},
+  };
+  // "Fold paper strips" holds a condition for hearing-impaired learners joined to the fraction
+  // wall; the author adds the audio material from the browser when the row needs it.
   QWidget* action = open(DT_LEARNING_ACTION, actionId(0));
-  ASSERT_NE(action, nullptr);
-  auto* browser = action->findChild<QWidget*>(QStringLiteral("mLearningMaterialBrowser"));
-  ASSERT_NE(browser, nullptr);
-  chooseInList(browser, QStringLiteral("Pizza fractions video"));
-  OvApplication::OvQGraphEditorView* graphView = view(action);
-  OvApplication::OvQGraphNode* condition = nullptr;
-  OvApplication::OvQGraphNode* video = nullptr;
-  ASSERT_TRUE(waitUntil([&] {
-    for (OvApplication::OvQGraphNode* node : graphView->getGraph()->getAllNodes()) {
-      const QString text = node->getParams().shapeParams.text;
-      if (text.contains(QStringLiteral("Hearing_impairment")))
-        condition = node;
-      else if (text.contains(QStringLiteral("Pizza fractions video")))
-        video = node;
+  QWidget* graph = open(DT_LEARNING_GRAPH, graphId());
+  ASSERT_TRUE(action && graph);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    QWidget* editor = row.kind == DT_LEARNING_ACTION ? action : graph;
+    mWidget->getTabWidget()->setCurrentWidget(editor);
+    if (row.to == QLatin1String("Pizza fractions video")) {
+      auto* browser = action->findChild<QWidget*>(QStringLiteral("mLearningMaterialBrowser"));
+      ASSERT_NE(browser, nullptr);
+      chooseInList(browser, QStringLiteral("Pizza fractions video"));
     }
-    return condition && video;
-  }));
-  const int edgesBefore = graphView->getGraph()->getAllEdges().size();
-  Talvessa::Testing::ViewDriver driver(graphView);
-  const QPoint target = driver.at(video);
-  driver.rightDrag(driver.at(condition), target);
-  EXPECT_EQ(graphView->getGraph()->getAllEdges().size(), edgesBefore);
-  EXPECT_TRUE(QToolTip::isVisible());
-  EXPECT_EQ(
-      QToolTip::text(),
-      QStringLiteral("No edge: learners with Hearing_impairment cannot use \"Pizza fractions video\", which needs "
-                     "Audio."));
+    OvApplication::OvQGraphEditorView* graphView = view(editor);
+    OvApplication::OvQGraphNode* from = nullptr;
+    OvApplication::OvQGraphNode* to = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      for (OvApplication::OvQGraphNode* node : graphView->getGraph()->getAllNodes()) {
+        const QString text = node->getParams().shapeParams.text;
+        if (text.contains(QLatin1String(row.from)))
+          from = node;
+        else if (text.contains(QLatin1String(row.to)))
+          to = node;
+      }
+      return from && to;
+    }));
+    const int edgesBefore = graphView->getGraph()->getAllEdges().size();
+    QToolTip::hideText();
+    ASSERT_TRUE(waitUntil([] { return !QToolTip::isVisible(); }));
+    Talvessa::Testing::ViewDriver driver(graphView);
+    driver.rightDrag(driver.at(from), driver.at(to));
+    EXPECT_EQ(graphView->getGraph()->getAllEdges().size(), edgesBefore);
+    EXPECT_FALSE(editor->findChild<QInputDialog*>());
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text().toStdString(), row.reason);
+  }
+  QToolTip::hideText();
 }
 
 // ---- Keys of a title or description edit ----

@@ -511,6 +511,8 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, RemovingTheLastLoadingOrMissingNodeSto
 TEST_F(TvsQLearningGraphEditorWidgetTest, ObjectiveColoursCarryAReadableTextColour)
 {
   putGraph(cGraph, QStringLiteral("Tour"), {{cGoalA, QStringLiteral("Read")}}, {{cAtom, QStringLiteral("F")}});
+  // On the server: a missing objective keeps its warning colours.
+  putAtom(cAtom, QStringLiteral("F"));
   openAndWait(cGraph);
   OvQGraphNode* goal = mEditor->findNode(cGoalA);
   OvQGraphNode* atom = mEditor->findNode(cAtom);

@@ -4,6 +4,7 @@
 #include "Core/TvsQDataElement.h"
 
 #include <QList>
+#include <QPair>
 #include <QMap>
 
 namespace Talvessa {
@@ -128,6 +129,12 @@ public:
   static const QString msLearningActionMaterializationLearningMaterialDescriptionPropertyName;
   static const QString msLearningActionMaterializationLearningMaterialInteractionsPropertyName;
   static const QString msLearningActionMaterializationLearningMaterialCategoriesPropertyName;
+
+  // Why setEdge refuses an edge from the condition node `source` to the learning-material
+  // node `target` for want of access: the first global disability of the condition that
+  // excludes an interaction of the material, and that interaction; two empty texts when none
+  // does (or the nodes are not of those kinds).
+  QPair<QString, QString> findExcludedInteraction(const QString& source, const QString& target) const;
 
 signals:
   void conditionNodeAdded(const TvsQLearningActionMaterialization* pSender, const QString& pNodeId);

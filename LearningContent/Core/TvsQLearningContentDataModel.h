@@ -36,6 +36,9 @@ struct TVS_CORE_API RequestMetaData
   // reason, the network error, or that the reply named no element); empty on success and
   // for reads.
   QString error;
+  // The identifier a read of one element asked for, also when the reply names no element
+  // (the server does not have it); empty for the other signals.
+  QString requestedId;
 };
 
 // The one cache of learning-content elements that every editor shares. Per kind it keeps
@@ -280,6 +283,17 @@ public:
       return false;
   }
 
+  // Makes the local copy hold what the base element holds again (its name announced, so
+  // that whatever shows it follows); true when it differed. A change already sent with a
+  // failed reply is in the base element and stays.
+  template <class T> bool discardLocalChanges(const QString& id)
+  {
+    if constexpr (isElementKind<T>())
+      return discardLocalChangesOf<T>(id);
+    else
+      return false;
+  }
+
   // Sends the element when its local copy differs from the base element, or when the last
   // reply to a commit of it failed; dependencies go first. An element has at most one commit
   // in flight: committing it again before the reply sends nothing, and a change made in the
@@ -374,6 +388,7 @@ private:
   template <class T> bool releaseNewElementOf(const QString& id);
   template <class T> bool isReferencedOf(const QString& id) const;
   template <class T> bool applyLocalCopyOf(const QString& id, bool discardLocalCopy);
+  template <class T> bool discardLocalChangesOf(const QString& id);
   template <class T> void commitElement(const QString& id, bool discardLocalCopy);
   template <class T> void sendCommit(ElementStore<T>* store, T* base);
   template <class T>
@@ -398,7 +413,7 @@ private:
   template <class T> int takeReadAskers(ElementStore<T>* store, const QUrl& url);
   // Each request the read answered gets the reply in turn, in the order they were made.
   template <class T> void oneElementReply(const QUrl& url, const QJsonDocument& document, bool success);
-  template <class T> void oneElementAnswer(const QJsonDocument& document, bool success);
+  template <class T> void oneElementAnswer(const QJsonDocument& document, bool success, const QString& requestedId);
   template <class T> void elementListReply(const QJsonDocument& document, bool success);
   template <class T>
   void identifierIndexReply(const QJsonDocument& document, bool success, const QString& listKey, const QString& idKey);

@@ -12,8 +12,8 @@ class TvsQEditableLabelWidget;
 namespace Talvessa {
 
 // A name or description shown as a label that the user edits in place: the edit button
-// swaps the label for a line edit holding the full text, the OK button ends the edit and
-// emits labelChanged. A maximum length shortens the display only, never the text. There is
+// swaps the label for a line edit holding the full text, the OK button (or Enter) ends the
+// edit and emits labelChanged, Escape ends it leaving the text as it was. A maximum length shortens the display only, never the text. There is
 // no getter: owners keep the text from labelChanged. GUI thread only.
 class TVS_EDITION_TOOLS_COMMON_API TvsQEditableLabelWidget : public QWidget
 {
@@ -39,7 +39,8 @@ protected slots:
   void okButtonClickedSlot();
 
 protected:
-  // Fits the label again when the style sheet gives it another font.
+  // Fits the label again when the style sheet gives it another font; Escape in the line edit
+  // cancels the edit.
   bool eventFilter(QObject* watched, QEvent* event) override;
   // The text as displayed: the empty text for an empty one, else at most mMaxLength
   // characters ending in "..." when it is longer.

@@ -3,6 +3,7 @@
 #include "EditionToolsCommon/TvsEditionToolsCommonExport.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 
 namespace Ui {
@@ -12,8 +13,9 @@ class TvsQNotifyDialog;
 namespace Talvessa {
 
 // A notice in a window 3 pixels inside the parent's top-right corner. A short-lived one hides
-// 5 seconds after the last call; one that stays (a failure) has a Close button and hides only
-// when the author closes it or another notice replaces it. GUI thread only.
+// 5 seconds after the last call and takes neither clicks nor focus (they reach the window
+// beneath); one that stays (a failure) has a Close button and hides only when the author
+// closes it or another notice replaces it. GUI thread only.
 class TVS_EDITION_TOOLS_COMMON_API TvsQNotifyDialog : public QDialog
 {
   Q_OBJECT
@@ -24,6 +26,9 @@ public:
 
   // Without a parent the notice keeps its position.
   void popup(const QString& pText, bool pStays = false);
+  // The notice sits below that widget (3 pixels under it) while it is visible, so as never
+  // to cover it; not owned, may be null.
+  void setKeepClearOf(QWidget* pWidget);
   // Whether the notice shown waits for the author's Close.
   bool staysUntilClosed() const { return mStays; }
 
@@ -31,10 +36,13 @@ protected:
   void timerEvent(QTimerEvent* event) override;
 
 private:
+  static Qt::WindowFlags shortLivedFlags();
+
   Ui::TvsQNotifyDialog* mUi;
   // 0 while no hide timer is pending.
   int32_t mTimerId;
   bool mStays = false;
+  QPointer<QWidget> mKeepClearOf;
 };
 
 } // namespace Talvessa

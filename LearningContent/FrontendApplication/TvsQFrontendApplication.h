@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLocale>
 #include <QString>
 
 namespace OvApplication {
@@ -50,6 +51,10 @@ public:
   // Null before initialize, after finalize, and without a "CWB" section.
   OvApplication::OvStyleParameters* getStyleParameters() const { return mStyleParameters.get(); }
   TvsQFrontendApplicationLanguageManager* getLanguageManager() const { return mLanguageManager; }
+  // The language of the data configuration: the one last chosen (kept across runs in the
+  // data configuration file), else the one given to initialize; English when neither names
+  // an available language or there is no language manager.
+  QLocale::Language getConfiguredLanguage() const;
 
 protected:
   // Hook for derived programs; a result above 0 fails initialize with that code.
@@ -61,6 +66,10 @@ protected slots:
   void styleSheetUpdatedSlot(QString pStyle);
 
 private:
+  // Takes the stored language choice into the data configuration and follows the language
+  // manager's changes there.
+  void keepLanguageChoice();
+
   bool mIsInitialized;
   QDir mDataDir;
   QDir mStyleParametersDefaultDir;

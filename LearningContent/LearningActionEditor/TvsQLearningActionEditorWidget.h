@@ -75,6 +75,9 @@ protected slots:
   void refreshLearningActionBrowser();
 
 private:
+  // Before another element replaces the one shown: when the shown one has changes, asks as
+  // closing does; false when the author cancels. Discard reverts the shown element.
+  bool leaveShownElement(const QString& pNextId);
   QTreeWidgetItem* createTreeWidgetItem(QTreeWidgetItem* parent, const QString& name);
   void populateTree(const QJsonObject& category, QTreeWidgetItem* parent, bool isRoot);
 

@@ -103,6 +103,9 @@ protected slots:
   void edgeConnectedSlot(OvApplication::OvQGraphEdge* pEdge, const QPoint& pGlobalMousePos);
 
 private:
+  // The conditions dialog under that title, starting from those conditions; false when it is
+  // cancelled.
+  bool askConditions(const QString& pTitle, const QJsonArray& pConditions, QJsonArray& pResult);
   OvApplication::OvQGraphEditorView* graphView() const;
   TvsQLearningActionMaterialization* shownMaterialization() const;
   bool isShownMaterialization(const TvsQLearningActionMaterialization* sender) const;

@@ -123,6 +123,15 @@ protected:
   OvApplication::OvQGraphNode* findNode(const QString& pId);
 
 private:
+  // Before another element replaces the one shown: when the shown one has changes, asks as
+  // closing does; false when the author cancels. Discard reverts the shown element.
+  bool leaveShownElement(const QString& pNextId);
+  // The node-name dialog at that place, starting from that text ("Enter name" when empty);
+  // false when it is cancelled or the editor shows another graph by the time it ends.
+  bool askNodeName(const QPoint& pGlobalMousePos, const QString& pText, QString& pName);
+  // The nodes of an atom the server does not hold show its identifier and a warning colour;
+  // they can only be deleted.
+  void markSmartLearningAtomMissing(const QString& id);
   // Every drawn node whose data "Id" is that text, in the graph's node order (for an empty
   // text, every node: the caller compares).
   QList<OvApplication::OvQGraphNode*> nodesCarrying(const QString& pId) const;
@@ -162,6 +171,8 @@ private:
   QAction* mOpenInEditorAction;
   QAction* mDeleteAction;
   QStringList mLoadingSmartLearningAtomIds;
+  // Atoms the graph refers to that the server answered it does not hold.
+  QStringList mMissingSmartLearningAtomIds;
   // True while open() asks the model for its graph: an answer inside that call came from the
   // model's cache, any later one from the server.
   bool mAskingForGraph = false;

@@ -94,6 +94,9 @@ protected slots:
   void deleteLearningActionRequestedSlot(TvsQLearningActionItemWidget* pLearningActionWidget);
 
 private:
+  // Before another element replaces the one shown: when the shown one has changes, asks as
+  // closing does; false when the author cancels. Discard reverts the shown element.
+  bool leaveShownElement(const QString& pNextId);
   // Connects or disconnects a signal of the data model, named by an element store's meta-
   // method, and a slot of this widget named by its signature.
   void connectModel(const QMetaMethod& signal, const char* slotSignature);

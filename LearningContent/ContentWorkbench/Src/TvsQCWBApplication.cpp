@@ -59,7 +59,8 @@ TvsRetCode TvsQCWBApplication::initialize(QSplashScreen* splash, const TvsParame
   if (languageManager) {
     for (const char* module : cTranslationModules)
       languageManager->addModule(QLatin1String(module));
-    languageManager->setLanguage(QLocale::English);
+    // The language the author chose at the last login, English the first time.
+    languageManager->setLanguage(getConfiguredLanguage());
   }
 
   const auto finalOpenApi = parameters.constFind(QStringLiteral("FinalOpenAPI"));

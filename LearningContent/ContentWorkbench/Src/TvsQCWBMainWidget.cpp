@@ -119,6 +119,7 @@ TvsQCWBMainWidget::TvsQCWBMainWidget(TvsQLearningContentDataModel* dataModel, QW
 {
   setupForm();
   mNotifyDialog = new TvsQNotifyDialog(this);
+  mNotifyDialog->setKeepClearOf(mForm.mTabWidget->tabBar());
   connect(mUnsavedMarkTimer, &QTimer::timeout, this, &TvsQCWBMainWidget::refreshUnsavedMarks);
   mUnsavedMarkTimer->start(cUnsavedMarkIntervalMs);
 

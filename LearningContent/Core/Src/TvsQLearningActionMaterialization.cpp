@@ -504,6 +504,23 @@ bool TvsQLearningActionMaterialization::hasEdge(const QString& id, int& index) c
   return hasGraphsonEdge(mGraph, id, index);
 }
 
+QPair<QString, QString> TvsQLearningActionMaterialization::findExcludedInteraction(const QString& source,
+                                                                                   const QString& target) const
+{
+  ConditionNode condition;
+  LearningMaterialNode material;
+  if (!getConditionNode(source, condition) || !getLearningMaterialNode(target, material))
+    return {};
+  const QStringList disabilities = condition.conditions.value(cGlobalDisabilitiesCategory);
+  for (const QString& interaction : material.interactions)
+    for (const InteractionExclusion& exclusion : cInteractionExclusions)
+      if (interaction == QLatin1String(exclusion.interaction))
+        for (const char* disability : exclusion.disabilities)
+          if (disability != nullptr && disabilities.contains(QLatin1String(disability)))
+            return {QLatin1String(disability), interaction};
+  return {};
+}
+
 bool TvsQLearningActionMaterialization::compareGlobalDisabilitiesAndInteractions(const QStringList& globalDisabilities,
                                                                                  const QStringList& interactions) const
 {

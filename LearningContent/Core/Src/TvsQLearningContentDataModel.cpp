@@ -318,6 +318,18 @@ template <class T> bool TvsQLearningContentDataModel::applyLocalCopyOf(const QSt
   return changed;
 }
 
+template <class T> bool TvsQLearningContentDataModel::discardLocalChangesOf(const QString& id)
+{
+  ElementStore<T>* store = getStore<T>();
+  T* base = store->getBaseElement(id);
+  T* copy = store->findLocalCopy(id);
+  if (!base || !copy || base->compare(copy))
+    return false;
+  copy->setData(base->getData());
+  copy->setName(base->getName());
+  return true;
+}
+
 template <class T> void TvsQLearningContentDataModel::commitElement(const QString& id, bool discardLocalCopy)
 {
   ElementStore<T>* store = getStore<T>();
@@ -446,11 +458,14 @@ void TvsQLearningContentDataModel::takeElement(ElementStore<T>* store, const QJs
 template <class T>
 void TvsQLearningContentDataModel::oneElementReply(const QUrl& url, const QJsonDocument& document, bool success)
 {
+  const QString requestedId = mRequestBuilder ? mRequestBuilder->getIdFromUrl(url) : QString();
   for (int askers = takeReadAskers(getStore<T>(), url); askers > 0; --askers)
-    oneElementAnswer<T>(document, success);
+    oneElementAnswer<T>(document, success, requestedId);
 }
 
-template <class T> void TvsQLearningContentDataModel::oneElementAnswer(const QJsonDocument& document, bool success)
+template <class T>
+void TvsQLearningContentDataModel::oneElementAnswer(const QJsonDocument& document, bool success,
+                                                    const QString& requestedId)
 {
   if (!document.isObject())
     return;
@@ -466,6 +481,7 @@ template <class T> void TvsQLearningContentDataModel::oneElementAnswer(const QJs
 
   RequestMetaData metaData;
   metaData.success = success;
+  metaData.requestedId = requestedId;
   emitElementSignals<T>(store->updatedSignal, store->anonymousUpdatedSignal, store->getBaseElement(id), metaData);
 }
 
@@ -714,6 +730,7 @@ void TvsQLearningContentDataModel::commitLearningMaterialDependenciesMethod(cons
   template T* TvsQLearningContentDataModel::createFromDocumentOf<T>(const QJsonDocument&);                             \
   template bool TvsQLearningContentDataModel::hasLocalChangesOf<T>(const QString&);                                    \
   template bool TvsQLearningContentDataModel::applyLocalCopyOf<T>(const QString&, bool);                               \
+  template bool TvsQLearningContentDataModel::discardLocalChangesOf<T>(const QString&);                                \
   template bool TvsQLearningContentDataModel::releaseNewElementOf<T>(const QString&);                                  \
   template void TvsQLearningContentDataModel::commitElement<T>(const QString&, bool);
 

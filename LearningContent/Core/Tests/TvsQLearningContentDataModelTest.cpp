@@ -64,6 +64,7 @@ struct Event
   QString id; // empty for a null element
   bool success;
   QString error = QString();
+  QString requestedId = QString();
 };
 
 class TvsQLearningContentDataModelTest : public ::testing::Test
@@ -95,7 +96,7 @@ protected:
     using M = TvsQLearningContentDataModel;
     auto element = [&events](const char* name) {
       return [&events, name](const TvsQDataElement* e, const RequestMetaData& m) {
-        events.append(Event{name, e ? e->getIdentifier() : QString(), m.success, m.error});
+        events.append(Event{name, e ? e->getIdentifier() : QString(), m.success, m.error, m.requestedId});
       };
     };
     QObject::connect(model, &M::learningGraphUpdated, element("learningGraphUpdated"));
@@ -294,6 +295,8 @@ TEST_F(TvsQLearningContentDataModelTest, FailedReadsArriveWithSuccessFalseAndSto
       ASSERT_TRUE(waitForSignal("learningGraphUpdated")) << c.status;
       EXPECT_FALSE(mEvents[0].success);
       EXPECT_TRUE(mEvents[0].id.isEmpty()) << "the reply names no element";
+      // Which element the read asked for, so that a receiver can tell what is missing.
+      EXPECT_EQ(mEvents[0].requestedId, cGraphId) << c.status;
     } else {
       const int sent = mServer.requestCount();
       ASSERT_TRUE(mServer.waitForRequests(sent, 5000));
@@ -864,6 +867,29 @@ TEST_F(TvsQLearningContentDataModelTest, SavePromptFollowsTheCommitInFlight)
 
 // Discarding the local copy while its element is in flight: at once when nothing waits, after
 // the queued commit has taken the copy's content otherwise.
+// Discarding puts what the base element holds back into the local copy and announces its name,
+// so that whatever shows the element follows; an unchanged element is left alone.
+TEST_F(TvsQLearningContentDataModelTest, DiscardingLocalChangesRevertsTheLocalCopy)
+{
+  mServer.setElement(Server::LearningActions, actionObject(cAction1, "Read"));
+  ASSERT_NE(load<TvsQLearningAction>(cAction1, "learningActionUpdated"), nullptr);
+  auto* store = mModel->getStore<TvsQLearningAction>();
+  TvsQLearningAction* copy = store->getLocalCopy(cAction1);
+  EXPECT_FALSE(mModel->discardLocalChanges<TvsQLearningAction>(cAction1));
+  copy->setName("Write");
+  copy->setDescription("Changed");
+  QStringList names;
+  QObject::connect(copy, &TvsQDataElement::nameChanged,
+                   [&names](const TvsQDataElement*, const QString& name) { names.append(name); });
+  ASSERT_TRUE(mModel->hasLocalChanges<TvsQLearningAction>(cAction1));
+  EXPECT_TRUE(mModel->discardLocalChanges<TvsQLearningAction>(cAction1));
+  EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(cAction1));
+  EXPECT_EQ(store->getLocalCopy(cAction1), copy);
+  EXPECT_EQ(copy->getName(), QStringLiteral("Read"));
+  EXPECT_EQ(names, QStringList{QStringLiteral("Read")});
+  EXPECT_FALSE(mModel->discardLocalChanges<TvsQLearningAction>(QStringLiteral("5c00000000000000000000ff")));
+}
+
 TEST_F(TvsQLearningContentDataModelTest, DiscardWhileInFlight)
 {
   mServer.setElement(Server::LearningActions, actionObject(cAction1, "Read"));

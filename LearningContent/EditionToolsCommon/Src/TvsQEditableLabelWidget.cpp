@@ -3,7 +3,9 @@
 #include "ui_TvsQEditableLabelWidget.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <algorithm>
@@ -18,6 +20,9 @@ TvsQEditableLabelWidget::TvsQEditableLabelWidget(QWidget* parent)
   mUi->setupUi(this);
   toggleEdition(false);
   mUi->mLabel->installEventFilter(this);
+  mUi->mLineEdit->installEventFilter(this);
+  // Enter ends the edit as the OK button does; Escape (in the event filter) drops it.
+  connect(mUi->mLineEdit, &QLineEdit::returnPressed, this, &TvsQEditableLabelWidget::okButtonClickedSlot);
   connect(mUi->mEditButton, &QPushButton::clicked, this, &TvsQEditableLabelWidget::editButtonClickedSlot);
   connect(mUi->mOkButton, &QPushButton::clicked, this, &TvsQEditableLabelWidget::okButtonClickedSlot);
 }
@@ -78,6 +83,17 @@ bool TvsQEditableLabelWidget::eventFilter(QObject* watched, QEvent* event)
 {
   if (watched == mUi->mLabel && (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange))
     fitLabel();
+  // Escape leaves the text as it was; the event goes no further (a dialog holding the label
+  // stays open).
+  if (watched == mUi->mLineEdit && mUi->mLineEdit->isVisible() &&
+      (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+      static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+    event->accept();
+    if (event->type() == QEvent::KeyPress)
+      toggleEdition(false);
+    return true;
+  }
   return QWidget::eventFilter(watched, event);
 }
 

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QTimerEvent>
 
+#include <algorithm>
+
 using namespace Talvessa;
 
 TvsQNotifyDialog::TvsQNotifyDialog(QWidget* parent)
@@ -13,7 +15,9 @@ TvsQNotifyDialog::TvsQNotifyDialog(QWidget* parent)
   , mTimerId(0)
 {
   mUi->setupUi(this);
-  setWindowFlags(Qt::Popup);
+  setWindowFlags(shortLivedFlags());
+  // Shown, the notice leaves the keyboard and the active window where they were.
+  setAttribute(Qt::WA_ShowWithoutActivating);
   mUi->mNotificationText->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
   mUi->mCloseButton->hide();
   connect(mUi->mCloseButton, &QPushButton::clicked, this, [this]() {
@@ -27,18 +31,34 @@ TvsQNotifyDialog::~TvsQNotifyDialog()
   delete mUi;
 }
 
+Qt::WindowFlags TvsQNotifyDialog::shortLivedFlags()
+{
+  // Not a popup: a popup takes the next click anywhere for itself, so the click the author
+  // meant for the window beneath would only close it. A short-lived notice takes no input at
+  // all; every click goes through it.
+  return Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput;
+}
+
+void TvsQNotifyDialog::setKeepClearOf(QWidget* pWidget)
+{
+  mKeepClearOf = pWidget;
+}
+
 void TvsQNotifyDialog::popup(const QString& pText, bool pStays)
 {
-  // A notice that stays must not vanish at the first click elsewhere, as a popup does.
+  // A notice that stays takes the click on its Close button.
   if (pStays != mStays) {
     hide();
-    setWindowFlags(pStays ? Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint : Qt::Popup);
+    setWindowFlags(pStays ? Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint : shortLivedFlags());
   }
   mStays = pStays;
   mUi->mCloseButton->setVisible(pStays);
   mUi->mNotificationText->setText(pText);
   if (QWidget* owner = parentWidget()) {
-    const QPoint corner = owner->mapToGlobal(owner->rect().topRight()) + QPoint(-3, 3);
+    QPoint corner = owner->mapToGlobal(owner->rect().topRight()) + QPoint(-3, 3);
+    // Below the widget it must leave visible (the editors' tabs), when that one shows.
+    if (mKeepClearOf != nullptr && mKeepClearOf->isVisible())
+      corner.setY(std::max(corner.y(), mKeepClearOf->mapToGlobal(mKeepClearOf->rect().bottomLeft()).y() + 1 + 3));
     QRect frame = geometry();
     frame.moveTopRight(corner);
     setGeometry(frame);

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <algorithm>
+
 namespace Talvessa {
 
 namespace {
@@ -84,6 +86,7 @@ TvsRetCode TvsQFrontendApplication::initialize(const TvsParameterMap& parameters
     mLanguageManager->addAvailableLanguage(QLocale::Spanish, QStringLiteral("Spanish"), false);
     mLanguageManager->addAvailableLanguage(QLocale::Greek, QStringLiteral("Greek"), false);
     mLanguageManager->addAvailableLanguage(QLocale::Italian, QStringLiteral("Italian"), false);
+    keepLanguageChoice();
   }
 
   mIsInitialized = true;
@@ -107,6 +110,43 @@ TvsRetCode TvsQFrontendApplication::finalize()
 
   mIsInitialized = false;
   return RET_SUCCESS;
+}
+
+void TvsQFrontendApplication::keepLanguageChoice()
+{
+  // The language the author chose last time, kept in the data configuration file, wins
+  // over the one the program was given.
+  const QSettings stored(getAppDataConfigFilePath(), QSettings::IniFormat);
+  const QString key = QStringLiteral("CWB/Language");
+  const QString storedName = stored.value(key).toString();
+  const QMap<QLocale::Language, QString>& languages = mLanguageManager->getAvailableLanguages();
+  if (std::find(languages.cbegin(), languages.cend(), storedName) != languages.cend())
+    mDataConfig[QStringLiteral("CWB")][QStringLiteral("Language")] = storedName;
+  // Every later choice is written at once, so that it outlives a program that does not end
+  // normally.
+  connect(mLanguageManager, &TvsQFrontendApplicationLanguageManager::languageChanged, this,
+          [this](QLocale::Language pLanguage) {
+            const QString name = mLanguageManager->getAvailableLanguages().value(pLanguage);
+            if (name.isEmpty())
+              return;
+            QVariant& entry = mDataConfig[QStringLiteral("CWB")][QStringLiteral("Language")];
+            if (entry.toString() == name)
+              return;
+            entry = name;
+            preFinalize();
+          });
+}
+
+QLocale::Language TvsQFrontendApplication::getConfiguredLanguage() const
+{
+  if (mLanguageManager == nullptr)
+    return QLocale::English;
+  const QString name = mDataConfig.value(QStringLiteral("CWB")).value(QStringLiteral("Language")).toString();
+  const QMap<QLocale::Language, QString>& languages = mLanguageManager->getAvailableLanguages();
+  for (auto it = languages.cbegin(); it != languages.cend(); ++it)
+    if (it.value() == name)
+      return it.key();
+  return QLocale::English;
 }
 
 TvsRetCode TvsQFrontendApplication::postInitialize()

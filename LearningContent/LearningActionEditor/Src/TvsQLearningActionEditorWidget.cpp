@@ -312,11 +312,27 @@ void TvsQLearningActionEditorWidget::newButtonClickedSlot()
 
 void TvsQLearningActionEditorWidget::open(const QString& id)
 {
+  if (!leaveShownElement(id))
+    return;
   mContentId = id;
   if (mDataModel == nullptr)
     return;
   subscribeOpen(true);
   mDataModel->request<TvsQLearningAction>(id, false);
+}
+
+bool TvsQLearningActionEditorWidget::leaveShownElement(const QString& pNextId)
+{
+  if (mLearningAction == nullptr || mDataModel == nullptr)
+    return true;
+  const QString id = mLearningAction->getIdentifier();
+  if (pNextId == id || !mDataModel->hasLocalChanges<TvsQLearningAction>(id))
+    return true;
+  if (!promptSave(tr("learning activity"), mLearningAction->getName()))
+    return false;
+  // Discarded: the element holds what it held before, wherever it is shown.
+  mDataModel->discardLocalChanges<TvsQLearningAction>(id);
+  return true;
 }
 
 void TvsQLearningActionEditorWidget::openRequestReceived(const TvsQLearningAction* pLearningAction,

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QJsonObject>
 #include <QMenu>
+#include <QToolTip>
 
 using OvApplication::OvQGraph;
 using OvApplication::OvQGraphEdge;
@@ -423,8 +424,12 @@ void TvsQLearningActionMaterializationEditorWidget::contextMenuActionTriggeredSl
     return;
   auto* node = dynamic_cast<OvQGraphNode*>(pTarget);
   auto* edge = dynamic_cast<OvQGraphEdge*>(pTarget);
+  // A condition node is created once its conditions are confirmed: Cancel leaves the graph
+  // as it was.
   if (pAction == mCreateConditionAction) {
-    requestConditionNode(pGlobalMousePos, QMap<QString, QStringList>());
+    QJsonArray conditions;
+    if (askConditions(tr("Create Condition"), QJsonArray(), conditions) && shownMaterialization() == materialization)
+      requestConditionNode(pGlobalMousePos, buildConditionsMap(QVariant(conditions)));
   } else if (pAction == mDeleteAction) {
     if (edge != nullptr)
       materialization->removeEdge(idOf(edge));
@@ -434,9 +439,11 @@ void TvsQLearningActionMaterializationEditorWidget::contextMenuActionTriggeredSl
     if (node != nullptr && payloadOf(node).value(cTypeKey).toString() == materialization->getConditionNodeType())
       editNode(node, pGlobalMousePos);
   } else if (pAction == mDuplicateAction) {
-    if (node != nullptr)
-      requestConditionNode(pGlobalMousePos,
-                           buildConditionsMap(QVariant(payloadOf(node).value(cConditionsKey).toJsonArray())));
+    QJsonArray conditions;
+    if (node != nullptr &&
+        askConditions(tr("Duplicate"), payloadOf(node).value(cConditionsKey).toJsonArray(), conditions) &&
+        shownMaterialization() == materialization)
+      requestConditionNode(pGlobalMousePos, buildConditionsMap(QVariant(conditions)));
   }
 }
 
@@ -456,14 +463,24 @@ void TvsQLearningActionMaterializationEditorWidget::editNode(OvQGraphNode* pNode
   if (payload.value(cTypeKey).toString() != materialization->getConditionNodeType())
     return;
   const QString id = payload.value(cIdKey).toString();
-  TvsQLAMConditionsEditorDialog dialog(this);
-  dialog.setWindowTitle(tr("Edit Condition"));
-  dialog.edit(payload.value(cConditionsKey).toJsonArray());
-  if (dialog.exec() != QDialog::Accepted)
+  QJsonArray conditions;
+  if (!askConditions(tr("Edit Condition"), payload.value(cConditionsKey).toJsonArray(), conditions))
     return;
   // The dialog ran an event loop: another action may be shown by now.
   if (shownMaterialization() == materialization)
-    materialization->setConditionNode(id, buildConditionsMap(QVariant(dialog.getResult())));
+    materialization->setConditionNode(id, buildConditionsMap(QVariant(conditions)));
+}
+
+bool TvsQLearningActionMaterializationEditorWidget::askConditions(const QString& pTitle, const QJsonArray& pConditions,
+                                                                  QJsonArray& pResult)
+{
+  TvsQLAMConditionsEditorDialog dialog(this);
+  dialog.setWindowTitle(pTitle);
+  dialog.edit(pConditions);
+  if (dialog.exec() != QDialog::Accepted)
+    return false;
+  pResult = dialog.getResult();
+  return true;
 }
 
 // ---- Drawing edges ----
@@ -482,18 +499,35 @@ void TvsQLearningActionMaterializationEditorWidget::edgeCreatedSlot(OvQGraphEdge
   }
 }
 
-void TvsQLearningActionMaterializationEditorWidget::edgeConnectedSlot(OvQGraphEdge* pEdge, const QPoint&)
+void TvsQLearningActionMaterializationEditorWidget::edgeConnectedSlot(OvQGraphEdge* pEdge,
+                                                                      const QPoint& pGlobalMousePos)
 {
   TvsQLearningActionMaterialization* materialization = shownMaterialization();
   if (pEdge == nullptr || materialization == nullptr)
     return;
   OvQGraph* graph = mUi->mGraphEditorWidget->getGraph();
   if (pEdge->getSourceNode() == nullptr || pEdge->getTargetNode() == nullptr) {
+    // Released on a node without becoming its edge: the two are joined already.
+    if (pEdge->getSourceNode() != nullptr)
+      QToolTip::showText(pGlobalMousePos, tr("No edge: these two are joined already."), graphView());
     graph->removeEdge(pEdge);
     return;
   }
-  if (!materialization->setEdge(idOf(pEdge), idOf(pEdge->getSourceNode()), idOf(pEdge->getTargetNode())))
-    graph->removeEdge(pEdge);
+  const QString source = idOf(pEdge->getSourceNode());
+  const QString target = idOf(pEdge->getTargetNode());
+  if (materialization->setEdge(idOf(pEdge), source, target))
+    return;
+  graph->removeEdge(pEdge);
+  // The author is told why, where the edge was dropped.
+  const QPair<QString, QString> exclusion = materialization->findExcludedInteraction(source, target);
+  TvsQLearningActionMaterialization::LearningMaterialNode material;
+  QString reason;
+  if (!exclusion.first.isEmpty() && materialization->getLearningMaterialNode(target, material))
+    reason = tr("No edge: learners with %1 cannot use \"%2\", which needs %3.")
+                 .arg(exclusion.first, material.label, exclusion.second);
+  else
+    reason = tr("No edge: an edge goes from a Condition to a learning material.");
+  QToolTip::showText(pGlobalMousePos, reason, graphView());
 }
 
 // ---- Following the materialization ----
@@ -508,9 +542,13 @@ void TvsQLearningActionMaterializationEditorWidget::materializationConditionNode
     return;
   const bool requested = mNewNodePositions.contains(pNodeId);
   const QPoint position = requested ? mNewNodePositions.take(pNodeId) : viewCentre();
-  OvQGraphNode* node = createConditionNode(pNodeId, buildConditionsArray(condition.conditions), position);
-  if (node != nullptr && requested)
-    editNode(node, position);
+  const QJsonArray conditions = buildConditionsArray(condition.conditions);
+  OvQGraphNode* node = createConditionNode(pNodeId, conditions, position);
+  // Without conditions the node keeps the kind's own text.
+  if (node != nullptr && !conditions.isEmpty()) {
+    node->getParams().shapeParams.text = buildConditionString(conditions);
+    node->refresh();
+  }
 }
 
 void TvsQLearningActionMaterializationEditorWidget::materializationConditionNodeUpdated(

@@ -201,7 +201,8 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, CreateConditionWithout
 
 // A condition created from the menu, answered in the dialog by clicking one value and
 // accepting, or by cancelling.
-TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, CreateConditionOpensTheDialogOnTheNewNode)
+// The node is created once the dialog is confirmed: Cancel leaves the graph as it was.
+TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, CreateConditionAsksForTheConditionsBeforeCreatingTheNode)
 {
   struct Row
   {
@@ -210,11 +211,12 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, CreateConditionOpensTh
     Conditions conditions;
     const char* text;
   };
-  const Row rows[] = {{"Accepted", true, cVisual, "Global_disabilities: Visual_impairment"},
-                      {"Cancelled", false, {}, "Condition"}};
+  const Row rows[] = {{"Cancelled", false, {}, ""},
+                      {"Accepted", true, cVisual, "Global_disabilities: Visual_impairment"}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     mEditor->open(mAction);
+    const QJsonObject before = mat()->getData();
     QString title;
     ModalAnswer dialog(
         [&](QWidget* w) {
@@ -227,9 +229,15 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, CreateConditionOpensTh
     const QPoint click(60, 80);
     driver().rightClick(click);
     ASSERT_TRUE(dialog.shown());
-    EXPECT_EQ(title, "Edit Condition");
+    EXPECT_EQ(title, "Create Condition");
 
     const QList<Materialization::ConditionNode> conditions = mat()->getConditionNodes();
+    if (!row.accept) {
+      EXPECT_TRUE(conditions.isEmpty());
+      EXPECT_TRUE(mEditor->graph()->getAllNodes().isEmpty());
+      EXPECT_EQ(mat()->getData(), before);
+      continue;
+    }
     ASSERT_EQ(conditions.size(), 1);
     const QString id = conditions[0].id;
     EXPECT_TRUE(isValidIdentifier(id));
@@ -255,11 +263,19 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, DuplicateCopiesTheCond
 {
   fillTwoConditionsThreeMaterials();
   mEditor->open(mAction);
+  {
+    // Cancel makes no copy.
+    ModalAnswer cancel([&](QWidget* w) { pressButton(w, "mCancelButton"); }, "Talvessa::TvsQLAMConditionsEditorDialog");
+    MenuAnswer menu("Duplicate");
+    driver().rightClick(driver().at(node(cC2)));
+    ASSERT_TRUE(cancel.shown());
+    EXPECT_EQ(mat()->getConditionNodes().size(), 2);
+  }
   QJsonArray shown;
   ModalAnswer dialog(
       [&](QWidget* w) {
         shown = static_cast<TvsQLAMConditionsEditorDialog*>(w)->getResult();
-        pressButton(w, "mCancelButton");
+        pressButton(w, "mOkButton");
       },
       "Talvessa::TvsQLAMConditionsEditorDialog");
   MenuAnswer menu("Duplicate");
@@ -525,7 +541,7 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, ANewConditionNeverTake
   editor.open(mAction);
   editor.mDraws = QStringList{cC1, cM1, cC2};
 
-  ModalAnswer dialog([](QWidget* w) { pressButton(w, "mCancelButton"); }, "Talvessa::TvsQLAMConditionsEditorDialog");
+  ModalAnswer dialog([](QWidget* w) { pressButton(w, "mOkButton"); }, "Talvessa::TvsQLAMConditionsEditorDialog");
   MenuAnswer menu("Create Condition");
   ViewDriver(editor.view()).rightClick(QPoint(20, 20));
   ASSERT_TRUE(dialog.shown());

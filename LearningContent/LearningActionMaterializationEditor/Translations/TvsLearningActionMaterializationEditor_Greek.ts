@@ -62,6 +62,18 @@
         <source>Edit Condition</source>
         <translation>Επεξεργασία Συνθήκης</translation>
     </message>
+    <message>
+        <source>No edge: learners with %1 cannot use &quot;%2&quot;, which needs %3.</source>
+        <translation>Καμία ακμή: οι μαθητές με %1 δεν μπορούν να χρησιμοποιήσουν το «%2», που απαιτεί %3.</translation>
+    </message>
+    <message>
+        <source>No edge: an edge goes from a Condition to a learning material.</source>
+        <translation>Καμία ακμή: μια ακμή πηγαίνει από μια συνθήκη σε ένα μαθησιακό υλικό.</translation>
+    </message>
+    <message>
+        <source>No edge: these two are joined already.</source>
+        <translation>Καμία ακμή: αυτοί οι δύο είναι ήδη συνδεδεμένοι.</translation>
+    </message>
 </context>
 <context>
     <name>TvsQLAMConditionWidget</name>

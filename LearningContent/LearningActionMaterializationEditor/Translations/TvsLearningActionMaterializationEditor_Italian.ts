@@ -62,6 +62,18 @@
         <source>Edit Condition</source>
         <translation>Modifica la condizione</translation>
     </message>
+    <message>
+        <source>No edge: learners with %1 cannot use &quot;%2&quot;, which needs %3.</source>
+        <translation>Nessun arco: gli studenti con %1 non possono usare «%2», che richiede %3.</translation>
+    </message>
+    <message>
+        <source>No edge: an edge goes from a Condition to a learning material.</source>
+        <translation>Nessun arco: un arco va da una condizione a un materiale didattico.</translation>
+    </message>
+    <message>
+        <source>No edge: these two are joined already.</source>
+        <translation>Nessun arco: questi due sono già collegati.</translation>
+    </message>
 </context>
 <context>
     <name>TvsQLAMConditionWidget</name>

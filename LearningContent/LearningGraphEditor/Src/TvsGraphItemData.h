@@ -4,6 +4,7 @@
 // edge (a QVariant map), shared by the editor's sources only.
 
 #include <QString>
+#include <QVariant>
 
 namespace Talvessa {
 namespace GraphItemData {
@@ -23,6 +24,16 @@ inline QString name()
 inline QString loading()
 {
   return QStringLiteral("Loading");
+}
+// Set on the node of an element the graph refers to and the server does not hold.
+inline QString missing()
+{
+  return QStringLiteral("Missing");
+}
+// A node that shows no element yet or any more (loading, or missing): it can only be deleted.
+inline bool isPlaceholder(const QVariantMap& data)
+{
+  return data.value(loading()).toBool() || data.value(missing()).toBool();
 }
 inline QString weight()
 {

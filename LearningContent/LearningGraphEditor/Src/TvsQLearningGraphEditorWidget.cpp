@@ -207,6 +207,7 @@ void TvsQLearningGraphEditorWidget::clear()
   emit widgetNameChangeRequested(this, QString());
   mUi->mGraphEditorWidget->getGraph()->clear();
   mLoadingSmartLearningAtomIds.clear();
+  mMissingSmartLearningAtomIds.clear();
   mRepaintPacer->stop();
 }
 
@@ -281,7 +282,7 @@ void TvsQLearningGraphEditorWidget::contextMenuOpenedSlot(QMenu* pContextMenu, c
   if (node == nullptr)
     return;
   const QVariantMap data = node->getData().toMap();
-  if (data.value(GraphItemData::loading()).toBool())
+  if (GraphItemData::isPlaceholder(data))
     return;
   pContextMenu->addAction(mRenameAction);
   if (data.value(GraphItemData::type()).toString() == GraphItemData::smartLearningAtomType())
@@ -297,15 +298,23 @@ void TvsQLearningGraphEditorWidget::contextMenuActionTriggeredSlot(QAction* pAct
   auto* edge = dynamic_cast<OvQGraphEdge*>(pTarget);
   const QVariantMap nodeData = node != nullptr ? node->getData().toMap() : QVariantMap();
 
+  // A node is created once its name is confirmed: Cancel leaves the graph as it was.
   if (pAction == mCreateLearningGoalAction) {
+    QString name;
+    if (!askNodeName(pGlobalMousePos, tr("Learning Goal"), name))
+      return;
     const QString id = generateIdentifier();
     // Recorded before the call: the graph announces the node inside it.
     mNewNodePositions.insert(id, pGlobalMousePos);
-    mLearningGraph->setLearningGoalNode(tr("Learning Goal"), id);
+    mLearningGraph->setLearningGoalNode(name, id);
   } else if (pAction == mCreateSmartLearningAtomAction) {
+    QString name;
+    if (!askNodeName(pGlobalMousePos, QString(), name))
+      return;
     TvsQSmartLearningAtom* atom = mDataModel->createNewElement<TvsQSmartLearningAtom>();
     if (atom == nullptr)
       return;
+    atom->setName(name);
     mNewNodePositions.insert(atom->getIdentifier(), pGlobalMousePos);
     mLearningGraph->setSmartLearningAtomNode(atom);
   } else if (pAction == mOpenInEditorAction) {

@@ -5,6 +5,8 @@
 #include "Core/TvsJsonDocument.h"
 
 #include "Core/TvsQLearningContentDataModel.h"
+#include "QGraphEditor/OvQGraphNode.h"
+#include "LearningGraphEditor/Src/TvsGraphItemData.h"
 
 #include <QByteArray>
 #include <QJsonDocument>
@@ -64,8 +66,15 @@ bool TvsQLearningGraphEditorWidget::checkSLAValidity(const QString& id, QStringL
 {
   auto* store = mDataModel != nullptr ? mDataModel->getStore<TvsQSmartLearningAtom>() : nullptr;
   TvsQSmartLearningAtom* atom = store != nullptr ? store->getLocalCopy(id) : nullptr;
-  if (atom == nullptr)
+  if (atom == nullptr) {
+    bool missing = false;
+    for (const OvApplication::OvQGraphNode* node : nodesCarrying(id))
+      missing = missing || node->getData().toMap().value(GraphItemData::missing()).toBool();
+    emit notifyInformation(
+        missing ? tr("The Learning Objective '%1' is not on the server: delete it from the Learning Scenario.").arg(id)
+                : tr("The Learning Objective '%1' could not be read from the server.").arg(id));
     return false;
+  }
   const QVariantMap data = atom->getData().toVariantMap();
   const QList<QVariant> records = data.value(QStringLiteral("LEARNING_ACTIONS")).toList();
   if (records.isEmpty()) {
@@ -84,8 +93,10 @@ bool TvsQLearningGraphEditorWidget::checkLAValidity(const QString& id, QStringLi
 {
   auto* store = mDataModel != nullptr ? mDataModel->getStore<TvsQLearningAction>() : nullptr;
   TvsQLearningAction* action = store != nullptr ? store->getLocalCopy(id) : nullptr;
-  if (action == nullptr)
+  if (action == nullptr) {
+    emit notifyInformation(tr("The Learning Activity '%1' could not be read from the server.").arg(id));
     return false;
+  }
   const QVariantMap data = action->getData().toVariantMap();
   actions.append(data);
   if (executionVertices(data).isEmpty()) {

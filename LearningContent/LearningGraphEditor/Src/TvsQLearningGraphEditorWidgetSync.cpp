@@ -14,6 +14,7 @@
 
 #include <QBrush>
 #include <QInputDialog>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -73,6 +74,8 @@ void TvsQLearningGraphEditorWidget::initialize(const QString& pContentId)
 
 void TvsQLearningGraphEditorWidget::open(const QString& pContentId)
 {
+  if (!leaveShownElement(pContentId))
+    return;
   mContentId = pContentId;
   if (mDataModel == nullptr)
     return;
@@ -83,6 +86,20 @@ void TvsQLearningGraphEditorWidget::open(const QString& pContentId)
   mAskingForGraph = true;
   mDataModel->request<TvsQLearningGraph>(pContentId, false);
   mAskingForGraph = false;
+}
+
+bool TvsQLearningGraphEditorWidget::leaveShownElement(const QString& pNextId)
+{
+  if (mLearningGraph == nullptr || mDataModel == nullptr)
+    return true;
+  const QString id = mLearningGraph->getIdentifier();
+  if (pNextId == id || !mDataModel->hasLocalChanges<TvsQLearningGraph>(id))
+    return true;
+  if (!promptSave(tr("Learning Scenario"), mLearningGraph->getName()))
+    return false;
+  // Discarded: the element holds what it held before, wherever it is shown.
+  mDataModel->discardLocalChanges<TvsQLearningGraph>(id);
+  return true;
 }
 
 void TvsQLearningGraphEditorWidget::openRequestReceived(const TvsQLearningGraph* pLearningGraph, const RequestMetaData&)
@@ -213,6 +230,44 @@ void TvsQLearningGraphEditorWidget::drawSmartLearningAtoms(const QPointF& centre
   }
 }
 
+void TvsQLearningGraphEditorWidget::markSmartLearningAtomMissing(const QString& id)
+{
+  mLoadingSmartLearningAtomIds.removeAll(id);
+  if (!mMissingSmartLearningAtomIds.contains(id))
+    mMissingSmartLearningAtomIds.append(id);
+  OvQGraphNode::Params params = mSmartLearningAtomNodeParams;
+  params.shapeParams.fillColor = QColor(176, 32, 32);
+  params.shapeParams.selectedFillColor = QColor(214, 56, 56);
+  params.shapeParams.textColor = Qt::white;
+  params.shapeParams.selectedTextColor = Qt::white;
+  // A box, whose corners do not cut the identifier as an ellipse's would, in the room of an
+  // objective's node where a smaller font lets it; otherwise the box grows to the text.
+  params.shapeParams.shapeType = 1;
+  params.shapeParams.fitToText = true;
+  const QString mark = QStringLiteral("\u26A0 ") + tr("Missing on the server");
+  const int room = params.shapeParams.width - params.shapeParams.textMargin;
+  QFont font = params.shapeParams.font;
+  const auto widest = [&font, &mark, &id]() {
+    const QFontMetrics metrics(font);
+    return std::max(metrics.horizontalAdvance(mark), metrics.horizontalAdvance(id));
+  };
+  while (font.pointSize() > 8 && widest() > room)
+    font.setPointSize(font.pointSize() - 1);
+  params.shapeParams.font = font;
+  for (OvQGraphNode* node : nodesCarrying(id)) {
+    QVariantMap data = node->getData().toMap();
+    if (data.value(GraphItemData::id()).toString() != id ||
+        data.value(GraphItemData::type()).toString() != GraphItemData::smartLearningAtomType())
+      continue;
+    data.insert(GraphItemData::loading(), false);
+    data.insert(GraphItemData::missing(), true);
+    node->setData(data);
+    node->setup(params);
+    node->getParams().shapeParams.text = mark + QLatin1Char('\n') + id;
+    node->refresh();
+  }
+}
+
 void TvsQLearningGraphEditorWidget::drawEdges(const QMap<QString, OvQGraphNode*>& drawn)
 {
   const QList<TvsQLearningGraph::Edge> edges = mLearningGraph->getEdges();
@@ -309,8 +364,6 @@ void TvsQLearningGraphEditorWidget::learningGraphNodeAdded(const TvsQLearningGra
   if (node == nullptr)
     return;
   node->refresh();
-  if (askedFor)
-    editNode(node, position);
 }
 
 void TvsQLearningGraphEditorWidget::learningGraphNodeUpdated(const TvsQLearningGraph* pSender, const QString& pNodeId)
@@ -337,11 +390,13 @@ void TvsQLearningGraphEditorWidget::learningGraphNodeRemoved(const TvsQLearningG
     return;
   const QVariantMap data = node->getData().toMap();
   const QString id = data.value(GraphItemData::id()).toString();
-  if (data.value(GraphItemData::loading()).toBool()) {
+  if (GraphItemData::isPlaceholder(data)) {
     mLoadingSmartLearningAtomIds.removeAll(id);
+    mMissingSmartLearningAtomIds.removeAll(id);
     if (mLoadingSmartLearningAtomIds.isEmpty()) {
       mRepaintPacer->stop();
-      if (auto* atoms = mDataModel->getStore<TvsQSmartLearningAtom>())
+      if (auto* atoms =
+              mMissingSmartLearningAtomIds.isEmpty() ? mDataModel->getStore<TvsQSmartLearningAtom>() : nullptr)
         disconnect(mDataModel, atoms->updatedSignal, this, getMetaMethod(this, cSmartLearningAtomLoadedSignature));
     }
   }
@@ -409,6 +464,9 @@ void TvsQLearningGraphEditorWidget::edgeConnectedSlot(OvQGraphEdge* pEdge, const
     return;
   OvApplication::OvQGraph* graph = mUi->mGraphEditorWidget->getGraph();
   if (pEdge->getSourceNode() == nullptr || pEdge->getTargetNode() == nullptr || mLearningGraph == nullptr) {
+    // Released on a node without becoming its edge: the two are joined already.
+    if (pEdge->getSourceNode() != nullptr && mLearningGraph != nullptr)
+      QToolTip::showText(pGlobalMousePos, tr("No edge: these two are joined already."), mUi->mGraphEditorWidget);
     graph->removeEdge(pEdge);
     return;
   }
@@ -419,9 +477,15 @@ void TvsQLearningGraphEditorWidget::edgeConnectedSlot(OvQGraphEdge* pEdge, const
   const QString targetId = pEdge->getTargetNode()->getData().toMap().value(GraphItemData::id()).toString();
   mNewEdgePositions.insert(id, pGlobalMousePos);
   pEdge->setZValue(cEdgeZValue);
+  const bool intoAtom = pEdge->getTargetNode()->getData().toMap().value(GraphItemData::type()).toString() ==
+                        GraphItemData::smartLearningAtomType();
   if (!mLearningGraph->setEdge(id, weight, sourceId, targetId)) {
     mNewEdgePositions.remove(id);
     graph->removeEdge(pEdge);
+    // The author is told why, where the edge was dropped.
+    if (intoAtom)
+      QToolTip::showText(pGlobalMousePos, tr("No edge: an edge may leave a Learning objective but never end on one."),
+                         mUi->mGraphEditorWidget);
   }
 }
 
@@ -437,7 +501,7 @@ void TvsQLearningGraphEditorWidget::itemDoubleClickedSlot(QGraphicsItem* pItem, 
   if (node == nullptr)
     return;
   const QVariantMap data = node->getData().toMap();
-  if (data.value(GraphItemData::loading()).toBool())
+  if (GraphItemData::isPlaceholder(data))
     return;
   const QString type = data.value(GraphItemData::type()).toString();
   if (type == GraphItemData::smartLearningAtomType())
@@ -451,23 +515,15 @@ void TvsQLearningGraphEditorWidget::editNode(OvQGraphNode* pNode, const QPoint& 
   if (pNode == nullptr || mLearningGraph == nullptr)
     return;
   const QVariantMap data = pNode->getData().toMap();
-  if (data.value(GraphItemData::loading()).toBool())
+  if (GraphItemData::isPlaceholder(data))
     return;
   // The node may go while the dialog runs: only its identity is used afterwards.
   const QString type = data.value(GraphItemData::type()).toString();
   const QString id = data.value(GraphItemData::id()).toString();
   const QString text = pNode->getParams().shapeParams.text;
-  TvsQLearningGraph* graph = mLearningGraph;
-
-  QInputDialog dialog(this);
-  dialog.setInputMode(QInputDialog::TextInput);
-  dialog.setGeometry(int(float(pGlobalMousePos.x()) - 100.0f), int(float(pGlobalMousePos.y()) - 50.0f), 200, 100);
-  dialog.setWindowTitle(tr("Node settings"));
-  dialog.setLabelText(tr("Name"));
-  dialog.setTextValue(text.isEmpty() ? tr("Enter name") : text);
-  if (dialog.exec() != QDialog::Accepted || mLearningGraph != graph)
+  QString name;
+  if (!askNodeName(pGlobalMousePos, text, name))
     return;
-  const QString name = dialog.textValue();
   if (type == GraphItemData::learningGoalType()) {
     mLearningGraph->setLearningGoalNode(name, id);
   } else if (type == GraphItemData::smartLearningAtomType()) {
@@ -475,6 +531,22 @@ void TvsQLearningGraphEditorWidget::editNode(OvQGraphNode* pNode, const QPoint& 
     if (TvsQSmartLearningAtom* atom = store != nullptr ? store->getLocalCopy(id) : nullptr)
       atom->setName(name);
   }
+}
+
+bool TvsQLearningGraphEditorWidget::askNodeName(const QPoint& pGlobalMousePos, const QString& pText, QString& pName)
+{
+  TvsQLearningGraph* graph = mLearningGraph;
+  QInputDialog dialog(this);
+  dialog.setInputMode(QInputDialog::TextInput);
+  dialog.setGeometry(int(float(pGlobalMousePos.x()) - 100.0f), int(float(pGlobalMousePos.y()) - 50.0f), 200, 100);
+  dialog.setWindowTitle(tr("Node settings"));
+  dialog.setLabelText(tr("Name"));
+  dialog.setTextValue(pText.isEmpty() ? tr("Enter name") : pText);
+  // The dialog runs an event loop: the editor may show another graph when it ends.
+  if (dialog.exec() != QDialog::Accepted || mLearningGraph != graph)
+    return false;
+  pName = dialog.textValue();
+  return true;
 }
 
 void TvsQLearningGraphEditorWidget::editEdge(OvQGraphEdge* pEdge, const QPoint& pGlobalMousePos)
@@ -518,13 +590,21 @@ QList<OvQGraphNode*> TvsQLearningGraphEditorWidget::nodesCarrying(const QString&
   return pId.isEmpty() ? graph->getAllNodes() : graph->findNodes(pId);
 }
 
-void TvsQLearningGraphEditorWidget::smartLearningAtomLoaded(const TvsQSmartLearningAtom* pSLA, const RequestMetaData&)
+void TvsQLearningGraphEditorWidget::smartLearningAtomLoaded(const TvsQSmartLearningAtom* pSLA,
+                                                            const RequestMetaData& pRequestMetaData)
 {
-  if (pSLA == nullptr)
-    return;
-  const QString id = pSLA->getIdentifier();
-  if (mLoadingSmartLearningAtomIds.contains(id)) {
+  const bool wasLoading = !mLoadingSmartLearningAtomIds.isEmpty();
+  const QString id = pSLA != nullptr ? pSLA->getIdentifier() : pRequestMetaData.requestedId;
+  const bool missing = mMissingSmartLearningAtomIds.contains(id);
+  if (pSLA == nullptr) {
+    // The server answered that it does not hold an atom the graph refers to.
+    if (!mLoadingSmartLearningAtomIds.contains(id))
+      return;
+    markSmartLearningAtomMissing(id);
+  } else if (mLoadingSmartLearningAtomIds.contains(id) || missing) {
+    // An atom arrives: loading, or missing at first and put on the server since.
     mLoadingSmartLearningAtomIds.removeAll(id);
+    mMissingSmartLearningAtomIds.removeAll(id);
     auto* store = mDataModel->getStore<TvsQSmartLearningAtom>();
     TvsQSmartLearningAtom* copy = store != nullptr ? store->getLocalCopy(id) : nullptr;
     if (copy != nullptr) {
@@ -536,8 +616,11 @@ void TvsQLearningGraphEditorWidget::smartLearningAtomLoaded(const TvsQSmartLearn
           continue;
         followSmartLearningAtom(id, true);
         data.insert(GraphItemData::loading(), false);
+        data.insert(GraphItemData::missing(), false);
         data.insert(GraphItemData::name(), name);
         node->setData(data);
+        if (missing)
+          node->setup(mSmartLearningAtomNodeParams);
         const QSize size = node->getParams().shapeParams.size();
         node->getParams().shapeParams.text = name;
         // A label that keeps the node's size leaves its edges where they are: repainting the
@@ -548,11 +631,15 @@ void TvsQLearningGraphEditorWidget::smartLearningAtomLoaded(const TvsQSmartLearn
           node->refresh();
       }
     }
+  } else {
+    return;
   }
-  if (mLoadingSmartLearningAtomIds.isEmpty()) {
-    mRepaintPacer->stop();
+  // Missing atoms are still followed: one put on the server later shows when it is read.
+  if (mLoadingSmartLearningAtomIds.isEmpty() && mMissingSmartLearningAtomIds.isEmpty())
     if (auto* atoms = mDataModel->getStore<TvsQSmartLearningAtom>())
       disconnect(mDataModel, atoms->updatedSignal, this, getMetaMethod(this, cSmartLearningAtomLoadedSignature));
+  if (wasLoading && mLoadingSmartLearningAtomIds.isEmpty()) {
+    mRepaintPacer->stop();
     // The atoms' names have their size now: the whole graph is shown again.
     fitViewToItems(mUi->mGraphEditorWidget);
   }
@@ -627,7 +714,10 @@ void TvsQLearningGraphEditorWidget::setSmartLearningAtomColor(const QColor& pCol
   mSmartLearningAtomNodeParams.shapeParams.selectedFillColor = pColor;
   mSmartLearningAtomNodeParams.shapeParams.textColor = text;
   for (OvQGraphNode* node : mUi->mGraphEditorWidget->getGraph()->getAllNodes()) {
-    if (node->getData().toMap().value(GraphItemData::type()).toString() != GraphItemData::smartLearningAtomType())
+    // A missing objective keeps its warning colours.
+    const QVariantMap data = node->getData().toMap();
+    if (data.value(GraphItemData::type()).toString() != GraphItemData::smartLearningAtomType() ||
+        data.value(GraphItemData::missing()).toBool())
       continue;
     node->getParams().shapeParams.fillColor = pColor;
     node->getParams().shapeParams.selectedFillColor = pColor;

@@ -118,8 +118,17 @@ INSTANTIATE_TEST_SUITE_P(
                   {{QStringLiteral("Halves"), {{QStringLiteral("Cut"), -2}}}},
                   {QStringLiteral("The Learning Activity 'Cut' must contain an execution to be valid")},
                   "Draft"},
-        CheckCase{"ObjectiveNotInModel", 0, {{QStringLiteral("Halves"), {}, false}}, {}, "Draft"},
-        CheckCase{"ActivityNotInModel", 0, {{QStringLiteral("Halves"), {{QStringLiteral("Cut"), -1}}}}, {}, "Draft"}),
+        // What the model does not hold is named: the check never ends without a word.
+        CheckCase{"ObjectiveNotInModel",
+                  0,
+                  {{QStringLiteral("Halves"), {}, false}},
+                  {QStringLiteral("The Learning Objective '%1' could not be read from the server.").arg(id(0x200))},
+                  "Draft"},
+        CheckCase{"ActivityNotInModel",
+                  0,
+                  {{QStringLiteral("Halves"), {{QStringLiteral("Cut"), -1}}}},
+                  {QStringLiteral("The Learning Activity '%1' could not be read from the server.").arg(id(0x300))},
+                  "Draft"}),
     [](const ::testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TvsQLearningGraphEditorCheckTest, APassingCheckOfADraftIsAChangeThatClosingAsksToSave)
@@ -141,6 +150,42 @@ TEST_F(TvsQLearningGraphEditorCheckTest, APassingCheckOfADraftIsAChangeThatClosi
   Answer discard([](QWidget* modal) { clickButton(modal, QStringLiteral("Discard")); }, false, "QMessageBox");
   EXPECT_TRUE(mEditor->closeRequested());
   EXPECT_TRUE(discard.shown());
+}
+
+// A graph that names an objective the server does not hold (saved once from a creation the
+// server never received): the node says so with the identifier, Check names it, and the
+// author deletes it.
+TEST_F(TvsQLearningGraphEditorCheckTest, AnObjectiveTheServerDoesNotHoldIsShownMissingNamedByCheckAndDeletable)
+{
+  const QString graphId = id(0xc2);
+  const QString held = id(0x201);
+  const QString missing = id(0x202);
+  putAtom(held, QStringLiteral("Halves"));
+  putGraph(graphId, QStringLiteral("Tour"), {}, {{missing, QString()}, {held, QStringLiteral("Halves")}});
+  openAndWait(graphId);
+  OvApplication::OvQGraphNode* node = nullptr;
+  ASSERT_TRUE(waitFor([&]() {
+    node = mEditor->findNode(missing);
+    return node != nullptr && data(node).value(QStringLiteral("Missing")).toBool() &&
+           !data(mEditor->findNode(held)).value(QStringLiteral("Loading")).toBool();
+  }));
+  EXPECT_EQ(text(node), QStringLiteral("\u26A0 Missing on the server\n") + missing);
+  EXPECT_EQ(text(mEditor->findNode(held)), QStringLiteral("Halves"));
+  EXPECT_EQ(menuAt(viewportPos(node)), QStringList{QStringLiteral("Delete")});
+
+  clickCheck();
+  ASSERT_FALSE(mNotices.isEmpty());
+  EXPECT_EQ(mNotices.last(),
+            QStringLiteral("The Learning Objective '%1' is not on the server: delete it from the Learning Scenario.")
+                .arg(missing));
+
+  Answer remove([](QWidget* popup) { chooseEntry(popup, QStringLiteral("Delete")); }, true);
+  QTest::mouseClick(viewport(), Qt::RightButton, {}, viewportPos(node));
+  ASSERT_TRUE(remove.shown());
+  EXPECT_EQ(mEditor->findNode(missing), nullptr);
+  TvsQLearningGraph::Node vertex;
+  EXPECT_FALSE(editedGraph()->getNode(missing, vertex));
+  EXPECT_TRUE(editedGraph()->getNode(held, vertex));
 }
 
 } // namespace

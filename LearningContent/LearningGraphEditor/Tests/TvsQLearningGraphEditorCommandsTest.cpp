@@ -210,13 +210,25 @@ TEST_F(TvsQLearningGraphEditorCommandsTest, TheNewButtonAsksOnlyWhenThereAreUnsa
     click("mNewButton");
     ASSERT_NE(editedGraph(), nullptr);
     EXPECT_EQ(editedGraph()->getName(), QStringLiteral("New Learning Scenario"));
+    EXPECT_FALSE(none.shown());
+  }
+  {
+    // Opening over the new graph, never saved, asks as closing it does.
+    Answer discard([](QWidget* modal) { clickButton(modal, QStringLiteral("Discard")); }, false, "QMessageBox");
     openEditedServerGraph();
+    EXPECT_TRUE(discard.shown());
+  }
+  {
+    Answer none([](QWidget* modal) { clickButton(modal, QStringLiteral("Cancel")); }, false, "QMessageBox");
     click("mNewButton");
     QTest::qWait(20);
     EXPECT_FALSE(none.shown());
     EXPECT_NE(mEditor->getContentId(), cGraph);
   }
-  openAndWait(cGraph);
+  {
+    Answer discard([](QWidget* modal) { clickButton(modal, QStringLiteral("Discard")); }, false, "QMessageBox");
+    openAndWait(cGraph);
+  }
   editedGraph()->setName(QStringLiteral("Changed"));
   {
     Answer cancel([](QWidget* modal) { clickButton(modal, QStringLiteral("Cancel")); }, false, "QMessageBox");

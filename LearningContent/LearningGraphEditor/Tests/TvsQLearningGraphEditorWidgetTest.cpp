@@ -109,7 +109,7 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, TheNodeFontIsMappedToAFaceThePlatformH
   EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("DejaVu Sans"));
 }
 
-TEST_F(TvsQLearningGraphEditorWidgetTest, OpeningAGraphDrawsItsGoalsOnAnEllipseAndItsObjectiveLoadingUntilItArrives)
+TEST_F(TvsQLearningGraphEditorWidgetTest, OpeningAGraphDrawsItsGoalsOnAnEllipseAndItsObjectiveMissingUntilItArrives)
 {
   putGraph(cGraph, QStringLiteral("Tour"),
            {{cGoalA, QStringLiteral("Read")}, {cGoalB, QStringLiteral("Write")}, {cGoalC, QStringLiteral("Count")}},
@@ -117,7 +117,7 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, OpeningAGraphDrawsItsGoalsOnAnEllipseA
   QStringList tabNames;
   QObject::connect(mEditor.get(), &TvsQContentEditorWidgetInterface::widgetNameChangeRequested,
                    [&tabNames](TvsQContentEditorWidgetInterface*, const QString& name) { tabNames.append(name); });
-  // The server does not hold the atom yet: its node stays loading.
+  // The server does not hold the atom yet.
   openAndWait(cGraph);
   mServer.waitForRequests(4, 2000);
   QTest::qWait(50);
@@ -156,12 +156,13 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, OpeningAGraphDrawsItsGoalsOnAnEllipseA
                 .manhattanLength(),
             2);
 
+  // The server answers that it does not hold the atom: its node says so.
   OvQGraphNode* atom = mEditor->findNode(cAtom);
   ASSERT_NE(atom, nullptr);
-  EXPECT_EQ(text(atom), QStringLiteral("Loading..."));
-  EXPECT_TRUE(data(atom).value(QStringLiteral("Loading")).toBool());
-  EXPECT_EQ(atom->getParams().shapeParams.fillColor, QColor(247, 194, 34));
-  EXPECT_EQ(atom->getParams().shapeParams.selectedFillColor, QColor(0, 255, 0));
+  ASSERT_TRUE(waitFor([&]() { return data(atom).value(QStringLiteral("Missing")).toBool(); }));
+  EXPECT_EQ(text(atom), QStringLiteral("\u26A0 Missing on the server\n") + cAtom);
+  EXPECT_FALSE(data(atom).value(QStringLiteral("Loading")).toBool());
+  EXPECT_NE(atom->getParams().shapeParams.fillColor, QColor(247, 194, 34));
   OvQGraphEdge* edge = mEditor->findEdge(QStringLiteral("1"));
   ASSERT_NE(edge, nullptr);
   EXPECT_EQ(edge->getParams().label, QStringLiteral("0.5"));
@@ -170,7 +171,7 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, OpeningAGraphDrawsItsGoalsOnAnEllipseA
   for (OvQGraphNode* shown : drawing()->getAllNodes())
     EXPECT_GT(edge->zValue(), shown->zValue());
 
-  // A loading node cannot be renamed or opened; the double click is ignored.
+  // A missing node cannot be renamed or opened; the double click is ignored.
   EditionRequests editions(mEditor.get());
   QTest::mouseDClick(viewport(), Qt::LeftButton, {}, viewportPos(atom));
   EXPECT_TRUE(editions.requests.isEmpty());
@@ -179,8 +180,10 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, OpeningAGraphDrawsItsGoalsOnAnEllipseA
   // The atom arrives: the node shows its name and opens on a double click.
   putAtom(cAtom, QStringLiteral("Fractions"));
   mModel->request<TvsQSmartLearningAtom>(cAtom, false);
-  ASSERT_TRUE(waitFor([&]() { return !data(atom).value(QStringLiteral("Loading")).toBool(); }));
+  ASSERT_TRUE(waitFor([&]() { return !data(atom).value(QStringLiteral("Missing")).toBool(); }));
   EXPECT_EQ(text(atom), QStringLiteral("Fractions"));
+  EXPECT_EQ(atom->getParams().shapeParams.fillColor, QColor(247, 194, 34));
+  EXPECT_EQ(atom->getParams().shapeParams.selectedFillColor, QColor(0, 255, 0));
   EXPECT_EQ(data(atom).value(QStringLiteral("Name")).toString(), QStringLiteral("Fractions"));
   QTest::mouseDClick(viewport(), Qt::LeftButton, {}, viewportPos(atom));
   ASSERT_EQ(editions.requests.size(), 1);
@@ -491,10 +494,10 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, ChangesMadeInTheModelAppearInTheScene)
   EXPECT_FALSE(graph->getNode(cAtom, vertex));
 }
 
-TEST_F(TvsQLearningGraphEditorWidgetTest, RemovingTheLastLoadingNodeStopsFollowingAtomUpdates)
+TEST_F(TvsQLearningGraphEditorWidgetTest, RemovingTheLastLoadingOrMissingNodeStopsFollowingAtomUpdates)
 {
   putGraph(cGraph, QStringLiteral("Tour"), {}, {{cAtom, QStringLiteral("Fractions")}});
-  // No atom on the server: the node stays loading.
+  // No atom on the server: the node loads, then shows it missing.
   openAndWait(cGraph);
   ASSERT_NE(mEditor->findNode(cAtom), nullptr);
   const QMetaMethod updated = mModel->getStore<TvsQSmartLearningAtom>()->updatedSignal;
@@ -508,6 +511,8 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, RemovingTheLastLoadingNodeStopsFollowi
 TEST_F(TvsQLearningGraphEditorWidgetTest, ObjectiveColoursCarryAReadableTextColour)
 {
   putGraph(cGraph, QStringLiteral("Tour"), {{cGoalA, QStringLiteral("Read")}}, {{cAtom, QStringLiteral("F")}});
+  // On the server: a missing objective keeps its warning colours.
+  putAtom(cAtom, QStringLiteral("F"));
   openAndWait(cGraph);
   OvQGraphNode* goal = mEditor->findNode(cGoalA);
   OvQGraphNode* atom = mEditor->findNode(cAtom);

@@ -213,6 +213,30 @@ Faites glisser d&apos;un nœud à un autre avec le bouton droit de la souris pou
         <source>Weight</source>
         <translation>Poids</translation>
     </message>
+    <message>
+        <source>Missing on the server</source>
+        <translation>Absent du serveur</translation>
+    </message>
+    <message>
+        <source>The Learning Objective &apos;%1&apos; is not on the server: delete it from the Learning Scenario.</source>
+        <translation>L&apos;objectif d&apos;apprentissage &apos;%1&apos; n&apos;est pas sur le serveur : supprimez-le du scénario d&apos;apprentissage.</translation>
+    </message>
+    <message>
+        <source>The Learning Objective &apos;%1&apos; could not be read from the server.</source>
+        <translation>L&apos;objectif d&apos;apprentissage &apos;%1&apos; n&apos;a pas pu être lu sur le serveur.</translation>
+    </message>
+    <message>
+        <source>The Learning Activity &apos;%1&apos; could not be read from the server.</source>
+        <translation>L&apos;activité d&apos;apprentissage &apos;%1&apos; n&apos;a pas pu être lue sur le serveur.</translation>
+    </message>
+    <message>
+        <source>No edge: these two are joined already.</source>
+        <translation>Pas d&apos;arête : ces deux nœuds sont déjà reliés.</translation>
+    </message>
+    <message>
+        <source>No edge: an edge may leave a Learning objective but never end on one.</source>
+        <translation>Pas d&apos;arête : une arête peut partir d&apos;un objectif d&apos;apprentissage mais jamais y aboutir.</translation>
+    </message>
 </context>
 <context>
     <name>TvsQLearningGraphEditorWidget</name>

@@ -213,6 +213,30 @@ Drag and drop from a node to another with the right mouse button to create an ed
         <source>Weight</source>
         <translation>Βάρος</translation>
     </message>
+    <message>
+        <source>Missing on the server</source>
+        <translation>Δεν υπάρχει στον διακομιστή</translation>
+    </message>
+    <message>
+        <source>The Learning Objective &apos;%1&apos; is not on the server: delete it from the Learning Scenario.</source>
+        <translation>Ο μαθησιακός στόχος &apos;%1&apos; δεν υπάρχει στον διακομιστή: διαγράψτε τον από το σενάριο μάθησης.</translation>
+    </message>
+    <message>
+        <source>The Learning Objective &apos;%1&apos; could not be read from the server.</source>
+        <translation>Ο μαθησιακός στόχος &apos;%1&apos; δεν ήταν δυνατό να διαβαστεί από τον διακομιστή.</translation>
+    </message>
+    <message>
+        <source>The Learning Activity &apos;%1&apos; could not be read from the server.</source>
+        <translation>Η μαθησιακή δραστηριότητα &apos;%1&apos; δεν ήταν δυνατό να διαβαστεί από τον διακομιστή.</translation>
+    </message>
+    <message>
+        <source>No edge: these two are joined already.</source>
+        <translation>Καμία ακμή: αυτοί οι δύο είναι ήδη συνδεδεμένοι.</translation>
+    </message>
+    <message>
+        <source>No edge: an edge may leave a Learning objective but never end on one.</source>
+        <translation>Καμία ακμή: μια ακμή μπορεί να ξεκινά από έναν μαθησιακό στόχο αλλά ποτέ να καταλήγει σε έναν.</translation>
+    </message>
 </context>
 <context>
     <name>TvsQLearningGraphEditorWidget</name>

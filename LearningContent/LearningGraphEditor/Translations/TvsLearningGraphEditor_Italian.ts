@@ -213,6 +213,30 @@ Trascinare da un nodo a un altro con il tasto destro del mouse per creare un arc
         <source>Weight</source>
         <translation>Peso</translation>
     </message>
+    <message>
+        <source>Missing on the server</source>
+        <translation>Assente dal server</translation>
+    </message>
+    <message>
+        <source>The Learning Objective &apos;%1&apos; is not on the server: delete it from the Learning Scenario.</source>
+        <translation>L&apos;obiettivo di apprendimento &apos;%1&apos; non è sul server: eliminarlo dallo scenario di apprendimento.</translation>
+    </message>
+    <message>
+        <source>The Learning Objective &apos;%1&apos; could not be read from the server.</source>
+        <translation>Impossibile leggere dal server l&apos;obiettivo di apprendimento &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>The Learning Activity &apos;%1&apos; could not be read from the server.</source>
+        <translation>Impossibile leggere dal server l&apos;attività di apprendimento &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>No edge: these two are joined already.</source>
+        <translation>Nessun arco: questi due sono già collegati.</translation>
+    </message>
+    <message>
+        <source>No edge: an edge may leave a Learning objective but never end on one.</source>
+        <translation>Nessun arco: un arco può partire da un obiettivo di apprendimento ma mai terminare su uno.</translation>
+    </message>
 </context>
 <context>
     <name>TvsQLearningGraphEditorWidget</name>

@@ -213,6 +213,30 @@ Arrastre de un nodo a otro con el botón derecho del ratón para crear una arist
         <source>Weight</source>
         <translation>Peso</translation>
     </message>
+    <message>
+        <source>Missing on the server</source>
+        <translation>No está en el servidor</translation>
+    </message>
+    <message>
+        <source>The Learning Objective &apos;%1&apos; is not on the server: delete it from the Learning Scenario.</source>
+        <translation>El objetivo de aprendizaje &apos;%1&apos; no está en el servidor: elimínelo del escenario de aprendizaje.</translation>
+    </message>
+    <message>
+        <source>The Learning Objective &apos;%1&apos; could not be read from the server.</source>
+        <translation>No se ha podido leer del servidor el objetivo de aprendizaje &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>The Learning Activity &apos;%1&apos; could not be read from the server.</source>
+        <translation>No se ha podido leer del servidor la actividad de aprendizaje &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>No edge: these two are joined already.</source>
+        <translation>Sin arista: estos dos ya están unidos.</translation>
+    </message>
+    <message>
+        <source>No edge: an edge may leave a Learning objective but never end on one.</source>
+        <translation>Sin arista: una arista puede salir de un objetivo de aprendizaje pero nunca terminar en uno.</translation>
+    </message>
 </context>
 <context>
     <name>TvsQLearningGraphEditorWidget</name>

@@ -445,11 +445,27 @@ void TvsQSmartLearningAtomEditorWidget::newButtonClickedSlot()
 
 void TvsQSmartLearningAtomEditorWidget::open(const QString& id)
 {
+  if (!leaveShownElement(id))
+    return;
   mContentId = id;
   if (!mDataModel)
     return;
   connectModel(mDataModel->getStore<TvsQSmartLearningAtom>()->updatedSignal, cOpenRequestReceivedSlot);
   mDataModel->request<TvsQSmartLearningAtom>(id, false);
+}
+
+bool TvsQSmartLearningAtomEditorWidget::leaveShownElement(const QString& pNextId)
+{
+  if (mSmartLearningAtom == nullptr || mDataModel == nullptr)
+    return true;
+  const QString id = mSmartLearningAtom->getIdentifier();
+  if (pNextId == id || !mDataModel->hasLocalChanges<TvsQSmartLearningAtom>(id))
+    return true;
+  if (!promptSave(tr("Learning Objective"), mSmartLearningAtom->getName()))
+    return false;
+  // Discarded: the element holds what it held before, wherever it is shown.
+  mDataModel->discardLocalChanges<TvsQSmartLearningAtom>(id);
+  return true;
 }
 
 void TvsQSmartLearningAtomEditorWidget::openRequestReceived(const TvsQSmartLearningAtom* pSLA, const RequestMetaData&)

@@ -1,0 +1,152 @@
+// The language an author picks at login is the one of every later start, across runs of the
+// application object, with the login going to the content server over HTTP.
+
+#include "ContentWorkbench/TvsQCWBApplication.h"
+#include "FrontendApplication/TvsFrontendApplicationSettings.h"
+#include "FrontendApplication/TvsQFrontendApplicationLanguageManager.h"
+
+#if TVS_HAS_TEST_CONTENT_SERVER
+#include "Support/TvsTestContentServer.h"
+#endif
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QNetworkProxy>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+// Compiled together with the other tests of the application: its names stay its own.
+namespace TvsQCWBLanguageChoiceTestCases {
+
+using namespace Talvessa;
+
+namespace {
+
+TvsQCWBApplication& application()
+{
+  return *static_cast<TvsQCWBApplication*>(QCoreApplication::instance());
+}
+
+// Runs `answer` once the login dialog is on screen.
+void whenTheLoginIsUp(const std::function<void(QDialog&)>& answer)
+{
+  QTimer::singleShot(10, [answer]() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (widget->isVisible() && widget->objectName() == QLatin1String("TvsQCWBLoginWidget"))
+        if (auto* dialog = qobject_cast<QDialog*>(widget)) {
+          answer(*dialog);
+          return;
+        }
+    whenTheLoginIsUp(answer);
+  });
+}
+
+// The flags of the login dialog, in the order of their languages: English, French, Greek,
+// Italian, Spanish.
+QList<QPushButton*> flags(const QDialog& dialog)
+{
+  QList<QPushButton*> buttons;
+  const auto* box = dialog.findChild<QGroupBox*>(QStringLiteral("mButtonsBox"));
+  for (int i = 0; box && i < box->layout()->count(); ++i)
+    if (auto* button = qobject_cast<QPushButton*>(box->layout()->itemAt(i)->widget()))
+      buttons.append(button);
+  return buttons;
+}
+
+#if TVS_HAS_TEST_CONTENT_SERVER
+
+class TvsQCWBLanguageChoiceTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(mAppData.isValid());
+    mFormerAppData = qgetenv("APPDATA");
+    qputenv("APPDATA", mAppData.path().toLocal8Bit());
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+    ASSERT_TRUE(mServer.start());
+    mServer.addUser(QStringLiteral("author"), QStringLiteral("pw"), QStringLiteral("token-1"),
+                    QStringLiteral("users/author"));
+    mParameters["System"]["DataDir"] = mAppData.path();
+    mParameters["CWB"]["LanguageFilesFolder"] = QStringLiteral(TVS_TRANSLATIONS_DIR);
+    mParameters["FinalOpenAPI"]["OpenApiAuthServer"] = mServer.loginUrl();
+    // As the program builds it at every start.
+    mDataConfig["CWB"]["Version"] = 1;
+    mDataConfig["CWB"]["Language"] = QStringLiteral("English");
+  }
+  void TearDown() override { qputenv("APPDATA", mFormerAppData); }
+
+  // One run of the program: the login dialog shows, the author clicks the flag at that
+  // position (none for -1), logs in, and the run ends. The language of the dialog when it
+  // came up, and its welcome text then.
+  QLocale::Language run(int flag, QString& welcome)
+  {
+    QLocale::Language shown = QLocale::AnyLanguage;
+    whenTheLoginIsUp([&](QDialog& dialog) {
+      shown = application().getLanguageManager()->getCurrentLanguage();
+      welcome = dialog.findChild<QLabel*>(QStringLiteral("mWelcomeLabel"))->text();
+      if (flag >= 0)
+        QTest::mouseClick(flags(dialog).value(flag), Qt::LeftButton);
+      QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("mUsernameLineEdit")), QStringLiteral("author"));
+      QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("mPasswordLineEdit")), QStringLiteral("pw"));
+      QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("mOkButton")), Qt::LeftButton);
+    });
+    EXPECT_EQ(application().initialize(nullptr, mParameters, mDataConfig, QString(), QString()), RET_SUCCESS);
+    EXPECT_EQ(application().finalize(), RET_SUCCESS);
+    return shown;
+  }
+
+  QString storedLanguage() const
+  {
+    return QSettings(getAppDataConfigFilePath(), QSettings::IniFormat).value(QStringLiteral("CWB/Language")).toString();
+  }
+
+  QTemporaryDir mAppData;
+  QByteArray mFormerAppData;
+  TvsTestContentServer mServer;
+  TvsParameterMap mParameters;
+  TvsParameterMap mDataConfig;
+};
+
+TEST_F(TvsQCWBLanguageChoiceTest, TheLanguageChosenAtLoginIsTheOneOfTheNextStart)
+{
+  QString welcome;
+  {
+    SCOPED_TRACE("first start: English; the author picks French");
+    EXPECT_EQ(run(1, welcome), QLocale::English);
+    EXPECT_EQ(welcome, QStringLiteral("Welcome to the TaLVeSSa Content Workbench"));
+    EXPECT_EQ(storedLanguage(), QStringLiteral("French"));
+  }
+  {
+    SCOPED_TRACE("second start: French; the author keeps it");
+    EXPECT_EQ(run(-1, welcome), QLocale::French);
+    EXPECT_EQ(welcome, QStringLiteral("Bienvenue dans le TaLVeSSa Content Workbench"));
+    EXPECT_EQ(storedLanguage(), QStringLiteral("French"));
+  }
+  {
+    SCOPED_TRACE("third start: French; the author picks Italian");
+    EXPECT_EQ(run(3, welcome), QLocale::French);
+    EXPECT_EQ(storedLanguage(), QStringLiteral("Italian"));
+    EXPECT_EQ(run(-1, welcome), QLocale::Italian);
+  }
+  // A stored name that is no language of the program starts in English.
+  QSettings(getAppDataConfigFilePath(), QSettings::IniFormat).setValue(QStringLiteral("CWB/Language"), "Klingon");
+  EXPECT_EQ(run(-1, welcome), QLocale::English);
+}
+
+#endif
+
+} // namespace
+
+} // namespace TvsQCWBLanguageChoiceTestCases

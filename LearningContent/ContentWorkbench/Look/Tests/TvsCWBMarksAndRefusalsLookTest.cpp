@@ -1,0 +1,266 @@
+// What the author reads when the graph names an objective the server does not have, when an
+// edge is refused and after a save, in every language of the program, with the shipped style;
+// pictures of each go into the build folder.
+
+#include "ContentWorkbench/TvsQCWBMainWidget.h"
+#include "ContentWorkbench/TvsQCWBMainWindow.h"
+#include "ContentWorkbench/Tests/TvsCWBSampleSession.h"
+#include "Core/TvsOpenApiRequestBuilder.h"
+#include "Core/TvsQLearningContentDataModel.h"
+#include "Core/TvsQLearningGraph.h"
+#include "Core/TvsQNetworkRequestHandler.h"
+#include "EditionToolsCommon/TvsQContentEditorWidgetInterface.h"
+#include "EditionToolsCommon/TvsQDataElementListItemWidget.h"
+#include "EditionToolsCommon/TvsQEditableLabelWidget.h"
+#include "EditionToolsCommon/TvsQNotifyDialog.h"
+#include "EditionToolsCommon/Tests/TvsWidgetDriving.h"
+#include "FrontendApplication/TvsQFrontendApplication.h"
+#include "FrontendApplication/TvsQFrontendApplicationLanguageManager.h"
+#include "LearningActionMaterializationEditor/Tests/TvsLAMEditorTesting.h"
+#include "Support/TvsEventLoopWaiting.h"
+#include "Support/TvsTestContentServer.h"
+#include "TvsCWBLookSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolTip>
+
+// Compiled together with the other look tests: its names stay its own.
+namespace TvsCWBMarksAndRefusalsLookTestCases {
+
+using namespace Talvessa;
+using Talvessa::Testing::lookApplication;
+using Talvessa::Testing::waitUntil;
+
+namespace {
+
+const QString cMissingAtom = QStringLiteral("5b00000000000000000000ff");
+const QString cGraphWithMissingAtom = QStringLiteral("5a00000000000000000000ff");
+
+struct LanguageRow
+{
+  QLocale::Language language;
+  const char* name;
+  // Empty: only checked to differ from the English text.
+  const char* missingMark;
+  const char* refusal;
+};
+
+void PrintTo(const LanguageRow& row, std::ostream* out)
+{
+  *out << row.name;
+}
+
+const LanguageRow cEnglish{QLocale::English, "English", "Missing on the server",
+                           "No edge: learners with Hearing_impairment cannot use \"Pizza fractions video\", which "
+                           "needs Audio."};
+
+class TvsCWBMarksAndRefusalsLookTest : public ::testing::TestWithParam<LanguageRow>
+{
+protected:
+  void SetUp() override
+  {
+    if (!(TVS_CWB_HAS_LEARNING_GRAPH_EDITOR && TVS_CWB_HAS_LEARNING_ACTION_EDITOR))
+      GTEST_SKIP() << "the editors are not part of the build";
+    ASSERT_NE(lookApplication(), nullptr);
+    ASSERT_TRUE(Talvessa::Testing::startSampleSession(mServer, mIds, mBuilder, mHandler, QStringLiteral("token-1"),
+                                                      QStringLiteral("users/author")));
+    // A scenario saved once with an objective its server never received.
+    TvsQLearningGraph graph;
+    graph.initialize(cGraphWithMissingAtom);
+    graph.setName(QStringLiteral("Thirds"));
+    graph.setLearningGoalNode(QStringLiteral("Share fairly"), QStringLiteral("5a00000000000000000000fe"));
+    graph.setSmartLearningAtomNode(QString(), cMissingAtom);
+    mServer.setElement(TvsTestContentServer::LearningGraphs, graph.getData());
+    mModel.reset(new TvsQLearningContentDataModel(&mHandler, &mBuilder));
+    lookApplication()->getLanguageManager()->setLanguage(GetParam().language);
+    mWindow.reset(new TvsQCWBMainWindow(mModel.get()));
+    mWindow->initialize(lookApplication(), QString(), QString());
+    mWindow->resize(1366, 768);
+    mWindow->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mWindow.get()));
+  }
+  void TearDown() override
+  {
+    if (mWindow) {
+      mWindow->releaseMainWidget();
+      mWindow.reset();
+    }
+    mModel.reset();
+    mHandler.finalize();
+    lookApplication()->getLanguageManager()->setLanguage(QLocale::English);
+  }
+
+  QWidget* open(DataType kind, const QString& id)
+  {
+    TvsQCWBMainWidget* main = mWindow->getMainWidget();
+    main->contentEditionRequestedSlot(kind, id);
+    return main->findEditorWidget(id);
+  }
+
+  // No request of the editors waits for its reply.
+  bool serverIdle() const
+  {
+    const auto* manager = mHandler.findChild<QNetworkAccessManager*>();
+    if (manager != nullptr)
+      for (const QNetworkReply* reply : manager->findChildren<QNetworkReply*>())
+        if (!reply->isFinished())
+          return false;
+    return true;
+  }
+
+  static OvApplication::OvQGraphEditorView* view(QWidget* editor)
+  {
+    return editor->findChild<OvApplication::OvQGraphEditorView*>(QStringLiteral("mGraphEditorWidget"));
+  }
+
+  // The window as the author sees it, with the tool tip over it when one shows, where a
+  // screen as large as the window puts it for a pointer at `pointer` (global; the off-screen
+  // platform's screen is smaller, and moves it).
+  void photograph(const QString& name, const QPoint& pointer = QPoint())
+  {
+    const QDir folder(QStringLiteral(CONTENT_WORKBENCH_SCREENSHOT_DIR));
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+    QPixmap picture = mWindow->grab();
+    QPainter painter(&picture);
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->isVisible() && top->inherits("Talvessa::TvsQNotifyDialog"))
+        painter.drawPixmap(mWindow->mapFromGlobal(top->pos()), top->grab());
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->isVisible() && top->inherits("QTipLabel"))
+        painter.drawPixmap(mWindow->mapFromGlobal(pointer.isNull() ? top->pos() : pointer + QPoint(2, 16)),
+                           top->grab());
+    painter.end();
+    EXPECT_TRUE(picture.save(folder.filePath(name + QLatin1Char('-') + QLatin1String(GetParam().name) + ".png")));
+  }
+
+  TvsTestContentServer mServer;
+  QStringList mIds[TvsContentStore::eNbKinds];
+  TvsOpenApiRequestBuilder mBuilder;
+  TvsQNetworkRequestHandler mHandler;
+  std::unique_ptr<TvsQLearningContentDataModel> mModel;
+  std::unique_ptr<TvsQCWBMainWindow> mWindow;
+};
+
+TEST_P(TvsCWBMarksAndRefusalsLookTest, AMissingObjectiveIsMarkedInTheAuthorsLanguage)
+{
+  QWidget* editor = open(DT_LEARNING_GRAPH, cGraphWithMissingAtom);
+  ASSERT_NE(editor, nullptr);
+  OvApplication::OvQGraphNode* node = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    node = view(editor)->getGraph()->findNode(cMissingAtom);
+    return node && node->getData().toMap().value(QStringLiteral("Missing")).toBool();
+  }));
+  QTest::qWait(100);
+  const QString text = node->getParams().shapeParams.text;
+  const QStringList lines = text.split(QLatin1Char('\n'));
+  ASSERT_EQ(lines.size(), 2) << text.toStdString();
+  EXPECT_EQ(lines[1], cMissingAtom);
+  const QString mark = lines[0].mid(2);
+  if (GetParam().language == QLocale::English || *GetParam().missingMark)
+    EXPECT_EQ(mark, QString::fromUtf8(GetParam().missingMark));
+  else
+    EXPECT_NE(mark, QString::fromUtf8(cEnglish.missingMark));
+  photograph(QStringLiteral("missing-objective"));
+}
+
+TEST_P(TvsCWBMarksAndRefusalsLookTest, ARefusedEdgeIsExplainedInTheAuthorsLanguage)
+{
+  QWidget* action = open(DT_LEARNING_ACTION, mIds[TvsContentStore::eLearningActions].value(0));
+  ASSERT_NE(action, nullptr);
+  auto* browser = action->findChild<QWidget*>(QStringLiteral("mLearningMaterialBrowser"));
+  ASSERT_NE(browser, nullptr);
+  auto* rows = browser->findChild<QListWidget*>(QStringLiteral("mListWidget"));
+  // The list is filled again as the replies come: the row is taken once they are all in.
+  ASSERT_TRUE(waitUntil([&] { return serverIdle(); }));
+  QCoreApplication::processEvents();
+  TvsQDataElementListItemWidget* video = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    for (int i = 0; rows && i < rows->count(); ++i)
+      if (auto* row = qobject_cast<TvsQDataElementListItemWidget*>(rows->itemWidget(rows->item(i))))
+        if (row->getDisplayedLabel() == QLatin1String("Pizza fractions video"))
+          video = row;
+    return video != nullptr;
+  }));
+  Talvessa::Testing::hover(video, true);
+  QTest::mouseClick(video->findChild<QPushButton*>(QStringLiteral("mButton")), Qt::LeftButton);
+
+  OvApplication::OvQGraphEditorView* graphView = view(action);
+  OvApplication::OvQGraphNode* condition = nullptr;
+  OvApplication::OvQGraphNode* material = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    for (OvApplication::OvQGraphNode* node : graphView->getGraph()->getAllNodes()) {
+      const QString text = node->getParams().shapeParams.text;
+      if (text.contains(QStringLiteral("Hearing_impairment")))
+        condition = node;
+      else if (text.contains(QStringLiteral("Pizza fractions video")))
+        material = node;
+    }
+    return condition && material;
+  }));
+  QTest::qWait(100);
+  Talvessa::Testing::ViewDriver driver(graphView);
+  const QPoint drop = driver.at(material);
+  driver.rightDrag(driver.at(condition), drop);
+  ASSERT_TRUE(QToolTip::isVisible());
+  const QString refusal = QToolTip::text();
+  if (GetParam().language == QLocale::English || *GetParam().refusal)
+    EXPECT_EQ(refusal, QString::fromUtf8(GetParam().refusal));
+  else
+    EXPECT_NE(refusal, QString::fromUtf8(cEnglish.refusal));
+  // The names the author drew between are quoted as they show.
+  EXPECT_TRUE(refusal.contains(QStringLiteral("Hearing_impairment")));
+  EXPECT_TRUE(refusal.contains(QStringLiteral("Pizza fractions video")));
+  photograph(QStringLiteral("refused-edge"), graphView->viewport()->mapToGlobal(drop));
+  QToolTip::hideText();
+}
+
+// The notice of a save shows below the tabs, whatever the length of its text.
+TEST_P(TvsCWBMarksAndRefusalsLookTest, TheNoticeOfASaveLeavesTheTabsInSight)
+{
+  QWidget* atom = open(DT_SMART_LEARNING_ATOM, mIds[TvsContentStore::eSmartLearningAtoms].value(0));
+  ASSERT_NE(atom, nullptr);
+  auto* name = atom->findChild<TvsQEditableLabelWidget*>(QStringLiteral("mNameWidget"));
+  ASSERT_TRUE(waitUntil([&] {
+    return name->findChild<QLabel*>(QStringLiteral("mLabel"))->text() == QLatin1String("Halves and quarters");
+  }));
+  QTest::mouseClick(name->findChild<QPushButton*>(QStringLiteral("mEditButton")), Qt::LeftButton);
+  auto* line = name->findChild<QLineEdit*>(QStringLiteral("mLineEdit"));
+  line->selectAll();
+  QTest::keyClicks(line, QStringLiteral("Halves, quarters and eighths"));
+  QTest::keyClick(line, Qt::Key_Return);
+  QTest::mouseClick(atom->findChild<QPushButton*>(QStringLiteral("mSaveButton")), Qt::LeftButton);
+  const QWidget* notice = mWindow->getMainWidget()->getNotice();
+  ASSERT_TRUE(waitUntil([&] { return notice->isVisible(); }));
+  const QTabBar* tabs = mWindow->getMainWidget()->getTabWidget()->tabBar();
+  EXPECT_FALSE(QRect(tabs->mapToGlobal(QPoint()), tabs->size()).intersects(notice->frameGeometry()));
+  photograph(QStringLiteral("notice-after-save"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, TvsCWBMarksAndRefusalsLookTest,
+    ::testing::Values(cEnglish,
+                      LanguageRow{
+                          QLocale::French, "French", "Absent du serveur",
+                          "Pas d'arête : les apprenants avec Hearing_impairment ne peuvent pas utiliser « Pizza "
+                          "fractions video », qui demande Audio."},
+                      LanguageRow{QLocale::Spanish, "Spanish", "", ""}, LanguageRow{QLocale::Greek, "Greek", "", ""},
+                      LanguageRow{QLocale::Italian, "Italian", "", ""}),
+    [](const ::testing::TestParamInfo<LanguageRow>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+} // namespace TvsCWBMarksAndRefusalsLookTestCases

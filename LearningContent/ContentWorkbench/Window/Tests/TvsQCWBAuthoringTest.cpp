@@ -1,0 +1,501 @@
+// An author at work in the program's editors against the in-process content server holding
+// the sample scenario: opening over unsaved work, cancelled creations, the notice after a
+// save, a refused edge and the keys of a title edit, each with the clicks, keys and dialog
+// answers an author gives.
+
+#include "ContentWorkbench/TvsQCWBMainWidget.h"
+#include "ContentWorkbench/Tests/TvsCWBSampleSession.h"
+#include "Core/TvsOpenApiRequestBuilder.h"
+#include "Core/TvsQLearningContentDataModel.h"
+#include "Core/TvsQNetworkRequestHandler.h"
+#include "EditionToolsCommon/TvsQContentEditorWidgetInterface.h"
+#include "EditionToolsCommon/TvsQDataElementListItemWidget.h"
+#include "EditionToolsCommon/TvsQEditableLabelWidget.h"
+#include "EditionToolsCommon/TvsQNotifyDialog.h"
+#include "EditionToolsCommon/Tests/TvsWidgetDriving.h"
+#include "LearningActionMaterializationEditor/Tests/TvsLAMEditorTesting.h"
+#include "Support/TvsEventLoopWaiting.h"
+#include "Support/TvsTestContentServer.h"
+
+#include <gtest/gtest.h>
+
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkProxy>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolTip>
+#include <QTreeWidget>
+
+// Compiled together with the other tests of the window: its names stay its own.
+namespace TvsQCWBAuthoringTestCases {
+
+using namespace Talvessa;
+using Talvessa::Testing::ModalAnswer;
+using Talvessa::Testing::waitUntil;
+
+namespace {
+
+const QString cToken = QStringLiteral("token-1");
+const QString cUserPath = QStringLiteral("users/author");
+
+class TvsQCWBAuthoringTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    if (!(TVS_CWB_HAS_LEARNING_GRAPH_EDITOR && TVS_CWB_HAS_SMART_LEARNING_ATOM_EDITOR &&
+          TVS_CWB_HAS_LEARNING_ACTION_EDITOR))
+      GTEST_SKIP() << "the editors are not part of the build";
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+    ASSERT_TRUE(Talvessa::Testing::startSampleSession(mServer, mIds, mBuilder, mHandler, cToken, cUserPath));
+    mModel = new TvsQLearningContentDataModel(&mHandler, &mBuilder);
+    mWidget = new TvsQCWBMainWidget(mModel);
+    mWidget->resize(1366, 768);
+    mWidget->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mWidget));
+  }
+  void TearDown() override
+  {
+    if (mWidget)
+      mWidget->closeAllTabs();
+    delete mWidget;
+    delete mModel;
+    mHandler.finalize();
+  }
+
+  QString graphId() const { return mIds[TvsContentStore::eLearningGraphs].value(0); }
+  QString atomId(int i) const { return mIds[TvsContentStore::eSmartLearningAtoms].value(i); }
+  QString actionId(int i) const { return mIds[TvsContentStore::eLearningActions].value(i); }
+
+  // Opens the element in an editor tab, as the "+" menu does, and waits until it shows.
+  TvsQContentEditorWidgetInterface* open(DataType kind, const QString& id)
+  {
+    mWidget->contentEditionRequestedSlot(kind, id);
+    TvsQContentEditorWidgetInterface* editor = mWidget->findEditorWidget(id);
+    if (editor == nullptr)
+      return nullptr;
+    const bool shown = waitUntil([&] { return !labelText(editor, "mNameWidget").isEmpty() && graphSettled(editor); });
+    EXPECT_TRUE(shown);
+    return editor;
+  }
+
+  // The drawing of the graph editor holds no node still loading.
+  static bool graphSettled(QWidget* editor)
+  {
+    auto* view = editor->findChild<OvApplication::OvQGraphEditorView*>(QStringLiteral("mGraphEditorWidget"));
+    if (view == nullptr)
+      return true;
+    for (OvApplication::OvQGraphNode* node : view->getGraph()->getAllNodes())
+      if (node->getData().toMap().value(QStringLiteral("Loading")).toBool())
+        return false;
+    return true;
+  }
+
+  static QString labelText(QWidget* editor, const char* labelWidget)
+  {
+    auto* widget = editor->findChild<TvsQEditableLabelWidget*>(QLatin1String(labelWidget));
+    auto* label = widget ? widget->findChild<QLabel*>(QStringLiteral("mLabel")) : nullptr;
+    return label ? label->text() : QString();
+  }
+
+  // Starts an edit of the label and types the text over the old one.
+  static QLineEdit* startEdit(QWidget* editor, const char* labelWidget, const QString& text)
+  {
+    auto* widget = editor->findChild<TvsQEditableLabelWidget*>(QLatin1String(labelWidget));
+    if (widget == nullptr)
+      return nullptr;
+    QTest::mouseClick(widget->findChild<QPushButton*>(QStringLiteral("mEditButton")), Qt::LeftButton);
+    auto* line = widget->findChild<QLineEdit*>(QStringLiteral("mLineEdit"));
+    line->selectAll();
+    QTest::keyClicks(line, text);
+    return line;
+  }
+
+  static void rename(QWidget* editor, const QString& name)
+  {
+    startEdit(editor, "mNameWidget", name);
+    auto* widget = editor->findChild<TvsQEditableLabelWidget*>(QStringLiteral("mNameWidget"));
+    QTest::mouseClick(widget->findChild<QPushButton*>(QStringLiteral("mOkButton")), Qt::LeftButton);
+  }
+
+  static void clickChild(QWidget* editor, const char* name)
+  {
+    QTest::mouseClick(editor->findChild<QPushButton*>(QLatin1String(name)), Qt::LeftButton);
+  }
+
+  // A click through the window system at that point of the widget: it reaches whatever
+  // window is on top there, as the author's click does.
+  void clickThroughTheWindow(QWidget* widget, const QPoint& point)
+  {
+    QTest::mouseClick(mWidget->windowHandle(), Qt::LeftButton, Qt::NoModifier, widget->mapTo(mWidget, point));
+  }
+
+  QString tabText(QWidget* editor) const
+  {
+    QTabWidget* tabs = mWidget->getTabWidget();
+    return tabs->tabText(tabs->indexOf(editor));
+  }
+
+  static OvApplication::OvQGraphEditorView* view(QWidget* editor)
+  {
+    return editor->findChild<OvApplication::OvQGraphEditorView*>(QStringLiteral("mGraphEditorWidget"));
+  }
+
+  static QString nodeText(QWidget* graphEditor, const QString& id)
+  {
+    OvApplication::OvQGraphNode* node = view(graphEditor)->getGraph()->findNode(id);
+    return node ? node->getParams().shapeParams.text : QString();
+  }
+
+  // No request of the editors waits for its reply.
+  bool serverIdle() const
+  {
+    const auto* manager = mHandler.findChild<QNetworkAccessManager*>();
+    if (manager != nullptr)
+      for (const QNetworkReply* reply : manager->findChildren<QNetworkReply*>())
+        if (!reply->isFinished())
+          return false;
+    return true;
+  }
+
+  // Picks the element with that name in a browser (or the open dialog of one), once the
+  // replies that fill it again are all in.
+  void chooseInList(QWidget* dialog, const QString& name)
+  {
+    waitUntil([&] { return serverIdle(); });
+    QCoreApplication::processEvents();
+    auto* rows = dialog->findChild<QListWidget*>(QStringLiteral("mListWidget"));
+    TvsQDataElementListItemWidget* found = nullptr;
+    waitUntil([&] {
+      for (int i = 0; rows && i < rows->count(); ++i)
+        if (auto* row = qobject_cast<TvsQDataElementListItemWidget*>(rows->itemWidget(rows->item(i))))
+          if (row->getDisplayedLabel() == name)
+            found = row;
+      return found != nullptr;
+    });
+    ASSERT_NE(found, nullptr) << name.toStdString();
+    Talvessa::Testing::hover(found, true);
+    QTest::mouseClick(found->findChild<QPushButton*>(QStringLiteral("mButton")), Qt::LeftButton);
+  }
+
+  QList<TvsTestContentServer::ReceivedRequest> sent(const QByteArray& method) const
+  {
+    QList<TvsTestContentServer::ReceivedRequest> found;
+    for (const TvsTestContentServer::ReceivedRequest& request : mServer.requests())
+      if (request.method == method)
+        found.append(request);
+    return found;
+  }
+
+  TvsTestContentServer mServer;
+  QStringList mIds[TvsContentStore::eNbKinds];
+  TvsOpenApiRequestBuilder mBuilder;
+  TvsQNetworkRequestHandler mHandler;
+  TvsQLearningContentDataModel* mModel = nullptr;
+  TvsQCWBMainWidget* mWidget = nullptr;
+};
+
+// ---- Opening another element over unsaved work ----
+
+struct OpenOverCase
+{
+  const char* name;
+  QMessageBox::StandardButton answer;
+};
+
+void PrintTo(const OpenOverCase& row, std::ostream* out)
+{
+  *out << row.name;
+}
+
+class TvsQCWBOpenOverChangesTest : public TvsQCWBAuthoringTest, public ::testing::WithParamInterface<OpenOverCase>
+{
+};
+
+// The objective is renamed, then the author opens another one in the same editor: the
+// question is the closing one, and the scenario always shows what the objective holds.
+TEST_P(TvsQCWBOpenOverChangesTest, AsksAsClosingDoes)
+{
+  const QString renamed = QStringLiteral("Halves, renamed");
+  QWidget* graph = open(DT_LEARNING_GRAPH, graphId());
+  QWidget* atom = open(DT_SMART_LEARNING_ATOM, atomId(0));
+  ASSERT_TRUE(graph && atom);
+  ASSERT_EQ(labelText(atom, "mNameWidget"), QStringLiteral("Halves and quarters"));
+  rename(atom, renamed);
+  ASSERT_TRUE(waitUntil([&] { return tabText(atom).endsWith(TvsQCWBMainWidget::cUnsavedMark); }));
+  EXPECT_EQ(nodeText(graph, atomId(0)), renamed);
+
+  QString question;
+  ModalAnswer list([this](QWidget* dialog) { chooseInList(dialog, QStringLiteral("Equivalent fractions")); },
+                   "Talvessa::TvsQDataElementListDialog");
+  ModalAnswer prompt(
+      [&](QWidget* box) {
+        question = static_cast<QMessageBox*>(box)->text();
+        QTest::mouseClick(static_cast<QMessageBox*>(box)->button(GetParam().answer), Qt::LeftButton);
+      },
+      "QMessageBox");
+  mServer.clearRequests();
+  clickChild(atom, "mOpenButton");
+  ASSERT_TRUE(list.shown());
+  ASSERT_TRUE(prompt.shown());
+  EXPECT_TRUE(question.contains(renamed)) << question.toStdString();
+
+  auto* editor = static_cast<TvsQContentEditorWidgetInterface*>(atom);
+  if (GetParam().answer == QMessageBox::Cancel) {
+    QTest::qWait(100);
+    EXPECT_EQ(editor->getContentId(), atomId(0));
+    EXPECT_EQ(labelText(atom, "mNameWidget"), renamed);
+    EXPECT_TRUE(editor->hasUnsavedChanges());
+    EXPECT_EQ(nodeText(graph, atomId(0)), renamed);
+    return;
+  }
+  ASSERT_TRUE(waitUntil([&] { return labelText(atom, "mNameWidget") == QStringLiteral("Equivalent fractions"); }));
+  EXPECT_EQ(editor->getContentId(), atomId(1));
+  if (GetParam().answer == QMessageBox::Discard) {
+    EXPECT_EQ(nodeText(graph, atomId(0)), QStringLiteral("Halves and quarters"));
+    EXPECT_FALSE(mModel->hasLocalChanges<TvsQSmartLearningAtom>(atomId(0)));
+    QTest::qWait(100);
+    EXPECT_TRUE(sent("PUT").isEmpty());
+  } else {
+    EXPECT_EQ(nodeText(graph, atomId(0)), renamed);
+    ASSERT_TRUE(mServer.waitForRequests(1, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !sent("PUT").isEmpty(); }));
+    EXPECT_TRUE(sent("PUT")[0].path.startsWith("/sla/")) << sent("PUT")[0].path.constData();
+    EXPECT_TRUE(sent("PUT")[0].body.contains(renamed.toUtf8()));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, TvsQCWBOpenOverChangesTest,
+                         ::testing::Values(OpenOverCase{"Cancel", QMessageBox::Cancel},
+                                           OpenOverCase{"Discard", QMessageBox::Discard},
+                                           OpenOverCase{"Save", QMessageBox::Save}),
+                         [](const ::testing::TestParamInfo<OpenOverCase>& info) { return info.param.name; });
+
+// ---- Creating from the context menu ----
+
+// Each creation gesture of the graph editors, cancelled in its dialog: nothing is created
+// and nothing is marked changed.
+TEST_F(TvsQCWBAuthoringTest, CancellingACreateDialogLeavesTheGraphAsItWas)
+{
+  struct Row
+  {
+    const char* name;
+    DataType kind;
+    const char* entry;
+    const char* dialogClass;
+  };
+  const Row rows[] = {
+      {"learning objective", DT_LEARNING_GRAPH, "Create Learning objective", "QInputDialog"},
+      {"learning goal", DT_LEARNING_GRAPH, "Create Learning Goal", "QInputDialog"},
+      {"condition", DT_LEARNING_ACTION, "Create Condition", "Talvessa::TvsQLAMConditionsEditorDialog"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto* editor = open(row.kind, row.kind == DT_LEARNING_GRAPH ? graphId() : actionId(0));
+    ASSERT_NE(editor, nullptr);
+    const int nodesBefore = view(editor)->getGraph()->getAllNodes().size();
+    const int atomsBefore = mModel->getStore<TvsQSmartLearningAtom>()->baseElements.size();
+    ModalAnswer cancel(
+        [](QWidget* dialog) {
+          if (auto* input = qobject_cast<QInputDialog*>(dialog))
+            input->reject();
+          else
+            Talvessa::Testing::pressButton(dialog, "mCancelButton");
+        },
+        row.dialogClass);
+    Talvessa::Testing::MenuAnswer menu(QString::fromLatin1(row.entry));
+    Talvessa::Testing::ViewDriver(view(editor)).rightClick(QPoint(8, 8));
+    ASSERT_TRUE(menu.shown());
+    ASSERT_TRUE(cancel.shown());
+    QTest::qWait(50);
+    EXPECT_EQ(view(editor)->getGraph()->getAllNodes().size(), nodesBefore);
+    EXPECT_EQ(mModel->getStore<TvsQSmartLearningAtom>()->baseElements.size(), atomsBefore);
+    EXPECT_FALSE(editor->hasUnsavedChanges());
+  }
+}
+
+// Confirmed, the new objective carries the name typed, and saving the scenario stores it.
+TEST_F(TvsQCWBAuthoringTest, ANewObjectiveIsCreatedWithTheConfirmedNameAndSaved)
+{
+  auto* editor = open(DT_LEARNING_GRAPH, graphId());
+  ASSERT_NE(editor, nullptr);
+  const int nodesBefore = view(editor)->getGraph()->getAllNodes().size();
+  ModalAnswer name(
+      [](QWidget* dialog) {
+        auto* input = static_cast<QInputDialog*>(dialog);
+        auto* line = input->findChild<QLineEdit*>();
+        line->selectAll();
+        QTest::keyClicks(line, QStringLiteral("Thirds"));
+        QTest::keyClick(line, Qt::Key_Return);
+      },
+      "QInputDialog");
+  Talvessa::Testing::MenuAnswer menu(QStringLiteral("Create Learning objective"));
+  Talvessa::Testing::ViewDriver(view(editor)).rightClick(QPoint(8, 8));
+  ASSERT_TRUE(name.shown());
+  ASSERT_EQ(view(editor)->getGraph()->getAllNodes().size(), nodesBefore + 1);
+  EXPECT_TRUE(editor->hasUnsavedChanges());
+
+  mServer.clearRequests();
+  clickChild(editor, "mSaveButton");
+  ASSERT_TRUE(waitUntil([&] { return !sent("POST").isEmpty() && !sent("PUT").isEmpty(); }));
+  EXPECT_TRUE(sent("POST")[0].path.startsWith("/sla/")) << sent("POST")[0].path.constData();
+  EXPECT_TRUE(sent("POST")[0].body.contains("Thirds"));
+}
+
+// ---- The notice after a save ----
+
+// The author saves, then at once ticks a category: the tick is made, the activity is
+// changed, and the notice sits clear of the tabs.
+TEST_F(TvsQCWBAuthoringTest, TheClickAfterASaveReachesTheWindowBeneathTheNotice)
+{
+  QWidget* action = open(DT_LEARNING_ACTION, actionId(0));
+  ASSERT_NE(action, nullptr);
+  rename(action, QStringLiteral("Fold and compare"));
+  clickChild(action, "mSaveButton");
+  const TvsQNotifyDialog* notice = mWidget->getNotice();
+  ASSERT_TRUE(waitUntil([&] { return notice->isVisible(); }));
+  ASSERT_TRUE(waitUntil([&] { return !mModel->hasLocalChanges<TvsQLearningAction>(actionId(0)); }));
+  ASSERT_TRUE(notice->isVisible());
+  const QTabBar* tabs = mWidget->getTabWidget()->tabBar();
+  EXPECT_FALSE(QRect(tabs->mapToGlobal(QPoint()), tabs->size()).intersects(notice->frameGeometry()));
+
+  auto* tree = action->findChild<QTreeWidget*>(QStringLiteral("mLearningActionTree"));
+  ASSERT_NE(tree, nullptr);
+  QTreeWidgetItem* item = nullptr;
+  for (QTreeWidgetItemIterator it(tree); *it && !item; ++it)
+    if ((*it)->childCount() == 0 && (*it)->checkState(0) == Qt::Unchecked)
+      item = *it;
+  ASSERT_NE(item, nullptr);
+  tree->scrollToItem(item);
+  QStyleOptionViewItem option;
+  option.initFrom(tree);
+  option.rect = tree->visualItemRect(item);
+  option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+  option.text = item->text(0);
+  const QRect box = tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, tree);
+  clickThroughTheWindow(tree->viewport(), box.center());
+  EXPECT_EQ(item->checkState(0), Qt::Checked) << item->text(0).toStdString();
+  EXPECT_TRUE(mModel->hasLocalChanges<TvsQLearningAction>(actionId(0)));
+}
+
+// ---- Edges the rules refuse ----
+
+// Each join the rules or the drawing refuse: nothing is drawn, and a tool tip where the edge
+// was dropped says why.
+TEST_F(TvsQCWBAuthoringTest, ARefusedEdgeSaysWhyWhereItWasDropped)
+{
+  struct Row
+  {
+    const char* name;
+    DataType kind;
+    const char* from; // a text the node shows
+    const char* to;
+    const char* reason;
+  };
+  // The audio material comes last: it is added where the fraction wall may stand.
+  const Row rows[] = {
+      {"a condition and a material joined already", DT_LEARNING_ACTION, "Hearing_impairment", "Fraction wall",
+       "No edge: these two are joined already."},
+      {"into an objective", DT_LEARNING_GRAPH, "Add fractions", "Halves and quarters",
+       "No edge: an edge may leave a Learning objective but never end on one."},
+      {"an objective and a goal joined already", DT_LEARNING_GRAPH, "Halves and quarters", "Compare fractions",
+       "No edge: these two are joined already."},
+      {"an audio material for hearing-impaired learners", DT_LEARNING_ACTION, "Hearing_impairment",
+       "Pizza fractions video",
+       "No edge: learners with Hearing_impairment cannot use \"Pizza fractions video\", which needs Audio."},
+  };
+  // "Fold paper strips" holds a condition for hearing-impaired learners joined to the fraction
+  // wall; the author adds the audio material from the browser when the row needs it.
+  QWidget* action = open(DT_LEARNING_ACTION, actionId(0));
+  QWidget* graph = open(DT_LEARNING_GRAPH, graphId());
+  ASSERT_TRUE(action && graph);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    QWidget* editor = row.kind == DT_LEARNING_ACTION ? action : graph;
+    mWidget->getTabWidget()->setCurrentWidget(editor);
+    if (row.to == QLatin1String("Pizza fractions video")) {
+      auto* browser = action->findChild<QWidget*>(QStringLiteral("mLearningMaterialBrowser"));
+      ASSERT_NE(browser, nullptr);
+      chooseInList(browser, QStringLiteral("Pizza fractions video"));
+    }
+    OvApplication::OvQGraphEditorView* graphView = view(editor);
+    OvApplication::OvQGraphNode* from = nullptr;
+    OvApplication::OvQGraphNode* to = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      for (OvApplication::OvQGraphNode* node : graphView->getGraph()->getAllNodes()) {
+        const QString text = node->getParams().shapeParams.text;
+        if (text.contains(QLatin1String(row.from)))
+          from = node;
+        else if (text.contains(QLatin1String(row.to)))
+          to = node;
+      }
+      return from && to;
+    }));
+    const int edgesBefore = graphView->getGraph()->getAllEdges().size();
+    QToolTip::hideText();
+    ASSERT_TRUE(waitUntil([] { return !QToolTip::isVisible(); }));
+    Talvessa::Testing::ViewDriver driver(graphView);
+    driver.rightDrag(driver.at(from), driver.at(to));
+    EXPECT_EQ(graphView->getGraph()->getAllEdges().size(), edgesBefore);
+    EXPECT_FALSE(editor->findChild<QInputDialog*>());
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text().toStdString(), row.reason);
+  }
+  QToolTip::hideText();
+}
+
+// ---- Keys of a title or description edit ----
+
+TEST_F(TvsQCWBAuthoringTest, EnterCommitsATitleOrDescriptionEditAndEscapeCancelsIt)
+{
+  struct Row
+  {
+    const char* name;
+    const char* widget;
+    Qt::Key key;
+    bool kept;
+  };
+  const Row rows[] = {
+      {"Enter on the title", "mNameWidget", Qt::Key_Return, true},
+      {"Escape on the description", "mDescriptionWidget", Qt::Key_Escape, false},
+      {"Escape on the title", "mNameWidget", Qt::Key_Escape, false},
+      {"Enter on the description", "mDescriptionWidget", Qt::Key_Enter, true},
+  };
+  QWidget* atom = open(DT_SMART_LEARNING_ATOM, atomId(0));
+  ASSERT_NE(atom, nullptr);
+  QStringList shown = {labelText(atom, "mNameWidget"), labelText(atom, "mDescriptionWidget")};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const QString typed = QStringLiteral("Typed: ") + QLatin1String(row.name);
+    QLineEdit* line = startEdit(atom, row.widget, typed);
+    ASSERT_NE(line, nullptr);
+    QTest::keyClick(line, row.key);
+    EXPECT_FALSE(line->isVisible());
+    QString& expected = shown[row.widget == QLatin1String("mNameWidget") ? 0 : 1];
+    if (row.kept)
+      expected = typed;
+    EXPECT_EQ(labelText(atom, row.widget), expected);
+    // The tab stays open: Escape closes nothing but the edit.
+    EXPECT_NE(mWidget->findEditorWidget(atomId(0)), nullptr);
+  }
+
+  mServer.clearRequests();
+  clickChild(atom, "mSaveButton");
+  ASSERT_TRUE(waitUntil([&] { return !sent("PUT").isEmpty(); }));
+  const QByteArray body = sent("PUT")[0].body;
+  EXPECT_TRUE(body.contains("Typed: Enter on the title"));
+  EXPECT_TRUE(body.contains("Typed: Enter on the description"));
+  EXPECT_FALSE(body.contains("Escape"));
+}
+
+} // namespace
+
+} // namespace TvsQCWBAuthoringTestCases

@@ -28,6 +28,8 @@ public:
   OvNodeInterface* clone(bool recursive) const override;
   // The merge of the children's bounds; a null box without children.
   const OvFoundation::OvVolume<double>& getBound() const override;
+  // A void bound of its own, or a child that draws beyond its bound; found with the merge.
+  bool drawsBeyondBound() const override;
   // The parent's world frame, as every plain node answers it; kept from one call to the next
   // while the world-frame flag stays valid, so that the leaves of a deep tree do not each ask
   // every group up to the nearest transform.
@@ -92,6 +94,8 @@ private:
   bool isSelfOrAncestor(const OvNodeInterface* node) const;
   // Rebuilds the bound box from the children's bounds.
   void mergeChildBounds() const;
+  // Whether the child, whose bound (of that kind) was just read, draws beyond it.
+  static bool childDrawsBeyond(const OvNodeInterface* child, OvFoundation::OvVolumeType boundType);
   // Asks memory for the children of a child group whose bound is to be made.
   static void fetchChildrenOf(const OvNodeInterface* child);
   static void fetchChildrenList(const OvNodeInterface* child);
@@ -118,6 +122,8 @@ private:
   // What getWorldFrame answered since the flag became valid: an ancestor's frame or the
   // identity. Any change above the group clears the flag, and this with it.
   mutable const OvFoundation::OvMat4<double>* mKnownWorldFrame = nullptr;
+  // Made with the box: a child draws beyond its bound (see drawsBeyondBound).
+  mutable bool mChildDrawsBeyondBound = false;
 };
 
 } // namespace OvScene

@@ -73,6 +73,11 @@ public:
 
   virtual const OvFoundation::OvMat4<double>& getWorldFrame() const = 0;
   virtual const OvFoundation::OvVolume<double>& getBound() const = 0;
+  // Whether culling must keep the node whatever its bound says: the node, or a node below it,
+  // has a void bound (an effect drawn around the viewer, such as the sky or the sun), which a
+  // merged bound cannot carry. The frustum cullers let such a node through and test its
+  // children one by one. Here: the node's own bound is void.
+  virtual bool drawsBeyondBound() const;
 
   virtual void setParent(OvNodeInterface* parent) = 0;
   virtual const OvNodeInterface* getParent() const = 0;

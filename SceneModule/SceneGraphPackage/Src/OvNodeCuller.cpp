@@ -1,5 +1,6 @@
 #include "SceneGraphPackage/OvNodeCuller.h"
 
+#include "SceneGraphPackage/OvNodeInterface.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 
 #include "GraphicsPackage/OvGraphicsDevice.h"
@@ -20,4 +21,12 @@ void OvNodeCuller::setNodeRendererContext(OvNodeRendererContext& context)
         mProgramLabelId = painter->getGraphicsDevice()->getProgramLabelId();
   }
   mVisibleBound.setNull();
+}
+
+OvFoundation::OvVolumeIntersectionState OvNodeCuller::cull(const OvNodeInterface& node) const
+{
+  const OvFoundation::OvVolumeIntersectionState state = cull(node.getBound());
+  if (state == OvFoundation::eOutside && node.drawsBeyondBound())
+    return OvFoundation::eIntersecting;
+  return state;
 }

@@ -42,8 +42,12 @@ bool OvNodeFrustumCuller::passes(OvNodeInterface& node)
     return false;
   if (mEnabled) {
     mLastState = intersects(node.getBound());
-    if (mLastState == OvFoundation::eOutside)
-      return false;
+    if (mLastState == OvFoundation::eOutside) {
+      // Asked of the culled nodes only: what the frustum sees costs nothing more.
+      if (!node.drawsBeyondBound())
+        return false;
+      mLastState = OvFoundation::eIntersecting;
+    }
   }
   if (mVisibleBoundEnabled && node.getNbChildren() == 0)
     mVisibleBound.merge(node.getBound());

@@ -85,6 +85,8 @@ protected:
   // Detaches the group, then removes all children, destroying them when recursive.
   void finalize(bool recursive) override;
   OvNodeInterface* replaceChild(OvNodeInterface* child, unsigned index) override;
+  // For a class whose bound is made otherwise while it has no child: no child draws beyond.
+  void forgetChildrenDrawingBeyond() const { clearFlag(cChildDrawsBeyondBit); }
 
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
@@ -94,6 +96,13 @@ private:
   bool isSelfOrAncestor(const OvNodeInterface* node) const;
   // Rebuilds the bound box from the children's bounds.
   void mergeChildBounds() const;
+  void markChildDrawingBeyond(bool drawsBeyond) const
+  {
+    if (drawsBeyond)
+      mFlags |= cChildDrawsBeyondBit;
+    else
+      clearFlag(cChildDrawsBeyondBit);
+  }
   // Whether the child, whose bound (of that kind) was just read, draws beyond it.
   static bool childDrawsBeyond(const OvNodeInterface* child, OvFoundation::OvVolumeType boundType);
   // Asks memory for the children of a child group whose bound is to be made.
@@ -122,8 +131,6 @@ private:
   // What getWorldFrame answered since the flag became valid: an ancestor's frame or the
   // identity. Any change above the group clears the flag, and this with it.
   mutable const OvFoundation::OvMat4<double>* mKnownWorldFrame = nullptr;
-  // Made with the box: a child draws beyond its bound (see drawsBeyondBound).
-  mutable bool mChildDrawsBeyondBound = false;
 };
 
 } // namespace OvScene

@@ -260,6 +260,10 @@ protected:
   // reaches still has both flags clear. A group carries it only when every group below it
   // does; a node whose flag becomes valid takes it off its own layer and the groups above.
   static const uint8_t cSubtreeInvalidBit = 64;
+  // On a group: its last bound merge found a child that draws beyond its bound (see
+  // drawsBeyondBound); beside the other flags, so that a parent's merge reads it on a line it
+  // reads anyway.
+  static const uint8_t cChildDrawsBeyondBit = 128;
 
 private:
   // Caches of the derived classes, written from const readers, and the flags above.

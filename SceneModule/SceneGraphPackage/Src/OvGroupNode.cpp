@@ -61,7 +61,7 @@ const OvFoundation::OvVolume<double>& OvGroupNode::getBound() const
 bool OvGroupNode::drawsBeyondBound() const
 {
   const OvFoundation::OvVolume<double>& bound = getBound();
-  return bound.getType() == OvFoundation::eVoidVolume || (!mChildren.empty() && mChildDrawsBeyondBound);
+  return bound.getType() == OvFoundation::eVoidVolume || (!mChildren.empty() && (mFlags & cChildDrawsBeyondBit) != 0);
 }
 
 bool OvGroupNode::childDrawsBeyond(const OvNodeInterface* child, OvFoundation::OvVolumeType boundType)
@@ -69,10 +69,8 @@ bool OvGroupNode::childDrawsBeyond(const OvNodeInterface* child, OvFoundation::O
   if (boundType == OvFoundation::eVoidVolume)
     return true;
   // A child group's bound has just been made, and its flag with it; only a decorator is asked.
-  if (child->isGroupLayer()) {
-    const OvGroupNode* group = static_cast<const OvGroupNode*>(child);
-    return !group->mChildren.empty() && group->mChildDrawsBeyondBound;
-  }
+  if (child->isGroupLayer())
+    return (child->mFlags & cChildDrawsBeyondBit) != 0;
   return child->isDecoratorLayer() && child->drawsBeyondBound();
 }
 
@@ -139,7 +137,7 @@ void OvGroupNode::mergeChildBounds() const
     // is, which is what merging it into the null box gives.
     const OvFoundation::OvVolume<double>& bound = mChildren.front()->getBound();
     const OvFoundation::OvVolumeType type = bound.getType();
-    mChildDrawsBeyondBound = childDrawsBeyond(mChildren.front(), type);
+    markChildDrawingBeyond(childDrawsBeyond(mChildren.front(), type));
     if (type == OvFoundation::eBox && static_cast<const OvBoxd&>(bound).OvBoxd::getState() == OvFoundation::eFinite) {
       box = static_cast<const OvBoxd&>(bound);
       return;
@@ -195,7 +193,7 @@ void OvGroupNode::mergeChildBounds() const
     low = OvVec3d::getMinimum(low, childLow);
     high = OvVec3d::getMaximum(high, childHigh);
   }
-  mChildDrawsBeyondBound = drawsBeyond;
+  markChildDrawingBeyond(drawsBeyond);
   if (nbBoxes == 0 || box.getState() == OvFoundation::eInfinite)
     return;
   if (nbBoxes == 1) {

@@ -1,5 +1,6 @@
 #include "SceneGraphPackage/OvNodeFrustumCuller.h"
 
+#include "SceneGraphPackage/OvNodeCuller.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 
 #include "ViewPackage/OvGraphicsPipe.h"
@@ -43,8 +44,7 @@ bool OvNodeFrustumCuller::passes(OvNodeInterface& node)
   if (mEnabled) {
     mLastState = intersects(node.getBound());
     if (mLastState == OvFoundation::eOutside) {
-      // Asked of the culled nodes only: what the frustum sees costs nothing more.
-      if (!node.drawsBeyondBound())
+      if (!OvNodeCuller::mayDrawBeyondBound(node))
         return false;
       mLastState = OvFoundation::eIntersecting;
     }

@@ -13,7 +13,7 @@ using OvFoundation::OvVolumeIntersectionState;
 
 OvNodeInterface::OvNodeInterface(const OvNodeInterface& other)
   : OvObject(other)
-  , mFlags(uint8_t(other.mFlags & ~cSubtreeInvalidBit))
+  , mFlags(uint8_t(other.mFlags & ~(cSubtreeInvalidBit | cChildDrawsBeyondBit)))
 {
 }
 

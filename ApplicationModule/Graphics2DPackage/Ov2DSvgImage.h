@@ -11,9 +11,9 @@ namespace OvGraphics {
 // by the image address (a local path for "file" addresses, Qt's ":/" form for "qrc" ones) is
 // rendered at its default size when the image is marked modified, tinted (each colour channel
 // raised to the tint's, alpha kept) and shown; the node's scale fits it to the node's size. A
-// new tint shows at the next rendering. A file that cannot be read shows an empty picture; one
-// declaring more than 8192 pixels on a side, or more than 1024 x 1024 pixels in all, is reported
-// and shows an empty picture.
+// new tint shows at the next rendering. A file that cannot be read, or whose size cannot be
+// read, shows an empty picture; one declaring more than 8192 pixels on a side, or more than
+// 1024 x 1024 pixels in all, is rendered scaled down to fit, its aspect kept, and reported.
 // GUI thread only.
 class OV_APPLICATION_API Ov2DSvgImage : public Ov2DImage
 {

@@ -28,6 +28,8 @@ public:
   OvNodeInterface* clone(bool recursive) const override;
   // The merge of the children's bounds; a null box without children.
   const OvFoundation::OvVolume<double>& getBound() const override;
+  // A void bound of its own, or a child that draws beyond its bound; found with the merge.
+  bool drawsBeyondBound() const override;
   // The parent's world frame, as every plain node answers it; kept from one call to the next
   // while the world-frame flag stays valid, so that the leaves of a deep tree do not each ask
   // every group up to the nearest transform.
@@ -83,6 +85,8 @@ protected:
   // Detaches the group, then removes all children, destroying them when recursive.
   void finalize(bool recursive) override;
   OvNodeInterface* replaceChild(OvNodeInterface* child, unsigned index) override;
+  // For a class whose bound is made otherwise while it has no child: no child draws beyond.
+  void forgetChildrenDrawingBeyond() const { clearFlag(cChildDrawsBeyondBit); }
 
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
@@ -92,6 +96,15 @@ private:
   bool isSelfOrAncestor(const OvNodeInterface* node) const;
   // Rebuilds the bound box from the children's bounds.
   void mergeChildBounds() const;
+  void markChildDrawingBeyond(bool drawsBeyond) const
+  {
+    if (drawsBeyond)
+      mFlags |= cChildDrawsBeyondBit;
+    else
+      clearFlag(cChildDrawsBeyondBit);
+  }
+  // Whether the child, whose bound (of that kind) was just read, draws beyond it.
+  static bool childDrawsBeyond(const OvNodeInterface* child, OvFoundation::OvVolumeType boundType);
   // Asks memory for the children of a child group whose bound is to be made.
   static void fetchChildrenOf(const OvNodeInterface* child);
   static void fetchChildrenList(const OvNodeInterface* child);

@@ -6,6 +6,7 @@
 
 namespace OvScene {
 
+class OvNodeInterface;
 class OvNodeRendererContext;
 
 // The state of a recursive culled walk (traverseAndCull): the renderer context nodes render
@@ -22,6 +23,11 @@ public:
   {
     return mFrustum.intersects(volume);
   }
+  // The node's bound against the frustum; a node that draws beyond its bound
+  // (OvNodeInterface::drawsBeyondBound) is never outside: its children are tested instead.
+  OvFoundation::OvVolumeIntersectionState cull(const OvNodeInterface& node) const;
+  // For a node found outside the frustum: whether it draws beyond its bound all the same.
+  static bool mayDrawBeyondBound(const OvNodeInterface& node);
   void setFrustum(const OvFoundation::OvFrustum<double>& frustum) { mFrustum = frustum; }
   const OvFoundation::OvFrustum<double>& getFrustum() const { return mFrustum; }
 

@@ -74,6 +74,8 @@ public:
 
   const OvFoundation::OvMat4<double>& getWorldFrame() const override;
   const OvFoundation::OvVolume<double>& getBound() const override;
+  // The decorated node's answer; false without one.
+  bool drawsBeyondBound() const override;
   void setParent(OvNodeInterface* parent) override;
   const OvNodeInterface* getParent() const override;
   OvNodeInterface* editParent() override;

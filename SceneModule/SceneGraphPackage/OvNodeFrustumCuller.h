@@ -13,7 +13,9 @@ class OvNodeRendererContext;
 
 // The stage of a node pipeline that drops nodes outside its frustum and nodes whose label
 // activation rejects its program label (the label test applies even when disabled). Nodes
-// that pass go to the consumer; leaves that pass can be merged into the visible bound.
+// that pass go to the consumer; leaves that pass can be merged into the visible bound. A node
+// that draws beyond its bound (an effect node, or a group holding one) passes as crossing
+// the frustum, so that its children are tested one by one.
 class OV_SCENE_API OvNodeFrustumCuller : public OvFoundation::OvPipeline<OvNodeInterface>
 {
 public:

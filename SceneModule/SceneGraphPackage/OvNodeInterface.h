@@ -73,6 +73,11 @@ public:
 
   virtual const OvFoundation::OvMat4<double>& getWorldFrame() const = 0;
   virtual const OvFoundation::OvVolume<double>& getBound() const = 0;
+  // Whether culling must keep the node whatever its bound says: the node, or a node below it,
+  // has a void bound (an effect drawn around the viewer, such as the sky or the sun), which a
+  // merged bound cannot carry. The frustum cullers let such a node through and test its
+  // children one by one. Here: the node's own bound is void.
+  virtual bool drawsBeyondBound() const;
 
   virtual void setParent(OvNodeInterface* parent) = 0;
   virtual const OvNodeInterface* getParent() const = 0;
@@ -255,6 +260,10 @@ protected:
   // reaches still has both flags clear. A group carries it only when every group below it
   // does; a node whose flag becomes valid takes it off its own layer and the groups above.
   static const uint8_t cSubtreeInvalidBit = 64;
+  // On a group: its last bound merge found a child that draws beyond its bound (see
+  // drawsBeyondBound); beside the other flags, so that a parent's merge reads it on a line it
+  // reads anyway.
+  static const uint8_t cChildDrawsBeyondBit = 128;
 
 private:
   // Caches of the derived classes, written from const readers, and the flags above.

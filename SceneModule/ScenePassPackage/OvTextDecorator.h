@@ -25,6 +25,10 @@ namespace OvScene {
 // wide, or leave the label out of the bound. A volume hint fits the text into its width
 // and height (a zero extent leaves that axis unscaled).
 //
+// Every change of what the text draws (its string, fonts or frame, through the decorator or
+// through editGraphicsText) reaches the decorator through the text's bound-invalid signal and
+// invalidates the bounds above it.
+//
 // Owns its command and its volume hint; holds one reference on its transform and its text.
 // The class-wide default font ("Arial", size 10) lives from the first construction until
 // the class is unregistered. Rendering thread only.
@@ -83,6 +87,10 @@ protected:
 
 private:
   void applyHintVolume();
+  // Listens to the text's bound-invalid signal instead of the former text's (null: none).
+  void watchText(OvGraphics::OvText* text);
+  // Invalidates the bound; connected to the text's bound-invalid signal.
+  void textModified();
   static void registerDecorator();
   static void unregisterDecorator();
 
@@ -91,11 +99,16 @@ private:
   OvGraphics::OvTextCommand* mTextCommand = nullptr;
   OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvTransform> mTransform;
   OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvText> mText;
+  // The text whose signal is connected, held while connected so that disconnecting never
+  // reaches a text that has gone.
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvText> mWatchedText;
   std::unique_ptr<OvFoundation::OvVolume<double>> mVolumeHint;
   // The last bound made, answered by reference.
   mutable OvFoundation::OvBox<double> mBound;
   unsigned mRenderingMode = eNone;
   bool mTextVisible = true;
+  // Set while render gives the text its pixel-scaled frame.
+  bool mPlacingText = false;
   OvFoundation::OvVec2<double> mDisplayOffset;
 };
 

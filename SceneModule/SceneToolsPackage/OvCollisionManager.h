@@ -6,6 +6,8 @@
 
 #include "OvSceneExport.h"
 
+#include <mutex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -33,7 +35,12 @@ class OvNodeInterface;
 // One instance, made by initializeClass (the scene library's start) and reached through get().
 // Its seven virtual operations are the whole collision back end. Every query builds its own
 // state: the queries are reentrant, though the scene graph itself is main-thread only. No
-// operation reports: a question that cannot be answered answers false or finds nothing.
+// query reports: a question that cannot be answered answers false or finds nothing.
+//
+// The manager knows every tree it made and has not destroyed, and the decorator that keeps
+// each one. Its end (finalizeClass) destroys them all: a decorator loses its tree and answers
+// no collision (reporting it once) until a manager starts again; a handle a caller kept is
+// gone, and destroying it through a later manager does nothing.
 class OV_SCENE_API OvCollisionManager
 {
 public:
@@ -69,7 +76,7 @@ public:
   // geometry's buffers afterwards, and ends with destroyCollisionGeometry.
   virtual void* createCollisionGeometry(const OvGraphics::OvGeometry* geometry,
                                         std::vector<OvFoundation::OvVec3<float>>& triangleVertices) const;
-  // A null handle is ignored.
+  // A null handle, or one this manager did not make or has destroyed already, is ignored.
   virtual void destroyCollisionGeometry(void* handle) const;
   // Spheres, boxes and oriented boxes in world coordinates against the geometry placed by
   // `frame` (any invertible affine frame, scaling included). A box is tested as the local
@@ -115,11 +122,29 @@ public:
 protected:
   OvCollisionManager() = default;
 
+  // The bookkeeping of the back end: a tree made (kept by no decorator yet), and a tree about
+  // to be destroyed, false when it is not one of this manager's.
+  void recordTree(void* handle) const;
+  bool forgetTree(void* handle) const;
+
 private:
+  friend class OvCollisionNodeDecorator;
+
   OvCollisionManager(const OvCollisionManager&) = delete;
   OvCollisionManager& operator=(const OvCollisionManager&) = delete;
 
+  // The decorator keeps the tree (made by createCollisionGeometry) until it releases it.
+  void keepTree(void* handle, OvCollisionNodeDecorator* keeper) const;
+  // Destroys a decorator's tree.
+  void releaseTree(void* handle) const;
+  // Destroys every tree made and not destroyed yet; the decorators keeping one lose it first.
+  void releaseAllTrees();
+
   static OvCollisionManager* msInstance;
+
+  // Every tree made and not destroyed, with the decorator keeping it (null for a caller's).
+  mutable std::mutex mTreesMutex;
+  mutable std::unordered_map<void*, OvCollisionNodeDecorator*> mTrees;
 };
 
 } // namespace OvScene

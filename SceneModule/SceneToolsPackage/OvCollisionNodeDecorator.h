@@ -20,6 +20,10 @@ namespace OvScene {
 // the geometry's bound, or a new geometry on the shape, marks the tree stale; it is built
 // again before the next query. Made by OvNodeDecorator::create (the collision manager's
 // installCollisionDecorator), ended by OvNodeDecorator::destroy. Main thread only.
+//
+// The tree is the manager's to end: when the manager stops, the decorator loses it and
+// answers no collision (reporting so at the first question) until a manager starts again, then
+// builds it anew.
 class OV_SCENE_API OvCollisionNodeDecorator : public OvNodeDecorator
 {
 public:
@@ -60,10 +64,14 @@ protected:
   void setDecoratedNode(OvNodeInterface* node) override;
 
 private:
+  friend class OvCollisionManager;
+
   OvCollisionNodeDecorator(const OvCollisionNodeDecorator&) = delete;
   OvCollisionNodeDecorator& operator=(const OvCollisionNodeDecorator&) = delete;
 
   void geometryModified();
+  // Called by the manager at its end, before it destroys the tree: forgets tree and corners.
+  void managerEnded();
   // Rebuilds the tree when stale or when the shape now holds another geometry.
   void refresh() const;
   void release() const;
@@ -75,6 +83,8 @@ private:
   mutable void* mCollisionGeometry = nullptr;
   mutable std::vector<OvFoundation::OvVec3<float>> mTriangleVertices;
   mutable bool mStale = true;
+  // A question found no manager, and said so; cleared when a tree is built again.
+  mutable bool mReportedNoManager = false;
   // The geometry watched, held while connected so that disconnecting never reaches a
   // geometry that has gone.
   mutable OvGraphics::OvGraphicsObjectPointer<const OvGraphics::OvGeometry> mConnectedGeometry;

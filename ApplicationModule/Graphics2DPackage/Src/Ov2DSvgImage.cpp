@@ -10,17 +10,41 @@
 #include <QSvgRenderer>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace OvGraphics {
 
 namespace {
 
-// A picture is rendered at its declared size: a file declaring a larger one is refused rather
-// than given gigabytes. The node shows icons and symbols: 1024 x 1024 pixels (4 MB) is far
-// beyond any of them, and a picture of more is refused too, whatever its sides.
+// The largest bitmap a picture is rendered into: the node shows icons and symbols, and 1024 x
+// 1024 pixels (4 MB) is far beyond any of them. A picture declaring more, or a side longer
+// than 8192 pixels, is rendered scaled down to fit, its aspect kept.
 const int cMaxPictureSide = 8192;
 const qint64 cMaxPicturePixels = 1024 * 1024;
+
+// The size within the limits of a picture declaring `declared` (both sides positive): the
+// declared size itself when it fits, else the declared size scaled down, each side at least 1.
+QSize fittedSize(const QSize& declared)
+{
+  const double width = declared.width();
+  const double height = declared.height();
+  if (declared.width() <= cMaxPictureSide && declared.height() <= cMaxPictureSide &&
+      qint64(declared.width()) * declared.height() <= cMaxPicturePixels)
+    return declared;
+  const double scale = std::min(double(cMaxPictureSide) / std::max(width, height),
+                                std::sqrt(double(cMaxPicturePixels) / (width * height)));
+  int fittedWidth = std::max(1, int(std::floor(width * scale)));
+  int fittedHeight = std::max(1, int(std::floor(height * scale)));
+  // The rounding of the root can leave a pixel too many: the longer side gives it back.
+  while (qint64(fittedWidth) * fittedHeight > cMaxPicturePixels) {
+    if (fittedWidth >= fittedHeight)
+      --fittedWidth;
+    else
+      --fittedHeight;
+  }
+  return QSize(std::min(fittedWidth, cMaxPictureSide), std::min(fittedHeight, cMaxPictureSide));
+}
 
 } // namespace
 
@@ -86,24 +110,25 @@ void Ov2DSvgImage::renderPicture()
 {
   QGraphicsPixmapItem* item = qgraphicsitem_cast<QGraphicsPixmapItem*>(getQGraphicsItem());
   QSvgRenderer renderer(svgFileName(getImageURL()));
-  QSize size = renderer.defaultSize();
-  if (size.width() > cMaxPictureSide || size.height() > cMaxPictureSide) {
-    OvFoundation::OvException::create("Ov2DSvgImage::update() : The SVG picture '" + getImageURL().toString() +
-                                      "' is " + std::to_string(size.width()) + "x" + std::to_string(size.height()) +
-                                      ", more than " + std::to_string(cMaxPictureSide) +
-                                      " pixels on a side: it is not drawn.");
-    size = QSize();
-  } else if (qint64(size.width()) * size.height() > cMaxPicturePixels) {
-    OvFoundation::OvException::create("Ov2DSvgImage::update() : The SVG picture '" + getImageURL().toString() +
-                                      "' is " + std::to_string(size.width()) + "x" + std::to_string(size.height()) +
-                                      ", more than " + std::to_string(cMaxPicturePixels) + " pixels: it is not drawn.");
-    size = QSize();
+  // A size that cannot be read (a file Qt cannot parse, sides missing or not positive) draws
+  // nothing; Qt warns about the file itself.
+  const QSize declared = renderer.defaultSize();
+  QSize size;
+  if (declared.width() > 0 && declared.height() > 0) {
+    size = fittedSize(declared);
+    if (size != declared)
+      OvFoundation::OvException::create(
+          "Ov2DSvgImage::update() : The SVG picture '" + getImageURL().toString() + "' is " +
+          std::to_string(declared.width()) + "x" + std::to_string(declared.height()) + ", more than " +
+          std::to_string(cMaxPicturePixels) + " pixels or " + std::to_string(cMaxPictureSide) +
+          " pixels on a side: it is drawn scaled down to " + std::to_string(size.width()) + "x" +
+          std::to_string(size.height()) + ".");
   }
   QImage picture(size, QImage::Format_ARGB32);
   if (!picture.isNull()) {
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
-    renderer.render(&painter);
+    renderer.render(&painter, QRectF(0.0, 0.0, size.width(), size.height()));
   }
   if (picture.format() != QImage::Format_Invalid) {
     const int red = mColor.red();

@@ -112,11 +112,12 @@ TEST_F(Ov2DSvgImageTest, TheScaleFitsThePictureToTheNode)
 TEST_F(Ov2DSvgImageTest, AnUnreadableFileShowsNothingAndKeepsTheScale)
 {
   const std::string broken = write("broken.svg", "<svg this is not");
-  const std::string huge = write("huge.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='100000' height='20'>"
-                                             "<rect width='10' height='10'/></svg>");
+  const std::string overflowing =
+      write("overflowing.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='1e12' height='10'>"
+                               "<rect width='10' height='10'/></svg>");
   OvFoundation::Testing::OvReportCollector reports;
   reports.install(8);
-  for (const std::string& path : {broken, mFolder.filePath("missing.svg").toStdString(), huge}) {
+  for (const std::string& path : {broken, mFolder.filePath("missing.svg").toStdString(), overflowing}) {
     SCOPED_TRACE(path);
     Ov2DSvgImage* node = Ov2DSvgImage::create();
     node->setScale(2, 2);
@@ -129,16 +130,15 @@ TEST_F(Ov2DSvgImageTest, AnUnreadableFileShowsNothingAndKeepsTheScale)
     EXPECT_FALSE(node->isModified());
     node->destroy();
   }
-  // Only the oversized picture is reported: the others are Qt's to warn about.
-  const std::vector<std::string> taken = reports.take();
-  ASSERT_EQ(1u, taken.size());
-  EXPECT_NE(std::string::npos, taken[0].find("is 100000x20, more than 8192 pixels on a side: it is not drawn."));
+  // Qt warns about the files it cannot read; a size past its integers reads as none.
+  EXPECT_TRUE(reports.take().empty());
   reports.uninstall();
 }
 
-// Sides within bounds, but more pixels than any icon: refused as quickly as a side too long, at
-// the bound and not below it.
-TEST_F(Ov2DSvgImageTest, APictureOfTooManyPixelsIsRefusedWhateverItsSides)
+// A picture declaring more than 1024 x 1024 pixels, or more than 8192 on a side, is drawn at
+// the largest size within both limits that keeps its aspect, and the report says so; the
+// drawing is the whole picture, not a corner of it. Up to the limits it is drawn as declared.
+TEST_F(Ov2DSvgImageTest, ALargePictureIsDrawnScaledDownToTheLimit)
 {
   OvFoundation::Testing::OvReportCollector reports;
   reports.install(8);
@@ -147,34 +147,67 @@ TEST_F(Ov2DSvgImageTest, APictureOfTooManyPixelsIsRefusedWhateverItsSides)
     const char* name;
     int width;
     int height;
-    bool drawn;
-  } cases[] = {{"8000 x 8000", 8000, 8000, false},
-               {"8000 x 362", 8000, 362, false},
-               {"1025 x 1024", 1025, 1024, false},
-               {"1024 x 1024", 1024, 1024, true},
-               {"8192 x 128", 8192, 128, true}};
+    QSize drawn;
+  } cases[] = {{"8000 x 8000", 8000, 8000, QSize(1024, 1024)}, {"2048 x 1024", 2048, 1024, QSize(1448, 724)},
+               {"8000 x 362", 8000, 362, QSize(4813, 217)},    {"1025 x 1024", 1025, 1024, QSize(1024, 1023)},
+               {"100000 x 20", 100000, 20, QSize(8192, 1)},    {"1024 x 1024", 1024, 1024, QSize(1024, 1024)},
+               {"8192 x 128", 8192, 128, QSize(8192, 128)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
+    // Black on the left half and white on the right, over the whole picture.
     const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='" + std::to_string(c.width) + "' height='" +
-                            std::to_string(c.height) + "'><rect width='10' height='10'/></svg>";
+                            std::to_string(c.height) + "'><rect width='" + std::to_string(c.width / 2) + "' height='" +
+                            std::to_string(c.height) + "' fill='#000000'/><rect x='" + std::to_string(c.width / 2) +
+                            "' width='" + std::to_string(c.width - c.width / 2) + "' height='" +
+                            std::to_string(c.height) + "' fill='#ffffff'/></svg>";
     const std::string path = write((size + ".svg").c_str(), svg.c_str());
     Ov2DSvgImage* node = Ov2DSvgImage::create();
+    node->setColor(QColor(0, 0, 0, 255));
     node->setFileLocalPath(path);
     Ov2DNode::applyModification();
-    const QPixmap pixmap = qgraphicsitem_cast<QGraphicsPixmapItem*>(node->getQGraphicsItem())->pixmap();
-    EXPECT_EQ(c.drawn, !pixmap.isNull());
+    const QImage image = shownImage(node);
+    EXPECT_EQ(c.drawn, image.size());
     const std::vector<std::string> taken = reports.take();
-    if (c.drawn) {
+    if (c.drawn == QSize(c.width, c.height)) {
       EXPECT_TRUE(taken.empty());
-      EXPECT_EQ(QSize(c.width, c.height), pixmap.size());
     } else {
       ASSERT_EQ(1u, taken.size());
-      EXPECT_NE(std::string::npos, taken[0].find("is " + size + ", more than 1048576 pixels: it is not drawn."));
+      EXPECT_NE(std::string::npos,
+                taken[0].find("is " + size +
+                              ", more than 1048576 pixels or 8192 pixels on a side: it is drawn "
+                              "scaled down to " +
+                              std::to_string(c.drawn.width()) + "x" + std::to_string(c.drawn.height()) + "."))
+          << taken[0];
+    }
+    if (image.width() >= 8) {
+      const int row = image.height() / 2;
+      EXPECT_EQ(qRgba(0, 0, 0, 255), image.pixel(1, row)) << "the left edge is the black half";
+      EXPECT_EQ(qRgba(255, 255, 255, 255), image.pixel(image.width() - 2, row)) << "the right edge, the white";
     }
     node->destroy();
   }
   reports.uninstall();
+}
+
+// A scaled-down picture still fills the node it is fitted to.
+TEST_F(Ov2DSvgImageTest, AScaledDownPictureIsFittedToTheNode)
+{
+  const std::string path = write("wide.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='4096' height='1024'>"
+                                             "<rect width='4096' height='1024'/></svg>");
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(8);
+  Ov2DSvgImage* node = Ov2DSvgImage::create();
+  node->setWidth(4096);
+  node->setHeight(1024);
+  node->setFileLocalPath(path);
+  Ov2DNode::applyModification();
+  EXPECT_EQ(QSize(2048, 512), shownImage(node).size());
+  EXPECT_DOUBLE_EQ(2.0, node->getScale()[0]);
+  EXPECT_DOUBLE_EQ(2.0, node->getScale()[1]);
+  EXPECT_EQ(1u, reports.take().size());
+  reports.uninstall();
+  node->destroy();
 }
 
 TEST_F(Ov2DSvgImageTest, ANewTintWaitsForTheNextPicture)

@@ -9,6 +9,7 @@
 #include "ResourcePackage/OvPrimitive.h"
 #include "ResourcePackage/OvVertexBuffer.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
+#include "SceneGraphPackage/OvTransformNode.h"
 #include "ScenePassPackage/OvCameraNode.h"
 #include "ScenePassPackage/OvCameraPass.h"
 #include "ScenePassPackage/OvFxContext.h"
@@ -24,6 +25,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -227,8 +229,8 @@ TEST_F(OvSkyRenderTest, ReenabledGroupUpdatesUnconditionally)
   EXPECT_TRUE(group->updateSky(*mCamera->getFxContext())) << "the same sun again after a pause";
 }
 
-// The drawn dome: a sky node and a small opaque quad (a scene of effects alone adds nothing
-// to the bound and is culled) seen from above the ground on a 32 x 32 canvas.
+// The drawn dome: a sky node and a small opaque quad seen from above the ground on a 32 x 32
+// canvas.
 class OvSkyDomeFrameTest : public OvScene::Testing::OvSceneFrameFixture
 {
 protected:
@@ -284,6 +286,85 @@ TEST_F(OvSkyDomeFrameTest, ThePartlyOpaqueDomeBlendsOverTheBackground)
     EXPECT_NEAR(overBlue[2] - overRed[2], share, 3.0) << "blue " << overBlue[2] << " over " << overRed[2];
     EXPECT_EQ(overRed[1], overBlue[1]);
   }
+  EXPECT_EQ(mReports.take(), std::vector<std::string>{});
+}
+
+// A scene of effects alone: the sky node's void bound adds nothing to the scene's, which holds
+// no geometry or only some out of view, and still the dome is drawn wherever the sky hangs.
+class OvSkyAloneFrameTest : public OvScene::Testing::OvSceneFrameFixture
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NO_FATAL_FAILURE(startCanvas(32, 8));
+    mScene = OvSceneNode::create();
+    ASSERT_NO_FATAL_FAILURE(insertFrontCamera(0));
+    mCamera->setPerspective(1.0, 1.0, 1000.0);
+    mCamera->setPosition(OvVec3<double>(0.0, 10.0, 5.0));
+    // The dome is opaque with the sun this high: it hides whatever background lies behind it.
+    setSunElevation(mCamera->editFxContext(), 60.0);
+    mSky = OvFxSkyNode::create();
+    ASSERT_NO_FATAL_FAILURE(showCameraPass());
+  }
+  // The centre pixel of a frame over that background.
+  std::array<int, 4> centreOver(const OvFoundation::OvColor& background)
+  {
+    mCamera->setBackgroundColor(background);
+    mCanvas->render();
+    mCanvas->render();
+    return pixel(16, 16);
+  }
+
+  OvFxSkyNode* mSky = nullptr;
+};
+
+TEST_F(OvSkyAloneFrameTest, TheDomeIsDrawnWhateverElseTheSceneHolds)
+{
+  const std::array<int, 4> red{255, 0, 0, 255};
+  const std::array<int, 4> blue{0, 0, 255, 255};
+  OvTransformNode* group = OvTransformNode::create();
+  OvShapeNode* behind = OvShapeNode::create();
+  OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
+  geometry->insertPrimitive(OvGraphics::Testing::makeQuad(-0.1f, 0.1f, 9.9f, 10.1f, {0, 255, 0, 255}), ~0u);
+  behind->setGeometry(geometry);
+  behind->setShader(OvGraphics::OvShader::create());
+  OvTransformNode* behindPlace = OvTransformNode::create();
+  behindPlace->setPosition(OvVec3<double>(0.0, 0.0, 50.0));
+  ASSERT_TRUE(behindPlace->insertChild(behind, ~0u));
+  const struct
+  {
+    const char* name;
+    std::function<void()> arrange;
+    bool skyShown;
+  } cases[] = {
+      {"the scene without its sky", [] {}, false},
+      {"the sky alone beside the camera", [&] { ASSERT_TRUE(mScene->insertChild(mSky, ~0u)); }, true},
+      {"the sky inside a group",
+       [&] {
+         ASSERT_TRUE(mScene->insertChild(group, ~0u));
+         ASSERT_TRUE(group->insertChild(mSky, ~0u));
+       },
+       true},
+      {"a shape behind the camera beside the group", [&] { ASSERT_TRUE(mScene->insertChild(behindPlace, ~0u)); }, true},
+      {"the sky disabled", [&] { mSky->setEnabled(false); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.arrange();
+    const std::array<int, 4> overRed = centreOver(OvFoundation::OvColor(1, 0, 0, 1));
+    const std::array<int, 4> overBlue = centreOver(OvFoundation::OvColor(0, 0, 1, 1));
+    if (c.skyShown) {
+      // The dome's own colour, the same over either background.
+      EXPECT_NE(overRed, red);
+      EXPECT_NE(overBlue, blue);
+      for (int channel = 0; channel < 3; ++channel)
+        EXPECT_NEAR(overRed[channel], overBlue[channel], 2) << "channel " << channel;
+    } else {
+      EXPECT_EQ(overRed, red);
+      EXPECT_EQ(overBlue, blue);
+    }
+  }
+  EXPECT_FALSE(mScene->getBound().isNull()) << "the shape behind the camera is the scene's bound";
   EXPECT_EQ(mReports.take(), std::vector<std::string>{});
 }
 

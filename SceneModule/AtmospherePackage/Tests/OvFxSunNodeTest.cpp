@@ -325,4 +325,58 @@ TEST_F(OvSunDiscFrameTest, TheDiscIsDrawnWhereTheSunStands)
   EXPECT_TRUE(mReports.take().empty());
 }
 
+// A scene of effects alone: the sun node's void bound adds nothing to the scene's, and still
+// the sun turns its light, alone beside the camera or inside a group.
+class OvSunAloneFrameTest : public OvScene::Testing::OvSceneFrameFixture
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NO_FATAL_FAILURE(startCanvas(cSize, 8));
+    mScene = OvSceneNode::create();
+    ASSERT_NO_FATAL_FAILURE(insertFrontCamera(0));
+    mContext = new OvScene::Testing::OvFixedSunContext;
+    mCamera->setFxContext(mContext);
+    mSun = OvFxSunNode::create();
+    ASSERT_TRUE(mScene->insertChild(mSun, ~0u));
+    ASSERT_NO_FATAL_FAILURE(showCameraPass());
+  }
+
+  OvFxSunNode* mSun = nullptr;
+  OvScene::Testing::OvFixedSunContext* mContext = nullptr;
+};
+
+TEST_F(OvSunAloneFrameTest, TheSunTurnsItsLightWithNothingElseInTheScene)
+{
+  const double up = std::sin(0.5);
+  const double ahead = std::cos(0.5);
+  const struct
+  {
+    const char* name;
+    bool inGroup;
+    OvVec3<double> sun;
+  } cases[] = {
+      {"rising ahead", false, {0, up, -ahead}},
+      {"rising to the right", false, {ahead, up, 0}},
+      {"inside a group, rising ahead", true, {0, up, -ahead}},
+      {"inside a group, at the zenith", true, {0, 1, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.inGroup && mSun->getParent() == mScene) {
+      OvTransformNode* group = OvTransformNode::create();
+      ASSERT_TRUE(mScene->insertChild(group, ~0u));
+      ASSERT_TRUE(group->insertChild(mSun, ~0u));
+    }
+    mContext->setSun(c.sun);
+    mCanvas->render();
+    const OvVec3<double> direction = mSun->getSunLightNode()->getDirection();
+    EXPECT_NEAR(direction.x, -c.sun.x, 1e-6);
+    EXPECT_NEAR(direction.y, -c.sun.y, 1e-6);
+    EXPECT_NEAR(direction.z, -c.sun.z, 1e-6);
+  }
+  EXPECT_TRUE(mScene->getBound().isNull()) << "the scene holds no geometry";
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 } // namespace OvFxSunNodeFrameCases

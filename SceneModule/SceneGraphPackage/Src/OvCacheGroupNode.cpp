@@ -302,6 +302,7 @@ const OvFoundation::OvVolume<double>& OvCacheGroupNode::getBound() const
   if (getNbChildren() > 0)
     return OvGroupNode::getBound();
   if (!isBoundValid()) {
+    forgetChildrenDrawingBeyond();
     mWorldBound.localToWorld(mLocalBound, getWorldFrame());
     validateBound();
   }

@@ -58,6 +58,22 @@ const OvFoundation::OvVolume<double>& OvGroupNode::getBound() const
   return mBox;
 }
 
+bool OvGroupNode::drawsBeyondBound() const
+{
+  const OvFoundation::OvVolume<double>& bound = getBound();
+  return bound.getType() == OvFoundation::eVoidVolume || (!mChildren.empty() && (mFlags & cChildDrawsBeyondBit) != 0);
+}
+
+bool OvGroupNode::childDrawsBeyond(const OvNodeInterface* child, OvFoundation::OvVolumeType boundType)
+{
+  if (boundType == OvFoundation::eVoidVolume)
+    return true;
+  // A child group's bound has just been made, and its flag with it; only a decorator is asked.
+  if (child->isGroupLayer())
+    return (child->mFlags & cChildDrawsBeyondBit) != 0;
+  return child->isDecoratorLayer() && child->drawsBeyondBound();
+}
+
 const OvFoundation::OvMat4<double>& OvGroupNode::getWorldFrame() const
 {
   // The flag is made valid only here (OvNode's answer), and cleared with the frame kept: a
@@ -120,8 +136,9 @@ void OvGroupNode::mergeChildBounds() const
     // One child, most often a leaf under its own transform: a finite box is taken over as it
     // is, which is what merging it into the null box gives.
     const OvFoundation::OvVolume<double>& bound = mChildren.front()->getBound();
-    if (bound.getType() == OvFoundation::eBox &&
-        static_cast<const OvBoxd&>(bound).OvBoxd::getState() == OvFoundation::eFinite) {
+    const OvFoundation::OvVolumeType type = bound.getType();
+    markChildDrawingBeyond(childDrawsBeyond(mChildren.front(), type));
+    if (type == OvFoundation::eBox && static_cast<const OvBoxd&>(bound).OvBoxd::getState() == OvFoundation::eFinite) {
       box = static_cast<const OvBoxd&>(bound);
       return;
     }
@@ -130,6 +147,7 @@ void OvGroupNode::mergeChildBounds() const
     return;
   }
   box.setNull();
+  bool drawsBeyond = false;
   const OvBoxd* single = nullptr;
   unsigned nbBoxes = 0;
   OvVec3d low;
@@ -156,8 +174,10 @@ void OvGroupNode::mergeChildBounds() const
     if (i + cFetchChildrenAhead < nbChildren)
       fetchChildrenOf(children[i + cFetchChildrenAhead]);
     const OvFoundation::OvVolume<double>& bound = child->getBound();
-    if (bound.getType() != OvFoundation::eBox ||
-        static_cast<const OvBoxd&>(bound).OvBoxd::getState() != OvFoundation::eFinite) {
+    const OvFoundation::OvVolumeType type = bound.getType();
+    if (!drawsBeyond)
+      drawsBeyond = childDrawsBeyond(child, type);
+    if (type != OvFoundation::eBox || static_cast<const OvBoxd&>(bound).OvBoxd::getState() != OvFoundation::eFinite) {
       box.merge(bound);
       continue;
     }
@@ -173,6 +193,7 @@ void OvGroupNode::mergeChildBounds() const
     low = OvVec3d::getMinimum(low, childLow);
     high = OvVec3d::getMaximum(high, childHigh);
   }
+  markChildDrawingBeyond(drawsBeyond);
   if (nbBoxes == 0 || box.getState() == OvFoundation::eInfinite)
     return;
   if (nbBoxes == 1) {

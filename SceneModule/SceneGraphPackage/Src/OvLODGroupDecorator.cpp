@@ -307,7 +307,7 @@ void OvLODGroupDecorator::traverseAndCull(OvNodeCuller& culler, OvFoundation::Ov
   }
   if (state != OvFoundation::eIntersecting)
     return;
-  const OvFoundation::OvVolumeIntersectionState s = culler.cull(getBound());
+  const OvFoundation::OvVolumeIntersectionState s = culler.cull(*this);
   if (s == OvFoundation::eOutside)
     return;
   render(*context);

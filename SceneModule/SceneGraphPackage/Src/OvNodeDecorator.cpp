@@ -275,6 +275,11 @@ const OvFoundation::OvVolume<double>& OvNodeDecorator::getBound() const
   return bareDecoratorBound();
 }
 
+bool OvNodeDecorator::drawsBeyondBound() const
+{
+  return mDecoratedNode != nullptr && mDecoratedNode->drawsBeyondBound();
+}
+
 void OvNodeDecorator::setParent(OvNodeInterface* parent)
 {
   if (mDecoratedNode != nullptr)

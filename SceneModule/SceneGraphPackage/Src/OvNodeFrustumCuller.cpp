@@ -1,5 +1,6 @@
 #include "SceneGraphPackage/OvNodeFrustumCuller.h"
 
+#include "SceneGraphPackage/OvNodeCuller.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 
 #include "ViewPackage/OvGraphicsPipe.h"
@@ -42,8 +43,11 @@ bool OvNodeFrustumCuller::passes(OvNodeInterface& node)
     return false;
   if (mEnabled) {
     mLastState = intersects(node.getBound());
-    if (mLastState == OvFoundation::eOutside)
-      return false;
+    if (mLastState == OvFoundation::eOutside) {
+      if (!OvNodeCuller::mayDrawBeyondBound(node))
+        return false;
+      mLastState = OvFoundation::eIntersecting;
+    }
   }
   if (mVisibleBoundEnabled && node.getNbChildren() == 0)
     mVisibleBound.merge(node.getBound());

@@ -13,7 +13,7 @@ using OvFoundation::OvVolumeIntersectionState;
 
 OvNodeInterface::OvNodeInterface(const OvNodeInterface& other)
   : OvObject(other)
-  , mFlags(uint8_t(other.mFlags & ~cSubtreeInvalidBit))
+  , mFlags(uint8_t(other.mFlags & ~(cSubtreeInvalidBit | cChildDrawsBeyondBit)))
 {
 }
 
@@ -145,7 +145,7 @@ void OvNodeInterface::traverseAndCull(OvNodeCuller& culler, OvVolumeIntersection
   }
   if (state != OvFoundation::eIntersecting)
     return;
-  const OvVolumeIntersectionState result = culler.cull(getBound());
+  const OvVolumeIntersectionState result = culler.cull(*this);
   if (result == OvFoundation::eOutside)
     return;
   if (context != nullptr)
@@ -159,6 +159,11 @@ void OvNodeInterface::traverseAndCull(OvNodeCuller& culler, OvVolumeIntersection
 }
 
 void OvNodeInterface::render(OvNodeRendererContext&) {}
+
+bool OvNodeInterface::drawsBeyondBound() const
+{
+  return getBound().getType() == OvFoundation::eVoidVolume;
+}
 
 void OvNodeInterface::setDistanceScale(double scale)
 {

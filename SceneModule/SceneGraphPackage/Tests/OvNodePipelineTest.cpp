@@ -7,11 +7,13 @@
 
 #include "GraphicsPackage/OvLabelActivation.h"
 #include "MathPackage/OvPlane.h"
+#include "MathPackage/OvVoidVolume.h"
 #include "ObjectPackage/OvAccumulatorPipeline.h"
 #include "ObjectPackage/OvDebugPipeline.h"
 #include "ObjectPackage/OvSlot.h"
 
 #include <deque>
+#include <functional>
 
 // Compiled together with the other tests of the program: its names stay its own.
 namespace OvNodePipelineTestCases {
@@ -339,6 +341,90 @@ TEST_F(OvNodePipelineTest, CulledWalkRendersWhatTheFrustumLetsThrough)
       EXPECT_TRUE(culler.getVisibleBound().isNull());
   }
   root->destroy();
+}
+
+// A leaf that draws around the viewer: its bound is void, and merges into no group's.
+class OvEverywhereNode : public OvOrderNode
+{
+public:
+  static OvEverywhereNode* create(const std::string& name, std::string* log)
+  {
+    OvEverywhereNode* node = new OvEverywhereNode;
+    node->setName(name);
+    node->mLog = log;
+    return node;
+  }
+  const OvFoundation::OvVolume<double>& getBound() const override { return mVoidBound; }
+  OvFoundation::OvVoidVolume mVoidBound;
+};
+
+// A node with a void bound is drawn wherever it hangs, though the groups above it have only
+// the bounds of their other children, out of the frustum or none at all; both walks test the
+// children of such a group one by one. The groups follow every change below them.
+TEST_F(OvNodePipelineTest, CulledWalksKeepWhatDrawsBeyondItsBound)
+{
+  OvDecoratorTypeScope types;
+  OvNodeDecorator::registerDecorator(*OvTestDecorator::msTestType, OvNode::getType());
+  std::string log;
+  OvOrderGroup* root = OvOrderGroup::create("R", &log);
+  OvOrderGroup* group = OvOrderGroup::create("A", &log);
+  OvOrderGroup* inner = OvOrderGroup::create("B", &log);
+  root->insertChild(group, ~0u);
+  OvBoxNode* far = OvBoxNode::create(OvVec3<double>(50, 0, 0), 2.0);
+  far->setName("far");
+  far->mLog = &log;
+  group->insertChild(far, ~0u);
+  OvEverywhereNode* sky = OvEverywhereNode::create("sky", &log);
+
+  OvQueuePipeline queue;
+  OvCullingUnit unit;
+  OvNodeRenderer renderer;
+  unit.editNodeFrustumCuller().setFrustum(cubeFrustum());
+  queue.attachConsumer(&unit);
+  unit.attachConsumer(&renderer);
+  renderer.editNodeRendererContext().setScenePipeline(&queue);
+  OvNodeRendererContext context;
+  OvNodeCuller culler;
+  culler.setNodeRendererContext(context);
+  culler.setFrustum(cubeFrustum());
+
+  const struct
+  {
+    const char* name;
+    std::function<void()> arrange;
+    const char* queued; // the pipeline walk, breadth first
+    const char* culled; // the recursive walk, depth first
+  } cases[] = {
+      {"only the far box", [] {}, "", ""},
+      {"beside the far box", [&] { group->insertChild(sky, ~0u); }, "R A sky ", "R A sky "},
+      {"decorated", [&] { ASSERT_NE(decorate(sky), nullptr); }, "R A sky ", "R A sky "},
+      {"one group deeper",
+       [&] {
+         group->insertChild(inner, 0);
+         inner->insertChild(sky, ~0u);
+       },
+       "R A B sky ", "R A B sky "},
+      {"removed", [&] { inner->removeChild(0, true); }, "", ""},
+      {"alone in the root",
+       [&] {
+         root->removeChild(0, true);
+         root->insertChild(OvEverywhereNode::create("sun", &log), ~0u);
+       },
+       "R sun ", "R sun "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.arrange();
+    log.clear();
+    queue.push(root);
+    queue.flush();
+    EXPECT_EQ(log, c.queued);
+    log.clear();
+    root->traverseAndCull(culler, OvFoundation::eIntersecting);
+    EXPECT_EQ(log, c.culled);
+  }
+  root->destroy();
+  OvNodeDecorator::unregisterDecorator(*OvTestDecorator::msTestType);
 }
 
 } // namespace OvNodePipelineTestCases

@@ -15,11 +15,14 @@
 
 #include "MathPackage/OvQuat.h"
 #include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvSlot.h"
 
 namespace OvScene {
 
 namespace {
 const char* const cTextDefaultFontFamily = "Arial";
+
+typedef OvFoundation::OvSlot0<OvTextDecorator> OvTextDecoratorSlot;
 
 void releaseDefaultFont(OvGraphics::OvFont*& font)
 {
@@ -57,6 +60,7 @@ OvTextDecorator::OvTextDecorator()
   if (font == nullptr)
     OvFoundation::OvException::create("OvTextDecorator::OvTextDecorator() : Can't create the default font Arial.");
   mText->setFont(font, 0);
+  watchText(mText.editPointer());
   mTextCommand->setText(mText.editPointer());
   mTransform.reset(OvGraphics::OvTransform::create());
   mTextCommand->setTransform(mTransform.editPointer());
@@ -66,6 +70,7 @@ OvTextDecorator::OvTextDecorator()
 
 OvTextDecorator::~OvTextDecorator()
 {
+  watchText(nullptr);
   mText.reset();
   delete mTextCommand;
   mTextCommand = nullptr;
@@ -75,15 +80,34 @@ OvTextDecorator::~OvTextDecorator()
 void OvTextDecorator::setText(const std::string& text)
 {
   if (mText == nullptr) {
-    mText.reset(OvGraphics::OvText::create());
+    OvGraphics::OvText* created = OvGraphics::OvText::create();
+    watchText(created);
+    mText.reset(created);
     if (msDefaultFont != nullptr)
       mText->setFont(msDefaultFont, 0);
     mTextCommand->setText(mText.editPointer());
     applyHintVolume();
   }
+  // The text announces the change of its bound: the bounds above follow (textModified).
   mText->setText(text);
   applyHintVolume();
-  invalidateBound();
+}
+
+void OvTextDecorator::watchText(OvGraphics::OvText* text)
+{
+  if (text == mWatchedText)
+    return;
+  if (mWatchedText != nullptr)
+    mWatchedText->editBoundInvalidSignal().disconnect(OvTextDecoratorSlot(this, &OvTextDecorator::textModified));
+  mWatchedText.reset(text);
+  if (text != nullptr)
+    text->editBoundInvalidSignal().connect(OvTextDecoratorSlot(this, &OvTextDecorator::textModified));
+}
+
+void OvTextDecorator::textModified()
+{
+  if (!mPlacingText)
+    invalidateBound();
 }
 
 std::string OvTextDecorator::getText() const
@@ -95,6 +119,7 @@ void OvTextDecorator::setGraphicsText(OvGraphics::OvText* text)
 {
   if (text == mText)
     return;
+  watchText(text);
   mText.reset(text);
   mTextCommand->setText(text);
   applyHintVolume();
@@ -215,7 +240,11 @@ void OvTextDecorator::render(OvNodeRendererContext& context)
     frame.scale(OvFoundation::OvVec3<double>(unit, unit, 1.0));
     frame.setTranslation(OvFoundation::OvVec3<double>(mDisplayOffset.x * unit - mText->getSize().x * unit * 0.5,
                                                       mDisplayOffset.y * unit, 0.0));
+    // The pixel scaling is made anew at every frame and is no part of the bound: it
+    // invalidates nothing.
+    mPlacingText = true;
     mText->setFrame(frame);
+    mPlacingText = false;
     OvFoundation::OvMat4<double>& matrix = mTransform->editMatrix();
     matrix.setTranslation(matrix.getTranslation() + pull);
   }

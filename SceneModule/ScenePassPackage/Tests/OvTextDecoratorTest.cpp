@@ -214,6 +214,28 @@ TEST(OvTextDecoratorTest, TheBoundFollowsChangesOfTheDecoratedNodeAndItsPlace)
          scene.parent->getBound();
          scene.decorator->setRenderingMode(OvTextDecorator::eNone);
        }},
+      // What the text object draws, changed through it rather than through the decorator.
+      {"the text object takes a longer string", [&]() { return makeShape(1.0f); },
+       [](OvLabelGraph& scene) {
+         scene.decorator->editGraphicsText()->setText("A label of some length, and then much longer");
+       }},
+      {"the text object takes another frame", [&]() { return makeShape(1.0f); },
+       [](OvLabelGraph& scene) {
+         OvFoundation::OvMat4<double> frame = OvFoundation::OvMat4<double>::cIdentity;
+         frame.scale(OvVec3<double>(3.0, 2.0, 1.0));
+         frame.setTranslation(OvVec3<double>(5.0, 0.0, 0.0));
+         scene.decorator->editGraphicsText()->setFrame(frame);
+       }},
+      {"the text object loses its font", [&]() { return makeShape(1.0f); },
+       [](OvLabelGraph& scene) { scene.decorator->editGraphicsText()->setFont(nullptr, 0); }},
+      {"the decorator takes another text object", [&]() { return makeShape(1.0f); },
+       [](OvLabelGraph& scene) {
+         OvGraphics::OvText* text = OvGraphics::OvText::create();
+         text->setFont(const_cast<OvGraphics::OvFont*>(scene.decorator->getGraphicsText()->getFont(0)), 0);
+         scene.decorator->setGraphicsText(text);
+         scene.parent->getBound();
+         text->setText("A second text object, given its string once it is the label");
+       }},
   };
   auto build = [](const auto& c) {
     OvLabelGraph scene;

@@ -370,12 +370,16 @@ void* OvCollisionManager::createCollisionGeometry(const OvGraphics::OvGeometry* 
     triangleVertices.clear();
     return nullptr;
   }
-  return built.release();
+  OvCollisionTree* tree = built.release();
+  recordTree(tree);
+  return tree;
 }
 
 void OvCollisionManager::destroyCollisionGeometry(void* handle) const
 {
-  delete static_cast<OvCollisionTree*>(handle);
+  // A handle of another manager, or one destroyed already, is not deleted twice.
+  if (forgetTree(handle))
+    delete static_cast<OvCollisionTree*>(handle);
 }
 
 bool OvCollisionManager::testCollision(const OvFoundation::OvVolume<double>& volume, void* handle,

@@ -21,8 +21,63 @@ void OvCollisionManager::initializeClass()
 void OvCollisionManager::finalizeClass()
 {
   OvCollisionManager* instance = msInstance;
+  if (instance == nullptr)
+    return;
+  // The trees go while the back end that made them is whole, and before the instance is
+  // forgotten: a decorator that loses its tree is told while the manager still answers.
+  instance->releaseAllTrees();
   msInstance = nullptr;
   delete instance;
+}
+
+void OvCollisionManager::recordTree(void* handle) const
+{
+  if (handle == nullptr)
+    return;
+  const std::lock_guard<std::mutex> lock(mTreesMutex);
+  mTrees.emplace(handle, nullptr);
+}
+
+bool OvCollisionManager::forgetTree(void* handle) const
+{
+  if (handle == nullptr)
+    return false;
+  const std::lock_guard<std::mutex> lock(mTreesMutex);
+  return mTrees.erase(handle) != 0;
+}
+
+void OvCollisionManager::keepTree(void* handle, OvCollisionNodeDecorator* keeper) const
+{
+  if (handle == nullptr)
+    return;
+  const std::lock_guard<std::mutex> lock(mTreesMutex);
+  mTrees[handle] = keeper;
+}
+
+void OvCollisionManager::releaseTree(void* handle) const
+{
+  destroyCollisionGeometry(handle);
+  // A back end of its own may keep no record: the entry goes all the same.
+  forgetTree(handle);
+}
+
+void OvCollisionManager::releaseAllTrees()
+{
+  for (;;) {
+    void* handle = nullptr;
+    OvCollisionNodeDecorator* keeper = nullptr;
+    {
+      const std::lock_guard<std::mutex> lock(mTreesMutex);
+      if (mTrees.empty())
+        return;
+      handle = mTrees.begin()->first;
+      keeper = mTrees.begin()->second;
+    }
+    if (keeper != nullptr)
+      keeper->managerEnded();
+    destroyCollisionGeometry(handle);
+    forgetTree(handle);
+  }
 }
 
 namespace {

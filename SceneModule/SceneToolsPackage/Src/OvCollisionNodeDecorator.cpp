@@ -3,6 +3,7 @@
 #include "ResourcePackage/OvGeometry.h"
 #include "ScenePassPackage/OvShapeNode.h"
 
+#include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvSlot.h"
 
 namespace OvScene {
@@ -65,8 +66,17 @@ void OvCollisionNodeDecorator::geometryModified()
 
 void OvCollisionNodeDecorator::release() const
 {
+  // A tree held is always the running manager's: the end of a manager takes its trees back
+  // first (managerEnded).
   if (mCollisionGeometry != nullptr && OvCollisionManager::isInitialized())
-    OvCollisionManager::get().destroyCollisionGeometry(mCollisionGeometry);
+    OvCollisionManager::get().releaseTree(mCollisionGeometry);
+  mCollisionGeometry = nullptr;
+  mTriangleVertices.clear();
+  mStale = true;
+}
+
+void OvCollisionNodeDecorator::managerEnded()
+{
   mCollisionGeometry = nullptr;
   mTriangleVertices.clear();
   mStale = true;
@@ -77,11 +87,23 @@ void OvCollisionNodeDecorator::refresh() const
   const OvGraphics::OvGeometry* geometry = getShapeGeometry();
   if (geometry != mConnectedGeometry)
     connectGeometry(geometry);
-  if (!mStale || !OvCollisionManager::isInitialized())
+  if (!mStale)
     return;
+  if (!OvCollisionManager::isInitialized()) {
+    if (!mReportedNoManager) {
+      mReportedNoManager = true;
+      OvFoundation::OvException::create("OvCollisionNodeDecorator::getCollisionGeometry() : The collision manager has "
+                                        "ended: the shape '" +
+                                        getName() + "' answers no collision.");
+    }
+    return;
+  }
   release();
-  mCollisionGeometry = OvCollisionManager::get().createCollisionGeometry(geometry, mTriangleVertices);
+  const OvCollisionManager& manager = OvCollisionManager::get();
+  mCollisionGeometry = manager.createCollisionGeometry(geometry, mTriangleVertices);
+  manager.keepTree(mCollisionGeometry, const_cast<OvCollisionNodeDecorator*>(this));
   mStale = false;
+  mReportedNoManager = false;
 }
 
 void* OvCollisionNodeDecorator::getCollisionGeometry() const

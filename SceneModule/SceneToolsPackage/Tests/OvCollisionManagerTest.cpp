@@ -16,6 +16,7 @@
 
 #include "MathPackage/OvBox.h"
 #include "ObjectPackage/OvType.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
 #include "StreamPackage/Tests/OvObjectFilesInMemory.h"
@@ -709,6 +710,70 @@ TEST(OvCollisionManagerClassTest, OneInstanceFromTheFirstStartUntilTheStop)
   const OvCollisionManager* restarted = &OvCollisionManager::get();
   OvCollisionManager::initializeClass();
   EXPECT_EQ(&OvCollisionManager::get(), restarted);
+}
+
+// The manager's end destroys every tree it made: the decorators' (which then answer no
+// collision and say so once each, until a manager starts again and they build anew) and the
+// one a caller kept through its handle, which the next manager does not take for its own.
+// Under the leak checker a tree left behind fails the program.
+TEST(OvCollisionManagerClassTest, TheEndOfTheManagerTakesBackEveryTree)
+{
+  ASSERT_TRUE(OvCollisionManager::isInitialized());
+  std::mt19937 random(5u);
+  OvOwnedGraph graph;
+  std::vector<OvShapeNode*> shapes;
+  for (int i = 0; i < 3; ++i) {
+    shapes.push_back(makeShape(randomTriangles(random, 2000, 0.3)));
+    shapes.back()->setName("shape " + std::to_string(i));
+    graph.root->insertChild(shapes.back(), ~0u);
+  }
+  manager().installCollisionDecorator(graph.root);
+  std::vector<const OvCollisionNodeDecorator*> decorators;
+  for (const OvShapeNode* shape : shapes) {
+    decorators.push_back(manager().findCollisionNodeDecorator(shape));
+    ASSERT_NE(decorators.back(), nullptr);
+    ASSERT_GT(decorators.back()->getNbTriangles(), 0u) << "the tree is built";
+  }
+  const OvCollisionNodeDecorator* first = decorators[0];
+  const OvFoundation::OvSphere<double> sphere(VecD(0, 0, 0), 1.5);
+  ASSERT_TRUE(first->testCollision(sphere));
+  OvGraphics::OvGeometry* geometry = makeTriangleGeometry(unitTriangle());
+  std::vector<VecF> corners;
+  void* kept = manager().createCollisionGeometry(geometry, corners);
+  geometry->destroy(true);
+  ASSERT_NE(kept, nullptr);
+
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(8);
+  OvCollisionManager::finalizeClass();
+  ASSERT_FALSE(OvCollisionManager::isInitialized());
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_FALSE(first->testCollision(sphere));
+    EXPECT_FALSE(first->testCollision(shapes[1]));
+    OvCollisionManager::OvPairs pairs;
+    first->findCollisions(sphere, pairs);
+    first->findCollisions(shapes[1], pairs);
+    EXPECT_TRUE(pairs.empty());
+    EXPECT_EQ(first->getNbTriangles(), 0u);
+    VecF a, b, c;
+    EXPECT_FALSE(first->queryTriangle(0, a, b, c));
+  }
+  const std::vector<std::string> taken = reports.take();
+  ASSERT_EQ(taken.size(), 1u) << "once, however often the decorator is asked";
+  EXPECT_NE(taken[0].find("The collision manager has ended: the shape 'shape 0' answers no collision."),
+            std::string::npos)
+      << taken[0];
+  // A decorator ended while no manager runs has no tree left to release.
+  graph.root->removeChild(2, true);
+  EXPECT_TRUE(reports.take().empty());
+  reports.uninstall();
+
+  OvCollisionManager::initializeClass();
+  ASSERT_TRUE(OvCollisionManager::isInitialized());
+  manager().destroyCollisionGeometry(kept);
+  EXPECT_TRUE(first->testCollision(sphere)) << "the tree is built again by the new manager";
+  EXPECT_GT(first->getNbTriangles(), 0u);
 }
 
 } // namespace OvCollisionManagerTestCases

@@ -1,5 +1,5 @@
 // Shows arbitrary bytes as the SVG file of an SVG image node: Qt's renderer reads the file,
-// the node renders it at its declared size (refused beyond 8192 pixels on a side or 1024 x 1024 in all), tints it
+// the node renders it at its declared size (scaled down beyond 8192 pixels on a side or 1024 x 1024 in all), tints it
 // and fits its scale to a 48 x 24 node, with and without the aspect kept. Only a crash, a hang
 // or a sanitizer report is a failure.
 

@@ -4,6 +4,7 @@
 #include "FieldPackage/OvFieldManager.h"
 #include "FontPackage/OvFontManager.h"
 #include "GraphicsPackage/OvAlphaFunction.h"
+#include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "GraphicsPackage/OvGraphicsDevicePImp.h"
 #include "GraphicsPackage/OvGraphicsLibrary.h"
 #include "GraphicsPackage/OvShader.h"
@@ -567,4 +568,39 @@ TEST(OvSceneLibraryTest, TheGraphicsStartAndStopRunEveryClassInTheirOrderAndTheF
   // In a child process, whose libraries start here first.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(::_exit(checkTheGraphicsClassOrder()), ::testing::ExitedWithCode(0), "");
+}
+
+namespace {
+
+// After a start that puts the GPU read off, the boards are cleared before anything read them:
+// answers 0 when the list stays empty, also once the extension record is read, and the read
+// itself was made (before the clear) rather than dropped.
+int clearTheBoardsAfterADeferredStart()
+{
+  OvGraphics::OvGraphicsLibrary::setGPUInformationReadAtStart(false);
+  Ov::initialize();
+  OvGraphics::OvGraphicsDeviceManager* manager = OvGraphics::OvGraphicsDeviceManager::get();
+  int failures = 0;
+  manager->clearGraphicsBoard();
+  if (manager->getNbGraphicsBoard() != 0)
+    failures |= 1;
+  if (OvOpenGL::getVersion() <= 0.0f)
+    failures |= 2;
+  if (manager->getNbGraphicsBoard() != 0)
+    failures |= 4;
+  // Enumerating again, as a device made now does, brings the one board back.
+  manager->enumerateGraphicsBoard();
+  if (manager->getNbGraphicsBoard() != 1)
+    failures |= 8;
+  Ov::finalize();
+  return failures;
+}
+
+} // namespace
+
+TEST(OvSceneLibraryTest, ClearingTheBoardsAfterADeferredStartLeavesNoBoard)
+{
+  // In a child process: the read put off is the process's own, pending only after its start.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(::_exit(clearTheBoardsAfterADeferredStart()), ::testing::ExitedWithCode(0), "");
 }

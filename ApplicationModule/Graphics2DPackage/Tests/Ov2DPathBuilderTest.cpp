@@ -5,12 +5,16 @@
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvType.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
+#include "SystemPackage/OvModuleManager.h"
 
 #include <gtest/gtest.h>
 
 #include <QPainterPath>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <string>
@@ -176,6 +180,30 @@ TEST(Ov2DPathBuilderTest, AnUnknownKindIsReportedAndSkipped)
   expected.moveTo(0, 0);
   expected.lineTo(1, 1);
   EXPECT_TRUE(samePath(path, expected));
+}
+
+// In a process of its own, whose engine is stopped before the build, so that no report handler
+// is left: answers 0 when the unknown kind's report reached the standard error stream as the
+// default handler writes it, and the path was built without the command.
+int buildAnUnknownKindAfterTheEngineStopped()
+{
+  Ov::finalize();
+  Ov2DPathCommand unknown(static_cast<Ov2DPathCommandType>(42));
+  OvFoundation::OvException::setTimestampVisible(false);
+  ::testing::internal::CaptureStderr();
+  const QPainterPath path = build({command('M', {0, 0}), unknown, command('L', {1, 1})});
+  const std::string written = ::testing::internal::GetCapturedStderr();
+  std::fputs(written.c_str(), stderr);
+  QPainterPath expected;
+  expected.moveTo(0, 0);
+  expected.lineTo(1, 1);
+  return written == "Exception : Path command type not managed.\n" && samePath(path, expected) ? 0 : 1;
+}
+
+TEST(Ov2DPathBuilderTest, AnUnknownKindIsStillReportedOnceTheEngineHasStopped)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(::_exit(buildAnUnknownKindAfterTheEngineStopped()), ::testing::ExitedWithCode(0), "");
 }
 
 // The half circle from (0, 0) to (20, 0) turning clockwise on screen (y down): two quarter

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -209,4 +213,40 @@ TEST_F(OvModuleManagerTest, NamesAreOrderedDependentsFirstAndUnknownLast)
   std::vector<std::string> unknown{"X", "Y"};
   OvModuleManager::get().sortModulesByDependencies(unknown);
   EXPECT_EQ(unknown, (std::vector<std::string>{"Y", "X"}));
+}
+
+namespace {
+
+// In a process of its own: the foundation starts and stops with the first Ov::initialize and
+// Ov::finalize, so the modules registered after them start without it, and without its report
+// handlers. Answers 0 when the cycle's report reached the standard error stream, written as
+// the default handler writes it.
+int startACycleAfterTheFoundationStopped()
+{
+  Ov::initialize();
+  Ov::finalize();
+  OvModuleManager::get().registerModule("A", std::vector<const char*>{"B"}.data(), 1, initModule<1>, finiModule<1>);
+  OvModuleManager::get().registerModule("B", std::vector<const char*>{"A"}.data(), 1, initModule<2>, finiModule<2>);
+  ::testing::internal::CaptureStderr();
+  Ov::initialize();
+  Ov::finalize();
+  const std::string written = ::testing::internal::GetCapturedStderr();
+  std::fputs(written.c_str(), stderr);
+  if (!gCalls.empty())
+    return 2;
+  const std::string expected = "Exception : " + cCycleReport[0] + "\n";
+  const bool stamped = std::regex_search(written, std::regex(R"(^\d{4}-\d{2}-\d{2}\.\d{2}:\d{2}:\d{2} )"));
+  return stamped && written.size() > expected.size() &&
+                 written.compare(written.size() - expected.size(), expected.size(), expected) == 0 &&
+                 written.size() == expected.size() + 20
+             ? 0
+             : 1;
+}
+
+} // namespace
+
+TEST(OvModuleManagerAloneTest, ACycleFoundWhileTheFoundationIsNotStartedIsStillWrittenToStandardError)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(::_exit(startACycleAfterTheFoundationStopped()), ::testing::ExitedWithCode(0), "");
 }

@@ -39,7 +39,7 @@ OV_FOUNDATION_API void getChildrenProcessIds(unsigned long processId, std::vecto
 // Ends the process with that id, after all its descendants, deepest first, when
 // withChildren is set; waits up to 2 s for each. A process that cannot be opened, ended or
 // waited for is reported through OvException ("Cant't OpenProcess for PID <id>, Reason
-// <error>", and likewise); an ended one is not reported. An id
+// <error>", and likewise); an ended one is told on the standard output ("Process <id> Terminated"). An id
 // that names no single process (0, or beyond the range of process ids) ends nothing, not
 // even processes whose parent id it happens to be.
 OV_FOUNDATION_API void killProcess(unsigned long processId, bool withChildren);

@@ -124,10 +124,14 @@ void killProcess(unsigned long processId, bool withChildren)
   }
   error = 0;
   const uint32_t result = Platform::waitForProcess(process, cTerminationWaitMilliseconds, &error);
-  // An ended process is the expected outcome: only a failed wait is reported.
-  if (result != Platform::cProcessWaitEnded)
+  // An ended process is told on the standard output; a failed wait is reported.
+  if (result == Platform::cProcessWaitEnded) {
+    std::printf("Process %lu Terminated\n", processId);
+    std::fflush(stdout);
+  } else {
     reportFailure("Failed to Wait for Process Termination for PID %lu, RetVal %u Reason %u", processId,
                   unsigned(result), unsigned(error));
+  }
   Platform::closeProcess(process);
 }
 

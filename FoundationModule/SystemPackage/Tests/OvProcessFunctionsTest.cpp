@@ -182,11 +182,12 @@ protected:
   std::vector<pid_t> mChildren;
 };
 
-// What one kill told: the lines on the standard output (each ended process), and the failures
-// collected through the report handlers.
+// What one kill told: its lines on the standard output (one per process tried, failures
+// included), anything on the standard error stream, and the reports through the handlers.
 struct OvKillOutcome
 {
   std::string output;
+  std::string errors;
   std::vector<std::string> reports;
 };
 
@@ -196,11 +197,11 @@ OvKillOutcome killAndListen(unsigned long processId, bool withChildren)
   OvException::initializeClass();
   OvFoundation::Testing::OvReportCollector reports;
   reports.install(16);
-  testing::internal::CaptureStdout();
-  killProcess(processId, withChildren);
-  fflush(stdout);
+  const OvFoundation::Testing::OvStandardStreams streams =
+      OvFoundation::Testing::captureStandardStreams([&] { killProcess(processId, withChildren); });
   OvKillOutcome outcome;
-  outcome.output = testing::internal::GetCapturedStdout();
+  outcome.output = streams.output;
+  outcome.errors = streams.errors;
   outcome.reports = reports.take();
   return outcome;
 }
@@ -236,6 +237,7 @@ TEST_F(OvChildProcessTest, KillEndsTheChildAndTellsItOnTheStandardOutput)
   ASSERT_GT(child, 0);
   const OvKillOutcome outcome = killAndListen(ProcessId(child), false);
   EXPECT_EQ(outcome.output, terminated(child));
+  EXPECT_EQ(outcome.errors, "");
   EXPECT_EQ(outcome.reports, cNoReport);
   EXPECT_EQ(collect(child), SIGKILL);
 
@@ -260,6 +262,7 @@ TEST_F(OvChildProcessTest, KillWithChildrenEndsTheDeepestFirst)
 
   const OvKillOutcome outcome = killAndListen(ProcessId(child), true);
   EXPECT_EQ(outcome.output, terminated(grandchild) + terminated(child));
+  EXPECT_EQ(outcome.errors, "");
   EXPECT_EQ(outcome.reports, cNoReport);
   EXPECT_EQ(collect(child), SIGKILL);
   EXPECT_EQ(collect(grandchild), SIGKILL);
@@ -272,6 +275,7 @@ TEST_F(OvChildProcessTest, WithChildrenButNoneIsTheSameAsWithout)
   ASSERT_GT(child, 0);
   const OvKillOutcome outcome = killAndListen(ProcessId(child), true);
   EXPECT_EQ(outcome.output, terminated(child));
+  EXPECT_EQ(outcome.errors, "");
   EXPECT_EQ(outcome.reports, cNoReport);
   EXPECT_EQ(collect(child), SIGKILL);
 }
@@ -282,7 +286,7 @@ struct NoProcessCase
   bool withChildren;
 };
 
-TEST(OvKillProcessTest, IdsThatNameNoProcessOnlyReport)
+TEST(OvKillProcessTest, IdsThatNameNoProcessOnlyTellItOnTheStandardOutput)
 {
   // pid 0 is the parent of init and of the kernel threads: with children it would reach
   // every process of the system, so it must end nothing at all. The other ids lie beyond
@@ -293,10 +297,11 @@ TEST(OvKillProcessTest, IdsThatNameNoProcessOnlyReport)
   };
   for (const NoProcessCase& test : cases) {
     const OvKillOutcome outcome = killAndListen(test.id, test.withChildren);
-    EXPECT_EQ(outcome.reports, std::vector<std::string>{"Cant't OpenProcess for PID " + std::to_string(test.id) +
-                                                        ", Reason " + std::to_string(ESRCH)})
+    EXPECT_EQ(outcome.output,
+              "Cant't OpenProcess for PID " + std::to_string(test.id) + ", Reason " + std::to_string(ESRCH) + "\n")
         << test.id;
-    EXPECT_EQ(outcome.output, "") << test.id;
+    EXPECT_EQ(outcome.errors, "") << test.id;
+    EXPECT_EQ(outcome.reports, cNoReport) << test.id;
   }
 }
 

@@ -56,17 +56,17 @@ OV_APPLICATION_API void evaluateTranslationMatrix(const QPointF& offset, QMatrix
 
 // A new ARGB32 image owned by the caller, rows flipped to Qt's top-down order. Null for an
 // invalid or compressed image, for a layout it cannot convert (a 16-bit format other than
-// "R5G6B5" also reports "Unknown 16 bits format." through OvException), and for
-// pixel data or a colour table shorter than the image needs: nothing is read past either.
+// "R5G6B5" also writes the line "Unknown 16 bits format." to the standard error stream), and
+// for pixel data or a colour table shorter than the image needs: nothing is read past either.
 OV_APPLICATION_API QImage* OvImageToQImage(const OvImage& image);
 
 // Empties a list that holds exactly one absolute move command; any other list stays.
 OV_APPLICATION_API void cleanPathCommands(std::vector<Ov2DPathCommand>& commands);
 
 // Appends the commands' outline to path (which must not be null), every point handed to Qt
-// shifted by offset. A command of an unknown kind reports "Path command type not managed."
-// through OvException and is skipped; a command with fewer coordinates than its kind
-// reads is skipped silently. Arcs become at most four cubic segments.
+// shifted by offset. A command of an unknown kind writes the line "Path command type not
+// managed." to the standard output stream and is skipped; a command with fewer coordinates
+// than its kind reads is skipped silently. Arcs become at most four cubic segments.
 OV_APPLICATION_API void initializeQPainterPath(QPainterPath* path, const std::vector<Ov2DPathCommand>& commands,
                                                const OvFoundation::OvVec2<double>& offset);
 

@@ -44,7 +44,7 @@ public:
   static void unregisterHandler(const OvExceptionHandler* handler, const OvType& type);
   static void getRegisteredHandlers(std::list<OvExceptionHandler*>& out, const OvType& type);
 
-  // Destroys the current default handler; a null handler makes unaccepted reports vanish.
+  // Destroys the current default handler; a null one drops unaccepted reports (none at all: standard error).
   static void setDefaultExceptionHandler(OvExceptionHandler* handler);
   static OvExceptionHandler* getDefaultExceptionHandler();
 

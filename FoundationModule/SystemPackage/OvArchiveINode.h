@@ -37,11 +37,11 @@ public:
   // climbing back), making the folders on the way; a path that ends in the separator adds a
   // folder instead. The node takes `data` in every case: a new entry keeps it; it is deleted
   // when an entry of that name exists already (which is left as it is) or when the path
-  // climbs above this node, which gives false and is reported through OvException ("Unable
-  // to go outside of the archive.").
+  // climbs above this node, which gives false and writes the line "Unable to go outside of the
+  // archive." to the standard error stream.
   bool addChild(const std::string& path, const PrivateData* data);
   // This node for "" or the separator alone; null for a missing entry or a path that
-  // climbs above this node.
+  // climbs above this node (which writes the same line as addChild).
   const OvArchiveINode* getNode(const std::string& path) const;
   // Replaces `out` with this node's children, which stay owned by this node.
   void getChildren(std::map<std::string, OvArchiveINode*>& out) const;

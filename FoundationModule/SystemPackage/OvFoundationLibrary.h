@@ -18,6 +18,8 @@ public:
   // (OvStartupTable) walked forward and backward; repeated calls do nothing.
   static void initialize();
   static void finalize();
+  // True between initialize and finalize: the libraries built on the foundation start only then.
+  static bool isInitialized();
 
   static Platform::OvModuleHandle msHInstance;
   static bool msRegistered;

@@ -46,7 +46,8 @@ public:
   const OvModule* getModule(const std::string name) const;
 
   // Orders names so that dependents come first and names of no registered module come last.
-  // Modules whose dependencies cannot be met are reported through OvException and left out.
+  // Modules whose dependencies cannot be met are left out, and named in one line on the
+  // standard error stream.
   void sortModulesByDependencies(std::vector<std::string>& names);
 
   OvModuleManager& operator=(const OvModuleManager& other);
@@ -55,8 +56,9 @@ protected:
   OvModuleManager();
   ~OvModuleManager();
 
-  // Orders the registry; answers the report text of the modules it dropped, or "".
-  std::string sortModulesByDependencies();
+  // Orders the registry, with the "OvKernel" module first; see the private overload for the
+  // modules it drops.
+  void sortModulesByDependencies();
 
   static std::vector<OvModule>* msModules;
   static OvModuleManager* msSingleton;
@@ -67,9 +69,9 @@ private:
   std::vector<OvModule>::iterator editModuleIterator(const std::string name);
   std::vector<OvModule>::const_iterator getModuleIterator(const std::string name) const;
 
-  // Orders the list, drops the modules whose dependencies cannot be met and answers the
-  // report text naming them, or "".
-  std::string sortModulesByDependencies(std::vector<OvModule>& modules);
+  // Orders the list and drops the modules whose dependencies cannot be met, which one line on
+  // the standard error stream names.
+  void sortModulesByDependencies(std::vector<OvModule>& modules);
 
   bool mIsInitialized;
 };

@@ -37,11 +37,12 @@ OV_FOUNDATION_API void appendEnvironmentVariable(const std::string& name, const 
 OV_FOUNDATION_API void getChildrenProcessIds(unsigned long processId, std::vector<unsigned long>& ids);
 
 // Ends the process with that id, after all its descendants, deepest first, when
-// withChildren is set; waits up to 2 s for each. A process that cannot be opened, ended or
-// waited for is reported through OvException ("Cant't OpenProcess for PID <id>, Reason
-// <error>", and likewise); an ended one is not reported. An id
-// that names no single process (0, or beyond the range of process ids) ends nothing, not
-// even processes whose parent id it happens to be.
+// withChildren is set; waits up to 2 s for each. Each process tried gives one line on the
+// standard output: "Process <id> Terminated", or the failure ("Cant't OpenProcess for PID
+// <id>, Reason <error>", "Cant't TerminateProcess for PID <id>, Reason <error>", "Failed to
+// Wait for Process Termination for PID <id>, RetVal <result> Reason <error>"); nothing goes
+// to the report handlers. An id that names no single process (0, or beyond the range of
+// process ids) ends nothing, not even processes whose parent id it happens to be.
 OV_FOUNDATION_API void killProcess(unsigned long processId, bool withChildren);
 
 // The bytes this process has committed (private writable memory and stacks); 0 when they

@@ -429,7 +429,7 @@ public:
   // The canvas pixels (its viewport rectangle, else all) into a vertex buffer of one 3- or
   // 4-value attribute of bytes or floats, through a pixel-pack buffer.
   bool copyData(const OvCanvas& source, OvVertexBuffer& destination);
-  // Not implemented: each reports its "Not yet implemented." text through OvException and
+  // Not implemented: each writes its "Not yet implemented." line to the standard output and
   // returns false.
   bool uploadData(const OvVertexBuffer& buffer);
   bool uploadData(const OvIndexBuffer& buffer);

@@ -55,7 +55,7 @@ public:
     OvOpenGL::readDeferredRecord();
     return mBoards[index];
   }
-  void clearGraphicsBoard();
+  void clearGraphicsBoard(); // Runs a start-up read still put off first, so that it cannot bring the boards back.
 
   OvDeviceObjectManager& editDeviceObjectManager() { return mDeviceObjectManager; }
 

@@ -129,8 +129,9 @@ public:
   const std::vector<OvPolygonSet>& getPolygons() const { return mPolygons; }
   void setPolygons(const std::vector<OvPolygonSet>& polygons) { mPolygons = polygons; }
   void addPolygons(const std::vector<OvPolygonSet>& polygons) { append(mPolygons, polygons); }
-  // One set per position; vectors of different sizes are reported through OvException ("The
-  // polygons vector size and the number vector size must be equal") and add nothing (setPolygons then leaves no set at all).
+  // One set per position; vectors of different sizes write the line "The polygons vector size
+  // and the number vector size must be equal" to the standard error stream and add nothing
+  // (setPolygons then leaves no set at all).
   void addPolygons(const std::vector<OvPolygonType>& types, const std::vector<unsigned int>& numbers);
   void setPolygons(const std::vector<OvPolygonType>& types, const std::vector<unsigned int>& numbers);
 

@@ -15,8 +15,10 @@ class OvVertexBuffer;
 
 // Reorders a primitive's triangles for the vertex cache and overdraw, and optionally its
 // vertices for memory locality, through the vertex-cache kit (initialised and cleaned up around
-// each call). The result is one Triangles range over a static 32-bit index buffer. A kit error is
-// reported through OvException ("Tootle returned error: ", then a line feed and the result's name when it has one); the primitive is then unchanged. One thread at a time.
+// each call). The result is one Triangles range over a static 32-bit index buffer. A kit error
+// writes the line "Tootle returned error: " to the standard error stream, then a line with the
+// result's name when it has one, and reports nothing else; the primitive is then unchanged. One
+// thread at a time.
 class OV_SCENE_API OvTootlelizer : public OvFoundation::OvObject
 {
 public:

@@ -85,8 +85,8 @@ public:
 
   // An "R8G8B8A8" copy of an "R8G8B8" or "R8G8B8A8" image in which every pixel within the
   // tolerance of the colour (red, green, blue) is (0, 0, 0, 0); null when no pixel matched or
-  // for another format, which is reported through OvException ("ImageCodecs::addTransparentColor
-  // : pixel format '<name>' not supported.").
+  // for another format, which also writes the line "ImageCodecs::addTransparentColor : pixel
+  // format '<name>' not supported." to the standard error stream (and reports nothing else).
   static OvGraphics::OvImage* addTransparentColor(const OvGraphics::OvImage& image, const uint8_t color[3],
                                                   uint8_t tolerance);
 

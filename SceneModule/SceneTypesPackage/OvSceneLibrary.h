@@ -23,7 +23,8 @@ public:
 
   // Module functions, called by the module manager only. initialize brings the sub-libraries
   // up in their fixed order, finalize stops them in reverse (each sub-library is a start-up
-  // table, OvFoundation::OvStartupTable); each does nothing when repeated.
+  // table, OvFoundation::OvStartupTable); each does nothing when repeated. Without a started
+  // foundation initialize reports it and starts nothing; finalize stops only what started.
   static void initialize();
   static void finalize();
 

@@ -3,11 +3,11 @@
 
 #include "Graphics2DPackage/Ov2DPath.h"
 #include "Graphics2DPackage/Ov2DUtil.h"
-#include "ObjectPackage/OvException.h"
 
 #include <QPainterPath>
 
 #include <cmath>
+#include <iostream>
 #include <limits>
 
 namespace OvGraphics {
@@ -140,7 +140,8 @@ void initializeQPainterPath(QPainterPath* path, const std::vector<Ov2DPathComman
     const Ov2DPathCommandType type = command.getType();
     const int required = Ov2DPathCommand::getNbRequiredCoordinates(type);
     if (required < 0) {
-      OvFoundation::OvException::create("Path command type not managed.");
+      // The builder's own line on the standard output, flushed; nothing else is reported.
+      std::cout << "Path command type not managed." << std::endl;
       continue;
     }
     if (command.getNbCoordinates() < unsigned(required))

@@ -3,7 +3,6 @@
 #include "FieldPackage/OvField.h"
 #include "Graphics2DPackage/Ov2DNode.h"
 #include "Graphics2DPackage/Ov2DStyle.h"
-#include "ObjectPackage/OvException.h"
 #include "StreamPackage/OvK3Stream.h"
 #include "StreamPackage/OvK4Stream.h"
 
@@ -166,7 +165,7 @@ bool canConvertPixels(const OvImage& image)
   }
   const uint32_t bits = format.getBlockSize();
   if (bits == 16 && format.getFormatName() != "R5G6B5") {
-    OvFoundation::OvException::create("Unknown 16 bits format.");
+    std::cerr << "Unknown 16 bits format." << std::endl;
     return false;
   }
   return (bits == 1 || bits == 8 || bits == 16 || bits == 24 || bits == 32) && neededBytes(width, height, bits) <= size;

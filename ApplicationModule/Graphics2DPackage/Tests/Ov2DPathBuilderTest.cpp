@@ -5,12 +5,16 @@
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvType.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
+#include "SystemPackage/OvModuleManager.h"
 
 #include <gtest/gtest.h>
 
 #include <QPainterPath>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <string>
@@ -159,23 +163,69 @@ INSTANTIATE_TEST_SUITE_P(Commands, Ov2DPathBuilderTableTest, ::testing::ValuesIn
                            return std::string(info.param.name);
                          });
 
-TEST(Ov2DPathBuilderTest, AnUnknownKindIsReportedAndSkipped)
+// The builder's line for each command of an unknown kind, on the standard output.
+const char* const cUnknownKindLines = "Path command type not managed.\nPath command type not managed.\n";
+
+// The path of a move, two commands of unknown kinds and a line, built while the standard
+// streams and the report handlers are listened to.
+struct OvUnknownKindBuild
+{
+  QPainterPath path;
+  OvFoundation::Testing::OvStandardStreams streams;
+};
+
+OvUnknownKindBuild buildWithUnknownKinds()
 {
   Ov2DPathCommand unknown(static_cast<Ov2DPathCommandType>(42));
   unknown.addCoordinate(3);
   unknown.addCoordinate(3);
   Ov2DPathCommand negative(static_cast<Ov2DPathCommandType>(-1));
+  OvUnknownKindBuild result;
+  result.streams = OvFoundation::Testing::captureStandardStreams([&] {
+    result.path = build({command('M', {0, 0}), unknown, negative, command('L', {1, 1})});
+  });
+  return result;
+}
+
+QPainterPath moveAndLine()
+{
+  QPainterPath expected;
+  expected.moveTo(0, 0);
+  expected.lineTo(1, 1);
+  return expected;
+}
+
+TEST(Ov2DPathBuilderTest, AnUnknownKindIsWrittenOnTheOutputAndSkipped)
+{
   OvFoundation::OvType::initializeClass();
   OvFoundation::OvException::initializeClass();
   OvFoundation::Testing::OvReportCollector reports;
   reports.install(16);
-  const QPainterPath path = build({command('M', {0, 0}), unknown, negative, command('L', {1, 1})});
-  EXPECT_EQ(reports.take(),
-            (std::vector<std::string>{"Path command type not managed.", "Path command type not managed."}));
-  QPainterPath expected;
-  expected.moveTo(0, 0);
-  expected.lineTo(1, 1);
-  EXPECT_TRUE(samePath(path, expected));
+  const OvUnknownKindBuild built = buildWithUnknownKinds();
+  EXPECT_EQ(built.streams.output, cUnknownKindLines);
+  EXPECT_EQ(built.streams.errors, "");
+  EXPECT_EQ(reports.take(), std::vector<std::string>()) << "the line is the only report";
+  EXPECT_TRUE(samePath(built.path, moveAndLine()));
+}
+
+// In a process of its own, whose engine is stopped before the build: answers 0 when the lines
+// still reached the standard output, nothing reached the standard error stream and the path
+// was built without the commands.
+int buildUnknownKindsAfterTheEngineStopped()
+{
+  Ov::finalize();
+  const OvUnknownKindBuild built = buildWithUnknownKinds();
+  std::fputs(built.streams.errors.c_str(), stderr);
+  return built.streams.output == cUnknownKindLines && built.streams.errors.empty() &&
+                 samePath(built.path, moveAndLine())
+             ? 0
+             : 1;
+}
+
+TEST(Ov2DPathBuilderTest, AnUnknownKindIsStillWrittenOnceTheEngineHasStopped)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(::_exit(buildUnknownKindsAfterTheEngineStopped()), ::testing::ExitedWithCode(0), "");
 }
 
 // The half circle from (0, 0) to (20, 0) turning clockwise on screen (y down): two quarter

@@ -160,17 +160,36 @@ TEST(Ov2DImageConversionTest, AnIndexBeyondTheColourTableGivesNoImage)
 
 TEST(Ov2DImageConversionTest, UnknownLayoutsGiveNoImage)
 {
+  // A 16-bit layout other than R5G6B5 writes its line on the standard error stream; other
+  // depths give no image silently. Neither goes through the report handlers.
+  struct Row
+  {
+    const char* format;
+    std::vector<uint8_t> pixel;
+    const char* errors;
+  };
+  const Row rows[] = {
+      {"L16", {1, 2}, "Unknown 16 bits format.\n"},
+      {"L8A8", {1, 2}, "Unknown 16 bits format.\n"},
+      {"B5G6R5", {1, 2}, "Unknown 16 bits format.\n"},
+      {"R16G16B16", {1, 2, 3, 4, 5, 6}, ""},
+  };
   OvFoundation::OvType::initializeClass();
   OvFoundation::OvException::initializeClass();
   OvFoundation::Testing::OvReportCollector reports;
   reports.install(16);
-  OvImageHolder grey16(makeImage("L16", 1, 1, {1, 2}));
-  EXPECT_EQ(convert(*grey16), nullptr);
-  EXPECT_EQ(reports.take(), std::vector<std::string>{"Unknown 16 bits format."});
-
-  OvImageHolder wide(makeImage("R16G16B16", 1, 1, {1, 2, 3, 4, 5, 6}));
-  EXPECT_EQ(convert(*wide), nullptr);
-  EXPECT_EQ(reports.take(), std::vector<std::string>());
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.format);
+    OvImageHolder image(makeImage(row.format, 1, 1, row.pixel));
+    ASSERT_NE(image.get(), nullptr);
+    std::unique_ptr<QImage> converted;
+    const OvFoundation::Testing::OvStandardStreams streams =
+        OvFoundation::Testing::captureStandardStreams([&] { converted = convert(*image); });
+    EXPECT_EQ(converted, nullptr);
+    EXPECT_EQ(streams.errors, row.errors);
+    EXPECT_EQ(streams.output, "");
+    EXPECT_EQ(reports.take(), std::vector<std::string>());
+  }
 }
 
 class Ov2DImageReportTest : public OvApplication::Testing::OvApplicationTest

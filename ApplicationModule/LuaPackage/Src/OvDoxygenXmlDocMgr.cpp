@@ -314,6 +314,8 @@ bool OvDoxygenXmlDocReader::loadClassInfo(const std::string& className) const
         continue;
       read = loadClassRefCompound(baseId, mCurrent);
       if (read) {
+        // The reader's own line for each merged base, on the standard output.
+        std::cout << "Loaded: " << docLatin1(baseId) << std::endl;
         for (const QString& next : mCurrent->baseIds)
           work.push_back(next);
       }

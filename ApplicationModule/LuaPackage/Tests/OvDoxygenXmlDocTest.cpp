@@ -194,13 +194,13 @@ TEST_F(OvDoxygenXmlDocTest, MembersFromGeneratedOutput)
   }
 }
 
-TEST_F(OvDoxygenXmlDocTest, MergedBasesWriteNothing)
+TEST_F(OvDoxygenXmlDocTest, MergedBasesAreAnnounced)
 {
   OvDoxygenXmlDocReader& docs = reader(generate());
   std::string text;
   testing::internal::CaptureStdout();
   EXPECT_TRUE(docs.getMemberDoc("OvDetailedOnly", "getName", text));
-  EXPECT_EQ("", testing::internal::GetCapturedStdout());
+  EXPECT_EQ(std::string("Loaded: ") + cNamedId + "\n", testing::internal::GetCapturedStdout());
 }
 
 TEST_F(OvDoxygenXmlDocTest, TheCachedClassReadsNoFile)
@@ -281,12 +281,13 @@ TEST_F(OvDoxygenXmlDocTest, EachBaseIsMergedOnce)
     const char* name;
     std::vector<std::string> aBases;
     std::vector<std::string> bBases;
+    const char* loaded;
   };
   const Case cases[] = {
-      {"cycle of two", {"b"}, {"a"}},
-      {"base listed twice", {"b", "b"}, {}},
-      {"class lists itself", {"a", "b"}, {}},
-      {"diamond", {"b", "c"}, {"c"}},
+      {"cycle of two", {"b"}, {"a"}, "Loaded: b\n"},
+      {"base listed twice", {"b", "b"}, {}, "Loaded: b\n"},
+      {"class lists itself", {"a", "b"}, {}, "Loaded: b\n"},
+      {"diamond", {"b", "c"}, {"c"}, "Loaded: c\nLoaded: b\n"},
   };
   int index = 0;
   for (const Case& c : cases) {
@@ -299,7 +300,7 @@ TEST_F(OvDoxygenXmlDocTest, EachBaseIsMergedOnce)
     std::string text;
     testing::internal::CaptureStdout();
     EXPECT_TRUE(docs.getMemberDoc("A", "fromB", text)) << c.name;
-    EXPECT_EQ("", testing::internal::GetCapturedStdout()) << c.name;
+    EXPECT_EQ(c.loaded, testing::internal::GetCapturedStdout()) << c.name;
     EXPECT_EQ("fromB of b", text) << c.name;
     EXPECT_TRUE(docs.getCompoundDoc("A", text)) << c.name;
     EXPECT_EQ("A text", text) << c.name;

@@ -8,7 +8,6 @@
 #include "SystemPackage/OvPluginManager.h"
 #include "SystemPackage/OvResourceInformation.h"
 
-#include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvType.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 
@@ -195,13 +194,14 @@ TEST_P(OvArchiveReaderTest, EntriesThatClimbOutOfTheArchiveAreLeftOut)
   ASSERT_TRUE(writeArchive(GetParam().mFormat, pack,
                            {{"../evil.txt", "evil"}, {"a/../../evil2.txt", "evil too"}, {"ok.txt", "ok"}}));
 
-  OvFoundation::OvType::initializeClass();
-  OvFoundation::OvException::initializeClass();
-  OvFoundation::Testing::OvReportCollector reports;
-  reports.install(16);
-  OvArchiveBrowserManager::OvBrowserPointer browser = OvArchiveBrowserManager::get().getBrowser(url(pack));
-  EXPECT_EQ(reports.take(),
-            (std::vector<std::string>{"Unable to go outside of the archive.", "Unable to go outside of the archive."}));
+  takeReports();
+  OvArchiveBrowserManager::OvBrowserPointer browser;
+  const OvFoundation::Testing::OvStandardStreams streams = OvFoundation::Testing::captureStandardStreams(
+      [&] { browser = OvArchiveBrowserManager::get().getBrowser(url(pack)); });
+  // Each climb is told by the archive tree's line on the standard error stream, and by nothing else.
+  EXPECT_EQ(streams.errors, "Unable to go outside of the archive.\nUnable to go outside of the archive.\n");
+  EXPECT_EQ(streams.output, "");
+  EXPECT_THAT(takeReports(), ::testing::IsEmpty());
   ASSERT_TRUE(browser);
   std::map<std::string, OvArchiveINode*> children;
   browser->getRootNode().getChildren(children);

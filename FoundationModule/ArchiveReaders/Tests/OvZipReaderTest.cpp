@@ -5,8 +5,6 @@
 #include "StreamPackage/OvMemoryBuffer.h"
 #include "SystemPackage/OvArchiveFolderNode.h"
 
-#include "ObjectPackage/OvException.h"
-#include "ObjectPackage/OvType.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 
 #include <gmock/gmock.h>
@@ -136,12 +134,12 @@ TEST_F(OvZipReaderTest, BackslashesOfWindowsToolsSeparateFolders)
   ASSERT_TRUE(
       writeZip(path("windows.zip"),
                {{"maps\\level1\\terrain.koa", "terrain"}, {"..\\evil.txt", "evil"}, {"maps\\readme.txt", "r"}}));
-  OvFoundation::OvType::initializeClass();
-  OvFoundation::OvException::initializeClass();
-  OvFoundation::Testing::OvReportCollector reports;
-  reports.install(16);
-  OvArchiveBrowserManager::OvBrowserPointer browser = OvArchiveBrowserManager::get().getBrowser(url("windows.zip"));
-  EXPECT_EQ(reports.take(), std::vector<std::string>{"Unable to go outside of the archive."});
+  takeReports();
+  OvArchiveBrowserManager::OvBrowserPointer browser;
+  const OvFoundation::Testing::OvStandardStreams streams = OvFoundation::Testing::captureStandardStreams(
+      [&] { browser = OvArchiveBrowserManager::get().getBrowser(url("windows.zip")); });
+  EXPECT_EQ(streams.errors, "Unable to go outside of the archive.\n");
+  EXPECT_THAT(takeReports(), IsEmpty());
   ASSERT_TRUE(browser);
   std::map<std::string, OvArchiveINode*> children;
   browser->getRootNode().getChildren(children);

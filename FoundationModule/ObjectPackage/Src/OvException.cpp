@@ -4,6 +4,8 @@
 #include "ObjectPackage/OvType.h"
 
 #include <ctime>
+#include <iostream>
+#include <mutex>
 #include <ostream>
 
 using namespace OvFoundation;
@@ -71,6 +73,23 @@ bool OvException::isA(const std::string& typeName) const
   return msType != nullptr && getObjectType().isA(typeName);
 }
 
+namespace {
+
+// Before the class starts and after it stops there are no handlers, not even the default one:
+// a report made then (by a module that starts ahead of the foundation, or by code that runs
+// outside the engine's start and stop) still reaches the standard error stream, written as the
+// default handler writes it. One report at a time, as reports come from any thread.
+void writeUnhandledReport(const OvException& report)
+{
+  static std::mutex lock;
+  const std::string line = report.buildMessage() + '\n';
+  std::lock_guard<std::mutex> guard(lock);
+  std::cerr.write(line.data(), std::streamsize(line.size()));
+  std::cerr.flush();
+}
+
+} // namespace
+
 void OvException::deliverException(OvException* report)
 {
   if (report == nullptr)
@@ -96,6 +115,8 @@ void OvException::deliverException(OvException* report)
   bool reportTaken = false;
   if (!delivered && msDefaultHandler != nullptr)
     reportTaken = msDefaultHandler->accept(report);
+  else if (!delivered && msTypeToHandlerMap == nullptr)
+    writeUnhandledReport(*report);
 
   if (spare != nullptr)
     spare->destroy();

@@ -262,14 +262,28 @@ TEST_F(OvExceptionTest, ReinstallingTheCurrentDefaultHandlerKeepsIt)
   OvException::setTimestampVisible(true);
 }
 
-TEST_F(OvExceptionTest, ReportsBeforeInitializationVanish)
+TEST_F(OvExceptionTest, ReportsMadeWhileNoHandlerExistsStillReachStandardError)
 {
   OvError::finalizeClass();
   OvException::finalizeClass();
-  EXPECT_EQ("", captureStderrOf([] {
-              OvException::create("unseen");
-              OvError::create("unseen", OvError::eFatal);
+  // With the class stopped no handler exists, not even the default one: the report is written
+  // as the default handler writes it, under the same flags.
+  const std::string plain = captureStderrOf([] { OvException::create("made after the stop"); });
+  EXPECT_TRUE(
+      std::regex_match(plain, std::regex(R"(\d{4}-\d{2}-\d{2}\.\d{2}:\d{2}:\d{2} Exception : made after the stop\n)")))
+      << plain;
+  OvException::setTimestampVisible(false);
+  EXPECT_EQ("Exception : a\nError (fatal) : b\n", captureStderrOf([] {
+              OvException::create("a");
+              OvError::create("b", OvError::eFatal);
             }));
+  OvException::setTimestampVisible(true);
+
+  // Started again, the handlers take the reports once more.
   OvException::initializeClass();
   OvError::initializeClass();
+  OvCapturingHandler capture;
+  OvException::registerHandler(capture.handler, OvException::getType());
+  EXPECT_EQ("", captureStderrOf([] { OvError::create("c", OvError::eWarning); }));
+  EXPECT_EQ("Error (warning) : c\n", capture.text());
 }

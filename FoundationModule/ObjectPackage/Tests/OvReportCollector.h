@@ -86,5 +86,25 @@ protected:
   OvReportCollector mReports;
 };
 
+// What a call wrote on the standard output and on the standard error stream.
+struct OvStandardStreams
+{
+  std::string output;
+  std::string errors;
+};
+
+// Runs `call` with both standard streams captured (std::cout and std::cerr write through
+// them; Google Test flushes the C streams as it reads them back).
+template <typename Call> OvStandardStreams captureStandardStreams(Call&& call)
+{
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  call();
+  OvStandardStreams streams;
+  streams.errors = ::testing::internal::GetCapturedStderr();
+  streams.output = ::testing::internal::GetCapturedStdout();
+  return streams;
+}
+
 } // namespace Testing
 } // namespace OvFoundation

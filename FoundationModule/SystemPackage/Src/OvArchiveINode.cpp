@@ -1,7 +1,5 @@
 #include "SystemPackage/OvArchiveINode.h"
 
-#include "ObjectPackage/OvException.h"
-
 #include "SystemPackage/OvArchiveFileNode.h"
 #include "SystemPackage/OvArchiveFolderNode.h"
 #include "SystemPackage/OvURL.h"
@@ -43,7 +41,8 @@ bool splitComponents(const std::string& path, std::vector<std::string>& componen
       continue;
     if (part == OvURL::msDotDot) {
       if (components.empty()) {
-        OvException::create("Unable to go outside of the archive.");
+        // The tree's own line on the standard error stream; nothing else is reported.
+        std::cerr << "Unable to go outside of the archive." << std::endl;
         return false;
       }
       components.pop_back();

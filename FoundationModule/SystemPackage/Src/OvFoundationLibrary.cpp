@@ -191,4 +191,9 @@ void OvFoundationLibrary::finalize()
   startupTable().stop();
 }
 
+bool OvFoundationLibrary::isInitialized()
+{
+  return startupTable().isStarted();
+}
+
 OV_LIBRARY_ENTRY(OvFoundationLibrary)

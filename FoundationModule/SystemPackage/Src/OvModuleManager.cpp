@@ -1,8 +1,7 @@
 #include "SystemPackage/OvModuleManager.h"
 
-#include "ObjectPackage/OvException.h"
-
 #include <algorithm>
+#include <iostream>
 
 using namespace OvFoundation;
 
@@ -100,7 +99,7 @@ void OvModuleManager::unregisterModule(const std::string name)
     msModules->erase(it);
 }
 
-std::string OvModuleManager::sortModulesByDependencies(std::vector<OvModule>& modules)
+void OvModuleManager::sortModulesByDependencies(std::vector<OvModule>& modules)
 {
   auto isRecordName = [](const std::vector<OvModule>& list, const std::string& name) {
     for (const OvModule& module : list)
@@ -144,25 +143,25 @@ std::string OvModuleManager::sortModulesByDependencies(std::vector<OvModule>& mo
     }
   }
 
-  std::string failure;
+  // The registry's own line on the standard error stream, written whole and flushed; it is
+  // the only report of the dropped modules.
   if (!remaining.empty()) {
-    failure = "OvModuleManager::OvModule::operator<() :\n The modules :";
+    std::string line = "OvModuleManager::OvModule::operator<() :\n The modules :";
     for (const OvModule& module : remaining)
-      failure += "\t- " + module.name;
-    failure += "Cannot have her dependencies satifisfied - Check the dependency or Redo the conception !";
+      line += "\t- " + module.name;
+    line += "Cannot have her dependencies satifisfied - Check the dependency or Redo the conception !";
+    std::cerr << line << std::endl;
   }
 
   modules.swap(sorted);
-  return failure;
 }
 
-std::string OvModuleManager::sortModulesByDependencies()
+void OvModuleManager::sortModulesByDependencies()
 {
-  const std::string failure = sortModulesByDependencies(*msModules);
+  sortModulesByDependencies(*msModules);
   auto kernel = editModuleIterator("OvKernel");
   if (kernel != msModules->end() && kernel != msModules->begin())
     std::rotate(msModules->begin(), kernel, kernel + 1);
-  return failure;
 }
 
 void OvModuleManager::sortModulesByDependencies(std::vector<std::string>& names)
@@ -177,9 +176,7 @@ void OvModuleManager::sortModulesByDependencies(std::vector<std::string>& names)
       unregistered.push_back(name);
   }
 
-  const std::string failure = sortModulesByDependencies(modules);
-  if (!failure.empty())
-    OvException::create(failure);
+  sortModulesByDependencies(modules);
 
   std::vector<std::string> result(unregistered);
   for (const OvModule& module : modules)
@@ -192,15 +189,12 @@ void OvModuleManager::initialize()
   if (mIsInitialized)
     return;
   mIsInitialized = true;
-  const std::string failure = sortModulesByDependencies();
+  sortModulesByDependencies();
   // Walk a copy: modules registered by an initialize function join the list meanwhile.
   const std::vector<OvModule> modules(*msModules);
   for (const OvModule& module : modules)
     if (module.initializeFunction != nullptr)
       module.initializeFunction();
-  // Reported once the modules have started, so that the foundation's handlers take it.
-  if (!failure.empty())
-    OvException::create(failure);
 }
 
 void OvModuleManager::finalize()
@@ -208,9 +202,7 @@ void OvModuleManager::finalize()
   if (!mIsInitialized)
     return;
   mIsInitialized = false;
-  const std::string failure = sortModulesByDependencies();
-  if (!failure.empty())
-    OvException::create(failure);
+  sortModulesByDependencies();
   const std::vector<OvModule> modules(*msModules);
   for (auto it = modules.rbegin(); it != modules.rend(); ++it)
     if (it->finalizeFunction != nullptr)

@@ -1,9 +1,9 @@
 #include "SystemPackage/OvProcessFunctions.h"
 
-#include "ObjectPackage/OvException.h"
 #include "PlatformLayer/OvPlatformProcess.h"
 
 #include <climits>
+#include <cstdarg>
 #include <cstdio>
 #include <set>
 
@@ -11,12 +11,15 @@ namespace OvFoundation {
 
 namespace {
 
-// Hands the failure, written as printf would, to the report handlers.
-template <typename... Arguments> void reportFailure(const char* format, Arguments... arguments)
+// Each outcome of a kill is one line on the standard output, flushed at once so that it
+// keeps its place among the lines of the processes the kill ends.
+__attribute__((format(printf, 1, 2))) void tellKill(const char* format, ...)
 {
-  char text[160];
-  std::snprintf(text, sizeof(text), format, arguments...);
-  OvException::create(text);
+  std::va_list arguments;
+  va_start(arguments, format);
+  std::vprintf(format, arguments);
+  va_end(arguments);
+  std::fflush(stdout);
 }
 
 uint64_t toCount(const FILETIME& time)
@@ -114,20 +117,21 @@ void killProcess(unsigned long processId, bool withChildren)
   int error = 0;
   Platform::OvProcessHandle process = Platform::openProcess(processId, &error);
   if (process == nullptr) {
-    reportFailure("Cant't OpenProcess for PID %lu, Reason %u", processId, unsigned(error));
+    tellKill("Cant't OpenProcess for PID %lu, Reason %u\n", processId, unsigned(error));
     return;
   }
   if (!Platform::terminateProcess(process, &error)) {
-    reportFailure("Cant't TerminateProcess for PID %lu, Reason %u", processId, unsigned(error));
+    tellKill("Cant't TerminateProcess for PID %lu, Reason %u\n", processId, unsigned(error));
     Platform::closeProcess(process);
     return;
   }
   error = 0;
   const uint32_t result = Platform::waitForProcess(process, cTerminationWaitMilliseconds, &error);
-  // An ended process is the expected outcome: only a failed wait is reported.
-  if (result != Platform::cProcessWaitEnded)
-    reportFailure("Failed to Wait for Process Termination for PID %lu, RetVal %u Reason %u", processId,
-                  unsigned(result), unsigned(error));
+  if (result == Platform::cProcessWaitEnded)
+    tellKill("Process %lu Terminated\n", processId);
+  else
+    tellKill("Failed to Wait for Process Termination for PID %lu, RetVal %u Reason %u\n", processId, unsigned(result),
+             unsigned(error));
   Platform::closeProcess(process);
 }
 

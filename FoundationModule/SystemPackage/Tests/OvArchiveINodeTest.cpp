@@ -32,23 +32,21 @@ struct OvSizedData : OvArchiveINode::PrivateData
   int* mDeletions;
 };
 
-// Collects the reports made while it lives through the report handlers.
-class OvCollectedReports
+// What `call` wrote on the standard error stream. A climb out of the tree is told there
+// alone: nothing may reach the standard output or the report handlers meanwhile.
+template <typename Call> std::string errorsOf(Call call)
 {
-public:
-  OvCollectedReports()
-  {
-    OvType::initializeClass();
-    OvException::initializeClass();
-    mReports.install(16);
-  }
-  std::vector<std::string> take() { return mReports.take(); }
+  OvType::initializeClass();
+  OvException::initializeClass();
+  Testing::OvReportCollector reports;
+  reports.install(16);
+  const Testing::OvStandardStreams streams = Testing::captureStandardStreams(call);
+  EXPECT_EQ(streams.output, "");
+  EXPECT_EQ(reports.take(), std::vector<std::string>());
+  return streams.errors;
+}
 
-private:
-  Testing::OvReportCollector mReports;
-};
-
-const std::vector<std::string> cOutsideReport = {"Unable to go outside of the archive."};
+const char* const cOutsideLine = "Unable to go outside of the archive.\n";
 
 class OvArchiveINodeTest : public ::testing::Test
 {
@@ -99,26 +97,29 @@ TEST_F(OvArchiveINodeTest, PathsAreNormalisedAndCannotClimbAboveTheTop)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.added);
-    EXPECT_TRUE(mRoot.addChild(c.added, nullptr));
+    bool added = false;
+    EXPECT_EQ(errorsOf([&] { added = mRoot.addChild(c.added, nullptr); }), "") << "a path that stays inside";
+    EXPECT_TRUE(added);
     const OvArchiveINode* node = mRoot.getNode(c.found);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->getType(), OvArchiveINode::eFile);
   }
   EXPECT_EQ(mRoot.getNode("q"), nullptr) << "a folder climbed out of is never made";
 
-  OvCollectedReports reports;
   for (const char* escaping : {"../evil.txt", "a/../../evil.txt", "..", "x/../../../etc/passwd"}) {
     SCOPED_TRACE(escaping);
     int deletions = 0;
-    EXPECT_FALSE(mRoot.addChild(escaping, new OvSizedData(1, &deletions)));
-    EXPECT_EQ(reports.take(), cOutsideReport);
+    bool added = true;
+    EXPECT_EQ(errorsOf([&] { added = mRoot.addChild(escaping, new OvSizedData(1, &deletions)); }), cOutsideLine);
+    EXPECT_FALSE(added);
     EXPECT_EQ(deletions, 1);
   }
   EXPECT_EQ(mRoot.getNode("evil.txt"), nullptr);
   EXPECT_EQ(mRoot.getNode("etc"), nullptr);
 
-  EXPECT_EQ(mRoot.getNode("x/../.."), nullptr);
-  EXPECT_EQ(reports.take(), cOutsideReport);
+  const OvArchiveINode* found = &mRoot;
+  EXPECT_EQ(errorsOf([&] { found = mRoot.getNode("x/../.."); }), cOutsideLine);
+  EXPECT_EQ(found, nullptr);
 }
 
 TEST_F(OvArchiveINodeTest, LookUpsByExactName)

@@ -6,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace OvFoundation;
@@ -55,9 +60,13 @@ protected:
   }
 };
 
-const std::vector<std::string> cCycleReport = {
-    "OvModuleManager::OvModule::operator<() :\n The modules :\t- A\t- B"
-    "Cannot have her dependencies satifisfied - Check the dependency or Redo the conception !"};
+// The registry's line for modules A and B, whose dependencies cannot be met.
+const std::string cCycleLine = "OvModuleManager::OvModule::operator<() :\n The modules :\t- A\t- B"
+                               "Cannot have her dependencies satifisfied - Check the dependency or Redo the "
+                               "conception !\n";
+
+using OvFoundation::Testing::captureStandardStreams;
+using OvFoundation::Testing::OvStandardStreams;
 
 } // namespace
 
@@ -81,38 +90,47 @@ TEST_F(OvModuleManagerTest, ReversedRegistrationIsOrderedByDependencies)
   EXPECT_EQ(gCalls, (std::vector<std::string>{"init1", "init2", "init3", "fini3", "fini2", "fini1"}));
 }
 
-TEST_F(OvModuleManagerTest, CycleIsReportedAndDropped)
+TEST_F(OvModuleManagerTest, ModulesThatCannotBeOrderedAreWrittenToStandardErrorAndDropped)
 {
-  add("A", {"B"}, initModule<1>, finiModule<1>);
-  add("B", {"A"}, initModule<2>, finiModule<2>);
-  add("C", {}, initModule<3>, finiModule<3>);
-  OvModuleManager::get().initialize();
-  EXPECT_EQ(takeReports(), cCycleReport);
-  EXPECT_EQ(gCalls, (std::vector<std::string>{"init3"}));
-  EXPECT_EQ(OvModuleManager::get().getModule("A"), nullptr);
-  EXPECT_EQ(OvModuleManager::get().getModule("B"), nullptr);
-  ASSERT_NE(OvModuleManager::get().getModule("C"), nullptr);
-  OvModuleManager::get().finalize();
-  EXPECT_EQ(gCalls.back(), "fini3");
-}
+  struct Row
+  {
+    const char* name;
+    std::vector<std::pair<const char*, std::vector<const char*>>> modules;
+    std::string errors;
+    std::vector<std::string> calls;
+    std::vector<const char*> kept;
+  };
+  const Row rows[] = {
+      {"cycle of two", {{"A", {"B"}}, {"B", {"A"}}, {"C", {}}}, cCycleLine, {"init3"}, {"C"}},
+      {"module naming itself, and its dependent", {{"A", {"A"}}, {"B", {"A"}}}, cCycleLine, {}, {}},
+      {"dependency on no module", {{"A", {"Nowhere/Nothing"}}}, "", {"init1"}, {"A"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvModuleManager::destroy();
+    gCalls.clear();
+    const OvModuleManager::OvModuleFunction inits[] = {initModule<1>, initModule<2>, initModule<3>};
+    const OvModuleManager::OvModuleFunction finis[] = {finiModule<1>, finiModule<2>, finiModule<3>};
+    for (std::size_t i = 0; i < row.modules.size(); ++i)
+      add(row.modules[i].first, row.modules[i].second, inits[i], finis[i]);
 
-TEST_F(OvModuleManagerTest, SelfDependencyAndItsDependentsAreDropped)
-{
-  add("A", {"A"}, initModule<1>, finiModule<1>);
-  add("B", {"A"}, initModule<2>, finiModule<2>);
-  OvModuleManager::get().initialize();
-  EXPECT_EQ(takeReports(), cCycleReport);
-  EXPECT_TRUE(gCalls.empty());
-  OvModuleManager::get().finalize();
-}
+    const OvStandardStreams started = captureStandardStreams([] { OvModuleManager::get().initialize(); });
+    EXPECT_EQ(started.errors, row.errors);
+    EXPECT_EQ(started.output, "");
+    EXPECT_EQ(takeReports(), std::vector<std::string>()) << "the line is the only report";
+    EXPECT_EQ(gCalls, row.calls);
+    for (const auto& module : row.modules) {
+      const bool kept = std::find_if(row.kept.begin(), row.kept.end(), [&](const char* name) {
+                          return std::string(name) == module.first;
+                        }) != row.kept.end();
+      EXPECT_EQ(OvModuleManager::get().getModule(module.first) != nullptr, kept) << module.first;
+    }
 
-TEST_F(OvModuleManagerTest, UnknownDependencyCountsAsMetSilently)
-{
-  add("A", {"Nowhere/Nothing"}, initModule<1>, finiModule<1>);
-  OvModuleManager::get().initialize();
-  EXPECT_EQ(takeReports(), std::vector<std::string>());
-  EXPECT_EQ(gCalls, (std::vector<std::string>{"init1"}));
-  OvModuleManager::get().finalize();
+    // The dropped modules left the registry: stopping meets them no more.
+    const OvStandardStreams stopped = captureStandardStreams([] { OvModuleManager::get().finalize(); });
+    EXPECT_EQ(stopped.errors, "");
+    EXPECT_EQ(gCalls.size(), 2 * row.calls.size());
+  }
 }
 
 TEST_F(OvModuleManagerTest, KernelModuleComesFirst)
@@ -209,4 +227,48 @@ TEST_F(OvModuleManagerTest, NamesAreOrderedDependentsFirstAndUnknownLast)
   std::vector<std::string> unknown{"X", "Y"};
   OvModuleManager::get().sortModulesByDependencies(unknown);
   EXPECT_EQ(unknown, (std::vector<std::string>{"Y", "X"}));
+}
+
+TEST_F(OvModuleManagerTest, NamesOfModulesThatCannotBeOrderedAreWrittenToStandardErrorAndLeftOut)
+{
+  add("A", {"B"}, nullptr, nullptr);
+  add("B", {"A"}, nullptr, nullptr);
+  add("C", {}, nullptr, nullptr);
+  std::vector<std::string> names{"A", "X", "B", "C"};
+  const OvStandardStreams streams =
+      captureStandardStreams([&] { OvModuleManager::get().sortModulesByDependencies(names); });
+  EXPECT_EQ(streams.errors, cCycleLine);
+  EXPECT_EQ(takeReports(), std::vector<std::string>());
+  EXPECT_EQ(names, (std::vector<std::string>{"C", "X"}));
+  // Only the list was ordered: the registry keeps the records.
+  EXPECT_NE(OvModuleManager::get().getModule("A"), nullptr);
+}
+
+namespace {
+
+// In a process of its own: the foundation starts and stops with the first Ov::initialize and
+// Ov::finalize, so the modules registered after them start without it, and without its report
+// handlers. Answers 0 when the cycle's line still reached the standard error stream, as it is.
+int startACycleAfterTheFoundationStopped()
+{
+  Ov::initialize();
+  Ov::finalize();
+  OvModuleManager::get().registerModule("A", std::vector<const char*>{"B"}.data(), 1, initModule<1>, finiModule<1>);
+  OvModuleManager::get().registerModule("B", std::vector<const char*>{"A"}.data(), 1, initModule<2>, finiModule<2>);
+  const OvStandardStreams streams = captureStandardStreams([] {
+    Ov::initialize();
+    Ov::finalize();
+  });
+  std::fputs(streams.errors.c_str(), stderr);
+  if (!gCalls.empty())
+    return 2;
+  return streams.errors == cCycleLine ? 0 : 1;
+}
+
+} // namespace
+
+TEST(OvModuleManagerAloneTest, ACycleFoundWhileTheFoundationIsNotStartedIsStillWrittenToStandardError)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(::_exit(startACycleAfterTheFoundationStopped()), ::testing::ExitedWithCode(0), "");
 }

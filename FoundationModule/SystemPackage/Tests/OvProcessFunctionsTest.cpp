@@ -182,19 +182,33 @@ protected:
   std::vector<pid_t> mChildren;
 };
 
-// The reports of one kill, collected through the report handlers; nothing may reach the
-// standard output.
-std::vector<std::string> reportsOfKill(unsigned long processId, bool withChildren)
+// What one kill told: its lines on the standard output (one per process tried, failures
+// included), anything on the standard error stream, and the reports through the handlers.
+struct OvKillOutcome
+{
+  std::string output;
+  std::string errors;
+  std::vector<std::string> reports;
+};
+
+OvKillOutcome killAndListen(unsigned long processId, bool withChildren)
 {
   OvType::initializeClass();
   OvException::initializeClass();
   OvFoundation::Testing::OvReportCollector reports;
   reports.install(16);
-  testing::internal::CaptureStdout();
-  killProcess(processId, withChildren);
-  fflush(stdout);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-  return reports.take();
+  const OvFoundation::Testing::OvStandardStreams streams =
+      OvFoundation::Testing::captureStandardStreams([&] { killProcess(processId, withChildren); });
+  OvKillOutcome outcome;
+  outcome.output = streams.output;
+  outcome.errors = streams.errors;
+  outcome.reports = reports.take();
+  return outcome;
+}
+
+std::string terminated(pid_t process)
+{
+  return "Process " + std::to_string(process) + " Terminated\n";
 }
 
 const std::vector<std::string> cNoReport;
@@ -217,11 +231,14 @@ TEST_F(OvChildProcessTest, ChildrenAreListedAndTheListIsClearedFirst)
   EXPECT_TRUE(ids.empty());
 }
 
-TEST_F(OvChildProcessTest, KillEndsTheChildWithoutAReport)
+TEST_F(OvChildProcessTest, KillEndsTheChildAndTellsItOnTheStandardOutput)
 {
   const pid_t child = startChild();
   ASSERT_GT(child, 0);
-  EXPECT_EQ(reportsOfKill(ProcessId(child), false), cNoReport);
+  const OvKillOutcome outcome = killAndListen(ProcessId(child), false);
+  EXPECT_EQ(outcome.output, terminated(child));
+  EXPECT_EQ(outcome.errors, "");
+  EXPECT_EQ(outcome.reports, cNoReport);
   EXPECT_EQ(collect(child), SIGKILL);
 
   std::vector<unsigned long> ids;
@@ -243,7 +260,10 @@ TEST_F(OvChildProcessTest, KillWithChildrenEndsTheDeepestFirst)
   getChildrenProcessIds(ProcessId(child), ids);
   EXPECT_EQ(ids, std::vector<unsigned long>{ProcessId(grandchild)});
 
-  EXPECT_EQ(reportsOfKill(ProcessId(child), true), cNoReport);
+  const OvKillOutcome outcome = killAndListen(ProcessId(child), true);
+  EXPECT_EQ(outcome.output, terminated(grandchild) + terminated(child));
+  EXPECT_EQ(outcome.errors, "");
+  EXPECT_EQ(outcome.reports, cNoReport);
   EXPECT_EQ(collect(child), SIGKILL);
   EXPECT_EQ(collect(grandchild), SIGKILL);
   prctl(PR_SET_CHILD_SUBREAPER, 0);
@@ -253,7 +273,10 @@ TEST_F(OvChildProcessTest, WithChildrenButNoneIsTheSameAsWithout)
 {
   const pid_t child = startChild();
   ASSERT_GT(child, 0);
-  EXPECT_EQ(reportsOfKill(ProcessId(child), true), cNoReport);
+  const OvKillOutcome outcome = killAndListen(ProcessId(child), true);
+  EXPECT_EQ(outcome.output, terminated(child));
+  EXPECT_EQ(outcome.errors, "");
+  EXPECT_EQ(outcome.reports, cNoReport);
   EXPECT_EQ(collect(child), SIGKILL);
 }
 
@@ -263,7 +286,7 @@ struct NoProcessCase
   bool withChildren;
 };
 
-TEST(OvKillProcessTest, IdsThatNameNoProcessOnlyReport)
+TEST(OvKillProcessTest, IdsThatNameNoProcessOnlyTellItOnTheStandardOutput)
 {
   // pid 0 is the parent of init and of the kernel threads: with children it would reach
   // every process of the system, so it must end nothing at all. The other ids lie beyond
@@ -272,11 +295,14 @@ TEST(OvKillProcessTest, IdsThatNameNoProcessOnlyReport)
       {0ul, true},          {0ul, false},          {ProcessId(INT_MAX), true}, {ProcessId(INT_MAX), false},
       {0xFFFFFFFFul, true}, {0x100000001ul, true},
   };
-  for (const NoProcessCase& test : cases)
-    EXPECT_EQ(reportsOfKill(test.id, test.withChildren),
-              std::vector<std::string>{"Cant't OpenProcess for PID " + std::to_string(test.id) + ", Reason " +
-                                       std::to_string(ESRCH)})
+  for (const NoProcessCase& test : cases) {
+    const OvKillOutcome outcome = killAndListen(test.id, test.withChildren);
+    EXPECT_EQ(outcome.output,
+              "Cant't OpenProcess for PID " + std::to_string(test.id) + ", Reason " + std::to_string(ESRCH) + "\n")
         << test.id;
+    EXPECT_EQ(outcome.errors, "") << test.id;
+    EXPECT_EQ(outcome.reports, cNoReport) << test.id;
+  }
 }
 
 TEST(OvPlatformProcessTest, ThreadsAreNoProcesses)

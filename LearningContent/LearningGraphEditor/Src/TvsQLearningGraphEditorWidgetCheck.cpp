@@ -12,6 +12,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <iostream>
+
 using namespace Talvessa;
 
 namespace {
@@ -32,6 +34,8 @@ QList<QVariant> executionVertices(const QMap<QString, QVariant>& action)
 
 void TvsQLearningGraphEditorWidget::checkGraphButtonClickedSlot()
 {
+  // Each check click writes this line on the standard output, with or without a graph.
+  std::cout << "Checking Graph" << std::endl;
   if (mLearningGraph == nullptr)
     return;
   QJsonObject graph = mLearningGraph->getData();

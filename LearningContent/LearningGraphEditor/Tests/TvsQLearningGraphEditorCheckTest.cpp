@@ -88,7 +88,7 @@ TEST_P(TvsQLearningGraphEditorCheckTest, TheFirstFaultIsReportedAndTheAvailabili
   for (int a = 0; a < GetParam().atoms.size(); ++a)
     addAtom(graph, a, GetParam().atoms[a]);
 
-  EXPECT_EQ(clickCheck(), QString());
+  EXPECT_EQ(clickCheck(), QStringLiteral("Checking Graph\n"));
   EXPECT_EQ(mNotices, GetParam().notices);
   EXPECT_EQ(graph->getData().value(QStringLiteral("Availability")).toString(),
             QString::fromLatin1(GetParam().availability));
@@ -135,11 +135,11 @@ TEST_F(TvsQLearningGraphEditorCheckTest, APassingCheckOfADraftIsAChangeThatClosi
 {
   putGraph(id(0xc1), QStringLiteral("Tour"), {{id(0xa1), QStringLiteral("Read")}}, {});
   openAndWait(id(0xc1));
-  // Without a graph nothing is written.
+  // Without a graph only the line is written.
   ExposedEditor empty(mModel.get(), nullptr);
   ::testing::internal::CaptureStdout();
   QTest::mouseClick(empty.findChild<QPushButton*>(QStringLiteral("mCheckGraphButton")), Qt::LeftButton);
-  EXPECT_EQ(QString::fromStdString(::testing::internal::GetCapturedStdout()), QString());
+  EXPECT_EQ(QString::fromStdString(::testing::internal::GetCapturedStdout()), QStringLiteral("Checking Graph\n"));
 
   EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningGraph>(id(0xc1)));
   clickCheck();

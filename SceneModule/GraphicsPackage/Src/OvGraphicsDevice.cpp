@@ -982,32 +982,29 @@ bool OvGraphicsDevice::isLightUnitEnabled(unsigned int unit) const
   return unit < mLightSection.getNbLightUnits() && mLightSection.getLightUnit(unit).isEnabled();
 }
 
-// Buffers not handled here
+// Buffers not handled here: each transfer writes its own line on the standard output,
+// flushed, and reports nothing else.
 
 bool OvGraphicsDevice::uploadData(const OvVertexBuffer&)
 {
-  OvFoundation::OvException::create(
-      "OvGraphicsDevice::uploadData(const OvVertexBuffer& pObject) : Not yet implemented.");
+  std::cout << "OvGraphicsDevice::uploadData(const OvVertexBuffer& pObject) : Not yet implemented." << std::endl;
   return false;
 }
 
 bool OvGraphicsDevice::uploadData(const OvIndexBuffer&)
 {
-  OvFoundation::OvException::create(
-      "OvGraphicsDevice::uploadData(const OvIndexBuffer& pObject) : Not yet implemented.");
+  std::cout << "OvGraphicsDevice::uploadData(const OvIndexBuffer& pObject) : Not yet implemented." << std::endl;
   return false;
 }
 
 bool OvGraphicsDevice::downloadData(const OvVertexBuffer&)
 {
-  OvFoundation::OvException::create(
-      "OvGraphicsDevice::downloadData(const OvVertexBuffer& pObject) : Not yet implemented.");
+  std::cout << "OvGraphicsDevice::downloadData(const OvVertexBuffer& pObject) : Not yet implemented." << std::endl;
   return false;
 }
 
 bool OvGraphicsDevice::downloadData(const OvIndexBuffer&)
 {
-  OvFoundation::OvException::create(
-      "OvGraphicsDevice::downloadData(const OvIndexBuffer& pObject) : Not yet implemented.");
+  std::cout << "OvGraphicsDevice::downloadData(const OvIndexBuffer& pObject) : Not yet implemented." << std::endl;
   return false;
 }

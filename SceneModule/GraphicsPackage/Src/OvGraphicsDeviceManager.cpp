@@ -13,7 +13,9 @@ void* OvGraphicsDeviceManager::msApplicationInstance = nullptr;
 
 OvGraphicsDeviceManager::~OvGraphicsDeviceManager()
 {
-  clearGraphicsBoard();
+  // The stop drops a read still put off; none is run for boards about to go.
+  for (OvGraphicsBoard* board : mBoards)
+    delete board;
 }
 
 void OvGraphicsDeviceManager::initializeSingleton()
@@ -104,6 +106,9 @@ void OvGraphicsDeviceManager::enumerateGraphicsBoard()
 
 void OvGraphicsDeviceManager::clearGraphicsBoard()
 {
+  // A read put off at start-up enumerates the boards: it runs now, before the clear, never
+  // after it.
+  OvOpenGL::readDeferredRecord();
   for (OvGraphicsBoard* board : mBoards)
     delete board;
   mBoards.clear();

@@ -222,13 +222,13 @@ TEST_F(OvDeviceStateTest, BufferTransfersThatDoNotExistSaySo)
   const OvIndexBuffer* indices = reinterpret_cast<const OvIndexBuffer*>(storage);
   const std::vector<Row> rows = {
       {"UploadVertices", [vertices](OvGraphicsDevice& d) { return d.uploadData(*vertices); },
-       "OvGraphicsDevice::uploadData(const OvVertexBuffer& pObject) : Not yet implemented."},
+       "OvGraphicsDevice::uploadData(const OvVertexBuffer& pObject) : Not yet implemented.\n"},
       {"UploadIndices", [indices](OvGraphicsDevice& d) { return d.uploadData(*indices); },
-       "OvGraphicsDevice::uploadData(const OvIndexBuffer& pObject) : Not yet implemented."},
+       "OvGraphicsDevice::uploadData(const OvIndexBuffer& pObject) : Not yet implemented.\n"},
       {"DownloadVertices", [vertices](OvGraphicsDevice& d) { return d.downloadData(*vertices); },
-       "OvGraphicsDevice::downloadData(const OvVertexBuffer& pObject) : Not yet implemented."},
+       "OvGraphicsDevice::downloadData(const OvVertexBuffer& pObject) : Not yet implemented.\n"},
       {"DownloadIndices", [indices](OvGraphicsDevice& d) { return d.downloadData(*indices); },
-       "OvGraphicsDevice::downloadData(const OvIndexBuffer& pObject) : Not yet implemented."},
+       "OvGraphicsDevice::downloadData(const OvIndexBuffer& pObject) : Not yet implemented.\n"},
   };
   OvFoundation::OvType::initializeClass();
   OvFoundation::OvException::initializeClass();
@@ -236,8 +236,12 @@ TEST_F(OvDeviceStateTest, BufferTransfersThatDoNotExistSaySo)
   reports.install(16);
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    const bool result = row.call(device());
-    EXPECT_EQ(reports.take(), std::vector<std::string>{row.line});
+    bool result = true;
+    const OvFoundation::Testing::OvStandardStreams streams =
+        OvFoundation::Testing::captureStandardStreams([&] { result = row.call(device()); });
+    EXPECT_EQ(streams.output, row.line);
+    EXPECT_EQ(streams.errors, "");
+    EXPECT_EQ(reports.take(), std::vector<std::string>()) << "the line is the only report";
     EXPECT_FALSE(result);
   }
 }

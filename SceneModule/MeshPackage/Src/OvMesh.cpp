@@ -210,7 +210,8 @@ template <class T>
 void OvMesh_<T>::addPolygons(const std::vector<OvPolygonType>& types, const std::vector<unsigned int>& numbers)
 {
   if (types.size() != numbers.size()) {
-    OvException::create("The polygons vector size and the number vector size must be equal");
+    // The mesh's own line on the standard error stream; nothing else is reported.
+    std::cerr << "The polygons vector size and the number vector size must be equal" << std::endl;
     return;
   }
   for (std::size_t i = 0; i < types.size(); ++i)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 using namespace OvFoundation;
 
@@ -100,22 +101,43 @@ TEST(OvMeshTest, PolygonSetsFromTypesAndNumbers)
   ASSERT_EQ(mesh.getPolygons().size(), 1u);
   EXPECT_EQ(mesh.getPolygons()[0].mStartIndex, 0xFFFFFFFFu);
 
+  // A size mismatch writes the mesh's line on the standard error stream and reports nothing
+  // through the handlers; matching sizes, none at all included, write nothing.
   OvFoundation::OvType::initializeClass();
   OvFoundation::OvException::initializeClass();
   OvFoundation::Testing::OvReportCollector reports;
   reports.install(16);
-  mesh.addPolygons({Mesh::eTriangles, Mesh::eQuads}, {1, 2, 3});
-  EXPECT_EQ(reports.take(),
-            std::vector<std::string>{"The polygons vector size and the number vector size must be equal"});
-  EXPECT_EQ(mesh.getPolygons().size(), 1u);
-
-  mesh.setPolygons({Mesh::eTriangles, Mesh::eQuads}, {1, 2, 3});
-  reports.take();
-  EXPECT_TRUE(mesh.getPolygons().empty());
-
-  mesh.addPolygons(std::vector<Mesh::OvPolygonType>(), std::vector<unsigned int>());
-  EXPECT_EQ(reports.take(), std::vector<std::string>());
-  EXPECT_TRUE(mesh.getPolygons().empty());
+  const char* const mismatch = "The polygons vector size and the number vector size must be equal\n";
+  struct Row
+  {
+    const char* name;
+    std::function<void(Mesh&)> change;
+    const char* errors;
+    std::size_t sets;
+  };
+  const Row rows[] = {
+      {"adding a mismatch",
+       [](Mesh& m) {
+         m.addPolygons({Mesh::eTriangles, Mesh::eQuads}, {1, 2, 3});
+       },
+       mismatch, 1},
+      {"setting a mismatch",
+       [](Mesh& m) {
+         m.setPolygons({Mesh::eTriangles, Mesh::eQuads}, {1, 2, 3});
+       },
+       mismatch, 0},
+      {"adding nothing",
+       [](Mesh& m) { m.addPolygons(std::vector<Mesh::OvPolygonType>(), std::vector<unsigned int>()); }, "", 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const OvFoundation::Testing::OvStandardStreams streams =
+        OvFoundation::Testing::captureStandardStreams([&] { row.change(mesh); });
+    EXPECT_EQ(streams.errors, row.errors);
+    EXPECT_EQ(streams.output, "");
+    EXPECT_EQ(reports.take(), std::vector<std::string>());
+    EXPECT_EQ(mesh.getPolygons().size(), row.sets);
+  }
 }
 
 TEST(OvMeshTest, FlatteningDropsPolygonSetsAndRebasesTheOthers)

@@ -2,7 +2,6 @@
 
 #include "ObjectPackage/OvClassRegistration.h"
 #include "MeshToolsPackage/OvVertexCacheKit.h"
-#include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvType.h"
 #include "ResourcePackage/OvIndexBuffer.h"
 #include "ResourcePackage/OvPolygonBuffer.h"
@@ -10,6 +9,8 @@
 #include "ResourcePackage/OvVertexBuffer.h"
 
 #include <cstring>
+#include <iostream>
+#include <string>
 #include <vector>
 
 namespace OvGraphics {
@@ -24,8 +25,8 @@ unsigned char* tootleBytes(const OvFoundation::OvRCPointer<OvFoundation::OvDataB
   return buffer != nullptr ? buffer->editData() : nullptr;
 }
 
-// Every result but success is reported: "Tootle returned error: " and the result's name, when
-// it has one.
+// Every result but success is told on the standard error stream, and nowhere else: the line
+// "Tootle returned error: ", then a line with the result's name when it has one.
 bool tootleSucceeded(Kit::OvKitResult result)
 {
   if (result == Kit::eSuccess)
@@ -34,10 +35,10 @@ bool tootleSucceeded(Kit::OvKitResult result)
                                         " TOOTLE_INVALID_ARGS",   " TOOTLE_OUT_OF_MEMORY",
                                         " TOOTLE_3D_API_ERROR",   " TOOTLE_INTERNAL_ERROR",
                                         " TOOTLE_NOT_INITIALIZED"};
-  std::string text = "Tootle returned error: ";
+  std::string lines = "Tootle returned error: \n";
   if (result >= 0 && result <= 6)
-    text += std::string("\n") + cNames[result];
-  OvFoundation::OvException::create(text);
+    lines += std::string(cNames[result]) + "\n";
+  std::cerr << lines << std::flush;
   return false;
 }
 

@@ -1,6 +1,7 @@
 #include "MeshToolsPackage/OvTootlelizer.h"
 #include "MeshToolsPackage/OvVertexCacheKit.h"
 #include "MeshToolsPackage/Tests/OvMeshToolsTestSupport.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
 
 #include <gtest/gtest.h>
 
@@ -257,13 +258,19 @@ TEST_F(OvTootlelizerTest, VertexMemoryReordersEveryBufferInStep)
   EXPECT_NE(std::memcmp(p->getVertexBuffer(1)->getVertex(0), positions.data(), 12 * n), 0) << "reordered";
 }
 
-TEST_F(OvTootlelizerTest, IndicesPastTheVerticesAreReported)
+TEST_F(OvTootlelizerTest, IndicesPastTheVerticesAreWrittenToStandardError)
 {
   OvPrimitiveHolder p(createTrianglePrimitive({0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 1, 2, 0, 2, 7}));
   const OvIndexBuffer* before = p->getIndexBuffer();
   const OvVertexBuffer* vertices = p->getVertexBuffer(0);
-  EXPECT_FALSE(tootlelizePrimitive(p.get()));
-  EXPECT_EQ(reports(), std::vector<std::string>{"Tootle returned error: \n TOOTLE_INVALID_ARGS"});
+  bool tootlelized = true;
+  const OvFoundation::Testing::OvStandardStreams streams =
+      OvFoundation::Testing::captureStandardStreams([&] { tootlelized = tootlelizePrimitive(p.get()); });
+  EXPECT_FALSE(tootlelized);
+  // The kit's result as two lines on the standard error stream, and no report besides.
+  EXPECT_EQ(streams.errors, "Tootle returned error: \n TOOTLE_INVALID_ARGS\n");
+  EXPECT_EQ(streams.output, "");
+  EXPECT_TRUE(reports().empty());
   EXPECT_EQ(p->getIndexBuffer(), before);
   EXPECT_EQ(p->getVertexBuffer(0), vertices);
   EXPECT_FALSE(Kit::isInitialized());

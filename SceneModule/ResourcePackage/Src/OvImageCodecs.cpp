@@ -1475,7 +1475,9 @@ OvImage* OvImageCodecs::addTransparentColor(const OvImage& image, const uint8_t 
 {
   const std::string& name = image.getPixelFormat().getFormatName();
   if ((name != "R8G8B8" && name != "R8G8B8A8") || image.getPixelFormat().isPaletted()) {
-    OvFoundation::OvException::create("ImageCodecs::addTransparentColor : pixel format '" + name + "' not supported.");
+    // Unlike the codecs' failures, this one is the codecs' own line on the standard error
+    // stream and is reported nowhere else.
+    std::cerr << "ImageCodecs::addTransparentColor : pixel format '" << name << "' not supported." << std::endl;
     return nullptr;
   }
   if (image.getData() == nullptr)

@@ -1,6 +1,7 @@
 #include "GraphicsPackage/OvPixelFormat.h"
 #include "ObjectPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvSaveAttribute.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
 #include "OvResourceTestSupport.h"
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvImageCodecs.h"
@@ -396,27 +397,32 @@ TEST_F(OvImageCodecsTest, ColorKeyGetsAlphaZero)
   EXPECT_EQ(pixels(chosen), std::string(reinterpret_cast<const char*>(byColor), 16));
 }
 
-TEST_F(OvImageCodecsTest, ATransparentColourOfAnotherFormatIsReportedAndGivesNoImage)
+TEST_F(OvImageCodecsTest, ATransparentColourOfAnotherFormatIsWrittenToStandardErrorAndGivesNoImage)
 {
   const uint8_t color[3] = {10, 20, 30};
   struct Case
   {
     const char* format;
-    std::vector<std::string> reports;
+    std::string errors;
   };
   const Case cases[] = {
-      {"R8G8B8", {}},
-      {"R8G8B8A8", {}},
-      {"L8", {"ImageCodecs::addTransparentColor : pixel format 'L8' not supported."}},
-      {"L16", {"ImageCodecs::addTransparentColor : pixel format 'L16' not supported."}},
-      {"R16G16B16", {"ImageCodecs::addTransparentColor : pixel format 'R16G16B16' not supported."}},
+      {"R8G8B8", ""},
+      {"R8G8B8A8", ""},
+      {"L8", "ImageCodecs::addTransparentColor : pixel format 'L8' not supported.\n"},
+      {"L16", "ImageCodecs::addTransparentColor : pixel format 'L16' not supported.\n"},
+      {"R16G16B16", "ImageCodecs::addTransparentColor : pixel format 'R16G16B16' not supported.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.format);
+    const OvImage& image = *pattern(c.format, 4, 2);
     mReports.take();
-    OvImage* copy = OvImageCodecs::addTransparentColor(*pattern(c.format, 4, 2), color, 255);
-    EXPECT_EQ(mReports.take(), c.reports);
-    EXPECT_EQ(copy == nullptr, !c.reports.empty());
+    OvImage* copy = nullptr;
+    const OvFoundation::Testing::OvStandardStreams streams = OvFoundation::Testing::captureStandardStreams(
+        [&] { copy = OvImageCodecs::addTransparentColor(image, color, 255); });
+    EXPECT_EQ(streams.errors, c.errors);
+    EXPECT_EQ(streams.output, "");
+    EXPECT_EQ(mReports.take(), std::vector<std::string>()) << "the line is the only report";
+    EXPECT_EQ(copy == nullptr, !c.errors.empty());
     if (copy != nullptr)
       hold(copy);
   }

@@ -129,6 +129,7 @@
 #include "VegetationPackage/OvStandardParticleSystemNode.h"
 
 #include "ObjectPackage/OvAttributeInterface.h"
+#include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvType.h"
 #include "PlatformLayer/OvLibraryEntry.h"
 #include "SystemPackage/OvFoundationLibrary.h"
@@ -485,6 +486,14 @@ void OvSceneLibrary::unregisterModule()
 
 void OvSceneLibrary::initialize()
 {
+  // The scene's classes stand on the foundation's types, singletons and threads: without
+  // them the start would leave objects that its stop could never end.
+  if (!OvFoundation::OvFoundationLibrary::isInitialized()) {
+    if (!sceneLibraryTable().isStarted())
+      OvFoundation::OvException::create(
+          "OvSceneLibrary::initialize() : The foundation is not started; the scene library does not start.");
+    return;
+  }
   sceneLibraryTable().start();
 }
 

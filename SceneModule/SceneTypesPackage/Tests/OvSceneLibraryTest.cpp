@@ -4,6 +4,7 @@
 #include "FieldPackage/OvFieldManager.h"
 #include "FontPackage/OvFontManager.h"
 #include "GraphicsPackage/OvAlphaFunction.h"
+#include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "GraphicsPackage/OvGraphicsDevicePImp.h"
 #include "GraphicsPackage/OvGraphicsLibrary.h"
 #include "GraphicsPackage/OvShader.h"
@@ -12,6 +13,7 @@
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvImageCodecs.h"
 #include "SceneGraphPackage/OvVideo_ffmpeg.h"
+#include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvType.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "PlatformLayer/Tests/OvLoadedLibraries.h"
@@ -567,4 +569,94 @@ TEST(OvSceneLibraryTest, TheGraphicsStartAndStopRunEveryClassInTheirOrderAndTheF
   // In a child process, whose libraries start here first.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(::_exit(checkTheGraphicsClassOrder()), ::testing::ExitedWithCode(0), "");
+}
+
+namespace {
+
+// How the scene library is started and stopped without the foundation.
+struct OvStartWithoutFoundation
+{
+  const char* name;
+  void (*start)();
+  void (*stop)();
+};
+
+const OvStartWithoutFoundation cStartsWithoutFoundation[] = {
+    {"TheRegistryWithoutTheFoundationModule",
+     [] {
+       OvModuleManager::get().unregisterModule("OvFoundation/OvFoundation");
+       Ov::initialize();
+     },
+     &Ov::finalize},
+    {"TheLibrarysOwnFunctions", &OvSceneLibrary::initialize, &OvSceneLibrary::finalize},
+};
+
+// In a process of its own, where nothing started the foundation: answers 0 when the start
+// reported that the foundation is not started and started nothing, and the stop returned.
+// The process ends by an alarm when the stop does not return.
+int startWithoutTheFoundation(const OvStartWithoutFoundation& how)
+{
+  ::alarm(120);
+  OvFoundation::OvException::setTimestampVisible(false);
+  ::testing::internal::CaptureStderr();
+  how.start();
+  const bool started = OvSceneLibrary::isInitialized();
+  how.stop();
+  const std::string written = ::testing::internal::GetCapturedStderr();
+  std::fputs(written.c_str(), stderr);
+  const std::string expected = "Exception : OvSceneLibrary::initialize() : The foundation is not started; the scene "
+                               "library does not start.\n";
+  return (started ? 1 : 0) | (written != expected ? 2 : 0) | (OvSceneLibrary::isInitialized() ? 4 : 0);
+}
+
+class OvSceneLibraryAloneTest : public ::testing::TestWithParam<OvStartWithoutFoundation>
+{
+};
+
+} // namespace
+
+TEST_P(OvSceneLibraryAloneTest, StartingWithoutTheFoundationReportsItAndTheStopReturns)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(::_exit(startWithoutTheFoundation(GetParam())), ::testing::ExitedWithCode(0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, OvSceneLibraryAloneTest, ::testing::ValuesIn(cStartsWithoutFoundation),
+                         [](const ::testing::TestParamInfo<OvStartWithoutFoundation>& info) {
+                           return std::string(info.param.name);
+                         });
+
+namespace {
+
+// After a start that puts the GPU read off, the boards are cleared before anything read them:
+// answers 0 when the list stays empty, also once the extension record is read, and the read
+// itself was made (before the clear) rather than dropped.
+int clearTheBoardsAfterADeferredStart()
+{
+  OvGraphics::OvGraphicsLibrary::setGPUInformationReadAtStart(false);
+  Ov::initialize();
+  OvGraphics::OvGraphicsDeviceManager* manager = OvGraphics::OvGraphicsDeviceManager::get();
+  int failures = 0;
+  manager->clearGraphicsBoard();
+  if (manager->getNbGraphicsBoard() != 0)
+    failures |= 1;
+  if (OvOpenGL::getVersion() <= 0.0f)
+    failures |= 2;
+  if (manager->getNbGraphicsBoard() != 0)
+    failures |= 4;
+  // Enumerating again, as a device made now does, brings the one board back.
+  manager->enumerateGraphicsBoard();
+  if (manager->getNbGraphicsBoard() != 1)
+    failures |= 8;
+  Ov::finalize();
+  return failures;
+}
+
+} // namespace
+
+TEST(OvSceneLibraryTest, ClearingTheBoardsAfterADeferredStartLeavesNoBoard)
+{
+  // In a child process: the read put off is the process's own, pending only after its start.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(::_exit(clearTheBoardsAfterADeferredStart()), ::testing::ExitedWithCode(0), "");
 }

@@ -47,8 +47,8 @@ public:
 
   // Publishes the object's reflected methods, the inherited ones included, in the JavaScript
   // engine of `context`: the global "<name>_bis" holds one function per method, which calls
-  // invoke() on the binding (held by the global "<name>_priv"). An engine failure is
-  // reported through OvException ("Binding failed" and the engine's error text) and ends the
+  // invoke() on the binding (held by the global "<name>_priv"). An engine failure writes
+  // "Binding failed" and the engine's error text as a line on the standard output and ends the
   // publication.
   void bindMethods(const std::string& name, QQmlContext* context);
 

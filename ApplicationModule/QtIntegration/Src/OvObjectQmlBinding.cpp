@@ -9,7 +9,6 @@
 #include "ObjectPackage/OvDynamicAttributeContainerWithSignal.h"
 #include "ObjectPackage/OvDynamicAttributeWithSignal.h"
 #include "ObjectPackage/OvDynamicObject.h"
-#include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvMethod.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvSlot.h"
@@ -58,9 +57,11 @@ QString javaScriptStringLiteral(const QString& text)
   return literal;
 }
 
+// The engine's failures are the binding's own console line, on the standard output.
 void writeFailure(const char* prefix, const QJSValue& error)
 {
-  OvFoundation::OvException::create(prefix + error.toString().toStdString());
+  std::fputs((prefix + error.toString().toStdString() + '\n').c_str(), stdout);
+  std::fflush(stdout);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
-// Every window and dialog of the program on the screens it must fit: the main window's
-// minimum (1024 x 768) and a common laptop screen (1366 x 768). The window and each dialog
-// are given the size a window manager leaves them on such a screen (their own size, no larger
-// than the screen); every button must then lie inside it and every node of the sample's
-// graphs inside its view.
+// Every window and dialog of the program on the screens it must fit: 1024 x 768 and a common
+// laptop screen (1366 x 768). The window and each dialog are given the size a window manager
+// leaves them on such a screen (their own size, no larger than the screen less the window's
+// title bar and frame); every button must then lie inside it, no dialog scrolls sideways and
+// every node of the sample's graphs lies inside its view.
 
 #include "ContentWorkbench/TvsQCWBLoginWidget.h"
 #include "ContentWorkbench/TvsQCWBMainWidget.h"
@@ -34,6 +34,8 @@
 #include <QGraphicsView>
 #include <QMessageBox>
 #include <QNetworkProxy>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -53,6 +55,11 @@ const QString cToken = QStringLiteral("token-1");
 const QString cUserPath = QStringLiteral("users/author");
 
 using Talvessa::Testing::waitUntil;
+
+// Room that a window manager's title bar and frame take around a dialog, and the title bar
+// alone above the main window, which opens maximized.
+const QSize cWindowFrame(8, 32);
+const QSize cTitleBar(0, 32);
 
 struct Screen
 {
@@ -151,15 +158,28 @@ protected:
 
   // The size a window manager leaves a window on the screen: its own, no larger than the
   // screen. Its minimum must fit the screen, or part of it is always off screen.
-  void placeOnScreen(QWidget* window)
+  void placeOnScreen(QWidget* window, const QSize& frame = cWindowFrame)
   {
-    const QSize screen = GetParam().size;
+    const QSize room = GetParam().size - frame;
     const QSize minimum = window->minimumSize().expandedTo(window->minimumSizeHint());
-    EXPECT_LE(minimum.width(), screen.width()) << nameOf(window).toStdString();
-    EXPECT_LE(minimum.height(), screen.height()) << nameOf(window).toStdString();
+    EXPECT_LE(minimum.width(), room.width()) << nameOf(window).toStdString();
+    EXPECT_LE(minimum.height(), room.height()) << nameOf(window).toStdString();
     window->show();
-    window->resize(window->size().boundedTo(screen));
+    window->resize(window->size().expandedTo(window->sizeHint()).boundedTo(room));
     QTest::qWait(50);
+  }
+
+  // The scroll areas of the window that scroll sideways at its size.
+  static QStringList scrollingSideways(QWidget* window)
+  {
+    QStringList faults;
+    for (QAbstractScrollArea* area : window->findChildren<QScrollArea*>())
+      if (area->isVisibleTo(window) && area->horizontalScrollBar()->maximum() > 0)
+        faults << QStringLiteral("%1 scrolls sideways by %2 px at %3 px")
+                      .arg(nameOf(area))
+                      .arg(area->horizontalScrollBar()->maximum())
+                      .arg(window->width());
+    return faults;
   }
 
   void checkDialog(QWidget* dialog)
@@ -168,6 +188,8 @@ protected:
     placeOnScreen(dialog);
     const QStringList buttons = buttonsOutside(dialog);
     EXPECT_TRUE(buttons.isEmpty()) << buttons.join(QStringLiteral("\n")).toStdString();
+    const QStringList sideways = scrollingSideways(dialog);
+    EXPECT_TRUE(sideways.isEmpty()) << sideways.join(QStringLiteral("\n")).toStdString();
     dialog->hide();
   }
 
@@ -195,10 +217,9 @@ TEST_P(TvsQCWBScreenFitTest, EveryButtonIsOnScreenAndEveryNodeOfTheSampleInItsVi
 {
   mWindow = std::make_unique<TvsQCWBMainWindow>(mModel.get());
   mWindow->setCentralWidget(mWindow->getMainWidget());
-  mWindow->setMinimumSize(1024, 768);
-  mWindow->resize(GetParam().size);
-  placeOnScreen(mWindow.get());
-  EXPECT_EQ(mWindow->size(), GetParam().size);
+  mWindow->resize(GetParam().size - cTitleBar);
+  placeOnScreen(mWindow.get(), cTitleBar);
+  EXPECT_EQ(mWindow->size(), GetParam().size - cTitleBar);
 
   const QList<TvsQContentEditorWidgetInterface*> editors = {
       open(DT_LEARNING_GRAPH, mIds[TvsContentStore::eLearningGraphs].value(0)),

@@ -6,6 +6,18 @@
 
 using namespace Talvessa;
 
+namespace {
+
+// The texts of Qt's own widgets that the program shows (the standard buttons of the editors'
+// dialogs and questions, the tabs' close buttons), in Qt's contexts: Qt's translations have
+// none for Greek, and this module's come before Qt's.
+[[maybe_unused]] const char* const cStandardButtonTexts[] = {
+    QT_TRANSLATE_NOOP("QPlatformTheme", "OK"),    QT_TRANSLATE_NOOP("QPlatformTheme", "Cancel"),
+    QT_TRANSLATE_NOOP("QPlatformTheme", "Save"),  QT_TRANSLATE_NOOP("QPlatformTheme", "Discard"),
+    QT_TRANSLATE_NOOP("QPlatformTheme", "Close"), QT_TRANSLATE_NOOP("CloseButton", "Close Tab")};
+
+} // namespace
+
 TvsQContentEditorWidgetInterface::TvsQContentEditorWidgetInterface(TvsQLearningContentDataModel* pModel,
                                                                    QWidget* pParent)
   : QWidget(pParent)

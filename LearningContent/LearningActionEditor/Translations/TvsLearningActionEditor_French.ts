@@ -99,6 +99,10 @@ Survolez un nœud de matériel pédagogique pour en savoir plus.</translation>
         <source>Save File</source>
         <translation>Enregistrer le fichier</translation>
     </message>
+    <message>
+        <source>Metadata edition</source>
+        <translation>Édition des métadonnées</translation>
+    </message>
 </context>
 <context>
     <name>TvsQLearningActionEditorWidget</name>

@@ -99,6 +99,10 @@ Hover over a Learning Material node to see more information about it.</source>
         <source>Save File</source>
         <translation>Αποθήκευση αρχείου</translation>
     </message>
+    <message>
+        <source>Metadata edition</source>
+        <translation>Επεξεργασία μεταδεδομένων</translation>
+    </message>
 </context>
 <context>
     <name>TvsQLearningActionEditorWidget</name>

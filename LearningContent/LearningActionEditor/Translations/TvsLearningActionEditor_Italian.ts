@@ -99,6 +99,10 @@ Passare sopra un nodo di materiale didattico per saperne di più.</translation>
         <source>Save File</source>
         <translation>Salva il file</translation>
     </message>
+    <message>
+        <source>Metadata edition</source>
+        <translation>Modifica dei metadati</translation>
+    </message>
 </context>
 <context>
     <name>TvsQLearningActionEditorWidget</name>

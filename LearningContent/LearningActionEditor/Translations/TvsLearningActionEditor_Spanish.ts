@@ -99,6 +99,10 @@ Pase el puntero sobre un nodo de material didáctico para ver más información.
         <source>Save File</source>
         <translation>Guardar el archivo</translation>
     </message>
+    <message>
+        <source>Metadata edition</source>
+        <translation>Edición de metadatos</translation>
+    </message>
 </context>
 <context>
     <name>TvsQLearningActionEditorWidget</name>

@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="el_GR">
 <context>
+    <name>Talvessa::TvsQLAMConditionWidget</name>
+    <message>
+        <source>Learner</source>
+        <translation>Εκπαιδευόμενος</translation>
+    </message>
+    <message>
+        <source>Global Disabilities</source>
+        <translation>Αναπηρίες</translation>
+    </message>
+    <message>
+        <source>Environment</source>
+        <translation>Περιβάλλον</translation>
+    </message>
+    <message>
+        <source>Platform Agent</source>
+        <translation>Πράκτορας πλατφόρμας</translation>
+    </message>
+    <message>
+        <source>Difficulty</source>
+        <translation>Δυσκολία</translation>
+    </message>
+</context>
+<context>
     <name>Talvessa::TvsQLAMConditionsEditorDialog</name>
     <message>
         <source>Select the conditions that you want this Condition node to fullfil.</source>

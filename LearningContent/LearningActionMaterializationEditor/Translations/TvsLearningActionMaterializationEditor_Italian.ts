@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="it_IT">
 <context>
+    <name>Talvessa::TvsQLAMConditionWidget</name>
+    <message>
+        <source>Learner</source>
+        <translation>Studente</translation>
+    </message>
+    <message>
+        <source>Global Disabilities</source>
+        <translation>Disabilità</translation>
+    </message>
+    <message>
+        <source>Environment</source>
+        <translation>Ambiente</translation>
+    </message>
+    <message>
+        <source>Platform Agent</source>
+        <translation>Agente della piattaforma</translation>
+    </message>
+    <message>
+        <source>Difficulty</source>
+        <translation>Difficoltà</translation>
+    </message>
+</context>
+<context>
     <name>Talvessa::TvsQLAMConditionsEditorDialog</name>
     <message>
         <source>Select the conditions that you want this Condition node to fullfil.</source>

@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES">
 <context>
+    <name>Talvessa::TvsQLAMConditionWidget</name>
+    <message>
+        <source>Learner</source>
+        <translation>Alumno</translation>
+    </message>
+    <message>
+        <source>Global Disabilities</source>
+        <translation>Discapacidades</translation>
+    </message>
+    <message>
+        <source>Environment</source>
+        <translation>Entorno</translation>
+    </message>
+    <message>
+        <source>Platform Agent</source>
+        <translation>Agente de la plataforma</translation>
+    </message>
+    <message>
+        <source>Difficulty</source>
+        <translation>Dificultad</translation>
+    </message>
+</context>
+<context>
     <name>Talvessa::TvsQLAMConditionsEditorDialog</name>
     <message>
         <source>Select the conditions that you want this Condition node to fullfil.</source>

@@ -213,6 +213,10 @@ Faites glisser d&apos;un nœud à un autre avec le bouton droit de la souris pou
         <source>Weight</source>
         <translation>Poids</translation>
     </message>
+    <message>
+        <source>Metadata edition</source>
+        <translation>Édition des métadonnées</translation>
+    </message>
 </context>
 <context>
     <name>TvsQLearningGraphEditorWidget</name>

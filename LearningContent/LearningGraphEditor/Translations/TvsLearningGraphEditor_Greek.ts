@@ -213,6 +213,10 @@ Drag and drop from a node to another with the right mouse button to create an ed
         <source>Weight</source>
         <translation>Βάρος</translation>
     </message>
+    <message>
+        <source>Metadata edition</source>
+        <translation>Επεξεργασία μεταδεδομένων</translation>
+    </message>
 </context>
 <context>
     <name>TvsQLearningGraphEditorWidget</name>

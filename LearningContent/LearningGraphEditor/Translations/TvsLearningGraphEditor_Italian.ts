@@ -213,6 +213,10 @@ Trascinare da un nodo a un altro con il tasto destro del mouse per creare un arc
         <source>Weight</source>
         <translation>Peso</translation>
     </message>
+    <message>
+        <source>Metadata edition</source>
+        <translation>Modifica dei metadati</translation>
+    </message>
 </context>
 <context>
     <name>TvsQLearningGraphEditorWidget</name>

@@ -213,6 +213,10 @@ Arrastre de un nodo a otro con el botón derecho del ratón para crear una arist
         <source>Weight</source>
         <translation>Peso</translation>
     </message>
+    <message>
+        <source>Metadata edition</source>
+        <translation>Edición de metadatos</translation>
+    </message>
 </context>
 <context>
     <name>TvsQLearningGraphEditorWidget</name>

@@ -647,7 +647,7 @@ bool TvsQSmartLearningAtomEditorWidget::closeRequested()
 void TvsQSmartLearningAtomEditorWidget::metadataButtonClickedSlot()
 {
   TvsQMetadataEditorDialog dialog(mSmartLearningAtom, this);
-  dialog.setWindowTitle(QStringLiteral("Metadata edition"));
+  dialog.setWindowTitle(tr("Metadata edition"));
   dialog.exec();
 }
 

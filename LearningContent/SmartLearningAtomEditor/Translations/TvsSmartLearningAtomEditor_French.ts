@@ -134,6 +134,10 @@
         <source>JSON files (*.json)</source>
         <translation>Fichiers JSON (*.json)</translation>
     </message>
+    <message>
+        <source>Metadata edition</source>
+        <translation>Édition des métadonnées</translation>
+    </message>
 </context>
 <context>
     <name>TvsQLearningActionItemWidget</name>

@@ -134,6 +134,10 @@
         <source>JSON files (*.json)</source>
         <translation>Αρχεία JSON (*.json)</translation>
     </message>
+    <message>
+        <source>Metadata edition</source>
+        <translation>Επεξεργασία μεταδεδομένων</translation>
+    </message>
 </context>
 <context>
     <name>TvsQLearningActionItemWidget</name>

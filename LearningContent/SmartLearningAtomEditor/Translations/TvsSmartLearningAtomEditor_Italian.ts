@@ -134,6 +134,10 @@
         <source>JSON files (*.json)</source>
         <translation>File JSON (*.json)</translation>
     </message>
+    <message>
+        <source>Metadata edition</source>
+        <translation>Modifica dei metadati</translation>
+    </message>
 </context>
 <context>
     <name>TvsQLearningActionItemWidget</name>

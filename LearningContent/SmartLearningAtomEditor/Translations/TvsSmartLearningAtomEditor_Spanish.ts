@@ -134,6 +134,10 @@
         <source>JSON files (*.json)</source>
         <translation>Archivos JSON (*.json)</translation>
     </message>
+    <message>
+        <source>Metadata edition</source>
+        <translation>Edición de metadatos</translation>
+    </message>
 </context>
 <context>
     <name>TvsQLearningActionItemWidget</name>

@@ -1,6 +1,10 @@
 #include "EditionToolsCommon/TvsQContentEditorWidgetInterface.h"
 
+#include "EditionToolsCommon/TvsViewFitting.h"
+
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 #include <utility>
 
@@ -66,6 +70,11 @@ bool TvsQContentEditorWidgetInterface::promptSave(const QString& pContentType, c
                   tr("Do you want to save the ") + pContentType + QStringLiteral(" ") + pName + tr("?"),
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
   box.setDefaultButton(QMessageBox::Save);
+  // The box sizes itself to its text: a spacer across its last row keeps its whole title in
+  // sight.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    grid->addItem(new QSpacerItem(titleBarWidth(&box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(),
+                  0, 1, grid->columnCount());
   box.exec();
   switch (box.standardButton(box.clickedButton())) {
   case QMessageBox::Save:

@@ -3,6 +3,7 @@
 #include "ui_TvsQMetadataWidget.h"
 
 #include "EditionToolsCommon/TvsQCheckableItem.h"
+#include "EditionToolsCommon/TvsViewFitting.h"
 
 #include <QCoreApplication>
 #include <QIcon>
@@ -88,11 +89,14 @@ void TvsQMetadataWidget::tickList(const QStringList& selected)
 
 void TvsQMetadataWidget::addEntrySlot()
 {
-  bool accepted = false;
-  const QString name = QInputDialog::getText(nullptr, tr("Metadata settings"), tr("Name"), QLineEdit::Normal,
-                                             tr("Enter name"), &accepted);
-  if (accepted)
-    appendEntry(name);
+  QInputDialog dialog;
+  dialog.setInputMode(QInputDialog::TextInput);
+  dialog.setWindowTitle(tr("Metadata settings"));
+  dialog.setLabelText(tr("Name"));
+  dialog.setTextValue(tr("Enter name"));
+  placeDialogAt(&dialog, mUi->mAddButton->mapToGlobal(mUi->mAddButton->rect().center()));
+  if (dialog.exec() == QDialog::Accepted)
+    appendEntry(dialog.textValue());
 }
 
 void TvsQMetadataWidget::removeEntrySlot(TvsQCheckableItem* pItem)

@@ -1,10 +1,13 @@
 #include "EditionToolsCommon/TvsViewFitting.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QObject>
 #include <QPointer>
+#include <QScreen>
 #include <QTransform>
 
 #include <algorithm>
@@ -105,6 +108,44 @@ void fitViewToItems(QGraphicsView* view)
     fitter = new TvsViewFitter(view);
   fitter->follow();
   fitNow(view);
+}
+
+} // namespace Talvessa
+
+namespace Talvessa {
+
+namespace {
+
+// Room for a window manager's frame around a dialog placed on the screen.
+constexpr int cFrameWidth = 8;
+constexpr int cFrameHeight = 32;
+
+} // namespace
+
+int titleBarWidth(const QWidget* window)
+{
+  QFont font = QApplication::font();
+  font.setBold(true);
+  return QFontMetrics(font).horizontalAdvance(window->windowTitle()) + cTitleBarButtonsWidth;
+}
+
+void placeDialogAt(QWidget* dialog, const QPoint& globalPos)
+{
+  dialog->ensurePolished();
+  QSize size = dialog->sizeHint().expandedTo(dialog->minimumSizeHint());
+  size.setWidth(std::max(size.width(), titleBarWidth(dialog)));
+  QRect frame(QPoint(0, 0), size);
+  frame.moveCenter(globalPos);
+  const QScreen* screen = QGuiApplication::screenAt(globalPos);
+  if (screen == nullptr)
+    screen = QGuiApplication::primaryScreen();
+  if (screen != nullptr) {
+    const QRect free = screen->availableGeometry().adjusted(cFrameWidth / 2, cFrameHeight - cFrameWidth / 2,
+                                                            -cFrameWidth / 2, -cFrameWidth / 2);
+    frame.moveLeft(std::max(free.left(), std::min(frame.left(), free.right() - frame.width() + 1)));
+    frame.moveTop(std::max(free.top(), std::min(frame.top(), free.bottom() - frame.height() + 1)));
+  }
+  dialog->setGeometry(frame);
 }
 
 } // namespace Talvessa

@@ -85,6 +85,18 @@
         <source>Edit Condition</source>
         <translation>Modifier la condition</translation>
     </message>
+    <message>
+        <source> or </source>
+        <translation> ou </translation>
+    </message>
+    <message>
+        <source>Interactions: </source>
+        <translation>Interactions : </translation>
+    </message>
+    <message>
+        <source>Device type allowed: </source>
+        <translation>Types d&apos;appareils autorisés : </translation>
+    </message>
 </context>
 <context>
     <name>TvsQLAMConditionWidget</name>

@@ -85,6 +85,18 @@
         <source>Edit Condition</source>
         <translation>Επεξεργασία Συνθήκης</translation>
     </message>
+    <message>
+        <source> or </source>
+        <translation> ή </translation>
+    </message>
+    <message>
+        <source>Interactions: </source>
+        <translation>Αλληλεπιδράσεις: </translation>
+    </message>
+    <message>
+        <source>Device type allowed: </source>
+        <translation>Επιτρεπόμενοι τύποι συσκευών: </translation>
+    </message>
 </context>
 <context>
     <name>TvsQLAMConditionWidget</name>

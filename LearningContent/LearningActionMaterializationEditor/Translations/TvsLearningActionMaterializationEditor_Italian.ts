@@ -85,6 +85,18 @@
         <source>Edit Condition</source>
         <translation>Modifica la condizione</translation>
     </message>
+    <message>
+        <source> or </source>
+        <translation> o </translation>
+    </message>
+    <message>
+        <source>Interactions: </source>
+        <translation>Interazioni: </translation>
+    </message>
+    <message>
+        <source>Device type allowed: </source>
+        <translation>Tipi di dispositivo ammessi: </translation>
+    </message>
 </context>
 <context>
     <name>TvsQLAMConditionWidget</name>

@@ -85,6 +85,18 @@
         <source>Edit Condition</source>
         <translation>Editar la condición</translation>
     </message>
+    <message>
+        <source> or </source>
+        <translation> o </translation>
+    </message>
+    <message>
+        <source>Interactions: </source>
+        <translation>Interacciones: </translation>
+    </message>
+    <message>
+        <source>Device type allowed: </source>
+        <translation>Tipos de dispositivo permitidos: </translation>
+    </message>
 </context>
 <context>
     <name>TvsQLAMConditionWidget</name>

@@ -461,10 +461,10 @@ void TvsQLearningGraphEditorWidget::editNode(OvQGraphNode* pNode, const QPoint& 
 
   QInputDialog dialog(this);
   dialog.setInputMode(QInputDialog::TextInput);
-  dialog.setGeometry(int(float(pGlobalMousePos.x()) - 100.0f), int(float(pGlobalMousePos.y()) - 50.0f), 200, 100);
   dialog.setWindowTitle(tr("Node settings"));
   dialog.setLabelText(tr("Name"));
   dialog.setTextValue(text.isEmpty() ? tr("Enter name") : text);
+  placeDialogAt(&dialog, pGlobalMousePos);
   if (dialog.exec() != QDialog::Accepted || mLearningGraph != graph)
     return;
   const QString name = dialog.textValue();
@@ -487,11 +487,11 @@ void TvsQLearningGraphEditorWidget::editEdge(OvQGraphEdge* pEdge, const QPoint& 
 
   QInputDialog dialog(this);
   dialog.setInputMode(QInputDialog::DoubleInput);
-  dialog.setGeometry(int(float(pGlobalMousePos.x()) - 50.0f), int(float(pGlobalMousePos.y()) - 50.0f), 100, 100);
   dialog.setWindowTitle(tr("Edge settings"));
   dialog.setLabelText(tr("Weight"));
   dialog.setDoubleRange(0.0, 1.0);
   dialog.setDoubleValue(label.isEmpty() ? 1.0 : double(label.toFloat()));
+  placeDialogAt(&dialog, pGlobalMousePos);
   if (dialog.exec() != QDialog::Accepted || mLearningGraph != graph)
     return;
   mLearningGraph->setEdgeValue(id, float(dialog.doubleValue()));

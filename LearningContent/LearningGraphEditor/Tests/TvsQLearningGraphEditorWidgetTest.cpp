@@ -4,6 +4,8 @@
 #include "EditionToolsCommon/TvsQEditableLabelWidget.h"
 
 #include <QDoubleSpinBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QInputDialog>
@@ -416,15 +418,25 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, DrawnEdgesStayOnlyWhereTheGraphAllowsT
   // release point with 1.
   double start = 0;
   QPoint dialogPos;
-  Answer weight([&](QWidget* modal) { answerWeight(modal, QStringLiteral("0.3"), &start, &dialogPos); }, false,
-                "QInputDialog");
+  QSize dialogSize;
+  Answer weight(
+      [&](QWidget* modal) {
+        dialogSize = modal->size();
+        answerWeight(modal, QStringLiteral("0.3"), &start, &dialogPos);
+      },
+      false, "QInputDialog");
   // Below the goal's centre, where the edge between the goals does not pass.
   const QPoint release = viewportPos(goalB->scenePos() + QPointF(0, 40));
   rightDrag(viewportPos(atom), release);
   ASSERT_TRUE(weight.shown());
   EXPECT_DOUBLE_EQ(start, 1.0);
   const QPoint releaseGlobal = viewport()->mapToGlobal(release);
-  EXPECT_EQ(dialogPos, QPoint(releaseGlobal.x() - 50, releaseGlobal.y() - 50));
+  // Near the release point, and whole on the screen.
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(QRect(dialogPos, dialogSize)))
+      << dialogPos.x() << "," << dialogPos.y() << " " << dialogSize.width() << "x" << dialogSize.height();
+  if (screen.contains(releaseGlobal))
+    EXPECT_TRUE(QRect(dialogPos, dialogSize).contains(releaseGlobal)) << dialogPos.x() << "," << dialogPos.y();
   TvsQLearningGraph::Edge edge;
   ASSERT_TRUE(graph->getEdge(QStringLiteral("5"), edge));
   EXPECT_EQ(edge.sourceId, cAtom);

@@ -14,6 +14,7 @@
 #include "Core/TvsQNetworkRequestHandler.h"
 #include "EditionToolsCommon/TvsQContentEditorWidgetInterface.h"
 #include "EditionToolsCommon/TvsQEditableLabelWidget.h"
+#include "EditionToolsCommon/TvsViewFitting.h"
 #include "FrontendApplication/TvsQFrontendApplication.h"
 #include "FrontendApplication/TvsQFrontendApplicationLanguageManager.h"
 #include "PropertyEditors/OvQAttributeEditor.h"
@@ -632,6 +633,8 @@ public:
   const QMap<QString, QString>& texts() const { return mTexts; }
   // The places walked, in order.
   QStringList places;
+  // The dialogs too narrow for their whole title in a window manager's title bar.
+  QStringList cutTitles;
 
 private:
   void add(const QString& path, const QString& what, const QString& text)
@@ -716,6 +719,11 @@ void walkWindow(TextCollector& texts, const QString& where, const std::function<
       [&](QWidget* window) {
         settle(0);
         texts.collect(window, where);
+        if (!qobject_cast<QMenu*>(window) && window->width() < titleBarWidth(window))
+          texts.cutTitles << QStringLiteral("%1: \"%2\" needs %3 px, has %4")
+                                 .arg(where, window->windowTitle())
+                                 .arg(titleBarWidth(window))
+                                 .arg(window->width());
         if (inside)
           inside(window);
         if (window->isVisible())
@@ -883,6 +891,8 @@ bool sameInLanguage(const QString& text, QLocale::Language language)
   return false;
 }
 
+// In every language, no text of the editors' dialogs and menus is left in English (what the
+// server's data holds shows as it comes) and every dialog shows its whole title.
 TEST_F(TvsCWBLanguageWalkTest, NoDialogOrMenuOfTheEditorsShowsAnEnglishTextInAnotherLanguage)
 {
   if (!(TVS_CWB_HAS_LEARNING_GRAPH_EDITOR && TVS_CWB_HAS_SMART_LEARNING_ATOM_EDITOR &&
@@ -895,6 +905,7 @@ TEST_F(TvsCWBLanguageWalkTest, NoDialogOrMenuOfTheEditorsShowsAnEnglishTextInAno
   languages->setLanguage(QLocale::English);
   const TextCollector english = walk();
   ASSERT_FALSE(HasFailure());
+  EXPECT_TRUE(english.cutTitles.isEmpty()) << english.cutTitles.join(QLatin1Char('\n')).toStdString();
   // Each of these shows in every walk.
   for (const char* place : {"scenario node dialog", "scenario edge dialog", "scenario metadata value",
                             "condition dialog", "activity close question", "objective menu"})
@@ -917,6 +928,7 @@ TEST_F(TvsCWBLanguageWalkTest, NoDialogOrMenuOfTheEditorsShowsAnEnglishTextInAno
       english_left << it.key() + QStringLiteral(": \"") + source + QLatin1Char('"');
     }
     EXPECT_TRUE(english_left.isEmpty()) << english_left.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(translated.cutTitles.isEmpty()) << translated.cutTitles.join(QLatin1Char('\n')).toStdString();
   }
 }
 

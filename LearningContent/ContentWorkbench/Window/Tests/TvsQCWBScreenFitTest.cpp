@@ -24,6 +24,8 @@
 #include "LearningActionMaterializationEditor/TvsQLAMConditionsEditorDialog.h"
 #endif
 
+#include "QGraphEditor/OvQGraph.h"
+#include "QGraphEditor/OvQGraphEditorView.h"
 #include "QGraphEditor/OvQGraphNode.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +35,12 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QMessageBox>
+#include <QDialog>
+#include <QMouseEvent>
 #include <QNetworkProxy>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
@@ -272,6 +279,128 @@ TEST_P(TvsQCWBScreenFitTest, EveryButtonIsOnScreenAndEveryNodeOfTheSampleInItsVi
                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, mWindow.get());
     checkDialog(&prompt);
   }
+}
+
+// The nodes of the widget's graph views whose label, laid out as the node draws it, reaches
+// out of the node's box (out of its curve for an ellipse).
+QStringList cutLabels(QWidget* widget)
+{
+  QStringList faults;
+  for (auto* view : widget->findChildren<OvApplication::OvQGraphEditorView*>()) {
+    for (OvApplication::OvQGraphNode* node : view->getGraph()->getAllNodes()) {
+      const OvApplication::OvQGraphNode::ShapeParams& shape = node->getParams().shapeParams;
+      const QSize size = shape.size();
+      const int half = shape.textMargin / 2;
+      const QRect block =
+          QFontMetrics(shape.font)
+              .boundingRect(QRect(half, half, size.width() - half, size.height() - half), shape.textFlags, shape.text);
+      bool inside = QRect(QPoint(0, 0), size).contains(block);
+      if (inside && shape.shapeType == 2)
+        for (const QPoint& corner : {block.topLeft(), block.topRight(), block.bottomLeft(), block.bottomRight()}) {
+          const double dx = (corner.x() - size.width() / 2.0) / (size.width() / 2.0);
+          const double dy = (corner.y() - size.height() / 2.0) / (size.height() / 2.0);
+          inside = inside && dx * dx + dy * dy <= 1.0;
+        }
+      if (!inside)
+        faults << QStringLiteral("\"%1\": %2 x %3 of text in a box of %4 x %5")
+                      .arg(shape.text)
+                      .arg(block.width())
+                      .arg(block.height())
+                      .arg(size.width())
+                      .arg(size.height());
+    }
+  }
+  return faults;
+}
+
+OvApplication::OvQGraphNode* nodeOfType(OvApplication::OvQGraphEditorView* view, const QString& type)
+{
+  for (OvApplication::OvQGraphNode* node : view->getGraph()->getAllNodes())
+    if (node->getData().toMap().value(QStringLiteral("Type")).toString() == type)
+      return node;
+  return nullptr;
+}
+
+void sendMouse(OvApplication::OvQGraphEditorView* view, QEvent::Type type, const QPoint& at, Qt::MouseButton button,
+               Qt::MouseButtons buttons)
+{
+  QMouseEvent event(type, at, view->viewport()->mapToGlobal(at), button, buttons, Qt::NoModifier);
+  QCoreApplication::sendEvent(view->viewport(), &event);
+}
+
+// Every label of the sample's graphs shows whole, also a condition the author gives two
+// values, and the hover label of a material the author moved to the view's edge stays in the
+// view.
+TEST_P(TvsQCWBScreenFitTest, EveryLabelShowsWhole)
+{
+  mWindow = std::make_unique<TvsQCWBMainWindow>(mModel.get());
+  mWindow->setCentralWidget(mWindow->getMainWidget());
+  mWindow->resize(GetParam().size - cTitleBar);
+  mWindow->show();
+  const QList<TvsQContentEditorWidgetInterface*> editors = {
+      open(DT_LEARNING_GRAPH, mIds[TvsContentStore::eLearningGraphs].value(0)),
+      open(DT_LEARNING_ACTION, mIds[TvsContentStore::eLearningActions].value(0))};
+  ASSERT_FALSE(editors.contains(nullptr));
+  QTabWidget* tabs = mWindow->getMainWidget()->getTabWidget();
+  for (TvsQContentEditorWidgetInterface* editor : editors) {
+    tabs->setCurrentWidget(editor);
+    QTest::qWait(100);
+    const QStringList cut = cutLabels(editor);
+    EXPECT_TRUE(cut.isEmpty()) << nameOf(editor).toStdString() << ": " << cut.join(QLatin1Char('\n')).toStdString();
+  }
+
+  // Two values of the environment for the execution's condition.
+  auto* view = editors[1]->findChild<OvApplication::OvQGraphEditorView*>();
+  ASSERT_NE(view, nullptr);
+  OvApplication::OvQGraphNode* condition = nodeOfType(view, QStringLiteral("CONDITION"));
+  ASSERT_NE(condition, nullptr);
+  const QString conditionId = condition->getData().toMap().value(QStringLiteral("Id")).toString();
+  bool answered = false;
+  QTimer::singleShot(0, [&answered]() {
+    waitUntil([]() { return qobject_cast<QDialog*>(QApplication::activeModalWidget()) != nullptr; });
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog)
+      return;
+    for (auto* tree : dialog->findChildren<QTreeWidget*>())
+      for (const QString& value : {QStringLiteral("Lab"), QStringLiteral("School")})
+        for (QTreeWidgetItem* item : tree->findItems(value, Qt::MatchExactly | Qt::MatchRecursive))
+          item->setCheckState(0, Qt::Checked);
+    auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("mOkButton"));
+    answered = ok != nullptr;
+    if (ok)
+      QTest::mouseClick(ok, Qt::LeftButton);
+  });
+  const QPoint at = view->mapFromScene(condition->scenePos());
+  sendMouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+  sendMouse(view, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+  sendMouse(view, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+  sendMouse(view, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+  ASSERT_TRUE(answered);
+  QTest::qWait(50);
+  OvApplication::OvQGraphNode* edited = view->getGraph()->findNode(conditionId);
+  ASSERT_NE(edited, nullptr);
+  EXPECT_TRUE(edited->getParams().shapeParams.text.contains(QLatin1String("School")))
+      << edited->getParams().shapeParams.text.toStdString();
+  const QStringList cut = cutLabels(editors[1]);
+  EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+
+  // The material hovered near its right side, where its label would reach past the view.
+  OvApplication::OvQGraphNode* material = nodeOfType(view, QStringLiteral("LEARNING_MATERIAL"));
+  ASSERT_NE(material, nullptr);
+  const QSizeF box = material->getParams().shapeParams.size();
+  const QRect boxInView =
+      view->mapFromScene(material->mapToScene(QRectF(QPointF(-box.width() / 2, -box.height() / 2), box)))
+          .boundingRect();
+  const QPoint pointer(boxInView.right() - 2, boxInView.center().y());
+  const QRectF shown = view->mapToScene(view->viewport()->rect()).boundingRect();
+  ASSERT_GT(view->mapToScene(pointer).x() + material->getParams().tooltipParams.size().width(), shown.right())
+      << "the label would not reach the view's edge";
+  sendMouse(view, QEvent::MouseMove, pointer - QPoint(2, 0), Qt::NoButton, Qt::NoButton);
+  sendMouse(view, QEvent::MouseMove, pointer, Qt::NoButton, Qt::NoButton);
+  // The label's box is part of the node's bounding rectangle: where the pointer came to rest
+  // until it shows, then wherever the node put it.
+  const auto labelInView = [&]() { return shown.contains(material->sceneBoundingRect()); };
+  EXPECT_TRUE(waitUntil(labelInView));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TvsQCWBScreenFitTest,

@@ -2,6 +2,7 @@
 
 #include "EditionToolsCommon/TvsEditionToolsCommonExport.h"
 
+class QGraphicsItem;
 class QGraphicsView;
 class QPoint;
 class QWidget;
@@ -15,6 +16,10 @@ namespace Talvessa {
 // mouse button or turns the wheel in it. A view without a scene or with an empty scene is
 // left as it is. GUI thread.
 TVS_EDITION_TOOLS_COMMON_API void fitViewToItems(QGraphicsView* view);
+
+// Moves the item by the least distance that brings its bounding rectangle whole into the
+// part of the scene the view shows (its top-left corner first where it is larger). GUI thread.
+TVS_EDITION_TOOLS_COMMON_API void moveIntoView(QGraphicsView* view, QGraphicsItem* item);
 
 // Room that a window manager's title bar takes beside a window's title (its buttons and
 // margins), in pixels.

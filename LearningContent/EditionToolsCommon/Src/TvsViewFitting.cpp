@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QObject>
@@ -121,6 +122,26 @@ constexpr int cFrameWidth = 8;
 constexpr int cFrameHeight = 32;
 
 } // namespace
+
+void moveIntoView(QGraphicsView* view, QGraphicsItem* item)
+{
+  if (view == nullptr || item == nullptr)
+    return;
+  const QRectF shown = view->mapToScene(view->viewport()->rect()).boundingRect();
+  const QRectF bounds = item->sceneBoundingRect();
+  qreal dx = 0;
+  qreal dy = 0;
+  if (bounds.right() > shown.right())
+    dx = shown.right() - bounds.right();
+  if (bounds.left() + dx < shown.left())
+    dx = shown.left() - bounds.left();
+  if (bounds.bottom() > shown.bottom())
+    dy = shown.bottom() - bounds.bottom();
+  if (bounds.top() + dy < shown.top())
+    dy = shown.top() - bounds.top();
+  if (dx != 0 || dy != 0)
+    item->moveBy(dx, dy);
+}
 
 int titleBarWidth(const QWidget* window)
 {

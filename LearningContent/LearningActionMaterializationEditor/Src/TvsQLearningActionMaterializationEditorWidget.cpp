@@ -1,5 +1,7 @@
 #include "LearningActionMaterializationEditor/TvsQLearningActionMaterializationEditorWidget.h"
 
+#include "EditionToolsCommon/TvsViewFitting.h"
+
 #include "ui_TvsQLearningActionMaterializationEditorWidget.h"
 
 #include "Core/TvsCoreDefs.h"
@@ -509,6 +511,9 @@ void TvsQLearningActionMaterializationEditorWidget::materializationConditionNode
   const bool requested = mNewNodePositions.contains(pNodeId);
   const QPoint position = requested ? mNewNodePositions.take(pNodeId) : viewCentre();
   OvQGraphNode* node = createConditionNode(pNodeId, buildConditionsArray(condition.conditions), position);
+  // Made at the pointer near the view's edge, it moves inward until it shows whole.
+  if (node != nullptr)
+    moveIntoView(node->scene() && !node->scene()->views().isEmpty() ? node->scene()->views().first() : nullptr, node);
   if (node != nullptr && requested)
     editNode(node, position);
 }

@@ -15,6 +15,7 @@
 #include <QBrush>
 #include <QInputDialog>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Talvessa;
@@ -46,6 +47,47 @@ QVariantMap nodeData(const QString& type, const QString& id, const QString& name
   data.insert(GraphItemData::name(), name);
   data.insert(GraphItemData::loading(), loading);
   return data;
+}
+
+// Room left between two nodes by the layout: a weight fits on the edge between them.
+constexpr qreal cNodeGap = 8.0;
+constexpr qreal cSeparationStep = 8.0;
+constexpr int cMaxSeparationSteps = 4000;
+
+QRectF boxOf(OvQGraphNode* node, const QPointF& at)
+{
+  const QSizeF size = node->getParams().shapeParams.size();
+  return QRectF(at.x() - size.width() / 2 - cNodeGap / 2, at.y() - size.height() / 2 - cNodeGap / 2,
+                size.width() + cNodeGap, size.height() + cNodeGap);
+}
+
+// Moves the nodes off one another, in the layout's order: a node whose box, with the gap,
+// meets the box of a node before it moves away from the centre of them all, in small steps
+// along the line from that centre, until it meets none. A node that meets none keeps the
+// place the layout gave it.
+void separateNodes(const QList<OvQGraphNode*>& nodes)
+{
+  if (nodes.size() < 2)
+    return;
+  QPointF centre;
+  for (OvQGraphNode* node : nodes)
+    centre += node->pos();
+  centre /= nodes.size();
+  QList<QRectF> placed;
+  for (OvQGraphNode* node : nodes) {
+    QPointF at = node->pos();
+    QPointF away = at - centre;
+    const qreal length = std::hypot(away.x(), away.y());
+    away = length > 0.5 ? away / length : QPointF(1.0, 0.0);
+    const auto meets = [&placed](const QRectF& box) {
+      return std::any_of(placed.cbegin(), placed.cend(), [&box](const QRectF& other) { return other.intersects(box); });
+    };
+    for (int step = 0; step < cMaxSeparationSteps && meets(boxOf(node, at)); ++step)
+      at += away * cSeparationStep;
+    if (at != node->pos())
+      node->setPos(at);
+    placed.append(boxOf(node, at));
+  }
 }
 
 QString weightLabel(float weight)
@@ -136,6 +178,7 @@ void TvsQLearningGraphEditorWidget::edit(TvsQLearningGraph* pGraph)
   QMap<QString, OvQGraphNode*> drawn;
   drawLearningGoals(centre, drawn);
   drawSmartLearningAtoms(centre, drawn);
+  separateNodes(mUi->mGraphEditorWidget->getGraph()->getAllNodes());
   // Cached atoms answer inside the call and may end the list; the copy keeps the walk whole.
   const QStringList loading = mLoadingSmartLearningAtomIds;
   if (!loading.isEmpty())
@@ -309,6 +352,8 @@ void TvsQLearningGraphEditorWidget::learningGraphNodeAdded(const TvsQLearningGra
   if (node == nullptr)
     return;
   node->refresh();
+  // Made at the pointer near the view's edge, it moves inward until it shows whole.
+  moveIntoView(mUi->mGraphEditorWidget, node);
   if (askedFor)
     editNode(node, position);
 }
@@ -553,7 +598,9 @@ void TvsQLearningGraphEditorWidget::smartLearningAtomLoaded(const TvsQSmartLearn
     mRepaintPacer->stop();
     if (auto* atoms = mDataModel->getStore<TvsQSmartLearningAtom>())
       disconnect(mDataModel, atoms->updatedSignal, this, getMetaMethod(this, cSmartLearningAtomLoadedSignature));
-    // The atoms' names have their size now: the whole graph is shown again.
+    // The atoms' names have their size now: no node stays on another, and the whole graph is
+    // shown again.
+    separateNodes(mUi->mGraphEditorWidget->getGraph()->getAllNodes());
     fitViewToItems(mUi->mGraphEditorWidget);
   }
 }

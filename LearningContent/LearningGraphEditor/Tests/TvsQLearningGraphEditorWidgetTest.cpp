@@ -127,12 +127,21 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, OpeningAGraphDrawsItsGoalsOnAnEllipseA
   ASSERT_EQ(drawing()->getAllNodes().size(), 4);
   EXPECT_EQ(tabNames.last(), QStringLiteral("Tour (Learning Scenario)"));
   EXPECT_TRUE(mEditor->findChild<QGroupBox*>(QStringLiteral("mNameBox"))->isVisible());
-  // The goals stand on an ellipse around the objective, which stands where the centre of the
-  // view was; the view then shows the whole graph (at most 1:1), so the ellipse is measured
-  // from the objective at the view's scale.
+  // The goals stand on an ellipse around the centre of the view; the objective the layout
+  // puts at that centre would lie on them, and stands farther out, on none. The view then
+  // shows the whole graph (at most 1:1), so the ellipse is measured at the view's scale.
   OvQGraphNode* centreNode = mEditor->findNode(cAtom);
   ASSERT_NE(centreNode, nullptr);
-  const QPointF centre = globalPos(view(), centreNode);
+  QPointF centre;
+  for (const QString& goal : {cGoalA, cGoalB, cGoalC}) {
+    ASSERT_NE(mEditor->findNode(goal), nullptr);
+    centre += QPointF(globalPos(view(), mEditor->findNode(goal))) / 3;
+    const auto box = [](OvQGraphNode* node) {
+      const QSizeF size = node->getParams().shapeParams.size();
+      return QRectF(node->pos() - QPointF(size.width(), size.height()) / 2, size);
+    };
+    EXPECT_FALSE(box(centreNode).intersects(box(mEditor->findNode(goal))));
+  }
   const qreal scale = view()->transform().m11();
   EXPECT_LE(scale, 1.0);
   EXPECT_EQ(view()->transform().m22(), scale);

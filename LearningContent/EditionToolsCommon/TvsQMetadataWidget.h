@@ -35,6 +35,9 @@ public:
   void processMetadata();
   QMap<QString, QVariant> getInsertedMetadatas() const;
   QMap<QString, QVariant> getMetadatas() const;
+  // A category or value of the built-in metadata definition in the interface language; any
+  // other text as it is.
+  static QString displayText(const QString& text);
 
 public slots:
   void removeEntrySlot(TvsQCheckableItem* pItem);

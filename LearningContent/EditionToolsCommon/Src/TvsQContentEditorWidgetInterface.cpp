@@ -67,7 +67,8 @@ bool TvsQContentEditorWidgetInterface::promptSave(const QString& pContentType, c
   if (pName.isEmpty())
     return true;
   QMessageBox box(QMessageBox::Warning, tr("Save ") + pContentType,
-                  tr("Do you want to save the ") + pContentType + QStringLiteral(" ") + pName + tr("?"),
+                  // One sentence to translate, so that each language orders it as it needs.
+                  tr("Do you want to save the %1 %2?").arg(pContentType, pName),
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
   box.setDefaultButton(QMessageBox::Save);
   // The box sizes itself to its text: a spacer across its last row keeps its whole title in

@@ -31,16 +31,15 @@ const char* const cDefinitionTexts[] = {QT_TRANSLATE_NOOP("TvsMetadataDefinition
                                         QT_TRANSLATE_NOOP("TvsMetadataDefinition", "Advanced"),
                                         QT_TRANSLATE_NOOP("TvsMetadataDefinition", "Math")};
 
-// `text` in the interface language when the built-in definition holds it; as it is otherwise.
-QString displayText(const QString& text)
+} // namespace
+
+QString TvsQMetadataWidget::displayText(const QString& text)
 {
   for (const char* known : cDefinitionTexts)
     if (text == QLatin1String(known))
       return QCoreApplication::translate(cDefinitionContext, known);
   return text;
 }
-
-} // namespace
 
 TvsQMetadataWidget::TvsQMetadataWidget(const QString& pCategory, const QStringList& pValues,
                                        const QStringList& pSelected, QWidget* parent)

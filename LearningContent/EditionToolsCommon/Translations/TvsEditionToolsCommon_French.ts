@@ -38,12 +38,8 @@
         <translation>Enregistrer </translation>
     </message>
     <message>
-        <source>Do you want to save the </source>
-        <translation>Voulez-vous enregistrer : </translation>
-    </message>
-    <message>
-        <source>?</source>
-        <translation> ?</translation>
+        <source>Do you want to save the %1 %2?</source>
+        <translation>Voulez-vous enregistrer « %2 » (%1) ?</translation>
     </message>
 </context>
 <context>

@@ -38,12 +38,8 @@
         <translation>Αποθήκευση: </translation>
     </message>
     <message>
-        <source>Do you want to save the </source>
-        <translation>Θέλετε να αποθηκεύσετε: </translation>
-    </message>
-    <message>
-        <source>?</source>
-        <translation>;</translation>
+        <source>Do you want to save the %1 %2?</source>
+        <translation>Θέλετε να αποθηκεύσετε το «%2» (%1);</translation>
     </message>
 </context>
 <context>

@@ -38,12 +38,8 @@
         <translation>Salva </translation>
     </message>
     <message>
-        <source>Do you want to save the </source>
-        <translation>Salvare: </translation>
-    </message>
-    <message>
-        <source>?</source>
-        <translation>?</translation>
+        <source>Do you want to save the %1 %2?</source>
+        <translation>Salvare «%2» (%1)?</translation>
     </message>
 </context>
 <context>

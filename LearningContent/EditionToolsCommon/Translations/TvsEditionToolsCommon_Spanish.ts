@@ -38,12 +38,8 @@
         <translation>Guardar </translation>
     </message>
     <message>
-        <source>Do you want to save the </source>
-        <translation>¿Desea guardar: </translation>
-    </message>
-    <message>
-        <source>?</source>
-        <translation>?</translation>
+        <source>Do you want to save the %1 %2?</source>
+        <translation>¿Desea guardar «%2» (%1)?</translation>
     </message>
 </context>
 <context>

@@ -187,7 +187,7 @@ Drag and drop from a node to another with the right mouse button to create an ed
     </message>
     <message>
         <source> (Learning Scenario)</source>
-        <translation> (σενάριο μάθησης)</translation>
+        <translation> (σενάριο)</translation>
     </message>
     <message>
         <source>Loading...</source>

@@ -155,7 +155,7 @@ Trascinare da un nodo a un altro con il tasto destro del mouse per creare un arc
     </message>
     <message>
         <source>FAILURE: </source>
-        <translation>ERRORE: </translation>
+        <translation>NON RIUSCITO: </translation>
     </message>
     <message>
         <source> could not be opened as a Learning Scenario (code </source>
@@ -175,7 +175,7 @@ Trascinare da un nodo a un altro con il tasto destro del mouse per creare un arc
     </message>
     <message>
         <source>SUCCESS: </source>
-        <translation>SUCCESSO: </translation>
+        <translation>RIUSCITO: </translation>
     </message>
     <message>
         <source> has been successfully saved on server</source>
@@ -187,7 +187,7 @@ Trascinare da un nodo a un altro con il tasto destro del mouse per creare un arc
     </message>
     <message>
         <source> (Learning Scenario)</source>
-        <translation> (scenario di apprendimento)</translation>
+        <translation> (scenario)</translation>
     </message>
     <message>
         <source>Loading...</source>

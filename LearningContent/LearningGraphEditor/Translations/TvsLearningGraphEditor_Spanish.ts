@@ -155,7 +155,7 @@ Arrastre de un nodo a otro con el botón derecho del ratón para crear una arist
     </message>
     <message>
         <source>FAILURE: </source>
-        <translation>FALLO: </translation>
+        <translation>ERROR: </translation>
     </message>
     <message>
         <source> could not be opened as a Learning Scenario (code </source>
@@ -187,7 +187,7 @@ Arrastre de un nodo a otro con el botón derecho del ratón para crear una arist
     </message>
     <message>
         <source> (Learning Scenario)</source>
-        <translation> (escenario de aprendizaje)</translation>
+        <translation> (escenario)</translation>
     </message>
     <message>
         <source>Loading...</source>

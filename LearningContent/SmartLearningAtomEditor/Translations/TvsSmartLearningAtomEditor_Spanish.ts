@@ -60,7 +60,7 @@
     </message>
     <message>
         <source> (Learning Objective)</source>
-        <translation> (Objetivo de aprendizaje)</translation>
+        <translation> (objetivo)</translation>
     </message>
     <message>
         <source>Learning Activity settings</source>

@@ -933,3 +933,86 @@ TEST_F(TvsCWBLanguageWalkTest, NoDialogOrMenuOfTheEditorsShowsAnEnglishTextInAno
 }
 
 } // namespace
+
+namespace {
+
+// A small picture of the widget for the documentation: its colours reduced to a palette.
+void photograph(QWidget* widget, const QString& name)
+{
+  const QDir folder(QStringLiteral(CONTENT_WORKBENCH_SCREENSHOT_DIR));
+  ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+  const QImage picture =
+      widget->grab().toImage().convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+  EXPECT_FALSE(picture.isNull()) << name.toStdString();
+  EXPECT_TRUE(picture.save(folder.filePath(name), "PNG")) << name.toStdString();
+}
+
+// Pictures of the four editors in every other language, and of their dialogs in French,
+// written into the build folder for the documentation.
+TEST_F(TvsCWBLanguageWalkTest, PhotographsTheEditorsInEveryLanguageAndTheDialogsInFrench)
+{
+  if (!(TVS_CWB_HAS_LEARNING_GRAPH_EDITOR && TVS_CWB_HAS_SMART_LEARNING_ATOM_EDITOR &&
+        TVS_CWB_HAS_LEARNING_ACTION_EDITOR))
+    GTEST_SKIP() << "the editors are not part of the build";
+  TvsQFrontendApplicationLanguageManager* languages = lookApplication()->getLanguageManager();
+  const struct
+  {
+    QLocale::Language language;
+    const char* suffix;
+  } shown[] = {{QLocale::French, "fr"}, {QLocale::Spanish, "es"}, {QLocale::Greek, "el"}, {QLocale::Italian, "it"}};
+  for (const auto& language : shown) {
+    SCOPED_TRACE(language.suffix);
+    TearDown();
+    SetUp();
+    languages->setLanguage(language.language);
+    const QString suffix = QStringLiteral("-") + QLatin1String(language.suffix) + QStringLiteral(".png");
+    openMainWindow(QSize(1366, 768));
+    const QList<QWidget*> editors = openSampleEditors();
+    ASSERT_FALSE(editors.contains(nullptr));
+    const char* const names[] = {"learning-graph-editor", "smart-learning-atom-editor", "learning-action-editor"};
+    for (int i = 0; i < editors.count(); ++i) {
+      showTab(editors[i]);
+      QTest::qWait(200);
+      photograph(mWindow.get(), QLatin1String(names[i]) + suffix);
+    }
+    auto* execution = editors[2]->findChild<OvQGraphEditorView*>();
+    ASSERT_NE(execution, nullptr);
+    photograph(execution->parentWidget(), QStringLiteral("learning-action-materialization-editor") + suffix);
+    if (language.language != QLocale::French) {
+      closeMainWindow();
+      continue;
+    }
+    const auto picture = [suffix](const char* name) {
+      return [name, suffix](QWidget* window) {
+        settle(50);
+        photograph(window, QStringLiteral("dialog-") + QLatin1String(name) + suffix);
+      };
+    };
+    TextCollector ignored;
+    showTab(editors[0]);
+    auto* graphView = editors[0]->findChild<OvQGraphEditorView*>();
+    OvQGraphNode* goal = nodeOfType(graphView, QStringLiteral("LEARNING_GOAL"));
+    OvQGraphEdge* link = pickableEdge(graphView);
+    ASSERT_TRUE(goal && link);
+    walkWindow(
+        ignored, QStringLiteral("node menu"), [=]() { rightClick(graphView, pointOn(graphView, goal)); },
+        picture("node-menu"));
+    walkWindow(
+        ignored, QStringLiteral("node"), [=]() { doubleClick(graphView, pointOn(graphView, goal)); }, picture("node"));
+    walkWindow(
+        ignored, QStringLiteral("edge"), [=]() { doubleClick(graphView, pointOn(graphView, link)); }, picture("edge"));
+    auto* metadata = editors[0]->findChild<QPushButton*>(QStringLiteral("mMetadataButton"));
+    walkWindow(
+        ignored, QStringLiteral("metadata"), [metadata]() { QTest::mouseClick(metadata, Qt::LeftButton); },
+        picture("metadata"));
+    showTab(editors[2]);
+    OvQGraphNode* condition = nodeOfType(execution, QStringLiteral("CONDITION"));
+    ASSERT_NE(condition, nullptr);
+    walkWindow(
+        ignored, QStringLiteral("condition"), [=]() { doubleClick(execution, pointOn(execution, condition)); },
+        picture("condition"));
+    closeMainWindow();
+  }
+}
+
+} // namespace

@@ -36,6 +36,7 @@
 #include <QGraphicsView>
 #include <QMessageBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QNetworkProxy>
 #include <QPushButton>
@@ -401,6 +402,57 @@ TEST_P(TvsQCWBScreenFitTest, EveryLabelShowsWhole)
   // until it shows, then wherever the node put it.
   const auto labelInView = [&]() { return shown.contains(material->sceneBoundingRect()); };
   EXPECT_TRUE(waitUntil(labelInView));
+}
+
+// Saving an editor leaves its views as the author left them: the same zoom, the same part of
+// the graph in sight and every node where it showed, also one the author moved.
+TEST_P(TvsQCWBScreenFitTest, SavingLeavesTheViewsAsTheyWere)
+{
+  mWindow = std::make_unique<TvsQCWBMainWindow>(mModel.get());
+  mWindow->setCentralWidget(mWindow->getMainWidget());
+  mWindow->resize(GetParam().size - cTitleBar);
+  mWindow->show();
+  const QList<TvsQContentEditorWidgetInterface*> editors = {
+      open(DT_LEARNING_GRAPH, mIds[TvsContentStore::eLearningGraphs].value(0)),
+      open(DT_SMART_LEARNING_ATOM, mIds[TvsContentStore::eSmartLearningAtoms].value(0)),
+      open(DT_LEARNING_ACTION, mIds[TvsContentStore::eLearningActions].value(0))};
+  ASSERT_FALSE(editors.contains(nullptr));
+  QTabWidget* tabs = mWindow->getMainWidget()->getTabWidget();
+  for (TvsQContentEditorWidgetInterface* editor : {editors[0], editors[2]}) {
+    SCOPED_TRACE(nameOf(editor).toStdString());
+    tabs->setCurrentWidget(editor);
+    QTest::qWait(100);
+    auto* view = editor->findChild<OvApplication::OvQGraphEditorView*>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_FALSE(view->getGraph()->getAllNodes().isEmpty());
+    // A node moved by the author, and a change to save: the element's name.
+    OvApplication::OvQGraphNode* moved = view->getGraph()->getAllNodes().first();
+    const QPoint from = view->mapFromScene(moved->scenePos());
+    sendMouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(view, QEvent::MouseMove, from + QPoint(6, 6), Qt::NoButton, Qt::LeftButton);
+    sendMouse(view, QEvent::MouseMove, from + QPoint(12, 12), Qt::NoButton, Qt::LeftButton);
+    sendMouse(view, QEvent::MouseButtonRelease, from + QPoint(12, 12), Qt::LeftButton, Qt::NoButton);
+    auto* name = editor->findChild<TvsQEditableLabelWidget*>(QStringLiteral("mNameWidget"));
+    ASSERT_NE(name, nullptr);
+    QTest::mouseClick(name->findChild<QPushButton*>(QStringLiteral("mEditButton")), Qt::LeftButton);
+    auto* edit = name->findChild<QLineEdit*>(QStringLiteral("mLineEdit"));
+    edit->setText(edit->text() + QStringLiteral(" (saved)"));
+    QTest::mouseClick(name->findChild<QPushButton*>(QStringLiteral("mOkButton")), Qt::LeftButton);
+    QTest::qWait(50);
+    const QTransform zoom = view->transform();
+    QList<QPoint> before;
+    for (OvApplication::OvQGraphNode* node : view->getGraph()->getAllNodes())
+      before.append(view->mapFromScene(node->scenePos()));
+    const int requests = mServer.requests().size();
+    QTest::mouseClick(editor->findChild<QPushButton*>(QStringLiteral("mSaveButton")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&]() { return mServer.requests().size() > requests; }));
+    QTest::qWait(300);
+    EXPECT_EQ(view->transform(), zoom);
+    QList<QPoint> after;
+    for (OvApplication::OvQGraphNode* node : view->getGraph()->getAllNodes())
+      after.append(view->mapFromScene(node->scenePos()));
+    EXPECT_EQ(after, before);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TvsQCWBScreenFitTest,

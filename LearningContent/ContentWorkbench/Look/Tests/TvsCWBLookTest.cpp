@@ -731,6 +731,9 @@ void walkWindow(TextCollector& texts, const QString& where, const std::function<
       },
       outer);
   open();
+  // A menu that pops up without a loop of its own shows once the event loop runs.
+  if (!next.shown())
+    waitUntil([&next]() { return next.shown(); });
   EXPECT_TRUE(next.shown()) << where.toStdString() << " did not show";
   texts.places << where;
 }
@@ -814,6 +817,12 @@ protected:
       return texts;
     }
     texts.collect(mWindow.get(), QStringLiteral("workspace"));
+    // The "+" tab's menu of new elements.
+    auto* tabs = mWindow->getMainWidget()->findChild<QTabWidget*>(QStringLiteral("mTabWidget"));
+    walkWindow(texts, QStringLiteral("new element menu"), [tabs]() {
+      QTabBar* bar = tabs->tabBar();
+      QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(bar->count() - 1).center());
+    });
 
     // The learning scenario: its view's menus, the node and edge dialogs.
     QWidget* graph = editors[0];
@@ -907,8 +916,8 @@ TEST_F(TvsCWBLanguageWalkTest, NoDialogOrMenuOfTheEditorsShowsAnEnglishTextInAno
   ASSERT_FALSE(HasFailure());
   EXPECT_TRUE(english.cutTitles.isEmpty()) << english.cutTitles.join(QLatin1Char('\n')).toStdString();
   // Each of these shows in every walk.
-  for (const char* place : {"scenario node dialog", "scenario edge dialog", "scenario metadata value",
-                            "condition dialog", "activity close question", "objective menu"})
+  for (const char* place : {"new element menu", "scenario node dialog", "scenario edge dialog",
+                            "scenario metadata value", "condition dialog", "activity close question", "objective menu"})
     EXPECT_TRUE(english.places.contains(QLatin1String(place))) << place;
   for (const Language& language : cLanguages) {
     if (language.language == QLocale::English)

@@ -30,7 +30,9 @@ public:
   {
     ShapeParams();
 
-    // width x height, grown to the text when fitToText is set; never smaller than that.
+    // width x height, grown when fitToText is set until the text, laid out as paint() draws
+    // it (wrapped when textFlags ask for it), lies inside the box less textMargin, inside the
+    // curve for an ellipse; never smaller than width x height.
     QSize size() const;
     // Shadow, outline, body and text of the box whose top-left corner is topLeft.
     void paint(QPainter* painter, QPointF topLeft, bool selected) const;

@@ -28,6 +28,9 @@ public:
 
   QString getName() const;
   void setName(const QString& name);
+  // Shows `text` in place of the name (a value in the interface language); the name stays
+  // what getName returns and what is stored.
+  void setDisplayText(const QString& text);
   bool isChecked() const;
   // Emits nothing.
   void setCheckedState(bool state);

@@ -18,7 +18,9 @@ class TvsQCheckableItem;
 
 // The list of allowed values of one metadata category, each a TvsQCheckableItem the user
 // ticks or removes; the add button appends a value. "Educational Level" allows one ticked
-// value, the other categories several. GUI thread only; adding runs a modal input dialog.
+// value, the other categories several. The category and the values of the built-in metadata
+// definition show in the interface language; the names recorded stay as the definition gives
+// them, and values the author added show as typed. GUI thread only; adding runs a modal input dialog.
 class TVS_EDITION_TOOLS_COMMON_API TvsQMetadataWidget : public QWidget
 {
   Q_OBJECT
@@ -33,6 +35,9 @@ public:
   void processMetadata();
   QMap<QString, QVariant> getInsertedMetadatas() const;
   QMap<QString, QVariant> getMetadatas() const;
+  // A category or value of the built-in metadata definition in the interface language; any
+  // other text as it is.
+  static QString displayText(const QString& text);
 
 public slots:
   void removeEntrySlot(TvsQCheckableItem* pItem);
@@ -49,6 +54,8 @@ private:
   void appendEntry(const QString& value);
 
   Ui::TvsQMetadataWidget* mUi;
+  // The category's name as the element and the metadata file know it.
+  QString mCategory;
   QMap<QString, QVariant> mInsertedMetadatas;
   QMap<QString, QVariant> mMetadatas;
 };

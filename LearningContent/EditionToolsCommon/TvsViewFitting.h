@@ -2,7 +2,10 @@
 
 #include "EditionToolsCommon/TvsEditionToolsCommonExport.h"
 
+class QGraphicsItem;
 class QGraphicsView;
+class QPoint;
+class QWidget;
 
 namespace Talvessa {
 
@@ -13,5 +16,20 @@ namespace Talvessa {
 // mouse button or turns the wheel in it. A view without a scene or with an empty scene is
 // left as it is. GUI thread.
 TVS_EDITION_TOOLS_COMMON_API void fitViewToItems(QGraphicsView* view);
+
+// Moves the item by the least distance that brings its bounding rectangle whole into the
+// part of the scene the view shows (its top-left corner first where it is larger). GUI thread.
+TVS_EDITION_TOOLS_COMMON_API void moveIntoView(QGraphicsView* view, QGraphicsItem* item);
+
+// Room that a window manager's title bar takes beside a window's title (its buttons and
+// margins), in pixels.
+constexpr int cTitleBarButtonsWidth = 120;
+// The width a window needs for its whole title in a window manager's title bar: the title in
+// the application's font in bold, and the bar's buttons.
+TVS_EDITION_TOOLS_COMMON_API int titleBarWidth(const QWidget* window);
+// Gives a small dialog (an input dialog opened at the pointer) the size of its content, wide
+// enough for its whole title, centred on `globalPos` and moved inside the free area of the
+// screen there. GUI thread.
+TVS_EDITION_TOOLS_COMMON_API void placeDialogAt(QWidget* dialog, const QPoint& globalPos);
 
 } // namespace Talvessa

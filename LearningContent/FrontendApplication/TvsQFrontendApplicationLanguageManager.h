@@ -17,8 +17,10 @@ namespace Talvessa {
 // The interface languages of a front-end program and its translation modules (one per
 // library with translatable texts). Setting a language installs one translator per module,
 // loaded from "<language files folder><module>_<display name>" (".qm" tried as well); the
-// default language is the language of the source texts and installs none. Owns its
-// translators; GUI thread only.
+// default language is the language of the source texts and installs none. Another language
+// also installs Qt's own translation of its texts (the standard buttons of dialogs and message
+// boxes, the edit menus) from Qt's translations folder when that holds one; the modules'
+// translators take precedence over it. Owns its translators; GUI thread only.
 class TVS_FRONTEND_APPLICATION_API TvsQFrontendApplicationLanguageManager : public QObject
 {
   Q_OBJECT
@@ -48,10 +50,13 @@ public slots:
 
 private:
   void removeTranslators();
+  void installQtTranslator(QLocale::Language language);
 
   QApplication* mApplication;
   QStringList mModules;
   QList<QTranslator*> mTranslators;
+  // Qt's own texts in the current language; null when Qt has no translation for it.
+  QTranslator* mQtTranslator = nullptr;
   QMap<QLocale::Language, QString> mAvailableLanguages;
   QLocale::Language mDefaultLanguage;
   QLocale::Language mCurrentLanguage;

@@ -1,5 +1,6 @@
-# tvs_add_translations(<target> MODULE <module> TS <file.ts>...)
-#   Builds the .ts files of a translation module into <build>/bin/Translations/<name>.qm with
+# tvs_add_translations(<target> MODULE <module> [OUTPUT_DIR <folder>] TS <file.ts>...)
+#   Builds the .ts files of a translation module into <build>/bin/Translations/<name>.qm (or
+#   into OUTPUT_DIR: the tests' own modules, which the program never ships) with
 #   lrelease whenever <target> is built, and adds the target <module>_lupdate, which refreshes
 #   the .ts files from the sources of <target> with lupdate (translations already made stay).
 #   lupdate reads the headers through the include root LearningContent/, as the compiler does,
@@ -11,9 +12,12 @@ find_package(Qt5LinguistTools 5.15 REQUIRED)
 set(TVS_TRANSLATIONS_DIR ${CMAKE_BINARY_DIR}/bin/Translations CACHE INTERNAL "")
 
 function(tvs_add_translations target)
-  cmake_parse_arguments(ARG "" "MODULE" "TS" ${ARGN})
-  file(MAKE_DIRECTORY ${TVS_TRANSLATIONS_DIR})
-  set_source_files_properties(${ARG_TS} PROPERTIES OUTPUT_LOCATION ${TVS_TRANSLATIONS_DIR})
+  cmake_parse_arguments(ARG "" "MODULE;OUTPUT_DIR" "TS" ${ARGN})
+  if(NOT ARG_OUTPUT_DIR)
+    set(ARG_OUTPUT_DIR ${TVS_TRANSLATIONS_DIR})
+  endif()
+  file(MAKE_DIRECTORY ${ARG_OUTPUT_DIR})
+  set_source_files_properties(${ARG_TS} PROPERTIES OUTPUT_LOCATION ${ARG_OUTPUT_DIR})
   qt5_add_translation(qm_files ${ARG_TS})
   add_custom_target(${ARG_MODULE}_translations DEPENDS ${qm_files})
   add_dependencies(${target} ${ARG_MODULE}_translations)

@@ -20,7 +20,8 @@ namespace Talvessa {
 
 // The five condition categories, in the order the conditions dialog shows them: the
 // identifiers that stand in a condition entry's "type" and name the ontology category, and
-// the titles shown for them at the same positions.
+// the titles shown for them at the same positions (source texts, shown in the interface
+// language).
 TVS_LAM_EDITOR_API const QStringList& conditionCategoryIds();
 TVS_LAM_EDITOR_API const QStringList& conditionCategoryTitles();
 
@@ -40,7 +41,7 @@ public:
 
   // Checks exactly the given value names; names not in the tree are ignored.
   void fill(const QJsonArray& values);
-  // The identifier of the category shown; empty when the title is not one of the five.
+  // The identifier of the category shown; empty when it is not one of the five.
   QString getCategory() const;
   // The checked value names in ascending name order.
   QStringList getConditions() const;
@@ -54,6 +55,8 @@ protected slots:
 
 private:
   Ui::TvsQLAMConditionWidget* mUi;
+  // One of conditionCategoryIds(), or empty.
+  QString mCategory;
   // In the order in which the items became checked.
   QList<QTreeWidgetItem*> mCheckedItems;
   // A name that occurs twice in the subtree maps to the item made last.

@@ -154,9 +154,14 @@ void OvQGraphEdge::refresh()
     const QRect measured = QFontMetrics(mParams.labelFont).boundingRect(mParams.label);
     const double labelWidth = measured.width();
     const double labelHeight = measured.height();
-    const QPointF mid = (p1 + p2) / 2;
-    const double c = std::fabs(ux);
-    mLabelPosition = QPointF(mid.x() - (1 - c + 0.5) * labelWidth, mid.y() - labelHeight);
+    // The label touches the middle of the drawn line (between the nodes' outlines, not their
+    // centres, which for nodes of unlike sizes may lie inside the larger one): just above a
+    // line that runs more across than down, centred on it; just right of a steeper one.
+    const QPointF mid = (mSourcePoint + mTargetPoint) / 2;
+    if (std::fabs(ux) >= std::fabs(uy))
+      mLabelPosition = QPointF(mid.x() - labelWidth / 2, mid.y() - labelHeight);
+    else
+      mLabelPosition = QPointF(mid.x() + 4, mid.y() - labelHeight / 2);
     mLabelRect = QRectF(mLabelPosition.x() - 3, mLabelPosition.y() - 3, labelWidth + 3, labelHeight + 3);
   }
 

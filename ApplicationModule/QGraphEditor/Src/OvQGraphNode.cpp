@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
+#include <QGraphicsView>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
@@ -195,25 +196,38 @@ OvQGraphNode::ShapeParams::ShapeParams()
 
 QSize OvQGraphNode::ShapeParams::size() const
 {
+  if (!fitToText || text.isEmpty() || text.split(QLatin1Char('\n'), Qt::SkipEmptyParts).isEmpty())
+    return QSize(width, height);
+  // The text as paint() lays it out: in a rectangle half the margin narrower and lower than
+  // the box, broken at the rectangle's width when the flags wrap it. Its block must lie inside
+  // the box less the margin: for an ellipse, inside the curve, whose width at a height of
+  // b of its height h is w * sqrt(1 - (b / h)^2). A word wider than the box widens it.
+  const QFontMetrics metrics(font);
+  const int flags = textFlags & (Qt::TextWordWrap | Qt::TextExpandTabs | Qt::TextShowMnemonic);
   int32_t w = width;
   int32_t h = height;
-  if (fitToText && !text.isEmpty()) {
-    const QStringList pieces = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    // Text made of line breaks only has nothing to measure: the size stays as set.
-    if (!pieces.isEmpty()) {
-      const QString* longest = &pieces.first();
-      for (const QString& piece : pieces)
-        if (piece.size() > longest->size())
-          longest = &piece;
-      const QRect measured = QFontMetrics(font).boundingRect(*longest);
-      const int lineCount = text.count(QLatin1Char('\n')) + 1;
-      if (measured.width() > width)
-        w = measured.width() + textMargin;
-      if (measured.height() > height)
-        h = lineCount * measured.height() + textMargin;
+  for (int pass = 0; pass < 8; ++pass) {
+    const int room = std::max(1, w - textMargin / 2);
+    const QRect block = metrics.boundingRect(QRect(0, 0, room, 1 << 20), flags, text);
+    // Glyphs may reach past their advance: the widest line's own bounding box counts too.
+    int blockWidth = block.width();
+    for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+      if (metrics.horizontalAdvance(line) <= room)
+        blockWidth = std::max(blockWidth, metrics.boundingRect(line).width());
+    int32_t neededWidth = blockWidth + textMargin;
+    int32_t neededHeight = block.height() + textMargin;
+    if (shapeType == 2) {
+      // At most 1/sqrt(2) of the height taken by text, then the width that holds its block.
+      neededHeight = std::max(neededHeight, int32_t(std::ceil(block.height() * std::sqrt(2.0))) + textMargin);
+      const double share = double(block.height()) / double(std::max(h, neededHeight) - textMargin);
+      neededWidth = int32_t(std::ceil(blockWidth / std::sqrt(std::max(0.05, 1.0 - share * share)))) + textMargin;
     }
+    if (neededWidth <= w && neededHeight <= h)
+      break;
+    w = std::max(w, neededWidth);
+    h = std::max(h, neededHeight);
   }
-  return QSize(std::max(w, width), std::max(h, height));
+  return QSize(w, h);
 }
 
 void OvQGraphNode::ShapeParams::paint(QPainter* painter, QPointF topLeft, bool selected) const
@@ -233,9 +247,13 @@ void OvQGraphNode::ShapeParams::paint(QPainter* painter, QPointF topLeft, bool s
 
   painter->save();
   const int m = textMargin / 2;
-  painter->setFont(font);
+  // Laid out without hinting, the text keeps the width size() measured at any zoom of the view
+  // (hinted glyphs of a small size are relatively wider), and nothing of it is clipped.
+  QFont drawn = font;
+  drawn.setHintingPreference(QFont::PreferNoHinting);
+  painter->setFont(drawn);
   painter->setPen(selected ? selectedTextColor : textColor);
-  painter->drawText(QRectF(x + m, y + m, w - m, h - m), textFlags, text);
+  painter->drawText(QRectF(x + m, y + m, w - m, h - m), textFlags | Qt::TextDontClip, text);
   painter->restore();
 }
 
@@ -347,6 +365,27 @@ void OvQGraphNode::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWi
 
 void OvQGraphNode::tooltipTimerTimeout()
 {
+  // The label shows whole: where it would reach past the edge of the view under the pointer,
+  // it moves back inside (to the left of or above the pointer).
+  if (scene() != nullptr)
+    for (QGraphicsView* view : scene()->views()) {
+      const QRectF shown = view->mapToScene(view->viewport()->rect()).boundingRect();
+      const QPointF pointer = mapToScene(mTooltipPosition);
+      if (!shown.contains(pointer))
+        continue;
+      const QSizeF label = mParams.tooltipParams.size();
+      const double margin = mParams.tooltipParams.shadowSize + 3;
+      QPointF topLeft = pointer;
+      if (topLeft.x() + label.width() + margin > shown.right())
+        topLeft.setX(std::max(shown.left() + margin, shown.right() - margin - label.width()));
+      if (topLeft.y() + label.height() + margin > shown.bottom())
+        topLeft.setY(std::max(shown.top() + margin, shown.bottom() - margin - label.height()));
+      if (topLeft != pointer) {
+        prepareGeometryChange();
+        mTooltipPosition = mapFromScene(topLeft);
+      }
+      break;
+    }
   mTooltipVisible = true;
   disconnect(&mTooltipTimer, &QTimer::timeout, this, &OvQGraphNode::tooltipTimerTimeout);
   update();

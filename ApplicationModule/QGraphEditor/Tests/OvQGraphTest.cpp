@@ -332,19 +332,78 @@ TEST(OvQGraphTest, EdgesFollowAMovedNode)
 TEST(OvQGraphNodeTest, FitToTextMeasuresTheLongestLineAndCountsEveryLine)
 {
   OvQGraphNode::ShapeParams params;
+  params.shapeType = 0;
   params.width = 10;
   params.height = 10;
   params.fitToText = true;
   params.text = QStringLiteral("abc\n\nthe longest line");
-  const QRect measured = QFontMetrics(params.font).boundingRect(QStringLiteral("the longest line"));
-  ASSERT_GT(measured.height(), 10);
-  EXPECT_EQ(params.size(), QSize(measured.width() + 10, 3 * measured.height() + 10));
+  // The longest line's whole advance, and three lines high (the empty one counts).
+  const QFontMetrics metrics(params.font);
+  const int advance = metrics.horizontalAdvance(QStringLiteral("the longest line"));
+  ASSERT_GT(metrics.height(), 10);
+  EXPECT_GE(params.size().width(), advance + 10);
+  EXPECT_LE(params.size().width(), advance + 12);
+  EXPECT_GT(params.size().height(), 2 * metrics.height() + 10);
+  EXPECT_LT(params.size().height(), 4 * metrics.height() + 10);
 
   params.text = QStringLiteral("\n\n");
   EXPECT_EQ(params.size(), QSize(10, 10));
   params.fitToText = false;
   params.text = QStringLiteral("the longest line");
   EXPECT_EQ(params.size(), QSize(10, 10));
+}
+
+// A box that fits its text holds it as paint() lays it out: every line inside the text
+// rectangle, and for an ellipse every corner of the text's block inside the curve.
+TEST(OvQGraphNodeTest, FitToTextHoldsTheTextAsItIsPainted)
+{
+  struct Row
+  {
+    const char* name;
+    int shapeType;
+    int width;
+    int height;
+    int flags;
+    const char* text;
+  };
+  const Row rows[] = {
+      {"rectangle, widest line not the longest", 0, 100, 10, Qt::AlignLeft | Qt::AlignTop,
+       "Learner: iiiiiiiiiiiiiiiiiiii\nLearning_environment: Lab or School"},
+      {"rounded, two values", 1, 100, 10, Qt::AlignLeft | Qt::AlignTop, "Learning_environment: Lab or School"},
+      {"ellipse, one long line", 2, 210, 140, Qt::AlignCenter, "Use fractions every day"},
+      {"ellipse, wrapped", 2, 210, 140, Qt::AlignCenter | Qt::TextWordWrap,
+       "Place fractions and mixed numbers as actions on a number line"},
+      {"ellipse, a word wider than the box", 2, 60, 40, Qt::AlignCenter | Qt::TextWordWrap,
+       "Supercalifragilisticexpialidocious"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvQGraphNode::ShapeParams params;
+    params.shapeType = row.shapeType;
+    params.width = row.width;
+    params.height = row.height;
+    params.textFlags = row.flags;
+    params.fitToText = true;
+    params.text = QString::fromLatin1(row.text);
+    const QSize size = params.size();
+    EXPECT_GE(size.width(), row.width);
+    EXPECT_GE(size.height(), row.height);
+    const int half = params.textMargin / 2;
+    const QRect textRect(half, half, size.width() - half, size.height() - half);
+    const QRect block = QFontMetrics(params.font).boundingRect(textRect, row.flags, params.text);
+    EXPECT_TRUE(QRect(0, 0, size.width(), size.height()).contains(block))
+        << block.x() << "," << block.y() << " " << block.width() << "x" << block.height() << " in " << size.width()
+        << "x" << size.height();
+    if (row.shapeType == 2) {
+      const QPointF centre(size.width() / 2.0, size.height() / 2.0);
+      for (const QPointF& corner : {QPointF(block.topLeft()), QPointF(block.topRight()), QPointF(block.bottomLeft()),
+                                    QPointF(block.bottomRight())}) {
+        const double dx = (corner.x() - centre.x()) / (size.width() / 2.0);
+        const double dy = (corner.y() - centre.y()) / (size.height() / 2.0);
+        EXPECT_LE(dx * dx + dy * dy, 1.0) << corner.x() << "," << corner.y();
+      }
+    }
+  }
 }
 
 // A box drawn into a pixmap (as into a node's cached drawing) copies its shapes from a drawing

@@ -19,6 +19,12 @@ foreach(file bin/ContentWorkbench bin/config.ini share/ContentWorkbench/config.i
   endif()
 endforeach()
 
+# The tests' own translation modules stay in the build.
+file(GLOB test_modules "${prefix}/share/ContentWorkbench/Translations/TvsLanguageTest*")
+if(test_modules)
+  message(FATAL_ERROR "test translation modules installed: ${test_modules}")
+endif()
+
 execute_process(COMMAND readelf -d "${prefix}/bin/ContentWorkbench" OUTPUT_VARIABLE dynamic)
 if(NOT dynamic MATCHES "RUNPATH\\)[^\n]*\\[\\$ORIGIN/\\.\\./lib\\]")
   message(FATAL_ERROR "the program's run path is not $ORIGIN/../lib:\n${dynamic}")

@@ -11,6 +11,7 @@
 #include "QtIntegration/OvQtConversions.h"
 #include "SystemPackage/OvURL.h"
 
+#include <QScreen>
 #include <QSplashScreen>
 
 namespace Talvessa {
@@ -106,7 +107,9 @@ int TvsQCWBApplication::startMainLoop()
 {
   if (!mMainWindow)
     return 0;
-  mMainWindow->setMinimumSize(1024, 768);
+  // The size the window keeps where no window manager maximizes it: the screen's free area.
+  if (const QScreen* screen = mMainWindow->screen())
+    mMainWindow->resize(mMainWindow->size().expandedTo(screen->availableGeometry().size()));
   mMainWindow->showMaximized();
   QCoreApplication::processEvents();
   exec();

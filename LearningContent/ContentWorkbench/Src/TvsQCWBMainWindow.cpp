@@ -23,6 +23,10 @@ const char* const cLinkNotUnderstoodText =
                                            "workspace is open instead.");
 // Longer parts of a link are cut in the notice.
 constexpr int cShownLinkPartLength = 64;
+// The smallest window the editors are laid out for: maximized under a window manager's title
+// bar it fits a screen of 1024 x 768, also with a panel.
+constexpr int cMinimumWidth = 1024;
+constexpr int cMinimumHeight = 700;
 
 } // namespace
 
@@ -32,6 +36,7 @@ TvsQCWBMainWindow::TvsQCWBMainWindow(TvsQLearningContentDataModel* dataModel, QW
   , mHome(new TvsQCWBHomeWidget(this))
   , mWorkspace(new TvsQCWBWorkspaceWidget(this))
 {
+  setMinimumSize(cMinimumWidth, cMinimumHeight);
   mHome->hide();
   mWorkspace->hide();
   if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))

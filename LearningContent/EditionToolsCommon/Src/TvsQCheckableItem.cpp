@@ -52,6 +52,11 @@ void TvsQCheckableItem::setName(const QString& name)
   mUi->mItemLabel->setText(name);
 }
 
+void TvsQCheckableItem::setDisplayText(const QString& text)
+{
+  mUi->mItemLabel->setText(text);
+}
+
 bool TvsQCheckableItem::isChecked() const
 {
   return mChecked;

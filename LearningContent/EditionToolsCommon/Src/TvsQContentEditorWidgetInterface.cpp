@@ -1,10 +1,26 @@
 #include "EditionToolsCommon/TvsQContentEditorWidgetInterface.h"
 
+#include "EditionToolsCommon/TvsViewFitting.h"
+
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 #include <utility>
 
 using namespace Talvessa;
+
+namespace {
+
+// The texts of Qt's own widgets that the program shows (the standard buttons of the editors'
+// dialogs and questions, the tabs' close buttons), in Qt's contexts: Qt's translations have
+// none for Greek, and this module's come before Qt's.
+[[maybe_unused]] const char* const cStandardButtonTexts[] = {
+    QT_TRANSLATE_NOOP("QPlatformTheme", "OK"),    QT_TRANSLATE_NOOP("QPlatformTheme", "Cancel"),
+    QT_TRANSLATE_NOOP("QPlatformTheme", "Save"),  QT_TRANSLATE_NOOP("QPlatformTheme", "Discard"),
+    QT_TRANSLATE_NOOP("QPlatformTheme", "Close"), QT_TRANSLATE_NOOP("CloseButton", "Close Tab")};
+
+} // namespace
 
 TvsQContentEditorWidgetInterface::TvsQContentEditorWidgetInterface(TvsQLearningContentDataModel* pModel,
                                                                    QWidget* pParent)
@@ -51,9 +67,15 @@ bool TvsQContentEditorWidgetInterface::promptSave(const QString& pContentType, c
   if (pName.isEmpty())
     return true;
   QMessageBox box(QMessageBox::Warning, tr("Save ") + pContentType,
-                  tr("Do you want to save the ") + pContentType + QStringLiteral(" ") + pName + tr("?"),
+                  // One sentence to translate, so that each language orders it as it needs.
+                  tr("Do you want to save the %1 %2?").arg(pContentType, pName),
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
   box.setDefaultButton(QMessageBox::Save);
+  // The box sizes itself to its text: a spacer across its last row keeps its whole title in
+  // sight.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    grid->addItem(new QSpacerItem(titleBarWidth(&box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(),
+                  0, 1, grid->columnCount());
   box.exec();
   switch (box.standardButton(box.clickedButton())) {
   case QMessageBox::Save:

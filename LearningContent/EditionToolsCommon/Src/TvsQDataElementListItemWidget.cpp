@@ -1,4 +1,5 @@
 #include "EditionToolsCommon/TvsQDataElementListItemWidget.h"
+#include "EditionToolsCommon/TvsQMetadataWidget.h"
 
 #include "ui_TvsQDataElementListItemWidget.h"
 
@@ -73,12 +74,12 @@ void TvsQDataElementListItemWidget::setTags(const TvsQDataElement* element)
     return;
   const QString level = element->getEducationalLevel();
   if (!level.isEmpty()) {
-    mUi->mEducationalLevelButton->setText(level);
+    mUi->mEducationalLevelButton->setText(TvsQMetadataWidget::displayText(level));
     mUi->mEducationalLevelButton->show();
   }
   const QStringList types = element->getTypeOfContent();
   if (!types.isEmpty()) {
-    mUi->mTypeContentButton->setText(types.first());
+    mUi->mTypeContentButton->setText(TvsQMetadataWidget::displayText(types.first()));
     mUi->mTypeContentButton->show();
   }
 }

@@ -3,20 +3,52 @@
 #include "ui_TvsQMetadataWidget.h"
 
 #include "EditionToolsCommon/TvsQCheckableItem.h"
+#include "EditionToolsCommon/TvsViewFitting.h"
 
+#include <QCoreApplication>
 #include <QIcon>
 #include <QInputDialog>
 #include <QPushButton>
 
 using namespace Talvessa;
 
+namespace {
+
+// The categories and the values of the built-in metadata definition (":/Talvessa/Metadata"),
+// translated in this context.
+const char* const cDefinitionContext = "TvsMetadataDefinition";
+const char* const cDefinitionTexts[] = {QT_TRANSLATE_NOOP("TvsMetadataDefinition", "Language"),
+                                        QT_TRANSLATE_NOOP("TvsMetadataDefinition", "Educational Level"),
+                                        QT_TRANSLATE_NOOP("TvsMetadataDefinition", "Type of Content"),
+                                        QT_TRANSLATE_NOOP("TvsMetadataDefinition", "French"),
+                                        QT_TRANSLATE_NOOP("TvsMetadataDefinition", "English"),
+                                        QT_TRANSLATE_NOOP("TvsMetadataDefinition", "Spanish"),
+                                        QT_TRANSLATE_NOOP("TvsMetadataDefinition", "Greek"),
+                                        QT_TRANSLATE_NOOP("TvsMetadataDefinition", "Italian"),
+                                        QT_TRANSLATE_NOOP("TvsMetadataDefinition", "Basic"),
+                                        QT_TRANSLATE_NOOP("TvsMetadataDefinition", "Elementary"),
+                                        QT_TRANSLATE_NOOP("TvsMetadataDefinition", "Mid-level"),
+                                        QT_TRANSLATE_NOOP("TvsMetadataDefinition", "Advanced"),
+                                        QT_TRANSLATE_NOOP("TvsMetadataDefinition", "Math")};
+
+} // namespace
+
+QString TvsQMetadataWidget::displayText(const QString& text)
+{
+  for (const char* known : cDefinitionTexts)
+    if (text == QLatin1String(known))
+      return QCoreApplication::translate(cDefinitionContext, known);
+  return text;
+}
+
 TvsQMetadataWidget::TvsQMetadataWidget(const QString& pCategory, const QStringList& pValues,
                                        const QStringList& pSelected, QWidget* parent)
   : QWidget(parent)
   , mUi(new Ui::TvsQMetadataWidget)
+  , mCategory(pCategory)
 {
   mUi->setupUi(this);
-  mUi->mCategoryLabel->setText(pCategory);
+  mUi->mCategoryLabel->setText(displayText(pCategory));
   mUi->mAddButton->setStyleSheet(QStringLiteral("background-color: rgba(255, 255, 255, 0);"));
   mUi->mAddButton->setIcon(QIcon(QStringLiteral(":/Talvessa/AddIcon")));
   populateList(pValues);
@@ -32,6 +64,7 @@ TvsQMetadataWidget::~TvsQMetadataWidget()
 void TvsQMetadataWidget::appendEntry(const QString& value)
 {
   auto* entry = new TvsQCheckableItem(value, this);
+  entry->setDisplayText(displayText(value));
   auto* row = new QListWidgetItem(mUi->mMetadataListWidget);
   row->setSizeHint(entry->sizeHint());
   mUi->mMetadataListWidget->setItemWidget(row, entry);
@@ -55,11 +88,14 @@ void TvsQMetadataWidget::tickList(const QStringList& selected)
 
 void TvsQMetadataWidget::addEntrySlot()
 {
-  bool accepted = false;
-  const QString name = QInputDialog::getText(nullptr, tr("Metadata settings"), tr("Name"), QLineEdit::Normal,
-                                             tr("Enter name"), &accepted);
-  if (accepted)
-    appendEntry(name);
+  QInputDialog dialog;
+  dialog.setInputMode(QInputDialog::TextInput);
+  dialog.setWindowTitle(tr("Metadata settings"));
+  dialog.setLabelText(tr("Name"));
+  dialog.setTextValue(tr("Enter name"));
+  placeDialogAt(&dialog, mUi->mAddButton->mapToGlobal(mUi->mAddButton->rect().center()));
+  if (dialog.exec() == QDialog::Accepted)
+    appendEntry(dialog.textValue());
 }
 
 void TvsQMetadataWidget::removeEntrySlot(TvsQCheckableItem* pItem)
@@ -75,7 +111,7 @@ void TvsQMetadataWidget::removeEntrySlot(TvsQCheckableItem* pItem)
 
 void TvsQMetadataWidget::checkedItemSlot(TvsQCheckableItem* pItem)
 {
-  if (pItem == nullptr || mUi->mCategoryLabel->text() != QLatin1String("Educational Level"))
+  if (pItem == nullptr || mCategory != QLatin1String("Educational Level"))
     return;
   for (int i = 0; i < mUi->mMetadataListWidget->count(); ++i) {
     auto* entry =
@@ -98,11 +134,10 @@ void TvsQMetadataWidget::processMetadata()
     if (entry->isChecked())
       ticked.append(entry->getName());
   }
-  const QString category = mUi->mCategoryLabel->text();
   if (!names.isEmpty())
-    mInsertedMetadatas.insert(category, names);
+    mInsertedMetadatas.insert(mCategory, names);
   if (!ticked.isEmpty())
-    mMetadatas.insert(category, ticked);
+    mMetadatas.insert(mCategory, ticked);
 }
 
 QMap<QString, QVariant> TvsQMetadataWidget::getInsertedMetadatas() const

@@ -1,10 +1,14 @@
 #include "EditionToolsCommon/TvsViewFitting.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QObject>
 #include <QPointer>
+#include <QScreen>
 #include <QTransform>
 
 #include <algorithm>
@@ -105,6 +109,64 @@ void fitViewToItems(QGraphicsView* view)
     fitter = new TvsViewFitter(view);
   fitter->follow();
   fitNow(view);
+}
+
+} // namespace Talvessa
+
+namespace Talvessa {
+
+namespace {
+
+// Room for a window manager's frame around a dialog placed on the screen.
+constexpr int cFrameWidth = 8;
+constexpr int cFrameHeight = 32;
+
+} // namespace
+
+void moveIntoView(QGraphicsView* view, QGraphicsItem* item)
+{
+  if (view == nullptr || item == nullptr)
+    return;
+  const QRectF shown = view->mapToScene(view->viewport()->rect()).boundingRect();
+  const QRectF bounds = item->sceneBoundingRect();
+  qreal dx = 0;
+  qreal dy = 0;
+  if (bounds.right() > shown.right())
+    dx = shown.right() - bounds.right();
+  if (bounds.left() + dx < shown.left())
+    dx = shown.left() - bounds.left();
+  if (bounds.bottom() > shown.bottom())
+    dy = shown.bottom() - bounds.bottom();
+  if (bounds.top() + dy < shown.top())
+    dy = shown.top() - bounds.top();
+  if (dx != 0 || dy != 0)
+    item->moveBy(dx, dy);
+}
+
+int titleBarWidth(const QWidget* window)
+{
+  QFont font = QApplication::font();
+  font.setBold(true);
+  return QFontMetrics(font).horizontalAdvance(window->windowTitle()) + cTitleBarButtonsWidth;
+}
+
+void placeDialogAt(QWidget* dialog, const QPoint& globalPos)
+{
+  dialog->ensurePolished();
+  QSize size = dialog->sizeHint().expandedTo(dialog->minimumSizeHint());
+  size.setWidth(std::max(size.width(), titleBarWidth(dialog)));
+  QRect frame(QPoint(0, 0), size);
+  frame.moveCenter(globalPos);
+  const QScreen* screen = QGuiApplication::screenAt(globalPos);
+  if (screen == nullptr)
+    screen = QGuiApplication::primaryScreen();
+  if (screen != nullptr) {
+    const QRect free = screen->availableGeometry().adjusted(cFrameWidth / 2, cFrameHeight - cFrameWidth / 2,
+                                                            -cFrameWidth / 2, -cFrameWidth / 2);
+    frame.moveLeft(std::max(free.left(), std::min(frame.left(), free.right() - frame.width() + 1)));
+    frame.moveTop(std::max(free.top(), std::min(frame.top(), free.bottom() - frame.height() + 1)));
+  }
+  dialog->setGeometry(frame);
 }
 
 } // namespace Talvessa

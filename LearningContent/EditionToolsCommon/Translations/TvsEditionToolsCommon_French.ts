@@ -2,18 +2,44 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>CloseButton</name>
+    <message>
+        <source>Close Tab</source>
+        <translation>Fermer l&apos;onglet</translation>
+    </message>
+</context>
+<context>
+    <name>QPlatformTheme</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Ne pas enregistrer</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+</context>
+<context>
     <name>Talvessa::TvsQContentEditorWidgetInterface</name>
     <message>
         <source>Save </source>
         <translation>Enregistrer </translation>
     </message>
     <message>
-        <source>Do you want to save the </source>
-        <translation>Voulez-vous enregistrer : </translation>
-    </message>
-    <message>
-        <source>?</source>
-        <translation> ?</translation>
+        <source>Do you want to save the %1 %2?</source>
+        <translation>Voulez-vous enregistrer « %2 » (%1) ?</translation>
     </message>
 </context>
 <context>
@@ -29,6 +55,61 @@
     <message>
         <source>Enter name</source>
         <translation>Saisir le nom</translation>
+    </message>
+</context>
+<context>
+    <name>TvsMetadataDefinition</name>
+    <message>
+        <source>Language</source>
+        <translation>Langue</translation>
+    </message>
+    <message>
+        <source>Educational Level</source>
+        <translation>Niveau scolaire</translation>
+    </message>
+    <message>
+        <source>Type of Content</source>
+        <translation>Type de contenu</translation>
+    </message>
+    <message>
+        <source>French</source>
+        <translation>Français</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>Anglais</translation>
+    </message>
+    <message>
+        <source>Spanish</source>
+        <translation>Espagnol</translation>
+    </message>
+    <message>
+        <source>Greek</source>
+        <translation>Grec</translation>
+    </message>
+    <message>
+        <source>Italian</source>
+        <translation>Italien</translation>
+    </message>
+    <message>
+        <source>Basic</source>
+        <translation>Débutant</translation>
+    </message>
+    <message>
+        <source>Elementary</source>
+        <translation>Élémentaire</translation>
+    </message>
+    <message>
+        <source>Mid-level</source>
+        <translation>Intermédiaire</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>Avancé</translation>
+    </message>
+    <message>
+        <source>Math</source>
+        <translation>Mathématiques</translation>
     </message>
 </context>
 <context>

@@ -2,18 +2,44 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="el_GR">
 <context>
+    <name>CloseButton</name>
+    <message>
+        <source>Close Tab</source>
+        <translation>Κλείσιμο καρτέλας</translation>
+    </message>
+</context>
+<context>
+    <name>QPlatformTheme</name>
+    <message>
+        <source>OK</source>
+        <translation>Εντάξει</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Άκυρο</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Αποθήκευση</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Απόρριψη</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Κλείσιμο</translation>
+    </message>
+</context>
+<context>
     <name>Talvessa::TvsQContentEditorWidgetInterface</name>
     <message>
         <source>Save </source>
         <translation>Αποθήκευση: </translation>
     </message>
     <message>
-        <source>Do you want to save the </source>
-        <translation>Θέλετε να αποθηκεύσετε: </translation>
-    </message>
-    <message>
-        <source>?</source>
-        <translation>;</translation>
+        <source>Do you want to save the %1 %2?</source>
+        <translation>Θέλετε να αποθηκεύσετε το «%2» (%1);</translation>
     </message>
 </context>
 <context>
@@ -29,6 +55,61 @@
     <message>
         <source>Enter name</source>
         <translation>Εισαγάγετε όνομα</translation>
+    </message>
+</context>
+<context>
+    <name>TvsMetadataDefinition</name>
+    <message>
+        <source>Language</source>
+        <translation>Γλώσσα</translation>
+    </message>
+    <message>
+        <source>Educational Level</source>
+        <translation>Εκπαιδευτικό επίπεδο</translation>
+    </message>
+    <message>
+        <source>Type of Content</source>
+        <translation>Είδος περιεχομένου</translation>
+    </message>
+    <message>
+        <source>French</source>
+        <translation>Γαλλικά</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>Αγγλικά</translation>
+    </message>
+    <message>
+        <source>Spanish</source>
+        <translation>Ισπανικά</translation>
+    </message>
+    <message>
+        <source>Greek</source>
+        <translation>Ελληνικά</translation>
+    </message>
+    <message>
+        <source>Italian</source>
+        <translation>Ιταλικά</translation>
+    </message>
+    <message>
+        <source>Basic</source>
+        <translation>Βασικό</translation>
+    </message>
+    <message>
+        <source>Elementary</source>
+        <translation>Στοιχειώδες</translation>
+    </message>
+    <message>
+        <source>Mid-level</source>
+        <translation>Μέσο</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>Προχωρημένο</translation>
+    </message>
+    <message>
+        <source>Math</source>
+        <translation>Μαθηματικά</translation>
     </message>
 </context>
 <context>

@@ -2,18 +2,44 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="it_IT">
 <context>
+    <name>CloseButton</name>
+    <message>
+        <source>Close Tab</source>
+        <translation>Chiudi la scheda</translation>
+    </message>
+</context>
+<context>
+    <name>QPlatformTheme</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Salva</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Scarta</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Chiudi</translation>
+    </message>
+</context>
+<context>
     <name>Talvessa::TvsQContentEditorWidgetInterface</name>
     <message>
         <source>Save </source>
         <translation>Salva </translation>
     </message>
     <message>
-        <source>Do you want to save the </source>
-        <translation>Salvare: </translation>
-    </message>
-    <message>
-        <source>?</source>
-        <translation>?</translation>
+        <source>Do you want to save the %1 %2?</source>
+        <translation>Salvare «%2» (%1)?</translation>
     </message>
 </context>
 <context>
@@ -29,6 +55,61 @@
     <message>
         <source>Enter name</source>
         <translation>Inserire il nome</translation>
+    </message>
+</context>
+<context>
+    <name>TvsMetadataDefinition</name>
+    <message>
+        <source>Language</source>
+        <translation>Lingua</translation>
+    </message>
+    <message>
+        <source>Educational Level</source>
+        <translation>Livello scolastico</translation>
+    </message>
+    <message>
+        <source>Type of Content</source>
+        <translation>Tipo di contenuto</translation>
+    </message>
+    <message>
+        <source>French</source>
+        <translation>Francese</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>Inglese</translation>
+    </message>
+    <message>
+        <source>Spanish</source>
+        <translation>Spagnolo</translation>
+    </message>
+    <message>
+        <source>Greek</source>
+        <translation>Greco</translation>
+    </message>
+    <message>
+        <source>Italian</source>
+        <translation>Italiano</translation>
+    </message>
+    <message>
+        <source>Basic</source>
+        <translation>Base</translation>
+    </message>
+    <message>
+        <source>Elementary</source>
+        <translation>Elementare</translation>
+    </message>
+    <message>
+        <source>Mid-level</source>
+        <translation>Intermedio</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>Avanzato</translation>
+    </message>
+    <message>
+        <source>Math</source>
+        <translation>Matematica</translation>
     </message>
 </context>
 <context>

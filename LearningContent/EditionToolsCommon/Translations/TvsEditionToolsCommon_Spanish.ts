@@ -2,18 +2,44 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES">
 <context>
+    <name>CloseButton</name>
+    <message>
+        <source>Close Tab</source>
+        <translation>Cerrar la pestaña</translation>
+    </message>
+</context>
+<context>
+    <name>QPlatformTheme</name>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Descartar</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+</context>
+<context>
     <name>Talvessa::TvsQContentEditorWidgetInterface</name>
     <message>
         <source>Save </source>
         <translation>Guardar </translation>
     </message>
     <message>
-        <source>Do you want to save the </source>
-        <translation>¿Desea guardar: </translation>
-    </message>
-    <message>
-        <source>?</source>
-        <translation>?</translation>
+        <source>Do you want to save the %1 %2?</source>
+        <translation>¿Desea guardar «%2» (%1)?</translation>
     </message>
 </context>
 <context>
@@ -29,6 +55,61 @@
     <message>
         <source>Enter name</source>
         <translation>Introduzca el nombre</translation>
+    </message>
+</context>
+<context>
+    <name>TvsMetadataDefinition</name>
+    <message>
+        <source>Language</source>
+        <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>Educational Level</source>
+        <translation>Nivel educativo</translation>
+    </message>
+    <message>
+        <source>Type of Content</source>
+        <translation>Tipo de contenido</translation>
+    </message>
+    <message>
+        <source>French</source>
+        <translation>Francés</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>Inglés</translation>
+    </message>
+    <message>
+        <source>Spanish</source>
+        <translation>Español</translation>
+    </message>
+    <message>
+        <source>Greek</source>
+        <translation>Griego</translation>
+    </message>
+    <message>
+        <source>Italian</source>
+        <translation>Italiano</translation>
+    </message>
+    <message>
+        <source>Basic</source>
+        <translation>Básico</translation>
+    </message>
+    <message>
+        <source>Elementary</source>
+        <translation>Elemental</translation>
+    </message>
+    <message>
+        <source>Mid-level</source>
+        <translation>Intermedio</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>Avanzado</translation>
+    </message>
+    <message>
+        <source>Math</source>
+        <translation>Matemáticas</translation>
     </message>
 </context>
 <context>

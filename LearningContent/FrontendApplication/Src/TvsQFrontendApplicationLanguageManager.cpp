@@ -6,6 +6,7 @@
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QSet>
 #include <QTranslator>
 
@@ -333,6 +334,25 @@ void TvsQFrontendApplicationLanguageManager::removeTranslators()
     delete translator;
   }
   mTranslators.clear();
+  if (mQtTranslator) {
+    QCoreApplication::removeTranslator(mQtTranslator);
+    delete mQtTranslator;
+    mQtTranslator = nullptr;
+  }
+}
+
+void TvsQFrontendApplicationLanguageManager::installQtTranslator(QLocale::Language language)
+{
+  // Installed before the modules' translators, which are then looked in first.
+  auto* translator = new QTranslator();
+  if (translator->load(QLocale(language, QLocale::AnyCountry), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::location(QLibraryInfo::TranslationsPath))) {
+    if (mApplication ? mApplication->installTranslator(translator) : QCoreApplication::installTranslator(translator)) {
+      mQtTranslator = translator;
+      return;
+    }
+  }
+  delete translator;
 }
 
 bool TvsQFrontendApplicationLanguageManager::setLanguage(QLocale::Language pLanguage)
@@ -348,6 +368,7 @@ bool TvsQFrontendApplicationLanguageManager::setLanguage(QLocale::Language pLang
 
   bool result = true;
   if (pLanguage != mDefaultLanguage) {
+    installQtTranslator(pLanguage);
     const QString displayName = mAvailableLanguages.value(pLanguage);
     for (const QString& module : mModules) {
       const QString path = mLanguageFilesFolder + QStringLiteral("%1_%2").arg(module, displayName);

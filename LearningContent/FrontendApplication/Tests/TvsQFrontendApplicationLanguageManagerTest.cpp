@@ -33,7 +33,7 @@ QString textB()
 }
 
 // The five languages as the front-end application adds them, with the two test modules.
-std::unique_ptr<Manager> makeManager(const QString& folder = QStringLiteral(TVS_TRANSLATIONS_DIR))
+std::unique_ptr<Manager> makeManager(const QString& folder = QStringLiteral(TVS_TEST_TRANSLATIONS_DIR))
 {
   auto manager = std::make_unique<Manager>(qApp, folder);
   manager->addAvailableLanguage(QLocale::English, QStringLiteral("English"), true);
@@ -140,7 +140,7 @@ TEST(TvsQFrontendApplicationLanguageManager, AFileWhoseDependenciesLeadBackToItI
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
   const QString path = folder.path() + QStringLiteral("/");
-  const QString testB = QStringLiteral(TVS_TRANSLATIONS_DIR "TvsLanguageTestB_French");
+  const QString testB = QStringLiteral(TVS_TEST_TRANSLATIONS_DIR "TvsLanguageTestB_French");
   struct Row
   {
     const char* name;
@@ -194,11 +194,15 @@ TEST(TvsQFrontendApplicationLanguageManager, AFileWhoseDependenciesLeadBackToItI
 // The checks that keep damaged files from Qt's loader pass every file lrelease made.
 TEST(TvsQFrontendApplicationLanguageManager, EveryTranslationFileOfTheBuildLoads)
 {
-  const QDir folder(QStringLiteral(TVS_TRANSLATIONS_DIR));
-  const QStringList files = folder.entryList({QStringLiteral("*_*.qm")}, QDir::Files);
+  QStringList files;
+  for (const char* path : {TVS_TRANSLATIONS_DIR, TVS_TEST_TRANSLATIONS_DIR})
+    for (const QFileInfo& file : QDir(QLatin1String(path)).entryInfoList({QStringLiteral("*_*.qm")}, QDir::Files))
+      files.append(file.absoluteFilePath());
   ASSERT_FALSE(files.isEmpty());
-  for (const QString& file : files) {
-    SCOPED_TRACE(file.toStdString());
+  for (const QString& path : files) {
+    SCOPED_TRACE(path.toStdString());
+    const QDir folder = QFileInfo(path).absoluteDir();
+    const QString file = QFileInfo(path).fileName();
     const QString stem = file.chopped(3);
     const int cut = stem.lastIndexOf(QLatin1Char('_'));
     Manager manager(qApp, folder.path() + QStringLiteral("/"));

@@ -505,7 +505,7 @@ void TvsQLearningActionEditorWidget::metadataButtonClickedSlot()
   if (mLearningAction == nullptr)
     return;
   TvsQMetadataEditorDialog dialog(mLearningAction, this);
-  dialog.setWindowTitle(QStringLiteral("Metadata edition"));
+  dialog.setWindowTitle(tr("Metadata edition"));
   dialog.exec();
 }
 

@@ -23,8 +23,8 @@ Right-click a node or an edge to edit or delete it.Double-click a Condition node
 Drag and drop a node with the left mouse button to move it around.
 Drag and drop from a node to another with the right mouse button to create an edge between the two nodes. You can only create edges between Conditions and from a Condition to a Learning Material node.
 Hover over a Learning Material node to see more information about it.</source>
-        <translation>Dans l&apos;onglet Catégories, sélectionnez les catégories auxquelles correspond cette activité d&apos;apprentissage.
-Dans l&apos;onglet Exécution :
+        <translation>Dans la liste Catégories, cochez les catégories auxquelles correspond cette activité d&apos;apprentissage.
+Dans la zone d&apos;exécution :
 Cliquez avec le bouton droit dans l&apos;espace vide de la zone d&apos;édition pour créer un nouveau nœud Condition.
 Cliquez avec le bouton droit sur un nœud ou un arc pour le modifier ou le supprimer. Double-cliquez sur un nœud Condition pour le modifier.
 Faites glisser un nœud avec le bouton gauche de la souris pour le déplacer.
@@ -98,6 +98,10 @@ Survolez un nœud de matériel pédagogique pour en savoir plus.</translation>
     <message>
         <source>Save File</source>
         <translation>Enregistrer le fichier</translation>
+    </message>
+    <message>
+        <source>Metadata edition</source>
+        <translation>Édition des métadonnées</translation>
     </message>
 </context>
 <context>

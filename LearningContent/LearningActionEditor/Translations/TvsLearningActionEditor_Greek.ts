@@ -23,8 +23,8 @@ Right-click a node or an edge to edit or delete it.Double-click a Condition node
 Drag and drop a node with the left mouse button to move it around.
 Drag and drop from a node to another with the right mouse button to create an edge between the two nodes. You can only create edges between Conditions and from a Condition to a Learning Material node.
 Hover over a Learning Material node to see more information about it.</source>
-        <translation>Στην καρτέλα Κατηγορίες, επιλέξτε τις κατηγορίες στις οποίες αντιστοιχεί αυτή η μαθησιακή δραστηριότητα.
-Στην καρτέλα Εκτέλεση:
+        <translation>Στη λίστα Κατηγορίες, επιλέξτε τις κατηγορίες στις οποίες αντιστοιχεί αυτή η μαθησιακή δραστηριότητα.
+Στην περιοχή εκτέλεσης:
 Κάντε δεξί κλικ στον κενό χώρο της περιοχής επεξεργασίας για να δημιουργήσετε νέο κόμβο Συνθήκης.
 Κάντε δεξί κλικ σε έναν κόμβο ή μια ακμή για να τον επεξεργαστείτε ή να τον διαγράψετε. Κάντε διπλό κλικ σε έναν κόμβο Συνθήκης για να τον επεξεργαστείτε.
 Σύρετε έναν κόμβο με το αριστερό κουμπί του ποντικιού για να τον μετακινήσετε.
@@ -98,6 +98,10 @@ Hover over a Learning Material node to see more information about it.</source>
     <message>
         <source>Save File</source>
         <translation>Αποθήκευση αρχείου</translation>
+    </message>
+    <message>
+        <source>Metadata edition</source>
+        <translation>Επεξεργασία μεταδεδομένων</translation>
     </message>
 </context>
 <context>

@@ -23,8 +23,8 @@ Right-click a node or an edge to edit or delete it.Double-click a Condition node
 Drag and drop a node with the left mouse button to move it around.
 Drag and drop from a node to another with the right mouse button to create an edge between the two nodes. You can only create edges between Conditions and from a Condition to a Learning Material node.
 Hover over a Learning Material node to see more information about it.</source>
-        <translation>Nella scheda Categorie, selezionare le categorie a cui corrisponde questa attività di apprendimento.
-Nella scheda Esecuzione:
+        <translation>Nell&apos;elenco Categorie, selezionare le categorie a cui corrisponde questa attività di apprendimento.
+Nell&apos;area di esecuzione:
 Fare clic con il tasto destro nello spazio vuoto dell&apos;area di modifica per creare un nuovo nodo Condizione.
 Fare clic con il tasto destro su un nodo o un arco per modificarlo o eliminarlo. Fare doppio clic su un nodo Condizione per modificarlo.
 Trascinare un nodo con il tasto sinistro del mouse per spostarlo.
@@ -98,6 +98,10 @@ Passare sopra un nodo di materiale didattico per saperne di più.</translation>
     <message>
         <source>Save File</source>
         <translation>Salva il file</translation>
+    </message>
+    <message>
+        <source>Metadata edition</source>
+        <translation>Modifica dei metadati</translation>
     </message>
 </context>
 <context>

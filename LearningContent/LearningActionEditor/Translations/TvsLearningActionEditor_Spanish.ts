@@ -23,8 +23,8 @@ Right-click a node or an edge to edit or delete it.Double-click a Condition node
 Drag and drop a node with the left mouse button to move it around.
 Drag and drop from a node to another with the right mouse button to create an edge between the two nodes. You can only create edges between Conditions and from a Condition to a Learning Material node.
 Hover over a Learning Material node to see more information about it.</source>
-        <translation>En la pestaña Categorías, seleccione las categorías a las que corresponde esta actividad de aprendizaje.
-En la pestaña Ejecución:
+        <translation>En la lista Categorías, marque las categorías a las que corresponde esta actividad de aprendizaje.
+En el área de ejecución:
 Haga clic con el botón derecho en el espacio vacío del área de edición para crear un nuevo nodo Condición.
 Haga clic con el botón derecho en un nodo o una arista para editarlo o eliminarlo. Haga doble clic en un nodo Condición para editarlo.
 Arrastre un nodo con el botón izquierdo del ratón para moverlo.
@@ -98,6 +98,10 @@ Pase el puntero sobre un nodo de material didáctico para ver más información.
     <message>
         <source>Save File</source>
         <translation>Guardar el archivo</translation>
+    </message>
+    <message>
+        <source>Metadata edition</source>
+        <translation>Edición de metadatos</translation>
     </message>
 </context>
 <context>

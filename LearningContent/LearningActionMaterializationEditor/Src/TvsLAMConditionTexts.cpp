@@ -43,7 +43,7 @@ QString TvsQLearningActionMaterializationEditorWidget::buildConditionString(cons
     const QJsonArray values = entry.value(QStringLiteral("values")).toArray();
     for (int j = 0; j < values.size(); ++j) {
       if (j > 0)
-        text += QStringLiteral(" or ");
+        text += tr(" or ");
       text += values.at(j).toString();
     }
     if (i + 1 < conditions.size())
@@ -60,12 +60,12 @@ QString TvsQLearningActionMaterializationEditorWidget::buildTooltipString(const 
   QString text = tr("Identifier: ") + identifier;
   text += QLatin1Char('\n') + tr("Description: ") + description;
   if (!interactions.isEmpty()) {
-    text += QStringLiteral("\nInteractions: ");
+    text += QLatin1Char('\n') + tr("Interactions: ");
     for (const QString& interaction : interactions)
       text += interaction + QStringLiteral(". ");
   }
   if (!devices.isEmpty()) {
-    text += QStringLiteral("\nDevice type allowed: ");
+    text += QLatin1Char('\n') + tr("Device type allowed: ");
     for (const QString& device : devices)
       text += device + QStringLiteral(". ");
   }

@@ -23,6 +23,9 @@ namespace {
 
 using NodeList = QList<OvQGraphNode*>;
 
+// The distance between the centres of two columns, in widths of the widest node.
+constexpr float cColumnSpacing = 1.25f;
+
 // Level 0 holds the nodes that no edge enters; level k the pending nodes reached by an edge
 // from level k - 1, a node once for every such edge's source. Nodes that no pass reaches
 // (they stand on a cycle, or behind one) form one last level, so that the walk always ends.
@@ -91,7 +94,9 @@ void TvsQLearningActionMaterializationEditorWidget::rearrangeGraph()
   for (int i = 0; i < levelCount; ++i) {
     const NodeList& level = levels.at(i);
     const int count = level.size();
-    const float dx = float(i - levelCount / 2) * 0.75f * maxWidth;
+    // Columns a quarter of the widest node apart, so that no node lies on one in the next
+    // column and the edges between them show.
+    const float dx = float(i - levelCount / 2) * cColumnSpacing * maxWidth;
     for (int j = 0; j < count; ++j) {
       const float dy = float(j - count / 2) * maxHeight;
       const QPoint global(int(float(centre.x()) + dx), int(float(centre.y()) + dy));

@@ -20,9 +20,12 @@ const QStringList& conditionCategoryIds()
 
 const QStringList& conditionCategoryTitles()
 {
-  static const QStringList titles{QStringLiteral("Learner"), QStringLiteral("Global Disabilities"),
-                                  QStringLiteral("Environment"), QStringLiteral("Platform Agent"),
-                                  QStringLiteral("Difficulty")};
+  static const QStringList titles{
+      QLatin1String(QT_TRANSLATE_NOOP("Talvessa::TvsQLAMConditionWidget", "Learner")),
+      QLatin1String(QT_TRANSLATE_NOOP("Talvessa::TvsQLAMConditionWidget", "Global Disabilities")),
+      QLatin1String(QT_TRANSLATE_NOOP("Talvessa::TvsQLAMConditionWidget", "Environment")),
+      QLatin1String(QT_TRANSLATE_NOOP("Talvessa::TvsQLAMConditionWidget", "Platform Agent")),
+      QLatin1String(QT_TRANSLATE_NOOP("Talvessa::TvsQLAMConditionWidget", "Difficulty"))};
   return titles;
 }
 
@@ -33,7 +36,10 @@ TvsQLAMConditionWidget::TvsQLAMConditionWidget(const QString& category, QWidget*
   mUi->setupUi(this);
   connect(mUi->mConditionsTreeWidget, &QTreeWidget::itemChanged, this, &TvsQLAMConditionWidget::treeItemChanged);
   const int position = conditionCategoryIds().indexOf(category);
-  mUi->mCategoryTitleLabel->setText(position >= 0 ? conditionCategoryTitles().at(position) : category);
+  if (position >= 0)
+    mCategory = category;
+  mUi->mCategoryTitleLabel->setText(position >= 0 ? tr(conditionCategoryTitles().at(position).toLatin1().constData())
+                                                  : category);
   mUi->mCategoryTitleLabel->setEnabled(false);
   QJsonObject ontologyCategory;
   if (position >= 0 && loadOntologyCategory(category, ontologyCategory) == RET_SUCCESS)
@@ -91,8 +97,7 @@ void TvsQLAMConditionWidget::fill(const QJsonArray& values)
 
 QString TvsQLAMConditionWidget::getCategory() const
 {
-  const int position = conditionCategoryTitles().indexOf(mUi->mCategoryTitleLabel->text());
-  return position >= 0 ? conditionCategoryIds().at(position) : QString();
+  return mCategory;
 }
 
 QStringList TvsQLAMConditionWidget::getConditions() const

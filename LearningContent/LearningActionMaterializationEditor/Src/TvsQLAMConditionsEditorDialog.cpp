@@ -4,11 +4,13 @@
 
 #include "LearningActionMaterializationEditor/TvsQLAMConditionWidget.h"
 
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QToolTip>
 
 namespace Talvessa {
@@ -18,6 +20,9 @@ namespace {
 // Room for the window manager's frame and title bar, and for a scroll bar.
 constexpr int cFrameAllowance = 48;
 constexpr int cScrollBarAllowance = 24;
+// Panels side by side in a row: three of them and the help button fit a 1024 x 768 screen with
+// the window's frame, and the dialog scrolls up and down only.
+constexpr int cPanelsPerRow = 3;
 
 } // namespace
 
@@ -30,11 +35,21 @@ TvsQLAMConditionsEditorDialog::TvsQLAMConditionsEditorDialog(QWidget* parent)
   connect(mUi->mCancelButton, &QPushButton::clicked, this, &TvsQLAMConditionsEditorDialog::cancelButtonClicked);
   connect(mUi->mHelpButton, &QPushButton::clicked, this, &TvsQLAMConditionsEditorDialog::helpButtonClicked);
   mUi->mHelpButton->setToolTip(tr("Select the conditions that you want this Condition node to fullfil."));
+  auto* rows = new QGridLayout();
+  rows->setSpacing(mUi->mConditionsLayout->spacing());
+  mUi->mConditionsLayout->addLayout(rows);
   for (const QString& category : conditionCategoryIds()) {
     auto* widget = new TvsQLAMConditionWidget(category, this);
+    const int position = mConditionWidgets.size();
     mConditionWidgets.append(widget);
-    mUi->mConditionsLayout->addWidget(widget);
+    rows->addWidget(widget, position / cPanelsPerRow, position % cPanelsPerRow);
   }
+  // The area is as wide as its panels and their vertical scroll bar: it scrolls up and down
+  // only.
+  mUi->mConditionsScrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  mUi->mConditionsScrollArea->setMinimumWidth(mUi->mConditionsContainer->minimumSizeHint().width() +
+                                              style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                                              2 * mUi->mConditionsScrollArea->frameWidth());
   fitToScreen();
 }
 

@@ -1,5 +1,7 @@
 #include "LearningActionMaterializationEditor/TvsQLearningActionMaterializationEditorWidget.h"
 
+#include "EditionToolsCommon/TvsViewFitting.h"
+
 #include "ui_TvsQLearningActionMaterializationEditorWidget.h"
 
 #include "Core/TvsCoreDefs.h"
@@ -549,6 +551,9 @@ void TvsQLearningActionMaterializationEditorWidget::materializationConditionNode
     node->getParams().shapeParams.text = buildConditionString(conditions);
     node->refresh();
   }
+  // Made at the pointer near the view's edge, it moves inward until it shows whole.
+  if (node != nullptr)
+    moveIntoView(node->scene() && !node->scene()->views().isEmpty() ? node->scene()->views().first() : nullptr, node);
 }
 
 void TvsQLearningActionMaterializationEditorWidget::materializationConditionNodeUpdated(

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QElapsedTimer>
 
 using namespace Talvessa;
@@ -72,13 +74,26 @@ TEST_P(TvsLAMGraphLayoutTest, PlacesLevelsInColumnsAroundTheCentre)
   mEditor.rearrangeGraph();
   EXPECT_LT(timer.elapsed(), 1000);
 
-  OvQGraphEditorView* view = mEditor.view();
-  const QPoint centre = view->mapToGlobal(view->rect().center());
+  // The places are laid out at 1:1 around the view's centre, which the view then shows whole:
+  // each node's offset from the first, in scene units, is the offset the layout gives it (up
+  // to the truncation of pixel coordinates).
+  const LaidOutNode& first = c.nodes.front();
   for (const LaidOutNode& laidOut : c.nodes) {
     SCOPED_TRACE(laidOut.name);
-    const QPoint global(int(float(centre.x()) + laidOut.dx), int(float(centre.y()) + laidOut.dy));
-    EXPECT_EQ(nodes.value(laidOut.name)->pos(), view->toLocalScenePos(global));
+    const QPointF offset = nodes.value(laidOut.name)->pos() - nodes.value(first.name)->pos();
+    EXPECT_LE(std::abs(offset.x() - (laidOut.dx - first.dx)), 1.0);
+    EXPECT_LE(std::abs(offset.y() - (laidOut.dy - first.dy)), 1.0);
   }
+  // No node lies on another.
+  const QList<OvQGraphNode*> all = nodes.values();
+  for (int i = 0; i < all.size(); ++i)
+    for (int j = i + 1; j < all.size(); ++j) {
+      const QRectF a = all[i]->sceneBoundingRect();
+      const QRectF b = all[j]->sceneBoundingRect();
+      EXPECT_FALSE(a.intersected(b).width() > 0 && a.intersected(b).height() > 0)
+          << all[i]->getData().toMap().value("Id").toString().toStdString() << " on "
+          << all[j]->getData().toMap().value("Id").toString().toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -86,37 +101,37 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Two conditions A and B, three materials, A -> X and B -> Y; Z is used by none.
         LayoutCase{"WorkedExample",
-                   {{"A", 150, 100, -112.5f, -100},
-                    {"B", 150, 100, -112.5f, 0},
+                   {{"A", 150, 100, -187.5f, -100},
+                    {"B", 150, 100, -187.5f, 0},
                     {"X", 150, 100, 0, -100},
                     {"Y", 150, 100, 0, 0},
-                    {"Z", 150, 100, -112.5f, 100}},
+                    {"Z", 150, 100, -187.5f, 100}},
                    {{"A", "X"}, {"B", "Y"}}},
         // X is reached from A and from B: it stands twice in the second level, at its second
         // entry's row, and leaves its first row empty.
         LayoutCase{"SharedMaterial",
-                   {{"A", 150, 100, -112.5f, -100},
-                    {"B", 150, 100, -112.5f, 0},
+                   {{"A", 150, 100, -187.5f, -100},
+                    {"B", 150, 100, -187.5f, 0},
                     {"X", 150, 100, 0, 0},
                     {"Y", 150, 100, 0, 100},
-                    {"Z", 150, 100, -112.5f, 100}},
+                    {"Z", 150, 100, -187.5f, 100}},
                    {{"A", "X"}, {"B", "X"}, {"B", "Y"}}},
         LayoutCase{"NoEdges",
                    {{"A", 150, 100, 0, -200}, {"B", 150, 100, 0, -100}, {"C", 150, 100, 0, 0}, {"D", 150, 100, 0, 100}},
                    {}},
         // Spaced by the widest and the tallest node, not by their own sizes.
         LayoutCase{"LargestSizes",
-                   {{"A", 300, 100, -225, -200}, {"Z", 150, 100, -225, 0}, {"X", 150, 200, 0, 0}},
+                   {{"A", 300, 100, -375, -200}, {"Z", 150, 100, -375, 0}, {"X", 150, 200, 0, 0}},
                    {{"A", "X"}}},
         // No pass reaches a cycle: its nodes form one last column, and the layout ends.
         LayoutCase{
             "Cycle",
-            {{"R", 150, 100, -112.5f, 0}, {"A", 150, 100, 0, -100}, {"B", 150, 100, 0, 0}, {"C", 150, 100, 0, 100}},
+            {{"R", 150, 100, -187.5f, 0}, {"A", 150, 100, 0, -100}, {"B", 150, 100, 0, 0}, {"C", 150, 100, 0, 100}},
             {{"A", "B"}, {"B", "C"}, {"C", "A"}}},
         // A cycle behind a root is reached from it, one level per step.
         LayoutCase{
             "CycleBehindARoot",
-            {{"R", 150, 100, -225, 0}, {"A", 150, 100, -112.5f, 0}, {"B", 150, 100, 0, 0}, {"C", 150, 100, 112.5f, 0}},
+            {{"R", 150, 100, -375, 0}, {"A", 150, 100, -187.5f, 0}, {"B", 150, 100, 0, 0}, {"C", 150, 100, 187.5f, 0}},
             {{"R", "A"}, {"A", "B"}, {"B", "C"}, {"C", "A"}}}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 

@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>Talvessa::TvsQLAMConditionWidget</name>
+    <message>
+        <source>Learner</source>
+        <translation>Apprenant</translation>
+    </message>
+    <message>
+        <source>Global Disabilities</source>
+        <translation>Handicaps</translation>
+    </message>
+    <message>
+        <source>Environment</source>
+        <translation>Environnement</translation>
+    </message>
+    <message>
+        <source>Platform Agent</source>
+        <translation>Agent de la plateforme</translation>
+    </message>
+    <message>
+        <source>Difficulty</source>
+        <translation>Difficulté</translation>
+    </message>
+</context>
+<context>
     <name>Talvessa::TvsQLAMConditionsEditorDialog</name>
     <message>
         <source>Select the conditions that you want this Condition node to fullfil.</source>
@@ -73,6 +96,18 @@
     <message>
         <source>No edge: these two are joined already.</source>
         <translation>Pas d&apos;arête : ces deux nœuds sont déjà reliés.</translation>
+    </message>
+    <message>
+        <source> or </source>
+        <translation> ou </translation>
+    </message>
+    <message>
+        <source>Interactions: </source>
+        <translation>Interactions : </translation>
+    </message>
+    <message>
+        <source>Device type allowed: </source>
+        <translation>Types d&apos;appareils autorisés : </translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="el_GR">
 <context>
+    <name>Talvessa::TvsQLAMConditionWidget</name>
+    <message>
+        <source>Learner</source>
+        <translation>Εκπαιδευόμενος</translation>
+    </message>
+    <message>
+        <source>Global Disabilities</source>
+        <translation>Αναπηρίες</translation>
+    </message>
+    <message>
+        <source>Environment</source>
+        <translation>Περιβάλλον</translation>
+    </message>
+    <message>
+        <source>Platform Agent</source>
+        <translation>Πράκτορας πλατφόρμας</translation>
+    </message>
+    <message>
+        <source>Difficulty</source>
+        <translation>Δυσκολία</translation>
+    </message>
+</context>
+<context>
     <name>Talvessa::TvsQLAMConditionsEditorDialog</name>
     <message>
         <source>Select the conditions that you want this Condition node to fullfil.</source>
@@ -73,6 +96,18 @@
     <message>
         <source>No edge: these two are joined already.</source>
         <translation>Καμία ακμή: αυτοί οι δύο είναι ήδη συνδεδεμένοι.</translation>
+    </message>
+    <message>
+        <source> or </source>
+        <translation> ή </translation>
+    </message>
+    <message>
+        <source>Interactions: </source>
+        <translation>Αλληλεπιδράσεις: </translation>
+    </message>
+    <message>
+        <source>Device type allowed: </source>
+        <translation>Επιτρεπόμενοι τύποι συσκευών: </translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="it_IT">
 <context>
+    <name>Talvessa::TvsQLAMConditionWidget</name>
+    <message>
+        <source>Learner</source>
+        <translation>Studente</translation>
+    </message>
+    <message>
+        <source>Global Disabilities</source>
+        <translation>Disabilità</translation>
+    </message>
+    <message>
+        <source>Environment</source>
+        <translation>Ambiente</translation>
+    </message>
+    <message>
+        <source>Platform Agent</source>
+        <translation>Agente della piattaforma</translation>
+    </message>
+    <message>
+        <source>Difficulty</source>
+        <translation>Difficoltà</translation>
+    </message>
+</context>
+<context>
     <name>Talvessa::TvsQLAMConditionsEditorDialog</name>
     <message>
         <source>Select the conditions that you want this Condition node to fullfil.</source>
@@ -73,6 +96,18 @@
     <message>
         <source>No edge: these two are joined already.</source>
         <translation>Nessun arco: questi due sono già collegati.</translation>
+    </message>
+    <message>
+        <source> or </source>
+        <translation> o </translation>
+    </message>
+    <message>
+        <source>Interactions: </source>
+        <translation>Interazioni: </translation>
+    </message>
+    <message>
+        <source>Device type allowed: </source>
+        <translation>Tipi di dispositivo ammessi: </translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES">
 <context>
+    <name>Talvessa::TvsQLAMConditionWidget</name>
+    <message>
+        <source>Learner</source>
+        <translation>Alumno</translation>
+    </message>
+    <message>
+        <source>Global Disabilities</source>
+        <translation>Discapacidades</translation>
+    </message>
+    <message>
+        <source>Environment</source>
+        <translation>Entorno</translation>
+    </message>
+    <message>
+        <source>Platform Agent</source>
+        <translation>Agente de la plataforma</translation>
+    </message>
+    <message>
+        <source>Difficulty</source>
+        <translation>Dificultad</translation>
+    </message>
+</context>
+<context>
     <name>Talvessa::TvsQLAMConditionsEditorDialog</name>
     <message>
         <source>Select the conditions that you want this Condition node to fullfil.</source>
@@ -73,6 +96,18 @@
     <message>
         <source>No edge: these two are joined already.</source>
         <translation>Sin arista: estos dos ya están unidos.</translation>
+    </message>
+    <message>
+        <source> or </source>
+        <translation> o </translation>
+    </message>
+    <message>
+        <source>Interactions: </source>
+        <translation>Interacciones: </translation>
+    </message>
+    <message>
+        <source>Device type allowed: </source>
+        <translation>Tipos de dispositivo permitidos: </translation>
     </message>
 </context>
 <context>

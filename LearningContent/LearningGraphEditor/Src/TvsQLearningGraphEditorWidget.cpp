@@ -50,6 +50,9 @@ OvQGraphNode::Params nodeParams(const QColor& fill, const QColor& selectedFill, 
   font.setPointSize(13);
   params.shapeParams.font = font;
   params.shapeParams.text = text;
+  // A long name wraps, and the ellipse grows until it holds its lines.
+  params.shapeParams.fitToText = true;
+  params.shapeParams.textFlags |= Qt::TextWordWrap;
   return params;
 }
 

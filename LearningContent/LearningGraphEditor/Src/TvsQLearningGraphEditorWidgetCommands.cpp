@@ -205,7 +205,7 @@ void TvsQLearningGraphEditorWidget::learningGraphCommited(const TvsQLearningGrap
 void TvsQLearningGraphEditorWidget::metadataButtonClickedSlot()
 {
   TvsQMetadataEditorDialog dialog(mLearningGraph, this);
-  dialog.setWindowTitle(QStringLiteral("Metadata edition"));
+  dialog.setWindowTitle(tr("Metadata edition"));
   dialog.exec();
 }
 

@@ -16,6 +16,7 @@
 #include <QInputDialog>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Talvessa;
@@ -47,6 +48,47 @@ QVariantMap nodeData(const QString& type, const QString& id, const QString& name
   data.insert(GraphItemData::name(), name);
   data.insert(GraphItemData::loading(), loading);
   return data;
+}
+
+// Room left between two nodes by the layout: a weight fits on the edge between them.
+constexpr qreal cNodeGap = 8.0;
+constexpr qreal cSeparationStep = 8.0;
+constexpr int cMaxSeparationSteps = 4000;
+
+QRectF boxOf(OvQGraphNode* node, const QPointF& at)
+{
+  const QSizeF size = node->getParams().shapeParams.size();
+  return QRectF(at.x() - size.width() / 2 - cNodeGap / 2, at.y() - size.height() / 2 - cNodeGap / 2,
+                size.width() + cNodeGap, size.height() + cNodeGap);
+}
+
+// Moves the nodes off one another, in the layout's order: a node whose box, with the gap,
+// meets the box of a node before it moves away from the centre of them all, in small steps
+// along the line from that centre, until it meets none. A node that meets none keeps the
+// place the layout gave it.
+void separateNodes(const QList<OvQGraphNode*>& nodes)
+{
+  if (nodes.size() < 2)
+    return;
+  QPointF centre;
+  for (OvQGraphNode* node : nodes)
+    centre += node->pos();
+  centre /= nodes.size();
+  QList<QRectF> placed;
+  for (OvQGraphNode* node : nodes) {
+    QPointF at = node->pos();
+    QPointF away = at - centre;
+    const qreal length = std::hypot(away.x(), away.y());
+    away = length > 0.5 ? away / length : QPointF(1.0, 0.0);
+    const auto meets = [&placed](const QRectF& box) {
+      return std::any_of(placed.cbegin(), placed.cend(), [&box](const QRectF& other) { return other.intersects(box); });
+    };
+    for (int step = 0; step < cMaxSeparationSteps && meets(boxOf(node, at)); ++step)
+      at += away * cSeparationStep;
+    if (at != node->pos())
+      node->setPos(at);
+    placed.append(boxOf(node, at));
+  }
 }
 
 QString weightLabel(float weight)
@@ -153,6 +195,7 @@ void TvsQLearningGraphEditorWidget::edit(TvsQLearningGraph* pGraph)
   QMap<QString, OvQGraphNode*> drawn;
   drawLearningGoals(centre, drawn);
   drawSmartLearningAtoms(centre, drawn);
+  separateNodes(mUi->mGraphEditorWidget->getGraph()->getAllNodes());
   // Cached atoms answer inside the call and may end the list; the copy keeps the walk whole.
   const QStringList loading = mLoadingSmartLearningAtomIds;
   if (!loading.isEmpty())
@@ -364,6 +407,8 @@ void TvsQLearningGraphEditorWidget::learningGraphNodeAdded(const TvsQLearningGra
   if (node == nullptr)
     return;
   node->refresh();
+  // Made at the pointer near the view's edge, it moves inward until it shows whole.
+  moveIntoView(mUi->mGraphEditorWidget, node);
 }
 
 void TvsQLearningGraphEditorWidget::learningGraphNodeUpdated(const TvsQLearningGraph* pSender, const QString& pNodeId)
@@ -538,10 +583,10 @@ bool TvsQLearningGraphEditorWidget::askNodeName(const QPoint& pGlobalMousePos, c
   TvsQLearningGraph* graph = mLearningGraph;
   QInputDialog dialog(this);
   dialog.setInputMode(QInputDialog::TextInput);
-  dialog.setGeometry(int(float(pGlobalMousePos.x()) - 100.0f), int(float(pGlobalMousePos.y()) - 50.0f), 200, 100);
   dialog.setWindowTitle(tr("Node settings"));
   dialog.setLabelText(tr("Name"));
   dialog.setTextValue(pText.isEmpty() ? tr("Enter name") : pText);
+  placeDialogAt(&dialog, pGlobalMousePos);
   // The dialog runs an event loop: the editor may show another graph when it ends.
   if (dialog.exec() != QDialog::Accepted || mLearningGraph != graph)
     return false;
@@ -559,11 +604,11 @@ void TvsQLearningGraphEditorWidget::editEdge(OvQGraphEdge* pEdge, const QPoint& 
 
   QInputDialog dialog(this);
   dialog.setInputMode(QInputDialog::DoubleInput);
-  dialog.setGeometry(int(float(pGlobalMousePos.x()) - 50.0f), int(float(pGlobalMousePos.y()) - 50.0f), 100, 100);
   dialog.setWindowTitle(tr("Edge settings"));
   dialog.setLabelText(tr("Weight"));
   dialog.setDoubleRange(0.0, 1.0);
   dialog.setDoubleValue(label.isEmpty() ? 1.0 : double(label.toFloat()));
+  placeDialogAt(&dialog, pGlobalMousePos);
   if (dialog.exec() != QDialog::Accepted || mLearningGraph != graph)
     return;
   mLearningGraph->setEdgeValue(id, float(dialog.doubleValue()));
@@ -640,7 +685,9 @@ void TvsQLearningGraphEditorWidget::smartLearningAtomLoaded(const TvsQSmartLearn
       disconnect(mDataModel, atoms->updatedSignal, this, getMetaMethod(this, cSmartLearningAtomLoadedSignature));
   if (wasLoading && mLoadingSmartLearningAtomIds.isEmpty()) {
     mRepaintPacer->stop();
-    // The atoms' names have their size now: the whole graph is shown again.
+    // The atoms' names have their size now: no node stays on another, and the whole graph is
+    // shown again.
+    separateNodes(mUi->mGraphEditorWidget->getGraph()->getAllNodes());
     fitViewToItems(mUi->mGraphEditorWidget);
   }
 }

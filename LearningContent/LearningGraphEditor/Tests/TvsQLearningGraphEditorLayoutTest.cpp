@@ -1,9 +1,13 @@
 #include "TvsEditorTesting.h"
 
 #include "ContentServer/TvsSampleScenario.h"
+#include "EditionToolsCommon/TvsQEditableLabelWidget.h"
 
 #include <QJsonArray>
+#include <QLineEdit>
 #include <QLineF>
+#include <QPainterPath>
+#include <QPushButton>
 
 #include <cmath>
 #include <cstdint>
@@ -236,15 +240,27 @@ TEST_P(TvsQLearningGraphEditorLayoutTest, NodesStandWhereTheLayoutPutsThemAndEdg
 
   // What the layout fixes: the goals on their ellipse, the atoms on theirs, each in the
   // graph's order, around one centre (found from the first node, whose place is known up to
-  // the truncation of its coordinates).
+  // the truncation of its coordinates). A node keeps that place unless it would lie there on
+  // a node (or nearly: a weight needs room between them).
   const QList<QPointF> offsets = expectedOffsets(goals.size(), atoms.size());
   const QPointF centre = nodes[0]->pos() - offsets[0];
   for (int k = 0; k < nodes.size(); ++k) {
     SCOPED_TRACE(k);
     const QPointF expected = centre + offsets[k];
+    const QSizeF size = nodes[k]->getParams().shapeParams.size();
+    const QRectF there = QRectF(expected - QPointF(size.width(), size.height()) / 2, size).adjusted(-10, -10, 10, 10);
+    bool onAnother = false;
+    for (int j = 0; j < nodes.size(); ++j)
+      onAnother = onAnother || (j != k && box(nodes[j]).intersects(there));
+    if (onAnother)
+      continue;
     EXPECT_LE(std::abs(nodes[k]->pos().x() - expected.x()), 2.0);
     EXPECT_LE(std::abs(nodes[k]->pos().y() - expected.y()), 2.0);
   }
+  // No node on another.
+  for (int k = 0; k < nodes.size(); ++k)
+    for (int j = k + 1; j < nodes.size(); ++j)
+      EXPECT_FALSE(box(nodes[k]).intersects(box(nodes[j]))) << k << " on " << j;
 
   // Every edge against every node it does not join.
   QStringList crossings;
@@ -262,10 +278,131 @@ TEST_P(TvsQLearningGraphEditorLayoutTest, NodesStandWhereTheLayoutPutsThemAndEdg
                                   data(node).value(QStringLiteral("Name")).toString()));
     }
   }
+  // Where the fixed places leave an edge across a node, moving nodes apart may or may not
+  // clear it.
   if (row.crossingFree)
     EXPECT_TRUE(crossings.isEmpty()) << crossings.join(QStringLiteral("; ")).toStdString();
-  else
-    EXPECT_FALSE(crossings.isEmpty()) << "the row no longer shows a graph whose fixed places cross";
+}
+
+// The label rectangle of an edge's weight: the first part of the edge's shape.
+QRectF weightRect(OvQGraphEdge* edge)
+{
+  const QList<QPolygonF> parts = edge->shape().toSubpathPolygons();
+  return parts.isEmpty() ? QRectF() : parts.first().boundingRect();
+}
+
+// The distance from a point to a segment.
+double distanceTo(const QPointF& point, const QLineF& segment)
+{
+  const QPointF d = segment.p2() - segment.p1();
+  const double length2 = d.x() * d.x() + d.y() * d.y();
+  double t = length2 > 0 ? QPointF::dotProduct(point - segment.p1(), d) / length2 : 0;
+  t = std::max(0.0, std::min(1.0, t));
+  return QLineF(point, segment.p1() + t * d).length();
+}
+
+class TvsQLearningGraphEditorPlacementTest : public EditorTest
+{
+protected:
+  // The sample scenario, opened and drawn with every objective's name.
+  void openSample()
+  {
+    const TvsTestContentServer::Kind kinds[] = {
+        TvsTestContentServer::LearningGraphs, TvsTestContentServer::SmartLearningAtoms,
+        TvsTestContentServer::LearningActions, TvsTestContentServer::LearningMaterials};
+    for (const auto& element : TvsSampleScenario::getElements())
+      mServer.setElement(kinds[element.first], element.second);
+    openAndWait(QLatin1String(TvsSampleScenario::cLearningGraphId));
+    ASSERT_TRUE(waitFor([&]() {
+      for (OvQGraphNode* node : drawing()->getAllNodes())
+        if (data(node).value(QStringLiteral("Loading")).toBool())
+          return false;
+      return !drawing()->getAllNodes().isEmpty();
+    }));
+    QTest::qWait(50);
+  }
+  QList<QPoint> shownPositions()
+  {
+    QList<QPoint> positions;
+    for (OvQGraphNode* node : drawing()->getAllNodes())
+      positions.append(viewportPos(node));
+    return positions;
+  }
+};
+
+// Each weight of the sample scenario touches its own edge's drawn line and lies on no node.
+TEST_F(TvsQLearningGraphEditorPlacementTest, WeightsSitOnTheirEdgesAndOnNoNode)
+{
+  openSample();
+  ASSERT_FALSE(drawing()->getAllEdges().isEmpty());
+  for (OvQGraphEdge* edge : drawing()->getAllEdges()) {
+    ASSERT_NE(edge->getTargetNode(), nullptr);
+    const QString name = data(edge->getSourceNode()).value(QStringLiteral("Name")).toString() + " -> " +
+                         data(edge->getTargetNode()).value(QStringLiteral("Name")).toString();
+    SCOPED_TRACE(name.toStdString());
+    const QRectF weight = weightRect(edge);
+    ASSERT_FALSE(weight.isEmpty());
+    EXPECT_LE(distanceTo(weight.center(), drawnSegment(edge)), std::max(weight.width(), weight.height()));
+    for (OvQGraphNode* node : drawing()->getAllNodes())
+      EXPECT_FALSE(box(node).intersects(weight))
+          << "on " << data(node).value(QStringLiteral("Name")).toString().toStdString();
+  }
+}
+
+// Saving leaves the view as the author left it: the same zoom and every node where it showed.
+TEST_F(TvsQLearningGraphEditorPlacementTest, SavingDoesNotMoveTheView)
+{
+  openSample();
+  // A change to save: the graph's name, edited as the author does.
+  auto* nameWidget = mEditor->findChild<TvsQEditableLabelWidget*>(QStringLiteral("mNameWidget"));
+  ASSERT_NE(nameWidget, nullptr);
+  QTest::mouseClick(nameWidget->findChild<QPushButton*>(QStringLiteral("mEditButton")), Qt::LeftButton);
+  nameWidget->findChild<QLineEdit*>(QStringLiteral("mLineEdit"))->setText(QStringLiteral("Fractions, saved"));
+  QTest::mouseClick(nameWidget->findChild<QPushButton*>(QStringLiteral("mOkButton")), Qt::LeftButton);
+  const QTransform zoom = view()->transform();
+  const QList<QPoint> before = shownPositions();
+  auto* save = mEditor->findChild<QPushButton*>(QStringLiteral("mSaveButton"));
+  ASSERT_NE(save, nullptr);
+  QTest::mouseClick(save, Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&]() { return !mNotices.isEmpty(); }));
+  QTest::qWait(100);
+  EXPECT_EQ(view()->transform(), zoom);
+  EXPECT_EQ(shownPositions(), before);
+}
+
+// A goal made by a right click near the view's edge lies whole in the view.
+TEST_F(TvsQLearningGraphEditorPlacementTest, ANewNodeLiesWhollyInTheView)
+{
+  openSample();
+  // A free point near the middle of each side of the view.
+  const int w = viewport()->width();
+  const int h = viewport()->height();
+  const auto freeAlong = [this](QPoint at, const QPoint& step) {
+    for (int i = 0; i < 40 && !view()->items(at).isEmpty(); ++i)
+      at += step;
+    return at;
+  };
+  const QPair<QPoint, QPoint> sides[] = {{QPoint(w - 4, h / 2), QPoint(0, 10)},
+                                         {QPoint(w / 2, h - 4), QPoint(10, 0)},
+                                         {QPoint(4, h / 2), QPoint(0, -10)},
+                                         {QPoint(w / 2, 4), QPoint(-10, 0)}};
+  for (const auto& side : sides) {
+    const QPoint click = freeAlong(side.first, side.second);
+    SCOPED_TRACE(std::to_string(click.x()) + "," + std::to_string(click.y()));
+    ASSERT_TRUE(view()->items(click).isEmpty());
+    const int count = drawing()->getAllNodes().size();
+    // The name dialog that follows keeps the proposed name.
+    Answer name([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); }, false, "QInputDialog");
+    Answer menu([](QWidget* popup) { chooseEntry(popup, QStringLiteral("Create Learning Goal")); }, true);
+    QTest::mouseClick(viewport(), Qt::RightButton, {}, click);
+    ASSERT_TRUE(menu.shown());
+    ASSERT_TRUE(waitFor([&]() { return drawing()->getAllNodes().size() == count + 1; }));
+    OvQGraphNode* added = drawing()->getAllNodes().last();
+    const QRect shown = view()->mapFromScene(added->mapToScene(box(added).translated(-added->pos()))).boundingRect();
+    EXPECT_TRUE(viewport()->rect().contains(shown))
+        << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height() << " in "
+        << viewport()->width() << "x" << viewport()->height();
+  }
 }
 
 GraphShape shape(int goals, int atoms, QList<QPair<int, int>> edges)

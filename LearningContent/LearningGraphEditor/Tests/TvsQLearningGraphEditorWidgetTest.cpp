@@ -4,6 +4,8 @@
 #include "EditionToolsCommon/TvsQEditableLabelWidget.h"
 
 #include <QDoubleSpinBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QInputDialog>
@@ -125,12 +127,21 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, OpeningAGraphDrawsItsGoalsOnAnEllipseA
   ASSERT_EQ(drawing()->getAllNodes().size(), 4);
   EXPECT_EQ(tabNames.last(), QStringLiteral("Tour (Learning Scenario)"));
   EXPECT_TRUE(mEditor->findChild<QGroupBox*>(QStringLiteral("mNameBox"))->isVisible());
-  // The goals stand on an ellipse around the objective, which stands where the centre of the
-  // view was; the view then shows the whole graph (at most 1:1), so the ellipse is measured
-  // from the objective at the view's scale.
+  // The goals stand on an ellipse around the centre of the view; the objective the layout
+  // puts at that centre would lie on them, and stands farther out, on none. The view then
+  // shows the whole graph (at most 1:1), so the ellipse is measured at the view's scale.
   OvQGraphNode* centreNode = mEditor->findNode(cAtom);
   ASSERT_NE(centreNode, nullptr);
-  const QPointF centre = globalPos(view(), centreNode);
+  QPointF centre;
+  for (const QString& goal : {cGoalA, cGoalB, cGoalC}) {
+    ASSERT_NE(mEditor->findNode(goal), nullptr);
+    centre += QPointF(globalPos(view(), mEditor->findNode(goal))) / 3;
+    const auto box = [](OvQGraphNode* node) {
+      const QSizeF size = node->getParams().shapeParams.size();
+      return QRectF(node->pos() - QPointF(size.width(), size.height()) / 2, size);
+    };
+    EXPECT_FALSE(box(centreNode).intersects(box(mEditor->findNode(goal))));
+  }
   const qreal scale = view()->transform().m11();
   EXPECT_LE(scale, 1.0);
   EXPECT_EQ(view()->transform().m22(), scale);
@@ -419,15 +430,25 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, DrawnEdgesStayOnlyWhereTheGraphAllowsT
   // release point with 1.
   double start = 0;
   QPoint dialogPos;
-  Answer weight([&](QWidget* modal) { answerWeight(modal, QStringLiteral("0.3"), &start, &dialogPos); }, false,
-                "QInputDialog");
+  QSize dialogSize;
+  Answer weight(
+      [&](QWidget* modal) {
+        dialogSize = modal->size();
+        answerWeight(modal, QStringLiteral("0.3"), &start, &dialogPos);
+      },
+      false, "QInputDialog");
   // Below the goal's centre, where the edge between the goals does not pass.
   const QPoint release = viewportPos(goalB->scenePos() + QPointF(0, 40));
   rightDrag(viewportPos(atom), release);
   ASSERT_TRUE(weight.shown());
   EXPECT_DOUBLE_EQ(start, 1.0);
   const QPoint releaseGlobal = viewport()->mapToGlobal(release);
-  EXPECT_EQ(dialogPos, QPoint(releaseGlobal.x() - 50, releaseGlobal.y() - 50));
+  // Near the release point, and whole on the screen.
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(QRect(dialogPos, dialogSize)))
+      << dialogPos.x() << "," << dialogPos.y() << " " << dialogSize.width() << "x" << dialogSize.height();
+  if (screen.contains(releaseGlobal))
+    EXPECT_TRUE(QRect(dialogPos, dialogSize).contains(releaseGlobal)) << dialogPos.x() << "," << dialogPos.y();
   TvsQLearningGraph::Edge edge;
   ASSERT_TRUE(graph->getEdge(QStringLiteral("5"), edge));
   EXPECT_EQ(edge.sourceId, cAtom);

@@ -175,7 +175,7 @@ Faites glisser d&apos;un nœud à un autre avec le bouton droit de la souris pou
     </message>
     <message>
         <source>SUCCESS: </source>
-        <translation>SUCCÈS : </translation>
+        <translation>RÉUSSITE : </translation>
     </message>
     <message>
         <source> has been successfully saved on server</source>
@@ -187,7 +187,7 @@ Faites glisser d&apos;un nœud à un autre avec le bouton droit de la souris pou
     </message>
     <message>
         <source> (Learning Scenario)</source>
-        <translation> (scénario d&apos;apprentissage)</translation>
+        <translation> (scénario)</translation>
     </message>
     <message>
         <source>Loading...</source>
@@ -236,6 +236,10 @@ Faites glisser d&apos;un nœud à un autre avec le bouton droit de la souris pou
     <message>
         <source>No edge: an edge may leave a Learning objective but never end on one.</source>
         <translation>Pas d&apos;arête : une arête peut partir d&apos;un objectif d&apos;apprentissage mais jamais y aboutir.</translation>
+    </message>
+    <message>
+        <source>Metadata edition</source>
+        <translation>Édition des métadonnées</translation>
     </message>
 </context>
 <context>

@@ -187,7 +187,7 @@ Drag and drop from a node to another with the right mouse button to create an ed
     </message>
     <message>
         <source> (Learning Scenario)</source>
-        <translation> (σενάριο μάθησης)</translation>
+        <translation> (σενάριο)</translation>
     </message>
     <message>
         <source>Loading...</source>
@@ -236,6 +236,10 @@ Drag and drop from a node to another with the right mouse button to create an ed
     <message>
         <source>No edge: an edge may leave a Learning objective but never end on one.</source>
         <translation>Καμία ακμή: μια ακμή μπορεί να ξεκινά από έναν μαθησιακό στόχο αλλά ποτέ να καταλήγει σε έναν.</translation>
+    </message>
+    <message>
+        <source>Metadata edition</source>
+        <translation>Επεξεργασία μεταδεδομένων</translation>
     </message>
 </context>
 <context>

@@ -155,7 +155,7 @@ Trascinare da un nodo a un altro con il tasto destro del mouse per creare un arc
     </message>
     <message>
         <source>FAILURE: </source>
-        <translation>ERRORE: </translation>
+        <translation>NON RIUSCITO: </translation>
     </message>
     <message>
         <source> could not be opened as a Learning Scenario (code </source>
@@ -175,7 +175,7 @@ Trascinare da un nodo a un altro con il tasto destro del mouse per creare un arc
     </message>
     <message>
         <source>SUCCESS: </source>
-        <translation>SUCCESSO: </translation>
+        <translation>RIUSCITO: </translation>
     </message>
     <message>
         <source> has been successfully saved on server</source>
@@ -187,7 +187,7 @@ Trascinare da un nodo a un altro con il tasto destro del mouse per creare un arc
     </message>
     <message>
         <source> (Learning Scenario)</source>
-        <translation> (scenario di apprendimento)</translation>
+        <translation> (scenario)</translation>
     </message>
     <message>
         <source>Loading...</source>
@@ -236,6 +236,10 @@ Trascinare da un nodo a un altro con il tasto destro del mouse per creare un arc
     <message>
         <source>No edge: an edge may leave a Learning objective but never end on one.</source>
         <translation>Nessun arco: un arco può partire da un obiettivo di apprendimento ma mai terminare su uno.</translation>
+    </message>
+    <message>
+        <source>Metadata edition</source>
+        <translation>Modifica dei metadati</translation>
     </message>
 </context>
 <context>

@@ -155,7 +155,7 @@ Arrastre de un nodo a otro con el botón derecho del ratón para crear una arist
     </message>
     <message>
         <source>FAILURE: </source>
-        <translation>FALLO: </translation>
+        <translation>ERROR: </translation>
     </message>
     <message>
         <source> could not be opened as a Learning Scenario (code </source>
@@ -187,7 +187,7 @@ Arrastre de un nodo a otro con el botón derecho del ratón para crear una arist
     </message>
     <message>
         <source> (Learning Scenario)</source>
-        <translation> (escenario de aprendizaje)</translation>
+        <translation> (escenario)</translation>
     </message>
     <message>
         <source>Loading...</source>
@@ -236,6 +236,10 @@ Arrastre de un nodo a otro con el botón derecho del ratón para crear una arist
     <message>
         <source>No edge: an edge may leave a Learning objective but never end on one.</source>
         <translation>Sin arista: una arista puede salir de un objetivo de aprendizaje pero nunca terminar en uno.</translation>
+    </message>
+    <message>
+        <source>Metadata edition</source>
+        <translation>Edición de metadatos</translation>
     </message>
 </context>
 <context>

@@ -6,6 +6,7 @@
 #include "SmartLearningAtomEditor/TvsQLearningActionItemWidget.h"
 
 #include "Core/TvsQLearningContentDataModel.h"
+#include "EditionToolsCommon/TvsViewFitting.h"
 #include "EditionToolsCommon/TvsQDataElementListDialog.h"
 #include "EditionToolsCommon/TvsQDataElementListWidget.h"
 #include "EditionToolsCommon/TvsQEditableLabelWidget.h"
@@ -343,11 +344,11 @@ void TvsQSmartLearningAtomEditorWidget::editLearningAction(TvsQLearningActionIte
     return;
   TvsQLearningAction* action = pLearningActionWidget->getLearningAction();
   QInputDialog dialog(this);
-  dialog.setGeometry(QRect(pGlobalPos - QPoint(100, 50), QSize(200, 100)));
   dialog.setInputMode(QInputDialog::TextInput);
   dialog.setWindowTitle(tr("Learning Activity settings"));
   dialog.setLabelText(tr("Name"));
   dialog.setTextValue(action->getName());
+  placeDialogAt(&dialog, pGlobalPos);
   if (dialog.exec() == QDialog::Accepted)
     action->setName(dialog.textValue());
 }
@@ -663,7 +664,7 @@ bool TvsQSmartLearningAtomEditorWidget::closeRequested()
 void TvsQSmartLearningAtomEditorWidget::metadataButtonClickedSlot()
 {
   TvsQMetadataEditorDialog dialog(mSmartLearningAtom, this);
-  dialog.setWindowTitle(QStringLiteral("Metadata edition"));
+  dialog.setWindowTitle(tr("Metadata edition"));
   dialog.exec();
 }
 

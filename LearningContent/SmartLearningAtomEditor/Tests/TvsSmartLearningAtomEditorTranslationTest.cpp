@@ -31,8 +31,7 @@ TEST(TvsSmartLearningAtomEditorTranslationTest, FrenchFileTranslatesCodeAndFormT
   QSignalSpy tabNames(&editor, &TvsQContentEditorWidgetInterface::widgetNameChangeRequested);
   editor.initialize(QString());
   ASSERT_FALSE(tabNames.isEmpty());
-  EXPECT_EQ(tabNames.last().at(1).toString(),
-            QStringLiteral("Nouvel objectif d'apprentissage (Objectif d'apprentissage)"));
+  EXPECT_EQ(tabNames.last().at(1).toString(), QStringLiteral("Nouvel objectif d'apprentissage (objectif)"));
   EXPECT_EQ(editor.findChild<QPushButton*>(QStringLiteral("mNewButton"))->toolTip(),
             QStringLiteral("Créer un nouvel objectif d'apprentissage."));
 

@@ -60,7 +60,7 @@
     </message>
     <message>
         <source> (Learning Objective)</source>
-        <translation> (Objectif d&apos;apprentissage)</translation>
+        <translation> (objectif)</translation>
     </message>
     <message>
         <source>Learning Activity settings</source>
@@ -112,7 +112,7 @@
     </message>
     <message>
         <source>SUCCESS: </source>
-        <translation>SUCCÈS : </translation>
+        <translation>RÉUSSITE : </translation>
     </message>
     <message>
         <source> has been successfully saved on server</source>
@@ -134,6 +134,10 @@
         <source>JSON files (*.json)</source>
         <translation>Fichiers JSON (*.json)</translation>
     </message>
+    <message>
+        <source>Metadata edition</source>
+        <translation>Édition des métadonnées</translation>
+    </message>
 </context>
 <context>
     <name>TvsQLearningActionItemWidget</name>
@@ -154,11 +158,11 @@
     </message>
     <message>
         <source>Open a Learning Objective from the cloud.</source>
-        <translation>Ouvrir un objectif d&apos;apprentissage depuis le cloud.</translation>
+        <translation>Ouvrir un objectif d&apos;apprentissage depuis le nuage.</translation>
     </message>
     <message>
         <source>Save the current Learning Objective to the cloud.</source>
-        <translation>Enregistrer l&apos;objectif d&apos;apprentissage actuel dans le cloud.</translation>
+        <translation>Enregistrer l&apos;objectif d&apos;apprentissage actuel dans le nuage.</translation>
     </message>
     <message>
         <source>Open a Learning Objective from a file.</source>

@@ -60,7 +60,7 @@
     </message>
     <message>
         <source> (Learning Objective)</source>
-        <translation> (Μαθησιακός στόχος)</translation>
+        <translation> (στόχος)</translation>
     </message>
     <message>
         <source>Learning Activity settings</source>
@@ -134,6 +134,10 @@
         <source>JSON files (*.json)</source>
         <translation>Αρχεία JSON (*.json)</translation>
     </message>
+    <message>
+        <source>Metadata edition</source>
+        <translation>Επεξεργασία μεταδεδομένων</translation>
+    </message>
 </context>
 <context>
     <name>TvsQLearningActionItemWidget</name>
@@ -154,11 +158,11 @@
     </message>
     <message>
         <source>Open a Learning Objective from the cloud.</source>
-        <translation>Άνοιγμα μαθησιακού στόχου από το cloud.</translation>
+        <translation>Άνοιγμα μαθησιακού στόχου από το νέφος.</translation>
     </message>
     <message>
         <source>Save the current Learning Objective to the cloud.</source>
-        <translation>Αποθήκευση του τρέχοντος μαθησιακού στόχου στο cloud.</translation>
+        <translation>Αποθήκευση του τρέχοντος μαθησιακού στόχου στο νέφος.</translation>
     </message>
     <message>
         <source>Open a Learning Objective from a file.</source>

@@ -60,7 +60,7 @@
     </message>
     <message>
         <source> (Learning Objective)</source>
-        <translation> (Obiettivo di apprendimento)</translation>
+        <translation> (obiettivo)</translation>
     </message>
     <message>
         <source>Learning Activity settings</source>
@@ -112,7 +112,7 @@
     </message>
     <message>
         <source>SUCCESS: </source>
-        <translation>SUCCESSO: </translation>
+        <translation>RIUSCITO: </translation>
     </message>
     <message>
         <source> has been successfully saved on server</source>
@@ -120,7 +120,7 @@
     </message>
     <message>
         <source>FAILURE: </source>
-        <translation>ERRORE: </translation>
+        <translation>NON RIUSCITO: </translation>
     </message>
     <message>
         <source> has not been saved on server</source>
@@ -133,6 +133,10 @@
     <message>
         <source>JSON files (*.json)</source>
         <translation>File JSON (*.json)</translation>
+    </message>
+    <message>
+        <source>Metadata edition</source>
+        <translation>Modifica dei metadati</translation>
     </message>
 </context>
 <context>

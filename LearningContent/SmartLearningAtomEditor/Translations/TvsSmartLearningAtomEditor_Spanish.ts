@@ -60,7 +60,7 @@
     </message>
     <message>
         <source> (Learning Objective)</source>
-        <translation> (Objetivo de aprendizaje)</translation>
+        <translation> (objetivo)</translation>
     </message>
     <message>
         <source>Learning Activity settings</source>
@@ -133,6 +133,10 @@
     <message>
         <source>JSON files (*.json)</source>
         <translation>Archivos JSON (*.json)</translation>
+    </message>
+    <message>
+        <source>Metadata edition</source>
+        <translation>Edición de metadatos</translation>
     </message>
 </context>
 <context>

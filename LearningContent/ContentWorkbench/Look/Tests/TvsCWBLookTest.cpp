@@ -14,9 +14,15 @@
 #include "Core/TvsQNetworkRequestHandler.h"
 #include "EditionToolsCommon/TvsQContentEditorWidgetInterface.h"
 #include "EditionToolsCommon/TvsQEditableLabelWidget.h"
+#include "EditionToolsCommon/TvsViewFitting.h"
 #include "FrontendApplication/TvsQFrontendApplication.h"
 #include "FrontendApplication/TvsQFrontendApplicationLanguageManager.h"
 #include "PropertyEditors/OvQAttributeEditor.h"
+#include "QGraphEditor/OvQGraph.h"
+#include "QGraphEditor/OvQGraphEdge.h"
+#include "QGraphEditor/OvQGraphEditorView.h"
+#include "QGraphEditor/OvQGraphNode.h"
+#include "ContentServer/TvsSampleScenario.h"
 #include "PropertyEditors/OvQStyleParametersEditorWidget.h"
 #include "PropertyEditors/OvStyleParameters.h"
 #include "Support/TvsTestContentServer.h"
@@ -27,6 +33,15 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QContextMenuEvent>
+#include <QGroupBox>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSet>
+#include <QTimer>
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -538,6 +553,475 @@ TEST_F(TvsCWBLookTest, TheToolButtonsShowTheirToolTipsOnHover)
     EXPECT_EQ(QToolTip::text(), QLatin1String(row.toolTip));
   }
   QToolTip::hideText();
+}
+
+} // namespace
+
+namespace {
+
+using OvApplication::OvQGraphEdge;
+using OvApplication::OvQGraphEditorView;
+using OvApplication::OvQGraphNode;
+
+// Calls `answer` with the next popup menu or modal dialog that shows, other than `outer`, as
+// an author would meet it. Polls from the event loop that the menu or dialog runs.
+class NextWindow
+{
+public:
+  explicit NextWindow(std::function<void(QWidget*)> answer, QWidget* outer = nullptr)
+    : mAnswer(std::move(answer))
+    , mOuter(outer)
+  {
+    QTimer::singleShot(0, mGuard.get(), [this]() { poll(); });
+  }
+  bool shown() const { return mShown; }
+
+private:
+  void poll()
+  {
+    QWidget* window = QApplication::activePopupWidget();
+    if (!window)
+      window = QApplication::activeModalWidget();
+    if (!window || !window->isVisible() || window == mOuter) {
+      QTimer::singleShot(5, mGuard.get(), [this]() { poll(); });
+      return;
+    }
+    mShown = true;
+    // Once: a window that stays after the answer is not answered twice.
+    mAnswer(window);
+  }
+
+  std::function<void(QWidget*)> mAnswer;
+  QWidget* mOuter;
+  bool mShown = false;
+  std::unique_ptr<QObject> mGuard = std::make_unique<QObject>();
+};
+
+// Every text a widget tree shows to the author, keyed by where it shows: window titles, menu
+// entries, labels, button texts, group titles, tab titles, line-edit texts and tool tips of
+// the visible widgets.
+class TextCollector
+{
+public:
+  void collect(QWidget* root, const QString& where)
+  {
+    if (root->isWindow())
+      add(where, QStringLiteral("title"), root->windowTitle());
+    if (auto* menu = qobject_cast<QMenu*>(root))
+      for (QAction* action : menu->actions())
+        add(where, QStringLiteral("entry"), action->text());
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(root);
+    for (QWidget* widget : widgets) {
+      if (widget != root && !widget->isVisibleTo(root))
+        continue;
+      const QString path = where + QLatin1Char('/') + pathOf(widget);
+      add(path, QStringLiteral("tooltip"), widget->toolTip());
+      if (auto* label = qobject_cast<QLabel*>(widget))
+        add(path, QStringLiteral("text"), plainText(label));
+      else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        add(path, QStringLiteral("text"), button->text().remove(QLatin1Char('&')));
+      else if (auto* group = qobject_cast<QGroupBox*>(widget))
+        add(path, QStringLiteral("title"), group->title());
+      else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        add(path, QStringLiteral("text"), edit->text().isEmpty() ? edit->placeholderText() : edit->text());
+      else if (auto* tabs = qobject_cast<QTabBar*>(widget))
+        for (int i = 0; i < tabs->count(); ++i)
+          add(path, QStringLiteral("tab"), tabs->tabText(i));
+    }
+  }
+  const QMap<QString, QString>& texts() const { return mTexts; }
+  // The places walked, in order.
+  QStringList places;
+  // The dialogs too narrow for their whole title in a window manager's title bar.
+  QStringList cutTitles;
+
+private:
+  void add(const QString& path, const QString& what, const QString& text)
+  {
+    if (text.trimmed().isEmpty())
+      return;
+    QString key = path + QLatin1Char(':') + what;
+    const int seen = mSeen[key]++;
+    if (seen > 0)
+      key += QLatin1Char('#') + QString::number(seen);
+    mTexts.insert(key, text);
+  }
+
+  QMap<QString, QString> mTexts;
+  QHash<QString, int> mSeen;
+};
+
+// Mouse gestures of an author on a graph view's viewport.
+void sendMouse(OvQGraphEditorView* view, QEvent::Type type, const QPoint& at, Qt::MouseButton button,
+               Qt::MouseButtons buttons)
+{
+  QMouseEvent event(type, at, view->viewport()->mapToGlobal(at), button, buttons, Qt::NoModifier);
+  QCoreApplication::sendEvent(view->viewport(), &event);
+}
+void rightClick(OvQGraphEditorView* view, const QPoint& at)
+{
+  sendMouse(view, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+  sendMouse(view, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
+}
+void doubleClick(OvQGraphEditorView* view, const QPoint& at)
+{
+  sendMouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+  sendMouse(view, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+  sendMouse(view, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+  sendMouse(view, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+}
+
+// A viewport point where nothing lies.
+QPoint emptyPoint(OvQGraphEditorView* view)
+{
+  for (int y = 20; y < view->viewport()->height(); y += 20)
+    for (int x = 20; x < view->viewport()->width(); x += 20)
+      if (view->items(QPoint(x, y)).isEmpty())
+        return QPoint(x, y);
+  return QPoint(5, 5);
+}
+QPoint pointOn(OvQGraphEditorView* view, const QGraphicsItem* item)
+{
+  if (const auto* edge = dynamic_cast<const OvQGraphEdge*>(item))
+    if (edge->getSourceNode() && edge->getTargetNode())
+      return view->mapFromScene((edge->getSourceNode()->scenePos() + edge->getTargetNode()->scenePos()) / 2);
+  return view->mapFromScene(item->scenePos());
+}
+OvQGraphNode* nodeOfType(OvQGraphEditorView* view, const QString& type)
+{
+  for (OvQGraphNode* node : view->getGraph()->getAllNodes())
+    if (node->getData().toMap().value(QStringLiteral("Type")).toString() == type)
+      return node;
+  return nullptr;
+}
+// An edge whose middle shows the edge itself.
+OvQGraphEdge* pickableEdge(OvQGraphEditorView* view)
+{
+  for (OvQGraphEdge* edge : view->getGraph()->getAllEdges())
+    if (edge->getTargetNode() && view->itemAt(pointOn(view, edge)) == edge)
+      return edge;
+  return nullptr;
+}
+
+// Closes a dialog or menu as the author does, with Escape.
+void escape(QWidget* window)
+{
+  QTest::keyClick(window, Qt::Key_Escape);
+}
+
+// Opens the window by `open`, collects it under `where`, lets `inside` drive it further and
+// closes it with Escape.
+void walkWindow(TextCollector& texts, const QString& where, const std::function<void()>& open,
+                const std::function<void(QWidget*)>& inside = nullptr, QWidget* outer = nullptr)
+{
+  NextWindow next(
+      [&](QWidget* window) {
+        settle(0);
+        texts.collect(window, where);
+        if (!qobject_cast<QMenu*>(window) && window->width() < titleBarWidth(window))
+          texts.cutTitles << QStringLiteral("%1: \"%2\" needs %3 px, has %4")
+                                 .arg(where, window->windowTitle())
+                                 .arg(titleBarWidth(window))
+                                 .arg(window->width());
+        if (inside)
+          inside(window);
+        if (window->isVisible())
+          escape(window);
+      },
+      outer);
+  open();
+  // A menu that pops up without a loop of its own shows once the event loop runs.
+  if (!next.shown())
+    waitUntil([&next]() { return next.shown(); });
+  EXPECT_TRUE(next.shown()) << where.toStdString() << " did not show";
+  texts.places << where;
+}
+
+// Clicks a menu's entry as the author does.
+void clickEntry(QWidget* window, int entry)
+{
+  auto* menu = qobject_cast<QMenu*>(window);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_LT(entry, menu->actions().size());
+  QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(menu->actions().at(entry)).center());
+}
+
+// Every text the strings of the sample scenario hold (names, descriptions, conditions): what
+// the server gives is shown as it comes.
+void collectDataTexts(const QJsonValue& value, QSet<QString>& texts)
+{
+  if (value.isString())
+    texts.insert(value.toString());
+  else if (value.isArray())
+    for (const QJsonValue& item : value.toArray())
+      collectDataTexts(item, texts);
+  else if (value.isObject())
+    for (const QJsonValue& item : value.toObject())
+      collectDataTexts(item, texts);
+}
+
+class TvsCWBLanguageWalkTest : public TvsCWBLookTest
+{
+protected:
+  // The metadata dialog of the editor and, inside it, the dialog that adds a value.
+  void walkMetadata(TextCollector& texts, QWidget* editor, const QString& where)
+  {
+    auto* button = editor->findChild<QPushButton*>(QStringLiteral("mMetadataButton"));
+    ASSERT_NE(button, nullptr);
+    walkWindow(
+        texts, where + QStringLiteral(" metadata"), [button]() { QTest::mouseClick(button, Qt::LeftButton); },
+        [&texts, where](QWidget* dialog) {
+          auto* add = dialog->findChild<QPushButton*>(QStringLiteral("mAddButton"));
+          ASSERT_NE(add, nullptr);
+          walkWindow(
+              texts, where + QStringLiteral(" metadata value"), [add]() { QTest::mouseClick(add, Qt::LeftButton); },
+              nullptr, dialog);
+        });
+  }
+  void walkOpenDialog(TextCollector& texts, QWidget* editor, const QString& where)
+  {
+    auto* button = editor->findChild<QPushButton*>(QStringLiteral("mOpenButton"));
+    ASSERT_NE(button, nullptr);
+    walkWindow(texts, where + QStringLiteral(" open"), [button]() { QTest::mouseClick(button, Qt::LeftButton); });
+  }
+  // The question asked when the author closes the editor's tab with unsaved changes; Escape
+  // cancels the closing.
+  void walkCloseQuestion(TextCollector& texts, QWidget* editor, const QString& where)
+  {
+    auto* name = editor->findChild<TvsQEditableLabelWidget*>(QStringLiteral("mNameWidget"));
+    ASSERT_NE(name, nullptr);
+    QTest::mouseClick(name->findChild<QPushButton*>(QStringLiteral("mEditButton")), Qt::LeftButton);
+    auto* edit = name->findChild<QLineEdit*>(QStringLiteral("mLineEdit"));
+    edit->setText(edit->text() + QStringLiteral(" 2"));
+    QTest::mouseClick(name->findChild<QPushButton*>(QStringLiteral("mOkButton")), Qt::LeftButton);
+    settle(20);
+    auto* tabs = mWindow->getMainWidget()->findChild<QTabWidget*>(QStringLiteral("mTabWidget"));
+    const int index = tabs->indexOf(editor);
+    ASSERT_GE(index, 0);
+    QWidget* close = tabs->tabBar()->tabButton(index, QTabBar::RightSide);
+    ASSERT_NE(close, nullptr);
+    walkWindow(texts, where + QStringLiteral(" close question"),
+               [close]() { QTest::mouseClick(close, Qt::LeftButton); });
+    EXPECT_GE(tabs->indexOf(editor), 0) << "Escape closed the tab";
+  }
+
+  // Every dialog and menu of the editors on the sample scenario, walked as an author does.
+  TextCollector walk()
+  {
+    TextCollector texts;
+    openMainWindow(QSize(1366, 768));
+    const QList<QWidget*> editors = openSampleEditors();
+    if (editors.contains(nullptr)) {
+      ADD_FAILURE() << "an editor did not open";
+      return texts;
+    }
+    texts.collect(mWindow.get(), QStringLiteral("workspace"));
+    // The "+" tab's menu of new elements.
+    auto* tabs = mWindow->getMainWidget()->findChild<QTabWidget*>(QStringLiteral("mTabWidget"));
+    walkWindow(texts, QStringLiteral("new element menu"), [tabs]() {
+      QTabBar* bar = tabs->tabBar();
+      QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(bar->count() - 1).center());
+    });
+
+    // The learning scenario: its view's menus, the node and edge dialogs.
+    QWidget* graph = editors[0];
+    showTab(graph);
+    texts.collect(graph, QStringLiteral("scenario"));
+    auto* graphView = graph->findChild<OvQGraphEditorView*>();
+    walkWindow(texts, QStringLiteral("scenario background menu"),
+               [graphView]() { rightClick(graphView, emptyPoint(graphView)); });
+    OvQGraphNode* goal = nodeOfType(graphView, QStringLiteral("LEARNING_GOAL"));
+    OvQGraphEdge* link = pickableEdge(graphView);
+    if (!goal || !link) {
+      ADD_FAILURE() << "the sample scenario shows no goal or no edge";
+      return texts;
+    }
+    walkWindow(texts, QStringLiteral("scenario node menu"), [=]() { rightClick(graphView, pointOn(graphView, goal)); });
+    walkWindow(texts, QStringLiteral("scenario edge menu"), [=]() { rightClick(graphView, pointOn(graphView, link)); });
+    walkWindow(texts, QStringLiteral("scenario node dialog"),
+               [=]() { doubleClick(graphView, pointOn(graphView, goal)); });
+    walkWindow(texts, QStringLiteral("scenario edge dialog"),
+               [=]() { doubleClick(graphView, pointOn(graphView, link)); });
+    walkMetadata(texts, graph, QStringLiteral("scenario"));
+    walkOpenDialog(texts, graph, QStringLiteral("scenario"));
+
+    // The learning objective: its menu and the dialog that names a new activity.
+    QWidget* atom = editors[1];
+    showTab(atom);
+    texts.collect(atom, QStringLiteral("objective"));
+    walkWindow(texts, QStringLiteral("objective menu"), [atom]() {
+      const QPoint at(atom->width() / 2, atom->height() - 40);
+      QContextMenuEvent event(QContextMenuEvent::Mouse, at, atom->mapToGlobal(at));
+      QCoreApplication::sendEvent(atom, &event);
+    });
+    walkMetadata(texts, atom, QStringLiteral("objective"));
+    walkOpenDialog(texts, atom, QStringLiteral("objective"));
+
+    // The learning activity and its execution: the view's menus and the condition dialog.
+    QWidget* action = editors[2];
+    showTab(action);
+    texts.collect(action, QStringLiteral("activity"));
+    OvQGraphEditorView* executionView = action->findChild<OvQGraphEditorView*>();
+    walkWindow(texts, QStringLiteral("execution background menu"),
+               [=]() { rightClick(executionView, emptyPoint(executionView)); });
+    OvQGraphNode* condition = nodeOfType(executionView, QStringLiteral("CONDITION"));
+    if (!condition) {
+      ADD_FAILURE() << "the sample activity shows no condition";
+      return texts;
+    }
+    walkWindow(texts, QStringLiteral("execution node menu"),
+               [=]() { rightClick(executionView, pointOn(executionView, condition)); });
+    if (OvQGraphEdge* edge = pickableEdge(executionView))
+      walkWindow(texts, QStringLiteral("execution edge menu"),
+                 [=]() { rightClick(executionView, pointOn(executionView, edge)); });
+    walkWindow(texts, QStringLiteral("condition dialog"),
+               [=]() { doubleClick(executionView, pointOn(executionView, condition)); });
+    walkMetadata(texts, action, QStringLiteral("activity"));
+    walkOpenDialog(texts, action, QStringLiteral("activity"));
+
+    // The questions asked on closing a changed element.
+    walkCloseQuestion(texts, graph, QStringLiteral("scenario"));
+    walkCloseQuestion(texts, atom, QStringLiteral("objective"));
+    walkCloseQuestion(texts, action, QStringLiteral("activity"));
+    closeMainWindow();
+    return texts;
+  }
+};
+
+// Words that are the same in English and in that language.
+bool sameInLanguage(const QString& text, QLocale::Language language)
+{
+  static const QSet<QString> everywhere{QStringLiteral("OK"), QStringLiteral("+")};
+  if (everywhere.contains(text))
+    return true;
+  if (language == QLocale::Italian)
+    return text == QLatin1String("Password:");
+  return false;
+}
+
+// In every language, no text of the editors' dialogs and menus is left in English (what the
+// server's data holds shows as it comes) and every dialog shows its whole title.
+TEST_F(TvsCWBLanguageWalkTest, NoDialogOrMenuOfTheEditorsShowsAnEnglishTextInAnotherLanguage)
+{
+  if (!(TVS_CWB_HAS_LEARNING_GRAPH_EDITOR && TVS_CWB_HAS_SMART_LEARNING_ATOM_EDITOR &&
+        TVS_CWB_HAS_LEARNING_ACTION_EDITOR))
+    GTEST_SKIP() << "the editors are not part of the build";
+  QSet<QString> data;
+  for (const auto& element : TvsSampleScenario::getElements())
+    collectDataTexts(element.second, data);
+  TvsQFrontendApplicationLanguageManager* languages = lookApplication()->getLanguageManager();
+  languages->setLanguage(QLocale::English);
+  const TextCollector english = walk();
+  ASSERT_FALSE(HasFailure());
+  EXPECT_TRUE(english.cutTitles.isEmpty()) << english.cutTitles.join(QLatin1Char('\n')).toStdString();
+  // Each of these shows in every walk.
+  for (const char* place : {"new element menu", "scenario node dialog", "scenario edge dialog",
+                            "scenario metadata value", "condition dialog", "activity close question", "objective menu"})
+    EXPECT_TRUE(english.places.contains(QLatin1String(place))) << place;
+  for (const Language& language : cLanguages) {
+    if (language.language == QLocale::English)
+      continue;
+    SCOPED_TRACE(language.name);
+    // Reopened from the server: the walk renamed the elements it closed.
+    TearDown();
+    SetUp();
+    languages->setLanguage(language.language);
+    const TextCollector translated = walk();
+    QStringList english_left;
+    for (auto it = translated.texts().cbegin(); it != translated.texts().cend(); ++it) {
+      const QString source = english.texts().value(it.key());
+      if (source.isEmpty() || it.value() != source || data.contains(source) ||
+          !source.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))) || sameInLanguage(source, language.language))
+        continue;
+      english_left << it.key() + QStringLiteral(": \"") + source + QLatin1Char('"');
+    }
+    EXPECT_TRUE(english_left.isEmpty()) << english_left.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(translated.cutTitles.isEmpty()) << translated.cutTitles.join(QLatin1Char('\n')).toStdString();
+  }
+}
+
+} // namespace
+
+namespace {
+
+// A small picture of the widget for the documentation: its colours reduced to a palette.
+void photograph(QWidget* widget, const QString& name)
+{
+  const QDir folder(QStringLiteral(CONTENT_WORKBENCH_SCREENSHOT_DIR));
+  ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+  const QImage picture =
+      widget->grab().toImage().convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+  EXPECT_FALSE(picture.isNull()) << name.toStdString();
+  EXPECT_TRUE(picture.save(folder.filePath(name), "PNG")) << name.toStdString();
+}
+
+// Pictures of the four editors in every other language, and of their dialogs in French,
+// written into the build folder for the documentation.
+TEST_F(TvsCWBLanguageWalkTest, PhotographsTheEditorsInEveryLanguageAndTheDialogsInFrench)
+{
+  if (!(TVS_CWB_HAS_LEARNING_GRAPH_EDITOR && TVS_CWB_HAS_SMART_LEARNING_ATOM_EDITOR &&
+        TVS_CWB_HAS_LEARNING_ACTION_EDITOR))
+    GTEST_SKIP() << "the editors are not part of the build";
+  TvsQFrontendApplicationLanguageManager* languages = lookApplication()->getLanguageManager();
+  const struct
+  {
+    QLocale::Language language;
+    const char* suffix;
+  } shown[] = {{QLocale::French, "fr"}, {QLocale::Spanish, "es"}, {QLocale::Greek, "el"}, {QLocale::Italian, "it"}};
+  for (const auto& language : shown) {
+    SCOPED_TRACE(language.suffix);
+    TearDown();
+    SetUp();
+    languages->setLanguage(language.language);
+    const QString suffix = QStringLiteral("-") + QLatin1String(language.suffix) + QStringLiteral(".png");
+    openMainWindow(QSize(1366, 768));
+    const QList<QWidget*> editors = openSampleEditors();
+    ASSERT_FALSE(editors.contains(nullptr));
+    const char* const names[] = {"learning-graph-editor", "smart-learning-atom-editor", "learning-action-editor"};
+    for (int i = 0; i < editors.count(); ++i) {
+      showTab(editors[i]);
+      QTest::qWait(200);
+      photograph(mWindow.get(), QLatin1String(names[i]) + suffix);
+    }
+    auto* execution = editors[2]->findChild<OvQGraphEditorView*>();
+    ASSERT_NE(execution, nullptr);
+    photograph(execution->parentWidget(), QStringLiteral("learning-action-materialization-editor") + suffix);
+    if (language.language != QLocale::French) {
+      closeMainWindow();
+      continue;
+    }
+    const auto picture = [suffix](const char* name) {
+      return [name, suffix](QWidget* window) {
+        settle(50);
+        photograph(window, QStringLiteral("dialog-") + QLatin1String(name) + suffix);
+      };
+    };
+    TextCollector ignored;
+    showTab(editors[0]);
+    auto* graphView = editors[0]->findChild<OvQGraphEditorView*>();
+    OvQGraphNode* goal = nodeOfType(graphView, QStringLiteral("LEARNING_GOAL"));
+    OvQGraphEdge* link = pickableEdge(graphView);
+    ASSERT_TRUE(goal && link);
+    walkWindow(
+        ignored, QStringLiteral("node menu"), [=]() { rightClick(graphView, pointOn(graphView, goal)); },
+        picture("node-menu"));
+    walkWindow(
+        ignored, QStringLiteral("node"), [=]() { doubleClick(graphView, pointOn(graphView, goal)); }, picture("node"));
+    walkWindow(
+        ignored, QStringLiteral("edge"), [=]() { doubleClick(graphView, pointOn(graphView, link)); }, picture("edge"));
+    auto* metadata = editors[0]->findChild<QPushButton*>(QStringLiteral("mMetadataButton"));
+    walkWindow(
+        ignored, QStringLiteral("metadata"), [metadata]() { QTest::mouseClick(metadata, Qt::LeftButton); },
+        picture("metadata"));
+    showTab(editors[2]);
+    OvQGraphNode* condition = nodeOfType(execution, QStringLiteral("CONDITION"));
+    ASSERT_NE(condition, nullptr);
+    walkWindow(
+        ignored, QStringLiteral("condition"), [=]() { doubleClick(execution, pointOn(execution, condition)); },
+        picture("condition"));
+    closeMainWindow();
+  }
 }
 
 } // namespace

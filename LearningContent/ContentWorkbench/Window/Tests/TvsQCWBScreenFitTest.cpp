@@ -1,8 +1,8 @@
-// Every window and dialog of the program on the screens it must fit: the main window's
-// minimum (1024 x 768) and a common laptop screen (1366 x 768). The window and each dialog
-// are given the size a window manager leaves them on such a screen (their own size, no larger
-// than the screen); every button must then lie inside it and every node of the sample's
-// graphs inside its view.
+// Every window and dialog of the program on the screens it must fit: 1024 x 768 and a common
+// laptop screen (1366 x 768). The window and each dialog are given the size a window manager
+// leaves them on such a screen (their own size, no larger than the screen less the window's
+// title bar and frame); every button must then lie inside it, no dialog scrolls sideways and
+// every node of the sample's graphs lies inside its view.
 
 #include "ContentWorkbench/TvsQCWBLoginWidget.h"
 #include "ContentWorkbench/TvsQCWBMainWidget.h"
@@ -24,6 +24,8 @@
 #include "LearningActionMaterializationEditor/TvsQLAMConditionsEditorDialog.h"
 #endif
 
+#include "QGraphEditor/OvQGraph.h"
+#include "QGraphEditor/OvQGraphEditorView.h"
 #include "QGraphEditor/OvQGraphNode.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +35,15 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QMessageBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QNetworkProxy>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -53,6 +63,11 @@ const QString cToken = QStringLiteral("token-1");
 const QString cUserPath = QStringLiteral("users/author");
 
 using Talvessa::Testing::waitUntil;
+
+// Room that a window manager's title bar and frame take around a dialog, and the title bar
+// alone above the main window, which opens maximized.
+const QSize cWindowFrame(8, 32);
+const QSize cTitleBar(0, 32);
 
 struct Screen
 {
@@ -151,15 +166,28 @@ protected:
 
   // The size a window manager leaves a window on the screen: its own, no larger than the
   // screen. Its minimum must fit the screen, or part of it is always off screen.
-  void placeOnScreen(QWidget* window)
+  void placeOnScreen(QWidget* window, const QSize& frame = cWindowFrame)
   {
-    const QSize screen = GetParam().size;
+    const QSize room = GetParam().size - frame;
     const QSize minimum = window->minimumSize().expandedTo(window->minimumSizeHint());
-    EXPECT_LE(minimum.width(), screen.width()) << nameOf(window).toStdString();
-    EXPECT_LE(minimum.height(), screen.height()) << nameOf(window).toStdString();
+    EXPECT_LE(minimum.width(), room.width()) << nameOf(window).toStdString();
+    EXPECT_LE(minimum.height(), room.height()) << nameOf(window).toStdString();
     window->show();
-    window->resize(window->size().boundedTo(screen));
+    window->resize(window->size().expandedTo(window->sizeHint()).boundedTo(room));
     QTest::qWait(50);
+  }
+
+  // The scroll areas of the window that scroll sideways at its size.
+  static QStringList scrollingSideways(QWidget* window)
+  {
+    QStringList faults;
+    for (QAbstractScrollArea* area : window->findChildren<QScrollArea*>())
+      if (area->isVisibleTo(window) && area->horizontalScrollBar()->maximum() > 0)
+        faults << QStringLiteral("%1 scrolls sideways by %2 px at %3 px")
+                      .arg(nameOf(area))
+                      .arg(area->horizontalScrollBar()->maximum())
+                      .arg(window->width());
+    return faults;
   }
 
   void checkDialog(QWidget* dialog)
@@ -168,6 +196,8 @@ protected:
     placeOnScreen(dialog);
     const QStringList buttons = buttonsOutside(dialog);
     EXPECT_TRUE(buttons.isEmpty()) << buttons.join(QStringLiteral("\n")).toStdString();
+    const QStringList sideways = scrollingSideways(dialog);
+    EXPECT_TRUE(sideways.isEmpty()) << sideways.join(QStringLiteral("\n")).toStdString();
     dialog->hide();
   }
 
@@ -195,10 +225,9 @@ TEST_P(TvsQCWBScreenFitTest, EveryButtonIsOnScreenAndEveryNodeOfTheSampleInItsVi
 {
   mWindow = std::make_unique<TvsQCWBMainWindow>(mModel.get());
   mWindow->setCentralWidget(mWindow->getMainWidget());
-  mWindow->setMinimumSize(1024, 768);
-  mWindow->resize(GetParam().size);
-  placeOnScreen(mWindow.get());
-  EXPECT_EQ(mWindow->size(), GetParam().size);
+  mWindow->resize(GetParam().size - cTitleBar);
+  placeOnScreen(mWindow.get(), cTitleBar);
+  EXPECT_EQ(mWindow->size(), GetParam().size - cTitleBar);
 
   const QList<TvsQContentEditorWidgetInterface*> editors = {
       open(DT_LEARNING_GRAPH, mIds[TvsContentStore::eLearningGraphs].value(0)),
@@ -250,6 +279,179 @@ TEST_P(TvsQCWBScreenFitTest, EveryButtonIsOnScreenAndEveryNodeOfTheSampleInItsVi
                        QStringLiteral("Do you want to save the Learning Scenario Fractions?"),
                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, mWindow.get());
     checkDialog(&prompt);
+  }
+}
+
+// The nodes of the widget's graph views whose label, laid out as the node draws it, reaches
+// out of the node's box (out of its curve for an ellipse).
+QStringList cutLabels(QWidget* widget)
+{
+  QStringList faults;
+  for (auto* view : widget->findChildren<OvApplication::OvQGraphEditorView*>()) {
+    for (OvApplication::OvQGraphNode* node : view->getGraph()->getAllNodes()) {
+      const OvApplication::OvQGraphNode::ShapeParams& shape = node->getParams().shapeParams;
+      const QSize size = shape.size();
+      const int half = shape.textMargin / 2;
+      const QRect block =
+          QFontMetrics(shape.font)
+              .boundingRect(QRect(half, half, size.width() - half, size.height() - half), shape.textFlags, shape.text);
+      bool inside = QRect(QPoint(0, 0), size).contains(block);
+      if (inside && shape.shapeType == 2)
+        for (const QPoint& corner : {block.topLeft(), block.topRight(), block.bottomLeft(), block.bottomRight()}) {
+          const double dx = (corner.x() - size.width() / 2.0) / (size.width() / 2.0);
+          const double dy = (corner.y() - size.height() / 2.0) / (size.height() / 2.0);
+          inside = inside && dx * dx + dy * dy <= 1.0;
+        }
+      if (!inside)
+        faults << QStringLiteral("\"%1\": %2 x %3 of text in a box of %4 x %5")
+                      .arg(shape.text)
+                      .arg(block.width())
+                      .arg(block.height())
+                      .arg(size.width())
+                      .arg(size.height());
+    }
+  }
+  return faults;
+}
+
+OvApplication::OvQGraphNode* nodeOfType(OvApplication::OvQGraphEditorView* view, const QString& type)
+{
+  for (OvApplication::OvQGraphNode* node : view->getGraph()->getAllNodes())
+    if (node->getData().toMap().value(QStringLiteral("Type")).toString() == type)
+      return node;
+  return nullptr;
+}
+
+void sendMouse(OvApplication::OvQGraphEditorView* view, QEvent::Type type, const QPoint& at, Qt::MouseButton button,
+               Qt::MouseButtons buttons)
+{
+  QMouseEvent event(type, at, view->viewport()->mapToGlobal(at), button, buttons, Qt::NoModifier);
+  QCoreApplication::sendEvent(view->viewport(), &event);
+}
+
+// Every label of the sample's graphs shows whole, also a condition the author gives two
+// values, and the hover label of a material the author moved to the view's edge stays in the
+// view.
+TEST_P(TvsQCWBScreenFitTest, EveryLabelShowsWhole)
+{
+  mWindow = std::make_unique<TvsQCWBMainWindow>(mModel.get());
+  mWindow->setCentralWidget(mWindow->getMainWidget());
+  mWindow->resize(GetParam().size - cTitleBar);
+  mWindow->show();
+  const QList<TvsQContentEditorWidgetInterface*> editors = {
+      open(DT_LEARNING_GRAPH, mIds[TvsContentStore::eLearningGraphs].value(0)),
+      open(DT_LEARNING_ACTION, mIds[TvsContentStore::eLearningActions].value(0))};
+  ASSERT_FALSE(editors.contains(nullptr));
+  QTabWidget* tabs = mWindow->getMainWidget()->getTabWidget();
+  for (TvsQContentEditorWidgetInterface* editor : editors) {
+    tabs->setCurrentWidget(editor);
+    QTest::qWait(100);
+    const QStringList cut = cutLabels(editor);
+    EXPECT_TRUE(cut.isEmpty()) << nameOf(editor).toStdString() << ": " << cut.join(QLatin1Char('\n')).toStdString();
+  }
+
+  // Two values of the environment for the execution's condition.
+  auto* view = editors[1]->findChild<OvApplication::OvQGraphEditorView*>();
+  ASSERT_NE(view, nullptr);
+  OvApplication::OvQGraphNode* condition = nodeOfType(view, QStringLiteral("CONDITION"));
+  ASSERT_NE(condition, nullptr);
+  const QString conditionId = condition->getData().toMap().value(QStringLiteral("Id")).toString();
+  bool answered = false;
+  QTimer::singleShot(0, [&answered]() {
+    waitUntil([]() { return qobject_cast<QDialog*>(QApplication::activeModalWidget()) != nullptr; });
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog)
+      return;
+    for (auto* tree : dialog->findChildren<QTreeWidget*>())
+      for (const QString& value : {QStringLiteral("Lab"), QStringLiteral("School")})
+        for (QTreeWidgetItem* item : tree->findItems(value, Qt::MatchExactly | Qt::MatchRecursive))
+          item->setCheckState(0, Qt::Checked);
+    auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("mOkButton"));
+    answered = ok != nullptr;
+    if (ok)
+      QTest::mouseClick(ok, Qt::LeftButton);
+  });
+  const QPoint at = view->mapFromScene(condition->scenePos());
+  sendMouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+  sendMouse(view, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+  sendMouse(view, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+  sendMouse(view, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+  ASSERT_TRUE(answered);
+  QTest::qWait(50);
+  OvApplication::OvQGraphNode* edited = view->getGraph()->findNode(conditionId);
+  ASSERT_NE(edited, nullptr);
+  EXPECT_TRUE(edited->getParams().shapeParams.text.contains(QLatin1String("School")))
+      << edited->getParams().shapeParams.text.toStdString();
+  const QStringList cut = cutLabels(editors[1]);
+  EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+
+  // The material hovered near its right side, where its label would reach past the view.
+  OvApplication::OvQGraphNode* material = nodeOfType(view, QStringLiteral("LEARNING_MATERIAL"));
+  ASSERT_NE(material, nullptr);
+  const QSizeF box = material->getParams().shapeParams.size();
+  const QRect boxInView =
+      view->mapFromScene(material->mapToScene(QRectF(QPointF(-box.width() / 2, -box.height() / 2), box)))
+          .boundingRect();
+  const QPoint pointer(boxInView.right() - 2, boxInView.center().y());
+  const QRectF shown = view->mapToScene(view->viewport()->rect()).boundingRect();
+  ASSERT_GT(view->mapToScene(pointer).x() + material->getParams().tooltipParams.size().width(), shown.right())
+      << "the label would not reach the view's edge";
+  sendMouse(view, QEvent::MouseMove, pointer - QPoint(2, 0), Qt::NoButton, Qt::NoButton);
+  sendMouse(view, QEvent::MouseMove, pointer, Qt::NoButton, Qt::NoButton);
+  // The label's box is part of the node's bounding rectangle: where the pointer came to rest
+  // until it shows, then wherever the node put it.
+  const auto labelInView = [&]() { return shown.contains(material->sceneBoundingRect()); };
+  EXPECT_TRUE(waitUntil(labelInView));
+}
+
+// Saving an editor leaves its views as the author left them: the same zoom, the same part of
+// the graph in sight and every node where it showed, also one the author moved.
+TEST_P(TvsQCWBScreenFitTest, SavingLeavesTheViewsAsTheyWere)
+{
+  mWindow = std::make_unique<TvsQCWBMainWindow>(mModel.get());
+  mWindow->setCentralWidget(mWindow->getMainWidget());
+  mWindow->resize(GetParam().size - cTitleBar);
+  mWindow->show();
+  const QList<TvsQContentEditorWidgetInterface*> editors = {
+      open(DT_LEARNING_GRAPH, mIds[TvsContentStore::eLearningGraphs].value(0)),
+      open(DT_SMART_LEARNING_ATOM, mIds[TvsContentStore::eSmartLearningAtoms].value(0)),
+      open(DT_LEARNING_ACTION, mIds[TvsContentStore::eLearningActions].value(0))};
+  ASSERT_FALSE(editors.contains(nullptr));
+  QTabWidget* tabs = mWindow->getMainWidget()->getTabWidget();
+  for (TvsQContentEditorWidgetInterface* editor : {editors[0], editors[2]}) {
+    SCOPED_TRACE(nameOf(editor).toStdString());
+    tabs->setCurrentWidget(editor);
+    QTest::qWait(100);
+    auto* view = editor->findChild<OvApplication::OvQGraphEditorView*>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_FALSE(view->getGraph()->getAllNodes().isEmpty());
+    // A node moved by the author, and a change to save: the element's name.
+    OvApplication::OvQGraphNode* moved = view->getGraph()->getAllNodes().first();
+    const QPoint from = view->mapFromScene(moved->scenePos());
+    sendMouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(view, QEvent::MouseMove, from + QPoint(6, 6), Qt::NoButton, Qt::LeftButton);
+    sendMouse(view, QEvent::MouseMove, from + QPoint(12, 12), Qt::NoButton, Qt::LeftButton);
+    sendMouse(view, QEvent::MouseButtonRelease, from + QPoint(12, 12), Qt::LeftButton, Qt::NoButton);
+    auto* name = editor->findChild<TvsQEditableLabelWidget*>(QStringLiteral("mNameWidget"));
+    ASSERT_NE(name, nullptr);
+    QTest::mouseClick(name->findChild<QPushButton*>(QStringLiteral("mEditButton")), Qt::LeftButton);
+    auto* edit = name->findChild<QLineEdit*>(QStringLiteral("mLineEdit"));
+    edit->setText(edit->text() + QStringLiteral(" (saved)"));
+    QTest::mouseClick(name->findChild<QPushButton*>(QStringLiteral("mOkButton")), Qt::LeftButton);
+    QTest::qWait(50);
+    const QTransform zoom = view->transform();
+    QList<QPoint> before;
+    for (OvApplication::OvQGraphNode* node : view->getGraph()->getAllNodes())
+      before.append(view->mapFromScene(node->scenePos()));
+    const int requests = mServer.requests().size();
+    QTest::mouseClick(editor->findChild<QPushButton*>(QStringLiteral("mSaveButton")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&]() { return mServer.requests().size() > requests; }));
+    QTest::qWait(300);
+    EXPECT_EQ(view->transform(), zoom);
+    QList<QPoint> after;
+    for (OvApplication::OvQGraphNode* node : view->getGraph()->getAllNodes())
+      after.append(view->mapFromScene(node->scenePos()));
+    EXPECT_EQ(after, before);
   }
 }
 

@@ -280,8 +280,9 @@ TEST_P(TvsQLearningGraphEditorLayoutTest, NodesStandWhereTheLayoutPutsThemAndEdg
   }
   // Where the fixed places leave an edge across a node, moving nodes apart may or may not
   // clear it.
-  if (row.crossingFree)
+  if (row.crossingFree) {
     EXPECT_TRUE(crossings.isEmpty()) << crossings.join(QStringLiteral("; ")).toStdString();
+  }
 }
 
 // The label rectangle of an edge's weight: the first part of the edge's shape.

@@ -447,8 +447,9 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, DrawnEdgesStayOnlyWhereTheGraphAllowsT
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   EXPECT_TRUE(screen.contains(QRect(dialogPos, dialogSize)))
       << dialogPos.x() << "," << dialogPos.y() << " " << dialogSize.width() << "x" << dialogSize.height();
-  if (screen.contains(releaseGlobal))
+  if (screen.contains(releaseGlobal)) {
     EXPECT_TRUE(QRect(dialogPos, dialogSize).contains(releaseGlobal)) << dialogPos.x() << "," << dialogPos.y();
+  }
   TvsQLearningGraph::Edge edge;
   ASSERT_TRUE(graph->getEdge(QStringLiteral("5"), edge));
   EXPECT_EQ(edge.sourceId, cAtom);

@@ -738,15 +738,6 @@ void walkWindow(TextCollector& texts, const QString& where, const std::function<
   texts.places << where;
 }
 
-// Clicks a menu's entry as the author does.
-void clickEntry(QWidget* window, int entry)
-{
-  auto* menu = qobject_cast<QMenu*>(window);
-  ASSERT_NE(menu, nullptr);
-  ASSERT_LT(entry, menu->actions().size());
-  QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(menu->actions().at(entry)).center());
-}
-
 // Every text the strings of the sample scenario hold (names, descriptions, conditions): what
 // the server gives is shown as it comes.
 void collectDataTexts(const QJsonValue& value, QSet<QString>& texts)

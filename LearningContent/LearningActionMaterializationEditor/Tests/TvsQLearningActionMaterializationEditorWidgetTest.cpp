@@ -226,7 +226,8 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, CreateConditionAsksFor
         },
         "Talvessa::TvsQLAMConditionsEditorDialog");
     MenuAnswer menu("Create Condition");
-    const QPoint click(60, 80);
+    // Away from the view's edges, where a new node would be moved inward.
+    const QPoint click = mEditor->view()->viewport()->rect().center();
     driver().rightClick(click);
     ASSERT_TRUE(dialog.shown());
     EXPECT_EQ(title, "Create Condition");

@@ -392,8 +392,8 @@ TEST_F(TvsQLearningGraphEditorPlacementTest, ANewNodeLiesWhollyInTheView)
     SCOPED_TRACE(std::to_string(click.x()) + "," + std::to_string(click.y()));
     ASSERT_TRUE(view()->items(click).isEmpty());
     const int count = drawing()->getAllNodes().size();
-    // The name dialog that follows keeps the proposed name.
-    Answer name([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); }, false, "QInputDialog");
+    // The name dialog comes first and keeps the proposed name.
+    Answer name([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Return); }, false, "QInputDialog");
     Answer menu([](QWidget* popup) { chooseEntry(popup, QStringLiteral("Create Learning Goal")); }, true);
     QTest::mouseClick(viewport(), Qt::RightButton, {}, click);
     ASSERT_TRUE(menu.shown());

@@ -72,24 +72,26 @@ OV_DIRECT_CALL(const noexcept)
 #undef OV_DIRECT_CALL
 
 // The object as a C, or null when it is none: a checked down-cast that remembers the last
-// dynamic class it saw, since every object of one dynamic class finds its C part at the same
-// offset from its OvObject part (a reflected class has one OvObject base). Repeated calls on
-// objects of one class then skip the run-time search, whose type comparisons go by name
-// across libraries. The memo packs the class's type information address (below 2^48 in user
-// space) and a 16-bit offset into one word, so that threads never see halves of two entries.
+// dynamic class it saw, since every object of one dynamic class holds its C part at the same
+// offset from the object's start (found without a search, whichever base part `object` is).
+// Repeated calls on objects of one class then skip the run-time search, whose type
+// comparisons go by name across libraries. The memo packs the class's type information
+// address (below 2^48 in user space) and a 16-bit offset into one word, so that threads never
+// see halves of two entries.
 // (`Object`, OvObject itself, is a parameter so that the class may be incomplete here.)
 template <typename C, typename Object> C* castReflectedObject(Object* object)
 {
   if (object == nullptr)
     return nullptr;
   static std::atomic<uint64_t> sMemo{0};
+  char* whole = static_cast<char*>(dynamic_cast<void*>(object));
   const uint64_t type = reinterpret_cast<uintptr_t>(&typeid(*object));
   const uint64_t memo = sMemo.load(std::memory_order_relaxed);
   if (memo != 0 && (memo >> 16) == type)
-    return reinterpret_cast<C*>(reinterpret_cast<char*>(object) + int16_t(uint16_t(memo & 0xFFFFu)));
+    return reinterpret_cast<C*>(whole + int16_t(uint16_t(memo & 0xFFFFu)));
   C* cast = dynamic_cast<C*>(object);
   if (cast != nullptr && type < (uint64_t(1) << 48)) {
-    const std::ptrdiff_t offset = reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(object);
+    const std::ptrdiff_t offset = reinterpret_cast<char*>(cast) - whole;
     if (offset >= INT16_MIN && offset <= INT16_MAX)
       sMemo.store((type << 16) | uint16_t(int16_t(offset)), std::memory_order_relaxed);
   }

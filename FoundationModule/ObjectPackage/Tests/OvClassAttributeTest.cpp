@@ -189,6 +189,16 @@ class OvSidedWidget : public OvSideData, public OvTestWidget
 {
 };
 
+// An object with two object parts: a call may come through either.
+class OvNamedWidget : public OvTestNamed, public OvTestWidget
+{
+public:
+  const OvType& getObjectType() const override { return *OvTestWidget::msType; }
+  const std::string& getName() const override { return OvTestNamed::getName(); }
+  void setName(const std::string& name) override { OvTestNamed::setName(name); }
+  bool hasNameAttribute() const override { return true; }
+};
+
 TEST_F(OvClassAttributeTest, TypedAccessAgreesWithTheFieldsAndRefusesWhatTheyRefuse)
 {
   OvTestWidget widget;
@@ -213,6 +223,23 @@ TEST_F(OvClassAttributeTest, TypedAccessAgreesWithTheFieldsAndRefusesWhatTheyRef
     EXPECT_FALSE(ratio.getValueAs(&named, read, 0));
     EXPECT_EQ(0.0, named.getRatio());
     EXPECT_EQ(1.0, sided.mSide[0]) << "the other base is left alone";
+  }
+
+  // Through the named part's object, then the widget part's: both reach the widget part.
+  OvNamedWidget both;
+  OvObject* throughNamed = static_cast<OvTestNamed*>(&both);
+  OvObject* throughWidget = static_cast<OvTestWidget*>(&both);
+  both.OvTestNamed::setRatio(-1.0);
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_TRUE(ratio.setValueAs(throughNamed, 4.0 + round, 0));
+    EXPECT_EQ(4.0 + round, both.OvTestWidget::getRatio());
+    double read = 0.0;
+    EXPECT_TRUE(ratio.getValueAs(throughWidget, read, 0));
+    EXPECT_EQ(4.0 + round, read);
+    EXPECT_TRUE(ratio.setValueAs(throughWidget, 6.0 + round, 0));
+    EXPECT_TRUE(ratio.getValueAs(throughNamed, read, 0));
+    EXPECT_EQ(6.0 + round, read);
+    EXPECT_EQ(-1.0, both.OvTestNamed::getRatio()) << "the named part's own ratio is left alone";
   }
 
   // A value of another type goes through a field, as setValue and getValue take it.

@@ -2,6 +2,8 @@
 
 #include "OvFoundationExport.h"
 
+#include "FieldPackage/OvField.h"
+
 #include <cstdint>
 #include <string>
 #include <typeinfo>
@@ -54,6 +56,32 @@ public:
   virtual const OvMethod* getGetterMethod() const = 0;
   virtual const OvMethod* getSetterMethod() const = 0;
 
+  // The single value read into `out`, or written from `value`, as a T: directly where the
+  // attribute can (a class attribute whose method takes or gives exactly a T, with no field
+  // in between), else through getValue or setValue. Reading fails when the value is no T.
+  template <typename T> bool getValueAs(const OvObject* object, T& out, unsigned index) const;
+  template <typename T> bool setValueAs(OvObject* object, const T& value, unsigned index) const;
+
+protected:
+  enum class OvDirectAccess
+  {
+    eUnavailable, // no direct form for this type: the caller goes through a field
+    eFailed,
+    eDone
+  };
+  // The direct forms behind getValueAs and setValueAs; none by default.
+  virtual OvDirectAccess readDirect(const OvObject* /*object*/, void* /*out*/, const std::type_info& /*type*/,
+                                    unsigned /*index*/) const
+  {
+    return OvDirectAccess::eUnavailable;
+  }
+  virtual OvDirectAccess writeDirect(OvObject* /*object*/, const void* /*value*/, const std::type_info& /*type*/,
+                                     unsigned /*index*/) const
+  {
+    return OvDirectAccess::eUnavailable;
+  }
+
+public:
   // Once the metadata object exists it is the authority for the text.
   const std::string& getMetaData() const;
   // The stored text, which no longer affects getMetaData once the metadata object exists.
@@ -77,5 +105,25 @@ private:
   std::string mMetaData;
   mutable OvMetaData* mMetaDataObject;
 };
+
+template <typename T> bool OvAttributeInterface::getValueAs(const OvObject* object, T& out, unsigned index) const
+{
+  const OvDirectAccess direct = readDirect(object, &out, typeid(T), index);
+  if (direct != OvDirectAccess::eUnavailable)
+    return direct == OvDirectAccess::eDone;
+  OvField value;
+  if (!getValue(object, value, index) || !value.isOfType<T>())
+    return false;
+  out = value.getValue<T>();
+  return true;
+}
+
+template <typename T> bool OvAttributeInterface::setValueAs(OvObject* object, const T& value, unsigned index) const
+{
+  const OvDirectAccess direct = writeDirect(object, &value, typeid(T), index);
+  if (direct != OvDirectAccess::eUnavailable)
+    return direct == OvDirectAccess::eDone;
+  return setValue(object, OvField(value), index);
+}
 
 } // namespace OvFoundation

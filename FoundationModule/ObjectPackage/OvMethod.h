@@ -47,9 +47,25 @@ public:
   bool invoke(OvObject* object, OvField& result) const;
   bool invoke(OvObject* object, const std::vector<OvField>& arguments) const;
 
+  // The call without fields, for a method whose result and parameters are plain values
+  // (neither pointers nor reflected classes): `result` points to a value of the result's
+  // type (null for a method without result) and `arguments` to one value of each
+  // parameter's type, the caller having matched the types. False when the method has no
+  // such form or the object is not of its class.
+  typedef bool (*OvDirectInvoker)(const OvMethod* method, OvObject* object, void* result, const void* const* arguments);
+  bool hasDirectInvoker() const { return mDirectInvoker != nullptr; }
+  bool invokeDirect(OvObject* object, void* result, const void* const* arguments) const
+  {
+    return mDirectInvoker != nullptr && mDirectInvoker(this, object, result, arguments);
+  }
+
+protected:
+  void setDirectInvoker(OvDirectInvoker invoker) { mDirectInvoker = invoker; }
+
 private:
   uint32_t mNbParameters;
   OvInvoker mInvoker;
+  OvDirectInvoker mDirectInvoker = nullptr;
   OvGetParameterType mGetParameterType;
   OvGetParameterOvType mGetParameterOvType;
 };

@@ -69,7 +69,14 @@ public:
   const OvFoundation::OvVec3<double>& getBoxOrigin() const { return mBoxOrigin; }
   const OvFoundation::OvVec3<double>& getBoxSize() const { return mBoxSize; }
   // Inside for every axis: 0 <= position - origin < size.
-  bool isInside(const T& particle) const;
+  bool isInside(const T& particle) const
+  {
+    const OvFoundation::OvVec3<double>& position = particle.getPosition();
+    const double x = position.x - mBoxOrigin.x;
+    const double y = position.y - mBoxOrigin.y;
+    const double z = position.z - mBoxOrigin.z;
+    return 0.0 <= x && x < mBoxSize.x && 0.0 <= y && y < mBoxSize.y && 0.0 <= z && z < mBoxSize.z;
+  }
   const OvGraphics::OvVertexBuffer* getVertexBuffer() const { return mVertexBuffer.getPointer(); }
 
 protected:
@@ -79,7 +86,13 @@ protected:
 
   void updateEmissionBox(const OvGraphics::OvGraphicsDevice& device);
   void updateParticles(double time, const OvFoundation::OvMat4<double>& frame);
-  void initializeParticle(T& particle, const OvFoundation::OvMat4<double>& frame);
+  // A new velocity (`shared`, when every particle gets the same one) and a random place in
+  // the box.
+  void initializeParticle(T& particle, const OvFoundation::OvMat4<double>& frame,
+                          const OvFoundation::OvVec3<float>* shared = nullptr);
+  // The primitive's box: the emission box widened by this frame's shape, which holds every
+  // live particle's vertices, so that nothing reads the vertices back for a bound.
+  void updateBound(const OvFoundation::OvVec3<float>* shape);
 
   std::vector<T> mParticles;
   OvGraphics::OvShapeCommand* mCommand = nullptr;

@@ -121,10 +121,11 @@ OvMat4<double> OvCameraManipulator::readFrame(const OvAttributeInterface* attrib
 {
   if (getObject() == nullptr || attribute == nullptr)
     return OvMat4<double>::cIdentity;
-  OvField value;
-  if (!attribute->getValue(getObject(), value, 0) || !value.isOfType<OvMat4<double>>())
+  // Read straight into the matrix where the attribute allows it: no field boxes it.
+  OvMat4<double> frame;
+  if (!attribute->getValueAs(getObject(), frame, 0))
     return OvMat4<double>::cIdentity;
-  return value.getValue<OvMat4<double>>();
+  return frame;
 }
 
 void OvCameraManipulator::writeAttribute(const OvAttributeInterface* attribute, const OvField& value)
@@ -185,12 +186,14 @@ void OvCameraManipulator::setCameraVerticalAperture(double value)
 
 void OvCameraManipulator::setCameraLocalFrame(const OvMat4<double>& frame)
 {
-  writeAttribute(mLocalFrameAttribute, OvField(frame));
+  if (getObject() != nullptr && mLocalFrameAttribute != nullptr)
+    mLocalFrameAttribute->setValueAs(getObject(), frame, 0);
 }
 
 void OvCameraManipulator::setCameraWorldFrame(const OvMat4<double>& frame)
 {
-  writeAttribute(mWorldFrameAttribute, OvField(frame));
+  if (getObject() != nullptr && mWorldFrameAttribute != nullptr)
+    mWorldFrameAttribute->setValueAs(getObject(), frame, 0);
 }
 
 } // namespace OvApplication

@@ -243,9 +243,9 @@ void OvTrackballManipulator::updateFromViewpoint()
       isUsingLocalFrame() ? getLocalFrameAttribute() : getWorldFrameAttribute();
   if (camera == nullptr || attribute == nullptr)
     return;
-  OvField value;
-  if (attribute->getValue(camera, value, 0) && value.isOfType<OvMat4<double>>())
-    setFrame(value.getValue<OvMat4<double>>());
+  OvMat4<double> frame;
+  if (attribute->getValueAs(camera, frame, 0))
+    setFrame(frame);
 }
 
 bool OvTrackballManipulator::updateViewpoint()
@@ -255,22 +255,32 @@ bool OvTrackballManipulator::updateViewpoint()
     return false;
   if (isUsingLocalFrame()) {
     const OvFoundation::OvAttributeInterface* local = getLocalFrameAttribute();
-    if (local == nullptr || !local->setValue(camera, OvField(getTransform()), 0)) {
+    if (local == nullptr || !local->setValueAs(camera, getTransform(), 0)) {
       OvFoundation::OvError::create(cUpdateError, OvFoundation::OvError::eWarning);
       return false;
     }
     return true;
   }
   const OvFoundation::OvAttributeInterface* world = getWorldFrameAttribute();
-  OvField value;
-  if (world == nullptr || !world->getValue(camera, value, 0)) {
+  if (world == nullptr) {
     OvFoundation::OvError::create(cUpdateError, OvFoundation::OvError::eWarning);
     return false;
   }
-  if (!value.isOfType<OvMat4<double>>())
-    return true;
+  // The frame is read and written without boxing it in a field where the attribute allows;
+  // a failed direct read goes through a field to tell a failed read from another type.
+  OvMat4<double> current;
+  if (!world->getValueAs(camera, current, 0)) {
+    OvField value;
+    if (!world->getValue(camera, value, 0)) {
+      OvFoundation::OvError::create(cUpdateError, OvFoundation::OvError::eWarning);
+      return false;
+    }
+    if (!value.isOfType<OvMat4<double>>())
+      return true;
+    current = value.getValue<OvMat4<double>>();
+  }
   // The camera keeps its scale.
-  const OvVec3<double> scale = frameScale(value.getValue<OvMat4<double>>());
+  const OvVec3<double> scale = frameScale(current);
   OvMat4<double> frame = getTransform();
   if (scale != OvVec3<double>(1, 1, 1)) {
     OvMat4<double> scaling;
@@ -279,7 +289,7 @@ bool OvTrackballManipulator::updateViewpoint()
     scaling(2, 2) = scale.z;
     frame.multiply(getTransform(), scaling);
   }
-  if (!world->setValue(camera, OvField(frame), 0)) {
+  if (!world->setValueAs(camera, frame, 0)) {
     OvFoundation::OvError::create(cUpdateError, OvFoundation::OvError::eWarning);
     return false;
   }

@@ -19,6 +19,7 @@ OvMethod& OvMethod::operator=(const OvMethod& other)
 {
   mNbParameters = other.mNbParameters;
   mInvoker = other.mInvoker;
+  mDirectInvoker = other.mDirectInvoker;
   mGetParameterType = other.mGetParameterType;
   mGetParameterOvType = other.mGetParameterOvType;
   return *this;

@@ -177,6 +177,89 @@ TEST_F(OvClassAttributeTest, SingleAttributeValueAccessNeedsTheMatchingMethod)
   EXPECT_EQ(2u, values.size());
 }
 
+// A widget behind another polymorphic base: its OvObject part does not start the object.
+class OvSideData
+{
+public:
+  virtual ~OvSideData() = default;
+  double mSide[3] = {1.0, 2.0, 3.0};
+};
+
+class OvSidedWidget : public OvSideData, public OvTestWidget
+{
+};
+
+// An object with two object parts: a call may come through either.
+class OvNamedWidget : public OvTestNamed, public OvTestWidget
+{
+public:
+  const OvType& getObjectType() const override { return *OvTestWidget::msType; }
+  const std::string& getName() const override { return OvTestNamed::getName(); }
+  void setName(const std::string& name) override { OvTestNamed::setName(name); }
+  bool hasNameAttribute() const override { return true; }
+};
+
+TEST_F(OvClassAttributeTest, TypedAccessAgreesWithTheFieldsAndRefusesWhatTheyRefuse)
+{
+  OvTestWidget widget;
+  OvSidedWidget sided;
+  OvTestNamed named;
+  const OvClassAttribute ratio(method("getRatio"), method("setRatio"), nullptr);
+  const OvClassAttribute label(method("getLabel"), method("setLabel"), nullptr);
+
+  // Objects of the class, of a subclass laid out differently and of another class, in
+  // turns: each call answers for its own object.
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_TRUE(ratio.setValueAs(&widget, 0.5 + round, 0));
+    EXPECT_TRUE(ratio.setValueAs(static_cast<OvTestWidget*>(&sided), 10.5 + round, 0));
+    EXPECT_FALSE(ratio.setValueAs(&named, 99.0, 0)) << "another class's object is refused";
+    double read = 0.0;
+    EXPECT_TRUE(ratio.getValueAs(&widget, read, 0));
+    EXPECT_EQ(0.5 + round, read);
+    EXPECT_TRUE(ratio.getValueAs(static_cast<OvTestWidget*>(&sided), read, 0));
+    EXPECT_EQ(10.5 + round, read);
+    EXPECT_EQ(10.5 + round, sided.getRatio());
+    EXPECT_FALSE(ratio.getValueAs(&named, read, 0));
+    EXPECT_EQ(0.0, named.getRatio());
+    EXPECT_EQ(1.0, sided.mSide[0]) << "the other base is left alone";
+  }
+
+  // Through the named part's object, then the widget part's: both reach the widget part.
+  OvNamedWidget both;
+  OvObject* throughNamed = static_cast<OvTestNamed*>(&both);
+  OvObject* throughWidget = static_cast<OvTestWidget*>(&both);
+  both.OvTestNamed::setRatio(-1.0);
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_TRUE(ratio.setValueAs(throughNamed, 4.0 + round, 0));
+    EXPECT_EQ(4.0 + round, both.OvTestWidget::getRatio());
+    double read = 0.0;
+    EXPECT_TRUE(ratio.getValueAs(throughWidget, read, 0));
+    EXPECT_EQ(4.0 + round, read);
+    EXPECT_TRUE(ratio.setValueAs(throughWidget, 6.0 + round, 0));
+    EXPECT_TRUE(ratio.getValueAs(throughNamed, read, 0));
+    EXPECT_EQ(6.0 + round, read);
+    EXPECT_EQ(-1.0, both.OvTestNamed::getRatio()) << "the named part's own ratio is left alone";
+  }
+
+  // A value of another type goes through a field, as setValue and getValue take it.
+  EXPECT_EQ(ratio.setValue(&widget, OvField(3), 0), ratio.setValueAs(&widget, 3, 0));
+  float narrow = 7.0f;
+  OvField field;
+  ASSERT_TRUE(ratio.getValue(&widget, field, 0));
+  EXPECT_EQ(field.isOfType<float>(), ratio.getValueAs(&widget, narrow, 0));
+  EXPECT_EQ(7.0f, narrow) << "a failed read leaves the target";
+
+  std::string text;
+  EXPECT_TRUE(label.setValueAs(&widget, std::string("typed"), 0));
+  EXPECT_TRUE(label.getValueAs(&widget, text, 0));
+  EXPECT_EQ("typed", text);
+  const OvClassAttribute getterOnly(method("getLabel"), nullptr, nullptr);
+  EXPECT_FALSE(getterOnly.setValueAs(&widget, std::string("x"), 0));
+  EXPECT_EQ("typed", widget.mLabel);
+  EXPECT_FALSE(ratio.getValueAs(nullptr, text, 0));
+}
+
 TEST_F(OvClassAttributeTest, ContainerFlagsAndValueTypeFollowItsMethods)
 {
   struct Case

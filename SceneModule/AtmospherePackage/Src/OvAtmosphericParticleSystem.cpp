@@ -25,12 +25,27 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace OvScene {
 
 namespace {
 
 const double cParticleHalfPi = 1.5707963267948966;
+
+// The nearest float at or below (above) the value, so that a box stored in floats still
+// holds every vertex written from doubles.
+float floatBelow(double value)
+{
+  const float f = float(value);
+  return double(f) > value ? std::nextafter(f, -std::numeric_limits<float>::infinity()) : f;
+}
+
+float floatAbove(double value)
+{
+  const float f = float(value);
+  return double(f) < value ? std::nextafter(f, std::numeric_limits<float>::infinity()) : f;
+}
 
 } // namespace
 
@@ -84,6 +99,10 @@ template <class T> OvGraphics::OvPrimitive* OvAtmosphericParticleSystem<T>::buil
       ~0u);
   OvGraphics::OvPrimitive* primitive = OvGraphics::OvPrimitive::create();
   mPrimitive.reset(primitive);
+  // Every frame rewrites the vertices: the box comes from the emission box (updateBound),
+  // not from a pass over them, and the rewrites do not make it stale.
+  primitive->setAutoMinMaxVertexPositionEnabled(false);
+  primitive->setConnectToBuffersSignal(false);
   if (vertices != nullptr)
     primitive->insertVertexBuffer(vertices, 0);
   primitive->setIndexBuffer(OvGraphics::OvSequentialIndexBuffer::create(0, 0));
@@ -147,8 +166,18 @@ void OvAtmosphericParticleSystem<T>::setWind(const OvFoundation::OvVec3<double>&
                                              const OvFoundation::OvMat4<double>& frame)
 {
   mWind = wind;
+  if (mParticles.empty())
+    return;
+  if (mSpread > 0.0f) {
+    for (T& particle : mParticles)
+      particle.setSpeed(frame, mSpeed, mWind, T::msFriction, mSpread);
+    return;
+  }
+  // Without a spread nothing random enters the velocity: every particle gets the same one.
+  mParticles[0].setSpeed(frame, mSpeed, mWind, T::msFriction, mSpread);
+  const OvFoundation::OvVec3<float> velocity = mParticles[0].getSpeed();
   for (T& particle : mParticles)
-    particle.setSpeed(frame, mSpeed, mWind, T::msFriction, mSpread);
+    particle.setSpeed(velocity);
 }
 
 template <class T>
@@ -216,6 +245,16 @@ void OvAtmosphericParticleSystem<T>::updateParticles(double time, const OvFounda
   OvFoundation::OvVec3<float> shape[T::msNbVertices];
   T::convertShapeIntoCameraSpace(shape, mSpeed, mWind, T::msFriction, mViewpointMatrix, frame);
 
+  // Without a spread every new particle gets the same velocity: drawn once for the frame.
+  OvFoundation::OvVec3<float> sharedVelocity;
+  const OvFoundation::OvVec3<float>* shared = nullptr;
+  if (!(mSpread > 0.0f)) {
+    T probe;
+    probe.setSpeed(frame, mSpeed, mWind, T::msFriction, mSpread);
+    sharedVelocity = probe.getSpeed();
+    shared = &sharedVelocity;
+  }
+
   unsigned surplus = mNbParticles > target ? mNbParticles - target : 0;
   unsigned n = mNbParticles;
   for (unsigned i = 0; i < n;) {
@@ -228,20 +267,22 @@ void OvAtmosphericParticleSystem<T>::updateParticles(double time, const OvFounda
         --surplus;
         continue;
       }
-      initializeParticle(particle, frame);
+      initializeParticle(particle, frame, shared);
     }
     particle.updateShape(vertices + size_t(k) * i * stride, shape);
     ++i;
   }
   for (unsigned i = n; i < target; ++i) {
-    initializeParticle(mParticles[i], frame);
+    initializeParticle(mParticles[i], frame, shared);
     mParticles[i].updateShape(vertices + size_t(k) * i * stride, shape);
   }
   mNbParticles = target;
 
-  OvGraphics::OvPolygonBuffer* polygons = mPrimitive->editPolygonBuffer();
-  if (polygons != nullptr && polygons->getNbPolygonIndexRanges() > 0 &&
-      polygons->getPolygonIndexRange(0).getNbIndices() != k * target) {
+  // Read first: editing the ranges would make the primitive's box and draw checks stale.
+  const OvGraphics::OvPolygonBuffer* ranges = mPrimitive->getPolygonBuffer();
+  if (ranges != nullptr && ranges->getNbPolygonIndexRanges() > 0 &&
+      ranges->getPolygonIndexRange(0).getNbIndices() != k * target) {
+    OvGraphics::OvPolygonBuffer* polygons = mPrimitive->editPolygonBuffer();
     if (OvGraphics::OvGeometry* geometry = const_cast<OvGraphics::OvGeometry*>(mCommand->getGeometry()))
       geometry->invalidateBound();
     mPrimitive->invalidateBound();
@@ -251,31 +292,51 @@ void OvAtmosphericParticleSystem<T>::updateParticles(double time, const OvFounda
     if (rangesLocked)
       polygons->unlock();
   }
+  updateBound(target > 0 ? shape : nullptr);
   if (!locked)
     mVertexBuffer->unlock();
 }
 
-template <class T>
-void OvAtmosphericParticleSystem<T>::initializeParticle(T& particle, const OvFoundation::OvMat4<double>& frame)
+template <class T> void OvAtmosphericParticleSystem<T>::updateBound(const OvFoundation::OvVec3<float>* shape)
 {
-  particle.setSpeed(frame, mSpeed, mWind, T::msFriction, mSpread);
+  OvFoundation::OvVec3<float> low(0.0f, 0.0f, 0.0f);
+  OvFoundation::OvVec3<float> high(0.0f, 0.0f, 0.0f);
+  if (shape != nullptr) {
+    OvFoundation::OvVec3<double> reach(0.0, 0.0, 0.0);
+    for (unsigned j = 0; j < T::msNbVertices; ++j) {
+      reach.x = std::max(reach.x, std::fabs(double(shape[j].x)));
+      reach.y = std::max(reach.y, std::fabs(double(shape[j].y)));
+      reach.z = std::max(reach.z, std::fabs(double(shape[j].z)));
+    }
+    low = OvFoundation::OvVec3<float>(floatBelow(mBoxOrigin.x - reach.x), floatBelow(mBoxOrigin.y - reach.y),
+                                      floatBelow(mBoxOrigin.z - reach.z));
+    high = OvFoundation::OvVec3<float>(floatAbove(mBoxOrigin.x + mBoxSize.x + reach.x),
+                                       floatAbove(mBoxOrigin.y + mBoxSize.y + reach.y),
+                                       floatAbove(mBoxOrigin.z + mBoxSize.z + reach.z));
+  }
+  const OvFoundation::OvVec3<double>& oldLow = mPrimitive->getMinVertexPosition();
+  const OvFoundation::OvVec3<double>& oldHigh = mPrimitive->getMaxVertexPosition();
+  if (oldLow.x == double(low.x) && oldLow.y == double(low.y) && oldLow.z == double(low.z) &&
+      oldHigh.x == double(high.x) && oldHigh.y == double(high.y) && oldHigh.z == double(high.z) &&
+      mPrimitive->isMinMaxVertexPositionValid())
+    return;
+  mPrimitive->setMinMaxVertexPosition(low, high);
+}
+
+template <class T>
+void OvAtmosphericParticleSystem<T>::initializeParticle(T& particle, const OvFoundation::OvMat4<double>& frame,
+                                                        const OvFoundation::OvVec3<float>* shared)
+{
+  if (shared != nullptr)
+    particle.setSpeed(*shared);
+  else
+    particle.setSpeed(frame, mSpeed, mWind, T::msFriction, mSpread);
   OvFoundation::OvVec3<double> position;
   for (unsigned axis = 0; axis < 3; ++axis) {
     const double r = double(OvFoundation::Platform::crtRand());
     position[axis] = mBoxOrigin[axis] + r * mBoxSize[axis] / double(OvFoundation::Platform::cCrtRandMax);
   }
   particle.setPosition(position);
-}
-
-template <class T> bool OvAtmosphericParticleSystem<T>::isInside(const T& particle) const
-{
-  const OvFoundation::OvVec3<double>& position = particle.getPosition();
-  for (unsigned axis = 0; axis < 3; ++axis) {
-    const double offset = position[axis] - mBoxOrigin[axis];
-    if (!(0.0 <= offset && offset < mBoxSize[axis]))
-      return false;
-  }
-  return true;
 }
 
 template class OvAtmosphericParticleSystem<OvSnowFlake>;

@@ -245,4 +245,79 @@ TEST_F(OvParticleSystemTest, MovedBoxRecyclesWhatItLeftBehind)
     ASSERT_TRUE(rain.isInside(rain.getParticle(i))) << i;
 }
 
+// Every vertex a system draws lies in its geometry's bound, which follows the box as the
+// camera moves and the wind changes the shape; without a live particle the bound is empty.
+template <class System>
+void expectBoundHoldsTheDrawnVertices(const System& system, const OvGraphics::OvShapeCommand& command, const char* what)
+{
+  const OvFoundation::OvVolume<double>& bound = command.getGeometry()->getBound();
+  if (system.getNbParticles() == 0) {
+    EXPECT_TRUE(bound.isNull()) << what;
+    return;
+  }
+  ASSERT_TRUE(bound.isFinite()) << what;
+  const OvVec3<double> low = bound.getMinimum();
+  const OvVec3<double> high = bound.getMaximum();
+  const OvVec3<double>& origin = system.getBoxOrigin();
+  const OvVec3<double>& size = system.getBoxSize();
+  for (unsigned axis = 0; axis < 3; ++axis) {
+    // No wider than the box and a streak or a flake.
+    EXPECT_GT(low[axis], origin[axis] - 1.0) << what << " axis " << axis;
+    EXPECT_LT(high[axis], origin[axis] + size[axis] + 1.0) << what << " axis " << axis;
+  }
+  const OvGraphics::OvVertexBuffer* vertices = system.getVertexBuffer();
+  const unsigned k = vertices->getNbVertices() / system.getMaxNbParticles();
+  for (unsigned v = 0; v < k * system.getNbParticles(); ++v) {
+    const float* p = reinterpret_cast<const float*>(vertices->getVertex(v));
+    for (unsigned axis = 0; axis < 3; ++axis)
+      ASSERT_TRUE(low[axis] <= double(p[axis]) && double(p[axis]) <= high[axis])
+          << what << " vertex " << v << " axis " << axis << ": " << p[axis];
+  }
+}
+
+TEST_F(OvParticleSystemTest, BoundHoldsEveryDrawnVertexAndFollowsTheBox)
+{
+  OvRainSystem rain(&mCommand, 20000);
+  prepare(rain, 0.3f);
+  OvGraphics::OvShapeCommand snowCommand;
+  OvSnowSystem snow(&snowCommand, 10000);
+  prepare(snow, 0.6f);
+  snow.setSpread(0.5f);
+  // Before the first view (an identity viewpoint): no particle, no bound.
+  setViewpoint(OvMat4<double>::cIdentity);
+  rain.update(*mDevice->get(), OvMat4<double>::cIdentity, 0.0);
+  EXPECT_EQ(rain.getNbParticles(), 0u);
+  expectBoundHoldsTheDrawnVertices(rain, mCommand, "rain before a view");
+
+  OvMat4<double> tilted;
+  tilted(1, 1) = tilted(2, 2) = std::sqrt(0.5);
+  tilted(1, 2) = -std::sqrt(0.5);
+  tilted(2, 1) = std::sqrt(0.5);
+  const struct
+  {
+    OvVec3<double> position;
+    OvVec3<double> wind;
+  } steps[] = {{{0.0, 1.8, 0.0}, {0.0, 0.0, 0.0}},
+               {{0.0, 1.8, 0.0}, {3.0, 0.0, -2.0}},
+               {{500.0, 1.8, -40.0}, {3.0, 0.0, -2.0}},
+               {{500.0, 1.8, -40.0}, {-1.0, 4.0, 0.5}}};
+  double time = 0.0;
+  for (const auto& step : steps) {
+    setView(60.0, 4.0 / 3.0, 0.1, step.position);
+    for (int frame = 0; frame < 30; ++frame) {
+      time += 1.0 / 60.0;
+      rain.setWind(step.wind, OvMat4<double>::cIdentity);
+      rain.update(*mDevice->get(), OvMat4<double>::cIdentity, time);
+      snow.setWind(step.wind, tilted);
+      snow.update(*mDevice->get(), tilted, time);
+    }
+    EXPECT_GT(rain.getNbParticles(), 0u);
+    expectBoundHoldsTheDrawnVertices(rain, mCommand, "rain");
+    expectBoundHoldsTheDrawnVertices(snow, snowCommand, "snow");
+  }
+  rain.setDensity(0.0f);
+  rain.update(*mDevice->get(), OvMat4<double>::cIdentity, time + 0.1);
+  expectBoundHoldsTheDrawnVertices(rain, mCommand, "rain without density");
+}
+
 } // namespace OvAtmosphericParticleSystemTestCases

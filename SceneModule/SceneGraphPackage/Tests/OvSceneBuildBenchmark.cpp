@@ -50,7 +50,8 @@
 //    the ru_maxrss that wait4 gives counts the copy of this process that fork made before the
 //    exec.
 // Every side checks its outcome: the node and leaf counts it built, visited and ended, the
-// root's bound against the leaves' corners carried by their world frames.
+// root's bound against the leaves' corners carried by their world frames. Before a first
+// bound is clocked, both sides have made the boxes of their shared geometries (drawables).
 
 namespace {
 
@@ -432,6 +433,10 @@ bool timeOurs(const std::string& scene, const std::string& step, double& seconds
       tree ? nodes == treeNodes(cTreeLeaves)
            : ovPairGeometries()[0]->editBoundInvalidSignal().getNbConnectedSlots() == cPairs / cSharedGeometries;
   if (step == "bound") {
+    // The shared geometries' boxes are made before the clock starts, as the other side's
+    // drawables have theirs: the step is the nodes' first bound on both sides.
+    for (const OvGraphics::OvGeometry* geometry : tree ? ovTreeGeometries() : ovPairGeometries())
+      benchmark::DoNotOptimize(geometry->getBound().getMaximum());
     start = Clock::now();
     benchmark::DoNotOptimize(root->getBound().getMaximum());
     seconds = secondsSince(start);
@@ -466,6 +471,9 @@ bool timeOsg(const std::string& scene, const std::string& step, double& seconds)
   bool right =
       tree ? nodes == treeNodes(cTreeLeaves) : osgPairGeometries()[0]->getNumParents() == cPairs / cSharedGeometries;
   if (step == "bound") {
+    // As on our side: the drawables' boxes first, then the clocked first bound of the nodes.
+    for (const osg::ref_ptr<osg::Geometry>& geometry : tree ? osgTreeGeometries() : osgPairGeometries())
+      benchmark::DoNotOptimize(geometry->getBoundingBox().xMax());
     start = Clock::now();
     benchmark::DoNotOptimize(root->getBound().radius());
     seconds = secondsSince(start);

@@ -10,7 +10,12 @@
 #include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/OvSupportedExtensions.h"
 #include "GraphicsPackage/OvPixelFormat.h"
+#include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/Tests/OvQuadPrimitive.h"
+#include "SceneGraphPackage/OvGroupNode.h"
+#include "SceneGraphPackage/OvTransformNode.h"
+#include "ScenePassPackage/OvShapeNode.h"
 #include "ResourcePackage/OvImageCodecs.h"
 #include "SceneGraphPackage/OvVideo_ffmpeg.h"
 #include "ObjectPackage/OvException.h"
@@ -254,6 +259,46 @@ TEST(OvSceneLibraryTest, AStartThatPutsTheGPUReadOffLoadsNoGLDriverUntilTheExten
         ::_exit(checkLoadedOnFirstUse(&readTheOpenGLVersion, {"_dri.so"}, {"_dri.so"}));
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+namespace {
+
+// A scene the way a program that never draws builds one: transforms over shapes of quad
+// geometries, a shader on one in ten, its bound taken, then destroyed. Fails (1)
+// when any of it made the GL driver load, (2) when the bound came out empty.
+int buildABoundedSceneWithoutTheDriver()
+{
+  OvGraphics::OvGraphicsLibrary::setGPUInformationReadAtStart(false);
+  Ov::initialize();
+  int failures = 0;
+  OvScene::OvGroupNode* root = OvScene::OvGroupNode::create();
+  for (unsigned i = 0; i < 1000; ++i) {
+    OvScene::OvTransformNode* transform = OvScene::OvTransformNode::create();
+    transform->setPosition(OvFoundation::OvVec3<double>(double(i), 0.0, -1.0));
+    OvScene::OvShapeNode* shape = OvScene::OvShapeNode::create();
+    OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
+    geometry->insertPrimitive(OvGraphics::Testing::makeQuad(0.0f, 1.0f, 0.0f, 1.0f, {255, 255, 255, 255}), ~0u);
+    shape->setGeometry(geometry);
+    if (i % 10 == 0)
+      shape->setShader(OvGraphics::OvShader::create());
+    transform->insertChild(shape, ~0u);
+    root->insertChild(transform, ~0u);
+  }
+  if (root->getBound().getState() != OvFoundation::eFinite)
+    failures |= 2;
+  root->destroy();
+  if (OvFoundation::Testing::isLibraryLoaded("_dri.so"))
+    failures |= 1;
+  Ov::finalize();
+  return failures;
+}
+
+} // namespace
+
+TEST(OvSceneLibraryTest, BuildingAndBoundingAScenePutsOffTheGLDriverUntilSomethingDraws)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(::_exit(buildABoundedSceneWithoutTheDriver()), ::testing::ExitedWithCode(0), "");
 }
 
 namespace {

@@ -226,8 +226,7 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, CreateConditionAsksFor
         },
         "Talvessa::TvsQLAMConditionsEditorDialog");
     MenuAnswer menu("Create Condition");
-    // Away from the view's edges, where a new node would be moved inward.
-    const QPoint click = mEditor->view()->viewport()->rect().center();
+    const QPoint click(60, 80);
     driver().rightClick(click);
     ASSERT_TRUE(dialog.shown());
     EXPECT_EQ(title, "Create Condition");
@@ -245,7 +244,14 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, CreateConditionAsksFor
     EXPECT_EQ(conditions[0].conditions, row.conditions);
     ASSERT_NE(node(id), nullptr);
     EXPECT_EQ(text(id), row.text);
-    EXPECT_EQ(node(id)->pos(), mEditor->view()->toLocalScenePos(mEditor->view()->viewport()->mapToGlobal(click)));
+    // At the click, unless the node would stand out of the view there: then moved inward, whole.
+    const QPointF wanted = mEditor->view()->toLocalScenePos(mEditor->view()->viewport()->mapToGlobal(click));
+    const QRectF visible = mEditor->view()->mapToScene(mEditor->view()->viewport()->rect()).boundingRect();
+    const QRectF box = node(id)->sceneBoundingRect();
+    EXPECT_TRUE(visible.contains(box));
+    if (visible.contains(box.translated(wanted - node(id)->pos()))) {
+      EXPECT_EQ(node(id)->pos(), wanted);
+    }
 
     // The element's JSON carries the vertex with the chosen conditions.
     const QJsonObject data = mat()->getData();

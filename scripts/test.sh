@@ -95,15 +95,21 @@ count_cases() {
           text = substr(text, RSTART + length(key) + 3, RLENGTH - length(key) - 4)
           return text
         }
-        /<testcase / {
+        # A failure message is character data, which may hold anything.
+        cdata { if (index($0, "]]>")) cdata = 0; next }
+        /<!\[CDATA\[/ {
+          rest = substr($0, index($0, "<![CDATA[") + 9)
+          if (!index(rest, "]]>")) cdata = 1
+        }
+        /^[[:space:]]*<testcase / {
           flush()
           open = 1; failed = 0
           name = attribute("name"); suite = attribute("classname"); status = attribute("status"); result = attribute("result")
           if ($0 ~ /\/>[[:space:]]*$/) flush()
           next
         }
-        /<failure/ { failed = 1 }
-        /<\/testcase>/ { flush() }
+        /^[[:space:]]*<failure/ { failed = 1 }
+        /^[[:space:]]*<\/testcase>/ { flush() }
         END { flush() }' "$file" >> "$list"
       if [ "$outcome" = failed ] && ! grep -q '<failure' "$file"; then
         echo "failed $name (the program failed after its cases: see its output)" >> "$list"

@@ -256,6 +256,16 @@ endif()
 if(OV_BUILD_TESTS)
   add_test(NAME OvTestHome COMMAND ${CMAKE_COMMAND} -DHOME=${OV_TEST_HOME} -P ${CMAKE_CURRENT_LIST_DIR}/OvTestHome.cmake)
   set_tests_properties(OvTestHome PROPERTIES FIXTURES_SETUP OvTestHome)
+  # The test registration (cmake/OvTestCases.cmake) on a program of every kind of suite.
+  add_executable(OvTestCasesFixture ${CMAKE_CURRENT_LIST_DIR}/TestCasesFixture/OvTestCasesFixture.cpp)
+  target_link_libraries(OvTestCasesFixture PRIVATE GTest::gtest_main)
+  target_include_directories(OvTestCasesFixture PRIVATE ${PROJECT_SOURCE_DIR}/FoundationModule)
+  set_target_properties(OvTestCasesFixture PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_test(NAME OvTestCases_Registration
+           COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:OvTestCasesFixture>
+                   -DSOURCE=${CMAKE_CURRENT_LIST_DIR}/TestCasesFixture/OvTestCasesFixture.cpp
+                   -DWORK=${CMAKE_BINARY_DIR}/CMakeFiles/OvTestCasesCheck
+                   -P ${CMAKE_CURRENT_LIST_DIR}/TestCasesFixture/CheckTestCases.cmake)
 endif()
 
 # ov_pin_test_environments(<folder>)
@@ -313,7 +323,7 @@ set(OV_TEST_RESULTS_DIR ${CMAKE_BINARY_DIR}/test-results)
 # ov_register_test_cases(<target> WORKING_DIRECTORY <folder> TIMEOUT <s> [DISPLAY] SOURCES <file>...)
 #   The CTest tests of a GoogleTest program, listed from the program when CTest runs
 #   (cmake/OvTestCases.cmake says which cases share a process): a file that CTest includes
-#   lists the program again whenever it is newer than the last list.
+#   lists the program again whenever it or that script is newer than the last list.
 function(ov_register_test_cases target)
   cmake_parse_arguments(ARG "DISPLAY" "WORKING_DIRECTORY;TIMEOUT" "SOURCES" ${ARGN})
   set(base ${CMAKE_CURRENT_BINARY_DIR}/${target})
@@ -332,7 +342,8 @@ function(ov_register_test_cases target)
   string(CONCAT content
     "if(EXISTS [==[${program}]==])\n"
     "  if(NOT EXISTS [==[${tests_file}]==] OR NOT [==[${tests_file}]==] IS_NEWER_THAN [==[${program}]==] OR\n"
-    "     NOT [==[${tests_file}]==] IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")\n"
+    "     NOT [==[${tests_file}]==] IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\" OR\n"
+    "     NOT [==[${tests_file}]==] IS_NEWER_THAN [==[${OV_TEST_CASES_SCRIPT}]==])\n"
     "    include([==[${OV_TEST_CASES_SCRIPT}]==])\n"
     "    ov_list_test_cases(PROGRAM [==[${program}]==] NAME ${target} ${display}\n"
     "      WORKING_DIRECTORY [==[${ARG_WORKING_DIRECTORY}]==] TIMEOUT ${ARG_TIMEOUT}\n"

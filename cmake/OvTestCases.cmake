@@ -1,9 +1,11 @@
 # The CTest tests of one GoogleTest program, read from the program when CTest runs (and again
 # whenever the program was rebuilt): cmake/OvBuild.cmake's ov_add_package_tests writes the call.
 #
-# A suite's cases run together, in one process: one CTest test per suite, named
-# <program>.<suite>, which runs `<program> --gtest_filter=<suite>.*`. A case runs in a process of
-# its own, as a test named <program>.<suite>.<case>, when its suite needs that:
+# The cases of a program run together, in few processes: its suites, in the order the program
+# lists them, are gathered into tests of about a hundred cases each (a suite is never split),
+# named <program>.part<n>, each running `<program> --gtest_filter=<suite>.*:<suite>.*:...`.
+# A case runs in a process of its own, as a test named <program>.<suite>.<case>, when its suite
+# needs that:
 #   - the suites named *XcbTest of a program with a display (on the xcb platform of the run's X
 #     server, QT_QPA_PLATFORM=xcb; the other suites run off screen);
 #   - the death-test suites (*DeathTest), whose cases end processes;
@@ -24,13 +26,14 @@ function(ov_test_result_file name results var)
 endfunction()
 
 # ov_list_test_cases(PROGRAM <file> NAME <name> WORKING_DIRECTORY <folder> TIMEOUT <s>
-#                    RESULTS <folder> OUTPUT <file> CMAKE <cmake> [DISPLAY] [SOURCES <file>...]
-#                    [ENVIRONMENT <var=value>...])
+#                    RESULTS <folder> OUTPUT <file> CMAKE <cmake> [DISPLAY] [CHUNK <cases>]
+#                    [SOURCES <file>...] [ENVIRONMENT <var=value>...])
 #   Writes to OUTPUT the add_test and set_tests_properties calls of the program's tests, and
-#   <name>_TESTS, the list of their names. ENVIRONMENT is what the program is listed with (the
-#   tests get theirs from the properties the tree sets).
+#   <name>_TESTS, the list of their names. CHUNK: the cases of a shared process (100).
+#   ENVIRONMENT is what the program is listed with (the tests get theirs from the properties the
+#   tree sets).
 function(ov_list_test_cases)
-  cmake_parse_arguments(ARG "DISPLAY" "PROGRAM;NAME;WORKING_DIRECTORY;TIMEOUT;RESULTS;OUTPUT;CMAKE" "SOURCES;ENVIRONMENT"
+  cmake_parse_arguments(ARG "DISPLAY" "PROGRAM;NAME;WORKING_DIRECTORY;TIMEOUT;RESULTS;OUTPUT;CMAKE;CHUNK" "SOURCES;ENVIRONMENT"
                         ${ARGN})
   execute_process(
     COMMAND "${ARG_CMAKE}" -E env ${ARG_ENVIRONMENT} "${ARG_PROGRAM}" --gtest_list_tests
@@ -71,7 +74,33 @@ function(ov_list_test_cases)
   set(names)
   set(suite "")
   set(cases)
-  # Appends the tests of the suite read so far.
+  set(chunk_suites)
+  set(chunk_cases 0)
+  set(chunk_number 0)
+  # Appends the test of the suites gathered so far, which share a process.
+  macro(flush_chunk)
+    if(chunk_suites)
+      math(EXPR chunk_number "${chunk_number} + 1")
+      set(name "${ARG_NAME}.part${chunk_number}")
+      ov_test_result_file("${name}" "${ARG_RESULTS}" xml)
+      list(JOIN chunk_suites ":" filter)
+      # A case keeps the program's bound; several, up to four times it.
+      set(count ${chunk_cases})
+      if(count GREATER 4)
+        set(count 4)
+      endif()
+      math(EXPR timeout "${ARG_TIMEOUT} * ${count}")
+      string(APPEND script
+        "add_test([==[${name}]==] [==[${ARG_PROGRAM}]==] [==[--gtest_filter=${filter}]==] "
+        "[==[--gtest_output=xml:${xml}]==])\n"
+        "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${ARG_WORKING_DIRECTORY}]==] "
+        "TIMEOUT ${timeout} ${offscreen})\n")
+      list(APPEND names "${name}")
+    endif()
+    set(chunk_suites)
+    set(chunk_cases 0)
+  endmacro()
+  # Appends the tests of the suite read so far, or gathers it for the next shared process.
   macro(flush_suite)
     if(NOT suite STREQUAL "" AND cases AND NOT suite MATCHES "^DISABLED_|/DISABLED_")
       # A parameterised suite's instance prefix and a typed suite's number are no part of the
@@ -99,24 +128,19 @@ function(ov_list_test_cases)
           list(APPEND names "${name}")
         endforeach()
       else()
-        set(name "${ARG_NAME}.${suite}")
-        ov_test_result_file("${name}" "${ARG_RESULTS}" xml)
-        # A case keeps the program's bound; a suite of several, up to four times it.
+        list(APPEND chunk_suites "${suite}.*")
         list(LENGTH cases count)
-        if(count GREATER 4)
-          set(count 4)
+        math(EXPR chunk_cases "${chunk_cases} + ${count}")
+        if(chunk_cases GREATER_EQUAL ARG_CHUNK)
+          flush_chunk()
         endif()
-        math(EXPR timeout "${ARG_TIMEOUT} * ${count}")
-        string(APPEND script
-          "add_test([==[${name}]==] [==[${ARG_PROGRAM}]==] [==[--gtest_filter=${suite}.*]==] "
-          "[==[--gtest_output=xml:${xml}]==])\n"
-          "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${ARG_WORKING_DIRECTORY}]==] "
-          "TIMEOUT ${timeout} ${environment})\n")
-        list(APPEND names "${name}")
       endif()
     endif()
     set(cases)
   endmacro()
+  if(NOT ARG_CHUNK)
+    set(ARG_CHUNK 100)
+  endif()
   foreach(line IN LISTS lines)
     if(line MATCHES "^([A-Za-z0-9_/]+)\\.$")
       set(next "${CMAKE_MATCH_1}")
@@ -130,6 +154,7 @@ function(ov_list_test_cases)
     endif()
   endforeach()
   flush_suite()
+  flush_chunk()
   if(NOT names)
     message(FATAL_ERROR "${ARG_PROGRAM} lists no test case:\n${output}")
   endif()

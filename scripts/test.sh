@@ -8,9 +8,18 @@
 # Every test runs in the pinned environment of scripts/test-env.sh. The run ends with a table of
 # its stages: wall and processor seconds (user and system, of every process the stage waited
 # for), and the stage that failed, if one did.
+# OV_ONE_BUILD=1 (.ci/run below 4 cores) builds one folder instead of two: the clang folder
+# (scripts/clang-build.sh, every target), whose test programs carry the sanitizers; the tests
+# stage runs every test there through scripts/sanitize.sh, which stands for the sanitizer stage,
+# and the fuzz targets run from the same folder.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${OV_BUILD_DIR:-$root/build}
+one_build=${OV_ONE_BUILD:-0}
+if [ "$one_build" = 1 ]; then
+  build=${OV_CLANG_BUILD_DIR:-$root/build-clang}
+else
+  build=${OV_BUILD_DIR:-$root/build}
+fi
 . "$root/scripts/test-env.sh"
 
 stage_rows=()
@@ -72,6 +81,9 @@ count_cases() {
   local list=$results/cases.txt line name outcome program file
   mkdir -p "$results"
   : > "$list"
+  # A test run again (the sanitizer stage's second try) counts by its last run.
+  local -A outcomes=()
+  local -a order=()
   while IFS= read -r line; do
     [[ "$line" =~ Test\ +#[0-9]+:\ ([^ ]+) ]] || continue
     name=${BASH_REMATCH[1]}
@@ -81,6 +93,11 @@ count_cases() {
       *Skipped*) outcome=skipped ;;
       *) outcome=failed ;;
     esac
+    [ -n "${outcomes[$name]:-}" ] || order+=("$name")
+    outcomes[$name]=$outcome
+  done < <(grep -a -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: ' "$test_log")
+  for name in "${order[@]}"; do
+    outcome=${outcomes[$name]}
     program=${name%%.*}
     file=$results/$program/${name//[^A-Za-z0-9_.-]/_}.xml
     if [ -f "$file" ]; then
@@ -117,7 +134,7 @@ count_cases() {
     else
       echo "$outcome $name" >> "$list"
     fi
-  done < <(grep -a -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: ' "$test_log")
+  done
   if grep -q '^failed ' "$list"; then
     echo "Failed cases:"
     sed -n 's/^failed /  /p' "$list"
@@ -142,7 +159,12 @@ run_tests() {
   local status=0
   # Reports of an earlier run would count again.
   [ ! -d "$results" ] || find "$results" -name '*.xml' -delete
-  run_ctest 2>&1 | tee "$test_log" || status=$?
+  if [ "$one_build" = 1 ]; then
+    ov_test_env env OV_CLANG_BUILD_DIR="$build" OV_SANITIZE=1 "$root/scripts/sanitize.sh" 2>&1 | tee "$test_log" ||
+      status=$?
+  else
+    run_ctest 2>&1 | tee "$test_log" || status=$?
+  fi
   return "$status"
 }
 # The clang folder: the fuzz targets of the run and the test programs of the sanitizer stage.
@@ -155,10 +177,17 @@ clang_build() {
 }
 
 stage install "$root/scripts/install-deps.sh"
-stage build env OV_DEPS_INSTALLED=1 "$root/scripts/build.sh"
-stage "format check" "$root/scripts/format-check.sh"
-stage tests run_tests
-stage "clang build" clang_build
-# The object-file readers must survive arbitrary bytes: a short, repeatable fuzzing run.
-stage fuzzing ov_test_env "$root/scripts/fuzz.sh"
-stage sanitizer ov_test_env "$root/scripts/sanitize.sh"
+if [ "$one_build" = 1 ]; then
+  stage build env OV_CLANG_BUILD_DIR="$build" "$root/scripts/clang-build.sh"
+  stage "format check" "$root/scripts/format-check.sh"
+  stage tests run_tests
+  # The object-file readers must survive arbitrary bytes: a short, repeatable fuzzing run.
+  stage fuzzing ov_test_env env OV_CLANG_BUILD_DIR="$build" "$root/scripts/fuzz.sh"
+else
+  stage build env OV_DEPS_INSTALLED=1 "$root/scripts/build.sh"
+  stage "format check" "$root/scripts/format-check.sh"
+  stage tests run_tests
+  stage "clang build" clang_build
+  stage fuzzing ov_test_env "$root/scripts/fuzz.sh"
+  stage sanitizer ov_test_env "$root/scripts/sanitize.sh"
+fi

@@ -105,9 +105,8 @@ function(ov_list_test_cases)
     if(NOT suite STREQUAL "" AND cases AND NOT suite MATCHES "^DISABLED_|/DISABLED_")
       # A parameterised suite's instance prefix and a typed suite's number are no part of the
       # name that marks it.
-      string(REGEX REPLACE "^.*/([^/]+/[0-9]+)$" "\\1" base "${suite}")
+      string(REGEX REPLACE "/[0-9]+$" "" base "${suite}")
       string(REGEX REPLACE "^.*/" "" base "${base}")
-      string(REGEX REPLACE "/[0-9]+$" "" base "${base}")
       set(environment "${offscreen}")
       set(alone FALSE)
       if(ARG_DISPLAY AND base MATCHES "XcbTest$")

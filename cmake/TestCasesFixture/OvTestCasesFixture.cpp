@@ -45,3 +45,12 @@ TYPED_TEST(FixtureTypedTest, Sized)
 {
   EXPECT_GT(sizeof(TypeParam), 0u);
 }
+
+template <class T> class FixtureTypedXcbTest : public testing::Test
+{
+};
+TYPED_TEST_SUITE(FixtureTypedXcbTest, FixtureTypes);
+TYPED_TEST(FixtureTypedXcbTest, Shows)
+{
+  EXPECT_GT(sizeof(TypeParam), 0u);
+}

@@ -8,10 +8,10 @@
 # Every test runs in the pinned environment of scripts/test-env.sh. The run ends with a table of
 # its stages: wall and processor seconds (user and system, of every process the stage waited
 # for), and the stage that failed, if one did.
-# OV_ONE_BUILD=1 (.ci/run below 4 cores) builds one folder instead of two: the clang folder
-# (scripts/clang-build.sh, every target), whose test programs carry the sanitizers; the tests
-# stage runs every test there through scripts/sanitize.sh, which stands for the sanitizer stage,
-# and the fuzz targets run from the same folder.
+# OV_ONE_BUILD=1 builds one folder instead of two: the clang folder (scripts/clang-build.sh,
+# every target), whose test programs carry the sanitizers; the tests stage runs every test there
+# through scripts/sanitize.sh, which stands for the sanitizer stage, and the fuzz targets run
+# from the same folder.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 one_build=${OV_ONE_BUILD:-0}

@@ -231,9 +231,41 @@ set(OV_TEST_ENVIRONMENT
   QT_ENABLE_HIGHDPI_SCALING=unset:
   QT_FONT_DPI=unset:)
 
+# The clang folder (OV_BUILD_FUZZERS): every test runs with the sanitizers' options, also when
+# CTest is started by hand there; options already in the environment come after them and win.
+# Any report fails its test: ASan and UBSan stop the program at the first error, LSan fails it
+# at exit, with the leaks of system libraries that scripts/lsan.supp lists suppressed.
+# intercept_tls_get_addr=0: LLVM 14's record of a thread's dynamic TLS blocks guesses a block's
+# size from the glibc 2.19 layout when the block starts 16 bytes into a page; glibc 2.36 allocates
+# those blocks with malloc, so a block that happens to land there is read as a garbage range and
+# the leak checker's tracer faults scanning it ("Tracer caught signal 11", on some machines on
+# every run of the same test). Without the record the blocks stay roots of the leak check all the
+# same: they are allocations of the dynamic linker, which the checker counts as reachable.
+set(OV_SANITIZER_ENVIRONMENT)
+if(OV_BUILD_FUZZERS)
+  set(OV_SANITIZER_ENVIRONMENT
+    "ASAN_OPTIONS=intercept_tls_get_addr=0:detect_leaks=1:halt_on_error=1:abort_on_error=0:strict_init_order=1:detect_stack_use_after_return=1:check_initialization_order=1"
+    "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0")
+  foreach(setting IN LISTS OV_SANITIZER_ENVIRONMENT)
+    string(REGEX REPLACE "^([A-Z_]+)=(.*)$" "\\1=string_prepend:\\2:" modification "${setting}")
+    list(APPEND OV_TEST_ENVIRONMENT "${modification}")
+  endforeach()
+endif()
+
 if(OV_BUILD_TESTS)
   add_test(NAME OvTestHome COMMAND ${CMAKE_COMMAND} -DHOME=${OV_TEST_HOME} -P ${CMAKE_CURRENT_LIST_DIR}/OvTestHome.cmake)
   set_tests_properties(OvTestHome PROPERTIES FIXTURES_SETUP OvTestHome)
+  # The test registration (cmake/OvTestCases.cmake) on a program of every kind of suite.
+  add_executable(OvTestCasesFixture ${CMAKE_CURRENT_LIST_DIR}/TestCasesFixture/OvTestCasesFixture.cpp)
+  target_link_libraries(OvTestCasesFixture PRIVATE GTest::gtest_main)
+  target_include_directories(OvTestCasesFixture PRIVATE ${PROJECT_SOURCE_DIR}/FoundationModule)
+  set_target_properties(OvTestCasesFixture PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_test(NAME OvTestCases_Registration
+           COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:OvTestCasesFixture>
+                   -DSOURCE=${CMAKE_CURRENT_LIST_DIR}/TestCasesFixture/OvTestCasesFixture.cpp
+                   -DWORK=${CMAKE_BINARY_DIR}/CMakeFiles/OvTestCasesCheck
+                   -P ${CMAKE_CURRENT_LIST_DIR}/TestCasesFixture/CheckTestCases.cmake)
 endif()
 
 # ov_pin_test_environments(<folder>)
@@ -257,7 +289,7 @@ function(ov_pin_test_environments folder)
       string(APPEND text "set(ov_tests)\n")
     endif()
     foreach(program IN LISTS programs)
-      string(APPEND text "list(APPEND ov_tests \${${program}_TESTS} \${${program}_XCB_TESTS})\n")
+      string(APPEND text "list(APPEND ov_tests \${${program}_TESTS})\n")
     endforeach()
     string(APPEND text
       "if(ov_tests)\n"
@@ -285,14 +317,62 @@ if(OV_BUILD_TESTS)
   cmake_language(DEFER CALL ov_write_test_program_list)
 endif()
 
+set(OV_TEST_CASES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/OvTestCases.cmake)
+set(OV_TEST_RESULTS_DIR ${CMAKE_BINARY_DIR}/test-results)
+
+# ov_register_test_cases(<target> WORKING_DIRECTORY <folder> TIMEOUT <s> [DISPLAY] SOURCES <file>...)
+#   The CTest tests of a GoogleTest program, listed from the program when CTest runs
+#   (cmake/OvTestCases.cmake says which cases share a process): a file that CTest includes
+#   lists the program again whenever it or that script is newer than the last list.
+function(ov_register_test_cases target)
+  cmake_parse_arguments(ARG "DISPLAY" "WORKING_DIRECTORY;TIMEOUT" "SOURCES" ${ARGN})
+  set(base ${CMAKE_CURRENT_BINARY_DIR}/${target})
+  set(tests_file ${base}_cases.cmake)
+  set(display)
+  set(environment)
+  if(ARG_DISPLAY)
+    set(display DISPLAY)
+    set(environment QT_QPA_PLATFORM=offscreen)
+  endif()
+  # Listing runs the program: the sanitizer folder's programs run with the options their tests get.
+  list(APPEND environment ${OV_SANITIZER_ENVIRONMENT})
+  list(JOIN ARG_SOURCES "]==] [==[" sources)
+  list(JOIN environment "]==] [==[" environment)
+  set(program "$<TARGET_FILE:${target}>")
+  string(CONCAT content
+    "if(EXISTS [==[${program}]==])\n"
+    "  if(NOT EXISTS [==[${tests_file}]==] OR NOT [==[${tests_file}]==] IS_NEWER_THAN [==[${program}]==] OR\n"
+    "     NOT [==[${tests_file}]==] IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\" OR\n"
+    "     NOT [==[${tests_file}]==] IS_NEWER_THAN [==[${OV_TEST_CASES_SCRIPT}]==])\n"
+    "    include([==[${OV_TEST_CASES_SCRIPT}]==])\n"
+    "    ov_list_test_cases(PROGRAM [==[${program}]==] NAME ${target} ${display}\n"
+    "      WORKING_DIRECTORY [==[${ARG_WORKING_DIRECTORY}]==] TIMEOUT ${ARG_TIMEOUT}\n"
+    "      RESULTS [==[${OV_TEST_RESULTS_DIR}/${target}]==] OUTPUT [==[${tests_file}]==]\n"
+    "      CMAKE [==[${CMAKE_COMMAND}]==]\n"
+    "      SOURCES [==[${sources}]==]\n"
+    "      ENVIRONMENT [==[${environment}]==])\n"
+    "  endif()\n"
+    "  include([==[${tests_file}]==])\n"
+    "else()\n"
+    "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
+    "endif()\n")
+  file(GENERATE OUTPUT ${base}_cases_include.cmake CONTENT "${content}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${base}_cases_include.cmake)
+endfunction()
+
 # ov_add_package_tests(<package dir> LIBRARIES <lib>... [DISPLAY] [TIMEOUT <s>])
 #   Builds one GoogleTest program from <package dir>/Tests/*.cpp and registers its cases
-#   with CTest. DISPLAY runs the program under xvfb-run.
+#   with CTest (ov_register_test_cases), each case bound to TIMEOUT seconds (300). DISPLAY: the
+#   program's widgets run on Qt's offscreen platform, its *XcbTest suites on the X server's.
 function(ov_add_package_tests package)
   if(NOT OV_BUILD_TESTS)
     return()
   endif()
   cmake_parse_arguments(ARG "DISPLAY" "TIMEOUT;NAME" "LIBRARIES" ${ARGN})
+  set(ARG_DISPLAY_FLAG)
+  if(ARG_DISPLAY)
+    set(ARG_DISPLAY_FLAG DISPLAY)
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/${package}/Tests/*.cpp)
   list(FILTER sources EXCLUDE REGEX "(Benchmark|Fuzz)[^/]*\\.cpp$")
@@ -319,32 +399,8 @@ function(ov_add_package_tests package)
   endif()
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${package}/Tests)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  if(ARG_DISPLAY)
-    # The suites named *XcbTest need a real X server: their cases run on the xcb platform of
-    # the test run's X server (they skip without one), the others off screen.
-    gtest_discover_tests(${name}
-      DISCOVERY_MODE PRE_TEST
-      WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${package}/Tests
-      TEST_FILTER "-*XcbTest.*"
-      PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-      TEST_PREFIX "${name}."
-      DISCOVERY_TIMEOUT 60)
-    gtest_discover_tests(${name}
-      DISCOVERY_MODE PRE_TEST
-      WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${package}/Tests
-      TEST_FILTER "*XcbTest.*"
-      TEST_LIST ${name}_XCB_TESTS
-      PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "QT_QPA_PLATFORM=xcb"
-      TEST_PREFIX "${name}."
-      DISCOVERY_TIMEOUT 60)
-  else()
-    gtest_discover_tests(${name}
-      DISCOVERY_MODE PRE_TEST
-      WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${package}/Tests
-      PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-      TEST_PREFIX "${name}."
-      DISCOVERY_TIMEOUT 60)
-  endif()
+  ov_register_test_cases(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${package}/Tests TIMEOUT ${ARG_TIMEOUT}
+                         SOURCES ${sources} ${ARG_DISPLAY_FLAG})
   set_property(DIRECTORY APPEND PROPERTY OV_TEST_PROGRAMS ${name})
   # The size of its sources, a measure of its build time, for the sanitizer stage's shares.
   set(weight 0)

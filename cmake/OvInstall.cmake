@@ -127,4 +127,8 @@ endif()
 if(OV_BUILD_TESTS)
   add_test(NAME Docs_Limits COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}
                                     -P ${CMAKE_CURRENT_LIST_DIR}/CheckDocsLimits.cmake)
+  # The check itself, on a table row whose long cell semicolons cut into short pieces.
+  add_test(NAME Docs_Limits_Check COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_CURRENT_LIST_DIR}/DocsLimitsFixture
+                                          -P ${CMAKE_CURRENT_LIST_DIR}/CheckDocsLimits.cmake)
+  set_tests_properties(Docs_Limits_Check PROPERTIES PASS_REGULAR_EXPRESSION "row 3, cell 5: 223 characters")
 endif()

@@ -2,7 +2,10 @@
 # The campaign mode of scripts/fuzz.sh (`scripts/fuzz.sh --campaign MINUTES [TARGET...]`),
 # sourced by it once the targets are built: root, build, sources, campaign_minutes and
 # campaign_targets are set there. Nothing in the tree is written: the working corpora, the
-# findings with their reports, the logs and the tables live in the campaign folder.
+# findings with their reports, the logs and the tables live in the campaign folder. Campaigns
+# may share a folder, also at the same time: they share the corpora and the findings, and each
+# keeps its logs and rows in a folder of its own, logs/<start time>.<id>/, and its table in
+# campaign-<start time>.<id>.md.
 
 campaign_dir=${OV_FUZZ_CAMPAIGN_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/ov-fuzz}
 mkdir -p "$campaign_dir"
@@ -53,7 +56,7 @@ campaign_time_input() {
 
 # One target for the campaign's minutes: rounds with fresh seeds until the time is used up,
 # new inputs gathered in a folder of their own, then merged into the working corpus. Writes
-# <campaign dir>/logs/<Name>.summary: the table row.
+# <campaign logs>/<Name>.summary: the table row.
 campaign_one() {
   local source=$1 name folder seeds corpus findings logs work
   name=$(basename "$source" .cpp)
@@ -61,9 +64,8 @@ campaign_one() {
   seeds="$folder/Corpus/$name"
   corpus="$campaign_dir/corpus/$name"
   findings="$campaign_dir/findings/$name"
-  logs="$campaign_dir/logs"
+  logs=$campaign_logs
   mkdir -p "$corpus" "$findings" "$logs"
-  rm -f "$logs/$name".round*.log "$logs/$name.merge.log" "$logs/$name.summary"
   work=$(mktemp -d)
   local dictionary=() inputs_dirs=("$work" "$corpus")
   [ -f "$folder/$name.dict" ] && dictionary=(-dict="$folder/$name.dict")
@@ -172,9 +174,12 @@ run_campaign() {
     done
   fi
 
-  local jobs=${OV_FUZZ_JOBS:-$(nproc)} started
+  local jobs=${OV_FUZZ_JOBS:-$(nproc)} started run
   started=$(date -u +%Y%m%dT%H%M%SZ)
-  echo "Campaign of ${#selected[@]} targets, $campaign_minutes min each, $jobs at a time, in $campaign_dir"
+  mkdir -p "$campaign_dir/logs"
+  campaign_logs=$(mktemp -d "$campaign_dir/logs/$started.XXXXXX")
+  run=$(basename "$campaign_logs")
+  echo "Campaign of ${#selected[@]} targets, $campaign_minutes min each, $jobs at a time, in $campaign_dir (logs in $campaign_logs)"
   declare -A running=()
   local failed="" pid
   for source in "${selected[@]}"; do
@@ -198,16 +203,16 @@ run_campaign() {
     echo "Ended ${running[$pid]}"
   done
 
-  local table="$campaign_dir/campaign-$started.md"
+  local table="$campaign_dir/campaign-$run.md"
   {
-    echo "Campaign $started: $campaign_minutes min per target, $jobs at a time."
+    echo "Campaign $run: $campaign_minutes min per target, $jobs at a time."
     echo
     echo "| target | inputs run | coverage at start | coverage at end | peak memory (MB) | slowest input | result |"
     echo "|---|---:|---:|---:|---:|---:|---|"
     for source in "${selected[@]}"; do
       name=$(basename "$source" .cpp)
-      if [ -f "$campaign_dir/logs/$name.summary" ]; then
-        IFS='|' read -r name inputs start end peak slowest result < "$campaign_dir/logs/$name.summary"
+      if [ -f "$campaign_logs/$name.summary" ]; then
+        IFS='|' read -r name inputs start end peak slowest result < "$campaign_logs/$name.summary"
         echo "| $name | $inputs | $start | $end | $peak | $slowest | $result |"
       else
         echo "| $name | | | | | | did not run |"

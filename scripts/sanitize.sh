@@ -105,15 +105,9 @@ else
   "$root/scripts/clang-build.sh"
 fi
 
-# intercept_tls_get_addr=0: LLVM 14's record of a thread's dynamic TLS blocks guesses a block's
-# size from the glibc 2.19 layout when the block starts 16 bytes into a page; glibc 2.36 allocates
-# those blocks with malloc, so a block that happens to land there is read as a garbage range and
-# the leak checker's tracer faults scanning it ("Tracer caught signal 11", on some machines on
-# every run of the same test). Without the record the blocks stay roots of the leak check all the
-# same: they are allocations of the dynamic linker, which the checker counts as reachable.
-export ASAN_OPTIONS="intercept_tls_get_addr=0:detect_leaks=1:halt_on_error=1:abort_on_error=0:strict_init_order=1:detect_stack_use_after_return=1:check_initialization_order=1:${ASAN_OPTIONS:-}"
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:${UBSAN_OPTIONS:-}"
-export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0:${LSAN_OPTIONS:-}"
+# The sanitizers' options are the tests' own: CTest gives every test of the clang folder those of
+# cmake/OvBuild.cmake (OV_SANITIZER_ENVIRONMENT), ahead of any given here in ASAN_OPTIONS,
+# UBSAN_OPTIONS or LSAN_OPTIONS, and lists the programs with them.
 
 # Runs the command with a display: the one there is, or an X server of its own.
 with_display() {
@@ -126,8 +120,7 @@ with_display() {
 
 if [ "$sanitize" = share ]; then
   # The share's tests by their numbers: every test of a whole program, every <parts>th test of a
-  # split one (CTest adds the tests that the chosen ones need set up). Listing them runs the
-  # programs, so it comes after the sanitizers' options.
+  # split one (CTest adds the tests that the chosen ones need set up).
   numbers=$(with_display ctest --test-dir "$build" -N | awk -v list="$(printf '%s\n' "${parts[@]}")" '
     BEGIN {
       count = split(list, line, "\n")

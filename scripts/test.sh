@@ -8,9 +8,18 @@
 # Every test runs in the pinned environment of scripts/test-env.sh. The run ends with a table of
 # its stages: wall and processor seconds (user and system, of every process the stage waited
 # for), and the stage that failed, if one did.
+# OV_ONE_BUILD=1 builds one folder instead of two: the clang folder (scripts/clang-build.sh,
+# every target), whose test programs carry the sanitizers; the tests stage runs every test there
+# through scripts/sanitize.sh, which stands for the sanitizer stage, and the fuzz targets run
+# from the same folder.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${OV_BUILD_DIR:-$root/build}
+one_build=${OV_ONE_BUILD:-0}
+if [ "$one_build" = 1 ]; then
+  build=${OV_CLANG_BUILD_DIR:-$root/build-clang}
+else
+  build=${OV_BUILD_DIR:-$root/build}
+fi
 . "$root/scripts/test-env.sh"
 
 stage_rows=()
@@ -51,20 +60,87 @@ print_table() {
     total_cpu=$(awk -v a="$total_cpu" -v b="$cpu" 'BEGIN { printf "%.1f", a + b }')
   done
   printf '%-16s %10s %10s\n' "total" "$total_wall" "$total_cpu"
-  # The main test run's count, as the last line.
-  local summary total failed skipped
-  summary=$(grep -a -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$test_log" | tail -n 1 || true)
-  if [ -n "$summary" ]; then
-    total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<< "$summary")
-    failed=$(sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/' <<< "$summary")
-    skipped=$(grep -a -c -E '\*\*\*Skipped|[0-9]+ - .*\(Disabled\)' "$test_log" || true)
-    echo "Tests: $((total - failed - skipped)) passed, $failed failed, $skipped skipped"
+  # The main test run's count of cases, as the last line.
+  if grep -a -q -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$test_log"; then
+    count_cases
   fi
   rm -f "$test_log"
   ov_test_env_cleanup
   exit "$status"
 }
 trap print_table EXIT
+
+# The cases of the main test run, one a line in <build>/test-results/cases.txt as
+# "<passed|failed|skipped> <program>.<suite>.<case>", from the XML reports that the tests of the
+# GoogleTest programs write (cmake/OvTestCases.cmake); a test without a report (the tree's other
+# tests) is one case. A test that failed without a failed case in its report (it crashed, ran out
+# of time or failed the leak check at exit) is a failed case by the test's name. Prints the
+# failed cases by name, then the count.
+results=$build/test-results
+count_cases() {
+  local list=$results/cases.txt line name outcome program file
+  mkdir -p "$results"
+  : > "$list"
+  # A test run again (the sanitizer stage's second try) counts by its last run.
+  local -A outcomes=()
+  local -a order=()
+  while IFS= read -r line; do
+    [[ "$line" =~ Test\ +#[0-9]+:\ ([^ ]+) ]] || continue
+    name=${BASH_REMATCH[1]}
+    case "$line" in
+      *"Not Run (Disabled)"*) continue ;;
+      *" Passed "*) outcome=passed ;;
+      *Skipped*) outcome=skipped ;;
+      *) outcome=failed ;;
+    esac
+    [ -n "${outcomes[$name]:-}" ] || order+=("$name")
+    outcomes[$name]=$outcome
+  done < <(grep -a -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: ' "$test_log")
+  for name in "${order[@]}"; do
+    outcome=${outcomes[$name]}
+    program=${name%%.*}
+    file=$results/$program/${name//[^A-Za-z0-9_.-]/_}.xml
+    if [ -f "$file" ]; then
+      awk -v program="$program" '
+        function flush() {
+          if (open && status == "run") print (failed ? "failed" : result == "skipped" ? "skipped" : "passed"), program "." suite "." name
+          open = 0
+        }
+        function attribute(key,   text) {
+          text = $0
+          if (!match(text, " " key "=\"[^\"]*\"")) return ""
+          text = substr(text, RSTART + length(key) + 3, RLENGTH - length(key) - 4)
+          return text
+        }
+        # A failure message is character data, which may hold anything.
+        cdata { if (index($0, "]]>")) cdata = 0; next }
+        /<!\[CDATA\[/ {
+          rest = substr($0, index($0, "<![CDATA[") + 9)
+          if (!index(rest, "]]>")) cdata = 1
+        }
+        /^[[:space:]]*<testcase / {
+          flush()
+          open = 1; failed = 0
+          name = attribute("name"); suite = attribute("classname"); status = attribute("status"); result = attribute("result")
+          if ($0 ~ /\/>[[:space:]]*$/) flush()
+          next
+        }
+        /^[[:space:]]*<failure/ { failed = 1 }
+        /^[[:space:]]*<\/testcase>/ { flush() }
+        END { flush() }' "$file" >> "$list"
+      if [ "$outcome" = failed ] && ! grep -q '<failure' "$file"; then
+        echo "failed $name (the program failed after its cases: see its output)" >> "$list"
+      fi
+    else
+      echo "$outcome $name" >> "$list"
+    fi
+  done
+  if grep -q '^failed ' "$list"; then
+    echo "Failed cases:"
+    sed -n 's/^failed /  /p' "$list"
+  fi
+  echo "Tests: $(grep -c '^passed ' "$list") passed, $(grep -c '^failed ' "$list") failed, $(grep -c '^skipped ' "$list") skipped"
+}
 
 run_ctest() {
   # Below 4 cores one test more than there are cores: many tests wait on the X server, the
@@ -81,7 +157,14 @@ run_ctest() {
 }
 run_tests() {
   local status=0
-  run_ctest 2>&1 | tee "$test_log" || status=$?
+  # Reports of an earlier run would count again.
+  [ ! -d "$results" ] || find "$results" -name '*.xml' -delete
+  if [ "$one_build" = 1 ]; then
+    ov_test_env env OV_CLANG_BUILD_DIR="$build" OV_SANITIZE=1 "$root/scripts/sanitize.sh" 2>&1 | tee "$test_log" ||
+      status=$?
+  else
+    run_ctest 2>&1 | tee "$test_log" || status=$?
+  fi
   return "$status"
 }
 # The clang folder: the fuzz targets of the run and the test programs of the sanitizer stage.
@@ -94,10 +177,17 @@ clang_build() {
 }
 
 stage install "$root/scripts/install-deps.sh"
-stage build env OV_DEPS_INSTALLED=1 "$root/scripts/build.sh"
-stage "format check" "$root/scripts/format-check.sh"
-stage tests run_tests
-stage "clang build" clang_build
-# The object-file readers must survive arbitrary bytes: a short, repeatable fuzzing run.
-stage fuzzing ov_test_env "$root/scripts/fuzz.sh"
-stage sanitizer ov_test_env "$root/scripts/sanitize.sh"
+if [ "$one_build" = 1 ]; then
+  stage build env OV_CLANG_BUILD_DIR="$build" "$root/scripts/clang-build.sh"
+  stage "format check" "$root/scripts/format-check.sh"
+  stage tests run_tests
+  # The object-file readers must survive arbitrary bytes: a short, repeatable fuzzing run.
+  stage fuzzing ov_test_env env OV_CLANG_BUILD_DIR="$build" "$root/scripts/fuzz.sh"
+else
+  stage build env OV_DEPS_INSTALLED=1 "$root/scripts/build.sh"
+  stage "format check" "$root/scripts/format-check.sh"
+  stage tests run_tests
+  stage "clang build" clang_build
+  stage fuzzing ov_test_env "$root/scripts/fuzz.sh"
+  stage sanitizer ov_test_env "$root/scripts/sanitize.sh"
+fi

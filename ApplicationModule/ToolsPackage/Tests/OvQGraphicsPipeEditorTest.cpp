@@ -606,8 +606,11 @@ TEST_F(OvQGraphicsPipeEditorTest, CountersThatWrapGiveTheirModularDifference)
   EXPECT_LT(primitives.getPrimitiveMemoryBound(), 0x10000000u);
   EXPECT_EQ(measured, perFrame);
   EXPECT_EQ(editor.lastRecord()->mPrimitiveBoundDelta, perFrame);
+  // The flow is the frames' growth over the rate window, perFrame a frame at the frame rate of
+  // the same window, whatever pace the machine held; the display cuts it to two decimals.
+  ASSERT_GT(editor.frameRate(), 0.0);
   const double flow = shown(editor, "mDevicePrimitiveFlow") + shown(editor, "mDevicePrimitiveFlowDec") / 100.0;
-  EXPECT_NEAR(flow, 60.0 * perFrame / 1024.0, 2.0 * perFrame / 1024.0);
+  EXPECT_NEAR(flow, editor.frameRate() * perFrame / 1024.0 - 0.005, 0.006);
 }
 
 TEST_F(OvQGraphicsPipeEditorTest, LimiterControlsDriveThePipesLimiter)

@@ -19,6 +19,9 @@ struct OvRule
   const char* name;
   // Only headers, or only sources and headers alike.
   bool headersOnly;
+  // A word every match holds: the expression only runs over the files that have it, which
+  // takes most of the scan's time over the whole tree away.
+  const char* word;
   std::regex pattern;
   const char* advice;
 };
@@ -26,11 +29,11 @@ struct OvRule
 const std::vector<OvRule>& getRules()
 {
   static const std::vector<OvRule> rules = {
-      {"hand-declared type", true, std::regex(R"(static\s+(?:OvFoundation::)?OvType\s*\*\s*ms\w*Type\s*;)"),
+      {"hand-declared type", true, "OvType", std::regex(R"(static\s+(?:OvFoundation::)?OvType\s*\*\s*ms\w*Type\s*;)"),
        "declare the type with OV_CLASS_REGISTRATION(Class)"},
-      {"hand-built type", false, std::regex(R"(new\s+(?:OvFoundation::)?OvType\s*\()"),
+      {"hand-built type", false, "OvType", std::regex(R"(new\s+(?:OvFoundation::)?OvType\s*\()"),
        "build the type in OV_CLASS_DEFINITION(Class, Name, Parent, Version)"},
-      {"hand-written guard", false,
+      {"hand-written guard", false, "msType",
        std::regex(R"(if\s*\(\s*(?:msType\s*!=\s*(?:nullptr|NULL|0)|msType)\s*\)\s*\{?\s*return\b)"),
        "the block's initializeType returns once the type exists; class state uses enterClassState()"},
   };
@@ -43,7 +46,7 @@ std::vector<std::string> scan(const std::string& path, const std::string& text)
   std::vector<std::string> violations;
   const bool isHeader = OvSourceTreeScan::isHeader(path);
   for (const OvRule& rule : getRules()) {
-    if (rule.headersOnly && !isHeader)
+    if ((rule.headersOnly && !isHeader) || text.find(rule.word) == std::string::npos)
       continue;
     for (std::sregex_iterator it(text.begin(), text.end(), rule.pattern), end; it != end; ++it) {
       const long line = OvSourceTreeScan::lineAt(text, static_cast<std::string::size_type>(it->position()));

@@ -129,6 +129,10 @@ std::vector<OvCall> findCalls(const std::string& text)
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::string& line = lines[i];
     const std::string code = line.substr(0, line.find("//"));
+    // The expressions only run on the lines that can hold a call: they are most of the scan's
+    // time over the whole tree.
+    if (code.find("addReference") == std::string::npos && code.find("removeReference") == std::string::npos)
+      continue;
     if (!std::regex_search(code, cCall) || std::regex_search(code, cDeclaration))
       continue;
     bool commented = false;

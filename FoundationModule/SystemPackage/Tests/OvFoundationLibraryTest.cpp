@@ -10,6 +10,8 @@
 #include "StreamPackage/OvCodec.h"
 #include "StreamPackage/OvIOManager.h"
 
+#include "ObjectPackage/Tests/OvTestCasesApart.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -19,6 +21,10 @@
 #include <vector>
 
 using namespace OvFoundation;
+
+// The first case reads the module registry as the program's start left it, before any start-up
+// and end of the engine.
+OV_TEST_CASES_APART(OvFoundationLibraryTest);
 
 TEST(OvFoundationLibraryTest, EngineStartUpRegistersTheClassesAndPrintsTheBannerOnce)
 {

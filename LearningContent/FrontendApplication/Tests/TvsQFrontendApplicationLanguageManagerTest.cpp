@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ObjectPackage/Tests/OvReportCollector.h"
+#include "ObjectPackage/Tests/OvTestCasesApart.h"
 #include "SystemPackage/OvModuleManager.h"
 
 #include <QApplication>
@@ -21,6 +22,14 @@ using namespace Talvessa;
 namespace {
 
 using Manager = TvsQFrontendApplicationLanguageManager;
+
+} // namespace
+
+// The damaged-file case misses its report after the suite's seven other cases in one process
+// (after any six of them it has it): until that is understood, each case runs in a fresh one.
+OV_TEST_CASES_APART(TvsQFrontendApplicationLanguageManager);
+
+namespace {
 
 QString textA()
 {

@@ -5,6 +5,7 @@
 class QGraphicsItem;
 class QGraphicsView;
 class QPoint;
+class QTreeView;
 class QWidget;
 
 namespace Talvessa {
@@ -31,5 +32,13 @@ TVS_EDITION_TOOLS_COMMON_API int titleBarWidth(const QWidget* window);
 // enough for its whole title, centred on `globalPos` and moved inside the free area of the
 // screen there. GUI thread.
 TVS_EDITION_TOOLS_COMMON_API void placeDialogAt(QWidget* dialog, const QPoint& globalPos);
+
+// Makes the tree show every item whole: its first column is as wide as its widest item (with
+// the item's indentation and check box) and the tree scrolls sideways inside itself when it
+// is narrower. GUI thread.
+TVS_EDITION_TOOLS_COMMON_API void showTreeItemsWhole(QTreeView* tree);
+// The width the tree needs to show every item whole without scrolling sideways: its widest
+// item, its frame and room for its vertical scroll bar. GUI thread.
+TVS_EDITION_TOOLS_COMMON_API int treeWidthForItems(const QTreeView* tree);
 
 } // namespace Talvessa

@@ -27,6 +27,7 @@ TVS_LAM_EDITOR_API const QStringList& conditionCategoryTitles();
 
 // One panel of the conditions dialog: the values of one condition category (the names of the
 // categories below it in the ontology) as a tree of check boxes, each value chosen on its own.
+// The panel asks to be as wide as its widest value; narrower, its tree scrolls sideways.
 // A category missing from the ontology, or an unreadable ontology, gives an empty tree. The
 // title label is enabled exactly while some value is checked. GUI thread only.
 class TVS_LAM_EDITOR_API TvsQLAMConditionWidget : public QWidget
@@ -38,6 +39,8 @@ public:
   // and an empty tree, and getCategory() then gives an empty text.
   TvsQLAMConditionWidget(const QString& category, QWidget* parent);
   ~TvsQLAMConditionWidget() override;
+
+  QSize sizeHint() const override;
 
   // Checks exactly the given value names; names not in the tree are ignored.
   void fill(const QJsonArray& values);

@@ -6,10 +6,13 @@
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QHeaderView>
 #include <QObject>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
 #include <QTransform>
+#include <QTreeView>
 
 #include <algorithm>
 
@@ -167,6 +170,24 @@ void placeDialogAt(QWidget* dialog, const QPoint& globalPos)
     frame.moveTop(std::max(free.top(), std::min(frame.top(), free.bottom() - frame.height() + 1)));
   }
   dialog->setGeometry(frame);
+}
+
+void showTreeItemsWhole(QTreeView* tree)
+{
+  QHeaderView* header = tree->header();
+  // A stretched last column takes the viewport's width whatever its items need.
+  header->setStretchLastSection(false);
+  header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  tree->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+}
+
+int treeWidthForItems(const QTreeView* tree)
+{
+  // The tree's own hint, with each item's indentation, through the interface that offers it.
+  const QAbstractItemView* view = tree;
+  return qMax(0, view->sizeHintForColumn(0)) + 2 * tree->frameWidth() +
+         tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree);
 }
 
 } // namespace Talvessa

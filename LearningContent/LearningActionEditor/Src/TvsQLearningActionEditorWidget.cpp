@@ -10,6 +10,7 @@
 #include "EditionToolsCommon/TvsQDataElementListWidget.h"
 #include "EditionToolsCommon/TvsQEditableLabelWidget.h"
 #include "EditionToolsCommon/TvsQMetadataEditorDialog.h"
+#include "EditionToolsCommon/TvsViewFitting.h"
 #include "LearningActionMaterializationEditor/TvsQLearningActionMaterializationEditorWidget.h"
 
 #include <QFile>
@@ -43,6 +44,8 @@ TvsQLearningActionEditorWidget::TvsQLearningActionEditorWidget(TvsQLearningConte
   QJsonObject category;
   loadOntologyCategory(QStringLiteral("Learning_action"), category);
   populateTree(category, mUi->mLearningActionTree->invisibleRootItem(), true);
+  // The execution's view beside it keeps its room: a category wider than the tree scrolls.
+  showTreeItemsWhole(mUi->mLearningActionTree);
 
   mUi->mDescriptionWidget->setMaxLength(100);
   mUi->mDescriptionWidget->setEmptyText(tr("Please enter a description."));

@@ -3,6 +3,7 @@
 #include "ui_TvsQLAMConditionWidget.h"
 
 #include "Core/TvsOntology.h"
+#include "EditionToolsCommon/TvsViewFitting.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -44,12 +45,20 @@ TvsQLAMConditionWidget::TvsQLAMConditionWidget(const QString& category, QWidget*
   QJsonObject ontologyCategory;
   if (position >= 0 && loadOntologyCategory(category, ontologyCategory) == RET_SUCCESS)
     populateTree(ontologyCategory, mUi->mConditionsTreeWidget->invisibleRootItem(), true);
+  showTreeItemsWhole(mUi->mConditionsTreeWidget);
 }
 
 TvsQLAMConditionWidget::~TvsQLAMConditionWidget()
 {
   disconnect(mUi->mConditionsTreeWidget, nullptr, this, nullptr);
   delete mUi;
+}
+
+QSize TvsQLAMConditionWidget::sizeHint() const
+{
+  QSize hint = QWidget::sizeHint();
+  hint.setWidth(qMax(hint.width(), treeWidthForItems(mUi->mConditionsTreeWidget)));
+  return hint;
 }
 
 void TvsQLAMConditionWidget::populateTree(const QJsonObject& category, QTreeWidgetItem* parent, bool isRoot)

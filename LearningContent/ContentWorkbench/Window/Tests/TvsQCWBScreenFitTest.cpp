@@ -16,6 +16,8 @@
 #include "EditionToolsCommon/TvsQEditableLabelWidget.h"
 #include "EditionToolsCommon/TvsQMetadataEditorDialog.h"
 #include "EditionToolsCommon/TvsQTextEditDialog.h"
+#include "FrontendApplication/TvsQFrontendApplication.h"
+#include "FrontendApplication/TvsQFrontendApplicationLanguageManager.h"
 #include "Support/TvsEventLoopWaiting.h"
 #include "Support/TvsTestContentServer.h"
 #include "ContentWorkbench/Tests/TvsCWBSampleSession.h"
@@ -36,11 +38,13 @@
 #include <QGraphicsView>
 #include <QMessageBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QNetworkProxy>
 #include <QPushButton>
 #include <QTimer>
+#include <QStyleOptionViewItem>
 #include <QTreeWidget>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -402,6 +406,116 @@ TEST_P(TvsQCWBScreenFitTest, EveryLabelShowsWhole)
   // until it shows, then wherever the node put it.
   const auto labelInView = [&]() { return shown.contains(material->sceneBoundingRect()); };
   EXPECT_TRUE(waitUntil(labelInView));
+}
+
+// The items of the visible trees under `root` whose text the tree cuts: the cell its column
+// leaves the item beside its indentation is narrower than the check box, margins and text the
+// item draws. A tree that scrolls sideways inside itself shows each item whole.
+QStringList cutItems(QWidget* root)
+{
+  QStringList faults;
+  for (QTreeView* tree : root->findChildren<QTreeView*>()) {
+    if (!tree->isVisibleTo(root->window()) || !tree->model())
+      continue;
+    QStyleOptionViewItem option;
+    option.initFrom(tree);
+    option.font = tree->font();
+    option.widget = tree;
+    const QFontMetrics metrics(tree->font());
+    const std::function<void(const QModelIndex&)> visit = [&](const QModelIndex& parent) {
+      for (int row = 0; row < tree->model()->rowCount(parent); ++row) {
+        const QModelIndex index = tree->model()->index(row, 0, parent);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const QRect cell = tree->visualRect(index);
+        const int needed =
+            qMax(tree->itemDelegate(index)->sizeHint(option, index).width(), metrics.horizontalAdvance(text));
+        if (needed > cell.width())
+          faults << QStringLiteral("%1: \"%2\" needs %3 px beside its %4 px of indentation, its column shows %5 px")
+                        .arg(tree->objectName(), text)
+                        .arg(needed)
+                        .arg(cell.left() - tree->columnViewportPosition(0))
+                        .arg(cell.width());
+        visit(index);
+      }
+    };
+    visit(QModelIndex());
+  }
+  return faults;
+}
+
+// In English and in Greek, the language of the longest texts, every item of the condition
+// dialog's trees and of the activity's categories shows whole, and the dialog still fits the
+// screen without scrolling sideways.
+TEST_P(TvsQCWBScreenFitTest, EveryTreeItemShowsWhole)
+{
+  TvsQFrontendApplicationLanguageManager* languages =
+      static_cast<TvsQFrontendApplication*>(QCoreApplication::instance())->getLanguageManager();
+  ASSERT_NE(languages, nullptr);
+  static bool translationsAdded = false;
+  if (!translationsAdded)
+    for (const char* module : {"TvsLearningActionEditor", "TvsLearningActionMaterializationEditor"})
+      languages->addModule(QLatin1String(module));
+  translationsAdded = true;
+  // The tests after this one speak English again, however this one ends.
+  const std::unique_ptr<TvsQFrontendApplicationLanguageManager, void (*)(TvsQFrontendApplicationLanguageManager*)>
+      english(languages,
+              [](TvsQFrontendApplicationLanguageManager* manager) { manager->setLanguage(QLocale::English); });
+  for (const QLocale::Language language : {QLocale::English, QLocale::Greek}) {
+    SCOPED_TRACE(QLocale::languageToString(language).toStdString());
+    languages->setLanguage(language);
+    mWindow = std::make_unique<TvsQCWBMainWindow>(mModel.get());
+    mWindow->setCentralWidget(mWindow->getMainWidget());
+    mWindow->resize(GetParam().size - cTitleBar);
+    mWindow->show();
+    TvsQContentEditorWidgetInterface* editor =
+        open(DT_LEARNING_ACTION, mIds[TvsContentStore::eLearningActions].value(0));
+    ASSERT_NE(editor, nullptr);
+    mWindow->getMainWidget()->getTabWidget()->setCurrentWidget(editor);
+    QTest::qWait(100);
+    auto* categories = editor->findChild<QTreeWidget*>(QStringLiteral("mLearningActionTree"));
+    ASSERT_NE(categories, nullptr);
+    EXPECT_TRUE(categories->isVisible());
+    const QStringList cutCategories = cutItems(editor);
+    EXPECT_TRUE(cutCategories.isEmpty()) << cutCategories.join(QLatin1Char('\n')).toStdString();
+
+    // The condition dialog, opened on the sample's condition as the author does.
+    auto* view = editor->findChild<OvApplication::OvQGraphEditorView*>();
+    ASSERT_NE(view, nullptr);
+    OvApplication::OvQGraphNode* condition = nodeOfType(view, QStringLiteral("CONDITION"));
+    ASSERT_NE(condition, nullptr);
+    QStringList cutConditions;
+    QStringList sideways;
+    int trees = 0;
+    QString firstTitle;
+    QTimer::singleShot(0, [&]() {
+      waitUntil([]() { return qobject_cast<QDialog*>(QApplication::activeModalWidget()) != nullptr; });
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dialog)
+        return;
+      placeOnScreen(dialog);
+      QTest::qWait(50);
+      trees = dialog->findChildren<QTreeWidget*>().size();
+      if (auto* title = dialog->findChild<QLabel*>(QStringLiteral("mCategoryTitleLabel")))
+        firstTitle = title->text();
+      cutConditions = cutItems(dialog);
+      sideways = scrollingSideways(dialog);
+      if (auto* cancel = dialog->findChild<QPushButton*>(QStringLiteral("mCancelButton")))
+        QTest::mouseClick(cancel, Qt::LeftButton);
+      else
+        dialog->reject();
+    });
+    const QPoint at = view->mapFromScene(condition->scenePos());
+    sendMouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(view, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    sendMouse(view, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(view, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(trees, 5) << "the condition dialog did not show its five trees";
+    EXPECT_EQ(firstTitle == QLatin1String("Learner"), language == QLocale::English) << firstTitle.toStdString();
+    EXPECT_TRUE(cutConditions.isEmpty()) << cutConditions.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(sideways.isEmpty()) << sideways.join(QLatin1Char('\n')).toStdString();
+    mWindow->releaseMainWidget();
+    mWindow.reset();
+  }
 }
 
 // Saving an editor leaves its views as the author left them: the same zoom, the same part of

@@ -50,6 +50,11 @@ OV_FOUNDATION_API bool flushFile(OvFileHandle handle);
 OV_FOUNDATION_API bool getFileSize(OvFileHandle handle, uint64_t& size);
 OV_FOUNDATION_API void closeFile(OvFileHandle handle);
 
+// Writes to a descriptor that may be a pipe or a socket, as write(2) does (the bytes taken, or
+// -1 with errno set), except that a reader that has gone makes the write fail with EPIPE
+// instead of ending the process with SIGPIPE. A SIGPIPE already pending stays pending.
+OV_FOUNDATION_API int64_t writeToDescriptor(int descriptor, const void* buffer, uint64_t size);
+
 // Creates the file or truncates it to zero length.
 OV_FOUNDATION_API bool createOrTruncateFile(const std::string& path);
 // Creates an empty file when none exists; an existing file keeps its content.

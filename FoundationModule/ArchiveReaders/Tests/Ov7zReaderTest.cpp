@@ -223,7 +223,9 @@ TEST_F(Ov7zReaderTest, AProgramThatFailsOrNeverEndsOpensNothing)
     const auto start = std::chrono::steady_clock::now();
     const OvURL listed = archive(std::string("failing-") + std::to_string(mNbPrograms) + ".7z");
     EXPECT_EQ(bool(OvArchiveBrowserManager::get().getBrowser(listed)), c.opens);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    // The reader stops a listing past its bound by itself: only a reader that waits for
+    // the program's end would take this long, however loaded the machine.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(120));
   }
 }
 

@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace OvFoundation {
@@ -12,16 +15,35 @@ namespace MemoryPlatform {
 
 void writeDebuggerOutput(const char* text, std::size_t length)
 {
+  // The standard error stream is often a pipe (to a test runner, or to the program that
+  // started this one): a reader that has gone loses the message, and must not end the
+  // process with SIGPIPE. The signal goes to the writing thread: blocked on it for the
+  // write, and taken back when the write raised it, it never reaches the disposition.
+  sigset_t brokenPipe;
+  sigemptyset(&brokenPipe);
+  sigaddset(&brokenPipe, SIGPIPE);
+  sigset_t previous;
+  pthread_sigmask(SIG_BLOCK, &brokenPipe, &previous);
+  sigset_t pending;
+  const bool wasPending = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+  const int savedError = errno;
   while (length > 0) {
     const ssize_t written = ::write(STDERR_FILENO, text, length);
     if (written < 0) {
       if (errno == EINTR)
         continue;
-      return;
+      if (errno == EPIPE && !wasPending) {
+        const timespec now = {0, 0};
+        while (sigtimedwait(&brokenPipe, nullptr, &now) < 0 && errno == EINTR) {
+        }
+      }
+      break;
     }
     text += written;
     length -= std::size_t(written);
   }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  errno = savedError;
 }
 
 bool isDebuggerAttached()

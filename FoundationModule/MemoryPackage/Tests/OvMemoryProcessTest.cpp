@@ -1,4 +1,5 @@
 #include "MemoryPackage/OvAllocationRegistry.h"
+#include "MemoryPackage/OvMemoryZoneManager.h"
 
 #include "OvMemoryTestSupport.h"
 
@@ -156,6 +157,48 @@ TEST(OvMemoryProcessTest, TheBreakpointStopsATracedProcess)
   EXPECT_EQ(exitCode, 0);
   EXPECT_EQ(traps, 1);
   EXPECT_EQ(readFile(errPath), "t.cpp( 21 ) : >> BREAKPOINT << Allocation #1\n\n");
+}
+
+// The reports go to the standard error stream, often a pipe: a reader that has gone loses the
+// report, and the process goes on (SIGPIPE at its default would end it). Each report is
+// written in a child whose standard error is a pipe with its reading end closed first.
+TEST(OvMemoryProcessTest, AReportToAGoneReaderLeavesTheProcessRunning)
+{
+  struct Case
+  {
+    const char* what;
+    void (*report)();
+  };
+  const Case cases[] = {
+      {"the registry's report",
+       [] { OvAllocationRegistry::raiseException(">> REPORT <<", "t.cpp", nullptr, 7, nullptr); }},
+      {"the zone manager's report", [] { OvMemoryZoneManager::raiseException(">> REPORT <<", "t.cpp", 7); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ::close(ends[0]);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::signal(SIGPIPE, SIG_DFL);
+      if (::dup2(ends[1], 2) < 0)
+        ::_exit(120);
+      c.report();
+      c.report();
+      // The signal mask is as it was: SIGPIPE is not left blocked.
+      sigset_t mask;
+      ::sigprocmask(SIG_SETMASK, nullptr, &mask);
+      ::_exit(sigismember(&mask, SIGPIPE) == 1 ? 2 : 0);
+    }
+    ::close(ends[1]);
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_FALSE(WIFSIGNALED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
 }
 
 } // namespace

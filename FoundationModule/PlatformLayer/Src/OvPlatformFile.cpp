@@ -7,7 +7,10 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace OvFoundation {
@@ -36,7 +39,7 @@ std::string lastComponent(const std::string& path)
 bool writeAll(int descriptor, const char* data, std::size_t size)
 {
   while (size > 0) {
-    const ssize_t written = ::write(descriptor, data, size);
+    const int64_t written = writeToDescriptor(descriptor, data, size);
     if (written < 0) {
       if (errno == EINTR)
         continue;
@@ -47,6 +50,36 @@ bool writeAll(int descriptor, const char* data, std::size_t size)
   }
   return true;
 }
+
+} // namespace
+
+int64_t writeToDescriptor(int descriptor, const void* buffer, uint64_t size)
+{
+  // SIGPIPE goes to the thread that wrote: blocked on this thread for the write, and taken
+  // back when the write raised it, it never reaches the process's disposition.
+  sigset_t brokenPipe;
+  sigemptyset(&brokenPipe);
+  sigaddset(&brokenPipe, SIGPIPE);
+  sigset_t previous;
+  pthread_sigmask(SIG_BLOCK, &brokenPipe, &previous);
+  sigset_t pending;
+  const bool wasPending = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+  ssize_t written = 0;
+  do
+    written = ::write(descriptor, buffer, std::size_t(size));
+  while (written < 0 && errno == EINTR);
+  const int error = errno;
+  if (written < 0 && error == EPIPE && !wasPending) {
+    const timespec now = {0, 0};
+    while (sigtimedwait(&brokenPipe, nullptr, &now) < 0 && errno == EINTR) {
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  errno = error;
+  return int64_t(written);
+}
+
+namespace {
 
 // Makes room for a new destination entry. A link in the way is removed, never written
 // through: its target may lie anywhere.

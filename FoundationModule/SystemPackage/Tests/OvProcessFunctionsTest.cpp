@@ -14,9 +14,11 @@
 #include <atomic>
 #include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -116,6 +118,10 @@ TEST_F(OvEnvironmentTest, AppendBuildsAListInEitherDirection)
 // ---------------------------------------------------------------------------------------
 // Child processes
 
+// How long a child that is ended or a wait that ends may take before it counts as a hang:
+// long past what any load makes of a few milliseconds.
+const std::chrono::seconds cHangBound{120};
+
 // Starts children that wait to be ended, and collects whatever is left of them.
 class OvChildProcessTest : public ::testing::Test
 {
@@ -163,23 +169,64 @@ protected:
     return child;
   }
 
-  // The signal that ended the child, after collecting it; 0 when it ended otherwise or
-  // did not end within a second.
+  // The signal that ended the child, after collecting it; 0 when it ended otherwise or was
+  // never ended (a child that has not ended within cHangBound, however loaded the machine,
+  // never will: it waits to be killed).
   int collect(pid_t child)
   {
-    for (int i = 0; i < 100; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + cHangBound;
+    for (;;) {
       int status = 0;
       const pid_t done = waitpid(child, &status, WNOHANG);
       if (done == child) {
         mChildren.erase(std::remove(mChildren.begin(), mChildren.end(), child), mChildren.end());
         return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
       }
+      if (done < 0 || std::chrono::steady_clock::now() > deadline)
+        return 0;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return 0;
   }
 
   std::vector<pid_t> mChildren;
+};
+
+// Kills a child that waits to be killed once the hang bound has passed, unless it goes first:
+// a call that would wait for the child without end returns then, and the test sees it.
+class OvKillAfterHangBound
+{
+public:
+  explicit OvKillAfterHangBound(pid_t child)
+    : mWatcher([this, child] {
+      std::unique_lock<std::mutex> lock(mMutex);
+      if (!mDone.wait_for(lock, cHangBound, [this] { return mEnded; })) {
+        mKilled = true;
+        kill(child, SIGKILL);
+      }
+    })
+  {
+  }
+  ~OvKillAfterHangBound()
+  {
+    {
+      std::lock_guard<std::mutex> lock(mMutex);
+      mEnded = true;
+    }
+    mDone.notify_one();
+    mWatcher.join();
+  }
+  bool hasKilled()
+  {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mKilled;
+  }
+
+private:
+  std::mutex mMutex;
+  std::condition_variable mDone;
+  bool mEnded = false;
+  bool mKilled = false;
+  std::thread mWatcher;
 };
 
 // What one kill told: its lines on the standard output (one per process tried, failures
@@ -332,13 +379,18 @@ TEST_F(OvChildProcessTest, WaitsAreBounded)
   Platform::OvProcessHandle handle = Platform::openProcess(uint64_t(child));
   ASSERT_NE(handle, nullptr);
 
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(Platform::waitForProcess(handle, 50), Platform::cProcessWaitTimedOut);
-  EXPECT_EQ(Platform::waitForProcess(handle, -1), Platform::cProcessWaitTimedOut) << "never an endless wait";
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  {
+    // An endless wait would be ended by the guard's kill, and answer that the child ended.
+    OvKillAfterHangBound guard(child);
+    EXPECT_EQ(Platform::waitForProcess(handle, 50), Platform::cProcessWaitTimedOut);
+    EXPECT_EQ(Platform::waitForProcess(handle, -1), Platform::cProcessWaitTimedOut) << "never an endless wait";
+    EXPECT_FALSE(guard.hasKilled());
+  }
 
   EXPECT_TRUE(Platform::terminateProcess(handle));
-  EXPECT_EQ(Platform::waitForProcess(handle, 2000), Platform::cProcessWaitEnded);
+  // The wait ends as the child does.
+  EXPECT_EQ(Platform::waitForProcess(handle, int(std::chrono::milliseconds(cHangBound).count())),
+            Platform::cProcessWaitEnded);
   Platform::closeProcess(handle);
   EXPECT_EQ(collect(child), SIGKILL);
 

@@ -28,7 +28,11 @@ namespace OvCodecs {
 // pixels would take more than getMaxPixelBytes() is refused. The size comes from FreeImage's
 // header-only load, or for DDS, GIF (the screen and the first frame), SGI and XBM from the
 // pack's own reading of the header; a format whose size neither gives before decoding is
-// refused. The decoded bitmap is checked again before any engine image is made. An XBM file
+// refused, and so is a side above what the format's FreeImage reader counts (65,535 for Sun
+// rasters), or a DDS, Sun raster, SGI, Targa, PCX or anymap file too short for the pixels its
+// header declares (FreeImage's readers would read on past its end, a row at a time). Files are
+// read through a window of their bytes, so that the readers' small reads and seeks cost no
+// system call each. The decoded bitmap is checked again before any engine image is made. An XBM file
 // whose bits array is not whole is refused before FreeImage reads it (its reader would not
 // return). A TIFF whose
 // alpha is associated (colours multiplied by it) gives straight colours. ".pnm" files are

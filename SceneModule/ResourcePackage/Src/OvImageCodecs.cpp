@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <streambuf>
@@ -248,6 +249,81 @@ void rewind(std::streambuf& stream)
 {
   stream.pubseekpos(0, std::ios_base::in | std::ios_base::out);
 }
+
+// A file read through a window of its bytes: FreeImage's readers ask for a few bytes at a time
+// and seek between them (a seek a scanline, some a seek a sample), and a file's own buffer drops
+// its contents on every seek, so that each request would cost a system call or two. Requests and
+// seeks within the window cost none; the source is read a window at a time. Reading only.
+class OvWindowedReader : public std::streambuf
+{
+public:
+  explicit OvWindowedReader(std::streambuf& source)
+    : mSource(source)
+    , mWindow(cWindowSize)
+  {
+    const std::streamoff end = source.pubseekoff(0, std::ios_base::end, std::ios_base::in);
+    mSize = end >= 0 ? end : std::numeric_limits<std::streamoff>::max();
+    source.pubseekpos(0, std::ios_base::in);
+    setg(mWindow.data(), mWindow.data(), mWindow.data());
+  }
+
+protected:
+  int_type underflow() override
+  {
+    if (gptr() < egptr())
+      return traits_type::to_int_type(*gptr());
+    const std::streamoff at = position();
+    if (at >= mSize)
+      return traits_type::eof();
+    std::streamsize got = 0;
+    if (mSource.pubseekpos(at, std::ios_base::in) == std::streampos(at)) {
+      const std::streamsize wanted = std::streamsize(std::min<std::streamoff>(cWindowSize, mSize - at));
+      got = std::max<std::streamsize>(mSource.sgetn(mWindow.data(), wanted), 0);
+    }
+    mStart = at;
+    setg(mWindow.data(), mWindow.data(), mWindow.data() + got);
+    if (got == 0) {
+      // The source ended before its size said: nothing more is read.
+      mSize = at;
+      return traits_type::eof();
+    }
+    return traits_type::to_int_type(*gptr());
+  }
+
+  pos_type seekoff(off_type offset, std::ios_base::seekdir direction, std::ios_base::openmode which) override
+  {
+    if ((which & std::ios_base::in) == 0)
+      return pos_type(off_type(-1));
+    const off_type base = direction == std::ios_base::beg ? 0 : direction == std::ios_base::cur ? position() : mSize;
+    if ((offset > 0 && base > std::numeric_limits<off_type>::max() - offset) || base + offset < 0)
+      return pos_type(off_type(-1));
+    const off_type target = base + offset;
+    const off_type held = off_type(egptr() - eback());
+    if (target >= mStart && target - mStart <= held) {
+      setg(eback(), eback() + (target - mStart), egptr());
+    } else {
+      mStart = target;
+      setg(mWindow.data(), mWindow.data(), mWindow.data());
+    }
+    return pos_type(target);
+  }
+
+  pos_type seekpos(pos_type position, std::ios_base::openmode which) override
+  {
+    return seekoff(off_type(position), std::ios_base::beg, which);
+  }
+
+private:
+  static constexpr std::size_t cWindowSize = 64 * 1024;
+
+  std::streamoff position() const { return mStart + (gptr() - eback()); }
+
+  std::streambuf& mSource;
+  std::vector<char> mWindow;
+  // Where the window starts in the source, and the source's length.
+  std::streamoff mStart = 0;
+  std::streamoff mSize = 0;
+};
 
 // ---------------------------------------------------------------------------------------
 // FreeImage I/O over the memory header.
@@ -606,6 +682,106 @@ bool isAnymap(FREE_IMAGE_FORMAT format)
 {
   return format == FIF_PBM || format == FIF_PBMRAW || format == FIF_PGM || format == FIF_PGMRAW || format == FIF_PPM ||
          format == FIF_PPMRAW;
+}
+
+uint32_t readBig32(const unsigned char* bytes)
+{
+  return uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | uint32_t(bytes[3]);
+}
+
+// The largest side each FreeImage reader decodes soundly, where it is less than the pack's
+// pixel-byte limit allows: the Sun raster reader counts columns and rows in 16 bits, so that a
+// side above 65,535 never ends its row loop or writes past the bitmap.
+uint64_t maximumSide(FREE_IMAGE_FORMAT format)
+{
+  return format == FIF_RAS ? 0xFFFFu : 0xFFFFFFFFu;
+}
+
+// The fewest bytes that can encode `bytes` bytes as runs of at most `run` bytes, a run taking
+// `runCost` bytes and a single byte one.
+uint64_t fewestRunBytes(uint64_t bytes, uint64_t run, uint64_t runCost)
+{
+  return bytes / run * runCost + std::min(bytes % run, runCost);
+}
+
+// The fewest bytes a whole file of that format holds for the pixels its header declares (its
+// header and tables included), or 0 when the header does not tell. A compressed file is given
+// the best ratio its encoding allows. FreeImage's readers go on past the end of a file shorter
+// than that, one scanline, sample or run at a time, for every row declared.
+uint64_t leastFileBytes(FREE_IMAGE_FORMAT format, std::streambuf& stream, uint64_t width, uint64_t height)
+{
+  if (format == FIF_DDS) {
+    const std::vector<unsigned char> header = readStart(stream, 128);
+    if (header.size() < 128)
+      return 128;
+    const uint32_t flags = readLittle32(header.data() + 8);
+    const uint32_t pixelFlags = readLittle32(header.data() + 80);
+    if ((pixelFlags & 0x40) != 0) {
+      // Uncompressed rows, the pitch apart when the header gives one.
+      const uint64_t row = (width * readLittle32(header.data() + 88) + 7) / 8;
+      const uint64_t pitch = (flags & 0x8) != 0 ? std::max<uint64_t>(readLittle32(header.data() + 20), row) : row;
+      return 128 + (height - 1) * pitch + row;
+    }
+    if ((pixelFlags & 0x4) != 0) {
+      const uint32_t code = readLittle32(header.data() + 84);
+      const uint64_t block = code == readLittle32(reinterpret_cast<const unsigned char*>("DXT1")) ? 8 : 16;
+      return 128 + (width + 3) / 4 * ((height + 3) / 4) * block;
+    }
+    return 0;
+  }
+  if (format == FIF_RAS) {
+    // The header, a colour map when its type is not "none", then rows of whole 16-bit words;
+    // a run-length raster gives at most 256 bytes for three.
+    const std::vector<unsigned char> header = readStart(stream, 32);
+    if (header.size() < 32)
+      return 32;
+    const uint32_t depth = readBig32(header.data() + 12);
+    const uint64_t row = (width * depth + 7) / 8;
+    const uint64_t pixels = (row + row % 2) * height;
+    const uint64_t map = readBig32(header.data() + 24) != 0 ? readBig32(header.data() + 28) : 0;
+    return 32 + map + (readBig32(header.data() + 20) == 2 ? fewestRunBytes(pixels, 256, 3) : pixels);
+  }
+  if (format == FIF_SGI) {
+    // A 512-byte header, then the channels' rows, or the two tables of a run-length file.
+    const std::vector<unsigned char> header = readStart(stream, 12);
+    if (header.size() < 12)
+      return 512;
+    const uint64_t channels =
+        readBig16(header.data() + 4) < 3 ? 1 : std::max<uint32_t>(readBig16(header.data() + 10), 1);
+    if (header[2] == 1)
+      return 512 + 8 * height * channels;
+    return 512 + width * height * channels * std::max<uint32_t>(header[3], 1);
+  }
+  if (format == FIF_TARGA) {
+    // An 18-byte header, the identifier, the colour map, then pixels; a run-length packet gives
+    // at most 128 pixels for one byte and a pixel.
+    const std::vector<unsigned char> header = readStart(stream, 18);
+    if (header.size() < 18)
+      return 18;
+    const uint64_t pixelBytes = (uint64_t(header[16]) + 7) / 8;
+    const uint64_t map = header[1] != 0 ? readLittle16(header.data() + 5) * ((uint64_t(header[7]) + 7) / 8) : 0;
+    const uint64_t start = 18 + header[0] + map;
+    if (header[2] >= 9 && header[2] <= 11)
+      return start + (width * height + 127) / 128 * (1 + pixelBytes);
+    return start + width * height * pixelBytes;
+  }
+  if (format == FIF_PCX) {
+    // A 128-byte header, then the planes' lines; a run gives at most 63 bytes for two.
+    const std::vector<unsigned char> header = readStart(stream, 128);
+    if (header.size() < 128)
+      return 128;
+    const uint64_t line = uint64_t(readLittle16(header.data() + 66)) * header[65];
+    return 128 + (header[2] == 1 ? fewestRunBytes(line * height, 63, 2) : line * height);
+  }
+  return 0;
+}
+
+// Whether a PCX header's line holds the width it declares: FreeImage's reader copies the width
+// from each plane's line, past the line it allocated when the line is shorter.
+bool isPCXLineWideEnough(std::streambuf& stream, uint64_t width)
+{
+  const std::vector<unsigned char> header = readStart(stream, 128);
+  return header.size() >= 128 && uint64_t(readLittle16(header.data() + 66)) * 8 >= width * header[3];
 }
 
 // Formats whose size the pack reads from their header itself, FreeImage having no header-only
@@ -1094,7 +1270,26 @@ bool OvImageCodecs::openBitmap(std::streambuf& stream, int formatValue, const st
            " pixels) is empty or larger than the " + std::to_string(limit) + " bytes this pack decodes.");
     return false;
   }
+  const std::string size = std::to_string(width) + " x " + std::to_string(height) + " pixels";
+  if (width > maximumSide(format) || height > maximumSide(format)) {
+    report("The image of " + what + " (" + size + ") is larger than the " + std::to_string(maximumSide(format)) +
+           " pixels a side that the " + freeImage().GetFormatFromFIF(format) + " reader decodes.");
+    return false;
+  }
   if (isAnymap(format) && !isAnymapLongEnough(stream, width, height)) {
+    report(fromBuffer ? "Cannot load given buffer correctly. Please check file format."
+                      : "Cannot load '" + name + "' file correctly. Please check file format.");
+    return false;
+  }
+  const std::streamoff length = stream.pubseekoff(0, std::ios_base::end, std::ios_base::in);
+  rewind(stream);
+  const uint64_t least = leastFileBytes(format, stream, width, height);
+  if (length >= 0 && uint64_t(length) < least) {
+    report("The image of " + what + " (" + size + ") declares more pixel data than " +
+           (fromBuffer ? "the buffer" : "the file") + " holds. Please check file format.");
+    return false;
+  }
+  if (format == FIF_PCX && !isPCXLineWideEnough(stream, width)) {
     report(fromBuffer ? "Cannot load given buffer correctly. Please check file format."
                       : "Cannot load '" + name + "' file correctly. Please check file format.");
     return false;
@@ -1749,11 +1944,13 @@ bool OvImageCodecs::internalLoad(const OvURL& url, std::vector<OvObject*>& objec
   const OvURL opened =
       withoutFormatOption(url, extension).getAbsoluteURL(OvFoundation::OvResource::getThreadDirectory());
   OvFoundation::OvResource resource(opened);
-  std::streambuf* stream = resource.openStreamBuffer(OvFoundation::OvResource::eRead);
-  if (stream == nullptr) {
+  std::streambuf* file = resource.openStreamBuffer(OvFoundation::OvResource::eRead);
+  if (file == nullptr) {
     report("Cannot open resource " + url.toString());
     return false;
   }
+  OvWindowedReader windowed(*file);
+  std::streambuf* stream = &windowed;
   const std::string fileName = opened.getFileName(true);
   FREE_IMAGE_FORMAT format = freeImage().GetFIFFromFilename((fileName + extension).c_str());
   if (format == FIF_UNKNOWN) {

@@ -685,6 +685,198 @@ TEST_F(OvImageCodecsTest, AnAnymapHeaderNumberOfManyDigitsIsRefused)
   }
 }
 
+std::string big32(uint32_t v)
+{
+  return std::string{char(v >> 24), char((v >> 16) & 0xFF), char((v >> 8) & 0xFF), char(v & 0xFF)};
+}
+
+std::string little32(uint32_t v)
+{
+  return std::string{char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24)};
+}
+
+std::string little16(uint32_t v)
+{
+  return std::string{char(v & 0xFF), char((v >> 8) & 0xFF)};
+}
+
+// A Sun raster header: width, height, depth, data length, type (1 standard, 2 run-length), no
+// colour map.
+std::string rasterHeader(uint32_t width, uint32_t height, uint32_t depth, uint32_t type)
+{
+  return big32(0x59A66A95) + big32(width) + big32(height) + big32(depth) + big32(0) + big32(type) + big32(0) + big32(0);
+}
+
+// A 128-byte DDS header of that size: uncompressed rows of `bits` a pixel (with a pitch when it
+// is not 0), or DXT blocks of that code.
+std::string ddsHeader(uint32_t width, uint32_t height, uint32_t bits, uint32_t pitch, const char* code = nullptr)
+{
+  std::string header = "DDS " + little32(124) + little32(0x1007 | (pitch != 0 ? 0x8 : 0)) + little32(height) +
+                       little32(width) + little32(pitch) + little32(0) + little32(0) + std::string(44, '\0');
+  header += little32(32);
+  if (code != nullptr)
+    header += little32(0x4) + std::string(code, 4) + std::string(20, '\0');
+  else
+    header += little32(0x41) + little32(0) + little32(bits) + little32(0xFF0000) + little32(0xFF00) + little32(0xFF) +
+              little32(0xFF000000);
+  return header + little32(0x1000) + std::string(16, '\0');
+}
+
+// A Targa header: type (2 true colour, 10 run-length), width, height, bits a pixel.
+std::string targaHeader(uint8_t type, uint32_t width, uint32_t height, uint8_t bits)
+{
+  return std::string{0, 0, char(type)} + std::string(9, '\0') + little16(width) + little16(height) +
+         std::string{char(bits), 0x20};
+}
+
+// A PCX header of one plane: encoding (1 run-length), bits a pixel, window, bytes a line.
+std::string pcxHeader(uint8_t encoding, uint8_t bits, uint32_t width, uint32_t height, uint32_t line)
+{
+  std::string header = std::string{0x0A, 5, char(encoding), char(bits)} + little16(0) + little16(0) +
+                       little16(width - 1) + little16(height - 1) + little16(72) + little16(72);
+  header += std::string(48, '\0') + std::string{0, 1} + little16(line) + little16(1);
+  return header + std::string(128 - header.size(), '\0');
+}
+
+// The Sun raster reader counts columns and rows in 16 bits: a side above 65,535 never ended its
+// row loop or wrote past the bitmap (a crash of the program), whatever the file held. Such a
+// side is refused before decoding, with a report.
+TEST_F(OvImageCodecsTest, ASunRasterSideTheReaderCannotCountIsRefused)
+{
+  struct Case
+  {
+    const char* name;
+    std::string content;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"Wide32Bits", rasterHeader(65536, 1, 32, 1) + std::string(2, '\0'), false},
+      {"Tall1Bit", rasterHeader(1, 65536, 1, 1) + std::string(2, '\0'), false},
+      {"Tall8Bits", rasterHeader(1, 65536, 8, 1) + std::string(2, '\0'), false},
+      {"Tall24Bits", rasterHeader(1, 65536, 24, 1) + std::string(2, '\0'), false},
+      {"Tall32Bits", rasterHeader(1, 65536, 32, 1) + std::string(2, '\0'), false},
+      {"TallRunLength8Bits", rasterHeader(1, 65536, 8, 2) + std::string(2, '\0'), false},
+      {"WholeAtTheLargestSide", rasterHeader(1, 65535, 8, 1) + std::string(2 * 65535, '\x40'), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write("side.ras", c.content);
+    mReports.take();
+    const OvImage* image = loadImage("side.ras");
+    EXPECT_EQ(image != nullptr, c.loads);
+    if (c.loads) {
+      ASSERT_NE(image, nullptr);
+      EXPECT_EQ(image->getHeight(), 65535u);
+    } else {
+      EXPECT_TRUE(reported("pixels a side that the RAS reader decodes"));
+    }
+  }
+  // The memory path takes the same limit.
+  const std::string wide = rasterHeader(65536, 1, 32, 1);
+  OvFoundation::OvRCPointer<LoadOptions> options = new LoadOptions;
+  options->formatHint = "ras";
+  mReports.take();
+  EXPECT_EQ(OvImageCodecs::get()->loadFromBuffer(wide.data(), unsigned(wide.size()),
+                                                 OvFoundation::OvCodec::OvLoadAttribute(options.editPointer())),
+            nullptr);
+  EXPECT_TRUE(reported("65536 x 1 pixels"));
+}
+
+// FreeImage's readers go on reading past the end of a file shorter than the pixels its header
+// declares, a row at a time: a 128-byte DDS declaring millions of rows took seconds and gave an
+// image of zeros. A file of a format whose header gives its pixels' size is refused before
+// decoding when it cannot hold them; a whole file (the last row without its padding) loads.
+TEST_F(OvImageCodecsTest, AFileShorterThanThePixelsItsHeaderDeclaresIsRefused)
+{
+  struct Case
+  {
+    const char* name;
+    const char* file;
+    std::string content;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"DDSBareTallHeader", "a.dds", ddsHeader(1, 1048576, 32, 0), false},
+      {"DDSRowsCut", "a.dds", ddsHeader(4, 4, 32, 0) + std::string(63, '\x40'), false},
+      {"DDSRowsWhole", "a.dds", ddsHeader(4, 4, 32, 0) + std::string(64, '\x40'), true},
+      {"DDSPitchedRowsCut", "a.dds", ddsHeader(4, 4, 32, 20) + std::string(3 * 20 + 15, '\x40'), false},
+      {"DDSPitchedRowsWhole", "a.dds", ddsHeader(4, 4, 32, 20) + std::string(3 * 20 + 16, '\x40'), true},
+      {"DXT1BlocksCut", "a.dds", ddsHeader(8, 8, 0, 0, "DXT1") + std::string(31, '\0'), false},
+      {"DXT1BlocksWhole", "a.dds", ddsHeader(8, 8, 0, 0, "DXT1") + std::string(32, '\0'), true},
+      {"DXT5BlocksCut", "a.dds", ddsHeader(5, 4, 0, 0, "DXT5") + std::string(31, '\0'), false},
+      {"DXT5BlocksWhole", "a.dds", ddsHeader(5, 4, 0, 0, "DXT5") + std::string(32, '\0'), true},
+      {"RasterCut", "a.ras", rasterHeader(3, 2, 8, 1) + std::string(7, '\x40'), false},
+      {"RasterWhole", "a.ras", rasterHeader(3, 2, 8, 1) + std::string(8, '\x40'), true},
+      {"RasterRunsShorterThanAnyEncoding", "a.ras", rasterHeader(256, 4, 8, 2) + std::string(11, '\x40'), false},
+      {"RasterRunsWhole", "a.ras",
+       rasterHeader(256, 4, 8, 2) + std::string("\x80\xFF\x07", 3) + "\x80\xFF\x07" + "\x80\xFF\x07" + "\x80\xFF\x07",
+       true},
+      {"TargaCut", "a.tga", targaHeader(2, 3, 2, 24) + std::string(17, '\x40'), false},
+      {"TargaWhole", "a.tga", targaHeader(2, 3, 2, 24) + std::string(18, '\x40'), true},
+      {"TargaRunsCut", "a.tga", targaHeader(10, 256, 2, 24) + std::string(15, '\x40'), false},
+      {"PCXCut", "a.pcx", pcxHeader(0, 8, 4, 3, 4) + std::string(11, '\x40'), false},
+      {"PCXWhole", "a.pcx", pcxHeader(0, 8, 4, 3, 4) + std::string(12, '\x40'), true},
+      {"SGICut", "a.sgi",
+       std::string("\x01\xDA\x00\x01\x00\x02\x00\x04\x00\x03\x00\x01", 12) + std::string(500 + 11, '\0'), false},
+      {"SGIWhole", "a.sgi",
+       std::string("\x01\xDA\x00\x01\x00\x02\x00\x04\x00\x03\x00\x01", 12) + std::string(500 + 12, '\0'), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write(c.file, c.content);
+    mReports.take();
+    EXPECT_EQ(loadImage(c.file) != nullptr, c.loads);
+    if (!c.loads) {
+      EXPECT_TRUE(reported("declares more pixel data than the file holds"));
+    }
+    // The memory path refuses the same files.
+    OvFoundation::OvRCPointer<LoadOptions> options = new LoadOptions;
+    options->formatHint = std::string(c.file).substr(2);
+    OvObject* object = OvImageCodecs::get()->loadFromBuffer(
+        c.content.data(), unsigned(c.content.size()), OvFoundation::OvCodec::OvLoadAttribute(options.editPointer()));
+    EXPECT_EQ(hold(object) != nullptr, c.loads);
+  }
+}
+
+// A PCX line shorter than the width the header declares made FreeImage's reader copy the width
+// from past the end of the line it allocated: such a header is refused.
+TEST_F(OvImageCodecsTest, APCXLineShorterThanItsWidthIsRefused)
+{
+  write("narrow.pcx", pcxHeader(0, 8, 64, 2, 2) + std::string(4 + 64 * 2, '\x40'));
+  mReports.take();
+  EXPECT_EQ(loadImage("narrow.pcx"), nullptr);
+  EXPECT_TRUE(reported("Cannot load 'narrow.pcx' file correctly"));
+}
+
+// The number of read system calls this process has made.
+uint64_t readCalls()
+{
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  uint64_t value = 0;
+  while (io >> key >> value)
+    if (key == "syscr:")
+      return value;
+  return 0;
+}
+
+// FreeImage's DDS reader asks for each row and seeks past its padding: a file is read through a
+// window of its bytes, so that rows cost no system call each (they cost two, a read and a seek
+// that dropped the file's buffer).
+TEST_F(OvImageCodecsTest, AFileIsReadAWindowAtATimeNotARowAtATime)
+{
+  const uint32_t rows = 8192;
+  write("rows.dds", ddsHeader(1, rows, 32, 8) + std::string(size_t(rows) * 8, '\x40'));
+  const uint64_t before = readCalls();
+  ASSERT_NE(before, 0u);
+  OvImage* image = loadImage("rows.dds");
+  const uint64_t calls = readCalls() - before;
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->getHeight(), rows);
+  EXPECT_EQ(image->getLine(0, 0)[0], 0x40);
+  EXPECT_LT(calls, uint64_t(rows) / 8);
+}
+
 // ImageMagick wrote one picture with alpha twice, its colours multiplied by alpha ("associated")
 // and not: both read back with the same straight colours, within the rounding of the first.
 TEST_F(OvImageCodecsTest, ATIFFWithAssociatedAlphaReadsBackStraight)

@@ -30,7 +30,11 @@ namespace OvCodecs {
 // pack's own reading of the header; a format whose size neither gives before decoding is
 // refused, and so is a side above what the format's FreeImage reader counts (65,535 for Sun
 // rasters), or a DDS, Sun raster, SGI, Targa, PCX or anymap file too short for the pixels its
-// header declares (FreeImage's readers would read on past its end, a row at a time). Files are
+// header declares (FreeImage's readers would read on past its end, a row at a time). Files that
+// FreeImage's readers decode out of their buffers or without end are refused before decoding:
+// icons of an unknown depth, Dr. Halo files with more row ends than rows, OpenEXR headers whose
+// attributes or channel list run past the file, and Photoshop files (written, not read).
+// High-range and floating-point images are refused before decoding too. Files are
 // read through a window of their bytes, so that the readers' small reads and seeks cost no
 // system call each. The decoded bitmap is checked again before any engine image is made. An XBM file
 // whose bits array is not whole is refused before FreeImage reads it (its reader would not

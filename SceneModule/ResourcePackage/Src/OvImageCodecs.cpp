@@ -793,8 +793,9 @@ bool isSizeReadByThePack(FREE_IMAGE_FORMAT format)
 
 // The width, height and depth the file declares.
 OvDeclaredSize readDeclaredSize(FREE_IMAGE_FORMAT format, std::streambuf& stream, FreeImageIO& io, uint64_t& width,
-                                uint64_t& height, unsigned& bitsPerPixel)
+                                uint64_t& height, unsigned& bitsPerPixel, bool& plainBitmap)
 {
+  plainBitmap = true;
   // The pitch is reckoned with at least 32 bits a pixel: the depth of these is not needed.
   bitsPerPixel = 32;
   if (format == FIF_DDS) {
@@ -827,8 +828,144 @@ OvDeclaredSize readDeclaredSize(FREE_IMAGE_FORMAT format, std::streambuf& stream
   width = freeImage().GetWidth(header);
   height = freeImage().GetHeight(header);
   bitsPerPixel = freeImage().GetBPP(header);
+  plainBitmap = freeImage().GetImageType(header) == FIT_BITMAP;
   freeImage().Unload(header);
   return OvDeclaredSize::eRead;
+}
+
+// Whether the first image of an icon file is one FreeImage's icon reader decodes soundly: a PNG
+// image, or a bitmap header of a real depth and a positive size whose palette and colour bits
+// the file holds. The reader takes the depth and size of the bitmap header as they are, and
+// reads colour bits past the bitmap it allocated for a depth it does not know.
+bool isIconDecodable(std::streambuf& stream)
+{
+  const std::streamoff length = stream.pubseekoff(0, std::ios_base::end, std::ios_base::in);
+  const std::vector<unsigned char> directory = readStart(stream, 22);
+  if (length < 0 || directory.size() < 22 || readLittle16(directory.data() + 4) == 0)
+    return false;
+  const uint64_t offset = readLittle32(directory.data() + 18);
+  unsigned char header[40];
+  const bool read = stream.pubseekpos(std::streampos(std::streamoff(offset)), std::ios_base::in) ==
+                        std::streampos(std::streamoff(offset)) &&
+                    stream.sgetn(reinterpret_cast<char*>(header), 40) == 40;
+  rewind(stream);
+  if (!read)
+    return false;
+  if (std::memcmp(header, "\x89PNG", 4) == 0)
+    return true;
+  const int32_t width = int32_t(readLittle32(header + 4));
+  const int32_t height = int32_t(readLittle32(header + 8)) / 2;
+  const uint32_t bits = readLittle16(header + 14);
+  if (width <= 0 || height <= 0 || (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32))
+    return false;
+  const uint64_t palette = bits <= 8 ? (uint64_t(1) << bits) * 4 : 0;
+  const uint64_t pitch = (uint64_t(width) * bits + 31) / 32 * 4;
+  return offset + 40 + palette + pitch * uint64_t(height) <= uint64_t(length);
+}
+
+// Whether a Dr. Halo file's runs stay within the rows it declares: FreeImage's reader moves to
+// the next row at every end-of-row mark and writes past the bitmap after its last row. A run
+// wider than what is left of its row is refused as well.
+bool isCUTWithinItsRows(std::streambuf& stream, uint64_t width, uint64_t height)
+{
+  rewind(stream);
+  // The header: the width, the height and four bytes the reader passes over.
+  stream.pubseekpos(8, std::ios_base::in);
+  const uint64_t pixels = width * height;
+  uint64_t done = 0;
+  uint64_t column = 0;
+  uint64_t rows = 0;
+  bool sound = true;
+  while (done < pixels) {
+    const int count = stream.sbumpc();
+    if (count == std::char_traits<char>::eof())
+      break;
+    if (count == 0) {
+      column = 0;
+      if (++rows >= height) {
+        sound = false;
+        break;
+      }
+      stream.sbumpc();
+      stream.sbumpc();
+      continue;
+    }
+    const uint64_t run = uint64_t(count & 0x7F);
+    if (column + run > width) {
+      sound = false;
+      break;
+    }
+    if ((count & 0x80) != 0)
+      stream.sbumpc();
+    else
+      stream.pubseekoff(std::streamoff(run), std::ios_base::cur, std::ios_base::in);
+    column += run;
+    done += run;
+  }
+  rewind(stream);
+  return sound;
+}
+
+// Whether each attribute of an OpenEXR file's header fits in the file, and its channel list in
+// its attribute: OpenEXR allocates and clears the size an attribute declares before reading it
+// (a few bytes declaring gigabytes took seconds), and reads channels up to an empty name
+// whatever the attribute's size, which FreeImage's stream never ends at the end of the file.
+// The header is a list of name, type name and size, then the value, ended by an empty name; a
+// channel is a name and 16 bytes.
+bool isEXRHeaderWithinTheFile(std::streambuf& stream)
+{
+  const std::streamoff length = stream.pubseekoff(0, std::ios_base::end, std::ios_base::in);
+  stream.pubseekpos(8, std::ios_base::in);
+  // A name of 1 to 255 characters and its end, or false.
+  auto readName = [&stream](std::string& name) {
+    name.clear();
+    for (int c = stream.sbumpc(); c != 0; c = stream.sbumpc()) {
+      if (c == std::char_traits<char>::eof() || name.size() == 255)
+        return false;
+      name += char(c);
+    }
+    return true;
+  };
+  bool sound = false;
+  std::string name;
+  std::string type;
+  while (length >= 0 && readName(name)) {
+    if (name.empty()) {
+      sound = true;
+      break;
+    }
+    unsigned char size[4];
+    if (!readName(type) || type.empty() || stream.sgetn(reinterpret_cast<char*>(size), 4) != 4)
+      break;
+    const int32_t bytes = int32_t(readLittle32(size));
+    const std::streamoff at = stream.pubseekoff(0, std::ios_base::cur, std::ios_base::in);
+    if (bytes < 0 || at < 0 || bytes > length - at)
+      break;
+    if (type == "chlist") {
+      std::string channel;
+      bool ended = false;
+      while (readName(channel) && stream.pubseekoff(0, std::ios_base::cur, std::ios_base::in) <= at + bytes) {
+        if (channel.empty()) {
+          ended = true;
+          break;
+        }
+        stream.pubseekoff(16, std::ios_base::cur, std::ios_base::in);
+      }
+      if (!ended || stream.pubseekoff(0, std::ios_base::cur, std::ios_base::in) > at + bytes)
+        break;
+    }
+    stream.pubseekpos(std::streampos(at + bytes), std::ios_base::in);
+  }
+  rewind(stream);
+  return sound;
+}
+
+// Formats whose FreeImage reader writes out of its buffers on malformed files in ways the pack
+// cannot rule out from the header: the Photoshop reader, in the image resources before the
+// pixels. Such files are not read (they are still written).
+bool isReadingRefused(FREE_IMAGE_FORMAT format)
+{
+  return format == FIF_PSD;
 }
 
 // The layouts of the first TIFF directory that FreeImage's TIFF reader decodes soundly: it
@@ -1250,10 +1387,21 @@ bool OvImageCodecs::openBitmap(std::streambuf& stream, int formatValue, const st
   }
 
   // The pixels a file declares are checked before FreeImage allocates them.
+  if (format == FIF_EXR && !isEXRHeaderWithinTheFile(stream)) {
+    report(fromBuffer ? "Cannot load given buffer correctly. Please check file format."
+                      : "Cannot load '" + name + "' file correctly. Please check file format.");
+    return false;
+  }
+  if (isReadingRefused(format)) {
+    report("The " + std::string(freeImage().GetFormatFromFIF(format)) + " files are not read: " + what +
+           " is refused.");
+    return false;
+  }
   uint64_t width = 0;
   uint64_t height = 0;
   unsigned bitsPerPixel = 0;
-  const OvDeclaredSize declared = readDeclaredSize(format, stream, io, width, height, bitsPerPixel);
+  bool plainBitmap = true;
+  const OvDeclaredSize declared = readDeclaredSize(format, stream, io, width, height, bitsPerPixel, plainBitmap);
   if (declared == OvDeclaredSize::eUnreadable) {
     report(fromBuffer ? "Cannot load given buffer correctly. Please check file format."
                       : "Cannot load '" + name + "' file correctly. Please check file format.");
@@ -1289,7 +1437,16 @@ bool OvImageCodecs::openBitmap(std::streambuf& stream, int formatValue, const st
            (fromBuffer ? "the buffer" : "the file") + " holds. Please check file format.");
     return false;
   }
-  if (format == FIF_PCX && !isPCXLineWideEnough(stream, width)) {
+  // Only plain bitmaps are read (see below): high-range and floating-point images are refused
+  // before decoding them, which can take long on a malformed file.
+  if (!plainBitmap) {
+    report(fromBuffer
+               ? "Cannot retrieve valid pixel format information for given buffer. Please check pixel format."
+               : "Cannot retrieve valid pixel format information for '" + name + "' file. Please check pixel format.");
+    return false;
+  }
+  if ((format == FIF_PCX && !isPCXLineWideEnough(stream, width)) || (format == FIF_ICO && !isIconDecodable(stream)) ||
+      (format == FIF_CUT && !isCUTWithinItsRows(stream, width, height))) {
     report(fromBuffer ? "Cannot load given buffer correctly. Please check file format."
                       : "Cannot load '" + name + "' file correctly. Please check file format.");
     return false;

@@ -848,6 +848,83 @@ TEST_F(OvImageCodecsTest, APCXLineShorterThanItsWidthIsRefused)
   EXPECT_TRUE(reported("Cannot load 'narrow.pcx' file correctly"));
 }
 
+// An icon whose first image is a bitmap header of that depth and size, with `bytes` of palette
+// and colour bits after it.
+std::string icon(uint32_t width, uint32_t height, uint32_t bits, std::size_t bytes)
+{
+  std::string file = little16(0) + little16(1) + little16(1);
+  file += std::string{char(width), char(height), 0, 0} + little16(1) + little16(bits) + little32(uint32_t(40 + bytes)) +
+          little32(22);
+  file += little32(40) + little32(width) + little32(2 * height) + little16(1) + little16(bits) + std::string(24, '\0');
+  return file + std::string(bytes, '\x40');
+}
+
+// Files FreeImage's readers decode out of their buffers were found by fuzzing: icons of a depth
+// the icon reader does not know (it reads their colour bits past its bitmap), Dr. Halo files
+// with more row ends than rows (the reader writes below its bitmap), and Photoshop files whose
+// image resources the reader parses with sizes it does not check. Such files are refused
+// before decoding, with a report; sound icons and Dr. Halo files load. Floating-point and
+// high-range images, which the pack does not read, are refused before they are decoded, with the
+// report they had after decoding, and an OpenEXR header attribute larger than the file (which
+// OpenEXR allocated and cleared, seconds for a few bytes) or a channel list without its end
+// (OpenEXR read on past the end of the file without end) before its header is read.
+TEST_F(OvImageCodecsTest, FilesFreeImageDecodesOutOfItsBuffersAreRefused)
+{
+  FIBITMAP* picture = FreeImage_Allocate(8, 6, 24);
+  ASSERT_NE(picture, nullptr);
+  writeBitmap(picture, FIF_PSD, "a.psd");
+  FIBITMAP* floats = FreeImage_AllocateT(FIT_RGBF, 4, 4);
+  writeBitmap(floats, FIF_EXR, "a.exr");
+  floats = FreeImage_AllocateT(FIT_RGBF, 4, 4);
+  writeBitmap(floats, FIF_HDR, "a.hdr");
+  struct Case
+  {
+    const char* name;
+    const char* file;
+    std::string content;
+    const char* report;
+  };
+  // A row of the Dr. Halo file: a run of four, the end of the row and the next row's byte count.
+  // The first attribute of the OpenEXR header ("channels", "chlist") declaring 2 GB.
+  std::string hugeAttribute = bytes("a.exr");
+  ASSERT_EQ(hugeAttribute.substr(8, 16), std::string("channels\0chlist\0", 16));
+  hugeAttribute.replace(24, 4, little32(0x7FFFFFFF));
+  // The channel list ("chlist", 55 bytes for three channels) without the empty name that ends
+  // it: OpenEXR read on past the end of the file without end.
+  std::string unendedChannels = bytes("a.exr");
+  ASSERT_EQ(unendedChannels.substr(24, 4), little32(55));
+  unendedChannels[28 + 54] = 'X';
+  const std::string cutRow = std::string{char(0x84), 9} + std::string(3, '\0');
+  const Case cases[] = {
+      {"IconOf32Bits", "a.ico", icon(4, 4, 32, 4 * 16 + 4 * 4), nullptr},
+      {"IconOf8Bits", "a.ico", icon(4, 4, 8, 1024 + 4 * 4 + 4 * 4), nullptr},
+      {"IconOfAnUnknownDepth", "a.ico", icon(4, 4, 0x2000, 4 * 16 + 4 * 4), "Cannot load 'a.ico' file correctly"},
+      {"IconShorterThanItsBits", "a.ico", icon(4, 4, 32, 4 * 15), "Cannot load 'a.ico' file correctly"},
+      {"IconOfNoHeight", "a.ico", icon(4, 0, 32, 4 * 16), "Cannot load 'a.ico' file correctly"},
+      {"HaloRows", "a.cut", little16(4) + little16(2) + little32(0) + cutRow + cutRow, nullptr},
+      {"HaloRowEndsPastItsRows", "a.cut",
+       little16(4) + little16(2) + little32(0) + std::string{0, 0, 0, 0, 0, 0, 0, 0, 0} + cutRow,
+       "Cannot load 'a.cut' file correctly"},
+      {"HaloRunWiderThanItsRow", "a.cut", little16(4) + little16(2) + little32(0) + std::string{char(0x85), 9} + cutRow,
+       "Cannot load 'a.cut' file correctly"},
+      {"Photoshop", "a.psd", bytes("a.psd"), "The PSD files are not read: 'a.psd' file is refused."},
+      {"OpenEXR", "a.exr", bytes("a.exr"), "Cannot retrieve valid pixel format information for 'a.exr' file"},
+      {"OpenEXRAttributeLargerThanTheFile", "b.exr", hugeAttribute, "Cannot load 'b.exr' file correctly"},
+      {"OpenEXRChannelsWithoutTheirEnd", "c.exr", unendedChannels, "Cannot load 'c.exr' file correctly"},
+      {"Radiance", "a.hdr", bytes("a.hdr"), "Cannot retrieve valid pixel format information for 'a.hdr' file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write(c.file, c.content);
+    mReports.take();
+    const OvImage* image = loadImage(c.file);
+    EXPECT_EQ(image != nullptr, c.report == nullptr);
+    if (c.report != nullptr) {
+      EXPECT_TRUE(reported(c.report));
+    }
+  }
+}
+
 // The number of read system calls this process has made.
 uint64_t readCalls()
 {

@@ -32,9 +32,10 @@ namespace OvCodecs {
 // rasters), or a DDS, Sun raster, SGI, Targa, PCX or anymap file too short for the pixels its
 // header declares (FreeImage's readers would read on past its end, a row at a time). Files that
 // FreeImage's readers decode out of their buffers or without end are refused before decoding:
-// icons of an unknown depth, Dr. Halo files with more row ends than rows, OpenEXR headers whose
-// attributes or channel list run past the file, and Photoshop files (written, not read).
-// High-range and floating-point images are refused before decoding too. Files are
+// icons of an unknown depth, Dr. Halo files with more row ends than rows, and Photoshop and JPEG
+// XR files (written, not read). High-range and floating-point images are refused before decoding, and
+// OpenEXR, Radiance and PFM files (FreeImage gives nothing else for them) before FreeImage reads
+// their header. Files are
 // read through a window of their bytes, so that the readers' small reads and seeks cost no
 // system call each. The decoded bitmap is checked again before any engine image is made. An XBM file
 // whose bits array is not whole is refused before FreeImage reads it (its reader would not

@@ -906,66 +906,22 @@ bool isCUTWithinItsRows(std::streambuf& stream, uint64_t width, uint64_t height)
   return sound;
 }
 
-// Whether each attribute of an OpenEXR file's header fits in the file, and its channel list in
-// its attribute: OpenEXR allocates and clears the size an attribute declares before reading it
-// (a few bytes declaring gigabytes took seconds), and reads channels up to an empty name
-// whatever the attribute's size, which FreeImage's stream never ends at the end of the file.
-// The header is a list of name, type name and size, then the value, ended by an empty name; a
-// channel is a name and 16 bytes.
-bool isEXRHeaderWithinTheFile(std::streambuf& stream)
+// Formats FreeImage reads only as high-range or floating-point images (OpenEXR, Radiance and
+// PFM), which the pack does not read: they are refused before FreeImage reads even their header
+// (OpenEXR allocated and cleared gigabytes for one attribute of a few bytes, and read a channel
+// list without its end forever through FreeImage's stream, which never tells the end of a file).
+bool isReadOnlyAsHighRange(FREE_IMAGE_FORMAT format)
 {
-  const std::streamoff length = stream.pubseekoff(0, std::ios_base::end, std::ios_base::in);
-  stream.pubseekpos(8, std::ios_base::in);
-  // A name of 1 to 255 characters and its end, or false.
-  auto readName = [&stream](std::string& name) {
-    name.clear();
-    for (int c = stream.sbumpc(); c != 0; c = stream.sbumpc()) {
-      if (c == std::char_traits<char>::eof() || name.size() == 255)
-        return false;
-      name += char(c);
-    }
-    return true;
-  };
-  bool sound = false;
-  std::string name;
-  std::string type;
-  while (length >= 0 && readName(name)) {
-    if (name.empty()) {
-      sound = true;
-      break;
-    }
-    unsigned char size[4];
-    if (!readName(type) || type.empty() || stream.sgetn(reinterpret_cast<char*>(size), 4) != 4)
-      break;
-    const int32_t bytes = int32_t(readLittle32(size));
-    const std::streamoff at = stream.pubseekoff(0, std::ios_base::cur, std::ios_base::in);
-    if (bytes < 0 || at < 0 || bytes > length - at)
-      break;
-    if (type == "chlist") {
-      std::string channel;
-      bool ended = false;
-      while (readName(channel) && stream.pubseekoff(0, std::ios_base::cur, std::ios_base::in) <= at + bytes) {
-        if (channel.empty()) {
-          ended = true;
-          break;
-        }
-        stream.pubseekoff(16, std::ios_base::cur, std::ios_base::in);
-      }
-      if (!ended || stream.pubseekoff(0, std::ios_base::cur, std::ios_base::in) > at + bytes)
-        break;
-    }
-    stream.pubseekpos(std::streampos(at + bytes), std::ios_base::in);
-  }
-  rewind(stream);
-  return sound;
+  return format == FIF_EXR || format == FIF_HDR || format == FIF_PFM;
 }
 
-// Formats whose FreeImage reader writes out of its buffers on malformed files in ways the pack
-// cannot rule out from the header: the Photoshop reader, in the image resources before the
-// pixels. Such files are not read (they are still written).
+// Formats whose FreeImage reader fails unsoundly on malformed files in ways the pack cannot rule
+// out from the header: the Photoshop reader writes out of its buffers in the image resources
+// before the pixels, and the JPEG XR library ends the process on an assertion in its container's
+// entries. Such files are not read (they are still written).
 bool isReadingRefused(FREE_IMAGE_FORMAT format)
 {
-  return format == FIF_PSD;
+  return format == FIF_PSD || format == FIF_JXR;
 }
 
 // The layouts of the first TIFF directory that FreeImage's TIFF reader decodes soundly: it
@@ -1387,9 +1343,10 @@ bool OvImageCodecs::openBitmap(std::streambuf& stream, int formatValue, const st
   }
 
   // The pixels a file declares are checked before FreeImage allocates them.
-  if (format == FIF_EXR && !isEXRHeaderWithinTheFile(stream)) {
-    report(fromBuffer ? "Cannot load given buffer correctly. Please check file format."
-                      : "Cannot load '" + name + "' file correctly. Please check file format.");
+  if (isReadOnlyAsHighRange(format)) {
+    report(fromBuffer
+               ? "Cannot retrieve valid pixel format information for given buffer. Please check pixel format."
+               : "Cannot retrieve valid pixel format information for '" + name + "' file. Please check pixel format.");
     return false;
   }
   if (isReadingRefused(format)) {

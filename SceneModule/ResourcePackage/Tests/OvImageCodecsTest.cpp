@@ -861,13 +861,14 @@ std::string icon(uint32_t width, uint32_t height, uint32_t bits, std::size_t byt
 
 // Files FreeImage's readers decode out of their buffers were found by fuzzing: icons of a depth
 // the icon reader does not know (it reads their colour bits past its bitmap), Dr. Halo files
-// with more row ends than rows (the reader writes below its bitmap), and Photoshop files whose
-// image resources the reader parses with sizes it does not check. Such files are refused
-// before decoding, with a report; sound icons and Dr. Halo files load. Floating-point and
-// high-range images, which the pack does not read, are refused before they are decoded, with the
-// report they had after decoding, and an OpenEXR header attribute larger than the file (which
-// OpenEXR allocated and cleared, seconds for a few bytes) or a channel list without its end
-// (OpenEXR read on past the end of the file without end) before its header is read.
+// with more row ends than rows (the reader writes below its bitmap), Photoshop files whose
+// image resources the reader parses with sizes it does not check, and JPEG XR files (the
+// library ends the process on an assertion in a malformed container). Such files are refused
+// before decoding, with a report; sound icons and Dr. Halo files load. OpenEXR, Radiance and PFM
+// files, which FreeImage reads only as floating-point images that the pack does not take, are
+// refused before FreeImage reads them, with the report they had after decoding: an OpenEXR
+// header attribute larger than the file was allocated and cleared (seconds for a few bytes),
+// and a channel list without its end read on past the end of the file without end.
 TEST_F(OvImageCodecsTest, FilesFreeImageDecodesOutOfItsBuffersAreRefused)
 {
   FIBITMAP* picture = FreeImage_Allocate(8, 6, 24);
@@ -908,9 +909,13 @@ TEST_F(OvImageCodecsTest, FilesFreeImageDecodesOutOfItsBuffersAreRefused)
       {"HaloRunWiderThanItsRow", "a.cut", little16(4) + little16(2) + little32(0) + std::string{char(0x85), 9} + cutRow,
        "Cannot load 'a.cut' file correctly"},
       {"Photoshop", "a.psd", bytes("a.psd"), "The PSD files are not read: 'a.psd' file is refused."},
+      {"JPEGXR", "a.jxr", std::string("II\xBC\x01", 4) + little32(8) + std::string(56, '\0'),
+       "The JPEG-XR files are not read: 'a.jxr' file is refused."},
       {"OpenEXR", "a.exr", bytes("a.exr"), "Cannot retrieve valid pixel format information for 'a.exr' file"},
-      {"OpenEXRAttributeLargerThanTheFile", "b.exr", hugeAttribute, "Cannot load 'b.exr' file correctly"},
-      {"OpenEXRChannelsWithoutTheirEnd", "c.exr", unendedChannels, "Cannot load 'c.exr' file correctly"},
+      {"OpenEXRAttributeLargerThanTheFile", "b.exr", hugeAttribute,
+       "Cannot retrieve valid pixel format information for 'b.exr' file"},
+      {"OpenEXRChannelsWithoutTheirEnd", "c.exr", unendedChannels,
+       "Cannot retrieve valid pixel format information for 'c.exr' file"},
       {"Radiance", "a.hdr", bytes("a.hdr"), "Cannot retrieve valid pixel format information for 'a.hdr' file"},
   };
   for (const Case& c : cases) {

@@ -32,8 +32,10 @@ namespace OvCodecs {
 // rasters), or a DDS, Sun raster, SGI, Targa, PCX or anymap file too short for the pixels its
 // header declares (FreeImage's readers would read on past its end, a row at a time). Files that
 // FreeImage's readers decode out of their buffers or without end are refused before decoding:
-// icons of an unknown depth, Dr. Halo files with more row ends than rows, and Photoshop and JPEG
-// XR files (written, not read). High-range and floating-point images are refused before decoding, and
+// icons of an unknown depth, Dr. Halo files with more row ends than rows, XPM files whose colour
+// or pixel strings the reader would refuse or read past, Targa colour maps past the file, and
+// Photoshop and JPEG XR files (written, not read); a Sun raster's sides are read from its
+// header, not from FreeImage's header-only read (which takes them as signed). High-range and floating-point images are refused before decoding, and
 // OpenEXR, Radiance and PFM files (FreeImage gives nothing else for them) before FreeImage reads
 // their header. Files are
 // read through a window of their bytes, so that the readers' small reads and seeks cost no

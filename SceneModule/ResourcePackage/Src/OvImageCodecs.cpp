@@ -25,12 +25,14 @@
 #include <algorithm>
 #include <cctype>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <limits>
 #include <map>
 #include <mutex>
+#include <sstream>
 #include <streambuf>
 
 using namespace OvCodecs;
@@ -111,6 +113,8 @@ const char cFreeImageLibraryName[] = "libfreeimage.so.3";
   X(Initialise)                                                                                                        \
   X(IsTransparent)                                                                                                     \
   X(LoadFromHandle)                                                                                                    \
+  X(LookupSVGColor)                                                                                                    \
+  X(LookupX11Color)                                                                                                    \
   X(SaveToHandle)                                                                                                      \
   X(SetTransparencyTable)                                                                                              \
   X(SetTransparent)                                                                                                    \
@@ -784,6 +788,87 @@ bool isPCXLineWideEnough(std::streambuf& stream, uint64_t width)
   return header.size() >= 128 && uint64_t(readLittle16(header.data() + 66)) * 8 >= width * header[3];
 }
 
+// Whether an XPM file's strings are all that FreeImage's XPM reader needs: after the "{", the
+// values string, then a colour string per colour (its characters, then a "c" key and a colour:
+// "#" and hexadecimal digits, "none", or a name FreeImage knows) and a pixel string per row, as
+// long as the width's characters. The reader leaves its string allocated when it refuses a
+// colour string, reads a "c" key's colour past the end of one without it, and reads past a
+// pixel string shorter than its row.
+bool isXPMDecodable(std::streambuf& stream)
+{
+  std::string text;
+  char block[65536];
+  rewind(stream);
+  for (std::streamsize got = 0; (got = stream.sgetn(block, sizeof(block))) > 0;)
+    text.append(block, std::size_t(got));
+  rewind(stream);
+  std::size_t at = text.find('{');
+  // The next string between double quotes, as the reader finds it.
+  auto next = [&text, &at](std::string& string) {
+    const std::size_t open = at == std::string::npos ? at : text.find('"', at);
+    const std::size_t close = open == std::string::npos ? open : text.find('"', open + 1);
+    if (close == std::string::npos)
+      return false;
+    // The reader copies it as a C string: a NUL byte ends it.
+    string = text.substr(open + 1, close - open - 1);
+    string = string.substr(0, string.find('\0'));
+    at = close + 1;
+    return true;
+  };
+  std::string values;
+  int width = 0;
+  int height = 0;
+  int colors = 0;
+  int characters = 0;
+  if (!next(values) || std::sscanf(values.c_str(), "%d %d %d %d", &width, &height, &colors, &characters) != 4 ||
+      width <= 0 || height <= 0 || colors <= 0 || characters <= 0)
+    return false;
+  std::string line;
+  for (int i = 0; i < colors; ++i) {
+    if (!next(line) || line.size() < std::size_t(characters))
+      return false;
+    std::istringstream keys(line.substr(std::size_t(characters)));
+    std::string key;
+    std::string color;
+    bool found = false;
+    while (!found && keys >> key)
+      found = key == "c";
+    if (!found || !(keys >> color))
+      return false;
+    BYTE red = 0;
+    BYTE green = 0;
+    BYTE blue = 0;
+    std::string lower = color;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    const bool known =
+        color[0] == '#' ? color.size() > 1 && color.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos
+                        : lower == "none" || freeImage().LookupX11Color(color.c_str(), &red, &green, &blue) ||
+                              freeImage().LookupSVGColor(color.c_str(), &red, &green, &blue);
+    if (!known)
+      return false;
+  }
+  for (int y = 0; y < height; ++y)
+    if (!next(line) || line.size() < std::size_t(width) * std::size_t(characters))
+      return false;
+  return true;
+}
+
+// Whether a Targa file holds its header, identifier and colour map, the map of a depth the
+// reader knows: FreeImage's reader (its header-only read too) asked for a negative size past a
+// colour map larger than the file.
+bool isTargaHeaderWhole(std::streambuf& stream)
+{
+  const std::streamoff length = stream.pubseekoff(0, std::ios_base::end, std::ios_base::in);
+  const std::vector<unsigned char> header = readStart(stream, 18);
+  if (length < 0 || header.size() < 18 || header[1] > 1)
+    return false;
+  const uint32_t entryBits = header[7];
+  if (header[1] == 1 && entryBits != 15 && entryBits != 16 && entryBits != 24 && entryBits != 32)
+    return false;
+  const uint64_t map = header[1] != 0 ? readLittle16(header.data() + 5) * ((uint64_t(entryBits) + 7) / 8) : 0;
+  return uint64_t(length) >= 18 + uint64_t(header[0]) + map;
+}
+
 // Formats whose size the pack reads from their header itself, FreeImage having no header-only
 // load for them.
 bool isSizeReadByThePack(FREE_IMAGE_FORMAT format)
@@ -807,6 +892,18 @@ OvDeclaredSize readDeclaredSize(FREE_IMAGE_FORMAT format, std::streambuf& stream
     width = readLittle32(header.data() + 16);
     return OvDeclaredSize::eRead;
   }
+  if (format == FIF_RAS) {
+    // The reader takes the sides as signed and its header-only read as their absolute values:
+    // a height of 0xFFFFFFFF read as 1 row is decoded as four billion.
+    const std::vector<unsigned char> header = readStart(stream, 12);
+    if (header.size() < 12 || readBig32(header.data()) != 0x59A66A95)
+      return OvDeclaredSize::eUnreadable;
+    width = readBig32(header.data() + 4);
+    height = readBig32(header.data() + 8);
+    return OvDeclaredSize::eRead;
+  }
+  if (format == FIF_TARGA && !isTargaHeaderWhole(stream))
+    return OvDeclaredSize::eUnreadable;
   if (format == FIF_GIF)
     return readGIFSize(stream, width, height);
   if (format == FIF_SGI)
@@ -851,7 +948,8 @@ bool isIconDecodable(std::streambuf& stream)
   rewind(stream);
   if (!read)
     return false;
-  if (std::memcmp(header, "\x89PNG", 4) == 0)
+  // FreeImage takes the image for a PNG file only with the whole eight-byte signature.
+  if (std::memcmp(header, "\x89PNG\r\n\x1A\n", 8) == 0)
     return true;
   const int32_t width = int32_t(readLittle32(header + 4));
   const int32_t height = int32_t(readLittle32(header + 8)) / 2;
@@ -1343,6 +1441,12 @@ bool OvImageCodecs::openBitmap(std::streambuf& stream, int formatValue, const st
   }
 
   // The pixels a file declares are checked before FreeImage allocates them.
+  // Checked before even FreeImage's header-only read, which reads the colour strings too.
+  if (format == FIF_XPM && !isXPMDecodable(stream)) {
+    report(fromBuffer ? "Cannot load given buffer correctly. Please check file format."
+                      : "Cannot load '" + name + "' file correctly. Please check file format.");
+    return false;
+  }
   if (isReadOnlyAsHighRange(format)) {
     report(fromBuffer
                ? "Cannot retrieve valid pixel format information for given buffer. Please check pixel format."

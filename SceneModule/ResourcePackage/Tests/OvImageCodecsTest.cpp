@@ -859,7 +859,8 @@ std::string icon(uint32_t width, uint32_t height, uint32_t bits, std::size_t byt
   return file + std::string(bytes, '\x40');
 }
 
-// Files FreeImage's readers decode out of their buffers were found by fuzzing: icons of a depth
+// Files FreeImage's readers decode out of their buffers were found by fuzzing: XPM files whose
+// colour strings the reader refuses (it leaves each one allocated) or reads past, icons of a depth
 // the icon reader does not know (it reads their colour bits past its bitmap), Dr. Halo files
 // with more row ends than rows (the reader writes below its bitmap), Photoshop files whose
 // image resources the reader parses with sizes it does not check, and JPEG XR files (the
@@ -902,12 +903,38 @@ TEST_F(OvImageCodecsTest, FilesFreeImageDecodesOutOfItsBuffersAreRefused)
       {"IconOfAnUnknownDepth", "a.ico", icon(4, 4, 0x2000, 4 * 16 + 4 * 4), "Cannot load 'a.ico' file correctly"},
       {"IconShorterThanItsBits", "a.ico", icon(4, 4, 32, 4 * 15), "Cannot load 'a.ico' file correctly"},
       {"IconOfNoHeight", "a.ico", icon(4, 0, 32, 4 * 16), "Cannot load 'a.ico' file correctly"},
+      // A bitmap header opening with the first half of a PNG signature is read as a bitmap, of
+      // its depth.
+      {"IconOfHalfAPNGSignature", "a.ico", icon(4, 4, 0x1600, 4 * 16 + 4 * 4).replace(22, 4, "\x89PNG"),
+       "Cannot load 'a.ico' file correctly"},
+      // The raster reader's header-only read gives a height of 0xFFFFFFFF as 1.
+      {"RasterOfMinusOneRows", "a.ras", rasterHeader(6, 0xFFFFFFFF, 8, 1) + std::string(6, '\0'),
+       "6 x 4294967295 pixels"},
+      {"TargaColourMapPastTheFile", "a.tga",
+       std::string{0, 1, 1, 0, 0, char(0xFF), char(0xFF), 24} + std::string(4, '\0') + little16(1) + little16(1) +
+           std::string{8, 0} + std::string(30, '\0'),
+       "Cannot load 'a.tga' file correctly"},
+      {"TargaColourMapOfAnUnknownDepth", "a.tga",
+       std::string{0, 1, 1, 0, 0, 2, 0, 69} + std::string(4, '\0') + little16(1) + little16(1) + std::string{8, 0} +
+           std::string(30, '\0'),
+       "Cannot load 'a.tga' file correctly"},
       {"HaloRows", "a.cut", little16(4) + little16(2) + little32(0) + cutRow + cutRow, nullptr},
       {"HaloRowEndsPastItsRows", "a.cut",
        little16(4) + little16(2) + little32(0) + std::string{0, 0, 0, 0, 0, 0, 0, 0, 0} + cutRow,
        "Cannot load 'a.cut' file correctly"},
       {"HaloRunWiderThanItsRow", "a.cut", little16(4) + little16(2) + little32(0) + std::string{char(0x85), 9} + cutRow,
        "Cannot load 'a.cut' file correctly"},
+      {"XPM", "a.xpm", "/* XPM */\nstatic char* a[] = {\n\"2 1 2 1\",\n\". c #FF0000\",\"x c blue\",\n\".x\"};\n",
+       nullptr},
+      {"XPMColourOfAnUnknownName", "a.xpm",
+       "/* XPM */\nstatic char* a[] = {\n\"2 1 2 1\",\n\". c #FF0000\",\"x c bluish\",\n\".x\"};\n",
+       "Cannot load 'a.xpm' file correctly"},
+      {"XPMColourWithoutItsKey", "a.xpm",
+       "/* XPM */\nstatic char* a[] = {\n\"2 1 2 1\",\n\". c #FF0000\",\"x\",\n\".x\"};\n",
+       "Cannot load 'a.xpm' file correctly"},
+      {"XPMRowShorterThanItsWidth", "a.xpm",
+       "/* XPM */\nstatic char* a[] = {\n\"2 1 2 1\",\n\". c #FF0000\",\"x c blue\",\n\".\"};\n",
+       "Cannot load 'a.xpm' file correctly"},
       {"Photoshop", "a.psd", bytes("a.psd"), "The PSD files are not read: 'a.psd' file is refused."},
       {"JPEGXR", "a.jxr", std::string("II\xBC\x01", 4) + little32(8) + std::string(56, '\0'),
        "The JPEG-XR files are not read: 'a.jxr' file is refused."},

@@ -603,8 +603,13 @@ bool isXBMComplete(std::streambuf& stream, uint64_t width, uint64_t height)
         !std::isxdigit(static_cast<unsigned char>(text[at + 2])))
       return false;
     at += 2;
+    const std::size_t digits = at;
     while (at < text.size() && std::isxdigit(static_cast<unsigned char>(text[at])))
       ++at;
+    // A value is its digits and a separator: the reader did not return on a value that goes on
+    // with other characters.
+    if (at == digits || at >= text.size() || std::strchr(", \t\r\n}", text[at]) == nullptr)
+      return false;
     ++values;
   }
   return values >= needed;
@@ -866,7 +871,25 @@ bool isTargaHeaderWhole(std::streambuf& stream)
   if (header[1] == 1 && entryBits != 15 && entryBits != 16 && entryBits != 24 && entryBits != 32)
     return false;
   const uint64_t map = header[1] != 0 ? readLittle16(header.data() + 5) * ((uint64_t(entryBits) + 7) / 8) : 0;
-  return uint64_t(length) >= 18 + uint64_t(header[0]) + map;
+  if (uint64_t(length) < 18 + uint64_t(header[0]) + map)
+    return false;
+  // The reader looks for the 26-byte footer at the end and follows its signature to the
+  // 495-byte extension area it names: in a file shorter than the footer it found the signature
+  // elsewhere and asked for a negative size, so such a file may not hold the signature, and the
+  // area must lie before the footer.
+  static const char cSignature[] = "TRUEVISION-XFILE";
+  const std::vector<unsigned char> whole = readStart(stream, std::size_t(std::min<std::streamoff>(length, 64)));
+  const std::string start(whole.begin(), whole.end());
+  if (length < 26)
+    return start.find(cSignature) == std::string::npos;
+  unsigned char footer[26];
+  const bool read = stream.pubseekpos(std::streampos(length - 26), std::ios_base::in) == std::streampos(length - 26) &&
+                    stream.sgetn(reinterpret_cast<char*>(footer), 26) == 26;
+  rewind(stream);
+  if (!read || std::memcmp(footer + 8, cSignature, 16) != 0)
+    return true;
+  const uint64_t extension = readLittle32(footer);
+  return extension == 0 || extension + 495 <= uint64_t(length) - 26;
 }
 
 // Formats whose size the pack reads from their header itself, FreeImage having no header-only

@@ -602,6 +602,8 @@ TEST_F(OvImageCodecsTest, AnXBMFileWithoutItsWholeBitsArrayIsRefused)
       {"TooFewValues", defines + "static char cut_bits[] = {\n0x00, 0x80, 0x07 };\n", false},
       {"AValueThatIsNotHexadecimal", defines + "static char cut_bits[] = {\n0x00, 0~O80, 0x07, 0x00, 0x80, 0x07 };\n",
        false},
+      {"AValueThatGoesOnWithLetters", defines + "static char cut_bits[] = {\n0x00, 0x80, 0x07, 0x00, 0x80, 0x0th };\n",
+       false},
       {"ControlBytesAmongTheValues", defines + "static char cut_bits[] = {\x12\x01 0x80, 0x07, 0x00, 0x80, 0x07 };\n",
        false},
       {"TwoDeclarations", defines + "static chc char cut_bits[] = {\n  x00cut_bits[] = {\n" + values + " };\n", false},
@@ -914,6 +916,17 @@ TEST_F(OvImageCodecsTest, FilesFreeImageDecodesOutOfItsBuffersAreRefused)
        std::string{0, 1, 1, 0, 0, char(0xFF), char(0xFF), 24} + std::string(4, '\0') + little16(1) + little16(1) +
            std::string{8, 0} + std::string(30, '\0'),
        "Cannot load 'a.tga' file correctly"},
+      {"TargaShorterThanItsFooterHoldingItsSignature", "a.tga",
+       std::string{0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 24, 0} + std::string("TRUEVISION-XFILE.", 18),
+       "Cannot load 'a.tga' file correctly"},
+      {"TargaExtensionAreaPastItsFooter", "a.tga",
+       targaHeader(2, 1, 1, 24) + std::string(3, '\x40') + little32(10) + little32(0) +
+           std::string("TRUEVISION-XFILE.", 18),
+       "Cannot load 'a.tga' file correctly"},
+      {"TargaWithItsFooter", "a.tga",
+       targaHeader(2, 1, 1, 24) + std::string(3, '\x40') + little32(0) + little32(0) +
+           std::string("TRUEVISION-XFILE.", 18),
+       nullptr},
       {"TargaColourMapOfAnUnknownDepth", "a.tga",
        std::string{0, 1, 1, 0, 0, 2, 0, 69} + std::string(4, '\0') + little16(1) + little16(1) + std::string{8, 0} +
            std::string(30, '\0'),

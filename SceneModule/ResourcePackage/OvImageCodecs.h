@@ -29,7 +29,7 @@ namespace OvCodecs {
 // header-only load, or for DDS, GIF (the screen and the first frame), SGI and XBM from the
 // pack's own reading of the header; a format whose size neither gives before decoding is
 // refused, and so is a side above what the format's FreeImage reader counts (65,535 for Sun
-// rasters), or a DDS, Sun raster, SGI, Targa, PCX or anymap file too short for the pixels its
+// rasters, whose colour maps go with 1 and 8 bits only), or a DDS, Sun raster, SGI, Targa, PCX or anymap file too short for the pixels its
 // header declares (FreeImage's readers would read on past its end, a row at a time). Files that
 // FreeImage's readers decode out of their buffers or without end are refused before decoding:
 // icons of an unknown depth, Dr. Halo files with more row ends than rows, XPM files whose colour

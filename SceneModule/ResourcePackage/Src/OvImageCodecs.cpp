@@ -923,6 +923,11 @@ OvDeclaredSize readDeclaredSize(FREE_IMAGE_FORMAT format, std::streambuf& stream
       return OvDeclaredSize::eUnreadable;
     width = readBig32(header.data() + 4);
     height = readBig32(header.data() + 8);
+    // A colour map goes with 1 and 8 bits a pixel only: the reader writes one into the palette
+    // of a true-colour bitmap, which has none.
+    const std::vector<unsigned char> map = readStart(stream, 28);
+    if (map.size() < 28 || (readBig32(map.data() + 24) != 0 && readBig32(map.data() + 12) > 8))
+      return OvDeclaredSize::eUnreadable;
     return OvDeclaredSize::eRead;
   }
   if (format == FIF_TARGA && !isTargaHeaderWhole(stream))

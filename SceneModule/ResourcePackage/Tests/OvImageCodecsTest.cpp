@@ -910,6 +910,10 @@ TEST_F(OvImageCodecsTest, FilesFreeImageDecodesOutOfItsBuffersAreRefused)
       {"IconOfHalfAPNGSignature", "a.ico", icon(4, 4, 0x1600, 4 * 16 + 4 * 4).replace(22, 4, "\x89PNG"),
        "Cannot load 'a.ico' file correctly"},
       // The raster reader's header-only read gives a height of 0xFFFFFFFF as 1.
+      {"RasterOf24BitsWithAColourMap", "a.ras",
+       big32(0x59A66A95) + big32(2) + big32(2) + big32(24) + big32(12) + big32(1) + big32(1) + big32(48) +
+           std::string(48 + 12, '\x40'),
+       "Cannot load 'a.ras' file correctly"},
       {"RasterOfMinusOneRows", "a.ras", rasterHeader(6, 0xFFFFFFFF, 8, 1) + std::string(6, '\0'),
        "6 x 4294967295 pixels"},
       {"TargaColourMapPastTheFile", "a.tga",

@@ -606,9 +606,14 @@ bool isXBMComplete(std::streambuf& stream, uint64_t width, uint64_t height)
     const std::size_t digits = at;
     while (at < text.size() && std::isxdigit(static_cast<unsigned char>(text[at])))
       ++at;
-    // A value is its digits and a separator: the reader did not return on a value that goes on
-    // with other characters.
-    if (at == digits || at >= text.size() || std::strchr(", \t\r\n}", text[at]) == nullptr)
+    // A value is its digits, then a comma or the closing brace (spaces aside): the reader takes
+    // what lies up to the comma as the value and did not return on one that goes on with other
+    // characters.
+    if (at == digits)
+      return false;
+    while (at < text.size() && std::strchr(" \t\r\n", text[at]) != nullptr)
+      ++at;
+    if (at >= text.size() || (text[at] != ',' && text[at] != '}'))
       return false;
     ++values;
   }
@@ -856,6 +861,27 @@ bool isXPMDecodable(std::streambuf& stream)
     if (!next(line) || line.size() < std::size_t(width) * std::size_t(characters))
       return false;
   return true;
+}
+
+// Whether every chunk of a JNG file lies within the file: FreeImage's reader (its header-only
+// read too) grows a buffer to the size each chunk declares before reading it.
+bool isJNGWithinTheFile(std::streambuf& stream)
+{
+  const std::streamoff length = stream.pubseekoff(0, std::ios_base::end, std::ios_base::in);
+  std::streamoff at = 8;
+  bool sound = length >= 8;
+  while (sound && at + 12 <= length) {
+    unsigned char chunk[8];
+    sound = stream.pubseekpos(std::streampos(at), std::ios_base::in) == std::streampos(at) &&
+            stream.sgetn(reinterpret_cast<char*>(chunk), 8) == 8;
+    const uint64_t size = readBig32(chunk);
+    sound = sound && size <= uint64_t(length - at - 12);
+    if (sound && std::memcmp(chunk + 4, "IEND", 4) == 0)
+      break;
+    at += 12 + std::streamoff(size);
+  }
+  rewind(stream);
+  return sound;
 }
 
 // Whether a Targa file holds its header, identifier and colour map, the map of a depth the
@@ -1469,8 +1495,9 @@ bool OvImageCodecs::openBitmap(std::streambuf& stream, int formatValue, const st
   }
 
   // The pixels a file declares are checked before FreeImage allocates them.
-  // Checked before even FreeImage's header-only read, which reads the colour strings too.
-  if (format == FIF_XPM && !isXPMDecodable(stream)) {
+  // Checked before even FreeImage's header-only read, which reads the colour strings (the
+  // chunks) too.
+  if ((format == FIF_XPM && !isXPMDecodable(stream)) || (format == FIF_JNG && !isJNGWithinTheFile(stream))) {
     report(fromBuffer ? "Cannot load given buffer correctly. Please check file format."
                       : "Cannot load '" + name + "' file correctly. Please check file format.");
     return false;

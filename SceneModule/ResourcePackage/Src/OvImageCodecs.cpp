@@ -609,7 +609,9 @@ bool isXBMComplete(std::streambuf& stream, uint64_t width, uint64_t height)
     // A value is its digits, then a comma or the closing brace (spaces aside): the reader takes
     // what lies up to the comma as the value and did not return on one that goes on with other
     // characters.
-    if (at == digits)
+    // Two digits a char, four a short, as XBM files are written: the reader read on past a
+    // shorter value.
+    if (at - digits != (shorts ? 4u : 2u))
       return false;
     while (at < text.size() && std::strchr(" \t\r\n", text[at]) != nullptr)
       ++at;
@@ -870,14 +872,19 @@ bool isJNGWithinTheFile(std::streambuf& stream)
   const std::streamoff length = stream.pubseekoff(0, std::ios_base::end, std::ios_base::in);
   std::streamoff at = 8;
   bool sound = length >= 8;
-  while (sound && at + 12 <= length) {
+  bool ended = false;
+  while (sound && !ended) {
+    // The file must go on to its end chunk: the reader reads on past the end of one without.
+    if (at + 12 > length) {
+      sound = false;
+      break;
+    }
     unsigned char chunk[8];
     sound = stream.pubseekpos(std::streampos(at), std::ios_base::in) == std::streampos(at) &&
             stream.sgetn(reinterpret_cast<char*>(chunk), 8) == 8;
     const uint64_t size = readBig32(chunk);
     sound = sound && size <= uint64_t(length - at - 12);
-    if (sound && std::memcmp(chunk + 4, "IEND", 4) == 0)
-      break;
+    ended = sound && std::memcmp(chunk + 4, "IEND", 4) == 0;
     at += 12 + std::streamoff(size);
   }
   rewind(stream);

@@ -12,7 +12,12 @@
 # state or probes a clip per input), the number in Tests/Fuzz/<Name>.runs, chosen so that no
 # target takes much longer than the others: the run's groups then take about the same time.
 # OV_FUZZ_SECONDS (300 by default) only bounds a target that is far slower than expected; a run
-# it cuts short tried fewer inputs, and says so. The targets run
+# it cuts short tried fewer inputs, and says so. Each run starts by replaying the target's seed
+# files (which hold every input a campaign found slow), and no input may take OV_FUZZ_HANG_SECONDS
+# (10 by default, with the sanitizers: far above a sound input's time even on a small, loaded
+# machine, a fraction of a second alone) or more: libFuzzer's -timeout fails the run, and as its
+# alarm may reach another thread than the fuzzing one, the run is also ended from outside once
+# it passes its bound and an input's. The targets run
 # side by side, OV_FUZZ_JOBS at a time (one per core by default).
 # A crash, leak, sanitizer report or time-out of any target fails the script.
 # Below 4 cores (a small CI machine, where fuzzing every target would take a quarter of the
@@ -60,6 +65,7 @@ runs=$((runs / share))
 # The seed of every target's run: CI keeps 1; a developer tries others to search further.
 seed=${OV_FUZZ_SEED:-1}
 seconds=${OV_FUZZ_SECONDS:-300}
+hang=${OV_FUZZ_HANG_SECONDS:-10}
 
 # Every package's targets, at any depth of the tree (the build folders left out).
 mapfile -t sources < <(find "$root" -mindepth 1 \( -name 'build*' -prune \) -o -path '*/Tests/Fuzz/*Fuzz.cpp' -print | sort)
@@ -139,10 +145,15 @@ fuzz_one() {
   [ -f "$(dirname "$source")/$name.dict" ] && dictionary=(-dict="$(dirname "$source")/$name.dict")
   [ -z "${OV_FUZZ_RUNS:-}" ] && [ -f "$(dirname "$source")/$name.runs" ] &&
     count=$(($(head -n 1 "$(dirname "$source")/$name.runs") / share))
-  # The time-out per input is generous: the first input starts the engine, on a loaded machine.
-  "${fixed_layout[@]}" "$build/fuzz/$name" -seed="$seed" -runs="$count" -max_total_time="$seconds" -max_len=4096 -timeout=30 \
-    -rss_limit_mb=2048 "${dictionary[@]}" -artifact_prefix="$artifacts/$name-" "$corpus" > "$build/fuzz/$name.log" 2>&1 ||
-    status=$?
+  # The first input also starts the engine, in the hang bound too. A run still going after its
+  # bound and one more input's (libFuzzer's bound is checked between inputs) hangs.
+  timeout -s KILL $((seconds + 2 * hang + 30)) \
+    "${fixed_layout[@]}" "$build/fuzz/$name" -seed="$seed" -runs="$count" -max_total_time="$seconds" -max_len=4096 \
+    -timeout="$hang" -rss_limit_mb=2048 "${dictionary[@]}" -artifact_prefix="$artifacts/$name-" "$corpus" \
+    > "$build/fuzz/$name.log" 2>&1 || status=$?
+  if [ "$status" -eq 137 ]; then
+    echo "$name: an input hung past the ${hang}-second bound without libFuzzer's time-out firing" >> "$build/fuzz/$name.log"
+  fi
   if [ "$status" -eq 0 ] && ! grep -aq "^Done $count runs" "$build/fuzz/$name.log"; then
     echo "$name: cut short by the $seconds-second bound ($(grep -a '^Done' "$build/fuzz/$name.log"))" >&2
   fi

@@ -113,6 +113,14 @@ OV_FOUNDATION_API bool setWorkingDirectory(const std::string& path);
 // in what it has written (a writer may come back to fill in a size). A link in the target's
 // place is followed: the file it names is the one replaced. Not for use by several threads at
 // once.
+//
+// A file that can be written in a folder that refuses new entries (a shared folder, one whose
+// write permission was taken away) cannot be replaced that way. Its new content is then
+// written into a temporary file of the temporary folder ($TMPDIR, else /tmp), and commit
+// copies the previous content aside there, writes the new content over the file in place,
+// and removes both copies once the file is flushed. When the writing in place fails, the
+// previous content is written back; should that fail too, its copy stays where
+// getPreviousContentCopy() says.
 class OV_FOUNDATION_API OvFileReplacement : public std::streambuf
 {
 public:
@@ -123,7 +131,11 @@ public:
     eCreateStep,
     eWriteStep,
     eFlushStep,
-    eRenameStep
+    eRenameStep,
+    // Writing in place (a folder that refuses new entries) fails after the first byte.
+    eInPlaceWriteStep,
+    // Writing in place fails, and so does writing the previous content back.
+    eRestoreStep
   };
 
   OvFileReplacement();
@@ -148,6 +160,12 @@ public:
   void abandon();
   // The target, links followed; empty before open.
   const std::string& getPath() const { return mPath; }
+  // Whether the new content goes over the file in place at commit (its folder refused the
+  // temporary file beside it).
+  bool isWrittenInPlace() const { return mInPlace; }
+  // After a commit that failed in place and could not write the previous content back: the
+  // file that holds the previous content. Empty otherwise.
+  const std::string& getPreviousContentCopy() const { return mPreviousCopy; }
 
   // Test seam: the given step of every later replacement fails, on any thread, until set
   // back to eNoStep.
@@ -161,6 +179,8 @@ protected:
 
 private:
   bool writeBuffered();
+  bool openInPlace(const std::string& target, const std::string& name);
+  bool commitInPlace();
 
   std::string mPath;
   std::string mTemporaryPath;
@@ -170,6 +190,8 @@ private:
   uint64_t mBase = 0;
   uint64_t mEnd = 0;
   bool mFailed = false;
+  bool mInPlace = false;
+  std::string mPreviousCopy;
 };
 
 } // namespace Platform

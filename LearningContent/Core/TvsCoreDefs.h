@@ -62,8 +62,11 @@ TVS_CORE_API DataType getDataType(const TvsQDataElement* element);
 TVS_CORE_API QMetaMethod getMetaMethod(const QObject* object, const char* signature);
 
 // Replaces the file's content with the document in indented form, through a temporary file
-// beside it renamed over it once complete. RET_FILE_ERROR when the file cannot be written or
-// the text is not written completely; the previous file is then left as it was.
+// beside it renamed over it once complete (in a folder that refuses that file, in place, the
+// previous content copied aside first: OvFoundation::Platform::OvFileReplacement).
+// RET_FILE_ERROR when the file cannot be written or the text is not written completely; the
+// previous file is then left as it was, or, when even giving it back failed, a report names the
+// copy that holds it.
 TVS_CORE_API TvsRetCode writeJsonToFile(const QString& path, const QJsonDocument& document);
 
 } // namespace Talvessa

@@ -26,11 +26,21 @@ namespace OvCodecs {
 //
 // The size that a file declares is checked before its pixels are decoded: a file whose
 // pixels would take more than getMaxPixelBytes() is refused. The size comes from FreeImage's
-// header-only load, or for DDS, GIF (the screen and the first frame), SGI and XBM from the
-// pack's own reading of the header; a format whose size neither gives before decoding is
-// refused. The decoded bitmap is checked again before any engine image is made. An XBM file
-// whose bits array is not whole is refused before FreeImage reads it (its reader would not
-// return). A TIFF whose
+// header-only load, or for DDS, GIF (the screen and the first frame), SGI, Sun raster and XBM
+// from the pack's own reading of the header; a format whose size neither gives before decoding
+// is refused, and so is a side above what the format's FreeImage reader counts (65,535 for Sun
+// rasters, whose colour maps go with 1 and 8 bits only), or a DDS, Sun raster, SGI, Targa, PCX
+// or anymap file too short for the pixels its header declares (FreeImage's readers would read
+// on past its end, a row at a time). Files that FreeImage's readers decode out of their buffers
+// or without end are refused before decoding: icons of an unknown depth, Dr. Halo files with
+// more row ends than rows, XPM files whose colour or pixel strings the reader would refuse or
+// read past, Targa colour maps or footers past the file, XBM files whose bits array is not
+// whole or holds a value going on with other characters, and Photoshop and JPEG XR files
+// (written, not read). High-range and floating-point images are refused before decoding, and
+// OpenEXR, Radiance and PFM files (FreeImage gives nothing else for them) before FreeImage reads
+// their header. Files are read through a window of their bytes, so that the readers' small
+// reads and seeks cost no system call each. The decoded bitmap is checked again before any
+// engine image is made. A TIFF whose
 // alpha is associated (colours multiplied by it) gives straight colours. ".pnm" files are
 // read as the portable anymap their content is.
 class OV_SCENE_API OvImageCodecs : public OvFoundation::OvCodec

@@ -1,5 +1,6 @@
 #include "PlatformLayer/OvPlatformFile.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -482,7 +483,8 @@ bool OvFileReplacement::open(const std::string& path)
     if (descriptor < 0) {
       if (errno == EEXIST)
         continue;
-      return false;
+      // A folder that refuses new entries may still hold a file that can be written.
+      return (errno == EACCES || errno == EPERM) && exists && S_ISREG(existing.st_mode) && openInPlace(target, name);
     }
     if (exists)
       ::fchmod(descriptor, existing.st_mode & 07777);
@@ -492,10 +494,104 @@ bool OvFileReplacement::open(const std::string& path)
     mBase = 0;
     mEnd = 0;
     mFailed = false;
+    mInPlace = false;
+    mPreviousCopy.clear();
     setp(mBuffer.data(), mBuffer.data() + mBuffer.size());
     return true;
   }
   return false;
+}
+
+namespace {
+
+// A new empty file of the temporary folder whose name tells what it holds, open for reading and
+// writing; its path in `path`.
+OvFileHandle createTemporaryFile(const std::string& name, const char* what, std::string& path)
+{
+  const char* folder = std::getenv("TMPDIR");
+  std::string pattern =
+      std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/." + name + "." + what + ".XXXXXX";
+  const int descriptor = ::mkostemp(&pattern[0], O_CLOEXEC);
+  if (descriptor < 0)
+    return cInvalidFileHandle;
+  ::fchmod(descriptor, 0600);
+  path = pattern;
+  return OvFileHandle(descriptor);
+}
+
+// Copies `size` bytes of one file over the start of another and cuts the other there; the
+// copy stops after its first chunk when `failAfterFirst`.
+bool copyContent(OvFileHandle from, OvFileHandle to, uint64_t size, bool failAfterFirst)
+{
+  std::vector<char> chunk(cCopyChunkSize);
+  for (uint64_t at = 0; at < size;) {
+    const uint64_t count = std::min<uint64_t>(chunk.size(), size - at);
+    if (readFileAt(from, chunk.data(), count, at) != int64_t(count) ||
+        writeFileAt(to, chunk.data(), failAfterFirst ? 1 : count, at) != int64_t(failAfterFirst ? 1 : count) ||
+        failAfterFirst)
+      return false;
+    at += count;
+  }
+  return ::ftruncate(toDescriptor(to), off_t(size)) == 0 && flushFile(to);
+}
+
+} // namespace
+
+bool OvFileReplacement::openInPlace(const std::string& target, const std::string& name)
+{
+  // The file must take writing (opened without truncating it): one that cannot is left alone.
+  int probe;
+  do {
+    probe = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+  } while (probe < 0 && errno == EINTR);
+  if (probe < 0)
+    return false;
+  ::close(probe);
+  std::string staging;
+  const OvFileHandle handle = createTemporaryFile(name, "new", staging);
+  if (handle == cInvalidFileHandle)
+    return false;
+  mHandle = handle;
+  mPath = target;
+  mTemporaryPath = staging;
+  mBase = 0;
+  mEnd = 0;
+  mFailed = false;
+  mInPlace = true;
+  mPreviousCopy.clear();
+  setp(mBuffer.data(), mBuffer.data() + mBuffer.size());
+  return true;
+}
+
+// The new content is complete in the staging file: the previous content goes aside, the new
+// one over the file, and the previous one back when that fails.
+bool OvFileReplacement::commitInPlace()
+{
+  const std::size_t slash = mPath.rfind('/');
+  const std::string name = slash == std::string::npos ? mPath : mPath.substr(slash + 1);
+  int descriptor;
+  do {
+    descriptor = ::open(mPath.c_str(), O_RDWR | O_CLOEXEC);
+  } while (descriptor < 0 && errno == EINTR);
+  if (descriptor < 0)
+    return false;
+  const OvFileHandle file(descriptor);
+  uint64_t previousSize = 0;
+  std::string previousPath;
+  const OvFileHandle previous = createTemporaryFile(name, "previous", previousPath);
+  bool done = previous != cInvalidFileHandle && getFileSize(file, previousSize) &&
+              copyContent(file, previous, previousSize, false);
+  if (done) {
+    done = copyContent(mHandle, file, mEnd, stepFails(eInPlaceWriteStep) || stepFails(eRestoreStep));
+    // The previous content stays aside until it is back in place.
+    if (!done && !(!stepFails(eRestoreStep) && copyContent(previous, file, previousSize, false)))
+      mPreviousCopy = previousPath;
+  }
+  closeFile(file);
+  closeFile(previous);
+  if (previous != cInvalidFileHandle && mPreviousCopy.empty())
+    ::unlink(previousPath.c_str());
+  return done;
 }
 
 bool OvFileReplacement::writeBuffered()
@@ -563,12 +659,18 @@ bool OvFileReplacement::commit()
     return false;
   bool done = writeBuffered();
   done = done && !stepFails(eFlushStep) && flushFile(mHandle);
-  closeFile(mHandle);
+  if (mInPlace) {
+    done = done && commitInPlace();
+    closeFile(mHandle);
+    ::unlink(mTemporaryPath.c_str());
+  } else {
+    closeFile(mHandle);
+    done = done && !stepFails(eRenameStep) && ::rename(mTemporaryPath.c_str(), mPath.c_str()) == 0;
+    if (!done)
+      ::unlink(mTemporaryPath.c_str());
+  }
   mHandle = cInvalidFileHandle;
   setp(nullptr, nullptr);
-  done = done && !stepFails(eRenameStep) && ::rename(mTemporaryPath.c_str(), mPath.c_str()) == 0;
-  if (!done)
-    ::unlink(mTemporaryPath.c_str());
   mTemporaryPath.clear();
   return done;
 }

@@ -1,4 +1,5 @@
 #include "PlatformLayer/OvPlatformFile.h"
+#include "PlatformLayer/Tests/OvRefusingFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@
 namespace OvFoundation {
 namespace Platform {
 namespace {
+
+using OvFoundation::Testing::OvRefusingFolder;
 
 class OvFileReplacementTest : public ::testing::Test
 {
@@ -118,6 +121,96 @@ TEST_F(OvFileReplacementTest, AFailureAtAnyStepLeavesThePreviousFile)
     EXPECT_EQ(bytesOf(path("file")), "previous");
     EXPECT_EQ(names(), std::vector<std::string>{"file"});
   }
+}
+
+// A file that can be written in a folder that refuses new entries (made so for real) is written
+// in place, its previous content copied aside in the temporary folder first. It gets the whole
+// new content and keeps its mode; a writing that fails gives the previous content back; when
+// that fails too, the copy stays and the replacement names it. Nothing else is left behind,
+// and a file that cannot be written itself is not opened.
+TEST_F(OvFileReplacementTest, AFileInAFolderThatRefusesNewEntriesIsWrittenInPlace)
+{
+  struct Case
+  {
+    const char* mName;
+    OvFileReplacement::OvStep mStep;
+    bool mCommit;
+    const char* mAfter;
+    bool mCopyStays;
+  };
+  const std::string big(200000, 'n');
+  const Case cases[] = {
+      {"written", OvFileReplacement::eNoStep, true, nullptr, false},
+      {"writing fails", OvFileReplacement::eInPlaceWriteStep, true, "previous content", false},
+      {"writing and restoring fail", OvFileReplacement::eRestoreStep, true, nullptr, true},
+      {"abandoned", OvFileReplacement::eNoStep, false, "previous content", false},
+  };
+  ASSERT_EQ(::mkdir(path("folder").c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir(path("temporary").c_str(), 0700), 0);
+  const char* oldTemporary = std::getenv("TMPDIR");
+  const std::string savedTemporary = oldTemporary != nullptr ? oldTemporary : "";
+  ::setenv("TMPDIR", path("temporary").c_str(), 1);
+  const std::string file = path("folder/file");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mName);
+    write(file, "previous content");
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    std::string copy;
+    {
+      OvRefusingFolder refusing(path("folder"));
+      if (!refusing.refuses())
+        GTEST_SKIP() << OvRefusingFolder::skipReason();
+      OvFileReplacement::failReplacementStepForTesting(c.mStep);
+      OvFileReplacement buffer;
+      ASSERT_TRUE(buffer.open(file));
+      EXPECT_TRUE(buffer.isWrittenInPlace());
+      buffer.sputn("new ", 4);
+      buffer.sputn(big.data(), std::streamsize(big.size()));
+      if (c.mCommit) {
+        EXPECT_EQ(buffer.commit(), c.mStep == OvFileReplacement::eNoStep);
+      } else {
+        buffer.abandon();
+      }
+      copy = buffer.getPreviousContentCopy();
+      OvFileReplacement::failReplacementStepForTesting(OvFileReplacement::eNoStep);
+    }
+    if (c.mAfter != nullptr) {
+      EXPECT_EQ(bytesOf(file), c.mAfter);
+    } else if (!c.mCopyStays) {
+      EXPECT_EQ(bytesOf(file), "new " + big);
+    }
+    struct stat entry;
+    ASSERT_EQ(::stat(file.c_str(), &entry), 0);
+    EXPECT_EQ(entry.st_mode & 07777, 0640u);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(path("temporary")))
+      left.push_back(entry.path().string());
+    std::vector<std::string> inFolder;
+    for (const auto& entry : std::filesystem::directory_iterator(path("folder")))
+      inFolder.push_back(entry.path().filename().string());
+    EXPECT_EQ(inFolder, std::vector<std::string>{"file"});
+    if (c.mCopyStays) {
+      EXPECT_EQ(left, std::vector<std::string>{copy});
+      EXPECT_EQ(bytesOf(copy), "previous content");
+      std::filesystem::remove(copy);
+    } else {
+      EXPECT_TRUE(copy.empty());
+      EXPECT_TRUE(left.empty());
+    }
+  }
+  // A file of the folder that cannot be written is not opened at all.
+  write(file, "previous content");
+  ASSERT_EQ(::chmod(file.c_str(), 0440), 0);
+  {
+    OvRefusingFolder refusing(path("folder"));
+    OvFileReplacement buffer;
+    EXPECT_FALSE(buffer.open(file));
+  }
+  EXPECT_EQ(bytesOf(file), "previous content");
+  if (savedTemporary.empty())
+    ::unsetenv("TMPDIR");
+  else
+    ::setenv("TMPDIR", savedTemporary.c_str(), 1);
 }
 
 // A link in the target's place is followed: the file it names gets the new content and the link

@@ -9,6 +9,7 @@
 #include "ObjectPackage/OvType.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "PlatformLayer/OvPlatformFile.h"
+#include "PlatformLayer/Tests/OvRefusingFolder.h"
 #include "StreamPackage/OvCodec.h"
 #include "StreamPackage/OvIOManager.h"
 #include "StreamPackage/OvKOCodec.h"
@@ -278,6 +279,54 @@ TEST_F(OvIOManagerTest, aFailedSaveLeavesThePreviousFileAsItWas)
     EXPECT_EQ(load(local(path(file)), objects), 0);
     EXPECT_EQ(objects.size(), 2u);
     EXPECT_TRUE(takeReports().empty());
+    std::filesystem::remove(path(file));
+  }
+}
+
+// An object file that can be written in a folder that refuses new entries (made so for real) is
+// saved in place, without a report; when writing it in place fails, it keeps its previous
+// content, and when giving that back fails too, the report names the copy that holds it.
+TEST_F(OvIOManagerTest, anObjectFileInAFolderThatRefusesNewEntriesIsSavedInPlace)
+{
+  using Replacement = Platform::OvFileReplacement;
+  const std::vector<const OvObject*> previous = {make("kept", 1)};
+  const std::vector<const OvObject*> next = {make("first", 7), make("second", -3)};
+  for (const std::string file : {"scene.kob", "scene.koa"}) {
+    SCOPED_TRACE(file);
+    ASSERT_TRUE(save(path(file), previous));
+    const std::string kept = bytesOf(path(file));
+    takeReports();
+    std::string copy;
+    {
+      Testing::OvRefusingFolder refusing(mRoot);
+      if (!refusing.refuses())
+        GTEST_SKIP() << Testing::OvRefusingFolder::skipReason();
+      Replacement::failReplacementStepForTesting(Replacement::eInPlaceWriteStep);
+      EXPECT_FALSE(save(path(file), next));
+      EXPECT_EQ(bytesOf(path(file)), kept);
+      EXPECT_FALSE(takeReports().empty());
+      Replacement::failReplacementStepForTesting(Replacement::eRestoreStep);
+      EXPECT_FALSE(save(path(file), next));
+      Replacement::failReplacementStepForTesting(Replacement::eNoStep);
+      const std::vector<std::string> reports = takeReports();
+      const std::string marker = "its previous content is in '";
+      for (const std::string& report : reports)
+        if (report.find(marker) != std::string::npos)
+          copy = report.substr(report.find(marker) + marker.size(),
+                               report.rfind('\'') - report.find(marker) - marker.size());
+      ASSERT_FALSE(copy.empty());
+      EXPECT_EQ(bytesOf(copy), kept);
+      std::filesystem::remove(copy);
+      EXPECT_TRUE(save(path(file), next));
+      EXPECT_TRUE(takeReports().empty());
+    }
+    std::vector<OvObject*> objects;
+    EXPECT_EQ(load(local(path(file)), objects), 0);
+    EXPECT_EQ(objects.size(), 2u);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(mRoot))
+      names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{file});
     std::filesystem::remove(path(file));
   }
 }

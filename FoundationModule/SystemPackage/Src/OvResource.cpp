@@ -233,8 +233,13 @@ void fileBufferDestroyer(OvResource& resource)
       replacement->abandon();
       resource.setStreamBufferLost();
     } else if (!replacement->commit()) {
-      OvException::create("fileBufferDestroyer: The file '" + replacement->getPath() +
-                          "' could not be written completely; it keeps its previous content.");
+      if (replacement->getPreviousContentCopy().empty())
+        OvException::create("fileBufferDestroyer: The file '" + replacement->getPath() +
+                            "' could not be written completely; it keeps its previous content.");
+      else
+        OvException::create("fileBufferDestroyer: The file '" + replacement->getPath() +
+                            "' could not be written completely in place; its previous content is in '" +
+                            replacement->getPreviousContentCopy() + "'.");
       resource.setStreamBufferLost();
     }
   }

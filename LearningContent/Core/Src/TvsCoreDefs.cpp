@@ -6,10 +6,12 @@
 #include "Core/TvsQLearningMaterial.h"
 #include "Core/TvsQSmartLearningAtom.h"
 
+#include "ObjectPackage/OvException.h"
+#include "PlatformLayer/OvPlatformFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QJsonDocument>
 #include <QMetaObject>
 #include <QRandomGenerator>
@@ -106,16 +108,24 @@ TvsRetCode writeJsonToFile(const QString& path, const QJsonDocument& document)
     return complete && file.error() == QFileDevice::NoError ? RET_SUCCESS : RET_FILE_ERROR;
   }
   // Written beside the file and renamed over it only once the whole text is written and
-  // flushed: a failure on the way leaves the previous file as it was (the temporary file goes
-  // with the QSaveFile).
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly))
+  // flushed: a failure on the way leaves the previous file as it was. In a folder that refuses
+  // the file beside it, the file is written in place, its previous content copied aside first
+  // and given back on a failure; only when that fails too does the copy stay, and a report says
+  // where.
+  OvFoundation::Platform::OvFileReplacement file;
+  if (!file.open(QFile::encodeName(path).toStdString()))
     return RET_FILE_ERROR;
-  if (file.write(text) != text.size() || !file.flush()) {
-    file.cancelWriting();
+  if (file.sputn(text.constData(), text.size()) != text.size()) {
+    file.abandon();
     return RET_FILE_ERROR;
   }
-  return file.commit() ? RET_SUCCESS : RET_FILE_ERROR;
+  if (file.commit())
+    return RET_SUCCESS;
+  if (!file.getPreviousContentCopy().empty())
+    OvFoundation::OvException::create("The file '" + file.getPath() +
+                                      "' could not be written completely in place; its previous content is in '" +
+                                      file.getPreviousContentCopy() + "'.");
+  return RET_FILE_ERROR;
 }
 
 } // namespace Talvessa

@@ -6,6 +6,7 @@
 #include "Core/TvsQLearningGraph.h"
 #include "Core/TvsQLearningMaterial.h"
 #include "Core/TvsQSmartLearningAtom.h"
+#include "PlatformLayer/Tests/OvRefusingFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +199,31 @@ TEST_F(TvsWriteJsonTest, UnopenableFileIsAFileError)
 {
   EXPECT_EQ(writeJsonToFile(path("missing/folder/x.json"), QJsonDocument(QJsonObject())), RET_FILE_ERROR);
   EXPECT_EQ(writeJsonToFile(mFolder.path(), QJsonDocument(QJsonObject())), RET_FILE_ERROR);
+}
+
+// The editors save an element file in a folder that refuses new entries (made so for real): the
+// file, writable itself, gets the document in place and nothing else is left in the folder; a
+// new file cannot be made there.
+TEST_F(TvsWriteJsonTest, AFileInAFolderThatRefusesNewEntriesIsWrittenInPlace)
+{
+  const QString folder = path("shared");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString file = folder + QStringLiteral("/element.json");
+  {
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(4096, 'x'));
+  }
+  const QJsonDocument document(QJsonObject{{"_id", "0123456789abcdef01234567"}, {"name", "saved"}});
+  {
+    OvFoundation::Testing::OvRefusingFolder refusing(QFile::encodeName(folder).toStdString());
+    if (!refusing.refuses())
+      GTEST_SKIP() << OvFoundation::Testing::OvRefusingFolder::skipReason();
+    EXPECT_EQ(writeJsonToFile(file, document), RET_SUCCESS);
+    EXPECT_EQ(writeJsonToFile(folder + QStringLiteral("/new.json"), document), RET_FILE_ERROR);
+  }
+  EXPECT_EQ(readAll(file), document.toJson());
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("element.json")});
 }
 
 TEST_F(TvsWriteJsonTest, FullDeviceIsAFileError)

@@ -25,11 +25,14 @@
 #include <algorithm>
 #include <cctype>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <mutex>
+#include <sstream>
 #include <streambuf>
 
 using namespace OvCodecs;
@@ -110,6 +113,8 @@ const char cFreeImageLibraryName[] = "libfreeimage.so.3";
   X(Initialise)                                                                                                        \
   X(IsTransparent)                                                                                                     \
   X(LoadFromHandle)                                                                                                    \
+  X(LookupSVGColor)                                                                                                    \
+  X(LookupX11Color)                                                                                                    \
   X(SaveToHandle)                                                                                                      \
   X(SetTransparencyTable)                                                                                              \
   X(SetTransparent)                                                                                                    \
@@ -248,6 +253,81 @@ void rewind(std::streambuf& stream)
 {
   stream.pubseekpos(0, std::ios_base::in | std::ios_base::out);
 }
+
+// A file read through a window of its bytes: FreeImage's readers ask for a few bytes at a time
+// and seek between them (a seek a scanline, some a seek a sample), and a file's own buffer drops
+// its contents on every seek, so that each request would cost a system call or two. Requests and
+// seeks within the window cost none; the source is read a window at a time. Reading only.
+class OvWindowedReader : public std::streambuf
+{
+public:
+  explicit OvWindowedReader(std::streambuf& source)
+    : mSource(source)
+    , mWindow(cWindowSize)
+  {
+    const std::streamoff end = source.pubseekoff(0, std::ios_base::end, std::ios_base::in);
+    mSize = end >= 0 ? end : std::numeric_limits<std::streamoff>::max();
+    source.pubseekpos(0, std::ios_base::in);
+    setg(mWindow.data(), mWindow.data(), mWindow.data());
+  }
+
+protected:
+  int_type underflow() override
+  {
+    if (gptr() < egptr())
+      return traits_type::to_int_type(*gptr());
+    const std::streamoff at = position();
+    if (at >= mSize)
+      return traits_type::eof();
+    std::streamsize got = 0;
+    if (mSource.pubseekpos(at, std::ios_base::in) == std::streampos(at)) {
+      const std::streamsize wanted = std::streamsize(std::min<std::streamoff>(cWindowSize, mSize - at));
+      got = std::max<std::streamsize>(mSource.sgetn(mWindow.data(), wanted), 0);
+    }
+    mStart = at;
+    setg(mWindow.data(), mWindow.data(), mWindow.data() + got);
+    if (got == 0) {
+      // The source ended before its size said: nothing more is read.
+      mSize = at;
+      return traits_type::eof();
+    }
+    return traits_type::to_int_type(*gptr());
+  }
+
+  pos_type seekoff(off_type offset, std::ios_base::seekdir direction, std::ios_base::openmode which) override
+  {
+    if ((which & std::ios_base::in) == 0)
+      return pos_type(off_type(-1));
+    const off_type base = direction == std::ios_base::beg ? 0 : direction == std::ios_base::cur ? position() : mSize;
+    if ((offset > 0 && base > std::numeric_limits<off_type>::max() - offset) || base + offset < 0)
+      return pos_type(off_type(-1));
+    const off_type target = base + offset;
+    const off_type held = off_type(egptr() - eback());
+    if (target >= mStart && target - mStart <= held) {
+      setg(eback(), eback() + (target - mStart), egptr());
+    } else {
+      mStart = target;
+      setg(mWindow.data(), mWindow.data(), mWindow.data());
+    }
+    return pos_type(target);
+  }
+
+  pos_type seekpos(pos_type position, std::ios_base::openmode which) override
+  {
+    return seekoff(off_type(position), std::ios_base::beg, which);
+  }
+
+private:
+  static constexpr std::size_t cWindowSize = 64 * 1024;
+
+  std::streamoff position() const { return mStart + (gptr() - eback()); }
+
+  std::streambuf& mSource;
+  std::vector<char> mWindow;
+  // Where the window starts in the source, and the source's length.
+  std::streamoff mStart = 0;
+  std::streamoff mSize = 0;
+};
 
 // ---------------------------------------------------------------------------------------
 // FreeImage I/O over the memory header.
@@ -523,8 +603,20 @@ bool isXBMComplete(std::streambuf& stream, uint64_t width, uint64_t height)
         !std::isxdigit(static_cast<unsigned char>(text[at + 2])))
       return false;
     at += 2;
+    const std::size_t digits = at;
     while (at < text.size() && std::isxdigit(static_cast<unsigned char>(text[at])))
       ++at;
+    // A value is its digits, then a comma or the closing brace (spaces aside): the reader takes
+    // what lies up to the comma as the value and did not return on one that goes on with other
+    // characters.
+    // Two digits a char, four a short, as XBM files are written: the reader read on past a
+    // shorter value.
+    if (at - digits != (shorts ? 4u : 2u))
+      return false;
+    while (at < text.size() && std::strchr(" \t\r\n", text[at]) != nullptr)
+      ++at;
+    if (at >= text.size() || (text[at] != ',' && text[at] != '}'))
+      return false;
     ++values;
   }
   return values >= needed;
@@ -608,6 +700,231 @@ bool isAnymap(FREE_IMAGE_FORMAT format)
          format == FIF_PPMRAW;
 }
 
+uint32_t readBig32(const unsigned char* bytes)
+{
+  return uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | uint32_t(bytes[3]);
+}
+
+// The largest side each FreeImage reader decodes soundly, where it is less than the pack's
+// pixel-byte limit allows: the Sun raster reader counts columns and rows in 16 bits, so that a
+// side above 65,535 never ends its row loop or writes past the bitmap.
+uint64_t maximumSide(FREE_IMAGE_FORMAT format)
+{
+  return format == FIF_RAS ? 0xFFFFu : 0xFFFFFFFFu;
+}
+
+// The fewest bytes that can encode `bytes` bytes as runs of at most `run` bytes, a run taking
+// `runCost` bytes and a single byte one.
+uint64_t fewestRunBytes(uint64_t bytes, uint64_t run, uint64_t runCost)
+{
+  return bytes / run * runCost + std::min(bytes % run, runCost);
+}
+
+// The fewest bytes a whole file of that format holds for the pixels its header declares (its
+// header and tables included), or 0 when the header does not tell. A compressed file is given
+// the best ratio its encoding allows. FreeImage's readers go on past the end of a file shorter
+// than that, one scanline, sample or run at a time, for every row declared.
+uint64_t leastFileBytes(FREE_IMAGE_FORMAT format, std::streambuf& stream, uint64_t width, uint64_t height)
+{
+  if (format == FIF_DDS) {
+    const std::vector<unsigned char> header = readStart(stream, 128);
+    if (header.size() < 128)
+      return 128;
+    const uint32_t flags = readLittle32(header.data() + 8);
+    const uint32_t pixelFlags = readLittle32(header.data() + 80);
+    if ((pixelFlags & 0x40) != 0) {
+      // Uncompressed rows, the pitch apart when the header gives one.
+      const uint64_t row = (width * readLittle32(header.data() + 88) + 7) / 8;
+      const uint64_t pitch = (flags & 0x8) != 0 ? std::max<uint64_t>(readLittle32(header.data() + 20), row) : row;
+      return 128 + (height - 1) * pitch + row;
+    }
+    if ((pixelFlags & 0x4) != 0) {
+      const uint32_t code = readLittle32(header.data() + 84);
+      const uint64_t block = code == readLittle32(reinterpret_cast<const unsigned char*>("DXT1")) ? 8 : 16;
+      return 128 + (width + 3) / 4 * ((height + 3) / 4) * block;
+    }
+    return 0;
+  }
+  if (format == FIF_RAS) {
+    // The header, a colour map when its type is not "none", then rows of whole 16-bit words;
+    // a run-length raster gives at most 256 bytes for three.
+    const std::vector<unsigned char> header = readStart(stream, 32);
+    if (header.size() < 32)
+      return 32;
+    const uint32_t depth = readBig32(header.data() + 12);
+    const uint64_t row = (width * depth + 7) / 8;
+    const uint64_t pixels = (row + row % 2) * height;
+    const uint64_t map = readBig32(header.data() + 24) != 0 ? readBig32(header.data() + 28) : 0;
+    return 32 + map + (readBig32(header.data() + 20) == 2 ? fewestRunBytes(pixels, 256, 3) : pixels);
+  }
+  if (format == FIF_SGI) {
+    // A 512-byte header, then the channels' rows, or the two tables of a run-length file.
+    const std::vector<unsigned char> header = readStart(stream, 12);
+    if (header.size() < 12)
+      return 512;
+    const uint64_t channels =
+        readBig16(header.data() + 4) < 3 ? 1 : std::max<uint32_t>(readBig16(header.data() + 10), 1);
+    if (header[2] == 1)
+      return 512 + 8 * height * channels;
+    return 512 + width * height * channels * std::max<uint32_t>(header[3], 1);
+  }
+  if (format == FIF_TARGA) {
+    // An 18-byte header, the identifier, the colour map, then pixels; a run-length packet gives
+    // at most 128 pixels for one byte and a pixel.
+    const std::vector<unsigned char> header = readStart(stream, 18);
+    if (header.size() < 18)
+      return 18;
+    const uint64_t pixelBytes = (uint64_t(header[16]) + 7) / 8;
+    const uint64_t map = header[1] != 0 ? readLittle16(header.data() + 5) * ((uint64_t(header[7]) + 7) / 8) : 0;
+    const uint64_t start = 18 + header[0] + map;
+    if (header[2] >= 9 && header[2] <= 11)
+      return start + (width * height + 127) / 128 * (1 + pixelBytes);
+    return start + width * height * pixelBytes;
+  }
+  if (format == FIF_PCX) {
+    // A 128-byte header, then the planes' lines; a run gives at most 63 bytes for two.
+    const std::vector<unsigned char> header = readStart(stream, 128);
+    if (header.size() < 128)
+      return 128;
+    const uint64_t line = uint64_t(readLittle16(header.data() + 66)) * header[65];
+    return 128 + (header[2] == 1 ? fewestRunBytes(line * height, 63, 2) : line * height);
+  }
+  return 0;
+}
+
+// Whether a PCX header's line holds the width it declares: FreeImage's reader copies the width
+// from each plane's line, past the line it allocated when the line is shorter.
+bool isPCXLineWideEnough(std::streambuf& stream, uint64_t width)
+{
+  const std::vector<unsigned char> header = readStart(stream, 128);
+  return header.size() >= 128 && uint64_t(readLittle16(header.data() + 66)) * 8 >= width * header[3];
+}
+
+// Whether an XPM file's strings are all that FreeImage's XPM reader needs: after the "{", the
+// values string, then a colour string per colour (its characters, then a "c" key and a colour:
+// "#" and hexadecimal digits, "none", or a name FreeImage knows) and a pixel string per row, as
+// long as the width's characters. The reader leaves its string allocated when it refuses a
+// colour string, reads a "c" key's colour past the end of one without it, and reads past a
+// pixel string shorter than its row.
+bool isXPMDecodable(std::streambuf& stream)
+{
+  std::string text;
+  char block[65536];
+  rewind(stream);
+  for (std::streamsize got = 0; (got = stream.sgetn(block, sizeof(block))) > 0;)
+    text.append(block, std::size_t(got));
+  rewind(stream);
+  std::size_t at = text.find('{');
+  // The next string between double quotes, as the reader finds it.
+  auto next = [&text, &at](std::string& string) {
+    const std::size_t open = at == std::string::npos ? at : text.find('"', at);
+    const std::size_t close = open == std::string::npos ? open : text.find('"', open + 1);
+    if (close == std::string::npos)
+      return false;
+    // The reader copies it as a C string: a NUL byte ends it.
+    string = text.substr(open + 1, close - open - 1);
+    string = string.substr(0, string.find('\0'));
+    at = close + 1;
+    return true;
+  };
+  std::string values;
+  int width = 0;
+  int height = 0;
+  int colors = 0;
+  int characters = 0;
+  if (!next(values) || std::sscanf(values.c_str(), "%d %d %d %d", &width, &height, &colors, &characters) != 4 ||
+      width <= 0 || height <= 0 || colors <= 0 || characters <= 0)
+    return false;
+  std::string line;
+  for (int i = 0; i < colors; ++i) {
+    if (!next(line) || line.size() < std::size_t(characters))
+      return false;
+    std::istringstream keys(line.substr(std::size_t(characters)));
+    std::string key;
+    std::string color;
+    bool found = false;
+    while (!found && keys >> key)
+      found = key == "c";
+    if (!found || !(keys >> color))
+      return false;
+    BYTE red = 0;
+    BYTE green = 0;
+    BYTE blue = 0;
+    std::string lower = color;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    const bool known =
+        color[0] == '#' ? color.size() > 1 && color.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos
+                        : lower == "none" || freeImage().LookupX11Color(color.c_str(), &red, &green, &blue) ||
+                              freeImage().LookupSVGColor(color.c_str(), &red, &green, &blue);
+    if (!known)
+      return false;
+  }
+  for (int y = 0; y < height; ++y)
+    if (!next(line) || line.size() < std::size_t(width) * std::size_t(characters))
+      return false;
+  return true;
+}
+
+// Whether every chunk of a JNG file lies within the file: FreeImage's reader (its header-only
+// read too) grows a buffer to the size each chunk declares before reading it.
+bool isJNGWithinTheFile(std::streambuf& stream)
+{
+  const std::streamoff length = stream.pubseekoff(0, std::ios_base::end, std::ios_base::in);
+  std::streamoff at = 8;
+  bool sound = length >= 8;
+  bool ended = false;
+  while (sound && !ended) {
+    // The file must go on to its end chunk: the reader reads on past the end of one without.
+    if (at + 12 > length) {
+      sound = false;
+      break;
+    }
+    unsigned char chunk[8];
+    sound = stream.pubseekpos(std::streampos(at), std::ios_base::in) == std::streampos(at) &&
+            stream.sgetn(reinterpret_cast<char*>(chunk), 8) == 8;
+    const uint64_t size = readBig32(chunk);
+    sound = sound && size <= uint64_t(length - at - 12);
+    ended = sound && std::memcmp(chunk + 4, "IEND", 4) == 0;
+    at += 12 + std::streamoff(size);
+  }
+  rewind(stream);
+  return sound;
+}
+
+// Whether a Targa file holds its header, identifier and colour map, the map of a depth the
+// reader knows: FreeImage's reader (its header-only read too) asked for a negative size past a
+// colour map larger than the file.
+bool isTargaHeaderWhole(std::streambuf& stream)
+{
+  const std::streamoff length = stream.pubseekoff(0, std::ios_base::end, std::ios_base::in);
+  const std::vector<unsigned char> header = readStart(stream, 18);
+  if (length < 0 || header.size() < 18 || header[1] > 1)
+    return false;
+  const uint32_t entryBits = header[7];
+  if (header[1] == 1 && entryBits != 15 && entryBits != 16 && entryBits != 24 && entryBits != 32)
+    return false;
+  const uint64_t map = header[1] != 0 ? readLittle16(header.data() + 5) * ((uint64_t(entryBits) + 7) / 8) : 0;
+  if (uint64_t(length) < 18 + uint64_t(header[0]) + map)
+    return false;
+  // The reader looks for the 26-byte footer at the end and follows its signature to the
+  // 495-byte extension area it names: in a file shorter than the footer it found the signature
+  // elsewhere and asked for a negative size, so such a file may not hold the signature, and the
+  // area must lie before the footer.
+  static const char cSignature[] = "TRUEVISION-XFILE";
+  const std::vector<unsigned char> whole = readStart(stream, std::size_t(std::min<std::streamoff>(length, 64)));
+  const std::string start(whole.begin(), whole.end());
+  if (length < 26)
+    return start.find(cSignature) == std::string::npos;
+  unsigned char footer[26];
+  const bool read = stream.pubseekpos(std::streampos(length - 26), std::ios_base::in) == std::streampos(length - 26) &&
+                    stream.sgetn(reinterpret_cast<char*>(footer), 26) == 26;
+  rewind(stream);
+  if (!read || std::memcmp(footer + 8, cSignature, 16) != 0)
+    return true;
+  const uint64_t extension = readLittle32(footer);
+  return extension == 0 || extension + 495 <= uint64_t(length) - 26;
+}
+
 // Formats whose size the pack reads from their header itself, FreeImage having no header-only
 // load for them.
 bool isSizeReadByThePack(FREE_IMAGE_FORMAT format)
@@ -617,8 +934,9 @@ bool isSizeReadByThePack(FREE_IMAGE_FORMAT format)
 
 // The width, height and depth the file declares.
 OvDeclaredSize readDeclaredSize(FREE_IMAGE_FORMAT format, std::streambuf& stream, FreeImageIO& io, uint64_t& width,
-                                uint64_t& height, unsigned& bitsPerPixel)
+                                uint64_t& height, unsigned& bitsPerPixel, bool& plainBitmap)
 {
+  plainBitmap = true;
   // The pitch is reckoned with at least 32 bits a pixel: the depth of these is not needed.
   bitsPerPixel = 32;
   if (format == FIF_DDS) {
@@ -630,6 +948,23 @@ OvDeclaredSize readDeclaredSize(FREE_IMAGE_FORMAT format, std::streambuf& stream
     width = readLittle32(header.data() + 16);
     return OvDeclaredSize::eRead;
   }
+  if (format == FIF_RAS) {
+    // The reader takes the sides as signed and its header-only read as their absolute values:
+    // a height of 0xFFFFFFFF read as 1 row is decoded as four billion.
+    const std::vector<unsigned char> header = readStart(stream, 12);
+    if (header.size() < 12 || readBig32(header.data()) != 0x59A66A95)
+      return OvDeclaredSize::eUnreadable;
+    width = readBig32(header.data() + 4);
+    height = readBig32(header.data() + 8);
+    // A colour map goes with 1 and 8 bits a pixel only: the reader writes one into the palette
+    // of a true-colour bitmap, which has none.
+    const std::vector<unsigned char> map = readStart(stream, 28);
+    if (map.size() < 28 || (readBig32(map.data() + 24) != 0 && readBig32(map.data() + 12) > 8))
+      return OvDeclaredSize::eUnreadable;
+    return OvDeclaredSize::eRead;
+  }
+  if (format == FIF_TARGA && !isTargaHeaderWhole(stream))
+    return OvDeclaredSize::eUnreadable;
   if (format == FIF_GIF)
     return readGIFSize(stream, width, height);
   if (format == FIF_SGI)
@@ -651,8 +986,101 @@ OvDeclaredSize readDeclaredSize(FREE_IMAGE_FORMAT format, std::streambuf& stream
   width = freeImage().GetWidth(header);
   height = freeImage().GetHeight(header);
   bitsPerPixel = freeImage().GetBPP(header);
+  plainBitmap = freeImage().GetImageType(header) == FIT_BITMAP;
   freeImage().Unload(header);
   return OvDeclaredSize::eRead;
+}
+
+// Whether the first image of an icon file is one FreeImage's icon reader decodes soundly: a PNG
+// image, or a bitmap header of a real depth and a positive size whose palette and colour bits
+// the file holds. The reader takes the depth and size of the bitmap header as they are, and
+// reads colour bits past the bitmap it allocated for a depth it does not know.
+bool isIconDecodable(std::streambuf& stream)
+{
+  const std::streamoff length = stream.pubseekoff(0, std::ios_base::end, std::ios_base::in);
+  const std::vector<unsigned char> directory = readStart(stream, 22);
+  if (length < 0 || directory.size() < 22 || readLittle16(directory.data() + 4) == 0)
+    return false;
+  const uint64_t offset = readLittle32(directory.data() + 18);
+  unsigned char header[40];
+  const bool read = stream.pubseekpos(std::streampos(std::streamoff(offset)), std::ios_base::in) ==
+                        std::streampos(std::streamoff(offset)) &&
+                    stream.sgetn(reinterpret_cast<char*>(header), 40) == 40;
+  rewind(stream);
+  if (!read)
+    return false;
+  // FreeImage takes the image for a PNG file only with the whole eight-byte signature.
+  if (std::memcmp(header, "\x89PNG\r\n\x1A\n", 8) == 0)
+    return true;
+  const int32_t width = int32_t(readLittle32(header + 4));
+  const int32_t height = int32_t(readLittle32(header + 8)) / 2;
+  const uint32_t bits = readLittle16(header + 14);
+  if (width <= 0 || height <= 0 || (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32))
+    return false;
+  const uint64_t palette = bits <= 8 ? (uint64_t(1) << bits) * 4 : 0;
+  const uint64_t pitch = (uint64_t(width) * bits + 31) / 32 * 4;
+  return offset + 40 + palette + pitch * uint64_t(height) <= uint64_t(length);
+}
+
+// Whether a Dr. Halo file's runs stay within the rows it declares: FreeImage's reader moves to
+// the next row at every end-of-row mark and writes past the bitmap after its last row. A run
+// wider than what is left of its row is refused as well.
+bool isCUTWithinItsRows(std::streambuf& stream, uint64_t width, uint64_t height)
+{
+  rewind(stream);
+  // The header: the width, the height and four bytes the reader passes over.
+  stream.pubseekpos(8, std::ios_base::in);
+  const uint64_t pixels = width * height;
+  uint64_t done = 0;
+  uint64_t column = 0;
+  uint64_t rows = 0;
+  bool sound = true;
+  while (done < pixels) {
+    const int count = stream.sbumpc();
+    if (count == std::char_traits<char>::eof())
+      break;
+    if (count == 0) {
+      column = 0;
+      if (++rows >= height) {
+        sound = false;
+        break;
+      }
+      stream.sbumpc();
+      stream.sbumpc();
+      continue;
+    }
+    const uint64_t run = uint64_t(count & 0x7F);
+    if (column + run > width) {
+      sound = false;
+      break;
+    }
+    if ((count & 0x80) != 0)
+      stream.sbumpc();
+    else
+      stream.pubseekoff(std::streamoff(run), std::ios_base::cur, std::ios_base::in);
+    column += run;
+    done += run;
+  }
+  rewind(stream);
+  return sound;
+}
+
+// Formats FreeImage reads only as high-range or floating-point images (OpenEXR, Radiance and
+// PFM), which the pack does not read: they are refused before FreeImage reads even their header
+// (OpenEXR allocated and cleared gigabytes for one attribute of a few bytes, and read a channel
+// list without its end forever through FreeImage's stream, which never tells the end of a file).
+bool isReadOnlyAsHighRange(FREE_IMAGE_FORMAT format)
+{
+  return format == FIF_EXR || format == FIF_HDR || format == FIF_PFM;
+}
+
+// Formats whose FreeImage reader fails unsoundly on malformed files in ways the pack cannot rule
+// out from the header: the Photoshop reader writes out of its buffers in the image resources
+// before the pixels, and the JPEG XR library ends the process on an assertion in its container's
+// entries. Such files are not read (they are still written).
+bool isReadingRefused(FREE_IMAGE_FORMAT format)
+{
+  return format == FIF_PSD || format == FIF_JXR;
 }
 
 // The layouts of the first TIFF directory that FreeImage's TIFF reader decodes soundly: it
@@ -1074,10 +1502,29 @@ bool OvImageCodecs::openBitmap(std::streambuf& stream, int formatValue, const st
   }
 
   // The pixels a file declares are checked before FreeImage allocates them.
+  // Checked before even FreeImage's header-only read, which reads the colour strings (the
+  // chunks) too.
+  if ((format == FIF_XPM && !isXPMDecodable(stream)) || (format == FIF_JNG && !isJNGWithinTheFile(stream))) {
+    report(fromBuffer ? "Cannot load given buffer correctly. Please check file format."
+                      : "Cannot load '" + name + "' file correctly. Please check file format.");
+    return false;
+  }
+  if (isReadOnlyAsHighRange(format)) {
+    report(fromBuffer
+               ? "Cannot retrieve valid pixel format information for given buffer. Please check pixel format."
+               : "Cannot retrieve valid pixel format information for '" + name + "' file. Please check pixel format.");
+    return false;
+  }
+  if (isReadingRefused(format)) {
+    report("The " + std::string(freeImage().GetFormatFromFIF(format)) + " files are not read: " + what +
+           " is refused.");
+    return false;
+  }
   uint64_t width = 0;
   uint64_t height = 0;
   unsigned bitsPerPixel = 0;
-  const OvDeclaredSize declared = readDeclaredSize(format, stream, io, width, height, bitsPerPixel);
+  bool plainBitmap = true;
+  const OvDeclaredSize declared = readDeclaredSize(format, stream, io, width, height, bitsPerPixel, plainBitmap);
   if (declared == OvDeclaredSize::eUnreadable) {
     report(fromBuffer ? "Cannot load given buffer correctly. Please check file format."
                       : "Cannot load '" + name + "' file correctly. Please check file format.");
@@ -1094,7 +1541,35 @@ bool OvImageCodecs::openBitmap(std::streambuf& stream, int formatValue, const st
            " pixels) is empty or larger than the " + std::to_string(limit) + " bytes this pack decodes.");
     return false;
   }
+  const std::string size = std::to_string(width) + " x " + std::to_string(height) + " pixels";
+  if (width > maximumSide(format) || height > maximumSide(format)) {
+    report("The image of " + what + " (" + size + ") is larger than the " + std::to_string(maximumSide(format)) +
+           " pixels a side that the " + freeImage().GetFormatFromFIF(format) + " reader decodes.");
+    return false;
+  }
   if (isAnymap(format) && !isAnymapLongEnough(stream, width, height)) {
+    report(fromBuffer ? "Cannot load given buffer correctly. Please check file format."
+                      : "Cannot load '" + name + "' file correctly. Please check file format.");
+    return false;
+  }
+  const std::streamoff length = stream.pubseekoff(0, std::ios_base::end, std::ios_base::in);
+  rewind(stream);
+  const uint64_t least = leastFileBytes(format, stream, width, height);
+  if (length >= 0 && uint64_t(length) < least) {
+    report("The image of " + what + " (" + size + ") declares more pixel data than " +
+           (fromBuffer ? "the buffer" : "the file") + " holds. Please check file format.");
+    return false;
+  }
+  // Only plain bitmaps are read (see below): high-range and floating-point images are refused
+  // before decoding them, which can take long on a malformed file.
+  if (!plainBitmap) {
+    report(fromBuffer
+               ? "Cannot retrieve valid pixel format information for given buffer. Please check pixel format."
+               : "Cannot retrieve valid pixel format information for '" + name + "' file. Please check pixel format.");
+    return false;
+  }
+  if ((format == FIF_PCX && !isPCXLineWideEnough(stream, width)) || (format == FIF_ICO && !isIconDecodable(stream)) ||
+      (format == FIF_CUT && !isCUTWithinItsRows(stream, width, height))) {
     report(fromBuffer ? "Cannot load given buffer correctly. Please check file format."
                       : "Cannot load '" + name + "' file correctly. Please check file format.");
     return false;
@@ -1751,11 +2226,13 @@ bool OvImageCodecs::internalLoad(const OvURL& url, std::vector<OvObject*>& objec
   const OvURL opened =
       withoutFormatOption(url, extension).getAbsoluteURL(OvFoundation::OvResource::getThreadDirectory());
   OvFoundation::OvResource resource(opened);
-  std::streambuf* stream = resource.openStreamBuffer(OvFoundation::OvResource::eRead);
-  if (stream == nullptr) {
+  std::streambuf* file = resource.openStreamBuffer(OvFoundation::OvResource::eRead);
+  if (file == nullptr) {
     report("Cannot open resource " + url.toString());
     return false;
   }
+  OvWindowedReader windowed(*file);
+  std::streambuf* stream = &windowed;
   const std::string fileName = opened.getFileName(true);
   FREE_IMAGE_FORMAT format = freeImage().GetFIFFromFilename((fileName + extension).c_str());
   if (format == FIF_UNKNOWN) {

@@ -608,6 +608,11 @@ TEST_F(OvImageCodecsTest, AnXBMFileWithoutItsWholeBitsArrayIsRefused)
       {"TooFewValues", defines + "static char cut_bits[] = {\n0x00, 0x80, 0x07 };\n", false},
       {"AValueThatIsNotHexadecimal", defines + "static char cut_bits[] = {\n0x00, 0~O80, 0x07, 0x00, 0x80, 0x07 };\n",
        false},
+      {"AValueOfOneDigit", defines + "static char cut_bits[] = {\n0x0, 0x80, 0x07, 0x00, 0x80, 0x07 };\n", false},
+      {"AValueThatGoesOnBeforeItsComma",
+       defines + "static char cut_bits[] = {\n0x00 chec0x80, 0x07, 0x00, 0x80, 0x07 };\n", false},
+      {"AValueThatGoesOnWithLetters", defines + "static char cut_bits[] = {\n0x00, 0x80, 0x07, 0x00, 0x80, 0x0th };\n",
+       false},
       {"ControlBytesAmongTheValues", defines + "static char cut_bits[] = {\x12\x01 0x80, 0x07, 0x00, 0x80, 0x07 };\n",
        false},
       {"TwoDeclarations", defines + "static chc char cut_bits[] = {\n  x00cut_bits[] = {\n" + values + " };\n", false},
@@ -689,6 +694,327 @@ TEST_F(OvImageCodecsTest, AnAnymapHeaderNumberOfManyDigitsIsRefused)
       EXPECT_FALSE(mReports.take().empty());
     }
   }
+}
+
+std::string big32(uint32_t v)
+{
+  return std::string{char(v >> 24), char((v >> 16) & 0xFF), char((v >> 8) & 0xFF), char(v & 0xFF)};
+}
+
+std::string little32(uint32_t v)
+{
+  return std::string{char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24)};
+}
+
+std::string little16(uint32_t v)
+{
+  return std::string{char(v & 0xFF), char((v >> 8) & 0xFF)};
+}
+
+// A Sun raster header: width, height, depth, data length, type (1 standard, 2 run-length), no
+// colour map.
+std::string rasterHeader(uint32_t width, uint32_t height, uint32_t depth, uint32_t type)
+{
+  return big32(0x59A66A95) + big32(width) + big32(height) + big32(depth) + big32(0) + big32(type) + big32(0) + big32(0);
+}
+
+// A 128-byte DDS header of that size: uncompressed rows of `bits` a pixel (with a pitch when it
+// is not 0), or DXT blocks of that code.
+std::string ddsHeader(uint32_t width, uint32_t height, uint32_t bits, uint32_t pitch, const char* code = nullptr)
+{
+  std::string header = "DDS " + little32(124) + little32(0x1007 | (pitch != 0 ? 0x8 : 0)) + little32(height) +
+                       little32(width) + little32(pitch) + little32(0) + little32(0) + std::string(44, '\0');
+  header += little32(32);
+  if (code != nullptr)
+    header += little32(0x4) + std::string(code, 4) + std::string(20, '\0');
+  else
+    header += little32(0x41) + little32(0) + little32(bits) + little32(0xFF0000) + little32(0xFF00) + little32(0xFF) +
+              little32(0xFF000000);
+  return header + little32(0x1000) + std::string(16, '\0');
+}
+
+// A Targa header: type (2 true colour, 10 run-length), width, height, bits a pixel.
+std::string targaHeader(uint8_t type, uint32_t width, uint32_t height, uint8_t bits)
+{
+  return std::string{0, 0, char(type)} + std::string(9, '\0') + little16(width) + little16(height) +
+         std::string{char(bits), 0x20};
+}
+
+// A PCX header of one plane: encoding (1 run-length), bits a pixel, window, bytes a line.
+std::string pcxHeader(uint8_t encoding, uint8_t bits, uint32_t width, uint32_t height, uint32_t line)
+{
+  std::string header = std::string{0x0A, 5, char(encoding), char(bits)} + little16(0) + little16(0) +
+                       little16(width - 1) + little16(height - 1) + little16(72) + little16(72);
+  header += std::string(48, '\0') + std::string{0, 1} + little16(line) + little16(1);
+  return header + std::string(128 - header.size(), '\0');
+}
+
+// The Sun raster reader counts columns and rows in 16 bits: a side above 65,535 never ended its
+// row loop or wrote past the bitmap (a crash of the program), whatever the file held. Such a
+// side is refused before decoding, with a report.
+TEST_F(OvImageCodecsTest, ASunRasterSideTheReaderCannotCountIsRefused)
+{
+  struct Case
+  {
+    const char* name;
+    std::string content;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"Wide32Bits", rasterHeader(65536, 1, 32, 1) + std::string(2, '\0'), false},
+      {"Tall1Bit", rasterHeader(1, 65536, 1, 1) + std::string(2, '\0'), false},
+      {"Tall8Bits", rasterHeader(1, 65536, 8, 1) + std::string(2, '\0'), false},
+      {"Tall24Bits", rasterHeader(1, 65536, 24, 1) + std::string(2, '\0'), false},
+      {"Tall32Bits", rasterHeader(1, 65536, 32, 1) + std::string(2, '\0'), false},
+      {"TallRunLength8Bits", rasterHeader(1, 65536, 8, 2) + std::string(2, '\0'), false},
+      {"WholeAtTheLargestSide", rasterHeader(1, 65535, 8, 1) + std::string(2 * 65535, '\x40'), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write("side.ras", c.content);
+    mReports.take();
+    const OvImage* image = loadImage("side.ras");
+    EXPECT_EQ(image != nullptr, c.loads);
+    if (c.loads) {
+      ASSERT_NE(image, nullptr);
+      EXPECT_EQ(image->getHeight(), 65535u);
+    } else {
+      EXPECT_TRUE(reported("pixels a side that the RAS reader decodes"));
+    }
+  }
+  // The memory path takes the same limit.
+  const std::string wide = rasterHeader(65536, 1, 32, 1);
+  OvFoundation::OvRCPointer<LoadOptions> options = new LoadOptions;
+  options->formatHint = "ras";
+  mReports.take();
+  EXPECT_EQ(OvImageCodecs::get()->loadFromBuffer(wide.data(), unsigned(wide.size()),
+                                                 OvFoundation::OvCodec::OvLoadAttribute(options.editPointer())),
+            nullptr);
+  EXPECT_TRUE(reported("65536 x 1 pixels"));
+}
+
+// FreeImage's readers go on reading past the end of a file shorter than the pixels its header
+// declares, a row at a time: a 128-byte DDS declaring millions of rows took seconds and gave an
+// image of zeros. A file of a format whose header gives its pixels' size is refused before
+// decoding when it cannot hold them; a whole file (the last row without its padding) loads.
+TEST_F(OvImageCodecsTest, AFileShorterThanThePixelsItsHeaderDeclaresIsRefused)
+{
+  struct Case
+  {
+    const char* name;
+    const char* file;
+    std::string content;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"DDSBareTallHeader", "a.dds", ddsHeader(1, 1048576, 32, 0), false},
+      {"DDSRowsCut", "a.dds", ddsHeader(4, 4, 32, 0) + std::string(63, '\x40'), false},
+      {"DDSRowsWhole", "a.dds", ddsHeader(4, 4, 32, 0) + std::string(64, '\x40'), true},
+      {"DDSPitchedRowsCut", "a.dds", ddsHeader(4, 4, 32, 20) + std::string(3 * 20 + 15, '\x40'), false},
+      {"DDSPitchedRowsWhole", "a.dds", ddsHeader(4, 4, 32, 20) + std::string(3 * 20 + 16, '\x40'), true},
+      {"DXT1BlocksCut", "a.dds", ddsHeader(8, 8, 0, 0, "DXT1") + std::string(31, '\0'), false},
+      {"DXT1BlocksWhole", "a.dds", ddsHeader(8, 8, 0, 0, "DXT1") + std::string(32, '\0'), true},
+      {"DXT5BlocksCut", "a.dds", ddsHeader(5, 4, 0, 0, "DXT5") + std::string(31, '\0'), false},
+      {"DXT5BlocksWhole", "a.dds", ddsHeader(5, 4, 0, 0, "DXT5") + std::string(32, '\0'), true},
+      {"RasterCut", "a.ras", rasterHeader(3, 2, 8, 1) + std::string(7, '\x40'), false},
+      {"RasterWhole", "a.ras", rasterHeader(3, 2, 8, 1) + std::string(8, '\x40'), true},
+      {"RasterRunsShorterThanAnyEncoding", "a.ras", rasterHeader(256, 4, 8, 2) + std::string(11, '\x40'), false},
+      {"RasterRunsWhole", "a.ras",
+       rasterHeader(256, 4, 8, 2) + std::string("\x80\xFF\x07", 3) + "\x80\xFF\x07" + "\x80\xFF\x07" + "\x80\xFF\x07",
+       true},
+      {"TargaCut", "a.tga", targaHeader(2, 3, 2, 24) + std::string(17, '\x40'), false},
+      {"TargaWhole", "a.tga", targaHeader(2, 3, 2, 24) + std::string(18, '\x40'), true},
+      {"TargaRunsCut", "a.tga", targaHeader(10, 256, 2, 24) + std::string(15, '\x40'), false},
+      {"PCXCut", "a.pcx", pcxHeader(0, 8, 4, 3, 4) + std::string(11, '\x40'), false},
+      {"PCXWhole", "a.pcx", pcxHeader(0, 8, 4, 3, 4) + std::string(12, '\x40'), true},
+      {"SGICut", "a.sgi",
+       std::string("\x01\xDA\x00\x01\x00\x02\x00\x04\x00\x03\x00\x01", 12) + std::string(500 + 11, '\0'), false},
+      {"SGIWhole", "a.sgi",
+       std::string("\x01\xDA\x00\x01\x00\x02\x00\x04\x00\x03\x00\x01", 12) + std::string(500 + 12, '\0'), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write(c.file, c.content);
+    mReports.take();
+    EXPECT_EQ(loadImage(c.file) != nullptr, c.loads);
+    if (!c.loads) {
+      EXPECT_TRUE(reported("declares more pixel data than the file holds"));
+    }
+    // The memory path refuses the same files.
+    OvFoundation::OvRCPointer<LoadOptions> options = new LoadOptions;
+    options->formatHint = std::string(c.file).substr(2);
+    OvObject* object = OvImageCodecs::get()->loadFromBuffer(
+        c.content.data(), unsigned(c.content.size()), OvFoundation::OvCodec::OvLoadAttribute(options.editPointer()));
+    EXPECT_EQ(hold(object) != nullptr, c.loads);
+  }
+}
+
+// A PCX line shorter than the width the header declares made FreeImage's reader copy the width
+// from past the end of the line it allocated: such a header is refused.
+TEST_F(OvImageCodecsTest, APCXLineShorterThanItsWidthIsRefused)
+{
+  write("narrow.pcx", pcxHeader(0, 8, 64, 2, 2) + std::string(4 + 64 * 2, '\x40'));
+  mReports.take();
+  EXPECT_EQ(loadImage("narrow.pcx"), nullptr);
+  EXPECT_TRUE(reported("Cannot load 'narrow.pcx' file correctly"));
+}
+
+// An icon whose first image is a bitmap header of that depth and size, with `bytes` of palette
+// and colour bits after it.
+std::string icon(uint32_t width, uint32_t height, uint32_t bits, std::size_t bytes)
+{
+  std::string file = little16(0) + little16(1) + little16(1);
+  file += std::string{char(width), char(height), 0, 0} + little16(1) + little16(bits) + little32(uint32_t(40 + bytes)) +
+          little32(22);
+  file += little32(40) + little32(width) + little32(2 * height) + little16(1) + little16(bits) + std::string(24, '\0');
+  return file + std::string(bytes, '\x40');
+}
+
+// Files FreeImage's readers decode out of their buffers were found by fuzzing: XPM files whose
+// colour strings the reader refuses (it leaves each one allocated) or reads past, icons of a depth
+// the icon reader does not know (it reads their colour bits past its bitmap), Dr. Halo files
+// with more row ends than rows (the reader writes below its bitmap), Photoshop files whose
+// image resources the reader parses with sizes it does not check, and JPEG XR files (the
+// library ends the process on an assertion in a malformed container). Such files are refused
+// before decoding, with a report; sound icons and Dr. Halo files load. OpenEXR, Radiance and PFM
+// files, which FreeImage reads only as floating-point images that the pack does not take, are
+// refused before FreeImage reads them, with the report they had after decoding: an OpenEXR
+// header attribute larger than the file was allocated and cleared (seconds for a few bytes),
+// and a channel list without its end read on past the end of the file without end.
+TEST_F(OvImageCodecsTest, FilesFreeImageDecodesOutOfItsBuffersAreRefused)
+{
+  FIBITMAP* picture = FreeImage_Allocate(8, 6, 24);
+  ASSERT_NE(picture, nullptr);
+  writeBitmap(picture, FIF_PSD, "a.psd");
+  FIBITMAP* floats = FreeImage_AllocateT(FIT_RGBF, 4, 4);
+  writeBitmap(floats, FIF_EXR, "a.exr");
+  floats = FreeImage_AllocateT(FIT_RGBF, 4, 4);
+  writeBitmap(floats, FIF_HDR, "a.hdr");
+  struct Case
+  {
+    const char* name;
+    const char* file;
+    std::string content;
+    const char* report;
+  };
+  // A row of the Dr. Halo file: a run of four, the end of the row and the next row's byte count.
+  // The first attribute of the OpenEXR header ("channels", "chlist") declaring 2 GB.
+  std::string hugeAttribute = bytes("a.exr");
+  ASSERT_EQ(hugeAttribute.substr(8, 16), std::string("channels\0chlist\0", 16));
+  hugeAttribute.replace(24, 4, little32(0x7FFFFFFF));
+  // The channel list ("chlist", 55 bytes for three channels) without the empty name that ends
+  // it: OpenEXR read on past the end of the file without end.
+  std::string unendedChannels = bytes("a.exr");
+  ASSERT_EQ(unendedChannels.substr(24, 4), little32(55));
+  unendedChannels[28 + 54] = 'X';
+  const std::string cutRow = std::string{char(0x84), 9} + std::string(3, '\0');
+  const Case cases[] = {
+      {"IconOf32Bits", "a.ico", icon(4, 4, 32, 4 * 16 + 4 * 4), nullptr},
+      {"IconOf8Bits", "a.ico", icon(4, 4, 8, 1024 + 4 * 4 + 4 * 4), nullptr},
+      {"IconOfAnUnknownDepth", "a.ico", icon(4, 4, 0x2000, 4 * 16 + 4 * 4), "Cannot load 'a.ico' file correctly"},
+      {"IconShorterThanItsBits", "a.ico", icon(4, 4, 32, 4 * 15), "Cannot load 'a.ico' file correctly"},
+      {"IconOfNoHeight", "a.ico", icon(4, 0, 32, 4 * 16), "Cannot load 'a.ico' file correctly"},
+      // A bitmap header opening with the first half of a PNG signature is read as a bitmap, of
+      // its depth.
+      {"IconOfHalfAPNGSignature", "a.ico", icon(4, 4, 0x1600, 4 * 16 + 4 * 4).replace(22, 4, "\x89PNG"),
+       "Cannot load 'a.ico' file correctly"},
+      // The raster reader's header-only read gives a height of 0xFFFFFFFF as 1.
+      {"RasterOf24BitsWithAColourMap", "a.ras",
+       big32(0x59A66A95) + big32(2) + big32(2) + big32(24) + big32(12) + big32(1) + big32(1) + big32(48) +
+           std::string(48 + 12, '\x40'),
+       "Cannot load 'a.ras' file correctly"},
+      {"RasterOfMinusOneRows", "a.ras", rasterHeader(6, 0xFFFFFFFF, 8, 1) + std::string(6, '\0'),
+       "6 x 4294967295 pixels"},
+      {"TargaColourMapPastTheFile", "a.tga",
+       std::string{0, 1, 1, 0, 0, char(0xFF), char(0xFF), 24} + std::string(4, '\0') + little16(1) + little16(1) +
+           std::string{8, 0} + std::string(30, '\0'),
+       "Cannot load 'a.tga' file correctly"},
+      {"TargaShorterThanItsFooterHoldingItsSignature", "a.tga",
+       std::string{0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 24, 0} + std::string("TRUEVISION-XFILE.", 18),
+       "Cannot load 'a.tga' file correctly"},
+      {"TargaExtensionAreaPastItsFooter", "a.tga",
+       targaHeader(2, 1, 1, 24) + std::string(3, '\x40') + little32(10) + little32(0) +
+           std::string("TRUEVISION-XFILE.", 18),
+       "Cannot load 'a.tga' file correctly"},
+      {"TargaWithItsFooter", "a.tga",
+       targaHeader(2, 1, 1, 24) + std::string(3, '\x40') + little32(0) + little32(0) +
+           std::string("TRUEVISION-XFILE.", 18),
+       nullptr},
+      {"TargaColourMapOfAnUnknownDepth", "a.tga",
+       std::string{0, 1, 1, 0, 0, 2, 0, 69} + std::string(4, '\0') + little16(1) + little16(1) + std::string{8, 0} +
+           std::string(30, '\0'),
+       "Cannot load 'a.tga' file correctly"},
+      {"HaloRows", "a.cut", little16(4) + little16(2) + little32(0) + cutRow + cutRow, nullptr},
+      {"HaloRowEndsPastItsRows", "a.cut",
+       little16(4) + little16(2) + little32(0) + std::string{0, 0, 0, 0, 0, 0, 0, 0, 0} + cutRow,
+       "Cannot load 'a.cut' file correctly"},
+      {"HaloRunWiderThanItsRow", "a.cut", little16(4) + little16(2) + little32(0) + std::string{char(0x85), 9} + cutRow,
+       "Cannot load 'a.cut' file correctly"},
+      {"JNGChunkLargerThanTheFile", "a.jng",
+       std::string("\x8BJNG\r\n\x1A\n", 8) + big32(0x7FFFFFF0) + "JHDR" + std::string(20, '\0'),
+       "Cannot load 'a.jng' file correctly"},
+      {"JNGWithoutItsEndChunk", "a.jng", std::string("\x8BJNG\r\n\x1A\n", 8) + big32(0) + "C\0\x02\0" + big32(0),
+       "Cannot load 'a.jng' file correctly"},
+      {"XPM", "a.xpm", "/* XPM */\nstatic char* a[] = {\n\"2 1 2 1\",\n\". c #FF0000\",\"x c blue\",\n\".x\"};\n",
+       nullptr},
+      {"XPMColourOfAnUnknownName", "a.xpm",
+       "/* XPM */\nstatic char* a[] = {\n\"2 1 2 1\",\n\". c #FF0000\",\"x c bluish\",\n\".x\"};\n",
+       "Cannot load 'a.xpm' file correctly"},
+      {"XPMColourWithoutItsKey", "a.xpm",
+       "/* XPM */\nstatic char* a[] = {\n\"2 1 2 1\",\n\". c #FF0000\",\"x\",\n\".x\"};\n",
+       "Cannot load 'a.xpm' file correctly"},
+      {"XPMRowShorterThanItsWidth", "a.xpm",
+       "/* XPM */\nstatic char* a[] = {\n\"2 1 2 1\",\n\". c #FF0000\",\"x c blue\",\n\".\"};\n",
+       "Cannot load 'a.xpm' file correctly"},
+      {"Photoshop", "a.psd", bytes("a.psd"), "The PSD files are not read: 'a.psd' file is refused."},
+      {"JPEGXR", "a.jxr", std::string("II\xBC\x01", 4) + little32(8) + std::string(56, '\0'),
+       "The JPEG-XR files are not read: 'a.jxr' file is refused."},
+      {"OpenEXR", "a.exr", bytes("a.exr"), "Cannot retrieve valid pixel format information for 'a.exr' file"},
+      {"OpenEXRAttributeLargerThanTheFile", "b.exr", hugeAttribute,
+       "Cannot retrieve valid pixel format information for 'b.exr' file"},
+      {"OpenEXRChannelsWithoutTheirEnd", "c.exr", unendedChannels,
+       "Cannot retrieve valid pixel format information for 'c.exr' file"},
+      {"Radiance", "a.hdr", bytes("a.hdr"), "Cannot retrieve valid pixel format information for 'a.hdr' file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write(c.file, c.content);
+    mReports.take();
+    const OvImage* image = loadImage(c.file);
+    EXPECT_EQ(image != nullptr, c.report == nullptr);
+    if (c.report != nullptr) {
+      EXPECT_TRUE(reported(c.report));
+    }
+  }
+}
+
+// The number of read system calls this process has made.
+uint64_t readCalls()
+{
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  uint64_t value = 0;
+  while (io >> key >> value)
+    if (key == "syscr:")
+      return value;
+  return 0;
+}
+
+// FreeImage's DDS reader asks for each row and seeks past its padding: a file is read through a
+// window of its bytes, so that rows cost no system call each (they cost two, a read and a seek
+// that dropped the file's buffer).
+TEST_F(OvImageCodecsTest, AFileIsReadAWindowAtATimeNotARowAtATime)
+{
+  const uint32_t rows = 8192;
+  write("rows.dds", ddsHeader(1, rows, 32, 8) + std::string(size_t(rows) * 8, '\x40'));
+  const uint64_t before = readCalls();
+  ASSERT_NE(before, 0u);
+  OvImage* image = loadImage("rows.dds");
+  const uint64_t calls = readCalls() - before;
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->getHeight(), rows);
+  EXPECT_EQ(image->getLine(0, 0)[0], 0x40);
+  EXPECT_LT(calls, uint64_t(rows) / 8);
 }
 
 // ImageMagick wrote one picture with alpha twice, its colours multiplied by alpha ("associated")

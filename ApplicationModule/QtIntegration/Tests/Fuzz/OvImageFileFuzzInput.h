@@ -17,7 +17,8 @@
 
 // The start and the input files of the targets that show image files in Qt: the input's first
 // byte chooses the file's extension (and with it the codec: the image codec pack's formats or
-// the engine's object files), the rest is the file, written to a folder of the process's own.
+// the engine's object files; 0 to 8 name the first nine, which older seeds chose from), the rest
+// is the file, written to a folder of the process's own.
 namespace OvFuzzing {
 
 // The offscreen Qt application, the engine, image files of 4 MB of pixels at most (a header of
@@ -43,8 +44,14 @@ public:
     mReports.str(std::string());
     if (size == 0)
       return std::string();
-    static const char* const extensions[9] = {"png", "bmp", "tif", "jpg", "dds", "k3b", "k3t", "kob", "koa"};
-    const QString path = mFolder.filePath(QStringLiteral("input.") + QString::fromLatin1(extensions[data[0] % 9]));
+    // The engine's object files, then one extension of every other format the image pack reads
+    // (or refuses by its extension).
+    static const char* const extensions[] = {"png", "bmp", "tif", "jpg", "dds", "k3b", "k3t", "kob", "koa",
+                                             "gif", "ras", "tga", "pcx", "sgi", "xbm", "xpm", "ppm", "pgm",
+                                             "pbm", "pnm", "ico", "psd", "cut", "hdr", "exr", "pfm", "webp",
+                                             "jxr", "jng", "pcd", "nef", "j2k", "jp2", "wbmp"};
+    const std::size_t count = sizeof(extensions) / sizeof(extensions[0]);
+    const QString path = mFolder.filePath(QStringLiteral("input.") + QString::fromLatin1(extensions[data[0] % count]));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
       return std::string();

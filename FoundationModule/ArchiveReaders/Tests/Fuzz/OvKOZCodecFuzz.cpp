@@ -4,8 +4,13 @@
 // ends with another first is not ended again). Only a crash, a hang or a sanitizer report is a
 // failure.
 //
+// An input that opens with "PK" is the archive. Any other is the object file inside: its first
+// byte chooses the file's extension (k3a, k3b, k3t, koa or kob), the rest is the file, which is
+// stored in an archive of one entry here; the archive's checksums would otherwise keep almost
+// every change of the file inside from reaching its reader.
+//
 // Seeds: archives written with libzip around object files that the IO manager wrote, in the
-// text and binary forms, and around a file of another base name.
+// text and binary forms, and around a file of another base name; and those object files alone.
 
 #include "OvArchiveFuzzSupport.h"
 
@@ -18,6 +23,8 @@
 #include "StreamPackage/OvIOManager.h"
 #include "SystemPackage/OvArchiveBrowserManager.h"
 #include "SystemPackage/OvURL.h"
+
+#include <zip.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -73,6 +80,21 @@ private:
   std::vector<OvObject*> mObjects;
 };
 
+// Replaces the scratch file `name` by an archive that stores the object file `entry`.
+void writeArchiveOf(const std::string& name, const std::string& entry, const uint8_t* data, std::size_t size)
+{
+  int error = 0;
+  zip_t* archive = zip_open(scratchFile(name).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  require(archive != nullptr);
+  zip_source_t* source = zip_source_buffer(archive, data, size, 0);
+  require(source != nullptr);
+  const zip_int64_t index = zip_file_add(archive, entry.c_str(), source, ZIP_FL_OVERWRITE);
+  if (index < 0)
+    zip_source_free(source);
+  require(index >= 0 && zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_STORE, 0) == 0);
+  require(zip_close(archive) == 0);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -86,7 +108,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
-  writeScratchFile("input.koz", data, size);
+  if (size >= 2 && data[0] == 'P' && data[1] == 'K') {
+    writeScratchFile("input.koz", data, size);
+  } else if (size > 0) {
+    static const char* const extensions[5] = {"k3a", "k3b", "k3t", "koa", "kob"};
+    writeArchiveOf("input.koz", std::string("input.") + extensions[data[0] % 5], data + 1, size - 1);
+  } else {
+    return 0;
+  }
   OvURL url;
   url.fromLocalPath(scratchFile("input.koz"));
   std::vector<OvObject*> objects;

@@ -13,10 +13,11 @@
 #include <cstdint>
 #include <vector>
 
-// The first byte chooses the format hint (png, jpg, tif, bmp, dds, or none: the content
-// tells) and the expected type, the second the load options; the rest is the file, loaded
-// from memory through the image codec pack. Every image loaded must hold as many bytes as
-// its size says, and go back to a FreeImage bitmap of the same size.
+// The first byte chooses the format hint (below 24: png, jpg, tif, bmp, dds, or none: the
+// content tells; from 24 on: each other format the pack knows) and the expected type, the
+// second the load options; the rest is the file, loaded from memory through the image codec
+// pack. Every image loaded must hold as many bytes as its size says, and go back to a
+// FreeImage bitmap of the same size.
 
 namespace {
 
@@ -49,12 +50,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
   if (size < 2)
     return 0;
   static const char* const hints[6] = {"png", "jpg", "tif", "bmp", "dds", ""};
+  // Every other format the pack reads, or refuses by its name.
+  static const char* const more[] = {"gif", "ras", "tga", "pcx", "sgi", "xbm", "xpm",  "ppm", "pgm",
+                                     "pbm", "pnm", "ico", "psd", "cut", "hdr", "exr",  "pfm", "webp",
+                                     "jxr", "jng", "pcd", "nef", "j2k", "jp2", "wbmp", "koa"};
+  const unsigned nbMore = sizeof(more) / sizeof(more[0]);
   const OvFoundation::OvType* types[4] = {nullptr, &OvGraphics::OvImage::getType(), &OvGraphics::OvImageSet::getType(),
                                           &OvGraphics::OvTexture::getType()};
   OvFoundation::OvRCPointer<OvGraphics::OvImageInterface::OvImageLoadAttribute> options =
       new OvGraphics::OvImageInterface::OvImageLoadAttribute;
-  options->formatHint = hints[data[0] % 6];
-  options->mRequestedType = types[(data[0] / 6) % 4];
+  if (data[0] < 24) {
+    options->formatHint = hints[data[0] % 6];
+    options->mRequestedType = types[(data[0] / 6) % 4];
+  } else {
+    options->formatHint = more[(data[0] - 24) % nbMore];
+    options->mRequestedType = types[((data[0] - 24) / nbMore) % 4];
+  }
   const uint8_t mode = data[1];
   if ((mode & 3) == 1) {
     options->loadMode = OvGraphics::OvImageInterface::OvImageLoadAttribute::eRegionOnly;

@@ -375,13 +375,7 @@ TEST_F(TvsQCWBAuthoringTest, TheClickAfterASaveReachesTheWindowBeneathTheNotice)
       item = *it;
   ASSERT_NE(item, nullptr);
   tree->scrollToItem(item);
-  QStyleOptionViewItem option;
-  option.initFrom(tree);
-  option.rect = tree->visualItemRect(item);
-  option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
-  option.text = item->text(0);
-  const QRect box = tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, tree);
-  clickThroughTheWindow(tree->viewport(), box.center());
+  clickThroughTheWindow(tree->viewport(), Talvessa::Testing::checkBoxCentre(tree, item));
   EXPECT_EQ(item->checkState(0), Qt::Checked) << item->text(0).toStdString();
   EXPECT_TRUE(mModel->hasLocalChanges<TvsQLearningAction>(actionId(0)));
 }

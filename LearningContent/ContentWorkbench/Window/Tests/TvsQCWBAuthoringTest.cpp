@@ -43,21 +43,15 @@ using Talvessa::Testing::waitUntil;
 
 namespace {
 
-const QString cToken = QStringLiteral("token-1");
-const QString cUserPath = QStringLiteral("users/author");
-
-class TvsQCWBAuthoringTest : public ::testing::Test
+class TvsQCWBAuthoringTest : public Talvessa::Testing::TvsCWBEditorsSessionTest<>
 {
 protected:
   void SetUp() override
   {
-    if (!(TVS_CWB_HAS_LEARNING_GRAPH_EDITOR && TVS_CWB_HAS_SMART_LEARNING_ATOM_EDITOR &&
-          TVS_CWB_HAS_LEARNING_ACTION_EDITOR))
-      GTEST_SKIP() << "the editors are not part of the build";
-    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
-    ASSERT_TRUE(Talvessa::Testing::startSampleSession(mServer, mIds, mBuilder, mHandler, cToken, cUserPath));
-    mModel = new TvsQLearningContentDataModel(&mHandler, &mBuilder);
-    mWidget = new TvsQCWBMainWidget(mModel);
+    TvsCWBEditorsSessionTest::SetUp();
+    if (!started())
+      return;
+    mWidget = new TvsQCWBMainWidget(mModel.get());
     mWidget->resize(1366, 768);
     mWidget->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(mWidget));
@@ -67,8 +61,7 @@ protected:
     if (mWidget)
       mWidget->closeAllTabs();
     delete mWidget;
-    delete mModel;
-    mHandler.finalize();
+    TvsCWBEditorsSessionTest::TearDown();
   }
 
   QString graphId() const { return mIds[TvsContentStore::eLearningGraphs].value(0); }
@@ -195,11 +188,6 @@ protected:
     return found;
   }
 
-  TvsTestContentServer mServer;
-  QStringList mIds[TvsContentStore::eNbKinds];
-  TvsOpenApiRequestBuilder mBuilder;
-  TvsQNetworkRequestHandler mHandler;
-  TvsQLearningContentDataModel* mModel = nullptr;
   TvsQCWBMainWidget* mWidget = nullptr;
 };
 

@@ -63,9 +63,6 @@ using namespace Talvessa;
 
 namespace {
 
-const QString cToken = QStringLiteral("token-1");
-const QString cUserPath = QStringLiteral("users/author");
-
 using Talvessa::Testing::waitUntil;
 
 // Room that a window manager's title bar and frame take around a dialog, and the title bar
@@ -147,25 +144,15 @@ QStringList nodesOutside(QWidget* widget, int& nodeCount)
   return faults;
 }
 
-class TvsQCWBScreenFitTest : public ::testing::TestWithParam<Screen>
+class TvsQCWBScreenFitTest : public Talvessa::Testing::TvsCWBEditorsSessionTest<::testing::TestWithParam<Screen>>
 {
 protected:
-  void SetUp() override
-  {
-    if (!(TVS_CWB_HAS_LEARNING_GRAPH_EDITOR && TVS_CWB_HAS_SMART_LEARNING_ATOM_EDITOR &&
-          TVS_CWB_HAS_LEARNING_ACTION_EDITOR))
-      GTEST_SKIP() << "the editors are not part of the build";
-    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
-    ASSERT_TRUE(Talvessa::Testing::startSampleSession(mServer, mIds, mBuilder, mHandler, cToken, cUserPath));
-    mModel = std::make_unique<TvsQLearningContentDataModel>(&mHandler, &mBuilder);
-  }
   void TearDown() override
   {
     if (mWindow)
       mWindow->releaseMainWidget();
     mWindow.reset();
-    mModel.reset();
-    mHandler.finalize();
+    TvsCWBEditorsSessionTest::TearDown();
   }
 
   // The size a window manager leaves a window on the screen: its own, no larger than the
@@ -217,11 +204,6 @@ protected:
     return editor;
   }
 
-  TvsTestContentServer mServer;
-  QStringList mIds[TvsContentStore::eNbKinds];
-  TvsOpenApiRequestBuilder mBuilder;
-  TvsQNetworkRequestHandler mHandler;
-  std::unique_ptr<TvsQLearningContentDataModel> mModel;
   std::unique_ptr<TvsQCWBMainWindow> mWindow;
 };
 

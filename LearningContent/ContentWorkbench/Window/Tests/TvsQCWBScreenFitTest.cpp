@@ -168,6 +168,14 @@ protected:
     QTest::qWait(50);
   }
 
+  // The main window over the main widget, at the screen's size less a title bar; not shown yet.
+  void makeWindow()
+  {
+    mWindow = std::make_unique<TvsQCWBMainWindow>(mModel.get());
+    mWindow->setCentralWidget(mWindow->getMainWidget());
+    mWindow->resize(GetParam().size - cTitleBar);
+  }
+
   // The scroll areas of the window that scroll sideways at its size.
   static QStringList scrollingSideways(QWidget* window)
   {
@@ -209,9 +217,7 @@ protected:
 
 TEST_P(TvsQCWBScreenFitTest, EveryButtonIsOnScreenAndEveryNodeOfTheSampleInItsView)
 {
-  mWindow = std::make_unique<TvsQCWBMainWindow>(mModel.get());
-  mWindow->setCentralWidget(mWindow->getMainWidget());
-  mWindow->resize(GetParam().size - cTitleBar);
+  makeWindow();
   placeOnScreen(mWindow.get(), cTitleBar);
   EXPECT_EQ(mWindow->size(), GetParam().size - cTitleBar);
 
@@ -320,9 +326,7 @@ void sendMouse(OvApplication::OvQGraphEditorView* view, QEvent::Type type, const
 // view.
 TEST_P(TvsQCWBScreenFitTest, EveryLabelShowsWhole)
 {
-  mWindow = std::make_unique<TvsQCWBMainWindow>(mModel.get());
-  mWindow->setCentralWidget(mWindow->getMainWidget());
-  mWindow->resize(GetParam().size - cTitleBar);
+  makeWindow();
   mWindow->show();
   const QList<TvsQContentEditorWidgetInterface*> editors = {
       open(DT_LEARNING_GRAPH, mIds[TvsContentStore::eLearningGraphs].value(0)),
@@ -445,9 +449,7 @@ TEST_P(TvsQCWBScreenFitTest, EveryTreeItemShowsWhole)
   for (const QLocale::Language language : {QLocale::English, QLocale::Greek}) {
     SCOPED_TRACE(QLocale::languageToString(language).toStdString());
     languages->setLanguage(language);
-    mWindow = std::make_unique<TvsQCWBMainWindow>(mModel.get());
-    mWindow->setCentralWidget(mWindow->getMainWidget());
-    mWindow->resize(GetParam().size - cTitleBar);
+    makeWindow();
     mWindow->show();
     TvsQContentEditorWidgetInterface* editor =
         open(DT_LEARNING_ACTION, mIds[TvsContentStore::eLearningActions].value(0));
@@ -504,9 +506,7 @@ TEST_P(TvsQCWBScreenFitTest, EveryTreeItemShowsWhole)
 // the graph in sight and every node where it showed, also one the author moved.
 TEST_P(TvsQCWBScreenFitTest, SavingLeavesTheViewsAsTheyWere)
 {
-  mWindow = std::make_unique<TvsQCWBMainWindow>(mModel.get());
-  mWindow->setCentralWidget(mWindow->getMainWidget());
-  mWindow->resize(GetParam().size - cTitleBar);
+  makeWindow();
   mWindow->show();
   const QList<TvsQContentEditorWidgetInterface*> editors = {
       open(DT_LEARNING_GRAPH, mIds[TvsContentStore::eLearningGraphs].value(0)),

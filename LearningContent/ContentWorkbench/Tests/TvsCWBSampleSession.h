@@ -6,6 +6,7 @@
 
 #include "ContentServer/TvsContentStore.h"
 #include "ContentServer/TvsSampleScenario.h"
+#include "ContentWorkbench/TvsQCWBMainWidget.h"
 #include "Core/TvsOpenApiRequestBuilder.h"
 #include "Core/TvsQLearningContentDataModel.h"
 #include "Core/TvsQNetworkRequestHandler.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QNetworkProxy>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -94,6 +96,36 @@ protected:
   void TearDown() override { this->endSession(); }
   // Whether the test goes on after this fixture's SetUp.
   bool started() const { return !this->IsSkipped() && !this->HasFatalFailure(); }
+};
+
+// The editors' session in a main widget of the size given, shown; its tabs are closed and
+// the widget deleted after the test.
+class TvsCWBMainWidgetTest : public TvsCWBEditorsSessionTest<>
+{
+protected:
+  explicit TvsCWBMainWidgetTest(const QSize& pSize)
+    : mSize(pSize)
+  {
+  }
+  void SetUp() override
+  {
+    TvsCWBEditorsSessionTest::SetUp();
+    if (!started())
+      return;
+    mWidget = new TvsQCWBMainWidget(mModel.get());
+    mWidget->resize(mSize);
+    mWidget->show();
+  }
+  void TearDown() override
+  {
+    if (mWidget)
+      mWidget->closeAllTabs();
+    delete mWidget;
+    TvsCWBEditorsSessionTest::TearDown();
+  }
+
+  const QSize mSize;
+  TvsQCWBMainWidget* mWidget = nullptr;
 };
 
 } // namespace Testing

@@ -43,25 +43,19 @@ using Talvessa::Testing::waitUntil;
 
 namespace {
 
-class TvsQCWBAuthoringTest : public Talvessa::Testing::TvsCWBEditorsSessionTest<>
+class TvsQCWBAuthoringTest : public Talvessa::Testing::TvsCWBMainWidgetTest
 {
 protected:
+  TvsQCWBAuthoringTest()
+    : TvsCWBMainWidgetTest(QSize(1366, 768))
+  {
+  }
   void SetUp() override
   {
-    TvsCWBEditorsSessionTest::SetUp();
+    TvsCWBMainWidgetTest::SetUp();
     if (!started())
       return;
-    mWidget = new TvsQCWBMainWidget(mModel.get());
-    mWidget->resize(1366, 768);
-    mWidget->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(mWidget));
-  }
-  void TearDown() override
-  {
-    if (mWidget)
-      mWidget->closeAllTabs();
-    delete mWidget;
-    TvsCWBEditorsSessionTest::TearDown();
   }
 
   QString graphId() const { return mIds[TvsContentStore::eLearningGraphs].value(0); }
@@ -187,8 +181,6 @@ protected:
         found.append(request);
     return found;
   }
-
-  TvsQCWBMainWidget* mWidget = nullptr;
 };
 
 // ---- Opening another element over unsaved work ----

@@ -73,24 +73,12 @@ private:
   QTimer mTimer;
 };
 
-class TvsQCWBSaveEverythingTest : public Talvessa::Testing::TvsCWBEditorsSessionTest<>
+class TvsQCWBSaveEverythingTest : public Talvessa::Testing::TvsCWBMainWidgetTest
 {
 protected:
-  void SetUp() override
+  TvsQCWBSaveEverythingTest()
+    : TvsCWBMainWidgetTest(QSize(1280, 900))
   {
-    TvsCWBEditorsSessionTest::SetUp();
-    if (!started())
-      return;
-    mWidget = new TvsQCWBMainWidget(mModel.get());
-    mWidget->resize(1280, 900);
-    mWidget->show();
-  }
-  void TearDown() override
-  {
-    if (mWidget)
-      mWidget->closeAllTabs();
-    delete mWidget;
-    TvsCWBEditorsSessionTest::TearDown();
   }
 
   // Opens the element as the author would from the "+" menu's kinds, and waits until its
@@ -134,8 +122,6 @@ protected:
   {
     QTest::mouseClick(mWidget->findChild<QPushButton*>(QStringLiteral("mSaveEverythingButton")), Qt::LeftButton);
   }
-
-  TvsQCWBMainWidget* mWidget = nullptr;
 };
 
 TEST_F(TvsQCWBSaveEverythingTest, SendsEachChangedElementOnceActionsThenAtomsThenGraphs)

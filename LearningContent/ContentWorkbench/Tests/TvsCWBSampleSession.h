@@ -1,8 +1,9 @@
 #pragma once
 
-// What the window tests of the workbench share (the screen fit, the save-all and the look
-// tests): an author logged in to the in-process content server that holds the sample
-// scenario, through a request handler and a request builder pointed at that server.
+// What the window tests of the workbench share (the authoring, the screen fit, the save-all
+// and the look tests): an author logged in to the in-process content server that holds the
+// sample scenario, through a request handler and a request builder pointed at that server,
+// and the fixtures that hold that session.
 
 #include "ContentServer/TvsContentStore.h"
 #include "ContentServer/TvsSampleScenario.h"

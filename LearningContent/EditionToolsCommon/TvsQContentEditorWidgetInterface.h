@@ -1,14 +1,13 @@
 #pragma once
 
 #include "Core/TvsCoreDefs.h"
+#include "Core/TvsQLearningContentDataModel.h"
 #include "EditionToolsCommon/TvsEditionToolsCommonExport.h"
 
 #include <QString>
 #include <QWidget>
 
 namespace Talvessa {
-
-class TvsQLearningContentDataModel;
 
 // The base of every editor that the authoring application shows as a tab. The application
 // constructs an editor with the shared data model, connects its four signals, then calls
@@ -56,6 +55,10 @@ protected:
   // saves through saveButtonClickedSlot and gives true, Discard gives true, Cancel (or
   // closing the box) gives false. An empty name gives true without asking.
   bool promptSave(const QString& pContentType, const QString& pName);
+  // Before another element replaces pShown (null when nothing is shown): when pShown has
+  // changes, asks as closing does, naming it a pContentType; false when the author cancels.
+  // Discard reverts the shown element.
+  template <class T> bool leaveShownElement(const T* pShown, const QString& pNextId, const QString& pContentType);
   // Emits notifyInformation with isReportingFailure true for the time of the emission.
   void notifyFailure(const QString& pMessage);
   // " (reason)" to append to a failure notice; empty for an empty reason.
@@ -67,5 +70,21 @@ protected:
 private:
   bool mReportingFailure = false;
 };
+
+template <class T>
+bool TvsQContentEditorWidgetInterface::leaveShownElement(const T* pShown, const QString& pNextId,
+                                                         const QString& pContentType)
+{
+  if (pShown == nullptr || mDataModel == nullptr)
+    return true;
+  const QString id = pShown->getIdentifier();
+  if (pNextId == id || !mDataModel->hasLocalChanges<T>(id))
+    return true;
+  if (!promptSave(pContentType, pShown->getName()))
+    return false;
+  // Discarded: the element holds what it held before, wherever it is shown.
+  mDataModel->discardLocalChanges<T>(id);
+  return true;
+}
 
 } // namespace Talvessa

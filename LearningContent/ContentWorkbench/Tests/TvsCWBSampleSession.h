@@ -1,17 +1,26 @@
 #pragma once
 
-// What the window tests of the workbench share (the screen fit, the save-all and the look
-// tests): an author logged in to the in-process content server that holds the sample
-// scenario, through a request handler and a request builder pointed at that server.
+// What the window tests of the workbench share (the authoring, the screen fit, the save-all
+// and the look tests): an author logged in to the in-process content server that holds the
+// sample scenario, through a request handler and a request builder pointed at that server,
+// and the fixtures that hold that session.
 
 #include "ContentServer/TvsContentStore.h"
 #include "ContentServer/TvsSampleScenario.h"
+#include "ContentWorkbench/TvsQCWBMainWidget.h"
 #include "Core/TvsOpenApiRequestBuilder.h"
+#include "Core/TvsQLearningContentDataModel.h"
 #include "Core/TvsQNetworkRequestHandler.h"
 #include "Support/TvsTestContentServer.h"
 
+#include <gtest/gtest.h>
+
+#include <QNetworkProxy>
+#include <QSize>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 namespace Talvessa {
 namespace Testing {
@@ -42,6 +51,83 @@ inline bool startSampleSession(TvsTestContentServer& server, QStringList (&ids)[
   handler.setAuthCredentials(token, userPath);
   return true;
 }
+
+// A fixture holding that session: the server, the identifiers of the sample's elements by
+// kind, the builder, the handler and the data model a test builds over them.
+template <class Base = ::testing::Test> class TvsCWBSampleSessionTest : public Base
+{
+protected:
+  // Starts the session of the account "author" with the token "token-1" and the user path
+  // "users/author"; a fatal failure when the server does not start.
+  void startSession()
+  {
+    ASSERT_TRUE(startSampleSession(mServer, mIds, mBuilder, mHandler, QStringLiteral("token-1"),
+                                   QStringLiteral("users/author")));
+  }
+  void startModel() { mModel = std::make_unique<TvsQLearningContentDataModel>(&mHandler, &mBuilder); }
+  void endSession()
+  {
+    mModel.reset();
+    mHandler.finalize();
+  }
+
+  TvsTestContentServer mServer;
+  QStringList mIds[TvsContentStore::eNbKinds];
+  TvsOpenApiRequestBuilder mBuilder;
+  TvsQNetworkRequestHandler mHandler;
+  std::unique_ptr<TvsQLearningContentDataModel> mModel;
+};
+
+// The fixture of the window tests, which drive all three editors: skipped when one of them is
+// not part of the build; otherwise the session, reached with no proxy in the way, and the
+// data model over it. A test's own SetUp calls this one first and stops when it skipped or
+// failed.
+template <class Base = ::testing::Test> class TvsCWBEditorsSessionTest : public TvsCWBSampleSessionTest<Base>
+{
+protected:
+  void SetUp() override
+  {
+    if (!(TVS_CWB_HAS_LEARNING_GRAPH_EDITOR && TVS_CWB_HAS_SMART_LEARNING_ATOM_EDITOR &&
+          TVS_CWB_HAS_LEARNING_ACTION_EDITOR))
+      GTEST_SKIP() << "the editors are not part of the build";
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+    ASSERT_NO_FATAL_FAILURE(this->startSession());
+    this->startModel();
+  }
+  void TearDown() override { this->endSession(); }
+  // Whether the test goes on after this fixture's SetUp.
+  bool started() const { return !this->IsSkipped() && !this->HasFatalFailure(); }
+};
+
+// The editors' session in a main widget of the size given, shown; its tabs are closed and
+// the widget deleted after the test.
+class TvsCWBMainWidgetTest : public TvsCWBEditorsSessionTest<>
+{
+protected:
+  explicit TvsCWBMainWidgetTest(const QSize& pSize)
+    : mSize(pSize)
+  {
+  }
+  void SetUp() override
+  {
+    TvsCWBEditorsSessionTest::SetUp();
+    if (!started())
+      return;
+    mWidget = new TvsQCWBMainWidget(mModel.get());
+    mWidget->resize(mSize);
+    mWidget->show();
+  }
+  void TearDown() override
+  {
+    if (mWidget)
+      mWidget->closeAllTabs();
+    delete mWidget;
+    TvsCWBEditorsSessionTest::TearDown();
+  }
+
+  const QSize mSize;
+  TvsQCWBMainWidget* mWidget = nullptr;
+};
 
 } // namespace Testing
 } // namespace Talvessa

@@ -326,16 +326,7 @@ void TvsQLearningActionEditorWidget::open(const QString& id)
 
 bool TvsQLearningActionEditorWidget::leaveShownElement(const QString& pNextId)
 {
-  if (mLearningAction == nullptr || mDataModel == nullptr)
-    return true;
-  const QString id = mLearningAction->getIdentifier();
-  if (pNextId == id || !mDataModel->hasLocalChanges<TvsQLearningAction>(id))
-    return true;
-  if (!promptSave(tr("learning activity"), mLearningAction->getName()))
-    return false;
-  // Discarded: the element holds what it held before, wherever it is shown.
-  mDataModel->discardLocalChanges<TvsQLearningAction>(id);
-  return true;
+  return TvsQContentEditorWidgetInterface::leaveShownElement(mLearningAction, pNextId, tr("learning activity"));
 }
 
 void TvsQLearningActionEditorWidget::openRequestReceived(const TvsQLearningAction* pLearningAction,

@@ -194,6 +194,18 @@ private:
   std::unique_ptr<QObject> mGuard = std::make_unique<QObject>();
 };
 
+// The centre of the check box of the item, in the tree's viewport, where a user clicks it.
+inline QPoint checkBoxCentre(QTreeWidget* tree, QTreeWidgetItem* item)
+{
+  QStyleOptionViewItem option;
+  option.initFrom(tree);
+  option.rect = tree->visualItemRect(item);
+  option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+  option.text = item->text(0);
+  const QRect box = tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, tree);
+  return box.center();
+}
+
 // Clicks the check box of the value `name` in the panel of `category`, as a user would.
 inline void clickValue(QWidget* dialog, int categoryPosition, const QString& name)
 {
@@ -204,13 +216,7 @@ inline void clickValue(QWidget* dialog, int categoryPosition, const QString& nam
   ASSERT_FALSE(items.isEmpty()) << name.toStdString();
   QTreeWidgetItem* item = items.last();
   tree->scrollToItem(item);
-  QStyleOptionViewItem option;
-  option.initFrom(tree);
-  option.rect = tree->visualItemRect(item);
-  option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
-  option.text = item->text(0);
-  const QRect box = tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, tree);
-  QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, checkBoxCentre(tree, item));
 }
 
 inline void pressButton(QWidget* dialog, const char* objectName)

@@ -132,16 +132,7 @@ void TvsQLearningGraphEditorWidget::open(const QString& pContentId)
 
 bool TvsQLearningGraphEditorWidget::leaveShownElement(const QString& pNextId)
 {
-  if (mLearningGraph == nullptr || mDataModel == nullptr)
-    return true;
-  const QString id = mLearningGraph->getIdentifier();
-  if (pNextId == id || !mDataModel->hasLocalChanges<TvsQLearningGraph>(id))
-    return true;
-  if (!promptSave(tr("Learning Scenario"), mLearningGraph->getName()))
-    return false;
-  // Discarded: the element holds what it held before, wherever it is shown.
-  mDataModel->discardLocalChanges<TvsQLearningGraph>(id);
-  return true;
+  return TvsQContentEditorWidgetInterface::leaveShownElement(mLearningGraph, pNextId, tr("Learning Scenario"));
 }
 
 void TvsQLearningGraphEditorWidget::openRequestReceived(const TvsQLearningGraph* pLearningGraph, const RequestMetaData&)

@@ -457,16 +457,7 @@ void TvsQSmartLearningAtomEditorWidget::open(const QString& id)
 
 bool TvsQSmartLearningAtomEditorWidget::leaveShownElement(const QString& pNextId)
 {
-  if (mSmartLearningAtom == nullptr || mDataModel == nullptr)
-    return true;
-  const QString id = mSmartLearningAtom->getIdentifier();
-  if (pNextId == id || !mDataModel->hasLocalChanges<TvsQSmartLearningAtom>(id))
-    return true;
-  if (!promptSave(tr("Learning Objective"), mSmartLearningAtom->getName()))
-    return false;
-  // Discarded: the element holds what it held before, wherever it is shown.
-  mDataModel->discardLocalChanges<TvsQSmartLearningAtom>(id);
-  return true;
+  return TvsQContentEditorWidgetInterface::leaveShownElement(mSmartLearningAtom, pNextId, tr("Learning Objective"));
 }
 
 void TvsQSmartLearningAtomEditorWidget::openRequestReceived(const TvsQSmartLearningAtom* pSLA, const RequestMetaData&)

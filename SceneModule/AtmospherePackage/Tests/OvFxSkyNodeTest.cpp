@@ -231,16 +231,37 @@ TEST_F(OvSkyRenderTest, ReenabledGroupUpdatesUnconditionally)
 
 // The drawn dome: a sky node and a small opaque quad seen from above the ground on a 32 x 32
 // canvas.
-class OvSkyDomeFrameTest : public OvScene::Testing::OvSceneFrameFixture
+// The frames of the sky tests: a camera at 10 metres looking down the scene, and the pixel of
+// a frame over a background.
+class OvSkyFrameTest : public OvScene::Testing::OvSceneFrameFixture
 {
 protected:
-  void SetUp() override
+  void startSkyFrame()
   {
     ASSERT_NO_FATAL_FAILURE(startCanvas(32, 8));
     mScene = OvSceneNode::create();
     ASSERT_NO_FATAL_FAILURE(insertFrontCamera(0));
     mCamera->setPerspective(1.0, 1.0, 1000.0);
     mCamera->setPosition(OvVec3<double>(0.0, 10.0, 5.0));
+  }
+  // The pixel at (x, y) of a frame over that background.
+  std::array<int, 4> pixelOver(const OvFoundation::OvColor& background, int x, int y)
+  {
+    mCamera->setBackgroundColor(background);
+    mCanvas->render();
+    mCanvas->render();
+    return pixel(x, y);
+  }
+
+  OvFxSkyNode* mSky = nullptr;
+};
+
+class OvSkyDomeFrameTest : public OvSkyFrameTest
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NO_FATAL_FAILURE(startSkyFrame());
     OvShapeNode* quad = OvShapeNode::create();
     OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
     geometry->insertPrimitive(OvGraphics::Testing::makeQuad(-0.1f, 0.1f, 9.9f, 10.1f, {255, 0, 0, 255}), ~0u);
@@ -254,15 +275,7 @@ protected:
   // The afternoon time at which the sun stands at that elevation.
   void setElevation(double elevation) { setSunElevation(mCamera->editFxContext(), elevation); }
   // A corner pixel of a frame over that background.
-  std::array<int, 4> cornerOver(const OvFoundation::OvColor& background)
-  {
-    mCamera->setBackgroundColor(background);
-    mCanvas->render();
-    mCanvas->render();
-    return pixel(1, 30);
-  }
-
-  OvFxSkyNode* mSky = nullptr;
+  std::array<int, 4> cornerOver(const OvFoundation::OvColor& background) { return pixelOver(background, 1, 30); }
 };
 
 TEST_F(OvSkyDomeFrameTest, ThePartlyOpaqueDomeBlendsOverTheBackground)
@@ -291,31 +304,19 @@ TEST_F(OvSkyDomeFrameTest, ThePartlyOpaqueDomeBlendsOverTheBackground)
 
 // A scene of effects alone: the sky node's void bound adds nothing to the scene's, which holds
 // no geometry or only some out of view, and still the dome is drawn wherever the sky hangs.
-class OvSkyAloneFrameTest : public OvScene::Testing::OvSceneFrameFixture
+class OvSkyAloneFrameTest : public OvSkyFrameTest
 {
 protected:
   void SetUp() override
   {
-    ASSERT_NO_FATAL_FAILURE(startCanvas(32, 8));
-    mScene = OvSceneNode::create();
-    ASSERT_NO_FATAL_FAILURE(insertFrontCamera(0));
-    mCamera->setPerspective(1.0, 1.0, 1000.0);
-    mCamera->setPosition(OvVec3<double>(0.0, 10.0, 5.0));
+    ASSERT_NO_FATAL_FAILURE(startSkyFrame());
     // The dome is opaque with the sun this high: it hides whatever background lies behind it.
     setSunElevation(mCamera->editFxContext(), 60.0);
     mSky = OvFxSkyNode::create();
     ASSERT_NO_FATAL_FAILURE(showCameraPass());
   }
   // The centre pixel of a frame over that background.
-  std::array<int, 4> centreOver(const OvFoundation::OvColor& background)
-  {
-    mCamera->setBackgroundColor(background);
-    mCanvas->render();
-    mCanvas->render();
-    return pixel(16, 16);
-  }
-
-  OvFxSkyNode* mSky = nullptr;
+  std::array<int, 4> centreOver(const OvFoundation::OvColor& background) { return pixelOver(background, 16, 16); }
 };
 
 TEST_F(OvSkyAloneFrameTest, TheDomeIsDrawnWhateverElseTheSceneHolds)

@@ -458,6 +458,18 @@ std::vector<unsigned char> readStart(std::streambuf& stream, std::size_t count)
   return bytes;
 }
 
+// The whole stream as text; the stream is rewound after.
+std::string readAll(std::streambuf& stream)
+{
+  std::string text;
+  char block[65536];
+  rewind(stream);
+  for (std::streamsize got = 0; (got = stream.sgetn(block, sizeof(block))) > 0;)
+    text.append(block, std::size_t(got));
+  rewind(stream);
+  return text;
+}
+
 // A GIF's logical screen, widened to hold its first frame (FreeImage decodes the first frame
 // at the frame's own size, which may exceed the screen it declares).
 OvDeclaredSize readGIFSize(std::streambuf& stream, uint64_t& width, uint64_t& height)
@@ -558,12 +570,7 @@ OvDeclaredSize readXBMSize(std::streambuf& stream, uint64_t& width, uint64_t& he
 // either on a NUL byte, which no XBM file (C source text) holds.
 bool isXBMComplete(std::streambuf& stream, uint64_t width, uint64_t height)
 {
-  std::string text;
-  char block[65536];
-  rewind(stream);
-  for (std::streamsize got = 0; (got = stream.sgetn(block, sizeof(block))) > 0;)
-    text.append(block, std::size_t(got));
-  rewind(stream);
+  const std::string text = readAll(stream);
   if (text.find('\0') != std::string::npos)
     return false;
   std::size_t line = 0;
@@ -808,12 +815,7 @@ bool isPCXLineWideEnough(std::streambuf& stream, uint64_t width)
 // pixel string shorter than its row.
 bool isXPMDecodable(std::streambuf& stream)
 {
-  std::string text;
-  char block[65536];
-  rewind(stream);
-  for (std::streamsize got = 0; (got = stream.sgetn(block, sizeof(block))) > 0;)
-    text.append(block, std::size_t(got));
-  rewind(stream);
+  const std::string text = readAll(stream);
   std::size_t at = text.find('{');
   // The next string between double quotes, as the reader finds it.
   auto next = [&text, &at](std::string& string) {

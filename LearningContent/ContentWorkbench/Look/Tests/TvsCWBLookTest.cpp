@@ -67,9 +67,6 @@ using Talvessa::Testing::lookApplication;
 
 namespace {
 
-const QString cToken = QStringLiteral("token-1");
-const QString cUserPath = QStringLiteral("users/author");
-
 using Talvessa::Testing::waitUntil;
 
 // Lets the event loop run for `ms`, then carries out every layout still asked for, so that
@@ -211,22 +208,21 @@ const Language cLanguages[] = {{QLocale::English, "English"},
 // no larger) and a common laptop screen.
 const QSize cWindowSizes[] = {QSize(1024, 768), QSize(1280, 800)};
 
-class TvsCWBLookTest : public ::testing::Test
+class TvsCWBLookTest : public Talvessa::Testing::TvsCWBSampleSessionTest<>
 {
 protected:
   void SetUp() override
   {
     ASSERT_NE(lookApplication(), nullptr);
     ASSERT_NE(lookApplication()->getStyleParameters(), nullptr);
-    ASSERT_TRUE(Talvessa::Testing::startSampleSession(mServer, mIds, mBuilder, mHandler, cToken, cUserPath));
-    mModel.reset(new TvsQLearningContentDataModel(&mHandler, &mBuilder));
+    ASSERT_NO_FATAL_FAILURE(startSession());
+    startModel();
     Testing::takeReports();
   }
   void TearDown() override
   {
     closeMainWindow();
-    mModel.reset();
-    mHandler.finalize();
+    endSession();
     lookApplication()->getLanguageManager()->setLanguage(QLocale::English);
   }
 
@@ -274,11 +270,6 @@ protected:
     settle(50);
   }
 
-  TvsTestContentServer mServer;
-  QStringList mIds[TvsContentStore::eNbKinds];
-  TvsOpenApiRequestBuilder mBuilder;
-  TvsQNetworkRequestHandler mHandler;
-  std::unique_ptr<TvsQLearningContentDataModel> mModel;
   std::unique_ptr<TvsQCWBMainWindow> mWindow;
 };
 

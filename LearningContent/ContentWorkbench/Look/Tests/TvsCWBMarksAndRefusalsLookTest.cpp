@@ -68,7 +68,8 @@ const LanguageRow cEnglish{QLocale::English, "English", "Missing on the server",
                            "No edge: learners with Hearing_impairment cannot use \"Pizza fractions video\", which "
                            "needs Audio."};
 
-class TvsCWBMarksAndRefusalsLookTest : public ::testing::TestWithParam<LanguageRow>
+class TvsCWBMarksAndRefusalsLookTest
+  : public Talvessa::Testing::TvsCWBSampleSessionTest<::testing::TestWithParam<LanguageRow>>
 {
 protected:
   void SetUp() override
@@ -76,8 +77,7 @@ protected:
     if (!(TVS_CWB_HAS_LEARNING_GRAPH_EDITOR && TVS_CWB_HAS_LEARNING_ACTION_EDITOR))
       GTEST_SKIP() << "the editors are not part of the build";
     ASSERT_NE(lookApplication(), nullptr);
-    ASSERT_TRUE(Talvessa::Testing::startSampleSession(mServer, mIds, mBuilder, mHandler, QStringLiteral("token-1"),
-                                                      QStringLiteral("users/author")));
+    ASSERT_NO_FATAL_FAILURE(startSession());
     // A scenario saved once with an objective its server never received.
     TvsQLearningGraph graph;
     graph.initialize(cGraphWithMissingAtom);
@@ -85,7 +85,7 @@ protected:
     graph.setLearningGoalNode(QStringLiteral("Share fairly"), QStringLiteral("5a00000000000000000000fe"));
     graph.setSmartLearningAtomNode(QString(), cMissingAtom);
     mServer.setElement(TvsTestContentServer::LearningGraphs, graph.getData());
-    mModel.reset(new TvsQLearningContentDataModel(&mHandler, &mBuilder));
+    startModel();
     lookApplication()->getLanguageManager()->setLanguage(GetParam().language);
     mWindow.reset(new TvsQCWBMainWindow(mModel.get()));
     mWindow->initialize(lookApplication(), QString(), QString());
@@ -99,8 +99,7 @@ protected:
       mWindow->releaseMainWidget();
       mWindow.reset();
     }
-    mModel.reset();
-    mHandler.finalize();
+    endSession();
     lookApplication()->getLanguageManager()->setLanguage(QLocale::English);
   }
 
@@ -147,11 +146,6 @@ protected:
     EXPECT_TRUE(picture.save(folder.filePath(name + QLatin1Char('-') + QLatin1String(GetParam().name) + ".png")));
   }
 
-  TvsTestContentServer mServer;
-  QStringList mIds[TvsContentStore::eNbKinds];
-  TvsOpenApiRequestBuilder mBuilder;
-  TvsQNetworkRequestHandler mHandler;
-  std::unique_ptr<TvsQLearningContentDataModel> mModel;
   std::unique_ptr<TvsQCWBMainWindow> mWindow;
 };
 

@@ -43,32 +43,19 @@ using Talvessa::Testing::waitUntil;
 
 namespace {
 
-const QString cToken = QStringLiteral("token-1");
-const QString cUserPath = QStringLiteral("users/author");
-
-class TvsQCWBAuthoringTest : public ::testing::Test
+class TvsQCWBAuthoringTest : public Talvessa::Testing::TvsCWBMainWidgetTest
 {
 protected:
+  TvsQCWBAuthoringTest()
+    : TvsCWBMainWidgetTest(QSize(1366, 768))
+  {
+  }
   void SetUp() override
   {
-    if (!(TVS_CWB_HAS_LEARNING_GRAPH_EDITOR && TVS_CWB_HAS_SMART_LEARNING_ATOM_EDITOR &&
-          TVS_CWB_HAS_LEARNING_ACTION_EDITOR))
-      GTEST_SKIP() << "the editors are not part of the build";
-    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
-    ASSERT_TRUE(Talvessa::Testing::startSampleSession(mServer, mIds, mBuilder, mHandler, cToken, cUserPath));
-    mModel = new TvsQLearningContentDataModel(&mHandler, &mBuilder);
-    mWidget = new TvsQCWBMainWidget(mModel);
-    mWidget->resize(1366, 768);
-    mWidget->show();
+    TvsCWBMainWidgetTest::SetUp();
+    if (!started())
+      return;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(mWidget));
-  }
-  void TearDown() override
-  {
-    if (mWidget)
-      mWidget->closeAllTabs();
-    delete mWidget;
-    delete mModel;
-    mHandler.finalize();
   }
 
   QString graphId() const { return mIds[TvsContentStore::eLearningGraphs].value(0); }
@@ -194,13 +181,6 @@ protected:
         found.append(request);
     return found;
   }
-
-  TvsTestContentServer mServer;
-  QStringList mIds[TvsContentStore::eNbKinds];
-  TvsOpenApiRequestBuilder mBuilder;
-  TvsQNetworkRequestHandler mHandler;
-  TvsQLearningContentDataModel* mModel = nullptr;
-  TvsQCWBMainWidget* mWidget = nullptr;
 };
 
 // ---- Opening another element over unsaved work ----
@@ -375,13 +355,7 @@ TEST_F(TvsQCWBAuthoringTest, TheClickAfterASaveReachesTheWindowBeneathTheNotice)
       item = *it;
   ASSERT_NE(item, nullptr);
   tree->scrollToItem(item);
-  QStyleOptionViewItem option;
-  option.initFrom(tree);
-  option.rect = tree->visualItemRect(item);
-  option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
-  option.text = item->text(0);
-  const QRect box = tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, tree);
-  clickThroughTheWindow(tree->viewport(), box.center());
+  clickThroughTheWindow(tree->viewport(), Talvessa::Testing::checkBoxCentre(tree, item));
   EXPECT_EQ(item->checkState(0), Qt::Checked) << item->text(0).toStdString();
   EXPECT_TRUE(mModel->hasLocalChanges<TvsQLearningAction>(actionId(0)));
 }

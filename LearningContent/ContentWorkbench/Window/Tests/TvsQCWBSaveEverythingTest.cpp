@@ -73,28 +73,12 @@ private:
   QTimer mTimer;
 };
 
-class TvsQCWBSaveEverythingTest : public ::testing::Test
+class TvsQCWBSaveEverythingTest : public Talvessa::Testing::TvsCWBMainWidgetTest
 {
 protected:
-  void SetUp() override
+  TvsQCWBSaveEverythingTest()
+    : TvsCWBMainWidgetTest(QSize(1280, 900))
   {
-    if (!(TVS_CWB_HAS_LEARNING_GRAPH_EDITOR && TVS_CWB_HAS_SMART_LEARNING_ATOM_EDITOR &&
-          TVS_CWB_HAS_LEARNING_ACTION_EDITOR))
-      GTEST_SKIP() << "the editors are not part of the build";
-    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
-    ASSERT_TRUE(Talvessa::Testing::startSampleSession(mServer, mIds, mBuilder, mHandler, cToken, cUserPath));
-    mModel = new TvsQLearningContentDataModel(&mHandler, &mBuilder);
-    mWidget = new TvsQCWBMainWidget(mModel);
-    mWidget->resize(1280, 900);
-    mWidget->show();
-  }
-  void TearDown() override
-  {
-    if (mWidget)
-      mWidget->closeAllTabs();
-    delete mWidget;
-    delete mModel;
-    mHandler.finalize();
   }
 
   // Opens the element as the author would from the "+" menu's kinds, and waits until its
@@ -138,13 +122,6 @@ protected:
   {
     QTest::mouseClick(mWidget->findChild<QPushButton*>(QStringLiteral("mSaveEverythingButton")), Qt::LeftButton);
   }
-
-  TvsTestContentServer mServer;
-  QStringList mIds[TvsContentStore::eNbKinds];
-  TvsOpenApiRequestBuilder mBuilder;
-  TvsQNetworkRequestHandler mHandler;
-  TvsQLearningContentDataModel* mModel = nullptr;
-  TvsQCWBMainWidget* mWidget = nullptr;
 };
 
 TEST_F(TvsQCWBSaveEverythingTest, SendsEachChangedElementOnceActionsThenAtomsThenGraphs)
@@ -250,7 +227,7 @@ TEST_F(TvsQCWBSaveEverythingTest, TellsTheAuthorWhatWasSentAndWhatFailed)
 // keeps the window open, and a save the server cannot take keeps it open too.
 TEST_F(TvsQCWBSaveEverythingTest, ClosingTheWindowAsksEveryEditorAndKeepsWhatIsNotSaved)
 {
-  TvsQCWBMainWindow window(mModel);
+  TvsQCWBMainWindow window(mModel.get());
   delete mWidget;
   mWidget = window.getMainWidget();
   window.setCentralWidget(mWidget);

@@ -63,9 +63,6 @@ using namespace Talvessa;
 
 namespace {
 
-const QString cToken = QStringLiteral("token-1");
-const QString cUserPath = QStringLiteral("users/author");
-
 using Talvessa::Testing::waitUntil;
 
 // Room that a window manager's title bar and frame take around a dialog, and the title bar
@@ -147,25 +144,15 @@ QStringList nodesOutside(QWidget* widget, int& nodeCount)
   return faults;
 }
 
-class TvsQCWBScreenFitTest : public ::testing::TestWithParam<Screen>
+class TvsQCWBScreenFitTest : public Talvessa::Testing::TvsCWBEditorsSessionTest<::testing::TestWithParam<Screen>>
 {
 protected:
-  void SetUp() override
-  {
-    if (!(TVS_CWB_HAS_LEARNING_GRAPH_EDITOR && TVS_CWB_HAS_SMART_LEARNING_ATOM_EDITOR &&
-          TVS_CWB_HAS_LEARNING_ACTION_EDITOR))
-      GTEST_SKIP() << "the editors are not part of the build";
-    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
-    ASSERT_TRUE(Talvessa::Testing::startSampleSession(mServer, mIds, mBuilder, mHandler, cToken, cUserPath));
-    mModel = std::make_unique<TvsQLearningContentDataModel>(&mHandler, &mBuilder);
-  }
   void TearDown() override
   {
     if (mWindow)
       mWindow->releaseMainWidget();
     mWindow.reset();
-    mModel.reset();
-    mHandler.finalize();
+    TvsCWBEditorsSessionTest::TearDown();
   }
 
   // The size a window manager leaves a window on the screen: its own, no larger than the
@@ -179,6 +166,14 @@ protected:
     window->show();
     window->resize(window->size().expandedTo(window->sizeHint()).boundedTo(room));
     QTest::qWait(50);
+  }
+
+  // The main window over the main widget, at the screen's size less a title bar; not shown yet.
+  void makeWindow()
+  {
+    mWindow = std::make_unique<TvsQCWBMainWindow>(mModel.get());
+    mWindow->setCentralWidget(mWindow->getMainWidget());
+    mWindow->resize(GetParam().size - cTitleBar);
   }
 
   // The scroll areas of the window that scroll sideways at its size.
@@ -217,19 +212,12 @@ protected:
     return editor;
   }
 
-  TvsTestContentServer mServer;
-  QStringList mIds[TvsContentStore::eNbKinds];
-  TvsOpenApiRequestBuilder mBuilder;
-  TvsQNetworkRequestHandler mHandler;
-  std::unique_ptr<TvsQLearningContentDataModel> mModel;
   std::unique_ptr<TvsQCWBMainWindow> mWindow;
 };
 
 TEST_P(TvsQCWBScreenFitTest, EveryButtonIsOnScreenAndEveryNodeOfTheSampleInItsView)
 {
-  mWindow = std::make_unique<TvsQCWBMainWindow>(mModel.get());
-  mWindow->setCentralWidget(mWindow->getMainWidget());
-  mWindow->resize(GetParam().size - cTitleBar);
+  makeWindow();
   placeOnScreen(mWindow.get(), cTitleBar);
   EXPECT_EQ(mWindow->size(), GetParam().size - cTitleBar);
 
@@ -338,9 +326,7 @@ void sendMouse(OvApplication::OvQGraphEditorView* view, QEvent::Type type, const
 // view.
 TEST_P(TvsQCWBScreenFitTest, EveryLabelShowsWhole)
 {
-  mWindow = std::make_unique<TvsQCWBMainWindow>(mModel.get());
-  mWindow->setCentralWidget(mWindow->getMainWidget());
-  mWindow->resize(GetParam().size - cTitleBar);
+  makeWindow();
   mWindow->show();
   const QList<TvsQContentEditorWidgetInterface*> editors = {
       open(DT_LEARNING_GRAPH, mIds[TvsContentStore::eLearningGraphs].value(0)),
@@ -463,9 +449,7 @@ TEST_P(TvsQCWBScreenFitTest, EveryTreeItemShowsWhole)
   for (const QLocale::Language language : {QLocale::English, QLocale::Greek}) {
     SCOPED_TRACE(QLocale::languageToString(language).toStdString());
     languages->setLanguage(language);
-    mWindow = std::make_unique<TvsQCWBMainWindow>(mModel.get());
-    mWindow->setCentralWidget(mWindow->getMainWidget());
-    mWindow->resize(GetParam().size - cTitleBar);
+    makeWindow();
     mWindow->show();
     TvsQContentEditorWidgetInterface* editor =
         open(DT_LEARNING_ACTION, mIds[TvsContentStore::eLearningActions].value(0));
@@ -522,9 +506,7 @@ TEST_P(TvsQCWBScreenFitTest, EveryTreeItemShowsWhole)
 // the graph in sight and every node where it showed, also one the author moved.
 TEST_P(TvsQCWBScreenFitTest, SavingLeavesTheViewsAsTheyWere)
 {
-  mWindow = std::make_unique<TvsQCWBMainWindow>(mModel.get());
-  mWindow->setCentralWidget(mWindow->getMainWidget());
-  mWindow->resize(GetParam().size - cTitleBar);
+  makeWindow();
   mWindow->show();
   const QList<TvsQContentEditorWidgetInterface*> editors = {
       open(DT_LEARNING_GRAPH, mIds[TvsContentStore::eLearningGraphs].value(0)),

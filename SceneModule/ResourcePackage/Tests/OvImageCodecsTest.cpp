@@ -883,9 +883,11 @@ std::string icon(uint32_t width, uint32_t height, uint32_t bits, std::size_t byt
 // and a channel list without its end read on past the end of the file without end.
 TEST_F(OvImageCodecsTest, FilesFreeImageDecodesOutOfItsBuffersAreRefused)
 {
-  FIBITMAP* picture = FreeImage_Allocate(8, 6, 24);
-  ASSERT_NE(picture, nullptr);
-  writeBitmap(picture, FIF_PSD, "a.psd");
+  // A sound Photoshop file of 8 x 6 RGB pixels, made by hand (FreeImage's own writer keeps an
+  // allocation of each file it writes).
+  const std::string photoshop = std::string("8BPS\0\x01", 6) + std::string(6, '\0') + std::string("\0\x03", 2) +
+                                big32(6) + big32(8) + std::string("\0\x08\0\x03", 4) + big32(0) + big32(0) + big32(0) +
+                                std::string(2, '\0') + std::string(3 * 8 * 6, '\x40');
   FIBITMAP* floats = FreeImage_AllocateT(FIT_RGBF, 4, 4);
   writeBitmap(floats, FIF_EXR, "a.exr");
   floats = FreeImage_AllocateT(FIT_RGBF, 4, 4);
@@ -966,7 +968,7 @@ TEST_F(OvImageCodecsTest, FilesFreeImageDecodesOutOfItsBuffersAreRefused)
       {"XPMRowShorterThanItsWidth", "a.xpm",
        "/* XPM */\nstatic char* a[] = {\n\"2 1 2 1\",\n\". c #FF0000\",\"x c blue\",\n\".\"};\n",
        "Cannot load 'a.xpm' file correctly"},
-      {"Photoshop", "a.psd", bytes("a.psd"), "The PSD files are not read: 'a.psd' file is refused."},
+      {"Photoshop", "a.psd", photoshop, "The PSD files are not read: 'a.psd' file is refused."},
       {"JPEGXR", "a.jxr", std::string("II\xBC\x01", 4) + little32(8) + std::string(56, '\0'),
        "The JPEG-XR files are not read: 'a.jxr' file is refused."},
       {"OpenEXR", "a.exr", bytes("a.exr"), "Cannot retrieve valid pixel format information for 'a.exr' file"},

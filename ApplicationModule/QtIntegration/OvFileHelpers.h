@@ -34,7 +34,9 @@ enum OvFileResult : int
 
 // Copies a file or a folder tree; names beginning with "." or "_" are skipped (true). A
 // folder copy stops at the first failure. Without overwrite an existing target file fails;
-// with it the copy is written beside the target and replaces it only once complete.
+// with it the copy is written beside the target and replaces it only once complete (a
+// writable target in a folder that refuses new entries is written in place, its previous
+// content copied aside first: OvFoundation::Platform::OvFileReplacement).
 OV_APPLICATION_API bool copyRecursively(const QString& source, const QString& target, bool overwrite);
 // Deletes the files and subfolders of path, then path itself when removeSelf is set. With a
 // tracker, progress is reported and a cancellation stops the work between entries (false).

@@ -27,7 +27,9 @@
 //
 // Failures are results: open() and save() give false without a report; load() reports a parse
 // error through the exception handlers and gives false. Neither a failed open() nor a failed
-// load() changes the document, and a failed save() leaves the file as it was. Getters never
+// load() changes the document, and a failed save() leaves the file as it was (save() reports
+// only when the file, written in place, could not be given its previous content back: the
+// report names the copy that holds it). Getters never
 // fail: a null element, a missing attribute or a list of the wrong length gives the default;
 // a number that does not parse reads as 0. One thread at a time (the GUI thread).
 class OV_APPLICATION_API OvQDomDocument : public QDomDocument
@@ -66,7 +68,8 @@ public:
   // Empties the document, drops the path, clears the opened mark.
   virtual void close();
   // Writes the document as UTF-8 indented by four blanks; the file is replaced only when every
-  // byte was written.
+  // byte was written. A writable file in a folder that refuses new entries is written in
+  // place, its previous content copied aside first (OvFoundation::Platform::OvFileReplacement).
   virtual bool save();
   // Parses XML text (not a file name); path and opened mark are untouched.
   virtual bool load(const QString& text);

@@ -12,8 +12,10 @@ namespace Talvessa {
 
 // The elements a content server holds, one JSON file per element in a data folder:
 // <folder>/<kind>/<identifier>.json with the kinds "lg", "sla", "la" and "lm". Every change
-// is written to its file (replaced atomically) before it is taken into memory, so what a
-// client was told is stored survives a restart. A folder without any kind folder is a first
+// is written to its file (replaced atomically once every byte is on the disk; in a kind folder
+// that refuses new entries, a writable element file is written in place, its previous content
+// copied aside first) before it is taken into memory, so what a client was told is stored
+// survives a restart. A folder without any kind folder is a first
 // start: it receives the sample scenario.
 //
 // Identifiers are the element identifier form (24 lower-case hexadecimal digits): they name

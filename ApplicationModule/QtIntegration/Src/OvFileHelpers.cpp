@@ -1,12 +1,13 @@
 #include "QtIntegration/OvFileHelpers.h"
 
+#include "ObjectPackage/OvException.h"
+#include "PlatformLayer/OvPlatformFile.h"
 #include "QtIntegration/OvQtConversions.h"
 #include "SystemPackage/OvTracker.h"
 #include "SystemPackage/OvURL.h"
 
 #include <QFile>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -37,25 +38,44 @@ QString childPath(const QString& parent, const QString& name)
 }
 
 // Copies source over the existing target through a file beside it, which replaces the target
-// only once every byte is written.
+// only once every byte is written and flushed. In a folder that refuses that file the target is
+// written in place, its previous content copied aside first and given back when the writing
+// fails; only when that fails too does the copy stay, and a report says where. A device or pipe
+// is written in place: renaming a file over it would replace the node.
 bool replaceByCopy(const QString& source, const QString& target)
 {
   QFile input(source);
   if (!input.open(QIODevice::ReadOnly))
     return false;
-  QSaveFile output(target);
-  if (!output.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+  const QFileInfo targetInfo(target);
+  if (targetInfo.exists() && !targetInfo.isFile() && !targetInfo.isDir()) {
+    QFile output(target);
+    if (!output.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+      return false;
+    while (!input.atEnd()) {
+      const QByteArray chunk = input.read(cCopyChunk);
+      if (input.error() != QFileDevice::NoError || output.write(chunk) != chunk.size())
+        return false;
+    }
+    return true;
+  }
+  OvFoundation::Platform::OvFileReplacement output;
+  if (!output.open(QFile::encodeName(target).toStdString()))
     return false;
   while (!input.atEnd()) {
     const QByteArray chunk = input.read(cCopyChunk);
-    if (input.error() != QFileDevice::NoError || output.write(chunk) != chunk.size()) {
-      output.cancelWriting();
-      output.commit();
+    if (input.error() != QFileDevice::NoError || output.sputn(chunk.constData(), chunk.size()) != chunk.size()) {
+      output.abandon();
       return false;
     }
   }
-  if (!output.commit())
+  if (!output.commit()) {
+    if (!output.getPreviousContentCopy().empty())
+      OvFoundation::OvException::create("The file '" + output.getPath() +
+                                        "' could not be written completely in place; its previous content is in '" +
+                                        output.getPreviousContentCopy() + "'.");
     return false;
+  }
   QFile::setPermissions(target, input.permissions());
   return true;
 }

@@ -1,12 +1,12 @@
 #include "QtIntegration/OvQDomDocument.h"
 
 #include "ObjectPackage/OvException.h"
+#include "PlatformLayer/OvPlatformFile.h"
 #include "QtIntegration/OvQtConversions.h"
 #include "SystemPackage/OvURL.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -138,17 +138,24 @@ bool OvQDomDocument::save()
   if (mFilePath.isEmpty())
     return false;
   const QByteArray bytes = toByteArray(4);
-  // The bytes go to a file beside the target, which replaces it only once all are written.
-  // Unbuffered: Qt's save file does not see an error met while flushing its buffer at commit.
-  QSaveFile file(mFilePath);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+  // The bytes go to a file beside the target, which replaces it only once all are written and
+  // flushed. In a folder that refuses that file the target is written in place, its previous
+  // content copied aside first and given back when the writing fails; only when that fails too
+  // does the copy stay, and a report says where.
+  OvFoundation::Platform::OvFileReplacement file;
+  if (!file.open(QFile::encodeName(mFilePath).toStdString()))
     return false;
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    file.commit();
+  if (file.sputn(bytes.constData(), bytes.size()) != bytes.size()) {
+    file.abandon();
     return false;
   }
-  return file.commit();
+  if (file.commit())
+    return true;
+  if (!file.getPreviousContentCopy().empty())
+    OvFoundation::OvException::create("The file '" + file.getPath() +
+                                      "' could not be written completely in place; its previous content is in '" +
+                                      file.getPreviousContentCopy() + "'.");
+  return false;
 }
 
 bool OvQDomDocument::load(const QString& text)

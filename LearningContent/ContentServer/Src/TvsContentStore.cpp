@@ -2,13 +2,13 @@
 #include "Core/TvsJsonDocument.h"
 
 #include "ContentServer/TvsSampleScenario.h"
+#include "PlatformLayer/OvPlatformFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QSaveFile>
 
 namespace Talvessa {
 
@@ -178,9 +178,21 @@ bool TvsContentStore::store(Kind kind, const QJsonObject& element, QString& erro
     error = QStringLiteral("element larger than %1 bytes").arg(cMaxElementFileSize);
     return false;
   }
-  QSaveFile file(getElementPath(kind, id));
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    error = QStringLiteral("cannot write %1").arg(getElementPath(kind, id));
+  // Written beside the element file and renamed over it only once every byte is written and
+  // flushed, so that a change that cannot be written in full (a full disk) leaves the previous
+  // file as it was. An element file that can be written in a folder that refuses new entries
+  // is written in place, its previous content copied aside first and given back on a failure.
+  const QString path = getElementPath(kind, id);
+  OvFoundation::Platform::OvFileReplacement file;
+  const bool opened = file.open(QFile::encodeName(path).toStdString());
+  const bool written = opened && file.sputn(bytes.constData(), bytes.size()) == bytes.size();
+  if (!written)
+    file.abandon();
+  if (!written || !file.commit()) {
+    error = QStringLiteral("cannot write %1").arg(path);
+    if (!file.getPreviousContentCopy().empty())
+      error += QStringLiteral("; its previous content is in %1")
+                   .arg(QFile::decodeName(QByteArray::fromStdString(file.getPreviousContentCopy())));
     return false;
   }
   mElements[kind].insert(id, element);

@@ -10,6 +10,12 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
+#include "PlatformLayer/Tests/OvRefusingFolder.h"
+
+#include <sys/resource.h>
+
+#include <csignal>
+
 // Compiled together with the other tests of the program: its names stay its own.
 namespace TvsContentStoreTestCases {
 
@@ -125,6 +131,98 @@ TEST(TvsContentStore, AFolderThatCannotBeCreatedIsReported)
   QString error;
   EXPECT_FALSE(store.open(error));
   EXPECT_TRUE(error.contains(QStringLiteral("cannot create"))) << error.toStdString();
+}
+
+// A change whose file cannot be written in full (a file-size limit stops the writes part of the
+// way, as a full disk would) is refused: the element file keeps its previous bytes, nothing is
+// left beside it, and the store keeps the previous element.
+TEST(TvsContentStore, AChangeThatCannotBeWrittenInFullKeepsThePreviousFile)
+{
+  QTemporaryDir root;
+  const QString folder = root.path() + QStringLiteral("/data");
+  Store store(folder);
+  QString error;
+  ASSERT_TRUE(store.open(error)) << error.toStdString();
+  const QString file = folder + QStringLiteral("/lg/") + cGraphId + QStringLiteral(".json");
+  QFile in(file);
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  const QByteArray previous = in.readAll();
+  in.close();
+  QJsonObject graph = store.getElement(Store::eLearningGraphs, cGraphId);
+  graph.insert(QStringLiteral("lg_note"), QString(8192, QLatin1Char('d')));
+  const rlim_t limits[] = {1, 1024, 8000};
+  for (const rlim_t limit : limits) {
+    SCOPED_TRACE(limit);
+    rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = limit;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    error.clear();
+    const bool stored = store.store(Store::eLearningGraphs, graph, error);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(stored);
+    EXPECT_TRUE(error.contains(QStringLiteral("cannot write"))) << error.toStdString();
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(in.readAll(), previous);
+    in.close();
+    EXPECT_EQ(QDir(folder + QStringLiteral("/lg")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{cGraphId + QStringLiteral(".json")});
+    EXPECT_FALSE(store.getElement(Store::eLearningGraphs, cGraphId).contains(QStringLiteral("lg_note")));
+  }
+  ASSERT_TRUE(store.store(Store::eLearningGraphs, graph, error)) << error.toStdString();
+}
+
+// An element file that can be written in a kind folder that refuses new entries (made so for
+// real) takes a change in place, and a restart reads it back; a file that refuses writing itself
+// keeps its bytes, and a new element cannot be made there: both are refused with the reason.
+TEST(TvsContentStore, AnElementInAFolderThatRefusesNewEntriesIsChangedInPlace)
+{
+  QTemporaryDir root;
+  const QString folder = root.path() + QStringLiteral("/data");
+  QString error;
+  Store store(folder);
+  ASSERT_TRUE(store.open(error)) << error.toStdString();
+  const QString kinds = folder + QStringLiteral("/lg");
+  const QString file = kinds + QStringLiteral("/") + cGraphId + QStringLiteral(".json");
+  QJsonObject graph = store.getElement(Store::eLearningGraphs, cGraphId);
+  graph.insert(QStringLiteral("lg_name"), QStringLiteral("Renamed in place"));
+  const QString otherId = QStringLiteral("0123456789abcdef01234567");
+  QJsonObject other = graph;
+  other.insert(QStringLiteral("_id"), otherId);
+  QByteArray kept;
+  {
+    OvFoundation::Testing::OvRefusingFolder refusing(QFile::encodeName(kinds).toStdString());
+    if (!refusing.refuses())
+      GTEST_SKIP() << OvFoundation::Testing::OvRefusingFolder::skipReason();
+    EXPECT_TRUE(store.store(Store::eLearningGraphs, graph, error)) << error.toStdString();
+    error.clear();
+    EXPECT_FALSE(store.store(Store::eLearningGraphs, other, error));
+    EXPECT_TRUE(error.contains(QStringLiteral("cannot write"))) << error.toStdString();
+    EXPECT_FALSE(store.contains(Store::eLearningGraphs, otherId));
+
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner));
+    QFile in(file);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    kept = in.readAll();
+    in.close();
+    QJsonObject refused = graph;
+    refused.insert(QStringLiteral("lg_name"), QStringLiteral("Refused"));
+    error.clear();
+    EXPECT_FALSE(store.store(Store::eLearningGraphs, refused, error));
+    EXPECT_TRUE(error.contains(QStringLiteral("cannot write"))) << error.toStdString();
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(in.readAll(), kept);
+    EXPECT_TRUE(store.getElement(Store::eLearningGraphs, cGraphId) == graph);
+  }
+  ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+  EXPECT_EQ(QDir(kinds).entryList(QDir::Files | QDir::Hidden), QStringList{cGraphId + QStringLiteral(".json")});
+  Store reopened(folder);
+  ASSERT_TRUE(reopened.open(error)) << error.toStdString();
+  EXPECT_TRUE(reopened.getSkippedFiles().isEmpty());
+  EXPECT_TRUE(reopened.getElement(Store::eLearningGraphs, cGraphId) == graph);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "EditionToolsCommon/TvsQDataElementListDialog.h"
 #include "EditionToolsCommon/TvsQDataElementListItemWidget.h"
 #include "EditionToolsCommon/TvsQDataElementListWidget.h"
+#include "PlatformLayer/Tests/OvRefusingFolder.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -337,6 +338,74 @@ TEST_P(TvsQLearningGraphEditorFileTest, AGraphWrittenToAFileReadsBackAsANewGraph
 INSTANTIATE_TEST_SUITE_P(Forms, TvsQLearningGraphEditorFileTest,
                          ::testing::Values(FileCase{"Graphson", "tour.graphson"}, FileCase{"Json", "tour.json"}),
                          [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
+
+// An author saves a graph over a file they can write in a folder that refuses new entries (a
+// shared folder; made so for real): the save button writes it in place, reports nothing, and
+// the file opens back as the graph. When the file itself refuses writing, the save is reported
+// as failed and the file keeps its bytes.
+TEST_F(TvsQLearningGraphEditorCommandsTest, AGraphSavedOverAFileInAFolderThatRefusesNewEntriesIsWrittenInPlace)
+{
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  const QString folder = root.filePath(QStringLiteral("shared"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString path = folder + QStringLiteral("/tour.graphson");
+  const QByteArray previous = "{\"lg_name\": \"The author's last good file\"}\n";
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(previous), previous.size());
+  }
+  openEditedServerGraph();
+  const QJsonObject saved = editedGraph()->getData();
+  const auto saveThroughTheButton = [this, &path]() {
+    // The dialog asks whether to replace the file that is there.
+    Answer replace([](QWidget* modal) { clickButton(modal, QStringLiteral("Yes")); }, false, "QMessageBox");
+    {
+      Answer typed([&path](QWidget* modal) { answerFileDialog(modal, path); }, false, "QFileDialog");
+      click("mSaveFileButton");
+      EXPECT_TRUE(typed.shown());
+    }
+    EXPECT_TRUE(replace.shown());
+  };
+  {
+    OvFoundation::Testing::OvRefusingFolder refusing(QFile::encodeName(folder).toStdString());
+    if (!refusing.refuses())
+      GTEST_SKIP() << OvFoundation::Testing::OvRefusingFolder::skipReason();
+    saveThroughTheButton();
+  }
+  EXPECT_TRUE(mNotices.isEmpty()) << mNotices.join('\n').toStdString();
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("tour.graphson")});
+  {
+    Answer typed([&path](QWidget* modal) { answerFileDialog(modal, path); }, false, "QFileDialog");
+    click("mOpenFileButton");
+    ASSERT_TRUE(typed.shown());
+  }
+  ASSERT_NE(mEditor->getContentId(), cGraph);
+  TvsQLearningGraph* read = editedGraph();
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->getName(), QStringLiteral("Tour"));
+  EXPECT_EQ(read->getData().value(QStringLiteral("vertices")), saved.value(QStringLiteral("vertices")));
+  EXPECT_EQ(read->getData().value(QStringLiteral("edges")), saved.value(QStringLiteral("edges")));
+  EXPECT_EQ(drawing()->getAllNodes().size(), 2);
+
+  // The file itself read-only: the save fails, is reported, and the file keeps its bytes.
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray kept = file.readAll();
+  file.close();
+  ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+  {
+    OvFoundation::Testing::OvRefusingFolder refusing(QFile::encodeName(folder).toStdString());
+    ASSERT_TRUE(refusing.refuses());
+    saveThroughTheButton();
+  }
+  EXPECT_EQ(mNotices,
+            QStringList{QStringLiteral("FAILURE: Tour has not been saved to ") + path + QStringLiteral(" (code 4)")});
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), kept);
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("tour.graphson")});
+}
 
 TEST_F(TvsQLearningGraphEditorCommandsTest, FilesThatCannotBeReadOrWrittenGiveTheirCodesAndChangeNothing)
 {

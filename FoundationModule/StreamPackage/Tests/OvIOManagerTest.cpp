@@ -284,51 +284,133 @@ TEST_F(OvIOManagerTest, aFailedSaveLeavesThePreviousFileAsItWas)
 }
 
 // An object file that can be written in a folder that refuses new entries (made so for real) is
-// saved in place, without a report; when writing it in place fails, it keeps its previous
-// content, and when giving that back fails too, the report names the copy that holds it.
+// saved in place, without a report, and loads back; when the file itself refuses writing, or
+// writing it in place fails, it keeps its previous bytes, with a report, and no copy is left;
+// when giving the previous content back fails too, the report names the copy that holds it. A
+// new object file cannot be made in such a folder: the save is reported and makes nothing.
 TEST_F(OvIOManagerTest, anObjectFileInAFolderThatRefusesNewEntriesIsSavedInPlace)
 {
   using Replacement = Platform::OvFileReplacement;
+  struct Case
+  {
+    const char* mName;
+    Replacement::OvStep mStep;
+    std::filesystem::perms mMode;
+    bool mSaved;
+    // The previous content stays only in the copy a report names.
+    bool mCopyStays;
+  };
+  const auto writable = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+  const auto readOnly = std::filesystem::perms::owner_read | std::filesystem::perms::group_read;
+  const Case cases[] = {
+      {"saved", Replacement::eNoStep, writable, true, false},
+      {"the file itself is read-only", Replacement::eNoStep, readOnly, false, false},
+      {"writing in place fails", Replacement::eInPlaceWriteStep, writable, false, false},
+      {"writing in place and giving the content back fail", Replacement::eRestoreStep, writable, false, true},
+  };
+  // The copies made aside while writing in place go to the temporary folder: one of the test's
+  // own, so that what stays there can be seen.
+  struct TemporaryFolder
+  {
+    TemporaryFolder()
+    {
+      char pattern[] = "/tmp/ov-iomanager-temporary-XXXXXX";
+      if (mkdtemp(pattern) != nullptr)
+        mPath = pattern;
+      const char* old = std::getenv("TMPDIR");
+      mHad = old != nullptr;
+      if (mHad)
+        mSaved = old;
+      ::setenv("TMPDIR", mPath.c_str(), 1);
+    }
+    ~TemporaryFolder()
+    {
+      if (mHad)
+        ::setenv("TMPDIR", mSaved.c_str(), 1);
+      else
+        ::unsetenv("TMPDIR");
+      std::error_code ignored;
+      std::filesystem::remove_all(mPath, ignored);
+    }
+    std::string mPath;
+    std::string mSaved;
+    bool mHad = false;
+  };
+  const TemporaryFolder temporaryFolder;
+  ASSERT_FALSE(temporaryFolder.mPath.empty());
+  const std::string& temporary = temporaryFolder.mPath;
+  const auto entries = [](const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      names.push_back(entry.path().filename().string());
+    return names;
+  };
   const std::vector<const OvObject*> previous = {make("kept", 1)};
   const std::vector<const OvObject*> next = {make("first", 7), make("second", -3)};
-  for (const std::string file : {"scene.kob", "scene.koa"}) {
+  for (const std::string file : {"scene.kob", "scene.koa", "scene.ova"}) {
     SCOPED_TRACE(file);
-    ASSERT_TRUE(save(path(file), previous));
-    const std::string kept = bytesOf(path(file));
-    takeReports();
-    std::string copy;
-    {
-      Testing::OvRefusingFolder refusing(mRoot);
-      if (!refusing.refuses())
-        GTEST_SKIP() << Testing::OvRefusingFolder::skipReason();
-      Replacement::failReplacementStepForTesting(Replacement::eInPlaceWriteStep);
-      EXPECT_FALSE(save(path(file), next));
-      EXPECT_EQ(bytesOf(path(file)), kept);
-      EXPECT_FALSE(takeReports().empty());
-      Replacement::failReplacementStepForTesting(Replacement::eRestoreStep);
-      EXPECT_FALSE(save(path(file), next));
-      Replacement::failReplacementStepForTesting(Replacement::eNoStep);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.mName);
+      if (std::filesystem::exists(path(file)))
+        std::filesystem::permissions(path(file), writable);
+      ASSERT_TRUE(save(path(file), previous));
+      const std::string kept = bytesOf(path(file));
+      ASSERT_FALSE(kept.empty());
+      std::filesystem::permissions(path(file), c.mMode);
+      takeReports();
+      bool saved = false;
+      {
+        Testing::OvRefusingFolder refusing(mRoot);
+        if (!refusing.refuses())
+          GTEST_SKIP() << Testing::OvRefusingFolder::skipReason();
+        Replacement::failReplacementStepForTesting(c.mStep);
+        saved = save(path(file), next);
+        Replacement::failReplacementStepForTesting(Replacement::eNoStep);
+      }
+      EXPECT_EQ(saved, c.mSaved);
       const std::vector<std::string> reports = takeReports();
+      EXPECT_EQ(reports.empty(), c.mSaved);
+      EXPECT_EQ(entries(mRoot), std::vector<std::string>{file});
+      if (c.mSaved) {
+        std::vector<OvObject*> objects;
+        EXPECT_EQ(load(local(path(file)), objects), 0);
+        ASSERT_EQ(objects.size(), 2u);
+        const auto* first = dynamic_cast<OvLinkedObject*>(objects[0]);
+        const auto* second = dynamic_cast<OvLinkedObject*>(objects[1]);
+        ASSERT_TRUE(first != nullptr && second != nullptr);
+        EXPECT_EQ(first->mValue, 7);
+        EXPECT_EQ(second->mValue, -3);
+      } else if (!c.mCopyStays) {
+        EXPECT_EQ(bytesOf(path(file)), kept);
+      }
+      std::string copy;
       const std::string marker = "its previous content is in '";
       for (const std::string& report : reports)
         if (report.find(marker) != std::string::npos)
           copy = report.substr(report.find(marker) + marker.size(),
                                report.rfind('\'') - report.find(marker) - marker.size());
-      ASSERT_FALSE(copy.empty());
-      EXPECT_EQ(bytesOf(copy), kept);
-      std::filesystem::remove(copy);
-      EXPECT_TRUE(save(path(file), next));
-      EXPECT_TRUE(takeReports().empty());
+      if (c.mCopyStays) {
+        ASSERT_FALSE(copy.empty());
+        EXPECT_EQ(bytesOf(copy), kept);
+        EXPECT_EQ(entries(temporary), std::vector<std::string>{std::filesystem::path(copy).filename().string()});
+        std::filesystem::remove(copy);
+      } else {
+        EXPECT_TRUE(copy.empty());
+        EXPECT_TRUE(entries(temporary).empty());
+      }
     }
-    std::vector<OvObject*> objects;
-    EXPECT_EQ(load(local(path(file)), objects), 0);
-    EXPECT_EQ(objects.size(), 2u);
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(mRoot))
-      names.push_back(entry.path().filename().string());
-    EXPECT_EQ(names, std::vector<std::string>{file});
+    std::filesystem::permissions(path(file), writable);
     std::filesystem::remove(path(file));
   }
+
+  {
+    Testing::OvRefusingFolder refusing(mRoot);
+    if (!refusing.refuses())
+      GTEST_SKIP() << Testing::OvRefusingFolder::skipReason();
+    EXPECT_FALSE(save(path("new.kob"), next));
+  }
+  EXPECT_FALSE(takeReports().empty());
+  EXPECT_TRUE(entries(mRoot).empty());
 }
 
 // The same on a file system that is full: the file-size limit stops the writes part of the

@@ -6,6 +6,9 @@
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QEnterEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QPushButton>
@@ -63,6 +66,36 @@ inline void clickButton(QWidget* dialog, const QString& text)
       return;
     }
   ADD_FAILURE() << "no button " << text.toStdString();
+}
+
+// Types the path into a file dialog's name field and confirms it, as a user would.
+inline void answerFileDialog(QWidget* modal, const QString& path)
+{
+  auto* dialog = qobject_cast<QFileDialog*>(modal);
+  ASSERT_NE(dialog, nullptr);
+  auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  ASSERT_NE(field, nullptr);
+  field->selectAll();
+  QTest::keyClicks(field, path);
+  // The completer's list may have opened while typing.
+  if (QWidget* popup = QApplication::activePopupWidget())
+    popup->close();
+  QTest::keyClick(field, Qt::Key_Return);
+}
+
+// Clicks a button that asks for a file to save to, types the path into the file dialog and
+// answers Yes when the dialog asks whether to replace the file there, as a user would.
+inline void saveThroughFileDialog(QAbstractButton* button, const QString& path)
+{
+  ASSERT_NE(button, nullptr);
+  const bool exists = QFileInfo::exists(path);
+  ModalAnswer replace([](QWidget* modal) { clickButton(modal, QStringLiteral("Yes")); }, "QMessageBox");
+  {
+    ModalAnswer typed([&path](QWidget* modal) { answerFileDialog(modal, path); }, "QFileDialog");
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(typed.shown());
+  }
+  EXPECT_EQ(replace.shown(), exists);
 }
 
 inline void clickStandardButton(QWidget* dialog, QDialogButtonBox::StandardButton which)

@@ -466,8 +466,13 @@ void TvsQLearningActionEditorWidget::saveFileButtonClickedSlot()
 {
   const QString path = QFileDialog::getSaveFileName(
       this, tr("Save File"), mLearningAction ? mLearningAction->getName() : QString(), tr("JSON files (*.json)"));
-  if (!path.isEmpty() && mLearningAction != nullptr)
-    writeJsonToFile(path, QJsonDocument(mLearningAction->getData()));
+  if (path.isEmpty() || mLearningAction == nullptr)
+    return;
+  // A file that could not be written is said so: the author would otherwise take it as saved.
+  const TvsRetCode code = saveLAToFile(path);
+  if (code != RET_SUCCESS)
+    notifyFailure(tr("FAILURE: ") + mLearningAction->getName() + tr(" has not been saved to ") + path + tr(" (code ") +
+                  QString::number(int(code)) + QStringLiteral(")"));
 }
 
 TvsRetCode TvsQLearningActionEditorWidget::saveLAToFile(const QString& path)

@@ -5,7 +5,9 @@
 #include "Core/TvsQLearningActionMaterialization.h"
 #include "Core/TvsQLearningContentDataModel.h"
 #include "Core/TvsQNetworkRequestHandler.h"
+#include "EditionToolsCommon/Tests/TvsWidgetDriving.h"
 #include "LearningActionMaterializationEditor/TvsQLearningActionMaterializationEditorWidget.h"
+#include "PlatformLayer/Tests/OvRefusingFolder.h"
 #include "Support/TvsTestContentServer.h"
 
 #include <gtest/gtest.h>
@@ -183,6 +185,60 @@ TEST_F(TvsQLearningActionEditorWidgetTest, FilesGiveTheirCodesAndALoadedActionIs
   ASSERT_TRUE(mServer.waitForRequests(1, 3000));
   EXPECT_EQ(mServer.requests().at(0).method, "POST");
   EXPECT_EQ(mServer.requests().at(0).jsonObject().value("name").toString(), "Fractions");
+}
+
+// An author saves an action over a file they can write in a folder that refuses new entries (a
+// shared folder; made so for real) through the save-to-file button: it is written in place, no
+// notice, and reads back as the action. When the file itself refuses writing, the failure is
+// told (the author would otherwise take it as saved) and the file keeps its bytes.
+TEST_F(TvsQLearningActionEditorWidgetTest, SavingOverAFileInAFolderThatRefusesNewEntriesWritesItInPlace)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString folder = dir.filePath("shared");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString path = folder + "/activity.json";
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{\"name\": \"The last good file\"}\n");
+  }
+  mEditor->initialize(QString());
+  shown()->setName("Fractions");
+  shown()->getMaterialization()->setConditionNode(QString(24, QLatin1Char('c')), {{"Difficulty", {"Easy"}}});
+  // A failure notice is one the application keeps until the author closes it.
+  bool keptNotice = false;
+  QObject::connect(mEditor.get(), &TvsQContentEditorWidgetInterface::notifyInformation, mEditor.get(),
+                   [this, &keptNotice]() { keptNotice = mEditor->isReportingFailure(); });
+  auto* button = mEditor->findChild<QPushButton*>("mSaveFileButton");
+  {
+    OvFoundation::Testing::OvRefusingFolder refusing(QFile::encodeName(folder).toStdString());
+    if (!refusing.refuses())
+      GTEST_SKIP() << OvFoundation::Testing::OvRefusingFolder::skipReason();
+    Talvessa::Testing::saveThroughFileDialog(button, path);
+  }
+  EXPECT_EQ(mNotices->count(), 0);
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"activity.json"});
+  ASSERT_EQ(mEditor->loadLAFromFile(path), RET_SUCCESS);
+  EXPECT_EQ(shown()->getName(), "Fractions");
+  EXPECT_EQ(shown()->getMaterialization()->getConditionNodes().size(), 1);
+
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray kept = file.readAll();
+  file.close();
+  ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+  {
+    OvFoundation::Testing::OvRefusingFolder refusing(QFile::encodeName(folder).toStdString());
+    ASSERT_TRUE(refusing.refuses());
+    Talvessa::Testing::saveThroughFileDialog(button, path);
+  }
+  ASSERT_EQ(mNotices->count(), 1);
+  EXPECT_EQ(mNotices->at(0).at(0).toString(),
+            QStringLiteral("FAILURE: Fractions has not been saved to ") + path + QStringLiteral(" (code 4)"));
+  EXPECT_TRUE(keptNotice);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), kept);
 }
 
 TEST_F(TvsQLearningActionEditorWidgetTest, LoadingFileAfterFileKeepsOnlyTheShownAndTheSavedActions)

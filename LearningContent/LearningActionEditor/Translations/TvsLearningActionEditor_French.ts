@@ -103,6 +103,14 @@ Survolez un nœud de matériel pédagogique pour en savoir plus.</translation>
         <source>Metadata edition</source>
         <translation>Édition des métadonnées</translation>
     </message>
+    <message>
+        <source> has not been saved to </source>
+        <translation> n&apos;a pas été enregistré dans </translation>
+    </message>
+    <message>
+        <source> (code </source>
+        <translation> (code </translation>
+    </message>
 </context>
 <context>
     <name>TvsQLearningActionEditorWidget</name>

@@ -103,6 +103,14 @@ Hover over a Learning Material node to see more information about it.</source>
         <source>Metadata edition</source>
         <translation>Επεξεργασία μεταδεδομένων</translation>
     </message>
+    <message>
+        <source> has not been saved to </source>
+        <translation> δεν αποθηκεύτηκε στο </translation>
+    </message>
+    <message>
+        <source> (code </source>
+        <translation> (κωδικός </translation>
+    </message>
 </context>
 <context>
     <name>TvsQLearningActionEditorWidget</name>

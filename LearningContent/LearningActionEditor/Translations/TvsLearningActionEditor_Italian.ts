@@ -103,6 +103,14 @@ Passare sopra un nodo di materiale didattico per saperne di più.</translation>
         <source>Metadata edition</source>
         <translation>Modifica dei metadati</translation>
     </message>
+    <message>
+        <source> has not been saved to </source>
+        <translation> non è stato salvato in </translation>
+    </message>
+    <message>
+        <source> (code </source>
+        <translation> (codice </translation>
+    </message>
 </context>
 <context>
     <name>TvsQLearningActionEditorWidget</name>

@@ -103,6 +103,14 @@ Pase el puntero sobre un nodo de material didáctico para ver más información.
         <source>Metadata edition</source>
         <translation>Edición de metadatos</translation>
     </message>
+    <message>
+        <source> has not been saved to </source>
+        <translation> no se ha guardado en </translation>
+    </message>
+    <message>
+        <source> (code </source>
+        <translation> (código </translation>
+    </message>
 </context>
 <context>
     <name>TvsQLearningActionEditorWidget</name>

@@ -136,8 +136,8 @@ void TvsQLearningGraphEditorWidget::saveFileButtonClickedSlot()
     return;
   const TvsRetCode code = saveGraphToFile(path);
   if (code != RET_SUCCESS)
-    emit notifyInformation(tr("FAILURE: ") + mLearningGraph->getName() + tr(" has not been saved to ") + path +
-                           tr(" (code ") + QString::number(int(code)) + QStringLiteral(")"));
+    notifyFailure(tr("FAILURE: ") + mLearningGraph->getName() + tr(" has not been saved to ") + path + tr(" (code ") +
+                  QString::number(int(code)) + QStringLiteral(")"));
 }
 
 TvsRetCode TvsQLearningGraphEditorWidget::saveGraphToFile(const QString& pPath)

@@ -624,8 +624,13 @@ void TvsQSmartLearningAtomEditorWidget::saveFileButtonClickedSlot()
 {
   const QString proposed = mSmartLearningAtom ? mSmartLearningAtom->getName() : QString();
   const QString path = QFileDialog::getSaveFileName(this, tr("Save File"), proposed, tr("JSON files (*.json)"));
-  if (!path.isEmpty() && mSmartLearningAtom)
-    writeJsonToFile(path, QJsonDocument(mSmartLearningAtom->getData()));
+  if (path.isEmpty() || !mSmartLearningAtom)
+    return;
+  // A file that could not be written is said so: the author would otherwise take it as saved.
+  const TvsRetCode code = saveSLAToFile(path);
+  if (code != RET_SUCCESS)
+    notifyFailure(tr("FAILURE: ") + mSmartLearningAtom->getName() + tr(" has not been saved to ") + path +
+                  tr(" (code ") + QString::number(int(code)) + QStringLiteral(")"));
 }
 
 TvsRetCode TvsQSmartLearningAtomEditorWidget::saveSLAToFile(const QString& path)

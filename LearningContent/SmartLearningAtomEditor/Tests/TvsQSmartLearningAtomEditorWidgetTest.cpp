@@ -2,6 +2,7 @@
 #include "SmartLearningAtomEditor/TvsQSmartLearningAtomEditorWidget.h"
 
 #include "Core/TvsQLearningContentDataModel.h"
+#include "PlatformLayer/Tests/OvRefusingFolder.h"
 #include "EditionToolsCommon/TvsQDataElementListItemWidget.h"
 #include "Support/TvsSentRequests.h"
 #include "Support/TvsTestContentServer.h"
@@ -417,6 +418,55 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, SavesToAFileOnlyWithAnAtomAndReads
   ASSERT_EQ(reader->loadSLAFromFile(path), RET_SUCCESS);
   EXPECT_EQ(atomName(*reader), QStringLiteral("New Learning Objective"));
   EXPECT_EQ(rowNames(*reader), QStringList{QStringLiteral("Learning Activity")});
+}
+
+// An author saves an atom over a file they can write in a folder that refuses new entries (a
+// shared folder; made so for real) through the save-to-file button: it is written in place, no
+// notice, and reads back as the atom. When the file itself refuses writing, the failure is
+// told (the author would otherwise take it as saved) and the file keeps its bytes.
+TEST_F(TvsQSmartLearningAtomEditorWidgetTest, SavingOverAFileInAFolderThatRefusesNewEntriesWritesItInPlace)
+{
+  const QString folder = mFolder.filePath(QStringLiteral("shared"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString path = writeFile(QStringLiteral("shared/objective.json"), "{\"sla_name\": \"The last good file\"}\n");
+  auto editor = makeEditor();
+  editor->initialize(QString());
+  createFromContextMenu(*editor);
+  QSignalSpy notices(editor.get(), &TvsQContentEditorWidgetInterface::notifyInformation);
+  // A failure notice is one the application keeps until the author closes it.
+  bool keptNotice = false;
+  QObject::connect(editor.get(), &TvsQContentEditorWidgetInterface::notifyInformation, editor.get(),
+                   [&keptNotice, &editor]() { keptNotice = editor->isReportingFailure(); });
+  auto* button = editor->findChild<QPushButton*>(QStringLiteral("mSaveFileButton"));
+  {
+    OvFoundation::Testing::OvRefusingFolder refusing(QFile::encodeName(folder).toStdString());
+    if (!refusing.refuses())
+      GTEST_SKIP() << OvFoundation::Testing::OvRefusingFolder::skipReason();
+    Talvessa::Testing::saveThroughFileDialog(button, path);
+  }
+  EXPECT_EQ(notices.count(), 0);
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("objective.json")});
+  auto reader = makeEditor();
+  ASSERT_EQ(reader->loadSLAFromFile(path), RET_SUCCESS);
+  EXPECT_EQ(atomName(*reader), QStringLiteral("New Learning Objective"));
+  EXPECT_EQ(rowNames(*reader), QStringList{QStringLiteral("Learning Activity")});
+
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray kept = file.readAll();
+  file.close();
+  ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+  {
+    OvFoundation::Testing::OvRefusingFolder refusing(QFile::encodeName(folder).toStdString());
+    ASSERT_TRUE(refusing.refuses());
+    Talvessa::Testing::saveThroughFileDialog(button, path);
+  }
+  ASSERT_EQ(notices.count(), 1);
+  EXPECT_EQ(notices.at(0).at(0).toString(), QStringLiteral("FAILURE: New Learning Objective has not been saved to ") +
+                                                path + QStringLiteral(" (code 4)"));
+  EXPECT_TRUE(keptNotice);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), kept);
 }
 
 // ---- New atoms and learning actions

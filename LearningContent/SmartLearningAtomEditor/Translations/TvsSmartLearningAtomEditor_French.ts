@@ -138,6 +138,14 @@
         <source>Metadata edition</source>
         <translation>Édition des métadonnées</translation>
     </message>
+    <message>
+        <source> has not been saved to </source>
+        <translation> n&apos;a pas été enregistré dans </translation>
+    </message>
+    <message>
+        <source> (code </source>
+        <translation> (code </translation>
+    </message>
 </context>
 <context>
     <name>TvsQLearningActionItemWidget</name>

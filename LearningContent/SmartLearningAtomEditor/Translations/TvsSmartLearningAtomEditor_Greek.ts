@@ -138,6 +138,14 @@
         <source>Metadata edition</source>
         <translation>Επεξεργασία μεταδεδομένων</translation>
     </message>
+    <message>
+        <source> has not been saved to </source>
+        <translation> δεν αποθηκεύτηκε στο </translation>
+    </message>
+    <message>
+        <source> (code </source>
+        <translation> (κωδικός </translation>
+    </message>
 </context>
 <context>
     <name>TvsQLearningActionItemWidget</name>

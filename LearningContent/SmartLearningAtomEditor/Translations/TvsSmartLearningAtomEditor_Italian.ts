@@ -138,6 +138,14 @@
         <source>Metadata edition</source>
         <translation>Modifica dei metadati</translation>
     </message>
+    <message>
+        <source> has not been saved to </source>
+        <translation> non è stato salvato in </translation>
+    </message>
+    <message>
+        <source> (code </source>
+        <translation> (codice </translation>
+    </message>
 </context>
 <context>
     <name>TvsQLearningActionItemWidget</name>

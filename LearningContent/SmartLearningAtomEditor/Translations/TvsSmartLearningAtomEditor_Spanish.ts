@@ -138,6 +138,14 @@
         <source>Metadata edition</source>
         <translation>Edición de metadatos</translation>
     </message>
+    <message>
+        <source> has not been saved to </source>
+        <translation> no se ha guardado en </translation>
+    </message>
+    <message>
+        <source> (code </source>
+        <translation> (código </translation>
+    </message>
 </context>
 <context>
     <name>TvsQLearningActionItemWidget</name>

@@ -1,11 +1,12 @@
 # shellcheck shell=bash disable=SC2154
 # The campaign mode of scripts/fuzz.sh (`scripts/fuzz.sh --campaign MINUTES [TARGET...]`),
 # sourced by it once the targets are built: root, build, sources, campaign_minutes and
-# campaign_targets are set there. Nothing in the tree is written: the working corpora, the
-# findings with their reports, the logs and the tables live in the campaign folder. Campaigns
-# may share a folder, also at the same time: they share the corpora and the findings, and each
-# keeps its logs and rows in a folder of its own, logs/<start time>.<id>/, and its table in
-# campaign-<start time>.<id>.md.
+# campaign_targets are set there. The tree receives only the slow inputs, in the seed folder of
+# their target (Tests/Fuzz/Corpus/<Name>/), so that CI's run replays them under its hang bound;
+# the working corpora, the findings with their reports, the logs and the tables live in the
+# campaign folder. Campaigns may share a folder, also at the same time: they share the corpora
+# and the findings, and each keeps its logs and rows in a folder of its own,
+# logs/<start time>.<id>/, and its table in campaign-<start time>.<id>.md.
 
 campaign_dir=${OV_FUZZ_CAMPAIGN_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/ov-fuzz}
 mkdir -p "$campaign_dir"
@@ -54,6 +55,33 @@ campaign_time_input() {
   echo $(((end - start) / 1000000))
 }
 
+# Copies every slow input of target $1 (libFuzzer's slow-unit-* and timeout-* files in its
+# findings folder $2) into its seed folder $3 under the name slow-<SHA-1 of the content>, unless
+# a seed file there already holds the same bytes, and says so for each one copied. The copy is
+# renamed into place, so that a campaign beside this one never reads half a file.
+campaign_keep_slow_inputs() {
+  local name=$1 findings=$2 seeds=$3 input hash known="" file
+  for input in "$findings"/slow-unit-* "$findings"/timeout-*; do
+    if [ ! -f "$input" ] || [[ "$(basename "$input")" == *.* ]]; then continue; fi
+    if [ -z "$known" ]; then
+      mkdir -p "$seeds"
+      known=" "
+      for file in "$seeds"/*; do
+        if [ -f "$file" ]; then known="$known$(sha1sum < "$file" | cut -d ' ' -f 1) "; fi
+      done
+    fi
+    hash=$(sha1sum < "$input" | cut -d ' ' -f 1)
+    [[ "$known" != *" $hash "* ]] || continue
+    cp "$input" "$seeds/.slow-$hash.$$"
+    mv -f "$seeds/.slow-$hash.$$" "$seeds/slow-$hash"
+    known="$known$hash "
+    local timed=""
+    [ ! -f "$input.log" ] || timed=$(grep -a -o -E '^Timed alone: [0-9]+ ms' "$input.log" | tail -n 1 |
+      sed 's/^Timed alone: / (/; s/$/ alone)/' || true)
+    echo "$name: slow input $(basename "$input")$timed copied to $seeds/slow-$hash"
+  done
+}
+
 # One target for the campaign's minutes: rounds with fresh seeds until the time is used up,
 # new inputs gathered in a folder of their own, then merged into the working corpus. Writes
 # <campaign logs>/<Name>.summary: the table row.
@@ -88,11 +116,13 @@ campaign_one() {
       -report_slow_units="$campaign_slow_seconds" -print_final_stats=1 "${dictionary[@]}" \
       -artifact_prefix="$findings/" "${inputs_dirs[@]}" >> "$round_log" 2>&1 || status=$?
 
-    # Each input libFuzzer kept as slow, timed alone.
+    # Each input libFuzzer kept as slow, timed alone (its name has no dot: the reports beside
+    # the inputs are not inputs).
     local unit unit_ms
     for unit in "$findings"/slow-unit-*; do
-      if [ ! -f "$unit" ] || [ -f "$unit.log" ]; then continue; fi
+      if [ ! -f "$unit" ] || [[ "$(basename "$unit")" == *.* ]] || [ -f "$unit.log" ]; then continue; fi
       unit_ms=$(campaign_time_input "$name" "$unit" "$unit.log")
+      echo "Timed alone: $unit_ms ms" >> "$unit.log"
       [ "$unit_ms" -le "$slowest_ms" ] || slowest_ms=$unit_ms
       if [ "$unit_ms" -ge $((campaign_slow_seconds * 1000)) ]; then
         results="$results${results:+, }slow $(basename "$unit") (${unit_ms} ms)"
@@ -131,6 +161,8 @@ campaign_one() {
     found=$((found + 1))
     [ "$found" -lt "$campaign_max_findings" ] || break
   done
+  # Every slow input, also one kept by an earlier campaign, joins the seeds CI replays.
+  campaign_keep_slow_inputs "$name" "$findings" "$seeds"
 
   # The new inputs that add coverage join the working corpus.
   local before after

@@ -38,8 +38,11 @@
 # on with another seed until its minutes are used up. An input that takes a second or more
 # (OV_FUZZ_CAMPAIGN_SLOW_SECONDS) is timed again alone by the campaign itself and is a "slow"
 # finding: libFuzzer's -timeout does not fire when its alarm reaches another thread than the
-# fuzzing one. The campaign ends with a table (also written to <campaign dir>/campaign-<time>.md):
-# target, inputs run, coverage at start and end, peak memory, slowest input and result.
+# fuzzing one. Every input libFuzzer kept as slow or timed out is copied into the target's seed
+# folder as slow-<SHA-1 of its bytes> (once: not when a seed file holds the same bytes), and the
+# campaign prints each one it copied, for CI's run to replay. The campaign ends with a table
+# (also written to <campaign dir>/campaign-<time>.md): target, inputs run, coverage at start
+# and end, peak memory, slowest input and result.
 # Findings do not fail the script; a target that cannot run does.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

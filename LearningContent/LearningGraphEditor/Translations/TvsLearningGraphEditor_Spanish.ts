@@ -82,40 +82,24 @@ Arrastre de un nodo a otro con el botón derecho del ratón para crear una arist
         <translation>Meta de aprendizaje</translation>
     </message>
     <message>
-        <source>The Learning Scenario </source>
-        <translation>El escenario de aprendizaje </translation>
+        <source>The Learning Scenario &apos;%1&apos; is valid</source>
+        <translation>El escenario de aprendizaje «%1» es válido</translation>
     </message>
     <message>
-        <source> is valid</source>
-        <translation> es válido</translation>
+        <source>The Learning Objective &apos;%1&apos; must contain a Learning Activity to be valid</source>
+        <translation>El objetivo de aprendizaje «%1» debe contener una actividad de aprendizaje para ser válido</translation>
     </message>
     <message>
-        <source>The Learning Objective </source>
-        <translation>El objetivo de aprendizaje </translation>
+        <source>The Learning Activity &apos;%1&apos; must contain an execution to be valid</source>
+        <translation>La actividad de aprendizaje «%1» debe contener una ejecución para ser válida</translation>
     </message>
     <message>
-        <source> must contain a Learning Activity to be valid</source>
-        <translation> debe contener una actividad de aprendizaje para ser válido</translation>
+        <source>The Learning Activity &apos;%1&apos; execution must contain a PA condition to be valid</source>
+        <translation>La ejecución de la actividad de aprendizaje «%1» debe contener una condición PA para ser válida</translation>
     </message>
     <message>
-        <source>The Learning Activity </source>
-        <translation>La actividad de aprendizaje </translation>
-    </message>
-    <message>
-        <source> must contain an execution to be valid</source>
-        <translation> debe contener una ejecución para ser válida</translation>
-    </message>
-    <message>
-        <source> execution must contain a PA condition to be valid</source>
-        <translation>: la ejecución debe contener una condición PA para ser válida</translation>
-    </message>
-    <message>
-        <source> execution must contain a condition </source>
-        <translation>: la ejecución debe contener una condición </translation>
-    </message>
-    <message>
-        <source> to be valid</source>
-        <translation> para ser válida</translation>
+        <source>The Learning Activity &apos;%1&apos; execution must contain a condition &apos;%2&apos; to be valid</source>
+        <translation>La ejecución de la actividad de aprendizaje «%1» debe contener una condición «%2» para ser válida</translation>
     </message>
     <message>
         <source>Learning Scenarios</source>

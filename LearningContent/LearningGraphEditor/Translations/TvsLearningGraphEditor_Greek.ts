@@ -138,40 +138,28 @@ Drag and drop from a node to another with the right mouse button to create an ed
         <translation>Αρχεία JSON (*.json)</translation>
     </message>
     <message>
-        <source>FAILURE: </source>
-        <translation>ΑΠΟΤΥΧΙΑ: </translation>
+        <source>FAILURE: %1 has not been saved on server</source>
+        <translation>ΑΠΟΤΥΧΙΑ: %1 δεν αποθηκεύτηκε στον διακομιστή</translation>
     </message>
     <message>
-        <source> could not be opened as a Learning Scenario (code </source>
-        <translation> δεν ήταν δυνατό να ανοιχτεί ως σενάριο μάθησης (κωδικός </translation>
+        <source>FAILURE: %1 could not be opened as a Learning Scenario (code %2)</source>
+        <translation>ΑΠΟΤΥΧΙΑ: το %1 δεν ήταν δυνατό να ανοιχτεί ως σενάριο μάθησης (κωδικός %2)</translation>
     </message>
     <message>
         <source>Save File</source>
         <translation>Αποθήκευση αρχείου</translation>
     </message>
     <message>
-        <source> has not been saved to </source>
-        <translation> δεν αποθηκεύτηκε στο </translation>
+        <source>FAILURE: %1 has not been saved to %2 (code %3)</source>
+        <translation>ΑΠΟΤΥΧΙΑ: το %1 δεν αποθηκεύτηκε στο %2 (κωδικός %3)</translation>
     </message>
     <message>
-        <source> (code </source>
-        <translation> (κωδικός </translation>
+        <source>SUCCESS: %1 has been successfully saved on server</source>
+        <translation>ΕΠΙΤΥΧΙΑ: %1 αποθηκεύτηκε με επιτυχία στον διακομιστή</translation>
     </message>
     <message>
-        <source>SUCCESS: </source>
-        <translation>ΕΠΙΤΥΧΙΑ: </translation>
-    </message>
-    <message>
-        <source> has been successfully saved on server</source>
-        <translation> αποθηκεύτηκε με επιτυχία στον διακομιστή</translation>
-    </message>
-    <message>
-        <source> has not been saved on server</source>
-        <translation> δεν αποθηκεύτηκε στον διακομιστή</translation>
-    </message>
-    <message>
-        <source> (Learning Scenario)</source>
-        <translation> (σενάριο)</translation>
+        <source>%1 (Learning Scenario)</source>
+        <translation>%1 (σενάριο)</translation>
     </message>
     <message>
         <source>Loading...</source>

@@ -138,40 +138,28 @@ Trascinare da un nodo a un altro con il tasto destro del mouse per creare un arc
         <translation>File JSON (*.json)</translation>
     </message>
     <message>
-        <source>FAILURE: </source>
-        <translation>NON RIUSCITO: </translation>
+        <source>FAILURE: %1 has not been saved on server</source>
+        <translation>NON RIUSCITO: %1 non è stato salvato sul server</translation>
     </message>
     <message>
-        <source> could not be opened as a Learning Scenario (code </source>
-        <translation> non è stato possibile aprirlo come scenario di apprendimento (codice </translation>
+        <source>FAILURE: %1 could not be opened as a Learning Scenario (code %2)</source>
+        <translation>NON RIUSCITO: impossibile aprire %1 come scenario di apprendimento (codice %2)</translation>
     </message>
     <message>
         <source>Save File</source>
         <translation>Salva file</translation>
     </message>
     <message>
-        <source> has not been saved to </source>
-        <translation> non è stato salvato in </translation>
+        <source>FAILURE: %1 has not been saved to %2 (code %3)</source>
+        <translation>NON RIUSCITO: %1 non è stato salvato in %2 (codice %3)</translation>
     </message>
     <message>
-        <source> (code </source>
-        <translation> (codice </translation>
+        <source>SUCCESS: %1 has been successfully saved on server</source>
+        <translation>RIUSCITO: %1 è stato salvato correttamente sul server</translation>
     </message>
     <message>
-        <source>SUCCESS: </source>
-        <translation>RIUSCITO: </translation>
-    </message>
-    <message>
-        <source> has been successfully saved on server</source>
-        <translation> è stato salvato correttamente sul server</translation>
-    </message>
-    <message>
-        <source> has not been saved on server</source>
-        <translation> non è stato salvato sul server</translation>
-    </message>
-    <message>
-        <source> (Learning Scenario)</source>
-        <translation> (scenario)</translation>
+        <source>%1 (Learning Scenario)</source>
+        <translation>%1 (scenario)</translation>
     </message>
     <message>
         <source>Loading...</source>

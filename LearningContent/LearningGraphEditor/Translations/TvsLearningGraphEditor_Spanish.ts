@@ -138,40 +138,28 @@ Arrastre de un nodo a otro con el botón derecho del ratón para crear una arist
         <translation>Archivos JSON (*.json)</translation>
     </message>
     <message>
-        <source>FAILURE: </source>
-        <translation>ERROR: </translation>
+        <source>FAILURE: %1 has not been saved on server</source>
+        <translation>ERROR: %1 no se ha guardado en el servidor</translation>
     </message>
     <message>
-        <source> could not be opened as a Learning Scenario (code </source>
-        <translation> no se ha podido abrir como escenario de aprendizaje (código </translation>
+        <source>FAILURE: %1 could not be opened as a Learning Scenario (code %2)</source>
+        <translation>ERROR: no se ha podido abrir %1 como escenario de aprendizaje (código %2)</translation>
     </message>
     <message>
         <source>Save File</source>
         <translation>Guardar archivo</translation>
     </message>
     <message>
-        <source> has not been saved to </source>
-        <translation> no se ha guardado en </translation>
+        <source>FAILURE: %1 has not been saved to %2 (code %3)</source>
+        <translation>ERROR: %1 no se ha guardado en %2 (código %3)</translation>
     </message>
     <message>
-        <source> (code </source>
-        <translation> (código </translation>
+        <source>SUCCESS: %1 has been successfully saved on server</source>
+        <translation>ÉXITO: %1 se ha guardado correctamente en el servidor</translation>
     </message>
     <message>
-        <source>SUCCESS: </source>
-        <translation>ÉXITO: </translation>
-    </message>
-    <message>
-        <source> has been successfully saved on server</source>
-        <translation> se ha guardado correctamente en el servidor</translation>
-    </message>
-    <message>
-        <source> has not been saved on server</source>
-        <translation> no se ha guardado en el servidor</translation>
-    </message>
-    <message>
-        <source> (Learning Scenario)</source>
-        <translation> (escenario)</translation>
+        <source>%1 (Learning Scenario)</source>
+        <translation>%1 (escenario)</translation>
     </message>
     <message>
         <source>Loading...</source>

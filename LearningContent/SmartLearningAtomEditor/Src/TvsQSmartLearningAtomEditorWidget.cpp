@@ -238,7 +238,7 @@ void TvsQSmartLearningAtomEditorWidget::edit(TvsQSmartLearningAtom* atom)
   mUi->mNameWidget->setLabel(atom->getName());
   mUi->mDescriptionWidget->setLabel(atom->getDescription());
   mUi->mNameBox->show();
-  emit widgetNameChangeRequested(this, atom->getName() + tr(" (Learning Objective)"));
+  emit widgetNameChangeRequested(this, tr("%1 (Learning Objective)").arg(atom->getName()));
 
   if (!mDataModel)
     return;
@@ -402,7 +402,7 @@ void TvsQSmartLearningAtomEditorWidget::smartLearningAtomNameChanged(const TvsQD
   if (!pSender || pSender != mSmartLearningAtom)
     return;
   mUi->mNameWidget->setLabel(mSmartLearningAtom->getName());
-  emit widgetNameChangeRequested(this, mSmartLearningAtom->getName() + tr(" (Learning Objective)"));
+  emit widgetNameChangeRequested(this, tr("%1 (Learning Objective)").arg(mSmartLearningAtom->getName()));
 }
 
 void TvsQSmartLearningAtomEditorWidget::smartLearningAtomDescriptionChanged(const TvsQSmartLearningAtom* pSender,
@@ -570,10 +570,9 @@ void TvsQSmartLearningAtomEditorWidget::smartLearningAtomCommited(const TvsQSmar
   if (mSmartLearningAtom) {
     const QString name = mSmartLearningAtom->getName();
     if (pRequestMetaData.success)
-      emit notifyInformation(tr("SUCCESS: ") + name + tr(" has been successfully saved on server"));
+      emit notifyInformation(tr("SUCCESS: %1 has been successfully saved on server").arg(name));
     else
-      notifyFailure(tr("FAILURE: ") + name + tr(" has not been saved on server") +
-                    reasonSuffix(pRequestMetaData.error));
+      notifyFailure(tr("FAILURE: %1 has not been saved on server").arg(name) + reasonSuffix(pRequestMetaData.error));
   }
   disconnectModel(mDataModel->getStore<TvsQSmartLearningAtom>()->commitedSignal, cSmartLearningAtomCommitedSlot);
 }

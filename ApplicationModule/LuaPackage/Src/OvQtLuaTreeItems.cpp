@@ -116,7 +116,7 @@ void OvQtLua::endTreeItemRecord(OvQtTreeItemTrack& track)
   auto entry = treeItemTracks().find(track.mItem);
   if (entry != treeItemTracks().end() && entry->second.lock().get() == &track)
     treeItemTracks().erase(entry);
-  // Whatever a record of it could reach is reached: the item is not read past its end.
+  // Nothing else holds it: its descendants end with it, and their records then find them no more.
   if (treeItemIsScriptRoot(track)) {
     track.mTaken = false;
     delete track.mItem;

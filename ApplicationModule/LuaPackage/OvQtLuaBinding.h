@@ -170,6 +170,8 @@ OV_APPLICATION_API void QWidget_setAttribute(QWidget* widget, int attribute, boo
 OV_APPLICATION_API QString QTreeWidgetItem_text(QTreeWidgetItem* item, int column);
 OV_APPLICATION_API void QTreeWidgetItem_addChild(QTreeWidgetItem* item, QTreeWidgetItem* child);
 OV_APPLICATION_API void QTreeWidgetItem_insertChild(QTreeWidgetItem* item, int index, QTreeWidgetItem* child);
+// Takes the child out of the item; a script then holds it (see OvQtTreeItemTrack).
+OV_APPLICATION_API void QTreeWidgetItem_removeChild(QTreeWidgetItem* item, QTreeWidgetItem* child);
 OV_APPLICATION_API void QComboBox_addItem(QComboBox* box, const QString& text);
 OV_APPLICATION_API void QComboBox_insertItem(QComboBox* box, int index, const QString& text);
 OV_APPLICATION_API void QDir_entryList(lua_State* state, QDir* dir, const char* nameFilter, int filters);

@@ -33,7 +33,7 @@ using namespace OvApplication;
 namespace {
 
 // The tree item of a script: appended to the tree's top level (the tree owns it); an item
-// without a tree or parent item is deleted with its last record (see OvQtTreeItemHolder).
+// without a tree or parent item is deleted with its last record (see OvQtTreeItemTrack).
 void qtLuaConstructTreeItem(const luabind::argument& self, QTreeWidget* tree)
 {
   OvQtLua::setTreeItemInstance(luabind::touserdata<luabind::detail::object_rep>(self),
@@ -169,7 +169,7 @@ luabind::scope OvQtLua::bindQtWidgetClasses()
              .def("setText", &QTreeWidgetItem::setText)
              .def("addChild", &QTreeWidgetItem_addChild)
              .def("insertChild", &QTreeWidgetItem_insertChild)
-             .def("removeChild", &QTreeWidgetItem::removeChild)
+             .def("removeChild", &QTreeWidgetItem_removeChild)
              .def("indexOfChild", &QTreeWidgetItem::indexOfChild)
              .def("setIcon", &QTreeWidgetItem::setIcon),
          class_<QAbstractButton, QWidget>("QAbstractButton")

@@ -5,6 +5,7 @@
 // guarded instance record instead of luabind's plain pointer record.
 
 #include "LuaPackage/OvLuaCompat.h"
+#include "OvApplicationExport.h"
 
 #include <QObject>
 #include <QPointer>
@@ -99,8 +100,8 @@ template <class T, bool Owned, class... A> void constructQtObject(const luabind:
 }
 
 // The tree item a script makes (its class's constructor): it marks its end, so that its records
-// refuse it from then on whoever deletes it (its tree, a parent item, or its last record), and
-// counts its records. GUI thread only.
+// refuse it from then on whoever deletes it (its tree, a parent item, or its last record). GUI
+// thread only.
 class OvQtLuaTreeItem : public QTreeWidgetItem
 {
 public:
@@ -111,51 +112,56 @@ public:
   ~OvQtLuaTreeItem() override { *mAlive = false; }
 
   const std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
+};
+
+// What every record of one tree item shares, in every state. A tree item of Qt's (one the program
+// or Qt made) cannot tell its end, so it counts as existing while it can be found: in a tree
+// scripts reached, or under an item scripts hold that has neither tree nor parent item. GUI
+// thread only.
+struct OvQtTreeItemTrack
+{
+  QTreeWidgetItem* mItem = nullptr;
+  // A script's item: false once it is destroyed. Null for an item of Qt's.
+  std::shared_ptr<bool> mAlive;
+  // An item of Qt's a script took out of its parent or tree (removeChild) and has not put back:
+  // nothing but its records holds it then, and the last of them deletes it.
+  bool mTaken = false;
   int mRecords = 0;
 };
 
-// The instance record of a tree item. A tree item of Qt's goes with its tree: once the tree it
-// belonged to when it reached Lua is destroyed, every conversion of the Lua value is refused. A
-// tree item a script made is refused once it is destroyed, and its last record deletes it when
-// it then has neither a tree nor a parent item (one made without a tree, or taken out of one
-// with removeChild): nothing else would.
+// The track of the item, shared with its other records; made on its first record.
+OV_APPLICATION_API std::shared_ptr<OvQtTreeItemTrack> trackTreeItem(QTreeWidgetItem* item);
+// True while the item exists (never reads an item that may be gone).
+OV_APPLICATION_API bool treeItemExists(const OvQtTreeItemTrack& track);
+// One record fewer: the last deletes the item when a script made it or took it out and it then
+// has neither a tree nor a parent item (nothing else would).
+OV_APPLICATION_API void endTreeItemRecord(OvQtTreeItemTrack& track);
+// A script took `child` out of its parent (or tree) or put it under one.
+OV_APPLICATION_API void treeItemTakenOut(QTreeWidgetItem* child);
+OV_APPLICATION_API void treeItemPutIn(QTreeWidgetItem* child);
+
+// The instance record of a tree item: refused once the item is gone (see OvQtTreeItemTrack).
 class OvQtTreeItemHolder : public luabind::detail::instance_holder
 {
 public:
   explicit OvQtTreeItemHolder(QTreeWidgetItem* item)
     : luabind::detail::instance_holder(false)
-    , mItem(item)
-    , mScriptItem(dynamic_cast<OvQtLuaTreeItem*>(item))
-    , mTree(item->treeWidget())
-    , mHadTree(item->treeWidget() != nullptr)
+    , mTrack(trackTreeItem(item))
   {
-    if (mScriptItem != nullptr) {
-      mAlive = mScriptItem->mAlive;
-      ++mScriptItem->mRecords;
-    }
+    ++mTrack->mRecords;
   }
-  ~OvQtTreeItemHolder() override
-  {
-    if (mScriptItem == nullptr || !*mAlive)
-      return;
-    if (--mScriptItem->mRecords == 0 && mScriptItem->treeWidget() == nullptr && mScriptItem->parent() == nullptr)
-      delete mScriptItem;
-  }
+  ~OvQtTreeItemHolder() override { endTreeItemRecord(*mTrack); }
   std::pair<void*, int> get(const luabind::detail::cast_graph& casts, luabind::detail::class_id target) const override
   {
-    if (mScriptItem != nullptr ? !*mAlive : mHadTree && mTree.isNull())
+    if (!treeItemExists(*mTrack))
       return std::pair<void*, int>(nullptr, -1);
     const luabind::detail::class_id id = luabind::detail::registered_class<QTreeWidgetItem>::id;
-    return casts.cast(mItem, id, target, id, mItem);
+    return casts.cast(mTrack->mItem, id, target, id, mTrack->mItem);
   }
   void release() override {}
 
 private:
-  QTreeWidgetItem* mItem;
-  OvQtLuaTreeItem* mScriptItem;
-  std::shared_ptr<bool> mAlive;
-  QPointer<QTreeWidget> mTree;
-  bool mHadTree;
+  std::shared_ptr<OvQtTreeItemTrack> mTrack;
 };
 
 // Gives the record `instance` the item.
@@ -170,7 +176,7 @@ inline void setTreeItemInstance(luabind::detail::object_rep* instance, QTreeWidg
 
 namespace luabind {
 
-// Tree items: pushed as records that go with their tree; nil for null.
+// Tree items: pushed as records that are refused once the item is gone; nil for null.
 template <> struct default_converter<QTreeWidgetItem*> : detail::pointer_converter
 {
   typedef default_converter type;

@@ -206,6 +206,8 @@ void OvApplication::QTreeWidgetItem_addChild(QTreeWidgetItem* item, QTreeWidgetI
   if (child != nullptr && isSelfOrAncestor(child, item))
     return refuseCycle("QTreeWidgetItem::addChild()");
   item->addChild(child);
+  if (child != nullptr)
+    OvQtLua::treeItemPutIn(child);
 }
 
 void OvApplication::QTreeWidgetItem_insertChild(QTreeWidgetItem* item, int index, QTreeWidgetItem* child)
@@ -215,6 +217,16 @@ void OvApplication::QTreeWidgetItem_insertChild(QTreeWidgetItem* item, int index
   if (child != nullptr && isSelfOrAncestor(child, item))
     return refuseCycle("QTreeWidgetItem::insertChild()");
   item->insertChild(index, child);
+  if (child != nullptr)
+    OvQtLua::treeItemPutIn(child);
+}
+
+void OvApplication::QTreeWidgetItem_removeChild(QTreeWidgetItem* item, QTreeWidgetItem* child)
+{
+  if (item == nullptr || child == nullptr || item->indexOfChild(child) < 0)
+    return;
+  item->removeChild(child);
+  OvQtLua::treeItemTakenOut(child);
 }
 
 void OvApplication::QComboBox_addItem(QComboBox* box, const QString& text)

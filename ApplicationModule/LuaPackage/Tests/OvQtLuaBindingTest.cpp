@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -822,6 +823,91 @@ TEST_F(OvQtLuaBindingTest, ScriptTreeItemsLiveWhileHeldAndAreRefusedOnceGone)
     EXPECT_EQ(row.probeWorks, failure("probe:setText(0, QString('t')) return probe:text(0)").empty());
     engine().executeChunk("tree = nil probe = nil parentItem = nil");
     collect();
+  }
+}
+
+namespace {
+
+// A tree item the program makes, counting the living ones.
+class OvCountedTreeItem : public QTreeWidgetItem
+{
+public:
+  explicit OvCountedTreeItem(QTreeWidget* tree)
+    : QTreeWidgetItem(tree)
+  {
+    ++sLiving;
+  }
+  explicit OvCountedTreeItem(QTreeWidgetItem* parent)
+    : QTreeWidgetItem(parent)
+  {
+    ++sLiving;
+  }
+  ~OvCountedTreeItem() override { --sLiving; }
+  static int sLiving;
+};
+int OvCountedTreeItem::sLiving = 0;
+
+} // namespace
+
+// Items the program put in a tree (a top item "a" above "b", and "c") that a script reaches:
+// a record is refused once its item is gone, whoever deleted it, and an item a script took out
+// of its tree is the script's own: deleted once unreachable, never also by the tree (under the
+// sanitizers: never read after its end, and never leaked).
+TEST_F(OvQtLuaBindingTest, ProgramTreeItemsAreRefusedOnceGoneAndHeldOnceTakenOut)
+{
+  struct Row
+  {
+    const char* name;
+    const char* setup; // leaves the record `probe`; `tree` is the program's tree
+    void (*program)(QTreeWidget* tree);
+    bool probeWorks;
+  };
+  const auto none = [](QTreeWidget*) {};
+  const auto deleteFirst = [](QTreeWidget* tree) { delete tree->topLevelItem(0); };
+  const auto clear = [](QTreeWidget* tree) { tree->clear(); };
+  const auto deleteTree = [](QTreeWidget* tree) { delete tree; };
+  const auto deleteLater = [](QTreeWidget*) { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); };
+  const Row rows[] = {
+      {"an item the program deletes", "probe = tree:invisibleRootItem():child(0)", deleteFirst, false},
+      {"the child of an item the program deletes", "probe = tree:invisibleRootItem():child(0):child(0)", deleteFirst,
+       false},
+      {"an item of a tree the program empties", "probe = tree:invisibleRootItem():child(1)", clear, false},
+      {"an item the program keeps", "probe = tree:invisibleRootItem():child(1)", deleteFirst, true},
+      {"the root item of a tree the program deletes", "probe = tree:invisibleRootItem()", deleteTree, false},
+      {"a script's item of a tree a script deletes", "probe = QTreeWidgetItem(tree) deleteQObject(tree)", deleteLater,
+       false},
+      {"an item a script took out lives while held",
+       "local r = tree:invisibleRootItem() probe = r:child(0) r:removeChild(probe)", none, true},
+      {"an item a script took out goes with its last record, and its children with it",
+       "local r = tree:invisibleRootItem() local a = r:child(0) probe = a:child(0) r:removeChild(a)", none, false},
+      {"an item a script took out goes with the script's item it was put under",
+       "local s = QTreeWidgetItem(nil) local r = tree:invisibleRootItem() probe = r:child(0) r:removeChild(probe) "
+       "s:addChild(probe)",
+       none, false},
+      {"an item a script took out and put back is the tree's again",
+       "local r = tree:invisibleRootItem() probe = r:child(0) r:removeChild(probe) r:child(0):addChild(probe)",
+       deleteFirst, false},
+      {"an item a script moved stays reachable",
+       "local r = tree:invisibleRootItem() probe = r:child(0):child(0) local c = r:child(1) r:removeChild(c) "
+       "probe:addChild(c) probe = c",
+       none, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    QPointer<QTreeWidget> tree = new QTreeWidget();
+    auto* a = new OvCountedTreeItem(tree.data());
+    new OvCountedTreeItem(a);
+    new OvCountedTreeItem(tree.data());
+    setGlobal("view", tree);
+    ASSERT_EQ("", failure(std::string("tree = view:toQTreeWidget() view = nil ") + row.setup));
+    collect();
+    row.program(tree);
+    EXPECT_EQ(row.probeWorks, failure("probe:setText(0, QString('t')) return probe:text(0)").empty());
+    engine().executeChunk("tree = nil probe = nil");
+    collect();
+    delete tree.data();
+    EXPECT_EQ(0, OvCountedTreeItem::sLiving);
+    OvCountedTreeItem::sLiving = 0;
   }
 }
 

@@ -66,8 +66,8 @@ bool TvsQContentEditorWidgetInterface::promptSave(const QString& pContentType, c
 {
   if (pName.isEmpty())
     return true;
-  QMessageBox box(QMessageBox::Warning, tr("Save ") + pContentType,
-                  // One sentence to translate, so that each language orders it as it needs.
+  // Whole sentences to translate, so that each language orders them as it needs.
+  QMessageBox box(QMessageBox::Warning, tr("Save %1").arg(pContentType),
                   tr("Do you want to save the %1 %2?").arg(pContentType, pName),
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
   box.setDefaultButton(QMessageBox::Save);

@@ -6,6 +6,7 @@
 
 #include <QMessageBox>
 #include <QMetaMethod>
+#include <QTranslator>
 
 using namespace Talvessa;
 using Talvessa::Testing::ModalAnswer;
@@ -77,6 +78,44 @@ INSTANTIATE_TEST_SUITE_P(Answers, TvsQContentEditorWidgetPromptTest,
                                            PromptRow{"Cancel", QMessageBox::Cancel, false, 0},
                                            PromptRow{"Escape", QMessageBox::NoButton, false, 0}),
                          [](const ::testing::TestParamInfo<PromptRow>& info) { return std::string(info.param.name); });
+
+// The title and the question are each one sentence of the translation module, in every
+// language: never English, never pieces put together.
+TEST(TvsQContentEditorWidgetInterfaceTest, TheQuestionIsWholeSentencesInEveryLanguage)
+{
+  const struct
+  {
+    const char* module;
+    const char* type; // as the editor that asks gives it, translated
+    const char* title;
+    const char* text;
+  } rows[] = {
+      {"French", "Scénario", "Enregistrer : Scénario", "Voulez-vous enregistrer « Fractions » (Scénario) ?"},
+      {"Spanish", "Escenario", "Guardar: Escenario", "¿Desea guardar «Fractions» (Escenario)?"},
+      {"Greek", "Σενάριο", "Αποθήκευση: Σενάριο", "Θέλετε να αποθηκεύσετε το «Fractions» (Σενάριο);"},
+      {"Italian", "Scenario", "Salva: Scenario", "Salvare «Fractions» (Scenario)?"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.module);
+    QTranslator translator;
+    ASSERT_TRUE(translator.load(QStringLiteral(TVS_TRANSLATIONS_DIR "TvsEditionToolsCommon_") +
+                                QLatin1String(row.module) + QStringLiteral(".qm")));
+    QCoreApplication::installTranslator(&translator);
+    CountingEditor editor;
+    QString title;
+    QString text;
+    ModalAnswer answer([&](QWidget* modal) {
+      title = modal->windowTitle();
+      text = static_cast<QMessageBox*>(modal)->text();
+      QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(editor.ask(QString::fromUtf8(row.type), QStringLiteral("Fractions")));
+    QCoreApplication::removeTranslator(&translator);
+    EXPECT_TRUE(answer.shown());
+    EXPECT_EQ(title, QString::fromUtf8(row.title));
+    EXPECT_EQ(text, QString::fromUtf8(row.text));
+  }
+}
 
 TEST(TvsQContentEditorWidgetInterfaceTest, AnEmptyNameClosesWithoutAsking)
 {

@@ -34,8 +34,8 @@
 <context>
     <name>Talvessa::TvsQContentEditorWidgetInterface</name>
     <message>
-        <source>Save </source>
-        <translation>Guardar </translation>
+        <source>Save %1</source>
+        <translation>Guardar: %1</translation>
     </message>
     <message>
         <source>Do you want to save the %1 %2?</source>

@@ -247,7 +247,7 @@ void TvsQLearningActionEditorWidget::edit(TvsQLearningAction* action)
   mUi->mNameBox->show();
   mUi->mNameWidget->setLabel(action->getName());
   mUi->mDescriptionWidget->setLabel(action->getDescription());
-  emit widgetNameChangeRequested(this, action->getName() + tr(" (Learning Activity)"));
+  emit widgetNameChangeRequested(this, tr("%1 (Learning Activity)").arg(action->getName()));
   for (const QString& name : action->getLAOCategories())
     if (QTreeWidgetItem* item = mCategoryItems.value(name, nullptr))
       item->setCheckState(0, Qt::Checked);
@@ -272,7 +272,7 @@ void TvsQLearningActionEditorWidget::learningActionNameChanged(const TvsQDataEle
   if (pSender == nullptr || pSender != mLearningAction)
     return;
   mUi->mNameWidget->setLabel(mLearningAction->getName());
-  emit widgetNameChangeRequested(this, mLearningAction->getName() + tr(" (Learning activity)"));
+  emit widgetNameChangeRequested(this, tr("%1 (Learning activity)").arg(mLearningAction->getName()));
 }
 
 void TvsQLearningActionEditorWidget::learningActionDescriptionChanged(const TvsQLearningAction* pSender, const QString&)
@@ -406,9 +406,9 @@ void TvsQLearningActionEditorWidget::learningActionCommited(const TvsQLearningAc
   if (mLearningAction != nullptr) {
     const QString name = mLearningAction->getName();
     if (pMetaData.success)
-      emit notifyInformation(tr("SUCCESS: ") + name + tr(" has been successfully saved on server"));
+      emit notifyInformation(tr("SUCCESS: %1 has been successfully saved on server").arg(name));
     else
-      notifyFailure(tr("FAILURE: ") + name + tr(" has not been saved on server") + reasonSuffix(pMetaData.error));
+      notifyFailure(tr("FAILURE: %1 has not been saved on server").arg(name) + reasonSuffix(pMetaData.error));
   }
   subscribeCommit(false);
 }
@@ -471,8 +471,8 @@ void TvsQLearningActionEditorWidget::saveFileButtonClickedSlot()
   // A file that could not be written is said so: the author would otherwise take it as saved.
   const TvsRetCode code = saveLAToFile(path);
   if (code != RET_SUCCESS)
-    notifyFailure(tr("FAILURE: ") + mLearningAction->getName() + tr(" has not been saved to ") + path + tr(" (code ") +
-                  QString::number(int(code)) + QStringLiteral(")"));
+    notifyFailure(tr("FAILURE: %1 has not been saved to %2 (code %3)")
+                      .arg(mLearningAction->getName(), path, QString::number(int(code))));
 }
 
 TvsRetCode TvsQLearningActionEditorWidget::saveLAToFile(const QString& path)

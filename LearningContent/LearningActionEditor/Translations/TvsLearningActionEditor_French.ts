@@ -32,12 +32,12 @@ Faites glisser d&apos;un nœud à un autre avec le bouton droit de la souris pou
 Survolez un nœud de matériel pédagogique pour en savoir plus.</translation>
     </message>
     <message>
-        <source> (Learning Activity)</source>
-        <translation> (activité)</translation>
+        <source>%1 (Learning Activity)</source>
+        <translation>%1 (activité)</translation>
     </message>
     <message>
-        <source> (Learning activity)</source>
-        <translation> (activité)</translation>
+        <source>%1 (Learning activity)</source>
+        <translation>%1 (activité)</translation>
     </message>
     <message>
         <source>New Learning Activity</source>
@@ -76,20 +76,12 @@ Survolez un nœud de matériel pédagogique pour en savoir plus.</translation>
         <translation>Voici la liste de toutes les activités d&apos;apprentissage enregistrées sur le serveur. Survolez-en une et cliquez sur Ouvrir pour l&apos;ouvrir dans l&apos;éditeur.</translation>
     </message>
     <message>
-        <source>SUCCESS: </source>
-        <translation>RÉUSSITE : </translation>
+        <source>SUCCESS: %1 has been successfully saved on server</source>
+        <translation>RÉUSSITE : %1 a bien été enregistré sur le serveur</translation>
     </message>
     <message>
-        <source> has been successfully saved on server</source>
-        <translation> a bien été enregistré sur le serveur</translation>
-    </message>
-    <message>
-        <source>FAILURE: </source>
-        <translation>ÉCHEC : </translation>
-    </message>
-    <message>
-        <source> has not been saved on server</source>
-        <translation> n&apos;a pas été enregistré sur le serveur</translation>
+        <source>FAILURE: %1 has not been saved on server</source>
+        <translation>ÉCHEC : %1 n&apos;a pas été enregistré sur le serveur</translation>
     </message>
     <message>
         <source>JSON files (*.json)</source>
@@ -104,12 +96,8 @@ Survolez un nœud de matériel pédagogique pour en savoir plus.</translation>
         <translation>Édition des métadonnées</translation>
     </message>
     <message>
-        <source> has not been saved to </source>
-        <translation> n&apos;a pas été enregistré dans </translation>
-    </message>
-    <message>
-        <source> (code </source>
-        <translation> (code </translation>
+        <source>FAILURE: %1 has not been saved to %2 (code %3)</source>
+        <translation>ÉCHEC : %1 n&apos;a pas été enregistré dans %2 (code %3)</translation>
     </message>
 </context>
 <context>

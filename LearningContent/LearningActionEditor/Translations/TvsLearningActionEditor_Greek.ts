@@ -32,12 +32,12 @@ Hover over a Learning Material node to see more information about it.</source>
 Περάστε τον δείκτη πάνω από έναν κόμβο εκπαιδευτικού υλικού για περισσότερες πληροφορίες.</translation>
     </message>
     <message>
-        <source> (Learning Activity)</source>
-        <translation> (δραστηριότητα)</translation>
+        <source>%1 (Learning Activity)</source>
+        <translation>%1 (δραστηριότητα)</translation>
     </message>
     <message>
-        <source> (Learning activity)</source>
-        <translation> (δραστηριότητα)</translation>
+        <source>%1 (Learning activity)</source>
+        <translation>%1 (δραστηριότητα)</translation>
     </message>
     <message>
         <source>New Learning Activity</source>
@@ -76,20 +76,12 @@ Hover over a Learning Material node to see more information about it.</source>
         <translation>Αυτή είναι η λίστα όλων των μαθησιακών δραστηριοτήτων που είναι αποθηκευμένες στον διακομιστή. Περάστε τον δείκτη πάνω από μία και πατήστε Άνοιγμα για να την ανοίξετε στον επεξεργαστή.</translation>
     </message>
     <message>
-        <source>SUCCESS: </source>
-        <translation>ΕΠΙΤΥΧΙΑ: </translation>
+        <source>SUCCESS: %1 has been successfully saved on server</source>
+        <translation>ΕΠΙΤΥΧΙΑ: %1 αποθηκεύτηκε με επιτυχία στον διακομιστή</translation>
     </message>
     <message>
-        <source> has been successfully saved on server</source>
-        <translation> αποθηκεύτηκε με επιτυχία στον διακομιστή</translation>
-    </message>
-    <message>
-        <source>FAILURE: </source>
-        <translation>ΑΠΟΤΥΧΙΑ: </translation>
-    </message>
-    <message>
-        <source> has not been saved on server</source>
-        <translation> δεν αποθηκεύτηκε στον διακομιστή</translation>
+        <source>FAILURE: %1 has not been saved on server</source>
+        <translation>ΑΠΟΤΥΧΙΑ: %1 δεν αποθηκεύτηκε στον διακομιστή</translation>
     </message>
     <message>
         <source>JSON files (*.json)</source>
@@ -104,12 +96,8 @@ Hover over a Learning Material node to see more information about it.</source>
         <translation>Επεξεργασία μεταδεδομένων</translation>
     </message>
     <message>
-        <source> has not been saved to </source>
-        <translation> δεν αποθηκεύτηκε στο </translation>
-    </message>
-    <message>
-        <source> (code </source>
-        <translation> (κωδικός </translation>
+        <source>FAILURE: %1 has not been saved to %2 (code %3)</source>
+        <translation>ΑΠΟΤΥΧΙΑ: το %1 δεν αποθηκεύτηκε στο %2 (κωδικός %3)</translation>
     </message>
 </context>
 <context>

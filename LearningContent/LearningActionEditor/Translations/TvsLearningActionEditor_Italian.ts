@@ -32,12 +32,12 @@ Trascinare da un nodo a un altro con il tasto destro del mouse per creare un arc
 Passare sopra un nodo di materiale didattico per saperne di più.</translation>
     </message>
     <message>
-        <source> (Learning Activity)</source>
-        <translation> (attività)</translation>
+        <source>%1 (Learning Activity)</source>
+        <translation>%1 (attività)</translation>
     </message>
     <message>
-        <source> (Learning activity)</source>
-        <translation> (attività)</translation>
+        <source>%1 (Learning activity)</source>
+        <translation>%1 (attività)</translation>
     </message>
     <message>
         <source>New Learning Activity</source>
@@ -76,20 +76,12 @@ Passare sopra un nodo di materiale didattico per saperne di più.</translation>
         <translation>Questo è l&apos;elenco di tutte le attività di apprendimento salvate sul server. Passare sopra una di esse e fare clic su Apri per aprirla nell&apos;editor.</translation>
     </message>
     <message>
-        <source>SUCCESS: </source>
-        <translation>RIUSCITO: </translation>
+        <source>SUCCESS: %1 has been successfully saved on server</source>
+        <translation>RIUSCITO: %1 è stato salvato correttamente sul server</translation>
     </message>
     <message>
-        <source> has been successfully saved on server</source>
-        <translation> è stato salvato correttamente sul server</translation>
-    </message>
-    <message>
-        <source>FAILURE: </source>
-        <translation>NON RIUSCITO: </translation>
-    </message>
-    <message>
-        <source> has not been saved on server</source>
-        <translation> non è stato salvato sul server</translation>
+        <source>FAILURE: %1 has not been saved on server</source>
+        <translation>NON RIUSCITO: %1 non è stato salvato sul server</translation>
     </message>
     <message>
         <source>JSON files (*.json)</source>
@@ -104,12 +96,8 @@ Passare sopra un nodo di materiale didattico per saperne di più.</translation>
         <translation>Modifica dei metadati</translation>
     </message>
     <message>
-        <source> has not been saved to </source>
-        <translation> non è stato salvato in </translation>
-    </message>
-    <message>
-        <source> (code </source>
-        <translation> (codice </translation>
+        <source>FAILURE: %1 has not been saved to %2 (code %3)</source>
+        <translation>NON RIUSCITO: %1 non è stato salvato in %2 (codice %3)</translation>
     </message>
 </context>
 <context>

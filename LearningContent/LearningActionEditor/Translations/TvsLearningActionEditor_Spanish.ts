@@ -32,12 +32,12 @@ Arrastre de un nodo a otro con el botón derecho del ratón para crear una arist
 Pase el puntero sobre un nodo de material didáctico para ver más información.</translation>
     </message>
     <message>
-        <source> (Learning Activity)</source>
-        <translation> (actividad)</translation>
+        <source>%1 (Learning Activity)</source>
+        <translation>%1 (actividad)</translation>
     </message>
     <message>
-        <source> (Learning activity)</source>
-        <translation> (actividad)</translation>
+        <source>%1 (Learning activity)</source>
+        <translation>%1 (actividad)</translation>
     </message>
     <message>
         <source>New Learning Activity</source>
@@ -76,20 +76,12 @@ Pase el puntero sobre un nodo de material didáctico para ver más información.
         <translation>Esta es la lista de todas las actividades de aprendizaje guardadas en el servidor. Pase el puntero sobre una y haga clic en Abrir para abrirla en el editor.</translation>
     </message>
     <message>
-        <source>SUCCESS: </source>
-        <translation>ÉXITO: </translation>
+        <source>SUCCESS: %1 has been successfully saved on server</source>
+        <translation>ÉXITO: %1 se ha guardado correctamente en el servidor</translation>
     </message>
     <message>
-        <source> has been successfully saved on server</source>
-        <translation> se ha guardado correctamente en el servidor</translation>
-    </message>
-    <message>
-        <source>FAILURE: </source>
-        <translation>ERROR: </translation>
-    </message>
-    <message>
-        <source> has not been saved on server</source>
-        <translation> no se ha guardado en el servidor</translation>
+        <source>FAILURE: %1 has not been saved on server</source>
+        <translation>ERROR: %1 no se ha guardado en el servidor</translation>
     </message>
     <message>
         <source>JSON files (*.json)</source>
@@ -104,12 +96,8 @@ Pase el puntero sobre un nodo de material didáctico para ver más información.
         <translation>Edición de metadatos</translation>
     </message>
     <message>
-        <source> has not been saved to </source>
-        <translation> no se ha guardado en </translation>
-    </message>
-    <message>
-        <source> (code </source>
-        <translation> (código </translation>
+        <source>FAILURE: %1 has not been saved to %2 (code %3)</source>
+        <translation>ERROR: %1 no se ha guardado en %2 (código %3)</translation>
     </message>
 </context>
 <context>

@@ -57,18 +57,19 @@ QString TvsQLearningActionMaterializationEditorWidget::buildTooltipString(const 
                                                                           const QStringList& interactions,
                                                                           const QStringList& devices)
 {
-  QString text = tr("Identifier: ") + identifier;
-  text += QLatin1Char('\n') + tr("Description: ") + description;
-  if (!interactions.isEmpty()) {
-    text += QLatin1Char('\n') + tr("Interactions: ");
-    for (const QString& interaction : interactions)
-      text += interaction + QStringLiteral(". ");
-  }
-  if (!devices.isEmpty()) {
-    text += QLatin1Char('\n') + tr("Device type allowed: ");
-    for (const QString& device : devices)
-      text += device + QStringLiteral(". ");
-  }
+  // Each line one text to translate, its value an argument: a language places it as it needs.
+  const auto listed = [](const QStringList& values) {
+    QString list;
+    for (const QString& value : values)
+      list += value + QStringLiteral(". ");
+    return list;
+  };
+  QString text = tr("Identifier: %1").arg(identifier);
+  text += QLatin1Char('\n') + tr("Description: %1").arg(description);
+  if (!interactions.isEmpty())
+    text += QLatin1Char('\n') + tr("Interactions: %1").arg(listed(interactions));
+  if (!devices.isEmpty())
+    text += QLatin1Char('\n') + tr("Device type allowed: %1").arg(listed(devices));
   return text;
 }
 

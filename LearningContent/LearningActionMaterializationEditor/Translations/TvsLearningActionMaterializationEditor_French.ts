@@ -34,12 +34,12 @@
 <context>
     <name>Talvessa::TvsQLearningActionMaterializationEditorWidget</name>
     <message>
-        <source>Identifier: </source>
-        <translation>Identifiant : </translation>
+        <source>Identifier: %1</source>
+        <translation>Identifiant : %1</translation>
     </message>
     <message>
-        <source>Description: </source>
-        <translation>Description : </translation>
+        <source>Description: %1</source>
+        <translation>Description : %1</translation>
     </message>
     <message>
         <source>Browse Learning Materials: </source>
@@ -102,12 +102,12 @@
         <translation> ou </translation>
     </message>
     <message>
-        <source>Interactions: </source>
-        <translation>Interactions : </translation>
+        <source>Interactions: %1</source>
+        <translation>Interactions : %1</translation>
     </message>
     <message>
-        <source>Device type allowed: </source>
-        <translation>Types d&apos;appareils autorisés : </translation>
+        <source>Device type allowed: %1</source>
+        <translation>Types d&apos;appareils autorisés : %1</translation>
     </message>
 </context>
 <context>

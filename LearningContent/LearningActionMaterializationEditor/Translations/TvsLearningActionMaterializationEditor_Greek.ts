@@ -34,12 +34,12 @@
 <context>
     <name>Talvessa::TvsQLearningActionMaterializationEditorWidget</name>
     <message>
-        <source>Identifier: </source>
-        <translation>Αναγνωριστικό: </translation>
+        <source>Identifier: %1</source>
+        <translation>Αναγνωριστικό: %1</translation>
     </message>
     <message>
-        <source>Description: </source>
-        <translation>Περιγραφή: </translation>
+        <source>Description: %1</source>
+        <translation>Περιγραφή: %1</translation>
     </message>
     <message>
         <source>Browse Learning Materials: </source>
@@ -102,12 +102,12 @@
         <translation> ή </translation>
     </message>
     <message>
-        <source>Interactions: </source>
-        <translation>Αλληλεπιδράσεις: </translation>
+        <source>Interactions: %1</source>
+        <translation>Αλληλεπιδράσεις: %1</translation>
     </message>
     <message>
-        <source>Device type allowed: </source>
-        <translation>Επιτρεπόμενοι τύποι συσκευών: </translation>
+        <source>Device type allowed: %1</source>
+        <translation>Επιτρεπόμενοι τύποι συσκευών: %1</translation>
     </message>
 </context>
 <context>

@@ -34,12 +34,12 @@
 <context>
     <name>Talvessa::TvsQLearningActionMaterializationEditorWidget</name>
     <message>
-        <source>Identifier: </source>
-        <translation>Identificativo: </translation>
+        <source>Identifier: %1</source>
+        <translation>Identificativo: %1</translation>
     </message>
     <message>
-        <source>Description: </source>
-        <translation>Descrizione: </translation>
+        <source>Description: %1</source>
+        <translation>Descrizione: %1</translation>
     </message>
     <message>
         <source>Browse Learning Materials: </source>
@@ -102,12 +102,12 @@
         <translation> o </translation>
     </message>
     <message>
-        <source>Interactions: </source>
-        <translation>Interazioni: </translation>
+        <source>Interactions: %1</source>
+        <translation>Interazioni: %1</translation>
     </message>
     <message>
-        <source>Device type allowed: </source>
-        <translation>Tipi di dispositivo ammessi: </translation>
+        <source>Device type allowed: %1</source>
+        <translation>Tipi di dispositivo ammessi: %1</translation>
     </message>
 </context>
 <context>

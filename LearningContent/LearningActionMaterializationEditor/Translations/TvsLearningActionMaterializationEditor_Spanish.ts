@@ -34,12 +34,12 @@
 <context>
     <name>Talvessa::TvsQLearningActionMaterializationEditorWidget</name>
     <message>
-        <source>Identifier: </source>
-        <translation>Identificador: </translation>
+        <source>Identifier: %1</source>
+        <translation>Identificador: %1</translation>
     </message>
     <message>
-        <source>Description: </source>
-        <translation>Descripción: </translation>
+        <source>Description: %1</source>
+        <translation>Descripción: %1</translation>
     </message>
     <message>
         <source>Browse Learning Materials: </source>
@@ -102,12 +102,12 @@
         <translation> o </translation>
     </message>
     <message>
-        <source>Interactions: </source>
-        <translation>Interacciones: </translation>
+        <source>Interactions: %1</source>
+        <translation>Interacciones: %1</translation>
     </message>
     <message>
-        <source>Device type allowed: </source>
-        <translation>Tipos de dispositivo permitidos: </translation>
+        <source>Device type allowed: %1</source>
+        <translation>Tipos de dispositivo permitidos: %1</translation>
     </message>
 </context>
 <context>

@@ -18,8 +18,6 @@ using namespace Talvessa;
 
 namespace {
 
-const QString cQuote = QStringLiteral("'");
-
 // The vertices of an action's execution: its materialization's graph document, Base64 text
 // under "content". Anything that does not decode or parse has no vertex.
 QList<QVariant> executionVertices(const QMap<QString, QVariant>& action)
@@ -40,8 +38,7 @@ void TvsQLearningGraphEditorWidget::checkGraphButtonClickedSlot()
     return;
   QJsonObject graph = mLearningGraph->getData();
   if (checkLGValidity(graph)) {
-    emit notifyInformation(tr("The Learning Scenario ") + cQuote + mLearningGraph->getName() + cQuote +
-                           tr(" is valid"));
+    emit notifyInformation(tr("The Learning Scenario '%1' is valid").arg(mLearningGraph->getName()));
     graph.insert(QStringLiteral("Availability"), QStringLiteral("Completed"));
   } else {
     graph.insert(QStringLiteral("Availability"), QStringLiteral("Draft"));
@@ -82,8 +79,8 @@ bool TvsQLearningGraphEditorWidget::checkSLAValidity(const QString& id, QStringL
   const QVariantMap data = atom->getData().toVariantMap();
   const QList<QVariant> records = data.value(QStringLiteral("LEARNING_ACTIONS")).toList();
   if (records.isEmpty()) {
-    emit notifyInformation(tr("The Learning Objective ") + cQuote + data.value(QStringLiteral("SLA_NAME")).toString() +
-                           cQuote + tr(" must contain a Learning Activity to be valid"));
+    emit notifyInformation(tr("The Learning Objective '%1' must contain a Learning Activity to be valid")
+                               .arg(data.value(QStringLiteral("SLA_NAME")).toString()));
     return false;
   }
   for (const QVariant& record : records)
@@ -104,8 +101,8 @@ bool TvsQLearningGraphEditorWidget::checkLAValidity(const QString& id, QStringLi
   const QVariantMap data = action->getData().toVariantMap();
   actions.append(data);
   if (executionVertices(data).isEmpty()) {
-    emit notifyInformation(tr("The Learning Activity ") + cQuote + data.value(QStringLiteral("name")).toString() +
-                           cQuote + tr(" must contain an execution to be valid"));
+    emit notifyInformation(tr("The Learning Activity '%1' must contain an execution to be valid")
+                               .arg(data.value(QStringLiteral("name")).toString()));
     return false;
   }
   return true;
@@ -146,8 +143,8 @@ bool TvsQLearningGraphEditorWidget::isPATypeInLearningActionMaterialization(QStr
   const QString name = action.value(QStringLiteral("name")).toString();
   const QList<QVariant> values = getPAconditionlist(executionVertices(action));
   if (values.isEmpty()) {
-    emit notifyInformation(tr("The Learning Activity ") + cQuote + name + cQuote +
-                           tr(" execution must contain a PA condition to be valid"));
+    emit notifyInformation(
+        tr("The Learning Activity '%1' execution must contain a PA condition to be valid").arg(name));
     return false;
   }
   QStringList texts;
@@ -155,8 +152,8 @@ bool TvsQLearningGraphEditorWidget::isPATypeInLearningActionMaterialization(QStr
     texts.append(value.toString());
   for (const QString& type : requiredTypes) {
     if (!texts.contains(type, Qt::CaseSensitive)) {
-      emit notifyInformation(tr("The Learning Activity ") + cQuote + name + cQuote +
-                             tr(" execution must contain a condition ") + cQuote + type + cQuote + tr(" to be valid"));
+      emit notifyInformation(
+          tr("The Learning Activity '%1' execution must contain a condition '%2' to be valid").arg(name, type));
       return false;
     }
   }

@@ -95,8 +95,8 @@ void TvsQLearningGraphEditorWidget::openFileButtonClickedSlot()
   const QString path = dialog.selectedFiles().first();
   const TvsRetCode code = loadGraphFromFile(path);
   if (code != RET_SUCCESS)
-    emit notifyInformation(tr("FAILURE: ") + path + tr(" could not be opened as a Learning Scenario (code ") +
-                           QString::number(int(code)) + QStringLiteral(")"));
+    emit notifyInformation(
+        tr("FAILURE: %1 could not be opened as a Learning Scenario (code %2)").arg(path, QString::number(int(code))));
 }
 
 TvsRetCode TvsQLearningGraphEditorWidget::loadGraphFromFile(const QString& pPath)
@@ -136,8 +136,8 @@ void TvsQLearningGraphEditorWidget::saveFileButtonClickedSlot()
     return;
   const TvsRetCode code = saveGraphToFile(path);
   if (code != RET_SUCCESS)
-    notifyFailure(tr("FAILURE: ") + mLearningGraph->getName() + tr(" has not been saved to ") + path + tr(" (code ") +
-                  QString::number(int(code)) + QStringLiteral(")"));
+    notifyFailure(tr("FAILURE: %1 has not been saved to %2 (code %3)")
+                      .arg(mLearningGraph->getName(), path, QString::number(int(code))));
 }
 
 TvsRetCode TvsQLearningGraphEditorWidget::saveGraphToFile(const QString& pPath)
@@ -197,9 +197,9 @@ void TvsQLearningGraphEditorWidget::learningGraphCommited(const TvsQLearningGrap
   // The name is that of the graph saved, which the editor may have left since.
   const QString name = pLearningGraph->getName();
   if (pRequestMetaData.success)
-    emit notifyInformation(tr("SUCCESS: ") + name + tr(" has been successfully saved on server"));
+    emit notifyInformation(tr("SUCCESS: %1 has been successfully saved on server").arg(name));
   else
-    notifyFailure(tr("FAILURE: ") + name + tr(" has not been saved on server") + reasonSuffix(pRequestMetaData.error));
+    notifyFailure(tr("FAILURE: %1 has not been saved on server").arg(name) + reasonSuffix(pRequestMetaData.error));
 }
 
 void TvsQLearningGraphEditorWidget::metadataButtonClickedSlot()

@@ -4,6 +4,7 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTranslator>
 
 using namespace Talvessa;
 using namespace Talvessa::Testing;
@@ -33,7 +34,7 @@ struct CheckCase
   const char* availability;
 };
 
-class TvsQLearningGraphEditorCheckTest : public EditorTest, public ::testing::WithParamInterface<CheckCase>
+class CheckSteps : public EditorTest
 {
 protected:
   void addAction(const QString& actionId, const ActionShape& shape)
@@ -75,6 +76,10 @@ protected:
     QTest::mouseClick(mEditor->findChild<QPushButton*>(QStringLiteral("mCheckGraphButton")), Qt::LeftButton);
     return QString::fromStdString(::testing::internal::GetCapturedStdout());
   }
+};
+
+class TvsQLearningGraphEditorCheckTest : public CheckSteps, public ::testing::WithParamInterface<CheckCase>
+{
 };
 
 TEST_P(TvsQLearningGraphEditorCheckTest, TheFirstFaultIsReportedAndTheAvailabilityRecorded)
@@ -130,6 +135,63 @@ INSTANTIATE_TEST_SUITE_P(
                   {QStringLiteral("The Learning Activity '%1' could not be read from the server.").arg(id(0x300))},
                   "Draft"}),
     [](const ::testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
+
+struct CheckLanguage
+{
+  const char* module;
+  const char* execution; // the notices of the activity "Fold", then the scenario "Tour", then the objective "Quarters"
+  const char* valid;
+  const char* objective;
+};
+
+class TvsQLearningGraphEditorCheckLanguageTest : public CheckSteps, public ::testing::WithParamInterface<CheckLanguage>
+{
+};
+
+// Each notice of Check is one sentence of the translation module with the names in it: never
+// English, never pieces put together.
+TEST_P(TvsQLearningGraphEditorCheckLanguageTest, TheNoticesAreWholeTranslatedSentences)
+{
+  QTranslator translator;
+  ASSERT_TRUE(translator.load(QStringLiteral(TVS_TRANSLATIONS_DIR "TvsLearningGraphEditor_") +
+                              QLatin1String(GetParam().module) + QStringLiteral(".qm")));
+  QCoreApplication::installTranslator(&translator);
+  mEditor->initialize(QString());
+  TvsQLearningGraph* graph = editedGraph();
+  ASSERT_NE(graph, nullptr);
+  graph->setName(QStringLiteral("Tour"));
+  addAtom(graph, 0, {QStringLiteral("Halves"), {{QStringLiteral("Fold"), 0}}});
+  clickCheck();
+  mModel->getStore<TvsQLearningAction>()->getLocalCopy(id(0x300))->getMaterialization()->setConditionNode(
+      QStringLiteral("condition"), {});
+  clickCheck();
+  addAtom(graph, 1, {QStringLiteral("Quarters"), {}});
+  clickCheck();
+  QCoreApplication::removeTranslator(&translator);
+  EXPECT_EQ(mNotices, (QStringList{QString::fromUtf8(GetParam().execution), QString::fromUtf8(GetParam().valid),
+                                   QString::fromUtf8(GetParam().objective)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, TvsQLearningGraphEditorCheckLanguageTest,
+    ::testing::Values(
+        CheckLanguage{"French", "L'activité d'apprentissage « Fold » doit contenir une exécution pour être valide",
+                      "Le scénario d'apprentissage « Tour » est valide",
+                      "L'objectif d'apprentissage « Quarters » doit contenir une activité d'apprentissage pour être "
+                      "valide"},
+        CheckLanguage{
+            "Spanish", "La actividad de aprendizaje «Fold» debe contener una ejecución para ser válida",
+            "El escenario de aprendizaje «Tour» es válido",
+            "El objetivo de aprendizaje «Quarters» debe contener una actividad de aprendizaje para ser válido"},
+        CheckLanguage{"Greek", "Η μαθησιακή δραστηριότητα «Fold» πρέπει να περιέχει μια εκτέλεση για να είναι έγκυρη",
+                      "Το σενάριο μάθησης «Tour» είναι έγκυρο",
+                      "Ο μαθησιακός στόχος «Quarters» πρέπει να περιέχει μια μαθησιακή δραστηριότητα για να είναι "
+                      "έγκυρος"},
+        CheckLanguage{"Italian", "L'attività di apprendimento «Fold» deve contenere un'esecuzione per essere valida",
+                      "Lo scenario di apprendimento «Tour» è valido",
+                      "L'obiettivo di apprendimento «Quarters» deve contenere un'attività di apprendimento per essere "
+                      "valido"}),
+    [](const ::testing::TestParamInfo<CheckLanguage>& info) { return std::string(info.param.module); });
 
 TEST_F(TvsQLearningGraphEditorCheckTest, APassingCheckOfADraftIsAChangeThatClosingAsksToSave)
 {

@@ -82,40 +82,24 @@ Faites glisser d&apos;un nœud à un autre avec le bouton droit de la souris pou
         <translation>But d&apos;apprentissage</translation>
     </message>
     <message>
-        <source>The Learning Scenario </source>
-        <translation>Le scénario d&apos;apprentissage </translation>
+        <source>The Learning Scenario &apos;%1&apos; is valid</source>
+        <translation>Le scénario d&apos;apprentissage « %1 » est valide</translation>
     </message>
     <message>
-        <source> is valid</source>
-        <translation> est valide</translation>
+        <source>The Learning Objective &apos;%1&apos; must contain a Learning Activity to be valid</source>
+        <translation>L&apos;objectif d&apos;apprentissage « %1 » doit contenir une activité d&apos;apprentissage pour être valide</translation>
     </message>
     <message>
-        <source>The Learning Objective </source>
-        <translation>L&apos;objectif d&apos;apprentissage </translation>
+        <source>The Learning Activity &apos;%1&apos; must contain an execution to be valid</source>
+        <translation>L&apos;activité d&apos;apprentissage « %1 » doit contenir une exécution pour être valide</translation>
     </message>
     <message>
-        <source> must contain a Learning Activity to be valid</source>
-        <translation> doit contenir une activité d&apos;apprentissage pour être valide</translation>
+        <source>The Learning Activity &apos;%1&apos; execution must contain a PA condition to be valid</source>
+        <translation>L&apos;exécution de l&apos;activité d&apos;apprentissage « %1 » doit contenir une condition PA pour être valide</translation>
     </message>
     <message>
-        <source>The Learning Activity </source>
-        <translation>L&apos;activité d&apos;apprentissage </translation>
-    </message>
-    <message>
-        <source> must contain an execution to be valid</source>
-        <translation> doit contenir une exécution pour être valide</translation>
-    </message>
-    <message>
-        <source> execution must contain a PA condition to be valid</source>
-        <translation> : l&apos;exécution doit contenir une condition PA pour être valide</translation>
-    </message>
-    <message>
-        <source> execution must contain a condition </source>
-        <translation> : l&apos;exécution doit contenir une condition </translation>
-    </message>
-    <message>
-        <source> to be valid</source>
-        <translation> pour être valide</translation>
+        <source>The Learning Activity &apos;%1&apos; execution must contain a condition &apos;%2&apos; to be valid</source>
+        <translation>L&apos;exécution de l&apos;activité d&apos;apprentissage « %1 » doit contenir une condition « %2 » pour être valide</translation>
     </message>
     <message>
         <source>Learning Scenarios</source>
@@ -154,40 +138,28 @@ Faites glisser d&apos;un nœud à un autre avec le bouton droit de la souris pou
         <translation>Fichiers JSON (*.json)</translation>
     </message>
     <message>
-        <source>FAILURE: </source>
-        <translation>ÉCHEC : </translation>
+        <source>FAILURE: %1 has not been saved on server</source>
+        <translation>ÉCHEC : %1 n&apos;a pas été enregistré sur le serveur</translation>
     </message>
     <message>
-        <source> could not be opened as a Learning Scenario (code </source>
-        <translation> n&apos;a pas pu être ouvert comme scénario d&apos;apprentissage (code </translation>
+        <source>FAILURE: %1 could not be opened as a Learning Scenario (code %2)</source>
+        <translation>ÉCHEC : %1 n&apos;a pas pu être ouvert comme scénario d&apos;apprentissage (code %2)</translation>
     </message>
     <message>
         <source>Save File</source>
         <translation>Enregistrer le fichier</translation>
     </message>
     <message>
-        <source> has not been saved to </source>
-        <translation> n&apos;a pas été enregistré dans </translation>
+        <source>FAILURE: %1 has not been saved to %2 (code %3)</source>
+        <translation>ÉCHEC : %1 n&apos;a pas été enregistré dans %2 (code %3)</translation>
     </message>
     <message>
-        <source> (code </source>
-        <translation> (code </translation>
+        <source>SUCCESS: %1 has been successfully saved on server</source>
+        <translation>RÉUSSITE : %1 a bien été enregistré sur le serveur</translation>
     </message>
     <message>
-        <source>SUCCESS: </source>
-        <translation>RÉUSSITE : </translation>
-    </message>
-    <message>
-        <source> has been successfully saved on server</source>
-        <translation> a bien été enregistré sur le serveur</translation>
-    </message>
-    <message>
-        <source> has not been saved on server</source>
-        <translation> n&apos;a pas été enregistré sur le serveur</translation>
-    </message>
-    <message>
-        <source> (Learning Scenario)</source>
-        <translation> (scénario)</translation>
+        <source>%1 (Learning Scenario)</source>
+        <translation>%1 (scénario)</translation>
     </message>
     <message>
         <source>Loading...</source>

@@ -82,40 +82,24 @@ Drag and drop from a node to another with the right mouse button to create an ed
         <translation>Σκοπός μάθησης</translation>
     </message>
     <message>
-        <source>The Learning Scenario </source>
-        <translation>Το σενάριο μάθησης </translation>
+        <source>The Learning Scenario &apos;%1&apos; is valid</source>
+        <translation>Το σενάριο μάθησης «%1» είναι έγκυρο</translation>
     </message>
     <message>
-        <source> is valid</source>
-        <translation> είναι έγκυρο</translation>
+        <source>The Learning Objective &apos;%1&apos; must contain a Learning Activity to be valid</source>
+        <translation>Ο μαθησιακός στόχος «%1» πρέπει να περιέχει μια μαθησιακή δραστηριότητα για να είναι έγκυρος</translation>
     </message>
     <message>
-        <source>The Learning Objective </source>
-        <translation>Ο μαθησιακός στόχος </translation>
+        <source>The Learning Activity &apos;%1&apos; must contain an execution to be valid</source>
+        <translation>Η μαθησιακή δραστηριότητα «%1» πρέπει να περιέχει μια εκτέλεση για να είναι έγκυρη</translation>
     </message>
     <message>
-        <source> must contain a Learning Activity to be valid</source>
-        <translation> πρέπει να περιέχει μια μαθησιακή δραστηριότητα για να είναι έγκυρος</translation>
+        <source>The Learning Activity &apos;%1&apos; execution must contain a PA condition to be valid</source>
+        <translation>Η εκτέλεση της μαθησιακής δραστηριότητας «%1» πρέπει να περιέχει μια συνθήκη PA για να είναι έγκυρη</translation>
     </message>
     <message>
-        <source>The Learning Activity </source>
-        <translation>Η μαθησιακή δραστηριότητα </translation>
-    </message>
-    <message>
-        <source> must contain an execution to be valid</source>
-        <translation> πρέπει να περιέχει μια εκτέλεση για να είναι έγκυρη</translation>
-    </message>
-    <message>
-        <source> execution must contain a PA condition to be valid</source>
-        <translation>: η εκτέλεση πρέπει να περιέχει μια συνθήκη PA για να είναι έγκυρη</translation>
-    </message>
-    <message>
-        <source> execution must contain a condition </source>
-        <translation>: η εκτέλεση πρέπει να περιέχει μια συνθήκη </translation>
-    </message>
-    <message>
-        <source> to be valid</source>
-        <translation> για να είναι έγκυρη</translation>
+        <source>The Learning Activity &apos;%1&apos; execution must contain a condition &apos;%2&apos; to be valid</source>
+        <translation>Η εκτέλεση της μαθησιακής δραστηριότητας «%1» πρέπει να περιέχει μια συνθήκη «%2» για να είναι έγκυρη</translation>
     </message>
     <message>
         <source>Learning Scenarios</source>
@@ -154,40 +138,28 @@ Drag and drop from a node to another with the right mouse button to create an ed
         <translation>Αρχεία JSON (*.json)</translation>
     </message>
     <message>
-        <source>FAILURE: </source>
-        <translation>ΑΠΟΤΥΧΙΑ: </translation>
+        <source>FAILURE: %1 has not been saved on server</source>
+        <translation>ΑΠΟΤΥΧΙΑ: %1 δεν αποθηκεύτηκε στον διακομιστή</translation>
     </message>
     <message>
-        <source> could not be opened as a Learning Scenario (code </source>
-        <translation> δεν ήταν δυνατό να ανοιχτεί ως σενάριο μάθησης (κωδικός </translation>
+        <source>FAILURE: %1 could not be opened as a Learning Scenario (code %2)</source>
+        <translation>ΑΠΟΤΥΧΙΑ: το %1 δεν ήταν δυνατό να ανοιχτεί ως σενάριο μάθησης (κωδικός %2)</translation>
     </message>
     <message>
         <source>Save File</source>
         <translation>Αποθήκευση αρχείου</translation>
     </message>
     <message>
-        <source> has not been saved to </source>
-        <translation> δεν αποθηκεύτηκε στο </translation>
+        <source>FAILURE: %1 has not been saved to %2 (code %3)</source>
+        <translation>ΑΠΟΤΥΧΙΑ: το %1 δεν αποθηκεύτηκε στο %2 (κωδικός %3)</translation>
     </message>
     <message>
-        <source> (code </source>
-        <translation> (κωδικός </translation>
+        <source>SUCCESS: %1 has been successfully saved on server</source>
+        <translation>ΕΠΙΤΥΧΙΑ: %1 αποθηκεύτηκε με επιτυχία στον διακομιστή</translation>
     </message>
     <message>
-        <source>SUCCESS: </source>
-        <translation>ΕΠΙΤΥΧΙΑ: </translation>
-    </message>
-    <message>
-        <source> has been successfully saved on server</source>
-        <translation> αποθηκεύτηκε με επιτυχία στον διακομιστή</translation>
-    </message>
-    <message>
-        <source> has not been saved on server</source>
-        <translation> δεν αποθηκεύτηκε στον διακομιστή</translation>
-    </message>
-    <message>
-        <source> (Learning Scenario)</source>
-        <translation> (σενάριο)</translation>
+        <source>%1 (Learning Scenario)</source>
+        <translation>%1 (σενάριο)</translation>
     </message>
     <message>
         <source>Loading...</source>

@@ -82,40 +82,24 @@ Trascinare da un nodo a un altro con il tasto destro del mouse per creare un arc
         <translation>Traguardo di apprendimento</translation>
     </message>
     <message>
-        <source>The Learning Scenario </source>
-        <translation>Lo scenario di apprendimento </translation>
+        <source>The Learning Scenario &apos;%1&apos; is valid</source>
+        <translation>Lo scenario di apprendimento «%1» è valido</translation>
     </message>
     <message>
-        <source> is valid</source>
-        <translation> è valido</translation>
+        <source>The Learning Objective &apos;%1&apos; must contain a Learning Activity to be valid</source>
+        <translation>L&apos;obiettivo di apprendimento «%1» deve contenere un&apos;attività di apprendimento per essere valido</translation>
     </message>
     <message>
-        <source>The Learning Objective </source>
-        <translation>L&apos;obiettivo di apprendimento </translation>
+        <source>The Learning Activity &apos;%1&apos; must contain an execution to be valid</source>
+        <translation>L&apos;attività di apprendimento «%1» deve contenere un&apos;esecuzione per essere valida</translation>
     </message>
     <message>
-        <source> must contain a Learning Activity to be valid</source>
-        <translation> deve contenere un&apos;attività di apprendimento per essere valido</translation>
+        <source>The Learning Activity &apos;%1&apos; execution must contain a PA condition to be valid</source>
+        <translation>L&apos;esecuzione dell&apos;attività di apprendimento «%1» deve contenere una condizione PA per essere valida</translation>
     </message>
     <message>
-        <source>The Learning Activity </source>
-        <translation>L&apos;attività di apprendimento </translation>
-    </message>
-    <message>
-        <source> must contain an execution to be valid</source>
-        <translation> deve contenere un&apos;esecuzione per essere valida</translation>
-    </message>
-    <message>
-        <source> execution must contain a PA condition to be valid</source>
-        <translation>: l&apos;esecuzione deve contenere una condizione PA per essere valida</translation>
-    </message>
-    <message>
-        <source> execution must contain a condition </source>
-        <translation>: l&apos;esecuzione deve contenere una condizione </translation>
-    </message>
-    <message>
-        <source> to be valid</source>
-        <translation> per essere valida</translation>
+        <source>The Learning Activity &apos;%1&apos; execution must contain a condition &apos;%2&apos; to be valid</source>
+        <translation>L&apos;esecuzione dell&apos;attività di apprendimento «%1» deve contenere una condizione «%2» per essere valida</translation>
     </message>
     <message>
         <source>Learning Scenarios</source>
@@ -154,40 +138,28 @@ Trascinare da un nodo a un altro con il tasto destro del mouse per creare un arc
         <translation>File JSON (*.json)</translation>
     </message>
     <message>
-        <source>FAILURE: </source>
-        <translation>NON RIUSCITO: </translation>
+        <source>FAILURE: %1 has not been saved on server</source>
+        <translation>NON RIUSCITO: %1 non è stato salvato sul server</translation>
     </message>
     <message>
-        <source> could not be opened as a Learning Scenario (code </source>
-        <translation> non è stato possibile aprirlo come scenario di apprendimento (codice </translation>
+        <source>FAILURE: %1 could not be opened as a Learning Scenario (code %2)</source>
+        <translation>NON RIUSCITO: impossibile aprire %1 come scenario di apprendimento (codice %2)</translation>
     </message>
     <message>
         <source>Save File</source>
         <translation>Salva file</translation>
     </message>
     <message>
-        <source> has not been saved to </source>
-        <translation> non è stato salvato in </translation>
+        <source>FAILURE: %1 has not been saved to %2 (code %3)</source>
+        <translation>NON RIUSCITO: %1 non è stato salvato in %2 (codice %3)</translation>
     </message>
     <message>
-        <source> (code </source>
-        <translation> (codice </translation>
+        <source>SUCCESS: %1 has been successfully saved on server</source>
+        <translation>RIUSCITO: %1 è stato salvato correttamente sul server</translation>
     </message>
     <message>
-        <source>SUCCESS: </source>
-        <translation>RIUSCITO: </translation>
-    </message>
-    <message>
-        <source> has been successfully saved on server</source>
-        <translation> è stato salvato correttamente sul server</translation>
-    </message>
-    <message>
-        <source> has not been saved on server</source>
-        <translation> non è stato salvato sul server</translation>
-    </message>
-    <message>
-        <source> (Learning Scenario)</source>
-        <translation> (scenario)</translation>
+        <source>%1 (Learning Scenario)</source>
+        <translation>%1 (scenario)</translation>
     </message>
     <message>
         <source>Loading...</source>

@@ -82,40 +82,24 @@ Arrastre de un nodo a otro con el botón derecho del ratón para crear una arist
         <translation>Meta de aprendizaje</translation>
     </message>
     <message>
-        <source>The Learning Scenario </source>
-        <translation>El escenario de aprendizaje </translation>
+        <source>The Learning Scenario &apos;%1&apos; is valid</source>
+        <translation>El escenario de aprendizaje «%1» es válido</translation>
     </message>
     <message>
-        <source> is valid</source>
-        <translation> es válido</translation>
+        <source>The Learning Objective &apos;%1&apos; must contain a Learning Activity to be valid</source>
+        <translation>El objetivo de aprendizaje «%1» debe contener una actividad de aprendizaje para ser válido</translation>
     </message>
     <message>
-        <source>The Learning Objective </source>
-        <translation>El objetivo de aprendizaje </translation>
+        <source>The Learning Activity &apos;%1&apos; must contain an execution to be valid</source>
+        <translation>La actividad de aprendizaje «%1» debe contener una ejecución para ser válida</translation>
     </message>
     <message>
-        <source> must contain a Learning Activity to be valid</source>
-        <translation> debe contener una actividad de aprendizaje para ser válido</translation>
+        <source>The Learning Activity &apos;%1&apos; execution must contain a PA condition to be valid</source>
+        <translation>La ejecución de la actividad de aprendizaje «%1» debe contener una condición PA para ser válida</translation>
     </message>
     <message>
-        <source>The Learning Activity </source>
-        <translation>La actividad de aprendizaje </translation>
-    </message>
-    <message>
-        <source> must contain an execution to be valid</source>
-        <translation> debe contener una ejecución para ser válida</translation>
-    </message>
-    <message>
-        <source> execution must contain a PA condition to be valid</source>
-        <translation>: la ejecución debe contener una condición PA para ser válida</translation>
-    </message>
-    <message>
-        <source> execution must contain a condition </source>
-        <translation>: la ejecución debe contener una condición </translation>
-    </message>
-    <message>
-        <source> to be valid</source>
-        <translation> para ser válida</translation>
+        <source>The Learning Activity &apos;%1&apos; execution must contain a condition &apos;%2&apos; to be valid</source>
+        <translation>La ejecución de la actividad de aprendizaje «%1» debe contener una condición «%2» para ser válida</translation>
     </message>
     <message>
         <source>Learning Scenarios</source>
@@ -154,40 +138,28 @@ Arrastre de un nodo a otro con el botón derecho del ratón para crear una arist
         <translation>Archivos JSON (*.json)</translation>
     </message>
     <message>
-        <source>FAILURE: </source>
-        <translation>ERROR: </translation>
+        <source>FAILURE: %1 has not been saved on server</source>
+        <translation>ERROR: %1 no se ha guardado en el servidor</translation>
     </message>
     <message>
-        <source> could not be opened as a Learning Scenario (code </source>
-        <translation> no se ha podido abrir como escenario de aprendizaje (código </translation>
+        <source>FAILURE: %1 could not be opened as a Learning Scenario (code %2)</source>
+        <translation>ERROR: no se ha podido abrir %1 como escenario de aprendizaje (código %2)</translation>
     </message>
     <message>
         <source>Save File</source>
         <translation>Guardar archivo</translation>
     </message>
     <message>
-        <source> has not been saved to </source>
-        <translation> no se ha guardado en </translation>
+        <source>FAILURE: %1 has not been saved to %2 (code %3)</source>
+        <translation>ERROR: %1 no se ha guardado en %2 (código %3)</translation>
     </message>
     <message>
-        <source> (code </source>
-        <translation> (código </translation>
+        <source>SUCCESS: %1 has been successfully saved on server</source>
+        <translation>ÉXITO: %1 se ha guardado correctamente en el servidor</translation>
     </message>
     <message>
-        <source>SUCCESS: </source>
-        <translation>ÉXITO: </translation>
-    </message>
-    <message>
-        <source> has been successfully saved on server</source>
-        <translation> se ha guardado correctamente en el servidor</translation>
-    </message>
-    <message>
-        <source> has not been saved on server</source>
-        <translation> no se ha guardado en el servidor</translation>
-    </message>
-    <message>
-        <source> (Learning Scenario)</source>
-        <translation> (escenario)</translation>
+        <source>%1 (Learning Scenario)</source>
+        <translation>%1 (escenario)</translation>
     </message>
     <message>
         <source>Loading...</source>

@@ -238,7 +238,7 @@ void TvsQSmartLearningAtomEditorWidget::edit(TvsQSmartLearningAtom* atom)
   mUi->mNameWidget->setLabel(atom->getName());
   mUi->mDescriptionWidget->setLabel(atom->getDescription());
   mUi->mNameBox->show();
-  emit widgetNameChangeRequested(this, atom->getName() + tr(" (Learning Objective)"));
+  emit widgetNameChangeRequested(this, tr("%1 (Learning Objective)").arg(atom->getName()));
 
   if (!mDataModel)
     return;
@@ -402,7 +402,7 @@ void TvsQSmartLearningAtomEditorWidget::smartLearningAtomNameChanged(const TvsQD
   if (!pSender || pSender != mSmartLearningAtom)
     return;
   mUi->mNameWidget->setLabel(mSmartLearningAtom->getName());
-  emit widgetNameChangeRequested(this, mSmartLearningAtom->getName() + tr(" (Learning Objective)"));
+  emit widgetNameChangeRequested(this, tr("%1 (Learning Objective)").arg(mSmartLearningAtom->getName()));
 }
 
 void TvsQSmartLearningAtomEditorWidget::smartLearningAtomDescriptionChanged(const TvsQSmartLearningAtom* pSender,
@@ -570,10 +570,9 @@ void TvsQSmartLearningAtomEditorWidget::smartLearningAtomCommited(const TvsQSmar
   if (mSmartLearningAtom) {
     const QString name = mSmartLearningAtom->getName();
     if (pRequestMetaData.success)
-      emit notifyInformation(tr("SUCCESS: ") + name + tr(" has been successfully saved on server"));
+      emit notifyInformation(tr("SUCCESS: %1 has been successfully saved on server").arg(name));
     else
-      notifyFailure(tr("FAILURE: ") + name + tr(" has not been saved on server") +
-                    reasonSuffix(pRequestMetaData.error));
+      notifyFailure(tr("FAILURE: %1 has not been saved on server").arg(name) + reasonSuffix(pRequestMetaData.error));
   }
   disconnectModel(mDataModel->getStore<TvsQSmartLearningAtom>()->commitedSignal, cSmartLearningAtomCommitedSlot);
 }
@@ -629,8 +628,8 @@ void TvsQSmartLearningAtomEditorWidget::saveFileButtonClickedSlot()
   // A file that could not be written is said so: the author would otherwise take it as saved.
   const TvsRetCode code = saveSLAToFile(path);
   if (code != RET_SUCCESS)
-    notifyFailure(tr("FAILURE: ") + mSmartLearningAtom->getName() + tr(" has not been saved to ") + path +
-                  tr(" (code ") + QString::number(int(code)) + QStringLiteral(")"));
+    notifyFailure(tr("FAILURE: %1 has not been saved to %2 (code %3)")
+                      .arg(mSmartLearningAtom->getName(), path, QString::number(int(code))));
 }
 
 TvsRetCode TvsQSmartLearningAtomEditorWidget::saveSLAToFile(const QString& path)

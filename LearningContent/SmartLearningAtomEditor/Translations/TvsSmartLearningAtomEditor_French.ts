@@ -59,8 +59,8 @@
         <translation>Créer une activité d&apos;apprentissage</translation>
     </message>
     <message>
-        <source> (Learning Objective)</source>
-        <translation> (objectif)</translation>
+        <source>%1 (Learning Objective)</source>
+        <translation>%1 (objectif)</translation>
     </message>
     <message>
         <source>Learning Activity settings</source>
@@ -111,20 +111,12 @@
         <translation>Voici la liste de tous les objectifs d&apos;apprentissage enregistrés sur le serveur. Survolez-en un et cliquez sur Ouvrir pour l&apos;ouvrir dans l&apos;éditeur.</translation>
     </message>
     <message>
-        <source>SUCCESS: </source>
-        <translation>RÉUSSITE : </translation>
+        <source>SUCCESS: %1 has been successfully saved on server</source>
+        <translation>RÉUSSITE : %1 a bien été enregistré sur le serveur</translation>
     </message>
     <message>
-        <source> has been successfully saved on server</source>
-        <translation> a bien été enregistré sur le serveur</translation>
-    </message>
-    <message>
-        <source>FAILURE: </source>
-        <translation>ÉCHEC : </translation>
-    </message>
-    <message>
-        <source> has not been saved on server</source>
-        <translation> n&apos;a pas été enregistré sur le serveur</translation>
+        <source>FAILURE: %1 has not been saved on server</source>
+        <translation>ÉCHEC : %1 n&apos;a pas été enregistré sur le serveur</translation>
     </message>
     <message>
         <source>Save File</source>
@@ -139,12 +131,8 @@
         <translation>Édition des métadonnées</translation>
     </message>
     <message>
-        <source> has not been saved to </source>
-        <translation> n&apos;a pas été enregistré dans </translation>
-    </message>
-    <message>
-        <source> (code </source>
-        <translation> (code </translation>
+        <source>FAILURE: %1 has not been saved to %2 (code %3)</source>
+        <translation>ÉCHEC : %1 n&apos;a pas été enregistré dans %2 (code %3)</translation>
     </message>
 </context>
 <context>

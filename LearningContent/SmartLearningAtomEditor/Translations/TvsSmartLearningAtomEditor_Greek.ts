@@ -59,8 +59,8 @@
         <translation>Δημιουργία μαθησιακής δραστηριότητας</translation>
     </message>
     <message>
-        <source> (Learning Objective)</source>
-        <translation> (στόχος)</translation>
+        <source>%1 (Learning Objective)</source>
+        <translation>%1 (στόχος)</translation>
     </message>
     <message>
         <source>Learning Activity settings</source>
@@ -111,20 +111,12 @@
         <translation>Αυτή είναι η λίστα όλων των μαθησιακών στόχων που είναι αποθηκευμένοι στον διακομιστή. Περάστε τον δείκτη πάνω από έναν και πατήστε Άνοιγμα για να τον ανοίξετε στον επεξεργαστή.</translation>
     </message>
     <message>
-        <source>SUCCESS: </source>
-        <translation>ΕΠΙΤΥΧΙΑ: </translation>
+        <source>SUCCESS: %1 has been successfully saved on server</source>
+        <translation>ΕΠΙΤΥΧΙΑ: %1 αποθηκεύτηκε επιτυχώς στον διακομιστή</translation>
     </message>
     <message>
-        <source> has been successfully saved on server</source>
-        <translation> αποθηκεύτηκε επιτυχώς στον διακομιστή</translation>
-    </message>
-    <message>
-        <source>FAILURE: </source>
-        <translation>ΑΠΟΤΥΧΙΑ: </translation>
-    </message>
-    <message>
-        <source> has not been saved on server</source>
-        <translation> δεν αποθηκεύτηκε στον διακομιστή</translation>
+        <source>FAILURE: %1 has not been saved on server</source>
+        <translation>ΑΠΟΤΥΧΙΑ: %1 δεν αποθηκεύτηκε στον διακομιστή</translation>
     </message>
     <message>
         <source>Save File</source>
@@ -139,12 +131,8 @@
         <translation>Επεξεργασία μεταδεδομένων</translation>
     </message>
     <message>
-        <source> has not been saved to </source>
-        <translation> δεν αποθηκεύτηκε στο </translation>
-    </message>
-    <message>
-        <source> (code </source>
-        <translation> (κωδικός </translation>
+        <source>FAILURE: %1 has not been saved to %2 (code %3)</source>
+        <translation>ΑΠΟΤΥΧΙΑ: το %1 δεν αποθηκεύτηκε στο %2 (κωδικός %3)</translation>
     </message>
 </context>
 <context>

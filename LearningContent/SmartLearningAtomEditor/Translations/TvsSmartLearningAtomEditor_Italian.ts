@@ -59,8 +59,8 @@
         <translation>Crea attività di apprendimento</translation>
     </message>
     <message>
-        <source> (Learning Objective)</source>
-        <translation> (obiettivo)</translation>
+        <source>%1 (Learning Objective)</source>
+        <translation>%1 (obiettivo)</translation>
     </message>
     <message>
         <source>Learning Activity settings</source>
@@ -111,20 +111,12 @@
         <translation>Questo è l&apos;elenco di tutti gli obiettivi di apprendimento memorizzati sul server. Passa sopra uno di essi e fai clic su Apri per aprirlo nell&apos;editor.</translation>
     </message>
     <message>
-        <source>SUCCESS: </source>
-        <translation>RIUSCITO: </translation>
+        <source>SUCCESS: %1 has been successfully saved on server</source>
+        <translation>RIUSCITO: %1 è stato salvato correttamente sul server</translation>
     </message>
     <message>
-        <source> has been successfully saved on server</source>
-        <translation> è stato salvato correttamente sul server</translation>
-    </message>
-    <message>
-        <source>FAILURE: </source>
-        <translation>NON RIUSCITO: </translation>
-    </message>
-    <message>
-        <source> has not been saved on server</source>
-        <translation> non è stato salvato sul server</translation>
+        <source>FAILURE: %1 has not been saved on server</source>
+        <translation>NON RIUSCITO: %1 non è stato salvato sul server</translation>
     </message>
     <message>
         <source>Save File</source>
@@ -139,12 +131,8 @@
         <translation>Modifica dei metadati</translation>
     </message>
     <message>
-        <source> has not been saved to </source>
-        <translation> non è stato salvato in </translation>
-    </message>
-    <message>
-        <source> (code </source>
-        <translation> (codice </translation>
+        <source>FAILURE: %1 has not been saved to %2 (code %3)</source>
+        <translation>NON RIUSCITO: %1 non è stato salvato in %2 (codice %3)</translation>
     </message>
 </context>
 <context>

@@ -59,8 +59,8 @@
         <translation>Crear actividad de aprendizaje</translation>
     </message>
     <message>
-        <source> (Learning Objective)</source>
-        <translation> (objetivo)</translation>
+        <source>%1 (Learning Objective)</source>
+        <translation>%1 (objetivo)</translation>
     </message>
     <message>
         <source>Learning Activity settings</source>
@@ -111,20 +111,12 @@
         <translation>Esta es la lista de todos los objetivos de aprendizaje almacenados en el servidor. Pase el puntero sobre uno y haga clic en Abrir para abrirlo en el editor.</translation>
     </message>
     <message>
-        <source>SUCCESS: </source>
-        <translation>ÉXITO: </translation>
+        <source>SUCCESS: %1 has been successfully saved on server</source>
+        <translation>ÉXITO: %1 se ha guardado correctamente en el servidor</translation>
     </message>
     <message>
-        <source> has been successfully saved on server</source>
-        <translation> se ha guardado correctamente en el servidor</translation>
-    </message>
-    <message>
-        <source>FAILURE: </source>
-        <translation>ERROR: </translation>
-    </message>
-    <message>
-        <source> has not been saved on server</source>
-        <translation> no se ha guardado en el servidor</translation>
+        <source>FAILURE: %1 has not been saved on server</source>
+        <translation>ERROR: %1 no se ha guardado en el servidor</translation>
     </message>
     <message>
         <source>Save File</source>
@@ -139,12 +131,8 @@
         <translation>Edición de metadatos</translation>
     </message>
     <message>
-        <source> has not been saved to </source>
-        <translation> no se ha guardado en </translation>
-    </message>
-    <message>
-        <source> (code </source>
-        <translation> (código </translation>
+        <source>FAILURE: %1 has not been saved to %2 (code %3)</source>
+        <translation>ERROR: %1 no se ha guardado en %2 (código %3)</translation>
     </message>
 </context>
 <context>

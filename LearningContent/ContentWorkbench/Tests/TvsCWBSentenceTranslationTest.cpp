@@ -1,0 +1,93 @@
+// The texts the editors fill with names, paths and codes are whole sentences in every language
+// of the program: each module's translation holds the sentence with every one of its arguments,
+// so that a language orders and inflects it as it needs (none is pieced from fragments).
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTranslator>
+
+namespace {
+
+struct Sentence
+{
+  const char* module;
+  const char* context;
+  const char* source;
+};
+
+const Sentence cSentences[] = {
+    {"TvsEditionToolsCommon", "Talvessa::TvsQContentEditorWidgetInterface", "Save %1"},
+    {"TvsEditionToolsCommon", "Talvessa::TvsQContentEditorWidgetInterface", "Do you want to save the %1 %2?"},
+    {"TvsLearningGraphEditor", "Talvessa::TvsQLearningGraphEditorWidget", "The Learning Scenario '%1' is valid"},
+    {"TvsLearningGraphEditor", "Talvessa::TvsQLearningGraphEditorWidget",
+     "The Learning Objective '%1' must contain a Learning Activity to be valid"},
+    {"TvsLearningGraphEditor", "Talvessa::TvsQLearningGraphEditorWidget",
+     "The Learning Activity '%1' must contain an execution to be valid"},
+    {"TvsLearningGraphEditor", "Talvessa::TvsQLearningGraphEditorWidget",
+     "The Learning Activity '%1' execution must contain a PA condition to be valid"},
+    {"TvsLearningGraphEditor", "Talvessa::TvsQLearningGraphEditorWidget",
+     "The Learning Activity '%1' execution must contain a condition '%2' to be valid"},
+    {"TvsLearningGraphEditor", "Talvessa::TvsQLearningGraphEditorWidget", "%1 (Learning Scenario)"},
+    {"TvsLearningGraphEditor", "Talvessa::TvsQLearningGraphEditorWidget",
+     "SUCCESS: %1 has been successfully saved on server"},
+    {"TvsLearningGraphEditor", "Talvessa::TvsQLearningGraphEditorWidget", "FAILURE: %1 has not been saved on server"},
+    {"TvsLearningGraphEditor", "Talvessa::TvsQLearningGraphEditorWidget",
+     "FAILURE: %1 could not be opened as a Learning Scenario (code %2)"},
+    {"TvsLearningGraphEditor", "Talvessa::TvsQLearningGraphEditorWidget",
+     "FAILURE: %1 has not been saved to %2 (code %3)"},
+    {"TvsSmartLearningAtomEditor", "Talvessa::TvsQSmartLearningAtomEditorWidget", "%1 (Learning Objective)"},
+    {"TvsSmartLearningAtomEditor", "Talvessa::TvsQSmartLearningAtomEditorWidget",
+     "SUCCESS: %1 has been successfully saved on server"},
+    {"TvsSmartLearningAtomEditor", "Talvessa::TvsQSmartLearningAtomEditorWidget",
+     "FAILURE: %1 has not been saved on server"},
+    {"TvsSmartLearningAtomEditor", "Talvessa::TvsQSmartLearningAtomEditorWidget",
+     "FAILURE: %1 has not been saved to %2 (code %3)"},
+    {"TvsLearningActionEditor", "Talvessa::TvsQLearningActionEditorWidget", "%1 (Learning Activity)"},
+    {"TvsLearningActionEditor", "Talvessa::TvsQLearningActionEditorWidget", "%1 (Learning activity)"},
+    {"TvsLearningActionEditor", "Talvessa::TvsQLearningActionEditorWidget",
+     "SUCCESS: %1 has been successfully saved on server"},
+    {"TvsLearningActionEditor", "Talvessa::TvsQLearningActionEditorWidget", "FAILURE: %1 has not been saved on server"},
+    {"TvsLearningActionEditor", "Talvessa::TvsQLearningActionEditorWidget",
+     "FAILURE: %1 has not been saved to %2 (code %3)"},
+    {"TvsLearningActionMaterializationEditor", "Talvessa::TvsQLearningActionMaterializationEditorWidget",
+     "Identifier: %1"},
+    {"TvsLearningActionMaterializationEditor", "Talvessa::TvsQLearningActionMaterializationEditorWidget",
+     "Description: %1"},
+    {"TvsLearningActionMaterializationEditor", "Talvessa::TvsQLearningActionMaterializationEditorWidget",
+     "Interactions: %1"},
+    {"TvsLearningActionMaterializationEditor", "Talvessa::TvsQLearningActionMaterializationEditorWidget",
+     "Device type allowed: %1"},
+};
+
+// The arguments a text names, in order: "%1", "%2"...
+QStringList arguments(const QString& text)
+{
+  QStringList found;
+  QRegularExpressionMatchIterator it = QRegularExpression(QStringLiteral("%[0-9]")).globalMatch(text);
+  while (it.hasNext())
+    found.append(it.next().captured());
+  found.sort();
+  return found;
+}
+
+TEST(TvsCWBSentenceTranslationTest, EachLanguageTranslatesTheWholeSentenceWithAllItsArguments)
+{
+  for (const char* language : {"French", "Spanish", "Greek", "Italian"}) {
+    for (const Sentence& sentence : cSentences) {
+      SCOPED_TRACE(std::string(language) + " " + sentence.module + ": " + sentence.source);
+      QTranslator translator;
+      ASSERT_TRUE(translator.load(QStringLiteral(TVS_TRANSLATIONS_DIR) + QLatin1String(sentence.module) +
+                                  QLatin1Char('_') + QLatin1String(language) + QStringLiteral(".qm")));
+      const QString source = QString::fromUtf8(sentence.source);
+      const QString translated = translator.translate(sentence.context, sentence.source);
+      EXPECT_FALSE(translated.isEmpty());
+      EXPECT_NE(translated, source);
+      EXPECT_EQ(arguments(translated), arguments(source)) << translated.toStdString();
+      EXPECT_EQ(translated, translated.trimmed()) << "a fragment's edge";
+    }
+  }
+}
+
+} // namespace

@@ -799,6 +799,18 @@ uint64_t leastFileBytes(FREE_IMAGE_FORMAT format, std::streambuf& stream, uint64
   return 0;
 }
 
+// Whether a DDS file of uncompressed rows gives a pixel size FreeImage's reader decodes (8, 16,
+// 24 or 32 bits). With another, its rows are counted in bytes the file never has to hold: a
+// header of no bits a pixel and a million rows was read a row at a time, each a seek and a read.
+bool isDDSPixelSizeReadable(std::streambuf& stream)
+{
+  const std::vector<unsigned char> header = readStart(stream, 128);
+  if (header.size() < 128 || (readLittle32(header.data() + 80) & 0x40) == 0)
+    return true;
+  const uint32_t bits = readLittle32(header.data() + 88);
+  return bits == 8 || bits == 16 || bits == 24 || bits == 32;
+}
+
 // Whether a PCX header's line holds the width it declares: FreeImage's reader copies the width
 // from each plane's line, past the line it allocated when the line is shorter.
 bool isPCXLineWideEnough(std::streambuf& stream, uint64_t width)
@@ -1571,6 +1583,7 @@ bool OvImageCodecs::openBitmap(std::streambuf& stream, int formatValue, const st
     return false;
   }
   if ((format == FIF_PCX && !isPCXLineWideEnough(stream, width)) || (format == FIF_ICO && !isIconDecodable(stream)) ||
+      (format == FIF_DDS && !isDDSPixelSizeReadable(stream)) ||
       (format == FIF_CUT && !isCUTWithinItsRows(stream, width, height))) {
     report(fromBuffer ? "Cannot load given buffer correctly. Please check file format."
                       : "Cannot load '" + name + "' file correctly. Please check file format.");

@@ -849,6 +849,34 @@ TEST_F(OvImageCodecsTest, AFileShorterThanThePixelsItsHeaderDeclaresIsRefused)
   }
 }
 
+// A DDS of uncompressed rows with a pixel size FreeImage's reader does not decode (none, or not
+// whole bytes) needs no bytes for its rows by its own count, and was read a row at a time for
+// every row it declared: it is refused before decoding, through a file and through memory.
+TEST_F(OvImageCodecsTest, ADDSOfAPixelSizeItsReaderDoesNotDecodeIsRefused)
+{
+  for (const uint32_t bits : {0u, 1u, 4u, 12u, 33u}) {
+    SCOPED_TRACE(bits);
+    // Rows long enough for the size they declare, so that only the pixel size is refused.
+    const std::string content = bits == 0 ? ddsHeader(1, 1048576, bits, 0) + std::string(16, '\x40')
+                                          : ddsHeader(4, 4, bits, 0) + std::string(4 * ((4 * bits + 7) / 8), '\x40');
+    write("odd.dds", content);
+    mReports.take();
+    EXPECT_EQ(loadImage("odd.dds"), nullptr);
+    EXPECT_TRUE(reported("Cannot load 'odd.dds' file correctly"));
+    OvFoundation::OvRCPointer<LoadOptions> options = new LoadOptions;
+    options->formatHint = "dds";
+    OvObject* object = OvImageCodecs::get()->loadFromBuffer(
+        content.data(), unsigned(content.size()), OvFoundation::OvCodec::OvLoadAttribute(options.editPointer()));
+    EXPECT_EQ(hold(object), nullptr);
+  }
+  // The sizes it decodes still load.
+  for (const uint32_t bits : {8u, 16u, 24u, 32u}) {
+    SCOPED_TRACE(bits);
+    write("whole.dds", ddsHeader(4, 4, bits, 0) + std::string(16 * bits / 8, '\x40'));
+    EXPECT_NE(loadImage("whole.dds"), nullptr);
+  }
+}
+
 // A PCX line shorter than the width the header declares made FreeImage's reader copy the width
 // from past the end of the line it allocated: such a header is refused.
 TEST_F(OvImageCodecsTest, APCXLineShorterThanItsWidthIsRefused)

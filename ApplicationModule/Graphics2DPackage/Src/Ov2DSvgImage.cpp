@@ -130,10 +130,11 @@ void Ov2DSvgImage::renderPicture()
     QPainter painter(&picture);
     renderer.render(&painter, QRectF(0.0, 0.0, size.width(), size.height()));
   }
-  if (picture.format() != QImage::Format_Invalid) {
-    const int red = mColor.red();
-    const int green = mColor.green();
-    const int blue = mColor.blue();
+  const int red = mColor.red();
+  const int green = mColor.green();
+  const int blue = mColor.blue();
+  // Black lifts no channel: the pass over every pixel is left out.
+  if (picture.format() != QImage::Format_Invalid && (red | green | blue) != 0) {
     for (int y = 0; y < picture.height(); ++y) {
       QRgb* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
       for (int x = 0; x < picture.width(); ++x)

@@ -563,8 +563,9 @@ OvDeclaredSize readXBMSize(std::streambuf& stream, uint64_t& width, uint64_t& he
 }
 
 // Whether an XBM file holds its whole bits array as FreeImage's reader needs it: a line
-// "static [unsigned] char|short <name>_bits[] = {", then nothing but hexadecimal values
-// ("0x" and digits), commas and spaces up to "}", as many values as the declared size needs.
+// "static [unsigned] char|short <name>_bits[] = {", then, from the next line on, nothing but
+// hexadecimal values ("0x" and digits), commas and spaces up to "}", as many values as the
+// declared size needs.
 // The reader searches for the line and for each value without stopping at the end of the
 // file, so that a file short of either would never return; its line reader never returns
 // either on a NUL byte, which no XBM file (C source text) holds.
@@ -590,7 +591,9 @@ bool isXBMComplete(std::streambuf& stream, uint64_t width, uint64_t height)
       if (space != std::string::npos && space + 1 < type.size() &&
           (kind == "char" || kind == "unsigned char" || kind == "short")) {
         shorts = kind == "short";
-        open = line + bits + 11;
+        // The reader takes the values from the next line on: what follows the brace on the
+        // line itself is passed over.
+        open = end + 1;
       }
     }
     line = end + 1;

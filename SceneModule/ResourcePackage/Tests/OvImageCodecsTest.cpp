@@ -589,8 +589,8 @@ TEST_F(OvImageCodecsTest, GIFXBMSGIAndPNMFilesLoadAsFreeImageDecodesThem)
 }
 
 // FreeImage's XBM reader searches for the bits array and its values without stopping at the
-// end of the file: a file without the whole array is refused before it is given one (it would
-// never return).
+// end of the file: a file without the whole array, from the line after its declaration on, is
+// refused before it is given one (it would never return).
 TEST_F(OvImageCodecsTest, AnXBMFileWithoutItsWholeBitsArrayIsRefused)
 {
   const std::string defines = "#define cut_width 19\n#define cut_height 2\n";
@@ -617,6 +617,11 @@ TEST_F(OvImageCodecsTest, AnXBMFileWithoutItsWholeBitsArrayIsRefused)
        false},
       {"TwoDeclarations", defines + "static chc char cut_bits[] = {\n  x00cut_bits[] = {\n" + values + " };\n", false},
       {"NoBits", defines, false},
+      // The reader takes the values from the line after the declaration's.
+      {"ValuesOnTheDeclarationsLineOnly", defines + "static char cut_bits[] = { " + values + " };\n", false},
+      {"SomeValuesOnTheDeclarationsLine", defines + "static char cut_bits[] = { 0x00, 0x80, 0x07,\n0x00, 0x80, 0x07 };\n",
+       false},
+      {"AllValuesAfterTheDeclarationsLine", defines + "static char cut_bits[] = { 0x11,\n" + values + " };\n", true},
       {"ANulByteInADefine",
        std::string("#define cut_width 1\x86\0\0\09\n#define cut_height 2\n", 46) + "static char cut_bits[] = {\n" +
            values + " };\n",

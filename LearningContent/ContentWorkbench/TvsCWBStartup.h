@@ -39,7 +39,8 @@ void selectFinalOpenApi(TvsParameterMap& parameters, bool isProduction);
 // The settings file the program reads: config.ini beside the program.
 QString settingsFilePath();
 // The section of the settings that FinalOpenAPI was copied from ("ProductionOpenAPI" or
-// "StageOpenAPI"), both names joined by " or " when both hold the same values.
+// "StageOpenAPI"), both names joined by " or " when both hold the same values. Values compare as
+// the texts the program uses.
 QString finalOpenApiSection(const TvsParameterMap& parameters);
 
 } // namespace Talvessa

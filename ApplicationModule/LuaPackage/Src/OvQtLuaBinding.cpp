@@ -203,7 +203,8 @@ namespace {
 // Whether Qt's form builder can read every property value of a form: it reads some values
 // through a child element it does not check, and a form without that child takes the
 // program down. A url needs its string; a palette its three colour groups; a colour role its
-// brush; a brush its gradient (gradient styles) or its colour (the other styles but a texture).
+// brush; a brush its gradient (gradient styles) or its colour (the other styles but a texture);
+// a gradient stop its colour.
 bool isFormReadable(QIODevice& device)
 {
   struct Open
@@ -221,6 +222,8 @@ bool isFormReadable(QIODevice& device)
              element.children.contains(QStringLiteral("disabled"));
     if (element.name == QLatin1String("colorrole"))
       return element.children.contains(QStringLiteral("brush"));
+    if (element.name == QLatin1String("gradientstop"))
+      return element.children.contains(QStringLiteral("color"));
     if (element.name == QLatin1String("brush")) {
       if (element.style.endsWith(QLatin1String("GradientPattern")))
         return element.children.contains(QStringLiteral("gradient"));

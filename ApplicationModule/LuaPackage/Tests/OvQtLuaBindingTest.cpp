@@ -194,6 +194,9 @@ TEST_F(OvQtLuaBindingTest, FormsLoadFromTheCurrentFolderOrTheDataPath)
       "</palette></property>",
       "<property name=\"palette\"><palette><active><colorrole role=\"Base\"><brush brushstyle=\"SolidPattern\"/>"
       "</colorrole></active><inactive/><disabled/></palette></property>",
+      "<property name=\"palette\"><palette><active><colorrole role=\"Base\"><brush "
+      "brushstyle=\"LinearGradientPattern\"><gradient type=\"LinearGradient\"><gradientstop position=\"0\"/>"
+      "</gradient></brush></colorrole></active><inactive/><disabled/></palette></property>",
   };
   for (const char* property : incomplete) {
     SCOPED_TRACE(property);

@@ -31,6 +31,17 @@ void readSchemeArgument(QString argument, TvsCWBArguments& result, QTextStream& 
   }
 }
 
+// A section's servers as the texts the program uses. Values compare as texts: QVariant's own
+// comparison converts the right value to the left one's type, so that a typed value (true)
+// would equal any text that reads as true, and in one order only.
+QMap<QString, QString> serverTexts(const QMap<QString, QVariant>& section)
+{
+  QMap<QString, QString> texts;
+  for (auto entry = section.cbegin(); entry != section.cend(); ++entry)
+    texts.insert(entry.key(), entry.value().toString());
+  return texts;
+}
+
 } // namespace
 
 TvsCWBArguments parseArguments(const QStringList& arguments, QTextStream& out)
@@ -90,9 +101,9 @@ QString finalOpenApiSection(const TvsParameterMap& parameters)
 {
   const QString production = QStringLiteral("ProductionOpenAPI");
   const QString stage = QStringLiteral("StageOpenAPI");
-  const auto final = parameters.value(QStringLiteral("FinalOpenAPI"));
-  const bool fromProduction = final == parameters.value(production);
-  const bool fromStage = final == parameters.value(stage);
+  const QMap<QString, QString> final = serverTexts(parameters.value(QStringLiteral("FinalOpenAPI")));
+  const bool fromProduction = final == serverTexts(parameters.value(production));
+  const bool fromStage = final == serverTexts(parameters.value(stage));
   if (fromProduction && !fromStage)
     return production;
   if (fromStage && !fromProduction)

@@ -91,6 +91,36 @@ TEST(TvsCWBStartup, TheStageOrProductionSectionBecomesTheFinalOne)
   EXPECT_EQ(parameters["FinalOpenAPI"].size(), 5);
 }
 
+// The login dialog names the section the final servers came from, by the texts the program
+// uses: a value of another type (an INI file's typed value) compares as its text.
+TEST(TvsCWBStartup, TheFinalSectionIsNamedByItsServerTexts)
+{
+  struct SectionCase
+  {
+    const char* name;
+    QVariant production;
+    QVariant stage;
+    bool isProduction;
+    const char* expected;
+  };
+  const SectionCase cases[] = {
+      {"production", QString("https://prod/lg"), QString("https://stage/lg"), true, "ProductionOpenAPI"},
+      {"stage", QString("https://prod/lg"), QString("https://stage/lg"), false, "StageOpenAPI"},
+      {"both alike", QString("https://same/lg"), QString("https://same/lg"), true, "StageOpenAPI or ProductionOpenAPI"},
+      {"a typed stage value", QString("yes"), QVariant(true), false, "StageOpenAPI"},
+      {"a typed production value", QVariant(true), QString("yes"), true, "ProductionOpenAPI"},
+      {"a typed value of the same text", QString("true"), QVariant(true), false, "StageOpenAPI or ProductionOpenAPI"},
+  };
+  for (const SectionCase& entry : cases) {
+    SCOPED_TRACE(entry.name);
+    TvsParameterMap parameters = buildDefaultParameters();
+    parameters["ProductionOpenAPI"]["OpenApiLGServer"] = entry.production;
+    parameters["StageOpenAPI"]["OpenApiLGServer"] = entry.stage;
+    selectFinalOpenApi(parameters, entry.isProduction);
+    EXPECT_EQ(finalOpenApiSection(parameters).toStdString(), entry.expected);
+  }
+}
+
 TEST(TvsCWBStartup, DefaultsHoldEverySettingTheProgramReads)
 {
   const TvsParameterMap parameters = buildDefaultParameters();

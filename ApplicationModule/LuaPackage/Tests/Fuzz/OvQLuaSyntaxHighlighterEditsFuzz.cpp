@@ -1,0 +1,292 @@
+// Drives the Lua highlighter's own rules and block state machine with a fuzzed editing
+// session, not fuzzed text: each input is read as the host's rules appended to the
+// highlighter (patterns put together from pieces, among them ones that match the empty
+// string), the group colours the host sets, a text put together from Lua tokens (block
+// comment openings and closings of several levels, strings, keywords, calls, line breaks,
+// bytes of the input) and up to a dozen edits (tokens typed at a place, a piece removed, a
+// line replaced, the colours set again and the whole rehighlighted), as an editor gives them.
+// After every edit the document is checked: every block ends in state 0 or 1, the state a
+// plain scan of the text gives (a block comment opens at "--[", "=" signs, "[" and closes at
+// "]", "=" signs, "]" and an optional "--", across lines); every character of a block comment
+// has the comment's look; every format lies within its block; and states and formats are
+// those of a fresh editor with the same rules and colours given the whole text at once.
+//
+// Seeds: runs of bytes (rising, falling, repeated, all low or all high), from which every
+// choice of the input is reached within seconds.
+
+#include "LuaPackage/OvQLuaSyntaxHighlighter.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QGuiApplication>
+#include <QString>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QVector>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+using namespace OvApplication;
+
+namespace {
+
+// A document tells its highlighter of a change only once it has a layout, as a text edit
+// gives it; this one lays out nothing, so that no font is loaded for the highlighting.
+class OvNoLayout : public QAbstractTextDocumentLayout
+{
+public:
+  explicit OvNoLayout(QTextDocument* document)
+    : QAbstractTextDocumentLayout(document)
+  {
+  }
+  void draw(QPainter*, const PaintContext&) override {}
+  int hitTest(const QPointF&, Qt::HitTestAccuracy) const override { return -1; }
+  int pageCount() const override { return 1; }
+  QSizeF documentSize() const override { return QSizeF(); }
+  QRectF frameBoundingRect(QTextFrame*) const override { return QRectF(); }
+  QRectF blockBoundingRect(const QTextBlock&) const override { return QRectF(); }
+
+protected:
+  void documentChanged(int, int, int) override {}
+};
+
+void require(bool condition)
+{
+  if (!condition)
+    __builtin_trap();
+}
+
+const char* const cTokens[] = {
+    "--[[", "--[==[", "--[=[", "]]", "]=]",      "]==]",   "]]--",          "--",     "[[",  "]",    "[",
+    "=",    "\n",     "\n",    " ",  "function", "end",    "local",         "and",    "nil", "true", "'",
+    "\"",   "TODO",   "AAA",   "{",  "}",        "print(", "string.format", "12.5e3", "#t",  "x",    "\t"};
+
+const char* const cPatternPieces[] = {"x*",  "",  "\\b", "(?=a)",  "$",      "^", "[0-9]+", "--",  "\\[",
+                                      "\\]", ".", "a|",  "(x)\\1", "[^\n]*", "e", "\\s*",   "end", "=*"};
+
+const Qt::GlobalColor cColours[] = {Qt::red, Qt::green, Qt::blue, Qt::darkGray, Qt::black, Qt::yellow};
+
+QString token(FuzzedDataProvider& input)
+{
+  const size_t index = input.ConsumeIntegralInRange<size_t>(0, sizeof(cTokens) / sizeof(*cTokens));
+  if (index < sizeof(cTokens) / sizeof(*cTokens))
+    return QString::fromLatin1(cTokens[index]);
+  return QString::fromUtf8(input.ConsumeBytesAsString(input.ConsumeIntegralInRange(1, 4)).c_str());
+}
+
+QString tokens(FuzzedDataProvider& input, int most)
+{
+  QString text;
+  for (int count = input.ConsumeIntegralInRange(0, most); count > 0; --count)
+    text += token(input);
+  return text;
+}
+
+struct OvConfiguration
+{
+  QVector<OvQLuaSyntaxHighlighter::OvHighlightingRule> mRules;
+  Qt::GlobalColor mColours[10];
+  bool mSet[10];
+};
+
+OvConfiguration configuration(FuzzedDataProvider& input)
+{
+  OvConfiguration result;
+  for (int count = input.ConsumeIntegralInRange(0, 3); count > 0; --count) {
+    QString pattern;
+    for (int pieces = input.ConsumeIntegralInRange(1, 3); pieces > 0; --pieces)
+      pattern += QString::fromLatin1(cPatternPieces[input.ConsumeIntegralInRange<size_t>(
+          0, sizeof(cPatternPieces) / sizeof(*cPatternPieces) - 1)]);
+    OvQLuaSyntaxHighlighter::OvHighlightingRule rule;
+    rule.pattern = QRegExp(pattern);
+    rule.format.setForeground(cColours[input.ConsumeIntegralInRange<size_t>(0, 5)]);
+    result.mRules.append(rule);
+  }
+  for (int group = 0; group < 10; ++group) {
+    result.mSet[group] = input.ConsumeBool();
+    result.mColours[group] = cColours[input.ConsumeIntegralInRange<size_t>(0, 5)];
+  }
+  return result;
+}
+
+void setColours(OvQLuaSyntaxHighlighter& highlighter, const OvConfiguration& configuration)
+{
+  using Setter = void (OvQLuaSyntaxHighlighter::*)(const QBrush&);
+  static const Setter setters[10] = {
+      &OvQLuaSyntaxHighlighter::setKeywordColor,   &OvQLuaSyntaxHighlighter::setStatementColor,
+      &OvQLuaSyntaxHighlighter::setOperatorColor,  &OvQLuaSyntaxHighlighter::setTodoColor,
+      &OvQLuaSyntaxHighlighter::setFunctionColor,  &OvQLuaSyntaxHighlighter::setNumberColor,
+      &OvQLuaSyntaxHighlighter::setQuotationColor, &OvQLuaSyntaxHighlighter::setCommentColor,
+      &OvQLuaSyntaxHighlighter::setTableColor,     &OvQLuaSyntaxHighlighter::setConstantColor};
+  for (int group = 0; group < 10; ++group)
+    if (configuration.mSet[group])
+      (highlighter.*setters[group])(QBrush(configuration.mColours[group]));
+}
+
+// An editor: a document with a highlighter of the configuration.
+struct OvEditor
+{
+  explicit OvEditor(const OvConfiguration& configuration)
+  {
+    mDocument.setDocumentLayout(new OvNoLayout(&mDocument));
+    mHighlighter = new OvQLuaSyntaxHighlighter(&mDocument);
+    for (const auto& rule : configuration.mRules)
+      mHighlighter->appendRule(rule);
+    setColours(*mHighlighter, configuration);
+  }
+  QTextDocument mDocument;
+  OvQLuaSyntaxHighlighter* mHighlighter;
+};
+
+// The closing of a block comment at or after `from`: its position and length, or -1.
+int commentEnd(const QString& text, int from, int& length)
+{
+  for (int at = from; at < text.size(); ++at) {
+    if (text[at] != QLatin1Char(']'))
+      continue;
+    int next = at + 1;
+    while (next < text.size() && text[next] == QLatin1Char('='))
+      ++next;
+    if (next < text.size() && text[next] == QLatin1Char(']')) {
+      ++next;
+      if (text.midRef(next, 2) == QLatin1String("--"))
+        next += 2;
+      length = next - at;
+      return at;
+    }
+  }
+  return -1;
+}
+
+int commentStart(const QString& text, int from)
+{
+  for (int at = from; at + 3 <= text.size(); ++at) {
+    if (text.midRef(at, 3) != QLatin1String("--["))
+      continue;
+    int next = at + 3;
+    while (next < text.size() && text[next] == QLatin1Char('='))
+      ++next;
+    if (next < text.size() && text[next] == QLatin1Char('['))
+      return at;
+  }
+  return -1;
+}
+
+bool isCommentLook(const QTextCharFormat& format)
+{
+  return format.foreground().color() == QColor(Qt::darkGray) && format.fontWeight() != QFont::Bold;
+}
+
+struct OvBlockLook
+{
+  int mState;
+  QVector<QTextLayout::FormatRange> mFormats;
+  bool operator==(const OvBlockLook& other) const { return mState == other.mState && mFormats == other.mFormats; }
+};
+
+// The document's look, checked against the plain scan.
+QVector<OvBlockLook> checkedLooks(const QTextDocument& document)
+{
+  QVector<OvBlockLook> result;
+  bool open = false;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    const QString text = block.text();
+    const QVector<QTextLayout::FormatRange> formats = block.layout()->formats();
+    for (const QTextLayout::FormatRange& range : formats)
+      require(range.start >= 0 && range.length >= 0 && range.start + range.length <= block.length());
+    const auto lookAt = [&formats](int position) {
+      QTextCharFormat look;
+      for (const QTextLayout::FormatRange& range : formats)
+        if (position >= range.start && position < range.start + range.length)
+          look = range.format;
+      return look;
+    };
+    int start = open ? 0 : commentStart(text, 0);
+    open = false;
+    while (start >= 0) {
+      int length = 0;
+      const int end = commentEnd(text, start, length);
+      const int stop = end < 0 ? text.size() : end + length;
+      for (int position = start; position < stop; ++position)
+        require(isCommentLook(lookAt(position)));
+      if (end < 0) {
+        open = true;
+        break;
+      }
+      start = commentStart(text, stop);
+    }
+    require(block.userState() == (open ? 1 : 0));
+    result.push_back({block.userState(), formats});
+  }
+  return result;
+}
+
+int position(FuzzedDataProvider& input, const QTextDocument& document)
+{
+  return input.ConsumeIntegralInRange(0, document.characterCount() - 1);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QGuiApplication application(*argc, *argv);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
+{
+  FuzzedDataProvider input(data, size);
+  OvConfiguration setting = configuration(input);
+  OvEditor edited(setting);
+  edited.mDocument.setPlainText(tokens(input, 24));
+  for (int edits = input.ConsumeIntegralInRange(1, 12); edits > 0 && input.remaining_bytes() > 0; --edits) {
+    QTextCursor cursor(&edited.mDocument);
+    switch (input.ConsumeIntegralInRange(0, 4)) {
+    case 0:
+      cursor.setPosition(position(input, edited.mDocument));
+      cursor.insertText(tokens(input, 6));
+      break;
+    case 1:
+      cursor.setPosition(position(input, edited.mDocument));
+      cursor.setPosition(position(input, edited.mDocument), QTextCursor::KeepAnchor);
+      cursor.removeSelectedText();
+      break;
+    case 2:
+      cursor.setPosition(position(input, edited.mDocument));
+      cursor.select(QTextCursor::BlockUnderCursor);
+      cursor.insertText(tokens(input, 6));
+      break;
+    case 3: {
+      // New colours show at the next highlighting, which the host asks for; a group not set
+      // again keeps its colour.
+      OvConfiguration colours = configuration(input);
+      colours.mRules.clear();
+      setColours(*edited.mHighlighter, colours);
+      edited.mHighlighter->rehighlight();
+      for (int group = 0; group < 10; ++group)
+        if (colours.mSet[group]) {
+          setting.mSet[group] = true;
+          setting.mColours[group] = colours.mColours[group];
+        }
+      break;
+    }
+    default:
+      cursor.setPosition(position(input, edited.mDocument));
+      cursor.insertText(QStringLiteral("\n"));
+      break;
+    }
+    const QVector<OvBlockLook> looks = checkedLooks(edited.mDocument);
+    OvEditor fresh(setting);
+    fresh.mDocument.setPlainText(edited.mDocument.toPlainText());
+    require(checkedLooks(fresh.mDocument) == looks);
+  }
+  return 0;
+}

@@ -395,26 +395,28 @@ void OvAtmosphericParticleSystem<T>::updateParticles(double time, const OvFounda
     ++drawn;
   };
 
+  // The live particles move (one that left the box is placed again, or dropped while there
+  // are too many), then new ones fill up to the target; each is placed in the order.
   unsigned surplus = mNbParticles > target ? mNbParticles - target : 0;
   unsigned n = mNbParticles;
-  for (unsigned i = 0; i < n;) {
+  for (unsigned i = 0; i < target;) {
     T& particle = mParticles[i];
-    particle.update(dt);
-    if (!isInside(particle)) {
-      if (surplus > 0) {
-        std::swap(particle, mParticles[n - 1]);
-        --n;
-        --surplus;
-        continue;
-      }
+    if (i >= n)
       initializeParticle(particle, frame, shared);
+    else {
+      particle.update(dt);
+      if (!isInside(particle)) {
+        if (surplus > 0) {
+          std::swap(particle, mParticles[n - 1]);
+          --n;
+          --surplus;
+          continue;
+        }
+        initializeParticle(particle, frame, shared);
+      }
     }
     place(i);
     ++i;
-  }
-  for (unsigned i = n; i < target; ++i) {
-    initializeParticle(mParticles[i], frame, shared);
-    place(i);
   }
   mNbParticles = target;
   mNbInsideParticles = inside;

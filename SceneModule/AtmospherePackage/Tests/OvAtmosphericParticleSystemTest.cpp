@@ -330,6 +330,16 @@ TEST_F(OvParticleSystemTest, MovedBoxRecyclesWhatItLeftBehind)
   EXPECT_EQ(rain.getNbParticles(), 209u);
   for (unsigned i = 0; i < rain.getNbParticles(); ++i)
     ASSERT_TRUE(rain.isInside(rain.getParticle(i))) << i;
+  // Only live particles are drawn, also when the density drops with the box in place and
+  // fewer particles leave it than are too many.
+  for (float density : {0.3f, 0.1f}) {
+    SCOPED_TRACE(density);
+    rain.setDensity(density);
+    rain.update(*mDevice->get(), OvMat4<double>::cIdentity, 0.04);
+    EXPECT_LE(rain.getNbDrawnParticles(), rain.getNbParticles());
+    EXPECT_EQ(drawnIndices(rain), 2 * rain.getNbDrawnParticles());
+  }
+  EXPECT_EQ(rain.getNbParticles(), 69u);
 }
 
 // Every vertex a system draws lies in its geometry's bound, which follows the box as the

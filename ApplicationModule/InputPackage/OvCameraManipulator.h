@@ -86,6 +86,8 @@ private:
   OvFoundation::OvAttributeInterface* mLocalFrameAttribute;
   OvFoundation::OvAttributeInterface* mWorldFrameAttribute;
   OvFoundation::OvAttributeInterface* mOrthographicAttribute;
+  // Those of the near, far and aperture attributes whose values are doubles, else null.
+  const OvFoundation::OvAttributeInterface* mDoubleAttributes[3];
   bool mUseLocalFrame : 1;
   // The camera whose modification signal holds the slot; null when none does.
   OvFoundation::OvObject* mConnectedCamera;

@@ -19,8 +19,9 @@ class OvPinchGesture;
 // A drag matches a motion by the exact value of the event's buttons (modifier bits
 // included): orbit 1, pan 4, move 2, zoom 32 (the wheel), rotate none, each with a second
 // mask that matches nothing at first. The manipulator keeps its own copy of the camera frame
-// (eye and three unit axes), refreshed from the camera before each event and written back
-// after it; without a camera it does nothing. GUI thread only.
+// (eye and three unit axes), refreshed from the camera before each event (the frame it last
+// wrote, read back unchanged, leaves the copy as it was) and written back after it, keeping
+// the scale of the frame read; without a camera it does nothing. GUI thread only.
 class OV_APPLICATION_API OvTrackballManipulator : public OvCameraManipulator
 {
 public:
@@ -126,9 +127,14 @@ protected:
 private:
   bool hasMotionEvents() const;
   void setFrame(const OvFoundation::OvMat4<double>& frame);
+  // The axes normalised (the forward axis is -back) and the eye, as setFrame takes them from
+  // a frame's columns.
+  void setAxes(const OvFoundation::OvVec3<double>& right, const OvFoundation::OvVec3<double>& up,
+               const OvFoundation::OvVec3<double>& back, const OvFoundation::OvVec3<double>& eye);
   void orbitBy(const OvFoundation::OvQuat<double>& rotation);
   double apertureOrDefault() const;
   OvFoundation::OvRect<int> viewArea() const;
+  void rememberWrittenFrame(const OvFoundation::OvMat4<double>& frame);
 
   int mMaskOrbit;
   int mMask2Orbit;
@@ -159,6 +165,16 @@ private:
   OvFoundation::OvVec3<double> mBasisForward;
   bool mOrthographicMovements;
   bool mAutoCenter;
+  // The scale of the world frame read at the start of an event, valid until the manipulator
+  // next writes to the camera.
+  OvFoundation::OvVec3<double> mReadScale;
+  bool mReadScaleValid;
+  // The frame last written to the camera and the copy (right, up, forward, eye) it was made
+  // from, while no other write followed.
+  OvFoundation::OvMat4<double> mWrittenFrame;
+  OvFoundation::OvVec3<double> mWrittenCopy[4];
+  bool mWrittenToLocalFrame;
+  bool mWrittenFrameValid;
   // The ground plane y = 0 the centre falls on when nothing is picked.
   OvFoundation::OvPlane<double> mGround;
 };

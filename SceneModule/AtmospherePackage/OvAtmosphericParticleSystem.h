@@ -12,6 +12,7 @@
 namespace OvGraphics {
 class OvGraphicsDevice;
 class OvPrimitive;
+class OvProjection;
 class OvShapeCommand;
 class OvVertexBuffer;
 } // namespace OvGraphics
@@ -24,7 +25,11 @@ namespace OvScene {
 // their number at the density times the box volume (at most the capacity), gives a particle
 // that left the box a new random place in it (or drops it while there are too many) and
 // rewrites the live particles' vertex positions into one streamed vertex buffer. Live particle
-// i owns the vertex slots k·i to k·i + k - 1 (k = T::msNbVertices).
+// i owns the vertex slots k·i to k·i + k - 1 (k = T::msNbVertices). The particles in view of
+// the device's projection come first in the array, and only their slots are drawn: one that
+// lies wholly outside the view volume is moved and written but not sent. Those wholly inside
+// are drawn by the primitive's first range, those across the border (which alone need
+// clipping) by its second.
 //
 // The triangle form is used with OvSnowFlake, the line form (OvAtmosphericPointParticleSystem)
 // with OvRainDrop. The system does not own its command: the owner keeps it alive at least as
@@ -64,6 +69,10 @@ public:
 
   unsigned getMaxNbParticles() const { return mMaxNbParticles; }
   unsigned getNbParticles() const { return mNbParticles; }
+  // The live particles drawn, those in view at the last update: the first ones of the array,
+  // the first getNbInsideParticles of them wholly inside the view.
+  unsigned getNbDrawnParticles() const { return mNbDrawnParticles; }
+  unsigned getNbInsideParticles() const { return mNbInsideParticles; }
   // The caller keeps i below the capacity once initialised.
   const T& getParticle(unsigned i) const { return mParticles[i]; }
   const OvFoundation::OvVec3<double>& getBoxOrigin() const { return mBoxOrigin; }
@@ -85,6 +94,9 @@ protected:
   OvGraphics::OvPrimitive* buildPrimitive(uint32_t polygonType);
 
   void updateEmissionBox(const OvGraphics::OvGraphicsDevice& device);
+  // The planes of the projection's view volume from the viewpoint, in world coordinates;
+  // none for a projection of unknown type or a viewpoint without inverse.
+  void updateViewPlanes(const OvGraphics::OvProjection& projection);
   void updateParticles(double time, const OvFoundation::OvMat4<double>& frame);
   // A new velocity (`shared`, when every particle gets the same one) and a random place in
   // the box.
@@ -107,6 +119,13 @@ protected:
   float mSpeed;
   unsigned mMaxNbParticles = 0;
   unsigned mNbParticles = 0;
+  unsigned mNbInsideParticles = 0;
+  unsigned mNbDrawnParticles = 0;
+  // Inward unit normals and offsets: a point p is in view when normal·p - offset >= 0 for
+  // all six (near, far, left, right, bottom, top).
+  OvFoundation::OvVec3<double> mViewPlanes[6];
+  double mViewOffsets[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+  bool mViewPlanesValid = false;
   float mDensity = 0.0f;
   OvFoundation::OvVec3<double> mWind{0.0, 0.0, 0.0};
   float mSpread = 0.0f;

@@ -85,8 +85,12 @@ public:
   {
     if (parent == nullptr)
       return world;
+    const Matrix& parentFrame = parent->getWorldFrame();
+    // Under an identity the product is the world frame itself.
+    if (parentFrame.isIdentity())
+      return world;
     Matrix inverse;
-    parent->getWorldFrame().getInverse(inverse);
+    parentFrame.getInverse(inverse);
     return inverse * world;
   }
 

@@ -5,6 +5,7 @@
 #include "ObjectPackage/OvSlot.h"
 
 #include <limits>
+#include <typeinfo>
 
 namespace OvApplication {
 
@@ -33,6 +34,7 @@ OvCameraManipulator::OvCameraManipulator()
   , mLocalFrameAttribute(nullptr)
   , mWorldFrameAttribute(nullptr)
   , mOrthographicAttribute(nullptr)
+  , mDoubleAttributes{nullptr, nullptr, nullptr}
   , mUseLocalFrame(false)
   , mConnectedCamera(nullptr)
 {
@@ -61,6 +63,8 @@ void OvCameraManipulator::clearAttributes()
   mLocalFrameAttribute = nullptr;
   mWorldFrameAttribute = nullptr;
   mOrthographicAttribute = nullptr;
+  for (const OvAttributeInterface*& attribute : mDoubleAttributes)
+    attribute = nullptr;
 }
 
 void OvCameraManipulator::initialize()
@@ -78,6 +82,11 @@ void OvCameraManipulator::initialize()
   mLocalFrameAttribute = camera->editAttribute("LocalFrame");
   mWorldFrameAttribute = camera->editAttribute("WorldFrame");
   mOrthographicAttribute = camera->editAttribute("Orthographic");
+  // Which of the numbers hold doubles, learnt once: the type comparison goes by name.
+  const OvAttributeInterface* numbers[] = {mNearAttribute, mFarAttribute, mVerticalApertureAttribute};
+  for (unsigned k = 0; k < 3; ++k)
+    mDoubleAttributes[k] =
+        numbers[k] != nullptr && numbers[k]->getValueRTTIType() == typeid(double) ? numbers[k] : nullptr;
   if (mConnectedCamera == nullptr) {
     camera->editModifiedSignal().connect(OvCameraSlot(this, &OvCameraManipulator::cameraModifiedSlot));
     mConnectedCamera = camera;
@@ -109,6 +118,13 @@ double OvCameraManipulator::readNumber(const OvAttributeInterface* attribute) co
   const double none = std::numeric_limits<double>::quiet_NaN();
   if (getObject() == nullptr || attribute == nullptr)
     return none;
+  // A double is read straight into a double, without a field; a value that turns out to be
+  // of another type after all is read again through one.
+  if (attribute == mDoubleAttributes[0] || attribute == mDoubleAttributes[1] || attribute == mDoubleAttributes[2]) {
+    double number = none;
+    if (attribute->getValueAs(getObject(), number, 0))
+      return number;
+  }
   OvField value;
   if (!attribute->getValue(getObject(), value, 0))
     return none;

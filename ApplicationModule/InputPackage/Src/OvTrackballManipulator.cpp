@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -44,13 +46,6 @@ bool isNumberPoint(const OvVec3<double>& point)
   return !std::isnan(point.x) && !std::isnan(point.y) && !std::isnan(point.z);
 }
 
-OvMat4<double> translation(const OvVec3<double>& offset)
-{
-  OvMat4<double> matrix;
-  matrix.setTranslation(offset);
-  return matrix;
-}
-
 // The scale the camera's frame carries, which the written frame keeps. An orthonormal frame
 // without mirror (what the trackball writes) carries none: the full decomposition is for
 // the others.
@@ -70,6 +65,37 @@ OvVec3<double> frameScale(const OvMat4<double>& frame)
   OvQuat<double> scaleOrientation;
   frame.decompose(position, rotation, scale, scaleOrientation);
   return scale;
+}
+
+double normalizedX(const OvFoundation::OvRect<int>& area, int pixels)
+{
+  const int width = area.getWidth();
+  return width > 0 ? 2.0 * pixels / width : 0.0;
+}
+
+double normalizedY(const OvFoundation::OvRect<int>& area, int pixels)
+{
+  const int height = area.getHeight();
+  return height > 0 ? 2.0 * pixels / height : 0.0;
+}
+
+double aspectRatio(const OvFoundation::OvRect<int>& area)
+{
+  return area.getHeight() != 0 ? double(area.getWidth()) / area.getHeight() : 0.0;
+}
+
+// Whether two matrices hold the same elements bit for bit (NaNs and signed zeros included).
+bool sameBits(const OvMat4<double>& a, const OvMat4<double>& b)
+{
+  uint64_t difference = 0;
+  for (unsigned k = 0; k < 16; ++k) {
+    uint64_t x;
+    uint64_t y;
+    std::memcpy(&x, a.getValue() + k, sizeof x);
+    std::memcpy(&y, b.getValue() + k, sizeof y);
+    difference |= x ^ y;
+  }
+  return difference == 0;
 }
 
 OvQuat<double> axisAngle(const OvVec3<double>& axis, double angle)
@@ -117,6 +143,10 @@ OvTrackballManipulator::OvTrackballManipulator()
   , mBasisForward(0, 0, -1)
   , mOrthographicMovements(false)
   , mAutoCenter(true)
+  , mReadScale(1, 1, 1)
+  , mReadScaleValid(false)
+  , mWrittenToLocalFrame(false)
+  , mWrittenFrameValid(false)
   , mGround(OvVec3<double>(0, 1, 0), OvVec3<double>(0, 0, 0))
 {
 }
@@ -132,6 +162,7 @@ OvTrackballManipulator* OvTrackballManipulator::create()
 
 void OvTrackballManipulator::initialize()
 {
+  mWrittenFrameValid = false;
   OvCameraManipulator::initialize();
   updateFromViewpoint();
   updateViewpoint();
@@ -200,20 +231,17 @@ OvFoundation::OvRect<int> OvTrackballManipulator::viewArea() const
 
 double OvTrackballManipulator::normalizeX(int pixels) const
 {
-  const int width = viewArea().getWidth();
-  return width > 0 ? 2.0 * pixels / width : 0.0;
+  return normalizedX(viewArea(), pixels);
 }
 
 double OvTrackballManipulator::normalizeY(int pixels) const
 {
-  const int height = viewArea().getHeight();
-  return height > 0 ? 2.0 * pixels / height : 0.0;
+  return normalizedY(viewArea(), pixels);
 }
 
 double OvTrackballManipulator::getViewAspectRatio() const
 {
-  const OvFoundation::OvRect<int> area = viewArea();
-  return area.getHeight() != 0 ? double(area.getWidth()) / area.getHeight() : 0.0;
+  return aspectRatio(viewArea());
 }
 
 OvMat4<double> OvTrackballManipulator::getTransform() const
@@ -230,10 +258,17 @@ OvMat4<double> OvTrackballManipulator::getTransform() const
 
 void OvTrackballManipulator::setFrame(const OvMat4<double>& frame)
 {
-  mRight = OvVec3<double>(frame(0, 0), frame(1, 0), frame(2, 0)).normalized();
-  mUp = OvVec3<double>(frame(0, 1), frame(1, 1), frame(2, 1)).normalized();
-  mForward = (-OvVec3<double>(frame(0, 2), frame(1, 2), frame(2, 2))).normalized();
-  mEye = frame.getTranslation();
+  setAxes(OvVec3<double>(frame(0, 0), frame(1, 0), frame(2, 0)), OvVec3<double>(frame(0, 1), frame(1, 1), frame(2, 1)),
+          OvVec3<double>(frame(0, 2), frame(1, 2), frame(2, 2)), frame.getTranslation());
+}
+
+void OvTrackballManipulator::setAxes(const OvVec3<double>& right, const OvVec3<double>& up, const OvVec3<double>& back,
+                                     const OvVec3<double>& eye)
+{
+  mRight = right.normalized();
+  mUp = up.normalized();
+  mForward = (-back).normalized();
+  mEye = eye;
 }
 
 void OvTrackballManipulator::updateFromViewpoint()
@@ -244,21 +279,41 @@ void OvTrackballManipulator::updateFromViewpoint()
   if (camera == nullptr || attribute == nullptr)
     return;
   OvMat4<double> frame;
-  if (attribute->getValueAs(camera, frame, 0))
+  if (!attribute->getValueAs(camera, frame, 0))
+    return;
+  // The frame this manipulator last wrote, read back unchanged, is the one its copy already
+  // holds: the copy is taken back as it was instead of normalising the columns again.
+  if (mWrittenFrameValid && mWrittenToLocalFrame == isUsingLocalFrame() && sameBits(frame, mWrittenFrame)) {
+    mRight = mWrittenCopy[0];
+    mUp = mWrittenCopy[1];
+    mForward = mWrittenCopy[2];
+    mEye = mWrittenCopy[3];
+  } else
     setFrame(frame);
+  // The world frame just read is the one the next write replaces: its scale is kept for that
+  // write, which then need not read the frame a second time.
+  if (!isUsingLocalFrame()) {
+    mReadScale = frameScale(frame);
+    mReadScaleValid = true;
+  }
 }
 
 bool OvTrackballManipulator::updateViewpoint()
 {
+  const bool readScaleValid = mReadScaleValid;
+  mReadScaleValid = false;
+  mWrittenFrameValid = false;
   OvFoundation::OvObject* camera = getObject();
   if (camera == nullptr)
     return false;
   if (isUsingLocalFrame()) {
     const OvFoundation::OvAttributeInterface* local = getLocalFrameAttribute();
-    if (local == nullptr || !local->setValueAs(camera, getTransform(), 0)) {
+    const OvMat4<double> frame = getTransform();
+    if (local == nullptr || !local->setValueAs(camera, frame, 0)) {
       OvFoundation::OvError::create(cUpdateError, OvFoundation::OvError::eWarning);
       return false;
     }
+    rememberWrittenFrame(frame);
     return true;
   }
   const OvFoundation::OvAttributeInterface* world = getWorldFrameAttribute();
@@ -266,21 +321,25 @@ bool OvTrackballManipulator::updateViewpoint()
     OvFoundation::OvError::create(cUpdateError, OvFoundation::OvError::eWarning);
     return false;
   }
-  // The frame is read and written without boxing it in a field where the attribute allows;
-  // a failed direct read goes through a field to tell a failed read from another type.
-  OvMat4<double> current;
-  if (!world->getValueAs(camera, current, 0)) {
-    OvField value;
-    if (!world->getValue(camera, value, 0)) {
-      OvFoundation::OvError::create(cUpdateError, OvFoundation::OvError::eWarning);
-      return false;
+  // The camera keeps its scale: that of the frame read at the start of the event when
+  // nothing was written since, else read now. The frame is read and written without boxing
+  // it in a field where the attribute allows; a failed direct read goes through a field to
+  // tell a failed read from another type.
+  OvVec3<double> scale = mReadScale;
+  if (!readScaleValid) {
+    OvMat4<double> current;
+    if (!world->getValueAs(camera, current, 0)) {
+      OvField value;
+      if (!world->getValue(camera, value, 0)) {
+        OvFoundation::OvError::create(cUpdateError, OvFoundation::OvError::eWarning);
+        return false;
+      }
+      if (!value.isOfType<OvMat4<double>>())
+        return true;
+      current = value.getValue<OvMat4<double>>();
     }
-    if (!value.isOfType<OvMat4<double>>())
-      return true;
-    current = value.getValue<OvMat4<double>>();
+    scale = frameScale(current);
   }
-  // The camera keeps its scale.
-  const OvVec3<double> scale = frameScale(current);
   OvMat4<double> frame = getTransform();
   if (scale != OvVec3<double>(1, 1, 1)) {
     OvMat4<double> scaling;
@@ -293,7 +352,19 @@ bool OvTrackballManipulator::updateViewpoint()
     OvFoundation::OvError::create(cUpdateError, OvFoundation::OvError::eWarning);
     return false;
   }
+  rememberWrittenFrame(frame);
   return true;
+}
+
+void OvTrackballManipulator::rememberWrittenFrame(const OvMat4<double>& frame)
+{
+  mWrittenFrame = frame;
+  mWrittenCopy[0] = mRight;
+  mWrittenCopy[1] = mUp;
+  mWrittenCopy[2] = mForward;
+  mWrittenCopy[3] = mEye;
+  mWrittenToLocalFrame = isUsingLocalFrame();
+  mWrittenFrameValid = true;
 }
 
 // ---- Events
@@ -308,6 +379,12 @@ bool OvTrackballManipulator::handleEvents(const OvVec3<double>& point)
 {
   if (getObject() == nullptr || !getIsEnabled())
     return false;
+  // The scale read with the frame serves this event only.
+  struct OvForgetReadScale
+  {
+    bool& valid;
+    ~OvForgetReadScale() { valid = false; }
+  } forget{mReadScaleValid};
   updateFromViewpoint();
   bool handled = false;
   OvInputEvent& current = editInputEvent();
@@ -444,21 +521,28 @@ double OvTrackballManipulator::apertureOrDefault() const
 
 void OvTrackballManipulator::orbitBy(const OvQuat<double>& rotation)
 {
+  // The frame becomes Translate(centre) · turn · Translate(-centre) · frame. The two
+  // translations only move the turn's origin, so the product is the turn applied to the
+  // axes and to the eye's offset from the centre: the sums of the full products, in their
+  // order, without building the 4x4 matrices.
   OvMat4<double> turn;
   turn.setRotation(rotation);
-  OvMat4<double> frame;
-  frame.multiply(translation(mCenter), turn);
-  frame.multiply(frame, translation(-mCenter));
-  frame.multiply(frame, getTransform());
-  setFrame(frame);
+  const auto turned = [&turn](const OvVec3<double>& v) {
+    return OvVec3<double>(turn(0, 0) * v.x + turn(0, 1) * v.y + turn(0, 2) * v.z,
+                          turn(1, 0) * v.x + turn(1, 1) * v.y + turn(1, 2) * v.z,
+                          turn(2, 0) * v.x + turn(2, 1) * v.y + turn(2, 2) * v.z);
+  };
+  const OvVec3<double> pivot = turned(-mCenter) + mCenter;
+  setAxes(turned(mRight), turned(mUp), turned(-mForward), turned(mEye) + pivot);
 }
 
 bool OvTrackballManipulator::doOrbit()
 {
   if (!hasMotionEvents())
     return false;
-  const double dx = normalizeX(getInputEvent().getX() - getPreviousInputEvent().getX());
-  double dy = normalizeY(getInputEvent().getY() - getPreviousInputEvent().getY());
+  const OvFoundation::OvRect<int> area = viewArea();
+  const double dx = normalizedX(area, getInputEvent().getX() - getPreviousInputEvent().getX());
+  double dy = normalizedY(area, getInputEvent().getY() - getPreviousInputEvent().getY());
   if (dx == 0.0 && dy == 0.0)
     return false;
   if (mOrbitInverseCtrl)
@@ -473,12 +557,13 @@ bool OvTrackballManipulator::doPan()
 {
   if (!hasMotionEvents())
     return false;
-  const double dx = normalizeX(getInputEvent().getX() - getPreviousInputEvent().getX());
-  const double dy = normalizeY(getInputEvent().getY() - getPreviousInputEvent().getY());
+  const OvFoundation::OvRect<int> area = viewArea();
+  const double dx = normalizedX(area, getInputEvent().getX() - getPreviousInputEvent().getX());
+  const double dy = normalizedY(area, getInputEvent().getY() - getPreviousInputEvent().getY());
   if (dx == 0.0 && dy == 0.0)
     return false;
   const double aperture = apertureOrDefault();
-  const double aspect = getViewAspectRatio();
+  const double aspect = aspectRatio(area);
   if (mOrthographicMovements) {
     mEye = mEye + (mRight * (-dx / 2.0 * aspect) + mUp * (dy / 2.0)) * (mPanSpeed * aperture);
   } else {
@@ -492,8 +577,9 @@ bool OvTrackballManipulator::doMove()
 {
   if (!hasMotionEvents())
     return false;
-  double dx = normalizeX(getInputEvent().getX() - getPreviousInputEvent().getX());
-  const double dy = normalizeY(getInputEvent().getY() - getPreviousInputEvent().getY());
+  const OvFoundation::OvRect<int> area = viewArea();
+  double dx = normalizedX(area, getInputEvent().getX() - getPreviousInputEvent().getX());
+  const double dy = normalizedY(area, getInputEvent().getY() - getPreviousInputEvent().getY());
   if (dx == 0.0 && dy == 0.0)
     return false;
   if (mMoveInverseCtrl)
@@ -541,6 +627,7 @@ void OvTrackballManipulator::moveEyeToPosition(const OvVec3<double>& position, d
     return;
   }
   setCameraVerticalAperture(double(float(aperture)) * factor);
+  mReadScaleValid = false;
   const OvFoundation::OvPlane<double> plane(mForward, mEye);
   mEye = plane.projectPoint(position, -mForward);
 }
@@ -549,8 +636,9 @@ bool OvTrackballManipulator::doRotate()
 {
   if (!hasMotionEvents())
     return false;
-  double dx = normalizeX(getInputEvent().getX() - getPreviousInputEvent().getX());
-  double dy = normalizeY(getInputEvent().getY() - getPreviousInputEvent().getY());
+  const OvFoundation::OvRect<int> area = viewArea();
+  double dx = normalizedX(area, getInputEvent().getX() - getPreviousInputEvent().getX());
+  double dy = normalizedY(area, getInputEvent().getY() - getPreviousInputEvent().getY());
   if (dx == 0.0 && dy == 0.0)
     return false;
   if (mRotateInverseCtrl) {

@@ -380,6 +380,43 @@ TEST_F(OvCameraManipulatorTest, TheWheelZoomsTowardsTheCentre)
   EXPECT_EQ(frame.getTranslation(), OvVec3<double>(0, 0, 0));
 }
 
+TEST_F(OvCameraManipulatorTest, AScaledCameraKeepsItsScaleStepAfterStepAndIsFollowedWhenMoved)
+{
+  mTrackball->setObject(mCamera);
+  mTrackball->setCenter(OvVec3<double>(0, 0, 0));
+  OvMat4<double> scaled;
+  scaled(0, 0) = 2.0;
+  scaled(1, 1) = 2.0;
+  scaled(2, 2) = 2.0;
+  scaled.setTranslation(OvVec3<double>(0, 0, 20));
+  mCamera->setWorldFrame(scaled);
+  mTrackball->setInputEvent(makeInputEvent(OvInputEvent::eEventMove, 100, 50, 0));
+  const double factor = 1.0 - 0.1 * double(1.1f);
+  double distance = 20.0;
+  // Each step reads the frame it wrote the step before; a frame set between two steps is
+  // the one the next step starts from.
+  const struct
+  {
+    const char* name;
+    double movedTo;
+  } steps[] = {{"first", 0.0}, {"second", 0.0}, {"after the camera moved", 30.0}, {"next", 0.0}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    if (step.movedTo != 0.0) {
+      OvMat4<double> moved = mCamera->getWorldFrame();
+      moved.setTranslation(OvVec3<double>(0, 0, step.movedTo));
+      mCamera->setWorldFrame(moved);
+      distance = step.movedTo;
+    }
+    ASSERT_TRUE(mTrackball->setInputEvent(wheelEvent(120)));
+    distance *= factor;
+    const OvMat4<double>& frame = mCamera->getWorldFrame();
+    EXPECT_NEAR(frame.getTranslation().z, distance, 1e-9);
+    for (unsigned c = 0; c < 3; ++c)
+      EXPECT_NEAR(OvVec3<double>(frame(0, c), frame(1, c), frame(2, c)).getLength(), 2.0, 1e-9) << c;
+  }
+}
+
 TEST_F(OvCameraManipulatorTest, TouchGesturesPanAndPinchTheCamera)
 {
   using OvApplication::Testing::makeTouchEvent;

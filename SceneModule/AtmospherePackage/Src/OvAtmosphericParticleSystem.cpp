@@ -7,6 +7,7 @@
 #include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/OvTransform.h"
 #include "MathPackage/OvBox.h"
+#include "MathPackage/OvFrustum.h"
 #include "PlatformLayer/OvPlatformRandom.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/OvImage.h"
@@ -46,6 +47,68 @@ float floatAbove(double value)
   const float f = float(value);
   return double(f) < value ? std::nextafter(f, std::numeric_limits<float>::infinity()) : f;
 }
+
+// The planes of the view in single precision, as the vertices are, eight wide so that a
+// particle's distances are computed side by side; the unused ones never cut anything. A
+// particle is classed by its position's distances against the reach of its shape (with a
+// margin for the vertices' precision): wholly outside one plane, wholly inside every one,
+// or across.
+struct OvViewTest
+{
+  enum OvClass
+  {
+    eOutside,
+    eAcross,
+    eInside
+  };
+
+  alignas(16) float nx[8];
+  alignas(16) float ny[8];
+  alignas(16) float nz[8];
+  alignas(16) float offset[8];
+  float margin = 0.0f;
+
+  // A plane the whole box lies inside, beyond the reach, is left out.
+  OvViewTest(const OvFoundation::OvVec3<double>* normals, const double* offsets, double reach,
+             const OvFoundation::OvVec3<double>& boxOrigin, const OvFoundation::OvVec3<double>& boxSize)
+    : margin(float(reach))
+  {
+    for (unsigned j = 0; j < 8; ++j) {
+      bool cuts = false;
+      if (j < 6) {
+        double lowest = std::numeric_limits<double>::infinity();
+        for (unsigned corner = 0; corner < 8; ++corner) {
+          const OvFoundation::OvVec3<double> c(boxOrigin.x + ((corner & 1) != 0 ? boxSize.x : 0.0),
+                                               boxOrigin.y + ((corner & 2) != 0 ? boxSize.y : 0.0),
+                                               boxOrigin.z + ((corner & 4) != 0 ? boxSize.z : 0.0));
+          lowest = std::min(lowest, normals[j].dot(c) - offsets[j]);
+        }
+        cuts = !(lowest >= 2.0 * reach);
+      }
+      nx[j] = cuts ? float(normals[j].x) : 0.0f;
+      ny[j] = cuts ? float(normals[j].y) : 0.0f;
+      nz[j] = cuts ? float(normals[j].z) : 0.0f;
+      offset[j] = cuts ? float(offsets[j]) : -std::numeric_limits<float>::max();
+    }
+  }
+
+  OvClass classify(const OvFoundation::OvVec3<double>& p) const
+  {
+    const float x = float(p.x);
+    const float y = float(p.y);
+    const float z = float(p.z);
+    alignas(16) float d[8];
+    for (unsigned j = 0; j < 8; ++j)
+      d[j] = nx[j] * x + ny[j] * y + nz[j] * z - offset[j];
+    unsigned outside = 0;
+    unsigned within = 1;
+    for (unsigned j = 0; j < 8; ++j) {
+      outside |= unsigned(d[j] < -margin);
+      within &= unsigned(d[j] >= margin);
+    }
+    return outside != 0 ? eOutside : (within != 0 ? eInside : eAcross);
+  }
+};
 
 } // namespace
 
@@ -96,6 +159,11 @@ template <class T> OvGraphics::OvPrimitive* OvAtmosphericParticleSystem<T>::buil
   polygons->insertPolygonIndexRange(
       OvGraphics::OvPolygonIndexRange(OvGraphics::OvPolygonIndexRange::OvPolygonType(polygonType), 0,
                                       k * mMaxNbParticles),
+      ~0u);
+  // The particles across the border of the view, after those wholly in it; none at first.
+  polygons->insertPolygonIndexRange(
+      OvGraphics::OvPolygonIndexRange(OvGraphics::OvPolygonIndexRange::OvPolygonType(polygonType), k * mMaxNbParticles,
+                                      0),
       ~0u);
   OvGraphics::OvPrimitive* primitive = OvGraphics::OvPrimitive::create();
   mPrimitive.reset(primitive);
@@ -193,7 +261,36 @@ void OvAtmosphericParticleSystem<T>::update(const OvGraphics::OvGraphicsDevice& 
     mNearDistance = projection->getNear();
     updateEmissionBox(device);
   }
+  updateViewPlanes(*projection);
   updateParticles(time, frame);
+}
+
+template <class T> void OvAtmosphericParticleSystem<T>::updateViewPlanes(const OvGraphics::OvProjection& projection)
+{
+  // The view volume's planes carried from view space into the world: with the viewpoint's
+  // inverse p_view = A·p + b, the plane n·p_view = d becomes (Aᵀn)·p = d - n·b, normalised.
+  mViewPlanesValid = false;
+  const OvGraphics::OvProjection::OvProjectionType type = projection.getProjectionType();
+  if (type != OvGraphics::OvProjection::ePerspective && type != OvGraphics::OvProjection::eOrthographic)
+    return;
+  OvFoundation::OvFrustum<double> frustum;
+  projection.getFrustum(frustum);
+  OvFoundation::OvMat4<double> inverse;
+  mViewpointMatrix.getInverse(inverse);
+  for (unsigned i = 0; i < 6; ++i) {
+    const OvFoundation::OvPlane<double>& plane = frustum.getPlane(int(i));
+    const OvFoundation::OvVec3<double>& n = plane.getNormal();
+    OvFoundation::OvVec3<double> normal;
+    for (unsigned c = 0; c < 3; ++c)
+      normal[c] = inverse(0, c) * n.x + inverse(1, c) * n.y + inverse(2, c) * n.z;
+    const double offset = plane.getOffset() - n.dot(inverse.getTranslation());
+    const double length = normal.getLength();
+    if (!(length > 0.0) || !std::isfinite(length) || !std::isfinite(offset))
+      return;
+    mViewPlanes[i] = OvFoundation::OvVec3<double>(normal.x / length, normal.y / length, normal.z / length);
+    mViewOffsets[i] = offset / length;
+  }
+  mViewPlanesValid = true;
 }
 
 template <class T> void OvAtmosphericParticleSystem<T>::updateEmissionBox(const OvGraphics::OvGraphicsDevice& device)
@@ -255,40 +352,95 @@ void OvAtmosphericParticleSystem<T>::updateParticles(double time, const OvFounda
     shared = &sharedVelocity;
   }
 
+  // The particles in view are ordered first, their vertex slots with them: those wholly
+  // inside, then those across the border; the rest are moved and written but not drawn.
+  double reach = 0.0;
+  for (unsigned j = 0; j < k; ++j)
+    reach = std::max(reach, OvFoundation::OvVec3<double>(shape[j].x, shape[j].y, shape[j].z).getLength());
+  const OvViewTest view(mViewPlanes, mViewOffsets, reach * 1.001 + 1e-3, mBoxOrigin, mBoxSize);
+  unsigned char* bytes = reinterpret_cast<unsigned char*>(vertices);
+  const size_t slot = sizeof(typename T::OvVertex) * k;
+  unsigned char held[sizeof(typename T::OvVertex) * T::msNbVertices];
+  // Particle a changes places with particle b, each keeping its vertices. A particle is its
+  // position and velocity (a plain value): exchanged member by member.
+  const auto exchange = [&](unsigned a, unsigned b) {
+    if (a == b)
+      return;
+    T& first = mParticles[a];
+    T& second = mParticles[b];
+    const OvFoundation::OvVec3<double> position = first.getPosition();
+    const OvFoundation::OvVec3<float> speed = first.getSpeed();
+    first.setPosition(second.getPosition());
+    first.setSpeed(second.getSpeed());
+    second.setPosition(position);
+    second.setSpeed(speed);
+    std::memcpy(held, bytes + a * slot, slot);
+    std::memcpy(bytes + a * slot, bytes + b * slot, slot);
+    std::memcpy(bytes + b * slot, held, slot);
+  };
+  // [0, inside) wholly in view, [inside, drawn) across its border, [drawn, i) out of it.
+  unsigned inside = 0;
+  unsigned drawn = 0;
+  const auto place = [&](unsigned i) {
+    mParticles[i].updateShape(vertices + size_t(k) * i * stride, shape);
+    const OvViewTest::OvClass seen =
+        mViewPlanesValid ? view.classify(mParticles[i].getPosition()) : OvViewTest::eInside;
+    if (seen == OvViewTest::eOutside)
+      return;
+    exchange(i, drawn);
+    if (seen == OvViewTest::eInside) {
+      exchange(drawn, inside);
+      ++inside;
+    }
+    ++drawn;
+  };
+
+  // The live particles move (one that left the box is placed again, or dropped while there
+  // are too many), then new ones fill up to the target; each is placed in the order.
   unsigned surplus = mNbParticles > target ? mNbParticles - target : 0;
   unsigned n = mNbParticles;
-  for (unsigned i = 0; i < n;) {
+  for (unsigned i = 0; i < target;) {
     T& particle = mParticles[i];
-    particle.update(dt);
-    if (!isInside(particle)) {
-      if (surplus > 0) {
-        std::swap(particle, mParticles[n - 1]);
-        --n;
-        --surplus;
-        continue;
-      }
+    if (i >= n)
       initializeParticle(particle, frame, shared);
+    else {
+      particle.update(dt);
+      if (!isInside(particle)) {
+        if (surplus > 0) {
+          std::swap(particle, mParticles[n - 1]);
+          --n;
+          --surplus;
+          continue;
+        }
+        initializeParticle(particle, frame, shared);
+      }
     }
-    particle.updateShape(vertices + size_t(k) * i * stride, shape);
+    place(i);
     ++i;
   }
-  for (unsigned i = n; i < target; ++i) {
-    initializeParticle(mParticles[i], frame, shared);
-    mParticles[i].updateShape(vertices + size_t(k) * i * stride, shape);
-  }
   mNbParticles = target;
+  mNbInsideParticles = inside;
+  mNbDrawnParticles = drawn;
 
   // Read first: editing the ranges would make the primitive's box and draw checks stale.
+  // Range 0 draws the particles wholly in view, range 1 those across its border, which alone
+  // need clipping.
+  const uint32_t insideIndices = k * mNbInsideParticles;
+  const uint32_t acrossIndices = k * (mNbDrawnParticles - mNbInsideParticles);
   const OvGraphics::OvPolygonBuffer* ranges = mPrimitive->getPolygonBuffer();
-  if (ranges != nullptr && ranges->getNbPolygonIndexRanges() > 0 &&
-      ranges->getPolygonIndexRange(0).getNbIndices() != k * target) {
+  if (ranges != nullptr && ranges->getNbPolygonIndexRanges() > 1 &&
+      (ranges->getPolygonIndexRange(0).getNbIndices() != insideIndices ||
+       ranges->getPolygonIndexRange(1).getStartIndex() != insideIndices ||
+       ranges->getPolygonIndexRange(1).getNbIndices() != acrossIndices)) {
     OvGraphics::OvPolygonBuffer* polygons = mPrimitive->editPolygonBuffer();
     if (OvGraphics::OvGeometry* geometry = const_cast<OvGraphics::OvGeometry*>(mCommand->getGeometry()))
       geometry->invalidateBound();
     mPrimitive->invalidateBound();
     // Edited in place under the buffer's lock: the unlock brings its version and counts up.
     const bool rangesLocked = polygons->lock(OvGraphics::OvPolygonBuffer::OvLockContext(OvGraphics::eWrite));
-    polygons->editPolygonIndexRange(0).setNbIndices(k * target);
+    polygons->editPolygonIndexRange(0).setNbIndices(insideIndices);
+    polygons->editPolygonIndexRange(1).setStartIndex(insideIndices);
+    polygons->editPolygonIndexRange(1).setNbIndices(acrossIndices);
     if (rangesLocked)
       polygons->unlock();
   }

@@ -3,6 +3,7 @@
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
 #include "GraphicsPackage/OvShader.h"
 #include "PlatformLayer/OvPlatformRandom.h"
+#include "MathPackage/OvFrustum.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/OvPolygonBuffer.h"
 #include "ResourcePackage/OvPrimitive.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -66,9 +68,14 @@ protected:
     system.setSpeed(1.0f);
     system.setDensity(density);
   }
+  // Over every range of the primitive.
   template <class System> uint32_t drawnIndices(const System&) const
   {
-    return mCommand.getGeometry()->getPrimitive(0)->getPolygonBuffer()->getPolygonIndexRange(0).getNbIndices();
+    const OvGraphics::OvPolygonBuffer* ranges = mCommand.getGeometry()->getPrimitive(0)->getPolygonBuffer();
+    uint32_t count = 0;
+    for (unsigned i = 0; i < ranges->getNbPolygonIndexRanges(); ++i)
+      count += ranges->getPolygonIndexRange(i).getNbIndices();
+    return count;
   }
 
   OvGraphics::OvProjection mProjection;
@@ -124,7 +131,10 @@ TEST_F(OvParticleSystemTest, WorkedExampleFillsTheBoxInFrontOfTheCamera)
   EXPECT_NEAR(origin.y, -2.3233, 1e-4);
   EXPECT_NEAR(origin.z, -8.6355, 1e-4);
   EXPECT_EQ(rain.getNbParticles(), 209u);
-  EXPECT_EQ(drawnIndices(rain), 418u);
+  // The box is wider than the view: the drops beside it are not drawn.
+  EXPECT_EQ(drawnIndices(rain), 2 * rain.getNbDrawnParticles());
+  EXPECT_GT(rain.getNbDrawnParticles(), 0u);
+  EXPECT_LT(rain.getNbDrawnParticles(), 209u);
   EXPECT_NEAR(OvAtmosphericParticle::getCameraRatioDistance(), 0.85f, 1e-6f);
   snow.update(*mDevice->get(), OvMat4<double>::cIdentity, 0.0);
   EXPECT_EQ(snow.getNbParticles(), 419u);
@@ -147,6 +157,83 @@ TEST_F(OvParticleSystemTest, WorkedExampleFillsTheBoxInFrontOfTheCamera)
     const float* v = reinterpret_cast<const float*>(vertices->getVertex(2 * i));
     const OvVec3<double>& p = rain.getParticle(i).getPosition();
     ASSERT_NEAR(v[1], p.y, 0.2) << i;
+  }
+}
+
+// The drops wholly in view come first and are drawn by the first range, those across its
+// border next by the second; the rest lie wholly outside one plane of the view and are not
+// drawn. Checked on the written vertices against the projection's own planes in view space.
+TEST_F(OvParticleSystemTest, OnlyTheDropsInViewAreDrawnThoseAcrossItsBorderApart)
+{
+  OvMat4<double> turned;
+  turned(0, 0) = turned(2, 2) = std::sqrt(0.5);
+  turned(0, 2) = std::sqrt(0.5);
+  turned(2, 0) = -std::sqrt(0.5);
+  turned.setTranslation(OvVec3<double>(3.0, 1.8, -2.0));
+  const struct
+  {
+    const char* name;
+    OvMat4<double> viewpoint;
+  } views[] = {{"straight", OvMat4<double>::cIdentity}, {"turned and moved", turned}};
+  for (const auto& view : views) {
+    SCOPED_TRACE(view.name);
+    OvGraphics::OvShapeCommand command;
+    OvRainSystem rain(&command, 20000);
+    prepare(rain, 0.3f);
+    OvMat4<double> placed = view.viewpoint;
+    if (view.viewpoint.isIdentity())
+      placed.setTranslation(OvVec3<double>(0.0, 1.8, 0.0));
+    setViewpoint(placed);
+    for (int frame = 0; frame < 30; ++frame) {
+      rain.setWind(OvVec3<double>(0.5, 0.0, 0.2), OvMat4<double>::cIdentity);
+      rain.update(*mDevice->get(), OvMat4<double>::cIdentity, frame / 60.0);
+    }
+    const unsigned live = rain.getNbParticles();
+    const unsigned drawn = rain.getNbDrawnParticles();
+    const unsigned inside = rain.getNbInsideParticles();
+    ASSERT_GT(live, 0u);
+    EXPECT_GT(inside, 0u);
+    EXPECT_LE(inside, drawn);
+    EXPECT_LT(drawn, live);
+    const OvGraphics::OvPolygonBuffer* ranges = command.getGeometry()->getPrimitive(0)->getPolygonBuffer();
+    ASSERT_EQ(ranges->getNbPolygonIndexRanges(), 2u);
+    EXPECT_EQ(ranges->getPolygonIndexRange(0).getStartIndex(), 0u);
+    EXPECT_EQ(ranges->getPolygonIndexRange(0).getNbIndices(), 2 * inside);
+    EXPECT_EQ(ranges->getPolygonIndexRange(1).getStartIndex(), 2 * inside);
+    EXPECT_EQ(ranges->getPolygonIndexRange(1).getNbIndices(), 2 * (drawn - inside));
+
+    OvFoundation::OvFrustum<double> frustum;
+    mProjection.getFrustum(frustum);
+    OvMat4<double> toView;
+    placed.getInverse(toView);
+    const OvGraphics::OvVertexBuffer* vertices = rain.getVertexBuffer();
+    // The distances of drop i's two vertices to plane j, in view space.
+    const auto distances = [&](unsigned i, unsigned j, double* out) {
+      for (unsigned v = 0; v < 2; ++v) {
+        const float* p = reinterpret_cast<const float*>(vertices->getVertex(2 * i + v));
+        OvVec3<double> seen;
+        toView.transformPoint(OvVec3<double>(p[0], p[1], p[2]), seen);
+        out[v] = frustum.getPlane(int(j)).getDistanceTo(seen);
+      }
+    };
+    for (unsigned i = 0; i < live; ++i) {
+      bool wholly = true;
+      bool outsideOne = false;
+      double nearest = INFINITY;
+      for (unsigned j = 0; j < 6; ++j) {
+        double d[2];
+        distances(i, j, d);
+        wholly = wholly && d[0] > 0.0 && d[1] > 0.0;
+        outsideOne = outsideOne || (d[0] < 0.0 && d[1] < 0.0);
+        nearest = std::min(nearest, std::min(std::fabs(d[0]), std::fabs(d[1])));
+      }
+      if (i < inside)
+        ASSERT_TRUE(wholly) << "drawn as wholly in view: " << i;
+      else if (i < drawn)
+        ASSERT_LT(nearest, 0.25) << "drawn across the border, a streak's length from it at most: " << i;
+      else
+        ASSERT_TRUE(outsideOne) << "not drawn: " << i;
+    }
   }
 }
 
@@ -243,6 +330,16 @@ TEST_F(OvParticleSystemTest, MovedBoxRecyclesWhatItLeftBehind)
   EXPECT_EQ(rain.getNbParticles(), 209u);
   for (unsigned i = 0; i < rain.getNbParticles(); ++i)
     ASSERT_TRUE(rain.isInside(rain.getParticle(i))) << i;
+  // Only live particles are drawn, also when the density drops with the box in place and
+  // fewer particles leave it than are too many.
+  for (float density : {0.3f, 0.1f}) {
+    SCOPED_TRACE(density);
+    rain.setDensity(density);
+    rain.update(*mDevice->get(), OvMat4<double>::cIdentity, 0.04);
+    EXPECT_LE(rain.getNbDrawnParticles(), rain.getNbParticles());
+    EXPECT_EQ(drawnIndices(rain), 2 * rain.getNbDrawnParticles());
+  }
+  EXPECT_EQ(rain.getNbParticles(), 69u);
 }
 
 // Every vertex a system draws lies in its geometry's bound, which follows the box as the

@@ -39,7 +39,8 @@
 
 // One frame of rain: 20,000 drops in the box in front of a camera (vertical field of view
 // 60 degrees, aspect 4/3, near 0.1, rain depth 10, at (0, 1.8, 0) looking along -Z), moved,
-// recycled and written into the streamed vertex buffer by the rain particle system, the time
+// recycled, written into the streamed vertex buffer and ordered by the view by the rain
+// particle system (the counters give how many are drawn and how many wholly inside), the time
 // advancing by 1/60 s a frame. The reference is osgParticle::PrecipitationEffect of
 // OpenSceneGraph raining at the same density (20,000 over the box's 698.9 cubic units) to the
 // same depth in the same view, culled by an osgUtil::CullVisitor each frame: its per-frame
@@ -145,6 +146,7 @@ void BM_RainParticleSystemFrame(benchmark::State& state)
   if (!frame.check())
     state.SkipWithError("the drops are not all in the box");
   state.counters["drops"] = double(frame.rain->getNbParticles());
+  state.counters["drawn"] = double(frame.rain->getNbDrawnParticles());
 }
 
 unsigned countLeaves(const osgUtil::StateGraph& graph)
@@ -260,6 +262,9 @@ void BM_RainNodeDrawnFrame(benchmark::State& state)
   const unsigned lit = countLitPixels(cDrawnSize);
   state.counters["drops"] = double(drops);
   state.counters["lit"] = double(lit);
+  state.counters["drawn"] = double(rain->getRain().getNbDrawnParticles());
+  state.counters["inside"] = double(rain->getRain().getNbInsideParticles());
+
   if (drops != cDrops || lit < 100)
     state.SkipWithError("the rain is not drawn");
   canvas.reset();

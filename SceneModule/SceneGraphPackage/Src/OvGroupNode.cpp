@@ -196,14 +196,22 @@ void OvGroupNode::mergeChildBounds() const
   markChildDrawingBeyond(drawsBeyond);
   if (nbBoxes == 0 || box.getState() == OvFoundation::eInfinite)
     return;
+  // Into a box still null (no other kind of bound came first), a merge takes the finite box's
+  // centre and extents as they are: it is copied.
   if (nbBoxes == 1) {
     // One box is kept as it is, centre and extents unchanged.
-    box.merge(*single);
+    if (box.getState() == OvFoundation::eNull)
+      box = *single;
+    else
+      box.merge(*single);
     return;
   }
   const OvBoxd merged(OvVec3d(low.x * 0.5 + high.x * 0.5, low.y * 0.5 + high.y * 0.5, low.z * 0.5 + high.z * 0.5),
                       high - low);
-  box.merge(merged);
+  if (box.getState() == OvFoundation::eNull)
+    box = merged;
+  else
+    box.merge(merged);
 }
 
 void OvGroupNode::setScene(OvNodeInterface* scene)

@@ -366,14 +366,27 @@ private:
       const T halfHeight = sourceSize.y * T(0.5);
       const T halfLength = sourceSize.z * T(0.5);
       mState = eFinite;
-      matrix.transformPoint(sourceCenter, mCenter);
       const T* m = matrix.getValue();
-      const T largest = std::numeric_limits<T>::max();
-      for (unsigned row = 0; row < 3; ++row) {
-        const T reach =
-            std::fabs(m[row] * halfWidth) + std::fabs(m[row + 4] * halfHeight) + std::fabs(m[row + 8] * halfLength);
-        mSize[row] = reach == reach ? reach + reach : -largest - largest;
+      // The centre as transformPoint carries it, written out so that the halves stay in
+      // registers; the rows one by one, each sum in the walk's order.
+      if (matrix.isIdentity()) {
+        mCenter = sourceCenter;
+      } else {
+        using namespace MathDetail;
+        const T x = sourceCenter.x;
+        const T y = sourceCenter.y;
+        const T z = sourceCenter.z;
+        mCenter = OvVec3<T>(add(add(add(mul(m[0], x), mul(m[4], y)), mul(m[8], z)), m[12]),
+                            add(add(add(mul(m[1], x), mul(m[5], y)), mul(m[9], z)), m[13]),
+                            add(add(add(mul(m[2], x), mul(m[6], y)), mul(m[10], z)), m[14]));
       }
+      const T largest = std::numeric_limits<T>::max();
+      const T reachX = std::fabs(m[0] * halfWidth) + std::fabs(m[4] * halfHeight) + std::fabs(m[8] * halfLength);
+      const T reachY = std::fabs(m[1] * halfWidth) + std::fabs(m[5] * halfHeight) + std::fabs(m[9] * halfLength);
+      const T reachZ = std::fabs(m[2] * halfWidth) + std::fabs(m[6] * halfHeight) + std::fabs(m[10] * halfLength);
+      mSize = OvVec3<T>(reachX == reachX ? reachX + reachX : -largest - largest,
+                        reachY == reachY ? reachY + reachY : -largest - largest,
+                        reachZ == reachZ ? reachZ + reachZ : -largest - largest);
     }
   }
 

@@ -15,6 +15,12 @@
 #include <utility>
 #include <vector>
 
+// Marks what runs once, while the types are registered (the row functions, the type's
+// making, the builder's calls): the compiler lays such code out in a part of the library's
+// code of its own (the linker keeps that part together), so that the start maps a few of the
+// library's code pages rather than touching pages all over it.
+#define OV_START_ONLY __attribute__((cold))
+
 // The registration block of every reflected class: its run-time type, the functions that
 // build and release it, and the builder its rows use to describe constructors, enumerations,
 // methods and attributes.
@@ -151,7 +157,7 @@ public:                                                                         
   {                                                                                                                    \
     OvFoundation::OvClassRegistration<OV_CLASS_UNWRAP Self>::release(msType);                                          \
   }                                                                                                                    \
-  OV_CLASS_UNWRAP Prefix void OV_CLASS_UNWRAP Self::initializeType()                                                   \
+  OV_CLASS_UNWRAP Prefix OV_START_ONLY void OV_CLASS_UNWRAP Self::initializeType()                                     \
   {                                                                                                                    \
     if (msType != nullptr)                                                                                             \
       return;                                                                                                          \
@@ -162,7 +168,7 @@ public:                                                                         
 
 // initializeClass and finalizeClass of a class without class-level state: the type's.
 #define OV_CLASS_TYPE_ONLY_COMMON(Prefix, Self)                                                                        \
-  OV_CLASS_UNWRAP Prefix void OV_CLASS_UNWRAP Self::initializeClass()                                                  \
+  OV_CLASS_UNWRAP Prefix OV_START_ONLY void OV_CLASS_UNWRAP Self::initializeClass()                                    \
   {                                                                                                                    \
     initializeType();                                                                                                  \
   }                                                                                                                    \
@@ -173,7 +179,7 @@ public:                                                                         
 
 // The head of the row function; its body follows the definition.
 #define OV_CLASS_ROWS_HEAD(Prefix, Self)                                                                               \
-  OV_CLASS_UNWRAP Prefix void OV_CLASS_UNWRAP Self::registerRows(                                                      \
+  OV_CLASS_UNWRAP Prefix OV_START_ONLY void OV_CLASS_UNWRAP Self::registerRows(                                        \
       [[maybe_unused]] OvFoundation::OvClassRegistration<OV_CLASS_UNWRAP Self>& block)
 
 // The whole block of a class without class-level state; the rows follow as the body of
@@ -206,7 +212,7 @@ public:                                                                         
   {                                                                                                                    \
     OvFoundation::OvClassRegistration<Class>::release(msType);                                                         \
   }                                                                                                                    \
-  void Class::initializeType()                                                                                         \
+  OV_START_ONLY void Class::initializeType()                                                                           \
   {                                                                                                                    \
     if (msType != nullptr)                                                                                             \
       return;                                                                                                          \
@@ -344,15 +350,15 @@ public:
 
   // Creates C's type in `slot`, which must be null (initializeType returns before when it
   // is not). The parent must be registered already: the caller registers its base first.
-  OvClassRegistration(OvFoundation::OvType*& slot, const char* name, const OvFoundation::OvType* parent,
-                      uint8_t version)
+  OV_START_ONLY OvClassRegistration(OvFoundation::OvType*& slot, const char* name, const OvFoundation::OvType* parent,
+                                    uint8_t version)
     : mType(*(slot = new OvFoundation::OvType(name, const_cast<OvFoundation::OvType*>(parent), version)))
   {
     assert(parent != nullptr && "register the base class before the class");
   }
 
   // Creates the type of a root class, which has no parent, in `slot`, which must be null.
-  OvClassRegistration(OvFoundation::OvType*& slot, const char* name, uint8_t version)
+  OV_START_ONLY OvClassRegistration(OvFoundation::OvType*& slot, const char* name, uint8_t version)
     : mType(*(slot = new OvFoundation::OvType(name, nullptr, version)))
   {
   }
@@ -372,29 +378,29 @@ public:
   // A new C from the given arguments; bound as a constructor record.
   template <class... A> static C* internalCreate(A... arguments) { return new C(std::forward<A>(arguments)...); }
 
-  void setFactory() { mType.setObjectFactoryMethod(&OvClassRegistration::factory); }
-  void setFactory(OvFoundation::OvType::OvObjectFactoryMethod factoryMethod)
+  OV_START_ONLY void setFactory() { mType.setObjectFactoryMethod(&OvClassRegistration::factory); }
+  OV_START_ONLY void setFactory(OvFoundation::OvType::OvObjectFactoryMethod factoryMethod)
   {
     mType.setObjectFactoryMethod(factoryMethod);
   }
 
   // A constructor under the class's registered name, bound to `new C(A...)`; A are the
   // parameter types as the constructor declares them (`const OvColor&`).
-  template <class... A> void constructor()
+  template <class... A> OV_START_ONLY void constructor()
   {
     mType.pushConstructor(mType.getName(), OvFoundation::createStaticMethod<OvVoidResult::eKeepsResult>(
                                                &OvClassRegistration::template internalCreate<A...>));
   }
 
   // A public creation function registered as a constructor under `name` ("create").
-  template <class R, class... A> void constructor(const char* name, R (*function)(A...))
+  template <class R, class... A> OV_START_ONLY void constructor(const char* name, R (*function)(A...))
   {
     mType.pushConstructor(name, OvFoundation::createStaticMethod<OvVoidResult::eKeepsResult>(function));
   }
 
   // A member of C (or of a base, published for C). The record, owned by the type, serves as
   // getter, setter or editor of attributes.
-  template <class F> OvMethod* method(const char* name, F member)
+  template <class F> OV_START_ONLY OvMethod* method(const char* name, F member)
   {
     return pushMethod(name, OvFoundation::createMemberMethod<C, OvVoidResult::eKeepsResult>(member), false);
   }
@@ -402,14 +408,15 @@ public:
   // A setter that refuses what `accepts` turns down (an index past a fixed size, an element
   // of another class); see OvGuardedMemberMethod.
   template <class... A>
-  OvMethod* guardedMethod(const char* name, void (C::*member)(A...), bool (*accepts)(const C&, A...))
+  OV_START_ONLY OvMethod* guardedMethod(const char* name, void (C::*member)(A...), bool (*accepts)(const C&, A...))
   {
     return pushMethod(name, new OvGuardedMemberMethod<C, A...>(member, accepts), false);
   }
 
   // A row bound through a function of the object (see OvAdaptedMemberMethod); pass a
   // capture-free lambda with a leading `+`.
-  template <class R, class O, class... A> OvMethod* adaptedMethod(const char* name, R (*function)(O&, A...))
+  template <class R, class O, class... A>
+  OV_START_ONLY OvMethod* adaptedMethod(const char* name, R (*function)(O&, A...))
   {
     static_assert(std::is_same<std::remove_const_t<O>, C>::value, "the function takes the registered class");
     return pushMethod(name, new OvAdaptedMemberMethod<C, O, R, A...>(function), false);
@@ -417,19 +424,20 @@ public:
 
   // The same, refused when `accepts` turns the arguments down (see OvGuardedAdaptedMethod).
   template <class R, class O, class... A>
-  OvMethod* guardedAdaptedMethod(const char* name, R (*function)(O&, A...), bool (*accepts)(const C&, A...))
+  OV_START_ONLY OvMethod* guardedAdaptedMethod(const char* name, R (*function)(O&, A...),
+                                               bool (*accepts)(const C&, A...))
   {
     static_assert(std::is_same<std::remove_const_t<O>, C>::value, "the function takes the registered class");
     return pushMethod(name, new OvGuardedAdaptedMethod<C, O, R, A...>(function, accepts), false);
   }
 
-  template <class R, class... A> OvMethod* staticMethod(const char* name, R (*function)(A...))
+  template <class R, class... A> OV_START_ONLY OvMethod* staticMethod(const char* name, R (*function)(A...))
   {
     return pushMethod(name, OvFoundation::createStaticMethod<OvVoidResult::eKeepsResult>(function), true);
   }
 
   // The enumerators by name; the type keeps them ordered by name.
-  void enumeration(const char* name, std::initializer_list<std::pair<const char*, int32_t>> values)
+  OV_START_ONLY void enumeration(const char* name, std::initializer_list<std::pair<const char*, int32_t>> values)
   {
     OvFoundation::OvType::OvEnumValueMap map;
     for (const auto& value : values)
@@ -439,7 +447,8 @@ public:
   }
 
   // An attribute over records this builder returned; a null setter makes it read-only.
-  void attribute(const char* name, const OvMethod* getter, const OvMethod* setter, const OvMethod* editor = nullptr)
+  OV_START_ONLY void attribute(const char* name, const OvMethod* getter, const OvMethod* setter,
+                               const OvMethod* editor = nullptr)
   {
     assert((getter != nullptr || setter != nullptr) && "an attribute needs a getter or a setter");
     pushAttribute(name, new OvFoundation::OvClassAttribute(getter, setter, editor));
@@ -447,22 +456,22 @@ public:
 
   // A sequence attribute: getter (index), setter (element, index), editor (index), counter,
   // adder (element, index), remover (index, flag).
-  void container(const char* name, const OvMethod* getter, const OvMethod* setter, const OvMethod* editor,
-                 const OvMethod* counter, const OvMethod* adder, const OvMethod* remover)
+  OV_START_ONLY void container(const char* name, const OvMethod* getter, const OvMethod* setter, const OvMethod* editor,
+                               const OvMethod* counter, const OvMethod* adder, const OvMethod* remover)
   {
     pushAttribute(name, new OvFoundation::OvClassAttributeContainer(getter, setter, editor, counter, adder, remover));
   }
 
   // A sequence of fixed size (no adder, no remover) whose setter is declared (index, element).
-  void indexFirstContainer(const char* name, const OvMethod* getter, const OvMethod* setter, const OvMethod* editor,
-                           const OvMethod* counter)
+  OV_START_ONLY void indexFirstContainer(const char* name, const OvMethod* getter, const OvMethod* setter,
+                                         const OvMethod* editor, const OvMethod* counter)
   {
     pushAttribute(name,
                   new OvFoundation::OvClassAttributeContainer(getter, setter, editor, counter, nullptr, nullptr, true));
   }
 
 private:
-  OvMethod* pushMethod(const char* name, OvMethod* record, bool isStatic)
+  OV_START_ONLY OvMethod* pushMethod(const char* name, OvMethod* record, bool isStatic)
   {
     const bool taken = isStatic ? mType.getStaticMethod(name) != nullptr : hasOwnMethod(name);
     assert(!taken && "a method name is registered twice");
@@ -487,7 +496,7 @@ private:
     return parent == nullptr || parent->getMethod(name) != found;
   }
 
-  void pushAttribute(const char* name, OvFoundation::OvAttributeInterface* attribute)
+  OV_START_ONLY void pushAttribute(const char* name, OvFoundation::OvAttributeInterface* attribute)
   {
     const unsigned before = mType.getNbAttributes();
     mType.pushAttribute(name, attribute);

@@ -233,8 +233,23 @@ protected:
   {
     if ((mFlags & cWorldFrameValidBit) != 0)
       return;
+    const bool marksAbove = mayHaveMarksAbove();
     mFlags |= cWorldFrameValidBit;
-    unmarkEnclosingGroups();
+    if (marksAbove)
+      unmarkEnclosingGroups();
+  }
+  // validateWorldFrame for a layer whose parent link is `parent`: the walk up ends at once at
+  // a parent that is no decorator and carries no mark, so then only the flag is set.
+  void validateWorldFrameBelow(const OvNodeInterface* parent) const
+  {
+    if ((mFlags & cWorldFrameValidBit) != 0)
+      return;
+    if ((mFlags & cSubtreeInvalidBit) == 0 &&
+        (parent == nullptr || (parent->mFlags & (cSubtreeInvalidBit | cDecoratorBit)) == 0)) {
+      mFlags |= cWorldFrameValidBit;
+      return;
+    }
+    validateWorldFrame();
   }
   bool isBoundValid() const { return (mFlags & cBoundValidBit) != 0; }
   void validateBound() const
@@ -242,7 +257,19 @@ protected:
     if ((mFlags & cBoundValidBit) != 0)
       return;
     mFlags |= cBoundValidBit;
-    unmarkEnclosingGroups();
+    if (mayHaveMarksAbove())
+      unmarkEnclosingGroups();
+  }
+  // False when no group around this layer can carry cSubtreeInvalidBit, told from the flags
+  // alone: a group carries the mark only when every group below it does, so a group without
+  // it has none above; and a node whose world frame is valid has had no walk through it
+  // since that flag became valid, which took the marks off the groups above. A decorator
+  // layer (whose marks are its reference's) always takes the walk.
+  bool mayHaveMarksAbove() const
+  {
+    if ((mFlags & (cSubtreeInvalidBit | cDecoratorBit)) != 0)
+      return true;
+    return (mFlags & (cGroupBit | cWorldFrameValidBit)) == 0;
   }
   void clearFlag(uint8_t bit) const { mFlags &= uint8_t(~bit); }
 

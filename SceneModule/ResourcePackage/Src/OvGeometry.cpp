@@ -362,7 +362,10 @@ bool OvGeometry::isBoundValid() const
 
 const OvFoundation::OvVolume<double>& OvGeometry::getBound() const
 {
-  if (!isBoundValid()) {
+  // isBoundValid's first answer, read here without the call: the box is kept and no primitive
+  // went stale since the primitives were last found valid.
+  const bool knownValid = mBoundValid && mPrimitivesValidAt == OvPrimitive::getMinMaxStaleCount();
+  if (!knownValid && !isBoundValid()) {
     evaluateBound();
     validateBound();
   }

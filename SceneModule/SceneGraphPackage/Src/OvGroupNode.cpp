@@ -64,7 +64,7 @@ bool OvGroupNode::drawsBeyondBound() const
   return bound.getType() == OvFoundation::eVoidVolume || (!mChildren.empty() && (mFlags & cChildDrawsBeyondBit) != 0);
 }
 
-bool OvGroupNode::childDrawsBeyond(const OvNodeInterface* child, OvFoundation::OvVolumeType boundType)
+inline bool OvGroupNode::childDrawsBeyond(const OvNodeInterface* child, OvFoundation::OvVolumeType boundType)
 {
   if (boundType == OvFoundation::eVoidVolume)
     return true;
@@ -97,7 +97,7 @@ const std::size_t cFetchChildrenAhead = 2;
 
 } // namespace
 
-void OvGroupNode::fetchChildrenOf(const OvNodeInterface* child)
+inline void OvGroupNode::fetchChildrenOf(const OvNodeInterface* child)
 {
   if (!child->isGroupLayer() || child->isBoundValid())
     return;
@@ -105,7 +105,7 @@ void OvGroupNode::fetchChildrenOf(const OvNodeInterface* child)
     fetchNode(grandChild);
 }
 
-void OvGroupNode::fetchChildrenList(const OvNodeInterface* child)
+inline void OvGroupNode::fetchChildrenList(const OvNodeInterface* child)
 {
   if (!child->isGroupLayer() || child->isBoundValid())
     return;
@@ -114,7 +114,7 @@ void OvGroupNode::fetchChildrenList(const OvNodeInterface* child)
     __builtin_prefetch(grandChildren.data());
 }
 
-void OvGroupNode::fetchNode(const OvNodeInterface* node)
+inline void OvGroupNode::fetchNode(const OvNodeInterface* node)
 {
   // Its flags and frame links, then its own members (a group's box and children list, a
   // shape's geometry and box): the lines of its first 192 bytes, wherever they start.
@@ -196,14 +196,22 @@ void OvGroupNode::mergeChildBounds() const
   markChildDrawingBeyond(drawsBeyond);
   if (nbBoxes == 0 || box.getState() == OvFoundation::eInfinite)
     return;
+  // Into a box still null (no other kind of bound came first), a merge takes the finite box's
+  // centre and extents as they are: it is copied.
   if (nbBoxes == 1) {
     // One box is kept as it is, centre and extents unchanged.
-    box.merge(*single);
+    if (box.getState() == OvFoundation::eNull)
+      box = *single;
+    else
+      box.merge(*single);
     return;
   }
   const OvBoxd merged(OvVec3d(low.x * 0.5 + high.x * 0.5, low.y * 0.5 + high.y * 0.5, low.z * 0.5 + high.z * 0.5),
                       high - low);
-  box.merge(merged);
+  if (box.getState() == OvFoundation::eNull)
+    box = merged;
+  else
+    box.merge(merged);
 }
 
 void OvGroupNode::setScene(OvNodeInterface* scene)

@@ -169,7 +169,7 @@ void OvNode::removeExtension(OvNodeExtension* extension, bool destroy)
 
 const OvFoundation::OvMat4<double>& OvNode::getWorldFrame() const
 {
-  validateWorldFrame();
+  validateWorldFrameBelow(mParent);
   return mParent != nullptr ? mParent->getWorldFrame() : OvFoundation::OvMat4<double>::cIdentity;
 }
 

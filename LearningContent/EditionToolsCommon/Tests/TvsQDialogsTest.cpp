@@ -79,6 +79,18 @@ TEST(TvsQNotifyDialogTest, ShowsInsideTheParentsTopRightCornerAndHidesFiveSecond
   EXPECT_TRUE(timersOf(&notice).isEmpty());
 }
 
+// A notice that stays hides on no timer, and replaces a short-lived one's pending timer.
+TEST(TvsQNotifyDialogTest, ANoticeThatStaysEndsThePendingHideTimer)
+{
+  TvsQNotifyDialog notice(nullptr);
+  notice.popup(QStringLiteral("SUCCESS: short-lived"));
+  ASSERT_EQ(timersOf(&notice).size(), 1);
+  notice.popup(QStringLiteral("FAILURE: stays"), true);
+  EXPECT_TRUE(notice.staysUntilClosed());
+  EXPECT_TRUE(timersOf(&notice).isEmpty());
+  EXPECT_TRUE(notice.isVisible());
+}
+
 TEST(TvsQNotifyDialogTest, WithoutAParentItStillShows)
 {
   TvsQNotifyDialog notice(nullptr);

@@ -104,6 +104,10 @@ public slots:
   virtual void applyUnitToAllDevicePipe();
 
 protected:
+  // Milliseconds since the statistics restarted (resetCounters): the time a record takes.
+  // The editor's stopwatch; a subclass may read another clock.
+  virtual int64_t getStatisticsMilliseconds() const;
+
   void buildSortingUnitsList();
   void updateMetrics();
   void setDisplayedSortPath(const OvFoundation::OvRCPointer<OvGraphics::OvSortPath>& sortPath);

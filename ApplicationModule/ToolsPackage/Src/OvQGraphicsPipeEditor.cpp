@@ -300,7 +300,7 @@ void OvQGraphicsPipeEditor::recordFrame()
     record = new OvFrameRecord;
   }
   mRecords.push_front(record);
-  record->mTime = double(mTimer.getElapsedTime()) * 0.001;
+  record->mTime = double(getStatisticsMilliseconds()) * 0.001;
   const OvGraphics::OvPainter* painter = mGraphicsPipe->getContext().getPainter();
   const OvGraphics::OvGraphicsDevice* device = painter != nullptr ? painter->getGraphicsDevice() : nullptr;
   if (device != nullptr) {
@@ -379,6 +379,11 @@ void OvQGraphicsPipeEditor::updateMetrics()
     if (row.decimals != nullptr)
       pipeEditorShowDecimals(row.decimals, row.value);
   }
+}
+
+int64_t OvQGraphicsPipeEditor::getStatisticsMilliseconds() const
+{
+  return mTimer.getElapsedTime();
 }
 
 void OvQGraphicsPipeEditor::resetCounters()

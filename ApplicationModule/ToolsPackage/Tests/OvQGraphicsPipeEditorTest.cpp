@@ -13,17 +13,14 @@
 #include "ViewPackage/Tests/OvPipeDrawingSupport.h"
 
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLCDNumber>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <thread>
 
 namespace OvApplication {
 namespace {
@@ -46,6 +43,32 @@ public:
   const OvFrameRecord* lastRecord() const { return mLastRecord; }
   const OvFrameRecord* oldestRecord() const { return mRecords.empty() ? nullptr : mRecords.back(); }
   double frameRate() const { return mFrameRate; }
+
+  // The statistics read this clock, in milliseconds, from the first setClock on (the
+  // stopwatch until then); resetCounters restarts it from its reading.
+  void setClock(int64_t milliseconds)
+  {
+    mClockSet = true;
+    mClock = milliseconds;
+  }
+  void advanceClock(int64_t milliseconds) { setClock(mClock + milliseconds); }
+  int64_t clock() const { return mClock - mClockBase; }
+  void resetCounters() override
+  {
+    mClockBase = mClock;
+    OvQGraphicsPipeEditor::resetCounters();
+  }
+
+protected:
+  int64_t getStatisticsMilliseconds() const override
+  {
+    return mClockSet ? clock() : OvQGraphicsPipeEditor::getStatisticsMilliseconds();
+  }
+
+private:
+  bool mClockSet = false;
+  int64_t mClock = 0;
+  int64_t mClockBase = 0;
 };
 
 const unsigned cSize = 16;
@@ -112,28 +135,19 @@ protected:
     renderFrame();
     return drawnTriangles() - before;
   }
-  // Renders frames at the rate from a timer of the event loop, as a host's render loop does,
-  // for the given time; each frame calls onFrame after it was rendered.
-  void renderAt(double framesPerSecond, int milliseconds, const std::function<void(int)>& onFrame = {})
+  // Renders frames at the rate on the editor's clock for the given time (frame n at n / rate
+  // after the clock's reading, in whole milliseconds), as a host's render loop that holds its
+  // pace does, without waiting; each frame calls onFrame after it was rendered.
+  void renderAt(OvInspectedPipeEditor& editor, double framesPerSecond, int milliseconds,
+                const std::function<void(int)>& onFrame = {})
   {
-    QElapsedTimer clock;
-    QTimer timer;
-    timer.setTimerType(Qt::PreciseTimer);
-    timer.setInterval(1);
-    int frame = 0;
-    QObject::connect(&timer, &QTimer::timeout, [&]() {
-      if (clock.nsecsElapsed() < qint64(double(frame) * 1e9 / framesPerSecond))
-        return;
+    const int64_t start = editor.clock();
+    for (int frame = 0; double(frame) * 1000.0 / framesPerSecond < double(milliseconds); ++frame) {
+      editor.setClock(start + int64_t(double(frame) * 1000.0 / framesPerSecond));
       renderFrame();
       if (onFrame)
         onFrame(frame);
-      ++frame;
-    });
-    clock.start();
-    timer.start();
-    while (clock.elapsed() < milliseconds)
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    timer.stop();
+    }
   }
   static double shown(QWidget& editor, const char* display) { return child<QLCDNumber>(editor, display)->value(); }
   static QStringList items(QComboBox* list)
@@ -482,33 +496,17 @@ TEST_F(OvQGraphicsPipeEditorTest, SteadySixtyFramesPerSecondShowTheFrameWork)
   editor.show();
   const uint32_t triangles = trianglesPerFrame();
   ASSERT_GT(triangles, 0u);
-  // A loaded machine may stall the loop; the figures are checked on a run that held its pace
-  // (no frame more than 25 ms after the one before).
-  bool steady = false;
-  for (int attempt = 0; attempt < 4 && !steady; ++attempt) {
-    editor.resetCounters();
-    // Until then the displays keep the previous computation's rates (0 after the first attach).
-    const double previousRate = shown(editor, "mFramerate");
-    EXPECT_EQ(previousRate, attempt == 0 ? 0.0 : previousRate);
-    bool earlyRates = false;
-    QElapsedTimer sinceReset;
-    sinceReset.start();
-    qint64 previousFrame = 0;
-    qint64 longestGap = 0;
-    renderAt(60.0, 2300, [&](int frame) {
-      // Until a record is more than a second after the first one no rate is computed.
-      if (sinceReset.elapsed() < 950 && shown(editor, "mFramerate") != previousRate)
-        earlyRates = true;
-      const qint64 now = sinceReset.nsecsElapsed();
-      if (frame > 0)
-        longestGap = std::max(longestGap, now - previousFrame);
-      previousFrame = now;
-    });
-    EXPECT_FALSE(earlyRates);
-    steady = longestGap < 25000000;
-  }
-  if (!steady)
-    GTEST_SKIP() << "the machine did not hold 60 frames a second";
+  editor.setClock(0);
+  editor.resetCounters();
+  // Until then the displays keep the previous computation's rates (0 after the first attach).
+  EXPECT_EQ(shown(editor, "mFramerate"), 0.0);
+  bool earlyRates = false;
+  renderAt(editor, 60.0, 2300, [&](int) {
+    // Until a record is more than a second after the first one no rate is computed.
+    if (editor.clock() <= 1000 && shown(editor, "mFramerate") != 0.0)
+      earlyRates = true;
+  });
+  EXPECT_FALSE(earlyRates);
   const double frameRate = shown(editor, "mFramerate") + shown(editor, "mFramerateDec") / 100.0;
   EXPECT_NEAR(frameRate, 60.0, 1.0);
   EXPECT_NEAR(editor.frameRate(), 60.0, 1.0);
@@ -528,9 +526,11 @@ TEST_F(OvQGraphicsPipeEditorTest, SteadySixtyFramesPerSecondShowTheFrameWork)
 TEST_F(OvQGraphicsPipeEditorTest, AfterAPauseTheRatesCatchUpOnePeriodPerFrame)
 {
   OvInspectedPipeEditor editor;
-  renderAt(60.0, 1300);
+  editor.setClock(0);
+  editor.resetCounters();
+  renderAt(editor, 60.0, 1300);
   ASSERT_GT(editor.frameRate(), 30.0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(3600));
+  editor.advanceClock(3600);
   // The first frame after the pause has only itself in the window: every rate is 0.
   double base = editor.nextRefreshBase();
   renderFrame();
@@ -544,7 +544,7 @@ TEST_F(OvQGraphicsPipeEditorTest, AfterAPauseTheRatesCatchUpOnePeriodPerFrame)
   int catchUps = 1;
   for (int frame = 0; frame < 20; ++frame) {
     base = editor.nextRefreshBase();
-    std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    editor.advanceClock(16);
     renderFrame();
     const bool lagging = editor.lastRecord()->mTime > base + 1.0;
     EXPECT_EQ(editor.nextRefreshBase(), lagging ? base + 1.0 : base) << frame;
@@ -595,10 +595,11 @@ TEST_F(OvQGraphicsPipeEditorTest, CountersThatWrapGiveTheirModularDifference)
   // Each frame binds 1 024 more; the counter wraps in the middle of the first rate window.
   const uint32_t perFrame = growth + 1024u;
   primitives.increasePrimitiveMemoryBound(0xFFFFFFFFu - primitives.getPrimitiveMemoryBound() - 30u * perFrame);
+  editor.setClock(0);
   editor.resetCounters();
   uint32_t measured = 0;
   uint32_t previous = primitives.getPrimitiveMemoryBound();
-  renderAt(60.0, 1500, [&](int) {
+  renderAt(editor, 60.0, 1500, [&](int) {
     primitives.increasePrimitiveMemoryBound(1024u);
     measured = primitives.getPrimitiveMemoryBound() - previous;
     previous = primitives.getPrimitiveMemoryBound();

@@ -25,8 +25,14 @@ public:
 
   // Registration needs OvException's type: OvException::initializeClass() must have run.
   // Past `capacity` the oldest reports are dropped.
+  // Without that type the handler would be registered for no type and see nothing: the
+  // test fails at once instead.
   void install(unsigned capacity)
   {
+    if (OvException::msType == nullptr) {
+      ADD_FAILURE() << "OvReportCollector::install before OvException::initializeClass(): no report would arrive";
+      return;
+    }
     mHandler = OvExceptionHandler::create();
     mHandler->setOutputStream(&mOutput);
     mHandler->setMaxNbExceptionsStored(capacity);
@@ -46,6 +52,8 @@ public:
   std::vector<std::string> take()
   {
     std::vector<std::string> labels;
+    if (mHandler == nullptr)
+      return labels;
     // getException() counts from the newest.
     for (unsigned i = mHandler->getNbExceptionStored(); i > 0; --i)
       labels.push_back(mHandler->getException(i - 1)->getLabel());

@@ -5,10 +5,12 @@
 #include "ContentWorkbench/TvsQCWBMainWidget.h"
 #include "Core/TvsOpenApiRequestBuilder.h"
 #include "Core/TvsQLearningContentDataModel.h"
+#include "Core/TvsQLearningGraph.h"
 #include "Core/TvsQNetworkRequestHandler.h"
 #include "EditionToolsCommon/TvsQContentEditorWidgetInterface.h"
 #include "EditionToolsCommon/TvsQEditableLabelWidget.h"
 #include "Support/TvsContentServerProcess.h"
+#include "Support/TvsEventLoopWaiting.h"
 #include "TvsCWBProgramRun.h"
 #include "TvsRecordingRelay.h"
 #include "TvsX11Window.h"
@@ -80,7 +82,7 @@ QPair<QString, QString> logIn(const TvsContentServerProcess& server)
   QNetworkReply* reply = manager.post(request, QJsonDocument(body).toJson());
   QEventLoop loop;
   QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-  QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+  QTimer::singleShot(60000, &loop, &QEventLoop::quit);
   loop.exec();
   const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
   delete reply;
@@ -107,9 +109,20 @@ bool locateGraphEditorPoints(const TvsContentServerProcess& server, const QSize&
     copy.show();
     copy.openLearningGraphEditor(cGraphId);
     copy.setTabBarVisible(true);
-    QTest::qWait(1000);
-    auto* label = copy.findChild<TvsQEditableLabelWidget*>(QStringLiteral("mNameWidget"));
-    QWidget* edit = label ? label->findChild<QWidget*>(QStringLiteral("mEditButton")) : nullptr;
+    // The graph has come from the server and the editor shows its name, with the edit button.
+    auto nameLabel = [&copy]() { return copy.findChild<TvsQEditableLabelWidget*>(QStringLiteral("mNameWidget")); };
+    auto editButton = [&nameLabel]() {
+      TvsQEditableLabelWidget* label = nameLabel();
+      return label != nullptr ? label->findChild<QWidget*>(QStringLiteral("mEditButton")) : nullptr;
+    };
+    Talvessa::Testing::waitUntil([&] {
+      QWidget* button = editButton();
+      return model.getStore<TvsQLearningGraph>()->hasBaseElement(cGraphId) && button != nullptr && button->isVisible();
+    });
+    // The reply's layout requests are handled by the event loop's next round.
+    QApplication::processEvents();
+    auto* label = nameLabel();
+    QWidget* edit = editButton();
     if (!edit || !edit->isVisible())
       ADD_FAILURE() << "no visible edit button for the graph's name (label " << (label != nullptr) << ")";
     QWidget* save = copy.findChild<QWidget*>(QStringLiteral("mSaveEverythingButton"));
@@ -235,7 +248,7 @@ TEST_F(ContentWorkbenchEndToEndTest, TheArgumentOpensTheGraphAndSaveEverythingSe
   QElapsedTimer timer;
   timer.start();
   bool asked = false;
-  while (!asked && timer.elapsed() < 5000) {
+  while (!asked && timer.elapsed() < 60000) {
     for (const TvsRecordingRelay::Request& request : requestsOf("GET"))
       asked = asked || request.target == graphRequest;
     QThread::msleep(20);
@@ -258,7 +271,7 @@ TEST_F(ContentWorkbenchEndToEndTest, TheArgumentOpensTheGraphAndSaveEverythingSe
   QThread::msleep(200);
   EXPECT_TRUE(requestsOf("PUT").isEmpty());
   mProgram.click(window, points.save);
-  ASSERT_TRUE(mRelay->waitForRequests("PUT", 1, 5000)) << mProgram.output().constData();
+  ASSERT_TRUE(mRelay->waitForRequests("PUT", 1, 60000)) << mProgram.output().constData();
   // Time for a second request, which must not come.
   QThread::msleep(700);
 

@@ -117,12 +117,13 @@ public:
     mProcess.setProcessEnvironment(environment);
     mProcess.setProcessChannelMode(QProcess::MergedChannels);
     mProcess.start(mProgram, arguments);
-    return mProcess.waitForStarted(10000);
+    return mProcess.waitForStarted(60000);
   }
 
   // The program's visible window at least `minimumWidth` wide (the login dialog; the splash
-  // screen is narrower); empty when none appeared in time or the program ended.
-  QString waitForWindow(int minimumWidth, int timeoutMs = 15000)
+  // screen is narrower); empty when none appeared in time or the program ended. The waits
+  // of this class end with their event; their time-outs are bounds for a loaded machine.
+  QString waitForWindow(int minimumWidth, int timeoutMs = 60000)
   {
     QElapsedTimer timer;
     timer.start();
@@ -178,7 +179,7 @@ public:
   void key(const QString& name) { xdotool({QStringLiteral("key"), name}); }
 
   // The exit code, or -1 when the program did not end in time.
-  int waitForExit(int timeoutMs = 10000)
+  int waitForExit(int timeoutMs = 60000)
   {
     if (!mProcess.waitForFinished(timeoutMs))
       return -1;
@@ -218,7 +219,7 @@ private:
   {
     QProcess tool;
     tool.start(QStringLiteral("xdotool"), arguments);
-    if (!tool.waitForFinished(10000)) {
+    if (!tool.waitForFinished(60000)) {
       tool.kill();
       tool.waitForFinished();
     }

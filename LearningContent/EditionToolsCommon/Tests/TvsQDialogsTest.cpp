@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
+#include <QAbstractEventDispatcher>
+#include <QTimerEvent>
 #include <QLabel>
 #include <QTextEdit>
 
@@ -34,6 +35,14 @@ TEST(TvsQTextEditDialogTest, ReturnsTheTextAsTypedAndLeavesMarkupAlone)
   EXPECT_EQ(dialog.exec(), QDialog::Rejected);
 }
 
+// The timers the event dispatcher holds for the object.
+QList<QAbstractEventDispatcher::TimerInfo> timersOf(QObject* object)
+{
+  return QAbstractEventDispatcher::instance()->registeredTimers(object);
+}
+
+// The hide period is the notice's one timer, read from the event dispatcher rather than
+// waited for; its firing is delivered as the dispatcher would deliver it.
 TEST(TvsQNotifyDialogTest, ShowsInsideTheParentsTopRightCornerAndHidesFiveSecondsAfterTheLastCall)
 {
   QWidget parent;
@@ -46,16 +55,40 @@ TEST(TvsQNotifyDialogTest, ShowsInsideTheParentsTopRightCornerAndHidesFiveSecond
   const QPoint corner = parent.mapToGlobal(parent.rect().topRight());
   EXPECT_EQ(notice.geometry().topRight(), corner + QPoint(-3, 3));
   EXPECT_EQ(notice.size(), QSize(385, 175));
+  const QList<QAbstractEventDispatcher::TimerInfo> first = timersOf(&notice);
+  ASSERT_EQ(first.size(), 1);
+  EXPECT_EQ(first[0].interval, 5000);
+  EXPECT_EQ(first[0].timerType, Qt::CoarseTimer);
 
-  // A second call restarts the period.
-  QTest::qWait(300);
-  QElapsedTimer sinceLast;
-  sinceLast.start();
+  // A second call restarts the period: once part of it has passed (a coarse timer may be set
+  // up to 5 % short), the new call's timer has more than that part left.
+  QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+  QTRY_VERIFY_WITH_TIMEOUT(dispatcher->remainingTime(first[0].timerId) < 4500, 30000);
   notice.popup(QStringLiteral("SUCCESS: second"));
   EXPECT_EQ(notice.findChild<QLabel*>(QStringLiteral("mNotificationText"))->text(), QStringLiteral("SUCCESS: second"));
-  QTRY_VERIFY_WITH_TIMEOUT(!notice.isVisible(), 7000);
-  // Coarse timers may fire up to 5 % early.
-  EXPECT_GE(sinceLast.elapsed(), 4700);
+  const QList<QAbstractEventDispatcher::TimerInfo> second = timersOf(&notice);
+  ASSERT_EQ(second.size(), 1) << "the first timer is gone";
+  EXPECT_EQ(second[0].interval, 5000);
+  EXPECT_GT(dispatcher->remainingTime(second[0].timerId), 4500);
+  EXPECT_TRUE(notice.isVisible());
+
+  // Its firing hides the notice and ends the timer.
+  QTimerEvent fired(second[0].timerId);
+  QCoreApplication::sendEvent(&notice, &fired);
+  EXPECT_FALSE(notice.isVisible());
+  EXPECT_TRUE(timersOf(&notice).isEmpty());
+}
+
+// A notice that stays hides on no timer, and replaces a short-lived one's pending timer.
+TEST(TvsQNotifyDialogTest, ANoticeThatStaysEndsThePendingHideTimer)
+{
+  TvsQNotifyDialog notice(nullptr);
+  notice.popup(QStringLiteral("SUCCESS: short-lived"));
+  ASSERT_EQ(timersOf(&notice).size(), 1);
+  notice.popup(QStringLiteral("FAILURE: stays"), true);
+  EXPECT_TRUE(notice.staysUntilClosed());
+  EXPECT_TRUE(timersOf(&notice).isEmpty());
+  EXPECT_TRUE(notice.isVisible());
 }
 
 TEST(TvsQNotifyDialogTest, WithoutAParentItStillShows)

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvType.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
-#include "ObjectPackage/Tests/OvTestCasesApart.h"
-#include "SystemPackage/OvModuleManager.h"
 
 #include <QApplication>
 #include <QDataStream>
@@ -23,13 +23,24 @@ namespace {
 
 using Manager = TvsQFrontendApplicationLanguageManager;
 
-} // namespace
-
-// The damaged-file case misses its report after the suite's seven other cases in one process
-// (after any six of them it has it): until that is understood, each case runs in a fresh one.
-OV_TEST_CASES_APART(TvsQFrontendApplicationLanguageManager);
-
-namespace {
+// The manager's refusals are reports, which need the run-time types and the exception classes:
+// each case starts them and ends them. (A whole engine start, Ov::initialize, would not do:
+// after the last Ov::finalize of a process the module registry is gone, so a second start
+// registers no exception type and the reports of a later case go nowhere.)
+class TvsQFrontendApplicationLanguageManager : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    OvFoundation::OvType::initializeClass();
+    OvFoundation::OvException::initializeClass();
+  }
+  void TearDown() override
+  {
+    OvFoundation::OvException::finalizeClass();
+    OvFoundation::OvType::finalizeClass();
+  }
+};
 
 QString textA()
 {
@@ -55,7 +66,7 @@ std::unique_ptr<Manager> makeManager(const QString& folder = QStringLiteral(TVS_
   return manager;
 }
 
-TEST(TvsQFrontendApplicationLanguageManager, FrenchTranslatesEveryModuleAndEnglishRemovesThem)
+TEST_F(TvsQFrontendApplicationLanguageManager, FrenchTranslatesEveryModuleAndEnglishRemovesThem)
 {
   auto manager = makeManager();
   QList<QLocale::Language> changed;
@@ -73,7 +84,7 @@ TEST(TvsQFrontendApplicationLanguageManager, FrenchTranslatesEveryModuleAndEngli
   EXPECT_EQ(changed, (QList<QLocale::Language>{QLocale::French, QLocale::English}));
 }
 
-TEST(TvsQFrontendApplicationLanguageManager, TheDefaultLanguageNeedsNoFile)
+TEST_F(TvsQFrontendApplicationLanguageManager, TheDefaultLanguageNeedsNoFile)
 {
   auto manager = makeManager(QStringLiteral("/nonexistent/"));
   EXPECT_TRUE(manager->setLanguage(QLocale::English));
@@ -82,7 +93,7 @@ TEST(TvsQFrontendApplicationLanguageManager, TheDefaultLanguageNeedsNoFile)
   EXPECT_EQ(textA(), QStringLiteral("Hello"));
 }
 
-TEST(TvsQFrontendApplicationLanguageManager, SwitchingRemovesTheFormerLanguagesTranslatorsFirst)
+TEST_F(TvsQFrontendApplicationLanguageManager, SwitchingRemovesTheFormerLanguagesTranslatorsFirst)
 {
   auto manager = makeManager();
   ASSERT_TRUE(manager->setLanguage(QLocale::French));
@@ -98,7 +109,7 @@ TEST(TvsQFrontendApplicationLanguageManager, SwitchingRemovesTheFormerLanguagesT
   EXPECT_EQ(textA(), QStringLiteral("Hello"));
 }
 
-TEST(TvsQFrontendApplicationLanguageManager, ALanguageNeverAddedChangesNothing)
+TEST_F(TvsQFrontendApplicationLanguageManager, ALanguageNeverAddedChangesNothing)
 {
   auto manager = makeManager();
   ASSERT_TRUE(manager->setLanguage(QLocale::French));
@@ -109,7 +120,7 @@ TEST(TvsQFrontendApplicationLanguageManager, ALanguageNeverAddedChangesNothing)
   EXPECT_EQ(changed.count(), 0);
 }
 
-TEST(TvsQFrontendApplicationLanguageManager, ALanguageAddedAgainKeepsItsNameAndDefault)
+TEST_F(TvsQFrontendApplicationLanguageManager, ALanguageAddedAgainKeepsItsNameAndDefault)
 {
   auto manager = makeManager();
   manager->addAvailableLanguage(QLocale::French, QStringLiteral("Francais"), true);
@@ -142,10 +153,8 @@ QByteArray translationFileDependingOn(const QStringList& catalogues)
 // Qt's loader follows a file's dependencies without end when one leads back to a file that is
 // loading, until the stack runs out: the manager refuses such a file (and a file whose
 // dependencies go too deep) with one report, and loads every other.
-TEST(TvsQFrontendApplicationLanguageManager, AFileWhoseDependenciesLeadBackToItIsRefused)
+TEST_F(TvsQFrontendApplicationLanguageManager, AFileWhoseDependenciesLeadBackToItIsRefused)
 {
-  // The reports need the library's types.
-  Ov::initialize();
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
   const QString path = folder.path() + QStringLiteral("/");
@@ -197,11 +206,10 @@ TEST(TvsQFrontendApplicationLanguageManager, AFileWhoseDependenciesLeadBackToItI
     for (const auto& file : row.files)
       QFile::remove(path + file.first);
   }
-  Ov::finalize();
 }
 
 // The checks that keep damaged files from Qt's loader pass every file lrelease made.
-TEST(TvsQFrontendApplicationLanguageManager, EveryTranslationFileOfTheBuildLoads)
+TEST_F(TvsQFrontendApplicationLanguageManager, EveryTranslationFileOfTheBuildLoads)
 {
   QStringList files;
   for (const char* path : {TVS_TRANSLATIONS_DIR, TVS_TEST_TRANSLATIONS_DIR})
@@ -225,9 +233,8 @@ TEST(TvsQFrontendApplicationLanguageManager, EveryTranslationFileOfTheBuildLoads
 // Qt's translator reads the offsets and lengths of a file without bounds when it looks a text
 // up: a file whose blocks would lead it past their end is refused with one report, and the
 // texts stay untranslated.
-TEST(TvsQFrontendApplicationLanguageManager, AFileThatWouldLeadTheLookUpPastItsBlocksIsRefused)
+TEST_F(TvsQFrontendApplicationLanguageManager, AFileThatWouldLeadTheLookUpPastItsBlocksIsRefused)
 {
-  Ov::initialize();
   const QByteArray magic = QByteArray::fromHex("3cb86418caef9c95cd211cbf60a1bddd");
   const QByteArray hashToFirstMessage = QByteArray::fromHex("42000000080000000000000000");
   struct Row
@@ -285,7 +292,6 @@ TEST(TvsQFrontendApplicationLanguageManager, AFileThatWouldLeadTheLookUpPastItsB
     ASSERT_EQ(1u, texts.size());
     EXPECT_NE(std::string::npos, texts[0].find(std::string("is damaged: ") + row.why)) << texts[0];
   }
-  Ov::finalize();
 }
 
 } // namespace

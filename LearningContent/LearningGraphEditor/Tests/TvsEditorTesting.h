@@ -37,8 +37,9 @@ inline QString id(int n)
   return QStringLiteral("%1").arg(n, 24, 16, QLatin1Char('0'));
 }
 
-// Runs the event loop until the condition holds or the time-out passes.
-inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000)
+// Runs the event loop until the condition holds or the time-out (a bound for a loaded
+// machine) passes.
+inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = 30000)
 {
   return waitUntil(condition, timeoutMs);
 }

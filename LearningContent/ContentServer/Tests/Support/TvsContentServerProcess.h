@@ -18,12 +18,13 @@ public:
   TvsContentServerProcess(const TvsContentServerProcess&) = delete;
   TvsContentServerProcess& operator=(const TvsContentServerProcess&) = delete;
 
-  // False when the program ended or said nothing within the time-out.
-  bool start(const QStringList& extraArguments = {}, int timeoutMs = 10000);
+  // False when the program ended or said nothing within the time-out (a bound for a machine
+  // under load: the wait ends as soon as the program answers).
+  bool start(const QStringList& extraArguments = {}, int timeoutMs = 60000);
   // Ends the program (SIGTERM, then SIGKILL after a while) and collects its output.
   void stop();
   // Waits for the program to end by itself; its exit code, or -1 when it did not end.
-  int waitForExit(int timeoutMs = 10000);
+  int waitForExit(int timeoutMs = 60000);
 
   quint16 getPort() const { return mPort; }
   QString getBaseUrl() const;

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -215,7 +216,8 @@ TEST_F(TvsQCWBSaveEverythingTest, TellsTheAuthorWhatWasSentAndWhatFailed)
   EXPECT_EQ(noticeText(), QStringLiteral("Save Everything: 2 element(s) sent, 2 not saved on server: "
                                          "Action, offline (Connection refused); Atom, offline (Connection refused)"));
   EXPECT_TRUE(mWidget->getNotice()->staysUntilClosed());
-  QTest::qWait(5500);
+  // A short-lived notice hides on its one timer (5 s): this one has none to hide on.
+  EXPECT_TRUE(QAbstractEventDispatcher::instance()->registeredTimers(mWidget->getNotice()).isEmpty());
   ASSERT_FALSE(noticeText().isEmpty());
   QTest::mouseClick(mWidget->getNotice()->findChild<QPushButton*>(QStringLiteral("mCloseButton")), Qt::LeftButton);
   EXPECT_TRUE(noticeText().isEmpty());

@@ -20,7 +20,7 @@
 // at run time, and failing ones (an unknown property, an unknown import, a syntax error).
 
 #include "QtIntegration/OvQmlPass.h"
-#include "QtIntegration/Tests/Fuzz/OvQtFuzzSupport.h"
+#include "QtIntegration/Tests/Fuzz/OvQmlPassFuzzSupport.h"
 
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvExceptionHandler.h"
@@ -145,15 +145,7 @@ void frame(OvGraphics::OvQmlPass& pass)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-  gFolder = OvFuzzing::newFolder();
-  // Whatever the caller's display: the offscreen platform opens no URL outside the process.
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  qputenv("QML_DISABLE_DISK_CACHE", "1");
-  OvFuzzing::keepHomeIn(*gFolder);
-  OvFuzzing::startWidgetApplication(argc, argv);
-  Ov::initialize();
-  if (OvGraphics::OvQmlPass::msType == nullptr)
-    OvGraphics::OvQmlPass::initializeClass();
+  gFolder = OvFuzzing::startQmlPass(argc, argv);
   OvFuzzing::keepReports(gReports, gHandler);
   gWatchdog = new OvScriptWatchdog;
   qInstallMessageHandler(&discardMessage);

@@ -22,7 +22,7 @@
 // strictly (a failing document with the report off after an item).
 
 #include "QtIntegration/OvQmlPass.h"
-#include "QtIntegration/Tests/Fuzz/OvQtFuzzSupport.h"
+#include "QtIntegration/Tests/Fuzz/OvQmlPassFuzzSupport.h"
 
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvExceptionHandler.h"
@@ -143,14 +143,7 @@ QVariant openRequest(FuzzedDataProvider& input, bool& mayOpen)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-  gFolder = OvFuzzing::newFolder();
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  qputenv("QML_DISABLE_DISK_CACHE", "1");
-  OvFuzzing::keepHomeIn(*gFolder);
-  OvFuzzing::startWidgetApplication(argc, argv);
-  Ov::initialize();
-  if (OvGraphics::OvQmlPass::msType == nullptr)
-    OvGraphics::OvQmlPass::initializeClass();
+  gFolder = OvFuzzing::startQmlPass(argc, argv);
   writeDocuments();
   gOpened = new OvOpenedUrls;
   for (const char* scheme : {"file", "http", "https", "qrc"})

@@ -186,6 +186,24 @@ protected:
     return id;
   }
 
+  // Loads the file, which must give back two linked objects of 7 and -3; with `names`, named
+  // "first" and "second".
+  void expectFirstAndSecond(const std::string& file, bool names)
+  {
+    std::vector<OvObject*> objects;
+    EXPECT_EQ(load(local(file), objects), 0);
+    ASSERT_EQ(objects.size(), 2u);
+    const auto* first = dynamic_cast<OvLinkedObject*>(objects[0]);
+    const auto* second = dynamic_cast<OvLinkedObject*>(objects[1]);
+    ASSERT_TRUE(first != nullptr && second != nullptr);
+    EXPECT_EQ(first->mValue, 7);
+    EXPECT_EQ(second->mValue, -3);
+    if (names) {
+      EXPECT_EQ(first->mName, "first");
+      EXPECT_EQ(second->mName, "second");
+    }
+  }
+
   OvFoundation::Testing::OvReportCollector mReports;
   std::string mRoot;
   std::vector<OvObject*> mObjects;
@@ -218,19 +236,8 @@ TEST_F(OvIOManagerTest, everyObjectExtensionSavesAndLoadsAListOfObjects)
     for (const std::string tag : {"K3A_File_1.0", "K4A_File_1.0", "KOA_File_1.0", "KOB_File_1.0"})
       EXPECT_EQ(bytes.find(tag) != std::string::npos, tag == c.mTag) << tag;
 
-    std::vector<OvObject*> objects;
-    EXPECT_EQ(load(local(path(c.mFile)), objects), 0);
-    ASSERT_EQ(objects.size(), 2u);
-    const auto* first = dynamic_cast<OvLinkedObject*>(objects[0]);
-    const auto* second = dynamic_cast<OvLinkedObject*>(objects[1]);
-    ASSERT_TRUE(first != nullptr && second != nullptr);
-    EXPECT_EQ(first->mValue, 7);
-    EXPECT_EQ(second->mValue, -3);
     // The version-4 layer keeps reflected attributes only, and this name is none.
-    if (c.mFile != "scene.ova") {
-      EXPECT_EQ(first->mName, "first");
-      EXPECT_EQ(second->mName, "second");
-    }
+    ASSERT_NO_FATAL_FAILURE(expectFirstAndSecond(path(c.mFile), c.mFile != "scene.ova"));
   }
   EXPECT_TRUE(takeReports().empty());
   // The binary form carries no tag: the extension alone tells the families apart.
@@ -372,14 +379,7 @@ TEST_F(OvIOManagerTest, anObjectFileInAFolderThatRefusesNewEntriesIsSavedInPlace
       EXPECT_EQ(reports.empty(), c.mSaved);
       EXPECT_EQ(entries(mRoot), std::vector<std::string>{file});
       if (c.mSaved) {
-        std::vector<OvObject*> objects;
-        EXPECT_EQ(load(local(path(file)), objects), 0);
-        ASSERT_EQ(objects.size(), 2u);
-        const auto* first = dynamic_cast<OvLinkedObject*>(objects[0]);
-        const auto* second = dynamic_cast<OvLinkedObject*>(objects[1]);
-        ASSERT_TRUE(first != nullptr && second != nullptr);
-        EXPECT_EQ(first->mValue, 7);
-        EXPECT_EQ(second->mValue, -3);
+        ASSERT_NO_FATAL_FAILURE(expectFirstAndSecond(path(file), false));
       } else if (!c.mCopyStays) {
         EXPECT_EQ(bytesOf(path(file)), kept);
       }

@@ -6,6 +6,8 @@
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QEnterEvent>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -13,6 +15,8 @@
 #include <QTimer>
 #include <QPushButton>
 #include <QWidget>
+
+#include "PlatformLayer/Tests/OvRefusingFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +100,24 @@ inline void saveThroughFileDialog(QAbstractButton* button, const QString& path)
     EXPECT_TRUE(typed.shown());
   }
   EXPECT_EQ(replace.shown(), exists);
+}
+
+// Makes the saved file at `path` read-only, with its folder refusing new files, and saves to it
+// again through `save`: the save fails and the file keeps its bytes.
+inline void saveIntoReadOnlyFile(const QString& folder, const QString& path, const std::function<void()>& save)
+{
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray kept = file.readAll();
+  file.close();
+  ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+  {
+    OvFoundation::Testing::OvRefusingFolder refusing(QFile::encodeName(folder).toStdString());
+    ASSERT_TRUE(refusing.refuses());
+    save();
+  }
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), kept);
 }
 
 inline void clickStandardButton(QWidget* dialog, QDialogButtonBox::StandardButton which)

@@ -223,22 +223,12 @@ TEST_F(TvsQLearningActionEditorWidgetTest, SavingOverAFileInAFolderThatRefusesNe
   EXPECT_EQ(shown()->getName(), "Fractions");
   EXPECT_EQ(shown()->getMaterialization()->getConditionNodes().size(), 1);
 
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QByteArray kept = file.readAll();
-  file.close();
-  ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
-  {
-    OvFoundation::Testing::OvRefusingFolder refusing(QFile::encodeName(folder).toStdString());
-    ASSERT_TRUE(refusing.refuses());
-    Talvessa::Testing::saveThroughFileDialog(button, path);
-  }
+  ASSERT_NO_FATAL_FAILURE(Talvessa::Testing::saveIntoReadOnlyFile(
+      folder, path, [&]() { Talvessa::Testing::saveThroughFileDialog(button, path); }));
   ASSERT_EQ(mNotices->count(), 1);
   EXPECT_EQ(mNotices->at(0).at(0).toString(),
             QStringLiteral("FAILURE: Fractions has not been saved to ") + path + QStringLiteral(" (code 4)"));
   EXPECT_TRUE(keptNotice);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  EXPECT_EQ(file.readAll(), kept);
 }
 
 TEST_F(TvsQLearningActionEditorWidgetTest, LoadingFileAfterFileKeepsOnlyTheShownAndTheSavedActions)

@@ -6,6 +6,7 @@
 #include "LearningGraphEditor/TvsQLearningGraphEditorWidget.h"
 
 #include "Core/TvsOpenApiRequestBuilder.h"
+#include "EditionToolsCommon/Tests/TvsWidgetDriving.h"
 #include "Core/TvsQLearningContentDataModel.h"
 #include "Core/TvsQNetworkRequestHandler.h"
 #include "QGraphEditor/OvQGraph.h"
@@ -77,26 +78,6 @@ private:
   bool mShown = false;
   std::unique_ptr<QObject> mGuard = std::make_unique<QObject>();
 };
-
-inline void clickStandardButton(QWidget* dialog, QDialogButtonBox::StandardButton which)
-{
-  for (QDialogButtonBox* box : dialog->findChildren<QDialogButtonBox*>())
-    if (QAbstractButton* button = box->button(which)) {
-      QTest::mouseClick(button, Qt::LeftButton);
-      return;
-    }
-  ADD_FAILURE() << "no standard button " << which;
-}
-
-inline void clickButton(QWidget* dialog, const QString& text)
-{
-  for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
-    if (button->text().remove(QLatin1Char('&')) == text) {
-      QTest::mouseClick(button, Qt::LeftButton);
-      return;
-    }
-  ADD_FAILURE() << "no button " << text.toStdString();
-}
 
 inline QStringList actionTexts(QWidget* menu)
 {

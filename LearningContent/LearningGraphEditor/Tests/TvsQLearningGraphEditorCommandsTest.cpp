@@ -45,21 +45,6 @@ protected:
     return writes;
   }
 
-  // Types the path into the file dialog and confirms it, as a user would.
-  static void answerFileDialog(QWidget* modal, const QString& path)
-  {
-    auto* dialog = qobject_cast<QFileDialog*>(modal);
-    ASSERT_NE(dialog, nullptr);
-    auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(field, nullptr);
-    field->selectAll();
-    QTest::keyClicks(field, path);
-    // The completer's list may have opened while typing.
-    if (QWidget* popup = QApplication::activePopupWidget())
-      popup->close();
-    QTest::keyClick(field, Qt::Key_Return);
-  }
-
   void openEditedServerGraph()
   {
     putGraph(cGraph, QStringLiteral("Tour"), {{cGoalA, QStringLiteral("Read")}, {cGoalB, QStringLiteral("Write")}}, {},
@@ -390,20 +375,9 @@ TEST_F(TvsQLearningGraphEditorCommandsTest, AGraphSavedOverAFileInAFolderThatRef
   EXPECT_EQ(drawing()->getAllNodes().size(), 2);
 
   // The file itself read-only: the save fails, is reported, and the file keeps its bytes.
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QByteArray kept = file.readAll();
-  file.close();
-  ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
-  {
-    OvFoundation::Testing::OvRefusingFolder refusing(QFile::encodeName(folder).toStdString());
-    ASSERT_TRUE(refusing.refuses());
-    saveThroughTheButton();
-  }
+  ASSERT_NO_FATAL_FAILURE(saveIntoReadOnlyFile(folder, path, saveThroughTheButton));
   EXPECT_EQ(mNotices,
             QStringList{QStringLiteral("FAILURE: Tour has not been saved to ") + path + QStringLiteral(" (code 4)")});
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  EXPECT_EQ(file.readAll(), kept);
   EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("tour.graphson")});
 }
 

@@ -451,22 +451,12 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, SavingOverAFileInAFolderThatRefuse
   EXPECT_EQ(atomName(*reader), QStringLiteral("New Learning Objective"));
   EXPECT_EQ(rowNames(*reader), QStringList{QStringLiteral("Learning Activity")});
 
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QByteArray kept = file.readAll();
-  file.close();
-  ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
-  {
-    OvFoundation::Testing::OvRefusingFolder refusing(QFile::encodeName(folder).toStdString());
-    ASSERT_TRUE(refusing.refuses());
-    Talvessa::Testing::saveThroughFileDialog(button, path);
-  }
+  ASSERT_NO_FATAL_FAILURE(Talvessa::Testing::saveIntoReadOnlyFile(
+      folder, path, [&]() { Talvessa::Testing::saveThroughFileDialog(button, path); }));
   ASSERT_EQ(notices.count(), 1);
   EXPECT_EQ(notices.at(0).at(0).toString(), QStringLiteral("FAILURE: New Learning Objective has not been saved to ") +
                                                 path + QStringLiteral(" (code 4)"));
   EXPECT_TRUE(keptNotice);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  EXPECT_EQ(file.readAll(), kept);
 }
 
 // ---- New atoms and learning actions

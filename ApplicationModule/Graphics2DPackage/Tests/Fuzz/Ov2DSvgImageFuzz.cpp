@@ -4,6 +4,7 @@
 // or a sanitizer report is a failure.
 
 #include "Graphics2DPackage/Ov2DSvgImage.h"
+#include "QtIntegration/Tests/Fuzz/OvQtFuzzSupport.h"
 
 #include "SystemPackage/OvModuleManager.h"
 
@@ -24,12 +25,10 @@ QTemporaryDir* gFolder = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QGuiApplication application(*argc, *argv);
+  OvFuzzing::startGuiApplication(argc, argv);
   Ov::initialize();
   OvGraphics::Ov2DSvgImage::initializeClass();
-  gFolder = new QTemporaryDir;
+  gFolder = OvFuzzing::newFolder();
   return 0;
 }
 

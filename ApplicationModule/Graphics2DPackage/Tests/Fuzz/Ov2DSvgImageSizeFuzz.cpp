@@ -17,6 +17,7 @@
 // choice of the input is reached within seconds.
 
 #include "Graphics2DPackage/Ov2DSvgImage.h"
+#include "QtIntegration/Tests/Fuzz/OvQtFuzzSupport.h"
 
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvExceptionHandler.h"
@@ -40,6 +41,7 @@
 #include <string>
 
 using namespace OvGraphics;
+using OvFuzzing::require;
 
 namespace {
 
@@ -49,12 +51,6 @@ const qint64 cMaxPixels = 1024 * 1024;
 QTemporaryDir* gFolder = nullptr;
 std::stringbuf* gReports = nullptr;
 OvFoundation::OvExceptionHandler* gHandler = nullptr;
-
-void require(bool condition)
-{
-  if (!condition)
-    __builtin_trap();
-}
 
 // One side of the picture: absent, or a number (whole or not, any sign, up to beyond an
 // int) with a unit.
@@ -187,21 +183,13 @@ void renderAndCheck(Ov2DSvgImage* node, const std::string& text, const QColor& t
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QGuiApplication application(*argc, *argv);
+  OvFuzzing::startGuiApplication(argc, argv);
   Ov::initialize();
   Ov2DSvgImage::initializeClass();
-  gFolder = new QTemporaryDir;
-  if (!gFolder->isValid())
-    std::abort();
-  gReports = new std::stringbuf();
-  gHandler = OvFoundation::OvExceptionHandler::create();
-  gHandler->setOutputStream(gReports);
-  gHandler->setMaxNbExceptionsStored(1);
-  OvFoundation::OvException::registerHandler(gHandler, OvFoundation::OvException::getType());
+  gFolder = OvFuzzing::newFolder();
+  OvFuzzing::keepReports(gReports, gHandler);
   // Qt's warnings about a picture it cannot size would only slow the run.
-  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+  OvFuzzing::discardQtMessages();
   return 0;
 }
 

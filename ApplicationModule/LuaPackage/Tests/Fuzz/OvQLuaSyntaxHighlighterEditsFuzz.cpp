@@ -14,11 +14,13 @@
 // Seeds: runs of bytes (rising, falling, repeated, all low or all high), from which every
 // choice of the input is reached within seconds.
 
+#include "OvNoLayoutFuzz.h"
+
 #include "LuaPackage/OvQLuaSyntaxHighlighter.h"
+#include "QtIntegration/Tests/Fuzz/OvQtFuzzSupport.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
 #include <QString>
 #include <QTextBlock>
@@ -32,34 +34,10 @@
 #include <memory>
 
 using namespace OvApplication;
+using OvFuzzing::OvNoLayout;
+using OvFuzzing::require;
 
 namespace {
-
-// A document tells its highlighter of a change only once it has a layout, as a text edit
-// gives it; this one lays out nothing, so that no font is loaded for the highlighting.
-class OvNoLayout : public QAbstractTextDocumentLayout
-{
-public:
-  explicit OvNoLayout(QTextDocument* document)
-    : QAbstractTextDocumentLayout(document)
-  {
-  }
-  void draw(QPainter*, const PaintContext&) override {}
-  int hitTest(const QPointF&, Qt::HitTestAccuracy) const override { return -1; }
-  int pageCount() const override { return 1; }
-  QSizeF documentSize() const override { return QSizeF(); }
-  QRectF frameBoundingRect(QTextFrame*) const override { return QRectF(); }
-  QRectF blockBoundingRect(const QTextBlock&) const override { return QRectF(); }
-
-protected:
-  void documentChanged(int, int, int) override {}
-};
-
-void require(bool condition)
-{
-  if (!condition)
-    __builtin_trap();
-}
 
 const char* const cTokens[] = {
     "--[[", "--[==[", "--[=[", "]]", "]=]",      "]==]",   "]]--",          "--",     "[[",  "]",    "[",
@@ -235,9 +213,7 @@ int position(FuzzedDataProvider& input, const QTextDocument& document)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QGuiApplication application(*argc, *argv);
+  OvFuzzing::startGuiApplication(argc, argv);
   return 0;
 }
 

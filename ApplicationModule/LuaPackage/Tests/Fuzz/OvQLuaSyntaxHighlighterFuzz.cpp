@@ -5,9 +5,11 @@
 // states and formats are those of the whole text highlighted at once: the incremental work
 // gives what a fresh editor shows. Every format lies within its block.
 
-#include "LuaPackage/OvQLuaSyntaxHighlighter.h"
+#include "OvNoLayoutFuzz.h"
 
-#include <QAbstractTextDocumentLayout>
+#include "LuaPackage/OvQLuaSyntaxHighlighter.h"
+#include "QtIntegration/Tests/Fuzz/OvQtFuzzSupport.h"
+
 #include <QGuiApplication>
 #include <QString>
 #include <QTextBlock>
@@ -20,28 +22,9 @@
 #include <cstdint>
 
 using namespace OvApplication;
+using OvFuzzing::OvNoLayout;
 
 namespace {
-
-// A document tells its highlighter of a change only once it has a layout, as a text edit
-// gives it; this one lays out nothing, so that no font is loaded for the highlighting.
-class OvNoLayout : public QAbstractTextDocumentLayout
-{
-public:
-  explicit OvNoLayout(QTextDocument* document)
-    : QAbstractTextDocumentLayout(document)
-  {
-  }
-  void draw(QPainter*, const PaintContext&) override {}
-  int hitTest(const QPointF&, Qt::HitTestAccuracy) const override { return -1; }
-  int pageCount() const override { return 1; }
-  QSizeF documentSize() const override { return QSizeF(); }
-  QRectF frameBoundingRect(QTextFrame*) const override { return QRectF(); }
-  QRectF blockBoundingRect(const QTextBlock&) const override { return QRectF(); }
-
-protected:
-  void documentChanged(int, int, int) override {}
-};
 
 struct OvBlockLook
 {
@@ -73,9 +56,7 @@ bool operator==(const OvBlockLook& a, const OvBlockLook& b)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QGuiApplication application(*argc, *argv);
+  OvFuzzing::startGuiApplication(argc, argv);
   return 0;
 }
 

@@ -6,6 +6,8 @@
 // a bound object and two tables defined at start. At the end the completion is cancelled:
 // no popup remains and the completer's temporary global is nil again.
 
+#include "QtIntegration/Tests/Fuzz/OvQtFuzzSupport.h"
+
 #include "LuaPackage/OvLuaBinder.h"
 #include "LuaPackage/OvQMethodsCompleter.h"
 #include "LuaPackage/OvScriptEngine.h"
@@ -51,18 +53,11 @@ void press(QWidget* widget, int key, Qt::KeyboardModifiers modifiers, const QStr
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Kept for the whole process, as the other widget targets keep theirs.
-  static QApplication* application = new QApplication(*argc, *argv);
-  (void)application;
+  OvFuzzing::chooseOffscreenPlatform();
+  OvFuzzing::startWidgetApplication(argc, argv);
   Ov::initialize();
   OvScriptEngine::setPrintCallback(&discard);
-  gReports = new std::stringbuf();
-  gHandler = OvFoundation::OvExceptionHandler::create();
-  gHandler->setOutputStream(gReports);
-  gHandler->setMaxNbExceptionsStored(1);
-  OvFoundation::OvException::registerHandler(gHandler, OvFoundation::OvException::getType());
+  OvFuzzing::keepReports(gReports, gHandler);
   OvScriptEngine::get().executeChunk("aidList = { alpha = 1, beta = function() end, inner = { gamma = 'g' } } "
                                      "aidPlayer = { jump = function() end, height = 2 }");
   gWindow = new QWidget;

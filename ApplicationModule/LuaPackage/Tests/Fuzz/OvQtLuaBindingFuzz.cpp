@@ -24,6 +24,8 @@
 
 #include "OvLuaFuzzLimits.h"
 
+#include "QtIntegration/Tests/Fuzz/OvQtFuzzSupport.h"
+
 #include "LuaPackage/OvLuaBinder.h"
 #include "LuaPackage/OvQtLuaBinding.h"
 #include "LuaPackage/OvScriptEngine.h"
@@ -146,18 +148,6 @@ void deleteLeftObjects()
 
 void discardMessage(QtMsgType /*type*/, const QMessageLogContext& /*context*/, const QString& /*message*/) {}
 
-// Qt's plug-in folders but the Designer one, linked into the process's folder.
-QString pluginFolderWithoutDesigner()
-{
-  const QString folder = gFolder->filePath(QStringLiteral("plugins"));
-  QDir().mkpath(folder);
-  const QDir plugins(QLibraryInfo::location(QLibraryInfo::PluginsPath));
-  for (const QString& name : plugins.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-    if (name != QLatin1String("designer"))
-      QFile::link(plugins.filePath(name), QDir(folder).filePath(name));
-  return folder;
-}
-
 void runInput(const std::string& chunk)
 {
   OvScriptEngine& engine = OvScriptEngine::get();
@@ -174,17 +164,11 @@ void runInput(const std::string& chunk)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-  gFolder = new QTemporaryDir;
-  if (!gFolder->isValid())
-    std::abort();
+  gFolder = OvFuzzing::newFolder();
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  for (const char* variable : {"HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
-    qputenv(variable, gFolder->path().toUtf8());
-  // Kept for the whole process, as the other widget targets keep theirs: the offscreen
-  // platform's font database is only reachable through it.
-  static QApplication* application = new QApplication(*argc, *argv);
-  (void)application;
-  QCoreApplication::setLibraryPaths({pluginFolderWithoutDesigner()});
+  OvFuzzing::keepHomeIn(*gFolder);
+  OvFuzzing::startWidgetApplication(argc, argv);
+  QCoreApplication::setLibraryPaths({OvFuzzing::pluginFolderWithoutDesigner(*gFolder)});
   QCoreApplication::setOrganizationName(QStringLiteral("OvQtLuaBindingFuzz"));
   QCoreApplication::setApplicationName(QStringLiteral("OvQtLuaBindingFuzz"));
   QSettings::setDefaultFormat(QSettings::IniFormat);
@@ -196,11 +180,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
   OvQtLuaBinding::setDataPath(gFolder->path().toStdString());
   Ov::initialize();
   OvScriptEngine::setPrintCallback(&discard);
-  gReports = new std::stringbuf();
-  gHandler = OvFoundation::OvExceptionHandler::create();
-  gHandler->setOutputStream(gReports);
-  gHandler->setMaxNbExceptionsStored(1);
-  OvFoundation::OvException::registerHandler(gHandler, OvFoundation::OvException::getType());
+  OvFuzzing::keepReports(gReports, gHandler);
   qInstallMessageHandler(&discardMessage);
   gsGuiThread = std::this_thread::get_id();
   gsMade = new std::set<QObject*>;

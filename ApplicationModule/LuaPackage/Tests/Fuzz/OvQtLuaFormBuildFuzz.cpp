@@ -18,6 +18,7 @@
 // its colour that took Qt's form builder down before the check refused it.
 
 #include "LuaPackage/OvQtLuaBinding.h"
+#include "QtIntegration/Tests/Fuzz/OvQtFuzzSupport.h"
 
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvExceptionHandler.h"
@@ -38,30 +39,13 @@
 #include <sstream>
 #include <string>
 
+using OvFuzzing::require;
+
 namespace {
 
 QTemporaryDir* gFolder = nullptr;
 std::stringbuf* gReports = nullptr;
 OvFoundation::OvExceptionHandler* gHandler = nullptr;
-
-void require(bool condition)
-{
-  if (!condition)
-    __builtin_trap();
-}
-
-// Qt's plug-in folders but the Designer one, linked into the process's folder, so that a form
-// makes no web view (which would open the page a property names).
-QString pluginFolderWithoutDesigner()
-{
-  const QString folder = gFolder->filePath(QStringLiteral("plugins"));
-  QDir().mkpath(folder);
-  const QDir plugins(QLibraryInfo::location(QLibraryInfo::PluginsPath));
-  for (const QString& name : plugins.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-    if (name != QLatin1String("designer"))
-      QFile::link(plugins.filePath(name), QDir(folder).filePath(name));
-  return folder;
-}
 
 template <size_t N> const char* pick(FuzzedDataProvider& input, const char* const (&choices)[N])
 {
@@ -261,27 +245,17 @@ private:
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Kept for the whole process, as the other widget targets keep theirs: the offscreen
-  // platform's font database is only reachable through it.
-  static QApplication* application = new QApplication(*argc, *argv);
-  (void)application;
+  OvFuzzing::chooseOffscreenPlatform();
+  OvFuzzing::startWidgetApplication(argc, argv);
   Ov::initialize();
-  gFolder = new QTemporaryDir;
-  if (!gFolder->isValid())
-    std::abort();
-  QCoreApplication::setLibraryPaths({pluginFolderWithoutDesigner()});
+  gFolder = OvFuzzing::newFolder();
+  QCoreApplication::setLibraryPaths({OvFuzzing::pluginFolderWithoutDesigner(*gFolder)});
   QDir().mkpath(gFolder->filePath(QStringLiteral("forms/sub")));
   QImage picture(4, 4, QImage::Format_ARGB32);
   picture.fill(Qt::red);
   picture.save(gFolder->filePath(QStringLiteral("forms/picture.png")));
-  gReports = new std::stringbuf();
-  gHandler = OvFoundation::OvExceptionHandler::create();
-  gHandler->setOutputStream(gReports);
-  gHandler->setMaxNbExceptionsStored(1);
-  OvFoundation::OvException::registerHandler(gHandler, OvFoundation::OvException::getType());
-  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+  OvFuzzing::keepReports(gReports, gHandler);
+  OvFuzzing::discardQtMessages();
   return 0;
 }
 

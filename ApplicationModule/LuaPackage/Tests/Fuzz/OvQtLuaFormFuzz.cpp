@@ -7,6 +7,7 @@
 // names).
 
 #include "LuaPackage/OvQtLuaBinding.h"
+#include "QtIntegration/Tests/Fuzz/OvQtFuzzSupport.h"
 
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvExceptionHandler.h"
@@ -30,36 +31,16 @@ QTemporaryDir* gFolder = nullptr;
 std::stringbuf* gReports = nullptr;
 OvFoundation::OvExceptionHandler* gHandler = nullptr;
 
-// Qt's plug-in folders but the Designer one, linked into the process's folder.
-QString pluginFolderWithoutDesigner()
-{
-  const QString folder = gFolder->filePath(QStringLiteral("plugins"));
-  QDir().mkpath(folder);
-  const QDir plugins(QLibraryInfo::location(QLibraryInfo::PluginsPath));
-  for (const QString& name : plugins.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-    if (name != QLatin1String("designer"))
-      QFile::link(plugins.filePath(name), QDir(folder).filePath(name));
-  return folder;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Kept for the whole process, as the other widget targets keep theirs: the offscreen
-  // platform's font database is only reachable through it.
-  static QApplication* application = new QApplication(*argc, *argv);
-  (void)application;
+  OvFuzzing::chooseOffscreenPlatform();
+  OvFuzzing::startWidgetApplication(argc, argv);
   Ov::initialize();
   gFolder = new QTemporaryDir;
-  QCoreApplication::setLibraryPaths({pluginFolderWithoutDesigner()});
-  gReports = new std::stringbuf();
-  gHandler = OvFoundation::OvExceptionHandler::create();
-  gHandler->setOutputStream(gReports);
-  gHandler->setMaxNbExceptionsStored(1);
-  OvFoundation::OvException::registerHandler(gHandler, OvFoundation::OvException::getType());
+  QCoreApplication::setLibraryPaths({OvFuzzing::pluginFolderWithoutDesigner(*gFolder)});
+  OvFuzzing::keepReports(gReports, gHandler);
   return 0;
 }
 

@@ -20,6 +20,7 @@
 // at run time, and failing ones (an unknown property, an unknown import, a syntax error).
 
 #include "QtIntegration/OvQmlPass.h"
+#include "QtIntegration/Tests/Fuzz/OvQmlPassFuzzSupport.h"
 
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvExceptionHandler.h"
@@ -144,25 +145,8 @@ void frame(OvGraphics::OvQmlPass& pass)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-  gFolder = new QTemporaryDir;
-  if (!gFolder->isValid())
-    std::abort();
-  // Whatever the caller's display: the offscreen platform opens no URL outside the process.
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  qputenv("QML_DISABLE_DISK_CACHE", "1");
-  for (const char* variable : {"HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
-    qputenv(variable, gFolder->path().toUtf8());
-  // Kept for the whole process: the offscreen platform's screens and fonts are reached through it.
-  static QApplication* application = new QApplication(*argc, *argv);
-  (void)application;
-  Ov::initialize();
-  if (OvGraphics::OvQmlPass::msType == nullptr)
-    OvGraphics::OvQmlPass::initializeClass();
-  gReports = new std::stringbuf();
-  gHandler = OvFoundation::OvExceptionHandler::create();
-  gHandler->setOutputStream(gReports);
-  gHandler->setMaxNbExceptionsStored(1);
-  OvFoundation::OvException::registerHandler(gHandler, OvFoundation::OvException::getType());
+  gFolder = OvFuzzing::startQmlPass(argc, argv);
+  OvFuzzing::keepReports(gReports, gHandler);
   gWatchdog = new OvScriptWatchdog;
   qInstallMessageHandler(&discardMessage);
   return 0;

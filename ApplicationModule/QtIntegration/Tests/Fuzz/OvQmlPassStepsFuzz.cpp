@@ -22,6 +22,7 @@
 // strictly (a failing document with the report off after an item).
 
 #include "QtIntegration/OvQmlPass.h"
+#include "QtIntegration/Tests/Fuzz/OvQmlPassFuzzSupport.h"
 
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvExceptionHandler.h"
@@ -46,17 +47,13 @@
 #include <sstream>
 #include <string>
 
+using OvFuzzing::require;
+
 namespace {
 
 QTemporaryDir* gFolder = nullptr;
 std::stringbuf* gReports = nullptr;
 OvFoundation::OvExceptionHandler* gHandler = nullptr;
-
-void require(bool condition)
-{
-  if (!condition)
-    __builtin_trap();
-}
 
 // What the desktop is asked to open: nothing leaves the process.
 class OvOpenedUrls : public QObject
@@ -146,29 +143,13 @@ QVariant openRequest(FuzzedDataProvider& input, bool& mayOpen)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-  gFolder = new QTemporaryDir;
-  if (!gFolder->isValid())
-    std::abort();
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  qputenv("QML_DISABLE_DISK_CACHE", "1");
-  for (const char* variable : {"HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
-    qputenv(variable, gFolder->path().toUtf8());
-  // Kept for the whole process: the offscreen platform's screens and fonts are reached through it.
-  static QApplication* application = new QApplication(*argc, *argv);
-  (void)application;
-  Ov::initialize();
-  if (OvGraphics::OvQmlPass::msType == nullptr)
-    OvGraphics::OvQmlPass::initializeClass();
+  gFolder = OvFuzzing::startQmlPass(argc, argv);
   writeDocuments();
   gOpened = new OvOpenedUrls;
   for (const char* scheme : {"file", "http", "https", "qrc"})
     QDesktopServices::setUrlHandler(QLatin1String(scheme), gOpened, "open");
-  gReports = new std::stringbuf();
-  gHandler = OvFoundation::OvExceptionHandler::create();
-  gHandler->setOutputStream(gReports);
-  gHandler->setMaxNbExceptionsStored(1);
-  OvFoundation::OvException::registerHandler(gHandler, OvFoundation::OvException::getType());
-  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+  OvFuzzing::keepReports(gReports, gHandler);
+  OvFuzzing::discardQtMessages();
   return 0;
 }
 

@@ -22,6 +22,7 @@
 // choice of the input is reached within seconds.
 
 #include "ContentWorkbench/TvsCWBStartup.h"
+#include "FrontendApplication/Tests/Fuzz/TvsSettingsFuzzSupport.h"
 
 #include "Core/TvsOpenApiRequestBuilder.h"
 
@@ -160,13 +161,7 @@ void checkRequests(const TvsParameterMap& parameters, const QMap<QString, bool>&
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-  // Never deleted: the application lives as long as the process.
-  new QCoreApplication(*argc, *argv);
-  gFolder = new QTemporaryDir();
-  if (!gFolder->isValid())
-    std::abort();
-  // The application-data folder the reader resolves "%APPDATA%" against.
-  qputenv("APPDATA", gFolder->path().toUtf8());
+  gFolder = TvsSettingsFuzzSupport::startWithAppDataFolder(argc, argv);
   return 0;
 }
 

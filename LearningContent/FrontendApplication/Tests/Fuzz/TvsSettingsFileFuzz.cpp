@@ -8,6 +8,7 @@
 // without a version, and edited by hand into the forms a user's file takes.
 
 #include "FrontendApplication/TvsFrontendApplicationSettings.h"
+#include "FrontendApplication/Tests/Fuzz/TvsSettingsFuzzSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -55,13 +56,7 @@ QTemporaryDir* gFolder = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-  // Never deleted: the application lives as long as the process.
-  new QCoreApplication(*argc, *argv);
-  gFolder = new QTemporaryDir();
-  if (!gFolder->isValid())
-    std::abort();
-  // The application-data folder the reader resolves "%APPDATA%" against.
-  qputenv("APPDATA", gFolder->path().toUtf8());
+  gFolder = TvsSettingsFuzzSupport::startWithAppDataFolder(argc, argv);
   return 0;
 }
 

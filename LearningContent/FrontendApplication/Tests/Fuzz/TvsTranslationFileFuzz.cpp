@@ -14,6 +14,7 @@
 // with a source text longer than its block, which Qt's look-up read past the block.
 
 #include "FrontendApplication/TvsQFrontendApplicationLanguageManager.h"
+#include "QtIntegration/Tests/Fuzz/OvQtFuzzSupport.h"
 
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvExceptionHandler.h"
@@ -88,14 +89,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
   // Never deleted: the application lives as long as the process.
   new QCoreApplication(*argc, *argv);
   Ov::initialize();
-  gFolder = new QTemporaryDir();
-  if (!gFolder->isValid())
-    std::abort();
-  gReports = new std::stringbuf();
-  gHandler = OvFoundation::OvExceptionHandler::create();
-  gHandler->setOutputStream(gReports);
-  gHandler->setMaxNbExceptionsStored(1);
-  OvFoundation::OvException::registerHandler(gHandler, OvFoundation::OvException::getType());
+  gFolder = OvFuzzing::newFolder();
+  OvFuzzing::keepReports(gReports, gHandler);
   return 0;
 }
 

@@ -1,0 +1,25 @@
+#pragma once
+
+// The start of the targets that read the program's settings files.
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+
+namespace TvsSettingsFuzzSupport {
+
+// The application object, never deleted (it lives as long as the process), and a folder of the
+// process's own for the settings files, which is also the application-data folder the reader
+// resolves "%APPDATA%" against.
+inline QTemporaryDir* startWithAppDataFolder(int* argc, char*** argv)
+{
+  new QCoreApplication(*argc, *argv);
+  auto* folder = new QTemporaryDir();
+  if (!folder->isValid())
+    std::abort();
+  qputenv("APPDATA", folder->path().toUtf8());
+  return folder;
+}
+
+} // namespace TvsSettingsFuzzSupport

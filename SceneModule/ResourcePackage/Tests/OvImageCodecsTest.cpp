@@ -619,8 +619,8 @@ TEST_F(OvImageCodecsTest, AnXBMFileWithoutItsWholeBitsArrayIsRefused)
       {"NoBits", defines, false},
       // The reader takes the values from the line after the declaration's.
       {"ValuesOnTheDeclarationsLineOnly", defines + "static char cut_bits[] = { " + values + " };\n", false},
-      {"SomeValuesOnTheDeclarationsLine", defines + "static char cut_bits[] = { 0x00, 0x80, 0x07,\n0x00, 0x80, 0x07 };\n",
-       false},
+      {"SomeValuesOnTheDeclarationsLine",
+       defines + "static char cut_bits[] = { 0x00, 0x80, 0x07,\n0x00, 0x80, 0x07 };\n", false},
       {"AllValuesAfterTheDeclarationsLine", defines + "static char cut_bits[] = { 0x11,\n" + values + " };\n", true},
       {"ANulByteInADefine",
        std::string("#define cut_width 1\x86\0\0\09\n#define cut_height 2\n", 46) + "static char cut_bits[] = {\n" +

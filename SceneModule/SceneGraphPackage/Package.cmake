@@ -5,11 +5,25 @@ target_link_libraries(OvScene PUBLIC Boost::headers)
 
 # The scene graph benchmarks measure against OpenSceneGraph's own group bounds and cull traversal
 # (libopenscenegraph-dev); only the benchmark program links it.
+# The scene build benchmark runs each side in a probe program of its own, built beside it: one
+# linking our libraries alone, one linking OpenSceneGraph's core library alone, so that neither
+# side's process loads the other's libraries.
 function(ov_scene_graph_benchmarks_link_osg)
   if(TARGET OvScene_SceneGraphPackage_Benchmarks)
     find_package(PkgConfig REQUIRED)
     pkg_check_modules(OV_OPENSCENEGRAPH REQUIRED IMPORTED_TARGET openscenegraph-osg openscenegraph-osgUtil)
+    pkg_check_modules(OV_OPENSCENEGRAPH_CORE REQUIRED IMPORTED_TARGET openscenegraph-osg)
     target_link_libraries(OvScene_SceneGraphPackage_Benchmarks PRIVATE PkgConfig::OV_OPENSCENEGRAPH)
+    set(tests ${CMAKE_CURRENT_SOURCE_DIR}/SceneGraphPackage/Tests)
+    add_executable(OvSceneBuildProbeOurs ${tests}/OvSceneBuildBenchmarkProbe.cpp ${tests}/OvSceneBuildBenchmarkOurs.cpp)
+    target_link_libraries(OvSceneBuildProbeOurs PRIVATE Orvelin::OvScene)
+    add_executable(OvSceneBuildProbeOsg ${tests}/OvSceneBuildBenchmarkProbe.cpp ${tests}/OvSceneBuildBenchmarkOsg.cpp)
+    target_link_libraries(OvSceneBuildProbeOsg PRIVATE PkgConfig::OV_OPENSCENEGRAPH_CORE)
+    set_target_properties(OvSceneBuildProbeOurs OvSceneBuildProbeOsg PROPERTIES RUNTIME_OUTPUT_DIRECTORY
+                                                                        ${CMAKE_BINARY_DIR}/benchmarks)
+    add_dependencies(OvScene_SceneGraphPackage_Benchmarks OvSceneBuildProbeOurs OvSceneBuildProbeOsg)
+    set_source_files_properties(${tests}/OvSceneBuildBenchmark.cpp PROPERTIES COMPILE_DEFINITIONS
+      "OV_SCENE_BUILD_PROBE_OURS=\"$<TARGET_FILE:OvSceneBuildProbeOurs>\";OV_SCENE_BUILD_PROBE_OSG=\"$<TARGET_FILE:OvSceneBuildProbeOsg>\"")
   endif()
 endfunction()
 cmake_language(DEFER CALL ov_scene_graph_benchmarks_link_osg)

@@ -846,7 +846,9 @@ void OvShader::renderProgram(OvGraphicsDevice& device, const OvProgramState* sta
     return;
   }
   OvTextureSection& textures = device.editTextureSection();
-  for (unsigned unit = handled; unit < textures.getNbAPITextureUnits(); ++unit)
+  // The section counts its enabled units: with none, there is nothing to switch off.
+  for (unsigned unit = handled; unit < textures.getNbAPITextureUnits() && textures.getNbEnabledTextureUnits() > 0;
+       ++unit)
     if (textures.getTextureUnit(unit).isEnabled())
       textures.editTextureUnit(unit).setEnabled(false);
   textures.enable();

@@ -46,6 +46,7 @@ void OvTextureSection::deleteUnits()
   for (OvAPITextureUnit* unit : mUnits)
     delete unit;
   mUnits.clear();
+  mNbEnabledUnits = 0;
 }
 
 void OvTextureSection::initialize()
@@ -113,10 +114,11 @@ void OvTextureSection::setEnabled(bool enabled)
 {
   if (enabled == mEnabled)
     return;
+  // The enabled units are counted: the search stops with the last of them.
   if (!enabled)
-    for (OvAPITextureUnit* unit : mUnits)
-      if (unit->isEnabled())
-        unit->setEnabled(false);
+    for (std::size_t i = 0; i < mUnits.size() && mNbEnabledUnits > 0; ++i)
+      if (mUnits[i]->isEnabled())
+        mUnits[i]->setEnabled(false);
   mEnabled = enabled;
 }
 

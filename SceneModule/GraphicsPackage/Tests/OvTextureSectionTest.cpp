@@ -157,6 +157,34 @@ TEST_F(OvTextureSectionTest, UnitsAreCountedOnceAndTheTexturingDefaultIgnoresDef
   EXPECT_EQ(device().getDefaultTexturingActivation(), OvFoundation::eEnabled);
 }
 
+// Texturing switched off takes down every unit it counts as enabled, in OpenGL as well; with
+// none left, switching it off again sends nothing.
+TEST_F(OvTextureSectionTest, TexturingOffDisablesEveryEnabledUnitAndThenSendsNothing)
+{
+  OvTexture* texture = makeTexture("R8G8B8A8", 2, 2);
+  mState->setTexture(texture);
+  section().enable();
+  for (unsigned unit : {0u, 1u}) {
+    device().setTextureUnitEnabled(unit, true);
+    device().setTextureUnitState(unit, *mState);
+  }
+  ASSERT_EQ(section().getNbEnabledTextureUnits(), 2u);
+  section().setEnabled(false);
+  EXPECT_EQ(section().getNbEnabledTextureUnits(), 0u);
+  for (unsigned unit : {0u, 1u}) {
+    EXPECT_FALSE(device().isTextureUnitEnabled(unit)) << "unit " << unit;
+    glActiveTexture(GL_TEXTURE0 + unit);
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << "unit " << unit;
+  }
+  section().invalidateCache();
+  section().enable();
+  mCounter.install();
+  section().setEnabled(false);
+  EXPECT_EQ(OvGLCallCounter::getNbCalls(), 0u);
+  EXPECT_FALSE(section().isEnabled());
+  release(texture);
+}
+
 TEST_F(OvTextureSectionTest, ASecondApplyOfTheSameStateSendsNothing)
 {
   OvTexture* texture = makeTexture("R8G8B8A8", 2, 2);

@@ -348,12 +348,128 @@ template <class T> void cycleComponents(T* a, bool forward)
   }
 }
 
+// Two of the stretch factors ka are equal, and axis turn (0, 1 or 2) is the distinct one: the
+// rotation is free about that axis, so p brings it onto z and then takes the turn about z that
+// leaves q·p nearest the identity. ka is permuted to go with p.
+template <class T> OvQuat<T> snuggleAboutDistinctAxis(OvQuat<T> q, T* ka, int turn)
+{
+  const T sqrtHalf = T(0.7071067811865476);
+  // A quarter turn that brings the distinct axis onto z.
+  OvQuat<T> toZ;
+  if (turn == 0) {
+    toZ = OvQuat<T>(T(0), sqrtHalf, T(0), sqrtHalf);
+    q = q * toZ;
+    swapComponents(ka, 0, 2);
+  } else if (turn == 1) {
+    toZ = OvQuat<T>(sqrtHalf, T(0), T(0), sqrtHalf);
+    q = q * toZ;
+    swapComponents(ka, 1, 2);
+  }
+  q = q.getInverse();
+  double mag[3] = {double(q.z) * double(q.z) + double(q.w) * double(q.w) - 0.5,
+                   double(q.x) * double(q.z) - double(q.y) * double(q.w),
+                   double(q.y) * double(q.z) + double(q.x) * double(q.w)};
+  bool negative[3];
+  for (int i = 0; i < 3; ++i) {
+    negative[i] = mag[i] < 0.0;
+    if (negative[i])
+      mag[i] = -mag[i];
+  }
+  int win;
+  if (mag[0] > mag[1])
+    win = mag[0] > mag[2] ? 0 : 2;
+  else
+    win = mag[1] > mag[2] ? 1 : 2;
+  const T half = T(0.5);
+  OvQuat<T> p;
+  switch (win) {
+  case 0:
+    p = negative[0] ? OvQuat<T>(T(1), T(0), T(0), T(0)) : OvQuat<T>(T(0), T(0), T(0), T(1));
+    break;
+  case 1:
+    p = negative[1] ? OvQuat<T>(half, half, -half, -half) : OvQuat<T>(half, half, half, half);
+    cycleComponents(ka, false);
+    break;
+  default:
+    p = negative[2] ? OvQuat<T>(-half, half, -half, -half) : OvQuat<T>(half, half, half, -half);
+    cycleComponents(ka, true);
+    break;
+  }
+  const OvQuat<T> qp = q * p;
+  const double t = std::sqrt(mag[win] + 0.5);
+  p = p * OvQuat<T>(T(0), T(0), T(-double(qp.z) / t), T(double(qp.w) / t));
+  return toZ * p.getInverse();
+}
+
+// The three stretch factors ka differ: p is the one of the 24 axis permutations (signed
+// quarter and half turns) that leaves q·p nearest the identity. ka is permuted to go with p.
+template <class T> OvQuat<T> snuggleAmongPermutations(const OvQuat<T>& q, T* ka)
+{
+  const T sqrtHalf = T(0.7071067811865476);
+  T qa[4] = {q.x, q.y, q.z, q.w};
+  T pa[4] = {T(0), T(0), T(0), T(0)};
+  bool negative[4];
+  bool parity = false;
+  for (int i = 0; i < 4; ++i) {
+    negative[i] = qa[i] < T(0);
+    if (negative[i])
+      qa[i] = -qa[i];
+    parity = parity != negative[i];
+  }
+  // hi and lo: the indices of the largest and the second largest magnitude.
+  int lo = qa[0] > qa[1] ? 0 : 1;
+  int hi = qa[2] > qa[3] ? 2 : 3;
+  if (qa[lo] > qa[hi]) {
+    if (qa[lo ^ 1] > qa[hi]) {
+      hi = lo;
+      lo ^= 1;
+    } else {
+      const int largest = lo;
+      lo = hi;
+      hi = largest;
+    }
+  } else if (qa[hi ^ 1] > qa[lo]) {
+    lo = hi ^ 1;
+  }
+  const double all = (double(qa[0]) + double(qa[1]) + double(qa[2]) + double(qa[3])) * 0.5;
+  const double two = (double(qa[hi]) + double(qa[lo])) * double(sqrtHalf);
+  const double big = double(qa[hi]);
+  auto withSign = [&negative](int i, T value) { return negative[i] ? -value : value; };
+  if (all > two) {
+    if (all > big) {
+      for (int i = 0; i < 4; ++i)
+        pa[i] = withSign(i, T(0.5));
+      cycleComponents(ka, parity);
+    } else {
+      pa[hi] = withSign(hi, T(1));
+    }
+  } else if (two > big) {
+    pa[hi] = withSign(hi, sqrtHalf);
+    pa[lo] = withSign(lo, sqrtHalf);
+    if (lo > hi) {
+      const int first = lo;
+      lo = hi;
+      hi = first;
+    }
+    if (hi == 3) {
+      // A half turn shared with w is a quarter turn about the axis lo: it swaps the
+      // other two axes.
+      static const int after[3] = {1, 2, 0};
+      hi = after[lo];
+      lo = 3 - hi - lo;
+    }
+    swapComponents(ka, hi, lo);
+  } else {
+    pa[hi] = withSign(hi, T(1));
+  }
+  return OvQuat<T>(-pa[0], -pa[1], -pa[2], pa[3]);
+}
+
 // The quaternion p that permutes the axes of q (and turns freely about repeated stretch
 // factors) so that q·p is the equivalent stretch rotation nearest the identity; k is
 // permuted to go with q·p (Shoemake and Duff, Graphics Interface 1992).
-template <class T> OvQuat<T> snuggle(OvQuat<T> q, OvQuat<T>& k)
+template <class T> OvQuat<T> snuggle(const OvQuat<T>& q, OvQuat<T>& k)
 {
-  const T sqrtHalf = T(0.7071067811865476);
   T ka[3] = {k.x, k.y, k.z};
   // Which axis is distinct when two factors are equal: 0, 1, 2, or 3 when all three are.
   int turn = -1;
@@ -364,113 +480,10 @@ template <class T> OvQuat<T> snuggle(OvQuat<T> q, OvQuat<T>& k)
   } else if (ka[1] == ka[2]) {
     turn = 0;
   }
-  OvQuat<T> p;
-  if (turn >= 0) {
-    if (turn == 3)
-      return q.getInverse();
-    // A quarter turn that brings the distinct axis onto z.
-    OvQuat<T> toZ;
-    if (turn == 0) {
-      toZ = OvQuat<T>(T(0), sqrtHalf, T(0), sqrtHalf);
-      q = q * toZ;
-      swapComponents(ka, 0, 2);
-    } else if (turn == 1) {
-      toZ = OvQuat<T>(sqrtHalf, T(0), T(0), sqrtHalf);
-      q = q * toZ;
-      swapComponents(ka, 1, 2);
-    }
-    q = q.getInverse();
-    double mag[3] = {double(q.z) * double(q.z) + double(q.w) * double(q.w) - 0.5,
-                     double(q.x) * double(q.z) - double(q.y) * double(q.w),
-                     double(q.y) * double(q.z) + double(q.x) * double(q.w)};
-    bool negative[3];
-    for (int i = 0; i < 3; ++i) {
-      negative[i] = mag[i] < 0.0;
-      if (negative[i])
-        mag[i] = -mag[i];
-    }
-    int win;
-    if (mag[0] > mag[1])
-      win = mag[0] > mag[2] ? 0 : 2;
-    else
-      win = mag[1] > mag[2] ? 1 : 2;
-    const T half = T(0.5);
-    switch (win) {
-    case 0:
-      p = negative[0] ? OvQuat<T>(T(1), T(0), T(0), T(0)) : OvQuat<T>(T(0), T(0), T(0), T(1));
-      break;
-    case 1:
-      p = negative[1] ? OvQuat<T>(half, half, -half, -half) : OvQuat<T>(half, half, half, half);
-      cycleComponents(ka, false);
-      break;
-    default:
-      p = negative[2] ? OvQuat<T>(-half, half, -half, -half) : OvQuat<T>(half, half, half, -half);
-      cycleComponents(ka, true);
-      break;
-    }
-    const OvQuat<T> qp = q * p;
-    const double t = std::sqrt(mag[win] + 0.5);
-    p = p * OvQuat<T>(T(0), T(0), T(-double(qp.z) / t), T(double(qp.w) / t));
-    p = toZ * p.getInverse();
-  } else {
-    T qa[4] = {q.x, q.y, q.z, q.w};
-    T pa[4] = {T(0), T(0), T(0), T(0)};
-    bool negative[4];
-    bool parity = false;
-    for (int i = 0; i < 4; ++i) {
-      negative[i] = qa[i] < T(0);
-      if (negative[i])
-        qa[i] = -qa[i];
-      parity = parity != negative[i];
-    }
-    // hi and lo: the indices of the largest and the second largest magnitude.
-    int lo = qa[0] > qa[1] ? 0 : 1;
-    int hi = qa[2] > qa[3] ? 2 : 3;
-    if (qa[lo] > qa[hi]) {
-      if (qa[lo ^ 1] > qa[hi]) {
-        hi = lo;
-        lo ^= 1;
-      } else {
-        const int largest = lo;
-        lo = hi;
-        hi = largest;
-      }
-    } else if (qa[hi ^ 1] > qa[lo]) {
-      lo = hi ^ 1;
-    }
-    const double all = (double(qa[0]) + double(qa[1]) + double(qa[2]) + double(qa[3])) * 0.5;
-    const double two = (double(qa[hi]) + double(qa[lo])) * double(sqrtHalf);
-    const double big = double(qa[hi]);
-    auto withSign = [&negative](int i, T value) { return negative[i] ? -value : value; };
-    if (all > two) {
-      if (all > big) {
-        for (int i = 0; i < 4; ++i)
-          pa[i] = withSign(i, T(0.5));
-        cycleComponents(ka, parity);
-      } else {
-        pa[hi] = withSign(hi, T(1));
-      }
-    } else if (two > big) {
-      pa[hi] = withSign(hi, sqrtHalf);
-      pa[lo] = withSign(lo, sqrtHalf);
-      if (lo > hi) {
-        const int first = lo;
-        lo = hi;
-        hi = first;
-      }
-      if (hi == 3) {
-        // A half turn shared with w is a quarter turn about the axis lo: it swaps the
-        // other two axes.
-        static const int after[3] = {1, 2, 0};
-        hi = after[lo];
-        lo = 3 - hi - lo;
-      }
-      swapComponents(ka, hi, lo);
-    } else {
-      pa[hi] = withSign(hi, T(1));
-    }
-    p = OvQuat<T>(-pa[0], -pa[1], -pa[2], pa[3]);
-  }
+  // All three equal: any rotation will do, so the one that undoes q.
+  if (turn == 3)
+    return q.getInverse();
+  const OvQuat<T> p = turn >= 0 ? snuggleAboutDistinctAxis(q, ka, turn) : snuggleAmongPermutations(q, ka);
   k.x = ka[0];
   k.y = ka[1];
   k.z = ka[2];

@@ -20,6 +20,42 @@ namespace OvScene {
 class OvCollisionNodeDecorator;
 class OvNodeInterface;
 
+// One tree of the collision back end, owned: its end (or a reset, or a move onto it) destroys
+// the tree through the running manager. Trees are made by OvCollisionManager::makeTree. A tree
+// whose manager has ended is gone already; its handle then destroys nothing.
+class OV_SCENE_API OvCollisionTree
+{
+public:
+  OvCollisionTree() = default;
+  OvCollisionTree(OvCollisionTree&& other) noexcept
+    : mHandle(other.mHandle)
+  {
+    other.mHandle = nullptr;
+  }
+  OvCollisionTree& operator=(OvCollisionTree&& other) noexcept;
+  OvCollisionTree(const OvCollisionTree&) = delete;
+  OvCollisionTree& operator=(const OvCollisionTree&) = delete;
+  ~OvCollisionTree() { reset(); }
+
+  // The back end's handle, for its questions; null when no tree is held.
+  void* get() const { return mHandle; }
+  explicit operator bool() const { return mHandle != nullptr; }
+  // Destroys the tree held, if any.
+  void reset();
+
+private:
+  friend class OvCollisionManager;
+  friend class OvCollisionNodeDecorator;
+  explicit OvCollisionTree(void* handle)
+    : mHandle(handle)
+  {
+  }
+  // Lets go of a tree the manager destroys itself (at its end).
+  void abandon() { mHandle = nullptr; }
+
+  void* mHandle = nullptr;
+};
+
 // Exact collision questions about the triangles of scene shapes: does a sphere, a box or an
 // oriented box touch the triangles of a shape, do the triangles of two shapes touch, and which
 // triangles take part. Shapes answer through their collision decorator (installed by
@@ -78,6 +114,9 @@ public:
                                         std::vector<OvFoundation::OvVec3<float>>& triangleVertices) const;
   // A null handle, or one this manager did not make or has destroyed already, is ignored.
   virtual void destroyCollisionGeometry(void* handle) const;
+  // createCollisionGeometry's tree, owned by the handle returned (empty where it answers null).
+  OvCollisionTree makeTree(const OvGraphics::OvGeometry* geometry,
+                           std::vector<OvFoundation::OvVec3<float>>& triangleVertices) const;
   // Spheres, boxes and oriented boxes in world coordinates against the geometry placed by
   // `frame` (any invertible affine frame, scaling included). A box is tested as the local
   // axis-aligned box around it in the geometry's frame. Any other volume type, a null
@@ -133,9 +172,11 @@ private:
   OvCollisionManager(const OvCollisionManager&) = delete;
   OvCollisionManager& operator=(const OvCollisionManager&) = delete;
 
-  // The decorator keeps the tree (made by createCollisionGeometry) until it releases it.
-  void keepTree(void* handle, OvCollisionNodeDecorator* keeper) const;
-  // Destroys a decorator's tree.
+  friend class OvCollisionTree;
+
+  // The decorator keeps the tree until its handle lets it go (the manager's end tells it first).
+  void keepTree(const OvCollisionTree& tree, OvCollisionNodeDecorator* keeper) const;
+  // Destroys an owned tree.
   void releaseTree(void* handle) const;
   // Destroys every tree made and not destroyed yet; the decorators keeping one lose it first.
   void releaseAllTrees();

@@ -80,7 +80,7 @@ private:
   static void registerDecorator();
   static void unregisterDecorator();
 
-  mutable void* mCollisionGeometry = nullptr;
+  mutable OvCollisionTree mTree;
   mutable std::vector<OvFoundation::OvVec3<float>> mTriangleVertices;
   mutable bool mStale = true;
   // A question found no manager, and said so; cleared when a tree is built again.

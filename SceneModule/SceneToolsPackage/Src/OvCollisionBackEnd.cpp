@@ -41,16 +41,16 @@ typedef fcl::BVHModel<fcl::OBBRSSd> OvTreeModel;
 
 // What a handle points to: the tree and the triangles it was built from (kept to carry the
 // tree into another frame when two trees meet under frames that are not rigid).
-struct OvCollisionTree
+struct OvTriangleTree
 {
   OvTreeModel model;
   std::vector<fcl::Vector3d> vertices;
   std::vector<fcl::Triangle> triangles;
 };
 
-const OvCollisionTree* tree(void* handle)
+const OvTriangleTree* tree(void* handle)
 {
-  return static_cast<const OvCollisionTree*>(handle);
+  return static_cast<const OvTriangleTree*>(handle);
 }
 
 Eigen::Matrix4d toEigen(const OvFoundation::OvMat4<double>& frame)
@@ -256,8 +256,8 @@ bool collideTrees(void* handle0, void* handle1, const OvFoundation::OvMat4<doubl
   const Eigen::Matrix3d linear = relative.topLeftCorner<3, 3>();
   if (std::fabs(linear.determinant()) <= DBL_EPSILON)
     return false;
-  const OvCollisionTree* first = tree(handle0);
-  const OvCollisionTree* second = tree(handle1);
+  const OvTriangleTree* first = tree(handle0);
+  const OvTriangleTree* second = tree(handle1);
   const fcl::CollisionRequestd request(pairs != nullptr ? std::numeric_limits<size_t>::max() : 1u, false);
   fcl::CollisionResultd result;
   const Eigen::Matrix3d linear0 = m0.topLeftCorner<3, 3>();
@@ -324,7 +324,7 @@ void* OvCollisionManager::createCollisionGeometry(const OvGraphics::OvGeometry* 
   triangleVertices.clear();
   if (geometry == nullptr || geometry->getNbPrimitives() == 0)
     return nullptr;
-  std::unique_ptr<OvCollisionTree> built(new OvCollisionTree);
+  std::unique_ptr<OvTriangleTree> built(new OvTriangleTree);
   for (unsigned p = 0; p < geometry->getNbPrimitives(); ++p) {
     const OvGraphics::OvPrimitive* primitive = geometry->getPrimitive(p);
     const OvGraphics::OvVertexBuffer* buffer = primitive != nullptr ? primitive->getVertexBuffer(0) : nullptr;
@@ -370,7 +370,7 @@ void* OvCollisionManager::createCollisionGeometry(const OvGraphics::OvGeometry* 
     triangleVertices.clear();
     return nullptr;
   }
-  OvCollisionTree* tree = built.release();
+  OvTriangleTree* tree = built.release();
   recordTree(tree);
   return tree;
 }
@@ -379,7 +379,7 @@ void OvCollisionManager::destroyCollisionGeometry(void* handle) const
 {
   // A handle of another manager, or one destroyed already, is not deleted twice.
   if (forgetTree(handle))
-    delete static_cast<OvCollisionTree*>(handle);
+    delete static_cast<OvTriangleTree*>(handle);
 }
 
 bool OvCollisionManager::testCollision(const OvFoundation::OvVolume<double>& volume, void* handle,

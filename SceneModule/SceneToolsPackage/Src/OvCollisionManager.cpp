@@ -46,12 +46,37 @@ bool OvCollisionManager::forgetTree(void* handle) const
   return mTrees.erase(handle) != 0;
 }
 
-void OvCollisionManager::keepTree(void* handle, OvCollisionNodeDecorator* keeper) const
+OvCollisionTree& OvCollisionTree::operator=(OvCollisionTree&& other) noexcept
 {
-  if (handle == nullptr)
+  if (this != &other) {
+    reset();
+    mHandle = other.mHandle;
+    other.mHandle = nullptr;
+  }
+  return *this;
+}
+
+void OvCollisionTree::reset()
+{
+  // A tree held is always the running manager's: the end of a manager destroys its trees and
+  // their keepers abandon them first.
+  if (mHandle != nullptr && OvCollisionManager::isInitialized())
+    OvCollisionManager::get().releaseTree(mHandle);
+  mHandle = nullptr;
+}
+
+OvCollisionTree OvCollisionManager::makeTree(const OvGraphics::OvGeometry* geometry,
+                                             std::vector<OvFoundation::OvVec3<float>>& triangleVertices) const
+{
+  return OvCollisionTree(createCollisionGeometry(geometry, triangleVertices));
+}
+
+void OvCollisionManager::keepTree(const OvCollisionTree& tree, OvCollisionNodeDecorator* keeper) const
+{
+  if (!tree)
     return;
   const std::lock_guard<std::mutex> lock(mTreesMutex);
-  mTrees[handle] = keeper;
+  mTrees[tree.get()] = keeper;
 }
 
 void OvCollisionManager::releaseTree(void* handle) const

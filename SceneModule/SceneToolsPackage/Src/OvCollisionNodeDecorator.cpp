@@ -66,18 +66,14 @@ void OvCollisionNodeDecorator::geometryModified()
 
 void OvCollisionNodeDecorator::release() const
 {
-  // A tree held is always the running manager's: the end of a manager takes its trees back
-  // first (managerEnded).
-  if (mCollisionGeometry != nullptr && OvCollisionManager::isInitialized())
-    OvCollisionManager::get().releaseTree(mCollisionGeometry);
-  mCollisionGeometry = nullptr;
+  mTree.reset();
   mTriangleVertices.clear();
   mStale = true;
 }
 
 void OvCollisionNodeDecorator::managerEnded()
 {
-  mCollisionGeometry = nullptr;
+  mTree.abandon();
   mTriangleVertices.clear();
   mStale = true;
 }
@@ -100,8 +96,8 @@ void OvCollisionNodeDecorator::refresh() const
   }
   release();
   const OvCollisionManager& manager = OvCollisionManager::get();
-  mCollisionGeometry = manager.createCollisionGeometry(geometry, mTriangleVertices);
-  manager.keepTree(mCollisionGeometry, const_cast<OvCollisionNodeDecorator*>(this));
+  mTree = manager.makeTree(geometry, mTriangleVertices);
+  manager.keepTree(mTree, const_cast<OvCollisionNodeDecorator*>(this));
   mStale = false;
   mReportedNoManager = false;
 }
@@ -109,7 +105,7 @@ void OvCollisionNodeDecorator::refresh() const
 void* OvCollisionNodeDecorator::getCollisionGeometry() const
 {
   refresh();
-  return mCollisionGeometry;
+  return mTree.get();
 }
 
 unsigned OvCollisionNodeDecorator::getNbTriangles() const

@@ -88,15 +88,16 @@ struct OvOwnedGraph
   ~OvOwnedGraph() { root->destroy(true); }
 };
 
-// A tree handle of the back end, released at the end of the scope.
+// A tree of the back end, destroyed at the end of the scope.
 struct OvTree
 {
   explicit OvTree(const OvGraphics::OvGeometry* geometry)
-    : handle(manager().createCollisionGeometry(geometry, corners))
+    : tree(manager().makeTree(geometry, corners))
+    , handle(tree.get())
   {
   }
-  ~OvTree() { manager().destroyCollisionGeometry(handle); }
   std::vector<VecF> corners;
+  OvCollisionTree tree;
   void* handle;
 };
 
@@ -716,6 +717,40 @@ TEST(OvCollisionManagerClassTest, OneInstanceFromTheFirstStartUntilTheStop)
 // collision and say so once each, until a manager starts again and they build anew) and the
 // one a caller kept through its handle, which the next manager does not take for its own.
 // Under the leak checker a tree left behind fails the program.
+// An owned tree goes with its handle: at the end of its scope, when reset, and when another is
+// moved onto it; a moved-from handle owns nothing.
+TEST(OvCollisionGeometryTest, AnOwnedTreeEndsWithItsHandle)
+{
+  OvGraphics::OvGeometry* geometry = makeTriangleGeometry(unitTriangle());
+  std::vector<VecF> corners;
+  void* first = nullptr;
+  void* second = nullptr;
+  {
+    OvCollisionTree tree = manager().makeTree(geometry, corners);
+    first = tree.get();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(corners.size(), 3u);
+    EXPECT_TRUE(manager().testCollision(OvFoundation::OvSphere<double>(VecD(0.2, 0.2, 0), 0.1), first,
+                                        OvFoundation::OvMat4<double>()));
+    OvCollisionTree moved(std::move(tree));
+    EXPECT_FALSE(tree) << "the moved-from handle owns nothing";
+    EXPECT_EQ(moved.get(), first);
+    moved = manager().makeTree(geometry, corners);
+    second = moved.get();
+    ASSERT_NE(second, nullptr);
+    // The first tree went when the second was moved onto its handle: the manager no longer
+    // knows it, so destroying it again is ignored (a double delete would show under the
+    // sanitizers).
+    manager().destroyCollisionGeometry(first);
+    moved.reset();
+    EXPECT_FALSE(moved);
+    manager().destroyCollisionGeometry(second);
+  }
+  OvCollisionTree empty = manager().makeTree(nullptr, corners);
+  EXPECT_FALSE(empty);
+  geometry->destroy(true);
+}
+
 TEST(OvCollisionManagerClassTest, TheEndOfTheManagerTakesBackEveryTree)
 {
   ASSERT_TRUE(OvCollisionManager::isInitialized());

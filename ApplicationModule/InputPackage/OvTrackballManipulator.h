@@ -134,7 +134,7 @@ private:
   void orbitBy(const OvFoundation::OvQuat<double>& rotation);
   double apertureOrDefault() const;
   OvFoundation::OvRect<int> viewArea() const;
-  void rememberWrittenFrame(const OvFoundation::OvMat4<double>& frame);
+  void rememberWrittenFrame(const OvFoundation::OvMat4<double>& frame, const OvFoundation::OvVec3<double>& scale);
 
   int mMaskOrbit;
   int mMask2Orbit;
@@ -169,9 +169,10 @@ private:
   // next writes to the camera.
   OvFoundation::OvVec3<double> mReadScale;
   bool mReadScaleValid;
-  // The frame last written to the camera and the copy (right, up, forward, eye) it was made
-  // from, while no other write followed.
+  // The frame last written to the camera, the scale it was written with and the copy (right,
+  // up, forward, eye) it was made from, while no other write followed.
   OvFoundation::OvMat4<double> mWrittenFrame;
+  OvFoundation::OvVec3<double> mWrittenScale;
   OvFoundation::OvVec3<double> mWrittenCopy[4];
   bool mWrittenToLocalFrame;
   bool mWrittenFrameValid;

@@ -283,7 +283,10 @@ void OvTrackballManipulator::updateFromViewpoint()
     return;
   // The frame this manipulator last wrote, read back unchanged, is the one its copy already
   // holds: the copy is taken back as it was instead of normalising the columns again.
-  if (mWrittenFrameValid && mWrittenToLocalFrame == isUsingLocalFrame() && sameBits(frame, mWrittenFrame)) {
+  // Its scale is the one it was written with.
+  const bool unchanged =
+      mWrittenFrameValid && mWrittenToLocalFrame == isUsingLocalFrame() && sameBits(frame, mWrittenFrame);
+  if (unchanged) {
     mRight = mWrittenCopy[0];
     mUp = mWrittenCopy[1];
     mForward = mWrittenCopy[2];
@@ -293,7 +296,7 @@ void OvTrackballManipulator::updateFromViewpoint()
   // The world frame just read is the one the next write replaces: its scale is kept for that
   // write, which then need not read the frame a second time.
   if (!isUsingLocalFrame()) {
-    mReadScale = frameScale(frame);
+    mReadScale = unchanged ? mWrittenScale : frameScale(frame);
     mReadScaleValid = true;
   }
 }
@@ -313,7 +316,7 @@ bool OvTrackballManipulator::updateViewpoint()
       OvFoundation::OvError::create(cUpdateError, OvFoundation::OvError::eWarning);
       return false;
     }
-    rememberWrittenFrame(frame);
+    rememberWrittenFrame(frame, OvVec3<double>(1, 1, 1));
     return true;
   }
   const OvFoundation::OvAttributeInterface* world = getWorldFrameAttribute();
@@ -352,13 +355,14 @@ bool OvTrackballManipulator::updateViewpoint()
     OvFoundation::OvError::create(cUpdateError, OvFoundation::OvError::eWarning);
     return false;
   }
-  rememberWrittenFrame(frame);
+  rememberWrittenFrame(frame, scale);
   return true;
 }
 
-void OvTrackballManipulator::rememberWrittenFrame(const OvMat4<double>& frame)
+void OvTrackballManipulator::rememberWrittenFrame(const OvMat4<double>& frame, const OvVec3<double>& scale)
 {
   mWrittenFrame = frame;
+  mWrittenScale = scale;
   mWrittenCopy[0] = mRight;
   mWrittenCopy[1] = mUp;
   mWrittenCopy[2] = mForward;

@@ -26,6 +26,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPair>
+#include <QThread>
 #include <QTimer>
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -36,6 +37,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <cstdlib>
 #include <memory>
 
 using namespace Talvessa;
@@ -64,13 +66,41 @@ QPoint centreOfMainWidgetChild(const QSize& size, bool tabBarVisible, const char
 }
 
 // Where the name of the graph editor's element is edited (its edit and OK buttons) and where
-// "Save Everything (server)" is, in a main widget of that size with one graph editor open.
+// "Save Everything (server)" is, in a main widget of that size with one graph editor open, and
+// how the edit button looks while the name shows and the OK button while it is edited.
 struct GraphEditorPoints
 {
   QPoint edit;
   QPoint ok;
   QPoint save;
+  QImage editLook;
+  QImage okLook;
 };
+
+// The few pixels around a point, where a button's face is.
+QImage patchAround(const QImage& image, const QPoint& point)
+{
+  const int half = 4;
+  return image.copy(QRect(point - QPoint(half, half), QSize(2 * half + 1, 2 * half + 1)))
+      .convertToFormat(QImage::Format_RGB32);
+}
+
+// Nearly every pixel of two patches alike: the program draws through the X server what this
+// process drew into an image, and anti-aliased edges may round apart.
+bool looksAlike(const QImage& a, const QImage& b)
+{
+  if (a.isNull() || a.size() != b.size())
+    return false;
+  int alike = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y);
+      const QRgb q = b.pixel(x, y);
+      alike += std::abs(qRed(p) - qRed(q)) <= 24 && std::abs(qGreen(p) - qGreen(q)) <= 24 &&
+               std::abs(qBlue(p) - qBlue(q)) <= 24;
+    }
+  return alike * 10 >= a.width() * a.height() * 9;
+}
 
 // Logs in to the server as the program does; the token and the user path, or empty.
 QPair<QString, QString> logIn(const TvsContentServerProcess& server)
@@ -129,12 +159,15 @@ bool locateGraphEditorPoints(const TvsContentServerProcess& server, const QSize&
     if (edit && save) {
       points.edit = edit->mapTo(&copy, edit->rect().center());
       points.save = save->mapTo(&copy, save->rect().center());
+      points.editLook = patchAround(copy.grab().toImage(), points.edit);
       QTest::mouseClick(edit, Qt::LeftButton);
+      QApplication::processEvents();
       QWidget* ok = label->findChild<QWidget*>(QStringLiteral("mOkButton"));
       if (!ok || !ok->isVisible())
         ADD_FAILURE() << "the OK button of the graph's name does not show";
       if (ok && ok->isVisible()) {
         points.ok = ok->mapTo(&copy, ok->rect().center());
+        points.okLook = patchAround(copy.grab().toImage(), points.ok);
         found = true;
       }
     }
@@ -201,6 +234,22 @@ protected:
     return found;
   }
 
+  // Waits until the program's window shows `look` around the point (or, with `shown` false,
+  // until it no longer does), the pointer kept off it (a hovered button looks otherwise);
+  // false when that did not come within the bound.
+  bool waitForLook(const QString& window, const QPoint& point, const QImage& look, bool shown = true)
+  {
+    mProgram.movePointer(window, QPoint(1, 1));
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 60000 && mProgram.isRunning()) {
+      if (looksAlike(patchAround(Talvessa::Testing::windowImage(window), point), look) == shown)
+        return true;
+      QThread::msleep(20);
+    }
+    return false;
+  }
+
   void closeAndExpectSuccess(const QString& window)
   {
     EXPECT_TRUE(Talvessa::Testing::requestWindowClose(window));
@@ -254,21 +303,23 @@ TEST_F(ContentWorkbenchEndToEndTest, TheArgumentOpensTheGraphAndSaveEverythingSe
     QThread::msleep(20);
   }
   ASSERT_TRUE(asked) << mProgram.output().constData();
-  QThread::msleep(700);
 
   const QRect geometry = mProgram.geometry(window);
   const ProgramStyle style(mProgram);
   GraphEditorPoints points;
   ASSERT_TRUE(locateGraphEditorPoints(*mServer, geometry.size(), points));
   const int windowsBefore = mProgram.visibleWindows().size();
+  // The graph has come and the editor shows its name with the edit button.
+  ASSERT_TRUE(waitForLook(window, points.edit, points.editLook)) << mProgram.output().constData();
 
   // The author renames the scenario and saves everything.
   mProgram.click(window, points.edit);
-  QThread::msleep(200);
+  ASSERT_TRUE(waitForLook(window, points.ok, points.okLook)) << "the name is not being edited";
   mProgram.key(QStringLiteral("ctrl+a"));
   mProgram.type(QStringLiteral("Rivers of Europe"));
   mProgram.click(window, points.ok);
-  QThread::msleep(200);
+  // The OK button goes with the edit (the edit button then stands after the longer name).
+  ASSERT_TRUE(waitForLook(window, points.ok, points.okLook, false)) << "the name's edit did not end";
   EXPECT_TRUE(requestsOf("PUT").isEmpty());
   mProgram.click(window, points.save);
   ASSERT_TRUE(mRelay->waitForRequests("PUT", 1, 60000)) << mProgram.output().constData();

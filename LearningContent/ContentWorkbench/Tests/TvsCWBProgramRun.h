@@ -163,6 +163,12 @@ public:
              QString::number(point.y())});
     xdotool({QStringLiteral("click"), QStringLiteral("1")});
   }
+  // Moves the pointer to (x, y) inside the window without clicking.
+  void movePointer(const QString& window, const QPoint& point)
+  {
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(point.x()),
+             QString::number(point.y())});
+  }
   // The program's visible windows, newest last as the X server lists them.
   QStringList visibleWindows()
   {

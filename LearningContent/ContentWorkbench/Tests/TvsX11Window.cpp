@@ -28,31 +28,36 @@ bool requestWindowClose(const QString& window)
   return true;
 }
 
-bool saveWindowImage(const QString& window, const QString& pngPath)
+QImage windowImage(const QString& window)
 {
   Display* display = XOpenDisplay(nullptr);
   if (!display)
-    return false;
+    return QImage();
   const Window target =
       window == QLatin1String("root") ? DefaultRootWindow(display) : static_cast<Window>(window.toULong());
   XWindowAttributes attributes;
-  bool saved = false;
+  QImage picture;
   if (XGetWindowAttributes(display, target, &attributes) && attributes.map_state == IsViewable) {
     XImage* image = XGetImage(display, target, 0, 0, static_cast<unsigned>(attributes.width),
                               static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
     if (image) {
-      QImage picture(attributes.width, attributes.height, QImage::Format_RGB32);
+      picture = QImage(attributes.width, attributes.height, QImage::Format_RGB32);
       for (int y = 0; y < attributes.height; ++y)
         for (int x = 0; x < attributes.width; ++x) {
           const unsigned long pixel = XGetPixel(image, x, y);
           picture.setPixel(x, y, 0xff000000u | static_cast<unsigned>(pixel & 0xffffffu));
         }
       XDestroyImage(image);
-      saved = picture.save(pngPath, "PNG");
     }
   }
   XCloseDisplay(display);
-  return saved;
+  return picture;
+}
+
+bool saveWindowImage(const QString& window, const QString& pngPath)
+{
+  const QImage picture = windowImage(window);
+  return !picture.isNull() && picture.save(pngPath, "PNG");
 }
 
 } // namespace Testing

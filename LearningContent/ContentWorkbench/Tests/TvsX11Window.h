@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 
 namespace Talvessa {
@@ -13,6 +14,10 @@ bool requestWindowClose(const QString& window);
 // False when the display cannot be opened, the window is not viewable or the file cannot be
 // written.
 bool saveWindowImage(const QString& window, const QString& pngPath);
+
+// What the screen shows of the window (the whole screen for "root"); a null image when the
+// display cannot be opened or the window is not viewable.
+QImage windowImage(const QString& window);
 
 } // namespace Testing
 } // namespace Talvessa

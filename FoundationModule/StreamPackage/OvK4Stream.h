@@ -211,6 +211,10 @@ protected:
   void writeProxyAttribute(const OvProxyAttribute* proxy);
   void readProxyAttribute(OvProxyAttribute* proxy);
 
+  // One element of "Names": an object of the two entries "Object" (the identifier) and
+  // "Name", through the structural operations; an encoding may lay it out more tightly.
+  virtual void writeNameEntry(uint32_t id, const std::string& name);
+
   // Characters the reader has consumed so far: element loops stop when it did not move.
   virtual uint64_t getConsumedCount() const = 0;
 

@@ -151,6 +151,8 @@ protected:
   // Skips white space; false, with the lookahead unchanged, at the end of the input.
   bool nextCharacter();
   uint64_t getConsumedCount() const override { return mConsumed; }
+  // On one line: {"Object":<identifier>,"Name":<name>,},
+  void writeNameEntry(uint32_t id, const std::string& name) override;
 
 private:
   // The bytes of each value the shared operators hand over, specialized for every type

@@ -3,15 +3,16 @@
 find_package(Boost 1.74 REQUIRED)
 target_link_libraries(OvScene PUBLIC Boost::headers)
 
-# The scene graph benchmarks measure against OpenSceneGraph's own group bounds and cull traversal
-# (libopenscenegraph-dev); only the benchmark program links it.
+# The scene graph benchmarks measure against OpenSceneGraph's own group bounds, cull traversal
+# and .osgt text (libopenscenegraph-dev); only the benchmark program links it.
 # The scene build benchmark runs each side in a probe program of its own, built beside it: one
 # linking our libraries alone, one linking OpenSceneGraph's core library alone, so that neither
 # side's process loads the other's libraries.
 function(ov_scene_graph_benchmarks_link_osg)
   if(TARGET OvScene_SceneGraphPackage_Benchmarks)
     find_package(PkgConfig REQUIRED)
-    pkg_check_modules(OV_OPENSCENEGRAPH REQUIRED IMPORTED_TARGET openscenegraph-osg openscenegraph-osgUtil)
+    pkg_check_modules(OV_OPENSCENEGRAPH REQUIRED IMPORTED_TARGET openscenegraph-osg openscenegraph-osgUtil
+                      openscenegraph-osgDB)
     pkg_check_modules(OV_OPENSCENEGRAPH_CORE REQUIRED IMPORTED_TARGET openscenegraph-osg)
     target_link_libraries(OvScene_SceneGraphPackage_Benchmarks PRIVATE PkgConfig::OV_OPENSCENEGRAPH)
     set(tests ${CMAKE_CURRENT_SOURCE_DIR}/SceneGraphPackage/Tests)

@@ -408,16 +408,20 @@ void OvK4Stream::writeNamesSection()
     for (const OvObjectSaveInfoStruct* info : mSavedObjects) {
       if (!isNamed(info))
         continue;
-      const std::string& name = info->mObject->getName();
-      writeBeginObjectV4(std::string());
-      writeIdentifier(msNamedObject);
-      writeValue(static_cast<int>(info->mId), true);
-      writeIdentifier(msName);
-      writeValue(name, true);
-      writeEndObjectV4(true);
+      writeNameEntry(info->mId, info->mObject->getName());
     }
     writeEndArrayV4();
   }
+}
+
+void OvK4Stream::writeNameEntry(uint32_t id, const std::string& name)
+{
+  writeBeginObjectV4(std::string());
+  writeIdentifier(msNamedObject);
+  writeValue(static_cast<int>(id), true);
+  writeIdentifier(msName);
+  writeValue(name, true);
+  writeEndObjectV4(true);
 }
 
 void OvK4Stream::writeHeaderContents()

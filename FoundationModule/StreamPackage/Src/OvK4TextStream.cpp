@@ -442,6 +442,25 @@ void OvK4TextStream::writeObjectId(const OvObjectSaveInfoStruct* saveInfo)
     *this << -1;
 }
 
+void OvK4TextStream::writeNameEntry(uint32_t id, const std::string& name)
+{
+  // One short line a named object: the entries' own line breaks and indentation would take
+  // more room than the name itself. Every reader of the section skips white space alike.
+  // The two keys hold nothing to escape.
+  text(mIndent);
+  text("{\"", 2);
+  text(msNamedObject, std::strlen(msNamedObject));
+  text("\":", 2);
+  char number[16];
+  const auto result = std::to_chars(number, number + sizeof(number), static_cast<int>(id));
+  text(number, static_cast<std::size_t>(result.ptr - number));
+  text(",\"", 2);
+  text(msName, std::strlen(msName));
+  text("\":", 2);
+  writeEscaped(name);
+  text(",},\n", 4);
+}
+
 void OvK4TextStream::writeTypeVersionV4(const OvType& type)
 {
   writeIdentifier(type.getName());

@@ -286,6 +286,62 @@ TEST_F(OvObjectFileRoundTripTest, anUnreadableNamesSectionIsReportedAndNamesNoth
   Testing::destroyRoots(read);
 }
 
+// A version-4 document gives each named object one line of its names section; the layout
+// of earlier files, each entry of the element on a line of its own, names the same objects.
+TEST_F(OvObjectFileRoundTripTest, bothLayoutsOfTheNamesSectionNameTheObjects)
+{
+  const std::vector<std::string> names = {"first", "a \"quoted\" name", "two\nlines", "back\\slash"};
+  std::vector<const OvObject*> roots;
+  for (const std::string& name : names) {
+    OvRoundTripNode* node = keep(new OvRoundTripNode);
+    node->setName(name);
+    node->setCount(static_cast<int>(roots.size()));
+    roots.push_back(node);
+  }
+  std::stringbuf output;
+  {
+    OvK4TextStream stream(&output);
+    ASSERT_TRUE(stream.save("", roots));
+  }
+  const std::string written = output.str();
+  ASSERT_NE(
+      written.find(
+          "\n\t\t{\"Object\":0,\"Name\":\"first\",},\n\t\t{\"Object\":1,\"Name\":\"a \\\"quoted\\\" name\",},\n"
+          "\t\t{\"Object\":2,\"Name\":\"two\nlines\",},\n\t\t{\"Object\":3,\"Name\":\"back\\\\slash\",},\n\t],\n}"),
+      std::string::npos)
+      << written;
+  // The earlier layout of the same section.
+  std::string earlier = written;
+  const std::string open = "\t\t{\"Object\":";
+  for (std::size_t at = earlier.find(open); at != std::string::npos; at = earlier.find(open, at)) {
+    earlier.replace(at, open.size(), "\t\t{\n\t\t\t\"Object\":");
+    const std::size_t name = earlier.find(",\"Name\":", at);
+    ASSERT_NE(name, std::string::npos);
+    earlier.replace(name, 8, ",\n\t\t\t\"Name\":");
+    const std::size_t end = earlier.find(",},\n", name);
+    ASSERT_NE(end, std::string::npos);
+    earlier.replace(end, 4, ",\n\t\t},\n");
+    at = end;
+  }
+  ASSERT_NE(earlier.find("\t\t{\n\t\t\t\"Object\":3,\n\t\t\t\"Name\":\"back\\\\slash\",\n\t\t},\n\t],\n}"),
+            std::string::npos)
+      << earlier;
+  for (const std::string& text : {written, earlier}) {
+    std::stringbuf input(text, std::ios_base::in);
+    OvK4TextStream stream(&input);
+    std::vector<OvObject*> read;
+    ASSERT_TRUE(stream.load("", read, &OvLoadAttribute::null()));
+    ASSERT_EQ(read.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      ASSERT_NE(read[i], nullptr);
+      EXPECT_EQ(read[i]->getName(), names[i]);
+      EXPECT_EQ(static_cast<OvRoundTripNode*>(read[i])->getCount(), static_cast<int>(i));
+    }
+    EXPECT_TRUE(mReports.take().empty());
+    Testing::destroyRoots(read);
+  }
+}
+
 // Random object trees: objects of the foundation's classes and of a class of the test, with
 // random names (blanks at either end among them), reflected values (infinities, NaN, -0 and
 // subnormals among the floats and doubles), dynamic attributes of several value types (read-only and

@@ -28,11 +28,6 @@
 
 namespace Talvessa {
 
-namespace {
-const char* const cOpenSlot = "openRequestReceived(const TvsQLearningAction*, const RequestMetaData&)";
-const char* const cCommitSlot = "learningActionCommited(const TvsQLearningAction*, const RequestMetaData&)";
-} // namespace
-
 TvsQLearningActionEditorWidget::TvsQLearningActionEditorWidget(TvsQLearningContentDataModel* dataModel, QWidget* parent)
   : TvsQContentEditorWidgetInterface(dataModel, parent)
   , mUi(new Ui::TvsQLearningActionEditorWidget)
@@ -118,24 +113,23 @@ void TvsQLearningActionEditorWidget::subscribeOpen(bool on)
 {
   if (mDataModel == nullptr)
     return;
-  const QMetaMethod signal = mDataModel->getStore<TvsQLearningAction>()->updatedSignal;
-  const QMetaMethod slot = getMetaMethod(this, cOpenSlot);
+  using M = TvsQLearningContentDataModel;
   if (on)
-    connect(mDataModel, signal, this, slot);
+    connect(mDataModel, &M::learningActionUpdated, this, &TvsQLearningActionEditorWidget::openRequestReceived);
   else
-    disconnect(mDataModel, signal, this, slot);
+    disconnect(mDataModel, &M::learningActionUpdated, this, &TvsQLearningActionEditorWidget::openRequestReceived);
 }
 
 void TvsQLearningActionEditorWidget::subscribeCommit(bool on)
 {
   if (mDataModel == nullptr)
     return;
-  const QMetaMethod signal = mDataModel->getStore<TvsQLearningAction>()->commitedSignal;
-  const QMetaMethod slot = getMetaMethod(this, cCommitSlot);
+  using M = TvsQLearningContentDataModel;
   if (on)
-    connect(mDataModel, signal, this, slot, Qt::UniqueConnection);
+    connect(mDataModel, &M::learningActionCommited, this, &TvsQLearningActionEditorWidget::learningActionCommited,
+            Qt::UniqueConnection);
   else
-    disconnect(mDataModel, signal, this, slot);
+    disconnect(mDataModel, &M::learningActionCommited, this, &TvsQLearningActionEditorWidget::learningActionCommited);
 }
 
 void TvsQLearningActionEditorWidget::connectTree(bool on)
@@ -346,10 +340,8 @@ void TvsQLearningActionEditorWidget::openButtonClickedSlot()
   TvsQDataElementListWidget* list = dialog.getListWidget();
   connect(list, &TvsQDataElementListWidget::refreshRequested, this,
           &TvsQLearningActionEditorWidget::refreshLearningActionBrowser);
-  const QMetaMethod listSignal = mDataModel->getStore<TvsQLearningAction>()->anonymousListUpdatedSignal;
-  const QMetaMethod addElements =
-      getMetaMethod(list, "addElements(QList<const TvsQDataElement*>, const RequestMetaData&)");
-  connect(mDataModel, listSignal, list, addElements);
+  connect(mDataModel, &TvsQLearningContentDataModel::anonymousLearningActionsUpdated, list,
+          &TvsQDataElementListWidget::addElements);
   dialog.setWindowTitle(tr("Learning activities"));
   list->setTitle(tr("Select a Learning activity: "));
   list->setWidgetButtonsCaption(tr("Open"));
@@ -361,7 +353,8 @@ void TvsQLearningActionEditorWidget::openButtonClickedSlot()
   list->refreshList();
   if (dialog.exec() == QDialog::Accepted && dialog.getSelection() != nullptr)
     emit specificContentEditionRequested(this, dialog.getSelection()->getIdentifier());
-  disconnect(mDataModel, listSignal, list, addElements);
+  disconnect(mDataModel, &TvsQLearningContentDataModel::anonymousLearningActionsUpdated, list,
+             &TvsQDataElementListWidget::addElements);
   disconnect(list, &TvsQDataElementListWidget::refreshRequested, this,
              &TvsQLearningActionEditorWidget::refreshLearningActionBrowser);
   subscribeOpen(true);

@@ -21,11 +21,8 @@ using namespace Talvessa;
 
 namespace {
 
-const char* const cOpenRequestReceivedSignature =
-    "openRequestReceived(const TvsQLearningGraph*, const RequestMetaData&)";
-const char* const cLearningGraphCommitedSignature =
-    "learningGraphCommited(const TvsQLearningGraph*, const RequestMetaData&)";
-const char* const cAddElementSignature = "addElement(const TvsQDataElement*, const RequestMetaData&)";
+using Model = TvsQLearningContentDataModel;
+using Self = TvsQLearningGraphEditorWidget;
 
 } // namespace
 
@@ -45,17 +42,15 @@ void TvsQLearningGraphEditorWidget::openButtonClickedSlot()
   auto* store = mDataModel->getStore<TvsQLearningGraph>();
   if (store == nullptr)
     return;
-  const QMetaMethod openReceived = getMetaMethod(this, cOpenRequestReceivedSignature);
   // An open still waiting for its answer is no longer followed. A save waiting for its
   // reply still is: its outcome must reach the user.
-  disconnect(mDataModel, store->updatedSignal, this, openReceived);
+  disconnect(mDataModel, &Model::learningGraphUpdated, this, &Self::openRequestReceived);
 
   TvsQDataElementListDialog dialog(this);
   TvsQDataElementListWidget* list = dialog.getListWidget();
   connect(list, &TvsQDataElementListWidget::refreshRequested, this,
           &TvsQLearningGraphEditorWidget::refreshLearningGraphBrowser);
-  const QMetaMethod addElement = getMetaMethod(list, cAddElementSignature);
-  connect(mDataModel, store->anonymousUpdatedSignal, list, addElement);
+  connect(mDataModel, &Model::anonymousLearningGraphUpdated, list, &TvsQDataElementListWidget::addElement);
 
   dialog.setWindowTitle(tr("Learning Scenarios"));
   list->setTitle(tr("Select a Learning Scenario: "));
@@ -73,8 +68,8 @@ void TvsQLearningGraphEditorWidget::openButtonClickedSlot()
   }
   disconnect(list, &TvsQDataElementListWidget::refreshRequested, this,
              &TvsQLearningGraphEditorWidget::refreshLearningGraphBrowser);
-  disconnect(mDataModel, store->anonymousUpdatedSignal, list, addElement);
-  connect(mDataModel, store->updatedSignal, this, openReceived);
+  disconnect(mDataModel, &Model::anonymousLearningGraphUpdated, list, &TvsQDataElementListWidget::addElement);
+  connect(mDataModel, &Model::learningGraphUpdated, this, &Self::openRequestReceived);
 }
 
 void TvsQLearningGraphEditorWidget::refreshLearningGraphBrowser()
@@ -152,11 +147,10 @@ void TvsQLearningGraphEditorWidget::followCommits(bool follow)
   auto* store = mDataModel != nullptr ? mDataModel->getStore<TvsQLearningGraph>() : nullptr;
   if (store == nullptr)
     return;
-  const QMetaMethod slot = getMetaMethod(this, cLearningGraphCommitedSignature);
   // Never more than one connection, so that one reply gives one notice.
-  disconnect(mDataModel, store->commitedSignal, this, slot);
+  disconnect(mDataModel, &Model::learningGraphCommited, this, &Self::learningGraphCommited);
   if (follow)
-    connect(mDataModel, store->commitedSignal, this, slot);
+    connect(mDataModel, &Model::learningGraphCommited, this, &Self::learningGraphCommited);
 }
 
 void TvsQLearningGraphEditorWidget::saveButtonClickedSlot()

@@ -336,27 +336,12 @@ void TvsQLearningActionEditorWidget::openButtonClickedSlot()
   if (mDataModel == nullptr)
     return;
   subscribeOpen(false);
-  TvsQDataElementListDialog dialog(this);
-  TvsQDataElementListWidget* list = dialog.getListWidget();
-  connect(list, &TvsQDataElementListWidget::refreshRequested, this,
-          &TvsQLearningActionEditorWidget::refreshLearningActionBrowser);
-  connect(mDataModel, &TvsQLearningContentDataModel::anonymousLearningActionsUpdated, list,
-          &TvsQDataElementListWidget::addElements);
-  dialog.setWindowTitle(tr("Learning activities"));
-  list->setTitle(tr("Select a Learning activity: "));
-  list->setWidgetButtonsCaption(tr("Open"));
-  list->setWidgetButtonsTooltip(tr("Open this Learning activity in the editor."));
-  list->setRefreshButtonTooltip(tr("Refresh the list of Learning activities."));
-  list->setSearchBarTooltip(tr("Type in a text to filter Learning activities by name."));
-  list->setHelpButtonTooltip(tr("This is the list of all Learning activities currently stored on the server. Hover "
-                                "over one and click Open to open it in the editor."));
-  list->refreshList();
-  if (dialog.exec() == QDialog::Accepted && dialog.getSelection() != nullptr)
-    emit specificContentEditionRequested(this, dialog.getSelection()->getIdentifier());
-  disconnect(mDataModel, &TvsQLearningContentDataModel::anonymousLearningActionsUpdated, list,
-             &TvsQDataElementListWidget::addElements);
-  disconnect(list, &TvsQDataElementListWidget::refreshRequested, this,
-             &TvsQLearningActionEditorWidget::refreshLearningActionBrowser);
+  chooseElementToOpen<TvsQLearningAction>(
+      &TvsQLearningContentDataModel::anonymousLearningActionsUpdated, &TvsQDataElementListWidget::addElements,
+      {tr("Learning activities"), tr("Select a Learning activity: "), tr("Open this Learning activity in the editor."),
+       tr("Refresh the list of Learning activities."), tr("Type in a text to filter Learning activities by name."),
+       tr("This is the list of all Learning activities currently stored on the server. Hover "
+          "over one and click Open to open it in the editor.")});
   subscribeOpen(true);
 }
 
@@ -396,13 +381,8 @@ void TvsQLearningActionEditorWidget::learningActionCommited(const TvsQLearningAc
   if (pLearningAction != nullptr && mLearningAction != nullptr &&
       pLearningAction->getIdentifier() != mLearningAction->getIdentifier())
     return;
-  if (mLearningAction != nullptr) {
-    const QString name = mLearningAction->getName();
-    if (pMetaData.success)
-      emit notifyInformation(tr("SUCCESS: %1 has been successfully saved on server").arg(name));
-    else
-      notifyFailure(tr("FAILURE: %1 has not been saved on server").arg(name) + reasonSuffix(pMetaData.error));
-  }
+  if (mLearningAction != nullptr)
+    notifyCommitReply(mLearningAction->getName(), pMetaData);
   subscribeCommit(false);
 }
 
@@ -457,15 +437,11 @@ TvsRetCode TvsQLearningActionEditorWidget::loadLAFromFile(const QString& path)
 
 void TvsQLearningActionEditorWidget::saveFileButtonClickedSlot()
 {
-  const QString path = QFileDialog::getSaveFileName(
-      this, tr("Save File"), mLearningAction ? mLearningAction->getName() : QString(), tr("JSON files (*.json)"));
+  const QString path =
+      askSaveFilePath(mLearningAction ? mLearningAction->getName() : QString(), tr("JSON files (*.json)"));
   if (path.isEmpty() || mLearningAction == nullptr)
     return;
-  // A file that could not be written is said so: the author would otherwise take it as saved.
-  const TvsRetCode code = saveLAToFile(path);
-  if (code != RET_SUCCESS)
-    notifyFailure(tr("FAILURE: %1 has not been saved to %2 (code %3)")
-                      .arg(mLearningAction->getName(), path, QString::number(int(code))));
+  notifyFileSaveResult(mLearningAction->getName(), path, saveLAToFile(path));
 }
 
 TvsRetCode TvsQLearningActionEditorWidget::saveLAToFile(const QString& path)

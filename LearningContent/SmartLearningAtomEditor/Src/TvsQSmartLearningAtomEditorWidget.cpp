@@ -473,29 +473,13 @@ void TvsQSmartLearningAtomEditorWidget::openButtonClickedSlot()
   disconnectModel(&M::smartLearningAtomUpdated, &Self::openRequestReceived);
   disconnectModel(&M::smartLearningAtomCommited, &Self::smartLearningAtomCommited);
 
-  TvsQDataElementListDialog dialog(this);
-  TvsQDataElementListWidget* list = dialog.getListWidget();
-  connect(list, &TvsQDataElementListWidget::refreshRequested, this,
-          &TvsQSmartLearningAtomEditorWidget::refreshSmartLearningAtomBrowser);
-  QObject::connect(mDataModel, &M::anonymousSmartLearningAtomUpdated, list, &TvsQDataElementListWidget::addElement);
-
-  dialog.setWindowTitle(tr("Learning Objectives"));
-  list->setTitle(tr("Select a Learning Objective: "));
-  list->setWidgetButtonsCaption(tr("Open"));
-  list->setWidgetButtonsTooltip(tr("Open this Learning Objective in the editor."));
-  list->setRefreshButtonTooltip(tr("Refresh the list of Learning Objectives."));
-  list->setSearchBarTooltip(tr("Type in a text to filter Learning Objectives by name."));
-  list->setHelpButtonTooltip(
-      tr("This is the list of all Learning Objectives currently stored on the server. Hover over one and click Open "
-         "to open it in the editor."));
-
-  list->refreshList();
-  if (dialog.exec() == QDialog::Accepted && dialog.getSelection())
-    emit specificContentEditionRequested(this, dialog.getSelection()->getIdentifier());
-
-  QObject::disconnect(mDataModel, &M::anonymousSmartLearningAtomUpdated, list, &TvsQDataElementListWidget::addElement);
-  disconnect(list, &TvsQDataElementListWidget::refreshRequested, this,
-             &TvsQSmartLearningAtomEditorWidget::refreshSmartLearningAtomBrowser);
+  chooseElementToOpen<TvsQSmartLearningAtom>(
+      &M::anonymousSmartLearningAtomUpdated, &TvsQDataElementListWidget::addElement,
+      {tr("Learning Objectives"), tr("Select a Learning Objective: "),
+       tr("Open this Learning Objective in the editor."), tr("Refresh the list of Learning Objectives."),
+       tr("Type in a text to filter Learning Objectives by name."),
+       tr("This is the list of all Learning Objectives currently stored on the server. Hover over one and click Open "
+          "to open it in the editor.")});
   connectModel(&M::smartLearningAtomUpdated, &Self::openRequestReceived);
 }
 
@@ -560,13 +544,8 @@ void TvsQSmartLearningAtomEditorWidget::smartLearningAtomCommited(const TvsQSmar
   // Another editor's atom: the report awaited is this one's.
   if (mSmartLearningAtom && pSLA && pSLA->getIdentifier() != mSmartLearningAtom->getIdentifier())
     return;
-  if (mSmartLearningAtom) {
-    const QString name = mSmartLearningAtom->getName();
-    if (pRequestMetaData.success)
-      emit notifyInformation(tr("SUCCESS: %1 has been successfully saved on server").arg(name));
-    else
-      notifyFailure(tr("FAILURE: %1 has not been saved on server").arg(name) + reasonSuffix(pRequestMetaData.error));
-  }
+  if (mSmartLearningAtom)
+    notifyCommitReply(mSmartLearningAtom->getName(), pRequestMetaData);
   disconnectModel(&M::smartLearningAtomCommited, &Self::smartLearningAtomCommited);
 }
 
@@ -615,14 +594,10 @@ TvsRetCode TvsQSmartLearningAtomEditorWidget::loadSLAFromFile(const QString& pat
 void TvsQSmartLearningAtomEditorWidget::saveFileButtonClickedSlot()
 {
   const QString proposed = mSmartLearningAtom ? mSmartLearningAtom->getName() : QString();
-  const QString path = QFileDialog::getSaveFileName(this, tr("Save File"), proposed, tr("JSON files (*.json)"));
+  const QString path = askSaveFilePath(proposed, tr("JSON files (*.json)"));
   if (path.isEmpty() || !mSmartLearningAtom)
     return;
-  // A file that could not be written is said so: the author would otherwise take it as saved.
-  const TvsRetCode code = saveSLAToFile(path);
-  if (code != RET_SUCCESS)
-    notifyFailure(tr("FAILURE: %1 has not been saved to %2 (code %3)")
-                      .arg(mSmartLearningAtom->getName(), path, QString::number(int(code))));
+  notifyFileSaveResult(mSmartLearningAtom->getName(), path, saveSLAToFile(path));
 }
 
 TvsRetCode TvsQSmartLearningAtomEditorWidget::saveSLAToFile(const QString& path)

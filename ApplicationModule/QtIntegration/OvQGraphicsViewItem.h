@@ -50,6 +50,10 @@ protected slots:
   // The Qt rectangle follows the engine area when the scene's height changes.
   void onSceneResized(const QRectF& rectangle);
 
+private:
+  // Connects the scene's rectangle to onSceneResized as it adds an item.
+  friend class OvQGraphicsScene;
+
 protected:
   OvQGraphicsViewItem();
 

@@ -2,6 +2,7 @@
 
 #include "Core/TvsCoreDefs.h"
 #include "Core/TvsCoreExport.h"
+#include "Core/TvsElementMap.h"
 #include "Core/TvsOpenApiRequestBuilder.h"
 #include "Core/TvsQDataElement.h"
 #include "Core/TvsQLearningAction.h"
@@ -15,13 +16,13 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
-#include <QMetaMethod>
 #include <QMetaType>
 #include <QObject>
 #include <QSet>
 #include <QString>
 #include <QUrl>
 
+#include <memory>
 #include <type_traits>
 
 namespace Talvessa {
@@ -41,6 +42,72 @@ struct TVS_CORE_API RequestMetaData
   QString requestedId;
 };
 
+// The signals of one kind's element store, typed by the kind's element class. The data model
+// emits them and forwards each to its own signals of the kind (the typed one, then the
+// anonymous one), so that whoever connects to either learns of every outcome.
+class TVS_CORE_API TvsQLearningGraphStoreSignals : public QObject
+{
+  Q_OBJECT
+
+signals:
+  void updated(const TvsQLearningGraph* pElement, const RequestMetaData& pRequestMetadata);
+  void listUpdated(QList<const TvsQLearningGraph*> pElements, const RequestMetaData& pRequestMetadata);
+  void commited(const TvsQLearningGraph* pElement, const RequestMetaData& pRequestMetadata);
+};
+
+class TVS_CORE_API TvsQSmartLearningAtomStoreSignals : public QObject
+{
+  Q_OBJECT
+
+signals:
+  void updated(const TvsQSmartLearningAtom* pElement, const RequestMetaData& pRequestMetadata);
+  void listUpdated(QList<const TvsQSmartLearningAtom*> pElements, const RequestMetaData& pRequestMetadata);
+  void commited(const TvsQSmartLearningAtom* pElement, const RequestMetaData& pRequestMetadata);
+};
+
+class TVS_CORE_API TvsQLearningActionStoreSignals : public QObject
+{
+  Q_OBJECT
+
+signals:
+  void updated(const TvsQLearningAction* pElement, const RequestMetaData& pRequestMetadata);
+  void listUpdated(QList<const TvsQLearningAction*> pElements, const RequestMetaData& pRequestMetadata);
+  void commited(const TvsQLearningAction* pElement, const RequestMetaData& pRequestMetadata);
+};
+
+class TVS_CORE_API TvsQLearningMaterialStoreSignals : public QObject
+{
+  Q_OBJECT
+
+signals:
+  void updated(const TvsQLearningMaterial* pElement, const RequestMetaData& pRequestMetadata);
+  void listUpdated(QList<const TvsQLearningMaterial*> pElements, const RequestMetaData& pRequestMetadata);
+  void commited(const TvsQLearningMaterial* pElement, const RequestMetaData& pRequestMetadata);
+};
+
+// The signal class of each element kind's store (a plain QObject for a class that is not a
+// kind: the model has no store of it).
+template <class T> struct TvsStoreSignalsOf
+{
+  using type = QObject;
+};
+template <> struct TvsStoreSignalsOf<TvsQLearningGraph>
+{
+  using type = TvsQLearningGraphStoreSignals;
+};
+template <> struct TvsStoreSignalsOf<TvsQSmartLearningAtom>
+{
+  using type = TvsQSmartLearningAtomStoreSignals;
+};
+template <> struct TvsStoreSignalsOf<TvsQLearningAction>
+{
+  using type = TvsQLearningActionStoreSignals;
+};
+template <> struct TvsStoreSignalsOf<TvsQLearningMaterial>
+{
+  using type = TvsQLearningMaterialStoreSignals;
+};
+
 // The one cache of learning-content elements that every editor shares. Per kind it keeps
 // the base elements (what the server holds, plus new elements not stored yet) and the local
 // copies that editors change, loads elements from the servers, sends commits and reports
@@ -51,16 +118,11 @@ class TVS_CORE_API TvsQLearningContentDataModel : public QObject
   Q_OBJECT
 
 public:
-  template <class T> struct ElementStore
+  // One kind's elements and the typed signals of their outcomes (updated, listUpdated,
+  // commited). The maps own their elements; the model owns the store.
+  template <class T> struct ElementStore : public TvsStoreSignalsOf<T>::type
   {
     ElementStore() = default;
-    ElementStore(const ElementStore&) = delete;
-    ElementStore& operator=(const ElementStore&) = delete;
-    ~ElementStore()
-    {
-      qDeleteAll(localCopies);
-      qDeleteAll(baseElements);
-    }
 
     bool hasBaseElement(const QString& id) const { return baseElements.contains(id); }
     T* getBaseElement(const QString& id) const { return baseElements.value(id, nullptr); }
@@ -84,16 +146,15 @@ public:
       } else if (baseElements.contains(identifier)) {
         return nullptr;
       }
-      T* element = new T();
+      auto element = std::make_unique<T>();
       element->initialize(identifier);
-      baseElements.insert(identifier, element);
-      return element;
+      return baseElements.insert(identifier, std::move(element));
     }
 
     void removeElement(const QString& id)
     {
       removeLocalCopy(id);
-      delete baseElements.take(id);
+      baseElements.remove(id);
       unconfirmedCommits.remove(id);
       commitsInFlight.remove(id);
     }
@@ -106,11 +167,10 @@ public:
       T* base = getBaseElement(id);
       if (!base || localCopies.contains(id))
         return nullptr;
-      T* copy = new T();
+      auto copy = std::make_unique<T>();
       copy->initialize(id);
       copy->setData(base->getData());
-      localCopies.insert(id, copy);
-      return copy;
+      return localCopies.insert(id, std::move(copy));
     }
 
     T* getLocalCopy(const QString& id)
@@ -122,22 +182,10 @@ public:
       return createLocalCopy(id);
     }
 
-    void removeLocalCopy(const QString& id) { delete localCopies.take(id); }
+    void removeLocalCopy(const QString& id) { localCopies.remove(id); }
 
-    QMetaMethod updatedSignal;
-    QMetaMethod listUpdatedSignal;
-    QMetaMethod commitedSignal;
-    QMetaMethod anonymousUpdatedSignal;
-    QMetaMethod anonymousListUpdatedSignal;
-    QMetaMethod anonymousCommitedSignal;
-    QMetaMethod postReplySlot;
-    QMetaMethod putReplySlot;
-    QMetaMethod requestListReplySlot;
-    QMetaMethod requestReplySlot;
-    QMetaMethod loadDependenciesMethod;
-    QMetaMethod commitDependenciesMethod;
-    QMap<QString, T*> baseElements;
-    QMap<QString, T*> localCopies;
+    TvsElementMap<T> baseElements;
+    TvsElementMap<T> localCopies;
     // Identifiers whose last commit was not confirmed (its reply failed, or it could not be
     // sent): they count as unsaved and are sent by the next commit, whether or not the local
     // copy changed since.
@@ -181,13 +229,13 @@ public:
   template <class T> ElementStore<T>* getStore()
   {
     if constexpr (std::is_same<T, TvsQLearningMaterial>::value)
-      return mLearningMaterials;
+      return mLearningMaterials.get();
     else if constexpr (std::is_same<T, TvsQLearningAction>::value)
-      return mLearningActions;
+      return mLearningActions.get();
     else if constexpr (std::is_same<T, TvsQLearningGraph>::value)
-      return mLearningGraphs;
+      return mLearningGraphs.get();
     else if constexpr (std::is_same<T, TvsQSmartLearningAtom>::value)
-      return mSmartLearningAtoms;
+      return mSmartLearningAtoms.get();
     else
       return nullptr;
   }
@@ -377,7 +425,11 @@ protected slots:
   void commitLearningMaterialDependenciesMethod(const TvsQLearningMaterial* pLearningMaterial);
 
 private:
-  template <class T> void fillStore(ElementStore<T>* store, const char* kindWord, const char* className);
+  // Per kind: the model's own signals that the store's signals are forwarded to, the reply
+  // handlers and the dependency walks (defined beside the model's code).
+  template <class T> struct Kind;
+  // Forwards the store's signals to the model's signals of its kind.
+  template <class T> void forwardStoreSignals(ElementStore<T>* store);
 
   // The bodies of the public templates, instantiated in the library for the four kinds.
   template <class T> void requestElement(const QString& id, bool forceReload);
@@ -395,17 +447,6 @@ private:
   void commitReplyReceived(const QString& id, quint64 serial, bool post, const QUrl& url, const QJsonDocument& document,
                            bool success);
 
-  // Invokes a method of the model on the model itself, the arguments passed under the type
-  // names that the method declares.
-  template <class A> void invokeOnSelf(const QMetaMethod& method, const A& a);
-  template <class A, class B> void invokeOnSelf(const QMetaMethod& method, const A& a, const B& b);
-  template <class A, class B, class C> void invokeOnSelf(const QMetaMethod& method, const A& a, const B& b, const C& c);
-
-  // The typed signal, then the anonymous one.
-  template <class T>
-  void emitElementSignals(const QMetaMethod& typedSignal, const QMetaMethod& anonymousSignal, const T* element,
-                          const RequestMetaData& metaData);
-
   template <class T> void takeElement(ElementStore<T>* store, const QJsonObject& object, const QString& id);
   // Sends a read of one element, or joins the read in flight for the same URL when `join`.
   template <class T> void sendRead(ElementStore<T>* store, const QUrl& url, bool join);
@@ -422,10 +463,10 @@ private:
 
   TvsQNetworkRequestHandler* mNetworkRequestHandler;
   TvsOpenApiRequestBuilder* mRequestBuilder;
-  ElementStore<TvsQLearningGraph>* mLearningGraphs;
-  ElementStore<TvsQSmartLearningAtom>* mSmartLearningAtoms;
-  ElementStore<TvsQLearningAction>* mLearningActions;
-  ElementStore<TvsQLearningMaterial>* mLearningMaterials;
+  std::unique_ptr<ElementStore<TvsQLearningGraph>> mLearningGraphs;
+  std::unique_ptr<ElementStore<TvsQSmartLearningAtom>> mSmartLearningAtoms;
+  std::unique_ptr<ElementStore<TvsQLearningAction>> mLearningActions;
+  std::unique_ptr<ElementStore<TvsQLearningMaterial>> mLearningMaterials;
   // Numbers the commits sent, so that a reply is matched to the commit that is in flight.
   quint64 mCommitSerial = 0;
   // While a commit's reply is handed to the reply slots: why it failed (empty on success).

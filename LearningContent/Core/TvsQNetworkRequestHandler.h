@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class QJsonDocument;
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -17,19 +19,24 @@ class QUrl;
 namespace Talvessa {
 
 // Sends the HTTP requests of the learning-content side with the user's credentials and
-// hands each finished reply to the receiver method named when it was sent. A receiver
-// method takes (const QUrl&, const QJsonDocument&, bool): the reply's URL, its body parsed
-// as JSON (null when it is not JSON) and whether the request completed without error.
+// hands each finished reply to the receiver named when it was sent: a function called with
+// a context object, or a receiver method. Either takes (const QUrl&, const QJsonDocument&,
+// bool): the reply's URL, its body parsed as JSON (null when it is not JSON) and whether the
+// request completed without error.
 class TVS_CORE_API TvsQNetworkRequestHandler : public QObject
 {
   Q_OBJECT
 
 public:
+  using ReplyFunction = std::function<void(const QUrl&, const QJsonDocument&, bool)>;
+
   struct PendingRequest
   {
     // Guarded: a receiver destroyed while its request is in flight is not called.
     QPointer<QObject> receiver;
     QMetaMethod method;
+    // When set, called instead of the method, as long as the receiver (its context) lives.
+    ReplyFunction function;
   };
 
   TvsQNetworkRequestHandler();
@@ -50,6 +57,11 @@ public:
   void sendGetRequest(const QUrl& url, QObject* receiver, QMetaMethod& method);
   void sendPostRequest(const QUrl& url, const QJsonDocument& document, QObject* receiver, QMetaMethod& method);
   void sendPutRequest(const QUrl& url, const QJsonDocument& document, QObject* receiver, QMetaMethod& method);
+  // The same requests answered through a function, called only while `context` lives (a null
+  // context never calls it).
+  void sendGetRequest(const QUrl& url, QObject* context, ReplyFunction function);
+  void sendPostRequest(const QUrl& url, const QJsonDocument& document, QObject* context, ReplyFunction function);
+  void sendPutRequest(const QUrl& url, const QJsonDocument& document, QObject* context, ReplyFunction function);
 
   // While a receiver method runs: why its request failed, as the HTTP status and reason
   // ("HTTP 500 Internal Server Error") or the network error ("Connection refused"); empty
@@ -76,7 +88,9 @@ protected slots:
 
 private:
   bool checkMethod(QMetaMethod& method);
-  void addPendingRequest(QNetworkReply* reply, QObject* receiver, QMetaMethod& method);
+  void addPendingRequest(QNetworkReply* reply, PendingRequest pending);
+  // Null before initialize and after finalize.
+  QNetworkReply* send(const QByteArray& verb, const QUrl& url, const QJsonDocument* document);
 
   bool mIsInitialized;
   quint64 mSession = 0;

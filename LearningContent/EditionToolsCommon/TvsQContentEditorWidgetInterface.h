@@ -3,6 +3,8 @@
 #include "Core/TvsCoreDefs.h"
 #include "Core/TvsQLearningContentDataModel.h"
 #include "EditionToolsCommon/TvsEditionToolsCommonExport.h"
+#include "EditionToolsCommon/TvsQDataElementListDialog.h"
+#include "EditionToolsCommon/TvsQDataElementListWidget.h"
 
 #include <QString>
 #include <QWidget>
@@ -64,10 +66,40 @@ protected:
   // " (reason)" to append to a failure notice; empty for an empty reason.
   static QString reasonSuffix(const QString& pReason);
 
+  // The notice for the reply to a commit of the element named pName: a success notice, or a
+  // failure notice (through notifyFailure) with the reason the data model gives.
+  void notifyCommitReply(const QString& pName, const RequestMetaData& pMetaData);
+  // Asks in a file dialog where to save, proposing pProposedName and offering pFilters
+  // (separated by ";;"); empty when the author cancels.
+  QString askSaveFilePath(const QString& pProposedName, const QString& pFilters);
+  // A file that could not be written (pCode other than RET_SUCCESS) is said so through
+  // notifyFailure: the author would otherwise take it as saved. Nothing for a success.
+  void notifyFileSaveResult(const QString& pName, const QString& pPath, TvsRetCode pCode);
+
+  // The kind's texts of the dialog that lists the elements stored on the server.
+  struct OpenDialogTexts
+  {
+    QString windowTitle;
+    QString title;
+    QString buttonsTooltip;
+    QString refreshTooltip;
+    QString searchTooltip;
+    QString helpTooltip;
+  };
+  // Lists the elements of kind T stored on the server in a modal dialog, the list fed by the
+  // data model's pModelSignal through the list's pListSlot while the dialog is open and
+  // refreshed by a read of the whole kind; a chosen element is asked for with
+  // specificContentEditionRequested.
+  template <class T, class ModelSignal, class ListSlot>
+  void chooseElementToOpen(ModelSignal pModelSignal, ListSlot pListSlot, const OpenDialogTexts& pTexts);
+
   TvsQLearningContentDataModel* mDataModel;
   QString mContentId;
 
 private:
+  // The caption of the open dialog's row buttons.
+  static QString openCaption();
+
   bool mReportingFailure = false;
 };
 
@@ -85,6 +117,35 @@ bool TvsQContentEditorWidgetInterface::leaveShownElement(const T* pShown, const 
   // Discarded: the element holds what it held before, wherever it is shown.
   mDataModel->discardLocalChanges<T>(id);
   return true;
+}
+
+template <class T, class ModelSignal, class ListSlot>
+void TvsQContentEditorWidgetInterface::chooseElementToOpen(ModelSignal pModelSignal, ListSlot pListSlot,
+                                                           const OpenDialogTexts& pTexts)
+{
+  if (mDataModel == nullptr)
+    return;
+  TvsQDataElementListDialog dialog(this);
+  TvsQDataElementListWidget* list = dialog.getListWidget();
+  const QMetaObject::Connection refresh = connect(list, &TvsQDataElementListWidget::refreshRequested, this, [this]() {
+    if (mDataModel != nullptr)
+      mDataModel->requestAll<T>();
+  });
+  connect(mDataModel, pModelSignal, list, pListSlot);
+  dialog.setWindowTitle(pTexts.windowTitle);
+  list->setTitle(pTexts.title);
+  list->setWidgetButtonsCaption(openCaption());
+  list->setWidgetButtonsTooltip(pTexts.buttonsTooltip);
+  list->setRefreshButtonTooltip(pTexts.refreshTooltip);
+  list->setSearchBarTooltip(pTexts.searchTooltip);
+  list->setHelpButtonTooltip(pTexts.helpTooltip);
+  list->refreshList();
+  if (dialog.exec() == QDialog::Accepted) {
+    if (const TvsQDataElement* selection = dialog.getSelection())
+      emit specificContentEditionRequested(this, selection->getIdentifier());
+  }
+  disconnect(mDataModel, pModelSignal, list, pListSlot);
+  disconnect(refresh);
 }
 
 } // namespace Talvessa

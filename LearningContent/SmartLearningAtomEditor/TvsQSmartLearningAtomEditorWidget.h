@@ -97,10 +97,14 @@ private:
   // Before another element replaces the one shown: when the shown one has changes, asks as
   // closing does; false when the author cancels. Discard reverts the shown element.
   bool leaveShownElement(const QString& pNextId);
-  // Connects or disconnects a signal of the data model, named by an element store's meta-
-  // method, and a slot of this widget named by its signature.
-  void connectModel(const QMetaMethod& signal, const char* slotSignature);
-  void disconnectModel(const QMetaMethod& signal, const char* slotSignature);
+  // Connects or disconnects one of the data model's element signals and a slot of this
+  // widget; a disconnection removes every such connection.
+  template <class Element>
+  using ModelSignal = void (TvsQLearningContentDataModel::*)(const Element*, const RequestMetaData&);
+  template <class Element>
+  using OwnSlot = void (TvsQSmartLearningAtomEditorWidget::*)(const Element*, const RequestMetaData&);
+  template <class Element> void connectModel(ModelSignal<Element> signal, OwnSlot<Element> slot);
+  template <class Element> void disconnectModel(ModelSignal<Element> signal, OwnSlot<Element> slot);
   void disconnectRow(TvsQLearningActionItemWidget* row);
   TvsQLearningActionItemWidget* rowAt(int index) const;
   // Whether the atom's commit has been sent and its reply is still to come.

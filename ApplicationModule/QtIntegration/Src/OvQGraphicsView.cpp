@@ -195,7 +195,7 @@ void OvQGraphicsScene::addOvItem(OvQGraphicsViewItem* item)
     if (OvGraphicsView* view = dynamic_cast<OvGraphicsView*>(item))
       canvas->insertGraphicsView(view, -1);
   addItem(item);
-  QObject::connect(this, SIGNAL(sceneRectChanged(const QRectF&)), item, SLOT(onSceneResized(const QRectF&)));
+  QObject::connect(this, &QGraphicsScene::sceneRectChanged, item, &OvQGraphicsViewItem::onSceneResized);
 }
 
 void OvQGraphicsScene::removeOvItem(OvQGraphicsViewItem* item)
@@ -205,7 +205,7 @@ void OvQGraphicsScene::removeOvItem(OvQGraphicsViewItem* item)
   if (OvCanvas* canvas = firstViewCanvas(*this))
     if (OvGraphicsView* view = dynamic_cast<OvGraphicsView*>(item))
       canvas->removeGraphicsView(*view, false);
-  QObject::disconnect(this, SIGNAL(sceneRectChanged(const QRectF&)), item, SLOT(onSceneResized(const QRectF&)));
+  QObject::disconnect(this, &QGraphicsScene::sceneRectChanged, item, &OvQGraphicsViewItem::onSceneResized);
   removeItem(item);
 }
 

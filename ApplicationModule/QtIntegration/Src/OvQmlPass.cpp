@@ -52,6 +52,46 @@ void report(const std::string& text)
 {
   OvFoundation::OvError::create(text, OvFoundation::OvError::eWarning);
 }
+
+// The error page's own signals, which the page declares in QML ("openError(var error)" and
+// "reloadFile"), handed on as signals the compiler knows. A child of the page: it goes with
+// it. A page that lacks one of them never emits it.
+class OvQmlErrorPageSignals : public QObject
+{
+  Q_OBJECT
+
+public:
+  explicit OvQmlErrorPageSignals(QObject* page)
+    : QObject(page)
+  {
+    forward(*page, "openError", {QMetaType::QVariant}, QMetaMethod::fromSignal(&OvQmlErrorPageSignals::openError));
+    forward(*page, "reloadFile", {}, QMetaMethod::fromSignal(&OvQmlErrorPageSignals::reloadFile));
+  }
+
+signals:
+  void openError(const QVariant& pError);
+  void reloadFile();
+
+private:
+  // The page's signal of that name and parameter types, the most derived one, to `relay`.
+  void forward(const QObject& page, const QByteArray& name, const QList<int>& types, const QMetaMethod& relay)
+  {
+    const QMetaObject* meta = page.metaObject();
+    for (int i = meta->methodCount() - 1; i >= 0; --i) {
+      const QMetaMethod method = meta->method(i);
+      if (method.methodType() != QMetaMethod::Signal || method.name() != name ||
+          method.parameterCount() != types.size())
+        continue;
+      bool same = true;
+      for (int p = 0; p < types.size() && same; ++p)
+        same = method.parameterType(p) == types[p];
+      if (!same)
+        continue;
+      QObject::connect(&page, method, this, relay);
+      return;
+    }
+  }
+};
 } // namespace
 
 // ---- What was current
@@ -463,8 +503,9 @@ void OvQmlPass::createItem()
     qmlLoaded();
   else {
     // The page's own signals, declared in QML.
-    connect(mQuickItem, SIGNAL(openError(QVariant)), this, SLOT(onOpenError(QVariant)));
-    connect(mQuickItem, SIGNAL(reloadFile()), this, SLOT(onReloadCurrentQml()));
+    auto* page = new OvQmlErrorPageSignals(mQuickItem);
+    connect(page, &OvQmlErrorPageSignals::openError, this, &OvQmlPass::onOpenError);
+    connect(page, &OvQmlErrorPageSignals::reloadFile, this, &OvQmlPass::onReloadCurrentQml);
   }
   OvPreviousCurrent previous;
   previous.capture();
@@ -710,3 +751,5 @@ OvQmlPass* OvQmlPass::cast(OvFoundation::OvObject* object)
 OV_CLASS_DEFINITION(OvQmlPass, "OvQmlPass", OvGraphicsPass, 0) {}
 
 } // namespace OvGraphics
+
+#include "OvQmlPass.moc"

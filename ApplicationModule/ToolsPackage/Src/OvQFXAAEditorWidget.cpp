@@ -43,10 +43,13 @@ void OvQFXAAEditorWidget::initialize()
   mSpanMaxSpinBox->setValue(8.0);
   mReduceMulSpinBox->setValue(0.0);
   mSubPixShiftSpinBox->setValue(0.0);
-  connect(mFXAAGroupBox, SIGNAL(toggled(bool)), this, SLOT(onFXAAGroupBoxToggled(bool)));
-  connect(mSpanMaxSpinBox, SIGNAL(valueChanged(double)), this, SLOT(onSpanMaxChanged(double)));
-  connect(mReduceMulSpinBox, SIGNAL(valueChanged(double)), this, SLOT(onReduceMulChanged(double)));
-  connect(mSubPixShiftSpinBox, SIGNAL(valueChanged(double)), this, SLOT(onSubPixShiftChanged(double)));
+  connect(mFXAAGroupBox, &QGroupBox::toggled, this, &OvQFXAAEditorWidget::onFXAAGroupBoxToggled);
+  connect(mSpanMaxSpinBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+          &OvQFXAAEditorWidget::onSpanMaxChanged);
+  connect(mReduceMulSpinBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+          &OvQFXAAEditorWidget::onReduceMulChanged);
+  connect(mSubPixShiftSpinBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+          &OvQFXAAEditorWidget::onSubPixShiftChanged);
 }
 
 void OvQFXAAEditorWidget::setSceneNode(OvScene::OvSceneNode* node)

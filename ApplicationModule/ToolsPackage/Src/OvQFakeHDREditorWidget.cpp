@@ -61,12 +61,16 @@ void OvQFakeHDREditorWidget::initialize()
   mExposureSpinBox->setValue(-0.4);
   mPowerSpinBox->setValue(2.2);
   mStabilizationSpeedSpinBox->setValue(0.25);
-  connect(mFakeHDRGroupBox, SIGNAL(toggled(bool)), this, SLOT(onGroupBoxToggled(bool)));
-  connect(mGammaSpinBox, SIGNAL(valueChanged(double)), this, SLOT(onGammaChanged(double)));
-  connect(mExposureSpinBox, SIGNAL(valueChanged(double)), this, SLOT(onExposureChanged(double)));
-  connect(mPowerSpinBox, SIGNAL(valueChanged(double)), this, SLOT(onPowerChanged(double)));
-  connect(mStabilizationSpeedSpinBox, SIGNAL(valueChanged(double)), this, SLOT(onStabilizationSpeedChanged(double)));
-  connect(mDtmCheckBox, SIGNAL(toggled(bool)), this, SLOT(onDynamicToggled(bool)));
+  connect(mFakeHDRGroupBox, &QGroupBox::toggled, this, &OvQFakeHDREditorWidget::onGroupBoxToggled);
+  connect(mGammaSpinBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+          &OvQFakeHDREditorWidget::onGammaChanged);
+  connect(mExposureSpinBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+          &OvQFakeHDREditorWidget::onExposureChanged);
+  connect(mPowerSpinBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+          &OvQFakeHDREditorWidget::onPowerChanged);
+  connect(mStabilizationSpeedSpinBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+          &OvQFakeHDREditorWidget::onStabilizationSpeedChanged);
+  connect(mDtmCheckBox, &QAbstractButton::toggled, this, &OvQFakeHDREditorWidget::onDynamicToggled);
 }
 
 bool OvQFakeHDREditorWidget::hasDynamicChain() const

@@ -70,15 +70,18 @@ void OvQGlowEditorWidget::initialize()
   mSeparateCheckBox->setChecked(false);
   mBlur1RadioButton->setChecked(true);
   mCompositingSpinBox->setValue(1.4);
-  connect(mGlowGroupBox, SIGNAL(toggled(bool)), this, SLOT(onGlowToggled(bool)));
-  connect(mRangeMinSpinBox, SIGNAL(valueChanged(double)), this, SLOT(onMinIntensityChanged(double)));
-  connect(mRangeMaxSpinBox, SIGNAL(valueChanged(double)), this, SLOT(onMaxIntensityChanged(double)));
-  connect(mSeparateCheckBox, SIGNAL(toggled(bool)), this, SLOT(onSeparateComponentsToggled(bool)));
-  connect(mBlur1RadioButton, SIGNAL(toggled(bool)), this, SLOT(onBlur1Toggled(bool)));
-  connect(mBlur2RadioButton, SIGNAL(toggled(bool)), this, SLOT(onBlur2Toggled(bool)));
-  connect(mBlur3RadioButton, SIGNAL(toggled(bool)), this, SLOT(onBlur3Toggled(bool)));
-  connect(mBlur4RadioButton, SIGNAL(toggled(bool)), this, SLOT(onBlur4Toggled(bool)));
-  connect(mCompositingSpinBox, SIGNAL(valueChanged(double)), this, SLOT(onCompositingFactorChanged(double)));
+  connect(mGlowGroupBox, &QGroupBox::toggled, this, &OvQGlowEditorWidget::onGlowToggled);
+  connect(mRangeMinSpinBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+          &OvQGlowEditorWidget::onMinIntensityChanged);
+  connect(mRangeMaxSpinBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+          &OvQGlowEditorWidget::onMaxIntensityChanged);
+  connect(mSeparateCheckBox, &QAbstractButton::toggled, this, &OvQGlowEditorWidget::onSeparateComponentsToggled);
+  connect(mBlur1RadioButton, &QAbstractButton::toggled, this, &OvQGlowEditorWidget::onBlur1Toggled);
+  connect(mBlur2RadioButton, &QAbstractButton::toggled, this, &OvQGlowEditorWidget::onBlur2Toggled);
+  connect(mBlur3RadioButton, &QAbstractButton::toggled, this, &OvQGlowEditorWidget::onBlur3Toggled);
+  connect(mBlur4RadioButton, &QAbstractButton::toggled, this, &OvQGlowEditorWidget::onBlur4Toggled);
+  connect(mCompositingSpinBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+          &OvQGlowEditorWidget::onCompositingFactorChanged);
 }
 
 void OvQGlowEditorWidget::setSceneNode(OvScene::OvSceneNode* node)

@@ -17,7 +17,8 @@ OvQGraphicsDeviceBoardEditor::OvQGraphicsDeviceBoardEditor(QWidget* parent, bool
     if (nbBoards > 0)
       mGraphicsDeviceBCombo->setCurrentIndex(0);
     // Connected after the first selection, which thus calls no slot.
-    connect(mGraphicsDeviceBCombo, SIGNAL(currentIndexChanged(int)), this, SLOT(graphicsBoardChangeSLot(int)));
+    connect(mGraphicsDeviceBCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &OvQGraphicsDeviceBoardEditor::graphicsBoardChangeSLot);
   }
   if (nbBoards > 0) {
     mGraphicsBoard = manager->editGraphicsBoard(0);

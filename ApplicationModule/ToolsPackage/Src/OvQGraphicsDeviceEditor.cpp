@@ -55,27 +55,26 @@ OvQGraphicsDeviceEditor::OvQGraphicsDeviceEditor(QWidget* parent, bool showDevic
     mDefaultPolygonMode->addItem(QString::fromLatin1(name));
   updateEditor();
   connectControls(true);
-  connect(mGraphicsDeviceCombo, SIGNAL(currentIndexChanged(int)), this, SLOT(graphicsDeviceChangeSLot(int)));
+  connect(mGraphicsDeviceCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+          &OvQGraphicsDeviceEditor::graphicsDeviceChangeSLot);
 }
 
 OvQGraphicsDeviceEditor::~OvQGraphicsDeviceEditor() = default;
 
 void OvQGraphicsDeviceEditor::connectControls(bool connected)
 {
-  const struct
-  {
-    QObject* control;
-    const char* signal;
-  } controls[] = {
-      {mInitialVideoMemSpinbox, SIGNAL(valueChanged(int))},    {mIsLineAntiAliasingEnabled, SIGNAL(stateChanged(int))},
-      {mDefaultPolygonMode, SIGNAL(currentIndexChanged(int))}, {mDefaultPointSizeSpinBox, SIGNAL(valueChanged(double))},
-      {mShaderQualitySlider, SIGNAL(valueChanged(int))},       {mVerticalCheckBox, SIGNAL(stateChanged(int))}};
-  for (const auto& c : controls) {
+  const auto link = [this, connected](auto* control, auto signal) {
     if (connected)
-      connect(c.control, c.signal, this, SLOT(applyToObject()));
+      connect(control, signal, this, &OvQGraphicsDeviceEditor::applyToObject);
     else
-      disconnect(c.control, c.signal, this, SLOT(applyToObject()));
-  }
+      disconnect(control, signal, this, &OvQGraphicsDeviceEditor::applyToObject);
+  };
+  link(mInitialVideoMemSpinbox, QOverload<int>::of(&QSpinBox::valueChanged));
+  link(mIsLineAntiAliasingEnabled, &QCheckBox::stateChanged);
+  link(mDefaultPolygonMode, QOverload<int>::of(&QComboBox::currentIndexChanged));
+  link(mDefaultPointSizeSpinBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged));
+  link(mShaderQualitySlider, &QAbstractSlider::valueChanged);
+  link(mVerticalCheckBox, &QCheckBox::stateChanged);
 }
 
 bool OvQGraphicsDeviceEditor::isAllMode() const

@@ -146,15 +146,17 @@ OvQGraphicsPipeEditor::OvQGraphicsPipeEditor(QWidget* parent)
     buildSortingUnitsList();
   connectPushSlot(*mPainterObserver, true, mPainterSlot);
   connectPushSlot(*mUnitObserver, false, mUnitSlot);
-  connect(mCBDisplayedUnit, SIGNAL(activated(const QString&)), this, SLOT(changeDisplayedUnit(const QString&)));
-  connect(mCBDefaultTransluentUnit, SIGNAL(activated(const QString&)), this,
-          SLOT(changeDefaultTransluentUnit(const QString&)));
-  connect(mCBDefaultOpaqueUnit, SIGNAL(activated(const QString&)), this, SLOT(changeDefaultOpaqueUnit(const QString&)));
-  connect(mUnitApplyAllButton, SIGNAL(clicked()), this, SLOT(applyUnitToAllDevicePipe()));
-  connect(mLimiterGroupBox, SIGNAL(clicked()), this, SLOT(onLimiterChange()));
-  connect(mFrontToBackSorted, SIGNAL(stateChanged(int)), this, SLOT(onLimiterChange()));
-  connect(mLimiterNumberOfCommands, SIGNAL(valueChanged(int)), this, SLOT(onLimiterChange()));
-  connect(mLimiterNumberOfTriangles, SIGNAL(valueChanged(int)), this, SLOT(onLimiterChange()));
+  connect(mCBDisplayedUnit, &QComboBox::textActivated, this, &OvQGraphicsPipeEditor::changeDisplayedUnit);
+  connect(mCBDefaultTransluentUnit, &QComboBox::textActivated, this,
+          &OvQGraphicsPipeEditor::changeDefaultTransluentUnit);
+  connect(mCBDefaultOpaqueUnit, &QComboBox::textActivated, this, &OvQGraphicsPipeEditor::changeDefaultOpaqueUnit);
+  connect(mUnitApplyAllButton, &QAbstractButton::clicked, this, &OvQGraphicsPipeEditor::applyUnitToAllDevicePipe);
+  connect(mLimiterGroupBox, &QGroupBox::clicked, this, &OvQGraphicsPipeEditor::onLimiterChange);
+  connect(mFrontToBackSorted, &QCheckBox::stateChanged, this, &OvQGraphicsPipeEditor::onLimiterChange);
+  connect(mLimiterNumberOfCommands, QOverload<int>::of(&QSpinBox::valueChanged), this,
+          &OvQGraphicsPipeEditor::onLimiterChange);
+  connect(mLimiterNumberOfTriangles, QOverload<int>::of(&QSpinBox::valueChanged), this,
+          &OvQGraphicsPipeEditor::onLimiterChange);
 }
 
 OvQGraphicsPipeEditor::~OvQGraphicsPipeEditor()

@@ -76,11 +76,14 @@ void OvQParticleEditorWidget::initialize()
   mSoftParticleGroupBox->setChecked(false);
   for (const char* entry : cFrameSizes)
     mFrameSizeComboBox->addItem(QString::fromLatin1(entry));
-  connect(mShadowedCheckBox, SIGNAL(stateChanged(int)), this, SLOT(onShadowedCheckBoxStateChanged(int)));
-  connect(mSoftParticleGroupBox, SIGNAL(toggled(bool)), this, SLOT(onSoftParticleGroupBoxToggled(bool)));
-  connect(mSoftnessSpinBox, SIGNAL(valueChanged(double)), this, SLOT(onSoftnessChanged(double)));
-  connect(mOpacitySpinBox, SIGNAL(valueChanged(double)), this, SLOT(onOpacityFactorChanged(double)));
-  connect(mFrameSizeComboBox, SIGNAL(currentIndexChanged(int)), this, SLOT(onFramSizeCurrentIndexChanged(int)));
+  connect(mShadowedCheckBox, &QCheckBox::stateChanged, this, &OvQParticleEditorWidget::onShadowedCheckBoxStateChanged);
+  connect(mSoftParticleGroupBox, &QGroupBox::toggled, this, &OvQParticleEditorWidget::onSoftParticleGroupBoxToggled);
+  connect(mSoftnessSpinBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+          &OvQParticleEditorWidget::onSoftnessChanged);
+  connect(mOpacitySpinBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+          &OvQParticleEditorWidget::onOpacityFactorChanged);
+  connect(mFrameSizeComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+          &OvQParticleEditorWidget::onFramSizeCurrentIndexChanged);
 }
 
 void OvQParticleEditorWidget::connectParticlePass(bool connect)

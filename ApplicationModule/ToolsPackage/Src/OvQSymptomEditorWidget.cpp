@@ -76,18 +76,25 @@ void OvQSymptomEditorWidget::initialize()
   mStaticLuminanceSpinBox->setValue(0.5);
   mStaticLuminanceRadioButton->setChecked(true);
   mBlur1RadioButton->setChecked(true);
-  connect(mSymptomGroupBox, SIGNAL(toggled(bool)), this, SLOT(onSymptomToggled(bool)));
-  connect(mColorAttenuationCheckBox, SIGNAL(toggled(bool)), this, SLOT(onColorAttenuationToggled(bool)));
-  connect(mContrastAttenuationCheckBox, SIGNAL(toggled(bool)), this, SLOT(onContrastAttenuationToggled(bool)));
-  connect(mColorAttenuationSpinBox, SIGNAL(valueChanged(double)), this, SLOT(onColorAttenuationChanged(double)));
-  connect(mContrastAttenuationSpinBox, SIGNAL(valueChanged(double)), this, SLOT(onContrastAttenuationChanged(double)));
-  connect(mStaticLuminanceSpinBox, SIGNAL(valueChanged(double)), this, SLOT(onStaticLuminanceChanged(double)));
-  connect(mStaticLuminanceRadioButton, SIGNAL(toggled(bool)), this, SLOT(onStaticLuminanceToggled(bool)));
-  connect(mDynamicLuminanceRadioButton, SIGNAL(toggled(bool)), this, SLOT(onDynamicLuminanceToggled(bool)));
-  connect(mBlurGroupBox, SIGNAL(toggled(bool)), this, SLOT(onBlurToggled(bool)));
-  connect(mBlur1RadioButton, SIGNAL(toggled(bool)), this, SLOT(onBlur1Toggled(bool)));
-  connect(mBlur2RadioButton, SIGNAL(toggled(bool)), this, SLOT(onBlur2Toggled(bool)));
-  connect(mBlur3RadioButton, SIGNAL(toggled(bool)), this, SLOT(onBlur3Toggled(bool)));
+  connect(mSymptomGroupBox, &QGroupBox::toggled, this, &OvQSymptomEditorWidget::onSymptomToggled);
+  connect(mColorAttenuationCheckBox, &QAbstractButton::toggled, this,
+          &OvQSymptomEditorWidget::onColorAttenuationToggled);
+  connect(mContrastAttenuationCheckBox, &QAbstractButton::toggled, this,
+          &OvQSymptomEditorWidget::onContrastAttenuationToggled);
+  connect(mColorAttenuationSpinBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+          &OvQSymptomEditorWidget::onColorAttenuationChanged);
+  connect(mContrastAttenuationSpinBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+          &OvQSymptomEditorWidget::onContrastAttenuationChanged);
+  connect(mStaticLuminanceSpinBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+          &OvQSymptomEditorWidget::onStaticLuminanceChanged);
+  connect(mStaticLuminanceRadioButton, &QAbstractButton::toggled, this,
+          &OvQSymptomEditorWidget::onStaticLuminanceToggled);
+  connect(mDynamicLuminanceRadioButton, &QAbstractButton::toggled, this,
+          &OvQSymptomEditorWidget::onDynamicLuminanceToggled);
+  connect(mBlurGroupBox, &QGroupBox::toggled, this, &OvQSymptomEditorWidget::onBlurToggled);
+  connect(mBlur1RadioButton, &QAbstractButton::toggled, this, &OvQSymptomEditorWidget::onBlur1Toggled);
+  connect(mBlur2RadioButton, &QAbstractButton::toggled, this, &OvQSymptomEditorWidget::onBlur2Toggled);
+  connect(mBlur3RadioButton, &QAbstractButton::toggled, this, &OvQSymptomEditorWidget::onBlur3Toggled);
 }
 
 void OvQSymptomEditorWidget::setSceneNode(OvScene::OvSceneNode* node)

@@ -54,8 +54,6 @@ const char* const cPasswordText = QT_TRANSLATE_NOOP("TvsQCWBLoginWidget", "Passw
 const char* const cOkText = QT_TRANSLATE_NOOP("TvsQCWBLoginWidget", "Ok");
 const char* const cCancelText = QT_TRANSLATE_NOOP("TvsQCWBLoginWidget", "Cancel");
 
-const char* const cAuthReceivedSignature = "AuthReceived(const QUrl&, const QJsonDocument&, bool)";
-
 QString translate(const char* text)
 {
   return QCoreApplication::translate(cContext, text);
@@ -303,8 +301,9 @@ void TvsQCWBLoginWidget::acceptedSlot()
   if (!mNetworkRequestHandler)
     return;
   const QJsonObject credentials{{QStringLiteral("password"), password}, {QStringLiteral("username"), userName}};
-  QMetaMethod method = getMetaMethod(this, cAuthReceivedSignature);
-  mNetworkRequestHandler->sendPostRequest(address, QJsonDocument(credentials), this, method);
+  mNetworkRequestHandler->sendPostRequest(
+      address, QJsonDocument(credentials), this,
+      [this](const QUrl& url, const QJsonDocument& document, bool success) { AuthReceived(url, document, success); });
 }
 
 void TvsQCWBLoginWidget::rejectedSlot()

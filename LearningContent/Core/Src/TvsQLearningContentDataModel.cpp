@@ -11,52 +11,10 @@ namespace Talvessa {
 
 namespace {
 
-// Receives the reply to one commit and hands it on together with what the reply itself
-// cannot tell: which element was sent (a failed creation's body often names none). Owned by
-// the model; deletes itself once the reply is in.
-class TvsCommitReplyRelay : public QObject
-{
-  Q_OBJECT
-
-public:
-  using Callback = std::function<void(const QUrl&, const QJsonDocument&, bool)>;
-
-  TvsCommitReplyRelay(QObject* parent, Callback callback)
-    : QObject(parent)
-    , mCallback(std::move(callback))
-    , mReplyMethod(getMetaMethod(this, "replyReceived(const QUrl&, const QJsonDocument&, bool)"))
-  {
-  }
-
-  QMetaMethod& replyMethod() { return mReplyMethod; }
-
-public slots:
-  void replyReceived(const QUrl& pUrl, const QJsonDocument& pDocument, bool pSuccess)
-  {
-    const Callback callback = std::move(mCallback);
-    mCallback = nullptr;
-    deleteLater();
-    if (callback)
-      callback(pUrl, pDocument, pSuccess);
-  }
-
-private:
-  Callback mCallback;
-  QMetaMethod mReplyMethod;
-};
-
 const QString cLearningGraphIndexKey = QStringLiteral("lgs");
 const QString cLearningGraphIndexIdKey = QStringLiteral("lg_id");
 const QString cSmartLearningAtomIndexKey = QStringLiteral("slas");
 const QString cSmartLearningAtomIndexIdKey = QStringLiteral("sla_id");
-
-QByteArray lowerFirst(const char* word)
-{
-  QByteArray text(word);
-  if (!text.isEmpty())
-    text[0] = char(QChar::toLower(uint(uchar(text[0]))));
-  return text;
-}
 
 // Whether dropping the element would lose work: its local copy differs from it, or its
 // last commit is in flight or was not confirmed.
@@ -72,15 +30,41 @@ bool holdsUnsavedChanges(const TvsQLearningContentDataModel::ElementStore<T>& st
 
 } // namespace
 
+// Per kind, what the generic code reaches by the kind's element class. A name that does not
+// exist fails the build.
+#define TVS_DATA_MODEL_KIND(T, Kind_, kind_)                                                                           \
+  template <> struct TvsQLearningContentDataModel::Kind<T>                                                             \
+  {                                                                                                                    \
+    using M = TvsQLearningContentDataModel;                                                                            \
+    static constexpr auto updated = &M::kind_##Updated;                                                                \
+    static constexpr auto listUpdated = &M::kind_##sUpdated;                                                           \
+    static constexpr auto commited = &M::kind_##Commited;                                                              \
+    static constexpr auto anonymousUpdated = &M::anonymous##Kind_##Updated;                                            \
+    static constexpr auto anonymousListUpdated = &M::anonymous##Kind_##sUpdated;                                       \
+    static constexpr auto anonymousCommited = &M::anonymous##Kind_##Commited;                                          \
+    static constexpr auto postReply = &M::post##Kind_##ReplyReceived;                                                  \
+    static constexpr auto putReply = &M::put##Kind_##ReplyReceived;                                                    \
+    static constexpr auto requestListReply = &M::request##Kind_##sReplyReceived;                                       \
+    static constexpr auto requestReply = &M::request##Kind_##ReplyReceived;                                            \
+    static constexpr auto loadDependencies = &M::load##Kind_##DependenciesMethod;                                      \
+    static constexpr auto commitDependencies = &M::commit##Kind_##DependenciesMethod;                                  \
+  };
+
+TVS_DATA_MODEL_KIND(TvsQLearningGraph, LearningGraph, learningGraph)
+TVS_DATA_MODEL_KIND(TvsQSmartLearningAtom, SmartLearningAtom, smartLearningAtom)
+TVS_DATA_MODEL_KIND(TvsQLearningAction, LearningAction, learningAction)
+TVS_DATA_MODEL_KIND(TvsQLearningMaterial, LearningMaterial, learningMaterial)
+#undef TVS_DATA_MODEL_KIND
+
 TvsQLearningContentDataModel::TvsQLearningContentDataModel(TvsQNetworkRequestHandler* networkRequestHandler,
                                                            TvsOpenApiRequestBuilder* requestBuilder)
   : QObject(nullptr)
   , mNetworkRequestHandler(networkRequestHandler)
   , mRequestBuilder(requestBuilder)
-  , mLearningGraphs(new ElementStore<TvsQLearningGraph>())
-  , mSmartLearningAtoms(new ElementStore<TvsQSmartLearningAtom>())
-  , mLearningActions(new ElementStore<TvsQLearningAction>())
-  , mLearningMaterials(new ElementStore<TvsQLearningMaterial>())
+  , mLearningGraphs(std::make_unique<ElementStore<TvsQLearningGraph>>())
+  , mSmartLearningAtoms(std::make_unique<ElementStore<TvsQSmartLearningAtom>>())
+  , mLearningActions(std::make_unique<ElementStore<TvsQLearningAction>>())
+  , mLearningMaterials(std::make_unique<ElementStore<TvsQLearningMaterial>>())
 {
   // Receivers may queue the signals (another thread, Qt::QueuedConnection): the argument
   // types must be known to the meta-type system under the names the signals declare.
@@ -96,79 +80,34 @@ TvsQLearningContentDataModel::TvsQLearningContentDataModel(TvsQNetworkRequestHan
   qRegisterMetaType<const TvsQLearningMaterial*>("const TvsQLearningMaterial*");
   qRegisterMetaType<QList<const TvsQLearningMaterial*>>("QList<const TvsQLearningMaterial*>");
 
-  fillStore(mLearningGraphs, "LearningGraph", "TvsQLearningGraph");
-  fillStore(mSmartLearningAtoms, "SmartLearningAtom", "TvsQSmartLearningAtom");
-  fillStore(mLearningActions, "LearningAction", "TvsQLearningAction");
-  fillStore(mLearningMaterials, "LearningMaterial", "TvsQLearningMaterial");
+  forwardStoreSignals(mLearningGraphs.get());
+  forwardStoreSignals(mSmartLearningAtoms.get());
+  forwardStoreSignals(mLearningActions.get());
+  forwardStoreSignals(mLearningMaterials.get());
 }
 
-TvsQLearningContentDataModel::~TvsQLearningContentDataModel()
-{
-  delete mLearningMaterials;
-  delete mLearningActions;
-  delete mLearningGraphs;
-  delete mSmartLearningAtoms;
-}
+TvsQLearningContentDataModel::~TvsQLearningContentDataModel() = default;
 
-template <class T>
-void TvsQLearningContentDataModel::fillStore(ElementStore<T>* store, const char* kindWord, const char* className)
+template <class T> void TvsQLearningContentDataModel::forwardStoreSignals(ElementStore<T>* store)
 {
-  const QByteArray kind(kindWord);
-  const QByteArray lowerKind = lowerFirst(kindWord);
-  const QByteArray element = "const " + QByteArray(className) + "*";
-  const QByteArray metaData = ", const RequestMetaData&)";
-  const QByteArray reply = "ReplyReceived(const QUrl&, const QJsonDocument&, bool)";
-  auto method = [this](const QByteArray& signature) { return getMetaMethod(this, signature.constData()); };
-
-  store->updatedSignal = method(lowerKind + "Updated(" + element + metaData);
-  store->listUpdatedSignal = method(lowerKind + "sUpdated(QList<" + element + ">" + metaData);
-  store->commitedSignal = method(lowerKind + "Commited(" + element + metaData);
-  store->anonymousUpdatedSignal = method("anonymous" + kind + "Updated(const TvsQDataElement*" + metaData);
-  store->anonymousListUpdatedSignal = method("anonymous" + kind + "sUpdated(QList<const TvsQDataElement*>" + metaData);
-  store->anonymousCommitedSignal = method("anonymous" + kind + "Commited(const TvsQDataElement*" + metaData);
-  store->postReplySlot = method("post" + kind + reply);
-  store->putReplySlot = method("put" + kind + reply);
-  store->requestListReplySlot = method("request" + kind + "s" + reply);
-  store->requestReplySlot = method("request" + kind + reply);
-  store->loadDependenciesMethod = method("load" + kind + "DependenciesMethod(" + element + ")");
-  store->commitDependenciesMethod = method("commit" + kind + "DependenciesMethod(" + element + ")");
-}
-
-template <class A> void TvsQLearningContentDataModel::invokeOnSelf(const QMetaMethod& method, const A& a)
-{
-  const QList<QByteArray> names = method.parameterTypes();
-  if (names.size() != 1)
-    return;
-  method.invoke(this, Qt::AutoConnection, QGenericArgument(names[0].constData(), &a));
-}
-
-template <class A, class B>
-void TvsQLearningContentDataModel::invokeOnSelf(const QMetaMethod& method, const A& a, const B& b)
-{
-  const QList<QByteArray> names = method.parameterTypes();
-  if (names.size() != 2)
-    return;
-  method.invoke(this, Qt::AutoConnection, QGenericArgument(names[0].constData(), &a),
-                QGenericArgument(names[1].constData(), &b));
-}
-
-template <class A, class B, class C>
-void TvsQLearningContentDataModel::invokeOnSelf(const QMetaMethod& method, const A& a, const B& b, const C& c)
-{
-  const QList<QByteArray> names = method.parameterTypes();
-  if (names.size() != 3)
-    return;
-  method.invoke(this, Qt::AutoConnection, QGenericArgument(names[0].constData(), &a),
-                QGenericArgument(names[1].constData(), &b), QGenericArgument(names[2].constData(), &c));
-}
-
-template <class T>
-void TvsQLearningContentDataModel::emitElementSignals(const QMetaMethod& typedSignal,
-                                                      const QMetaMethod& anonymousSignal, const T* element,
-                                                      const RequestMetaData& metaData)
-{
-  invokeOnSelf(typedSignal, element, metaData);
-  invokeOnSelf(anonymousSignal, static_cast<const TvsQDataElement*>(element), metaData);
+  using Store = ElementStore<T>;
+  // The typed signal first, then the anonymous one, each with every receiver of its own.
+  connect(store, &Store::updated, this, Kind<T>::updated);
+  connect(store, &Store::updated, this, [this](const T* element, const RequestMetaData& metaData) {
+    emit(this->*Kind<T>::anonymousUpdated)(element, metaData);
+  });
+  connect(store, &Store::listUpdated, this, Kind<T>::listUpdated);
+  connect(store, &Store::listUpdated, this, [this](QList<const T*> elements, const RequestMetaData& metaData) {
+    QList<const TvsQDataElement*> anonymous;
+    anonymous.reserve(elements.size());
+    for (const T* element : elements)
+      anonymous.append(element);
+    emit(this->*Kind<T>::anonymousListUpdated)(anonymous, metaData);
+  });
+  connect(store, &Store::commited, this, Kind<T>::commited);
+  connect(store, &Store::commited, this, [this](const T* element, const RequestMetaData& metaData) {
+    emit(this->*Kind<T>::anonymousCommited)(element, metaData);
+  });
 }
 
 template <class T> void TvsQLearningContentDataModel::requestElement(const QString& id, bool forceReload)
@@ -178,7 +117,7 @@ template <class T> void TvsQLearningContentDataModel::requestElement(const QStri
     if (T* base = store->getBaseElement(id)) {
       RequestMetaData metaData;
       metaData.success = true;
-      emitElementSignals<T>(store->updatedSignal, store->anonymousUpdatedSignal, base, metaData);
+      emit store->updated(base, metaData);
       return;
     }
   }
@@ -200,7 +139,10 @@ template <class T> void TvsQLearningContentDataModel::sendRead(ElementStore<T>* 
     ++reads->askers.last();
     return;
   }
-  mNetworkRequestHandler->sendGetRequest(url, this, store->requestReplySlot);
+  mNetworkRequestHandler->sendGetRequest(url, this,
+                                         [this](const QUrl& replyUrl, const QJsonDocument& document, bool success) {
+                                           (this->*Kind<T>::requestReply)(replyUrl, document, success);
+                                         });
   // A handler that sends nothing answers nothing: no later request waits for it.
   if (!mNetworkRequestHandler->isInitialized())
     return;
@@ -226,10 +168,11 @@ template <class T> void TvsQLearningContentDataModel::requestElements()
 {
   if (!mRequestBuilder || !mNetworkRequestHandler)
     return;
-  ElementStore<T>* store = getStore<T>();
   mNetworkRequestHandler->sendGetRequest(
       mRequestBuilder->buildRequestUrl(dataTypeOf<T>(), TvsOpenApiRequestBuilder::GetList, QString()), this,
-      store->requestListReplySlot);
+      [this](const QUrl& url, const QJsonDocument& document, bool success) {
+        (this->*Kind<T>::requestListReply)(url, document, success);
+      });
 }
 
 template <class T> T* TvsQLearningContentDataModel::createNewElementOf()
@@ -363,7 +306,7 @@ template <class T> void TvsQLearningContentDataModel::commitElement(const QStrin
     return;
   // Dependencies first, so that the servers hold every element this one refers to before it
   // arrives.
-  invokeOnSelf(store->commitDependenciesMethod, static_cast<const T*>(base));
+  (this->*Kind<T>::commitDependencies)(base);
   sendCommit(store, base);
 }
 
@@ -383,17 +326,18 @@ template <class T> void TvsQLearningContentDataModel::sendCommit(ElementStore<T>
   store->commitsInFlight.insert(id, flight);
   store->unconfirmedCommits.remove(id);
 
-  auto* relay = new TvsCommitReplyRelay(
-      this, [this, id, serial, post](const QUrl& url, const QJsonDocument& reply, bool success) {
-        commitReplyReceived<T>(id, serial, post, url, reply, success);
-      });
+  // The reply itself cannot tell which element was sent (a failed creation's body often names
+  // none): the function keeps it.
+  auto replyReceived = [this, id, serial, post](const QUrl& url, const QJsonDocument& reply, bool success) {
+    commitReplyReceived<T>(id, serial, post, url, reply, success);
+  };
   if (post) {
     const QUrl url = mRequestBuilder->buildRequestUrl(dataTypeOf<T>(), TvsOpenApiRequestBuilder::Post, QString());
-    mNetworkRequestHandler->sendPostRequest(url, document, relay, relay->replyMethod());
+    mNetworkRequestHandler->sendPostRequest(url, document, this, replyReceived);
   } else {
     mNetworkRequestHandler->sendPutRequest(
-        mRequestBuilder->buildRequestUrl(dataTypeOf<T>(), TvsOpenApiRequestBuilder::Put, id), document, relay,
-        relay->replyMethod());
+        mRequestBuilder->buildRequestUrl(dataTypeOf<T>(), TvsOpenApiRequestBuilder::Put, id), document, this,
+        replyReceived);
   }
 }
 
@@ -420,7 +364,7 @@ void TvsQLearningContentDataModel::commitReplyReceived(const QString& id, quint6
       std::exchange(mCommitReplyError, success                  ? QString()
                                        : mNetworkRequestHandler ? mNetworkRequestHandler->getDeliveredReplyError()
                                                                 : QString());
-  invokeOnSelf(post ? store->postReplySlot : store->putReplySlot, url, document, success);
+  (this->*(post ? Kind<T>::postReply : Kind<T>::putReply))(url, document, success);
   mCommitReplyError = outer;
 
   // A creation answered with a body that names no element (typically an error body) is
@@ -432,7 +376,7 @@ void TvsQLearningContentDataModel::commitReplyReceived(const QString& id, quint6
       metaData.error = success
                            ? tr("the server's reply names no element")
                            : (mNetworkRequestHandler ? mNetworkRequestHandler->getDeliveredReplyError() : QString());
-      emitElementSignals<T>(store->commitedSignal, store->anonymousCommitedSignal, base, metaData);
+      emit store->commited(base, metaData);
     }
   }
 
@@ -477,12 +421,12 @@ void TvsQLearningContentDataModel::oneElementAnswer(const QJsonDocument& documen
   if (!id.isEmpty())
     takeElement(store, object, id);
 
-  invokeOnSelf(store->loadDependenciesMethod, static_cast<const T*>(store->getBaseElement(id)));
+  (this->*Kind<T>::loadDependencies)(store->getBaseElement(id));
 
   RequestMetaData metaData;
   metaData.success = success;
   metaData.requestedId = requestedId;
-  emitElementSignals<T>(store->updatedSignal, store->anonymousUpdatedSignal, store->getBaseElement(id), metaData);
+  emit store->updated(store->getBaseElement(id), metaData);
 }
 
 template <class T> void TvsQLearningContentDataModel::elementListReply(const QJsonDocument& document, bool success)
@@ -498,7 +442,7 @@ template <class T> void TvsQLearningContentDataModel::elementListReply(const QJs
     if (id.isEmpty())
       continue;
     takeElement(store, object, id);
-    invokeOnSelf(store->loadDependenciesMethod, static_cast<const T*>(store->getBaseElement(id)));
+    (this->*Kind<T>::loadDependencies)(store->getBaseElement(id));
     received.insert(id);
   }
 
@@ -513,15 +457,11 @@ template <class T> void TvsQLearningContentDataModel::elementListReply(const QJs
     store->removeElement(id);
 
   QList<const T*> elements;
-  QList<const TvsQDataElement*> anonymousElements;
-  for (auto it = store->baseElements.cbegin(); it != store->baseElements.cend(); ++it) {
-    elements.append(it.value());
-    anonymousElements.append(it.value());
-  }
+  for (const T* element : store->baseElements)
+    elements.append(element);
   RequestMetaData metaData;
   metaData.success = success;
-  invokeOnSelf(store->listUpdatedSignal, elements, metaData);
-  invokeOnSelf(store->anonymousListUpdatedSignal, anonymousElements, metaData);
+  emit store->listUpdated(elements, metaData);
 }
 
 template <class T>
@@ -552,7 +492,7 @@ template <class T> void TvsQLearningContentDataModel::postReply(const QJsonDocum
   RequestMetaData metaData;
   metaData.success = success;
   metaData.error = mCommitReplyError;
-  emitElementSignals<T>(store->commitedSignal, store->anonymousCommitedSignal, base, metaData);
+  emit store->commited(base, metaData);
 }
 
 template <class T> void TvsQLearningContentDataModel::putReply(const QUrl& url, bool success)
@@ -568,7 +508,7 @@ template <class T> void TvsQLearningContentDataModel::putReply(const QUrl& url, 
   RequestMetaData metaData;
   metaData.success = success;
   metaData.error = mCommitReplyError;
-  emitElementSignals<T>(store->commitedSignal, store->anonymousCommitedSignal, base, metaData);
+  emit store->commited(base, metaData);
 }
 
 // Learning graphs.
@@ -740,5 +680,3 @@ TVS_INSTANTIATE_DATA_MODEL_TEMPLATES(TvsQSmartLearningAtom)
 TVS_INSTANTIATE_DATA_MODEL_TEMPLATES(TvsQLearningAction)
 TVS_INSTANTIATE_DATA_MODEL_TEMPLATES(TvsQLearningMaterial)
 } // namespace Talvessa
-
-#include "TvsQLearningContentDataModel.moc"

@@ -72,41 +72,78 @@ void TvsQNetworkRequestHandler::buildHeader(QNetworkRequest& request)
   request.setRawHeader("X-User-Token", headerValue(mUserToken));
 }
 
-void TvsQNetworkRequestHandler::addPendingRequest(QNetworkReply* reply, QObject* receiver, QMetaMethod& method)
+void TvsQNetworkRequestHandler::addPendingRequest(QNetworkReply* reply, PendingRequest pending)
 {
-  PendingRequest pending;
+  if (reply)
+    mPendingRequests.insert(reply, std::move(pending));
+}
+
+QNetworkReply* TvsQNetworkRequestHandler::send(const QByteArray& verb, const QUrl& url, const QJsonDocument* document)
+{
+  if (!mNetworkManager)
+    return nullptr;
+  QNetworkRequest request(url);
+  buildHeader(request);
+  if (verb == "POST")
+    return mNetworkManager->post(request, document->toJson());
+  if (verb == "PUT")
+    return mNetworkManager->put(request, document->toJson());
+  return mNetworkManager->get(request);
+}
+
+namespace {
+
+TvsQNetworkRequestHandler::PendingRequest methodReceiver(QObject* receiver, const QMetaMethod& method)
+{
+  TvsQNetworkRequestHandler::PendingRequest pending;
   pending.receiver = receiver;
   pending.method = method;
-  mPendingRequests.insert(reply, pending);
+  return pending;
 }
+
+TvsQNetworkRequestHandler::PendingRequest functionReceiver(QObject* context,
+                                                           TvsQNetworkRequestHandler::ReplyFunction function)
+{
+  TvsQNetworkRequestHandler::PendingRequest pending;
+  pending.receiver = context;
+  pending.function = std::move(function);
+  return pending;
+}
+
+} // namespace
 
 void TvsQNetworkRequestHandler::sendGetRequest(const QUrl& url, QObject* receiver, QMetaMethod& method)
 {
-  if (!mNetworkManager)
-    return;
-  QNetworkRequest request(url);
-  buildHeader(request);
-  addPendingRequest(mNetworkManager->get(request), receiver, method);
+  addPendingRequest(send("GET", url, nullptr), methodReceiver(receiver, method));
 }
 
 void TvsQNetworkRequestHandler::sendPostRequest(const QUrl& url, const QJsonDocument& document, QObject* receiver,
                                                 QMetaMethod& method)
 {
-  if (!mNetworkManager)
-    return;
-  QNetworkRequest request(url);
-  buildHeader(request);
-  addPendingRequest(mNetworkManager->post(request, document.toJson()), receiver, method);
+  addPendingRequest(send("POST", url, &document), methodReceiver(receiver, method));
 }
 
 void TvsQNetworkRequestHandler::sendPutRequest(const QUrl& url, const QJsonDocument& document, QObject* receiver,
                                                QMetaMethod& method)
 {
-  if (!mNetworkManager)
-    return;
-  QNetworkRequest request(url);
-  buildHeader(request);
-  addPendingRequest(mNetworkManager->put(request, document.toJson()), receiver, method);
+  addPendingRequest(send("PUT", url, &document), methodReceiver(receiver, method));
+}
+
+void TvsQNetworkRequestHandler::sendGetRequest(const QUrl& url, QObject* context, ReplyFunction function)
+{
+  addPendingRequest(send("GET", url, nullptr), functionReceiver(context, std::move(function)));
+}
+
+void TvsQNetworkRequestHandler::sendPostRequest(const QUrl& url, const QJsonDocument& document, QObject* context,
+                                                ReplyFunction function)
+{
+  addPendingRequest(send("POST", url, &document), functionReceiver(context, std::move(function)));
+}
+
+void TvsQNetworkRequestHandler::sendPutRequest(const QUrl& url, const QJsonDocument& document, QObject* context,
+                                               ReplyFunction function)
+{
+  addPendingRequest(send("PUT", url, &document), functionReceiver(context, std::move(function)));
 }
 
 void TvsQNetworkRequestHandler::setTransferTimeout(int milliseconds)
@@ -144,7 +181,7 @@ void TvsQNetworkRequestHandler::replyFinished(QNetworkReply* pReply)
     PendingRequest pending = it.value();
     // Removed before the call: the receiver may send new requests from inside it.
     mPendingRequests.erase(it);
-    if (pending.receiver && checkMethod(pending.method)) {
+    if (pending.receiver && (pending.function || checkMethod(pending.method))) {
       const bool success = pReply->error() == QNetworkReply::NoError;
       const QJsonDocument document = Talvessa::parseJsonDocument(pReply->readAll());
       const QUrl url = pReply->url();
@@ -155,8 +192,11 @@ void TvsQNetworkRequestHandler::replyFinished(QNetworkReply* pReply)
       const int outerError = std::exchange(mDeliveredReplyNetworkError, int(pReply->error()));
       const int outerStatus =
           std::exchange(mDeliveredReplyStatus, pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
-      pending.method.invoke(pending.receiver.data(), Qt::DirectConnection, Q_ARG(QUrl, url),
-                            Q_ARG(QJsonDocument, document), Q_ARG(bool, success));
+      if (pending.function)
+        pending.function(url, document, success);
+      else
+        pending.method.invoke(pending.receiver.data(), Qt::DirectConnection, Q_ARG(QUrl, url),
+                              Q_ARG(QJsonDocument, document), Q_ARG(bool, success));
       mDeliveredReplyError = outer;
       mDeliveredReplyNetworkError = outerError;
       mDeliveredReplyStatus = outerStatus;

@@ -207,16 +207,38 @@ TEST_F(TvsQLearningContentDataModelTest, StoresOnlyExistForTheFourKinds)
   EXPECT_EQ(TvsQLearningContentDataModel::dataTypeOf<TvsQSmartLearningAtom>(), DT_SMART_LEARNING_ATOM);
   EXPECT_EQ(TvsQLearningContentDataModel::dataTypeOf<TvsQDataElement>(), DT_UNKNOWN);
 
-  // Every meta-method field names a method of the model.
+  // Each of a store's signals reaches the model's typed signal of the kind, then its
+  // anonymous one, with the same element and metadata.
+  using M = TvsQLearningContentDataModel;
   auto* store = mModel->getStore<TvsQSmartLearningAtom>();
-  for (const QMetaMethod* method :
-       {&store->updatedSignal, &store->listUpdatedSignal, &store->commitedSignal, &store->anonymousUpdatedSignal,
-        &store->anonymousListUpdatedSignal, &store->anonymousCommitedSignal, &store->postReplySlot,
-        &store->putReplySlot, &store->requestListReplySlot, &store->requestReplySlot, &store->loadDependenciesMethod,
-        &store->commitDependenciesMethod})
-    EXPECT_TRUE(method->isValid());
-  EXPECT_EQ(store->requestListReplySlot.methodSignature(),
-            "requestSmartLearningAtomsReplyReceived(QUrl,QJsonDocument,bool)");
+  TvsQSmartLearningAtom atom;
+  atom.initialize(QStringLiteral("0000000000000000000000a1"));
+  RequestMetaData metaData;
+  metaData.requestedId = atom.getIdentifier();
+  QStringList heard;
+  auto one = [&heard](const char* name) {
+    return [&heard, name](const TvsQDataElement* element, const RequestMetaData& m) {
+      heard.append(QString(name) + ":" + (element ? element->getIdentifier() : QString()) + ":" + m.requestedId);
+    };
+  };
+  auto list = [&heard](const char* name) {
+    return [&heard, name](const auto& elements, const RequestMetaData& m) {
+      heard.append(QString(name) + ":" + QString::number(elements.size()) + ":" + m.requestedId);
+    };
+  };
+  QObject::connect(mModel.get(), &M::smartLearningAtomUpdated, one("updated"));
+  QObject::connect(mModel.get(), &M::anonymousSmartLearningAtomUpdated, one("anonymousUpdated"));
+  QObject::connect(mModel.get(), &M::smartLearningAtomsUpdated, list("listUpdated"));
+  QObject::connect(mModel.get(), &M::anonymousSmartLearningAtomsUpdated, list("anonymousListUpdated"));
+  QObject::connect(mModel.get(), &M::smartLearningAtomCommited, one("commited"));
+  QObject::connect(mModel.get(), &M::anonymousSmartLearningAtomCommited, one("anonymousCommited"));
+  emit store->updated(&atom, metaData);
+  emit store->listUpdated({&atom}, metaData);
+  emit store->commited(&atom, metaData);
+  const QString tail = atom.getIdentifier() + ":" + atom.getIdentifier();
+  EXPECT_EQ(heard, QStringList({"updated:" + tail, "anonymousUpdated:" + tail, "listUpdated:1:" + atom.getIdentifier(),
+                                "anonymousListUpdated:1:" + atom.getIdentifier(), "commited:" + tail,
+                                "anonymousCommited:" + tail}));
 }
 
 TEST_F(TvsQLearningContentDataModelTest, CachedRequestAnswersBeforeReturningAndReloadSendsTheGet)

@@ -345,6 +345,75 @@ TEST_F(TvsQNetworkRequestHandlerTest, NothingIsSentWithoutInitialization)
   EXPECT_TRUE(receiver.calls[0].success);
 }
 
+// A reply function gets what a receiver method gets, the same requests going out, and is
+// called only while its context object lives.
+TEST_F(TvsQNetworkRequestHandlerTest, ReplyFunctionsAreCalledWhileTheirContextLives)
+{
+  mHandler.setAuthCredentials(cToken, cUserPath);
+  struct Call
+  {
+    QUrl url;
+    QJsonDocument document;
+    bool success = false;
+    QString error;
+  };
+  QList<Call> calls;
+  QObject context;
+  auto record = [&calls, this](const QUrl& url, const QJsonDocument& document, bool success) {
+    calls.append(Call{url, document, success, mHandler.getDeliveredReplyError()});
+  };
+  const QJsonDocument updated(QJsonObject{{"_id", cActionId}, {"name", "Renamed"}});
+
+  struct Case
+  {
+    QByteArray verb;
+    int failStatus; // 0: the server answers normally
+    bool success;
+    QString error;
+  };
+  const std::vector<Case> cases = {
+      {"GET", 0, true, QString()},
+      {"PUT", 0, true, QString()},
+      {"POST", 500, false, QStringLiteral("HTTP 500 Internal Server Error")},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.verb.constData());
+    if (c.failStatus != 0)
+      mServer.failNext(c.verb, c.failStatus, R"({"error": "no"})");
+    const QUrl url = c.verb == "POST" ? actionUrl() : actionUrl("/" + cActionId);
+    if (c.verb == "GET")
+      mHandler.sendGetRequest(url, &context, record);
+    else if (c.verb == "PUT")
+      mHandler.sendPutRequest(url, updated, &context, record);
+    else
+      mHandler.sendPostRequest(url, updated, &context, record);
+    ASSERT_TRUE(waitForFinishedReplies(1));
+    ASSERT_EQ(calls.size(), int(i) + 1);
+    EXPECT_EQ(calls.last().url, url);
+    EXPECT_EQ(calls.last().success, c.success);
+    EXPECT_EQ(calls.last().error, c.error);
+    const auto request = mServer.requests().last();
+    EXPECT_EQ(request.method, c.verb);
+    EXPECT_EQ(request.header("X-User-Token"), cToken.toUtf8());
+    if (c.verb != "GET") {
+      EXPECT_EQ(request.body, updated.toJson());
+    }
+  }
+  EXPECT_EQ(calls[0].document.object().value("name").toString(), "Read the text");
+  EXPECT_EQ(calls[2].document.object().value("error").toString(), "no");
+  EXPECT_TRUE(mHandler.getDeliveredReplyError().isEmpty());
+
+  // A context destroyed in flight, or none at all: the request goes out, nothing is called.
+  auto* shortLived = new QObject;
+  mHandler.sendGetRequest(actionUrl("/" + cActionId), shortLived, record);
+  mHandler.sendGetRequest(actionUrl("/" + cActionId), nullptr, record);
+  delete shortLived;
+  ASSERT_TRUE(waitForFinishedReplies(2));
+  EXPECT_EQ(calls.size(), int(cases.size()));
+  EXPECT_EQ(mServer.requestCount(), int(cases.size()) + 2);
+}
+
 } // namespace
 
 } // namespace TvsQNetworkRequestHandlerTestCases

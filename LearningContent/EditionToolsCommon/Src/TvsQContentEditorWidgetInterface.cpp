@@ -2,6 +2,7 @@
 
 #include "EditionToolsCommon/TvsViewFitting.h"
 
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QSpacerItem>
@@ -56,6 +57,31 @@ void TvsQContentEditorWidgetInterface::notifyFailure(const QString& pMessage)
 QString TvsQContentEditorWidgetInterface::reasonSuffix(const QString& pReason)
 {
   return pReason.isEmpty() ? QString() : QStringLiteral(" (") + pReason + QStringLiteral(")");
+}
+
+void TvsQContentEditorWidgetInterface::notifyCommitReply(const QString& pName, const RequestMetaData& pMetaData)
+{
+  if (pMetaData.success)
+    emit notifyInformation(tr("SUCCESS: %1 has been successfully saved on server").arg(pName));
+  else
+    notifyFailure(tr("FAILURE: %1 has not been saved on server").arg(pName) + reasonSuffix(pMetaData.error));
+}
+
+QString TvsQContentEditorWidgetInterface::askSaveFilePath(const QString& pProposedName, const QString& pFilters)
+{
+  return QFileDialog::getSaveFileName(this, tr("Save File"), pProposedName, pFilters);
+}
+
+void TvsQContentEditorWidgetInterface::notifyFileSaveResult(const QString& pName, const QString& pPath,
+                                                            TvsRetCode pCode)
+{
+  if (pCode != RET_SUCCESS)
+    notifyFailure(tr("FAILURE: %1 has not been saved to %2 (code %3)").arg(pName, pPath, QString::number(int(pCode))));
+}
+
+QString TvsQContentEditorWidgetInterface::openCaption()
+{
+  return tr("Open");
 }
 
 void TvsQContentEditorWidgetInterface::saveButtonClickedSlot() {}

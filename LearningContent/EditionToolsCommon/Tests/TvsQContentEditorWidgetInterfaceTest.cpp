@@ -28,6 +28,11 @@ public:
   }
   void open(const QString& pContentId) override { mContentId = pContentId; }
   bool ask(const QString& type, const QString& name) { return promptSave(type, name); }
+  void commitReply(const QString& name, const RequestMetaData& metaData) { notifyCommitReply(name, metaData); }
+  void fileSaveResult(const QString& name, const QString& path, TvsRetCode code)
+  {
+    notifyFileSaveResult(name, path, code);
+  }
   int saves = 0;
 
 protected:
@@ -114,6 +119,64 @@ TEST(TvsQContentEditorWidgetInterfaceTest, TheQuestionIsWholeSentencesInEveryLan
     EXPECT_TRUE(answer.shown());
     EXPECT_EQ(title, QString::fromUtf8(row.title));
     EXPECT_EQ(text, QString::fromUtf8(row.text));
+  }
+}
+
+// The notices every editor gives of its saves, whole sentences in every language; failures
+// are flagged as such while they are announced, a file written gives no notice.
+TEST(TvsQContentEditorWidgetInterfaceTest, SaveNoticesAreWholeSentencesAndFlagFailures)
+{
+  const struct
+  {
+    const char* module; // null: no translation
+    const char* saved;
+    const char* notSaved;
+    const char* notWritten;
+  } rows[] = {
+      {nullptr, "SUCCESS: Fractions has been successfully saved on server",
+       "FAILURE: Fractions has not been saved on server (HTTP 500)",
+       "FAILURE: Fractions has not been saved to /no/such.json (code 4)"},
+      {"French", "RÉUSSITE : Fractions a bien été enregistré sur le serveur",
+       "ÉCHEC : Fractions n'a pas été enregistré sur le serveur (HTTP 500)",
+       "ÉCHEC : Fractions n'a pas été enregistré dans /no/such.json (code 4)"},
+      {"Spanish", "ÉXITO: Fractions se ha guardado correctamente en el servidor",
+       "ERROR: Fractions no se ha guardado en el servidor (HTTP 500)",
+       "ERROR: Fractions no se ha guardado en /no/such.json (código 4)"},
+      {"Greek", "ΕΠΙΤΥΧΙΑ: Fractions αποθηκεύτηκε με επιτυχία στον διακομιστή",
+       "ΑΠΟΤΥΧΙΑ: Fractions δεν αποθηκεύτηκε στον διακομιστή (HTTP 500)",
+       "ΑΠΟΤΥΧΙΑ: το Fractions δεν αποθηκεύτηκε στο /no/such.json (κωδικός 4)"},
+      {"Italian", "RIUSCITO: Fractions è stato salvato correttamente sul server",
+       "NON RIUSCITO: Fractions non è stato salvato sul server (HTTP 500)",
+       "NON RIUSCITO: Fractions non è stato salvato in /no/such.json (codice 4)"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.module ? row.module : "English");
+    QTranslator translator;
+    if (row.module) {
+      ASSERT_TRUE(translator.load(QStringLiteral(TVS_TRANSLATIONS_DIR "TvsEditionToolsCommon_") +
+                                  QLatin1String(row.module) + QStringLiteral(".qm")));
+      QCoreApplication::installTranslator(&translator);
+    }
+    CountingEditor editor;
+    QStringList notices;
+    QObject::connect(&editor, &TvsQContentEditorWidgetInterface::notifyInformation,
+                     [&notices, &editor](const QString& message) {
+                       notices.append((editor.isReportingFailure() ? "failure: " : "notice: ") + message);
+                     });
+    RequestMetaData saved;
+    saved.success = true;
+    RequestMetaData refused;
+    refused.error = QStringLiteral("HTTP 500");
+    editor.commitReply(QStringLiteral("Fractions"), saved);
+    editor.commitReply(QStringLiteral("Fractions"), refused);
+    editor.fileSaveResult(QStringLiteral("Fractions"), QStringLiteral("/no/such.json"), RET_SUCCESS);
+    editor.fileSaveResult(QStringLiteral("Fractions"), QStringLiteral("/no/such.json"), RET_FILE_ERROR);
+    if (row.module)
+      QCoreApplication::removeTranslator(&translator);
+    EXPECT_EQ(notices,
+              QStringList({"notice: " + QString::fromUtf8(row.saved), "failure: " + QString::fromUtf8(row.notSaved),
+                           "failure: " + QString::fromUtf8(row.notWritten)}));
+    EXPECT_FALSE(editor.isReportingFailure());
   }
 }
 

@@ -41,6 +41,26 @@
         <source>Do you want to save the %1 %2?</source>
         <translation>Voulez-vous enregistrer « %2 » (%1) ?</translation>
     </message>
+    <message>
+        <source>SUCCESS: %1 has been successfully saved on server</source>
+        <translation>RÉUSSITE : %1 a bien été enregistré sur le serveur</translation>
+    </message>
+    <message>
+        <source>FAILURE: %1 has not been saved on server</source>
+        <translation>ÉCHEC : %1 n&apos;a pas été enregistré sur le serveur</translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation>Enregistrer le fichier</translation>
+    </message>
+    <message>
+        <source>FAILURE: %1 has not been saved to %2 (code %3)</source>
+        <translation>ÉCHEC : %1 n&apos;a pas été enregistré dans %2 (code %3)</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
 </context>
 <context>
     <name>Talvessa::TvsQMetadataWidget</name>

@@ -41,6 +41,26 @@
         <source>Do you want to save the %1 %2?</source>
         <translation>Θέλετε να αποθηκεύσετε το «%2» (%1);</translation>
     </message>
+    <message>
+        <source>SUCCESS: %1 has been successfully saved on server</source>
+        <translation>ΕΠΙΤΥΧΙΑ: %1 αποθηκεύτηκε με επιτυχία στον διακομιστή</translation>
+    </message>
+    <message>
+        <source>FAILURE: %1 has not been saved on server</source>
+        <translation>ΑΠΟΤΥΧΙΑ: %1 δεν αποθηκεύτηκε στον διακομιστή</translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation>Αποθήκευση αρχείου</translation>
+    </message>
+    <message>
+        <source>FAILURE: %1 has not been saved to %2 (code %3)</source>
+        <translation>ΑΠΟΤΥΧΙΑ: το %1 δεν αποθηκεύτηκε στο %2 (κωδικός %3)</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Άνοιγμα</translation>
+    </message>
 </context>
 <context>
     <name>Talvessa::TvsQMetadataWidget</name>

@@ -41,6 +41,26 @@
         <source>Do you want to save the %1 %2?</source>
         <translation>Salvare «%2» (%1)?</translation>
     </message>
+    <message>
+        <source>SUCCESS: %1 has been successfully saved on server</source>
+        <translation>RIUSCITO: %1 è stato salvato correttamente sul server</translation>
+    </message>
+    <message>
+        <source>FAILURE: %1 has not been saved on server</source>
+        <translation>NON RIUSCITO: %1 non è stato salvato sul server</translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation>Salva file</translation>
+    </message>
+    <message>
+        <source>FAILURE: %1 has not been saved to %2 (code %3)</source>
+        <translation>NON RIUSCITO: %1 non è stato salvato in %2 (codice %3)</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Apri</translation>
+    </message>
 </context>
 <context>
     <name>Talvessa::TvsQMetadataWidget</name>

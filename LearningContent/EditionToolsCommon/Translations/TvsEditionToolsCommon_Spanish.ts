@@ -41,6 +41,26 @@
         <source>Do you want to save the %1 %2?</source>
         <translation>¿Desea guardar «%2» (%1)?</translation>
     </message>
+    <message>
+        <source>SUCCESS: %1 has been successfully saved on server</source>
+        <translation>ÉXITO: %1 se ha guardado correctamente en el servidor</translation>
+    </message>
+    <message>
+        <source>FAILURE: %1 has not been saved on server</source>
+        <translation>ERROR: %1 no se ha guardado en el servidor</translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation>Guardar archivo</translation>
+    </message>
+    <message>
+        <source>FAILURE: %1 has not been saved to %2 (code %3)</source>
+        <translation>ERROR: %1 no se ha guardado en %2 (código %3)</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
+    </message>
 </context>
 <context>
     <name>Talvessa::TvsQMetadataWidget</name>

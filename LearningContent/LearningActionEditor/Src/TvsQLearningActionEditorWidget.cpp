@@ -28,11 +28,6 @@
 
 namespace Talvessa {
 
-namespace {
-const char* const cOpenSlot = "openRequestReceived(const TvsQLearningAction*, const RequestMetaData&)";
-const char* const cCommitSlot = "learningActionCommited(const TvsQLearningAction*, const RequestMetaData&)";
-} // namespace
-
 TvsQLearningActionEditorWidget::TvsQLearningActionEditorWidget(TvsQLearningContentDataModel* dataModel, QWidget* parent)
   : TvsQContentEditorWidgetInterface(dataModel, parent)
   , mUi(new Ui::TvsQLearningActionEditorWidget)
@@ -118,24 +113,23 @@ void TvsQLearningActionEditorWidget::subscribeOpen(bool on)
 {
   if (mDataModel == nullptr)
     return;
-  const QMetaMethod signal = mDataModel->getStore<TvsQLearningAction>()->updatedSignal;
-  const QMetaMethod slot = getMetaMethod(this, cOpenSlot);
+  using M = TvsQLearningContentDataModel;
   if (on)
-    connect(mDataModel, signal, this, slot);
+    connect(mDataModel, &M::learningActionUpdated, this, &TvsQLearningActionEditorWidget::openRequestReceived);
   else
-    disconnect(mDataModel, signal, this, slot);
+    disconnect(mDataModel, &M::learningActionUpdated, this, &TvsQLearningActionEditorWidget::openRequestReceived);
 }
 
 void TvsQLearningActionEditorWidget::subscribeCommit(bool on)
 {
   if (mDataModel == nullptr)
     return;
-  const QMetaMethod signal = mDataModel->getStore<TvsQLearningAction>()->commitedSignal;
-  const QMetaMethod slot = getMetaMethod(this, cCommitSlot);
+  using M = TvsQLearningContentDataModel;
   if (on)
-    connect(mDataModel, signal, this, slot, Qt::UniqueConnection);
+    connect(mDataModel, &M::learningActionCommited, this, &TvsQLearningActionEditorWidget::learningActionCommited,
+            Qt::UniqueConnection);
   else
-    disconnect(mDataModel, signal, this, slot);
+    disconnect(mDataModel, &M::learningActionCommited, this, &TvsQLearningActionEditorWidget::learningActionCommited);
 }
 
 void TvsQLearningActionEditorWidget::connectTree(bool on)
@@ -342,28 +336,12 @@ void TvsQLearningActionEditorWidget::openButtonClickedSlot()
   if (mDataModel == nullptr)
     return;
   subscribeOpen(false);
-  TvsQDataElementListDialog dialog(this);
-  TvsQDataElementListWidget* list = dialog.getListWidget();
-  connect(list, &TvsQDataElementListWidget::refreshRequested, this,
-          &TvsQLearningActionEditorWidget::refreshLearningActionBrowser);
-  const QMetaMethod listSignal = mDataModel->getStore<TvsQLearningAction>()->anonymousListUpdatedSignal;
-  const QMetaMethod addElements =
-      getMetaMethod(list, "addElements(QList<const TvsQDataElement*>, const RequestMetaData&)");
-  connect(mDataModel, listSignal, list, addElements);
-  dialog.setWindowTitle(tr("Learning activities"));
-  list->setTitle(tr("Select a Learning activity: "));
-  list->setWidgetButtonsCaption(tr("Open"));
-  list->setWidgetButtonsTooltip(tr("Open this Learning activity in the editor."));
-  list->setRefreshButtonTooltip(tr("Refresh the list of Learning activities."));
-  list->setSearchBarTooltip(tr("Type in a text to filter Learning activities by name."));
-  list->setHelpButtonTooltip(tr("This is the list of all Learning activities currently stored on the server. Hover "
-                                "over one and click Open to open it in the editor."));
-  list->refreshList();
-  if (dialog.exec() == QDialog::Accepted && dialog.getSelection() != nullptr)
-    emit specificContentEditionRequested(this, dialog.getSelection()->getIdentifier());
-  disconnect(mDataModel, listSignal, list, addElements);
-  disconnect(list, &TvsQDataElementListWidget::refreshRequested, this,
-             &TvsQLearningActionEditorWidget::refreshLearningActionBrowser);
+  chooseElementToOpen<TvsQLearningAction>(
+      &TvsQLearningContentDataModel::anonymousLearningActionsUpdated, &TvsQDataElementListWidget::addElements,
+      {tr("Learning activities"), tr("Select a Learning activity: "), tr("Open this Learning activity in the editor."),
+       tr("Refresh the list of Learning activities."), tr("Type in a text to filter Learning activities by name."),
+       tr("This is the list of all Learning activities currently stored on the server. Hover "
+          "over one and click Open to open it in the editor.")});
   subscribeOpen(true);
 }
 
@@ -403,13 +381,8 @@ void TvsQLearningActionEditorWidget::learningActionCommited(const TvsQLearningAc
   if (pLearningAction != nullptr && mLearningAction != nullptr &&
       pLearningAction->getIdentifier() != mLearningAction->getIdentifier())
     return;
-  if (mLearningAction != nullptr) {
-    const QString name = mLearningAction->getName();
-    if (pMetaData.success)
-      emit notifyInformation(tr("SUCCESS: %1 has been successfully saved on server").arg(name));
-    else
-      notifyFailure(tr("FAILURE: %1 has not been saved on server").arg(name) + reasonSuffix(pMetaData.error));
-  }
+  if (mLearningAction != nullptr)
+    notifyCommitReply(mLearningAction->getName(), pMetaData);
   subscribeCommit(false);
 }
 
@@ -464,15 +437,11 @@ TvsRetCode TvsQLearningActionEditorWidget::loadLAFromFile(const QString& path)
 
 void TvsQLearningActionEditorWidget::saveFileButtonClickedSlot()
 {
-  const QString path = QFileDialog::getSaveFileName(
-      this, tr("Save File"), mLearningAction ? mLearningAction->getName() : QString(), tr("JSON files (*.json)"));
+  const QString path =
+      askSaveFilePath(mLearningAction ? mLearningAction->getName() : QString(), tr("JSON files (*.json)"));
   if (path.isEmpty() || mLearningAction == nullptr)
     return;
-  // A file that could not be written is said so: the author would otherwise take it as saved.
-  const TvsRetCode code = saveLAToFile(path);
-  if (code != RET_SUCCESS)
-    notifyFailure(tr("FAILURE: %1 has not been saved to %2 (code %3)")
-                      .arg(mLearningAction->getName(), path, QString::number(int(code))));
+  notifyFileSaveResult(mLearningAction->getName(), path, saveLAToFile(path));
 }
 
 TvsRetCode TvsQLearningActionEditorWidget::saveLAToFile(const QString& path)

@@ -56,10 +56,6 @@ Survolez un nœud de matériel pédagogique pour en savoir plus.</translation>
         <translation>Sélectionnez une activité d&apos;apprentissage : </translation>
     </message>
     <message>
-        <source>Open</source>
-        <translation>Ouvrir</translation>
-    </message>
-    <message>
         <source>Open this Learning activity in the editor.</source>
         <translation>Ouvrir cette activité d&apos;apprentissage dans l&apos;éditeur.</translation>
     </message>
@@ -76,28 +72,12 @@ Survolez un nœud de matériel pédagogique pour en savoir plus.</translation>
         <translation>Voici la liste de toutes les activités d&apos;apprentissage enregistrées sur le serveur. Survolez-en une et cliquez sur Ouvrir pour l&apos;ouvrir dans l&apos;éditeur.</translation>
     </message>
     <message>
-        <source>SUCCESS: %1 has been successfully saved on server</source>
-        <translation>RÉUSSITE : %1 a bien été enregistré sur le serveur</translation>
-    </message>
-    <message>
-        <source>FAILURE: %1 has not been saved on server</source>
-        <translation>ÉCHEC : %1 n&apos;a pas été enregistré sur le serveur</translation>
-    </message>
-    <message>
         <source>JSON files (*.json)</source>
         <translation>Fichiers JSON (*.json)</translation>
     </message>
     <message>
-        <source>Save File</source>
-        <translation>Enregistrer le fichier</translation>
-    </message>
-    <message>
         <source>Metadata edition</source>
         <translation>Édition des métadonnées</translation>
-    </message>
-    <message>
-        <source>FAILURE: %1 has not been saved to %2 (code %3)</source>
-        <translation>ÉCHEC : %1 n&apos;a pas été enregistré dans %2 (code %3)</translation>
     </message>
 </context>
 <context>

@@ -56,10 +56,6 @@ Hover over a Learning Material node to see more information about it.</source>
         <translation>Επιλέξτε μια μαθησιακή δραστηριότητα: </translation>
     </message>
     <message>
-        <source>Open</source>
-        <translation>Άνοιγμα</translation>
-    </message>
-    <message>
         <source>Open this Learning activity in the editor.</source>
         <translation>Άνοιγμα αυτής της μαθησιακής δραστηριότητας στον επεξεργαστή.</translation>
     </message>
@@ -76,28 +72,12 @@ Hover over a Learning Material node to see more information about it.</source>
         <translation>Αυτή είναι η λίστα όλων των μαθησιακών δραστηριοτήτων που είναι αποθηκευμένες στον διακομιστή. Περάστε τον δείκτη πάνω από μία και πατήστε Άνοιγμα για να την ανοίξετε στον επεξεργαστή.</translation>
     </message>
     <message>
-        <source>SUCCESS: %1 has been successfully saved on server</source>
-        <translation>ΕΠΙΤΥΧΙΑ: %1 αποθηκεύτηκε με επιτυχία στον διακομιστή</translation>
-    </message>
-    <message>
-        <source>FAILURE: %1 has not been saved on server</source>
-        <translation>ΑΠΟΤΥΧΙΑ: %1 δεν αποθηκεύτηκε στον διακομιστή</translation>
-    </message>
-    <message>
         <source>JSON files (*.json)</source>
         <translation>Αρχεία JSON (*.json)</translation>
     </message>
     <message>
-        <source>Save File</source>
-        <translation>Αποθήκευση αρχείου</translation>
-    </message>
-    <message>
         <source>Metadata edition</source>
         <translation>Επεξεργασία μεταδεδομένων</translation>
-    </message>
-    <message>
-        <source>FAILURE: %1 has not been saved to %2 (code %3)</source>
-        <translation>ΑΠΟΤΥΧΙΑ: το %1 δεν αποθηκεύτηκε στο %2 (κωδικός %3)</translation>
     </message>
 </context>
 <context>

@@ -56,10 +56,6 @@ Passare sopra un nodo di materiale didattico per saperne di più.</translation>
         <translation>Selezionare un&apos;attività di apprendimento: </translation>
     </message>
     <message>
-        <source>Open</source>
-        <translation>Apri</translation>
-    </message>
-    <message>
         <source>Open this Learning activity in the editor.</source>
         <translation>Apri questa attività di apprendimento nell&apos;editor.</translation>
     </message>
@@ -76,28 +72,12 @@ Passare sopra un nodo di materiale didattico per saperne di più.</translation>
         <translation>Questo è l&apos;elenco di tutte le attività di apprendimento salvate sul server. Passare sopra una di esse e fare clic su Apri per aprirla nell&apos;editor.</translation>
     </message>
     <message>
-        <source>SUCCESS: %1 has been successfully saved on server</source>
-        <translation>RIUSCITO: %1 è stato salvato correttamente sul server</translation>
-    </message>
-    <message>
-        <source>FAILURE: %1 has not been saved on server</source>
-        <translation>NON RIUSCITO: %1 non è stato salvato sul server</translation>
-    </message>
-    <message>
         <source>JSON files (*.json)</source>
         <translation>File JSON (*.json)</translation>
     </message>
     <message>
-        <source>Save File</source>
-        <translation>Salva il file</translation>
-    </message>
-    <message>
         <source>Metadata edition</source>
         <translation>Modifica dei metadati</translation>
-    </message>
-    <message>
-        <source>FAILURE: %1 has not been saved to %2 (code %3)</source>
-        <translation>NON RIUSCITO: %1 non è stato salvato in %2 (codice %3)</translation>
     </message>
 </context>
 <context>

@@ -56,10 +56,6 @@ Pase el puntero sobre un nodo de material didáctico para ver más información.
         <translation>Seleccione una actividad de aprendizaje: </translation>
     </message>
     <message>
-        <source>Open</source>
-        <translation>Abrir</translation>
-    </message>
-    <message>
         <source>Open this Learning activity in the editor.</source>
         <translation>Abrir esta actividad de aprendizaje en el editor.</translation>
     </message>
@@ -76,28 +72,12 @@ Pase el puntero sobre un nodo de material didáctico para ver más información.
         <translation>Esta es la lista de todas las actividades de aprendizaje guardadas en el servidor. Pase el puntero sobre una y haga clic en Abrir para abrirla en el editor.</translation>
     </message>
     <message>
-        <source>SUCCESS: %1 has been successfully saved on server</source>
-        <translation>ÉXITO: %1 se ha guardado correctamente en el servidor</translation>
-    </message>
-    <message>
-        <source>FAILURE: %1 has not been saved on server</source>
-        <translation>ERROR: %1 no se ha guardado en el servidor</translation>
-    </message>
-    <message>
         <source>JSON files (*.json)</source>
         <translation>Archivos JSON (*.json)</translation>
     </message>
     <message>
-        <source>Save File</source>
-        <translation>Guardar el archivo</translation>
-    </message>
-    <message>
         <source>Metadata edition</source>
         <translation>Edición de metadatos</translation>
-    </message>
-    <message>
-        <source>FAILURE: %1 has not been saved to %2 (code %3)</source>
-        <translation>ERROR: %1 no se ha guardado en %2 (código %3)</translation>
     </message>
 </context>
 <context>

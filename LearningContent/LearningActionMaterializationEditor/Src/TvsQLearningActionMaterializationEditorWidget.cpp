@@ -108,9 +108,8 @@ TvsQLearningActionMaterializationEditorWidget::TvsQLearningActionMaterialization
   mConnections.append(connect(browser, &TvsQDataElementListWidget::itemSelected, this,
                               &TvsQLearningActionMaterializationEditorWidget::learningMaterialSelectedInBrowserSlot));
   if (mDataModel != nullptr)
-    mConnections.append(
-        connect(mDataModel, mDataModel->getStore<TvsQLearningMaterial>()->anonymousListUpdatedSignal, browser,
-                getMetaMethod(browser, "addElements(QList<const TvsQDataElement*>, const RequestMetaData&)")));
+    mConnections.append(connect(mDataModel, &TvsQLearningContentDataModel::anonymousLearningMaterialsUpdated, browser,
+                                &TvsQDataElementListWidget::addElements));
 
   browser->setTitle(tr("Browse Learning Materials: "));
   browser->setWidgetButtonsCaption(tr("Add to graph"));

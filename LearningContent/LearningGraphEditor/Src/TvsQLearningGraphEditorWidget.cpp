@@ -151,9 +151,8 @@ void TvsQLearningGraphEditorWidget::setupBrowser()
   connect(browser, &TvsQDataElementListWidget::itemSelected, this,
           &TvsQLearningGraphEditorWidget::smartLearningAtomSelectedInBrowserSlot);
   if (mDataModel != nullptr) {
-    if (auto* store = mDataModel->getStore<TvsQSmartLearningAtom>())
-      connect(mDataModel, store->anonymousUpdatedSignal, browser,
-              getMetaMethod(browser, "addElement(const TvsQDataElement*, const RequestMetaData&)"));
+    connect(mDataModel, &TvsQLearningContentDataModel::anonymousSmartLearningAtomUpdated, browser,
+            &TvsQDataElementListWidget::addElement);
   }
 }
 

@@ -21,11 +21,8 @@ using namespace Talvessa;
 
 namespace {
 
-const char* const cOpenRequestReceivedSignature =
-    "openRequestReceived(const TvsQLearningGraph*, const RequestMetaData&)";
-const char* const cLearningGraphCommitedSignature =
-    "learningGraphCommited(const TvsQLearningGraph*, const RequestMetaData&)";
-const char* const cAddElementSignature = "addElement(const TvsQDataElement*, const RequestMetaData&)";
+using Model = TvsQLearningContentDataModel;
+using Self = TvsQLearningGraphEditorWidget;
 
 } // namespace
 
@@ -45,36 +42,17 @@ void TvsQLearningGraphEditorWidget::openButtonClickedSlot()
   auto* store = mDataModel->getStore<TvsQLearningGraph>();
   if (store == nullptr)
     return;
-  const QMetaMethod openReceived = getMetaMethod(this, cOpenRequestReceivedSignature);
   // An open still waiting for its answer is no longer followed. A save waiting for its
   // reply still is: its outcome must reach the user.
-  disconnect(mDataModel, store->updatedSignal, this, openReceived);
+  disconnect(mDataModel, &Model::learningGraphUpdated, this, &Self::openRequestReceived);
 
-  TvsQDataElementListDialog dialog(this);
-  TvsQDataElementListWidget* list = dialog.getListWidget();
-  connect(list, &TvsQDataElementListWidget::refreshRequested, this,
-          &TvsQLearningGraphEditorWidget::refreshLearningGraphBrowser);
-  const QMetaMethod addElement = getMetaMethod(list, cAddElementSignature);
-  connect(mDataModel, store->anonymousUpdatedSignal, list, addElement);
-
-  dialog.setWindowTitle(tr("Learning Scenarios"));
-  list->setTitle(tr("Select a Learning Scenario: "));
-  list->setWidgetButtonsCaption(tr("Open"));
-  list->setWidgetButtonsTooltip(tr("Open this Learning Scenario in the editor."));
-  list->setRefreshButtonTooltip(tr("Refresh the list of Learning Scenarios."));
-  list->setSearchBarTooltip(tr("Type in a text to filter Learning Scenarios by name."));
-  list->setHelpButtonTooltip(tr("This is the list of all Learning Scenarios currently stored on the server. Hover "
-                                "over one and click Open to open it in the editor."));
-  list->refreshList();
-
-  if (dialog.exec() == QDialog::Accepted) {
-    if (const TvsQDataElement* selection = dialog.getSelection())
-      emit specificContentEditionRequested(this, selection->getIdentifier());
-  }
-  disconnect(list, &TvsQDataElementListWidget::refreshRequested, this,
-             &TvsQLearningGraphEditorWidget::refreshLearningGraphBrowser);
-  disconnect(mDataModel, store->anonymousUpdatedSignal, list, addElement);
-  connect(mDataModel, store->updatedSignal, this, openReceived);
+  chooseElementToOpen<TvsQLearningGraph>(
+      &Model::anonymousLearningGraphUpdated, &TvsQDataElementListWidget::addElement,
+      {tr("Learning Scenarios"), tr("Select a Learning Scenario: "), tr("Open this Learning Scenario in the editor."),
+       tr("Refresh the list of Learning Scenarios."), tr("Type in a text to filter Learning Scenarios by name."),
+       tr("This is the list of all Learning Scenarios currently stored on the server. Hover "
+          "over one and click Open to open it in the editor.")});
+  connect(mDataModel, &Model::learningGraphUpdated, this, &Self::openRequestReceived);
 }
 
 void TvsQLearningGraphEditorWidget::refreshLearningGraphBrowser()
@@ -129,15 +107,11 @@ TvsRetCode TvsQLearningGraphEditorWidget::loadGraphFromFile(const QString& pPath
 void TvsQLearningGraphEditorWidget::saveFileButtonClickedSlot()
 {
   const QString proposed = mLearningGraph != nullptr ? mLearningGraph->getName() : QString();
-  const QString path = QFileDialog::getSaveFileName(this, tr("Save File"), proposed,
-                                                    tr("GRAPHSON files (*.graphson)") + QStringLiteral(";;") +
-                                                        tr("JSON files (*.json)"));
+  const QString path =
+      askSaveFilePath(proposed, tr("GRAPHSON files (*.graphson)") + QStringLiteral(";;") + tr("JSON files (*.json)"));
   if (path.isEmpty() || mLearningGraph == nullptr)
     return;
-  const TvsRetCode code = saveGraphToFile(path);
-  if (code != RET_SUCCESS)
-    notifyFailure(tr("FAILURE: %1 has not been saved to %2 (code %3)")
-                      .arg(mLearningGraph->getName(), path, QString::number(int(code))));
+  notifyFileSaveResult(mLearningGraph->getName(), path, saveGraphToFile(path));
 }
 
 TvsRetCode TvsQLearningGraphEditorWidget::saveGraphToFile(const QString& pPath)
@@ -152,11 +126,10 @@ void TvsQLearningGraphEditorWidget::followCommits(bool follow)
   auto* store = mDataModel != nullptr ? mDataModel->getStore<TvsQLearningGraph>() : nullptr;
   if (store == nullptr)
     return;
-  const QMetaMethod slot = getMetaMethod(this, cLearningGraphCommitedSignature);
   // Never more than one connection, so that one reply gives one notice.
-  disconnect(mDataModel, store->commitedSignal, this, slot);
+  disconnect(mDataModel, &Model::learningGraphCommited, this, &Self::learningGraphCommited);
   if (follow)
-    connect(mDataModel, store->commitedSignal, this, slot);
+    connect(mDataModel, &Model::learningGraphCommited, this, &Self::learningGraphCommited);
 }
 
 void TvsQLearningGraphEditorWidget::saveButtonClickedSlot()
@@ -195,11 +168,7 @@ void TvsQLearningGraphEditorWidget::learningGraphCommited(const TvsQLearningGrap
   if (mSavesAwaitingReply.isEmpty())
     followCommits(false);
   // The name is that of the graph saved, which the editor may have left since.
-  const QString name = pLearningGraph->getName();
-  if (pRequestMetaData.success)
-    emit notifyInformation(tr("SUCCESS: %1 has been successfully saved on server").arg(name));
-  else
-    notifyFailure(tr("FAILURE: %1 has not been saved on server").arg(name) + reasonSuffix(pRequestMetaData.error));
+  notifyCommitReply(pLearningGraph->getName(), pRequestMetaData);
 }
 
 void TvsQLearningGraphEditorWidget::metadataButtonClickedSlot()

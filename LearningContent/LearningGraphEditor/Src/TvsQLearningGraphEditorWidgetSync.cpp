@@ -29,10 +29,7 @@ namespace {
 // and edges at -2): a weight is never hidden under a node that an edge passes by.
 constexpr qreal cEdgeZValue = 0.0;
 
-const char* const cOpenRequestReceivedSignature =
-    "openRequestReceived(const TvsQLearningGraph*, const RequestMetaData&)";
-const char* const cSmartLearningAtomLoadedSignature =
-    "smartLearningAtomLoaded(const TvsQSmartLearningAtom*, const RequestMetaData&)";
+using Model = TvsQLearningContentDataModel;
 
 constexpr double cTwoPi = 6.283185307179586;
 
@@ -124,7 +121,7 @@ void TvsQLearningGraphEditorWidget::open(const QString& pContentId)
   auto* store = mDataModel->getStore<TvsQLearningGraph>();
   if (store == nullptr)
     return;
-  connect(mDataModel, store->updatedSignal, this, getMetaMethod(this, cOpenRequestReceivedSignature));
+  connect(mDataModel, &Model::learningGraphUpdated, this, &TvsQLearningGraphEditorWidget::openRequestReceived);
   mAskingForGraph = true;
   mDataModel->request<TvsQLearningGraph>(pContentId, false);
   mAskingForGraph = false;
@@ -139,7 +136,7 @@ void TvsQLearningGraphEditorWidget::openRequestReceived(const TvsQLearningGraph*
 {
   auto* store = mDataModel->getStore<TvsQLearningGraph>();
   if (store != nullptr)
-    disconnect(mDataModel, store->updatedSignal, this, getMetaMethod(this, cOpenRequestReceivedSignature));
+    disconnect(mDataModel, &Model::learningGraphUpdated, this, &TvsQLearningGraphEditorWidget::openRequestReceived);
   if (pLearningGraph == nullptr || store == nullptr)
     return;
   // A graph that the model did not hold came in a reply of the server, and the model asked for
@@ -167,11 +164,10 @@ void TvsQLearningGraphEditorWidget::edit(TvsQLearningGraph* pGraph)
   connect(pGraph, &TvsQLearningGraph::edgeUpdated, this, &Self::learningGraphEdgeUpdated);
   connect(pGraph, &TvsQLearningGraph::edgeRemoved, this, &Self::learningGraphEdgeRemoved);
   auto* atoms = mDataModel->getStore<TvsQSmartLearningAtom>();
-  const QMetaMethod loaded = getMetaMethod(this, cSmartLearningAtomLoadedSignature);
   if (atoms != nullptr) {
     // One connection, however often graphs are opened in this editor.
-    disconnect(mDataModel, atoms->updatedSignal, this, loaded);
-    connect(mDataModel, atoms->updatedSignal, this, loaded);
+    disconnect(mDataModel, &Model::smartLearningAtomUpdated, this, &Self::smartLearningAtomLoaded);
+    connect(mDataModel, &Model::smartLearningAtomUpdated, this, &Self::smartLearningAtomLoaded);
   }
 
   mUi->mNameBox->show();
@@ -431,9 +427,9 @@ void TvsQLearningGraphEditorWidget::learningGraphNodeRemoved(const TvsQLearningG
     mMissingSmartLearningAtomIds.removeAll(id);
     if (mLoadingSmartLearningAtomIds.isEmpty()) {
       mRepaintPacer->stop();
-      if (auto* atoms =
-              mMissingSmartLearningAtomIds.isEmpty() ? mDataModel->getStore<TvsQSmartLearningAtom>() : nullptr)
-        disconnect(mDataModel, atoms->updatedSignal, this, getMetaMethod(this, cSmartLearningAtomLoadedSignature));
+      if (mMissingSmartLearningAtomIds.isEmpty())
+        disconnect(mDataModel, &Model::smartLearningAtomUpdated, this,
+                   &TvsQLearningGraphEditorWidget::smartLearningAtomLoaded);
     }
   }
   if (data.value(GraphItemData::type()).toString() == GraphItemData::smartLearningAtomType())
@@ -672,8 +668,8 @@ void TvsQLearningGraphEditorWidget::smartLearningAtomLoaded(const TvsQSmartLearn
   }
   // Missing atoms are still followed: one put on the server later shows when it is read.
   if (mLoadingSmartLearningAtomIds.isEmpty() && mMissingSmartLearningAtomIds.isEmpty())
-    if (auto* atoms = mDataModel->getStore<TvsQSmartLearningAtom>())
-      disconnect(mDataModel, atoms->updatedSignal, this, getMetaMethod(this, cSmartLearningAtomLoadedSignature));
+    disconnect(mDataModel, &Model::smartLearningAtomUpdated, this,
+               &TvsQLearningGraphEditorWidget::smartLearningAtomLoaded);
   if (wasLoading && mLoadingSmartLearningAtomIds.isEmpty()) {
     mRepaintPacer->stop();
     // The atoms' names have their size now: no node stays on another, and the whole graph is

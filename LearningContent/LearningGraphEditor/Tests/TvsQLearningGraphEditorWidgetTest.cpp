@@ -522,7 +522,7 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, RemovingTheLastLoadingOrMissingNodeSto
   // No atom on the server: the node loads, then shows it missing.
   openAndWait(cGraph);
   ASSERT_NE(mEditor->findNode(cAtom), nullptr);
-  const QMetaMethod updated = mModel->getStore<TvsQSmartLearningAtom>()->updatedSignal;
+  const QMetaMethod updated = QMetaMethod::fromSignal(&TvsQLearningContentDataModel::smartLearningAtomUpdated);
   EXPECT_TRUE(mModel->isSignalConnected(updated));
   Answer deleteNode([](QWidget* popup) { chooseEntry(popup, QStringLiteral("Delete")); }, true);
   QTest::mouseClick(viewport(), Qt::RightButton, {}, viewportPos(mEditor->findNode(cAtom)));

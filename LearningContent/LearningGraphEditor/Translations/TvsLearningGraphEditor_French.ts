@@ -110,10 +110,6 @@ Faites glisser d&apos;un nœud à un autre avec le bouton droit de la souris pou
         <translation>Choisissez un scénario d&apos;apprentissage : </translation>
     </message>
     <message>
-        <source>Open</source>
-        <translation>Ouvrir</translation>
-    </message>
-    <message>
         <source>Open this Learning Scenario in the editor.</source>
         <translation>Ouvrir ce scénario d&apos;apprentissage dans l&apos;éditeur.</translation>
     </message>
@@ -138,24 +134,8 @@ Faites glisser d&apos;un nœud à un autre avec le bouton droit de la souris pou
         <translation>Fichiers JSON (*.json)</translation>
     </message>
     <message>
-        <source>FAILURE: %1 has not been saved on server</source>
-        <translation>ÉCHEC : %1 n&apos;a pas été enregistré sur le serveur</translation>
-    </message>
-    <message>
         <source>FAILURE: %1 could not be opened as a Learning Scenario (code %2)</source>
         <translation>ÉCHEC : %1 n&apos;a pas pu être ouvert comme scénario d&apos;apprentissage (code %2)</translation>
-    </message>
-    <message>
-        <source>Save File</source>
-        <translation>Enregistrer le fichier</translation>
-    </message>
-    <message>
-        <source>FAILURE: %1 has not been saved to %2 (code %3)</source>
-        <translation>ÉCHEC : %1 n&apos;a pas été enregistré dans %2 (code %3)</translation>
-    </message>
-    <message>
-        <source>SUCCESS: %1 has been successfully saved on server</source>
-        <translation>RÉUSSITE : %1 a bien été enregistré sur le serveur</translation>
     </message>
     <message>
         <source>%1 (Learning Scenario)</source>

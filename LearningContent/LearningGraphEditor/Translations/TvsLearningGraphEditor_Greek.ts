@@ -110,10 +110,6 @@ Drag and drop from a node to another with the right mouse button to create an ed
         <translation>Επιλέξτε ένα σενάριο μάθησης: </translation>
     </message>
     <message>
-        <source>Open</source>
-        <translation>Άνοιγμα</translation>
-    </message>
-    <message>
         <source>Open this Learning Scenario in the editor.</source>
         <translation>Άνοιγμα αυτού του σεναρίου μάθησης στον επεξεργαστή.</translation>
     </message>
@@ -138,24 +134,8 @@ Drag and drop from a node to another with the right mouse button to create an ed
         <translation>Αρχεία JSON (*.json)</translation>
     </message>
     <message>
-        <source>FAILURE: %1 has not been saved on server</source>
-        <translation>ΑΠΟΤΥΧΙΑ: %1 δεν αποθηκεύτηκε στον διακομιστή</translation>
-    </message>
-    <message>
         <source>FAILURE: %1 could not be opened as a Learning Scenario (code %2)</source>
         <translation>ΑΠΟΤΥΧΙΑ: το %1 δεν ήταν δυνατό να ανοιχτεί ως σενάριο μάθησης (κωδικός %2)</translation>
-    </message>
-    <message>
-        <source>Save File</source>
-        <translation>Αποθήκευση αρχείου</translation>
-    </message>
-    <message>
-        <source>FAILURE: %1 has not been saved to %2 (code %3)</source>
-        <translation>ΑΠΟΤΥΧΙΑ: το %1 δεν αποθηκεύτηκε στο %2 (κωδικός %3)</translation>
-    </message>
-    <message>
-        <source>SUCCESS: %1 has been successfully saved on server</source>
-        <translation>ΕΠΙΤΥΧΙΑ: %1 αποθηκεύτηκε με επιτυχία στον διακομιστή</translation>
     </message>
     <message>
         <source>%1 (Learning Scenario)</source>

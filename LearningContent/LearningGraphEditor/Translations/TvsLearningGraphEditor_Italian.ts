@@ -110,10 +110,6 @@ Trascinare da un nodo a un altro con il tasto destro del mouse per creare un arc
         <translation>Seleziona uno scenario di apprendimento: </translation>
     </message>
     <message>
-        <source>Open</source>
-        <translation>Apri</translation>
-    </message>
-    <message>
         <source>Open this Learning Scenario in the editor.</source>
         <translation>Apri questo scenario di apprendimento nell&apos;editor.</translation>
     </message>
@@ -138,24 +134,8 @@ Trascinare da un nodo a un altro con il tasto destro del mouse per creare un arc
         <translation>File JSON (*.json)</translation>
     </message>
     <message>
-        <source>FAILURE: %1 has not been saved on server</source>
-        <translation>NON RIUSCITO: %1 non è stato salvato sul server</translation>
-    </message>
-    <message>
         <source>FAILURE: %1 could not be opened as a Learning Scenario (code %2)</source>
         <translation>NON RIUSCITO: impossibile aprire %1 come scenario di apprendimento (codice %2)</translation>
-    </message>
-    <message>
-        <source>Save File</source>
-        <translation>Salva file</translation>
-    </message>
-    <message>
-        <source>FAILURE: %1 has not been saved to %2 (code %3)</source>
-        <translation>NON RIUSCITO: %1 non è stato salvato in %2 (codice %3)</translation>
-    </message>
-    <message>
-        <source>SUCCESS: %1 has been successfully saved on server</source>
-        <translation>RIUSCITO: %1 è stato salvato correttamente sul server</translation>
     </message>
     <message>
         <source>%1 (Learning Scenario)</source>

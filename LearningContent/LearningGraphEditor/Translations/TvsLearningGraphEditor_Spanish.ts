@@ -110,10 +110,6 @@ Arrastre de un nodo a otro con el botón derecho del ratón para crear una arist
         <translation>Seleccione un escenario de aprendizaje: </translation>
     </message>
     <message>
-        <source>Open</source>
-        <translation>Abrir</translation>
-    </message>
-    <message>
         <source>Open this Learning Scenario in the editor.</source>
         <translation>Abrir este escenario de aprendizaje en el editor.</translation>
     </message>
@@ -138,24 +134,8 @@ Arrastre de un nodo a otro con el botón derecho del ratón para crear una arist
         <translation>Archivos JSON (*.json)</translation>
     </message>
     <message>
-        <source>FAILURE: %1 has not been saved on server</source>
-        <translation>ERROR: %1 no se ha guardado en el servidor</translation>
-    </message>
-    <message>
         <source>FAILURE: %1 could not be opened as a Learning Scenario (code %2)</source>
         <translation>ERROR: no se ha podido abrir %1 como escenario de aprendizaje (código %2)</translation>
-    </message>
-    <message>
-        <source>Save File</source>
-        <translation>Guardar archivo</translation>
-    </message>
-    <message>
-        <source>FAILURE: %1 has not been saved to %2 (code %3)</source>
-        <translation>ERROR: %1 no se ha guardado en %2 (código %3)</translation>
-    </message>
-    <message>
-        <source>SUCCESS: %1 has been successfully saved on server</source>
-        <translation>ÉXITO: %1 se ha guardado correctamente en el servidor</translation>
     </message>
     <message>
         <source>%1 (Learning Scenario)</source>

@@ -34,13 +34,8 @@ namespace Talvessa {
 
 namespace {
 
-const char* const cOpenRequestReceivedSlot =
-    "openRequestReceived(const TvsQSmartLearningAtom*, const RequestMetaData&)";
-const char* const cLearningActionLoadedSlot = "learningActionLoaded(const TvsQLearningAction*, const RequestMetaData&)";
-const char* const cSmartLearningAtomCommitedSlot =
-    "smartLearningAtomCommited(const TvsQSmartLearningAtom*, const RequestMetaData&)";
-const char* const cAddElementsSlot = "addElements(QList<const TvsQDataElement*>, const RequestMetaData&)";
-const char* const cAddElementSlot = "addElement(const TvsQDataElement*, const RequestMetaData&)";
+using M = TvsQLearningContentDataModel;
+using Self = TvsQSmartLearningAtomEditorWidget;
 
 using AtomStore = TvsQLearningContentDataModel::ElementStore<TvsQSmartLearningAtom>;
 using ActionStore = TvsQLearningContentDataModel::ElementStore<TvsQLearningAction>;
@@ -73,8 +68,7 @@ TvsQSmartLearningAtomEditorWidget::TvsQSmartLearningAtomEditorWidget(TvsQLearnin
   connect(browser, &TvsQDataElementListWidget::itemSelected, this,
           &TvsQSmartLearningAtomEditorWidget::learningActionSelectedInBrowserSlot);
   if (mDataModel)
-    QObject::connect(mDataModel, mDataModel->getStore<TvsQLearningAction>()->anonymousListUpdatedSignal, browser,
-                     getMetaMethod(browser, cAddElementsSlot));
+    QObject::connect(mDataModel, &M::anonymousLearningActionsUpdated, browser, &TvsQDataElementListWidget::addElements);
   browser->setTitle(tr("Browse Learning Activities: "));
   browser->setWidgetButtonsCaption(tr("Add"));
   browser->setWidgetButtonsTooltip(tr("Add this Learning Activity to the current Learning Objective."));
@@ -127,11 +121,11 @@ TvsQSmartLearningAtomEditorWidget::TvsQSmartLearningAtomEditorWidget(TvsQLearnin
 TvsQSmartLearningAtomEditorWidget::~TvsQSmartLearningAtomEditorWidget()
 {
   if (mDataModel) {
-    disconnectModel(mDataModel->getStore<TvsQLearningAction>()->updatedSignal, cLearningActionLoadedSlot);
-    disconnectModel(mDataModel->getStore<TvsQSmartLearningAtom>()->updatedSignal, cOpenRequestReceivedSlot);
-    disconnectModel(mDataModel->getStore<TvsQSmartLearningAtom>()->commitedSignal, cSmartLearningAtomCommitedSlot);
-    QObject::disconnect(mDataModel, mDataModel->getStore<TvsQLearningAction>()->anonymousListUpdatedSignal,
-                        mUi->mLearningActionBrowser, getMetaMethod(mUi->mLearningActionBrowser, cAddElementsSlot));
+    disconnectModel(&M::learningActionUpdated, &Self::learningActionLoaded);
+    disconnectModel(&M::smartLearningAtomUpdated, &Self::openRequestReceived);
+    disconnectModel(&M::smartLearningAtomCommited, &Self::smartLearningAtomCommited);
+    QObject::disconnect(mDataModel, &M::anonymousLearningActionsUpdated, mUi->mLearningActionBrowser,
+                        &TvsQDataElementListWidget::addElements);
   }
   mContextMenu->disconnect(this);
   for (QPushButton* button : {mUi->mNewButton, mUi->mOpenButton, mUi->mSaveButton, mUi->mOpenFileButton,
@@ -146,16 +140,18 @@ TvsQSmartLearningAtomEditorWidget::~TvsQSmartLearningAtomEditorWidget()
   delete mUi;
 }
 
-void TvsQSmartLearningAtomEditorWidget::connectModel(const QMetaMethod& signal, const char* slotSignature)
+template <class Element>
+void TvsQSmartLearningAtomEditorWidget::connectModel(ModelSignal<Element> signal, OwnSlot<Element> slot)
 {
   if (mDataModel)
-    QObject::connect(mDataModel, signal, this, getMetaMethod(this, slotSignature));
+    QObject::connect(mDataModel, signal, this, slot);
 }
 
-void TvsQSmartLearningAtomEditorWidget::disconnectModel(const QMetaMethod& signal, const char* slotSignature)
+template <class Element>
+void TvsQSmartLearningAtomEditorWidget::disconnectModel(ModelSignal<Element> signal, OwnSlot<Element> slot)
 {
   if (mDataModel)
-    QObject::disconnect(mDataModel, signal, this, getMetaMethod(this, slotSignature));
+    QObject::disconnect(mDataModel, signal, this, slot);
 }
 
 TvsQLearningActionItemWidget* TvsQSmartLearningAtomEditorWidget::rowAt(int index) const
@@ -233,7 +229,7 @@ void TvsQSmartLearningAtomEditorWidget::edit(TvsQSmartLearningAtom* atom)
           &TvsQSmartLearningAtomEditorWidget::smartLearningAtomLearningActionRemoved);
 
   if (mDataModel)
-    disconnectModel(mDataModel->getStore<TvsQSmartLearningAtom>()->commitedSignal, cSmartLearningAtomCommitedSlot);
+    disconnectModel(&M::smartLearningAtomCommited, &Self::smartLearningAtomCommited);
 
   mUi->mNameWidget->setLabel(atom->getName());
   mUi->mDescriptionWidget->setLabel(atom->getDescription());
@@ -250,7 +246,7 @@ void TvsQSmartLearningAtomEditorWidget::edit(TvsQSmartLearningAtom* atom)
       mLoadingLearningActionIds.append(record.identifier);
   }
   if (!mLoadingLearningActionIds.isEmpty()) {
-    connectModel(actions->updatedSignal, cLearningActionLoadedSlot);
+    connectModel(&M::learningActionUpdated, &Self::learningActionLoaded);
     // A cached answer comes back inside request and changes the list: walk a copy.
     const QStringList loading = mLoadingLearningActionIds;
     for (const QString& id : loading)
@@ -269,7 +265,7 @@ void TvsQSmartLearningAtomEditorWidget::learningActionLoaded(const TvsQLearningA
     smartLearningAtomLearningActionAdded(mSmartLearningAtom, id);
   }
   if (mLoadingLearningActionIds.isEmpty() && mDataModel)
-    disconnectModel(mDataModel->getStore<TvsQLearningAction>()->updatedSignal, cLearningActionLoadedSlot);
+    disconnectModel(&M::learningActionUpdated, &Self::learningActionLoaded);
 }
 
 // ---- Rows
@@ -451,7 +447,7 @@ void TvsQSmartLearningAtomEditorWidget::open(const QString& id)
   mContentId = id;
   if (!mDataModel)
     return;
-  connectModel(mDataModel->getStore<TvsQSmartLearningAtom>()->updatedSignal, cOpenRequestReceivedSlot);
+  connectModel(&M::smartLearningAtomUpdated, &Self::openRequestReceived);
   mDataModel->request<TvsQSmartLearningAtom>(id, false);
 }
 
@@ -465,7 +461,7 @@ void TvsQSmartLearningAtomEditorWidget::openRequestReceived(const TvsQSmartLearn
   if (!mDataModel)
     return;
   AtomStore* atoms = mDataModel->getStore<TvsQSmartLearningAtom>();
-  disconnectModel(atoms->updatedSignal, cOpenRequestReceivedSlot);
+  disconnectModel(&M::smartLearningAtomUpdated, &Self::openRequestReceived);
   if (pSLA)
     edit(atoms->getLocalCopy(pSLA->getIdentifier()));
 }
@@ -474,35 +470,17 @@ void TvsQSmartLearningAtomEditorWidget::openButtonClickedSlot()
 {
   if (!mDataModel)
     return;
-  AtomStore* atoms = mDataModel->getStore<TvsQSmartLearningAtom>();
-  disconnectModel(atoms->updatedSignal, cOpenRequestReceivedSlot);
-  disconnectModel(atoms->commitedSignal, cSmartLearningAtomCommitedSlot);
+  disconnectModel(&M::smartLearningAtomUpdated, &Self::openRequestReceived);
+  disconnectModel(&M::smartLearningAtomCommited, &Self::smartLearningAtomCommited);
 
-  TvsQDataElementListDialog dialog(this);
-  TvsQDataElementListWidget* list = dialog.getListWidget();
-  connect(list, &TvsQDataElementListWidget::refreshRequested, this,
-          &TvsQSmartLearningAtomEditorWidget::refreshSmartLearningAtomBrowser);
-  const QMetaMethod addElement = getMetaMethod(list, cAddElementSlot);
-  QObject::connect(mDataModel, atoms->anonymousUpdatedSignal, list, addElement);
-
-  dialog.setWindowTitle(tr("Learning Objectives"));
-  list->setTitle(tr("Select a Learning Objective: "));
-  list->setWidgetButtonsCaption(tr("Open"));
-  list->setWidgetButtonsTooltip(tr("Open this Learning Objective in the editor."));
-  list->setRefreshButtonTooltip(tr("Refresh the list of Learning Objectives."));
-  list->setSearchBarTooltip(tr("Type in a text to filter Learning Objectives by name."));
-  list->setHelpButtonTooltip(
-      tr("This is the list of all Learning Objectives currently stored on the server. Hover over one and click Open "
-         "to open it in the editor."));
-
-  list->refreshList();
-  if (dialog.exec() == QDialog::Accepted && dialog.getSelection())
-    emit specificContentEditionRequested(this, dialog.getSelection()->getIdentifier());
-
-  QObject::disconnect(mDataModel, atoms->anonymousUpdatedSignal, list, addElement);
-  disconnect(list, &TvsQDataElementListWidget::refreshRequested, this,
-             &TvsQSmartLearningAtomEditorWidget::refreshSmartLearningAtomBrowser);
-  connectModel(atoms->updatedSignal, cOpenRequestReceivedSlot);
+  chooseElementToOpen<TvsQSmartLearningAtom>(
+      &M::anonymousSmartLearningAtomUpdated, &TvsQDataElementListWidget::addElement,
+      {tr("Learning Objectives"), tr("Select a Learning Objective: "),
+       tr("Open this Learning Objective in the editor."), tr("Refresh the list of Learning Objectives."),
+       tr("Type in a text to filter Learning Objectives by name."),
+       tr("This is the list of all Learning Objectives currently stored on the server. Hover over one and click Open "
+          "to open it in the editor.")});
+  connectModel(&M::smartLearningAtomUpdated, &Self::openRequestReceived);
 }
 
 void TvsQSmartLearningAtomEditorWidget::refreshSmartLearningAtomBrowser()
@@ -523,13 +501,12 @@ void TvsQSmartLearningAtomEditorWidget::saveButtonClickedSlot()
 {
   if (!mSmartLearningAtom || !mDataModel)
     return;
-  const QMetaMethod& commited = mDataModel->getStore<TvsQSmartLearningAtom>()->commitedSignal;
-  connectModel(commited, cSmartLearningAtomCommitedSlot);
+  connectModel(&M::smartLearningAtomCommited, &Self::smartLearningAtomCommited);
   save();
   // Nothing was sent and no reply is awaited: staying subscribed would report, under this
   // atom's name, whatever atom another editor saves next.
   if (!isAtomCommitPending())
-    disconnectModel(commited, cSmartLearningAtomCommitedSlot);
+    disconnectModel(&M::smartLearningAtomCommited, &Self::smartLearningAtomCommited);
 }
 
 void TvsQSmartLearningAtomEditorWidget::save()
@@ -567,14 +544,9 @@ void TvsQSmartLearningAtomEditorWidget::smartLearningAtomCommited(const TvsQSmar
   // Another editor's atom: the report awaited is this one's.
   if (mSmartLearningAtom && pSLA && pSLA->getIdentifier() != mSmartLearningAtom->getIdentifier())
     return;
-  if (mSmartLearningAtom) {
-    const QString name = mSmartLearningAtom->getName();
-    if (pRequestMetaData.success)
-      emit notifyInformation(tr("SUCCESS: %1 has been successfully saved on server").arg(name));
-    else
-      notifyFailure(tr("FAILURE: %1 has not been saved on server").arg(name) + reasonSuffix(pRequestMetaData.error));
-  }
-  disconnectModel(mDataModel->getStore<TvsQSmartLearningAtom>()->commitedSignal, cSmartLearningAtomCommitedSlot);
+  if (mSmartLearningAtom)
+    notifyCommitReply(mSmartLearningAtom->getName(), pRequestMetaData);
+  disconnectModel(&M::smartLearningAtomCommited, &Self::smartLearningAtomCommited);
 }
 
 // ---- Local files
@@ -622,14 +594,10 @@ TvsRetCode TvsQSmartLearningAtomEditorWidget::loadSLAFromFile(const QString& pat
 void TvsQSmartLearningAtomEditorWidget::saveFileButtonClickedSlot()
 {
   const QString proposed = mSmartLearningAtom ? mSmartLearningAtom->getName() : QString();
-  const QString path = QFileDialog::getSaveFileName(this, tr("Save File"), proposed, tr("JSON files (*.json)"));
+  const QString path = askSaveFilePath(proposed, tr("JSON files (*.json)"));
   if (path.isEmpty() || !mSmartLearningAtom)
     return;
-  // A file that could not be written is said so: the author would otherwise take it as saved.
-  const TvsRetCode code = saveSLAToFile(path);
-  if (code != RET_SUCCESS)
-    notifyFailure(tr("FAILURE: %1 has not been saved to %2 (code %3)")
-                      .arg(mSmartLearningAtom->getName(), path, QString::number(int(code))));
+  notifyFileSaveResult(mSmartLearningAtom->getName(), path, saveSLAToFile(path));
 }
 
 TvsRetCode TvsQSmartLearningAtomEditorWidget::saveSLAToFile(const QString& path)

@@ -91,10 +91,6 @@
         <translation>Επιλέξτε έναν μαθησιακό στόχο: </translation>
     </message>
     <message>
-        <source>Open</source>
-        <translation>Άνοιγμα</translation>
-    </message>
-    <message>
         <source>Open this Learning Objective in the editor.</source>
         <translation>Άνοιγμα αυτού του μαθησιακού στόχου στον επεξεργαστή.</translation>
     </message>
@@ -111,28 +107,12 @@
         <translation>Αυτή είναι η λίστα όλων των μαθησιακών στόχων που είναι αποθηκευμένοι στον διακομιστή. Περάστε τον δείκτη πάνω από έναν και πατήστε Άνοιγμα για να τον ανοίξετε στον επεξεργαστή.</translation>
     </message>
     <message>
-        <source>SUCCESS: %1 has been successfully saved on server</source>
-        <translation>ΕΠΙΤΥΧΙΑ: %1 αποθηκεύτηκε επιτυχώς στον διακομιστή</translation>
-    </message>
-    <message>
-        <source>FAILURE: %1 has not been saved on server</source>
-        <translation>ΑΠΟΤΥΧΙΑ: %1 δεν αποθηκεύτηκε στον διακομιστή</translation>
-    </message>
-    <message>
-        <source>Save File</source>
-        <translation>Αποθήκευση αρχείου</translation>
-    </message>
-    <message>
         <source>JSON files (*.json)</source>
         <translation>Αρχεία JSON (*.json)</translation>
     </message>
     <message>
         <source>Metadata edition</source>
         <translation>Επεξεργασία μεταδεδομένων</translation>
-    </message>
-    <message>
-        <source>FAILURE: %1 has not been saved to %2 (code %3)</source>
-        <translation>ΑΠΟΤΥΧΙΑ: το %1 δεν αποθηκεύτηκε στο %2 (κωδικός %3)</translation>
     </message>
 </context>
 <context>

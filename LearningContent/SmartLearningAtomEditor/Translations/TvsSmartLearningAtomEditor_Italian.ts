@@ -91,10 +91,6 @@
         <translation>Seleziona un obiettivo di apprendimento: </translation>
     </message>
     <message>
-        <source>Open</source>
-        <translation>Apri</translation>
-    </message>
-    <message>
         <source>Open this Learning Objective in the editor.</source>
         <translation>Apri questo obiettivo di apprendimento nell&apos;editor.</translation>
     </message>
@@ -111,28 +107,12 @@
         <translation>Questo è l&apos;elenco di tutti gli obiettivi di apprendimento memorizzati sul server. Passa sopra uno di essi e fai clic su Apri per aprirlo nell&apos;editor.</translation>
     </message>
     <message>
-        <source>SUCCESS: %1 has been successfully saved on server</source>
-        <translation>RIUSCITO: %1 è stato salvato correttamente sul server</translation>
-    </message>
-    <message>
-        <source>FAILURE: %1 has not been saved on server</source>
-        <translation>NON RIUSCITO: %1 non è stato salvato sul server</translation>
-    </message>
-    <message>
-        <source>Save File</source>
-        <translation>Salva file</translation>
-    </message>
-    <message>
         <source>JSON files (*.json)</source>
         <translation>File JSON (*.json)</translation>
     </message>
     <message>
         <source>Metadata edition</source>
         <translation>Modifica dei metadati</translation>
-    </message>
-    <message>
-        <source>FAILURE: %1 has not been saved to %2 (code %3)</source>
-        <translation>NON RIUSCITO: %1 non è stato salvato in %2 (codice %3)</translation>
     </message>
 </context>
 <context>

@@ -91,10 +91,6 @@
         <translation>Seleccione un objetivo de aprendizaje: </translation>
     </message>
     <message>
-        <source>Open</source>
-        <translation>Abrir</translation>
-    </message>
-    <message>
         <source>Open this Learning Objective in the editor.</source>
         <translation>Abrir este objetivo de aprendizaje en el editor.</translation>
     </message>
@@ -111,28 +107,12 @@
         <translation>Esta es la lista de todos los objetivos de aprendizaje almacenados en el servidor. Pase el puntero sobre uno y haga clic en Abrir para abrirlo en el editor.</translation>
     </message>
     <message>
-        <source>SUCCESS: %1 has been successfully saved on server</source>
-        <translation>ÉXITO: %1 se ha guardado correctamente en el servidor</translation>
-    </message>
-    <message>
-        <source>FAILURE: %1 has not been saved on server</source>
-        <translation>ERROR: %1 no se ha guardado en el servidor</translation>
-    </message>
-    <message>
-        <source>Save File</source>
-        <translation>Guardar archivo</translation>
-    </message>
-    <message>
         <source>JSON files (*.json)</source>
         <translation>Archivos JSON (*.json)</translation>
     </message>
     <message>
         <source>Metadata edition</source>
         <translation>Edición de metadatos</translation>
-    </message>
-    <message>
-        <source>FAILURE: %1 has not been saved to %2 (code %3)</source>
-        <translation>ERROR: %1 no se ha guardado en %2 (código %3)</translation>
     </message>
 </context>
 <context>

@@ -696,7 +696,7 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, SettingsDialogRenamesTheRowsAction
   EXPECT_EQ(rowNames(editor).first(), QStringLiteral("Reading aloud"));
 }
 
-// The connections made by name at run time reach these slots.
+// The reply slots keep the signatures callers name them by (the request handler's QMetaMethod form).
 TEST(TvsQSmartLearningAtomEditorSignaturesTest, EverySlotNamedAtRunTimeExists)
 {
   TvsQSmartLearningAtomEditorWidget editor(nullptr, nullptr);

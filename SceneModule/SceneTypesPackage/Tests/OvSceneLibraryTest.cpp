@@ -2,6 +2,7 @@
 
 #include "FieldPackage/OvField.h"
 #include "FieldPackage/OvFieldManager.h"
+#include "FontPackage/OvFontFileLookup.h"
 #include "FontPackage/OvFontManager.h"
 #include "MathPackage/OvMat4.h"
 #include "MathPackage/OvSphere.h"
@@ -291,9 +292,15 @@ bool openTheSoundOutput()
   return opened;
 }
 
+// The installed file of a family the test fonts hold.
+bool lookUpAnInstalledFont()
+{
+  return !OvCodecs::findInstalledFontFile("DejaVu Sans", false, false).empty();
+}
+
 } // namespace
 
-TEST(OvSceneLibraryTest, TheStartLoadsNoCollisionTextTessellatorCompressionOrSoundLibraryUntilItsFirstUse)
+TEST(OvSceneLibraryTest, TheStartLoadsNoCollisionTextTessellatorCompressionSoundOrFontLookUpLibraryUntilItsFirstUse)
 {
   // Each in a child process that has not used the facility; neither the program nor the
   // libraries link these libraries.
@@ -316,6 +323,7 @@ TEST(OvSceneLibraryTest, TheStartLoadsNoCollisionTextTessellatorCompressionOrSou
       {"tessellator", &tessellateASquareWithAHole, {"libGLU.so"}, {"libGLU.so"}},
       {"texture compression", &compressAndDecompressABlock, {"libsquish.so", "libgomp.so"}, {"libsquish.so"}},
       {"sound", &openTheSoundOutput, {"libopenal.so"}, {"libopenal.so"}},
+      {"installed fonts", &lookUpAnInstalledFont, {"libfontconfig.so", "libexpat.so"}, {"libfontconfig.so"}},
   };
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   for (const OvFacility& facility : facilities) {

@@ -434,9 +434,12 @@ bool OvAPITextureUnit::set1DImageSet(const OvTexture& texture, const OvImageSet&
       refused(*first);
       return true;
     }
+    const OvGLUFunctions* glu = getGLUFunctions();
+    if (glu == nullptr)
+      return false;
     if (holdsLevel(*first, plan.alignment))
-      gluBuild1DMipmaps(target, GLint(descriptor.internalFormat), GLsizei(first->getWidth()), descriptor.format,
-                        descriptor.type, first->getData());
+      glu->Build1DMipmaps(target, GLint(descriptor.internalFormat), GLsizei(first->getWidth()), descriptor.format,
+                          descriptor.type, first->getData());
     return true;
   }
   if (first->getPixelFormat().isPaletted()) {
@@ -833,11 +836,12 @@ void OvAPITextureUnit::setSub1DImageSet(const OvTexture& texture, const OvImageS
                    " format on \"" + reportName(*first, set) + "\" is not yet supported.");
       return;
     }
-    if (!holdsLevel(*first, plan.alignment))
+    const OvGLUFunctions* glu = getGLUFunctions();
+    if (glu == nullptr || !holdsLevel(*first, plan.alignment))
       return;
     OvUnpackScope scope(plan.alignment, *first, nullptr, false);
-    gluBuild1DMipmaps(target, GLint(descriptor.internalFormat), GLsizei(first->getWidth()), descriptor.format,
-                      descriptor.type, first->getData());
+    glu->Build1DMipmaps(target, GLint(descriptor.internalFormat), GLsizei(first->getWidth()), descriptor.format,
+                        descriptor.type, first->getData());
     return;
   }
   if (paletted) {

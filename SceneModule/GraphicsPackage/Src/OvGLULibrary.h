@@ -1,6 +1,6 @@
 #pragma once
 
-// GLU (the polygon tessellator and the image scaler) is loaded on the first use, not when the
+// GLU (the polygon tessellator, the image scaler and the 1D mipmap builder) is loaded on the first use, not when the
 // library starts: a program that neither triangulates nor rescales a texture maps neither GLU
 // nor the GL dispatch libraries it links. A file that includes the GL headers through epoxy
 // includes <epoxy/gl.h> before this header.
@@ -10,6 +10,7 @@
 namespace OvGraphics {
 
 #define OV_GLU_FUNCTIONS(X)                                                                                            \
+  X(Build1DMipmaps)                                                                                                    \
   X(DeleteTess)                                                                                                        \
   X(NewTess)                                                                                                           \
   X(ScaleImage)                                                                                                        \

@@ -56,6 +56,7 @@ set(OV_UNITY_EXCLUDED_SOURCES
   FoundationModule/ObjectPackage/Src/OvDynamicAttribute.cpp
   FoundationModule/MathPackage/Src/OvVec3.cpp
   FoundationModule/ObjectPackage/Src/OvStringFunctions.cpp
+  FoundationModule/ObjectPackage/Src/OvTextEngine.cpp
   FoundationModule/PlatformLayer/Src/OvPlatformClock.cpp
   FoundationModule/StreamPackage/Src/OvK3BinaryStream.cpp
   FoundationModule/StreamPackage/Src/OvK3Stream.cpp
@@ -82,6 +83,7 @@ set(OV_UNITY_EXCLUDED_SOURCES
   SceneModule/GraphicsPackage/Src/OvColorCanvasUnit.cpp
   SceneModule/GraphicsPackage/Src/OvDepthCanvasUnit.cpp
   SceneModule/GraphicsPackage/Src/OvEnvironment.cpp
+  SceneModule/GraphicsPackage/Src/OvGLULibrary.cpp
   SceneModule/GraphicsPackage/Src/OvGraphicsLibrary.cpp
   SceneModule/GraphicsPackage/Src/OvLight.cpp
   SceneModule/GraphicsPackage/Src/OvLightUnit.cpp

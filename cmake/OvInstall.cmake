@@ -97,9 +97,10 @@ install(TARGETS ${OV_ENGINE_LIBRARIES} EXPORT OrvelinTargets
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
         FILE_SET HEADERS DESTINATION ${OV_INSTALL_INCLUDE_DIR}
         INCLUDES DESTINATION ${OV_INSTALL_INCLUDE_DIR})
-# The modules the libraries load on first use (the video decoder, the web view) go beside them;
-# nothing links them, so they are no part of the exported package.
-foreach(module OvSceneFFmpeg OvApplicationWebKit)
+# The modules the libraries load on first use (the text engine, the video decoder, the collision
+# engine, the web view) go beside them; nothing links them, so they are no part of the exported
+# package.
+foreach(module OvFoundationText OvSceneFFmpeg OvSceneCollision OvApplicationWebKit)
   if(TARGET ${module})
     install(TARGETS ${module} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
   endif()

@@ -1,7 +1,9 @@
-# Font families are found through fontconfig, in place of the Windows font registry.
+# Font families are found through fontconfig, in place of the Windows font registry; it is
+# loaded on the first installed font looked up (FontPackage/Src/OvFontFileLookup.cpp), the
+# library takes its headers only.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(OV_FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
-target_link_libraries(OvScene PRIVATE PkgConfig::OV_FONTCONFIG)
+target_include_directories(OvScene SYSTEM PRIVATE $<TARGET_PROPERTY:PkgConfig::OV_FONTCONFIG,INTERFACE_INCLUDE_DIRECTORIES>)
 # Glyphs are read from TrueType files with FreeType.
 pkg_check_modules(OV_FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 target_link_libraries(OvScene PRIVATE PkgConfig::OV_FREETYPE)

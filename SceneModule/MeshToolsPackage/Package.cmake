@@ -6,12 +6,19 @@ function(ov_mesh_tools_benchmarks_link_glu)
 endfunction()
 cmake_language(DEFER CALL ov_mesh_tools_benchmarks_link_glu)
 
-# The processor S3TC compression runs on libsquish (Debian's libsquish-dev); public, as the
-# compression benchmark calls it directly for comparison.
+# The processor S3TC compression runs on libsquish (Debian's libsquish-dev), loaded on the first
+# image compressed or decompressed (MeshToolsPackage/Src/OvTextureCompression.cpp): the library
+# takes its header only. The compression benchmark calls it directly for comparison and links it.
 find_path(OV_SQUISH_INCLUDE_DIR squish.h REQUIRED)
 find_library(OV_SQUISH_LIBRARY NAMES squish REQUIRED)
-target_include_directories(OvScene SYSTEM PUBLIC ${OV_SQUISH_INCLUDE_DIR})
-target_link_libraries(OvScene PUBLIC ${OV_SQUISH_LIBRARY})
+target_include_directories(OvScene SYSTEM PRIVATE ${OV_SQUISH_INCLUDE_DIR})
+function(ov_mesh_tools_benchmarks_link_squish)
+  if(TARGET OvScene_MeshToolsPackage_Benchmarks)
+    target_include_directories(OvScene_MeshToolsPackage_Benchmarks SYSTEM PRIVATE ${OV_SQUISH_INCLUDE_DIR})
+    target_link_libraries(OvScene_MeshToolsPackage_Benchmarks PRIVATE ${OV_SQUISH_LIBRARY})
+  endif()
+endfunction()
+cmake_language(DEFER CALL ov_mesh_tools_benchmarks_link_squish)
 
 # The vertex-cache and strip benchmarks measure meshoptimizer (Debian's libmeshoptimizer-dev)
 # in the same run; only the benchmark program links it.

@@ -29,12 +29,13 @@ function(ov_scene_graph_benchmarks_link_osg)
 endfunction()
 cmake_language(DEFER CALL ov_scene_graph_benchmarks_link_osg)
 
-# Sound plays through OpenAL Soft (libopenal-dev); video decodes through FFmpeg's libavformat,
-# libavcodec and libswscale. The WAV benchmark compares with libsndfile, linked into the
-# benchmark program only.
+# Sound plays through OpenAL Soft (libopenal-dev), loaded when the first sound device opens
+# (SceneGraphPackage/Src/OvSoundDevice_openal.cpp): the library takes its headers only. Video
+# decodes through FFmpeg's libavformat, libavcodec and libswscale. The WAV benchmark compares
+# with libsndfile, linked into the benchmark program only.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(OV_OPENAL REQUIRED IMPORTED_TARGET openal)
-target_link_libraries(OvScene PRIVATE PkgConfig::OV_OPENAL)
+target_include_directories(OvScene SYSTEM PRIVATE $<TARGET_PROPERTY:PkgConfig::OV_OPENAL,INTERFACE_INCLUDE_DIRECTORIES>)
 function(ov_scene_graph_benchmarks_link_sndfile)
   if(TARGET OvScene_SceneGraphPackage_Benchmarks)
     pkg_check_modules(OV_SNDFILE REQUIRED IMPORTED_TARGET sndfile)

@@ -1,7 +1,15 @@
-# The collision manager's back end is FCL (libfcl-dev, with libccd-dev and libeigen3-dev),
-# through Debian's package configuration; its headers stay in that one source.
+# The collision manager's engine is FCL (libfcl-dev, with libccd-dev and libeigen3-dev),
+# through Debian's package configuration. It is a module of its own beside the library, which
+# the first collision tree made loads by its full path: OvScene does not link FCL and the
+# libraries behind it (octomap, libccd, OpenMP's run time), so that programs asking no
+# collision question never load them. The module links FCL and the foundation library.
 find_package(fcl 0.7 CONFIG REQUIRED)
-target_link_libraries(OvScene PRIVATE fcl)
+add_library(OvSceneCollision MODULE ${CMAKE_CURRENT_SOURCE_DIR}/SceneToolsPackage/CollisionModule/OvFclCollisionEngine.cpp)
+target_include_directories(OvSceneCollision PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(OvSceneCollision PRIVATE Orvelin::OvFoundation fcl)
+add_dependencies(OvScene OvSceneCollision)
+set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/SceneToolsPackage/Src/OvCollisionBackEnd.cpp
+                            PROPERTIES COMPILE_DEFINITIONS OV_SCENE_INSTALL_LIBRARY_FOLDER="${CMAKE_INSTALL_PREFIX}/lib")
 # The collision benchmark runs the same questions on bare FCL.
 function(ov_scene_tools_benchmarks_link_fcl)
   if(TARGET OvScene_SceneToolsPackage_Benchmarks)

@@ -1,6 +1,6 @@
 #include "ObjectPackage/OvRegexp.h"
 
-#include <boost/regex.hpp>
+#include "ObjectPackage/Src/OvTextEngine.h"
 
 #include <mutex>
 
@@ -8,7 +8,7 @@ namespace OvFoundation {
 
 // The pattern is compiled when the expression is first matched, once for all the copies
 // that share it, whichever threads match at once: a library that registers expressions
-// while it starts pays for the engine only when one is used.
+// while it starts pays for the engine (and loads the text module) only when one is used.
 struct OvRegexp::OvCompiledExpression
 {
   OvCompiledExpression(const std::string& text, bool caseSensitive)
@@ -17,54 +17,30 @@ struct OvRegexp::OvCompiledExpression
   {
   }
 
-  // The compiled form, made on the first call.
-  const OvCompiledExpression& compiled() const
+  ~OvCompiledExpression()
   {
-    std::call_once(once, [this] { compile(); });
-    return *this;
+    if (expression != nullptr)
+      engine->destroy(expression);
   }
 
-  // The engine throws when asked to match with an expression that did not compile.
-  bool isUsable() const
+  // The engine's compiled form, made on the first call; null when the pattern did not compile
+  // or the text module cannot be loaded.
+  const void* compiled() const
   {
-    compiled();
-    return !failed && expression.status() == 0 && !expression.empty();
+    std::call_once(once, [this] {
+      engine = getTextEngine();
+      if (engine != nullptr)
+        expression = engine->compile(pattern, sensitive);
+    });
+    return expression;
   }
 
   const std::string pattern;
   const bool sensitive;
   mutable std::once_flag once;
-  mutable boost::regex expression;
-  mutable bool failed = false;
-
-private:
-  void compile() const
-  {
-    boost::regex::flag_type flags = boost::regex::perl | boost::regex::no_except;
-    if (!sensitive)
-      flags |= boost::regex::icase;
-    try {
-      expression.assign(pattern, flags);
-    } catch (...) {
-      // no_except covers syntax errors only; anything else (memory) also leaves the
-      // expression unusable.
-      failed = true;
-    }
-  }
+  mutable OvTextEngine* engine = nullptr;
+  mutable void* expression = nullptr;
 };
-
-namespace {
-
-std::string replaceWith(const boost::regex& expression, const std::string& text, const std::string& format)
-{
-  try {
-    return boost::regex_replace(text, expression, format);
-  } catch (...) {
-    return text;
-  }
-}
-
-} // namespace
 
 OvRegexp::OvRegexp(const std::string& pattern, bool caseSensitive)
 {
@@ -78,13 +54,8 @@ OvRegexp::~OvRegexp() = default;
 
 bool OvRegexp::exactMatch(const std::string& text) const
 {
-  if (!mExpression || !mExpression->isUsable())
-    return false;
-  try {
-    return boost::regex_match(text, mExpression->expression);
-  } catch (...) {
-    return false;
-  }
+  const void* expression = mExpression ? mExpression->compiled() : nullptr;
+  return expression != nullptr && mExpression->engine->exactMatch(expression, text);
 }
 
 int OvRegexp::search(const std::string& text, unsigned start) const
@@ -98,32 +69,25 @@ int OvRegexp::search(const std::string& text,
                      unsigned start) const
 {
   groups.clear();
-  if (!mExpression || !mExpression->isUsable() || start > text.size())
+  const void* expression = mExpression && start <= text.size() ? mExpression->compiled() : nullptr;
+  if (expression == nullptr)
     return -1;
-
-  boost::match_results<std::string::const_iterator> match;
-  try {
-    if (!boost::regex_search(text.begin() + start, text.end(), match, mExpression->expression))
-      return -1;
-  } catch (...) {
+  OvTextEngine::OvGroups found;
+  const int position = mExpression->engine->search(expression, text, start, found);
+  if (position < 0)
     return -1;
-  }
-
-  groups.reserve(match.size());
-  for (std::size_t i = 0; i < match.size(); ++i) {
-    if (match[i].matched)
-      groups.emplace_back(match[i].first, match[i].second);
-    else
-      groups.emplace_back(text.end(), text.end());
-  }
-  return static_cast<int>(match[0].first - text.begin());
+  groups.reserve(found.size());
+  for (const std::pair<std::size_t, std::size_t>& group : found)
+    groups.emplace_back(text.begin() + group.first, text.begin() + group.second);
+  return position;
 }
 
 std::string OvRegexp::replace(const std::string& text, const std::string& format) const
 {
-  if (!mExpression || !mExpression->isUsable())
+  const void* expression = mExpression ? mExpression->compiled() : nullptr;
+  if (expression == nullptr)
     return text;
-  return replaceWith(mExpression->expression, text, format);
+  return mExpression->engine->replace(expression, text, format);
 }
 
 std::string OvRegexp::replace(const std::string& text, const std::string& pattern, const std::string& format)
@@ -131,9 +95,10 @@ std::string OvRegexp::replace(const std::string& text, const std::string& patter
   if (pattern.empty())
     return text;
   const OvCompiledExpression compiled(pattern, false);
-  if (!compiled.isUsable())
+  const void* expression = compiled.compiled();
+  if (expression == nullptr)
     return text;
-  return replaceWith(compiled.expression, text, format);
+  return compiled.engine->replace(expression, text, format);
 }
 
 } // namespace OvFoundation

@@ -1,14 +1,10 @@
 #include "ObjectPackage/OvStringFunctions.h"
 
-#include <boost/locale/encoding.hpp>
-#include <boost/locale/generator.hpp>
-#include <boost/locale/info.hpp>
-#include <boost/locale/util.hpp>
+#include "ObjectPackage/Src/OvTextEngine.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <locale>
 
 namespace OvFoundation {
 
@@ -53,37 +49,11 @@ inline bool isCSpace(char c)
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// The encoding is looked up for the current default locale name on every call, so a
-// changed environment is honoured; generating a Boost locale is costly, hence the
-// per-thread memo of the last name.
-std::string getSystemCharset()
-{
-  thread_local std::string tlLocaleName;
-  thread_local std::string tlCharset;
-  thread_local bool tlKnown = false;
-
-  std::string name = boost::locale::util::get_system_locale();
-  if (!tlKnown || name != tlLocaleName) {
-    boost::locale::generator generator;
-    std::locale locale = generator(name);
-    tlCharset = std::use_facet<boost::locale::info>(locale).encoding();
-    tlLocaleName = name;
-    tlKnown = true;
-  }
-  return tlCharset;
-}
-
+// The conversion is the text module's; without it the text is the best we have.
 std::string convertCharset(const std::string& text, bool toUnicode)
 {
-  try {
-    const std::string charset = getSystemCharset();
-    if (toUnicode)
-      return boost::locale::conv::between(text, "UTF-8", charset, boost::locale::conv::skip);
-    return boost::locale::conv::between(text, charset, "UTF-8", boost::locale::conv::skip);
-  } catch (...) {
-    // An unknown character set or a failing converter: the text is the best we have.
-    return text;
-  }
+  OvTextEngine* engine = getTextEngine();
+  return engine != nullptr ? engine->convertCharset(text, toUnicode) : text;
 }
 
 } // namespace

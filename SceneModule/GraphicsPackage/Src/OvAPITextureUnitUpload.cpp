@@ -29,7 +29,7 @@
 #include "ResourcePackage/OvTextureUnitState.h"
 
 #include <epoxy/gl.h>
-#include <GL/glu.h>
+#include "GraphicsPackage/Src/OvGLULibrary.h"
 
 #include <algorithm>
 #include <cstring>
@@ -323,6 +323,9 @@ bool OvAPITextureUnit::fitAndRescale2DImage(const OvTexture& texture, OvImageSet
   warnCurrent(std::string("Rescaling 2D texture <") + format.getFormatName() + "> \"" + reportName(image, set) +
               "\" from " + std::to_string(w0) + "x" + std::to_string(h0) + " to " + std::to_string(nw) + "x" +
               std::to_string(nh) + ".");
+  const OvGLUFunctions* glu = getGLUFunctions();
+  if (glu == nullptr)
+    return false;
   OvImage* scaled = OvImage::create(format, image.getDevicePixelFormat(), nw, nh, 0, image.hasBorder(), true);
   if (scaled == nullptr)
     return false;
@@ -330,8 +333,8 @@ bool OvAPITextureUnit::fitAndRescale2DImage(const OvTexture& texture, OvImageSet
   {
     OvPackScope pack(alignment);
     OvUnpackScope unpack(alignment, image, nullptr, false);
-    gluScaleImage(descriptor.format, GLint(w0), GLint(h0), descriptor.type, image.getData(), GLint(nw), GLint(nh),
-                  descriptor.type, scaled->editData());
+    glu->ScaleImage(descriptor.format, GLint(w0), GLint(h0), descriptor.type, image.getData(), GLint(nw), GLint(nh),
+                    descriptor.type, scaled->editData());
   }
   set.setImage(*scaled, level);
   return true;
@@ -431,9 +434,12 @@ bool OvAPITextureUnit::set1DImageSet(const OvTexture& texture, const OvImageSet&
       refused(*first);
       return true;
     }
+    const OvGLUFunctions* glu = getGLUFunctions();
+    if (glu == nullptr)
+      return false;
     if (holdsLevel(*first, plan.alignment))
-      gluBuild1DMipmaps(target, GLint(descriptor.internalFormat), GLsizei(first->getWidth()), descriptor.format,
-                        descriptor.type, first->getData());
+      glu->Build1DMipmaps(target, GLint(descriptor.internalFormat), GLsizei(first->getWidth()), descriptor.format,
+                          descriptor.type, first->getData());
     return true;
   }
   if (first->getPixelFormat().isPaletted()) {
@@ -624,8 +630,12 @@ void OvAPITextureUnit::buildChain(uint32_t target, uint32_t internalFormat, uint
       halveChainLevel(previous, rowBytes(width), unsigned(width), unsigned(height), components, next.data(),
                       rowBytes(w));
     } else {
+      // Without GLU the chain ends at the levels made so far (the failure is reported).
+      const OvGLUFunctions* glu = getGLUFunctions();
+      if (glu == nullptr)
+        break;
       next.assign(rowBytes(w) * size_t(h), 0);
-      gluScaleImage(format, width, height, type, previous, w, h, type, next.data());
+      glu->ScaleImage(format, width, height, type, previous, w, h, type, next.data());
     }
     glTexImage2D(target, GLint(level), GLint(internalFormat), w, h, border, format, type, next.data());
     previous = next.data();
@@ -826,11 +836,12 @@ void OvAPITextureUnit::setSub1DImageSet(const OvTexture& texture, const OvImageS
                    " format on \"" + reportName(*first, set) + "\" is not yet supported.");
       return;
     }
-    if (!holdsLevel(*first, plan.alignment))
+    const OvGLUFunctions* glu = getGLUFunctions();
+    if (glu == nullptr || !holdsLevel(*first, plan.alignment))
       return;
     OvUnpackScope scope(plan.alignment, *first, nullptr, false);
-    gluBuild1DMipmaps(target, GLint(descriptor.internalFormat), GLsizei(first->getWidth()), descriptor.format,
-                      descriptor.type, first->getData());
+    glu->Build1DMipmaps(target, GLint(descriptor.internalFormat), GLsizei(first->getWidth()), descriptor.format,
+                        descriptor.type, first->getData());
     return;
   }
   if (paletted) {

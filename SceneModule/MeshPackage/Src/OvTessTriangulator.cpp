@@ -1,6 +1,6 @@
 #include "MeshPackage/OvTessTriangulator.h"
 
-#include <GL/glu.h>
+#include "GraphicsPackage/Src/OvGLULibrary.h"
 
 #include <algorithm>
 
@@ -111,10 +111,18 @@ void sortRecords(std::vector<OvTessTriangulator::_OvAddedVertex>& records)
                    });
 }
 
+// A tessellator of GLU (loaded on the first one made); null when GLU cannot be loaded or has
+// no memory, and the triangulator then tessellates nothing.
+GLUtesselator* newTessellator()
+{
+  const OvGraphics::OvGLUFunctions* glu = OvGraphics::getGLUFunctions();
+  return glu != nullptr ? glu->NewTess() : nullptr;
+}
+
 } // namespace
 
 OvTessTriangulator::OvTessTriangulator()
-  : mTess(gluNewTess())
+  : mTess(newTessellator())
   , mRun(nullptr)
   , mRecordAddedVertices(false)
 {
@@ -127,7 +135,7 @@ OvTessTriangulator::OvTessTriangulator(const OvTessTriangulator& other)
   , mOutputIndices(other.mOutputIndices)
   , mOutputAddedVertices(other.mOutputAddedVertices)
   , mOutputContours(other.mOutputContours)
-  , mTess(gluNewTess())
+  , mTess(newTessellator())
   , mRun(nullptr)
   , mRecordAddedVertices(false)
 {
@@ -147,7 +155,7 @@ OvTessTriangulator& OvTessTriangulator::operator=(const OvTessTriangulator& othe
 OvTessTriangulator::~OvTessTriangulator()
 {
   if (mTess)
-    gluDeleteTess(mTess);
+    OvGraphics::getGLUFunctions()->DeleteTess(mTess);
 }
 
 void OvTessTriangulator::clearOutput()
@@ -180,31 +188,32 @@ bool OvTessTriangulator::tessellate(Run& run, OvWindingRule rule, const OvVec3<d
 {
   if (mTess == nullptr || contours.empty() || rule < eWindingOdd || rule > eWindingAbsGeqTwo)
     return false;
+  const OvGraphics::OvGLUFunctions& glu = *OvGraphics::getGLUFunctions();
   run.vertices = vertices;
   run.nbInput = vertices.size();
-  gluTessCallback(mTess, GLU_TESS_BEGIN_DATA, reinterpret_cast<_GLUfuncptr>(&beginCallback));
-  gluTessCallback(mTess, GLU_TESS_VERTEX_DATA, reinterpret_cast<_GLUfuncptr>(&vertexCallback));
-  gluTessCallback(mTess, GLU_TESS_END_DATA, reinterpret_cast<_GLUfuncptr>(&endCallback));
-  gluTessCallback(mTess, GLU_TESS_COMBINE_DATA, reinterpret_cast<_GLUfuncptr>(&combineCallback));
-  gluTessCallback(mTess, GLU_TESS_ERROR_DATA, reinterpret_cast<_GLUfuncptr>(&errorCallback));
-  gluTessCallback(mTess, GLU_TESS_EDGE_FLAG_DATA,
-                  boundaryOnly ? nullptr : reinterpret_cast<_GLUfuncptr>(&edgeFlagCallback));
-  gluTessProperty(mTess, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_ODD + rule);
-  gluTessProperty(mTess, GLU_TESS_BOUNDARY_ONLY, boundaryOnly ? GL_TRUE : GL_FALSE);
+  glu.TessCallback(mTess, GLU_TESS_BEGIN_DATA, reinterpret_cast<_GLUfuncptr>(&beginCallback));
+  glu.TessCallback(mTess, GLU_TESS_VERTEX_DATA, reinterpret_cast<_GLUfuncptr>(&vertexCallback));
+  glu.TessCallback(mTess, GLU_TESS_END_DATA, reinterpret_cast<_GLUfuncptr>(&endCallback));
+  glu.TessCallback(mTess, GLU_TESS_COMBINE_DATA, reinterpret_cast<_GLUfuncptr>(&combineCallback));
+  glu.TessCallback(mTess, GLU_TESS_ERROR_DATA, reinterpret_cast<_GLUfuncptr>(&errorCallback));
+  glu.TessCallback(mTess, GLU_TESS_EDGE_FLAG_DATA,
+                   boundaryOnly ? nullptr : reinterpret_cast<_GLUfuncptr>(&edgeFlagCallback));
+  glu.TessProperty(mTess, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_ODD + rule);
+  glu.TessProperty(mTess, GLU_TESS_BOUNDARY_ONLY, boundaryOnly ? GL_TRUE : GL_FALSE);
   if (normal)
-    gluTessNormal(mTess, normal->x, normal->y, normal->z);
+    glu.TessNormal(mTess, normal->x, normal->y, normal->z);
 
-  gluTessBeginPolygon(mTess, &run);
+  glu.TessBeginPolygon(mTess, &run);
   for (const OvVec2<int>& contour : contours) {
-    gluTessBeginContour(mTess);
+    glu.TessBeginContour(mTess);
     for (int k = 0; k < contour.y; ++k) {
       const uint32_t index = static_cast<uint32_t>(contour.x + k);
       double coordinates[3] = {vertices[index].x, vertices[index].y, vertices[index].z};
-      gluTessVertex(mTess, coordinates, toData(index));
+      glu.TessVertex(mTess, coordinates, toData(index));
     }
-    gluTessEndContour(mTess);
+    glu.TessEndContour(mTess);
   }
-  gluTessEndPolygon(mTess);
+  glu.TessEndPolygon(mTess);
   return !run.error;
 }
 

@@ -1,6 +1,6 @@
 #include "MeshPackage/OvTriangulator.h"
 
-#include <GL/glu.h>
+#include "GraphicsPackage/Src/OvGLULibrary.h"
 
 #include <cstdint>
 
@@ -136,31 +136,33 @@ template <class T, class V, class P> bool OvGLUTriangulator<T, V, P>::triangulat
         return false;
   }
 
-  GLUtesselator* tess = gluNewTess();
+  const OvGraphics::OvGLUFunctions* functions = OvGraphics::getGLUFunctions();
+  GLUtesselator* tess = functions != nullptr ? functions->NewTess() : nullptr;
   if (tess == nullptr) {
     mError = true;
     return false;
   }
-  gluTessCallback(tess, GLU_TESS_BEGIN_DATA, reinterpret_cast<_GLUfuncptr>(&beginDataCallback));
-  gluTessCallback(tess, GLU_TESS_END_DATA, reinterpret_cast<_GLUfuncptr>(&endDataCallback));
-  gluTessCallback(tess, GLU_TESS_VERTEX_DATA, reinterpret_cast<_GLUfuncptr>(&vertexDataCallback));
-  gluTessCallback(tess, GLU_TESS_COMBINE_DATA, reinterpret_cast<_GLUfuncptr>(&combineDataCallback));
-  gluTessCallback(tess, GLU_TESS_ERROR_DATA, reinterpret_cast<_GLUfuncptr>(&errorDataCallback));
+  const OvGraphics::OvGLUFunctions& glu = *functions;
+  glu.TessCallback(tess, GLU_TESS_BEGIN_DATA, reinterpret_cast<_GLUfuncptr>(&beginDataCallback));
+  glu.TessCallback(tess, GLU_TESS_END_DATA, reinterpret_cast<_GLUfuncptr>(&endDataCallback));
+  glu.TessCallback(tess, GLU_TESS_VERTEX_DATA, reinterpret_cast<_GLUfuncptr>(&vertexDataCallback));
+  glu.TessCallback(tess, GLU_TESS_COMBINE_DATA, reinterpret_cast<_GLUfuncptr>(&combineDataCallback));
+  glu.TessCallback(tess, GLU_TESS_ERROR_DATA, reinterpret_cast<_GLUfuncptr>(&errorDataCallback));
 
   // The tessellator copies the coordinates, so one buffer serves every vertex; the vertex list
   // may grow during the run, so contours are read by index, never through saved references.
   double coordinates[3];
   auto contour = [&](const std::vector<unsigned int>* indices) {
-    gluTessBeginContour(tess);
+    glu.TessBeginContour(tess);
     const std::size_t count = indices ? indices->size() : this->mVertices.size();
     for (std::size_t k = 0; k < count; ++k) {
       const unsigned int index = indices ? (*indices)[k] : static_cast<unsigned int>(k);
       toCoordinates(this->mVertices[index], coordinates);
-      gluTessVertex(tess, coordinates, toData(index));
+      glu.TessVertex(tess, coordinates, toData(index));
     }
-    gluTessEndContour(tess);
+    glu.TessEndContour(tess);
   };
-  gluTessBeginPolygon(tess, this);
+  glu.TessBeginPolygon(tess, this);
   if (this->mOuterContour.empty()) {
     contour(nullptr);
   } else {
@@ -170,8 +172,8 @@ template <class T, class V, class P> bool OvGLUTriangulator<T, V, P>::triangulat
     for (const std::vector<unsigned int>& hole : inner)
       contour(&hole);
   }
-  gluTessEndPolygon(tess);
-  gluDeleteTess(tess);
+  glu.TessEndPolygon(tess);
+  glu.DeleteTess(tess);
 
   if (mIndices.size() >= 3)
     for (std::size_t i = 0; i + 2 < mIndices.size(); i += 3)

@@ -13,8 +13,11 @@
 
 #include <squish.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace OvGraphics {
@@ -37,11 +40,55 @@ bool hasByteComponents(const OvPixelFormat& format, unsigned n)
   return true;
 }
 
+// libsquish, and OpenMP's run time that it links, are loaded on the first image compressed or
+// decompressed, not when the library starts. Its two functions are C++ ones, looked up by
+// their linker names (the forms without a row pitch).
+const char cSquishLibraryName[] = "libsquish.so.0";
+
+struct OvSquishFunctions
+{
+  void (*compressImage)(squish::u8 const* rgba, int width, int height, void* blocks, int flags,
+                        float* metric) = nullptr;
+  void (*decompressImage)(squish::u8* rgba, int width, int height, void const* blocks, int flags) = nullptr;
+};
+
+OvSquishFunctions loadSquish()
+{
+  OvSquishFunctions functions;
+  void* handle = dlopen(cSquishLibraryName, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+  if (handle == nullptr) {
+    const char* reason = dlerror();
+    OvFoundation::OvException::create(std::string("[OvTextureUtils]> The compression library ") + cSquishLibraryName +
+                                      " cannot be loaded: " + (reason != nullptr ? reason : "unknown reason") + ".");
+    return functions;
+  }
+  functions.compressImage =
+      reinterpret_cast<decltype(functions.compressImage)>(dlsym(handle, "_ZN6squish13CompressImageEPKhiiPviPf"));
+  functions.decompressImage =
+      reinterpret_cast<decltype(functions.decompressImage)>(dlsym(handle, "_ZN6squish15DecompressImageEPhiiPKvi"));
+  if (functions.compressImage == nullptr || functions.decompressImage == nullptr) {
+    OvFoundation::OvException::create(std::string("[OvTextureUtils]> The compression library ") + cSquishLibraryName +
+                                      " lacks the image functions.");
+    return OvSquishFunctions();
+  }
+  return functions;
+}
+
+// Loaded once for the process and never unloaded; null when it cannot be (reported once).
+const OvSquishFunctions* squishLibrary()
+{
+  static const OvSquishFunctions functions = loadSquish();
+  return functions.compressImage != nullptr ? &functions : nullptr;
+}
+
 } // namespace
 
 OvImage* compressImage(OvImage* image)
 {
   if (image == nullptr)
+    return nullptr;
+  const OvSquishFunctions* library = squishLibrary();
+  if (library == nullptr)
     return nullptr;
   OvImage* working = image;
   bool ownsWorking = false;
@@ -85,8 +132,8 @@ OvImage* compressImage(OvImage* image)
                         ? OvImage::create(*target, working->getWidth(), working->getHeight(), 0, false, true)
                         : nullptr;
   if (result != nullptr)
-    squish::CompressImage(pixels, int(working->getWidth()), int(std::max<uint32_t>(working->getHeight(), 1)),
-                          result->editData(), flags);
+    library->compressImage(pixels, int(working->getWidth()), int(std::max<uint32_t>(working->getHeight(), 1)),
+                           result->editData(), flags, nullptr);
   if (ownsWorking)
     working->destroy(true);
   return result;
@@ -111,11 +158,14 @@ OvImage* decompressImage(OvImage* image)
   }
   if (image->getData() == nullptr)
     return nullptr;
+  const OvSquishFunctions* library = squishLibrary();
+  if (library == nullptr)
+    return nullptr;
   OvImage* result =
       OvImage::create(*OvPixelFormat::create("R8G8B8A8"), image->getWidth(), image->getHeight(), 0, false, true);
   if (result != nullptr)
-    squish::DecompressImage(result->editData(), int(image->getWidth()), int(std::max<uint32_t>(image->getHeight(), 1)),
-                            image->getData(), flags);
+    library->decompressImage(result->editData(), int(image->getWidth()), int(std::max<uint32_t>(image->getHeight(), 1)),
+                             image->getData(), flags);
   return result;
 }
 

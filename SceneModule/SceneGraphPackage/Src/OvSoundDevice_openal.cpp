@@ -7,11 +7,91 @@
 
 #include "ObjectPackage/OvError.h"
 
+#include <dlfcn.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 namespace OvScene {
+
+namespace {
+
+// ---------------------------------------------------------------------------------------
+// OpenAL Soft and the sound-server libraries it links (ALSA, sndio) are loaded when the first
+// sound device opens, not when the library starts: a program that plays no sound maps none
+// of them.
+
+const char cOpenALLibraryName[] = "libopenal.so.1";
+
+#define OV_OPENAL_FUNCTIONS(X)                                                                                         \
+  X(alBufferData)                                                                                                      \
+  X(alDeleteBuffers)                                                                                                   \
+  X(alDeleteSources)                                                                                                   \
+  X(alGenBuffers)                                                                                                      \
+  X(alGenSources)                                                                                                      \
+  X(alGetError)                                                                                                        \
+  X(alGetSourcei)                                                                                                      \
+  X(alListener3f)                                                                                                      \
+  X(alListenerfv)                                                                                                      \
+  X(alSource3f)                                                                                                        \
+  X(alSourcePause)                                                                                                     \
+  X(alSourcePlay)                                                                                                      \
+  X(alSourceQueueBuffers)                                                                                              \
+  X(alSourceStop)                                                                                                      \
+  X(alSourceUnqueueBuffers)                                                                                            \
+  X(alSourcef)                                                                                                         \
+  X(alSourcei)                                                                                                         \
+  X(alcCloseDevice)                                                                                                    \
+  X(alcCreateContext)                                                                                                  \
+  X(alcDestroyContext)                                                                                                 \
+  X(alcMakeContextCurrent)                                                                                             \
+  X(alcOpenDevice)
+
+struct OvOpenALFunctions
+{
+#define OV_OPENAL_POINTER(name) decltype(&::name) name = nullptr;
+  OV_OPENAL_FUNCTIONS(OV_OPENAL_POINTER)
+#undef OV_OPENAL_POINTER
+  bool loaded = false;
+  // Why the library could not be loaded, when it could not.
+  std::string failure;
+};
+
+OvOpenALFunctions loadOpenAL()
+{
+  OvOpenALFunctions functions;
+  void* handle = dlopen(cOpenALLibraryName, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+  if (handle == nullptr) {
+    const char* reason = dlerror();
+    functions.failure = reason != nullptr ? reason : "unknown reason";
+    return functions;
+  }
+  bool complete = true;
+#define OV_OPENAL_RESOLVE(name)                                                                                        \
+  functions.name = reinterpret_cast<decltype(functions.name)>(dlsym(handle, #name));                                   \
+  complete = complete && functions.name != nullptr;
+  OV_OPENAL_FUNCTIONS(OV_OPENAL_RESOLVE)
+#undef OV_OPENAL_RESOLVE
+  if (!complete) {
+    OvOpenALFunctions missing;
+    missing.failure = "it lacks functions the sound device uses";
+    return missing;
+  }
+  functions.loaded = true;
+  return functions;
+}
+
+// Loaded once for the process (by the first device that opens) and never unloaded. Every
+// other call reaches a voice, which only an open device makes.
+const OvOpenALFunctions& openAL()
+{
+  static const OvOpenALFunctions functions = loadOpenAL();
+  return functions;
+}
+
+} // namespace
 
 // ---------------------------------------------------------------------------------------
 // OpenAL state
@@ -29,14 +109,22 @@ bool OvSoundDeviceOpenAL::open()
   // A device that did not open is not tried again until the next close.
   if (mOpenFailed)
     return false;
-  mDevice = alcOpenDevice(nullptr);
+  const OvOpenALFunctions& al = openAL();
+  if (!al.loaded) {
+    OvFoundation::OvError::create(std::string("OvSoundDevice::initialize() : The sound library ") + cOpenALLibraryName +
+                                      " cannot be loaded (" + al.failure + "): sounds play without output.",
+                                  OvFoundation::OvError::eWarning);
+    mOpenFailed = true;
+    return false;
+  }
+  mDevice = al.alcOpenDevice(nullptr);
   if (mDevice != nullptr)
-    mContext = alcCreateContext(mDevice, nullptr);
-  if (mContext == nullptr || alcMakeContextCurrent(mContext) != ALC_TRUE) {
+    mContext = openAL().alcCreateContext(mDevice, nullptr);
+  if (mContext == nullptr || openAL().alcMakeContextCurrent(mContext) != ALC_TRUE) {
     if (mContext != nullptr)
-      alcDestroyContext(mContext);
+      openAL().alcDestroyContext(mContext);
     if (mDevice != nullptr)
-      alcCloseDevice(mDevice);
+      openAL().alcCloseDevice(mDevice);
     mContext = nullptr;
     mDevice = nullptr;
     // Reported once: sounds go on without output.
@@ -59,9 +147,9 @@ void OvSoundDeviceOpenAL::close()
   for (auto& entry : mVoices)
     deleteVoice(entry.second);
   mVoices.clear();
-  alcMakeContextCurrent(nullptr);
-  alcDestroyContext(mContext);
-  alcCloseDevice(mDevice);
+  openAL().alcMakeContextCurrent(nullptr);
+  openAL().alcDestroyContext(mContext);
+  openAL().alcCloseDevice(mDevice);
   mContext = nullptr;
   mDevice = nullptr;
 }
@@ -69,13 +157,13 @@ void OvSoundDeviceOpenAL::close()
 void OvSoundDeviceOpenAL::deleteVoice(OvVoice& voice)
 {
   if (voice.source != 0) {
-    alSourceStop(voice.source);
-    alSourcei(voice.source, AL_BUFFER, 0);
-    alDeleteSources(1, &voice.source);
+    openAL().alSourceStop(voice.source);
+    openAL().alSourcei(voice.source, AL_BUFFER, 0);
+    openAL().alDeleteSources(1, &voice.source);
   }
   for (ALuint& buffer : voice.buffers)
     if (buffer != 0)
-      alDeleteBuffers(1, &buffer);
+      openAL().alDeleteBuffers(1, &buffer);
   voice = OvVoice();
 }
 
@@ -91,9 +179,9 @@ OvSoundDeviceOpenAL::OvVoice* OvSoundDeviceOpenAL::editVoice(const OvSampledSoun
     return nullptr;
   OvVoice& voice = mVoices[&sound];
   if (voice.source == 0) {
-    alGetError();
-    alGenSources(1, &voice.source);
-    if (alGetError() != AL_NO_ERROR) {
+    openAL().alGetError();
+    openAL().alGenSources(1, &voice.source);
+    if (openAL().alGetError() != AL_NO_ERROR) {
       mVoices.erase(&sound);
       return nullptr;
     }
@@ -147,7 +235,7 @@ void OvSoundDeviceOpenAL::notify()
     if (voice.stream == nullptr || voice.pending || !voice.queued[voice.front])
       continue;
     ALint processed = 0;
-    alGetSourcei(voice.source, AL_BUFFERS_PROCESSED, &processed);
+    openAL().alGetSourcei(voice.source, AL_BUFFERS_PROCESSED, &processed);
     if (processed <= 0)
       continue;
     OvDtDSound::OvDtdThread* slot = OvDtDSound::getDtDThread(voice.slotIndex);
@@ -189,9 +277,9 @@ void OvSoundDevice::buildListener(Ov3DSoundListener* listener)
     const OvFoundation::OvVec3<double> up = listener->getOrientation().rotate(OvFoundation::OvVec3<double>(0, 1, 0));
     const ALfloat orientation[6] = {ALfloat(at.x), ALfloat(at.y), ALfloat(at.z),
                                     ALfloat(up.x), ALfloat(up.y), ALfloat(up.z)};
-    alListener3f(AL_POSITION, ALfloat(p.x), ALfloat(p.y), ALfloat(p.z));
-    alListener3f(AL_VELOCITY, ALfloat(v.x), ALfloat(v.y), ALfloat(v.z));
-    alListenerfv(AL_ORIENTATION, orientation);
+    openAL().alListener3f(AL_POSITION, ALfloat(p.x), ALfloat(p.y), ALfloat(p.z));
+    openAL().alListener3f(AL_VELOCITY, ALfloat(v.x), ALfloat(v.y), ALfloat(v.z));
+    openAL().alListenerfv(AL_ORIENTATION, orientation);
   }
   if (!listener->isBuilt())
     listener->setBuilt(true);
@@ -207,16 +295,16 @@ bool OvSoundDevice::createSoundBuffer(OvSampledSound& sound)
   OvSoundDeviceOpenAL::OvVoice* voice = mBackEnd->editVoice(sound);
   if (voice == nullptr)
     return false;
-  alSourceStop(voice->source);
-  alSourcei(voice->source, AL_BUFFER, 0);
+  openAL().alSourceStop(voice->source);
+  openAL().alSourcei(voice->source, AL_BUFFER, 0);
   if (voice->buffers[0] == 0)
-    alGenBuffers(1, &voice->buffers[0]);
-  alGetError();
+    openAL().alGenBuffers(1, &voice->buffers[0]);
+  openAL().alGetError();
   const unsigned size = sound.getBufferSize() - sound.getBufferSize() % frame;
-  alBufferData(voice->buffers[0], format, sound.getBuffer(), ALsizei(size), ALsizei(sound.getSampleRate()));
-  if (alGetError() != AL_NO_ERROR)
+  openAL().alBufferData(voice->buffers[0], format, sound.getBuffer(), ALsizei(size), ALsizei(sound.getSampleRate()));
+  if (openAL().alGetError() != AL_NO_ERROR)
     return false;
-  alSourcei(voice->source, AL_BUFFER, ALint(voice->buffers[0]));
+  openAL().alSourcei(voice->source, AL_BUFFER, ALint(voice->buffers[0]));
   voice->format = format;
   voice->frequency = ALsizei(sound.getSampleRate());
   return true;
@@ -228,7 +316,7 @@ bool OvSoundDevice::play(OvSampledSound& sound)
   OvSoundDeviceOpenAL::OvVoice* voice = mBackEnd->findVoice(sound);
   if (voice != nullptr && voice->stream != nullptr) {
     // A paused stream resumes.
-    alSourcePlay(voice->source);
+    openAL().alSourcePlay(voice->source);
     return true;
   }
   if (voice == nullptr || voice->buffers[0] == 0 || sound.isChanged()) {
@@ -238,7 +326,7 @@ bool OvSoundDevice::play(OvSampledSound& sound)
       return false;
   }
   applyParameters(sound);
-  alSourcePlay(voice->source);
+  openAL().alSourcePlay(voice->source);
   return true;
 }
 
@@ -246,7 +334,7 @@ void OvSoundDevice::pause(OvSampledSound& sound)
 {
   std::lock_guard<std::recursive_mutex> lock(mBackEnd->mMutex);
   if (OvSoundDeviceOpenAL::OvVoice* voice = mBackEnd->findVoice(sound))
-    alSourcePause(voice->source);
+    openAL().alSourcePause(voice->source);
 }
 
 void OvSoundDevice::stop(OvSampledSound& sound)
@@ -255,10 +343,10 @@ void OvSoundDevice::stop(OvSampledSound& sound)
   OvSoundDeviceOpenAL::OvVoice* voice = mBackEnd->findVoice(sound);
   if (voice == nullptr)
     return;
-  alSourceStop(voice->source);
+  openAL().alSourceStop(voice->source);
   if (voice->stream != nullptr) {
     // A stream gives its buffers back; the next play queues them again.
-    alSourcei(voice->source, AL_BUFFER, 0);
+    openAL().alSourcei(voice->source, AL_BUFFER, 0);
     voice->queued[0] = voice->queued[1] = false;
     voice->front = 0;
     voice->pending = false;
@@ -274,7 +362,7 @@ bool OvSoundDevice::isSourceActive(const OvSampledSound& sound) const
   if (voice == nullptr)
     return false;
   ALint state = AL_STOPPED;
-  alGetSourcei(voice->source, AL_SOURCE_STATE, &state);
+  openAL().alGetSourcei(voice->source, AL_SOURCE_STATE, &state);
   return state == AL_PLAYING || state == AL_PAUSED;
 }
 
@@ -284,19 +372,19 @@ void OvSoundDevice::applyParameters(const OvSampledSound& sound)
   OvSoundDeviceOpenAL::OvVoice* voice = mBackEnd->findVoice(sound);
   if (voice == nullptr)
     return;
-  alSourcef(voice->source, AL_GAIN, getGain(sound.getVolume()));
-  alSourcef(voice->source, AL_PITCH, sound.getPitch() > 0.0f ? sound.getPitch() : 0.0f);
+  openAL().alSourcef(voice->source, AL_GAIN, getGain(sound.getVolume()));
+  openAL().alSourcef(voice->source, AL_PITCH, sound.getPitch() > 0.0f ? sound.getPitch() : 0.0f);
   // A stream loops through its cursor, not through the source.
-  alSourcei(voice->source, AL_LOOPING, voice->stream == nullptr && sound.isLooping() ? AL_TRUE : AL_FALSE);
+  openAL().alSourcei(voice->source, AL_LOOPING, voice->stream == nullptr && sound.isLooping() ? AL_TRUE : AL_FALSE);
   if (sound.getListener() != nullptr) {
     const OvFoundation::OvVec3<double>& p = sound.getPosition();
-    alSourcei(voice->source, AL_SOURCE_RELATIVE, AL_FALSE);
-    alSource3f(voice->source, AL_POSITION, ALfloat(p.x), ALfloat(p.y), ALfloat(p.z));
+    openAL().alSourcei(voice->source, AL_SOURCE_RELATIVE, AL_FALSE);
+    openAL().alSource3f(voice->source, AL_POSITION, ALfloat(p.x), ALfloat(p.y), ALfloat(p.z));
   } else {
     // Without a listener the pan places the source on a half circle in front of the ear.
     const double x = double(sound.getPan()) / 100.0;
-    alSourcei(voice->source, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSource3f(voice->source, AL_POSITION, ALfloat(x), 0.0f, ALfloat(-std::sqrt(1.0 - x * x)));
+    openAL().alSourcei(voice->source, AL_SOURCE_RELATIVE, AL_TRUE);
+    openAL().alSource3f(voice->source, AL_POSITION, ALfloat(x), 0.0f, ALfloat(-std::sqrt(1.0 - x * x)));
   }
 }
 
@@ -307,8 +395,8 @@ void OvSoundDevice::setPosition(const OvSound& sound, const OvFoundation::OvVec3
   OvSoundDeviceOpenAL::OvVoice* voice = sampled != nullptr ? mBackEnd->findVoice(*sampled) : nullptr;
   if (voice == nullptr || sound.getListener() == nullptr)
     return;
-  alSourcei(voice->source, AL_SOURCE_RELATIVE, AL_FALSE);
-  alSource3f(voice->source, AL_POSITION, ALfloat(position.x), ALfloat(position.y), ALfloat(position.z));
+  openAL().alSourcei(voice->source, AL_SOURCE_RELATIVE, AL_FALSE);
+  openAL().alSource3f(voice->source, AL_POSITION, ALfloat(position.x), ALfloat(position.y), ALfloat(position.z));
 }
 
 void OvSoundDevice::setVelocity(const OvSound& sound, const OvFoundation::OvVec3<double>& velocity)
@@ -317,7 +405,7 @@ void OvSoundDevice::setVelocity(const OvSound& sound, const OvFoundation::OvVec3
   std::lock_guard<std::recursive_mutex> lock(mBackEnd->mMutex);
   OvSoundDeviceOpenAL::OvVoice* voice = sampled != nullptr ? mBackEnd->findVoice(*sampled) : nullptr;
   if (voice != nullptr)
-    alSource3f(voice->source, AL_VELOCITY, ALfloat(velocity.x), ALfloat(velocity.y), ALfloat(velocity.z));
+    openAL().alSource3f(voice->source, AL_VELOCITY, ALfloat(velocity.x), ALfloat(velocity.y), ALfloat(velocity.z));
 }
 
 void OvSoundDevice::release(const OvSampledSound& sound)
@@ -338,10 +426,10 @@ bool OvSoundDevice::playStream(OvDtDSound& sound)
     OvSoundDeviceOpenAL::OvVoice* voice = mBackEnd->editVoice(sound);
     if (voice == nullptr)
       return false;
-    alSourceStop(voice->source);
-    alSourcei(voice->source, AL_BUFFER, 0);
+    openAL().alSourceStop(voice->source);
+    openAL().alSourcei(voice->source, AL_BUFFER, 0);
     if (voice->buffers[0] == 0)
-      alGenBuffers(2, voice->buffers);
+      openAL().alGenBuffers(2, voice->buffers);
     voice->format = format;
     voice->frequency = ALsizei(sound.getSampleRate());
     voice->stream = &sound;
@@ -354,7 +442,7 @@ bool OvSoundDevice::playStream(OvDtDSound& sound)
     requeueHalf(sound, 0, sound.getBuffer(), first);
     slotIndex = OvDtDSound::addDtDThread(&sound, true);
     voice->slotIndex = slotIndex;
-    alSourcePlay(voice->source);
+    openAL().alSourcePlay(voice->source);
   }
   sound.mSlotIndex = slotIndex;
   OvDtDSound::OvDtdThread* slot = OvDtDSound::getDtDThread(slotIndex);
@@ -374,7 +462,7 @@ void OvSoundDevice::requeueHalf(OvDtDSound& sound, unsigned half, const unsigned
     return;
   if (voice->queued[half]) {
     ALuint played = 0;
-    alSourceUnqueueBuffers(voice->source, 1, &played);
+    openAL().alSourceUnqueueBuffers(voice->source, 1, &played);
     voice->queued[half] = false;
     voice->front ^= 1u;
     voice->pending = false;
@@ -385,16 +473,16 @@ void OvSoundDevice::requeueHalf(OvDtDSound& sound, unsigned half, const unsigned
     sound.mDrained = true;
     return;
   }
-  alBufferData(voice->buffers[half], voice->format, data, ALsizei(whole), voice->frequency);
-  alSourceQueueBuffers(voice->source, 1, &voice->buffers[half]);
+  openAL().alBufferData(voice->buffers[half], voice->format, data, ALsizei(whole), voice->frequency);
+  openAL().alSourceQueueBuffers(voice->source, 1, &voice->buffers[half]);
   voice->queued[half] = true;
   if (!voice->queued[half ^ 1u])
     voice->front = half;
   // A source that ran dry while the half was read plays on.
   ALint state = AL_STOPPED;
-  alGetSourcei(voice->source, AL_SOURCE_STATE, &state);
+  openAL().alGetSourcei(voice->source, AL_SOURCE_STATE, &state);
   if (state == AL_STOPPED && sound.OvMedia::getStatus() == OvMedia::ePlaying)
-    alSourcePlay(voice->source);
+    openAL().alSourcePlay(voice->source);
 }
 
 } // namespace OvScene

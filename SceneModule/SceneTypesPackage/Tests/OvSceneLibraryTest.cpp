@@ -2,7 +2,15 @@
 
 #include "FieldPackage/OvField.h"
 #include "FieldPackage/OvFieldManager.h"
+#include "FontPackage/OvFontFileLookup.h"
 #include "FontPackage/OvFontManager.h"
+#include "MathPackage/OvMat4.h"
+#include "MathPackage/OvSphere.h"
+#include "MeshPackage/OvTessTriangulator.h"
+#include "MeshToolsPackage/OvTextureCompression.h"
+#include "ObjectPackage/OvRegexp.h"
+#include "SceneGraphPackage/OvSoundDevice.h"
+#include "SceneToolsPackage/OvCollisionManager.h"
 #include "GraphicsPackage/OvAlphaFunction.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "GraphicsPackage/OvGraphicsDevicePImp.h"
@@ -30,6 +38,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -205,6 +214,123 @@ TEST(OvSceneLibraryTest, TheStartLoadsNoImageLibraryUntilThePackDecodesOrEncodes
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(::_exit(checkLoadedOnFirstUse(&roundTripABitmap, {"libfreeimage.so"}, {"libfreeimage.so"})),
               ::testing::ExitedWithCode(0), "");
+}
+
+namespace {
+
+// A tree over a quad of two triangles, asked whether a sphere on its face touches it.
+bool collideASphereWithAQuad()
+{
+  OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
+  geometry->insertPrimitive(OvGraphics::Testing::makeQuad(0.0f, 1.0f, 0.0f, 1.0f, {255, 0, 0, 255}), 0);
+  OvScene::OvCollisionManager& manager = OvScene::OvCollisionManager::get();
+  std::vector<OvFoundation::OvVec3<float>> corners;
+  void* tree = manager.createCollisionGeometry(geometry, corners);
+  const bool touches =
+      tree != nullptr && corners.size() == 6 &&
+      manager.testCollision(OvFoundation::OvSphere<double>(OvFoundation::OvVec3<double>(0.5, 0.5, 0.05), 0.1), tree,
+                            OvFoundation::OvMat4<double>()) &&
+      !manager.testCollision(OvFoundation::OvSphere<double>(OvFoundation::OvVec3<double>(0.5, 0.5, 2.0), 0.1), tree,
+                             OvFoundation::OvMat4<double>());
+  manager.destroyCollisionGeometry(tree);
+  geometry->destroy(true);
+  return touches;
+}
+
+// An expression matched, its groups found and a text converted from the locale's characters.
+bool matchAnExpression()
+{
+  const OvFoundation::OvRegexp expression("([a-z]+)-([0-9]+)");
+  std::vector<std::pair<std::string::const_iterator, std::string::const_iterator>> groups;
+  const std::string text = "see item-42 here";
+  return expression.search(text, groups) == 4 && groups.size() == 3 &&
+         std::string(groups[2].first, groups[2].second) == "42" && expression.exactMatch("a-1") &&
+         !expression.exactMatch("a-b") && OvFoundation::OvRegexp::replace("ABC", "b", "x") == "AxC";
+}
+
+// A square with a square hole, tessellated by GLU: eight triangles.
+bool tessellateASquareWithAHole()
+{
+  OvFoundation::OvTessTriangulator triangulator;
+  using Point = OvFoundation::OvVec3<double>;
+  triangulator.addContour({Point(0, 0, 0), Point(4, 0, 0), Point(4, 4, 0), Point(0, 4, 0)});
+  triangulator.addContour({Point(1, 1, 0), Point(1, 3, 0), Point(3, 3, 0), Point(3, 1, 0)});
+  return triangulator.triangulate(OvFoundation::OvTessTriangulator::eWindingOdd, nullptr, false, false) &&
+         triangulator.getOutputIndices().size() == 8 * 3;
+}
+
+// A 4 x 4 image compressed to DXT1 and back: one block, its colour kept.
+bool compressAndDecompressABlock()
+{
+  OvGraphics::OvImage* image =
+      OvGraphics::OvImage::create(*OvGraphics::OvPixelFormat::create("R8G8B8"), 4, 4, 0, false, true);
+  for (unsigned i = 0; i < 16; ++i) {
+    image->editData()[3 * i] = 255;
+    image->editData()[3 * i + 1] = 0;
+    image->editData()[3 * i + 2] = 0;
+  }
+  OvGraphics::OvImage* compressed = OvGraphics::compressImage(image);
+  OvGraphics::OvImage* back = compressed != nullptr ? OvGraphics::decompressImage(compressed) : nullptr;
+  const bool kept = back != nullptr && back->getData()[0] > 240 && back->getData()[1] < 16 && back->getData()[2] < 16;
+  if (back != nullptr)
+    back->destroy(true);
+  if (compressed != nullptr)
+    compressed->destroy(true);
+  image->destroy(true);
+  return kept;
+}
+
+// The output opened on OpenAL Soft's null driver (no sound card needed), then closed.
+bool openTheSoundOutput()
+{
+  setenv("ALSOFT_DRIVERS", "null", 1);
+  OvScene::OvSoundDevice& device = OvScene::OvSoundDevice::get();
+  const bool opened =
+      device.initialize(OvScene::OvSoundDevice::eDefaultOpening, OvScene::OvSoundDevice::eNormalCooperation) &&
+      device.isOpen();
+  device.finalize(0);
+  return opened;
+}
+
+// The installed file of a family the test fonts hold.
+bool lookUpAnInstalledFont()
+{
+  return !OvCodecs::findInstalledFontFile("DejaVu Sans", false, false).empty();
+}
+
+} // namespace
+
+TEST(OvSceneLibraryTest, TheStartLoadsNoCollisionTextTessellatorCompressionSoundOrFontLookUpLibraryUntilItsFirstUse)
+{
+  // Each in a child process that has not used the facility; neither the program nor the
+  // libraries link these libraries.
+  struct OvFacility
+  {
+    const char* name;
+    bool (*use)();
+    std::initializer_list<const char*> before;
+    std::initializer_list<const char*> after;
+  };
+  const OvFacility facilities[] = {
+      {"collision",
+       &collideASphereWithAQuad,
+       {"libfcl.so", "libOvSceneCollision.so"},
+       {"libfcl.so", "libOvSceneCollision.so"}},
+      {"regular expressions",
+       &matchAnExpression,
+       {"libboost_regex.so", "libboost_locale.so", "libicuuc.so", "libOvFoundationText.so"},
+       {"libboost_regex.so", "libOvFoundationText.so"}},
+      {"tessellator", &tessellateASquareWithAHole, {"libGLU.so"}, {"libGLU.so"}},
+      {"texture compression", &compressAndDecompressABlock, {"libsquish.so", "libgomp.so"}, {"libsquish.so"}},
+      {"sound", &openTheSoundOutput, {"libopenal.so"}, {"libopenal.so"}},
+      {"installed fonts", &lookUpAnInstalledFont, {"libfontconfig.so", "libexpat.so"}, {"libfontconfig.so"}},
+  };
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const OvFacility& facility : facilities) {
+    SCOPED_TRACE(facility.name);
+    EXPECT_EXIT(::_exit(checkLoadedOnFirstUse(facility.use, facility.before, facility.after)),
+                ::testing::ExitedWithCode(0), "");
+  }
 }
 
 namespace {

@@ -28,6 +28,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 namespace OvScene {
 
 namespace {
@@ -52,7 +56,8 @@ float floatAbove(double value)
 // particle's distances are computed side by side; the unused ones never cut anything. A
 // particle is classed by its position's distances against the reach of its shape (with a
 // margin for the vertices' precision): wholly outside one plane, wholly inside every one,
-// or across.
+// or across. The margin is folded into two bounds per plane: outside below the lower one,
+// inside at or above the upper one.
 struct OvViewTest
 {
   enum OvClass
@@ -65,14 +70,14 @@ struct OvViewTest
   alignas(16) float nx[8];
   alignas(16) float ny[8];
   alignas(16) float nz[8];
-  alignas(16) float offset[8];
-  float margin = 0.0f;
+  alignas(16) float low[8];
+  alignas(16) float high[8];
 
   // A plane the whole box lies inside, beyond the reach, is left out.
   OvViewTest(const OvFoundation::OvVec3<double>* normals, const double* offsets, double reach,
              const OvFoundation::OvVec3<double>& boxOrigin, const OvFoundation::OvVec3<double>& boxSize)
-    : margin(float(reach))
   {
+    const float margin = float(reach);
     for (unsigned j = 0; j < 8; ++j) {
       bool cuts = false;
       if (j < 6) {
@@ -88,25 +93,40 @@ struct OvViewTest
       nx[j] = cuts ? float(normals[j].x) : 0.0f;
       ny[j] = cuts ? float(normals[j].y) : 0.0f;
       nz[j] = cuts ? float(normals[j].z) : 0.0f;
-      offset[j] = cuts ? float(offsets[j]) : -std::numeric_limits<float>::max();
+      // Rounded outward, so that the bounds keep at least the margin.
+      low[j] = cuts ? floatBelow(double(float(offsets[j])) - double(margin)) : -std::numeric_limits<float>::max();
+      high[j] = cuts ? floatAbove(double(float(offsets[j])) + double(margin)) : -std::numeric_limits<float>::max();
     }
   }
 
   OvClass classify(const OvFoundation::OvVec3<double>& p) const
   {
+#if defined(__SSE2__)
+    const __m128 x = _mm_set1_ps(float(p.x));
+    const __m128 y = _mm_set1_ps(float(p.y));
+    const __m128 z = _mm_set1_ps(float(p.z));
+    const __m128 d0 = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_load_ps(nx), x), _mm_mul_ps(_mm_load_ps(ny), y)),
+                                 _mm_mul_ps(_mm_load_ps(nz), z));
+    const __m128 d1 = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_load_ps(nx + 4), x), _mm_mul_ps(_mm_load_ps(ny + 4), y)),
+                                 _mm_mul_ps(_mm_load_ps(nz + 4), z));
+    const __m128 outside = _mm_or_ps(_mm_cmplt_ps(d0, _mm_load_ps(low)), _mm_cmplt_ps(d1, _mm_load_ps(low + 4)));
+    if (_mm_movemask_ps(outside) != 0)
+      return eOutside;
+    const __m128 within = _mm_and_ps(_mm_cmpge_ps(d0, _mm_load_ps(high)), _mm_cmpge_ps(d1, _mm_load_ps(high + 4)));
+    return _mm_movemask_ps(within) == 15 ? eInside : eAcross;
+#else
     const float x = float(p.x);
     const float y = float(p.y);
     const float z = float(p.z);
-    alignas(16) float d[8];
-    for (unsigned j = 0; j < 8; ++j)
-      d[j] = nx[j] * x + ny[j] * y + nz[j] * z - offset[j];
     unsigned outside = 0;
     unsigned within = 1;
     for (unsigned j = 0; j < 8; ++j) {
-      outside |= unsigned(d[j] < -margin);
-      within &= unsigned(d[j] >= margin);
+      const float d = nx[j] * x + ny[j] * y + nz[j] * z;
+      outside |= unsigned(d < low[j]);
+      within &= unsigned(d >= high[j]);
     }
     return outside != 0 ? eOutside : (within != 0 ? eInside : eAcross);
+#endif
   }
 };
 
@@ -358,45 +378,30 @@ void OvAtmosphericParticleSystem<T>::updateParticles(double time, const OvFounda
   for (unsigned j = 0; j < k; ++j)
     reach = std::max(reach, OvFoundation::OvVec3<double>(shape[j].x, shape[j].y, shape[j].z).getLength());
   const OvViewTest view(mViewPlanes, mViewOffsets, reach * 1.001 + 1e-3, mBoxOrigin, mBoxSize);
+  // The frame's shape in a copy that nothing else sees, so that it stays in registers while
+  // the vertices are written.
+  OvFoundation::OvVec3<float> frameShape[T::msNbVertices];
+  for (unsigned j = 0; j < k; ++j)
+    frameShape[j] = shape[j];
   unsigned char* bytes = reinterpret_cast<unsigned char*>(vertices);
   const size_t slot = sizeof(typename T::OvVertex) * k;
-  unsigned char held[sizeof(typename T::OvVertex) * T::msNbVertices];
-  // Particle a changes places with particle b, each keeping its vertices. A particle is its
-  // position and velocity (a plain value): exchanged member by member.
-  const auto exchange = [&](unsigned a, unsigned b) {
-    if (a == b)
-      return;
-    T& first = mParticles[a];
-    T& second = mParticles[b];
-    const OvFoundation::OvVec3<double> position = first.getPosition();
-    const OvFoundation::OvVec3<float> speed = first.getSpeed();
-    first.setPosition(second.getPosition());
-    first.setSpeed(second.getSpeed());
-    second.setPosition(position);
-    second.setSpeed(speed);
-    std::memcpy(held, bytes + a * slot, slot);
-    std::memcpy(bytes + a * slot, bytes + b * slot, slot);
-    std::memcpy(bytes + b * slot, held, slot);
+  // Particle `from` and its vertices take the place `to`; what was there is already elsewhere.
+  // A particle is its position and velocity (a plain value): copied member by member.
+  const auto move = [&](unsigned from, unsigned to) {
+    mParticles[to].setPosition(mParticles[from].getPosition());
+    mParticles[to].setSpeed(mParticles[from].getSpeed());
+    std::memcpy(bytes + size_t(to) * slot, bytes + size_t(from) * slot, slot);
   };
-  // [0, inside) wholly in view, [inside, drawn) across its border, [drawn, i) out of it.
+  // [0, inside) wholly in view, [inside, drawn) across its border, [drawn, i) out of it. The
+  // particle at i joins its group in one pass: the first particle of each later group moves
+  // up to make room (the one of [drawn, i) to i, the one of [inside, drawn) to drawn), and
+  // its vertices are written where it ends.
   unsigned inside = 0;
   unsigned drawn = 0;
-  const auto place = [&](unsigned i) {
-    mParticles[i].updateShape(vertices + size_t(k) * i * stride, shape);
-    const OvViewTest::OvClass seen =
-        mViewPlanesValid ? view.classify(mParticles[i].getPosition()) : OvViewTest::eInside;
-    if (seen == OvViewTest::eOutside)
-      return;
-    exchange(i, drawn);
-    if (seen == OvViewTest::eInside) {
-      exchange(drawn, inside);
-      ++inside;
-    }
-    ++drawn;
-  };
+  const bool viewKnown = mViewPlanesValid;
 
   // The live particles move (one that left the box is placed again, or dropped while there
-  // are too many), then new ones fill up to the target; each is placed in the order.
+  // are too many), then new ones fill up to the target; each joins its group of the order.
   unsigned surplus = mNbParticles > target ? mNbParticles - target : 0;
   unsigned n = mNbParticles;
   for (unsigned i = 0; i < target;) {
@@ -415,7 +420,24 @@ void OvAtmosphericParticleSystem<T>::updateParticles(double time, const OvFounda
         initializeParticle(particle, frame, shared);
       }
     }
-    place(i);
+    const OvViewTest::OvClass seen = viewKnown ? view.classify(mParticles[i].getPosition()) : OvViewTest::eInside;
+    unsigned to = i;
+    if (seen != OvViewTest::eOutside) {
+      to = seen == OvViewTest::eInside ? inside : drawn;
+      if (to != i) {
+        const OvFoundation::OvVec3<double> position = mParticles[i].getPosition();
+        const OvFoundation::OvVec3<float> speed = mParticles[i].getSpeed();
+        if (drawn != i)
+          move(drawn, i);
+        if (seen == OvViewTest::eInside && inside != drawn)
+          move(inside, drawn);
+        mParticles[to].setPosition(position);
+        mParticles[to].setSpeed(speed);
+      }
+      inside += seen == OvViewTest::eInside ? 1u : 0u;
+      ++drawn;
+    }
+    mParticles[to].updateShape(vertices + size_t(k) * to * stride, frameShape);
     ++i;
   }
   mNbParticles = target;

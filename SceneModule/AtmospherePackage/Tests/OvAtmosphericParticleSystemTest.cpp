@@ -162,29 +162,39 @@ TEST_F(OvParticleSystemTest, WorkedExampleFillsTheBoxInFrontOfTheCamera)
 
 // The drops wholly in view come first and are drawn by the first range, those across its
 // border next by the second; the rest lie wholly outside one plane of the view and are not
-// drawn. Checked on the written vertices against the projection's own planes in view space.
+// drawn. Checked on the written vertices against the projection's own planes in view space,
+// and every drop's vertices against its own position (drops change places as they change
+// groups): also while the camera turns, which moves many drops between the groups at once.
 TEST_F(OvParticleSystemTest, OnlyTheDropsInViewAreDrawnThoseAcrossItsBorderApart)
 {
-  OvMat4<double> turned;
-  turned(0, 0) = turned(2, 2) = std::sqrt(0.5);
-  turned(0, 2) = std::sqrt(0.5);
-  turned(2, 0) = -std::sqrt(0.5);
-  turned.setTranslation(OvVec3<double>(3.0, 1.8, -2.0));
+  const auto turnedBy = [](double angle, const OvVec3<double>& at) {
+    OvMat4<double> turned;
+    turned(0, 0) = turned(2, 2) = std::cos(angle);
+    turned(0, 2) = std::sin(angle);
+    turned(2, 0) = -std::sin(angle);
+    turned.setTranslation(at);
+    return turned;
+  };
   const struct
   {
     const char* name;
-    OvMat4<double> viewpoint;
-  } views[] = {{"straight", OvMat4<double>::cIdentity}, {"turned and moved", turned}};
+    double angle;   // about the vertical, radians
+    double turning; // added each frame
+    OvVec3<double> at;
+  } views[] = {
+      {"straight", 0.0, 0.0, OvVec3<double>(0.0, 1.8, 0.0)},
+      {"turned and moved", std::atan(1.0), 0.0, OvVec3<double>(3.0, 1.8, -2.0)},
+      {"turning", 0.0, 0.02, OvVec3<double>(0.0, 1.8, 0.0)},
+  };
   for (const auto& view : views) {
     SCOPED_TRACE(view.name);
     OvGraphics::OvShapeCommand command;
     OvRainSystem rain(&command, 20000);
     prepare(rain, 0.3f);
-    OvMat4<double> placed = view.viewpoint;
-    if (view.viewpoint.isIdentity())
-      placed.setTranslation(OvVec3<double>(0.0, 1.8, 0.0));
-    setViewpoint(placed);
+    OvMat4<double> placed;
     for (int frame = 0; frame < 30; ++frame) {
+      placed = turnedBy(view.angle + view.turning * frame, view.at);
+      setViewpoint(placed);
       rain.setWind(OvVec3<double>(0.5, 0.0, 0.2), OvMat4<double>::cIdentity);
       rain.update(*mDevice->get(), OvMat4<double>::cIdentity, frame / 60.0);
     }
@@ -217,6 +227,12 @@ TEST_F(OvParticleSystemTest, OnlyTheDropsInViewAreDrawnThoseAcrossItsBorderApart
       }
     };
     for (unsigned i = 0; i < live; ++i) {
+      // The streak is centred on its drop.
+      const OvVec3<double>& p = rain.getParticle(i).getPosition();
+      const float* v0 = reinterpret_cast<const float*>(vertices->getVertex(2 * i));
+      const float* v1 = reinterpret_cast<const float*>(vertices->getVertex(2 * i + 1));
+      for (unsigned axis = 0; axis < 3; ++axis)
+        ASSERT_NEAR(0.5 * (double(v0[axis]) + double(v1[axis])), p[axis], 1e-5) << "drop " << i << ", axis " << axis;
       bool wholly = true;
       bool outsideOne = false;
       double nearest = INFINITY;

@@ -1,5 +1,7 @@
 #include "SystemPackage/OvModuleManager.h"
 
+#include "ObjectPackage/OvException.h"
+
 #include <algorithm>
 #include <iostream>
 
@@ -10,6 +12,15 @@ void (*gsReadGPUInformationFunc)() = nullptr;
 namespace Ov {
 // Ov::initialize calls not yet matched by Ov::finalize; deliberately without a floor.
 static int gsInitializationCounter = 0;
+// Set once Ov::finalize has destroyed the registry: the libraries loaded so far registered their
+// modules while they loaded, and do not register them again.
+static bool gsRegistryDestroyed = false;
+
+// Reads the registry's list without creating it.
+struct OvRegistryView : OvFoundation::OvModuleManager
+{
+  static bool isEmpty() { return msModules == nullptr || msModules->empty(); }
+};
 } // namespace Ov
 
 std::vector<OvModuleManager::OvModule>* OvModuleManager::msModules = nullptr;
@@ -215,6 +226,9 @@ void Ov::initialize()
     ++gsInitializationCounter;
     return;
   }
+  if (gsRegistryDestroyed && OvRegistryView::isEmpty())
+    OvFoundation::OvException::create("Ov::initialize() : No module is registered since the last Ov::finalize: the "
+                                      "libraries register their modules only while they load, so none is started.");
   OvModuleManager::get().initialize();
   if (gsReadGPUInformationFunc != nullptr)
     gsReadGPUInformationFunc();
@@ -227,5 +241,6 @@ void Ov::finalize()
   if (gsInitializationCounter == 0) {
     OvModuleManager::get().finalize();
     OvModuleManager::destroy();
+    gsRegistryDestroyed = true;
   }
 }

@@ -206,6 +206,43 @@ TEST_F(OvModuleManagerTest, NestedInitializeFinalizesOnTheLastFinalize)
   EXPECT_EQ(OvModuleManager::get().getModule("A"), nullptr);
 }
 
+// The last Ov::finalize takes the libraries' registrations with the registry; a later start
+// finds nothing to start and says so, and a module registered since starts as usual.
+TEST_F(OvModuleManagerTest, AStartAfterTheLastFinalizeWithNothingRegisteredIsReported)
+{
+  const std::string report = "Ov::initialize() : No module is registered since the last Ov::finalize: "
+                             "the libraries register their modules only while they load, so none is started.";
+  struct Case
+  {
+    const char* name;
+    bool registerAgain;
+    std::vector<std::string> calls;
+    std::vector<std::string> reports;
+  };
+  const Case cases[] = {
+      {"nothing registered again", false, {"init1", "fini1"}, {report}},
+      {"a module registered again", true, {"init1", "fini1", "init1", "fini1"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gCalls.clear();
+    add("A", {}, initModule<1>, finiModule<1>);
+    Ov::initialize();
+    Ov::finalize();
+    EXPECT_EQ(takeReports(), std::vector<std::string>()) << "the first start is silent";
+    if (c.registerAgain)
+      add("A", {}, initModule<1>, finiModule<1>);
+    Ov::initialize();
+    EXPECT_EQ(takeReports(), c.reports);
+    Ov::initialize();
+    EXPECT_EQ(takeReports(), std::vector<std::string>()) << "a nested start reports nothing";
+    Ov::finalize();
+    Ov::finalize();
+    EXPECT_EQ(gCalls, c.calls);
+    EXPECT_EQ(takeReports(), std::vector<std::string>());
+  }
+}
+
 TEST_F(OvModuleManagerTest, GpuInformationHookRunsAfterTheModules)
 {
   add("A", {}, initModule<1>, finiModule<1>);

@@ -1,6 +1,7 @@
 #include "ObjectPackage/OvExceptionHandler.h"
 
 #include "ObjectPackage/OvException.h"
+#include "PlatformLayer/OvPlatformFile.h"
 
 #include <iostream>
 #include <iterator>
@@ -42,8 +43,15 @@ bool OvExceptionHandler::accept(OvException* report)
     std::lock_guard<std::mutex> lock(mStoreLock);
     if (mOutputStream != nullptr && !mOutputStream->good())
       return false;
-    std::ostream& out = mOutputStream != nullptr ? *mOutputStream : std::cerr;
-    out << *report;
+    // Either stream may end in a pipe whose reader has gone: the text is lost, the process
+    // goes on, and the standard error stream is left as it was for the next report.
+    Platform::OvBrokenPipeGuard brokenPipe;
+    if (mOutputStream != nullptr) {
+      *mOutputStream << *report;
+    } else {
+      std::cerr << *report;
+      std::cerr.clear();
+    }
   }
   storeException(report);
   return true;

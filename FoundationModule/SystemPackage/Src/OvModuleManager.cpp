@@ -1,6 +1,7 @@
 #include "SystemPackage/OvModuleManager.h"
 
 #include "ObjectPackage/OvException.h"
+#include "PlatformLayer/OvPlatformFile.h"
 
 #include <algorithm>
 #include <iostream>
@@ -161,7 +162,10 @@ void OvModuleManager::sortModulesByDependencies(std::vector<OvModule>& modules)
     for (const OvModule& module : remaining)
       line += "\t- " + module.name;
     line += "Cannot have her dependencies satifisfied - Check the dependency or Redo the conception !";
+    // Lost, not fatal, when the stream's reader has gone.
+    Platform::OvBrokenPipeGuard brokenPipe;
     std::cerr << line << std::endl;
+    std::cerr.clear();
   }
 
   modules.swap(sorted);

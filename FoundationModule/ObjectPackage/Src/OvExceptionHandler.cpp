@@ -43,12 +43,12 @@ bool OvExceptionHandler::accept(OvException* report)
     std::lock_guard<std::mutex> lock(mStoreLock);
     if (mOutputStream != nullptr && !mOutputStream->good())
       return false;
-    // Either stream may end in a pipe whose reader has gone: the text is lost, the process
-    // goes on, and the standard error stream is left as it was for the next report.
-    Platform::OvBrokenPipeGuard brokenPipe;
     if (mOutputStream != nullptr) {
       *mOutputStream << *report;
     } else {
+      // The standard error stream is often a pipe whose reader may have gone: the text is
+      // lost, the process goes on, and the stream is left as it was for the next report.
+      Platform::OvBrokenPipeGuard brokenPipe;
       std::cerr << *report;
       std::cerr.clear();
     }

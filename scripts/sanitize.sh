@@ -20,6 +20,7 @@
 # skipped); scripts/test.sh builds them with the fuzz targets before the fuzzing run.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+. "$root/scripts/display.sh"
 build=${OV_CLANG_BUILD_DIR:-$root/build-clang}
 sanitize=${OV_SANITIZE:-}
 if [ -z "$sanitize" ]; then
@@ -109,10 +110,10 @@ fi
 # cmake/OvBuild.cmake (OV_SANITIZER_ENVIRONMENT), ahead of any given here in ASAN_OPTIONS,
 # UBSAN_OPTIONS or LSAN_OPTIONS, and lists the programs with them.
 
-# Runs the command with a display: the one there is, or an X server of its own.
+# Runs the command with a display: the one there is, or an X server of its own (ov_with_display).
 with_display() {
   if [ -z "${DISPLAY:-}" ]; then
-    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$@"
+    ov_with_display "$@"
   else
     "$@"
   fi

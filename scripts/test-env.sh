@@ -40,3 +40,6 @@ ov_test_env() {
     ${ov_ccache_dir:+CCACHE_DIR="$ov_ccache_dir"} ${ov_ccache_config:+CCACHE_CONFIGPATH="$ov_ccache_config"} \
     "$@"
 }
+
+# ov_with_display <command>...: the command with an X server of its own (scripts/display.sh).
+. "$ov_test_root/scripts/display.sh"

@@ -2,7 +2,8 @@
 # Installs what is missing, builds, checks the layout of the changed files and runs every test
 # with CTest. Tests that need a display get one X server (Xvfb) for the whole run when there is no
 # display; it does not reset when its last client leaves, so that a test starting as another ends
-# finds it accepting. Then the clang folder that the fuzzing run and the sanitizer stage share is
+# finds it accepting, and it is the run's own even when other runs start at once (ov_with_display,
+# scripts/test-env.sh). Then the clang folder that the fuzzing run and the sanitizer stage share is
 # built with what those two need, the fuzz targets run, and the sanitizer stage runs
 # (scripts/sanitize.sh says which test programs; OV_SANITIZE=0 skips it).
 # Every test runs in the pinned environment of scripts/test-env.sh. The run ends with a table of
@@ -150,7 +151,7 @@ run_ctest() {
   [ "$jobs" -ge 4 ] || jobs=$((jobs + 1))
   local run=(ctest --test-dir "$build" --output-on-failure -j "$jobs" --no-tests=error)
   if [ -z "${DISPLAY:-}" ]; then
-    ov_test_env xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "${run[@]}"
+    ov_with_display ov_test_env "${run[@]}"
   else
     ov_test_env "${run[@]}"
   fi

@@ -55,6 +55,24 @@ OV_FOUNDATION_API void closeFile(OvFileHandle handle);
 // instead of ending the process with SIGPIPE. A SIGPIPE already pending stays pending.
 OV_FOUNDATION_API int64_t writeToDescriptor(int descriptor, const void* buffer, uint64_t size);
 
+// While it lives, a write of this thread to a pipe or socket whose reader has gone (through a
+// C++ stream or the C library, which say nothing of the signal) fails instead of ending the
+// process with SIGPIPE: the signal is blocked on the thread, and one that a write raised is
+// taken back as the guard ends. A SIGPIPE already pending stays pending. One thread only.
+class OV_FOUNDATION_API OvBrokenPipeGuard
+{
+public:
+  OvBrokenPipeGuard();
+  ~OvBrokenPipeGuard();
+  OvBrokenPipeGuard(const OvBrokenPipeGuard&) = delete;
+  OvBrokenPipeGuard& operator=(const OvBrokenPipeGuard&) = delete;
+
+private:
+  // The thread's former signal mask, a sigset_t kept here without the system header.
+  alignas(8) unsigned char mPreviousMask[128];
+  bool mWasPending = false;
+};
+
 // Creates the file or truncates it to zero length.
 OV_FOUNDATION_API bool createOrTruncateFile(const std::string& path);
 // Creates an empty file when none exists; an existing file keeps its content.

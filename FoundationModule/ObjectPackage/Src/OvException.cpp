@@ -2,6 +2,7 @@
 
 #include "ObjectPackage/OvExceptionHandler.h"
 #include "ObjectPackage/OvType.h"
+#include "PlatformLayer/OvPlatformFile.h"
 
 #include <ctime>
 #include <iostream>
@@ -78,14 +79,18 @@ namespace {
 // Before the class starts and after it stops there are no handlers, not even the default one:
 // a report made then (by a module that starts ahead of the foundation, or by code that runs
 // outside the engine's start and stop) still reaches the standard error stream, written as the
-// default handler writes it. One report at a time, as reports come from any thread.
+// default handler writes it. One report at a time, as reports come from any thread. The stream
+// is often a pipe: a reader that has gone loses the report, and the process goes on.
 void writeUnhandledReport(const OvException& report)
 {
   static std::mutex lock;
   const std::string line = report.buildMessage() + '\n';
   std::lock_guard<std::mutex> guard(lock);
+  Platform::OvBrokenPipeGuard brokenPipe;
   std::cerr.write(line.data(), std::streamsize(line.size()));
   std::cerr.flush();
+  // A lost report leaves the stream as it was, for the next one.
+  std::cerr.clear();
 }
 
 } // namespace

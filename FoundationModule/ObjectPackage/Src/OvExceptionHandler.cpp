@@ -1,6 +1,7 @@
 #include "ObjectPackage/OvExceptionHandler.h"
 
 #include "ObjectPackage/OvException.h"
+#include "PlatformLayer/OvPlatformFile.h"
 
 #include <iostream>
 #include <iterator>
@@ -42,8 +43,15 @@ bool OvExceptionHandler::accept(OvException* report)
     std::lock_guard<std::mutex> lock(mStoreLock);
     if (mOutputStream != nullptr && !mOutputStream->good())
       return false;
-    std::ostream& out = mOutputStream != nullptr ? *mOutputStream : std::cerr;
-    out << *report;
+    if (mOutputStream != nullptr) {
+      *mOutputStream << *report;
+    } else {
+      // The standard error stream is often a pipe whose reader may have gone: the text is
+      // lost, the process goes on, and the stream is left as it was for the next report.
+      Platform::OvBrokenPipeGuard brokenPipe;
+      std::cerr << *report;
+      std::cerr.clear();
+    }
   }
   storeException(report);
   return true;

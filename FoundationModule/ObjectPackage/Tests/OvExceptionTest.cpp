@@ -5,12 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
+#include <iostream>
 #include <list>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace OvFoundation;
 
@@ -286,4 +292,54 @@ TEST_F(OvExceptionTest, ReportsMadeWhileNoHandlerExistsStillReachStandardError)
   OvException::registerHandler(capture.handler, OvException::getType());
   EXPECT_EQ("", captureStderrOf([] { OvError::create("c", OvError::eWarning); }));
   EXPECT_EQ("Error (warning) : c\n", capture.text());
+}
+
+// The standard error stream is often a pipe (to a test runner, or to the program that started
+// this one): a report to a reader that has gone is lost, and the process goes on with the
+// stream usable for later reports (SIGPIPE at its default would end it). Each case runs in a
+// child whose standard error is a pipe with its reading end closed first.
+TEST_F(OvExceptionTest, AReportToAGoneReaderLeavesTheProcessRunning)
+{
+  struct Case
+  {
+    const char* what;
+    void (*report)();
+  };
+  const Case cases[] = {
+      {"the default handler", [] { OvException::create("lost"); }},
+      {"an error through the default handler", [] { OvError::create("lost", OvError::eWarning); }},
+      {"no handler at all",
+       [] {
+         OvError::finalizeClass();
+         OvException::finalizeClass();
+         OvException::create("lost");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ::close(ends[0]);
+    std::fflush(stderr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::signal(SIGPIPE, SIG_DFL);
+      if (::dup2(ends[1], 2) < 0)
+        ::_exit(120);
+      c.report();
+      c.report();
+      // The signal mask is as it was, and the stream still takes text.
+      sigset_t mask;
+      ::sigprocmask(SIG_SETMASK, nullptr, &mask);
+      if (sigismember(&mask, SIGPIPE) == 1)
+        ::_exit(2);
+      ::_exit(std::cerr.good() ? 0 : 3);
+    }
+    ::close(ends[1]);
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_FALSE(WIFSIGNALED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+  }
 }

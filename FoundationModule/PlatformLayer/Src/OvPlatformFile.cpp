@@ -80,6 +80,34 @@ int64_t writeToDescriptor(int descriptor, const void* buffer, uint64_t size)
   return int64_t(written);
 }
 
+static_assert(sizeof(sigset_t) <= 128 && alignof(sigset_t) <= 8, "OvBrokenPipeGuard keeps a sigset_t");
+
+OvBrokenPipeGuard::OvBrokenPipeGuard()
+{
+  sigset_t brokenPipe;
+  sigemptyset(&brokenPipe);
+  sigaddset(&brokenPipe, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &brokenPipe, reinterpret_cast<sigset_t*>(mPreviousMask));
+  sigset_t pending;
+  mWasPending = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+}
+
+OvBrokenPipeGuard::~OvBrokenPipeGuard()
+{
+  const int savedError = errno;
+  sigset_t pending;
+  if (!mWasPending && sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1) {
+    sigset_t brokenPipe;
+    sigemptyset(&brokenPipe);
+    sigaddset(&brokenPipe, SIGPIPE);
+    const timespec now = {0, 0};
+    while (sigtimedwait(&brokenPipe, nullptr, &now) < 0 && errno == EINTR) {
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, reinterpret_cast<const sigset_t*>(mPreviousMask), nullptr);
+  errno = savedError;
+}
+
 namespace {
 
 // Makes room for a new destination entry. A link in the way is removed, never written

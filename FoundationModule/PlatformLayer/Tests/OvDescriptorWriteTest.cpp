@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <string>
 
 #include <fcntl.h>
@@ -108,4 +109,41 @@ TEST_F(OvDescriptorWriteTest, ASignalPendingBeforeTheWriteStaysPending)
   const timespec now = {0, 0};
   EXPECT_EQ(sigtimedwait(&brokenPipe, nullptr, &now), SIGPIPE);
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
+// A write through the C library, which says nothing of the signal, under the guard: it fails,
+// the process lives on, and the guard leaves the thread's mask and pending signals as they
+// were, a SIGPIPE pending before it included.
+TEST_F(OvDescriptorWriteTest, UnderTheGuardAStreamWriteToAGoneReaderFailsAndTheProcessLivesOn)
+{
+  FILE* stream = ::fdopen(::dup(mEnds[1]), "w");
+  ASSERT_NE(stream, nullptr);
+  closeEnd(0);
+  sigset_t brokenPipe;
+  sigemptyset(&brokenPipe);
+  sigaddset(&brokenPipe, SIGPIPE);
+  for (const bool pendingBefore : {false, true}) {
+    SCOPED_TRACE(pendingBefore ? "a SIGPIPE pending before" : "none pending before");
+    sigset_t previous;
+    ASSERT_EQ(pthread_sigmask(SIG_SETMASK, nullptr, &previous), 0);
+    if (pendingBefore) {
+      ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &brokenPipe, nullptr), 0);
+      ASSERT_EQ(pthread_kill(pthread_self(), SIGPIPE), 0);
+    }
+    {
+      Platform::OvBrokenPipeGuard guard;
+      EXPECT_TRUE(isBlocked(SIGPIPE));
+      std::fputs("lost", stream);
+      EXPECT_NE(std::fflush(stream), 0) << "the write fails";
+      std::clearerr(stream);
+    }
+    EXPECT_EQ(isPending(SIGPIPE), pendingBefore) << "only what the write raised is taken back";
+    EXPECT_EQ(isBlocked(SIGPIPE), pendingBefore) << "the thread's mask is as it was";
+    if (pendingBefore) {
+      const timespec now = {0, 0};
+      EXPECT_EQ(sigtimedwait(&brokenPipe, nullptr, &now), SIGPIPE);
+      pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    }
+  }
+  std::fclose(stream);
 }

@@ -24,6 +24,7 @@
 #include "ObjectPackage/OvSaveAttribute.h"
 #include "ObjectPackage/OvType.h"
 #include "ObjectPackage/OvVersion.h"
+#include "PlatformLayer/OvPlatformFile.h"
 #include "StreamPackage/OvCodec.h"
 #include "StreamPackage/OvDataBuffer.h"
 #include "StreamPackage/OvIOManager.h"
@@ -123,9 +124,13 @@ void addValueFieldTypes()
   fields.addType<OvVersion>("OvVersionField");
 }
 
+// The standard output is often a pipe: a reader that has gone loses the banner, and the start
+// goes on.
 void printVersionBanner()
 {
+  Platform::OvBrokenPipeGuard brokenPipe;
   std::cout << cProductName << ' ' << cVersionText << ' ' << cBuildDateText << std::endl;
+  std::cout.clear();
 }
 
 } // namespace

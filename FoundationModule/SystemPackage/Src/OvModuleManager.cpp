@@ -1,5 +1,8 @@
 #include "SystemPackage/OvModuleManager.h"
 
+#include "ObjectPackage/OvException.h"
+#include "PlatformLayer/OvPlatformFile.h"
+
 #include <algorithm>
 #include <iostream>
 
@@ -10,6 +13,15 @@ void (*gsReadGPUInformationFunc)() = nullptr;
 namespace Ov {
 // Ov::initialize calls not yet matched by Ov::finalize; deliberately without a floor.
 static int gsInitializationCounter = 0;
+// Set once Ov::finalize has destroyed the registry: the libraries loaded so far registered their
+// modules while they loaded, and do not register them again.
+static bool gsRegistryDestroyed = false;
+
+// Reads the registry's list without creating it.
+struct OvRegistryView : OvFoundation::OvModuleManager
+{
+  static bool isEmpty() { return msModules == nullptr || msModules->empty(); }
+};
 } // namespace Ov
 
 std::vector<OvModuleManager::OvModule>* OvModuleManager::msModules = nullptr;
@@ -150,7 +162,10 @@ void OvModuleManager::sortModulesByDependencies(std::vector<OvModule>& modules)
     for (const OvModule& module : remaining)
       line += "\t- " + module.name;
     line += "Cannot have her dependencies satifisfied - Check the dependency or Redo the conception !";
+    // Lost, not fatal, when the stream's reader has gone.
+    Platform::OvBrokenPipeGuard brokenPipe;
     std::cerr << line << std::endl;
+    std::cerr.clear();
   }
 
   modules.swap(sorted);
@@ -215,6 +230,9 @@ void Ov::initialize()
     ++gsInitializationCounter;
     return;
   }
+  if (gsRegistryDestroyed && OvRegistryView::isEmpty())
+    OvFoundation::OvException::create("Ov::initialize() : No module is registered since the last Ov::finalize: the "
+                                      "libraries register their modules only while they load, so none is started.");
   OvModuleManager::get().initialize();
   if (gsReadGPUInformationFunc != nullptr)
     gsReadGPUInformationFunc();
@@ -227,5 +245,6 @@ void Ov::finalize()
   if (gsInitializationCounter == 0) {
     OvModuleManager::get().finalize();
     OvModuleManager::destroy();
+    gsRegistryDestroyed = true;
   }
 }

@@ -14,9 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -61,11 +63,44 @@ TEST(OvFoundationLibraryTest, EngineStartUpRegistersTheClassesAndPrintsTheBanner
   Ov::finalize();
   EXPECT_EQ(OvType::getType("OvObject"), nullptr);
 
-  // The registry went with the last finalize: a later start-up finds no module to start.
+  // The registry went with the last finalize: a later start-up finds no module to start, and
+  // says so (on the standard error stream, the report classes being down).
   testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   Ov::initialize();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_NE(errors.find("Exception : Ov::initialize() : No module is registered since the last Ov::finalize"),
+            std::string::npos)
+      << errors;
   Ov::finalize();
+}
+
+// The banner goes to the standard output, often a pipe: a reader that has gone loses it, and
+// the start goes on (SIGPIPE at its default would end the process). In a child whose standard
+// output is a pipe with its reading end closed first.
+TEST(OvFoundationLibraryTest, TheBannerToAGoneReaderLeavesTheStartGoingOn)
+{
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  ::close(ends[0]);
+  std::fflush(stdout);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::signal(SIGPIPE, SIG_DFL);
+    if (::dup2(ends[1], 1) < 0)
+      ::_exit(120);
+    Ov::initialize();
+    const bool started = OvType::getType("OvComponent") != nullptr;
+    Ov::finalize();
+    ::_exit(started ? 0 : 2);
+  }
+  ::close(ends[1]);
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_FALSE(WIFSIGNALED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
 }
 
 TEST(OvFoundationLibraryTest, AfterStartUpObjectFilesSaveAndLoadByExtension)

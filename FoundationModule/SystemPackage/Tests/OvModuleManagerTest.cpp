@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -206,6 +208,43 @@ TEST_F(OvModuleManagerTest, NestedInitializeFinalizesOnTheLastFinalize)
   EXPECT_EQ(OvModuleManager::get().getModule("A"), nullptr);
 }
 
+// The last Ov::finalize takes the libraries' registrations with the registry; a later start
+// finds nothing to start and says so, and a module registered since starts as usual.
+TEST_F(OvModuleManagerTest, AStartAfterTheLastFinalizeWithNothingRegisteredIsReported)
+{
+  const std::string report = "Ov::initialize() : No module is registered since the last Ov::finalize: "
+                             "the libraries register their modules only while they load, so none is started.";
+  struct Case
+  {
+    const char* name;
+    bool registerAgain;
+    std::vector<std::string> calls;
+    std::vector<std::string> reports;
+  };
+  const Case cases[] = {
+      {"nothing registered again", false, {"init1", "fini1"}, {report}},
+      {"a module registered again", true, {"init1", "fini1", "init1", "fini1"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gCalls.clear();
+    add("A", {}, initModule<1>, finiModule<1>);
+    Ov::initialize();
+    Ov::finalize();
+    EXPECT_EQ(takeReports(), std::vector<std::string>()) << "the first start is silent";
+    if (c.registerAgain)
+      add("A", {}, initModule<1>, finiModule<1>);
+    Ov::initialize();
+    EXPECT_EQ(takeReports(), c.reports);
+    Ov::initialize();
+    EXPECT_EQ(takeReports(), std::vector<std::string>()) << "a nested start reports nothing";
+    Ov::finalize();
+    Ov::finalize();
+    EXPECT_EQ(gCalls, c.calls);
+    EXPECT_EQ(takeReports(), std::vector<std::string>());
+  }
+}
+
 TEST_F(OvModuleManagerTest, GpuInformationHookRunsAfterTheModules)
 {
   add("A", {}, initModule<1>, finiModule<1>);
@@ -242,6 +281,38 @@ TEST_F(OvModuleManagerTest, NamesOfModulesThatCannotBeOrderedAreWrittenToStandar
   EXPECT_EQ(names, (std::vector<std::string>{"C", "X"}));
   // Only the list was ordered: the registry keeps the records.
   EXPECT_NE(OvModuleManager::get().getModule("A"), nullptr);
+}
+
+// The line goes to the standard error stream, often a pipe: a reader that has gone loses it,
+// and the start goes on (SIGPIPE at its default would end the process). In a child whose
+// standard error is a pipe with its reading end closed first.
+TEST_F(OvModuleManagerTest, TheCycleLineToAGoneReaderLeavesTheProcessRunning)
+{
+  add("A", {"B"}, initModule<1>, finiModule<1>);
+  add("B", {"A"}, initModule<2>, finiModule<2>);
+  add("C", {}, initModule<3>, finiModule<3>);
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  ::close(ends[0]);
+  std::fflush(stderr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::signal(SIGPIPE, SIG_DFL);
+    if (::dup2(ends[1], 2) < 0)
+      ::_exit(120);
+    std::vector<std::string> names{"A", "B", "C"};
+    OvModuleManager::get().sortModulesByDependencies(names);
+    OvModuleManager::get().initialize();
+    OvModuleManager::get().finalize();
+    ::_exit(gCalls == std::vector<std::string>{"init3", "fini3"} ? 0 : 2);
+  }
+  ::close(ends[1]);
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_FALSE(WIFSIGNALED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 namespace {

@@ -7,8 +7,9 @@
 // command line wins when both are given. The data folder defaults to
 // "<user data folder>/Talvessa/ContentServer"; port 0 (the default) lets the system choose.
 // Once listening, the server writes "Listening on http://127.0.0.1:<port>" on a line of its
-// own to the standard output. Exit codes: 0 after a normal end, 1 for bad arguments, 2 when
-// the data folder cannot be used, 3 when the port cannot be bound.
+// own to the standard output; a reader of either stream that goes does not end it. Exit codes:
+// 0 after a normal end, 1 for bad arguments, 2 when the data folder cannot be used, 3 when the
+// port cannot be bound.
 
 #include "ContentServer/TvsContentServer.h"
 #include "ContentServer/TvsContentStore.h"
@@ -50,6 +51,9 @@ bool hasControlCharacter(const QString& text)
 
 int main(int argc, char** argv)
 {
+  // A reader that has gone (a client, or whoever reads the standard streams) makes a write
+  // fail instead of ending the server: its notes and answers are lost, and it serves on.
+  std::signal(SIGPIPE, SIG_IGN);
   QCoreApplication application(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("TvsContentServer"));
   QTextStream out(stdout);

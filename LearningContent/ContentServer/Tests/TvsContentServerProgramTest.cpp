@@ -19,8 +19,21 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
+#include <QRegularExpression>
+
+#include <csignal>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 using namespace Talvessa;
 
@@ -402,6 +415,94 @@ TEST(TvsContentServerProgram, TakesTheUserFromItsCommandLine)
   EXPECT_TRUE(collector.replies.first().success);
   EXPECT_FALSE(collector.replies.first().document.object().value(QStringLiteral("user_token")).toString().isEmpty());
   handler.finalize();
+}
+
+// The server's notes (files it skips) and its listening line go to streams that are often
+// pipes: a reader that has gone loses them, and the server goes on to serve (SIGPIPE at its
+// default would end it before it listens). Its standard error is a pipe whose reading end is
+// closed first, its standard output a file, and SIGPIPE at its default, whatever this process
+// has made of it.
+TEST(TvsContentServerProgram, NotesToAGoneReaderLeaveTheServerServing)
+{
+  QTemporaryDir root;
+  const QString data = root.path() + QStringLiteral("/data");
+  ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("/sla")));
+  QFile skipped(data + QStringLiteral("/sla/element.json"));
+  ASSERT_TRUE(skipped.open(QIODevice::WriteOnly));
+  skipped.write("{}");
+  skipped.close();
+  const QByteArray output = (root.path() + QStringLiteral("/output.txt")).toLocal8Bit();
+
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  ::close(ends[0]);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, output.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&actions, ends[1], 2);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  const QByteArray program = TvsContentServerProcess::getProgramPath().toLocal8Bit();
+  const QByteArray folder = data.toLocal8Bit();
+  std::vector<char*> argv{const_cast<char*>(program.constData()), const_cast<char*>("--data"),
+                          const_cast<char*>(folder.constData()), nullptr};
+  std::vector<QByteArray> variables{"TVS_CONTENT_SERVER_USER=" + cUser.toUtf8(),
+                                    "TVS_CONTENT_SERVER_PASSWORD=" + cPassword.toUtf8()};
+  std::vector<char*> envp;
+  for (char** variable = environ; *variable != nullptr; ++variable)
+    if (std::strncmp(*variable, "TVS_CONTENT_SERVER_", 19) != 0)
+      envp.push_back(*variable);
+  for (QByteArray& variable : variables)
+    envp.push_back(variable.data());
+  envp.push_back(nullptr);
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, program.constData(), &actions, &attributes, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  ::close(ends[1]);
+  ASSERT_EQ(spawned, 0);
+
+  int status = 0;
+  bool ended = false;
+  QByteArray written;
+  EXPECT_TRUE(waitUntil([&]() {
+    ended = ::waitpid(child, &status, WNOHANG) == child;
+    QFile file(QString::fromLocal8Bit(output));
+    if (file.open(QIODevice::ReadOnly))
+      written = file.readAll();
+    return ended || written.endsWith('\n');
+  }));
+  if (ended)
+    ADD_FAILURE() << "the server ended"
+                  << (WIFSIGNALED(status) ? " by signal " + std::to_string(WTERMSIG(status)) : std::string());
+  ASSERT_FALSE(ended);
+  const QRegularExpressionMatch match =
+      QRegularExpression(QStringLiteral("^Listening on http://127\\.0\\.0\\.1:(\\d+)\n$"))
+          .match(QString::fromUtf8(written));
+  EXPECT_TRUE(match.hasMatch()) << written.toStdString();
+
+  // It serves: a login gets a token.
+  TvsQNetworkRequestHandler handler;
+  handler.initialize();
+  ReplyCollector collector;
+  QMetaMethod method = getMetaMethod(&collector, "replyReceived(const QUrl&, const QJsonDocument&, bool)");
+  handler.sendPostRequest(
+      QUrl(QStringLiteral("http://127.0.0.1:%1/auth/login").arg(match.captured(1))),
+      QJsonDocument(QJsonObject{{QStringLiteral("password"), cPassword}, {QStringLiteral("username"), cUser}}),
+      &collector, method);
+  EXPECT_TRUE(waitUntil([&]() { return !collector.replies.isEmpty(); }));
+  EXPECT_TRUE(!collector.replies.isEmpty() && collector.replies.first().success);
+  handler.finalize();
+
+  ::kill(child, SIGTERM);
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
 } // namespace

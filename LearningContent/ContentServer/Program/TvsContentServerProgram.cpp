@@ -17,19 +17,52 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTextStream>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace Talvessa;
 
 namespace {
 
-void quitOnSignal(int)
+// SIGTERM and SIGINT end the server through its event loop: the handler only writes a byte
+// into a pipe (all a signal handler may safely do), which the loop reads. A signal that comes
+// before the loop runs waits in the pipe, so it is never lost.
+int gSignalPipe[2] = {-1, -1};
+
+extern "C" void onTerminationSignal(int)
 {
-  QCoreApplication::quit();
+  const char byte = 'q';
+  const ssize_t written = ::write(gSignalPipe[1], &byte, 1);
+  (void)written;
+}
+
+// Installs the handler and takes SIGTERM and SIGINT in even when the starter left them blocked.
+bool catchTerminationSignals()
+{
+  if (::pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    return false;
+  struct sigaction action = {};
+  action.sa_handler = &onTerminationSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigset_t caught;
+  sigemptyset(&caught);
+  for (const int signal : {SIGTERM, SIGINT}) {
+    if (::sigaction(signal, &action, nullptr) != 0)
+      return false;
+    sigaddset(&caught, signal);
+  }
+  return ::sigprocmask(SIG_UNBLOCK, &caught, nullptr) == 0;
 }
 
 QString fromOptionOrEnvironment(const QCommandLineParser& parser, const QString& option, const char* variable)
@@ -54,10 +87,26 @@ int main(int argc, char** argv)
   // A reader that has gone (a client, or whoever reads the standard streams) makes a write
   // fail instead of ending the server: its notes and answers are lost, and it serves on.
   std::signal(SIGPIPE, SIG_IGN);
+  const bool catchesSignals = catchTerminationSignals();
+  const int signalError = errno;
   QCoreApplication application(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("TvsContentServer"));
   QTextStream out(stdout);
   QTextStream err(stderr);
+  // Without the pipe the signals keep their default: they end the server at once.
+  if (!catchesSignals)
+    err << "TvsContentServer: SIGTERM and SIGINT end the server without its normal end: " << std::strerror(signalError)
+        << "\n";
+  std::unique_ptr<QSocketNotifier> signalNotifier;
+  if (catchesSignals) {
+    signalNotifier.reset(new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read));
+    QObject::connect(signalNotifier.get(), &QSocketNotifier::activated, &application, []() {
+      char bytes[16];
+      while (::read(gSignalPipe[0], bytes, sizeof bytes) > 0) {
+      }
+      QCoreApplication::quit();
+    });
+  }
 
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral("Content and authentication server for one author, on 127.0.0.1."));
@@ -113,8 +162,5 @@ int main(int argc, char** argv)
   err.flush();
   out << "Listening on http://127.0.0.1:" << server.getPort() << "\n";
   out.flush();
-
-  std::signal(SIGTERM, quitOnSignal);
-  std::signal(SIGINT, quitOnSignal);
   return application.exec();
 }

@@ -505,6 +505,62 @@ TEST(TvsContentServerProgram, NotesToAGoneReaderLeaveTheServerServing)
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
+// A SIGTERM that comes before the server's event loop runs, even one its starter left blocked,
+// ends it normally once it has started to listen: the signal is neither lost (the server would
+// serve on) nor taken at its default (it would end without its normal end). The server is
+// started with SIGTERM blocked and sent one at once, so the signal waits for the server to take
+// it in.
+TEST(TvsContentServerProgram, ASignalBeforeTheEventLoopEndsTheServerNormally)
+{
+  QTemporaryDir root;
+  const QByteArray folder = (root.path() + QStringLiteral("/data")).toLocal8Bit();
+  const QByteArray output = (root.path() + QStringLiteral("/output.txt")).toLocal8Bit();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, output.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t blocked;
+  sigemptyset(&blocked);
+  sigaddset(&blocked, SIGTERM);
+  posix_spawnattr_setsigmask(&attributes, &blocked);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+  const QByteArray program = TvsContentServerProcess::getProgramPath().toLocal8Bit();
+  std::vector<char*> argv{const_cast<char*>(program.constData()), const_cast<char*>("--data"),
+                          const_cast<char*>(folder.constData()), nullptr};
+  std::vector<QByteArray> variables{"TVS_CONTENT_SERVER_USER=" + cUser.toUtf8(),
+                                    "TVS_CONTENT_SERVER_PASSWORD=" + cPassword.toUtf8()};
+  std::vector<char*> envp;
+  for (char** variable = environ; *variable != nullptr; ++variable)
+    if (std::strncmp(*variable, "TVS_CONTENT_SERVER_", 19) != 0)
+      envp.push_back(*variable);
+  for (QByteArray& variable : variables)
+    envp.push_back(variable.data());
+  envp.push_back(nullptr);
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, program.constData(), &actions, &attributes, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  ASSERT_EQ(spawned, 0);
+  ::kill(child, SIGTERM);
+
+  int status = 0;
+  bool ended = false;
+  EXPECT_TRUE(waitUntil([&]() { return ended = ::waitpid(child, &status, WNOHANG) == child; }))
+      << "the server serves on";
+  if (!ended) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << (WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status))
+                              : "status " + std::to_string(status));
+  QFile file(QString::fromLocal8Bit(output));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.readAll().startsWith("Listening on http://127.0.0.1:")) << "it ended after it listened";
+}
+
 } // namespace
 
 #include "TvsContentServerProgramTest.moc"

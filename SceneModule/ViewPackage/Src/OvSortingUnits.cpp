@@ -110,6 +110,14 @@ void sortByKey(std::vector<OvKeyedCommand>& keyed)
   }
 }
 
+// Only loads and prefetches: a compiler that sees every accessor it calls may take it for a
+// function without effects and leave its calls out (GCC 12 does once OvPrimitive's accessors
+// are inline). It stays out of the analysis across functions, so that its calls remain.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((noipa))
+#elif defined(__clang__)
+__attribute__((noinline))
+#endif
 void prefetchAhead(const std::vector<OvKeyedCommand>& keyed, std::size_t drawn)
 {
   const std::size_t size = keyed.size();

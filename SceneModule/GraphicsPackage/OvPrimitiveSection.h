@@ -203,6 +203,8 @@ private:
 
   void resetAttributeActivations();
   void forgetBindings();
+  // Binds the element buffer unless this device's context holds it bound already.
+  void bindElementBuffer(uint32_t name);
   // True when binding the primitive's vertex buffers again would set the arrays as they are.
   bool keepsVertexBufferBindings(const OvPrimitive& primitive) const;
   // True, with the base vertex set, when the primitive's one vertex buffer lies in the buffer
@@ -235,6 +237,12 @@ private:
   bool mDrawsFromBaseVertex = false;
   const OvIndexBuffer* mCurrentIndexBuffer;
   uint32_t mCurrentIndexBufferVersion;
+  // The element buffer this device's context holds bound (cUnknownElementBuffer when not
+  // known), with the count of deleted buffer objects at its bind: a name deleted since may name
+  // another buffer now.
+  static constexpr uint32_t cUnknownElementBuffer = 0xFFFFFFFFu;
+  uint32_t mBoundElementBuffer = cUnknownElementBuffer;
+  uint64_t mBoundElementDeletions = 0;
   const OvVertexFormat* mCurrentVertexFormat;
 
   uint8_t mPolygonMode;

@@ -156,7 +156,10 @@ public:
 
   unsigned getNbVertexBuffers() const { return static_cast<unsigned>(mVertexBuffers.size()); }
   // Null out of range.
-  const OvVertexBuffer* getVertexBuffer(unsigned i) const;
+  const OvVertexBuffer* getVertexBuffer(unsigned i) const
+  {
+    return i < mVertexBuffers.size() ? mVertexBuffers[i].get() : nullptr;
+  }
   // Where the pointers to the vertex buffers lie (null without any): for a draw loop that asks
   // for them ahead of use.
   const void* getVertexBufferEntries() const { return mVertexBuffers.empty() ? nullptr : mVertexBuffers.data(); }

@@ -47,18 +47,20 @@ public:
 private:
   // The frustum's planes with the magnitudes of their normals, taken when the frustum is set,
   // for the test of finite boxes (the bound of most nodes); the same sums as the frustum's.
-  struct OvCullPlane
+  // Each value is kept plane by plane in a row of its own, so that the six planes are summed
+  // side by side.
+  struct OvCullPlanes
   {
-    double normal[3];
-    double magnitude[3];
-    double offset;
+    double normal[3][6];
+    double magnitude[3][6];
+    double offset[6];
   };
   void takePlanes();
   // Inline, defined beside push.
   inline OvFoundation::OvVolumeIntersectionState intersects(const OvFoundation::OvVolume<double>& bound) const;
 
   OvFoundation::OvFrustum<double> mFrustum;
-  OvCullPlane mPlanes[6] = {};
+  OvCullPlanes mPlanes = {};
   // False while the frustum is not finite: the frustum's own test answers.
   bool mHasPlanes = false;
   OvFoundation::OvVolumeIntersectionState mLastState = OvFoundation::eUndetermined;

@@ -25,6 +25,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -51,6 +52,10 @@ const uint32_t OvPrimitiveSection::msUserAttributeMappingTable[cNbAttributeTypes
 const uint16_t OvPrimitiveSection::msLineStipplePatternTable[6] = {0x0000, 0xFFFF, 0xFF00, 0x8080, 0xFE10, 0xF888};
 
 namespace {
+
+// Buffer objects deleted through the section, by any device: a context's record of its bound
+// element buffer holds only while none was deleted since.
+uint64_t gBufferDeletions = 0;
 
 const uint8_t cNotSet = 0xFF;
 const uint32_t cNoUnit = 0xFFFFFFFFu;
@@ -215,6 +220,7 @@ public:
     mFreeHandles.push_back(handle);
     if (--page.nbRanges == 0) {
       glDeleteBuffers(1, &page.name);
+      ++gBufferDeletions;
       page.name = 0;
       page.freeBlocks.clear();
       --mNbPages;
@@ -290,10 +296,13 @@ private:
   uint32_t mNbPages = 0;
 };
 
-OvBufferPages& bufferPages()
+// Asked several times a draw: an object of the library, not one made on first use, so that
+// reaching it costs neither a call nor a guard.
+OvBufferPages gBufferPages;
+
+inline OvBufferPages& bufferPages()
 {
-  static OvBufferPages pages;
-  return pages;
+  return gBufferPages;
 }
 
 // Where a buffer of size bytes goes: a range of a shared page, when it is small and static
@@ -336,6 +345,7 @@ uint32_t releaseBuffer(uint32_t deviceObject, uint32_t fallback)
   const uint32_t size = takeRecordedSize(deviceObject, fallback);
   const GLuint name = deviceObject;
   glDeleteBuffers(1, &name);
+  ++gBufferDeletions;
   return size;
 }
 
@@ -368,8 +378,11 @@ GLenum clientState(uint32_t type)
 
 bool isSequential(const OvIndexBuffer* buffer)
 {
-  return buffer != nullptr &&
-         OvSequentialIndexBuffer::cast(const_cast<OvIndexBuffer*>(buffer)) != nullptr; // cast only reads the type
+  // Asked twice a draw, of plain index buffers mostly: their exact class answers without a
+  // search of the class tree.
+  if (buffer == nullptr || typeid(*buffer) == typeid(OvIndexBuffer))
+    return false;
+  return OvSequentialIndexBuffer::cast(const_cast<OvIndexBuffer*>(buffer)) != nullptr; // cast only reads the type
 }
 
 // The OpenGL type an index of that many bytes is drawn with; 0 for a size OpenGL cannot draw.
@@ -410,10 +423,12 @@ void OvPrimitiveSection::OvPrimitiveRecord::fill(const OvPrimitive& from)
 {
   primitive = &from;
   version = from.getVersion();
-  vertexBufferVersions.clear();
-  for (unsigned i = 0; i < from.getNbVertexBuffers(); ++i) {
+  // Filled in place: the record keeps its room from draw to draw.
+  const unsigned count = from.getNbVertexBuffers();
+  vertexBufferVersions.resize(count);
+  for (unsigned i = 0; i < count; ++i) {
     const OvVertexBuffer* buffer = from.getVertexBuffer(i);
-    vertexBufferVersions.push_back(buffer != nullptr ? buffer->getVersion() : OvGraphicsObject::cInvalidVersion);
+    vertexBufferVersions[i] = buffer != nullptr ? buffer->getVersion() : OvGraphicsObject::cInvalidVersion;
   }
   polygonBufferVersion =
       from.getPolygonBuffer() != nullptr ? from.getPolygonBuffer()->getVersion() : OvGraphicsObject::cInvalidVersion;
@@ -491,6 +506,17 @@ void OvPrimitiveSection::forgetBindings()
   mCurrentIndexBuffer = nullptr;
   mCurrentIndexBufferVersion = 0;
   mCurrentVertexFormat = nullptr;
+  mBoundElementBuffer = cUnknownElementBuffer;
+}
+
+void OvPrimitiveSection::bindElementBuffer(uint32_t name)
+{
+  // Index buffers in ranges of one shared page bind the same name draw after draw.
+  if (name == mBoundElementBuffer && mBoundElementDeletions == gBufferDeletions)
+    return;
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, name);
+  mBoundElementBuffer = name;
+  mBoundElementDeletions = gBufferDeletions;
 }
 
 void OvPrimitiveSection::initialize()
@@ -561,7 +587,7 @@ void OvPrimitiveSection::synchronizeState()
   const OvPrimitive* primitive = mCurrent.primitive;
   if (primitive == nullptr) {
     if (mAPIProfile == eVBO) {
-      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+      bindElementBuffer(0);
       glBindBuffer(GL_ARRAY_BUFFER, 0);
     }
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
@@ -1250,21 +1276,27 @@ uint32_t OvPrimitiveSection::getAPIIndexBufferARB(const OvIndexBuffer& indexBuff
   const uint64_t bytes = uint64_t(indexBuffer.getIndexSize()) * indexBuffer.getNbIndices();
   const unsigned char* data = indexBuffer.getDataBuffer() ? indexBuffer.getDataBuffer()->getData() : nullptr;
   if (bytes > 0xFFFFFFFFu || (data == nullptr && bytes > 0)) {
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    bindElementBuffer(0);
     return 0;
   }
   const uint32_t size = uint32_t(bytes);
   uint32_t name = indexBuffer.getDeviceObject();
+  // A range of a shared page is looked up once for its size and its page's name.
+  const OvBufferPages::OvRange* range = OvBufferPages::isHandle(name) ? bufferPages().find(name) : nullptr;
+  const bool recordedSize =
+      OvBufferPages::isHandle(name) ? range == nullptr || range->size == size : hasRecordedSize(name, size);
   const bool stale = indexBuffer.isUsageModified() ||
                      (indexBuffer.isStatic() && indexBuffer.isDataModified() && !OvBufferPages::isHandle(name)) ||
-                     !hasRecordedSize(name, size);
+                     !recordedSize;
   if (name != OvGraphicsObject::cInvalidDeviceObject && stale && indexBuffer.getUsedCreationPolicy() != eUserManaged) {
     destroyIndexBufferDeviceObject(indexBuffer, editGraphicsDevice());
     name = indexBuffer.getDeviceObject();
+    range = OvBufferPages::isHandle(name) ? bufferPages().find(name) : nullptr;
   }
   if (name != OvGraphicsObject::cInvalidDeviceObject) {
-    const GLuint bound = getBufferName(name);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, bound);
+    const GLuint bound =
+        OvBufferPages::isHandle(name) ? (range != nullptr ? bufferPages().pageName(*range) : 0) : GLuint(name);
+    bindElementBuffer(bound);
     if (indexBuffer.isDataModified() && hasRecordedSize(name, size))
       glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, GLintptr(getBufferOffset(name)), size, data);
     mPrimitiveMemoryBound += size;
@@ -1273,7 +1305,11 @@ uint32_t OvPrimitiveSection::getAPIIndexBufferARB(const OvIndexBuffer& indexBuff
   const OvCreationPolicy policy = indexBuffer.getUsedCreationPolicy();
   if (takesRange(indexBuffer, size)) {
     const uint32_t handle = bufferPages().allocate(GL_ELEMENT_ARRAY_BUFFER, size, 4);
+    // The page is left bound, or the binding unknown when none could be made.
+    mBoundElementBuffer = cUnknownElementBuffer;
     if (handle != OvGraphicsObject::cInvalidDeviceObject) {
+      mBoundElementBuffer = getBufferName(handle);
+      mBoundElementDeletions = gBufferDeletions;
       glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, GLintptr(getBufferOffset(handle)), size, data);
       deviceObjects().setDeviceObjectToGraphicsObject(indexBuffer, handle);
       mPrimitiveMemoryUsed += size;
@@ -1286,17 +1322,17 @@ uint32_t OvPrimitiveSection::getAPIIndexBufferARB(const OvIndexBuffer& indexBuff
     if (created == 0) {
       warn("OvPrimitiveSection::getAPIIndexBufferARB() : Could not grab part of fast API memory.",
            editGraphicsDevice());
-      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+      bindElementBuffer(0);
       return 0;
     }
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, created);
+    bindElementBuffer(created);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, size, data, msBufferUsageTable[indexBuffer.isStatic() ? 1 : 0]);
     deviceObjects().setDeviceObjectToGraphicsObject(indexBuffer, created);
     deviceBufferSizes().record(created, size);
     mPrimitiveMemoryUsed += size;
     return created;
   }
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  bindElementBuffer(0);
   return 0;
 }
 
@@ -1371,7 +1407,8 @@ void OvPrimitiveSection::drawRanges(const OvPrimitive& primitive, bool fromBuffe
   const OvOpenGL::OvSupportedExtensions& extensions = OvOpenGL::getSupportedExtensions();
   if (instances > 0 && !extensions.ARB_draw_instanced && !extensions.OpenGL31)
     return;
-  const GLenum type = indexType(indices->getIndexSize());
+  const uint32_t indexSize = indices->getIndexSize();
+  const GLenum type = indexType(indexSize);
   const unsigned char* base = nullptr;
   if (!sequential) {
     if (type == 0) {
@@ -1401,8 +1438,7 @@ void OvPrimitiveSection::drawRanges(const OvPrimitive& primitive, bool fromBuffe
     if (start >= nbIndices)
       continue;
     const uint32_t count = std::min(range.getNbIndices(), nbIndices - start);
-    const unsigned char* pointer =
-        offsetPointer(reinterpret_cast<uintptr_t>(base) + uintptr_t(start) * indices->getIndexSize());
+    const unsigned char* pointer = offsetPointer(reinterpret_cast<uintptr_t>(base) + uintptr_t(start) * indexSize);
     if (mBaseVertex != 0 && instances > 0)
       glDrawElementsInstancedBaseVertex(mode, GLsizei(count), type, pointer, GLsizei(instances), mBaseVertex);
     else if (mBaseVertex != 0)

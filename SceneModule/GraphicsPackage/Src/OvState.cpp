@@ -190,11 +190,29 @@ template <class F> void perLight(const C& c, OvAutoParameter& parameter, uint32_
 }
 
 // A per-caster state: the shadow of each shadow-casting enabled light, by the per-light rule.
+// Evaluated twice a draw by a shadow receiver: the casters are walked in the order the lists
+// give them, without making the lists.
 template <class F> void perCaster(const C& c, OvAutoParameter& parameter, uint32_t index, F write)
 {
-  const OvLightList casters = shadowCasters(enabledLights(c.device));
-  forEachItem(parameter, index, casters.size(),
-              [&](size_t i, uint32_t element) { write(casters[i]->getShadowParameter(), element); });
+  const unsigned count = std::min<unsigned>(c.device.getNbEnabledLightUnits(), c.device.getNbLightUnits());
+  const bool single = parameter.getSize() < 2;
+  uint32_t caster = 0;
+  for (unsigned i = 0; i < count; ++i) {
+    const OvLight* light = c.device.getLight(i);
+    if (light == nullptr || !light->isShadowCaster())
+      continue;
+    if (single) {
+      if (caster == index) {
+        write(light->getShadowParameter(), 0u);
+        return;
+      }
+    } else {
+      if (caster >= parameter.getSize())
+        return;
+      write(light->getShadowParameter(), caster);
+    }
+    ++caster;
+  }
 }
 
 // A material state: nothing without a material; shininess never below 0.001.

@@ -896,6 +896,48 @@ TEST_F(OvPrimitiveColumnsTest, SmallStaticBuffersAreRangesOfSharedBufferObjects)
   EXPECT_TRUE(mReports.take().empty());
 }
 
+// The element buffer bound for a page is not bound again while the next index buffer lies in
+// the same page. Deleting the page unbinds it: the buffers made after it (under new names, or
+// under the freed ones where the driver hands them out again) are bound anew, filled and drawn.
+TEST_F(OvPrimitiveColumnsTest, BuffersMadeAfterTheBoundElementPageWentAreBoundAgain)
+{
+  makeColumns();
+  drawColumns();
+  ASSERT_TRUE(showsColumns());
+  const uint32_t indexPage = S::getBufferName(mColumns[0]->getIndexBuffer()->getDeviceObject());
+  for (OvPrimitive* p : mColumns)
+    destroy(p);
+  mColumns.clear();
+  ASSERT_FALSE(glIsBuffer(indexPage));
+  struct OvRemadeRow
+  {
+    const char* name;
+    bool dynamic;
+    unsigned shade;
+  };
+  const OvRemadeRow rows[] = {{"buffer objects of their own", true, 90}, {"ranges of a new page", false, 40}};
+  for (const OvRemadeRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    for (unsigned i = 0; i < cSize; ++i) {
+      OvPrimitive* p = keep(column(i, row.shade));
+      p->editVertexBuffer(0)->setStatic(!row.dynamic);
+      p->editIndexBuffer()->setStatic(!row.dynamic);
+      mColumns.push_back(p);
+    }
+    drawColumns();
+    std::vector<std::pair<unsigned, unsigned>> shades;
+    for (unsigned i = 0; i < cSize; ++i)
+      shades.emplace_back(i, row.shade);
+    EXPECT_TRUE(showsColumns(shades));
+    EXPECT_EQ(S::isBufferRange(mColumns[0]->getIndexBuffer()->getDeviceObject()), !row.dynamic);
+    for (OvPrimitive* p : mColumns)
+      destroy(p);
+    mColumns.clear();
+  }
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 TEST_F(OvPrimitiveColumnsTest, BigAndDynamicBuffersKeepBufferObjectsOfTheirOwn)
 {
   makeColumns();

@@ -242,11 +242,6 @@ bool OvPrimitive::isIndexBufferSequential() const
 // ---------------------------------------------------------------------------------------
 // Vertex buffers
 
-const OvVertexBuffer* OvPrimitive::getVertexBuffer(unsigned i) const
-{
-  return i < mVertexBuffers.size() ? mVertexBuffers[i].get() : nullptr;
-}
-
 OvVertexBuffer* OvPrimitive::editVertexBuffer(unsigned i)
 {
   if (i >= mVertexBuffers.size())

@@ -6,6 +6,10 @@
 #include "ViewPackage/OvGraphicsPipe.h"
 #include "ViewPackage/OvView.h"
 
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#include <emmintrin.h>
+#endif
+
 using namespace OvScene;
 
 inline OvFoundation::OvVolumeIntersectionState
@@ -18,16 +22,41 @@ OvNodeFrustumCuller::intersects(const OvFoundation::OvVolume<double>& bound) con
   const OvFoundation::OvVec3<double> center = box.getCenter();
   const OvFoundation::OvVec3<double>& size = box.getSize();
   const double half[3] = {size.x * 0.5, size.y * 0.5, size.z * 0.5};
-  bool isCrossing = false;
-  for (const OvCullPlane& plane : mPlanes) {
-    const double r = half[0] * plane.magnitude[0] + half[1] * plane.magnitude[1] + half[2] * plane.magnitude[2];
-    const double s =
-        plane.normal[0] * center.x + plane.normal[1] * center.y + plane.normal[2] * center.z - plane.offset;
-    if (s + r < 0.0)
-      return OvFoundation::eOutside;
-    if (s - r < 0.0)
-      isCrossing = true;
+  // Every plane is summed, without branches, each with the products and sums of the frustum's
+  // test in its order: a box outside one plane is outside whichever comes first, so the answer
+  // is the same.
+  bool isOutside = false, isCrossing = false;
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+  // Two planes a step.
+  const __m128d zero = _mm_setzero_pd();
+  const __m128d hx = _mm_set1_pd(half[0]), hy = _mm_set1_pd(half[1]), hz = _mm_set1_pd(half[2]);
+  const __m128d cx = _mm_set1_pd(center.x), cy = _mm_set1_pd(center.y), cz = _mm_set1_pd(center.z);
+  __m128d outside = zero, crossing = zero;
+  for (int i = 0; i < 6; i += 2) {
+    const __m128d r = _mm_add_pd(_mm_add_pd(_mm_mul_pd(hx, _mm_loadu_pd(&mPlanes.magnitude[0][i])),
+                                            _mm_mul_pd(hy, _mm_loadu_pd(&mPlanes.magnitude[1][i]))),
+                                 _mm_mul_pd(hz, _mm_loadu_pd(&mPlanes.magnitude[2][i])));
+    const __m128d s = _mm_sub_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(_mm_loadu_pd(&mPlanes.normal[0][i]), cx),
+                                                       _mm_mul_pd(_mm_loadu_pd(&mPlanes.normal[1][i]), cy)),
+                                            _mm_mul_pd(_mm_loadu_pd(&mPlanes.normal[2][i]), cz)),
+                                 _mm_loadu_pd(&mPlanes.offset[i]));
+    outside = _mm_or_pd(outside, _mm_cmplt_pd(_mm_add_pd(s, r), zero));
+    crossing = _mm_or_pd(crossing, _mm_cmplt_pd(_mm_sub_pd(s, r), zero));
   }
+  isOutside = _mm_movemask_pd(outside) != 0;
+  isCrossing = _mm_movemask_pd(crossing) != 0;
+#else
+  for (int i = 0; i < 6; ++i) {
+    const double r =
+        half[0] * mPlanes.magnitude[0][i] + half[1] * mPlanes.magnitude[1][i] + half[2] * mPlanes.magnitude[2][i];
+    const double s = mPlanes.normal[0][i] * center.x + mPlanes.normal[1][i] * center.y +
+                     mPlanes.normal[2][i] * center.z - mPlanes.offset[i];
+    isOutside |= s + r < 0.0;
+    isCrossing |= s - r < 0.0;
+  }
+#endif
+  if (isOutside)
+    return OvFoundation::eOutside;
   return isCrossing ? OvFoundation::eIntersecting : OvFoundation::eInside;
 }
 
@@ -77,9 +106,9 @@ void OvNodeFrustumCuller::takePlanes()
   for (int i = 0; i < 6; ++i) {
     const OvFoundation::OvVec3<double>& n = planes[i].getNormal();
     for (int axis = 0; axis < 3; ++axis) {
-      mPlanes[i].normal[axis] = n[axis];
-      mPlanes[i].magnitude[axis] = n[axis] < 0.0 ? -n[axis] : n[axis];
+      mPlanes.normal[axis][i] = n[axis];
+      mPlanes.magnitude[axis][i] = n[axis] < 0.0 ? -n[axis] : n[axis];
     }
-    mPlanes[i].offset = planes[i].getOffset();
+    mPlanes.offset[i] = planes[i].getOffset();
   }
 }

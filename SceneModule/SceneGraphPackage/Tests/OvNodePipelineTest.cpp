@@ -12,8 +12,10 @@
 #include "ObjectPackage/OvDebugPipeline.h"
 #include "ObjectPackage/OvSlot.h"
 
+#include <cmath>
 #include <deque>
 #include <functional>
+#include <random>
 
 // Compiled together with the other tests of the program: its names stay its own.
 namespace OvNodePipelineTestCases {
@@ -221,6 +223,54 @@ TEST_F(OvNodePipelineTest, FrustumCullerDropsOutsideAndRejectedLabels)
   EXPECT_TRUE(culler.getVisibleBound().isNull());
   for (OvNode* node : {static_cast<OvNode*>(inside), static_cast<OvNode*>(outside), static_cast<OvNode*>(rejected)})
     node->destroy();
+}
+
+// The culler tests a finite box on all the planes at once: its answer is the frustum's own for
+// boxes inside, across one or several planes and outside, and on the planes themselves.
+TEST_F(OvNodePipelineTest, FrustumCullerAnswersAsItsFrustumForAnyBox)
+{
+  std::mt19937 random(20261230u);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  OvBoxNode* node = OvBoxNode::create();
+  unsigned states[3] = {0, 0, 0};
+  for (int f = 0; f < 40; ++f) {
+    // Six planes facing the origin from random slants and distances; every fourth frustum an
+    // axis-aligned box of whole units, on whose planes the faces of whole-unit boxes lie.
+    OvFoundation::OvPlane<double> planes[6];
+    for (int i = 0; i < 6; ++i) {
+      OvVec3<double> direction(unit(random), unit(random), unit(random));
+      double distance = 6.0 + 4.0 * unit(random);
+      if (f % 4 == 0) {
+        direction = OvVec3<double>(i / 2 == 0 ? 1 : 0, i / 2 == 1 ? 1 : 0, i / 2 == 2 ? 1 : 0) * (i % 2 == 0 ? 1 : -1);
+        distance = std::round(distance);
+      }
+      direction.normalize();
+      planes[i] = OvFoundation::OvPlane<double>(-direction, direction * distance);
+    }
+    const OvFoundation::OvFrustum<double> frustum(planes);
+    ASSERT_EQ(frustum.getState(), OvFoundation::eFinite);
+    OvNodeFrustumCuller culler;
+    culler.setFrustum(frustum);
+    for (int b = 0; b < 200; ++b) {
+      OvVec3<double> center(unit(random) * 12.0, unit(random) * 12.0, unit(random) * 12.0);
+      double size = 0.1 + 6.0 * std::abs(unit(random));
+      if (b % 4 == 0) {
+        center = OvVec3<double>(std::round(center.x), std::round(center.y), std::round(center.z));
+        size = 2.0 * std::round(size);
+      }
+      node->setBox(center, size);
+      const OvFoundation::OvVolumeIntersectionState expected = frustum.intersects(node->getBound());
+      EXPECT_EQ(culler.passes(*node), expected != OvFoundation::eOutside) << "frustum " << f << ", box " << b;
+      EXPECT_EQ(culler.getLastState(), expected) << "frustum " << f << ", box " << b;
+      if (expected >= OvFoundation::eOutside && expected <= OvFoundation::eInside)
+        ++states[expected == OvFoundation::eOutside ? 0 : expected == OvFoundation::eIntersecting ? 1 : 2];
+    }
+  }
+  // Every answer came up.
+  EXPECT_GT(states[0], 0u);
+  EXPECT_GT(states[1], 0u);
+  EXPECT_GT(states[2], 0u);
+  node->destroy();
 }
 
 // A first-in first-out queue standing for the scene pipeline: a flush drains it into the

@@ -110,6 +110,14 @@ void sortByKey(std::vector<OvKeyedCommand>& keyed)
   }
 }
 
+// Only loads and prefetches: a compiler that sees every accessor it calls may take it for a
+// function without effects and leave its calls out (GCC 12 does once OvPrimitive's accessors
+// are inline). It stays out of the analysis across functions, so that its calls remain.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((noipa))
+#elif defined(__clang__)
+__attribute__((noinline))
+#endif
 void prefetchAhead(const std::vector<OvKeyedCommand>& keyed, std::size_t drawn)
 {
   const std::size_t size = keyed.size();
@@ -162,10 +170,20 @@ void OvMetaProgramSortingUnit::flush()
     const OvGraphicsDeviceManager* manager = OvGraphicsDeviceManager::get();
     const OvGraphicsDevice* device = manager != nullptr ? manager->getCurrent() : nullptr;
     const int label = device != nullptr ? device->getProgramLabelId() : 0;
-    auto keyOf = [label](const OvShapeCommand* shape) -> uintptr_t {
+    // Shapes of one shader mostly come in runs: the key of the last shader is kept (nothing
+    // changes a set while the list is keyed).
+    const OvShader* keyedShader = nullptr;
+    uintptr_t shaderKey = 0u;
+    auto keyOf = [label, &keyedShader, &shaderKey](const OvShapeCommand* shape) -> uintptr_t {
       const OvShader* shader = shape != nullptr ? shape->getShader() : nullptr;
-      const OvAutoParameterSet* set = shader != nullptr ? shader->getAutoParameterSetByLabelId(label) : nullptr;
-      return set != nullptr ? uintptr_t(set->getMetaProgramUseForGeneration()) : 0u;
+      if (shader == nullptr)
+        return 0u;
+      if (shader != keyedShader) {
+        const OvAutoParameterSet* set = shader->getAutoParameterSetByLabelId(label);
+        shaderKey = set != nullptr ? uintptr_t(set->getMetaProgramUseForGeneration()) : 0u;
+        keyedShader = shader;
+      }
+      return shaderKey;
     };
     // The list takes the room of the last one; a flush reached from a command's drawing
     // finds no spare and builds its own, and leaves this one whole.

@@ -152,13 +152,8 @@ public:
   OvFoundation::OvSignal0& editBeginTransformationSignal() { return mBeginTransformationSignal; }
   OvFoundation::OvSignal0& editEndTransformationSignal() { return mEndTransformationSignal; }
   OvFoundation::OvSignal0& editInternalFrameUpdatedSignal() { return mInternalFrameUpdatedSignal; }
-
-  // The three signals above follow the inherited ones, access 2 each.
-  unsigned getNbSignals(bool inherited) const override;
-  OvFoundation::OvSignal* editSignal(const std::string& name) override;
-  OvFoundation::OvSignal* editSignal(unsigned index) override;
-  std::string getSignalName(const OvFoundation::OvSignal& signal) override;
-  unsigned getSignalAccess(const OvFoundation::OvSignal& signal) const override;
+  // The three signals above are published after the inherited ones (registration rows),
+  // access 2 each.
 
   // Factors of the scaling drags: along an axis from the projected drag length, uniformly
   // from the vertical drag in pixels (upwards positive). Never negative.
@@ -166,6 +161,7 @@ public:
   static double uniformScaleFactor(double pixelsUp, double pad);
 
   OV_CLASS_REGISTRATION(OvShapeManipulator)
+  OV_CLASS_SIGNALS(OvShapeManipulator)
 
 protected:
   OvShapeManipulator(const OvFoundation::OvColor& colorX, const OvFoundation::OvColor& colorY,

@@ -170,11 +170,6 @@ public:
 
   void boundSignal(OvFoundation::OvObject* object, const std::string& name) const;
   void unboundSignal(OvFoundation::OvObject* object, const std::string& name) const;
-  unsigned getNbSignals(bool inherited) const override;
-  OvFoundation::OvSignal* editSignal(const std::string& name) override;
-  OvFoundation::OvSignal* editSignal(unsigned index) override;
-  std::string getSignalName(const OvFoundation::OvSignal& signal) override;
-  unsigned getSignalAccess(const OvFoundation::OvSignal& signal) const override;
 
   // The Lua C functions the engine gives to the binder.
   static int defaultInstanceCreator(lua_State* state);
@@ -192,6 +187,7 @@ public:
   static OvFoundation::OvObject* factory();
 
   OV_CLASS_REGISTRATION(OvScriptEngine)
+  OV_CLASS_SIGNALS(OvScriptEngine)
   static OvScriptEngine* msScriptEngine;
   static std::vector<std::string> msLuaKeywords;
   static OvPrintCallback msPrintCallback;

@@ -95,17 +95,12 @@ public:
   bool save();
   const OvFoundation::OvURL& getURL() const override { return mURL; }
 
-  unsigned getNbSignals(bool inherited) const override;
-  OvFoundation::OvSignal* editSignal(const std::string& name) override;
-  OvFoundation::OvSignal* editSignal(unsigned index) override;
-  std::string getSignalName(const OvFoundation::OvSignal& signal) override;
-  unsigned getSignalAccess(const OvFoundation::OvSignal& signal) const override;
-
   // Emitted after a successful load and a successful save.
   OvFileSignal loadedSignal;
   OvFileSignal savedSignal;
 
   OV_CLASS_REGISTRATION(OvStyleParameters)
+  OV_CLASS_SIGNALS(OvStyleParameters)
 
 protected:
   OvStyleParameters();

@@ -47,16 +47,11 @@ public:
   // Asks whoever is connected to authenticationSignal; slots may set flag.
   void emitAuthenticationSignal(const OvFoundation::OvURL& url, bool& flag) { authenticationSignal(url, flag); }
 
-  unsigned getNbSignals(bool inherited) const override;
-  OvFoundation::OvSignal* editSignal(const std::string& name) override;
-  OvFoundation::OvSignal* editSignal(unsigned index) override;
-  std::string getSignalName(const OvFoundation::OvSignal& signal) override;
-  unsigned getSignalAccess(const OvFoundation::OvSignal& signal) const override;
-
   OvAuthenticationSignal authenticationSignal;
 
   static OvNetworkPasswordManager* msInstance;
   OV_CLASS_REGISTRATION(OvNetworkPasswordManager)
+  OV_CLASS_SIGNALS(OvNetworkPasswordManager)
 
 protected:
   OvNetworkPasswordManager();

@@ -65,15 +65,10 @@ public:
   unsigned getWidth() const override;
   unsigned getHeight() const override;
 
-  unsigned getNbSignals(bool inherited) const override;
-  OvFoundation::OvSignal* editSignal(const std::string& name) override;
-  OvFoundation::OvSignal* editSignal(unsigned index) override;
-  std::string getSignalName(const OvFoundation::OvSignal& signal) override;
-  unsigned getSignalAccess(const OvFoundation::OvSignal& signal) const override;
-
   // Null when the object is not of this class.
   static OvQOpenGLWindow* cast(OvFoundation::OvObject* object);
   OV_CLASS_REGISTRATION(OvQOpenGLWindow)
+  OV_CLASS_SIGNALS(OvQOpenGLWindow)
 
 protected:
   // Creates the device once, on the current context; opens it again on a context Qt made

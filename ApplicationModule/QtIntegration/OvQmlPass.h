@@ -127,13 +127,9 @@ public:
   OvFoundation::OvSignal1<const OvQmlPass*>& editNeedUpdateSignal() { return mNeedUpdateSignal; }
   OvFoundation::OvSignal0& editTextureHandleModifiedSignal() { return mTextureHandleModifiedSignal; }
   OvFoundation::OvSignal0& editQmlLoadedSignal() { return mQmlLoadedSignal; }
-  unsigned getNbSignals(bool inherited) const override;
-  OvFoundation::OvSignal* editSignal(const std::string& name) override;
-  OvFoundation::OvSignal* editSignal(unsigned index) override;
-  std::string getSignalName(const OvFoundation::OvSignal& signal) override;
-  unsigned getSignalAccess(const OvFoundation::OvSignal& signal) const override;
 
   OV_CLASS_REGISTRATION(OvQmlPass)
+  OV_CLASS_SIGNALS(OvQmlPass)
   // Null for a null object or an object of another class.
   static OvQmlPass* cast(OvFoundation::OvObject* object);
 

@@ -111,11 +111,6 @@ public:
   // The engine signal and its raising member.
   void needUpdate(const OvQtPass* pass) const { mNeedUpdateSignal(pass); }
   OvNeedUpdateSignal& editNeedUpdateSignal() { return mNeedUpdateSignal; }
-  unsigned getNbSignals(bool inherited) const override;
-  OvFoundation::OvSignal* editSignal(const std::string& name) override;
-  OvFoundation::OvSignal* editSignal(unsigned index) override;
-  std::string getSignalName(const OvFoundation::OvSignal& signal) override;
-  unsigned getSignalAccess(const OvFoundation::OvSignal& signal) const override;
 
   // A multipass view "OverlayQtPass" whose main pass is a new Qt pass and whose screen pass
   // draws the pass's texture over the parent view (inserted there when given).
@@ -123,6 +118,7 @@ public:
                                                           bool handleEvents);
 
   OV_CLASS_REGISTRATION(OvQtPass)
+  OV_CLASS_SIGNALS(OvQtPass)
   // Null for a null object or an object of another class.
   static OvQtPass* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvQtPass*>(object); }
 

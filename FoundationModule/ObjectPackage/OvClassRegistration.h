@@ -1,9 +1,12 @@
 #pragma once
 
+#include "ObjectPackage/OvAccessMode.h"
 #include "ObjectPackage/OvClassAttribute.h"
 #include "ObjectPackage/OvClassAttributeContainer.h"
 #include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvMethodInvoker.h"
+#include "ObjectPackage/OvSignal.h"
+#include "ObjectPackage/OvSignalRow.h"
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
 
@@ -23,13 +26,14 @@
 
 // The registration block of every reflected class: its run-time type, the functions that
 // build and release it, and the builder its rows use to describe constructors, enumerations,
-// methods and attributes.
+// methods, attributes and signals.
 //
 // A class declares the block once in its body and defines it once in its source:
 //
 //   class OvThing : public OvFoundation::OvObject
 //   {
 //     OV_CLASS_REGISTRATION(OvThing)
+//     OV_CLASS_SIGNALS(OvThing) // for the signal row below
 //     ...
 //   };
 //
@@ -37,6 +41,7 @@
 //   {
 //     block.setFactory();
 //     block.method("getSize", &OvThing::getSize);
+//     block.signal("sizeChanged", &OvThing::mSizeChanged, OvFoundation::eAccessReadWrite);
 //   }
 //
 // The definition makes msType, initializeType (nothing once the type exists; the parent's
@@ -143,6 +148,34 @@ public:                                                                         
     return *msType;                                                                                                    \
   }                                                                                                                    \
   OV_CLASS_REGISTRATION_MEMBERS(Class)
+
+// The signal operations of a class whose block has signal rows (OvClassRegistration::signal):
+// declared once in the class body beside the block, they answer from the rows of the class's
+// type and its ancestors, so that a class without the line cannot take signal rows. Leaves the
+// access at public.
+#define OV_CLASS_SIGNALS(Class)                                                                                        \
+public:                                                                                                                \
+  typedef Class OvSignalRowsClass;                                                                                     \
+  unsigned getNbSignals(bool inherited) const override                                                                 \
+  {                                                                                                                    \
+    return getNbSignalsOf(Class::msType, inherited);                                                                   \
+  }                                                                                                                    \
+  OvFoundation::OvSignal* editSignal(const std::string& name) override                                                 \
+  {                                                                                                                    \
+    return editSignalOf(Class::msType, name);                                                                          \
+  }                                                                                                                    \
+  OvFoundation::OvSignal* editSignal(unsigned index) override                                                          \
+  {                                                                                                                    \
+    return editSignalOf(Class::msType, index);                                                                         \
+  }                                                                                                                    \
+  std::string getSignalName(const OvFoundation::OvSignal& signal) override                                             \
+  {                                                                                                                    \
+    return getSignalNameOf(Class::msType, signal);                                                                     \
+  }                                                                                                                    \
+  unsigned getSignalAccess(const OvFoundation::OvSignal& signal) const override                                        \
+  {                                                                                                                    \
+    return getSignalAccessOf(Class::msType, signal);                                                                   \
+  }
 
 // The parenthesised argument without its parentheses.
 #define OV_CLASS_UNWRAP(...) __VA_ARGS__
@@ -341,6 +374,49 @@ private:
   OvAccepts mAccepts;
 };
 
+// The row of a signal held by every object of C, as the member `member` (C's or a base's).
+template <class C, class S> class OvMemberSignalRow : public OvFoundation::OvSignalRow
+{
+public:
+  OvMemberSignalRow(const char* name, uint32_t access, S C::*member)
+    : OvSignalRow(name, access)
+    , mMember(member)
+  {
+  }
+
+  OvFoundation::OvSignal* edit(OvFoundation::OvObject& object) const override
+  {
+    C* target = dynamic_cast<C*>(&object);
+    return target != nullptr ? &(target->*mMember) : nullptr;
+  }
+
+  const OvFoundation::OvSignal* find(const OvFoundation::OvObject& object) const override
+  {
+    const C* target = dynamic_cast<const C*>(&object);
+    return target != nullptr ? &(target->*mMember) : nullptr;
+  }
+
+private:
+  S C::*mMember;
+};
+
+// The row of one signal that every object of the class shares (a static member).
+class OvSharedSignalRow : public OvFoundation::OvSignalRow
+{
+public:
+  OvSharedSignalRow(const char* name, uint32_t access, OvFoundation::OvSignal& signal)
+    : OvSignalRow(name, access)
+    , mSignal(signal)
+  {
+  }
+
+  OvFoundation::OvSignal* edit(OvFoundation::OvObject& /*object*/) const override { return &mSignal; }
+  const OvFoundation::OvSignal* find(const OvFoundation::OvObject& /*object*/) const override { return &mSignal; }
+
+private:
+  OvFoundation::OvSignal& mSignal;
+};
+
 // Describes the class C to its run-time type. Made on the stack inside C::initializeType.
 template <class C> class OvClassRegistration
 {
@@ -470,7 +546,41 @@ public:
                   new OvFoundation::OvClassAttributeContainer(getter, setter, editor, counter, nullptr, nullptr, true));
   }
 
+  // A signal of C's objects, numbered after the inherited ones in row order; `access` is the
+  // value getSignalAccess answers for it. `member` is a signal member of C or of a base
+  // (private ones too: the rows run inside the class). C declares OV_CLASS_SIGNALS(C).
+  template <class S, class B>
+  OV_START_ONLY void signal(const char* name, S B::*member, OvFoundation::OvAccessMode access)
+  {
+    static_assert(std::is_same<typename C::OvSignalRowsClass, C>::value,
+                  "declare OV_CLASS_SIGNALS(Class) in the class");
+    static_assert(std::is_base_of<OvFoundation::OvSignal, S>::value, "the member is a signal");
+    static_assert(std::is_base_of<B, C>::value, "the member belongs to the registered class");
+    pushSignal(new OvMemberSignalRow<C, S>(name, static_cast<uint32_t>(access), member));
+  }
+
+  // A signal every object of C shares: a static member, passed by address.
+  template <class S> OV_START_ONLY void signal(const char* name, S* shared, OvFoundation::OvAccessMode access)
+  {
+    static_assert(std::is_same<typename C::OvSignalRowsClass, C>::value,
+                  "declare OV_CLASS_SIGNALS(Class) in the class");
+    static_assert(std::is_base_of<OvFoundation::OvSignal, S>::value, "the static member is a signal");
+    assert(shared != nullptr && "a shared signal row needs the signal");
+    if (shared != nullptr)
+      pushSignal(new OvSharedSignalRow(name, static_cast<uint32_t>(access), *shared));
+  }
+
 private:
+  OV_START_ONLY void pushSignal(OvFoundation::OvSignalRow* row)
+  {
+    assert(row->getName() != "modifiedSignal" && "the modification signal is the root object's");
+    const bool pushed = mType.pushSignal(row);
+    // A refused row stays with the caller.
+    assert(pushed && "a signal name is registered twice");
+    if (!pushed)
+      delete row;
+  }
+
   OV_START_ONLY OvMethod* pushMethod(const char* name, OvMethod* record, bool isStatic)
   {
     const bool taken = isStatic ? mType.getStaticMethod(name) != nullptr : hasOwnMethod(name);

@@ -136,13 +136,22 @@ public:
   OvStream& writeWrapper(OvStream& stream) const { return write(stream); }
 
   // ---- Signals. Index 0 and the name "modifiedSignal" stay the modification signal in
-  // every subclass.
+  // every subclass. A class publishes its own as rows of its registration block
+  // (OvClassRegistration::signal), numbered after the inherited ones, and declares
+  // OV_CLASS_SIGNALS(Class), which overrides these five to read its type's rows; at this level
+  // the modification signal is the only one.
+  // The number of signals with the inherited ones, or without: the rows of the nearest
+  // class that has some (1, the modification signal, when none has).
   virtual unsigned getNbSignals(bool inherited) const;
+  // The most derived class's row of that name first; null for an unknown name.
   virtual OvSignal* editSignal(const std::string& name);
-  // Only index 0 exists at this level; the index is not tested.
+  // Null past the last signal; without rows index 0 is the only index and the index is not
+  // tested.
   virtual OvSignal* editSignal(unsigned index);
+  // The empty string for a signal of no row of the object.
   virtual std::string getSignalName(const OvSignal& signal);
-  // 0 for the modification signal, all bits set for any other.
+  // The row's access value; 0 for the modification signal, all bits set for a signal of no
+  // row of the object.
   virtual unsigned getSignalAccess(const OvSignal& signal) const;
   const OvSignal* getSignal(const std::string& name) const;
   const OvSignal* getSignal(unsigned index) const;
@@ -181,6 +190,14 @@ public:
   static OvObjectDestroyerTask* msObjectDestroyerTask;
 
 protected:
+  // The signal operations over the rows of `view` (a class's type) and its ancestors; a null
+  // view has none. OV_CLASS_SIGNALS calls them with the class's type.
+  unsigned getNbSignalsOf(const OvType* view, bool inherited) const;
+  OvSignal* editSignalOf(const OvType* view, const std::string& name);
+  OvSignal* editSignalOf(const OvType* view, unsigned index);
+  std::string getSignalNameOf(const OvType* view, const OvSignal& signal) const;
+  unsigned getSignalAccessOf(const OvType* view, const OvSignal& signal) const;
+
   OvObject();
   // Nothing of the source: no components, no connections.
   OvObject(const OvObject& other);

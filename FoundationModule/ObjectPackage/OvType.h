@@ -15,6 +15,7 @@ class OvAttributeInterface;
 class OvMetaData;
 class OvMethod;
 class OvObject;
+class OvSignalRow;
 class OvStream;
 class OvURL;
 
@@ -129,6 +130,16 @@ public:
   // order and each one's values in value-name order.
   void getAllEnumValues(OvEnumValueVector& values, bool inherited) const;
 
+  // Signals: own rows only, in push order; the type owns them. The objects number them after
+  // the parent's (OvObject::editSignal). A null row or one whose name is taken here is
+  // refused (false) and stays with the caller.
+  bool pushSignal(OvSignalRow* row);
+  unsigned getNbSignals() const { return static_cast<unsigned>(mSignals.size()); }
+  // Null past the last.
+  const OvSignalRow* getSignalRow(unsigned index) const { return index < mSignals.size() ? mSignals[index] : nullptr; }
+  // The own row of that name, null when there is none.
+  const OvSignalRow* getSignalRow(const std::string& name) const;
+
   void setMetaData(const std::string& text);
   const std::string& getMetaData() const;
   // The stored text itself, which the metadata object no longer follows once it exists.
@@ -158,6 +169,7 @@ private:
   OvMethodMap mStaticMethods;
   OvAttributeMap mAttributes;
   std::map<std::string, OvEnumValueMap> mEnums;
+  std::vector<OvSignalRow*> mSignals;
 
   static OvTypeNameToTypeMap* msTypeNameToTypeMap;
   static bool msIsClassInitialized;

@@ -121,15 +121,10 @@ protected:
                             const OvSaveAttribute& attribute) = 0;
 
 public:
-  // "modifiedSignal" and "progressLoading".
-  unsigned getNbSignals(bool inherited) const override;
-  OvSignal* editSignal(const std::string& name) override;
-  OvSignal* editSignal(unsigned index) override;
-  std::string getSignalName(const OvSignal& signal) override;
-  unsigned getSignalAccess(const OvSignal& signal) const override;
-
+  // Published as "progressLoading", after "modifiedSignal" (registration row).
   static OvProgressSignal ovsignal_progressLoading;
   OV_CLASS_REGISTRATION(OvCodec)
+  OV_CLASS_SIGNALS(OvCodec)
 
 protected:
   OvCodec(const std::string& name, bool loadCapability, bool saveCapability, unsigned version);

@@ -71,11 +71,6 @@ public:
 
   void boundInvalidSignal() const { mBoundInvalidSignal(); }
   OvFoundation::OvSignal0& editBoundInvalidSignal() const { return mBoundInvalidSignal; }
-  unsigned getNbSignals(bool inherited) const override;
-  OvFoundation::OvSignal* editSignal(const std::string& name) override;
-  OvFoundation::OvSignal* editSignal(unsigned index) override;
-  std::string getSignalName(const OvFoundation::OvSignal& signal) override;
-  unsigned getSignalAccess(const OvFoundation::OvSignal& signal) const override;
 
   // The glyph geometry of a slot as the text section built it, or null.
   const OvPrimitive* getBatchPrimitive(unsigned slot) const { return mBatchPrimitives[slot].get(); }
@@ -87,6 +82,7 @@ public:
   void getSubGraphicsObjects(std::vector<const OvGraphicsObject*>& objects, bool recursive) const override;
 
   OV_CLASS_REGISTRATION(OvText)
+  OV_CLASS_SIGNALS(OvText)
 
 protected:
   OvText();

@@ -225,16 +225,12 @@ public:
   OvFoundation::OvSignal1<OvGraphicsViewMultiPass*> graphicsViewMultiPassRemoved;
   void emitRequestChangeX11Visual(void* visual) { requestChangeX11Visual(visual); }
 
-  // "modifiedSignal", then "sizeChanged", "requestChangeX11Visual",
+  // Published signals (registration rows): "modifiedSignal", then "sizeChanged", "requestChangeX11Visual",
   // "graphicsViewMultiPassAdded" and "graphicsViewMultiPassRemoved".
-  unsigned getNbSignals(bool inherited) const override;
-  OvFoundation::OvSignal* editSignal(const std::string& name) override;
-  OvFoundation::OvSignal* editSignal(unsigned index) override;
-  std::string getSignalName(const OvFoundation::OvSignal& signal) override;
-  unsigned getSignalAccess(const OvFoundation::OvSignal& signal) const override;
 
   // A canvas made outside the graphics classes' lifetime reports the graphics object's type.
   OV_CLASS_REGISTRATION_WITH_BASE_FALLBACK(OvCanvas, OvGraphicsObject)
+  OV_CLASS_SIGNALS(OvCanvas)
 
   // Records the context that the next copies out of the canvas follow; always true.
   bool lock(const OvLockContext& context);

@@ -95,12 +95,6 @@ public:
   // both bounds are invalidated.
   void swap(OvGeometry& other);
 
-  unsigned getNbSignals(bool inherited) const override;
-  OvFoundation::OvSignal* editSignal(const std::string& name) override;
-  OvFoundation::OvSignal* editSignal(unsigned index) override;
-  std::string getSignalName(const OvFoundation::OvSignal& signal) override;
-  unsigned getSignalAccess(const OvFoundation::OvSignal& signal) const override;
-
   void destroy(bool flag) override { OvResourceCacheData::destroy(flag); }
   using OvResourceCacheData::destroy;
   // Releases the primitives (destroying them with flag).
@@ -111,6 +105,7 @@ public:
   static int getGeometryPoolIndex() { return msGeometryPoolIndex; }
 
   OV_CLASS_REGISTRATION(OvGeometry)
+  OV_CLASS_SIGNALS(OvGeometry)
 
   // Primitives still held are neither released nor destroyed here (finalize does that).
   ~OvGeometry() override;

@@ -51,6 +51,7 @@ public:
   using OvGraphicsObject::destroy;
 
   OV_CLASS_REGISTRATION_WITH_BASE_FALLBACK(OvIndexBuffer, OvGraphicsObject)
+  OV_CLASS_SIGNALS(OvIndexBuffer)
 
   ~OvIndexBuffer() override;
 

@@ -17,6 +17,7 @@ namespace OvGraphics {
 class OV_SCENE_API OvObjectResourceCacheData : public OvResourceCacheData
 {
   OV_CLASS_REGISTRATION(OvObjectResourceCacheData)
+  OV_CLASS_SIGNALS(OvObjectResourceCacheData)
 
   // The wrapper of the object, made and stored in its attribute on the first call; null when
   // the object has no fitting "ResourceCacheData" attribute.
@@ -35,11 +36,6 @@ class OV_SCENE_API OvObjectResourceCacheData : public OvResourceCacheData
 
   // Index 1 and "loadedSignal" of the signal accessors, access 2.
   OvFoundation::OvSignal1<OvObjectResourceCacheData*> loadedSignal;
-  unsigned getNbSignals(bool inherited) const override;
-  OvFoundation::OvSignal* editSignal(const std::string& name) override;
-  OvFoundation::OvSignal* editSignal(unsigned index) override;
-  std::string getSignalName(const OvFoundation::OvSignal& signal) override;
-  unsigned getSignalAccess(const OvFoundation::OvSignal& signal) const override;
 
   // Clears the object's attribute and ends the object.
   void finalize(bool flag) override;

@@ -56,16 +56,11 @@ public:
   void boundInvalidSignal() const { mBoundInvalidSignal(); }
   OvFoundation::OvSignal0& editBoundInvalidSignal() const { return mBoundInvalidSignal; }
 
-  unsigned getNbSignals(bool inherited) const override;
-  OvFoundation::OvSignal* editSignal(const std::string& name) override;
-  OvFoundation::OvSignal* editSignal(unsigned index) override;
-  std::string getSignalName(const OvFoundation::OvSignal& signal) override;
-  unsigned getSignalAccess(const OvFoundation::OvSignal& signal) const override;
-
   void destroy(bool flag) override { OvGraphicsObject::destroy(flag); }
   using OvGraphicsObject::destroy;
 
   OV_CLASS_REGISTRATION_WITH_BASE_FALLBACK(OvPolygonBuffer, OvGraphicsObject)
+  OV_CLASS_SIGNALS(OvPolygonBuffer)
 
   ~OvPolygonBuffer() override;
 

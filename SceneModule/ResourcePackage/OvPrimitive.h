@@ -248,11 +248,6 @@ public:
   const OvBQOTree* getRayIntersectAccelerator() const { return mRayIntersectAccelerator.getPointer(); }
 
   OvFoundation::OvSignal0& editBoundInvalidSignal() const { return mBoundInvalidSignal; }
-  unsigned getNbSignals(bool inherited) const override;
-  OvFoundation::OvSignal* editSignal(const std::string& name) override;
-  OvFoundation::OvSignal* editSignal(unsigned index) override;
-  std::string getSignalName(const OvFoundation::OvSignal& signal) override;
-  unsigned getSignalAccess(const OvFoundation::OvSignal& signal) const override;
 
   // Releases the buffers and the format.
   void finalize(bool flag) override;
@@ -278,6 +273,7 @@ public:
   OvIndexReach& editIndexReach() const { return mIndexReach; }
 
   OV_CLASS_REGISTRATION_WITH_BASE_FALLBACK(OvPrimitive, OvGraphicsObject)
+  OV_CLASS_SIGNALS(OvPrimitive)
 
   ~OvPrimitive() override;
 

@@ -48,12 +48,6 @@ public:
 
   OvFoundation::OvSignal0& editBoundInvalidSignal() const { return mBoundInvalidSignal; }
 
-  unsigned getNbSignals(bool inherited) const override;
-  OvFoundation::OvSignal* editSignal(const std::string& name) override;
-  OvFoundation::OvSignal* editSignal(unsigned index) override;
-  std::string getSignalName(const OvFoundation::OvSignal& signal) override;
-  unsigned getSignalAccess(const OvFoundation::OvSignal& signal) const override;
-
   ~OvRecordBuffer() override;
 
 protected:
@@ -105,6 +99,9 @@ private:
   mutable OvLockContext mLockContext;
   mutable bool mLocked = false;
   mutable bool mDataModified = true;
+
+protected:
+  // Published by the index and vertex buffers' registration rows as "boundInvalidSignal".
   mutable OvFoundation::OvSignal0 mBoundInvalidSignal;
 };
 

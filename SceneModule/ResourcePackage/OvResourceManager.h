@@ -34,6 +34,7 @@ class OvResourceLoaderPool;
 class OV_SCENE_API OvResourceManager : public OvFoundation::OvObject
 {
   OV_CLASS_REGISTRATION(OvResourceManager)
+  OV_CLASS_SIGNALS(OvResourceManager)
 
   // Null for a null object or an object of another class.
   static OvResourceManager* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvResourceManager*>(object); }
@@ -169,12 +170,6 @@ class OV_SCENE_API OvResourceManager : public OvFoundation::OvObject
   // Shared by every caller; index 1 and "preUpdate" of the signal accessors, access 2.
   static OvFoundation::OvSignal0 ovsignal_preUpdate;
   static void preUpdate() { ovsignal_preUpdate(); }
-
-  unsigned getNbSignals(bool inherited) const override;
-  OvFoundation::OvSignal* editSignal(const std::string& name) override;
-  OvFoundation::OvSignal* editSignal(unsigned index) override;
-  std::string getSignalName(const OvFoundation::OvSignal& signal) override;
-  unsigned getSignalAccess(const OvFoundation::OvSignal& signal) const override;
 
   // Destroys the objects still queued for deletion.
   ~OvResourceManager() override;

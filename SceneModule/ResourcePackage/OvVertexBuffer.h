@@ -93,6 +93,7 @@ public:
   using OvGraphicsObject::destroy;
 
   OV_CLASS_REGISTRATION_WITH_BASE_FALLBACK(OvVertexBuffer, OvGraphicsObject)
+  OV_CLASS_SIGNALS(OvVertexBuffer)
 
   ~OvVertexBuffer() override;
 

@@ -47,14 +47,9 @@ public:
   void statusUpdated() { mStatusUpdatedSignal(); }
   OvFoundation::OvSignal0& editStatusUpdatedSignal() { return mStatusUpdatedSignal; }
 
-  unsigned getNbSignals(bool inherited) const override;
-  OvFoundation::OvSignal* editSignal(const std::string& name) override;
-  OvFoundation::OvSignal* editSignal(unsigned index) override;
-  std::string getSignalName(const OvFoundation::OvSignal& signal) override;
-  unsigned getSignalAccess(const OvFoundation::OvSignal& signal) const override;
-
   static OvMedia* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvMedia*>(object); }
   OV_CLASS_REGISTRATION(OvMedia)
+  OV_CLASS_SIGNALS(OvMedia)
 
 protected:
   OvMedia();

@@ -81,11 +81,6 @@ public:
 
   // Reflected signals: the object's modification signal at index 0, then "nodeAdded" and
   // "nodeRemoved" (read and write access); an index past them answers null.
-  unsigned getNbSignals(bool inherited) const override;
-  OvFoundation::OvSignal* editSignal(const std::string& name) override;
-  OvFoundation::OvSignal* editSignal(unsigned index) override;
-  std::string getSignalName(const OvFoundation::OvSignal& signal) override;
-  unsigned getSignalAccess(const OvFoundation::OvSignal& signal) const override;
 
   void setOrigin(const OvFoundation::OvVec3<double>& origin);
   const OvFoundation::OvVec3<double>& getOrigin() const { return mOrigin; }
@@ -95,6 +90,7 @@ public:
 
   static OvSceneNode* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvSceneNode*>(object); }
   OV_CLASS_REGISTRATION(OvSceneNode)
+  OV_CLASS_SIGNALS(OvSceneNode)
 
 protected:
   OvSceneNode();

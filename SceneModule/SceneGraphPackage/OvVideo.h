@@ -65,14 +65,9 @@ public:
   // texture the device may enlarge is scaled to the part the frame fills.
   OvGraphics::OvTextureUnitState* createTextureUnitState() const;
 
-  unsigned getNbSignals(bool inherited) const override;
-  OvFoundation::OvSignal* editSignal(const std::string& name) override;
-  OvFoundation::OvSignal* editSignal(unsigned index) override;
-  std::string getSignalName(const OvFoundation::OvSignal& signal) override;
-  unsigned getSignalAccess(const OvFoundation::OvSignal& signal) const override;
-
   static OvVideo* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvVideo*>(object); }
   OV_CLASS_REGISTRATION(OvVideo)
+  OV_CLASS_SIGNALS(OvVideo)
 
 protected:
   OvVideo();

@@ -43,12 +43,8 @@ public:
   static OvCameraNode* create();
 
   // ---- Signals: "sceneViewAttached", "sceneViewDetached", "scenePassAttached",
-  // "scenePassDetached", "sceneChanged" (the scene held before), after "modifiedSignal".
-  unsigned getNbSignals(bool inherited) const override;
-  OvFoundation::OvSignal* editSignal(const std::string& name) override;
-  OvFoundation::OvSignal* editSignal(unsigned index) override;
-  std::string getSignalName(const OvFoundation::OvSignal& signal) override;
-  unsigned getSignalAccess(const OvFoundation::OvSignal& signal) const override;
+  // "scenePassDetached", "sceneChanged" (the scene held before), after "modifiedSignal";
+  // published by the registration rows.
   void sceneViewAttached(OvSceneView* view) const { mSceneViewAttached(view); }
   void sceneViewDetached(OvSceneView* view) const { mSceneViewDetached(view); }
   void scenePassAttached(OvScenePass* pass) const { mScenePassAttached(pass); }
@@ -136,6 +132,7 @@ public:
 
   static OvCameraNode* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvCameraNode*>(object); }
   OV_CLASS_REGISTRATION(OvCameraNode)
+  OV_CLASS_SIGNALS(OvCameraNode)
 
 protected:
   OvCameraNode();

@@ -78,11 +78,6 @@ public:
 
   // Reflected signals: the object's modification signal at index 0, then
   // "particleSystemNodeAdded" (read and write access); an index past them answers null.
-  unsigned getNbSignals(bool inherited) const override;
-  OvFoundation::OvSignal* editSignal(const std::string& name) override;
-  OvFoundation::OvSignal* editSignal(unsigned index) override;
-  std::string getSignalName(const OvFoundation::OvSignal& signal) override;
-  unsigned getSignalAccess(const OvFoundation::OvSignal& signal) const override;
 
   // Null outside staticInitialize..staticFinalize.
   static OvGraphics::OvProgramState* getDefaultProgramState() { return msDefaultProgramState.get(); }
@@ -102,6 +97,7 @@ public:
 
   static OvParticlePass* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvParticlePass*>(object); }
   OV_CLASS_REGISTRATION(OvParticlePass)
+  OV_CLASS_SIGNALS(OvParticlePass)
 
 protected:
   OvParticlePass();

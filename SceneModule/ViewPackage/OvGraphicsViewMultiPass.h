@@ -112,12 +112,8 @@ public:
   const std::string& getName() const override { return mName; }
   void setName(const std::string& name) override { mName = name; }
 
-  // "modifiedSignal", then "preRenderSignal" and "postRenderSignal".
-  unsigned getNbSignals(bool inherited) const override;
-  OvFoundation::OvSignal* editSignal(const std::string& name) override;
-  OvFoundation::OvSignal* editSignal(unsigned index) override;
-  std::string getSignalName(const OvFoundation::OvSignal& signal) override;
-  unsigned getSignalAccess(const OvFoundation::OvSignal& signal) const override;
+  // Published signals (registration rows): "modifiedSignal", then "preRenderSignal" and
+  // "postRenderSignal".
 
   // One frame of the view.
   void render();
@@ -226,6 +222,7 @@ public:
   OvFoundation::OvSignal1<OvGraphicsViewMultiPass*> postRenderSignal;
 
   OV_CLASS_REGISTRATION(OvGraphicsViewMultiPass)
+  OV_CLASS_SIGNALS(OvGraphicsViewMultiPass)
 
 protected:
   OvGraphicsViewMultiPass();

@@ -41,11 +41,6 @@ typedef OvFoundation::OvSlot4<OvShapeManipulator, const OvObject*, OvFoundation:
                               const std::string&, unsigned>
     OvObjectSlot;
 
-const unsigned cNbSignals = 3;
-const char* const cSignalNames[cNbSignals] = {"beginTransformationSignal", "endTransformationSignal",
-                                              "internalFrameUpdatedSignal"};
-// "ReadWrite".
-const unsigned cSignalAccess = 2;
 // The mouse buttons (bits 0 to 4) and the modifiers Shift, Control and Alt (bits 29 to 31).
 const uint32_t cButtonBits = 0x1Fu;
 const uint32_t cModifierBits = 0xE0000000u;
@@ -87,64 +82,12 @@ OV_CLASS_DEFINITION(OvShapeManipulator, "OvShapeManipulator", OvManipulator, 0)
   block.method("getWorldFrame", &C::getWorldFrame);
   block.method("setGeoFrame", &C::setGeoFrame);
   block.method("getGeoFrame", &C::getGeoFrame);
-}
-
-// ---- Signals
-
-namespace {
-
-OvFoundation::OvSignal0* ownSignal(OvShapeManipulator& manipulator, unsigned index)
-{
-  switch (index) {
-  case 0:
-    return &manipulator.editBeginTransformationSignal();
-  case 1:
-    return &manipulator.editEndTransformationSignal();
-  case 2:
-    return &manipulator.editInternalFrameUpdatedSignal();
-  default:
-    return nullptr;
-  }
-}
-
-} // namespace
-
-unsigned OvShapeManipulator::getNbSignals(bool inherited) const
-{
-  return inherited ? OvManipulator::getNbSignals(true) + cNbSignals : cNbSignals;
-}
-
-OvFoundation::OvSignal* OvShapeManipulator::editSignal(const std::string& name)
-{
-  for (unsigned i = 0; i < cNbSignals; ++i)
-    if (name == cSignalNames[i])
-      return ownSignal(*this, i);
-  return OvManipulator::editSignal(name);
-}
-
-OvFoundation::OvSignal* OvShapeManipulator::editSignal(unsigned index)
-{
-  const unsigned inherited = OvManipulator::getNbSignals(true);
-  if (index < inherited)
-    return OvManipulator::editSignal(index);
-  return ownSignal(*this, index - inherited);
-}
-
-std::string OvShapeManipulator::getSignalName(const OvFoundation::OvSignal& signal)
-{
-  for (unsigned i = 0; i < cNbSignals; ++i)
-    if (&signal == ownSignal(*this, i))
-      return cSignalNames[i];
-  return OvManipulator::getSignalName(signal);
-}
-
-unsigned OvShapeManipulator::getSignalAccess(const OvFoundation::OvSignal& signal) const
-{
-  OvShapeManipulator& self = const_cast<OvShapeManipulator&>(*this);
-  for (unsigned i = 0; i < cNbSignals; ++i)
-    if (&signal == ownSignal(self, i))
-      return cSignalAccess;
-  return OvManipulator::getSignalAccess(signal);
+  block.signal("beginTransformationSignal", &OvShapeManipulator::mBeginTransformationSignal,
+               OvFoundation::eAccessReadWrite);
+  block.signal("endTransformationSignal", &OvShapeManipulator::mEndTransformationSignal,
+               OvFoundation::eAccessReadWrite);
+  block.signal("internalFrameUpdatedSignal", &OvShapeManipulator::mInternalFrameUpdatedSignal,
+               OvFoundation::eAccessReadWrite);
 }
 
 // ---- Settings

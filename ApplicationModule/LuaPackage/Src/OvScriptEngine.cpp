@@ -46,10 +46,6 @@ const char* const cKeywords[] = {"and",  "break", "do",    "else", "elseif", "en
                                  "if",   "in",    "local", "nil",  "not",    "or",   "repeat", "return", "then",
                                  "true", "until", "while", "os",   "debug",  "math", "package"};
 
-const char* const cSignalNames[] = {"boundSignal", "unboundSignal"};
-const unsigned cNbSignals = 2;
-const unsigned cSignalAccess = 2;
-
 // The engines alive now: a collection function that runs after its engine is gone does
 // nothing.
 std::vector<const OvScriptEngine*>& liveEngines()
@@ -191,6 +187,8 @@ void OvScriptEngine::finalizeClass()
 OV_CLASS_TYPE_DEFINITION(OvScriptEngine, "OvScriptEngine", OvObject, 0)
 {
   msType->setObjectFactoryMethod(&OvScriptEngine::factory);
+  block.signal("boundSignal", &OvScriptEngine::mBoundSignal, OvFoundation::eAccessReadWrite);
+  block.signal("unboundSignal", &OvScriptEngine::mUnboundSignal, OvFoundation::eAccessReadWrite);
 }
 
 void OvApplication::initializeScriptingClasses()
@@ -487,48 +485,6 @@ void OvScriptEngine::boundSignal(OvObject* object, const std::string& name) cons
 void OvScriptEngine::unboundSignal(OvObject* object, const std::string& name) const
 {
   mUnboundSignal(object, name);
-}
-
-unsigned OvScriptEngine::getNbSignals(bool inherited) const
-{
-  return inherited ? OvObject::getNbSignals(true) + cNbSignals : cNbSignals;
-}
-
-OvFoundation::OvSignal* OvScriptEngine::editSignal(const std::string& name)
-{
-  if (name == cSignalNames[0])
-    return &mBoundSignal;
-  if (name == cSignalNames[1])
-    return &mUnboundSignal;
-  return OvObject::editSignal(name);
-}
-
-OvFoundation::OvSignal* OvScriptEngine::editSignal(unsigned index)
-{
-  const unsigned inherited = OvObject::getNbSignals(true);
-  if (index < inherited)
-    return OvObject::editSignal(index);
-  if (index == inherited)
-    return &mBoundSignal;
-  if (index == inherited + 1)
-    return &mUnboundSignal;
-  return nullptr;
-}
-
-std::string OvScriptEngine::getSignalName(const OvFoundation::OvSignal& signal)
-{
-  if (&signal == &mBoundSignal)
-    return cSignalNames[0];
-  if (&signal == &mUnboundSignal)
-    return cSignalNames[1];
-  return OvObject::getSignalName(signal);
-}
-
-unsigned OvScriptEngine::getSignalAccess(const OvFoundation::OvSignal& signal) const
-{
-  if (&signal == &mBoundSignal || &signal == &mUnboundSignal)
-    return cSignalAccess;
-  return OvObject::getSignalAccess(signal);
 }
 
 // ---- Finding the engine of a Lua C function

@@ -35,9 +35,6 @@ typedef OvFoundation::OvSlot4<OvStyleParameters, const OvObject*, OvObjectModifi
                               unsigned>
     OvModifiedSlot;
 
-const char* const cLoadedSignalName = "loadedSignal";
-const char* const cSavedSignalName = "savedSignal";
-const unsigned cSignalAccess = 2;
 // The characters of the style-sheet template syntax.
 const char* const cForbiddenNameCharacters = "$+*.() ";
 
@@ -387,51 +384,6 @@ bool OvStyleParameters::save()
 }
 
 // ---------------------------------------------------------------------------------------
-// Signals
-
-unsigned OvStyleParameters::getNbSignals(bool inherited) const
-{
-  return inherited ? OvObject::getNbSignals(true) + 2 : 2;
-}
-
-OvSignal* OvStyleParameters::editSignal(const std::string& name)
-{
-  if (name == cLoadedSignalName)
-    return &loadedSignal;
-  if (name == cSavedSignalName)
-    return &savedSignal;
-  return OvObject::editSignal(name);
-}
-
-OvSignal* OvStyleParameters::editSignal(unsigned index)
-{
-  const unsigned inherited = OvObject::getNbSignals(true);
-  if (index < inherited)
-    return OvObject::editSignal(index);
-  if (index == inherited)
-    return &loadedSignal;
-  if (index == inherited + 1)
-    return &savedSignal;
-  return nullptr;
-}
-
-std::string OvStyleParameters::getSignalName(const OvSignal& signal)
-{
-  if (&signal == &loadedSignal)
-    return cLoadedSignalName;
-  if (&signal == &savedSignal)
-    return cSavedSignalName;
-  return OvObject::getSignalName(signal);
-}
-
-unsigned OvStyleParameters::getSignalAccess(const OvSignal& signal) const
-{
-  if (&signal == &loadedSignal || &signal == &savedSignal)
-    return cSignalAccess;
-  return OvObject::getSignalAccess(signal);
-}
-
-// ---------------------------------------------------------------------------------------
 // Class life
 
 void OvStyleParameters::initializeClass()
@@ -460,6 +412,8 @@ OV_CLASS_TYPE_DEFINITION(OvStyleParameters, "OvStyleParameters", OvObject, 0)
   type.pushAttribute("Object",
                      new OvFoundation::OvClassAttribute(type.getMethod("getObject"), type.getMethod("setObject"),
                                                         type.getMethod("editObject")));
+  block.signal("loadedSignal", &OvStyleParameters::loadedSignal, OvFoundation::eAccessReadWrite);
+  block.signal("savedSignal", &OvStyleParameters::savedSignal, OvFoundation::eAccessReadWrite);
 }
 
 void OvStyleParameters::customInitialize()

@@ -19,8 +19,6 @@ OvNetworkPasswordManager* OvNetworkPasswordManager::msInstance = nullptr;
 
 namespace {
 
-const char* const cAuthenticationSignalName = "authenticationSignal";
-const unsigned cAuthenticationSignalAccess = 2;
 // Random bytes put before each sealed text, so that equal credentials never seal alike.
 const size_t cPasswordSaltLength = 8;
 const size_t cPasswordSealKeyLength = 16;
@@ -165,42 +163,6 @@ bool OvNetworkPasswordManager::getUserPassword(const OvURL& url, std::string& us
   return true;
 }
 
-unsigned OvNetworkPasswordManager::getNbSignals(bool inherited) const
-{
-  return inherited ? OvObject::getNbSignals(true) + 1 : 1;
-}
-
-OvSignal* OvNetworkPasswordManager::editSignal(const std::string& name)
-{
-  if (name == cAuthenticationSignalName)
-    return &authenticationSignal;
-  return OvObject::editSignal(name);
-}
-
-OvSignal* OvNetworkPasswordManager::editSignal(unsigned index)
-{
-  const unsigned inherited = OvObject::getNbSignals(true);
-  if (index < inherited)
-    return OvObject::editSignal(index);
-  if (index == inherited)
-    return &authenticationSignal;
-  return nullptr;
-}
-
-std::string OvNetworkPasswordManager::getSignalName(const OvSignal& signal)
-{
-  if (&signal == &authenticationSignal)
-    return cAuthenticationSignalName;
-  return OvObject::getSignalName(signal);
-}
-
-unsigned OvNetworkPasswordManager::getSignalAccess(const OvSignal& signal) const
-{
-  if (&signal == &authenticationSignal)
-    return cAuthenticationSignalAccess;
-  return OvObject::getSignalAccess(signal);
-}
-
 void OvNetworkPasswordManager::initializeClass()
 {
   if (!enterClassState())
@@ -219,6 +181,9 @@ void OvNetworkPasswordManager::finalizeClass()
   finalizeType();
 }
 
-OV_CLASS_TYPE_DEFINITION(OvNetworkPasswordManager, "OvNetworkPasswordManager", OvObject, 0) {}
+OV_CLASS_TYPE_DEFINITION(OvNetworkPasswordManager, "OvNetworkPasswordManager", OvObject, 0)
+{
+  block.signal("authenticationSignal", &OvNetworkPasswordManager::authenticationSignal, OvFoundation::eAccessReadWrite);
+}
 
 } // namespace OvApplication

@@ -24,9 +24,6 @@ const char* const OvQOpenGLWindow::OvUpdateWidgetTask::msDefaultUpdateWidgetTask
 
 namespace {
 
-const char* const cGraphicsDeviceInitializedName = "graphicsDeviceInitialized";
-const unsigned cGraphicsDeviceInitializedAccess = 2;
-
 OvGraphicsDeviceFormat openGLWindowDefaultFormat(unsigned width, unsigned height)
 {
   return OvGraphicsDeviceFormat(width, height, 32, true, 24, 8, true, false, 0, 0, 4294967296.0f, false);
@@ -268,42 +265,6 @@ unsigned OvQOpenGLWindow::getHeight() const
   return static_cast<unsigned>(height());
 }
 
-// ---- Engine signals
-
-unsigned OvQOpenGLWindow::getNbSignals(bool inherited) const
-{
-  return inherited ? OvFoundation::OvObject::getNbSignals(true) + 1 : 1;
-}
-
-OvFoundation::OvSignal* OvQOpenGLWindow::editSignal(const std::string& name)
-{
-  if (name == cGraphicsDeviceInitializedName)
-    return &mGraphicsDeviceInitializedSignal;
-  return OvFoundation::OvObject::editSignal(name);
-}
-
-OvFoundation::OvSignal* OvQOpenGLWindow::editSignal(unsigned index)
-{
-  const unsigned inherited = OvFoundation::OvObject::getNbSignals(true);
-  if (index < inherited)
-    return OvFoundation::OvObject::editSignal(index);
-  return index == inherited ? &mGraphicsDeviceInitializedSignal : nullptr;
-}
-
-std::string OvQOpenGLWindow::getSignalName(const OvFoundation::OvSignal& signal)
-{
-  if (&signal == &mGraphicsDeviceInitializedSignal)
-    return cGraphicsDeviceInitializedName;
-  return OvFoundation::OvObject::getSignalName(signal);
-}
-
-unsigned OvQOpenGLWindow::getSignalAccess(const OvFoundation::OvSignal& signal) const
-{
-  if (&signal == &mGraphicsDeviceInitializedSignal)
-    return cGraphicsDeviceInitializedAccess;
-  return OvFoundation::OvObject::getSignalAccess(signal);
-}
-
 // ---- Type
 
 OvQOpenGLWindow* OvQOpenGLWindow::cast(OvFoundation::OvObject* object)
@@ -313,6 +274,10 @@ OvQOpenGLWindow* OvQOpenGLWindow::cast(OvFoundation::OvObject* object)
   return static_cast<OvQOpenGLWindow*>(object);
 }
 
-OV_CLASS_DEFINITION(OvQOpenGLWindow, "OvQOpenGLWindow", OvWindow, 0) {}
+OV_CLASS_DEFINITION(OvQOpenGLWindow, "OvQOpenGLWindow", OvWindow, 0)
+{
+  block.signal("graphicsDeviceInitialized", &OvQOpenGLWindow::mGraphicsDeviceInitializedSignal,
+               OvFoundation::eAccessReadWrite);
+}
 
 } // namespace OvGraphics

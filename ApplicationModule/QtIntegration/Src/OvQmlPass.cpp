@@ -41,11 +41,7 @@ namespace OvGraphics {
 QQmlEngine* OvQmlPass::msQmlEngine = nullptr;
 
 namespace {
-const char* const cNeedUpdateName = "needUpdate";
-const char* const cTextureHandleModifiedName = "textureHandleModified";
-const char* const cQmlLoadedName = "qmlLoaded";
-// Reflected signals of the pass are public.
-const unsigned cSignalAccess = 2;
+
 const char* const cErrorsReportUrl = "qrc:///qml/QMLErrorsReport";
 
 void report(const std::string& text)
@@ -686,59 +682,6 @@ OvGraphicsViewMultiPass* OvQmlPass::createQmlPassOverlayView(OvGraphicsViewMulti
                                                 handleEvents);
 }
 
-// ---- Engine signals
-
-unsigned OvQmlPass::getNbSignals(bool inherited) const
-{
-  return inherited ? OvGraphicsPass::getNbSignals(true) + 3 : 3;
-}
-
-OvFoundation::OvSignal* OvQmlPass::editSignal(const std::string& name)
-{
-  if (name == cNeedUpdateName)
-    return &mNeedUpdateSignal;
-  if (name == cTextureHandleModifiedName)
-    return &mTextureHandleModifiedSignal;
-  if (name == cQmlLoadedName)
-    return &mQmlLoadedSignal;
-  return OvGraphicsPass::editSignal(name);
-}
-
-OvFoundation::OvSignal* OvQmlPass::editSignal(unsigned index)
-{
-  const unsigned inherited = OvGraphicsPass::getNbSignals(true);
-  if (index < inherited)
-    return OvGraphicsPass::editSignal(index);
-  switch (index - inherited) {
-  case 0:
-    return &mNeedUpdateSignal;
-  case 1:
-    return &mTextureHandleModifiedSignal;
-  case 2:
-    return &mQmlLoadedSignal;
-  default:
-    return nullptr;
-  }
-}
-
-std::string OvQmlPass::getSignalName(const OvFoundation::OvSignal& signal)
-{
-  if (&signal == &mNeedUpdateSignal)
-    return cNeedUpdateName;
-  if (&signal == &mTextureHandleModifiedSignal)
-    return cTextureHandleModifiedName;
-  if (&signal == &mQmlLoadedSignal)
-    return cQmlLoadedName;
-  return OvGraphicsPass::getSignalName(signal);
-}
-
-unsigned OvQmlPass::getSignalAccess(const OvFoundation::OvSignal& signal) const
-{
-  if (&signal == &mNeedUpdateSignal || &signal == &mTextureHandleModifiedSignal || &signal == &mQmlLoadedSignal)
-    return cSignalAccess;
-  return OvGraphicsPass::getSignalAccess(signal);
-}
-
 // ---- Type
 
 OvQmlPass* OvQmlPass::cast(OvFoundation::OvObject* object)
@@ -748,7 +691,13 @@ OvQmlPass* OvQmlPass::cast(OvFoundation::OvObject* object)
   return static_cast<OvQmlPass*>(object);
 }
 
-OV_CLASS_DEFINITION(OvQmlPass, "OvQmlPass", OvGraphicsPass, 0) {}
+OV_CLASS_DEFINITION(OvQmlPass, "OvQmlPass", OvGraphicsPass, 0)
+{
+  // Reflected signals of the pass are public.
+  block.signal("needUpdate", &OvQmlPass::mNeedUpdateSignal, OvFoundation::eAccessReadWrite);
+  block.signal("textureHandleModified", &OvQmlPass::mTextureHandleModifiedSignal, OvFoundation::eAccessReadWrite);
+  block.signal("qmlLoaded", &OvQmlPass::mQmlLoadedSignal, OvFoundation::eAccessReadWrite);
+}
 
 } // namespace OvGraphics
 

@@ -34,10 +34,6 @@ namespace OvGraphics {
 
 namespace {
 
-const char* const cNeedUpdateSignalName = "needUpdate";
-// Engine signals of the overlay passes may be connected and raised by anyone.
-const unsigned cSignalReadWriteAccess = 2;
-
 bool fuzzyEqual(const QRectF& a, const QRectF& b)
 {
   return qFuzzyCompare(a.x() + 1.0, b.x() + 1.0) && qFuzzyCompare(a.y() + 1.0, b.y() + 1.0) &&
@@ -497,38 +493,6 @@ void OvQtPass::postRender(OvGraphicsPassRendererContext& context)
   mNeedUpdate = false;
 }
 
-unsigned OvQtPass::getNbSignals(bool inherited) const
-{
-  return inherited ? OvGraphicsPass::getNbSignals(true) + 1 : 1;
-}
-
-OvFoundation::OvSignal* OvQtPass::editSignal(const std::string& name)
-{
-  if (name == cNeedUpdateSignalName)
-    return &mNeedUpdateSignal;
-  return OvGraphicsPass::editSignal(name);
-}
-
-OvFoundation::OvSignal* OvQtPass::editSignal(unsigned index)
-{
-  const unsigned inherited = OvGraphicsPass::getNbSignals(true);
-  if (index < inherited)
-    return OvGraphicsPass::editSignal(index);
-  return index == inherited ? &mNeedUpdateSignal : nullptr;
-}
-
-std::string OvQtPass::getSignalName(const OvFoundation::OvSignal& signal)
-{
-  if (&signal == &mNeedUpdateSignal)
-    return cNeedUpdateSignalName;
-  return OvGraphicsPass::getSignalName(signal);
-}
-
-unsigned OvQtPass::getSignalAccess(const OvFoundation::OvSignal& signal) const
-{
-  return &signal == &mNeedUpdateSignal ? cSignalReadWriteAccess : OvGraphicsPass::getSignalAccess(signal);
-}
-
 OvGraphicsViewMultiPass* OvQtPass::createQtPassOverlayView(OvGraphicsViewMultiPass* parentView, bool blendOverParent,
                                                            bool handleEvents)
 {
@@ -536,6 +500,10 @@ OvGraphicsViewMultiPass* OvQtPass::createQtPassOverlayView(OvGraphicsViewMultiPa
                                                 handleEvents);
 }
 
-OV_CLASS_DEFINITION(OvQtPass, "OvQtPass", OvGraphicsPass, 0) {}
+OV_CLASS_DEFINITION(OvQtPass, "OvQtPass", OvGraphicsPass, 0)
+{
+  // Engine signals of the overlay passes may be connected and raised by anyone.
+  block.signal("needUpdate", &OvQtPass::mNeedUpdateSignal, OvFoundation::eAccessReadWrite);
+}
 
 } // namespace OvGraphics

@@ -9,6 +9,7 @@
 #include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvMethod.h"
 #include "ObjectPackage/OvObjectDestroyerTask.h"
+#include "ObjectPackage/OvSignalRow.h"
 #include "ObjectPackage/OvSlot.h"
 #include "StreamPackage/OvCodec.h"
 #include "StreamPackage/OvIOManager.h"
@@ -865,28 +866,110 @@ bool OvObject::readObject(OvStream& stream, OvObject& object)
 // ---------------------------------------------------------------------------------------
 // Signals
 
-unsigned OvObject::getNbSignals(bool /*inherited*/) const
+// The modification signal is the root's and stays index 0; the signal rows of the class's
+// type (the view) and its ancestors follow, the root-most type's first and each type's in row
+// order. Without a view (the root's own operations, or a class whose type is not registered)
+// the object has the modification signal alone.
+
+namespace {
+
+unsigned nbSignalRows(const OvType* view)
 {
-  return 1;
+  unsigned count = 0;
+  for (; view != nullptr; view = view->getParent())
+    count += view->getNbSignals();
+  return count;
+}
+
+// The row that names the signal, the most derived first; null when it is not one of them.
+const OvSignalRow* findSignalRow(const OvType* view, const OvObject& object, const OvSignal& signal)
+{
+  for (; view != nullptr; view = view->getParent())
+    for (unsigned i = 0; i < view->getNbSignals(); ++i) {
+      const OvSignalRow* row = view->getSignalRow(i);
+      if (row->find(object) == &signal)
+        return row;
+    }
+  return nullptr;
+}
+
+} // namespace
+
+unsigned OvObject::getNbSignals(bool inherited) const
+{
+  return getNbSignalsOf(nullptr, inherited);
 }
 
 OvSignal* OvObject::editSignal(const std::string& name)
 {
-  return name == cModifiedSignalName ? &editModifiedSignal() : nullptr;
+  return editSignalOf(nullptr, name);
 }
 
-OvSignal* OvObject::editSignal(unsigned /*index*/)
+OvSignal* OvObject::editSignal(unsigned index)
 {
-  return &editModifiedSignal();
+  return editSignalOf(nullptr, index);
 }
 
 std::string OvObject::getSignalName(const OvSignal& signal)
 {
-  return &signal == mModifiedSignal.get() ? std::string(cModifiedSignalName) : std::string();
+  return getSignalNameOf(nullptr, signal);
 }
 
 unsigned OvObject::getSignalAccess(const OvSignal& signal) const
 {
+  return getSignalAccessOf(nullptr, signal);
+}
+
+unsigned OvObject::getNbSignalsOf(const OvType* view, bool inherited) const
+{
+  if (inherited)
+    return 1 + nbSignalRows(view);
+  // The own signals of the nearest class that has some.
+  for (; view != nullptr; view = view->getParent())
+    if (view->getNbSignals() != 0)
+      return view->getNbSignals();
+  return 1;
+}
+
+OvSignal* OvObject::editSignalOf(const OvType* view, const std::string& name)
+{
+  for (; view != nullptr; view = view->getParent())
+    if (const OvSignalRow* row = view->getSignalRow(name))
+      return row->edit(*this);
+  return name == cModifiedSignalName ? &editModifiedSignal() : nullptr;
+}
+
+OvSignal* OvObject::editSignalOf(const OvType* view, unsigned index)
+{
+  const unsigned nbRows = nbSignalRows(view);
+  // Without rows the index is not tested.
+  if (index == 0 || nbRows == 0)
+    return &editModifiedSignal();
+  if (index > nbRows)
+    return nullptr;
+  // Rows numbered from the root: a type's first row follows all its ancestors' rows.
+  unsigned below = 0;
+  for (; view != nullptr; view = view->getParent()) {
+    const unsigned own = view->getNbSignals();
+    const unsigned first = 1 + nbRows - below - own;
+    if (index >= first)
+      return view->getSignalRow(index - first)->edit(*this);
+    below += own;
+  }
+  return nullptr;
+}
+
+std::string OvObject::getSignalNameOf(const OvType* view, const OvSignal& signal) const
+{
+  if (const OvSignalRow* row = findSignalRow(view, *this, signal))
+    return row->getName();
+  return &signal == mModifiedSignal.get() ? std::string(cModifiedSignalName) : std::string();
+}
+
+unsigned OvObject::getSignalAccessOf(const OvType* view, const OvSignal& signal) const
+{
+  if (const OvSignalRow* row = findSignalRow(view, *this, signal))
+    return row->getAccess();
   return &signal == mModifiedSignal.get() ? 0u : cNoSignalAccess;
 }
 

@@ -5,6 +5,7 @@
 #include "ObjectPackage/OvMetaData.h"
 #include "ObjectPackage/OvMethod.h"
 #include "ObjectPackage/OvObject.h"
+#include "ObjectPackage/OvSignalRow.h"
 
 using namespace OvFoundation;
 
@@ -66,6 +67,9 @@ OvType::~OvType()
   for (auto& entry : mAttributes)
     delete entry.second;
   mAttributes.clear();
+  for (OvSignalRow* row : mSignals)
+    delete row;
+  mSignals.clear();
   // Whatever the entry points to: a later type of the same name loses its entry too.
   if (msTypeNameToTypeMap != nullptr)
     msTypeNameToTypeMap->erase(mName);
@@ -325,6 +329,24 @@ std::vector<std::string> OvType::getAllAttributeNames(bool inherited) const
     for (const auto& entry : current->mAttributes)
       names.push_back(entry.first);
   return names;
+}
+
+OvSignalRow::~OvSignalRow() = default;
+
+bool OvType::pushSignal(OvSignalRow* row)
+{
+  if (row == nullptr || getSignalRow(row->getName()) != nullptr)
+    return false;
+  mSignals.push_back(row);
+  return true;
+}
+
+const OvSignalRow* OvType::getSignalRow(const std::string& name) const
+{
+  for (const OvSignalRow* row : mSignals)
+    if (row->getName() == name)
+      return row;
+  return nullptr;
 }
 
 void OvType::pushEnum(const std::string& name, const OvEnumValueMap& values)

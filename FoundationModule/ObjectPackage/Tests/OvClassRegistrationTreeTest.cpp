@@ -1,7 +1,8 @@
 // Every reflected class of the libraries registers through the block of
 // ObjectPackage/OvClassRegistration.h: this check reads the tree the build was made from
 // (OV_SOURCE_ROOT) and names each file and line that declares, builds or guards a type by
-// hand. Test programs and fixtures (the Tests folders) are not read: they make types of
+// hand, or publishes its signals by overriding the object's signal operations instead of
+// the block's signal rows. Test programs and fixtures (the Tests folders) are not read: they make types of
 // their own to test the registry itself.
 
 #include "OvSourceTreeScan.h"
@@ -36,6 +37,14 @@ const std::vector<OvRule>& getRules()
       {"hand-written guard", false, "msType",
        std::regex(R"(if\s*\(\s*(?:msType\s*!=\s*(?:nullptr|NULL|0)|msType)\s*\)\s*\{?\s*return\b)"),
        "the block's initializeType returns once the type exists; class state uses enterClassState()"},
+      {"hand-written signal table", false, "Signal",
+       std::regex(R"(\b(?:getNbSignals|editSignal|getSignalName|getSignalAccess)\s*\([^;(){}]*\)\s*(?:const\s*)?)"
+                  R"((?:override|final)\b)"),
+       "publish the signal with block.signal(name, &Class::member, access)"},
+      {"hand-written signal table", false, "Signal",
+       std::regex(R"(\b(?!OvObject::)\w+::(?:getNbSignals|editSignal|getSignalName|getSignalAccess)\s*)"
+                  R"(\([^;(){}]*\)\s*(?:const\s*)?\{)"),
+       "publish the signal with block.signal(name, &Class::member, access)"},
   };
   return rules;
 }
@@ -84,6 +93,21 @@ TEST(OvClassRegistrationTreeTest, TheRulesFindEachHandRegistrationAndNothingElse
       {"not-yet-registered check", "A/Src/OvThing.cpp", "  if (msType == nullptr)\n    return;\n", 0},
       {"use of the type", "A/Src/OvThing.cpp", "  if (msType != nullptr && other)\n    remove();\n", 0},
       {"block line", "A/OvThing.h", "  OV_CLASS_REGISTRATION(OvThing)\n", 0},
+      {"signal count override", "A/OvThing.h", "  unsigned getNbSignals(bool inherited) const override;\n", 1},
+      {"signal look-up overrides", "A/OvThing.h",
+       "  OvFoundation::OvSignal* editSignal(const std::string& name) override;\n"
+       "  OvSignal* editSignal(unsigned index) final;\n",
+       2},
+      {"inline signal name override", "A/OvThing.h",
+       "  std::string getSignalName(const OvSignal& s) override { return {}; }\n", 1},
+      {"signal access definition", "A/Src/OvThing.cpp",
+       "unsigned OvThing::getSignalAccess(const OvFoundation::OvSignal& signal) const\n{\n", 1},
+      {"root's own definition", "A/Src/OvObject.cpp", "unsigned OvObject::getNbSignals(bool inherited) const\n{\n", 0},
+      {"call of the inherited count", "A/Src/OvThing.cpp", "  return OvNode::getNbSignals(true) + 1;\n", 0},
+      {"caller walking the signals", "A/Src/OvThing.cpp",
+       "  for (unsigned i = 0; i < object.getNbSignals(true); ++i) {\n", 0},
+      {"signal row", "A/Src/OvThing.cpp",
+       "  block.signal(\"sizeChanged\", &OvThing::mSizeChanged, OvFoundation::eAccessReadWrite);\n", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -18,14 +18,6 @@ using namespace OvFoundation;
 std::atomic<int> OvCodec::msCurrentLoadingId(-1);
 OvCodec::OvProgressSignal OvCodec::ovsignal_progressLoading;
 
-namespace {
-
-const char* const cProgressSignalName = "progressLoading";
-// "ReadWrite" among the access modes of reflected members.
-const unsigned cReadWriteAccess = 2;
-
-} // namespace
-
 // ---------------------------------------------------------------------------------------
 // Attribute holders
 
@@ -227,44 +219,10 @@ bool OvCodec::internalLoad(const OvURL& /*url*/, std::vector<OvObject*>& /*objec
 }
 
 // ---------------------------------------------------------------------------------------
-// Signals
-
-unsigned OvCodec::getNbSignals(bool inherited) const
-{
-  return inherited ? OvObject::getNbSignals(true) + 1 : 1;
-}
-
-OvSignal* OvCodec::editSignal(const std::string& name)
-{
-  if (name == cProgressSignalName)
-    return &ovsignal_progressLoading;
-  return OvObject::editSignal(name);
-}
-
-OvSignal* OvCodec::editSignal(unsigned index)
-{
-  const unsigned inherited = OvObject::getNbSignals(true);
-  if (index < inherited)
-    return OvObject::editSignal(index);
-  return index == inherited ? &ovsignal_progressLoading : nullptr;
-}
-
-std::string OvCodec::getSignalName(const OvSignal& signal)
-{
-  if (&signal == &ovsignal_progressLoading)
-    return cProgressSignalName;
-  return OvObject::getSignalName(signal);
-}
-
-unsigned OvCodec::getSignalAccess(const OvSignal& signal) const
-{
-  return &signal == &ovsignal_progressLoading ? cReadWriteAccess : OvObject::getSignalAccess(signal);
-}
-
-// ---------------------------------------------------------------------------------------
 // Reflection
 
 OV_CLASS_DEFINITION(OvCodec, "OvCodec", OvDynamicObject, 0)
 {
   // Abstract: no factory.
+  block.signal("progressLoading", &OvCodec::ovsignal_progressLoading, OvFoundation::eAccessReadWrite);
 }

@@ -23,9 +23,6 @@ namespace OvGraphics {
 
 namespace {
 
-const char* const cBoundInvalidSignalName = "boundInvalidSignal";
-constexpr unsigned cBoundInvalidSignalAccess = 2;
-
 unsigned glyphCode(char c)
 {
   return unsigned(static_cast<unsigned char>(c));
@@ -352,40 +349,6 @@ void OvText::render(OvGraphicsDevice& device) const
   device.drawText(*this);
 }
 
-unsigned OvText::getNbSignals(bool inherited) const
-{
-  return inherited ? OvGraphicsObject::getNbSignals(true) + 1 : 1;
-}
-
-OvFoundation::OvSignal* OvText::editSignal(const std::string& name)
-{
-  if (name == cBoundInvalidSignalName)
-    return &mBoundInvalidSignal;
-  return OvGraphicsObject::editSignal(name);
-}
-
-OvFoundation::OvSignal* OvText::editSignal(unsigned index)
-{
-  const unsigned inherited = OvGraphicsObject::getNbSignals(true);
-  if (index < inherited)
-    return OvGraphicsObject::editSignal(index);
-  return index == inherited ? &mBoundInvalidSignal : nullptr;
-}
-
-std::string OvText::getSignalName(const OvFoundation::OvSignal& signal)
-{
-  if (&signal == &mBoundInvalidSignal)
-    return cBoundInvalidSignalName;
-  return OvGraphicsObject::getSignalName(signal);
-}
-
-unsigned OvText::getSignalAccess(const OvFoundation::OvSignal& signal) const
-{
-  if (&signal == &mBoundInvalidSignal)
-    return cBoundInvalidSignalAccess;
-  return OvGraphicsObject::getSignalAccess(signal);
-}
-
 OvFoundation::OvStream& OvText::write(OvFoundation::OvStream& stream) const
 {
   stream.writeTypeVersion(*msType);
@@ -477,6 +440,7 @@ OV_CLASS_DEFINITION(OvText, "OvText", OvGraphicsObject, 1)
   OvFoundation::OvType& type = block.getType();
   type.setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return OvText::create(); });
   block.constructor("create", &OvText::create);
+  block.signal("boundInvalidSignal", &OvText::mBoundInvalidSignal, OvFoundation::eAccessReadWrite);
 }
 
 } // namespace OvGraphics

@@ -23,13 +23,6 @@ const char* const OvCanvas::OvRendererTask::msDefaultRendererTaskName = "Rendere
 
 namespace {
 
-// The canvas's own signals, in reflection order after the modification signal.
-const char* const cSignalNames[] = {"sizeChanged", "requestChangeX11Visual", "graphicsViewMultiPassAdded",
-                                    "graphicsViewMultiPassRemoved"};
-const unsigned cNbSignals = 4;
-// Scripts may connect to and emit the canvas's signals.
-const unsigned cSignalAccess = 2;
-
 OvFoundation::OvObject* createCanvas()
 {
   return new OvCanvas();
@@ -644,66 +637,13 @@ void OvCanvas::setViewportRectangle(const OvFoundation::OvRect<int>& rectangle)
 
 // ---- Signals and reflection
 
-namespace {
-
-OvFoundation::OvSignal* canvasSignal(OvCanvas& canvas, unsigned index)
-{
-  switch (index) {
-  case 0:
-    return &canvas.sizeChanged;
-  case 1:
-    return &canvas.requestChangeX11Visual;
-  case 2:
-    return &canvas.graphicsViewMultiPassAdded;
-  case 3:
-    return &canvas.graphicsViewMultiPassRemoved;
-  default:
-    return nullptr;
-  }
-}
-
-} // namespace
-
-unsigned OvCanvas::getNbSignals(bool inherited) const
-{
-  return inherited ? OvGraphicsObject::getNbSignals(true) + cNbSignals : cNbSignals;
-}
-
-OvFoundation::OvSignal* OvCanvas::editSignal(const std::string& name)
-{
-  for (unsigned i = 0; i < cNbSignals; ++i)
-    if (name == cSignalNames[i])
-      return canvasSignal(*this, i);
-  return OvGraphicsObject::editSignal(name);
-}
-
-OvFoundation::OvSignal* OvCanvas::editSignal(unsigned index)
-{
-  const unsigned inherited = OvGraphicsObject::getNbSignals(true);
-  if (index < inherited)
-    return OvGraphicsObject::editSignal(index);
-  return canvasSignal(*this, index - inherited);
-}
-
-std::string OvCanvas::getSignalName(const OvFoundation::OvSignal& signal)
-{
-  for (unsigned i = 0; i < cNbSignals; ++i)
-    if (&signal == canvasSignal(*this, i))
-      return cSignalNames[i];
-  return OvGraphicsObject::getSignalName(signal);
-}
-
-unsigned OvCanvas::getSignalAccess(const OvFoundation::OvSignal& signal) const
-{
-  OvCanvas& self = const_cast<OvCanvas&>(*this);
-  for (unsigned i = 0; i < cNbSignals; ++i)
-    if (&signal == canvasSignal(self, i))
-      return cSignalAccess;
-  return OvGraphicsObject::getSignalAccess(signal);
-}
-
 OV_CLASS_DEFINITION(OvCanvas, "OvCanvas", OvGraphicsObject, 0)
 {
   block.setFactory(&createCanvas);
   block.constructor<>();
+  // Scripts may connect to and emit the canvas's signals.
+  block.signal("sizeChanged", &OvCanvas::sizeChanged, OvFoundation::eAccessReadWrite);
+  block.signal("requestChangeX11Visual", &OvCanvas::requestChangeX11Visual, OvFoundation::eAccessReadWrite);
+  block.signal("graphicsViewMultiPassAdded", &OvCanvas::graphicsViewMultiPassAdded, OvFoundation::eAccessReadWrite);
+  block.signal("graphicsViewMultiPassRemoved", &OvCanvas::graphicsViewMultiPassRemoved, OvFoundation::eAccessReadWrite);
 }

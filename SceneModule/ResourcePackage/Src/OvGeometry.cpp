@@ -31,10 +31,6 @@ int OvGeometry::msGeometryPoolIndex = -1;
 
 namespace {
 
-const char* const cBoundInvalidSignalName = "boundInvalidSignal";
-// A geometry's bound signal is open to editors (access 2); the buffers' keep access 1.
-constexpr unsigned cBoundInvalidSignalAccess = 2;
-
 typedef OvFoundation::OvSlot0<OvGeometry> OvGeometrySlot;
 
 bool isOutOfRange(double value)
@@ -440,43 +436,6 @@ void OvGeometry::swap(OvGeometry& other)
 }
 
 // ---------------------------------------------------------------------------------------
-// Signals
-
-unsigned OvGeometry::getNbSignals(bool inherited) const
-{
-  return inherited ? OvResourceCacheData::getNbSignals(true) + 1 : 1;
-}
-
-OvFoundation::OvSignal* OvGeometry::editSignal(const std::string& name)
-{
-  if (name == cBoundInvalidSignalName)
-    return &mBoundInvalidSignal;
-  return OvResourceCacheData::editSignal(name);
-}
-
-OvFoundation::OvSignal* OvGeometry::editSignal(unsigned index)
-{
-  const unsigned inherited = OvResourceCacheData::getNbSignals(true);
-  if (index < inherited)
-    return OvResourceCacheData::editSignal(index);
-  return index == inherited ? &mBoundInvalidSignal : nullptr;
-}
-
-std::string OvGeometry::getSignalName(const OvFoundation::OvSignal& signal)
-{
-  if (&signal == &mBoundInvalidSignal)
-    return cBoundInvalidSignalName;
-  return OvResourceCacheData::getSignalName(signal);
-}
-
-unsigned OvGeometry::getSignalAccess(const OvFoundation::OvSignal& signal) const
-{
-  if (&signal == &mBoundInvalidSignal)
-    return cBoundInvalidSignalAccess;
-  return OvResourceCacheData::getSignalAccess(signal);
-}
-
-// ---------------------------------------------------------------------------------------
 // Stream
 
 OvStream& OvGeometry::write(OvStream& stream) const
@@ -570,6 +529,8 @@ OV_CLASS_TYPE_DEFINITION(OvGeometry, "OvGeometry", OvResourceCacheData, 0)
   block.container("Primitives", getPrimitive, setPrimitive, editPrimitive, getNbPrimitives, insertPrimitive,
                   removePrimitive);
   staticInitialize();
+  // A geometry's bound signal is open to editors (access 2); the buffers' keep access 1.
+  block.signal("boundInvalidSignal", &OvGeometry::mBoundInvalidSignal, OvFoundation::eAccessReadWrite);
 }
 
 void OvGeometry::initializeClass()

@@ -378,6 +378,7 @@ OvStream& OvIndexBuffer::read(OvStream& stream)
 
 OV_CLASS_DEFINITION(OvIndexBuffer, "OvIndexBuffer", OvGraphicsObject, 0)
 {
+  block.signal("boundInvalidSignal", &OvIndexBuffer::mBoundInvalidSignal, OvFoundation::eAccessWrite);
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
   block.constructor("create",
                     static_cast<OvIndexBuffer* (*)(OvFoundation::OvBaseType, uint32_t, bool)>(&OvIndexBuffer::create));

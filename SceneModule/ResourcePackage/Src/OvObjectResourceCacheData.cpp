@@ -109,47 +109,6 @@ void OvObjectResourceCacheData::finalize(bool /*flag*/)
     object->destroy();
 }
 
-// Signals
-
-namespace {
-const char* const cLoadedSignalName = "loadedSignal";
-constexpr unsigned cLoadedSignalAccess = 2;
-} // namespace
-
-unsigned OvObjectResourceCacheData::getNbSignals(bool inherited) const
-{
-  return inherited ? OvResourceCacheData::getNbSignals(true) + 1 : 1;
-}
-
-OvFoundation::OvSignal* OvObjectResourceCacheData::editSignal(const std::string& name)
-{
-  if (name == cLoadedSignalName)
-    return &loadedSignal;
-  return OvResourceCacheData::editSignal(name);
-}
-
-OvFoundation::OvSignal* OvObjectResourceCacheData::editSignal(unsigned index)
-{
-  const unsigned inherited = OvResourceCacheData::getNbSignals(true);
-  if (index < inherited)
-    return OvResourceCacheData::editSignal(index);
-  return index == inherited ? &loadedSignal : nullptr;
-}
-
-std::string OvObjectResourceCacheData::getSignalName(const OvFoundation::OvSignal& signal)
-{
-  if (&signal == &loadedSignal)
-    return cLoadedSignalName;
-  return OvResourceCacheData::getSignalName(signal);
-}
-
-unsigned OvObjectResourceCacheData::getSignalAccess(const OvFoundation::OvSignal& signal) const
-{
-  if (&signal == &loadedSignal)
-    return cLoadedSignalAccess;
-  return OvResourceCacheData::getSignalAccess(signal);
-}
-
 // Registration
 
 OV_CLASS_DEFINITION(OvObjectResourceCacheData, "OvObjectResourceCacheData", OvResourceCacheData, 0)
@@ -163,4 +122,5 @@ OV_CLASS_DEFINITION(OvObjectResourceCacheData, "OvObjectResourceCacheData", OvRe
   block.constructor("create", &D::create);
   block.method("getResourceSize", &D::getResourceSize);
   block.method("setResourceSize", &D::setResourceSize);
+  block.signal("loadedSignal", &OvObjectResourceCacheData::loadedSignal, OvFoundation::eAccessReadWrite);
 }

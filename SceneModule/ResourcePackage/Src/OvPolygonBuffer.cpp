@@ -10,11 +10,6 @@
 using namespace OvGraphics;
 using OvFoundation::OvStream;
 
-namespace {
-const char* const cBoundInvalidSignalName = "boundInvalidSignal";
-constexpr unsigned cBoundInvalidSignalAccess = 1;
-} // namespace
-
 OvPolygonBuffer::OvPolygonBuffer() = default;
 
 OvPolygonBuffer::~OvPolygonBuffer()
@@ -115,40 +110,6 @@ bool OvPolygonBuffer::unlock() const
   return true;
 }
 
-unsigned OvPolygonBuffer::getNbSignals(bool inherited) const
-{
-  return inherited ? OvGraphicsObject::getNbSignals(true) + 1 : 1;
-}
-
-OvFoundation::OvSignal* OvPolygonBuffer::editSignal(const std::string& name)
-{
-  if (name == cBoundInvalidSignalName)
-    return &mBoundInvalidSignal;
-  return OvGraphicsObject::editSignal(name);
-}
-
-OvFoundation::OvSignal* OvPolygonBuffer::editSignal(unsigned index)
-{
-  const unsigned inherited = OvGraphicsObject::getNbSignals(true);
-  if (index < inherited)
-    return OvGraphicsObject::editSignal(index);
-  return index == inherited ? &mBoundInvalidSignal : nullptr;
-}
-
-std::string OvPolygonBuffer::getSignalName(const OvFoundation::OvSignal& signal)
-{
-  if (&signal == &mBoundInvalidSignal)
-    return cBoundInvalidSignalName;
-  return OvGraphicsObject::getSignalName(signal);
-}
-
-unsigned OvPolygonBuffer::getSignalAccess(const OvFoundation::OvSignal& signal) const
-{
-  if (&signal == &mBoundInvalidSignal)
-    return cBoundInvalidSignalAccess;
-  return OvGraphicsObject::getSignalAccess(signal);
-}
-
 OvStream& OvPolygonBuffer::write(OvStream& stream) const
 {
   stream.writeTypeVersion(*msType);
@@ -198,4 +159,5 @@ OV_CLASS_DEFINITION(OvPolygonBuffer, "OvPolygonBuffer", OvGraphicsObject, 0)
   const OvFoundation::OvMethod* getNbTriangles = block.method("getNbTriangles", &OvPolygonBuffer::getNbTriangles);
   block.attribute("NumberOfPolygonIndexRanges", getNbPolygonIndexRanges, nullptr);
   block.attribute("NumberOfTriangles", getNbTriangles, nullptr);
+  block.signal("boundInvalidSignal", &OvPolygonBuffer::mBoundInvalidSignal, OvFoundation::eAccessWrite);
 }

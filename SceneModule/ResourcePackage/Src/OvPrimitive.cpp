@@ -39,8 +39,6 @@ const char* gLineDrawingModeNames[OvPrimitive::eNbLineDrawingModes] = {"NoLine",
 
 namespace {
 
-const char* const cBoundInvalidSignalName = "boundInvalidSignal";
-constexpr unsigned cBoundInvalidSignalAccess = 1;
 const char* const cDashPatternAttribute = "LineDrawingCustomDashPattern";
 
 void report(const char* operation, const std::string& explanation)
@@ -753,43 +751,6 @@ void OvPrimitive::removeDashElement(unsigned i, bool /*flag*/)
 }
 
 // ---------------------------------------------------------------------------------------
-// Signals
-
-unsigned OvPrimitive::getNbSignals(bool inherited) const
-{
-  return inherited ? OvGraphicsObject::getNbSignals(true) + 1 : 1;
-}
-
-OvFoundation::OvSignal* OvPrimitive::editSignal(const std::string& name)
-{
-  if (name == cBoundInvalidSignalName)
-    return &mBoundInvalidSignal;
-  return OvGraphicsObject::editSignal(name);
-}
-
-OvFoundation::OvSignal* OvPrimitive::editSignal(unsigned index)
-{
-  const unsigned inherited = OvGraphicsObject::getNbSignals(true);
-  if (index < inherited)
-    return OvGraphicsObject::editSignal(index);
-  return index == inherited ? &mBoundInvalidSignal : nullptr;
-}
-
-std::string OvPrimitive::getSignalName(const OvFoundation::OvSignal& signal)
-{
-  if (&signal == &mBoundInvalidSignal)
-    return cBoundInvalidSignalName;
-  return OvGraphicsObject::getSignalName(signal);
-}
-
-unsigned OvPrimitive::getSignalAccess(const OvFoundation::OvSignal& signal) const
-{
-  if (&signal == &mBoundInvalidSignal)
-    return cBoundInvalidSignalAccess;
-  return OvGraphicsObject::getSignalAccess(signal);
-}
-
-// ---------------------------------------------------------------------------------------
 // Stream
 
 namespace {
@@ -1056,4 +1017,5 @@ OV_CLASS_DEFINITION(OvPrimitive, "OvPrimitive", OvGraphicsObject, 3)
                   insertVertexBuffer, removeVertexBuffer);
   block.container("LineDrawingCustomDashPattern", getDashElement, setDashElement, nullptr, getNbDashElements,
                   insertDashElement, removeDashElement);
+  block.signal("boundInvalidSignal", &OvPrimitive::mBoundInvalidSignal, OvFoundation::eAccessWrite);
 }

@@ -7,13 +7,6 @@ using namespace OvGraphics;
 using OvFoundation::OvDataBuffer;
 using OvFoundation::OvRCPointer;
 
-namespace {
-
-const char* const cBoundInvalidSignalName = "boundInvalidSignal";
-constexpr unsigned cBoundInvalidSignalAccess = 1;
-
-} // namespace
-
 OvRecordBuffer::OvRecordBuffer()
   : mDataBuffer(OvDataBuffer::create(0u, true))
 {
@@ -160,38 +153,4 @@ bool OvRecordBuffer::unlock() const
     break;
   }
   return true;
-}
-
-unsigned OvRecordBuffer::getNbSignals(bool inherited) const
-{
-  return inherited ? OvGraphicsObject::getNbSignals(true) + 1 : 1;
-}
-
-OvFoundation::OvSignal* OvRecordBuffer::editSignal(const std::string& name)
-{
-  if (name == cBoundInvalidSignalName)
-    return &mBoundInvalidSignal;
-  return OvGraphicsObject::editSignal(name);
-}
-
-OvFoundation::OvSignal* OvRecordBuffer::editSignal(unsigned index)
-{
-  const unsigned inherited = OvGraphicsObject::getNbSignals(true);
-  if (index < inherited)
-    return OvGraphicsObject::editSignal(index);
-  return index == inherited ? &mBoundInvalidSignal : nullptr;
-}
-
-std::string OvRecordBuffer::getSignalName(const OvFoundation::OvSignal& signal)
-{
-  if (&signal == &mBoundInvalidSignal)
-    return cBoundInvalidSignalName;
-  return OvGraphicsObject::getSignalName(signal);
-}
-
-unsigned OvRecordBuffer::getSignalAccess(const OvFoundation::OvSignal& signal) const
-{
-  if (&signal == &mBoundInvalidSignal)
-    return cBoundInvalidSignalAccess;
-  return OvGraphicsObject::getSignalAccess(signal);
 }

@@ -944,11 +944,7 @@ void OvResourceManager::cleanUp()
   updateDeadQueue();
 }
 
-// Signals
-
 namespace {
-const char* const cPreUpdateSignalName = "preUpdate";
-constexpr unsigned cPreUpdateSignalAccess = 2;
 
 // The singleton as the registered "get" answers it: by reference, never a copy. Only
 // reachable while the type exists, which is while the singleton does.
@@ -957,40 +953,6 @@ OvResourceManager& resourceManagerSingleton()
   return *OvResourceManager::get();
 }
 } // namespace
-
-unsigned OvResourceManager::getNbSignals(bool inherited) const
-{
-  return inherited ? OvObject::getNbSignals(true) + 1 : 1;
-}
-
-OvFoundation::OvSignal* OvResourceManager::editSignal(const std::string& name)
-{
-  if (name == cPreUpdateSignalName)
-    return &ovsignal_preUpdate;
-  return OvObject::editSignal(name);
-}
-
-OvFoundation::OvSignal* OvResourceManager::editSignal(unsigned index)
-{
-  const unsigned inherited = OvObject::getNbSignals(true);
-  if (index < inherited)
-    return OvObject::editSignal(index);
-  return index == inherited ? &ovsignal_preUpdate : nullptr;
-}
-
-std::string OvResourceManager::getSignalName(const OvFoundation::OvSignal& signal)
-{
-  if (&signal == &ovsignal_preUpdate)
-    return cPreUpdateSignalName;
-  return OvObject::getSignalName(signal);
-}
-
-unsigned OvResourceManager::getSignalAccess(const OvFoundation::OvSignal& signal) const
-{
-  if (&signal == &ovsignal_preUpdate)
-    return cPreUpdateSignalAccess;
-  return OvObject::getSignalAccess(signal);
-}
 
 // Registration
 
@@ -1039,4 +1001,5 @@ OV_CLASS_TYPE_DEFINITION(OvResourceManager, "OvResourceManager", OvFoundation::O
   block.method("setThreadsEnabled", &M::setThreadsEnabled);
   block.method("threadsEnabled", &M::threadsEnabled);
   block.attribute("UpdateInterval", getUpdateInterval, setUpdateInterval);
+  block.signal("preUpdate", &OvResourceManager::ovsignal_preUpdate, OvFoundation::eAccessReadWrite);
 }

@@ -526,6 +526,7 @@ OvStream& OvVertexBuffer::read(OvStream& stream)
 
 OV_CLASS_DEFINITION(OvVertexBuffer, "OvVertexBuffer", OvGraphicsObject, 2)
 {
+  block.signal("boundInvalidSignal", &OvVertexBuffer::mBoundInvalidSignal, OvFoundation::eAccessWrite);
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
   block.constructor("create",
                     static_cast<OvVertexBuffer* (*)(OvVertexFormat*, uint32_t, bool)>(&OvVertexBuffer::create));

@@ -6,12 +6,6 @@
 
 namespace OvScene {
 
-namespace {
-const char* const cMediaStatusUpdatedSignalName = "statusUpdated";
-// Connectable and emittable by name, as the codecs' progress signal.
-const unsigned cMediaSignalReadWriteAccess = 2;
-} // namespace
-
 OvMedia::OvMedia()
   : mSignalsMutex(true)
 {
@@ -46,38 +40,10 @@ OvFoundation::OvStream& OvMedia::read(OvFoundation::OvStream& stream)
   return OvObject::read(stream);
 }
 
-unsigned OvMedia::getNbSignals(bool inherited) const
+OV_CLASS_DEFINITION(OvMedia, "OvMedia", OvFoundation::OvObject, 0)
 {
-  return inherited ? OvObject::getNbSignals(true) + 1 : 1;
+  // Connectable and emittable by name, as the codecs' progress signal.
+  block.signal("statusUpdated", &OvMedia::mStatusUpdatedSignal, OvFoundation::eAccessReadWrite);
 }
-
-OvFoundation::OvSignal* OvMedia::editSignal(const std::string& name)
-{
-  if (name == cMediaStatusUpdatedSignalName)
-    return &mStatusUpdatedSignal;
-  return OvObject::editSignal(name);
-}
-
-OvFoundation::OvSignal* OvMedia::editSignal(unsigned index)
-{
-  const unsigned inherited = OvObject::getNbSignals(true);
-  if (index < inherited)
-    return OvObject::editSignal(index);
-  return index == inherited ? &mStatusUpdatedSignal : nullptr;
-}
-
-std::string OvMedia::getSignalName(const OvFoundation::OvSignal& signal)
-{
-  if (&signal == &mStatusUpdatedSignal)
-    return cMediaStatusUpdatedSignalName;
-  return OvObject::getSignalName(signal);
-}
-
-unsigned OvMedia::getSignalAccess(const OvFoundation::OvSignal& signal) const
-{
-  return &signal == &mStatusUpdatedSignal ? cMediaSignalReadWriteAccess : OvObject::getSignalAccess(signal);
-}
-
-OV_CLASS_DEFINITION(OvMedia, "OvMedia", OvFoundation::OvObject, 0) {}
 
 } // namespace OvScene

@@ -205,52 +205,6 @@ void OvSceneNode::evaluateWorldFrame(OvFoundation::OvMat4<double>& out, const Ov
   out *= b;
 }
 
-namespace {
-const char* const cSceneNodeAddedSignalName = "nodeAdded";
-const char* const cSceneNodeRemovedSignalName = "nodeRemoved";
-const unsigned cSceneSignalReadWriteAccess = 2;
-} // namespace
-
-unsigned OvSceneNode::getNbSignals(bool inherited) const
-{
-  return inherited ? OvGroupNode::getNbSignals(true) + 2 : 2;
-}
-
-OvFoundation::OvSignal* OvSceneNode::editSignal(const std::string& name)
-{
-  if (name == cSceneNodeAddedSignalName)
-    return &mNodeAddedSignal;
-  if (name == cSceneNodeRemovedSignalName)
-    return &mNodeRemovedSignal;
-  return OvGroupNode::editSignal(name);
-}
-
-OvFoundation::OvSignal* OvSceneNode::editSignal(unsigned index)
-{
-  const unsigned inherited = OvGroupNode::getNbSignals(true);
-  if (index < inherited)
-    return OvGroupNode::editSignal(index);
-  if (index == inherited)
-    return &mNodeAddedSignal;
-  return index == inherited + 1 ? &mNodeRemovedSignal : nullptr;
-}
-
-std::string OvSceneNode::getSignalName(const OvFoundation::OvSignal& signal)
-{
-  if (&signal == &mNodeAddedSignal)
-    return cSceneNodeAddedSignalName;
-  if (&signal == &mNodeRemovedSignal)
-    return cSceneNodeRemovedSignalName;
-  return OvGroupNode::getSignalName(signal);
-}
-
-unsigned OvSceneNode::getSignalAccess(const OvFoundation::OvSignal& signal) const
-{
-  if (&signal == &mNodeAddedSignal || &signal == &mNodeRemovedSignal)
-    return cSceneSignalReadWriteAccess;
-  return OvGroupNode::getSignalAccess(signal);
-}
-
 OvFoundation::OvStream& OvSceneNode::write(OvFoundation::OvStream& stream) const
 {
   stream.writeTypeVersion(*msType);
@@ -283,6 +237,8 @@ OV_CLASS_DEFINITION(OvSceneNode, "OvSceneNode", OvGroupNode, 0)
       });
   // Read, counted and edited one by one; the scene's own addPass and removePass stay unpublished.
   block.container("Passes", getPassMethod, nullptr, editPassMethod, getNbPassesMethod, nullptr, nullptr);
+  block.signal("nodeAdded", &OvSceneNode::mNodeAddedSignal, OvFoundation::eAccessReadWrite);
+  block.signal("nodeRemoved", &OvSceneNode::mNodeRemovedSignal, OvFoundation::eAccessReadWrite);
 }
 
 } // namespace OvScene

@@ -15,12 +15,6 @@
 
 namespace OvScene {
 
-namespace {
-const char* const cVideoSignalNames[3] = {"updated", "dataBufferUpdated", "audioBufferUpdated"};
-// Connectable and emittable by name, as the media's own signal.
-const unsigned cVideoSignalReadWriteAccess = 2;
-} // namespace
-
 OvVideo::OvVideo()
   : mDataBufferMutex(true)
   , mAudioBufferMutex(true)
@@ -89,45 +83,6 @@ OvGraphics::OvTextureUnitState* OvVideo::createTextureUnitState() const
   return state;
 }
 
-unsigned OvVideo::getNbSignals(bool inherited) const
-{
-  return inherited ? OvMedia::getNbSignals(true) + 3 : 3;
-}
-
-OvFoundation::OvSignal* OvVideo::editSignal(const std::string& name)
-{
-  OvFoundation::OvSignal* const own[3] = {&mUpdatedSignal, &mDataBufferUpdatedSignal, &mAudioBufferUpdatedSignal};
-  for (unsigned i = 0; i < 3; ++i)
-    if (name == cVideoSignalNames[i])
-      return own[i];
-  return OvMedia::editSignal(name);
-}
-
-OvFoundation::OvSignal* OvVideo::editSignal(unsigned index)
-{
-  const unsigned inherited = OvMedia::getNbSignals(true);
-  if (index < inherited)
-    return OvMedia::editSignal(index);
-  OvFoundation::OvSignal* const own[3] = {&mUpdatedSignal, &mDataBufferUpdatedSignal, &mAudioBufferUpdatedSignal};
-  return index - inherited < 3 ? own[index - inherited] : nullptr;
-}
-
-std::string OvVideo::getSignalName(const OvFoundation::OvSignal& signal)
-{
-  const OvFoundation::OvSignal* const own[3] = {&mUpdatedSignal, &mDataBufferUpdatedSignal, &mAudioBufferUpdatedSignal};
-  for (unsigned i = 0; i < 3; ++i)
-    if (&signal == own[i])
-      return cVideoSignalNames[i];
-  return OvMedia::getSignalName(signal);
-}
-
-unsigned OvVideo::getSignalAccess(const OvFoundation::OvSignal& signal) const
-{
-  if (&signal == &mUpdatedSignal || &signal == &mDataBufferUpdatedSignal || &signal == &mAudioBufferUpdatedSignal)
-    return cVideoSignalReadWriteAccess;
-  return OvMedia::getSignalAccess(signal);
-}
-
 void OvVideo::initializeClass()
 {
   if (!enterClassState())
@@ -143,7 +98,13 @@ void OvVideo::finalizeClass()
   finalizeType();
 }
 
-OV_CLASS_TYPE_DEFINITION(OvVideo, "OvVideo", OvMedia, 0) {}
+OV_CLASS_TYPE_DEFINITION(OvVideo, "OvVideo", OvMedia, 0)
+{
+  // Connectable and emittable by name, as the media's own signal.
+  block.signal("updated", &OvVideo::mUpdatedSignal, OvFoundation::eAccessReadWrite);
+  block.signal("dataBufferUpdated", &OvVideo::mDataBufferUpdatedSignal, OvFoundation::eAccessReadWrite);
+  block.signal("audioBufferUpdated", &OvVideo::mAudioBufferUpdatedSignal, OvFoundation::eAccessReadWrite);
+}
 
 // ---------------------------------------------------------------------------------------
 // Load attribute

@@ -32,11 +32,6 @@ const char* const cCameraActiveCamerasField = "activeCameras";
 const char* const cCameraSynchronousField = "isSynchronous";
 const char* cCameraProjectionNames[] = {"Orthographic", "Perspective", nullptr};
 
-const unsigned cCameraNbSignals = 5;
-const char* const cCameraSignalNames[cCameraNbSignals] = {"sceneViewAttached", "sceneViewDetached", "scenePassAttached",
-                                                          "scenePassDetached", "sceneChanged"};
-const unsigned cCameraSignalAccess = 2;
-
 double saneAspect(double aspect)
 {
   return std::isfinite(aspect) && aspect != 0.0 ? aspect : 1.0;
@@ -73,23 +68,6 @@ template <class T> void dropCameraField(OvFoundation::OvStream& stream, const ch
   readCameraField(stream, name, value);
 }
 
-OvFoundation::OvSignal* cameraSignal(OvCameraNode& camera, unsigned index)
-{
-  switch (index) {
-  case 0:
-    return &camera.editSceneViewAttachedSignal();
-  case 1:
-    return &camera.editSceneViewDetachedSignal();
-  case 2:
-    return &camera.editScenePassAttachedSignal();
-  case 3:
-    return &camera.editScenePassDetachedSignal();
-  case 4:
-    return &camera.editSceneChangedSignal();
-  default:
-    return nullptr;
-  }
-}
 } // namespace
 
 OvCameraNode* OvCameraNode::create()
@@ -113,46 +91,6 @@ OvCameraNode::~OvCameraNode()
   mSceneViews.clear();
   mScenePasses.clear();
   mFxContext = nullptr;
-}
-
-// ---- Signals.
-
-unsigned OvCameraNode::getNbSignals(bool inherited) const
-{
-  return inherited ? OvNode::getNbSignals(true) + cCameraNbSignals : cCameraNbSignals;
-}
-
-OvFoundation::OvSignal* OvCameraNode::editSignal(const std::string& name)
-{
-  for (unsigned i = 0; i < cCameraNbSignals; ++i)
-    if (name == cCameraSignalNames[i])
-      return cameraSignal(*this, i);
-  return OvNode::editSignal(name);
-}
-
-OvFoundation::OvSignal* OvCameraNode::editSignal(unsigned index)
-{
-  const unsigned inherited = OvNode::getNbSignals(true);
-  if (index < inherited)
-    return OvNode::editSignal(index);
-  return cameraSignal(*this, index - inherited);
-}
-
-std::string OvCameraNode::getSignalName(const OvFoundation::OvSignal& signal)
-{
-  for (unsigned i = 0; i < cCameraNbSignals; ++i)
-    if (&signal == cameraSignal(*this, i))
-      return cCameraSignalNames[i];
-  return OvNode::getSignalName(signal);
-}
-
-unsigned OvCameraNode::getSignalAccess(const OvFoundation::OvSignal& signal) const
-{
-  OvCameraNode& self = const_cast<OvCameraNode&>(*this);
-  for (unsigned i = 0; i < cCameraNbSignals; ++i)
-    if (&signal == cameraSignal(self, i))
-      return cCameraSignalAccess;
-  return OvNode::getSignalAccess(signal);
 }
 
 // ---- Node.
@@ -624,6 +562,11 @@ OV_CLASS_TYPE_DEFINITION(OvCameraNode, "OvCameraNode", OvNode, 4)
   block.attribute("StereoParallax", getParallax, setParallax);
   block.attribute("StereoConvergence", getConv, setConv);
   block.attribute("StereoConvergenceDistance", getConvDist, setConvDist);
+  block.signal("sceneViewAttached", &OvCameraNode::mSceneViewAttached, OvFoundation::eAccessReadWrite);
+  block.signal("sceneViewDetached", &OvCameraNode::mSceneViewDetached, OvFoundation::eAccessReadWrite);
+  block.signal("scenePassAttached", &OvCameraNode::mScenePassAttached, OvFoundation::eAccessReadWrite);
+  block.signal("scenePassDetached", &OvCameraNode::mScenePassDetached, OvFoundation::eAccessReadWrite);
+  block.signal("sceneChanged", &OvCameraNode::mSceneChanged, OvFoundation::eAccessReadWrite);
 }
 
 void OvCameraNode::initializeClass()

@@ -76,9 +76,6 @@ typedef OvFoundation::OvSlot4<OvParticlePass, const OvFoundation::OvObject*, OvF
                               const std::string&, unsigned>
     OvParticlePassModifiedSlot;
 
-const char* const cParticleSystemNodeAddedName = "particleSystemNodeAdded";
-const unsigned cParticleSystemNodeAddedAccess = 2;
-
 // The shared activation's default label: on when no particle pass is enabled.
 void applyDefaultLabelActivation(unsigned nbEnabledPasses)
 {
@@ -288,40 +285,6 @@ void OvParticlePass::doRender(OvGraphics::OvGraphicsPassRendererContext& context
   pipe->flush();
 }
 
-unsigned OvParticlePass::getNbSignals(bool inherited) const
-{
-  return inherited ? OvFoundation::OvObject::getNbSignals(true) + 1 : 1;
-}
-
-OvFoundation::OvSignal* OvParticlePass::editSignal(const std::string& name)
-{
-  if (name == cParticleSystemNodeAddedName)
-    return &mParticleSystemNodeAdded;
-  return OvFoundation::OvObject::editSignal(name);
-}
-
-OvFoundation::OvSignal* OvParticlePass::editSignal(unsigned index)
-{
-  const unsigned inherited = OvFoundation::OvObject::getNbSignals(true);
-  if (index < inherited)
-    return OvFoundation::OvObject::editSignal(index);
-  return index == inherited ? &mParticleSystemNodeAdded : nullptr;
-}
-
-std::string OvParticlePass::getSignalName(const OvFoundation::OvSignal& signal)
-{
-  if (&signal == &mParticleSystemNodeAdded)
-    return cParticleSystemNodeAddedName;
-  return OvFoundation::OvObject::getSignalName(signal);
-}
-
-unsigned OvParticlePass::getSignalAccess(const OvFoundation::OvSignal& signal) const
-{
-  if (&signal == &mParticleSystemNodeAdded)
-    return cParticleSystemNodeAddedAccess;
-  return OvFoundation::OvObject::getSignalAccess(signal);
-}
-
 OV_CLASS_TYPE_DEFINITION(OvParticlePass, "OvParticlePass", OvCameraPass, 0)
 {
   block.setFactory([]() -> OvFoundation::OvObject* { return new OvParticlePass; });
@@ -329,6 +292,7 @@ OV_CLASS_TYPE_DEFINITION(OvParticlePass, "OvParticlePass", OvCameraPass, 0)
   const auto* get = block.method("getDefaultParticleProgramState", &C::getDefaultParticleProgramState);
   const auto* edit = block.method("editDefaultParticleProgramState", &C::editDefaultParticleProgramState);
   block.attribute("DefaultProgramState", get, nullptr, edit);
+  block.signal("particleSystemNodeAdded", &OvParticlePass::mParticleSystemNodeAdded, OvFoundation::eAccessReadWrite);
 }
 
 void OvParticlePass::initializeClass()

@@ -27,10 +27,6 @@ const char* gGraphicsViewStereoCameraStateNames[] = {"ForceSeparateOn", "ForceSe
 
 namespace {
 
-const char* const cPreRenderSignalName = "preRenderSignal";
-const char* const cPostRenderSignalName = "postRenderSignal";
-// Scripts may connect to and emit both render signals.
-const unsigned cRenderSignalAccess = 2;
 // The setter of the "MainPass" attribute, owned here: attributes do not own their methods.
 OvFoundation::OvMethod* gMainPassSetter = nullptr;
 
@@ -904,48 +900,6 @@ bool OvGraphicsViewMultiPass::computeScreenProjection(OvFoundation::OvMat4<doubl
   return mMainPass != nullptr && mMainPass->computeScreenProjection(this, out, world, flag);
 }
 
-// ---- Signals
-
-unsigned OvGraphicsViewMultiPass::getNbSignals(bool inherited) const
-{
-  return inherited ? OvObject::getNbSignals(true) + 2 : 2;
-}
-
-OvFoundation::OvSignal* OvGraphicsViewMultiPass::editSignal(const std::string& name)
-{
-  if (name == cPreRenderSignalName)
-    return &preRenderSignal;
-  if (name == cPostRenderSignalName)
-    return &postRenderSignal;
-  return OvObject::editSignal(name);
-}
-
-OvFoundation::OvSignal* OvGraphicsViewMultiPass::editSignal(unsigned index)
-{
-  const unsigned inherited = OvObject::getNbSignals(true);
-  if (index < inherited)
-    return OvObject::editSignal(index);
-  if (index == inherited)
-    return &preRenderSignal;
-  return index == inherited + 1 ? &postRenderSignal : nullptr;
-}
-
-std::string OvGraphicsViewMultiPass::getSignalName(const OvFoundation::OvSignal& signal)
-{
-  if (&signal == &preRenderSignal)
-    return cPreRenderSignalName;
-  if (&signal == &postRenderSignal)
-    return cPostRenderSignalName;
-  return OvObject::getSignalName(signal);
-}
-
-unsigned OvGraphicsViewMultiPass::getSignalAccess(const OvFoundation::OvSignal& signal) const
-{
-  if (&signal == &preRenderSignal || &signal == &postRenderSignal)
-    return cRenderSignalAccess;
-  return OvObject::getSignalAccess(signal);
-}
-
 // ---- Reflection
 
 void OvGraphicsViewMultiPass::registerMembers(OvFoundation::OvClassRegistration<OvGraphicsViewMultiPass>& block)
@@ -1036,6 +990,9 @@ void OvGraphicsViewMultiPass::registerMembers(OvFoundation::OvClassRegistration<
 OV_CLASS_TYPE_DEFINITION(OvGraphicsViewMultiPass, "OvGraphicsViewMultiPass", OvObject, 0)
 {
   registerMembers(block);
+  // Scripts may connect to and emit both render signals.
+  block.signal("preRenderSignal", &OvGraphicsViewMultiPass::preRenderSignal, OvFoundation::eAccessReadWrite);
+  block.signal("postRenderSignal", &OvGraphicsViewMultiPass::postRenderSignal, OvFoundation::eAccessReadWrite);
 }
 
 void OvGraphicsViewMultiPass::initializeClass()

@@ -9,7 +9,13 @@ namespace OvFoundation {
 template <class T> class OvRCPointer
 {
 public:
-  OvRCPointer(T* pointer = nullptr)
+  // Constant: a class-wide pointer holds null before any code runs.
+  constexpr OvRCPointer() noexcept
+    : mPointer(nullptr)
+  {
+  }
+
+  OvRCPointer(T* pointer)
     : mPointer(pointer)
   {
     initialize();

@@ -44,6 +44,10 @@ struct OvResourceManager::DeleteQueue
 
 namespace {
 
+// The static cache policies' references, from initializeSingleton to finalizeSingleton.
+OvRCPointer<OvResourceCachePolicy> gDefaultCachePolicyHolder;
+OvRCPointer<OvResourceCachePolicy> gNoLimitCachePolicyHolder;
+
 OvResourceCacheEntry* entryOf(const OvResourceCacheData& data)
 {
   const OvResourceUseList::iterator* position = data.getPosition();
@@ -133,10 +137,9 @@ void OvResourceManager::initializeSingleton()
   if (msInstance != nullptr)
     return;
   OvResourceCachePolicy::msDefaultCachePolicy = OvResourceCachePolicy::create();
-  // boundary: the static cache policies are raw pointers, released by finalizeSingleton.
-  OvResourceCachePolicy::msDefaultCachePolicy->addReference();
+  gDefaultCachePolicyHolder = OvRCPointer<OvResourceCachePolicy>(OvResourceCachePolicy::msDefaultCachePolicy);
   OvResourceCachePolicy::msNoLimitCachePolicy = OvResourceCachePolicy::create();
-  OvResourceCachePolicy::msNoLimitCachePolicy->addReference();
+  gNoLimitCachePolicyHolder = OvRCPointer<OvResourceCachePolicy>(OvResourceCachePolicy::msNoLimitCachePolicy);
   OvResourceCachePolicy::msNoLimitCachePolicy->setNbMaxLoads(0xFFFFFFFFu);
   OvResourceCachePolicy::msNoLimitCachePolicy->setNbLoadsPerPoolUpgrade(0xFFFFFFFFu);
   OvResourceCachePolicy::msNoLimitCachePolicy->setNbEvictionsPerUpdate(0xFFFFFFFFu);
@@ -160,10 +163,9 @@ void OvResourceManager::finalizeSingleton()
   // The destructor still finds the manager for the resources it releases.
   delete msInstance;
   msInstance = nullptr;
-  // boundary: the static cache policies taken in initializeSingleton.
-  OvResourceCachePolicy::msDefaultCachePolicy->removeReference();
+  gDefaultCachePolicyHolder = OvRCPointer<OvResourceCachePolicy>();
   OvResourceCachePolicy::msDefaultCachePolicy = nullptr;
-  OvResourceCachePolicy::msNoLimitCachePolicy->removeReference();
+  gNoLimitCachePolicyHolder = OvRCPointer<OvResourceCachePolicy>();
   OvResourceCachePolicy::msNoLimitCachePolicy = nullptr;
 }
 

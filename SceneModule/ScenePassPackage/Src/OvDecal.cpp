@@ -1,5 +1,6 @@
 #include "ScenePassPackage/OvDecal.h"
 
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "ScenePassPackage/OvDecalManager.h"
 #include "ScenePassPackage/OvDecalParameters.h"
 
@@ -55,18 +56,15 @@ OvGraphics::OvShader* makeDefaultDecalShader()
 // thread only; emptied when the class is finalised.
 const size_t cMaxRecycledShaders = 256;
 std::vector<OvGraphics::OvShader*> gRecycledShaders;
-OvGraphics::OvShader* gDecalShaderModel = nullptr;
+OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvShader> gDecalShaderModel;
 bool gRecyclingShaders = false;
 
 // The model, made on first need while the class is initialised; null otherwise.
 const OvGraphics::OvShader* decalShaderModel()
 {
-  if (gDecalShaderModel == nullptr && gRecyclingShaders) {
-    gDecalShaderModel = makeDefaultDecalShader();
-    // boundary: the class-wide model, released by finalizeClass.
-    gDecalShaderModel->addReference();
-  }
-  return gDecalShaderModel;
+  if (gDecalShaderModel == nullptr && gRecyclingShaders)
+    gDecalShaderModel.reset(makeDefaultDecalShader());
+  return gDecalShaderModel.get();
 }
 
 // The functions a default decal shader holds: depth, blend and offset.
@@ -451,12 +449,7 @@ void OvDecal::finalizeClass()
   for (OvGraphics::OvShader* shader : gRecycledShaders)
     shader->destroy(true);
   gRecycledShaders.clear();
-  if (gDecalShaderModel != nullptr) {
-    // boundary: the class-wide model's hold, taken by decalShaderModel.
-    gDecalShaderModel->removeReference();
-    gDecalShaderModel->destroy(true);
-    gDecalShaderModel = nullptr;
-  }
+  gDecalShaderModel.reset();
   finalizeStaticMembers();
   finalizeType();
 }

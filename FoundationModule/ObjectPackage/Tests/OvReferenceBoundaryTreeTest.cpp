@@ -66,7 +66,6 @@ const std::vector<OvBoundaryFile>& getBoundaryFiles()
       {"SceneModule/SceneGraphPackage/Src/OvVideo.cpp", 2, "protected raw fields that back ends set"},
       {"SceneModule/SceneGraphPackage/Src/OvVideo_ffmpeg.cpp", 2, "protected raw fields that back ends set"},
       {"SceneModule/ScenePassPackage/Src/OvDecal.cpp", 3, "the recycled decal shaders"},
-      {"SceneModule/ScenePassPackage/Src/OvShadowLightNode.cpp", 2, "a stencil function held raw by commands"},
       {"SceneModule/ScenePassPackage/Src/OvShapeNode.cpp", 2, "the command's references held until it is made"},
       {"ApplicationModule/DeviceCorePackage/Src/OvDeviceDriver.cpp", 5, "devices registered and handed back raw"},
       {"ApplicationModule/LuaPackage/Src/OvLuaBinder.cpp", 2, "Lua userdata released by its collector"},
@@ -78,7 +77,7 @@ const std::vector<OvBoundaryFile>& getBoundaryFiles()
 }
 
 // The most hand calls the library makes: a new boundary takes the place of one given up.
-const unsigned cMaxBoundaryCalls = 66;
+const unsigned cMaxBoundaryCalls = 64;
 
 // How many lines above a call its "boundary" comment may stand (a comment may head a block).
 const long cCommentReach = 8;

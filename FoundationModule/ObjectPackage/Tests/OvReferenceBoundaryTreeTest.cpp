@@ -65,7 +65,6 @@ const std::vector<OvBoundaryFile>& getBoundaryFiles()
       {"SceneModule/SceneGraphPackage/Src/OvSceneNode.cpp", 3, "the passes exposed as a raw list"},
       {"SceneModule/SceneGraphPackage/Src/OvVideo.cpp", 2, "protected raw fields that back ends set"},
       {"SceneModule/SceneGraphPackage/Src/OvVideo_ffmpeg.cpp", 2, "protected raw fields that back ends set"},
-      {"SceneModule/ScenePassPackage/Src/OvDecal.cpp", 3, "the recycled decal shaders"},
       {"SceneModule/ScenePassPackage/Src/OvShapeNode.cpp", 2, "the command's references held until it is made"},
       {"ApplicationModule/DeviceCorePackage/Src/OvDeviceDriver.cpp", 5, "devices registered and handed back raw"},
       {"ApplicationModule/LuaPackage/Src/OvLuaBinder.cpp", 2, "Lua userdata released by its collector"},
@@ -77,7 +76,7 @@ const std::vector<OvBoundaryFile>& getBoundaryFiles()
 }
 
 // The most hand calls the library makes: a new boundary takes the place of one given up.
-const unsigned cMaxBoundaryCalls = 64;
+const unsigned cMaxBoundaryCalls = 61;
 
 // How many lines above a call its "boundary" comment may stand (a comment may head a block).
 const long cCommentReach = 8;

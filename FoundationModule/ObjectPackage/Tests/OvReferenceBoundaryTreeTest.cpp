@@ -63,8 +63,6 @@ const std::vector<OvBoundaryFile>& getBoundaryFiles()
       {"SceneModule/SceneGraphPackage/Src/OvCacheGroupNode.cpp", 1, "cache data handed over raw"},
       {"SceneModule/SceneGraphPackage/Src/OvNodeRendererContext.cpp", 1, "the pipe manager's count of a pipe"},
       {"SceneModule/SceneGraphPackage/Src/OvSceneNode.cpp", 3, "the passes exposed as a raw list"},
-      {"SceneModule/SceneGraphPackage/Src/OvVideo.cpp", 2, "protected raw fields that back ends set"},
-      {"SceneModule/SceneGraphPackage/Src/OvVideo_ffmpeg.cpp", 2, "protected raw fields that back ends set"},
       {"SceneModule/ScenePassPackage/Src/OvShapeNode.cpp", 2, "the command's references held until it is made"},
       {"ApplicationModule/DeviceCorePackage/Src/OvDeviceDriver.cpp", 5, "devices registered and handed back raw"},
       {"ApplicationModule/LuaPackage/Src/OvLuaBinder.cpp", 2, "Lua userdata released by its collector"},
@@ -76,7 +74,7 @@ const std::vector<OvBoundaryFile>& getBoundaryFiles()
 }
 
 // The most hand calls the library makes: a new boundary takes the place of one given up.
-const unsigned cMaxBoundaryCalls = 61;
+const unsigned cMaxBoundaryCalls = 57;
 
 // How many lines above a call its "boundary" comment may stand (a comment may head a block).
 const long cCommentReach = 8;

@@ -88,6 +88,15 @@ public:
   const T* getPointer() const { return mPointer; }
   T* editPointer() const { return mPointer; }
 
+  // Hands the reference over to the caller, who then owns one reference on the object; the
+  // pointer holds null.
+  T* release()
+  {
+    T* pointer = mPointer;
+    mPointer = nullptr;
+    return pointer;
+  }
+
 protected:
   static T* accessPointer(const OvRCPointer& other) { return other.mPointer; }
 

@@ -51,7 +51,6 @@ const std::vector<OvBoundaryFile>& getBoundaryFiles()
       {"SceneModule/ResourcePackage/Src/OvCacheDataLoaderItem.cpp", 2, "the data's raw back pointer to its loader"},
       {"SceneModule/ResourcePackage/Src/OvObjectResourceCacheData.cpp", 3, "a wrapper held through a raw value"},
       {"SceneModule/ResourcePackage/Src/OvResourceCacheEntry.cpp", 2, "a release whose loader ends the data"},
-      {"SceneModule/ResourcePackage/Src/OvResourceManager.cpp", 3, "raw queues shared with worker threads"},
       {"SceneModule/FontPackage/Src/OvTextCommand.cpp", 2, "the texts exposed as a raw list"},
       {"SceneModule/ViewPackage/Src/OvFrameBuffer.cpp", 2, "the light's C-style hooks"},
       {"SceneModule/ViewPackage/Src/OvPipeHolder.cpp", 2, "the pipe manager's count of a pipe"},
@@ -73,7 +72,7 @@ const std::vector<OvBoundaryFile>& getBoundaryFiles()
 }
 
 // The most hand calls the library makes: a new boundary takes the place of one given up.
-const unsigned cMaxBoundaryCalls = 52;
+const unsigned cMaxBoundaryCalls = 49;
 
 // How many lines above a call its "boundary" comment may stand (a comment may head a block).
 const long cCommentReach = 8;

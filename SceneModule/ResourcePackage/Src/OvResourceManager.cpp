@@ -393,10 +393,12 @@ OvResourceCacheData* OvResourceManager::insert(const OvFoundation::OvURL& url, u
     OvCacheDataLoaderItem* loader = data != nullptr ? data->editLoader() : nullptr;
     if (loader == nullptr || isInDeadQueue(loader)) {
       if (loader != nullptr) {
-        mDeadQueue.erase(std::find(mDeadQueue.begin(), mDeadQueue.end(), loader));
+        const auto dead = std::find_if(mDeadQueue.begin(), mDeadQueue.end(),
+                                       [loader](const DeadItem& queued) { return queued.item == loader; });
+        OvRCPointer<OvResourceCacheEntry> queued(std::move(dead->entry));
+        mDeadQueue.erase(dead);
         loader->mInDeadQueue = false;
-        // boundary: the dead queue holds its entries' references by hand (raw item pointers).
-        entry->removeReference();
+        queued = OvRCPointer<OvResourceCacheEntry>();
         // The old loader leaves the manager with its data.
         loader->mInManager = false;
         loader->mMapPosition = nullptr;
@@ -751,27 +753,24 @@ void OvResourceManager::remove(OvCacheDataLoaderItem& item)
   // The loader's own reference does not count as a holder.
   if (data->getNbReferences() - 1 > 1 || isInDeadQueue(&item))
     return;
-  // boundary: the dead queue holds its entries' references by hand (raw item pointers).
-  (*item.mMapPosition->second)->addReference();
+  mDeadQueue.push_back(DeadItem{&item, *item.mMapPosition->second});
   item.mInDeadQueue = true;
-  mDeadQueue.push_back(&item);
 }
 
 void OvResourceManager::updateDeadQueue()
 {
   OvLock lock(mMutex);
-  std::vector<OvCacheDataLoaderItem*> dead;
+  std::vector<DeadItem> dead;
   dead.swap(mDeadQueue);
-  for (OvCacheDataLoaderItem* item : dead)
-    item->mInDeadQueue = false;
-  for (OvCacheDataLoaderItem* item : dead) {
-    OvResourceCacheEntry* entry = item->mMapPosition->second->editPointer();
+  for (const DeadItem& queued : dead)
+    queued.item->mInDeadQueue = false;
+  for (DeadItem& queued : dead) {
+    OvCacheDataLoaderItem* item = queued.item;
     const OvResourceCacheData* data = item->getData();
     if (data == nullptr || data->getNbReferences() - 1 <= 1)
       removeInternal(item->mMapPosition);
     // May release the entry, its data and the item.
-    // boundary: the dead queue holds its entries' references by hand (raw item pointers).
-    entry->removeReference();
+    queued.entry = OvRCPointer<OvResourceCacheEntry>();
   }
 }
 

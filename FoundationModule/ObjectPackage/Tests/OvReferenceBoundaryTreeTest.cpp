@@ -71,8 +71,10 @@ const std::vector<OvBoundaryFile>& getBoundaryFiles()
   return files;
 }
 
-// The most hand calls the library makes: a new boundary takes the place of one given up.
+// The most hand calls the library makes, and the most files that make them: a new boundary
+// takes the place of one given up.
 const unsigned cMaxBoundaryCalls = 49;
+const size_t cMaxBoundaryFiles = 40;
 
 // How many lines above a call its "boundary" comment may stand (a comment may head a block).
 const long cCommentReach = 8;
@@ -191,6 +193,7 @@ TEST(OvReferenceBoundaryTreeTest, LibraryCodeCountsReferencesOnlyInThePointersAn
     nbListedCalls += file.nbCalls;
   }
   EXPECT_LE(nbListedCalls, cMaxBoundaryCalls);
+  EXPECT_LE(getBoundaryFiles().size(), cMaxBoundaryFiles);
   std::map<std::string, unsigned> foundCalls;
   unsigned nbFoundCalls = 0;
   const unsigned nbFiles =

@@ -9,7 +9,13 @@ namespace OvFoundation {
 template <class T> class OvRCPointer
 {
 public:
-  OvRCPointer(T* pointer = nullptr)
+  // Constant: a class-wide pointer holds null before any code runs.
+  constexpr OvRCPointer() noexcept
+    : mPointer(nullptr)
+  {
+  }
+
+  OvRCPointer(T* pointer)
     : mPointer(pointer)
   {
     initialize();
@@ -81,6 +87,15 @@ public:
 
   const T* getPointer() const { return mPointer; }
   T* editPointer() const { return mPointer; }
+
+  // Hands the reference over to the caller, who then owns one reference on the object; the
+  // pointer holds null.
+  T* release()
+  {
+    T* pointer = mPointer;
+    mPointer = nullptr;
+    return pointer;
+  }
 
 protected:
   static T* accessPointer(const OvRCPointer& other) { return other.mPointer; }

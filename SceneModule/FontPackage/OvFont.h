@@ -109,10 +109,10 @@ public:
 
     OvFontParameter mParameter;
     std::vector<OvGlyph> mGlyphs;
-    OvPrimitive* mPrimitive;
-    std::vector<std::vector<OvPolygonBuffer*>> mSets;
-    std::vector<OvShader*> mSharedShaders;
-    OvTexture* mTexture;
+    OvGraphicsObjectPointer<OvPrimitive> mPrimitive;
+    std::vector<std::vector<OvGraphicsObjectPointer<OvPolygonBuffer>>> mSets;
+    std::vector<OvGraphicsObjectPointer<OvShader>> mSharedShaders;
+    OvGraphicsObjectPointer<OvTexture> mTexture;
   };
 
   // A font of that format (a reference is taken) given its render data by the font manager;

@@ -4,6 +4,7 @@
 #include "MathPackage/OvRect.h"
 #include "MathPackage/OvVec2.h"
 #include "MathPackage/OvVec3.h"
+#include "ObjectPackage/OvRCPointer.h"
 #include "ObjectPackage/OvReferenceCounted.h"
 #include "MeshToolsPackage/OvPrimitiveBatcher.h"
 #include "GraphicsPackage/OvGraphicsObjectPointer.h"
@@ -49,9 +50,9 @@ public:
   struct PrimitiveBatch
   {
     bool mOutlined = false;
-    OvFont* mFont = nullptr;
-    OvShader* mShader = nullptr;
-    OvPrimitiveBatcher* mBatcher = nullptr;
+    OvGraphicsObjectPointer<OvFont> mFont;
+    OvGraphicsObjectPointer<OvShader> mShader;
+    OvFoundation::OvRCPointer<OvPrimitiveBatcher> mBatcher;
     // Entries of removed texts, still in the batcher until the next draw or query takes them
     // out in one pass, or an addition would otherwise grow the buffers.
     std::vector<OvPrimitiveBatcher::Entry*> mRemovedEntries;

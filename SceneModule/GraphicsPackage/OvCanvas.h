@@ -276,6 +276,8 @@ private:
   bool mHasViewport = false;
   bool mOwnsDevice;
   OvFrameBuffer* mOutputFrameBuffer;
+  // The output when it is not the default buffer, which no canvas counts.
+  OvGraphicsObjectPointer<OvFrameBuffer> mOwnOutputFrameBuffer;
   OvGraphicsObjectPointer<OvTexture> mAttachedTexture;
   OvFoundation::OvRCPointer<OvCanvasEventHandler> mEventHandler;
 };

@@ -13,10 +13,18 @@ namespace OvGraphics {
 // thread, queues it in the resource manager. An object that nobody ever referenced is ended by
 // the first pointer that let go of it, so a new object goes straight into its pointer.
 // Like OvRCPointer, one pointer variable must not be written by two threads at once.
+// An OvRCPointer on a graphics object counts without ever ending it (the object's release
+// never does): it pins an object for the length of a call, or holds one that another owner ends.
 template <class T> class OvGraphicsObjectPointer
 {
 public:
-  OvGraphicsObjectPointer(T* pointer = nullptr)
+  // Constant: a class-wide pointer holds null before any code runs.
+  constexpr OvGraphicsObjectPointer() noexcept
+    : mPointer(nullptr)
+  {
+  }
+
+  OvGraphicsObjectPointer(T* pointer)
     : mPointer(pointer)
   {
     hold(mPointer);
@@ -78,6 +86,17 @@ public:
   {
     T* pointer = mPointer;
     mPointer = nullptr;
+    return pointer;
+  }
+
+  // Lets go of the reference without ending the object and returns it: the caller takes it
+  // over unreferenced (as an object just made), or another holder keeps it. The pointer holds
+  // null.
+  T* handOver()
+  {
+    T* pointer = release();
+    if (pointer != nullptr)
+      pointer->removeReference();
     return pointer;
   }
 

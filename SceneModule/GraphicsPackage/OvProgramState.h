@@ -89,8 +89,9 @@ private:
   OvGraphicsObjectPointer<OvProgramState> mParent;
   std::vector<OvGraphicsObjectPointer<OvProgramLabelState>> mLabelStates;
 
-  static OvProgramState* msDefaultProgramStates[eNbDefaultQualities];
-  static std::map<std::string, OvProgramState*> msRegisteredProgramState;
+  // Held from their setting to destroyDefaultProgramStates, at the library's stop.
+  static OvGraphicsObjectPointer<OvProgramState> msDefaultProgramStates[eNbDefaultQualities];
+  static std::map<std::string, OvGraphicsObjectPointer<OvProgramState>> msRegisteredProgramState;
 };
 
 } // namespace OvGraphics

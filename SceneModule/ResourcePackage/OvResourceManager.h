@@ -204,7 +204,13 @@ private:
   std::vector<OvResourceManagerPool*> mPools;
   std::list<PushedLoad> mPushedLoads;
   std::list<PushedLoad> mUnloadQueue;
-  std::vector<OvCacheDataLoaderItem*> mDeadQueue;
+  // An item whose data only the cache held, with the reference the queue keeps on its entry.
+  struct DeadItem
+  {
+    OvCacheDataLoaderItem* item;
+    OvFoundation::OvRCPointer<OvResourceCacheEntry> entry;
+  };
+  std::vector<DeadItem> mDeadQueue;
   int mEvictionsThisUpdate = 0;
   bool mMRUEnabled = true;
   std::unique_ptr<OvResourceManagerTask> mTask;

@@ -2,6 +2,7 @@
 
 #include "SceneGraphPackage/OvMedia.h"
 
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "ObjectPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvRCPointer.h"
 #include "ObjectPackage/OvSignal0.h"
@@ -40,9 +41,9 @@ public:
   virtual void setPlaybackRate(double rate);
   virtual double getPlaybackRate() const { return mPlaybackRate; }
 
-  const OvGraphics::OvImage* getImage() const { return mImage; }
-  const OvGraphics::OvTexture* getTexture() const { return mTexture; }
-  OvGraphics::OvTexture* editTexture() { return mTexture; }
+  const OvGraphics::OvImage* getImage() const { return mImage.get(); }
+  const OvGraphics::OvTexture* getTexture() const { return mTexture.get(); }
+  OvGraphics::OvTexture* editTexture() { return mTexture.get(); }
   uint32_t getWidth() const { return mWidth; }
   uint32_t getHeight() const { return mHeight; }
   OvTargetMode getTargetMode() const { return mTargetMode; }
@@ -76,8 +77,8 @@ protected:
   virtual void changeTargetMode(OvTargetMode mode) = 0;
 
   // The back end's fields; the video owns the image and the texture (one reference each).
-  OvGraphics::OvImage* mImage = nullptr;
-  OvGraphics::OvTexture* mTexture = nullptr;
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvImage> mImage;
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvTexture> mTexture;
   uint32_t mWidth = 0;
   uint32_t mHeight = 0;
   OvFoundation::OvRCPointer<OvFoundation::OvDataBuffer> mDataBuffer;

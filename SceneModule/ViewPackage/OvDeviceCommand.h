@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "ObjectPackage/OvClassRegistration.h"
 #include "ViewPackage/OvGraphicsCommand.h"
 
@@ -53,6 +54,8 @@ private:
   int32_t mProgramLabelId;
   const OvColorCanvasUnitState* mCanvasBackgroundColorUnitState = nullptr;
   const OvFrameBuffer* mFrameBuffer;
+  // The frame buffer when it is not the default one, which commands never count.
+  OvGraphicsObjectPointer<const OvFrameBuffer> mCountedFrameBuffer;
   unsigned mCanvasSide = 0;
   uint32_t mSynchronizationOrder = 0;
   bool mClearCanvasBackgroundEnabled = false;

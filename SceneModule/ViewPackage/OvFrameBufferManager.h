@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "ObjectPackage/OvClassRegistration.h"
 #include "MathPackage/OvVec2.h"
 #include "ObjectPackage/OvObject.h"
@@ -48,7 +49,7 @@ protected:
 
 private:
   // Keys at pointer width: the address of a format object.
-  std::multimap<std::uintptr_t, OvFrameBuffer*> mFrameBuffers;
+  std::multimap<std::uintptr_t, OvGraphicsObjectPointer<OvFrameBuffer>> mFrameBuffers;
 };
 
 } // namespace OvGraphics

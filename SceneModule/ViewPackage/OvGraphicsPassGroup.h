@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "ObjectPackage/OvClassRegistration.h"
 #include "ViewPackage/OvBaseGraphicsPass.h"
 
@@ -46,7 +47,7 @@ protected:
   ~OvGraphicsPassGroup() override;
 
 private:
-  std::vector<OvGraphicsPass*> mGraphicsPasses;
+  std::vector<OvGraphicsObjectPointer<OvGraphicsPass>> mGraphicsPasses;
 };
 
 } // namespace OvGraphics

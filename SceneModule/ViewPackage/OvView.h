@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "ObjectPackage/OvClassRegistration.h"
 #include "MathPackage/OvFrustum.h"
 #include "MathPackage/OvVolume.h"
@@ -85,7 +86,7 @@ private:
   uint32_t mViewportVersion;
   OvProjection mProjection;
   mutable uint32_t mProjectionVersion;
-  OvViewpoint* mViewpoint;
+  OvGraphicsObjectPointer<OvViewpoint> mViewpoint;
   mutable uint32_t mViewpointVersion;
   mutable OvFoundation::OvFrustum<double> mLocalFrustum;
   mutable OvFoundation::OvFrustum<double> mWorldFrustum;

@@ -9,6 +9,7 @@
 #include "ObjectPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvMetaDataHelper.h"
+#include "ObjectPackage/OvRCPointer.h"
 #include "ObjectPackage/OvSaveAttribute.h"
 #include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/OvType.h"
@@ -28,6 +29,12 @@ using OvFoundation::OvURL;
 
 std::map<std::string, OvField> OvStyleParameters::msSupportedParameterTypes;
 OvGraphics::OvFontFormat* OvStyleParameters::msDefaultFontFormat = nullptr;
+
+namespace {
+// The default format's class-wide reference, from customInitialize to customFinalize; its last
+// release ends the format.
+OvFoundation::OvRCPointer<OvGraphics::OvFontFormat> gDefaultFontFormatHolder;
+} // namespace
 
 namespace {
 
@@ -420,9 +427,7 @@ void OvStyleParameters::customInitialize()
 {
   msDefaultFontFormat =
       OvGraphics::OvFontFormat::create("Arial", 11, OvGraphics::OvFontFormat::eTextured, false, false);
-  // boundary: a class-wide format, ended by the class's finalization (customFinalize).
-  if (msDefaultFontFormat != nullptr)
-    msDefaultFontFormat->addReference();
+  gDefaultFontFormatHolder = OvFoundation::OvRCPointer<OvGraphics::OvFontFormat>(msDefaultFontFormat);
   // The first registration of a name wins.
   msSupportedParameterTypes.emplace("Color", OvField(OvFoundation::OvColor::white));
   if (msDefaultFontFormat != nullptr)
@@ -437,10 +442,8 @@ void OvStyleParameters::customFinalize()
 {
   msSupportedParameterTypes.clear();
   if (msDefaultFontFormat != nullptr) {
-    OvGraphics::OvFontFormat* font = msDefaultFontFormat;
     msDefaultFontFormat = nullptr;
-    // boundary: the class-wide hold taken by customInitialize; the last release ends the format.
-    font->removeReference();
+    gDefaultFontFormatHolder = OvFoundation::OvRCPointer<OvGraphics::OvFontFormat>();
   }
 }
 

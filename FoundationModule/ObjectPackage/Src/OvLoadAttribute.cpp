@@ -1,6 +1,7 @@
 #include "ObjectPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvClassRegistration.h"
 
+#include "ObjectPackage/OvRCPointer.h"
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
 
@@ -62,14 +63,9 @@ OvLoadAttribute* OvLoadAttribute::clone() const
 const OvLoadAttribute& OvLoadAttribute::null()
 {
   // Holds a reference of its own, so that the release of an owner it was handed to never
-  // ends it.
-  static OvLoadAttribute* const sNull = [] {
-    OvLoadAttribute* attribute = new OvLoadAttribute();
-    // boundary: the shared null attribute is never ended by an owner it was handed to.
-    attribute->addReference();
-    return attribute;
-  }();
-  return *sNull;
+  // ends it; the holder itself is never ended, since owners may outlive it at exit.
+  static const OvRCPointer<OvLoadAttribute>* const sNull = new OvRCPointer<OvLoadAttribute>(new OvLoadAttribute());
+  return **sNull;
 }
 
 std::vector<std::string> OvLoadAttribute::getPropertyNames() const

@@ -1,6 +1,7 @@
 #include "ObjectPackage/OvSaveAttribute.h"
 #include "ObjectPackage/OvClassRegistration.h"
 
+#include "ObjectPackage/OvRCPointer.h"
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
 
@@ -44,14 +45,9 @@ OvSaveAttribute* OvSaveAttribute::clone() const
 const OvSaveAttribute& OvSaveAttribute::null()
 {
   // Holds a reference of its own, so that the release of an owner it was handed to never
-  // ends it.
-  static OvSaveAttribute* const sNull = [] {
-    OvSaveAttribute* attribute = new OvSaveAttribute();
-    // boundary: the shared null attribute is never ended by an owner it was handed to.
-    attribute->addReference();
-    return attribute;
-  }();
-  return *sNull;
+  // ends it; the holder itself is never ended, since owners may outlive it at exit.
+  static const OvRCPointer<OvSaveAttribute>* const sNull = new OvRCPointer<OvSaveAttribute>(new OvSaveAttribute());
+  return **sNull;
 }
 
 OvStream& OvSaveAttribute::write(OvStream& stream) const

@@ -2,8 +2,9 @@
 // OvGraphicsObjectPointer, OvDestroyingPointer): this check reads the tree the build was made
 // from (OV_SOURCE_ROOT) and names each call of addReference or removeReference in library
 // code outside the pointer classes, the counts themselves and the files listed below, where
-// an interface hands a raw pointer over. A listed file says why at each of its calls, in a
-// comment that starts with "boundary".
+// an interface hands a raw pointer over. A listed file makes exactly the number of calls
+// listed for it and says why at each of them, in a comment that starts with "boundary"; the
+// list as a whole stays within cMaxBoundaryCalls.
 
 #include "OvSourceTreeScan.h"
 
@@ -32,77 +33,48 @@ const char* const cCountingFiles[] = {
     "SceneModule/ViewPackage/OvGraphicsPipe.h",
 };
 
-// The boundaries: files whose interface hands raw references over, and what it hands.
-const std::map<std::string, const char*>& getBoundaryFiles()
+// The boundaries: files whose interface hands raw references over, how many calls each makes
+// and what it hands. Every other reference is held by a pointer, so the calls of a file are
+// counted exactly: one more is a hand count that a pointer should hold, one fewer a count to
+// lower here.
+struct OvBoundaryFile
 {
-  static const std::map<std::string, const char*> files = {
-      {"FoundationModule/ObjectPackage/Src/OvLoadAttribute.cpp", "the shared null attribute"},
-      {"FoundationModule/ObjectPackage/Src/OvSaveAttribute.cpp", "the shared null attribute"},
-      {"SceneModule/GraphicsPackage/Src/OvAutoParameter.cpp", "textures as raw values of a parameter's data"},
-      {"SceneModule/GraphicsPackage/Src/OvCanvas.cpp", "an output that may be the uncounted default buffer"},
-      {"SceneModule/GraphicsPackage/Src/OvEnvironment.cpp", "the static identity; lights handed back"},
-      {"SceneModule/GraphicsPackage/Src/OvGraphicsDevice.cpp", "the caller's images pinned for a call"},
-      {"SceneModule/GraphicsPackage/Src/OvLabelActivation.cpp", "the library's shared activations"},
-      {"SceneModule/GraphicsPackage/Src/OvPixelFormat.cpp", "a shared table let go of without destroy"},
-      {"SceneModule/GraphicsPackage/Src/OvProgramState.cpp", "the static defaults and registry"},
-      {"SceneModule/GraphicsPackage/Src/OvShader.cpp", "the static default; states handed back"},
-      {"SceneModule/GraphicsPackage/Src/OvTextureSection.cpp", "the caller's texture pinned for a call"},
-      {"SceneModule/GraphicsPackage/Src/OvTransform.cpp", "the library's shared identity"},
-      {"SceneModule/ResourcePackage/Src/OvCacheDataLoaderItem.cpp", "the data's raw back pointer to its loader"},
-      {"SceneModule/ResourcePackage/Src/OvCacheLODSet.cpp", "an object the caller takes over"},
-      {"SceneModule/ResourcePackage/Src/OvGeometry.cpp", "primitives handed back to the caller"},
-      {"SceneModule/ResourcePackage/Src/OvImage.cpp", "shared formats let go of without destroy"},
-      {"SceneModule/ResourcePackage/Src/OvKICodec.cpp", "an object the caller takes over"},
-      {"SceneModule/ResourcePackage/Src/OvObjectResourceCacheData.cpp", "a wrapper held through a raw value"},
-      {"SceneModule/ResourcePackage/Src/OvPrimitive.cpp", "buffers handed back without destroy"},
-      {"SceneModule/ResourcePackage/Src/OvResourceCacheEntry.cpp", "a release whose loader ends the data"},
-      {"SceneModule/ResourcePackage/Src/OvResourceLoaderPool.cpp", "raw queues shared with worker threads"},
-      {"SceneModule/ResourcePackage/Src/OvResourceManager.cpp", "raw queues shared with worker threads"},
-      {"SceneModule/SceneToolsPackage/Src/OvSceneSnapshot.cpp", "an image handed over to the caller"},
-      {"SceneModule/ResourcePackage/Src/OvResourceManagerPool.cpp", "the static cache policies"},
-      {"SceneModule/ResourcePackage/Src/OvTexture.cpp", "the library's shared textures"},
-      {"SceneModule/ResourcePackage/Src/OvVertexBuffer.cpp", "a shared format let go of without destroy"},
-      {"SceneModule/FontPackage/Src/OvFont.cpp", "the render data's public raw fields"},
-      {"SceneModule/FontPackage/Src/OvShape2DSupport.h", "the class-wide invalid format"},
-      {"SceneModule/FontPackage/Src/OvShape2DText.cpp", "the class-wide invalid format"},
-      {"SceneModule/FontPackage/Src/OvTextBatcher.cpp", "a batch's public raw fields; class-wide states"},
-      {"SceneModule/FontPackage/Src/OvTextCommand.cpp", "the texts exposed as a raw list"},
-      {"SceneModule/ViewPackage/Src/OvAxisAlignedBoundCommand.cpp", "a class-wide geometry"},
-      {"SceneModule/ViewPackage/Src/OvDeviceCommand.cpp", "the uncounted default frame buffer"},
-      {"SceneModule/ViewPackage/Src/OvFrameBuffer.cpp", "the light's C-style hooks; the public default"},
-      {"SceneModule/ViewPackage/Src/OvFrameBufferManager.cpp", "a pool ended with the caller's flag"},
-      {"SceneModule/ViewPackage/Src/OvGraphicsPassGroup.cpp", "passes handed back to the caller"},
-      {"SceneModule/ViewPackage/Src/OvPipeHolder.cpp", "the pipe manager's count of a pipe"},
-      {"SceneModule/ViewPackage/Src/OvGraphicsViewMultiPass.cpp", "passes handed back to the caller"},
-      {"SceneModule/ViewPackage/Src/OvPassActivation.cpp", "the public default"},
-      {"SceneModule/ViewPackage/Src/OvShapeCommand.cpp", "a geometry written into a raw field per draw"},
-      {"SceneModule/ViewPackage/Src/OvView.cpp", "a viewpoint left to the caller"},
-      {"SceneModule/ViewPackage/Src/OvViewpoint.cpp", "the public identity"},
-      {"SceneModule/MeshToolsPackage/Src/OvSnapShot.cpp", "an image handed to the caller"},
-      {"SceneModule/MeshToolsPackage/Src/OvTextureConverter.cpp", "images handed back through out-parameters"},
-      {"SceneModule/SceneGraphPackage/Src/OvBoxLODModifier.cpp", "a class-wide cube"},
-      {"SceneModule/SceneGraphPackage/Src/OvCacheGroupLoaderItem.cpp", "cache data handed over raw"},
-      {"SceneModule/SceneGraphPackage/Src/OvCacheGroupNode.cpp", "cache data handed over raw"},
-      {"SceneModule/SceneGraphPackage/Src/OvLODSwitcherInterface.cpp", "the static default switcher"},
-      {"SceneModule/SceneGraphPackage/Src/OvNodeRendererContext.cpp", "the pipe manager's count of a pipe"},
-      {"SceneModule/SceneGraphPackage/Src/OvSceneNode.cpp", "the passes exposed as a raw list"},
-      {"SceneModule/SceneGraphPackage/Src/OvVideo.cpp", "protected raw fields that back ends set"},
-      {"SceneModule/SceneGraphPackage/Src/OvVideo_ffmpeg.cpp", "protected raw fields that back ends set"},
-      {"SceneModule/ScenePassPackage/Src/OvDecal.cpp", "the class-wide shader and the recycled decals"},
-      {"SceneModule/ScenePassPackage/Src/OvShadowCasterDecorator.cpp", "the class-wide shaders"},
-      {"SceneModule/ScenePassPackage/Src/OvShadowLightNode.cpp", "a stencil function held raw by commands"},
-      {"SceneModule/ScenePassPackage/Src/OvShapeNode.cpp", "the command's references held until it is made"},
-      {"SceneModule/ScenePassPackage/Src/OvTextDecorator.cpp", "the class-wide default font"},
-      {"SceneModule/VegetationPackage/Src/OvTreeDataCommand.cpp", "the class-wide tree transform"},
-      {"ApplicationModule/DeviceCorePackage/Src/OvDeviceDriver.cpp", "devices registered and handed back raw"},
-      {"ApplicationModule/LuaPackage/Src/OvLuaBinder.cpp", "Lua userdata released by its collector"},
-      {"ApplicationModule/LuaPackage/Src/OvScriptEngine.cpp", "Lua userdata released by its collector"},
-      {"ApplicationModule/PropertyEditors/Src/OvStyleParameters.cpp", "the class-wide default font format"},
-      {"ApplicationModule/ToolsPackage/Src/OvEffectPasses.cpp", "a pass the scene hands back on a move"},
-      {"ApplicationModule/ToolsPackage/Src/OvQGraphicsPipeEditor.cpp", "the pipe manager's count of a pipe"},
+  const char* path;
+  unsigned nbCalls;
+  const char* reason;
+};
+
+const std::vector<OvBoundaryFile>& getBoundaryFiles()
+{
+  static const std::vector<OvBoundaryFile> files = {
+      {"SceneModule/GraphicsPackage/Src/OvAutoParameter.cpp", 3, "textures as raw values of a parameter's data"},
+      {"SceneModule/ResourcePackage/Src/OvCacheDataLoaderItem.cpp", 2, "the data's raw back pointer to its loader"},
+      {"SceneModule/ResourcePackage/Src/OvObjectResourceCacheData.cpp", 3, "a wrapper held through a raw value"},
+      {"SceneModule/ResourcePackage/Src/OvResourceCacheEntry.cpp", 2, "a release whose loader ends the data"},
+      {"SceneModule/FontPackage/Src/OvTextCommand.cpp", 2, "the texts exposed as a raw list"},
+      {"SceneModule/ViewPackage/Src/OvFrameBuffer.cpp", 2, "the light's C-style hooks"},
+      {"SceneModule/ViewPackage/Src/OvPipeHolder.cpp", 2, "the pipe manager's count of a pipe"},
+      {"SceneModule/ViewPackage/Src/OvGraphicsViewMultiPass.cpp", 3, "the passes exposed as a raw list"},
+      {"SceneModule/ViewPackage/Src/OvShapeCommand.cpp", 2, "a geometry written into a raw field per draw"},
+      {"SceneModule/MeshToolsPackage/Src/OvTextureConverter.cpp", 9, "images handed back through out-parameters"},
+      {"SceneModule/SceneGraphPackage/Src/OvCacheGroupLoaderItem.cpp", 1, "cache data handed over raw"},
+      {"SceneModule/SceneGraphPackage/Src/OvCacheGroupNode.cpp", 1, "cache data handed over raw"},
+      {"SceneModule/SceneGraphPackage/Src/OvNodeRendererContext.cpp", 1, "the pipe manager's count of a pipe"},
+      {"SceneModule/SceneGraphPackage/Src/OvSceneNode.cpp", 3, "the passes exposed as a raw list"},
+      {"SceneModule/ScenePassPackage/Src/OvShapeNode.cpp", 2, "the command's references held until it is made"},
+      {"ApplicationModule/DeviceCorePackage/Src/OvDeviceDriver.cpp", 5, "devices registered and handed back raw"},
+      {"ApplicationModule/LuaPackage/Src/OvLuaBinder.cpp", 2, "Lua userdata released by its collector"},
+      {"ApplicationModule/LuaPackage/Src/OvScriptEngine.cpp", 2, "Lua userdata released by its collector"},
+      {"ApplicationModule/ToolsPackage/Src/OvEffectPasses.cpp", 1, "a pass the scene hands back on a move"},
+      {"ApplicationModule/ToolsPackage/Src/OvQGraphicsPipeEditor.cpp", 1, "the pipe manager's count of a pipe"},
   };
   return files;
 }
+
+// The most hand calls the library makes, and the most files that make them: a new boundary
+// takes the place of one given up.
+const unsigned cMaxBoundaryCalls = 49;
+const size_t cMaxBoundaryFiles = 40;
 
 // How many lines above a call its "boundary" comment may stand (a comment may head a block).
 const long cCommentReach = 8;
@@ -212,22 +184,40 @@ TEST(OvReferenceBoundaryTreeTest, TheRulesFindEachCallAndTellBoundariesByTheirCo
 TEST(OvReferenceBoundaryTreeTest, LibraryCodeCountsReferencesOnlyInThePointersAndAtItsBoundaries)
 {
   std::vector<std::string> violations;
-  std::map<std::string, bool> boundaryCalls;
-  for (const auto& file : getBoundaryFiles())
-    boundaryCalls[file.first] = false;
+  std::map<std::string, unsigned> listedCalls;
+  unsigned nbListedCalls = 0;
+  for (const OvBoundaryFile& file : getBoundaryFiles()) {
+    EXPECT_TRUE(listedCalls.emplace(file.path, file.nbCalls).second) << file.path << " is listed twice";
+    EXPECT_GT(file.nbCalls, 0u) << file.path;
+    EXPECT_NE(std::string(file.reason), "") << file.path;
+    nbListedCalls += file.nbCalls;
+  }
+  EXPECT_LE(nbListedCalls, cMaxBoundaryCalls);
+  EXPECT_LE(getBoundaryFiles().size(), cMaxBoundaryFiles);
+  std::map<std::string, unsigned> foundCalls;
+  unsigned nbFoundCalls = 0;
   const unsigned nbFiles =
       OvSourceTreeScan::forEachLibrarySource([&](const std::string& path, const std::string& text) {
-        const auto boundary = boundaryCalls.find(path);
-        const bool isBoundary = boundary != boundaryCalls.end();
-        if (isBoundary)
-          boundary->second = !findCalls(text).empty();
+        const bool isBoundary = listedCalls.count(path) != 0;
+        if (isBoundary) {
+          foundCalls[path] = unsigned(findCalls(text).size());
+          nbFoundCalls += foundCalls[path];
+        }
         for (const std::string& violation : check(path, text, isBoundary))
           violations.push_back(violation);
       });
   EXPECT_GT(nbFiles, 500u);
-  // A boundary that no longer counts by hand leaves the list.
-  for (const auto& file : boundaryCalls)
-    if (!file.second)
-      violations.push_back(file.first + ": listed as a boundary but counts no reference by hand any more");
+  // A boundary file counts exactly its listed calls: one more is a reference a pointer should
+  // hold, one fewer leaves its count here to lower (or the file to leave the list).
+  for (const auto& file : listedCalls) {
+    const unsigned found = foundCalls.count(file.first) != 0 ? foundCalls[file.first] : 0u;
+    if (found > file.second)
+      violations.push_back(file.first + ": " + std::to_string(found) + " calls by hand, more than the " +
+                           std::to_string(file.second) + " listed");
+    else if (found < file.second)
+      violations.push_back(file.first + ": " + std::to_string(found) + " calls by hand, fewer than the " +
+                           std::to_string(file.second) + " listed");
+  }
+  EXPECT_LE(nbFoundCalls, nbListedCalls);
   EXPECT_TRUE(violations.empty()) << OvSourceTreeScan::joinLines(violations);
 }

@@ -11,6 +11,7 @@
 #include "GraphicsPackage/OvShader.h"
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvStaticMethod.h"
+#include "ObjectPackage/OvRCPointer.h"
 #include "ObjectPackage/OvType.h"
 #include "ResourcePackage/OvIndexBuffer.h"
 #include "ResourcePackage/OvPolygonBuffer.h"
@@ -39,14 +40,6 @@ const uint32_t cMaxReadSubdivisions = 64;
 
 // Stream records hold at most this many sets: each set costs one polygon buffer per code.
 const unsigned cMaxNbSets = 16;
-
-void release(const OvGraphicsObject* object)
-{
-  if (object == nullptr)
-    return;
-  object->removeReference(); // boundary: the render data's fields are public raw pointers
-  const_cast<OvGraphicsObject*>(object)->destroy(true);
-}
 
 // Calls `readElement` for each element of the array at this place; an element that consumes
 // nothing ends the array, so that a damaged stream cannot hold the reader in place.
@@ -160,12 +153,9 @@ OvFoundation::OvStream& operatorRead0(OvFoundation::OvStream& stream, OvFont::Ov
 // --- render data ------------------------------------------------------------------------------
 
 OvFont::OvRenderData::OvRenderData()
-  : mPrimitive(nullptr)
-  , mTexture(nullptr)
+  : mPrimitive(OvPrimitive::create())
 {
-  mPrimitive = OvPrimitive::create();
   mPrimitive->setConnectToBuffersSignal(false);
-  mPrimitive->addReference(); // boundary: the render data's fields are public raw pointers
 }
 
 OvFont::OvRenderData::OvRenderData(const OvFontParameter& parameter)
@@ -176,23 +166,24 @@ OvFont::OvRenderData::OvRenderData(const OvFontParameter& parameter)
 
 OvFont::OvRenderData::~OvRenderData()
 {
-  release(mPrimitive);
-  for (OvShader* shader : mSharedShaders)
-    release(shader);
+  // The primitive, the shared shaders, the polygon buffers set by set, then the texture.
+  mPrimitive.reset();
+  for (OvGraphicsObjectPointer<OvShader>& shader : mSharedShaders)
+    shader.reset();
   for (auto& set : mSets)
-    for (OvPolygonBuffer* buffer : set)
-      release(buffer);
-  release(mTexture);
+    for (OvGraphicsObjectPointer<OvPolygonBuffer>& buffer : set)
+      buffer.reset();
+  mTexture.reset();
 }
 
 void OvFont::OvRenderData::setNbSets(unsigned nbSets)
 {
   while (mSets.size() > nbSets) {
-    for (OvPolygonBuffer* buffer : mSets.back())
-      release(buffer);
+    for (OvGraphicsObjectPointer<OvPolygonBuffer>& buffer : mSets.back())
+      buffer.reset();
     mSets.pop_back();
     if (mSharedShaders.size() > mSets.size()) {
-      release(mSharedShaders.back());
+      mSharedShaders.back().reset();
       mSharedShaders.pop_back();
     }
   }
@@ -204,10 +195,7 @@ void OvFont::OvRenderData::setSharedShader(OvShader* shader, unsigned set)
 {
   if (set >= mSharedShaders.size() || mSharedShaders[set] == shader)
     return;
-  if (shader != nullptr)
-    shader->addReference(); // boundary: the render data's fields are public raw pointers
-  release(mSharedShaders[set]);
-  mSharedShaders[set] = shader;
+  mSharedShaders[set].reset(shader);
 }
 
 bool OvFont::OvRenderData::isSharedShader(const OvShader* shader) const
@@ -221,11 +209,13 @@ void OvFont::OvRenderData::discardRead(OvFoundation::OvStream& stream, OvRenderD
     return;
   if (OvFoundation::OvK3Stream* k3 = dynamic_cast<OvFoundation::OvK3Stream*>(&stream)) {
     std::vector<const OvGraphicsObject*> held;
-    held.push_back(data->mPrimitive);
-    held.insert(held.end(), data->mSharedShaders.begin(), data->mSharedShaders.end());
+    held.push_back(data->mPrimitive.get());
+    for (const OvGraphicsObjectPointer<OvShader>& shader : data->mSharedShaders)
+      held.push_back(shader.get());
     for (const auto& set : data->mSets)
-      held.insert(held.end(), set.begin(), set.end());
-    held.push_back(data->mTexture);
+      for (const OvGraphicsObjectPointer<OvPolygonBuffer>& buffer : set)
+        held.push_back(buffer.get());
+    held.push_back(data->mTexture.get());
     std::vector<const OvGraphicsObject*> all;
     for (const OvGraphicsObject* object : held)
       if (object != nullptr) {
@@ -242,29 +232,21 @@ void OvFont::OvRenderData::pushPolygonBuffer(OvPolygonBuffer* buffer, unsigned s
 {
   if (set >= mSets.size())
     return;
-  if (buffer != nullptr)
-    buffer->addReference(); // boundary: the render data's fields are public raw pointers
-  mSets[set].push_back(buffer);
+  mSets[set].emplace_back(buffer);
 }
 
 void OvFont::OvRenderData::setTexture(OvTexture* texture)
 {
-  if (texture == mTexture)
-    return;
-  if (texture != nullptr)
-    texture->addReference(); // boundary: the render data's fields are public raw pointers
-  release(mTexture);
-  mTexture = texture;
+  mTexture.reset(texture);
 }
 
 void OvFont::OvRenderData::setPrimitive(OvPrimitive* primitive)
 {
   if (primitive == mPrimitive || primitive == nullptr)
     return;
-  primitive->addReference(); // boundary: the render data's fields are public raw pointers
+  OvGraphicsObjectPointer<OvPrimitive> held(primitive);
   primitive->setConnectToBuffersSignal(false);
-  release(mPrimitive);
-  mPrimitive = primitive;
+  mPrimitive = std::move(held);
 }
 
 bool OvFont::OvRenderData::check(std::string& problem) const
@@ -289,7 +271,7 @@ bool OvFont::OvRenderData::check(std::string& problem) const
       problem = "more polygon buffers than codes";
       return false;
     }
-    for (const OvPolygonBuffer* buffer : set)
+    for (const OvGraphicsObjectPointer<OvPolygonBuffer>& buffer : set)
       for (const OvPolygonIndexRange& range :
            buffer != nullptr ? buffer->getPolygonIndexRanges() : std::vector<OvPolygonIndexRange>())
         if (uint64_t(range.getStartIndex()) + range.getNbIndices() > nbIndices) {
@@ -320,8 +302,8 @@ void OvFont::OvRenderData::write(OvFoundation::OvStream& stream) const
   stream.beginArray();
   for (const auto& set : mSets) {
     stream.beginArray();
-    for (const OvPolygonBuffer* buffer : set) {
-      stream.writeObject(buffer);
+    for (const OvGraphicsObjectPointer<OvPolygonBuffer>& buffer : set) {
+      stream.writeObject(buffer.get());
       stream.writeElementSeparator();
     }
     stream.endArray();
@@ -332,7 +314,7 @@ void OvFont::OvRenderData::write(OvFoundation::OvStream& stream) const
   stream.beginField("shader");
   stream.beginArray();
   for (size_t i = 0; i < mSets.size(); ++i) {
-    stream.writeObject(i < mSharedShaders.size() ? mSharedShaders[i] : nullptr);
+    stream.writeObject(i < mSharedShaders.size() ? mSharedShaders[i].get() : nullptr);
     stream.writeElementSeparator();
   }
   stream.endArray();
@@ -340,11 +322,11 @@ void OvFont::OvRenderData::write(OvFoundation::OvStream& stream) const
   stream.beginField("primitive");
   // Each glyph's polygon buffer is chosen when it is drawn.
   mPrimitive->setPolygonBuffer(nullptr);
-  stream.writeObject(mPrimitive);
+  stream.writeObject(mPrimitive.get());
   stream.endField();
   stream.beginField("textures");
   stream.beginArray();
-  stream.writeObject(mTexture);
+  stream.writeObject(mTexture.get());
   stream.writeElementSeparator();
   stream.endArray();
   stream.endField();
@@ -574,12 +556,12 @@ const OvPolygonBuffer* OvFont::getPolygonBuffer(uint32_t code, unsigned set) con
     return nullptr;
   const uint64_t position = uint64_t(code) - p.mStartIndex;
   const auto& buffers = mRenderData->mSets[set];
-  return position < buffers.size() ? buffers[size_t(position)] : nullptr;
+  return position < buffers.size() ? buffers[size_t(position)].get() : nullptr;
 }
 
 const OvPrimitive* OvFont::getPrimitive() const
 {
-  return mRenderData != nullptr ? mRenderData->mPrimitive : nullptr;
+  return mRenderData != nullptr ? mRenderData->mPrimitive.get() : nullptr;
 }
 
 const OvVertexBuffer* OvFont::getVertexBuffer() const
@@ -596,7 +578,7 @@ const OvIndexBuffer* OvFont::getIndexBuffer() const
 
 const OvTexture* OvFont::getTexture() const
 {
-  return mRenderData != nullptr ? mRenderData->mTexture : nullptr;
+  return mRenderData != nullptr ? mRenderData->mTexture.get() : nullptr;
 }
 
 void OvFont::setFontFormat(OvFontFormat* format)
@@ -629,7 +611,7 @@ void OvFont::setShader(OvShader* shader, unsigned set)
 
 const OvShader* OvFont::getSharedShader(unsigned set) const
 {
-  return mRenderData != nullptr && set < mRenderData->mSharedShaders.size() ? mRenderData->mSharedShaders[set]
+  return mRenderData != nullptr && set < mRenderData->mSharedShaders.size() ? mRenderData->mSharedShaders[set].get()
                                                                             : nullptr;
 }
 
@@ -654,7 +636,7 @@ void OvFont::duplicateShaders(bool copyMaterials)
   }
   mShaders.resize(nbSets, nullptr);
   for (size_t set = 0; set < nbSets; ++set) {
-    OvShader* shared = set < mRenderData->mSharedShaders.size() ? mRenderData->mSharedShaders[set] : nullptr;
+    OvShader* shared = set < mRenderData->mSharedShaders.size() ? mRenderData->mSharedShaders[set].get() : nullptr;
     // A font never draws with a shared shader itself: its material would colour every font of
     // the render data.
     if (shared == nullptr || mRenderData->isSharedShader(mShaders[set].get())) {
@@ -810,14 +792,13 @@ OvFoundation::OvStream& OvFont::read(OvFoundation::OvStream& stream)
 {
   // A damaged file may nest, among the objects this read drops, a text that names this very
   // font: ending that text gives back its reference, which must not end the font being read.
-  addReference(); // boundary: the font holds itself while it reads
+  const OvFoundation::OvRCPointer<const OvFont> self(this);
   const uint8_t version = stream.readTypeVersion(*msType);
   if (version == 0)
     readLegacyGlyphData(stream);
   else
     readFormatAndShaders(stream);
   readLayout(stream, version);
-  removeReference(); // boundary: the font holds itself while it reads
   return stream;
 }
 

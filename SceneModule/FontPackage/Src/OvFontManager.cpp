@@ -110,10 +110,10 @@ bool OvFontManager::getFont(OvFont* font, const OvFont::OvFontParameter& paramet
   }
   OvFont::OvRenderData* data = font->mRenderData.editPointer();
   if (!data->mSets.empty() && !data->mPrimitive->isValid())
-    for (OvPolygonBuffer* buffer : data->mSets[0]) {
+    for (const OvGraphicsObjectPointer<OvPolygonBuffer>& buffer : data->mSets[0]) {
       if (buffer == nullptr)
         continue;
-      data->mPrimitive->setPolygonBuffer(buffer);
+      data->mPrimitive->setPolygonBuffer(buffer.get());
       if (data->mPrimitive->isValid())
         break;
     }

@@ -49,15 +49,5 @@ inline void applyColor(OvMaterial& material, const OvFoundation::OvColor& color)
   material.setOpacity(color.getAlpha());
 }
 
-// Gives back the holder's reference on a font format and empties the holder. The last
-// reference ends a format by itself, so the format is not asked to end afterwards.
-inline void releaseHeld(OvFontFormat*& format)
-{
-  OvFontFormat* held = format;
-  format = nullptr;
-  if (held != nullptr)
-    held->removeReference(); // boundary: a class-level raw pointer, given back at the class's end
-}
-
 } // namespace Detail
 } // namespace OvGraphics

@@ -13,15 +13,15 @@ namespace OvGraphics {
 
 namespace {
 
-// Made on first use, released by finalizeClass before the formats end.
-OvFontFormat* gInvalidFormat = nullptr;
+// Made on first use, released by finalizeClass before the formats end. The last reference
+// ends a format by itself, so the format is not asked to end afterwards.
+OvFoundation::OvRCPointer<OvFontFormat> gInvalidFormat;
 
 const OvFontFormat& invalidFormat()
 {
-  if (gInvalidFormat == nullptr) {
-    gInvalidFormat = OvFontFormat::create("Invalid", 0, OvFontFormat::eTextured, false, false);
-    gInvalidFormat->addReference(); // boundary: a class-level raw pointer, given back at the class's end
-  }
+  if (gInvalidFormat == nullptr)
+    gInvalidFormat = OvFoundation::OvRCPointer<OvFontFormat>(
+        OvFontFormat::create("Invalid", 0, OvFontFormat::eTextured, false, false));
   return *gInvalidFormat;
 }
 
@@ -29,7 +29,7 @@ const OvFontFormat& invalidFormat()
 
 void OvShape2DText::finalizeClass()
 {
-  Detail::releaseHeld(gInvalidFormat);
+  gInvalidFormat = OvFoundation::OvRCPointer<OvFontFormat>();
 }
 
 OvShape2DText::OvShape2DText()

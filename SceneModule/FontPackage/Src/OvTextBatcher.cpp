@@ -71,15 +71,10 @@ const unsigned cColorRow = 20;
 const unsigned cDeclutterRow = 16;
 const unsigned cInitialRows = 128;
 
-// Gives back the reference a batch record field or a class-level pointer holds.
-template <class T> void release(T*& object)
-{
-  if (object != nullptr) {
-    object->removeReference(); // boundary: the raw fields of batch records and the class-level pointers
-    object->destroy(true);
-    object = nullptr;
-  }
-}
+// The references of the class-level formats and states, from makeSharedState to
+// staticFinalize, in the order they are made.
+OvGraphicsObjectPointer<OvVertexFormat> gVertexFormatHolders[6];
+OvGraphicsObjectPointer<OvProgramState> gProgramStateHolders[3];
 
 // Asks the processor to fetch the line holding `address` ahead of its use; a hint only, never
 // a read. The instruction is written out on x86: the compiler drops its prefetch built-in
@@ -676,13 +671,12 @@ OvTextBatcher::OvTextBatcher(float depthOffset, TextureUpdateMode mode)
   // Frames and anchor lines take 32-bit indices: 16-bit ones would address the vertices of
   // 16,384 frames only.
   mFrameBatch = new PrimitiveBatch;
-  mFrameBatch->mBatcher = new OvPrimitiveBatcher(
-      OvPolygonIndexRange::eTriangles, mUseTextures ? msFrameVertexFormatVTF : msFrameVertexFormat, 4, 32, 0xFFFFFFFFu);
-  mFrameBatch->mBatcher->addReference(); // boundary: PrimitiveBatch is a public record with raw fields
+  mFrameBatch->mBatcher = OvFoundation::OvRCPointer<OvPrimitiveBatcher>(
+      new OvPrimitiveBatcher(OvPolygonIndexRange::eTriangles,
+                             mUseTextures ? msFrameVertexFormatVTF : msFrameVertexFormat, 4, 32, 0xFFFFFFFFu));
   mAnchorBatch = new PrimitiveBatch;
-  mAnchorBatch->mBatcher = new OvPrimitiveBatcher(
-      OvPolygonIndexRange::eLines, mUseTextures ? msAnchorVertexFormatVTF : msAnchorVertexFormat, 4, 32, 0xFFFFFFFFu);
-  mAnchorBatch->mBatcher->addReference(); // boundary: PrimitiveBatch is a public record with raw fields
+  mAnchorBatch->mBatcher = OvFoundation::OvRCPointer<OvPrimitiveBatcher>(new OvPrimitiveBatcher(
+      OvPolygonIndexRange::eLines, mUseTextures ? msAnchorVertexFormatVTF : msAnchorVertexFormat, 4, 32, 0xFFFFFFFFu));
 }
 
 OvTextBatcher::~OvTextBatcher()
@@ -705,10 +699,10 @@ void OvTextBatcher::releaseBatch(PrimitiveBatch* batch)
 {
   if (batch == nullptr)
     return;
-  release(batch->mFont);
-  release(batch->mShader);
-  if (batch->mBatcher != nullptr)
-    batch->mBatcher->removeReference(); // boundary: PrimitiveBatch is a public record with raw fields
+  // The font, the shader, then the batcher.
+  batch->mFont.reset();
+  batch->mShader.reset();
+  batch->mBatcher = OvFoundation::OvRCPointer<OvPrimitiveBatcher>();
   delete batch;
 }
 
@@ -753,8 +747,7 @@ void OvTextBatcher::makeSharedState()
       "U03fU14BnU24fU34f", "U04fU14BnU24BnU34fU44f", "U04fU14BnU24f", "U04fU11f", "U04fU12f", "U04f"};
   for (unsigned i = 0; i < 6; ++i) {
     *formats[i] = OvVertexFormat::create(names[i]);
-    if (*formats[i] != nullptr)
-      (*formats[i])->addReference(); // boundary: class-level raw pointers, given back by staticFinalize
+    gVertexFormatHolders[i].reset(*formats[i]);
     for (unsigned n = 0; n < 5; ++n)
       gAttributeOffsets[i][n] = *formats[i] != nullptr ? offsetOf(**formats[i], n) : 0u;
   }
@@ -779,7 +772,7 @@ void OvTextBatcher::makeSharedState()
   for (unsigned i = 0; i < 3; ++i) {
     OvProgramState* state = OvProgramState::create();
     state->addProgramsAsString(sources.getSource(programs[i].first), sources.getSource(programs[i].second), label);
-    state->addReference(); // boundary: class-level raw pointers, given back by staticFinalize
+    gProgramStateHolders[i].reset(state);
     *states[i] = state;
   }
   gSharedMade.store(true, std::memory_order_release);
@@ -792,12 +785,17 @@ void OvTextBatcher::staticFinalize()
     return;
   msIsInitialize = false;
   gSharedMade.store(false, std::memory_order_release);
-  for (OvVertexFormat** format : {&msTextVertexFormat, &msFrameVertexFormat, &msAnchorVertexFormat,
-                                  &msTextVertexFormatVTF, &msFrameVertexFormatVTF, &msAnchorVertexFormatVTF})
-    release(*format);
-  release(msProgramStateForText);
-  release(msProgramStateForFrame);
-  release(msProgramStateForAnchor);
+  OvVertexFormat** formats[6] = {&msTextVertexFormat,    &msFrameVertexFormat,    &msAnchorVertexFormat,
+                                 &msTextVertexFormatVTF, &msFrameVertexFormatVTF, &msAnchorVertexFormatVTF};
+  for (unsigned i = 0; i < 6; ++i) {
+    gVertexFormatHolders[i].reset();
+    *formats[i] = nullptr;
+  }
+  OvProgramState** states[3] = {&msProgramStateForText, &msProgramStateForFrame, &msProgramStateForAnchor};
+  for (unsigned i = 0; i < 3; ++i) {
+    gProgramStateHolders[i].reset();
+    *states[i] = nullptr;
+  }
 }
 
 uint16_t OvTextBatcher::acquireTextureID()
@@ -892,15 +890,11 @@ OvTextBatcher::PrimitiveBatch* OvTextBatcher::createFontBatch(OvFont* font, bool
 {
   PrimitiveBatch* batch = new PrimitiveBatch;
   batch->mOutlined = outlined;
-  batch->mShader = createShader();
-  batch->mShader->addReference(); // boundary: PrimitiveBatch is a public record with raw fields
+  batch->mShader.reset(createShader());
   batch->mShader->setProgramState(msProgramStateForText);
-  batch->mBatcher = new OvPrimitiveBatcher(
-      OvPolygonIndexRange::eTriangles, mUseTextures ? msTextVertexFormatVTF : msTextVertexFormat, 4, 64, 0xFFFFFFFFu);
-  batch->mBatcher->addReference(); // boundary: PrimitiveBatch is a public record with raw fields
-  batch->mFont = font;
-  if (font != nullptr)
-    font->addReference(); // boundary: PrimitiveBatch is a public record with raw fields
+  batch->mBatcher = OvFoundation::OvRCPointer<OvPrimitiveBatcher>(new OvPrimitiveBatcher(
+      OvPolygonIndexRange::eTriangles, mUseTextures ? msTextVertexFormatVTF : msTextVertexFormat, 4, 64, 0xFFFFFFFFu));
+  batch->mFont.reset(font);
   return batch;
 }
 
@@ -1226,8 +1220,7 @@ void OvTextBatcher::internalAddFrame(Info& info, const OvText& text, const TextS
   if (layoutFont(text) == nullptr)
     return;
   if (mFrameBatch->mShader == nullptr) {
-    mFrameBatch->mShader = createShader();
-    mFrameBatch->mShader->addReference(); // boundary: PrimitiveBatch is a public record with raw fields
+    mFrameBatch->mShader.reset(createShader());
     mFrameBatch->mShader->setProgramState(msProgramStateForFrame);
   }
   info.mFrameEntry = reserve(*mFrameBatch, 4, 6, !gWrittenWhole[mUseTextures ? 4 : 1]);
@@ -1238,8 +1231,7 @@ void OvTextBatcher::internalAddAnchor(Info& info, const OvText& text, const Text
   if (layoutFont(text) == nullptr)
     return;
   if (mAnchorBatch->mShader == nullptr) {
-    mAnchorBatch->mShader = createShader();
-    mAnchorBatch->mShader->addReference(); // boundary: PrimitiveBatch is a public record with raw fields
+    mAnchorBatch->mShader.reset(createShader());
     mAnchorBatch->mShader->setProgramState(msProgramStateForAnchor);
   }
   info.mAnchorEntry = reserve(*mAnchorBatch, 2, 2, true);
@@ -1456,7 +1448,7 @@ bool OvTextBatcher::canRegenerate(const Info* info, const TextStyle& style) cons
   if (info->mTextEntries[0]->mNbVertices != 4 * g || info->mTextEntries[0]->mNbIndices != 6 * g)
     return false;
   const OvFont* font0 = text.getFont(0);
-  const OvFont* batchFont0 = info->mBatches[0]->mFont;
+  const OvFont* batchFont0 = info->mBatches[0]->mFont.get();
   if (font0 == nullptr || batchFont0 == nullptr || !(*batchFont0->getFontFormat() == *font0->getFontFormat()))
     return false;
   const OvFont* font1 = text.getFont(1);
@@ -1464,7 +1456,7 @@ bool OvTextBatcher::canRegenerate(const Info* info, const TextStyle& style) cons
     if (info->mBatches[1] != nullptr)
       return false;
   } else {
-    const OvFont* batchFont1 = info->mBatches[1] != nullptr ? info->mBatches[1]->mFont : nullptr;
+    const OvFont* batchFont1 = info->mBatches[1] != nullptr ? info->mBatches[1]->mFont.get() : nullptr;
     if (batchFont1 == nullptr || !(*batchFont1->getFontFormat() == *font1->getFontFormat()) ||
         info->mTextEntries[1] == nullptr || info->mTextEntries[1]->mNbVertices != 4 * g)
       return false;
@@ -1561,7 +1553,7 @@ void OvTextBatcher::forceReupload() const
   }
   for (const PrimitiveBatch* batch : {mFrameBatch, mAnchorBatch})
     if (batch->mBatcher->getNbEntries() > 0)
-      batch->mBatcher->getPrimitive()->editVertexBuffer(0)->setDataModified();
+      batch->mBatcher.editPointer()->getPrimitive()->editVertexBuffer(0)->setDataModified();
   for (const auto& entry : mFontBatches)
     if (entry.second->mBatcher->getNbEntries() > 0)
       entry.second->mBatcher->getPrimitive()->editVertexBuffer(0)->setDataModified();

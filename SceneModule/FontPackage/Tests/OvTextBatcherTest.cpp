@@ -405,9 +405,9 @@ TEST_F(OvTextBatcherTest, TextsAddedAndRemovedWithoutDrawingKeepTheBuffersBounde
   for (OvText* t : labels)
     ASSERT_NE(batcher.addText(t, style), nullptr);
   const unsigned glyphVertices = cLabels * 4 * 4;
-  const OvPrimitiveBatcher* glyphs = batcher.getFontBatch(mFont->getFontFormat())->mBatcher;
-  const OvPrimitiveBatcher* frames = batcher.getFrameBatch()->mBatcher;
-  const OvPrimitiveBatcher* anchors = batcher.getAnchorBatch()->mBatcher;
+  const OvPrimitiveBatcher* glyphs = batcher.getFontBatch(mFont->getFontFormat())->mBatcher.getPointer();
+  const OvPrimitiveBatcher* frames = batcher.getFrameBatch()->mBatcher.getPointer();
+  const OvPrimitiveBatcher* anchors = batcher.getAnchorBatch()->mBatcher.getPointer();
   EXPECT_EQ(glyphs->getNbUsedVertices(), glyphVertices);
   EXPECT_EQ(frames->getNbUsedVertices(), cLabels * 4);
   EXPECT_EQ(anchors->getNbUsedVertices(), cLabels * 2);

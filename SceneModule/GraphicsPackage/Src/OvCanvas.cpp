@@ -122,8 +122,7 @@ OvCanvas::OvCanvas(OvFrameBuffer* frameBuffer)
   : OvCanvas(256, 256, 0)
 {
   if (isOwnFrameBuffer(frameBuffer)) {
-    // boundary: the output member is also the uncounted default buffer; only own ones count.
-    frameBuffer->addReference();
+    mOwnOutputFrameBuffer.reset(frameBuffer);
     mOutputFrameBuffer = frameBuffer;
     mWidth = static_cast<unsigned>(std::max(frameBuffer->getWidth(), 0));
     mHeight = static_cast<unsigned>(std::max(frameBuffer->getHeight(), 0));
@@ -168,11 +167,7 @@ OvCanvas::~OvCanvas()
   mDevice = nullptr;
   // Let go of once the device, which binds it, is gone.
   mAttachedTexture.reset();
-  if (isOwnFrameBuffer(mOutputFrameBuffer)) {
-    // boundary: the own output buffer counted in the constructor or setOutputFrameBuffer.
-    mOutputFrameBuffer->removeReference();
-    mOutputFrameBuffer->destroy(true);
-  }
+  mOwnOutputFrameBuffer.reset();
   mOutputFrameBuffer = nullptr;
   if (mEventHandler != nullptr) {
     mEventHandler->setCanvas(nullptr);
@@ -291,13 +286,8 @@ void OvCanvas::setOutputFrameBuffer(OvFrameBuffer* frameBuffer)
     frameBuffer = defaultFrameBuffer();
   if (frameBuffer == mOutputFrameBuffer)
     return;
-  // boundary: the output member is also the uncounted default buffer; only own ones count.
-  if (isOwnFrameBuffer(frameBuffer))
-    frameBuffer->addReference();
-  if (isOwnFrameBuffer(mOutputFrameBuffer)) {
-    mOutputFrameBuffer->removeReference();
-    mOutputFrameBuffer->destroy(true);
-  }
+  // Holds the new buffer, then lets the old one go.
+  mOwnOutputFrameBuffer.reset(isOwnFrameBuffer(frameBuffer) ? frameBuffer : nullptr);
   mOutputFrameBuffer = frameBuffer;
   if (isOwnFrameBuffer(frameBuffer) && (static_cast<unsigned>(frameBuffer->getWidth()) != mWidth ||
                                         static_cast<unsigned>(frameBuffer->getHeight()) != mHeight)) {

@@ -3,6 +3,7 @@
 #include "GraphicsPackage/OvFogFunction.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "GraphicsPackage/OvLight.h"
 #include "ObjectPackage/OvEnumerationType.h"
 #include "ObjectPackage/OvStaticMethod.h"
@@ -18,6 +19,11 @@ using OvFoundation::eEnabled;
 using OvFoundation::OvStream;
 
 OvEnvironment* OvEnvironment::msIdentity = nullptr;
+
+namespace {
+// The identity's reference, from initializeStaticMembers to finalizeStaticMembers.
+OvGraphicsObjectPointer<OvEnvironment> gIdentityEnvironmentHolder;
+} // namespace
 
 namespace {
 void writeActivation(OvStream& stream, const char* key, OvFoundation::OvActivationState activation)
@@ -106,10 +112,8 @@ OvLight* OvEnvironment::release(OvGraphicsObjectPointer<OvLight> light, bool des
     light.reset();
     return nullptr;
   }
-  // boundary: without destroy the caller takes the light over unreferenced.
-  OvLight* kept = light.release();
-  kept->removeReference();
-  return kept;
+  // Without destroy the caller takes the light over unreferenced.
+  return light.handOver();
 }
 
 OvLight* OvEnvironment::setLight(OvLight& light, unsigned index, bool destroy)
@@ -268,8 +272,7 @@ void OvEnvironment::initializeStaticMembers()
   if (msIdentity == nullptr) {
     OvGraphicsObjectManager::initializeClass();
     msIdentity = create();
-    // boundary: the identity lives between the library's start and stop, not until exit.
-    msIdentity->addReference();
+    gIdentityEnvironmentHolder.reset(msIdentity);
     msIdentity->setName("IdentityEnvironment");
   }
 }
@@ -277,11 +280,8 @@ void OvEnvironment::initializeStaticMembers()
 void OvEnvironment::finalizeStaticMembers()
 {
   if (msIdentity != nullptr) {
-    OvEnvironment* identity = msIdentity;
     msIdentity = nullptr;
-    // boundary: ends the identity taken in initializeStaticMembers.
-    identity->removeReference();
-    identity->destroy(true);
+    gIdentityEnvironmentHolder.reset();
   }
 }
 

@@ -14,6 +14,7 @@
 #include "GraphicsPackage/OvEnvironment.h"
 #include "GraphicsPackage/OvLight.h"
 #include "GraphicsPackage/OvSupportedExtensions.h"
+#include "ObjectPackage/OvRCPointer.h"
 #include "ResourcePackage/OvAttributeFormat.h"
 #include "ResourcePackage/OvBufferObject.h"
 #include "ResourcePackage/OvImage.h"
@@ -597,9 +598,9 @@ bool OvGraphicsDevice::copyData(const OvImage& source, OvImage& destination)
   }
   const uint32_t sourceFace = faceOf(*sourceTexture, *sourceSet);
   const uint32_t sourceLevel = sourceSet->getLevel(source);
-  // boundary: pins the caller's images for the call without taking them over (no destroy).
-  const_cast<OvImage&>(source).addReference();
-  destination.addReference();
+  // The caller's images are pinned for the call, without being taken over.
+  const OvFoundation::OvRCPointer<const OvImage> sourcePin(&source);
+  const OvFoundation::OvRCPointer<const OvImage> destinationPin(&destination);
   bool result = false;
   const OvImageSet* set = destination.getOwner();
   const OvTexture* texture = set != nullptr ? set->getOwner() : nullptr;
@@ -628,9 +629,6 @@ bool OvGraphicsDevice::copyData(const OvImage& source, OvImage& destination)
       temporary.reset();
     }
   }
-  // boundary: the pins taken above.
-  const_cast<OvImage&>(source).removeReference();
-  destination.removeReference();
   return result;
 }
 
@@ -657,13 +655,11 @@ bool OvGraphicsDevice::copyData(const OvImageSet& source, OvImageSet& destinatio
 
 bool OvGraphicsDevice::downloadData(const OvImage& image)
 {
-  OvImage& held = const_cast<OvImage&>(image);
-  // boundary: pins the caller's image for the call without taking it over (no destroy).
-  held.addReference();
+  // The caller's image is pinned for the call, without being taken over.
+  const OvFoundation::OvRCPointer<const OvImage> pin(&image);
   const OvImageSet* set = image.getOwner();
   const OvTexture* texture = set != nullptr ? set->getOwner() : nullptr;
   if (texture == nullptr) {
-    held.removeReference();
     reportTransfer("OvGraphicsDevice::downloadData(const OvImage& pObject) : The image doesn't belong to a texture "
                    "face object.",
                    this);
@@ -673,8 +669,6 @@ bool OvGraphicsDevice::downloadData(const OvImage& image)
   const uint32_t level = set->getLevel(image);
   bool result = mTextureSection.downloadData(*texture, face, level);
   const bool kept = isStillInTexture(*texture, face, level, image);
-  // boundary: the pin taken above.
-  held.removeReference();
   if (!kept) {
     reportTransfer("OvGraphicsDevice::downloadData(const OvImage& pObject) : The image has been removed from the "
                    "texture due to its invalid size.",

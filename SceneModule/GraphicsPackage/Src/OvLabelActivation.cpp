@@ -1,6 +1,7 @@
 #include "GraphicsPackage/OvLabelActivation.h"
 
 #include "GraphicsPackage/OvProgramLabelState.h"
+#include "ObjectPackage/OvRCPointer.h"
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvStream.h"
 
@@ -12,8 +13,12 @@ OvLabelActivation* OvLabelActivation::msParticleLabelActivation = nullptr;
 OvLabelActivation* OvLabelActivation::msNoShadowLabelActivation = nullptr;
 
 namespace {
+// The shared activations' references, from staticInitialize to staticFinalize.
+OvFoundation::OvRCPointer<const OvLabelActivation> gDefaultLabelActivationHolder;
+OvFoundation::OvRCPointer<const OvLabelActivation> gParticleLabelActivationHolder;
+OvFoundation::OvRCPointer<const OvLabelActivation> gNoShadowLabelActivationHolder;
 const char* const cMapField = "labelActivationMapField";
-}
+} // namespace
 
 OvLabelActivation::OvLabelActivation()
   : mDefaultActivation(true)
@@ -48,44 +53,37 @@ bool OvLabelActivation::isLabelActivation(int labelId) const
 void OvLabelActivation::staticInitialize()
 {
   if (msDefault == nullptr) {
-    OvLabelActivation* activation = new OvLabelActivation;
-    // boundary: the shared activations live between the library's start and stop, not until exit.
-    activation->addReference();
-    msDefault = activation;
+    gDefaultLabelActivationHolder = OvFoundation::OvRCPointer<const OvLabelActivation>(new OvLabelActivation);
+    msDefault = gDefaultLabelActivationHolder.getPointer();
   }
   if (msParticleLabelActivation == nullptr) {
     msParticleLabelActivation = new OvLabelActivation;
     msParticleLabelActivation->setLabelActivation(OvProgramLabelManager::cDefaultLabelId, true);
     msParticleLabelActivation->setLabelActivation(OvProgramLabelManager::cShadowLabelId, false);
     msParticleLabelActivation->setLabelActivation(OvProgramLabelManager::cParticleLabelId, true);
-    // boundary: the shared activations live between the library's start and stop, not until exit.
-    msParticleLabelActivation->addReference();
+    gParticleLabelActivationHolder = OvFoundation::OvRCPointer<const OvLabelActivation>(msParticleLabelActivation);
   }
   if (msNoShadowLabelActivation == nullptr) {
     msNoShadowLabelActivation = new OvLabelActivation;
     msNoShadowLabelActivation->setLabelActivation(OvProgramLabelManager::cDefaultLabelId, true);
     msNoShadowLabelActivation->setLabelActivation(OvProgramLabelManager::cShadowLabelId, false);
     msNoShadowLabelActivation->setDefaultActivation(false);
-    // boundary: the shared activations live between the library's start and stop, not until exit.
-    msNoShadowLabelActivation->addReference();
+    gNoShadowLabelActivationHolder = OvFoundation::OvRCPointer<const OvLabelActivation>(msNoShadowLabelActivation);
   }
 }
 
 void OvLabelActivation::staticFinalize()
 {
   if (msDefault != nullptr) {
-    // boundary: the shared activations live between the library's start and stop, not until exit.
-    msDefault->removeReference();
+    gDefaultLabelActivationHolder = OvFoundation::OvRCPointer<const OvLabelActivation>();
     msDefault = nullptr;
   }
   if (msParticleLabelActivation != nullptr) {
-    // boundary: the shared activations live between the library's start and stop, not until exit.
-    msParticleLabelActivation->removeReference();
+    gParticleLabelActivationHolder = OvFoundation::OvRCPointer<const OvLabelActivation>();
     msParticleLabelActivation = nullptr;
   }
   if (msNoShadowLabelActivation != nullptr) {
-    // boundary: the shared activations live between the library's start and stop, not until exit.
-    msNoShadowLabelActivation->removeReference();
+    gNoShadowLabelActivationHolder = OvFoundation::OvRCPointer<const OvLabelActivation>();
     msNoShadowLabelActivation = nullptr;
   }
 }

@@ -189,9 +189,8 @@ void OvPixelFormat::releaseColorTable(bool destroyIt)
     mColorTable.reset();
     return;
   }
-  // boundary: without destroy the table is only let go of; its other holder keeps it.
-  if (OvGraphicsObject* table = mColorTable.release())
-    table->removeReference();
+  // Without destroy the table is only let go of; its other holder keeps it.
+  mColorTable.handOver();
 }
 
 bool OvPixelFormat::isNameValid(const std::string& name)

@@ -2,6 +2,7 @@
 
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "ObjectPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvRCPointer.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "GraphicsPackage/OvGraphicsError.h"
 #include "GraphicsPackage/OvProgramLabelState.h"
@@ -19,20 +20,10 @@ using OvFoundation::OvObject;
 using OvFoundation::OvStream;
 using OvFoundation::OvURL;
 
-OvProgramState* OvProgramState::msDefaultProgramStates[eNbDefaultQualities] = {nullptr, nullptr, nullptr};
-std::map<std::string, OvProgramState*> OvProgramState::msRegisteredProgramState;
+OvGraphicsObjectPointer<OvProgramState> OvProgramState::msDefaultProgramStates[eNbDefaultQualities];
+std::map<std::string, OvGraphicsObjectPointer<OvProgramState>> OvProgramState::msRegisteredProgramState;
 
 namespace {
-// Lets go of a state held by the process-wide defaults and registry, which end at the
-// library's stop rather than at exit.
-void release(const OvGraphicsObject* object)
-{
-  if (object != nullptr) {
-    // boundary: the static tables keep raw pointers, emptied by destroyDefaultProgramStates.
-    object->removeReference();
-    const_cast<OvGraphicsObject*>(object)->destroy(true);
-  }
-}
 // Ends an object read for this state that it does not keep, never this state itself. The
 // object may hold this state (a refused parent descends from it): this state is held
 // meanwhile, and when that took its last holder, a loader that made it ends it after the
@@ -42,10 +33,11 @@ void discardReadObject(OvStream& stream, OvObject* object, OvProgramState* self)
   if (object == nullptr || object == self)
     return;
   const bool wasHeld = self->getNbReferences() >= 1;
-  // boundary: a bare hold that never ends this state; the loader ends it after the load.
-  self->addReference();
-  object->destroy();
-  self->removeReference();
+  {
+    // A bare hold that never ends this state: the loader ends it after the load.
+    const OvFoundation::OvRCPointer<const OvProgramState> pin(self);
+    object->destroy();
+  }
   if (wasHeld && self->getNbReferences() <= 0)
     if (OvFoundation::OvK4Stream* k4 = dynamic_cast<OvFoundation::OvK4Stream*>(&stream))
       k4->returnLoadedObject(self);
@@ -271,33 +263,26 @@ bool OvProgramState::registerProgramState(const std::string& name, OvProgramStat
 {
   if (state == nullptr || msRegisteredProgramState.count(name) != 0)
     return false;
-  // boundary: the registry keeps raw pointers, released by destroyDefaultProgramStates.
-  state->addReference();
-  msRegisteredProgramState[name] = state;
+  msRegisteredProgramState[name].reset(state);
   return true;
 }
 
 OvProgramState* OvProgramState::getRegisterProgramState(const std::string& name)
 {
   auto found = msRegisteredProgramState.find(name);
-  return found == msRegisteredProgramState.end() ? nullptr : found->second;
+  return found == msRegisteredProgramState.end() ? nullptr : found->second.get();
 }
 
 OvProgramState* OvProgramState::getDefaultProgramState(OvDefaultQuality quality)
 {
-  return quality >= 0 && quality < eNbDefaultQualities ? msDefaultProgramStates[quality] : nullptr;
+  return quality >= 0 && quality < eNbDefaultQualities ? msDefaultProgramStates[quality].get() : nullptr;
 }
 
 void OvProgramState::setDefaultProgramState(OvDefaultQuality quality, OvProgramState* state)
 {
   if (quality < 0 || quality >= eNbDefaultQualities || state == msDefaultProgramStates[quality])
     return;
-  // boundary: the defaults are raw statics, released by destroyDefaultProgramStates.
-  if (state != nullptr)
-    state->addReference();
-  OvProgramState* old = msDefaultProgramStates[quality];
-  msDefaultProgramStates[quality] = state;
-  release(old);
+  msDefaultProgramStates[quality].reset(state);
 }
 
 OvStream& OvProgramState::write(OvStream& stream) const
@@ -462,10 +447,11 @@ void OvProgramState::destroyDefaultProgramStates()
 {
   for (int quality = 0; quality < eNbDefaultQualities; ++quality)
     setDefaultProgramState(static_cast<OvDefaultQuality>(quality), nullptr);
-  std::map<std::string, OvProgramState*> registered = std::move(msRegisteredProgramState);
+  std::map<std::string, OvGraphicsObjectPointer<OvProgramState>> registered = std::move(msRegisteredProgramState);
   msRegisteredProgramState.clear();
+  // In the order of the names, as the registry is read.
   for (auto& entry : registered)
-    release(entry.second);
+    entry.second.reset();
 }
 
 OV_CLASS_TYPE_DEFINITION(OvProgramState, "OvProgramState", OvGraphicsObject, 2)

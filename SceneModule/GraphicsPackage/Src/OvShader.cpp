@@ -9,6 +9,7 @@
 #include "GraphicsPackage/OvDepthFunction.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "GraphicsPackage/OvLightSection.h"
 #include "GraphicsPackage/OvMaterialSection.h"
 #include "GraphicsPackage/OvOffsetFunction.h"
@@ -35,6 +36,11 @@ using namespace OvGraphics;
 using OvFoundation::OvStream;
 
 OvShader* OvShader::msDefault = nullptr;
+
+namespace {
+// The default's reference, from staticInitialize to staticFinalize.
+OvGraphicsObjectPointer<OvShader> gDefaultShaderHolder;
+} // namespace
 
 namespace {
 
@@ -209,19 +215,15 @@ void OvShader::finalize(bool)
 void OvShader::staticInitialize()
 {
   msDefault = create();
-  // boundary: the default lives between the library's start and stop, not until exit.
-  msDefault->addReference();
+  gDefaultShaderHolder.reset(msDefault);
 }
 
 void OvShader::staticFinalize()
 {
   if (msDefault == nullptr)
     return;
-  OvShader* shader = msDefault;
   msDefault = nullptr;
-  // boundary: ends the default taken in staticInitialize.
-  shader->removeReference();
-  shader->destroy();
+  gDefaultShaderHolder.reset();
 }
 
 namespace {
@@ -532,10 +534,8 @@ OvTextureUnitState* OvShader::removeTextureUnitState(unsigned index, bool destro
   mTextureUnitStates.erase(mTextureUnitStates.begin() + index);
   if (destroy)
     return nullptr;
-  // boundary: the caller takes the state over unreferenced, to hold or destroy.
-  OvTextureUnitState* removed = state.release();
-  removed->removeReference();
-  return removed;
+  // The caller takes the state over unreferenced, to hold or destroy.
+  return state.handOver();
 }
 
 bool OvShader::hasTextureSemantic(OvTextureSemantic semantic) const

@@ -14,6 +14,7 @@
 #include "ResourcePackage/OvTextureBlender.h"
 #include "ResourcePackage/OvTextureUnitState.h"
 #include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvRCPointer.h"
 
 #include <epoxy/gl.h>
 
@@ -241,8 +242,8 @@ void OvTextureSection::createTextureDeviceObject(const OvGraphicsObject& object,
   const OvTexture* texture = OvTexture::cast(&object);
   if (texture == nullptr || device == nullptr || device->getTextureSection().getNbAPITextureUnits() == 0)
     return;
-  // boundary: pins the caller's texture for the call without taking it over (no destroy).
-  texture->addReference();
+  // The caller's texture is pinned for the call, without being taken over.
+  const OvFoundation::OvRCPointer<const OvTexture> pin(texture);
   OvGraphicsObjectPointer<OvTextureUnitState> temporary(OvTextureUnitState::create());
   temporary->setTexture(const_cast<OvTexture*>(texture));
   OvAPITextureUnit& unit = device->editTextureSection().editTextureUnit(0);
@@ -254,8 +255,6 @@ void OvTextureSection::createTextureDeviceObject(const OvGraphicsObject& object,
     unit.removeTextureUnitStateObject(*temporary);
   temporary->setTexture(nullptr);
   temporary.reset();
-  // boundary: the pin taken above.
-  texture->removeReference();
 }
 
 void OvTextureSection::destroyTextureDeviceObject(const OvGraphicsObject& object, OvGraphicsDevice* device)

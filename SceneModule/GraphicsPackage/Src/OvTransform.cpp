@@ -2,6 +2,7 @@
 
 #include "FieldPackage/OvFieldStreamForm.h"
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvStream.h"
@@ -9,6 +10,11 @@
 using namespace OvGraphics;
 
 OvTransform* OvTransform::msIdentity = nullptr;
+
+namespace {
+// The identity's reference, from initializeStaticMembers to finalizeStaticMembers.
+OvGraphicsObjectPointer<OvTransform> gIdentityTransformHolder;
+} // namespace
 
 OvTransform* OvTransform::create()
 {
@@ -67,8 +73,7 @@ void OvTransform::initializeStaticMembers()
 {
   if (msIdentity == nullptr) {
     msIdentity = create();
-    // boundary: the identity lives between the library's start and stop, not until exit.
-    msIdentity->addReference();
+    gIdentityTransformHolder.reset(msIdentity);
     msIdentity->setName("IdentityTransform");
   }
 }
@@ -76,11 +81,8 @@ void OvTransform::initializeStaticMembers()
 void OvTransform::finalizeStaticMembers()
 {
   if (msIdentity != nullptr) {
-    OvTransform* identity = msIdentity;
     msIdentity = nullptr;
-    // boundary: the identity lives between the library's start and stop, not until exit.
-    identity->removeReference();
-    identity->destroy(true);
+    gIdentityTransformHolder.reset();
   }
 }
 

@@ -76,21 +76,18 @@ OvImage* snapShot(OvCanvas& canvas, const OvFoundation::OvRect<int>& rectangle, 
 
   canvas.lock(OvCanvas::OvLockContext(rectangle, cBufferSelector, unit));
   OvImage* result = nullptr;
+  // The image is the texture's own: held through the texture's end, then handed to the caller,
+  // who owns it.
+  OvFoundation::OvRCPointer<OvImage> pin;
   if (texture->lock(OvTexture::OvLockContext(mode))) {
     OvGraphicsDevice* device = canvas.getGraphicsDevice();
     if (device != nullptr && device->editTextureSection().copyData(canvas, *texture, 0, 0, true, true)) {
       result = const_cast<OvImage*>(texture->getImageSet(OvTexture::OvTextureFace(0)).getImage(0));
-      // boundary: the image is the texture's own; held through the texture's end and handed
-      // to the caller, who owns it then.
-      if (result != nullptr)
-        result->addReference();
+      pin = OvFoundation::OvRCPointer<OvImage>(result);
     }
     texture->unlock();
   }
   texture->destroy(true);
-  // boundary: handed to the caller.
-  if (result != nullptr)
-    result->removeReference();
   return result;
 }
 

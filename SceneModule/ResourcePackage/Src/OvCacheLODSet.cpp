@@ -7,6 +7,7 @@
 #include "FieldPackage/OvField.h"
 #include "MathPackage/OvColor.h"
 #include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvRCPointer.h"
 #include "StreamPackage/OvStream.h"
 #include "SystemPackage/OvResource.h"
 
@@ -360,8 +361,9 @@ OvFoundation::OvObject* OvCacheLODSet::createObjectFromLODSet(OvFoundation::OvSt
   // The set goes, and with it the stream's memory of it: its identifier names the resource
   // from now on, so that a later reference to it finds what took its place.
   const int id = stream.getCurrentObjectPersistentId();
-  // boundary: pins the data while its set ends; the caller takes it over unreferenced.
-  data->addReference();
+  // Pinned while its set ends; the caller then takes it over unreferenced, as a new object,
+  // without any destroy.
+  const OvFoundation::OvRCPointer<OvResourceCacheData> pin(data);
   if (embedded)
     // An embedded resource leaves its loader behind: it is the caller's own object now.
     item->setData(nullptr);
@@ -370,9 +372,6 @@ OvFoundation::OvObject* OvCacheLODSet::createObjectFromLODSet(OvFoundation::OvSt
   set->destroy();
   if (id >= 0)
     stream.linkMemoryToPersistentId(data, static_cast<unsigned>(id));
-  // Without destroying: the caller takes it over as a new object.
-  // boundary: pins the data while its set ends; the caller takes it over unreferenced.
-  data->removeReference();
   return data;
 }
 

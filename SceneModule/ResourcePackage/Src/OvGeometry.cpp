@@ -91,9 +91,8 @@ OvPrimitive* OvGeometry::handBack(Entry& entry)
   if (entry.primitive == nullptr)
     return nullptr;
   disconnect(*entry.primitive);
-  OvPrimitive* primitive = entry.primitive.release();
-  primitive->removeReference(); // boundary: a primitive of the public list handed back to the caller
-  return primitive;
+  // The caller takes the primitive over unreferenced.
+  return entry.primitive.handOver();
 }
 
 void OvGeometry::onPrimitiveBoundInvalid()

@@ -51,13 +51,9 @@ void reportGraphicsError(const std::string& message)
 // no holder's release ends it.
 const OvPixelFormat& emptyFormat()
 {
-  static const OvPixelFormat* format = [] {
-    OvPixelFormat* made = new OvPixelFormat;
-    // boundary: a process-wide format handed on as a raw reference; its own count keeps it.
-    made->addReference();
-    return made;
-  }();
-  return *format;
+  static const OvGraphicsObjectPointer<const OvPixelFormat>* const format =
+      new OvGraphicsObjectPointer<const OvPixelFormat>(new OvPixelFormat);
+  return **format;
 }
 
 // Bytes of a compressed image: whole 4 x 4 blocks over the dimensions that are not 0.
@@ -190,9 +186,9 @@ void OvImage::releaseFormats(bool destroyThem)
   for (OvGraphicsObjectPointer<OvPixelFormat>& format : formats) {
     if (destroyThem)
       format.reset();
-    else if (OvPixelFormat* kept = format.release())
-      // boundary: without destroy a shared format is only let go of; the registry keeps it.
-      kept->removeReference();
+    else
+      // Without destroy a shared format is only let go of; the registry keeps it.
+      format.handOver();
   }
 }
 

@@ -3,6 +3,7 @@
 #include "ResourcePackage/OvCodecRegistration.h"
 
 #include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvRCPointer.h"
 #include "ObjectPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvRegexp.h"
 #include "ObjectPackage/OvType.h"
@@ -156,10 +157,11 @@ OvObject* OvKICodec::convertTo(OvObject& object, const OvFoundation::OvType& typ
     if (!set->isValid())
       return &object;
     OvImage* image = set->editImage(0);
-    // boundary: pins the image while its set ends; the caller takes it over unreferenced.
-    image->addReference();
-    set->destroy(true);
-    image->removeReference();
+    {
+      // Pinned while its set ends; the caller takes it over unreferenced.
+      const OvFoundation::OvRCPointer<OvImage> pin(image);
+      set->destroy(true);
+    }
     return image;
   }
   if (&type == &OvTexture::getType()) {

@@ -324,8 +324,8 @@ OvVertexBuffer* OvPrimitive::removeVertexBuffer(unsigned i, bool destroy)
     held.reset();
     buffer = nullptr;
   } else if (buffer != nullptr) {
-    // boundary: without destroy the caller takes the buffer over unreferenced.
-    held.release()->removeReference();
+    // Without destroy the caller takes the buffer over unreferenced.
+    held.handOver();
   }
   usageChange();
   if (i == 0)

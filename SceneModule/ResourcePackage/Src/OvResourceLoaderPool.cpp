@@ -3,6 +3,7 @@
 
 #include "ResourcePackage/OvResourceLoaderItem.h"
 #include "ResourcePackage/OvResourceManager.h"
+#include "ObjectPackage/OvRCPointer.h"
 #include "SystemPackage/OvMutex.h"
 #include "SystemPackage/OvThread.h"
 
@@ -21,13 +22,24 @@ std::atomic<unsigned> OvResourceLoaderPool::msNbDoneLoads{0};
 struct OvResourceLoaderPool::Queue
 {
   std::mutex mutex;
-  std::list<OvResourceLoaderItem*> items;
+  // Each queued item holds one reference of the queue's.
+  std::list<OvFoundation::OvRCPointer<OvResourceLoaderItem>> items;
   std::condition_variable wakeUp;
   std::condition_variable idle;
   bool stopped = false;
 };
 
 using Detail::OvManagerLock;
+
+namespace {
+std::list<OvFoundation::OvRCPointer<OvResourceLoaderItem>>::iterator
+findQueued(std::list<OvFoundation::OvRCPointer<OvResourceLoaderItem>>& items, const OvResourceLoaderItem* item)
+{
+  return std::find_if(
+      items.begin(), items.end(),
+      [item](const OvFoundation::OvRCPointer<OvResourceLoaderItem>& queued) { return queued.getPointer() == item; });
+}
+} // namespace
 
 OvResourceLoaderPool::OvResourceLoaderPool(const std::string& name, unsigned nbThreads)
   : mName(name)
@@ -40,18 +52,18 @@ OvResourceLoaderPool::OvResourceLoaderPool(const std::string& name, unsigned nbT
 OvResourceLoaderPool::~OvResourceLoaderPool()
 {
   stop();
-  std::list<OvResourceLoaderItem*> left;
+  std::list<OvFoundation::OvRCPointer<OvResourceLoaderItem>> left;
   {
     OvManagerLock managerLock;
     {
       std::lock_guard<std::mutex> lock(mQueue->mutex);
       left.swap(mQueue->items);
     }
-    for (OvResourceLoaderItem* item : left) {
+    // In the queue's order, under the manager's mutex.
+    for (OvFoundation::OvRCPointer<OvResourceLoaderItem>& item : left) {
       if (item->getState() == OvResourceLoaderItem::eQueued)
         item->setState(OvResourceLoaderItem::eNotLoaded);
-      // boundary: the loader queue shared with the worker threads holds raw pointers.
-      item->removeReference();
+      item = OvFoundation::OvRCPointer<OvResourceLoaderItem>();
     }
   }
 }
@@ -124,12 +136,11 @@ void OvResourceLoaderPool::pushLoad(OvResourceLoaderItem* item)
   {
     std::lock_guard<std::mutex> lock(mQueue->mutex);
     const int32_t priority = item->getPriority();
-    std::list<OvResourceLoaderItem*>::iterator at =
-        std::find_if(mQueue->items.begin(), mQueue->items.end(),
-                     [priority](const OvResourceLoaderItem* queued) { return queued->getPriority() < priority; });
-    mQueue->items.insert(at, item);
-    // boundary: the loader queue shared with the worker threads holds raw pointers.
-    item->addReference();
+    const auto at = std::find_if(mQueue->items.begin(), mQueue->items.end(),
+                                 [priority](const OvFoundation::OvRCPointer<OvResourceLoaderItem>& queued) {
+                                   return queued->getPriority() < priority;
+                                 });
+    mQueue->items.insert(at, OvFoundation::OvRCPointer<OvResourceLoaderItem>(item));
     item->setState(OvResourceLoaderItem::eQueued);
   }
   mQueue->wakeUp.notify_one();
@@ -139,18 +150,19 @@ bool OvResourceLoaderPool::popLoad(OvResourceLoaderItem* item)
 {
   if (item == nullptr)
     return false;
+  // The queue's reference goes after the queue's lock; the caller still holds the item (it
+  // asked for it by pointer).
+  OvFoundation::OvRCPointer<OvResourceLoaderItem> queued;
   {
     std::lock_guard<std::mutex> lock(mQueue->mutex);
-    std::list<OvResourceLoaderItem*>::iterator at = std::find(mQueue->items.begin(), mQueue->items.end(), item);
+    const auto at = findQueued(mQueue->items, item);
     if (at == mQueue->items.end())
       return false;
+    queued = std::move(*at);
     mQueue->items.erase(at);
     if (item->getState() == OvResourceLoaderItem::eQueued)
       item->setState(OvResourceLoaderItem::eNotLoaded);
   }
-  // The caller still holds the item (it asked for it by pointer).
-  // boundary: the loader queue shared with the worker threads holds raw pointers.
-  item->removeReference();
   return true;
 }
 
@@ -159,14 +171,15 @@ void OvResourceLoaderPool::rescheduleFirst(OvResourceLoaderItem* item)
   if (item == nullptr)
     return;
   std::lock_guard<std::mutex> lock(mQueue->mutex);
-  std::list<OvResourceLoaderItem*>& items = mQueue->items;
-  std::list<OvResourceLoaderItem*>::iterator at = std::find(items.begin(), items.end(), item);
+  std::list<OvFoundation::OvRCPointer<OvResourceLoaderItem>>& items = mQueue->items;
+  const auto at = findQueued(items, item);
   if (at == items.end())
     return;
   const int32_t priority = item->getPriority();
-  std::list<OvResourceLoaderItem*>::iterator first =
-      std::find_if(items.begin(), items.end(),
-                   [priority](const OvResourceLoaderItem* queued) { return queued->getPriority() <= priority; });
+  const auto first = std::find_if(items.begin(), items.end(),
+                                  [priority](const OvFoundation::OvRCPointer<OvResourceLoaderItem>& queued) {
+                                    return queued->getPriority() <= priority;
+                                  });
   items.splice(first, items, at);
 }
 
@@ -175,14 +188,15 @@ OvResourceLoaderItem* OvResourceLoaderPool::getNextItem()
   std::lock_guard<std::mutex> lock(mQueue->mutex);
   if (mQueue->items.empty())
     return nullptr;
-  OvResourceLoaderItem* item = mQueue->items.front();
+  OvFoundation::OvRCPointer<OvResourceLoaderItem> item(std::move(mQueue->items.front()));
   mQueue->items.pop_front();
-  return item;
+  // The caller takes the queue's reference over.
+  return item.release();
 }
 
 void OvResourceLoaderPool::cleanUp()
 {
-  std::list<OvResourceLoaderItem*> taken;
+  std::list<OvFoundation::OvRCPointer<OvResourceLoaderItem>> taken;
   {
     OvManagerLock managerLock;
     {
@@ -193,12 +207,12 @@ void OvResourceLoaderPool::cleanUp()
     // Only the manager's own pools count in its requested loads.
     const bool counted =
         manager != nullptr && (manager->editLocalLoaderPool() == this || manager->editRemoteLoaderPool() == this);
-    for (OvResourceLoaderItem* item : taken) {
+    // In the queue's order, under the manager's mutex.
+    for (OvFoundation::OvRCPointer<OvResourceLoaderItem>& item : taken) {
       if (counted)
         manager->withdrawRequestedLoad();
       item->setState(OvResourceLoaderItem::eNotLoaded);
-      // boundary: the loader queue shared with the worker threads holds raw pointers.
-      item->removeReference();
+      item = OvFoundation::OvRCPointer<OvResourceLoaderItem>();
     }
   }
   // Workers finish their reads without the queue's lock; each says when it goes idle.
@@ -213,14 +227,14 @@ void OvResourceLoaderPool::run()
     ++mRunning;
   }
   for (;;) {
-    OvResourceLoaderItem* item = nullptr;
+    OvFoundation::OvRCPointer<OvResourceLoaderItem> item;
     {
       OvManagerLock managerLock;
       std::lock_guard<std::mutex> lock(mQueue->mutex);
       if (mQueue->stopped)
         break;
       if (!mQueue->items.empty()) {
-        item = mQueue->items.front();
+        item = std::move(mQueue->items.front());
         mQueue->items.pop_front();
         item->setState(OvResourceLoaderItem::eReading);
       }
@@ -231,8 +245,7 @@ void OvResourceLoaderPool::run()
       ++msNbDoneLoads;
       // The queue's reference goes under the manager's mutex: the item may end here.
       OvManagerLock managerLock;
-      // boundary: the loader queue shared with the worker threads holds raw pointers.
-      item->removeReference();
+      item = OvFoundation::OvRCPointer<OvResourceLoaderItem>();
       continue;
     }
     std::unique_lock<std::mutex> lock(mQueue->mutex);

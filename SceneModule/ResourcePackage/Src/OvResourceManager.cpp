@@ -44,6 +44,10 @@ struct OvResourceManager::DeleteQueue
 
 namespace {
 
+// The static cache policies' references, from initializeSingleton to finalizeSingleton.
+OvRCPointer<OvResourceCachePolicy> gDefaultCachePolicyHolder;
+OvRCPointer<OvResourceCachePolicy> gNoLimitCachePolicyHolder;
+
 OvResourceCacheEntry* entryOf(const OvResourceCacheData& data)
 {
   const OvResourceUseList::iterator* position = data.getPosition();
@@ -133,10 +137,9 @@ void OvResourceManager::initializeSingleton()
   if (msInstance != nullptr)
     return;
   OvResourceCachePolicy::msDefaultCachePolicy = OvResourceCachePolicy::create();
-  // boundary: the static cache policies are raw pointers, released by finalizeSingleton.
-  OvResourceCachePolicy::msDefaultCachePolicy->addReference();
+  gDefaultCachePolicyHolder = OvRCPointer<OvResourceCachePolicy>(OvResourceCachePolicy::msDefaultCachePolicy);
   OvResourceCachePolicy::msNoLimitCachePolicy = OvResourceCachePolicy::create();
-  OvResourceCachePolicy::msNoLimitCachePolicy->addReference();
+  gNoLimitCachePolicyHolder = OvRCPointer<OvResourceCachePolicy>(OvResourceCachePolicy::msNoLimitCachePolicy);
   OvResourceCachePolicy::msNoLimitCachePolicy->setNbMaxLoads(0xFFFFFFFFu);
   OvResourceCachePolicy::msNoLimitCachePolicy->setNbLoadsPerPoolUpgrade(0xFFFFFFFFu);
   OvResourceCachePolicy::msNoLimitCachePolicy->setNbEvictionsPerUpdate(0xFFFFFFFFu);
@@ -160,10 +163,9 @@ void OvResourceManager::finalizeSingleton()
   // The destructor still finds the manager for the resources it releases.
   delete msInstance;
   msInstance = nullptr;
-  // boundary: the static cache policies taken in initializeSingleton.
-  OvResourceCachePolicy::msDefaultCachePolicy->removeReference();
+  gDefaultCachePolicyHolder = OvRCPointer<OvResourceCachePolicy>();
   OvResourceCachePolicy::msDefaultCachePolicy = nullptr;
-  OvResourceCachePolicy::msNoLimitCachePolicy->removeReference();
+  gNoLimitCachePolicyHolder = OvRCPointer<OvResourceCachePolicy>();
   OvResourceCachePolicy::msNoLimitCachePolicy = nullptr;
 }
 
@@ -391,10 +393,12 @@ OvResourceCacheData* OvResourceManager::insert(const OvFoundation::OvURL& url, u
     OvCacheDataLoaderItem* loader = data != nullptr ? data->editLoader() : nullptr;
     if (loader == nullptr || isInDeadQueue(loader)) {
       if (loader != nullptr) {
-        mDeadQueue.erase(std::find(mDeadQueue.begin(), mDeadQueue.end(), loader));
+        const auto dead = std::find_if(mDeadQueue.begin(), mDeadQueue.end(),
+                                       [loader](const DeadItem& queued) { return queued.item == loader; });
+        OvRCPointer<OvResourceCacheEntry> queued(std::move(dead->entry));
+        mDeadQueue.erase(dead);
         loader->mInDeadQueue = false;
-        // boundary: the dead queue holds its entries' references by hand (raw item pointers).
-        entry->removeReference();
+        queued = OvRCPointer<OvResourceCacheEntry>();
         // The old loader leaves the manager with its data.
         loader->mInManager = false;
         loader->mMapPosition = nullptr;
@@ -749,27 +753,24 @@ void OvResourceManager::remove(OvCacheDataLoaderItem& item)
   // The loader's own reference does not count as a holder.
   if (data->getNbReferences() - 1 > 1 || isInDeadQueue(&item))
     return;
-  // boundary: the dead queue holds its entries' references by hand (raw item pointers).
-  (*item.mMapPosition->second)->addReference();
+  mDeadQueue.push_back(DeadItem{&item, *item.mMapPosition->second});
   item.mInDeadQueue = true;
-  mDeadQueue.push_back(&item);
 }
 
 void OvResourceManager::updateDeadQueue()
 {
   OvLock lock(mMutex);
-  std::vector<OvCacheDataLoaderItem*> dead;
+  std::vector<DeadItem> dead;
   dead.swap(mDeadQueue);
-  for (OvCacheDataLoaderItem* item : dead)
-    item->mInDeadQueue = false;
-  for (OvCacheDataLoaderItem* item : dead) {
-    OvResourceCacheEntry* entry = item->mMapPosition->second->editPointer();
+  for (const DeadItem& queued : dead)
+    queued.item->mInDeadQueue = false;
+  for (DeadItem& queued : dead) {
+    OvCacheDataLoaderItem* item = queued.item;
     const OvResourceCacheData* data = item->getData();
     if (data == nullptr || data->getNbReferences() - 1 <= 1)
       removeInternal(item->mMapPosition);
     // May release the entry, its data and the item.
-    // boundary: the dead queue holds its entries' references by hand (raw item pointers).
-    entry->removeReference();
+    queued.entry = OvRCPointer<OvResourceCacheEntry>();
   }
 }
 

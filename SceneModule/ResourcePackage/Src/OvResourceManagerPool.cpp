@@ -3,6 +3,7 @@
 #include "ResourcePackage/OvCacheDataLoaderItem.h"
 #include "ResourcePackage/OvResourceManager.h"
 #include "ResourcePackage/OvResourceCacheEntry.h"
+#include "ObjectPackage/OvRCPointer.h"
 #include "ObjectPackage/OvType.h"
 #include "SystemPackage/OvLock.h"
 
@@ -157,10 +158,10 @@ OvCacheDataLoaderItem* OvResourceManagerPool::createLoader(OvResourceMapPosition
   item->createData(url);
   OvResourceCacheData* data = item->editData();
   if (data == nullptr) {
-    // Nothing holds the item yet.
-    // boundary: ends an item nothing holds yet through its own count.
-    item->addReference();
-    item->removeReference();
+    // Nothing holds the item yet: a first holder let go of at once ends it.
+    {
+      const OvFoundation::OvRCPointer<OvCacheDataLoaderItem> last(item);
+    }
     return nullptr;
   }
   data->setURL(url);

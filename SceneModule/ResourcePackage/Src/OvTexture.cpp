@@ -459,20 +459,24 @@ OvTexture* createSharedTexture(const char* formatName, unsigned width, unsigned 
   OvPixelFormat* format = OvPixelFormat::create(formatName);
   if (format == nullptr)
     return nullptr;
-  OvTexture* texture = OvTexture::create(*format, width, height, true);
-  // boundary: the shared textures live between the library's start and stop, not until exit.
-  if (texture != nullptr)
-    texture->addReference();
+  return OvTexture::create(*format, width, height, true);
+}
+
+// The shared textures' references, from createSharedTextures to releaseSharedTextures.
+OvGraphicsObjectPointer<OvTexture> gTransparentHolder;
+OvGraphicsObjectPointer<OvTexture> gWhiteHolder;
+OvGraphicsObjectPointer<OvTexture> gBayer16x16Holder;
+OvGraphicsObjectPointer<OvTexture> gRGBHolder;
+
+OvTexture* holdShared(OvGraphicsObjectPointer<OvTexture>& holder, OvTexture* texture)
+{
+  holder.reset(texture);
   return texture;
 }
 
-void releaseShared(OvTexture*& texture)
+void releaseShared(OvTexture*& texture, OvGraphicsObjectPointer<OvTexture>& holder)
 {
-  if (texture == nullptr)
-    return;
-  // boundary: the shared textures live between the library's start and stop, not until exit.
-  texture->removeReference();
-  texture->destroy(true);
+  holder.reset();
   texture = nullptr;
 }
 
@@ -480,11 +484,11 @@ void releaseShared(OvTexture*& texture)
 
 void OvTexture::createSharedTextures()
 {
-  msTransparent = createSharedTexture("RGBA8", 2, 2);
+  msTransparent = holdShared(gTransparentHolder, createSharedTexture("RGBA8", 2, 2));
   if (msTransparent != nullptr)
     msTransparent->mImageSet.editImage(0)->fill(OvColor::transparent);
-  msWhite = createSharedTexture("RGB8", 2, 2);
-  msBayer16x16 = createSharedTexture("L8", 16, 16);
+  msWhite = holdShared(gWhiteHolder, createSharedTexture("RGB8", 2, 2));
+  msBayer16x16 = holdShared(gBayer16x16Holder, createSharedTexture("L8", 16, 16));
   if (msBayer16x16 != nullptr) {
     msBayer16x16->setMagnifyFilter(eMagNearest);
     msBayer16x16->setMinifyFilter(eMinNearest);
@@ -501,18 +505,17 @@ void OvTexture::createSharedTextures()
         OvImageSet set(*image);
         msRGB->setImageSet(set, ePositiveX);
       }
-      // boundary: the shared textures live between the library's start and stop, not until exit.
-      msRGB->addReference();
+      holdShared(gRGBHolder, msRGB);
     }
   }
 }
 
 void OvTexture::releaseSharedTextures()
 {
-  releaseShared(msTransparent);
-  releaseShared(msWhite);
-  releaseShared(msBayer16x16);
-  releaseShared(msRGB);
+  releaseShared(msTransparent, gTransparentHolder);
+  releaseShared(msWhite, gWhiteHolder);
+  releaseShared(msBayer16x16, gBayer16x16Holder);
+  releaseShared(msRGB, gRGBHolder);
 }
 
 OvFoundation::OvObject* OvTexture::createObject(OvStream& stream, const OvFoundation::OvType* type)

@@ -42,10 +42,9 @@ OvVertexBuffer::~OvVertexBuffer()
     OvGraphicsDeviceManager::get()->editDeviceObjectManager().setDeviceObjectToGraphicsObject(*this,
                                                                                               cInvalidDeviceObject);
   destroyAttributeArrays();
-  // boundary: a buffer ended without destroy() leaves its shared format to the format's
-  // other holders (finalize(false) does the same).
-  if (OvVertexFormat* format = mVertexFormat.release())
-    format->removeReference();
+  // A buffer ended without destroy() leaves its shared format to the format's other holders
+  // (finalize(false) does the same).
+  mVertexFormat.handOver();
 }
 
 OvVertexBuffer* OvVertexBuffer::create()
@@ -435,9 +434,8 @@ void OvVertexBuffer::finalize(bool destroy)
     mVertexFormat.reset();
     return;
   }
-  // boundary: without destroy the format is only let go of, as in the destructor.
-  if (OvVertexFormat* format = mVertexFormat.release())
-    format->removeReference();
+  // Without destroy the format is only let go of, as in the destructor.
+  mVertexFormat.handOver();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "SceneGraphPackage/OvBoxLODModifier.h"
 
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "GraphicsPackage/OvTransform.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/OvIndexBuffer.h"
@@ -44,6 +45,11 @@ const OvGraphics::OvView* boxLODReferenceView(const OvNodeRendererContext* conte
 } // namespace
 
 OvGraphics::OvGeometry* OvBoxLODModifier::msBoxGeometry = nullptr;
+
+namespace {
+// The cube's class-wide reference, from getBoxGeometry to finalizeClass.
+OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvGeometry> gBoxGeometryHolder;
+} // namespace
 
 OvBoxLODModifier::OvBoxLODModifier()
   : mBoxTransform(OvGraphics::OvTransform::create())
@@ -140,8 +146,7 @@ const OvGraphics::OvGeometry* OvBoxLODModifier::getBoxGeometry() const
 {
   if (msBoxGeometry == nullptr) {
     msBoxGeometry = buildBoxGeometry();
-    // boundary: the class-wide cube, released by finalizeClass after the last modifier.
-    msBoxGeometry->addReference();
+    gBoxGeometryHolder.reset(msBoxGeometry);
   }
   return msBoxGeometry;
 }
@@ -193,9 +198,7 @@ void OvBoxLODModifier::finalizeClass()
 {
   // Box commands still alive keep their own reference on the cube.
   if (msBoxGeometry != nullptr) {
-    // boundary: the class-wide hold taken by getBoxGeometry.
-    msBoxGeometry->removeReference();
-    msBoxGeometry->destroy();
+    gBoxGeometryHolder.reset();
     msBoxGeometry = nullptr;
   }
   finalizeType();

@@ -1,11 +1,22 @@
 #include "SceneGraphPackage/OvLODSwitcherInterface.h"
 
+#include "ObjectPackage/OvRCPointer.h"
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvStream.h"
 
 using namespace OvScene;
 
 OvLODSwitcherInterface* OvLODSwitcherInterface::msDefault = nullptr;
+
+namespace {
+// The default's reference; the holder is never ended, so that the default is never ended
+// after the types at exit.
+OvFoundation::OvRCPointer<OvLODSwitcherInterface>& defaultSwitcherHolder()
+{
+  static auto* const holder = new OvFoundation::OvRCPointer<OvLODSwitcherInterface>;
+  return *holder;
+}
+} // namespace
 
 OvLODSwitcherInterface::OvLODSwitcherInterface(const OvLODSwitcherInterface& other)
   : OvFoundation::OvObject(other)
@@ -23,13 +34,11 @@ void OvLODSwitcherInterface::setDefault(OvLODSwitcherInterface* switcher)
 {
   if (switcher == msDefault)
     return;
-  // boundary: a static default, kept raw so that it is never ended after the types at exit.
-  if (switcher != nullptr)
-    switcher->addReference();
-  OvLODSwitcherInterface* previous = msDefault;
+  // The new default is held and set before the old one is let go of.
+  OvFoundation::OvRCPointer<OvLODSwitcherInterface> previous(std::move(defaultSwitcherHolder()));
+  defaultSwitcherHolder() = OvFoundation::OvRCPointer<OvLODSwitcherInterface>(switcher);
   msDefault = switcher;
-  if (previous != nullptr)
-    previous->removeReference();
+  previous = OvFoundation::OvRCPointer<OvLODSwitcherInterface>();
 }
 
 OvFoundation::OvStream& OvLODSwitcherInterface::write(OvFoundation::OvStream& stream) const

@@ -23,17 +23,9 @@ OvVideo::OvVideo()
 
 OvVideo::~OvVideo()
 {
-  // boundary: the back ends set these protected raw fields with a reference of their own.
-  if (mTexture != nullptr) {
-    mTexture->removeReference();
-    mTexture->destroy(true);
-    mTexture = nullptr;
-  }
-  if (mImage != nullptr) {
-    mImage->removeReference();
-    mImage->destroy(true);
-    mImage = nullptr;
-  }
+  // The texture first: the image may be the texture's own.
+  mTexture.reset();
+  mImage.reset();
 }
 
 void OvVideo::setTargetMode(OvTargetMode mode)
@@ -55,7 +47,7 @@ OvGraphics::OvTextureUnitState* OvVideo::createTextureUnitState() const
   if (mTexture == nullptr)
     return nullptr;
   OvGraphics::OvTextureUnitState* state = OvGraphics::OvTextureUnitState::create();
-  state->setTexture(mTexture);
+  state->setTexture(mTexture.get());
   const OvGraphics::OvImage* image = mTexture->getImageSet(OvGraphics::OvTexture::ePositiveX).getImage(0);
   if (image == nullptr)
     return state;

@@ -120,13 +120,10 @@ OvFFmpegVideo* OvFFmpegVideo::open(const OvFoundation::OvURL& url)
   video->mWidth = uint32_t(width);
   video->mHeight = uint32_t(height);
   const OvGraphics::OvPixelFormat& format = *OvGraphics::OvPixelFormat::create("R8G8B8A8");
-  video->mTexture = OvGraphics::OvTexture::create(format, uint32_t(width), uint32_t(height), true);
-  // boundary: the video's protected raw fields, released by the video's destructor.
-  video->mTexture->addReference();
+  video->mTexture.reset(OvGraphics::OvTexture::create(format, uint32_t(width), uint32_t(height), true));
   // The image is the texture's own: a frame written into it is what the device uploads.
-  video->mImage =
-      const_cast<OvGraphics::OvImage*>(video->mTexture->getImageSet(OvGraphics::OvTexture::ePositiveX).getImage(0));
-  video->mImage->addReference();
+  video->mImage.reset(
+      const_cast<OvGraphics::OvImage*>(video->mTexture->getImageSet(OvGraphics::OvTexture::ePositiveX).getImage(0)));
   video->mTexture->setMinifyFilter(OvGraphics::OvTexture::eMinLinear);
   // The converter's vector code writes whole blocks of pixels, so the last row may run a few
   // pixels past the frame: the buffer holds a frame and a margin beyond it, which its size

@@ -49,8 +49,7 @@ public:
   {
     mWidth = videoWidth;
     mHeight = videoHeight;
-    mTexture = OvGraphics::OvTexture::create(*OvGraphics::OvPixelFormat::create("R8G8B8A8"), width, height, false);
-    mTexture->addReference();
+    mTexture.reset(OvGraphics::OvTexture::create(*OvGraphics::OvPixelFormat::create("R8G8B8A8"), width, height, false));
     mTexture->setAllowDeviceResize(resizable);
   }
 

@@ -1,5 +1,6 @@
 #include "ScenePassPackage/OvDecal.h"
 
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "ScenePassPackage/OvDecalManager.h"
 #include "ScenePassPackage/OvDecalParameters.h"
 
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <cassert>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace OvScene {
@@ -55,18 +57,15 @@ OvGraphics::OvShader* makeDefaultDecalShader()
 // thread only; emptied when the class is finalised.
 const size_t cMaxRecycledShaders = 256;
 std::vector<OvGraphics::OvShader*> gRecycledShaders;
-OvGraphics::OvShader* gDecalShaderModel = nullptr;
+OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvShader> gDecalShaderModel;
 bool gRecyclingShaders = false;
 
 // The model, made on first need while the class is initialised; null otherwise.
 const OvGraphics::OvShader* decalShaderModel()
 {
-  if (gDecalShaderModel == nullptr && gRecyclingShaders) {
-    gDecalShaderModel = makeDefaultDecalShader();
-    // boundary: the class-wide model, released by finalizeClass.
-    gDecalShaderModel->addReference();
-  }
-  return gDecalShaderModel;
+  if (gDecalShaderModel == nullptr && gRecyclingShaders)
+    gDecalShaderModel.reset(makeDefaultDecalShader());
+  return gDecalShaderModel.get();
 }
 
 // The functions a default decal shader holds: depth, blend and offset.
@@ -143,18 +142,16 @@ void resetToDecalShader(OvGraphics::OvShader& shader)
 
 // Takes the shader kept through a decal's end (one reference of its own) into the recycled
 // shaders when nobody took it meanwhile; otherwise lets it end.
-void recycleShader(OvGraphics::OvShader* shader)
+void recycleShader(OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvShader> kept)
 {
   // Only the node's end ran since the shader was found recyclable: it dropped its holders'
   // references and may have left a listener.
-  if (gDecalShaderModel == nullptr || shader->getNbReferences() != 1 || hasAnySlot(*shader)) {
-    // boundary: the reference finalize kept through the node's end, handed in as a raw pointer.
-    shader->removeReference();
-    shader->destroy(true);
+  if (gDecalShaderModel == nullptr || kept->getNbReferences() != 1 || hasAnySlot(*kept)) {
+    kept.reset();
     return;
   }
-  // boundary: the kept reference; the recycled list holds its shaders without counting them.
-  shader->removeReference();
+  // The recycled list holds its shaders without counting them.
+  OvGraphics::OvShader* shader = kept.handOver();
   // Devices forget the shader and its parts, as they would at its end.
   shader->removeFromGraphicsDevices();
   shader->getMaterial()->removeFromGraphicsDevices();
@@ -208,20 +205,18 @@ void OvDecal::finalize(bool recursive)
   mTimeStampedCommand.setGraphicsCommmand(nullptr);
   // A shader that this node and its own command alone hold is kept through the end of the node
   // and recycled when nothing else took it meanwhile.
-  OvGraphics::OvShader* kept = nullptr;
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvShader> kept;
   if (gRecycledShaders.size() < cMaxRecycledShaders && decalShaderModel() != nullptr &&
       OvFoundation::OvThread::areThreadIDEqual(OvFoundation::OvThread::getCurrentThreadID(),
                                                OvFoundation::OvThread::getMainThreadID()))
     if (OvGraphics::OvShader* shader = editShader())
-      if (isRecyclableShader(*shader, getCommand().getShader() == shader ? 2 : 1)) {
-        kept = shader;
-        // boundary: kept through the node's end and handed to recycleShader, which decides by
-        // the count whether the shader is recycled or ends.
-        kept->addReference();
-      }
+      if (isRecyclableShader(*shader, getCommand().getShader() == shader ? 2 : 1))
+        // Kept through the node's end and handed to recycleShader, which decides by the count
+        // whether the shader is recycled or ends.
+        kept.reset(shader);
   OvShapeNode::finalize(recursive);
   if (kept != nullptr)
-    recycleShader(kept);
+    recycleShader(std::move(kept));
 }
 
 OvDecalManager* OvDecal::liveManager() const
@@ -451,12 +446,7 @@ void OvDecal::finalizeClass()
   for (OvGraphics::OvShader* shader : gRecycledShaders)
     shader->destroy(true);
   gRecycledShaders.clear();
-  if (gDecalShaderModel != nullptr) {
-    // boundary: the class-wide model's hold, taken by decalShaderModel.
-    gDecalShaderModel->removeReference();
-    gDecalShaderModel->destroy(true);
-    gDecalShaderModel = nullptr;
-  }
+  gDecalShaderModel.reset();
   finalizeStaticMembers();
   finalizeType();
 }

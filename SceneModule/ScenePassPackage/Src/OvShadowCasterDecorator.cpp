@@ -1,6 +1,7 @@
 #include "ScenePassPackage/OvShadowCasterDecorator.h"
 
 #include "GraphicsPackage/OvEnvironment.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "GraphicsPackage/OvMaterial.h"
 #include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/OvTransform.h"
@@ -48,15 +49,15 @@ const char* const cNonManifoldReport =
 const char* const cIndexOverflowReport =
     "OvShadowCasterDecorator::buildShadowVolume => Overflow of the indices on two bytes!!";
 
-template <class G> void releaseCasterObject(G*& object)
+// The class-wide shaders' references, from their making to finalizeGraphicsObjects.
+OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvShader> gShadowShaderHolder;
+OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvShader> gOutlineShaderHolder;
+
+void releaseCasterShader(OvGraphics::OvShader*& shader,
+                         OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvShader>& holder)
 {
-  if (object == nullptr)
-    return;
-  G* released = object;
-  object = nullptr;
-  // boundary: a class-wide shader, made held by makeCasterShader.
-  released->removeReference();
-  released->destroy(true);
+  shader = nullptr;
+  holder.reset();
 }
 
 OvGraphics::OvPrimitive* makeCasterPrimitive(const char* name, OvGraphics::OvPolygonIndexRange::OvPolygonType type)
@@ -81,8 +82,6 @@ OvGraphics::OvShader* makeCasterShader(const char* name, const OvFoundation::OvC
   material->setOpacity(alpha);
   shader->setMaterial(material);
   shader->setMaterialActivation(OvFoundation::eDefaultActivation);
-  // boundary: the class-wide shader's own hold, released by finalizeGraphicsObjects.
-  shader->addReference();
   return shader;
 }
 
@@ -263,22 +262,26 @@ OvGraphics::OvGeometry* OvShadowCasterDecorator::editDecoratedGeometry() const
 
 OvGraphics::OvShader* OvShadowCasterDecorator::getShadowShader()
 {
-  if (msShadowShader == nullptr)
+  if (msShadowShader == nullptr) {
     msShadowShader = makeCasterShader("ShadowShader", OvFoundation::OvColor(128.0f / 255.0f, 0.0f, 0.0f, 0.1f), 0.1f);
+    gShadowShaderHolder.reset(msShadowShader);
+  }
   return msShadowShader;
 }
 
 OvGraphics::OvShader* OvShadowCasterDecorator::getOutlineShader()
 {
-  if (msOutlineShader == nullptr)
+  if (msOutlineShader == nullptr) {
     msOutlineShader = makeCasterShader("OutlineShader", OvFoundation::OvColor(0.0f, 1.0f, 0.0f, 1.0f), 1.0f);
+    gOutlineShaderHolder.reset(msOutlineShader);
+  }
   return msOutlineShader;
 }
 
 void OvShadowCasterDecorator::finalizeGraphicsObjects()
 {
-  releaseCasterObject(msShadowShader);
-  releaseCasterObject(msOutlineShader);
+  releaseCasterShader(msShadowShader, gShadowShaderHolder);
+  releaseCasterShader(msOutlineShader, gOutlineShaderHolder);
 }
 
 // ---- Geometries.

@@ -34,6 +34,7 @@
 #include "ObjectPackage/OvSlot.h"
 #include "StreamPackage/OvStream.h"
 
+#include <map>
 #include <vector>
 
 namespace OvScene {
@@ -54,14 +55,13 @@ typedef OvFoundation::OvSlot4<OvShadowLightNode::OvGraphicsObjectCleaner, const 
                               OvFoundation::OvObjectModificationType, const std::string&, unsigned>
     OvCleanerSlot;
 
-// The stencil function of a canvas command, which keeps it as a plain pointer.
-void releaseStencilFunction(Stencil* function)
+// The stencil functions of the canvas commands, which keep them as plain pointers, by command;
+// never ended at exit, as the class-wide commands are not.
+std::map<const OvGraphics::OvCanvasCommand*, OvGraphics::OvGraphicsObjectPointer<Stencil>>& stencilFunctions()
 {
-  if (function == nullptr)
-    return;
-  // boundary: the canvas command takes its function as a raw pointer without counting it.
-  function->removeReference();
-  function->destroy(true);
+  static auto* const functions =
+      new std::map<const OvGraphics::OvCanvasCommand*, OvGraphics::OvGraphicsObjectPointer<Stencil>>;
+  return *functions;
 }
 
 // A canvas command in "ShadowUnit" that enables the stencil test with its own function (or
@@ -71,8 +71,7 @@ OvGraphics::OvCanvasCommand* makeStencilCommand(Stencil* function)
   OvGraphics::OvCanvasCommand* command = new OvGraphics::OvCanvasCommand;
   command->setSortPath(OvGraphics::OvSorter::getSortPath(OvGraphics::OvSorter::eShadowUnit));
   if (function != nullptr) {
-    // boundary: the canvas command takes its function as a raw pointer without counting it.
-    function->addReference();
+    stencilFunctions()[command].reset(function);
     command->setStencilFunction(function);
     command->setStencilFunctionActivation(OvFoundation::eEnabled);
   } else {
@@ -99,10 +98,16 @@ void freeStencilCommand(OvGraphics::OvCanvasCommand*& command)
 {
   if (command == nullptr)
     return;
-  Stencil* function = const_cast<Stencil*>(command->getStencilFunction());
+  // The function goes after its command.
+  OvGraphics::OvGraphicsObjectPointer<Stencil> function;
+  const auto found = stencilFunctions().find(command);
+  if (found != stencilFunctions().end()) {
+    function = std::move(found->second);
+    stencilFunctions().erase(found);
+  }
   delete command;
   command = nullptr;
-  releaseStencilFunction(function);
+  function.reset();
 }
 
 OvGraphics::OvGeometry* makeVolumeGeometry(OvGraphics::OvPrimitive::OvCullMode cull)

@@ -5,6 +5,7 @@
 #include "FontPackage/OvText.h"
 #include "FontPackage/OvTextCommand.h"
 #include "GraphicsPackage/OvEnvironment.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "GraphicsPackage/OvTransform.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "ViewPackage/OvGraphicsPipe.h"
@@ -24,16 +25,8 @@ const char* const cTextDefaultFontFamily = "Arial";
 
 typedef OvFoundation::OvSlot0<OvTextDecorator> OvTextDecoratorSlot;
 
-void releaseDefaultFont(OvGraphics::OvFont*& font)
-{
-  if (font == nullptr)
-    return;
-  OvGraphics::OvFont* released = font;
-  font = nullptr;
-  // boundary: the class-wide default font, ended by the class's finalization.
-  released->removeReference();
-  released->destroy(true);
-}
+// The default font's class-wide reference, ended by the class's finalization.
+OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvFont> gDefaultFontHolder;
 } // namespace
 
 OvGraphics::OvFont* OvTextDecorator::msDefaultFont = nullptr;
@@ -50,9 +43,7 @@ OvTextDecorator::OvTextDecorator()
     const OvGraphics::OvFont::OvFontParameter parameter;
     if (msDefaultFont == nullptr) {
       msDefaultFont = OvGraphics::OvFont::create(*format, parameter);
-      // boundary: the class-wide default font, ended by the class's finalization.
-      if (msDefaultFont != nullptr)
-        msDefaultFont->addReference();
+      gDefaultFontHolder.reset(msDefaultFont);
     }
     if (msDefaultFont != nullptr)
       font = OvGraphics::OvFont::create(*format, parameter);
@@ -262,7 +253,8 @@ void OvTextDecorator::registerDecorator()
 void OvTextDecorator::unregisterDecorator()
 {
   OvNodeDecorator::unregisterDecorator(*msType);
-  releaseDefaultFont(msDefaultFont);
+  msDefaultFont = nullptr;
+  gDefaultFontHolder.reset();
 }
 
 OV_CLASS_TYPE_DEFINITION(OvTextDecorator, "OvTextDecorator", OvNodeDecorator, 0)

@@ -17,6 +17,7 @@
 #include "MathPackage/OvVec3.h"
 #include "MathPackage/OvVolume.h"
 #include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvRCPointer.h"
 
 #include <algorithm>
 #include <limits>
@@ -96,14 +97,10 @@ OvGraphics::OvImageInterface* renderToImage(const OvSceneView* view, const OvFou
     }
     canvas->unlock();
     image = const_cast<OvGraphics::OvImage*>(texture->getImageSet(OvGraphics::OvTexture::OvTextureFace(0)).getImage(0));
-    // boundary: the image is the texture's own; it is held through the texture's end, then
-    // handed over to the caller without a reference, as an image just made is.
-    if (image != nullptr)
-      image->addReference();
+    // The image is the texture's own: it is held through the texture's end, then handed over
+    // to the caller without a reference, as an image just made is.
+    const OvFoundation::OvRCPointer<OvGraphics::OvImage> pin(image);
     texture->destroy(true);
-    // boundary: the caller takes the image over.
-    if (image != nullptr)
-      image->removeReference();
   }
   canvas->removeGraphicsView(*own, true);
   canvas.reset();

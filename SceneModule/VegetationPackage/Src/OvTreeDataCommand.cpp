@@ -2,6 +2,7 @@
 
 #include "GraphicsPackage/OvEnvironment.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "GraphicsPackage/OvPrimitiveSection.h"
 #include "GraphicsPackage/OvTransform.h"
 #include "GraphicsPackage/OvTransformSection.h"
@@ -80,13 +81,22 @@ bool billboardsDrawable(const OvTreeData& data)
 
 OvGraphics::OvTransform* OvTreeDataCommand::msSharedTransform = nullptr;
 
+namespace {
+// The shared transform's reference; the holder is never ended, so the transform lives as long
+// as the library.
+OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvTransform>& sharedTransformHolder()
+{
+  static auto* const holder = new OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvTransform>;
+  return *holder;
+}
+} // namespace
+
 void OvTreeDataCommand::makeSharedTransform()
 {
   if (msSharedTransform != nullptr)
     return;
   msSharedTransform = OvGraphics::OvTransform::create();
-  // boundary: the class-wide transform every tree is drawn through lives as long as the library.
-  msSharedTransform->addReference();
+  sharedTransformHolder().reset(msSharedTransform);
 }
 
 OvTreeDataCommand::OvTreeDataCommand()

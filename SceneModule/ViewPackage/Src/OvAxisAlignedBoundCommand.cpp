@@ -1,5 +1,6 @@
 #include "ViewPackage/OvAxisAlignedBoundCommand.h"
 
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "ObjectPackage/OvClassRegistration.h"
 
 #include "GraphicsPackage/OvEnvironment.h"
@@ -27,6 +28,11 @@
 namespace OvGraphics {
 
 OvGeometry* OvAxisAlignedBoundCommand::msBoxBoundGeometry = nullptr;
+
+namespace {
+// The box geometry's reference, from its making to staticFinalize.
+OvGraphicsObjectPointer<OvGeometry> gBoxBoundGeometryHolder;
+} // namespace
 
 namespace {
 
@@ -169,7 +175,7 @@ void OvAxisAlignedBoundCommand::makeBoxBoundGeometry()
   msBoxBoundGeometry = OvGeometry::create();
   msBoxBoundGeometry->setName("OvAxisAlignedBoundCommand::sBoundGeometry");
   msBoxBoundGeometry->insertPrimitive(primitive, ~0u);
-  msBoxBoundGeometry->addReference(); // boundary: a class-level raw pointer, given back at the class's end
+  gBoxBoundGeometryHolder.reset(msBoxBoundGeometry);
 }
 
 void OvAxisAlignedBoundCommand::staticFinalize()
@@ -179,8 +185,7 @@ void OvAxisAlignedBoundCommand::staticFinalize()
   gBoxMade.store(false, std::memory_order_release);
   if (msBoxBoundGeometry == nullptr)
     return;
-  msBoxBoundGeometry->removeReference(); // boundary: a class-level raw pointer, given back at the class's end
-  msBoxBoundGeometry->destroy(true);
+  gBoxBoundGeometryHolder.reset();
   msBoxBoundGeometry = nullptr;
 }
 

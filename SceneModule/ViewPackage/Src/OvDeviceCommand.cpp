@@ -41,7 +41,7 @@ OvDeviceCommand::OvDeviceCommand(const OvDeviceCommand& other)
   , mMakeCurrentEnabled(other.mMakeCurrentEnabled)
 {
   if (isCounted(mFrameBuffer))
-    mFrameBuffer->addReference(); // boundary: the default frame buffer is never counted by commands
+    mCountedFrameBuffer.reset(mFrameBuffer);
 }
 
 OvDeviceCommand& OvDeviceCommand::operator=(const OvDeviceCommand& other)
@@ -68,14 +68,10 @@ void OvDeviceCommand::setFrameBuffer(const OvFrameBuffer* frameBuffer)
     return;
   // The new one is referenced before the old one is given back, so that a frame buffer held
   // twice over never reaches zero in between.
-  if (isCounted(frameBuffer))
-    frameBuffer->addReference(); // boundary: the default frame buffer is never counted by commands
-  const OvFrameBuffer* previous = mFrameBuffer;
+  OvGraphicsObjectPointer<const OvFrameBuffer> previous(std::move(mCountedFrameBuffer));
+  mCountedFrameBuffer.reset(isCounted(frameBuffer) ? frameBuffer : nullptr);
   mFrameBuffer = frameBuffer;
-  if (isCounted(previous)) {
-    previous->removeReference(); // boundary: the default frame buffer is never counted by commands
-    const_cast<OvFrameBuffer*>(previous)->destroy(true);
-  }
+  previous.reset();
 }
 
 void OvDeviceCommand::render(OvGraphicsDevice& device) const

@@ -13,6 +13,7 @@
 #include "ObjectPackage/OvClassAttributeContainer.h"
 #include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvStaticMethod.h"
+#include "ObjectPackage/OvRCPointer.h"
 #include "ObjectPackage/OvType.h"
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvImageSet.h"
@@ -26,6 +27,11 @@
 namespace OvGraphics {
 
 OvFrameBuffer* OvFrameBuffer::msDefault = nullptr;
+
+namespace {
+// The default's reference, from staticInitialize to staticFinalize.
+OvGraphicsObjectPointer<OvFrameBuffer> gDefaultFrameBufferHolder;
+} // namespace
 
 namespace {
 
@@ -530,7 +536,7 @@ OvFoundation::OvStream& OvFrameBuffer::read(OvFoundation::OvStream& stream)
 {
   // Held while reading: a record of the file may name this frame buffer where a texture
   // belongs, and a reader that refuses the object may ask it to destroy itself.
-  addReference(); // boundary: the frame buffer holds itself while it reads
+  const OvFoundation::OvRCPointer<const OvFrameBuffer> self(this);
   stream.readTypeVersion(*msType);
   uint32_t count = 0;
   readValue(stream, "colorBuffersCount", count);
@@ -578,7 +584,6 @@ OvFoundation::OvStream& OvFrameBuffer::read(OvFoundation::OvStream& stream)
   readValue(stream, "autoResize", mAutoResize);
   readValue(stream, "isPersistent", mPersistent);
   markModified();
-  removeReference(); // boundary: the frame buffer holds itself while it reads
   return stream;
 }
 
@@ -587,17 +592,15 @@ void OvFrameBuffer::staticInitialize()
   if (msDefault != nullptr)
     return;
   msDefault = create();
-  msDefault->addReference(); // boundary: msDefault is a public raw pointer holding one reference
+  gDefaultFrameBufferHolder.reset(msDefault);
 }
 
 void OvFrameBuffer::staticFinalize()
 {
   if (msDefault == nullptr)
     return;
-  OvFrameBuffer* frameBuffer = msDefault;
   msDefault = nullptr;
-  frameBuffer->removeReference(); // boundary: the reference msDefault held
-  frameBuffer->destroy(true);
+  gDefaultFrameBufferHolder.reset();
 }
 
 OV_CLASS_TYPE_DEFINITION(OvFrameBuffer, "OvFrameBuffer", OvGraphicsObject, 0)

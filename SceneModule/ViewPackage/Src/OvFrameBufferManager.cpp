@@ -15,10 +15,9 @@ OvFrameBufferManager* OvFrameBufferManager::create()
 
 OvFrameBufferManager::~OvFrameBufferManager()
 {
-  for (auto& entry : mFrameBuffers) {
-    entry.second->removeReference(); // boundary: destroy(force) ends them with its caller's flag
-    entry.second->destroy(true);
-  }
+  // In the pool's order.
+  for (auto& entry : mFrameBuffers)
+    entry.second.reset();
 }
 
 OvFrameBuffer* OvFrameBufferManager::lock(const OvFoundation::OvVec2<int>& requestedSize,
@@ -33,7 +32,7 @@ OvFrameBuffer* OvFrameBufferManager::lock(const OvFoundation::OvVec2<int>& reque
   const std::uintptr_t key = reinterpret_cast<std::uintptr_t>(format);
   const auto range = mFrameBuffers.equal_range(key);
   for (auto it = range.first; it != range.second; ++it) {
-    OvFrameBuffer* frameBuffer = it->second;
+    OvFrameBuffer* frameBuffer = it->second.get();
     if ((frameBuffer->getAttachmentBitfield() & mipmapAttachments) != frameBuffer->getMipmapEnabled())
       continue;
     if (fitsAny) {
@@ -48,19 +47,17 @@ OvFrameBuffer* OvFrameBufferManager::lock(const OvFoundation::OvVec2<int>& reque
   frameBuffer->setPersistent(true);
   if (mipmapAttachments != 0)
     frameBuffer->enableMipmap(mipmapAttachments, true);
-  frameBuffer->addReference(); // boundary: destroy(force) ends them with its caller's flag
   mFrameBuffers.emplace_hint(range.second, key, frameBuffer);
   return frameBuffer;
 }
 
 void OvFrameBufferManager::destroy(bool force)
 {
-  std::multimap<std::uintptr_t, OvFrameBuffer*> frameBuffers;
+  std::multimap<std::uintptr_t, OvGraphicsObjectPointer<OvFrameBuffer>> frameBuffers;
   frameBuffers.swap(mFrameBuffers);
-  for (auto& entry : frameBuffers) {
-    entry.second->removeReference(); // boundary: destroy(force) ends them with its caller's flag
-    entry.second->destroy(force);
-  }
+  // Ended with the caller's flag rather than the pointer's.
+  for (auto& entry : frameBuffers)
+    entry.second.handOver()->destroy(force);
   delete this;
 }
 

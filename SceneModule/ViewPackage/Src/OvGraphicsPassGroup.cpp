@@ -7,17 +7,10 @@
 #include "ObjectPackage/OvType.h"
 #include "ViewPackage/OvGraphicsPass.h"
 
+#include <iterator>
+#include <utility>
+
 namespace OvGraphics {
-
-namespace {
-
-void releasePass(OvGraphicsPass* pass)
-{
-  pass->removeReference(); // boundary: removeGraphicsPass may hand the reference to its caller
-  pass->destroy(true);
-}
-
-} // namespace
 
 OvGraphicsPassGroup* OvGraphicsPassGroup::create()
 {
@@ -48,84 +41,79 @@ void OvGraphicsPassGroup::destroy(bool force)
 
 std::vector<OvBaseGraphicsPass*> OvGraphicsPassGroup::getSubPasses() const
 {
-  return std::vector<OvBaseGraphicsPass*>(mGraphicsPasses.begin(), mGraphicsPasses.end());
+  std::vector<OvBaseGraphicsPass*> passes;
+  passes.reserve(mGraphicsPasses.size());
+  for (const OvGraphicsObjectPointer<OvGraphicsPass>& pass : mGraphicsPasses)
+    passes.push_back(pass.get());
+  return passes;
 }
 
 void OvGraphicsPassGroup::setRenderStereoLeftAndRight(bool both)
 {
-  for (OvGraphicsPass* pass : mGraphicsPasses)
+  for (const OvGraphicsObjectPointer<OvGraphicsPass>& pass : mGraphicsPasses)
     pass->setRenderStereoLeftAndRight(both);
   OvBaseGraphicsPass::setRenderStereoLeftAndRight(both);
 }
 
 const OvGraphicsPass* OvGraphicsPassGroup::getGraphicsPass(unsigned index) const
 {
-  return index < mGraphicsPasses.size() ? mGraphicsPasses[index] : nullptr;
+  return index < mGraphicsPasses.size() ? mGraphicsPasses[index].get() : nullptr;
 }
 
 OvGraphicsPass* OvGraphicsPassGroup::editGraphicsPass(unsigned index) const
 {
-  return index < mGraphicsPasses.size() ? mGraphicsPasses[index] : nullptr;
+  return index < mGraphicsPasses.size() ? mGraphicsPasses[index].get() : nullptr;
 }
 
 void OvGraphicsPassGroup::setGraphicsPass(OvGraphicsPass* pass, unsigned index)
 {
   if (index >= mGraphicsPasses.size())
     return;
-  OvGraphicsPass*& slot = mGraphicsPasses[index];
-  if (slot == pass)
-    return;
-  if (pass != nullptr)
-    pass->addReference(); // boundary: removeGraphicsPass may hand the reference to its caller
-  OvGraphicsPass* old = slot;
-  slot = pass;
-  if (old != nullptr)
-    releasePass(old);
+  // Holds the new pass, then releases the old one.
+  mGraphicsPasses[index].reset(pass);
 }
 
 void OvGraphicsPassGroup::insertGraphicsPass(OvGraphicsPass* pass, unsigned index)
 {
   if (pass == nullptr)
     return;
-  pass->addReference(); // boundary: removeGraphicsPass may hand the reference to its caller
+  OvGraphicsObjectPointer<OvGraphicsPass> held(pass);
   if (index >= mGraphicsPasses.size())
-    mGraphicsPasses.push_back(pass);
+    mGraphicsPasses.push_back(std::move(held));
   else
-    mGraphicsPasses.insert(mGraphicsPasses.begin() + index, pass);
+    mGraphicsPasses.insert(mGraphicsPasses.begin() + index, std::move(held));
 }
 
 void OvGraphicsPassGroup::insertGraphicsPasses(const std::vector<OvGraphicsPass*>& passes, unsigned index)
 {
-  std::vector<OvGraphicsPass*> kept;
+  std::vector<OvGraphicsObjectPointer<OvGraphicsPass>> kept;
   for (OvGraphicsPass* pass : passes)
-    if (pass != nullptr) {
-      pass->addReference(); // boundary: removeGraphicsPass may hand the reference to its caller
-      kept.push_back(pass);
-    }
+    if (pass != nullptr)
+      kept.emplace_back(pass);
   const auto at = index >= mGraphicsPasses.size() ? mGraphicsPasses.end() : mGraphicsPasses.begin() + index;
-  mGraphicsPasses.insert(at, kept.begin(), kept.end());
+  mGraphicsPasses.insert(at, std::make_move_iterator(kept.begin()), std::make_move_iterator(kept.end()));
 }
 
 OvGraphicsPass* OvGraphicsPassGroup::removeGraphicsPass(int index, bool release)
 {
   if (index < 0 || static_cast<std::size_t>(index) >= mGraphicsPasses.size())
     return nullptr;
-  OvGraphicsPass* pass = mGraphicsPasses[static_cast<std::size_t>(index)];
+  OvGraphicsObjectPointer<OvGraphicsPass> pass(std::move(mGraphicsPasses[static_cast<std::size_t>(index)]));
   mGraphicsPasses.erase(mGraphicsPasses.begin() + index);
-  if (release && pass != nullptr) {
-    releasePass(pass);
+  if (release) {
+    pass.reset();
     return nullptr;
   }
-  return pass;
+  // The caller takes the group's reference over.
+  return pass.release();
 }
 
 void OvGraphicsPassGroup::removeAllGraphicsPasses()
 {
   while (!mGraphicsPasses.empty()) {
-    OvGraphicsPass* pass = mGraphicsPasses.back();
+    OvGraphicsObjectPointer<OvGraphicsPass> pass(std::move(mGraphicsPasses.back()));
     mGraphicsPasses.pop_back();
-    if (pass != nullptr)
-      releasePass(pass);
+    pass.reset();
   }
 }
 

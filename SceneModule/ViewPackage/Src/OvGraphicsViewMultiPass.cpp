@@ -213,9 +213,9 @@ void OvGraphicsViewMultiPass::setMainPass(OvGraphicsPass* pass, bool destroyOld)
 {
   if (pass == mMainPass)
     return;
+  // Without destroyOld the former main pass is handed back to its other holders.
   if (!destroyOld)
-    if (OvGraphicsPass* old = mMainPass.release())
-      old->removeReference(); // boundary: the former main pass is handed back to the caller
+    mMainPass.handOver();
   mMainPass.reset(pass);
   if (pass != nullptr && pass->editEventHandler(0) == nullptr)
     pass->setEventHandler(new OvPassEventHandler);

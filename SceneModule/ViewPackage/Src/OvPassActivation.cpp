@@ -1,12 +1,18 @@
 #include "ViewPackage/OvPassActivation.h"
 
 #include "ObjectPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvRCPointer.h"
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
 
 namespace OvGraphics {
 
 const OvPassActivation* OvPassActivation::msDefault = nullptr;
+
+namespace {
+// The default's reference, from staticInitialize to staticFinalize.
+OvFoundation::OvRCPointer<const OvPassActivation> gDefaultPassActivationHolder;
+} // namespace
 
 namespace {
 
@@ -48,18 +54,16 @@ void OvPassActivation::staticInitialize()
 {
   if (msDefault != nullptr)
     return;
-  OvPassActivation* activation = new OvPassActivation;
-  activation->addReference(); // boundary: msDefault is a raw pointer that holds one reference
-  msDefault = activation;
+  gDefaultPassActivationHolder = OvFoundation::OvRCPointer<const OvPassActivation>(new OvPassActivation);
+  msDefault = gDefaultPassActivationHolder.getPointer();
 }
 
 void OvPassActivation::staticFinalize()
 {
   if (msDefault == nullptr)
     return;
-  const OvPassActivation* activation = msDefault;
   msDefault = nullptr;
-  activation->removeReference(); // boundary: the reference msDefault held
+  gDefaultPassActivationHolder = OvFoundation::OvRCPointer<const OvPassActivation>();
 }
 
 void OvPassActivation::initializeClass()

@@ -47,7 +47,6 @@ OvView::OvView()
   , mViewpointVersion(cInvalidVersion)
   , mWorldFrustumValid(false)
 {
-  mViewpoint->addReference(); // boundary: setViewpoint(destroyPrevious false) leaves the old viewpoint to its caller
 }
 
 OvView::~OvView()
@@ -58,13 +57,11 @@ OvView::~OvView()
 
 void OvView::releaseViewpoint(bool destroy)
 {
-  if (mViewpoint == nullptr)
-    return;
-  OvViewpoint* viewpoint = mViewpoint;
-  mViewpoint = nullptr;
-  viewpoint->removeReference(); // boundary: setViewpoint(destroyPrevious false) leaves the old viewpoint to its caller
+  // Without destroy the old viewpoint is left to its other holders.
   if (destroy)
-    viewpoint->destroy(true);
+    mViewpoint.reset();
+  else
+    mViewpoint.handOver();
 }
 
 void OvView::finalize(bool destroyViewpoint)
@@ -86,9 +83,9 @@ void OvView::setProjection(const OvProjection& projection)
 
 void OvView::setViewpoint(OvViewpoint& viewpoint, bool destroyPrevious)
 {
-  viewpoint.addReference(); // boundary: setViewpoint(destroyPrevious false) leaves the old viewpoint to its caller
+  OvGraphicsObjectPointer<OvViewpoint> held(&viewpoint);
   releaseViewpoint(destroyPrevious);
-  mViewpoint = &viewpoint;
+  mViewpoint = std::move(held);
   mViewpointVersion = cInvalidVersion;
 }
 
@@ -172,7 +169,7 @@ OvFoundation::OvStream& OvView::write(OvFoundation::OvStream& stream) const
   stream.writeObject(&mProjection);
   stream.endField();
   stream.beginField("viewpoint");
-  stream.writeObject(mViewpoint);
+  stream.writeObject(mViewpoint.get());
   stream.endField();
   return stream;
 }

@@ -1,6 +1,7 @@
 #include "ViewPackage/OvViewpoint.h"
 
 #include "FieldPackage/OvFieldStreamForm.h"
+#include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
 #include "ObjectPackage/OvStaticMethod.h"
@@ -11,6 +12,11 @@ namespace OvGraphics {
 
 OvViewpoint* OvViewpoint::msIdentity = nullptr;
 bool OvViewpoint::msIsFinalizing = false;
+
+namespace {
+// The identity's reference, from initializeStaticMembers to finalizeStaticMembers.
+OvGraphicsObjectPointer<OvViewpoint> gIdentityViewpointHolder;
+} // namespace
 
 namespace {
 
@@ -149,17 +155,15 @@ void OvViewpoint::initializeStaticMembers()
   OvGraphicsObjectManager::initializeClass();
   msIdentity = create();
   msIdentity->setName("IdentityViewpoint");
-  msIdentity->addReference(); // boundary: msIdentity is a public raw pointer holding one reference
+  gIdentityViewpointHolder.reset(msIdentity);
 }
 
 void OvViewpoint::finalizeStaticMembers()
 {
   if (msIdentity == nullptr)
     return;
-  OvViewpoint* identity = msIdentity;
   msIsFinalizing = true;
-  identity->removeReference(); // boundary: msIdentity is a public raw pointer holding one reference
-  identity->destroy(true);
+  gIdentityViewpointHolder.reset();
   msIsFinalizing = false;
   msIdentity = nullptr;
 }

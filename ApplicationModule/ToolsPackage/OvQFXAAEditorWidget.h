@@ -1,10 +1,9 @@
 #pragma once
 
 #include "OvApplicationExport.h"
+#include "ToolsPackage/OvQFormWidget.h"
 
 #include "ui_OvQFXAAWidget.h"
-
-#include <QWidget>
 
 namespace OvGraphics {
 class OvScreenPass;
@@ -20,7 +19,7 @@ namespace OvApplication {
 // while a node is set, with the controls' current values. Keeps plain pointers to the node
 // (not owned) and to its pass, which lives on the node; the pass is destroyed only when the
 // node is set to null, and deleting the editor leaves it on the node as it was. GUI thread.
-class OV_APPLICATION_API OvQFXAAEditorWidget : public QWidget, private Ui_OvQFXAAWidget
+class OV_APPLICATION_API OvQFXAAEditorWidget : public OvQFormWidget<Ui_OvQFXAAWidget>
 {
   Q_OBJECT
 
@@ -33,10 +32,6 @@ public:
   // Never creates a pass.
   void setSceneNode(OvScene::OvSceneNode* node);
   OvScene::OvSceneNode* getSceneNode() const { return mSceneNode; }
-
-protected:
-  // A language change shows the form's texts in the new language.
-  void changeEvent(QEvent* event) override;
 
 private slots:
   void onFXAAGroupBoxToggled(bool pState);

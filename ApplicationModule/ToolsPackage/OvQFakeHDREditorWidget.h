@@ -1,10 +1,9 @@
 #pragma once
 
 #include "OvApplicationExport.h"
+#include "ToolsPackage/OvQFormWidget.h"
 
 #include "ui_OvQFakeHDREditorWidget.h"
-
-#include <QWidget>
 
 namespace OvGraphics {
 class OvScreenPass;
@@ -23,7 +22,7 @@ namespace OvApplication {
 // the fixed pass and the dynamic chain are never enabled together. Plain pointers to the node
 // (not owned) and the passes, which live on the node; they are destroyed only when the node
 // is set to null. GUI thread.
-class OV_APPLICATION_API OvQFakeHDREditorWidget : public QWidget, private Ui_OvQFakeHDREditorWidget
+class OV_APPLICATION_API OvQFakeHDREditorWidget : public OvQFormWidget<Ui_OvQFakeHDREditorWidget>
 {
   Q_OBJECT
 
@@ -50,10 +49,6 @@ public:
   void setGamma(double gamma);
   void setPower(double power);
   void setSpeed(double speed);
-
-protected:
-  // A language change shows the form's texts in the new language.
-  void changeEvent(QEvent* event) override;
 
 private slots:
   void onGroupBoxToggled(bool pState);

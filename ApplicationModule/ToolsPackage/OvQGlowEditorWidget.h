@@ -1,10 +1,9 @@
 #pragma once
 
 #include "OvApplicationExport.h"
+#include "ToolsPackage/OvQFormWidget.h"
 
 #include "ui_OvQGlowEditorWidget.h"
-
-#include <QWidget>
 
 namespace OvGraphics {
 class OvScreenPass;
@@ -21,7 +20,7 @@ namespace OvApplication {
 // The chain is created the first time the effect is switched on while a node is set, with
 // the controls' values; it lives on the node and is destroyed only when the node is set to
 // null. The node is not owned. GUI thread.
-class OV_APPLICATION_API OvQGlowEditorWidget : public QWidget, private Ui_OvQGlowEditorWidget
+class OV_APPLICATION_API OvQGlowEditorWidget : public OvQFormWidget<Ui_OvQGlowEditorWidget>
 {
   Q_OBJECT
 
@@ -39,10 +38,6 @@ public:
   // QWidget's functions of the same names.
   void setEnabled(bool enable);
   bool isEnabled() const;
-
-protected:
-  // A language change shows the form's texts in the new language.
-  void changeEvent(QEvent* event) override;
 
 private slots:
   void onGlowToggled(bool pState);

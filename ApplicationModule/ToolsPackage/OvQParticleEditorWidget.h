@@ -1,12 +1,11 @@
 #pragma once
 
 #include "OvApplicationExport.h"
+#include "ToolsPackage/OvQFormWidget.h"
 
 #include "ui_OvQParticleEditorWidget.h"
 
 #include "ObjectPackage/OvHasSlots.h"
-
-#include <QWidget>
 
 namespace OvScene {
 class OvCameraNode;
@@ -27,8 +26,7 @@ namespace OvApplication {
 // first check); deleting the editor leaves the passes in the camera's scene. Moving to another
 // camera takes the passes out of the former camera's scene and installs a new pair on the new
 // one, enabled as "Soft Particle" shows. GUI thread.
-class OV_APPLICATION_API OvQParticleEditorWidget : public QWidget,
-                                                   private Ui_OvQParticleEditorWidget,
+class OV_APPLICATION_API OvQParticleEditorWidget : public OvQFormWidget<Ui_OvQParticleEditorWidget>,
                                                    public OvFoundation::OvHasSlots
 {
   Q_OBJECT
@@ -49,8 +47,6 @@ public:
   void setOpacityFactor(double opacity);
 
 protected:
-  // A language change shows the form's texts in the new language.
-  void changeEvent(QEvent* event) override;
   // Gives a particle system the particle pass reports the current softness.
   void particleSystemNodeAddedSlot(OvScene::OvParticleSystemNodeInterface* node);
 

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "OvApplicationExport.h"
+#include "ToolsPackage/OvQFormWidget.h"
 
 #include "ui_OvQSymptomEditorWidget.h"
-
-#include <QWidget>
 
 namespace OvGraphics {
 class OvScreenPass;
@@ -22,7 +21,7 @@ namespace OvApplication {
 // created the first time the effect is switched on while a node is set, with the controls'
 // state; it lives on the node and is destroyed only when the node is set to null. The node
 // is not owned. GUI thread.
-class OV_APPLICATION_API OvQSymptomEditorWidget : public QWidget, private Ui_OvQSymptomEditorWidget
+class OV_APPLICATION_API OvQSymptomEditorWidget : public OvQFormWidget<Ui_OvQSymptomEditorWidget>
 {
   Q_OBJECT
 
@@ -41,10 +40,6 @@ public:
   // QWidget's functions of the same names.
   void setEnabled(bool enable);
   bool isEnabled() const;
-
-protected:
-  // A language change shows the form's texts in the new language.
-  void changeEvent(QEvent* event) override;
 
 private slots:
   void onSymptomToggled(bool pState);

@@ -3,6 +3,7 @@
 #include "AtmospherePackage/OvFxNode.h"
 
 #include "ObjectPackage/OvClassRegistration.h"
+#include "SceneGraphPackage/OvChildList.h"
 
 #include <memory>
 #include <vector>
@@ -22,7 +23,7 @@ class OvSunLightNode;
 // visibility range) and, with the sun display on, draws an additive glowing disc far away in
 // the sun's direction. A blending distance of 0 or less means no blending band.
 //
-// The node keeps its own children like a group (its own light, unless one is given), owns
+// The node keeps its own children as a group does (its own light, unless one is given), owns
 // its sun command, and holds one reference on each object the command draws. Made by
 // create() (or the object factory), ended by destroy(). Rendering thread only.
 class OV_SCENE_API OvFxSunNode : public OvFxNode
@@ -48,6 +49,8 @@ public:
   OvNodeInterface* setChild(OvNodeInterface* child, unsigned index) override;
   const OvNodeInterface* getChild(unsigned index) const override;
   OvNodeInterface* editChild(unsigned index) override;
+  // Keeps the list's copy of the child's ignored flag.
+  void childIgnoredChanged(const OvNodeInterface& child) override;
 
   const OvSunLightNode* getSunLightNode() const { return mSunLightNode; }
   OvSunLightNode* editSunLightNode() { return mSunLightNode; }
@@ -85,9 +88,10 @@ private:
   // texture coordinates stay. Nothing when the corners are already there, or while the
   // buffer is locked elsewhere.
   void reshapeSun(float x, float y, float z, float h);
-  bool isSelfOrAncestor(const OvNodeInterface* node) const;
 
-  std::vector<OvNodeInterface*> mChildren;
+  // Numbered at each change: the children's places are read as they are stored, since only a
+  // group's children ask their parent to number them.
+  OvChildList mChildren;
   double mBlendingDistance = 20000.0;
   OvSunLightNode* mSunLightNode = nullptr;
   std::unique_ptr<OvGraphics::OvShapeCommand> mSunCommand;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ObjectPackage/OvClassRegistration.h"
+#include "SceneGraphPackage/OvChildList.h"
 #include "SceneGraphPackage/OvNode.h"
 
 #include "MathPackage/OvBox.h"
@@ -39,11 +40,7 @@ public:
   int getChildIndex(const OvNodeInterface& child) const override;
   // Brings the stored place of every child up to date; a child asks it before answering
   // its place. Nothing to do (the usual case) costs one comparison.
-  void updateChildIndices() const
-  {
-    if (mFirstStaleIndex != ~std::size_t(0))
-      renumberChildren();
-  }
+  void updateChildIndices() const { mChildren.updateIndices(); }
   // The removed child (parentless, alive), or null when nothing was removed or the child was
   // destroyed.
   OvNodeInterface* removeChild(unsigned index, bool destroy) override;
@@ -73,7 +70,7 @@ public:
   void swap(OvGroupNode* other);
   // Takes the ignored flag of the entry again (the entry is the child's outermost decorator);
   // called by a node whose flag changed. Nothing for a node that is not an entry.
-  void childIgnoredChanged(const OvNodeInterface& child);
+  void childIgnoredChanged(const OvNodeInterface& child) override;
 
   static OvGroupNode* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvGroupNode*>(object); }
   OV_CLASS_REGISTRATION(OvGroupNode)
@@ -92,8 +89,6 @@ protected:
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
 
 private:
-  // True when the node is this group, or stands on the way from this group to its root.
-  bool isSelfOrAncestor(const OvNodeInterface* node) const;
   // Rebuilds the bound box from the children's bounds.
   void mergeChildBounds() const;
   void markChildDrawingBeyond(bool drawsBeyond) const
@@ -109,25 +104,13 @@ private:
   static void fetchChildrenOf(const OvNodeInterface* child);
   static void fetchChildrenList(const OvNodeInterface* child);
   static void fetchNode(const OvNodeInterface* node);
-  // A removal or an insertion in the middle moves the later children's places: they are
-  // numbered when one of them is next asked for its place, not at each move.
-  void markIndicesFrom(std::size_t position);
-  // Numbers the children from the first stale place on.
-  void renumberChildren() const;
-  // Sets the ignored flag of the entry at the place, making the flags on the first set one.
-  void setIgnoredFlag(std::size_t position, bool ignored);
 
   // The node's bound volume, held in the group itself so that a bound walk reads each
   // group's box where it reads the group; first, on a line of its own, and the list on the
   // next one.
   mutable OvFoundation::OvBox<double> mBox;
-  std::vector<OvNodeInterface*> mChildren;
-  // The ignored flag of each entry, beside the list: a child's flag is its reference node's,
-  // which tells its group when it changes. Empty while no child has been ignored, so that a
-  // group allocates nothing for the flags until then; otherwise as long as the list.
-  std::vector<uint8_t> mIgnoredChildren;
-  // The children from this place on may hold an old place; none when past the end.
-  mutable std::size_t mFirstStaleIndex = ~std::size_t(0);
+  // The children are numbered lazily: when one of them is next asked for its place.
+  OvChildList mChildren;
   // What getWorldFrame answered since the flag became valid: an ancestor's frame or the
   // identity. Any change above the group clears the flag, and this with it.
   mutable const OvFoundation::OvMat4<double>* mKnownWorldFrame = nullptr;

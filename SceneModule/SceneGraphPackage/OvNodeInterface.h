@@ -88,6 +88,9 @@ public:
   virtual const OvNodeInterface* getScene() const = 0;
   virtual OvNodeInterface* editScene() = 0;
   virtual int getChildIndex(const OvNodeInterface& child) const = 0;
+  // Told by a child whose ignored flag changed (the child is the entry, its outermost
+  // decorator), by a node that keeps a copy of the flags; nothing here.
+  virtual void childIgnoredChanged(const OvNodeInterface&) {}
 
   // Queues every child that is not ignored into the context's scene pipeline.
   virtual void traverse(OvNodeRendererContext& context);

@@ -13,6 +13,7 @@
 #include "SystemPackage/OvURL.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace OvGraphics {
@@ -101,7 +102,7 @@ public:
   A& editAction() { return mAction; }
   const A& getAction() const { return mAction; }
 
-  const OvCommand* getCommand() const { return mCommand; }
+  const OvCommand* getCommand() const { return mCommand.get(); }
   // Takes ownership; the previous command is deleted. Null is ignored.
   void setCommand(OvCommand* command);
 
@@ -168,7 +169,7 @@ protected:
   bool mRestoreOnDeath = false;
   bool mAutomaticBound = true;
   mutable OvFoundation::OvBox<double> mLocalBound;
-  OvCommand* mCommand = nullptr;
+  std::unique_ptr<OvCommand> mCommand;
   unsigned mMaxNbParticles = cDefaultMaxNbParticles;
 
 private:

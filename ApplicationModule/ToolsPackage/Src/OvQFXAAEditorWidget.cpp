@@ -5,8 +5,6 @@
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "ViewPackage/OvScreenPass.h"
 
-#include <QEvent>
-
 namespace OvApplication {
 
 namespace {
@@ -22,21 +20,13 @@ OvQFXAAEditorWidget::OvQFXAAEditorWidget(QWidget* parent)
 }
 
 OvQFXAAEditorWidget::OvQFXAAEditorWidget(OvScene::OvSceneNode* node, QWidget* parent)
-  : QWidget(parent)
+  : OvQFormWidget(parent)
   , mSceneNode(node)
 {
-  setupUi(this);
   initialize();
 }
 
 OvQFXAAEditorWidget::~OvQFXAAEditorWidget() = default;
-
-void OvQFXAAEditorWidget::changeEvent(QEvent* event)
-{
-  if (event->type() == QEvent::LanguageChange)
-    retranslateUi(this);
-  QWidget::changeEvent(event);
-}
 
 void OvQFXAAEditorWidget::initialize()
 {

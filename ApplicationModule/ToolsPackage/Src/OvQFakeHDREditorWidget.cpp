@@ -5,8 +5,6 @@
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "ViewPackage/OvScreenPass.h"
 
-#include <QEvent>
-
 namespace OvApplication {
 
 namespace {
@@ -38,21 +36,13 @@ OvQFakeHDREditorWidget::OvQFakeHDREditorWidget(QWidget* parent)
 }
 
 OvQFakeHDREditorWidget::OvQFakeHDREditorWidget(OvScene::OvSceneNode* node, QWidget* parent)
-  : QWidget(parent)
+  : OvQFormWidget(parent)
   , mSceneNode(node)
 {
-  setupUi(this);
   initialize();
 }
 
 OvQFakeHDREditorWidget::~OvQFakeHDREditorWidget() = default;
-
-void OvQFakeHDREditorWidget::changeEvent(QEvent* event)
-{
-  if (event->type() == QEvent::LanguageChange)
-    retranslateUi(this);
-  QWidget::changeEvent(event);
-}
 
 void OvQFakeHDREditorWidget::initialize()
 {

@@ -7,8 +7,6 @@
 
 #include <cmath>
 
-#include <QEvent>
-
 namespace OvApplication {
 
 namespace {
@@ -46,21 +44,13 @@ OvQGlowEditorWidget::OvQGlowEditorWidget(QWidget* parent)
 }
 
 OvQGlowEditorWidget::OvQGlowEditorWidget(OvScene::OvSceneNode* node, QWidget* parent)
-  : QWidget(parent)
+  : OvQFormWidget(parent)
   , mSceneNode(node)
 {
-  setupUi(this);
   initialize();
 }
 
 OvQGlowEditorWidget::~OvQGlowEditorWidget() = default;
-
-void OvQGlowEditorWidget::changeEvent(QEvent* event)
-{
-  if (event->type() == QEvent::LanguageChange)
-    retranslateUi(this);
-  QWidget::changeEvent(event);
-}
 
 void OvQGlowEditorWidget::initialize()
 {

@@ -12,8 +12,6 @@
 
 #include "ObjectPackage/OvSlot.h"
 
-#include <QEvent>
-
 namespace OvApplication {
 
 namespace {
@@ -48,10 +46,9 @@ OvQParticleEditorWidget::OvQParticleEditorWidget(QWidget* parent)
 }
 
 OvQParticleEditorWidget::OvQParticleEditorWidget(OvScene::OvCameraNode* camera, QWidget* parent)
-  : QWidget(parent)
+  : OvQFormWidget(parent)
   , mCameraNode(camera)
 {
-  setupUi(this);
   initialize();
 }
 
@@ -59,13 +56,6 @@ OvQParticleEditorWidget::~OvQParticleEditorWidget()
 {
   connectParticlePass(false);
   delete mConfigurator;
-}
-
-void OvQParticleEditorWidget::changeEvent(QEvent* event)
-{
-  if (event->type() == QEvent::LanguageChange)
-    retranslateUi(this);
-  QWidget::changeEvent(event);
 }
 
 void OvQParticleEditorWidget::initialize()

@@ -10,8 +10,6 @@
 
 #include <cmath>
 
-#include <QEvent>
-
 namespace OvApplication {
 
 namespace {
@@ -49,21 +47,13 @@ OvQSymptomEditorWidget::OvQSymptomEditorWidget(QWidget* parent)
 }
 
 OvQSymptomEditorWidget::OvQSymptomEditorWidget(OvScene::OvSceneNode* node, QWidget* parent)
-  : QWidget(parent)
+  : OvQFormWidget(parent)
   , mSceneNode(node)
 {
-  setupUi(this);
   initialize();
 }
 
 OvQSymptomEditorWidget::~OvQSymptomEditorWidget() = default;
-
-void OvQSymptomEditorWidget::changeEvent(QEvent* event)
-{
-  if (event->type() == QEvent::LanguageChange)
-    retranslateUi(this);
-  QWidget::changeEvent(event);
-}
 
 void OvQSymptomEditorWidget::initialize()
 {

@@ -20,7 +20,6 @@
 #include "ResourcePackage/OvVertexFormat.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "SceneGraphPackage/OvScenePass.h"
-#include "SceneGraphPackage/Src/OvBoundedWalk.h"
 #include "ScenePassPackage/OvFxContext.h"
 #include "ScenePassPackage/OvSunLightNode.h"
 #include "ViewPackage/OvGraphicsPipe.h"
@@ -84,7 +83,6 @@ OvFxSunNode::OvFxSunNode(OvSunLightNode* light)
 OvFxSunNode::~OvFxSunNode()
 {
   mSunCommand.reset();
-  mChildren.clear();
 }
 
 OvGraphics::OvImage* OvFxSunNode::buildSunImage()
@@ -315,8 +313,7 @@ void OvFxSunNode::setEnabled(bool enabled)
 void OvFxSunNode::setScene(OvNodeInterface* scene)
 {
   OvFxNode::setScene(scene);
-  for (OvNodeInterface* child : mChildren)
-    child->setScene(editScene());
+  mChildren.setScene(editScene());
 }
 
 void OvFxSunNode::setSunEnabled(bool enabled)
@@ -363,73 +360,28 @@ void OvFxSunNode::setBlendingDistance(double distance)
 void OvFxSunNode::invalidateWorldFrame()
 {
   OvFxNode::invalidateWorldFrame();
-  for (OvNodeInterface* child : mChildren)
-    if (child != nullptr)
-      Detail::worldFrameWalk().run(child, [](OvNodeInterface* node) { node->invalidateWorldFrame(); });
-}
-
-bool OvFxSunNode::isSelfOrAncestor(const OvNodeInterface* node) const
-{
-  const OvNodeInterface* reference = node->getReference();
-  for (const OvNodeInterface* ancestor = this; ancestor != nullptr; ancestor = ancestor->getParent())
-    if (ancestor->getReference() == reference)
-      return true;
-  return false;
+  mChildren.invalidateWorldFrames();
 }
 
 int OvFxSunNode::getChildIndex(const OvNodeInterface& child) const
 {
-  const OvNodeInterface* top = const_cast<OvNodeInterface&>(child).editTopDecorator();
-  if (top == nullptr || top->getParent() == nullptr || top->getParent()->getReference() != this)
-    return -1;
-  for (size_t i = 0; i < mChildren.size(); ++i)
-    if (mChildren[i] == top)
-      return int(i);
-  return -1;
+  return mChildren.indexOf(*this, child);
 }
 
 bool OvFxSunNode::insertChild(OvNodeInterface* child, unsigned index)
 {
-  if (child == nullptr)
-    return false;
-  OvNodeInterface* top = child->editTopDecorator();
-  // The node under itself would make bound, traversal and finalisation endless.
-  if (top == nullptr || top->getReference() == nullptr || isSelfOrAncestor(top))
-    return false;
-  if (OvNodeInterface* former = top->editParent())
-    former->removeChild(*top, false);
-  if (index < mChildren.size()) {
-    mChildren.insert(mChildren.begin() + index, top);
-    for (size_t i = index; i < mChildren.size(); ++i)
-      mChildren[i]->setIndex(unsigned(i));
-  } else {
-    mChildren.push_back(top);
-    top->setIndex(unsigned(mChildren.size() - 1));
-  }
-  top->setParent(editTopDecorator());
-  invalidateBound();
-  top->invalidateWorldFrame();
-  return true;
+  const bool inserted = mChildren.insert(*this, child, index);
+  mChildren.updateIndices();
+  return inserted;
 }
 
 OvNodeInterface* OvFxSunNode::removeChild(unsigned index, bool destroy)
 {
-  if (index >= mChildren.size())
-    return nullptr;
-  OvNodeInterface* child = mChildren[index];
-  mChildren.erase(mChildren.begin() + index);
-  for (size_t i = index; i < mChildren.size(); ++i)
-    mChildren[i]->setIndex(unsigned(i));
-  child->setParent(nullptr);
-  if (child == mSunLightNode && destroy)
+  if (destroy && mSunLightNode != nullptr && mChildren.get(index) == mSunLightNode)
     mSunLightNode = nullptr;
-  invalidateBound();
-  if (destroy) {
-    child->destroy(true);
-    return nullptr;
-  }
-  child->invalidateWorldFrame();
-  return child;
+  OvNodeInterface* removed = mChildren.remove(*this, index, destroy);
+  mChildren.updateIndices();
+  return removed;
 }
 
 OvNodeInterface* OvFxSunNode::removeChild(OvNodeInterface& child, bool destroy)
@@ -440,63 +392,37 @@ OvNodeInterface* OvFxSunNode::removeChild(OvNodeInterface& child, bool destroy)
 
 OvNodeInterface::OvNodeVector OvFxSunNode::removeAllChildren(bool destroy)
 {
-  OvNodeVector removed;
-  for (OvNodeInterface* child : mChildren) {
-    child->setParent(nullptr);
-    if (child == mSunLightNode && destroy)
-      mSunLightNode = nullptr;
-    if (destroy) {
-      child->destroy(true);
-    } else {
-      child->invalidateWorldFrame();
-      removed.push_back(child);
-    }
-  }
-  mChildren.clear();
-  invalidateBound();
-  return removed;
+  if (destroy)
+    mSunLightNode = nullptr;
+  return mChildren.removeAll(*this, destroy);
 }
 
 OvNodeInterface* OvFxSunNode::setChild(OvNodeInterface* child, unsigned index)
 {
-  if (child == nullptr || index >= mChildren.size())
-    return nullptr;
-  OvNodeInterface* top = child->editTopDecorator();
-  OvNodeInterface* replaced = mChildren[index];
-  if (top == nullptr || replaced == top || isSelfOrAncestor(top))
-    return nullptr;
-  if (OvNodeInterface* former = top->editParent())
-    former->removeChild(*top, false);
-  const int at = getChildIndex(*replaced);
-  if (at < 0)
-    return nullptr;
-  mChildren[size_t(at)] = top;
-  top->setParent(editTopDecorator());
-  top->setIndex(unsigned(at));
-  replaced->setParent(nullptr);
-  invalidateBound();
-  top->invalidateWorldFrame();
-  replaced->invalidateWorldFrame();
+  OvNodeInterface* replaced = mChildren.set(*this, child, index);
+  // The new child may have left an earlier place in this node.
+  mChildren.updateIndices();
   return replaced;
 }
 
 OvNodeInterface* OvFxSunNode::replaceChild(OvNodeInterface* child, unsigned index)
 {
-  if (index >= mChildren.size())
-    return nullptr;
-  OvNodeInterface* old = mChildren[index];
-  mChildren[index] = child;
-  return old;
+  return mChildren.replace(child, index);
 }
 
 const OvNodeInterface* OvFxSunNode::getChild(unsigned index) const
 {
-  return index < mChildren.size() ? mChildren[index] : nullptr;
+  return mChildren.get(index);
 }
 
 OvNodeInterface* OvFxSunNode::editChild(unsigned index)
 {
-  return index < mChildren.size() ? mChildren[index] : nullptr;
+  return mChildren.get(index);
+}
+
+void OvFxSunNode::childIgnoredChanged(const OvNodeInterface& child)
+{
+  mChildren.ignoredChanged(child);
 }
 
 OV_CLASS_DEFINITION(OvFxSunNode, "OvFxSunNode", OvFxNode, 0)

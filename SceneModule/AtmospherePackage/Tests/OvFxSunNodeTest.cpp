@@ -8,6 +8,7 @@
 #include "ResourcePackage/OvTexture.h"
 #include "ResourcePackage/OvTextureUnitState.h"
 #include "ResourcePackage/Tests/OvQuadPrimitive.h"
+#include "SceneGraphPackage/OvGroupNode.h"
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "SceneGraphPackage/OvTransformNode.h"
@@ -27,6 +28,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace OvFxSunNodeTestCases {
 
@@ -109,6 +111,79 @@ TEST(OvFxSunNodeTest, ChildrenRefuseTheNodeAndItsAncestors)
   extra->destroy();
   stranger->destroy();
   parent->destroy();
+}
+
+// The sun node keeps its children as a group does: the same changes on both leave each
+// child with the same parent and place, the replaced and the moved ones included.
+TEST(OvFxSunNodeTest, ChildrenKeepTheirPlacesAsInAGroup)
+{
+  struct Step
+  {
+    const char* name;
+    std::function<void(OvNodeInterface& holder, const std::vector<OvNodeInterface*>& nodes)> run;
+  };
+  const std::vector<Step> steps = {
+      {"append three",
+       [](OvNodeInterface& h, const std::vector<OvNodeInterface*>& n) {
+         for (unsigned i = 0; i < 3; ++i)
+           ASSERT_TRUE(h.insertChild(n[i], ~0u));
+       }},
+      {"insert at the front",
+       [](OvNodeInterface& h, const std::vector<OvNodeInterface*>& n) { ASSERT_TRUE(h.insertChild(n[3], 0)); }},
+      {"move a child down by setting it",
+       [](OvNodeInterface& h, const std::vector<OvNodeInterface*>& n) {
+         // The first child leaves its place, then takes the third one's.
+         EXPECT_EQ(h.setChild(n[3], 3), n[2]);
+       }},
+      {"set a stranger",
+       [](OvNodeInterface& h, const std::vector<OvNodeInterface*>& n) { EXPECT_EQ(h.setChild(n[2], 0), n[0]); }},
+      {"remove the first",
+       [](OvNodeInterface& h, const std::vector<OvNodeInterface*>&) { EXPECT_NE(h.removeChild(0u, false), nullptr); }},
+      {"insert in the middle",
+       [](OvNodeInterface& h, const std::vector<OvNodeInterface*>& n) { ASSERT_TRUE(h.insertChild(n[0], 1)); }},
+      {"remove by node", [](OvNodeInterface& h,
+                            const std::vector<OvNodeInterface*>& n) { EXPECT_EQ(h.removeChild(*n[0], false), n[0]); }},
+      {"refuse an index without entry",
+       [](OvNodeInterface& h, const std::vector<OvNodeInterface*>& n) {
+         EXPECT_EQ(h.setChild(n[4], 7), nullptr);
+         EXPECT_EQ(h.removeChild(7u, false), nullptr);
+       }},
+  };
+  OvSunLightNode* light = OvSunLightNode::create();
+  OvFxSunNode* sun = OvFxSunNode::create(light);
+  OvGroupNode* group = OvGroupNode::create();
+  std::vector<OvNodeInterface*> sunNodes;
+  std::vector<OvNodeInterface*> groupNodes;
+  for (unsigned i = 0; i < 5; ++i) {
+    sunNodes.push_back(OvTransformNode::create());
+    groupNodes.push_back(OvTransformNode::create());
+  }
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.run(*group, groupNodes);
+    step.run(*sun, sunNodes);
+    ASSERT_EQ(sun->getNbChildren(), group->getNbChildren());
+    for (unsigned i = 0; i < 5; ++i) {
+      SCOPED_TRACE(i);
+      const bool inGroup = groupNodes[i]->getParent() == group;
+      EXPECT_EQ(sunNodes[i]->getParent() == sun, inGroup);
+      EXPECT_EQ(sun->getChildIndex(*sunNodes[i]), group->getChildIndex(*groupNodes[i]));
+      // A child that left keeps the place it left from.
+      EXPECT_EQ(sunNodes[i]->getIndex(), groupNodes[i]->getIndex());
+      if (inGroup)
+        EXPECT_EQ(sun->getChild(unsigned(sunNodes[i]->getIndex())), sunNodes[i]);
+    }
+  }
+  // The holders destroy their children; the nodes that left are destroyed here.
+  for (unsigned i = 0; i < 5; ++i) {
+    if (sunNodes[i]->getParent() == nullptr)
+      sunNodes[i]->destroy();
+    if (groupNodes[i]->getParent() == nullptr)
+      groupNodes[i]->destroy();
+  }
+  sun->destroy();
+  group->destroy();
+  light->destroy();
 }
 
 // The sun node's children are composed over its world frame: a move above the sun node

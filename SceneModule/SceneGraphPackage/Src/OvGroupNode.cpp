@@ -109,7 +109,7 @@ inline void OvGroupNode::fetchChildrenList(const OvNodeInterface* child)
 {
   if (!child->isGroupLayer() || child->isBoundValid())
     return;
-  const std::vector<OvNodeInterface*>& grandChildren = static_cast<const OvGroupNode*>(child)->mChildren;
+  const OvChildList& grandChildren = static_cast<const OvGroupNode*>(child)->mChildren;
   if (!grandChildren.empty())
     __builtin_prefetch(grandChildren.data());
 }
@@ -217,208 +217,52 @@ void OvGroupNode::mergeChildBounds() const
 void OvGroupNode::setScene(OvNodeInterface* scene)
 {
   OvNode::setScene(scene);
-  OvNodeInterface* kept = editScene();
-  for (std::size_t i = 0; i < mChildren.size(); ++i) {
-    // A child in no scene has its sub-graph in none either (a parent carries its scene down),
-    // as the parent link takes for granted: leaving no scene changes nothing there. So a
-    // graph being destroyed, whose nodes each leave their scene, is not walked once a level.
-    if (kept == nullptr && mChildren[i]->editScene() == nullptr)
-      continue;
-    Detail::sceneWalk().run({mChildren[i], kept},
-                            [](const Detail::OvSceneCall& call) { call.node->setScene(call.scene); });
-  }
+  mChildren.setScene(editScene());
 }
 
 int OvGroupNode::getChildIndex(const OvNodeInterface& child) const
 {
-  const OvNodeInterface* top = child.getTopDecorator();
-  if (top == nullptr)
-    return -1;
-  const OvNodeInterface* parent = top->getParent();
-  if (parent == nullptr || parent->getReference() != this)
-    return -1;
-  const auto found = std::find(mChildren.begin(), mChildren.end(), top);
-  return found != mChildren.end() ? int(found - mChildren.begin()) : -1;
-}
-
-bool OvGroupNode::isSelfOrAncestor(const OvNodeInterface* node) const
-{
-  const OvNodeInterface* reference = node->getReference();
-  // Every ancestor holds a child: a node without children can only be this group itself (a
-  // chain grown at its end is not walked up at each insertion).
-  if (reference != this && reference != nullptr && reference->getNbChildren() == 0)
-    return false;
-  for (const OvNodeInterface* ancestor = this; ancestor != nullptr; ancestor = ancestor->getParent())
-    if (ancestor->getReference() == reference)
-      return true;
-  return false;
-}
-
-void OvGroupNode::markIndicesFrom(std::size_t position)
-{
-  mFirstStaleIndex = std::min(mFirstStaleIndex, position);
-  if (mFirstStaleIndex >= mChildren.size())
-    mFirstStaleIndex = ~std::size_t(0);
-}
-
-void OvGroupNode::renumberChildren() const
-{
-  if (mFirstStaleIndex >= mChildren.size()) {
-    mFirstStaleIndex = ~std::size_t(0);
-    return;
-  }
-  // Cleared first: numbering a child does not come back here.
-  const std::size_t first = mFirstStaleIndex;
-  mFirstStaleIndex = ~std::size_t(0);
-  for (std::size_t i = first; i < mChildren.size(); ++i)
-    mChildren[i]->setIndex(unsigned(i));
+  return mChildren.indexOf(*this, child);
 }
 
 bool OvGroupNode::insertChild(OvNodeInterface* child, unsigned index)
 {
-  if (child == nullptr)
-    return false;
-  OvNodeInterface* top = child->editTopDecorator();
-  // A group under itself would make bound, traversal and finalisation endless; a decorator
-  // that decorates nothing is no node to hold.
-  if (top == nullptr || top->getReference() == nullptr || isSelfOrAncestor(top))
-    return false;
-  if (OvNodeInterface* former = top->editParent())
-    former->removeChild(*top, false);
-  if (index < mChildren.size()) {
-    mChildren.insert(mChildren.begin() + index, top);
-    if (!mIgnoredChildren.empty())
-      mIgnoredChildren.insert(mIgnoredChildren.begin() + index, top->isIgnored());
-    else if (top->isIgnored())
-      setIgnoredFlag(index, true);
-    top->setIndex(index);
-    markIndicesFrom(index + 1);
-  } else {
-    mChildren.push_back(top);
-    if (!mIgnoredChildren.empty())
-      mIgnoredChildren.push_back(top->isIgnored());
-    else if (top->isIgnored())
-      setIgnoredFlag(mChildren.size() - 1, true);
-    top->setIndex(unsigned(mChildren.size() - 1));
-  }
-  // The children of a decorated group name its outermost decorator as their parent.
-  top->setParent(editTopDecorator());
-  invalidateBound();
-  top->invalidateWorldFrame();
-  return true;
+  return mChildren.insert(*this, child, index);
 }
 
 OvNodeInterface* OvGroupNode::setChild(OvNodeInterface* child, unsigned index)
 {
-  if (child == nullptr)
-    return nullptr;
-  OvNodeInterface* top = child->editTopDecorator();
-  OvNodeInterface* replaced = editChild(index);
-  if (top == nullptr || top->getReference() == nullptr || replaced == nullptr || replaced == top ||
-      isSelfOrAncestor(top))
-    return nullptr;
-  // The new child leaves its former place first, in this group or another, so that no node
-  // is listed twice; the replaced entry may have moved down by one.
-  if (OvNodeInterface* former = top->editParent())
-    former->removeChild(*top, false);
-  const std::size_t position = std::size_t(std::find(mChildren.begin(), mChildren.end(), replaced) - mChildren.begin());
-  if (position >= mChildren.size())
-    return nullptr;
-  mChildren[position] = top;
-  setIgnoredFlag(position, top->isIgnored());
-  top->setParent(editTopDecorator());
-  top->setIndex(unsigned(position));
-  replaced->setIndex(unsigned(position));
-  replaced->setParent(nullptr);
-  invalidateBound();
-  replaced->invalidateWorldFrame();
-  top->invalidateWorldFrame();
-  return replaced;
+  return mChildren.set(*this, child, index);
 }
 
 OvNodeInterface* OvGroupNode::removeChild(unsigned index, bool destroy)
 {
-  OvNodeInterface* child = editChild(index);
-  if (child == nullptr)
-    return nullptr;
-  // The child leaves with its own place, which the later children then take over.
-  child->setIndex(index);
-  mChildren.erase(mChildren.begin() + index);
-  if (!mIgnoredChildren.empty())
-    mIgnoredChildren.erase(mIgnoredChildren.begin() + index);
-  markIndicesFrom(index);
-  child->setParent(nullptr);
-  OvNodeInterface* result = nullptr;
-  if (destroy) {
-    child->destroy(true);
-  } else {
-    child->invalidateWorldFrame();
-    result = child;
-  }
-  invalidateBound();
-  return result;
+  return mChildren.remove(*this, index, destroy);
 }
 
 OvNodeInterface* OvGroupNode::removeChild(OvNodeInterface& child, bool destroy)
 {
-  const int index = getChildIndex(child);
-  if (index < 0)
-    return nullptr;
-  OvNodeInterface* top = mChildren[std::size_t(index)];
-  top->setIndex(unsigned(index));
-  mChildren.erase(mChildren.begin() + index);
-  if (!mIgnoredChildren.empty())
-    mIgnoredChildren.erase(mIgnoredChildren.begin() + index);
-  markIndicesFrom(std::size_t(index));
-  top->setParent(nullptr);
-  invalidateBound();
-  if (destroy) {
-    top->destroy(true);
-    return nullptr;
-  }
-  top->invalidateWorldFrame();
-  return top;
+  return mChildren.remove(*this, child, destroy);
 }
 
 OvNodeInterface::OvNodeVector OvGroupNode::removeAllChildren(bool destroy)
 {
-  // Each child leaves with its place up to date.
-  updateChildIndices();
-  OvNodeVector children;
-  children.swap(mChildren);
-  mIgnoredChildren.clear();
-  OvNodeVector removed;
-  for (OvNodeInterface* child : children) {
-    child->setParent(nullptr);
-    if (destroy) {
-      child->destroy(true);
-    } else {
-      child->invalidateWorldFrame();
-      removed.push_back(child);
-    }
-  }
-  invalidateBound();
-  return removed;
+  return mChildren.removeAll(*this, destroy);
 }
 
 OvNodeInterface* OvGroupNode::replaceChild(OvNodeInterface* child, unsigned index)
 {
-  if (index >= mChildren.size() || mChildren[index] == nullptr)
-    return nullptr;
-  OvNodeInterface* previous = mChildren[index];
-  mChildren[index] = child;
-  setIgnoredFlag(index, child != nullptr && child->isIgnored());
-  return previous;
+  return mChildren.replace(child, index);
 }
 
 const OvNodeInterface* OvGroupNode::getChild(unsigned index) const
 {
-  return index < mChildren.size() ? mChildren[index] : nullptr;
+  return mChildren.get(index);
 }
 
 OvNodeInterface* OvGroupNode::editChild(unsigned index)
 {
-  return index < mChildren.size() ? mChildren[index] : nullptr;
+  return mChildren.get(index);
 }
 
 void OvGroupNode::swap(OvGroupNode* other)
@@ -426,8 +270,6 @@ void OvGroupNode::swap(OvGroupNode* other)
   if (other == nullptr || other == this)
     return;
   mChildren.swap(other->mChildren);
-  mIgnoredChildren.swap(other->mIgnoredChildren);
-  std::swap(mFirstStaleIndex, other->mFirstStaleIndex);
   for (OvGroupNode* group : {this, other}) {
     OvNodeInterface* parent = group->editTopDecorator();
     for (OvNodeInterface* child : group->mChildren) {
@@ -449,42 +291,14 @@ void OvGroupNode::traverse(OvNodeRendererContext& context)
     return;
   }
   // The scene pipeline only queues: the list stays as it is. Whether a child is ignored is
-  // read from the group's own copy of the flag, so that no child is read here: each is read
+  // read from the list's own copy of the flag, so that no child is read here: each is read
   // once, when its turn in the pipeline comes.
-  OvNodeInterface* const* children = mChildren.data();
-  const std::size_t count = mChildren.size();
-  if (mIgnoredChildren.empty()) {
-    for (std::size_t i = 0; i < count; ++i)
-      if (children[i] != nullptr)
-        pipeline->pushNotIgnored(children[i]);
-    return;
-  }
-  const uint8_t* ignored = mIgnoredChildren.data();
-  for (std::size_t i = 0; i < count; ++i)
-    if (ignored[i] == 0 && children[i] != nullptr)
-      pipeline->pushNotIgnored(children[i]);
-}
-
-void OvGroupNode::setIgnoredFlag(std::size_t position, bool ignored)
-{
-  if (mIgnoredChildren.empty()) {
-    if (!ignored)
-      return;
-    mIgnoredChildren.assign(mChildren.size(), 0);
-  }
-  mIgnoredChildren[position] = ignored;
+  mChildren.pushNotIgnored(*pipeline);
 }
 
 void OvGroupNode::childIgnoredChanged(const OvNodeInterface& child)
 {
-  const int index = child.getIndex();
-  if (index >= 0 && std::size_t(index) < mChildren.size() && mChildren[std::size_t(index)] == &child) {
-    setIgnoredFlag(std::size_t(index), child.isIgnored());
-    return;
-  }
-  const auto found = std::find(mChildren.begin(), mChildren.end(), &child);
-  if (found != mChildren.end())
-    setIgnoredFlag(std::size_t(found - mChildren.begin()), child.isIgnored());
+  mChildren.ignoredChanged(child);
 }
 
 void OvGroupNode::invalidateWorldFrame()
@@ -497,9 +311,7 @@ void OvGroupNode::invalidateWorldFrame()
   OvNode::invalidateWorldFrame();
   if (walked)
     return;
-  for (std::size_t i = 0; i < mChildren.size(); ++i)
-    if (mChildren[i] != nullptr)
-      Detail::worldFrameWalk().run(mChildren[i], [](OvNodeInterface* node) { node->invalidateWorldFrame(); });
+  mChildren.invalidateWorldFrames();
   mFlags |= cSubtreeInvalidBit;
 }
 

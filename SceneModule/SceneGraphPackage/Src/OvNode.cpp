@@ -240,8 +240,8 @@ void OvNode::setIgnored(bool ignored)
   mIgnored = ignored;
   if (mParent == nullptr)
     return;
-  if (OvGroupNode* group = dynamic_cast<OvGroupNode*>(mParent->editReference()))
-    group->childIgnoredChanged(*mTopDecorator);
+  if (OvNodeInterface* holder = mParent->editReference())
+    holder->childIgnoredChanged(*mTopDecorator);
 }
 
 void OvNode::setUpdatable(bool updatable)

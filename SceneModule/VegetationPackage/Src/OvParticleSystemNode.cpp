@@ -133,13 +133,10 @@ template <class P, class I, class A> OvParticleSystemNode<P, I, A>::OvParticleSy
   mBound = new OvFoundation::OvBox<double>();
   mLocalBound.setInfinite();
   setUpdatable(true);
-  mCommand = new OvSpriteParticleSystemCommand<P>();
+  mCommand.reset(new OvSpriteParticleSystemCommand<P>());
 }
 
-template <class P, class I, class A> OvParticleSystemNode<P, I, A>::~OvParticleSystemNode()
-{
-  delete mCommand;
-}
+template <class P, class I, class A> OvParticleSystemNode<P, I, A>::~OvParticleSystemNode() = default;
 
 template <class P, class I, class A> OvParticleSystemNode<P, I, A>* OvParticleSystemNode<P, I, A>::create()
 {
@@ -150,10 +147,9 @@ template <class P, class I, class A> OvParticleSystemNode<P, I, A>* OvParticleSy
 
 template <class P, class I, class A> void OvParticleSystemNode<P, I, A>::setCommand(OvCommand* command)
 {
-  if (command == nullptr || command == mCommand)
+  if (command == nullptr || command == mCommand.get())
     return;
-  delete mCommand;
-  mCommand = command;
+  mCommand.reset(command);
 }
 
 template <class P, class I, class A> void OvParticleSystemNode<P, I, A>::setEmissionDuration(float duration)
@@ -284,7 +280,7 @@ template <class P, class I, class A> void OvParticleSystemNode<P, I, A>::render(
   mCommand->setFrame(getWorldFrame());
   mCommand->setShader(mShader.get());
   mCommand->setParticleRange(mParticles.data(), mParticles.data() + mParticles.size());
-  pipe->push(mCommand);
+  pipe->push(mCommand.get());
 }
 
 OV_CLASS_TEMPLATE_DEFINITION((class P, class I, class A), (OvParticleSystemNode<P, I, A>),

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "VegetationPackage/OvParticle.h"
+#include "VegetationPackage/OvParticleRange.h"
+
+#include "MathPackage/OvMathUtils.h"
+#include "MathPackage/OvQuat.h"
+#include "MathPackage/OvVec3.h"
+#include "PlatformLayer/OvPlatformRandom.h"
+
+#include <cmath>
+
+// The draws that the placers and the initializers share, each from the shared generator.
+
+namespace OvScene {
+namespace Detail {
+
+constexpr double cPi = 3.14159265358979323846;
+
+inline OvFoundation::OvQuat<double> frontTo(const OvFoundation::OvVec3<double>& direction)
+{
+  OvFoundation::OvQuat<double> orientation;
+  if (direction.isNull())
+    return orientation;
+  orientation.setFrontDirection(direction.normalized());
+  return orientation;
+}
+
+inline float draw(const OvParticleRange& range)
+{
+  return OvFoundation::getRandom(range.x, range.y);
+}
+
+// A uniform point of the unit disc, scaled to the radius: the angle, then the distance.
+inline void drawOnDisc(double radius, double& x, double& y)
+{
+  const double a = 2.0 * cPi * OvFoundation::getRandom(0.0, 1.0);
+  const double r = radius * std::sqrt(OvFoundation::getRandom(0.0, 1.0));
+  x = r * std::cos(a);
+  y = r * std::sin(a);
+}
+
+// Each an even chance, in this order.
+inline bool coinToss()
+{
+  return OvFoundation::Platform::crtRand() > 16383;
+}
+
+inline bool drawsSmoke(float ratio)
+{
+  return ratio > float(OvFoundation::Platform::crtRand()) / 32767.0f;
+}
+
+inline void makeFlame(OvFireParticle& particle)
+{
+  particle.life = particle.life * 0.08f;
+  particle.windFactor = 0.3f;
+  if (coinToss())
+    particle.flags |= OvFireParticle::cSecondFlameFlag;
+}
+
+inline void drawMirrors(OvFireParticle& particle)
+{
+  if (coinToss())
+    particle.flags |= OvFireParticle::cMirrorHorizontallyFlag;
+  if (coinToss())
+    particle.flags |= OvFireParticle::cMirrorVerticallyFlag;
+}
+
+// Direction, speed, wind factor, colour and timing of a smoke particle, after its position.
+template <class I> inline void generateSmokeMotion(const I& initializer, OvSmokeParticle& particle)
+{
+  initializer.getCone().generate(particle.velocity);
+  const float speed = draw(initializer.mSpeedRange);
+  particle.velocity = particle.velocity * double(speed);
+  particle.windFactor = 1.0f;
+  particle.initialVelocity = particle.velocity;
+  particle.color = initializer.mColor;
+  particle.fadeInTime = draw(initializer.mFadeInRange);
+  particle.life = draw(initializer.mLifeRange);
+  particle.size = draw(initializer.mSizeRange);
+  particle.age = 0.0f;
+}
+
+} // namespace Detail
+} // namespace OvScene

@@ -7,6 +7,8 @@
 
 #include "ObjectPackage/OvHasSlots.h"
 
+#include <memory>
+
 namespace OvScene {
 class OvCameraNode;
 class OvParticleConfigurator;
@@ -39,7 +41,7 @@ public:
   void setCameraNode(OvScene::OvCameraNode* camera);
   OvScene::OvCameraNode* getCameraNode() const { return mCameraNode; }
   // Null until soft particles are first switched on.
-  OvScene::OvParticleConfigurator* getConfigurator() const { return mConfigurator; }
+  OvScene::OvParticleConfigurator* getConfigurator() const { return mConfigurator.get(); }
 
   // Act as the user's edits of the controls do.
   void setSoftParticleEnabled(bool enabled);
@@ -62,7 +64,7 @@ private:
   void connectParticlePass(bool connect);
 
   OvScene::OvCameraNode* mCameraNode = nullptr;
-  OvScene::OvParticleConfigurator* mConfigurator = nullptr;
+  std::unique_ptr<OvScene::OvParticleConfigurator> mConfigurator;
 };
 
 } // namespace OvApplication

@@ -55,7 +55,7 @@ OvQParticleEditorWidget::OvQParticleEditorWidget(OvScene::OvCameraNode* camera, 
 OvQParticleEditorWidget::~OvQParticleEditorWidget()
 {
   connectParticlePass(false);
-  delete mConfigurator;
+  mConfigurator.reset();
 }
 
 void OvQParticleEditorWidget::initialize()
@@ -130,7 +130,7 @@ void OvQParticleEditorWidget::onShadowedCheckBoxStateChanged(int pState)
 void OvQParticleEditorWidget::onSoftParticleGroupBoxToggled(bool pState)
 {
   if (mConfigurator == nullptr && pState) {
-    mConfigurator = new OvScene::OvParticleConfigurator;
+    mConfigurator.reset(new OvScene::OvParticleConfigurator);
     mConfigurator->install(mCameraNode);
     if (OvScene::OvParticlePass* pass = mConfigurator->editParticlePass()) {
       connectParticlePass(true);

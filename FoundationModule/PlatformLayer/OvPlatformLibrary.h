@@ -39,6 +39,11 @@ OV_FOUNDATION_API OvLibraryHandle loadLibraryBeside(const void* address, const s
 // The address of an exported symbol of a loaded library, or null.
 OV_FOUNDATION_API void* getLibrarySymbol(OvLibraryHandle library, const char* name);
 
+// A module of the engine's, loaded as loadLibraryBeside does, and the address of its entry
+// point `symbol`; null when either is missing, with the reason in `failure`.
+OV_FOUNDATION_API void* loadModuleEntry(const void* address, const std::string& name, const std::string& fallbackFolder,
+                                        const char* symbol, std::string& failure);
+
 // Unloads a library explicitly. While this runs, the library's exit routine sees
 // isExplicitUnload() true and unregisters its module; at process end it does not.
 OV_FOUNDATION_API bool unloadLibrary(OvLibraryHandle library);

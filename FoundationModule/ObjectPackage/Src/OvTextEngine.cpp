@@ -33,15 +33,10 @@ OvTextModule loadTextModule()
 #else
   const std::string installFolder;
 #endif
-  void* handle = Platform::loadLibraryBeside(reinterpret_cast<const void*>(&loadTextModule), cTextModuleName,
-                                             installFolder, &module.failure);
-  if (handle == nullptr)
-    return module;
-  const OvTextEngineFactory create =
-      reinterpret_cast<OvTextEngineFactory>(Platform::getLibrarySymbol(handle, OV_TEXT_ENGINE_FACTORY));
-  if (create == nullptr)
-    module.failure = std::string(cTextModuleName) + " has no " OV_TEXT_ENGINE_FACTORY;
-  else
+  const OvTextEngineFactory create = reinterpret_cast<OvTextEngineFactory>(
+      Platform::loadModuleEntry(reinterpret_cast<const void*>(&loadTextModule), cTextModuleName, installFolder,
+                                OV_TEXT_ENGINE_FACTORY, module.failure));
+  if (create != nullptr)
     module.engine = create();
   return module;
 }

@@ -101,6 +101,18 @@ OvLibraryHandle loadLibraryBeside(const void* address, const std::string& name, 
   return nullptr;
 }
 
+void* loadModuleEntry(const void* address, const std::string& name, const std::string& fallbackFolder,
+                      const char* symbol, std::string& failure)
+{
+  void* handle = loadLibraryBeside(address, name, fallbackFolder, &failure);
+  if (handle == nullptr)
+    return nullptr;
+  void* entry = getLibrarySymbol(handle, symbol);
+  if (entry == nullptr)
+    failure = name + " has no " + symbol;
+  return entry;
+}
+
 void* getLibrarySymbol(OvLibraryHandle library, const char* name)
 {
   if (library == nullptr || name == nullptr)

@@ -417,6 +417,27 @@ TEST(TvsContentServerProgram, TakesTheUserFromItsCommandLine)
   handler.finalize();
 }
 
+// Starts the server program on the data folder with this test's account in its environment (and
+// no other account variable), its streams and signals as the actions and attributes set them;
+// posix_spawn's answer.
+int spawnServer(const QByteArray& folder, const posix_spawn_file_actions_t& actions,
+                const posix_spawnattr_t& attributes, pid_t& child)
+{
+  const QByteArray program = TvsContentServerProcess::getProgramPath().toLocal8Bit();
+  std::vector<char*> argv{const_cast<char*>(program.constData()), const_cast<char*>("--data"),
+                          const_cast<char*>(folder.constData()), nullptr};
+  std::vector<QByteArray> variables{"TVS_CONTENT_SERVER_USER=" + cUser.toUtf8(),
+                                    "TVS_CONTENT_SERVER_PASSWORD=" + cPassword.toUtf8()};
+  std::vector<char*> envp;
+  for (char** variable = environ; *variable != nullptr; ++variable)
+    if (std::strncmp(*variable, "TVS_CONTENT_SERVER_", 19) != 0)
+      envp.push_back(*variable);
+  for (QByteArray& variable : variables)
+    envp.push_back(variable.data());
+  envp.push_back(nullptr);
+  return posix_spawn(&child, program.constData(), &actions, &attributes, argv.data(), envp.data());
+}
+
 // The server's notes (files it skips) and its listening line go to streams that are often
 // pipes: a reader that has gone loses them, and the server goes on to serve (SIGPIPE at its
 // default would end it before it listens). Its standard error is a pipe whose reading end is
@@ -448,21 +469,8 @@ TEST(TvsContentServerProgram, NotesToAGoneReaderLeaveTheServerServing)
   sigaddset(&defaults, SIGPIPE);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-  const QByteArray program = TvsContentServerProcess::getProgramPath().toLocal8Bit();
-  const QByteArray folder = data.toLocal8Bit();
-  std::vector<char*> argv{const_cast<char*>(program.constData()), const_cast<char*>("--data"),
-                          const_cast<char*>(folder.constData()), nullptr};
-  std::vector<QByteArray> variables{"TVS_CONTENT_SERVER_USER=" + cUser.toUtf8(),
-                                    "TVS_CONTENT_SERVER_PASSWORD=" + cPassword.toUtf8()};
-  std::vector<char*> envp;
-  for (char** variable = environ; *variable != nullptr; ++variable)
-    if (std::strncmp(*variable, "TVS_CONTENT_SERVER_", 19) != 0)
-      envp.push_back(*variable);
-  for (QByteArray& variable : variables)
-    envp.push_back(variable.data());
-  envp.push_back(nullptr);
   pid_t child = 0;
-  const int spawned = posix_spawn(&child, program.constData(), &actions, &attributes, argv.data(), envp.data());
+  const int spawned = spawnServer(data.toLocal8Bit(), actions, attributes, child);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   ::close(ends[1]);
@@ -526,20 +534,8 @@ TEST(TvsContentServerProgram, ASignalBeforeTheEventLoopEndsTheServerNormally)
   sigaddset(&blocked, SIGTERM);
   posix_spawnattr_setsigmask(&attributes, &blocked);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-  const QByteArray program = TvsContentServerProcess::getProgramPath().toLocal8Bit();
-  std::vector<char*> argv{const_cast<char*>(program.constData()), const_cast<char*>("--data"),
-                          const_cast<char*>(folder.constData()), nullptr};
-  std::vector<QByteArray> variables{"TVS_CONTENT_SERVER_USER=" + cUser.toUtf8(),
-                                    "TVS_CONTENT_SERVER_PASSWORD=" + cPassword.toUtf8()};
-  std::vector<char*> envp;
-  for (char** variable = environ; *variable != nullptr; ++variable)
-    if (std::strncmp(*variable, "TVS_CONTENT_SERVER_", 19) != 0)
-      envp.push_back(*variable);
-  for (QByteArray& variable : variables)
-    envp.push_back(variable.data());
-  envp.push_back(nullptr);
   pid_t child = 0;
-  const int spawned = posix_spawn(&child, program.constData(), &actions, &attributes, argv.data(), envp.data());
+  const int spawned = spawnServer(folder, actions, attributes, child);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   ASSERT_EQ(spawned, 0);

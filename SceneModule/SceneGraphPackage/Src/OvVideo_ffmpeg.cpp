@@ -54,14 +54,9 @@ OvFFmpegModule loadFFmpegModule()
 #else
   const std::string installFolder;
 #endif
-  void* handle = OvFoundation::Platform::loadLibraryBeside(reinterpret_cast<const void*>(&loadFFmpegModule),
-                                                           cFFmpegModuleName, installFolder, &module.failure);
-  if (handle == nullptr)
-    return module;
   module.create = reinterpret_cast<OvFFmpegDecoderFactory>(
-      OvFoundation::Platform::getLibrarySymbol(handle, OV_FFMPEG_DECODER_FACTORY));
-  if (module.create == nullptr)
-    module.failure = std::string(cFFmpegModuleName) + " has no " OV_FFMPEG_DECODER_FACTORY;
+      OvFoundation::Platform::loadModuleEntry(reinterpret_cast<const void*>(&loadFFmpegModule), cFFmpegModuleName,
+                                              installFolder, OV_FFMPEG_DECODER_FACTORY, module.failure));
   return module;
 }
 

@@ -44,15 +44,10 @@ OvCollisionModule loadCollisionModule()
 #else
   const std::string installFolder;
 #endif
-  void* handle = OvFoundation::Platform::loadLibraryBeside(reinterpret_cast<const void*>(&loadCollisionModule),
-                                                           cCollisionModuleName, installFolder, &module.failure);
-  if (handle == nullptr)
-    return module;
   const OvCollisionEngineFactory create = reinterpret_cast<OvCollisionEngineFactory>(
-      OvFoundation::Platform::getLibrarySymbol(handle, OV_COLLISION_ENGINE_FACTORY));
-  if (create == nullptr)
-    module.failure = std::string(cCollisionModuleName) + " has no " OV_COLLISION_ENGINE_FACTORY;
-  else
+      OvFoundation::Platform::loadModuleEntry(reinterpret_cast<const void*>(&loadCollisionModule), cCollisionModuleName,
+                                              installFolder, OV_COLLISION_ENGINE_FACTORY, module.failure));
+  if (create != nullptr)
     module.engine = create();
   return module;
 }

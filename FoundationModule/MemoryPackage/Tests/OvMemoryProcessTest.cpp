@@ -1,5 +1,6 @@
 #include "MemoryPackage/OvAllocationRegistry.h"
 #include "MemoryPackage/OvMemoryZoneManager.h"
+#include "ObjectPackage/Tests/OvGoneReaderChild.h"
 
 #include "OvMemoryTestSupport.h"
 
@@ -176,28 +177,14 @@ TEST(OvMemoryProcessTest, AReportToAGoneReaderLeavesTheProcessRunning)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    int ends[2];
-    ASSERT_EQ(::pipe(ends), 0);
-    ::close(ends[0]);
-    const pid_t child = ::fork();
-    if (child == 0) {
-      ::signal(SIGPIPE, SIG_DFL);
-      if (::dup2(ends[1], 2) < 0)
-        ::_exit(120);
+    Testing::expectChildOutlivesGoneReader(2, [&c] {
       c.report();
       c.report();
       // The signal mask is as it was: SIGPIPE is not left blocked.
       sigset_t mask;
       ::sigprocmask(SIG_SETMASK, nullptr, &mask);
-      ::_exit(sigismember(&mask, SIGPIPE) == 1 ? 2 : 0);
-    }
-    ::close(ends[1]);
-    ASSERT_GT(child, 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_FALSE(WIFSIGNALED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+      return sigismember(&mask, SIGPIPE) == 1 ? 2 : 0;
+    });
   }
 }
 

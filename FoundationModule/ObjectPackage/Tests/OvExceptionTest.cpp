@@ -2,6 +2,7 @@
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvExceptionHandler.h"
 #include "ObjectPackage/OvType.h"
+#include "ObjectPackage/Tests/OvGoneReaderChild.h"
 
 #include <gtest/gtest.h>
 
@@ -317,29 +318,15 @@ TEST_F(OvExceptionTest, AReportToAGoneReaderLeavesTheProcessRunning)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    int ends[2];
-    ASSERT_EQ(::pipe(ends), 0);
-    ::close(ends[0]);
-    std::fflush(stderr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-      ::signal(SIGPIPE, SIG_DFL);
-      if (::dup2(ends[1], 2) < 0)
-        ::_exit(120);
+    Testing::expectChildOutlivesGoneReader(2, [&c] {
       c.report();
       c.report();
       // The signal mask is as it was, and the stream still takes text.
       sigset_t mask;
       ::sigprocmask(SIG_SETMASK, nullptr, &mask);
       if (sigismember(&mask, SIGPIPE) == 1)
-        ::_exit(2);
-      ::_exit(std::cerr.good() ? 0 : 3);
-    }
-    ::close(ends[1]);
-    ASSERT_GT(child, 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_FALSE(WIFSIGNALED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+        return 2;
+      return std::cerr.good() ? 0 : 3;
+    });
   }
 }

@@ -5,6 +5,7 @@
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvType.h"
 #include "SystemPackage/OvFoundationLibrary.h"
+#include "ObjectPackage/Tests/OvGoneReaderChild.h"
 #include "SystemPackage/OvModuleManager.h"
 #include "SystemPackage/OvURL.h"
 #include "StreamPackage/OvCodec.h"
@@ -81,26 +82,12 @@ TEST(OvFoundationLibraryTest, EngineStartUpRegistersTheClassesAndPrintsTheBanner
 // output is a pipe with its reading end closed first.
 TEST(OvFoundationLibraryTest, TheBannerToAGoneReaderLeavesTheStartGoingOn)
 {
-  int ends[2];
-  ASSERT_EQ(::pipe(ends), 0);
-  ::close(ends[0]);
-  std::fflush(stdout);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::signal(SIGPIPE, SIG_DFL);
-    if (::dup2(ends[1], 1) < 0)
-      ::_exit(120);
+  OvFoundation::Testing::expectChildOutlivesGoneReader(1, [] {
     Ov::initialize();
     const bool started = OvType::getType("OvComponent") != nullptr;
     Ov::finalize();
-    ::_exit(started ? 0 : 2);
-  }
-  ::close(ends[1]);
-  ASSERT_GT(child, 0);
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  EXPECT_FALSE(WIFSIGNALED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+    return started ? 0 : 2;
+  });
 }
 
 TEST(OvFoundationLibraryTest, AfterStartUpObjectFilesSaveAndLoadByExtension)

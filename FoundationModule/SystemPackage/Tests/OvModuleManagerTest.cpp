@@ -2,6 +2,7 @@
 
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvType.h"
+#include "ObjectPackage/Tests/OvGoneReaderChild.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 
 #include <gtest/gtest.h>
@@ -291,28 +292,13 @@ TEST_F(OvModuleManagerTest, TheCycleLineToAGoneReaderLeavesTheProcessRunning)
   add("A", {"B"}, initModule<1>, finiModule<1>);
   add("B", {"A"}, initModule<2>, finiModule<2>);
   add("C", {}, initModule<3>, finiModule<3>);
-  int ends[2];
-  ASSERT_EQ(::pipe(ends), 0);
-  ::close(ends[0]);
-  std::fflush(stderr);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::signal(SIGPIPE, SIG_DFL);
-    if (::dup2(ends[1], 2) < 0)
-      ::_exit(120);
+  OvFoundation::Testing::expectChildOutlivesGoneReader(2, [] {
     std::vector<std::string> names{"A", "B", "C"};
     OvModuleManager::get().sortModulesByDependencies(names);
     OvModuleManager::get().initialize();
     OvModuleManager::get().finalize();
-    ::_exit(gCalls == std::vector<std::string>{"init3", "fini3"} ? 0 : 2);
-  }
-  ::close(ends[1]);
-  ASSERT_GT(child, 0);
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  EXPECT_FALSE(WIFSIGNALED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+    return gCalls == std::vector<std::string>{"init3", "fini3"} ? 0 : 2;
+  });
 }
 
 namespace {

@@ -26,6 +26,7 @@ endif()
 execute_process(
   COMMAND ${CMAKE_COMMAND} -S "${SOURCE}" -B "${work}/consumer" -G Ninja "-DCMAKE_PREFIX_PATH=${prefix}"
           "-DCMAKE_CXX_COMPILER=${COMPILER}" "-DCMAKE_EXE_LINKER_FLAGS=${LINK_FLAGS}" -DCMAKE_BUILD_TYPE=Release
+          "-DWITH_APPLICATION=${APPLICATION}"
   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "configuring against the installed package failed:\n${output}")
@@ -39,9 +40,12 @@ endif()
 # the line it prints.
 set(consumers "FoundationConsumer|OvFoundation|OvComponent is an OvObject"
               "MemoryConsumer|OvMemory|64 bytes allocated and freed"
-              "SceneConsumer|OvScene|a scene holds a group"
-              "ApplicationConsumer|OvApplication|a text went to Qt and back"
-              "GraphEditorConsumer|OvQGraphEditor|an edge joins two nodes")
+              "SceneConsumer|OvScene|a scene holds a group")
+# The Qt framework's libraries, where the build holds them.
+if(APPLICATION)
+  list(APPEND consumers "ApplicationConsumer|OvApplication|a text went to Qt and back"
+       "GraphEditorConsumer|OvQGraphEditor|an edge joins two nodes")
+endif()
 foreach(consumer IN LISTS consumers)
   string(REPLACE "|" ";" parts "${consumer}")
   list(GET parts 0 program)

@@ -54,10 +54,14 @@ function(ov_export_include_directories target)
   set_property(TARGET ${target} PROPERTY INTERFACE_INCLUDE_DIRECTORIES "${result}")
 endfunction()
 
+# The engine's module folders this configuration builds (OV_BUILD_APPLICATION=OFF leaves one out).
 set(OV_ENGINE_MODULES FoundationModule SceneModule ApplicationModule)
+get_property(added DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY SUBDIRECTORIES)
 set(folders)
 foreach(module IN LISTS OV_ENGINE_MODULES)
-  list(APPEND folders ${CMAKE_SOURCE_DIR}/${module})
+  if(${CMAKE_SOURCE_DIR}/${module} IN_LIST added)
+    list(APPEND folders ${CMAKE_SOURCE_DIR}/${module})
+  endif()
 endforeach()
 ov_engine_libraries(OV_ENGINE_LIBRARIES ${folders})
 foreach(library IN LISTS OV_ENGINE_LIBRARIES)
@@ -121,7 +125,7 @@ if(OV_BUILD_TESTS)
   endif()
   add_test(NAME Orvelin_Package
            COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DSOURCE=${CMAKE_CURRENT_LIST_DIR}/PackageConsumer
-                   -DCOMPILER=${CMAKE_CXX_COMPILER} "-DLINK_FLAGS=${link_flags}"
+                   -DCOMPILER=${CMAKE_CXX_COMPILER} "-DLINK_FLAGS=${link_flags}" -DAPPLICATION=${OV_BUILD_APPLICATION}
                    -P ${CMAKE_CURRENT_LIST_DIR}/CheckPackage.cmake)
 endif()
 

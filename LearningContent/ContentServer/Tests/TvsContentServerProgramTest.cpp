@@ -417,12 +417,45 @@ TEST(TvsContentServerProgram, TakesTheUserFromItsCommandLine)
   handler.finalize();
 }
 
-// Starts the server program on the data folder with this test's account in its environment (and
-// no other account variable), its streams and signals as the actions and attributes set them;
-// posix_spawn's answer.
-int spawnServer(const QByteArray& folder, const posix_spawn_file_actions_t& actions,
-                const posix_spawnattr_t& attributes, pid_t& child)
+// How spawnServer starts the server besides its standard input (/dev/null) and output (a file).
+struct SpawnSettings
 {
+  // The descriptor that becomes the standard error; -1 keeps this process's.
+  int standardError = -1;
+  // A signal set at its default action in the server, and one blocked in it; 0 for none.
+  int defaultSignal = 0;
+  int blockedSignal = 0;
+};
+
+// Starts the server program on the data folder with this test's account in its environment (and
+// no other account variable), its standard output written to `output`; posix_spawn's answer.
+int spawnServer(const QByteArray& folder, const QByteArray& output, const SpawnSettings& settings, pid_t& child)
+{
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, output.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (settings.standardError >= 0)
+    posix_spawn_file_actions_adddup2(&actions, settings.standardError, 2);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  short flags = 0;
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  if (settings.defaultSignal != 0) {
+    sigaddset(&defaults, settings.defaultSignal);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    flags |= POSIX_SPAWN_SETSIGDEF;
+  }
+  sigset_t blocked;
+  sigemptyset(&blocked);
+  if (settings.blockedSignal != 0) {
+    sigaddset(&blocked, settings.blockedSignal);
+    posix_spawnattr_setsigmask(&attributes, &blocked);
+    flags |= POSIX_SPAWN_SETSIGMASK;
+  }
+  posix_spawnattr_setflags(&attributes, flags);
+
   const QByteArray program = TvsContentServerProcess::getProgramPath().toLocal8Bit();
   std::vector<char*> argv{const_cast<char*>(program.constData()), const_cast<char*>("--data"),
                           const_cast<char*>(folder.constData()), nullptr};
@@ -435,7 +468,10 @@ int spawnServer(const QByteArray& folder, const posix_spawn_file_actions_t& acti
   for (QByteArray& variable : variables)
     envp.push_back(variable.data());
   envp.push_back(nullptr);
-  return posix_spawn(&child, program.constData(), &actions, &attributes, argv.data(), envp.data());
+  const int spawned = posix_spawn(&child, program.constData(), &actions, &attributes, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  return spawned;
 }
 
 // The server's notes (files it skips) and its listening line go to streams that are often
@@ -457,22 +493,11 @@ TEST(TvsContentServerProgram, NotesToAGoneReaderLeaveTheServerServing)
   int ends[2];
   ASSERT_EQ(::pipe(ends), 0);
   ::close(ends[0]);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, output.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_adddup2(&actions, ends[1], 2);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  SpawnSettings settings;
+  settings.standardError = ends[1];
+  settings.defaultSignal = SIGPIPE;
   pid_t child = 0;
-  const int spawned = spawnServer(data.toLocal8Bit(), actions, attributes, child);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
+  const int spawned = spawnServer(data.toLocal8Bit(), output, settings, child);
   ::close(ends[1]);
   ASSERT_EQ(spawned, 0);
 
@@ -523,21 +548,10 @@ TEST(TvsContentServerProgram, ASignalBeforeTheEventLoopEndsTheServerNormally)
   QTemporaryDir root;
   const QByteArray folder = (root.path() + QStringLiteral("/data")).toLocal8Bit();
   const QByteArray output = (root.path() + QStringLiteral("/output.txt")).toLocal8Bit();
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, output.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t blocked;
-  sigemptyset(&blocked);
-  sigaddset(&blocked, SIGTERM);
-  posix_spawnattr_setsigmask(&attributes, &blocked);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+  SpawnSettings settings;
+  settings.blockedSignal = SIGTERM;
   pid_t child = 0;
-  const int spawned = spawnServer(folder, actions, attributes, child);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
+  const int spawned = spawnServer(folder, output, settings, child);
   ASSERT_EQ(spawned, 0);
   ::kill(child, SIGTERM);
 

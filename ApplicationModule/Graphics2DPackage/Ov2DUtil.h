@@ -7,6 +7,7 @@
 #include "MathPackage/OvRect.h"
 #include "MathPackage/OvVec2.h"
 #include "ObjectPackage/OvInputEvent.h"
+#include "QtIntegration/OvQtConversions.h"
 
 #include <QColor>
 #include <QMatrix>
@@ -54,10 +55,7 @@ OV_APPLICATION_API void evaluateScalingMatrix(const QPointF& centre, const QPoin
 // result becomes the translation by the offset.
 OV_APPLICATION_API void evaluateTranslationMatrix(const QPointF& offset, QMatrix& result);
 
-// A new ARGB32 image owned by the caller, rows flipped to Qt's top-down order. Null for an
-// invalid or compressed image, for a layout it cannot convert (a 16-bit format other than
-// "R5G6B5" also writes the line "Unknown 16 bits format." to the standard error stream), and
-// for pixel data or a colour table shorter than the image needs: nothing is read past either.
+// OvApplication::toQImage (QtIntegration/OvQtConversions.h).
 OV_APPLICATION_API QImage* OvImageToQImage(const OvImage& image);
 
 // Empties a list that holds exactly one absolute move command; any other list stays.
@@ -98,17 +96,3 @@ private:
 
 } // namespace Ov2DUtil
 } // namespace OvGraphics
-
-namespace OvApplication {
-
-// Mouse buttons and keyboard modifiers between Qt's flags and the engine's input-event
-// values. Shift, Control and Alt are the bits 29, 30 and 31 of the engine value; the engine
-// uses Qt's bit values for the five buttons, but only the first three go back to Qt.
-OV_APPLICATION_API int toOvKeyboardModifiers(Qt::KeyboardModifiers modifiers);
-OV_APPLICATION_API Qt::KeyboardModifiers toQKeyboardModifiers(int modifiers);
-OV_APPLICATION_API OvFoundation::OvInputEvent::OvInputDeviceButton toOvMouseButton(Qt::MouseButton button);
-OV_APPLICATION_API Qt::MouseButton toQMouseButton(OvFoundation::OvInputEvent::OvInputDeviceButton button);
-OV_APPLICATION_API int toOvMouseButtons(Qt::MouseButtons buttons);
-OV_APPLICATION_API Qt::MouseButtons toQMouseButtons(int buttons);
-
-} // namespace OvApplication

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "InputPackage/OvQEventProvider.h"
+#include "QtIntegration/OvQEventProvider.h"
 
 #include "ObjectPackage/OvGuardedObject.h"
 #include "ObjectPackage/OvHasSlots.h"

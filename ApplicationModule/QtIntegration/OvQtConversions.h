@@ -3,6 +3,7 @@
 #include "OvApplicationExport.h"
 #include "MathPackage/OvRect.h"
 #include "MathPackage/OvVec2.h"
+#include "ObjectPackage/OvInputEvent.h"
 
 #include <qnamespace.h>
 
@@ -16,6 +17,7 @@ class QColor;
 class QDate;
 class QDateTime;
 class QFont;
+class QImage;
 class QPointF;
 class QRectF;
 class QSizeF;
@@ -35,6 +37,7 @@ class OvURL;
 
 namespace OvGraphics {
 class OvFontFormat;
+class OvImage;
 } // namespace OvGraphics
 
 namespace OvApplication {
@@ -65,6 +68,11 @@ OV_APPLICATION_API std::vector<std::string> toOvStringVector(const QStringList& 
 
 // Components as they are, no clamping: out-of-range values are left to Qt.
 OV_APPLICATION_API QColor toQColor(const OvFoundation::OvColor& color);
+// A new ARGB32 image owned by the caller, rows flipped to Qt's top-down order. Null for an
+// invalid or compressed image, for a layout it cannot convert (a 16-bit format other than
+// "R5G6B5" also writes the line "Unknown 16 bits format." to the standard error stream), and
+// for pixel data or a colour table shorter than the image needs: nothing is read past either.
+OV_APPLICATION_API QImage* toQImage(const OvGraphics::OvImage& image);
 OV_APPLICATION_API OvFoundation::OvColor toOvColor(const QColor& color);
 
 // An invalid date maps to the invalid value of the other side.
@@ -100,5 +108,15 @@ OV_APPLICATION_API OvGraphics::OvFontFormat* toOvFontFormat(const QFont& font);
 // initialisation and its finalisation only.
 OV_APPLICATION_API QVariant toQVariant(const OvFoundation::OvField& field);
 OV_APPLICATION_API OvFoundation::OvField toOvField(const QVariant& value);
+
+// Mouse buttons and keyboard modifiers between Qt's flags and the engine's input-event
+// values. Shift, Control and Alt are the bits 29, 30 and 31 of the engine value; the engine
+// uses Qt's bit values for the five buttons, but only the first three go back to Qt.
+OV_APPLICATION_API int toOvKeyboardModifiers(Qt::KeyboardModifiers modifiers);
+OV_APPLICATION_API Qt::KeyboardModifiers toQKeyboardModifiers(int modifiers);
+OV_APPLICATION_API OvFoundation::OvInputEvent::OvInputDeviceButton toOvMouseButton(Qt::MouseButton button);
+OV_APPLICATION_API Qt::MouseButton toQMouseButton(OvFoundation::OvInputEvent::OvInputDeviceButton button);
+OV_APPLICATION_API int toOvMouseButtons(Qt::MouseButtons buttons);
+OV_APPLICATION_API Qt::MouseButtons toQMouseButtons(int buttons);
 
 } // namespace OvApplication

@@ -136,6 +136,10 @@ private:
   OvQtPass(const OvQtPass&) = delete;
 
   void connectQGraphicsScene(QGraphicsScene* scene);
+  // The 2D side, in the 2D package: a new empty 2D scene, and the flush of the deferred 2D
+  // changes before a frame.
+  static Ov2DScene* createDefault2DScene();
+  static void flush2DScene();
   void updateCacheModeOnDynamicallyCreatedItem(bool force);
   bool isWidgetMode() const { return mQWidget != nullptr; }
   // The viewport of the pass's view, (0, 0) without a view.
@@ -172,7 +176,7 @@ private:
   std::unique_ptr<QGraphicsView> mQGraphicsView;
   Ov2DScene* m2DScene = nullptr;
   // The same scene as m2DScene when the pass owns it, else null.
-  OvFoundation::OvDestroyingPointer<Ov2DScene> mOwned2DScene;
+  OvFoundation::OvDestroyingPointer<OvFoundation::OvObject> mOwned2DScene;
   QGraphicsScene* mQGraphicsScene = nullptr;
   QWidget* mQWidget = nullptr;
   // The same widget as mQWidget when the pass owns it, else null.

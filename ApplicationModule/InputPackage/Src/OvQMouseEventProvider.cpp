@@ -2,7 +2,7 @@
 
 #include "Graphics2DPackage/Ov2DUtil.h"
 #include "InputPackage/OvManipulator.h"
-#include "InputPackage/OvQEventProvider.h"
+#include "QtIntegration/OvQEventProvider.h"
 
 #include <QMouseEvent>
 #include <QTouchEvent>

@@ -2,6 +2,7 @@
 #include "InputPackage/Tests/OvInputTestSupport.h"
 #include "QtIntegration/Tests/OvApplicationTestEnvironment.h"
 
+#include "GraphicsPackage/OvDepthFunction.h"
 #include "GraphicsPackage/OvMaterial.h"
 #include "GraphicsPackage/OvShader.h"
 #include "ObjectPackage/OvSlot.h"

@@ -3,7 +3,7 @@
 
 #include "QtIntegration/OvQGraphicsViewItem.h"
 
-#include "Graphics2DPackage/Ov2DUtil.h"
+#include "QtIntegration/OvQtConversions.h"
 
 #include "GraphicsPackage/OvBlendFunction.h"
 #include "GraphicsPackage/OvCanvas.h"
@@ -236,7 +236,7 @@ void OvQGLGraphicsView::setSceneBackground(bool opaque)
   if (mQGraphicsScene == nullptr)
     return;
   if (opaque)
-    mQGraphicsScene->setBackgroundBrush(QBrush(Ov2DUtil::OvColorToQColor(getBackgroundColor())));
+    mQGraphicsScene->setBackgroundBrush(QBrush(OvApplication::toQColor(getBackgroundColor())));
   else
     mQGraphicsScene->setBackgroundBrush(Qt::NoBrush);
   if (mQuadShader != nullptr)
@@ -263,7 +263,7 @@ void OvQGLGraphicsView::preRenderDirectMode()
     }
   }
   if (mQGraphicsScene != nullptr && clearsColor())
-    mQGraphicsScene->setBackgroundBrush(QBrush(Ov2DUtil::OvColorToQColor(getBackgroundColor())));
+    mQGraphicsScene->setBackgroundBrush(QBrush(OvApplication::toQColor(getBackgroundColor())));
   if (mQGLWidget == nullptr)
     return;
   QPaintEngine* engine = mQGLWidget->paintEngine();

@@ -5,7 +5,7 @@
 #include "QtIntegration/OvQGraphicsViewItem.h"
 #include "QtIntegration/OvQtMixRendering.h"
 
-#include "InputPackage/OvQEventProvider.h"
+#include "QtIntegration/OvQEventProvider.h"
 
 #include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"

@@ -1,8 +1,10 @@
 #include "QtIntegration/OvQtConversions.h"
 
 #include "FontPackage/OvFontFormat.h"
+#include "GraphicsPackage/OvPixelFormat.h"
 #include "MathPackage/OvColor.h"
 #include "ObjectPackage/OvException.h"
+#include "ResourcePackage/OvImage.h"
 #include "SystemPackage/OvDate.h"
 #include "SystemPackage/OvDateTime.h"
 #include "SystemPackage/OvTime.h"
@@ -12,6 +14,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QFont>
+#include <QImage>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -19,6 +22,10 @@
 #include <QStringList>
 #include <QTextCodec>
 #include <QUrl>
+
+#include <cstdint>
+#include <iostream>
+#include <limits>
 
 namespace OvApplication {
 
@@ -242,6 +249,196 @@ OvGraphics::OvFontFormat* toOvFontFormat(const QFont& font)
     size = -font.pixelSize();
   return OvGraphics::OvFontFormat::create(toOvString(font.family(), 0), size, OvGraphics::OvFontFormat::eTextured,
                                           font.italic(), font.bold());
+}
+
+namespace {
+
+// The bytes the pixels of a w × h image take in a layout of that many bits per pixel, rows
+// following each other without filler.
+// The count saturates: no size of pixel data reaches it.
+uint64_t neededBytes(uint64_t width, uint64_t height, uint64_t bitsPerPixel)
+{
+  if (width != 0 && height > UINT64_MAX / width)
+    return UINT64_MAX;
+  const uint64_t pixels = width * height;
+  if (bitsPerPixel != 0 && pixels > (UINT64_MAX - 7) / bitsPerPixel)
+    return UINT64_MAX;
+  return (pixels * bitsPerPixel + 7) / 8;
+}
+
+const OvGraphics::OvImage* colorTable(const OvGraphics::OvPixelFormat& format)
+{
+  return OvGraphics::OvImage::cast(static_cast<const OvFoundation::OvObject*>(format.getColorTable()));
+}
+
+// Whether the image's layout is one the conversion knows and its pixels (and colour table)
+// hold what its size needs. Asked before the Qt image is made: a header that declares a large
+// picture without its pixels makes no picture of that size.
+bool canConvertPixels(const OvGraphics::OvImage& image)
+{
+  const OvGraphics::OvPixelFormat& format = image.getPixelFormat();
+  const uint64_t width = image.getWidth();
+  const uint64_t height = image.getHeight();
+  const uint64_t size = image.getData() != nullptr ? image.getSize() : 0;
+  if (format.isPaletted()) {
+    const OvGraphics::OvImage* table = colorTable(format);
+    return table != nullptr && table->getData() != nullptr && neededBytes(width, height, 8) <= size;
+  }
+  const uint32_t bits = format.getBlockSize();
+  if (bits == 16 && format.getFormatName() != "R5G6B5") {
+    std::cerr << "Unknown 16 bits format." << std::endl;
+    return false;
+  }
+  return (bits == 1 || bits == 8 || bits == 16 || bits == 24 || bits == 32) && neededBytes(width, height, bits) <= size;
+}
+
+// Converts the pixels into target (rows flipped) of an image canConvertPixels accepts; false
+// for a colour index beyond the table.
+bool convertPixels(const OvGraphics::OvImage& image, QImage& target)
+{
+  const OvGraphics::OvPixelFormat& format = image.getPixelFormat();
+  const uint64_t width = image.getWidth();
+  const uint64_t height = image.getHeight();
+  const unsigned char* data = image.getData();
+  auto line = [&target, height](uint64_t sourceRow) {
+    return reinterpret_cast<QRgb*>(target.scanLine(int(height - 1 - sourceRow)));
+  };
+
+  if (format.isPaletted()) {
+    const OvGraphics::OvImage* table = colorTable(format);
+    const unsigned char* entries = table->getData();
+    const uint64_t nbEntries = table->getSize() / 4;
+    for (uint64_t row = 0; row < height; ++row) {
+      QRgb* out = line(row);
+      const unsigned char* in = data + row * width;
+      for (uint64_t x = 0; x < width; ++x) {
+        if (in[x] >= nbEntries)
+          return false;
+        const unsigned char* entry = entries + 4 * uint64_t(in[x]);
+        out[x] = qRgba(entry[0], entry[1], entry[2], entry[3]);
+      }
+    }
+    return true;
+  }
+
+  const uint32_t bits = format.getBlockSize();
+  const uint64_t bytesPerPixel = bits / 8;
+  for (uint64_t row = 0; row < height; ++row) {
+    QRgb* out = line(row);
+    const unsigned char* in = data + row * width * bytesPerPixel;
+    for (uint64_t x = 0; x < width; ++x) {
+      switch (bits) {
+      case 1: {
+        const uint64_t bit = row * width + x;
+        const bool set = (data[bit / 8] & (0x80u >> (bit % 8))) != 0;
+        out[x] = set ? qRgba(0, 0, 0, 255) : qRgba(255, 255, 255, 255);
+        break;
+      }
+      case 8:
+        out[x] = qRgba(in[x], in[x], in[x], 255);
+        break;
+      case 16: {
+        const unsigned word = unsigned(in[2 * x]) | (unsigned(in[2 * x + 1]) << 8);
+        out[x] = qRgba(int((word >> 11) & 0x1F) << 3, int((word >> 5) & 0x3F) << 2, int(word & 0x1F) << 3, 255);
+        break;
+      }
+      case 24:
+        out[x] = qRgba(in[3 * x], in[3 * x + 1], in[3 * x + 2], 255);
+        break;
+      default:
+        out[x] = qRgba(in[4 * x], in[4 * x + 1], in[4 * x + 2], in[4 * x + 3]);
+        break;
+      }
+    }
+  }
+  return true;
+}
+
+} // namespace
+
+QImage* toQImage(const OvGraphics::OvImage& image)
+{
+  if (!image.isValid() || image.getPixelFormat().isCompressed())
+    return nullptr;
+  const uint32_t width = image.getWidth();
+  const uint32_t height = image.getHeight();
+  if (width > uint32_t(std::numeric_limits<int>::max()) || height > uint32_t(std::numeric_limits<int>::max()))
+    return nullptr;
+  if (!canConvertPixels(image))
+    return nullptr;
+  QImage* result = new QImage(int(width), int(height), QImage::Format_ARGB32);
+  if ((width != 0 && height != 0 && result->isNull()) || !convertPixels(image, *result)) {
+    delete result;
+    return nullptr;
+  }
+  return result;
+}
+
+int toOvKeyboardModifiers(Qt::KeyboardModifiers modifiers)
+{
+  uint32_t result = 0;
+  if (modifiers & Qt::ShiftModifier)
+    result |= uint32_t(1) << 29;
+  if (modifiers & Qt::ControlModifier)
+    result |= uint32_t(1) << 30;
+  if (modifiers & Qt::AltModifier)
+    result |= uint32_t(1) << 31;
+  return static_cast<int>(result);
+}
+
+Qt::KeyboardModifiers toQKeyboardModifiers(int modifiers)
+{
+  const uint32_t bits = static_cast<uint32_t>(modifiers);
+  Qt::KeyboardModifiers result = Qt::NoModifier;
+  if (bits & (uint32_t(1) << 29))
+    result |= Qt::ShiftModifier;
+  if (bits & (uint32_t(1) << 30))
+    result |= Qt::ControlModifier;
+  if (bits & (uint32_t(1) << 31))
+    result |= Qt::AltModifier;
+  return result;
+}
+
+OvFoundation::OvInputEvent::OvInputDeviceButton toOvMouseButton(Qt::MouseButton button)
+{
+  switch (button) {
+  case Qt::LeftButton:
+    return OvFoundation::OvInputEvent::eLeftButton;
+  case Qt::RightButton:
+    return OvFoundation::OvInputEvent::eRightButton;
+  case Qt::MiddleButton:
+    return OvFoundation::OvInputEvent::eMiddleButton;
+  case Qt::XButton1:
+    return OvFoundation::OvInputEvent::eExtraButton1;
+  case Qt::XButton2:
+    return OvFoundation::OvInputEvent::eExtraButton2;
+  default:
+    return OvFoundation::OvInputEvent::eNoButton;
+  }
+}
+
+Qt::MouseButton toQMouseButton(OvFoundation::OvInputEvent::OvInputDeviceButton button)
+{
+  switch (button) {
+  case OvFoundation::OvInputEvent::eLeftButton:
+    return Qt::LeftButton;
+  case OvFoundation::OvInputEvent::eRightButton:
+    return Qt::RightButton;
+  case OvFoundation::OvInputEvent::eMiddleButton:
+    return Qt::MiddleButton;
+  default:
+    return Qt::NoButton;
+  }
+}
+
+int toOvMouseButtons(Qt::MouseButtons buttons)
+{
+  return static_cast<int>(static_cast<uint32_t>(buttons) & 0x1Fu);
+}
+
+Qt::MouseButtons toQMouseButtons(int buttons)
+{
+  return Qt::MouseButtons(static_cast<int>(static_cast<uint32_t>(buttons) & 0x7u));
 }
 
 } // namespace OvApplication

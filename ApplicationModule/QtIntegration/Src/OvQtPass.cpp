@@ -4,8 +4,6 @@
 
 #include "QtIntegration/OvQtPassEventHandler.h"
 
-#include "Graphics2DPackage/Ov2DNode.h"
-#include "Graphics2DPackage/Ov2DScene.h"
 #include "GraphicsPackage/OvBlendFunction.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
@@ -55,7 +53,7 @@ OvQtPass::OvQtPass()
   texture->setMinifyFilter(OvTexture::eMinLinear);
   OvGraphicsPass::setFrameBuffer(OvFrameBuffer::create(cInvalidDeviceObject, texture, 0, 0), false);
   mQGraphicsView = std::make_unique<QGraphicsView>();
-  set2DScene(Ov2DScene::create(nullptr, true), true);
+  set2DScene(createDefault2DScene(), true);
 }
 
 OvQtPass::~OvQtPass()
@@ -94,33 +92,6 @@ OvQtPass& OvQtPass::operator=(const OvQtPass& other)
 }
 
 void OvQtPass::setFrameBuffer(OvFrameBuffer*, bool) {}
-
-void OvQtPass::set2DScene(Ov2DScene* scene, bool own)
-{
-  if (scene == m2DScene)
-    return;
-  // An embedded widget leaves the former scene first: the scene would delete it with its
-  // proxy.
-  if (mProxyWidget != nullptr) {
-    mProxyWidget->setWidget(nullptr);
-    delete mProxyWidget;
-    mProxyWidget = nullptr;
-  }
-  if (mQGraphicsScene != nullptr) {
-    disconnect(mQGraphicsScene, &QGraphicsScene::changed, this, &OvQtPass::onQGraphicsSceneChanged);
-    mQGraphicsScene = nullptr;
-    mQGraphicsView->setScene(nullptr);
-  }
-  m2DScene = scene;
-  mOwned2DScene.reset(own ? scene : nullptr);
-  if (m2DScene != nullptr)
-    connectQGraphicsScene(m2DScene->getQGraphicsScene());
-  if (mQWidget != nullptr && mQGraphicsScene != nullptr) {
-    mProxyWidget = mQGraphicsScene->addWidget(mQWidget);
-    mLastItemCount = 0;
-  }
-  setNeedUpdate(true);
-}
 
 void OvQtPass::connectQGraphicsScene(QGraphicsScene* scene)
 {
@@ -316,16 +287,6 @@ OvFoundation::OvColor OvQtPass::getPixelColor(const OvGraphicsViewMultiPass*, un
   return OvFoundation::OvColor::fromUInt8(rgba[0], rgba[1], rgba[2], rgba[3]);
 }
 
-void OvQtPass::pick(const OvGraphicsViewMultiPass* view, unsigned x, unsigned y, std::vector<OvIntersected*>& results,
-                    const OvIntersectionContext& context)
-{
-  if (m2DScene == nullptr)
-    return;
-  const OvFoundation::OvVec2<float> position =
-      getScenePositionFromGlobalPosition(view, OvFoundation::OvVec2<int>(static_cast<int>(x), static_cast<int>(y)));
-  m2DScene->pick(position.x, position.y, results, context);
-}
-
 bool OvQtPass::adaptView(unsigned width, unsigned height, bool relative, const OvFoundation::OvRect<float>& area,
                          const OvGraphicsViewMultiPass* view)
 {
@@ -378,7 +339,7 @@ void OvQtPass::preRender(OvGraphicsPassRendererContext&)
     return;
   }
   mFrameStarted = true;
-  Ov2DNode::applyModification();
+  flush2DScene();
   synchronizeFbo();
 }
 

@@ -1,6 +1,6 @@
 #include "QtIntegration/OvQtWidget.h"
 
-#include "Graphics2DPackage/Ov2DUtil.h"
+#include "QtIntegration/OvQtConversions.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "ResourcePackage/OvImage.h"
@@ -102,7 +102,7 @@ void OvQtWidget::synchronizeQImageWithTexture()
   if (copied) {
     const OvImage* image = mStagingTexture->getImageSet(OvTexture::ePositiveX).getImage(0);
     if (image != nullptr)
-      mImage.reset(Ov2DUtil::OvImageToQImage(*image));
+      mImage.reset(OvApplication::toQImage(*image));
   }
   mLastModificationCount = mTexture->getVersion();
 }

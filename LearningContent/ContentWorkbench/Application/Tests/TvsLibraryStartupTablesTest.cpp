@@ -8,7 +8,7 @@
 #include "LearningActionMaterializationEditor/TvsLearningActionMaterializationEditorLibrary.h"
 #include "LearningGraphEditor/TvsLearningGraphEditorLibrary.h"
 #include "QGraphEditor/OvQGraphEditorLibrary.h"
-#include "QtIntegration/OvApplicationLibrary.h"
+#include "ApplicationTypesPackage/OvApplicationLibrary.h"
 #include "SmartLearningAtomEditor/TvsSmartLearningAtomEditorLibrary.h"
 
 #include "GraphicsPackage/OvGraphicsLibrary.h"

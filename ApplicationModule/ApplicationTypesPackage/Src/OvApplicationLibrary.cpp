@@ -1,6 +1,6 @@
-#include "QtIntegration/OvApplicationLibrary.h"
+#include "ApplicationTypesPackage/OvApplicationLibrary.h"
 
-#include "QtIntegration/OvApplicationPackages.h"
+#include "ApplicationTypesPackage/OvApplicationPackages.h"
 #include "QtIntegration/OvNetworkPasswordManager.h"
 #include "QtIntegration/OvQtWindowPackage.h"
 

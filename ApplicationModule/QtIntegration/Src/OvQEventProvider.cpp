@@ -1,6 +1,6 @@
-#include "InputPackage/OvQEventProvider.h"
+#include "QtIntegration/OvQEventProvider.h"
 
-#include "Graphics2DPackage/Ov2DUtil.h"
+#include "QtIntegration/OvQtConversions.h"
 
 #include "ObjectPackage/OvException.h"
 

@@ -1,4 +1,4 @@
-#include "QtIntegration/OvApplicationPackages.h"
+#include "ApplicationTypesPackage/OvApplicationPackages.h"
 
 #include "PropertyEditors/OvQAttributeItemDelegate.h"
 #include "PropertyEditors/OvStyleParameters.h"

@@ -1,10 +1,10 @@
-#include "QtIntegration/OvApplicationLibrary.h"
-#include "QtIntegration/OvApplicationPackages.h"
+#include "ApplicationTypesPackage/OvApplicationLibrary.h"
+#include "ApplicationTypesPackage/OvApplicationPackages.h"
 #include "QtIntegration/OvFieldToQVariantConverter.h"
 #include "QtIntegration/OvNetworkPasswordManager.h"
 #include "QtIntegration/OvQSettingsEditor.h"
 
-#include "OvApplicationTestEnvironment.h"
+#include "QtIntegration/Tests/OvApplicationTestEnvironment.h"
 
 #include "DeviceCorePackage/OvDeviceManager.h"
 #include "PropertyEditors/OvQAttributeItemDelegate.h"

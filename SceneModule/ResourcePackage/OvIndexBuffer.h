@@ -67,10 +67,13 @@ protected:
   void destroyIndexArrays();
   void updateIndexArrays();
   // False with a report when n indices do not fit in 32-bit bytes or cannot be allocated.
-  bool setCapacity(uint32_t n);
+  bool setCapacity(uint32_t n) override;
   void compress() { setCapacity(mNbRecords); }
   void setIndexFormat(const OvAttributeFormat& format) { mIndexFormat = format; }
-  bool checkSize(uint64_t count, const char* operation) const;
+  bool checkSize(uint64_t count, const char* operation) const override;
+  uint32_t getRecordSize() const override { return getIndexSize(); }
+  void updateRecordArrays() override { updateIndexArrays(); }
+  void reportFailure(const char* operation, const std::string& explanation) const override;
   // The low-order bytes of value into position (which the caller checked).
   void storeIndex(uint32_t position, uint32_t value);
 

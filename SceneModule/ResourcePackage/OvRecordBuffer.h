@@ -13,9 +13,9 @@ namespace OvGraphics {
 
 // What index and vertex buffers share: a packed block of records of one size held in a data
 // buffer, its count, the lock, the change flags and the bound-invalid signal. The record size
-// is the derived buffer's (its index or vertex size) and is passed to every helper here. The
-// helpers neither check positions nor report: the derived buffer checks its requests first,
-// under its own messages. Not a reflected class: index and vertex buffers are registered as
+// is the derived buffer's (its index or vertex size) and is passed to every raw helper here;
+// the raw helpers neither check positions nor report. The checked request steps below check
+// first and report under the derived buffer's messages. Not a reflected class: index and vertex buffers are registered as
 // graphics objects.
 class OV_SCENE_API OvRecordBuffer : public OvDeviceDataObject
 {
@@ -90,6 +90,36 @@ protected:
   void eraseRecords(uint32_t first, uint32_t last, uint32_t size);
   // count records copied over those from position (within the count).
   void assignRecords(uint32_t position, const void* bytes, uint32_t count, uint32_t size);
+
+  // The derived buffer's side of the checked request steps: its record size, its size check
+  // (reporting under the operation's name), its capacity change, the refresh of its arrays over
+  // the block, and its failure report ("<class>::<operation> : <explanation>").
+  virtual uint32_t getRecordSize() const = 0;
+  virtual bool checkSize(uint64_t count, const char* operation) const = 0;
+  virtual bool setCapacity(uint32_t n) = 0;
+  virtual void updateRecordArrays() = 0;
+  virtual void reportFailure(const char* operation, const std::string& explanation) const = 0;
+
+  // The checked request steps both buffers share. Each refuses with the given report and
+  // changes nothing for a null source, a position or range past the count, or a size the checks
+  // refuse; count 0 is accepted as nothing to do.
+  // count records from bytes moved in at position (0..count); a data change.
+  bool insertCheckedRecords(uint32_t position, const void* bytes, uint32_t count, const char* operation,
+                            const char* outOfRange);
+  // count records copied over those from position (within the count, on data held); a data
+  // change.
+  bool assignCheckedRecords(uint32_t position, const void* bytes, uint32_t count, const char* operation,
+                            const char* outOfRange);
+  // The inclusive range first..last (within the count) taken out; released is the report for
+  // a block whose data went. A usage change.
+  bool eraseCheckedRecords(uint32_t first, uint32_t last, const char* operation, const char* outOfRange,
+                           const char* released);
+  // The count made count, the capacity grown to hold it (or made exactly it with
+  // forceCapacity); a usage change.
+  bool setCheckedRecordCount(uint32_t count, bool forceCapacity, const char* operation);
+  // The body of setCapacity: exactly n records, cannotAllocate reported when the memory
+  // cannot be had.
+  bool changeRecordCapacity(uint32_t n, const char* cannotAllocate);
 
   OvFoundation::OvRCPointer<OvFoundation::OvDataBuffer> mDataBuffer;
   uint32_t mNbRecords = 0;

@@ -109,13 +109,16 @@ protected:
   void destroyAttributeArrays();
   void updateAttributeArrays();
   // False with a report when n vertices do not fit in 32-bit bytes or cannot be allocated.
-  bool setCapacity(uint32_t n);
+  bool setCapacity(uint32_t n) override;
   void compress() { setCapacity(mNbRecords); }
+  // Checks that count vertices can be held; reports under the operation's name.
+  bool checkSize(uint64_t count, const char* operation) const override;
+  uint32_t getRecordSize() const override { return getVertexSize(); }
+  void updateRecordArrays() override { updateAttributeArrays(); }
+  void reportFailure(const char* operation, const std::string& explanation) const override;
 
 private:
   void setFormat(OvVertexFormat* format);
-  // Checks that count vertices can be held; reports under the operation's name.
-  bool checkSize(uint64_t count, const char* operation) const;
 
   std::vector<OvAttributeArray*> mAttributeArrays;
   OvGraphicsObjectPointer<OvVertexFormat> mVertexFormat;

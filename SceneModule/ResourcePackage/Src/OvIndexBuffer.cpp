@@ -117,6 +117,11 @@ void OvIndexBuffer::destroyIndexArrays()
   mIndexArray = nullptr;
 }
 
+void OvIndexBuffer::reportFailure(const char* operation, const std::string& explanation) const
+{
+  report(operation, explanation);
+}
+
 void OvIndexBuffer::updateIndexArrays()
 {
   if (mIndexArray == nullptr)
@@ -135,15 +140,7 @@ uint32_t OvIndexBuffer::getCapacity() const
 
 bool OvIndexBuffer::setCapacity(uint32_t n)
 {
-  if (isRecordCapacity(n, getIndexSize()))
-    return true;
-  if (n != 0 && !checkSize(n, "setCapacity()"))
-    return false;
-  if (!resizeRecords(n, getIndexSize())) {
-    report("setCapacity()", "Failed - Cannot allocate the indices.");
-    return false;
-  }
-  return true;
+  return changeRecordCapacity(n, "Failed - Cannot allocate the indices.");
 }
 
 OvAttributeArray* OvIndexBuffer::editIndexArray()
@@ -229,22 +226,7 @@ bool OvIndexBuffer::insertIndex(uint32_t position, uint32_t value)
 
 bool OvIndexBuffer::insertIndices(uint32_t position, const void* bytes, uint32_t count)
 {
-  if (count == 0)
-    return true;
-  if (bytes == nullptr || position > mNbRecords) {
-    report("insertIndices()", "Failed - Indices out of range.");
-    return false;
-  }
-  const uint64_t needed = static_cast<uint64_t>(mNbRecords) + count;
-  if (!checkSize(needed, "insertIndices()"))
-    return false;
-  if (needed > getCapacity() && !setCapacity(static_cast<uint32_t>(needed)))
-    return false;
-  insertRecords(position, bytes, count, getIndexSize());
-  updateIndexArrays();
-  dataChange();
-  mDeviceUsage.setModified(true);
-  return true;
+  return insertCheckedRecords(position, bytes, count, "insertIndices()", "Failed - Indices out of range.");
 }
 
 bool OvIndexBuffer::removeIndex(uint32_t position)
@@ -254,14 +236,8 @@ bool OvIndexBuffer::removeIndex(uint32_t position)
 
 bool OvIndexBuffer::removeIndices(uint32_t first, uint32_t last)
 {
-  if (first > last || last >= mNbRecords || getRecordData() == nullptr) {
-    report("removeIndices()", "Failed - Indices out of range.");
-    return false;
-  }
-  eraseRecords(first, last, getIndexSize());
-  updateIndexArrays();
-  usageChange();
-  return true;
+  return eraseCheckedRecords(first, last, "removeIndices()", "Failed - Indices out of range.",
+                             "Failed - Indices out of range.");
 }
 
 bool OvIndexBuffer::setIndex(uint32_t position, uint32_t value)
@@ -277,30 +253,12 @@ bool OvIndexBuffer::setIndex(uint32_t position, uint32_t value)
 
 bool OvIndexBuffer::setIndices(uint32_t position, const void* bytes, uint32_t count)
 {
-  if (count == 0)
-    return true;
-  if (bytes == nullptr || static_cast<uint64_t>(position) + count > mNbRecords || !mDataBuffer ||
-      mDataBuffer->getData() == nullptr) {
-    report("setIndices()", "Failed - Indices out of range.");
-    return false;
-  }
-  assignRecords(position, bytes, count, getIndexSize());
-  dataChange();
-  return true;
+  return assignCheckedRecords(position, bytes, count, "setIndices()", "Failed - Indices out of range.");
 }
 
 bool OvIndexBuffer::setNbIndices(uint32_t count)
 {
-  if (count == mNbRecords)
-    return true;
-  if (!checkSize(count, "setNbIndices()"))
-    return false;
-  if (count > getCapacity() && !setCapacity(count))
-    return false;
-  mNbRecords = count;
-  updateIndexArrays();
-  usageChange();
-  return true;
+  return setCheckedRecordCount(count, false, "setNbIndices()");
 }
 
 bool OvIndexBuffer::setDataBuffer(const OvRCPointer<OvDataBuffer>& buffer)

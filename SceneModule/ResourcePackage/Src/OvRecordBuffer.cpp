@@ -126,6 +126,85 @@ void OvRecordBuffer::assignRecords(uint32_t position, const void* bytes, uint32_
   std::memcpy(mDataBuffer->editData() + static_cast<size_t>(position) * size, bytes, static_cast<size_t>(count) * size);
 }
 
+bool OvRecordBuffer::insertCheckedRecords(uint32_t position, const void* bytes, uint32_t count, const char* operation,
+                                          const char* outOfRange)
+{
+  if (count == 0)
+    return true;
+  if (bytes == nullptr || position > mNbRecords) {
+    reportFailure(operation, outOfRange);
+    return false;
+  }
+  const uint64_t needed = static_cast<uint64_t>(mNbRecords) + count;
+  if (!checkSize(needed, operation))
+    return false;
+  if (needed > getRecordCapacity(getRecordSize()) && !setCapacity(static_cast<uint32_t>(needed)))
+    return false;
+  insertRecords(position, bytes, count, getRecordSize());
+  updateRecordArrays();
+  dataChange();
+  mDeviceUsage.setModified(true);
+  return true;
+}
+
+bool OvRecordBuffer::assignCheckedRecords(uint32_t position, const void* bytes, uint32_t count, const char* operation,
+                                          const char* outOfRange)
+{
+  if (count == 0)
+    return true;
+  if (bytes == nullptr || static_cast<uint64_t>(position) + count > mNbRecords || getRecordData() == nullptr) {
+    reportFailure(operation, outOfRange);
+    return false;
+  }
+  assignRecords(position, bytes, count, getRecordSize());
+  dataChange();
+  return true;
+}
+
+bool OvRecordBuffer::eraseCheckedRecords(uint32_t first, uint32_t last, const char* operation, const char* outOfRange,
+                                         const char* released)
+{
+  if (first > last || last >= mNbRecords) {
+    reportFailure(operation, outOfRange);
+    return false;
+  }
+  if (getRecordData() == nullptr) {
+    reportFailure(operation, released);
+    return false;
+  }
+  eraseRecords(first, last, getRecordSize());
+  updateRecordArrays();
+  usageChange();
+  return true;
+}
+
+bool OvRecordBuffer::setCheckedRecordCount(uint32_t count, bool forceCapacity, const char* operation)
+{
+  if (count == mNbRecords)
+    return true;
+  if (!checkSize(count, operation))
+    return false;
+  if ((count > getRecordCapacity(getRecordSize()) || forceCapacity) && !setCapacity(count))
+    return false;
+  mNbRecords = count;
+  updateRecordArrays();
+  usageChange();
+  return true;
+}
+
+bool OvRecordBuffer::changeRecordCapacity(uint32_t n, const char* cannotAllocate)
+{
+  if (isRecordCapacity(n, getRecordSize()))
+    return true;
+  if (n != 0 && !checkSize(n, "setCapacity()"))
+    return false;
+  if (!resizeRecords(n, getRecordSize())) {
+    reportFailure("setCapacity()", cannotAllocate);
+    return false;
+  }
+  return true;
+}
+
 bool OvRecordBuffer::lock(const OvLockContext& context) const
 {
   if (mLocked)

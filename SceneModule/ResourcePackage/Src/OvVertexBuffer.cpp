@@ -152,6 +152,11 @@ void OvVertexBuffer::destroyAttributeArrays()
   mAttributeArrays.clear();
 }
 
+void OvVertexBuffer::reportFailure(const char* operation, const std::string& explanation) const
+{
+  report(operation, explanation);
+}
+
 void OvVertexBuffer::updateAttributeArrays()
 {
   const uint32_t stride = getVertexSize();
@@ -168,15 +173,7 @@ void OvVertexBuffer::updateAttributeArrays()
 
 bool OvVertexBuffer::setCapacity(uint32_t n)
 {
-  if (isRecordCapacity(n, getVertexSize()))
-    return true;
-  if (n != 0 && !checkSize(n, "setCapacity()"))
-    return false;
-  if (!resizeRecords(n, getVertexSize())) {
-    report("setCapacity()", "Failed - Cannot allocate the vertices.");
-    return false;
-  }
-  return true;
+  return changeRecordCapacity(n, "Failed - Cannot allocate the vertices.");
 }
 
 // ---------------------------------------------------------------------------------------
@@ -245,16 +242,7 @@ bool OvVertexBuffer::setVertex(uint32_t i, const void* bytes)
 
 bool OvVertexBuffer::setVertices(uint32_t first, const void* bytes, uint32_t count)
 {
-  if (count == 0)
-    return true;
-  if (bytes == nullptr || static_cast<uint64_t>(first) + count > mNbRecords || !mDataBuffer ||
-      mDataBuffer->getData() == nullptr) {
-    report("setVertices()", "Failed - Vertices out of range.");
-    return false;
-  }
-  assignRecords(first, bytes, count, getVertexSize());
-  dataChange();
-  return true;
+  return assignCheckedRecords(first, bytes, count, "setVertices()", "Failed - Vertices out of range.");
 }
 
 bool OvVertexBuffer::addVertex(const void* bytes)
@@ -295,22 +283,7 @@ bool OvVertexBuffer::insertVertex(uint32_t index, const void* bytes)
 
 bool OvVertexBuffer::insertVertices(uint32_t index, const void* bytes, uint32_t count)
 {
-  if (count == 0)
-    return true;
-  if (bytes == nullptr || index > mNbRecords) {
-    report("insertVertices()", "Failed - Vertices out of range.");
-    return false;
-  }
-  const uint64_t needed = static_cast<uint64_t>(mNbRecords) + count;
-  if (!checkSize(needed, "insertVertices()"))
-    return false;
-  if (needed > getCapacity() && !setCapacity(static_cast<uint32_t>(needed)))
-    return false;
-  insertRecords(index, bytes, count, getVertexSize());
-  updateAttributeArrays();
-  dataChange();
-  mDeviceUsage.setModified(true);
-  return true;
+  return insertCheckedRecords(index, bytes, count, "insertVertices()", "Failed - Vertices out of range.");
 }
 
 bool OvVertexBuffer::removeVertex(uint32_t index)
@@ -320,32 +293,13 @@ bool OvVertexBuffer::removeVertex(uint32_t index)
 
 bool OvVertexBuffer::removeVertices(uint32_t first, uint32_t last)
 {
-  if (first > last || last >= mNbRecords) {
-    report("removeVertices()", "Failed - Vertices out of range.");
-    return false;
-  }
-  if (getRecordData() == nullptr) {
-    report("removeVertices()", "Failed - The vertices were released.");
-    return false;
-  }
-  eraseRecords(first, last, getVertexSize());
-  updateAttributeArrays();
-  usageChange();
-  return true;
+  return eraseCheckedRecords(first, last, "removeVertices()", "Failed - Vertices out of range.",
+                             "Failed - The vertices were released.");
 }
 
 bool OvVertexBuffer::setNbVertices(uint32_t count, bool forceCapacity)
 {
-  if (count == mNbRecords)
-    return true;
-  if (!checkSize(count, "setNbVertices()"))
-    return false;
-  if ((count > getCapacity() || forceCapacity) && !setCapacity(count))
-    return false;
-  mNbRecords = count;
-  updateAttributeArrays();
-  usageChange();
-  return true;
+  return setCheckedRecordCount(count, forceCapacity, "setNbVertices()");
 }
 
 bool OvVertexBuffer::reserve(uint32_t count)

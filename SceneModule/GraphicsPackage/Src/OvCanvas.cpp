@@ -11,7 +11,7 @@
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvTexture.h"
 #include "ViewPackage/OvCanvasEventHandler.h"
-#include "ViewPackage/OvFrameBuffer.h"
+#include "GraphicsPackage/OvFrameBuffer.h"
 #include "ViewPackage/OvGraphicsView.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
 

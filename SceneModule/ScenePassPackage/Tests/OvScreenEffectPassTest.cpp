@@ -20,7 +20,7 @@
 #include "ScenePassPackage/OvCameraNode.h"
 #include "ScenePassPackage/OvCameraPass.h"
 #include "ScenePassPackage/OvShapeNode.h"
-#include "ViewPackage/OvFrameBuffer.h"
+#include "GraphicsPackage/OvFrameBuffer.h"
 #include "ViewPackage/OvGraphicsPassRendererContext.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
 #include "ViewPackage/Tests/OvViewTestSupport.h"

@@ -3,9 +3,9 @@
 #include "OvViewTestSupport.h"
 #include "ResourcePackage/OvIntersectionContext.h"
 #include "ViewPackage/OvGraphicsView.h"
-#include "ViewPackage/OvProjection.h"
+#include "GraphicsPackage/OvProjection.h"
 #include "ViewPackage/OvView.h"
-#include "ViewPackage/OvViewpoint.h"
+#include "GraphicsPackage/OvViewpoint.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "ResourcePackage/OvPrimitive.h"
 #include "ResourcePackage/OvVertexBuffer.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
-#include "ViewPackage/OvProjection.h"
+#include "GraphicsPackage/OvProjection.h"
 #include "ViewPackage/OvScreenPass.h"
 
 #include <epoxy/gl.h>

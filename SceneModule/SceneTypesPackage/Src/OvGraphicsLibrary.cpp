@@ -1,4 +1,4 @@
-#include "GraphicsPackage/OvGraphicsLibrary.h"
+#include "SceneTypesPackage/OvGraphicsLibrary.h"
 
 #include "FieldPackage/OvFieldManager.h"
 #include "FontPackage/OvFont.h"
@@ -92,7 +92,7 @@
 #include "SystemPackage/OvStartupTable.h"
 #include "ViewPackage/OvBaseGraphicsPass.h"
 #include "ViewPackage/OvCanvasEventHandler.h"
-#include "ViewPackage/OvFrameBuffer.h"
+#include "GraphicsPackage/OvFrameBuffer.h"
 #include "ViewPackage/OvFrameBufferManager.h"
 #include "ViewPackage/OvGraphicsPass.h"
 #include "ViewPackage/OvGraphicsPassGroup.h"
@@ -100,10 +100,10 @@
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
 #include "ViewPackage/OvPassActivation.h"
 #include "ViewPackage/OvPassEventHandler.h"
-#include "ViewPackage/OvProjection.h"
+#include "GraphicsPackage/OvProjection.h"
 #include "ViewPackage/OvView.h"
-#include "ViewPackage/OvViewpoint.h"
-#include "ViewPackage/OvViewport.h"
+#include "GraphicsPackage/OvViewpoint.h"
+#include "GraphicsPackage/OvViewport.h"
 
 namespace OvGraphics {
 

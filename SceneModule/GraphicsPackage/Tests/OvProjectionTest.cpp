@@ -1,6 +1,6 @@
 #include "OvViewTestSupport.h"
 
-#include "ViewPackage/OvProjection.h"
+#include "GraphicsPackage/OvProjection.h"
 
 #include <gtest/gtest.h>
 

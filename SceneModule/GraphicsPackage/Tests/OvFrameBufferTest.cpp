@@ -6,7 +6,7 @@
 #include "ObjectPackage/OvType.h"
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvTexture.h"
-#include "ViewPackage/OvFrameBuffer.h"
+#include "GraphicsPackage/OvFrameBuffer.h"
 #include "ViewPackage/OvFrameBufferManager.h"
 #include "StreamPackage/OvK3TextStream.h"
 #include "ResourcePackage/OvImageSet.h"

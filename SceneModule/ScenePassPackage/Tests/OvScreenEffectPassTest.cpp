@@ -23,7 +23,7 @@
 #include "GraphicsPackage/OvFrameBuffer.h"
 #include "ViewPackage/OvGraphicsPassRendererContext.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
-#include "ViewPackage/Tests/OvViewTestSupport.h"
+#include "GraphicsPackage/Tests/OvViewTestSupport.h"
 
 #include "ObjectPackage/Tests/OvReportCollector.h"
 

@@ -1,6 +1,6 @@
 #include "GraphicsPackage/OvCanvas.h"
 #include "OvPassTestSupport.h"
-#include "OvViewTestSupport.h"
+#include "GraphicsPackage/Tests/OvViewTestSupport.h"
 #include "ResourcePackage/OvIntersectionContext.h"
 #include "ViewPackage/OvGraphicsView.h"
 #include "GraphicsPackage/OvProjection.h"

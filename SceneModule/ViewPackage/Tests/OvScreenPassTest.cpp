@@ -5,7 +5,7 @@
 #include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
-#include "OvViewTestSupport.h"
+#include "GraphicsPackage/Tests/OvViewTestSupport.h"
 #include "ResourcePackage/OvIndexBuffer.h"
 #include "ResourcePackage/OvPrimitive.h"
 #include "ResourcePackage/OvVertexBuffer.h"

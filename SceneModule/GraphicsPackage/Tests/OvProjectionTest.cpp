@@ -20,8 +20,6 @@ using Testing::matricesNear;
 
 namespace {
 
-::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new Testing::OvViewEnvironment);
-
 const double cPi = 3.14159265358979323846;
 
 struct OvValues

@@ -84,7 +84,7 @@ set(OV_UNITY_EXCLUDED_SOURCES
   SceneModule/GraphicsPackage/Src/OvDepthCanvasUnit.cpp
   SceneModule/GraphicsPackage/Src/OvEnvironment.cpp
   SceneModule/GraphicsPackage/Src/OvGLULibrary.cpp
-  SceneModule/GraphicsPackage/Src/OvGraphicsLibrary.cpp
+  SceneModule/SceneTypesPackage/Src/OvGraphicsLibrary.cpp
   SceneModule/GraphicsPackage/Src/OvLight.cpp
   SceneModule/GraphicsPackage/Src/OvLightUnit.cpp
   SceneModule/GraphicsPackage/Src/OvMetaProgram.cpp
@@ -107,10 +107,10 @@ set(OV_UNITY_EXCLUDED_SOURCES
   SceneModule/ResourcePackage/Src/OvTextureSemanticManager.cpp
   SceneModule/ResourcePackage/Src/OvVertexBuffer.cpp
   SceneModule/SceneToolsPackage/Src/OvCollisionBackEnd.cpp
-  SceneModule/ViewPackage/Src/OvFrameBufferCanvasUnit.cpp
+  SceneModule/GraphicsPackage/Src/OvFrameBufferCanvasUnit.cpp
   SceneModule/ViewPackage/Src/OvGraphicsPass.cpp
   SceneModule/ViewPackage/Src/OvScreenPass.cpp
-  SceneModule/ViewPackage/Src/OvViewport.cpp)
+  SceneModule/GraphicsPackage/Src/OvViewport.cpp)
 
 # ov_add_packages(<target> <package dir>...)
 #   Adds the Src/*.cpp of every package to <target>, compiled in batches (OV_UNITY_LIBRARIES),

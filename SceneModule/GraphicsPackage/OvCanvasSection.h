@@ -4,7 +4,7 @@
 #include "GraphicsPackage/OvDepthCanvasUnit.h"
 #include "GraphicsPackage/OvGraphicsDeviceSection.h"
 #include "GraphicsPackage/OvStencilCanvasUnit.h"
-#include "ViewPackage/OvFrameBufferCanvasUnit.h"
+#include "GraphicsPackage/OvFrameBufferCanvasUnit.h"
 
 namespace OvGraphics {
 

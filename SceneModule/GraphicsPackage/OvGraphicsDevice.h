@@ -568,6 +568,10 @@ private:
   const OvDepthCanvasUnit& getDepthUnit() const { return mCanvasSection.getDepthUnit(); }
   OvStencilCanvasUnit& stencilUnit() { return mCanvasSection.editStencilUnit(); }
   const OvStencilCanvasUnit& getStencilUnit() const { return mCanvasSection.getStencilUnit(); }
+  // The text section's making (into its slot among the sections) and its end, beside the text
+  // classes (FontPackage/Src/OvGraphicsDeviceText.cpp), as drawText is.
+  void createTextSection();
+  void destroyTextSection();
 
   enum : uint32_t
   {

@@ -4,7 +4,7 @@
 #include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "SceneGraphPackage/OvLocalFrameCache.h"
 #include "SceneGraphPackage/OvNode.h"
-#include "ViewPackage/OvProjection.h"
+#include "GraphicsPackage/OvProjection.h"
 
 #include "MathPackage/OvColor.h"
 #include "MathPackage/OvMat4.h"

@@ -7,7 +7,7 @@
 #include "MathPackage/OvRect.h"
 #include "MathPackage/OvVec3.h"
 #include "ViewPackage/OvBaseGraphicsPass.h"
-#include "ViewPackage/OvFrameBufferFormat.h"
+#include "GraphicsPackage/OvFrameBufferFormat.h"
 #include "GraphicsPackage/OvGraphicsObjectPointer.h"
 
 #include <cstdint>

@@ -4,9 +4,9 @@
 #include "ObjectPackage/OvClassRegistration.h"
 #include "MathPackage/OvFrustum.h"
 #include "MathPackage/OvVolume.h"
-#include "ViewPackage/OvProjection.h"
-#include "ViewPackage/OvViewpoint.h"
-#include "ViewPackage/OvViewport.h"
+#include "GraphicsPackage/OvProjection.h"
+#include "GraphicsPackage/OvViewpoint.h"
+#include "GraphicsPackage/OvViewport.h"
 
 #include <cstdint>
 

@@ -3,8 +3,8 @@
 #include "Graphics2DPackage/Ov2DScene.h"
 
 #include "ObjectPackage/OvType.h"
-#include "ViewPackage/OvProjection.h"
-#include "ViewPackage/OvViewpoint.h"
+#include "GraphicsPackage/OvProjection.h"
+#include "GraphicsPackage/OvViewpoint.h"
 
 #include <QGraphicsScene>
 

@@ -19,7 +19,7 @@
 #include "ScenePassPackage/OvShapeNode.h"
 #include "ViewPackage/OvGraphicsPass.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
-#include "ViewPackage/OvViewpoint.h"
+#include "GraphicsPackage/OvViewpoint.h"
 
 #include <cfloat>
 #include <cmath>

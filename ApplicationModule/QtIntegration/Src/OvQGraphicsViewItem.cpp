@@ -3,8 +3,8 @@
 
 #include "QtIntegration/OvQEmbeddableGLWindow.h"
 
-#include "ViewPackage/OvProjection.h"
-#include "ViewPackage/OvViewpoint.h"
+#include "GraphicsPackage/OvProjection.h"
+#include "GraphicsPackage/OvViewpoint.h"
 
 #include <QCoreApplication>
 #include <QGraphicsScene>

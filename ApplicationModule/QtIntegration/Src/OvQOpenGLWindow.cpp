@@ -7,7 +7,7 @@
 #include "ObjectPackage/OvType.h"
 #include "ResourcePackage/OvTexture.h"
 #include "SystemPackage/OvMainTaskManager.h"
-#include "ViewPackage/OvFrameBuffer.h"
+#include "GraphicsPackage/OvFrameBuffer.h"
 
 #include <QEvent>
 #include <QOpenGLContext>

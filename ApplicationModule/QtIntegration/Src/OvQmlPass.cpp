@@ -12,11 +12,11 @@
 #include "GraphicsPackage/OvShader.h"
 #include "ObjectPackage/OvError.h"
 #include "ResourcePackage/OvTexture.h"
-#include "ViewPackage/OvFrameBuffer.h"
+#include "GraphicsPackage/OvFrameBuffer.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
 #include "ViewPackage/OvScreenPass.h"
 #include "ViewPackage/OvView.h"
-#include "ViewPackage/OvViewport.h"
+#include "GraphicsPackage/OvViewport.h"
 
 #include <QDebug>
 #include <QDesktopServices>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvGraphicsLibrary.h"
+#include "SceneTypesPackage/OvGraphicsLibrary.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "SystemPackage/OvModuleManager.h"
 

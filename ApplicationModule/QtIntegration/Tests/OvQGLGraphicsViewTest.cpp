@@ -12,7 +12,7 @@
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "GraphicsPackage/OvPixelFormat.h"
 #include "GraphicsPlatformPackage/OvGraphicsDevice_glx.h"
-#include "ViewPackage/OvViewpoint.h"
+#include "GraphicsPackage/OvViewpoint.h"
 #include "ResourcePackage/OvIntersected.h"
 #include "ResourcePackage/OvIntersectionContext.h"
 #include "SystemPackage/OvMainTaskManager.h"

@@ -2,7 +2,7 @@
 
 #include "OvApplicationTestEnvironment.h"
 
-#include "ViewPackage/OvViewpoint.h"
+#include "GraphicsPackage/OvViewpoint.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsSceneHoverEvent>

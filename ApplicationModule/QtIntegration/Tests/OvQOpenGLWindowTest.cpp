@@ -11,7 +11,7 @@
 #include "ObjectPackage/OvSlot.h"
 #include "ResourcePackage/OvTexture.h"
 #include "SystemPackage/OvMainTaskManager.h"
-#include "ViewPackage/OvFrameBuffer.h"
+#include "GraphicsPackage/OvFrameBuffer.h"
 #include "ViewPackage/OvGraphicsView.h"
 
 #include <QGuiApplication>

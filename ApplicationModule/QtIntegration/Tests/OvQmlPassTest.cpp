@@ -19,7 +19,7 @@
 #include "GraphicsPlatformPackage/OvGraphicsDevice_glx.h"
 #include "ObjectPackage/OvSlot.h"
 #include "ResourcePackage/OvTexture.h"
-#include "ViewPackage/OvFrameBuffer.h"
+#include "GraphicsPackage/OvFrameBuffer.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
 #include "ViewPackage/OvPassEventHandler.h"
 #include "ViewPackage/OvScreenPass.h"

@@ -22,7 +22,7 @@
 #include "ObjectPackage/OvInputEvent.h"
 #include "ResourcePackage/OvIntersectionContext.h"
 #include "ResourcePackage/OvTexture.h"
-#include "ViewPackage/OvFrameBuffer.h"
+#include "GraphicsPackage/OvFrameBuffer.h"
 #include "ViewPackage/OvGraphicsPassRendererContext.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
 #include "ViewPackage/OvScreenPass.h"

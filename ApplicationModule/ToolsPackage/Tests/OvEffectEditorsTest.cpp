@@ -7,7 +7,7 @@
 
 #include "GraphicsPackage/OvProgramSourceManager.h"
 #include "SystemPackage/OvURL.h"
-#include "ViewPackage/OvFrameBufferFormat.h"
+#include "GraphicsPackage/OvFrameBufferFormat.h"
 
 #include <QCheckBox>
 #include <QRadioButton>

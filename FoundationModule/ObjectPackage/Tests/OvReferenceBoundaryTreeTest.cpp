@@ -52,7 +52,7 @@ const std::vector<OvBoundaryFile>& getBoundaryFiles()
       {"SceneModule/ResourcePackage/Src/OvObjectResourceCacheData.cpp", 3, "a wrapper held through a raw value"},
       {"SceneModule/ResourcePackage/Src/OvResourceCacheEntry.cpp", 2, "a release whose loader ends the data"},
       {"SceneModule/FontPackage/Src/OvTextCommand.cpp", 2, "the texts exposed as a raw list"},
-      {"SceneModule/ViewPackage/Src/OvFrameBuffer.cpp", 2, "the light's C-style hooks"},
+      {"SceneModule/GraphicsPackage/Src/OvFrameBuffer.cpp", 2, "the light's C-style hooks"},
       {"SceneModule/ViewPackage/Src/OvPipeHolder.cpp", 2, "the pipe manager's count of a pipe"},
       {"SceneModule/ViewPackage/Src/OvGraphicsViewMultiPass.cpp", 3, "the passes exposed as a raw list"},
       {"SceneModule/ViewPackage/Src/OvShapeCommand.cpp", 2, "a geometry written into a raw field per draw"},

@@ -4,7 +4,7 @@
 
 #include "ContentWorkbench/TvsCWBStartup.h"
 #include "ContentWorkbench/TvsQCWBApplication.h"
-#include "GraphicsPackage/OvGraphicsLibrary.h"
+#include "SceneTypesPackage/OvGraphicsLibrary.h"
 
 #include <QClipboard>
 #include <QCoreApplication>

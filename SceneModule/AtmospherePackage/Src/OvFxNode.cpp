@@ -4,10 +4,10 @@
 #include "SceneGraphPackage/OvScenePass.h"
 #include "ScenePassPackage/OvFxContext.h"
 #include "ViewPackage/OvGraphicsPipe.h"
-#include "ViewPackage/OvProjection.h"
+#include "GraphicsPackage/OvProjection.h"
 #include "ViewPackage/OvShapeCommand.h"
 #include "ViewPackage/OvView.h"
-#include "ViewPackage/OvViewpoint.h"
+#include "GraphicsPackage/OvViewpoint.h"
 
 namespace OvScene {
 

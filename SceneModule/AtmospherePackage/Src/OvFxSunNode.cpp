@@ -23,7 +23,7 @@
 #include "ScenePassPackage/OvFxContext.h"
 #include "ScenePassPackage/OvSunLightNode.h"
 #include "ViewPackage/OvGraphicsPipe.h"
-#include "ViewPackage/OvProjection.h"
+#include "GraphicsPackage/OvProjection.h"
 #include "ViewPackage/OvShapeCommand.h"
 #include "ViewPackage/OvSortPath.h"
 #include "ViewPackage/OvView.h"

@@ -19,8 +19,8 @@
 #include "ResourcePackage/OvTextureUnitState.h"
 #include "ResourcePackage/OvVertexBuffer.h"
 #include "ResourcePackage/OvVertexFormat.h"
-#include "ViewPackage/OvProjection.h"
-#include "ViewPackage/OvViewpoint.h"
+#include "GraphicsPackage/OvProjection.h"
+#include "GraphicsPackage/OvViewpoint.h"
 
 #include "MathPackage/OvColor.h"
 #include "MathPackage/OvMat4.h"

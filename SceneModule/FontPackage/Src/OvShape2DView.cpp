@@ -9,10 +9,10 @@
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
-#include "ViewPackage/OvProjection.h"
+#include "GraphicsPackage/OvProjection.h"
 #include "ViewPackage/OvView.h"
-#include "ViewPackage/OvViewpoint.h"
-#include "ViewPackage/OvViewport.h"
+#include "GraphicsPackage/OvViewpoint.h"
+#include "GraphicsPackage/OvViewport.h"
 
 #include <algorithm>
 

@@ -15,9 +15,9 @@
 #include "ResourcePackage/OvPrimitive.h"
 #include "ResourcePackage/OvVertexBuffer.h"
 #include "ResourcePackage/OvVertexFormat.h"
-#include "ViewPackage/OvProjection.h"
+#include "GraphicsPackage/OvProjection.h"
 #include "ViewPackage/OvView.h"
-#include "ViewPackage/OvViewport.h"
+#include "GraphicsPackage/OvViewport.h"
 #include "OvTextTestSupport.h"
 
 #include <gtest/gtest.h>

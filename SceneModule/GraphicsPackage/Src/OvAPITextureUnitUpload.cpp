@@ -12,7 +12,7 @@
 #include "ObjectPackage/OvException.h"
 #include "ResourcePackage/OvBufferObject.h"
 #include "SystemPackage/OvURL.h"
-#include "ViewPackage/OvFrameBufferCanvasUnit.h"
+#include "GraphicsPackage/OvFrameBufferCanvasUnit.h"
 #include "GraphicsPackage/OvDeviceObjectManager.h"
 #include "GraphicsPackage/OvGraphicsBoard.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"

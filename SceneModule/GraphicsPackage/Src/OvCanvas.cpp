@@ -10,14 +10,15 @@
 #include "ObjectPackage/OvType.h"
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvTexture.h"
-#include "ViewPackage/OvCanvasEventHandler.h"
-#include "ViewPackage/OvFrameBuffer.h"
-#include "ViewPackage/OvGraphicsView.h"
-#include "ViewPackage/OvGraphicsViewMultiPass.h"
+#include "GraphicsPackage/OvFrameBuffer.h"
 
 #include <algorithm>
 
 using namespace OvGraphics;
+
+// The members that reach the views and the event handler are beside the view classes
+// (ViewPackage/Src/OvCanvasViews.cpp): the destructor and the constructor that the others
+// delegate to among them, as both end the event handler's holder.
 
 const char* const OvCanvas::OvRendererTask::msDefaultRendererTaskName = "RendererTask";
 
@@ -103,21 +104,6 @@ OvCanvas::OvCanvas()
 {
 }
 
-OvCanvas::OvCanvas(unsigned width, unsigned height, uintptr_t windowId)
-  : mRendererTask(*this)
-  , mGraphicsViewMultiPassVectorValid(false)
-  , mStereoMode(eStereoOff)
-  , mSplitScreenMode(eSplitScreenSqueezed)
-  , mStereoSide(OvCanvasSection::eBothSides)
-  , mWidth(width)
-  , mHeight(height)
-  , mWindowId(windowId)
-  , mDevice(nullptr)
-  , mOwnsDevice(false)
-  , mOutputFrameBuffer(defaultFrameBuffer())
-{
-}
-
 OvCanvas::OvCanvas(OvFrameBuffer* frameBuffer)
   : OvCanvas(256, 256, 0)
 {
@@ -142,39 +128,6 @@ OvCanvas::OvCanvas(OvTexture* texture)
   }
 }
 
-OvCanvas::~OvCanvas()
-{
-  while (!mGraphicsViews.empty()) {
-    OvGraphicsView* view = mGraphicsViews.front();
-    mGraphicsViews.erase(mGraphicsViews.begin());
-    if (mDevice != nullptr)
-      view->detachCanvas();
-    unwatch(*view);
-    view->destroy();
-  }
-  while (!mGraphicsViewsMultiPass.empty()) {
-    OvGraphicsViewMultiPass* view = mGraphicsViewsMultiPass.front();
-    mGraphicsViewsMultiPass.erase(mGraphicsViewsMultiPass.begin());
-    graphicsViewMultiPassRemoved(view);
-    if (mDevice != nullptr)
-      view->detachCanvas();
-    unwatch(*view);
-    view->destroy();
-  }
-  mAllGraphicsViewsMultiPass.clear();
-  if (mDevice != nullptr && mOwnsDevice && OvGraphicsDeviceManager::get() != nullptr)
-    OvGraphicsDeviceManager::get()->destroyDevice(*mDevice);
-  mDevice = nullptr;
-  // Let go of once the device, which binds it, is gone.
-  mAttachedTexture.reset();
-  mOwnOutputFrameBuffer.reset();
-  mOutputFrameBuffer = nullptr;
-  if (mEventHandler != nullptr) {
-    mEventHandler->setCanvas(nullptr);
-    mEventHandler = OvFoundation::OvRCPointer<OvCanvasEventHandler>();
-  }
-}
-
 // ---- Device
 
 bool OvCanvas::initialize(const OvGraphicsDeviceFormat& format, bool fromCurrentContext)
@@ -195,37 +148,6 @@ bool OvCanvas::initialize(const OvGraphicsDeviceFormat& format, bool fromCurrent
   return true;
 }
 
-void OvCanvas::finalize(bool destroyDevice)
-{
-  if (mDevice == nullptr)
-    return;
-  if (destroyDevice && mOwnsDevice) {
-    OvGraphicsDeviceManager::get()->destroyDevice(*mDevice);
-    mDevice = nullptr;
-    mOwnsDevice = false;
-  } else if (mDevice->isActive()) {
-    mDevice->finalize();
-  }
-  for (OvGraphicsView* view : mGraphicsViews)
-    view->detachCanvas();
-  for (OvGraphicsViewMultiPass* view : mGraphicsViewsMultiPass)
-    view->detachCanvas();
-}
-
-bool OvCanvas::attachCanvasToViews(bool force)
-{
-  if (mDevice == nullptr && !force)
-    return false;
-  // Attaching may not change the lists, but walk copies all the same.
-  const std::vector<OvGraphicsView*> views = mGraphicsViews;
-  for (OvGraphicsView* view : views)
-    view->attachCanvas(this);
-  const std::vector<OvGraphicsViewMultiPass*> multiPass = mGraphicsViewsMultiPass;
-  for (OvGraphicsViewMultiPass* view : multiPass)
-    view->attachCanvas(this);
-  return mDevice != nullptr;
-}
-
 bool OvCanvas::setWindowId(uintptr_t windowId)
 {
   // A double-buffered, non-stereo format of 640 x 480, unless the device has its own.
@@ -242,19 +164,6 @@ bool OvCanvas::setWindowId(uintptr_t windowId)
   if (reopen)
     return mDevice->initialize(this, format, fromCurrentContext);
   return true;
-}
-
-OvGraphicsObject* OvCanvas::clone() const
-{
-  OvCanvas* copy = new OvCanvas();
-  if (mDevice != nullptr && mDevice->getGraphicsDeviceFormat() != nullptr)
-    copy->initialize(*mDevice->getGraphicsDeviceFormat(), false);
-  copy->setSize(mWidth, mHeight, true);
-  for (const OvGraphicsView* view : mGraphicsViews)
-    copy->insertGraphicsView(view->clone(), -1);
-  for (const OvGraphicsViewMultiPass* view : mGraphicsViewsMultiPass)
-    copy->insertGraphicsViewMultiPass(view->clone(), -1);
-  return copy;
 }
 
 void OvCanvas::copyParameters(const OvCanvas& other)
@@ -327,120 +236,16 @@ void OvCanvas::unwatch(OvFoundation::OvObject& view)
                             const std::string&, unsigned>(this, &OvCanvas::viewModified));
 }
 
-void OvCanvas::viewModified(const OvFoundation::OvObject* emitter, OvFoundation::OvObjectModificationType type,
-                            const std::string&, unsigned)
-{
-  if (type != OvFoundation::eObjectDestroyed && type != OvFoundation::eObjectDestroyRequested)
-    return;
-  for (auto it = mGraphicsViews.begin(); it != mGraphicsViews.end(); ++it)
-    if (static_cast<const OvFoundation::OvObject*>(*it) == emitter) {
-      mGraphicsViews.erase(it);
-      return;
-    }
-  for (auto it = mGraphicsViewsMultiPass.begin(); it != mGraphicsViewsMultiPass.end(); ++it)
-    if (static_cast<const OvFoundation::OvObject*>(*it) == emitter) {
-      mGraphicsViewsMultiPass.erase(it);
-      invalidateGraphicsViewMultiPassVector();
-      return;
-    }
-}
-
-bool OvCanvas::insertGraphicsView(OvGraphicsView* view, int index)
-{
-  if (view == nullptr)
-    return false;
-  if (view->editCanvas() != nullptr) {
-    OvFoundation::OvError::create("OvCanvas::insertGraphicsView => The graphics view already exists in a canvas",
-                                  OvFoundation::OvError::eWarning);
-    return false;
-  }
-  // A view listed here while the canvas has no device has no canvas yet.
-  if (getGraphicsViewIndex(*view) >= 0)
-    return false;
-  std::size_t at = 0;
-  if (!insertionIndex(index, mGraphicsViews.size(), at))
-    return false;
-  mGraphicsViews.insert(mGraphicsViews.begin() + static_cast<std::ptrdiff_t>(at), view);
-  if (mDevice != nullptr)
-    view->attachCanvas(this);
-  watch(*view);
-  return true;
-}
-
-bool OvCanvas::insertGraphicsViewMultiPass(OvGraphicsViewMultiPass* view, int index)
-{
-  if (view == nullptr)
-    return false;
-  if (view->editParent() != nullptr) {
-    OvFoundation::OvError::create(
-        "OvCanvas::insertGraphicsViewMultiPass => A GMWP with a parent can't be added to the canvas",
-        OvFoundation::OvError::eWarning);
-    return false;
-  }
-  if (view->editCanvas() != nullptr) {
-    OvFoundation::OvError::create(
-        "OvCanvas::insertGraphicsViewMultiPass => The graphics view already exists in a canvas",
-        OvFoundation::OvError::eWarning);
-    return false;
-  }
-  if (getGraphicsViewMultiPassIndex(*view) >= 0)
-    return false;
-  std::size_t at = 0;
-  if (!insertionIndex(index, mGraphicsViewsMultiPass.size(), at))
-    return false;
-  mGraphicsViewsMultiPass.insert(mGraphicsViewsMultiPass.begin() + static_cast<std::ptrdiff_t>(at), view);
-  graphicsViewMultiPassAdded(view);
-  invalidateGraphicsViewMultiPassVector();
-  if (mDevice != nullptr)
-    view->attachCanvas(this);
-  watch(*view);
-  return true;
-}
-
 OvGraphicsView* OvCanvas::removeGraphicsView(OvGraphicsView& view, bool destroy)
 {
   const int index = getGraphicsViewIndex(view);
   return index < 0 ? nullptr : removeGraphicsView(static_cast<unsigned>(index), destroy);
 }
 
-OvGraphicsView* OvCanvas::removeGraphicsView(unsigned index, bool destroy)
-{
-  if (index >= mGraphicsViews.size())
-    return nullptr;
-  OvGraphicsView* view = mGraphicsViews[index];
-  mGraphicsViews.erase(mGraphicsViews.begin() + index);
-  if (mDevice != nullptr)
-    view->detachCanvas();
-  unwatch(*view);
-  if (destroy) {
-    view->destroy();
-    return nullptr;
-  }
-  return view;
-}
-
 OvGraphicsViewMultiPass* OvCanvas::removeGraphicsViewMultiPass(OvGraphicsViewMultiPass& view, bool destroy)
 {
   const int index = getGraphicsViewMultiPassIndex(view);
   return index < 0 ? nullptr : removeGraphicsViewMultiPass(static_cast<unsigned>(index), destroy);
-}
-
-OvGraphicsViewMultiPass* OvCanvas::removeGraphicsViewMultiPass(unsigned index, bool destroy)
-{
-  if (index >= mGraphicsViewsMultiPass.size())
-    return nullptr;
-  OvGraphicsViewMultiPass* view = mGraphicsViewsMultiPass[index];
-  mGraphicsViewsMultiPass.erase(mGraphicsViewsMultiPass.begin() + index);
-  graphicsViewMultiPassRemoved(view);
-  if (mDevice != nullptr)
-    view->detachCanvas();
-  unwatch(*view);
-  invalidateGraphicsViewMultiPassVector();
-  if (destroy) {
-    view->destroy();
-    return nullptr;
-  }
-  return view;
 }
 
 int OvCanvas::getGraphicsViewIndex(const OvGraphicsView& view) const
@@ -485,36 +290,6 @@ const std::vector<OvGraphicsViewMultiPass*>& OvCanvas::getAllGraphicsViewsMultiP
   return mAllGraphicsViewsMultiPass;
 }
 
-void OvCanvas::validateGraphicsViewMultiPassVector()
-{
-  if (mGraphicsViewMultiPassVectorValid)
-    return;
-  mAllGraphicsViewsMultiPass.clear();
-  for (OvGraphicsViewMultiPass* view : mGraphicsViewsMultiPass) {
-    mAllGraphicsViewsMultiPass.push_back(view);
-    const std::vector<OvGraphicsViewMultiPass*> descendants = view->getGraphicsViewsMultiPassRecurse();
-    mAllGraphicsViewsMultiPass.insert(mAllGraphicsViewsMultiPass.end(), descendants.begin(), descendants.end());
-  }
-  mGraphicsViewMultiPassVectorValid = true;
-}
-
-void OvCanvas::pickViews(int x, int y, std::vector<OvGraphicsViewMultiPass*>& out, bool firstOnly)
-{
-  validateGraphicsViewMultiPassVector();
-  for (auto it = mAllGraphicsViewsMultiPass.rbegin(); it != mAllGraphicsViewsMultiPass.rend(); ++it) {
-    OvGraphicsViewMultiPass* view = *it;
-    if (!view->isEnabled())
-      continue;
-    const OvFoundation::OvRect<int> area = view->getAreaPixels(true);
-    if (x >= area.origin.x && x < area.origin.x + area.size.x && y >= area.origin.y &&
-        y < area.origin.y + area.size.y) {
-      out.push_back(view);
-      if (firstOnly)
-        return;
-    }
-  }
-}
-
 // ---- Stereo
 
 void OvCanvas::setStereoMode(OvStereoMode mode)
@@ -546,58 +321,11 @@ void OvCanvas::stereoTransformPoint(int x, int y, int* outX, int* outY) const
     *outY = y;
 }
 
-// ---- Input
-
-bool OvCanvas::handleEvent(const OvFoundation::OvInputEvent& event)
-{
-  return mEventHandler != nullptr && mEventHandler->handleEvent(event);
-}
-
-void OvCanvas::setEventHandler(OvCanvasEventHandler* handler)
-{
-  if (handler == mEventHandler.getPointer())
-    return;
-  mEventHandler = OvFoundation::OvRCPointer<OvCanvasEventHandler>(handler);
-}
-
-bool OvCanvas::setInputEvent(const OvFoundation::OvInputEvent& event)
-{
-  validateGraphicsViewMultiPassVector();
-  // A handler may change the views: walk a copy.
-  const std::vector<OvGraphicsViewMultiPass*> views = mAllGraphicsViewsMultiPass;
-  for (auto it = views.rbegin(); it != views.rend(); ++it) {
-    if (!(*it)->isEnabled())
-      continue;
-    if ((*it)->handleEvent(event))
-      return true;
-  }
-  return false;
-}
-
 // ---- Rendering
 
 void OvCanvas::render()
 {
   mRendererTask.update();
-}
-
-void OvCanvas::renderViews(OvGraphicsDevice& device)
-{
-  if (mStereoMode == eStereoActive)
-    device.setCanvasSide(mStereoSide);
-  validateGraphicsViewMultiPassVector();
-  for (std::size_t i = 0; i < mAllGraphicsViewsMultiPass.size(); ++i) {
-    mAllGraphicsViewsMultiPass[i]->render();
-    validateGraphicsViewMultiPassVector();
-  }
-  for (std::size_t i = 0; i < mGraphicsViews.size(); ++i)
-    mGraphicsViews[i]->render();
-  if (mStereoSide == OvCanvasSection::eLeftSide)
-    mStereoSide = OvCanvasSection::eRightSide;
-  else if (mStereoSide == OvCanvasSection::eRightSide)
-    mStereoSide = OvCanvasSection::eLeftSide;
-  else
-    mStereoSide = OvCanvasSection::eBothSides;
 }
 
 bool OvCanvas::lock(const OvLockContext& context)

@@ -1,6 +1,5 @@
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvProgramUnit.h"
-#include "FontPackage/OvTextSection.h"
 
 #include "GraphicsPackage/OvAPITextureUnit.h"
 
@@ -52,7 +51,7 @@ OvGraphicsDevice::OvGraphicsDevice()
   , mTextureSection()
   , mPrimitiveSection()
   , mProgramSection()
-  , mTextSection(new OvTextSection)
+  , mTextSection(nullptr)
   , mDefaultSynchronizationState(509)
   , mDefaultInitializationState(509)
   , mDefaultClearOrder(7)
@@ -70,7 +69,7 @@ OvGraphicsDevice::OvGraphicsDevice()
   mSections[3] = &mMaterialSection;
   mSections[4] = &mTextureSection;
   mSections[5] = &mPrimitiveSection;
-  mSections[6] = mTextSection;
+  createTextSection();
   mSections[7] = &mProgramSection;
   mState.setGraphicsDevice(this);
   for (OvGraphicsDeviceSection* section : mSections)
@@ -82,7 +81,7 @@ OvGraphicsDevice::~OvGraphicsDevice()
 {
   mState.removeAllPassFrameBuffer();
   delete mFormat;
-  delete mTextSection;
+  destroyTextSection();
 }
 
 bool OvGraphicsDevice::initialize(OvCanvas* canvas, const OvGraphicsDeviceFormat& format, bool fromCurrentContext)
@@ -266,11 +265,6 @@ void OvGraphicsDevice::setTextureUnitEnabled(unsigned int unit, bool enabled)
 bool OvGraphicsDevice::isTextureUnitEnabled(unsigned int unit) const
 {
   return mTextureSection.getTextureUnit(unit).isEnabled();
-}
-
-void OvGraphicsDevice::drawText(const OvText& text)
-{
-  mTextSection->drawText(text);
 }
 
 void OvGraphicsDevice::drawPrimitive()

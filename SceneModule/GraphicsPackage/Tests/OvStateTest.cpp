@@ -9,8 +9,8 @@
 #include "MathPackage/OvVec3.h"
 #include "OvGraphicsTestSupport.h"
 #include "ResourcePackage/OvTexture.h"
-#include "ViewPackage/OvFrameBuffer.h"
-#include "ViewPackage/OvViewport.h"
+#include "GraphicsPackage/OvFrameBuffer.h"
+#include "GraphicsPackage/OvViewport.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "ResourcePackage/OvTextureBlender.h"
 #include "ResourcePackage/OvTextureCoordinateGenerator.h"
 #include "ResourcePackage/OvTextureUnitState.h"
-#include "ViewPackage/OvViewpoint.h"
+#include "GraphicsPackage/OvViewpoint.h"
 
 #include <epoxy/gl.h>
 #include <GL/glu.h>

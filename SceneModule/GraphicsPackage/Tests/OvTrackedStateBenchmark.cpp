@@ -24,10 +24,10 @@
 #include "ResourcePackage/OvTexture.h"
 #include "ResourcePackage/OvTextureUnitState.h"
 #include "SystemPackage/OvMainTaskManager.h"
-#include "ViewPackage/OvFrameBuffer.h"
-#include "ViewPackage/OvProjection.h"
-#include "ViewPackage/OvViewpoint.h"
-#include "ViewPackage/OvViewport.h"
+#include "GraphicsPackage/OvFrameBuffer.h"
+#include "GraphicsPackage/OvProjection.h"
+#include "GraphicsPackage/OvViewpoint.h"
+#include "GraphicsPackage/OvViewport.h"
 
 #include <benchmark/benchmark.h>
 

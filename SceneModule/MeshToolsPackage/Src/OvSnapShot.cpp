@@ -7,7 +7,7 @@
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvImageSet.h"
 #include "ResourcePackage/OvTexture.h"
-#include "ViewPackage/OvFrameBuffer.h"
+#include "GraphicsPackage/OvFrameBuffer.h"
 #include "GraphicsPackage/OvGraphicsObjectPointer.h"
 
 #include "ObjectPackage/OvRCPointer.h"

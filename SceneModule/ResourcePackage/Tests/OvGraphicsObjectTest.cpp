@@ -14,7 +14,7 @@
 #include "ResourcePackage/OvTextureUnitState.h"
 #include "ResourcePackage/OvVertexBuffer.h"
 #include "SystemPackage/OvURL.h"
-#include "ViewPackage/OvFrameBuffer.h"
+#include "GraphicsPackage/OvFrameBuffer.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "ViewPackage/OvAxisAlignedBoundCommand.h"
 #include "ViewPackage/OvGraphicsPipe.h"
 #include "ViewPackage/OvView.h"
-#include "ViewPackage/OvViewpoint.h"
+#include "GraphicsPackage/OvViewpoint.h"
 
 #include "FieldPackage/OvField.h"
 #include "ObjectPackage/OvError.h"

@@ -6,9 +6,9 @@
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 
 #include "ViewPackage/OvGraphicsPipe.h"
-#include "ViewPackage/OvProjection.h"
+#include "GraphicsPackage/OvProjection.h"
 #include "ViewPackage/OvView.h"
-#include "ViewPackage/OvViewpoint.h"
+#include "GraphicsPackage/OvViewpoint.h"
 
 #include "FieldPackage/OvField.h"
 #include "ObjectPackage/OvType.h"

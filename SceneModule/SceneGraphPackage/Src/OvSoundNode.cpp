@@ -10,7 +10,7 @@
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvStream.h"
 #include "ViewPackage/OvView.h"
-#include "ViewPackage/OvViewpoint.h"
+#include "GraphicsPackage/OvViewpoint.h"
 
 namespace OvScene {
 

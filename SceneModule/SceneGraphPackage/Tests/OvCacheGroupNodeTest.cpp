@@ -8,7 +8,7 @@
 #include "ResourcePackage/OvObjectResourceCacheData.h"
 #include "ResourcePackage/OvResourceManager.h"
 #include "ResourcePackage/OvResourceManagerPool.h"
-#include "ViewPackage/OvViewpoint.h"
+#include "GraphicsPackage/OvViewpoint.h"
 #include "ViewPackage/Tests/OvPipeDrawingSupport.h"
 
 #include "ObjectPackage/OvLoadAttribute.h"

@@ -12,7 +12,7 @@
 #include "ViewPackage/OvGraphicsPipeManager.h"
 #include "ViewPackage/OvShapeCommand.h"
 #include "ViewPackage/OvView.h"
-#include "ViewPackage/OvViewport.h"
+#include "GraphicsPackage/OvViewport.h"
 
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"

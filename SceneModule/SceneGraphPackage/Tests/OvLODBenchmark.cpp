@@ -11,7 +11,7 @@
 #include "ViewPackage/OvGraphicsPipe.h"
 #include "ViewPackage/OvGraphicsPipeManager.h"
 #include "ViewPackage/OvView.h"
-#include "ViewPackage/OvViewpoint.h"
+#include "GraphicsPackage/OvViewpoint.h"
 
 #include <benchmark/benchmark.h>
 #include <osg/Group>

@@ -3,8 +3,8 @@
 #include "SceneGraphPackage/OvLODDecorator.h"
 
 #include "FieldPackage/OvField.h"
-#include "ViewPackage/OvProjection.h"
-#include "ViewPackage/OvViewpoint.h"
+#include "GraphicsPackage/OvProjection.h"
+#include "GraphicsPackage/OvViewpoint.h"
 
 #include <gtest/gtest.h>
 

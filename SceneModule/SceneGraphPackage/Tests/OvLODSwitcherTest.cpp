@@ -2,8 +2,8 @@
 
 #include "SceneGraphPackage/OvLODTileSwitcher.h"
 
-#include "ViewPackage/OvViewpoint.h"
-#include "ViewPackage/OvViewport.h"
+#include "GraphicsPackage/OvViewpoint.h"
+#include "GraphicsPackage/OvViewport.h"
 
 #include <gtest/gtest.h>
 

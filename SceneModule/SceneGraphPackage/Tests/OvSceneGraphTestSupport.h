@@ -14,7 +14,7 @@
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
 #include "StreamPackage/OvK4TextStream.h"
-#include "GraphicsPackage/OvGraphicsLibrary.h"
+#include "SceneTypesPackage/OvGraphicsLibrary.h"
 #include "SystemPackage/OvModuleManager.h"
 
 #include "StreamPackage/Tests/OvObjectFilesInMemory.h"

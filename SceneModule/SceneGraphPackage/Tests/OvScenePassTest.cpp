@@ -12,7 +12,7 @@
 #include "ScenePassPackage/OvShapeNode.h"
 #include "ViewPackage/OvGraphicsPass.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
-#include "ViewPackage/OvProjection.h"
+#include "GraphicsPackage/OvProjection.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 #include "SceneGraphPackage/OvSceneView.h"
 #include "ScenePassPackage/OvFxContext.h"
 #include "ViewPackage/OvView.h"
-#include "ViewPackage/OvViewpoint.h"
-#include "ViewPackage/OvViewport.h"
+#include "GraphicsPackage/OvViewpoint.h"
+#include "GraphicsPackage/OvViewport.h"
 
 #include "MathPackage/OvBox.h"
 #include "StreamPackage/OvStream.h"

@@ -16,7 +16,7 @@
 #include "ScenePassPackage/OvComposeIntervisibilityPass.h"
 #include "ScenePassPackage/OvDepthIntervisibilityPass.h"
 #include "ScenePassPackage/OvShapeNode.h"
-#include "ViewPackage/OvFrameBuffer.h"
+#include "GraphicsPackage/OvFrameBuffer.h"
 
 #include "MathPackage/OvQuat.h"
 #include "MathPackage/OvVec3.h"

@@ -6,9 +6,9 @@
 #include "GraphicsPackage/Src/OvShaderLibrary.h"
 #include "ScenePassPackage/Src/OvScreenEffectSupport.h"
 #include "StreamPackage/OvStream.h"
-#include "ViewPackage/OvProjection.h"
+#include "GraphicsPackage/OvProjection.h"
 #include "ViewPackage/OvView.h"
-#include "ViewPackage/OvViewpoint.h"
+#include "GraphicsPackage/OvViewpoint.h"
 
 namespace OvScene {
 

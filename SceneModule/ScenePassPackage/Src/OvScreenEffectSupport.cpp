@@ -7,7 +7,7 @@
 #include "GraphicsPackage/OvState.h"
 #include "ObjectPackage/OvError.h"
 #include "StreamPackage/OvStream.h"
-#include "ViewPackage/OvFrameBuffer.h"
+#include "GraphicsPackage/OvFrameBuffer.h"
 #include "ViewPackage/OvGraphicsPass.h"
 #include "ViewPackage/OvGraphicsPassRendererContext.h"
 #include "ViewPackage/OvGraphicsPipe.h"

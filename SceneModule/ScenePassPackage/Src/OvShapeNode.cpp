@@ -23,7 +23,7 @@
 #include "ViewPackage/OvShapeCommand.h"
 #include "ViewPackage/OvSortPath.h"
 #include "ViewPackage/OvView.h"
-#include "ViewPackage/OvViewpoint.h"
+#include "GraphicsPackage/OvViewpoint.h"
 
 #include "MathPackage/OvFrustum.h"
 #include "MathPackage/OvRay.h"

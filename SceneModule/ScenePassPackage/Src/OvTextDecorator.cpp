@@ -12,7 +12,7 @@
 #include "ViewPackage/OvGraphicsPipeContext.h"
 #include "ViewPackage/OvSorter.h"
 #include "ViewPackage/OvView.h"
-#include "ViewPackage/OvViewpoint.h"
+#include "GraphicsPackage/OvViewpoint.h"
 
 #include "MathPackage/OvQuat.h"
 #include "ObjectPackage/OvException.h"

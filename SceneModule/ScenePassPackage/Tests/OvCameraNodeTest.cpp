@@ -9,7 +9,7 @@
 #include "SceneGraphPackage/OvSceneView.h"
 #include "ScenePassPackage/OvFxContext.h"
 #include "ViewPackage/OvView.h"
-#include "ViewPackage/OvViewpoint.h"
+#include "GraphicsPackage/OvViewpoint.h"
 
 #include "ObjectPackage/OvHasSlots.h"
 #include "ObjectPackage/OvSlot.h"

@@ -13,7 +13,7 @@
 #include "ScenePassPackage/OvIntervisibilityNode.h"
 #include "ScenePassPackage/OvShapeNode.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
-#include "ViewPackage/OvProjection.h"
+#include "GraphicsPackage/OvProjection.h"
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>

@@ -16,7 +16,7 @@
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
 #include "StreamPackage/Tests/OvObjectFilesInMemory.h"
-#include "ViewPackage/OvProjection.h"
+#include "GraphicsPackage/OvProjection.h"
 
 #include "ObjectPackage/Tests/OvReportCollector.h"
 

@@ -18,7 +18,7 @@
 #include "ResourcePackage/OvResourceManager.h"
 #include "ViewPackage/OvGraphicsPassRendererContext.h"
 #include "ViewPackage/OvView.h"
-#include "ViewPackage/OvViewpoint.h"
+#include "GraphicsPackage/OvViewpoint.h"
 
 #include "MathPackage/OvBox.h"
 #include "StreamPackage/OvK3BinaryStream.h"

@@ -15,7 +15,7 @@
 #include "SceneGraphPackage/OvTransformNode.h"
 #include "ScenePassPackage/OvShapeNode.h"
 #include "ScenePassPackage/Tests/OvShadowCasterSupport.h"
-#include "ViewPackage/OvProjection.h"
+#include "GraphicsPackage/OvProjection.h"
 #include "ViewPackage/OvShapeCommand.h"
 
 #include "MathPackage/OvColor.h"

@@ -10,7 +10,7 @@
 #include "ScenePassPackage/OvSSAOPass.h"
 #include "SystemPackage/OvURL.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
-#include "ViewPackage/OvProjection.h"
+#include "GraphicsPackage/OvProjection.h"
 #include "ViewPackage/OvScreenPass.h"
 
 #include <benchmark/benchmark.h>

@@ -20,10 +20,10 @@
 #include "ScenePassPackage/OvCameraNode.h"
 #include "ScenePassPackage/OvCameraPass.h"
 #include "ScenePassPackage/OvShapeNode.h"
-#include "ViewPackage/OvFrameBuffer.h"
+#include "GraphicsPackage/OvFrameBuffer.h"
 #include "ViewPackage/OvGraphicsPassRendererContext.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
-#include "ViewPackage/Tests/OvViewTestSupport.h"
+#include "GraphicsPackage/Tests/OvViewTestSupport.h"
 
 #include "ObjectPackage/Tests/OvReportCollector.h"
 

@@ -18,7 +18,7 @@
 #include "ScenePassPackage/Tests/OvSunTestSupport.h"
 #include "ViewPackage/OvGraphicsPassRendererContext.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
-#include "ViewPackage/OvProjection.h"
+#include "GraphicsPackage/OvProjection.h"
 #include "ViewPackage/OvView.h"
 
 #include "ObjectPackage/Tests/OvReportCollector.h"

@@ -3,7 +3,7 @@
 #include "GraphicsPackage/OvGraphicsObjectPointer.h"
 #include "GraphicsPackage/OvPixelFormat.h"
 #include "GraphicsPackage/OvSunLight.h"
-#include "ViewPackage/OvFrameBuffer.h"
+#include "GraphicsPackage/OvFrameBuffer.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "ScenePassPackage/OvCameraNode.h"

@@ -6,7 +6,7 @@
 #include "GraphicsPackage/OvTextureSection.h"
 #include "ResourcePackage/OvImage.h"
 #include "GraphicsPackage/OvPixelFormat.h"
-#include "ViewPackage/OvProjection.h"
+#include "GraphicsPackage/OvProjection.h"
 #include "ViewPackage/OvView.h"
 
 namespace OvScene {

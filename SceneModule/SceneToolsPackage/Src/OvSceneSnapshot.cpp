@@ -9,9 +9,9 @@
 #include "ResourcePackage/OvTexture.h"
 #include "SceneGraphPackage/OvSceneView.h"
 #include "SceneGraphPackage/OvTransformNode.h"
-#include "ViewPackage/OvProjection.h"
+#include "GraphicsPackage/OvProjection.h"
 #include "ViewPackage/OvView.h"
-#include "ViewPackage/OvViewport.h"
+#include "GraphicsPackage/OvViewport.h"
 
 #include "MathPackage/OvMat4.h"
 #include "MathPackage/OvVec3.h"

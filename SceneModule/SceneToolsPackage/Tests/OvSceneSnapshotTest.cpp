@@ -12,7 +12,7 @@
 #include "ScenePassPackage/OvCameraNode.h"
 #include "ScenePassPackage/OvShapeNode.h"
 #include "ViewPackage/OvView.h"
-#include "ViewPackage/OvViewport.h"
+#include "GraphicsPackage/OvViewport.h"
 
 #include "MathPackage/OvVec3.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"

@@ -16,7 +16,7 @@
 #include "FontPackage/OvTextBatcher.h"
 #include "FontPackage/OvTextBatcherCommand.h"
 #include "FontPackage/OvTextCommand.h"
-#include "GraphicsPackage/OvGraphicsLibrary.h"
+#include "SceneTypesPackage/OvGraphicsLibrary.h"
 #include "MeshToolsPackage/OvTextureConverter.h"
 #include "ResourcePackage/OvImageCodecs.h"
 #include "SceneGraphPackage/OvAnimationDecorator.h"

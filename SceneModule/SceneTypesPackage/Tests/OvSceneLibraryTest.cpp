@@ -14,7 +14,7 @@
 #include "GraphicsPackage/OvAlphaFunction.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "GraphicsPackage/OvGraphicsDevicePImp.h"
-#include "GraphicsPackage/OvGraphicsLibrary.h"
+#include "SceneTypesPackage/OvGraphicsLibrary.h"
 #include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/OvSupportedExtensions.h"
 #include "GraphicsPackage/OvPixelFormat.h"

@@ -20,12 +20,12 @@
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "StreamPackage/OvStream.h"
 #include "ViewPackage/OvGraphicsPipe.h"
-#include "ViewPackage/OvProjection.h"
+#include "GraphicsPackage/OvProjection.h"
 #include "ViewPackage/OvShapeCommand.h"
 #include "ViewPackage/OvSortPath.h"
 #include "ViewPackage/OvSorter.h"
 #include "ViewPackage/OvView.h"
-#include "ViewPackage/OvViewpoint.h"
+#include "GraphicsPackage/OvViewpoint.h"
 
 #include <cfloat>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "VegetationPackage/OvTreeData.h"
 #include "ViewPackage/OvSortPath.h"
-#include "ViewPackage/OvViewpoint.h"
+#include "GraphicsPackage/OvViewpoint.h"
 
 namespace OvScene {
 

@@ -14,7 +14,7 @@
 #include "VegetationPackage/OvTreeInstance.h"
 #include "ViewPackage/OvGraphicsPipe.h"
 #include "ViewPackage/OvView.h"
-#include "ViewPackage/OvViewpoint.h"
+#include "GraphicsPackage/OvViewpoint.h"
 
 #include <cfloat>
 #include <vector>

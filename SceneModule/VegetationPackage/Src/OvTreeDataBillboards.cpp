@@ -7,7 +7,7 @@
 #include "MathPackage/OvQuat.h"
 #include "ResourcePackage/OvVertexBuffer.h"
 #include "ResourcePackage/OvVertexFormat.h"
-#include "ViewPackage/OvViewpoint.h"
+#include "GraphicsPackage/OvViewpoint.h"
 
 #include <cmath>
 #include <cstring>

@@ -16,7 +16,7 @@
 #include "VegetationPackage/OvTreeCellCommand.h"
 #include "VegetationPackage/OvTreeData.h"
 #include "VegetationPackage/OvTreeInstance.h"
-#include "ViewPackage/OvViewpoint.h"
+#include "GraphicsPackage/OvViewpoint.h"
 
 #include <cmath>
 

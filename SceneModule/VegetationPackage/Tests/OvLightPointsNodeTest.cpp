@@ -20,7 +20,7 @@
 #include "ViewPackage/OvShapeCommand.h"
 #include "ViewPackage/OvSorter.h"
 #include "ViewPackage/OvView.h"
-#include "ViewPackage/OvViewpoint.h"
+#include "GraphicsPackage/OvViewpoint.h"
 
 #include <gtest/gtest.h>
 

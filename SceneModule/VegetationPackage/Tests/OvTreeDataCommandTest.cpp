@@ -8,7 +8,7 @@
 #include "GraphicsPackage/OvTransform.h"
 #include "MathPackage/OvQuat.h"
 #include "ResourcePackage/OvPolygonBuffer.h"
-#include "ViewPackage/OvViewpoint.h"
+#include "GraphicsPackage/OvViewpoint.h"
 
 #include <gtest/gtest.h>
 

@@ -20,7 +20,7 @@
 #include "ResourcePackage/OvVertexFormat.h"
 #include "ViewPackage/OvCanvasCommand.h"
 #include "ViewPackage/OvDeviceCommand.h"
-#include "ViewPackage/OvFrameBuffer.h"
+#include "GraphicsPackage/OvFrameBuffer.h"
 #include "ViewPackage/OvGraphicsPassRendererContext.h"
 #include "ViewPackage/OvGraphicsPipe.h"
 #include "ViewPackage/OvGraphicsPipeManager.h"

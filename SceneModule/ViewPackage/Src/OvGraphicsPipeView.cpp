@@ -7,7 +7,7 @@
 #include "ResourcePackage/OvResourceManager.h"
 #include "ViewPackage/OvCanvasCommand.h"
 #include "ViewPackage/OvDeviceCommand.h"
-#include "ViewPackage/OvFrameBuffer.h"
+#include "GraphicsPackage/OvFrameBuffer.h"
 #include "ViewPackage/OvGraphicsPipe.h"
 #include "ViewPackage/OvGraphicsPipeManager.h"
 #include "ViewPackage/OvView.h"

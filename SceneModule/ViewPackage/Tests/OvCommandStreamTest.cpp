@@ -1,4 +1,4 @@
-#include "OvViewTestSupport.h"
+#include "GraphicsPackage/Tests/OvViewTestSupport.h"
 
 #include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/OvTransform.h"

@@ -8,8 +8,8 @@
 #include "GraphicsPackage/OvPixelFormat.h"
 #include "ResourcePackage/OvImage.h"
 #include "ViewPackage/OvFBOUploader.h"
-#include "ViewPackage/OvFrameBuffer.h"
-#include "ViewPackage/OvFrameBufferCanvasUnit.h"
+#include "GraphicsPackage/OvFrameBuffer.h"
+#include "GraphicsPackage/OvFrameBufferCanvasUnit.h"
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>

@@ -5,8 +5,8 @@
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvTexture.h"
 #include "ViewPackage/OvFBOUploader.h"
-#include "ViewPackage/OvFrameBuffer.h"
-#include "ViewPackage/OvFrameBufferCanvasUnit.h"
+#include "GraphicsPackage/OvFrameBuffer.h"
+#include "GraphicsPackage/OvFrameBufferCanvasUnit.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "OvViewTestSupport.h"
+#include "GraphicsPackage/Tests/OvViewTestSupport.h"
 
 #include "GraphicsPackage/OvGraphicsObjectPointer.h"
-#include "ViewPackage/OvViewpoint.h"
+#include "GraphicsPackage/OvViewpoint.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "OvPassTestSupport.h"
 #include "ViewPackage/OvView.h"
-#include "ViewPackage/OvFrameBuffer.h"
+#include "GraphicsPackage/OvFrameBuffer.h"
 #include "ViewPackage/OvGraphicsPassGroup.h"
 #include "ViewPackage/OvGraphicsView.h"
 

@@ -1,6 +1,6 @@
 #include "GraphicsPackage/OvCanvas.h"
 #include "OvPassTestSupport.h"
-#include "OvViewTestSupport.h"
+#include "GraphicsPackage/Tests/OvViewTestSupport.h"
 #include "ViewPackage/OvCanvasEventHandler.h"
 #include "ViewPackage/OvGraphicsPassGroup.h"
 #include "ViewPackage/OvGraphicsView.h"

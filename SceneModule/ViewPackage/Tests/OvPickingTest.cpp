@@ -1,11 +1,11 @@
 #include "GraphicsPackage/OvCanvas.h"
 #include "OvPassTestSupport.h"
-#include "OvViewTestSupport.h"
+#include "GraphicsPackage/Tests/OvViewTestSupport.h"
 #include "ResourcePackage/OvIntersectionContext.h"
 #include "ViewPackage/OvGraphicsView.h"
-#include "ViewPackage/OvProjection.h"
+#include "GraphicsPackage/OvProjection.h"
 #include "ViewPackage/OvView.h"
-#include "ViewPackage/OvViewpoint.h"
+#include "GraphicsPackage/OvViewpoint.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "ViewPackage/OvCanvasCommand.h"
 #include "ViewPackage/OvClipCommand.h"
 #include "ViewPackage/OvDeviceCommand.h"
-#include "ViewPackage/OvFrameBuffer.h"
+#include "GraphicsPackage/OvFrameBuffer.h"
 #include "ViewPackage/OvGraphicsPipe.h"
 #include "ViewPackage/OvGraphicsPipeManager.h"
 #include "ViewPackage/OvGraphicsPipePass.h"

@@ -12,7 +12,7 @@
 #include "OvPipeDrawingSupport.h"
 #include "ViewPackage/OvGraphicsPipeView.h"
 #include "ViewPackage/OvGraphicsView.h"
-#include "ViewPackage/OvProjection.h"
+#include "GraphicsPackage/OvProjection.h"
 #include "ViewPackage/OvShapeCommand.h"
 
 #include <X11/Xlib.h>

@@ -1,5 +1,5 @@
 #include "OvCommandTestSupport.h"
-#include "OvViewTestSupport.h"
+#include "GraphicsPackage/Tests/OvViewTestSupport.h"
 
 #include "MathPackage/OvBox.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"

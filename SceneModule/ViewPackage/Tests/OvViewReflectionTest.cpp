@@ -6,7 +6,7 @@
 #include "ObjectPackage/OvEnumerationType.h"
 #include "ObjectPackage/OvType.h"
 #include "OvPassTestSupport.h"
-#include "OvViewTestSupport.h"
+#include "GraphicsPackage/Tests/OvViewTestSupport.h"
 #include "ViewPackage/OvGraphicsPassGroup.h"
 #include "ViewPackage/OvGraphicsView.h"
 #include "ViewPackage/OvPassActivation.h"

@@ -8,17 +8,17 @@
 #include "ResourcePackage/OvTexture.h"
 #include "ViewPackage/OvBaseGraphicsPass.h"
 #include "ViewPackage/OvCanvasEventHandler.h"
-#include "ViewPackage/OvFrameBuffer.h"
+#include "GraphicsPackage/OvFrameBuffer.h"
 #include "ViewPackage/OvFrameBufferManager.h"
 #include "ViewPackage/OvGraphicsPass.h"
 #include "ViewPackage/OvGraphicsPassGroup.h"
 #include "ViewPackage/OvGraphicsView.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
 #include "ViewPackage/OvPassEventHandler.h"
-#include "ViewPackage/OvProjection.h"
+#include "GraphicsPackage/OvProjection.h"
 #include "ViewPackage/OvView.h"
-#include "ViewPackage/OvViewport.h"
-#include "ViewPackage/OvViewpoint.h"
+#include "GraphicsPackage/OvViewport.h"
+#include "GraphicsPackage/OvViewpoint.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "OvViewTestSupport.h"
+#include "GraphicsPackage/Tests/OvViewTestSupport.h"
 
 #include "FieldPackage/OvFieldStreamForm.h"
 #include "ObjectPackage/OvType.h"

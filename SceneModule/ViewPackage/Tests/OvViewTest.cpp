@@ -1,4 +1,4 @@
-#include "OvViewTestSupport.h"
+#include "GraphicsPackage/Tests/OvViewTestSupport.h"
 
 #include "MathPackage/OvBox.h"
 #include "MathPackage/OvSphere.h"

@@ -9,7 +9,7 @@
 #include "OvPipeDrawingSupport.h"
 #include "ViewPackage/OvGraphicsPipePass.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
-#include "ViewPackage/OvProjection.h"
+#include "GraphicsPackage/OvProjection.h"
 #include "ViewPackage/OvShapeCommand.h"
 #include "ViewPackage/OvSortPath.h"
 

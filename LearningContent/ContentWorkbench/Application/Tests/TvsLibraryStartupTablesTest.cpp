@@ -11,7 +11,7 @@
 #include "ApplicationTypesPackage/OvApplicationLibrary.h"
 #include "SmartLearningAtomEditor/TvsSmartLearningAtomEditorLibrary.h"
 
-#include "GraphicsPackage/OvGraphicsLibrary.h"
+#include "SceneTypesPackage/OvGraphicsLibrary.h"
 #include "ObjectPackage/OvType.h"
 #include "SceneTypesPackage/OvSceneLibrary.h"
 #include "SystemPackage/OvFoundationLibrary.h"

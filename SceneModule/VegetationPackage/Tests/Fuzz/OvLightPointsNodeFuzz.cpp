@@ -1,7 +1,7 @@
 #include "SceneTypesPackage/Tests/Fuzz/OvSceneStreamFuzzInput.h"
 #include "VegetationPackage/OvLightPointsNode.h"
 
-#include "ViewPackage/OvProjection.h"
+#include "GraphicsPackage/OvProjection.h"
 #include "ViewPackage/OvView.h"
 
 #include <algorithm>

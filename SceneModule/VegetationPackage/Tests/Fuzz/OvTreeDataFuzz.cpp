@@ -2,7 +2,7 @@
 #include "VegetationPackage/OvTreeData.h"
 
 #include "MathPackage/OvQuat.h"
-#include "ViewPackage/OvViewpoint.h"
+#include "GraphicsPackage/OvViewpoint.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,7 +1,7 @@
 #include "GraphicsPackage/OvGraphicsObject.h"
 #include "SceneTypesPackage/Tests/Fuzz/OvK3FuzzInput.h"
 #include "ResourcePackage/OvTexture.h"
-#include "ViewPackage/OvFrameBuffer.h"
+#include "GraphicsPackage/OvFrameBuffer.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvDeviceUsageObject.h"
 #include "MathPackage/OvVec2.h"
-#include "ViewPackage/OvFrameBufferFormat.h"
+#include "GraphicsPackage/OvFrameBufferFormat.h"
 #include "GraphicsPackage/OvGraphicsObjectPointer.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "ViewPackage/OvFrameBufferCanvasUnit.h"
+#include "GraphicsPackage/OvFrameBufferCanvasUnit.h"
 
 #include "GraphicsPackage/OvDeviceObjectManager.h"
 #include "GraphicsPackage/OvGraphicsBoard.h"
@@ -10,7 +10,7 @@
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvImageSet.h"
 #include "ResourcePackage/OvTexture.h"
-#include "ViewPackage/OvFrameBuffer.h"
+#include "GraphicsPackage/OvFrameBuffer.h"
 
 #include <epoxy/gl.h>
 

@@ -1,6 +1,6 @@
-#include "ViewPackage/OvFrameBuffer.h"
+#include "GraphicsPackage/OvFrameBuffer.h"
 #include "ObjectPackage/OvClassRegistration.h"
-#include "ViewPackage/OvFrameBufferCanvasUnit.h"
+#include "GraphicsPackage/OvFrameBufferCanvasUnit.h"
 #include "GraphicsPackage/OvGraphicsObjectPointer.h"
 
 #include "GraphicsPackage/OvCanvasSection.h"

@@ -1,3 +1,6 @@
+#include "SceneTypesPackage/OvGraphicsLibrary.h"
+#include "SceneTypesPackage/OvSceneLibrary.h"
+
 #include "FieldPackage/OvField.h"
 #include "FieldPackage/OvFieldManager.h"
 #include "GraphicsPackage/OvAlphaFunction.h"
@@ -17,8 +20,10 @@
 #include "ResourcePackage/OvTextureCoordinateGenerator.h"
 #include "ResourcePackage/OvTextureSemanticManager.h"
 #include "ResourcePackage/OvVertexAttributeSemanticManager.h"
+#include "SystemPackage/OvFoundationLibrary.h"
 #include "SystemPackage/OvModuleManager.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
+#include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +38,39 @@ using OvFoundation::OvField;
 using OvFoundation::OvFieldManager;
 using OvFoundation::OvType;
 
-TEST(OvGraphicsLibraryStartTest, EveryGraphicsEnumerationHasItsFieldType)
+// Each case starts the engine as the graphics test program does, with the GPU read at the
+// start, and stops it after. The engine's last stop empties the module registry, which the
+// libraries fill only as they load: the modules are registered again as the load registered
+// them, before the start (after an earlier case's stop) and after the stop (for the cases
+// that follow).
+class OvGraphicsLibraryStartTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    registerAsAtLoad();
+    mEngine.SetUp();
+  }
+  void TearDown() override
+  {
+    mEngine.TearDown();
+    OvGraphicsLibrary::setGPUInformationReadAtStart(false);
+    registerAsAtLoad();
+  }
+
+private:
+  // A module already registered is kept as it is.
+  static void registerAsAtLoad()
+  {
+    OvFoundation::OvFoundationLibrary::msRegistered = false;
+    OvScene::OvSceneLibrary::msRegistered = false;
+    OvScene::OvSceneLibrary::registerModule();
+  }
+
+  Testing::OvLibraryEnvironment mEngine;
+};
+
+TEST_F(OvGraphicsLibraryStartTest, EveryGraphicsEnumerationHasItsFieldType)
 {
   struct OvCase
   {
@@ -78,7 +115,7 @@ TEST(OvGraphicsLibraryStartTest, EveryGraphicsEnumerationHasItsFieldType)
   EXPECT_EQ(fields.getHolderPtrTableFromIdentifier("OvDepthFuncField"), nullptr);
 }
 
-TEST(OvGraphicsLibraryStartTest, EnumerationFieldsConvertByTheirExactNames)
+TEST_F(OvGraphicsLibraryStartTest, EnumerationFieldsConvertByTheirExactNames)
 {
   struct OvCase
   {
@@ -116,14 +153,14 @@ TEST(OvGraphicsLibraryStartTest, EnumerationFieldsConvertByTheirExactNames)
   }
 }
 
-TEST(OvGraphicsLibraryStartTest, TheStartInstallsTheDeviceLayerAndTheBoardReport)
+TEST_F(OvGraphicsLibraryStartTest, TheStartInstallsTheDeviceLayerAndTheBoardReport)
 {
   ASSERT_NE(OvGraphicsDevicePImp::getNative(), nullptr);
   EXPECT_EQ(OvGraphicsDevicePImp::getDefault(), OvGraphicsDevicePImp::getNative());
   EXPECT_EQ(gsReadGPUInformationFunc, &OvGraphicsDevice::readGPUInformation);
 }
 
-TEST(OvGraphicsLibraryStartTest, ClassesStartedOnDemandOnlyAreNotRegisteredByTheStart)
+TEST_F(OvGraphicsLibraryStartTest, ClassesStartedOnDemandOnlyAreNotRegisteredByTheStart)
 {
   for (const char* name : {"OvSorter", "OvSortPath", "OvGraphicsPipeManager", "OvGraphicsCommandManager",
                            "OvSortingUnit", "OvFrameBufferManager", "OvWindow", "OvShape2DView", "OvTootlelizer"})
@@ -139,7 +176,7 @@ TEST(OvGraphicsLibraryStartTest, ClassesStartedOnDemandOnlyAreNotRegisteredByThe
 
 namespace OvGraphicsLibraryStartTestCases {
 
-TEST(OvGraphicsLibraryStartTest, ASecondLabelManagerStartKeepsTheSingletonAndItsLabels)
+TEST_F(OvGraphicsLibraryStartTest, ASecondLabelManagerStartKeepsTheSingletonAndItsLabels)
 {
   OvGraphics::OvProgramLabelManager* manager = OvGraphics::OvProgramLabelManager::get();
   ASSERT_NE(manager, nullptr);

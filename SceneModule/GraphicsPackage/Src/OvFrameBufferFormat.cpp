@@ -1,4 +1,4 @@
-#include "ViewPackage/OvFrameBufferFormat.h"
+#include "GraphicsPackage/OvFrameBufferFormat.h"
 
 #include "GraphicsPackage/OvPixelFormat.h"
 

@@ -1,6 +1,6 @@
 #include "OvViewTestSupport.h"
 
-#include "ViewPackage/OvProjection.h"
+#include "GraphicsPackage/OvProjection.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,6 @@ using OvFoundation::OvVec3;
 using Testing::matricesNear;
 
 namespace {
-
-::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new Testing::OvViewEnvironment);
 
 const double cPi = 3.14159265358979323846;
 

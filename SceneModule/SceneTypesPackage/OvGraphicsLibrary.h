@@ -1,10 +1,7 @@
 #pragma once
 
 #include "OvSceneExport.h"
-
-namespace OvFoundation {
-class OvStartupTable;
-}
+#include "SystemPackage/OvStartupTable.h"
 
 namespace OvGraphics {
 
@@ -40,7 +37,9 @@ public:
 private:
   OvGraphicsLibrary() = delete;
 
-  // The class rows; a member, for the classes whose start only the library may call.
+  // The class rows (members, for the classes whose start only the library may call) and the
+  // table that runs them.
+  static const OvFoundation::OvStartupTable::OvStep msClassSteps[];
   static OvFoundation::OvStartupTable& startupTable();
 };
 

@@ -1,4 +1,4 @@
-#include "ViewPackage/OvProjection.h"
+#include "GraphicsPackage/OvProjection.h"
 
 #include "ObjectPackage/OvClassRegistration.h"
 #include "FieldPackage/OvFieldStreamForm.h"

@@ -1,4 +1,4 @@
-#include "ViewPackage/OvViewport.h"
+#include "GraphicsPackage/OvViewport.h"
 
 #include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObjectManager.h"

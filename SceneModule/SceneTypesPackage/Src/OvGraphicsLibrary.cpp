@@ -1,4 +1,4 @@
-#include "GraphicsPackage/OvGraphicsLibrary.h"
+#include "SceneTypesPackage/OvGraphicsLibrary.h"
 
 #include "FieldPackage/OvFieldManager.h"
 #include "FontPackage/OvFont.h"
@@ -92,7 +92,7 @@
 #include "SystemPackage/OvStartupTable.h"
 #include "ViewPackage/OvBaseGraphicsPass.h"
 #include "ViewPackage/OvCanvasEventHandler.h"
-#include "ViewPackage/OvFrameBuffer.h"
+#include "GraphicsPackage/OvFrameBuffer.h"
 #include "ViewPackage/OvFrameBufferManager.h"
 #include "ViewPackage/OvGraphicsPass.h"
 #include "ViewPackage/OvGraphicsPassGroup.h"
@@ -100,10 +100,10 @@
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
 #include "ViewPackage/OvPassActivation.h"
 #include "ViewPackage/OvPassEventHandler.h"
-#include "ViewPackage/OvProjection.h"
+#include "GraphicsPackage/OvProjection.h"
 #include "ViewPackage/OvView.h"
-#include "ViewPackage/OvViewpoint.h"
-#include "ViewPackage/OvViewport.h"
+#include "GraphicsPackage/OvViewpoint.h"
+#include "GraphicsPackage/OvViewport.h"
 
 namespace OvGraphics {
 
@@ -191,118 +191,120 @@ void finalizeLibrary()
   OvGraphicsLibrary::finalize();
 }
 
+// The graphics classes in their start order. Every class registers its bases first, so the
+// order counts only where a class's own set-up uses another's: the label manager comes before
+// the program states, whose defaults look labels up, and the semantic managers before the
+// field types, which read their names. The stop takes them by their phase, 1 to 78: the
+// program side first, the object and device managers last, after every class whose objects
+// they track. The last rows are the classes that callers or the window classes start on
+// demand only; the stop ends those that were, before the classes they use.
+// A member, for the classes whose start only the library may call.
+const OvFoundation::OvStartupTable::OvStep OvGraphicsLibrary::msClassSteps[] = {
+    {OV_CLASS_STEP(OvResourceManager), 71},
+    {OV_CLASS_STEP(OvResourceManagerPool), 71},
+    {OV_CLASS_STEP(OvCacheLevelDescription), 72},
+    {OV_CLASS_STEP(OvCacheLODSet), 72},
+    {OV_CLASS_STEP(OvResourceCachePolicy), 73},
+    {OV_CLASS_STEP(OvResourceLoaderItem), 76},
+    {OV_CLASS_STEP(OvObjectLoaderItem), 75},
+    {OV_CLASS_STEP(OvCacheDataLoaderItem), 76},
+    {OV_CLASS_STEP(OvGeometryLoaderItem), 74},
+    {OV_CLASS_STEP(OvImageLoaderItem), 75},
+    {OV_CLASS_STEP(OvLabelActivation), 66},
+    {OV_CLASS_STEP(OvState), 1},
+    {OV_CLASS_STEP(OvAlphaFunction), 5},
+    {OV_CLASS_STEP(OvAttributeArray), 6},
+    {OV_CLASS_STEP(OvBlendFunction), 7},
+    {OV_CLASS_STEP(OvBufferObject), 8},
+    {OV_CLASS_STEP(OvCanvas), 9},
+    {OV_CLASS_STEP(OvCanvasUnitState), 10},
+    {OV_CLASS_STEP(OvColorCanvasUnitState), 11},
+    {OV_CLASS_STEP(OvColorFunction), 12},
+    {OV_CLASS_STEP(OvCubeTexture), 13},
+    {OV_CLASS_STEP(OvDepthCanvasUnitState), 14},
+    {OV_CLASS_STEP(OvDepthFunction), 15},
+    {OV_CLASS_STEP(OvEnvironment), 16},
+    {OV_CLASS_STEP(OvFence), 17},
+    {OV_CLASS_STEP(OvFogFunction), 18},
+    {OV_CLASS_STEP(OvFont), 19},
+    {OV_CLASS_STEP(OvFontDecoration), 20},
+    {OV_CLASS_STEP(OvFrameBuffer), 21},
+    {OV_CLASS_STEP(OvFontFormat), 22},
+    {OV_CLASS_STEP(OvFontStyle), 23},
+    {OV_CLASS_STEP(OvFontManager), 24},
+    {OV_CLASS_STEP(OvFontCodec), 25},
+    {OV_CLASS_STEP(OvGeometry), 26},
+    {OV_CLASS_STEP(OvGraphicsError), 27},
+    {OV_CLASS_STEP(OvGraphicsObject), 67},
+    {OV_CLASS_STEP(OvGraphicsObjectManager), 77},
+    {OV_CLASS_STEP(OvResourceCacheData), 49},
+    {OV_CLASS_STEP(OvObjectResourceCacheData), 28},
+    {OV_CLASS_STEP(OvImage), 49},
+    {OV_CLASS_STEP(OvImageHeader), 29},
+    {OV_CLASS_STEP(OvImageSet), 49},
+    {OV_CLASS_STEP(OvIndexBuffer), 30},
+    {OV_CLASS_STEP(OvLight), 31},
+    {OV_CLASS_STEP(OvSunLight), 31},
+    {OV_CLASS_STEP(OvMaterial), 32},
+    {OV_CLASS_STEP(OvOffsetFunction), 33},
+    {OV_CLASS_STEP(OvPixelFormat), 74},
+    {OV_CLASS_STEP(OvPolygonBuffer), 34},
+    {OV_CLASS_STEP(OvPrimitive), 35},
+    {OV_CLASS_STEP(OvProgram), 36},
+    {OV_CLASS_STEP(OvMetaProgram), 37},
+    {OV_CLASS_STEP(OvProgramLabelManager), 38},
+    {OV_CLASS_STEP(OvProgramParameter), 39},
+    {OV_CLASS_STEP(OvProgramParameterSet), 3},
+    {OV_CLASS_STEP(OvProgramSourceManager), 40},
+    {OV_CLASS_STEP(OvProjection), 41},
+    {OV_CLASS_STEP(OvScissorFunction), 42},
+    {OV_CLASS_STEP(OvSequentialIndexBuffer), 43},
+    {OV_CLASS_STEP(OvShader), 44},
+    {OV_CLASS_STEP(OvStencilCanvasUnitState), 45},
+    {OV_CLASS_STEP(OvStencilFunction), 46},
+    {OV_CLASS_STEP(OvStructParameter), 47},
+    {OV_CLASS_STEP(OvText), 48},
+    {OV_CLASS_STEP(OvTexture), 49},
+    {OV_CLASS_STEP(OvTextureBlender), 50},
+    {OV_CLASS_STEP(OvTextureCoordinateGenerator), 51},
+    {OV_CLASS_STEP(OvTextureSemanticManager), 52},
+    {OV_CLASS_STEP(OvVertexAttributeSemanticManager), 52},
+    {OV_CLASS_STEP(OvTextureTransformer), 53},
+    {OV_CLASS_STEP(OvTextureUnitState), 54},
+    {OV_CLASS_STEP(OvTransform), 55},
+    {OV_CLASS_STEP(OvVertexBuffer), 56},
+    {OV_CLASS_STEP(OvVertexFormat), 57},
+    {OV_CLASS_STEP(OvKICodec), 58},
+    {OV_CLASS_STEP(OvView), 59},
+    {OV_CLASS_STEP(OvViewpoint), 60},
+    {OV_CLASS_STEP(OvViewport), 61},
+    {OV_CLASS_STEP(OvGraphicsView), 62},
+    {OV_CLASS_STEP(OvGraphicsViewMultiPass), 63},
+    {OV_CLASS_STEP(OvIntersected), 64},
+    {OV_CLASS_STEP(OvIntersectedPrimitive), 65},
+    {OV_CLASS_STEP(OvIntersectedGeometry), 66},
+    {OV_CLASS_STEP(OvAutoParameter), 3},
+    {OV_CLASS_STEP(OvAutoParameterSet), 2},
+    {OV_CLASS_STEP(OvAutoAttribute), 3},
+    {OV_CLASS_STEP(OvProgramState), 4},
+    {OV_CLASS_STEP(OvProgramLabelState), 5},
+    {OV_CLASS_STEP(OvGraphicsPassGroup), 68},
+    {OV_CLASS_STEP(OvPassEventHandler), 69},
+    {OV_CLASS_STEP(OvBaseGraphicsPass), 70},
+    {OV_CLASS_STEP(OvCanvasEventHandler), 71},
+    {OV_CLASS_STEP(OvGraphicsPass), 64},
+    {"OvGraphicsDeviceManager", &OvGraphicsDeviceManager::initializeSingleton,
+     &OvGraphicsDeviceManager::finalizeSingleton, 78},
+    {"OvPassActivation", nullptr, &OvPassActivation::finalizeClass},
+    {"OvFrameBufferManager", nullptr, &OvFrameBufferManager::finalizeClass},
+    {"OvWindow", nullptr, &OvWindow::finalizeClass},
+    {"OvShape2DText", nullptr, &OvShape2DText::finalizeClass},
+    {"OvShape2DView", nullptr, &OvShape2DView::finalizeClass},
+};
+
 OvFoundation::OvStartupTable& OvGraphicsLibrary::startupTable()
 {
-  // The graphics classes in their start order. Every class registers its bases first, so the
-  // order counts only where a class's own set-up uses another's: the label manager comes before
-  // the program states, whose defaults look labels up, and the semantic managers before the
-  // field types, which read their names. The stop takes them by their phase, 1 to 78: the
-  // program side first, the object and device managers last, after every class whose objects
-  // they track. The last rows are the classes that callers or the window classes start on
-  // demand only; the stop ends those that were, before the classes they use.
-  static const OvFoundation::OvStartupTable::OvStep cGraphicsSteps[] = {
-      {OV_CLASS_STEP(OvResourceManager), 71},
-      {OV_CLASS_STEP(OvResourceManagerPool), 71},
-      {OV_CLASS_STEP(OvCacheLevelDescription), 72},
-      {OV_CLASS_STEP(OvCacheLODSet), 72},
-      {OV_CLASS_STEP(OvResourceCachePolicy), 73},
-      {OV_CLASS_STEP(OvResourceLoaderItem), 76},
-      {OV_CLASS_STEP(OvObjectLoaderItem), 75},
-      {OV_CLASS_STEP(OvCacheDataLoaderItem), 76},
-      {OV_CLASS_STEP(OvGeometryLoaderItem), 74},
-      {OV_CLASS_STEP(OvImageLoaderItem), 75},
-      {OV_CLASS_STEP(OvLabelActivation), 66},
-      {OV_CLASS_STEP(OvState), 1},
-      {OV_CLASS_STEP(OvAlphaFunction), 5},
-      {OV_CLASS_STEP(OvAttributeArray), 6},
-      {OV_CLASS_STEP(OvBlendFunction), 7},
-      {OV_CLASS_STEP(OvBufferObject), 8},
-      {OV_CLASS_STEP(OvCanvas), 9},
-      {OV_CLASS_STEP(OvCanvasUnitState), 10},
-      {OV_CLASS_STEP(OvColorCanvasUnitState), 11},
-      {OV_CLASS_STEP(OvColorFunction), 12},
-      {OV_CLASS_STEP(OvCubeTexture), 13},
-      {OV_CLASS_STEP(OvDepthCanvasUnitState), 14},
-      {OV_CLASS_STEP(OvDepthFunction), 15},
-      {OV_CLASS_STEP(OvEnvironment), 16},
-      {OV_CLASS_STEP(OvFence), 17},
-      {OV_CLASS_STEP(OvFogFunction), 18},
-      {OV_CLASS_STEP(OvFont), 19},
-      {OV_CLASS_STEP(OvFontDecoration), 20},
-      {OV_CLASS_STEP(OvFrameBuffer), 21},
-      {OV_CLASS_STEP(OvFontFormat), 22},
-      {OV_CLASS_STEP(OvFontStyle), 23},
-      {OV_CLASS_STEP(OvFontManager), 24},
-      {OV_CLASS_STEP(OvFontCodec), 25},
-      {OV_CLASS_STEP(OvGeometry), 26},
-      {OV_CLASS_STEP(OvGraphicsError), 27},
-      {OV_CLASS_STEP(OvGraphicsObject), 67},
-      {OV_CLASS_STEP(OvGraphicsObjectManager), 77},
-      {OV_CLASS_STEP(OvResourceCacheData), 49},
-      {OV_CLASS_STEP(OvObjectResourceCacheData), 28},
-      {OV_CLASS_STEP(OvImage), 49},
-      {OV_CLASS_STEP(OvImageHeader), 29},
-      {OV_CLASS_STEP(OvImageSet), 49},
-      {OV_CLASS_STEP(OvIndexBuffer), 30},
-      {OV_CLASS_STEP(OvLight), 31},
-      {OV_CLASS_STEP(OvSunLight), 31},
-      {OV_CLASS_STEP(OvMaterial), 32},
-      {OV_CLASS_STEP(OvOffsetFunction), 33},
-      {OV_CLASS_STEP(OvPixelFormat), 74},
-      {OV_CLASS_STEP(OvPolygonBuffer), 34},
-      {OV_CLASS_STEP(OvPrimitive), 35},
-      {OV_CLASS_STEP(OvProgram), 36},
-      {OV_CLASS_STEP(OvMetaProgram), 37},
-      {OV_CLASS_STEP(OvProgramLabelManager), 38},
-      {OV_CLASS_STEP(OvProgramParameter), 39},
-      {OV_CLASS_STEP(OvProgramParameterSet), 3},
-      {OV_CLASS_STEP(OvProgramSourceManager), 40},
-      {OV_CLASS_STEP(OvProjection), 41},
-      {OV_CLASS_STEP(OvScissorFunction), 42},
-      {OV_CLASS_STEP(OvSequentialIndexBuffer), 43},
-      {OV_CLASS_STEP(OvShader), 44},
-      {OV_CLASS_STEP(OvStencilCanvasUnitState), 45},
-      {OV_CLASS_STEP(OvStencilFunction), 46},
-      {OV_CLASS_STEP(OvStructParameter), 47},
-      {OV_CLASS_STEP(OvText), 48},
-      {OV_CLASS_STEP(OvTexture), 49},
-      {OV_CLASS_STEP(OvTextureBlender), 50},
-      {OV_CLASS_STEP(OvTextureCoordinateGenerator), 51},
-      {OV_CLASS_STEP(OvTextureSemanticManager), 52},
-      {OV_CLASS_STEP(OvVertexAttributeSemanticManager), 52},
-      {OV_CLASS_STEP(OvTextureTransformer), 53},
-      {OV_CLASS_STEP(OvTextureUnitState), 54},
-      {OV_CLASS_STEP(OvTransform), 55},
-      {OV_CLASS_STEP(OvVertexBuffer), 56},
-      {OV_CLASS_STEP(OvVertexFormat), 57},
-      {OV_CLASS_STEP(OvKICodec), 58},
-      {OV_CLASS_STEP(OvView), 59},
-      {OV_CLASS_STEP(OvViewpoint), 60},
-      {OV_CLASS_STEP(OvViewport), 61},
-      {OV_CLASS_STEP(OvGraphicsView), 62},
-      {OV_CLASS_STEP(OvGraphicsViewMultiPass), 63},
-      {OV_CLASS_STEP(OvIntersected), 64},
-      {OV_CLASS_STEP(OvIntersectedPrimitive), 65},
-      {OV_CLASS_STEP(OvIntersectedGeometry), 66},
-      {OV_CLASS_STEP(OvAutoParameter), 3},
-      {OV_CLASS_STEP(OvAutoParameterSet), 2},
-      {OV_CLASS_STEP(OvAutoAttribute), 3},
-      {OV_CLASS_STEP(OvProgramState), 4},
-      {OV_CLASS_STEP(OvProgramLabelState), 5},
-      {OV_CLASS_STEP(OvGraphicsPassGroup), 68},
-      {OV_CLASS_STEP(OvPassEventHandler), 69},
-      {OV_CLASS_STEP(OvBaseGraphicsPass), 70},
-      {OV_CLASS_STEP(OvCanvasEventHandler), 71},
-      {OV_CLASS_STEP(OvGraphicsPass), 64},
-      {"OvGraphicsDeviceManager", &OvGraphicsDeviceManager::initializeSingleton,
-       &OvGraphicsDeviceManager::finalizeSingleton, 78},
-      {"OvPassActivation", nullptr, &OvPassActivation::finalizeClass},
-      {"OvFrameBufferManager", nullptr, &OvFrameBufferManager::finalizeClass},
-      {"OvWindow", nullptr, &OvWindow::finalizeClass},
-      {"OvShape2DText", nullptr, &OvShape2DText::finalizeClass},
-      {"OvShape2DView", nullptr, &OvShape2DView::finalizeClass},
-  };
-  static OvFoundation::OvStartupTable table("OvGraphics", cGraphicsSteps);
+  static OvFoundation::OvStartupTable table("OvGraphics", msClassSteps);
   static const bool observed = [] {
     table.setStepObserver(&tellClassStep);
     return true;

@@ -9,7 +9,7 @@
 #include "Graphics2DPackage/Ov2DPath.h"
 #include "QtIntegration/OvQtConversions.h"
 
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "ResourcePackage/OvImage.h"
 
 #include <QImage>

@@ -8,8 +8,8 @@
 #include "GraphicsPackage/OvDeviceObjectManager.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
-#include "GraphicsPackage/OvGraphicsError.h"
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvGraphicsError.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "StreamPackage/OvStream.h"
 #include "SystemPackage/OvThread.h"
 

@@ -2,7 +2,7 @@
 
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "ObjectPackage/OvClassRegistration.h"
-#include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
 #include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/OvStaticMethod.h"

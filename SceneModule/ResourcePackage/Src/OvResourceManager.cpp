@@ -1,6 +1,6 @@
 #include "ResourcePackage/OvResourceManager.h"
 
-#include "GraphicsPackage/OvGraphicsObject.h"
+#include "GraphicsObjectPackage/OvGraphicsObject.h"
 #include "ResourcePackage/OvCacheDataLoaderItem.h"
 #include "ResourcePackage/OvResourceLoaderPool.h"
 #include "ObjectPackage/OvException.h"

@@ -4,7 +4,7 @@
 #include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
 
-#include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
 #include "ObjectPackage/OvError.h"
 #include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvStaticMethod.h"

@@ -1,6 +1,6 @@
 #include "OvViewTestSupport.h"
 
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "ViewPackage/OvViewpoint.h"
 
 #include <gtest/gtest.h>

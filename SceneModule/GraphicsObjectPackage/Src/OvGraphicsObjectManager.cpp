@@ -1,10 +1,10 @@
-#include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
 
 #include "GraphicsPackage/OvDeviceObjectManager.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
-#include "GraphicsPackage/OvGraphicsError.h"
-#include "GraphicsPackage/OvGraphicsObject.h"
+#include "GraphicsObjectPackage/OvGraphicsError.h"
+#include "GraphicsObjectPackage/OvGraphicsObject.h"
 #include "ObjectPackage/OvType.h"
 #include "SystemPackage/OvThread.h"
 

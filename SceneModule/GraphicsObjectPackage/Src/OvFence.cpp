@@ -1,4 +1,4 @@
-#include "GraphicsPackage/OvFence.h"
+#include "GraphicsObjectPackage/OvFence.h"
 
 #include "GraphicsPackage/OvDeviceObjectManager.h"
 #include "ObjectPackage/OvClassRegistration.h"

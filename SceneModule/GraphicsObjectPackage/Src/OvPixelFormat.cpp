@@ -1,4 +1,4 @@
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 
 #include "ObjectPackage/OvClassRegistration.h"
 #include "ResourcePackage/OvImageInterface.h"
@@ -7,7 +7,7 @@
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
 
-#include "GraphicsPackage/OvGraphicsError.h"
+#include "GraphicsObjectPackage/OvGraphicsError.h"
 #include "StreamPackage/OvStream.h"
 #include "SystemPackage/OvLock.h"
 #include "SystemPackage/OvMutex.h"

@@ -1,6 +1,6 @@
-#include "GraphicsPackage/OvGraphicsObject.h"
+#include "GraphicsObjectPackage/OvGraphicsObject.h"
 
-#include "GraphicsPackage/OvGraphicsError.h"
+#include "GraphicsObjectPackage/OvGraphicsError.h"
 #include "ObjectPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvClassAttribute.h"
 #include "ObjectPackage/OvMemberMethod.h"

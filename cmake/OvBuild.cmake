@@ -88,7 +88,7 @@ set(OV_UNITY_EXCLUDED_SOURCES
   SceneModule/GraphicsPackage/Src/OvLight.cpp
   SceneModule/GraphicsPackage/Src/OvLightUnit.cpp
   SceneModule/GraphicsPackage/Src/OvMetaProgram.cpp
-  SceneModule/GraphicsPackage/Src/OvPixelFormat.cpp
+  SceneModule/GraphicsObjectPackage/Src/OvPixelFormat.cpp
   SceneModule/GraphicsPackage/Src/OvProgramLoops.cpp
   SceneModule/GraphicsPackage/Src/OvProgramSection.cpp
   SceneModule/GraphicsPackage/Src/OvProgramState.cpp

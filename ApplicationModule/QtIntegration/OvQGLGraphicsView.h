@@ -4,7 +4,7 @@
 #include "OvApplicationExport.h"
 
 #include "MathPackage/OvVec2.h"
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "ViewPackage/OvGraphicsPipeView.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "OvApplicationExport.h"
 
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "SystemPackage/OvTask.h"
 
 #include <QWidget>

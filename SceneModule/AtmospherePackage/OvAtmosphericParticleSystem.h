@@ -3,7 +3,7 @@
 #include "AtmospherePackage/OvRainDrop.h"
 #include "AtmospherePackage/OvSnowFlake.h"
 
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "MathPackage/OvMat4.h"
 #include "MathPackage/OvVec3.h"
 

@@ -4,7 +4,7 @@
 
 #include "AtmospherePackage/OvCloudLayerParameters.h"
 
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 
 #include <array>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "AtmospherePackage/OvCloudLayerParameters.h"
 
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "MathPackage/OvVec2.h"
 #include "ObjectPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvObject.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "GraphicsPackage/OvFogFunction.h"
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "ObjectPackage/OvClassRegistration.h"
 #include "SceneGraphPackage/OvInfluenceNode.h"
 

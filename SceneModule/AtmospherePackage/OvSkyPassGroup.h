@@ -2,7 +2,7 @@
 
 #include "AtmospherePackage/OvPrethamSkyModel.h"
 
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "SceneGraphPackage/OvScenePass.h"
 #include "ViewPackage/OvGraphicsPassGroup.h"
 

@@ -2,11 +2,11 @@
 
 #include "ObjectPackage/OvClassRegistration.h"
 #include "OvSceneExport.h"
-#include "GraphicsPackage/OvGraphicsObject.h"
+#include "GraphicsObjectPackage/OvGraphicsObject.h"
 #include "MathPackage/OvVec3.h"
 #include "ObjectPackage/OvRCPointer.h"
 #include "ObjectPackage/OvReferenceCounted.h"
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 
 #include <cstdint>
 #include <vector>

@@ -2,10 +2,10 @@
 
 #include "ObjectPackage/OvClassRegistration.h"
 #include "OvSceneExport.h"
-#include "GraphicsPackage/OvGraphicsObject.h"
+#include "GraphicsObjectPackage/OvGraphicsObject.h"
 #include "MathPackage/OvVec2.h"
 #include "ResourcePackage/OvPolygonIndexRange.h"
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 
 #include "ObjectPackage/OvClassRegistration.h"
 #include "FontPackage/OvFontStyle.h"
-#include "GraphicsPackage/OvGraphicsObject.h"
+#include "GraphicsObjectPackage/OvGraphicsObject.h"
 
 #include <cstdint>
 #include <map>

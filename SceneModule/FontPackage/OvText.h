@@ -2,11 +2,11 @@
 
 #include "ObjectPackage/OvClassRegistration.h"
 #include "OvSceneExport.h"
-#include "GraphicsPackage/OvGraphicsObject.h"
+#include "GraphicsObjectPackage/OvGraphicsObject.h"
 #include "MathPackage/OvMat4.h"
 #include "MathPackage/OvVec3.h"
 #include "ObjectPackage/OvSignal0.h"
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 
 #include <array>
 #include <cstdint>

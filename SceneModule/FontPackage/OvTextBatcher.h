@@ -7,7 +7,7 @@
 #include "ObjectPackage/OvRCPointer.h"
 #include "ObjectPackage/OvReferenceCounted.h"
 #include "MeshToolsPackage/OvPrimitiveBatcher.h"
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 
 #include <cstdint>
 #include <map>

@@ -4,7 +4,7 @@
 #include "FontPackage/OvTextBatcher.h"
 #include "ObjectPackage/OvRCPointer.h"
 #include "ViewPackage/OvBoundedCommand.h"
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 
 namespace OvGraphics {
 

@@ -2,7 +2,7 @@
 
 #include "OvSceneExport.h"
 #include "GraphicsPackage/OvGraphicsDeviceSection.h"
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 
 namespace OvGraphics {
 

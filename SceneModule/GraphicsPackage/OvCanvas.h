@@ -2,8 +2,8 @@
 
 #include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvCanvasSection.h"
-#include "GraphicsPackage/OvGraphicsObject.h"
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvGraphicsObject.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "MathPackage/OvRect.h"
 #include "ResourcePackage/OvAccessMode.h"
 #include "ObjectPackage/OvRCPointer.h"

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "ObjectPackage/OvClassRegistration.h"
-#include "GraphicsPackage/OvDeviceUsageObject.h"
+#include "GraphicsObjectPackage/OvDeviceUsageObject.h"
 #include "MathPackage/OvVec2.h"
 #include "GraphicsPackage/OvFrameBufferFormat.h"
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 
 #include <cstdint>
 #include <utility>

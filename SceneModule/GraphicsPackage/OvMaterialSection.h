@@ -1,7 +1,7 @@
 #pragma once
 
 #include "GraphicsPackage/OvGraphicsDeviceSection.h"
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "GraphicsPackage/OvMaterial.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
-#include "GraphicsPackage/OvDeviceUsageObject.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvDeviceUsageObject.h"
 #include "ObjectPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvDestroyingPointer.h"
 #include "GraphicsPackage/OvProgram.h"

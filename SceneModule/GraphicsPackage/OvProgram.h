@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ObjectPackage/OvClassRegistration.h"
-#include "GraphicsPackage/OvDeviceUsageObject.h"
+#include "GraphicsObjectPackage/OvDeviceUsageObject.h"
 
 #include <cstdint>
 #include <string>

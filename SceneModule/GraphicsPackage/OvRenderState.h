@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ObjectPackage/OvClassRegistration.h"
-#include "GraphicsPackage/OvGraphicsObject.h"
+#include "GraphicsObjectPackage/OvGraphicsObject.h"
 
 // Declarations shared by the render-state classes: their run-time type, its registration,
 // and the stream operations. A class using it defines its block in its own source.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AnimationPackage/OvActivationState.h"
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvMaterial.h"
 #include "GraphicsPackage/OvProgram.h"

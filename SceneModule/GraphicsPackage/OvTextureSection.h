@@ -2,7 +2,7 @@
 
 #include "AnimationPackage/OvActivationState.h"
 #include "GraphicsPackage/OvGraphicsDeviceSection.h"
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "ResourcePackage/OvTextureSemanticManager.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "OvSceneExport.h"
 
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "ResourcePackage/OvTexture.h"
 
 #include <vector>

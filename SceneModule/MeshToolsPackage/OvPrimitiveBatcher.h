@@ -3,7 +3,7 @@
 #include "OvSceneExport.h"
 
 #include "ObjectPackage/OvReferenceCounted.h"
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "ResourcePackage/OvPolygonIndexRange.h"
 
 #include <cstdint>

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "ObjectPackage/OvClassRegistration.h"
-#include "GraphicsPackage/OvDeviceUsageObject.h"
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvDeviceUsageObject.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "ResourcePackage/OvAccessMode.h"
 
-#include "GraphicsPackage/OvFence.h"
+#include "GraphicsObjectPackage/OvFence.h"
 
 namespace OvGraphics {
 

@@ -4,7 +4,7 @@
 #include "ResourcePackage/OvResourceCacheData.h"
 
 #include "MathPackage/OvBox.h"
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "ObjectPackage/OvSignal0.h"
 
 #include <cstdint>

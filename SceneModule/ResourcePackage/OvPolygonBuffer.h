@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ObjectPackage/OvClassRegistration.h"
-#include "GraphicsPackage/OvGraphicsObject.h"
+#include "GraphicsObjectPackage/OvGraphicsObject.h"
 #include "ObjectPackage/OvSignal0.h"
 #include "ResourcePackage/OvAccessMode.h"
 #include "ResourcePackage/OvPolygonIndexRange.h"

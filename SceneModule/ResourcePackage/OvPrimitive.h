@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ObjectPackage/OvClassRegistration.h"
-#include "GraphicsPackage/OvDeviceUsageObject.h"
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvDeviceUsageObject.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "MathPackage/OvVec3.h"
 #include "ObjectPackage/OvRCPointer.h"
 #include "ObjectPackage/OvSignal0.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvDeviceUsageObject.h"
+#include "GraphicsObjectPackage/OvDeviceUsageObject.h"
 #include "ObjectPackage/OvRCPointer.h"
 #include "ObjectPackage/OvSignal0.h"
 #include "ResourcePackage/OvAccessMode.h"

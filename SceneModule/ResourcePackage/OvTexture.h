@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ObjectPackage/OvClassRegistration.h"
-#include "GraphicsPackage/OvDeviceUsageObject.h"
+#include "GraphicsObjectPackage/OvDeviceUsageObject.h"
 #include "MathPackage/OvBox.h"
 #include "MathPackage/OvColor.h"
 #include "MathPackage/OvRect.h"

@@ -2,8 +2,8 @@
 
 #include "AnimationPackage/OvActivationState.h"
 #include "ObjectPackage/OvClassRegistration.h"
-#include "GraphicsPackage/OvDeviceUsageObject.h"
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvDeviceUsageObject.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "ResourcePackage/OvTextureSemanticManager.h"
 
 #include <cstdint>

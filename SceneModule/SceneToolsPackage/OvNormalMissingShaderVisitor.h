@@ -2,7 +2,7 @@
 
 #include "SceneToolsPackage/OvOptimizerVisitor.h"
 
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "GraphicsPackage/OvShader.h"
 
 #include "OvSceneExport.h"

@@ -2,7 +2,7 @@
 
 #include "SceneGraphPackage/OvNodeVisitor.h"
 
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "ResourcePackage/OvIndexBuffer.h"
 
 #include "OvSceneExport.h"

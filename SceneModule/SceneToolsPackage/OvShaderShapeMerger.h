@@ -4,7 +4,7 @@
 
 #include "SceneGraphPackage/OvNodeAction.h"
 
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "MathPackage/OvMat4.h"
 #include "ResourcePackage/OvVertexBuffer.h"
 

@@ -2,7 +2,7 @@
 
 #include "OvSceneExport.h"
 
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "ViewPackage/OvScreenPass.h"
 #include "VegetationPackage/OvParticlePass.h"
 

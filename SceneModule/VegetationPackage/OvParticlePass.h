@@ -2,7 +2,7 @@
 
 #include "OvSceneExport.h"
 
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "ObjectPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvSignal1.h"
 #include "ScenePassPackage/OvCameraPass.h"

@@ -3,7 +3,7 @@
 #include "OvSceneExport.h"
 #include "VegetationPackage/OvParticle.h"
 
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/OvTransform.h"
 #include "ResourcePackage/OvPrimitive.h"

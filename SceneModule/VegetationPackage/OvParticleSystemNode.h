@@ -6,7 +6,7 @@
 #include "VegetationPackage/OvParticleInitializer.h"
 #include "VegetationPackage/OvParticleSystemCommand.h"
 
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "MathPackage/OvBox.h"
 #include "ObjectPackage/OvClassRegistration.h"
 #include "SceneGraphPackage/OvNode.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "GraphicsPackage/OvTransform.h"
 #include "MathPackage/OvBox.h"
 #include "ObjectPackage/OvClassRegistration.h"

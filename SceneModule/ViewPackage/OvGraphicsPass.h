@@ -8,7 +8,7 @@
 #include "MathPackage/OvVec3.h"
 #include "ViewPackage/OvBaseGraphicsPass.h"
 #include "GraphicsPackage/OvFrameBufferFormat.h"
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 
 #include <cstdint>
 #include <vector>

@@ -9,7 +9,7 @@
 #include "MathPackage/OvVec3.h"
 #include "ObjectPackage/OvObject.h"
 #include "OvSceneExport.h"
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 
 #include <cstdint>
 #include <string>

@@ -4,7 +4,7 @@
 #include "AnimationPackage/OvActivationState.h"
 #include "GraphicsPackage/OvAlphaFunction.h"
 #include "ResourcePackage/OvTexture.h"
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "ViewPackage/OvGraphicsPipePass.h"
 
 #include <cstdint>

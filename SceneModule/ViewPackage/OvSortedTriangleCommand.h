@@ -2,7 +2,7 @@
 
 #include "ViewPackage/OvDepthSortingUnit.h"
 #include "ViewPackage/OvGraphicsCommand.h"
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 
 #include <cstdint>
 #include <vector>

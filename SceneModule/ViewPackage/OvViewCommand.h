@@ -4,7 +4,7 @@
 #include "AnimationPackage/OvActivationState.h"
 #include "MathPackage/OvPlane.h"
 #include "ViewPackage/OvGraphicsCommand.h"
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 
 #include <vector>
 

@@ -12,7 +12,7 @@
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvGraphicsDeviceFormat.h"
 #include "GraphicsPackage/OvMaterial.h"
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "GraphicsPackage/OvShader.h"
 #include "MeshPackage/OvMeshBox.h"
 #include "MeshToolsPackage/OvMeshConversion.h"

@@ -3,7 +3,7 @@
 
 #include "LuaPackage/OvScriptEngine.h"
 
-#include "GraphicsPackage/OvGraphicsObject.h"
+#include "GraphicsObjectPackage/OvGraphicsObject.h"
 #include "ObjectPackage/OvAttributeInterface.h"
 #include "ObjectPackage/OvComponent.h"
 #include "ObjectPackage/OvHasSlots.h"

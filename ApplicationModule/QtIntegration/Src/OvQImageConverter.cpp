@@ -1,6 +1,6 @@
 #include "QtIntegration/OvQImageConverter.h"
 
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "ResourcePackage/OvImage.h"
 
 #include <QColor>

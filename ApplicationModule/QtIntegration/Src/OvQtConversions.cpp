@@ -1,7 +1,7 @@
 #include "QtIntegration/OvQtConversions.h"
 
 #include "FontPackage/OvFontFormat.h"
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "MathPackage/OvColor.h"
 #include "ObjectPackage/OvException.h"
 #include "ResourcePackage/OvImage.h"

@@ -2,7 +2,7 @@
 
 #include "OvApplicationTestEnvironment.h"
 
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "MathPackage/OvColor.h"
 #include "ResourcePackage/OvImage.h"
 

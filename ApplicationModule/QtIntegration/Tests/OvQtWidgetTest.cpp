@@ -11,7 +11,7 @@
 #include "ObjectPackage/OvRCPointer.h"
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvImageSet.h"
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "ResourcePackage/OvTexture.h"
 #include "SceneGraphPackage/OvSceneEngine.h"
 

@@ -1,7 +1,7 @@
 #include "OvEffectPasses.h"
 
 #include "GraphicsPackage/OvAutoParameterSet.h"
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "GraphicsPackage/OvProgramLabelState.h"
 #include "GraphicsPackage/OvProgramSourceManager.h"
 #include "GraphicsPackage/OvShader.h"

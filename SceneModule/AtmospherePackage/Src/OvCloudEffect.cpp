@@ -3,7 +3,7 @@
 #include "GraphicsPackage/OvBlendFunction.h"
 #include "GraphicsPackage/OvDepthFunction.h"
 #include "GraphicsPackage/OvMaterial.h"
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/OvTransform.h"
 #include "MathPackage/OvColor.h"

@@ -2,7 +2,7 @@
 
 #include "AtmospherePackage/OvFxNode.h"
 #include "GraphicsPackage/OvDepthFunction.h"
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "GraphicsPackage/OvProgramLabelState.h"
 #include "GraphicsPackage/OvProgramSourceManager.h"
 #include "GraphicsPackage/OvShader.h"

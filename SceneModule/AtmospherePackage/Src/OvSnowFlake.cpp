@@ -1,7 +1,7 @@
 #include "AtmospherePackage/OvSnowFlake.h"
 
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "ResourcePackage/OvImage.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 #include "AtmospherePackage/OvRainDrop.h"
 #include "AtmospherePackage/OvSnowFlake.h"
 
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
 #include "MathPackage/OvColor.h"
 #include "PlatformLayer/OvPlatformRandom.h"

@@ -1,8 +1,8 @@
 #include "AtmospherePackage/OvCloudEffect.h"
 #include "AtmospherePackage/OvFxCloudsLayerNode.h"
 
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
 #include "MathPackage/OvBox.h"

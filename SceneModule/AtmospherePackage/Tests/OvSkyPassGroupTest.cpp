@@ -1,6 +1,6 @@
 #include "AtmospherePackage/OvSkyPassGroup.h"
 
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "GraphicsPackage/OvProgramSourceManager.h"
 #include "GraphicsPackage/Tests/OvAskedAtOnce.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"

@@ -1,7 +1,7 @@
 #include "FontPackage/OvFontFormat.h"
 
 #include "FontPackage/OvFontManager.h"
-#include "GraphicsPackage/OvGraphicsError.h"
+#include "GraphicsObjectPackage/OvGraphicsError.h"
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvStream.h"

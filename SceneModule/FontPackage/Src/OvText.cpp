@@ -4,7 +4,7 @@
 #include "FontPackage/OvFont.h"
 #include "FontPackage/OvFontDecoration.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
-#include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
 #include "MathPackage/OvBox.h"
 #include "MathPackage/OvFrustum.h"
 #include "MathPackage/OvRay.h"

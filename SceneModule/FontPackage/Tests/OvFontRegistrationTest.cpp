@@ -9,7 +9,7 @@
 #include "FontPackage/OvShape2DView.h"
 #include "FontPackage/OvText.h"
 #include "FontPackage/OvTextBatcherCommand.h"
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "GraphicsPackage/Tests/OvRegistrationTable.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvType.h"

@@ -1,7 +1,7 @@
 #include "GraphicsPackage/OvCanvasSection.h"
 
 #include "GraphicsPackage/OvGraphicsDevice.h"
-#include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
 
 #include <epoxy/gl.h>
 

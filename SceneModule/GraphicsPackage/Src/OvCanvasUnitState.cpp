@@ -1,7 +1,7 @@
 #include "GraphicsPackage/OvCanvasUnitState.h"
 
-#include "GraphicsPackage/OvGraphicsObjectManager.h"
-#include "GraphicsPackage/Src/OvRenderStateType.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
+#include "GraphicsObjectPackage/OvRenderStateType.h"
 
 using namespace OvGraphics;
 using OvFoundation::OvStream;

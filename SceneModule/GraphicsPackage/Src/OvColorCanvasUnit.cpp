@@ -1,6 +1,6 @@
 #include "GraphicsPackage/OvColorCanvasUnit.h"
 
-#include "GraphicsPackage/OvGraphicsError.h"
+#include "GraphicsObjectPackage/OvGraphicsError.h"
 #include "GraphicsPackage/OvSupportedExtensions.h"
 
 #include <epoxy/gl.h>

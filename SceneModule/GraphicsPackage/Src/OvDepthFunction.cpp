@@ -1,8 +1,8 @@
 #include "GraphicsPackage/OvDepthFunction.h"
 
-#include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
 #include "GraphicsPackage/OvRenderStateNames.h"
-#include "GraphicsPackage/Src/OvRenderStateType.h"
+#include "GraphicsObjectPackage/OvRenderStateType.h"
 
 using namespace OvGraphics;
 using OvFoundation::OvStream;

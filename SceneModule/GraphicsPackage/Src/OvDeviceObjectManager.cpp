@@ -1,6 +1,6 @@
 #include "GraphicsPackage/OvDeviceObjectManager.h"
 
-#include "GraphicsPackage/OvGraphicsObject.h"
+#include "GraphicsObjectPackage/OvGraphicsObject.h"
 
 #include <vector>
 

@@ -2,8 +2,8 @@
 
 #include "GraphicsPackage/OvFogFunction.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
-#include "GraphicsPackage/OvGraphicsObjectManager.h"
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "GraphicsPackage/OvLight.h"
 #include "ObjectPackage/OvEnumerationType.h"
 #include "ObjectPackage/OvStaticMethod.h"

@@ -1,6 +1,6 @@
 #include "GraphicsPackage/OvFrameBufferFormat.h"
 
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 
 namespace OvGraphics {
 

@@ -4,11 +4,11 @@
 #include "GraphicsPackage/OvAPITextureUnit.h"
 
 #include "GraphicsPackage/OvCanvas.h"
-#include "GraphicsPackage/OvFence.h"
+#include "GraphicsObjectPackage/OvFence.h"
 #include "GraphicsPackage/OvGraphicsBoard.h"
 #include "GraphicsPackage/OvGraphicsDeviceFormat.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
-#include "GraphicsPackage/OvGraphicsError.h"
+#include "GraphicsObjectPackage/OvGraphicsError.h"
 #include "GraphicsPackage/OvDeviceObjectManager.h"
 #include "GraphicsPackage/OvEnvironment.h"
 #include "GraphicsPackage/OvLight.h"

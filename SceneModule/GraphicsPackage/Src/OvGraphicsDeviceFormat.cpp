@@ -1,6 +1,6 @@
 #include "GraphicsPackage/OvGraphicsDeviceFormat.h"
 
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 
 #include <string>
 

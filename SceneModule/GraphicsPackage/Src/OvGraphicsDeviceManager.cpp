@@ -3,6 +3,8 @@
 #include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvGraphicsBoard.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/OvTextureSection.h"
+#include "GraphicsObjectPackage/OvGraphicsDeviceServices.h"
 
 #include <algorithm>
 
@@ -18,16 +20,70 @@ OvGraphicsDeviceManager::~OvGraphicsDeviceManager()
     delete board;
 }
 
+namespace {
+
+// The devices as graphics objects see them, answered by the manager.
+class OvDeviceManagerServices final : public OvGraphicsDeviceServices
+{
+public:
+  OvGraphicsDevice* editCurrent() override { return OvGraphicsDeviceManager::get()->editCurrent(); }
+  unsigned getNbGraphicsDevices() const override { return OvGraphicsDeviceManager::get()->getNbGraphicsDevices(); }
+  OvGraphicsDevice* editGraphicsDevice(unsigned index) override
+  {
+    return OvGraphicsDeviceManager::get()->editGraphicsDevice(index);
+  }
+
+  bool makeADeviceCurrent() override
+  {
+    OvGraphicsDeviceManager* devices = OvGraphicsDeviceManager::get();
+    if (devices->getCurrent() != nullptr)
+      return true;
+    for (unsigned i = 0; i < devices->getNbGraphicsDevices(); ++i) {
+      OvGraphicsDevice* device = devices->editGraphicsDevice(i);
+      if (device->isActive()) {
+        devices->setCurrent(device, false);
+        return devices->getCurrent() != nullptr;
+      }
+    }
+    return false;
+  }
+
+  void createDeviceObject(const OvGraphicsObject& object, OvGraphicsDevice* device) override
+  {
+    OvGraphicsDeviceManager::get()->editDeviceObjectManager().createDeviceObject(object, device);
+  }
+  void destroyDeviceObject(const OvGraphicsObject& object, OvGraphicsDevice* device) override
+  {
+    OvGraphicsDeviceManager::get()->editDeviceObjectManager().destroyDeviceObject(object, device);
+  }
+  void setDeviceObjectToGraphicsObject(const OvGraphicsObject& object, uint32_t handle) override
+  {
+    OvGraphicsDeviceManager::get()->editDeviceObjectManager().setDeviceObjectToGraphicsObject(object, handle);
+  }
+
+  void destroyTextureDeviceObject(const OvGraphicsObject& texture, OvGraphicsDevice* device) override
+  {
+    OvTextureSection::destroyTextureDeviceObject(texture, device);
+  }
+};
+
+OvDeviceManagerServices gDeviceManagerServices;
+
+} // namespace
+
 void OvGraphicsDeviceManager::initializeSingleton()
 {
   if (msInstance == nullptr)
     msInstance = new OvGraphicsDeviceManager;
+  OvGraphicsDeviceServices::install(&gDeviceManagerServices);
 }
 
 void OvGraphicsDeviceManager::finalizeSingleton()
 {
   delete msInstance;
   msInstance = nullptr;
+  // Objects the manager's end releases still reach the devices.
+  OvGraphicsDeviceServices::install(nullptr);
 }
 
 OvGraphicsDevice* OvGraphicsDeviceManager::createDevice(OvCanvas* canvas, const OvGraphicsDeviceFormat& format,

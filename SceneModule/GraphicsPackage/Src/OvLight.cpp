@@ -1,8 +1,8 @@
 #include "GraphicsPackage/OvLight.h"
 
 #include "FieldPackage/OvFieldStreamForm.h"
-#include "GraphicsPackage/OvGraphicsObjectManager.h"
-#include "GraphicsPackage/Src/OvRenderStateType.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
+#include "GraphicsObjectPackage/OvRenderStateType.h"
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvStream.h"

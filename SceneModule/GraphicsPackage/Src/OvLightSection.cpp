@@ -3,7 +3,7 @@
 #include "GraphicsPackage/OvEnvironment.h"
 #include "GraphicsPackage/OvGraphicsBoard.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
-#include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
 #include "GraphicsPackage/OvLight.h"
 #include "GraphicsPackage/OvSupportedExtensions.h"
 #include "GraphicsPackage/Src/OvDeviceCurrentScope.h"

@@ -1,6 +1,6 @@
 #include "GraphicsPackage/OvMaterial.h"
 
-#include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
 #include "StreamPackage/OvStream.h"
 
 using namespace OvGraphics;

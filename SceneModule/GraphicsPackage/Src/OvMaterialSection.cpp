@@ -1,7 +1,7 @@
 #include "GraphicsPackage/OvMaterialSection.h"
 
 #include "GraphicsPackage/OvGraphicsDevice.h"
-#include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
 #include "GraphicsPackage/Src/OvDeviceCurrentScope.h"
 
 #include <epoxy/gl.h>

@@ -3,7 +3,7 @@
 #include "GraphicsPackage/OvAutoParameter.h"
 #include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvAutoParameterSet.h"
-#include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
 #include "GraphicsPackage/OvMetaProgram.h"
 #include "GraphicsPackage/OvProgramSourceManager.h"
 #include "ObjectPackage/OvException.h"

@@ -4,7 +4,7 @@
 #include "ObjectPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvRCPointer.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
-#include "GraphicsPackage/OvGraphicsError.h"
+#include "GraphicsObjectPackage/OvGraphicsError.h"
 #include "GraphicsPackage/OvProgramLabelState.h"
 #include "GraphicsPackage/OvProgramSourceManager.h"
 #include "GraphicsPackage/Src/OvShaderLibrary.h"

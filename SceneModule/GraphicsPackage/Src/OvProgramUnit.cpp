@@ -5,7 +5,7 @@
 #include "GraphicsPackage/OvAPITextureUnit.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
-#include "GraphicsPackage/OvGraphicsError.h"
+#include "GraphicsObjectPackage/OvGraphicsError.h"
 #include "GraphicsPackage/OvMetaProgram.h"
 #include "GraphicsPackage/OvProgram.h"
 #include "GraphicsPackage/OvProgramLabelState.h"

@@ -2,7 +2,7 @@
 
 #include "ObjectPackage/OvClassRegistration.h"
 #include "FieldPackage/OvFieldStreamForm.h"
-#include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
 #include "MathPackage/OvPlane.h"
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"

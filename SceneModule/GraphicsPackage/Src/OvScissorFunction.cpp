@@ -1,7 +1,7 @@
 #include "GraphicsPackage/OvScissorFunction.h"
 
-#include "GraphicsPackage/OvGraphicsObjectManager.h"
-#include "GraphicsPackage/Src/OvRenderStateType.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
+#include "GraphicsObjectPackage/OvRenderStateType.h"
 #include "FieldPackage/OvFieldStreamForm.h"
 #include "MathPackage/OvVec2.h"
 

@@ -2,7 +2,7 @@
 #include "ResourcePackage/Src/OvReadObject.h"
 #include "ObjectPackage/OvClassRegistration.h"
 
-#include "GraphicsPackage/OvGraphicsError.h"
+#include "GraphicsObjectPackage/OvGraphicsError.h"
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvStream.h"
 

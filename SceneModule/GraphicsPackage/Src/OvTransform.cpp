@@ -1,8 +1,8 @@
 #include "GraphicsPackage/OvTransform.h"
 
 #include "FieldPackage/OvFieldStreamForm.h"
-#include "GraphicsPackage/OvGraphicsObjectManager.h"
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvStream.h"

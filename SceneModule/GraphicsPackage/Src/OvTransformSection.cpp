@@ -2,7 +2,7 @@
 
 #include "GraphicsPackage/OvGraphicsBoard.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
-#include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
 #include "GraphicsPackage/OvLightSection.h"
 #include "GraphicsPackage/OvTextureSection.h"
 #include "GraphicsPackage/Src/OvDeviceCurrentScope.h"

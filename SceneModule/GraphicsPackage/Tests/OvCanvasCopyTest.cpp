@@ -4,7 +4,7 @@
 #include "GraphicsPackage/OvDeviceObjectManager.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "GraphicsPackage/OvPrimitiveSection.h"
 #include "GraphicsPackage/OvSupportedExtensions.h"
 #include "GraphicsPackage/OvTextureSection.h"

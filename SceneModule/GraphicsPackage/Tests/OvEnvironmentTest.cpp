@@ -1,6 +1,6 @@
 #include "GraphicsPackage/OvEnvironment.h"
 #include "GraphicsPackage/OvFogFunction.h"
-#include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
 #include "GraphicsPackage/OvLight.h"
 #include "GraphicsPackage/OvSunLight.h"
 #include "OvGLCallCounter.h"

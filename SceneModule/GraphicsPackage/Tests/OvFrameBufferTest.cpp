@@ -1,7 +1,7 @@
 #include "OvViewTestSupport.h"
 
 #include "GraphicsPackage/OvLight.h"
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "ObjectPackage/OvAttributeInterface.h"
 #include "ObjectPackage/OvType.h"
 #include "ResourcePackage/OvImage.h"

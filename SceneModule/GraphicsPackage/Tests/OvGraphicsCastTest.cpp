@@ -5,7 +5,7 @@
 #include "GraphicsPackage/OvDepthCanvasUnitState.h"
 #include "GraphicsPackage/OvDepthFunction.h"
 #include "GraphicsPackage/OvFogFunction.h"
-#include "GraphicsPackage/OvGraphicsError.h"
+#include "GraphicsObjectPackage/OvGraphicsError.h"
 #include "GraphicsPackage/OvOffsetFunction.h"
 #include "GraphicsPackage/OvScissorFunction.h"
 #include "GraphicsPackage/OvStencilCanvasUnitState.h"

@@ -1,5 +1,5 @@
 #include "GraphicsPackage/OvGraphicsDeviceFormat.h"
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "GraphicsPackage/OvSupportedExtensions.h"
 #include "OvGraphicsTestSupport.h"
 

@@ -1,8 +1,9 @@
 #include "GraphicsPackage/OvDeviceObjectManager.h"
-#include "GraphicsPackage/OvFence.h"
+#include "GraphicsObjectPackage/OvFence.h"
+#include "GraphicsObjectPackage/OvGraphicsDeviceServices.h"
 #include "GraphicsPackage/OvGraphicsBoard.h"
-#include "GraphicsPackage/OvGraphicsError.h"
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvGraphicsError.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "GraphicsPackage/OvSupportedExtensions.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "OvGraphicsTestSupport.h"
@@ -248,6 +249,36 @@ TEST_P(OvGraphicsDeviceTest, DevicesShareObjectsWithTheFirstDevice)
   EXPECT_EQ(OvGraphicsDeviceManager::get()->getNbActiveGraphicsDevices(), 2u);
   first.makeCurrent();
   glDeleteTextures(1, &texture);
+}
+
+// Graphics objects reach the devices through the services the manager installs: they list
+// the manager's devices, and with none current make the first active one current.
+TEST_P(OvGraphicsDeviceTest, TheDeviceServicesAnswerForTheManager)
+{
+  OvGraphicsDeviceServices* services = OvGraphicsDeviceServices::get();
+  ASSERT_NE(services, nullptr);
+  OvOffScreenDevice first(GetParam(), makeFormat(4, 4));
+  OvOffScreenDevice second(GetParam(), makeFormat(4, 4));
+  ASSERT_NE(first.get(), nullptr);
+  ASSERT_NE(second.get(), nullptr);
+  OvGraphicsDeviceManager* devices = OvGraphicsDeviceManager::get();
+  ASSERT_EQ(services->getNbGraphicsDevices(), devices->getNbGraphicsDevices());
+  for (unsigned i = 0; i < devices->getNbGraphicsDevices(); ++i)
+    EXPECT_EQ(services->editGraphicsDevice(i), devices->editGraphicsDevice(i)) << i;
+  second.makeCurrent();
+  EXPECT_EQ(services->editCurrent(), second.get());
+  EXPECT_TRUE(services->makeADeviceCurrent());
+  EXPECT_EQ(devices->getCurrent(), second.get());
+
+  OvGraphicsDevice* firstActive = nullptr;
+  for (unsigned i = 0; i < devices->getNbGraphicsDevices() && firstActive == nullptr; ++i)
+    if (devices->editGraphicsDevice(i)->isActive())
+      firstActive = devices->editGraphicsDevice(i);
+  devices->releaseCurrent();
+  EXPECT_EQ(services->editCurrent(), nullptr);
+  EXPECT_TRUE(services->makeADeviceCurrent());
+  EXPECT_EQ(devices->getCurrent(), firstActive);
+  EXPECT_EQ(services->editCurrent(), firstActive);
 }
 
 TEST_P(OvGraphicsDeviceTest, ResizesTheOffScreenBufferToTheCanvas)

@@ -9,7 +9,7 @@
 #include "GraphicsPackage/OvProgramSection.h"
 #include "GraphicsPackage/OvProgramUnit.h"
 #include "GraphicsPackage/OvTextureSection.h"
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvImageSet.h"
 #include "ResourcePackage/OvTexture.h"

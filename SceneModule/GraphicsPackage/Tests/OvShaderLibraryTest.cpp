@@ -2,7 +2,7 @@
 #include "GraphicsPackage/OvLight.h"
 #include "GraphicsPackage/OvMaterial.h"
 #include "GraphicsPackage/OvMetaProgram.h"
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "GraphicsPackage/OvProgram.h"
 #include "GraphicsPackage/OvProgramLabelState.h"
 #include "GraphicsPackage/OvProgramSection.h"

@@ -9,7 +9,7 @@
 #include "GraphicsPackage/OvMaterial.h"
 #include "GraphicsPackage/OvMaterialSection.h"
 #include "GraphicsPackage/OvOffsetFunction.h"
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "GraphicsPackage/OvProgramLabelState.h"
 #include "GraphicsPackage/OvProgramSection.h"
 #include "GraphicsPackage/OvProgramState.h"

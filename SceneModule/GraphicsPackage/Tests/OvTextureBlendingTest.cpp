@@ -1,7 +1,7 @@
 #include "GraphicsPackage/OvAPITextureUnit.h"
 #include "GraphicsPackage/OvGraphicsBoard.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "GraphicsPackage/OvSupportedExtensions.h"
 #include "GraphicsPackage/OvTextureSection.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"

@@ -1,6 +1,6 @@
 #include "GraphicsPackage/OvAPITextureUnit.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "GraphicsPackage/OvSupportedExtensions.h"
 #include "GraphicsPackage/OvTextureSection.h"
 #include "ObjectPackage/OvApplicationSettingsManager.h"

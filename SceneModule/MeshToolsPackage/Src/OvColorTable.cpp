@@ -1,6 +1,6 @@
 #include "MeshToolsPackage/OvColorTable.h"
 
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "ObjectPackage/OvError.h"
 #include "ResourcePackage/OvImage.h"
 

@@ -1,6 +1,6 @@
 #include "MeshToolsPackage/OvPerlinNoiseGenerator.h"
 
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "ResourcePackage/OvImage.h"
 
 #include <cmath>

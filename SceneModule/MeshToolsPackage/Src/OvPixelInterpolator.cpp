@@ -1,6 +1,6 @@
 #include "MeshToolsPackage/OvPixelInterpolator.h"
 
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "ResourcePackage/OvImage.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "MeshToolsPackage/OvTextureCompression.h"
 
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "MathPackage/OvMathUtils.h"
 #include "MeshToolsPackage/OvColorTable.h"
 #include "MeshToolsPackage/OvImageSetUtilities.h"

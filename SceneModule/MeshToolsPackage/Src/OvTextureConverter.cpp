@@ -4,7 +4,7 @@
 #include "FieldPackage/OvFieldManager.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "MeshToolsPackage/OvColorTable.h"
 #include "MeshToolsPackage/OvImageSetUtilities.h"
 #include "ObjectPackage/OvError.h"

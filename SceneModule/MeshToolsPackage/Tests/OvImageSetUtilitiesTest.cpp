@@ -1,5 +1,5 @@
 #include "GraphicsPackage/OvGraphicsDevice.h"
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
 #include "MeshToolsPackage/OvImageSetUtilities.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"

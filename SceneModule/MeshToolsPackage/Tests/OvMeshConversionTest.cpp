@@ -1,7 +1,7 @@
 #include "OvMeshToolsTestSupport.h"
 
 #include "FontPackage/OvTextBatcherCommand.h"
-#include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
 #include "MeshPackage/OvMeshBox.h"
 #include "MeshToolsPackage/OvMeshConversion.h"
 #include "SceneTypesPackage/OvSceneLibrary.h"

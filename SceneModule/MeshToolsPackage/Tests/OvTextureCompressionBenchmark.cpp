@@ -7,7 +7,7 @@
 // the GoogleTest headers use.
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
 #include "GraphicsPackage/Tests/OvBenchmarkLibrary.h"
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "MeshToolsPackage/OvTextureCompression.h"
 #include "MeshToolsPackage/OvTextureConverter.h"
 #include "ResourcePackage/OvImage.h"

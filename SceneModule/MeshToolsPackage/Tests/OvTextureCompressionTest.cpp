@@ -1,4 +1,4 @@
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "MeshToolsPackage/OvColorTable.h"
 #include "MeshToolsPackage/OvTextureCompression.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"

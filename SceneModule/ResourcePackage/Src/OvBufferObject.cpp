@@ -4,12 +4,8 @@
 #include "ObjectPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvType.h"
 
-#include "GraphicsPackage/OvCanvas.h"
-#include "GraphicsPackage/OvDeviceObjectManager.h"
-#include "GraphicsPackage/OvGraphicsDevice.h"
-#include "GraphicsPackage/OvGraphicsDeviceManager.h"
-#include "GraphicsPackage/OvGraphicsError.h"
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvGraphicsDeviceServices.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "StreamPackage/OvStream.h"
 #include "SystemPackage/OvThread.h"
 
@@ -17,11 +13,6 @@ using namespace OvGraphics;
 using OvFoundation::OvStream;
 
 namespace {
-
-void reportCoreError(const char* message)
-{
-  OvGraphicsError::create(OvFoundation::OvError::eNormal, message, OvGraphicsError::eCore, nullptr);
-}
 
 void destroyFence(OvFence*& fence)
 {
@@ -50,9 +41,8 @@ OvBufferObject::~OvBufferObject()
 {
   destroyFence(mFence);
   releasePixelFormat();
-  if (getDeviceObject() != cInvalidDeviceObject && OvGraphicsDeviceManager::get() != nullptr)
-    OvGraphicsDeviceManager::get()->editDeviceObjectManager().setDeviceObjectToGraphicsObject(*this,
-                                                                                              cInvalidDeviceObject);
+  if (getDeviceObject() != cInvalidDeviceObject && OvGraphicsDeviceServices::get() != nullptr)
+    OvGraphicsDeviceServices::get()->setDeviceObjectToGraphicsObject(*this, cInvalidDeviceObject);
 }
 
 void OvBufferObject::releasePixelFormat()
@@ -82,42 +72,6 @@ bool OvBufferObject::lock(const OvLockContext& context) const
   mLockContext = context;
   mLocked = true;
   return true;
-}
-
-bool OvBufferObject::unlock() const
-{
-  if (!mLocked)
-    return false;
-  OvGraphicsDevice* device = mLockContext.canvas != nullptr ? mLockContext.canvas->getGraphicsDevice() : nullptr;
-  if (mLockContext.accessMode == eRead) {
-    if (mReading && device != nullptr)
-      device->copyData(*mLockContext.canvas, const_cast<OvBufferObject&>(*this));
-  } else if (mLockContext.accessMode == eDeviceWrite) {
-    destroyFence(mFence);
-    if (mFenceEnabled) {
-      if (mLockContext.canvas != nullptr && device != nullptr) {
-        mFence = OvFence::create();
-        device->insertFence(*mFence);
-      } else {
-        reportCoreError("OvBufferObject::unlock() : Could not insert the fence, no canvas given.");
-      }
-    }
-  }
-  mLocked = false;
-  return true;
-}
-
-OvFence::OvState OvBufferObject::getTransferState() const
-{
-  if (mFence == nullptr)
-    return OvFence::eNotSet;
-  OvGraphicsDevice* device = mLockContext.canvas != nullptr ? mLockContext.canvas->getGraphicsDevice() : nullptr;
-  if (device == nullptr) {
-    reportCoreError("OvBufferObject::unlock() : Could not test the fence, no canvas given.");
-    return mFence->getState();
-  }
-  device->testFence(*mFence);
-  return mFence->getState();
 }
 
 OvStream& OvBufferObject::write(OvStream& stream) const

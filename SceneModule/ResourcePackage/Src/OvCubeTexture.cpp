@@ -1,8 +1,8 @@
 #include "ResourcePackage/OvTexture.h"
 
 #include "ObjectPackage/OvClassRegistration.h"
-#include "GraphicsPackage/OvGraphicsObjectManager.h"
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "MathPackage/OvColor.h"
 #include "ObjectPackage/OvType.h"
 #include "ResourcePackage/OvImage.h"

@@ -1,6 +1,6 @@
 #include "ResourcePackage/OvFormatConverterImageInterpolator.h"
 
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/Src/OvImageBits.h"
 

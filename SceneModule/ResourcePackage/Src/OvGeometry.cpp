@@ -1,8 +1,7 @@
 #include "ResourcePackage/OvGeometry.h"
 
-#include "GraphicsPackage/OvGraphicsDevice.h"
 #include "ObjectPackage/OvClassRegistration.h"
-#include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
 #include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/OvStaticMethod.h"
@@ -271,29 +270,6 @@ void OvGeometry::getSubGraphicsObjects(std::vector<const OvGraphicsObject*>& obj
 
 // ---------------------------------------------------------------------------------------
 // Bound
-
-void OvGeometry::render(OvGraphicsDevice& device) const
-{
-  if (OvResourceManager* manager = OvResourceManager::get())
-    manager->used(*this);
-  for (const Entry& entry : mPrimitives)
-    if (entry.visible) {
-      device.editPrimitiveSection().setPrimitive(entry.primitive.get());
-      device.drawPrimitive();
-    }
-}
-
-void OvGeometry::renderInstanced(OvGraphicsDevice& device, unsigned count) const
-{
-  if (OvResourceManager* manager = OvResourceManager::get())
-    manager->used(*this);
-  for (const Entry& entry : mPrimitives)
-    if (entry.visible) {
-      device.editPrimitiveSection().setPrimitive(entry.primitive.get());
-      if (count != 0)
-        device.drawPrimitiveInstanced(count);
-    }
-}
 
 unsigned OvGeometry::rayIntersect(const OvFoundation::OvRay<double>& ray, std::vector<OvIntersected*>& hits,
                                   const OvIntersectionContext& context) const

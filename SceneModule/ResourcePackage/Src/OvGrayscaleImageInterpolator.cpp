@@ -1,6 +1,6 @@
 #include "ResourcePackage/OvGrayscaleImageInterpolator.h"
 
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 
 #include <cmath>
 

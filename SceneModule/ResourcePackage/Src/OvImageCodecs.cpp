@@ -3,7 +3,7 @@
 #include "ResourcePackage/OvCodecRegistration.h"
 
 #include "ObjectPackage/OvClassRegistration.h"
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvRegexp.h"
 #include "ObjectPackage/OvType.h"

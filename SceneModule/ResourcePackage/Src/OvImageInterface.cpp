@@ -1,7 +1,7 @@
 #include "ResourcePackage/OvImageInterface.h"
 
-#include "GraphicsPackage/OvGraphicsError.h"
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvGraphicsError.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "StreamPackage/OvCodecPostProcess.h"
 #include "ResourcePackage/Src/OvImageBits.h"
 

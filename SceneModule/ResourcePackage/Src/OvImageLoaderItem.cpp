@@ -1,7 +1,6 @@
 #include "ResourcePackage/OvImageLoaderItem.h"
 
-#include "GraphicsPackage/OvGraphicsDeviceManager.h"
-#include "GraphicsPackage/OvTextureSection.h"
+#include "GraphicsObjectPackage/OvGraphicsDeviceServices.h"
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvImageSet.h"
 #include "ResourcePackage/OvTexture.h"
@@ -43,9 +42,10 @@ void OvImageLoaderItem::unloadData()
     live->unlock();
     const OvImageSet* set = live->getOwner();
     const OvTexture* texture = set != nullptr ? set->getOwner() : nullptr;
+    OvGraphicsDeviceServices* devices = OvGraphicsDeviceServices::get();
     if (texture != nullptr && texture->getDeviceObject() != OvGraphicsObject::cInvalidDeviceObject &&
-        OvGraphicsDeviceManager::get() != nullptr)
-      OvTextureSection::destroyTextureDeviceObject(*texture, OvGraphicsDeviceManager::get()->editCurrent());
+        devices != nullptr)
+      devices->destroyTextureDeviceObject(*texture, devices->editCurrent());
   }
   OvCacheDataLoaderItem::unloadData();
 }

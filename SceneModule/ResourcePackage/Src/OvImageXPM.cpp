@@ -1,6 +1,6 @@
 #include "ResourcePackage/OvImage.h"
 
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "ObjectPackage/OvError.h"
 
 #include <cctype>

@@ -1,6 +1,6 @@
 #include "ResourcePackage/OvIndexBuffer.h"
 
-#include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
 #include "ObjectPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvError.h"
 #include "ResourcePackage/Src/OvStreamLimits.h"

@@ -1,7 +1,7 @@
 #include "ResourcePackage/OvObjectResourceCacheData.h"
 
 #include "FieldPackage/OvField.h"
-#include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
 #include "ObjectPackage/OvAttributeInterface.h"
 #include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvType.h"

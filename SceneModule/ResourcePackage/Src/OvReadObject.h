@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvGraphicsObject.h"
+#include "GraphicsObjectPackage/OvGraphicsObject.h"
 #include "ResourcePackage/OvImageSet.h"
 #include "ResourcePackage/OvResourceCacheData.h"
 #include "StreamPackage/OvK3Stream.h"

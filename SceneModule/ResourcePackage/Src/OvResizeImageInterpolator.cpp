@@ -1,6 +1,6 @@
 #include "ResourcePackage/OvResizeImageInterpolator.h"
 
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 
 #include <algorithm>
 #include <climits>

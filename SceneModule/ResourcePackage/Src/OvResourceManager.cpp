@@ -1,6 +1,7 @@
 #include "ResourcePackage/OvResourceManager.h"
 
-#include "GraphicsPackage/OvGraphicsObject.h"
+#include "GraphicsObjectPackage/OvDeferredDestroyer.h"
+#include "GraphicsObjectPackage/OvGraphicsObject.h"
 #include "ResourcePackage/OvCacheDataLoaderItem.h"
 #include "ResourcePackage/OvResourceLoaderPool.h"
 #include "ObjectPackage/OvException.h"
@@ -64,6 +65,16 @@ OvCacheDataLoaderItem* loaderOf(const OvResourceCacheEntry& entry)
   const OvResourceCacheData* data = entry.getResourceData();
   return data != nullptr ? data->editLoader() : nullptr;
 }
+
+// Graphics objects released on other threads reach the manager's queue through this while
+// the manager exists.
+class OvResourceManagerDestroyer final : public OvDeferredDestroyer
+{
+public:
+  void deleteLater(OvGraphicsObject* object) override { OvResourceManager::get()->deleteLater(object); }
+};
+
+OvResourceManagerDestroyer gResourceManagerDestroyer;
 
 } // namespace
 
@@ -144,6 +155,7 @@ void OvResourceManager::initializeSingleton()
   OvResourceCachePolicy::msNoLimitCachePolicy->setNbLoadsPerPoolUpgrade(0xFFFFFFFFu);
   OvResourceCachePolicy::msNoLimitCachePolicy->setNbEvictionsPerUpdate(0xFFFFFFFFu);
   msInstance = new OvResourceManager;
+  OvDeferredDestroyer::install(&gResourceManagerDestroyer);
   msInstance->mTask->setName("OvResourceManagerTask");
   msInstance->initializeLoader();
   if (OvFoundation::OvMainTaskManager::msInstance != nullptr)
@@ -163,6 +175,7 @@ void OvResourceManager::finalizeSingleton()
   // The destructor still finds the manager for the resources it releases.
   delete msInstance;
   msInstance = nullptr;
+  OvDeferredDestroyer::install(nullptr);
   gDefaultCachePolicyHolder = OvRCPointer<OvResourceCachePolicy>();
   OvResourceCachePolicy::msDefaultCachePolicy = nullptr;
   gNoLimitCachePolicyHolder = OvRCPointer<OvResourceCachePolicy>();

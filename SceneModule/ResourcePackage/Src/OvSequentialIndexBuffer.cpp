@@ -1,6 +1,6 @@
 #include "ResourcePackage/OvSequentialIndexBuffer.h"
 
-#include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
 #include "ObjectPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvError.h"
 #include "StreamPackage/OvStream.h"

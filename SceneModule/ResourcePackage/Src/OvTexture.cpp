@@ -1,9 +1,9 @@
 #include "ResourcePackage/OvTexture.h"
 
-#include "GraphicsPackage/OvGraphicsError.h"
+#include "GraphicsObjectPackage/OvGraphicsError.h"
 #include "ObjectPackage/OvClassRegistration.h"
-#include "GraphicsPackage/OvPixelFormat.h"
-#include "GraphicsPackage/Src/OvRenderStateType.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvRenderStateType.h"
 #include "ObjectPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvClassAttribute.h"
 #include "ObjectPackage/OvMemberMethod.h"

@@ -1,6 +1,6 @@
 #include "ResourcePackage/OvTextureBlender.h"
 
-#include "GraphicsPackage/Src/OvRenderStateType.h"
+#include "GraphicsObjectPackage/OvRenderStateType.h"
 #include "ObjectPackage/OvClassAttribute.h"
 #include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvType.h"

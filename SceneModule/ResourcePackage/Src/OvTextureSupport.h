@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvGraphicsError.h"
+#include "GraphicsObjectPackage/OvGraphicsError.h"
 #include "ObjectPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvRCPointer.h"

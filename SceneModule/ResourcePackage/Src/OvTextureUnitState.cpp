@@ -1,6 +1,6 @@
 #include "ResourcePackage/OvTextureUnitState.h"
 
-#include "GraphicsPackage/Src/OvRenderStateType.h"
+#include "GraphicsObjectPackage/OvRenderStateType.h"
 #include "ObjectPackage/OvEnumerationType.h"
 #include "ObjectPackage/OvType.h"
 #include "ResourcePackage/OvResourceManager.h"

@@ -1,10 +1,9 @@
 #include "ResourcePackage/OvVertexBuffer.h"
 
-#include "GraphicsPackage/OvDeviceObjectManager.h"
+#include "GraphicsObjectPackage/OvGraphicsDeviceServices.h"
 #include "ObjectPackage/OvClassRegistration.h"
-#include "GraphicsPackage/OvGraphicsDeviceManager.h"
 
-#include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
 #include "ObjectPackage/OvError.h"
 #include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvStaticMethod.h"
@@ -38,9 +37,8 @@ OvVertexBuffer::OvVertexBuffer() = default;
 OvVertexBuffer::~OvVertexBuffer()
 {
   // A buffer that received canvas pixels on the device is no longer the holder of that name.
-  if (getDeviceObject() != cInvalidDeviceObject && OvGraphicsDeviceManager::get() != nullptr)
-    OvGraphicsDeviceManager::get()->editDeviceObjectManager().setDeviceObjectToGraphicsObject(*this,
-                                                                                              cInvalidDeviceObject);
+  if (getDeviceObject() != cInvalidDeviceObject && OvGraphicsDeviceServices::get() != nullptr)
+    OvGraphicsDeviceServices::get()->setDeviceObjectToGraphicsObject(*this, cInvalidDeviceObject);
   destroyAttributeArrays();
   // A buffer ended without destroy() leaves its shared format to the format's other holders
   // (finalize(false) does the same).

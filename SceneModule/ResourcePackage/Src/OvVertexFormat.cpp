@@ -1,6 +1,6 @@
 #include "ResourcePackage/OvVertexFormat.h"
 
-#include "GraphicsPackage/OvGraphicsError.h"
+#include "GraphicsObjectPackage/OvGraphicsError.h"
 #include "ObjectPackage/OvClassRegistration.h"
 #include "MathPackage/OvMathUtils.h"
 #include "ObjectPackage/OvEnumerationType.h"

@@ -1,6 +1,6 @@
 #include "GraphicsPackage/OvDeviceObjectManager.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "GraphicsPackage/OvSupportedExtensions.h"
 #include "OvResourceTestSupport.h"
 #include "ResourcePackage/OvBufferObject.h"

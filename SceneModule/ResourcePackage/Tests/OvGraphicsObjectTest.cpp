@@ -1,12 +1,12 @@
-#include "GraphicsPackage/OvGraphicsError.h"
+#include "GraphicsObjectPackage/OvGraphicsError.h"
 #include "OvResourceTestSupport.h"
-#include "GraphicsPackage/OvFence.h"
+#include "GraphicsObjectPackage/OvFence.h"
 #include "GraphicsPackage/OvMaterial.h"
 #include "GraphicsPackage/OvMetaProgram.h"
 #include "GraphicsPackage/OvProgram.h"
 #include "GraphicsPackage/OvProgramLabelState.h"
 #include "GraphicsPackage/OvProgramState.h"
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "FieldPackage/OvField.h"
 #include "ResourcePackage/OvBufferObject.h"
 #include "ResourcePackage/OvPrimitive.h"
@@ -223,6 +223,30 @@ TEST_F(OvGraphicsObjectReportTest, AnUnknownCreationPolicyIsReportedAndChangesNo
   EXPECT_EQ(reports[0], "Unknown sharing policy for the given object");
   EXPECT_EQ(object->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
   object->destroy(true);
+}
+
+// Between a stop and a start of the resource manager nothing takes deletions from other
+// threads: the object is kept and the release reported; once the manager is back, the same
+// object goes through its queue again.
+TEST_F(OvGraphicsObjectReportTest, DestroyOffTheMainThreadWithoutAManagerKeepsTheObject)
+{
+  const int before = OvCountedObject::msDestroyed;
+  OvCountedObject* object = OvCountedObject::create();
+  OvResourceManager::finalizeSingleton();
+  std::thread([object] { object->destroy(true); }).join();
+  EXPECT_EQ(OvCountedObject::msDestroyed, before);
+  const std::vector<std::string> reports = mReports.take();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0], "OvGraphicsObject::destroy() : No resource manager to destroy the object on the main "
+                        "thread; it is kept.");
+
+  OvResourceManager::initializeSingleton();
+  ASSERT_NE(OvResourceManager::get(), nullptr);
+  std::thread([object] { object->destroy(true); }).join();
+  EXPECT_EQ(OvCountedObject::msDestroyed, before);
+  OvResourceManager::get()->update();
+  EXPECT_EQ(OvCountedObject::msDestroyed, before + 1);
+  EXPECT_TRUE(mReports.take().empty());
 }
 
 TEST(OvGraphicsObjectTest, TheUsageRecordKeepsCreationAndPriorityButNotTheMemoryPolicy)

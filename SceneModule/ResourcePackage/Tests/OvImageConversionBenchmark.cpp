@@ -1,4 +1,4 @@
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "GraphicsPackage/Tests/OvBenchmarkLibrary.h"
 #include "ResourcePackage/OvFormatConverterImageInterpolator.h"
 #include "ResourcePackage/OvImage.h"

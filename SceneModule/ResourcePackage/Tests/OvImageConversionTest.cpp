@@ -1,4 +1,4 @@
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "OvResourceTestSupport.h"
 #include "ResourcePackage/OvFormatConverterImageInterpolator.h"
 #include "ResourcePackage/OvImage.h"

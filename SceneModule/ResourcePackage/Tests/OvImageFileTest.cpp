@@ -1,4 +1,4 @@
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "ObjectPackage/OvSaveAttribute.h"
 #include "OvResourceTestSupport.h"
 #include "ResourcePackage/OvImage.h"

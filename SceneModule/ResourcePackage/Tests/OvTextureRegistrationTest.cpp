@@ -1,4 +1,4 @@
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "GraphicsPackage/Tests/OvRegistrationTable.h"
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvImageCodecs.h"

@@ -1,5 +1,5 @@
 #include "OvResourceTestSupport.h"
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "ResourcePackage/OvTexture.h"
 #include "ResourcePackage/OvTextureBlender.h"
 #include "ResourcePackage/OvTextureCoordinateGenerator.h"

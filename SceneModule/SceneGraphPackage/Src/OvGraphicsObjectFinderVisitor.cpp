@@ -1,6 +1,6 @@
 #include "SceneGraphPackage/OvGraphicsObjectFinderVisitor.h"
 
-#include "GraphicsPackage/OvGraphicsObject.h"
+#include "GraphicsObjectPackage/OvGraphicsObject.h"
 
 #include <algorithm>
 

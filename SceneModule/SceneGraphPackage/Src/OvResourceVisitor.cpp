@@ -5,7 +5,7 @@
 #include "SceneGraphPackage/OvNodeInterface.h"
 #include "SceneGraphPackage/OvNodeVisitor.h"
 
-#include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
 #include "ResourcePackage/OvResourceCacheData.h"
 #include "ResourcePackage/OvResourceCacheEntry.h"
 #include "ResourcePackage/OvResourceManager.h"

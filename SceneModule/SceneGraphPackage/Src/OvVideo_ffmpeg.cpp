@@ -1,6 +1,6 @@
 #include "SceneGraphPackage/OvVideo_ffmpeg.h"
 
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "ObjectPackage/OvException.h"
 #include "PlatformLayer/OvPlatformLibrary.h"
 #include "ResourcePackage/OvImage.h"

@@ -1,7 +1,7 @@
 #include "OvSceneGraphTestSupport.h"
 
 #include "GraphicsPackage/OvTransform.h"
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "SceneGraphPackage/OvPassExtension.h"
 
 #include "ObjectPackage/OvDynamicObject.h"

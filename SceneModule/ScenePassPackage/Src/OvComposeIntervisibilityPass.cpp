@@ -6,7 +6,7 @@
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvGraphicsDeviceCapabilities.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
-#include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
 #include "GraphicsPackage/OvShader.h"
 #include "ResourcePackage/OvTexture.h"
 #include "ScenePassPackage/OvIntervisibilityNode.h"

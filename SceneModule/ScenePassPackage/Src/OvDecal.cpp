@@ -1,6 +1,6 @@
 #include "ScenePassPackage/OvDecal.h"
 
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "ScenePassPackage/OvDecalManager.h"
 #include "ScenePassPackage/OvDecalParameters.h"
 

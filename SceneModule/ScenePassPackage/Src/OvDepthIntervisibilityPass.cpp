@@ -1,7 +1,7 @@
 #include "ScenePassPackage/OvDepthIntervisibilityPass.h"
 
 #include "GraphicsPackage/OvCanvas.h"
-#include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
 #include "SceneGraphPackage/OvScenePipeline.h"
 #include "ScenePassPackage/OvComposeIntervisibilityPass.h"
 #include "ScenePassPackage/OvIntervisibilityNode.h"

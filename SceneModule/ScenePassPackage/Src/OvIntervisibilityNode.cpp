@@ -1,7 +1,7 @@
 #include "ScenePassPackage/OvIntervisibilityNode.h"
 
 #include "GraphicsPackage/OvMaterial.h"
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "GraphicsPackage/OvProgramSourceManager.h"
 #include "GraphicsPackage/OvShader.h"
 #include "MeshPackage/OvMeshCone.h"

@@ -1,6 +1,6 @@
 #include "ScenePassPackage/OvMotionBlurPass.h"
 
-#include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
 #include "GraphicsPackage/OvProgramSourceManager.h"
 #include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/Src/OvShaderLibrary.h"

@@ -1,7 +1,7 @@
 #include "ScenePassPackage/OvShadowCasterDecorator.h"
 
 #include "GraphicsPackage/OvEnvironment.h"
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "GraphicsPackage/OvMaterial.h"
 #include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/OvTransform.h"

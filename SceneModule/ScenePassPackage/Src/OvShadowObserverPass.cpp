@@ -2,7 +2,7 @@
 
 #include "GraphicsPackage/OvEnvironment.h"
 #include "GraphicsPackage/OvMaterial.h"
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/OvTransform.h"
 #include "MeshPackage/OvMeshBox.h"

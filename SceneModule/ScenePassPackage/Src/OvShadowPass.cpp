@@ -8,7 +8,7 @@
 #include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvDepthFunction.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "ResourcePackage/OvResourceManager.h"
 #include "ResourcePackage/OvTexture.h"
 #include "SceneGraphPackage/OvScenePipeline.h"

@@ -1,7 +1,7 @@
 #include "ScenePassPackage/OvSplitShadowPass.h"
 
-#include "GraphicsPackage/OvGraphicsObjectManager.h"
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "ScenePassPackage/OvShadowPass.h"
 
 #include <iostream>

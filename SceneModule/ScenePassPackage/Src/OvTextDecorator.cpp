@@ -5,7 +5,7 @@
 #include "FontPackage/OvText.h"
 #include "FontPackage/OvTextCommand.h"
 #include "GraphicsPackage/OvEnvironment.h"
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "GraphicsPackage/OvTransform.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "ViewPackage/OvGraphicsPipe.h"

@@ -1,7 +1,7 @@
 #include "ScenePassPackage/OvSunLightNode.h"
 
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "GraphicsPackage/OvSunLight.h"
 #include "GraphicsPackage/OvFrameBuffer.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"

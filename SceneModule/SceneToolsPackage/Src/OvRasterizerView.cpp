@@ -5,7 +5,7 @@
 #include "GraphicsPackage/OvGraphicsDeviceFormat.h"
 #include "GraphicsPackage/OvTextureSection.h"
 #include "ResourcePackage/OvImage.h"
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "GraphicsPackage/OvProjection.h"
 #include "ViewPackage/OvView.h"
 

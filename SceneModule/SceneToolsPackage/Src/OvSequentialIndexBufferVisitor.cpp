@@ -1,6 +1,6 @@
 #include "SceneToolsPackage/OvSequentialIndexBufferVisitor.h"
 
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/OvIndexBuffer.h"
 #include "ResourcePackage/OvPolygonBuffer.h"

@@ -1,6 +1,6 @@
 #include "SceneToolsPackage/OvShapeMergerVisitor.h"
 
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "MeshToolsPackage/OvBufferUtilities.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/OvIndexBuffer.h"

@@ -5,7 +5,7 @@
 #include "SceneToolsPackage/OvOptimizerAction.h"
 #include "SceneToolsPackage/Tests/OvSceneToolsTestSupport.h"
 
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
 #include "ResourcePackage/OvSequentialIndexBuffer.h"
 #include "SceneGraphPackage/OvAnimationDecorator.h"

@@ -6,7 +6,7 @@
 #include "SceneToolsPackage/Tests/OvSceneToolsTestSupport.h"
 
 #include "GraphicsPackage/OvMaterial.h"
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"

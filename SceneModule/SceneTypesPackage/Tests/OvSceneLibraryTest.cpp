@@ -17,7 +17,7 @@
 #include "SceneTypesPackage/OvGraphicsLibrary.h"
 #include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/OvSupportedExtensions.h"
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/Tests/OvQuadPrimitive.h"

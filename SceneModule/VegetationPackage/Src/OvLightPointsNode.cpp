@@ -1,8 +1,8 @@
 #include "VegetationPackage/OvLightPointsNode.h"
 
 #include "GraphicsPackage/OvEnvironment.h"
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/OvTransform.h"
 #include "ObjectPackage/OvException.h"

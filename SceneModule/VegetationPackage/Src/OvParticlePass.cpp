@@ -4,7 +4,7 @@
 
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvLabelActivation.h"
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "GraphicsPackage/OvProgramLabelState.h"
 #include "GraphicsPackage/OvProgramState.h"
 #include "GraphicsPackage/OvShader.h"

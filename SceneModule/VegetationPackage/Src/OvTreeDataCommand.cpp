@@ -2,7 +2,7 @@
 
 #include "GraphicsPackage/OvEnvironment.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "GraphicsPackage/OvPrimitiveSection.h"
 #include "GraphicsPackage/OvTransform.h"
 #include "GraphicsPackage/OvTransformSection.h"

@@ -4,7 +4,7 @@
 #include "GraphicsPackage/OvProgramLabelState.h"
 #include "GraphicsPackage/OvShader.h"
 #include "ResourcePackage/OvImage.h"
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "ResourcePackage/OvTexture.h"
 #include "ResourcePackage/OvTextureUnitState.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"

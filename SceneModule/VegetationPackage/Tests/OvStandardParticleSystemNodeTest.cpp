@@ -1,6 +1,6 @@
 #include "VegetationPackage/OvStandardParticleSystemNode.h"
 
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "GraphicsPackage/OvShader.h"
 #include "ObjectPackage/OvHasSlots.h"
 #include "ObjectPackage/OvSaveAttribute.h"

@@ -1,6 +1,6 @@
 #include "ViewPackage/OvAxisAlignedBoundCommand.h"
 
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "ObjectPackage/OvClassRegistration.h"
 
 #include "GraphicsPackage/OvEnvironment.h"

@@ -1,5 +1,5 @@
 #include "ViewPackage/OvDepthSortingUnit.h"
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 
 #include "MathPackage/OvVolume.h"
 #include "ResourcePackage/OvAttributeArray.h"

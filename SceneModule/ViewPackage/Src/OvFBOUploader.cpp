@@ -1,6 +1,6 @@
 #include "ViewPackage/OvFBOUploader.h"
 
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "ResourcePackage/OvImage.h"
 
 #include <epoxy/gl.h>

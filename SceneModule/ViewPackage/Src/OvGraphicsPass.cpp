@@ -6,7 +6,7 @@
 #include "GraphicsPackage/OvColorCanvasUnitState.h"
 #include "GraphicsPackage/OvDepthCanvasUnitState.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
-#include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
 #include "GraphicsPackage/OvProgramLabelState.h"
 #include "GraphicsPackage/OvScissorFunction.h"
 #include "GraphicsPackage/OvStencilCanvasUnitState.h"

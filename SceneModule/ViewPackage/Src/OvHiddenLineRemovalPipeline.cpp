@@ -2,7 +2,7 @@
 
 #include "GraphicsPackage/OvDepthFunction.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
-#include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
 #include "GraphicsPackage/OvOffsetFunction.h"
 #include "GraphicsPackage/OvPrimitiveSection.h"
 #include "ResourcePackage/OvPrimitive.h"

@@ -3,7 +3,7 @@
 #include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
-#include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
 #include "MathPackage/OvPlane.h"
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"

@@ -5,7 +5,7 @@
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
 #include "GraphicsPackage/Tests/OvBenchmarkLibrary.h"
 #include "GraphicsPackage/OvCanvasSection.h"
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "ResourcePackage/OvImage.h"
 #include "ViewPackage/OvFBOUploader.h"
 #include "GraphicsPackage/OvFrameBuffer.h"

@@ -1,4 +1,4 @@
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "GraphicsPackage/OvSupportedExtensions.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"

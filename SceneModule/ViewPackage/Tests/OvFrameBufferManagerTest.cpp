@@ -2,7 +2,7 @@
 
 #include "GraphicsPackage/OvFrameBuffer.h"
 #include "GraphicsPackage/OvFrameBufferFormat.h"
-#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "ViewPackage/OvFrameBufferManager.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "GraphicsPackage/Tests/OvViewTestSupport.h"
 
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "GraphicsPackage/OvViewpoint.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "GraphicsPackage/OvGraphicsDevice.h"
-#include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
 #include "ObjectPackage/OvInputEvent.h"
 #include "ViewPackage/OvBaseGraphicsPass.h"
 #include "ViewPackage/OvGraphicsPass.h"

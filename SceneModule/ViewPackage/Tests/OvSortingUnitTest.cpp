@@ -12,7 +12,7 @@
 #include "ViewPackage/OvLimiterPipeline.h"
 #include "ViewPackage/OvObserverPipeline.h"
 #include "GraphicsPackage/OvDepthFunction.h"
-#include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
 #include "GraphicsPackage/OvOffsetFunction.h"
 #include "GraphicsPackage/OvPrimitiveSection.h"
 #include "ViewPackage/OvShaderSortingUnit.h"

@@ -3,7 +3,7 @@
 // What the graphics fuzz targets share: the engine started once per process, and the input
 // loaded as a K3 object file, text when it starts with '<', else binary.
 
-#include "GraphicsPackage/OvGraphicsObject.h"
+#include "GraphicsObjectPackage/OvGraphicsObject.h"
 #include "ObjectPackage/OvGuardedObject.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvReferenceCounted.h"

@@ -6,7 +6,7 @@
 
 #include "SceneTypesPackage/Tests/Fuzz/OvK3FuzzInput.h"
 
-#include "GraphicsPackage/OvGraphicsObject.h"
+#include "GraphicsObjectPackage/OvGraphicsObject.h"
 #include "ObjectPackage/OvGuardedObject.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvReferenceCounted.h"

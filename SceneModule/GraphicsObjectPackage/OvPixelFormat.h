@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ObjectPackage/OvClassRegistration.h"
-#include "GraphicsPackage/OvGraphicsObject.h"
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvGraphicsObject.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 
 #include <cstdint>
 #include <string>

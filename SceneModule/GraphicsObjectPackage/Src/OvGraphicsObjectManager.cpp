@@ -1,10 +1,8 @@
-#include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
 
-#include "GraphicsPackage/OvDeviceObjectManager.h"
-#include "GraphicsPackage/OvGraphicsDevice.h"
-#include "GraphicsPackage/OvGraphicsDeviceManager.h"
-#include "GraphicsPackage/OvGraphicsError.h"
-#include "GraphicsPackage/OvGraphicsObject.h"
+#include "GraphicsObjectPackage/OvGraphicsDeviceServices.h"
+#include "GraphicsObjectPackage/OvGraphicsError.h"
+#include "GraphicsObjectPackage/OvGraphicsObject.h"
 #include "ObjectPackage/OvType.h"
 #include "SystemPackage/OvThread.h"
 
@@ -77,37 +75,25 @@ OvGraphicsObjectManager::searchTypeManager(const OvFoundation::OvType& type) con
 
 bool OvGraphicsObjectManager::makeADeviceCurrent()
 {
-  OvGraphicsDeviceManager* devices = OvGraphicsDeviceManager::get();
-  if (devices == nullptr)
-    return false;
-  if (devices->getCurrent() != nullptr)
-    return true;
-  for (unsigned i = 0; i < devices->getNbGraphicsDevices(); ++i) {
-    OvGraphicsDevice* device = devices->editGraphicsDevice(i);
-    if (device->isActive()) {
-      devices->setCurrent(device, false);
-      return devices->getCurrent() != nullptr;
-    }
-  }
-  return false;
+  OvGraphicsDeviceServices* devices = OvGraphicsDeviceServices::get();
+  return devices != nullptr && devices->makeADeviceCurrent();
 }
 
 void OvGraphicsObjectManager::changeCreationPolicy(OvGraphicsObject& object, OvCreationPolicy oldPolicy,
                                                    OvCreationPolicy newPolicy)
 {
-  OvGraphicsDeviceManager* devices = OvGraphicsDeviceManager::get();
+  OvGraphicsDeviceServices* devices = OvGraphicsDeviceServices::get();
   switch (newPolicy) {
   case eNever:
     if (object.getDeviceObject() == OvGraphicsObject::cInvalidDeviceObject || devices == nullptr)
       return;
     if (oldPolicy == eUserManaged) {
       // The application still owns the device resource: only the handle is forgotten.
-      devices->editDeviceObjectManager().setDeviceObjectToGraphicsObject(object,
-                                                                         OvGraphicsObject::cInvalidDeviceObject);
+      devices->setDeviceObjectToGraphicsObject(object, OvGraphicsObject::cInvalidDeviceObject);
       return;
     }
     if (makeADeviceCurrent())
-      devices->editDeviceObjectManager().destroyDeviceObject(object, devices->editCurrent());
+      devices->destroyDeviceObject(object, devices->editCurrent());
     return;
   case eLazy:
   case eUserManaged:
@@ -116,7 +102,7 @@ void OvGraphicsObjectManager::changeCreationPolicy(OvGraphicsObject& object, OvC
     if (object.getDeviceObject() != OvGraphicsObject::cInvalidDeviceObject || devices == nullptr)
       return;
     if (makeADeviceCurrent())
-      devices->editDeviceObjectManager().createDeviceObject(object, devices->editCurrent());
+      devices->createDeviceObject(object, devices->editCurrent());
     return;
   case eDefaultCreation:
     // A default policy of "Default" names no rule: nothing happens.
@@ -130,7 +116,7 @@ void OvGraphicsObjectManager::changeCreationPolicy(OvGraphicsObject& object, OvC
 
 void OvGraphicsObjectManager::removeGraphicsObjectFromGraphicsDevices(const OvGraphicsObject& object)
 {
-  OvGraphicsDeviceManager* devices = OvGraphicsDeviceManager::get();
+  OvGraphicsDeviceServices* devices = OvGraphicsDeviceServices::get();
   if (msInstance == nullptr || devices == nullptr || devices->getNbGraphicsDevices() == 0)
     return;
   const OvTypeManager* manager = msInstance->findTypeManager(object.getObjectType());

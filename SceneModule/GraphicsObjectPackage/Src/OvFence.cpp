@@ -1,8 +1,7 @@
-#include "GraphicsPackage/OvFence.h"
+#include "GraphicsObjectPackage/OvFence.h"
 
-#include "GraphicsPackage/OvDeviceObjectManager.h"
+#include "GraphicsObjectPackage/OvGraphicsDeviceServices.h"
 #include "ObjectPackage/OvClassRegistration.h"
-#include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvStream.h"
@@ -18,14 +17,14 @@ OvFence* OvFence::create()
 
 OvFence::~OvFence()
 {
-  OvGraphicsDeviceManager* devices = OvGraphicsDeviceManager::get();
+  OvGraphicsDeviceServices* devices = OvGraphicsDeviceServices::get();
   if (getDeviceObject() == cInvalidDeviceObject || devices == nullptr)
     return;
   // The device's fence type deletes the driver's fence when a context is current; the handle
   // is forgotten in any case.
-  devices->editDeviceObjectManager().destroyDeviceObject(*this, devices->editCurrent());
+  devices->destroyDeviceObject(*this, devices->editCurrent());
   if (getDeviceObject() != cInvalidDeviceObject)
-    devices->editDeviceObjectManager().setDeviceObjectToGraphicsObject(*this, cInvalidDeviceObject);
+    devices->setDeviceObjectToGraphicsObject(*this, cInvalidDeviceObject);
 }
 
 OvFoundation::OvStream& OvFence::write(OvFoundation::OvStream& stream) const

@@ -1,4 +1,4 @@
-#include "GraphicsPackage/OvGraphicsError.h"
+#include "GraphicsObjectPackage/OvGraphicsError.h"
 
 #include "ObjectPackage/OvType.h"
 #include "ObjectPackage/OvClassRegistration.h"

@@ -1,11 +1,11 @@
-#include "GraphicsPackage/OvGraphicsObject.h"
+#include "GraphicsObjectPackage/OvGraphicsObject.h"
 
-#include "GraphicsPackage/OvGraphicsError.h"
+#include "GraphicsObjectPackage/OvDeferredDestroyer.h"
+#include "GraphicsObjectPackage/OvGraphicsError.h"
 #include "ObjectPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvClassAttribute.h"
 #include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvType.h"
-#include "ResourcePackage/OvResourceManager.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvMemoryBuffer.h"
 #include "StreamPackage/OvStream.h"
@@ -122,9 +122,9 @@ void OvGraphicsObject::destroy(bool flag)
     return;
   if (!OvFoundation::OvThread::areThreadIDEqual(OvFoundation::OvThread::getCurrentThreadID(),
                                                 OvFoundation::OvThread::getMainThreadID())) {
-    OvResourceManager* manager = OvResourceManager::get();
-    if (manager != nullptr)
-      manager->deleteLater(this);
+    OvDeferredDestroyer* destroyer = OvDeferredDestroyer::get();
+    if (destroyer != nullptr)
+      destroyer->deleteLater(this);
     else
       OvGraphicsError::create(OvFoundation::OvError::eNormal,
                               "OvGraphicsObject::destroy() : No resource manager to destroy the object on the main "

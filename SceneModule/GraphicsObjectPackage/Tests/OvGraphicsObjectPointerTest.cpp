@@ -1,4 +1,4 @@
-#include "GraphicsPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "GraphicsPackage/OvMaterial.h"
 #include "ObjectPackage/OvObjectEndWatch.h"
 

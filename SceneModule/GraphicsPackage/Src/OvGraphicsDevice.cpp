@@ -62,7 +62,7 @@ OvGraphicsDevice::OvGraphicsDevice()
 {
   if (!mPImp)
     mPImp = OvGraphicsDevicePImp::getDefault();
-  // The text section does not exist yet: its slot stays null and is skipped.
+  // The text section is made by the font side of the device (slot 6).
   mSections[0] = &mCanvasSection;
   mSections[1] = &mTransformSection;
   mSections[2] = &mLightSection;

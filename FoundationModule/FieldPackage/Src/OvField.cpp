@@ -1,6 +1,6 @@
 #include "FieldPackage/OvField.h"
 
-#include "FieldPackage/OvFieldManager.h"
+#include "ObjectPackage/OvFieldManager.h"
 
 #include <cctype>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "PlatformLayer/OvPlatformLibrary.h"
 #include "SystemPackage/OvModuleManager.h"
 #include "SystemPackage/OvPlugin.h"
-#include "SystemPackage/OvPluginCodec.h"
+#include "StreamPackage/OvPluginCodec.h"
 #include "SystemPackage/OvProcessFunctions.h"
 #include "SystemPackage/OvResource.h"
 #include "SystemPackage/OvStaticPluginDescriptor.h"

@@ -1,4 +1,4 @@
-#include "SystemPackage/OvPluginCodec.h"
+#include "StreamPackage/OvPluginCodec.h"
 #include "ObjectPackage/OvClassRegistration.h"
 
 #include "ObjectPackage/OvException.h"
@@ -10,7 +10,7 @@
 #include "SystemPackage/OvPlugin.h"
 #include "SystemPackage/OvResource.h"
 #include "SystemPackage/OvResourceType.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <algorithm>
 

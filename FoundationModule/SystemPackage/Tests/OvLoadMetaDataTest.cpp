@@ -1,9 +1,9 @@
 #include "OvMetaDataTestSupport.h"
 
-#include "ObjectPackage/OvLoadMetaData.h"
+#include "SystemPackage/OvLoadMetaData.h"
 #include "ObjectPackage/OvMetaData.h"
 #include "SystemPackage/OvResource.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <gtest/gtest.h>
 

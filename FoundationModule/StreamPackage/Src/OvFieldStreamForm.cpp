@@ -10,7 +10,7 @@
 #include "MathPackage/OvWayPoint.h"
 #include "ObjectPackage/OvEnumerationType.h"
 #include "StreamPackage/OvStream.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 namespace OvFoundation {
 

@@ -1,4 +1,4 @@
-#include "ObjectPackage/OvObjectDestroyerTask.h"
+#include "SystemPackage/OvObjectDestroyerTask.h"
 
 #include "ObjectPackage/OvObject.h"
 #include "SystemPackage/OvMainTaskManager.h"

@@ -1,4 +1,4 @@
-#include "FieldPackage/OvFieldManager.h"
+#include "ObjectPackage/OvFieldManager.h"
 
 #include "FieldPackage/OvFieldValueEquality.h"
 #include "MathPackage/OvBox.h"
@@ -14,7 +14,7 @@
 #include "ObjectPackage/OvEnumerationType.h"
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvTypeName.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <cstdint>
 #include <typeindex>

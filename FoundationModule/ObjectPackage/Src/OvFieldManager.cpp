@@ -219,6 +219,12 @@ const OvHolderPtrTable* OvFieldManager::getHolderPtrTable(const std::type_info& 
   return typeEntry != mRegistry->mIdentifiers.end() ? typeEntry->second.table : nullptr;
 }
 
+// The registry look-up of every field made of a value type; null before the manager exists.
+const OvHolderPtrTable* OvField::getRegisteredHolderPtrTable(const std::type_info& type)
+{
+  return OvFieldManager::msInstance ? OvFieldManager::msInstance->getHolderPtrTable(type) : nullptr;
+}
+
 const OvHolderPtrTable* OvFieldManager::getHolderPtrTableFromIdentifier(const std::string& identifier) const
 {
   if (identifier == cOvObjectIdentifier)

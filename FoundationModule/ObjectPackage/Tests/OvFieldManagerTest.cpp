@@ -1,4 +1,4 @@
-#include "OvFieldTestFixture.h"
+#include "FieldPackage/Tests/OvFieldTestFixture.h"
 
 #include "MathPackage/OvBox.h"
 #include "MathPackage/OvColor.h"

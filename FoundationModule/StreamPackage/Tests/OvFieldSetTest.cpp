@@ -1,4 +1,4 @@
-#include "OvFieldTestFixture.h"
+#include "FieldPackage/Tests/OvFieldTestFixture.h"
 
 #include "StreamPackage/OvFieldSet.h"
 #include "ObjectPackage/OvMethod.h"

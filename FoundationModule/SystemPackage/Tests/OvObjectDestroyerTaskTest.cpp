@@ -1,4 +1,4 @@
-#include "OvObjectTestSupport.h"
+#include "ObjectPackage/Tests/OvObjectTestSupport.h"
 
 #include "SystemPackage/OvObjectDestroyerTask.h"
 #include "SystemPackage/OvMainTaskManager.h"

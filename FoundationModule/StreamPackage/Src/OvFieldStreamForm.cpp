@@ -1,3 +1,6 @@
+// The object-stream forms of the field value types (declared with the fields), kept beside
+// the streams they are written on.
+
 #include "FieldPackage/OvFieldStreamForm.h"
 
 #include "MathPackage/OvColor.h"

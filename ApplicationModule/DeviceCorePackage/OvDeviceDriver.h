@@ -3,7 +3,7 @@
 #include "DeviceCorePackage/OvDeviceManager.h"
 #include "OvApplicationExport.h"
 
-#include "FieldPackage/OvFieldSet.h"
+#include "StreamPackage/OvFieldSet.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "ObjectPackage/OvClassRegistration.h"
 #include "Graphics2DPackage/Ov2DNode.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 namespace OvGraphics {
 

@@ -3,7 +3,7 @@
 #include "OvApplicationExport.h"
 #include "PropertyEditors/OvQFieldEditor.h"
 
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 class QHBoxLayout;
 class QLineEdit;

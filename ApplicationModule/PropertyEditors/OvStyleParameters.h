@@ -7,7 +7,7 @@
 #include "ObjectPackage/OvDestroyingPointer.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvSignal2.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <QColor>
 #include <QRegExp>

@@ -6,7 +6,7 @@
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvSignal2.h"
 #include "SystemPackage/OvMutex.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <map>
 #include <string>

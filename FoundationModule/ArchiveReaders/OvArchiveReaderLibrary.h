@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PlatformLayer/OvLibraryEntry.h"
-#include "SystemPackage/OvFoundationLibrary.h"
+#include "FoundationTypesPackage/OvFoundationLibrary.h"
 #include "SystemPackage/OvModuleManager.h"
 #include "SystemPackage/OvPlugin.h"
 

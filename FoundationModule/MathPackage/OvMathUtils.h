@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ObjectPackage/OvBaseType.h"
+#include "MathPackage/OvBaseType.h"
 #include "OvFoundationExport.h"
 
 #include <cmath>

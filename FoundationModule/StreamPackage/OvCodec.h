@@ -1,9 +1,9 @@
 #pragma once
 
 #include "ObjectPackage/OvClassRegistration.h"
-#include "FieldPackage/OvFieldSet.h"
+#include "StreamPackage/OvFieldSet.h"
 #include "ObjectPackage/OvDynamicObject.h"
-#include "ObjectPackage/OvLoadAttribute.h"
+#include "StreamPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvRCPointer.h"
 #include "ObjectPackage/OvSaveAttribute.h"
 #include "ObjectPackage/OvSignal2.h"

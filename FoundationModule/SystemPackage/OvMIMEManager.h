@@ -1,7 +1,7 @@
 #pragma once
 
 #include "OvFoundationExport.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <map>
 #include <set>

@@ -2,7 +2,7 @@
 
 #include "OvFoundationExport.h"
 #include "ObjectPackage/OvVersion.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <string>
 

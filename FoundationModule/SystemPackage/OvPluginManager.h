@@ -2,7 +2,7 @@
 
 #include "ObjectPackage/OvDestroyingPointer.h"
 #include "OvFoundationExport.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <list>
 #include <map>

@@ -3,7 +3,7 @@
 #include "OvFoundationExport.h"
 #include "PlatformLayer/OvPlatformFile.h"
 #include "SystemPackage/OvMutex.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <cstdint>
 #include <iosfwd>

@@ -4,7 +4,7 @@
 #include "OvFoundationExport.h"
 #include "ObjectPackage/OvObject.h"
 #include "SystemPackage/OvTimer.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <cstdint>
 #include <string>

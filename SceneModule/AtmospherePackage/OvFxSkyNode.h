@@ -4,7 +4,7 @@
 
 #include "MathPackage/OvVec2.h"
 #include "ObjectPackage/OvClassRegistration.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <limits>
 

@@ -3,7 +3,7 @@
 #include "OvSceneExport.h"
 #include "FontPackage/OvFont.h"
 #include "FontPackage/OvFontFormat.h"
-#include "ObjectPackage/OvLoadAttribute.h"
+#include "StreamPackage/OvLoadAttribute.h"
 
 namespace OvGraphics {
 

@@ -4,7 +4,7 @@
 #include "OvSceneExport.h"
 #include "FontPackage/OvFont.h"
 #include "ObjectPackage/OvObject.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <map>
 #include <vector>

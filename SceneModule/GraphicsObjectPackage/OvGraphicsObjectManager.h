@@ -1,7 +1,7 @@
 #pragma once
 
 #include "OvSceneExport.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <atomic>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "OvSceneExport.h"
 
 #include "MathPackage/OvMat4.h"
-#include "ObjectPackage/OvBaseType.h"
+#include "MathPackage/OvBaseType.h"
 #include "ResourcePackage/OvAttributeFormat.h"
 
 #include <cmath>

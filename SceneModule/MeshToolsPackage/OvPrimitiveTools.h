@@ -2,7 +2,7 @@
 
 #include "OvSceneExport.h"
 
-#include "ObjectPackage/OvBaseType.h"
+#include "MathPackage/OvBaseType.h"
 
 #include <cstdint>
 #include <vector>

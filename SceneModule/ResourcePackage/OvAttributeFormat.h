@@ -1,7 +1,7 @@
 #pragma once
 
 #include "OvSceneExport.h"
-#include "ObjectPackage/OvBaseType.h"
+#include "MathPackage/OvBaseType.h"
 
 #include <cstdint>
 #include <string>

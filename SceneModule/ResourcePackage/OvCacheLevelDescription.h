@@ -6,7 +6,7 @@
 #include "ObjectPackage/OvRCPointer.h"
 #include "ObjectPackage/OvReferenceCounted.h"
 #include "ResourcePackage/OvCacheDataLoaderItem.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <cstdint>
 #include <string>

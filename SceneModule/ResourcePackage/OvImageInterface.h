@@ -2,7 +2,7 @@
 
 #include "OvSceneExport.h"
 #include "MathPackage/OvColor.h"
-#include "ObjectPackage/OvLoadAttribute.h"
+#include "StreamPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvSaveAttribute.h"
 
 #include <string>

@@ -4,7 +4,7 @@
 #include "ResourcePackage/OvResourceLoaderItem.h"
 
 #include "StreamPackage/OvCodec.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 namespace OvGraphics {
 

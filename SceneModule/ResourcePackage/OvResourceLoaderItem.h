@@ -4,7 +4,7 @@
 #include "ObjectPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvReferenceCounted.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <atomic>
 #include <cstdint>

@@ -7,7 +7,7 @@
 #include "MathPackage/OvRect.h"
 #include "ResourcePackage/OvAccessMode.h"
 #include "ResourcePackage/OvImageSet.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 
 #include "SceneGraphPackage/OvSourceSound.h"
 
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <string>
 

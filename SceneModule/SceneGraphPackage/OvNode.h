@@ -4,7 +4,7 @@
 #include "SceneGraphPackage/OvNodeInterface.h"
 
 #include "ObjectPackage/OvRCPointer.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <memory>
 #include <string>

@@ -3,7 +3,7 @@
 #include "SceneGraphPackage/OvMedia.h"
 
 #include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
-#include "ObjectPackage/OvLoadAttribute.h"
+#include "StreamPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvRCPointer.h"
 #include "ObjectPackage/OvSignal0.h"
 #include "StreamPackage/OvDataBuffer.h"

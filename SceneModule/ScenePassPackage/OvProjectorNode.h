@@ -5,7 +5,7 @@
 #include "ScenePassPackage/OvIntervisibilityNode.h"
 
 #include "MathPackage/OvColor.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 namespace OvGraphics {
 class OvTexture;

@@ -2,7 +2,7 @@
 
 #include "SceneToolsPackage/OvOptimizerVisitor.h"
 
-#include "ObjectPackage/OvLoadAttribute.h"
+#include "StreamPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvRCPointer.h"
 
 #include "OvSceneExport.h"

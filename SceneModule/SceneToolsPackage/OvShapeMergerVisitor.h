@@ -2,7 +2,7 @@
 
 #include "SceneToolsPackage/OvOptimizerVisitor.h"
 
-#include "ObjectPackage/OvBaseType.h"
+#include "MathPackage/OvBaseType.h"
 
 #include "OvSceneExport.h"
 

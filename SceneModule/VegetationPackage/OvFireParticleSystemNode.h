@@ -6,7 +6,7 @@
 #include "MathPackage/OvVec2.h"
 #include "MathPackage/OvVec3.h"
 #include "ObjectPackage/OvClassRegistration.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <vector>
 

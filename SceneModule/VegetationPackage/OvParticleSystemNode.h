@@ -10,7 +10,7 @@
 #include "MathPackage/OvBox.h"
 #include "ObjectPackage/OvClassRegistration.h"
 #include "SceneGraphPackage/OvNode.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <cstdint>
 #include <memory>

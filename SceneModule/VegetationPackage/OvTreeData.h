@@ -13,7 +13,7 @@
 #include "ObjectPackage/OvObjectRefCounted.h"
 #include "OvSceneExport.h"
 #include "ResourcePackage/OvPrimitive.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <cstdint>
 #include <vector>

@@ -12,7 +12,7 @@
 
 #include "PlatformLayer/OvLibraryEntry.h"
 #include "SceneTypesPackage/OvSceneLibrary.h"
-#include "SystemPackage/OvFoundationLibrary.h"
+#include "FoundationTypesPackage/OvFoundationLibrary.h"
 #include "SystemPackage/OvModuleManager.h"
 #include "SystemPackage/OvStartupTable.h"
 

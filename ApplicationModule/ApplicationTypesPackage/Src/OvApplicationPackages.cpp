@@ -8,9 +8,9 @@
 
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvObject.h"
-#include "StreamPackage/OvMemoryBuffer.h"
+#include "SystemPackage/OvMemoryBuffer.h"
 #include "SystemPackage/OvResource.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -15,7 +15,7 @@
 #include "ObjectPackage/OvType.h"
 #include "SystemPackage/OvModuleManager.h"
 #include "SystemPackage/OvResource.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <istream>
 #include <iterator>

@@ -18,7 +18,7 @@
 #include "QtIntegration/OvQtPass.h"
 #include "QtIntegration/OvQtPassEventHandler.h"
 
-#include "FieldPackage/OvFieldManager.h"
+#include "ObjectPackage/OvFieldManager.h"
 
 #include <QQmlEngine>
 

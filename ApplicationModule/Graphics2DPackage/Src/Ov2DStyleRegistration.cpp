@@ -1,7 +1,7 @@
 #include "Graphics2DPackage/Ov2DStyle.h"
 
 #include "FieldPackage/OvField.h"
-#include "FieldPackage/OvFieldManager.h"
+#include "ObjectPackage/OvFieldManager.h"
 #include "Graphics2DPackage/Ov2DUtil.h"
 #include "ObjectPackage/OvClassRegistration.h"
 #include "StreamPackage/OvStream.h"

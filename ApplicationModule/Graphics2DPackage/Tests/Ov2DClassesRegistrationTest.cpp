@@ -15,7 +15,7 @@
 
 #include "FieldPackage/OvField.h"
 #include "GraphicsPackage/Tests/OvRegistrationTable.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <QColor>
 

@@ -2,7 +2,7 @@
 #include "Graphics2DPackage/Ov2DSvgImage.h"
 
 #include "FieldPackage/OvField.h"
-#include "FieldPackage/OvFieldManager.h"
+#include "ObjectPackage/OvFieldManager.h"
 #include "Graphics2DPackage/Ov2DStyle.h"
 #include "ObjectPackage/OvType.h"
 #include "QtIntegration/OvQmlPass.h"

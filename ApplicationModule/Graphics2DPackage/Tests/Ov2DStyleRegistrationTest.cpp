@@ -1,7 +1,7 @@
 #include "Graphics2DPackage/Ov2DStyle.h"
 
 #include "FieldPackage/OvField.h"
-#include "FieldPackage/OvFieldManager.h"
+#include "ObjectPackage/OvFieldManager.h"
 #include "GraphicsPackage/Tests/OvRegistrationTable.h"
 #include "ObjectPackage/OvEnumerationType.h"
 #include "StreamPackage/OvK4TextStream.h"

@@ -4,7 +4,7 @@
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "SystemPackage/OvResource.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <QDir>
 #include <QDomDocument>

@@ -3,14 +3,14 @@
 #include "LuaPackage/Src/OvLuaOwned.h"
 #include "LuaPackage/Src/OvLuaValueTypes.h"
 
-#include "FieldPackage/OvFieldManager.h"
+#include "ObjectPackage/OvFieldManager.h"
 #include "MathPackage/OvIntersectionPoint.h"
 #include "MathPackage/OvRay.h"
 #include "MathPackage/OvWayPoint.h"
 #include "SystemPackage/OvDate.h"
 #include "SystemPackage/OvDateTime.h"
 #include "SystemPackage/OvTime.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <luabind/luabind.hpp>
 #include <luabind/object.hpp>

@@ -9,7 +9,7 @@
 #include "SystemPackage/OvDate.h"
 #include "SystemPackage/OvDateTime.h"
 #include "SystemPackage/OvTime.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 // luabind keeps the static constants of a class private and has no reader for them; the
 // class registry and its records are read here, in this file only.

@@ -13,7 +13,7 @@
 #include "PlatformLayer/OvPlatformLibrary.h"
 #include "QtIntegration/OvQtConversions.h"
 #include "SystemPackage/OvResource.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>

@@ -20,7 +20,7 @@
 #include "SystemPackage/OvResource.h"
 #include "SystemPackage/OvResourceInformation.h"
 #include "SystemPackage/OvThread.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <luabind/detail/class_registry.hpp>
 #include <luabind/detail/class_rep.hpp>

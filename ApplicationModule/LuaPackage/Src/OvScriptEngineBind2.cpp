@@ -9,7 +9,7 @@
 #include "MathPackage/OvMat4.h"
 #include "MathPackage/OvQuat.h"
 #include "MathPackage/OvVec3.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <luabind/operator.hpp>
 #include <luabind/out_value_policy.hpp>

@@ -12,7 +12,7 @@
 #include "SystemPackage/OvResourceInformation.h"
 #include "SystemPackage/OvTime.h"
 #include "SystemPackage/OvTimer.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <luabind/operator.hpp>
 

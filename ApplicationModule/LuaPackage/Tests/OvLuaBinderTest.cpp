@@ -1,7 +1,7 @@
 #include "LuaPackage/Tests/OvLuaTestSupport.h"
 
-#include "FieldPackage/OvFieldManager.h"
-#include "FieldPackage/OvFieldSet.h"
+#include "ObjectPackage/OvFieldManager.h"
+#include "StreamPackage/OvFieldSet.h"
 #include "ObjectPackage/OvComponent.h"
 #include "ObjectPackage/OvDynamicObject.h"
 #include "ObjectPackage/OvEventHandler.h"

@@ -15,7 +15,7 @@
 #include "SystemPackage/OvDateTime.h"
 #include "SystemPackage/OvResource.h"
 #include "SystemPackage/OvTime.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <luabind/luabind.hpp>
 

@@ -15,7 +15,7 @@
 #include "PropertyEditors/OvQVectorEditors.h"
 
 #include "FontPackage/OvFontFormat.h"
-#include "FieldPackage/OvFieldManager.h"
+#include "ObjectPackage/OvFieldManager.h"
 #include "MathPackage/OvColor.h"
 #include "MathPackage/OvQuat.h"
 #include "SystemPackage/OvDate.h"

@@ -5,7 +5,7 @@
 #include "PropertyEditors/OvQFieldEditor.h"
 
 #include "FieldPackage/OvField.h"
-#include "FieldPackage/OvFieldManager.h"
+#include "ObjectPackage/OvFieldManager.h"
 
 #include <QHBoxLayout>
 #include <QMenu>

@@ -11,7 +11,7 @@
 #include "ObjectPackage/OvDynamicObject.h"
 #include "ObjectPackage/OvMetaDataHelper.h"
 #include "ObjectPackage/OvSlot.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <QAction>
 #include <QCheckBox>

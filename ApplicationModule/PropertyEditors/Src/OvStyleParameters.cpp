@@ -6,7 +6,7 @@
 #include "ObjectPackage/OvComponent.h"
 #include "ObjectPackage/OvDynamicAttributeWithSignal.h"
 #include "ObjectPackage/OvDynamicObject.h"
-#include "ObjectPackage/OvLoadAttribute.h"
+#include "StreamPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvMetaDataHelper.h"
 #include "ObjectPackage/OvRCPointer.h"

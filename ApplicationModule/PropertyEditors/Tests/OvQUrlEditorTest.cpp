@@ -6,7 +6,7 @@
 
 #include "ObjectPackage/OvDynamicObject.h"
 #include "ObjectPackage/Tests/OvTemporaryFolder.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <QApplication>
 #include <QFileDialog>

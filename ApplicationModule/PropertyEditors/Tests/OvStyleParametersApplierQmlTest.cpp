@@ -5,7 +5,7 @@
 #include "QtIntegration/OvObjectQmlBinding.h"
 
 #include "ObjectPackage/Tests/OvTemporaryFolder.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <QColor>
 #include <QCoreApplication>

@@ -9,7 +9,7 @@
 #include "SystemPackage/OvDate.h"
 #include "SystemPackage/OvDateTime.h"
 #include "SystemPackage/OvTime.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <QColor>
 #include <QDateTime>

@@ -4,7 +4,7 @@
 #include "PlatformLayer/OvPlatformFile.h"
 #include "QtIntegration/OvQtConversions.h"
 #include "SystemPackage/OvTracker.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <QFile>
 #include <QProcess>

@@ -3,7 +3,7 @@
 #include "ObjectPackage/OvException.h"
 #include "PlatformLayer/OvPlatformFile.h"
 #include "QtIntegration/OvQtConversions.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -10,7 +10,7 @@
 #include "MathPackage/OvVec2.h"
 #include "SystemPackage/OvDate.h"
 #include "SystemPackage/OvTime.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <QChar>
 #include <QCoreApplication>

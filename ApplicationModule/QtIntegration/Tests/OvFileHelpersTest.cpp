@@ -4,7 +4,7 @@
 #include "OvFileSizeLimit.h"
 
 #include "SystemPackage/OvTracker.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <QFile>
 #include <QProcess>

@@ -6,7 +6,7 @@
 #include "OvEffectEditorTestSupport.h"
 
 #include "GraphicsPackage/OvProgramSourceManager.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 #include "GraphicsPackage/OvFrameBufferFormat.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 #include "AnimationPackage/OvActivationState.h"
 #include "AnimationPackage/OvEasingEnums.h"
 #include "AnimationPackage/OvSequence.h"
-#include "FieldPackage/OvFieldManager.h"
+#include "ObjectPackage/OvFieldManager.h"
 
 namespace OvFoundation {
 

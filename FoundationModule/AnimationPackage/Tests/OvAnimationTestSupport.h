@@ -5,7 +5,7 @@
 
 #include "AnimationPackage/OvController.h"
 #include "AnimationPackage/OvSequence.h"
-#include "FieldPackage/OvFieldManager.h"
+#include "ObjectPackage/OvFieldManager.h"
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvType.h"

@@ -10,7 +10,7 @@
 #include "AnimationPackage/OvLinearEvaluator.h"
 #include "AnimationPackage/OvQuaternionSlerpEvaluator.h"
 #include "AnimationPackage/OvStepEvaluator.h"
-#include "FieldPackage/OvFieldManager.h"
+#include "ObjectPackage/OvFieldManager.h"
 #include "MathPackage/OvColor.h"
 #include "MathPackage/OvQuat.h"
 #include "MathPackage/OvVec2.h"

@@ -3,7 +3,7 @@
 #include "AnimationPackage/OvEnumerationFieldTypes.h"
 #include "AnimationPackage/OvSequence.h"
 #include "FieldPackage/OvField.h"
-#include "FieldPackage/OvFieldManager.h"
+#include "ObjectPackage/OvFieldManager.h"
 #include "ObjectPackage/OvEnumerationType.h"
 #include "ObjectPackage/OvException.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ObjectPackage/OvException.h"
-#include "ObjectPackage/OvLoadAttribute.h"
+#include "StreamPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvSaveAttribute.h"
 #include "ObjectPackage/OvType.h"
@@ -13,7 +13,7 @@
 #include "SystemPackage/OvArchiveBrowserInterface.h"
 #include "SystemPackage/OvArchiveBrowserManager.h"
 #include "SystemPackage/OvResource.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <gtest/gtest.h>
 

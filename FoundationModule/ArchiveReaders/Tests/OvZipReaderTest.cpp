@@ -2,7 +2,7 @@
 // and the separators of Windows tools.
 #include "OvArchiveReaderTestSupport.h"
 
-#include "StreamPackage/OvMemoryBuffer.h"
+#include "SystemPackage/OvMemoryBuffer.h"
 #include "SystemPackage/OvArchiveFolderNode.h"
 
 #include "ObjectPackage/Tests/OvReportCollector.h"

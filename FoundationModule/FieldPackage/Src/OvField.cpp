@@ -1,7 +1,5 @@
 #include "FieldPackage/OvField.h"
 
-#include "FieldPackage/OvFieldManager.h"
-
 #include <cctype>
 #include <cmath>
 #include <utility>
@@ -131,10 +129,8 @@ void OvField::setHolderPtrTable(const OvHolderPtrTable* table)
 
 std::atomic<unsigned> OvField::msRegistryGeneration{1};
 
-const OvHolderPtrTable* OvField::getRegisteredHolderPtrTable(const std::type_info& type)
-{
-  return OvFieldManager::msInstance ? OvFieldManager::msInstance->getHolderPtrTable(type) : nullptr;
-}
+// getRegisteredHolderPtrTable(const std::type_info&) is the field manager's look-up: it is
+// defined beside the manager (OvFieldManager.cpp).
 
 namespace {
 

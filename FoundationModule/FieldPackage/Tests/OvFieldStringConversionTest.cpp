@@ -10,7 +10,7 @@
 #include "MathPackage/OvVec2.h"
 #include "MathPackage/OvVec3.h"
 #include "MathPackage/OvWayPoint.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <cmath>
 #include <cstdint>

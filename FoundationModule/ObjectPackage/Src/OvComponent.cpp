@@ -1,8 +1,6 @@
 #include "ObjectPackage/OvComponent.h"
 #include "ObjectPackage/OvClassRegistration.h"
 
-#include "StreamPackage/OvStream.h"
-
 using namespace OvFoundation;
 
 OvComponent::OvComponent()
@@ -55,22 +53,6 @@ void OvComponent::setName(const std::string& name)
   if (mOwner != nullptr && mOwner->getComponentByName(name) != nullptr)
     return;
   OvDynamicObject::setName(name);
-}
-
-OvStream& OvComponent::write(OvStream& stream) const
-{
-  stream.writeTypeVersion(*msType);
-  OvDynamicObject::write(stream);
-  stream.writeAttributes(*msType, this);
-  return stream;
-}
-
-OvStream& OvComponent::read(OvStream& stream)
-{
-  stream.readTypeVersion(*msType);
-  OvDynamicObject::read(stream);
-  stream.readAttributes(*msType, this);
-  return stream;
 }
 
 // ---------------------------------------------------------------------------------------

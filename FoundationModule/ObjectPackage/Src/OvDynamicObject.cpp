@@ -10,7 +10,6 @@
 #include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvProxyAttribute.h"
 #include "ObjectPackage/OvStaticMethod.h"
-#include "StreamPackage/OvStream.h"
 
 #include <algorithm>
 
@@ -229,26 +228,6 @@ void OvDynamicObject::copyAllAttributes(const OvObject& source)
 void OvDynamicObject::copyAllAttributes(const OvObject& source, bool createMissing)
 {
   copyAttributes(source, true, true, createMissing);
-}
-
-OvStream& OvDynamicObject::write(OvStream& stream) const
-{
-  stream.writeTypeVersion(*msType);
-  stream.writeAttributes(*msType, this);
-  stream.writeDynamicAttributes(this);
-  stream.writeComponents(this);
-  return stream;
-}
-
-OvStream& OvDynamicObject::read(OvStream& stream)
-{
-  // Files of version 0 hold no components at this level.
-  const uint8_t version = stream.readTypeVersion(*msType);
-  stream.readAttributes(*msType, this);
-  stream.readDynamicAttributes(this);
-  if (version != 0)
-    stream.readComponents(this);
-  return stream;
 }
 
 // ---------------------------------------------------------------------------------------

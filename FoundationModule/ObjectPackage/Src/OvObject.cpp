@@ -5,24 +5,16 @@
 #include "ObjectPackage/OvAttributeInterface.h"
 #include "ObjectPackage/OvComponent.h"
 #include "ObjectPackage/OvException.h"
-#include "ObjectPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvMethod.h"
-#include "ObjectPackage/OvObjectDestroyerTask.h"
 #include "ObjectPackage/OvSignalRow.h"
 #include "ObjectPackage/OvSlot.h"
-#include "StreamPackage/OvCodec.h"
-#include "StreamPackage/OvIOManager.h"
-#include "StreamPackage/OvStream.h"
-#include "SystemPackage/OvResource.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <algorithm>
 #include <sstream>
 
 using namespace OvFoundation;
-
-OvObjectDestroyerTask* OvObject::msObjectDestroyerTask = nullptr;
 
 namespace {
 
@@ -644,226 +636,6 @@ OvObject* OvObject::internalCreate(const char* typeName)
 }
 
 // ---------------------------------------------------------------------------------------
-// Object header and body
-
-namespace {
-
-const char* const cNameField = "name";
-const char* const cURLField = "url";
-const char* const cExportField = "export";
-
-void writeHeaderField(OvStream& stream, const char* name, const std::string& value)
-{
-  stream.beginField(name);
-  stream << value;
-  stream.endField();
-}
-
-// An absent field leaves the stream where it was.
-bool readHeaderField(OvStream& stream, const char* name, std::string& value)
-{
-  if (!stream.readField(name))
-    return false;
-  stream >> value;
-  stream.endField();
-  return true;
-}
-
-OvObject* createByFactory(const OvType* type)
-{
-  return type != nullptr ? OvObject::create(*type) : nullptr;
-}
-
-const char* const cCreateObjectLabel = "OvObject::createObject(OvStream& pStream) : ";
-
-// A file read from outside names the file to follow: only local files and the program's
-// own resources are opened, and no plug-in codec is ever chosen, so that opening a file
-// cannot reach the network or load code.
-OvObject* loadThroughIOManager(const OvType* type, const OvURL& url)
-{
-  if (OvIOManager::msDefaultInstance == nullptr)
-    return nullptr;
-  const OvURL resolved = url.getAbsoluteURL(OvResource::getThreadDirectory());
-  if (!resolved.checkScheme(OvURL::eFile) && !resolved.checkScheme(OvURL::eResource)) {
-    OvException::create(std::string(cCreateObjectLabel) + "Refused to load '" + url.toString() +
-                        "': only file and resource URLs are followed.");
-    return nullptr;
-  }
-
-  // A file that names itself, directly or through others, would be read without end.
-  thread_local std::vector<OvURL> tFilesInProgress;
-  OvURL canonical(resolved);
-  canonical.setCanonicalPath();
-  if (std::find(tFilesInProgress.begin(), tFilesInProgress.end(), canonical) != tFilesInProgress.end()) {
-    OvException::create(std::string(cCreateObjectLabel) + "Refused to load '" + url.toString() +
-                        "': the file refers to itself.");
-    return nullptr;
-  }
-
-  std::vector<OvCodec*> codecs;
-  OvIOManager::get().getCompliantCodecs(resolved, type, codecs);
-  OvLoadAttribute* attribute = new OvLoadAttribute();
-  OvRCPointer<OvLoadAttribute> holder(attribute);
-  attribute->mRequestedType = type;
-  attribute->mOnlyPreferredCodecs = true;
-  for (const OvCodec* codec : codecs) {
-    const std::string& name = codec->getObjectType().getName();
-    if (!codec->isA("OvPluginCodec") &&
-        std::find(attribute->mPreferredCodecs.begin(), attribute->mPreferredCodecs.end(), name) ==
-            attribute->mPreferredCodecs.end())
-      attribute->mPreferredCodecs.push_back(name);
-  }
-
-  std::vector<OvObject*> objects;
-  tFilesInProgress.push_back(canonical);
-  OvIOManager::get().loadObjects(url, objects, *attribute);
-  tFilesInProgress.pop_back();
-  OvObject* object = nullptr;
-  for (OvObject* loaded : objects) {
-    if (object == nullptr && loaded != nullptr && (type == nullptr || loaded->isA(*type)))
-      object = loaded;
-    else if (loaded != nullptr)
-      loaded->destroy();
-  }
-  if (object == nullptr)
-    OvException::create(std::string(cCreateObjectLabel) + "Cannot load the object of '" + url.toString() + "'.");
-  return object;
-}
-
-OvObject* loadFromURL(const OvType* type, const OvURL& url)
-{
-  if (type != nullptr && type->getLoadObjectFromURLMethod() != nullptr)
-    return type->getLoadObjectFromURLMethod()(url);
-  // Without a hook of its own the class is loaded through the IO manager; a failed load
-  // falls back to the factory.
-  return loadThroughIOManager(type, url);
-}
-
-} // namespace
-
-bool OvObject::writeObject(OvStream& stream, const OvObject* object)
-{
-  if (object == nullptr) {
-    stream.writeNull();
-    return true;
-  }
-  stream.beginObject(object);
-  bool needsBody = stream.isCurrentObjectNeedBody();
-  stream.beginHeader();
-  if (needsBody) {
-    if (object->hasNameAttribute() && !object->getName().empty())
-      writeHeaderField(stream, cNameField, object->getName());
-    if (object->hasURLAttribute() && !object->getURL().isEmpty()) {
-      writeHeaderField(stream, cURLField, object->getURL().toString());
-      // The contents live in the file the URL names.
-      needsBody = false;
-    }
-  }
-  stream.endHeader();
-  if (needsBody) {
-    stream.beginBody();
-    object->write(stream);
-    stream.endBody();
-  }
-  stream.endObject();
-  return true;
-}
-
-OvObject* OvObject::createObject(OvStream& stream, const OvType* /*type*/)
-{
-  // A reference to an object read before.
-  if (!stream.readHeader() || !stream.isCurrentObjectNeedBody())
-    return stream.editMemoryPointer(stream.getCurrentObjectPersistentId());
-
-  std::string name;
-  std::string urlText;
-  std::string exported;
-  const bool hasName = readHeaderField(stream, cNameField, name);
-  const bool hasURL = readHeaderField(stream, cURLField, urlText);
-  readHeaderField(stream, cExportField, exported);
-  stream.endHeader();
-
-  const OvType* currentType = stream.getCurrentObjectType();
-  OvObject* object = nullptr;
-  OvURL url;
-  if (hasURL) {
-    // Files written on Windows store local paths with back-slashes.
-    std::replace(urlText.begin(), urlText.end(), '\\', '/');
-    url = OvURL(urlText, OvURL::eURL);
-    if (url.getScheme() == "file" && url.getHost().empty()) {
-      const std::string localPath = url.getLocalPath();
-      url.fromLocalPath(localPath);
-    }
-    if (url.getFileName().empty())
-      OvException::create("OvObject::createObject(OvStream& pStream) : Trying to load an empty url file.");
-    else
-      object = loadFromURL(currentType, url);
-  }
-  if (object == nullptr)
-    object = createByFactory(currentType);
-
-  // Entered before the body is read, so that references inside the body resolve to it.
-  const int id = stream.getCurrentObjectPersistentId();
-  if (id >= 0)
-    stream.linkMemoryToPersistentId(object, static_cast<unsigned>(id));
-
-  if (object == nullptr) {
-    // A body left unread would be taken for the records that follow it.
-    if (!hasURL)
-      stream.skipCurrentObject();
-    return nullptr;
-  }
-  if (hasName)
-    object->setName(name);
-  if (hasURL) {
-    object->setURL(url);
-    return object;
-  }
-  if (object->getObjectType().getVersion() < stream.getCurrentObjectTypeVersion()) {
-    stream.skipCurrentObject();
-    OvException::create("OvObject::createObject(OvStream& pStream) : The file version is higher than the Orvelin "
-                        "version - skipping the object.");
-    return object;
-  }
-  if (stream.readBody()) {
-    object->holdWhileRead(true);
-    object->read(stream);
-    object->holdWhileRead(false);
-    stream.endBody();
-  }
-  return object;
-}
-
-bool OvObject::readObject(OvStream& stream, OvObject& object)
-{
-  if (!stream.readHeader())
-    return false;
-  bool needsBody = stream.isCurrentObjectNeedBody();
-  std::string value;
-  if (readHeaderField(stream, cNameField, value))
-    object.setName(value);
-  if (readHeaderField(stream, cURLField, value)) {
-    object.setURL(OvURL(value, OvURL::eURL));
-    needsBody = false;
-  }
-  readHeaderField(stream, cExportField, value);
-  stream.endHeader();
-  if (!needsBody)
-    return false;
-  if (object.getObjectType().getVersion() < stream.getCurrentObjectTypeVersion()) {
-    stream.skipCurrentObject();
-    OvException::create("OvObject::readObject(OvStream& pStream, OvObject& pObject) : The file version is higher "
-                        "than the Orvelin version - skipping the object.");
-    return true;
-  }
-  if (stream.readBody()) {
-    object.read(stream);
-    stream.endBody();
-  }
-  return true;
-}
-
-// ---------------------------------------------------------------------------------------
 // Signals
 
 // The modification signal is the root's and stays index 0; the signal rows of the class's
@@ -1004,43 +776,11 @@ const OvObject::OvModifiedSignal& OvObject::getModifiedSignal() const
 }
 
 // ---------------------------------------------------------------------------------------
-// End of life
-
-void OvObject::destroyLater()
-{
-  // Without the class set up there is no task to run the destruction; the object is left
-  // alive rather than destroyed before its caller expects.
-  if (msObjectDestroyerTask != nullptr)
-    msObjectDestroyerTask->addObject(this);
-}
-
-// ---------------------------------------------------------------------------------------
 // Class registration
 
 OV_ROOT_CLASS_DEFINITION(OvObject, "OvObject", 0)
 {
   initializeExportsMethods();
-}
-
-// The destroyer task is the class's state: a root type made on demand by a derived class
-// runs without it (destroyLater leaves the object alive then).
-void OvObject::initializeClass()
-{
-  if (!enterClassState())
-    return;
-  initializeType();
-  msObjectDestroyerTask = new OvObjectDestroyerTask();
-}
-
-void OvObject::finalizeClass()
-{
-  if (!leaveClassState())
-    return;
-  if (msType != nullptr)
-    finalizeExportsMethods();
-  delete msObjectDestroyerTask;
-  msObjectDestroyerTask = nullptr;
-  finalizeType();
 }
 
 namespace {

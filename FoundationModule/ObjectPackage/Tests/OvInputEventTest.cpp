@@ -1,4 +1,4 @@
-#include "FieldPackage/OvFieldManager.h"
+#include "ObjectPackage/OvFieldManager.h"
 #include "MathPackage/OvRect.h"
 #include "ObjectPackage/OvEventHandler.h"
 #include "ObjectPackage/OvException.h"

@@ -1,5 +1,5 @@
 #include "FieldPackage/OvField.h"
-#include "FieldPackage/OvFieldManager.h"
+#include "ObjectPackage/OvFieldManager.h"
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvStaticMethod.h"

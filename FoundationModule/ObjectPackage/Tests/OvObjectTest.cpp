@@ -1,10 +1,10 @@
 #include "OvObjectTestSupport.h"
 
-#include "FieldPackage/OvFieldManager.h"
+#include "ObjectPackage/OvFieldManager.h"
 #include "ObjectPackage/OvEnumerationType.h"
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // signals its classes publish, through three levels of classes (one without rows of its own,
 // which answers as its base does).
 
-#include "FieldPackage/OvFieldManager.h"
+#include "ObjectPackage/OvFieldManager.h"
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvSignal0.h"

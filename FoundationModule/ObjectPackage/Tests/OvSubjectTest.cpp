@@ -4,7 +4,7 @@
 #include "ObjectPackage/OvSubMultiObserver.h"
 #include "ObjectPackage/OvSubObserver.h"
 #include "ObjectPackage/OvSubject.h"
-#include "ObjectPackage/OvTrackable.h"
+#include "SystemPackage/OvTrackable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "PlatformLayer/OvPlatformLibrary.h"
-#include "SystemPackage/OvFoundationLibrary.h"
+#include "FoundationTypesPackage/OvFoundationLibrary.h"
 #include "SystemPackage/OvModuleManager.h"
 
 #include <dlfcn.h>

@@ -9,7 +9,7 @@
 #include "SystemPackage/OvResource.h"
 #include "SystemPackage/OvResourceInformation.h"
 #include "SystemPackage/OvThread.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include "FieldPackage/OvField.h"
 #include "ObjectPackage/OvException.h"
-#include "ObjectPackage/OvLoadAttribute.h"
+#include "StreamPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvMethod.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvSaveAttribute.h"
@@ -11,7 +11,7 @@
 #include "SystemPackage/OvMIMEManager.h"
 #include "SystemPackage/OvProtocolManager.h"
 #include "SystemPackage/OvResource.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <algorithm>
 #include <typeinfo>

@@ -3,7 +3,7 @@
 #include "StreamPackage/OvStreamOperators.hpp"
 #include "StreamPackage/Src/OvStreamBufferAreas.h"
 
-#include "FieldPackage/OvFieldManager.h"
+#include "ObjectPackage/OvFieldManager.h"
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvType.h"

@@ -13,7 +13,7 @@
 #include "ObjectPackage/OvDynamicAttributeWithSignal.h"
 #include "ObjectPackage/OvDynamicObject.h"
 #include "ObjectPackage/OvException.h"
-#include "ObjectPackage/OvLoadAttribute.h"
+#include "StreamPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvMetaData.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvProxyAttribute.h"

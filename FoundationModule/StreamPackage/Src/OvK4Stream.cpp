@@ -1,7 +1,7 @@
 #include "StreamPackage/OvK4Stream.h"
 
 #include "FieldPackage/OvField.h"
-#include "FieldPackage/OvFieldManager.h"
+#include "ObjectPackage/OvFieldManager.h"
 #include "FieldPackage/OvHolderPtrTable.h"
 #include "ObjectPackage/OvAttribute.h"
 #include "ObjectPackage/OvAttributeContainer.h"
@@ -13,7 +13,7 @@
 #include "ObjectPackage/OvDynamicAttributeWithSignal.h"
 #include "ObjectPackage/OvDynamicObject.h"
 #include "ObjectPackage/OvException.h"
-#include "ObjectPackage/OvLoadAttribute.h"
+#include "StreamPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvMetaData.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvProxyAttribute.h"
@@ -23,7 +23,7 @@
 #include "StreamPackage/OvCodec.h"
 #include "StreamPackage/OvIOManager.h"
 #include "SystemPackage/OvResource.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <algorithm>
 #include <cmath>

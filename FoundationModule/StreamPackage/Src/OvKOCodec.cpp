@@ -13,7 +13,7 @@
 #include "SystemPackage/OvResource.h"
 #include "SystemPackage/OvResourceInformation.h"
 #include "SystemPackage/OvResourceType.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <algorithm>
 #include <memory>

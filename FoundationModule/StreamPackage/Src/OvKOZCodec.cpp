@@ -1,7 +1,7 @@
 #include "StreamPackage/OvKOZCodec.h"
 #include "ObjectPackage/OvClassRegistration.h"
 
-#include "ObjectPackage/OvLoadAttribute.h"
+#include "StreamPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvRegexp.h"
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvIOManager.h"
@@ -10,7 +10,7 @@
 #include "SystemPackage/OvMIMEManager.h"
 #include "SystemPackage/OvResource.h"
 #include "SystemPackage/OvResourceType.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <string>
 #include <vector>

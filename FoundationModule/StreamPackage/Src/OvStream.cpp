@@ -1,10 +1,10 @@
 #include "StreamPackage/OvStream.h"
 
-#include "FieldPackage/OvFieldManager.h"
+#include "ObjectPackage/OvFieldManager.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvObjectEndWatch.h"
 #include "ObjectPackage/OvSlot.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <limits>
 

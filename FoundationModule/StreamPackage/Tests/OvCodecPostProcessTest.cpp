@@ -1,6 +1,6 @@
 #include "StreamPackage/OvCodecPostProcess.h"
 
-#include "ObjectPackage/OvLoadAttribute.h"
+#include "StreamPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvRCPointer.h"
 
 #include <gtest/gtest.h>

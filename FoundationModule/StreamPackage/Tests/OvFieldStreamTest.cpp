@@ -1,7 +1,7 @@
 #include "OvProbeObject.h"
 #include "OvTokenStream.h"
 
-#include "FieldPackage/OvFieldManager.h"
+#include "ObjectPackage/OvFieldManager.h"
 #include "MathPackage/OvBox.h"
 #include "MathPackage/OvColor.h"
 #include "MathPackage/OvMat3.h"
@@ -14,7 +14,7 @@
 #include "MathPackage/OvWayPoint.h"
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvExceptionHandler.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "ObjectPackage/OvDynamicObject.h"
 #include "ObjectPackage/OvException.h"
 #include "FieldPackage/OvField.h"
-#include "ObjectPackage/OvLoadAttribute.h"
+#include "StreamPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvMethod.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvSaveAttribute.h"
@@ -14,11 +14,11 @@
 #include "StreamPackage/OvIOManager.h"
 #include "StreamPackage/OvKOCodec.h"
 #include "StreamPackage/OvStream.h"
-#include "SystemPackage/OvFoundationLibrary.h"
+#include "FoundationTypesPackage/OvFoundationLibrary.h"
 #include "SystemPackage/OvMIMEManager.h"
 #include "SystemPackage/OvResource.h"
 #include "SystemPackage/OvResourceType.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include "OvLinkedObject.h"
 

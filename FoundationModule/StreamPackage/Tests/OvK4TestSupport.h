@@ -5,7 +5,7 @@
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvStream.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <cstdint>
 #include <string>

@@ -1,9 +1,9 @@
 #include "OvK4TestSupport.h"
 
-#include "FieldPackage/OvFieldManager.h"
+#include "ObjectPackage/OvFieldManager.h"
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvExceptionHandler.h"
-#include "ObjectPackage/OvLoadAttribute.h"
+#include "StreamPackage/OvLoadAttribute.h"
 #include "StreamPackage/OvK4TextStream.h"
 
 #include "OvCountingHandler.h"

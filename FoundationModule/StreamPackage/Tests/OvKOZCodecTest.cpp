@@ -1,8 +1,8 @@
 #include "SystemPackage/Tests/OvArchiveTestSupport.h"
 
 #include "FieldPackage/OvField.h"
-#include "FieldPackage/OvFieldSet.h"
-#include "ObjectPackage/OvLoadAttribute.h"
+#include "StreamPackage/OvFieldSet.h"
+#include "StreamPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvSaveAttribute.h"
 #include "StreamPackage/OvIOManager.h"
 #include "StreamPackage/OvKOZCodec.h"

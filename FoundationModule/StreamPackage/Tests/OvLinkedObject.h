@@ -3,7 +3,7 @@
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvStream.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <string>
 

@@ -14,7 +14,7 @@
 #include "MathPackage/OvMat4.h"
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvExceptionHandler.h"
-#include "ObjectPackage/OvLoadAttribute.h"
+#include "StreamPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvSaveAttribute.h"
 #include "ObjectPackage/OvType.h"
@@ -23,8 +23,8 @@
 #include "StreamPackage/OvK3TextStream.h"
 #include "StreamPackage/OvK4TextStream.h"
 #include "StreamPackage/OvStream.h"
-#include "SystemPackage/OvFoundationLibrary.h"
-#include "SystemPackage/OvURL.h"
+#include "FoundationTypesPackage/OvFoundationLibrary.h"
+#include "ObjectPackage/OvURL.h"
 
 #include "OvCountingHandler.h"
 

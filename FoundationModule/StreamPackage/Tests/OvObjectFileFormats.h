@@ -5,13 +5,13 @@
 // the read-only flag), every component and every object referred to.
 
 #include "FieldPackage/OvField.h"
-#include "FieldPackage/OvFieldManager.h"
+#include "ObjectPackage/OvFieldManager.h"
 #include "ObjectPackage/OvAttribute.h"
 #include "ObjectPackage/OvAttributeContainer.h"
 #include "ObjectPackage/OvAttributeInterface.h"
 #include "ObjectPackage/OvComponent.h"
 #include "ObjectPackage/OvDynamicObject.h"
-#include "ObjectPackage/OvLoadAttribute.h"
+#include "StreamPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvSaveAttribute.h"
 #include "ObjectPackage/OvType.h"
@@ -19,7 +19,7 @@
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
 #include "StreamPackage/OvK4TextStream.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <cmath>
 #include <cstdio>

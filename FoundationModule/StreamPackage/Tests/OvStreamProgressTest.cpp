@@ -1,6 +1,6 @@
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvHasSlots.h"
-#include "ObjectPackage/OvLoadAttribute.h"
+#include "StreamPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvSaveAttribute.h"
 #include "ObjectPackage/OvSlot.h"
@@ -12,9 +12,9 @@
 #include "StreamPackage/OvK3TextStream.h"
 #include "StreamPackage/OvK4TextStream.h"
 #include "StreamPackage/OvKOCodec.h"
-#include "SystemPackage/OvFoundationLibrary.h"
+#include "FoundationTypesPackage/OvFoundationLibrary.h"
 #include "SystemPackage/OvThread.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 #include "SystemPackage/Tests/OvThreadTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "SystemPackage/OvArchiveFolderNode.h"
 #include "SystemPackage/OvLock.h"
 #include "SystemPackage/OvMutex.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <streambuf>
 

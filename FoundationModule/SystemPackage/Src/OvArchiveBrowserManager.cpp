@@ -11,7 +11,7 @@
 #include "SystemPackage/OvMutex.h"
 #include "SystemPackage/OvResource.h"
 #include "SystemPackage/OvResourceInformation.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <algorithm>
 #include <list>

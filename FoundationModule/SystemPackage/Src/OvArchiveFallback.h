@@ -1,7 +1,7 @@
 #pragma once
 
 #include "SystemPackage/OvArchiveBrowserManager.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <iosfwd>
 

@@ -1,7 +1,6 @@
 #include "SystemPackage/OvDate.h"
 
 #include "PlatformLayer/OvPlatformCalendar.h"
-#include "StreamPackage/OvStream.h"
 #include "SystemPackage/Src/OvDateScan.h"
 
 #include <cmath>
@@ -252,19 +251,6 @@ std::istream& operator>>(std::istream& stream, OvDate& date)
   std::string word;
   if (stream >> word)
     date.fromString(word, '/');
-  return stream;
-}
-
-OvStream& operator<<(OvStream& stream, const OvDate& date)
-{
-  return stream << date.toString('/');
-}
-
-OvStream& operator>>(OvStream& stream, OvDate& date)
-{
-  std::string text;
-  stream >> text;
-  date.fromString(text, '/');
   return stream;
 }
 

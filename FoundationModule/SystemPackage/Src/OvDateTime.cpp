@@ -1,18 +1,12 @@
 #include "SystemPackage/OvDateTime.h"
 
 #include "ObjectPackage/OvStringFunctions.h"
-#include "StreamPackage/OvStream.h"
 
 #include <istream>
 #include <ostream>
 #include <vector>
 
 namespace OvFoundation {
-
-namespace {
-const char* const cDateFieldName = "date";
-const char* const cTimeFieldName = "time";
-} // namespace
 
 OvDateTime::OvDateTime() {}
 
@@ -113,43 +107,6 @@ std::ostream& operator<<(std::ostream& stream, const OvDateTime& dateTime)
 std::istream& operator>>(std::istream& stream, OvDateTime& dateTime)
 {
   return stream >> dateTime.editDate() >> dateTime.editTime();
-}
-
-OvStream& operator<<(OvStream& stream, const OvTime& time)
-{
-  return stream << time.getTime();
-}
-
-OvStream& operator>>(OvStream& stream, OvTime& time)
-{
-  double seconds = time.getTime();
-  stream >> seconds;
-  time.setTime(seconds);
-  return stream;
-}
-
-OvStream& operator<<(OvStream& stream, const OvDateTime& dateTime)
-{
-  stream.beginField(cDateFieldName);
-  stream << dateTime.getDate();
-  stream.endField();
-  stream.beginField(cTimeFieldName);
-  stream << dateTime.getTime();
-  stream.endField();
-  return stream;
-}
-
-OvStream& operator>>(OvStream& stream, OvDateTime& dateTime)
-{
-  if (stream.readField(cDateFieldName)) {
-    stream >> dateTime.editDate();
-    stream.endField();
-  }
-  if (stream.readField(cTimeFieldName)) {
-    stream >> dateTime.editTime();
-    stream.endField();
-  }
-  return stream;
 }
 
 } // namespace OvFoundation

@@ -5,7 +5,6 @@
 #include "PlatformLayer/OvPlatformLibrary.h"
 #include "SystemPackage/OvModuleManager.h"
 #include "SystemPackage/OvPlugin.h"
-#include "SystemPackage/OvPluginCodec.h"
 #include "SystemPackage/OvProcessFunctions.h"
 #include "SystemPackage/OvResource.h"
 #include "SystemPackage/OvStaticPluginDescriptor.h"
@@ -170,49 +169,6 @@ bool OvPluginManager::isAllowedLibrary(const OvURL& library) const
 
 // ---------------------------------------------------------------------------------------
 // Loading
-
-OvPlugin* OvPluginManager::internalLoad(const OvURL& library)
-{
-  // Checked first: a refused file must not end the plug-in of the same file name either.
-  if (!isAllowedLibrary(library)) {
-    OvException::create("OvPluginManager::load() : The plugin '" + library.getLocalPath() +
-                        "' is not a library file of a plugin search directory, it is not loaded.");
-    return nullptr;
-  }
-  unload(library);
-  OvPluginCodec* codec = OvPluginCodec::get();
-  if (codec == nullptr)
-    return nullptr;
-  std::vector<OvObject*> objects;
-  codec->load(library, objects, OvCodec::OvLoadAttribute::null());
-  if (objects.empty()) {
-    const std::string name = library.getFileName(false) + "." + library.getExtension();
-    switch (Platform::getLastLibraryError()) {
-    case 1114:
-    case 1154:
-      OvError::create("OvPluginManager::load() : One of the library files needed to run the plugin '" + name +
-                          "' is damaged !",
-                      OvError::eFatal);
-      break;
-    case 126:
-    case 1157:
-      OvError::create("OvPluginManager::load() : One of the library files needed to run the plugin '" + name +
-                          "' cannot be found.",
-                      OvError::eWarning);
-      break;
-    default:
-      break;
-    }
-    return nullptr;
-  }
-  OvPlugin* plugin = OvPlugin::cast(objects.front());
-  // Whatever else came back is not kept by anyone: end it rather than lose it.
-  for (OvObject* object : objects) {
-    if (object != nullptr && object != plugin)
-      object->destroy();
-  }
-  return plugin;
-}
 
 bool OvPluginManager::initializePlugin(const OvURL& library, OvPlugin& plugin)
 {

@@ -4,7 +4,7 @@
 #include "ObjectPackage/OvRegexp.h"
 #include "ObjectPackage/OvStringFunctions.h"
 #include "PlatformLayer/OvPlatformFile.h"
-#include "StreamPackage/OvMemoryBuffer.h"
+#include "SystemPackage/OvMemoryBuffer.h"
 #include "SystemPackage/OvLock.h"
 #include "SystemPackage/OvResourceInformation.h"
 #include "SystemPackage/OvResourceObject.h"

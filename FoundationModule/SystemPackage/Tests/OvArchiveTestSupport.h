@@ -9,9 +9,9 @@
 #include "SystemPackage/OvArchiveBrowserPlugin.h"
 #include "SystemPackage/OvArchiveFileNode.h"
 #include "SystemPackage/OvArchiveFolderNode.h"
-#include "SystemPackage/OvFoundationLibrary.h"
-#include "SystemPackage/OvURL.h"
-#include "StreamPackage/OvMemoryBuffer.h"
+#include "FoundationTypesPackage/OvFoundationLibrary.h"
+#include "ObjectPackage/OvURL.h"
+#include "SystemPackage/OvMemoryBuffer.h"
 
 #include <gtest/gtest.h>
 

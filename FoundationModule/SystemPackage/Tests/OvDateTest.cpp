@@ -2,7 +2,7 @@
 #include "SystemPackage/OvDateTime.h"
 
 #include "FieldPackage/OvField.h"
-#include "FieldPackage/OvFieldManager.h"
+#include "ObjectPackage/OvFieldManager.h"
 #include "StreamPackage/OvK3TextStream.h"
 
 #include <gtest/gtest.h>

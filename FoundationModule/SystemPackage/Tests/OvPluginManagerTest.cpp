@@ -2,14 +2,14 @@
 
 #include "SystemPackage/OvProcessFunctions.h"
 
-#include "FieldPackage/OvFieldManager.h"
+#include "ObjectPackage/OvFieldManager.h"
 #include "ObjectPackage/OvDynamicObject.h"
 #include "ObjectPackage/OvObject.h"
 #include "StreamPackage/OvIOManager.h"
 #include "SystemPackage/OvMIMEManager.h"
 #include "PlatformLayer/OvPlatformLibrary.h"
 #include "SystemPackage/OvPlugin.h"
-#include "SystemPackage/OvPluginCodec.h"
+#include "StreamPackage/OvPluginCodec.h"
 #include "SystemPackage/OvStaticPluginDescriptor.h"
 #include "SystemPackage/Tests/OvResourceTestFixture.h"
 

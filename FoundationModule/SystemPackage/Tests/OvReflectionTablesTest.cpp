@@ -3,7 +3,7 @@
 #include "AnimationPackage/OvSequence.h"
 #include "AnimationPackage/OvTimeSource.h"
 #include "FieldPackage/OvField.h"
-#include "FieldPackage/OvFieldSet.h"
+#include "StreamPackage/OvFieldSet.h"
 #include "MathPackage/OvVec2.h"
 #include "ObjectPackage/OvApplicationSetting.h"
 #include "ObjectPackage/OvApplicationSettingsManager.h"
@@ -20,7 +20,7 @@
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvCodec.h"
 #include "SystemPackage/OvCounter.h"
-#include "SystemPackage/OvFoundationLibrary.h"
+#include "FoundationTypesPackage/OvFoundationLibrary.h"
 #include "SystemPackage/OvTask.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "ObjectPackage/Tests/OvTemporaryFolder.h"
 #include "SystemPackage/OvResource.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include "Core/TvsQLearningContentDataModel.h"
 #include "Core/TvsQNetworkRequestHandler.h"
 #include "FrontendApplication/TvsQFrontendApplicationLanguageManager.h"
-#include "ObjectPackage/OvLoadMetaData.h"
+#include "SystemPackage/OvLoadMetaData.h"
 #include "QtIntegration/OvQtConversions.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <QScreen>
 #include <QSplashScreen>

@@ -1,7 +1,7 @@
 #include "FrontendApplication/TvsFrontendApplicationLibrary.h"
 
 #include "PlatformLayer/OvLibraryEntry.h"
-#include "SystemPackage/OvFoundationLibrary.h"
+#include "FoundationTypesPackage/OvFoundationLibrary.h"
 #include "SystemPackage/OvModuleManager.h"
 #include "SystemPackage/OvStartupTable.h"
 

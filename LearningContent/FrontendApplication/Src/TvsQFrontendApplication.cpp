@@ -6,7 +6,7 @@
 #include "PropertyEditors/OvStyleParametersApplierQss.h"
 #include "QtIntegration/OvQtConversions.h"
 #include "SystemPackage/OvModuleManager.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <QFileInfo>
 #include <QSettings>

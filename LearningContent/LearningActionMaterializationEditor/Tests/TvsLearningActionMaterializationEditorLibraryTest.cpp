@@ -1,6 +1,6 @@
 #include "LearningActionMaterializationEditor/TvsLearningActionMaterializationEditorLibrary.h"
 
-#include "SystemPackage/OvFoundationLibrary.h"
+#include "FoundationTypesPackage/OvFoundationLibrary.h"
 #include "SystemPackage/OvModuleManager.h"
 
 #include <gtest/gtest.h>

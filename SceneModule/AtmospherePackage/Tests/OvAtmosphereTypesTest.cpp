@@ -21,7 +21,7 @@
 #include "ObjectPackage/OvAttributeInterface.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvType.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "ObjectPackage/OvType.h"
 #include "OvStyledFontLoader.h"
 #include "SystemPackage/OvResource.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <ft2build.h>
 #include FT_MODULE_H

@@ -3,7 +3,7 @@
 #include "FontPackage/Src/OvShape2DSupport.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvTransform.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 #include "ResourcePackage/OvAttributeArray.h"
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvImageSet.h"

@@ -7,7 +7,7 @@
 #include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvK3BinaryStream.h"
-#include "StreamPackage/OvMemoryBuffer.h"
+#include "SystemPackage/OvMemoryBuffer.h"
 #include "StreamPackage/OvStream.h"
 #include "SystemPackage/OvThread.h"
 

@@ -13,7 +13,7 @@
 #include "ObjectPackage/OvApplicationSettingsManager.h"
 #include "ObjectPackage/OvException.h"
 #include "ResourcePackage/OvBufferObject.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 #include "GraphicsPackage/OvFrameBufferCanvasUnit.h"
 #include "GraphicsPackage/OvDeviceObjectManager.h"
 #include "GraphicsPackage/OvGraphicsBoard.h"

@@ -11,7 +11,7 @@
 #include "ObjectPackage/OvRegexp.h"
 #include "StreamPackage/OvStream.h"
 #include "SystemPackage/OvResource.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <algorithm>
 #include <cctype>

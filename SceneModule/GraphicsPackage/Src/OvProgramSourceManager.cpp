@@ -1,6 +1,6 @@
 #include "GraphicsPackage/OvProgramSourceManager.h"
 
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <algorithm>
 #include <fstream>

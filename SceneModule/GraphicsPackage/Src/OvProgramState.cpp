@@ -10,7 +10,7 @@
 #include "GraphicsPackage/Src/OvShaderLibrary.h"
 #include "StreamPackage/OvK4Stream.h"
 #include "StreamPackage/OvStream.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -30,7 +30,7 @@
 #include "ResourcePackage/Src/OvReadObject.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvStream.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 using namespace OvGraphics;
 using OvFoundation::OvStream;

@@ -12,7 +12,7 @@
 #include "FieldPackage/OvField.h"
 #include "ObjectPackage/OvDynamicObject.h"
 #include "ObjectPackage/OvObject.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "GraphicsPackage/OvProgramSourceManager.h"
 #include "GraphicsPackage/Tests/OvAskedAtOnce.h"
 #include "ObjectPackage/OvRegexp.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include "GraphicsPackage/OvStencilFunction.h"
 #include "GraphicsPackage/OvTransform.h"
 #include "GraphicsPackage/Tests/OvRegistrationTable.h"
-#include "FieldPackage/OvFieldManager.h"
+#include "ObjectPackage/OvFieldManager.h"
 #include "MathPackage/OvColor.h"
 #include "MathPackage/OvRect.h"
 #include "ObjectPackage/OvObject.h"

@@ -18,7 +18,7 @@
 #include "ObjectPackage/OvAttributeInterface.h"
 #include "ObjectPackage/OvObject.h"
 #include "ResourcePackage/OvTextureUnitState.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <gtest/gtest.h>
 

@@ -30,7 +30,7 @@
 #include "ResourcePackage/OvTextureUnitState.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <epoxy/gl.h>
 #include "OvTestTextures.h"

@@ -1,7 +1,7 @@
 #include "MeshToolsPackage/OvTextureConverter.h"
 
 #include "ObjectPackage/OvClassRegistration.h"
-#include "FieldPackage/OvFieldManager.h"
+#include "ObjectPackage/OvFieldManager.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "GraphicsObjectPackage/OvPixelFormat.h"

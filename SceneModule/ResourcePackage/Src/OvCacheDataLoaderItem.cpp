@@ -2,7 +2,7 @@
 
 #include "ResourcePackage/OvResourceManager.h"
 #include "ObjectPackage/OvException.h"
-#include "ObjectPackage/OvLoadAttribute.h"
+#include "StreamPackage/OvLoadAttribute.h"
 #include "StreamPackage/OvIOManager.h"
 #include "SystemPackage/OvLock.h"
 

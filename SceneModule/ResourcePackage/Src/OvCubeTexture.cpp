@@ -10,7 +10,7 @@
 #include "ResourcePackage/Src/OvReadObject.h"
 #include "ResourcePackage/Src/OvTextureSupport.h"
 #include "StreamPackage/OvStream.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 using namespace OvGraphics;
 using OvFoundation::OvColor;

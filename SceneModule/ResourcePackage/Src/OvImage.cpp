@@ -5,7 +5,7 @@
 #include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "ObjectPackage/OvError.h"
 #include "ObjectPackage/OvException.h"
-#include "ObjectPackage/OvLoadAttribute.h"
+#include "StreamPackage/OvLoadAttribute.h"
 #include "ResourcePackage/OvImageLoaderItem.h"
 #include "ResourcePackage/OvImageSet.h"
 #include "ResourcePackage/OvCacheSorter.h"
@@ -18,7 +18,7 @@
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvIOManager.h"
 #include "StreamPackage/OvStream.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <algorithm>
 #include <cstring>

@@ -13,11 +13,11 @@
 #include "ResourcePackage/OvImageSet.h"
 #include "ResourcePackage/OvTexture.h"
 #include "StreamPackage/OvIOManager.h"
-#include "StreamPackage/OvMemoryBuffer.h"
+#include "SystemPackage/OvMemoryBuffer.h"
 #include "SystemPackage/OvMIMEManager.h"
 #include "SystemPackage/OvResource.h"
 #include "SystemPackage/OvResourceType.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <FreeImage.h>
 #include <dlfcn.h>

@@ -7,7 +7,7 @@
 #include "ObjectPackage/OvType.h"
 #include "ResourcePackage/OvImage.h"
 #include "StreamPackage/OvStream.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 using namespace OvGraphics;
 using OvFoundation::OvStream;

@@ -4,7 +4,7 @@
 
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvRCPointer.h"
-#include "ObjectPackage/OvLoadAttribute.h"
+#include "StreamPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvRegexp.h"
 #include "ObjectPackage/OvType.h"
 #include "ResourcePackage/OvImage.h"
@@ -16,7 +16,7 @@
 #include "SystemPackage/OvMIMEManager.h"
 #include "SystemPackage/OvResource.h"
 #include "SystemPackage/OvResourceType.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <algorithm>
 #include <memory>

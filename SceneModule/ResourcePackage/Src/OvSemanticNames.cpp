@@ -1,6 +1,6 @@
 #include "ResourcePackage/OvSemanticNames.h"
 
-#include "FieldPackage/OvFieldManager.h"
+#include "ObjectPackage/OvFieldManager.h"
 #include "FieldPackage/OvHolderPtrTable.h"
 #include "ObjectPackage/OvEnumerationType.h"
 

@@ -4,7 +4,7 @@
 #include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "GraphicsObjectPackage/OvRenderStateType.h"
-#include "ObjectPackage/OvLoadAttribute.h"
+#include "StreamPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvClassAttribute.h"
 #include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvStaticMethod.h"
@@ -16,7 +16,7 @@
 #include "StreamPackage/OvDataBuffer.h"
 #include "StreamPackage/OvIOManager.h"
 #include "StreamPackage/OvStream.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <cmath>
 

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "GraphicsObjectPackage/OvGraphicsError.h"
-#include "ObjectPackage/OvLoadAttribute.h"
+#include "StreamPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvRCPointer.h"
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvIOManager.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <string>
 #include <vector>

@@ -15,7 +15,7 @@
 #include "MathPackage/OvVolume.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvSignal.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <gtest/gtest.h>
 

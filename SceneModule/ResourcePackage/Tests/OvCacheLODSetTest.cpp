@@ -1,4 +1,4 @@
-#include "ObjectPackage/OvLoadAttribute.h"
+#include "StreamPackage/OvLoadAttribute.h"
 #include "OvResourceTestSupport.h"
 #include "ResourcePackage/OvCacheLODSet.h"
 #include "ResourcePackage/OvCacheSorter.h"

@@ -13,7 +13,7 @@
 #include "ResourcePackage/OvTexture.h"
 #include "ResourcePackage/OvTextureUnitState.h"
 #include "ResourcePackage/OvVertexBuffer.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 #include "GraphicsPackage/OvFrameBuffer.h"
 
 #include <gtest/gtest.h>

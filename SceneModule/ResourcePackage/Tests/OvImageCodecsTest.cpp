@@ -1,5 +1,5 @@
 #include "GraphicsObjectPackage/OvPixelFormat.h"
-#include "ObjectPackage/OvLoadAttribute.h"
+#include "StreamPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvSaveAttribute.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "OvResourceTestSupport.h"
@@ -10,7 +10,7 @@
 #include "ResourcePackage/OvTexture.h"
 #include "StreamPackage/OvIOManager.h"
 #include "SystemPackage/OvMIMEManager.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <FreeImage.h>
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 #include "ResourcePackage/OvIndexBuffer.h"
 #include "ResourcePackage/OvSequentialIndexBuffer.h"
 #include "StreamPackage/OvIOManager.h"
-#include "ObjectPackage/OvLoadAttribute.h"
+#include "StreamPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvSaveAttribute.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "GraphicsObjectPackage/OvPixelFormat.h"
-#include "ObjectPackage/OvLoadAttribute.h"
+#include "StreamPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvSaveAttribute.h"
 #include "OvResourceTestSupport.h"
 #include "ResourcePackage/OvImage.h"
@@ -7,7 +7,7 @@
 #include "ResourcePackage/OvKICodec.h"
 #include "ResourcePackage/OvTexture.h"
 #include "StreamPackage/OvIOManager.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "GraphicsPackage/Tests/OvRegistrationTable.h"
-#include "ObjectPackage/OvLoadAttribute.h"
+#include "StreamPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvRCPointer.h"
 #include "ObjectPackage/OvSignal.h"
@@ -16,7 +16,7 @@
 #include "ResourcePackage/OvResourceLoaderItem.h"
 #include "ResourcePackage/OvResourceManager.h"
 #include "ResourcePackage/OvResourceManagerPool.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <gtest/gtest.h>
 

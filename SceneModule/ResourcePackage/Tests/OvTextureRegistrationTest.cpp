@@ -7,8 +7,8 @@
 #include "ResourcePackage/OvTexture.h"
 #include "ResourcePackage/OvTextureSemanticManager.h"
 #include "ObjectPackage/OvObject.h"
-#include "ObjectPackage/OvLoadAttribute.h"
-#include "SystemPackage/OvURL.h"
+#include "StreamPackage/OvLoadAttribute.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "ResourcePackage/OvTextureSemanticManager.h"
 #include "ResourcePackage/OvTextureTransformer.h"
 #include "ResourcePackage/OvTextureUnitState.h"
-#include "FieldPackage/OvFieldManager.h"
+#include "ObjectPackage/OvFieldManager.h"
 #include "FieldPackage/OvHolderPtrTable.h"
 #include "ObjectPackage/OvEnumerationType.h"
 

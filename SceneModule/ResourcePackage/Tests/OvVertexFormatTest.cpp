@@ -1,6 +1,6 @@
 #include "OvResourceTestSupport.h"
 #include "FieldPackage/OvField.h"
-#include "FieldPackage/OvFieldManager.h"
+#include "ObjectPackage/OvFieldManager.h"
 #include "FieldPackage/OvHolderPtrTable.h"
 #include "ObjectPackage/OvEnumerationType.h"
 #include "ResourcePackage/OvVertexAttributeSemanticManager.h"

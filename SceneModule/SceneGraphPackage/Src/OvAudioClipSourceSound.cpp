@@ -3,7 +3,7 @@
 #include "SceneGraphPackage/OvSound.h"
 
 #include "ObjectPackage/OvError.h"
-#include "ObjectPackage/OvLoadAttribute.h"
+#include "StreamPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvRCPointer.h"
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvIOManager.h"

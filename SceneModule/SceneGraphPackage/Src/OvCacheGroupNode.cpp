@@ -16,14 +16,14 @@
 
 #include "FieldPackage/OvField.h"
 #include "ObjectPackage/OvError.h"
-#include "ObjectPackage/OvLoadAttribute.h"
+#include "StreamPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvK3Stream.h"
 #include "StreamPackage/OvStream.h"
 #include "SystemPackage/OvLock.h"
 #include "SystemPackage/OvResource.h"
 #include "SystemPackage/OvThread.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <cfloat>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "SceneGraphPackage/OvDtD.h"
 
 #include "SystemPackage/OvResource.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <ios>
 #include <streambuf>

@@ -24,7 +24,7 @@
 
 #include "ObjectPackage/OvRegexp.h"
 #include "ObjectPackage/OvType.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <algorithm>
 #include <unordered_set>

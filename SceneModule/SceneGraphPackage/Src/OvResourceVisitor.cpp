@@ -13,7 +13,7 @@
 
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvSlot.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <vector>
 

@@ -6,7 +6,7 @@
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvImageSet.h"
 #include "ResourcePackage/OvTexture.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include "SceneGraphPackage/Src/OvFFmpegDecoder.h"
 

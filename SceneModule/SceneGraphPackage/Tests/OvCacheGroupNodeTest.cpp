@@ -11,13 +11,13 @@
 #include "GraphicsPackage/OvViewpoint.h"
 #include "ViewPackage/Tests/OvPipeDrawingSupport.h"
 
-#include "ObjectPackage/OvLoadAttribute.h"
+#include "StreamPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvSaveAttribute.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "ObjectPackage/Tests/OvTemporaryFolder.h"
 #include "StreamPackage/OvIOManager.h"
 #include "SystemPackage/OvResource.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <gtest/gtest.h>
 

@@ -19,7 +19,7 @@
 
 #include "ObjectPackage/OvRegexp.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <gtest/gtest.h>
 

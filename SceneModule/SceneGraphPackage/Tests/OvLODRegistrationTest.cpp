@@ -12,9 +12,9 @@
 #include "SceneGraphPackage/OvRayIntersectVisitor.h"
 
 #include "FieldPackage/OvField.h"
-#include "FieldPackage/OvFieldManager.h"
+#include "ObjectPackage/OvFieldManager.h"
 #include "MathPackage/OvBox.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 #include "ResourcePackage/OvObjectResourceCacheData.h"
 #include "ResourcePackage/OvResourceManager.h"
 #include "ResourcePackage/OvResourceManagerPool.h"

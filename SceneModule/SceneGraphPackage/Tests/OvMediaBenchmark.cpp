@@ -9,12 +9,12 @@
 // the GoogleTest headers use.
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
 #include "GraphicsPackage/Tests/OvBenchmarkLibrary.h"
-#include "ObjectPackage/OvLoadAttribute.h"
+#include "StreamPackage/OvLoadAttribute.h"
 #include "ResourcePackage/OvTextureUnitState.h"
 #include "SceneGraphPackage/OvSampledSound.h"
 #include "SceneGraphPackage/OvVideo_ffmpeg.h"
 #include "StreamPackage/OvIOManager.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>

@@ -17,7 +17,7 @@
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "StreamPackage/OvIOManager.h"
 #include "SystemPackage/OvMIMEManager.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <gtest/gtest.h>
 

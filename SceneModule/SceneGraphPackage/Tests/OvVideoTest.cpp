@@ -16,7 +16,7 @@
 #include "ResourcePackage/OvTexture.h"
 #include "ResourcePackage/OvTextureTransformer.h"
 #include "ResourcePackage/OvTextureUnitState.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>

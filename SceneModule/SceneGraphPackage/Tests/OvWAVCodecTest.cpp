@@ -6,11 +6,11 @@
 #include "SceneGraphPackage/OvWAVCodec.h"
 
 #include "FieldPackage/OvField.h"
-#include "FieldPackage/OvFieldSet.h"
-#include "ObjectPackage/OvLoadAttribute.h"
+#include "StreamPackage/OvFieldSet.h"
+#include "StreamPackage/OvLoadAttribute.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "StreamPackage/OvIOManager.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <gtest/gtest.h>
 

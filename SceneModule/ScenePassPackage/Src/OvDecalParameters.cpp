@@ -3,7 +3,7 @@
 #include "ScenePassPackage/OvDecal.h"
 #include "ScenePassPackage/OvDecalManager.h"
 
-#include "FieldPackage/OvFieldManager.h"
+#include "ObjectPackage/OvFieldManager.h"
 #include "FieldPackage/OvFieldStreamForm.h"
 #include "StreamPackage/OvStream.h"
 

@@ -32,7 +32,7 @@
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3Stream.h"
 #include "StreamPackage/OvK4Stream.h"
-#include "StreamPackage/OvMemoryBuffer.h"
+#include "SystemPackage/OvMemoryBuffer.h"
 
 #include <cfloat>
 #include <utility>

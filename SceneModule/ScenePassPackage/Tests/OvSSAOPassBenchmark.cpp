@@ -8,7 +8,7 @@
 #include "GraphicsPackage/Tests/OvBenchmarkLibrary.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
 #include "ScenePassPackage/OvSSAOPass.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
 #include "GraphicsPackage/OvProjection.h"
 #include "ViewPackage/OvScreenPass.h"

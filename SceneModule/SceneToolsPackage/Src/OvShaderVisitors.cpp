@@ -5,7 +5,7 @@
 #include "SceneGraphPackage/OvNodeInterface.h"
 #include "ScenePassPackage/OvShapeNode.h"
 
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <algorithm>
 #include <new>

@@ -9,7 +9,7 @@
 #include "SceneGraphPackage/OvNodeInterface.h"
 #include "ScenePassPackage/OvShapeNode.h"
 
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 using namespace OvScene;
 

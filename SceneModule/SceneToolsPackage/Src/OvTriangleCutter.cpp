@@ -16,7 +16,7 @@
 #include "ScenePassPackage/OvShapeNode.h"
 
 #include "MathPackage/OvMathUtils.h"
-#include "ObjectPackage/OvBaseType.h"
+#include "MathPackage/OvBaseType.h"
 
 #include <algorithm>
 #include <cmath>

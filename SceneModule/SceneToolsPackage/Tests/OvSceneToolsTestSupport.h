@@ -15,7 +15,7 @@
 
 #include "MathPackage/OvMat4.h"
 #include "MathPackage/OvVec3.h"
-#include "ObjectPackage/OvBaseType.h"
+#include "MathPackage/OvBaseType.h"
 
 #include <array>
 #include <cmath>

@@ -30,7 +30,7 @@
 #include "MathPackage/OvColor.h"
 #include "ObjectPackage/OvDynamicObject.h"
 #include "FieldPackage/OvField.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>

@@ -26,13 +26,13 @@
 #include "FieldPackage/OvField.h"
 #include "MathPackage/OvBox.h"
 #include "MathPackage/OvColor.h"
-#include "ObjectPackage/OvLoadAttribute.h"
+#include "StreamPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvSaveAttribute.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "ObjectPackage/Tests/OvTemporaryFolder.h"
 #include "StreamPackage/OvCodecPostProcess.h"
 #include "StreamPackage/OvIOManager.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <gtest/gtest.h>
 

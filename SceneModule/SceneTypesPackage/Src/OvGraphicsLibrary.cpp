@@ -1,6 +1,6 @@
 #include "SceneTypesPackage/OvGraphicsLibrary.h"
 
-#include "FieldPackage/OvFieldManager.h"
+#include "ObjectPackage/OvFieldManager.h"
 #include "FontPackage/OvFont.h"
 #include "FontPackage/OvFontCodec.h"
 #include "FontPackage/OvFontDecoration.h"

@@ -63,7 +63,7 @@
 #include "SceneGraphPackage/OvLODGroupDecorator.h"
 #include "SceneGraphPackage/OvLODSwitcher.h"
 #include "SceneGraphPackage/OvLODTileSwitcher.h"
-#include "FieldPackage/OvFieldManager.h"
+#include "ObjectPackage/OvFieldManager.h"
 #include "ResourcePackage/OvCacheDataLoaderItem.h"
 #include "ResourcePackage/OvObjectResourceCacheData.h"
 #include "ScenePassPackage/OvCameraPass.h"
@@ -132,7 +132,7 @@
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvType.h"
 #include "PlatformLayer/OvLibraryEntry.h"
-#include "SystemPackage/OvFoundationLibrary.h"
+#include "FoundationTypesPackage/OvFoundationLibrary.h"
 #include "SystemPackage/OvModuleManager.h"
 #include "SystemPackage/OvStartupTable.h"
 

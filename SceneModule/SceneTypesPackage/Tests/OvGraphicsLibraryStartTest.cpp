@@ -2,7 +2,7 @@
 #include "SceneTypesPackage/OvSceneLibrary.h"
 
 #include "FieldPackage/OvField.h"
-#include "FieldPackage/OvFieldManager.h"
+#include "ObjectPackage/OvFieldManager.h"
 #include "GraphicsPackage/OvAlphaFunction.h"
 #include "GraphicsPackage/OvBlendFunction.h"
 #include "GraphicsPackage/OvDepthFunction.h"
@@ -20,7 +20,7 @@
 #include "ResourcePackage/OvTextureCoordinateGenerator.h"
 #include "ResourcePackage/OvTextureSemanticManager.h"
 #include "ResourcePackage/OvVertexAttributeSemanticManager.h"
-#include "SystemPackage/OvFoundationLibrary.h"
+#include "FoundationTypesPackage/OvFoundationLibrary.h"
 #include "SystemPackage/OvModuleManager.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"

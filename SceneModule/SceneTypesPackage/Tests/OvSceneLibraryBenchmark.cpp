@@ -5,7 +5,7 @@
 
 #include "ObjectPackage/OvType.h"
 #include "SceneTypesPackage/OvSceneLibrary.h"
-#include "SystemPackage/OvFoundationLibrary.h"
+#include "FoundationTypesPackage/OvFoundationLibrary.h"
 #include "SystemPackage/OvModuleManager.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 #include "SceneTypesPackage/OvSceneLibrary.h"
 
 #include "FieldPackage/OvField.h"
-#include "FieldPackage/OvFieldManager.h"
+#include "ObjectPackage/OvFieldManager.h"
 #include "FontPackage/OvFontFileLookup.h"
 #include "FontPackage/OvFontManager.h"
 #include "MathPackage/OvMat4.h"
@@ -31,7 +31,7 @@
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "PlatformLayer/Tests/OvLoadedLibraries.h"
 #include "SystemPackage/OvModuleManager.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <gtest/gtest.h>
 

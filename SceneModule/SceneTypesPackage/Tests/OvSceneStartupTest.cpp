@@ -1,7 +1,7 @@
 #include "SceneTypesPackage/OvSceneLibrary.h"
 
 #include "FieldPackage/OvField.h"
-#include "FieldPackage/OvFieldManager.h"
+#include "ObjectPackage/OvFieldManager.h"
 #include "GraphicsPackage/OvProgramSourceManager.h"
 #include "SceneGraphPackage/OvLODGroupDecorator.h"
 #include "SceneGraphPackage/OvLODSwitcherInterface.h"

@@ -13,7 +13,7 @@
 
 #include "ObjectPackage/OvType.h"
 #include "SceneTypesPackage/OvSceneLibrary.h"
-#include "SystemPackage/OvFoundationLibrary.h"
+#include "FoundationTypesPackage/OvFoundationLibrary.h"
 #include "SystemPackage/OvModuleManager.h"
 
 #include <osg/Geode>

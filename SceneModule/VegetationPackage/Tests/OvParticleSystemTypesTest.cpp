@@ -5,7 +5,7 @@
 #include "GraphicsPackage/Tests/OvRegistrationTable.h"
 #include "MathPackage/OvColor.h"
 #include "ObjectPackage/OvType.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <gtest/gtest.h>
 

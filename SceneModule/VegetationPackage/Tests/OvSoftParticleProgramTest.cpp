@@ -9,7 +9,7 @@
 #include "GraphicsPackage/OvProgramSourceManager.h"
 #include "GraphicsPackage/OvProgramState.h"
 #include "GraphicsPackage/OvShader.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <gtest/gtest.h>
 

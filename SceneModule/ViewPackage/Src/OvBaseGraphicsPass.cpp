@@ -3,7 +3,7 @@
 #include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvCanvas.h"
 #include "MathPackage/OvRect.h"
-#include "FieldPackage/OvFieldManager.h"
+#include "ObjectPackage/OvFieldManager.h"
 #include "ObjectPackage/OvClassAttribute.h"
 #include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvType.h"

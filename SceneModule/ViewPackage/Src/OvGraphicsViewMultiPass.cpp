@@ -3,7 +3,7 @@
 #include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvState.h"
-#include "FieldPackage/OvFieldManager.h"
+#include "ObjectPackage/OvFieldManager.h"
 #include "ObjectPackage/OvClassAttribute.h"
 #include "ObjectPackage/OvError.h"
 #include "ObjectPackage/OvMemberMethod.h"

@@ -1,5 +1,5 @@
 #include "FieldPackage/OvField.h"
-#include "FieldPackage/OvFieldManager.h"
+#include "ObjectPackage/OvFieldManager.h"
 #include "GraphicsPackage/OvCanvas.h"
 #include "ObjectPackage/OvAttributeInterface.h"
 #include "ObjectPackage/OvDynamicObject.h"

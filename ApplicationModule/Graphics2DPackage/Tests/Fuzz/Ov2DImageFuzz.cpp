@@ -10,7 +10,7 @@
 #include "Graphics2DPackage/Ov2DUtil.h"
 
 #include "ResourcePackage/OvImage.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <QImage>
 

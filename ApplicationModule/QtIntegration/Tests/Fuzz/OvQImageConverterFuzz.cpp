@@ -9,7 +9,7 @@
 #include "QtIntegration/OvQImageConverter.h"
 
 #include "ResourcePackage/OvImage.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <QImage>
 #include <QSize>

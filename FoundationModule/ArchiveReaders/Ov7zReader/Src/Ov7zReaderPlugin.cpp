@@ -3,7 +3,7 @@
 #include "Ov7zProcess.h"
 
 #include "SystemPackage/OvResource.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 namespace OvFoundation {
 

@@ -14,7 +14,7 @@
 #include "ObjectPackage/OvRCPointer.h"
 #include "SystemPackage/OvArchiveFolderNode.h"
 #include "SystemPackage/OvArchiveINode.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <sys/stat.h>
 

@@ -17,12 +17,12 @@
 #include "ArchiveReaders/OvZipReader/OvZipReaderPlugin.h"
 
 #include "ObjectPackage/OvHasSlots.h"
-#include "ObjectPackage/OvLoadAttribute.h"
+#include "StreamPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvSlot.h"
 #include "StreamPackage/OvIOManager.h"
 #include "SystemPackage/OvArchiveBrowserManager.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <zip.h>
 

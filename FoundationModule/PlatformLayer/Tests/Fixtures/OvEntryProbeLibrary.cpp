@@ -1,6 +1,6 @@
 // A library that registers a module from its entry routine, loaded by the platform tests.
 #include "PlatformLayer/OvLibraryEntry.h"
-#include "SystemPackage/OvFoundationLibrary.h"
+#include "FoundationTypesPackage/OvFoundationLibrary.h"
 #include "SystemPackage/OvModuleManager.h"
 
 namespace {

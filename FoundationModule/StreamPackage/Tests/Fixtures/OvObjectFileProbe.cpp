@@ -12,7 +12,7 @@
 
 #include "ObjectPackage/OvClassAttribute.h"
 #include "ObjectPackage/OvMemberMethod.h"
-#include "SystemPackage/OvFoundationLibrary.h"
+#include "FoundationTypesPackage/OvFoundationLibrary.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -4,15 +4,15 @@
 // document can name, reports thrown away, and every object the factories make during one
 // input tracked so that the harness can end those nobody holds.
 
-#include "FieldPackage/OvFieldManager.h"
-#include "FieldPackage/OvFieldSet.h"
+#include "ObjectPackage/OvFieldManager.h"
+#include "StreamPackage/OvFieldSet.h"
 #include "ObjectPackage/OvComponent.h"
 #include "ObjectPackage/OvDynamicObject.h"
 #include "ObjectPackage/OvError.h"
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvExceptionHandler.h"
 #include "ObjectPackage/OvHasSlots.h"
-#include "ObjectPackage/OvLoadAttribute.h"
+#include "StreamPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvSaveAttribute.h"
 #include "ObjectPackage/OvSlot.h"

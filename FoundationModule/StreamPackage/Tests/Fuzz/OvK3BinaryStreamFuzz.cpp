@@ -1,10 +1,10 @@
 #include "../OvK3CreationRecordingStream.h"
 
-#include "FieldPackage/OvFieldManager.h"
-#include "FieldPackage/OvFieldSet.h"
+#include "ObjectPackage/OvFieldManager.h"
+#include "StreamPackage/OvFieldSet.h"
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvExceptionHandler.h"
-#include "ObjectPackage/OvLoadAttribute.h"
+#include "StreamPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvK3BinaryStream.h"

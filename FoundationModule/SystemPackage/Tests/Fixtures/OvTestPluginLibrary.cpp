@@ -5,7 +5,7 @@
 // Every step is appended to the environment variable "OV_TEST_PLUGIN_EVENTS", which outlives
 // the library.
 #include "PlatformLayer/OvLibraryEntry.h"
-#include "SystemPackage/OvFoundationLibrary.h"
+#include "FoundationTypesPackage/OvFoundationLibrary.h"
 #include "SystemPackage/OvModuleManager.h"
 #include "SystemPackage/OvPlugin.h"
 

@@ -19,9 +19,9 @@
 #include "SystemPackage/OvArchiveFileNode.h"
 #include "SystemPackage/OvArchiveFolderNode.h"
 #include "SystemPackage/OvArchiveINode.h"
-#include "SystemPackage/OvFoundationLibrary.h"
-#include "SystemPackage/OvURL.h"
-#include "StreamPackage/OvMemoryBuffer.h"
+#include "FoundationTypesPackage/OvFoundationLibrary.h"
+#include "ObjectPackage/OvURL.h"
+#include "SystemPackage/OvMemoryBuffer.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -11,10 +11,10 @@
 #include "ObjectPackage/OvSaveAttribute.h"
 #include "StreamPackage/OvCodec.h"
 #include "StreamPackage/OvIOManager.h"
-#include "SystemPackage/OvFoundationLibrary.h"
+#include "FoundationTypesPackage/OvFoundationLibrary.h"
 #include "SystemPackage/OvMIMEManager.h"
 #include "SystemPackage/OvResourceType.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <cstddef>
 #include <cstdint>

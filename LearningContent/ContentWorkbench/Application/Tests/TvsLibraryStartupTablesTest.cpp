@@ -14,7 +14,7 @@
 #include "SceneTypesPackage/OvGraphicsLibrary.h"
 #include "ObjectPackage/OvType.h"
 #include "SceneTypesPackage/OvSceneLibrary.h"
-#include "SystemPackage/OvFoundationLibrary.h"
+#include "FoundationTypesPackage/OvFoundationLibrary.h"
 #include "SystemPackage/OvModuleManager.h"
 #include "SystemPackage/OvStartupTable.h"
 

@@ -3,7 +3,7 @@
 #include "FrontendApplication/TvsQFrontendApplicationLanguageManager.h"
 #include "MathPackage/OvColor.h"
 #include "PropertyEditors/OvStyleParameters.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <gtest/gtest.h>
 

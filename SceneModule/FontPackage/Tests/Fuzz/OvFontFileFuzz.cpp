@@ -7,7 +7,7 @@
 #include "ObjectPackage/OvExceptionHandler.h"
 #include "ResourcePackage/OvPolygonBuffer.h"
 #include "SystemPackage/OvModuleManager.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <unistd.h>
 

@@ -1,5 +1,5 @@
 #include "GraphicsPackage/OvProgramSourceManager.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "ObjectPackage/OvLoadAttribute.h"
+#include "StreamPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvRCPointer.h"
 #include "GraphicsObjectPackage/OvPixelFormat.h"
@@ -9,7 +9,7 @@
 #include "ResourcePackage/OvTexture.h"
 #include "StreamPackage/OvIOManager.h"
 #include "SystemPackage/OvModuleManager.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <cstddef>
 #include <cstdint>

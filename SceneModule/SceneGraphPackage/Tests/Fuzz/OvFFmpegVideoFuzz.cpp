@@ -1,7 +1,7 @@
 #include "SceneGraphPackage/OvVideo_ffmpeg.h"
 
 #include "SystemPackage/OvModuleManager.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,10 +3,10 @@
 #include "SceneGraphPackage/OvWAVCodec.h"
 
 #include "FieldPackage/OvField.h"
-#include "FieldPackage/OvFieldSet.h"
+#include "StreamPackage/OvFieldSet.h"
 #include "ObjectPackage/OvObject.h"
 #include "SystemPackage/OvModuleManager.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <cstddef>
 #include <cstdint>

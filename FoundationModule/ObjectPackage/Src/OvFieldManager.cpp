@@ -1,4 +1,4 @@
-#include "FieldPackage/OvFieldManager.h"
+#include "ObjectPackage/OvFieldManager.h"
 
 #include "FieldPackage/OvFieldValueEquality.h"
 #include "MathPackage/OvBox.h"
@@ -14,7 +14,7 @@
 #include "ObjectPackage/OvEnumerationType.h"
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvTypeName.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <cstdint>
 #include <typeindex>
@@ -217,6 +217,12 @@ const OvHolderPtrTable* OvFieldManager::getHolderPtrTable(const std::type_info& 
 {
   auto typeEntry = mRegistry->mIdentifiers.find(std::type_index(type));
   return typeEntry != mRegistry->mIdentifiers.end() ? typeEntry->second.table : nullptr;
+}
+
+// The registry look-up of every field made of a value type; null before the manager exists.
+const OvHolderPtrTable* OvField::getRegisteredHolderPtrTable(const std::type_info& type)
+{
+  return OvFieldManager::msInstance ? OvFieldManager::msInstance->getHolderPtrTable(type) : nullptr;
 }
 
 const OvHolderPtrTable* OvFieldManager::getHolderPtrTableFromIdentifier(const std::string& identifier) const

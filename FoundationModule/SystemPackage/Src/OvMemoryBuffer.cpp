@@ -1,4 +1,4 @@
-#include "StreamPackage/OvMemoryBuffer.h"
+#include "SystemPackage/OvMemoryBuffer.h"
 
 #include <algorithm>
 #include <cstdlib>

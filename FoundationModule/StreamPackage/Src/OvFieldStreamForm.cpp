@@ -1,3 +1,6 @@
+// The object-stream forms of the field value types (declared with the fields), kept beside
+// the streams they are written on.
+
 #include "FieldPackage/OvFieldStreamForm.h"
 
 #include "MathPackage/OvColor.h"
@@ -10,7 +13,7 @@
 #include "MathPackage/OvWayPoint.h"
 #include "ObjectPackage/OvEnumerationType.h"
 #include "StreamPackage/OvStream.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 namespace OvFoundation {
 

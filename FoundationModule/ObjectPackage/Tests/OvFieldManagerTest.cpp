@@ -1,4 +1,4 @@
-#include "OvFieldTestFixture.h"
+#include "FieldPackage/Tests/OvFieldTestFixture.h"
 
 #include "MathPackage/OvBox.h"
 #include "MathPackage/OvColor.h"
@@ -11,7 +11,7 @@
 #include "MathPackage/OvVec3.h"
 #include "MathPackage/OvWayPoint.h"
 #include "ObjectPackage/OvEnumerationType.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <cstdint>
 #include <istream>

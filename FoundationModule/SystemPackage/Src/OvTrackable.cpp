@@ -1,4 +1,4 @@
-#include "ObjectPackage/OvTrackable.h"
+#include "SystemPackage/OvTrackable.h"
 
 namespace OvFoundation {
 

@@ -1,6 +1,7 @@
-#include "SystemPackage/OvPluginCodec.h"
+#include "StreamPackage/OvPluginCodec.h"
 #include "ObjectPackage/OvClassRegistration.h"
 
+#include "ObjectPackage/OvError.h"
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvRegexp.h"
 #include "ObjectPackage/OvType.h"
@@ -8,9 +9,10 @@
 #include "StreamPackage/OvIOManager.h"
 #include "SystemPackage/OvMIMEManager.h"
 #include "SystemPackage/OvPlugin.h"
+#include "SystemPackage/OvPluginManager.h"
 #include "SystemPackage/OvResource.h"
 #include "SystemPackage/OvResourceType.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <algorithm>
 
@@ -162,6 +164,53 @@ void OvPluginCodec::finalizeClass()
 OV_CLASS_TYPE_DEFINITION(OvPluginCodec, "OvPluginCodec", OvCodec, 0)
 {
   msType->setObjectFactoryMethod(&OvPluginCodec::factory);
+}
+
+// ---------------------------------------------------------------------------------------
+// The plug-in manager's load of one library file: the library is opened through the
+// plug-in codec, so the loading step lives beside the codec.
+
+OvPlugin* OvPluginManager::internalLoad(const OvURL& library)
+{
+  // Checked first: a refused file must not end the plug-in of the same file name either.
+  if (!isAllowedLibrary(library)) {
+    OvException::create("OvPluginManager::load() : The plugin '" + library.getLocalPath() +
+                        "' is not a library file of a plugin search directory, it is not loaded.");
+    return nullptr;
+  }
+  unload(library);
+  OvPluginCodec* codec = OvPluginCodec::get();
+  if (codec == nullptr)
+    return nullptr;
+  std::vector<OvObject*> objects;
+  codec->load(library, objects, OvCodec::OvLoadAttribute::null());
+  if (objects.empty()) {
+    const std::string name = library.getFileName(false) + "." + library.getExtension();
+    switch (Platform::getLastLibraryError()) {
+    case 1114:
+    case 1154:
+      OvError::create("OvPluginManager::load() : One of the library files needed to run the plugin '" + name +
+                          "' is damaged !",
+                      OvError::eFatal);
+      break;
+    case 126:
+    case 1157:
+      OvError::create("OvPluginManager::load() : One of the library files needed to run the plugin '" + name +
+                          "' cannot be found.",
+                      OvError::eWarning);
+      break;
+    default:
+      break;
+    }
+    return nullptr;
+  }
+  OvPlugin* plugin = OvPlugin::cast(objects.front());
+  // Whatever else came back is not kept by anyone: end it rather than lose it.
+  for (OvObject* object : objects) {
+    if (object != nullptr && object != plugin)
+      object->destroy();
+  }
+  return plugin;
 }
 
 } // namespace OvFoundation

@@ -1,9 +1,9 @@
-#include "OvMetaDataTestSupport.h"
+#include "ObjectPackage/Tests/OvMetaDataTestSupport.h"
 
-#include "ObjectPackage/OvLoadMetaData.h"
+#include "SystemPackage/OvLoadMetaData.h"
 #include "ObjectPackage/OvMetaData.h"
 #include "SystemPackage/OvResource.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <gtest/gtest.h>
 
@@ -16,18 +16,19 @@
 
 using namespace OvFoundation;
 using OvMetaDataTesting::OvBareAttribute;
-using OvMetaDataTesting::OvReportingTest;
+// Named apart from the report fixture of the other tests of this program.
+using OvMetaDataReportingTest = OvMetaDataTesting::OvReportingTest;
 
 namespace {
 
 // Two registered types, the second derived from the first, each declaring attributes; the
 // files are written to a fresh folder under the system's temporary folder.
-class OvLoadMetaDataTest : public OvReportingTest
+class OvLoadMetaDataTest : public OvMetaDataReportingTest
 {
 protected:
   void SetUp() override
   {
-    OvReportingTest::SetUp();
+    OvMetaDataReportingTest::SetUp();
     OvResource::initializeClass();
 
     std::random_device seed;
@@ -53,7 +54,7 @@ protected:
     std::error_code error;
     std::filesystem::remove_all(mFolder, error);
     OvResource::finalizeClass();
-    OvReportingTest::TearDown();
+    OvMetaDataReportingTest::TearDown();
   }
 
   OvURL writeFile(const std::string& name, const std::string& content) const

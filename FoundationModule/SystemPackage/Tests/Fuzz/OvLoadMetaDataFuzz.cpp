@@ -5,13 +5,13 @@
 #include "ObjectPackage/OvAttributeInterface.h"
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvExceptionHandler.h"
-#include "ObjectPackage/OvLoadMetaData.h"
+#include "SystemPackage/OvLoadMetaData.h"
 #include "ObjectPackage/OvMetaData.h"
 #include "ObjectPackage/OvMetaDataHelper.h"
 #include "ObjectPackage/OvType.h"
 #include "ObjectPackage/Tests/OvObjectTestSupport.h"
-#include "SystemPackage/OvFoundationLibrary.h"
-#include "SystemPackage/OvURL.h"
+#include "FoundationTypesPackage/OvFoundationLibrary.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <unistd.h>
 

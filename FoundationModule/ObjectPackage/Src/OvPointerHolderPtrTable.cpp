@@ -1,3 +1,6 @@
+// The holder table of the object-pointer fields (declared with the fields in OvField.h), kept
+// beside the object class it reaches.
+
 #include "FieldPackage/OvField.h"
 
 #include "ObjectPackage/OvObject.h"

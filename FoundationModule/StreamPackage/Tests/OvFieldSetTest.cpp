@@ -1,6 +1,6 @@
-#include "OvFieldTestFixture.h"
+#include "FieldPackage/Tests/OvFieldTestFixture.h"
 
-#include "FieldPackage/OvFieldSet.h"
+#include "StreamPackage/OvFieldSet.h"
 #include "ObjectPackage/OvMethod.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvType.h"

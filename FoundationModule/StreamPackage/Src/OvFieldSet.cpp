@@ -1,4 +1,4 @@
-#include "FieldPackage/OvFieldSet.h"
+#include "StreamPackage/OvFieldSet.h"
 #include "ObjectPackage/OvClassRegistration.h"
 
 #include "ObjectPackage/OvError.h"

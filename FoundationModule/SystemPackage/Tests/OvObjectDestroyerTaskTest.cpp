@@ -1,6 +1,6 @@
-#include "OvObjectTestSupport.h"
+#include "ObjectPackage/Tests/OvObjectTestSupport.h"
 
-#include "ObjectPackage/OvObjectDestroyerTask.h"
+#include "SystemPackage/OvObjectDestroyerTask.h"
 #include "SystemPackage/OvMainTaskManager.h"
 
 #include <gtest/gtest.h>

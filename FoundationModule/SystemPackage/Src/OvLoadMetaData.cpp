@@ -1,10 +1,10 @@
-#include "ObjectPackage/OvLoadMetaData.h"
+#include "SystemPackage/OvLoadMetaData.h"
 
 #include "ObjectPackage/OvAttributeInterface.h"
 #include "ObjectPackage/OvError.h"
 #include "ObjectPackage/OvType.h"
 #include "SystemPackage/OvResource.h"
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <algorithm>
 #include <streambuf>

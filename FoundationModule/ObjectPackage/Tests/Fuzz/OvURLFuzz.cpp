@@ -4,7 +4,7 @@
 // report is a failure, plus the one law that holds for every text: percent-decoding undoes
 // percent-encoding.
 
-#include "SystemPackage/OvURL.h"
+#include "ObjectPackage/OvURL.h"
 
 #include <cstddef>
 #include <cstdint>

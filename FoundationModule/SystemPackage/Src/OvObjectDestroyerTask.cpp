@@ -1,4 +1,4 @@
-#include "ObjectPackage/OvObjectDestroyerTask.h"
+#include "SystemPackage/OvObjectDestroyerTask.h"
 
 #include "ObjectPackage/OvObject.h"
 #include "SystemPackage/OvMainTaskManager.h"
@@ -48,4 +48,39 @@ void OvObjectDestroyerTask::update()
   for (const OvGuardedObject& guard : objects)
     if (OvObject* object = guard.get())
       object->destroy();
+}
+
+// ---------------------------------------------------------------------------------------
+// The object class's end of life: the task that destroys objects later is the root
+// class's state, made and deleted with it.
+
+OvObjectDestroyerTask* OvObject::msObjectDestroyerTask = nullptr;
+
+void OvObject::destroyLater()
+{
+  // Without the class set up there is no task to run the destruction; the object is left
+  // alive rather than destroyed before its caller expects.
+  if (msObjectDestroyerTask != nullptr)
+    msObjectDestroyerTask->addObject(this);
+}
+
+// The destroyer task is the class's state: a root type made on demand by a derived class
+// runs without it (destroyLater leaves the object alive then).
+void OvObject::initializeClass()
+{
+  if (!enterClassState())
+    return;
+  initializeType();
+  msObjectDestroyerTask = new OvObjectDestroyerTask();
+}
+
+void OvObject::finalizeClass()
+{
+  if (!leaveClassState())
+    return;
+  if (msType != nullptr)
+    finalizeExportsMethods();
+  delete msObjectDestroyerTask;
+  msObjectDestroyerTask = nullptr;
+  finalizeType();
 }

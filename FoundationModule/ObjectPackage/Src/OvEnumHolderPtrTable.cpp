@@ -1,3 +1,6 @@
+// The holder table of the enumeration fields (declared with the fields in OvField.h), kept
+// beside the enumeration types it names.
+
 #include "FieldPackage/OvField.h"
 
 #include "ObjectPackage/OvEnumerationType.h"

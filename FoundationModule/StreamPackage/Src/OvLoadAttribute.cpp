@@ -1,4 +1,4 @@
-#include "ObjectPackage/OvLoadAttribute.h"
+#include "StreamPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvClassRegistration.h"
 
 #include "ObjectPackage/OvRCPointer.h"

@@ -1,0 +1,68 @@
+// The object-stream operators of the dates and times. A date is its text with '/'
+// separators, a time its seconds, a date and time two named fields.
+
+#include "SystemPackage/OvDate.h"
+#include "SystemPackage/OvDateTime.h"
+
+#include "StreamPackage/OvStream.h"
+
+#include <string>
+
+namespace OvFoundation {
+
+namespace {
+const char* const cDateFieldName = "date";
+const char* const cTimeFieldName = "time";
+} // namespace
+
+OvStream& operator<<(OvStream& stream, const OvDate& date)
+{
+  return stream << date.toString('/');
+}
+
+OvStream& operator>>(OvStream& stream, OvDate& date)
+{
+  std::string text;
+  stream >> text;
+  date.fromString(text, '/');
+  return stream;
+}
+
+OvStream& operator<<(OvStream& stream, const OvTime& time)
+{
+  return stream << time.getTime();
+}
+
+OvStream& operator>>(OvStream& stream, OvTime& time)
+{
+  double seconds = time.getTime();
+  stream >> seconds;
+  time.setTime(seconds);
+  return stream;
+}
+
+OvStream& operator<<(OvStream& stream, const OvDateTime& dateTime)
+{
+  stream.beginField(cDateFieldName);
+  stream << dateTime.getDate();
+  stream.endField();
+  stream.beginField(cTimeFieldName);
+  stream << dateTime.getTime();
+  stream.endField();
+  return stream;
+}
+
+OvStream& operator>>(OvStream& stream, OvDateTime& dateTime)
+{
+  if (stream.readField(cDateFieldName)) {
+    stream >> dateTime.editDate();
+    stream.endField();
+  }
+  if (stream.readField(cTimeFieldName)) {
+    stream >> dateTime.editTime();
+    stream.endField();
+  }
+  return stream;
+}
+
+} // namespace OvFoundation

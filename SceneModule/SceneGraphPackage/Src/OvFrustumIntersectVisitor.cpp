@@ -3,7 +3,7 @@
 #include "SceneGraphPackage/OvLODDecorator.h"
 #include "SceneGraphPackage/OvLODGroupDecorator.h"
 #include "ScenePassPackage/OvShapeNode.h"
-#include "SceneToolsPackage/OvModifier.h"
+#include "SceneGraphPackage/OvModifier.h"
 
 #include "ObjectPackage/OvException.h"
 

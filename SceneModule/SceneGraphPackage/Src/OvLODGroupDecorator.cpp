@@ -8,7 +8,7 @@
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "SceneGraphPackage/OvRayIntersectVisitor.h"
 #include "SceneGraphPackage/OvScenePass.h"
-#include "SceneGraphPackage/OvSceneView.h"
+#include "ScenePassPackage/OvSceneView.h"
 #include "ScenePassPackage/OvShapeNode.h"
 
 #include "GraphicsPackage/OvShader.h"

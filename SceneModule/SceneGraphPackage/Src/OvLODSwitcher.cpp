@@ -5,7 +5,7 @@
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "SceneGraphPackage/OvScenePass.h"
 #include "SceneGraphPackage/OvScenePipeline.h"
-#include "SceneGraphPackage/OvSceneView.h"
+#include "ScenePassPackage/OvSceneView.h"
 
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "ViewPackage/OvGraphicsPipe.h"

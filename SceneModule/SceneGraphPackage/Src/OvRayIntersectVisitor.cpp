@@ -6,7 +6,7 @@
 #include "SceneGraphPackage/OvLODGroupDecorator.h"
 #include "SceneGraphPackage/OvNodeDecorator.h"
 #include "ScenePassPackage/OvShapeNode.h"
-#include "SceneToolsPackage/OvModifier.h"
+#include "SceneGraphPackage/OvModifier.h"
 
 #include "MathPackage/OvBox.h"
 #include "MathPackage/OvCylinder.h"

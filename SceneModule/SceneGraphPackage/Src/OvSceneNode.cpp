@@ -4,7 +4,7 @@
 
 #include "SceneGraphPackage/OvSceneEngine.h"
 #include "ScenePassPackage/OvShapeNode.h"
-#include "SceneToolsPackage/OvModifier.h"
+#include "SceneGraphPackage/OvModifier.h"
 #include "ViewPackage/OvBaseGraphicsPass.h"
 
 #include "StreamPackage/OvStream.h"

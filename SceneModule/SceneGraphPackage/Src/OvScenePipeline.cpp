@@ -1,6 +1,6 @@
 #include "SceneGraphPackage/OvScenePipeline.h"
 
-#include "SceneGraphPackage/OvFixedSizeModifier.h"
+#include "ScenePassPackage/OvFixedSizeModifier.h"
 #include "SceneGraphPackage/OvNodeDecorator.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "ScenePassPackage/OvShapeNode.h"

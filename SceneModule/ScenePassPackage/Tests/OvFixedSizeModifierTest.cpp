@@ -4,7 +4,7 @@
 #include "GraphicsPackage/OvTransform.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/Tests/OvQuadPrimitive.h"
-#include "SceneGraphPackage/OvFixedSizeModifier.h"
+#include "ScenePassPackage/OvFixedSizeModifier.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "ScenePassPackage/OvCameraNode.h"
 #include "ScenePassPackage/OvCameraPass.h"

@@ -8,7 +8,7 @@
 #include "ResourcePackage/Tests/OvQuadPrimitive.h"
 #include "SceneGraphPackage/OvIntersectedNode.h"
 #include "SceneGraphPackage/OvSceneNode.h"
-#include "SceneGraphPackage/OvSceneView.h"
+#include "ScenePassPackage/OvSceneView.h"
 #include "SceneGraphPackage/OvTransformNode.h"
 #include "ScenePassPackage/OvCameraNode.h"
 #include "ScenePassPackage/OvShapeNode.h"

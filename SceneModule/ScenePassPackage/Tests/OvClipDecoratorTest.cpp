@@ -1,4 +1,4 @@
-#include "OvSceneGraphTestSupport.h"
+#include "SceneGraphPackage/Tests/OvSceneGraphTestSupport.h"
 
 #include "ScenePassPackage/OvClipDecorator.h"
 #include "SceneGraphPackage/OvGroupNode.h"

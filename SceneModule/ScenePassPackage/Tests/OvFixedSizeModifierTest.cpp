@@ -1,5 +1,5 @@
-#include "OvSceneGraphTestSupport.h"
-#include "OvShapeModifierFixture.h"
+#include "SceneGraphPackage/Tests/OvSceneGraphTestSupport.h"
+#include "SceneGraphPackage/Tests/OvShapeModifierFixture.h"
 
 #include "GraphicsPackage/OvTransform.h"
 #include "ResourcePackage/OvGeometry.h"

@@ -1,4 +1,4 @@
-#include "OvSceneGraphTestSupport.h"
+#include "SceneGraphPackage/Tests/OvSceneGraphTestSupport.h"
 
 #include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"

@@ -2,8 +2,6 @@
 
 #include "SceneGraphPackage/OvLODDecorator.h"
 #include "SceneGraphPackage/OvLODGroupDecorator.h"
-#include "ScenePassPackage/OvShapeNode.h"
-#include "SceneGraphPackage/OvModifier.h"
 
 #include "ObjectPackage/OvException.h"
 
@@ -31,22 +29,6 @@ void OvFrustumIntersectVisitor::clearIntersectedObjects()
   for (OvGraphics::OvIntersected* record : mIntersectedObjects)
     record->destroy();
   mIntersectedObjects.clear();
-}
-
-void OvFrustumIntersectVisitor::applyTo(const OvNodeInterface* node)
-{
-  if (node == nullptr || msMethods == nullptr)
-    return;
-  const OvFoundation::OvType* type = nullptr;
-  const OvMethod method = msMethods->findNearest(node->getObjectType(), type);
-  if (method == nullptr)
-    return;
-  // Shapes that a modifier moves are tested where they are drawn, by the modified-shape pass
-  // of the node picks.
-  if (type == &OvShapeNode::getType() && !mPickModifiedNodeEnabled &&
-      static_cast<const OvShapeNode*>(node)->getShapeModifier().getModifier(0) != nullptr)
-    return;
-  method(*this, node);
 }
 
 void OvFrustumIntersectVisitor::insertMethod(OvMethod method, const OvFoundation::OvType& type)

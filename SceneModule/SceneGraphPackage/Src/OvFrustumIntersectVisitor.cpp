@@ -2,6 +2,7 @@
 
 #include "SceneGraphPackage/OvLODDecorator.h"
 #include "SceneGraphPackage/OvLODGroupDecorator.h"
+#include "SceneGraphPackage/Src/OvShapeNodeQueries.h"
 
 #include "ObjectPackage/OvException.h"
 
@@ -29,6 +30,21 @@ void OvFrustumIntersectVisitor::clearIntersectedObjects()
   for (OvGraphics::OvIntersected* record : mIntersectedObjects)
     record->destroy();
   mIntersectedObjects.clear();
+}
+
+void OvFrustumIntersectVisitor::applyTo(const OvNodeInterface* node)
+{
+  if (node == nullptr || msMethods == nullptr)
+    return;
+  const OvFoundation::OvType* type = nullptr;
+  const OvMethod method = msMethods->findNearest(node->getObjectType(), type);
+  if (method == nullptr)
+    return;
+  // Shapes that a modifier moves are tested where they are drawn, by the modified-shape pass
+  // of the node picks.
+  if (isShapeNodeType(type) && !mPickModifiedNodeEnabled && isModifiedShapeNode(node))
+    return;
+  method(*this, node);
 }
 
 void OvFrustumIntersectVisitor::insertMethod(OvMethod method, const OvFoundation::OvType& type)

@@ -5,6 +5,7 @@
 #include "SceneGraphPackage/OvLODDecorator.h"
 #include "SceneGraphPackage/OvLODGroupDecorator.h"
 #include "SceneGraphPackage/OvNodeDecorator.h"
+#include "SceneGraphPackage/Src/OvShapeNodeQueries.h"
 
 #include "MathPackage/OvBox.h"
 #include "MathPackage/OvCylinder.h"
@@ -99,6 +100,72 @@ inline double distanceToBound(const OvFoundation::OvRay<double>& ray, const OvFo
 double OvRayIntersectVisitor::checkBoundingBox(const OvFoundation::OvVolume<double>& bound) const
 {
   return distanceToBound(mRay, bound);
+}
+
+void OvRayIntersectVisitor::applyTo(const OvNodeInterface* node)
+{
+  applyMethod(node, nullptr);
+}
+
+void OvRayIntersectVisitor::applyToMet(const OvNodeInterface* node, double boundDistance)
+{
+  applyMethod(node, &boundDistance);
+}
+
+void OvRayIntersectVisitor::applyMethod(const OvNodeInterface* node, const double* boundDistance)
+{
+  if (node == nullptr || msMethods == nullptr)
+    return;
+  // A walk meets few node types: the table's answer and the decorator test are remembered
+  // per type for the walk (round robin over a handful of entries).
+  const OvFoundation::OvType& nodeType = node->getObjectType();
+  const OvTypeMemo* memo = nullptr;
+  for (const OvTypeMemo& known : mTypeMemos)
+    if (known.nodeType == &nodeType) {
+      memo = &known;
+      break;
+    }
+  if (memo == nullptr) {
+    OvTypeMemo& fresh = mTypeMemos[mNextTypeMemo];
+    mNextTypeMemo = (mNextTypeMemo + 1) % cNbTypeMemos;
+    fresh.found = nullptr;
+    fresh.method = msMethods->findNearest(nodeType, fresh.found);
+    fresh.decorator = fresh.found != nullptr && fresh.found->isA(OvNodeDecorator::getType());
+    fresh.shape = isShapeNodeType(fresh.found);
+    fresh.nodeType = &nodeType;
+    memo = &fresh;
+  }
+  const OvMethod method = memo->method;
+  const bool decorator = memo->decorator;
+  if (method == nullptr)
+    return;
+  double distance = 0.0;
+  if (boundDistance != nullptr) {
+    distance = *boundDistance;
+  } else if (mBBCheckActivated || mAlgorithm == eCollectThenTest) {
+    distance = checkBoundingBox(node->getBound());
+    if (!(distance >= 0.0))
+      return;
+  }
+  if (memo->shape) {
+    if (isModifiedShapeNode(node) && !mPickModifiedNodeEnabled)
+      return;
+    if (mAlgorithm == eCollectThenTest)
+      mCandidates.push_back({distance, node, method, mCandidates.size()});
+    else
+      method(*this, node);
+    return;
+  }
+  if (mAlgorithm == eCollectThenTest) {
+    if (method == &OvRayIntersectVisitor::defaultRayIntersect)
+      return;
+    if (decorator)
+      method(*this, node);
+    else
+      mCandidates.push_back({distance, node, method, mCandidates.size()});
+    return;
+  }
+  method(*this, node);
 }
 
 void OvRayIntersectVisitor::collectFinished()

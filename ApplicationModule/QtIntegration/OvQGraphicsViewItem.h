@@ -6,7 +6,7 @@
 #include "FontPackage/OvShape2DView.h"
 #include "MathPackage/OvRect.h"
 #include "ResourcePackage/OvIntersected.h"
-#include "SceneGraphPackage/OvSceneView.h"
+#include "ScenePassPackage/OvSceneView.h"
 
 #include <QBrush>
 #include <QGraphicsProxyWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SceneToolsPackage/OvModifier.h"
+#include "SceneGraphPackage/OvModifier.h"
 
 namespace OvScene {
 

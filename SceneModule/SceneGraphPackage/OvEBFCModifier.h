@@ -1,7 +1,7 @@
 #pragma once
 
 #include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
-#include "SceneToolsPackage/OvModifier.h"
+#include "SceneGraphPackage/OvModifier.h"
 
 #include "MathPackage/OvBox.h"
 #include "MathPackage/OvVec3.h"

@@ -6,6 +6,10 @@
 #include "ObjectPackage/OvConsumer.h"
 #include "OvSceneExport.h"
 
+namespace OvFoundation {
+class OvObject;
+}
+
 namespace OvGraphics {
 class OvEnvironment;
 class OvGraphicsPipe;
@@ -48,6 +52,9 @@ public:
   const OvScenePass* getScenePass() const { return mScenePass; }
   const OvScenePass* getReferenceScenePass() const { return mReferenceScenePass; }
   const OvSceneView* getSceneView() const { return mSceneView; }
+  // The view as an object, the key of what is kept per view or pass (a level-of-detail
+  // choice); null without view.
+  const OvFoundation::OvObject* getSceneViewObject() const { return mSceneViewObject; }
 
   // Where traverse queues children; set by the pass or view that draws.
   void setScenePipeline(OvNodeConsumer* pipeline);
@@ -84,6 +91,8 @@ private:
 
   OvGraphics::OvGraphicsPipe* mGraphicsPipe = nullptr;
   const OvSceneView* mSceneView = nullptr;
+  // mSceneView as an object, set with it.
+  const OvFoundation::OvObject* mSceneViewObject = nullptr;
   const OvScenePass* mScenePass = nullptr;
   const OvScenePass* mReferenceScenePass = nullptr;
   OvNodeConsumer* mScenePipeline = nullptr;

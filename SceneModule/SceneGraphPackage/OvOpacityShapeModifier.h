@@ -2,7 +2,7 @@
 
 #include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "GraphicsPackage/OvShader.h"
-#include "SceneToolsPackage/OvModifier.h"
+#include "SceneGraphPackage/OvModifier.h"
 
 namespace OvScene {
 

@@ -116,6 +116,8 @@ private:
     OvMethod method;
     const OvFoundation::OvType* found;
     bool decorator;
+    // The found type is the shape node's own.
+    bool shape;
   };
   static const unsigned cNbTypeMemos = 4;
 

@@ -3,7 +3,7 @@
 #include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "SceneGraphPackage/OvNode.h"
-#include "SceneToolsPackage/OvModifier.h"
+#include "SceneGraphPackage/OvModifier.h"
 
 #include "MathPackage/OvBox.h"
 #include "ObjectPackage/OvDestroyingPointer.h"

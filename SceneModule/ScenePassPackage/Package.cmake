@@ -19,3 +19,13 @@ function(ov_scene_pass_benchmarks_link_osg_sim)
   endif()
 endfunction()
 cmake_language(DEFER CALL ov_scene_pass_benchmarks_link_osg_sim)
+# The scene view, clip decorator and fixed-size modifier tests build their graphs from the scene
+# graph tests' nodes and decorators (SceneGraphPackage/Tests/OvSceneGraphTestSupport.h), whose
+# counters and start of the library that source holds.
+function(ov_scene_pass_tests_scene_graph_support)
+  if(TARGET OvScene_ScenePassPackage_Tests)
+    target_sources(OvScene_ScenePassPackage_Tests PRIVATE
+                   ${CMAKE_CURRENT_SOURCE_DIR}/SceneGraphPackage/Tests/OvSceneGraphTestSupport.cpp)
+  endif()
+endfunction()
+cmake_language(DEFER CALL ov_scene_pass_tests_scene_graph_support)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "GraphicsPackage/OvCanvasSection.h"
-#include "SceneGraphPackage/OvSceneView.h"
+#include "ScenePassPackage/OvSceneView.h"
 
 #include "MathPackage/OvRect.h"
 #include "MathPackage/OvVec2.h"

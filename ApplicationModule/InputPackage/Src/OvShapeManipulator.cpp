@@ -12,7 +12,7 @@
 #include "ObjectPackage/OvSlot.h"
 #include "ResourcePackage/OvIntersectionContext.h"
 #include "SceneGraphPackage/OvIntersectedNode.h"
-#include "SceneGraphPackage/OvSceneView.h"
+#include "ScenePassPackage/OvSceneView.h"
 #include "SceneGraphPackage/OvTransformNode.h"
 #include "ScenePassPackage/OvCameraNode.h"
 #include "ScenePassPackage/OvCameraPass.h"

@@ -18,7 +18,7 @@
 #include "MeshToolsPackage/OvMeshConversion.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "SceneGraphPackage/OvSceneNode.h"
-#include "SceneGraphPackage/OvSceneView.h"
+#include "ScenePassPackage/OvSceneView.h"
 #include "SceneGraphPackage/OvTransformNode.h"
 #include "ScenePassPackage/OvCameraNode.h"
 #include "ScenePassPackage/OvShapeNode.h"

@@ -13,9 +13,9 @@
 #include "ResourcePackage/OvTextureUnitState.h"
 #include "SceneGraphPackage/OvNodeExtension.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
-#include "SceneGraphPackage/OvPassExtension.h"
+#include "ScenePassPackage/OvPassExtension.h"
 #include "ScenePassPackage/OvFxContext.h"
-#include "SceneToolsPackage/OvModifier.h"
+#include "SceneGraphPackage/OvModifier.h"
 #include "ViewPackage/OvSortPath.h"
 
 #include <algorithm>

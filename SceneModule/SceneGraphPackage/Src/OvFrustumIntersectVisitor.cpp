@@ -2,8 +2,7 @@
 
 #include "SceneGraphPackage/OvLODDecorator.h"
 #include "SceneGraphPackage/OvLODGroupDecorator.h"
-#include "ScenePassPackage/OvShapeNode.h"
-#include "SceneToolsPackage/OvModifier.h"
+#include "SceneGraphPackage/Src/OvShapeNodeQueries.h"
 
 #include "ObjectPackage/OvException.h"
 
@@ -43,8 +42,7 @@ void OvFrustumIntersectVisitor::applyTo(const OvNodeInterface* node)
     return;
   // Shapes that a modifier moves are tested where they are drawn, by the modified-shape pass
   // of the node picks.
-  if (type == &OvShapeNode::getType() && !mPickModifiedNodeEnabled &&
-      static_cast<const OvShapeNode*>(node)->getShapeModifier().getModifier(0) != nullptr)
+  if (isShapeNodeType(type) && !mPickModifiedNodeEnabled && isModifiedShapeNode(node))
     return;
   method(*this, node);
 }

@@ -8,8 +8,6 @@
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "SceneGraphPackage/OvRayIntersectVisitor.h"
 #include "SceneGraphPackage/OvScenePass.h"
-#include "SceneGraphPackage/OvSceneView.h"
-#include "ScenePassPackage/OvShapeNode.h"
 
 #include "GraphicsPackage/OvShader.h"
 #include "ResourcePackage/OvTextureUnitState.h"
@@ -39,13 +37,6 @@ const char* const cSwitcherField = "Switcher";
 const char* const cHysteresisField = "Hysteresis";
 const char* const cLODModeField = "LODMode";
 const char* const cLevelsField = "Levels";
-
-// A loader's reading is over: handed to the manager, or failed.
-bool isLoadEnded(const OvGraphics::OvResourceLoaderItem& item)
-{
-  return item.getState() == OvGraphics::OvResourceLoaderItem::eHandedOver ||
-         item.getState() == OvGraphics::OvResourceLoaderItem::eReadFailed;
-}
 } // namespace
 
 OvLODGroupDecorator::OvLODGroupDecorator() = default;
@@ -178,7 +169,7 @@ int OvLODGroupDecorator::getPickLevel(const OvNodeRendererContext* context,
     const OvFoundation::OvObject* key = nullptr;
     if (context != nullptr) {
       if (context->getSceneView() != nullptr)
-        key = context->getSceneView();
+        key = context->getSceneViewObject();
       else if (context->getReferenceScenePass() != nullptr)
         key = context->getReferenceScenePass();
       else
@@ -210,69 +201,6 @@ int OvLODGroupDecorator::getLowerResolutionLevel() const
   default:
     return -1;
   }
-}
-
-bool OvLODGroupDecorator::usedAll(OvNodeRendererContext& context, OvNodeInterface* node, bool markUsed,
-                                  unsigned maxCacheGroupDepth, unsigned maxLODDepth)
-{
-  bool allUsed = true;
-  recurseUsedAll(context, node, allUsed, markUsed, maxCacheGroupDepth, maxLODDepth, 0, 0);
-  return allUsed;
-}
-
-void OvLODGroupDecorator::recurseUsedAll(OvNodeRendererContext& context, OvNodeInterface* node, bool& allUsed,
-                                         bool markUsed, unsigned maxCache, unsigned maxLOD, unsigned cacheDepth,
-                                         unsigned lodDepth)
-{
-  if (node == nullptr)
-    return;
-  // Nested groups are followed down their lowest-resolution level, without recursion.
-  while (node->isDecorated()) {
-    OvLODGroupDecorator* group = cast(node->editTopDecorator());
-    if (group == nullptr)
-      break;
-    if (lodDepth >= maxLOD || group->getNbChildren() == 0)
-      return;
-    ++lodDepth;
-    const bool lastIsLowest = group->mMode == eDistanceToCamera || group->mMode == eDistanceToNearPlane;
-    node = group->editChild(lastIsLowest ? group->getNbChildren() - 1 : 0);
-    if (node == nullptr)
-      return;
-  }
-  OvNodeInterface* reference = node->editReference();
-  if (OvShapeNode* shape = dynamic_cast<OvShapeNode*>(reference)) {
-    if (markUsed)
-      shape->used(context);
-    const OvGraphics::OvShader* shader = shape->getShader();
-    for (unsigned i = 0; allUsed && shader != nullptr && i < shader->getNbTextureUnitStates(); ++i) {
-      const OvGraphics::OvTextureUnitState* state = shader->getTextureUnitState(i);
-      const OvGraphics::OvTexture* texture = state != nullptr ? state->getTexture() : nullptr;
-      if (texture == nullptr)
-        continue;
-      const OvGraphics::OvImageSet& images = texture->getImageSet(OvGraphics::OvTexture::OvTextureFace(0));
-      for (unsigned j = 0; allUsed && j < images.getNbImages(); ++j) {
-        const OvGraphics::OvImage* image = images.getImage(j);
-        const OvGraphics::OvCacheDataLoaderItem* loader = image != nullptr ? image->getLoader() : nullptr;
-        if (loader != nullptr && !isLoadEnded(*loader))
-          allUsed = false;
-      }
-    }
-  } else if (OvCacheGroupNode* cacheGroup = OvCacheGroupNode::cast(reference)) {
-    if (cacheDepth >= maxCache)
-      return;
-    ++cacheDepth;
-    if (markUsed)
-      cacheGroup->used(context);
-    if (allUsed) {
-      const OvGraphics::OvObjectResourceCacheData* data = cacheGroup->getResourceCacheData();
-      const OvGraphics::OvCacheDataLoaderItem* loader = data != nullptr ? data->getLoader() : nullptr;
-      if (loader == nullptr || !isLoadEnded(*loader))
-        allUsed = false;
-    }
-  }
-  // The walk goes on after a miss, so that every resource of the sub-graph is requested.
-  for (unsigned i = 0; i < node->getNbChildren(); ++i)
-    recurseUsedAll(context, node->editChild(i), allUsed, markUsed, maxCache, maxLOD, cacheDepth, lodDepth);
 }
 
 void OvLODGroupDecorator::traverse(OvNodeRendererContext& context)

@@ -5,7 +5,6 @@
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "SceneGraphPackage/OvScenePass.h"
 #include "SceneGraphPackage/OvScenePipeline.h"
-#include "SceneGraphPackage/OvSceneView.h"
 
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "ViewPackage/OvGraphicsPipe.h"
@@ -88,7 +87,7 @@ namespace {
 inline const OvFoundation::OvObject* viewKeyOf(const OvNodeRendererContext& context)
 {
   if (context.getSceneView() != nullptr)
-    return static_cast<const OvFoundation::OvObject*>(context.getSceneView());
+    return context.getSceneViewObject();
   const OvScenePass* pass =
       context.getReferenceScenePass() != nullptr ? context.getReferenceScenePass() : context.getScenePass();
   return static_cast<const OvFoundation::OvObject*>(pass);

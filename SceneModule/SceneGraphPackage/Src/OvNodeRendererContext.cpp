@@ -22,6 +22,7 @@ OvNodeRendererContext& OvNodeRendererContext::operator=(const OvNodeRendererCont
     return *this;
   setGraphicsPipe(other.mGraphicsPipe);
   mSceneView = other.mSceneView;
+  mSceneViewObject = other.mSceneViewObject;
   mScenePass = other.mScenePass;
   mReferenceScenePass = other.mReferenceScenePass;
   mScenePipeline = other.mScenePipeline;
@@ -75,18 +76,9 @@ void OvNodeRendererContext::setScenePass(const OvScenePass* pass)
   // The pass's view and scene pipeline come with the scene pass class; until then the
   // drawing pass sets them through setPixelSizeVector and setScenePipeline.
   mScenePass = pass;
-  if (pass != nullptr)
+  if (pass != nullptr) {
     mSceneView = nullptr;
-  else
-    setScenePipeline(nullptr);
-}
-
-void OvNodeRendererContext::setSceneView(const OvSceneView* view)
-{
-  mSceneView = view;
-  if (view != nullptr) {
-    mScenePass = nullptr;
-    mReferenceScenePass = nullptr;
+    mSceneViewObject = nullptr;
   } else {
     setScenePipeline(nullptr);
   }

@@ -5,8 +5,7 @@
 #include "SceneGraphPackage/OvLODDecorator.h"
 #include "SceneGraphPackage/OvLODGroupDecorator.h"
 #include "SceneGraphPackage/OvNodeDecorator.h"
-#include "ScenePassPackage/OvShapeNode.h"
-#include "SceneToolsPackage/OvModifier.h"
+#include "SceneGraphPackage/Src/OvShapeNodeQueries.h"
 
 #include "MathPackage/OvBox.h"
 #include "MathPackage/OvCylinder.h"
@@ -132,10 +131,10 @@ void OvRayIntersectVisitor::applyMethod(const OvNodeInterface* node, const doubl
     fresh.found = nullptr;
     fresh.method = msMethods->findNearest(nodeType, fresh.found);
     fresh.decorator = fresh.found != nullptr && fresh.found->isA(OvNodeDecorator::getType());
+    fresh.shape = isShapeNodeType(fresh.found);
     fresh.nodeType = &nodeType;
     memo = &fresh;
   }
-  const OvFoundation::OvType* type = memo->found;
   const OvMethod method = memo->method;
   const bool decorator = memo->decorator;
   if (method == nullptr)
@@ -148,9 +147,8 @@ void OvRayIntersectVisitor::applyMethod(const OvNodeInterface* node, const doubl
     if (!(distance >= 0.0))
       return;
   }
-  if (type == &OvShapeNode::getType()) {
-    const OvShapeNode* shape = static_cast<const OvShapeNode*>(node);
-    if (shape->getShapeModifier().getModifier(0) != nullptr && !mPickModifiedNodeEnabled)
+  if (memo->shape) {
+    if (isModifiedShapeNode(node) && !mPickModifiedNodeEnabled)
       return;
     if (mAlgorithm == eCollectThenTest)
       mCandidates.push_back({distance, node, method, mCandidates.size()});
@@ -426,12 +424,6 @@ const OvFoundation::OvVolume<double>& OvVolumeIntersectVisitor::getVolume() cons
   if (mVolume != nullptr)
     return *mVolume;
   return point;
-}
-
-void OvVolumeIntersectVisitor::applyTo(const OvNodeInterface* node)
-{
-  if (const OvShapeNode* shape = dynamic_cast<const OvShapeNode*>(node))
-    mShapes.push_back(shape);
 }
 
 bool OvVolumeIntersectAction::checkBoundingBox(const OvFoundation::OvVolume<double>& volume,

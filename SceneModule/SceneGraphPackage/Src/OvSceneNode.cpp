@@ -1,10 +1,6 @@
 #include "SceneGraphPackage/OvSceneNode.h"
 
-#include "SceneGraphPackage/OvInfluenceNode.h"
-
 #include "SceneGraphPackage/OvSceneEngine.h"
-#include "ScenePassPackage/OvShapeNode.h"
-#include "SceneToolsPackage/OvModifier.h"
 #include "ViewPackage/OvBaseGraphicsPass.h"
 
 #include "StreamPackage/OvStream.h"
@@ -110,55 +106,6 @@ const OvSceneUpdater& OvSceneNode::getSceneUpdater() const
 OvSceneUpdater& OvSceneNode::editSceneUpdater()
 {
   return OvSceneEngine::get()->editSceneManager(this)->editSceneUpdater();
-}
-
-bool OvSceneNode::hasModifierInEffect(const OvNodeInterface* node)
-{
-  const OvShapeNode* shape = dynamic_cast<const OvShapeNode*>(node);
-  return shape != nullptr && shape->getShapeModifier().getModifier(0) != nullptr;
-}
-
-void OvSceneNode::modifierConnection(OvNodeInterface* node)
-{
-  OvShapeNode* shape = dynamic_cast<OvShapeNode*>(node);
-  if (shape == nullptr || !hasModifierInEffect(shape))
-    return;
-  if (std::find(mModifiedShapeNodes.begin(), mModifiedShapeNodes.end(), shape) == mModifiedShapeNodes.end())
-    mModifiedShapeNodes.push_back(shape);
-}
-
-void OvSceneNode::modifierDisconnection(OvNodeInterface* node)
-{
-  OvShapeNode* shape = dynamic_cast<OvShapeNode*>(node);
-  if (shape == nullptr || hasModifierInEffect(shape))
-    return;
-  auto found = std::find(mModifiedShapeNodes.begin(), mModifiedShapeNodes.end(), shape);
-  if (found != mModifiedShapeNodes.end())
-    mModifiedShapeNodes.erase(found);
-}
-
-void OvSceneNode::addNode(OvNodeInterface& node)
-{
-  if (node.isUpdatable())
-    registerUpdatableNode(node);
-  if (hasModifierInEffect(&node))
-    mModifiedShapeNodes.push_back(dynamic_cast<OvShapeNode*>(&node));
-  if (OvInfluenceNode* influence = dynamic_cast<OvInfluenceNode*>(&node))
-    mEnvironmentNodes.push_back(influence);
-  nodeAdded(&node);
-}
-
-void OvSceneNode::removeNode(OvNodeInterface& node)
-{
-  if (node.isUpdatable())
-    unregisterUpdatableNode(node);
-  auto found = std::find(mModifiedShapeNodes.begin(), mModifiedShapeNodes.end(), dynamic_cast<OvShapeNode*>(&node));
-  if (found != mModifiedShapeNodes.end())
-    mModifiedShapeNodes.erase(found);
-  auto influence = std::find(mEnvironmentNodes.begin(), mEnvironmentNodes.end(), dynamic_cast<OvInfluenceNode*>(&node));
-  if (influence != mEnvironmentNodes.end())
-    mEnvironmentNodes.erase(influence);
-  nodeRemoved(&node);
 }
 
 void OvSceneNode::registerUpdatableNode(OvNodeInterface& node)

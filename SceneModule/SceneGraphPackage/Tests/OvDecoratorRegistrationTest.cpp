@@ -3,7 +3,7 @@
 #include "GraphicsPackage/Tests/OvRegistrationTable.h"
 #include "SceneGraphPackage/OvAnimationDecorator.h"
 #include "SceneGraphPackage/OvAttributeDecorator.h"
-#include "SceneGraphPackage/OvClipDecorator.h"
+#include "ScenePassPackage/OvClipDecorator.h"
 #include "SceneGraphPackage/OvControllerDecorator.h"
 
 #include "AnimationPackage/OvSequence.h"

@@ -2,7 +2,7 @@
 
 #include "SceneGraphPackage/OvAnimationDecorator.h"
 #include "SceneGraphPackage/OvAttributeDecorator.h"
-#include "SceneGraphPackage/OvClipDecorator.h"
+#include "ScenePassPackage/OvClipDecorator.h"
 #include "SceneGraphPackage/OvControllerDecorator.h"
 #include "ScenePassPackage/OvShapeNode.h"
 

@@ -6,7 +6,7 @@
 #include "SceneGraphPackage/OvNodeExtension.h"
 #include "SceneGraphPackage/OvNodeInfoDecorator.h"
 #include "SceneGraphPackage/OvPassDecorator.h"
-#include "SceneGraphPackage/OvPassExtension.h"
+#include "ScenePassPackage/OvPassExtension.h"
 #include "SceneGraphPackage/OvSwitchDecorator.h"
 #include "ScenePassPackage/OvShadowCasterDecorator.h"
 #include "ScenePassPackage/OvShapeNode.h"

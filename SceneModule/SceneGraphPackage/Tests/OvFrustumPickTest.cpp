@@ -14,7 +14,7 @@
 #include "SceneGraphPackage/OvTransformNode.h"
 #include "ScenePassPackage/OvLightNode.h"
 #include "ScenePassPackage/OvShapeNode.h"
-#include "SceneToolsPackage/OvModifier.h"
+#include "SceneGraphPackage/OvModifier.h"
 #include "ViewPackage/OvGraphicsPipe.h"
 #include "ViewPackage/OvGraphicsPipeManager.h"
 #include "ViewPackage/OvView.h"

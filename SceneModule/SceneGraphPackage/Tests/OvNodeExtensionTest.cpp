@@ -3,7 +3,7 @@
 #include "GraphicsPackage/Tests/OvRegistrationTable.h"
 #include "SceneGraphPackage/OvNodeExtension.h"
 #include "SceneGraphPackage/OvPassDecorator.h"
-#include "SceneGraphPackage/OvPassExtension.h"
+#include "ScenePassPackage/OvPassExtension.h"
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "SceneGraphPackage/OvScenePass.h"
 #include "ScenePassPackage/OvCameraNode.h"

@@ -2,7 +2,7 @@
 
 #include "SceneGraphPackage/OvNodeInfoDecorator.h"
 #include "SceneGraphPackage/OvSceneNode.h"
-#include "SceneGraphPackage/OvSceneView.h"
+#include "ScenePassPackage/OvSceneView.h"
 #include "ScenePassPackage/OvCameraNode.h"
 #include "ScenePassPackage/Tests/OvSceneFrameFixture.h"
 

@@ -58,8 +58,11 @@ TEST(OvNodeRendererContextTest, PassesViewsAndPipelinesFollowTheirRules)
   EXPECT_EQ(context.getScenePass(), nullptr);
   EXPECT_EQ(context.getReferenceScenePass(), nullptr);
   EXPECT_EQ(context.getSceneView(), view);
+  EXPECT_NE(context.getSceneViewObject(), nullptr) << "the view is kept as an object too";
+  EXPECT_EQ(OvNodeRendererContext(context).getSceneViewObject(), context.getSceneViewObject());
   context.setScenePass(pass);
   EXPECT_EQ(context.getSceneView(), nullptr);
+  EXPECT_EQ(context.getSceneViewObject(), nullptr) << "a pass clears the view's object with the view";
 
   const OvGraphics::OvScenePipelinePropagateParam& defaults = context.getPropagateParam();
   EXPECT_EQ(defaults.mTransitionMode, 0u);

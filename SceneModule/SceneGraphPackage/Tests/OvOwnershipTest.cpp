@@ -2,7 +2,7 @@
 
 #include "GraphicsPackage/OvTransform.h"
 #include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
-#include "SceneGraphPackage/OvPassExtension.h"
+#include "ScenePassPackage/OvPassExtension.h"
 
 #include "ObjectPackage/OvDynamicObject.h"
 #include "ObjectPackage/OvObjectEndWatch.h"

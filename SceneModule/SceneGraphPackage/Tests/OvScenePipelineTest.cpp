@@ -2,7 +2,7 @@
 
 #include "GraphicsPackage/OvLabelActivation.h"
 #include "SceneGraphPackage/OvScenePipeline.h"
-#include "SceneGraphPackage/OvFixedSizeModifier.h"
+#include "ScenePassPackage/OvFixedSizeModifier.h"
 #include "ScenePassPackage/OvShapeNode.h"
 
 #include "MathPackage/OvFrustum.h"

@@ -5,7 +5,7 @@
 #include "SceneGraphPackage/OvBoxLODModifier.h"
 #include "SceneGraphPackage/OvDepthOffsetModifier.h"
 #include "SceneGraphPackage/OvEBFCModifier.h"
-#include "SceneGraphPackage/OvFixedSizeModifier.h"
+#include "ScenePassPackage/OvFixedSizeModifier.h"
 #include "SceneGraphPackage/OvSceneEngine.h"
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "SceneGraphPackage/OvScenePass.h"

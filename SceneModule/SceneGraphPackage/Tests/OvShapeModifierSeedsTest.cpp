@@ -4,7 +4,7 @@
 #include "SceneGraphPackage/OvBoxLODModifier.h"
 #include "SceneGraphPackage/OvDepthOffsetModifier.h"
 #include "SceneGraphPackage/OvEBFCModifier.h"
-#include "SceneGraphPackage/OvFixedSizeModifier.h"
+#include "ScenePassPackage/OvFixedSizeModifier.h"
 #include "SceneGraphPackage/OvGroupNode.h"
 #include "ScenePassPackage/OvShapeNode.h"
 

@@ -1,6 +1,6 @@
 #include "ScenePassPackage/OvCameraPass.h"
 
-#include "SceneGraphPackage/OvPassExtension.h"
+#include "ScenePassPackage/OvPassExtension.h"
 #include "ScenePassPackage/OvCameraNode.h"
 #include "ScenePassPackage/OvFxContext.h"
 

@@ -10,7 +10,7 @@
 #include "ResourcePackage/OvPrimitive.h"
 #include "ResourcePackage/OvTexture.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
-#include "SceneGraphPackage/OvPassExtension.h"
+#include "ScenePassPackage/OvPassExtension.h"
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "SceneGraphPackage/OvScenePass.h"
 #include "ScenePassPackage/OvComposeIntervisibilityPass.h"

@@ -8,7 +8,7 @@
 #include "ResourcePackage/Tests/OvQuadPrimitive.h"
 #include "ResourcePackage/OvIntersected.h"
 #include "ResourcePackage/OvIntersectionContext.h"
-#include "SceneGraphPackage/OvPassExtension.h"
+#include "ScenePassPackage/OvPassExtension.h"
 #include "SceneGraphPackage/OvRayIntersectVisitor.h"
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "ScenePassPackage/OvCameraNode.h"

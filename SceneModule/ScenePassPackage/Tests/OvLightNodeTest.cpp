@@ -10,7 +10,7 @@
 #include "SceneGraphPackage/OvInfluenceNode.h"
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "SceneGraphPackage/OvScenePass.h"
-#include "SceneGraphPackage/OvSceneView.h"
+#include "ScenePassPackage/OvSceneView.h"
 #include "SceneGraphPackage/OvTransformNode.h"
 #include "ScenePassPackage/OvMotionBlurPass.h"
 #include "ScenePassPackage/OvShadowPass.h"

@@ -2,7 +2,7 @@
 
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
 #include "SceneGraphPackage/OvGroupNode.h"
-#include "SceneToolsPackage/OvModifier.h"
+#include "SceneGraphPackage/OvModifier.h"
 
 #include "StreamPackage/OvK3TextStream.h"
 

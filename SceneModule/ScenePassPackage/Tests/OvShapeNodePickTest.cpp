@@ -16,7 +16,7 @@
 #include "SceneGraphPackage/OvPassDecorator.h"
 #include "SceneGraphPackage/OvRayIntersectVisitor.h"
 #include "SceneGraphPackage/OvTransformNode.h"
-#include "SceneToolsPackage/OvModifier.h"
+#include "SceneGraphPackage/OvModifier.h"
 
 #include "MathPackage/OvFrustum.h"
 #include "MathPackage/OvPlane.h"

@@ -16,7 +16,7 @@
 #include "SceneGraphPackage/OvIterator.h"
 #include "SceneGraphPackage/OvNodeDecorator.h"
 #include "SceneGraphPackage/OvNodeInterface.h"
-#include "SceneGraphPackage/OvPassExtension.h"
+#include "ScenePassPackage/OvPassExtension.h"
 #include "ScenePassPackage/OvShapeNode.h"
 #include "ViewPackage/OvSorter.h"
 

@@ -10,7 +10,7 @@
 #include "SceneGraphPackage/OvScenePass.h"
 #include "SceneGraphPackage/OvScenePipeline.h"
 #include "ScenePassPackage/OvShapeNode.h"
-#include "SceneToolsPackage/OvModifier.h"
+#include "SceneGraphPackage/OvModifier.h"
 #include "ViewPackage/OvGraphicsPipe.h"
 #include "ViewPackage/OvShapeCommand.h"
 

@@ -22,7 +22,7 @@
 #include "SceneGraphPackage/OvLODDecorator.h"
 #include "SceneGraphPackage/OvNodeDecorator.h"
 #include "SceneGraphPackage/OvNodeExtension.h"
-#include "SceneGraphPackage/OvPassExtension.h"
+#include "ScenePassPackage/OvPassExtension.h"
 #include "SceneGraphPackage/OvTransformNode.h"
 #include "ScenePassPackage/OvShapeNode.h"
 #include "ViewPackage/OvSorter.h"

@@ -13,7 +13,7 @@
 #include "ScenePassPackage/Tests/OvSceneFrameFixture.h"
 #include "GraphicsPackage/Tests/OvRegistrationTable.h"
 #include "SceneGraphPackage/OvScenePass.h"
-#include "SceneGraphPackage/OvSceneView.h"
+#include "ScenePassPackage/OvSceneView.h"
 #include "SceneToolsPackage/OvRasterizerView.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "SceneGraphPackage/OvFixedSizeModifier.h"
+#include "ScenePassPackage/OvFixedSizeModifier.h"
 
 #include "GraphicsPackage/OvTransform.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
-#include "SceneGraphPackage/OvSceneView.h"
+#include "ScenePassPackage/OvSceneView.h"
 #include "ScenePassPackage/OvCameraNode.h"
 #include "ScenePassPackage/OvCameraPass.h"
 #include "ViewPackage/OvGraphicsPipe.h"

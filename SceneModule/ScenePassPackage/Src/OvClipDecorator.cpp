@@ -1,4 +1,4 @@
-#include "SceneGraphPackage/OvClipDecorator.h"
+#include "ScenePassPackage/OvClipDecorator.h"
 
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "ScenePassPackage/OvShapeNode.h"

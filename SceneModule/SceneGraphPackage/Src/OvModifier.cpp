@@ -1,4 +1,4 @@
-#include "SceneToolsPackage/OvModifier.h"
+#include "SceneGraphPackage/OvModifier.h"
 
 #include "SceneGraphPackage/OvNodeInterface.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"

@@ -1,6 +1,6 @@
-#include "OvSceneGraphTestSupport.h"
+#include "SceneGraphPackage/Tests/OvSceneGraphTestSupport.h"
 
-#include "SceneGraphPackage/OvClipDecorator.h"
+#include "ScenePassPackage/OvClipDecorator.h"
 #include "SceneGraphPackage/OvGroupNode.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "ScenePassPackage/OvShapeNode.h"

@@ -1,10 +1,10 @@
-#include "OvSceneGraphTestSupport.h"
-#include "OvShapeModifierFixture.h"
+#include "SceneGraphPackage/Tests/OvSceneGraphTestSupport.h"
+#include "SceneGraphPackage/Tests/OvShapeModifierFixture.h"
 
 #include "GraphicsPackage/OvTransform.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/Tests/OvQuadPrimitive.h"
-#include "SceneGraphPackage/OvFixedSizeModifier.h"
+#include "ScenePassPackage/OvFixedSizeModifier.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "ScenePassPackage/OvCameraNode.h"
 #include "ScenePassPackage/OvCameraPass.h"

@@ -1,4 +1,4 @@
-#include "SceneGraphPackage/OvPassExtension.h"
+#include "ScenePassPackage/OvPassExtension.h"
 
 #include "SceneGraphPackage/OvNodeInterface.h"
 #include "SceneGraphPackage/OvSceneNode.h"

@@ -1,4 +1,4 @@
-#include "OvSceneGraphTestSupport.h"
+#include "SceneGraphPackage/Tests/OvSceneGraphTestSupport.h"
 
 #include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
@@ -6,9 +6,11 @@
 #include "GraphicsPackage/Tests/OvRegistrationTable.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/Tests/OvQuadPrimitive.h"
+#include "SceneGraphPackage/OvGroupNode.h"
 #include "SceneGraphPackage/OvIntersectedNode.h"
+#include "SceneGraphPackage/OvLODGroupDecorator.h"
 #include "SceneGraphPackage/OvSceneNode.h"
-#include "SceneGraphPackage/OvSceneView.h"
+#include "ScenePassPackage/OvSceneView.h"
 #include "SceneGraphPackage/OvTransformNode.h"
 #include "ScenePassPackage/OvCameraNode.h"
 #include "ScenePassPackage/OvShapeNode.h"
@@ -23,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -541,4 +544,59 @@ TEST_F(OvSceneViewTest, RectanglePicksTheShapesInsideIt)
     destroyViewPickRecords(results);
   }
   EXPECT_TRUE(mReports.take().empty());
+}
+
+// Two views of one camera drawing a level-of-detail group: drawing keeps a level for each view
+// (an entry keyed by the view), and a pick through a view under the current-level policy tests
+// the level that view holds, not the other view's nor the finest.
+TEST_F(OvSceneViewTest, EachViewKeepsItsOwnLevelOfDetailForDrawingAndPicking)
+{
+  Testing::OvPickLeafTypeScope scope;
+  std::vector<std::string> tested;
+  mShape->setIgnored(true);
+  OvGroupNode* levels = OvGroupNode::create();
+  for (const char* name : {"fine", "coarse"})
+    levels->insertChild(Testing::OvPickLeaf::make(name, OvVec3<double>(0, 0, 0), tested), ~0u);
+  const unsigned levelsIndex = mScene->getNbChildren();
+  ASSERT_TRUE(mScene->insertChild(levels, levelsIndex));
+  OvLODGroupDecorator* group =
+      OvLODGroupDecorator::cast(OvNodeDecorator::create(OvLODGroupDecorator::getType(), levels));
+  ASSERT_NE(group, nullptr);
+  group->setMode(OvLODGroupDecorator::eDistanceToCamera);
+  group->insertLevel(10.0f, ~0u);
+  group->insertLevel(1000.0f, ~0u);
+
+  OvSceneView* first = addView(OvGraphics::eOwnPipe);
+  OvSceneView* second = addView(OvGraphics::eOwnPipe);
+  first->setCameraNode(mCamera);
+  second->setCameraNode(mCamera);
+  for (int frame = 0; frame < 2; ++frame)
+    mCanvas->render();
+  ASSERT_EQ(group->getNbViewEntries(), 2u) << "one entry per view";
+  EXPECT_EQ(group->getCurrentLevel(first), 0);
+  EXPECT_EQ(group->getCurrentLevel(second), 0);
+  group->setCurrentLevel(second, 1);
+  ASSERT_EQ(group->getNbViewEntries(), 2u);
+
+  struct Case
+  {
+    const char* name;
+    OvSceneView* view;
+    const char* picked;
+  };
+  const Case cases[] = {{"first view", first, "fine"}, {"second view", second, "coarse"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const OvGraphics::OvIntersectionContext context(false, true, nullptr, false, false, DBL_MAX,
+                                                    OvGraphics::OvIntersectionContext::eCacheLoadNone,
+                                                    OvGraphics::OvIntersectionContext::eLODCurrentLevel);
+    std::vector<OvGraphics::OvIntersected*> results;
+    tested.clear();
+    c.view->pick(16u, 16u, results, context);
+    EXPECT_EQ(tested, (std::vector<std::string>{c.picked}));
+    destroyViewPickRecords(results);
+  }
+  EXPECT_TRUE(mReports.take().empty());
+  // The leaves go before their type does.
+  mScene->removeChild(levelsIndex, true);
 }

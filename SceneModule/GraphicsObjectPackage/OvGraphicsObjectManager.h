@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OvSceneExport.h"
+#include "ObjectPackage/OvType.h"
 #include "ObjectPackage/OvURL.h"
 
 #include <atomic>
@@ -38,6 +39,22 @@ enum OvMemoryPolicy : int32_t
 
 OV_SCENE_API extern const char* gCreationPolicyNames[5];
 OV_SCENE_API extern const char* gSharingPolicyNames[3];
+
+// The entry of the nearest of type and its parents, up to OvGraphicsObject, in a table keyed by
+// types; null when none of them has one.
+template <class Entry>
+const Entry* findNearestTypeEntry(const std::map<const OvFoundation::OvType*, Entry>& table,
+                                  const OvFoundation::OvType& type, const OvFoundation::OvType& last)
+{
+  for (const OvFoundation::OvType* current = &type; current != nullptr; current = current->getParent()) {
+    const auto found = table.find(current);
+    if (found != table.end())
+      return &found->second;
+    if (current == &last)
+      break;
+  }
+  return nullptr;
+}
 
 // Process-wide rules of graphics objects: default policies, per-type removal functions through
 // which devices forget a dying object, and the device effect of a creation-policy change.

@@ -12,8 +12,9 @@ class OvURL;
 }
 
 namespace OvGraphics {
+class OvShader;
 class OvTexture;
-}
+} // namespace OvGraphics
 
 namespace OvScene {
 
@@ -53,6 +54,9 @@ public:
   static void processURL(const OvFoundation::OvURL& url, unsigned options);
   // Creation policy "Always" with eDirectLoadOnDevice, else "Lazy" with eLazyLoadOnDevice.
   static void processTexture(OvGraphics::OvTexture* texture, unsigned options);
+  // processURL of the reference image and processTexture for each texture of the shader's units;
+  // nothing for a null shader.
+  static void processShaderTextures(const OvGraphics::OvShader* shader, unsigned options);
 
   static OvResourceVisitor* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvResourceVisitor*>(object); }
   OV_CLASS_REGISTRATION(OvResourceVisitor)

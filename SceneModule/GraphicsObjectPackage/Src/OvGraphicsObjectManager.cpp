@@ -63,14 +63,7 @@ OvGraphicsObjectManager::findTypeManager(const OvFoundation::OvType& type) const
 const OvGraphicsObjectManager::OvTypeManager*
 OvGraphicsObjectManager::searchTypeManager(const OvFoundation::OvType& type) const
 {
-  for (const OvFoundation::OvType* current = &type; current != nullptr; current = current->getParent()) {
-    const auto found = mTypeManagers.find(current);
-    if (found != mTypeManagers.end())
-      return &found->second;
-    if (current == &OvGraphicsObject::getType())
-      break;
-  }
-  return nullptr;
+  return findNearestTypeEntry(mTypeManagers, type, OvGraphicsObject::getType());
 }
 
 bool OvGraphicsObjectManager::makeADeviceCurrent()

@@ -1,6 +1,7 @@
 #include "GraphicsPackage/OvDeviceObjectManager.h"
 
 #include "GraphicsObjectPackage/OvGraphicsObject.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
 
 #include <vector>
 
@@ -16,14 +17,7 @@ void OvDeviceObjectManager::addTypeManager(const OvFoundation::OvType& type, con
 const OvDeviceObjectManager::OvTypeManager*
 OvDeviceObjectManager::findTypeManager(const OvFoundation::OvType& type) const
 {
-  for (const OvFoundation::OvType* current = &type; current != nullptr; current = current->getParent()) {
-    const auto found = mTypeManagers.find(current);
-    if (found != mTypeManagers.end())
-      return &found->second;
-    if (current == &OvGraphicsObject::getType())
-      break;
-  }
-  return nullptr;
+  return findNearestTypeEntry(mTypeManagers, type, OvGraphicsObject::getType());
 }
 
 void OvDeviceObjectManager::createDeviceObject(const OvGraphicsObject& object, OvGraphicsDevice* device)

@@ -6,10 +6,12 @@
 #include "SceneGraphPackage/OvNodeVisitor.h"
 
 #include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
+#include "GraphicsPackage/OvShader.h"
 #include "ResourcePackage/OvResourceCacheData.h"
 #include "ResourcePackage/OvResourceCacheEntry.h"
 #include "ResourcePackage/OvResourceManager.h"
 #include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/OvTextureUnitState.h"
 
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvSlot.h"
@@ -87,6 +89,21 @@ void OvResourceVisitor::processTexture(OvGraphics::OvTexture* texture, unsigned 
     texture->setCreationPolicy(OvGraphics::eAlways);
   else if ((options & eLazyLoadOnDevice) != 0)
     texture->setCreationPolicy(OvGraphics::eLazy);
+}
+
+void OvResourceVisitor::processShaderTextures(const OvGraphics::OvShader* shader, unsigned options)
+{
+  if (shader == nullptr)
+    return;
+  for (unsigned i = 0; i < shader->getNbTextureUnitStates(); ++i) {
+    const OvGraphics::OvTextureUnitState* state = shader->getTextureUnitState(i);
+    OvGraphics::OvTexture* texture =
+        const_cast<OvGraphics::OvTexture*>(state != nullptr ? state->getTexture() : nullptr);
+    if (texture == nullptr)
+      continue;
+    processURL(texture->getReferenceImageURL(), options);
+    processTexture(texture, options);
+  }
 }
 
 OV_CLASS_DEFINITION(OvResourceVisitor, "OvResourceVisitor", OvFoundation::OvObject, 0)

@@ -621,16 +621,5 @@ void OvSceneLibrary::processCacheGroupNodeResources(OvNodeInterface* node, unsig
 void OvSceneLibrary::processShapeNodeResources(OvNodeInterface* node, unsigned options)
 {
   const OvShapeNode* shape = dynamic_cast<const OvShapeNode*>(node);
-  const OvGraphics::OvShader* shader = shape != nullptr ? shape->getShader() : nullptr;
-  if (shader == nullptr)
-    return;
-  for (unsigned i = 0; i < shader->getNbTextureUnitStates(); ++i) {
-    const OvGraphics::OvTextureUnitState* state = shader->getTextureUnitState(i);
-    OvGraphics::OvTexture* texture =
-        const_cast<OvGraphics::OvTexture*>(state != nullptr ? state->getTexture() : nullptr);
-    if (texture == nullptr)
-      continue;
-    OvResourceVisitor::processURL(texture->getReferenceImageURL(), options);
-    OvResourceVisitor::processTexture(texture, options);
-  }
+  OvResourceVisitor::processShaderTextures(shape != nullptr ? shape->getShader() : nullptr, options);
 }

@@ -52,20 +52,8 @@ void OvSceneLibrary::processSpeedTreeNodeResources(OvNodeInterface* node, unsign
   const OvTreeData* treeData = tree != nullptr ? tree->getTreeData() : nullptr;
   if (treeData == nullptr)
     return;
-  for (unsigned i = 0; i < treeData->getNbShaders(); ++i) {
-    const OvGraphics::OvShader* shader = treeData->getShader(i);
-    if (shader == nullptr)
-      continue;
-    for (unsigned unit = 0; unit < shader->getNbTextureUnitStates(); ++unit) {
-      const OvGraphics::OvTextureUnitState* state = shader->getTextureUnitState(unit);
-      OvGraphics::OvTexture* texture =
-          const_cast<OvGraphics::OvTexture*>(state != nullptr ? state->getTexture() : nullptr);
-      if (texture == nullptr)
-        continue;
-      OvResourceVisitor::processURL(texture->getReferenceImageURL(), options);
-      OvResourceVisitor::processTexture(texture, options);
-    }
-  }
+  for (unsigned i = 0; i < treeData->getNbShaders(); ++i)
+    OvResourceVisitor::processShaderTextures(treeData->getShader(i), options);
 }
 
 } // namespace OvScene

@@ -26,8 +26,11 @@ class OvStream;
 } // namespace OvFoundation
 
 namespace OvGraphics {
-
 class OvImage;
+} // namespace OvGraphics
+
+namespace OvApplication {
+
 class Ov2DPathCommand;
 
 // Conversions between the engine's 2D values and Qt's. Engine matrices act on column
@@ -58,7 +61,7 @@ OV_APPLICATION_API void evaluateTranslationMatrix(const QPointF& offset, QMatrix
 // invalid or compressed image, for a layout it cannot convert (a 16-bit format other than
 // "R5G6B5" also writes the line "Unknown 16 bits format." to the standard error stream), and
 // for pixel data or a colour table shorter than the image needs: nothing is read past either.
-OV_APPLICATION_API QImage* OvImageToQImage(const OvImage& image);
+OV_APPLICATION_API QImage* OvImageToQImage(const OvGraphics::OvImage& image);
 
 // Empties a list that holds exactly one absolute move command; any other list stays.
 OV_APPLICATION_API void cleanPathCommands(std::vector<Ov2DPathCommand>& commands);
@@ -97,7 +100,7 @@ private:
 };
 
 } // namespace Ov2DUtil
-} // namespace OvGraphics
+} // namespace OvApplication
 
 namespace OvApplication {
 
@@ -112,3 +115,8 @@ OV_APPLICATION_API int toOvMouseButtons(Qt::MouseButtons buttons);
 OV_APPLICATION_API Qt::MouseButtons toQMouseButtons(int buttons);
 
 } // namespace OvApplication
+
+// Also known by the qualified names the library used before.
+namespace OvGraphics {
+namespace Ov2DUtil = OvApplication::Ov2DUtil;
+} // namespace OvGraphics

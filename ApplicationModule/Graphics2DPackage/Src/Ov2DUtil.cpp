@@ -20,7 +20,9 @@
 #include <iostream>
 #include <limits>
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 namespace Ov2DUtil {
 
 using OvFoundation::OvMat3;
@@ -323,7 +325,7 @@ void dropRefusedStreamObject(const OvFoundation::OvField& value)
 }
 
 } // namespace Ov2DUtil
-} // namespace OvGraphics
+} // namespace OvApplication
 
 namespace OvApplication {
 

@@ -35,8 +35,8 @@
 #include <memory>
 
 using namespace OvApplication;
+using OvApplication::OvQGLWindow;
 using OvFoundation::OvVec3;
-using OvGraphics::OvQGLWindow;
 
 namespace {
 
@@ -140,7 +140,7 @@ protected:
   Pixel pixelAt(const QPoint& position)
   {
     mWindow->editCanvas()->render();
-    return OvGraphics::Testing::canvasPixel(*mWindow->editCanvas(), position.x(), cHeight - 1 - position.y());
+    return OvApplication::Testing::canvasPixel(*mWindow->editCanvas(), position.x(), cHeight - 1 - position.y());
   }
 
   std::unique_ptr<OvQGLWindow> mWindow;

@@ -14,7 +14,9 @@
 #include <QSurfaceFormat>
 #include <QWindow>
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 
 namespace {
 
@@ -192,4 +194,4 @@ void OvGraphicsDevice_qt5::destroyContext(OvGraphicsDevice*) {}
 
 void OvGraphicsDevice_qt5::shareContext(OvGraphicsDevice*) {}
 
-} // namespace OvGraphics
+} // namespace OvApplication

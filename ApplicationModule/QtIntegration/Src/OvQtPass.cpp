@@ -30,7 +30,9 @@
 #include <QPainter>
 #include <QWidget>
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 
 namespace {
 
@@ -506,4 +508,4 @@ OV_CLASS_DEFINITION(OvQtPass, "OvQtPass", OvGraphicsPass, 0)
   block.signal("needUpdate", &OvQtPass::mNeedUpdateSignal, OvFoundation::eAccessReadWrite);
 }
 
-} // namespace OvGraphics
+} // namespace OvApplication

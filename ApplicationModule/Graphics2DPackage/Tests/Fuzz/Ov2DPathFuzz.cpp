@@ -25,6 +25,7 @@
 #include <vector>
 
 using namespace OvGraphics;
+using namespace OvApplication;
 
 namespace {
 

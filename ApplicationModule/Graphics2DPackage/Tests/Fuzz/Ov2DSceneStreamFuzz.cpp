@@ -24,6 +24,7 @@
 #include <vector>
 
 using namespace OvGraphics;
+using namespace OvApplication;
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include <cstdint>
 
 using namespace OvGraphics;
+using namespace OvApplication;
 
 namespace {
 
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
   OvFuzzing::startGuiApplication(argc, argv);
   Ov::initialize();
-  OvGraphics::Ov2DSvgImage::initializeClass();
+  OvApplication::Ov2DSvgImage::initializeClass();
   gFolder = OvFuzzing::newFolder();
   return 0;
 }

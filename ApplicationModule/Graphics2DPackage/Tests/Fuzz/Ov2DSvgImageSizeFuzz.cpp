@@ -41,6 +41,7 @@
 #include <string>
 
 using namespace OvGraphics;
+using namespace OvApplication;
 using OvFuzzing::require;
 
 namespace {

@@ -22,8 +22,8 @@ inline QTemporaryDir* startQmlPass(int* argc, char*** argv)
   keepHomeIn(*folder);
   startWidgetApplication(argc, argv);
   Ov::initialize();
-  if (OvGraphics::OvQmlPass::msType == nullptr)
-    OvGraphics::OvQmlPass::initializeClass();
+  if (OvApplication::OvQmlPass::msType == nullptr)
+    OvApplication::OvQmlPass::initializeClass();
   return folder;
 }
 

@@ -86,7 +86,7 @@ protected:
     mScene = OvScene::OvSceneNode::create();
     OvScene::OvShapeNode* cube = OvScene::OvShapeNode::create();
     OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
-    geometry->insertPrimitive(OvGraphics::createPrimitive(OvFoundation::createBox(1, 1, 1, 1, 1, 1, false), nullptr,
+    geometry->insertPrimitive(OvGraphics::createPrimitive(OvGraphics::createBox(1, 1, 1, 1, 1, 1, false), nullptr,
                                                           nullptr, 0xFFFFFFFFu, true),
                               ~0u);
     cube->setGeometry(geometry);

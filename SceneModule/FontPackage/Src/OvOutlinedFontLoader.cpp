@@ -157,7 +157,7 @@ void OvOutlineGlyph::decomposeContour(unsigned first, unsigned last)
 void OvOutlineGlyph::build(std::vector<OvVec2<float>>& vertices, std::vector<uint32_t>& indices,
                            std::vector<OvPolygonBuffer*>& polygonBuffers, bool filled)
 {
-  OvFoundation::OvGLUTriangulator<float, OvVec2<float>, OvFoundation::OvPermutation01> triangulator;
+  OvGraphics::OvGLUTriangulator<float, OvVec2<float>, OvGraphics::OvPermutation01> triangulator;
   OvPolygonBuffer* buffer = OvPolygonBuffer::create();
   unsigned first = 0;
   bool outer = true;

@@ -251,11 +251,11 @@ bool matchAnExpression()
 // A square with a square hole, tessellated by GLU: eight triangles.
 bool tessellateASquareWithAHole()
 {
-  OvFoundation::OvTessTriangulator triangulator;
+  OvGraphics::OvTessTriangulator triangulator;
   using Point = OvFoundation::OvVec3<double>;
   triangulator.addContour({Point(0, 0, 0), Point(4, 0, 0), Point(4, 4, 0), Point(0, 4, 0)});
   triangulator.addContour({Point(1, 1, 0), Point(1, 3, 0), Point(3, 3, 0), Point(3, 1, 0)});
-  return triangulator.triangulate(OvFoundation::OvTessTriangulator::eWindingOdd, nullptr, false, false) &&
+  return triangulator.triangulate(OvGraphics::OvTessTriangulator::eWindingOdd, nullptr, false, false) &&
          triangulator.getOutputIndices().size() == 8 * 3;
 }
 

@@ -47,12 +47,12 @@ public:
   // The boards are enumerated by the start-up read of the extensions, run here if it was put off.
   unsigned getNbGraphicsBoard() const
   {
-    OvOpenGL::readDeferredRecord();
+    OvGraphics::OpenGL::readDeferredRecord();
     return static_cast<unsigned>(mBoards.size());
   }
   OvGraphicsBoard* editGraphicsBoard(unsigned index)
   {
-    OvOpenGL::readDeferredRecord();
+    OvGraphics::OpenGL::readDeferredRecord();
     return mBoards[index];
   }
   void clearGraphicsBoard(); // Runs a start-up read still put off first, so that it cannot bring the boards back.

@@ -58,7 +58,7 @@ OvQOpenGLWindow* widgetWindowOf(const OvGraphicsDevice& device, const QOpenGLCon
 void OvGraphicsDevice_qt5::readGPUInformation(OvGraphicsDevice*)
 {
   if (QOpenGLContext::currentContext() != nullptr) {
-    OvOpenGL::initializeExtensions(999.0f);
+    OvGraphics::OpenGL::initializeExtensions(999.0f);
     OvGraphicsDeviceManager::get()->enumerateGraphicsBoard();
     return;
   }
@@ -77,7 +77,7 @@ void OvGraphicsDevice_qt5::readGPUInformation(OvGraphicsDevice*)
     window->show();
     window->showMaximized();
     if (context->makeCurrent(window)) {
-      OvOpenGL::initializeExtensions(999.0f);
+      OvGraphics::OpenGL::initializeExtensions(999.0f);
       OvGraphicsDeviceManager::get()->enumerateGraphicsBoard();
       context->doneCurrent();
     }

@@ -15,7 +15,7 @@
 
 #include <cstring>
 
-namespace OvCodecs {
+namespace OvGraphics::Codecs {
 
 using OvFoundation::OvVec2;
 using OvGraphics::OvFont;
@@ -311,4 +311,4 @@ bool OvOutlinedFontLoader::loadFont(OvFont* font, const OvFont::OvFontParameter&
   return true;
 }
 
-} // namespace OvCodecs
+} // namespace OvGraphics::Codecs

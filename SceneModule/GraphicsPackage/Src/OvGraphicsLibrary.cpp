@@ -355,7 +355,7 @@ void OvGraphicsLibrary::finalize()
   if (gsReadGPUInformationFunc == &OvGraphicsDevice::readGPUInformation ||
       gsReadGPUInformationFunc == &OvGraphicsDevice::deferGPUInformationRead)
     gsReadGPUInformationFunc = nullptr;
-  OvOpenGL::setDeferredRecordReader(nullptr);
+  OvGraphics::OpenGL::setDeferredRecordReader(nullptr);
   OvGraphicsDevicePImp::setDefault(nullptr);
   OvGraphicsDevicePImp::setNative(nullptr);
   OvGraphicsDevice_glx::closeDisplay();

@@ -27,7 +27,7 @@ QTemporaryDir* gFolder = nullptr;
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
   OvFuzzing::startGuiApplication(argc, argv);
-  Ov::initialize();
+  OvFoundation::Engine::initialize();
   OvApplication::Ov2DSvgImage::initializeClass();
   gFolder = OvFuzzing::newFolder();
   return 0;

@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
   static QCoreApplication* application = new QCoreApplication(*argc, *argv);
   (void)application;
-  Ov::initialize();
+  OvFoundation::Engine::initialize();
   gFolder = new QTemporaryDir;
   return 0;
 }

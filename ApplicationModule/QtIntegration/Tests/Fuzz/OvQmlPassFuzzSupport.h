@@ -21,7 +21,7 @@ inline QTemporaryDir* startQmlPass(int* argc, char*** argv)
   qputenv("QML_DISABLE_DISK_CACHE", "1");
   keepHomeIn(*folder);
   startWidgetApplication(argc, argv);
-  Ov::initialize();
+  OvFoundation::Engine::initialize();
   if (OvApplication::OvQmlPass::msType == nullptr)
     OvApplication::OvQmlPass::initializeClass();
   return folder;

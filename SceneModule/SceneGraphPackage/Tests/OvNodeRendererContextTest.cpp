@@ -61,7 +61,7 @@ TEST(OvNodeRendererContextTest, PassesViewsAndPipelinesFollowTheirRules)
   context.setScenePass(pass);
   EXPECT_EQ(context.getSceneView(), nullptr);
 
-  const OvGraphics::OvScenePipelinePropagateParam& defaults = context.getPropagateParam();
+  const OvScene::OvScenePipelinePropagateParam& defaults = context.getPropagateParam();
   EXPECT_EQ(defaults.mTransitionMode, 0u);
   EXPECT_EQ(defaults.mTransitionValue, 1.0f);
 }

@@ -3,7 +3,7 @@
 #include "ObjectPackage/OvClassRegistration.h"
 #include "Graphics2DPackage/Ov2DNode.h"
 
-namespace OvGraphics {
+namespace OvApplication {
 
 // An ellipse, or an arc of one, on a QGraphicsEllipseItem: centre, radii and the start and
 // span angles in degrees as Qt measures them (counter-clockwise on screen from the positive
@@ -56,4 +56,9 @@ private:
   double mSpanAngle = 360.0;
 };
 
+} // namespace OvApplication
+
+// Also known by the qualified names the library used before.
+namespace OvGraphics {
+using OvApplication::Ov2DEllipse;
 } // namespace OvGraphics

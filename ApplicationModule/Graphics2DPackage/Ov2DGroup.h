@@ -3,7 +3,7 @@
 #include "ObjectPackage/OvClassRegistration.h"
 #include "Graphics2DPackage/Ov2DNode.h"
 
-namespace OvGraphics {
+namespace OvApplication {
 
 // The node with children: an owned list in index order (child i has index i) whose items are
 // child items of the group's QGraphicsItemGroup. The list does not set the drawing order: Qt
@@ -52,4 +52,9 @@ private:
   std::vector<Ov2DNode*> mChildren;
 };
 
+} // namespace OvApplication
+
+// Also known by the qualified names the library used before.
+namespace OvGraphics {
+using OvApplication::Ov2DGroup;
 } // namespace OvGraphics

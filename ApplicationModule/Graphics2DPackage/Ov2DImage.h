@@ -4,7 +4,7 @@
 #include "Graphics2DPackage/Ov2DNode.h"
 #include "ObjectPackage/OvURL.h"
 
-namespace OvGraphics {
+namespace OvApplication {
 
 // A raster picture on a QGraphicsPixmapItem, loaded from a resource address synchronously
 // inside the flush that follows a change of the address, the wanted size or the aspect flag.
@@ -78,4 +78,9 @@ private:
   bool mImageModified = false;
 };
 
+} // namespace OvApplication
+
+// Also known by the qualified names the library used before.
+namespace OvGraphics {
+using OvApplication::Ov2DImage;
 } // namespace OvGraphics

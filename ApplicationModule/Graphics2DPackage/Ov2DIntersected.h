@@ -4,13 +4,13 @@
 #include "OvApplicationExport.h"
 #include "ResourcePackage/OvIntersected.h"
 
-namespace OvGraphics {
+namespace OvApplication {
 
 class Ov2DNode;
 
 // A 2D pick result: the intersection record and the node that was hit (not owned). The
 // receiver of pick results owns and deletes them.
-class OV_APPLICATION_API Ov2DIntersected : public OvIntersected
+class OV_APPLICATION_API Ov2DIntersected : public OvGraphics::OvIntersected
 {
 public:
   static Ov2DIntersected* create();
@@ -30,4 +30,9 @@ private:
   Ov2DNode* mElement = nullptr;
 };
 
+} // namespace OvApplication
+
+// Also known by the qualified names the library used before.
+namespace OvGraphics {
+using OvApplication::Ov2DIntersected;
 } // namespace OvGraphics

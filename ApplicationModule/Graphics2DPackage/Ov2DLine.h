@@ -3,7 +3,7 @@
 #include "ObjectPackage/OvClassRegistration.h"
 #include "Graphics2DPackage/Ov2DNode.h"
 
-namespace OvGraphics {
+namespace OvApplication {
 
 // A straight segment on a QGraphicsLineItem, drawn with the style's stroke (a line has no
 // brush). Both setters mark the geometry.
@@ -41,4 +41,9 @@ private:
   OvVec2d mP2;
 };
 
+} // namespace OvApplication
+
+// Also known by the qualified names the library used before.
+namespace OvGraphics {
+using OvApplication::Ov2DLine;
 } // namespace OvGraphics

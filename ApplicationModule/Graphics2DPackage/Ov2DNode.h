@@ -15,7 +15,7 @@
 
 class QGraphicsItem;
 
-namespace OvGraphics {
+namespace OvApplication {
 
 class Ov2DScene;
 class Ov2DStyle;
@@ -220,4 +220,9 @@ private:
   bool mIsListed = false;
 };
 
+} // namespace OvApplication
+
+// Also known by the qualified names the library used before.
+namespace OvGraphics {
+using OvApplication::Ov2DNode;
 } // namespace OvGraphics

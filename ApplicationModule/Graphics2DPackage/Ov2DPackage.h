@@ -2,7 +2,7 @@
 
 #include "OvApplicationExport.h"
 
-namespace OvGraphics {
+namespace OvApplication {
 
 // Registers the 2D classes' types, each after its parent, and the style's four enumeration
 // field types; run by the application library's start-up as its last step. The SVG image is
@@ -12,4 +12,10 @@ namespace OvGraphics {
 OV_APPLICATION_API void initialize2DPackage();
 OV_APPLICATION_API void finalize2DPackage();
 
+} // namespace OvApplication
+
+// Also known by the qualified names the library used before.
+namespace OvGraphics {
+using OvApplication::finalize2DPackage;
+using OvApplication::initialize2DPackage;
 } // namespace OvGraphics

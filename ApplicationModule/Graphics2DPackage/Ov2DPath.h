@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace OvGraphics {
+namespace OvApplication {
 
 // The kinds of path command: the index into "MmLlHhVvCcSsQqTtAaZ", upper case absolute,
 // lower case relative to the current point, as in SVG path data. Stored as 32 bits.
@@ -134,4 +134,10 @@ private:
   std::vector<Ov2DPathCommand> mCommands;
 };
 
+} // namespace OvApplication
+
+// Also known by the qualified names the library used before.
+namespace OvGraphics {
+using OvApplication::Ov2DPath;
+using OvApplication::Ov2DPathCommand;
 } // namespace OvGraphics

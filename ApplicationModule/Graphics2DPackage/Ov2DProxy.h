@@ -3,7 +3,7 @@
 #include "ObjectPackage/OvClassRegistration.h"
 #include "Graphics2DPackage/Ov2DNode.h"
 
-namespace OvGraphics {
+namespace OvApplication {
 
 // A node wrapping a Qt item made elsewhere, owned by the node from create on: only the
 // transform, z value and visibility are ever written into it. Its clone has no Qt item and
@@ -30,4 +30,9 @@ private:
   static OvFoundation::OvObject* factory();
 };
 
+} // namespace OvApplication
+
+// Also known by the qualified names the library used before.
+namespace OvGraphics {
+using OvApplication::Ov2DProxy;
 } // namespace OvGraphics

@@ -3,7 +3,7 @@
 #include "ObjectPackage/OvClassRegistration.h"
 #include "Graphics2DPackage/Ov2DNode.h"
 
-namespace OvGraphics {
+namespace OvApplication {
 
 // An axis-aligned rectangle with optionally rounded corners on a QGraphicsPathItem, with the
 // geometry rules of SVG's rect: a radius of 0 or less takes the other one when that is
@@ -56,4 +56,9 @@ private:
   double mRY = 0.0;
 };
 
+} // namespace OvApplication
+
+// Also known by the qualified names the library used before.
+namespace OvGraphics {
+using OvApplication::Ov2DRect;
 } // namespace OvGraphics

@@ -10,10 +10,13 @@
 class QGraphicsScene;
 
 namespace OvGraphics {
-
-class Ov2DView;
 class OvIntersected;
 struct OvIntersectionContext;
+} // namespace OvGraphics
+
+namespace OvApplication {
+
+class Ov2DView;
 
 // The root of a tree of 2D nodes, bound to one QGraphicsScene: the items of its direct
 // children are top-level items of that graphics scene (its own group item never is), and
@@ -47,7 +50,8 @@ public:
   // Flushes the pending node changes, then appends one result per hit Qt item under the scene
   // point (topmost first): results made by the context's factory, Ov2DIntersected ones naming
   // the item's node when it is registered, each at (x, y, 0). The caller owns the results.
-  void pick(double x, double y, std::vector<OvIntersected*>& results, const OvIntersectionContext& context);
+  void pick(double x, double y, std::vector<OvGraphics::OvIntersected*>& results,
+            const OvGraphics::OvIntersectionContext& context);
 
   // The node registered under the item, null when none.
   Ov2DNode* findNode(const QGraphicsItem* item) const;
@@ -66,8 +70,8 @@ protected:
   void unregisterNode(Ov2DNode* node);
   // The Qt-level pick: the topmost item at the point for a first-hit context, otherwise every
   // item whose shape meets the 20 x 20 square centred on it, topmost first; groups left out.
-  void pickQGraphicsItem(double x, double y, std::vector<OvIntersected*>& results,
-                         const OvIntersectionContext& context);
+  void pickQGraphicsItem(double x, double y, std::vector<OvGraphics::OvIntersected*>& results,
+                         const OvGraphics::OvIntersectionContext& context);
 
 private:
   Ov2DScene(const Ov2DScene&) = delete;
@@ -83,4 +87,9 @@ private:
   std::vector<Ov2DView*> mViews;
 };
 
+} // namespace OvApplication
+
+// Also known by the qualified names the library used before.
+namespace OvGraphics {
+using OvApplication::Ov2DScene;
 } // namespace OvGraphics

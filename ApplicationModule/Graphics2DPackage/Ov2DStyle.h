@@ -13,7 +13,7 @@ class QBrush;
 class QFont;
 class QPen;
 
-namespace OvGraphics {
+namespace OvApplication {
 
 class Ov2DNode;
 
@@ -239,4 +239,9 @@ private:
   Ov2DNode* mOwner = nullptr;
 };
 
+} // namespace OvApplication
+
+// Also known by the qualified names the library used before.
+namespace OvGraphics {
+using OvApplication::Ov2DStyle;
 } // namespace OvGraphics

@@ -5,7 +5,7 @@
 
 #include <QColor>
 
-namespace OvGraphics {
+namespace OvApplication {
 
 // The image node for SVG pictures drawn in one colour on a transparent ground: the file named
 // by the image address (a local path for "file" addresses, Qt's ":/" form for "qrc" ones) is
@@ -51,4 +51,9 @@ private:
   QColor mColor{0, 0, 0, 255};
 };
 
+} // namespace OvApplication
+
+// Also known by the qualified names the library used before.
+namespace OvGraphics {
+using OvApplication::Ov2DSvgImage;
 } // namespace OvGraphics

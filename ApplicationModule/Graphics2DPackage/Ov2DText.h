@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace OvGraphics {
+namespace OvApplication {
 
 // One line of text on a QGraphicsSimpleTextItem, anchored at (x, y) as the style's text
 // anchors say (by default its bottom-left corner lies there), with font, fill and outline from
@@ -73,4 +73,9 @@ private:
   mutable Ov2DStyle::OvTextVerticalAnchor mAppliedVerticalAnchor = Ov2DStyle::eBottom;
 };
 
+} // namespace OvApplication
+
+// Also known by the qualified names the library used before.
+namespace OvGraphics {
+using OvApplication::Ov2DText;
 } // namespace OvGraphics

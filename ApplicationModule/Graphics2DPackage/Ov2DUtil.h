@@ -27,8 +27,11 @@ class OvStream;
 } // namespace OvFoundation
 
 namespace OvGraphics {
-
 class OvImage;
+} // namespace OvGraphics
+
+namespace OvApplication {
+
 class Ov2DPathCommand;
 
 // Conversions between the engine's 2D values and Qt's. Engine matrices act on column
@@ -56,7 +59,7 @@ OV_APPLICATION_API void evaluateScalingMatrix(const QPointF& centre, const QPoin
 OV_APPLICATION_API void evaluateTranslationMatrix(const QPointF& offset, QMatrix& result);
 
 // OvApplication::toQImage (QtIntegration/OvQtConversions.h).
-OV_APPLICATION_API QImage* OvImageToQImage(const OvImage& image);
+OV_APPLICATION_API QImage* OvImageToQImage(const OvGraphics::OvImage& image);
 
 // Empties a list that holds exactly one absolute move command; any other list stays.
 OV_APPLICATION_API void cleanPathCommands(std::vector<Ov2DPathCommand>& commands);
@@ -95,4 +98,9 @@ private:
 };
 
 } // namespace Ov2DUtil
+} // namespace OvApplication
+
+// Also known by the qualified names the library used before.
+namespace OvGraphics {
+namespace Ov2DUtil = OvApplication::Ov2DUtil;
 } // namespace OvGraphics

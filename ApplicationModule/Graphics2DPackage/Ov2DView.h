@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace OvGraphics {
+namespace OvApplication {
 
 class Ov2DScene;
 
@@ -35,7 +35,8 @@ public:
   Ov2DScene* getScene() const { return mScene; }
 
   // The scene pick at the graphics-scene point under the view pixel; nothing without scene.
-  virtual void pick(double x, double y, std::vector<OvIntersected*>& results, const OvIntersectionContext& context);
+  virtual void pick(double x, double y, std::vector<OvGraphics::OvIntersected*>& results,
+                    const OvGraphics::OvIntersectionContext& context);
   using OvQGLGraphicsView::pick;
 
   void doRender() override;
@@ -54,4 +55,9 @@ private:
   Ov2DScene* mScene = nullptr;
 };
 
+} // namespace OvApplication
+
+// Also known by the qualified names the library used before.
+namespace OvGraphics {
+using OvApplication::Ov2DView;
 } // namespace OvGraphics

@@ -239,12 +239,12 @@ private:
   OvScene::OvTransformNode* createArrow(const std::string& name, const OvFoundation::OvColor& color);
   OvScene::OvTransformNode* createBoxArrow(const std::string& name, const OvFoundation::OvColor& color);
   OvScene::OvTransformNode* createPlane(const std::string& name, const OvFoundation::OvColor& color,
-                                        const OvFoundation::OvMesh_<float>& mesh);
+                                        const OvGraphics::OvMesh_<float>& mesh);
   OvScene::OvTransformNode* createRibbon(const std::string& name, const OvFoundation::OvColor& color);
   OvScene::OvTransformNode* createSphere(const std::string& name, const OvFoundation::OvColor& color);
   OvScene::OvShapeNode* createLine(const std::string& name, OvGraphics::OvShader* shader);
   OvScene::OvShapeNode* createMeshShape(const std::string& name, OvGraphics::OvShader* shader,
-                                        const OvFoundation::OvMesh_<float>& mesh);
+                                        const OvGraphics::OvMesh_<float>& mesh);
   void createFixedSizeModifier(OvScene::OvShapeNode* shape);
   OvScene::OvGroupNode* groupOf(OvTransformationType type) const;
   void connectObject(OvFoundation::OvObject* object);

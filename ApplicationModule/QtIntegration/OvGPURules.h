@@ -5,7 +5,7 @@
 #include <QMap>
 #include <QString>
 
-namespace OvGraphics {
+namespace OvApplication {
 
 // Keys of the system strings readSettings hands back.
 extern OV_APPLICATION_API const QString cSystemInformationGPUVendor;  // "GPU Vendor"
@@ -23,4 +23,9 @@ extern OV_APPLICATION_API const QString cSystemInformationOGLVersion; // "OpenGL
 OV_APPLICATION_API bool readSettings(const QString& fileName, QString* errorMessage = nullptr,
                                      QMap<QString, QString>* systemInformation = nullptr);
 
+} // namespace OvApplication
+
+// Also known by the qualified names the library used before.
+namespace OvGraphics {
+using OvApplication::readSettings;
 } // namespace OvGraphics

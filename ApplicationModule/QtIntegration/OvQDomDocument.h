@@ -19,6 +19,8 @@
 #include <limits>
 #include <type_traits>
 
+namespace OvApplication {
+
 // An XML document bound to a file path. Elements are addressed by "/"-separated tag paths
 // below the root element (empty parts are dropped, so "Proxy", "/Proxy" and "Proxy/" are one
 // path); attributes are read and written as typed values in fixed text forms: booleans "true"
@@ -199,3 +201,8 @@ private:
   QString mFilePath;
   bool mOpened;
 };
+
+} // namespace OvApplication
+
+// Also known by the global name the class had before.
+using OvApplication::OvQDomDocument;

@@ -12,9 +12,12 @@ class QStackedLayout;
 class QTouchEvent;
 
 namespace OvGraphics {
-
 class OvCanvas;
 class OvGraphicsDevice;
+} // namespace OvGraphics
+
+namespace OvApplication {
+
 class OvQGLWindow;
 
 // What a graphics scene needs to embed a widget in a GL host and to release it.
@@ -49,7 +52,7 @@ public:
   ~OvQEmbeddableGLWindow() override;
 
   // The canvas of the current GL widget window.
-  OvCanvas* getCanvas() const;
+  OvGraphics::OvCanvas* getCanvas() const;
   // 0 stops the timer; otherwise it runs at 1000 / fps ms, embedded or not.
   void setFramerate(unsigned fps);
   unsigned getFramerate() const { return mFramerate; }
@@ -77,7 +80,7 @@ private:
 
   void initialize(QGLWidget* share);
   OvQGLWindow* createGLWindow();
-  void installContext(OvGraphicsDevice* device);
+  void installContext(OvGraphics::OvGraphicsDevice* device);
   void recreateGLWidget();
   void startRepaintTimer();
 
@@ -89,9 +92,15 @@ private:
   bool mSavedAutoSwap = false;
   int mTimerId = 0;
   unsigned mFramerate = 30;
-  OvGraphicsDevice* mOwnDevice = nullptr;
+  OvGraphics::OvGraphicsDevice* mOwnDevice = nullptr;
   bool mInstallCurrentDevice = false;
   QGLWidget* mShareWidget = nullptr;
 };
 
+} // namespace OvApplication
+
+// Also known by the qualified names the library used before.
+namespace OvGraphics {
+using OvApplication::OvIsEmbeddable;
+using OvApplication::OvQEmbeddableGLWindow;
 } // namespace OvGraphics

@@ -20,12 +20,14 @@ class OvColor;
 }
 
 namespace OvGraphics {
-
 class OvGraphicsDevice;
 class OvImage;
 class OvPrimitive;
 class OvShader;
 class OvTexture;
+} // namespace OvGraphics
+
+namespace OvApplication {
 
 // An engine view whose content is a QGraphicsScene painted by Qt: the rectangle of the scene
 // centred on the view position (the view rectangle, widened or heightened to the area's aspect
@@ -35,7 +37,7 @@ class OvTexture;
 // off-screen images are drawn as a quad over the area. Picking answers the Qt items under a
 // pixel, groups left out. The mode's data are made at its first frame and freed on a mode
 // change and by destroy. GUI thread only, inside the canvas's rendering.
-class OV_APPLICATION_API OvQGLGraphicsView : public OvGraphicsPipeView
+class OV_APPLICATION_API OvQGLGraphicsView : public OvGraphics::OvGraphicsPipeView
 {
 public:
   enum OvRenderingMode : int32_t
@@ -48,7 +50,7 @@ public:
   // A view on the widget (not owned) in the mode, identity viewpoint and projection.
   static OvQGLGraphicsView* create(QGLWidget* widget, OvRenderingMode mode);
   // The same widget, the QImage mode and the graphics-view part of this view; no scene.
-  OvGraphicsView* clone() const override;
+  OvGraphics::OvGraphicsView* clone() const override;
   // Frees the mode's data, leaves the canvas, then deletes the view.
   void destroy() override;
 
@@ -75,8 +77,9 @@ public:
 
   // One intersection per Qt item under the view pixel (topmost first; at most one for a
   // nearest-only context), groups left out; OvQGraphicsItemIntersected results name the item.
-  void pick(float x, float y, std::vector<OvIntersected*>& results, const OvIntersectionContext& context) override;
-  using OvGraphicsView::pick;
+  void pick(float x, float y, std::vector<OvGraphics::OvIntersected*>& results,
+            const OvGraphics::OvIntersectionContext& context) override;
+  using OvGraphics::OvGraphicsView::pick;
 
   void preRender() override;
   void doRender() override;
@@ -115,7 +118,7 @@ private:
   // Twice the middle line of the area in the GL widget's top-down pixels.
   int flipAxisTwice() const;
   void setSceneBackground(bool opaque);
-  void drawQuad(OvGraphicsDevice& device, float textureWidth, float textureHeight);
+  void drawQuad(OvGraphics::OvGraphicsDevice& device, float textureWidth, float textureHeight);
   void createOffscreenRenderData();
   void freeOffscreenRenderData();
   void createPixelBufferData();
@@ -139,13 +142,18 @@ private:
   QPainter* mSavedPainter = nullptr;
   std::unique_ptr<QGLPixelBuffer> mPixelBuffer;
   bool mPixelBufferModeReady = false;
-  OvGraphicsDevice* mSavedDevice = nullptr;
+  OvGraphics::OvGraphicsDevice* mSavedDevice = nullptr;
   bool mQImageModeReady = false;
   std::unique_ptr<QImage> mQImage;
-  OvGraphics::OvGraphicsObjectPointer<OvPrimitive> mQuadPrimitive;
-  OvGraphics::OvGraphicsObjectPointer<OvShader> mQuadShader;
-  OvGraphics::OvGraphicsObjectPointer<OvImage> mSceneImage;
-  OvGraphics::OvGraphicsObjectPointer<OvTexture> mSceneTexture;
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvPrimitive> mQuadPrimitive;
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvShader> mQuadShader;
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvImage> mSceneImage;
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvTexture> mSceneTexture;
 };
 
+} // namespace OvApplication
+
+// Also known by the qualified names the library used before.
+namespace OvGraphics {
+using OvApplication::OvQGLGraphicsView;
 } // namespace OvGraphics

@@ -9,8 +9,10 @@
 #include <QGLWidget>
 
 namespace OvGraphics {
-
 class OvGraphicsDeviceFormat;
+} // namespace OvGraphics
+
+namespace OvApplication {
 
 // An engine window that is a QGLWidget: one canvas on the widget's native window and one
 // device adopting the widget's GLX context (Qt owns the context). Task-driven (the default),
@@ -25,7 +27,7 @@ public:
   // renders nothing.
   explicit OvQGLWindow(QWidget* parent = nullptr, const QGLWidget* shareWidget = nullptr,
                        Qt::WindowFlags flags = Qt::WindowFlags(), bool taskDriven = true,
-                       const OvGraphicsDeviceFormat* format = nullptr);
+                       const OvGraphics::OvGraphicsDeviceFormat* format = nullptr);
   // Makes the widget's context current when none is, then destroys the device and deletes the
   // canvas and its renderer task (which leaves the main task manager).
   ~OvQGLWindow() override;
@@ -60,4 +62,9 @@ private:
   bool mRenderingDisabledWhenHidden = true;
 };
 
+} // namespace OvApplication
+
+// Also known by the qualified names the library used before.
+namespace OvGraphics {
+using OvApplication::OvQGLWindow;
 } // namespace OvGraphics

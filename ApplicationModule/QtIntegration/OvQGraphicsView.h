@@ -14,8 +14,11 @@ class OvQEventProvider;
 }
 
 namespace OvGraphics {
-
 class OvCanvas;
+} // namespace OvGraphics
+
+namespace OvApplication {
+
 class OvQGLWindow;
 class OvQGraphicsViewItem;
 
@@ -33,8 +36,8 @@ public:
   ~OvQGraphicsView() override;
 
   // The GL window's canvas; null without one.
-  const OvCanvas* getCanvas() const;
-  OvCanvas* editCanvas() const;
+  const OvGraphics::OvCanvas* getCanvas() const;
+  OvGraphics::OvCanvas* editCanvas() const;
   OvQGLWindow* editGLWindow() const { return mGLWindow; }
   // The viewport's size; 0 without a viewport.
   unsigned getWidth() const;
@@ -83,4 +86,10 @@ protected:
   void drawBackground(QPainter* painter, const QRectF& rect) override;
 };
 
+} // namespace OvApplication
+
+// Also known by the qualified names the library used before.
+namespace OvGraphics {
+using OvApplication::OvQGraphicsScene;
+using OvApplication::OvQGraphicsView;
 } // namespace OvGraphics

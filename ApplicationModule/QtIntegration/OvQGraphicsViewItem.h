@@ -14,7 +14,7 @@
 #include <QObject>
 #include <QPen>
 
-namespace OvGraphics {
+namespace OvApplication {
 
 // A Qt graphics item standing for an engine view in a graphics scene whose rectangle is the
 // view's pixel size. The item's rectangle (scene coordinates, y down) and the engine area
@@ -76,14 +76,14 @@ private:
 class OV_APPLICATION_API OvQGraphicsSceneViewItem : public OvScene::OvSceneView, public OvQGraphicsViewItem
 {
 public:
-  explicit OvQGraphicsSceneViewItem(OvPipeSharingPolicy scenePipeSharingPolicy = eOwnPipe,
-                                    OvPipeSharingPolicy graphicsPipeSharingPolicy = eOwnPipe);
+  explicit OvQGraphicsSceneViewItem(OvGraphics::OvPipeSharingPolicy scenePipeSharingPolicy = OvGraphics::eOwnPipe,
+                                    OvGraphics::OvPipeSharingPolicy graphicsPipeSharingPolicy = OvGraphics::eOwnPipe);
 
   OvFoundation::OvRect<int> getAbsoluteArea() const override;
   // The area kept inside the scene, given to the Qt rectangle and the engine view.
   void setAbsoluteArea(const OvFoundation::OvRect<int>& area) override;
   // The engine view's enabled flag.
-  bool isEnabled() const { return OvGraphicsView::isEnabled(); }
+  bool isEnabled() const { return OvGraphics::OvGraphicsView::isEnabled(); }
 
   // Null when the object is not of this class.
   static OvQGraphicsSceneViewItem* cast(OvFoundation::OvObject* object);
@@ -93,14 +93,14 @@ public:
 // A view item that is a 2D shape view drawing over what the canvas shows: identity viewpoint
 // and projection, no clearing. Meant to be derived from; the canvas it is inserted into owns
 // it.
-class OV_APPLICATION_API OvQGraphicsShape2DViewItem : public OvQGraphicsViewItem, public OvShape2DView
+class OV_APPLICATION_API OvQGraphicsShape2DViewItem : public OvQGraphicsViewItem, public OvGraphics::OvShape2DView
 {
 public:
   OvFoundation::OvRect<int> getAbsoluteArea() const override;
   // The area kept inside the scene, given to the Qt rectangle and the engine view.
   void setAbsoluteArea(const OvFoundation::OvRect<int>& area) override;
   // The engine view's enabled flag.
-  bool isEnabled() const { return OvGraphicsView::isEnabled(); }
+  bool isEnabled() const { return OvGraphics::OvGraphicsView::isEnabled(); }
 
 protected:
   OvQGraphicsShape2DViewItem();
@@ -119,11 +119,11 @@ protected:
 };
 
 // A pick result naming the Qt item that was hit (not owned).
-class OV_APPLICATION_API OvQGraphicsItemIntersected : public OvIntersected
+class OV_APPLICATION_API OvQGraphicsItemIntersected : public OvGraphics::OvIntersected
 {
 public:
   // A new result with no item, owned by the caller; the factory type of intersection contexts.
-  static OvIntersected* create() { return new OvQGraphicsItemIntersected; }
+  static OvGraphics::OvIntersected* create() { return new OvQGraphicsItemIntersected; }
 
   QGraphicsItem* getQGraphicsItem() const { return mItem; }
   void setQGraphicsItem(QGraphicsItem* item) { mItem = item; }
@@ -141,4 +141,13 @@ private:
   QGraphicsItem* mItem = nullptr;
 };
 
+} // namespace OvApplication
+
+// Also known by the qualified names the library used before.
+namespace OvGraphics {
+using OvApplication::OvQGraphicsItemIntersected;
+using OvApplication::OvQGraphicsProxyWidget;
+using OvApplication::OvQGraphicsSceneViewItem;
+using OvApplication::OvQGraphicsShape2DViewItem;
+using OvApplication::OvQGraphicsViewItem;
 } // namespace OvGraphics

@@ -4,7 +4,7 @@
 
 #include <QImage>
 
-namespace OvGraphics {
+namespace OvApplication {
 
 class OvQGraphicsView;
 
@@ -15,4 +15,4 @@ class OvQGraphicsView;
 // events. GUI thread only; a null image when the viewport is not a QGLWidget.
 OV_APPLICATION_API QImage snapShot(OvQGraphicsView& view, unsigned width, unsigned height);
 
-} // namespace OvGraphics
+} // namespace OvApplication

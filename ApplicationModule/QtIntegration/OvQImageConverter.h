@@ -9,6 +9,8 @@ namespace OvGraphics {
 class OvImage;
 } // namespace OvGraphics
 
+namespace OvApplication {
+
 // Turns engine images into Qt images for showing them in widgets. Understands the pixel
 // formats "R8G8B8A8", "R8G8B8", "L8", "L8A8" and "R5G6B5", and "P8" over a colour table in
 // one of them. The result is premultiplied (QImage::Format_ARGB32_Premultiplied) and top-down
@@ -27,3 +29,8 @@ protected:
   // keeps at least one pixel on each side of a source that has one (for a box of at least one).
   static QSize getFittingSize(const QSize& source, const QSize& box);
 };
+
+} // namespace OvApplication
+
+// Also known by the global name the class had before.
+using OvApplication::OvQImageConverter;

@@ -11,7 +11,7 @@
 
 #include <QOpenGLWidget>
 
-namespace OvGraphics {
+namespace OvApplication {
 
 // An engine window that is a QOpenGLWidget: Qt owns the context and renders the widget into
 // its own framebuffer object, which the window's canvas takes as its output frame buffer. The
@@ -46,7 +46,7 @@ public:
   // format: the device format; when null, the default format at the parent's size in device
   // pixels (with a parent) or at the widget's own size.
   explicit OvQOpenGLWindow(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags(), bool taskDriven = true,
-                           const OvGraphicsDeviceFormat* format = nullptr);
+                           const OvGraphics::OvGraphicsDeviceFormat* format = nullptr);
   // Destroys the device and the canvas with the widget's context current.
   ~OvQOpenGLWindow() override;
 
@@ -57,7 +57,7 @@ public:
   // For hosts that place the task elsewhere in the task tree or disable it.
   OvUpdateWidgetTask& editUpdateWidgetTask() { return mUpdateWidgetTask; }
   const OvUpdateWidgetTask& getUpdateWidgetTask() const { return mUpdateWidgetTask; }
-  const OvGraphicsDeviceFormat& getGraphicsDeviceFormat() const { return mGraphicsDeviceFormat; }
+  const OvGraphics::OvGraphicsDeviceFormat& getGraphicsDeviceFormat() const { return mGraphicsDeviceFormat; }
 
   float getDevicePixelRatio() const override;
   // With a parent widget, the parent's width (height) in device pixels; without, the widget's
@@ -78,7 +78,7 @@ protected:
   // (the wrappers before are released); the 2D texture binding is left as it was.
   void setOutputFrameBuffer();
   // The previous canvas loses its link; the new one gets no native window handle.
-  void setCanvas(OvCanvas* canvas) override;
+  void setCanvas(OvGraphics::OvCanvas* canvas) override;
   // Always false: this window has no full-screen mode.
   bool applyShowMode(OvShowMode mode) override;
 
@@ -93,9 +93,14 @@ private:
 
   bool mDeviceCreationPending = true;
   OvUpdateWidgetTask mUpdateWidgetTask;
-  OvGraphicsDeviceFormat mGraphicsDeviceFormat;
+  OvGraphics::OvGraphicsDeviceFormat mGraphicsDeviceFormat;
   mutable OvFoundation::OvSignal0 mGraphicsDeviceInitializedSignal;
   QMetaObject::Connection mContextConnection;
 };
 
+} // namespace OvApplication
+
+// Also known by the qualified names the library used before.
+namespace OvGraphics {
+using OvApplication::OvQOpenGLWindow;
 } // namespace OvGraphics

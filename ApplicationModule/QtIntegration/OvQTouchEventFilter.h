@@ -8,6 +8,8 @@
 class QAbstractScrollArea;
 class QWidget;
 
+namespace OvApplication {
+
 // Makes a widget scrollable by touch: one-finger movement moves the scroll bars of a scroll
 // area, and with kinetics a quick lift keeps it scrolling at a speed multiplied by the decay
 // factor every 30 ms. A drag entering the widget switches the touch handling off until the
@@ -48,3 +50,8 @@ private:
   // A unit vector while kinetic scrolling runs.
   QPointF mKineticDirection;
 };
+
+} // namespace OvApplication
+
+// Also known by the global name the class had before.
+using OvApplication::OvQTouchEventFilter;

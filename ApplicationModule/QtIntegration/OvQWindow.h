@@ -12,7 +12,7 @@
 
 #include <memory>
 
-namespace OvGraphics {
+namespace OvApplication {
 
 // An engine window that is a natively painted QWidget (Qt::WA_PaintOnScreen): the engine
 // draws straight onto the widget's X11 window. It makes a canvas on that window and no
@@ -69,10 +69,15 @@ private:
   QPoint mFramePosition;
   bool mSavedMaximized = false;
   // The format the device had before a change of parent, opened again after it.
-  std::unique_ptr<OvGraphicsDeviceFormat> mReopenFormat;
+  std::unique_ptr<OvGraphics::OvGraphicsDeviceFormat> mReopenFormat;
   bool mGoingFullScreen : 1;
   bool mFullScreenPending : 1;
   bool mNormalPending : 1;
 };
 
+} // namespace OvApplication
+
+// Also known by the qualified names the library used before.
+namespace OvGraphics {
+using OvApplication::OvQWindow;
 } // namespace OvGraphics

@@ -28,10 +28,13 @@ class QQuickWindow;
 class QSurface;
 
 namespace OvGraphics {
-
 class OvGraphicsViewMultiPass;
-class OvQmlRenderControl;
 class OvTexture;
+} // namespace OvGraphics
+
+namespace OvApplication {
+
+class OvQmlRenderControl;
 
 // A graphics pass whose content is a QML document. Qt Quick renders it through a render
 // control into a framebuffer object of the pass's own context, shared with the context that
@@ -43,19 +46,19 @@ class OvTexture;
 // reloaded when its file changes. One QML engine compiles the documents of every QML pass.
 // Every path that makes the pass's context current gives the thread back the context that was
 // current before (or none). GUI thread only.
-class OV_APPLICATION_API OvQmlPass : public QObject, public OvGraphicsPass, public OvQtPassInterface
+class OV_APPLICATION_API OvQmlPass : public QObject, public OvGraphics::OvGraphicsPass, public OvQtPassInterface
 {
   Q_OBJECT
 
 public:
   static OvQmlPass* create();
   // A new pass with this one's pass settings only: no document, size or Qt object.
-  OvGraphicsObject* clone() const override;
+  OvGraphics::OvGraphicsObject* clone() const override;
 
   // A multipass view "OverlayQmlPass" around a new QML pass and a screen pass that draws the
   // pass's content over what the parent view rendered; inserted into parentView when given.
-  static OvGraphicsViewMultiPass* createQmlPassOverlayView(OvGraphicsViewMultiPass* parentView, bool blendOverParent,
-                                                           bool handleEvents);
+  static OvGraphics::OvGraphicsViewMultiPass* createQmlPassOverlayView(OvGraphics::OvGraphicsViewMultiPass* parentView,
+                                                                       bool blendOverParent, bool handleEvents);
 
   // The local file at path, watched.
   void setQml(const QString& path);
@@ -85,20 +88,20 @@ public:
   QObject* getQuickWindow() const;
   OvQmlRenderControl* getRenderControl() const { return mRenderControl.get(); }
   // The colour texture of the pass's frame buffer.
-  OvTexture* getTexture() const;
+  OvGraphics::OvTexture* getTexture() const;
 
   bool isNeedUpdate() const { return mNeedUpdate; }
   // True marks the pass for update ("needUpdate" once, when it was clear); false only clears.
   void setNeedUpdate(bool needUpdate);
 
   // Pass pixels are document pixels.
-  OvFoundation::OvVec2<float> getScenePosition(const OvGraphicsViewMultiPass* view,
+  OvFoundation::OvVec2<float> getScenePosition(const OvGraphics::OvGraphicsViewMultiPass* view,
                                                const OvFoundation::OvVec2<int>& position) const;
-  OvFoundation::OvVec2<float> getScenePositionFromGlobalPosition(const OvGraphicsViewMultiPass* view,
+  OvFoundation::OvVec2<float> getScenePositionFromGlobalPosition(const OvGraphics::OvGraphicsViewMultiPass* view,
                                                                  const OvFoundation::OvVec2<int>& position) override;
   // The pixel (x, y), y downwards, of the frame buffer; opaque white outside it or without a
   // valid context.
-  OvFoundation::OvColor getPixelColor(const OvGraphicsViewMultiPass* view, unsigned x, unsigned y) override;
+  OvFoundation::OvColor getPixelColor(const OvGraphics::OvGraphicsViewMultiPass* view, unsigned x, unsigned y) override;
 
   // Hands the context, surface, render control, window and framebuffer object to an object
   // that deletes them with the context current (later through the event loop when deferred);
@@ -112,13 +115,13 @@ public:
   void preRender();
   void doRender();
   void postRender();
-  void preRender(OvGraphicsPassRendererContext& context) override;
-  void doRender(OvGraphicsPassRendererContext& context) override;
-  void postRender(OvGraphicsPassRendererContext& context) override;
+  void preRender(OvGraphics::OvGraphicsPassRendererContext& context) override;
+  void doRender(OvGraphics::OvGraphicsPassRendererContext& context) override;
+  void postRender(OvGraphics::OvGraphicsPassRendererContext& context) override;
   // A changed viewport marks the pass for update.
   bool adaptView(unsigned width, unsigned height, bool relative, const OvFoundation::OvRect<float>& area,
-                 const OvGraphicsViewMultiPass* view) override;
-  using OvGraphicsPass::adaptView;
+                 const OvGraphics::OvGraphicsViewMultiPass* view) override;
+  using OvGraphics::OvGraphicsPass::adaptView;
 
   // Engine signals: "needUpdate" (the pass), "textureHandleModified", "qmlLoaded".
   void needUpdate(const OvQmlPass* pass) const { mNeedUpdateSignal(pass); }
@@ -155,7 +158,7 @@ protected:
   ~OvQmlPass() override;
 
   // The pass keeps the frame buffer it made: replacing it does nothing.
-  void setFrameBuffer(OvFrameBuffer* frameBuffer, bool managed) override;
+  void setFrameBuffer(OvGraphics::OvFrameBuffer* frameBuffer, bool managed) override;
 
 private:
   struct OvPreviousCurrent;
@@ -205,4 +208,9 @@ private:
   mutable OvFoundation::OvSignal0 mQmlLoadedSignal;
 };
 
+} // namespace OvApplication
+
+// Also known by the qualified names the library used before.
+namespace OvGraphics {
+using OvApplication::OvQmlPass;
 } // namespace OvGraphics

@@ -6,7 +6,7 @@
 
 class QWindow;
 
-namespace OvGraphics {
+namespace OvApplication {
 
 // The render control of a QML pass: tells Qt Quick which real window, if any, hosts the
 // off-screen scene (for focus, screen and input methods). The window is not owned; null by
@@ -26,4 +26,4 @@ private:
   QWindow* mRenderWindow = nullptr;
 };
 
-} // namespace OvGraphics
+} // namespace OvApplication

@@ -2,7 +2,7 @@
 
 #include "OvApplicationExport.h"
 
-namespace OvGraphics {
+namespace OvApplication {
 
 // Save and restore the fixed-function OpenGL state around engine rendering done inside Qt's
 // painting (between QPainter::beginNativePainting and endNativePainting): the texture,
@@ -13,7 +13,7 @@ namespace OvGraphics {
 OV_APPLICATION_API void beginMixOrvelinQtRendering();
 OV_APPLICATION_API void endMixOrvelinQtRendering();
 
-} // namespace OvGraphics
+} // namespace OvApplication
 
 namespace OvApplication {
 namespace Detail {
@@ -24,3 +24,9 @@ OV_APPLICATION_API void finishMixedBackground(int sceneWidth, int sceneHeight);
 
 } // namespace Detail
 } // namespace OvApplication
+
+// Also known by the qualified names the library used before.
+namespace OvGraphics {
+using OvApplication::beginMixOrvelinQtRendering;
+using OvApplication::endMixOrvelinQtRendering;
+} // namespace OvGraphics

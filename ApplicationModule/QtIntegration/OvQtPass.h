@@ -23,7 +23,7 @@ class QOpenGLContext;
 class QSurface;
 class QWidget;
 
-namespace OvGraphics {
+namespace OvApplication {
 
 class Ov2DScene;
 
@@ -40,7 +40,7 @@ class Ov2DScene;
 // GL frame buffer is the top of the content). Paints only when the scene reported a change,
 // a setting changed or the frame buffer was re-created; every such change from clear to set
 // raises the engine signal "needUpdate" with the pass. GUI thread only.
-class OV_APPLICATION_API OvQtPass : public QObject, public OvGraphicsPass, public OvQtPassInterface
+class OV_APPLICATION_API OvQtPass : public QObject, public OvGraphics::OvGraphicsPass, public OvQtPassInterface
 {
   Q_OBJECT
 
@@ -49,7 +49,7 @@ public:
 
   static OvQtPass* create();
   // A new pass with this one's pass settings only (no scene content, widget or sizes).
-  OvGraphicsObject* clone() const override;
+  OvGraphics::OvGraphicsObject* clone() const override;
   // The pass part alone.
   OvQtPass& operator=(const OvQtPass& other);
 
@@ -85,24 +85,26 @@ public:
   QSurface* getSurface() const { return mSurface; }
 
   // A pass position (pixels, y downwards) in scene coordinates.
-  OvFoundation::OvVec2<float> getScenePosition(const OvGraphicsViewMultiPass* view,
+  OvFoundation::OvVec2<float> getScenePosition(const OvGraphics::OvGraphicsViewMultiPass* view,
                                                const OvFoundation::OvVec2<int>& position) const;
-  OvFoundation::OvVec2<float> getScenePositionFromGlobalPosition(const OvGraphicsViewMultiPass* view,
+  OvFoundation::OvVec2<float> getScenePositionFromGlobalPosition(const OvGraphics::OvGraphicsViewMultiPass* view,
                                                                  const OvFoundation::OvVec2<int>& position) override;
   // Opaque white outside the frame buffer or without a valid context.
-  OvFoundation::OvColor getPixelColor(const OvGraphicsViewMultiPass* view, unsigned int x, unsigned int y) override;
+  OvFoundation::OvColor getPixelColor(const OvGraphics::OvGraphicsViewMultiPass* view, unsigned int x,
+                                      unsigned int y) override;
 
-  using OvGraphicsPass::pick;
+  using OvGraphics::OvGraphicsPass::pick;
   // The 2D scene's pick at the scene point under the window point.
-  void pick(const OvGraphicsViewMultiPass* view, unsigned x, unsigned y, std::vector<OvIntersected*>& results,
-            const OvIntersectionContext& context) override;
+  void pick(const OvGraphics::OvGraphicsViewMultiPass* view, unsigned x, unsigned y,
+            std::vector<OvGraphics::OvIntersected*>& results,
+            const OvGraphics::OvIntersectionContext& context) override;
   bool adaptView(unsigned width, unsigned height, bool relative, const OvFoundation::OvRect<float>& area,
-                 const OvGraphicsViewMultiPass* view) override;
-  using OvGraphicsPass::adaptView;
+                 const OvGraphics::OvGraphicsViewMultiPass* view) override;
+  using OvGraphics::OvGraphicsPass::adaptView;
 
-  void preRender(OvGraphicsPassRendererContext& context) override;
-  void doRender(OvGraphicsPassRendererContext& context) override;
-  void postRender(OvGraphicsPassRendererContext& context) override;
+  void preRender(OvGraphics::OvGraphicsPassRendererContext& context) override;
+  void doRender(OvGraphics::OvGraphicsPassRendererContext& context) override;
+  void postRender(OvGraphics::OvGraphicsPassRendererContext& context) override;
 
   // Marks for a repaint; a change from clear to set raises "needUpdate".
   void setNeedUpdate(bool need);
@@ -114,8 +116,8 @@ public:
 
   // A multipass view "OverlayQtPass" whose main pass is a new Qt pass and whose screen pass
   // draws the pass's texture over the parent view (inserted there when given).
-  static OvGraphicsViewMultiPass* createQtPassOverlayView(OvGraphicsViewMultiPass* parentView, bool blendOverParent,
-                                                          bool handleEvents);
+  static OvGraphics::OvGraphicsViewMultiPass* createQtPassOverlayView(OvGraphics::OvGraphicsViewMultiPass* parentView,
+                                                                      bool blendOverParent, bool handleEvents);
 
   OV_CLASS_REGISTRATION(OvQtPass)
   OV_CLASS_SIGNALS(OvQtPass)
@@ -130,7 +132,7 @@ protected:
   ~OvQtPass() override;
 
   // The frame buffer is the pass's own: it cannot be replaced.
-  void setFrameBuffer(OvFrameBuffer* frameBuffer, bool managed) override;
+  void setFrameBuffer(OvGraphics::OvFrameBuffer* frameBuffer, bool managed) override;
 
 private:
   OvQtPass(const OvQtPass&) = delete;
@@ -191,4 +193,9 @@ private:
   mutable OvNeedUpdateSignal mNeedUpdateSignal;
 };
 
+} // namespace OvApplication
+
+// Also known by the qualified names the library used before.
+namespace OvGraphics {
+using OvApplication::OvQtPass;
 } // namespace OvGraphics

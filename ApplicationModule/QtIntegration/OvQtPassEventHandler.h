@@ -10,7 +10,7 @@
 class QEvent;
 class QObject;
 
-namespace OvGraphics {
+namespace OvApplication {
 
 class OvQtPassInterface;
 
@@ -22,7 +22,7 @@ class OvQtPassInterface;
 // with the engine view below. Positions go from window pixels through the device pixel
 // ratio, the canvas's stereo split, the pass's mapping and the content's coordinates.
 // The pass is asked only through OvQtPassInterface. GUI thread only.
-class OV_APPLICATION_API OvQtPassEventHandler : public OvPassEventHandler
+class OV_APPLICATION_API OvQtPassEventHandler : public OvGraphics::OvPassEventHandler
 {
 public:
   // A pass position, for cursor changes: the last delivered mouse event's.
@@ -36,9 +36,9 @@ public:
   OvQtPassEventHandler(const OvQtPassEventHandler& other);
   OvQtPassEventHandler& operator=(const OvQtPassEventHandler& other);
 
-  using OvPassEventHandler::handleEvent;
-  bool handleEvent(const OvFoundation::OvInputEvent& event, OvGraphicsViewMultiPass* view,
-                   OvBaseGraphicsPass* pass) override;
+  using OvGraphics::OvPassEventHandler::handleEvent;
+  bool handleEvent(const OvFoundation::OvInputEvent& event, OvGraphics::OvGraphicsViewMultiPass* view,
+                   OvGraphics::OvBaseGraphicsPass* pass) override;
 
   const OvPassPosition& getLastPassPosition() const { return mLastPassPosition; }
 
@@ -54,7 +54,7 @@ protected:
 
   // The Qt object that receives the pass's events and whether the pass has content; null
   // and false for a pass this handler does not know.
-  virtual QObject* findTarget(OvBaseGraphicsPass* pass, bool& usable) const;
+  virtual QObject* findTarget(OvGraphics::OvBaseGraphicsPass* pass, bool& usable) const;
 
 private:
   // The event sent to the target; whether Qt accepted it.
@@ -63,4 +63,9 @@ private:
   OvPassPosition mLastPassPosition;
 };
 
+} // namespace OvApplication
+
+// Also known by the qualified names the library used before.
+namespace OvGraphics {
+using OvApplication::OvQtPassEventHandler;
 } // namespace OvGraphics

@@ -13,8 +13,10 @@
 class QImage;
 
 namespace OvGraphics {
-
 class OvTexture;
+} // namespace OvGraphics
+
+namespace OvApplication {
 
 // A plain widget that shows one engine texture and follows it: an engine task that the
 // scene engine runs before its renderer asks Qt for a repaint whenever the texture's
@@ -32,8 +34,8 @@ public:
 
   // The same texture changes nothing; another is referenced (the former released) and
   // copied again at the next raster paint.
-  void setTexture(OvTexture* texture);
-  OvTexture* getTexture() const { return mTexture.editPointer(); }
+  void setTexture(OvGraphics::OvTexture* texture);
+  OvGraphics::OvTexture* getTexture() const { return mTexture.editPointer(); }
   // The last copied image; null before a copy succeeded.
   const QImage* getImage() const { return mImage.get(); }
 
@@ -45,10 +47,15 @@ protected:
   void synchronizeQImageWithTexture();
 
 private:
-  OvGraphics::OvGraphicsObjectPointer<OvTexture> mTexture;
-  OvGraphics::OvGraphicsObjectPointer<OvTexture> mStagingTexture;
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvTexture> mTexture;
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvTexture> mStagingTexture;
   std::unique_ptr<QImage> mImage;
   uint32_t mLastModificationCount = 0xFFFFFFFFu;
 };
 
+} // namespace OvApplication
+
+// Also known by the qualified names the library used before.
+namespace OvGraphics {
+using OvApplication::OvQtWidget;
 } // namespace OvGraphics

@@ -2,7 +2,7 @@
 
 #include "OvApplicationExport.h"
 
-namespace OvGraphics {
+namespace OvApplication {
 
 // The Qt window package. The initialiser must run before Qt loads its OpenGL library (before
 // the first OpenGL widget or context): it sets "QT_XCB_GL_INTEGRATION" to "xcb_glx" when the
@@ -12,4 +12,10 @@ namespace OvGraphics {
 OV_APPLICATION_API void initializeQtWindowPackage();
 OV_APPLICATION_API void finalizeQtWindowPackage();
 
+} // namespace OvApplication
+
+// Also known by the qualified names the library used before.
+namespace OvGraphics {
+using OvApplication::finalizeQtWindowPackage;
+using OvApplication::initializeQtWindowPackage;
 } // namespace OvGraphics

@@ -12,6 +12,8 @@ namespace OvFoundation {
 class OvCounter;
 }
 
+namespace OvApplication {
+
 // The foundation's performance counters as a tree under one session row: calls and four
 // timing columns, as values (mode 2) or as percentages of the parent counter (mode 0) or of
 // the top-level counter above (mode 1), and the comment of group counters. The rows hold no
@@ -60,3 +62,8 @@ private:
   int mPrecision;
   bool mSorting;
 };
+
+} // namespace OvApplication
+
+// Also known by the global name the class had before.
+using OvApplication::OvQPerfCountersTreeWidget;

@@ -8,6 +8,8 @@ namespace OvFoundation {
 class OvCounter;
 }
 
+namespace OvApplication {
+
 // One row of the performance-counter tree: a counter (not owned, valid until the registry
 // clears its counters) or, with no counter, the session row. Columns 1 to 5 sort by their
 // numbers, the others as texts.
@@ -29,3 +31,8 @@ public:
 private:
   OvFoundation::OvCounter* mCounter;
 };
+
+} // namespace OvApplication
+
+// Also known by the global name the class had before.
+using OvApplication::OvQPerfTreeWidgetItem;

@@ -399,12 +399,25 @@ template <typename T> void initializeSerializableHolderPtrTable(OvHolderPtrTable
 // enumeration type that references `names` (they must outlive it).
 OV_FOUNDATION_API void initializeEnumHolderPtrTableEntries(OvHolderPtrTable* table, const std::type_info& type,
                                                            unsigned int count, const char** names);
+// The same, with the enumeration type named `typeName` instead of after the C++ type.
+OV_FOUNDATION_API void initializeEnumHolderPtrTableEntries(OvHolderPtrTable* table, const std::string& typeName,
+                                                           unsigned int count, const char** names);
 
 // A 4-byte enumeration held in place, converted to and from text by value name.
 template <typename E> void initializeEnumHolderPtrTable(OvHolderPtrTable* table, unsigned int count, const char** names)
 {
   static_assert(std::is_enum<E>::value && sizeof(E) == 4, "an enumeration field holds a 4-byte enumeration");
   initializeEnumHolderPtrTableEntries(table, typeid(E), count, names);
+  table->getRTTIType = &OvHolderOperations<E>::getRTTIType;
+}
+
+// The same, with the enumeration type named `typeName`.
+template <typename E>
+void initializeEnumHolderPtrTable(OvHolderPtrTable* table, const std::string& typeName, unsigned int count,
+                                  const char** names)
+{
+  static_assert(std::is_enum<E>::value && sizeof(E) == 4, "an enumeration field holds a 4-byte enumeration");
+  initializeEnumHolderPtrTableEntries(table, typeName, count, names);
   table->getRTTIType = &OvHolderOperations<E>::getRTTIType;
 }
 

@@ -2,6 +2,8 @@
 
 #include "MemoryPackage/OvMemoryExport.h"
 
+namespace OvFoundation {
+
 // The OvMemory library's class. The library registers no module: initialize() and finalize()
 // only record whether a host declared it initialised.
 class OV_MEMORY_API OvMemoryLibrary
@@ -17,3 +19,8 @@ public:
 private:
   OvMemoryLibrary() = default;
 };
+
+} // namespace OvFoundation
+
+// Also known by the global name the class had before.
+using OvFoundation::OvMemoryLibrary;

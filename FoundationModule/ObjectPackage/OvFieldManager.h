@@ -48,6 +48,15 @@ public:
     initializeEnumHolderPtrTable<E>(table, count, names);
     add(identifier, typeid(E), table);
   }
+  // The same, with the enumeration type named `typeName` rather than after the C++ type.
+  template <typename E>
+  void addEnumerationType(const std::string& identifier, const std::string& typeName, unsigned int count,
+                          const char** names)
+  {
+    OvHolderPtrTable* table = new OvHolderPtrTable;
+    initializeEnumHolderPtrTable<E>(table, typeName, count, names);
+    add(identifier, typeid(E), table);
+  }
 
   // Registers T with its equality, text form and object-stream form.
   template <typename T> void addType(const std::string& identifier)

@@ -81,7 +81,7 @@ private:
 // Set by the graphics library to its GPU-information reader; called once by Ov::initialize.
 OV_FOUNDATION_API extern void (*gsReadGPUInformationFunc)();
 
-namespace Ov {
+namespace OvFoundation::Engine {
 
 // Starts the engine: initialises every registered module in dependency order. Calls nest.
 OV_FOUNDATION_API void initialize();
@@ -90,4 +90,10 @@ OV_FOUNDATION_API void initialize();
 // destroys the registry.
 OV_FOUNDATION_API void finalize();
 
+} // namespace OvFoundation::Engine
+
+// Also known by the qualified names the library used before.
+namespace Ov {
+using OvFoundation::Engine::finalize;
+using OvFoundation::Engine::initialize;
 } // namespace Ov

@@ -3,6 +3,8 @@
 #include "LearningGraphEditor/TvsLearningGraphEditorExport.h"
 #include "PlatformLayer/OvPlatformLibrary.h"
 
+namespace Talvessa {
+
 // The learning-graph editor's module "Talvessa/TvsLearningGraphEditor", registered when the
 // library loads. The editor's classes are plain Qt classes: the module has no start-up work.
 class TVS_LEARNING_GRAPH_EDITOR_API TvsLearningGraphEditorLibrary
@@ -27,3 +29,8 @@ private:
 
   static bool msIsInitialized;
 };
+
+} // namespace Talvessa
+
+// Also known by the global name the class had before.
+using Talvessa::TvsLearningGraphEditorLibrary;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace OvCodecs {
+namespace OvGraphics::Codecs {
 
 // Where the file of a font family is found: in a font folder by its file name, or among the
 // installed fonts through fontconfig. Both give an empty path when there is no file; neither
@@ -23,4 +23,4 @@ OV_SCENE_API std::string findFontFileInDirectory(const std::string& directory, c
 // face gives an empty path.
 OV_SCENE_API std::string findInstalledFontFile(const std::string& family, bool bold, bool italic);
 
-} // namespace OvCodecs
+} // namespace OvGraphics::Codecs

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <string>
 
-namespace OvCodecs {
+namespace OvGraphics::Codecs {
 
 // The font loader of TrueType files, on FreeType. A font's file is its URL when it has one,
 // else the family's file in the font manager's search directories, else the installed face
@@ -56,4 +56,9 @@ private:
   static OvFreeTypeFontLoader* msInstance;
 };
 
+} // namespace OvGraphics::Codecs
+
+// Also known by the qualified names the library used before.
+namespace OvCodecs {
+using OvGraphics::Codecs::OvFreeTypeFontLoader;
 } // namespace OvCodecs

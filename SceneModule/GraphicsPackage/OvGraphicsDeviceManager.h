@@ -5,6 +5,10 @@
 
 #include <vector>
 
+namespace OvScene {
+class OvGraphicsLibrary;
+} // namespace OvScene
+
 namespace OvGraphics {
 
 class OvCanvas;
@@ -16,7 +20,7 @@ class OvGraphicsDeviceFormat;
 // device object manager. One instance between initializeSingleton and finalizeSingleton.
 class OV_SCENE_API OvGraphicsDeviceManager
 {
-  friend class OvGraphicsLibrary;
+  friend class OvScene::OvGraphicsLibrary;
 
 public:
   virtual ~OvGraphicsDeviceManager();
@@ -47,12 +51,12 @@ public:
   // The boards are enumerated by the start-up read of the extensions, run here if it was put off.
   unsigned getNbGraphicsBoard() const
   {
-    OvOpenGL::readDeferredRecord();
+    OvGraphics::OpenGL::readDeferredRecord();
     return static_cast<unsigned>(mBoards.size());
   }
   OvGraphicsBoard* editGraphicsBoard(unsigned index)
   {
-    OvOpenGL::readDeferredRecord();
+    OvGraphics::OpenGL::readDeferredRecord();
     return mBoards[index];
   }
   void clearGraphicsBoard(); // Runs a start-up read still put off first, so that it cannot bring the boards back.

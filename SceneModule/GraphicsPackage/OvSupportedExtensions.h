@@ -101,7 +101,7 @@
   X(SGIX_shadow, "GL_SGIX_shadow")                                                                                     \
   X(SGIX_depth_texture, "GL_SGIX_depth_texture")
 
-namespace OvOpenGL {
+namespace OvGraphics::OpenGL {
 
 // What the window system offers besides OpenGL (GLX or EGL), ten flags filled by the platform
 // layer; a flag without an equivalent on this platform stays false.
@@ -183,4 +183,12 @@ OV_SCENE_API void readDeferredRecord();
 // GL_ARB_framebuffer_object is present.
 OV_SCENE_API extern bool msForceEXTFramebuffer;
 
+} // namespace OvGraphics::OpenGL
+
+// Also known by the qualified names the library used before.
+namespace OvOpenGL {
+using OvGraphics::OpenGL::getSupportedExtensions;
+using OvGraphics::OpenGL::initializeExtensions;
+using OvGraphics::OpenGL::msForceEXTFramebuffer;
+using OvGraphics::OpenGL::OvSupportedExtensions;
 } // namespace OvOpenGL

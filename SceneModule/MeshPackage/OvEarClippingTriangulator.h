@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace OvFoundation {
+namespace OvGraphics {
 
 // Triangulates one simple polygon without holes by cutting ears. The orientation tests work in
 // the coordinate plane that faces the first three points best; every output triangle turns
@@ -21,23 +21,25 @@ public:
   void setEpsilon(float epsilon) { mEpsilon = epsilon; }
   // True when the whole polygon was cut; false for fewer than 3 points, or when no acceptable ear
   // is left, in which case the triangles cut so far stay in the result.
-  bool triangulate(const std::vector<OvVec3<float>>& points);
+  bool triangulate(const std::vector<OvFoundation::OvVec3<float>>& points);
   // Three indices into the caller's points per triangle.
   const std::vector<unsigned int>& getIndices() const { return mIndices; }
 
 protected:
-  void computeCoord(const std::vector<OvVec3<float>>& points);
+  void computeCoord(const std::vector<OvFoundation::OvVec3<float>>& points);
   // Twice the signed area of the polygon in the projection plane.
-  float getSignedArea(const std::vector<OvVec3<float>>& points) const;
+  float getSignedArea(const std::vector<OvFoundation::OvVec3<float>>& points) const;
   // Twice the signed area of the remaining polygon's corners at position, position + 1, position + 2.
-  float getSignedArea(const std::vector<OvVec3<float>>& points, unsigned int position) const;
+  float getSignedArea(const std::vector<OvFoundation::OvVec3<float>>& points, unsigned int position) const;
   // Strictly inside the triangle with corner a and edges ab and ac.
-  bool isInside(const OvVec3<float>& a, const OvVec3<float>& ab, const OvVec3<float>& ac, const OvVec3<float>& p) const;
-  bool snip(const std::vector<OvVec3<float>>& points, unsigned int i, unsigned int j, unsigned int k) const;
+  bool isInside(const OvFoundation::OvVec3<float>& a, const OvFoundation::OvVec3<float>& ab,
+                const OvFoundation::OvVec3<float>& ac, const OvFoundation::OvVec3<float>& p) const;
+  bool snip(const std::vector<OvFoundation::OvVec3<float>>& points, unsigned int i, unsigned int j,
+            unsigned int k) const;
 
 private:
-  float u(const OvVec3<float>& p) const;
-  float w(const OvVec3<float>& p) const;
+  float u(const OvFoundation::OvVec3<float>& p) const;
+  float w(const OvFoundation::OvVec3<float>& p) const;
 
   std::vector<unsigned int> mIndices;
   std::vector<unsigned int> mPolygonIndices;
@@ -45,4 +47,9 @@ private:
   uint32_t mCoord;
 };
 
+} // namespace OvGraphics
+
+// Also known by the qualified names the library used before.
+namespace OvFoundation {
+using OvGraphics::OvEarClippingTriangulator;
 } // namespace OvFoundation

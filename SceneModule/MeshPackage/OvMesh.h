@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace OvFoundation {
+namespace OvGraphics {
 
 // A polygon mesh in two stages. The source stage is what a producer fills: one array per
 // attribute, each with its own index array holding one entry per polygon corner, and the polygon
@@ -87,7 +87,7 @@ public:
     uint32_t mStartIndex;
   };
 
-  typedef OvVec3<T> Point;
+  typedef OvFoundation::OvVec3<T> Point;
 
   OvMesh_();
   OvMesh_(const OvMesh_& other);
@@ -101,21 +101,21 @@ public:
   const std::vector<uint32_t>& getPointsIndices() const { return mPointsIndices; }
   void setPointsIndices(const std::vector<uint32_t>& v) { mPointsIndices = v; }
   void addPointsIndices(const std::vector<uint32_t>& v) { append(mPointsIndices, v); }
-  const std::vector<OvVec3<float>>& getNormals() const { return mNormals; }
-  void setNormals(const std::vector<OvVec3<float>>& v) { mNormals = v; }
-  void addNormals(const std::vector<OvVec3<float>>& v) { append(mNormals, v); }
+  const std::vector<OvFoundation::OvVec3<float>>& getNormals() const { return mNormals; }
+  void setNormals(const std::vector<OvFoundation::OvVec3<float>>& v) { mNormals = v; }
+  void addNormals(const std::vector<OvFoundation::OvVec3<float>>& v) { append(mNormals, v); }
   const std::vector<uint32_t>& getNormalsIndices() const { return mNormalsIndices; }
   void setNormalsIndices(const std::vector<uint32_t>& v) { mNormalsIndices = v; }
   void addNormalsIndices(const std::vector<uint32_t>& v) { append(mNormalsIndices, v); }
-  const std::vector<OvVec2<float>>& getTextureCoordinates() const { return mTextureCoordinates; }
-  void setTextureCoordinates(const std::vector<OvVec2<float>>& v) { mTextureCoordinates = v; }
-  void addTextureCoordinates(const std::vector<OvVec2<float>>& v) { append(mTextureCoordinates, v); }
+  const std::vector<OvFoundation::OvVec2<float>>& getTextureCoordinates() const { return mTextureCoordinates; }
+  void setTextureCoordinates(const std::vector<OvFoundation::OvVec2<float>>& v) { mTextureCoordinates = v; }
+  void addTextureCoordinates(const std::vector<OvFoundation::OvVec2<float>>& v) { append(mTextureCoordinates, v); }
   const std::vector<uint32_t>& getTextureCoordinatesIndices() const { return mTextureCoordinatesIndices; }
   void setTextureCoordinatesIndices(const std::vector<uint32_t>& v) { mTextureCoordinatesIndices = v; }
   void addTextureCoordinatesIndices(const std::vector<uint32_t>& v) { append(mTextureCoordinatesIndices, v); }
-  const std::vector<OvColor>& getColors() const { return mColors; }
-  void setColors(const std::vector<OvColor>& v) { mColors = v; }
-  void addColors(const std::vector<OvColor>& v) { append(mColors, v); }
+  const std::vector<OvFoundation::OvColor>& getColors() const { return mColors; }
+  void setColors(const std::vector<OvFoundation::OvColor>& v) { mColors = v; }
+  void addColors(const std::vector<OvFoundation::OvColor>& v) { append(mColors, v); }
   const std::vector<uint32_t>& getColorsIndices() const { return mColorsIndices; }
   void setColorsIndices(const std::vector<uint32_t>& v) { mColorsIndices = v; }
   void addColorsIndices(const std::vector<uint32_t>& v) { append(mColorsIndices, v); }
@@ -164,9 +164,12 @@ public:
   const std::vector<uint32_t>& getTesselatedIndices() const { return mTesselatedIndices; }
   const std::vector<OvPolygonSet>& getTesselatedPolygons() const { return mTesselatedPolygons; }
   const std::vector<Point>& getPointsBuffer() const { return mPointsBuffer; }
-  const std::vector<OvVec3<float>>& getNormalsBuffer() const { return mNormalsBuffer; }
-  const std::vector<OvVec2<float>>& getTextureCoordinatesBuffer() const { return mTextureCoordinatesBuffer; }
-  const std::vector<OvColor>& getColorsBuffer() const { return mColorsBuffer; }
+  const std::vector<OvFoundation::OvVec3<float>>& getNormalsBuffer() const { return mNormalsBuffer; }
+  const std::vector<OvFoundation::OvVec2<float>>& getTextureCoordinatesBuffer() const
+  {
+    return mTextureCoordinatesBuffer;
+  }
+  const std::vector<OvFoundation::OvColor>& getColorsBuffer() const { return mColorsBuffer; }
 
   // Rebuilds the output stage from the source; generates normals and texture coordinates where
   // the source lacks them and the mesh asks for them.
@@ -180,15 +183,15 @@ public:
   // flags and output stage stay as they are.
   void addMesh(const OvMesh_& mesh, OvUserSpacePolicy policy);
   // Transform the output stage only; the next computeBuffers undoes them.
-  void transformCoordinates(const OvMat4<T>& m);
-  void transformTextureCoordinates(const OvMat3<float>& m);
+  void transformCoordinates(const OvFoundation::OvMat4<T>& m);
+  void transformTextureCoordinates(const OvFoundation::OvMat3<float>& m);
   // Not available: reports an exception and returns false, touching neither mesh.
-  bool splitMesh(OvPlane<T> plane, OvMesh_& first, OvMesh_& second) const;
+  bool splitMesh(OvFoundation::OvPlane<T> plane, OvMesh_& first, OvMesh_& second) const;
 
 protected:
   void tesselatePolygons();
   void computeTesselatedBuffers();
-  OvVec3<float> computeFaceNormal(const Point& a, const Point& b, const Point& c) const;
+  OvFoundation::OvVec3<float> computeFaceNormal(const Point& a, const Point& b, const Point& c) const;
   void computeNormals();
   void computeTextureCoordinates();
 
@@ -206,18 +209,18 @@ protected:
 
   std::vector<Point> mPoints;
   std::vector<uint32_t> mPointsIndices;
-  std::vector<OvVec3<float>> mNormals;
+  std::vector<OvFoundation::OvVec3<float>> mNormals;
   std::vector<uint32_t> mNormalsIndices;
-  std::vector<OvVec2<float>> mTextureCoordinates;
+  std::vector<OvFoundation::OvVec2<float>> mTextureCoordinates;
   std::vector<uint32_t> mTextureCoordinatesIndices;
-  std::vector<OvColor> mColors;
+  std::vector<OvFoundation::OvColor> mColors;
   std::vector<uint32_t> mColorsIndices;
   uint32_t mUserSpace;
   std::vector<OvPolygonSet> mPolygons;
   std::vector<Point> mPointsBuffer;
-  std::vector<OvVec3<float>> mNormalsBuffer;
-  std::vector<OvVec2<float>> mTextureCoordinatesBuffer;
-  std::vector<OvColor> mColorsBuffer;
+  std::vector<OvFoundation::OvVec3<float>> mNormalsBuffer;
+  std::vector<OvFoundation::OvVec2<float>> mTextureCoordinatesBuffer;
+  std::vector<OvFoundation::OvColor> mColorsBuffer;
   std::vector<uint32_t> mTesselatedIndices;
   std::vector<OvPolygonSet> mTesselatedPolygons;
   uint32_t mContains;
@@ -231,4 +234,9 @@ protected:
 OV_SCENE_EXTERN_TEMPLATE OvMesh_<float>;
 OV_SCENE_EXTERN_TEMPLATE OvMesh_<double>;
 
+} // namespace OvGraphics
+
+// Also known by the qualified names the library used before.
+namespace OvFoundation {
+using OvGraphics::OvMesh_;
 } // namespace OvFoundation

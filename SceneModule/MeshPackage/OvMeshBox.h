@@ -2,7 +2,7 @@
 
 #include "MeshPackage/OvMesh.h"
 
-namespace OvFoundation {
+namespace OvGraphics {
 
 // Axis-aligned boxes centred on the origin, spanning -s/2 to +s/2 on each axis. Like every shape
 // generator they return a mesh whose corners are never merged and whose output stage is computed.
@@ -20,4 +20,12 @@ OV_SCENE_API OvMesh_<float> createCube(float sx, float sy, float sz, bool textur
 // The half extents are computed in single precision, so the corners equal createCube's.
 OV_SCENE_API OvMesh_<double> createCubed(double sx, double sy, double sz, bool textureCoordinates);
 
+} // namespace OvGraphics
+
+// Also known by the qualified names the library used before.
+namespace OvFoundation {
+using OvGraphics::createBox;
+using OvGraphics::createBoxd;
+using OvGraphics::createCube;
+using OvGraphics::createCubed;
 } // namespace OvFoundation

@@ -2,7 +2,7 @@
 
 #include "MeshPackage/OvMesh.h"
 
-namespace OvFoundation {
+namespace OvGraphics {
 
 // A latitude-longitude sphere of quad strips around the y axis, one column per slice from the north
 // pole down (slices and stacks at least 1). A negative radius builds the sphere of the absolute
@@ -17,4 +17,12 @@ OV_SCENE_API OvMesh_<double> createSphered(double radius, unsigned int slices, u
 OV_SCENE_API OvMesh_<float> createGeodesicSphere(float radius, unsigned int level);
 OV_SCENE_API OvMesh_<double> createGeodesicSphered(double radius, unsigned int level);
 
+} // namespace OvGraphics
+
+// Also known by the qualified names the library used before.
+namespace OvFoundation {
+using OvGraphics::createGeodesicSphere;
+using OvGraphics::createGeodesicSphered;
+using OvGraphics::createSphere;
+using OvGraphics::createSphered;
 } // namespace OvFoundation

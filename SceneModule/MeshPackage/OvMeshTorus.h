@@ -2,7 +2,7 @@
 
 #include "MeshPackage/OvMesh.h"
 
-namespace OvFoundation {
+namespace OvGraphics {
 
 // A ring torus around the y axis in the plane y = 0: tubeRadius around the centre line at
 // ringRadius from the origin, tubeSegments and ringSegments (at least 1) segments, one triangle
@@ -12,4 +12,10 @@ OV_SCENE_API OvMesh_<float> createTorus(float tubeRadius, float ringRadius, unsi
 OV_SCENE_API OvMesh_<double> createTorusd(double tubeRadius, double ringRadius, unsigned int tubeSegments,
                                           unsigned int ringSegments, bool textureCoordinates);
 
+} // namespace OvGraphics
+
+// Also known by the qualified names the library used before.
+namespace OvFoundation {
+using OvGraphics::createTorus;
+using OvGraphics::createTorusd;
 } // namespace OvFoundation

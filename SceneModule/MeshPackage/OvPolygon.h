@@ -8,7 +8,7 @@
 #include <deque>
 #include <vector>
 
-namespace OvFoundation {
+namespace OvGraphics {
 
 // A planar polygon with holes: one list of distinct vertices, an outer contour and inner contours
 // of vertex numbers, the shape the triangulators take as index contours. Filled from one vertex
@@ -28,30 +28,35 @@ public:
 
   // Starts over from a path: every loop of 3 or more vertices closed on a repeated vertex becomes
   // a hole; a path whose boundary closes on itself makes that boundary the outer contour.
-  void setVertices(const std::vector<OvVec2<double>>& path);
+  void setVertices(const std::vector<OvFoundation::OvVec2<double>>& path);
   // Replaces the outer contour; fewer than 3 vertices change nothing. Relies on the old outer
   // contour holding consecutive vertex numbers, as contours set contour by contour do.
-  void setOuterVertices(const std::vector<OvVec2<double>>& vertices);
+  void setOuterVertices(const std::vector<OvFoundation::OvVec2<double>>& vertices);
   // Adds a hole of new vertices; fewer than 3 vertices change nothing.
-  void addInnerVertices(const std::vector<OvVec2<double>>& vertices);
+  void addInnerVertices(const std::vector<OvFoundation::OvVec2<double>>& vertices);
 
   const std::deque<unsigned int>& getOuterContour() const { return mOuterContour; }
   unsigned int getNbInnerContours() const { return static_cast<unsigned int>(mInnerContours.size()); }
   // i below getNbInnerContours().
   const std::deque<unsigned int>& getInnerContour(unsigned int i) const { return mInnerContours[i]->mIndices; }
-  const std::deque<OvVec2<double>>& getVertices() const { return mVertices; }
+  const std::deque<OvFoundation::OvVec2<double>>& getVertices() const { return mVertices; }
 
 private:
   void addInnerContour(OvInnerContour* contour) { mInnerContours.push_back(contour); }
-  void buildPolygons(const OvVec2<double>& vertex, unsigned int i);
+  void buildPolygons(const OvFoundation::OvVec2<double>& vertex, unsigned int i);
   void checkCorrectOuterContour();
   void reset();
 
   std::deque<OvInnerContour*> mInnerContours;
-  std::deque<OvVec2<double>> mVertices;
+  std::deque<OvFoundation::OvVec2<double>> mVertices;
   std::deque<unsigned int> mOuterContour;
   std::deque<unsigned int> mJunctions;
   uint32_t mNbRepeatedVertices;
 };
 
+} // namespace OvGraphics
+
+// Also known by the qualified names the library used before.
+namespace OvFoundation {
+using OvGraphics::OvPolygon;
 } // namespace OvFoundation

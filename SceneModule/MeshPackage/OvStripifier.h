@@ -6,7 +6,7 @@
 #include <deque>
 #include <vector>
 
-namespace OvFoundation {
+namespace OvGraphics {
 
 // Turns an indexed triangle list into triangle strips that keep every triangle's winding, growing
 // one strip at a time from the first triangle not yet used towards the neighbour with the fewest
@@ -92,4 +92,9 @@ protected:
   static uint32_t msMinimumStripSize;
 };
 
+} // namespace OvGraphics
+
+// Also known by the qualified names the library used before.
+namespace OvFoundation {
+using OvGraphics::OvStripifier;
 } // namespace OvFoundation

@@ -10,7 +10,7 @@
 
 struct GLUtesselator;
 
-namespace OvFoundation {
+namespace OvGraphics {
 
 // Triangulates sets of contours in double precision with a winding rule, or reduces them to their
 // boundary, over the GLU polygon tessellator, which it keeps for its whole life. Results come in
@@ -57,24 +57,25 @@ public:
   }
 
   // Replaces the vertices; the contours stay as they are.
-  void setVertices(const std::vector<OvVec3<double>>& vertices) { mVertices = vertices; }
+  void setVertices(const std::vector<OvFoundation::OvVec3<double>>& vertices) { mVertices = vertices; }
   // Appends the points as a new contour (any count).
-  void addContour(const std::vector<OvVec3<double>>& points);
+  void addContour(const std::vector<OvFoundation::OvVec3<double>>& points);
   // A contour (first vertex, vertex count) of the vertices already set; false, adding nothing, when
   // it does not fit or has fewer than 3 vertices.
-  bool addContour(const OvVec2<int>& contour);
+  bool addContour(const OvFoundation::OvVec2<int>& contour);
 
   // Triangles by the rule; a null normal keeps the normal last given (none: computed per run).
   // False when there is no contour or the tessellator reports an error.
-  bool triangulate(OvWindingRule rule, const OvVec3<double>* normal, bool recordAddedVertices, bool remap);
+  bool triangulate(OvWindingRule rule, const OvFoundation::OvVec3<double>* normal, bool recordAddedVertices,
+                   bool remap);
   // The boundary contours of the region the rule selects, then the triangles of that boundary.
-  bool contour(OvWindingRule rule, const OvVec3<double>* normal);
+  bool contour(OvWindingRule rule, const OvFoundation::OvVec3<double>* normal);
 
-  const std::vector<OvVec3<double>>& getOutputVertices() const { return mOutputVertices; }
+  const std::vector<OvFoundation::OvVec3<double>>& getOutputVertices() const { return mOutputVertices; }
   const std::vector<unsigned int>& getOutputIndices() const { return mOutputIndices; }
   const std::vector<_OvAddedVertex>& getOutputAddedVertices() const { return mOutputAddedVertices; }
   // (first vertex, end vertex) pairs into the output vertices, filled by contour.
-  const std::vector<OvVec2<int>>& getOutputContours() const { return mOutputContours; }
+  const std::vector<OvFoundation::OvVec2<int>>& getOutputContours() const { return mOutputContours; }
 
   struct Run;
 
@@ -89,18 +90,24 @@ protected:
   bool privateTriangulateRemap();
 
 private:
-  bool tessellate(Run& run, OvWindingRule rule, const OvVec3<double>* normal, bool boundaryOnly,
-                  const std::vector<OvVec3<double>>& vertices, const std::vector<OvVec2<int>>& contours);
+  bool tessellate(Run& run, OvWindingRule rule, const OvFoundation::OvVec3<double>* normal, bool boundaryOnly,
+                  const std::vector<OvFoundation::OvVec3<double>>& vertices,
+                  const std::vector<OvFoundation::OvVec2<int>>& contours);
 
-  std::vector<OvVec3<double>> mVertices;
-  std::vector<OvVec2<int>> mContours;
-  std::vector<OvVec3<double>> mOutputVertices;
+  std::vector<OvFoundation::OvVec3<double>> mVertices;
+  std::vector<OvFoundation::OvVec2<int>> mContours;
+  std::vector<OvFoundation::OvVec3<double>> mOutputVertices;
   std::vector<unsigned int> mOutputIndices;
   std::vector<_OvAddedVertex> mOutputAddedVertices;
-  std::vector<OvVec2<int>> mOutputContours;
+  std::vector<OvFoundation::OvVec2<int>> mOutputContours;
   GLUtesselator* mTess;
   Run* mRun;
   bool mRecordAddedVertices;
 };
 
+} // namespace OvGraphics
+
+// Also known by the qualified names the library used before.
+namespace OvFoundation {
+using OvGraphics::OvTessTriangulator;
 } // namespace OvFoundation

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace OvFoundation {
+namespace OvGraphics {
 
 // A type argument only: no behaviour depends on it.
 struct OvPermutation01
@@ -101,13 +101,21 @@ private:
   bool mError : 1;
 };
 
-OV_SCENE_EXTERN_TEMPLATE OvTriangulator<float, OvVec2<float>, OvPermutation01>;
-OV_SCENE_EXTERN_TEMPLATE OvTriangulator<float, OvVec3<float>, OvPermutation01>;
-OV_SCENE_EXTERN_TEMPLATE OvTriangulator<double, OvVec2<double>, OvPermutation01>;
-OV_SCENE_EXTERN_TEMPLATE OvTriangulator<double, OvVec3<double>, OvPermutation01>;
-OV_SCENE_EXTERN_TEMPLATE OvGLUTriangulator<float, OvVec2<float>, OvPermutation01>;
-OV_SCENE_EXTERN_TEMPLATE OvGLUTriangulator<float, OvVec3<float>, OvPermutation01>;
-OV_SCENE_EXTERN_TEMPLATE OvGLUTriangulator<double, OvVec2<double>, OvPermutation01>;
-OV_SCENE_EXTERN_TEMPLATE OvGLUTriangulator<double, OvVec3<double>, OvPermutation01>;
+OV_SCENE_EXTERN_TEMPLATE OvTriangulator<float, OvFoundation::OvVec2<float>, OvPermutation01>;
+OV_SCENE_EXTERN_TEMPLATE OvTriangulator<float, OvFoundation::OvVec3<float>, OvPermutation01>;
+OV_SCENE_EXTERN_TEMPLATE OvTriangulator<double, OvFoundation::OvVec2<double>, OvPermutation01>;
+OV_SCENE_EXTERN_TEMPLATE OvTriangulator<double, OvFoundation::OvVec3<double>, OvPermutation01>;
+OV_SCENE_EXTERN_TEMPLATE OvGLUTriangulator<float, OvFoundation::OvVec2<float>, OvPermutation01>;
+OV_SCENE_EXTERN_TEMPLATE OvGLUTriangulator<float, OvFoundation::OvVec3<float>, OvPermutation01>;
+OV_SCENE_EXTERN_TEMPLATE OvGLUTriangulator<double, OvFoundation::OvVec2<double>, OvPermutation01>;
+OV_SCENE_EXTERN_TEMPLATE OvGLUTriangulator<double, OvFoundation::OvVec3<double>, OvPermutation01>;
 
+} // namespace OvGraphics
+
+// Also known by the qualified names the library used before.
+namespace OvFoundation {
+using OvGraphics::OvGLUTriangulator;
+using OvGraphics::OvIndexedTriangle;
+using OvGraphics::OvPermutation01;
+using OvGraphics::OvTriangulator;
 } // namespace OvFoundation

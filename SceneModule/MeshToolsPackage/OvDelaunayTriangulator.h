@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace OvFoundation {
+namespace OvGraphics {
 
 // Names the point type of a triangulation and the two components of a point that serve as
 // its plane coordinates; every geometric test reads only these two.
@@ -158,6 +158,12 @@ private:
   int32_t mLastEdge;
 };
 
-OV_SCENE_EXTERN_TEMPLATE OvDelaunayTriangulator<OvTriangulationTraits<OvVec3<double>, 0, 1>>;
+OV_SCENE_EXTERN_TEMPLATE OvDelaunayTriangulator<OvTriangulationTraits<OvFoundation::OvVec3<double>, 0, 1>>;
 
+} // namespace OvGraphics
+
+// Also known by the qualified names the library used before.
+namespace OvFoundation {
+using OvGraphics::OvDelaunayTriangulator;
+using OvGraphics::OvTriangulationTraits;
 } // namespace OvFoundation

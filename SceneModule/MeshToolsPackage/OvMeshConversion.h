@@ -19,9 +19,9 @@ class OvVertexFormat;
 // attribute, the position buffer first. A null primitive is created; the caller owns the
 // result. A polygon set of no range type leaves the primitive's buffers as they were. A user
 // space wider than 255 bytes is left out with a report.
-OV_SCENE_API OvPrimitive* createPrimitive(const OvFoundation::OvMesh_<float>& mesh, const OvVertexFormat* format,
+OV_SCENE_API OvPrimitive* createPrimitive(const OvGraphics::OvMesh_<float>& mesh, const OvVertexFormat* format,
                                           OvPrimitive* primitive, unsigned int indexType, bool interleaved);
-OV_SCENE_API OvPrimitive* createPrimitived(const OvFoundation::OvMesh_<double>& mesh, const OvVertexFormat* format,
+OV_SCENE_API OvPrimitive* createPrimitived(const OvGraphics::OvMesh_<double>& mesh, const OvVertexFormat* format,
                                            OvPrimitive* primitive, unsigned int indexType, bool interleaved);
 
 // Reads the first vertex buffer, the indices and the ranges of a primitive back into a new
@@ -29,11 +29,11 @@ OV_SCENE_API OvPrimitive* createPrimitived(const OvFoundation::OvMesh_<double>& 
 // scaled to 0..1 by their type's maximum; float indices below 0 or not a number read as 0.
 // Attributes the mesh cannot hold are skipped with a report. Null when the primitive lacks a
 // first vertex buffer, an index buffer or a polygon buffer.
-OV_SCENE_API OvFoundation::OvMesh_<float>* createMesh(const OvPrimitive* primitive);
+OV_SCENE_API OvGraphics::OvMesh_<float>* createMesh(const OvPrimitive* primitive);
 
 // Type, count and start of a polygon set into a range and back; a kind that has no
 // counterpart is reported and taken as points.
-OV_SCENE_API void convertPolygons(const OvFoundation::OvMesh_<float>::OvPolygonSet& set, OvPolygonIndexRange& range);
-OV_SCENE_API void convertPolygons(const OvPolygonIndexRange& range, OvFoundation::OvMesh_<float>::OvPolygonSet& set);
+OV_SCENE_API void convertPolygons(const OvGraphics::OvMesh_<float>::OvPolygonSet& set, OvPolygonIndexRange& range);
+OV_SCENE_API void convertPolygons(const OvPolygonIndexRange& range, OvGraphics::OvMesh_<float>::OvPolygonSet& set);
 
 } // namespace OvGraphics

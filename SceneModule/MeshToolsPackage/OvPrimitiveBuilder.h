@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-namespace OvFoundation {
+namespace OvGraphics {
 class OvTessTriangulator;
-}
+} // namespace OvGraphics
 
 namespace OvGraphics {
 
@@ -252,7 +252,7 @@ private:
   OvEdge* mConnectivity;
   OvPrimitive* mPrimitive;
   uint32_t mFlags;
-  OvFoundation::OvTessTriangulator* mTessTriangulator;
+  OvGraphics::OvTessTriangulator* mTessTriangulator;
   // The number of triangles the connectivity table covers.
   uint32_t mNbConnectedTriangles;
   // The vertex and index counts of the open buffers (their room for recording).

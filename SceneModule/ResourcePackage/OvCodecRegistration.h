@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace OvCodecs {
+namespace OvGraphics::Codecs {
 
 // What the scene codecs do to register with the default IO manager's MIME manager and to leave
 // it. Called from class start-up and shut-down on the main thread; every function does nothing
@@ -54,4 +54,4 @@ template <class Codec> void release(Codec*& instance)
 }
 
 } // namespace OvCodecRegistration
-} // namespace OvCodecs
+} // namespace OvGraphics::Codecs

@@ -16,7 +16,7 @@ class OvImage;
 class OvPixelFormat;
 } // namespace OvGraphics
 
-namespace OvCodecs {
+namespace OvGraphics::Codecs {
 
 // The common image files (PNG, JPEG, BMP, TIFF, DDS and the rest that FreeImage offers), read
 // and written through FreeImage and converted to and from engine images. Registered with the
@@ -131,7 +131,7 @@ private:
   static OvImageCodecs* msInstance;
 };
 
-} // namespace OvCodecs
+} // namespace OvGraphics::Codecs
 
 extern "C" {
 // The memory block that FreeImage_LoadFromMem and FreeImage_SaveToMem read and write: the
@@ -149,3 +149,8 @@ struct OvFreeImageMemoryHeader
 OV_SCENE_API FIBITMAP* FreeImage_LoadFromMem(int format, OvFreeImageMemoryHeader* header, int flags);
 OV_SCENE_API int FreeImage_SaveToMem(int format, FIBITMAP* bitmap, OvFreeImageMemoryHeader* header, int flags);
 }
+
+// Also known by the qualified names the library used before.
+namespace OvCodecs {
+using OvGraphics::Codecs::OvImageCodecs;
+} // namespace OvCodecs

@@ -72,8 +72,8 @@ public:
 
   void setSceneTime(double time) { mSceneTime = time; }
   double getSceneTime() const { return mSceneTime; }
-  OvGraphics::OvScenePipelinePropagateParam& editPropagateParam() { return mPropagateParam; }
-  const OvGraphics::OvScenePipelinePropagateParam& getPropagateParam() const { return mPropagateParam; }
+  OvScene::OvScenePipelinePropagateParam& editPropagateParam() { return mPropagateParam; }
+  const OvScene::OvScenePipelinePropagateParam& getPropagateParam() const { return mPropagateParam; }
 
   void getPixelSizeVector(float out[4]) const;
   void getReferencePixelSizeVector(float out[4]) const;
@@ -101,7 +101,7 @@ private:
   float mPixelSizeVector[4] = {0.0f, 0.0f, 0.0f, 0.0f};
   float mReferencePixelSizeVector[4] = {0.0f, 0.0f, 0.0f, 0.0f};
   double mSceneTime = 0.0;
-  OvGraphics::OvScenePipelinePropagateParam mPropagateParam;
+  OvScene::OvScenePipelinePropagateParam mPropagateParam;
 };
 
 } // namespace OvScene

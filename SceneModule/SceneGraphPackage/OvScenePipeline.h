@@ -73,7 +73,7 @@ private:
   struct OvQueuedNode
   {
     uintptr_t nodeAndInside;
-    OvGraphics::OvScenePipelinePropagateParam param;
+    OvScene::OvScenePipelinePropagateParam param;
 
     OvNodeInterface* getNode() const { return reinterpret_cast<OvNodeInterface*>(nodeAndInside & ~uintptr_t(3)); }
     bool isParentInside() const { return (nodeAndInside & cParentInsideBit) != 0; }

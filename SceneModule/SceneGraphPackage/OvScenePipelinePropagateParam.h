@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace OvGraphics {
+namespace OvScene {
 
 // The record a scene pipeline keeps with each queued node and puts back into the renderer
 // context before the node goes on: what a node sets here reaches exactly the children it
@@ -14,4 +14,9 @@ struct OvScenePipelinePropagateParam
   float mTransitionValue = 1.0f;
 };
 
+} // namespace OvScene
+
+// Also known by the qualified names the library used before.
+namespace OvGraphics {
+using OvScene::OvScenePipelinePropagateParam;
 } // namespace OvGraphics

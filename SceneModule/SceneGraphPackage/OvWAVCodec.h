@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace OvCodecs {
+namespace OvScene::Codecs {
 
 // "Orvelin WAV Codec": reads RIFF/WAVE files of uncompressed PCM ("wav", "audio/wav") into an
 // OvScene::OvSampledSound that holds every sample, or, with the option "UseDtDSound" and at
@@ -44,4 +44,9 @@ private:
   static bool msIsClassInitialized;
 };
 
+} // namespace OvScene::Codecs
+
+// Also known by the qualified names the library used before.
+namespace OvCodecs {
+using OvScene::Codecs::OvWAVCodec;
 } // namespace OvCodecs

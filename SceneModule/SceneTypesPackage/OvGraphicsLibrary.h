@@ -3,7 +3,7 @@
 #include "OvSceneExport.h"
 #include "SystemPackage/OvStartupTable.h"
 
-namespace OvGraphics {
+namespace OvScene {
 
 // Starts the graphics library: registers its classes, creates the graphics-object and device
 // managers, installs the native platform layer as native and default, and sets the
@@ -43,4 +43,11 @@ private:
   static OvFoundation::OvStartupTable& startupTable();
 };
 
+} // namespace OvScene
+
+// Also known by the qualified names the library used before.
+namespace OvGraphics {
+using OvScene::finalizeLibrary;
+using OvScene::initializeLibrary;
+using OvScene::OvGraphicsLibrary;
 } // namespace OvGraphics

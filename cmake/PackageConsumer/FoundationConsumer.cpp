@@ -13,11 +13,11 @@ int main()
     std::cerr << "the foundation module is not registered\n";
     return 1;
   }
-  Ov::initialize();
+  OvFoundation::Engine::initialize();
   const OvType* component = OvType::getType("OvComponent");
   const OvVec3d up = OvVec3d(1.0, 0.0, 0.0).cross(OvVec3d(0.0, 1.0, 0.0));
   const bool ok = component != nullptr && component->isA("OvObject") && up.z == 1.0;
-  Ov::finalize();
+  OvFoundation::Engine::finalize();
   std::cout << (ok ? "OvComponent is an OvObject" : "the engine answered wrong") << '\n';
   return ok ? 0 : 1;
 }

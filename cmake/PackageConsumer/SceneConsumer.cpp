@@ -14,14 +14,14 @@ int main()
     std::cerr << "the scene module is not registered\n";
     return 1;
   }
-  Ov::initialize();
+  OvFoundation::Engine::initialize();
   OvScene::OvSceneNode* scene = OvScene::OvSceneNode::create();
   OvScene::OvGroupNode* group = OvScene::OvGroupNode::create();
   scene->insertChild(group, ~0u);
   const bool ok = scene->getNbChildren() == 1 && scene->getType().isA("OvGroupNode") &&
                   OvType::getType("OvSceneNode") == &scene->getType();
   scene->destroy();
-  Ov::finalize();
+  OvFoundation::Engine::finalize();
   std::cout << (ok ? "a scene holds a group" : "the scene answered wrong") << '\n';
   return ok ? 0 : 1;
 }

@@ -28,7 +28,7 @@ namespace {
 // documentation types (the manager registers its reader's type), then the 2D package. The
 // stop runs in reverse.
 const OvFoundation::OvStartupTable::OvStep cApplicationSteps[] = {
-    {"QtWindowPackage", &OvGraphics::initializeQtWindowPackage, &OvGraphics::finalizeQtWindowPackage},
+    {"QtWindowPackage", &OvApplication::initializeQtWindowPackage, &OvApplication::finalizeQtWindowPackage},
     {OV_CLASS_STEP(OvDeviceManager)},
     {"ScriptingClasses", &initializeScriptingClasses, &finalizeScriptingClasses},
     {"QtConverters", &initializeQtConverters, &finalizeQtConverters},
@@ -36,7 +36,7 @@ const OvFoundation::OvStartupTable::OvStep cApplicationSteps[] = {
     {OV_CLASS_STEP(OvNetworkPasswordManager)},
     {"EditorTypes", &initializeEditorTypes, &finalizeEditorTypes},
     {OV_CLASS_STEP(OvDoxygenXmlDocMgr)},
-    {"2DPackage", &OvGraphics::initialize2DPackage, &OvGraphics::finalize2DPackage},
+    {"2DPackage", &OvApplication::initialize2DPackage, &OvApplication::finalize2DPackage},
 };
 
 OvFoundation::OvStartupTable& applicationTable()

@@ -9,7 +9,9 @@
 #include <cmath>
 #include <limits>
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 
 namespace {
 
@@ -137,4 +139,4 @@ void Ov2DEllipse::updateQGraphicsItemStyle() const
   item->setBrush(brush);
 }
 
-} // namespace OvGraphics
+} // namespace OvApplication

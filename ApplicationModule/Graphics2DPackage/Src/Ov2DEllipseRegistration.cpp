@@ -4,7 +4,9 @@
 #include "ObjectPackage/OvClassRegistration.h"
 #include "StreamPackage/OvStream.h"
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 
 OvFoundation::OvStream& Ov2DEllipse::write(OvFoundation::OvStream& stream) const
 {
@@ -48,4 +50,4 @@ OV_CLASS_DEFINITION(Ov2DEllipse, "Ov2DEllipse", Ov2DNode, 0)
   block.attribute("SpanAngle", getSpanAngle, setSpanAngle);
 }
 
-} // namespace OvGraphics
+} // namespace OvApplication

@@ -2,7 +2,9 @@
 
 #include <QGraphicsItemGroup>
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 
 Ov2DGroup::Ov2DGroup()
   : Ov2DNode(new QGraphicsItemGroup())
@@ -176,4 +178,4 @@ Ov2DNode::OvRectd Ov2DGroup::getLocalBound()
   return bound;
 }
 
-} // namespace OvGraphics
+} // namespace OvApplication

@@ -2,7 +2,9 @@
 
 #include "ObjectPackage/OvClassRegistration.h"
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 
 // The group publishes the node's methods and attributes through its parent type; its own
 // type only creates an empty group by name.
@@ -11,4 +13,4 @@ OV_CLASS_DEFINITION(Ov2DGroup, "Ov2DGroup", Ov2DNode, 0)
   block.setFactory(&Ov2DGroup::factory);
 }
 
-} // namespace OvGraphics
+} // namespace OvApplication

@@ -10,7 +10,9 @@
 
 #include <algorithm>
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 
 Ov2DImage::Ov2DImage()
   : Ov2DNode(new QGraphicsPixmapItem())
@@ -194,4 +196,4 @@ void Ov2DImage::updateQGraphicsItemStyle() const
   item->setOpacity(mOpacity);
 }
 
-} // namespace OvGraphics
+} // namespace OvApplication

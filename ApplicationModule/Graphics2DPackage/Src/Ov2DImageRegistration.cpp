@@ -4,7 +4,9 @@
 #include "ObjectPackage/OvClassRegistration.h"
 #include "StreamPackage/OvStream.h"
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 
 OvFoundation::OvStream& Ov2DImage::write(OvFoundation::OvStream& stream) const
 {
@@ -55,4 +57,4 @@ OV_CLASS_DEFINITION(Ov2DImage, "Ov2DImage", Ov2DNode, 0)
   block.attribute("ImageURL", getImageURL, setImageURL);
 }
 
-} // namespace OvGraphics
+} // namespace OvApplication

@@ -1,6 +1,8 @@
 #include "Graphics2DPackage/Ov2DIntersected.h"
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 
 Ov2DIntersected::~Ov2DIntersected() = default;
 
@@ -14,4 +16,4 @@ Ov2DIntersected* Ov2DIntersected::cast(OvFoundation::OvObject* object)
   return dynamic_cast<Ov2DIntersected*>(object);
 }
 
-} // namespace OvGraphics
+} // namespace OvApplication

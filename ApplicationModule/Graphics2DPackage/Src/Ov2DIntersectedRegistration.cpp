@@ -2,9 +2,11 @@
 
 #include "ObjectPackage/OvClassRegistration.h"
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 
 // Pick results are made by the scene's pick, never by name.
 OV_CLASS_DEFINITION(Ov2DIntersected, "Ov2DIntersected", OvIntersected, 0) {}
 
-} // namespace OvGraphics
+} // namespace OvApplication

@@ -5,7 +5,9 @@
 #include <QGraphicsLineItem>
 #include <QPen>
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 
 Ov2DLine::Ov2DLine()
   : Ov2DNode(new QGraphicsLineItem())
@@ -80,4 +82,4 @@ void Ov2DLine::updateQGraphicsItemStyle() const
   item->setPen(pen);
 }
 
-} // namespace OvGraphics
+} // namespace OvApplication

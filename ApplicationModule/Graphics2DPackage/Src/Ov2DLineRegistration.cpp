@@ -4,7 +4,9 @@
 #include "ObjectPackage/OvClassRegistration.h"
 #include "StreamPackage/OvStream.h"
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 
 OvFoundation::OvStream& Ov2DLine::write(OvFoundation::OvStream& stream) const
 {
@@ -36,4 +38,4 @@ OV_CLASS_DEFINITION(Ov2DLine, "Ov2DLine", Ov2DNode, 0)
   block.attribute("P2", getP2, setP2);
 }
 
-} // namespace OvGraphics
+} // namespace OvApplication

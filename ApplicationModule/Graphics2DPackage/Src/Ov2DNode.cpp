@@ -13,7 +13,9 @@
 
 #include <algorithm>
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 
 std::vector<Ov2DNode*> Ov2DNode::msModifiedNodes;
 
@@ -439,4 +441,4 @@ bool Ov2DNode::isAncestorOf(const Ov2DNode* node) const
   return false;
 }
 
-} // namespace OvGraphics
+} // namespace OvApplication

@@ -10,7 +10,9 @@
 #include <memory>
 #include <vector>
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 
 namespace {
 
@@ -176,4 +178,4 @@ OV_CLASS_TYPE_DEFINITION(Ov2DNode, "Ov2DNode", OvFoundation::OvObject, 0)
   block.container("Children", getChild, setChild, editChild, getNbChildren, gChildAdder.get(), removeChildByIndex);
 }
 
-} // namespace OvGraphics
+} // namespace OvApplication

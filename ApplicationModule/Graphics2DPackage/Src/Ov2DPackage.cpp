@@ -22,7 +22,9 @@
 
 #include <QQmlEngine>
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 
 namespace {
 
@@ -42,10 +44,16 @@ void addStyleFieldTypes()
   // already made refer to.
   if (manager.getHolderPtrTableFromIdentifier("OvStrokeModeField") != nullptr)
     return;
-  manager.addEnumerationType<Ov2DStyle::OvStrokeMode>("OvStrokeModeField", Ov2DStyle::eNbStrokeMode, gStrokeModeNames);
-  manager.addEnumerationType<Ov2DStyle::OvFillMode>("OvFillModeField", Ov2DStyle::eNbFillMode, gFillModeNames);
-  manager.addEnumerationType<Ov2DStyle::OvStrokeJoin>("OvStrokeJoinField", Ov2DStyle::eNbStrokeJoin, gStrokeJoinNames);
-  manager.addEnumerationType<Ov2DStyle::OvStrokeCap>("OvStrokeCapField", Ov2DStyle::eNbStrokeCap, gStrokeCapNames);
+  // The enumeration types keep the names they were published under when the 2D classes
+  // lived in the graphics namespace.
+  manager.addEnumerationType<Ov2DStyle::OvStrokeMode>("OvStrokeModeField", "OvGraphics::Ov2DStyle::OvStrokeMode",
+                                                      Ov2DStyle::eNbStrokeMode, gStrokeModeNames);
+  manager.addEnumerationType<Ov2DStyle::OvFillMode>("OvFillModeField", "OvGraphics::Ov2DStyle::OvFillMode",
+                                                    Ov2DStyle::eNbFillMode, gFillModeNames);
+  manager.addEnumerationType<Ov2DStyle::OvStrokeJoin>("OvStrokeJoinField", "OvGraphics::Ov2DStyle::OvStrokeJoin",
+                                                      Ov2DStyle::eNbStrokeJoin, gStrokeJoinNames);
+  manager.addEnumerationType<Ov2DStyle::OvStrokeCap>("OvStrokeCapField", "OvGraphics::Ov2DStyle::OvStrokeCap",
+                                                     Ov2DStyle::eNbStrokeCap, gStrokeCapNames);
 }
 
 } // namespace
@@ -99,4 +107,4 @@ void finalize2DPackage()
   // The field types stay with the field manager.
 }
 
-} // namespace OvGraphics
+} // namespace OvApplication

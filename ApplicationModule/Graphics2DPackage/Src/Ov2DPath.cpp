@@ -11,7 +11,9 @@
 #include <locale>
 #include <sstream>
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 
 namespace {
 
@@ -170,4 +172,4 @@ void Ov2DPath::updateQGraphicsItemStyle() const
   item->setBrush(brush);
 }
 
-} // namespace OvGraphics
+} // namespace OvApplication

@@ -10,7 +10,9 @@
 #include <iostream>
 #include <limits>
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 namespace Ov2DUtil {
 
 namespace {
@@ -224,4 +226,4 @@ void initializeQPainterPath(QPainterPath* path, const std::vector<Ov2DPathComman
 }
 
 } // namespace Ov2DUtil
-} // namespace OvGraphics
+} // namespace OvApplication

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 
 namespace {
 
@@ -155,4 +157,4 @@ OV_CLASS_DEFINITION(Ov2DPath, "Ov2DPath", Ov2DNode, 0)
   block.container("Command", getCommandString, nullptr, nullptr, getNbCommands, nullptr, nullptr);
 }
 
-} // namespace OvGraphics
+} // namespace OvApplication

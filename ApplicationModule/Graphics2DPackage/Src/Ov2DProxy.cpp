@@ -2,7 +2,9 @@
 
 #include "ObjectPackage/OvType.h"
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 
 Ov2DProxy::Ov2DProxy(QGraphicsItem* item)
   : Ov2DNode(item)
@@ -45,4 +47,4 @@ OvFoundation::OvObject* Ov2DProxy::factory()
   return create(nullptr);
 }
 
-} // namespace OvGraphics
+} // namespace OvApplication

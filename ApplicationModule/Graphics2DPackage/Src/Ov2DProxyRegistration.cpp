@@ -2,7 +2,9 @@
 
 #include "ObjectPackage/OvClassRegistration.h"
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 
 // Created by name, a proxy wraps no Qt item.
 OV_CLASS_DEFINITION(Ov2DProxy, "Ov2DProxy", Ov2DNode, 0)
@@ -10,4 +12,4 @@ OV_CLASS_DEFINITION(Ov2DProxy, "Ov2DProxy", Ov2DNode, 0)
   block.setFactory(&Ov2DProxy::factory);
 }
 
-} // namespace OvGraphics
+} // namespace OvApplication

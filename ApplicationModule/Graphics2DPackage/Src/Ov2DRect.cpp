@@ -13,7 +13,9 @@
 
 #include <vector>
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 
 namespace {
 
@@ -167,4 +169,4 @@ OvFoundation::OvObject* Ov2DRect::factory()
   return create();
 }
 
-} // namespace OvGraphics
+} // namespace OvApplication

@@ -4,7 +4,9 @@
 #include "ObjectPackage/OvClassRegistration.h"
 #include "StreamPackage/OvStream.h"
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 
 OvFoundation::OvStream& Ov2DRect::write(OvFoundation::OvStream& stream) const
 {
@@ -48,4 +50,4 @@ OV_CLASS_DEFINITION(Ov2DRect, "Ov2DRect", Ov2DNode, 0)
   block.attribute("RY", getRY, setRY);
 }
 
-} // namespace OvGraphics
+} // namespace OvApplication

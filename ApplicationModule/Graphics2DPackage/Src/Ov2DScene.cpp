@@ -15,7 +15,9 @@
 #include <algorithm>
 #include <cfloat>
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 
 Ov2DScene::Ov2DScene(QGraphicsScene* scene, bool ownsScene)
   : Ov2DGroup()
@@ -162,4 +164,4 @@ OvFoundation::OvObject* Ov2DScene::factory()
   return create(nullptr, true);
 }
 
-} // namespace OvGraphics
+} // namespace OvApplication

@@ -2,7 +2,9 @@
 
 #include "ObjectPackage/OvClassRegistration.h"
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 
 // Created by name, a scene makes and owns a graphics scene of its own.
 OV_CLASS_DEFINITION(Ov2DScene, "Ov2DScene", Ov2DGroup, 0)
@@ -10,4 +12,4 @@ OV_CLASS_DEFINITION(Ov2DScene, "Ov2DScene", Ov2DGroup, 0)
   block.setFactory(&Ov2DScene::factory);
 }
 
-} // namespace OvGraphics
+} // namespace OvApplication

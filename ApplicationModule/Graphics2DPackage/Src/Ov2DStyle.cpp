@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <cstring>
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 
 namespace {
 
@@ -355,4 +357,4 @@ void Ov2DStyle::configureTextStyle(QPen* pen, QBrush* brush, QFont* font) const
   font->setStyle(static_cast<QFont::Style>(mFontStyle));
 }
 
-} // namespace OvGraphics
+} // namespace OvApplication

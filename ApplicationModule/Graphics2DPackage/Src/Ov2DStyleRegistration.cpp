@@ -6,7 +6,9 @@
 #include "ObjectPackage/OvClassRegistration.h"
 #include "StreamPackage/OvStream.h"
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 
 OvFoundation::OvStream& Ov2DStyle::write(OvFoundation::OvStream& stream) const
 {
@@ -171,4 +173,4 @@ OV_CLASS_DEFINITION(Ov2DStyle, "Ov2DStyle", OvFoundation::OvObject, 0)
                   insertDashElement, removeDashElement);
 }
 
-} // namespace OvGraphics
+} // namespace OvApplication

@@ -13,7 +13,9 @@
 #include <cmath>
 #include <string>
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 
 namespace {
 
@@ -159,4 +161,4 @@ OvFoundation::OvObject* Ov2DSvgImage::factory()
   return create();
 }
 
-} // namespace OvGraphics
+} // namespace OvApplication

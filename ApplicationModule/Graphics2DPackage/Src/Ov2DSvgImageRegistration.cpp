@@ -4,7 +4,9 @@
 #include "ObjectPackage/OvClassRegistration.h"
 #include "StreamPackage/OvStream.h"
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 
 OvFoundation::OvStream& Ov2DSvgImage::write(OvFoundation::OvStream& stream) const
 {
@@ -36,4 +38,4 @@ OV_CLASS_DEFINITION(Ov2DSvgImage, "Ov2DSvgImage", Ov2DImage, 0)
   block.attribute("Color", getColor, setColor);
 }
 
-} // namespace OvGraphics
+} // namespace OvApplication

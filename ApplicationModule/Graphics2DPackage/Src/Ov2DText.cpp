@@ -10,7 +10,9 @@
 #include <QString>
 #include <QStringList>
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 
 Ov2DText::Ov2DText()
   : Ov2DNode(new QGraphicsSimpleTextItem())
@@ -173,4 +175,4 @@ OvFoundation::OvObject* Ov2DText::factory()
   return create();
 }
 
-} // namespace OvGraphics
+} // namespace OvApplication

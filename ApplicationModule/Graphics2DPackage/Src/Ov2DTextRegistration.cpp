@@ -4,7 +4,9 @@
 #include "ObjectPackage/OvClassRegistration.h"
 #include "StreamPackage/OvStream.h"
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 
 OvFoundation::OvStream& Ov2DText::write(OvFoundation::OvStream& stream) const
 {
@@ -47,4 +49,4 @@ OV_CLASS_DEFINITION(Ov2DText, "Ov2DText", Ov2DNode, 0)
   block.attribute("Y", getY, setY);
 }
 
-} // namespace OvGraphics
+} // namespace OvApplication

@@ -12,7 +12,9 @@
 #include <QImage>
 #include <QPainterPath>
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 namespace Ov2DUtil {
 
 using OvFoundation::OvMat3;
@@ -197,4 +199,4 @@ void dropRefusedStreamObject(const OvFoundation::OvField& value)
 }
 
 } // namespace Ov2DUtil
-} // namespace OvGraphics
+} // namespace OvApplication

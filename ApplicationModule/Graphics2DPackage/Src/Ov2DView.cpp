@@ -8,7 +8,9 @@
 
 #include <QGraphicsScene>
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 
 Ov2DView::Ov2DView(QGLWidget* widget)
   : OvQGLGraphicsView(widget)
@@ -94,4 +96,4 @@ void Ov2DView::doRender()
   OvQGLGraphicsView::doRender();
 }
 
-} // namespace OvGraphics
+} // namespace OvApplication

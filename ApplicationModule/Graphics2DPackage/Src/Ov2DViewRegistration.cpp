@@ -2,9 +2,11 @@
 
 #include "ObjectPackage/OvClassRegistration.h"
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 
 // A view needs its widget: it is not created by name.
 OV_CLASS_DEFINITION(Ov2DView, "Ov2DView", OvQGLGraphicsView, 0) {}
 
-} // namespace OvGraphics
+} // namespace OvApplication

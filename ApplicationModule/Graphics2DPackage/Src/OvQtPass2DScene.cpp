@@ -11,7 +11,9 @@
 // The Qt pass's 2D side: the 2D scene it paints by default and picks in, and the deferred 2D
 // changes flushed before each frame.
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 
 Ov2DScene* OvQtPass::createDefault2DScene()
 {
@@ -60,4 +62,4 @@ void OvQtPass::pick(const OvGraphicsViewMultiPass* view, unsigned x, unsigned y,
   m2DScene->pick(position.x, position.y, results, context);
 }
 
-} // namespace OvGraphics
+} // namespace OvApplication

@@ -26,6 +26,7 @@
 namespace {
 
 using namespace OvGraphics;
+using namespace OvApplication;
 
 const int cNbEllipses = 10000;
 const int cNbChanges = 10;

@@ -28,7 +28,9 @@
 #include <vector>
 
 using namespace OvGraphics;
+using namespace OvApplication;
 using namespace OvGraphics::Testing;
+using namespace OvApplication::Testing;
 using OvFoundation::OvField;
 using OvFoundation::OvObject;
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 using namespace OvGraphics;
+using namespace OvApplication;
 using namespace OvGraphics::Testing;
 using OvFoundation::OvField;
 

@@ -15,6 +15,7 @@
 #include <string>
 
 using namespace OvGraphics;
+using namespace OvApplication;
 
 namespace {
 

@@ -21,8 +21,9 @@
 #include <vector>
 
 using namespace OvGraphics;
-using OvGraphics::Testing::command;
-using OvGraphics::Testing::samePath;
+using namespace OvApplication;
+using OvApplication::Testing::command;
+using OvApplication::Testing::samePath;
 
 namespace {
 
@@ -213,7 +214,7 @@ TEST(Ov2DPathBuilderTest, AnUnknownKindIsWrittenOnTheOutputAndSkipped)
 // was built without the commands.
 int buildUnknownKindsAfterTheEngineStopped()
 {
-  Ov::finalize();
+  OvFoundation::Engine::finalize();
   const OvUnknownKindBuild built = buildWithUnknownKinds();
   std::fputs(built.streams.errors.c_str(), stderr);
   return built.streams.output == cUnknownKindLines && built.streams.errors.empty() &&

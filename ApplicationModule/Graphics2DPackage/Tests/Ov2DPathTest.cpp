@@ -13,8 +13,9 @@
 #include <vector>
 
 using namespace OvGraphics;
-using OvGraphics::Testing::command;
-using OvGraphics::Testing::samePath;
+using namespace OvApplication;
+using OvApplication::Testing::command;
+using OvApplication::Testing::samePath;
 
 namespace {
 

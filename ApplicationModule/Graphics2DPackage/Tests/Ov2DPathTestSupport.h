@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace OvGraphics {
+namespace OvApplication {
 namespace Testing {
 
 // The command of the letter (one of "MmLlHhVvCcSsQqTtAaZ") with these numbers.
@@ -47,4 +47,4 @@ inline ::testing::AssertionResult samePath(const QPainterPath& actual, const QPa
 }
 
 } // namespace Testing
-} // namespace OvGraphics
+} // namespace OvApplication

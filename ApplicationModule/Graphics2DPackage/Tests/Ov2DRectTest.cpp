@@ -8,6 +8,7 @@
 #include <vector>
 
 using namespace OvGraphics;
+using namespace OvApplication;
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include <string>
 
 using namespace OvGraphics;
+using namespace OvApplication;
 
 namespace {
 

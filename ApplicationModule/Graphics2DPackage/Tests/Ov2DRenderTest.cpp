@@ -19,7 +19,8 @@
 #include <QPen>
 
 using namespace OvGraphics;
-using OvGraphics::Testing::command;
+using namespace OvApplication;
+using OvApplication::Testing::command;
 
 namespace {
 

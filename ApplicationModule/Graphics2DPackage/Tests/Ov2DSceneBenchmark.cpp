@@ -24,6 +24,7 @@
 namespace {
 
 using namespace OvGraphics;
+using namespace OvApplication;
 
 const int cNbItems = 10000;
 const int cNbPoints = 1000;

@@ -36,6 +36,7 @@
 #include <string>
 
 using namespace OvGraphics;
+using namespace OvApplication;
 
 namespace {
 

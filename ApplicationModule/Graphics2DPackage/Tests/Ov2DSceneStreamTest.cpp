@@ -26,7 +26,8 @@
 #include <vector>
 
 using namespace OvGraphics;
-using namespace OvGraphics::Testing;
+using namespace OvApplication;
+using namespace OvApplication::Testing;
 
 // Named: the test sources are compiled in batches that share one anonymous namespace.
 namespace Ov2DSceneStreamTesting {

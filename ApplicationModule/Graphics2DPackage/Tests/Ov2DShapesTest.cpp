@@ -20,6 +20,7 @@
 #include <string>
 
 using namespace OvGraphics;
+using namespace OvApplication;
 
 namespace {
 

@@ -66,10 +66,11 @@ void runRounds(benchmark::State& state, OvObject* object, const OvAttributeSet& 
 
 void BM_StyleAttributes(benchmark::State& state)
 {
-  OvGraphics::Ov2DStyle* style = OvGraphics::Ov2DStyle::create();
-  runRounds(state, style,
-            findAttributes(OvGraphics::Ov2DStyle::getType(), "FontWeight", "StrokeWidth", "FontFamily", "StrokeMode"),
-            OvGraphics::Ov2DStyle::eSolidLine, OvGraphics::Ov2DStyle::eDashLine);
+  OvApplication::Ov2DStyle* style = OvApplication::Ov2DStyle::create();
+  runRounds(
+      state, style,
+      findAttributes(OvApplication::Ov2DStyle::getType(), "FontWeight", "StrokeWidth", "FontFamily", "StrokeMode"),
+      OvApplication::Ov2DStyle::eSolidLine, OvApplication::Ov2DStyle::eDashLine);
   style->destroy();
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 using namespace OvGraphics;
+using namespace OvApplication;
 using namespace OvGraphics::Testing;
 using OvFoundation::OvColor;
 using OvFoundation::OvField;
@@ -244,9 +245,18 @@ TEST(Ov2DStyleFieldTypeTest, TheFieldTypesAreNamedAfterTheirEnumerations)
   EXPECT_EQ(manager.getIdentifier(typeid(Ov2DStyle::OvFillMode)), "OvFillModeField");
   EXPECT_EQ(manager.getIdentifier(typeid(Ov2DStyle::OvStrokeJoin)), "OvStrokeJoinField");
   EXPECT_EQ(manager.getIdentifier(typeid(Ov2DStyle::OvStrokeCap)), "OvStrokeCapField");
-  const OvField join(Ov2DStyle::eMiterJoin);
-  ASSERT_NE(join.getEnumerationType(), nullptr);
-  EXPECT_EQ(join.getEnumerationType()->getName(), "OvGraphics::Ov2DStyle::OvStrokeJoin");
+  // The enumeration types keep the names of the graphics namespace the classes were
+  // first published in.
+  const std::pair<OvField, const char*> cNames[] = {
+      {OvField(Ov2DStyle::eMiterJoin), "OvGraphics::Ov2DStyle::OvStrokeJoin"},
+      {OvField(Ov2DStyle::eFlatCap), "OvGraphics::Ov2DStyle::OvStrokeCap"},
+      {OvField(Ov2DStyle::OvStrokeMode(0)), "OvGraphics::Ov2DStyle::OvStrokeMode"},
+      {OvField(Ov2DStyle::OvFillMode(0)), "OvGraphics::Ov2DStyle::OvFillMode"},
+  };
+  for (const auto& c : cNames) {
+    ASSERT_NE(c.first.getEnumerationType(), nullptr) << c.second;
+    EXPECT_EQ(c.first.getEnumerationType()->getName(), c.second);
+  }
   EXPECT_EQ(OvField(Ov2DStyle::eFlatCap).getEnumerationType()->getNbValues(), 3u);
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 using namespace OvGraphics;
+using namespace OvApplication;
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <string>
 
 using namespace OvGraphics;
+using namespace OvApplication;
 
 namespace {
 

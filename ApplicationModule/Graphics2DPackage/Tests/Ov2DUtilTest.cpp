@@ -20,7 +20,8 @@
 #include <vector>
 
 using namespace OvGraphics;
-using namespace OvGraphics::Ov2DUtil;
+using namespace OvApplication;
+using namespace OvApplication::Ov2DUtil;
 
 namespace {
 

@@ -29,9 +29,9 @@
 namespace OvApplication {
 
 using OvFoundation::OvColor;
-using OvFoundation::OvMesh_;
 using OvFoundation::OvQuat;
 using OvFoundation::OvVec3;
+using OvGraphics::OvMesh_;
 
 const OvColor OvShapeManipulator::cColorX(1.0f, 0.0f, 0.0f, 1.0f);
 const OvColor OvShapeManipulator::cColorY(0.0f, 1.0f, 0.0f, 1.0f);
@@ -261,11 +261,11 @@ void OvShapeManipulator::buildTranslationGraphicControls(const OvColor& colorX, 
   associateShapeTransformation("translationZ", OvTransformation(eAxisTranslation, eAxisZ));
 
   // Each plane has one corner at the gizmo origin and takes the colour of its normal axis.
-  OvMesh_<float> xy = OvFoundation::createBox(0.75f, 0.75f, 0.015f, 1, 1, 1, false);
+  OvMesh_<float> xy = OvGraphics::createBox(0.75f, 0.75f, 0.015f, 1, 1, 1, false);
   moveCoordinates(xy, OvVec3<float>(0.375f, 0.375f, 0.0f));
-  OvMesh_<float> yz = OvFoundation::createBox(0.015f, 0.75f, 0.75f, 1, 1, 1, false);
+  OvMesh_<float> yz = OvGraphics::createBox(0.015f, 0.75f, 0.75f, 1, 1, 1, false);
   moveCoordinates(yz, OvVec3<float>(0.0f, 0.375f, 0.375f));
-  OvMesh_<float> zx = OvFoundation::createBox(0.75f, 0.015f, 0.75f, 1, 1, 1, false);
+  OvMesh_<float> zx = OvGraphics::createBox(0.75f, 0.015f, 0.75f, 1, 1, 1, false);
   moveCoordinates(zx, OvVec3<float>(0.375f, 0.0f, 0.375f));
   mPlaneTranslationGroup->insertChild(createPlane("translationXY", colorZ, xy), cAppend);
   mPlaneTranslationGroup->insertChild(createPlane("translationYZ", colorX, yz), cAppend);
@@ -368,14 +368,14 @@ OvScene::OvTransformNode* OvShapeManipulator::createArrow(const std::string& nam
   // A thick invisible cylinder around the shaft makes the thin arrow easy to hit.
   OvScene::OvShapeNode* pick =
       createMeshShape(name, shader,
-                      OvFoundation::createCylinder(OvVec3<float>(0, 0, 0), OvVec3<float>(0, 1.5f, 0), 0.1f, 10, 1, 1,
-                                                   true, true, true, true));
+                      OvGraphics::createCylinder(OvVec3<float>(0, 0, 0), OvVec3<float>(0, 1.5f, 0), 0.1f, 10, 1, 1,
+                                                 true, true, true, true));
   pick->setEnabled(false);
   pick->setPickable(true);
   OvScene::OvShapeNode* head =
       createMeshShape(name, shader,
-                      OvFoundation::createCone(OvVec3<float>(0, 1.5f, 0), 0.15f, OvVec3<float>(0, 1.999995f, 0), 0.0f,
-                                               10, 1, 1, 1, true, true, true, true));
+                      OvGraphics::createCone(OvVec3<float>(0, 1.5f, 0), 0.15f, OvVec3<float>(0, 1.999995f, 0), 0.0f, 10,
+                                             1, 1, 1, true, true, true, true));
   for (OvScene::OvShapeNode* shape : {pick, head, createLine(name, shader)}) {
     OvScene::OvTransformNode* holder = OvScene::OvTransformNode::create();
     holder->insertChild(shape, cAppend);
@@ -389,7 +389,7 @@ OvScene::OvTransformNode* OvShapeManipulator::createBoxArrow(const std::string& 
   OvGraphics::OvShader* shader = makeHandleShader(color, color.getAlpha(), false);
   OvScene::OvTransformNode* handle = makeHandleNode(cArrowScale);
   // The cube floats beyond the shaft, clear of the translation arrow heads.
-  OvMesh_<float> cube = OvFoundation::createBox(0.375f, 0.375f, 0.375f, 1, 1, 1, false);
+  OvMesh_<float> cube = OvGraphics::createBox(0.375f, 0.375f, 0.375f, 1, 1, 1, false);
   moveCoordinates(cube, OvVec3<float>(0.0f, 2.375f, 0.0f));
   for (OvScene::OvShapeNode* shape : {createLine(name, shader), createMeshShape(name, shader, cube)}) {
     OvScene::OvTransformNode* holder = OvScene::OvTransformNode::create();
@@ -419,7 +419,7 @@ OvScene::OvTransformNode* OvShapeManipulator::createRibbon(const std::string& na
   profile.emplace_back(2.0f, 0.0f);
   const std::vector<OvVec3<float>> path = {OvVec3<float>(-0.15f, 0, 0), OvVec3<float>(0.15f, 0, 0)};
   OvMesh_<float> mesh;
-  OvFoundation::createExtrusion(mesh, path, profile, -0.15f, OvVec3<float>(0, 1, 0));
+  OvGraphics::createExtrusion(mesh, path, profile, -0.15f, OvVec3<float>(0, 1, 0));
   if (mesh.getPointsBuffer().empty())
     mesh.computeBuffers();
   OvScene::OvShapeNode* shape = createMeshShape(name, shader, mesh);
@@ -438,7 +438,7 @@ OvScene::OvTransformNode* OvShapeManipulator::createSphere(const std::string& na
 {
   OvGraphics::OvShader* shader = makeHandleShader(color, cSphereOpacity, false);
   OvScene::OvTransformNode* handle = makeHandleNode(cArrowScale);
-  handle->insertChild(createMeshShape(name, shader, OvFoundation::createSphere(0.1875f, 10, 10, true)), cAppend);
+  handle->insertChild(createMeshShape(name, shader, OvGraphics::createSphere(0.1875f, 10, 10, true)), cAppend);
   return handle;
 }
 

@@ -189,7 +189,7 @@ struct OvPickScene
   OvPickScene()
   {
     scene = OvScene::OvSceneNode::create();
-    const OvFoundation::OvMesh_<float> box = OvFoundation::createBox(0.5f, 0.5f, 0.5f, 1, 1, 1, false);
+    const OvGraphics::OvMesh_<float> box = OvGraphics::createBox(0.5f, 0.5f, 0.5f, 1, 1, 1, false);
     for (int i = 0; i < cCubes; ++i) {
       OvScene::OvShapeNode* shape = OvScene::OvShapeNode::create();
       OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();

@@ -35,8 +35,8 @@
 #include <memory>
 
 using namespace OvApplication;
+using OvApplication::OvQGLWindow;
 using OvFoundation::OvVec3;
-using OvGraphics::OvQGLWindow;
 
 namespace {
 
@@ -86,7 +86,7 @@ protected:
     mScene = OvScene::OvSceneNode::create();
     OvScene::OvShapeNode* cube = OvScene::OvShapeNode::create();
     OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
-    geometry->insertPrimitive(OvGraphics::createPrimitive(OvFoundation::createBox(1, 1, 1, 1, 1, 1, false), nullptr,
+    geometry->insertPrimitive(OvGraphics::createPrimitive(OvGraphics::createBox(1, 1, 1, 1, 1, 1, false), nullptr,
                                                           nullptr, 0xFFFFFFFFu, true),
                               ~0u);
     cube->setGeometry(geometry);
@@ -140,7 +140,7 @@ protected:
   Pixel pixelAt(const QPoint& position)
   {
     mWindow->editCanvas()->render();
-    return OvGraphics::Testing::canvasPixel(*mWindow->editCanvas(), position.x(), cHeight - 1 - position.y());
+    return OvApplication::Testing::canvasPixel(*mWindow->editCanvas(), position.x(), cHeight - 1 - position.y());
   }
 
   std::unique_ptr<OvQGLWindow> mWindow;

@@ -23,7 +23,7 @@ using namespace OvFoundation;
 
 namespace OvApplication {
 
-namespace OvLuaBind2 {
+namespace LuaBind {
 
 using OvLuaBindSupport::OvTextStream;
 using OvLuaBindSupport::streamText;
@@ -405,11 +405,11 @@ template <typename T> luabind::scope bindMatrix(const char* name)
   return c;
 }
 
-} // namespace OvLuaBind2
+} // namespace LuaBind
 
 void OvScriptEngine::bind2()
 {
-  using namespace OvLuaBind2;
+  using namespace LuaBind;
   lua_State* L = mLuaState;
   luabind::module(L)[bindURL(), bindColor(), bindQuat<double>("Quatd"), bindQuat<float>("Quatf"),
                      bindMatrix<double>("Matrixd"), bindMatrix<float>("Matrixf")];

@@ -27,7 +27,7 @@ struct LuaPlatform
 {
 };
 
-namespace OvLuaBind3 {
+namespace LuaBind {
 
 using OvLuaBindSupport::streamText;
 
@@ -282,11 +282,11 @@ luabind::scope bindResource()
   return c;
 }
 
-} // namespace OvLuaBind3
+} // namespace LuaBind
 
 void OvScriptEngine::bind3()
 {
-  using namespace OvLuaBind3;
+  using namespace LuaBind;
   luabind::class_<LuaPlatform> platform("Platform");
   platform.scope[luabind::def("getOsType", &osType)];
   luabind::module(mLuaState)[platform, bindTimer(), bindDateTime(), bindDate(), bindTime(), bindType(),

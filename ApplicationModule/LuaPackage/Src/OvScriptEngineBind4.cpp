@@ -25,7 +25,7 @@ using namespace OvFoundation;
 
 namespace OvApplication {
 
-namespace OvLuaBind4 {
+namespace LuaBind {
 
 using OvLuaBindSupport::OvTextStream;
 
@@ -274,11 +274,11 @@ template <typename T> luabind::scope bindPlane(const char* name)
   return c;
 }
 
-} // namespace OvLuaBind4
+} // namespace LuaBind
 
 void OvScriptEngine::bind4()
 {
-  using namespace OvLuaBind4;
+  using namespace LuaBind;
   lua_State* L = mLuaState;
   luabind::module(
       L)[bindVolume<double>("Volumed"), bindVolume<float>("Volumef"), bindVolume<int>("Volumei"),

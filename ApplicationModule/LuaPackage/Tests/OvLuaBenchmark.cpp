@@ -122,7 +122,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   benchmark::Initialize(&argc, argv);
-  Ov::initialize();
+  OvFoundation::Engine::initialize();
   {
     OvFoundation::OvType* type = new OvFoundation::OvType("OvLuaBenchmarkMath", nullptr, 0);
     type->pushStaticMethod("add", OvFoundation::createStaticMethod(&add));
@@ -135,6 +135,6 @@ int main(int argc, char** argv)
     OvScriptEngine::get().resetLuaState();
     delete type;
   }
-  Ov::finalize();
+  OvFoundation::Engine::finalize();
   return 0;
 }

@@ -21,11 +21,11 @@ TEST(OvQGraphEditorLibraryTest, RegistersOnceAtLoadAndStartsWithTheManager)
 
   OvQGraphEditorLibrary::registerModule();
   EXPECT_FALSE(OvQGraphEditorLibrary::msIsInitialized);
-  Ov::initialize();
+  OvFoundation::Engine::initialize();
   EXPECT_TRUE(OvQGraphEditorLibrary::msIsInitialized);
   OvQGraphEditorLibrary::unregisterModule();
   EXPECT_FALSE(OvQGraphEditorLibrary::msIsInitialized);
   EXPECT_EQ(OvModuleManager::get().getModule("OvApplication/OvQGraphEditor"), nullptr);
   EXPECT_TRUE(OvQGraphEditorLibrary::msRegistered);
-  Ov::finalize();
+  OvFoundation::Engine::finalize();
 }

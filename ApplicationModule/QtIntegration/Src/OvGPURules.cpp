@@ -13,7 +13,9 @@
 
 #include <cstdint>
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 
 const QString cSystemInformationGPUVendor = QStringLiteral("GPU Vendor");
 const QString cSystemInformationGPUName = QStringLiteral("GPU Name");
@@ -140,4 +142,4 @@ bool readSettings(const QString& fileName, QString* errorMessage, QMap<QString, 
   return true;
 }
 
-} // namespace OvGraphics
+} // namespace OvApplication

@@ -14,7 +14,9 @@
 #include <QSurfaceFormat>
 #include <QWindow>
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 
 namespace {
 
@@ -56,7 +58,7 @@ OvQOpenGLWindow* widgetWindowOf(const OvGraphicsDevice& device, const QOpenGLCon
 void OvGraphicsDevice_qt5::readGPUInformation(OvGraphicsDevice*)
 {
   if (QOpenGLContext::currentContext() != nullptr) {
-    OvOpenGL::initializeExtensions(999.0f);
+    OvGraphics::OpenGL::initializeExtensions(999.0f);
     OvGraphicsDeviceManager::get()->enumerateGraphicsBoard();
     return;
   }
@@ -75,7 +77,7 @@ void OvGraphicsDevice_qt5::readGPUInformation(OvGraphicsDevice*)
     window->show();
     window->showMaximized();
     if (context->makeCurrent(window)) {
-      OvOpenGL::initializeExtensions(999.0f);
+      OvGraphics::OpenGL::initializeExtensions(999.0f);
       OvGraphicsDeviceManager::get()->enumerateGraphicsBoard();
       context->doneCurrent();
     }
@@ -192,4 +194,4 @@ void OvGraphicsDevice_qt5::destroyContext(OvGraphicsDevice*) {}
 
 void OvGraphicsDevice_qt5::shareContext(OvGraphicsDevice*) {}
 
-} // namespace OvGraphics
+} // namespace OvApplication

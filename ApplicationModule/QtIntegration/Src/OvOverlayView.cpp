@@ -11,6 +11,7 @@
 #include "ViewPackage/OvScreenPass.h"
 
 using namespace OvGraphics;
+using namespace OvApplication;
 
 namespace OvApplication {
 namespace Detail {

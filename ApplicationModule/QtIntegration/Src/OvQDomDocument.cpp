@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+namespace OvApplication {
+
 const QString OvQDomDocument::cPathSeparator = QStringLiteral("/");
 const QString OvQDomDocument::cListSeparator = QStringLiteral(";");
 const QString OvQDomDocument::cPathSeparatorErsatz = QStringLiteral(" ");
@@ -487,3 +489,5 @@ QString OvQDomDocument::toText(double value)
 {
   return QString::number(value, cFormat, cPrecision);
 }
+
+} // namespace OvApplication

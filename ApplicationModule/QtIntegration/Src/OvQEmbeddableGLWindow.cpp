@@ -17,7 +17,9 @@
 
 #include <algorithm>
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 
 OvFoundation::OvVec2<int> OvIsEmbeddable::adaptPosition(const OvFoundation::OvRect<int>& own,
                                                         const OvFoundation::OvRect<int>& host) const
@@ -267,4 +269,4 @@ void OvQEmbeddableGLWindow::setEmbedded(QGLWidget* host)
   move(corner.x, corner.y);
 }
 
-} // namespace OvGraphics
+} // namespace OvApplication

@@ -45,7 +45,9 @@
 #include <cstring>
 #include <vector>
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 
 namespace {
 
@@ -618,4 +620,4 @@ OvQGLGraphicsView* OvQGLGraphicsView::cast(OvFoundation::OvObject* object)
 
 OV_CLASS_DEFINITION(OvQGLGraphicsView, "OvQGLGraphicsView", OvGraphicsPipeView, 0) {}
 
-} // namespace OvGraphics
+} // namespace OvApplication

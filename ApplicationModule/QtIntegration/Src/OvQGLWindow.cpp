@@ -11,7 +11,9 @@
 #include <QGLContext>
 #include <QResizeEvent>
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 
 namespace {
 
@@ -165,4 +167,4 @@ OvQGLWindow* OvQGLWindow::cast(OvFoundation::OvObject* object)
 
 OV_CLASS_DEFINITION(OvQGLWindow, "OvQGLWindow", OvWindow, 0) {}
 
-} // namespace OvGraphics
+} // namespace OvApplication

@@ -20,7 +20,9 @@
 
 #include <algorithm>
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 
 bool OvQGraphicsView::sSceneMouseEventAccepted = false;
 bool OvQGraphicsView::sSceneKeyEventAccepted = false;
@@ -293,4 +295,4 @@ void OvQGraphicsScene::drawBackground(QPainter* painter, const QRectF& rect)
   QGraphicsScene::drawBackground(painter, rect);
 }
 
-} // namespace OvGraphics
+} // namespace OvApplication

@@ -14,7 +14,9 @@
 #include <QKeyEvent>
 #include <QTouchEvent>
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 
 const QColor OvQGraphicsViewItem::cDefaultHighlightBrushColor(200, 214, 251, 128);
 const QColor OvQGraphicsViewItem::cDefaultHighlightPenColor(183, 202, 245, 255);
@@ -225,4 +227,4 @@ OvQGraphicsItemIntersected* OvQGraphicsItemIntersected::cast(OvFoundation::OvObj
 
 OV_CLASS_DEFINITION(OvQGraphicsItemIntersected, "OvQGraphicsItemIntersected", OvIntersected, 0) {}
 
-} // namespace OvGraphics
+} // namespace OvApplication

@@ -7,7 +7,9 @@
 #include <QPainter>
 #include <QPixmap>
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 
 namespace {
 
@@ -47,4 +49,4 @@ QImage snapShot(OvQGraphicsView& view, unsigned width, unsigned height)
   return image;
 }
 
-} // namespace OvGraphics
+} // namespace OvApplication

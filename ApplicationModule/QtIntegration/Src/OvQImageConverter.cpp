@@ -12,6 +12,8 @@
 
 using namespace OvGraphics;
 
+namespace OvApplication {
+
 namespace {
 
 enum OvSourceFormat
@@ -189,3 +191,5 @@ QSize OvQImageConverter::getFittingSize(const QSize& source, const QSize& box)
     h = 1;
   return QSize(w, h);
 }
+
+} // namespace OvApplication

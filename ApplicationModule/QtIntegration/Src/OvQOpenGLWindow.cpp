@@ -18,7 +18,9 @@
 
 #include <algorithm>
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 
 const char* const OvQOpenGLWindow::OvUpdateWidgetTask::msDefaultUpdateWidgetTaskName = "UpdateWidgetTask";
 
@@ -280,4 +282,4 @@ OV_CLASS_DEFINITION(OvQOpenGLWindow, "OvQOpenGLWindow", OvWindow, 0)
                OvFoundation::eAccessReadWrite);
 }
 
-} // namespace OvGraphics
+} // namespace OvApplication

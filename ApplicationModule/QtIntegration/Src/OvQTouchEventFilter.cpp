@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+namespace OvApplication {
+
 namespace {
 
 const double cMinimumFlingSpeed = 25.0;
@@ -117,3 +119,5 @@ void OvQTouchEventFilter::scrollBy(double dx, double dy)
   vertical->setValue(static_cast<int>(vertical->value() + dy));
   horizontal->setValue(static_cast<int>(horizontal->value() + dx));
 }
+
+} // namespace OvApplication

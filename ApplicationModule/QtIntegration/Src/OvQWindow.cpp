@@ -12,7 +12,9 @@
 
 #include <string>
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 
 OvQWindow::OvQWindow(QWidget* parent, const char* name, Qt::WindowFlags flags)
   : OvQWidgetWindowAdapter(parent, flags)
@@ -210,4 +212,4 @@ OvQWindow* OvQWindow::cast(OvFoundation::OvObject* object)
 
 OV_CLASS_DEFINITION(OvQWindow, "OvQWindow", OvWindow, 0) {}
 
-} // namespace OvGraphics
+} // namespace OvApplication

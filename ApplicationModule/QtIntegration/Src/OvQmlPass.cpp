@@ -36,7 +36,9 @@
 #include <QVariantMap>
 #include <QtDebug>
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 
 QQmlEngine* OvQmlPass::msQmlEngine = nullptr;
 
@@ -699,6 +701,6 @@ OV_CLASS_DEFINITION(OvQmlPass, "OvQmlPass", OvGraphicsPass, 0)
   block.signal("qmlLoaded", &OvQmlPass::mQmlLoadedSignal, OvFoundation::eAccessReadWrite);
 }
 
-} // namespace OvGraphics
+} // namespace OvApplication
 
 #include "OvQmlPass.moc"

@@ -1,6 +1,8 @@
 #include "QtIntegration/OvQmlRenderControl.h"
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 
 OvQmlRenderControl::OvQmlRenderControl(QObject* parent)
   : QQuickRenderControl(parent)
@@ -12,4 +14,4 @@ QWindow* OvQmlRenderControl::renderWindow(QPoint* /*offset*/)
   return mRenderWindow;
 }
 
-} // namespace OvGraphics
+} // namespace OvApplication

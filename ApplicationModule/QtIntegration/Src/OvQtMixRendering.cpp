@@ -3,7 +3,9 @@
 // libepoxy's header must not meet Qt's OpenGL headers: this source is compiled on its own.
 #include <epoxy/gl.h>
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 
 void beginMixOrvelinQtRendering()
 {
@@ -42,7 +44,7 @@ void endMixOrvelinQtRendering()
   glPopAttrib();
 }
 
-} // namespace OvGraphics
+} // namespace OvApplication
 
 namespace OvApplication {
 namespace Detail {

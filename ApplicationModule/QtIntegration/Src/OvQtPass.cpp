@@ -28,7 +28,9 @@
 #include <QPainter>
 #include <QWidget>
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 
 namespace {
 
@@ -467,4 +469,4 @@ OV_CLASS_DEFINITION(OvQtPass, "OvQtPass", OvGraphicsPass, 0)
   block.signal("needUpdate", &OvQtPass::mNeedUpdateSignal, OvFoundation::eAccessReadWrite);
 }
 
-} // namespace OvGraphics
+} // namespace OvApplication

@@ -22,7 +22,9 @@
 #include <cmath>
 #include <limits>
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 
 namespace {
 
@@ -308,4 +310,4 @@ OV_CLASS_DEFINITION(OvQtPassEventHandler, "OvQtPassEventHandler", OvPassEventHan
   block.constructor<>();
 }
 
-} // namespace OvGraphics
+} // namespace OvApplication

@@ -13,7 +13,9 @@
 #include <QPaintEngine>
 #include <QPainter>
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 
 namespace {
 
@@ -107,4 +109,4 @@ void OvQtWidget::synchronizeQImageWithTexture()
   mLastModificationCount = mTexture->getVersion();
 }
 
-} // namespace OvGraphics
+} // namespace OvApplication

@@ -9,7 +9,9 @@
 #include "GraphicsPackage/OvWindow.h"
 #include "SystemPackage/OvProcessFunctions.h"
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 
 void initializeQtWindowPackage()
 {
@@ -34,4 +36,4 @@ void finalizeQtWindowPackage()
   OvQWindow::finalizeType();
 }
 
-} // namespace OvGraphics
+} // namespace OvApplication

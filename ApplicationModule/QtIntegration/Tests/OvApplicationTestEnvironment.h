@@ -73,11 +73,11 @@ inline int runApplicationTests(int argc, char** argv)
   // then stays loaded to process end, so that the leak checker sees the driver's allocations
   // as reachable even in a case whose contexts Qt makes and ends itself.
   OvGraphics::OvGraphicsLibrary::setGPUInformationReadAtStart(true);
-  Ov::initialize();
+  OvFoundation::Engine::initialize();
   for (const char* name : {"swrast_dri.so", "kms_swrast_dri.so", "libgallium_dri.so"})
     dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
   const int result = RUN_ALL_TESTS();
-  Ov::finalize();
+  OvFoundation::Engine::finalize();
   return result;
 }
 

@@ -6,15 +6,16 @@
 
 #include <array>
 
-namespace OvGraphics {
+namespace OvApplication {
 namespace Testing {
 
 // One pixel of the canvas (bottom-up), read back through its device after rendering it once
 // more without a swap: what the canvas draws, whatever else the shared X server shows.
 // {-1, -1, -1, -1} when the read fails.
-inline std::array<int, 4> canvasPixel(OvCanvas& canvas, int x, int y)
+inline std::array<int, 4> canvasPixel(OvGraphics::OvCanvas& canvas, int x, int y)
 {
-  OvImage* image = snapShot(canvas, OvFoundation::OvRect<int>(x, y, 1, 1), OvCanvasSection::eColorUnit, eRead);
+  OvGraphics::OvImage* image = snapShot(canvas, OvFoundation::OvRect<int>(x, y, 1, 1),
+                                        OvGraphics::OvCanvasSection::eColorUnit, OvGraphics::eRead);
   if (image == nullptr)
     return {-1, -1, -1, -1};
   const OvFoundation::OvColor color = image->getPixelColor(0, 0, 0);
@@ -24,4 +25,4 @@ inline std::array<int, 4> canvasPixel(OvCanvas& canvas, int x, int y)
 }
 
 } // namespace Testing
-} // namespace OvGraphics
+} // namespace OvApplication

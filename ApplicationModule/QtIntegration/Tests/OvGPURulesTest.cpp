@@ -11,7 +11,9 @@
 
 #include <memory>
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 namespace {
 
 using OvFoundation::OvApplicationSettingsManager;
@@ -22,7 +24,8 @@ class OvGPURulesTest : public OvApplication::Testing::OvApplicationTest
 protected:
   static void SetUpTestSuite()
   {
-    msDevice = new Testing::OvOffScreenDevice(Testing::OvPlatform::eEGL, Testing::makeFormat(16, 16));
+    msDevice = new OvGraphics::Testing::OvOffScreenDevice(OvGraphics::Testing::OvPlatform::eEGL,
+                                                          OvGraphics::Testing::makeFormat(16, 16));
   }
   static void TearDownTestSuite()
   {
@@ -64,13 +67,13 @@ protected:
   }
   QString openGLVersion() const { return mVersion.left(mVersion.indexOf(' ')); }
 
-  static Testing::OvOffScreenDevice* msDevice;
+  static OvGraphics::Testing::OvOffScreenDevice* msDevice;
   QString mVendor, mRenderer, mVersion;
   QTemporaryDir mFolder;
   int mFiles = 0;
 };
 
-Testing::OvOffScreenDevice* OvGPURulesTest::msDevice = nullptr;
+OvGraphics::Testing::OvOffScreenDevice* OvGPURulesTest::msDevice = nullptr;
 
 TEST_F(OvGPURulesTest, RulesMatchTheBoardTheSystemAndTheApplication)
 {
@@ -196,4 +199,4 @@ TEST_F(OvGPURulesTest, BadFilesChangeNoSetting)
 }
 
 } // namespace
-} // namespace OvGraphics
+} // namespace OvApplication

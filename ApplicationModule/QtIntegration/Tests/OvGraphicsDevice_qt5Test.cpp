@@ -17,7 +17,9 @@
 
 #include <memory>
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 namespace {
 
 OvGraphicsDeviceFormat deviceFormat(unsigned width, unsigned height, bool doubleBuffered)
@@ -174,4 +176,4 @@ TEST_F(OvQtDeviceXcbTest, ReadsTheGPUThroughAProbeOfItsOwn)
 }
 
 } // namespace
-} // namespace OvGraphics
+} // namespace OvApplication

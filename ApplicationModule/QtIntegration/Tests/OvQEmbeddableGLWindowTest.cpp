@@ -23,7 +23,9 @@
 #include <memory>
 #include <vector>
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 namespace {
 
 using OvFoundation::OvMainTaskManager;
@@ -224,4 +226,4 @@ TEST_F(OvQEmbeddableGLWindowXcbTest, TheProxyHandsTouchEventsToTheWindow)
 }
 
 } // namespace
-} // namespace OvGraphics
+} // namespace OvApplication

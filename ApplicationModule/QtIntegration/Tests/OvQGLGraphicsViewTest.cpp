@@ -27,7 +27,9 @@
 #include <memory>
 #include <vector>
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 namespace {
 
 using OvFoundation::OvRect;
@@ -292,4 +294,4 @@ TEST_F(OvQGLGraphicsViewXcbTest, TheSceneIsShownUprightUnlessFlipped)
 }
 
 } // namespace
-} // namespace OvGraphics
+} // namespace OvApplication

@@ -21,7 +21,9 @@
 #include <array>
 #include <memory>
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 namespace {
 
 using OvFoundation::OvColor;
@@ -241,4 +243,4 @@ TEST_F(OvQGLWindowXcbTest, StereoProbeLeavesTheDefaultFormatAndNoTask)
 }
 
 } // namespace
-} // namespace OvGraphics
+} // namespace OvApplication

@@ -14,7 +14,9 @@
 
 #include <memory>
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 namespace {
 
 using OvFoundation::OvRect;
@@ -245,4 +247,4 @@ TEST_F(OvQGraphicsViewItemTest, PickResultsNameTheirItem)
 }
 
 } // namespace
-} // namespace OvGraphics
+} // namespace OvApplication

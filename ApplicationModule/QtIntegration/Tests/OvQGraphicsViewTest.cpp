@@ -27,7 +27,9 @@
 
 #include <memory>
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 namespace {
 
 using OvFoundation::OvMainTaskManager;
@@ -204,4 +206,4 @@ TEST_F(OvQGraphicsViewXcbTest, SnapshotsHaveTheAskedSizeAndLeaveTheViewAsItWas)
 }
 
 } // namespace
-} // namespace OvGraphics
+} // namespace OvApplication

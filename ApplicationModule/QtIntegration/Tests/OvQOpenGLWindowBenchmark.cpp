@@ -24,11 +24,11 @@
 // server (Xvfb).
 namespace {
 
+using OvApplication::OvGraphicsDevice_qt5;
+using OvApplication::OvQOpenGLWindow;
 using OvGraphics::OvCanvas;
-using OvGraphics::OvGraphicsDevice_qt5;
 using OvGraphics::OvGraphicsDevicePImp;
 using OvGraphics::OvGraphicsView;
-using OvGraphics::OvQOpenGLWindow;
 
 const int cSide = 512;
 const int cNbTriangles = 1000;

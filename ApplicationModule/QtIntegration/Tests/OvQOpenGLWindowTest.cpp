@@ -24,7 +24,9 @@
 
 #include <memory>
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 namespace {
 
 using OvFoundation::OvColor;
@@ -362,4 +364,4 @@ TEST_F(OvQOpenGLWindowXcbTest, SizesAndShowModes)
 }
 
 } // namespace
-} // namespace OvGraphics
+} // namespace OvApplication

@@ -22,7 +22,9 @@
 #include <array>
 #include <memory>
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 namespace {
 
 using OvFoundation::OvColor;
@@ -286,4 +288,4 @@ TEST_F(OvQWindowXcbTest, WithItsFramesDeletedItReturnsToTheFirstAncestorAboveThe
 }
 
 } // namespace
-} // namespace OvGraphics
+} // namespace OvApplication

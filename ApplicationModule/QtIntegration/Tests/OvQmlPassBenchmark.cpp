@@ -22,7 +22,7 @@
 // (Xvfb).
 namespace {
 
-using OvGraphics::OvQmlPass;
+using OvApplication::OvQmlPass;
 
 const int cWidth = 1280;
 const int cHeight = 720;

@@ -50,7 +50,9 @@
 #include <string>
 #include <vector>
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 namespace {
 
 using OvFoundation::OvColor;
@@ -194,7 +196,7 @@ protected:
 
 TEST_F(OvQmlPassTest, IsRegisteredByNameAsAGraphicsPassWithoutMembers)
 {
-  Testing::expectRegisteredAsTabled({"OvQmlPass", "OvGraphicsPass", 0, false, {}, {}, {}});
+  OvGraphics::Testing::expectRegisteredAsTabled({"OvQmlPass", "OvGraphicsPass", 0, false, {}, {}, {}});
   OvPassPointer pass = makePass();
   EXPECT_EQ(pass.get(), OvQmlPass::cast(pass.get()));
   EXPECT_EQ(nullptr, OvQmlPass::cast(nullptr));
@@ -830,6 +832,6 @@ TEST_F(OvQmlPassXcbTest, AHalfTransparentRectangleBlendsOverAnEngineViewInTheEng
 }
 
 } // namespace
-} // namespace OvGraphics
+} // namespace OvApplication
 
 #include "OvQmlPassTest.moc"

@@ -16,9 +16,9 @@ inline int runQtBenchmarks(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   benchmark::Initialize(&argc, argv);
-  Ov::initialize();
+  OvFoundation::Engine::initialize();
   benchmark::RunSpecifiedBenchmarks();
-  Ov::finalize();
+  OvFoundation::Engine::finalize();
   return 0;
 }
 } // namespace OvApplication::Testing

@@ -26,7 +26,9 @@
 #include <string>
 #include <vector>
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 // Compiled together with the other tests of the program: its names stay its own.
 namespace OvQtPassEventHandlerTestCases {
 
@@ -562,4 +564,4 @@ TEST_F(OvQtPassEventHandlerTest, ACursorChangeTestsTheLastDeliveredPositionAndCo
 }
 
 } // namespace OvQtPassEventHandlerTestCases
-} // namespace OvGraphics
+} // namespace OvApplication

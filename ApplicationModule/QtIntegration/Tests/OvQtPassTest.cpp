@@ -48,7 +48,9 @@
 #include <string>
 #include <vector>
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 // Compiled together with the other tests of the program: its names stay its own.
 namespace OvQtPassTestCases {
 
@@ -729,4 +731,4 @@ INSTANTIATE_TEST_SUITE_P(Classes, OvQtPassRegistrationTest,
                          OvGraphics::Testing::classRowsName);
 
 } // namespace OvQtPassTestCases
-} // namespace OvGraphics
+} // namespace OvApplication

@@ -3,7 +3,7 @@
 #include "QtIntegration/OvQtPass.h"
 #include "QtIntegration/OvQtPassEventHandler.h"
 
-namespace OvGraphics {
+namespace OvApplication {
 namespace Testing {
 
 // The Qt pass types exist for the cases; a library start-up that registered them keeps them.
@@ -29,4 +29,4 @@ struct OvQtPassTypes
 };
 
 } // namespace Testing
-} // namespace OvGraphics
+} // namespace OvApplication

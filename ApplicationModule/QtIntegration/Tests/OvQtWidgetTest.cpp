@@ -27,7 +27,9 @@
 #include <memory>
 #include <vector>
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 // Compiled together with the other tests of the program: its names stay its own.
 namespace OvQtWidgetTestCases {
 
@@ -63,7 +65,7 @@ protected:
     ASSERT_TRUE(mContext->create());
     ASSERT_TRUE(mContext->makeCurrent(mSurface.get()));
     mCanvas.reset(new OvCanvas(16, 16));
-    ASSERT_TRUE(mCanvas->initialize(Testing::makeFormat(16, 16), true));
+    ASSERT_TRUE(mCanvas->initialize(OvGraphics::Testing::makeFormat(16, 16), true));
     OvGraphicsDeviceManager::get()->setCurrent(mCanvas->getGraphicsDevice(), true);
   }
   void TearDown() override
@@ -231,4 +233,4 @@ TEST_F(OvQtWidgetXcbTest, AnOpenGLPaintEngineDrawsTheTextureWithoutCopying)
 }
 
 } // namespace OvQtWidgetTestCases
-} // namespace OvGraphics
+} // namespace OvApplication

@@ -10,7 +10,9 @@
 
 #include <string>
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvApplication {
 namespace {
 
 using OvFoundation::getEnvironmentVariable;
@@ -66,4 +68,4 @@ TEST(OvQtWindowPackageTest, PicksGLXContextsOnXcbUnlessTheUserChose)
 }
 
 } // namespace
-} // namespace OvGraphics
+} // namespace OvApplication

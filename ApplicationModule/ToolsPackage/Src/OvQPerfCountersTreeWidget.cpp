@@ -13,6 +13,8 @@
 using OvFoundation::OvCounter;
 using OvFoundation::OvPerformanceCounters;
 
+namespace OvApplication {
+
 namespace {
 
 const char* const cPerfTreeContext = "PerfCountersTreeWidget";
@@ -198,3 +200,5 @@ OvQPerfTreeWidgetItem* OvQPerfCountersTreeWidget::addCounter(OvCounter* counter,
   }
   return row;
 }
+
+} // namespace OvApplication

@@ -2,6 +2,8 @@
 
 #include <QTreeWidget>
 
+namespace OvApplication {
+
 OvQPerfTreeWidgetItem::OvQPerfTreeWidgetItem(QTreeWidget* view, OvFoundation::OvCounter* counter, int type)
   : QTreeWidgetItem(view, type)
   , mCounter(counter)
@@ -23,3 +25,5 @@ bool OvQPerfTreeWidgetItem::operator<(const QTreeWidgetItem& other) const
     return text(column).toDouble() < other.text(column).toDouble();
   return QTreeWidgetItem::operator<(other);
 }
+
+} // namespace OvApplication

@@ -21,11 +21,11 @@ public:
         qputenv("QT_QPA_PLATFORM", "offscreen");
       mApplication = std::make_unique<QApplication>(mArgc, mArgv);
     }
-    Ov::initialize();
+    OvFoundation::Engine::initialize();
   }
   void TearDown() override
   {
-    Ov::finalize();
+    OvFoundation::Engine::finalize();
     mApplication.reset();
   }
 

@@ -43,7 +43,7 @@ struct OvPipeEditorBenchScene
         qputenv("QT_QPA_PLATFORM", "offscreen");
       mApplication = std::make_unique<QApplication>(mArgc, mArgv);
     }
-    Ov::initialize();
+    OvFoundation::Engine::initialize();
     mDevice = std::make_unique<Testing::OvClipSpaceDevice>(cCanvasSize);
     if (mDevice->get() == nullptr)
       return;

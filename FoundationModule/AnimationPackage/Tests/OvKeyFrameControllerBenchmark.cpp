@@ -18,7 +18,7 @@ const int cNbKeys = 10000;
 
 void updateControllersPerTick(benchmark::State& state)
 {
-  Ov::initialize();
+  OvFoundation::Engine::initialize();
   OvAnimatedProbe::initializeType();
   {
     std::vector<OvAnimatedProbe> probes(cNbControllers);
@@ -47,7 +47,7 @@ void updateControllersPerTick(benchmark::State& state)
     benchmark::DoNotOptimize(probes.front().mIntensity);
   }
   OvAnimatedProbe::finalizeType();
-  Ov::finalize();
+  OvFoundation::Engine::finalize();
 }
 
 } // namespace

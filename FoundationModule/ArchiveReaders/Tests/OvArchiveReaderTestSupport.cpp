@@ -32,7 +32,7 @@ public:
   void SetUp() override
   {
     ::testing::internal::CaptureStdout();
-    Ov::initialize();
+    OvFoundation::Engine::initialize();
     ::testing::internal::GetCapturedStdout();
     OvLinkedObject::initializeType();
     OvPluginManager::get().addPath(OvURL(cReaderFolder + "/", OvURL::eLocalPath), "*.so", "");
@@ -42,7 +42,7 @@ public:
   void TearDown() override
   {
     OvLinkedObject::finalizeType();
-    Ov::finalize();
+    OvFoundation::Engine::finalize();
   }
 };
 

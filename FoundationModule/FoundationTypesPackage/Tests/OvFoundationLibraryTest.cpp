@@ -34,7 +34,7 @@ TEST(OvFoundationLibraryTest, EngineStartUpRegistersTheClassesAndPrintsTheBanner
   ASSERT_NE(OvModuleManager::get().getModule("OvFoundation/OvFoundation"), nullptr);
 
   testing::internal::CaptureStdout();
-  Ov::initialize();
+  OvFoundation::Engine::initialize();
   OvFoundationLibrary::initialize();
   const std::string output = testing::internal::GetCapturedStdout();
   EXPECT_EQ(output, "Orvelin 5.0.0.8208 alpha May 15 2018\n");
@@ -61,20 +61,20 @@ TEST(OvFoundationLibraryTest, EngineStartUpRegistersTheClassesAndPrintsTheBanner
   EXPECT_NE(OvFieldManager::get().getHolderPtrTableFromIdentifier("OvDateTimeField"), nullptr);
   EXPECT_NE(OvFieldManager::get().getHolderPtrTableFromIdentifier("OvVec3dField"), nullptr);
 
-  Ov::finalize();
+  OvFoundation::Engine::finalize();
   EXPECT_EQ(OvType::getType("OvObject"), nullptr);
 
   // The registry went with the last finalize: a later start-up finds no module to start, and
   // says so (on the standard error stream, the report classes being down).
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  Ov::initialize();
+  OvFoundation::Engine::initialize();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   const std::string errors = testing::internal::GetCapturedStderr();
   EXPECT_NE(errors.find("Exception : Ov::initialize() : No module is registered since the last Ov::finalize"),
             std::string::npos)
       << errors;
-  Ov::finalize();
+  OvFoundation::Engine::finalize();
 }
 
 // The banner goes to the standard output, often a pipe: a reader that has gone loses it, and
@@ -83,9 +83,9 @@ TEST(OvFoundationLibraryTest, EngineStartUpRegistersTheClassesAndPrintsTheBanner
 TEST(OvFoundationLibraryTest, TheBannerToAGoneReaderLeavesTheStartGoingOn)
 {
   OvFoundation::Testing::expectChildOutlivesGoneReader(1, [] {
-    Ov::initialize();
+    OvFoundation::Engine::initialize();
     const bool started = OvType::getType("OvComponent") != nullptr;
-    Ov::finalize();
+    OvFoundation::Engine::finalize();
     return started ? 0 : 2;
   });
 }

@@ -1,5 +1,7 @@
 #include "MemoryPackage/OvMemoryLibrary.h"
 
+namespace OvFoundation {
+
 bool OvMemoryLibrary::msIsInitialized = false;
 
 void OvMemoryLibrary::initialize()
@@ -11,3 +13,5 @@ void OvMemoryLibrary::finalize()
 {
   msIsInitialized = false;
 }
+
+} // namespace OvFoundation

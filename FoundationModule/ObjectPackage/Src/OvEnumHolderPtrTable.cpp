@@ -122,8 +122,14 @@ void readEnum(OvStream& stream, OvField& field, const OvHolderPtrTable* table)
 void initializeEnumHolderPtrTableEntries(OvHolderPtrTable* table, const std::type_info& type, unsigned int count,
                                          const char** names)
 {
+  initializeEnumHolderPtrTableEntries(table, getDemangledTypeName(type), count, names);
+}
+
+void initializeEnumHolderPtrTableEntries(OvHolderPtrTable* table, const std::string& typeName, unsigned int count,
+                                         const char** names)
+{
   table->heapStorage = false;
-  table->enumerationType = new OvEnumerationType(getDemangledTypeName(type), count, names);
+  table->enumerationType = new OvEnumerationType(typeName, count, names);
   table->destroy = &destroyEnum;
   table->getRTTIType = nullptr;
   table->getOvType = &getEnumOvType;

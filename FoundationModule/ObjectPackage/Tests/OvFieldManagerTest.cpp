@@ -284,6 +284,33 @@ TEST_F(OvFieldManagerFixture, EnumerationTypesConvertByName)
   EXPECT_TRUE(OvField(typeid(TestMode)) == OvField(eSingle));
 }
 
+enum TestShade : uint32_t
+{
+  eLight,
+  eDark
+};
+const char* gTestShadeNames[] = {"Light", "Dark"};
+
+// The enumeration type takes the C++ name unless the registration names it; either way the
+// values convert by name the same.
+TEST_F(OvFieldManagerFixture, EnumerationTypeNames)
+{
+  manager().addEnumerationType<TestMode>("TestModeField", 3, gTestModeNames);
+  manager().addEnumerationType<TestShade>("TestShadeField", "Legacy::TestShade", 2, gTestShadeNames);
+  EXPECT_EQ(manager().getIdentifier(typeid(TestShade)), "TestShadeField");
+
+  const OvField derived(eLoop);
+  const OvField named(eDark);
+  ASSERT_NE(derived.getEnumerationType(), nullptr);
+  ASSERT_NE(named.getEnumerationType(), nullptr);
+  EXPECT_EQ(derived.getEnumerationType()->getName(), "OvFoundation::(anonymous namespace)::TestMode");
+  EXPECT_EQ(named.getEnumerationType()->getName(), "Legacy::TestShade");
+  EXPECT_EQ(named.getEnumerationType()->getNbValues(), 2u);
+  bool ok = false;
+  EXPECT_EQ(named.toString(&ok), "Dark");
+  EXPECT_TRUE(ok);
+}
+
 struct Pair
 {
   int a = 0;

@@ -10,7 +10,7 @@ using namespace OvFoundation;
 
 void (*gsReadGPUInformationFunc)() = nullptr;
 
-namespace Ov {
+namespace OvFoundation::Engine {
 // Ov::initialize calls not yet matched by Ov::finalize; deliberately without a floor.
 static int gsInitializationCounter = 0;
 // Set once Ov::finalize has destroyed the registry: the libraries loaded so far registered their
@@ -22,7 +22,7 @@ struct OvRegistryView : OvFoundation::OvModuleManager
 {
   static bool isEmpty() { return msModules == nullptr || msModules->empty(); }
 };
-} // namespace Ov
+} // namespace OvFoundation::Engine
 
 std::vector<OvModuleManager::OvModule>* OvModuleManager::msModules = nullptr;
 OvModuleManager* OvModuleManager::msSingleton = nullptr;
@@ -224,7 +224,7 @@ void OvModuleManager::finalize()
       it->finalizeFunction();
 }
 
-void Ov::initialize()
+void OvFoundation::Engine::initialize()
 {
   if (gsInitializationCounter != 0) {
     ++gsInitializationCounter;
@@ -239,7 +239,7 @@ void Ov::initialize()
   ++gsInitializationCounter;
 }
 
-void Ov::finalize()
+void OvFoundation::Engine::finalize()
 {
   --gsInitializationCounter;
   if (gsInitializationCounter == 0) {

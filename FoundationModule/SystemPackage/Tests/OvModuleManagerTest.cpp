@@ -78,8 +78,8 @@ TEST_F(OvModuleManagerTest, StartsInRegistrationOrderWhenAlreadyOrdered)
   add("A", {}, initModule<1>, finiModule<1>);
   add("B", {"A"}, initModule<2>, finiModule<2>);
   add("C", {"B"}, initModule<3>, finiModule<3>);
-  Ov::initialize();
-  Ov::finalize();
+  OvFoundation::Engine::initialize();
+  OvFoundation::Engine::finalize();
   EXPECT_EQ(gCalls, (std::vector<std::string>{"init1", "init2", "init3", "fini3", "fini2", "fini1"}));
 }
 
@@ -88,8 +88,8 @@ TEST_F(OvModuleManagerTest, ReversedRegistrationIsOrderedByDependencies)
   add("C", {"B"}, initModule<3>, finiModule<3>);
   add("B", {"A"}, initModule<2>, finiModule<2>);
   add("A", {}, initModule<1>, finiModule<1>);
-  Ov::initialize();
-  Ov::finalize();
+  OvFoundation::Engine::initialize();
+  OvFoundation::Engine::finalize();
   EXPECT_EQ(gCalls, (std::vector<std::string>{"init1", "init2", "init3", "fini3", "fini2", "fini1"}));
 }
 
@@ -161,10 +161,10 @@ TEST_F(OvModuleManagerTest, SecondRegistrationOfANameChangesNothing)
 TEST_F(OvModuleManagerTest, LateModuleStartsAtOnceAndIsFinalizedInOrder)
 {
   add("A", {}, initModule<1>, finiModule<1>);
-  Ov::initialize();
+  OvFoundation::Engine::initialize();
   add("Late", {"A"}, initModule<2>, finiModule<2>);
   EXPECT_EQ(gCalls, (std::vector<std::string>{"init1", "init2"}));
-  Ov::finalize();
+  OvFoundation::Engine::finalize();
   EXPECT_EQ(gCalls, (std::vector<std::string>{"init1", "init2", "fini2", "fini1"}));
 }
 
@@ -198,12 +198,12 @@ TEST_F(OvModuleManagerTest, UnregisterFinalizesOnlyWhileInitialized)
 TEST_F(OvModuleManagerTest, NestedInitializeFinalizesOnTheLastFinalize)
 {
   add("A", {}, initModule<1>, finiModule<1>);
-  Ov::initialize();
-  Ov::initialize();
-  Ov::finalize();
+  OvFoundation::Engine::initialize();
+  OvFoundation::Engine::initialize();
+  OvFoundation::Engine::finalize();
   EXPECT_EQ(gCalls, (std::vector<std::string>{"init1"}));
   EXPECT_NE(OvModuleManager::get().getModule("A"), nullptr);
-  Ov::finalize();
+  OvFoundation::Engine::finalize();
   EXPECT_EQ(gCalls, (std::vector<std::string>{"init1", "fini1"}));
   // The registry was destroyed: a new one is empty.
   EXPECT_EQ(OvModuleManager::get().getModule("A"), nullptr);
@@ -230,17 +230,17 @@ TEST_F(OvModuleManagerTest, AStartAfterTheLastFinalizeWithNothingRegisteredIsRep
     SCOPED_TRACE(c.name);
     gCalls.clear();
     add("A", {}, initModule<1>, finiModule<1>);
-    Ov::initialize();
-    Ov::finalize();
+    OvFoundation::Engine::initialize();
+    OvFoundation::Engine::finalize();
     EXPECT_EQ(takeReports(), std::vector<std::string>()) << "the first start is silent";
     if (c.registerAgain)
       add("A", {}, initModule<1>, finiModule<1>);
-    Ov::initialize();
+    OvFoundation::Engine::initialize();
     EXPECT_EQ(takeReports(), c.reports);
-    Ov::initialize();
+    OvFoundation::Engine::initialize();
     EXPECT_EQ(takeReports(), std::vector<std::string>()) << "a nested start reports nothing";
-    Ov::finalize();
-    Ov::finalize();
+    OvFoundation::Engine::finalize();
+    OvFoundation::Engine::finalize();
     EXPECT_EQ(gCalls, c.calls);
     EXPECT_EQ(takeReports(), std::vector<std::string>());
   }
@@ -250,9 +250,9 @@ TEST_F(OvModuleManagerTest, GpuInformationHookRunsAfterTheModules)
 {
   add("A", {}, initModule<1>, finiModule<1>);
   gsReadGPUInformationFunc = [] { gCalls.push_back("gpu"); };
-  Ov::initialize();
+  OvFoundation::Engine::initialize();
   gsReadGPUInformationFunc = nullptr;
-  Ov::finalize();
+  OvFoundation::Engine::finalize();
   EXPECT_EQ(gCalls, (std::vector<std::string>{"init1", "gpu", "fini1"}));
 }
 
@@ -308,13 +308,13 @@ namespace {
 // handlers. Answers 0 when the cycle's line still reached the standard error stream, as it is.
 int startACycleAfterTheFoundationStopped()
 {
-  Ov::initialize();
-  Ov::finalize();
+  OvFoundation::Engine::initialize();
+  OvFoundation::Engine::finalize();
   OvModuleManager::get().registerModule("A", std::vector<const char*>{"B"}.data(), 1, initModule<1>, finiModule<1>);
   OvModuleManager::get().registerModule("B", std::vector<const char*>{"A"}.data(), 1, initModule<2>, finiModule<2>);
   const OvStandardStreams streams = captureStandardStreams([] {
-    Ov::initialize();
-    Ov::finalize();
+    OvFoundation::Engine::initialize();
+    OvFoundation::Engine::finalize();
   });
   std::fputs(streams.errors.c_str(), stderr);
   if (!gCalls.empty())

@@ -17,8 +17,8 @@ int main(int argc, char** argv)
   QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
   ::testing::InitGoogleTest(&argc, argv);
   // The editors that the main widget opens run on the engine's modules.
-  Ov::initialize();
+  OvFoundation::Engine::initialize();
   const int result = RUN_ALL_TESTS();
-  Ov::finalize();
+  OvFoundation::Engine::finalize();
   return result;
 }

@@ -23,11 +23,11 @@ TEST(TvsCoreLibraryTest, RegistersOnceAtLoadAndStartsWithTheFoundation)
   TvsCoreLibrary::registerModule();
 
   EXPECT_FALSE(TvsCoreLibrary::msIsInitialized);
-  Ov::initialize();
+  OvFoundation::Engine::initialize();
   EXPECT_TRUE(TvsCoreLibrary::msIsInitialized);
   // Unregistering after start-up finalizes the module.
   TvsCoreLibrary::unregisterModule();
   EXPECT_FALSE(TvsCoreLibrary::msIsInitialized);
   EXPECT_EQ(OvModuleManager::get().getModule("Talvessa/TvsCore"), nullptr);
-  Ov::finalize();
+  OvFoundation::Engine::finalize();
 }

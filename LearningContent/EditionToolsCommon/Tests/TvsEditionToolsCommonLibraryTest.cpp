@@ -21,11 +21,11 @@ TEST(TvsEditionToolsCommonLibraryTest, RegistersOnceAtLoadAndStartsWithTheManage
 
   TvsEditionToolsCommonLibrary::registerModule();
   EXPECT_FALSE(TvsEditionToolsCommonLibrary::msIsInitialized);
-  Ov::initialize();
+  OvFoundation::Engine::initialize();
   EXPECT_TRUE(TvsEditionToolsCommonLibrary::msIsInitialized);
   TvsEditionToolsCommonLibrary::unregisterModule();
   EXPECT_FALSE(TvsEditionToolsCommonLibrary::msIsInitialized);
   EXPECT_EQ(OvModuleManager::get().getModule("Talvessa/TvsEditionToolsCommon"), nullptr);
   EXPECT_TRUE(TvsEditionToolsCommonLibrary::msRegistered);
-  Ov::finalize();
+  OvFoundation::Engine::finalize();
 }

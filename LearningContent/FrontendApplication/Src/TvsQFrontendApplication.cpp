@@ -41,7 +41,7 @@ TvsRetCode TvsQFrontendApplication::initialize(const TvsParameterMap& parameters
   if (mIsInitialized)
     return RET_SUCCESS;
 
-  Ov::initialize();
+  OvFoundation::Engine::initialize();
 
   const auto system = parameters.constFind(QStringLiteral("System"));
   if (system == parameters.constEnd() || !system->contains(QStringLiteral("DataDir")))

@@ -22,7 +22,7 @@ TEST(TvsLearningActionEditorLibraryTest, RegistersOnceAtLoadAndStartsWithTheMana
   EXPECT_EQ(module->finalizeFunction, &Library::finalize);
 
   EXPECT_FALSE(Library::isInitialized());
-  Ov::initialize();
+  OvFoundation::Engine::initialize();
   EXPECT_TRUE(Library::isInitialized());
   Library::unregisterModule();
   EXPECT_FALSE(Library::isInitialized());
@@ -31,5 +31,5 @@ TEST(TvsLearningActionEditorLibraryTest, RegistersOnceAtLoadAndStartsWithTheMana
   EXPECT_TRUE(Library::msRegistered);
   Library::registerModule();
   EXPECT_EQ(OvModuleManager::get().getModule(name), nullptr);
-  Ov::finalize();
+  OvFoundation::Engine::finalize();
 }

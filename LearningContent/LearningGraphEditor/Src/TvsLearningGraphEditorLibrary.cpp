@@ -5,6 +5,8 @@
 #include "SystemPackage/OvModuleManager.h"
 #include "SystemPackage/OvStartupTable.h"
 
+namespace Talvessa {
+
 OvFoundation::Platform::OvModuleHandle TvsLearningGraphEditorLibrary::msHInstance = nullptr;
 bool TvsLearningGraphEditorLibrary::msRegistered = false;
 bool TvsLearningGraphEditorLibrary::msIsInitialized = false;
@@ -52,4 +54,6 @@ bool TvsLearningGraphEditorLibrary::isInitialized()
   return msIsInitialized;
 }
 
-OV_LIBRARY_ENTRY(TvsLearningGraphEditorLibrary)
+} // namespace Talvessa
+
+OV_LIBRARY_ENTRY(Talvessa::TvsLearningGraphEditorLibrary)

@@ -28,7 +28,7 @@ TEST(TvsLearningGraphEditorLibraryTest, RegistersOnceAtLoadAndFollowsTheManager)
 
   TvsLearningGraphEditorLibrary::registerModule();
   EXPECT_FALSE(TvsLearningGraphEditorLibrary::isInitialized());
-  Ov::initialize();
+  OvFoundation::Engine::initialize();
   EXPECT_TRUE(TvsLearningGraphEditorLibrary::isInitialized());
   TvsLearningGraphEditorLibrary::unregisterModule();
   EXPECT_FALSE(TvsLearningGraphEditorLibrary::isInitialized());
@@ -37,7 +37,7 @@ TEST(TvsLearningGraphEditorLibraryTest, RegistersOnceAtLoadAndFollowsTheManager)
   // Registered once per load: a second call after the unload changes nothing.
   TvsLearningGraphEditorLibrary::registerModule();
   EXPECT_EQ(OvModuleManager::get().getModule("Talvessa/TvsLearningGraphEditor"), nullptr);
-  Ov::finalize();
+  OvFoundation::Engine::finalize();
 }
 
 TEST(TvsQSmartLearningAtomNodeEditionWidgetTest, ShowsANameRowAboveAFullWidthButtonThatDoesNothing)

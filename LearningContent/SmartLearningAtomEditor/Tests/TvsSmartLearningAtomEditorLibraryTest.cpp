@@ -21,11 +21,11 @@ TEST(TvsSmartLearningAtomEditorLibraryTest, RegistersOnceAtLoadAndStartsWithTheM
 
   TvsSmartLearningAtomEditorLibrary::registerModule();
   EXPECT_FALSE(TvsSmartLearningAtomEditorLibrary::msIsInitialized);
-  Ov::initialize();
+  OvFoundation::Engine::initialize();
   EXPECT_TRUE(TvsSmartLearningAtomEditorLibrary::msIsInitialized);
   TvsSmartLearningAtomEditorLibrary::unregisterModule();
   EXPECT_FALSE(TvsSmartLearningAtomEditorLibrary::msIsInitialized);
   EXPECT_EQ(OvModuleManager::get().getModule("Talvessa/TvsSmartLearningAtomEditor"), nullptr);
   EXPECT_TRUE(TvsSmartLearningAtomEditorLibrary::msRegistered);
-  Ov::finalize();
+  OvFoundation::Engine::finalize();
 }

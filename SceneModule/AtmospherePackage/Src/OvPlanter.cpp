@@ -64,7 +64,7 @@ void addMarker(OvGroupNode* group, const OvFoundation::OvVec3<double>& at, const
   if (group == nullptr)
     return;
   OvGraphics::OvPrimitive* sphere =
-      OvGraphics::createPrimitive(OvFoundation::createSphere(0.01f, 5, 5, true), nullptr, nullptr, 0xFFFFFFFFu, true);
+      OvGraphics::createPrimitive(OvGraphics::createSphere(0.01f, 5, 5, true), nullptr, nullptr, 0xFFFFFFFFu, true);
   OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
   if (sphere != nullptr)
     geometry->insertPrimitive(sphere, ~0u);

@@ -62,15 +62,16 @@ bool OvFontCodec::internalSave(const OvFoundation::OvURL&, const std::vector<con
 
 void OvFontCodec::registerCodec()
 {
-  if (msInstance != nullptr || !OvCodecs::OvCodecRegistration::hasIOManager())
+  if (msInstance != nullptr || !OvGraphics::Codecs::OvCodecRegistration::hasIOManager())
     return;
   msInstance = new OvFontCodec;
-  OvCodecs::OvCodecRegistration::registerType(*msInstance, "font/ttf", "ttf", OvFoundation::OvRegexp(std::string()));
+  OvGraphics::Codecs::OvCodecRegistration::registerType(*msInstance, "font/ttf", "ttf",
+                                                        OvFoundation::OvRegexp(std::string()));
 }
 
 void OvFontCodec::unregisterCodec()
 {
-  OvCodecs::OvCodecRegistration::release(msInstance);
+  OvGraphics::Codecs::OvCodecRegistration::release(msInstance);
 }
 
 void OvFontCodec::initializeClass()

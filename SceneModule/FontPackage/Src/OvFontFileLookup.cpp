@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace OvCodecs {
+namespace OvGraphics::Codecs {
 
 namespace {
 
@@ -144,4 +144,4 @@ std::string findInstalledFontFile(const std::string& family, bool bold, bool ita
   return path;
 }
 
-} // namespace OvCodecs
+} // namespace OvGraphics::Codecs

@@ -7,8 +7,10 @@ namespace OvGraphics {
 
 namespace {
 // The loader registers with the font manager, which its class start makes sure of.
+// The row keeps the name the loader had under the codecs namespace.
 const OvFoundation::OvStartupTable::OvStep cFontSteps[] = {
-    {OV_CLASS_STEP(OvCodecs::OvFreeTypeFontLoader)},
+    {"OvCodecs::OvFreeTypeFontLoader", &OvGraphics::Codecs::OvFreeTypeFontLoader::initializeClass,
+     &OvGraphics::Codecs::OvFreeTypeFontLoader::finalizeClass},
 };
 
 OvFoundation::OvStartupTable& fontTable()

@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <memory>
 
-namespace OvCodecs {
+namespace OvGraphics::Codecs {
 
 using OvGraphics::OvFont;
 using OvGraphics::OvFontFormat;
@@ -273,4 +273,4 @@ OV_CLASS_TYPE_DEFINITION(OvFreeTypeFontLoader, "OvFreeTypeFontLoader", OvFoundat
   block.setFactory();
 }
 
-} // namespace OvCodecs
+} // namespace OvGraphics::Codecs

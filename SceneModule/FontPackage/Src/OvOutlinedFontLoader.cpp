@@ -15,7 +15,7 @@
 
 #include <cstring>
 
-namespace OvCodecs {
+namespace OvGraphics::Codecs {
 
 using OvFoundation::OvVec2;
 using OvGraphics::OvFont;
@@ -157,7 +157,7 @@ void OvOutlineGlyph::decomposeContour(unsigned first, unsigned last)
 void OvOutlineGlyph::build(std::vector<OvVec2<float>>& vertices, std::vector<uint32_t>& indices,
                            std::vector<OvPolygonBuffer*>& polygonBuffers, bool filled)
 {
-  OvFoundation::OvGLUTriangulator<float, OvVec2<float>, OvFoundation::OvPermutation01> triangulator;
+  OvGraphics::OvGLUTriangulator<float, OvVec2<float>, OvGraphics::OvPermutation01> triangulator;
   OvPolygonBuffer* buffer = OvPolygonBuffer::create();
   unsigned first = 0;
   bool outer = true;
@@ -311,4 +311,4 @@ bool OvOutlinedFontLoader::loadFont(OvFont* font, const OvFont::OvFontParameter&
   return true;
 }
 
-} // namespace OvCodecs
+} // namespace OvGraphics::Codecs

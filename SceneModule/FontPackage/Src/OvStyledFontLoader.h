@@ -17,7 +17,7 @@ namespace OvGraphics {
 class OvImage;
 }
 
-namespace OvCodecs {
+namespace OvGraphics::Codecs {
 
 // The glyph-by-glyph builder of one load of the FreeType loader, chosen by the rendering
 // mode: initialize, prepareFont, per set setCurrentSet and one loadGlyph per code (after the
@@ -140,4 +140,13 @@ private:
   unsigned mRowHeight;
 };
 
+} // namespace OvGraphics::Codecs
+
+// Also known by the qualified names the library used before.
+namespace OvCodecs {
+using OvGraphics::Codecs::OvExtrudedFontLoader;
+using OvGraphics::Codecs::OvOutlinedFontLoader;
+using OvGraphics::Codecs::OvOutlineGlyph;
+using OvGraphics::Codecs::OvStyledFontLoader;
+using OvGraphics::Codecs::OvTexturedFontLoader;
 } // namespace OvCodecs

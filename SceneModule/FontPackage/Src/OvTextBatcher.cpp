@@ -631,7 +631,7 @@ OvTextBatcher::OvTextBatcher(float depthOffset, TextureUpdateMode mode)
   , mInfos(new InfoTable)
   , mDepthOffset(depthOffset)
   , mUseTextures(mode == eForceTextureUpdate ||
-                 (mode == eAutomaticTextureUpdate && OvOpenGL::getSupportedExtensions().ARB_texture_float))
+                 (mode == eAutomaticTextureUpdate && OvGraphics::OpenGL::getSupportedExtensions().ARB_texture_float))
   , mPositionImage(nullptr)
   , mColorImage(nullptr)
   , mDeclutterImage(nullptr)

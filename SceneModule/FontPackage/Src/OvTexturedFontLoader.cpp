@@ -25,7 +25,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace OvCodecs {
+namespace OvGraphics::Codecs {
 
 using OvGraphics::OvFont;
 
@@ -371,4 +371,4 @@ bool OvTexturedFontLoader::loadFont(OvFont* font, const OvFont::OvFontParameter&
   return true;
 }
 
-} // namespace OvCodecs
+} // namespace OvGraphics::Codecs

@@ -18,7 +18,7 @@ void start()
 {
   static bool started = false;
   if (!started) {
-    Ov::initialize();
+    OvFoundation::Engine::initialize();
     started = true;
   }
 }
@@ -54,7 +54,7 @@ void BM_LoadOutlinedFilledFont(benchmark::State& state)
 
 void BM_FreeTypeRendersTheSameGlyphs(benchmark::State& state)
 {
-  const std::string path = OvCodecs::findInstalledFontFile("Arial", false, false);
+  const std::string path = OvGraphics::Codecs::findInstalledFontFile("Arial", false, false);
   FT_Library library = nullptr;
   FT_Init_FreeType(&library);
   for (auto _ : state) {

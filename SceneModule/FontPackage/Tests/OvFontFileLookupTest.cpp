@@ -7,8 +7,8 @@
 
 namespace {
 
-using OvCodecs::findFontFileInDirectory;
-using OvCodecs::findInstalledFontFile;
+using OvGraphics::Codecs::findFontFileInDirectory;
+using OvGraphics::Codecs::findInstalledFontFile;
 
 TEST(OvFontFileLookupTest, AFolderGivesTheFamilysFileName)
 {

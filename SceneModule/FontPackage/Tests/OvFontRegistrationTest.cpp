@@ -187,7 +187,7 @@ TEST(OvFontRegistrationBlockTest, StyleSettersLeaveTheCallersResultFieldAsItWas)
 
 TEST(OvFontRegistrationBlockTest, ALoaderThatCannotStartStaysRegisteredAndInstallsNothing)
 {
-  using OvCodecs::OvFreeTypeFontLoader;
+  using OvGraphics::Codecs::OvFreeTypeFontLoader;
   ASSERT_TRUE(OvFontManager::exists());
   OvFontManager& manager = OvFontManager::get();
   const unsigned nbLoaders = manager.getNbFontLoaders();
@@ -223,8 +223,8 @@ TEST(OvFontRegistrationBlockTest, ALoaderThatCannotStartStaysRegisteredAndInstal
 // loader started again reads faces at once.
 TEST(OvFontRegistrationBlockTest, ALoaderEndsCleanlyBeforeAndAfterItsFirstFace)
 {
-  using OvCodecs::OvFreeTypeFontLoader;
-  const std::string path = OvCodecs::findInstalledFontFile("DejaVu Sans", false, false);
+  using OvGraphics::Codecs::OvFreeTypeFontLoader;
+  const std::string path = OvGraphics::Codecs::findInstalledFontFile("DejaVu Sans", false, false);
   ASSERT_FALSE(path.empty());
   ASSERT_TRUE(OvFontManager::exists());
   OvFontManager& manager = OvFontManager::get();

@@ -121,7 +121,7 @@ void expectMetricsOfFreeType(const OvFont& font, const std::string& path, int si
 
 TEST_F(OvFontTest, ArialResolvesToItsMetricCompatibleFaceAndLoadsWithFreeType)
 {
-  const std::string path = OvCodecs::findInstalledFontFile("Arial", false, false);
+  const std::string path = OvGraphics::Codecs::findInstalledFontFile("Arial", false, false);
   ASSERT_FALSE(path.empty());
   {
     OvFreeTypeFace face(path, 12);
@@ -174,7 +174,7 @@ TEST_F(OvFontTest, PixelSizesAndBoldFacesFollowFreeType)
                       {"bold italic 8 points", 8, true, true}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    const std::string path = OvCodecs::findInstalledFontFile("Arial", row.bold, row.italic);
+    const std::string path = OvGraphics::Codecs::findInstalledFontFile("Arial", row.bold, row.italic);
     ASSERT_FALSE(path.empty());
     OvHeldFont font(OvFont::create(
         *OvFontFormat::create("Arial", row.size, OvFontFormat::eTextured, row.italic, row.bold), printable()));
@@ -190,7 +190,7 @@ TEST_F(OvFontTest, TexturedAdvancesAreFreeTypesForEveryCode)
   OvFont::OvFontParameter parameter;
   parameter.mStartIndex = 0;
   parameter.mEndIndex = 255;
-  const std::string path = OvCodecs::findInstalledFontFile("Arial", false, false);
+  const std::string path = OvGraphics::Codecs::findInstalledFontFile("Arial", false, false);
   ASSERT_FALSE(path.empty());
   for (const int size : {12, -40}) {
     SCOPED_TRACE(size);
@@ -323,7 +323,7 @@ TEST_F(OvFontTest, AFamilyNamingAnotherFolderFindsNoFile)
 
 TEST_F(OvFontTest, AFontFileNamedByItsUrlIsUsedWhateverTheFamily)
 {
-  const std::string path = OvCodecs::findInstalledFontFile("DejaVu Sans", false, false);
+  const std::string path = OvGraphics::Codecs::findInstalledFontFile("DejaVu Sans", false, false);
   ASSERT_FALSE(path.empty());
   OvHeldFont font(OvFont::create(OvFoundation::OvURL(path, OvFoundation::OvURL::eLocalPath),
                                  *OvFontFormat::create("NoSuchFamilyQz", -14, OvFontFormat::eTextured, false, false),
@@ -392,7 +392,7 @@ namespace {
 
 std::string dejaVuSans()
 {
-  return OvCodecs::findInstalledFontFile("DejaVu Sans", false, false);
+  return OvGraphics::Codecs::findInstalledFontFile("DejaVu Sans", false, false);
 }
 
 TEST_F(OvFontTest, ATrueTypeFileLoadsThroughTheIOManagerAsOneFontNamedAfterItsFace)
@@ -697,7 +697,7 @@ TEST_F(OvFontTest, OutlinedFontsHoldLineStripsAndFacesAsTwoSets)
 
 TEST_F(OvFontTest, OutlinedGlyphsFollowFreeTypesOutlinesAndMetrics)
 {
-  const std::string path = OvCodecs::findInstalledFontFile("Arial", false, false);
+  const std::string path = OvGraphics::Codecs::findInstalledFontFile("Arial", false, false);
   OvHeldFont font(
       OvFont::create(*OvFontFormat::create("Arial", 10, OvFontFormat::eOutlined, false, false), capitals()));
   ASSERT_NE(font.get(), nullptr);
@@ -746,7 +746,7 @@ TEST_F(OvFontTest, CurvedContoursGiveSubdivisionSamplesBetweenTheirPoints)
     ASSERT_NE(font.get(), nullptr);
     counts.push_back(font->getVertexBuffer()->getNbVertices());
   }
-  OvFreeTypeFace face(OvCodecs::findInstalledFontFile("Arial", false, false), 11);
+  OvFreeTypeFace face(OvGraphics::Codecs::findInstalledFontFile("Arial", false, false), 11);
   face.metrics('O');
   EXPECT_LE(counts[0], unsigned(face.get()->glyph->outline.n_points));
   EXPECT_LT(counts[0], counts[1]);

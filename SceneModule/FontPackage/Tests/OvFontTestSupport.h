@@ -19,8 +19,8 @@ namespace Testing {
 class OvFontEnvironment : public ::testing::Environment
 {
 public:
-  void SetUp() override { Ov::initialize(); }
-  void TearDown() override { Ov::finalize(); }
+  void SetUp() override { OvFoundation::Engine::initialize(); }
+  void TearDown() override { OvFoundation::Engine::finalize(); }
 };
 
 // Object text files written to and read from memory, with the reports made meanwhile.

@@ -99,7 +99,7 @@ OvAPITextureUnit::OvAPITextureUnit(OvTextureSection& section, unsigned int index
   , mDisableFunction(&OvAPITextureUnit::internalDisableAPIGL13)
 {
   resetRecord();
-  const OvOpenGL::OvSupportedExtensions& ext = OvOpenGL::getSupportedExtensions();
+  const OvGraphics::OpenGL::OvSupportedExtensions& ext = OvGraphics::OpenGL::getSupportedExtensions();
   const bool first = section.getNbAPITextureUnits() == 0;
   if (ext.OpenGL13) {
     mEnableFunction = &OvAPITextureUnit::internalEnableAPIGL13;
@@ -194,7 +194,7 @@ const OvTexture* OvAPITextureUnit::getValidTexture(const OvTextureUnitState& sta
 OvTexture::OvTextureType OvAPITextureUnit::getSupportedTextureType(const OvTexture& texture)
 {
   const OvTexture::OvTextureType type = texture.getTextureType();
-  if (!texture.isDeviceResizedAllowed() && !OvOpenGL::getSupportedExtensions().ARB_texture_non_power_of_two &&
+  if (!texture.isDeviceResizedAllowed() && !OvGraphics::OpenGL::getSupportedExtensions().ARB_texture_non_power_of_two &&
       type != OvTexture::eTexture2D) {
     OvGraphicsError::create(OvFoundation::OvError::eFatal,
                             "OvAPITextureUnit::getSupportedTextureType() : None power of two textures are only "
@@ -207,7 +207,7 @@ OvTexture::OvTextureType OvAPITextureUnit::getSupportedTextureType(const OvTextu
 
 bool OvAPITextureUnit::isTextureSupported(const OvTexture& texture)
 {
-  const OvOpenGL::OvSupportedExtensions& ext = OvOpenGL::getSupportedExtensions();
+  const OvGraphics::OpenGL::OvSupportedExtensions& ext = OvGraphics::OpenGL::getSupportedExtensions();
   const OvTexture::OvTextureType type = texture.getTextureType();
   if (type == OvTexture::eCubeTexture && !ext.ARB_texture_cube_map) {
     warn("OvAPITextureUnit::isTextureSupported() : The API doesn't support cube map.");
@@ -550,7 +550,7 @@ bool OvAPITextureUnit::createDeviceTexture(const OvTexture& texture, uint32_t ta
 
 void OvAPITextureUnit::sendParameters(const OvTexture& texture, uint32_t target, OvTexture::OvTextureType type)
 {
-  const OvOpenGL::OvSupportedExtensions& ext = OvOpenGL::getSupportedExtensions();
+  const OvGraphics::OpenGL::OvSupportedExtensions& ext = OvGraphics::OpenGL::getSupportedExtensions();
   const OvImageSet& set = texture.getImageSet(OvTexture::ePositiveX);
   if (ext.OpenGL12) {
     glTexParameteri(target, GL_TEXTURE_BASE_LEVEL, GLint(texture.getBaseLevel()));

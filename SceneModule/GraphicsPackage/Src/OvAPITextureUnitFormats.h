@@ -210,7 +210,7 @@ inline GLint alignmentFor(uint32_t s)
 // points, which need compression support and the S3TC formats all compressed images use.
 inline bool compressionAvailable()
 {
-  const OvOpenGL::OvSupportedExtensions& ext = OvOpenGL::getSupportedExtensions();
+  const OvGraphics::OpenGL::OvSupportedExtensions& ext = OvGraphics::OpenGL::getSupportedExtensions();
   return (ext.OpenGL13 || ext.ARB_texture_compression) && ext.EXT_texture_compression_s3tc;
 }
 

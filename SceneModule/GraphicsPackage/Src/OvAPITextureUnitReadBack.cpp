@@ -467,7 +467,7 @@ bool OvAPITextureUnit::copyData(const OvImage& source, OvCanvas& destination)
     return false;
   }
   OvUnpackScope scope(alignment, source, nullptr, false);
-  const bool windowPos = OvOpenGL::getSupportedExtensions().ARB_window_pos;
+  const bool windowPos = OvGraphics::OpenGL::getSupportedExtensions().ARB_window_pos;
   OvTransformSection& transform = device->editTransformSection();
   if (windowPos) {
     glWindowPos2iARB(region.getOrigin().x, region.getOrigin().y);
@@ -669,7 +669,7 @@ bool OvAPITextureUnit::copyData(const OvCanvas& source, OvTexture& destination, 
 
 bool OvAPITextureUnit::copyData(const OvCanvas& source, OvBufferObject& destination)
 {
-  const OvOpenGL::OvSupportedExtensions& extensions = OvOpenGL::getSupportedExtensions();
+  const OvGraphics::OpenGL::OvSupportedExtensions& extensions = OvGraphics::OpenGL::getSupportedExtensions();
   const GLuint name = destination.getDeviceObject();
   if ((!extensions.ARB_pixel_buffer_object && !extensions.EXT_pixel_buffer_object) ||
       name == OvGraphicsObject::cInvalidDeviceObject)

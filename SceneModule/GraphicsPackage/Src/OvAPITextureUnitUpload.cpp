@@ -212,7 +212,7 @@ bool settingIsZero(const char* name)
 
 bool nonPowerOfTwoSupported()
 {
-  return OvOpenGL::getSupportedExtensions().ARB_texture_non_power_of_two;
+  return OvGraphics::OpenGL::getSupportedExtensions().ARB_texture_non_power_of_two;
 }
 
 bool isPowerOfTwo(uint32_t value)
@@ -401,7 +401,7 @@ bool OvAPITextureUnit::set2DImageSet(const OvTexture& texture, const OvImageSet&
                      descriptor.type, image->getData());
     }
   }
-  if (target == GL_TEXTURE_2D && OvOpenGL::getSupportedExtensions().SGIS_generate_mipmap &&
+  if (target == GL_TEXTURE_2D && OvGraphics::OpenGL::getSupportedExtensions().SGIS_generate_mipmap &&
       settingIsNonZero(scMipmapState))
     glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, chainBuilt ? 1 : 0);
   return true;
@@ -476,7 +476,7 @@ bool OvAPITextureUnit::set3DImageSet(const OvTexture& texture, const OvImageSet&
   if (first == nullptr)
     return false;
   // 3D images reach the device only from OpenGL 1.2 on.
-  if (!OvOpenGL::getSupportedExtensions().OpenGL12)
+  if (!OvGraphics::OpenGL::getSupportedExtensions().OpenGL12)
     return false;
   OvSetPlan plan;
   if (!planSet(texture, set, "set3DImageSet", plan))
@@ -664,7 +664,7 @@ bool OvAPITextureUnit::uploadData(const OvTexture& texture)
 
 bool OvAPITextureUnit::generateMipmap(const OvTexture& texture)
 {
-  const OvOpenGL::OvSupportedExtensions& ext = OvOpenGL::getSupportedExtensions();
+  const OvGraphics::OpenGL::OvSupportedExtensions& ext = OvGraphics::OpenGL::getSupportedExtensions();
   const OvTexture::OvTextureType type = texture.getTextureType();
   if (!ext.EXT_framebuffer_object || !ext.ARB_framebuffer_object || type == OvTexture::eInvalid ||
       type >= OvTexture::eNbTextureTypes)
@@ -776,7 +776,8 @@ void OvAPITextureUnit::setSub2DImageSet(const OvTexture& texture, const OvImageS
     OvRegion region = {0, 0, 0, 0, 0, 0};
     // With the driver's own mipmap generation the region alone goes, and the driver builds
     // the other levels from level 0.
-    if (box != nullptr && OvOpenGL::getSupportedExtensions().SGIS_generate_mipmap && settingIsNonZero(scMipmapState)) {
+    if (box != nullptr && OvGraphics::OpenGL::getSupportedExtensions().SGIS_generate_mipmap &&
+        settingIsNonZero(scMipmapState)) {
       if (clipRegion(*box, first->getWidth(), first->getHeight(), 1, region)) {
         OvUnpackScope scope(plan.alignment, *first, &region, false);
         glTexSubImage2D(target, 0, region.x, region.y, region.w, region.h, descriptor.format, descriptor.type,
@@ -884,7 +885,7 @@ void OvAPITextureUnit::setSub3DImageSet(const OvTexture& texture, const OvImageS
     return;
   }
   // 3D images reach the device only from OpenGL 1.2 on; nothing is sent without it.
-  if (!OvOpenGL::getSupportedExtensions().OpenGL12)
+  if (!OvGraphics::OpenGL::getSupportedExtensions().OpenGL12)
     return;
   unsigned begin = 0;
   unsigned end = 0;

@@ -99,7 +99,7 @@ void OvColorCanvasUnit::initialize()
   mDefaultAlphaActivation = mDefaultBlendActivation = mDefaultFogActivation = OvFoundation::eDisabled;
   mDefaultScissorActivation = mDefaultColorActivation = OvFoundation::eDisabled;
   mAlphaTest = mBlend = mFog = mScissor = mColorFunctionFlag = false;
-  if (OvOpenGL::getSupportedExtensions().EXT_blend_minmax)
+  if (OvGraphics::OpenGL::getSupportedExtensions().EXT_blend_minmax)
     mBlendSetter = &OvColorCanvasUnit::setInternalBlendFunctionGL12;
   else {
     mBlendSetter = &OvColorCanvasUnit::setInternalBlendFunctionGL11;
@@ -215,7 +215,7 @@ void OvColorCanvasUnit::enableAlphaToCoverage()
 {
   if (mAlphaToCoverage)
     return;
-  if (OvOpenGL::getSupportedExtensions().ARB_multisample) {
+  if (OvGraphics::OpenGL::getSupportedExtensions().ARB_multisample) {
     glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
     mAlphaToCoverage = true;
   }
@@ -225,7 +225,7 @@ void OvColorCanvasUnit::disableAlphaToCoverage()
 {
   if (!mAlphaToCoverage)
     return;
-  if (OvOpenGL::getSupportedExtensions().ARB_multisample)
+  if (OvGraphics::OpenGL::getSupportedExtensions().ARB_multisample)
     glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
   mAlphaToCoverage = false;
 }
@@ -259,7 +259,7 @@ void OvColorCanvasUnit::setInternalBlendFunctionGL11(const OvBlendFunction& func
 
 void OvColorCanvasUnit::setInternalBlendFunctionGL12(const OvBlendFunction& function, const OvColorCanvasUnit& unit)
 {
-  const OvOpenGL::OvSupportedExtensions& ext = OvOpenGL::getSupportedExtensions();
+  const OvGraphics::OpenGL::OvSupportedExtensions& ext = OvGraphics::OpenGL::getSupportedExtensions();
   const OvTrackedBinding<OvBlendFunction>& tracked = unit.mBlendFunction;
   const bool constant = isConstantArg(function.getSource()) && isConstantArg(function.getDestination());
   const bool separate = function.isSeparateBlending() && ext.EXT_blend_func_separate && ext.EXT_blend_equation_separate;

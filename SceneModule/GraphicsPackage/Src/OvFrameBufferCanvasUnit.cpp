@@ -32,7 +32,7 @@ OvGraphicsDevice* currentDevice()
 // The framebuffer entry points: core since 3.0, or the ARB extension of the same functions.
 bool hasFramebufferEntryPoints()
 {
-  const OvOpenGL::OvSupportedExtensions& extensions = OvOpenGL::getSupportedExtensions();
+  const OvGraphics::OpenGL::OvSupportedExtensions& extensions = OvGraphics::OpenGL::getSupportedExtensions();
   return extensions.ARB_framebuffer_object || extensions.OpenGL30;
 }
 

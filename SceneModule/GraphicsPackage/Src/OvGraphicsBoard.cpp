@@ -50,7 +50,7 @@ OvGraphicsBoard::OvGraphicsBoard()
 
 void OvGraphicsBoard::checkCapabilities()
 {
-  const OvOpenGL::OvSupportedExtensions& ext = OvOpenGL::getSupportedExtensions();
+  const OvGraphics::OpenGL::OvSupportedExtensions& ext = OvGraphics::OpenGL::getSupportedExtensions();
   OvGraphicsDeviceCapabilities& c = mCapabilities;
   c.mNbClipPlanes = toByte(getInteger(GL_MAX_CLIP_PLANES));
   c.mNbLightUnits = toByte(getInteger(GL_MAX_LIGHTS));

@@ -91,7 +91,7 @@ bool OvGraphicsDevice::initialize(OvCanvas* canvas, const OvGraphicsDeviceFormat
   finalize();
   // A start-up read of the GPU put off until now runs before this device's context exists, as
   // it would have at start-up.
-  OvOpenGL::readDeferredRecord();
+  OvGraphics::OpenGL::readDeferredRecord();
   mCanvas = canvas;
   mCanvas->setSize(format.getBufferWidth(), format.getBufferHeight(), false);
 
@@ -119,8 +119,8 @@ bool OvGraphicsDevice::initialize(OvCanvas* canvas, const OvGraphicsDeviceFormat
   // The start-up read of the extensions may have found no context (a display not yet served,
   // a context refused under load); the device's own current context then serves it, before
   // the board reads its capabilities under those flags.
-  if (OvOpenGL::getVersion() == 0.0f)
-    OvOpenGL::initializeExtensions(FLT_MAX);
+  if (OvGraphics::OpenGL::getVersion() == 0.0f)
+    OvGraphics::OpenGL::initializeExtensions(FLT_MAX);
   manager->enumerateGraphicsBoard();
   if (manager->getNbGraphicsBoard() > 0) {
     mBoard = manager->editGraphicsBoard(0);
@@ -205,7 +205,7 @@ void OvGraphicsDevice::releaseCanvasAttachedTexture()
 
 void OvGraphicsDevice::deferGPUInformationRead()
 {
-  OvOpenGL::setDeferredRecordReader(&OvGraphicsDevice::readGPUInformation);
+  OvGraphics::OpenGL::setDeferredRecordReader(&OvGraphicsDevice::readGPUInformation);
 }
 
 void OvGraphicsDevice::readGPUInformation()
@@ -346,10 +346,10 @@ void destroyFenceDeviceObject(const OvGraphicsObject& object, OvGraphicsDevice*)
     // Without a current context the driver object cannot be reached: only the name goes.
     const bool current = OvGraphicsDeviceManager::get()->getCurrent() != nullptr;
     if (found != table.syncs.end()) {
-      if (current && OvOpenGL::getFurtherSupportedExtensions().ARB_sync)
+      if (current && OvGraphics::OpenGL::getFurtherSupportedExtensions().ARB_sync)
         glDeleteSync(found->second);
       table.syncs.erase(found);
-    } else if (current && OvOpenGL::getSupportedExtensions().NV_fence) {
+    } else if (current && OvGraphics::OpenGL::getSupportedExtensions().NV_fence) {
       const GLuint fenceName = name;
       glDeleteFencesNV(1, &fenceName);
     }
@@ -372,8 +372,8 @@ void registerFenceTypeManager()
 
 void OvGraphicsDevice::insertFence(OvFence& fence)
 {
-  const OvOpenGL::OvSupportedExtensions& extensions = OvOpenGL::getSupportedExtensions();
-  if (!extensions.NV_fence && !OvOpenGL::getFurtherSupportedExtensions().ARB_sync) {
+  const OvGraphics::OpenGL::OvSupportedExtensions& extensions = OvGraphics::OpenGL::getSupportedExtensions();
+  if (!extensions.NV_fence && !OvGraphics::OpenGL::getFurtherSupportedExtensions().ARB_sync) {
     OvGraphicsError::create(OvFoundation::OvError::eNormal,
                             "OvGraphicsDevice::insertFence(OvFence* pFence) : The fence is not supported.",
                             OvGraphicsError::eCore, this);
@@ -430,9 +430,9 @@ void OvGraphicsDevice::testFence(OvFence& fence)
     OvFenceAttorney::setState(fence, OvFence::eNotSet);
     return;
   }
-  const OvOpenGL::OvSupportedExtensions& extensions = OvOpenGL::getSupportedExtensions();
+  const OvGraphics::OpenGL::OvSupportedExtensions& extensions = OvGraphics::OpenGL::getSupportedExtensions();
   if (GLsync sync = findSync(fence.getDeviceObject())) {
-    if (!OvOpenGL::getFurtherSupportedExtensions().ARB_sync) {
+    if (!OvGraphics::OpenGL::getFurtherSupportedExtensions().ARB_sync) {
       OvFenceAttorney::setState(fence, OvFence::eNotSet);
       return;
     }
@@ -469,7 +469,7 @@ void destroyBufferObjectDeviceObject(const OvGraphicsObject& object, OvGraphicsD
 
 bool OvGraphicsDevice::copyData(const OvCanvas& source, OvBufferObject& destination)
 {
-  const OvOpenGL::OvSupportedExtensions& extensions = OvOpenGL::getSupportedExtensions();
+  const OvGraphics::OpenGL::OvSupportedExtensions& extensions = OvGraphics::OpenGL::getSupportedExtensions();
   if (!extensions.ARB_pixel_buffer_object && !extensions.EXT_pixel_buffer_object) {
     OvGraphicsError::create(OvFoundation::OvError::eNormal,
                             "OvGraphicsDevice::copyData(const OvCanvas& pSource, OvBufferObject& pDestination) : The "
@@ -691,7 +691,7 @@ bool OvGraphicsDevice::copyData(const OvCanvas& source, OvVertexBuffer& destinat
     reportTransfer((std::string(cPrefix) + text).c_str(), this);
     return false;
   };
-  const OvOpenGL::OvSupportedExtensions& extensions = OvOpenGL::getSupportedExtensions();
+  const OvGraphics::OpenGL::OvSupportedExtensions& extensions = OvGraphics::OpenGL::getSupportedExtensions();
   if (!extensions.ARB_pixel_buffer_object && !extensions.EXT_pixel_buffer_object)
     return fail("The copy is not accelerated.");
   OvFoundation::OvRect<int> region(0, 0, int(source.getWidth()), int(source.getHeight()));

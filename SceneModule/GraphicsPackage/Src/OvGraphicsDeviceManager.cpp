@@ -164,7 +164,7 @@ void OvGraphicsDeviceManager::clearGraphicsBoard()
 {
   // A read put off at start-up enumerates the boards: it runs now, before the clear, never
   // after it.
-  OvOpenGL::readDeferredRecord();
+  OvGraphics::OpenGL::readDeferredRecord();
   for (OvGraphicsBoard* board : mBoards)
     delete board;
   mBoards.clear();

@@ -73,7 +73,7 @@ void OvLightSection::synchronizeState()
   glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
   glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, msLightModeTable[mLightMode]);
   glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, mTwoSideState == eEnabled ? 1 : 0);
-  if (OvOpenGL::getSupportedExtensions().OpenGL12)
+  if (OvGraphics::OpenGL::getSupportedExtensions().OpenGL12)
     glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
 }
 

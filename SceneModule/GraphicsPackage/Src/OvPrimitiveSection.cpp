@@ -537,7 +537,7 @@ void OvPrimitiveSection::initialize()
   mSetIndexBuffer = nullptr;
   mSetAPIVertexFormat = &OvPrimitiveSection::internalSetAPIVertexFormat;
 
-  const OvOpenGL::OvSupportedExtensions& extensions = OvOpenGL::getSupportedExtensions();
+  const OvGraphics::OpenGL::OvSupportedExtensions& extensions = OvGraphics::OpenGL::getSupportedExtensions();
   if (extensions.EXT_draw_range_elements) {
     mDrawElements = &OvPrimitiveSection::internalDrawElementsGL12;
   } else {
@@ -574,7 +574,7 @@ void OvPrimitiveSection::removeState()
 
 void OvPrimitiveSection::synchronizeState()
 {
-  const OvOpenGL::OvSupportedExtensions& extensions = OvOpenGL::getSupportedExtensions();
+  const OvGraphics::OpenGL::OvSupportedExtensions& extensions = OvGraphics::OpenGL::getSupportedExtensions();
   if (extensions.ARB_point_sprite || extensions.OpenGL20)
     glEnable(GL_POINT_SPRITE);
   if (extensions.ARB_vertex_program || extensions.OpenGL20)
@@ -985,7 +985,7 @@ void OvPrimitiveSection::selectClientTextureUnit(uint32_t unit)
 {
   if (unit == mClientTextureUnit)
     return;
-  const OvOpenGL::OvSupportedExtensions& extensions = OvOpenGL::getSupportedExtensions();
+  const OvGraphics::OpenGL::OvSupportedExtensions& extensions = OvGraphics::OpenGL::getSupportedExtensions();
   if (!extensions.ARB_multitexture && !extensions.OpenGL13)
     return;
   glClientActiveTexture(GL_TEXTURE0 + unit);
@@ -1136,7 +1136,7 @@ void OvPrimitiveSection::setProgramGenericAttributePointerARB(const OvVertexBuff
   const OvGraphicsDevice* device = getGraphicsDevice();
   OvMetaProgram* metaProgram = static_cast<OvMetaProgram*>(mMetaProgram.get());
   const OvVertexFormat* format = vertexBuffer.getVertexFormat();
-  if (!OvOpenGL::getSupportedExtensions().ARB_vertex_program || metaProgram == nullptr ||
+  if (!OvGraphics::OpenGL::getSupportedExtensions().ARB_vertex_program || metaProgram == nullptr ||
       !device->getProgramSection().isEnabled() || format == nullptr)
     return;
   const unsigned char* base =
@@ -1191,7 +1191,7 @@ void OvPrimitiveSection::setProgramGenericAttributePointerARB(const OvVertexBuff
     enableVertexAttribute(A::eUser0 + location, true);
     glVertexAttribPointer(location, found->getNbValues(), msBaseTypeTable[found->getBaseType()],
                           found->isNormalizationEnabled() ? GL_TRUE : GL_FALSE, GLsizei(stride), pointer);
-    if (OvOpenGL::getSupportedExtensions().ARB_instanced_arrays)
+    if (OvGraphics::OpenGL::getSupportedExtensions().ARB_instanced_arrays)
       glVertexAttribDivisor(location, vertexBuffer.getVertexAttributeDivisor());
   }
 }
@@ -1201,7 +1201,7 @@ void OvPrimitiveSection::setProgramGenericAttributePointerARB(const OvVertexBuff
 
 uint32_t OvPrimitiveSection::getAPIVertexBufferARB(const OvVertexBuffer& vertexBuffer)
 {
-  if (!OvOpenGL::getSupportedExtensions().ARB_vertex_buffer_object)
+  if (!OvGraphics::OpenGL::getSupportedExtensions().ARB_vertex_buffer_object)
     return 0;
   const uint64_t bytes = bufferBytes(vertexBuffer);
   if (bytes > 0xFFFFFFFFu) {
@@ -1271,7 +1271,7 @@ uint32_t OvPrimitiveSection::getAPIVertexBufferARB(const OvVertexBuffer& vertexB
 
 uint32_t OvPrimitiveSection::getAPIIndexBufferARB(const OvIndexBuffer& indexBuffer)
 {
-  if (!OvOpenGL::getSupportedExtensions().ARB_vertex_buffer_object)
+  if (!OvGraphics::OpenGL::getSupportedExtensions().ARB_vertex_buffer_object)
     return 0;
   const uint64_t bytes = uint64_t(indexBuffer.getIndexSize()) * indexBuffer.getNbIndices();
   const unsigned char* data = indexBuffer.getDataBuffer() ? indexBuffer.getDataBuffer()->getData() : nullptr;
@@ -1404,7 +1404,7 @@ void OvPrimitiveSection::drawRanges(const OvPrimitive& primitive, bool fromBuffe
   const bool sequential = isSequential(indices);
   if (!checkIndexRange(primitive, sequential))
     return;
-  const OvOpenGL::OvSupportedExtensions& extensions = OvOpenGL::getSupportedExtensions();
+  const OvGraphics::OpenGL::OvSupportedExtensions& extensions = OvGraphics::OpenGL::getSupportedExtensions();
   if (instances > 0 && !extensions.ARB_draw_instanced && !extensions.OpenGL31)
     return;
   const uint32_t indexSize = indices->getIndexSize();

@@ -179,7 +179,7 @@ OvProgramUnit::~OvProgramUnit()
 
 bool OvProgramUnit::isSupported()
 {
-  const OvOpenGL::OvSupportedExtensions& ext = OvOpenGL::getSupportedExtensions();
+  const OvGraphics::OpenGL::OvSupportedExtensions& ext = OvGraphics::OpenGL::getSupportedExtensions();
   return ext.ARB_shader_objects && (ext.ARB_vertex_shader || ext.ARB_fragment_shader || ext.ARB_geometry_shader);
 }
 

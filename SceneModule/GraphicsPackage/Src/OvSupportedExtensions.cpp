@@ -9,7 +9,7 @@
 #include <cstring>
 #include <mutex>
 
-namespace OvOpenGL {
+namespace OvGraphics::OpenGL {
 
 bool msForceEXTFramebuffer = true;
 
@@ -197,4 +197,4 @@ bool initializeExtensions(float highestVersion)
   return true;
 }
 
-} // namespace OvOpenGL
+} // namespace OvGraphics::OpenGL

@@ -12,8 +12,8 @@ inline void startBenchmarkLibrary()
 {
   struct OvLibraryScope
   {
-    OvLibraryScope() { Ov::initialize(); }
-    ~OvLibraryScope() { Ov::finalize(); }
+    OvLibraryScope() { OvFoundation::Engine::initialize(); }
+    ~OvLibraryScope() { OvFoundation::Engine::finalize(); }
   };
   static OvLibraryScope scope;
 }

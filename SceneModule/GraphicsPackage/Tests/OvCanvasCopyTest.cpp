@@ -119,7 +119,7 @@ protected:
   {
     mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(cCanvasSize, cCanvasSize));
     ASSERT_NE(mDevice->get(), nullptr);
-    if (!OvOpenGL::getSupportedExtensions().OpenGL13)
+    if (!OvGraphics::OpenGL::getSupportedExtensions().OpenGL13)
       GTEST_SKIP() << "the device read no OpenGL 1.3";
     mDevice->canvas().setGraphicsDevice(mDevice->get());
     mState = OvTextureUnitState::create();
@@ -479,7 +479,7 @@ TEST_F(OvCanvasCopyTest, TheDeviceTransfersFindTheirTextures)
 // for every pixel; the read vertices hold the canvas pixels.
 TEST_F(OvCanvasCopyTest, TheCanvasReadIntoAVertexBufferChecksItsFormat)
 {
-  const OvOpenGL::OvSupportedExtensions& extensions = OvOpenGL::getSupportedExtensions();
+  const OvGraphics::OpenGL::OvSupportedExtensions& extensions = OvGraphics::OpenGL::getSupportedExtensions();
   if (!extensions.ARB_pixel_buffer_object && !extensions.EXT_pixel_buffer_object)
     GTEST_SKIP() << "no pixel buffer objects";
   const std::vector<unsigned char> painted = paintCanvas();
@@ -532,7 +532,7 @@ TEST_F(OvCanvasCopyTest, TheCanvasReadIntoAVertexBufferChecksItsFormat)
 // takes the pixels in an object of its own: the buffers sharing the object keep their bytes.
 TEST_F(OvCanvasCopyTest, TheCanvasReadIntoASharedVertexBufferLeavesItsNeighbours)
 {
-  const OvOpenGL::OvSupportedExtensions& extensions = OvOpenGL::getSupportedExtensions();
+  const OvGraphics::OpenGL::OvSupportedExtensions& extensions = OvGraphics::OpenGL::getSupportedExtensions();
   if (!extensions.ARB_pixel_buffer_object && !extensions.EXT_pixel_buffer_object)
     GTEST_SKIP() << "no pixel buffer objects";
   const std::vector<unsigned char> painted = paintCanvas();

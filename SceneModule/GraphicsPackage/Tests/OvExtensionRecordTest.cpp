@@ -27,7 +27,7 @@ using OvFoundation::Testing::OvReportCollector;
 
 namespace {
 
-bool sameRecord(const OvOpenGL::OvSupportedExtensions& a, const OvOpenGL::OvSupportedExtensions& b)
+bool sameRecord(const OvGraphics::OpenGL::OvSupportedExtensions& a, const OvGraphics::OpenGL::OvSupportedExtensions& b)
 {
   // A record of flags only: byte equality is flag equality.
   return std::memcmp(&a, &b, sizeof(a)) == 0;
@@ -49,21 +49,21 @@ protected:
     // The record is read at least once, so that there is something to keep.
     OvOffScreenDevice reader(OvPlatform::eEGL, makeFormat(4, 4));
     ASSERT_NE(reader.get(), nullptr);
-    if (OvOpenGL::getVersion() == 0.0f) {
-      ASSERT_TRUE(OvOpenGL::initializeExtensions(FLT_MAX));
+    if (OvGraphics::OpenGL::getVersion() == 0.0f) {
+      ASSERT_TRUE(OvGraphics::OpenGL::initializeExtensions(FLT_MAX));
     }
-    mSaved = OvOpenGL::getSupportedExtensions();
-    mSavedVersion = OvOpenGL::getVersion();
+    mSaved = OvGraphics::OpenGL::getSupportedExtensions();
+    mSavedVersion = OvGraphics::OpenGL::getVersion();
     mReports.install(16);
   }
   void TearDown() override
   {
     mReports.uninstall();
     if (mSavedVersion != 0.0f)
-      OvOpenGL::editSupportedExtensions() = mSaved;
+      OvGraphics::OpenGL::editSupportedExtensions() = mSaved;
   }
 
-  OvOpenGL::OvSupportedExtensions mSaved;
+  OvGraphics::OpenGL::OvSupportedExtensions mSaved;
   float mSavedVersion = 0.0f;
   OvReportCollector mReports;
 };
@@ -81,9 +81,9 @@ TEST_P(OvExtensionRecordTest, WithoutACurrentContextTheRecordIsReportedAndKept)
   // A cap would withdraw flags if the read went ahead: it must not.
   for (float cap : {FLT_MAX, 1.1f}) {
     SCOPED_TRACE(cap);
-    EXPECT_FALSE(OvOpenGL::initializeExtensions(cap));
-    EXPECT_TRUE(sameRecord(OvOpenGL::getSupportedExtensions(), mSaved));
-    EXPECT_EQ(OvOpenGL::getVersion(), mSavedVersion);
+    EXPECT_FALSE(OvGraphics::OpenGL::initializeExtensions(cap));
+    EXPECT_TRUE(sameRecord(OvGraphics::OpenGL::getSupportedExtensions(), mSaved));
+    EXPECT_EQ(OvGraphics::OpenGL::getVersion(), mSavedVersion);
     EXPECT_EQ(mReports.take(), std::vector<std::string>{"OvOpenGL::initializeExtensions() : No current context "
                                                         "answers; the extensions read before are kept."});
   }
@@ -96,19 +96,19 @@ TEST_P(OvExtensionRecordTest, ADeviceReadsTheRecordTheStartUpMissed)
   OvGraphicsDeviceManager* manager = OvGraphicsDeviceManager::get();
   ASSERT_EQ(manager->getNbActiveGraphicsDevices(), 0u);
   // The state of a process whose start-up could not open a context: nothing read, and no board.
-  OvOpenGL::resetSupportedExtensions();
+  OvGraphics::OpenGL::resetSupportedExtensions();
   manager->clearGraphicsBoard();
 
   OvOffScreenDevice device(GetParam(), makeFormat(4, 4));
   ASSERT_NE(device.get(), nullptr) << mReports.getOutput();
-  const OvOpenGL::OvSupportedExtensions& ext = OvOpenGL::getSupportedExtensions();
-  EXPECT_GE(OvOpenGL::getVersion(), 3.2f);
+  const OvGraphics::OpenGL::OvSupportedExtensions& ext = OvGraphics::OpenGL::getSupportedExtensions();
+  EXPECT_GE(OvGraphics::OpenGL::getVersion(), 3.2f);
   EXPECT_TRUE(ext.OpenGL20);
   const char* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
   ASSERT_NE(list, nullptr);
   for (const char* name : {"GL_ARB_pixel_buffer_object", "GL_ARB_multitexture", "GL_ARB_framebuffer_object"}) {
     SCOPED_TRACE(name);
-    EXPECT_TRUE(OvOpenGL::isExtensionInList(list, name));
+    EXPECT_TRUE(OvGraphics::OpenGL::isExtensionInList(list, name));
   }
   EXPECT_TRUE(ext.ARB_pixel_buffer_object);
   EXPECT_TRUE(ext.ARB_multitexture);
@@ -227,7 +227,7 @@ const char* const cFlagPlaces[] = {"GL_ARB_texture_float",
 
 TEST(OvExtensionRecordLayoutTest, EveryFlagHasItsPlaceInTheRecord)
 {
-  using OvOpenGL::OvSupportedExtensions;
+  using OvGraphics::OpenGL::OvSupportedExtensions;
   ASSERT_EQ(sizeof(OvSupportedExtensions), 107u);
   ASSERT_EQ(10 + sizeof(cFlagPlaces) / sizeof(cFlagPlaces[0]), 107u);
   // The window-system flags keep their places.
@@ -274,12 +274,12 @@ TEST(OvExtensionRecordLayoutTest, TheBoardFollowsTheRecordOnThisDriver)
 {
   OvOffScreenDevice device(OvPlatform::eEGL, makeFormat(4, 4));
   ASSERT_NE(device.get(), nullptr);
-  const OvOpenGL::OvSupportedExtensions& ext = OvOpenGL::getSupportedExtensions();
+  const OvGraphics::OpenGL::OvSupportedExtensions& ext = OvGraphics::OpenGL::getSupportedExtensions();
   const char* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
   ASSERT_NE(list, nullptr);
-  EXPECT_EQ(ext.ARB_framebuffer_object, OvOpenGL::isExtensionInList(list, "GL_ARB_framebuffer_object"));
-  EXPECT_EQ(ext.EXT_framebuffer_object, OvOpenGL::isExtensionInList(list, "GL_EXT_framebuffer_object"));
-  EXPECT_EQ(ext.ATI_texture_mirror_once, OvOpenGL::isExtensionInList(list, "GL_ATI_texture_mirror_once"));
+  EXPECT_EQ(ext.ARB_framebuffer_object, OvGraphics::OpenGL::isExtensionInList(list, "GL_ARB_framebuffer_object"));
+  EXPECT_EQ(ext.EXT_framebuffer_object, OvGraphics::OpenGL::isExtensionInList(list, "GL_EXT_framebuffer_object"));
+  EXPECT_EQ(ext.ATI_texture_mirror_once, OvGraphics::OpenGL::isExtensionInList(list, "GL_ATI_texture_mirror_once"));
   EXPECT_FALSE(ext.unused);
   const OvGraphicsBoard* board = device.get()->getBoard();
   ASSERT_NE(board, nullptr);
@@ -306,44 +306,44 @@ void countingDeferredRead()
   ++gDeferredReads;
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   // The reader reads what it fills: that does not run it again.
-  OvOpenGL::getSupportedExtensions();
-  OvOpenGL::readDeferredRecord();
+  OvGraphics::OpenGL::getSupportedExtensions();
+  OvGraphics::OpenGL::readDeferredRecord();
   ++gNestedReadsDone;
 }
 
 TEST(OvDeferredRecordReadTest, TheFirstUseRunsTheReadOnce)
 {
   // A read the program put off is made first, so that only this test's reader is pending.
-  OvOpenGL::readDeferredRecord();
-  const OvOpenGL::OvSupportedExtensions before = OvOpenGL::getSupportedExtensions();
-  const float version = OvOpenGL::getVersion();
+  OvGraphics::OpenGL::readDeferredRecord();
+  const OvGraphics::OpenGL::OvSupportedExtensions before = OvGraphics::OpenGL::getSupportedExtensions();
+  const float version = OvGraphics::OpenGL::getVersion();
 
   gDeferredReads = 0;
   gNestedReadsDone = 0;
-  OvOpenGL::setDeferredRecordReader(&countingDeferredRead);
+  OvGraphics::OpenGL::setDeferredRecordReader(&countingDeferredRead);
   EXPECT_EQ(gDeferredReads.load(), 0);
   int seenByOther = -1;
   std::thread other([&seenByOther] {
-    OvOpenGL::getVersion();
+    OvGraphics::OpenGL::getVersion();
     seenByOther = gNestedReadsDone.load();
   });
-  OvOpenGL::getSupportedExtensions();
+  OvGraphics::OpenGL::getSupportedExtensions();
   other.join();
   EXPECT_EQ(gDeferredReads.load(), 1);
   EXPECT_EQ(gNestedReadsDone.load(), 1);
   // The other thread returned only after the read had ended.
   EXPECT_EQ(seenByOther, 1);
-  OvOpenGL::getFurtherSupportedExtensions();
-  OvOpenGL::readDeferredRecord();
+  OvGraphics::OpenGL::getFurtherSupportedExtensions();
+  OvGraphics::OpenGL::readDeferredRecord();
   EXPECT_EQ(gDeferredReads.load(), 1);
 
   // A dropped read never runs.
-  OvOpenGL::setDeferredRecordReader(&countingDeferredRead);
-  OvOpenGL::setDeferredRecordReader(nullptr);
-  OvOpenGL::getSupportedExtensions();
+  OvGraphics::OpenGL::setDeferredRecordReader(&countingDeferredRead);
+  OvGraphics::OpenGL::setDeferredRecordReader(nullptr);
+  OvGraphics::OpenGL::getSupportedExtensions();
   EXPECT_EQ(gDeferredReads.load(), 1);
-  EXPECT_TRUE(sameRecord(OvOpenGL::getSupportedExtensions(), before));
-  EXPECT_EQ(OvOpenGL::getVersion(), version);
+  EXPECT_TRUE(sameRecord(OvGraphics::OpenGL::getSupportedExtensions(), before));
+  EXPECT_EQ(OvGraphics::OpenGL::getVersion(), version);
 }
 
 } // namespace

@@ -113,7 +113,7 @@ class OvExtensionListTest : public ::testing::TestWithParam<ExtensionRow>
 TEST_P(OvExtensionListTest, MatchesWholeNamesOnly)
 {
   const ExtensionRow& row = GetParam();
-  EXPECT_EQ(OvOpenGL::isExtensionInList(row.list, row.extension), row.found);
+  EXPECT_EQ(OvGraphics::OpenGL::isExtensionInList(row.list, row.extension), row.found);
 }
 
 const ExtensionRow gExtensionRows[] = {

@@ -158,21 +158,21 @@ class OvWithdrawnFences
 {
 public:
   OvWithdrawnFences(bool nvFence, bool arbSync)
-    : mSaved(OvOpenGL::getSupportedExtensions())
-    , mSavedFurther(OvOpenGL::getFurtherSupportedExtensions())
+    : mSaved(OvGraphics::OpenGL::getSupportedExtensions())
+    , mSavedFurther(OvGraphics::OpenGL::getFurtherSupportedExtensions())
   {
-    OvOpenGL::editSupportedExtensions().NV_fence = mSaved.NV_fence && !nvFence;
-    OvOpenGL::editFurtherSupportedExtensions().ARB_sync = mSavedFurther.ARB_sync && !arbSync;
+    OvGraphics::OpenGL::editSupportedExtensions().NV_fence = mSaved.NV_fence && !nvFence;
+    OvGraphics::OpenGL::editFurtherSupportedExtensions().ARB_sync = mSavedFurther.ARB_sync && !arbSync;
   }
   ~OvWithdrawnFences()
   {
-    OvOpenGL::editSupportedExtensions().NV_fence = mSaved.NV_fence;
-    OvOpenGL::editFurtherSupportedExtensions().ARB_sync = mSavedFurther.ARB_sync;
+    OvGraphics::OpenGL::editSupportedExtensions().NV_fence = mSaved.NV_fence;
+    OvGraphics::OpenGL::editFurtherSupportedExtensions().ARB_sync = mSavedFurther.ARB_sync;
   }
 
 private:
-  OvOpenGL::OvSupportedExtensions mSaved;
-  OvOpenGL::OvFurtherSupportedExtensions mSavedFurther;
+  OvGraphics::OpenGL::OvSupportedExtensions mSaved;
+  OvGraphics::OpenGL::OvFurtherSupportedExtensions mSavedFurther;
 };
 
 TEST_P(OvGraphicsDeviceTest, ReportsMissingNVFences)
@@ -198,7 +198,7 @@ TEST_P(OvGraphicsDeviceTest, FencesRunOnSyncObjectsWithoutNVFences)
 {
   OvOffScreenDevice device(GetParam(), makeFormat(4, 4));
   ASSERT_NE(device.get(), nullptr);
-  if (!OvOpenGL::getFurtherSupportedExtensions().ARB_sync)
+  if (!OvGraphics::OpenGL::getFurtherSupportedExtensions().ARB_sync)
     GTEST_SKIP() << "the driver has no sync objects";
   OvWithdrawnFences withdrawn(true, false);
   const unsigned owners = OvGraphicsDeviceManager::get()->editDeviceObjectManager().getNbOwningObjects();
@@ -372,33 +372,33 @@ TEST(OvExtensionVersionCapTest, ACapWithdrawsWhatHigherVersionsBring)
 {
   OvOffScreenDevice device(OvPlatform::eEGL, makeFormat(4, 4));
   ASSERT_NE(device.get(), nullptr);
-  OvOpenGL::initializeExtensions(FLT_MAX);
-  const OvOpenGL::OvSupportedExtensions uncapped = OvOpenGL::getSupportedExtensions();
+  OvGraphics::OpenGL::initializeExtensions(FLT_MAX);
+  const OvGraphics::OpenGL::OvSupportedExtensions uncapped = OvGraphics::OpenGL::getSupportedExtensions();
   ASSERT_TRUE(uncapped.OpenGL32) << "Mesa offers 4.5 compatibility contexts";
 
-  OvOpenGL::initializeExtensions(3.0f);
-  EXPECT_TRUE(OvOpenGL::getSupportedExtensions().OpenGL30);
-  EXPECT_FALSE(OvOpenGL::getSupportedExtensions().OpenGL31);
-  EXPECT_FALSE(OvOpenGL::getSupportedExtensions().OpenGL32);
-  EXPECT_EQ(OvOpenGL::getSupportedExtensions().ARB_framebuffer_object, uncapped.ARB_framebuffer_object);
+  OvGraphics::OpenGL::initializeExtensions(3.0f);
+  EXPECT_TRUE(OvGraphics::OpenGL::getSupportedExtensions().OpenGL30);
+  EXPECT_FALSE(OvGraphics::OpenGL::getSupportedExtensions().OpenGL31);
+  EXPECT_FALSE(OvGraphics::OpenGL::getSupportedExtensions().OpenGL32);
+  EXPECT_EQ(OvGraphics::OpenGL::getSupportedExtensions().ARB_framebuffer_object, uncapped.ARB_framebuffer_object);
 
-  OvOpenGL::initializeExtensions(1.5f);
-  EXPECT_TRUE(OvOpenGL::getSupportedExtensions().OpenGL13);
-  EXPECT_FALSE(OvOpenGL::getSupportedExtensions().OpenGL20);
-  EXPECT_FALSE(OvOpenGL::getSupportedExtensions().ARB_framebuffer_object);
-  EXPECT_FALSE(OvOpenGL::getSupportedExtensions().EXT_framebuffer_object);
-  EXPECT_EQ(OvOpenGL::getSupportedExtensions().ARB_multitexture, uncapped.ARB_multitexture);
+  OvGraphics::OpenGL::initializeExtensions(1.5f);
+  EXPECT_TRUE(OvGraphics::OpenGL::getSupportedExtensions().OpenGL13);
+  EXPECT_FALSE(OvGraphics::OpenGL::getSupportedExtensions().OpenGL20);
+  EXPECT_FALSE(OvGraphics::OpenGL::getSupportedExtensions().ARB_framebuffer_object);
+  EXPECT_FALSE(OvGraphics::OpenGL::getSupportedExtensions().EXT_framebuffer_object);
+  EXPECT_EQ(OvGraphics::OpenGL::getSupportedExtensions().ARB_multitexture, uncapped.ARB_multitexture);
 
-  OvOpenGL::initializeExtensions(1.1f);
-  EXPECT_FALSE(OvOpenGL::getSupportedExtensions().ARB_multitexture);
-  EXPECT_FALSE(OvOpenGL::getSupportedExtensions().ARB_texture_cube_map);
+  OvGraphics::OpenGL::initializeExtensions(1.1f);
+  EXPECT_FALSE(OvGraphics::OpenGL::getSupportedExtensions().ARB_multitexture);
+  EXPECT_FALSE(OvGraphics::OpenGL::getSupportedExtensions().ARB_texture_cube_map);
 
-  OvOpenGL::initializeExtensions(FLT_MAX);
-  EXPECT_TRUE(OvOpenGL::getSupportedExtensions().OpenGL32);
+  OvGraphics::OpenGL::initializeExtensions(FLT_MAX);
+  EXPECT_TRUE(OvGraphics::OpenGL::getSupportedExtensions().OpenGL32);
   // Whole names: Mesa lists GL_ARB_shadow, and the record tells it apart from GL_ARB_shadow_ambient.
   const char* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-  EXPECT_EQ(OvOpenGL::getSupportedExtensions().ARB_shadow_ambient,
-            OvOpenGL::isExtensionInList(list, "GL_ARB_shadow_ambient"));
+  EXPECT_EQ(OvGraphics::OpenGL::getSupportedExtensions().ARB_shadow_ambient,
+            OvGraphics::OpenGL::isExtensionInList(list, "GL_ARB_shadow_ambient"));
 }
 
 } // namespace

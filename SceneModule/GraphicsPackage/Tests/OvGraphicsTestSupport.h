@@ -32,11 +32,11 @@ public:
     // the driver's own allocations as reachable even in a test that opens no device (as
     // OvOffScreenDevice::keepDriverLoaded does for those that do).
     OvGraphics::OvGraphicsLibrary::setGPUInformationReadAtStart(true);
-    Ov::initialize();
+    OvFoundation::Engine::initialize();
     for (const char* name : {"swrast_dri.so", "kms_swrast_dri.so", "libgallium_dri.so"})
       dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
   }
-  void TearDown() override { Ov::finalize(); }
+  void TearDown() override { OvFoundation::Engine::finalize(); }
 };
 
 // The window-system layers the device tests run on. GLX needs an X server (DISPLAY).

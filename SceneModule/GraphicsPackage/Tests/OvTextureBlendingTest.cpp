@@ -73,7 +73,7 @@ protected:
   {
     mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(8, 8));
     ASSERT_NE(mDevice->get(), nullptr);
-    const OvOpenGL::OvSupportedExtensions& ext = OvOpenGL::getSupportedExtensions();
+    const OvGraphics::OpenGL::OvSupportedExtensions& ext = OvGraphics::OpenGL::getSupportedExtensions();
     ASSERT_TRUE(ext.ARB_texture_env_combine && ext.ARB_texture_env_add && ext.ARB_texture_env_dot3);
     mState = OvTextureUnitState::create();
     mState->addReference();
@@ -404,22 +404,22 @@ protected:
     OvTextureBlendingTest::SetUp();
     if (HasFatalFailure())
       return;
-    mSaved = OvOpenGL::getSupportedExtensions();
-    OvOpenGL::editSupportedExtensions().ARB_texture_env_combine = false;
+    mSaved = OvGraphics::OpenGL::getSupportedExtensions();
+    OvGraphics::OpenGL::editSupportedExtensions().ARB_texture_env_combine = false;
     mReports.install(8);
     section().finalize();
     section().initialize();
     mWarnings = mReports.take();
-    OvOpenGL::editSupportedExtensions() = mSaved;
+    OvGraphics::OpenGL::editSupportedExtensions() = mSaved;
   }
   void TearDown() override
   {
     mReports.uninstall();
-    OvOpenGL::editSupportedExtensions() = mSaved;
+    OvGraphics::OpenGL::editSupportedExtensions() = mSaved;
     OvTextureBlendingTest::TearDown();
   }
 
-  OvOpenGL::OvSupportedExtensions mSaved;
+  OvGraphics::OpenGL::OvSupportedExtensions mSaved;
   OvFoundation::Testing::OvReportCollector mReports;
   std::vector<std::string> mWarnings;
 };

@@ -58,7 +58,7 @@ protected:
   {
     mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(8, 8));
     ASSERT_NE(mDevice->get(), nullptr);
-    if (!OvOpenGL::getSupportedExtensions().OpenGL13)
+    if (!OvGraphics::OpenGL::getSupportedExtensions().OpenGL13)
       GTEST_SKIP() << "the device read no OpenGL 1.3";
     mState = OvTextureUnitState::create();
     mState->addReference();
@@ -153,7 +153,8 @@ TEST_F(OvTextureSizeCheckTest, NothingIsRescaledWithoutTheCheckOrThePermission)
   // With non-power-of-two support the level passes the check as it is; the driver refuses it.
   EXPECT_EQ(fixed->getImageSet(OvTexture::ePositiveX).getImage(0)->getWidth(), 2 * mMaximum);
   const std::vector<std::string> taken = mReports.take();
-  EXPECT_EQ(taken.empty(), OvOpenGL::getSupportedExtensions().ARB_texture_non_power_of_two) << mReports.getOutput();
+  EXPECT_EQ(taken.empty(), OvGraphics::OpenGL::getSupportedExtensions().ARB_texture_non_power_of_two)
+      << mReports.getOutput();
   mState->setTexture(nullptr);
   device().setTextureUnitState(0, *mState);
   release(fixed);
@@ -209,7 +210,7 @@ TEST_F(OvTextureSizeCheckTest, A3DImageSetIsUploadedExactly)
 // rebuilds the smaller levels from it.
 TEST_F(OvTextureSizeCheckTest, TheMipmapSettingLetsTheDriverRegenerateTheLevels)
 {
-  if (!OvOpenGL::getSupportedExtensions().SGIS_generate_mipmap)
+  if (!OvGraphics::OpenGL::getSupportedExtensions().SGIS_generate_mipmap)
     GTEST_SKIP() << "no GL_SGIS_generate_mipmap";
   OvApplicationSettingsManager::addOrUpdateSetting(OvAPITextureUnit::scMipmapState, 1);
   OvTexture* texture = OvTexture::create(*OvPixelFormat::create("R8G8B8A8"), 4, 4, true);

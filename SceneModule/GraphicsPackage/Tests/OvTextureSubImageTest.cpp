@@ -190,7 +190,7 @@ protected:
     ASSERT_NE(mDevice->get(), nullptr);
     // The cases need the driver's OpenGL 1.3 (cube maps, compression); a device whose version
     // was not read says nothing about the texture unit.
-    if (!OvOpenGL::getSupportedExtensions().OpenGL13)
+    if (!OvGraphics::OpenGL::getSupportedExtensions().OpenGL13)
       GTEST_SKIP() << "the device read no OpenGL 1.3 (version string: "
                    << reinterpret_cast<const char*>(glGetString(GL_VERSION) ? glGetString(GL_VERSION)
                                                                             : reinterpret_cast<const GLubyte*>("none"))

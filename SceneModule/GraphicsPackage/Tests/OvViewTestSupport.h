@@ -22,8 +22,8 @@ namespace Testing {
 class OvViewEnvironment : public ::testing::Environment
 {
 public:
-  void SetUp() override { Ov::initialize(); }
-  void TearDown() override { Ov::finalize(); }
+  void SetUp() override { OvFoundation::Engine::initialize(); }
+  void TearDown() override { OvFoundation::Engine::finalize(); }
 };
 
 // The K3 encodings, for tests that run over both.

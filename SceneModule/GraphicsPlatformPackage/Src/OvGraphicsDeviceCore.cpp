@@ -64,7 +64,7 @@ void OvGraphicsDeviceCore::readGPUInformation(OvGraphicsDevice*)
     return;
   }
   keepGLDriversLoaded();
-  if (OvOpenGL::initializeExtensions(FLT_MAX)) {
+  if (OvGraphics::OpenGL::initializeExtensions(FLT_MAX)) {
     readWindowSystemExtensions();
     if (OvGraphicsDeviceManager* manager = OvGraphicsDeviceManager::get())
       manager->enumerateGraphicsBoard();
@@ -136,7 +136,7 @@ bool copyCanvasIntoBoundTexture(const OvTexture& texture, unsigned width, unsign
 {
   const OvTexture::OvTextureType type = texture.getTextureType();
   const GLenum target = getCopyTarget(type);
-  const bool frameBufferObjects = OvOpenGL::getSupportedExtensions().ARB_framebuffer_object;
+  const bool frameBufferObjects = OvGraphics::OpenGL::getSupportedExtensions().ARB_framebuffer_object;
   // Errors left by earlier calls are not this copy's.
   for (int i = 0; i < 32 && glGetError() != GL_NO_ERROR; ++i) {
   }

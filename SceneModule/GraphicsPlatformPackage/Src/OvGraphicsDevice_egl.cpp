@@ -28,7 +28,7 @@ EGLDisplay display()
 
 bool hasEGLExtension(EGLDisplay d, const char* name)
 {
-  return OvOpenGL::isExtensionInList(eglQueryString(d, EGL_EXTENSIONS), name);
+  return OvGraphics::OpenGL::isExtensionInList(eglQueryString(d, EGL_EXTENSIONS), name);
 }
 
 Detail::OvObtainedBuffers readConfig(EGLDisplay d, EGLConfig config)
@@ -99,7 +99,7 @@ void* OvGraphicsDevice_egl::getDisplay()
     gDisplayTried = true;
     EGLDisplay d = EGL_NO_DISPLAY;
     const char* client = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-    if (OvOpenGL::isExtensionInList(client, "EGL_MESA_platform_surfaceless"))
+    if (OvGraphics::OpenGL::isExtensionInList(client, "EGL_MESA_platform_surfaceless"))
       d = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     if (d == EGL_NO_DISPLAY)
       d = eglGetDisplay(EGL_DEFAULT_DISPLAY);
@@ -330,7 +330,8 @@ void OvGraphicsDevice_egl::destroyProbe(const OvProbe& probe)
 void OvGraphicsDevice_egl::readWindowSystemExtensions()
 {
   EGLDisplay d = display();
-  OvOpenGL::OvWindowSystemSupportedExtensions& ws = OvOpenGL::editSupportedExtensions().windowSystem;
+  OvGraphics::OpenGL::OvWindowSystemSupportedExtensions& ws =
+      OvGraphics::OpenGL::editSupportedExtensions().windowSystem;
   ws.extensionsStringLoaded = eglQueryString(d, EGL_EXTENSIONS) != nullptr;
   ws.pbuffer = ws.pixelFormat = ws.makeCurrentRead = ws.swapControl = true;
   ws.multisample = true;

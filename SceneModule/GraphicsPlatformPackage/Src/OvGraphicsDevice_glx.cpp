@@ -65,7 +65,7 @@ Display* display()
 bool hasGLXExtension(const char* name)
 {
   Display* d = display();
-  return d != nullptr && OvOpenGL::isExtensionInList(glXQueryExtensionsString(d, DefaultScreen(d)), name);
+  return d != nullptr && OvGraphics::OpenGL::isExtensionInList(glXQueryExtensionsString(d, DefaultScreen(d)), name);
 }
 
 void appendColorAttributes(const OvGraphicsDeviceFormat& format, std::vector<int>& list, bool stereo)
@@ -197,7 +197,8 @@ void OvGraphicsDevice_glx::createOffScreenAttributesList(OvGraphicsDevice*, cons
 {
   list.insert(list.end(), {GLX_DRAWABLE_TYPE, GLX_PBUFFER_BIT, GLX_X_RENDERABLE, True});
   if (format.useFloatComponent()) {
-    if (OvOpenGL::getSupportedExtensions().windowSystem.floatBuffer || hasGLXExtension("GLX_ARB_fbconfig_float"))
+    if (OvGraphics::OpenGL::getSupportedExtensions().windowSystem.floatBuffer ||
+        hasGLXExtension("GLX_ARB_fbconfig_float"))
       list.insert(list.end(), {GLX_RENDER_TYPE, GLX_RGBA_FLOAT_BIT_ARB});
     else {
       OvFoundation::OvException::create(
@@ -514,7 +515,8 @@ void OvGraphicsDevice_glx::destroyProbe(const OvProbe& probe)
 void OvGraphicsDevice_glx::readWindowSystemExtensions()
 {
   Display* d = display();
-  OvOpenGL::OvWindowSystemSupportedExtensions& ws = OvOpenGL::editSupportedExtensions().windowSystem;
+  OvGraphics::OpenGL::OvWindowSystemSupportedExtensions& ws =
+      OvGraphics::OpenGL::editSupportedExtensions().windowSystem;
   ws.extensionsStringLoaded = glXQueryExtensionsString(d, DefaultScreen(d)) != nullptr;
   ws.pbuffer = ws.pixelFormat = ws.makeCurrentRead = true; // GLX 1.3
   ws.swapControl = hasGLXExtension("GLX_EXT_swap_control") || hasGLXExtension("GLX_MESA_swap_control");

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 
-namespace OvFoundation {
+using namespace OvFoundation;
+
+namespace OvGraphics {
 
 namespace {
 
@@ -124,4 +126,4 @@ bool getConvexHulld(const std::vector<OvVec3<double>>& points, const OvPlane<dou
   return convexHull(points, plane, hull);
 }
 
-} // namespace OvFoundation
+} // namespace OvGraphics

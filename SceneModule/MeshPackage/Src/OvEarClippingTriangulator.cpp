@@ -2,7 +2,9 @@
 
 #include <cmath>
 
-namespace OvFoundation {
+using namespace OvFoundation;
+
+namespace OvGraphics {
 
 OvEarClippingTriangulator::OvEarClippingTriangulator()
   : mEpsilon(1.0e-10f)
@@ -124,4 +126,4 @@ bool OvEarClippingTriangulator::triangulate(const std::vector<OvVec3<float>>& po
   }
 }
 
-} // namespace OvFoundation
+} // namespace OvGraphics

@@ -8,7 +8,9 @@
 #include <iostream>
 #include <unordered_map>
 
-namespace OvFoundation {
+using namespace OvFoundation;
+
+namespace OvGraphics {
 
 namespace {
 
@@ -528,4 +530,4 @@ template <class T> bool OvMesh_<T>::splitMesh(OvPlane<T>, OvMesh_&, OvMesh_&) co
 template class OvMesh_<float>;
 template class OvMesh_<double>;
 
-} // namespace OvFoundation
+} // namespace OvGraphics

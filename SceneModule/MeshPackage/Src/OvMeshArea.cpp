@@ -6,7 +6,9 @@
 #include "MathPackage/OvMathUtils.h"
 #include "ObjectPackage/OvException.h"
 
-namespace OvFoundation {
+using namespace OvFoundation;
+
+namespace OvGraphics {
 
 namespace {
 
@@ -145,4 +147,4 @@ bool create3DRibbond(OvMesh_<double>& mesh, const std::vector<OvVec3<double>>& p
   return fillRibbon(mesh, path, width, offset, up);
 }
 
-} // namespace OvFoundation
+} // namespace OvGraphics

@@ -2,7 +2,9 @@
 
 #include "MeshPackage/Src/OvMeshParts.h"
 
-namespace OvFoundation {
+using namespace OvFoundation;
+
+namespace OvGraphics {
 
 namespace {
 
@@ -147,4 +149,4 @@ OvMesh_<double> createCubed(double sx, double sy, double sz, bool textureCoordin
   return buildCube<double>(float(sx) / 2.0f, float(sy) / 2.0f, float(sz) / 2.0f, textureCoordinates);
 }
 
-} // namespace OvFoundation
+} // namespace OvGraphics

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <limits>
 
-namespace OvFoundation {
+using namespace OvFoundation;
+
+namespace OvGraphics {
 
 namespace {
 
@@ -221,4 +223,4 @@ OvMesh_<double> createPyramidd(const OvVec3<double>& base, double radius, const 
   return buildCone(base, radius, top, 0.0, 4, stacks, capRings, capRings, textureCoordinates, true, true, true);
 }
 
-} // namespace OvFoundation
+} // namespace OvGraphics

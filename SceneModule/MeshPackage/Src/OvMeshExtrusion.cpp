@@ -10,7 +10,9 @@
 #include <deque>
 #include <limits>
 
-namespace OvFoundation {
+using namespace OvFoundation;
+
+namespace OvGraphics {
 
 namespace {
 
@@ -601,4 +603,4 @@ bool createExtrusionFlatSubdivd(OvMesh_<double>& mesh, const std::vector<OvVec3<
   return subdividedFlatExtrusion(mesh, path, subdivisions, section, offset, up);
 }
 
-} // namespace OvFoundation
+} // namespace OvGraphics

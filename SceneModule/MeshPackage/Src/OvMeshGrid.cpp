@@ -2,7 +2,9 @@
 
 #include "MeshPackage/Src/OvMeshParts.h"
 
-namespace OvFoundation {
+using namespace OvFoundation;
+
+namespace OvGraphics {
 
 namespace {
 
@@ -91,4 +93,4 @@ OvMesh_<double> createPlaned(const OvVec2<double>& first, const OvVec2<double>& 
   return buildPlane(first, opposite, nx, ny, textureCoordinates);
 }
 
-} // namespace OvFoundation
+} // namespace OvGraphics

@@ -2,7 +2,7 @@
 
 #include "MeshPackage/OvMesh.h"
 
-namespace OvFoundation {
+namespace OvGraphics {
 namespace MeshDetail {
 
 // The local arrays a shape generator fills before it hands them to the mesh: point, normal and
@@ -12,11 +12,11 @@ template <class T> struct OvMeshParts
   typedef OvMesh_<T> Mesh;
   typedef typename Mesh::OvPolygonSet Set;
 
-  std::vector<OvVec3<T>> points;
+  std::vector<OvFoundation::OvVec3<T>> points;
   std::vector<uint32_t> pointsIndices;
-  std::vector<OvVec3<float>> normals;
+  std::vector<OvFoundation::OvVec3<float>> normals;
   std::vector<uint32_t> normalsIndices;
-  std::vector<OvVec2<float>> textureCoordinates;
+  std::vector<OvFoundation::OvVec2<float>> textureCoordinates;
   std::vector<uint32_t> textureCoordinatesIndices;
   std::vector<Set> polygons;
 
@@ -57,4 +57,4 @@ const double cTwoPi = 6.283185307179586;
 const double cPi = 3.141592653589793;
 
 } // namespace MeshDetail
-} // namespace OvFoundation
+} // namespace OvGraphics

@@ -4,7 +4,9 @@
 
 #include <cmath>
 
-namespace OvFoundation {
+using namespace OvFoundation;
+
+namespace OvGraphics {
 
 namespace {
 
@@ -108,4 +110,4 @@ OvMesh_<double> createGeodesicSphered(double radius, unsigned int level)
   return buildGeodesicSphere(radius, level);
 }
 
-} // namespace OvFoundation
+} // namespace OvGraphics

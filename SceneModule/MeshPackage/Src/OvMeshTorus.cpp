@@ -4,7 +4,9 @@
 
 #include <cmath>
 
-namespace OvFoundation {
+using namespace OvFoundation;
+
+namespace OvGraphics {
 
 namespace {
 
@@ -59,4 +61,4 @@ OvMesh_<double> createTorusd(double tubeRadius, double ringRadius, unsigned int 
   return buildTorus(tubeRadius, ringRadius, tubeSegments, ringSegments, textureCoordinates);
 }
 
-} // namespace OvFoundation
+} // namespace OvGraphics

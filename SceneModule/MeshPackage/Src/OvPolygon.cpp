@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-namespace OvFoundation {
+using namespace OvFoundation;
+
+namespace OvGraphics {
 
 OvPolygon::OvPolygon()
   : mNbRepeatedVertices(0)
@@ -116,4 +118,4 @@ void OvPolygon::addInnerVertices(const std::vector<OvVec2<double>>& vertices)
   addInnerContour(contour);
 }
 
-} // namespace OvFoundation
+} // namespace OvGraphics

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-namespace OvFoundation {
+using namespace OvFoundation;
+
+namespace OvGraphics {
 
 uint32_t OvStripifier::msMinimumStripSize = 3;
 
@@ -352,4 +354,4 @@ void OvStripifier::clearInformations()
   mVerticesInfo.clear();
 }
 
-} // namespace OvFoundation
+} // namespace OvGraphics

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
-namespace OvFoundation {
+using namespace OvFoundation;
+
+namespace OvGraphics {
 
 // The state of one tessellation: the vertices it knows (the given ones, then the ones it created,
 // numbered on), what it delivered, and whether it reported an error.
@@ -336,4 +338,4 @@ bool OvTessTriangulator::contour(OvWindingRule rule, const OvVec3<double>* norma
   return true;
 }
 
-} // namespace OvFoundation
+} // namespace OvGraphics

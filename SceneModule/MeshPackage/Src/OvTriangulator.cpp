@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
-namespace OvFoundation {
+using namespace OvFoundation;
+
+namespace OvGraphics {
 
 namespace {
 
@@ -266,4 +268,4 @@ template class OvGLUTriangulator<float, OvVec3<float>, OvPermutation01>;
 template class OvGLUTriangulator<double, OvVec2<double>, OvPermutation01>;
 template class OvGLUTriangulator<double, OvVec3<double>, OvPermutation01>;
 
-} // namespace OvFoundation
+} // namespace OvGraphics

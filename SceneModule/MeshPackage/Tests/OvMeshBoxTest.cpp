@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 using namespace OvFoundation;
+using namespace OvGraphics;
 
 namespace {
 

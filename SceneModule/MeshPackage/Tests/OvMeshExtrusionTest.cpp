@@ -5,6 +5,7 @@
 #include <cmath>
 
 using namespace OvFoundation;
+using namespace OvGraphics;
 
 namespace {
 

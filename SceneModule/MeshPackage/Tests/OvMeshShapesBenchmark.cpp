@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 using namespace OvFoundation;
+using namespace OvGraphics;
 
 namespace {
 

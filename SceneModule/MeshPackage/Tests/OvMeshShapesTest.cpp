@@ -14,6 +14,7 @@
 #include <map>
 
 using namespace OvFoundation;
+using namespace OvGraphics;
 
 namespace {
 

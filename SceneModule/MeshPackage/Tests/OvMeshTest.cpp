@@ -11,6 +11,7 @@
 #include <functional>
 
 using namespace OvFoundation;
+using namespace OvGraphics;
 
 namespace {
 

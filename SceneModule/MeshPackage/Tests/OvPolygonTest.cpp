@@ -7,6 +7,7 @@
 #include <random>
 
 using namespace OvFoundation;
+using namespace OvGraphics;
 
 namespace {
 

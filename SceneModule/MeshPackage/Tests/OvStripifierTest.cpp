@@ -6,6 +6,7 @@
 #include <map>
 
 using namespace OvFoundation;
+using namespace OvGraphics;
 
 namespace {
 

@@ -8,6 +8,7 @@
 namespace OvTessTriangulatorTestCases {
 
 using namespace OvFoundation;
+using namespace OvGraphics;
 
 namespace {
 

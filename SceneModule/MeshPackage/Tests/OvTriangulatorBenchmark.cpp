@@ -7,6 +7,7 @@
 #include <cmath>
 
 using namespace OvFoundation;
+using namespace OvGraphics;
 
 namespace {
 

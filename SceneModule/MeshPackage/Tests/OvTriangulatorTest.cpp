@@ -9,6 +9,7 @@
 namespace OvTriangulatorTestCases {
 
 using namespace OvFoundation;
+using namespace OvGraphics;
 
 namespace {
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 
-namespace OvFoundation {
+using namespace OvFoundation;
+
+namespace OvGraphics {
 
 namespace {
 
@@ -574,4 +576,4 @@ template <class Traits> bool OvDelaunayTriangulator<Traits>::triangulate()
 
 template class OvDelaunayTriangulator<OvTriangulationTraits<OvVec3<double>, 0, 1>>;
 
-} // namespace OvFoundation
+} // namespace OvGraphics

@@ -22,7 +22,7 @@ using OvFoundation::OvVec3;
 
 namespace {
 
-typedef OvFoundation::OvMesh_<float> Mesh;
+typedef OvGraphics::OvMesh_<float> Mesh;
 
 const unsigned int cAutomaticIndexType = 0xFFFFFFFFu;
 // The largest user space an S attribute of UInt8 components can name.
@@ -63,9 +63,9 @@ std::vector<unsigned char> indexBytes(const std::vector<uint32_t>& indices, unsi
 }
 
 template <class T>
-void build(const OvFoundation::OvMesh_<T>& mesh, unsigned int mask, OvPrimitive& primitive, unsigned int indexType)
+void build(const OvGraphics::OvMesh_<T>& mesh, unsigned int mask, OvPrimitive& primitive, unsigned int indexType)
 {
-  typedef OvFoundation::OvMesh_<T> M;
+  typedef OvGraphics::OvMesh_<T> M;
   if ((mask & M::eContainsUserSpaces) != 0 && mesh.getUserSpace() > cMaxUserSpace) {
     OvFoundation::OvException::create("OvGraphics::createPrimitive : User space of more than 255 bytes not supported, "
                                       "it is left out.");
@@ -135,10 +135,10 @@ void build(const OvFoundation::OvMesh_<T>& mesh, unsigned int mask, OvPrimitive&
 }
 
 template <class T>
-OvPrimitive* convert(const OvFoundation::OvMesh_<T>& mesh, const OvVertexFormat* format, OvPrimitive* primitive,
+OvPrimitive* convert(const OvGraphics::OvMesh_<T>& mesh, const OvVertexFormat* format, OvPrimitive* primitive,
                      unsigned int indexType, bool interleaved)
 {
-  typedef OvFoundation::OvMesh_<T> M;
+  typedef OvGraphics::OvMesh_<T> M;
   if (primitive == nullptr)
     primitive = OvPrimitive::create();
   primitive->setCullMode(OvPrimitive::eDisabled);
@@ -391,19 +391,19 @@ OvPolygonIndexRange::OvPolygonType toRangeType(uint32_t type)
 
 } // namespace
 
-OvPrimitive* createPrimitive(const OvFoundation::OvMesh_<float>& mesh, const OvVertexFormat* format,
+OvPrimitive* createPrimitive(const OvGraphics::OvMesh_<float>& mesh, const OvVertexFormat* format,
                              OvPrimitive* primitive, unsigned int indexType, bool interleaved)
 {
   return convert(mesh, format, primitive, indexType, interleaved);
 }
 
-OvPrimitive* createPrimitived(const OvFoundation::OvMesh_<double>& mesh, const OvVertexFormat* format,
+OvPrimitive* createPrimitived(const OvGraphics::OvMesh_<double>& mesh, const OvVertexFormat* format,
                               OvPrimitive* primitive, unsigned int indexType, bool interleaved)
 {
   return convert(mesh, format, primitive, indexType, interleaved);
 }
 
-OvFoundation::OvMesh_<float>* createMesh(const OvPrimitive* primitive)
+OvGraphics::OvMesh_<float>* createMesh(const OvPrimitive* primitive)
 {
   if (primitive == nullptr || primitive->getVertexBuffer(0) == nullptr || primitive->getIndexBuffer() == nullptr ||
       primitive->getPolygonBuffer() == nullptr)
@@ -439,14 +439,14 @@ OvFoundation::OvMesh_<float>* createMesh(const OvPrimitive* primitive)
   return mesh;
 }
 
-void convertPolygons(const OvFoundation::OvMesh_<float>::OvPolygonSet& set, OvPolygonIndexRange& range)
+void convertPolygons(const OvGraphics::OvMesh_<float>::OvPolygonSet& set, OvPolygonIndexRange& range)
 {
   range.setPolygonType(toRangeType(set.mType));
   range.setNbIndices(set.getNbIndices());
   range.setStartIndex(set.mStartIndex);
 }
 
-void convertPolygons(const OvPolygonIndexRange& range, OvFoundation::OvMesh_<float>::OvPolygonSet& set)
+void convertPolygons(const OvPolygonIndexRange& range, OvGraphics::OvMesh_<float>::OvPolygonSet& set)
 {
   const OvPolygonIndexRange::OvPolygonType type = toRangeType(range.getPolygonType());
   set.mType = Mesh::OvPolygonType(type);

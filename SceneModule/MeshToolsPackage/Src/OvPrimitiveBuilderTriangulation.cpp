@@ -103,7 +103,7 @@ void OvPrimitiveBuilder::interpolateVertex(unsigned int target, const unsigned i
 bool OvPrimitiveBuilder::tessTriangulate(const int* indices, unsigned int count)
 {
   if (mTessTriangulator == nullptr)
-    mTessTriangulator = new OvFoundation::OvTessTriangulator;
+    mTessTriangulator = new OvGraphics::OvTessTriangulator;
   std::vector<OvVec3<double>> corners;
   corners.reserve(count);
   for (unsigned int i = 0; i < count; ++i) {
@@ -114,11 +114,11 @@ bool OvPrimitiveBuilder::tessTriangulate(const int* indices, unsigned int count)
   if (!computeOrthonormalBasis(corners, basis))
     return false;
   const std::vector<OvVec3<double>> plane = toPlane(corners, basis);
-  OvFoundation::OvTessTriangulator& tess = *mTessTriangulator;
+  OvGraphics::OvTessTriangulator& tess = *mTessTriangulator;
   tess.begin();
   tess.addContour(plane);
   const OvVec3<double> normal(0.0, 0.0, orientation(plane) < 0.0 ? -1.0 : 1.0);
-  const bool result = tess.triangulate(OvFoundation::OvTessTriangulator::eWindingOdd, &normal, true, true);
+  const bool result = tess.triangulate(OvGraphics::OvTessTriangulator::eWindingOdd, &normal, true, true);
   if (result) {
     // Created vertex number count + k becomes builder vertex first + k, whatever the order of
     // the records: all are placed first, then their attributes are interpolated.
@@ -127,13 +127,13 @@ bool OvPrimitiveBuilder::tessTriangulate(const int* indices, unsigned int count)
     auto map = [&](unsigned int t) { return t < count ? unsigned(indices[t]) : first + (t - count); };
     for (size_t t = count; t < outputs.size(); ++t)
       addVertex(basis * outputs[t]);
-    for (const OvFoundation::OvTessTriangulator::_OvAddedVertex& record : tess.getOutputAddedVertices()) {
+    for (const OvGraphics::OvTessTriangulator::_OvAddedVertex& record : tess.getOutputAddedVertices()) {
       if (record.mIndex < count || record.mIndex >= outputs.size())
         continue;
       unsigned int sources[4];
       for (unsigned k = 0; k < 4; ++k) {
         const uint32_t s = record.mSourceIndices[k];
-        sources[k] = s == OvFoundation::OvTessTriangulator::cUndefined || s >= outputs.size() ? cNoSource : map(s);
+        sources[k] = s == OvGraphics::OvTessTriangulator::cUndefined || s >= outputs.size() ? cNoSource : map(s);
       }
       interpolateVertex(map(record.mIndex), sources, record.mWeights);
     }
@@ -166,7 +166,7 @@ bool OvPrimitiveBuilder::delaunayTriangulate(const int* indices, unsigned int co
     setColumns(basis, v, u, n);
     plane = toPlane(corners, basis);
   }
-  typedef OvFoundation::OvDelaunayTriangulator<OvFoundation::OvTriangulationTraits<OvVec3<double>, 0, 1>> Delaunay;
+  typedef OvGraphics::OvDelaunayTriangulator<OvGraphics::OvTriangulationTraits<OvVec3<double>, 0, 1>> Delaunay;
   Delaunay delaunay(plane);
   delaunay.setEpsilon(cDelaunayEpsilon);
   if (!delaunay.triangulate())

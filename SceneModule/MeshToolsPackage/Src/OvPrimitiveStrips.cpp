@@ -158,10 +158,10 @@ void stripsReorderVertices(OvPrimitive& primitive, const std::vector<uint32_t>& 
 bool stripifyPrimitive(OvPrimitive* primitive)
 {
   const std::vector<uint32_t> flat = stripsTrianglesOf(*primitive);
-  std::vector<OvFoundation::OvStripifier::OvTriangle> triangles(flat.size() / 3);
+  std::vector<OvGraphics::OvStripifier::OvTriangle> triangles(flat.size() / 3);
   for (size_t t = 0; t < triangles.size(); ++t)
     std::copy(flat.begin() + 3 * t, flat.begin() + 3 * t + 3, triangles[t].mIndices);
-  OvFoundation::OvStripifier stripifier;
+  OvGraphics::OvStripifier stripifier;
   stripifier.setTriangles(triangles);
   stripifier.strip();
   std::vector<uint32_t> indices;
@@ -170,10 +170,10 @@ bool stripifyPrimitive(OvPrimitive* primitive)
     ranges.emplace_back(OvPolygonIndexRange::eTriangleStrip, uint32_t(indices.size()), uint32_t(strip.size()));
     indices.insert(indices.end(), strip.begin(), strip.end());
   }
-  const std::vector<OvFoundation::OvStripifier::OvTriangle>& rest = stripifier.getUnstripedTriangles();
+  const std::vector<OvGraphics::OvStripifier::OvTriangle>& rest = stripifier.getUnstripedTriangles();
   if (!rest.empty()) {
     ranges.emplace_back(OvPolygonIndexRange::eTriangles, uint32_t(indices.size()), uint32_t(3 * rest.size()));
-    for (const OvFoundation::OvStripifier::OvTriangle& t : rest)
+    for (const OvGraphics::OvStripifier::OvTriangle& t : rest)
       indices.insert(indices.end(), t.mIndices, t.mIndices + 3);
   }
   stripsInstall(*primitive, indices, ranges);

@@ -20,7 +20,7 @@ using OvFoundation::OvVec2;
 using OvFoundation::OvVec3;
 using Testing::indicesOf;
 using Testing::OvPrimitiveHolder;
-typedef OvFoundation::OvMesh_<float> Mesh;
+typedef OvGraphics::OvMesh_<float> Mesh;
 typedef OvAttributeFormat A;
 
 class OvMeshConversionTest : public Testing::OvMeshToolsTest
@@ -372,7 +372,7 @@ TEST_F(OvMeshConversionTest, UserSpacesBecomeBytesOfTheSpareAttributeUpTo255)
 
 TEST_F(OvMeshConversionTest, DoubleMeshesGiveTheSamePrimitive)
 {
-  const OvFoundation::OvMesh_<double> box = OvFoundation::createCubed(1, 2, 3, true);
+  const OvGraphics::OvMesh_<double> box = OvGraphics::createCubed(1, 2, 3, true);
   OvPrimitiveHolder primitive(createPrimitived(box, nullptr, nullptr, 0xFFFFFFFFu, true));
   ASSERT_NE(primitive->getVertexBuffer(0), nullptr);
   EXPECT_EQ(primitive->getVertexBuffer(0)->getNbVertices(), box.getNbVertices());

@@ -35,7 +35,8 @@
 #include <sstream>
 #include <streambuf>
 
-using namespace OvCodecs;
+using namespace OvGraphics::Codecs;
+using namespace OvGraphics::Codecs;
 using OvFoundation::OvObject;
 using OvFoundation::OvURL;
 using OvGraphics::OvImage;

@@ -224,15 +224,15 @@ void OvKICodec::registerCodec()
   if (msInstance != nullptr)
     return;
   msInstance = new OvKICodec();
-  OvCodecs::OvCodecRegistration::registerType(*msInstance, "image/kia", "kia",
-                                              OvFoundation::OvRegexp(std::string(), true));
-  OvCodecs::OvCodecRegistration::registerType(*msInstance, "image/kib", "kib",
-                                              OvFoundation::OvRegexp(std::string(), true));
+  OvGraphics::Codecs::OvCodecRegistration::registerType(*msInstance, "image/kia", "kia",
+                                                        OvFoundation::OvRegexp(std::string(), true));
+  OvGraphics::Codecs::OvCodecRegistration::registerType(*msInstance, "image/kib", "kib",
+                                                        OvFoundation::OvRegexp(std::string(), true));
 }
 
 void OvKICodec::unregisterCodec()
 {
-  OvCodecs::OvCodecRegistration::release(msInstance);
+  OvGraphics::Codecs::OvCodecRegistration::release(msInstance);
 }
 
 void OvKICodec::initializeClass()

@@ -39,7 +39,7 @@ struct OvRayScene
 OvRayScene& scene()
 {
   static OvRayScene* built = [] {
-    Ov::initialize();
+    OvFoundation::Engine::initialize();
     OvRayScene* s = new OvRayScene;
     OvVertexBuffer* vertices = OvVertexBuffer::create(OvVertexFormat::create("P3f"), 0, true);
     vertices->reserve((cColumns + 1) * (cRows + 1));

@@ -113,8 +113,8 @@ TEST_F(OvBufferObjectTest, ACanvasCopyReadsBackByteForByte)
   EXPECT_TRUE(mBuffer->unlock());
   EXPECT_NE(mBuffer->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
   ASSERT_NE(mBuffer->getFence(), nullptr);
-  const OvOpenGL::OvSupportedExtensions& extensions = OvOpenGL::getSupportedExtensions();
-  if (extensions.NV_fence || OvOpenGL::getFurtherSupportedExtensions().ARB_sync) {
+  const OvGraphics::OpenGL::OvSupportedExtensions& extensions = OvGraphics::OpenGL::getSupportedExtensions();
+  if (extensions.NV_fence || OvGraphics::OpenGL::getFurtherSupportedExtensions().ARB_sync) {
     EXPECT_NE(mBuffer->getFence()->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
   } else {
     EXPECT_EQ(mBuffer->getFence()->getState(), OvFence::eNotSupported);
@@ -128,7 +128,7 @@ TEST_F(OvBufferObjectTest, ACanvasCopyReadsBackByteForByte)
   glClear(GL_COLOR_BUFFER_BIT);
 
   // The fence guards the copy: once it is passed, the pixels are in the buffer.
-  if (extensions.NV_fence || OvOpenGL::getFurtherSupportedExtensions().ARB_sync) {
+  if (extensions.NV_fence || OvGraphics::OpenGL::getFurtherSupportedExtensions().ARB_sync) {
     OvFence::OvState state = mBuffer->getTransferState();
     for (int i = 0; i < 5000 && state == OvFence::ePending; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -157,7 +157,7 @@ TEST_F(OvBufferObjectTest, ACanvasCopyReadsBackByteForByte)
   EXPECT_NE(mBuffer->getFence(), nullptr);
   mReports.take();
   // The replaced fences gave their device objects up: only the buffer and the newest fence own one.
-  if (extensions.NV_fence || OvOpenGL::getFurtherSupportedExtensions().ARB_sync) {
+  if (extensions.NV_fence || OvGraphics::OpenGL::getFurtherSupportedExtensions().ARB_sync) {
     EXPECT_EQ(OvGraphicsDeviceManager::get()->editDeviceObjectManager().getNbOwningObjects(), owners + 2);
     glFinish();
     EXPECT_EQ(mBuffer->getTransferState(), OvFence::eDone);

@@ -23,7 +23,7 @@ constexpr unsigned cSide = 4096;
 const std::vector<uint8_t>& png()
 {
   static std::vector<uint8_t>* encoded = [] {
-    Ov::initialize();
+    OvFoundation::Engine::initialize();
     FIBITMAP* bitmap = FreeImage_Allocate(int(cSide), int(cSide), 24);
     std::mt19937 random(5);
     for (unsigned y = 0; y < cSide; ++y) {
@@ -57,7 +57,7 @@ void BM_DecodePNGThroughCodecPack(benchmark::State& state)
   const OvFoundation::OvCodec::OvLoadAttribute attribute(options.editPointer());
   for (auto _ : state) {
     OvFoundation::OvObject* image =
-        OvCodecs::OvImageCodecs::get()->loadFromBuffer(bytes.data(), unsigned(bytes.size()), attribute);
+        OvGraphics::Codecs::OvImageCodecs::get()->loadFromBuffer(bytes.data(), unsigned(bytes.size()), attribute);
     if (image == nullptr) {
       state.SkipWithError("the codec pack did not decode the file");
       break;

@@ -25,9 +25,9 @@
 namespace OvImageCodecsTestCases {
 
 using namespace OvGraphics;
-using OvCodecs::OvImageCodecs;
 using OvFoundation::OvObject;
 using OvFoundation::OvURL;
+using OvGraphics::Codecs::OvImageCodecs;
 typedef OvImageInterface::OvImageLoadAttribute LoadOptions;
 typedef OvImageInterface::OvImageSaveAttribute SaveOptions;
 

@@ -25,7 +25,7 @@ class OvImageFiles
 public:
   OvImageFiles()
   {
-    Ov::initialize();
+    OvFoundation::Engine::initialize();
     char pattern[] = "/tmp/ov-loader-bench-XXXXXX";
     if (mkdtemp(pattern) != nullptr)
       mRoot = pattern;
@@ -42,7 +42,7 @@ public:
   {
     std::error_code ignored;
     std::filesystem::remove_all(mRoot, ignored);
-    Ov::finalize();
+    OvFoundation::Engine::finalize();
   }
   const std::vector<OvFoundation::OvURL>& urls() const { return mURLs; }
 

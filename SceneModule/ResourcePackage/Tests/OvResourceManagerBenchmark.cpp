@@ -17,10 +17,10 @@ class OvLibraryScope
 public:
   OvLibraryScope()
   {
-    Ov::initialize();
+    OvFoundation::Engine::initialize();
     OvTestLoaderItem::registerType();
   }
-  ~OvLibraryScope() { Ov::finalize(); }
+  ~OvLibraryScope() { OvFoundation::Engine::finalize(); }
 };
 
 OvLibraryScope& library()

@@ -17,10 +17,10 @@
 
 using namespace OvGraphics;
 using namespace OvGraphics::Testing;
-using OvCodecs::OvImageCodecs;
 using OvFoundation::OvField;
 using OvFoundation::OvObject;
 using OvFoundation::OvType;
+using OvGraphics::Codecs::OvImageCodecs;
 
 namespace {
 

@@ -17,7 +17,7 @@ void startLibrary()
 {
   static bool started = false;
   if (!started) {
-    Ov::initialize();
+    OvFoundation::Engine::initialize();
     started = true;
   }
 }

@@ -68,8 +68,8 @@ public:
   void setMode(uint32_t mode) { mParam.mTransitionMode = mode; }
 
 private:
-  OvGraphics::OvScenePipelinePropagateParam& mParam;
-  OvGraphics::OvScenePipelinePropagateParam mSaved;
+  OvScene::OvScenePipelinePropagateParam& mParam;
+  OvScene::OvScenePipelinePropagateParam mSaved;
 };
 
 } // namespace

@@ -133,7 +133,7 @@ void OvScenePipeline::flush()
     // Field by field, and before the node's traverse appends.
     const OvQueuedNode& front = mHeadBlock->entries[mHead];
     OvNodeInterface* const node = front.getNode();
-    const OvGraphics::OvScenePipelinePropagateParam param = front.param;
+    const OvScene::OvScenePipelinePropagateParam param = front.param;
     const bool parentInside = front.isParentInside();
     const bool testIgnored = front.isIgnoredTestDue();
     ++mHead;

@@ -19,7 +19,8 @@
 #include <streambuf>
 #include <string>
 
-using namespace OvCodecs;
+using namespace OvScene::Codecs;
+using namespace OvScene::Codecs;
 using OvFoundation::OvObject;
 using OvFoundation::OvURL;
 

@@ -31,11 +31,11 @@ class OvSceneToolsEnvironment : public ::testing::Environment
 public:
   void SetUp() override
   {
-    Ov::initialize();
+    OvFoundation::Engine::initialize();
     for (const char* name : {"swrast_dri.so", "kms_swrast_dri.so", "libgallium_dri.so"})
       dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
   }
-  void TearDown() override { Ov::finalize(); }
+  void TearDown() override { OvFoundation::Engine::finalize(); }
 };
 
 ::testing::Environment* const gSceneToolsEnvironment = ::testing::AddGlobalTestEnvironment(new OvSceneToolsEnvironment);

@@ -64,7 +64,7 @@ TEST(OvNodeRendererContextTest, PassesViewsAndPipelinesFollowTheirRules)
   EXPECT_EQ(context.getSceneView(), nullptr);
   EXPECT_EQ(context.getSceneViewObject(), nullptr) << "a pass clears the view's object with the view";
 
-  const OvGraphics::OvScenePipelinePropagateParam& defaults = context.getPropagateParam();
+  const OvScene::OvScenePipelinePropagateParam& defaults = context.getPropagateParam();
   EXPECT_EQ(defaults.mTransitionMode, 0u);
   EXPECT_EQ(defaults.mTransitionValue, 1.0f);
 }

@@ -59,11 +59,11 @@ public:
     // loads Mesa's driver, which stays loaded to process end, so that the leak checker sees
     // the driver's own allocations as reachable.
     OvGraphics::OvGraphicsLibrary::setGPUInformationReadAtStart(true);
-    Ov::initialize();
+    OvFoundation::Engine::initialize();
     for (const char* name : {"swrast_dri.so", "kms_swrast_dri.so", "libgallium_dri.so"})
       dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
   }
-  void TearDown() override { Ov::finalize(); }
+  void TearDown() override { OvFoundation::Engine::finalize(); }
 };
 
 // A leaf with a finite box as its bound; counts the live instances.

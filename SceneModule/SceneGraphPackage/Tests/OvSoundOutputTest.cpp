@@ -219,7 +219,7 @@ TEST_F(OvSoundOutputTest, AStreamedSoundRefillsItsHalvesThroughTheWorker)
   layout.channels = 2;
   layout.sampleRate = 96000;
   writeFile(path, makeWAV(layout, makeSine(440.0, 96000, 2, 1.8)));
-  OvCodecs::OvWAVCodec& codec = *OvCodecs::OvWAVCodec::getInstance();
+  OvScene::Codecs::OvWAVCodec& codec = *OvScene::Codecs::OvWAVCodec::getInstance();
   codec.editConfigurationFieldSet().setValue("UseDtDSound", OvFoundation::OvField(true));
   OvSampledSound* sound = loadSound(path);
   codec.editConfigurationFieldSet().setValue("UseDtDSound", OvFoundation::OvField(false));

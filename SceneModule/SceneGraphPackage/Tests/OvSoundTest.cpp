@@ -458,14 +458,14 @@ TEST(OvSoundConstructorTest, TheNamedEntriesMakeSoundsOfTheirClass)
 TEST(OvSoundStartTest, ASecondStartMakesNoSecondDeviceOrCodec)
 {
   OvSoundDevice* device = OvSoundDevice::getInstance();
-  OvCodecs::OvWAVCodec* codec = OvCodecs::OvWAVCodec::getInstance();
+  OvScene::Codecs::OvWAVCodec* codec = OvScene::Codecs::OvWAVCodec::getInstance();
   ASSERT_NE(device, nullptr);
   ASSERT_NE(codec, nullptr);
   OvSceneLibrary::initializeSound();
   OvSoundDevice::initializeClass();
-  OvCodecs::OvWAVCodec::initializeClass();
+  OvScene::Codecs::OvWAVCodec::initializeClass();
   EXPECT_EQ(OvSoundDevice::getInstance(), device);
-  EXPECT_EQ(OvCodecs::OvWAVCodec::getInstance(), codec);
+  EXPECT_EQ(OvScene::Codecs::OvWAVCodec::getInstance(), codec);
   const OvFoundation::OvMIMEManager& mime = OvFoundation::OvIOManager::get().editMIMEManager();
   struct Case
   {

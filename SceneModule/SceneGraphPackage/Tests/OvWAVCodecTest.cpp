@@ -23,7 +23,7 @@ namespace OvWAVCodecTestCases {
 
 using namespace OvScene;
 using namespace OvScene::Testing;
-using OvCodecs::OvWAVCodec;
+using OvScene::Codecs::OvWAVCodec;
 
 std::vector<unsigned char> countingBytes(std::size_t size)
 {

@@ -111,9 +111,9 @@ void OvIntervisibilityNode::buildDepthPass()
 
 void OvIntervisibilityNode::buildFrustumDisplay()
 {
-  OvFoundation::OvMesh_<float> pyramid =
-      OvFoundation::createPyramid(OvFoundation::OvVec3<float>(0.0f, -1.0f, 0.0f), 1.4142135623730951f,
-                                  OvFoundation::OvVec3<float>(0, 0, 0), 1, 1, false);
+  OvGraphics::OvMesh_<float> pyramid =
+      OvGraphics::createPyramid(OvFoundation::OvVec3<float>(0.0f, -1.0f, 0.0f), 1.4142135623730951f,
+                                OvFoundation::OvVec3<float>(0, 0, 0), 1, 1, false);
   OvFoundation::OvMat4<float> rotation;
   rotation.setRotation(
       OvFoundation::OvQuat<float>(float(observerFrustumRotation().x), float(observerFrustumRotation().y),

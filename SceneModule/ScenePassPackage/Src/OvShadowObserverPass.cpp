@@ -72,7 +72,7 @@ void OvShadowObserverPass::configurePass()
   if (mShadowReceiverCommand != nullptr)
     return;
   OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
-  const OvFoundation::OvMesh_<float> cube = OvFoundation::createCube(1.0f, 1.0f, 1.0f, false);
+  const OvGraphics::OvMesh_<float> cube = OvGraphics::createCube(1.0f, 1.0f, 1.0f, false);
   OvGraphics::OvPrimitive* primitive = OvGraphics::createPrimitive(cube, nullptr, nullptr, 4294967295u, true);
   if (primitive != nullptr) {
     primitive->setPolygonMode(OvGraphics::OvPrimitive::eLine);

@@ -323,7 +323,7 @@ void OvShapeNode::render(OvNodeRendererContext& context)
   OvDrawing& drawing = *mDrawing;
   drawing.command->setEnvironment(drawing.localEnvironment != nullptr ? drawing.localEnvironment.getPointer()
                                                                       : context.getEnvironment());
-  const OvGraphics::OvScenePipelinePropagateParam& param = context.editPropagateParam();
+  const OvScene::OvScenePipelinePropagateParam& param = context.editPropagateParam();
   drawing.command->setLODFadeMode(static_cast<OvGraphics::OvShapeCommand::OvLODFadeMode>(param.mTransitionMode));
   drawing.command->setLODFadeValue(param.mTransitionValue);
   OvGraphics::OvGraphicsPipe* pipe = context.editGraphicsPipe();

@@ -81,7 +81,7 @@ OvGraphics::OvPrimitive* OvGenerateNormalsVisitor::internalGenerateNormals(OvGra
       return nullptr;
     }
   }
-  std::unique_ptr<OvFoundation::OvMesh_<float>> mesh(OvGraphics::createMesh(&primitive));
+  std::unique_ptr<OvGraphics::OvMesh_<float>> mesh(OvGraphics::createMesh(&primitive));
   if (mesh == nullptr) {
     OvFoundation::OvException::create("[Generate Normal Visitor] unable to generate mesh with primitive");
     return nullptr;

@@ -1003,7 +1003,7 @@ std::vector<OvTriangleCutter::OvTriangle> OvTriangleCutter::triangulate(const st
     const CutVec3 q = (p - minimum) * scale;
     points.emplace_back(float(q.x), float(q.y), float(q.z));
   }
-  OvFoundation::OvEarClippingTriangulator triangulator;
+  OvGraphics::OvEarClippingTriangulator triangulator;
   triangulator.triangulate(points);
   const std::vector<unsigned int>& indices = triangulator.getIndices();
   std::vector<OvTriangle> triangles;

@@ -105,7 +105,9 @@
 #include "GraphicsPackage/OvViewpoint.h"
 #include "GraphicsPackage/OvViewport.h"
 
-namespace OvGraphics {
+using namespace OvGraphics;
+
+namespace OvScene {
 
 namespace {
 OvGraphicsLibrary::OvClassStepObserver gClassStepObserver = nullptr;
@@ -357,7 +359,7 @@ void OvGraphicsLibrary::finalize()
   if (gsReadGPUInformationFunc == &OvGraphicsDevice::readGPUInformation ||
       gsReadGPUInformationFunc == &OvGraphicsDevice::deferGPUInformationRead)
     gsReadGPUInformationFunc = nullptr;
-  OvOpenGL::setDeferredRecordReader(nullptr);
+  OvGraphics::OpenGL::setDeferredRecordReader(nullptr);
   OvGraphicsDevicePImp::setDefault(nullptr);
   OvGraphicsDevicePImp::setNative(nullptr);
   OvGraphicsDevice_glx::closeDisplay();
@@ -365,4 +367,4 @@ void OvGraphicsLibrary::finalize()
   classes.stop();
 }
 
-} // namespace OvGraphics
+} // namespace OvScene

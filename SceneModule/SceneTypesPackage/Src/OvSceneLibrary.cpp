@@ -240,13 +240,16 @@ OvStartupTable& particleTable()
 // none of them), the font loader, the visual statistics, the atmosphere, the sound, the
 // particles and the collision. The camera classes start with the graphics library, whose
 // devices hold them. The stop runs in reverse, the graphics library last.
+// The codec rows keep the names their classes had under the codecs namespace
+// ("OvCodecs::OvImageCodecs", "OvCodecs::OvWAVCodec").
 const OvStartupTable::OvStep cSceneLibrarySteps[] = {
     {"OvGraphics", &OvGraphics::initializeLibrary, &OvGraphics::finalizeLibrary},
     {"GraphicsPipe", &OvSceneLibrary::initializeGraphicsPipe, &OvSceneLibrary::finalizeGraphicsPipe},
     {"GraphicsUtilities", &OvSceneLibrary::initializeGraphicsUtilities, &OvSceneLibrary::finalizeGraphicsUtilities},
     {"Scene", &OvSceneLibrary::initializeScene, &OvSceneLibrary::finalizeScene},
     {"Trees", &OvSceneLibrary::initializeTrees, &OvSceneLibrary::finalizeTrees},
-    {OV_CLASS_STEP(OvCodecs::OvImageCodecs)},
+    {"OvCodecs::OvImageCodecs", &OvGraphics::Codecs::OvImageCodecs::initializeClass,
+     &OvGraphics::Codecs::OvImageCodecs::finalizeClass},
     {"OvFontLibrary", &OvGraphics::OvFontLibrary::initialize, &OvGraphics::OvFontLibrary::finalize},
     {OV_CLASS_STEP(OvVisualStatsManager)},
     {"Fx", &OvSceneLibrary::initializeFx, &OvSceneLibrary::finalizeFx},
@@ -416,9 +419,16 @@ const OvStartupTable::OvStep cSceneSteps[] = {
 
 // The stop runs in the same order as the start.
 const OvStartupTable::OvStep cSoundSteps[] = {
-    {OV_CLASS_STEP(OvSoundNode)},       {OV_CLASS_STEP(OvSourceSound), 1}, {OV_CLASS_STEP(OvAudioClipSourceSound), 2},
-    {OV_CLASS_STEP(OvSoundDevice), 3},  {OV_CLASS_STEP(OvMedia), 4},       {OV_CLASS_STEP(OvSound), 5},
-    {OV_CLASS_STEP(OvSampledSound), 6}, {OV_CLASS_STEP(OvVideo), 7},       {OV_CLASS_STEP(OvCodecs::OvWAVCodec), 8},
+    {OV_CLASS_STEP(OvSoundNode)},
+    {OV_CLASS_STEP(OvSourceSound), 1},
+    {OV_CLASS_STEP(OvAudioClipSourceSound), 2},
+    {OV_CLASS_STEP(OvSoundDevice), 3},
+    {OV_CLASS_STEP(OvMedia), 4},
+    {OV_CLASS_STEP(OvSound), 5},
+    {OV_CLASS_STEP(OvSampledSound), 6},
+    {OV_CLASS_STEP(OvVideo), 7},
+    {"OvCodecs::OvWAVCodec", &OvScene::Codecs::OvWAVCodec::initializeClass, &OvScene::Codecs::OvWAVCodec::finalizeClass,
+     8},
 };
 
 OvStartupTable& sceneLibraryTable()

@@ -41,14 +41,14 @@ void BM_StartAndStopTheLibraries(benchmark::State& state)
   double resident = 0.0;
   for (auto _ : state) {
     registerTheLibraries();
-    Ov::initialize();
+    OvFoundation::Engine::initialize();
     const bool started = OvScene::OvSceneLibrary::isInitialized() &&
                          OvFoundation::OvType::getType("OvShapeNode") != nullptr &&
                          OvFoundation::OvType::getType("OvShader") != nullptr;
     state.PauseTiming();
     resident = residentBytes();
     state.ResumeTiming();
-    Ov::finalize();
+    OvFoundation::Engine::finalize();
     if (!started) {
       state.SkipWithError("the libraries did not start");
       break;

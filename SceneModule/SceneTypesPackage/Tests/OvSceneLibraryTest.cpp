@@ -64,9 +64,9 @@ TEST(OvSceneLibraryTest, RegistersAfterTheFoundationAndStartsOnce)
   OvSceneLibrary::registerModule();
 
   EXPECT_FALSE(OvSceneLibrary::isInitialized());
-  Ov::initialize();
+  OvFoundation::Engine::initialize();
   EXPECT_TRUE(OvSceneLibrary::isInitialized());
-  Ov::finalize();
+  OvFoundation::Engine::finalize();
   EXPECT_FALSE(OvSceneLibrary::isInitialized());
 }
 
@@ -132,9 +132,9 @@ int checkARestart()
 // end before it.
 int restartTheSceneLibrary()
 {
-  Ov::initialize();
+  OvFoundation::Engine::initialize();
   const int failures = checkARestart();
-  Ov::finalize();
+  OvFoundation::Engine::finalize();
   return failures;
 }
 
@@ -153,7 +153,7 @@ namespace {
 // worked and gave the pixels back.
 bool roundTripABitmap()
 {
-  OvCodecs::OvImageCodecs* codec = OvCodecs::OvImageCodecs::get();
+  OvGraphics::Codecs::OvImageCodecs* codec = OvGraphics::Codecs::OvImageCodecs::get();
   if (codec == nullptr)
     return false;
   OvGraphics::OvImage* image =
@@ -183,7 +183,7 @@ bool roundTripABitmap()
 int checkLoadedOnFirstUse(bool (*use)(), std::initializer_list<const char*> before,
                           std::initializer_list<const char*> after)
 {
-  Ov::initialize();
+  OvFoundation::Engine::initialize();
   int failures = 0;
   for (const char* library : before)
     if (OvFoundation::Testing::isLibraryLoaded(library))
@@ -202,7 +202,7 @@ int checkLoadedOnFirstUse(bool (*use)(), std::initializer_list<const char*> befo
   if (!reports.take().empty())
     failures |= 8;
   reports.uninstall();
-  Ov::finalize();
+  OvFoundation::Engine::finalize();
   return failures;
 }
 
@@ -251,11 +251,11 @@ bool matchAnExpression()
 // A square with a square hole, tessellated by GLU: eight triangles.
 bool tessellateASquareWithAHole()
 {
-  OvFoundation::OvTessTriangulator triangulator;
+  OvGraphics::OvTessTriangulator triangulator;
   using Point = OvFoundation::OvVec3<double>;
   triangulator.addContour({Point(0, 0, 0), Point(4, 0, 0), Point(4, 4, 0), Point(0, 4, 0)});
   triangulator.addContour({Point(1, 1, 0), Point(1, 3, 0), Point(3, 3, 0), Point(3, 1, 0)});
-  return triangulator.triangulate(OvFoundation::OvTessTriangulator::eWindingOdd, nullptr, false, false) &&
+  return triangulator.triangulate(OvGraphics::OvTessTriangulator::eWindingOdd, nullptr, false, false) &&
          triangulator.getOutputIndices().size() == 8 * 3;
 }
 
@@ -295,7 +295,7 @@ bool openTheSoundOutput()
 // The installed file of a family the test fonts hold.
 bool lookUpAnInstalledFont()
 {
-  return !OvCodecs::findInstalledFontFile("DejaVu Sans", false, false).empty();
+  return !OvGraphics::Codecs::findInstalledFontFile("DejaVu Sans", false, false).empty();
 }
 
 } // namespace
@@ -370,7 +370,7 @@ namespace {
 // The first use of the extension record: the GPU read it waited for has filled it.
 bool readTheOpenGLVersion()
 {
-  return OvOpenGL::getVersion() > 0.0f;
+  return OvGraphics::OpenGL::getVersion() > 0.0f;
 }
 
 } // namespace
@@ -395,7 +395,7 @@ namespace {
 int buildABoundedSceneWithoutTheDriver()
 {
   OvGraphics::OvGraphicsLibrary::setGPUInformationReadAtStart(false);
-  Ov::initialize();
+  OvFoundation::Engine::initialize();
   int failures = 0;
   OvScene::OvGroupNode* root = OvScene::OvGroupNode::create();
   for (unsigned i = 0; i < 1000; ++i) {
@@ -415,7 +415,7 @@ int buildABoundedSceneWithoutTheDriver()
   root->destroy();
   if (OvFoundation::Testing::isLibraryLoaded("_dri.so"))
     failures |= 1;
-  Ov::finalize();
+  OvFoundation::Engine::finalize();
   return failures;
 }
 
@@ -451,7 +451,7 @@ int checkTheDeviceLayerIsChosenOnFirstUse()
   OvGraphics::OvGraphicsLibrary::setGPUInformationReadAtStart(false);
   const int before = countOpenSockets();
   int failures = 0;
-  Ov::initialize();
+  OvFoundation::Engine::initialize();
   for (int round = 0; round < 3; ++round) {
     if (countOpenSockets() != before)
       failures |= 1;
@@ -467,7 +467,7 @@ int checkTheDeviceLayerIsChosenOnFirstUse()
   if (OvGraphics::OvGraphicsDevicePImp::getDefault() != nullptr ||
       OvGraphics::OvGraphicsDevicePImp::getNative() != nullptr)
     failures |= 4;
-  Ov::finalize();
+  OvFoundation::Engine::finalize();
   return failures;
 }
 
@@ -707,12 +707,12 @@ std::string firstDifference(const std::vector<std::string>& expected, const std:
 int checkTheGraphicsClassOrder()
 {
   OvGraphics::OvGraphicsLibrary::setClassStepObserver(&recordClassStep);
-  Ov::initialize();
+  OvFoundation::Engine::initialize();
   bool registered = true;
   for (const char* identifier : {"OvGraphicsViewStereoCameraState", "OvTextureSemanticField",
                                  "OvVertexAttributeSemanticField", "OvLightTypeField"})
     registered = registered && OvFieldManager::get().getHolderPtrTableFromIdentifier(identifier) != nullptr;
-  Ov::finalize();
+  OvFoundation::Engine::finalize();
   OvGraphics::OvGraphicsLibrary::setClassStepObserver(nullptr);
   struct OrderRow
   {
@@ -756,9 +756,9 @@ const OvStartWithoutFoundation cStartsWithoutFoundation[] = {
     {"TheRegistryWithoutTheFoundationModule",
      [] {
        OvModuleManager::get().unregisterModule("OvFoundation/OvFoundation");
-       Ov::initialize();
+       OvFoundation::Engine::initialize();
      },
-     &Ov::finalize},
+     &OvFoundation::Engine::finalize},
     {"TheLibrarysOwnFunctions", &OvSceneLibrary::initialize, &OvSceneLibrary::finalize},
 };
 
@@ -805,13 +805,13 @@ namespace {
 int clearTheBoardsAfterADeferredStart()
 {
   OvGraphics::OvGraphicsLibrary::setGPUInformationReadAtStart(false);
-  Ov::initialize();
+  OvFoundation::Engine::initialize();
   OvGraphics::OvGraphicsDeviceManager* manager = OvGraphics::OvGraphicsDeviceManager::get();
   int failures = 0;
   manager->clearGraphicsBoard();
   if (manager->getNbGraphicsBoard() != 0)
     failures |= 1;
-  if (OvOpenGL::getVersion() <= 0.0f)
+  if (OvGraphics::OpenGL::getVersion() <= 0.0f)
     failures |= 2;
   if (manager->getNbGraphicsBoard() != 0)
     failures |= 4;
@@ -819,7 +819,7 @@ int clearTheBoardsAfterADeferredStart()
   manager->enumerateGraphicsBoard();
   if (manager->getNbGraphicsBoard() != 1)
     failures |= 8;
-  Ov::finalize();
+  OvFoundation::Engine::finalize();
   return failures;
 }
 

@@ -57,7 +57,7 @@ void recordStep(const OvStartupTable& table, const OvStartupTable::OvStep& step,
 // 4 (a second start or stop walked again).
 int checkWalks(const char* table, const std::vector<std::string>& start, const std::vector<std::string>& stop)
 {
-  Ov::initialize();
+  OvFoundation::Engine::initialize();
   gWalk = OvWalk{table, {}, {}};
   OvStartupTable::setGlobalStepObserver(&recordStep);
   OvSceneLibrary::finalize();
@@ -82,7 +82,7 @@ int checkWalks(const char* table, const std::vector<std::string>& start, const s
         break;
       }
   }
-  Ov::finalize();
+  OvFoundation::Engine::finalize();
   return failures;
 }
 
@@ -317,7 +317,7 @@ template <class E> std::vector<std::string> valueNames(unsigned count)
 // field type or the switcher left), or 256 a report was made.
 int checkWhatTheStartLeaves()
 {
-  Ov::initialize();
+  OvFoundation::Engine::initialize();
   OvFoundation::Testing::OvReportCollector reports;
   reports.install(16);
   int failures = 0;
@@ -388,7 +388,7 @@ int checkWhatTheStartLeaves()
   if (!reports.take().empty())
     failures |= 256;
   reports.uninstall();
-  Ov::finalize();
+  OvFoundation::Engine::finalize();
   return failures;
 }
 

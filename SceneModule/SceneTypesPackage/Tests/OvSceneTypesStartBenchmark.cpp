@@ -53,7 +53,7 @@ void BM_SceneLibraryStartAndStop(benchmark::State& state)
   OvFoundation::OvFoundationLibrary::msRegistered = false;
   OvScene::OvSceneLibrary::msRegistered = false;
   OvScene::OvSceneLibrary::registerModule();
-  Ov::initialize();
+  OvFoundation::Engine::initialize();
   OvScene::OvSceneLibrary::finalize();
   bool sound = probesAre(false);
   for (auto _ : state) {
@@ -63,7 +63,7 @@ void BM_SceneLibraryStartAndStop(benchmark::State& state)
     sound = sound && started && probesAre(false);
   }
   OvScene::OvSceneLibrary::initialize();
-  Ov::finalize();
+  OvFoundation::Engine::finalize();
   if (!sound)
     state.SkipWithError("a scene type was missing after the start or left after the stop");
 }

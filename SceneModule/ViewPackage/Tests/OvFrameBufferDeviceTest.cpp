@@ -231,8 +231,8 @@ TEST_F(OvFrameBufferDeviceTest, AUserManagedTargetIsBoundByItsOwnName)
 TEST_F(OvFrameBufferDeviceTest, WithoutFramebufferObjectsNothingIsMadeAndAWarningSaysSo)
 {
   OvHeldFrameBuffer held(OvFrameBuffer::create(16, 16, 1, rgba(), nullptr, nullptr, true));
-  OvOpenGL::OvSupportedExtensions& extensions = OvOpenGL::editSupportedExtensions();
-  const OvOpenGL::OvSupportedExtensions saved = extensions;
+  OvGraphics::OpenGL::OvSupportedExtensions& extensions = OvGraphics::OpenGL::editSupportedExtensions();
+  const OvGraphics::OpenGL::OvSupportedExtensions saved = extensions;
   extensions.ARB_framebuffer_object = false;
   extensions.EXT_framebuffer_object = false;
   extensions.OpenGL30 = false;

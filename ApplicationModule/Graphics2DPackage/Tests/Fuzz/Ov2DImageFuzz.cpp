@@ -19,6 +19,7 @@
 #include <memory>
 
 using namespace OvGraphics;
+using namespace OvApplication;
 
 namespace {
 

@@ -25,6 +25,7 @@
 #include <vector>
 
 using namespace OvGraphics;
+using namespace OvApplication;
 
 namespace {
 
@@ -61,7 +62,7 @@ std::vector<Ov2DPathCommand> decode(const uint8_t* data, size_t size)
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
   static QCoreApplication application(*argc, *argv);
-  Ov::initialize();
+  OvFoundation::Engine::initialize();
   return 0;
 }
 

@@ -24,6 +24,7 @@
 #include <vector>
 
 using namespace OvGraphics;
+using namespace OvApplication;
 
 namespace {
 
@@ -66,7 +67,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
   // Never deleted: a destroyed application would leave Qt's font caches unreachable at exit.
   new QApplication(*argc, *argv);
-  Ov::initialize();
+  OvFoundation::Engine::initialize();
   Ov2DSvgImage::initializeClass();
   return 0;
 }

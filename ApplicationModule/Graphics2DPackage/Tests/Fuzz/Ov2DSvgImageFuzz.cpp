@@ -16,6 +16,7 @@
 #include <cstdint>
 
 using namespace OvGraphics;
+using namespace OvApplication;
 
 namespace {
 
@@ -26,8 +27,8 @@ QTemporaryDir* gFolder = nullptr;
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
   OvFuzzing::startGuiApplication(argc, argv);
-  Ov::initialize();
-  OvGraphics::Ov2DSvgImage::initializeClass();
+  OvFoundation::Engine::initialize();
+  OvApplication::Ov2DSvgImage::initializeClass();
   gFolder = OvFuzzing::newFolder();
   return 0;
 }

@@ -41,6 +41,7 @@
 #include <string>
 
 using namespace OvGraphics;
+using namespace OvApplication;
 using OvFuzzing::require;
 
 namespace {
@@ -184,7 +185,7 @@ void renderAndCheck(Ov2DSvgImage* node, const std::string& text, const QColor& t
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
   OvFuzzing::startGuiApplication(argc, argv);
-  Ov::initialize();
+  OvFoundation::Engine::initialize();
   Ov2DSvgImage::initializeClass();
   gFolder = OvFuzzing::newFolder();
   OvFuzzing::keepReports(gReports, gHandler);

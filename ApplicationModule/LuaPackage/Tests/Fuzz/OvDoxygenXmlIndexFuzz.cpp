@@ -39,7 +39,7 @@ void writeFuzzFile(const QString& name, const char* data, size_t size)
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
   static QCoreApplication application(*argc, *argv);
-  Ov::initialize();
+  OvFoundation::Engine::initialize();
   fuzzRepository();
   // The "Loaded: " lines of merged bases are not wanted in the fuzzer's log.
   std::cout.setstate(std::ios_base::badbit);

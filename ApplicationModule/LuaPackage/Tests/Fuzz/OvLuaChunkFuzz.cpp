@@ -26,7 +26,7 @@ using namespace OvLuaFuzzLimits;
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
   static QCoreApplication application(*argc, *argv);
-  Ov::initialize();
+  OvFoundation::Engine::initialize();
   OvScriptEngine::setPrintCallback(&discard);
   return 0;
 }

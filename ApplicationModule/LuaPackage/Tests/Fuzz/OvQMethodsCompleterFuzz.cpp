@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
   OvFuzzing::chooseOffscreenPlatform();
   OvFuzzing::startWidgetApplication(argc, argv);
-  Ov::initialize();
+  OvFoundation::Engine::initialize();
   OvScriptEngine::setPrintCallback(&discard);
   OvFuzzing::keepReports(gReports, gHandler);
   OvScriptEngine::get().executeChunk("aidList = { alpha = 1, beta = function() end, inner = { gamma = 'g' } } "

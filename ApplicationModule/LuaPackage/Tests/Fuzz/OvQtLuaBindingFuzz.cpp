@@ -178,7 +178,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
   QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, gFolder->filePath(QStringLiteral("settings")));
   gsCurrentFolder = new QString(QDir::currentPath());
   OvQtLuaBinding::setDataPath(gFolder->path().toStdString());
-  Ov::initialize();
+  OvFoundation::Engine::initialize();
   OvScriptEngine::setPrintCallback(&discard);
   OvFuzzing::keepReports(gReports, gHandler);
   qInstallMessageHandler(&discardMessage);

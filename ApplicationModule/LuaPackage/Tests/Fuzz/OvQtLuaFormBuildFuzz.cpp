@@ -247,7 +247,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
   OvFuzzing::chooseOffscreenPlatform();
   OvFuzzing::startWidgetApplication(argc, argv);
-  Ov::initialize();
+  OvFoundation::Engine::initialize();
   gFolder = OvFuzzing::newFolder();
   QCoreApplication::setLibraryPaths({OvFuzzing::pluginFolderWithoutDesigner(*gFolder)});
   QDir().mkpath(gFolder->filePath(QStringLiteral("forms/sub")));

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
   OvFuzzing::chooseOffscreenPlatform();
   OvFuzzing::startWidgetApplication(argc, argv);
-  Ov::initialize();
+  OvFoundation::Engine::initialize();
   gFolder = new QTemporaryDir;
   QCoreApplication::setLibraryPaths({OvFuzzing::pluginFolderWithoutDesigner(*gFolder)});
   OvFuzzing::keepReports(gReports, gHandler);

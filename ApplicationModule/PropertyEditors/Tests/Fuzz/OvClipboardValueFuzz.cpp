@@ -19,7 +19,7 @@
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
   static QCoreApplication application(*argc, *argv);
-  Ov::initialize();
+  OvFoundation::Engine::initialize();
   // Refusals are reported; the fuzzer needs no text of them.
   OvFoundation::OvException::setDefaultExceptionHandler(nullptr);
   return 0;

@@ -33,7 +33,7 @@ OvFuzzState* gsState = nullptr;
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
   static QCoreApplication application(*argc, *argv);
-  Ov::initialize();
+  OvFoundation::Engine::initialize();
   gsState = new OvFuzzState;
   gsState->templatePath = gsState->folder.filePath("style.qsst");
   gsState->outputPath = gsState->folder.filePath("style.qss");

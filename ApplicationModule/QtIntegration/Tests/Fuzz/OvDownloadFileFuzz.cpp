@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
   for (const char* name :
        {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY"})
     qunsetenv(name);
-  Ov::initialize();
+  OvFoundation::Engine::initialize();
   gReports = new std::stringbuf();
   gHandler = OvFoundation::OvExceptionHandler::create();
   gHandler->setOutputStream(gReports);

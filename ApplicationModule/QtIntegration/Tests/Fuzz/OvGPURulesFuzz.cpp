@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
   static QCoreApplication* application = new QCoreApplication(*argc, *argv);
   (void)application;
-  Ov::initialize();
+  OvFoundation::Engine::initialize();
   gFolder = new QTemporaryDir;
   return 0;
 }
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   OvApplicationSettingsManager::msGPUSkinningEnabled = false;
   QString error;
   QMap<QString, QString> information;
-  const bool read = OvGraphics::readSettings(path, &error, &information);
+  const bool read = OvApplication::readSettings(path, &error, &information);
   // A refused file says why and changes nothing; a read one hands back the four strings.
   if (!read) {
     require(!error.isEmpty());

@@ -62,8 +62,8 @@ public:
 private:
   OvImageFileInput()
   {
-    Ov::initialize();
-    OvCodecs::OvImageCodecs::setMaxPixelBytes(uint64_t(4) << 20);
+    OvFoundation::Engine::initialize();
+    OvGraphics::Codecs::OvImageCodecs::setMaxPixelBytes(uint64_t(4) << 20);
     mHandler = OvFoundation::OvExceptionHandler::create();
     mHandler->setOutputStream(&mReports);
     mHandler->setMaxNbExceptionsStored(1);

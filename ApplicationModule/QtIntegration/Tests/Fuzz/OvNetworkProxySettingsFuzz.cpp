@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
   // must not decide the outcome.
   for (const char* name : {"http_proxy", "HTTP_PROXY", "no_proxy", "NO_PROXY"})
     qunsetenv(name);
-  Ov::initialize();
+  OvFoundation::Engine::initialize();
   gReports = new std::stringbuf();
   gHandler = OvFoundation::OvExceptionHandler::create();
   gHandler->setOutputStream(gReports);

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
   static QCoreApplication* application = new QCoreApplication(*argc, *argv);
   (void)application;
-  Ov::initialize();
+  OvFoundation::Engine::initialize();
   gReports = new std::stringbuf();
   gHandler = OvFoundation::OvExceptionHandler::create();
   gHandler->setOutputStream(gReports);

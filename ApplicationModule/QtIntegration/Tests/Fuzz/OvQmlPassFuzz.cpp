@@ -133,7 +133,7 @@ OvScriptWatchdog* gWatchdog = nullptr;
 // The engine's warnings (a failing document gives a few) would only slow the run.
 void discardMessage(QtMsgType /*type*/, const QMessageLogContext& /*context*/, const QString& /*message*/) {}
 
-void frame(OvGraphics::OvQmlPass& pass)
+void frame(OvApplication::OvQmlPass& pass)
 {
   pass.preRender();
   pass.doRender();
@@ -164,13 +164,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
   // An engine of the input's own, deleted with everything it made before the input ends: the
   // engine's script heap is mapped memory, which the leak check does not search, so what only
   // that heap points to would read as leaked.
-  delete OvGraphics::OvQmlPass::getQmlEngine(false);
-  QQmlEngine* engine = OvGraphics::OvQmlPass::getQmlEngine(true);
+  delete OvApplication::OvQmlPass::getQmlEngine(false);
+  QQmlEngine* engine = OvApplication::OvQmlPass::getQmlEngine(true);
   static OvLocalOnlyFactory factory;
   engine->setNetworkAccessManagerFactory(&factory);
   engine->setOfflineStoragePath(gFolder->filePath(QStringLiteral("storage")));
   gWatchdog->start(engine);
-  OvGraphics::OvQmlPass* pass = OvGraphics::OvQmlPass::create();
+  OvApplication::OvQmlPass* pass = OvApplication::OvQmlPass::create();
   pass->setFboSize(QSize(32, 32));
   pass->setQml(path);
   frame(*pass);

@@ -21,9 +21,9 @@ inline QTemporaryDir* startQmlPass(int* argc, char*** argv)
   qputenv("QML_DISABLE_DISK_CACHE", "1");
   keepHomeIn(*folder);
   startWidgetApplication(argc, argv);
-  Ov::initialize();
-  if (OvGraphics::OvQmlPass::msType == nullptr)
-    OvGraphics::OvQmlPass::initializeClass();
+  OvFoundation::Engine::initialize();
+  if (OvApplication::OvQmlPass::msType == nullptr)
+    OvApplication::OvQmlPass::initializeClass();
   return folder;
 }
 

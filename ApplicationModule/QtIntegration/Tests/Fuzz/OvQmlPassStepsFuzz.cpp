@@ -98,7 +98,7 @@ void writeDocuments()
   }
 }
 
-void frame(OvGraphics::OvQmlPass& pass)
+void frame(OvApplication::OvQmlPass& pass)
 {
   pass.preRender();
   pass.doRender();
@@ -157,9 +157,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
   FuzzedDataProvider input(data, size);
   // An engine of the input's own, deleted with everything it made before the input ends.
-  delete OvGraphics::OvQmlPass::getQmlEngine(false);
-  QQmlEngine* engine = OvGraphics::OvQmlPass::getQmlEngine(true);
-  OvGraphics::OvQmlPass* pass = OvGraphics::OvQmlPass::create();
+  delete OvApplication::OvQmlPass::getQmlEngine(false);
+  QQmlEngine* engine = OvApplication::OvQmlPass::getQmlEngine(true);
+  OvApplication::OvQmlPass* pass = OvApplication::OvQmlPass::create();
   // The document last set, and whether frames have run since.
   int document = -1;
   int frames = 0;
@@ -234,7 +234,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     }
     default: {
       OvGraphics::OvGraphicsObject* copy = pass->clone();
-      OvGraphics::OvQmlPass* copied = OvGraphics::OvQmlPass::cast(copy);
+      OvApplication::OvQmlPass* copied = OvApplication::OvQmlPass::cast(copy);
       require(copied != nullptr && copied->getQuickItem() == nullptr && copied->getQmlComponent() == nullptr);
       copied->destroy(true);
       break;

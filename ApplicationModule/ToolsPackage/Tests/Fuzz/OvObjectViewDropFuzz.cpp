@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
   // Kept for the process: destroying it at exit, after Qt's own statics, would crash.
   new QApplication(*argc, *argv);
-  Ov::initialize();
+  OvFoundation::Engine::initialize();
   OvFoundation::OvException::setDefaultExceptionHandler(nullptr);
   OvViewNode::initializeType();
   gDropScene = new OvDropFuzzScene;

@@ -127,7 +127,7 @@ inline void wrapFactories(const std::vector<OvType*>& types, std::integer_sequen
 // the loader's own test classes before the factories are wrapped.
 inline void startFoundation(void (*registerTestClasses)())
 {
-  Ov::initialize();
+  OvFoundation::Engine::initialize();
   // The classes a document can name; each start is guarded, so those the library's own
   // initialisation already made are left as they are.
   OvType::initializeClass();

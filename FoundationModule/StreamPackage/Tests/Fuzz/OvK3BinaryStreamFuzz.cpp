@@ -122,7 +122,7 @@ private:
 
 bool startOnce()
 {
-  Ov::initialize();
+  OvFoundation::Engine::initialize();
   OvException::setDefaultExceptionHandler(new OvSilentHandler);
   OvObject::initializeClass();
   OvFieldManager::initializeClass();

@@ -102,7 +102,7 @@ int checkEveryTableRunsEachStepOnceEachWay()
   OvApplication::OvApplicationLibrary::registerModule();
 
   OvStartupTable::setGlobalStepObserver(&recordStep);
-  Ov::initialize();
+  OvFoundation::Engine::initialize();
   for (const LibraryFlag& library : cLibraryFlags)
     if (!library.isStarted())
       fault(std::string(library.name) + " not started");
@@ -115,7 +115,7 @@ int checkEveryTableRunsEachStepOnceEachWay()
     for (const auto& step : table.second)
       if (step.second.stops != 0)
         fault(table.first + " " + step.first + " stopped during the start");
-  Ov::finalize();
+  OvFoundation::Engine::finalize();
   OvStartupTable::setGlobalStepObserver(nullptr);
 
   for (const LibraryFlag& library : cLibraryFlags)

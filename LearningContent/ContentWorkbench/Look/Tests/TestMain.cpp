@@ -107,7 +107,7 @@ int main(int argc, char** argv)
 
   // The engine's reports are collected from the moment its exception classes exist: the
   // engine is started first (starts nest), the application's own start then loads the style.
-  Ov::initialize();
+  OvFoundation::Engine::initialize();
   OvFoundation::Testing::OvReportCollector reports;
   reports.install(1000);
   gReports = &reports;
@@ -130,7 +130,7 @@ int main(int argc, char** argv)
   }
   gReports = nullptr;
   reports.uninstall();
-  Ov::finalize();
+  OvFoundation::Engine::finalize();
   qInstallMessageHandler(nullptr);
   return result;
 }

@@ -17,8 +17,8 @@ int main(int argc, char** argv)
   Talvessa::Testing::TvsTestFrontendApplication application(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   // The tests write style-parameter files before the application starts the engine.
-  Ov::initialize();
+  OvFoundation::Engine::initialize();
   const int result = RUN_ALL_TESTS();
-  Ov::finalize();
+  OvFoundation::Engine::finalize();
   return result;
 }

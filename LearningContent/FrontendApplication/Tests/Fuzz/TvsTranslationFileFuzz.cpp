@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
   // Never deleted: the application lives as long as the process.
   new QCoreApplication(*argc, *argv);
-  Ov::initialize();
+  OvFoundation::Engine::initialize();
   gFolder = OvFuzzing::newFolder();
   OvFuzzing::keepReports(gReports, gHandler);
   return 0;

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
   static std::stringbuf reports;
   static OvFoundation::OvExceptionHandler* const handler = [] {
-    Ov::initialize();
+    OvFoundation::Engine::initialize();
     OvFoundation::OvExceptionHandler* made = OvFoundation::OvExceptionHandler::create();
     made->setOutputStream(&reports);
     return made;

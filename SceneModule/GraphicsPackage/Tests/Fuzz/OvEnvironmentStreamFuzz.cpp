@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
   static bool initialized = false;
   if (!initialized) {
-    Ov::initialize();
+    OvFoundation::Engine::initialize();
     initialized = true;
   }
   std::stringbuf buffer(std::string(reinterpret_cast<const char*>(data), size), std::ios_base::in);

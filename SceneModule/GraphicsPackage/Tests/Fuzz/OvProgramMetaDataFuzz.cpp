@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
   static OvGraphics::OvGraphicsDevice* device = nullptr;
   if (device == nullptr) {
-    Ov::initialize();
+    OvFoundation::Engine::initialize();
     // Never initialised: defines take nothing from the device.
     device = OvGraphics::OvGraphicsDevice::createTemporaryDevice();
   }

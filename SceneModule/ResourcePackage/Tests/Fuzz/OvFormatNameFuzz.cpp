@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
   static bool initialized = false;
   if (!initialized) {
-    Ov::initialize();
+    OvFoundation::Engine::initialize();
     initialized = true;
   }
   const std::string name(reinterpret_cast<const char*>(data), size > 256 ? 256 : size);

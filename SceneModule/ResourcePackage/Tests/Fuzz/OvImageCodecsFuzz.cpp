@@ -25,7 +25,7 @@ void check(const OvGraphics::OvImage& image)
 {
   if (image.getData() == nullptr || image.getDataBuffer()->getSize() < image.getSize())
     __builtin_trap();
-  FIBITMAP* bitmap = OvCodecs::OvImageCodecs::get()->createFIBitmap(&image);
+  FIBITMAP* bitmap = OvGraphics::Codecs::OvImageCodecs::get()->createFIBitmap(&image);
   if (bitmap == nullptr)
     return;
   if (FreeImage_GetWidth(bitmap) != image.getWidth())
@@ -39,12 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
   static bool initialized = false;
   if (!initialized) {
-    Ov::initialize();
+    OvFoundation::Engine::initialize();
     // Small images only: the fuzzer looks for faults, not for memory. A header of a few bytes
     // can declare the largest image allowed, which the checks below then walk pixel by
     // pixel: 4 MB keeps such an input near half a second with the sanitizers, well inside
     // the time-out even on a loaded machine (16 MB took 2 s alone and 37 s at a load of 20).
-    OvCodecs::OvImageCodecs::setMaxPixelBytes(uint64_t(4) << 20);
+    OvGraphics::Codecs::OvImageCodecs::setMaxPixelBytes(uint64_t(4) << 20);
     initialized = true;
   }
   if (size < 2)
@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     options->useTransparentColor = true;
     options->transparentColorTolerance = mode >> 2;
   }
-  OvFoundation::OvObject* object = OvCodecs::OvImageCodecs::get()->loadFromBuffer(
+  OvFoundation::OvObject* object = OvGraphics::Codecs::OvImageCodecs::get()->loadFromBuffer(
       data + 2, unsigned(size - 2), OvFoundation::OvCodec::OvLoadAttribute(options.editPointer()));
   if (object == nullptr)
     return 0;

@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
   static bool initialized = false;
   if (!initialized) {
-    Ov::initialize();
+    OvFoundation::Engine::initialize();
     char pattern[] = "/tmp/ov-ki-fuzz-XXXXXX";
     if (mkdtemp(pattern) == nullptr)
       std::abort();

@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
   static bool initialized = false;
   if (!initialized) {
-    Ov::initialize();
+    OvFoundation::Engine::initialize();
     initialized = true;
   }
   const std::vector<std::string> lines = splitLines(std::string(reinterpret_cast<const char*>(data), size));

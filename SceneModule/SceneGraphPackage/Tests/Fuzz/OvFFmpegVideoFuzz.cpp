@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
   static std::string path;
   if (path.empty()) {
     setenv("ALSOFT_DRIVERS", "null", 1);
-    Ov::initialize();
+    OvFoundation::Engine::initialize();
     av_log_set_level(AV_LOG_QUIET);
     path = "/tmp/OvFFmpegVideoFuzz-" + std::to_string(getpid()) + ".avi";
   }

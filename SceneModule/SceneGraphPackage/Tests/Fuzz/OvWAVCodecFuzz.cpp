@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
   static std::string path;
   if (path.empty()) {
     setenv("ALSOFT_DRIVERS", "null", 1);
-    Ov::initialize();
+    OvFoundation::Engine::initialize();
     path = "/tmp/OvWAVCodecFuzz-" + std::to_string(getpid()) + ".wav";
   }
   FILE* file = std::fopen(path.c_str(), "wb");
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     std::fwrite(data, 1, size, file);
   std::fclose(file);
 
-  OvCodecs::OvWAVCodec* codec = OvCodecs::OvWAVCodec::getInstance();
+  OvScene::Codecs::OvWAVCodec* codec = OvScene::Codecs::OvWAVCodec::getInstance();
   const bool streamed = size > 0 && (data[0] & 1) != 0;
   codec->editConfigurationFieldSet().setValue("UseDtDSound", OvFoundation::OvField(streamed));
   codec->editConfigurationFieldSet().setValue("DtDSoundMinSize", OvFoundation::OvField(int(1024)));

@@ -22,7 +22,7 @@ namespace OvFuzzing {
 
 inline void startEngine()
 {
-  static const bool initialized = (Ov::initialize(), true);
+  static const bool initialized = (OvFoundation::Engine::initialize(), true);
   (void)initialized;
 }
 

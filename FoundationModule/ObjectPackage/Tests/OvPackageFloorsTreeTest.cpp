@@ -122,7 +122,9 @@ TEST(OvPackageFloorsTreeTest, NoLibraryHasACycleAmongItsPackages)
   const IncludeGraph& graph = getIncludeGraph();
   ASSERT_FALSE(graph.empty()) << "no include between packages found under " << OV_SOURCE_ROOT;
   std::vector<std::string> cycles;
-  for (const auto& [library, edges] : graph) {
+  for (const auto& libraryEdges : graph) {
+    const std::string& library = libraryEdges.first;
+    const auto& edges = libraryEdges.second;
     // Depth-first search; an edge back to a package on the current path closes a cycle.
     std::map<std::string, int> state; // 1 on the path, 2 done
     std::vector<std::string> path;

@@ -1,4 +1,5 @@
 #include "ResourcePackage/OvIndexBuffer.h"
+#include "ObjectPackage/OvAssert.h"
 
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
 #include "ObjectPackage/OvClassRegistration.h"
@@ -231,6 +232,8 @@ bool OvIndexBuffer::insertIndices(uint32_t position, const void* bytes, uint32_t
 {
   if (count == 0)
     return true;
+  OV_ASSERT(bytes != nullptr && position <= mNbRecords,
+            "OvIndexBuffer::insertIndices: the indices must be given and the position at most the count");
   if (bytes == nullptr || position > mNbRecords) {
     report("insertIndices()", "Failed - Indices out of range.");
     return false;
@@ -254,6 +257,7 @@ bool OvIndexBuffer::removeIndex(uint32_t position)
 
 bool OvIndexBuffer::removeIndices(uint32_t first, uint32_t last)
 {
+  OV_ASSERT(first <= last && last < mNbRecords, "OvIndexBuffer::removeIndices: the range must lie below the count");
   if (first > last || last >= mNbRecords || getRecordData() == nullptr) {
     report("removeIndices()", "Failed - Indices out of range.");
     return false;
@@ -266,6 +270,7 @@ bool OvIndexBuffer::removeIndices(uint32_t first, uint32_t last)
 
 bool OvIndexBuffer::setIndex(uint32_t position, uint32_t value)
 {
+  OV_ASSERT(position < mNbRecords, "OvIndexBuffer::setIndex: the position must be below the count");
   if (position >= mNbRecords || !mDataBuffer || mDataBuffer->getData() == nullptr) {
     report("setIndex()", "Failed - Index out of range.");
     return false;
@@ -279,6 +284,8 @@ bool OvIndexBuffer::setIndices(uint32_t position, const void* bytes, uint32_t co
 {
   if (count == 0)
     return true;
+  OV_ASSERT(bytes != nullptr && static_cast<uint64_t>(position) + count <= mNbRecords,
+            "OvIndexBuffer::setIndices: the indices must be given and end at most at the count");
   if (bytes == nullptr || static_cast<uint64_t>(position) + count > mNbRecords || !mDataBuffer ||
       mDataBuffer->getData() == nullptr) {
     report("setIndices()", "Failed - Indices out of range.");

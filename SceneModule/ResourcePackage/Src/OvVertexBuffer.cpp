@@ -1,4 +1,5 @@
 #include "ResourcePackage/OvVertexBuffer.h"
+#include "ObjectPackage/OvAssert.h"
 
 #include "GraphicsPackage/OvDeviceObjectManager.h"
 #include "ObjectPackage/OvClassRegistration.h"
@@ -247,6 +248,8 @@ bool OvVertexBuffer::setVertices(uint32_t first, const void* bytes, uint32_t cou
 {
   if (count == 0)
     return true;
+  OV_ASSERT(bytes != nullptr && static_cast<uint64_t>(first) + count <= mNbRecords,
+            "OvVertexBuffer::setVertices: the vertices must be given and end at most at the count");
   if (bytes == nullptr || static_cast<uint64_t>(first) + count > mNbRecords || !mDataBuffer ||
       mDataBuffer->getData() == nullptr) {
     report("setVertices()", "Failed - Vertices out of range.");
@@ -297,6 +300,8 @@ bool OvVertexBuffer::insertVertices(uint32_t index, const void* bytes, uint32_t 
 {
   if (count == 0)
     return true;
+  OV_ASSERT(bytes != nullptr && index <= mNbRecords,
+            "OvVertexBuffer::insertVertices: the vertices must be given and the position at most the count");
   if (bytes == nullptr || index > mNbRecords) {
     report("insertVertices()", "Failed - Vertices out of range.");
     return false;
@@ -320,6 +325,7 @@ bool OvVertexBuffer::removeVertex(uint32_t index)
 
 bool OvVertexBuffer::removeVertices(uint32_t first, uint32_t last)
 {
+  OV_ASSERT(first <= last && last < mNbRecords, "OvVertexBuffer::removeVertices: the range must lie below the count");
   if (first > last || last >= mNbRecords) {
     report("removeVertices()", "Failed - Vertices out of range.");
     return false;

@@ -60,7 +60,6 @@ const std::vector<OvBoundaryFile>& getBoundaryFiles()
       {"SceneModule/SceneGraphPackage/Src/OvCacheGroupNode.cpp", 1, "cache data handed over raw"},
       {"SceneModule/SceneGraphPackage/Src/OvNodeRendererContext.cpp", 1, "the pipe manager's count of a pipe"},
       {"SceneModule/SceneGraphPackage/Src/OvSceneNode.cpp", 3, "the passes exposed as a raw list"},
-      {"SceneModule/ScenePassPackage/Src/OvShapeNode.cpp", 2, "the command's references held until it is made"},
       {"ApplicationModule/LuaPackage/Src/OvLuaBinder.cpp", 2, "Lua userdata released by its collector"},
       {"ApplicationModule/LuaPackage/Src/OvScriptEngine.cpp", 2, "Lua userdata released by its collector"},
       {"ApplicationModule/ToolsPackage/Src/OvQGraphicsPipeEditor.cpp", 1, "the pipe manager's count of a pipe"},
@@ -70,8 +69,8 @@ const std::vector<OvBoundaryFile>& getBoundaryFiles()
 
 // The most hand calls the library makes, and the most files that make them: a new boundary
 // takes the place of one given up.
-const unsigned cMaxBoundaryCalls = 34;
-const size_t cMaxBoundaryFiles = 17;
+const unsigned cMaxBoundaryCalls = 32;
+const size_t cMaxBoundaryFiles = 16;
 
 // How many lines above a call its "boundary" comment may stand (a comment may head a block).
 const long cCommentReach = 8;

@@ -23,6 +23,9 @@ if [ -z "${OV_SANITIZE_DYNAMIC_TYPES:-}" ] && [ "$(nproc)" -lt 4 ]; then
 fi
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" --preset "$preset" -DOV_SANITIZE_DYNAMIC_TYPES="$dynamic_types"
+elif ! grep -q '^OV_ASSERTIONS:BOOL=ON$' "$build/CMakeCache.txt"; then
+  # A folder configured before the preset kept the assertions (OV_ASSERTIONS) gets them.
+  cmake -S "$root" -B "$build" -DOV_ASSERTIONS=ON
 fi
 if [ "${1:-}" = --configure ]; then
   exit 0

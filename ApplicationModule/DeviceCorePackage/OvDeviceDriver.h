@@ -4,6 +4,8 @@
 #include "OvApplicationExport.h"
 
 #include "StreamPackage/OvFieldSet.h"
+#include "ObjectPackage/OvAssert.h"
+#include "ObjectPackage/OvRCPointer.h"
 
 #include <string>
 #include <vector>
@@ -47,9 +49,17 @@ public:
   void setNameDeviceDriver(const std::string& name) { mName = name; }
 
   unsigned getNbDevices() const { return static_cast<unsigned>(mDevices.size()); }
-  // The index must be below getNbDevices().
-  OvDevice* editDevice(unsigned index) const { return mDevices[index].mDevice; }
-  const OvDevice* getDevice(unsigned index) const { return mDevices[index].mDevice; }
+  // The index must be below getNbDevices() (asserted).
+  OvDevice* editDevice(unsigned index) const
+  {
+    OV_ASSERT(index < mDevices.size(), "OvDeviceDriver::editDevice: the index must be below the count");
+    return mDevices[index].getDevice();
+  }
+  const OvDevice* getDevice(unsigned index) const
+  {
+    OV_ASSERT(index < mDevices.size(), "OvDeviceDriver::getDevice: the index must be below the count");
+    return mDevices[index].getDevice();
+  }
 
 protected:
   virtual ~OvDeviceDriver();
@@ -67,12 +77,15 @@ protected:
   virtual void destroyAllDevices();
 
 private:
+  // The driver's references to a listed device: one counting pointer per registration.
   struct OvRegisteredDevice
   {
-    OvDevice* mDevice;
-    unsigned mRegistrations;
+    OvDevice* getDevice() const { return mRegistrations.front().editPointer(); }
+    std::vector<OvFoundation::OvRCPointer<OvDevice>> mRegistrations;
   };
   std::vector<OvRegisteredDevice>::iterator findDevice(const OvDevice* device);
+  // unregisterDevice, with the last registration's reference moved into `last` when it ends.
+  bool takeRegistration(OvDevice* device, OvFoundation::OvRCPointer<OvDevice>& last);
 
   OvFoundation::OvFieldSet mCompatibleConfigurationFields;
   std::string mName;

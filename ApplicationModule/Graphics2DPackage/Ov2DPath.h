@@ -2,6 +2,7 @@
 
 #include "ObjectPackage/OvClassRegistration.h"
 #include "Graphics2DPackage/Ov2DNode.h"
+#include "ObjectPackage/OvAssert.h"
 
 #include <QtGlobal>
 
@@ -58,7 +59,7 @@ public:
   unsigned getNbCoordinates() const { return static_cast<unsigned>(mCoordinates.size()); }
   double getCoordinate(unsigned index) const
   {
-    Q_ASSERT_X(index < mCoordinates.size(), "Ov2DPathCommand::getCoordinate", "index out of range");
+    OV_ASSERT(index < mCoordinates.size(), "Ov2DPathCommand::getCoordinate: the index must be below the count");
     return index < mCoordinates.size() ? mCoordinates[index] : 0.0;
   }
   void setCoordinate(unsigned index, double value);
@@ -66,7 +67,7 @@ public:
   unsigned getNbPoints() const { return getNbCoordinates() / 2; }
   OvFoundation::OvVec2<double> getPoint(unsigned index) const
   {
-    Q_ASSERT_X(index < getNbPoints(), "Ov2DPathCommand::getPoint", "index out of range");
+    OV_ASSERT(index < getNbPoints(), "Ov2DPathCommand::getPoint: the index must be below the count");
     if (index >= getNbPoints())
       return OvFoundation::OvVec2<double>(0.0, 0.0);
     return OvFoundation::OvVec2<double>(mCoordinates[2 * size_t(index)], mCoordinates[2 * size_t(index) + 1]);

@@ -4,6 +4,7 @@
 #include "InputPackage/OvDeviceButtonChannel.h"
 #include "InputPackage/OvDeviceOrientationChannel.h"
 #include "OvApplicationExport.h"
+#include "ObjectPackage/OvAssert.h"
 
 #include "ObjectPackage/OvReferenceCounted.h"
 #include "SystemPackage/OvTask.h"
@@ -34,35 +35,60 @@ public:
   unsigned getNbAxis() const { return static_cast<unsigned>(mAxes.size()); }
   unsigned getNbButtons() const { return static_cast<unsigned>(mButtons.size()); }
   unsigned getNbOrientations() const { return static_cast<unsigned>(mOrientations.size()); }
-  // The index must be below the count of its kind.
-  const OvDeviceAxisChannel& getAxis(unsigned index) const { return mAxes[index]; }
-  OvDeviceAxisChannel& editAxis(unsigned index) { return mAxes[index]; }
-  const OvDeviceButtonChannel& getButton(unsigned index) const { return mButtons[index]; }
-  OvDeviceButtonChannel& editButton(unsigned index) { return mButtons[index]; }
-  const OvDeviceOrientationChannel& getOrientation(unsigned index) const { return mOrientations[index]; }
-  OvDeviceOrientationChannel& editOrientation(unsigned index) { return mOrientations[index]; }
+  // The index must be below the count of its kind (asserted).
+  const OvDeviceAxisChannel& getAxis(unsigned index) const
+  {
+    OV_ASSERT(index < mAxes.size(), "OvDevice::getAxis: the index must be below the count");
+    return mAxes[index];
+  }
+  OvDeviceAxisChannel& editAxis(unsigned index)
+  {
+    OV_ASSERT(index < mAxes.size(), "OvDevice::editAxis: the index must be below the count");
+    return mAxes[index];
+  }
+  const OvDeviceButtonChannel& getButton(unsigned index) const
+  {
+    OV_ASSERT(index < mButtons.size(), "OvDevice::getButton: the index must be below the count");
+    return mButtons[index];
+  }
+  OvDeviceButtonChannel& editButton(unsigned index)
+  {
+    OV_ASSERT(index < mButtons.size(), "OvDevice::editButton: the index must be below the count");
+    return mButtons[index];
+  }
+  const OvDeviceOrientationChannel& getOrientation(unsigned index) const
+  {
+    OV_ASSERT(index < mOrientations.size(), "OvDevice::getOrientation: the index must be below the count");
+    return mOrientations[index];
+  }
+  OvDeviceOrientationChannel& editOrientation(unsigned index)
+  {
+    OV_ASSERT(index < mOrientations.size(), "OvDevice::editOrientation: the index must be below the count");
+    return mOrientations[index];
+  }
 
 protected:
   void setName(const std::string& name) { mName = name; }
   // Makes the channels, once, before any is handed out (they must not move afterwards).
   void setNbChannels(unsigned axes, unsigned buttons, unsigned orientations);
 
-  void setAxisName(unsigned index, const std::string& name) { mAxes[index].setName(name); }
-  void setAxisAccessMode(unsigned index, OvFoundation::OvAccessMode mode) { mAxes[index].setAccessMode(mode); }
-  void setAxisValue(unsigned index, float value) { mAxes[index].setDeviceValue(value); }
-  void setAxisDeltaValue(unsigned index, float delta) { mAxes[index].setDeltaValue(delta); }
-  void setAxisAbsoluteValue(unsigned index, float value) { mAxes[index].setAbsoluteValue(value); }
-  void setButtonName(unsigned index, const std::string& name) { mButtons[index].setName(name); }
-  void setButtonAccessMode(unsigned index, OvFoundation::OvAccessMode mode) { mButtons[index].setAccessMode(mode); }
-  void setButtonValue(unsigned index, unsigned char value) { mButtons[index].setDeviceValue(value); }
-  void setOrientationName(unsigned index, const std::string& name) { mOrientations[index].setName(name); }
+  // The index must be below the count of its kind (asserted through the edit accessors).
+  void setAxisName(unsigned index, const std::string& name) { editAxis(index).setName(name); }
+  void setAxisAccessMode(unsigned index, OvFoundation::OvAccessMode mode) { editAxis(index).setAccessMode(mode); }
+  void setAxisValue(unsigned index, float value) { editAxis(index).setDeviceValue(value); }
+  void setAxisDeltaValue(unsigned index, float delta) { editAxis(index).setDeltaValue(delta); }
+  void setAxisAbsoluteValue(unsigned index, float value) { editAxis(index).setAbsoluteValue(value); }
+  void setButtonName(unsigned index, const std::string& name) { editButton(index).setName(name); }
+  void setButtonAccessMode(unsigned index, OvFoundation::OvAccessMode mode) { editButton(index).setAccessMode(mode); }
+  void setButtonValue(unsigned index, unsigned char value) { editButton(index).setDeviceValue(value); }
+  void setOrientationName(unsigned index, const std::string& name) { editOrientation(index).setName(name); }
   void setOrientationAccessMode(unsigned index, OvFoundation::OvAccessMode mode)
   {
-    mOrientations[index].setAccessMode(mode);
+    editOrientation(index).setAccessMode(mode);
   }
   void setOrientationValue(unsigned index, const OvFoundation::OvQuat<float>& rotation)
   {
-    mOrientations[index].setDeviceValue(rotation);
+    editOrientation(index).setDeviceValue(rotation);
   }
 
 private:

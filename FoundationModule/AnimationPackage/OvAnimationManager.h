@@ -4,6 +4,7 @@
 #include "OvFoundationExport.h"
 #include "ObjectPackage/OvObject.h"
 #include "SystemPackage/OvTask.h"
+#include "ObjectPackage/OvAssert.h"
 
 #include <utility>
 #include <vector>
@@ -41,27 +42,39 @@ public:
   void setAnimations(const OvAnimationList& animations);
   // Appends one entry per sequence; the entries already registered stay.
   void setAnimations(const std::vector<OvSequence*>& sequences, const OvTimeSource* source);
-  // The index must be below getNbAnimations().
+  // The index must be below getNbAnimations() (asserted).
   void removeAnimation(unsigned index);
   // Removes every entry of the sequence, so that none is left pointing to it once its owner
   // drops it.
   void removeAnimation(const OvSequence* sequence);
   void removeAllAnimations();
-  // The index must be below getNbAnimations().
+  // The index must be below getNbAnimations() (asserted).
   void setTimeSource(unsigned index, const OvTimeSource* source);
   // Every entry of the sequence.
   void setTimeSource(const OvSequence* sequence, const OvTimeSource* source);
-  // The index must be below getNbAnimations().
+  // The index must be below getNbAnimations() (asserted).
   void setAnimation(const OvAnimation& animation, unsigned index);
   void setSequence(OvSequence* sequence, unsigned index);
 
-  // ---- Queries; an index must be below getNbAnimations().
+  // ---- Queries; an index must be below getNbAnimations() (asserted, as in the setters above).
   bool contain(const OvSequence* sequence) const;
   unsigned getNbAnimations() const { return static_cast<unsigned>(mAnimations.size()); }
-  OvAnimation getAnimation(unsigned index) const { return mAnimations[index]; }
+  OvAnimation getAnimation(unsigned index) const
+  {
+    OV_ASSERT(index < mAnimations.size(), "OvAnimationManager::getAnimation: the index must be below the count");
+    return mAnimations[index];
+  }
   const OvAnimationList& getAnimations() const { return mAnimations; }
-  const OvSequence* getSequence(unsigned index) const { return mAnimations[index].first; }
-  OvSequence* editSequence(unsigned index) { return mAnimations[index].first; }
+  const OvSequence* getSequence(unsigned index) const
+  {
+    OV_ASSERT(index < mAnimations.size(), "OvAnimationManager::getSequence: the index must be below the count");
+    return mAnimations[index].first;
+  }
+  OvSequence* editSequence(unsigned index)
+  {
+    OV_ASSERT(index < mAnimations.size(), "OvAnimationManager::editSequence: the index must be below the count");
+    return mAnimations[index].first;
+  }
 
   // ---- Playing.
   // Enables the task, then starts every sequence in list order.

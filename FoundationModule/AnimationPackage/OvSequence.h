@@ -4,6 +4,7 @@
 #include "OvFoundationExport.h"
 #include "ObjectPackage/OvDestroyingPointer.h"
 #include "ObjectPackage/OvObject.h"
+#include "ObjectPackage/OvAssert.h"
 
 #include <cstdint>
 #include <vector>
@@ -47,10 +48,18 @@ public:
   // Null for an object of another class.
   static OvSequence* cast(OvObject* object);
 
-  // ---- Controllers. The index given to get, edit and set must be below the count.
+  // ---- Controllers. The index given to get, edit and set must be below the count (asserted).
   unsigned getNbControllers() const { return static_cast<unsigned>(mControllers.size()); }
-  const OvController* getController(unsigned index) const { return mControllers[index].get(); }
-  OvController* editController(unsigned index) { return mControllers[index].get(); }
+  const OvController* getController(unsigned index) const
+  {
+    OV_ASSERT(index < mControllers.size(), "OvSequence::getController: the index must be below the count");
+    return mControllers[index].get();
+  }
+  OvController* editController(unsigned index)
+  {
+    OV_ASSERT(index < mControllers.size(), "OvSequence::editController: the index must be below the count");
+    return mControllers[index].get();
+  }
   // The replaced controller is neither destroyed nor returned; the duration stays.
   void setController(OvController* controller, unsigned index);
   // Takes ownership; before `index`, or appended when `index` is at or past the end (~0u

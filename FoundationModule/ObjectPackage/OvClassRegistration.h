@@ -9,8 +9,8 @@
 #include "ObjectPackage/OvSignalRow.h"
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
+#include "ObjectPackage/OvAssert.h"
 
-#include <cassert>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -430,7 +430,7 @@ public:
                                     uint8_t version)
     : mType(*(slot = new OvFoundation::OvType(name, const_cast<OvFoundation::OvType*>(parent), version)))
   {
-    assert(parent != nullptr && "register the base class before the class");
+    OV_ASSERT(parent != nullptr, "register the base class before the class");
   }
 
   // Creates the type of a root class, which has no parent, in `slot`, which must be null.
@@ -518,7 +518,7 @@ public:
     OvFoundation::OvType::OvEnumValueMap map;
     for (const auto& value : values)
       map.emplace(value.first, value.second);
-    assert(map.size() == values.size() && "an enumerator name is given twice");
+    OV_ASSERT(map.size() == values.size(), "an enumerator name is given twice");
     mType.pushEnum(name, map);
   }
 
@@ -526,7 +526,7 @@ public:
   OV_START_ONLY void attribute(const char* name, const OvMethod* getter, const OvMethod* setter,
                                const OvMethod* editor = nullptr)
   {
-    assert((getter != nullptr || setter != nullptr) && "an attribute needs a getter or a setter");
+    OV_ASSERT(getter != nullptr || setter != nullptr, "an attribute needs a getter or a setter");
     pushAttribute(name, new OvFoundation::OvClassAttribute(getter, setter, editor));
   }
 
@@ -565,7 +565,7 @@ public:
     static_assert(std::is_same<typename C::OvSignalRowsClass, C>::value,
                   "declare OV_CLASS_SIGNALS(Class) in the class");
     static_assert(std::is_base_of<OvFoundation::OvSignal, S>::value, "the static member is a signal");
-    assert(shared != nullptr && "a shared signal row needs the signal");
+    OV_ASSERT(shared != nullptr, "a shared signal row needs the signal");
     if (shared != nullptr)
       pushSignal(new OvSharedSignalRow(name, static_cast<uint32_t>(access), *shared));
   }
@@ -573,10 +573,10 @@ public:
 private:
   OV_START_ONLY void pushSignal(OvFoundation::OvSignalRow* row)
   {
-    assert(row->getName() != "modifiedSignal" && "the modification signal is the root object's");
+    OV_ASSERT(row->getName() != "modifiedSignal", "the modification signal is the root object's");
     const bool pushed = mType.pushSignal(row);
     // A refused row stays with the caller.
-    assert(pushed && "a signal name is registered twice");
+    OV_ASSERT(pushed, "a signal name is registered twice");
     if (!pushed)
       delete row;
   }
@@ -584,7 +584,7 @@ private:
   OV_START_ONLY OvMethod* pushMethod(const char* name, OvMethod* record, bool isStatic)
   {
     const bool taken = isStatic ? mType.getStaticMethod(name) != nullptr : hasOwnMethod(name);
-    assert(!taken && "a method name is registered twice");
+    OV_ASSERT(!taken, "a method name is registered twice");
     if (taken) {
       delete record;
       return nullptr;
@@ -611,7 +611,7 @@ private:
     const unsigned before = mType.getNbAttributes();
     mType.pushAttribute(name, attribute);
     // A refused attribute stays with the caller.
-    assert(mType.getNbAttributes() == before + 1 && "an attribute is refused by the type");
+    OV_ASSERT(mType.getNbAttributes() == before + 1, "an attribute is refused by the type");
     if (mType.getNbAttributes() == before)
       delete attribute;
   }

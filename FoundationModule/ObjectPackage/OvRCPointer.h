@@ -88,6 +88,15 @@ public:
   const T* getPointer() const { return mPointer; }
   T* editPointer() const { return mPointer; }
 
+  // Takes over a reference the caller already owns (one that an interface handed back with a
+  // raw pointer): the count does not move now, and the pointer gives that reference up when it
+  // lets go. The counterpart of release.
+  static OvRCPointer adopt(T* pointer) noexcept
+  {
+    OvRCPointer held;
+    held.mPointer = pointer;
+    return held;
+  }
   // Hands the reference over to the caller, who then owns one reference on the object; the
   // pointer holds null.
   T* release()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OvSceneExport.h"
+#include "ObjectPackage/OvAssert.h"
 
 #include "MathPackage/OvPlane.h"
 #include "MathPackage/OvQuat.h"
@@ -60,18 +61,39 @@ public:
   ~OvPlanter() override;
 
   unsigned int getNbPlantableObjects() const { return unsigned(mPlantableObjects.size()); }
-  // Indices must be below the count.
-  const OvFoundation::OvObject* getPlantableObject(unsigned int index) const { return mPlantableObjects[index]; }
-  void setPlantableObject(OvFoundation::OvObject* object, unsigned int index) { mPlantableObjects[index] = object; }
+  // The index given to get and set must be below the count (asserted).
+  const OvFoundation::OvObject* getPlantableObject(unsigned int index) const
+  {
+    OV_ASSERT(index < mPlantableObjects.size(), "OvPlanter::getPlantableObject: the index must be below the count");
+    return mPlantableObjects[index];
+  }
+  void setPlantableObject(OvFoundation::OvObject* object, unsigned int index)
+  {
+    OV_ASSERT(index < mPlantableObjects.size(), "OvPlanter::setPlantableObject: the index must be below the count");
+    mPlantableObjects[index] = object;
+  }
   // Before index, or appended from the count on.
   void insertPlantableObject(OvFoundation::OvObject* object, unsigned int index);
   // Nothing past the count; with destroy, a non-null entry is destroyed first.
   void removePlantableObject(unsigned int index, bool destroy);
 
   unsigned int getNbSupports() const { return unsigned(mSupports.size()); }
-  const OvNodeInterface* getSupport(unsigned int index) const { return mSupports[index]; }
-  OvNodeInterface* editSupport(unsigned int index) { return mSupports[index]; }
-  void setSupport(OvNodeInterface* support, unsigned int index) { mSupports[index] = support; }
+  // The index given to get, edit and set must be below the count (asserted).
+  const OvNodeInterface* getSupport(unsigned int index) const
+  {
+    OV_ASSERT(index < mSupports.size(), "OvPlanter::getSupport: the index must be below the count");
+    return mSupports[index];
+  }
+  OvNodeInterface* editSupport(unsigned int index)
+  {
+    OV_ASSERT(index < mSupports.size(), "OvPlanter::editSupport: the index must be below the count");
+    return mSupports[index];
+  }
+  void setSupport(OvNodeInterface* support, unsigned int index)
+  {
+    OV_ASSERT(index < mSupports.size(), "OvPlanter::setSupport: the index must be below the count");
+    mSupports[index] = support;
+  }
   void insertSupport(OvNodeInterface* support, unsigned int index);
   void removeSupport(unsigned int index);
   void clearSupports() { mSupports.clear(); }

@@ -5,6 +5,7 @@
 #include "MathPackage/OvVec2.h"
 #include "GraphicsPackage/OvFrameBufferFormat.h"
 #include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
+#include "ObjectPackage/OvAssert.h"
 
 #include <cstdint>
 #include <utility>
@@ -63,8 +64,13 @@ public:
   // Null when index is not below the count.
   const OvTexture* getColorTexture(unsigned index) const;
   OvTexture* editColorTexture(unsigned index);
-  // index must be below the count.
-  uint32_t getColorTextureFace(unsigned index) const { return mColorTextureFaces[index]; }
+  // index must be below the count (asserted).
+  uint32_t getColorTextureFace(unsigned index) const
+  {
+    OV_ASSERT(index < mColorTextureFaces.size(),
+              "OvFrameBuffer::getColorTextureFace: the index must be below the count");
+    return mColorTextureFaces[index];
+  }
   // Before that position, or appended when index is not below the count.
   bool insertColorTexture(OvTexture* texture, uint32_t face, unsigned index);
   // False when index is not below the count.

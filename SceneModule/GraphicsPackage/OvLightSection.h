@@ -3,6 +3,7 @@
 #include "GraphicsPackage/OvGraphicsDeviceSection.h"
 #include "GraphicsPackage/OvLightUnit.h"
 #include "AnimationPackage/OvActivationState.h"
+#include "ObjectPackage/OvAssert.h"
 
 #include <cstdint>
 #include <vector>
@@ -59,10 +60,18 @@ public:
   void setDefaultActivation(OvActivationState activation);
   OvActivationState getDefaultActivation() const { return mDefaultActivation; }
 
-  // index below getNbLightUnits().
+  // index below getNbLightUnits() (asserted).
   unsigned getNbLightUnits() const { return static_cast<unsigned>(mLightUnits.size()); }
-  const OvLightUnit& getLightUnit(unsigned index) const { return *mLightUnits[index]; }
-  OvLightUnit& editLightUnit(unsigned index) { return *mLightUnits[index]; }
+  const OvLightUnit& getLightUnit(unsigned index) const
+  {
+    OV_ASSERT(index < mLightUnits.size(), "OvLightSection::getLightUnit: the index must be below the count");
+    return *mLightUnits[index];
+  }
+  OvLightUnit& editLightUnit(unsigned index)
+  {
+    OV_ASSERT(index < mLightUnits.size(), "OvLightSection::editLightUnit: the index must be below the count");
+    return *mLightUnits[index];
+  }
   uint8_t getNbEnabledLightUnits() const { return mNbEnabledLightUnits; }
   // Of the units below the enabled count, those whose light casts shadows.
   uint8_t getNbEnabledShadowCasterLightUnits() const;

@@ -2,6 +2,7 @@
 
 #include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsObjectPackage/OvGraphicsObject.h"
+#include "ObjectPackage/OvAssert.h"
 
 #include <cstdint>
 #include <string>
@@ -73,9 +74,17 @@ public:
   OvProgramParameter* clone() const override { return new OvProgramParameterSet(*this); }
 
   unsigned getNbParameters() const { return static_cast<unsigned>(mParameters.size()); }
-  // The index must be below the count.
-  const OvProgramParameter* getParameter(unsigned index) const { return mParameters[index]; }
-  OvProgramParameter* editParameter(unsigned index) { return mParameters[index]; }
+  // The index must be below the count (asserted).
+  const OvProgramParameter* getParameter(unsigned index) const
+  {
+    OV_ASSERT(index < mParameters.size(), "OvProgramParameterSet::getParameter: the index must be below the count");
+    return mParameters[index];
+  }
+  OvProgramParameter* editParameter(unsigned index)
+  {
+    OV_ASSERT(index < mParameters.size(), "OvProgramParameterSet::editParameter: the index must be below the count");
+    return mParameters[index];
+  }
   // Null when no sub-parameter has the name.
   const OvProgramParameter* getParameter(const std::string& name) const;
   OvProgramParameter* editParameter(const std::string& name);

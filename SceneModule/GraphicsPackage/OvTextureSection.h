@@ -4,6 +4,7 @@
 #include "GraphicsPackage/OvGraphicsDeviceSection.h"
 #include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "ResourcePackage/OvTextureSemanticManager.h"
+#include "ObjectPackage/OvAssert.h"
 
 #include <cstdint>
 #include <vector>
@@ -39,8 +40,17 @@ public:
 
   unsigned getNbTextureUnits() const { return static_cast<unsigned>(mUnits.size()); }
   unsigned getNbAPITextureUnits() const { return static_cast<unsigned>(mUnits.size()); }
-  const OvAPITextureUnit& getTextureUnit(unsigned index) const { return *mUnits[index]; }
-  OvAPITextureUnit& editTextureUnit(unsigned index) { return *mUnits[index]; }
+  // The index must be below the count (asserted).
+  const OvAPITextureUnit& getTextureUnit(unsigned index) const
+  {
+    OV_ASSERT(index < mUnits.size(), "OvTextureSection::getTextureUnit: the index must be below the count");
+    return *mUnits[index];
+  }
+  OvAPITextureUnit& editTextureUnit(unsigned index)
+  {
+    OV_ASSERT(index < mUnits.size(), "OvTextureSection::editTextureUnit: the index must be below the count");
+    return *mUnits[index];
+  }
   unsigned getNbEnabledTextureUnits() const { return mNbEnabledUnits; }
   void increaseNbEnabledTextureUnits() { ++mNbEnabledUnits; }
   void decreaseNbEnabledTextureUnits()

@@ -3,6 +3,7 @@
 #include "OvSceneExport.h"
 
 #include "ObjectPackage/OvObject.h"
+#include "ObjectPackage/OvRCPointer.h"
 
 #include <cstdint>
 #include <string>
@@ -73,14 +74,16 @@ protected:
   // The scene library's utilities shut-down deletes the type.
   friend class OvScene::OvSceneLibrary;
 
-  // Each step sets result to null first and hands its image over with one use reference.
-  OvConversionStatus convertImage(OvImage& image, OvImage*& result, OvImageFormat source,
+  // Each step sets result to null first and hands its image over with one use reference,
+  // the one the counting pointer holds.
+  typedef OvFoundation::OvRCPointer<OvImage> OvImagePointer;
+  OvConversionStatus convertImage(OvImage& image, OvImagePointer& result, OvImageFormat source,
                                   OvImageFormat destination) const;
-  bool uncompress(OvImage& image, OvImage*& result, OvImageFormat source) const;
-  bool palette(OvImage& image, OvImage*& result, OvImageFormat source) const;
-  bool compress(OvImage& image, OvImage*& result, OvImageFormat source, OvImageFormat destination) const;
-  bool identical(OvImage& image, OvImage*& result, OvImageFormat source) const;
-  bool identicalNoResize(OvImage& image, OvImage*& result, OvImageFormat source) const;
+  bool uncompress(OvImage& image, OvImagePointer& result, OvImageFormat source) const;
+  bool palette(OvImage& image, OvImagePointer& result, OvImageFormat source) const;
+  bool compress(OvImage& image, OvImagePointer& result, OvImageFormat source, OvImageFormat destination) const;
+  bool identical(OvImage& image, OvImagePointer& result, OvImageFormat source) const;
+  bool identicalNoResize(OvImage& image, OvImagePointer& result, OvImageFormat source) const;
   bool convertTextureImage(OvImageSet& set) const;
   static bool doWeKnowGenerateMipmaps(OvImageFormat destination);
   static OvImageFormat getImageFormat(const OvPixelFormat& format);

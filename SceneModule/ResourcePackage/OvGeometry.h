@@ -2,6 +2,7 @@
 
 #include "ObjectPackage/OvClassRegistration.h"
 #include "ResourcePackage/OvResourceCacheData.h"
+#include "ObjectPackage/OvAssert.h"
 
 #include "MathPackage/OvBox.h"
 #include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
@@ -46,12 +47,16 @@ public:
   std::vector<OvPrimitive*> removeAllPrimitives(bool destroy);
 
   unsigned getNbPrimitives() const { return static_cast<unsigned>(mPrimitives.size()); }
-  // No range check.
-  const OvPrimitive* getPrimitive(unsigned index) const { return mPrimitives[index].primitive.get(); }
+  // The index must be below the count (asserted; not checked in a build without assertions).
+  const OvPrimitive* getPrimitive(unsigned index) const
+  {
+    OV_ASSERT(index < mPrimitives.size(), "OvGeometry::getPrimitive: the index must be below the count");
+    return mPrimitives[index].primitive.get();
+  }
   // Where the entries of the primitives lie (null without any): for a draw loop that asks for
   // them ahead of use.
   const void* getPrimitiveEntries() const { return mPrimitives.empty() ? nullptr : mPrimitives.data(); }
-  // No range check; the bound is invalidated first.
+  // The index must be below the count, as for getPrimitive; the bound is invalidated first.
   OvPrimitive* editPrimitive(unsigned index);
   // The first entry that holds it, -1 when none does.
   int getPrimitiveIndex(const OvPrimitive& primitive) const;

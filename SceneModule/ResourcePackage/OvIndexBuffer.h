@@ -36,6 +36,10 @@ public:
   bool addIndex(uint32_t value);
   // bytes hold count indices of the buffer's index size.
   bool addIndices(const void* bytes, uint32_t count);
+  // Positions past the count, null bytes and backward ranges (here and in the writes and
+  // removals below) are the caller's mistake: asserted, and refused with a report (false,
+  // nothing changed) in a build without assertions. A buffer whose data was released refuses
+  // with the same report.
   bool insertIndex(uint32_t position, uint32_t value);
   bool insertIndices(uint32_t position, const void* bytes, uint32_t count);
   bool removeIndex(uint32_t position);

@@ -52,12 +52,14 @@ public:
   uint32_t getNbVertices() const { return mNbRecords; }
   uint32_t getCapacity() const;
 
-  // Whole vertices copied into place; false with a report when they would pass the count.
+  // Whole vertices copied into place. Positions past the count, null bytes and backward
+  // ranges (here and in the insertions and removals below) are the caller's mistake:
+  // asserted, and refused with a report (false, nothing changed) in a build without
+  // assertions.
   bool setVertex(uint32_t i, const void* bytes);
   bool setVertices(uint32_t first, const void* bytes, uint32_t count);
   // Appending one vertex doubles the capacity when full; the other additions grow it to the
-  // exact new count. False with a report for a position past the count or a size the
-  // buffer cannot hold.
+  // exact new count. False with a report for a size the buffer cannot hold.
   bool addVertex(const void* bytes);
   bool addVertices(const void* bytes, uint32_t count);
   bool insertVertex(uint32_t index, const void* bytes);

@@ -3,6 +3,7 @@
 #include "ObjectPackage/OvClassRegistration.h"
 #include "SceneGraphPackage/OvNodeDecorator.h"
 #include "ResourcePackage/OvIntersectionContext.h"
+#include "ObjectPackage/OvAssert.h"
 
 #include "ObjectPackage/OvContextValue.h"
 #include "ObjectPackage/OvRCPointer.h"
@@ -74,9 +75,17 @@ public:
   void removeLevel(unsigned index);
   void removeAllLevels() { mLevels.clear(); }
   unsigned getNbLevels() const { return unsigned(mLevels.size()); }
-  // The index must be below the count.
-  float getLevel(unsigned index) const { return mLevels[index]; }
-  float& editLevel(unsigned index) { return mLevels[index]; }
+  // The index must be below the count (asserted).
+  float getLevel(unsigned index) const
+  {
+    OV_ASSERT(index < mLevels.size(), "OvLODGroupDecorator::getLevel: the index must be below the count");
+    return mLevels[index];
+  }
+  float& editLevel(unsigned index)
+  {
+    OV_ASSERT(index < mLevels.size(), "OvLODGroupDecorator::editLevel: the index must be below the count");
+    return mLevels[index];
+  }
 
   // Per-view state; a first read makes the entry with its default (-1, -1, -1.0).
   int getCurrentLevel(const OvFoundation::OvObject* view) const { return mViewStates.edit(view).current; }

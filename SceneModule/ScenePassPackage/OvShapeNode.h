@@ -168,6 +168,11 @@ private:
 
   OvGraphics::OvGraphicsObjectPointer<const OvGraphics::OvGeometry> mGeometry;
   OvGraphics::OvGraphicsObjectPointer<const OvGraphics::OvShader> mShader;
+  // While no command is made, the references it would hold on the geometry and the shader,
+  // so that their counts do not depend on whether it was made (null once it is). They only
+  // count: the node's own references outlive them, so letting go never ends the object.
+  mutable OvFoundation::OvRCPointer<const OvGraphics::OvGraphicsObject> mGeometryForCommand;
+  mutable OvFoundation::OvRCPointer<const OvGraphics::OvGraphicsObject> mShaderForCommand;
   // Made on first need: by makeCommand() or a local environment.
   mutable std::unique_ptr<OvDrawing> mDrawing;
   // Where the geometry's bound signal keeps this node's slot (the signal writes it when the

@@ -5,6 +5,7 @@
 #include "MathPackage/OvMat4.h"
 #include "MathPackage/OvPlane.h"
 #include "ViewPackage/OvGraphicsCommand.h"
+#include "ObjectPackage/OvAssert.h"
 
 #include <vector>
 
@@ -27,8 +28,17 @@ class OV_SCENE_API OvClipCommand : public OvGraphicsCommand
   void popClipPlane();
   void setClipPlane(const OvFoundation::OvPlane<double>& plane, unsigned char index);
   // In the command's frame.
-  const OvFoundation::OvPlane<double>& getClipPlane(unsigned char index) const { return mClipPlanes[index]; }
-  const OvFoundation::OvPlane<double>& getWorldClipPlane(unsigned char index) const { return mWorldClipPlanes[index]; }
+  // The index must be below the count (asserted).
+  const OvFoundation::OvPlane<double>& getClipPlane(unsigned char index) const
+  {
+    OV_ASSERT(index < mClipPlanes.size(), "OvClipCommand::getClipPlane: the index must be below the count");
+    return mClipPlanes[index];
+  }
+  const OvFoundation::OvPlane<double>& getWorldClipPlane(unsigned char index) const
+  {
+    OV_ASSERT(index < mWorldClipPlanes.size(), "OvClipCommand::getWorldClipPlane: the index must be below the count");
+    return mWorldClipPlanes[index];
+  }
   unsigned char getNbClipPlanes() const { return static_cast<unsigned char>(mClipPlanes.size()); }
   void enableClipPlane(unsigned char index);
   void disableClipPlane(unsigned char index);

@@ -3,6 +3,7 @@
 #include "ObjectPackage/OvClassRegistration.h"
 #include "MathPackage/OvBox.h"
 #include "ViewPackage/OvBoundedCommand.h"
+#include "ObjectPackage/OvAssert.h"
 
 #include <vector>
 
@@ -31,8 +32,12 @@ class OV_SCENE_API OvCompositeCommand : public OvBoundedCommand
   }
 
   unsigned getNbCommands() const { return static_cast<unsigned>(mCommands.size()); }
-  // No range check.
-  OvGraphicsCommand* editCommand(unsigned index) const { return mCommands[index]; }
+  // The index must be below the count (asserted).
+  OvGraphicsCommand* editCommand(unsigned index) const
+  {
+    OV_ASSERT(index < mCommands.size(), "OvCompositeCommand::editCommand: the index must be below the count");
+    return mCommands[index];
+  }
   // An index at or beyond the count appends.
   void insertCommand(OvGraphicsCommand* command, unsigned index);
   // Nothing for an index at or beyond the count, or a command not held.

@@ -2,6 +2,7 @@
 
 #include "OvSceneExport.h"
 #include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
+#include "ObjectPackage/OvAssert.h"
 
 #include <cstdint>
 #include <vector>
@@ -36,7 +37,13 @@ public:
   // A negative index, or one not below the count, appends. Commands are never deleted here.
   void insertPreGraphicsCommand(OvGraphicsCommand* command, int index);
   unsigned getNbPreGraphicsCommands() const { return static_cast<unsigned>(mPreGraphicsCommands.size()); }
-  OvGraphicsCommand* getPreGraphicsCommand(unsigned index) const { return mPreGraphicsCommands[index]; }
+  // The index must be below the count (asserted), here and for the commands after.
+  OvGraphicsCommand* getPreGraphicsCommand(unsigned index) const
+  {
+    OV_ASSERT(index < mPreGraphicsCommands.size(),
+              "OvPipeCommands::getPreGraphicsCommand: the index must be below the count");
+    return mPreGraphicsCommands[index];
+  }
   // The removed command, null past the end.
   OvGraphicsCommand* removePreGraphicsCommand(unsigned index);
   // False when the list does not hold it; its first place otherwise.
@@ -44,7 +51,12 @@ public:
   void removeAllPreGraphicsCommands() { mPreGraphicsCommands.clear(); }
   void insertPostGraphicsCommand(OvGraphicsCommand* command, int index);
   unsigned getNbPostGraphicsCommands() const { return static_cast<unsigned>(mPostGraphicsCommands.size()); }
-  OvGraphicsCommand* getPostGraphicsCommand(unsigned index) const { return mPostGraphicsCommands[index]; }
+  OvGraphicsCommand* getPostGraphicsCommand(unsigned index) const
+  {
+    OV_ASSERT(index < mPostGraphicsCommands.size(),
+              "OvPipeCommands::getPostGraphicsCommand: the index must be below the count");
+    return mPostGraphicsCommands[index];
+  }
   OvGraphicsCommand* removePostGraphicsCommand(unsigned index);
   bool removePostGraphicsCommand(OvGraphicsCommand* command);
   void removeAllPostGraphicsCommands() { mPostGraphicsCommands.clear(); }

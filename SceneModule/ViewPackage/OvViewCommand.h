@@ -5,6 +5,7 @@
 #include "MathPackage/OvPlane.h"
 #include "ViewPackage/OvGraphicsCommand.h"
 #include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
+#include "ObjectPackage/OvAssert.h"
 
 #include <vector>
 
@@ -35,7 +36,12 @@ class OV_SCENE_API OvViewCommand : public OvGraphicsCommand
   void pushClipPlane(const OvFoundation::OvPlane<double>& plane);
   void popClipPlane();
   void setClipPlane(const OvFoundation::OvPlane<double>& plane, unsigned char index);
-  const OvFoundation::OvPlane<double>& getClipPlane(unsigned char index) const { return mClipPlanes[index]; }
+  // The index must be below the count (asserted).
+  const OvFoundation::OvPlane<double>& getClipPlane(unsigned char index) const
+  {
+    OV_ASSERT(index < mClipPlanes.size(), "OvViewCommand::getClipPlane: the index must be below the count");
+    return mClipPlanes[index];
+  }
   unsigned char getNbClipPlanes() const { return static_cast<unsigned char>(mClipPlanes.size()); }
   void enableClipPlane(unsigned char index);
   void disableClipPlane(unsigned char index);

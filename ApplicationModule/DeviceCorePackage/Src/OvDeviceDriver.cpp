@@ -2,6 +2,8 @@
 
 #include "InputPackage/OvDevice.h"
 
+#include <utility>
+
 namespace OvApplication {
 
 namespace {
@@ -36,7 +38,7 @@ OvDevice* OvDeviceDriver::editDevice(const std::string&, const OvDeviceManager::
 std::vector<OvDeviceDriver::OvRegisteredDevice>::iterator OvDeviceDriver::findDevice(const OvDevice* device)
 {
   for (auto it = mDevices.begin(); it != mDevices.end(); ++it)
-    if (it->mDevice == device)
+    if (it->getDevice() == device)
       return it;
   return mDevices.end();
 }
@@ -47,61 +49,66 @@ void OvDeviceDriver::registerDevice(OvDevice* device, bool immediate)
     return;
   const auto found = findDevice(device);
   if (found != mDevices.end()) {
-    ++found->mRegistrations;
-    // boundary: one reference per registration of a device handed in and out as a raw pointer.
-    device->addReference();
+    found->mRegistrations.emplace_back(device);
     return;
   }
-  mDevices.push_back(OvRegisteredDevice{device, 1});
+  mDevices.emplace_back();
+  mDevices.back().mRegistrations.emplace_back(device);
   if (OvDeviceManager* manager = createdManager())
     manager->insertTask(*device, OvFoundation::OvCompositeTask::cInvalidIndex,
                         immediate ? OvFoundation::OvCompositeTask::eActionImmediate
                                   : OvFoundation::OvCompositeTask::eActionNextUpdate);
-  // boundary: one reference per registration of a device handed in and out as a raw pointer.
-  device->addReference();
 }
 
-bool OvDeviceDriver::unregisterDevice(OvDevice* device)
+bool OvDeviceDriver::takeRegistration(OvDevice* device, OvFoundation::OvRCPointer<OvDevice>& last)
 {
   const auto found = findDevice(device);
   if (found == mDevices.end())
     return false;
-  if (found->mRegistrations > 1) {
-    --found->mRegistrations;
-    // boundary: the reference of one registration.
-    device->removeReference();
+  if (found->mRegistrations.size() > 1) {
+    found->mRegistrations.pop_back();
     return false;
   }
+  last = std::move(found->mRegistrations.back());
   mDevices.erase(found);
   if (OvDeviceManager* manager = createdManager())
     manager->removeTask(*device, OvFoundation::OvCompositeTask::eActionAnyTime);
   return true;
 }
 
+bool OvDeviceDriver::unregisterDevice(OvDevice* device)
+{
+  OvFoundation::OvRCPointer<OvDevice> last;
+  if (!takeRegistration(device, last))
+    return false;
+  // The caller drops the last reference: handed over raw (the pointer lets go of it uncounted).
+  last.release();
+  return true;
+}
+
 void OvDeviceDriver::releaseDevice(OvDevice* device)
 {
-  if (!unregisterDevice(device))
+  OvFoundation::OvRCPointer<OvDevice> last;
+  if (!takeRegistration(device, last))
     return;
   if (OvDeviceManager* manager = createdManager())
     manager->detachDeviceInfo(device);
-  // boundary: the reference of the last registration.
-  device->removeReference();
+  // Dropping the last reference ends the device unless someone else holds it.
+  last = nullptr;
 }
 
 void OvDeviceDriver::destroyAllDevices()
 {
-  const std::vector<OvRegisteredDevice> devices = std::move(mDevices);
+  std::vector<OvRegisteredDevice> devices = std::move(mDevices);
   mDevices.clear();
   OvDeviceManager* manager = createdManager();
-  for (const OvRegisteredDevice& entry : devices) {
+  for (OvRegisteredDevice& entry : devices) {
     if (manager != nullptr) {
-      manager->removeTask(*entry.mDevice, OvFoundation::OvCompositeTask::eActionAnyTime);
-      manager->detachDeviceInfo(entry.mDevice);
+      manager->removeTask(*entry.getDevice(), OvFoundation::OvCompositeTask::eActionAnyTime);
+      manager->detachDeviceInfo(entry.getDevice());
     }
-    // boundary: one reference per registration; the loop stops at the one that ends the device.
-    for (unsigned i = 0; i < entry.mRegistrations; ++i)
-      if (entry.mDevice->removeReference())
-        break;
+    // The driver's references go, one per registration; a device someone else holds lives on.
+    entry.mRegistrations.clear();
   }
 }
 

@@ -2,6 +2,7 @@
 #include "DeviceCorePackage/OvDeviceManager.h"
 #include "DeviceCorePackage/OvHidRawDevices.h"
 #include "InputPackage/Tests/OvTestDevice.h"
+#include "ObjectPackage/Tests/OvAssertionTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -202,6 +203,47 @@ TEST_F(OvDeviceManagerTest, DevicesAreSharedByReference)
   EXPECT_FALSE(driver->unregisterDevice(device));
 
   manager().unregisterDeviceDriver(driver);
+  driver->destroy();
+}
+
+// Each registration holds one reference; the last unregistration leaves the list and hands
+// the driver's last reference to the caller, who ends the device by dropping it.
+TEST_F(OvDeviceManagerTest, TheLastUnregistrationHandsItsReferenceToTheCaller)
+{
+  OvTestDriver* driver = new OvTestDriver("Test");
+  OvTestDevice* device = new OvTestDevice(1, 0, 0, &driver->mDeletions);
+  for (int i = 0; i < 3; ++i)
+    driver->registerDevice(device, true);
+  EXPECT_EQ(device->getNbReferences(), 3u);
+  EXPECT_EQ(driver->getNbDevices(), 1u);
+  EXPECT_FALSE(driver->unregisterDevice(device));
+  EXPECT_FALSE(driver->unregisterDevice(device));
+  EXPECT_EQ(device->getNbReferences(), 1u);
+  EXPECT_EQ(driver->getNbDevices(), 1u);
+  EXPECT_TRUE(driver->unregisterDevice(device));
+  EXPECT_EQ(driver->getNbDevices(), 0u);
+  EXPECT_EQ(device->getNbReferences(), 1u);
+  EXPECT_EQ(driver->mDeletions, 0);
+  EXPECT_TRUE(device->removeReference());
+  EXPECT_EQ(driver->mDeletions, 1);
+  driver->destroy();
+}
+
+class OvDeviceManagerDeathTest : public OvDeviceManagerTest
+{
+};
+
+TEST_F(OvDeviceManagerDeathTest, ADeviceIndexPastTheDriversListAsserts)
+{
+  OV_SKIP_WITHOUT_ASSERTIONS();
+  OvTestDriver* driver = new OvTestDriver("Test");
+  driver->registerDevice(new OvTestDevice(1, 0, 0), true);
+  const OvDeviceDriver* listed = driver;
+  OvFoundation::expectAssertionFailures({
+      {"edit", [listed] { listed->editDevice(1u); }, "OvDeviceDriver::editDevice: the index must be below the count"},
+      {"get", [listed] { listed->getDevice(1u); }, "OvDeviceDriver::getDevice: the index must be below the count"},
+  });
+  EXPECT_NE(listed->getDevice(0u), nullptr);
   driver->destroy();
 }
 

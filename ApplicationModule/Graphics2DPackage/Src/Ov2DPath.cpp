@@ -37,14 +37,14 @@ void Ov2DPathCommand::addPoint(const OvFoundation::OvVec2<double>& point)
 
 void Ov2DPathCommand::setCoordinate(unsigned index, double value)
 {
-  Q_ASSERT_X(index < mCoordinates.size(), "Ov2DPathCommand::setCoordinate", "index out of range");
+  OV_ASSERT(index < mCoordinates.size(), "Ov2DPathCommand::setCoordinate: the index must be below the count");
   if (index < mCoordinates.size())
     mCoordinates[index] = value;
 }
 
 void Ov2DPathCommand::setPoint(unsigned index, const OvFoundation::OvVec2<double>& point)
 {
-  Q_ASSERT_X(index < getNbPoints(), "Ov2DPathCommand::setPoint", "index out of range");
+  OV_ASSERT(index < getNbPoints(), "Ov2DPathCommand::setPoint: the index must be below the count");
   if (index >= getNbPoints())
     return;
   mCoordinates[2 * size_t(index)] = point[0];
@@ -106,7 +106,7 @@ void Ov2DPath::addCommand(const Ov2DPathCommand& command, unsigned)
 
 Ov2DPathCommand& Ov2DPath::editCommand(unsigned index)
 {
-  Q_ASSERT_X(index < mCommands.size(), "Ov2DPath::editCommand", "index out of range");
+  OV_ASSERT(index < mCommands.size(), "Ov2DPath::editCommand: the index must be below the count");
   geometryModified();
   if (index < mCommands.size())
     return mCommands[index];
@@ -117,7 +117,7 @@ Ov2DPathCommand& Ov2DPath::editCommand(unsigned index)
 
 const Ov2DPathCommand& Ov2DPath::getCommand(unsigned index) const
 {
-  Q_ASSERT_X(index < mCommands.size(), "Ov2DPath::getCommand", "index out of range");
+  OV_ASSERT(index < mCommands.size(), "Ov2DPath::getCommand: the index must be below the count");
   if (index < mCommands.size())
     return mCommands[index];
   static const Ov2DPathCommand empty;

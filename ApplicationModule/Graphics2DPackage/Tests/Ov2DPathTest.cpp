@@ -2,6 +2,7 @@
 
 #include "Graphics2DPackage/Ov2DStyle.h"
 #include "Graphics2DPackage/Ov2DUtil.h"
+#include "ObjectPackage/Tests/OvAssertionTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -151,11 +152,12 @@ TEST(Ov2DPathCommandTest, NumbersAndPoints)
   EXPECT_EQ(copy.getNbCoordinates(), 5u);
 }
 
-#ifdef QT_NO_DEBUG
-// A caller's index beyond the numbers is a debug assertion; the release build reads 0,
-// writes nothing and never touches memory past the list.
+// A caller's index beyond the numbers is an assertion (below); a build without assertions
+// reads 0, writes nothing and never touches memory past the list.
 TEST(Ov2DPathCommandTest, IndexesBeyondTheNumbersAreNeutralInARelease)
 {
+  if (OvFoundation::cOvAssertionsEnabled)
+    GTEST_SKIP() << "the assertions of this build stop these calls (Ov2DPathDeathTest)";
   Ov2DPathCommand numbers(eLineTo);
   numbers.addCoordinate(1);
   EXPECT_EQ(numbers.getCoordinate(1), 0.0);
@@ -172,7 +174,28 @@ TEST(Ov2DPathCommandTest, IndexesBeyondTheNumbersAreNeutralInARelease)
   EXPECT_EQ(path->editCommand(2).getNbCoordinates(), 0u);
   path->destroy();
 }
-#endif
+
+TEST(Ov2DPathDeathTest, IndexesBeyondTheNumbersOrCommandsAssert)
+{
+  OV_SKIP_WITHOUT_ASSERTIONS();
+  Ov2DPathCommand numbers(eLineTo);
+  numbers.addCoordinate(1);
+  Ov2DPathCommand* n = &numbers;
+  Ov2DPath* path = Ov2DPath::create();
+  OvFoundation::expectAssertionFailures({
+      {"getCoordinate", [n] { n->getCoordinate(1); },
+       "Ov2DPathCommand::getCoordinate: the index must be below the count"},
+      {"setCoordinate", [n] { n->setCoordinate(5, 3); },
+       "Ov2DPathCommand::setCoordinate: the index must be below the count"},
+      {"getPoint", [n] { n->getPoint(0); }, "Ov2DPathCommand::getPoint: the index must be below the count"},
+      {"setPoint", [n] { n->setPoint(0, OvFoundation::OvVec2<double>(4, 4)); },
+       "Ov2DPathCommand::setPoint: the index must be below the count"},
+      {"getCommand", [path] { path->getCommand(3); }, "Ov2DPath::getCommand: the index must be below the count"},
+      {"editCommand", [path] { path->editCommand(2); }, "Ov2DPath::editCommand: the index must be below the count"},
+  });
+  EXPECT_EQ(path->getNbCommands(), 0u);
+  path->destroy();
+}
 
 TEST_F(Ov2DPathTest, TheFillRuleIsTakenWhenTheGeometryIsRebuilt)
 {

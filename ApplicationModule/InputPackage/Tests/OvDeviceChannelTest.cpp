@@ -1,6 +1,7 @@
 #include "InputPackage/OvBoundDevice.h"
 #include "InputPackage/OvDevice.h"
 #include "InputPackage/Tests/OvTestDevice.h"
+#include "ObjectPackage/Tests/OvAssertionTestSupport.h"
 
 #include "ObjectPackage/OvEnumerationType.h"
 
@@ -207,6 +208,29 @@ TEST(OvDeviceTest, BindingTheSameWindowAgainChangesNothing)
   EXPECT_EQ(device.window(), &window);
   device.bindToWindow(nullptr);
   EXPECT_EQ(device.mChanges, 2);
+}
+
+// A channel index past the count of its kind is the caller's mistake (an input tool's or the
+// driver's): the accessors and the driver's setters assert.
+TEST(OvDeviceDeathTest, ChannelIndicesPastTheirCountAssert)
+{
+  OV_SKIP_WITHOUT_ASSERTIONS();
+  Testing::OvTestDevice device(1, 1, 1);
+  Testing::OvTestDevice* d = &device;
+  OvFoundation::expectAssertionFailures({
+      {"getAxis", [d] { d->getAxis(1); }, "OvDevice::getAxis: the index must be below the count"},
+      {"editAxis", [d] { d->editAxis(1); }, "OvDevice::editAxis: the index must be below the count"},
+      {"getButton", [d] { d->getButton(1); }, "OvDevice::getButton: the index must be below the count"},
+      {"editButton", [d] { d->editButton(1); }, "OvDevice::editButton: the index must be below the count"},
+      {"getOrientation", [d] { d->getOrientation(1); }, "OvDevice::getOrientation: the index must be below the count"},
+      {"editOrientation", [d] { d->editOrientation(1); },
+       "OvDevice::editOrientation: the index must be below the count"},
+      {"setAxisValue", [d] { d->setAxisValue(1, 0.5f); }, "OvDevice::editAxis: the index must be below the count"},
+      {"setButtonValue", [d] { d->setButtonValue(1, 1); }, "OvDevice::editButton: the index must be below the count"},
+      {"setOrientationName", [d] { d->setOrientationName(1, "turn"); },
+       "OvDevice::editOrientation: the index must be below the count"},
+  });
+  EXPECT_EQ(device.getNbAxis(), 1u);
 }
 
 } // namespace

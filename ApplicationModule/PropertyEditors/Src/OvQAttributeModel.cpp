@@ -1,4 +1,5 @@
 #include "PropertyEditors/OvQAttributeModel.h"
+#include "ObjectPackage/OvAssert.h"
 
 #include "PropertyEditors/OvCategoriesMetadata.h"
 #include "QtIntegration/OvQtConversions.h"
@@ -81,7 +82,7 @@ OvFieldContainerElementItem* OvQAttributeModel::addElementItem(const QString& na
                                                                OvFieldItem* container)
 {
   OvFieldContainerItem* containerItem = dynamic_cast<OvFieldContainerItem*>(container);
-  Q_ASSERT_X(containerItem != nullptr, "OvQAttributeModel::addElementItem", "the parent is not a container row");
+  OV_ASSERT(containerItem != nullptr, "OvQAttributeModel::addElementItem: the parent is not a container row");
   if (containerItem == nullptr)
     return nullptr;
   emit layoutAboutToBeChanged();

@@ -7,6 +7,7 @@
 #include "GraphicsPackage/OvShader.h"
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "ViewPackage/OvScreenPass.h"
+#include "ObjectPackage/OvRCPointer.h"
 
 namespace OvApplication {
 
@@ -80,11 +81,12 @@ bool moveEffectChain(OvScene::OvSceneNode*& current, OvScene::OvSceneNode* node,
     return false;
   const bool chain = passes[0] != nullptr;
   if (current != nullptr && chain)
-    for (std::size_t i = 0; i < count; ++i)
-      // boundary: the editor keeps plain pointers, so the reference the scene hands back is
-      // dropped at once; the pass lives on the scene it joins next, or ends below.
-      if (OvGraphics::OvBaseGraphicsPass* removed = current->removePass(passes[i], false))
-        removed->removeReference();
+    for (std::size_t i = 0; i < count; ++i) {
+      // The editor keeps plain pointers, so the reference the scene hands back is dropped at
+      // once; the pass lives on the scene it joins next, or ends below.
+      const OvFoundation::OvRCPointer<OvGraphics::OvBaseGraphicsPass> removed =
+          OvFoundation::OvRCPointer<OvGraphics::OvBaseGraphicsPass>::adopt(current->removePass(passes[i], false));
+    }
   current = node;
   if (!chain)
     return false;

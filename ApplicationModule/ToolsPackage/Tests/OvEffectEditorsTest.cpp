@@ -187,8 +187,11 @@ TEST_F(OvEffectEditorsTest, PassesFollowTheSceneNode)
     ASSERT_EQ(passNames(*mNode), kind.passes);
     std::vector<OvGraphics::OvBaseGraphicsPass*> made = mNode->getAllPasses();
     std::vector<bool> states;
-    for (OvGraphics::OvBaseGraphicsPass* pass : made)
+    std::vector<int32_t> references;
+    for (OvGraphics::OvBaseGraphicsPass* pass : made) {
       states.push_back(pass->isEnabled());
+      references.push_back(pass->getNbReferences());
+    }
 
     kind.setNode(editor, mNode);
     EXPECT_EQ(mNode->getAllPasses(), made) << "the same node again changes nothing";
@@ -196,8 +199,11 @@ TEST_F(OvEffectEditorsTest, PassesFollowTheSceneNode)
     kind.setNode(editor, mOther);
     EXPECT_EQ(mNode->getNbPasses(), 0u);
     EXPECT_EQ(mOther->getAllPasses(), made) << "the same passes, in table order";
-    for (std::size_t i = 0; i < made.size(); ++i)
+    for (std::size_t i = 0; i < made.size(); ++i) {
       EXPECT_EQ(made[i]->isEnabled(), states[i]) << kind.passes[i];
+      // The old scene hands each pass back with its reference, which the editor gives up.
+      EXPECT_EQ(made[i]->getNbReferences(), references[i]) << kind.passes[i];
+    }
     EXPECT_TRUE(box->isChecked());
 
     kind.setNode(editor, nullptr);

@@ -1,5 +1,6 @@
 #include "AnimationPackage/OvAnimationManager.h"
 #include "ObjectPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvAssert.h"
 
 #include "AnimationPackage/OvSequence.h"
 #include "AnimationPackage/OvTimeSource.h"
@@ -78,6 +79,7 @@ void OvAnimationManager::setAnimations(const std::vector<OvSequence*>& sequences
 
 void OvAnimationManager::removeAnimation(unsigned index)
 {
+  OV_ASSERT(index < mAnimations.size(), "OvAnimationManager::removeAnimation: the index must be below the count");
   mAnimations.erase(mAnimations.begin() + index);
   mIsSorted = false;
 }
@@ -100,6 +102,7 @@ void OvAnimationManager::removeAllAnimations()
 
 void OvAnimationManager::setTimeSource(unsigned index, const OvTimeSource* source)
 {
+  OV_ASSERT(index < mAnimations.size(), "OvAnimationManager::setTimeSource: the index must be below the count");
   mAnimations[index].second = source;
   mIsSorted = false;
 }
@@ -116,6 +119,7 @@ void OvAnimationManager::setTimeSource(const OvSequence* sequence, const OvTimeS
 
 void OvAnimationManager::setAnimation(const OvAnimation& animation, unsigned index)
 {
+  OV_ASSERT(index < mAnimations.size(), "OvAnimationManager::setAnimation: the index must be below the count");
   if (mAnimations[index].second != animation.second)
     mIsSorted = false;
   mAnimations[index] = animation;
@@ -123,6 +127,7 @@ void OvAnimationManager::setAnimation(const OvAnimation& animation, unsigned ind
 
 void OvAnimationManager::setSequence(OvSequence* sequence, unsigned index)
 {
+  OV_ASSERT(index < mAnimations.size(), "OvAnimationManager::setSequence: the index must be below the count");
   mAnimations[index].first = sequence;
 }
 

@@ -1,5 +1,6 @@
 #include "AnimationPackage/OvSequence.h"
 #include "ObjectPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvAssert.h"
 
 #include "AnimationPackage/OvController.h"
 #include "ObjectPackage/OvClassAttribute.h"
@@ -79,6 +80,7 @@ OvSequence* OvSequence::cast(OvObject* object)
 
 void OvSequence::setController(OvController* controller, unsigned index)
 {
+  OV_ASSERT(index < mControllers.size(), "OvSequence::setController: the index must be below the count");
   // The replaced controller is let go of, not ended.
   mControllers[index].release();
   mControllers[index].reset(controller);

@@ -5,6 +5,7 @@
 #include "AnimationPackage/OvTimeSource.h"
 #include "FieldPackage/OvField.h"
 #include "SystemPackage/OvMainTaskManager.h"
+#include "ObjectPackage/Tests/OvAssertionTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -295,6 +296,41 @@ TEST_F(OvAnimationManagerTest, theReflectedUpdateReachesTheTaskOperation)
   EXPECT_EQ(clock.mNbCalls, 1);
   EXPECT_TRUE(manager().invoke("stop", result));
   EXPECT_FALSE(static_cast<OvTask&>(manager()).isEnabled());
+}
+
+class OvAnimationManagerDeathTest : public OvAnimationManagerTest
+{
+};
+
+// The entries are addressed by index in the queries, the setters and the removal: past the
+// count is the caller's mistake (the insertions append instead).
+TEST_F(OvAnimationManagerDeathTest, EntryIndicesPastTheCountAssert)
+{
+  OV_SKIP_WITHOUT_ASSERTIONS();
+  OvSequence* sequence = makeSequence();
+  manager().insertSequence(sequence, nullptr, 0);
+  OvAnimationManager* m = &manager();
+  OvFoundation::expectAssertionFailures({
+      {"getAnimation", [m] { m->getAnimation(1); },
+       "OvAnimationManager::getAnimation: the index must be below the count"},
+      {"getSequence", [m] { static_cast<const OvAnimationManager*>(m)->getSequence(1); },
+       "OvAnimationManager::getSequence: the index must be below the count"},
+      {"editSequence", [m] { m->editSequence(1); },
+       "OvAnimationManager::editSequence: the index must be below the count"},
+      {"setTimeSource", [m] { m->setTimeSource(1u, nullptr); },
+       "OvAnimationManager::setTimeSource: the index must be below the count"},
+      {"setAnimation", [m, sequence] { m->setAnimation(OvAnimationManager::OvAnimation(sequence, nullptr), 1); },
+       "OvAnimationManager::setAnimation: the index must be below the count"},
+      {"setSequence", [m, sequence] { m->setSequence(sequence, 1); },
+       "OvAnimationManager::setSequence: the index must be below the count"},
+      {"removeAnimation", [m] { m->removeAnimation(1u); },
+       "OvAnimationManager::removeAnimation: the index must be below the count"},
+  });
+  manager().insertSequence(sequence, nullptr, 7);
+  EXPECT_EQ(manager().getNbAnimations(), 2u);
+  manager().removeAnimation(1u);
+  EXPECT_EQ(manager().getNbAnimations(), 1u);
+  EXPECT_EQ(manager().getSequence(0), sequence);
 }
 
 } // namespace

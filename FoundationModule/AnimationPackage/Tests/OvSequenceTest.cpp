@@ -3,6 +3,7 @@
 #include "AnimationPackage/OvSequence.h"
 #include "ObjectPackage/OvObject.h"
 #include "StreamPackage/OvK3TextStream.h"
+#include "ObjectPackage/Tests/OvAssertionTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -425,6 +426,27 @@ TEST_F(OvSequenceTest, theTypeCreatesDefaultSequencesAndPublishesItsAttributes)
   EXPECT_TRUE(sequence->isLoop());
   EXPECT_FALSE(sequence->setAttributeValue("Enabled", OvField(false)));
   EXPECT_EQ(sequence->getAttributeValue("Enabled").toInt(), 1);
+}
+
+class OvSequenceDeathTest : public OvSequenceTest
+{
+};
+
+// An index past the controllers is the caller's mistake: get, edit and set assert.
+TEST_F(OvSequenceDeathTest, ControllerIndicesPastTheCountAssert)
+{
+  OV_SKIP_WITHOUT_ASSERTIONS();
+  OvRecordingController* controller = nullptr;
+  OvSequence* sequence = makeSequence(OvSequence::eSingle, 1.0f, &controller);
+  OvFoundation::expectAssertionFailures({
+      {"get", [sequence] { sequence->getController(1); },
+       "OvSequence::getController: the index must be below the count"},
+      {"edit", [sequence] { sequence->editController(1); },
+       "OvSequence::editController: the index must be below the count"},
+      {"set", [sequence] { sequence->setController(nullptr, 1); },
+       "OvSequence::setController: the index must be below the count"},
+  });
+  EXPECT_EQ(sequence->getController(0), controller);
 }
 
 } // namespace

@@ -172,6 +172,29 @@ TEST_F(OvRCPointerTest, MovingHandsTheReferenceOverWithoutCounting)
   EXPECT_EQ(node->getNbReferences(), 1u);
 }
 
+// A reference handed back raw (release, or an interface's return) is taken over without a
+// count of its own, and given up exactly once.
+TEST_F(OvRCPointerTest, AdoptingTakesAHandedReferenceOverWithoutCounting)
+{
+  Node* node = new Node(&mNbDestroyed, 1);
+  OvRCPointer<Node> owner(node);
+  OvRCPointer<Node> second(node);
+  Node* handed = second.release();
+  EXPECT_EQ(node->getNbReferences(), 2u);
+  {
+    const OvRCPointer<Node> adopted = OvRCPointer<Node>::adopt(handed);
+    EXPECT_EQ(adopted.getPointer(), node);
+    EXPECT_EQ(node->getNbReferences(), 2u);
+  }
+  EXPECT_EQ(node->getNbReferences(), 1u);
+  EXPECT_EQ(mNbDestroyed, 0);
+  OvRCPointer<Node> last = OvRCPointer<Node>::adopt(owner.release());
+  EXPECT_EQ(node->getNbReferences(), 1u);
+  last = nullptr;
+  EXPECT_EQ(mNbDestroyed, 1);
+  EXPECT_FALSE(OvRCPointer<Node>::adopt(nullptr));
+}
+
 TEST_F(OvRCPointerTest, ComparesByObjectAndKeysOrderedContainers)
 {
   Node* first = new Node(&mNbDestroyed, 1);

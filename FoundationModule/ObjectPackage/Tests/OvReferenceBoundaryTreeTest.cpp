@@ -56,16 +56,12 @@ const std::vector<OvBoundaryFile>& getBoundaryFiles()
       {"SceneModule/ViewPackage/Src/OvPipeHolder.cpp", 2, "the pipe manager's count of a pipe"},
       {"SceneModule/ViewPackage/Src/OvGraphicsViewMultiPass.cpp", 3, "the passes exposed as a raw list"},
       {"SceneModule/ViewPackage/Src/OvShapeCommand.cpp", 2, "a geometry written into a raw field per draw"},
-      {"SceneModule/MeshToolsPackage/Src/OvTextureConverter.cpp", 9, "images handed back through out-parameters"},
       {"SceneModule/SceneGraphPackage/Src/OvCacheGroupLoaderItem.cpp", 1, "cache data handed over raw"},
       {"SceneModule/SceneGraphPackage/Src/OvCacheGroupNode.cpp", 1, "cache data handed over raw"},
       {"SceneModule/SceneGraphPackage/Src/OvNodeRendererContext.cpp", 1, "the pipe manager's count of a pipe"},
       {"SceneModule/SceneGraphPackage/Src/OvSceneNode.cpp", 3, "the passes exposed as a raw list"},
-      {"SceneModule/ScenePassPackage/Src/OvShapeNode.cpp", 2, "the command's references held until it is made"},
-      {"ApplicationModule/DeviceCorePackage/Src/OvDeviceDriver.cpp", 5, "devices registered and handed back raw"},
       {"ApplicationModule/LuaPackage/Src/OvLuaBinder.cpp", 2, "Lua userdata released by its collector"},
       {"ApplicationModule/LuaPackage/Src/OvScriptEngine.cpp", 2, "Lua userdata released by its collector"},
-      {"ApplicationModule/ToolsPackage/Src/OvEffectPasses.cpp", 1, "a pass the scene hands back on a move"},
       {"ApplicationModule/ToolsPackage/Src/OvQGraphicsPipeEditor.cpp", 1, "the pipe manager's count of a pipe"},
   };
   return files;
@@ -73,8 +69,8 @@ const std::vector<OvBoundaryFile>& getBoundaryFiles()
 
 // The most hand calls the library makes, and the most files that make them: a new boundary
 // takes the place of one given up.
-const unsigned cMaxBoundaryCalls = 49;
-const size_t cMaxBoundaryFiles = 40;
+const unsigned cMaxBoundaryCalls = 32;
+const size_t cMaxBoundaryFiles = 16;
 
 // How many lines above a call its "boundary" comment may stand (a comment may head a block).
 const long cCommentReach = 8;

@@ -1,4 +1,5 @@
 #include "LearningActionMaterializationEditor/TvsQLearningActionMaterializationEditorWidget.h"
+#include "ObjectPackage/OvAssert.h"
 
 #include "EditionToolsCommon/TvsViewFitting.h"
 
@@ -98,7 +99,7 @@ TvsQLearningActionMaterializationEditorWidget::TvsQLearningActionMaterialization
   , mEditAction(nullptr)
   , mDuplicateAction(nullptr)
 {
-  Q_ASSERT_X(pDataModel != nullptr, "TvsQLearningActionMaterializationEditorWidget", "the data model is null");
+  OV_ASSERT(pDataModel != nullptr, "TvsQLearningActionMaterializationEditorWidget: the data model is null");
   createTemplates();
   mUi->setupUi(this);
 

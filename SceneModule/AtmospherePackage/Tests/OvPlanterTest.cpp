@@ -13,6 +13,7 @@
 #include "ObjectPackage/OvMethod.h"
 #include "ObjectPackage/OvType.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
+#include "ObjectPackage/Tests/OvAssertionTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -366,6 +367,30 @@ TEST(OvPlanterRegistrationTest, RecordsCallThePlanter)
   EXPECT_EQ(planter.getNbSupports(), 0u) << "the flag goes to nothing";
   support->destroy();
   planter.removePlantableObject(0, true);
+}
+
+// The planter points at its objects and supports by index: an index past either list is the
+// caller's mistake and asserts (the planter's own insertions and removals take any index).
+TEST(OvPlanterDeathTest, IndicesPastTheListsAssert)
+{
+  OV_SKIP_WITHOUT_ASSERTIONS();
+  OvPlanter planter;
+  planter.insertPlantableObject(nullptr, 0);
+  planter.insertSupport(nullptr, 0);
+  OvPlanter* p = &planter;
+  OvFoundation::expectAssertionFailures({
+      {"getPlantableObject", [p] { p->getPlantableObject(1); },
+       "OvPlanter::getPlantableObject: the index must be below the count"},
+      {"setPlantableObject", [p] { p->setPlantableObject(nullptr, 1); },
+       "OvPlanter::setPlantableObject: the index must be below the count"},
+      {"getSupport", [p] { p->getSupport(1); }, "OvPlanter::getSupport: the index must be below the count"},
+      {"editSupport", [p] { p->editSupport(1); }, "OvPlanter::editSupport: the index must be below the count"},
+      {"setSupport", [p] { p->setSupport(nullptr, 1); }, "OvPlanter::setSupport: the index must be below the count"},
+  });
+  planter.removePlantableObject(5, false);
+  planter.removeSupport(5);
+  EXPECT_EQ(planter.getNbPlantableObjects(), 1u);
+  EXPECT_EQ(planter.getNbSupports(), 1u);
 }
 
 } // namespace OvPlanterTestCases

@@ -7,6 +7,8 @@
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvTexture.h"
 #include "GraphicsPackage/OvFrameBuffer.h"
+#include "ViewPackage/OvFrameBufferManager.h"
+#include "ObjectPackage/Tests/OvAssertionTestSupport.h"
 #include "StreamPackage/OvK3TextStream.h"
 #include "ResourcePackage/OvImageSet.h"
 #include <sstream>
@@ -424,6 +426,19 @@ TEST(OvFrameBufferStreamTest, AColourBufferRecordNamingATexturesOwnImageSetLeave
   EXPECT_EQ(texture->getImageSet(OvTexture::ePositiveX).getOwner(), texture);
   read->removeReference();
   read->destroy(true);
+}
+
+// The face of a colour texture has no null answer: an index past them asserts.
+TEST(OvFrameBufferDeathTest, TheFaceOfATexturePastTheCountAsserts)
+{
+  OV_SKIP_WITHOUT_ASSERTIONS();
+  OvHeld frameBuffer(OvFrameBuffer::create());
+  const OvFrameBufferFormat format(1, rgba(), depth(), nullptr);
+  ASSERT_TRUE(frameBuffer->generate(8, 8, format));
+  const OvFrameBuffer* held = &*frameBuffer;
+  OvFoundation::expectAssertionFailures({{"face", [held] { held->getColorTextureFace(1); },
+                                          "OvFrameBuffer::getColorTextureFace: the index must be below the count"}});
+  EXPECT_EQ(held->getColorTexture(1), nullptr);
 }
 
 } // namespace OvFrameBufferTestCases

@@ -8,6 +8,7 @@
 #include "MathPackage/OvMat4.h"
 #include "MathPackage/OvVec3.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
+#include "ObjectPackage/Tests/OvAssertionTestSupport.h"
 #include "StreamPackage/OvK4TextStream.h"
 
 #include <gtest/gtest.h>
@@ -401,6 +402,22 @@ TEST(OvStateTest, NamesIdsAndUserStates)
   EXPECT_EQ(floats(*parameter), (std::vector<float>{0, 0, 0, 1, 2, 3, 0, 0, 0, 0, 0, 0}))
       << "a parameter larger than the state takes what the state holds";
   parameter->destroy();
+}
+
+// A sub-parameter by index past the count is the caller's mistake; by name, null answers.
+TEST(OvProgramParameterSetDeathTest, ASubParameterPastTheCountAsserts)
+{
+  OV_SKIP_WITHOUT_ASSERTIONS();
+  OvStructParameter top;
+  top.insertParameter(makeParameter("uPlain", P::eFloat, 1), 0);
+  OvStructParameter* set = &top;
+  OvFoundation::expectAssertionFailures({
+      {"get", [set] { static_cast<const OvStructParameter*>(set)->getParameter(1u); },
+       "OvProgramParameterSet::getParameter: the index must be below the count"},
+      {"edit", [set] { set->editParameter(1u); },
+       "OvProgramParameterSet::editParameter: the index must be below the count"},
+  });
+  EXPECT_EQ(top.getParameter("uMissing"), nullptr);
 }
 
 } // namespace

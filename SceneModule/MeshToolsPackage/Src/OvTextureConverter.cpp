@@ -15,6 +15,8 @@
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvImageSet.h"
 
+#include <utility>
+
 namespace OvGraphics {
 
 namespace {
@@ -34,32 +36,30 @@ bool isDXT(OvTextureConverter::OvImageFormat format)
          format == OvTextureConverter::eS3TCDXT5Compressed;
 }
 
+typedef OvFoundation::OvRCPointer<OvImage> OvImagePointer;
+
 // The image alone through a device texture (no mipmaps), read back in the download format,
-// handed over with one use reference (the temporary set would take it along otherwise); null
-// when the device refused.
-OvImage* readBack(const OvImage& image, const OvPixelFormat& deviceFormat, const OvPixelFormat& downloadFormat)
+// held by the pointer returned (the temporary set would take it along otherwise); null when
+// the device refused.
+OvImagePointer readBack(const OvImage& image, const OvPixelFormat& deviceFormat, const OvPixelFormat& downloadFormat)
 {
   OvImageSet set(image);
   if (!uploadAndDownloadImageSetPixels(set, deviceFormat, downloadFormat, false, 1000))
     return nullptr;
-  OvImage* result = set.editImage(0);
-  // boundary: handed over with one use reference as a raw pointer.
-  if (result != nullptr)
-    result->addReference();
-  return result;
+  return set.editImage(0);
 }
 
-// Lets a working image go: its use reference when it has one, then the image.
-void release(OvImage* image, bool referenced)
+// Ends a working image that no set took: the pointer lets its use reference go, then the
+// image goes (a use reference deletes nothing by itself).
+void release(OvImagePointer& image)
 {
-  // boundary: the use reference a step handed over with the image.
-  if (referenced)
-    image->removeReference();
-  image->destroy(true);
+  OvImage* working = image.editPointer();
+  image = nullptr;
+  working->destroy(true);
 }
 
-// The uncompressed pixels of a compressed image, through the device, with a use reference.
-OvImage* decompressed(const OvImage& image)
+// The uncompressed pixels of a compressed image, through the device.
+OvImagePointer decompressed(const OvImage& image)
 {
   const OvPixelFormat* plain = getNearestUncompressedPixelFormat(pixelFormatOf(image));
   return plain != nullptr ? readBack(image, image.getDevicePixelFormat(), *plain) : nullptr;
@@ -200,18 +200,16 @@ bool OvTextureConverter::convertTextureImage(OvImageSet& set) const
       setLastError("OvTextureConverter::convert() : Bad destination format.");
       return false;
     }
-    OvImage* result = nullptr;
+    OvImagePointer result;
     OvConversionStatus status;
     {
-      const OvFoundation::OvRCPointer<OvImage> held(image);
+      const OvImagePointer held(image);
       status = convertImage(*image, result, source, destination);
     }
     // A step that failed after making an image does not keep it.
     if (status != eConversionSucceeded && result != nullptr) {
-      // boundary: the use reference a step hands over with its image (OvImage*& result).
-      result->removeReference();
-      if (result != image)
-        result->destroy(true);
+      if (result.editPointer() != image)
+        release(result);
       result = nullptr;
     }
     switch (status) {
@@ -229,9 +227,9 @@ bool OvTextureConverter::convertTextureImage(OvImageSet& set) const
     case eConversionSucceeded:
       break;
     }
-    // boundary: the use reference a step hands over with its image (OvImage*& result).
-    result->removeReference();
+    // The set takes its own reference; the step's goes with the pointer.
     set.setImage(*result, i);
+    result = nullptr;
     OvImage* level = set.editImage(i);
     if (!pixelFormatOf(*level).isPaletted())
       continue;
@@ -250,7 +248,7 @@ bool OvTextureConverter::convertTextureImage(OvImageSet& set) const
   return true;
 }
 
-OvTextureConverter::OvConversionStatus OvTextureConverter::convertImage(OvImage& image, OvImage*& result,
+OvTextureConverter::OvConversionStatus OvTextureConverter::convertImage(OvImage& image, OvImagePointer& result,
                                                                         OvImageFormat source,
                                                                         OvImageFormat destination) const
 {
@@ -274,50 +272,41 @@ OvTextureConverter::OvConversionStatus OvTextureConverter::convertImage(OvImage&
   }
 }
 
-bool OvTextureConverter::uncompress(OvImage& image, OvImage*& result, OvImageFormat source) const
+bool OvTextureConverter::uncompress(OvImage& image, OvImagePointer& result, OvImageFormat source) const
 {
   result = nullptr;
   if (source == eUncompressedPaletted) {
     result = applyColorTable(image);
-    // boundary: handed over with one use reference through `result`.
-    if (result != nullptr)
-      result->addReference();
   } else if (isDXT(source)) {
     result = decompressed(image);
   }
   return result != nullptr;
 }
 
-bool OvTextureConverter::palette(OvImage& image, OvImage*& result, OvImageFormat source) const
+bool OvTextureConverter::palette(OvImage& image, OvImagePointer& result, OvImageFormat source) const
 {
   result = nullptr;
-  OvImage* working = &image;
+  OvImagePointer working(&image);
   if (isDXT(source)) {
     working = decompressed(image);
     if (working == nullptr)
       return false;
   }
   if (pixelFormatOf(*working).isPaletted()) {
-    result = working;
-    // boundary: handed over with one use reference through `result`.
-    if (working == &image)
-      result->addReference();
+    result = std::move(working);
   } else {
     result = createColorTable(*working, 256);
-    // boundary: handed over with one use reference through `result`.
-    if (result != nullptr)
-      result->addReference();
-    if (working != &image)
-      release(working, true);
+    if (working.editPointer() != &image)
+      release(working);
   }
   return result != nullptr && pixelFormatOf(*result).isPaletted();
 }
 
-bool OvTextureConverter::compress(OvImage& image, OvImage*& result, OvImageFormat source,
+bool OvTextureConverter::compress(OvImage& image, OvImagePointer& result, OvImageFormat source,
                                   OvImageFormat destination) const
 {
   result = nullptr;
-  OvImage* working = &image;
+  OvImagePointer working(&image);
   if (source == eUncompressedPaletted)
     working = applyColorTable(image);
   else if (isDXT(source))
@@ -331,22 +320,20 @@ bool OvTextureConverter::compress(OvImage& image, OvImage*& result, OvImageForma
   const OvPixelFormat* target = getNearestCompressedPixelFormat(pixelFormatOf(*working), compressed);
   if (target != nullptr)
     result = readBack(*working, *target, *target);
-  if (working != &image)
-    release(working, source != eUncompressedPaletted);
+  if (working.editPointer() != &image)
+    release(working);
   return result != nullptr && pixelFormatOf(*result).isCompressed();
 }
 
-bool OvTextureConverter::identical(OvImage& image, OvImage*& result, OvImageFormat) const
+bool OvTextureConverter::identical(OvImage& image, OvImagePointer& result, OvImageFormat) const
 {
   result = readBack(image, image.getDevicePixelFormat(), pixelFormatOf(image));
   return result != nullptr;
 }
 
-bool OvTextureConverter::identicalNoResize(OvImage& image, OvImage*& result, OvImageFormat) const
+bool OvTextureConverter::identicalNoResize(OvImage& image, OvImagePointer& result, OvImageFormat) const
 {
   result = &image;
-  // boundary: handed over with one use reference through `result`.
-  result->addReference();
   return true;
 }
 
@@ -365,14 +352,13 @@ bool OvTextureConverter::generateMipMaps(OvImageSet& set) const
   if (&set.getImage(0)->getDevicePixelFormat() != &format)
     setImageSetDeviceFormat(set, format);
   if (format.isCompressed()) {
-    OvImage* result = nullptr;
+    OvImagePointer result;
     if (!uncompress(*set.editImage(0), result, getImageFormat(format))) {
       setLastError("The texture object could not be uncompressed by the graphics device.");
       return false;
     }
-    // boundary: the use reference uncompress hands over with its image.
-    result->removeReference();
     set.setImage(*result, 0);
+    result = nullptr;
     setImageSetDeviceFormat(set, format);
   }
   const bool generated = uploadAndDownloadImageSetPixels(set, format, format, true, mMaximumLevel);

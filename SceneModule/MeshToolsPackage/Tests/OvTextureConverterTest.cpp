@@ -51,6 +51,7 @@ public:
   using OvTextureConverter::convertImage;
   using OvTextureConverter::doWeKnowGenerateMipmaps;
   using OvTextureConverter::getImageFormat;
+  using OvTextureConverter::OvImagePointer;
 };
 
 } // namespace
@@ -98,15 +99,18 @@ TEST(OvTextureConverterTableTest, AStepWithoutAnImageFailsLikeTheCompression)
                         {C::eUncompressed, C::OvImageFormat(8), C::eWrongParameters},
                         {C::eUncompressed, C::eIdenticalNoResized, C::eConversionSucceeded}};
   for (const Case& c : cases) {
-    OvImage* result = image;
+    // The step empties the pointer first: what it held is let go.
+    OvOpenConverter::OvImagePointer result(image);
     EXPECT_EQ(converter.convertImage(*image, result, c.source, c.destination), c.status) << c.destination;
     if (c.status == C::eConversionSucceeded) {
-      EXPECT_EQ(result, image);
-      result->removeReference();
+      EXPECT_EQ(result.editPointer(), image);
+      EXPECT_EQ(image->getNbReferences(), 2);
     } else {
       EXPECT_EQ(result, nullptr);
+      EXPECT_EQ(image->getNbReferences(), 1);
     }
   }
+  EXPECT_EQ(image->getNbReferences(), 1);
   image->removeReference();
   image->destroy(true);
 }
@@ -290,6 +294,57 @@ TEST_F(OvTextureConverterTest, FailuresKeepTheSourceLevelAndSayWhy)
   EXPECT_EQ(converter.getLastError(), "The source image set is not valid.");
   EXPECT_FALSE(converter.generateMipMaps(empty));
   EXPECT_EQ(converter.getLastError(), "The source image set is not valid.");
+}
+
+// Each step hands its image over with one use reference, which the converter gives up once
+// the set holds the image: whatever the steps passed through (the image itself, a device
+// read-back, a colour table applied or made, a working image ended on the way), every
+// converted level ends held by the sets that hold it and by nothing else, and the source keeps
+// its count. The working images the steps end are the leak checker's to watch.
+TEST_F(OvTextureConverterTest, ConvertedLevelsEndHeldByTheirSetsAlone)
+{
+  C converter(false, 1000);
+  const auto convertTo = [&converter](const OvImageSet& source, C::OvImageFormat from, C::OvImageFormat to,
+                                      OvImageSet& destination) {
+    converter.setConversionFormat(from, to);
+    const bool converted = converter.convert(source, destination);
+    converter.setConversionFormat(from, C::eIdentical);
+    return converted;
+  };
+  OvImageSet plain(*makeImage("R8G8B8A8", 8, 8, 4));
+  OvImageSet compressed;
+  ASSERT_TRUE(convertTo(plain, C::eUncompressed, C::eS3TCDXT1Compressed, compressed)) << converter.getLastError();
+  OvImageSet paletted;
+  ASSERT_TRUE(convertTo(plain, C::eUncompressed, C::eUncompressedPaletted, paletted)) << converter.getLastError();
+  struct Case
+  {
+    const char* name;
+    const OvImageSet* source;
+    C::OvImageFormat from;
+    C::OvImageFormat to;
+    int32_t holders; // of the converted level
+  };
+  const Case cases[] = {
+      {"plain compressed", &plain, C::eUncompressed, C::eS3TCDXT5Compressed, 1},
+      {"plain to a colour table", &plain, C::eUncompressed, C::eUncompressedPaletted, 1},
+      {"plain read back", &plain, C::eUncompressed, C::eIdentical, 1},
+      {"the image itself", &plain, C::eUncompressed, C::eIdenticalNoResized, 2},
+      {"colour table applied", &paletted, C::eUncompressedPaletted, C::eUncompressed, 1},
+      {"colour table applied, then compressed", &paletted, C::eUncompressedPaletted, C::eS3TCDXT1Compressed, 1},
+      {"decompressed", &compressed, C::eS3TCDXT1Compressed, C::eUncompressed, 1},
+      {"decompressed, then a colour table", &compressed, C::eS3TCDXT1Compressed, C::eUncompressedPaletted, 1},
+      {"decompressed, then compressed again", &compressed, C::eS3TCDXT1Compressed, C::eS3TCDXT5Compressed, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvImageSet destination;
+    ASSERT_TRUE(convertTo(*c.source, c.from, c.to, destination)) << converter.getLastError();
+    ASSERT_EQ(destination.getNbImages(), 1u);
+    EXPECT_EQ(destination.getImage(0)->getNbReferences(), c.holders);
+    EXPECT_EQ(c.source->getImage(0)->getNbReferences(), c.holders);
+  }
+  for (const OvImageSet* set : {&plain, &compressed, &paletted})
+    EXPECT_EQ(set->getImage(0)->getNbReferences(), 1);
 }
 
 } // namespace OvTextureConverterTestCases

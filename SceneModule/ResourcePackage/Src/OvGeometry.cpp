@@ -1,4 +1,5 @@
 #include "ResourcePackage/OvGeometry.h"
+#include "ObjectPackage/OvAssert.h"
 
 #include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
@@ -198,6 +199,7 @@ void OvGeometry::finalize(bool flag)
 
 OvPrimitive* OvGeometry::editPrimitive(unsigned index)
 {
+  OV_ASSERT(index < mPrimitives.size(), "OvGeometry::editPrimitive: the index must be below the count");
   invalidateBound();
   return mPrimitives[index].primitive.get();
 }

@@ -1,4 +1,5 @@
 #include "ResourcePackage/OvIndexBuffer.h"
+#include "ObjectPackage/OvAssert.h"
 
 #include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
 #include "ObjectPackage/OvClassRegistration.h"
@@ -226,6 +227,8 @@ bool OvIndexBuffer::insertIndex(uint32_t position, uint32_t value)
 
 bool OvIndexBuffer::insertIndices(uint32_t position, const void* bytes, uint32_t count)
 {
+  OV_ASSERT(count == 0 || (bytes != nullptr && position <= mNbRecords),
+            "OvIndexBuffer::insertIndices: the indices must be given and the position at most the count");
   return insertCheckedRecords(position, bytes, count, "insertIndices()", "Failed - Indices out of range.");
 }
 
@@ -236,12 +239,14 @@ bool OvIndexBuffer::removeIndex(uint32_t position)
 
 bool OvIndexBuffer::removeIndices(uint32_t first, uint32_t last)
 {
+  OV_ASSERT(first <= last && last < mNbRecords, "OvIndexBuffer::removeIndices: the range must lie below the count");
   return eraseCheckedRecords(first, last, "removeIndices()", "Failed - Indices out of range.",
                              "Failed - Indices out of range.");
 }
 
 bool OvIndexBuffer::setIndex(uint32_t position, uint32_t value)
 {
+  OV_ASSERT(position < mNbRecords, "OvIndexBuffer::setIndex: the position must be below the count");
   if (position >= mNbRecords || !mDataBuffer || mDataBuffer->getData() == nullptr) {
     report("setIndex()", "Failed - Index out of range.");
     return false;
@@ -253,6 +258,8 @@ bool OvIndexBuffer::setIndex(uint32_t position, uint32_t value)
 
 bool OvIndexBuffer::setIndices(uint32_t position, const void* bytes, uint32_t count)
 {
+  OV_ASSERT(count == 0 || (bytes != nullptr && static_cast<uint64_t>(position) + count <= mNbRecords),
+            "OvIndexBuffer::setIndices: the indices must be given and end at most at the count");
   return assignCheckedRecords(position, bytes, count, "setIndices()", "Failed - Indices out of range.");
 }
 

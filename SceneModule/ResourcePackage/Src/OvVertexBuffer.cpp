@@ -1,4 +1,5 @@
 #include "ResourcePackage/OvVertexBuffer.h"
+#include "ObjectPackage/OvAssert.h"
 
 #include "GraphicsObjectPackage/OvGraphicsDeviceServices.h"
 #include "ObjectPackage/OvClassRegistration.h"
@@ -240,6 +241,8 @@ bool OvVertexBuffer::setVertex(uint32_t i, const void* bytes)
 
 bool OvVertexBuffer::setVertices(uint32_t first, const void* bytes, uint32_t count)
 {
+  OV_ASSERT(count == 0 || (bytes != nullptr && static_cast<uint64_t>(first) + count <= mNbRecords),
+            "OvVertexBuffer::setVertices: the vertices must be given and end at most at the count");
   return assignCheckedRecords(first, bytes, count, "setVertices()", "Failed - Vertices out of range.");
 }
 
@@ -281,6 +284,8 @@ bool OvVertexBuffer::insertVertex(uint32_t index, const void* bytes)
 
 bool OvVertexBuffer::insertVertices(uint32_t index, const void* bytes, uint32_t count)
 {
+  OV_ASSERT(count == 0 || (bytes != nullptr && index <= mNbRecords),
+            "OvVertexBuffer::insertVertices: the vertices must be given and the position at most the count");
   return insertCheckedRecords(index, bytes, count, "insertVertices()", "Failed - Vertices out of range.");
 }
 
@@ -291,6 +296,7 @@ bool OvVertexBuffer::removeVertex(uint32_t index)
 
 bool OvVertexBuffer::removeVertices(uint32_t first, uint32_t last)
 {
+  OV_ASSERT(first <= last && last < mNbRecords, "OvVertexBuffer::removeVertices: the range must lie below the count");
   return eraseCheckedRecords(first, last, "removeVertices()", "Failed - Vertices out of range.",
                              "Failed - The vertices were released.");
 }

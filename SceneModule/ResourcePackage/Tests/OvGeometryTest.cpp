@@ -3,6 +3,7 @@
 #include "MathPackage/OvRay.h"
 #include "ObjectPackage/OvSaveAttribute.h"
 #include "ResourcePackage/OvGeometry.h"
+#include "ObjectPackage/Tests/OvAssertionTestSupport.h"
 #include "ResourcePackage/OvGeometryLoaderItem.h"
 #include "ResourcePackage/OvIndexBuffer.h"
 #include "ResourcePackage/OvIntersectedGeometry.h"
@@ -432,6 +433,27 @@ INSTANTIATE_TEST_SUITE_P(Encodings, OvGeometryStreamTest,
                          [](const ::testing::TestParamInfo<Testing::OvEncoding>& info) {
                            return info.param == Testing::OvEncoding::eText ? "Text" : "Binary";
                          });
+
+class OvGeometryDeathTest : public OvGeometryTest
+{
+};
+
+// The draw loops read primitives by index without a test: past the count is the caller's
+// mistake and asserts (the removals answer null instead).
+TEST_F(OvGeometryDeathTest, APrimitivePastTheCountAsserts)
+{
+  OV_SKIP_WITHOUT_ASSERTIONS();
+  mGeometry->insertPrimitive(triangles({}), ~0u);
+  OvGeometry* geometry = mGeometry;
+  OvFoundation::expectAssertionFailures({
+      {"get", [geometry] { static_cast<const OvGeometry*>(geometry)->getPrimitive(1); },
+       "OvGeometry::getPrimitive: the index must be below the count"},
+      {"edit", [geometry] { geometry->editPrimitive(1); },
+       "OvGeometry::editPrimitive: the index must be below the count"},
+  });
+  EXPECT_EQ(mGeometry->removePrimitive(1u, true), nullptr);
+  EXPECT_EQ(mGeometry->getNbPrimitives(), 1u);
+}
 
 } // namespace
 } // namespace OvGeometryTestCases

@@ -4,6 +4,7 @@
 #include "ResourcePackage/OvSequentialIndexBuffer.h"
 #include "StreamPackage/OvIOManager.h"
 #include "StreamPackage/OvLoadAttribute.h"
+#include "ObjectPackage/Tests/OvAssertionTestSupport.h"
 #include "ObjectPackage/OvSaveAttribute.h"
 #include "ObjectPackage/OvURL.h"
 
@@ -135,6 +136,8 @@ TEST_F(OvIndexBufferTest, GrowthRemovalAndTheCountFollowTheVectorRules)
   EXPECT_EQ(buffer->getIndexArray()->getNbElements(), 20u);
 }
 
+// A position past the count is the caller's mistake: asserted where assertions are on (the
+// child process stops), refused with a report elsewhere; the buffer is unchanged either way.
 TEST_F(OvIndexBufferTest, PositionsPastTheCountAreRefusedAndChangeNothing)
 {
   OvIndexBuffer* buffer = numbered(OvFoundation::UInt32, 3);
@@ -145,23 +148,35 @@ TEST_F(OvIndexBufferTest, PositionsPastTheCountAreRefusedAndChangeNothing)
     const char* label;
     bool (*call)(OvIndexBuffer&, const uint32_t*);
     const char* report;
+    // The assertion a build with assertions stops at instead (null: refused in every build).
+    const char* assertion;
   };
   const Row rows[] = {
       {"SetPastTheEnd", [](OvIndexBuffer& b, const uint32_t*) { return b.setIndex(3, 1); },
-       "OvIndexBuffer::setIndex() : Failed - Index out of range."},
+       "OvIndexBuffer::setIndex() : Failed - Index out of range.",
+       "OvIndexBuffer::setIndex: the position must be below the count"},
       {"SetSeveralPastTheEnd", [](OvIndexBuffer& b, const uint32_t* v) { return b.setIndices(2, v, 2); },
-       "OvIndexBuffer::setIndices() : Failed - Indices out of range."},
+       "OvIndexBuffer::setIndices() : Failed - Indices out of range.",
+       "OvIndexBuffer::setIndices: the indices must be given and end at most at the count"},
       {"InsertPastTheEnd", [](OvIndexBuffer& b, const uint32_t* v) { return b.insertIndices(4, v, 2); },
-       "OvIndexBuffer::insertIndices() : Failed - Indices out of range."},
+       "OvIndexBuffer::insertIndices() : Failed - Indices out of range.",
+       "OvIndexBuffer::insertIndices: the indices must be given and the position at most the count"},
       {"RemovePastTheEnd", [](OvIndexBuffer& b, const uint32_t*) { return b.removeIndices(1, 3); },
-       "OvIndexBuffer::removeIndices() : Failed - Indices out of range."},
+       "OvIndexBuffer::removeIndices() : Failed - Indices out of range.",
+       "OvIndexBuffer::removeIndices: the range must lie below the count"},
       {"TooManyToHold", [](OvIndexBuffer& b, const uint32_t*) { return b.setNbIndices(0x40000000u); },
-       "OvIndexBuffer::setNbIndices() : Failed - Too many indices."},
+       "OvIndexBuffer::setNbIndices() : Failed - Too many indices.", nullptr},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.label);
-    EXPECT_FALSE(row.call(*buffer, values));
-    EXPECT_EQ(mReports.take(), std::vector<std::string>{row.report});
+    if (row.assertion != nullptr && OvFoundation::cOvAssertionsEnabled) {
+      ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
+      EXPECT_DEATH(row.call(*buffer, values), "assertion failed: " + OvFoundation::ovLiteralPattern(row.assertion));
+      EXPECT_EQ(mReports.take(), std::vector<std::string>{});
+    } else {
+      EXPECT_FALSE(row.call(*buffer, values));
+      EXPECT_EQ(mReports.take(), std::vector<std::string>{row.report});
+    }
     EXPECT_EQ(indicesOf(*buffer), (std::vector<uint32_t>{0, 1, 2}));
     EXPECT_EQ(buffer->getVersion(), version);
   }

@@ -1,4 +1,5 @@
 #include "OvBufferTestSupport.h"
+#include "ObjectPackage/Tests/OvAssertionTestSupport.h"
 #include "OvResourceTestSupport.h"
 #include "ResourcePackage/OvVertexAttributeSemanticManager.h"
 #include "ResourcePackage/OvVertexBuffer.h"
@@ -184,6 +185,8 @@ TEST_F(OvVertexBufferTest, InsertionsAndRemovalsMoveTheFollowingVertices)
   EXPECT_TRUE(mReports.take().empty());
 }
 
+// A position past the count is the caller's mistake: asserted where assertions are on (the
+// child process stops), refused with a report elsewhere; the buffer is unchanged either way.
 TEST_F(OvVertexBufferTest, PositionsPastTheCountAreRefusedAndChangeNothing)
 {
   OvVertexBuffer* buffer = numbered(3);
@@ -194,27 +197,41 @@ TEST_F(OvVertexBufferTest, PositionsPastTheCountAreRefusedAndChangeNothing)
     const char* label;
     bool (*call)(OvVertexBuffer&, const float*);
     const char* report;
+    // The assertion a build with assertions stops at instead (null: refused in every build).
+    const char* assertion;
   };
   const Row rows[] = {
       {"SetPastTheEnd", [](OvVertexBuffer& b, const float* v) { return b.setVertex(3, v); },
-       "OvVertexBuffer::setVertices() : Failed - Vertices out of range."},
+       "OvVertexBuffer::setVertices() : Failed - Vertices out of range.",
+       "OvVertexBuffer::setVertices: the vertices must be given and end at most at the count"},
       {"SetRunningPastTheEnd", [](OvVertexBuffer& b, const float* v) { return b.setVertices(2, v, 2); },
-       "OvVertexBuffer::setVertices() : Failed - Vertices out of range."},
+       "OvVertexBuffer::setVertices() : Failed - Vertices out of range.",
+       "OvVertexBuffer::setVertices: the vertices must be given and end at most at the count"},
       {"SetWrappingAround", [](OvVertexBuffer& b, const float* v) { return b.setVertices(0xFFFFFFFFu, v, 2); },
-       "OvVertexBuffer::setVertices() : Failed - Vertices out of range."},
+       "OvVertexBuffer::setVertices() : Failed - Vertices out of range.",
+       "OvVertexBuffer::setVertices: the vertices must be given and end at most at the count"},
       {"InsertPastTheEnd", [](OvVertexBuffer& b, const float* v) { return b.insertVertex(4, v); },
-       "OvVertexBuffer::insertVertices() : Failed - Vertices out of range."},
+       "OvVertexBuffer::insertVertices() : Failed - Vertices out of range.",
+       "OvVertexBuffer::insertVertices: the vertices must be given and the position at most the count"},
       {"RemovePastTheEnd", [](OvVertexBuffer& b, const float*) { return b.removeVertex(3); },
-       "OvVertexBuffer::removeVertices() : Failed - Vertices out of range."},
+       "OvVertexBuffer::removeVertices() : Failed - Vertices out of range.",
+       "OvVertexBuffer::removeVertices: the range must lie below the count"},
       {"RemoveBackwards", [](OvVertexBuffer& b, const float*) { return b.removeVertices(2, 1); },
-       "OvVertexBuffer::removeVertices() : Failed - Vertices out of range."},
+       "OvVertexBuffer::removeVertices() : Failed - Vertices out of range.",
+       "OvVertexBuffer::removeVertices: the range must lie below the count"},
       {"TooManyToHold", [](OvVertexBuffer& b, const float*) { return b.setNbVertices(0x10000000u, false); },
-       "OvVertexBuffer::setNbVertices() : Failed - Too many vertices."},
+       "OvVertexBuffer::setNbVertices() : Failed - Too many vertices.", nullptr},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.label);
-    EXPECT_FALSE(row.call(*buffer, one.data()));
-    EXPECT_EQ(mReports.take(), std::vector<std::string>{row.report});
+    if (row.assertion != nullptr && OvFoundation::cOvAssertionsEnabled) {
+      ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
+      EXPECT_DEATH(row.call(*buffer, one.data()), "assertion failed: " + OvFoundation::ovLiteralPattern(row.assertion));
+      EXPECT_EQ(mReports.take(), std::vector<std::string>{});
+    } else {
+      EXPECT_FALSE(row.call(*buffer, one.data()));
+      EXPECT_EQ(mReports.take(), std::vector<std::string>{row.report});
+    }
     EXPECT_EQ(firstFloats(*buffer), (std::vector<float>{0, 1, 2}));
     EXPECT_EQ(buffer->getVersion(), version);
   }

@@ -3,6 +3,7 @@
 #include "SceneGraphPackage/OvGraphicsObjectFinderVisitor.h"
 #include "SceneGraphPackage/OvLODDecorator.h"
 #include "SceneGraphPackage/OvLODTileSwitcher.h"
+#include "ObjectPackage/Tests/OvAssertionTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -562,6 +563,21 @@ TEST_F(OvLODFixture, UsedAllWaitsForEveryCacheGroupDownTheLowestLevels)
   loadLevel(0);
   unloadLevel(2);
   EXPECT_TRUE(OvLODGroupDecorator::usedAll(mContext, mLOD, false, 1, 1)) << "level 2 is not the lowest";
+}
+
+// Reading a threshold past the list is the caller's mistake, unlike the edits above.
+TEST(OvLODGroupDecoratorDeathTest, ReadingAThresholdPastTheListAsserts)
+{
+  OV_SKIP_WITHOUT_ASSERTIONS();
+  OvLODGroupDecorator* group = new OvLODGroupDecorator;
+  group->insertLevel(1.0f, 0);
+  group->insertLevel(3.0f, 1);
+  OvFoundation::expectAssertionFailures({
+      {"get", [group] { group->getLevel(2); }, "OvLODGroupDecorator::getLevel: the index must be below the count"},
+      {"edit", [group] { group->editLevel(2); }, "OvLODGroupDecorator::editLevel: the index must be below the count"},
+  });
+  EXPECT_EQ(group->getLevel(1), 3.0f);
+  group->destroy();
 }
 
 } // namespace OvLODGroupDecoratorTestCases

@@ -1,4 +1,5 @@
 #include "ScenePassPackage/OvDecal.h"
+#include "ObjectPackage/OvAssert.h"
 
 #include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
 #include "ScenePassPackage/OvDecalManager.h"
@@ -23,7 +24,6 @@
 #include "SystemPackage/OvThread.h"
 
 #include <algorithm>
-#include <cassert>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -174,7 +174,7 @@ OvGraphics::OvShader* takeDefaultDecalShader()
 
 OvDecal::OvDecal(const OvDecalParameters* parameters, const OvGraphics::OvShader* shader)
 {
-  assert(parameters != nullptr && "a decal needs parameters");
+  OV_ASSERT(parameters != nullptr, "a decal needs parameters");
   mParameters.reset(OvDecalParameters::create(parameters));
   mParameters->setAttached(this);
   setGeometry(OvGraphics::OvGeometry::create());

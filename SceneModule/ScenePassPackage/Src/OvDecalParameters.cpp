@@ -1,4 +1,5 @@
 #include "ScenePassPackage/OvDecalParameters.h"
+#include "ObjectPackage/OvAssert.h"
 
 #include "ScenePassPackage/OvDecal.h"
 #include "ScenePassPackage/OvDecalManager.h"
@@ -8,7 +9,6 @@
 #include "StreamPackage/OvStream.h"
 
 #include <algorithm>
-#include <cassert>
 #include <typeinfo>
 
 namespace OvScene {
@@ -128,7 +128,7 @@ OvDecalParameters* OvDecalParameters::create()
 
 OvDecalParameters* OvDecalParameters::create(const OvDecalParameters* source)
 {
-  assert(source != nullptr && "OvDecalParameters::create needs a source");
+  OV_ASSERT(source != nullptr, "OvDecalParameters::create needs a source");
   return new OvDecalParameters(source != nullptr ? *source : getDefault());
 }
 

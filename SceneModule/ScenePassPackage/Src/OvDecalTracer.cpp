@@ -6,7 +6,6 @@
 
 #include "MathPackage/OvMat3.h"
 
-#include <cassert>
 #include <cmath>
 
 namespace OvScene {

@@ -1,4 +1,5 @@
 #include "ScenePassPackage/OvShapeNode.h"
+#include "ObjectPackage/OvRCPointer.h"
 
 #include "GraphicsPackage/OvEnvironment.h"
 #include "GraphicsPackage/OvShader.h"
@@ -74,23 +75,6 @@ bool isLastShapeFieldObjectFound(const OvFoundation::OvStream& stream, const OvF
   return false;
 }
 
-// While a node has no command it holds the reference the command would hold on its geometry
-// and its shader, so that their counts do not depend on whether the command was made. The
-// node's own reference outlives this one: dropping it never ends the object.
-void holdForCommand(const OvGraphics::OvGraphicsObject* object)
-{
-  // boundary: the reference the command takes over when it is made.
-  if (object != nullptr)
-    object->addReference();
-}
-
-void dropForCommand(const OvGraphics::OvGraphicsObject* object)
-{
-  // boundary: the reference held for a command that was never made, or handed to it.
-  if (object != nullptr)
-    object->removeReference();
-}
-
 // The distance from the camera position to the bound, less its radius.
 double shapeDistanceToCamera(const OvFoundation::OvVolume<double>& bound, const OvFoundation::OvMat4<double>& frame)
 {
@@ -120,8 +104,9 @@ OvShapeNode::~OvShapeNode()
   if (mGeometry != nullptr)
     mGeometry->editBoundInvalidSignal().disconnectKept(
         OvShapeNodeSlot(this, &OvShapeNode::geometryModified, &mGeometrySlotPlace));
-  dropForCommand(mGeometry.getPointer());
-  dropForCommand(mShader.getPointer());
+  // Before the node's own references, whose end may end the objects.
+  mGeometryForCommand = nullptr;
+  mShaderForCommand = nullptr;
   // The box is a member: the node's destructor must not free it.
   mBound = nullptr;
 }
@@ -137,8 +122,9 @@ const OvShapeNode& OvShapeNode::makeCommand() const
   drawing.command->setTransform(drawing.transform.editPointer());
   drawing.command->setGeometry(mGeometry.getPointer());
   drawing.command->setShader(mShader.getPointer());
-  dropForCommand(mGeometry.getPointer());
-  dropForCommand(mShader.getPointer());
+  // The command holds its own references now.
+  mGeometryForCommand = nullptr;
+  mShaderForCommand = nullptr;
   drawing.modifier.reset(new OvShapeModifier(const_cast<OvShapeNode*>(this)));
   drawing.modifier->setReference(drawing.command);
   return *this;
@@ -161,8 +147,8 @@ void OvShapeNode::releaseCommand()
     drawing.modifier.reset();
   }
   if (drawing.command != nullptr) {
-    holdForCommand(mGeometry.getPointer());
-    holdForCommand(mShader.getPointer());
+    mGeometryForCommand = mGeometry.getPointer();
+    mShaderForCommand = mShader.getPointer();
     delete drawing.command;
     drawing.command = nullptr;
   }
@@ -175,7 +161,7 @@ void OvShapeNode::finalize(bool recursive)
 {
   releaseCommand();
   releaseGeometry();
-  dropForCommand(mShader.getPointer());
+  mShaderForCommand = nullptr;
   mShader.reset();
   mDrawing.reset();
   OvNode::finalize(recursive);
@@ -187,8 +173,7 @@ void OvShapeNode::releaseGeometry()
     return;
   mGeometry->editBoundInvalidSignal().disconnectKept(
       OvShapeNodeSlot(this, &OvShapeNode::geometryModified, &mGeometrySlotPlace));
-  if (madeCommand() == nullptr)
-    dropForCommand(mGeometry.getPointer());
+  mGeometryForCommand = nullptr;
   mGeometry.reset();
 }
 
@@ -217,7 +202,7 @@ void OvShapeNode::setGeometry(const OvGraphics::OvGeometry* geometry)
     command->setGeometry(geometry);
     mDrawing->modifier->setReference(command);
   } else {
-    holdForCommand(geometry);
+    mGeometryForCommand = geometry;
   }
   geometryModified();
 }
@@ -227,10 +212,8 @@ void OvShapeNode::setShader(const OvGraphics::OvShader* shader)
   if (shader == mShader)
     return;
   OvGraphics::OvShapeCommand* command = madeCommand();
-  if (command == nullptr) {
-    holdForCommand(shader);
-    dropForCommand(mShader.getPointer());
-  }
+  if (command == nullptr)
+    mShaderForCommand = shader;
   mShader.reset(shader);
   if (command != nullptr) {
     command->setShader(shader);
@@ -394,8 +377,8 @@ void OvShapeNode::replaceCommand(OvGraphics::OvShapeCommand* command)
   drawing.command->setGeometry(mGeometry.getPointer());
   drawing.command->setShader(mShader.getPointer());
   if (!wasMade) {
-    dropForCommand(mGeometry.getPointer());
-    dropForCommand(mShader.getPointer());
+    mGeometryForCommand = nullptr;
+    mShaderForCommand = nullptr;
   }
   drawing.modifier.reset(new OvShapeModifier(this));
   drawing.modifier->setReference(drawing.command);

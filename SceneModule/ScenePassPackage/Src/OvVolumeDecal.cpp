@@ -34,7 +34,6 @@
 #include "StreamPackage/OvStream.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cfloat>
 #include <cmath>
 #include <cstring>

@@ -3,9 +3,11 @@
 
 #include "MathPackage/OvBox.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
+#include "ObjectPackage/Tests/OvAssertionTestSupport.h"
 #include "OvPipeDrawingSupport.h"
 #include "ViewPackage/OvAxisAlignedBoundCommand.h"
 #include "ViewPackage/OvCompositeCommand.h"
+#include "ViewPackage/OvPipeCommands.h"
 #include "ViewPackage/OvShapeCommand.h"
 #include "ViewPackage/OvSorter.h"
 #include "ViewPackage/OvTimeStampedGraphicsCommandDecorator.h"
@@ -175,6 +177,36 @@ TEST_P(OvDecoratorStreamTest, TheDecoratedCommandAndTheStampComeBack)
     std::ofstream out(std::string(folder) + (text ? "/decorator.k3t" : "/decorator.k3b"), std::ios::binary);
     out << char(text ? 0 : 1) << bytes;
   }
+}
+
+// The pipe commands as their owners hold them.
+class OvOpenPipeCommands : public OvPipeCommands
+{
+};
+
+// The lists of commands are read by index without a null answer: past the count is the
+// caller's mistake (the removals by index answer null instead).
+TEST(OvStructuralCommandDeathTest, CommandIndicesPastTheListsAssert)
+{
+  OV_SKIP_WITHOUT_ASSERTIONS();
+  OvCountingCommand a("a");
+  OvCompositeCommand composite;
+  composite.insertCommand(&a, 0);
+  OvOpenPipeCommands pipe;
+  pipe.insertPreGraphicsCommand(&a, -1);
+  pipe.insertPostGraphicsCommand(&a, -1);
+  const OvCompositeCommand* c = &composite;
+  const OvPipeCommands* p = &pipe;
+  OvFoundation::expectAssertionFailures({
+      {"composite", [c] { c->editCommand(1); }, "OvCompositeCommand::editCommand: the index must be below the count"},
+      {"before", [p] { p->getPreGraphicsCommand(1); },
+       "OvPipeCommands::getPreGraphicsCommand: the index must be below the count"},
+      {"after", [p] { p->getPostGraphicsCommand(1); },
+       "OvPipeCommands::getPostGraphicsCommand: the index must be below the count"},
+  });
+  EXPECT_EQ(pipe.removePreGraphicsCommand(1u), nullptr);
+  EXPECT_EQ(pipe.getPreGraphicsCommand(0), &a);
+  composite.removeCommand(&a, false);
 }
 
 } // namespace OvStructuralCommandTestCases

@@ -82,6 +82,8 @@ private:
     mReading = !mReading;
   }
   void releasePixelFormat();
+  // Ends the fence (device-side, at once) and leaves the pointer null; nothing for null.
+  static void destroyFence(OvFence*& fence);
 
   OvGraphicsObjectPointer<OvPixelFormat> mPixelFormat;
   mutable const unsigned char* mReadData = nullptr;

@@ -14,15 +14,6 @@ void reportTransferError(const char* message)
   OvGraphicsError::create(OvFoundation::OvError::eNormal, message, OvGraphicsError::eCore, nullptr);
 }
 
-void endTransferFence(OvFence*& fence)
-{
-  if (fence == nullptr)
-    return;
-  OvFence* old = fence;
-  fence = nullptr;
-  old->destroy(true);
-}
-
 } // namespace
 
 bool OvBufferObject::unlock() const
@@ -34,7 +25,7 @@ bool OvBufferObject::unlock() const
     if (mReading && device != nullptr)
       device->copyData(*mLockContext.canvas, const_cast<OvBufferObject&>(*this));
   } else if (mLockContext.accessMode == eDeviceWrite) {
-    endTransferFence(mFence);
+    destroyFence(mFence);
     if (mFenceEnabled) {
       if (mLockContext.canvas != nullptr && device != nullptr) {
         mFence = OvFence::create();

@@ -12,9 +12,7 @@
 using namespace OvGraphics;
 using OvFoundation::OvStream;
 
-namespace {
-
-void destroyFence(OvFence*& fence)
+void OvBufferObject::destroyFence(OvFence*& fence)
 {
   if (fence == nullptr)
     return;
@@ -22,8 +20,6 @@ void destroyFence(OvFence*& fence)
   fence = nullptr;
   old->destroy(true);
 }
-
-} // namespace
 
 OvBufferObject* OvBufferObject::create()
 {

@@ -2,6 +2,7 @@
 
 #include "OvAttributeModelTestSupport.h"
 
+#include "ObjectPackage/OvAssert.h"
 #include "ObjectPackage/OvComponent.h"
 #include "ObjectPackage/OvDynamicObject.h"
 #include "ObjectPackage/OvProxyAttribute.h"
@@ -199,7 +200,13 @@ TEST_F(OvAttributeModelTest, ContainerElementsShowTheirPositionAndKeepTheirOrder
   EXPECT_EQ(container->getFieldItemChild(0)->getValue().getValue<double>(), 3.0);
   ASSERT_TRUE(container->getFieldItemChild(2)->setValue(OvField(5.5)));
   EXPECT_EQ(widget.mValues[2], 5.5);
-  EXPECT_EQ(model.addElementItem("element", &widget, values, model.getRootItem()), nullptr);
+  // A parent that is no container row is the caller's mistake: asserted where assertions are
+  // on, refused with null elsewhere.
+  if (OvFoundation::cOvAssertionsEnabled)
+    EXPECT_DEATH(model.addElementItem("element", &widget, values, model.getRootItem()),
+                 "the parent is not a container row");
+  else
+    EXPECT_EQ(model.addElementItem("element", &widget, values, model.getRootItem()), nullptr);
 }
 
 TEST_F(OvAttributeModelTest, FlagsFollowTheMetadataAndTheAttribute)

@@ -20,7 +20,10 @@
 // group) written to memory as a K4 text document and read back, against OpenSceneGraph's
 // .osgt text of the same scene of osg::MatrixTransforms. Both sides check every name, child
 // count and matrix of what they read, out of the timing; the counter "document bytes" is the
-// size of the text, the figure the two formats are compared by. Every frame is a rotation and
+// size of the text, the figure the two formats are compared by. The .osgt side runs twice: at
+// its default precision (six significant digits, matrices checked to that) and with every digit
+// ("PRECISION 17"), the digits a K4 document keeps; its reader then brings the matrices back to
+// within a few units in the last place, where ours brings them back exactly. Every frame is a rotation and
 // a translation; every hundredth node of ours turns about a centre of its own, which the
 // other side's matrix transform has no room for.
 
@@ -217,8 +220,9 @@ osg::MatrixTransform& osgScene()
   return *scene;
 }
 
-// The .osgt text rounds its numbers to six significant digits.
-std::string osgDifferenceOf(const osg::Node* read, unsigned level, unsigned group, unsigned node)
+// At its default precision the .osgt text rounds its numbers to six significant digits; with
+// every digit (exact true) its reader comes within a few units in the last place.
+std::string osgDifferenceOf(const osg::Node* read, unsigned level, unsigned group, unsigned node, bool exact)
 {
   const osg::MatrixTransform* transform = dynamic_cast<const osg::MatrixTransform*>(read);
   const std::string name = nameOf(level, group, node);
@@ -234,22 +238,24 @@ std::string osgDifferenceOf(const osg::Node* read, unsigned level, unsigned grou
     for (unsigned row = 0; row < 4; ++row)
       for (unsigned column = 0; column < 4; ++column) {
         const double expected = frameElement(level, place, row, column);
-        if (std::abs(transform->getMatrix()(column, row) - expected) > 1e-5 * std::max(1.0, std::abs(expected)))
+        const double tolerance = (exact ? 1e-15 : 1e-5) * std::max(1.0, std::abs(expected));
+        if (std::abs(transform->getMatrix()(column, row) - expected) > tolerance)
           return name + ": matrix element " + std::to_string(row) + "," + std::to_string(column);
       }
   }
   for (unsigned child = 0; child < children; ++child) {
-    const std::string difference = level == 0 ? osgDifferenceOf(transform->getChild(child), 1, child, 0)
-                                              : osgDifferenceOf(transform->getChild(child), 2, group, child);
+    const std::string difference = level == 0 ? osgDifferenceOf(transform->getChild(child), 1, child, 0, exact)
+                                              : osgDifferenceOf(transform->getChild(child), 2, group, child, exact);
     if (!difference.empty())
       return difference;
   }
   return std::string();
 }
 
-osgDB::ReaderWriter* osgtReaderWriter(osg::ref_ptr<osgDB::Options>& options)
+// digits: 0 for the default precision, 17 for every digit of a double.
+osgDB::ReaderWriter* osgtReaderWriter(osg::ref_ptr<osgDB::Options>& options, int digits)
 {
-  options = new osgDB::Options;
+  options = new osgDB::Options(digits > 0 ? "PRECISION " + std::to_string(digits) : std::string());
   options->setPluginStringData("fileType", "Ascii");
   return osgDB::Registry::instance()->getReaderWriterForExtension("osgt");
 }
@@ -262,10 +268,10 @@ std::string writeOsgt(osgDB::ReaderWriter* writer, const osgDB::Options* options
   return stream.str();
 }
 
-void osgtSceneWrite(benchmark::State& state)
+void osgtSceneWrite(benchmark::State& state, int digits)
 {
   osg::ref_ptr<osgDB::Options> options;
-  osgDB::ReaderWriter* writer = osgtReaderWriter(options);
+  osgDB::ReaderWriter* writer = osgtReaderWriter(options, digits);
   osgScene();
   std::size_t bytes = 0;
   for (auto _ : state) {
@@ -277,10 +283,10 @@ void osgtSceneWrite(benchmark::State& state)
   state.counters["document bytes"] = double(bytes);
 }
 
-void osgtSceneRead(benchmark::State& state)
+void osgtSceneRead(benchmark::State& state, int digits)
 {
   osg::ref_ptr<osgDB::Options> options;
-  osgDB::ReaderWriter* reader = osgtReaderWriter(options);
+  osgDB::ReaderWriter* reader = osgtReaderWriter(options, digits);
   const std::string text = writeOsgt(reader, options.get());
   for (auto _ : state) {
     state.PauseTiming();
@@ -288,7 +294,7 @@ void osgtSceneRead(benchmark::State& state)
     state.ResumeTiming();
     osg::ref_ptr<osg::Node> read = reader ? reader->readNode(stream, options.get()).getNode() : nullptr;
     state.PauseTiming();
-    const std::string difference = osgDifferenceOf(read.get(), 0, 0, 0);
+    const std::string difference = osgDifferenceOf(read.get(), 0, 0, 0, digits >= 17);
     read = nullptr;
     if (!difference.empty()) {
       state.SkipWithError(("OpenSceneGraph did not read the scene back: " + difference).c_str());
@@ -302,6 +308,8 @@ void osgtSceneRead(benchmark::State& state)
 } // namespace
 
 BENCHMARK(ovaSceneWrite)->Unit(benchmark::kMillisecond);
-BENCHMARK(osgtSceneWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(osgtSceneWrite, sixDigits, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(osgtSceneWrite, everyDigit, 17)->Unit(benchmark::kMillisecond);
 BENCHMARK(ovaSceneRead)->Unit(benchmark::kMillisecond);
-BENCHMARK(osgtSceneRead)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(osgtSceneRead, sixDigits, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(osgtSceneRead, everyDigit, 17)->Unit(benchmark::kMillisecond);

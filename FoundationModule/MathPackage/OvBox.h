@@ -108,6 +108,23 @@ public:
     mSize = OvVec3<T>();
   }
   OvVolumeState getState() const override { return mState; }
+  // What merge does with a finite box `other` of this very class, without its calls through
+  // the volume (a pass's visible bound grows by the box of every leaf it draws).
+  void mergeFiniteBox(const OvBox& other)
+  {
+    if (mState == eInfinite)
+      return;
+    if (mState == eNull) {
+      OvBox::setFinite();
+      mCenter = other.mCenter;
+      mSize = other.mSize;
+      return;
+    }
+    const OvVec3<T> low = OvVec3<T>::getMinimum(OvBox::getMinimum(), other.OvBox::getMinimum());
+    const OvVec3<T> high = OvVec3<T>::getMaximum(OvBox::getMaximum(), other.OvBox::getMaximum());
+    mSize = high - low;
+    mCenter = OvVec3<T>(getMidpoint(low.x, high.x), getMidpoint(low.y, high.y), getMidpoint(low.z, high.z));
+  }
   bool isPoint() const override { return mState == eFinite && mSize.x == T(0) && mSize.y == T(0) && mSize.z == T(0); }
   const OvVec3<T>& getCenter() const override { return mCenter; }
   void getMaximum(OvVec3<T>& out) const override { out = getMaximum(); }

@@ -51,6 +51,13 @@ public:
   const OvAlphaFunction& getDefaultAlphaFunction() const { return mDefaultAlphaFunction; }
   void setDefaultAlphaFunctionActivation(OvActivationState a) { setDefaultActivation(mDefaultAlphaActivation, a); }
   OvActivationState getDefaultAlphaFunctionActivation() const { return mDefaultAlphaActivation; }
+  // Whether applying the default activation and the default function would change nothing:
+  // the default switch is the one set and the default function the one applied, unchanged.
+  bool holdsDefaultAlphaFunction() const
+  {
+    return mAlphaTest == (mDefaultAlphaActivation == OvFoundation::eEnabled) &&
+           mAlphaFunction.isApplied(mDefaultAlphaFunction);
+  }
 
   void enableAlphaToCoverage();
   void disableAlphaToCoverage();
@@ -76,6 +83,14 @@ public:
   const OvBlendFunction& getDefaultBlendFunction() const { return mDefaultBlendFunction; }
   void setDefaultBlendFunctionActivation(OvActivationState a) { setDefaultActivation(mDefaultBlendActivation, a); }
   OvActivationState getDefaultBlendFunctionActivation() const { return mDefaultBlendActivation; }
+  // Whether setBlendFunctionActivation(eDefaultActivation) would change nothing.
+  bool holdsDefaultBlendFunction() const
+  {
+    return (mDefaultBlendActivation == OvFoundation::eEnabled
+                ? mBlend
+                : mDefaultBlendActivation == OvFoundation::eDisabled && !mBlend) &&
+           mBlendFunction.isApplied(mDefaultBlendFunction);
+  }
 
   void setFogFunction(const OvFogFunction& function);
   const OvFogFunction& getFogFunction() const { return *mFogFunction.object; }
@@ -118,6 +133,12 @@ public:
   const OvColorFunction& getDefaultColorFunction() const { return mDefaultColorFunction; }
   void setDefaultColorFunctionActivation(OvActivationState a) { setDefaultActivation(mDefaultColorActivation, a); }
   OvActivationState getDefaultColorFunctionActivation() const { return mDefaultColorActivation; }
+  // Whether applying the default activation and the default function would change nothing.
+  bool holdsDefaultColorFunction() const
+  {
+    return mColorFunctionFlag == (mDefaultColorActivation == OvFoundation::eEnabled) &&
+           mColorFunction.isApplied(mDefaultColorFunction);
+  }
 
   // Sends glColorMask for a writing mask.
   static void sendColorMask(unsigned mask);

@@ -45,6 +45,13 @@ public:
   const OvDepthFunction& getDefaultDepthFunction() const { return mDefaultDepthFunction; }
   void setDefaultDepthFunctionActivation(OvActivationState a) { setDefaultActivation(mDefaultDepthActivation, a); }
   OvActivationState getDefaultDepthFunctionActivation() const { return mDefaultDepthActivation; }
+  // Whether applying the default activation and the default depth function (the forced one
+  // while the force is on, as setDepthFunction takes it) would change nothing.
+  bool holdsDefaultDepthFunction() const
+  {
+    return mDepthTest == (mDefaultDepthActivation == OvFoundation::eEnabled) &&
+           mDepthFunction.isApplied(mForce ? mForceDepthFunction : mDefaultDepthFunction);
+  }
 
   void setOffsetFunction(const OvOffsetFunction& function);
   const OvOffsetFunction& getOffsetFunction() const { return *mOffsetFunction.object; }
@@ -58,6 +65,13 @@ public:
   const OvOffsetFunction& getDefaultOffsetFunction() const { return mDefaultOffsetFunction; }
   void setDefaultOffsetFunctionActivation(OvActivationState a) { setDefaultActivation(mDefaultOffsetActivation, a); }
   OvActivationState getDefaultOffsetFunctionActivation() const { return mDefaultOffsetActivation; }
+  // Whether applying the default activation and the default offset function would change
+  // nothing.
+  bool holdsDefaultOffsetFunction() const
+  {
+    return mOffset == (mDefaultOffsetActivation == OvFoundation::eEnabled) &&
+           mOffsetFunction.isApplied(mDefaultOffsetFunction);
+  }
 
   // Switching the force sends nothing; it acts from the next setDepthFunction on.
   void setForceDepthFunction(const OvDepthFunction& function) { mForceDepthFunction = function; }

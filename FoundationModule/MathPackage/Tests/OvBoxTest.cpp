@@ -382,6 +382,12 @@ TEST(OvBoxTest, MergeAndAssignmentAcrossTheStates)
       {"copy a null box", finite, [&null](OvBox<double>& b) { b = null; }, eNull, V(9, 9, 9), V()},
       {"copy an infinite box", finite, [&infinite](OvBox<double>& b) { b = infinite; }, eInfinite, V(7, 7, 7),
        minusOne},
+      {"null takes a finite box without calls", null, [&other](OvBox<double>& b) { b.mergeFiniteBox(other); }, eFinite,
+       V(4, 1, 1), V(2, 4, 2)},
+      {"finite grows without calls", finite, [&other](OvBox<double>& b) { b.mergeFiniteBox(other); }, eFinite,
+       V(2.5, 1, 1), V(5, 4, 2)},
+      {"infinite stays without calls", infinite, [&other](OvBox<double>& b) { b.mergeFiniteBox(other); }, eInfinite,
+       V(7, 7, 7), minusOne},
   };
   for (const BoxMergeCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -391,6 +397,27 @@ TEST(OvBoxTest, MergeAndAssignmentAcrossTheStates)
     EXPECT_TRUE(box.getCenter() == c.center) << box.getCenter();
     EXPECT_TRUE(box.getSize() == c.size) << box.getSize();
   }
+}
+
+// The merge without calls rounds as merge does: the bound of many boxes comes out the same
+// to the last bit, whichever of the two grows it.
+TEST(OvBoxTest, FiniteBoxMergeAgreesWithMergeToTheLastBit)
+{
+  typedef OvVec3<double> V;
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> place(-1000.0, 1000.0), extent(0.0, 3.0);
+  OvBox<double> merged, direct;
+  merged.setNull();
+  direct.setNull();
+  for (int i = 0; i < 1000; ++i) {
+    const OvBox<double> box(V(place(random), place(random), place(random)),
+                            V(extent(random), extent(random), extent(random)));
+    merged.merge(box);
+    direct.mergeFiniteBox(box);
+    ASSERT_EQ(std::memcmp(&merged.getCenter(), &direct.getCenter(), sizeof(V)), 0) << i;
+    ASSERT_EQ(std::memcmp(&merged.getSize(), &direct.getSize(), sizeof(V)), 0) << i;
+  }
+  EXPECT_EQ(direct.getState(), eFinite);
 }
 
 TEST(OvBoxTest, Equality)

@@ -318,6 +318,8 @@ void OvColorCanvasUnit::disableBlendFunction()
 
 void OvColorCanvasUnit::setBlendFunctionActivation(OvActivationState activation)
 {
+  if (activation == OvFoundation::eDefaultActivation && holdsDefaultBlendFunction())
+    return;
   applyActivation(
       activation, [this](bool enabled) { setBlendFunctionEnabled(enabled); },
       [this] {

@@ -853,6 +853,8 @@ void applyActivation(Unit& unit, OvFoundation::OvActivationState activation, voi
 void OvGraphicsDevice::setAlphaFunctionActivation(OvFoundation::OvActivationState activation)
 {
   OvColorCanvasUnit& unit = colorUnit();
+  if (activation == OvFoundation::eDefaultActivation && unit.holdsDefaultAlphaFunction())
+    return;
   applyActivation(unit, activation, &OvColorCanvasUnit::enableAlphaFunction, &OvColorCanvasUnit::disableAlphaFunction,
                   unit.getDefaultAlphaFunctionActivation(), &OvColorCanvasUnit::setAlphaFunction,
                   unit.getDefaultAlphaFunction());
@@ -861,6 +863,8 @@ void OvGraphicsDevice::setAlphaFunctionActivation(OvFoundation::OvActivationStat
 void OvGraphicsDevice::setColorFunctionActivation(OvFoundation::OvActivationState activation)
 {
   OvColorCanvasUnit& unit = colorUnit();
+  if (activation == OvFoundation::eDefaultActivation && unit.holdsDefaultColorFunction())
+    return;
   applyActivation(unit, activation, &OvColorCanvasUnit::enableColorFunction, &OvColorCanvasUnit::disableColorFunction,
                   unit.getDefaultColorFunctionActivation(), &OvColorCanvasUnit::setColorFunction,
                   unit.getDefaultColorFunction());
@@ -886,6 +890,8 @@ void OvGraphicsDevice::setScissorFunctionActivation(OvFoundation::OvActivationSt
 void OvGraphicsDevice::setDepthFunctionActivation(OvFoundation::OvActivationState activation)
 {
   OvDepthCanvasUnit& unit = depthUnit();
+  if (activation == OvFoundation::eDefaultActivation && unit.holdsDefaultDepthFunction())
+    return;
   applyActivation(unit, activation, &OvDepthCanvasUnit::enableDepthFunction, &OvDepthCanvasUnit::disableDepthFunction,
                   unit.getDefaultDepthFunctionActivation(), &OvDepthCanvasUnit::setDepthFunction,
                   unit.getDefaultDepthFunction());
@@ -894,6 +900,8 @@ void OvGraphicsDevice::setDepthFunctionActivation(OvFoundation::OvActivationStat
 void OvGraphicsDevice::setOffsetFunctionActivation(OvFoundation::OvActivationState activation)
 {
   OvDepthCanvasUnit& unit = depthUnit();
+  if (activation == OvFoundation::eDefaultActivation && unit.holdsDefaultOffsetFunction())
+    return;
   applyActivation(unit, activation, &OvDepthCanvasUnit::enableOffsetFunction, &OvDepthCanvasUnit::disableOffsetFunction,
                   unit.getDefaultOffsetFunctionActivation(), &OvDepthCanvasUnit::setOffsetFunction,
                   unit.getDefaultOffsetFunction());

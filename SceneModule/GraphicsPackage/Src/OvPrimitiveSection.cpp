@@ -425,7 +425,8 @@ void OvPrimitiveSection::OvPrimitiveRecord::fill(const OvPrimitive& from)
   version = from.getVersion();
   // Filled in place: the record keeps its room from draw to draw.
   const unsigned count = from.getNbVertexBuffers();
-  vertexBufferVersions.resize(count);
+  if (vertexBufferVersions.size() != count)
+    vertexBufferVersions.resize(count);
   for (unsigned i = 0; i < count; ++i) {
     const OvVertexBuffer* buffer = from.getVertexBuffer(i);
     vertexBufferVersions[i] = buffer != nullptr ? buffer->getVersion() : OvGraphicsObject::cInvalidVersion;
@@ -1421,6 +1422,12 @@ void OvPrimitiveSection::drawRanges(const OvPrimitive& primitive, bool fromBuffe
       return;
   }
   const uint32_t nbIndices = indices->getNbIndices();
+  // A draw from a base vertex gives the indices' bounds, known from the range check: a driver
+  // that would find them itself (reading the indices of every draw, or looking them up in a
+  // cache of the buffer's) takes them as given.
+  const uint64_t reach = primitive.editIndexReach().vertices;
+  const bool bounded = mBaseVertex != 0 && reach > 0 && reach - 1 <= uint64_t(INT32_MAX);
+  const GLuint last = bounded ? GLuint(reach - 1) : 0;
   for (const OvPolygonIndexRange& range : polygons->getPolygonIndexRanges()) {
     if (uint32_t(range.getPolygonType()) >= OvPolygonIndexRange::eNbPolygonTypes || range.getNbIndices() == 0)
       continue;
@@ -1441,6 +1448,8 @@ void OvPrimitiveSection::drawRanges(const OvPrimitive& primitive, bool fromBuffe
     const unsigned char* pointer = offsetPointer(reinterpret_cast<uintptr_t>(base) + uintptr_t(start) * indexSize);
     if (mBaseVertex != 0 && instances > 0)
       glDrawElementsInstancedBaseVertex(mode, GLsizei(count), type, pointer, GLsizei(instances), mBaseVertex);
+    else if (mBaseVertex != 0 && bounded)
+      glDrawRangeElementsBaseVertex(mode, 0, last, GLsizei(count), type, pointer, mBaseVertex);
     else if (mBaseVertex != 0)
       glDrawElementsBaseVertex(mode, GLsizei(count), type, pointer, mBaseVertex);
     else if (instances > 0)

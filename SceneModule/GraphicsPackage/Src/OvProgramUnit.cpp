@@ -474,9 +474,12 @@ bool OvProgramUnit::setTextureArrayParameter(const OvAutoParameter& parameter)
       }
       if (semantic == 0 && unit.isEnabled() && (current == nullptr || current->getTexture() != texture))
         continue;
-      unit.setEnabled(true);
+      // The unit that held the texture at the last draw is enabled and gets its state back.
+      if (!unit.isEnabled())
+        unit.setEnabled(true);
       OvTextureUnitState* state = takePooledState();
-      state->setTexture(texture);
+      if (state->getTexture() != texture)
+        state->setTexture(texture);
       unit.setState(*state);
       indices[k] = static_cast<GLint>(u);
       break;

@@ -1,5 +1,8 @@
+#include "GraphicsPackage/OvBlendFunction.h"
+#include "GraphicsPackage/OvDepthFunction.h"
 #include "GraphicsPackage/OvEnvironment.h"
 #include "GraphicsPackage/OvLight.h"
+#include "GraphicsPackage/OvOffsetFunction.h"
 #include "OvGraphicsTestSupport.h"
 
 #include <epoxy/gl.h>
@@ -74,6 +77,28 @@ const std::vector<FamilyRow> gFamilies = {
        glGetIntegerv(GL_DEPTH_FUNC, &function);
        return function == GL_GREATER;
      }},
+    {"OffsetFunction", GL_POLYGON_OFFSET_FILL, &OvGraphicsDevice::setOffsetFunctionActivation,
+     &OvGraphicsDevice::getOffsetFunctionActivation, &OvGraphicsDevice::setDefaultOffsetFunctionActivation,
+     &OvGraphicsDevice::getDefaultOffsetFunctionActivation,
+     [](OvGraphicsDevice& d) { d.setDefaultOffsetFunction(OvOffsetFunction(OvOffsetFunction::ePolygonFill, 2, 3)); },
+     [](const OvGraphicsDevice&) {
+       GLfloat factor = 0, units = 0;
+       glGetFloatv(GL_POLYGON_OFFSET_FACTOR, &factor);
+       glGetFloatv(GL_POLYGON_OFFSET_UNITS, &units);
+       return factor == 2.0f && units == 3.0f;
+     }},
+    {"BlendFunction", GL_BLEND, &OvGraphicsDevice::setBlendFunctionActivation,
+     &OvGraphicsDevice::getBlendFunctionActivation, &OvGraphicsDevice::setDefaultBlendFunctionActivation,
+     &OvGraphicsDevice::getDefaultBlendFunctionActivation,
+     [](OvGraphicsDevice& d) {
+       d.setDefaultBlendFunction(
+           OvBlendFunction(OvBlendFunction::eSrcAlpha, OvBlendFunction::eInvSrcAlpha, OvBlendFunction::eAdd));
+     },
+     [](const OvGraphicsDevice&) {
+       GLint source = 0;
+       glGetIntegerv(GL_BLEND_SRC_RGB, &source);
+       return source == GL_SRC_ALPHA;
+     }},
     {"FogFunction", GL_FOG, &OvGraphicsDevice::setFogFunctionActivation, &OvGraphicsDevice::getFogFunctionActivation,
      &OvGraphicsDevice::setDefaultFogFunctionActivation, &OvGraphicsDevice::getDefaultFogFunctionActivation,
      [](OvGraphicsDevice& d) {
@@ -113,6 +138,52 @@ TEST_F(OvDeviceStateTest, ActivationFamiliesForwardTheirThreeValues)
     EXPECT_TRUE(glIsEnabled(row.capability));
     row.setActivation(device(), eDisabled);
   }
+}
+
+// A default activation that the device holds already (switch and function, unchanged) sends
+// nothing: OpenGL changed behind the device's back stays so. A default function changed since
+// it was applied, or a switch changed through the device, is sent again.
+TEST_F(OvDeviceStateTest, AHeldDefaultActivationSendsNothing)
+{
+  for (const FamilyRow& row : gFamilies) {
+    SCOPED_TRACE(row.name);
+    row.setDefaultActivation(device(), eEnabled);
+    row.setActivation(device(), eDefaultActivation);
+    ASSERT_TRUE(glIsEnabled(row.capability));
+    glDisable(row.capability);
+    row.setActivation(device(), eDefaultActivation);
+    EXPECT_FALSE(glIsEnabled(row.capability)) << "held: nothing sent";
+    row.setOtherDefaultFunction(device());
+    row.setActivation(device(), eDefaultActivation);
+    EXPECT_TRUE(row.appliesTheDefaultFunction(device()));
+    row.setActivation(device(), eDisabled);
+    row.setActivation(device(), eDefaultActivation);
+    EXPECT_TRUE(glIsEnabled(row.capability)) << "switched through the device: sent";
+    row.setActivation(device(), eDisabled);
+  }
+}
+
+// The forced depth function stands for the default one while the force is on: held, it sends
+// nothing; the force switched off, the default function is sent again.
+TEST_F(OvDeviceStateTest, AHeldForcedDepthFunctionStandsForTheDefault)
+{
+  device().setDefaultDepthFunctionActivation(eEnabled);
+  device().setDefaultDepthFunction(OvDepthFunction(OvDepthFunction::eLessEqual, true));
+  device().setDepthFunctionActivation(eDefaultActivation);
+  device().setForceDepthFunction(OvDepthFunction(OvDepthFunction::eAlways, true));
+  device().enableForceDepthFunction();
+  device().setDepthFunctionActivation(eDefaultActivation);
+  GLint function = 0;
+  glGetIntegerv(GL_DEPTH_FUNC, &function);
+  EXPECT_EQ(function, GL_ALWAYS);
+  glDepthFunc(GL_NEVER);
+  device().setDepthFunctionActivation(eDefaultActivation);
+  glGetIntegerv(GL_DEPTH_FUNC, &function);
+  EXPECT_EQ(function, GL_NEVER) << "held: nothing sent";
+  device().disableForceDepthFunction();
+  device().setDepthFunctionActivation(eDefaultActivation);
+  glGetIntegerv(GL_DEPTH_FUNC, &function);
+  EXPECT_EQ(function, GL_LEQUAL);
 }
 
 TEST_F(OvDeviceStateTest, TheFogAndLightFamiliesForgetTheAppliedEnvironment)

@@ -27,6 +27,8 @@ namespace Testing {
   X(glDrawElements, void, (GLenum a, GLsizei b, GLenum c, const void* d), (a, b, c, d))                                \
   X(glDrawArrays, void, (GLenum a, GLint b, GLsizei c), (a, b, c))                                                     \
   X(glDrawElementsBaseVertex, void, (GLenum a, GLsizei b, GLenum c, const void* d, GLint e), (a, b, c, d, e))          \
+  X(glDrawRangeElementsBaseVertex, void, (GLenum a, GLuint b, GLuint c, GLsizei d, GLenum e, const void* f, GLint g),  \
+    (a, b, c, d, e, f, g))                                                                                             \
   X(glDrawElementsInstanced, void, (GLenum a, GLsizei b, GLenum c, const void* d, GLsizei e), (a, b, c, d, e))         \
   X(glDrawArraysInstanced, void, (GLenum a, GLint b, GLsizei c, GLsizei d), (a, b, c, d))                              \
   X(glPolygonMode, void, (GLenum a, GLenum b), (a, b))                                                                 \

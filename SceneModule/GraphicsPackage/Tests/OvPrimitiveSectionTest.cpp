@@ -809,14 +809,15 @@ TEST_F(OvPrimitiveColumnsTest, SmallStaticBuffersAreRangesOfSharedBufferObjects)
   EXPECT_EQ(section().getPrimitiveMemoryUsed(), usedBefore + cSize * (4 * 28 + 4 * 2));
 
   // Drawn again, the arrays are set for the first column (the last one drawn lies after it)
-  // and the others reach their vertices from them.
+  // and the others reach their vertices from them, giving the driver their indices' bounds.
   mCounter.install();
   drawColumns();
   EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glVertexPointer"), 1u);
   EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glColorPointer"), 1u);
-  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glDrawElementsBaseVertex"), cSize - 1);
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glDrawRangeElementsBaseVertex"), cSize - 1);
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glDrawElementsBaseVertex"), 0u);
   EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glDrawElements") +
-                OvPrimitiveCallCounter::getNbCalls("glDrawElementsBaseVertex"),
+                OvPrimitiveCallCounter::getNbCalls("glDrawRangeElementsBaseVertex"),
             cSize);
   mCounter.uninstall();
   EXPECT_TRUE(showsColumns());

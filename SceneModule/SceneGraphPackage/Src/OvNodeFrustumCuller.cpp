@@ -6,6 +6,8 @@
 #include "ViewPackage/OvGraphicsPipe.h"
 #include "ViewPackage/OvView.h"
 
+#include <typeinfo>
+
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
 #include <emmintrin.h>
 #endif
@@ -78,8 +80,13 @@ bool OvNodeFrustumCuller::passes(OvNodeInterface& node)
       mLastState = OvFoundation::eIntersecting;
     }
   }
-  if (mVisibleBoundEnabled && node.getNbChildren() == 0)
-    mVisibleBound.merge(node.getBound());
+  if (mVisibleBoundEnabled && node.getNbChildren() == 0) {
+    const OvFoundation::OvVolume<double>& bound = node.getBound();
+    if (typeid(bound) == typeid(OvFoundation::OvBox<double>) && bound.getState() == OvFoundation::eFinite)
+      mVisibleBound.mergeFiniteBox(static_cast<const OvFoundation::OvBox<double>&>(bound));
+    else
+      mVisibleBound.merge(bound);
+  }
   return true;
 }
 

@@ -14,8 +14,21 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 valgrind --tool=callgrind --demangle=no --callgrind-out-file="$work/start.out" \
   "$program" start > "$work/log" 2>&1 || { cat "$work/log" >&2; exit 1; }
+# Valgrind names the object of code in the libraries' own text section only: the functions
+# that GNU ld's layout already gathered (OvStartOrder.ld) come without it, and are taken by
+# their names among the libraries' functions.
+for library in "$build/lib/libOvFoundation.so" "$build/lib/libOvScene.so"; do
+  nm --defined-only "$library" | awk '$2 ~ /^[tTwW]$/ && $3 ~ /^_Z/ { print $1, $3 }'
+done > "$work/functions"
 callgrind_annotate --threshold=100 "$work/start.out" |
-  grep -E 'libOv(Scene|Foundation)\.so' |
+  grep -E 'libOv(Scene|Foundation)\.so|\[\?\?\?\]$' |
   sed -E "s/^ *[0-9,]+ *\([ 0-9.%]*\) *//; s/ \[.*//; s/^\?\?\?://; s/'[0-9]+$//" |
-  grep '^_Z' | sort -u > "$root/cmake/OvStartOrder.txt"
+  grep '^_Z' | sort -u > "$work/names"
+# With each function, the other names of its code: a constructor's or destructor's complete-
+# and base-object names, and a function the compiler folded into an identical one (which then
+# lives in that one's section, the name GNU ld's layout goes by).
+awk 'NR == FNR { wanted[$1] = 1; next }
+     { names[$1] = names[$1] " " $2; if ($2 in wanted) hit[$1] = 1 }
+     END { for (address in hit) { n = split(names[address], list, " "); for (i = 1; i <= n; ++i) print list[i] } }' \
+  "$work/names" "$work/functions" | sort -u > "$root/cmake/OvStartOrder.txt"
 echo "start-order: $(wc -l < "$root/cmake/OvStartOrder.txt") functions in cmake/OvStartOrder.txt"

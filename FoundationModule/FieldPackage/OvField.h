@@ -478,17 +478,32 @@ OvField::OvField(const T& value)
   mHolderPtrTable = table;
 }
 
+namespace FieldDetail {
+
+// The table OvField::getRegisteredHolderPtrTable<T> found last and the generation it found it
+// in (0, no generation, until the first call). Each library and program keeps its own, which
+// the generation keeps in step with the manager: hidden, since a process-wide object of each
+// type would be a unique symbol that the loader looks up and enters in its table at every
+// start (some 700 of them).
+template <typename T> struct OV_FOUNDATION_NO_EXPORT OvHolderPtrTableCache
+{
+  static std::atomic<unsigned> msGeneration;
+  static std::atomic<const OvHolderPtrTable*> msTable;
+};
+template <typename T> std::atomic<unsigned> OvHolderPtrTableCache<T>::msGeneration{0};
+template <typename T> std::atomic<const OvHolderPtrTable*> OvHolderPtrTableCache<T>::msTable{nullptr};
+
+} // namespace FieldDetail
+
 template <typename T> const OvHolderPtrTable* OvField::getRegisteredHolderPtrTable()
 {
-  // 0 is no generation: the first call looks up.
-  static std::atomic<unsigned> sGeneration{0};
-  static std::atomic<const OvHolderPtrTable*> sTable{nullptr};
+  using Cache = FieldDetail::OvHolderPtrTableCache<T>;
   const unsigned generation = msRegistryGeneration.load(std::memory_order_acquire);
-  if (sGeneration.load(std::memory_order_acquire) == generation)
-    return sTable.load(std::memory_order_relaxed);
+  if (Cache::msGeneration.load(std::memory_order_acquire) == generation)
+    return Cache::msTable.load(std::memory_order_relaxed);
   const OvHolderPtrTable* table = getRegisteredHolderPtrTable(typeid(T));
-  sTable.store(table, std::memory_order_relaxed);
-  sGeneration.store(generation, std::memory_order_release);
+  Cache::msTable.store(table, std::memory_order_relaxed);
+  Cache::msGeneration.store(generation, std::memory_order_release);
   return table;
 }
 

@@ -34,7 +34,9 @@ public:
   // Starts FreeType for a loader's initialize: fills the FT_Library handle and answers
   // whether it started. Unless replaced (a host giving FreeType its own memory functions, or
   // a check of what a failed start leaves), the library is made without its font drivers,
-  // which the loader adds when it opens its first face; FT_Done_FreeType ends it.
+  // which the loader adds when it opens its first face; FT_Done_FreeType ends it. This
+  // default start waits for the loader's first face too, and loads FreeType then (the
+  // library does not link it: a program that reads no font never maps it).
   typedef bool (*OvLibraryStarter)(void** library);
   static OvLibraryStarter msLibraryStarter;
   static bool startFreeType(void** library);
@@ -46,11 +48,13 @@ private:
   // file; empty when there is none or the family could name a file outside the folder.
   std::string findFontFile(const std::string& directory, const OvGraphics::OvFont* font) const;
 
-  // The default font drivers, once, before the first face is opened (from any thread).
-  void addDrivers() const;
+  // Before the first face is opened (from any thread), once: the default start when it
+  // waits, then the default font drivers. False when FreeType could not start.
+  bool addDrivers() const;
 
-  // FT_Library.
-  void* mLibrary;
+  // FT_Library; made with the first face when the default start waits (mStartWaits).
+  mutable void* mLibrary;
+  bool mStartWaits;
   mutable std::once_flag mDriversAdded;
 
   static OvFreeTypeFontLoader* msInstance;

@@ -13,7 +13,8 @@ public:
   OvGraphicsDevice_glx();
   ~OvGraphicsDevice_glx() override;
 
-  // The display connection used by every GLX device; null when no X server can be reached.
+  // The display connection used by every GLX device; null when no X server can be reached
+  // or Xlib cannot be loaded (reported once: the library loads Xlib with the first opening).
   // Opened on first use (tried again after a failure), closed by closeDisplay when the
   // graphics library stops; no device may be open then. The first opening of a process waits
   // up to a second for a server that refuses connections while it resets.

@@ -3,4 +3,9 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(OV_EPOXY REQUIRED IMPORTED_TARGET epoxy)
 find_package(X11 REQUIRED)
-target_link_libraries(OvScene PUBLIC PkgConfig::OV_EPOXY X11::X11)
+target_link_libraries(OvScene PUBLIC PkgConfig::OV_EPOXY)
+# Xlib is loaded with the first display opened (GraphicsPlatformPackage/Src/OvGraphicsDevice_glx.cpp):
+# the library takes its headers only. Programs and tests that call Xlib themselves still link it
+# through the library's interface.
+target_include_directories(OvScene SYSTEM PRIVATE $<TARGET_PROPERTY:X11::X11,INTERFACE_INCLUDE_DIRECTORIES>)
+target_link_libraries(OvScene INTERFACE X11::X11)

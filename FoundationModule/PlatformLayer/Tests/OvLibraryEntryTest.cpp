@@ -137,6 +137,37 @@ TEST(OvLibraryEntryTest, ExplicitUnloadUnregistersTheModule)
   EXPECT_NE(OvModuleManager::get().getModule("OvFoundation/OvFoundation"), nullptr);
 }
 
+// The libraries keep their inline members out of their exports, each library using its own
+// copy; a static of an inline member is still one object for the process, whichever library
+// reaches it.
+TEST(OvLibraryEntryTest, AStaticOfAnInlineMemberIsOneForTwoLibraries)
+{
+  struct OvProbe
+  {
+    int* (*counter)() = nullptr;
+    double* (*value)() = nullptr;
+  };
+  OvProbe probes[2];
+  const char* const paths[2] = {OV_INLINE_STATICS_PROBE_A, OV_INLINE_STATICS_PROBE_B};
+  for (int i = 0; i < 2; ++i) {
+    std::string error;
+    Platform::OvLibraryHandle library = Platform::loadLibrary(paths[i], &error);
+    ASSERT_NE(library, nullptr) << error;
+    probes[i].counter = reinterpret_cast<int* (*)()>(Platform::getLibrarySymbol(library, "ovInlineStaticsCounter"));
+    probes[i].value = reinterpret_cast<double* (*)()>(Platform::getLibrarySymbol(library, "ovInlineStaticsValue"));
+    ASSERT_NE(probes[i].counter, nullptr);
+    ASSERT_NE(probes[i].value, nullptr);
+  }
+  // Two copies of the members: the libraries do not share their code.
+  EXPECT_NE(reinterpret_cast<const void*>(probes[0].counter), reinterpret_cast<const void*>(probes[1].counter));
+  EXPECT_EQ(probes[0].counter(), probes[1].counter());
+  EXPECT_EQ(probes[0].value(), probes[1].value());
+  ++*probes[0].counter();
+  EXPECT_EQ(*probes[1].counter(), 1);
+  *probes[1].value() = 2.5;
+  EXPECT_EQ(*probes[0].value(), 2.5);
+}
+
 TEST(OvLibraryEntryTest, LoadFailureReportsTheLoaderMessage)
 {
   std::string error;

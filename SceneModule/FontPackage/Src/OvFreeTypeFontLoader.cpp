@@ -7,6 +7,7 @@
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvType.h"
 #include "OvStyledFontLoader.h"
+#include "OvFreeTypeFunctions.h"
 #include "SystemPackage/OvResource.h"
 #include "ObjectPackage/OvURL.h"
 
@@ -52,17 +53,20 @@ void* reallocateBlock(FT_Memory, long, long size, void* block)
 
 OvFreeTypeFontLoader::OvFreeTypeFontLoader()
   : mLibrary(nullptr)
+  , mStartWaits(false)
 {
 }
 
 OvFreeTypeFontLoader::~OvFreeTypeFontLoader()
 {
-  if (mLibrary != nullptr)
-    FT_Done_FreeType(static_cast<FT_Library>(mLibrary));
+  if (mLibrary != nullptr && loadFreeType() != nullptr)
+    freeType().FT_Done_FreeType(static_cast<FT_Library>(mLibrary));
 }
 
 bool OvFreeTypeFontLoader::startFreeType(void** library)
 {
+  if (loadFreeType() == nullptr)
+    return false;
   FT_Memory memory = static_cast<FT_Memory>(std::malloc(sizeof(FT_MemoryRec_)));
   if (memory == nullptr)
     return false;
@@ -71,7 +75,7 @@ bool OvFreeTypeFontLoader::startFreeType(void** library)
   memory->free = &freeBlock;
   memory->realloc = &reallocateBlock;
   FT_Library started = nullptr;
-  if (FT_New_Library(memory, &started) != 0) {
+  if (freeType().FT_New_Library(memory, &started) != 0) {
     std::free(memory);
     return false;
   }
@@ -79,22 +83,39 @@ bool OvFreeTypeFontLoader::startFreeType(void** library)
   return true;
 }
 
-void OvFreeTypeFontLoader::addDrivers() const
+bool OvFreeTypeFontLoader::addDrivers() const
 {
   std::call_once(mDriversAdded, [this] {
+    if (loadFreeType() == nullptr)
+      return;
+    if (mStartWaits) {
+      void* started = nullptr;
+      if (!startFreeType(&started) || started == nullptr)
+        return;
+      mLibrary = started;
+    }
     FT_Library library = static_cast<FT_Library>(mLibrary);
     // A library that a replacing starter made whole keeps the drivers it has.
-    if (FT_Get_Module(library, "truetype") != nullptr)
+    if (freeType().FT_Get_Module(library, "truetype") != nullptr)
       return;
-    FT_Add_Default_Modules(library);
-    FT_Set_Default_Properties(library);
+    freeType().FT_Add_Default_Modules(library);
+    freeType().FT_Set_Default_Properties(library);
   });
+  if (mLibrary != nullptr && loadFreeType() != nullptr)
+    return true;
+  OvFoundation::OvException::create("OvFontLoaderPlugin: Cannot initialize FreeType library.");
+  return false;
 }
 
 bool OvFreeTypeFontLoader::initialize()
 {
-  if (mLibrary != nullptr)
+  if (mLibrary != nullptr || mStartWaits)
     return true;
+  // The default start is made with the first face (addDrivers).
+  if (msLibraryStarter == &startFreeType) {
+    mStartWaits = true;
+    return true;
+  }
   void* library = nullptr;
   if (msLibraryStarter == nullptr || !msLibraryStarter(&library) || library == nullptr) {
     OvFoundation::OvException::create("OvFontLoaderPlugin: Cannot initialize FreeType library.");
@@ -118,25 +139,24 @@ bool OvFreeTypeFontLoader::loadFont(OvFont* font, const OvFont::OvFontParameter&
     OvFoundation::OvException::create("OvFreeTypeFontLoader : NULL font.");
     return false;
   }
-  if (mLibrary == nullptr || font->getFontFormat() == nullptr)
+  if ((!mStartWaits && mLibrary == nullptr) || font->getFontFormat() == nullptr || !addDrivers())
     return false;
-  addDrivers();
   FT_Library library = static_cast<FT_Library>(mLibrary);
   FT_Face face = nullptr;
   bool found = false;
   if (!font->getURL().isEmpty())
-    found = FT_New_Face(library, font->getURL().getLocalPath().c_str(), 0, &face) == 0;
+    found = freeType().FT_New_Face(library, font->getURL().getLocalPath().c_str(), 0, &face) == 0;
   if (!found && OvGraphics::OvFontManager::exists())
     for (const OvFoundation::OvURL& directory : OvGraphics::OvFontManager::get().getSearchDirectories()) {
       const std::string path = findFontFile(directory.getLocalPath(), font);
-      if (!path.empty() && existLocalFile(path) && FT_New_Face(library, path.c_str(), 0, &face) == 0) {
+      if (!path.empty() && existLocalFile(path) && freeType().FT_New_Face(library, path.c_str(), 0, &face) == 0) {
         found = true;
         break;
       }
     }
   if (!found) {
     const std::string path = findFontFile(std::string(), font);
-    found = !path.empty() && existLocalFile(path) && FT_New_Face(library, path.c_str(), 0, &face) == 0;
+    found = !path.empty() && existLocalFile(path) && freeType().FT_New_Face(library, path.c_str(), 0, &face) == 0;
   }
   if (!found) {
     OvFoundation::OvException::create("OvFreeTypeFontLoader : Cannot find '" + font->getFormat().getFamily() +
@@ -161,7 +181,7 @@ bool OvFreeTypeFontLoader::loadFont(OvFont* font, const OvFont::OvFontParameter&
     styled.reset(new OvExtrudedFontLoader);
     break;
   default:
-    FT_Done_Face(face);
+    freeType().FT_Done_Face(face);
     return false;
   }
   bool result = false;
@@ -177,13 +197,13 @@ bool OvFreeTypeFontLoader::loadFont(OvFont* font, const OvFont::OvFontParameter&
       bool slotLoaded = false;
       FT_UInt slotIndex = 0;
       for (uint64_t code = parameter.mStartIndex; code <= parameter.mEndIndex; ++code) {
-        const FT_UInt index = FT_Get_Char_Index(face, FT_ULong(code));
+        const FT_UInt index = freeType().FT_Get_Char_Index(face, FT_ULong(code));
         if (slotLoaded && index == slotIndex) {
           styled->loadGlyph(unsigned(code), font, parameter);
           continue;
         }
         slotLoaded = false;
-        if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) {
+        if (freeType().FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) {
           OvFoundation::OvException::create("OvFontLoaderPlugin: Unable to load glyph #" + std::to_string(code));
           loaded = false;
           break;
@@ -196,18 +216,17 @@ bool OvFreeTypeFontLoader::loadFont(OvFont* font, const OvFont::OvFontParameter&
     result = loaded && styled->loadFont(font, parameter);
   }
   styled.reset();
-  FT_Done_Face(face);
+  freeType().FT_Done_Face(face);
   return result;
 }
 
 bool OvFreeTypeFontLoader::loadFontFormat(OvFont* font) const
 {
-  if (font == nullptr || mLibrary == nullptr || font->getFontFormat() == nullptr)
+  if (font == nullptr || (!mStartWaits && mLibrary == nullptr) || font->getFontFormat() == nullptr || !addDrivers())
     return false;
-  addDrivers();
   const std::string path = font->getURL().getLocalPath();
   FT_Face face = nullptr;
-  if (FT_New_Face(static_cast<FT_Library>(mLibrary), path.c_str(), 0, &face) != 0) {
+  if (freeType().FT_New_Face(static_cast<FT_Library>(mLibrary), path.c_str(), 0, &face) != 0) {
     OvFoundation::OvException::create("OvFreeTypeFontLoader: Cannot find '" + path +
                                       "' file. This file is necessary for loading requested OvFontFormat.");
     return false;
@@ -215,7 +234,7 @@ bool OvFreeTypeFontLoader::loadFontFormat(OvFont* font) const
   const std::string family = face->family_name != nullptr ? face->family_name : "";
   const bool italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
   const bool bold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
-  FT_Done_Face(face);
+  freeType().FT_Done_Face(face);
   const OvFontFormat& current = font->getFormat();
   OvFontFormat* format = OvFontFormat::create(family, current.getSize(), current.getRenderingMode(), italic, bold);
   if (format == nullptr)

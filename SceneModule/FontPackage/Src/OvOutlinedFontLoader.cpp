@@ -1,4 +1,5 @@
 #include "OvStyledFontLoader.h"
+#include "OvFreeTypeFunctions.h"
 
 #include "FontPackage/OvFontFormat.h"
 #include "GraphicsPackage/OvMaterial.h"
@@ -224,7 +225,7 @@ OvOutlinedFontLoader::~OvOutlinedFontLoader()
 
 bool OvOutlinedFontLoader::initialize()
 {
-  if (FT_Set_Char_Size(mFace, 0, FT_F26Dot6(mPointSize) * 64, 300, 300) != 0) {
+  if (freeType().FT_Set_Char_Size(mFace, 0, FT_F26Dot6(mPointSize) * 64, 300, 300) != 0) {
     OvFoundation::OvException::create("OvFontLoaderPlugin: Unable to set font size.");
     return false;
   }

@@ -1,4 +1,5 @@
 #include "OvStyledFontLoader.h"
+#include "OvFreeTypeFunctions.h"
 
 #include "FontPackage/OvFontFormat.h"
 #include "GraphicsPackage/OvAlphaFunction.h"
@@ -104,7 +105,7 @@ OvTexturedFontLoader::OvTexturedFontLoader(OvFont* font, FT_Face face, const OvF
 OvTexturedFontLoader::~OvTexturedFontLoader()
 {
   if (mStroker != nullptr)
-    FT_Stroker_Done(mStroker);
+    freeType().FT_Stroker_Done(mStroker);
   // Buffers that never reached the font.
   for (OvGraphics::OvPolygonBuffer* buffer : mPolygonBuffers)
     if (buffer != nullptr && buffer->getNbReferences() <= 0)
@@ -115,14 +116,15 @@ OvTexturedFontLoader::~OvTexturedFontLoader()
 
 bool OvTexturedFontLoader::initialize()
 {
-  const FT_Error error = mSize > 0 ? FT_Set_Char_Size(mFace, FT_F26Dot6(mSize) * 64, FT_F26Dot6(mSize) * 64, 300, 300)
-                                   : FT_Set_Pixel_Sizes(mFace, FT_UInt(-int64_t(mSize)), FT_UInt(-int64_t(mSize)));
+  const FT_Error error =
+      mSize > 0 ? freeType().FT_Set_Char_Size(mFace, FT_F26Dot6(mSize) * 64, FT_F26Dot6(mSize) * 64, 300, 300)
+                : freeType().FT_Set_Pixel_Sizes(mFace, FT_UInt(-int64_t(mSize)), FT_UInt(-int64_t(mSize)));
   if (error != 0) {
     report("OvFontLoaderPlugin: Unable to set font size.");
     return false;
   }
   if (mStyle.getStrokeWidth() > 0.0f) {
-    if (FT_Stroker_New(mFace->glyph->library, &mStroker) != 0) {
+    if (freeType().FT_Stroker_New(mFace->glyph->library, &mStroker) != 0) {
       mStroker = nullptr;
       report("OvTexturedGlyph : Unable to create the glyph stroker.");
       return false;
@@ -130,8 +132,9 @@ bool OvTexturedFontLoader::initialize()
     double radius = double(mStyle.getStrokeWidth()) * 64.0;
     if (mStyle.getStrokeWidthMode() == OvGraphics::OvFontStyle::ePoint)
       radius /= 300.0;
-    FT_Stroker_Set(mStroker, FT_Fixed(std::min(radius, 1.0e6)), FT_Stroker_LineCap(mStyle.getStrokeLineCap()),
-                   FT_Stroker_LineJoin(mStyle.getStrokeLineJoin()), 0);
+    freeType().FT_Stroker_Set(mStroker, FT_Fixed(std::min(radius, 1.0e6)),
+                              FT_Stroker_LineCap(mStyle.getStrokeLineCap()),
+                              FT_Stroker_LineJoin(mStyle.getStrokeLineJoin()), 0);
   }
   return createImage();
 }
@@ -178,7 +181,7 @@ bool OvTexturedFontLoader::createImage()
 bool OvTexturedFontLoader::fitsTheImage(FT_Glyph glyph) const
 {
   FT_BBox box;
-  FT_Glyph_Get_CBox(glyph, FT_GLYPH_BBOX_PIXELS, &box);
+  freeType().FT_Glyph_Get_CBox(glyph, FT_GLYPH_BBOX_PIXELS, &box);
   const int64_t width = int64_t(box.xMax) - box.xMin;
   const int64_t height = int64_t(box.yMax) - box.yMin;
   return mImage != nullptr && width <= int64_t(cMaxAtlasSide) && height <= int64_t(cMaxAtlasSide);
@@ -219,11 +222,11 @@ void OvTexturedFontLoader::loadGlyph(unsigned code, OvFont* font, const OvFont::
   bool packed = false;
   if (code < 256) {
     FT_Glyph glyph = nullptr;
-    if (FT_Get_Glyph(mFace->glyph, &glyph) != 0) {
+    if (freeType().FT_Get_Glyph(mFace->glyph, &glyph) != 0) {
       report("OvTexturedGlyph : Unable to get the glyph.");
       glyph = nullptr;
     }
-    if (glyph != nullptr && mStroker != nullptr && FT_Glyph_Stroke(&glyph, mStroker, 1) != 0)
+    if (glyph != nullptr && mStroker != nullptr && freeType().FT_Glyph_Stroke(&glyph, mStroker, 1) != 0)
       report("OvTexturedGlyph : Unable to apply stroke.");
     bool rendered = false;
     if (glyph != nullptr && !fitsTheImage(glyph)) {
@@ -231,7 +234,7 @@ void OvTexturedFontLoader::loadGlyph(unsigned code, OvFont* font, const OvFont::
       // broken font can declare one of millions of pixels a side).
       report("OvTexturedGlyph : The glyph is larger than the texture: it is left empty.");
     } else if (glyph != nullptr) {
-      if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) != 0)
+      if (freeType().FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) != 0)
         report("OvTexturedGlyph : Unable to render the glyph to a bitmap.");
       else if (glyph->format != FT_GLYPH_FORMAT_BITMAP)
         report("OvTexturedGlyph : Unable to convert the glyph in bitmap.");
@@ -260,7 +263,7 @@ void OvTexturedFontLoader::loadGlyph(unsigned code, OvFont* font, const OvFont::
     if (!packed)
       report("Font : not enough space to fill the texture font.");
     if (glyph != nullptr)
-      FT_Done_Glyph(glyph);
+      freeType().FT_Done_Glyph(glyph);
   }
   // A glyph left out of the atlas keeps its metrics: text goes on past it.
   if (code < 256) {

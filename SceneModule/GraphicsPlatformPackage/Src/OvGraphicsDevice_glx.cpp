@@ -12,15 +12,77 @@
 #include <epoxy/glx.h>
 #include <X11/Xlib.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cfloat>
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 using namespace OvGraphics;
 
 namespace {
+
+// Xlib (and the XCB libraries behind it) is loaded with the first display opened, not when
+// the library starts: the library does not link it, and calls it through this table.
+const char cXlibLibraryName[] = "libX11.so.6";
+
+#define OV_XLIB_FUNCTIONS(X)                                                                                           \
+  X(XCloseDisplay)                                                                                                     \
+  X(XFree)                                                                                                             \
+  X(XGetWindowAttributes)                                                                                              \
+  X(XOpenDisplay)                                                                                                      \
+  X(XSetErrorHandler)                                                                                                  \
+  X(XSync)                                                                                                             \
+  X(XVisualIDFromVisual)
+
+struct OvXlibFunctions
+{
+#define OV_XLIB_POINTER(name) decltype(&::name) name = nullptr;
+  OV_XLIB_FUNCTIONS(OV_XLIB_POINTER)
+#undef OV_XLIB_POINTER
+  bool loaded = false;
+};
+
+OvXlibFunctions openXlib()
+{
+  OvXlibFunctions functions;
+  void* handle = dlopen(cXlibLibraryName, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+  if (handle == nullptr) {
+    const char* reason = dlerror();
+    OvFoundation::OvException::create(std::string("The X library ") + cXlibLibraryName + " cannot be loaded: " +
+                                      (reason != nullptr ? reason : "unknown reason") + "; no X display is opened.");
+    return functions;
+  }
+  bool complete = true;
+#define OV_XLIB_RESOLVE(name)                                                                                          \
+  functions.name = reinterpret_cast<decltype(functions.name)>(dlsym(handle, #name));                                   \
+  complete = complete && functions.name != nullptr;
+  OV_XLIB_FUNCTIONS(OV_XLIB_RESOLVE)
+#undef OV_XLIB_RESOLVE
+  if (!complete) {
+    OvFoundation::OvException::create(std::string("The X library ") + cXlibLibraryName +
+                                      " lacks functions the graphics device uses; no X display is opened.");
+    return OvXlibFunctions();
+  }
+  functions.loaded = true;
+  return functions;
+}
+
+// Loaded once for the process and never unloaded; null when it cannot be (reported once).
+const OvXlibFunctions* loadXlib()
+{
+  static const OvXlibFunctions functions = openXlib();
+  return functions.loaded ? &functions : nullptr;
+}
+
+// The loaded table, for code working on a display (which only a loaded Xlib opens).
+const OvXlibFunctions& xlib()
+{
+  return *loadXlib();
+}
 
 Display* gDisplay = nullptr;
 bool gDisplayWaited = false;
@@ -41,14 +103,14 @@ public:
   explicit OvXErrorTrap(Display* display)
     : mDisplay(display)
   {
-    XSync(mDisplay, False);
+    xlib().XSync(mDisplay, False);
     gXErrorCount = 0;
-    mPrevious = XSetErrorHandler(&countXError);
+    mPrevious = xlib().XSetErrorHandler(&countXError);
   }
-  ~OvXErrorTrap() { XSetErrorHandler(mPrevious); }
+  ~OvXErrorTrap() { xlib().XSetErrorHandler(mPrevious); }
   bool failed()
   {
-    XSync(mDisplay, False);
+    xlib().XSync(mDisplay, False);
     return gXErrorCount != 0;
   }
 
@@ -145,7 +207,7 @@ std::vector<GLXFBConfig> chooseConfigs(const OvGraphicsDeviceFormat& format, std
     GLXFBConfig* found = glXChooseFBConfig(d, DefaultScreen(d), list.data(), &count);
     if (found != nullptr) {
       configs.assign(found, found + count);
-      XFree(found);
+      xlib().XFree(found);
     }
   }
   return configs;
@@ -161,7 +223,9 @@ void* OvGraphicsDevice_glx::getDisplay()
 {
   if (gDisplay != nullptr)
     return gDisplay;
-  gDisplay = XOpenDisplay(nullptr);
+  if (loadXlib() == nullptr)
+    return nullptr;
+  gDisplay = xlib().XOpenDisplay(nullptr);
   // An X server started without -noreset resets as its last client leaves (another program
   // ending, on a shared server) and refuses connections until the reset is done, which takes
   // long on a loaded machine. The first opening waits for it a while; later ones try once,
@@ -171,7 +235,7 @@ void* OvGraphicsDevice_glx::getDisplay()
     gDisplayWaited = true;
     for (int attempt = 0; attempt < cDisplayAttempts && gDisplay == nullptr; ++attempt) {
       std::this_thread::sleep_for(cDisplayAttemptPause);
-      gDisplay = XOpenDisplay(nullptr);
+      gDisplay = xlib().XOpenDisplay(nullptr);
     }
   }
   return gDisplay;
@@ -180,7 +244,7 @@ void* OvGraphicsDevice_glx::getDisplay()
 void OvGraphicsDevice_glx::closeDisplay()
 {
   if (gDisplay != nullptr)
-    XCloseDisplay(gDisplay);
+    xlib().XCloseDisplay(gDisplay);
   gDisplay = nullptr;
   gDisplayWaited = false;
 }
@@ -246,7 +310,7 @@ bool OvGraphicsDevice_glx::createWindowContext(OvGraphicsDevice* device, const O
   XWindowAttributes windowAttributes;
   {
     OvXErrorTrap trap(d);
-    if (!XGetWindowAttributes(d, window, &windowAttributes) || trap.failed()) {
+    if (!xlib().XGetWindowAttributes(d, window, &windowAttributes) || trap.failed()) {
       OvFoundation::OvException::create("OvGraphicsDevice::createWindowContext() : The canvas window does not exist.");
       Detail::clearPlatformHandles(*device);
       return false;
@@ -255,7 +319,7 @@ bool OvGraphicsDevice_glx::createWindowContext(OvGraphicsDevice* device, const O
   // The configuration must have the window's visual, or the context cannot draw to it.
   const std::vector<GLXFBConfig> configs = chooseConfigs(
       requested, {GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT, GLX_RENDER_TYPE, GLX_RGBA_BIT, GLX_X_RENDERABLE, True});
-  const VisualID visual = XVisualIDFromVisual(windowAttributes.visual);
+  const VisualID visual = xlib().XVisualIDFromVisual(windowAttributes.visual);
   GLXFBConfig chosen = nullptr;
   for (GLXFBConfig config : configs) {
     int id = 0;
@@ -307,7 +371,7 @@ bool OvGraphicsDevice_glx::createContext(OvGraphicsDevice* device, const OvGraph
     GLXFBConfig* found = glXChooseFBConfig(d, DefaultScreen(d), list.data(), &count);
     if (found != nullptr) {
       configs.assign(found, found + count);
-      XFree(found);
+      xlib().XFree(found);
     }
   }
   if (configs.empty()) {
@@ -479,12 +543,12 @@ bool OvGraphicsDevice_glx::createProbe(OvProbe& probe)
   GLXFBConfig* configs = glXChooseFBConfig(d, DefaultScreen(d), attributes, &count);
   if (configs == nullptr || count == 0) {
     if (configs != nullptr)
-      XFree(configs);
+      xlib().XFree(configs);
     OvFoundation::OvException::create("OvGraphicsDevice::readGPUInformation() : No GLX configuration can be chosen.");
     return false;
   }
   const GLXFBConfig config = configs[0];
-  XFree(configs);
+  xlib().XFree(configs);
   const int size[] = {GLX_PBUFFER_WIDTH, 1, GLX_PBUFFER_HEIGHT, 1, None};
   const GLXPbuffer pbuffer = createTrappedPbuffer(d, config, size);
   probe.configuration = config;

@@ -2,8 +2,12 @@
 
 #include "FieldPackage/OvField.h"
 #include "ObjectPackage/OvFieldManager.h"
+#include "FontPackage/OvFont.h"
 #include "FontPackage/OvFontFileLookup.h"
+#include "FontPackage/OvFontFormat.h"
 #include "FontPackage/OvFontManager.h"
+#include "GraphicsObjectPackage/OvGraphicsObjectPointer.h"
+#include "GraphicsPlatformPackage/OvGraphicsDevice_glx.h"
 #include "MathPackage/OvMat4.h"
 #include "MathPackage/OvSphere.h"
 #include "MeshPackage/OvTessTriangulator.h"
@@ -298,9 +302,34 @@ bool lookUpAnInstalledFont()
   return !OvGraphics::Codecs::findInstalledFontFile("DejaVu Sans", false, false).empty();
 }
 
+// The X display opened (the tests run with one), then closed.
+bool openTheXDisplay()
+{
+  const bool opened = OvGraphics::OvGraphicsDevice_glx::getDisplay() != nullptr;
+  OvGraphics::OvGraphicsDevice_glx::closeDisplay();
+  return opened;
+}
+
+// One glyph of that file read into a textured font.
+bool readAGlyph()
+{
+  const std::string path = OvGraphics::Codecs::findInstalledFontFile("DejaVu Sans", false, false);
+  if (path.empty())
+    return false;
+  OvGraphics::OvFont::OvFontParameter parameter;
+  parameter.mStartIndex = 'w';
+  parameter.mEndIndex = 'w';
+  OvGraphics::OvGraphicsObjectPointer<OvGraphics::OvFont> font(OvGraphics::OvFont::create(
+      OvFoundation::OvURL(path, OvFoundation::OvURL::eLocalPath),
+      *OvGraphics::OvFontFormat::create("DejaVu Sans", -17, OvGraphics::OvFontFormat::eTextured, false, false),
+      parameter));
+  return font.getPointer() != nullptr && font->getGlyphWidth('w') > 0.0f;
+}
+
 } // namespace
 
-TEST(OvSceneLibraryTest, TheStartLoadsNoCollisionTextTessellatorCompressionSoundOrFontLookUpLibraryUntilItsFirstUse)
+TEST(OvSceneLibraryTest,
+     TheStartLoadsNoCollisionTextTessellatorCompressionSoundFontLookUpGlyphOrXLibraryUntilItsFirstUse)
 {
   // Each in a child process that has not used the facility; neither the program nor the
   // libraries link these libraries.
@@ -324,6 +353,8 @@ TEST(OvSceneLibraryTest, TheStartLoadsNoCollisionTextTessellatorCompressionSound
       {"texture compression", &compressAndDecompressABlock, {"libsquish.so", "libgomp.so"}, {"libsquish.so"}},
       {"sound", &openTheSoundOutput, {"libopenal.so"}, {"libopenal.so"}},
       {"installed fonts", &lookUpAnInstalledFont, {"libfontconfig.so", "libexpat.so"}, {"libfontconfig.so"}},
+      {"glyphs", &readAGlyph, {"libfreetype.so", "libpng16.so", "libbrotlidec.so"}, {"libfreetype.so"}},
+      {"X display", &openTheXDisplay, {"libX11.so", "libxcb.so"}, {"libX11.so"}},
   };
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   for (const OvFacility& facility : facilities) {

@@ -39,6 +39,19 @@ OV_FOUNDATION_API OvLibraryHandle loadLibraryBeside(const void* address, const s
 // The address of an exported symbol of a loaded library, or null.
 OV_FOUNDATION_API void* getLibrarySymbol(OvLibraryHandle library, const char* name);
 
+// Loads the system library file `name` for the rest of the process (never unloaded), found by
+// the loader's own search. Returns null on failure and stores the loader's message in `reason`,
+// which a success leaves as it was.
+OV_FOUNDATION_API OvLibraryHandle loadSystemLibrary(const char* name, std::string& reason);
+
+// Points `function` at the function `name` of `library`; false, `function` null, when it has
+// none.
+template <class Function> bool resolveLibraryFunction(OvLibraryHandle library, const char* name, Function& function)
+{
+  function = reinterpret_cast<Function>(getLibrarySymbol(library, name));
+  return function != nullptr;
+}
+
 // A module of the engine's, loaded as loadLibraryBeside does, and the address of its entry
 // point `symbol`; null when either is missing, with the reason in `failure`.
 OV_FOUNDATION_API void* loadModuleEntry(const void* address, const std::string& name, const std::string& fallbackFolder,

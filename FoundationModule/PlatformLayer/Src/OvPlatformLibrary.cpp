@@ -101,6 +101,17 @@ OvLibraryHandle loadLibraryBeside(const void* address, const std::string& name, 
   return nullptr;
 }
 
+OvLibraryHandle loadSystemLibrary(const char* name, std::string& reason)
+{
+  void* handle = dlopen(name, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+  if (handle == nullptr) {
+    const char* message = dlerror();
+    tLastLibraryError = classifyLoaderMessage(message);
+    reason = message != nullptr ? message : "unknown reason";
+  }
+  return handle;
+}
+
 void* loadModuleEntry(const void* address, const std::string& name, const std::string& fallbackFolder,
                       const char* symbol, std::string& failure)
 {

@@ -175,3 +175,24 @@ TEST(OvLibraryEntryTest, LoadFailureReportsTheLoaderMessage)
   EXPECT_FALSE(error.empty());
   EXPECT_FALSE(Platform::unloadLibrary(nullptr));
 }
+
+// A system library by its file name: the loader's message when it is not there, its functions
+// when it is, and a function it lacks left null.
+TEST(OvLibraryEntryTest, ASystemLibraryLoadsByNameAndResolvesItsFunctions)
+{
+  std::string reason = "untouched";
+  EXPECT_EQ(Platform::loadSystemLibrary("libOvNoSuchLibrary.so.1", reason), nullptr);
+  EXPECT_NE(reason.find("libOvNoSuchLibrary.so.1"), std::string::npos) << reason;
+  EXPECT_EQ(Platform::getLastLibraryError(), 126u);
+
+  reason = "untouched";
+  Platform::OvLibraryHandle maths = Platform::loadSystemLibrary("libm.so.6", reason);
+  ASSERT_NE(maths, nullptr) << reason;
+  EXPECT_EQ(reason, "untouched");
+  double (*cosine)(double) = nullptr;
+  ASSERT_TRUE(Platform::resolveLibraryFunction(maths, "cos", cosine));
+  EXPECT_EQ(cosine(0.0), 1.0);
+  void (*missing)() = reinterpret_cast<void (*)()>(&std::abort);
+  EXPECT_FALSE(Platform::resolveLibraryFunction(maths, "ovNoSuchFunction", missing));
+  EXPECT_EQ(missing, nullptr);
+}

@@ -1,10 +1,9 @@
 #include "FontPackage/OvFontFileLookup.h"
 
 #include "ObjectPackage/OvException.h"
+#include "PlatformLayer/OvPlatformLibrary.h"
 
 #include <fontconfig/fontconfig.h>
-
-#include <dlfcn.h>
 
 #include <string>
 #include <vector>
@@ -48,18 +47,17 @@ struct OvFontconfigFunctions
 OvFontconfigFunctions loadFontconfig()
 {
   OvFontconfigFunctions functions;
-  void* handle = dlopen(cFontconfigLibraryName, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+  std::string reason;
+  OvFoundation::Platform::OvLibraryHandle handle =
+      OvFoundation::Platform::loadSystemLibrary(cFontconfigLibraryName, reason);
   if (handle == nullptr) {
-    const char* reason = dlerror();
     OvFoundation::OvException::create(std::string("The font configuration library ") + cFontconfigLibraryName +
-                                      " cannot be loaded: " + (reason != nullptr ? reason : "unknown reason") +
-                                      "; no installed font is found.");
+                                      " cannot be loaded: " + reason + "; no installed font is found.");
     return functions;
   }
   bool complete = true;
 #define OV_FONTCONFIG_RESOLVE(name)                                                                                    \
-  functions.name = reinterpret_cast<decltype(functions.name)>(dlsym(handle, #name));                                   \
-  complete = complete && functions.name != nullptr;
+  complete = OvFoundation::Platform::resolveLibraryFunction(handle, #name, functions.name) && complete;
   OV_FONTCONFIG_FUNCTIONS(OV_FONTCONFIG_RESOLVE)
 #undef OV_FONTCONFIG_RESOLVE
   if (!complete) {

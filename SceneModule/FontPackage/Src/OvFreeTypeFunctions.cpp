@@ -1,8 +1,7 @@
 #include "OvFreeTypeFunctions.h"
 
 #include "ObjectPackage/OvException.h"
-
-#include <dlfcn.h>
+#include "PlatformLayer/OvPlatformLibrary.h"
 
 #include <string>
 
@@ -15,17 +14,17 @@ const char cFreeTypeLibraryName[] = "libfreetype.so.6";
 OvFreeTypeFunctions openFreeType()
 {
   OvFreeTypeFunctions functions;
-  void* handle = dlopen(cFreeTypeLibraryName, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+  std::string reason;
+  OvFoundation::Platform::OvLibraryHandle handle =
+      OvFoundation::Platform::loadSystemLibrary(cFreeTypeLibraryName, reason);
   if (handle == nullptr) {
-    const char* reason = dlerror();
-    OvFoundation::OvException::create(std::string("The font library ") + cFreeTypeLibraryName + " cannot be loaded: " +
-                                      (reason != nullptr ? reason : "unknown reason") + "; no font is read.");
+    OvFoundation::OvException::create(std::string("The font library ") + cFreeTypeLibraryName +
+                                      " cannot be loaded: " + reason + "; no font is read.");
     return functions;
   }
   bool complete = true;
 #define OV_FREETYPE_RESOLVE(name)                                                                                      \
-  functions.name = reinterpret_cast<decltype(functions.name)>(dlsym(handle, #name));                                   \
-  complete = complete && functions.name != nullptr;
+  complete = OvFoundation::Platform::resolveLibraryFunction(handle, #name, functions.name) && complete;
   OV_FREETYPE_FUNCTIONS(OV_FREETYPE_RESOLVE)
 #undef OV_FREETYPE_RESOLVE
   if (!complete) {

@@ -1,8 +1,7 @@
 #include "GraphicsPackage/Src/OvGLULibrary.h"
 
 #include "ObjectPackage/OvException.h"
-
-#include <dlfcn.h>
+#include "PlatformLayer/OvPlatformLibrary.h"
 
 #include <string>
 
@@ -21,17 +20,16 @@ struct OvLoadedGLU
 OvLoadedGLU loadGLU()
 {
   OvLoadedGLU glu;
-  void* handle = dlopen(cGLULibraryName, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+  std::string reason;
+  OvFoundation::Platform::OvLibraryHandle handle = OvFoundation::Platform::loadSystemLibrary(cGLULibraryName, reason);
   if (handle == nullptr) {
-    const char* reason = dlerror();
     OvFoundation::OvException::create(std::string("The GLU library ") + cGLULibraryName +
-                                      " cannot be loaded: " + (reason != nullptr ? reason : "unknown reason") + ".");
+                                      " cannot be loaded: " + reason + ".");
     return glu;
   }
   bool complete = true;
 #define OV_GLU_RESOLVE(name)                                                                                           \
-  glu.functions.name = reinterpret_cast<decltype(glu.functions.name)>(dlsym(handle, "glu" #name));                     \
-  complete = complete && glu.functions.name != nullptr;
+  complete = OvFoundation::Platform::resolveLibraryFunction(handle, "glu" #name, glu.functions.name) && complete;
   OV_GLU_FUNCTIONS(OV_GLU_RESOLVE)
 #undef OV_GLU_RESOLVE
   if (!complete) {

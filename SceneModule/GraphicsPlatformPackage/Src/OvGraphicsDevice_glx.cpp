@@ -8,11 +8,10 @@
 #include "GraphicsPackage/OvSupportedExtensions.h"
 #include "GraphicsPlatformPackage/Src/OvPlatformFormat.h"
 #include "ObjectPackage/OvException.h"
+#include "PlatformLayer/OvPlatformLibrary.h"
 
 #include <epoxy/glx.h>
 #include <X11/Xlib.h>
-
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -49,17 +48,16 @@ struct OvXlibFunctions
 OvXlibFunctions openXlib()
 {
   OvXlibFunctions functions;
-  void* handle = dlopen(cXlibLibraryName, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+  std::string reason;
+  OvFoundation::Platform::OvLibraryHandle handle = OvFoundation::Platform::loadSystemLibrary(cXlibLibraryName, reason);
   if (handle == nullptr) {
-    const char* reason = dlerror();
-    OvFoundation::OvException::create(std::string("The X library ") + cXlibLibraryName + " cannot be loaded: " +
-                                      (reason != nullptr ? reason : "unknown reason") + "; no X display is opened.");
+    OvFoundation::OvException::create(std::string("The X library ") + cXlibLibraryName +
+                                      " cannot be loaded: " + reason + "; no X display is opened.");
     return functions;
   }
   bool complete = true;
 #define OV_XLIB_RESOLVE(name)                                                                                          \
-  functions.name = reinterpret_cast<decltype(functions.name)>(dlsym(handle, #name));                                   \
-  complete = complete && functions.name != nullptr;
+  complete = OvFoundation::Platform::resolveLibraryFunction(handle, #name, functions.name) && complete;
   OV_XLIB_FUNCTIONS(OV_XLIB_RESOLVE)
 #undef OV_XLIB_RESOLVE
   if (!complete) {

@@ -5,6 +5,7 @@
 #include "MeshToolsPackage/OvColorTable.h"
 #include "MeshToolsPackage/OvImageSetUtilities.h"
 #include "ObjectPackage/OvException.h"
+#include "PlatformLayer/OvPlatformLibrary.h"
 #include "ResourcePackage/OvGrayscaleImageInterpolator.h"
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvImageSet.h"
@@ -12,8 +13,6 @@
 #include "ResourcePackage/OvTexture.h"
 
 #include <squish.h>
-
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -55,18 +54,19 @@ struct OvSquishFunctions
 OvSquishFunctions loadSquish()
 {
   OvSquishFunctions functions;
-  void* handle = dlopen(cSquishLibraryName, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+  std::string reason;
+  OvFoundation::Platform::OvLibraryHandle handle =
+      OvFoundation::Platform::loadSystemLibrary(cSquishLibraryName, reason);
   if (handle == nullptr) {
-    const char* reason = dlerror();
     OvFoundation::OvException::create(std::string("[OvTextureUtils]> The compression library ") + cSquishLibraryName +
-                                      " cannot be loaded: " + (reason != nullptr ? reason : "unknown reason") + ".");
+                                      " cannot be loaded: " + reason + ".");
     return functions;
   }
-  functions.compressImage =
-      reinterpret_cast<decltype(functions.compressImage)>(dlsym(handle, "_ZN6squish13CompressImageEPKhiiPviPf"));
-  functions.decompressImage =
-      reinterpret_cast<decltype(functions.decompressImage)>(dlsym(handle, "_ZN6squish15DecompressImageEPhiiPKvi"));
-  if (functions.compressImage == nullptr || functions.decompressImage == nullptr) {
+  const bool compress = OvFoundation::Platform::resolveLibraryFunction(handle, "_ZN6squish13CompressImageEPKhiiPviPf",
+                                                                       functions.compressImage);
+  const bool decompress = OvFoundation::Platform::resolveLibraryFunction(handle, "_ZN6squish15DecompressImageEPhiiPKvi",
+                                                                         functions.decompressImage);
+  if (!compress || !decompress) {
     OvFoundation::OvException::create(std::string("[OvTextureUtils]> The compression library ") + cSquishLibraryName +
                                       " lacks the image functions.");
     return OvSquishFunctions();

@@ -18,9 +18,9 @@
 #include "SystemPackage/OvResource.h"
 #include "SystemPackage/OvResourceType.h"
 #include "ObjectPackage/OvURL.h"
+#include "PlatformLayer/OvPlatformLibrary.h"
 
 #include <FreeImage.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cctype>
@@ -134,17 +134,16 @@ struct OvFreeImageFunctions
 OvFreeImageFunctions loadFreeImage()
 {
   OvFreeImageFunctions functions;
-  void* handle = dlopen(cFreeImageLibraryName, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+  std::string reason;
+  OvFoundation::Platform::OvLibraryHandle handle =
+      OvFoundation::Platform::loadSystemLibrary(cFreeImageLibraryName, reason);
   if (handle == nullptr) {
-    const char* reason = dlerror();
-    report(std::string("The image library ") + cFreeImageLibraryName +
-           " cannot be loaded: " + (reason != nullptr ? reason : "unknown reason") + ".");
+    report(std::string("The image library ") + cFreeImageLibraryName + " cannot be loaded: " + reason + ".");
     return functions;
   }
   bool complete = true;
 #define OV_FREEIMAGE_RESOLVE(name)                                                                                     \
-  functions.name = reinterpret_cast<decltype(functions.name)>(dlsym(handle, "FreeImage_" #name));                      \
-  complete = complete && functions.name != nullptr;
+  complete = OvFoundation::Platform::resolveLibraryFunction(handle, "FreeImage_" #name, functions.name) && complete;
   OV_FREEIMAGE_FUNCTIONS(OV_FREEIMAGE_RESOLVE)
 #undef OV_FREEIMAGE_RESOLVE
   if (!complete) {

@@ -6,8 +6,7 @@
 #include "SceneGraphPackage/OvSoundDevice.h"
 
 #include "ObjectPackage/OvError.h"
-
-#include <dlfcn.h>
+#include "PlatformLayer/OvPlatformLibrary.h"
 
 #include <chrono>
 #include <cmath>
@@ -62,16 +61,16 @@ struct OvOpenALFunctions
 OvOpenALFunctions loadOpenAL()
 {
   OvOpenALFunctions functions;
-  void* handle = dlopen(cOpenALLibraryName, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+  std::string reason;
+  OvFoundation::Platform::OvLibraryHandle handle =
+      OvFoundation::Platform::loadSystemLibrary(cOpenALLibraryName, reason);
   if (handle == nullptr) {
-    const char* reason = dlerror();
-    functions.failure = reason != nullptr ? reason : "unknown reason";
+    functions.failure = reason;
     return functions;
   }
   bool complete = true;
 #define OV_OPENAL_RESOLVE(name)                                                                                        \
-  functions.name = reinterpret_cast<decltype(functions.name)>(dlsym(handle, #name));                                   \
-  complete = complete && functions.name != nullptr;
+  complete = OvFoundation::Platform::resolveLibraryFunction(handle, #name, functions.name) && complete;
   OV_OPENAL_FUNCTIONS(OV_OPENAL_RESOLVE)
 #undef OV_OPENAL_RESOLVE
   if (!complete) {

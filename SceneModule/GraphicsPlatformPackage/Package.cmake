@@ -5,7 +5,16 @@ pkg_check_modules(OV_EPOXY REQUIRED IMPORTED_TARGET epoxy)
 find_package(X11 REQUIRED)
 target_link_libraries(OvScene PUBLIC PkgConfig::OV_EPOXY)
 # Xlib is loaded with the first display opened (GraphicsPlatformPackage/Src/OvGraphicsDevice_glx.cpp):
-# the library takes its headers only. Programs and tests that call Xlib themselves still link it
-# through the library's interface.
+# the library takes its headers only, and so do the programs linking it: one that calls Xlib
+# itself links X11::X11 of its own.
 target_include_directories(OvScene SYSTEM PRIVATE $<TARGET_PROPERTY:X11::X11,INTERFACE_INCLUDE_DIRECTORIES>)
-target_link_libraries(OvScene INTERFACE X11::X11)
+
+# The device, window and canvas tests and the pipe view benchmark open X windows of their own.
+function(ov_graphics_platform_tests_link_x11)
+  foreach(target OvScene_GraphicsPackage_Tests OvScene_ViewPackage_Tests OvScene_ViewPackage_Benchmarks)
+    if(TARGET ${target})
+      target_link_libraries(${target} PRIVATE X11::X11)
+    endif()
+  endforeach()
+endfunction()
+cmake_language(DEFER CALL ov_graphics_platform_tests_link_x11)

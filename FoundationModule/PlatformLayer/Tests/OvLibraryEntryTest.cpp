@@ -139,7 +139,9 @@ TEST(OvLibraryEntryTest, ExplicitUnloadUnregistersTheModule)
 
 // The libraries keep their inline members out of their exports, each library using its own
 // copy; a static of an inline member is still one object for the process, whichever library
-// reaches it.
+// reaches it. The two probes stand in the program's global scope, as the engine's libraries
+// that a program links do (GCC makes such statics unique even across libraries loaded apart;
+// clang leaves them weak, shared through the global scope).
 TEST(OvLibraryEntryTest, AStaticOfAnInlineMemberIsOneForTwoLibraries)
 {
   struct OvProbe
@@ -150,9 +152,8 @@ TEST(OvLibraryEntryTest, AStaticOfAnInlineMemberIsOneForTwoLibraries)
   OvProbe probes[2];
   const char* const paths[2] = {OV_INLINE_STATICS_PROBE_A, OV_INLINE_STATICS_PROBE_B};
   for (int i = 0; i < 2; ++i) {
-    std::string error;
-    Platform::OvLibraryHandle library = Platform::loadLibrary(paths[i], &error);
-    ASSERT_NE(library, nullptr) << error;
+    void* library = dlopen(paths[i], RTLD_NOW | RTLD_GLOBAL);
+    ASSERT_NE(library, nullptr) << dlerror();
     probes[i].counter = reinterpret_cast<int* (*)()>(Platform::getLibrarySymbol(library, "ovInlineStaticsCounter"));
     probes[i].value = reinterpret_cast<double* (*)()>(Platform::getLibrarySymbol(library, "ovInlineStaticsValue"));
     ASSERT_NE(probes[i].counter, nullptr);

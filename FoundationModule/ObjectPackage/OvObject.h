@@ -74,6 +74,8 @@ public:
   bool getAttributeContainerNbValues(const std::string& name, unsigned& count) const;
   // All bits set on failure.
   unsigned getAttributeContainerNbValues(const std::string& name) const;
+  // On a class container, get, set, edit and remove fail for an index not below the count
+  // without calling the class; add takes any index (the class's adder places it).
   bool getAttributeContainerValue(const std::string& name, OvField& value, unsigned index) const;
   OvField getAttributeContainerValue(const std::string& name, unsigned index) const;
   bool setAttributeContainerValue(const std::string& name, const OvField& value, unsigned index);

@@ -1,7 +1,9 @@
 #include "LuaPackage/OvLuaDebugger.h"
 #include "LuaPackage/Tests/OvLuaTestSupport.h"
 
+#include "AnimationPackage/OvController.h"
 #include "AnimationPackage/OvFunction.h"
+#include "AnimationPackage/OvSequence.h"
 #include "ObjectPackage/OvDynamicObject.h"
 #include "MathPackage/OvVec3.h"
 #include "ObjectPackage/OvSlot.h"
@@ -67,6 +69,13 @@ std::vector<OvField> threeFields()
 }
 
 void nothingBack() {}
+
+// A controller that drives nothing.
+class OvIdleController : public OvFoundation::OvController
+{
+public:
+  void update(float /*time*/) override {}
+};
 
 void tickMainLoop()
 {
@@ -378,4 +387,41 @@ TEST_F(OvScriptEngineBindingTest, MethodResultsAndBoundValueTypeNames)
   EXPECT_TRUE(engine().getBoundTypeName(&typeid(OvFoundation::OvVec3<double>), name));
   EXPECT_EQ("Vec3d", name);
   EXPECT_FALSE(engine().getBoundTypeName(&typeid(OvScriptEngineBindingTest), name));
+}
+
+// A script names any index: past the controllers of a sequence the published rows fail as a
+// catchable script error, the container calls answer 0 or false, nothing changes, no
+// assertion fires and the script goes on to its end.
+TEST_F(OvScriptEngineBindingTest, IndicesPastAListFailInTheScriptWhichGoesOn)
+{
+  ASSERT_NE(nullptr, OvFoundation::OvType::getType("OvSequence"));
+  OvFoundation::OvSequence* sequence = new OvFoundation::OvSequence(OvFoundation::OvSequence::eSingle, 10.0f);
+  OvIdleController* controller = new OvIdleController;
+  sequence->insertController(controller, 0);
+  ASSERT_EQ(1, engine().bindInstance(sequence, "sequence"));
+  const std::string script =
+      "(function() "
+      "local function try(f) local ok, v = pcall(f) if not ok then return 'error' end return tostring(v) end "
+      "local got = {} "
+      "for _, i in ipairs({1, 2, 1000000, 4294967295}) do "
+      "  got[#got + 1] = try(function() return sequence:getController(i) end) "
+      "  got[#got + 1] = try(function() return sequence:editController(i) end) "
+      "  got[#got + 1] = try(function() return sequence:setController(nil, i) end) "
+      "  got[#got + 1] = try(function() return sequence:getAttributeContainerValue('Controllers', i) end) "
+      "  got[#got + 1] = try(function() return sequence:removeAttributeContainerValue('Controllers', i) end) "
+      "end "
+      "got[#got + 1] = 'end ' .. tostring(sequence:getNbControllers()) "
+      "return table.concat(got, ' ') end)()";
+  std::string expected;
+  for (int i = 0; i < 4; ++i)
+    expected += "error error error 0 0 ";
+  expected += "end 1";
+  EXPECT_EQ(expected, text(script));
+  EXPECT_EQ(1u, sequence->getNbControllers());
+  EXPECT_EQ(controller, sequence->getController(0));
+  // Below the count the same rows answer.
+  EXPECT_EQ("true", text("sequence:getController(0) ~= nil and sequence:editController(0) ~= nil"));
+  EXPECT_EQ("true", text("sequence:getAttributeContainerValue('Controllers', 0) ~= 0"));
+  engine().unbindInstance("sequence");
+  sequence->destroy();
 }

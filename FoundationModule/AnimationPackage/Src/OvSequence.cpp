@@ -347,6 +347,52 @@ OvSequence* OvSequence::internalCreate(OvMode mode, float duration)
   return new OvSequence(mode, duration);
 }
 
+namespace {
+
+// Scripts, editors and the "Controllers" attribute reach the controllers by index: an index
+// not below the count fails the call instead of reaching the members, which assert on it.
+bool isControllerIndex(const OvSequence& sequence, unsigned index)
+{
+  return index < sequence.getNbControllers();
+}
+
+typedef OvGuardedAdaptedMethod<OvSequence, const OvSequence, const OvController*, unsigned> OvGetControllerMethod;
+typedef OvGuardedAdaptedMethod<OvSequence, OvSequence, OvController*, unsigned> OvEditControllerMethod;
+
+// The setter's record: as a published member without result it empties the result field,
+// refused or not.
+class OvSetControllerMethod : public OvMethod
+{
+public:
+  typedef OvMethodSignature<void, OvController*, unsigned> OvSignature;
+
+  OvSetControllerMethod()
+    : OvMethod(OvSignature::cNbParameters, &OvSignature::getParameterType, &OvSignature::getParameterOvType,
+               &OvSetControllerMethod::invoker)
+  {
+  }
+
+private:
+  static bool invoker(const OvMethod* /*method*/, OvObject* object, OvField& result,
+                      const std::vector<OvField>& arguments)
+  {
+    OvSequence* sequence = object != nullptr ? dynamic_cast<OvSequence*>(object) : nullptr;
+    if (sequence == nullptr)
+      return false;
+    bool accepted = false;
+    const bool converted = OvSignature::call(
+        [sequence, &accepted](OvController* controller, unsigned index) {
+          accepted = isControllerIndex(*sequence, index);
+          if (accepted)
+            sequence->setController(controller, index);
+        },
+        result, arguments, OvVoidResult::eEmptiesResult);
+    return converted && accepted;
+  }
+};
+
+} // namespace
+
 OV_CLASS_DEFINITION(OvSequence, "OvSequence", OvObject, 0)
 {
   msType->setObjectFactoryMethod(&OvSequence::factory);
@@ -359,9 +405,17 @@ OV_CLASS_DEFINITION(OvSequence, "OvSequence", OvObject, 0)
   type.pushMethod("getDuration", createMemberMethod<OvSequence>(&OvSequence::getDuration));
   type.pushMethod("setDuration", createMemberMethod<OvSequence>(&OvSequence::setDuration));
   type.pushMethod("getNbControllers", createMemberMethod<OvSequence>(&OvSequence::getNbControllers));
-  type.pushMethod("getController", createMemberMethod<OvSequence>(&OvSequence::getController));
-  type.pushMethod("editController", createMemberMethod<OvSequence>(&OvSequence::editController));
-  type.pushMethod("setController", createMemberMethod<OvSequence>(&OvSequence::setController));
+  type.pushMethod("getController", new OvGetControllerMethod(
+                                       +[](const OvSequence& sequence, unsigned index) -> const OvController* {
+                                         return sequence.getController(index);
+                                       },
+                                       &isControllerIndex));
+  type.pushMethod("editController", new OvEditControllerMethod(
+                                        +[](OvSequence& sequence, unsigned index) -> OvController* {
+                                          return sequence.editController(index);
+                                        },
+                                        &isControllerIndex));
+  type.pushMethod("setController", new OvSetControllerMethod());
   type.pushMethod("insertController", createMemberMethod<OvSequence>(&OvSequence::insertController));
   type.pushMethod("insertControllers", createMemberMethod<OvSequence>(&OvSequence::insertControllers));
   type.pushMethod("removeController", createMemberMethod<OvSequence>(&OvSequence::removeController));

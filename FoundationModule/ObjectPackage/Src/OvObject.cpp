@@ -3,10 +3,12 @@
 #include "FieldPackage/OvField.h"
 #include "ObjectPackage/OvObjectEndWatch.h"
 #include "ObjectPackage/OvAttributeInterface.h"
+#include "ObjectPackage/OvClassAttributeContainer.h"
 #include "ObjectPackage/OvComponent.h"
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvMethod.h"
+#include "ObjectPackage/OvProxyAttribute.h"
 #include "ObjectPackage/OvSignalRow.h"
 #include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/OvURL.h"
@@ -21,6 +23,31 @@ namespace {
 const char* const cModifiedSignalName = "modifiedSignal";
 const unsigned cNoSignalAccess = ~0u;
 const unsigned cAppendIndex = ~0u;
+// Proxies of proxies followed at most this deep before the chain is taken as looping.
+const unsigned cMaxProxyDepth = 64;
+
+// Whether the element at `index` of the attribute may be reached by the calls below. A class
+// container hands the index straight to the class's own getter, setter, editor or remover,
+// which take only indices below the count (some assert, some read past their list), so for
+// one (also behind proxies) the index must be below the count. Dynamic containers and single
+// attributes keep their own index rules. The streams go through the attribute itself, looping
+// below the count, and pay nothing for this.
+bool reachesElement(const OvObject* object, const OvAttributeInterface* attribute, unsigned index)
+{
+  const OvAttributeInterface* target = attribute;
+  for (unsigned depth = 0; target != nullptr; ++depth) {
+    const OvProxyAttribute* proxy = dynamic_cast<const OvProxyAttribute*>(target);
+    if (proxy == nullptr)
+      break;
+    if (depth == cMaxProxyDepth)
+      return false;
+    target = proxy->getTargetAttribute();
+  }
+  if (dynamic_cast<const OvClassAttributeContainer*>(target) == nullptr)
+    return true;
+  unsigned count = 0;
+  return attribute->getNbValues(object, count) && index < count;
+}
 
 } // namespace
 
@@ -191,7 +218,7 @@ unsigned OvObject::getAttributeContainerNbValues(const std::string& name) const
 bool OvObject::getAttributeContainerValue(const std::string& name, OvField& value, unsigned index) const
 {
   const OvAttributeInterface* attribute = getAttribute(name);
-  return attribute != nullptr && attribute->getValue(this, value, index);
+  return attribute != nullptr && reachesElement(this, attribute, index) && attribute->getValue(this, value, index);
 }
 
 OvField OvObject::getAttributeContainerValue(const std::string& name, unsigned index) const
@@ -205,7 +232,7 @@ OvField OvObject::getAttributeContainerValue(const std::string& name, unsigned i
 bool OvObject::setAttributeContainerValue(const std::string& name, const OvField& value, unsigned index)
 {
   const OvAttributeInterface* attribute = getAttribute(name);
-  return attribute != nullptr && attribute->setValue(this, value, index);
+  return attribute != nullptr && reachesElement(this, attribute, index) && attribute->setValue(this, value, index);
 }
 
 bool OvObject::addAttributeContainerValue(const std::string& name, const OvField& value, unsigned index)
@@ -217,13 +244,14 @@ bool OvObject::addAttributeContainerValue(const std::string& name, const OvField
 bool OvObject::editAttributeContainerValue(const std::string& name, OvField& value, unsigned index)
 {
   const OvAttributeInterface* attribute = getAttribute(name);
-  return attribute != nullptr && attribute->editValue(this, value, index);
+  return attribute != nullptr && reachesElement(this, attribute, index) && attribute->editValue(this, value, index);
 }
 
 bool OvObject::removeAttributeContainerValue(const std::string& name, OvField& value, unsigned index, bool flag)
 {
   const OvAttributeInterface* attribute = getAttribute(name);
-  return attribute != nullptr && attribute->removeValue(this, value, index, flag);
+  return attribute != nullptr && reachesElement(this, attribute, index) &&
+         attribute->removeValue(this, value, index, flag);
 }
 
 OvField OvObject::removeAttributeContainerValue(const std::string& name, unsigned index)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,69 @@ TEST_F(OvObjectTest, ContainerAttributesByNameAnnounceTheirElementChanges)
       {&widget, eAttributeValueRemoved, "Values", 0},
   };
   EXPECT_EQ(expected, recorder.mModifications);
+}
+
+TEST_F(OvObjectTest, ContainerCallsRefuseAnIndexNotBelowTheCountWithoutCallingTheClass)
+{
+  struct Case
+  {
+    const char* call;
+    std::function<bool(OvTestWidget&, unsigned)> run;
+  };
+  const std::vector<Case> cases = {
+      {"get",
+       [](OvTestWidget& w, unsigned i) {
+         OvField v(5);
+         return w.getAttributeContainerValue("Values", v, i);
+       }},
+      {"get field",
+       [](OvTestWidget& w, unsigned i) { return !holdsIntegerZero(w.getAttributeContainerValue("Values", i)); }},
+      {"edit",
+       [](OvTestWidget& w, unsigned i) {
+         OvField v;
+         return w.editAttributeContainerValue("Values", v, i);
+       }},
+      {"set", [](OvTestWidget& w, unsigned i) { return w.setAttributeContainerValue("Values", OvField(9.5), i); }},
+      {"remove",
+       [](OvTestWidget& w, unsigned i) {
+         OvField v;
+         return w.removeAttributeContainerValue("Values", v, i, true);
+       }},
+      {"remove field",
+       [](OvTestWidget& w, unsigned i) { return !holdsIntegerZero(w.removeAttributeContainerValue("Values", i)); }},
+      {"invoked get",
+       [](OvTestWidget& w, unsigned i) {
+         OvField result;
+         return w.invoke("getAttributeContainerValue", result, {OvField(std::string("Values")), OvField(i)}) &&
+                !holdsIntegerZero(result);
+       }},
+  };
+  for (const Case& c : cases)
+    for (unsigned index : {2u, 3u, 1000000u, ~0u}) {
+      SCOPED_TRACE(std::string(c.call) + " at " + std::to_string(index));
+      OvTestWidget widget;
+      widget.mValues = {1.5, 2.5};
+      OvModificationRecorder recorder;
+      recorder.listen(widget);
+      EXPECT_FALSE(c.run(widget, index));
+      EXPECT_EQ(0u, widget.mIndexedCalls) << "the class is not asked";
+      EXPECT_EQ((std::vector<double>{1.5, 2.5}), widget.mValues);
+      EXPECT_TRUE(widget.mRemovals.empty());
+      EXPECT_TRUE(recorder.mModifications.empty());
+    }
+
+  // Below the count the same calls reach the class; adding takes any index.
+  OvTestWidget widget;
+  widget.mValues = {1.5, 2.5};
+  OvField value;
+  EXPECT_TRUE(widget.getAttributeContainerValue("Values", value, 1));
+  EXPECT_EQ(2.5, value.toDouble());
+  EXPECT_TRUE(widget.setAttributeContainerValue("Values", OvField(9.5), 1));
+  EXPECT_TRUE(widget.addAttributeContainerValue("Values", OvField(4.0), ~0u));
+  EXPECT_EQ((std::vector<double>{1.5, 9.5, 4.0}), widget.mValues);
+  EXPECT_EQ(4.0, widget.removeAttributeContainerValue("Values", 2).toDouble());
+  EXPECT_EQ(3u, widget.mIndexedCalls);
+  EXPECT_TRUE(takeReports().empty()) << "a refused index is no report";
 }
 
 TEST_F(OvObjectTest, EnumerationAttributeTravelsAsItsValueName)

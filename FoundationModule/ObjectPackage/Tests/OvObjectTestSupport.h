@@ -102,15 +102,24 @@ public:
   void setSecret(int secret) { mSecret = secret; }
   double scale(double factor) { return mRatio * factor; }
 
-  double getValue(unsigned index) const { return index < mValues.size() ? mValues[index] : 0.0; }
+  double getValue(unsigned index) const
+  {
+    ++mIndexedCalls;
+    return index < mValues.size() ? mValues[index] : 0.0;
+  }
   void setValue(double value, unsigned index)
   {
+    ++mIndexedCalls;
     if (index >= mValues.size())
       return;
     mValues[index] = value;
     modifiedSignal(this, eAttributeValueModified, "Values", index);
   }
-  double& editValue(unsigned index) { return mValues.at(index); }
+  double& editValue(unsigned index)
+  {
+    ++mIndexedCalls;
+    return mValues.at(index);
+  }
   unsigned getNbValues() const { return static_cast<unsigned>(mValues.size()); }
   bool insertValue(double value, unsigned index)
   {
@@ -122,6 +131,7 @@ public:
   }
   double removeValue(unsigned index, bool flag)
   {
+    ++mIndexedCalls;
     if (index >= mValues.size())
       return 0.0;
     mRemovals.push_back({index, flag});
@@ -186,6 +196,8 @@ public:
   OvTestMode mMode = eModeOff;
   int mSecret = 0;
   std::vector<double> mValues;
+  // Calls of the getter, setter, editor and remover of "Values".
+  mutable unsigned mIndexedCalls = 0;
   struct OvRemoval
   {
     unsigned index;

@@ -437,13 +437,41 @@ bool OvPlanter::isPointInsidePolygon(const std::vector<OvFoundation::OvVec2<doub
   return std::fabs(sum) > 1.5707963267948966;
 }
 
+namespace {
+
+// Scripts and editors reach the supports and the plantable objects by index: an index not
+// below the count fails the call instead of reaching the members, which assert on it.
+bool isSupportIndex(const OvPlanter& planter, unsigned int index)
+{
+  return index < planter.getNbSupports();
+}
+
+bool isSupportIndexToSet(const OvPlanter& planter, OvNodeInterface* /*support*/, unsigned int index)
+{
+  return isSupportIndex(planter, index);
+}
+
+bool isPlantableObjectIndex(const OvPlanter& planter, unsigned int index)
+{
+  return index < planter.getNbPlantableObjects();
+}
+
+bool isPlantableObjectIndexToSet(const OvPlanter& planter, OvFoundation::OvObject* /*object*/, unsigned int index)
+{
+  return isPlantableObjectIndex(planter, index);
+}
+
+} // namespace
+
 OV_CLASS_DEFINITION(OvPlanter, "OvPlanter", OvFoundation::OvObject, 0)
 {
   typedef OvPlanter P;
   typedef OvFoundation::OvMethod M;
-  const M* getSupport = block.method("getSupport", &P::getSupport);
-  const M* setSupport = block.method("setSupport", &P::setSupport);
-  const M* editSupport = block.method("editSupport", &P::editSupport);
+  const M* getSupport = block.guardedAdaptedMethod(
+      "getSupport", +[](const P& planter, unsigned int index) { return planter.getSupport(index); }, &isSupportIndex);
+  const M* setSupport = block.guardedMethod("setSupport", &P::setSupport, &isSupportIndexToSet);
+  const M* editSupport = block.guardedAdaptedMethod(
+      "editSupport", +[](P& planter, unsigned int index) { return planter.editSupport(index); }, &isSupportIndex);
   const M* getNbSupports = block.method("getNbSupports", &P::getNbSupports);
   const M* insertSupport = block.method("insertSupport", &P::insertSupport);
   const M* removeSupport = block.method("removeSupport", &P::removeSupport);
@@ -453,8 +481,11 @@ OV_CLASS_DEFINITION(OvPlanter, "OvPlanter", OvFoundation::OvObject, 0)
   const M* getNormalConstraintCeil = block.method("getNormalConstraintCeil", &P::getNormalConstraintCeil);
   const M* setNormalConstraintCeil = block.method("setNormalConstraintCeil", &P::setNormalConstraintCeil);
   block.method("setNormalConstraint", &P::setNormalConstraint);
-  const M* getPlantableObject = block.method("getPlantableObject", &P::getPlantableObject);
-  const M* setPlantableObject = block.method("setPlantableObject", &P::setPlantableObject);
+  const M* getPlantableObject = block.guardedAdaptedMethod(
+      "getPlantableObject", +[](const P& planter, unsigned int index) { return planter.getPlantableObject(index); },
+      &isPlantableObjectIndex);
+  const M* setPlantableObject =
+      block.guardedMethod("setPlantableObject", &P::setPlantableObject, &isPlantableObjectIndexToSet);
   const M* getNbPlantableObjects = block.method("getNbPlantableObjects", &P::getNbPlantableObjects);
   const M* insertPlantableObject = block.method("insertPlantableObject", &P::insertPlantableObject);
   const M* removePlantableObject = block.method("removePlantableObject", &P::removePlantableObject);

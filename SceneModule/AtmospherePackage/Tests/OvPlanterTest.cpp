@@ -369,6 +369,67 @@ TEST(OvPlanterRegistrationTest, RecordsCallThePlanter)
   planter.removePlantableObject(0, true);
 }
 
+// Scripts name any index: past either list the published rows and the container calls fail
+// without reaching the asserting members and leave the lists as they were.
+TEST(OvPlanterRegistrationTest, IndicesPastTheListsFromTheReflectionFailAndChangeNothing)
+{
+  OvPlanter planter;
+  OvScene::OvGroupNode* support = OvScene::OvGroupNode::create();
+  OvScene::OvGroupNode* object = OvScene::OvGroupNode::create();
+  OvScene::OvGroupNode* stranger = OvScene::OvGroupNode::create();
+  planter.insertSupport(support, 0);
+  planter.insertPlantableObject(object, 0);
+  const OvFoundation::OvField strangerSupport(static_cast<OvScene::OvNodeInterface*>(stranger));
+  const OvFoundation::OvField strangerObject(static_cast<OvFoundation::OvObject*>(stranger));
+  struct Case
+  {
+    const char* method;
+    std::vector<OvFoundation::OvField> leading;
+  };
+  const std::vector<Case> rows = {
+      {"getSupport", {}},
+      {"editSupport", {}},
+      {"setSupport", {strangerSupport}},
+      {"getPlantableObject", {}},
+      {"setPlantableObject", {strangerObject}},
+  };
+  for (unsigned index : {1u, 2u, 1000000u, ~0u}) {
+    for (const Case& c : rows) {
+      SCOPED_TRACE(std::string(c.method) + " at " + std::to_string(index));
+      std::vector<OvFoundation::OvField> arguments = c.leading;
+      arguments.push_back(OvFoundation::OvField(index));
+      OvFoundation::OvField result(7);
+      EXPECT_FALSE(planter.invoke(c.method, result, arguments));
+      EXPECT_EQ(result.toInt(), 7) << "the result is left alone";
+    }
+    SCOPED_TRACE("containers at " + std::to_string(index));
+    OvFoundation::OvField value;
+    EXPECT_FALSE(planter.getAttributeContainerValue("Supports", value, index));
+    EXPECT_FALSE(planter.editAttributeContainerValue("Supports", value, index));
+    EXPECT_FALSE(planter.setAttributeContainerValue("Supports", strangerSupport, index));
+    EXPECT_FALSE(planter.removeAttributeContainerValue("Supports", value, index, true));
+    EXPECT_FALSE(planter.getAttributeContainerValue("PlantableObjects", value, index));
+    EXPECT_FALSE(planter.setAttributeContainerValue("PlantableObjects", strangerObject, index));
+    EXPECT_FALSE(planter.removeAttributeContainerValue("PlantableObjects", value, index, true));
+    ASSERT_EQ(planter.getNbSupports(), 1u);
+    ASSERT_EQ(planter.getNbPlantableObjects(), 1u);
+    EXPECT_EQ(planter.getSupport(0), support);
+    EXPECT_EQ(planter.getPlantableObject(0), object);
+  }
+
+  // Below the count the rows reach the planter.
+  OvFoundation::OvField result;
+  ASSERT_TRUE(planter.invoke("getSupport", result, {OvFoundation::OvField(0u)}));
+  EXPECT_EQ(result.toOvObject(), support);
+  ASSERT_TRUE(planter.invoke("setPlantableObject", result, {strangerObject, OvFoundation::OvField(0u)}));
+  EXPECT_EQ(planter.getPlantableObject(0), stranger);
+  planter.clearSupports();
+  planter.removePlantableObject(0, false);
+  support->destroy();
+  object->destroy();
+  stranger->destroy();
+}
+
 // The planter points at its objects and supports by index: an index past either list is the
 // caller's mistake and asserts (the planter's own insertions and removals take any index).
 TEST(OvPlanterDeathTest, IndicesPastTheListsAssert)

@@ -603,6 +603,17 @@ void OvFrameBuffer::staticFinalize()
   gDefaultFrameBufferHolder.reset();
 }
 
+namespace {
+
+// Scripts reach the faces by index: an index not below the count fails the call instead of
+// reaching the member, which takes only indices below it.
+bool isColorTextureIndex(const OvFrameBuffer& frameBuffer, unsigned index)
+{
+  return index < frameBuffer.getNbColorTexture();
+}
+
+} // namespace
+
 OV_CLASS_TYPE_DEFINITION(OvFrameBuffer, "OvFrameBuffer", OvGraphicsObject, 0)
 {
   typedef OvFrameBuffer F;
@@ -614,7 +625,10 @@ OV_CLASS_TYPE_DEFINITION(OvFrameBuffer, "OvFrameBuffer", OvGraphicsObject, 0)
   block.method("removeAllColorTexture", &F::removeAllColorTexture);
   const OvFoundation::OvMethod* setColorTexture = block.method("setColorTexture", &F::setColorTexture);
   const OvFoundation::OvMethod* getColorTexture = block.method("getColorTexture", &F::getColorTexture);
-  block.method("getColorTextureFace", &F::getColorTextureFace);
+  block.guardedAdaptedMethod(
+      "getColorTextureFace",
+      +[](const F& frameBuffer, unsigned index) -> uint32_t { return frameBuffer.getColorTextureFace(index); },
+      &isColorTextureIndex);
   const OvFoundation::OvMethod* editColorTexture = block.method("editColorTexture", &F::editColorTexture);
   const OvFoundation::OvMethod* setZBufferTexture = block.method("setZBufferTexture", &F::setZBufferTexture);
   block.method("getZBufferTextureFace", &F::getZBufferTextureFace);

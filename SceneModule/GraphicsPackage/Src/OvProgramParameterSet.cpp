@@ -227,6 +227,15 @@ OvStream& OvProgramParameterSet::read(OvStream& stream)
   return stream;
 }
 
+namespace {
+
+bool isParameterIndex(const OvProgramParameterSet& set, unsigned index)
+{
+  return index < set.getNbParameters();
+}
+
+} // namespace
+
 OV_CLASS_DEFINITION(OvProgramParameterSet, "OvProgramParameterSet", OvProgramParameter, 0)
 {
   block.setFactory();
@@ -237,12 +246,18 @@ OV_CLASS_DEFINITION(OvProgramParameterSet, "OvProgramParameterSet", OvProgramPar
   const OvFoundation::OvMethod* removeParameter =
       block.method("removeParameter", static_cast<OvProgramParameter* (OvProgramParameterSet::*)(unsigned, bool)>(
                                           &OvProgramParameterSet::removeParameter));
-  const OvFoundation::OvMethod* getParameter =
-      block.method("getParameter", static_cast<const OvProgramParameter* (OvProgramParameterSet::*)(unsigned) const>(
-                                       &OvProgramParameterSet::getParameter));
-  const OvFoundation::OvMethod* editParameter = block.method(
+  // Scripts and editors reach the sub-parameters by index: an index not below the count fails
+  // the call instead of reaching the members, which take only indices below it.
+  const OvFoundation::OvMethod* getParameter = block.guardedAdaptedMethod(
+      "getParameter",
+      +[](const OvProgramParameterSet& set, unsigned index) -> const OvProgramParameter* {
+        return set.getParameter(index);
+      },
+      &isParameterIndex);
+  const OvFoundation::OvMethod* editParameter = block.guardedAdaptedMethod(
       "editParameter",
-      static_cast<OvProgramParameter* (OvProgramParameterSet::*)(unsigned)>(&OvProgramParameterSet::editParameter));
+      +[](OvProgramParameterSet& set, unsigned index) -> OvProgramParameter* { return set.editParameter(index); },
+      &isParameterIndex);
   const OvFoundation::OvMethod* getNbParameters =
       block.method("getNbParameters", &OvProgramParameterSet::getNbParameters);
   block.container("Parameters", getParameter, nullptr, editParameter, getNbParameters, insertParameter,

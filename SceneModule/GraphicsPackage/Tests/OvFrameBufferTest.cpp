@@ -441,4 +441,25 @@ TEST(OvFrameBufferDeathTest, TheFaceOfATexturePastTheCountAsserts)
   EXPECT_EQ(held->getColorTexture(1), nullptr);
 }
 
+// Scripts name any index: past the colour textures the published face row fails without
+// reaching the asserting member and leaves the result alone.
+TEST(OvFrameBufferTest, TheFaceRowFailsForAnIndexPastTheTextures)
+{
+  OvHeld frameBuffer(OvFrameBuffer::create());
+  const OvFrameBufferFormat format(1, rgba(), depth(), nullptr);
+  ASSERT_TRUE(frameBuffer->generate(8, 8, format));
+  ASSERT_EQ(frameBuffer->getNbColorTexture(), 1u);
+  for (unsigned index : {1u, 2u, 1000000u, ~0u}) {
+    SCOPED_TRACE(index);
+    OvFoundation::OvField result(7);
+    EXPECT_FALSE(frameBuffer->invoke("getColorTextureFace", result, {OvFoundation::OvField(index)}));
+    EXPECT_EQ(result.toInt(), 7);
+    OvFoundation::OvField value;
+    EXPECT_FALSE(frameBuffer->getAttributeContainerValue("ColorTexture", value, index));
+  }
+  OvFoundation::OvField face;
+  ASSERT_TRUE(frameBuffer->invoke("getColorTextureFace", face, {OvFoundation::OvField(0u)}));
+  EXPECT_EQ(static_cast<uint32_t>(face.toInt()), frameBuffer->getColorTextureFace(0));
+}
+
 } // namespace OvFrameBufferTestCases

@@ -420,4 +420,30 @@ TEST(OvProgramParameterSetDeathTest, ASubParameterPastTheCountAsserts)
   EXPECT_EQ(top.getParameter("uMissing"), nullptr);
 }
 
+// Scripts name any index: past the sub-parameters the published rows and the container calls
+// fail without reaching the asserting members and change nothing.
+TEST(OvProgramParameterSetTest, RowsByIndexFailPastTheSubParameters)
+{
+  OvProgramParameterSet set;
+  OvAutoParameter* held = makeParameter("uPlain", P::eFloat, 1);
+  ASSERT_TRUE(set.insertParameter(held, 0));
+  for (unsigned index : {1u, 2u, 1000000u, ~0u}) {
+    SCOPED_TRACE(index);
+    for (const char* row : {"getParameter", "editParameter"}) {
+      OvFoundation::OvField result(7);
+      EXPECT_FALSE(set.invoke(row, result, {OvFoundation::OvField(index)})) << row;
+      EXPECT_EQ(result.toInt(), 7) << row;
+    }
+    OvFoundation::OvField value;
+    EXPECT_FALSE(set.getAttributeContainerValue("Parameters", value, index));
+    EXPECT_FALSE(set.editAttributeContainerValue("Parameters", value, index));
+    EXPECT_FALSE(set.removeAttributeContainerValue("Parameters", value, index, true));
+    ASSERT_EQ(set.getNbParameters(), 1u);
+    EXPECT_EQ(set.getParameter(0u), held);
+  }
+  OvFoundation::OvField result;
+  ASSERT_TRUE(set.invoke("getParameter", result, {OvFoundation::OvField(0u)}));
+  EXPECT_EQ(result.toOvObject(), held);
+}
+
 } // namespace

@@ -38,6 +38,13 @@ bool isOutOfRange(double value)
   return std::isinf(value) || std::isnan(value) || std::fabs(value) == std::numeric_limits<double>::max();
 }
 
+// Scripts and editors reach the primitives by index: an index not below the count fails the
+// call instead of reaching the members, which take only indices below it.
+bool isPrimitiveIndex(const OvGeometry& geometry, unsigned index)
+{
+  return index < geometry.getNbPrimitives();
+}
+
 } // namespace
 
 OvGeometry::OvGeometry()
@@ -488,8 +495,12 @@ OV_CLASS_TYPE_DEFINITION(OvGeometry, "OvGeometry", OvResourceCacheData, 0)
   block.staticMethod("setDefaultLoadingPriority", &OvGeometry::setDefaultLoadingPriority);
   const OvFoundation::OvMethod* getNbPrimitives = block.method("getNbPrimitives", &OvGeometry::getNbPrimitives);
   const OvFoundation::OvMethod* setPrimitive = block.method("setPrimitive", &OvGeometry::setPrimitive);
-  const OvFoundation::OvMethod* getPrimitive = block.method("getPrimitive", &OvGeometry::getPrimitive);
-  const OvFoundation::OvMethod* editPrimitive = block.method("editPrimitive", &OvGeometry::editPrimitive);
+  const OvFoundation::OvMethod* getPrimitive = block.guardedAdaptedMethod(
+      "getPrimitive", +[](const OvGeometry& geometry, unsigned index) { return geometry.getPrimitive(index); },
+      &isPrimitiveIndex);
+  const OvFoundation::OvMethod* editPrimitive = block.guardedAdaptedMethod(
+      "editPrimitive", +[](OvGeometry& geometry, unsigned index) { return geometry.editPrimitive(index); },
+      &isPrimitiveIndex);
   const OvFoundation::OvMethod* insertPrimitive = block.method("insertPrimitive", &OvGeometry::insertPrimitive);
   const OvFoundation::OvMethod* removePrimitive = block.method(
       "removePrimitive", static_cast<OvPrimitive* (OvGeometry::*)(unsigned, bool)>(&OvGeometry::removePrimitive));

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <sstream>
 #include <vector>
@@ -29,6 +30,8 @@
 namespace OvGeometryTestCases {
 
 using namespace OvGraphics;
+using OvFoundation::OvField;
+using OvFoundation::OvObject;
 using OvFoundation::OvVec3;
 using Testing::OvSignalCounter;
 
@@ -433,6 +436,72 @@ INSTANTIATE_TEST_SUITE_P(Encodings, OvGeometryStreamTest,
                          [](const ::testing::TestParamInfo<Testing::OvEncoding>& info) {
                            return info.param == Testing::OvEncoding::eText ? "Text" : "Binary";
                          });
+
+// Scripts and editors name any index: past the primitives the container calls and the
+// published getter and editor fail without reaching the members (no assertion) and change
+// nothing.
+TEST_F(OvGeometryTest, AnIndexPastThePrimitivesFromTheReflectionFailsAndChangesNothing)
+{
+  mGeometry->insertPrimitive(triangles({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), ~0u);
+  const OvPrimitive* held = mGeometry->getPrimitive(0);
+  OvPrimitive* other = triangles({});
+  OvGeometry* geometry = mGeometry;
+  struct Case
+  {
+    const char* call;
+    std::function<bool(unsigned)> run;
+  };
+  const std::vector<Case> cases = {
+      {"container get",
+       [geometry](unsigned i) {
+         OvField value;
+         return geometry->getAttributeContainerValue("Primitives", value, i);
+       }},
+      {"container edit",
+       [geometry](unsigned i) {
+         OvField value;
+         return geometry->editAttributeContainerValue("Primitives", value, i);
+       }},
+      {"container set",
+       [geometry, other](unsigned i) {
+         return geometry->setAttributeContainerValue("Primitives", OvField(static_cast<OvObject*>(other)), i);
+       }},
+      {"container remove",
+       [geometry](unsigned i) {
+         OvField value;
+         return geometry->removeAttributeContainerValue("Primitives", value, i, true);
+       }},
+      {"getPrimitive",
+       [geometry](unsigned i) {
+         OvField result(7);
+         return geometry->invoke("getPrimitive", result, {OvField(i)}) || result.toInt() != 7;
+       }},
+      {"editPrimitive",
+       [geometry](unsigned i) {
+         OvField result(7);
+         return geometry->invoke("editPrimitive", result, {OvField(i)}) || result.toInt() != 7;
+       }},
+  };
+  ASSERT_FALSE(mGeometry->getBound().isNull());
+  OvSignalCounter counter(mGeometry->editBoundInvalidSignal());
+  for (const Case& c : cases)
+    for (unsigned index : {1u, 2u, 1000000u, ~0u}) {
+      SCOPED_TRACE(std::string(c.call) + " at " + std::to_string(index));
+      EXPECT_FALSE(c.run(index));
+      ASSERT_EQ(mGeometry->getNbPrimitives(), 1u);
+      EXPECT_EQ(mGeometry->getPrimitive(0), held);
+      EXPECT_TRUE(mGeometry->isBoundValid()) << "the editor was not called";
+    }
+  EXPECT_EQ(counter.mCount, 0);
+
+  // Below the count the same rows answer the primitive.
+  OvField result;
+  ASSERT_TRUE(mGeometry->invoke("getPrimitive", result, {OvField(0u)}));
+  EXPECT_EQ(result.toOvObject(), held);
+  ASSERT_TRUE(mGeometry->getAttributeContainerValue("Primitives", result, 0));
+  EXPECT_EQ(result.toOvObject(), held);
+  other->destroy(true);
+}
 
 class OvGeometryDeathTest : public OvGeometryTest
 {

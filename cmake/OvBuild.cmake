@@ -463,6 +463,20 @@ function(ov_add_package_fuzzers package)
   endforeach()
 endfunction()
 
+# ov_link_programs(<library> <program>...)
+#   Links <library> into each listed test, benchmark or fuzz program that the build makes, once
+#   the library folder has been read (the programs are made after the packages' Package.cmake).
+function(ov_link_programs library)
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL ov_link_programs_now [[${library}]] ${ARGN})")
+endfunction()
+function(ov_link_programs_now library)
+  foreach(program ${ARGN})
+    if(TARGET ${program})
+      target_link_libraries(${program} PRIVATE ${library})
+    endif()
+  endforeach()
+endfunction()
+
 # ov_find_packages(<var>)
 #   Lists the package folders of the current library folder: every folder that holds a Src/.
 #   A new package is a new folder, nothing more.

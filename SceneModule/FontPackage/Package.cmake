@@ -9,11 +9,4 @@ target_include_directories(OvScene SYSTEM PRIVATE $<TARGET_PROPERTY:PkgConfig::O
 pkg_check_modules(OV_FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 target_include_directories(OvScene SYSTEM PRIVATE $<TARGET_PROPERTY:PkgConfig::OV_FREETYPE,INTERFACE_INCLUDE_DIRECTORIES>)
 # The font tests and benchmarks compare with FreeType's own results.
-function(ov_font_tests_link_freetype)
-  foreach(program OvScene_FontPackage_Tests OvScene_FontPackage_Benchmarks)
-    if(TARGET ${program})
-      target_link_libraries(${program} PRIVATE PkgConfig::OV_FREETYPE)
-    endif()
-  endforeach()
-endfunction()
-cmake_language(DEFER CALL ov_font_tests_link_freetype)
+ov_link_programs(PkgConfig::OV_FREETYPE OvScene_FontPackage_Tests OvScene_FontPackage_Benchmarks)

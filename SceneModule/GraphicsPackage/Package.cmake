@@ -19,12 +19,7 @@ add_custom_command(
 target_sources(OvScene PRIVATE ${OV_SHADER_LIBRARY_CPP})
 
 # The texture test compares the unit's mipmap chain with gluScaleImage called directly.
-function(ov_graphics_tests_link_glu)
-  if(TARGET OvScene_GraphicsPackage_Tests)
-    target_link_libraries(OvScene_GraphicsPackage_Tests PRIVATE OpenGL::GLU)
-  endif()
-endfunction()
-cmake_language(DEFER CALL ov_graphics_tests_link_glu)
+ov_link_programs(OpenGL::GLU OvScene_GraphicsPackage_Tests)
 
 # The registration benchmark measures attribute access by name against OpenSceneGraph's class
 # interface when Debian's libopenscenegraph-dev is installed; the peer links into the

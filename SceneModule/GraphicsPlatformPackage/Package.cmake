@@ -10,11 +10,4 @@ target_link_libraries(OvScene PUBLIC PkgConfig::OV_EPOXY)
 target_include_directories(OvScene SYSTEM PRIVATE $<TARGET_PROPERTY:X11::X11,INTERFACE_INCLUDE_DIRECTORIES>)
 
 # The device, window and canvas tests and the pipe view benchmark open X windows of their own.
-function(ov_graphics_platform_tests_link_x11)
-  foreach(target OvScene_GraphicsPackage_Tests OvScene_ViewPackage_Tests OvScene_ViewPackage_Benchmarks)
-    if(TARGET ${target})
-      target_link_libraries(${target} PRIVATE X11::X11)
-    endif()
-  endforeach()
-endfunction()
-cmake_language(DEFER CALL ov_graphics_platform_tests_link_x11)
+ov_link_programs(X11::X11 OvScene_GraphicsPackage_Tests OvScene_ViewPackage_Tests OvScene_ViewPackage_Benchmarks)

@@ -1,10 +1,5 @@
 # The mesh tools' benchmark measures the triangulation against GLU's tessellator called directly.
-function(ov_mesh_tools_benchmarks_link_glu)
-  if(TARGET OvScene_MeshToolsPackage_Benchmarks)
-    target_link_libraries(OvScene_MeshToolsPackage_Benchmarks PRIVATE OpenGL::GLU)
-  endif()
-endfunction()
-cmake_language(DEFER CALL ov_mesh_tools_benchmarks_link_glu)
+ov_link_programs(OpenGL::GLU OvScene_MeshToolsPackage_Benchmarks)
 
 # The processor S3TC compression runs on libsquish (Debian's libsquish-dev), loaded on the first
 # image compressed or decompressed (MeshToolsPackage/Src/OvTextureCompression.cpp): the library

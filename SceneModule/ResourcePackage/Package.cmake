@@ -7,14 +7,7 @@ find_path(OV_FREEIMAGE_INCLUDE_DIR FreeImage.h REQUIRED)
 find_library(OV_FREEIMAGE_LIBRARY NAMES freeimage REQUIRED)
 target_include_directories(OvScene SYSTEM PUBLIC ${OV_FREEIMAGE_INCLUDE_DIR})
 target_link_libraries(OvScene PRIVATE ${CMAKE_DL_LIBS})
-function(ov_resource_programs_link_freeimage)
-  foreach(program OvScene_ResourcePackage_Tests OvScene_ResourcePackage_Benchmarks OvImageCodecsFuzz)
-    if(TARGET ${program})
-      target_link_libraries(${program} PRIVATE ${OV_FREEIMAGE_LIBRARY})
-    endif()
-  endforeach()
-endfunction()
-cmake_language(DEFER CALL ov_resource_programs_link_freeimage)
+ov_link_programs(${OV_FREEIMAGE_LIBRARY} OvScene_ResourcePackage_Tests OvScene_ResourcePackage_Benchmarks OvImageCodecsFuzz)
 
 # The coordinate-generator benchmark measures methods called by name against OpenSceneGraph's
 # class interface when Debian's libopenscenegraph-dev is installed; the peer links into the

@@ -68,6 +68,10 @@ private:
   // The checks every evaluation starts with: the reference when the modifier cannot work.
   bool canEvaluate(const OvNodeRendererContext* context) const;
   double viewHeight(const OvNodeRendererContext* context) const;
+  // The command for a measure of the view (a depth or an aperture): scaled by it when it
+  // passes the fixed-size distance (`beyond`), else kept at the reference size, both with the
+  // view-height compensation.
+  const OvGraphics::OvShapeCommand* scaleFor(double measure, bool beyond, double height);
   const OvGraphics::OvShapeCommand* applyScale(double scale);
   void destroyOwnCommand();
 

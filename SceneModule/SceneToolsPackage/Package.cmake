@@ -11,12 +11,7 @@ add_dependencies(OvScene OvSceneCollision)
 set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/SceneToolsPackage/Src/OvCollisionBackEnd.cpp
                             PROPERTIES COMPILE_DEFINITIONS OV_SCENE_INSTALL_LIBRARY_FOLDER="${CMAKE_INSTALL_PREFIX}/lib")
 # The collision benchmark runs the same questions on bare FCL.
-function(ov_scene_tools_benchmarks_link_fcl)
-  if(TARGET OvScene_SceneToolsPackage_Benchmarks)
-    target_link_libraries(OvScene_SceneToolsPackage_Benchmarks PRIVATE fcl)
-  endif()
-endfunction()
-cmake_language(DEFER CALL ov_scene_tools_benchmarks_link_fcl)
+ov_link_programs(fcl OvScene_SceneToolsPackage_Benchmarks)
 # The flatten benchmark runs against osgUtil::Optimizer (libopenscenegraph-dev), in the
 # benchmark program only.
 function(ov_scene_tools_benchmarks_link_osg)

@@ -152,17 +152,7 @@ const OvGraphics::OvShapeCommand* OvFixedSizeModifier::evaluatePerspective(const
   const OvFoundation::OvVec3<double> offset =
       mReference->getTransform()->getMatrix().getTranslation() - frame.getTranslation();
   const double depth = offset.x * direction.x + offset.y * direction.y + offset.z * direction.z;
-  const double height = viewHeight(context);
-  if (depth > mFixedSizeDistance || mNoZoom) {
-    double scale = depth / mFixedSizeDistance * mAdjustScale;
-    // A viewport without height has nothing to compensate for.
-    if (mIgnoreViewSize && height > 0.0)
-      scale /= height / cReferenceViewHeight;
-    return applyScale(scale);
-  }
-  if (!mIgnoreViewSize || !(height > 0.0))
-    return mReference;
-  return applyScale(mAdjustScale / (height / cReferenceViewHeight));
+  return scaleFor(depth, depth > mFixedSizeDistance || mNoZoom, viewHeight(context));
 }
 
 const OvGraphics::OvShapeCommand* OvFixedSizeModifier::evaluateOrthographic(const OvNodeRendererContext* context)
@@ -173,9 +163,14 @@ const OvGraphics::OvShapeCommand* OvFixedSizeModifier::evaluateOrthographic(cons
   if (camera == nullptr)
     return mReference;
   const double aperture = camera->getVerticalAperture();
-  const double height = viewHeight(context);
-  if (aperture >= mFixedSizeDistance) {
-    double scale = aperture / mFixedSizeDistance * mAdjustScale;
+  return scaleFor(aperture, aperture >= mFixedSizeDistance, viewHeight(context));
+}
+
+const OvGraphics::OvShapeCommand* OvFixedSizeModifier::scaleFor(double measure, bool beyond, double height)
+{
+  if (beyond) {
+    double scale = measure / mFixedSizeDistance * mAdjustScale;
+    // A viewport without height has nothing to compensate for.
     if (mIgnoreViewSize && height > 0.0)
       scale /= height / cReferenceViewHeight;
     return applyScale(scale);

@@ -45,6 +45,13 @@ inline std::string readFile(const std::string& path)
   return text.str();
 }
 
+// Whether this process is the child a death test runs its statement in (the program started
+// again, its statement run, the process ended without unwinding).
+inline bool isDeathTestChild()
+{
+  return readFile("/proc/self/cmdline").find("--gtest_internal_run_death_test") != std::string::npos;
+}
+
 inline bool fileExists(const std::string& path)
 {
   return ::access(path.c_str(), F_OK) == 0;

@@ -3,12 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <system_error>
 
 namespace OvFoundation {
 namespace Testing {
+
+// Whether this process is the child a death test runs its statement in. Such a child starts
+// the program again from the top (its static objects, main, the test environments) and ends
+// without unwinding, so a folder it made for itself would outlive it: it uses its parent's.
+inline bool isDeathTestChild()
+{
+  std::ifstream file("/proc/self/cmdline", std::ios::binary);
+  const std::string arguments((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  return arguments.find("--gtest_internal_run_death_test") != std::string::npos;
+}
 
 // A folder of one test's own under /tmp, removed with all it holds afterwards.
 class OvTemporaryFolder

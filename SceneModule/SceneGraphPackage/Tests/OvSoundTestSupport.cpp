@@ -1,5 +1,7 @@
 #include "OvSoundTestSupport.h"
 
+#include "ObjectPackage/Tests/OvTemporaryFolder.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +39,15 @@ struct OvSoundTestFiles
 {
   OvSoundTestFiles()
   {
+    // A death test's child keeps the configuration its parent made and left in the
+    // environment, and leaves the folder to that parent.
+    const char* inherited = std::getenv("ALSOFT_CONF");
+    if (inherited != nullptr && OvFoundation::Testing::isDeathTestChild()) {
+      folder = std::filesystem::path(inherited).parent_path().string();
+      output = folder + "/output.wav";
+      owner = false;
+      return;
+    }
     folder = (std::filesystem::temp_directory_path() / ("OvSoundTest-" + std::to_string(getpid()))).string();
     std::filesystem::create_directories(folder);
     output = folder + "/output.wav";
@@ -51,11 +62,14 @@ struct OvSoundTestFiles
   }
   ~OvSoundTestFiles()
   {
+    if (!owner)
+      return;
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
   }
   std::string folder;
   std::string output;
+  bool owner = true;
 };
 
 // Made before main: no device may open before the configuration is in place.

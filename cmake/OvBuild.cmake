@@ -93,6 +93,8 @@ set(OV_UNITY_EXCLUDED_SOURCES
   SceneModule/GraphicsPackage/Src/OvProgramSection.cpp
   SceneModule/GraphicsPackage/Src/OvProgramState.cpp
   SceneModule/GraphicsPlatformPackage/Src/OvGraphicsDevice_egl.cpp
+  SceneModule/GraphicsPlatformPackage/Src/OvGraphicsDevice_glx.cpp
+  SceneModule/GraphicsPackage/Src/OvGLEntryPoints.cpp
   SceneModule/MeshPackage/Src/OvMeshArea.cpp
   SceneModule/MeshPackage/Src/OvTessTriangulator.cpp
   SceneModule/MeshToolsPackage/Src/OvImageSetUtilities.cpp

@@ -4,7 +4,12 @@ target_include_directories(OvApplication PUBLIC $<BUILD_INTERFACE:${CMAKE_CURREN
 # The GL widget windows are QGLWidgets.
 find_package(Qt5 REQUIRED COMPONENTS OpenGL)
 target_link_libraries(OvApplication PUBLIC Qt5::OpenGL)
-# libepoxy's OpenGL header cannot share a translation unit with Qt's.
+# The mixed rendering calls OpenGL through libepoxy, which the library and its programs link
+# (the scene library loads it only when it first draws). libepoxy's OpenGL header cannot share
+# a translation unit with Qt's.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(OV_EPOXY REQUIRED IMPORTED_TARGET epoxy)
+target_link_libraries(OvApplication PUBLIC PkgConfig::OV_EPOXY)
 set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/QtIntegration/Src/OvQtMixRendering.cpp
   PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 # The QML overlay pass renders Qt Quick through a render control; it adopts the engine's own

@@ -44,6 +44,11 @@ OV_FOUNDATION_API void* getLibrarySymbol(OvLibraryHandle library, const char* na
 // which a success leaves as it was.
 OV_FOUNDATION_API OvLibraryHandle loadSystemLibrary(const char* name, std::string& reason);
 
+// The address of the symbol `name` as the loader binds it for the whole process, the program's
+// own copy of a library's variable first (a program that reads the variable directly keeps one),
+// else the definition in `library` (which may be loaded privately); null when neither has it.
+OV_FOUNDATION_API void* getBoundLibrarySymbol(OvLibraryHandle library, const char* name);
+
 // Points `function` at the function `name` of `library`; false, `function` null, when it has
 // none.
 template <class Function> bool resolveLibraryFunction(OvLibraryHandle library, const char* name, Function& function)

@@ -1,7 +1,16 @@
-# OpenGL entry points through libepoxy, which dispatches for GLX and EGL contexts alike.
+# OpenGL entry points through libepoxy, which dispatches for GLX and EGL contexts alike. The
+# library loads it with its first OpenGL call (GraphicsPackage/Src/OvGLEntryPoints.h) and takes
+# its headers only: a program that never draws maps no part of the GL stack. The package
+# programs, which call OpenGL themselves (pixels read back, frames finished), link it; those of
+# the library's start do not, as they check that nothing loads it before the first draw.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(OV_EPOXY REQUIRED IMPORTED_TARGET epoxy)
-target_link_libraries(OvScene PUBLIC PkgConfig::OV_EPOXY)
+target_include_directories(OvScene SYSTEM PRIVATE $<TARGET_PROPERTY:PkgConfig::OV_EPOXY,INTERFACE_INCLUDE_DIRECTORIES>)
+foreach(package IN LISTS OV_SCENE_PACKAGES)
+  if(NOT package STREQUAL "SceneTypesPackage")
+    ov_link_programs(PkgConfig::OV_EPOXY OvScene_${package}_Tests OvScene_${package}_Benchmarks)
+  endif()
+endforeach()
 
 # The GLSL shader library: every Resources/Shaders/*.glsl becomes a byte array of OvScene,
 # registered by file name with the program source manager when the default program states

@@ -1,9 +1,6 @@
-# The window-system layer of the graphics device: GLX under X11, EGL off screen. OpenGL entry
-# points come through libepoxy for both.
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(OV_EPOXY REQUIRED IMPORTED_TARGET epoxy)
+# The window-system layer of the graphics device: GLX under X11, EGL off screen. Their entry
+# points come through libepoxy for both, loaded as OpenGL's are (GraphicsPackage/Package.cmake).
 find_package(X11 REQUIRED)
-target_link_libraries(OvScene PUBLIC PkgConfig::OV_EPOXY)
 # Xlib is loaded with the first display opened (GraphicsPlatformPackage/Src/OvGraphicsDevice_glx.cpp):
 # the library takes its headers only, and so do the programs linking it: one that calls Xlib
 # itself links X11::X11 of its own.

@@ -135,6 +135,16 @@ void* getLibrarySymbol(OvLibraryHandle library, const char* name)
   return symbol;
 }
 
+void* getBoundLibrarySymbol(OvLibraryHandle library, const char* name)
+{
+  if (name == nullptr)
+    return nullptr;
+  dlerror();
+  if (void* symbol = dlsym(RTLD_DEFAULT, name))
+    return symbol;
+  return getLibrarySymbol(library, name);
+}
+
 bool unloadLibrary(OvLibraryHandle library)
 {
   if (library == nullptr)

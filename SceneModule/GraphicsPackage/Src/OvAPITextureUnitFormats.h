@@ -29,7 +29,7 @@
 #include "ResourcePackage/OvImageSet.h"
 #include "ResourcePackage/OvTextureTransformer.h"
 #include "ResourcePackage/OvTextureUnitState.h"
-#include <epoxy/gl.h>
+#include "GraphicsPackage/Src/OvGLEntryPoints.h"
 #include <GL/glu.h>
 #include <algorithm>
 #include <cstring>

@@ -28,7 +28,7 @@
 #include "ResourcePackage/OvTextureTransformer.h"
 #include "ResourcePackage/OvTextureUnitState.h"
 
-#include <epoxy/gl.h>
+#include "GraphicsPackage/Src/OvGLEntryPoints.h"
 #include "GraphicsPackage/Src/OvGLULibrary.h"
 
 #include <algorithm>

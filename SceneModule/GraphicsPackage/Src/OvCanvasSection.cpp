@@ -3,7 +3,7 @@
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
 
-#include <epoxy/gl.h>
+#include "GraphicsPackage/Src/OvGLEntryPoints.h"
 
 using namespace OvGraphics;
 

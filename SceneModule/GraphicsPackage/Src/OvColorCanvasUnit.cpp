@@ -3,7 +3,7 @@
 #include "GraphicsObjectPackage/OvGraphicsError.h"
 #include "GraphicsPackage/OvSupportedExtensions.h"
 
-#include <epoxy/gl.h>
+#include "GraphicsPackage/Src/OvGLEntryPoints.h"
 
 #include <limits>
 

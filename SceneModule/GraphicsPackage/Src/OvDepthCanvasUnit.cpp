@@ -1,6 +1,6 @@
 #include "GraphicsPackage/OvDepthCanvasUnit.h"
 
-#include <epoxy/gl.h>
+#include "GraphicsPackage/Src/OvGLEntryPoints.h"
 
 #include <limits>
 

@@ -22,7 +22,7 @@
 #include "StreamPackage/OvK3Stream.h"
 #include "StreamPackage/OvStream.h"
 
-#include <epoxy/gl.h>
+#include "GraphicsPackage/Src/OvGLEntryPoints.h"
 
 namespace OvGraphics {
 

@@ -12,7 +12,7 @@
 #include "ResourcePackage/OvTexture.h"
 #include "GraphicsPackage/OvFrameBuffer.h"
 
-#include <epoxy/gl.h>
+#include "GraphicsPackage/Src/OvGLEntryPoints.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "GraphicsPackage/OvSupportedExtensions.h"
 
-#include <epoxy/gl.h>
+#include "GraphicsPackage/Src/OvGLEntryPoints.h"
 
 #include <algorithm>
 #include <iostream>

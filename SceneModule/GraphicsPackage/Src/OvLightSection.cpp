@@ -8,7 +8,7 @@
 #include "GraphicsPackage/OvSupportedExtensions.h"
 #include "GraphicsPackage/Src/OvDeviceCurrentScope.h"
 
-#include <epoxy/gl.h>
+#include "GraphicsPackage/Src/OvGLEntryPoints.h"
 
 using namespace OvGraphics;
 using OvFoundation::eDefaultActivation;

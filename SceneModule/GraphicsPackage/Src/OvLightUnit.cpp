@@ -5,7 +5,7 @@
 #include "GraphicsPackage/OvLightSection.h"
 #include "GraphicsPackage/OvTransformSection.h"
 
-#include <epoxy/gl.h>
+#include "GraphicsPackage/Src/OvGLEntryPoints.h"
 
 #include <algorithm>
 #include <limits>

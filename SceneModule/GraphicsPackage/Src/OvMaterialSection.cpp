@@ -4,7 +4,7 @@
 #include "GraphicsObjectPackage/OvGraphicsObjectManager.h"
 #include "GraphicsPackage/Src/OvDeviceCurrentScope.h"
 
-#include <epoxy/gl.h>
+#include "GraphicsPackage/Src/OvGLEntryPoints.h"
 
 using namespace OvGraphics;
 using OvFoundation::OvColor;

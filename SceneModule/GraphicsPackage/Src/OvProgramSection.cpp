@@ -13,7 +13,7 @@
 #include "ObjectPackage/OvApplicationSettingsManager.h"
 #include "ObjectPackage/OvException.h"
 
-#include <epoxy/gl.h>
+#include "GraphicsPackage/Src/OvGLEntryPoints.h"
 
 using namespace OvGraphics;
 

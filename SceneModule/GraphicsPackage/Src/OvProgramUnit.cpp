@@ -16,7 +16,7 @@
 #include "ResourcePackage/OvTextureUnitState.h"
 #include "ObjectPackage/OvRegexp.h"
 
-#include <epoxy/gl.h>
+#include "GraphicsPackage/Src/OvGLEntryPoints.h"
 
 #include <cstring>
 #include <typeinfo>

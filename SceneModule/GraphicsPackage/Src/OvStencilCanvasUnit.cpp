@@ -3,7 +3,7 @@
 #include "GraphicsPackage/OvCanvasSection.h"
 #include "GraphicsPackage/Src/OvDeviceCurrentScope.h"
 
-#include <epoxy/gl.h>
+#include "GraphicsPackage/Src/OvGLEntryPoints.h"
 
 using namespace OvGraphics;
 using OvFoundation::OvActivationState;

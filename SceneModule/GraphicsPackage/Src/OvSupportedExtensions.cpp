@@ -2,7 +2,7 @@
 
 #include "ObjectPackage/OvException.h"
 
-#include <epoxy/gl.h>
+#include "GraphicsPackage/Src/OvGLEntryPoints.h"
 
 #include <atomic>
 #include <cstdio>

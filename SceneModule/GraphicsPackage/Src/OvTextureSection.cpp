@@ -16,7 +16,7 @@
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvRCPointer.h"
 
-#include <epoxy/gl.h>
+#include "GraphicsPackage/Src/OvGLEntryPoints.h"
 
 #include <algorithm>
 

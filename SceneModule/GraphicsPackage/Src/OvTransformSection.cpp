@@ -8,7 +8,7 @@
 #include "GraphicsPackage/Src/OvDeviceCurrentScope.h"
 #include "ObjectPackage/OvException.h"
 
-#include <epoxy/gl.h>
+#include "GraphicsPackage/Src/OvGLEntryPoints.h"
 
 using namespace OvGraphics;
 using OvFoundation::OvMat4;

@@ -6,7 +6,7 @@
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvStream.h"
 
-#include <epoxy/gl.h>
+#include "GraphicsPackage/Src/OvGLEntryPoints.h"
 
 #include <algorithm>
 #include <limits>

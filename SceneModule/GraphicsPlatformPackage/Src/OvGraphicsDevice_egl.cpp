@@ -11,6 +11,8 @@
 
 #include <epoxy/egl.h>
 
+#include "GraphicsPackage/Src/OvGLEntryPoints.h"
+
 #include <algorithm>
 #include <cfloat>
 

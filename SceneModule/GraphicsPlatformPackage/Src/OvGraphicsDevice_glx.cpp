@@ -13,6 +13,8 @@
 #include <epoxy/glx.h>
 #include <X11/Xlib.h>
 
+#include "GraphicsPackage/Src/OvGLEntryPoints.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <chrono>

@@ -5,7 +5,7 @@
 #include "GraphicsPackage/OvGraphicsDevicePImp.h"
 #include "ObjectPackage/OvException.h"
 
-#include <epoxy/gl.h>
+#include "GraphicsPackage/Src/OvGLEntryPoints.h"
 
 #include <algorithm>
 

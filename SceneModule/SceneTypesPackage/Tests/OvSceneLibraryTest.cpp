@@ -406,14 +406,15 @@ bool readTheOpenGLVersion()
 
 } // namespace
 
-TEST(OvSceneLibraryTest, AStartThatPutsTheGPUReadOffLoadsNoGLDriverUntilTheExtensionRecordIsFirstRead)
+TEST(OvSceneLibraryTest, AStartThatPutsTheGPUReadOffLoadsNoGLDispatchOrDriverUntilTheExtensionRecordIsFirstRead)
 {
-  // In a child process whose host has said, before the start, that it may never draw.
+  // In a child process whose host has said, before the start, that it may never draw; the
+  // program does not link the OpenGL dispatch library either.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
         OvGraphics::OvGraphicsLibrary::setGPUInformationReadAtStart(false);
-        ::_exit(checkLoadedOnFirstUse(&readTheOpenGLVersion, {"_dri.so"}, {"_dri.so"}));
+        ::_exit(checkLoadedOnFirstUse(&readTheOpenGLVersion, {"libepoxy.so", "_dri.so"}, {"libepoxy.so", "_dri.so"}));
       },
       ::testing::ExitedWithCode(0), "");
 }

@@ -3,7 +3,7 @@
 #include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "ResourcePackage/OvImage.h"
 
-#include <epoxy/gl.h>
+#include "GraphicsPackage/Src/OvGLEntryPoints.h"
 
 #include <algorithm>
 #include <cstring>

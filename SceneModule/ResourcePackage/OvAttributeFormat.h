@@ -52,7 +52,7 @@ public:
   void setNormalizationEnabled(bool enabled) { mNormalizationEnabled = enabled; }
 
   // Bytes of one element.
-  unsigned getElementSize() const;
+  unsigned getElementSize() const { return OvFoundation::baseTypeSize(mBaseType) * mNbValues; }
   // The attribute's piece of a vertex-format name ("P3f", "Nf", "E", "W4fn"); empty for an
   // attribute type out of range.
   std::string getFormatName() const;

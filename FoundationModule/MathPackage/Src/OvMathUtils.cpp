@@ -313,9 +313,7 @@ void expand(unsigned char value, unsigned char* out, int count)
 
 unsigned int sizeOf(OvBaseType type)
 {
-  static const unsigned char sBaseTypeSize[] = {4, 4, 1, 1, 4, 8, 1, 1, 2, 4, 8, 1, 2, 4, 8};
-  const unsigned index = unsigned(type);
-  return index < sizeof sBaseTypeSize ? sBaseTypeSize[index] : 0u;
+  return baseTypeSize(type);
 }
 
 } // namespace OvFoundation

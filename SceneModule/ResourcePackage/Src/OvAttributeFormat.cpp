@@ -22,11 +22,6 @@ const char* gAttributeTypeShortNames[OvAttributeFormat::eNbAttributeTypes] = {
 
 } // namespace OvGraphics
 
-unsigned OvAttributeFormat::getElementSize() const
-{
-  return OvFoundation::sizeOf(mBaseType) * mNbValues;
-}
-
 std::string OvAttributeFormat::getFormatName() const
 {
   const int32_t type = mAttributeType;

@@ -18,6 +18,7 @@
 
 #include "GraphicsPackage/Src/OvGLEntryPoints.h"
 
+#include <algorithm>
 #include <cstring>
 #include <typeinfo>
 #include <vector>
@@ -330,8 +331,10 @@ bool OvProgramUnit::isSentValue(int32_t location, int type, const void* data, st
     mSentValues.resize(std::size_t(location) + 1);
   OvSentValue& value = mSentValues[std::size_t(location)];
   const unsigned char* begin = static_cast<const unsigned char*>(data);
+  // One int or float, a sampler's unit among them, is compared in place.
   if (value.valid && value.type == type && value.bytes.size() == bytes &&
-      std::memcmp(value.bytes.data(), begin, bytes) == 0)
+      (bytes == 4 ? std::memcmp(value.bytes.data(), begin, 4) == 0
+                  : std::memcmp(value.bytes.data(), begin, bytes) == 0))
     return true;
   value.valid = true;
   value.type = type;
@@ -456,7 +459,8 @@ bool OvProgramUnit::setTextureArrayParameter(const OvAutoParameter& parameter)
     return false;
   OvTextureSection& section = mDevice->editTextureSection();
   const uint32_t semantic = parameter.getTextureSemantic();
-  GLint indices[cMaxTextureArraySize] = {};
+  GLint indices[cMaxTextureArraySize];
+  std::fill_n(indices, count, 0);
   for (uint32_t k = 0; k < count; ++k) {
     OvTexture* texture = const_cast<OvTexture*>(textureOf(parameter.getTexture(k)));
     for (unsigned u = 0; u < section.getNbAPITextureUnits(); ++u) {

@@ -1,7 +1,9 @@
 #include "GraphicsPackage/OvAutoParameter.h"
 #include "GraphicsPackage/OvAutoParameterSet.h"
 #include "GraphicsPackage/OvDeviceObjectManager.h"
+#include "GraphicsPackage/OvFrameBuffer.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
+#include "GraphicsPackage/OvLight.h"
 #include "GraphicsPackage/OvMetaProgram.h"
 #include "GraphicsPackage/OvProgramLabelState.h"
 #include "GraphicsPackage/OvProgramParameter.h"
@@ -9,6 +11,7 @@
 #include "GraphicsPackage/OvProgramSection.h"
 #include "GraphicsPackage/OvProgramUnit.h"
 #include "GraphicsPackage/OvTextureSection.h"
+#include "GraphicsPackage/OvTransform.h"
 #include "GraphicsObjectPackage/OvPixelFormat.h"
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvImageSet.h"
@@ -69,7 +72,8 @@ protected:
   }
   void TearDown() override
   {
-    section().setProgram(nullptr, nullptr);
+    if (mDevice != nullptr)
+      section().setProgram(nullptr, nullptr);
     for (OvAutoParameterSet* set : mSets)
       set->destroy();
     for (OvProgramLabelState* state : mStates) {
@@ -771,5 +775,71 @@ TEST_F(OvProgramSectionTest, AnUnchangedValueIsSentOnceWhileItsProgramStaysBound
     EXPECT_EQ(OvProgramCallCounter::getNbUniformCalls(), step.uniformCalls);
     drawQuad();
     expectNear(pixel(), step.colour);
+  }
+}
+
+TEST_F(OvProgramSectionTest, TwoDevicesDrawingOneShadowMatrixUnderTheirOwnLightsAlternate)
+{
+  const char* const vertex = "#version 120\n"
+                             "uniform mat4 uShadow;\n"
+                             "/*OvMetaData{tracked_state=LightShadowModelViewProjBiasMatrix;}*/\n"
+                             "varying vec3 vColour;\n"
+                             "void main() { gl_Position = gl_Vertex; vColour = uShadow[3].xyz; }\n";
+  const char* const fragment = "#version 120\n"
+                               "varying vec3 vColour;\n"
+                               "void main() { gl_FragColor = vec4(vColour, 1.0); }\n";
+  OvProgramLabelState* state = labelState(vertex, fragment);
+  OvAutoParameterSet* set = parameterSet();
+  OvFrameBuffer* depthMap = OvFrameBuffer::create();
+  depthMap->addReference();
+  depthMap->setZBufferTexture(OvTexture::create(), 0);
+  std::vector<OvLight*> lights;
+  for (double red : {0.25, 0.75}) {
+    OvLight* light = OvLight::create();
+    light->addReference();
+    light->setShadowCaster(true);
+    light->editShadowParameter().setFrameBuffer(depthMap);
+    OvFoundation::OvMat4<double> bias;
+    bias.setTranslation(OvFoundation::OvVec3<double>(red, 0.5, 0.0));
+    light->editShadowParameter().setShadowBiasMatrix(bias, 0);
+    lights.push_back(light);
+  }
+  {
+    OvOffScreenDevice second(OvPlatform::eEGL, makeFormat(16, 16));
+    ASSERT_NE(second.get(), nullptr);
+    OvGraphicsDevice* devices[2] = {&device(), second.get()};
+    for (unsigned d = 0; d < 2; ++d) {
+      OvGraphicsDeviceManager::get()->setCurrent(devices[d], false);
+      devices[d]->setLight(0, *lights[d]);
+      devices[d]->enableLightUnit(0);
+      devices[d]->setTransform(OvTransform::getIdentity());
+      devices[d]->editProgramSection().setEnabled(true);
+      devices[d]->editProgramSection().setProgram(state, set);
+    }
+    // Each device draws its own light's matrix, whichever drew last.
+    for (unsigned round = 0; round < 3; ++round)
+      for (unsigned d = 0; d < 2; ++d) {
+        SCOPED_TRACE("round " + std::to_string(round) + ", device " + std::to_string(d));
+        OvGraphicsDeviceManager::get()->setCurrent(devices[d], false);
+        devices[d]->editProgramSection().applyProgram();
+        ASSERT_TRUE(mReports.take().empty());
+        devices[d]->clear();
+        glBegin(GL_QUADS);
+        glVertex2f(-1, -1);
+        glVertex2f(1, -1);
+        glVertex2f(1, 1);
+        glVertex2f(-1, 1);
+        glEnd();
+        expectNear(pixel(), {d == 0 ? 64 : 191, 128, 0});
+      }
+    second.get()->editProgramSection().setProgram(nullptr, nullptr);
+  }
+  section().setProgram(nullptr, nullptr);
+  mDevice.reset();
+  for (OvLight* light : lights)
+    light->editShadowParameter().setFrameBuffer(nullptr);
+  for (OvGraphicsObject* object : std::vector<OvGraphicsObject*>{lights[0], lights[1], depthMap}) {
+    object->removeReference();
+    object->destroy(true);
   }
 }

@@ -4,9 +4,11 @@
 #include "ObjectPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvProgram.h"
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -67,13 +69,26 @@ public:
   static OvProgramLabelState* create(const OvFoundation::OvURL& vertex, const OvFoundation::OvURL& fragment,
                                      int labelId);
 
-  // A new text is include-resolved, raises the version and marks the state modified.
+  // A new text is include-resolved, raises the version and marks the state modified. The
+  // directives are replaced when the text is first read, by the registered sources as they
+  // stand at the call: the source registry has the states resolve their waiting texts before
+  // it changes.
   void setProgramSource(OvProgramType type, const std::string& text);
   void setProgramSource(OvProgramType type, const OvFoundation::OvURL& url);
-  const std::string& getProgramSource(OvProgramType type) const { return mSources[type]; }
+  // The same as setProgramSource(type, OvProgramSourceManager::get().getSource(name)), without
+  // a copy of the registered text until it is read.
+  void setProgramSourceFromRegistry(OvProgramType type, const std::string& name);
+  const std::string& getProgramSource(OvProgramType type) const
+  {
+    resolveWaitingSource(type);
+    return mSources[type];
+  }
   void setProgramTypeState(OvProgramType type, bool state) { mProgramTypeStates[type] = state; }
   bool getProgramTypeState(OvProgramType type) const { return mProgramTypeStates[type]; }
-  bool isProgramTypeActive(OvProgramType type) const { return !mSources[type].empty() && mProgramTypeStates[type]; }
+  bool isProgramTypeActive(OvProgramType type) const
+  {
+    return !getProgramSource(type).empty() && mProgramTypeStates[type];
+  }
   void addDefineMacro(const std::string& macro);
   void removeDefineMacro(const std::string& macro);
   const std::string& getDefines() const { return mDefines; }
@@ -120,7 +135,29 @@ protected:
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
 
 private:
-  std::string mSources[eNbProgramTypes];
+  friend class OvProgramSourceManager;
+
+  // Resolves the include directives of the stage's text when it was not read yet (a bit to
+  // test once done).
+  void resolveWaitingSource(OvProgramType type) const
+  {
+    if ((mWaitingTypes.load(std::memory_order_acquire) & (1u << type)) != 0)
+      resolveWaitingSources();
+  }
+  void resolveWaitingSources() const;
+  void resolveWaitingSourcesLocked() const;
+  // Before the registry changes or drops the text of `name` (whose stored text `stored` is):
+  // the waiting texts that refer to that text or may include it.
+  static void resolveWaitingSourcesNaming(const std::string& name, std::string_view stored);
+  // Before the registry changes all its texts or ends.
+  static void resolveAllWaitingSources();
+  void setWaitingSource(OvProgramType type, const std::string& text, std::string_view registered);
+
+  // Until its bit of mWaitingTypes is cleared, a stage's text as given: in mSources, or the
+  // registered text mRegisteredSources refers to.
+  mutable std::string mSources[eNbProgramTypes];
+  mutable std::string_view mRegisteredSources[eNbProgramTypes];
+  mutable std::atomic<uint8_t> mWaitingTypes{0};
   bool mProgramTypeStates[eNbProgramTypes];
   int mLabel;
   std::map<OvKey, OvMetaProgram*> mMetaPrograms;

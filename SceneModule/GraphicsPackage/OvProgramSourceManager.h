@@ -23,6 +23,8 @@ public:
   // Valid only between initializeClass and finalizeClass.
   static OvProgramSourceManager& get() { return *msInstance; }
 
+  // Every change of a text has the label states resolve first the texts they have not read
+  // yet that may include it.
   // Stores the text under the name; with replace false an existing text is kept.
   void add(const std::string& name, const std::string& text, bool replace);
   // The same as add(name, text, true) for a text that lasts as long as the process (text
@@ -46,7 +48,8 @@ public:
   void resolveInclude(std::string& source, const OvFoundation::OvURL& base, bool once) const;
 
   OvProgramSourceManager(const OvProgramSourceManager& other) = default;
-  OvProgramSourceManager& operator=(const OvProgramSourceManager& other) = default;
+  // The label states resolve the texts they have not read yet first.
+  OvProgramSourceManager& operator=(const OvProgramSourceManager& other);
 
   static void initializeClass() { initializeSingleton(); }
   static void finalizeClass() { finalizeSingleton(); }
@@ -55,7 +58,7 @@ public:
 
 protected:
   OvProgramSourceManager() = default;
-  virtual ~OvProgramSourceManager() = default;
+  virtual ~OvProgramSourceManager();
 
 private:
   static void initializeSingleton();

@@ -83,6 +83,11 @@ protected:
 
 private:
   static void createDefaultProgramStates();
+  // setProgramAsString with the registered source of that name, which the label state refers
+  // to until it reads it.
+  void setProgramFromRegistry(OvProgramType type, const char* name, int labelId);
+  static OvProgramState* createLitDefault(const char* vertex, const char* fragment, int defaultId, int shadowId,
+                                          int linearDepthId);
   static void destroyDefaultProgramStates();
   int findById(int id) const;
 

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <mutex>
 #include <streambuf>
 
 using namespace OvGraphics;
@@ -90,6 +91,22 @@ std::string readURL(const OvURL& url)
   return text;
 }
 
+// The states with texts not resolved yet, and the lock of every state's waiting texts.
+std::mutex gWaitingLock;
+
+std::vector<const OvProgramLabelState*>& waitingStates()
+{
+  // Kept to the end of the process: states may end after the static objects.
+  static std::vector<const OvProgramLabelState*>* sStates = new std::vector<const OvProgramLabelState*>;
+  return *sStates;
+}
+
+void forgetWaitingState(const OvProgramLabelState* state)
+{
+  std::vector<const OvProgramLabelState*>& states = waitingStates();
+  states.erase(std::remove(states.begin(), states.end(), state), states.end());
+}
+
 } // namespace
 
 OvProgramLabelState::OvProgramLabelState()
@@ -103,6 +120,10 @@ OvProgramLabelState::~OvProgramLabelState()
 {
   OvGraphicsObjectManager::removeGraphicsObjectFromGraphicsDevices(*this);
   reset();
+  if (mWaitingTypes.load(std::memory_order_acquire) != 0) {
+    std::lock_guard<std::mutex> lock(gWaitingLock);
+    forgetWaitingState(this);
+  }
 }
 
 OvProgramLabelState* OvProgramLabelState::create()
@@ -130,12 +151,102 @@ OvProgramLabelState* OvProgramLabelState::create(const OvURL& vertex, const OvUR
 
 void OvProgramLabelState::setProgramSource(OvProgramType type, const std::string& text)
 {
-  if (type < 0 || type >= eNbProgramTypes || text == mSources[type])
+  if (type < 0 || type >= eNbProgramTypes)
     return;
-  mSources[type] = text;
-  OvProgramSourceManager::get().resolveInclude(mSources[type], OvURL(), true);
+  resolveWaitingSource(type);
+  if (text == mSources[type])
+    return;
+  setWaitingSource(type, text, std::string_view());
   incrementVersion();
   mDeviceUsage.setModified(true);
+}
+
+void OvProgramLabelState::setProgramSourceFromRegistry(OvProgramType type, const std::string& name)
+{
+  if (type < 0 || type >= eNbProgramTypes)
+    return;
+  const std::string_view registered = OvProgramSourceManager::get().getSourceView(name);
+  if (registered.empty()) {
+    setProgramSource(type, std::string());
+    return;
+  }
+  resolveWaitingSource(type);
+  if (registered == mSources[type])
+    return;
+  setWaitingSource(type, std::string(), registered);
+  incrementVersion();
+  mDeviceUsage.setModified(true);
+}
+
+void OvProgramLabelState::setWaitingSource(OvProgramType type, const std::string& text, std::string_view registered)
+{
+  std::lock_guard<std::mutex> lock(gWaitingLock);
+  mSources[type] = text;
+  mRegisteredSources[type] = registered;
+  const uint8_t waiting = mWaitingTypes.load(std::memory_order_relaxed);
+  if (waiting == 0)
+    waitingStates().push_back(this);
+  mWaitingTypes.store(uint8_t(waiting | (1u << type)), std::memory_order_release);
+}
+
+void OvProgramLabelState::resolveWaitingSources() const
+{
+  std::lock_guard<std::mutex> lock(gWaitingLock);
+  if (mWaitingTypes.load(std::memory_order_relaxed) == 0)
+    return;
+  resolveWaitingSourcesLocked();
+  forgetWaitingState(this);
+}
+
+void OvProgramLabelState::resolveWaitingSourcesLocked() const
+{
+  const uint8_t waiting = mWaitingTypes.load(std::memory_order_relaxed);
+  for (unsigned type = 0; type < eNbProgramTypes; ++type) {
+    if ((waiting & (1u << type)) == 0)
+      continue;
+    std::string text =
+        mRegisteredSources[type].data() != nullptr ? std::string(mRegisteredSources[type]) : std::move(mSources[type]);
+    mRegisteredSources[type] = std::string_view();
+    if (OvProgramSourceManager::msInstance != nullptr)
+      OvProgramSourceManager::get().resolveInclude(text, OvURL(), true);
+    mSources[type].swap(text);
+  }
+  mWaitingTypes.store(0, std::memory_order_release);
+}
+
+void OvProgramLabelState::resolveWaitingSourcesNaming(const std::string& name, std::string_view stored)
+{
+  std::lock_guard<std::mutex> lock(gWaitingLock);
+  std::vector<const OvProgramLabelState*>& states = waitingStates();
+  auto waits = [&name, stored](const OvProgramLabelState* state) {
+    const uint8_t waiting = state->mWaitingTypes.load(std::memory_order_relaxed);
+    for (unsigned type = 0; type < eNbProgramTypes; ++type) {
+      if ((waiting & (1u << type)) == 0)
+        continue;
+      const std::string_view registered = state->mRegisteredSources[type];
+      // The registered text itself is about to change; a text that names it anywhere may
+      // include it.
+      if (registered.data() != nullptr && registered.data() == stored.data())
+        return false;
+      const std::string_view text = registered.data() != nullptr ? registered : std::string_view(state->mSources[type]);
+      if (text.find(name) != std::string_view::npos)
+        return false;
+    }
+    return true;
+  };
+  const auto resolved = std::stable_partition(states.begin(), states.end(), waits);
+  for (auto it = resolved; it != states.end(); ++it)
+    (*it)->resolveWaitingSourcesLocked();
+  states.erase(resolved, states.end());
+}
+
+void OvProgramLabelState::resolveAllWaitingSources()
+{
+  std::lock_guard<std::mutex> lock(gWaitingLock);
+  std::vector<const OvProgramLabelState*>& states = waitingStates();
+  for (const OvProgramLabelState* state : states)
+    state->resolveWaitingSourcesLocked();
+  states.clear();
 }
 
 void OvProgramLabelState::setProgramSource(OvProgramType type, const OvURL& url)
@@ -188,6 +299,7 @@ bool OvProgramLabelState::generateMetaData()
 {
   mParameterMetaData.clear();
   mDefineMetaData.clear();
+  resolveWaitingSources();
   for (OvProgramType type : {eVertexProgram, eGeometryProgram, eFragmentProgram}) {
     if (mSources[type].empty())
       continue;
@@ -305,6 +417,7 @@ OvStream& OvProgramLabelState::write(OvStream& stream) const
   stream.endField();
   stream.beginField("programs");
   stream.beginArray();
+  resolveWaitingSources();
   for (const std::string& source : mSources) {
     stream.writeQuotedString(source);
     stream.writeElementSeparator();
@@ -346,6 +459,8 @@ OvStream& OvProgramLabelState::read(OvStream& stream)
                                       "; only the first 3 stages are read.");
   const unsigned stages = std::min<unsigned>(count, eNbProgramTypes);
   if (stream.readField("programs")) {
+    // The stages not read keep their texts: they are made whole first.
+    resolveWaitingSources();
     if (stream.readArray()) {
       for (unsigned i = 0; i < stages && stream.isGood(); ++i) {
         stream.readQuotedString(mSources[i]);

@@ -1,5 +1,6 @@
 #include "GraphicsPackage/OvProgramSourceManager.h"
 
+#include "GraphicsPackage/OvProgramLabelState.h"
 #include "ObjectPackage/OvURL.h"
 
 #include <algorithm>
@@ -151,6 +152,7 @@ void OvProgramSourceManager::initializeSingleton()
 
 void OvProgramSourceManager::finalizeSingleton()
 {
+  OvProgramLabelState::resolveAllWaitingSources();
   delete msInstance;
   msInstance = nullptr;
 }
@@ -159,6 +161,7 @@ void OvProgramSourceManager::add(const std::string& name, const std::string& tex
 {
   if (!replace && mSources.count(name) != 0)
     return;
+  OvProgramLabelState::resolveWaitingSourcesNaming(name, getSourceView(name));
   mSources[name] = OvStoredText(text);
 }
 
@@ -166,6 +169,7 @@ void OvProgramSourceManager::addLasting(const std::string& name, const char* tex
 {
   if (text == nullptr)
     text = "";
+  OvProgramLabelState::resolveWaitingSourcesNaming(name, getSourceView(name));
   mSources[name] = OvStoredText(text, size);
 }
 
@@ -189,12 +193,29 @@ std::string_view OvProgramSourceManager::getSourceView(const std::string& name) 
 
 void OvProgramSourceManager::remove(const std::string& name)
 {
+  OvProgramLabelState::resolveWaitingSourcesNaming(name, getSourceView(name));
   mSources.erase(name);
 }
 
 void OvProgramSourceManager::removeAll()
 {
+  OvProgramLabelState::resolveAllWaitingSources();
   mSources.clear();
+}
+
+OvProgramSourceManager& OvProgramSourceManager::operator=(const OvProgramSourceManager& other)
+{
+  if (this != &other) {
+    OvProgramLabelState::resolveAllWaitingSources();
+    mSources = other.mSources;
+  }
+  return *this;
+}
+
+OvProgramSourceManager::~OvProgramSourceManager()
+{
+  if (this == msInstance)
+    OvProgramLabelState::resolveAllWaitingSources();
 }
 
 void OvProgramSourceManager::resolveInclude(std::string& source, const OvFoundation::OvURL& base, bool once) const

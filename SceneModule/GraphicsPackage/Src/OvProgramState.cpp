@@ -363,28 +363,37 @@ void registerSources(std::initializer_list<const char*> names)
     Detail::registerShaderLibrarySource(name);
 }
 
-// A copy for the label state that takes it, leaving the registered text as it is stored.
-std::string librarySource(const char* name)
+} // namespace
+
+void OvProgramState::setProgramFromRegistry(OvProgramType type, const char* name, int labelId)
 {
-  return std::string(OvProgramSourceManager::get().getSourceView(name));
+  if (labelId >= 0) {
+    const int index = findById(labelId);
+    if (index >= 0) {
+      mLabelStates[index]->setProgramSourceFromRegistry(type, name);
+      return;
+    }
+  }
+  OvProgramLabelState* state = OvProgramLabelState::create();
+  state->setLabelId(labelId);
+  setProgramLabelState(state);
+  state->setProgramSourceFromRegistry(type, name);
 }
 
 // The lit default of one quality: its own programs under "Default", the shared shadow and
 // linear-depth programs under "Shadow" and "LinearDepth".
-OvProgramState* createLitDefault(const char* vertex, const char* fragment, int defaultId, int shadowId,
-                                 int linearDepthId)
+OvProgramState* OvProgramState::createLitDefault(const char* vertex, const char* fragment, int defaultId, int shadowId,
+                                                 int linearDepthId)
 {
   OvProgramState* state = OvProgramState::create();
-  state->setProgramAsString(eVertexProgram, librarySource(vertex), defaultId);
-  state->setProgramAsString(eFragmentProgram, librarySource(fragment), defaultId);
-  state->setProgramAsString(eVertexProgram, librarySource("OvShadow_vp.glsl"), shadowId);
-  state->setProgramAsString(eFragmentProgram, librarySource("OvShadow_fp.glsl"), shadowId);
-  state->setProgramAsString(eVertexProgram, librarySource("OvLinearDepth_vp.glsl"), linearDepthId);
-  state->setProgramAsString(eFragmentProgram, librarySource("OvLinearDepth_fp.glsl"), linearDepthId);
+  state->setProgramFromRegistry(eVertexProgram, vertex, defaultId);
+  state->setProgramFromRegistry(eFragmentProgram, fragment, defaultId);
+  state->setProgramFromRegistry(eVertexProgram, "OvShadow_vp.glsl", shadowId);
+  state->setProgramFromRegistry(eFragmentProgram, "OvShadow_fp.glsl", shadowId);
+  state->setProgramFromRegistry(eVertexProgram, "OvLinearDepth_vp.glsl", linearDepthId);
+  state->setProgramFromRegistry(eFragmentProgram, "OvLinearDepth_fp.glsl", linearDepthId);
   return state;
 }
-
-} // namespace
 
 void OvProgramState::createDefaultProgramStates()
 {
@@ -400,14 +409,19 @@ void OvProgramState::createDefaultProgramStates()
   const int linearDepthId = labels->getId(OvProgramLabelManager::cLinearDepthLabelName);
 
   // A shared text is registered before the first state that includes it: the label states
-  // resolve the include directives when they receive a source.
+  // resolve the include directives by the texts registered when they receive a source.
   registerSources({"OvShadow_vp.glsl", "OvShadow_fp.glsl", "OvShadow_defs.glsl", "OvLinearDepth_vp.glsl",
                    "OvLinearDepth_fp.glsl", "OvLinearDepth_defs.glsl", "OvHighQuality_defs.glsl",
                    "OvHighQualityLighting_defs.glsl", "OvFogFunctions.glsl", "OvHighlight_defs.glsl",
                    "OvPointCloud_vp.glsl", "OvPointCloud_fp.glsl", "OvPointCloud_defs.glsl"});
+  // As addProgramsAsString of the two registered texts.
   OvProgramState* pointCloud = create();
-  pointCloud->addProgramsAsString(librarySource("OvPointCloud_vp.glsl"), librarySource("OvPointCloud_fp.glsl"),
-                                  defaultId);
+  OvProgramLabelState* pointCloudLabel = OvProgramLabelState::create();
+  pointCloudLabel->setProgramSourceFromRegistry(eVertexProgram, "OvPointCloud_vp.glsl");
+  pointCloudLabel->setProgramSourceFromRegistry(eFragmentProgram, "OvPointCloud_fp.glsl");
+  pointCloudLabel->setLabelId(defaultId);
+  pointCloud->mLabelStates.emplace_back(pointCloudLabel);
+  pointCloud->mDeviceUsage.setModified(true);
   if (!registerProgramState("OvPointCloud", pointCloud))
     pointCloud->destroy();
 

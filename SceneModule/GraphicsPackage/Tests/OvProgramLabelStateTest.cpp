@@ -4,6 +4,7 @@
 #include "GraphicsPackage/OvMetaProgram.h"
 #include "GraphicsPackage/OvProgramLabelState.h"
 #include "GraphicsPackage/OvProgramParameter.h"
+#include "GraphicsPackage/OvProgramSourceManager.h"
 #include "GraphicsPackage/OvProgramState.h"
 #include "FieldPackage/OvField.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
@@ -185,6 +186,110 @@ TEST(OvProgramLabelStateTest, SourcesDefinesAndVersions)
   EXPECT_EQ(state->getDefines(), "AB=2 A ");
   state->removeDefineMacro("A");
   EXPECT_EQ(state->getDefines(), "A ") << "the first occurrence goes, inside the longer macro";
+  release(state);
+}
+
+// A label state's text is resolved by the registered sources as they stand when it is given,
+// however the registry changes before the text is first read (by getProgramSource or by a
+// save), and a text taken from the registry by name is the registered one at that moment.
+struct OvRegistryChangeRow
+{
+  const char* label;
+  // The registry before the state takes its text.
+  void (*before)(OvProgramSourceManager& sources);
+  // The vertex text given, or with `byName` the registered name it is taken from.
+  const char* text;
+  bool byName;
+  void (*after)(OvProgramSourceManager& sources);
+  const char* expected;
+};
+
+const char cLasting[] = "lasting text";
+
+const OvRegistryChangeRow gRegistryChangeRows[] = {
+    {"an include registered later", [](OvProgramSourceManager& sources) { sources.remove("OvLateInc"); },
+     "a #include \"OvLateInc\" b", false,
+     [](OvProgramSourceManager& sources) { sources.add("OvLateInc", "late", true); },
+     "a/* INCLUDE ERROR: cannot open file 'OvLateInc' */ b"},
+    {"an include replaced later", [](OvProgramSourceManager& sources) { sources.add("OvLateInc", "first", true); },
+     "a #include \"OvLateInc\" b", false,
+     [](OvProgramSourceManager& sources) { sources.add("OvLateInc", "second", true); }, "afirst b"},
+    {"an include removed later", [](OvProgramSourceManager& sources) { sources.add("OvLateInc", "kept", true); },
+     "#include \"OvLateInc\"", false, [](OvProgramSourceManager& sources) { sources.remove("OvLateInc"); }, "kept"},
+    {"an include given lasting text later",
+     [](OvProgramSourceManager& sources) { sources.add("OvLateInc", "copied", true); }, "#include \"OvLateInc\"", false,
+     [](OvProgramSourceManager& sources) { sources.addLasting("OvLateInc", cLasting, sizeof cLasting - 1); }, "copied"},
+    {"another name changed", [](OvProgramSourceManager& sources) { sources.add("OvLateInc", "one", true); },
+     "#include \"OvLateInc\"", false,
+     [](OvProgramSourceManager& sources) {
+       sources.add("OvOtherInc", "other", true);
+       sources.remove("OvOtherInc");
+     },
+     "one"},
+    {"a registered text replaced", [](OvProgramSourceManager& sources) { sources.add("OvNamed", "named", true); },
+     "OvNamed", true, [](OvProgramSourceManager& sources) { sources.add("OvNamed", "replaced", true); }, "named"},
+    {"a registered text removed",
+     [](OvProgramSourceManager& sources) { sources.addLasting("OvNamed", cLasting, sizeof cLasting - 1); }, "OvNamed",
+     true, [](OvProgramSourceManager& sources) { sources.remove("OvNamed"); }, "lasting text"},
+    {"a registered text whose include changes",
+     [](OvProgramSourceManager& sources) {
+       sources.add("OvLateInc", "inner", true);
+       sources.add("OvNamed", "x #include \"OvLateInc\" y", true);
+     },
+     "OvNamed", true, [](OvProgramSourceManager& sources) { sources.add("OvLateInc", "changed", true); }, "xinner y"},
+    {"a name not registered", [](OvProgramSourceManager& sources) { sources.remove("OvNamed"); }, "OvNamed", true,
+     [](OvProgramSourceManager& sources) { sources.add("OvNamed", "late", true); }, ""},
+};
+
+TEST(OvProgramLabelStateTest, TextsAreResolvedByTheRegistryAsItStoodWhenGiven)
+{
+  OvProgramSourceManager& sources = OvProgramSourceManager::get();
+  for (const OvRegistryChangeRow& row : gRegistryChangeRows) {
+    SCOPED_TRACE(row.label);
+    // One state read by getProgramSource, one first read by its save.
+    OvProgramLabelState* read = held(OvProgramLabelState::create());
+    OvProgramLabelState* saved = held(OvProgramLabelState::create());
+    row.before(sources);
+    for (OvProgramLabelState* state : {read, saved}) {
+      if (row.byName)
+        state->setProgramSourceFromRegistry(eVertexProgram, row.text);
+      else
+        state->setProgramSource(eVertexProgram, row.text);
+    }
+    row.after(sources);
+    const std::string text = save(*saved);
+    EXPECT_EQ(read->getProgramSource(eVertexProgram), row.expected);
+    EXPECT_EQ(read->isProgramTypeActive(eVertexProgram), row.expected[0] != '\0');
+    if (row.expected[0] != '\0')
+      EXPECT_NE(text.find(row.expected), std::string::npos) << text;
+    EXPECT_EQ(saved->getProgramSource(eVertexProgram), row.expected);
+    release(read);
+    release(saved);
+  }
+  sources.remove("OvLateInc");
+  sources.remove("OvNamed");
+}
+
+TEST(OvProgramLabelStateTest, ARegisteredTextTakenTwiceRaisesTheVersionOnce)
+{
+  OvProgramSourceManager& sources = OvProgramSourceManager::get();
+  sources.add("OvNamedTwice", "void main() {}", true);
+  OvProgramLabelState* state = held(OvProgramLabelState::create());
+  state->setProgramSourceFromRegistry(eFragmentProgram, "OvNamedTwice");
+  const uint32_t version = state->getVersion();
+  state->resetIsUsageModified();
+  state->setProgramSourceFromRegistry(eFragmentProgram, "OvNamedTwice");
+  state->setProgramSource(eFragmentProgram, "void main() {}");
+  EXPECT_EQ(state->getVersion(), version);
+  EXPECT_FALSE(state->isUsageModified());
+  state->setProgramSourceFromRegistry(eFragmentProgram, "OvNotRegisteredAnywhere");
+  EXPECT_EQ(state->getProgramSource(eFragmentProgram), "");
+  EXPECT_GT(state->getVersion(), version);
+  // A state that ends before it read its text leaves the registry free to change.
+  OvProgramLabelState* unread = held(OvProgramLabelState::create());
+  unread->setProgramSourceFromRegistry(eVertexProgram, "OvNamedTwice");
+  release(unread);
+  sources.remove("OvNamedTwice");
   release(state);
 }
 

@@ -439,6 +439,11 @@ public:
   {
   }
 
+  // The class's rows are in: the type's tables give back the room they kept for more.
+  OV_START_ONLY ~OvClassRegistration() { mType.releaseSpareRoom(); }
+  OvClassRegistration(const OvClassRegistration&) = delete;
+  OvClassRegistration& operator=(const OvClassRegistration&) = delete;
+
   // Deletes the type with every record, attribute and enumeration it owns; its name leaves
   // the registry. Nothing happens for an unregistered class.
   static void release(OvFoundation::OvType*& slot)

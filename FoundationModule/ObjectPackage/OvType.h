@@ -103,13 +103,13 @@ public:
   void popMethod(const std::string& name);
   OvMethod* getMethod(const std::string& name) const;
   void getAllMethods(OvNamedMethodVector& methods, bool inherited) const;
-  unsigned getNbMethods() const { return static_cast<unsigned>(mMethods.size()); }
+  unsigned getNbMethods() const;
 
   void pushStaticMethod(const std::string& name, OvMethod* method);
   void popStaticMethod(const std::string& name);
   OvMethod* getStaticMethod(const std::string& name) const;
   void getAllStaticMethods(OvNamedMethodVector& methods, bool inherited) const;
-  unsigned getNbStaticMethods() const { return static_cast<unsigned>(mStaticMethods.size()); }
+  unsigned getNbStaticMethods() const;
 
   // Attributes: only valid ones with a name not yet used here; a refused attribute stays
   // with the caller.
@@ -140,6 +140,10 @@ public:
   // The own row of that name, null when there is none.
   const OvSignalRow* getSignalRow(const std::string& name) const;
 
+  // Gives back the room the tables keep for more rows; the class registration calls it once
+  // the class's rows are in. Reads nothing differently.
+  void releaseSpareRoom();
+
   void setMetaData(const std::string& text);
   const std::string& getMetaData() const;
   // The stored text itself, which the metadata object no longer follows once it exists.
@@ -152,7 +156,8 @@ private:
 
   typedef std::unordered_map<std::string, OvType*> OvTypeNameToTypeMap;
   typedef std::unordered_map<std::string, OvAttributeInterface*> OvAttributeMap;
-  typedef std::map<std::string, OvMethod*> OvMethodMap;
+  // Methods by name, in name order; null until the first one.
+  class OvMethodTable;
 
   std::string mName;
   OvType* mParent;
@@ -165,8 +170,8 @@ private:
   OvReadObjectMethod mReadObjectMethod;
   OvLoadObjectFromURLMethod mLoadObjectFromURLMethod;
   OvNamedMethodVector mConstructors;
-  OvMethodMap mMethods;
-  OvMethodMap mStaticMethods;
+  OvMethodTable* mMethods;
+  OvMethodTable* mStaticMethods;
   OvAttributeMap mAttributes;
   std::map<std::string, OvEnumValueMap> mEnums;
   std::vector<OvSignalRow*> mSignals;

@@ -7,6 +7,9 @@
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvSignalRow.h"
 
+#include <algorithm>
+#include <string_view>
+
 using namespace OvFoundation;
 
 OvType::OvTypeNameToTypeMap* OvType::msTypeNameToTypeMap = nullptr;
@@ -24,6 +27,112 @@ std::string quoted(const std::string& text)
 
 } // namespace
 
+// One row a method: its name as a span of the table's name text, sorted by name as strings
+// compare. The names of all rows share one text, so that a row costs no allocation of its own.
+class OvType::OvMethodTable
+{
+public:
+  unsigned size() const { return static_cast<unsigned>(mRows.size()); }
+
+  // False, nothing changed, when the name is taken.
+  bool insert(const std::string& name, OvMethod* method)
+  {
+    const auto at = lowerBound(name);
+    if (at != mRows.end() && nameOf(*at) == name)
+      return false;
+    const OvRow row{static_cast<uint32_t>(mNames.size()), static_cast<uint32_t>(name.size()), method};
+    mNames += name;
+    mRows.insert(at, row);
+    return true;
+  }
+
+  // False when no row has that name (a row may hold a null method).
+  bool find(const std::string& name, OvMethod*& method) const
+  {
+    const auto at = lowerBound(name);
+    if (at == mRows.end() || nameOf(*at) != name)
+      return false;
+    method = at->method;
+    return true;
+  }
+
+  // The row of that name leaves the table with its method; false when there is none.
+  bool remove(const std::string& name, OvMethod*& method)
+  {
+    const auto at = lowerBound(name);
+    if (at == mRows.end() || nameOf(*at) != name)
+      return false;
+    method = at->method;
+    mRows.erase(at);
+    // The names of the rows left, without the removed one's.
+    std::string names;
+    names.reserve(mNames.size() - name.size());
+    for (OvRow& row : mRows) {
+      const std::string_view rowName = nameOf(row);
+      row.nameOffset = static_cast<uint32_t>(names.size());
+      names.append(rowName.data(), rowName.size());
+    }
+    mNames.swap(names);
+    return true;
+  }
+
+  void append(OvNamedMethodVector& methods) const
+  {
+    for (const OvRow& row : mRows)
+      methods.emplace_back(std::string(nameOf(row)), row.method);
+  }
+
+  void deleteMethods()
+  {
+    for (const OvRow& row : mRows)
+      delete row.method;
+    mRows.clear();
+    mNames.clear();
+  }
+
+  void releaseSpareRoom()
+  {
+    mRows.shrink_to_fit();
+    mNames.shrink_to_fit();
+  }
+
+private:
+  struct OvRow
+  {
+    uint32_t nameOffset;
+    uint32_t nameSize;
+    OvMethod* method;
+  };
+
+  std::string_view nameOf(const OvRow& row) const
+  {
+    return std::string_view(mNames.data() + row.nameOffset, row.nameSize);
+  }
+
+  std::vector<OvRow>::iterator lowerBound(std::string_view name)
+  {
+    return std::lower_bound(mRows.begin(), mRows.end(), name,
+                            [this](const OvRow& row, std::string_view key) { return nameOf(row) < key; });
+  }
+  std::vector<OvRow>::const_iterator lowerBound(std::string_view name) const
+  {
+    return const_cast<OvMethodTable*>(this)->lowerBound(name);
+  }
+
+  std::vector<OvRow> mRows;
+  std::string mNames;
+};
+
+namespace {
+
+// Whether the table (null for none) has a row of that name, and its method.
+template <class Table> bool findIn(const Table* table, const std::string& name, OvMethod*& method)
+{
+  return table != nullptr && table->find(name, method);
+}
+
+} // namespace
+
 OvType::OvType(const char* name, OvType* parent, uint8_t version)
   : mName(name != nullptr ? name : "")
   , mParent(parent)
@@ -34,6 +143,8 @@ OvType::OvType(const char* name, OvType* parent, uint8_t version)
   , mCreateObjectMethod(nullptr)
   , mReadObjectMethod(nullptr)
   , mLoadObjectFromURLMethod(nullptr)
+  , mMethods(nullptr)
+  , mStaticMethods(nullptr)
 {
   ++msNbTypeChanges;
   mAttributes.max_load_factor(1.0f);
@@ -58,12 +169,13 @@ OvType::~OvType()
 {
   ++msNbTypeChanges;
   popConstructors();
-  for (auto& entry : mMethods)
-    delete entry.second;
-  mMethods.clear();
-  for (auto& entry : mStaticMethods)
-    delete entry.second;
-  mStaticMethods.clear();
+  for (OvMethodTable* table : {mMethods, mStaticMethods})
+    if (table != nullptr) {
+      table->deleteMethods();
+      delete table;
+    }
+  mMethods = nullptr;
+  mStaticMethods = nullptr;
   for (auto& entry : mAttributes)
     delete entry.second;
   mAttributes.clear();
@@ -204,28 +316,29 @@ unsigned OvType::getConstructors(OvNamedMethodVector& constructors) const
 
 void OvType::pushMethod(const std::string& name, OvMethod* method)
 {
-  if (!mMethods.emplace(name, method).second)
+  if (mMethods == nullptr)
+    mMethods = new OvMethodTable;
+  if (!mMethods->insert(name, method))
     OvException::create("A method with the same name " + quoted(mName + "::" + name) +
                         " has already been defined in this class. So, this will not be added.\n");
 }
 
 void OvType::popMethod(const std::string& name)
 {
-  const auto it = mMethods.find(name);
-  if (it == mMethods.end()) {
+  OvMethod* method = nullptr;
+  if (mMethods == nullptr || !mMethods->remove(name, method)) {
     OvException::create("There is no method " + quoted(name) + ". So, it's impossible to pop it.\n");
     return;
   }
-  delete it->second;
-  mMethods.erase(it);
+  delete method;
 }
 
 OvMethod* OvType::getMethod(const std::string& name) const
 {
   for (const OvType* current = this; current != nullptr; current = current->mParent) {
-    const auto it = current->mMethods.find(name);
-    if (it != current->mMethods.end())
-      return it->second;
+    OvMethod* method = nullptr;
+    if (findIn(current->mMethods, name, method))
+      return method;
   }
   return nullptr;
 }
@@ -233,33 +346,40 @@ OvMethod* OvType::getMethod(const std::string& name) const
 void OvType::getAllMethods(OvNamedMethodVector& methods, bool inherited) const
 {
   for (const OvType* current = this; current != nullptr; current = inherited ? current->mParent : nullptr)
-    methods.insert(methods.end(), current->mMethods.begin(), current->mMethods.end());
+    if (current->mMethods != nullptr)
+      current->mMethods->append(methods);
+}
+
+unsigned OvType::getNbMethods() const
+{
+  return mMethods != nullptr ? mMethods->size() : 0;
 }
 
 void OvType::pushStaticMethod(const std::string& name, OvMethod* method)
 {
-  if (!mStaticMethods.emplace(name, method).second)
+  if (mStaticMethods == nullptr)
+    mStaticMethods = new OvMethodTable;
+  if (!mStaticMethods->insert(name, method))
     OvException::create("A static method with the same name " + quoted(name) +
                         " has already be defined in this class. So, this will not be added.\n");
 }
 
 void OvType::popStaticMethod(const std::string& name)
 {
-  const auto it = mStaticMethods.find(name);
-  if (it == mStaticMethods.end()) {
+  OvMethod* method = nullptr;
+  if (mStaticMethods == nullptr || !mStaticMethods->remove(name, method)) {
     OvException::create("There isn't a static method " + quoted(name) + ". So, it's impossible to pop it.\n");
     return;
   }
-  delete it->second;
-  mStaticMethods.erase(it);
+  delete method;
 }
 
 OvMethod* OvType::getStaticMethod(const std::string& name) const
 {
   for (const OvType* current = this; current != nullptr; current = current->mParent) {
-    const auto it = current->mStaticMethods.find(name);
-    if (it != current->mStaticMethods.end())
-      return it->second;
+    OvMethod* method = nullptr;
+    if (findIn(current->mStaticMethods, name, method))
+      return method;
   }
   return nullptr;
 }
@@ -267,7 +387,21 @@ OvMethod* OvType::getStaticMethod(const std::string& name) const
 void OvType::getAllStaticMethods(OvNamedMethodVector& methods, bool inherited) const
 {
   for (const OvType* current = this; current != nullptr; current = inherited ? current->mParent : nullptr)
-    methods.insert(methods.end(), current->mStaticMethods.begin(), current->mStaticMethods.end());
+    if (current->mStaticMethods != nullptr)
+      current->mStaticMethods->append(methods);
+}
+
+unsigned OvType::getNbStaticMethods() const
+{
+  return mStaticMethods != nullptr ? mStaticMethods->size() : 0;
+}
+
+void OvType::releaseSpareRoom()
+{
+  mConstructors.shrink_to_fit();
+  for (OvMethodTable* table : {mMethods, mStaticMethods})
+    if (table != nullptr)
+      table->releaseSpareRoom();
 }
 
 void OvType::pushAttribute(const std::string& name, OvAttributeInterface* attribute)

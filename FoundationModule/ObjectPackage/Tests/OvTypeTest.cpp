@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -153,6 +154,91 @@ TEST_F(OvTypeTest, MethodLookupPrefersTheSubclassAndListsBoth)
   child.pushStaticMethod("make", createStaticMethod(&answerTwo));
   EXPECT_EQ(2, answerOf(child.getStaticMethod("make")));
   EXPECT_EQ(nullptr, parent.getStaticMethod("make"));
+}
+
+// The method tables list their methods in name order as strings compare (bytes unsigned,
+// a prefix first) and find each by name through any sequence of pushes, pops and releases of
+// spare room; a name is compared whole, however long, and may hold any byte.
+TEST_F(OvTypeTest, MethodTablesKeepNameOrderThroughPushesAndPops)
+{
+  const std::string names[] = {"setValue",
+                               "set",
+                               "",
+                               "getAVeryLongMethodNameThatNoShortStringHolds",
+                               "getAVeryLongMethodNameThatNoShortStringHoldsToo",
+                               "\xC3\xA9t\xC3\xA9",
+                               "Zed",
+                               std::string("a\0b", 3),
+                               std::string("a\0a", 3),
+                               "a",
+                               "setValues"};
+  // A name's step: a push, or a pop of a name pushed before.
+  struct OvStep
+  {
+    unsigned name;
+    bool push;
+  };
+  const OvStep steps[] = {{0, true}, {1, true}, {2, true},  {3, true}, {4, true}, {0, false}, {5, true},  {6, true},
+                          {7, true}, {8, true}, {3, false}, {9, true}, {0, true}, {2, false}, {10, true}, {6, false}};
+  for (const bool isStatic : {false, true}) {
+    SCOPED_TRACE(isStatic ? "static methods" : "methods");
+    OvType type("OvTypeTestTable", nullptr, 0);
+    std::map<std::string, const OvMethod*> expected;
+    for (const OvStep& step : steps) {
+      const std::string& name = names[step.name];
+      if (step.push) {
+        OvMethod* method = createStaticMethod(&answerOne);
+        expected[name] = method;
+        if (isStatic)
+          type.pushStaticMethod(name, method);
+        else
+          type.pushMethod(name, method);
+      } else {
+        expected.erase(name);
+        if (isStatic)
+          type.popStaticMethod(name);
+        else
+          type.popMethod(name);
+      }
+      if (step.name % 3 == 0)
+        type.releaseSpareRoom();
+
+      OvType::OvNamedMethodVector all;
+      if (isStatic)
+        type.getAllStaticMethods(all, true);
+      else
+        type.getAllMethods(all, true);
+      const std::vector<std::pair<std::string, const OvMethod*>> listed(all.begin(), all.end());
+      EXPECT_EQ(listed, (std::vector<std::pair<std::string, const OvMethod*>>(expected.begin(), expected.end())));
+      EXPECT_EQ(isStatic ? type.getNbStaticMethods() : type.getNbMethods(), expected.size());
+      for (const std::string& known : names) {
+        const auto found = expected.find(known);
+        const OvMethod* method = isStatic ? type.getStaticMethod(known) : type.getMethod(known);
+        EXPECT_EQ(method, found != expected.end() ? found->second : nullptr) << "\"" << known << "\"";
+      }
+    }
+    EXPECT_EQ(isStatic ? type.getNbMethods() : type.getNbStaticMethods(), 0u) << "the other table stays empty";
+  }
+  EXPECT_TRUE(takeReports().empty());
+}
+
+// A name registered with no method still hides the parent's and pops without a report.
+TEST_F(OvTypeTest, ANameWithoutMethodHidesTheParents)
+{
+  OvType parent("OvTypeTestNParent", nullptr, 0);
+  OvType child("OvTypeTestNChild", &parent, 0);
+  parent.pushMethod("answer", createStaticMethod(&answerOne));
+  parent.pushStaticMethod("make", createStaticMethod(&answerOne));
+  child.pushMethod("answer", nullptr);
+  child.pushStaticMethod("make", nullptr);
+  EXPECT_EQ(nullptr, child.getMethod("answer"));
+  EXPECT_EQ(nullptr, child.getStaticMethod("make"));
+  EXPECT_EQ(1u, child.getNbMethods());
+  child.popMethod("answer");
+  child.popStaticMethod("make");
+  EXPECT_TRUE(takeReports().empty());
+  EXPECT_EQ(1, answerOf(child.getMethod("answer")));
+  EXPECT_EQ(1, answerOf(child.getStaticMethod("make")));
 }
 
 TEST_F(OvTypeTest, ConstructorsAndEnumsAreNeverInherited)

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -119,13 +120,13 @@ public:
   OvAttributeInterface* editAttribute(const std::string& name) const;
   void getAllAttributes(OvNamedAttributeVector& attributes, bool inherited) const;
   std::vector<std::string> getAllAttributeNames(bool inherited) const;
-  unsigned getNbAttributes() const { return static_cast<unsigned>(mAttributes.size()); }
+  unsigned getNbAttributes() const;
 
   // Enumerations: own ones only; the first of a name is kept.
   void pushEnum(const std::string& name, const OvEnumValueMap& values);
   void popEnum(const std::string& name);
   const OvEnumValueMap* getEnum(const std::string& name) const;
-  unsigned getNbEnums() const { return static_cast<unsigned>(mEnums.size()); }
+  unsigned getNbEnums() const;
   // Inherited values first (the root's before all others); per level, enumerations in name
   // order and each one's values in value-name order.
   void getAllEnumValues(OvEnumValueVector& values, bool inherited) const;
@@ -154,8 +155,11 @@ private:
   OvType(const OvType&) = delete;
   OvType& operator=(const OvType&) = delete;
 
-  typedef std::unordered_map<std::string, OvType*> OvTypeNameToTypeMap;
+  // Keyed by the name of the type the entry was made for, which ends with its entry (a type
+  // erases its name's entry when it ends).
+  typedef std::unordered_map<std::string_view, OvType*> OvTypeNameToTypeMap;
   typedef std::unordered_map<std::string, OvAttributeInterface*> OvAttributeMap;
+  typedef std::map<std::string, OvEnumValueMap> OvEnumMap;
   // Methods by name, in name order; null until the first one.
   class OvMethodTable;
 
@@ -172,8 +176,9 @@ private:
   OvNamedMethodVector mConstructors;
   OvMethodTable* mMethods;
   OvMethodTable* mStaticMethods;
-  OvAttributeMap mAttributes;
-  std::map<std::string, OvEnumValueMap> mEnums;
+  // Null until the first attribute, the first enumeration.
+  OvAttributeMap* mAttributes;
+  OvEnumMap* mEnums;
   std::vector<OvSignalRow*> mSignals;
 
   static OvTypeNameToTypeMap* msTypeNameToTypeMap;

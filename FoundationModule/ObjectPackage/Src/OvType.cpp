@@ -145,9 +145,10 @@ OvType::OvType(const char* name, OvType* parent, uint8_t version)
   , mLoadObjectFromURLMethod(nullptr)
   , mMethods(nullptr)
   , mStaticMethods(nullptr)
+  , mAttributes(nullptr)
+  , mEnums(nullptr)
 {
   ++msNbTypeChanges;
-  mAttributes.max_load_factor(1.0f);
   if (mParent != nullptr) {
     mWriteObjectMethod = mParent->mWriteObjectMethod;
     mCreateObjectMethod = mParent->mCreateObjectMethod;
@@ -176,9 +177,12 @@ OvType::~OvType()
     }
   mMethods = nullptr;
   mStaticMethods = nullptr;
-  for (auto& entry : mAttributes)
-    delete entry.second;
-  mAttributes.clear();
+  if (mAttributes != nullptr) {
+    for (auto& entry : *mAttributes)
+      delete entry.second;
+    delete mAttributes;
+    mAttributes = nullptr;
+  }
   for (OvSignalRow* row : mSignals)
     delete row;
   mSignals.clear();
@@ -187,7 +191,8 @@ OvType::~OvType()
     msTypeNameToTypeMap->erase(mName);
   delete mMetaDataObject;
   mMetaDataObject = nullptr;
-  mEnums.clear();
+  delete mEnums;
+  mEnums = nullptr;
 }
 
 bool OvType::isA(const OvType& type) const
@@ -245,7 +250,7 @@ OvType* OvType::getType(const std::string& name)
 {
   if (msTypeNameToTypeMap == nullptr)
     return nullptr;
-  const auto it = msTypeNameToTypeMap->find(name);
+  const auto it = msTypeNameToTypeMap->find(std::string_view(name));
   return it != msTypeNameToTypeMap->end() ? it->second : nullptr;
 }
 
@@ -396,6 +401,16 @@ unsigned OvType::getNbStaticMethods() const
   return mStaticMethods != nullptr ? mStaticMethods->size() : 0;
 }
 
+unsigned OvType::getNbAttributes() const
+{
+  return mAttributes != nullptr ? static_cast<unsigned>(mAttributes->size()) : 0;
+}
+
+unsigned OvType::getNbEnums() const
+{
+  return mEnums != nullptr ? static_cast<unsigned>(mEnums->size()) : 0;
+}
+
 void OvType::releaseSpareRoom()
 {
   mConstructors.shrink_to_fit();
@@ -415,24 +430,25 @@ void OvType::pushAttribute(const std::string& name, OvAttributeInterface* attrib
   // Most types have no attribute of their own: the table gets its buckets with its first
   // attribute, made as it always starts (the order in which it lists its attributes depends
   // on that start). A table once given buckets keeps them.
-  if (mAttributes.bucket_count() < cFirstAttributeBuckets) {
-    mAttributes = OvAttributeMap(cFirstAttributeBuckets);
-    mAttributes.max_load_factor(1.0f);
+  if (mAttributes == nullptr) {
+    mAttributes = new OvAttributeMap(cFirstAttributeBuckets);
+    mAttributes->max_load_factor(1.0f);
   }
-  if (!mAttributes.emplace(name, attribute).second)
+  if (!mAttributes->emplace(name, attribute).second)
     OvException::create("An attribute with the same name " + quoted(name) +
                         " has already be defined in this class. So, this will not be added.\n");
 }
 
 void OvType::popAttribute(const std::string& name)
 {
-  const auto it = mAttributes.find(name);
-  if (it == mAttributes.end()) {
+  const bool found = mAttributes != nullptr && mAttributes->find(name) != mAttributes->end();
+  if (!found) {
     OvException::create("There isn't attribute " + quoted(name) + ". So, it's impossible to pop it.\n");
     return;
   }
+  const auto it = mAttributes->find(name);
   delete it->second;
-  mAttributes.erase(it);
+  mAttributes->erase(it);
 }
 
 const OvAttributeInterface* OvType::getAttribute(const std::string& name) const
@@ -443,8 +459,10 @@ const OvAttributeInterface* OvType::getAttribute(const std::string& name) const
 OvAttributeInterface* OvType::editAttribute(const std::string& name) const
 {
   for (const OvType* current = this; current != nullptr; current = current->mParent) {
-    const auto it = current->mAttributes.find(name);
-    if (it != current->mAttributes.end())
+    if (current->mAttributes == nullptr)
+      continue;
+    const auto it = current->mAttributes->find(name);
+    if (it != current->mAttributes->end())
       return it->second;
   }
   return nullptr;
@@ -453,15 +471,17 @@ OvAttributeInterface* OvType::editAttribute(const std::string& name) const
 void OvType::getAllAttributes(OvNamedAttributeVector& attributes, bool inherited) const
 {
   for (const OvType* current = this; current != nullptr; current = inherited ? current->mParent : nullptr)
-    attributes.insert(attributes.end(), current->mAttributes.begin(), current->mAttributes.end());
+    if (current->mAttributes != nullptr)
+      attributes.insert(attributes.end(), current->mAttributes->begin(), current->mAttributes->end());
 }
 
 std::vector<std::string> OvType::getAllAttributeNames(bool inherited) const
 {
   std::vector<std::string> names;
   for (const OvType* current = this; current != nullptr; current = inherited ? current->mParent : nullptr)
-    for (const auto& entry : current->mAttributes)
-      names.push_back(entry.first);
+    if (current->mAttributes != nullptr)
+      for (const auto& entry : *current->mAttributes)
+        names.push_back(entry.first);
   return names;
 }
 
@@ -485,28 +505,34 @@ const OvSignalRow* OvType::getSignalRow(const std::string& name) const
 
 void OvType::pushEnum(const std::string& name, const OvEnumValueMap& values)
 {
-  if (!mEnums.emplace(name, values).second)
+  if (mEnums == nullptr)
+    mEnums = new OvEnumMap;
+  if (!mEnums->emplace(name, values).second)
     OvException::create("An enum with the same name " + quoted(name) +
                         " has already be defined in this class. The second will not be added.\n");
 }
 
 void OvType::popEnum(const std::string& name)
 {
-  if (mEnums.erase(name) == 0)
+  if (mEnums == nullptr || mEnums->erase(name) == 0)
     OvException::create("There is no " + quoted(name) + " enum to pop.\n");
 }
 
 const OvType::OvEnumValueMap* OvType::getEnum(const std::string& name) const
 {
-  const auto it = mEnums.find(name);
-  return it != mEnums.end() ? &it->second : nullptr;
+  if (mEnums == nullptr)
+    return nullptr;
+  const auto it = mEnums->find(name);
+  return it != mEnums->end() ? &it->second : nullptr;
 }
 
 void OvType::getAllEnumValues(OvEnumValueVector& values, bool inherited) const
 {
   if (inherited && mParent != nullptr)
     mParent->getAllEnumValues(values, true);
-  for (const auto& enumeration : mEnums)
+  if (mEnums == nullptr)
+    return;
+  for (const auto& enumeration : *mEnums)
     values.insert(values.end(), enumeration.second.begin(), enumeration.second.end());
 }
 

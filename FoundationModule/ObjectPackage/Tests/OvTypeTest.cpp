@@ -74,6 +74,28 @@ TEST_F(OvTypeTest, SameNameRegistrationKeepsTheLastAndEitherDestructionRemovesIt
   EXPECT_TRUE(takeReports().empty()) << "look-ups and replacements report nothing";
 }
 
+// Whichever of the types of one name ends, the name's entry goes, and a later type of the
+// name is found by it again.
+TEST_F(OvTypeTest, ANameIsFoundAgainAfterEitherOfItsTypesEnds)
+{
+  for (const bool newerEndsFirst : {true, false}) {
+    SCOPED_TRACE(newerEndsFirst ? "the newer ends first" : "the older ends first");
+    auto older = std::make_unique<OvType>(std::string("OvTypeTestReused").c_str(), nullptr, 1);
+    auto newer = std::make_unique<OvType>(std::string("OvTypeTestReused").c_str(), nullptr, 2);
+    (newerEndsFirst ? newer : older).reset();
+    EXPECT_EQ(nullptr, OvType::getType("OvTypeTestReused"));
+    OvType later("OvTypeTestReused", nullptr, 3);
+    const std::string name = "OvTypeTestReused";
+    EXPECT_EQ(&later, OvType::getType(name));
+    std::vector<OvType*> types;
+    OvType::getTypes(types);
+    EXPECT_EQ(1, std::count(types.begin(), types.end(), &later));
+    (newerEndsFirst ? older : newer).reset();
+    EXPECT_EQ(nullptr, OvType::getType(name)) << "the same name's entry goes with it";
+  }
+  EXPECT_TRUE(takeReports().empty());
+}
+
 TEST_F(OvTypeTest, RegistryListsEveryTypeInOneStableOrder)
 {
   const unsigned before = OvType::getNbTypes();

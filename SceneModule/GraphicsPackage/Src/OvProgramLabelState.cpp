@@ -218,18 +218,22 @@ void OvProgramLabelState::resolveWaitingSourcesNaming(const std::string& name, s
 {
   std::lock_guard<std::mutex> lock(gWaitingLock);
   std::vector<const OvProgramLabelState*>& states = waitingStates();
-  auto waits = [&name, stored](const OvProgramLabelState* state) {
+  if (states.empty())
+    return;
+  // A directive names its text between double quotes.
+  const std::string quoted = '"' + name + '"';
+  auto waits = [&quoted, stored](const OvProgramLabelState* state) {
     const uint8_t waiting = state->mWaitingTypes.load(std::memory_order_relaxed);
     for (unsigned type = 0; type < eNbProgramTypes; ++type) {
       if ((waiting & (1u << type)) == 0)
         continue;
       const std::string_view registered = state->mRegisteredSources[type];
-      // The registered text itself is about to change; a text that names it anywhere may
-      // include it.
+      // The registered text itself is about to change; a text that holds the quoted name
+      // anywhere may include it.
       if (registered.data() != nullptr && registered.data() == stored.data())
         return false;
       const std::string_view text = registered.data() != nullptr ? registered : std::string_view(state->mSources[type]);
-      if (text.find(name) != std::string_view::npos)
+      if (text.find(quoted) != std::string_view::npos)
         return false;
     }
     return true;

@@ -170,8 +170,9 @@ TEST(OvFxSunNodeTest, ChildrenKeepTheirPlacesAsInAGroup)
       EXPECT_EQ(sun->getChildIndex(*sunNodes[i]), group->getChildIndex(*groupNodes[i]));
       // A child that left keeps the place it left from.
       EXPECT_EQ(sunNodes[i]->getIndex(), groupNodes[i]->getIndex());
-      if (inGroup)
+      if (inGroup) {
         EXPECT_EQ(sun->getChild(unsigned(sunNodes[i]->getIndex())), sunNodes[i]);
+      }
     }
   }
   // The holders destroy their children; the nodes that left are destroyed here.

@@ -90,6 +90,8 @@ private:
                                           int linearDepthId);
   static void destroyDefaultProgramStates();
   int findById(int id) const;
+  // The label state of that id, made and added when there is none (or the id is negative).
+  OvProgramLabelState& labelStateForId(int labelId);
 
   OvGraphicsObjectPointer<OvProgramState> mParent;
   std::vector<OvGraphicsObjectPointer<OvProgramLabelState>> mLabelStates;

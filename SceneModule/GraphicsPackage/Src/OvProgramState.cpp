@@ -212,19 +212,22 @@ bool OvProgramState::addOrReplaceProgramsAsURL(const OvURL& vertex, const OvURL&
   return setProgramLabelState(OvProgramLabelState::create(vertex, fragment, labelId));
 }
 
-void OvProgramState::setProgramAsString(OvProgramType type, const std::string& text, int labelId)
+OvProgramLabelState& OvProgramState::labelStateForId(int labelId)
 {
   if (labelId >= 0) {
     const int index = findById(labelId);
-    if (index >= 0) {
-      mLabelStates[index]->setProgramSource(type, text);
-      return;
-    }
+    if (index >= 0)
+      return *mLabelStates[index];
   }
   OvProgramLabelState* state = OvProgramLabelState::create();
   state->setLabelId(labelId);
   setProgramLabelState(state);
-  state->setProgramSource(type, text);
+  return *state;
+}
+
+void OvProgramState::setProgramAsString(OvProgramType type, const std::string& text, int labelId)
+{
+  labelStateForId(labelId).setProgramSource(type, text);
 }
 
 void OvProgramState::setProgramAsURL(OvProgramType type, const OvURL& url, int labelId)
@@ -367,17 +370,7 @@ void registerSources(std::initializer_list<const char*> names)
 
 void OvProgramState::setProgramFromRegistry(OvProgramType type, const char* name, int labelId)
 {
-  if (labelId >= 0) {
-    const int index = findById(labelId);
-    if (index >= 0) {
-      mLabelStates[index]->setProgramSourceFromRegistry(type, name);
-      return;
-    }
-  }
-  OvProgramLabelState* state = OvProgramLabelState::create();
-  state->setLabelId(labelId);
-  setProgramLabelState(state);
-  state->setProgramSourceFromRegistry(type, name);
+  labelStateForId(labelId).setProgramSourceFromRegistry(type, name);
 }
 
 // The lit default of one quality: its own programs under "Default", the shared shadow and

@@ -98,10 +98,11 @@ protected:
     return mSets.back();
   }
 
-  void drawQuad()
+  // On the given device, else the fixture's.
+  void drawQuad(OvGraphicsDevice* on = nullptr)
   {
     // The device's clear: colour to black, depth to the far plane, as its canvas section keeps them.
-    device().clear();
+    (on != nullptr ? *on : device()).clear();
     glBegin(GL_QUADS);
     glVertex2f(-1, -1);
     glVertex2f(1, -1);
@@ -823,13 +824,7 @@ TEST_F(OvProgramSectionTest, TwoDevicesDrawingOneShadowMatrixUnderTheirOwnLights
         OvGraphicsDeviceManager::get()->setCurrent(devices[d], false);
         devices[d]->editProgramSection().applyProgram();
         ASSERT_TRUE(mReports.take().empty());
-        devices[d]->clear();
-        glBegin(GL_QUADS);
-        glVertex2f(-1, -1);
-        glVertex2f(1, -1);
-        glVertex2f(1, 1);
-        glVertex2f(-1, 1);
-        glEnd();
+        drawQuad(devices[d]);
         expectNear(pixel(), {d == 0 ? 64 : 191, 128, 0});
       }
     second.get()->editProgramSection().setProgram(nullptr, nullptr);

@@ -10,6 +10,8 @@
 
 class QAction;
 class QContextMenuEvent;
+class QEvent;
+class QListWidgetItem;
 class QMenu;
 
 namespace Ui {
@@ -66,6 +68,8 @@ protected:
   // Shows the atom only when its identifier is the content identifier.
   void edit(TvsQSmartLearningAtom* atom);
   void contextMenuEvent(QContextMenuEvent* event) override;
+  // A row whose layout changed (its action renamed) has its entry sized again.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 protected slots:
   void newButtonClickedSlot();
@@ -107,6 +111,9 @@ private:
   template <class Element> void disconnectModel(ModelSignal<Element> signal, OwnSlot<Element> slot);
   void disconnectRow(TvsQLearningActionItemWidget* row);
   TvsQLearningActionItemWidget* rowAt(int index) const;
+  // Gives the entry of a row the room the row needs, its delete button included, and keeps
+  // the list at least as wide as its widest row.
+  void fitRow(QListWidgetItem* item, TvsQLearningActionItemWidget* row);
   // Whether the atom's commit has been sent and its reply is still to come.
   bool isAtomCommitPending() const;
 

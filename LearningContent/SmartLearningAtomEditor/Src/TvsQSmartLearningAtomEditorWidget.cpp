@@ -25,8 +25,10 @@
 #include <QListWidgetItem>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -160,10 +162,45 @@ TvsQLearningActionItemWidget* TvsQSmartLearningAtomEditorWidget::rowAt(int index
   return qobject_cast<TvsQLearningActionItemWidget*>(list->itemWidget(list->item(index)));
 }
 
+void TvsQSmartLearningAtomEditorWidget::fitRow(QListWidgetItem* item, TvsQLearningActionItemWidget* row)
+{
+  // The entry is as high as the row and as wide as its content with the delete button, which
+  // shows on hover: the list makes every entry as wide as its widest one, and a row wider than
+  // the list would show the button past its side. The list keeps room for them all and the
+  // vertical scroll bar; a name wraps beyond 48 average characters, so a row stays narrower
+  // than a window.
+  row->ensurePolished();
+  int width = row->minimumSizeHint().width();
+  auto* button = row->findChild<QPushButton*>(QStringLiteral("mDeleteButton"));
+  if (button && button->isHidden())
+    width += button->sizeHint().width() + std::max(0, row->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing));
+  const QSize size(width, row->sizeHint().height());
+  if (item->sizeHint() != size)
+    item->setSizeHint(size);
+  QListWidget* list = mUi->mLearningActionsList;
+  const int listWidth = width + 2 * list->frameWidth() + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  if (listWidth > list->minimumWidth())
+    list->setMinimumWidth(listWidth);
+}
+
+bool TvsQSmartLearningAtomEditorWidget::eventFilter(QObject* watched, QEvent* event)
+{
+  if (event->type() == QEvent::LayoutRequest) {
+    QListWidget* list = mUi->mLearningActionsList;
+    for (int i = 0; i < list->count(); ++i)
+      if (list->itemWidget(list->item(i)) == watched) {
+        fitRow(list->item(i), static_cast<TvsQLearningActionItemWidget*>(watched));
+        break;
+      }
+  }
+  return TvsQContentEditorWidgetInterface::eventFilter(watched, event);
+}
+
 void TvsQSmartLearningAtomEditorWidget::disconnectRow(TvsQLearningActionItemWidget* row)
 {
   if (!row)
     return;
+  row->removeEventFilter(this);
   disconnect(row, &TvsQLearningActionItemWidget::editLearningActionRequested, this,
              &TvsQSmartLearningAtomEditorWidget::editLearningActionRequestedSlot);
   disconnect(row, &TvsQLearningActionItemWidget::deleteLearningActionRequested, this,
@@ -281,9 +318,10 @@ void TvsQSmartLearningAtomEditorWidget::smartLearningAtomLearningActionAdded(con
   QListWidget* list = mUi->mLearningActionsList;
   QListWidgetItem* item = new QListWidgetItem();
   TvsQLearningActionItemWidget* row = new TvsQLearningActionItemWidget(action, list);
-  item->setSizeHint(row->sizeHint());
+  fitRow(item, row);
   list->addItem(item);
   list->setItemWidget(item, row);
+  row->installEventFilter(this);
   mRemovedLearningActionIds.removeOne(pLearningActionId);
   action->addSmartLearningAtom(mContentId);
   connect(row, &TvsQLearningActionItemWidget::editLearningActionRequested, this,

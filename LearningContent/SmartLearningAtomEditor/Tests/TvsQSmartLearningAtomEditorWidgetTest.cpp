@@ -25,6 +25,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolTip>
@@ -504,6 +505,40 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, AddingAnActionTwiceKeepsOneRowAndO
   const QJsonObject atom = mModel->getStore<TvsQSmartLearningAtom>()->findLocalCopy(cOtherAtom)->getData();
   EXPECT_EQ(recordIds(atom), QStringList{cCounting});
   EXPECT_EQ(recordOf(atom, cCounting).value(QStringLiteral("RELATION_DEGREE")).toString(), QStringLiteral("1"));
+}
+
+// Rows with long names, added from the browser and renamed in place: every row's delete
+// button shows within the list when hovered, and the list never scrolls sideways.
+TEST_F(TvsQSmartLearningAtomEditorWidgetTest, LongNamedRowsKeepTheirDeleteButtonsInView)
+{
+  const QString added = QStringLiteral("Count the beads on an abacus, row by row");        // 40 characters
+  const QString renamed = QStringLiteral("Read the story aloud, then retell it in turns"); // 45
+  fillServer();
+  mServer.setElement(Server::LearningActions, actionJson(cCounting, added, {}));
+  auto editor = makeEditor();
+  openAtom(*editor, cAtom, 2);
+  addFromBrowser(*editor, added);
+  ASSERT_EQ(rowNames(*editor), (QStringList{QStringLiteral("Reading"), QStringLiteral("Writing"), added}));
+  row(*editor, 0)->getLearningAction()->setName(renamed);
+  ASSERT_EQ(rowNames(*editor).first(), renamed);
+
+  QListWidget* list = rows(*editor);
+  QWidget* viewport = list->viewport();
+  for (int i = 0; i < list->count(); ++i) {
+    SCOPED_TRACE(rowNames(*editor).at(i).toStdString());
+    TvsQLearningActionItemWidget* item = row(*editor, i);
+    auto* button = item->findChild<QPushButton*>(QStringLiteral("mDeleteButton"));
+    Testing::hover(item, true);
+    // The list lays its entries out when it next gets to it.
+    const auto inView = [&]() {
+      return button->isVisible() &&
+             viewport->rect().contains(QRect(button->mapTo(viewport, QPoint(0, 0)), button->size()));
+    };
+    EXPECT_TRUE(waitUntil(inView)) << "button at " << button->mapTo(viewport, QPoint(0, 0)).x() << ", view "
+                                   << viewport->width() << " wide";
+    Testing::hover(item, false);
+  }
+  EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
 }
 
 // ---- Opening from the server

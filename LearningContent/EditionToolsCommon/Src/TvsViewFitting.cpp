@@ -75,7 +75,11 @@ protected:
     case QEvent::Resize:
     case QEvent::Show:
       // From 1:1 again: a view fitted while small (a tab not shown yet) would stay zoomed out.
-      if (mFollowing && watched == mView && mView->scene()) {
+      // A resize is taken from the viewport, which has its new size by then (the view's own
+      // resize event comes before it lays out its viewport); a view is shown with its
+      // viewport laid out.
+      if (mFollowing && watched == (type == QEvent::Resize ? static_cast<QObject*>(mView->viewport()) : mView) &&
+          mView->scene()) {
         mView->resetTransform();
         fitNow(mView);
       }

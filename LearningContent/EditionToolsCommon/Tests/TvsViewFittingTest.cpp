@@ -1,0 +1,81 @@
+#include "EditionToolsCommon/TvsViewFitting.h"
+
+#include <gtest/gtest.h>
+
+#include <QGraphicsEllipseItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QTest>
+
+#include <memory>
+
+using namespace Talvessa;
+
+namespace {
+
+// A scene of three nodes far apart, in a view that shows them only in part at 1:1.
+struct FittedView
+{
+  FittedView()
+  {
+    scene.setSceneRect(0, 0, 20000, 20000);
+    for (const QPointF& at : {QPointF(300, 200), QPointF(1400, 500), QPointF(800, 1100)})
+      scene.addEllipse(QRectF(at, QSizeF(160, 90)));
+    view.setScene(&scene);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  }
+
+  // Whether every item lies wholly within the viewport.
+  bool showsAll() const
+  {
+    const QRect viewport = view.viewport()->rect();
+    for (QGraphicsItem* item : scene.items())
+      if (!viewport.contains(view.mapFromScene(item->sceneBoundingRect()).boundingRect()))
+        return false;
+    return true;
+  }
+
+  QGraphicsScene scene;
+  QGraphicsView view;
+};
+
+// The view is fitted while shown at one size, then the window grows or shrinks: each new size
+// shows the whole scene again.
+TEST(TvsViewFittingTest, AResizedViewShowsTheWholeSceneAgain)
+{
+  const QSize sizes[] = {QSize(900, 700), QSize(500, 400), QSize(700, 650), QSize(420, 300), QSize(1000, 800)};
+  FittedView fitted;
+  fitted.view.resize(sizes[0]);
+  fitted.view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&fitted.view));
+  fitViewToItems(&fitted.view);
+  EXPECT_TRUE(fitted.showsAll());
+  for (const QSize& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
+    fitted.view.resize(size);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fitted.view.viewport()->size(), size - QSize(2, 2) * fitted.view.frameWidth());
+    EXPECT_TRUE(fitted.showsAll());
+    EXPECT_LE(fitted.view.transform().m11(), 1.0);
+  }
+}
+
+// Once the author presses a button in the view, a resize leaves the view as it is.
+TEST(TvsViewFittingTest, APressInTheViewEndsTheFitting)
+{
+  FittedView fitted;
+  fitted.view.resize(900, 700);
+  fitted.view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&fitted.view));
+  fitViewToItems(&fitted.view);
+  QTest::mousePress(fitted.view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  QTest::mouseRelease(fitted.view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  const QTransform before = fitted.view.transform();
+  fitted.view.resize(420, 300);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(fitted.view.transform(), before);
+  EXPECT_FALSE(fitted.showsAll());
+}
+
+} // namespace

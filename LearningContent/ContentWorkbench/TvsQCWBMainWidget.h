@@ -5,6 +5,7 @@
 #include "ObjectPackage/OvObjectModificationType.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QList>
 #include <QMetaObject>
 #include <QSet>
@@ -156,6 +157,10 @@ private:
   QSet<QString> commitsInFlight() const;
   void saveEverythingReplyReceived(const TvsQDataElement* element, const RequestMetaData& metaData);
   void finishSaveEverythingReport();
+  // Closes the tabs the author asked to close while their save was on the way, once the
+  // server has confirmed it; a tab whose save was refused, or that was changed meanwhile,
+  // stays open.
+  void closeSavedTabs();
 
   Form mForm;
   QList<QWidget*> mFixedTabs;
@@ -174,6 +179,8 @@ private:
   // The title each editor asked for, without the unsaved mark.
   QHash<QWidget*, QString> mTabTitles;
   QTimer* mUnsavedMarkTimer;
+  // Tabs whose close waits for the reply to their save.
+  QList<QPointer<QWidget>> mClosingAfterSave;
 
   // The "Save Everything (server)" in progress: the elements sent whose reply is awaited,
   // how many were sent, and the failures so far ("name (reason)").

@@ -22,6 +22,7 @@
 #endif
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDialog>
@@ -339,6 +340,10 @@ int TvsQCWBMainWidget::closeTab(int index, bool ask)
   if (auto* editor = qobject_cast<TvsQContentEditorWidgetInterface*>(page)) {
     if (ask && !editor->closeRequested())
       return 0;
+    // The question ran the event loop: other tabs may have closed or moved meanwhile.
+    index = mForm.mTabWidget->indexOf(page);
+    if (index < 0)
+      return 0;
     disconnectEditor(editor);
   }
   mForm.mTabWidget->removeTab(index);
@@ -464,6 +469,34 @@ void TvsQCWBMainWidget::closeTabRequestedSlot(int pIndex)
   if (!page || mFixedTabs.contains(page))
     return;
   closeTab(pIndex, true);
+  // An editor keeps its tab while its save is on the way (the author's Save in the prompt,
+  // or a save just before): the tab closes once the reply confirms it.
+  auto* editor = qobject_cast<TvsQContentEditorWidgetInterface*>(page);
+  if (editor && mForm.mTabWidget->indexOf(page) >= 0 && commitsInFlight().contains(editor->getContentId()) &&
+      !mClosingAfterSave.contains(page))
+    mClosingAfterSave.append(page);
+}
+
+void TvsQCWBMainWidget::closeSavedTabs()
+{
+  // Not under a dialog: a question the author is answering may be about one of the tabs.
+  if (mClosingAfterSave.isEmpty() || QApplication::activeModalWidget() != nullptr)
+    return;
+  const QSet<QString> inFlight = commitsInFlight();
+  QList<QWidget*> saved;
+  for (auto it = mClosingAfterSave.begin(); it != mClosingAfterSave.end();) {
+    auto* editor = qobject_cast<TvsQContentEditorWidgetInterface*>(it->data());
+    if (editor && mForm.mTabWidget->indexOf(editor) >= 0 && inFlight.contains(editor->getContentId())) {
+      ++it;
+      continue;
+    }
+    if (editor && mForm.mTabWidget->indexOf(editor) >= 0 && !editor->hasUnsavedChanges() &&
+        !isUnconfirmed(editor->getContentId()))
+      saved.append(editor);
+    it = mClosingAfterSave.erase(it);
+  }
+  for (QWidget* page : saved)
+    closeTab(page, false);
 }
 
 void TvsQCWBMainWidget::contentEditionRequestedSlot(const DataType& pDataType, const QString& pContentId)
@@ -513,6 +546,7 @@ void TvsQCWBMainWidget::widgetNameChangeRequestedSlot(TvsQContentEditorWidgetInt
 
 void TvsQCWBMainWidget::refreshUnsavedMarks()
 {
+  closeSavedTabs();
   for (int index = 0; index < mForm.mTabWidget->count(); ++index) {
     auto* editor = qobject_cast<TvsQContentEditorWidgetInterface*>(mForm.mTabWidget->widget(index));
     if (!editor || !mTabTitles.contains(editor))

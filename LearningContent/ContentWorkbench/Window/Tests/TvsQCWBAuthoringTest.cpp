@@ -27,6 +27,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkProxy>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -258,6 +259,57 @@ INSTANTIATE_TEST_SUITE_P(Answers, TvsQCWBOpenOverChangesTest,
                                            OpenOverCase{"Discard", QMessageBox::Discard},
                                            OpenOverCase{"Save", QMessageBox::Save}),
                          [](const ::testing::TestParamInfo<OpenOverCase>& info) { return info.param.name; });
+
+// ---- Closing a tab over unsaved work ----
+
+// The author renames the scenario and presses its tab's close button, then Save in the
+// question. The tab waits for the server's reply: confirmed, it closes; refused, it stays
+// with the rename and its unsaved mark.
+TEST_F(TvsQCWBAuthoringTest, ATabClosedWithSaveClosesOnceTheServerConfirms)
+{
+  struct Case
+  {
+    const char* name;
+    bool refused;
+  };
+  for (const Case& row : {Case{"confirmed", false}, Case{"refused", true}}) {
+    SCOPED_TRACE(row.name);
+    const QString renamed = QStringLiteral("Fractions, ") + QLatin1String(row.name);
+    auto* editor = open(DT_LEARNING_GRAPH, graphId());
+    ASSERT_NE(editor, nullptr);
+    rename(editor, renamed);
+    ASSERT_TRUE(waitUntil([&] { return tabText(editor).endsWith(TvsQCWBMainWidget::cUnsavedMark); }));
+    if (row.refused)
+      mServer.failNext("PUT", 500, R"({"error": "disk full"})");
+    mServer.clearRequests();
+    ModalAnswer prompt(
+        [](QWidget* box) {
+          QTest::mouseClick(static_cast<QMessageBox*>(box)->button(QMessageBox::Save), Qt::LeftButton);
+        },
+        "QMessageBox");
+    QTabBar* bar = mWidget->getTabWidget()->tabBar();
+    const int index = mWidget->getTabWidget()->indexOf(editor);
+    QWidget* close = bar->tabButton(index, QTabBar::RightSide);
+    if (close == nullptr)
+      close = bar->tabButton(index, QTabBar::LeftSide);
+    ASSERT_NE(close, nullptr);
+    QPointer<QWidget> page(editor);
+    QTest::mouseClick(close, Qt::LeftButton);
+    ASSERT_TRUE(prompt.shown());
+    ASSERT_TRUE(waitUntil([&] { return !sent("PUT").isEmpty() && serverIdle(); }));
+    EXPECT_TRUE(sent("PUT")[0].body.contains(renamed.toUtf8()));
+    if (!row.refused) {
+      EXPECT_TRUE(waitUntil([&] { return page.isNull() || mWidget->getTabWidget()->indexOf(page) < 0; }));
+      continue;
+    }
+    // The refusal is in: the tab stays, marked, with what the author typed.
+    QTest::qWait(600);
+    ASSERT_GE(mWidget->getTabWidget()->indexOf(editor), 0);
+    EXPECT_EQ(labelText(editor, "mNameWidget"), renamed);
+    EXPECT_TRUE(editor->hasUnsavedChanges());
+    EXPECT_TRUE(waitUntil([&] { return tabText(editor).endsWith(TvsQCWBMainWidget::cUnsavedMark); }));
+  }
+}
 
 // ---- Creating from the context menu ----
 

@@ -3,6 +3,8 @@
 #include "EditionToolsCommon/TvsEditionToolsCommonExport.h"
 
 class QGraphicsItem;
+class QListWidget;
+class QSize;
 class QGraphicsView;
 class QPoint;
 class QTreeView;
@@ -40,5 +42,12 @@ TVS_EDITION_TOOLS_COMMON_API void showTreeItemsWhole(QTreeView* tree);
 // The width the tree needs to show every item whole without scrolling sideways: its widest
 // item, its frame and room for its vertical scroll bar. GUI thread.
 TVS_EDITION_TOOLS_COMMON_API int treeWidthForItems(const QTreeView* tree);
+
+// The size of a list entry that holds the row widget: as wide as the row's content with its
+// button (shown only on hover, hidden when measured) counted, as high as the row. The list
+// makes every entry as wide as its widest one, so the list is also kept at least that wide
+// with its frame and vertical scroll bar: no row, and no button when it shows, is cut at the
+// list's side. The list's minimum width only grows. GUI thread.
+TVS_EDITION_TOOLS_COMMON_API QSize fitListRow(QListWidget* list, QWidget* row, const QWidget* hoverButton);
 
 } // namespace Talvessa

@@ -1,4 +1,5 @@
 #include "EditionToolsCommon/TvsQDataElementListWidget.h"
+#include "EditionToolsCommon/TvsViewFitting.h"
 
 #include "ui_TvsQDataElementListWidget.h"
 
@@ -78,19 +79,8 @@ void TvsQDataElementListWidget::refreshList()
 
 QSize TvsQDataElementListWidget::rowSize(QWidget* row)
 {
-  // A row is as wide as its content needs, its action button (shown on hover) included, and
-  // the list is never narrower than its widest row and the vertical scroll bar, so that no
-  // row is cut at the side.
-  row->ensurePolished();
-  int width = row->minimumSizeHint().width();
-  auto* button = row->findChild<QPushButton*>(QStringLiteral("mButton"));
-  if (button && button->isHidden())
-    width += button->sizeHint().width() + std::max(0, row->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing));
-  QListWidget* list = mUi->mListWidget;
-  const int listWidth = width + 2 * list->frameWidth() + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-  if (listWidth > list->minimumWidth())
-    list->setMinimumWidth(listWidth);
-  return QSize(width, row->sizeHint().height());
+  // A row is as wide as its content needs, its action button (shown on hover) included.
+  return fitListRow(mUi->mListWidget, row, row->findChild<QPushButton*>(QStringLiteral("mButton")));
 }
 
 TvsQDataElementListItemWidget* TvsQDataElementListWidget::makeRow(const TvsQDataElement* element)

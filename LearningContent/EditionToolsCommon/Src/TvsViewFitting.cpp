@@ -7,6 +7,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QHeaderView>
+#include <QListWidget>
 #include <QObject>
 #include <QPointer>
 #include <QScreen>
@@ -192,6 +193,19 @@ int treeWidthForItems(const QTreeView* tree)
   const QAbstractItemView* view = tree;
   return qMax(0, view->sizeHintForColumn(0)) + 2 * tree->frameWidth() +
          tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree);
+}
+
+QSize fitListRow(QListWidget* list, QWidget* row, const QWidget* hoverButton)
+{
+  row->ensurePolished();
+  int width = row->minimumSizeHint().width();
+  if (hoverButton && hoverButton->isHidden())
+    width +=
+        hoverButton->sizeHint().width() + std::max(0, row->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing));
+  const int listWidth = width + 2 * list->frameWidth() + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  if (listWidth > list->minimumWidth())
+    list->setMinimumWidth(listWidth);
+  return QSize(width, row->sizeHint().height());
 }
 
 } // namespace Talvessa

@@ -25,10 +25,8 @@
 #include <QListWidgetItem>
 #include <QMenu>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolTip>
 
-#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -164,23 +162,11 @@ TvsQLearningActionItemWidget* TvsQSmartLearningAtomEditorWidget::rowAt(int index
 
 void TvsQSmartLearningAtomEditorWidget::fitRow(QListWidgetItem* item, TvsQLearningActionItemWidget* row)
 {
-  // The entry is as high as the row and as wide as its content with the delete button, which
-  // shows on hover: the list makes every entry as wide as its widest one, and a row wider than
-  // the list would show the button past its side. The list keeps room for them all and the
-  // vertical scroll bar; a name wraps beyond 48 average characters, so a row stays narrower
-  // than a window.
-  row->ensurePolished();
-  int width = row->minimumSizeHint().width();
-  auto* button = row->findChild<QPushButton*>(QStringLiteral("mDeleteButton"));
-  if (button && button->isHidden())
-    width += button->sizeHint().width() + std::max(0, row->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing));
-  const QSize size(width, row->sizeHint().height());
+  // A name wraps beyond 48 average characters, so a row stays narrower than a window.
+  const QSize size =
+      fitListRow(mUi->mLearningActionsList, row, row->findChild<QPushButton*>(QStringLiteral("mDeleteButton")));
   if (item->sizeHint() != size)
     item->setSizeHint(size);
-  QListWidget* list = mUi->mLearningActionsList;
-  const int listWidth = width + 2 * list->frameWidth() + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-  if (listWidth > list->minimumWidth())
-    list->setMinimumWidth(listWidth);
 }
 
 bool TvsQSmartLearningAtomEditorWidget::eventFilter(QObject* watched, QEvent* event)

@@ -63,6 +63,10 @@ public:
   // source node.
   void refresh();
 
+  // The label's rectangle as last placed: in the middle of the drawn line, or moved along it
+  // off a node that lay there. Empty before the first refresh with two distinct ends.
+  const QRectF& getLabelRect() const;
+
   const QVariant& getData() const;
   void setData(const QVariant& data);
 
@@ -71,6 +75,9 @@ public:
   void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:
+  // Whether the rectangle meets the box of a node of the edge's scene (its own two nodes
+  // counted when `ownNodes`).
+  bool coversNode(const QRectF& rect, bool ownNodes) const;
   double currentWidth() const;
   double currentArrowSize() const;
 

@@ -3,6 +3,7 @@
 #include "QGraphEditor/OvQGraphNode.h"
 
 #include <QFontMetrics>
+#include <QGraphicsScene>
 #include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
@@ -154,15 +155,38 @@ void OvQGraphEdge::refresh()
     const QRect measured = QFontMetrics(mParams.labelFont).boundingRect(mParams.label);
     const double labelWidth = measured.width();
     const double labelHeight = measured.height();
-    // The label touches the middle of the drawn line (between the nodes' outlines, not their
-    // centres, which for nodes of unlike sizes may lie inside the larger one): just above a
-    // line that runs more across than down, centred on it; just right of a steeper one.
-    const QPointF mid = (mSourcePoint + mTargetPoint) / 2;
-    if (std::fabs(ux) >= std::fabs(uy))
-      mLabelPosition = QPointF(mid.x() - labelWidth / 2, mid.y() - labelHeight);
-    else
-      mLabelPosition = QPointF(mid.x() + 4, mid.y() - labelHeight / 2);
-    mLabelRect = QRectF(mLabelPosition.x() - 3, mLabelPosition.y() - 3, labelWidth + 3, labelHeight + 3);
+    // The label touches the drawn line (between the nodes' outlines, not their centres, which
+    // for nodes of unlike sizes may lie inside the larger one): just above a line that runs
+    // more across than down, centred on it; just right of a steeper one.
+    const bool across = std::fabs(ux) >= std::fabs(uy);
+    const auto placeAt = [&](double t) {
+      const QPointF at = mSourcePoint + t * (mTargetPoint - mSourcePoint);
+      mLabelPosition = across ? QPointF(at.x() - labelWidth / 2, at.y() - labelHeight)
+                              : QPointF(at.x() + 4, at.y() - labelHeight / 2);
+      mLabelRect = QRectF(mLabelPosition.x() - 3, mLabelPosition.y() - 3, labelWidth + 3, labelHeight + 3);
+    };
+    // In the middle, unless a node lies there (a layout may lead a line across another node):
+    // then the nearest place along the line that no node covers, or failing that (a short
+    // line between two near nodes) the nearest that only its own nodes touch; with neither,
+    // the middle.
+    placeAt(0.5);
+    if (!mParams.label.isEmpty() && coversNode(mLabelRect, true)) {
+      bool placed = false;
+      for (const bool ownNodes : {true, false}) {
+        for (int step = 0; step <= 9 && !placed; ++step)
+          for (const double t : {0.5 - 0.05 * step, 0.5 + 0.05 * step}) {
+            placeAt(t);
+            if (!coversNode(mLabelRect, ownNodes)) {
+              placed = true;
+              break;
+            }
+          }
+        if (placed)
+          break;
+      }
+      if (!placed)
+        placeAt(0.5);
+    }
   }
 
   const QPointF d = mTargetPoint - mSourcePoint;
@@ -179,6 +203,27 @@ const QVariant& OvQGraphEdge::getData() const
 void OvQGraphEdge::setData(const QVariant& data)
 {
   mData = data;
+}
+
+const QRectF& OvQGraphEdge::getLabelRect() const
+{
+  return mLabelRect;
+}
+
+bool OvQGraphEdge::coversNode(const QRectF& rect, bool ownNodes) const
+{
+  const QGraphicsScene* graph = scene();
+  if (graph == nullptr)
+    return false;
+  for (QGraphicsItem* item : graph->items(rect, Qt::IntersectsItemBoundingRect))
+    if (auto* node = dynamic_cast<OvQGraphNode*>(item)) {
+      if (!ownNodes && (node == mSourceNode || node == mTargetNode))
+        continue;
+      const QSizeF size = node->getParams().shapeParams.size();
+      if (QRectF(node->scenePos() - QPointF(size.width(), size.height()) / 2, size).intersects(rect))
+        return true;
+    }
+  return false;
 }
 
 double OvQGraphEdge::currentWidth() const

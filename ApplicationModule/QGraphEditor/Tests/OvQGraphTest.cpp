@@ -261,6 +261,57 @@ TEST(OvQGraphEdgeTest, DrawsTheLineAndTheTargetArrowInItsColour)
   EXPECT_EQ(describe(pixelAt(image, {0, 3})), describe(cBackground));
 }
 
+// The box of a node in scene coordinates, as it is drawn (shadow aside).
+QRectF boxOf(OvQGraphNode* node)
+{
+  const QSizeF size = node->getParams().shapeParams.size();
+  return QRectF(node->scenePos() - QPointF(size.width(), size.height()) / 2, size);
+}
+
+// A labelled edge from (-200, 0) to (200, 0), and a third node placed on its middle, at a
+// quarter of it, or away from it: the label touches the line and lies on no node, in the
+// middle when the middle is free. The node is then moved onto the label and off it again.
+TEST(OvQGraphEdgeTest, ALabelMovesAlongTheLineOffANodeThatCoversItsMiddle)
+{
+  struct Row
+  {
+    const char* name;
+    QPointF third;
+    bool middle;
+  };
+  for (const Row& row : {Row{"node on the middle", {0, 0}, false}, Row{"node at a quarter", {-100, 0}, true},
+                         Row{"node away from the line", {0, 300}, true}}) {
+    SCOPED_TRACE(row.name);
+    OvQGraph graph(nullptr);
+    OvQGraphNode* a = graph.createNode(QPointF(-200, 0));
+    OvQGraphNode* b = graph.createNode(QPointF(200, 0));
+    OvQGraphNode* c = graph.createNode(row.third);
+    OvQGraphEdge* edge = graph.createEdge(a, b);
+    ASSERT_NE(edge, nullptr);
+    edge->getParams().label = QStringLiteral("0.5");
+    edge->refresh();
+    const QRectF label = edge->getLabelRect();
+    ASSERT_FALSE(label.isEmpty());
+    EXPECT_LE(label.top(), 0.0);
+    EXPECT_GE(label.bottom(), -3.0) << "the label touches the line";
+    for (OvQGraphNode* node : {a, b, c})
+      EXPECT_FALSE(boxOf(node).intersects(label));
+    EXPECT_EQ(std::abs(label.center().x()) < 2.0, row.middle) << label.center().x();
+  }
+
+  OvQGraph graph(nullptr);
+  OvQGraphNode* a = graph.createNode(QPointF(-200, 0));
+  OvQGraphNode* b = graph.createNode(QPointF(200, 0));
+  OvQGraphNode* c = graph.createNode(QPointF(0, 300));
+  OvQGraphEdge* edge = graph.createEdge(a, b);
+  edge->getParams().label = QStringLiteral("0.5");
+  edge->refresh();
+  const QRectF middle = edge->getLabelRect();
+  c->setPos(middle.center());
+  EXPECT_FALSE(boxOf(c).intersects(edge->getLabelRect()));
+  EXPECT_NE(edge->getLabelRect(), middle);
+}
+
 TEST(OvQGraphTest, OneEdgePerPairInEitherDirection)
 {
   OvQGraph graph(nullptr);

@@ -283,6 +283,19 @@ TEST_P(TvsQLearningGraphEditorLayoutTest, NodesStandWhereTheLayoutPutsThemAndEdg
   if (row.crossingFree) {
     EXPECT_TRUE(crossings.isEmpty()) << crossings.join(QStringLiteral("; ")).toStdString();
   }
+  // A weight lies on no node, also on an edge led across one: it moves along its line.
+  QStringList covered;
+  for (OvQGraphEdge* edge : drawing()->getAllEdges()) {
+    const QList<QPolygonF> parts = edge->shape().toSubpathPolygons();
+    const QRectF weight = parts.isEmpty() ? QRectF() : parts.first().boundingRect();
+    for (OvQGraphNode* node : nodes)
+      if (node != edge->getSourceNode() && node != edge->getTargetNode() && box(node).intersects(weight))
+        covered.append(QStringLiteral("weight of %1 on %2")
+                           .arg(data(edge->getSourceNode()).value(QStringLiteral("Name")).toString() + "->" +
+                                    data(edge->getTargetNode()).value(QStringLiteral("Name")).toString(),
+                                data(node).value(QStringLiteral("Name")).toString()));
+  }
+  EXPECT_TRUE(covered.isEmpty()) << covered.join(QStringLiteral("; ")).toStdString();
 }
 
 // The label rectangle of an edge's weight: the first part of the edge's shape.

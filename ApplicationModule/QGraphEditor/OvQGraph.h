@@ -3,6 +3,7 @@
 #include "QGraphEditor/OvQGraphEditorExport.h"
 
 #include <QGraphicsScene>
+#include <QRectF>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -45,6 +46,9 @@ public:
   const QList<OvQGraphEdge*>& getAllEdges() const;
   // Appends, in getAllEdges() order, every edge whose source or target is node.
   void getEdges(OvQGraphNode* node, QList<OvQGraphEdge*>& out);
+  // What the graph draws now: its nodes' shown rectangles (hidden hover labels left out) and
+  // its edges' bounds; empty for a graph without nodes.
+  QRectF shownItemsRect() const;
   // The first node, in getAllNodes() order, whose payload is a map with this "Id" text;
   // null when none has it or for an empty id. Constant time: the graph keeps an index that
   // insertNode, removeNode, clear and the nodes' setData keep up to date.

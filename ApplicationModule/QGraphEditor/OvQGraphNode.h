@@ -92,6 +92,9 @@ public:
   void setData(const QVariant& data);
 
   QRectF boundingRect() const override;
+  // What the node draws now, in scene coordinates: its box with the shadow margin, and its
+  // hover label while that shows (boundingRect counts the label also while it is hidden).
+  QRectF shownSceneRect() const;
   QPainterPath shape() const override;
   void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 

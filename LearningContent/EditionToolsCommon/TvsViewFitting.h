@@ -2,6 +2,10 @@
 
 #include "EditionToolsCommon/TvsEditionToolsCommonExport.h"
 
+#include <QRectF>
+
+#include <functional>
+
 class QGraphicsItem;
 class QListWidget;
 class QSize;
@@ -18,7 +22,11 @@ namespace Talvessa {
 // centred on it; later changes of the view's size fit it again until the author presses a
 // mouse button or turns the wheel in it. A view without a scene or with an empty scene is
 // left as it is. GUI thread.
-TVS_EDITION_TOOLS_COMMON_API void fitViewToItems(QGraphicsView* view);
+//
+// `shown`, when given, tells what of the scene is drawn (items may count in their bounding
+// rectangles parts they show only at times, such as a hover label); it is kept for the later
+// fits and called while the view lives. By default the scene's items' bounding rectangle.
+TVS_EDITION_TOOLS_COMMON_API void fitViewToItems(QGraphicsView* view, std::function<QRectF()> shown = {});
 
 // Moves the item by the least distance that brings its bounding rectangle whole into the
 // part of the scene the view shows (its top-left corner first where it is larger). GUI thread.

@@ -173,6 +173,16 @@ void OvQGraph::getEdges(OvQGraphNode* node, QList<OvQGraphEdge*>& out)
       out.append(edge);
 }
 
+QRectF OvQGraph::shownItemsRect() const
+{
+  QRectF rect;
+  for (const OvQGraphNode* node : mNodes)
+    rect = rect.united(node->shownSceneRect());
+  for (const OvQGraphEdge* edge : mEdges)
+    rect = rect.united(edge->sceneBoundingRect());
+  return rect;
+}
+
 void OvQGraph::nodeHasMovedSlot(OvQGraphNode* pNode)
 {
   if (pNode == nullptr)

@@ -345,6 +345,15 @@ QRectF OvQGraphNode::boundingRect() const
   return rect;
 }
 
+QRectF OvQGraphNode::shownSceneRect() const
+{
+  const QSize size = mParams.shapeParams.size();
+  QRectF rect = marginRect(mParams.shapeParams, QPointF(-size.width() / 2.0, -size.height() / 2.0));
+  if (mParams.hasTooltip && mTooltipVisible)
+    rect = rect.united(marginRect(mParams.tooltipParams, mTooltipPosition));
+  return mapRectToScene(rect);
+}
+
 QPainterPath OvQGraphNode::shape() const
 {
   const QRectF bounds = boundingRect();

@@ -16,6 +16,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <utility>
 
 namespace Talvessa {
 
@@ -25,9 +26,9 @@ namespace {
 constexpr qreal cMargin = 16.0;
 constexpr qreal cEdgePixels = 2.0;
 
-void fitNow(QGraphicsView* view)
+void fitNow(QGraphicsView* view, const std::function<QRectF()>& shown)
 {
-  const QRectF items = view->scene()->itemsBoundingRect();
+  const QRectF items = shown ? shown() : view->scene()->itemsBoundingRect();
   if (items.isEmpty())
     return;
   const QRectF viewport(view->viewport()->rect());
@@ -60,7 +61,12 @@ public:
     view->viewport()->installEventFilter(this);
   }
 
-  void follow() { mFollowing = true; }
+  void follow(std::function<QRectF()> shown)
+  {
+    mFollowing = true;
+    mShown = std::move(shown);
+  }
+  const std::function<QRectF()>& shown() const { return mShown; }
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override
@@ -82,7 +88,7 @@ protected:
       if (mFollowing && watched == (type == QEvent::Resize ? static_cast<QObject*>(mView->viewport()) : mView) &&
           mView->scene()) {
         mView->resetTransform();
-        fitNow(mView);
+        fitNow(mView, mShown);
       }
       break;
     case QEvent::MouseButtonPress:
@@ -101,11 +107,12 @@ private:
   // Null once the view has ended; a guard on QObject, which the view still is while it ends.
   QPointer<QObject> mViewAlive;
   bool mFollowing = true;
+  std::function<QRectF()> mShown;
 };
 
 } // namespace
 
-void fitViewToItems(QGraphicsView* view)
+void fitViewToItems(QGraphicsView* view, std::function<QRectF()> shown)
 {
   if (!view || !view->scene())
     return;
@@ -115,8 +122,8 @@ void fitViewToItems(QGraphicsView* view)
       fitter = found;
   if (!fitter)
     fitter = new TvsViewFitter(view);
-  fitter->follow();
-  fitNow(view);
+  fitter->follow(std::move(shown));
+  fitNow(view, fitter->shown());
 }
 
 } // namespace Talvessa

@@ -103,7 +103,8 @@ void TvsQLearningActionMaterializationEditorWidget::rearrangeGraph()
       level.at(j)->setPos(view->toLocalScenePos(global));
     }
   }
-  fitViewToItems(view);
+  // The materials' hover labels, hidden, count in their nodes' bounds but not in what is shown.
+  fitViewToItems(view, [view] { return view->getGraph()->shownItemsRect(); });
 }
 
 } // namespace Talvessa

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QListWidget>
 #include <QPushButton>
 #include <QSplitter>
@@ -142,11 +144,20 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, OpeningShowsTheGraphWi
   EXPECT_EQ(node(cM3)->pos().x(), first);
   EXPECT_EQ(node(cM2)->pos().x(), node(cM1)->pos().x());
   EXPECT_LT(first, node(cM1)->pos().x());
-  // The view shows every node, at most at 1:1.
-  EXPECT_LE(mEditor->view()->transform().m11(), 1.0);
+  // The view shows every node, at most at 1:1, the drawing centred and as large as the view
+  // allows: the materials' hover labels, hidden, take no room.
+  const double scale = mEditor->view()->transform().m11();
+  EXPECT_LE(scale, 1.0);
+  const QRect viewport = mEditor->view()->viewport()->rect();
   for (OvQGraphNode* shown : mEditor->graph()->getAllNodes())
-    EXPECT_TRUE(mEditor->view()->viewport()->rect().contains(
-        mEditor->view()->mapFromScene(shown->sceneBoundingRect()).boundingRect()));
+    EXPECT_TRUE(viewport.contains(mEditor->view()->mapFromScene(shown->shownSceneRect()).boundingRect()));
+  const QRectF drawn = mEditor->view()->mapFromScene(mEditor->graph()->shownItemsRect()).boundingRect();
+  EXPECT_LE(std::abs(drawn.center().x() - QRectF(viewport).center().x()), 2.0);
+  EXPECT_LE(std::abs(drawn.center().y() - QRectF(viewport).center().y()), 2.0);
+  if (scale < 1.0) {
+    EXPECT_TRUE(drawn.width() >= 0.8 * viewport.width() || drawn.height() >= 0.8 * viewport.height())
+        << drawn.width() << " x " << drawn.height() << " in " << viewport.width() << " x " << viewport.height();
+  }
 
   mEditor->open(nullptr);
   EXPECT_TRUE(mEditor->graph()->getAllNodes().isEmpty());

@@ -10,6 +10,7 @@
 
 #include "PropertyEditors/OvStyleParameters.h"
 #include "QGraphEditor/OvQGraph.h"
+#include "QGraphEditor/OvQGraphEditorView.h"
 #include "QGraphEditor/OvQGraphEdge.h"
 
 #include <QBrush>
@@ -63,6 +64,12 @@ QRectF boxOf(OvQGraphNode* node, const QPointF& at)
 // meets the box of a node before it moves away from the centre of them all, in small steps
 // along the line from that centre, until it meets none. A node that meets none keeps the
 // place the layout gave it.
+// Shows the whole graph as it is drawn (hidden hover labels left out).
+void fitGraphView(OvApplication::OvQGraphEditorView* view)
+{
+  fitViewToItems(view, [view] { return view->getGraph()->shownItemsRect(); });
+}
+
 void separateNodes(const QList<OvQGraphNode*>& nodes)
 {
   if (nodes.size() < 2)
@@ -197,7 +204,7 @@ void TvsQLearningGraphEditorWidget::edit(TvsQLearningGraph* pGraph)
   // it is still the one shown.
   if (mLearningGraph == pGraph) {
     drawEdges(drawn);
-    fitViewToItems(mUi->mGraphEditorWidget);
+    fitGraphView(mUi->mGraphEditorWidget);
   }
 }
 
@@ -675,7 +682,7 @@ void TvsQLearningGraphEditorWidget::smartLearningAtomLoaded(const TvsQSmartLearn
     // The atoms' names have their size now: no node stays on another, and the whole graph is
     // shown again.
     separateNodes(mUi->mGraphEditorWidget->getGraph()->getAllNodes());
-    fitViewToItems(mUi->mGraphEditorWidget);
+    fitGraphView(mUi->mGraphEditorWidget);
   }
 }
 

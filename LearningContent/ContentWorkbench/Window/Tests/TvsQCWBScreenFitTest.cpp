@@ -117,7 +117,8 @@ QStringList buttonsOutside(QWidget* window)
   return faults;
 }
 
-// The nodes of the graph views inside the widget that are not whole inside their view.
+// The nodes of the graph views inside the widget that are not whole inside their view, as
+// drawn (a hover label counts while it shows).
 QStringList nodesOutside(QWidget* widget, int& nodeCount)
 {
   QStringList faults;
@@ -129,7 +130,7 @@ QStringList nodesOutside(QWidget* widget, int& nodeCount)
       if (!node)
         continue;
       ++nodeCount;
-      const QRect shown = view->mapFromScene(node->sceneBoundingRect()).boundingRect();
+      const QRect shown = view->mapFromScene(node->shownSceneRect()).boundingRect();
       if (!view->viewport()->rect().contains(shown))
         faults << QStringLiteral("node \"%1\" at (%2, %3, %4 x %5) outside the view of %6 x %7")
                       .arg(node->getParams().shapeParams.text)

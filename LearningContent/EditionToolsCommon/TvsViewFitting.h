@@ -7,25 +7,23 @@
 #include <functional>
 
 class QGraphicsItem;
+class QGraphicsView;
 class QListWidget;
 class QSize;
-class QGraphicsView;
 class QPoint;
 class QTreeView;
 class QWidget;
 
 namespace Talvessa {
 
-// Shows the whole of what the view's scene holds. When part of it is out of sight, the view is
-// scaled so that the bounding
-// rectangle of the scene's items, with a margin, fits its viewport, never beyond 1:1, and is
-// centred on it; later changes of the view's size fit it again until the author presses a
-// mouse button or turns the wheel in it. A view without a scene or with an empty scene is
-// left as it is. GUI thread.
-//
-// `shown`, when given, tells what of the scene is drawn (items may count in their bounding
-// rectangles parts they show only at times, such as a hover label); it is kept for the later
-// fits and called while the view lives. By default the scene's items' bounding rectangle.
+// Shows the whole of what the view's scene draws. When part of it is out of sight, the view is
+// scaled so that the drawn rectangle, with a margin, fits its viewport, never beyond 1:1, and
+// is centred on it; later changes of the view's size fit it again until the author presses a
+// mouse button or turns the wheel in it. The drawn rectangle is what `shown` answers (items
+// may count in their bounding rectangles parts they show only at times, such as a hover
+// label), kept for the later fits and called while the view lives; without it, the bounding
+// rectangle of the scene's items. A view without a scene or with nothing drawn is left as it
+// is. GUI thread.
 TVS_EDITION_TOOLS_COMMON_API void fitViewToItems(QGraphicsView* view, std::function<QRectF()> shown = {});
 
 // Moves the item by the least distance that brings its bounding rectangle whole into the

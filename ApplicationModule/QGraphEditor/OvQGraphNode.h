@@ -95,6 +95,8 @@ public:
   // What the node draws now, in scene coordinates: its box with the shadow margin, and its
   // hover label while that shows (boundingRect counts the label also while it is hidden).
   QRectF shownSceneRect() const;
+  // The node's box alone (no shadow, no hover label), in scene coordinates.
+  QRectF boxSceneRect() const;
   QPainterPath shape() const override;
   void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 

@@ -190,8 +190,7 @@ void OvQGraph::nodeHasMovedSlot(OvQGraphNode* pNode)
   QList<OvQGraphEdge*> edges;
   getEdges(pNode, edges);
   // The labels the node has come to lie on move off it.
-  const QSizeF size = pNode->getParams().shapeParams.size();
-  const QRectF box(pNode->scenePos() - QPointF(size.width(), size.height()) / 2, size);
+  const QRectF box = pNode->boxSceneRect();
   for (OvQGraphEdge* edge : getAllEdges())
     if (!edges.contains(edge) && edge->getLabelRect().intersects(box))
       edges.append(edge);

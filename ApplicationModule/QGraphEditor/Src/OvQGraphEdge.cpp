@@ -219,8 +219,7 @@ bool OvQGraphEdge::coversNode(const QRectF& rect, bool ownNodes) const
     if (auto* node = dynamic_cast<OvQGraphNode*>(item)) {
       if (!ownNodes && (node == mSourceNode || node == mTargetNode))
         continue;
-      const QSizeF size = node->getParams().shapeParams.size();
-      if (QRectF(node->scenePos() - QPointF(size.width(), size.height()) / 2, size).intersects(rect))
+      if (node->boxSceneRect().intersects(rect))
         return true;
     }
   return false;

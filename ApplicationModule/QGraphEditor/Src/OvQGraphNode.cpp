@@ -354,6 +354,12 @@ QRectF OvQGraphNode::shownSceneRect() const
   return mapRectToScene(rect);
 }
 
+QRectF OvQGraphNode::boxSceneRect() const
+{
+  const QSizeF size = mParams.shapeParams.size();
+  return QRectF(scenePos() - QPointF(size.width(), size.height()) / 2, size);
+}
+
 QPainterPath OvQGraphNode::shape() const
 {
   const QRectF bounds = boundingRect();

@@ -261,13 +261,6 @@ TEST(OvQGraphEdgeTest, DrawsTheLineAndTheTargetArrowInItsColour)
   EXPECT_EQ(describe(pixelAt(image, {0, 3})), describe(cBackground));
 }
 
-// The box of a node in scene coordinates, as it is drawn (shadow aside).
-QRectF boxOf(OvQGraphNode* node)
-{
-  const QSizeF size = node->getParams().shapeParams.size();
-  return QRectF(node->scenePos() - QPointF(size.width(), size.height()) / 2, size);
-}
-
 // A labelled edge from (-200, 0) to (200, 0), and a third node placed on its middle, at a
 // quarter of it, or away from it: the label touches the line and lies on no node, in the
 // middle when the middle is free. The node is then moved onto the label and off it again.
@@ -295,7 +288,7 @@ TEST(OvQGraphEdgeTest, ALabelMovesAlongTheLineOffANodeThatCoversItsMiddle)
     EXPECT_LE(label.top(), 0.0);
     EXPECT_GE(label.bottom(), -3.0) << "the label touches the line";
     for (OvQGraphNode* node : {a, b, c})
-      EXPECT_FALSE(boxOf(node).intersects(label));
+      EXPECT_FALSE(node->boxSceneRect().intersects(label));
     EXPECT_EQ(std::abs(label.center().x()) < 2.0, row.middle) << label.center().x();
   }
 
@@ -308,7 +301,7 @@ TEST(OvQGraphEdgeTest, ALabelMovesAlongTheLineOffANodeThatCoversItsMiddle)
   edge->refresh();
   const QRectF middle = edge->getLabelRect();
   c->setPos(middle.center());
-  EXPECT_FALSE(boxOf(c).intersects(edge->getLabelRect()));
+  EXPECT_FALSE(c->boxSceneRect().intersects(edge->getLabelRect()));
   EXPECT_NE(edge->getLabelRect(), middle);
 }
 

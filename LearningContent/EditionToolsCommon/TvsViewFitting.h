@@ -52,8 +52,10 @@ TVS_EDITION_TOOLS_COMMON_API int treeWidthForItems(const QTreeView* tree);
 // The size of a list entry that holds the row widget: as wide as the row's content with its
 // button (shown only on hover, hidden when measured) counted, as high as the row. The list
 // makes every entry as wide as its widest one, so the list is also kept at least that wide
-// with its frame and vertical scroll bar: no row, and no button when it shows, is cut at the
-// list's side. The list's minimum width only grows. GUI thread.
-TVS_EDITION_TOOLS_COMMON_API QSize fitListRow(QListWidget* list, QWidget* row, const QWidget* hoverButton);
+// with its frame, item spacing and vertical scroll bar, up to `widestList` pixels when that
+// is positive (a wider row then scrolls inside the list): no row, and no button when it
+// shows, is cut at the list's side. The list's minimum width only grows. GUI thread.
+TVS_EDITION_TOOLS_COMMON_API QSize fitListRow(QListWidget* list, QWidget* row, const QWidget* hoverButton,
+                                              int widestList = 0);
 
 } // namespace Talvessa

@@ -202,14 +202,17 @@ int treeWidthForItems(const QTreeView* tree)
          tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree);
 }
 
-QSize fitListRow(QListWidget* list, QWidget* row, const QWidget* hoverButton)
+QSize fitListRow(QListWidget* list, QWidget* row, const QWidget* hoverButton, int widestList)
 {
   row->ensurePolished();
   int width = row->minimumSizeHint().width();
   if (hoverButton && hoverButton->isHidden())
     width +=
         hoverButton->sizeHint().width() + std::max(0, row->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing));
-  const int listWidth = width + 2 * list->frameWidth() + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  int listWidth =
+      width + 2 * (list->frameWidth() + list->spacing()) + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  if (widestList > 0)
+    listWidth = std::min(listWidth, widestList);
   if (listWidth > list->minimumWidth())
     list->setMinimumWidth(listWidth);
   return QSize(width, row->sizeHint().height());

@@ -25,6 +25,7 @@
 #include <QListWidgetItem>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolTip>
 
 #include <cmath>
@@ -162,9 +163,12 @@ TvsQLearningActionItemWidget* TvsQSmartLearningAtomEditorWidget::rowAt(int index
 
 void TvsQSmartLearningAtomEditorWidget::fitRow(QListWidgetItem* item, TvsQLearningActionItemWidget* row)
 {
-  // A name wraps beyond 48 average characters, so a row stays narrower than a window.
-  const QSize size =
-      fitListRow(mUi->mLearningActionsList, row, row->findChild<QPushButton*>(QStringLiteral("mDeleteButton")));
+  // The list takes at most half the screen's free width: a name of many words scrolls inside
+  // it rather than push the window past the screen beside the browser.
+  QListWidget* list = mUi->mLearningActionsList;
+  const QScreen* screen = list->screen();
+  const QSize size = fitListRow(list, row, row->findChild<QPushButton*>(QStringLiteral("mDeleteButton")),
+                                screen ? screen->availableGeometry().width() / 2 : 0);
   if (item->sizeHint() != size)
     item->setSizeHint(size);
 }

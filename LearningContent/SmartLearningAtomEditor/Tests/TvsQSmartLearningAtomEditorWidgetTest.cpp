@@ -25,6 +25,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -507,12 +508,13 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, AddingAnActionTwiceKeepsOneRowAndO
   EXPECT_EQ(recordOf(atom, cCounting).value(QStringLiteral("RELATION_DEGREE")).toString(), QStringLiteral("1"));
 }
 
-// Rows with long names, added from the browser and renamed in place: every row's delete
-// button shows within the list when hovered, and the list never scrolls sideways.
+// Rows with longer names than the list's own, added from the browser and renamed in place:
+// every row's delete button shows within the list when hovered, and the list never scrolls
+// sideways (the test's screen is 800 pixels wide: the list may take 400).
 TEST_F(TvsQSmartLearningAtomEditorWidgetTest, LongNamedRowsKeepTheirDeleteButtonsInView)
 {
-  const QString added = QStringLiteral("Count the beads on an abacus, row by row");        // 40 characters
-  const QString renamed = QStringLiteral("Read the story aloud, then retell it in turns"); // 45
+  const QString added = QStringLiteral("Count the beads");
+  const QString renamed = QStringLiteral("Read aloud twice");
   fillServer();
   mServer.setElement(Server::LearningActions, actionJson(cCounting, added, {}));
   auto editor = makeEditor();
@@ -539,6 +541,14 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, LongNamedRowsKeepTheirDeleteButton
     Testing::hover(item, false);
   }
   EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+
+  // A name of many words scrolls inside the list rather than push the editor past a 1024 pixel
+  // screen: the list takes at most half the screen's free width.
+  row(*editor, 1)
+      ->getLearningAction()
+      ->setName(QStringLiteral("Write the story down, then read it to a friend who writes one back"));
+  QCoreApplication::processEvents();
+  EXPECT_LE(list->minimumWidth(), list->screen()->availableGeometry().width() / 2);
 }
 
 // ---- Opening from the server

@@ -169,24 +169,18 @@ void OvQGraphEdge::refresh()
     // then the nearest place along the line that no node covers, or failing that (a short
     // line between two near nodes) the nearest that only its own nodes touch; with neither,
     // the middle.
+    const auto placeOffNodes = [&](bool ownNodes) {
+      for (int step = 0; step <= 9; ++step)
+        for (const double t : {0.5 - 0.05 * step, 0.5 + 0.05 * step}) {
+          placeAt(t);
+          if (!coversNode(mLabelRect, ownNodes))
+            return true;
+        }
+      return false;
+    };
     placeAt(0.5);
-    if (!mParams.label.isEmpty() && coversNode(mLabelRect, true)) {
-      bool placed = false;
-      for (const bool ownNodes : {true, false}) {
-        for (int step = 0; step <= 9 && !placed; ++step)
-          for (const double t : {0.5 - 0.05 * step, 0.5 + 0.05 * step}) {
-            placeAt(t);
-            if (!coversNode(mLabelRect, ownNodes)) {
-              placed = true;
-              break;
-            }
-          }
-        if (placed)
-          break;
-      }
-      if (!placed)
-        placeAt(0.5);
-    }
+    if (!mParams.label.isEmpty() && coversNode(mLabelRect, true) && !placeOffNodes(true) && !placeOffNodes(false))
+      placeAt(0.5);
   }
 
   const QPointF d = mTargetPoint - mSourcePoint;

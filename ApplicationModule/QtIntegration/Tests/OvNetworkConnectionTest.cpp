@@ -214,8 +214,12 @@ TEST_F(OvNetworkConnectionTest, ConnectionTestsSendHeadAndGiveTheStatus)
 TEST_F(OvNetworkConnectionTest, DownloadsNameTheirFileAfterThePath)
 {
   OvLocalHttpServer server;
-  QTemporaryDir folder;
-  ASSERT_TRUE(folder.isValid());
+  // The downloads go to a folder inside a folder of the test's own, so that what lands beside
+  // the target can be told from what the machine keeps in its temporary folder.
+  QTemporaryDir outer;
+  ASSERT_TRUE(outer.isValid());
+  ASSERT_TRUE(QDir(outer.path()).mkdir("target"));
+  const QDir folder(QDir(outer.path()).filePath("target"));
   server.setRoute("/files/report.txt", 200, "report body");
   server.setRoute("/files/", 200, "folder page");
   // However Qt sends an encoded "..", the file is "index".
@@ -236,18 +240,16 @@ TEST_F(OvNetworkConnectionTest, DownloadsNameTheirFileAfterThePath)
   for (const Case& c : cases) {
     QString fileName, errorString;
     QSignalSpy progress(&connection, &OvNetworkConnection::downloadProgress);
-    EXPECT_EQ(connection.downloadFile(server.url(c.path), QDir(folder.path()), fileName, errorString, 0, QString()),
+    EXPECT_EQ(connection.downloadFile(server.url(c.path), folder, fileName, errorString, 0, QString()),
               QNetworkReply::NoError)
         << c.path << " " << errorString.toStdString();
-    EXPECT_EQ(fileName, QDir(folder.path()).filePath(c.fileName)) << c.path;
+    EXPECT_EQ(fileName, folder.filePath(c.fileName)) << c.path;
     EXPECT_EQ(readFile(fileName), c.content) << c.path;
     EXPECT_GE(progress.count(), 1) << c.path;
   }
   // Nothing landed beside the folder.
-  QDir parent(folder.path());
-  parent.cdUp();
-  EXPECT_FALSE(QFile::exists(parent.filePath("b")));
-  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 3);
+  EXPECT_EQ(QDir(outer.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"target"});
+  EXPECT_EQ(folder.entryList(QDir::Files).size(), 3);
 }
 
 TEST_F(OvNetworkConnectionTest, UnwritableTargetsSendNothing)

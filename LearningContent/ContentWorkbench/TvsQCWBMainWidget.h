@@ -154,6 +154,9 @@ private:
   bool isCommitInFlight() const;
   // Whether the last commit of that element was not confirmed by the server.
   bool isUnconfirmed(const QString& id) const;
+  // Marks the tabs and tells the author that a close stays because a save was refused;
+  // gives false, the close's answer.
+  bool reportCloseSaveFailed();
   QSet<QString> commitsInFlight() const;
   void saveEverythingReplyReceived(const TvsQDataElement* element, const RequestMetaData& metaData);
   void finishSaveEverythingReport();

@@ -7,6 +7,7 @@
 #include "EditionToolsCommon/TvsQDataElementListWidget.h"
 
 #include <QString>
+#include <functional>
 #include <QWidget>
 
 namespace Talvessa {
@@ -57,6 +58,12 @@ protected:
   // saves through saveButtonClickedSlot and gives true, Discard gives true, Cancel (or
   // closing the box) gives false. An empty name gives true without asking.
   bool promptSave(const QString& pContentType, const QString& pName);
+  // The answer to a close for an editor that reports its own saves: while such a save is on
+  // the way (pAwaitingReply) the tab stays until the reply is in; over unsaved changes
+  // (pUnsaved) the author is asked as promptSave does, and a Save that went out keeps the tab
+  // too. The application closes a tab so kept once the reply confirms the save.
+  bool closeOverSave(bool pUnsaved, const QString& pContentType, const QString& pName,
+                     const std::function<bool()>& pAwaitingReply);
   // Before another element replaces pShown (null when nothing is shown): when pShown has
   // changes, asks as closing does, naming it a pContentType; false when the author cancels.
   // Discard reverts the shown element.

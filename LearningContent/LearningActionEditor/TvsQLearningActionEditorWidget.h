@@ -95,6 +95,8 @@ private:
   // The action the last loadLAFromFile made, while it may still be released: loading the
   // next file ends it unless it was sent to the server since (it then belongs to the model).
   QString mFileActionId;
+  // Whether a save of this editor waits for its reply, which the editor reports.
+  bool mFollowingCommit = false;
 };
 
 } // namespace Talvessa

@@ -116,6 +116,10 @@ private:
   void fitRow(QListWidgetItem* item, TvsQLearningActionItemWidget* row);
   // Whether the atom's commit has been sent and its reply is still to come.
   bool isAtomCommitPending() const;
+  // Whether a save of this editor waits for its reply, which the editor reports.
+  bool isSaveAwaitingReply() const;
+  // Follows the atom store's committed signal for the reply to this editor's save, or stops.
+  void followCommit(bool follow);
 
   Ui::TvsQSmartLearningAtomEditorWidget* mUi;
   QMenu* mContextMenu;
@@ -126,6 +130,7 @@ private:
   // The atom the last loadSLAFromFile made, while it may still be released: loading the next
   // file ends it unless it was sent to the server since (it then belongs to the model).
   QString mFileAtomId;
+  bool mFollowingCommit = false;
 };
 
 } // namespace Talvessa

@@ -167,8 +167,9 @@ TvsQCWBMainWidget::~TvsQCWBMainWidget()
   unwatchStyleParameters();
   delete mDataModelDebugWidget;
   mDataModelDebugWidget = nullptr;
-  for (int count = mForm.mTabWidget->count(); count > 0; --count)
-    closeTab(0, true);
+  // Whatever the author was to be asked was asked when the window closed: an editor that
+  // would keep its tab (its save still on the way) cannot keep a widget that goes.
+  closeAllTabs();
   disconnect(mForm.mTabWidget, nullptr, this, nullptr);
   disconnect(mForm.mTabWidget->tabBar(), nullptr, this, nullptr);
   disconnect(mForm.mDebugDataModelButton, nullptr, this, nullptr);
@@ -604,7 +605,15 @@ bool TvsQCWBMainWidget::requestCloseAll()
       continue;
     // An editor that keeps its tab while its save is on the way is asked again once the
     // reply is in; without a save in flight the refusal was the author's Cancel.
-    if (!waitForCommits() || !editor->closeRequested()) {
+    if (!waitForCommits()) {
+      refreshUnsavedMarks();
+      return false;
+    }
+    // A save the server refused keeps the program open, told at once: asking again would
+    // only offer the same save.
+    if (isUnconfirmed(editor->getContentId()))
+      return reportCloseSaveFailed();
+    if (!editor->closeRequested()) {
       refreshUnsavedMarks();
       return false;
     }
@@ -617,8 +626,11 @@ bool TvsQCWBMainWidget::requestCloseAll()
   for (const QString& id : sent)
     if (isUnconfirmed(id))
       failed.append(id);
-  if (failed.isEmpty())
-    return true;
+  return failed.isEmpty() || reportCloseSaveFailed();
+}
+
+bool TvsQCWBMainWidget::reportCloseSaveFailed()
+{
   // The marks are polled; a failed reply can come after the last poll, and the author must
   // see at once which tabs still hold what the server did not take.
   refreshUnsavedMarks();

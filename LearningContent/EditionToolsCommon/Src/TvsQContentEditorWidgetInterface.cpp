@@ -113,3 +113,15 @@ bool TvsQContentEditorWidgetInterface::promptSave(const QString& pContentType, c
     return false;
   }
 }
+
+bool TvsQContentEditorWidgetInterface::closeOverSave(bool pUnsaved, const QString& pContentType, const QString& pName,
+                                                     const std::function<bool()>& pAwaitingReply)
+{
+  if (pAwaitingReply())
+    return false;
+  if (!pUnsaved)
+    return true;
+  if (!promptSave(pContentType, pName))
+    return false;
+  return !pAwaitingReply();
+}

@@ -124,6 +124,7 @@ void TvsQLearningActionEditorWidget::subscribeCommit(bool on)
 {
   if (mDataModel == nullptr)
     return;
+  mFollowingCommit = on;
   using M = TvsQLearningContentDataModel;
   if (on)
     connect(mDataModel, &M::learningActionCommited, this, &TvsQLearningActionEditorWidget::learningActionCommited,
@@ -461,11 +462,12 @@ bool TvsQLearningActionEditorWidget::hasUnsavedChanges() const
 
 bool TvsQLearningActionEditorWidget::closeRequested()
 {
-  const bool answer = TvsQContentEditorWidgetInterface::closeRequested();
-  if (mLearningAction != nullptr && mDataModel != nullptr &&
-      mDataModel->hasLocalChanges<TvsQLearningAction>(mLearningAction->getIdentifier()))
-    return promptSave(tr("learning activity"), mLearningAction->getName());
-  return answer;
+  if (mLearningAction == nullptr || mDataModel == nullptr)
+    return TvsQContentEditorWidgetInterface::closeRequested();
+  const QString id = mLearningAction->getIdentifier();
+  return closeOverSave(
+      mDataModel->hasLocalChanges<TvsQLearningAction>(id), tr("learning activity"), mLearningAction->getName(),
+      [this, id] { return mFollowingCommit && mDataModel->getStore<TvsQLearningAction>()->isCommitInFlight(id); });
 }
 
 void TvsQLearningActionEditorWidget::metadataButtonClickedSlot()

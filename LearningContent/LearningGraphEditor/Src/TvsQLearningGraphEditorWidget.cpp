@@ -235,18 +235,11 @@ bool TvsQLearningGraphEditorWidget::hasUnsavedChanges() const
 
 bool TvsQLearningGraphEditorWidget::closeRequested()
 {
-  const bool answer = TvsQContentEditorWidgetInterface::closeRequested();
   if (mLearningGraph == nullptr || mDataModel == nullptr)
-    return answer;
+    return TvsQContentEditorWidgetInterface::closeRequested();
   const QString id = mLearningGraph->getIdentifier();
-  // The outcome of a save is shown by this editor: it stays until the reply is in.
-  if (isSaveAwaitingReply(id))
-    return false;
-  if (!mDataModel->hasLocalChanges<TvsQLearningGraph>(id))
-    return answer;
-  if (!promptSave(tr("Learning Scenario"), mLearningGraph->getName()))
-    return false;
-  return !isSaveAwaitingReply(id);
+  return closeOverSave(mDataModel->hasLocalChanges<TvsQLearningGraph>(id), tr("Learning Scenario"),
+                       mLearningGraph->getName(), [&] { return isSaveAwaitingReply(id); });
 }
 
 bool TvsQLearningGraphEditorWidget::isSaveAwaitingReply(const QString& id)

@@ -124,7 +124,7 @@ TvsQSmartLearningAtomEditorWidget::~TvsQSmartLearningAtomEditorWidget()
   if (mDataModel) {
     disconnectModel(&M::learningActionUpdated, &Self::learningActionLoaded);
     disconnectModel(&M::smartLearningAtomUpdated, &Self::openRequestReceived);
-    disconnectModel(&M::smartLearningAtomCommited, &Self::smartLearningAtomCommited);
+    followCommit(false);
     QObject::disconnect(mDataModel, &M::anonymousLearningActionsUpdated, mUi->mLearningActionBrowser,
                         &TvsQDataElementListWidget::addElements);
   }
@@ -202,6 +202,20 @@ bool TvsQSmartLearningAtomEditorWidget::isAtomCommitPending() const
   return mDataModel && mDataModel->getStore<TvsQSmartLearningAtom>()->isCommitInFlight(mContentId);
 }
 
+bool TvsQSmartLearningAtomEditorWidget::isSaveAwaitingReply() const
+{
+  return mFollowingCommit && isAtomCommitPending();
+}
+
+void TvsQSmartLearningAtomEditorWidget::followCommit(bool follow)
+{
+  mFollowingCommit = follow;
+  if (follow)
+    connectModel(&M::smartLearningAtomCommited, &Self::smartLearningAtomCommited);
+  else
+    disconnectModel(&M::smartLearningAtomCommited, &Self::smartLearningAtomCommited);
+}
+
 // ---- Editing state
 
 void TvsQSmartLearningAtomEditorWidget::clear()
@@ -256,7 +270,7 @@ void TvsQSmartLearningAtomEditorWidget::edit(TvsQSmartLearningAtom* atom)
           &TvsQSmartLearningAtomEditorWidget::smartLearningAtomLearningActionRemoved);
 
   if (mDataModel)
-    disconnectModel(&M::smartLearningAtomCommited, &Self::smartLearningAtomCommited);
+    followCommit(false);
 
   mUi->mNameWidget->setLabel(atom->getName());
   mUi->mDescriptionWidget->setLabel(atom->getDescription());
@@ -499,7 +513,7 @@ void TvsQSmartLearningAtomEditorWidget::openButtonClickedSlot()
   if (!mDataModel)
     return;
   disconnectModel(&M::smartLearningAtomUpdated, &Self::openRequestReceived);
-  disconnectModel(&M::smartLearningAtomCommited, &Self::smartLearningAtomCommited);
+  followCommit(false);
 
   chooseElementToOpen<TvsQSmartLearningAtom>(
       &M::anonymousSmartLearningAtomUpdated, &TvsQDataElementListWidget::addElement,
@@ -529,12 +543,12 @@ void TvsQSmartLearningAtomEditorWidget::saveButtonClickedSlot()
 {
   if (!mSmartLearningAtom || !mDataModel)
     return;
-  connectModel(&M::smartLearningAtomCommited, &Self::smartLearningAtomCommited);
+  followCommit(true);
   save();
   // Nothing was sent and no reply is awaited: staying subscribed would report, under this
   // atom's name, whatever atom another editor saves next.
   if (!isAtomCommitPending())
-    disconnectModel(&M::smartLearningAtomCommited, &Self::smartLearningAtomCommited);
+    followCommit(false);
 }
 
 void TvsQSmartLearningAtomEditorWidget::save()
@@ -574,7 +588,7 @@ void TvsQSmartLearningAtomEditorWidget::smartLearningAtomCommited(const TvsQSmar
     return;
   if (mSmartLearningAtom)
     notifyCommitReply(mSmartLearningAtom->getName(), pRequestMetaData);
-  disconnectModel(&M::smartLearningAtomCommited, &Self::smartLearningAtomCommited);
+  followCommit(false);
 }
 
 // ---- Local files
@@ -645,11 +659,10 @@ bool TvsQSmartLearningAtomEditorWidget::hasUnsavedChanges() const
 
 bool TvsQSmartLearningAtomEditorWidget::closeRequested()
 {
-  const bool answer = TvsQContentEditorWidgetInterface::closeRequested();
-  if (mSmartLearningAtom && mDataModel &&
-      mDataModel->hasLocalChanges<TvsQSmartLearningAtom>(mSmartLearningAtom->getIdentifier()))
-    return promptSave(tr("Learning Objective"), mSmartLearningAtom->getName());
-  return answer;
+  if (!mSmartLearningAtom || !mDataModel)
+    return TvsQContentEditorWidgetInterface::closeRequested();
+  return closeOverSave(hasUnsavedChanges(), tr("Learning Objective"), mSmartLearningAtom->getName(),
+                       [this] { return isSaveAwaitingReply(); });
 }
 
 void TvsQSmartLearningAtomEditorWidget::metadataButtonClickedSlot()

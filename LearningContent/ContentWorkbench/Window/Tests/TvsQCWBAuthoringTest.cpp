@@ -126,6 +126,15 @@ protected:
     QTest::mouseClick(mWidget->windowHandle(), Qt::LeftButton, Qt::NoModifier, widget->mapTo(mWidget, point));
   }
 
+  // The close button on the editor's tab, on whichever side the style puts it.
+  QWidget* tabCloseButton(QWidget* editor) const
+  {
+    QTabBar* bar = mWidget->getTabWidget()->tabBar();
+    const int index = mWidget->getTabWidget()->indexOf(editor);
+    QWidget* close = bar->tabButton(index, QTabBar::RightSide);
+    return close != nullptr ? close : bar->tabButton(index, QTabBar::LeftSide);
+  }
+
   QString tabText(QWidget* editor) const
   {
     QTabWidget* tabs = mWidget->getTabWidget();
@@ -262,20 +271,29 @@ INSTANTIATE_TEST_SUITE_P(Answers, TvsQCWBOpenOverChangesTest,
 
 // ---- Closing a tab over unsaved work ----
 
-// The author renames the scenario and presses its tab's close button, then Save in the
+// The author renames the element and presses its tab's close button, then Save in the
 // question. The tab waits for the server's reply: confirmed, it closes; refused, it stays
-// with the rename and its unsaved mark.
+// with the rename and its unsaved mark (the editor reports the refusal).
 TEST_F(TvsQCWBAuthoringTest, ATabClosedWithSaveClosesOnceTheServerConfirms)
 {
   struct Case
   {
     const char* name;
+    DataType kind;
     bool refused;
   };
-  for (const Case& row : {Case{"confirmed", false}, Case{"refused", true}}) {
+  const Case cases[] = {
+      {"scenario confirmed", DT_LEARNING_GRAPH, false},       {"scenario refused", DT_LEARNING_GRAPH, true},
+      {"objective confirmed", DT_SMART_LEARNING_ATOM, false}, {"objective refused", DT_SMART_LEARNING_ATOM, true},
+      {"activity confirmed", DT_LEARNING_ACTION, false},      {"activity refused", DT_LEARNING_ACTION, true},
+  };
+  for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
     const QString renamed = QStringLiteral("Fractions, ") + QLatin1String(row.name);
-    auto* editor = open(DT_LEARNING_GRAPH, graphId());
+    const QString id = row.kind == DT_LEARNING_GRAPH        ? graphId()
+                       : row.kind == DT_SMART_LEARNING_ATOM ? atomId(0)
+                                                            : actionId(0);
+    auto* editor = open(row.kind, id);
     ASSERT_NE(editor, nullptr);
     rename(editor, renamed);
     ASSERT_TRUE(waitUntil([&] { return tabText(editor).endsWith(TvsQCWBMainWidget::cUnsavedMark); }));
@@ -287,17 +305,14 @@ TEST_F(TvsQCWBAuthoringTest, ATabClosedWithSaveClosesOnceTheServerConfirms)
           QTest::mouseClick(static_cast<QMessageBox*>(box)->button(QMessageBox::Save), Qt::LeftButton);
         },
         "QMessageBox");
-    QTabBar* bar = mWidget->getTabWidget()->tabBar();
-    const int index = mWidget->getTabWidget()->indexOf(editor);
-    QWidget* close = bar->tabButton(index, QTabBar::RightSide);
-    if (close == nullptr)
-      close = bar->tabButton(index, QTabBar::LeftSide);
-    ASSERT_NE(close, nullptr);
     QPointer<QWidget> page(editor);
-    QTest::mouseClick(close, Qt::LeftButton);
+    ASSERT_NE(tabCloseButton(editor), nullptr);
+    QTest::mouseClick(tabCloseButton(editor), Qt::LeftButton);
     ASSERT_TRUE(prompt.shown());
+    // Until the reply is in, the tab stays.
+    EXPECT_GE(mWidget->getTabWidget()->indexOf(editor), 0);
     ASSERT_TRUE(waitUntil([&] { return !sent("PUT").isEmpty() && serverIdle(); }));
-    EXPECT_TRUE(sent("PUT")[0].body.contains(renamed.toUtf8()));
+    EXPECT_TRUE(sent("PUT").last().body.contains(renamed.toUtf8()));
     if (!row.refused) {
       EXPECT_TRUE(waitUntil([&] { return page.isNull() || mWidget->getTabWidget()->indexOf(page) < 0; }));
       continue;
@@ -308,7 +323,39 @@ TEST_F(TvsQCWBAuthoringTest, ATabClosedWithSaveClosesOnceTheServerConfirms)
     EXPECT_EQ(labelText(editor, "mNameWidget"), renamed);
     EXPECT_TRUE(editor->hasUnsavedChanges());
     EXPECT_TRUE(waitUntil([&] { return tabText(editor).endsWith(TvsQCWBMainWidget::cUnsavedMark); }));
+    // Closed again and discarded, it goes.
+    ModalAnswer discard(
+        [](QWidget* box) {
+          QTest::mouseClick(static_cast<QMessageBox*>(box)->button(QMessageBox::Discard), Qt::LeftButton);
+        },
+        "QMessageBox");
+    QTest::mouseClick(tabCloseButton(editor), Qt::LeftButton);
+    ASSERT_TRUE(discard.shown());
+    EXPECT_TRUE(waitUntil([&] { return page.isNull() || mWidget->getTabWidget()->indexOf(page) < 0; }));
   }
+}
+
+// The window's close asks the author; the main widget that goes afterwards asks nothing,
+// whatever its editors hold (an unsaved rename, a save still on the way).
+TEST_F(TvsQCWBAuthoringTest, TheMainWidgetGoesWithoutAskingItsEditors)
+{
+  auto* atom = open(DT_SMART_LEARNING_ATOM, atomId(0));
+  auto* action = open(DT_LEARNING_ACTION, actionId(0));
+  ASSERT_TRUE(atom && action);
+  rename(atom, QStringLiteral("Renamed atom"));
+  rename(action, QStringLiteral("Renamed action"));
+  ASSERT_TRUE(waitUntil([&] { return atom->hasUnsavedChanges() && action->hasUnsavedChanges(); }));
+  clickChild(action, "mSaveButton");
+  ModalAnswer question(
+      [](QWidget* box) {
+        QTest::mouseClick(static_cast<QMessageBox*>(box)->button(QMessageBox::Discard), Qt::LeftButton);
+      },
+      "QMessageBox");
+  QPointer<QWidget> shownAtom(atom);
+  delete mWidget;
+  mWidget = nullptr;
+  EXPECT_FALSE(question.shown());
+  EXPECT_TRUE(shownAtom.isNull());
 }
 
 // ---- Creating from the context menu ----

@@ -265,6 +265,9 @@ TEST_F(TvsQCWBSaveEverythingTest, ClosingTheWindowAsksEveryEditorAndKeepsWhatIsN
     PromptAnswers answers({QMessageBox::Save, QMessageBox::Save});
     EXPECT_FALSE(window.close());
     EXPECT_GE(answers.texts().size(), 1);
+    // The refusal is told at once: the author is not asked again to save the same.
+    EXPECT_EQ(answers.texts().filter(QStringLiteral("Renamed atom")).size(), 1)
+        << answers.texts().join('|').toStdString();
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(noticeText().startsWith(QStringLiteral("Not everything could be saved on the server")));
     EXPECT_TRUE(mModel->hasLocalChanges<TvsQSmartLearningAtom>(atomId));

@@ -24,8 +24,12 @@ public:
   TvsQDataElementListItemWidget(const TvsQDataElement* pElement, QWidget* parent);
   ~TvsQDataElementListItemWidget() override;
 
-  // The name shown, as it was when the row was made.
+  // The name shown, as it was when the row was made (whole, however it is shortened).
   QString getDisplayedLabel() const;
+  // Shortens the name shown to at most `width` pixels, its end elided and the whole name in
+  // its tooltip; 0 shows it whole again. The width the whole name takes is nameWidth().
+  void setNameWidth(int width);
+  int nameWidth() const;
   // Read from the element at the time of the call; empty without an element.
   QStringList getLanguages() const;
   QStringList getTypeOfContent() const;
@@ -49,6 +53,8 @@ protected:
 private:
   Ui::TvsQDataElementListItemWidget* mUi;
   const TvsQDataElement* mElement;
+  QString mName;
+  int mNameWidth = 0;
 };
 
 } // namespace Talvessa

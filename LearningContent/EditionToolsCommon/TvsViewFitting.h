@@ -57,5 +57,12 @@ TVS_EDITION_TOOLS_COMMON_API int treeWidthForItems(const QTreeView* tree);
 // shows, is cut at the list's side. The list's minimum width only grows. GUI thread.
 TVS_EDITION_TOOLS_COMMON_API QSize fitListRow(QListWidget* list, QWidget* row, const QWidget* hoverButton,
                                               int widestList = 0);
+// The width of the list entry fitListRow gives the row, and what the list adds around its
+// entries (frame, item spacing, vertical scroll bar). GUI thread.
+TVS_EDITION_TOOLS_COMMON_API int listRowWidth(QWidget* row, const QWidget* hoverButton);
+TVS_EDITION_TOOLS_COMMON_API int listChromeWidth(const QListWidget* list);
+// Half the free width of the screen the widget is on (the widest a list beside an editor's
+// other parts may grow); 0 when it is on no screen. GUI thread.
+TVS_EDITION_TOOLS_COMMON_API int halfScreenWidth(const QWidget* widget);
 
 } // namespace Talvessa

@@ -5,7 +5,11 @@
 
 #include "Core/TvsQDataElement.h"
 
+#include <QLabel>
+#include <QLayout>
 #include <QPushButton>
+
+#include <algorithm>
 
 using namespace Talvessa;
 
@@ -27,7 +31,34 @@ TvsQDataElementListItemWidget::~TvsQDataElementListItemWidget()
 
 QString TvsQDataElementListItemWidget::getDisplayedLabel() const
 {
-  return mUi->mNameLabel->text();
+  return mName;
+}
+
+void TvsQDataElementListItemWidget::setNameWidth(int width)
+{
+  mNameWidth = std::max(0, width);
+  QLabel* label = mUi->mNameLabel;
+  const int margins = nameWidth() - label->fontMetrics().horizontalAdvance(mName);
+  const bool shortened = mNameWidth > 0 && nameWidth() > mNameWidth;
+  label->setText(shortened ? label->fontMetrics().elidedText(mName, Qt::ElideRight, mNameWidth - margins) : mName);
+  label->setToolTip(shortened ? mName : QString());
+  // The layouts of a row not shown yet keep the sizes they had: each one between the label
+  // and the row drops them, so that the row is measured at once with the name it now shows.
+  for (QWidget* widget = label->parentWidget(); widget != nullptr; widget = widget->parentWidget()) {
+    if (widget->layout() != nullptr)
+      widget->layout()->invalidate();
+    widget->updateGeometry();
+    if (widget == this)
+      break;
+  }
+}
+
+int TvsQDataElementListItemWidget::nameWidth() const
+{
+  // The label's own hint is of the text it shows: the whole name is measured with its margins.
+  QLabel* label = mUi->mNameLabel;
+  const int shown = label->fontMetrics().horizontalAdvance(label->text());
+  return label->sizeHint().width() - shown + label->fontMetrics().horizontalAdvance(mName);
 }
 
 QStringList TvsQDataElementListItemWidget::getLanguages() const
@@ -52,7 +83,8 @@ void TvsQDataElementListItemWidget::setButtonCaption(const QString& text)
 
 void TvsQDataElementListItemWidget::showElement(const TvsQDataElement* pElement)
 {
-  mUi->mNameLabel->setText(pElement != nullptr ? pElement->getName() : QString());
+  mName = pElement != nullptr ? pElement->getName() : QString();
+  setNameWidth(mNameWidth);
   setTags(pElement);
 }
 

@@ -202,15 +202,31 @@ int treeWidthForItems(const QTreeView* tree)
          tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree);
 }
 
-QSize fitListRow(QListWidget* list, QWidget* row, const QWidget* hoverButton, int widestList)
+int listRowWidth(QWidget* row, const QWidget* hoverButton)
 {
   row->ensurePolished();
   int width = row->minimumSizeHint().width();
   if (hoverButton && hoverButton->isHidden())
     width +=
         hoverButton->sizeHint().width() + std::max(0, row->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing));
-  int listWidth =
-      width + 2 * (list->frameWidth() + list->spacing()) + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  return width;
+}
+
+int listChromeWidth(const QListWidget* list)
+{
+  return 2 * (list->frameWidth() + list->spacing()) + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+}
+
+int halfScreenWidth(const QWidget* widget)
+{
+  const QScreen* screen = widget->screen();
+  return screen ? screen->availableGeometry().width() / 2 : 0;
+}
+
+QSize fitListRow(QListWidget* list, QWidget* row, const QWidget* hoverButton, int widestList)
+{
+  const int width = listRowWidth(row, hoverButton);
+  int listWidth = width + listChromeWidth(list);
   if (widestList > 0)
     listWidth = std::min(listWidth, widestList);
   if (listWidth > list->minimumWidth())

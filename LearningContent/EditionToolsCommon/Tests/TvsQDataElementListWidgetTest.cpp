@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QScreen>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -187,6 +189,48 @@ TEST_F(TvsQDataElementListWidgetTest, RowsAreNeverCutAtTheSide)
       }
     Testing::hover(item, false);
   }
+}
+
+// A name longer than half the screen is shortened, whole in its tooltip and in the filter:
+// the list stays within half the screen and the row's button in sight. A short name is whole.
+TEST_F(TvsQDataElementListWidgetTest, ALongNameIsShortenedWithinHalfTheScreen)
+{
+  mBrowser.setWidgetButtonsCaption(QStringLiteral("Add to graph"));
+  QString longName;
+  for (int i = 0; i < 12; ++i)
+    longName += QStringLiteral("Adding fractions with unlike denominators ");
+  longName = longName.trimmed();
+  // No tags: a row is its name and its button, which fit half of the test's screen (the
+  // fixture's tagged rows need more than the 400 pixels of that half, and stay whole).
+  mActions.clear();
+  mActions.push_back(makeAction(id(1), QStringLiteral("Fractions"), {QStringLiteral("English")}, QString(), {}));
+  mActions.push_back(makeAction(id(4), longName, {QStringLiteral("English")}, QString(), {}));
+  addAll(mBrowser);
+  QTest::qWait(10);
+  const int half = mBrowser.screen()->availableGeometry().width() / 2;
+  EXPECT_LE(list(mBrowser)->minimumWidth(), half);
+  EXPECT_LE(mBrowser.minimumSizeHint().width(), half + 100);
+  TvsQDataElementListItemWidget* shortened = row(mBrowser, 1);
+  auto* label = shortened->findChild<QLabel*>(QStringLiteral("mNameLabel"));
+  ASSERT_NE(label, nullptr);
+  EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
+  EXPECT_EQ(label->toolTip(), longName);
+  EXPECT_EQ(shortened->getDisplayedLabel(), longName);
+  EXPECT_EQ(row(mBrowser, 0)->findChild<QLabel*>(QStringLiteral("mNameLabel"))->text(), QStringLiteral("Fractions"));
+  EXPECT_TRUE(row(mBrowser, 0)->findChild<QLabel*>(QStringLiteral("mNameLabel"))->toolTip().isEmpty());
+  // The row, hovered, shows its button inside the list.
+  mBrowser.resize(mBrowser.minimumSizeHint().width(), 600);
+  QTest::qWait(10);
+  Testing::hover(shortened, true);
+  QTest::qWait(10);
+  QWidget* viewport = list(mBrowser)->viewport();
+  auto* button = shortened->findChild<QPushButton*>(QStringLiteral("mButton"));
+  ASSERT_TRUE(button->isVisible());
+  EXPECT_LE(button->mapTo(viewport, QPoint(button->width() - 1, 0)).x(), viewport->width() - 1);
+  EXPECT_FALSE(list(mBrowser)->horizontalScrollBar()->isVisible());
+  // The filter still finds it by a word of its end.
+  mBrowser.findChild<QLineEdit*>(QStringLiteral("mSearchBar"))->setText(QStringLiteral("denominators"));
+  EXPECT_EQ(visibleNames(mBrowser), QStringList{longName});
 }
 
 // The browser's list lays its rows out once per arrival and places a row widget only when its

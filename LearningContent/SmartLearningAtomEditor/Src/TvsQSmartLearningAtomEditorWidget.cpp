@@ -166,9 +166,8 @@ void TvsQSmartLearningAtomEditorWidget::fitRow(QListWidgetItem* item, TvsQLearni
   // The list takes at most half the screen's free width: a name of many words scrolls inside
   // it rather than push the window past the screen beside the browser.
   QListWidget* list = mUi->mLearningActionsList;
-  const QScreen* screen = list->screen();
-  const QSize size = fitListRow(list, row, row->findChild<QPushButton*>(QStringLiteral("mDeleteButton")),
-                                screen ? screen->availableGeometry().width() / 2 : 0);
+  const QSize size =
+      fitListRow(list, row, row->findChild<QPushButton*>(QStringLiteral("mDeleteButton")), halfScreenWidth(list));
   if (item->sizeHint() != size)
     item->setSizeHint(size);
 }

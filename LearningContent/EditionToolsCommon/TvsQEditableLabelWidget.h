@@ -30,6 +30,12 @@ public:
   // Shown while the text is empty.
   void setEmptyText(const QString& text);
   void setEditButtonTooltip(const QString& text);
+  // The widest the label grows before its text wraps, in pixels; 0 (the default) is 48
+  // average characters, the most it ever takes. An owner with less room lowers it.
+  void setWrapWidth(int pixels);
+  // The label's width now, and the width it takes at the default wrap width.
+  int labelWidth() const;
+  int naturalLabelWidth() const;
 
 signals:
   void labelChanged(const QString& pText);
@@ -45,16 +51,21 @@ protected:
   // The text as displayed: the empty text for an empty one, else at most mMaxLength
   // characters ending in "..." when it is longer.
   QString formatText(const QString& text);
-  // Edit mode (focus on the line edit) or display mode; emits nothing.
-  // Gives the label the width its text needs (wrapped past 48 average characters).
+  // Gives the label the width its text needs, wrapped past the wrap width.
   void fitLabel();
+  // Edit mode (focus on the line edit) or display mode; emits nothing.
   void toggleEdition(bool on);
+  // The width the label takes with that wrap width (0: the default), and the width of its
+  // text on one line.
+  int labelWidthFor(int wrapWidth) const;
+  int textWidth() const;
 
 private:
   Ui::TvsQEditableLabelWidget* mUi;
   int32_t mMaxLength;
   QString mEmptyText;
   QString mText;
+  int mWrapWidth = 0;
 };
 
 } // namespace Talvessa

@@ -54,15 +54,26 @@ TVS_EDITION_TOOLS_COMMON_API int treeWidthForItems(const QTreeView* tree);
 // makes every entry as wide as its widest one, so the list is also kept at least that wide
 // with its frame, item spacing and vertical scroll bar, up to `widestList` pixels when that
 // is positive (a wider row then scrolls inside the list): no row, and no button when it
-// shows, is cut at the list's side. The list's minimum width only grows. GUI thread.
+// shows, is cut at the list's side. A row whose text wraps is as high as it needs with its
+// button shown. The list's minimum width only grows. GUI thread.
 TVS_EDITION_TOOLS_COMMON_API QSize fitListRow(QListWidget* list, QWidget* row, const QWidget* hoverButton,
                                               int widestList = 0);
+// The least width a name keeps when it is shortened or wrapped to fit a list: enough words to
+// tell its row from the others.
+constexpr int cShortestListName = 80;
+
 // The width of the list entry fitListRow gives the row, and what the list adds around its
 // entries (frame, item spacing, vertical scroll bar). GUI thread.
 TVS_EDITION_TOOLS_COMMON_API int listRowWidth(QWidget* row, const QWidget* hoverButton);
 TVS_EDITION_TOOLS_COMMON_API int listChromeWidth(const QListWidget* list);
-// Half the free width of the screen the widget is on (the widest a list beside an editor's
-// other parts may grow); 0 when it is on no screen. GUI thread.
-TVS_EDITION_TOOLS_COMMON_API int halfScreenWidth(const QWidget* widget);
+// The widest a list beside an editor's other parts may grow: two fifths of the free width of
+// the screen the widget is on, so that two such lists side by side (the browser and the
+// objective's activities) leave room for the rest of the window; 0 when it is on no screen.
+// GUI thread.
+TVS_EDITION_TOOLS_COMMON_API int listWidthBound(const QWidget* widget);
+// Drops the sizes that the layouts from `changed` up to `ancestor` keep, so that `ancestor`
+// is measured at once with what `changed` now shows: a layout keeps them until it is next
+// activated, which for a widget not shown yet is never. GUI thread.
+TVS_EDITION_TOOLS_COMMON_API void dropLayoutSizes(QWidget* changed, QWidget* ancestor);
 
 } // namespace Talvessa

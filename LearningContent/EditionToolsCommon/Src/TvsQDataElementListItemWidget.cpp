@@ -1,12 +1,12 @@
 #include "EditionToolsCommon/TvsQDataElementListItemWidget.h"
 #include "EditionToolsCommon/TvsQMetadataWidget.h"
+#include "EditionToolsCommon/TvsViewFitting.h"
 
 #include "ui_TvsQDataElementListItemWidget.h"
 
 #include "Core/TvsQDataElement.h"
 
 #include <QLabel>
-#include <QLayout>
 #include <QPushButton>
 
 #include <algorithm>
@@ -42,15 +42,8 @@ void TvsQDataElementListItemWidget::setNameWidth(int width)
   const bool shortened = mNameWidth > 0 && nameWidth() > mNameWidth;
   label->setText(shortened ? label->fontMetrics().elidedText(mName, Qt::ElideRight, mNameWidth - margins) : mName);
   label->setToolTip(shortened ? mName : QString());
-  // The layouts of a row not shown yet keep the sizes they had: each one between the label
-  // and the row drops them, so that the row is measured at once with the name it now shows.
-  for (QWidget* widget = label->parentWidget(); widget != nullptr; widget = widget->parentWidget()) {
-    if (widget->layout() != nullptr)
-      widget->layout()->invalidate();
-    widget->updateGeometry();
-    if (widget == this)
-      break;
-  }
+  // Measured at once with the name it now shows, even while not shown.
+  dropLayoutSizes(label, this);
 }
 
 int TvsQDataElementListItemWidget::nameWidth() const

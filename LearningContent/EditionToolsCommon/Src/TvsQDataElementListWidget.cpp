@@ -19,11 +19,6 @@
 
 using namespace Talvessa;
 
-namespace {
-// A shortened name keeps at least this much room: enough words to tell its row from others.
-constexpr int cShortestName = 80;
-} // namespace
-
 TvsQDataElementListWidget::TvsQDataElementListWidget(QWidget* parent)
   : QWidget(parent)
   , mUi(new Ui::TvsQDataElementListWidget)
@@ -85,16 +80,16 @@ void TvsQDataElementListWidget::refreshList()
 QSize TvsQDataElementListWidget::rowSize(QWidget* row)
 {
   // A row is as wide as its content needs, its action button (shown on hover) included, up to
-  // half the screen's width: a longer name is shortened (whole in its tooltip), so that the
+  // two fifths of the screen's width: a longer name is shortened (whole in its tooltip), so that the
   // browser never pushes its editor past the screen and each row's button stays in sight.
   QListWidget* list = mUi->mListWidget;
   const QWidget* button = row->findChild<QPushButton*>(QStringLiteral("mButton"));
   if (auto* element = qobject_cast<TvsQDataElementListItemWidget*>(row)) {
     element->setNameWidth(0);
-    const int widest = halfScreenWidth(list) - listChromeWidth(list);
+    const int widest = listWidthBound(list) - listChromeWidth(list);
     const int excess = listRowWidth(row, button) - widest;
     if (widest > 0 && excess > 0)
-      element->setNameWidth(std::max(cShortestName, element->nameWidth() - excess));
+      element->setNameWidth(std::max(cShortestListName, element->nameWidth() - excess));
   }
   return fitListRow(list, row, button);
 }

@@ -99,8 +99,17 @@ bool TvsQEditableLabelWidget::eventFilter(QObject* watched, QEvent* event)
 
 void TvsQEditableLabelWidget::fitLabel()
 {
-  // The label is as wide as its text up to 48 average characters, and never narrower, so
-  // that the owner's layout cannot cut it; a longer text wraps at that width.
+  // The label is as wide as its text up to the wrap width, and never narrower, so that the
+  // owner's layout cannot cut it; a longer text wraps at that width, and the label is as high
+  // as its lines there (its owner's layout, which sizes it by its hint, would cut them).
+  QLabel* label = mUi->mLabel;
+  const int width = labelWidthFor(mWrapWidth);
+  label->setMinimumWidth(width);
+  label->setMinimumHeight(width < textWidth() ? label->heightForWidth(width) : 0);
+}
+
+int TvsQEditableLabelWidget::textWidth() const
+{
   QLabel* label = mUi->mLabel;
   label->ensurePolished();
   const QFontMetrics metrics = label->fontMetrics();
@@ -108,7 +117,32 @@ void TvsQEditableLabelWidget::fitLabel()
   for (const QString& line : label->text().split(QLatin1Char('\n')))
     widest = std::max(widest, metrics.horizontalAdvance(line));
   // Two pixels more than the advance: the wrapping layout rounds the glyph positions.
-  label->setMinimumWidth(std::max(10, std::min(widest + 2, 48 * metrics.averageCharWidth())));
+  return widest + 2;
+}
+
+int TvsQEditableLabelWidget::labelWidthFor(int wrapWidth) const
+{
+  const int text = textWidth();
+  int wrap = 48 * mUi->mLabel->fontMetrics().averageCharWidth();
+  if (wrapWidth > 0)
+    wrap = std::min(wrap, wrapWidth);
+  return std::max(10, std::min(text, wrap));
+}
+
+void TvsQEditableLabelWidget::setWrapWidth(int pixels)
+{
+  mWrapWidth = std::max(0, pixels);
+  fitLabel();
+}
+
+int TvsQEditableLabelWidget::labelWidth() const
+{
+  return mUi->mLabel->minimumWidth();
+}
+
+int TvsQEditableLabelWidget::naturalLabelWidth() const
+{
+  return labelWidthFor(0);
 }
 
 void TvsQEditableLabelWidget::toggleEdition(bool on)

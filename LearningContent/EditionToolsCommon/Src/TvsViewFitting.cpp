@@ -7,6 +7,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QHeaderView>
+#include <QLayout>
 #include <QListWidget>
 #include <QObject>
 #include <QPointer>
@@ -16,6 +17,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace Talvessa {
@@ -217,10 +219,27 @@ int listChromeWidth(const QListWidget* list)
   return 2 * (list->frameWidth() + list->spacing()) + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
 }
 
-int halfScreenWidth(const QWidget* widget)
+int listWidthBound(const QWidget* widget)
 {
   const QScreen* screen = widget->screen();
-  return screen ? screen->availableGeometry().width() / 2 : 0;
+  return screen ? screen->availableGeometry().width() * 2 / 5 : 0;
+}
+
+void dropLayoutSizes(QWidget* changed, QWidget* ancestor)
+{
+  const std::function<void(QLayoutItem*)> drop = [&drop](QLayoutItem* item) {
+    item->invalidate();
+    if (QLayout* layout = item->layout())
+      for (int i = 0; QLayoutItem* child = layout->itemAt(i); ++i)
+        drop(child);
+  };
+  for (QWidget* widget = changed; widget != nullptr; widget = widget->parentWidget()) {
+    widget->updateGeometry();
+    if (widget->layout() != nullptr)
+      drop(widget->layout());
+    if (widget == ancestor)
+      break;
+  }
 }
 
 QSize fitListRow(QListWidget* list, QWidget* row, const QWidget* hoverButton, int widestList)
@@ -231,7 +250,11 @@ QSize fitListRow(QListWidget* list, QWidget* row, const QWidget* hoverButton, in
     listWidth = std::min(listWidth, widestList);
   if (listWidth > list->minimumWidth())
     list->setMinimumWidth(listWidth);
-  return QSize(width, row->sizeHint().height());
+  // The shown button leaves the row's content its least width.
+  int height = row->sizeHint().height();
+  if (row->hasHeightForWidth())
+    height = std::max(height, row->heightForWidth(row->minimumSizeHint().width()));
+  return QSize(width, height);
 }
 
 } // namespace Talvessa

@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QToolTip>
 
 #include <cmath>
@@ -163,25 +164,37 @@ TvsQLearningActionItemWidget* TvsQSmartLearningAtomEditorWidget::rowAt(int index
 
 void TvsQSmartLearningAtomEditorWidget::fitRow(QListWidgetItem* item, TvsQLearningActionItemWidget* row)
 {
-  // The list takes at most half the screen's free width: a name of many words scrolls inside
-  // it rather than push the window past the screen beside the browser.
+  // The list takes at most two fifths of the screen's width: a name of many words wraps to the
+  // room the list leaves it, the row growing in height, rather than push the window past the
+  // screen beside the browser.
   QListWidget* list = mUi->mLearningActionsList;
-  const QSize size =
-      fitListRow(list, row, row->findChild<QPushButton*>(QStringLiteral("mDeleteButton")), halfScreenWidth(list));
+  const QWidget* button = row->findChild<QPushButton*>(QStringLiteral("mDeleteButton"));
+  const int widest = listWidthBound(list);
+  auto* name = row->findChild<TvsQEditableLabelWidget*>(QStringLiteral("mNameWidget"));
+  if (name != nullptr && widest > 0) {
+    const int natural = listRowWidth(row, button) - name->labelWidth() + name->naturalLabelWidth();
+    const int excess = natural + listChromeWidth(list) - widest;
+    name->setWrapWidth(excess > 0 ? std::max(cShortestListName, name->naturalLabelWidth() - excess) : 0);
+  }
+  const QSize size = fitListRow(list, row, button, widest);
   if (item->sizeHint() != size)
     item->setSizeHint(size);
 }
 
 bool TvsQSmartLearningAtomEditorWidget::eventFilter(QObject* watched, QEvent* event)
 {
-  if (event->type() == QEvent::LayoutRequest) {
-    QListWidget* list = mUi->mLearningActionsList;
-    for (int i = 0; i < list->count(); ++i)
-      if (list->itemWidget(list->item(i)) == watched) {
-        fitRow(list->item(i), static_cast<TvsQLearningActionItemWidget*>(watched));
-        break;
-      }
-  }
+  // A row asks for a new layout before its inner widgets have theirs (a rename): it is fitted
+  // once the event loop has laid them all out, each entry then measured as it now is.
+  if (event->type() == QEvent::LayoutRequest)
+    if (auto* row = qobject_cast<TvsQLearningActionItemWidget*>(watched))
+      QTimer::singleShot(0, row, [this, row]() {
+        QListWidget* list = mUi->mLearningActionsList;
+        for (int i = 0; i < list->count(); ++i)
+          if (list->itemWidget(list->item(i)) == row) {
+            fitRow(list->item(i), row);
+            break;
+          }
+      });
   return TvsQContentEditorWidgetInterface::eventFilter(watched, event);
 }
 

@@ -526,29 +526,40 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, LongNamedRowsKeepTheirDeleteButton
 
   QListWidget* list = rows(*editor);
   QWidget* viewport = list->viewport();
-  for (int i = 0; i < list->count(); ++i) {
-    SCOPED_TRACE(rowNames(*editor).at(i).toStdString());
-    TvsQLearningActionItemWidget* item = row(*editor, i);
-    auto* button = item->findChild<QPushButton*>(QStringLiteral("mDeleteButton"));
-    Testing::hover(item, true);
-    // The list lays its entries out when it next gets to it.
-    const auto inView = [&]() {
-      return button->isVisible() &&
-             viewport->rect().contains(QRect(button->mapTo(viewport, QPoint(0, 0)), button->size()));
-    };
-    EXPECT_TRUE(waitUntil(inView)) << "button at " << button->mapTo(viewport, QPoint(0, 0)).x() << ", view "
-                                   << viewport->width() << " wide";
-    Testing::hover(item, false);
-  }
-  EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+  const auto everyRowInView = [&]() {
+    for (int i = 0; i < list->count(); ++i) {
+      SCOPED_TRACE(rowNames(*editor).at(i).toStdString());
+      TvsQLearningActionItemWidget* item = row(*editor, i);
+      auto* button = item->findChild<QPushButton*>(QStringLiteral("mDeleteButton"));
+      Testing::hover(item, true);
+      // The list lays its entries out when it next gets to it.
+      const auto inView = [&]() {
+        return button->isVisible() &&
+               viewport->rect().contains(QRect(button->mapTo(viewport, QPoint(0, 0)), button->size()));
+      };
+      EXPECT_TRUE(waitUntil(inView)) << "button at " << button->mapTo(viewport, QPoint(0, 0)).x() << ", view "
+                                     << viewport->width() << " wide";
+      // The name shows whole, on as many lines as it needs, with the button shown.
+      auto* label = item->findChild<QLabel*>(QStringLiteral("mLabel"));
+      EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+      EXPECT_LE(label->mapTo(viewport, QPoint(0, label->height())).y(), viewport->height());
+      Testing::hover(item, false);
+    }
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+  };
+  everyRowInView();
 
-  // A name of many words scrolls inside the list rather than push the editor past a 1024 pixel
-  // screen: the list takes at most half the screen's free width.
+  // A name of many words wraps inside the list rather than push the editor past a 1024 pixel
+  // screen: the list takes at most two fifths of the screen's width, and the row grows in height.
   row(*editor, 1)
       ->getLearningAction()
-      ->setName(QStringLiteral("Write the story down, then read it to a friend who writes one back"));
-  QCoreApplication::processEvents();
-  EXPECT_LE(list->minimumWidth(), list->screen()->availableGeometry().width() / 2);
+      ->setName(QStringLiteral("Write the story down, then read it to a friend who writes one back, and then "
+                               "compare the two stories side by side, word by word"));
+  // The rows are fitted once the list has laid them out.
+  auto* label = row(*editor, 1)->findChild<QLabel*>(QStringLiteral("mLabel"));
+  EXPECT_TRUE(waitUntil([&]() { return label->height() >= label->heightForWidth(label->width()); }));
+  EXPECT_LE(list->minimumWidth(), list->screen()->availableGeometry().width() * 2 / 5);
+  everyRowInView();
 }
 
 // ---- Opening from the server

@@ -32,6 +32,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAbstractItemModel>
 #include <QContextMenuEvent>
 #include <QGroupBox>
@@ -892,6 +894,15 @@ TEST_F(TvsCWBLanguageWalkTest, NoDialogOrMenuOfTheEditorsShowsAnEnglishTextInAno
   QSet<QString> data;
   for (const auto& element : TvsSampleScenario::getElements())
     collectDataTexts(element.second, data);
+  // A name a list shortens to its room (ending in an ellipsis) is data too.
+  const auto isData = [&data](const QString& text) {
+    if (data.contains(text))
+      return true;
+    if (!text.endsWith(QChar(0x2026)))
+      return false;
+    const QString start = text.chopped(1).trimmed();
+    return std::any_of(data.cbegin(), data.cend(), [&](const QString& value) { return value.startsWith(start); });
+  };
   TvsQFrontendApplicationLanguageManager* languages = lookApplication()->getLanguageManager();
   languages->setLanguage(QLocale::English);
   const TextCollector english = walk();
@@ -913,7 +924,7 @@ TEST_F(TvsCWBLanguageWalkTest, NoDialogOrMenuOfTheEditorsShowsAnEnglishTextInAno
     QStringList english_left;
     for (auto it = translated.texts().cbegin(); it != translated.texts().cend(); ++it) {
       const QString source = english.texts().value(it.key());
-      if (source.isEmpty() || it.value() != source || data.contains(source) ||
+      if (source.isEmpty() || it.value() != source || isData(source) ||
           !source.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))) || sameInLanguage(source, language.language))
         continue;
       english_left << it.key() + QStringLiteral(": \"") + source + QLatin1Char('"');

@@ -153,11 +153,11 @@
     </message>
     <message>
         <source>Save Everything: %1 element(s) sent, all saved on server.</source>
-        <translation>Αποθήκευση όλων: στάλθηκαν %1 στοιχεία, όλα αποθηκεύτηκαν στον διακομιστή.</translation>
+        <translation>Αποθήκευση όλων: στάλθηκε/αν %1 στοιχείο/α, όλα αποθηκεύτηκαν στον διακομιστή.</translation>
     </message>
     <message>
         <source>Save Everything: %1 element(s) sent, %2 not saved on server: %3</source>
-        <translation>Αποθήκευση όλων: στάλθηκαν %1 στοιχεία, %2 δεν αποθηκεύτηκαν στον διακομιστή: %3</translation>
+        <translation>Αποθήκευση όλων: στάλθηκε/αν %1 στοιχείο/α, %2 δεν αποθηκεύτηκε/αν στον διακομιστή: %3</translation>
     </message>
     <message>
         <source>Not everything could be saved on the server: the program stays open so that nothing is lost.</source>

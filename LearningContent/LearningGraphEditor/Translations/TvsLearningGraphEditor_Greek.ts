@@ -171,15 +171,15 @@ Drag and drop from a node to another with the right mouse button to create an ed
     </message>
     <message>
         <source>The Learning Objective &apos;%1&apos; is not on the server: delete it from the Learning Scenario.</source>
-        <translation>Ο μαθησιακός στόχος &apos;%1&apos; δεν υπάρχει στον διακομιστή: διαγράψτε τον από το σενάριο μάθησης.</translation>
+        <translation>Ο μαθησιακός στόχος «%1» δεν υπάρχει στον διακομιστή: διαγράψτε τον από το σενάριο μάθησης.</translation>
     </message>
     <message>
         <source>The Learning Objective &apos;%1&apos; could not be read from the server.</source>
-        <translation>Ο μαθησιακός στόχος &apos;%1&apos; δεν ήταν δυνατό να διαβαστεί από τον διακομιστή.</translation>
+        <translation>Ο μαθησιακός στόχος «%1» δεν ήταν δυνατό να διαβαστεί από τον διακομιστή.</translation>
     </message>
     <message>
         <source>The Learning Activity &apos;%1&apos; could not be read from the server.</source>
-        <translation>Η μαθησιακή δραστηριότητα &apos;%1&apos; δεν ήταν δυνατό να διαβαστεί από τον διακομιστή.</translation>
+        <translation>Η μαθησιακή δραστηριότητα «%1» δεν ήταν δυνατό να διαβαστεί από τον διακομιστή.</translation>
     </message>
     <message>
         <source>No edge: these two are joined already.</source>

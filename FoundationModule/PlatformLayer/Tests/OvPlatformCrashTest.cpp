@@ -12,10 +12,17 @@ namespace {
 TEST(OvPlatformCrashTest, TheSignalSafeLocalTimeAgreesWithTheCLibrary)
 {
   Platform::prepareLocalTime();
+  // The clock the reading takes: std::time reads a coarser one, which can still show the
+  // second before while the reading shows the next.
+  const auto seconds = []() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<std::time_t>(now.tv_sec);
+  };
   for (int attempt = 0; attempt < 3; ++attempt) {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = seconds();
     const Platform::OvCivilTime civil = Platform::getLocalTimeSignalSafe();
-    if (std::time(nullptr) != now)
+    if (seconds() != now)
       continue;
     std::tm local{};
     localtime_r(&now, &local);

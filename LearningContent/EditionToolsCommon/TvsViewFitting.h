@@ -66,11 +66,11 @@ constexpr int cShortestListName = 80;
 // entries (frame, item spacing, vertical scroll bar). GUI thread.
 TVS_EDITION_TOOLS_COMMON_API int listRowWidth(QWidget* row, const QWidget* hoverButton);
 TVS_EDITION_TOOLS_COMMON_API int listChromeWidth(const QListWidget* list);
-// The widest a list beside an editor's other parts may grow: two fifths of the free width of
-// the screen the widget is on, so that two such lists side by side (the browser and the
-// objective's activities) leave room for the rest of the window; 0 when it is on no screen.
-// GUI thread.
-TVS_EDITION_TOOLS_COMMON_API int listWidthBound(const QWidget* widget);
+// The widest a list beside an editor's other parts may grow: that share of the free width of
+// the screen the widget is on; 0 when it is on no screen. The element browser takes at most
+// half, the objective's activities beside it two fifths, which leaves the rest of the editor
+// its room on a 1024-pixel screen. GUI thread.
+TVS_EDITION_TOOLS_COMMON_API int listWidthBound(const QWidget* widget, double share);
 // Drops the sizes that the layouts from `changed` up to `ancestor` keep, so that `ancestor`
 // is measured at once with what `changed` now shows: a layout keeps them until it is next
 // activated, which for a widget not shown yet is never. GUI thread.

@@ -124,6 +124,9 @@ TvsQCWBMainWidget::TvsQCWBMainWidget(TvsQLearningContentDataModel* dataModel, QW
   connect(mUnsavedMarkTimer, &QTimer::timeout, this, &TvsQCWBMainWidget::refreshUnsavedMarks);
   mUnsavedMarkTimer->start(cUnsavedMarkIntervalMs);
 
+  // A tab named after an element of many words would hide the others behind scroll arrows:
+  // the titles are shortened when the tabs do not fit, whole in their tooltips.
+  mForm.mTabWidget->setElideMode(Qt::ElideRight);
   connect(mForm.mTabWidget, &QTabWidget::tabCloseRequested, this, &TvsQCWBMainWidget::closeTabRequestedSlot);
   connect(mForm.mTabWidget, &QTabWidget::tabBarClicked, this, &TvsQCWBMainWidget::tabBarClickedSlot);
   connect(mForm.mTabWidget, &QTabWidget::currentChanged, this, &TvsQCWBMainWidget::currentTabChangedSlot);
@@ -327,6 +330,7 @@ void TvsQCWBMainWidget::addEditorTab(TvsQContentEditorWidgetInterface* editor, c
   mTabTitles.insert(editor, title);
   const int position = qMax(0, mForm.mTabWidget->count() - 1);
   const int inserted = mForm.mTabWidget->insertTab(position, editor, title);
+  mForm.mTabWidget->setTabToolTip(inserted, title);
   mForm.mTabWidget->setCurrentIndex(inserted);
   applyStyleColors();
   emit tabOpened(editor);
@@ -543,6 +547,7 @@ void TvsQCWBMainWidget::widgetNameChangeRequestedSlot(TvsQContentEditorWidgetInt
     return;
   mTabTitles.insert(pSender, pName);
   mForm.mTabWidget->setTabText(index, pSender->hasUnsavedChanges() ? pName + cUnsavedMark : pName);
+  mForm.mTabWidget->setTabToolTip(index, pName);
 }
 
 void TvsQCWBMainWidget::refreshUnsavedMarks()

@@ -80,13 +80,13 @@ void TvsQDataElementListWidget::refreshList()
 QSize TvsQDataElementListWidget::rowSize(QWidget* row)
 {
   // A row is as wide as its content needs, its action button (shown on hover) included, up to
-  // two fifths of the screen's width: a longer name is shortened (whole in its tooltip), so that the
+  // half the screen's width: a longer name is shortened (whole in its tooltip), so that the
   // browser never pushes its editor past the screen and each row's button stays in sight.
   QListWidget* list = mUi->mListWidget;
   const QWidget* button = row->findChild<QPushButton*>(QStringLiteral("mButton"));
   if (auto* element = qobject_cast<TvsQDataElementListItemWidget*>(row)) {
     element->setNameWidth(0);
-    const int widest = listWidthBound(list) - listChromeWidth(list);
+    const int widest = listWidthBound(list, 0.5) - listChromeWidth(list);
     const int excess = listRowWidth(row, button) - widest;
     if (widest > 0 && excess > 0)
       element->setNameWidth(std::max(cShortestListName, element->nameWidth() - excess));

@@ -219,10 +219,10 @@ int listChromeWidth(const QListWidget* list)
   return 2 * (list->frameWidth() + list->spacing()) + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
 }
 
-int listWidthBound(const QWidget* widget)
+int listWidthBound(const QWidget* widget, double share)
 {
   const QScreen* screen = widget->screen();
-  return screen ? screen->availableGeometry().width() * 2 / 5 : 0;
+  return screen ? static_cast<int>(screen->availableGeometry().width() * share) : 0;
 }
 
 void dropLayoutSizes(QWidget* changed, QWidget* ancestor)

@@ -192,8 +192,8 @@ TEST_F(TvsQDataElementListWidgetTest, RowsAreNeverCutAtTheSide)
 }
 
 // A name longer than the list may grow is shortened, whole in its tooltip and in the filter:
-// the list stays within two fifths of the screen and the row's button in sight. A short name
-// is whole.
+// the list stays within half the screen and the row's button in sight. A short name is
+// whole.
 TEST_F(TvsQDataElementListWidgetTest, ALongNameIsShortenedWithinTheListsBound)
 {
   mBrowser.setWidgetButtonsCaption(QStringLiteral("Add to graph"));
@@ -201,14 +201,14 @@ TEST_F(TvsQDataElementListWidgetTest, ALongNameIsShortenedWithinTheListsBound)
   for (int i = 0; i < 12; ++i)
     longName += QStringLiteral("Adding fractions with unlike denominators ");
   longName = longName.trimmed();
-  // No tags: a row is its name and its button, which fit two fifths of the test's screen (the
-  // fixture's tagged rows need more than those 320 pixels, and stay whole).
+  // No tags: a row is its name and its button, which fit half of the test's screen (the
+  // fixture's tagged rows need more than those 400 pixels, and stay whole).
   mActions.clear();
   mActions.push_back(makeAction(id(1), QStringLiteral("Fractions"), {QStringLiteral("English")}, QString(), {}));
   mActions.push_back(makeAction(id(4), longName, {QStringLiteral("English")}, QString(), {}));
   addAll(mBrowser);
   QTest::qWait(10);
-  const int bound = mBrowser.screen()->availableGeometry().width() * 2 / 5;
+  const int bound = mBrowser.screen()->availableGeometry().width() / 2;
   EXPECT_LE(list(mBrowser)->minimumWidth(), bound);
   EXPECT_LE(mBrowser.minimumSizeHint().width(), bound + 100);
   TvsQDataElementListItemWidget* shortened = row(mBrowser, 1);

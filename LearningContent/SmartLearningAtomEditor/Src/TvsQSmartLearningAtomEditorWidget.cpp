@@ -169,7 +169,7 @@ void TvsQSmartLearningAtomEditorWidget::fitRow(QListWidgetItem* item, TvsQLearni
   // screen beside the browser.
   QListWidget* list = mUi->mLearningActionsList;
   const QWidget* button = row->findChild<QPushButton*>(QStringLiteral("mDeleteButton"));
-  const int widest = listWidthBound(list);
+  const int widest = listWidthBound(list, 0.4);
   auto* name = row->findChild<TvsQEditableLabelWidget*>(QStringLiteral("mNameWidget"));
   if (name != nullptr && widest > 0) {
     const int natural = listRowWidth(row, button) - name->labelWidth() + name->naturalLabelWidth();

@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTest>
 #include <QToolTip>
 #include <QTreeWidget>
@@ -356,6 +357,29 @@ TEST_F(TvsQCWBAuthoringTest, TheMainWidgetGoesWithoutAskingItsEditors)
   mWidget = nullptr;
   EXPECT_FALSE(question.shown());
   EXPECT_TRUE(shownAtom.isNull());
+}
+
+// A tab named after an element of many words shortens its title to leave every tab in
+// sight; the whole title shows as the tab's tooltip.
+TEST_F(TvsQCWBAuthoringTest, ALongTitleLeavesEveryTabInSight)
+{
+  ASSERT_NE(open(DT_LEARNING_GRAPH, graphId()), nullptr);
+  ASSERT_NE(open(DT_SMART_LEARNING_ATOM, atomId(0)), nullptr);
+  auto* action = open(DT_LEARNING_ACTION, actionId(0));
+  ASSERT_NE(action, nullptr);
+  QString name;
+  for (int i = 0; i < 6; ++i)
+    name += QStringLiteral("Fold paper strips into halves and quarters, ");
+  name = name.trimmed();
+  rename(action, name);
+  QTabBar* bar = mWidget->getTabWidget()->tabBar();
+  const int index = mWidget->getTabWidget()->indexOf(action);
+  ASSERT_TRUE(waitUntil([&] { return bar->tabToolTip(index).startsWith(name); }));
+  QTest::qWait(50);
+  for (QToolButton* arrow : bar->findChildren<QToolButton*>())
+    EXPECT_FALSE(arrow->isVisible()) << "the tab bar scrolls";
+  for (int i = 0; i < bar->count(); ++i)
+    EXPECT_TRUE(bar->rect().contains(bar->tabRect(i))) << bar->tabText(i).toStdString();
 }
 
 // ---- Creating from the context menu ----

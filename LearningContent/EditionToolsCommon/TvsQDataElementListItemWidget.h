@@ -24,12 +24,14 @@ public:
   TvsQDataElementListItemWidget(const TvsQDataElement* pElement, QWidget* parent);
   ~TvsQDataElementListItemWidget() override;
 
-  // The name shown, as it was when the row was made (whole, however it is shortened).
+  // The name shown, as it was when the row was made: whole, however the row shows it (a name
+  // the row has no room for is shortened, whole in its tooltip).
   QString getDisplayedLabel() const;
-  // Shortens the name shown to at most `width` pixels, its end elided and the whole name in
-  // its tooltip; 0 shows it whole again. The width the whole name takes is nameWidth().
-  void setNameWidth(int width);
+  // The width the row's name takes whole, the least it is shortened to, and the width the
+  // label takes now (its text as shown).
   int nameWidth() const;
+  int shortestNameWidth() const;
+  int shownNameWidth() const;
   // Read from the element at the time of the call; empty without an element.
   QStringList getLanguages() const;
   QStringList getTypeOfContent() const;
@@ -49,12 +51,19 @@ protected:
   void setTags(const TvsQDataElement* element);
   void enterEvent(QEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  // Fits the name to its room whenever the row is laid out anew or restyled.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   Ui::TvsQDataElementListItemWidget* mUi;
+  // Shows the whole name, or the name shortened to its room in the row; scheduled for when
+  // the event loop has laid the row out.
+  void fitName();
+  void scheduleNameFit();
+
   const TvsQDataElement* mElement;
   QString mName;
-  int mNameWidth = 0;
+  bool mFitScheduled = false;
 };
 
 } // namespace Talvessa

@@ -6,8 +6,11 @@
 
 #include "Core/TvsQDataElement.h"
 
+#include <QEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -19,6 +22,9 @@ TvsQDataElementListItemWidget::TvsQDataElementListItemWidget(const TvsQDataEleme
   , mElement(pElement)
 {
   mUi->setupUi(this);
+  // The name is fitted to its room whenever the row lays itself out anew.
+  mUi->mNameLabel->installEventFilter(this);
+  mUi->mGroupBox->installEventFilter(this);
   showElement(pElement);
   mUi->mButton->hide();
   connect(mUi->mButton, &QPushButton::clicked, this, &TvsQDataElementListItemWidget::buttonClickedSlot);
@@ -34,24 +40,68 @@ QString TvsQDataElementListItemWidget::getDisplayedLabel() const
   return mName;
 }
 
-void TvsQDataElementListItemWidget::setNameWidth(int width)
-{
-  mNameWidth = std::max(0, width);
-  QLabel* label = mUi->mNameLabel;
-  const int margins = nameWidth() - label->fontMetrics().horizontalAdvance(mName);
-  const bool shortened = mNameWidth > 0 && nameWidth() > mNameWidth;
-  label->setText(shortened ? label->fontMetrics().elidedText(mName, Qt::ElideRight, mNameWidth - margins) : mName);
-  label->setToolTip(shortened ? mName : QString());
-  // Measured at once with the name it now shows, even while not shown.
-  dropLayoutSizes(label, this);
-}
-
 int TvsQDataElementListItemWidget::nameWidth() const
 {
-  // The label's own hint is of the text it shows: the whole name is measured with its margins.
+  const QLabel* label = mUi->mNameLabel;
+  const QMargins margins = label->contentsMargins();
+  // Two pixels more than the advance: the text layout rounds the glyph positions.
+  return label->fontMetrics().horizontalAdvance(mName) + 2 + margins.left() + margins.right() + 2 * label->margin();
+}
+
+int TvsQDataElementListItemWidget::shortestNameWidth() const
+{
+  return mName.isEmpty() ? 0 : std::min(nameWidth(), cShortestListName);
+}
+
+int TvsQDataElementListItemWidget::shownNameWidth() const
+{
+  return mUi->mNameLabel->minimumSizeHint().width();
+}
+
+void TvsQDataElementListItemWidget::fitName()
+{
+  mFitScheduled = false;
   QLabel* label = mUi->mNameLabel;
-  const int shown = label->fontMetrics().horizontalAdvance(label->text());
-  return label->sizeHint().width() - shown + label->fontMetrics().horizontalAdvance(mName);
+  // The name's room: the label's width and what the spacer beside it has past its least.
+  int room = label->width();
+  QLayout* layout = mUi->mGroupBox->layout();
+  for (int i = 0; i < layout->count(); ++i)
+    if (QSpacerItem* spacer = layout->itemAt(i)->spacerItem())
+      room += std::max(0, spacer->geometry().width() - spacer->minimumSize().width());
+  const QString shown =
+      !label->isVisible() || room >= nameWidth()
+          ? mName
+          : label->fontMetrics().elidedText(mName, Qt::ElideRight,
+                                            room - (nameWidth() - label->fontMetrics().horizontalAdvance(mName)));
+  if (shown != label->text())
+    label->setText(shown);
+  label->setToolTip(shown != mName ? mName : QString());
+}
+
+void TvsQDataElementListItemWidget::scheduleNameFit()
+{
+  // Once the row's layout has placed every part: the spacer is placed after the label.
+  if (mFitScheduled)
+    return;
+  mFitScheduled = true;
+  QTimer::singleShot(0, this, &TvsQDataElementListItemWidget::fitName);
+}
+
+bool TvsQDataElementListItemWidget::eventFilter(QObject* watched, QEvent* event)
+{
+  switch (event->type()) {
+  case QEvent::Resize:
+  case QEvent::LayoutRequest:
+  case QEvent::FontChange:
+  case QEvent::StyleChange:
+  case QEvent::Show:
+    if (watched == mUi->mNameLabel || watched == mUi->mGroupBox)
+      scheduleNameFit();
+    break;
+  default:
+    break;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 QStringList TvsQDataElementListItemWidget::getLanguages() const
@@ -77,7 +127,11 @@ void TvsQDataElementListItemWidget::setButtonCaption(const QString& text)
 void TvsQDataElementListItemWidget::showElement(const TvsQDataElement* pElement)
 {
   mName = pElement != nullptr ? pElement->getName() : QString();
-  setNameWidth(mNameWidth);
+  mUi->mNameLabel->setText(mName);
+  mUi->mNameLabel->setToolTip(QString());
+  scheduleNameFit();
+  // Measured at once with the name it now shows, even while not shown.
+  dropLayoutSizes(mUi->mNameLabel, this);
   setTags(pElement);
 }
 

@@ -79,19 +79,26 @@ void TvsQDataElementListWidget::refreshList()
 
 QSize TvsQDataElementListWidget::rowSize(QWidget* row)
 {
-  // A row is as wide as its content needs, its action button (shown on hover) included, up to
-  // half the screen's width: a longer name is shortened (whole in its tooltip), so that the
-  // browser never pushes its editor past the screen and each row's button stays in sight.
+  // A row is as wide as its content with its whole name needs, its action button (shown on
+  // hover) included, up to half the screen's width: there a longer name is shortened (whole in
+  // its tooltip), so that the browser never pushes its editor past the screen, and each row's
+  // button stays in sight.
   QListWidget* list = mUi->mListWidget;
   const QWidget* button = row->findChild<QPushButton*>(QStringLiteral("mButton"));
-  if (auto* element = qobject_cast<TvsQDataElementListItemWidget*>(row)) {
-    element->setNameWidth(0);
-    const int widest = listWidthBound(list, 0.5) - listChromeWidth(list);
-    const int excess = listRowWidth(row, button) - widest;
-    if (widest > 0 && excess > 0)
-      element->setNameWidth(std::max(cShortestListName, element->nameWidth() - excess));
+  int width = listRowWidth(row, button);
+  int least = width;
+  if (const auto* element = qobject_cast<TvsQDataElementListItemWidget*>(row)) {
+    // The row as measured holds the name as it shows now, whole or shortened.
+    const int others = width - element->shownNameWidth();
+    width = others + element->nameWidth();
+    least = others + element->shortestNameWidth();
   }
-  return fitListRow(list, row, button);
+  const int widest = listWidthBound(list, 0.5) - listChromeWidth(list);
+  if (widest > 0)
+    width = std::min(width, std::max(widest, least));
+  if (width + listChromeWidth(list) > list->minimumWidth())
+    list->setMinimumWidth(width + listChromeWidth(list));
+  return QSize(width, row->sizeHint().height());
 }
 
 TvsQDataElementListItemWidget* TvsQDataElementListWidget::makeRow(const TvsQDataElement* element)

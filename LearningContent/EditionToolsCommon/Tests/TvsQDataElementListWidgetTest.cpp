@@ -3,6 +3,7 @@
 #include "EditionToolsCommon/TvsQDataElementListWidget.h"
 
 #include "Core/TvsQLearningContentDataModel.h"
+#include "Support/TvsEventLoopWaiting.h"
 #include "Support/TvsTestContentServer.h"
 #include "TvsWidgetDriving.h"
 
@@ -23,6 +24,7 @@
 
 using namespace Talvessa;
 using Talvessa::Testing::ModalAnswer;
+using Talvessa::Testing::waitUntil;
 
 namespace {
 
@@ -232,6 +234,35 @@ TEST_F(TvsQDataElementListWidgetTest, ALongNameIsShortenedWithinTheListsBound)
   // The filter still finds it by a word of its end.
   mBrowser.findChild<QLineEdit*>(QStringLiteral("mSearchBar"))->setText(QStringLiteral("denominators"));
   EXPECT_EQ(visibleNames(mBrowser), QStringList{longName});
+}
+
+// A row as wide as the list may grow shows its whole name while its button is hidden; the
+// hovered button takes its room from the name, shortened meanwhile, whole again afterwards.
+TEST_F(TvsQDataElementListWidgetTest, TheHoveredButtonTakesItsRoomFromTheName)
+{
+  mBrowser.setWidgetButtonsCaption(QStringLiteral("Add to graph"));
+  mActions.clear();
+  // No tags: on the test's 800-pixel screen the list may grow to 400 pixels, room for the
+  // whole name or for the button with part of the name.
+  mActions.push_back(makeAction(id(1), QStringLiteral("Equivalent fractions and decimals"), {QStringLiteral("English")},
+                                QString(), {}));
+  addAll(mBrowser);
+  mBrowser.resize(mBrowser.minimumSizeHint().width(), 600);
+  TvsQDataElementListItemWidget* item = row(mBrowser, 0);
+  auto* label = item->findChild<QLabel*>(QStringLiteral("mNameLabel"));
+  auto* button = item->findChild<QPushButton*>(QStringLiteral("mButton"));
+  QWidget* viewport = list(mBrowser)->viewport();
+  const QString name = QStringLiteral("Equivalent fractions and decimals");
+  const auto whole = [&]() { return label->text() == name && label->toolTip().isEmpty(); };
+  EXPECT_TRUE(waitUntil(whole)) << label->text().toStdString();
+  EXPECT_LE(list(mBrowser)->minimumWidth(), 400);
+  Testing::hover(item, true);
+  EXPECT_TRUE(waitUntil([&]() { return label->text().endsWith(QChar(0x2026)); })) << label->text().toStdString();
+  EXPECT_EQ(label->toolTip(), name);
+  EXPECT_LE(button->mapTo(viewport, QPoint(button->width() - 1, 0)).x(), viewport->width() - 1);
+  EXPECT_LE(label->geometry().right(), button->geometry().left());
+  Testing::hover(item, false);
+  EXPECT_TRUE(waitUntil(whole)) << label->text().toStdString();
 }
 
 // The browser's list lays its rows out once per arrival and places a row widget only when its

@@ -79,19 +79,20 @@ void TvsQDataElementListWidget::refreshList()
 
 QSize TvsQDataElementListWidget::rowSize(QWidget* row)
 {
-  // A row is as wide as its content with its whole name needs, its action button (shown on
-  // hover) included, up to half the screen's width: there a longer name is shortened (whole in
-  // its tooltip), so that the browser never pushes its editor past the screen, and each row's
-  // button stays in sight.
+  // A row is as wide as its content with its whole name needs, up to half the screen's width:
+  // there a longer name is shortened (whole in its tooltip), so that the browser never pushes
+  // its editor past the screen. The action button, shown on hover, takes its room from the
+  // name, which is shortened meanwhile: the row is never narrower than the button and the
+  // shortest name need, and the button always in sight.
   QListWidget* list = mUi->mListWidget;
   const QWidget* button = row->findChild<QPushButton*>(QStringLiteral("mButton"));
   int width = listRowWidth(row, button);
   int least = width;
   if (const auto* element = qobject_cast<TvsQDataElementListItemWidget*>(row)) {
     // The row as measured holds the name as it shows now, whole or shortened.
-    const int others = width - element->shownNameWidth();
-    width = others + element->nameWidth();
-    least = others + element->shortestNameWidth();
+    const int shown = element->shownNameWidth();
+    least = width - shown + element->shortestNameWidth();
+    width = std::max(least, listRowWidth(row, nullptr) - shown + element->nameWidth());
   }
   const int widest = listWidthBound(list, 0.5) - listChromeWidth(list);
   if (widest > 0)

@@ -164,8 +164,9 @@ TEST_F(TvsQDataElementListWidgetTest, RowsShowTagsAndTheActionButtonWhileHovered
   EXPECT_FALSE(action->isVisible());
 }
 
-// However narrow its owner makes it, the list stays as wide as its rows with their tags and
-// the hovered row's action button: nothing of a row is cut at the side.
+// However narrow its owner makes it, the list stays as wide as its rows with their tags, and
+// a hovered row's action button takes its room from the name: nothing of a row is cut at the
+// side.
 TEST_F(TvsQDataElementListWidgetTest, RowsAreNeverCutAtTheSide)
 {
   mBrowser.setWidgetButtonsCaption(QStringLiteral("Add to graph"));

@@ -266,6 +266,23 @@ TEST_F(TvsQDataElementListWidgetTest, TheHoveredButtonTakesItsRoomFromTheName)
   EXPECT_TRUE(waitUntil(whole)) << label->text().toStdString();
 }
 
+// The list keeps no room for a button that no row shows: below its bound, it is as wide as its
+// rows with their whole names, narrower than a row with its whole name and its button.
+TEST_F(TvsQDataElementListWidgetTest, TheListKeepsNoRoomForTheHiddenButton)
+{
+  mBrowser.setWidgetButtonsCaption(QStringLiteral("Add to graph"));
+  mActions.clear();
+  mActions.push_back(
+      makeAction(id(1), QStringLiteral("Equivalent fractions"), {QStringLiteral("English")}, QString(), {}));
+  addAll(mBrowser);
+  QTest::qWait(10);
+  TvsQDataElementListItemWidget* item = row(mBrowser, 0);
+  auto* button = item->findChild<QPushButton*>(QStringLiteral("mButton"));
+  const int whole = item->minimumSizeHint().width();
+  EXPECT_GE(list(mBrowser)->minimumWidth(), whole);
+  EXPECT_LT(list(mBrowser)->minimumWidth(), whole + button->sizeHint().width());
+}
+
 // The browser's list lays its rows out once per arrival and places a row widget only when its
 // row moved or changed size; the widgets stand where a plain Qt list places the same rows:
 // right after each arrival (where the plain list leaves the newest row unplaced until the

@@ -55,12 +55,12 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-  Ui::TvsQDataElementListItemWidget* mUi;
   // Shows the whole name, or the name shortened to its room in the row; scheduled for when
   // the event loop has laid the row out.
   void fitName();
   void scheduleNameFit();
 
+  Ui::TvsQDataElementListItemWidget* mUi;
   const TvsQDataElement* mElement;
   QString mName;
   bool mFitScheduled = false;

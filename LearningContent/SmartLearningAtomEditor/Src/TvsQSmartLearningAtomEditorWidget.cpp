@@ -25,7 +25,6 @@
 #include <QListWidgetItem>
 #include <QMenu>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <QToolTip>
 

@@ -7,7 +7,6 @@
 #include "EditionToolsCommon/TvsQDataElementListWidget.h"
 
 #include <QString>
-#include <functional>
 #include <QWidget>
 
 namespace Talvessa {
@@ -39,6 +38,9 @@ public:
   // Whether the local copy of the element shown holds changes the server has not
   // confirmed; the base has none. The application marks the tab of such an editor.
   virtual bool hasUnsavedChanges() const;
+  // Whether a save of this editor's waits for replies, which the editor reports: the
+  // application keeps a tab closed meanwhile until they are in. The base saves no such way.
+  virtual bool isSaveAwaitingReply() const;
   // True only while notifyInformation is emitted for a failure: the application keeps such a
   // notice until the author closes it.
   bool isReportingFailure() const { return mReportingFailure; }
@@ -59,11 +61,18 @@ protected:
   // closing the box) gives false. An empty name gives true without asking.
   bool promptSave(const QString& pContentType, const QString& pName);
   // The answer to a close for an editor that reports its own saves: while such a save is on
-  // the way (pAwaitingReply) the tab stays until the reply is in; over unsaved changes
-  // (pUnsaved) the author is asked as promptSave does, and a Save that went out keeps the tab
-  // too. The application closes a tab so kept once the reply confirms the save.
-  bool closeOverSave(bool pUnsaved, const QString& pContentType, const QString& pName,
-                     const std::function<bool()>& pAwaitingReply);
+  // the way (isSaveAwaitingReply) the tab stays until the replies are in; over unsaved
+  // changes (pUnsaved) the author is asked as promptSave does, and a Save that went out keeps
+  // the tab too. The application closes a tab so kept once the replies confirm the save.
+  bool closeOverSave(bool pUnsaved, const QString& pContentType, const QString& pName);
+  // Before the editor leaves what it shows (a close, a new element): over unsaved changes
+  // (pUnsaved) asks as promptSave does; Save saves, Discard reverts the changes
+  // (discardChanges) so that no other view, nor a later save of everything, takes them; both
+  // give true, Cancel false. Without changes, true.
+  bool leaveChanges(bool pUnsaved, const QString& pContentType, const QString& pName);
+  // Reverts what a save of this editor would send to what the server holds; the base has
+  // nothing to revert.
+  virtual void discardChanges();
   // Before another element replaces pShown (null when nothing is shown): when pShown has
   // changes, asks as closing does, naming it a pContentType; false when the author cancels.
   // Discard reverts the shown element.
@@ -106,6 +115,9 @@ protected:
 private:
   // The caption of the open dialog's row buttons.
   static QString openCaption();
+
+  // The answer of the save question: QMessageBox::Save, Discard or Cancel.
+  int askSave(const QString& pContentType, const QString& pName);
 
   bool mReportingFailure = false;
 };

@@ -46,10 +46,12 @@ public:
 
   void initialize(const QString& id) override;
   void open(const QString& id) override;
+  bool isSaveAwaitingReply() const override;
   bool closeRequested() override;
   bool hasUnsavedChanges() const override;
 
 protected:
+  void discardChanges() override;
   void clear();
   void createNew();
   // Shows the action when its identifier is the content identifier.

@@ -55,6 +55,7 @@ public:
   void initialize(const QString& pContentId) override;
   // Shows the graph once the model announces it (before returning when it is cached).
   void open(const QString& pContentId) override;
+  bool isSaveAwaitingReply() const override;
   // False while the user cancels the save prompt, and while a save of the graph waits for
   // the server's reply (the reply's notice must reach the user before the tab goes).
   bool closeRequested() override;
@@ -110,6 +111,7 @@ protected slots:
   void edgeConnectedSlot(OvApplication::OvQGraphEdge* pEdge, const QPoint& pGlobalMousePos);
 
 protected:
+  void discardChanges() override;
   // Forgets the graph and empties the editor.
   void clear();
   // Starts a new graph; the editor stays empty when the model can make none. Asks nothing.
@@ -161,7 +163,7 @@ private:
   // Follows the model's committed signal while a save of the edited graphs waits for a reply.
   void followCommits(bool follow);
   // A save of that graph from this editor has been sent and its reply has not come.
-  bool isSaveAwaitingReply(const QString& id);
+  bool isSaveAwaitingReply(const QString& id) const;
 
   Ui::TvsQLearningGraphEditorWidget* mUi;
   TvsQLearningGraph* mLearningGraph;

@@ -5,6 +5,7 @@
 #include "SmartLearningAtomEditor/TvsSmartLearningAtomEditorExport.h"
 
 #include <QPoint>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -58,11 +59,13 @@ public:
 
   void initialize(const QString& id) override;
   void open(const QString& id) override;
+  bool isSaveAwaitingReply() const override;
   // With unsaved changes, asks whether to save them: false keeps the tab open.
   bool closeRequested() override;
   bool hasUnsavedChanges() const override;
 
 protected:
+  void discardChanges() override;
   void clear();
   void createNew();
   // Shows the atom only when its identifier is the content identifier.
@@ -116,10 +119,14 @@ private:
   void fitRow(QListWidgetItem* item, TvsQLearningActionItemWidget* row);
   // Whether the atom's commit has been sent and its reply is still to come.
   bool isAtomCommitPending() const;
-  // Whether a save of this editor waits for its reply, which the editor reports.
-  bool isSaveAwaitingReply() const;
-  // Follows the atom store's committed signal for the reply to this editor's save, or stops.
+  // Follows the committed signals for the replies to this editor's save (the atom's and its
+  // activities'), or stops; either way the report starts anew.
   void followCommit(bool follow);
+  // A reply to an activity's commit: one the save sent is counted, a refusal kept for the
+  // report.
+  void learningActionCommitReplied(const TvsQLearningAction* action, const RequestMetaData& metaData);
+  // Once every reply to the save is in: one notice, the first refusal, else the success.
+  void finishSaveReport();
 
   Ui::TvsQSmartLearningAtomEditorWidget* mUi;
   QMenu* mContextMenu;
@@ -131,6 +138,19 @@ private:
   // file ends it unless it was sent to the server since (it then belongs to the model).
   QString mFileAtomId;
   bool mFollowingCommit = false;
+  // The replies the last save awaits and what came of those in.
+  struct SaveReport
+  {
+    bool atomAwaited = false;
+    bool atomReplied = false;
+    RequestMetaData atomReply;
+    QSet<QString> actionsAwaited;
+    QString failedActionName;
+    RequestMetaData failedActionReply;
+    RequestMetaData lastReply;
+  };
+  SaveReport mSaveReport;
+  QMetaObject::Connection mActionCommitConnection;
 };
 
 } // namespace Talvessa

@@ -477,7 +477,8 @@ void TvsQCWBMainWidget::closeTabRequestedSlot(int pIndex)
   // An editor keeps its tab while its save is on the way (the author's Save in the prompt,
   // or a save just before): the tab closes once the reply confirms it.
   auto* editor = qobject_cast<TvsQContentEditorWidgetInterface*>(page);
-  if (editor && mForm.mTabWidget->indexOf(page) >= 0 && commitsInFlight().contains(editor->getContentId()) &&
+  if (editor && mForm.mTabWidget->indexOf(page) >= 0 &&
+      (commitsInFlight().contains(editor->getContentId()) || editor->isSaveAwaitingReply()) &&
       !mClosingAfterSave.contains(page))
     mClosingAfterSave.append(page);
 }
@@ -491,7 +492,8 @@ void TvsQCWBMainWidget::closeSavedTabs()
   QList<QWidget*> saved;
   for (auto it = mClosingAfterSave.begin(); it != mClosingAfterSave.end();) {
     auto* editor = qobject_cast<TvsQContentEditorWidgetInterface*>(it->data());
-    if (editor && mForm.mTabWidget->indexOf(editor) >= 0 && inFlight.contains(editor->getContentId())) {
+    if (editor && mForm.mTabWidget->indexOf(editor) >= 0 &&
+        (inFlight.contains(editor->getContentId()) || editor->isSaveAwaitingReply())) {
       ++it;
       continue;
     }

@@ -92,6 +92,19 @@ bool TvsQContentEditorWidgetInterface::promptSave(const QString& pContentType, c
 {
   if (pName.isEmpty())
     return true;
+  switch (askSave(pContentType, pName)) {
+  case QMessageBox::Save:
+    saveButtonClickedSlot();
+    return true;
+  case QMessageBox::Discard:
+    return true;
+  default:
+    return false;
+  }
+}
+
+int TvsQContentEditorWidgetInterface::askSave(const QString& pContentType, const QString& pName)
+{
   // Whole sentences to translate, so that each language orders them as it needs.
   QMessageBox box(QMessageBox::Warning, tr("Save %1").arg(pContentType),
                   tr("Do you want to save the %1 %2?").arg(pContentType, pName),
@@ -103,25 +116,38 @@ bool TvsQContentEditorWidgetInterface::promptSave(const QString& pContentType, c
     grid->addItem(new QSpacerItem(titleBarWidth(&box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(),
                   0, 1, grid->columnCount());
   box.exec();
-  switch (box.standardButton(box.clickedButton())) {
+  const QMessageBox::StandardButton answer = box.standardButton(box.clickedButton());
+  return answer == QMessageBox::Save || answer == QMessageBox::Discard ? answer : QMessageBox::Cancel;
+}
+
+bool TvsQContentEditorWidgetInterface::leaveChanges(bool pUnsaved, const QString& pContentType, const QString& pName)
+{
+  if (!pUnsaved || pName.isEmpty())
+    return true;
+  switch (askSave(pContentType, pName)) {
   case QMessageBox::Save:
     saveButtonClickedSlot();
     return true;
   case QMessageBox::Discard:
+    discardChanges();
     return true;
   default:
     return false;
   }
 }
 
-bool TvsQContentEditorWidgetInterface::closeOverSave(bool pUnsaved, const QString& pContentType, const QString& pName,
-                                                     const std::function<bool()>& pAwaitingReply)
+void TvsQContentEditorWidgetInterface::discardChanges() {}
+
+bool TvsQContentEditorWidgetInterface::closeOverSave(bool pUnsaved, const QString& pContentType, const QString& pName)
 {
-  if (pAwaitingReply())
+  if (isSaveAwaitingReply())
     return false;
-  if (!pUnsaved)
-    return true;
-  if (!promptSave(pContentType, pName))
+  if (!leaveChanges(pUnsaved, pContentType, pName))
     return false;
-  return !pAwaitingReply();
+  return !isSaveAwaitingReply();
+}
+
+bool TvsQContentEditorWidgetInterface::isSaveAwaitingReply() const
+{
+  return false;
 }

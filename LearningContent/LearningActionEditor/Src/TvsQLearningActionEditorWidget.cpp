@@ -302,10 +302,16 @@ void TvsQLearningActionEditorWidget::createNew()
 void TvsQLearningActionEditorWidget::newButtonClickedSlot()
 {
   if (mLearningAction != nullptr && mDataModel != nullptr &&
-      mDataModel->hasLocalChanges<TvsQLearningAction>(mLearningAction->getIdentifier()) &&
-      !promptSave(tr("learning activity"), mLearningAction->getName()))
+      !leaveChanges(mDataModel->hasLocalChanges<TvsQLearningAction>(mLearningAction->getIdentifier()),
+                    tr("learning activity"), mLearningAction->getName()))
     return;
   createNew();
+}
+
+void TvsQLearningActionEditorWidget::discardChanges()
+{
+  if (mLearningAction != nullptr && mDataModel != nullptr)
+    mDataModel->discardLocalChanges<TvsQLearningAction>(mLearningAction->getIdentifier());
 }
 
 void TvsQLearningActionEditorWidget::open(const QString& id)
@@ -464,10 +470,14 @@ bool TvsQLearningActionEditorWidget::closeRequested()
 {
   if (mLearningAction == nullptr || mDataModel == nullptr)
     return TvsQContentEditorWidgetInterface::closeRequested();
-  const QString id = mLearningAction->getIdentifier();
-  return closeOverSave(
-      mDataModel->hasLocalChanges<TvsQLearningAction>(id), tr("learning activity"), mLearningAction->getName(),
-      [this, id] { return mFollowingCommit && mDataModel->getStore<TvsQLearningAction>()->isCommitInFlight(id); });
+  return closeOverSave(mDataModel->hasLocalChanges<TvsQLearningAction>(mLearningAction->getIdentifier()),
+                       tr("learning activity"), mLearningAction->getName());
+}
+
+bool TvsQLearningActionEditorWidget::isSaveAwaitingReply() const
+{
+  return mFollowingCommit && mLearningAction != nullptr && mDataModel != nullptr &&
+         mDataModel->getStore<TvsQLearningAction>()->isCommitInFlight(mLearningAction->getIdentifier());
 }
 
 void TvsQLearningActionEditorWidget::metadataButtonClickedSlot()

@@ -239,10 +239,15 @@ bool TvsQLearningGraphEditorWidget::closeRequested()
     return TvsQContentEditorWidgetInterface::closeRequested();
   const QString id = mLearningGraph->getIdentifier();
   return closeOverSave(mDataModel->hasLocalChanges<TvsQLearningGraph>(id), tr("Learning Scenario"),
-                       mLearningGraph->getName(), [&] { return isSaveAwaitingReply(id); });
+                       mLearningGraph->getName());
 }
 
-bool TvsQLearningGraphEditorWidget::isSaveAwaitingReply(const QString& id)
+bool TvsQLearningGraphEditorWidget::isSaveAwaitingReply() const
+{
+  return mLearningGraph != nullptr && isSaveAwaitingReply(mLearningGraph->getIdentifier());
+}
+
+bool TvsQLearningGraphEditorWidget::isSaveAwaitingReply(const QString& id) const
 {
   // A reply that the model announces with no committed signal (a refused creation whose body
   // names no element) still ends the commit: the tab is not held open for good.

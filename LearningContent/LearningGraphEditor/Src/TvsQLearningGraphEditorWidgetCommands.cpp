@@ -29,10 +29,16 @@ using Self = TvsQLearningGraphEditorWidget;
 void TvsQLearningGraphEditorWidget::newButtonClickedSlot()
 {
   if (mLearningGraph != nullptr && mDataModel != nullptr &&
-      mDataModel->hasLocalChanges<TvsQLearningGraph>(mLearningGraph->getIdentifier()) &&
-      !promptSave(tr("Learning Scenario"), mLearningGraph->getName()))
+      !leaveChanges(mDataModel->hasLocalChanges<TvsQLearningGraph>(mLearningGraph->getIdentifier()),
+                    tr("Learning Scenario"), mLearningGraph->getName()))
     return;
   createNew();
+}
+
+void TvsQLearningGraphEditorWidget::discardChanges()
+{
+  if (mLearningGraph != nullptr && mDataModel != nullptr)
+    mDataModel->discardLocalChanges<TvsQLearningGraph>(mLearningGraph->getIdentifier());
 }
 
 void TvsQLearningGraphEditorWidget::openButtonClickedSlot()

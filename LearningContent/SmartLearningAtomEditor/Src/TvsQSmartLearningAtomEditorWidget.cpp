@@ -215,16 +215,61 @@ bool TvsQSmartLearningAtomEditorWidget::isAtomCommitPending() const
 
 bool TvsQSmartLearningAtomEditorWidget::isSaveAwaitingReply() const
 {
-  return mFollowingCommit && isAtomCommitPending();
+  if (!mFollowingCommit)
+    return false;
+  if (isAtomCommitPending())
+    return true;
+  // A refused creation may end its commit with no committed signal: what is no longer in
+  // flight is not waited for.
+  const ActionStore* actions = mDataModel ? mDataModel->getStore<TvsQLearningAction>() : nullptr;
+  return actions != nullptr && std::any_of(mSaveReport.actionsAwaited.cbegin(), mSaveReport.actionsAwaited.cend(),
+                                           [actions](const QString& id) { return actions->isCommitInFlight(id); });
 }
 
 void TvsQSmartLearningAtomEditorWidget::followCommit(bool follow)
 {
   mFollowingCommit = follow;
-  if (follow)
+  mSaveReport = SaveReport();
+  disconnect(mActionCommitConnection);
+  if (follow) {
     connectModel(&M::smartLearningAtomCommited, &Self::smartLearningAtomCommited);
-  else
+    mActionCommitConnection = connect(mDataModel, &M::learningActionCommited, this,
+                                      [this](const TvsQLearningAction* action, const RequestMetaData& metaData) {
+                                        learningActionCommitReplied(action, metaData);
+                                      });
+  } else {
     disconnectModel(&M::smartLearningAtomCommited, &Self::smartLearningAtomCommited);
+  }
+}
+
+void TvsQSmartLearningAtomEditorWidget::learningActionCommitReplied(const TvsQLearningAction* action,
+                                                                    const RequestMetaData& metaData)
+{
+  if (action == nullptr || !mSaveReport.actionsAwaited.remove(action->getIdentifier()))
+    return;
+  if (!metaData.success && mSaveReport.failedActionName.isEmpty()) {
+    mSaveReport.failedActionName = action->getName();
+    mSaveReport.failedActionReply = metaData;
+  }
+  mSaveReport.lastReply = metaData;
+  finishSaveReport();
+}
+
+void TvsQSmartLearningAtomEditorWidget::finishSaveReport()
+{
+  if (mSaveReport.atomAwaited || !mSaveReport.actionsAwaited.isEmpty())
+    return;
+  const SaveReport report = mSaveReport;
+  followCommit(false);
+  // The atom's own failure first, then an activity's: a save is a success only when the
+  // server took everything it sent.
+  const QString atomName = mSmartLearningAtom ? mSmartLearningAtom->getName() : QString();
+  if (report.atomReplied && !report.atomReply.success)
+    notifyCommitReply(atomName, report.atomReply);
+  else if (!report.failedActionName.isEmpty())
+    notifyCommitReply(report.failedActionName, report.failedActionReply);
+  else
+    notifyCommitReply(atomName, report.atomReplied ? report.atomReply : report.lastReply);
 }
 
 // ---- Editing state
@@ -487,10 +532,17 @@ void TvsQSmartLearningAtomEditorWidget::createNew()
 void TvsQSmartLearningAtomEditorWidget::newButtonClickedSlot()
 {
   if (mSmartLearningAtom && mDataModel &&
-      mDataModel->hasLocalChanges<TvsQSmartLearningAtom>(mSmartLearningAtom->getIdentifier()) &&
-      !promptSave(tr("Learning Objective"), mSmartLearningAtom->getName()))
+      !leaveChanges(hasUnsavedChanges(), tr("Learning Objective"), mSmartLearningAtom->getName()))
     return;
   createNew();
+}
+
+void TvsQSmartLearningAtomEditorWidget::discardChanges()
+{
+  // The atom alone: a change of one of its activities may be another editor's, whose tab asks
+  // for it on its own.
+  if (mSmartLearningAtom && mDataModel)
+    mDataModel->discardLocalChanges<TvsQSmartLearningAtom>(mSmartLearningAtom->getIdentifier());
 }
 
 void TvsQSmartLearningAtomEditorWidget::open(const QString& id)
@@ -555,10 +607,20 @@ void TvsQSmartLearningAtomEditorWidget::saveButtonClickedSlot()
   if (!mSmartLearningAtom || !mDataModel)
     return;
   followCommit(true);
+  // The activities the save may send: those removed, and those the atom holds.
+  QStringList candidates = mRemovedLearningActionIds;
+  for (const TvsQSmartLearningAtom::LearningAction& record : mSmartLearningAtom->getLearningActions())
+    candidates.append(record.identifier);
   save();
+  // Each reply to what went out is part of the report: the atom's and its activities'.
+  const ActionStore* actions = mDataModel->getStore<TvsQLearningAction>();
+  for (const QString& id : candidates)
+    if (actions->isCommitInFlight(id))
+      mSaveReport.actionsAwaited.insert(id);
+  mSaveReport.atomAwaited = isAtomCommitPending();
   // Nothing was sent and no reply is awaited: staying subscribed would report, under this
-  // atom's name, whatever atom another editor saves next.
-  if (!isAtomCommitPending())
+  // atom's name, whatever another editor saves next.
+  if (!mSaveReport.atomAwaited && mSaveReport.actionsAwaited.isEmpty())
     followCommit(false);
 }
 
@@ -587,6 +649,12 @@ void TvsQSmartLearningAtomEditorWidget::save()
   }
 
   mDataModel->commit<TvsQSmartLearningAtom>(mSmartLearningAtom->getIdentifier(), false);
+  // The atom's commit sends its activities with it; when it had nothing to send, an activity
+  // whose change the server has not taken yet (a refused rename) goes on its own.
+  for (const TvsQSmartLearningAtom::LearningAction& record : mSmartLearningAtom->getLearningActions())
+    if (mDataModel->hasLocalChanges<TvsQLearningAction>(record.identifier) &&
+        !actions->isCommitInFlight(record.identifier))
+      mDataModel->commit<TvsQLearningAction>(record.identifier, false);
 }
 
 void TvsQSmartLearningAtomEditorWidget::smartLearningAtomCommited(const TvsQSmartLearningAtom* pSLA,
@@ -597,9 +665,10 @@ void TvsQSmartLearningAtomEditorWidget::smartLearningAtomCommited(const TvsQSmar
   // Another editor's atom: the report awaited is this one's.
   if (mSmartLearningAtom && pSLA && pSLA->getIdentifier() != mSmartLearningAtom->getIdentifier())
     return;
-  if (mSmartLearningAtom)
-    notifyCommitReply(mSmartLearningAtom->getName(), pRequestMetaData);
-  followCommit(false);
+  mSaveReport.atomAwaited = false;
+  mSaveReport.atomReplied = true;
+  mSaveReport.atomReply = pRequestMetaData;
+  finishSaveReport();
 }
 
 // ---- Local files
@@ -664,16 +733,23 @@ TvsRetCode TvsQSmartLearningAtomEditorWidget::saveSLAToFile(const QString& path)
 
 bool TvsQSmartLearningAtomEditorWidget::hasUnsavedChanges() const
 {
-  return mSmartLearningAtom && mDataModel &&
-         mDataModel->hasLocalChanges<TvsQSmartLearningAtom>(mSmartLearningAtom->getIdentifier());
+  if (!mSmartLearningAtom || !mDataModel)
+    return false;
+  if (mDataModel->hasLocalChanges<TvsQSmartLearningAtom>(mSmartLearningAtom->getIdentifier()))
+    return true;
+  // The activities the atom holds are saved with it: a change of one the server has not taken
+  // (a rename in this editor it refused) is this editor's too.
+  const QList<TvsQSmartLearningAtom::LearningAction> records = mSmartLearningAtom->getLearningActions();
+  return std::any_of(records.cbegin(), records.cend(), [this](const TvsQSmartLearningAtom::LearningAction& record) {
+    return mDataModel->hasLocalChanges<TvsQLearningAction>(record.identifier);
+  });
 }
 
 bool TvsQSmartLearningAtomEditorWidget::closeRequested()
 {
   if (!mSmartLearningAtom || !mDataModel)
     return TvsQContentEditorWidgetInterface::closeRequested();
-  return closeOverSave(hasUnsavedChanges(), tr("Learning Objective"), mSmartLearningAtom->getName(),
-                       [this] { return isSaveAwaitingReply(); });
+  return closeOverSave(hasUnsavedChanges(), tr("Learning Objective"), mSmartLearningAtom->getName());
 }
 
 void TvsQSmartLearningAtomEditorWidget::metadataButtonClickedSlot()

@@ -882,6 +882,80 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, AFailedSaveIsReported)
             QStringLiteral("FAILURE: Numeracy has not been saved on server (HTTP 500 Internal Server Error)"));
 }
 
+// An activity renamed in the objective's list is saved with the objective: the report waits
+// for both replies and tells a refusal of either, and the refused rename keeps the editor
+// unsaved. Both taken: one success notice.
+struct SaveReportCase
+{
+  const char* name;
+  const char* refusedPath;
+  const char* notice;
+};
+
+void PrintTo(const SaveReportCase& c, std::ostream* out)
+{
+  *out << c.name;
+}
+
+class TvsQSmartLearningAtomEditorSaveReportTest : public TvsQSmartLearningAtomEditorWidgetTest,
+                                                  public ::testing::WithParamInterface<SaveReportCase>
+{
+};
+
+TEST_P(TvsQSmartLearningAtomEditorSaveReportTest, ASaveReportsTheActivitiesItSentToo)
+{
+  const SaveReportCase& c = GetParam();
+  fillServer();
+  auto editor = makeEditor();
+  openAtom(*editor, cAtom, 2);
+  row(*editor, 0)->getLearningAction()->setName(QStringLiteral("Reading aloud"));
+  EXPECT_TRUE(editor->hasUnsavedChanges());
+  if (c.refusedPath != nullptr)
+    mServer.failNext("PUT", 500, "{}", c.refusedPath);
+  QSignalSpy notices(editor.get(), &TvsQContentEditorWidgetInterface::notifyInformation);
+  mServer.clearRequests();
+  click(*editor, "mSaveButton");
+  ASSERT_TRUE(waitUntil([&]() { return notices.count() == 1; }));
+  QTest::qWait(100);
+  ASSERT_EQ(notices.count(), 1);
+  EXPECT_EQ(notices.first().first().toString(), QString::fromLatin1(c.notice));
+  EXPECT_EQ(editor->hasUnsavedChanges(), c.refusedPath != nullptr);
+}
+
+// The refused rename of an activity goes with the objective's next save, although the atom
+// itself has nothing new to send.
+TEST_F(TvsQSmartLearningAtomEditorWidgetTest, ARefusedActivityGoesWithTheNextSave)
+{
+  fillServer();
+  auto editor = makeEditor();
+  openAtom(*editor, cAtom, 2);
+  row(*editor, 0)->getLearningAction()->setName(QStringLiteral("Reading aloud"));
+  QSignalSpy notices(editor.get(), &TvsQContentEditorWidgetInterface::notifyInformation);
+  mServer.failNext("PUT", 500, "{}", "/la");
+  click(*editor, "mSaveButton");
+  ASSERT_TRUE(waitUntil([&]() { return notices.count() == 1; }));
+  ASSERT_TRUE(editor->hasUnsavedChanges());
+  mServer.clearRequests();
+  click(*editor, "mSaveButton");
+  ASSERT_TRUE(waitUntil([&]() { return notices.count() == 2; }));
+  EXPECT_EQ(notices.last().first().toString(),
+            QStringLiteral("SUCCESS: Literacy has been successfully saved on server"));
+  ASSERT_EQ(mServer.requests().size(), 1);
+  EXPECT_EQ(mServer.requests().first().path, QByteArray("/la/") + cReading.toLatin1());
+  EXPECT_TRUE(mServer.requests().first().body.contains("Reading aloud"));
+  EXPECT_FALSE(editor->hasUnsavedChanges());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, TvsQSmartLearningAtomEditorSaveReportTest,
+    ::testing::Values(
+        SaveReportCase{"ActivityRefused", "/la",
+                       "FAILURE: Reading aloud has not been saved on server (HTTP 500 Internal Server Error)"},
+        SaveReportCase{"ObjectiveRefused", "/sla",
+                       "FAILURE: Literacy has not been saved on server (HTTP 500 Internal Server Error)"},
+        SaveReportCase{"BothTaken", nullptr, "SUCCESS: Literacy has been successfully saved on server"}),
+    [](const ::testing::TestParamInfo<SaveReportCase>& info) { return std::string(info.param.name); });
+
 // ---- Closing
 
 TEST_F(TvsQSmartLearningAtomEditorWidgetTest, ClosingWithUnsavedChangesAsksFirst)

@@ -127,6 +127,19 @@ protected:
     QTest::mouseClick(mWidget->windowHandle(), Qt::LeftButton, Qt::NoModifier, widget->mapTo(mWidget, point));
   }
 
+  // A rename, a close of the tab with Save, and the server's answer to the save.
+  struct CloseCase
+  {
+    const char* name;
+    DataType kind;
+    bool refused;
+    // The rename is of the objective's first activity, in its list, not of the element.
+    bool activityRow = false;
+  };
+  // Each case in turn: the tab waits for the reply, closes when confirmed, stays marked with
+  // the rename when refused and goes when closed again with Discard.
+  void closeTabsWithSave(const CloseCase* cases, size_t count);
+
   // The close button on the editor's tab, on whichever side the style puts it.
   QWidget* tabCloseButton(QWidget* editor) const
   {
@@ -277,18 +290,32 @@ INSTANTIATE_TEST_SUITE_P(Answers, TvsQCWBOpenOverChangesTest,
 // with the rename and its unsaved mark (the editor reports the refusal).
 TEST_F(TvsQCWBAuthoringTest, ATabClosedWithSaveClosesOnceTheServerConfirms)
 {
-  struct Case
-  {
-    const char* name;
-    DataType kind;
-    bool refused;
-  };
-  const Case cases[] = {
+  const CloseCase cases[] = {
       {"scenario confirmed", DT_LEARNING_GRAPH, false},       {"scenario refused", DT_LEARNING_GRAPH, true},
       {"objective confirmed", DT_SMART_LEARNING_ATOM, false}, {"objective refused", DT_SMART_LEARNING_ATOM, true},
       {"activity confirmed", DT_LEARNING_ACTION, false},      {"activity refused", DT_LEARNING_ACTION, true},
   };
-  for (const Case& row : cases) {
+  closeTabsWithSave(cases, sizeof(cases) / sizeof(cases[0]));
+}
+
+// An activity renamed in the objective's list goes with the objective's save: its tab waits
+// for both replies, and a refused activity keeps it, marked.
+TEST_F(TvsQCWBAuthoringTest, ATabClosedWithSaveWaitsForTheActivitiesItSent)
+{
+  const CloseCase cases[] = {{"objective's activity confirmed", DT_SMART_LEARNING_ATOM, false, true}};
+  closeTabsWithSave(cases, 1);
+}
+
+TEST_F(TvsQCWBAuthoringTest, ATabClosedWithSaveStaysWhenAnActivityIsRefused)
+{
+  const CloseCase cases[] = {{"objective's activity refused", DT_SMART_LEARNING_ATOM, true, true}};
+  closeTabsWithSave(cases, 1);
+}
+
+void TvsQCWBAuthoringTest::closeTabsWithSave(const CloseCase* cases, size_t count)
+{
+  for (size_t i = 0; i < count; ++i) {
+    const CloseCase& row = cases[i];
     SCOPED_TRACE(row.name);
     const QString renamed = QStringLiteral("Fractions, ") + QLatin1String(row.name);
     const QString id = row.kind == DT_LEARNING_GRAPH        ? graphId()
@@ -296,10 +323,16 @@ TEST_F(TvsQCWBAuthoringTest, ATabClosedWithSaveClosesOnceTheServerConfirms)
                                                             : actionId(0);
     auto* editor = open(row.kind, id);
     ASSERT_NE(editor, nullptr);
-    rename(editor, renamed);
+    QWidget* renamedIn = editor;
+    if (row.activityRow) {
+      auto* list = editor->findChild<QListWidget*>(QStringLiteral("mLearningActionsList"));
+      ASSERT_TRUE(list != nullptr && waitUntil([&] { return list->count() > 0 && list->itemWidget(list->item(0)); }));
+      renamedIn = list->itemWidget(list->item(0));
+    }
+    rename(renamedIn, renamed);
     ASSERT_TRUE(waitUntil([&] { return tabText(editor).endsWith(TvsQCWBMainWidget::cUnsavedMark); }));
     if (row.refused)
-      mServer.failNext("PUT", 500, R"({"error": "disk full"})");
+      mServer.failNext("PUT", 500, R"({"error": "disk full"})", row.activityRow ? "/la" : "");
     mServer.clearRequests();
     ModalAnswer prompt(
         [](QWidget* box) {
@@ -321,7 +354,7 @@ TEST_F(TvsQCWBAuthoringTest, ATabClosedWithSaveClosesOnceTheServerConfirms)
     // The refusal is in: the tab stays, marked, with what the author typed.
     QTest::qWait(600);
     ASSERT_GE(mWidget->getTabWidget()->indexOf(editor), 0);
-    EXPECT_EQ(labelText(editor, "mNameWidget"), renamed);
+    EXPECT_EQ(labelText(renamedIn, "mNameWidget"), renamed);
     EXPECT_TRUE(editor->hasUnsavedChanges());
     EXPECT_TRUE(waitUntil([&] { return tabText(editor).endsWith(TvsQCWBMainWidget::cUnsavedMark); }));
     // Closed again and discarded, it goes.
@@ -333,6 +366,55 @@ TEST_F(TvsQCWBAuthoringTest, ATabClosedWithSaveClosesOnceTheServerConfirms)
     QTest::mouseClick(tabCloseButton(editor), Qt::LeftButton);
     ASSERT_TRUE(discard.shown());
     EXPECT_TRUE(waitUntil([&] { return page.isNull() || mWidget->getTabWidget()->indexOf(page) < 0; }));
+  }
+}
+
+// An author who renames an element, then starts a new one (or closes the tab) and discards the
+// rename leaves the element as the server holds it: the other views show the name it had, and
+// a later save of everything sends nothing of it.
+TEST_F(TvsQCWBAuthoringTest, DiscardedChangesLeaveTheElementAsTheServerHoldsIt)
+{
+  struct Case
+  {
+    const char* name;
+    DataType kind;
+    bool closeTab;
+  };
+  for (const Case& row :
+       {Case{"scenario, new", DT_LEARNING_GRAPH, false}, Case{"objective, new", DT_SMART_LEARNING_ATOM, false},
+        Case{"activity, new", DT_LEARNING_ACTION, false}, Case{"scenario, close", DT_LEARNING_GRAPH, true},
+        Case{"objective, close", DT_SMART_LEARNING_ATOM, true}, Case{"activity, close", DT_LEARNING_ACTION, true}}) {
+    SCOPED_TRACE(row.name);
+    const QString id = row.kind == DT_LEARNING_GRAPH        ? graphId()
+                       : row.kind == DT_SMART_LEARNING_ATOM ? atomId(0)
+                                                            : actionId(0);
+    auto* editor = open(row.kind, id);
+    ASSERT_NE(editor, nullptr);
+    const QString original = labelText(editor, "mNameWidget");
+    rename(editor, QStringLiteral("Discarded name"));
+    ASSERT_TRUE(waitUntil([&] { return editor->hasUnsavedChanges(); }));
+    ModalAnswer discard(
+        [](QWidget* box) {
+          QTest::mouseClick(static_cast<QMessageBox*>(box)->button(QMessageBox::Discard), Qt::LeftButton);
+        },
+        "QMessageBox");
+    if (row.closeTab)
+      QTest::mouseClick(tabCloseButton(editor), Qt::LeftButton);
+    else
+      clickChild(editor, "mNewButton");
+    ASSERT_TRUE(discard.shown());
+    const TvsQDataElement* element =
+        row.kind == DT_LEARNING_GRAPH
+            ? static_cast<const TvsQDataElement*>(mModel->getStore<TvsQLearningGraph>()->findLocalCopy(id))
+        : row.kind == DT_SMART_LEARNING_ATOM
+            ? static_cast<const TvsQDataElement*>(mModel->getStore<TvsQSmartLearningAtom>()->findLocalCopy(id))
+            : static_cast<const TvsQDataElement*>(mModel->getStore<TvsQLearningAction>()->findLocalCopy(id));
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->getName(), original);
+    EXPECT_FALSE(row.kind == DT_LEARNING_GRAPH        ? mModel->hasLocalChanges<TvsQLearningGraph>(id)
+                 : row.kind == DT_SMART_LEARNING_ATOM ? mModel->hasLocalChanges<TvsQSmartLearningAtom>(id)
+                                                      : mModel->hasLocalChanges<TvsQLearningAction>(id));
+    mWidget->closeAllTabs();
   }
 }
 

@@ -257,6 +257,12 @@ TEST_F(TvsQCWBSaveEverythingTest, ClosingTheWindowAsksEveryEditorAndKeepsWhatIsN
     EXPECT_TRUE(answers.texts()[0].contains(QStringLiteral("Renamed atom")));
     EXPECT_TRUE(answers.texts()[1].contains(QStringLiteral("Renamed action")));
     EXPECT_TRUE(window.isVisible());
+    // The objective's rename was discarded: no view and no later save takes it.
+    EXPECT_FALSE(mModel->hasLocalChanges<TvsQSmartLearningAtom>(atomId));
+    EXPECT_NE(mModel->getStore<TvsQSmartLearningAtom>()->findLocalCopy(atomId)->getName(),
+              QStringLiteral("Renamed atom"));
+    EXPECT_TRUE(mModel->hasLocalChanges<TvsQLearningAction>(actionId));
+    ASSERT_TRUE(rename(atom, QStringLiteral("Renamed atom")));
   }
   {
     SCOPED_TRACE("Save with the server stopped");

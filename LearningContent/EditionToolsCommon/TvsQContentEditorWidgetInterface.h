@@ -75,7 +75,7 @@ protected:
   virtual void discardChanges();
   // Before another element replaces pShown (null when nothing is shown): when pShown has
   // changes, asks as closing does, naming it a pContentType; false when the author cancels.
-  // Discard reverts the shown element.
+  // Discard reverts it, through discardChanges (each editor reverts the element it shows).
   template <class T> bool leaveShownElement(const T* pShown, const QString& pNextId, const QString& pContentType);
   // Emits notifyInformation with isReportingFailure true for the time of the emission.
   void notifyFailure(const QString& pMessage);
@@ -118,6 +118,8 @@ private:
 
   // The answer of the save question: QMessageBox::Save, Discard or Cancel.
   int askSave(const QString& pContentType, const QString& pName);
+  // Saves for Save; false for Cancel alone.
+  bool takeSaveAnswer(int pAnswer);
 
   bool mReportingFailure = false;
 };
@@ -129,13 +131,8 @@ bool TvsQContentEditorWidgetInterface::leaveShownElement(const T* pShown, const 
   if (pShown == nullptr || mDataModel == nullptr)
     return true;
   const QString id = pShown->getIdentifier();
-  if (pNextId == id || !mDataModel->hasLocalChanges<T>(id))
-    return true;
-  if (!promptSave(pContentType, pShown->getName()))
-    return false;
-  // Discarded: the element holds what it held before, wherever it is shown.
-  mDataModel->discardLocalChanges<T>(id);
-  return true;
+  // Discarded, the element holds what it held before, wherever it is shown.
+  return pNextId == id || leaveChanges(mDataModel->hasLocalChanges<T>(id), pContentType, pShown->getName());
 }
 
 template <class T, class ModelSignal, class ListSlot>

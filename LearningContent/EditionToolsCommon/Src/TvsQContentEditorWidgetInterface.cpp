@@ -90,17 +90,14 @@ void TvsQContentEditorWidgetInterface::metadataButtonClickedSlot() {}
 
 bool TvsQContentEditorWidgetInterface::promptSave(const QString& pContentType, const QString& pName)
 {
-  if (pName.isEmpty())
-    return true;
-  switch (askSave(pContentType, pName)) {
-  case QMessageBox::Save:
+  return pName.isEmpty() || takeSaveAnswer(askSave(pContentType, pName));
+}
+
+bool TvsQContentEditorWidgetInterface::takeSaveAnswer(int pAnswer)
+{
+  if (pAnswer == QMessageBox::Save)
     saveButtonClickedSlot();
-    return true;
-  case QMessageBox::Discard:
-    return true;
-  default:
-    return false;
-  }
+  return pAnswer != QMessageBox::Cancel;
 }
 
 int TvsQContentEditorWidgetInterface::askSave(const QString& pContentType, const QString& pName)
@@ -124,16 +121,10 @@ bool TvsQContentEditorWidgetInterface::leaveChanges(bool pUnsaved, const QString
 {
   if (!pUnsaved || pName.isEmpty())
     return true;
-  switch (askSave(pContentType, pName)) {
-  case QMessageBox::Save:
-    saveButtonClickedSlot();
-    return true;
-  case QMessageBox::Discard:
+  const int answer = askSave(pContentType, pName);
+  if (answer == QMessageBox::Discard)
     discardChanges();
-    return true;
-  default:
-    return false;
-  }
+  return takeSaveAnswer(answer);
 }
 
 void TvsQContentEditorWidgetInterface::discardChanges() {}

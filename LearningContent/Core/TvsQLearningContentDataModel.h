@@ -157,6 +157,7 @@ public:
       baseElements.remove(id);
       unconfirmedCommits.remove(id);
       commitsInFlight.remove(id);
+      serverStates.remove(id);
     }
 
     bool isCommitInFlight(const QString& id) const { return commitsInFlight.contains(id); }
@@ -190,6 +191,9 @@ public:
     // sent): they count as unsaved and are sent by the next commit, whether or not the local
     // copy changed since.
     QSet<QString> unconfirmedCommits;
+    // What the server holds of an element whose base element holds a change not confirmed
+    // yet (on its way, refused or never sent): discarding that change puts it back.
+    QHash<QString, QJsonObject> serverStates;
 
     // A commit that has been sent and whose reply has not come yet.
     struct CommitInFlight
@@ -198,6 +202,8 @@ public:
       // The element changed after it was sent and is committed again once the reply is in.
       bool queued = false;
       bool discardLocalCopy = false;
+      // What was sent: what the server holds once the reply confirms it.
+      QJsonObject sent;
     };
     QMap<QString, CommitInFlight> commitsInFlight;
 
@@ -332,8 +338,9 @@ public:
   }
 
   // Makes the local copy hold what the base element holds again (its name announced, so
-  // that whatever shows it follows); true when it differed. A change already sent with a
-  // failed reply is in the base element and stays.
+  // that whatever shows it follows); true when it differed. A change whose commit was
+  // refused, or could not be sent, is taken back from the base element too: it holds what the
+  // server holds again. A change on its way stays for its reply to settle.
   template <class T> bool discardLocalChanges(const QString& id)
   {
     if constexpr (isElementKind<T>())

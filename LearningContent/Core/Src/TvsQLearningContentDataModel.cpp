@@ -249,6 +249,9 @@ template <class T> bool TvsQLearningContentDataModel::applyLocalCopyOf(const QSt
     return false;
   bool changed = false;
   if (!base->compare(copy)) {
+    // The first change over what the server holds keeps that, for a discard to put back.
+    if (!store->serverStates.contains(id))
+      store->serverStates.insert(id, base->getData());
     base->setData(copy->getData());
     changed = true;
     // The base element no longer holds what is on its way: send it again after the reply.
@@ -265,9 +268,19 @@ template <class T> bool TvsQLearningContentDataModel::discardLocalChangesOf(cons
 {
   ElementStore<T>* store = getStore<T>();
   T* base = store->getBaseElement(id);
-  T* copy = store->findLocalCopy(id);
-  if (!base || !copy || base->compare(copy))
+  if (!base)
     return false;
+  bool reverted = false;
+  auto held = store->serverStates.find(id);
+  if (held != store->serverStates.end() && !store->isCommitInFlight(id)) {
+    base->setData(*held);
+    store->serverStates.erase(held);
+    store->unconfirmedCommits.remove(id);
+    reverted = true;
+  }
+  T* copy = store->findLocalCopy(id);
+  if (!copy || base->compare(copy))
+    return reverted;
   copy->setData(base->getData());
   copy->setName(base->getName());
   return true;
@@ -323,6 +336,7 @@ template <class T> void TvsQLearningContentDataModel::sendCommit(ElementStore<T>
   const quint64 serial = ++mCommitSerial;
   typename ElementStore<T>::CommitInFlight flight;
   flight.serial = serial;
+  flight.sent = document.object();
   store->commitsInFlight.insert(id, flight);
   store->unconfirmedCommits.remove(id);
 
@@ -356,8 +370,16 @@ void TvsQLearningContentDataModel::commitReplyReceived(const QString& id, quint6
     store->commitsInFlight.erase(current);
     // Before the signals, so that their receivers already see what is left unsaved.
     const bool confirmed = success && (!post || TvsQDataElement::retrieveIdentifier(document.object()) == id);
-    if (!confirmed)
+    if (!confirmed) {
       store->unconfirmedCommits.insert(id);
+    } else {
+      // The server holds what was sent; a change folded in since is still to confirm.
+      const T* base = store->getBaseElement(id);
+      if (base && base->getData() != flight.sent)
+        store->serverStates.insert(id, flight.sent);
+      else
+        store->serverStates.remove(id);
+    }
   }
 
   const QString outer =
@@ -392,11 +414,22 @@ void TvsQLearningContentDataModel::takeElement(ElementStore<T>* store, const QJs
     base = store->createElement(id);
   if (!base)
     return;
-  base->setData(object);
   base->setCommited(true);
+  if (store->isCommitInFlight(id)) {
+    // The base element keeps what is on its way, for its reply to confirm or refuse; what the
+    // server held when it answered is what a discard puts back.
+    store->serverStates.insert(id, object);
+    return;
+  }
+  // A change not confirmed and without a local copy (its editor dropped the copy when it
+  // sent it) moves into one, so that it is neither lost nor taken for the server's.
+  if ((store->unconfirmedCommits.contains(id) || store->serverStates.contains(id)) && !store->findLocalCopy(id))
+    store->createLocalCopy(id);
+  base->setData(object);
   // The base element now holds what the server holds; a change still to be sent lives in
   // the local copy, where the comparison finds it.
   store->unconfirmedCommits.remove(id);
+  store->serverStates.remove(id);
 }
 
 template <class T>

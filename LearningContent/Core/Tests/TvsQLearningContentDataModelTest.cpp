@@ -938,6 +938,156 @@ TEST_F(TvsQLearningContentDataModelTest, DiscardWhileInFlight)
   EXPECT_EQ(mServer.element(Server::LearningActions, cAction1).value("description").toString(), "Third");
 }
 
+// A change that never reached the server (refused, or not sent for want of a connection) and
+// is then discarded: the element holds what the server holds again, and nothing is sent later.
+struct DiscardedRefusalCase
+{
+  const char* name;
+  bool newElement;
+  bool dropCopyWithTheCommit;
+  bool noConnection;
+};
+
+void PrintTo(const DiscardedRefusalCase& row, std::ostream* os)
+{
+  *os << row.name;
+}
+
+class TvsDiscardedRefusalTest : public TvsQLearningContentDataModelTest,
+                                public ::testing::WithParamInterface<DiscardedRefusalCase>
+{
+};
+
+TEST_P(TvsDiscardedRefusalTest, LeavesWhatTheServerHolds)
+{
+  const DiscardedRefusalCase& row = GetParam();
+  auto* store = mModel->getStore<TvsQLearningAction>();
+  QString id = cAction1;
+  if (row.newElement) {
+    id = mModel->createNewElement<TvsQLearningAction>()->getIdentifier();
+  } else {
+    mServer.setElement(Server::LearningActions, actionObject(id, "Read"));
+    ASSERT_NE(load<TvsQLearningAction>(id, "learningActionUpdated"), nullptr);
+  }
+  const QJsonObject before = store->getBaseElement(id)->getData();
+  TvsQLearningAction* copy = store->getLocalCopy(id);
+  copy->setName("Write");
+  copy->setDescription("Refused");
+  mServer.clearRequests();
+  if (row.noConnection) {
+    mHandler.finalize();
+    mModel->commit<TvsQLearningAction>(id, row.dropCopyWithTheCommit);
+  } else {
+    mServer.failNext(row.newElement ? "POST" : "PUT", 500,
+                     QJsonDocument(QJsonObject{{"_id", id}, {"error", "disk full"}}).toJson());
+    mModel->commit<TvsQLearningAction>(id, row.dropCopyWithTheCommit);
+    ASSERT_TRUE(waitForSignal("learningActionCommited"));
+    ASSERT_FALSE(mEvents.last().success);
+  }
+  ASSERT_TRUE(mModel->hasLocalChanges<TvsQLearningAction>(id) || row.dropCopyWithTheCommit);
+
+  copy = store->getLocalCopy(id);
+  EXPECT_TRUE(mModel->discardLocalChanges<TvsQLearningAction>(id));
+  EXPECT_EQ(store->getBaseElement(id)->getData(), before);
+  EXPECT_TRUE(store->getBaseElement(id)->compare(copy));
+  EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(id));
+  EXPECT_FALSE(mModel->discardLocalChanges<TvsQLearningAction>(id)) << "nothing left to discard";
+
+  if (row.noConnection)
+    mHandler.initialize();
+  const int sentBefore = mServer.requestCount();
+  mModel->commit<TvsQLearningAction>(id, false);
+  EXPECT_TRUE(serverStaysQuiet());
+  EXPECT_EQ(mServer.requestCount(), sentBefore);
+  if (!row.newElement) {
+    EXPECT_EQ(mServer.element(Server::LearningActions, id).value("name").toString(), "Read");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, TvsDiscardedRefusalTest,
+                         ::testing::Values(DiscardedRefusalCase{"StoredElement", false, false, false},
+                                           DiscardedRefusalCase{"StoredElementCopyDropped", false, true, false},
+                                           DiscardedRefusalCase{"NewElement", true, false, false},
+                                           DiscardedRefusalCase{"StoredElementNotSent", false, false, true}),
+                         [](const ::testing::TestParamInfo<DiscardedRefusalCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// A refused change whose editor dropped its copy when it sent it, then the element read again
+// (alone, or with the list of its kind): the change is still there to be saved, over what the
+// server holds.
+TEST_F(TvsQLearningContentDataModelTest, ARefusedChangeOutlivesAReadOfItsElement)
+{
+  mServer.setElement(Server::LearningActions, actionObject(cAction1, "Read"));
+  ASSERT_NE(load<TvsQLearningAction>(cAction1, "learningActionUpdated"), nullptr);
+  auto* store = mModel->getStore<TvsQLearningAction>();
+  for (const bool list : {false, true}) {
+    SCOPED_TRACE(list ? "list read" : "single read");
+    mEvents.clear();
+    const QString change = list ? "Second try" : "First try";
+    store->getLocalCopy(cAction1)->setDescription(change);
+    mServer.failNext("PUT", 500, R"({"error": "disk full"})");
+    mModel->commit<TvsQLearningAction>(cAction1, true);
+    ASSERT_TRUE(waitForSignal("learningActionCommited"));
+    ASSERT_FALSE(mEvents.last().success);
+
+    if (list) {
+      mModel->requestAll<TvsQLearningAction>();
+      ASSERT_TRUE(waitForSignal("learningActionsUpdated"));
+    } else {
+      ASSERT_NE(load<TvsQLearningAction>(cAction1, "learningActionUpdated"), nullptr);
+    }
+    ASSERT_TRUE(store->hasBaseElement(cAction1));
+    EXPECT_TRUE(store->getBaseElement(cAction1)->getDescription().isEmpty()) << "the server's";
+    EXPECT_TRUE(mModel->hasLocalChanges<TvsQLearningAction>(cAction1));
+
+    mModel->commit<TvsQLearningAction>(cAction1, false);
+    ASSERT_TRUE(waitForSignal("learningActionCommited", 2));
+    EXPECT_TRUE(mEvents.last().success);
+    EXPECT_EQ(mServer.element(Server::LearningActions, cAction1).value("description").toString(), change);
+    EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(cAction1));
+    // The next round starts from what the server holds now.
+    mServer.setElement(Server::LearningActions, actionObject(cAction1, "Read"));
+    ASSERT_NE(load<TvsQLearningAction>(cAction1, "learningActionUpdated"), nullptr);
+  }
+}
+
+// The element read again while its commit is on its way, the server answering the read first:
+// the change sent stays in the element, confirmed by the commit's reply or, refused, taken
+// back to what the read found.
+TEST_F(TvsQLearningContentDataModelTest, AReadAnsweredWhileACommitIsOnItsWayKeepsTheChange)
+{
+  auto* store = mModel->getStore<TvsQLearningAction>();
+  for (const bool refused : {false, true}) {
+    SCOPED_TRACE(refused ? "refused" : "confirmed");
+    mServer.setElement(Server::LearningActions, actionObject(cAction1, "Read"));
+    ASSERT_NE(load<TvsQLearningAction>(cAction1, "learningActionUpdated"), nullptr);
+    mEvents.clear();
+    store->getLocalCopy(cAction1)->setDescription("Sent");
+    bool readWhileInFlight = false;
+    QMetaObject::Connection watch =
+        QObject::connect(mModel.get(), &TvsQLearningContentDataModel::learningActionUpdated, mModel.get(),
+                         [&](const TvsQLearningAction*, const RequestMetaData&) {
+                           readWhileInFlight = store->isCommitInFlight(cAction1);
+                         });
+    mServer.holdNext("PUT", [&] { return count("learningActionUpdated") > 0; });
+    if (refused)
+      mServer.failNext("PUT", 503, R"({"error": "maintenance"})");
+    mModel->commit<TvsQLearningAction>(cAction1, false);
+    mModel->request<TvsQLearningAction>(cAction1, true);
+    ASSERT_TRUE(waitForSignal("learningActionCommited"));
+    QObject::disconnect(watch);
+    ASSERT_TRUE(readWhileInFlight);
+    EXPECT_EQ(mEvents.last().success, !refused);
+
+    EXPECT_EQ(store->getBaseElement(cAction1)->getDescription(), "Sent");
+    EXPECT_EQ(mModel->hasLocalChanges<TvsQLearningAction>(cAction1), refused);
+    EXPECT_EQ(mModel->discardLocalChanges<TvsQLearningAction>(cAction1), refused);
+    EXPECT_EQ(store->getBaseElement(cAction1)->getDescription(), refused ? "" : "Sent");
+    EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(cAction1));
+  }
+}
+
 TEST_F(TvsQLearningContentDataModelTest, CommitWithoutAConnectionKeepsItsChanges)
 {
   mServer.setElement(Server::LearningActions, actionObject(cAction1, "Read"));

@@ -1,5 +1,7 @@
 #include "Support/TvsTestContentServer.h"
 
+#include "Support/TvsEventLoopWaiting.h"
+
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QTimer>
@@ -106,6 +108,11 @@ void TvsTestContentServer::failNext(const QByteArray& method, int status, const 
   mFailures.append(Failure{method, status, body, pathPrefix});
 }
 
+void TvsTestContentServer::holdNext(const QByteArray& method, std::function<bool()> released)
+{
+  mHolds.append(qMakePair(method, std::move(released)));
+}
+
 QList<TvsTestContentServer::ReceivedRequest> TvsTestContentServer::requests() const
 {
   return mRequests;
@@ -149,6 +156,13 @@ TvsTestContentServer::Response TvsTestContentServer::record(const TvsHttpRequest
   ReceivedRequest received;
   static_cast<TvsHttpRequest&>(received) = request;
   mRequests.append(received);
+  for (int i = 0; i < mHolds.size(); ++i) {
+    if (mHolds[i].first == request.method) {
+      const std::function<bool()> released = mHolds.takeAt(i).second;
+      Testing::waitUntil(released, 10000);
+      break;
+    }
+  }
   return serve(request);
 }
 

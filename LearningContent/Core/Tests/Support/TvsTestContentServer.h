@@ -14,6 +14,8 @@
 #include <QPair>
 #include <QString>
 
+#include <functional>
+
 namespace Talvessa {
 
 // An in-process content and authentication server for the tests: minimal HTTP/1.1 on
@@ -75,6 +77,11 @@ public:
   void failNext(const QByteArray& method, int status, const QByteArray& body,
                 const QByteArray& pathPrefix = QByteArray());
 
+  // The next request with this method waits, the event loop running, until `released`
+  // holds (at most ten seconds) before it is served: requests on other connections are served
+  // and answered meanwhile.
+  void holdNext(const QByteArray& method, std::function<bool()> released);
+
   QList<ReceivedRequest> requests() const;
   int requestCount() const;
   void clearRequests();
@@ -119,6 +126,7 @@ private:
   QList<User> mUsers;
   QMap<QString, QJsonObject> mElements[KindCount];
   QList<Failure> mFailures;
+  QList<QPair<QByteArray, std::function<bool()>>> mHolds;
   QList<ReceivedRequest> mRequests;
 };
 

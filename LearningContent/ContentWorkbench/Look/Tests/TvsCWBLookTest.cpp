@@ -113,7 +113,9 @@ int widestLine(const QFontMetrics& metrics, const QString& text)
 
 // What the author cannot read or use on the visible widgets under `root`: a push or tool
 // button with neither icon nor text, a label or button text wider than its widget (for a
-// word-wrapped label: a word wider than it), a tab whose title does not fit its tab.
+// word-wrapped label: a word wider than it), a tab whose title does not fit its tab; and what
+// looks unfinished: an untitled group box holding nothing that draws a frame (an empty box
+// where a spacing was meant).
 QStringList lookFaults(QWidget* root)
 {
   QStringList faults;
@@ -172,6 +174,17 @@ QStringList lookFaults(QWidget* root)
       const int margins = 2 * label->margin() + (label->indent() > 0 ? label->indent() : 0);
       if (needed + margins > room)
         faults << QStringLiteral("%1: \"%2\" needs %3 px, has %4").arg(pathOf(widget), text).arg(needed).arg(room);
+    } else if (auto* box = qobject_cast<QGroupBox*>(widget)) {
+      if (!box->title().isEmpty() || !box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).isEmpty())
+        continue;
+      const QImage picture = box->grab().toImage();
+      for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+          if (picture.pixel(x, y) != picture.pixel(0, 0)) {
+            faults << pathOf(widget) + QStringLiteral(": an empty box drawn with a frame");
+            y = picture.height();
+            break;
+          }
     } else if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
       // A bar that shows its scroll buttons hides some tabs, or parts of them.
       for (QToolButton* scroll : tabs->findChildren<QToolButton*>())

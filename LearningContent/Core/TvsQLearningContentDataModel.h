@@ -402,6 +402,11 @@ signals:
   void anonymousLearningMaterialCommited(const TvsQDataElement* pLearningMaterial,
                                          const RequestMetaData& pRequestMetadata);
 
+  // A read (one element, a kind's list or index) came back failed, with the reason the network
+  // handler gives: the reads' own signals may say nothing of it, and what the read would have
+  // changed stays as it was.
+  void readFailed(const QString& pError);
+
 protected slots:
   void postLearningGraphReplyReceived(const QUrl& pUrl, const QJsonDocument& pDocument, bool pSuccess);
   void putLearningGraphReplyReceived(const QUrl& pUrl, const QJsonDocument& pDocument, bool pSuccess);
@@ -448,6 +453,8 @@ private:
   template <class T> bool isReferencedOf(const QString& id) const;
   template <class T> bool applyLocalCopyOf(const QString& id, bool discardLocalCopy);
   template <class T> bool discardLocalChangesOf(const QString& id);
+  // Emits readFailed for a read answered without success.
+  void reportReadOutcome(bool success);
   template <class T> void commitElement(const QString& id, bool discardLocalCopy);
   template <class T> void sendCommit(ElementStore<T>* store, T* base);
   template <class T>

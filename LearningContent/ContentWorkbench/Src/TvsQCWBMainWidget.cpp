@@ -67,6 +67,8 @@ const char* const cCloseSaveFailedText =
     QT_TRANSLATE_NOOP("TvsQCWBMainWidget", "Not everything could be saved on the server: the program stays open so "
                                            "that nothing is lost.");
 const char* const cNoNameText = QT_TRANSLATE_NOOP("TvsQCWBMainWidget", "(no name)");
+const char* const cReadFailedText =
+    QT_TRANSLATE_NOOP("TvsQCWBMainWidget", "FAILURE: the content could not be read from the server");
 // How often the tab marks of unsaved changes are brought up to date.
 constexpr int cUnsavedMarkIntervalMs = 250;
 
@@ -122,6 +124,13 @@ TvsQCWBMainWidget::TvsQCWBMainWidget(TvsQLearningContentDataModel* dataModel, QW
   mNotifyDialog = new TvsQNotifyDialog(this);
   mNotifyDialog->setKeepClearOf(mForm.mTabWidget->tabBar());
   connect(mUnsavedMarkTimer, &QTimer::timeout, this, &TvsQCWBMainWidget::refreshUnsavedMarks);
+  // Without a word a failed read would look like an empty list, or an element that never
+  // opens.
+  if (mContentDataModel)
+    connect(mContentDataModel, &TvsQLearningContentDataModel::readFailed, this, [this](const QString& pError) {
+      showNotice(translate(cReadFailedText) + (pError.isEmpty() ? QString() : QStringLiteral(" (") + pError + ')'),
+                 true);
+    });
   mUnsavedMarkTimer->start(cUnsavedMarkIntervalMs);
 
   // A tab named after an element of many words would hide the others behind scroll arrows:

@@ -148,6 +148,10 @@
         <translation>+</translation>
     </message>
     <message>
+        <source>FAILURE: the content could not be read from the server</source>
+        <translation>ÉCHEC : le contenu n&apos;a pas pu être lu sur le serveur</translation>
+    </message>
+    <message>
         <source>Save Everything: nothing to save.</source>
         <translation>Tout enregistrer : rien à enregistrer.</translation>
     </message>

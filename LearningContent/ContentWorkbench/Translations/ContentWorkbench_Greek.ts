@@ -148,6 +148,10 @@
         <translation>+</translation>
     </message>
     <message>
+        <source>FAILURE: the content could not be read from the server</source>
+        <translation>ΑΠΟΤΥΧΙΑ: το περιεχόμενο δεν ήταν δυνατό να διαβαστεί από τον διακομιστή</translation>
+    </message>
+    <message>
         <source>Save Everything: nothing to save.</source>
         <translation>Αποθήκευση όλων: τίποτα προς αποθήκευση.</translation>
     </message>

@@ -148,6 +148,10 @@
         <translation>+</translation>
     </message>
     <message>
+        <source>FAILURE: the content could not be read from the server</source>
+        <translation>NON RIUSCITO: non è stato possibile leggere il contenuto dal server</translation>
+    </message>
+    <message>
         <source>Save Everything: nothing to save.</source>
         <translation>Salva tutto: niente da salvare.</translation>
     </message>

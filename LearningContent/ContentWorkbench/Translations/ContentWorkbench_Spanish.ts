@@ -148,6 +148,10 @@
         <translation>+</translation>
     </message>
     <message>
+        <source>FAILURE: the content could not be read from the server</source>
+        <translation>ERROR: no se ha podido leer el contenido del servidor</translation>
+    </message>
+    <message>
         <source>Save Everything: nothing to save.</source>
         <translation>Guardar todo: nada que guardar.</translation>
     </message>

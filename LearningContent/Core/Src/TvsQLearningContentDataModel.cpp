@@ -435,6 +435,7 @@ void TvsQLearningContentDataModel::takeElement(ElementStore<T>* store, const QJs
 template <class T>
 void TvsQLearningContentDataModel::oneElementReply(const QUrl& url, const QJsonDocument& document, bool success)
 {
+  reportReadOutcome(success);
   const QString requestedId = mRequestBuilder ? mRequestBuilder->getIdFromUrl(url) : QString();
   for (int askers = takeReadAskers(getStore<T>(), url); askers > 0; --askers)
     oneElementAnswer<T>(document, success, requestedId);
@@ -464,6 +465,7 @@ void TvsQLearningContentDataModel::oneElementAnswer(const QJsonDocument& documen
 
 template <class T> void TvsQLearningContentDataModel::elementListReply(const QJsonDocument& document, bool success)
 {
+  reportReadOutcome(success);
   if (!document.isArray())
     return;
   ElementStore<T>* store = getStore<T>();
@@ -501,6 +503,7 @@ template <class T>
 void TvsQLearningContentDataModel::identifierIndexReply(const QJsonDocument& document, bool success,
                                                         const QString& listKey, const QString& idKey)
 {
+  reportReadOutcome(success);
   if (!success || !mRequestBuilder || !mNetworkRequestHandler)
     return;
   ElementStore<T>* store = getStore<T>();
@@ -510,6 +513,12 @@ void TvsQLearningContentDataModel::identifierIndexReply(const QJsonDocument& doc
     // A read of the element already in flight answers for the list too.
     sendRead(store, mRequestBuilder->buildRequestUrl(dataTypeOf<T>(), TvsOpenApiRequestBuilder::GetOne, id), true);
   }
+}
+
+void TvsQLearningContentDataModel::reportReadOutcome(bool success)
+{
+  if (!success)
+    emit readFailed(mNetworkRequestHandler ? mNetworkRequestHandler->getDeliveredReplyError() : QString());
 }
 
 template <class T> void TvsQLearningContentDataModel::postReply(const QJsonDocument& document, bool success)

@@ -329,6 +329,60 @@ TEST_F(TvsQLearningContentDataModelTest, FailedReadsArriveWithSuccessFalseAndSto
   }
 }
 
+// Whatever the reads' own signals say of a failure (a null element, nothing at all), each failed
+// read is reported once with its reason; a successful read and a refused commit are not.
+TEST_F(TvsQLearningContentDataModelTest, EveryFailedReadIsReportedOnceWithItsReason)
+{
+  QStringList failures;
+  QObject::connect(mModel.get(), &TvsQLearningContentDataModel::readFailed,
+                   [&failures](const QString& error) { failures.append(error); });
+  mServer.setElement(Server::LearningActions, actionObject(cAction1, "Read"));
+  struct Case
+  {
+    const char* name;
+    std::function<void()> read;
+    QByteArray method;
+    QByteArray path;
+    int status;
+    QByteArray body;
+    QString reported; // empty: nothing reported
+  };
+  const std::vector<Case> cases = {
+      {"one element, error body", [&] { mModel->request<TvsQLearningGraph>(cGraphId, true); }, "GET", "/lg/getLG", 500,
+       R"({"error": "database down"})", "HTTP 500 Internal Server Error"},
+      {"one element, not JSON", [&] { mModel->request<TvsQLearningAction>(cAction1, true); }, "GET", "/la/", 503,
+       "<html>maintenance</html>", "HTTP 503 Service Unavailable"},
+      {"a kind's list", [&] { mModel->requestAll<TvsQLearningAction>(); }, "GET", "/la", 500, R"({"error": "x"})",
+       "HTTP 500 Internal Server Error"},
+      {"an index", [&] { mModel->requestAll<TvsQLearningGraph>(); }, "GET", "/lg/getLGs", 403, R"({"error": "x"})",
+       "HTTP 403 Forbidden"},
+      {"a read that succeeds", [&] { mModel->request<TvsQLearningAction>(cAction1, true); }, "", "", 0, "", ""},
+      {"a refused commit",
+       [&] {
+         mModel->getStore<TvsQLearningAction>()->getLocalCopy(cAction1)->setDescription("Refused");
+         mModel->commit<TvsQLearningAction>(cAction1, false);
+       },
+       "PUT", "/la/", 500, R"({"error": "disk full"})", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    failures.clear();
+    mServer.clearRequests();
+    if (!c.method.isEmpty())
+      mServer.failNext(c.method, c.status, c.body, c.path);
+    c.read();
+    ASSERT_TRUE(mServer.waitForRequests(1, 5000));
+    ASSERT_TRUE(waitUntil([&] { return unfinishedRequests(mHandler).isEmpty(); }));
+    if (c.reported.isEmpty()) {
+      EXPECT_FALSE(waitUntil([&] { return !failures.isEmpty(); }, 300));
+    } else {
+      ASSERT_TRUE(waitUntil([&] { return !failures.isEmpty(); }));
+      EXPECT_FALSE(waitUntil([&] { return failures.size() > 1; }, 300));
+      EXPECT_EQ(failures, QStringList{c.reported});
+    }
+  }
+}
+
 TEST_F(TvsQLearningContentDataModelTest, RequestsWithoutTheUsersTokenAreRefusedAndReported)
 {
   mServer.setElement(Server::LearningActions, actionObject(cAction1, "Read"));

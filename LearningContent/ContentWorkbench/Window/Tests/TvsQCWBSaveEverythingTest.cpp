@@ -225,6 +225,25 @@ TEST_F(TvsQCWBSaveEverythingTest, TellsTheAuthorWhatWasSentAndWhatFailed)
   EXPECT_TRUE(mModel->hasLocalChanges<TvsQLearningAction>(actionId));
 }
 
+// A read that fails (here the browser's refresh with the server gone) is told, and the notice
+// stays until the author closes it; opening elements that the server holds tells nothing.
+TEST_F(TvsQCWBSaveEverythingTest, AReadTheServerCannotAnswerIsTold)
+{
+  TvsQContentEditorWidgetInterface* atom =
+      open(DT_SMART_LEARNING_ATOM, mIds[TvsContentStore::eSmartLearningAtoms].value(0));
+  ASSERT_NE(atom, nullptr);
+  EXPECT_TRUE(noticeText().isEmpty());
+
+  mServer.stop();
+  auto* refresh = atom->findChild<QPushButton*>(QStringLiteral("mRefreshButton"));
+  ASSERT_NE(refresh, nullptr);
+  QTest::mouseClick(refresh, Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return !noticeText().isEmpty(); }, 10000));
+  EXPECT_EQ(noticeText(),
+            QStringLiteral("FAILURE: the content could not be read from the server (Connection refused)"));
+  EXPECT_TRUE(mWidget->getNotice()->staysUntilClosed());
+}
+
 // Closing the window asks every open editor in tab order, as closing its tab does; Cancel
 // keeps the window open, and a save the server cannot take keeps it open too.
 TEST_F(TvsQCWBSaveEverythingTest, ClosingTheWindowAsksEveryEditorAndKeepsWhatIsNotSaved)

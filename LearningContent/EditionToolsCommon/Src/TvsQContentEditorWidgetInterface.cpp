@@ -21,6 +21,12 @@ namespace {
     QT_TRANSLATE_NOOP("QPlatformTheme", "Save"),  QT_TRANSLATE_NOOP("QPlatformTheme", "Discard"),
     QT_TRANSLATE_NOOP("QPlatformTheme", "Close"), QT_TRANSLATE_NOOP("CloseButton", "Close Tab")};
 
+// Likewise the reasons Qt gives for a request to a server that failed without an HTTP answer,
+// which the notices of failed saves and reads name.
+[[maybe_unused]] const char* const cNetworkErrorTexts[] = {
+    QT_TRANSLATE_NOOP("QHttp", "Connection refused"), QT_TRANSLATE_NOOP("QHttp", "Connection closed"),
+    QT_TRANSLATE_NOOP("QHttp", "Host %1 not found"), QT_TRANSLATE_NOOP("QNetworkReplyHttpImpl", "Operation canceled")};
+
 } // namespace
 
 TvsQContentEditorWidgetInterface::TvsQContentEditorWidgetInterface(TvsQLearningContentDataModel* pModel,

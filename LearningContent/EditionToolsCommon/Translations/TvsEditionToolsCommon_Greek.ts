@@ -9,6 +9,28 @@
     </message>
 </context>
 <context>
+    <name>QHttp</name>
+    <message>
+        <source>Connection refused</source>
+        <translation>Η σύνδεση απορρίφθηκε</translation>
+    </message>
+    <message>
+        <source>Connection closed</source>
+        <translation>Η σύνδεση έκλεισε</translation>
+    </message>
+    <message>
+        <source>Host %1 not found</source>
+        <translation>Ο διακομιστής %1 δεν βρέθηκε</translation>
+    </message>
+</context>
+<context>
+    <name>QNetworkReplyHttpImpl</name>
+    <message>
+        <source>Operation canceled</source>
+        <translation>Η λειτουργία ακυρώθηκε</translation>
+    </message>
+</context>
+<context>
     <name>QPlatformTheme</name>
     <message>
         <source>OK</source>

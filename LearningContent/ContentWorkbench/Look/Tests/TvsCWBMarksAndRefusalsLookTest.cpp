@@ -244,6 +244,28 @@ TEST_P(TvsCWBMarksAndRefusalsLookTest, TheNoticeOfASaveLeavesTheTabsInSight)
   photograph(QStringLiteral("notice-after-save"));
 }
 
+// A read that fails with the server gone is told in the author's language, its reason too.
+TEST_P(TvsCWBMarksAndRefusalsLookTest, AFailedReadIsToldInTheAuthorsLanguage)
+{
+  QWidget* atom = open(DT_SMART_LEARNING_ATOM, mIds[TvsContentStore::eSmartLearningAtoms].value(0));
+  ASSERT_NE(atom, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return serverIdle(); }));
+  const QWidget* notice = mWindow->getMainWidget()->getNotice();
+  EXPECT_FALSE(notice->isVisible());
+  mServer.stop();
+  QTest::mouseClick(atom->findChild<QPushButton*>(QStringLiteral("mRefreshButton")), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return notice->isVisible(); }, 10000));
+  const QString text = notice->findChild<QLabel*>(QStringLiteral("mNotificationText"))->text();
+  const QString english = QStringLiteral("FAILURE: the content could not be read from the server (Connection refused)");
+  if (GetParam().language == QLocale::English) {
+    EXPECT_EQ(text, english);
+  } else {
+    EXPECT_FALSE(text.contains(QStringLiteral("content could not"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Connection refused"))) << text.toStdString();
+  }
+  photograph(QStringLiteral("notice-after-failed-read"));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Languages, TvsCWBMarksAndRefusalsLookTest,
     ::testing::Values(cEnglish,

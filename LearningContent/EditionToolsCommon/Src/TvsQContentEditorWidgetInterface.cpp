@@ -3,8 +3,10 @@
 #include "EditionToolsCommon/TvsViewFitting.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QSpacerItem>
 
 #include <utility>
@@ -75,7 +77,34 @@ void TvsQContentEditorWidgetInterface::notifyCommitReply(const QString& pName, c
 
 QString TvsQContentEditorWidgetInterface::askSaveFilePath(const QString& pProposedName, const QString& pFilters)
 {
-  return QFileDialog::getSaveFileName(this, tr("Save File"), pProposedName, pFilters);
+  // A '/' would make the proposed name a folder path.
+  QString proposed = pProposedName;
+  proposed.replace(QLatin1Char('/'), QLatin1Char('-'));
+  QFileDialog dialog(this, tr("Save File"), QString(), pFilters);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.selectFile(proposed);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return QString();
+  QString path = dialog.selectedFiles().first();
+  // A new file named without any of the filters' extensions takes the chosen filter's, so that
+  // the open dialogs, which list files by extension, show it again.
+  const QRegularExpression extension(QStringLiteral("\\*(\\.[A-Za-z0-9]+)"));
+  const QString chosen = extension.match(dialog.selectedNameFilter()).captured(1);
+  bool named = false;
+  for (QRegularExpressionMatchIterator it = extension.globalMatch(pFilters); it.hasNext() && !named;)
+    named = path.endsWith(it.next().captured(1), Qt::CaseInsensitive);
+  if (!named && !chosen.isEmpty() && !QFileInfo::exists(path)) {
+    path += chosen;
+    // The dialog asked about the name typed, not about this one.
+    if (QFileInfo::exists(path) &&
+        QMessageBox::warning(
+            this, dialog.windowTitle(),
+            QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+      return QString();
+  }
+  return path;
 }
 
 void TvsQContentEditorWidgetInterface::notifyFileSaveResult(const QString& pName, const QString& pPath,

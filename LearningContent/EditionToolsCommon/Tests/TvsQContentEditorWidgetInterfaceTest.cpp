@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMetaMethod>
+#include <QTemporaryDir>
 #include <QTranslator>
 
 using namespace Talvessa;
@@ -33,6 +37,7 @@ public:
   {
     notifyFileSaveResult(name, path, code);
   }
+  QString askPath(const QString& proposed, const QString& filters) { return askSaveFilePath(proposed, filters); }
   int saves = 0;
 
 protected:
@@ -83,6 +88,86 @@ INSTANTIATE_TEST_SUITE_P(Answers, TvsQContentEditorWidgetPromptTest,
                                            PromptRow{"Cancel", QMessageBox::Cancel, false, 0},
                                            PromptRow{"Escape", QMessageBox::NoButton, false, 0}),
                          [](const ::testing::TestParamInfo<PromptRow>& info) { return std::string(info.param.name); });
+
+// The author names a file in the save dialog: a new file named without any of the filters'
+// extensions takes the chosen filter's, so that the open dialogs list it again; a name with
+// one, or of a file that exists, is kept. The proposed name is the element's, a '/' in it
+// never taken for a folder. Taking the extension over an existing file asks first.
+TEST(TvsQContentEditorWidgetInterfaceTest, ASavedFileTakesTheExtensionOfItsFilter)
+{
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  QFile existing(folder.filePath(QStringLiteral("kept")));
+  ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+  existing.close();
+  const QString filters = QStringLiteral("GRAPHSON files (*.graphson);;JSON files (*.json)");
+  struct Row
+  {
+    const char* typed; // empty: the proposed name as it stands
+    int filter;        // the filter chosen in the dialog
+    const char* saved;
+  };
+  const Row rows[] = {
+      {"Fractions first steps", 0, "Fractions first steps.graphson"},
+      {"Fractions first steps", 1, "Fractions first steps.json"},
+      {"Thirds 1.5", 0, "Thirds 1.5.graphson"},
+      {"Thirds.JSON", 0, "Thirds.JSON"},
+      {"tour.graphson", 1, "tour.graphson"},
+      {"kept", 0, "kept"},
+      {"", 0, "Halves - quarters.graphson"},
+  };
+  CountingEditor editor;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.typed);
+    QString proposed;
+    // The dialog asks itself before it replaces a file named as it exists: Yes.
+    ModalAnswer replace([](QWidget* modal) { Talvessa::Testing::clickButton(modal, QStringLiteral("Yes")); },
+                        "QMessageBox");
+    ModalAnswer typed(
+        [&](QWidget* modal) {
+          auto* dialog = qobject_cast<QFileDialog*>(modal);
+          ASSERT_NE(dialog, nullptr);
+          proposed = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+          dialog->setDirectory(folder.path());
+          dialog->selectNameFilter(dialog->nameFilters().value(row.filter));
+          Talvessa::Testing::answerFileDialog(modal, *row.typed ? QString::fromUtf8(row.typed) : proposed);
+        },
+        "QFileDialog");
+    const QString path = editor.askPath(QStringLiteral("Halves / quarters"), filters);
+    EXPECT_TRUE(typed.shown());
+    EXPECT_EQ(replace.shown(), QFile::exists(folder.filePath(QString::fromUtf8(row.saved))));
+    EXPECT_EQ(proposed, QStringLiteral("Halves - quarters"));
+    EXPECT_EQ(path, folder.filePath(QString::fromUtf8(row.saved)));
+  }
+
+  // A file that the extension brings in is asked about: No gives no path, Yes that file.
+  QFile taken(folder.filePath(QStringLiteral("taken.v2.json")));
+  ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+  taken.close();
+  for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+    QString question;
+    ModalAnswer replace(
+        [&](QWidget* modal) {
+          auto* box = qobject_cast<QMessageBox*>(modal);
+          ASSERT_NE(box, nullptr);
+          question = box->text();
+          QTest::mouseClick(box->button(answer), Qt::LeftButton);
+        },
+        "QMessageBox");
+    ModalAnswer typed(
+        [&](QWidget* modal) {
+          auto* dialog = qobject_cast<QFileDialog*>(modal);
+          dialog->setDirectory(folder.path());
+          dialog->selectNameFilter(dialog->nameFilters().value(1));
+          Talvessa::Testing::answerFileDialog(modal, QStringLiteral("taken.v2"));
+        },
+        "QFileDialog");
+    const QString path = editor.askPath(QStringLiteral("Taken"), filters);
+    EXPECT_TRUE(replace.shown());
+    EXPECT_EQ(question, QStringLiteral("taken.v2.json already exists.\nDo you want to replace it?"));
+    EXPECT_EQ(path, answer == QMessageBox::Yes ? folder.filePath(QStringLiteral("taken.v2.json")) : QString());
+  }
+}
 
 // The title and the question are each one sentence of the translation module, in every
 // language: never English, never pieces put together.

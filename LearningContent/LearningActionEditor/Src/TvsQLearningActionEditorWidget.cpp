@@ -398,10 +398,18 @@ void TvsQLearningActionEditorWidget::learningActionCommited(const TvsQLearningAc
 void TvsQLearningActionEditorWidget::openFileButtonClickedSlot()
 {
   QFileDialog dialog(this, QString(), QString());
-  dialog.setFileMode(QFileDialog::AnyFile);
+  // The dialog checks a typed name: only an existing file is accepted.
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setNameFilter(tr("JSON files (*.json)"));
-  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-    loadLAFromFile(dialog.selectedFiles().first());
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return;
+  const QString path = dialog.selectedFiles().first();
+  // A file that is no activity would otherwise leave the editor as it was without a word.
+  const TvsRetCode code = loadLAFromFile(path);
+  if (code != RET_SUCCESS)
+    notifyFailure(
+        tr("FAILURE: %1 could not be opened as a Learning Activity (code %2)").arg(path, QString::number(int(code))));
 }
 
 TvsRetCode TvsQLearningActionEditorWidget::loadLAFromFile(const QString& path)

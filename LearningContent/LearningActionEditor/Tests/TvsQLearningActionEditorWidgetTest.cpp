@@ -187,6 +187,57 @@ TEST_F(TvsQLearningActionEditorWidgetTest, FilesGiveTheirCodesAndALoadedActionIs
   EXPECT_EQ(mServer.requests().at(0).jsonObject().value("name").toString(), "Fractions");
 }
 
+// An author opens a file through the open-file button: a file that is no activity is told with
+// its code, the editor keeps what it shows; a name of no file is refused by the dialog itself.
+TEST_F(TvsQLearningActionEditorWidgetTest, AFileThatIsNoActivityIsTold)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath("broken.json");
+  QFile broken(path);
+  ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+  broken.write("{\"name\": ");
+  broken.close();
+  mEditor->initialize(QString());
+  const QString current = mEditor->getContentId();
+  bool keptNotice = false;
+  QObject::connect(mEditor.get(), &TvsQContentEditorWidgetInterface::notifyInformation, mEditor.get(),
+                   [this, &keptNotice]() { keptNotice = mEditor->isReportingFailure(); });
+  {
+    Talvessa::Testing::ModalAnswer typed([&path](QWidget* modal) { Talvessa::Testing::answerFileDialog(modal, path); },
+                                         "QFileDialog");
+    QTest::mouseClick(mEditor->findChild<QPushButton*>("mOpenFileButton"), Qt::LeftButton);
+    EXPECT_TRUE(typed.shown());
+  }
+  ASSERT_EQ(mNotices->count(), 1);
+  EXPECT_EQ(mNotices->at(0).at(0).toString(),
+            QStringLiteral("FAILURE: ") + path +
+                QStringLiteral(" could not be opened as a Learning Activity (code 7)"));
+  EXPECT_TRUE(keptNotice);
+  EXPECT_EQ(mEditor->getContentId(), current);
+
+  // A missing file: the dialog says so and stays; the author gives up.
+  bool refused = false;
+  Talvessa::Testing::ModalAnswer warning(
+      [&refused](QWidget* modal) {
+        refused = true;
+        QWidget* dialog = modal->parentWidget();
+        Talvessa::Testing::clickButton(modal, QStringLiteral("OK"));
+        QTimer::singleShot(0, dialog, [dialog]() { qobject_cast<QDialog*>(dialog)->reject(); });
+      },
+      "QMessageBox");
+  {
+    Talvessa::Testing::ModalAnswer typed(
+        [&dir](QWidget* modal) { Talvessa::Testing::answerFileDialog(modal, dir.filePath("missing.json")); },
+        "QFileDialog");
+    QTest::mouseClick(mEditor->findChild<QPushButton*>("mOpenFileButton"), Qt::LeftButton);
+    EXPECT_TRUE(typed.shown());
+  }
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(mNotices->count(), 1);
+  EXPECT_EQ(mEditor->getContentId(), current);
+}
+
 // An author saves an action over a file they can write in a folder that refuses new entries (a
 // shared folder; made so for real) through the save-to-file button: it is written in place, no
 // notice, and reads back as the action. When the file itself refuses writing, the failure is

@@ -4,6 +4,10 @@
 <context>
     <name>Talvessa::TvsQLearningActionEditorWidget</name>
     <message>
+        <source>FAILURE: %1 could not be opened as a Learning Activity (code %2)</source>
+        <translation>ΑΠΟΤΥΧΙΑ: το %1 δεν ήταν δυνατό να ανοιχτεί ως μαθησιακή δραστηριότητα (κωδικός %2)</translation>
+    </message>
+    <message>
         <source>Please enter a description.</source>
         <translation>Εισαγάγετε μια περιγραφή.</translation>
     </message>

@@ -676,10 +676,18 @@ void TvsQSmartLearningAtomEditorWidget::smartLearningAtomCommited(const TvsQSmar
 void TvsQSmartLearningAtomEditorWidget::openFileButtonClickedSlot()
 {
   QFileDialog dialog(this, QString(), QString(), QString());
-  dialog.setFileMode(QFileDialog::AnyFile);
+  // The dialog checks a typed name: only an existing file is accepted.
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setNameFilter(QString());
-  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-    loadSLAFromFile(dialog.selectedFiles().first());
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return;
+  const QString path = dialog.selectedFiles().first();
+  // A file that is no objective would otherwise leave the editor as it was without a word.
+  const TvsRetCode code = loadSLAFromFile(path);
+  if (code != RET_SUCCESS)
+    notifyFailure(
+        tr("FAILURE: %1 could not be opened as a Learning Objective (code %2)").arg(path, QString::number(int(code))));
 }
 
 TvsRetCode TvsQSmartLearningAtomEditorWidget::loadSLAFromFile(const QString& path)

@@ -422,6 +422,32 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, SavesToAFileOnlyWithAnAtomAndReads
   EXPECT_EQ(rowNames(*reader), QStringList{QStringLiteral("Learning Activity")});
 }
 
+// An author opens a file through the open-file button: a file that is no objective is told
+// with its code, the editor keeps what it shows.
+TEST_F(TvsQSmartLearningAtomEditorWidgetTest, AFileThatIsNoObjectiveIsTold)
+{
+  const QString path = writeFile(QStringLiteral("picture.png"), "\x89PNG\r\n not an objective");
+  auto editor = makeEditor();
+  editor->initialize(QString());
+  const QString current = editor->getContentId();
+  QSignalSpy notices(editor.get(), &TvsQContentEditorWidgetInterface::notifyInformation);
+  bool keptNotice = false;
+  QObject::connect(editor.get(), &TvsQContentEditorWidgetInterface::notifyInformation, editor.get(),
+                   [&keptNotice, &editor]() { keptNotice = editor->isReportingFailure(); });
+  {
+    Talvessa::Testing::ModalAnswer typed([&path](QWidget* modal) { Talvessa::Testing::answerFileDialog(modal, path); },
+                                         "QFileDialog");
+    QTest::mouseClick(editor->findChild<QPushButton*>(QStringLiteral("mOpenFileButton")), Qt::LeftButton);
+    EXPECT_TRUE(typed.shown());
+  }
+  ASSERT_EQ(notices.count(), 1);
+  EXPECT_EQ(notices.at(0).at(0).toString(),
+            QStringLiteral("FAILURE: ") + path +
+                QStringLiteral(" could not be opened as a Learning Objective (code 7)"));
+  EXPECT_TRUE(keptNotice);
+  EXPECT_EQ(editor->getContentId(), current);
+}
+
 // An author saves an atom over a file they can write in a folder that refuses new entries (a
 // shared folder; made so for real) through the save-to-file button: it is written in place, no
 // notice, and reads back as the atom. When the file itself refuses writing, the failure is

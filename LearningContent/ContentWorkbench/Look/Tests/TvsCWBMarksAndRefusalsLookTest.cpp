@@ -23,8 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -33,6 +35,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSet>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -144,6 +147,15 @@ protected:
                            top->grab());
     painter.end();
     EXPECT_TRUE(picture.save(folder.filePath(name + QLatin1Char('-') + QLatin1String(GetParam().name) + ".png")));
+  }
+
+  // A picture of a window of its own (a dialog), beside the others.
+  void photographWidget(const QString& name, QWidget* widget)
+  {
+    const QDir folder(QStringLiteral(CONTENT_WORKBENCH_SCREENSHOT_DIR));
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+    EXPECT_TRUE(
+        widget->grab().save(folder.filePath(name + QLatin1Char('-') + QLatin1String(GetParam().name) + ".png")));
   }
 
   std::unique_ptr<TvsQCWBMainWindow> mWindow;
@@ -264,6 +276,46 @@ TEST_P(TvsCWBMarksAndRefusalsLookTest, AFailedReadIsToldInTheAuthorsLanguage)
     EXPECT_FALSE(text.contains(QStringLiteral("Connection refused"))) << text.toStdString();
   }
   photograph(QStringLiteral("notice-after-failed-read"));
+}
+
+// The file dialog an editor opens to save to a file speaks the author's language: its labels,
+// buttons and column titles (Qt has no Greek texts of its own).
+TEST_P(TvsCWBMarksAndRefusalsLookTest, TheFileDialogSpeaksTheAuthorsLanguage)
+{
+  QWidget* atom = open(DT_SMART_LEARNING_ATOM, mIds[TvsContentStore::eSmartLearningAtoms].value(0));
+  ASSERT_NE(atom, nullptr);
+  // "Type" is French too: left out.
+  const QSet<QString> english = {QStringLiteral("Look in:"),       QStringLiteral("File name:"),
+                                 QStringLiteral("Files of type:"), QStringLiteral("Save"),
+                                 QStringLiteral("Cancel"),         QStringLiteral("Name"),
+                                 QStringLiteral("Size"),           QStringLiteral("Date Modified")};
+  QStringList shown;
+  Talvessa::Testing::ModalAnswer answer(
+      [&](QWidget* modal) {
+        for (const QLabel* label : modal->findChildren<QLabel*>())
+          if (label->isVisible())
+            shown << label->text().remove(QLatin1Char('&'));
+        for (const QAbstractButton* button : modal->findChildren<QAbstractButton*>())
+          if (button->isVisible())
+            shown << button->text().remove(QLatin1Char('&'));
+        for (const QHeaderView* header : modal->findChildren<QHeaderView*>())
+          if (header->isVisible() && header->model())
+            for (int i = 0; i < header->count(); ++i)
+              shown << header->model()->headerData(i, header->orientation()).toString();
+        photographWidget(QStringLiteral("file-dialog"), modal);
+        qobject_cast<QDialog*>(modal)->reject();
+      },
+      "QFileDialog");
+  QTest::mouseClick(atom->findChild<QPushButton*>(QStringLiteral("mSaveFileButton")), Qt::LeftButton);
+  ASSERT_TRUE(answer.shown());
+  QStringList englishShown;
+  for (const QString& text : shown)
+    if (english.contains(text))
+      englishShown << text;
+  if (GetParam().language == QLocale::English)
+    EXPECT_EQ(englishShown.size(), english.size()) << shown.join(QStringLiteral(" | ")).toStdString();
+  else
+    EXPECT_TRUE(englishShown.isEmpty()) << englishShown.join(QStringLiteral(" | ")).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(

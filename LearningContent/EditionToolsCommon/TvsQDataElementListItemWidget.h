@@ -55,6 +55,8 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  // The name, or a word saying the element has none.
+  QString shownName() const;
   // Shows the whole name, or the name shortened to its room in the row; scheduled for when
   // the event loop has laid the row out.
   void fitName();

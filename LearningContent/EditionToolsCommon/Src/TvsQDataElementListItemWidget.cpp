@@ -40,17 +40,24 @@ QString TvsQDataElementListItemWidget::getDisplayedLabel() const
   return mName;
 }
 
+QString TvsQDataElementListItemWidget::shownName() const
+{
+  // An element without a name (a new one, named in its editor's copy only) is no blank row.
+  return mName.isEmpty() ? tr("(no name)") : mName;
+}
+
 int TvsQDataElementListItemWidget::nameWidth() const
 {
   const QLabel* label = mUi->mNameLabel;
   const QMargins margins = label->contentsMargins();
   // Two pixels more than the advance: the text layout rounds the glyph positions.
-  return label->fontMetrics().horizontalAdvance(mName) + 2 + margins.left() + margins.right() + 2 * label->margin();
+  return label->fontMetrics().horizontalAdvance(shownName()) + 2 + margins.left() + margins.right() +
+         2 * label->margin();
 }
 
 int TvsQDataElementListItemWidget::shortestNameWidth() const
 {
-  return mName.isEmpty() ? 0 : std::min(nameWidth(), cShortestListName);
+  return std::min(nameWidth(), cShortestListName);
 }
 
 int TvsQDataElementListItemWidget::shownNameWidth() const
@@ -68,14 +75,15 @@ void TvsQDataElementListItemWidget::fitName()
   for (int i = 0; i < layout->count(); ++i)
     if (QSpacerItem* spacer = layout->itemAt(i)->spacerItem())
       room += std::max(0, spacer->geometry().width() - spacer->minimumSize().width());
+  const QString name = shownName();
   const QString shown =
       !label->isVisible() || room >= nameWidth()
-          ? mName
-          : label->fontMetrics().elidedText(mName, Qt::ElideRight,
-                                            room - (nameWidth() - label->fontMetrics().horizontalAdvance(mName)));
+          ? name
+          : label->fontMetrics().elidedText(name, Qt::ElideRight,
+                                            room - (nameWidth() - label->fontMetrics().horizontalAdvance(name)));
   if (shown != label->text())
     label->setText(shown);
-  label->setToolTip(shown != mName ? mName : QString());
+  label->setToolTip(shown != name ? name : QString());
 }
 
 void TvsQDataElementListItemWidget::scheduleNameFit()
@@ -127,7 +135,7 @@ void TvsQDataElementListItemWidget::setButtonCaption(const QString& text)
 void TvsQDataElementListItemWidget::showElement(const TvsQDataElement* pElement)
 {
   mName = pElement != nullptr ? pElement->getName() : QString();
-  mUi->mNameLabel->setText(mName);
+  mUi->mNameLabel->setText(shownName());
   mUi->mNameLabel->setToolTip(QString());
   scheduleNameFit();
   // Measured at once with the name it now shows, even while not shown.

@@ -123,6 +123,22 @@ TEST_F(TvsQDataElementListWidgetTest, FiltersAsTypedAcrossNameLevelLanguagesAndT
   EXPECT_EQ(visibleNames(mBrowser).size(), 5);
 }
 
+// An element without a name (a new one, named only in its editor's copy) shows a word saying so,
+// never a blank row; its name for the filter stays empty.
+TEST_F(TvsQDataElementListWidgetTest, AnElementWithoutANameSaysSo)
+{
+  auto unnamed = makeAction(id(6), QString(), {}, QString(), {});
+  mBrowser.addElement(unnamed.get(), RequestMetaData());
+  addAll(mBrowser);
+  ASSERT_TRUE(waitUntil([&] {
+    return row(mBrowser, 0)->findChild<QLabel*>(QStringLiteral("mNameLabel"))->text() == QStringLiteral("(no name)");
+  }));
+  EXPECT_EQ(row(mBrowser, 0)->getDisplayedLabel(), QString());
+  EXPECT_GT(row(mBrowser, 0)->nameWidth(), row(mBrowser, 0)->fontMetrics().horizontalAdvance(QStringLiteral("(no")));
+  QTest::keyClicks(mBrowser.findChild<QLineEdit*>(QStringLiteral("mSearchBar")), QStringLiteral("no name"));
+  EXPECT_TRUE(visibleNames(mBrowser).isEmpty());
+}
+
 TEST_F(TvsQDataElementListWidgetTest, TheRefreshButtonEmptiesTheListBeforeAskingAgain)
 {
   addAll(mBrowser);

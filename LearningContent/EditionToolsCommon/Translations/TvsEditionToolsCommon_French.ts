@@ -321,6 +321,13 @@ Voulez-vous quand même le supprimer ?</translation>
     </message>
 </context>
 <context>
+    <name>Talvessa::TvsQDataElementListItemWidget</name>
+    <message>
+        <source>(no name)</source>
+        <translation>(sans nom)</translation>
+    </message>
+</context>
+<context>
     <name>Talvessa::TvsQMetadataWidget</name>
     <message>
         <source>Metadata settings</source>

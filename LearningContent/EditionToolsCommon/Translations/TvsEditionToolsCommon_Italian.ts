@@ -321,6 +321,13 @@ Vuoi eliminarlo comunque?</translation>
     </message>
 </context>
 <context>
+    <name>Talvessa::TvsQDataElementListItemWidget</name>
+    <message>
+        <source>(no name)</source>
+        <translation>(senza nome)</translation>
+    </message>
+</context>
+<context>
     <name>Talvessa::TvsQMetadataWidget</name>
     <message>
         <source>Metadata settings</source>

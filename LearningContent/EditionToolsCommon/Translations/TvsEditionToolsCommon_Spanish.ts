@@ -321,6 +321,13 @@ Do you want to delete it anyway?</source>
     </message>
 </context>
 <context>
+    <name>Talvessa::TvsQDataElementListItemWidget</name>
+    <message>
+        <source>(no name)</source>
+        <translation>(sin nombre)</translation>
+    </message>
+</context>
+<context>
     <name>Talvessa::TvsQMetadataWidget</name>
     <message>
         <source>Metadata settings</source>

@@ -450,8 +450,13 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, MaterialsChosenInTheBr
   OvQGraphNode* added = node(hexId(0xa9));
   ASSERT_NE(added, nullptr);
   EXPECT_EQ(added->getParams().shapeParams.text, "Poster");
-  EXPECT_EQ(added->pos(),
-            mEditor->view()->toLocalScenePos(mEditor->view()->mapToGlobal(mEditor->view()->rect().center())));
+  // A new material is put in the centre of the view, or in the nearest place of the view where
+  // it hides no node: the second one added does not cover the first.
+  const QRectF visible = mEditor->view()->mapToScene(mEditor->view()->viewport()->rect()).boundingRect();
+  EXPECT_TRUE(visible.contains(added->boxSceneRect().center()));
+  for (OvQGraphNode* other : mEditor->graph()->getAllNodes())
+    EXPECT_TRUE(other == added || !other->boxSceneRect().intersects(added->boxSceneRect()))
+        << other->getParams().shapeParams.text.toStdString();
 }
 
 TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, ColoursReachShownNodesAndTheTemplates)

@@ -88,6 +88,9 @@ protected:
   // Asks in a file dialog where to save, proposing pProposedName and offering pFilters
   // (separated by ";;"); empty when the author cancels.
   QString askSaveFilePath(const QString& pProposedName, const QString& pFilters);
+  // Asks in a file dialog for an existing file to open, listing the files of pFilters (every
+  // file without filters); empty when the author cancels.
+  QString askOpenFilePath(const QStringList& pFilters);
   // A file that could not be written (pCode other than RET_SUCCESS) is said so through
   // notifyFailure: the author would otherwise take it as saved. Nothing for a success.
   void notifyFileSaveResult(const QString& pName, const QString& pPath, TvsRetCode pCode);

@@ -181,6 +181,16 @@ protected:
     return action.getData();
   }
 
+  // A new learning action, never on the server, or cAction1 stored on the server as "Read" and
+  // loaded: its identifier, empty when the load failed.
+  QString newOrStoredAction(bool newElement)
+  {
+    if (newElement)
+      return mModel->createNewElement<TvsQLearningAction>()->getIdentifier();
+    mServer.setElement(Server::LearningActions, actionObject(cAction1, "Read"));
+    return load<TvsQLearningAction>(cAction1, "learningActionUpdated") != nullptr ? cAction1 : QString();
+  }
+
   // Loads an element through the model and waits for its announcement.
   template <class T> T* load(const QString& id, const char* updatedSignal)
   {
@@ -856,13 +866,8 @@ TEST_P(TvsChangeInFlightTest, GoesOutOnceAfterTheReply)
 {
   const ChangeInFlightCase& row = GetParam();
   auto* store = mModel->getStore<TvsQLearningAction>();
-  QString id = cAction1;
-  if (row.newElement) {
-    id = mModel->createNewElement<TvsQLearningAction>()->getIdentifier();
-  } else {
-    mServer.setElement(Server::LearningActions, actionObject(id, "Read"));
-    ASSERT_NE(load<TvsQLearningAction>(id, "learningActionUpdated"), nullptr);
-  }
+  const QString id = newOrStoredAction(row.newElement);
+  ASSERT_FALSE(id.isEmpty());
   if (row.firstReplyFails)
     mServer.failNext(row.newElement ? "POST" : "PUT", 500,
                      QJsonDocument(QJsonObject{{"_id", id}, {"error", "try later"}}).toJson());
@@ -1016,13 +1021,8 @@ TEST_P(TvsDiscardedRefusalTest, LeavesWhatTheServerHolds)
 {
   const DiscardedRefusalCase& row = GetParam();
   auto* store = mModel->getStore<TvsQLearningAction>();
-  QString id = cAction1;
-  if (row.newElement) {
-    id = mModel->createNewElement<TvsQLearningAction>()->getIdentifier();
-  } else {
-    mServer.setElement(Server::LearningActions, actionObject(id, "Read"));
-    ASSERT_NE(load<TvsQLearningAction>(id, "learningActionUpdated"), nullptr);
-  }
+  const QString id = newOrStoredAction(row.newElement);
+  ASSERT_FALSE(id.isEmpty());
   const QJsonObject before = store->getBaseElement(id)->getData();
   TvsQLearningAction* copy = store->getLocalCopy(id);
   copy->setName("Write");

@@ -166,6 +166,21 @@ QString TvsQContentEditorWidgetInterface::askSaveFilePath(const QString& pPropos
   return path;
 }
 
+QString TvsQContentEditorWidgetInterface::askOpenFilePath(const QStringList& pFilters)
+{
+  QFileDialog dialog(this, QString(), QString(), QString());
+  // The dialog checks a typed name: only an existing file is accepted.
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  if (pFilters.isEmpty())
+    dialog.setNameFilter(QString());
+  else
+    dialog.setNameFilters(pFilters);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return QString();
+  return dialog.selectedFiles().first();
+}
+
 void TvsQContentEditorWidgetInterface::notifyFileSaveResult(const QString& pName, const QString& pPath,
                                                             TvsRetCode pCode)
 {

@@ -14,7 +14,6 @@
 #include "LearningActionMaterializationEditor/TvsQLearningActionMaterializationEditorWidget.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QFont>
 #include <QIcon>
 #include <QJsonArray>
@@ -397,14 +396,9 @@ void TvsQLearningActionEditorWidget::learningActionCommited(const TvsQLearningAc
 
 void TvsQLearningActionEditorWidget::openFileButtonClickedSlot()
 {
-  QFileDialog dialog(this, QString(), QString());
-  // The dialog checks a typed name: only an existing file is accepted.
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setNameFilter(tr("JSON files (*.json)"));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+  const QString path = askOpenFilePath({tr("JSON files (*.json)")});
+  if (path.isEmpty())
     return;
-  const QString path = dialog.selectedFiles().first();
   // A file that is no activity would otherwise leave the editor as it was without a word.
   const TvsRetCode code = loadLAFromFile(path);
   if (code != RET_SUCCESS)

@@ -10,7 +10,6 @@
 #include "ui_TvsQLearningGraphEditorWidget.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QToolTip>
@@ -69,17 +68,12 @@ void TvsQLearningGraphEditorWidget::refreshLearningGraphBrowser()
 
 void TvsQLearningGraphEditorWidget::openFileButtonClickedSlot()
 {
-  QFileDialog dialog(this, QString(), QString(), QString());
-  // The dialog checks a typed name: only an existing file is accepted.
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setNameFilters({tr("GRAPHSON files (*.graphson)"), tr("JSON files (*.json)")});
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+  const QString path = askOpenFilePath({tr("GRAPHSON files (*.graphson)"), tr("JSON files (*.json)")});
+  if (path.isEmpty())
     return;
-  const QString path = dialog.selectedFiles().first();
   const TvsRetCode code = loadGraphFromFile(path);
   if (code != RET_SUCCESS)
-    emit notifyInformation(
+    notifyFailure(
         tr("FAILURE: %1 could not be opened as a Learning Scenario (code %2)").arg(path, QString::number(int(code))));
 }
 

@@ -16,7 +16,6 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QFile>
-#include <QFileDialog>
 #include <QIcon>
 #include <QInputDialog>
 #include <QJsonDocument>
@@ -675,14 +674,9 @@ void TvsQSmartLearningAtomEditorWidget::smartLearningAtomCommited(const TvsQSmar
 
 void TvsQSmartLearningAtomEditorWidget::openFileButtonClickedSlot()
 {
-  QFileDialog dialog(this, QString(), QString(), QString());
-  // The dialog checks a typed name: only an existing file is accepted.
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setNameFilter(QString());
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+  const QString path = askOpenFilePath({});
+  if (path.isEmpty())
     return;
-  const QString path = dialog.selectedFiles().first();
   // A file that is no objective would otherwise leave the editor as it was without a word.
   const TvsRetCode code = loadSLAFromFile(path);
   if (code != RET_SUCCESS)

@@ -117,6 +117,8 @@ private:
   // Gives the entry of a row the room the row needs, its delete button included, and keeps
   // the list at least as wide as its widest row.
   void fitRow(QListWidgetItem* item, TvsQLearningActionItemWidget* row);
+  // The identifiers of the atom's activities whose local changes the server has not taken.
+  QStringList changedActivities() const;
   // Whether the atom's commit has been sent and its reply is still to come.
   bool isAtomCommitPending() const;
   // Follows the committed signals for the replies to this editor's save (the atom's and its

@@ -650,10 +650,9 @@ void TvsQSmartLearningAtomEditorWidget::save()
   mDataModel->commit<TvsQSmartLearningAtom>(mSmartLearningAtom->getIdentifier(), false);
   // The atom's commit sends its activities with it; when it had nothing to send, an activity
   // whose change the server has not taken yet (a refused rename) goes on its own.
-  for (const TvsQSmartLearningAtom::LearningAction& record : mSmartLearningAtom->getLearningActions())
-    if (mDataModel->hasLocalChanges<TvsQLearningAction>(record.identifier) &&
-        !actions->isCommitInFlight(record.identifier))
-      mDataModel->commit<TvsQLearningAction>(record.identifier, false);
+  for (const QString& id : changedActivities())
+    if (!actions->isCommitInFlight(id))
+      mDataModel->commit<TvsQLearningAction>(id, false);
 }
 
 void TvsQSmartLearningAtomEditorWidget::smartLearningAtomCommited(const TvsQSmartLearningAtom* pSLA,
@@ -741,10 +740,17 @@ bool TvsQSmartLearningAtomEditorWidget::hasUnsavedChanges() const
     return true;
   // The activities the atom holds are saved with it: a change of one the server has not taken
   // (a rename in this editor it refused) is this editor's too.
-  const QList<TvsQSmartLearningAtom::LearningAction> records = mSmartLearningAtom->getLearningActions();
-  return std::any_of(records.cbegin(), records.cend(), [this](const TvsQSmartLearningAtom::LearningAction& record) {
-    return mDataModel->hasLocalChanges<TvsQLearningAction>(record.identifier);
-  });
+  return !changedActivities().isEmpty();
+}
+
+QStringList TvsQSmartLearningAtomEditorWidget::changedActivities() const
+{
+  QStringList changed;
+  if (mSmartLearningAtom && mDataModel)
+    for (const TvsQSmartLearningAtom::LearningAction& record : mSmartLearningAtom->getLearningActions())
+      if (mDataModel->hasLocalChanges<TvsQLearningAction>(record.identifier))
+        changed.append(record.identifier);
+  return changed;
 }
 
 bool TvsQSmartLearningAtomEditorWidget::closeRequested()

@@ -6,6 +6,7 @@
 #include "EditionToolsCommon/TvsQDataElementListDialog.h"
 #include "EditionToolsCommon/TvsQDataElementListWidget.h"
 
+#include <QJsonObject>
 #include <QString>
 #include <QWidget>
 
@@ -77,6 +78,13 @@ protected:
   // changes, asks as closing does, naming it a pContentType; false when the author cancels.
   // Discard reverts it, through discardChanges (each editor reverts the element it shows).
   template <class T> bool leaveShownElement(const T* pShown, const QString& pNextId, const QString& pContentType);
+  // Records the element the editor has just started as a new one, as it stands: until the
+  // author changes it, it holds no change of theirs (hasAuthorChanges).
+  template <class T> void noteStartedNew(T* pElement);
+  // Whether the local copy pShown holds changes of the author's that the server has not
+  // confirmed: the data model's local changes, less those of a new element as the editor
+  // started it and never sent (its default name is no edit, and nothing to ask about).
+  template <class T> bool hasAuthorChanges(const T* pShown) const;
   // Emits notifyInformation with isReportingFailure true for the time of the emission.
   void notifyFailure(const QString& pMessage);
   // " (reason)" to append to a failure notice; empty for an empty reason.
@@ -125,7 +133,36 @@ private:
   bool takeSaveAnswer(int pAnswer);
 
   bool mReportingFailure = false;
+  // The new element the editor started last, and its content then.
+  QString mStartedNewId;
+  QJsonObject mStartedNewData;
 };
+
+template <class T> void TvsQContentEditorWidgetInterface::noteStartedNew(T* pElement)
+{
+  mStartedNewId = pElement != nullptr ? pElement->getIdentifier() : QString();
+  mStartedNewData = pElement != nullptr ? pElement->getData() : QJsonObject();
+}
+
+template <class T> bool TvsQContentEditorWidgetInterface::hasAuthorChanges(const T* pShown) const
+{
+  if (pShown == nullptr || mDataModel == nullptr)
+    return false;
+  const QString id = pShown->getIdentifier();
+  if (!mDataModel->hasLocalChanges<T>(id))
+    return false;
+  if (id != mStartedNewId)
+    return true;
+  const auto* store = mDataModel->getStore<T>();
+  const T* base = store->getBaseElement(id);
+  if (base == nullptr || base->isCommited() || store->unconfirmedCommits.contains(id) || store->isCommitInFlight(id))
+    return true;
+  // Compared as the data model compares a copy with its base element.
+  T started;
+  started.initialize(id);
+  started.setData(mStartedNewData);
+  return !started.compare(pShown);
+}
 
 template <class T>
 bool TvsQContentEditorWidgetInterface::leaveShownElement(const T* pShown, const QString& pNextId,
@@ -135,7 +172,7 @@ bool TvsQContentEditorWidgetInterface::leaveShownElement(const T* pShown, const 
     return true;
   const QString id = pShown->getIdentifier();
   // Discarded, the element holds what it held before, wherever it is shown.
-  return pNextId == id || leaveChanges(mDataModel->hasLocalChanges<T>(id), pContentType, pShown->getName());
+  return pNextId == id || leaveChanges(hasAuthorChanges(pShown), pContentType, pShown->getName());
 }
 
 template <class T, class ModelSignal, class ListSlot>

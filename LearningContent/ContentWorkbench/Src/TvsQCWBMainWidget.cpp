@@ -717,6 +717,8 @@ void TvsQCWBMainWidget::debugSaveEverythingButtonClickedSlot()
 {
   // What the saves below send is what is in flight afterwards and was not before.
   const QSet<QString> before = commitsInFlight();
+  // An editor without changes has nothing to send: a new element the author never touched
+  // stays off the server.
   if (mContentDataModel && mSaveReportConnections.isEmpty()) {
     using M = TvsQLearningContentDataModel;
     for (auto signal : {&M::anonymousLearningActionCommited, &M::anonymousSmartLearningAtomCommited,
@@ -736,15 +738,18 @@ void TvsQCWBMainWidget::debugSaveEverythingButtonClickedSlot()
 #endif
 #if TVS_CWB_HAS_LEARNING_ACTION_EDITOR
   for (TvsQLearningActionEditorWidget* editor : actionEditors)
-    editor->save();
+    if (editor->hasUnsavedChanges())
+      editor->save();
 #endif
 #if TVS_CWB_HAS_SMART_LEARNING_ATOM_EDITOR
   for (TvsQSmartLearningAtomEditorWidget* editor : atomEditors)
-    editor->save();
+    if (editor->hasUnsavedChanges())
+      editor->save();
 #endif
 #if TVS_CWB_HAS_LEARNING_GRAPH_EDITOR
   for (TvsQLearningGraphEditorWidget* editor : graphEditors)
-    editor->save();
+    if (editor->hasUnsavedChanges())
+      editor->save();
 #endif
   int sent = 0;
   for (const QString& id : commitsInFlight())

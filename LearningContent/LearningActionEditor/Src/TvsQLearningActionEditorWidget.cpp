@@ -296,13 +296,13 @@ void TvsQLearningActionEditorWidget::createNew()
   action->setName(tr("New Learning Activity"));
   mContentId = action->getIdentifier();
   edit(action);
+  noteStartedNew(action);
 }
 
 void TvsQLearningActionEditorWidget::newButtonClickedSlot()
 {
   if (mLearningAction != nullptr && mDataModel != nullptr &&
-      !leaveChanges(mDataModel->hasLocalChanges<TvsQLearningAction>(mLearningAction->getIdentifier()),
-                    tr("learning activity"), mLearningAction->getName()))
+      !leaveChanges(hasAuthorChanges(mLearningAction), tr("learning activity"), mLearningAction->getName()))
     return;
   createNew();
 }
@@ -464,16 +464,14 @@ TvsRetCode TvsQLearningActionEditorWidget::saveLAToFile(const QString& path)
 
 bool TvsQLearningActionEditorWidget::hasUnsavedChanges() const
 {
-  return mLearningAction && mDataModel &&
-         mDataModel->hasLocalChanges<TvsQLearningAction>(mLearningAction->getIdentifier());
+  return mLearningAction && mDataModel && hasAuthorChanges(mLearningAction);
 }
 
 bool TvsQLearningActionEditorWidget::closeRequested()
 {
   if (mLearningAction == nullptr || mDataModel == nullptr)
     return TvsQContentEditorWidgetInterface::closeRequested();
-  return closeOverSave(mDataModel->hasLocalChanges<TvsQLearningAction>(mLearningAction->getIdentifier()),
-                       tr("learning activity"), mLearningAction->getName());
+  return closeOverSave(hasAuthorChanges(mLearningAction), tr("learning activity"), mLearningAction->getName());
 }
 
 bool TvsQLearningActionEditorWidget::isSaveAwaitingReply() const

@@ -28,6 +28,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <functional>
 #include <memory>
 
 using namespace Talvessa;
@@ -115,6 +116,48 @@ TEST_F(TvsQLearningActionEditorWidgetTest, ANewActionIsNamedAndItsTabFollowsRena
   EXPECT_TRUE(mEditor->findChild<QWidget*>("mNameBox")->isVisible());
   shown()->setName("Fractions");
   EXPECT_EQ(lastName(), "Fractions (Learning activity)");
+}
+
+// The new activity as the editor starts it is no work of the author's: closing asks nothing.
+// Changed in any way (its name, a category, its materialization), it is; its first save still
+// creates it on the server, unchanged or not.
+TEST_F(TvsQLearningActionEditorWidgetTest, AnUntouchedNewActionHoldsNothingToSave)
+{
+  struct Row
+  {
+    const char* name;
+    std::function<void(TvsQLearningAction*)> change; // null: left as started
+  };
+  const Row rows[] = {
+      {"Untouched", nullptr},
+      {"Renamed", [](TvsQLearningAction* action) { action->setName("Fractions"); }},
+      {"Filed", [](TvsQLearningAction* action) { action->addLAOCategory("Movement"); }},
+      {"Materialized",
+       [](TvsQLearningAction* action) {
+         action->getMaterialization()->setConditionNode(QString(24, QLatin1Char('c')), {{"Difficulty", {"Easy"}}});
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    mEditor->initialize(QString());
+    ASSERT_NE(shown(), nullptr);
+    if (row.change)
+      row.change(shown());
+    EXPECT_EQ(mEditor->hasUnsavedChanges(), row.change != nullptr);
+    Talvessa::Testing::ModalAnswer question(
+        [](QWidget* modal) { Talvessa::Testing::clickButton(modal, QStringLiteral("Cancel")); }, "QMessageBox");
+    EXPECT_EQ(mEditor->closeRequested(), row.change == nullptr);
+    QTest::qWait(20);
+    EXPECT_EQ(question.shown(), row.change != nullptr);
+  }
+
+  // Saved as started: created on the server all the same.
+  mEditor->initialize(QString());
+  const QString id = mEditor->getContentId();
+  QTest::mouseClick(mEditor->findChild<QPushButton*>("mSaveButton"), Qt::LeftButton);
+  ASSERT_TRUE(mServer.waitForRequests(1, 3000));
+  EXPECT_EQ(mServer.requests().last().method, "POST");
+  EXPECT_EQ(mServer.requests().last().jsonObject().value("_id").toString(), id);
 }
 
 TEST_F(TvsQLearningActionEditorWidgetTest, TheCategoryTreeFilesTheActionUnderCheckedCategories)

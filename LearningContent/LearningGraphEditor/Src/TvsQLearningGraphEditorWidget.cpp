@@ -225,21 +225,19 @@ void TvsQLearningGraphEditorWidget::createNew()
   graph->setDescription(QString());
   mContentId = graph->getIdentifier();
   edit(graph);
+  noteStartedNew(graph);
 }
 
 bool TvsQLearningGraphEditorWidget::hasUnsavedChanges() const
 {
-  return mLearningGraph && mDataModel &&
-         mDataModel->hasLocalChanges<TvsQLearningGraph>(mLearningGraph->getIdentifier());
+  return mLearningGraph && mDataModel && hasAuthorChanges(mLearningGraph);
 }
 
 bool TvsQLearningGraphEditorWidget::closeRequested()
 {
   if (mLearningGraph == nullptr || mDataModel == nullptr)
     return TvsQContentEditorWidgetInterface::closeRequested();
-  const QString id = mLearningGraph->getIdentifier();
-  return closeOverSave(mDataModel->hasLocalChanges<TvsQLearningGraph>(id), tr("Learning Scenario"),
-                       mLearningGraph->getName());
+  return closeOverSave(hasAuthorChanges(mLearningGraph), tr("Learning Scenario"), mLearningGraph->getName());
 }
 
 bool TvsQLearningGraphEditorWidget::isSaveAwaitingReply() const

@@ -28,8 +28,7 @@ using Self = TvsQLearningGraphEditorWidget;
 void TvsQLearningGraphEditorWidget::newButtonClickedSlot()
 {
   if (mLearningGraph != nullptr && mDataModel != nullptr &&
-      !leaveChanges(mDataModel->hasLocalChanges<TvsQLearningGraph>(mLearningGraph->getIdentifier()),
-                    tr("Learning Scenario"), mLearningGraph->getName()))
+      !leaveChanges(hasAuthorChanges(mLearningGraph), tr("Learning Scenario"), mLearningGraph->getName()))
     return;
   createNew();
 }

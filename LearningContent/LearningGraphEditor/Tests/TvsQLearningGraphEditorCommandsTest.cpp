@@ -199,10 +199,12 @@ TEST_F(TvsQLearningGraphEditorCommandsTest, TheNewButtonAsksOnlyWhenThereAreUnsa
     EXPECT_FALSE(none.shown());
   }
   {
-    // Opening over the new graph, never saved, asks as closing it does.
-    Answer discard([](QWidget* modal) { clickButton(modal, QStringLiteral("Discard")); }, false, "QMessageBox");
+    // The new graph as the editor started it is no work of the author's: opening over it
+    // asks nothing, nor does closing it.
+    EXPECT_FALSE(mEditor->hasUnsavedChanges());
+    Answer none([](QWidget* modal) { clickButton(modal, QStringLiteral("Cancel")); }, false, "QMessageBox");
     openEditedServerGraph();
-    EXPECT_TRUE(discard.shown());
+    EXPECT_FALSE(none.shown());
   }
   {
     Answer none([](QWidget* modal) { clickButton(modal, QStringLiteral("Cancel")); }, false, "QMessageBox");
@@ -212,8 +214,12 @@ TEST_F(TvsQLearningGraphEditorCommandsTest, TheNewButtonAsksOnlyWhenThereAreUnsa
     EXPECT_NE(mEditor->getContentId(), cGraph);
   }
   {
+    // Renamed, the new graph is: opening over it asks as closing it does.
+    editedGraph()->setName(QStringLiteral("Thirds"));
+    EXPECT_TRUE(mEditor->hasUnsavedChanges());
     Answer discard([](QWidget* modal) { clickButton(modal, QStringLiteral("Discard")); }, false, "QMessageBox");
     openAndWait(cGraph);
+    EXPECT_TRUE(discard.shown());
   }
   editedGraph()->setName(QStringLiteral("Changed"));
   {

@@ -526,6 +526,7 @@ void TvsQSmartLearningAtomEditorWidget::createNew()
   atom->setName(tr("New Learning Objective"));
   mContentId = atom->getIdentifier();
   edit(atom);
+  noteStartedNew(atom);
 }
 
 void TvsQSmartLearningAtomEditorWidget::newButtonClickedSlot()
@@ -736,7 +737,7 @@ bool TvsQSmartLearningAtomEditorWidget::hasUnsavedChanges() const
 {
   if (!mSmartLearningAtom || !mDataModel)
     return false;
-  if (mDataModel->hasLocalChanges<TvsQSmartLearningAtom>(mSmartLearningAtom->getIdentifier()))
+  if (hasAuthorChanges(mSmartLearningAtom))
     return true;
   // The activities the atom holds are saved with it: a change of one the server has not taken
   // (a rename in this editor it refused) is this editor's too.

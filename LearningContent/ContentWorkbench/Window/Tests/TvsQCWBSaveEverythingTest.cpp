@@ -225,6 +225,23 @@ TEST_F(TvsQCWBSaveEverythingTest, TellsTheAuthorWhatWasSentAndWhatFailed)
   EXPECT_TRUE(mModel->hasLocalChanges<TvsQLearningAction>(actionId));
 }
 
+// A new element in a tab, as its editor started it, is no work of the author's: the tab bears
+// no unsaved mark, and saving everything sends nothing for it.
+TEST_F(TvsQCWBSaveEverythingTest, AnUntouchedNewElementIsLeftOutOfSavingEverything)
+{
+  for (const DataType kind : {DT_LEARNING_ACTION, DT_SMART_LEARNING_ATOM, DT_LEARNING_GRAPH})
+    mWidget->contentEditionRequestedSlot(kind, QString());
+  QTest::qWait(600);
+  QTabWidget* tabs = mWidget->getTabWidget();
+  for (int i = 0; i < tabs->count(); ++i)
+    EXPECT_FALSE(tabs->tabText(i).endsWith(QStringLiteral(" *"))) << tabs->tabText(i).toStdString();
+  mServer.clearRequests();
+  pressSaveEverything();
+  ASSERT_TRUE(waitUntil([&] { return !noticeText().isEmpty(); }));
+  EXPECT_EQ(noticeText(), QStringLiteral("Save Everything: nothing to save."));
+  EXPECT_FALSE(mServer.waitForRequests(1, 300));
+}
+
 // A read that fails (here the browser's refresh with the server gone) is told, and the notice
 // stays until the author closes it; opening elements that the server holds tells nothing.
 TEST_F(TvsQCWBSaveEverythingTest, AReadTheServerCannotAnswerIsTold)

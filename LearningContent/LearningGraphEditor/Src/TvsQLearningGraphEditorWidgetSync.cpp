@@ -14,7 +14,11 @@
 #include "QGraphEditor/OvQGraphEdge.h"
 
 #include <QBrush>
+#include <QCoreApplication>
+#include <QDoubleSpinBox>
 #include <QInputDialog>
+#include <QKeyEvent>
+#include <QLocale>
 #include <QToolTip>
 
 #include <algorithm>
@@ -25,6 +29,24 @@ using OvApplication::OvQGraphEdge;
 using OvApplication::OvQGraphNode;
 
 namespace {
+
+// Turns a comma typed into a number field into the decimal point that it means there.
+class DecimalCommaFilter : public QObject
+{
+public:
+  using QObject::QObject;
+
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->text() == QLatin1String(",")) {
+      QKeyEvent point(QEvent::KeyPress, Qt::Key_Period, static_cast<QKeyEvent*>(event)->modifiers(),
+                      QStringLiteral("."));
+      QCoreApplication::sendEvent(watched, &point);
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
 
 // Edges, and the weight labels they draw, lie above the nodes (the view draws nodes at -1
 // and edges at -2): a weight is never hidden under a node that an edge passes by.
@@ -598,6 +620,13 @@ void TvsQLearningGraphEditorWidget::editEdge(OvQGraphEdge* pEdge, const QPoint& 
 
   QInputDialog dialog(this);
   dialog.setInputMode(QInputDialog::DoubleInput);
+  // The weight is written as the edges show it, with a point, in every language; a comma typed
+  // is the point it means (in a language writing decimals with a comma, a typed point was the
+  // thousands separator, and the weight went to 0).
+  if (auto* spin = dialog.findChild<QDoubleSpinBox*>()) {
+    spin->setLocale(QLocale::c());
+    spin->installEventFilter(new DecimalCommaFilter(&dialog));
+  }
   dialog.setWindowTitle(tr("Edge settings"));
   dialog.setLabelText(tr("Weight"));
   dialog.setDoubleRange(0.0, 1.0);

@@ -469,6 +469,47 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, DrawnEdgesStayOnlyWhereTheGraphAllowsT
   EXPECT_EQ(mEditor->findEdge(QStringLiteral("4"))->getParams().label, QStringLiteral("0.5"));
 }
 
+// The weight is typed with a point or a comma and kept as typed, whatever the language's way
+// of writing decimals; the dialog writes it as the edges do, with a point.
+TEST_F(TvsQLearningGraphEditorWidgetTest, AWeightTypedWithAPointOrACommaIsKeptInEveryLanguage)
+{
+  putGraph(cGraph, QStringLiteral("Tour"), {{cGoalA, QStringLiteral("Read")}, {cGoalB, QStringLiteral("Write")}}, {},
+           {{QStringLiteral("4"), 1.0f, cGoalA, cGoalB}});
+  openAndWait(cGraph);
+  OvQGraphNode* goalA = mEditor->findNode(cGoalA);
+  OvQGraphNode* goalB = mEditor->findNode(cGoalB);
+  TvsQLearningGraph* graph = editedGraph();
+  const QLocale before;
+  struct Row
+  {
+    QLocale::Language language;
+    const char* typed;
+    float weight;
+  };
+  const Row rows[] = {{QLocale::English, "0.25", 0.25f}, {QLocale::Spanish, "0.25", 0.25f},
+                      {QLocale::Spanish, "0,4", 0.4f},   {QLocale::Italian, "0.75", 0.75f},
+                      {QLocale::French, "0,6", 0.6f},    {QLocale::Greek, "0.2", 0.2f}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(QLocale::languageToString(row.language).toStdString() + " " + row.typed);
+    QLocale::setDefault(QLocale(row.language));
+    double start = 0;
+    QString shown;
+    Answer weight(
+        [&](QWidget* modal) {
+          shown = modal->findChild<QDoubleSpinBox*>()->text();
+          answerWeight(modal, QString::fromLatin1(row.typed), &start);
+        },
+        false, "QInputDialog");
+    QTest::mouseDClick(viewport(), Qt::LeftButton, {}, viewportPos((goalA->scenePos() + goalB->scenePos()) / 2));
+    ASSERT_TRUE(weight.shown());
+    EXPECT_FALSE(shown.contains(QLatin1Char(','))) << shown.toStdString();
+    TvsQLearningGraph::Edge edge;
+    ASSERT_TRUE(graph->getEdge(QStringLiteral("4"), edge));
+    EXPECT_FLOAT_EQ(edge.weight, row.weight);
+  }
+  QLocale::setDefault(before);
+}
+
 TEST_F(TvsQLearningGraphEditorWidgetTest, ChangesMadeInTheModelAppearInTheScene)
 {
   putGraph(cGraph, QStringLiteral("Tour"), {{cGoalA, QStringLiteral("Read")}}, {});

@@ -134,8 +134,9 @@ TvsQCWBMainWidget::TvsQCWBMainWidget(TvsQLearningContentDataModel* dataModel, QW
   mUnsavedMarkTimer->start(cUnsavedMarkIntervalMs);
 
   // A tab named after an element of many words would hide the others behind scroll arrows:
-  // the titles are shortened when the tabs do not fit, whole in their tooltips.
-  mForm.mTabWidget->setElideMode(Qt::ElideRight);
+  // the titles are shortened when the tabs do not fit, whole in their tooltips. In the middle,
+  // so that the kind and the unsaved mark at the end stay in sight.
+  mForm.mTabWidget->setElideMode(Qt::ElideMiddle);
   connect(mForm.mTabWidget, &QTabWidget::tabCloseRequested, this, &TvsQCWBMainWidget::closeTabRequestedSlot);
   connect(mForm.mTabWidget, &QTabWidget::tabBarClicked, this, &TvsQCWBMainWidget::tabBarClickedSlot);
   connect(mForm.mTabWidget, &QTabWidget::currentChanged, this, &TvsQCWBMainWidget::currentTabChangedSlot);
@@ -557,8 +558,9 @@ void TvsQCWBMainWidget::widgetNameChangeRequestedSlot(TvsQContentEditorWidgetInt
   if (index < 0)
     return;
   mTabTitles.insert(pSender, pName);
-  mForm.mTabWidget->setTabText(index, pSender->hasUnsavedChanges() ? pName + cUnsavedMark : pName);
-  mForm.mTabWidget->setTabToolTip(index, pName);
+  const QString text = pSender->hasUnsavedChanges() ? pName + cUnsavedMark : pName;
+  mForm.mTabWidget->setTabText(index, text);
+  mForm.mTabWidget->setTabToolTip(index, text);
 }
 
 void TvsQCWBMainWidget::refreshUnsavedMarks()
@@ -570,8 +572,10 @@ void TvsQCWBMainWidget::refreshUnsavedMarks()
       continue;
     const QString title = mTabTitles.value(editor);
     const QString text = editor->hasUnsavedChanges() ? title + cUnsavedMark : title;
-    if (mForm.mTabWidget->tabText(index) != text)
+    if (mForm.mTabWidget->tabText(index) != text) {
       mForm.mTabWidget->setTabText(index, text);
+      mForm.mTabWidget->setTabToolTip(index, text);
+    }
   }
 }
 

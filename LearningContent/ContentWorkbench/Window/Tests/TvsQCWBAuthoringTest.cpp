@@ -462,6 +462,13 @@ TEST_F(TvsQCWBAuthoringTest, ALongTitleLeavesEveryTabInSight)
     EXPECT_FALSE(arrow->isVisible()) << "the tab bar scrolls";
   for (int i = 0; i < bar->count(); ++i)
     EXPECT_TRUE(bar->rect().contains(bar->tabRect(i))) << bar->tabText(i).toStdString();
+  // Shortened, the title keeps its end: the kind and the unsaved mark, which the tooltip
+  // shows too.
+  ASSERT_TRUE(waitUntil([&] { return bar->tabText(index).endsWith(QStringLiteral(" *")); }));
+  EXPECT_TRUE(bar->fontMetrics()
+                  .elidedText(bar->tabText(index), bar->elideMode(), bar->tabRect(index).width() / 2)
+                  .endsWith(QStringLiteral(" *")));
+  EXPECT_TRUE(bar->tabToolTip(index).endsWith(QStringLiteral(" *")));
 }
 
 // ---- Creating from the context menu ----

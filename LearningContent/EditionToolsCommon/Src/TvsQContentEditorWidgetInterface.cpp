@@ -172,8 +172,10 @@ QString TvsQContentEditorWidgetInterface::askOpenFilePath(const QStringList& pFi
   // The dialog checks a typed name: only an existing file is accepted.
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  // Without filters every file is listed, under Qt's own name for them (an empty filter
+  // would leave the type list blank).
   if (pFilters.isEmpty())
-    dialog.setNameFilter(QString());
+    dialog.setNameFilter(QFileDialog::tr("All Files (*)"));
   else
     dialog.setNameFilters(pFilters);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

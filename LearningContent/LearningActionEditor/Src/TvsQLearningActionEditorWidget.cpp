@@ -397,7 +397,9 @@ void TvsQLearningActionEditorWidget::learningActionCommited(const TvsQLearningAc
 void TvsQLearningActionEditorWidget::openFileButtonClickedSlot()
 {
   const QString path = askOpenFilePath({tr("JSON files (*.json)")});
-  if (path.isEmpty())
+  // The file's activity replaces the one shown: its changes are asked about as for New.
+  if (path.isEmpty() || (mLearningAction != nullptr &&
+                         !leaveChanges(hasUnsavedChanges(), tr("learning activity"), mLearningAction->getName())))
     return;
   // A file that is no activity would otherwise leave the editor as it was without a word.
   const TvsRetCode code = loadLAFromFile(path);

@@ -20,6 +20,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStyle>
@@ -228,6 +229,46 @@ TEST_F(TvsQLearningActionEditorWidgetTest, FilesGiveTheirCodesAndALoadedActionIs
   ASSERT_TRUE(mServer.waitForRequests(1, 3000));
   EXPECT_EQ(mServer.requests().at(0).method, "POST");
   EXPECT_EQ(mServer.requests().at(0).jsonObject().value("name").toString(), "Fractions");
+}
+
+// Opening a file over an activity with changes asks first, as New does: Cancel keeps the
+// activity and its changes, Discard opens the file.
+TEST_F(TvsQLearningActionEditorWidgetTest, OpeningAFileOverChangesAsksFirst)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath("saved.json");
+  mEditor->initialize(QString());
+  shown()->setName("From the file");
+  ASSERT_EQ(mEditor->saveLAToFile(path), RET_SUCCESS);
+  mEditor->initialize(QString());
+  const QString changed = mEditor->getContentId();
+  shown()->setDescription("Not saved anywhere");
+  for (const char* answer : {"Cancel", "Discard"}) {
+    SCOPED_TRACE(answer);
+    QString question;
+    Talvessa::Testing::ModalAnswer ask(
+        [&question, answer](QWidget* modal) {
+          question = qobject_cast<QMessageBox*>(modal)->text();
+          Talvessa::Testing::clickButton(modal, QString::fromLatin1(answer));
+        },
+        "QMessageBox");
+    {
+      Talvessa::Testing::ModalAnswer typed(
+          [&path](QWidget* modal) { Talvessa::Testing::answerFileDialog(modal, path); }, "QFileDialog");
+      QTest::mouseClick(mEditor->findChild<QPushButton*>("mOpenFileButton"), Qt::LeftButton);
+      EXPECT_TRUE(typed.shown());
+    }
+    EXPECT_TRUE(ask.shown());
+    EXPECT_EQ(question, "Do you want to save the learning activity New Learning Activity?");
+    if (QLatin1String(answer) == QLatin1String("Cancel")) {
+      EXPECT_EQ(mEditor->getContentId(), changed);
+      EXPECT_EQ(shown()->getDescription(), "Not saved anywhere");
+    } else {
+      EXPECT_NE(mEditor->getContentId(), changed);
+      EXPECT_EQ(shown()->getName(), "From the file");
+    }
+  }
 }
 
 // An author opens a file through the open-file button: a file that is no activity is told with

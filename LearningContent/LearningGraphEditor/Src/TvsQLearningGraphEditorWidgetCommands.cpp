@@ -68,7 +68,9 @@ void TvsQLearningGraphEditorWidget::refreshLearningGraphBrowser()
 void TvsQLearningGraphEditorWidget::openFileButtonClickedSlot()
 {
   const QString path = askOpenFilePath({tr("GRAPHSON files (*.graphson)"), tr("JSON files (*.json)")});
-  if (path.isEmpty())
+  // The file's graph replaces the one shown: its changes are asked about as for New.
+  if (path.isEmpty() || (mLearningGraph != nullptr &&
+                         !leaveChanges(hasUnsavedChanges(), tr("Learning Scenario"), mLearningGraph->getName())))
     return;
   const TvsRetCode code = loadGraphFromFile(path);
   if (code != RET_SUCCESS)

@@ -675,7 +675,9 @@ void TvsQSmartLearningAtomEditorWidget::smartLearningAtomCommited(const TvsQSmar
 void TvsQSmartLearningAtomEditorWidget::openFileButtonClickedSlot()
 {
   const QString path = askOpenFilePath({});
-  if (path.isEmpty())
+  // The file's objective replaces the one shown: its changes are asked about as for New.
+  if (path.isEmpty() || (mSmartLearningAtom &&
+                         !leaveChanges(hasUnsavedChanges(), tr("Learning Objective"), mSmartLearningAtom->getName())))
     return;
   // A file that is no objective would otherwise leave the editor as it was without a word.
   const TvsRetCode code = loadSLAFromFile(path);

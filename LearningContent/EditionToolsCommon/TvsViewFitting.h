@@ -2,6 +2,8 @@
 
 #include "EditionToolsCommon/TvsEditionToolsCommonExport.h"
 
+#include <QList>
+#include <QPointF>
 #include <QRectF>
 
 #include <functional>
@@ -29,6 +31,12 @@ TVS_EDITION_TOOLS_COMMON_API void fitViewToItems(QGraphicsView* view, std::funct
 // Moves the item by the least distance that brings its bounding rectangle whole into the
 // part of the scene the view shows (its top-left corner first where it is larger). GUI thread.
 TVS_EDITION_TOOLS_COMMON_API void moveIntoView(QGraphicsView* view, QGraphicsItem* item);
+// Where a box (scene coordinates) put where others stand moves so as to hide none of them: the
+// shift to the nearest place around it, its size and `margin` apart, whose middle lies in the
+// view and which meets none of `others`. A null shift when it meets none already, or when no
+// such place is near (it then stays).
+TVS_EDITION_TOOLS_COMMON_API QPointF clearPlaceShift(const QGraphicsView* view, const QRectF& box,
+                                                     const QList<QRectF>& others, qreal margin);
 
 // Room that a window manager's title bar takes beside a window's title (its buttons and
 // margins), in pixels.

@@ -111,8 +111,8 @@ private:
   bool isShownMaterialization(const TvsQLearningActionMaterialization* sender) const;
   // The view's centre in global coordinates: where opened and announced nodes are created.
   QPoint viewCentre() const;
-  // A node put in the centre where another stands would hide it: it moves to the nearest
-  // place in the view where it stands clear of every other node.
+  // A node put where another stands would hide it: it moves to the nearest place in the view
+  // where it stands clear of every other node.
   void standClear(OvApplication::OvQGraphNode* node) const;
   // A node identifier that no node of the shown materialization, and no node still awaited,
   // carries; empty when none turns up.

@@ -17,6 +17,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <utility>
 
@@ -134,11 +135,44 @@ namespace Talvessa {
 
 namespace {
 
+// How far from where it stands, in its own sizes, a box looks for a free place.
+constexpr int cClearPlaceRings = 3;
 // Room for a window manager's frame around a dialog placed on the screen.
 constexpr int cFrameWidth = 8;
 constexpr int cFrameHeight = 32;
 
 } // namespace
+
+QPointF clearPlaceShift(const QGraphicsView* view, const QRectF& box, const QList<QRectF>& others, qreal margin)
+{
+  if (view == nullptr)
+    return QPointF();
+  const QRectF visible = view->mapToScene(view->viewport()->rect()).boundingRect();
+  const auto clearAt = [&](const QPointF& shift) {
+    const QRectF place = box.translated(shift);
+    return std::none_of(others.cbegin(), others.cend(),
+                        [&place](const QRectF& other) { return other.intersects(place); });
+  };
+  if (clearAt(QPointF()))
+    return QPointF();
+  // The places a box's size and the margin apart around it, nearest first.
+  const qreal across = box.width() + margin;
+  const qreal down = box.height() + margin;
+  QList<QPoint> steps;
+  for (int i = -cClearPlaceRings; i <= cClearPlaceRings; ++i)
+    for (int j = -cClearPlaceRings; j <= cClearPlaceRings; ++j)
+      if (i != 0 || j != 0)
+        steps.append(QPoint(i, j));
+  std::stable_sort(steps.begin(), steps.end(), [across, down](const QPoint& a, const QPoint& b) {
+    return std::hypot(a.x() * across, a.y() * down) < std::hypot(b.x() * across, b.y() * down);
+  });
+  for (const QPoint& step : steps) {
+    const QPointF shift(step.x() * across, step.y() * down);
+    if (visible.contains(box.translated(shift).center()) && clearAt(shift))
+      return shift;
+  }
+  return QPointF();
+}
 
 void moveIntoView(QGraphicsView* view, QGraphicsItem* item)
 {

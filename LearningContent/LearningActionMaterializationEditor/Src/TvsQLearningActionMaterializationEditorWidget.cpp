@@ -21,9 +21,6 @@
 #include <QMenu>
 #include <QToolTip>
 
-#include <algorithm>
-#include <cmath>
-
 using OvApplication::OvQGraph;
 using OvApplication::OvQGraphEdge;
 using OvApplication::OvQGraphEditorView;
@@ -44,9 +41,7 @@ const QString cCategoriesKey = QStringLiteral("Categories");
 // As for new elements of the data model: the generator practically never repeats, the
 // bound only keeps a broken one from hanging the GUI thread.
 constexpr int cMaxIdentifierAttempts = 1000;
-// How far from the centre a node put there looks for a free place (in node sizes), and the
-// margin it keeps from the others.
-constexpr int cStandClearRings = 3;
+// The margin a node put where others stand keeps from them once moved.
 constexpr qreal cStandClearMargin = 16.0;
 
 QVariantMap payloadOf(const QGraphicsItem* item)
@@ -233,35 +228,13 @@ void TvsQLearningActionMaterializationEditorWidget::standClear(OvQGraphNode* nod
 {
   if (node == nullptr)
     return;
-  OvQGraphEditorView* view = mUi->mGraphEditorWidget;
-  const QList<OvQGraphNode*>& nodes = view->getGraph()->getAllNodes();
-  const QRectF own = node->boxSceneRect();
-  const QRectF visible = view->mapToScene(view->viewport()->rect()).boundingRect();
-  const auto clearAt = [&](const QPointF& shift) {
-    const QRectF place = own.translated(shift);
-    return visible.contains(place.center()) &&
-           std::none_of(nodes.cbegin(), nodes.cend(), [node, &place](OvQGraphNode* other) {
-             return other != node && other->boxSceneRect().intersects(place);
-           });
-  };
-  // The places a node's size and a margin apart around the centre, nearest first: the first
-  // free one whose middle is in the view takes it. Without one it stays in the centre.
-  const qreal across = own.width() + cStandClearMargin;
-  const qreal down = own.height() + cStandClearMargin;
-  QList<QPoint> steps;
-  for (int i = -cStandClearRings; i <= cStandClearRings; ++i)
-    for (int j = -cStandClearRings; j <= cStandClearRings; ++j)
-      steps.append(QPoint(i, j));
-  std::stable_sort(steps.begin(), steps.end(), [across, down](const QPoint& a, const QPoint& b) {
-    return std::hypot(a.x() * across, a.y() * down) < std::hypot(b.x() * across, b.y() * down);
-  });
-  for (const QPoint& step : steps) {
-    const QPointF shift(step.x() * across, step.y() * down);
-    if (clearAt(shift)) {
-      node->moveBy(shift.x(), shift.y());
-      return;
-    }
-  }
+  QList<QRectF> others;
+  for (OvQGraphNode* other : mUi->mGraphEditorWidget->getGraph()->getAllNodes())
+    if (other != node)
+      others.append(other->boxSceneRect());
+  const QPointF shift = clearPlaceShift(mUi->mGraphEditorWidget, node->boxSceneRect(), others, cStandClearMargin);
+  if (!shift.isNull())
+    node->moveBy(shift.x(), shift.y());
 }
 
 void TvsQLearningActionMaterializationEditorWidget::connectMaterialization(
@@ -593,8 +566,8 @@ void TvsQLearningActionMaterializationEditorWidget::materializationConditionNode
     node->getParams().shapeParams.text = buildConditionString(conditions);
     node->refresh();
   }
-  if (node != nullptr && !requested)
-    standClear(node);
+  // A duplicate asked for over its original moves beside it.
+  standClear(node);
   // Made at the pointer near the view's edge, it moves inward until it shows whole.
   if (node != nullptr)
     moveIntoView(node->scene() && !node->scene()->views().isEmpty() ? node->scene()->views().first() : nullptr, node);

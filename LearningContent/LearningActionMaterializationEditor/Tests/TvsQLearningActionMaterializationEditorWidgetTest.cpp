@@ -308,7 +308,11 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, DuplicateCopiesTheCond
   Materialization::ConditionNode original;
   ASSERT_TRUE(mat()->getConditionNode(cC2, original));
   EXPECT_EQ(original.conditions, cHearingEasy);
-  EXPECT_NE(node(copy), nullptr);
+  ASSERT_NE(node(copy), nullptr);
+  // Asked for over its original, the copy stands beside it, hiding no node.
+  for (OvQGraphNode* other : mEditor->graph()->getAllNodes())
+    EXPECT_TRUE(other == node(copy) || !other->boxSceneRect().intersects(node(copy)->boxSceneRect()))
+        << other->getParams().shapeParams.text.toStdString();
 }
 
 TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, DoubleClickEditsConditionsOnlyOfConditionNodes)

@@ -82,16 +82,16 @@ QRectF boxOf(OvQGraphNode* node, const QPointF& at)
                 size.width() + cNodeGap, size.height() + cNodeGap);
 }
 
-// Moves the nodes off one another, in the layout's order: a node whose box, with the gap,
-// meets the box of a node before it moves away from the centre of them all, in small steps
-// along the line from that centre, until it meets none. A node that meets none keeps the
-// place the layout gave it.
 // Shows the whole graph as it is drawn (hidden hover labels left out).
 void fitGraphView(OvApplication::OvQGraphEditorView* view)
 {
   fitViewToItems(view, [view] { return view->getGraph()->shownItemsRect(); });
 }
 
+// Moves the nodes off one another, in the layout's order: a node whose box, with the gap,
+// meets the box of a node before it moves away from the centre of them all, in small steps
+// along the line from that centre, until it meets none. A node that meets none keeps the
+// place the layout gave it.
 void separateNodes(const QList<OvQGraphNode*>& nodes)
 {
   if (nodes.size() < 2)
@@ -423,6 +423,14 @@ void TvsQLearningGraphEditorWidget::learningGraphNodeAdded(const TvsQLearningGra
   if (node == nullptr)
     return;
   node->refresh();
+  // Put where another node stands (the centre, or a menu drawn over a node), it moves beside it.
+  QList<QRectF> others;
+  for (OvQGraphNode* other : mUi->mGraphEditorWidget->getGraph()->getAllNodes())
+    if (other != node)
+      others.append(other->boxSceneRect());
+  const QPointF shift = clearPlaceShift(mUi->mGraphEditorWidget, node->boxSceneRect(), others, cNodeGap);
+  if (!shift.isNull())
+    node->moveBy(shift.x(), shift.y());
   // Made at the pointer near the view's edge, it moves inward until it shows whole.
   moveIntoView(mUi->mGraphEditorWidget, node);
 }

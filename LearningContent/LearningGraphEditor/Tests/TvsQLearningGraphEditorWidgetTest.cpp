@@ -33,11 +33,6 @@ const QString cGoalC = id(0xa3);
 const QString cAtom = id(0xb1);
 const QString cGraph = id(0xc1);
 
-QPointF globalCentre(OvApplication::OvQGraphEditorView* view)
-{
-  return QPointF(view->mapToGlobal(QPoint(0, 0))) + QRectF(view->rect()).center();
-}
-
 QPoint globalPos(OvApplication::OvQGraphEditorView* view, OvQGraphNode* node)
 {
   return view->fromLocalScenePos(node->pos());
@@ -532,7 +527,10 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, ChangesMadeInTheModelAppearInTheScene)
   graph->setLearningGoalNode(QStringLiteral("Reading"), cGoalA);
   ASSERT_NE(mEditor->findNode(cGoalB), nullptr);
   EXPECT_EQ(text(mEditor->findNode(cGoalA)), QStringLiteral("Reading"));
-  EXPECT_LE((globalPos(view(), mEditor->findNode(cGoalB)) - globalCentre(view()).toPoint()).manhattanLength(), 1);
+  // Put in the centre of the view, where the goal drawn first stands: beside it, hiding nothing.
+  const QRectF visible = view()->mapToScene(view()->viewport()->rect()).boundingRect();
+  EXPECT_FALSE(mEditor->findNode(cGoalB)->boxSceneRect().intersects(mEditor->findNode(cGoalA)->boxSceneRect()));
+  EXPECT_TRUE(visible.contains(mEditor->findNode(cGoalB)->boxSceneRect().center()));
 
   // An atom chosen in the browser joins the graph, drawn with its name and never loading.
   auto* browser = mEditor->findChild<TvsQDataElementListWidget*>(QStringLiteral("mSmartLearningAtomBrowser"));
@@ -540,6 +538,8 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, ChangesMadeInTheModelAppearInTheScene)
   OvQGraphNode* atom = mEditor->findNode(cAtom);
   ASSERT_NE(atom, nullptr);
   EXPECT_EQ(text(atom), QStringLiteral("Fractions"));
+  for (OvQGraphNode* other : drawing()->getAllNodes())
+    EXPECT_TRUE(other == atom || !other->boxSceneRect().intersects(atom->boxSceneRect())) << text(other).toStdString();
   EXPECT_FALSE(data(atom).value(QStringLiteral("Loading")).toBool());
 
   ASSERT_TRUE(graph->setEdge(QStringLiteral("9"), 0.25f, cAtom, cGoalB));

@@ -1,7 +1,9 @@
 // Conversions between condition maps, condition arrays and the texts of the graph's nodes.
 
 #include "LearningActionMaterializationEditor/TvsQLearningActionMaterializationEditorWidget.h"
+#include "LearningActionMaterializationEditor/TvsQLAMConditionWidget.h"
 
+#include <QCoreApplication>
 #include <QJsonObject>
 #include <QJsonValue>
 
@@ -34,12 +36,28 @@ QMap<QString, QStringList> TvsQLearningActionMaterializationEditorWidget::buildC
   return map;
 }
 
+namespace {
+
+// A condition's category as the node names it: in English the ontology's own name, which the
+// materialization keeps; in another language the title the conditions dialog gives it.
+QString conditionCategoryLabel(const QString& type)
+{
+  const int position = conditionCategoryIds().indexOf(type);
+  if (position < 0)
+    return type;
+  const QByteArray title = conditionCategoryTitles().at(position).toLatin1();
+  const QString translated = QCoreApplication::translate("Talvessa::TvsQLAMConditionWidget", title.constData());
+  return translated != QLatin1String(title) ? translated : type;
+}
+
+} // namespace
+
 QString TvsQLearningActionMaterializationEditorWidget::buildConditionString(const QJsonArray& conditions)
 {
   QString text;
   for (int i = 0; i < conditions.size(); ++i) {
     const QJsonObject entry = conditions.at(i).toObject();
-    text += entry.value(QStringLiteral("type")).toString() + QStringLiteral(": ");
+    text += conditionCategoryLabel(entry.value(QStringLiteral("type")).toString()) + QStringLiteral(": ");
     const QJsonArray values = entry.value(QStringLiteral("values")).toArray();
     for (int j = 0; j < values.size(); ++j) {
       if (j > 0)

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QTranslator>
+
 using namespace Talvessa;
 using namespace Talvessa::Testing;
 
@@ -50,6 +53,39 @@ INSTANTIATE_TEST_SUITE_P(
                             "Difficulty: \nLearner: "},
         ConditionStringCase{"Empty", "[]", ""}),
     [](const ::testing::TestParamInfo<ConditionStringCase>& info) { return std::string(info.param.name); });
+
+// In another language the node names each category as the conditions dialog titles it (its
+// translation of the title); the ontology's values stay as they are. In English the node keeps
+// the ontology's category names.
+TEST_F(TvsLAMConditionTextsTest, CategoriesReadInTheAuthorsLanguage)
+{
+  class Italian : public QTranslator
+  {
+  public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+      if (QLatin1String(context) != QLatin1String("Talvessa::TvsQLAMConditionWidget"))
+        return QString();
+      if (QLatin1String(source) == QLatin1String("Global Disabilities"))
+        return QStringLiteral("Disabilità");
+      if (QLatin1String(source) == QLatin1String("Difficulty"))
+        return QStringLiteral("Difficoltà");
+      return QString();
+    }
+  };
+  const QJsonArray conditions = parseArray(R"([{"type": "Global_disabilities", "values": ["Hearing_impairment"]},
+                                               {"type": "Difficulty", "values": ["Easy"]},
+                                               {"type": "Learner", "values": ["Standard_learner"]}])");
+  Italian italian;
+  QCoreApplication::installTranslator(&italian);
+  const QString translated = mEditor.buildConditionString(conditions);
+  QCoreApplication::removeTranslator(&italian);
+  // "Learner" has no Italian title in this translation: it keeps the ontology's name.
+  EXPECT_EQ(translated, QStringLiteral("Disabilità: Hearing_impairment\nDifficoltà: Easy\nLearner: Standard_learner"));
+  EXPECT_EQ(mEditor.buildConditionString(conditions),
+            QStringLiteral("Global_disabilities: Hearing_impairment\nDifficulty: Easy\nLearner: Standard_learner"));
+}
 
 TEST_F(TvsLAMConditionTextsTest, ArraysListCategoriesInOrderAndMapsKeepTheLastEntryOfACategory)
 {

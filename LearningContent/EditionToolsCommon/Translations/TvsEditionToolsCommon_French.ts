@@ -301,11 +301,11 @@ Voulez-vous quand même le supprimer ?</translation>
     </message>
     <message>
         <source>SUCCESS: %1 has been successfully saved on server</source>
-        <translation>RÉUSSITE : %1 a bien été enregistré sur le serveur</translation>
+        <translation>RÉUSSITE : enregistrement de %1 sur le serveur réussi</translation>
     </message>
     <message>
         <source>FAILURE: %1 has not been saved on server</source>
-        <translation>ÉCHEC : %1 n&apos;a pas été enregistré sur le serveur</translation>
+        <translation>ÉCHEC : impossible d&apos;enregistrer %1 sur le serveur</translation>
     </message>
     <message>
         <source>Save File</source>
@@ -313,7 +313,7 @@ Voulez-vous quand même le supprimer ?</translation>
     </message>
     <message>
         <source>FAILURE: %1 has not been saved to %2 (code %3)</source>
-        <translation>ÉCHEC : %1 n&apos;a pas été enregistré dans %2 (code %3)</translation>
+        <translation>ÉCHEC : impossible d&apos;enregistrer %1 dans %2 (code %3)</translation>
     </message>
     <message>
         <source>Open</source>

@@ -301,11 +301,11 @@ Vuoi eliminarlo comunque?</translation>
     </message>
     <message>
         <source>SUCCESS: %1 has been successfully saved on server</source>
-        <translation>RIUSCITO: %1 è stato salvato correttamente sul server</translation>
+        <translation>RIUSCITO: salvataggio di %1 sul server completato</translation>
     </message>
     <message>
         <source>FAILURE: %1 has not been saved on server</source>
-        <translation>NON RIUSCITO: %1 non è stato salvato sul server</translation>
+        <translation>NON RIUSCITO: impossibile salvare %1 sul server</translation>
     </message>
     <message>
         <source>Save File</source>
@@ -313,7 +313,7 @@ Vuoi eliminarlo comunque?</translation>
     </message>
     <message>
         <source>FAILURE: %1 has not been saved to %2 (code %3)</source>
-        <translation>NON RIUSCITO: %1 non è stato salvato in %2 (codice %3)</translation>
+        <translation>NON RIUSCITO: impossibile salvare %1 in %2 (codice %3)</translation>
     </message>
     <message>
         <source>Open</source>

@@ -204,7 +204,9 @@ void TvsQDataElementListWidget::itemSelectedSlot(TvsQDataElementListItemWidget*,
 
 void TvsQDataElementListWidget::helpButtonClicked()
 {
-  QToolTip::showText(mUi->mHelpButton->mapToGlobal(QPoint(0, 0)), mUi->mHelpButton->toolTip(), mUi->mHelpButton);
+  // Below the button and tied to no widget: a tip shown over the button, under the pointer,
+  // and tied to the button hides as soon as it shows (the pointer leaves the button for it).
+  QToolTip::showText(mUi->mHelpButton->mapToGlobal(QPoint(0, mUi->mHelpButton->height())), mUi->mHelpButton->toolTip());
 }
 
 void TvsQDataElementListWidget::clearList()

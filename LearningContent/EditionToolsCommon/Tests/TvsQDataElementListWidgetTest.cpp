@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QToolTip>
 
 #include <memory>
 #include <utility>
@@ -137,6 +138,21 @@ TEST_F(TvsQDataElementListWidgetTest, AnElementWithoutANameSaysSo)
   EXPECT_GT(row(mBrowser, 0)->nameWidth(), row(mBrowser, 0)->fontMetrics().horizontalAdvance(QStringLiteral("(no")));
   QTest::keyClicks(mBrowser.findChild<QLineEdit*>(QStringLiteral("mSearchBar")), QStringLiteral("no name"));
   EXPECT_TRUE(visibleNames(mBrowser).isEmpty());
+}
+
+// A click on the help button shows its help at once, as resting the pointer on it does.
+TEST_F(TvsQDataElementListWidgetTest, TheHelpButtonShowsItsHelpOnAClick)
+{
+  mBrowser.setHelpButtonTooltip(QStringLiteral("This is the list of all Learning Activities."));
+  auto* help = mBrowser.findChild<QPushButton*>(QStringLiteral("mHelpButton"));
+  ASSERT_NE(help, nullptr);
+  QTest::mouseMove(help);
+  QTest::mouseClick(help, Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([] { return QToolTip::isVisible(); }, 3000));
+  EXPECT_EQ(QToolTip::text(), QStringLiteral("This is the list of all Learning Activities."));
+  QTest::qWait(300);
+  EXPECT_TRUE(QToolTip::isVisible()) << "the tip stays while the pointer rests";
+  QToolTip::hideText();
 }
 
 TEST_F(TvsQDataElementListWidgetTest, TheRefreshButtonEmptiesTheListBeforeAskingAgain)

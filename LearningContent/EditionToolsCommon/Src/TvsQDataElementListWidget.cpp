@@ -1,4 +1,5 @@
 #include "EditionToolsCommon/TvsQDataElementListWidget.h"
+#include "EditionToolsCommon/TvsQMetadataWidget.h"
 #include "EditionToolsCommon/TvsViewFitting.h"
 
 #include "ui_TvsQDataElementListWidget.h"
@@ -225,15 +226,14 @@ namespace {
 bool matches(const QString& label, const QString& level, const QStringList& languages, const QStringList& types,
              const QString& text)
 {
-  if (label.contains(text, Qt::CaseInsensitive) || level.contains(text, Qt::CaseInsensitive))
+  // A metadata value as stored, or as the row's tags show it in the author's language.
+  const auto hit = [&text](const QString& value) {
+    return value.contains(text, Qt::CaseInsensitive) ||
+           TvsQMetadataWidget::displayText(value).contains(text, Qt::CaseInsensitive);
+  };
+  if (label.contains(text, Qt::CaseInsensitive) || hit(level))
     return true;
-  for (const QString& language : languages)
-    if (language.contains(text, Qt::CaseInsensitive))
-      return true;
-  for (const QString& type : types)
-    if (type.contains(text, Qt::CaseInsensitive))
-      return true;
-  return false;
+  return std::any_of(languages.cbegin(), languages.cend(), hit) || std::any_of(types.cbegin(), types.cend(), hit);
 }
 
 } // namespace

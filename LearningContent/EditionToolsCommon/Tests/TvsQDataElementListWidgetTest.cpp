@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QToolTip>
+#include <QTranslator>
 
 #include <memory>
 #include <utility>
@@ -153,6 +154,29 @@ TEST_F(TvsQDataElementListWidgetTest, TheHelpButtonShowsItsHelpOnAClick)
   QTest::qWait(300);
   EXPECT_TRUE(QToolTip::isVisible()) << "the tip stays while the pointer rests";
   QToolTip::hideText();
+}
+
+// The filter finds a row by its tags as they read in the author's language too.
+TEST_F(TvsQDataElementListWidgetTest, FiltersByTheTagsAsTheyReadInTheAuthorsLanguage)
+{
+  class Spanish : public QTranslator
+  {
+  public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+      return QLatin1String(context) == QLatin1String("TvsMetadataDefinition") &&
+                     QLatin1String(source) == QLatin1String("Math")
+                 ? QStringLiteral("Matemáticas")
+                 : QString();
+    }
+  };
+  Spanish spanish;
+  QCoreApplication::installTranslator(&spanish);
+  addAll(mBrowser);
+  QTest::keyClicks(mBrowser.findChild<QLineEdit*>(QStringLiteral("mSearchBar")), QStringLiteral("matem"));
+  EXPECT_EQ(visibleNames(mBrowser), QStringList{QStringLiteral("Fractions")});
+  QCoreApplication::removeTranslator(&spanish);
 }
 
 TEST_F(TvsQDataElementListWidgetTest, TheRefreshButtonEmptiesTheListBeforeAskingAgain)

@@ -33,6 +33,11 @@ TvsQLearningActionItemWidget::TvsQLearningActionItemWidget(TvsQLearningAction* l
   const QSize buttonSize = mUi->mDeleteButton->size();
   mUi->mDeleteButton->setIconSize(QSize(static_cast<int>(std::lround(buttonSize.width() * 0.6)),
                                         static_cast<int>(std::lround(buttonSize.height() * 0.6))));
+  // Its room stays while it is hidden: shown on hover, it would otherwise move the name and its
+  // edit button from under the pointer.
+  QSizePolicy keepRoom = mUi->mDeleteButton->sizePolicy();
+  keepRoom.setRetainSizeWhenHidden(true);
+  mUi->mDeleteButton->setSizePolicy(keepRoom);
   mUi->mDeleteButton->hide();
 
   mUi->mBox->setToolTip(tr("Double click to edit"));

@@ -487,6 +487,33 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, SavingOverAFileInAFolderThatRefuse
   EXPECT_TRUE(keptNotice);
 }
 
+// Resting the pointer on an activity's row shows its delete button without moving the row's
+// name or its edit button from under the pointer.
+TEST_F(TvsQSmartLearningAtomEditorWidgetTest, TheHoveredRowKeepsItsNameInPlace)
+{
+  auto editor = makeEditor();
+  editor->initialize(QString());
+  editor->resize(1024, 700);
+  editor->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+  createFromContextMenu(*editor);
+  ASSERT_TRUE(waitUntil([&] { return row(*editor, 0) != nullptr; }));
+  TvsQLearningActionItemWidget* item = row(*editor, 0);
+  QTest::qWait(50);
+  auto* edit = item->findChild<QPushButton*>(QStringLiteral("mEditButton"));
+  auto* remove = item->findChild<QPushButton*>(QStringLiteral("mDeleteButton"));
+  ASSERT_TRUE(edit && remove);
+  ASSERT_FALSE(remove->isVisible());
+  const QPoint before = edit->mapToGlobal(QPoint(0, 0));
+  QEvent enter(QEvent::Enter);
+  QCoreApplication::sendEvent(item, &enter);
+  QTest::qWait(50);
+  EXPECT_TRUE(remove->isVisible());
+  // Within a few pixels (the row's entry is fitted again): still under a pointer resting on it.
+  EXPECT_LE((edit->mapToGlobal(QPoint(0, 0)) - before).manhattanLength(), 4)
+      << (edit->mapToGlobal(QPoint(0, 0)) - before).x();
+}
+
 // ---- New atoms and learning actions
 
 TEST_F(TvsQSmartLearningAtomEditorWidgetTest, NewAtomNamesItsTabAndCreatesActionsFromTheContextMenu)

@@ -204,14 +204,36 @@ std::streambuf* toBuffer(fi_handle handle)
   return static_cast<std::streambuf*>(handle);
 }
 
+// Reads that found the end of the stream one after the other, on this thread.
+thread_local unsigned tReadsAtTheEnd = 0;
+// What a read at the end of the stream throws once a reader has kept reading there this many
+// times: the kind of error FreeImage's readers catch and give up on.
+constexpr unsigned cMaxReadsAtTheEnd = 1u << 16;
+const char* const cReadPastTheEnd = "read on past the end of the file";
+
 unsigned DLL_CALLCONV streamRead(void* data, unsigned size, unsigned count, fi_handle handle)
 {
   if (handle == nullptr || size == 0)
     return 0;
   const std::streamsize got =
       toBuffer(handle)->sgetn(static_cast<char*>(data), std::streamsize(size) * std::streamsize(count));
-  return got <= 0 ? 0u : unsigned(got / size);
+  if (got > 0) {
+    tReadsAtTheEnd = 0;
+    return unsigned(got / size);
+  }
+  // Some of FreeImage's readers, on a file cut short or malformed in ways the checks before
+  // decoding do not foresee, read on at the end without ever stopping: past a bound the read
+  // fails the load instead.
+  if (++tReadsAtTheEnd >= cMaxReadsAtTheEnd) {
+    tReadsAtTheEnd = 0;
+    throw cReadPastTheEnd;
+  }
+  return 0;
 }
+
+// FreeImage's load through our stream callbacks; null when the load failed, also when a read
+// gave up on a reader that would not stop (a throw that a reader did not catch itself).
+FIBITMAP* loadFromStream(FREE_IMAGE_FORMAT format, FreeImageIO* io, fi_handle handle, int flags);
 
 unsigned DLL_CALLCONV streamWrite(void* data, unsigned size, unsigned count, fi_handle handle)
 {
@@ -247,6 +269,16 @@ FreeImageIO streamIO()
   io.seek_proc = &streamSeek;
   io.tell_proc = &streamTell;
   return io;
+}
+
+FIBITMAP* loadFromStream(FREE_IMAGE_FORMAT format, FreeImageIO* io, fi_handle handle, int flags)
+{
+  tReadsAtTheEnd = 0;
+  try {
+    return freeImage().LoadFromHandle(format, io, handle, flags);
+  } catch (const char*) {
+    return nullptr;
+  }
 }
 
 void rewind(std::streambuf& stream)
@@ -996,7 +1028,7 @@ OvDeclaredSize readDeclaredSize(FREE_IMAGE_FORMAT format, std::streambuf& stream
   if (!freeImage().FIFSupportsNoPixels(format))
     return OvDeclaredSize::eUnknowable;
   rewind(stream);
-  FIBITMAP* header = freeImage().LoadFromHandle(format, &io, &stream, FIF_LOAD_NOPIXELS);
+  FIBITMAP* header = loadFromStream(format, &io, &stream, FIF_LOAD_NOPIXELS);
   rewind(stream);
   if (header == nullptr)
     return OvDeclaredSize::eUnreadable;
@@ -1594,7 +1626,7 @@ bool OvImageCodecs::openBitmap(std::streambuf& stream, int formatValue, const st
   }
 
   rewind(stream);
-  FIBITMAP* bitmap = freeImage().LoadFromHandle(format, &io, &stream, 0);
+  FIBITMAP* bitmap = loadFromStream(format, &io, &stream, 0);
   if (bitmap == nullptr) {
     report(fromBuffer ? "Cannot load given buffer correctly. Please check file format."
                       : "Cannot load '" + name + "' file correctly. Please check file format.");

@@ -622,6 +622,17 @@ TEST_F(OvImageCodecsTest, AnXBMFileWithoutItsWholeBitsArrayIsRefused)
       {"SomeValuesOnTheDeclarationsLine",
        defines + "static char cut_bits[] = { 0x00, 0x80, 0x07,\n0x00, 0x80, 0x07 };\n", false},
       {"AllValuesAfterTheDeclarationsLine", defines + "static char cut_bits[] = { 0x11,\n" + values + " };\n", true},
+      // Defines the reader reads otherwise than the check does: it reads on at the end of the file,
+      // and the read gives up on it.
+      {"ReadOnAtTheEnd",
+       std::string("#define che89a\x18"
+                   "cker_width 1`~\n#define r_height 1\nstatic cdefine che89a\x18"
+                   "cker_width 1`~\n#define r_height 1\nstatic cShar cheer_bits[] = {\xb3"
+                   "0xdcfine che89a\x18"
+                   "cker_width 1`~\n#define r_heighecker_width 19\n#define checker_height 7\nstatic char "
+                   "checker_bits[] = {\n  0x00, , 0x00, 0x80, 0x07, ight 1\nstatic cShar cheer_bits[] = { 0xdc };\n",
+                   325),
+       false},
       {"ANulByteInADefine",
        std::string("#define cut_width 1\x86\0\0\09\n#define cut_height 2\n", 46) + "static char cut_bits[] = {\n" +
            values + " };\n",

@@ -37,6 +37,21 @@ TVS_EDITION_TOOLS_COMMON_API void moveIntoView(QGraphicsView* view, QGraphicsIte
 // such place is near (it then stays).
 TVS_EDITION_TOOLS_COMMON_API QPointF clearPlaceShift(const QGraphicsView* view, const QRectF& box,
                                                      const QList<QRectF>& others, qreal margin);
+// Moves a node of a graph that stands where another does to that nearest free place: Node has
+// boxSceneRect() (its box in scene coordinates) and moveBy(); `nodes` are its graph's nodes.
+template <class Node>
+void moveClearOfOthers(const QGraphicsView* view, Node* node, const QList<Node*>& nodes, qreal margin)
+{
+  if (node == nullptr)
+    return;
+  QList<QRectF> others;
+  for (Node* other : nodes)
+    if (other != node)
+      others.append(other->boxSceneRect());
+  const QPointF shift = clearPlaceShift(view, node->boxSceneRect(), others, margin);
+  if (!shift.isNull())
+    node->moveBy(shift.x(), shift.y());
+}
 
 // Room that a window manager's title bar takes beside a window's title (its buttons and
 // margins), in pixels.

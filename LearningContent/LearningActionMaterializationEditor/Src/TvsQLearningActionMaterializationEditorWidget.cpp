@@ -226,15 +226,8 @@ QPoint TvsQLearningActionMaterializationEditorWidget::viewCentre() const
 
 void TvsQLearningActionMaterializationEditorWidget::standClear(OvQGraphNode* node) const
 {
-  if (node == nullptr)
-    return;
-  QList<QRectF> others;
-  for (OvQGraphNode* other : mUi->mGraphEditorWidget->getGraph()->getAllNodes())
-    if (other != node)
-      others.append(other->boxSceneRect());
-  const QPointF shift = clearPlaceShift(mUi->mGraphEditorWidget, node->boxSceneRect(), others, cStandClearMargin);
-  if (!shift.isNull())
-    node->moveBy(shift.x(), shift.y());
+  moveClearOfOthers(mUi->mGraphEditorWidget, node, mUi->mGraphEditorWidget->getGraph()->getAllNodes(),
+                    cStandClearMargin);
 }
 
 void TvsQLearningActionMaterializationEditorWidget::connectMaterialization(

@@ -424,13 +424,7 @@ void TvsQLearningGraphEditorWidget::learningGraphNodeAdded(const TvsQLearningGra
     return;
   node->refresh();
   // Put where another node stands (the centre, or a menu drawn over a node), it moves beside it.
-  QList<QRectF> others;
-  for (OvQGraphNode* other : mUi->mGraphEditorWidget->getGraph()->getAllNodes())
-    if (other != node)
-      others.append(other->boxSceneRect());
-  const QPointF shift = clearPlaceShift(mUi->mGraphEditorWidget, node->boxSceneRect(), others, cNodeGap);
-  if (!shift.isNull())
-    node->moveBy(shift.x(), shift.y());
+  moveClearOfOthers(mUi->mGraphEditorWidget, node, mUi->mGraphEditorWidget->getGraph()->getAllNodes(), cNodeGap);
   // Made at the pointer near the view's edge, it moves inward until it shows whole.
   moveIntoView(mUi->mGraphEditorWidget, node);
 }

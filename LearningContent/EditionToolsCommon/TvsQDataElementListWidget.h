@@ -48,7 +48,8 @@ signals:
 public slots:
   // Empties the list, then emits refreshRequested.
   virtual void refreshList();
-  // A null element or a known identifier is ignored; the request metadata is not used.
+  // A null element, a known identifier or an element the server does not hold (never
+  // committed) is ignored; the request metadata is not used.
   void addElement(const TvsQDataElement* pElement, const RequestMetaData& pRequestMetaData);
   void addElements(QList<const TvsQDataElement*> pElements, const RequestMetaData& pRequestMetaData);
 

@@ -143,7 +143,10 @@ bool TvsQDataElementListWidget::eventFilter(QObject* watched, QEvent* event)
 
 void TvsQDataElementListWidget::addElement(const TvsQDataElement* pElement, const RequestMetaData&)
 {
-  if (pElement == nullptr)
+  // The list is of what the server holds: an element started here and never stored (a new
+  // one an editor left, or one being loaded from a file) has no place in it, and its base
+  // element bears no name yet.
+  if (pElement == nullptr || !pElement->isCommited())
     return;
   const QString key = pElement->getIdentifier();
   if (mItems.contains(key))

@@ -39,6 +39,7 @@ std::unique_ptr<TvsQLearningAction> makeAction(const QString& id, const QString&
   action->setLanguages(languages);
   action->setEducationalLevel(level);
   action->setTypeOfContent(types);
+  action->setCommited(true);
   return action;
 }
 

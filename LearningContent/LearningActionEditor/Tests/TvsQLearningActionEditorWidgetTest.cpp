@@ -5,6 +5,7 @@
 #include "Core/TvsQLearningActionMaterialization.h"
 #include "Core/TvsQLearningContentDataModel.h"
 #include "Core/TvsQNetworkRequestHandler.h"
+#include "EditionToolsCommon/TvsQDataElementListItemWidget.h"
 #include "EditionToolsCommon/Tests/TvsWidgetDriving.h"
 #include "LearningActionMaterializationEditor/TvsQLearningActionMaterializationEditorWidget.h"
 #include "PlatformLayer/Tests/OvRefusingFolder.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QGraphicsScene>
@@ -19,6 +21,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -473,6 +476,42 @@ TEST_F(TvsQLearningActionEditorWidgetTest, OpeningFromTheServerShowsTheWorkingCo
   auto* view = mEditor->editLAMEditorWidget()->findChild<QGraphicsView*>("mGraphEditorWidget");
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->scene()->items().size(), 1);
+}
+
+// The open dialog lists what the server holds: the new activities the author started and
+// left, and the one read from a file, are no rows of it (their base elements bear no name).
+TEST_F(TvsQLearningActionEditorWidgetTest, TheOpenDialogListsOnlyTheServersActivities)
+{
+  TvsQLearningAction stored;
+  stored.initialize(QString(24, QLatin1Char('e')));
+  stored.setName("Fractions");
+  mServer.setElement(TvsTestContentServer::LearningActions, stored.getData());
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString path = folder.filePath("loaded.json");
+  mEditor->initialize(QString());
+  mEditor->initialize(QString());
+  ASSERT_EQ(mEditor->saveLAToFile(path), RET_SUCCESS);
+  ASSERT_EQ(mEditor->loadLAFromFile(path), RET_SUCCESS);
+  mEditor->initialize(QString());
+
+  QStringList listed;
+  Talvessa::Testing::ModalAnswer choose(
+      [&listed](QWidget* modal) {
+        auto* rows = modal->findChild<QListWidget*>(QStringLiteral("mListWidget"));
+        ASSERT_NE(rows, nullptr);
+        // The server's list has come once its one activity is listed; what came with it too.
+        QTRY_VERIFY_WITH_TIMEOUT(rows->count() >= 1, 3000);
+        QTest::qWait(50);
+        for (int i = 0; i < rows->count(); ++i)
+          if (auto* row = qobject_cast<TvsQDataElementListItemWidget*>(rows->itemWidget(rows->item(i))))
+            listed.append(row->getDisplayedLabel());
+        qobject_cast<QDialog*>(modal)->reject();
+      },
+      "Talvessa::TvsQDataElementListDialog");
+  QTest::mouseClick(mEditor->findChild<QPushButton*>("mOpenButton"), Qt::LeftButton);
+  ASSERT_TRUE(choose.shown());
+  EXPECT_EQ(listed.join(" | ").toStdString(), "Fractions");
 }
 
 // The author renames the action and edits its description through the two labels.

@@ -7,6 +7,7 @@
 #include "EditionToolsCommon/TvsQDataElementListWidget.h"
 
 #include <QJsonObject>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -57,6 +58,13 @@ protected slots:
   virtual void metadataButtonClickedSlot();
 
 protected:
+  // The name and description of the header (the editable labels in "mNameBox") wrap to the
+  // room the header's other widgets leave them, so that a long name never runs under the
+  // buttons beside it or past the editor's edge.
+  void resizeEvent(QResizeEvent* pEvent) override;
+  bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+  void fitHeaderLabels();
+
   // Asks in a modal message box whether to save pContentType pName before closing: Save
   // saves through saveButtonClickedSlot and gives true, Discard gives true, Cancel (or
   // closing the box) gives false. An empty name gives true without asking.
@@ -133,6 +141,8 @@ private:
   bool takeSaveAnswer(int pAnswer);
 
   bool mReportingFailure = false;
+  // The header's box of labels, once found (fitHeaderLabels).
+  QPointer<QWidget> mHeaderBox;
   // The new element the editor started last, and its content then.
   QString mStartedNewId;
   QJsonObject mStartedNewData;

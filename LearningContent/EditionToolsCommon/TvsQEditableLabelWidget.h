@@ -35,6 +35,8 @@ public:
   void setWrapWidth(int pixels);
   // The label's width now, and the width it takes at the default wrap width.
   int labelWidth() const;
+  // The least width of the widget beside its label's (buttons, margins) as it shows now.
+  int widthBesideLabel() const;
   int naturalLabelWidth() const;
 
 signals:

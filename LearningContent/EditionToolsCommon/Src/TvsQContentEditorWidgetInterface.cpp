@@ -1,14 +1,18 @@
 #include "EditionToolsCommon/TvsQContentEditorWidgetInterface.h"
 
+#include "EditionToolsCommon/TvsQEditableLabelWidget.h"
 #include "EditionToolsCommon/TvsViewFitting.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QBoxLayout>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QResizeEvent>
 #include <QSpacerItem>
 
+#include <algorithm>
 #include <utility>
 
 using namespace Talvessa;
@@ -252,4 +256,46 @@ bool TvsQContentEditorWidgetInterface::closeOverSave(bool pUnsaved, const QStrin
 bool TvsQContentEditorWidgetInterface::isSaveAwaitingReply() const
 {
   return false;
+}
+
+void TvsQContentEditorWidgetInterface::resizeEvent(QResizeEvent* pEvent)
+{
+  QWidget::resizeEvent(pEvent);
+  fitHeaderLabels();
+}
+
+bool TvsQContentEditorWidgetInterface::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+  // The box shows once the editor has an element: its labels are fitted then.
+  if (pWatched == mHeaderBox && pEvent->type() == QEvent::Show)
+    fitHeaderLabels();
+  return QWidget::eventFilter(pWatched, pEvent);
+}
+
+void TvsQContentEditorWidgetInterface::fitHeaderLabels()
+{
+  auto* box = findChild<QWidget*>(QStringLiteral("mNameBox"));
+  QWidget* header = box != nullptr ? box->parentWidget() : nullptr;
+  auto* row = header != nullptr ? qobject_cast<QBoxLayout*>(header->layout()) : nullptr;
+  if (row == nullptr || row->indexOf(box) < 0)
+    return;
+  if (mHeaderBox != box) {
+    mHeaderBox = box;
+    box->installEventFilter(this);
+  }
+  const QList<TvsQEditableLabelWidget*> labels = box->findChildren<TvsQEditableLabelWidget*>();
+  // A hidden box takes no room in the row to measure the others by.
+  if (labels.isEmpty() || box->isHidden())
+    return;
+  // The room is the header's less what its other widgets take at least (the layout's own
+  // margins and spacing included); the box's frame and each label's buttons come off it.
+  int widestLabel = 0;
+  for (const TvsQEditableLabelWidget* label : labels)
+    widestLabel = std::max(widestLabel, label->minimumSizeHint().width());
+  const int boxWidth = row->itemAt(row->indexOf(box))->minimumSize().width();
+  const int boxFrame = std::max(0, boxWidth - widestLabel);
+  const int room = header->contentsRect().width() - (row->minimumSize().width() - boxWidth) - boxFrame;
+  // A label keeps room for some words, however narrow the editor.
+  for (TvsQEditableLabelWidget* label : labels)
+    label->setWrapWidth(std::max(12 * label->fontMetrics().averageCharWidth(), room - label->widthBesideLabel()));
 }

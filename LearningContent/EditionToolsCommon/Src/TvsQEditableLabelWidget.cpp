@@ -140,6 +140,11 @@ int TvsQEditableLabelWidget::labelWidth() const
   return mUi->mLabel->minimumWidth();
 }
 
+int TvsQEditableLabelWidget::widthBesideLabel() const
+{
+  return std::max(0, minimumSizeHint().width() - labelWidth());
+}
+
 int TvsQEditableLabelWidget::naturalLabelWidth() const
 {
   return labelWidthFor(0);

@@ -403,6 +403,51 @@ TEST_F(TvsCWBLookTest, TheMainWindowFitsItsContentAtTheOpeningSize)
   EXPECT_EQ(window->size(), QSize(1400, 900));
 }
 
+// A long name and description wrap in the header beside their edit buttons: nothing of them
+// runs under the buttons or past the editor's edge, at the smallest screen's width.
+TEST_F(TvsCWBLookTest, ALongNameWrapsInTheHeaderOfEveryEditor)
+{
+  openMainWindow(QSize(1024, 768));
+  const QString name = QStringLiteral("Fractions: first steps towards adding and comparing unlike fractions in class, "
+                                      "with pizzas, paper strips and number lines");
+  const QString description = QStringLiteral("From sharing a whole between friends to adding fractions with "
+                                             "unlike denominators on a number line");
+  for (QWidget* editor : openSampleEditors()) {
+    ASSERT_NE(editor, nullptr);
+    SCOPED_TRACE(editor->metaObject()->className());
+    showTab(editor);
+    for (const auto& [widgetName, text] :
+         {std::pair{"mNameWidget", name}, std::pair{"mDescriptionWidget", description}}) {
+      auto* widget = editor->findChild<TvsQEditableLabelWidget*>(QLatin1String(widgetName));
+      ASSERT_NE(widget, nullptr) << widgetName;
+      QTest::mouseClick(widget->findChild<QPushButton*>(QStringLiteral("mEditButton")), Qt::LeftButton);
+      auto* field = widget->findChild<QLineEdit*>(QStringLiteral("mLineEdit"));
+      field->selectAll();
+      QTest::keyClicks(field, text);
+      QTest::keyClick(field, Qt::Key_Return);
+    }
+    settle(50);
+    const QRect editorRect(editor->mapToGlobal(QPoint(0, 0)), editor->size());
+    const auto globalRect = [](const QWidget* widget) {
+      return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    };
+    const QList<QPushButton*> buttons =
+        editor->findChild<QWidget*>(QStringLiteral("mTopBox"))->findChildren<QPushButton*>();
+    for (const char* widgetName : {"mNameWidget", "mDescriptionWidget"}) {
+      auto* label = editor->findChild<TvsQEditableLabelWidget*>(QLatin1String(widgetName))
+                        ->findChild<QLabel*>(QStringLiteral("mLabel"));
+      const QRect shown = globalRect(label);
+      EXPECT_TRUE(editorRect.contains(shown)) << widgetName;
+      // Its lines need no more room than the label has.
+      EXPECT_GE(label->height(), label->heightForWidth(label->width())) << widgetName;
+      for (const QPushButton* button : buttons)
+        if (button->isVisible())
+          EXPECT_FALSE(shown.intersects(globalRect(button)))
+              << widgetName << " under " << button->objectName().toStdString();
+    }
+  }
+}
+
 // Finds the row of the attribute editor that shows `name` (the parameter's display name).
 QModelIndex findRow(const QAbstractItemModel& model, const QString& name, const QModelIndex& parent = QModelIndex())
 {

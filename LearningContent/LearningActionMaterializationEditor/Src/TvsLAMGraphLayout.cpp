@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QPair>
 #include <QSet>
+#include <QVector>
 
 #include <algorithm>
 
@@ -23,8 +24,8 @@ namespace {
 
 using NodeList = QList<OvQGraphNode*>;
 
-// The distance between the centres of two columns, in widths of the widest node.
-constexpr float cColumnSpacing = 1.25f;
+// The room between two columns, in widths of the widest node.
+constexpr float cColumnGap = 0.25f;
 
 // Level 0 holds the nodes that no edge enters; level k the pending nodes reached by an edge
 // from level k - 1, a node once for every such edge's source. Nodes that no pass reaches
@@ -78,25 +79,36 @@ void TvsQLearningActionMaterializationEditorWidget::rearrangeGraph()
   if (graph->getAllNodes().isEmpty())
     return;
 
+  // Sized by what the nodes show: a material's hover label, hidden until the pointer rests on
+  // it and some times wider than any box, would set the columns so far apart that the view,
+  // fitted to them, shrinks the nodes past reading.
+  const QList<NodeList> levels = levelsOf(graph);
+  const int levelCount = levels.size();
   float maxWidth = 0.0f;
   float maxHeight = 0.0f;
-  for (OvQGraphNode* node : graph->getAllNodes()) {
-    const QRectF bounds = node->boundingRect();
-    maxWidth = std::max(maxWidth, float(bounds.width()));
-    maxHeight = std::max(maxHeight, float(bounds.height()));
-  }
+  QVector<float> columnWidths(levelCount, 0.0f);
+  for (int i = 0; i < levelCount; ++i)
+    for (OvQGraphNode* node : levels.at(i)) {
+      const QRectF shown = node->shownSceneRect();
+      columnWidths[i] = std::max(columnWidths[i], float(shown.width()));
+      maxWidth = std::max(maxWidth, float(shown.width()));
+      maxHeight = std::max(maxHeight, float(shown.height()));
+    }
+  // Each column is as wide as its widest node, the next a quarter of the widest node beyond,
+  // so that no node lies on one in the next column and the edges between them show; the
+  // middle column stands at the centre.
+  QVector<float> columnX(levelCount, 0.0f);
+  for (int i = 1; i < levelCount; ++i)
+    columnX[i] = columnX[i - 1] + (columnWidths[i - 1] + columnWidths[i]) / 2.0f + cColumnGap * maxWidth;
+  const float middle = columnX.isEmpty() ? 0.0f : columnX[levelCount / 2];
 
-  const QList<NodeList> levels = levelsOf(graph);
   // The columns are spaced in pixels at 1:1: a zoom left by an earlier fit would stretch them.
   view->resetTransform();
   const QPoint centre = view->mapToGlobal(view->rect().center());
-  const int levelCount = levels.size();
   for (int i = 0; i < levelCount; ++i) {
     const NodeList& level = levels.at(i);
     const int count = level.size();
-    // Columns a quarter of the widest node apart, so that no node lies on one in the next
-    // column and the edges between them show.
-    const float dx = float(i - levelCount / 2) * cColumnSpacing * maxWidth;
+    const float dx = columnX[i] - middle;
     for (int j = 0; j < count; ++j) {
       const float dy = float(j - count / 2) * maxHeight;
       const QPoint global(int(float(centre.x()) + dx), int(float(centre.y()) + dy));

@@ -19,6 +19,9 @@ struct LaidOutNode
   // Expected offset from the view's centre, in pixels, before truncation.
   float dx;
   float dy;
+  // The width of a hover label (none when 0), which the spacing leaves out: it shows only
+  // while the pointer rests on the node.
+  int hoverLabelWidth = 0;
 };
 
 struct LayoutCase
@@ -39,8 +42,8 @@ protected:
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&mEditor));
   }
 
-  // A node whose bounding rectangle is exactly width x height: no text fitting, no hover
-  // label, and the box shrunk by the fixed margin of 2 pixels on every side.
+  // A node whose box, with its fixed margin of 2 pixels on every side, is exactly width x
+  // height: no text fitting, and a hover label only where the case gives one.
   OvQGraphNode* addNode(const LaidOutNode& laidOut)
   {
     OvQGraphEditorView* view = mEditor.view();
@@ -50,9 +53,14 @@ protected:
     params.shapeParams.height = laidOut.height - 4;
     params.shapeParams.shadowSize = 0;
     params.shapeParams.fitToText = false;
-    params.hasTooltip = false;
+    params.hasTooltip = laidOut.hoverLabelWidth > 0;
+    params.tooltipParams.width = laidOut.hoverLabelWidth;
+    params.tooltipParams.height = laidOut.height;
+    params.tooltipParams.fitToText = false;
     node->setup(params);
-    EXPECT_EQ(node->boundingRect().size(), QSizeF(laidOut.width, laidOut.height));
+    EXPECT_EQ(node->shownSceneRect().size(), QSizeF(laidOut.width, laidOut.height));
+    if (laidOut.hoverLabelWidth > 0)
+      EXPECT_GT(node->boundingRect().width(), laidOut.hoverLabelWidth);
     return node;
   }
 
@@ -88,8 +96,8 @@ TEST_P(TvsLAMGraphLayoutTest, PlacesLevelsInColumnsAroundTheCentre)
   const QList<OvQGraphNode*> all = nodes.values();
   for (int i = 0; i < all.size(); ++i)
     for (int j = i + 1; j < all.size(); ++j) {
-      const QRectF a = all[i]->sceneBoundingRect();
-      const QRectF b = all[j]->sceneBoundingRect();
+      const QRectF a = all[i]->shownSceneRect();
+      const QRectF b = all[j]->shownSceneRect();
       EXPECT_FALSE(a.intersected(b).width() > 0 && a.intersected(b).height() > 0)
           << all[i]->getData().toMap().value("Id").toString().toStdString() << " on "
           << all[j]->getData().toMap().value("Id").toString().toStdString();
@@ -119,10 +127,14 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"NoEdges",
                    {{"A", 150, 100, 0, -200}, {"B", 150, 100, 0, -100}, {"C", 150, 100, 0, 0}, {"D", 150, 100, 0, 100}},
                    {}},
-        // Spaced by the widest and the tallest node, not by their own sizes.
+        // Columns as wide as their widest nodes, a quarter of the widest node apart; rows as
+        // high as the tallest node, whatever their own heights.
         LayoutCase{"LargestSizes",
-                   {{"A", 300, 100, -375, -200}, {"Z", 150, 100, -375, 0}, {"X", 150, 200, 0, 0}},
+                   {{"A", 300, 100, -300, -200}, {"Z", 150, 100, -300, 0}, {"X", 150, 200, 0, 0}},
                    {{"A", "X"}}},
+        // A material's hover label, hidden, is wider than any box: the columns are spaced by the
+        // boxes (by the label, the view fitted to them would shrink the boxes past reading).
+        LayoutCase{"HoverLabelLeftOut", {{"A", 150, 100, -172.5f, 0}, {"X", 120, 60, 0, 0, 660}}, {{"A", "X"}}},
         // No pass reaches a cycle: its nodes form one last column, and the layout ends.
         LayoutCase{
             "Cycle",

@@ -107,6 +107,9 @@ protected:
   // Asks in a file dialog for an existing file to open, listing the files of pFilters (every
   // file without filters); empty when the author cancels.
   QString askOpenFilePath(const QStringList& pFilters);
+  // Why a file could not be read (pReading) or written, in the author's words, for a notice:
+  // empty for RET_SUCCESS.
+  static QString fileFailureReason(TvsRetCode pCode, bool pReading);
   // A file that could not be written (pCode other than RET_SUCCESS) is said so through
   // notifyFailure: the author would otherwise take it as saved. Nothing for a success.
   void notifyFileSaveResult(const QString& pName, const QString& pPath, TvsRetCode pCode);

@@ -38,7 +38,8 @@ public:
   // Never null while the widget lives; owned by the widget.
   TvsQLearningActionMaterializationEditorWidget* editLAMEditorWidget();
 
-  // RET_FILE_ERROR or RET_PARSE_ERROR leave the editor as it was; a loaded action is new,
+  // RET_FILE_ERROR, RET_PARSE_ERROR or RET_FAILURE (JSON that is no object) leave the editor
+  // as it was; a loaded action is new,
   // under a fresh identifier.
   TvsRetCode loadLAFromFile(const QString& path);
   // RET_NO_ELEMENT without an action under edition.

@@ -64,7 +64,7 @@ public:
   // Commits the edited graph without a notice.
   void save();
   // RET_FILE_ERROR for a missing or unreadable file, RET_PARSE_ERROR for text that is not
-  // JSON (the editor is then unchanged); otherwise the file's graph becomes a new graph of
+  // JSON, RET_FAILURE for JSON that is no object (the editor is then unchanged); otherwise the file's graph becomes a new graph of
   // the model under a fresh identifier and is edited.
   TvsRetCode loadGraphFromFile(const QString& pPath);
   // RET_NO_ELEMENT without a graph, RET_FILE_ERROR when the file cannot be written.

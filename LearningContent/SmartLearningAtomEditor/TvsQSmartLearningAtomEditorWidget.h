@@ -51,7 +51,7 @@ public:
   void save();
 
   // RET_FILE_ERROR for a file that is missing or unreadable, RET_PARSE_ERROR for one that is
-  // not JSON; the editor is then unchanged. On RET_SUCCESS the file's atom is edited as a
+  // not JSON, RET_FAILURE for JSON that is no object; the editor is then unchanged. On RET_SUCCESS the file's atom is edited as a
   // new, unsaved atom with a fresh identifier.
   TvsRetCode loadSLAFromFile(const QString& path);
   // RET_NO_ELEMENT without an atom under edition, else the outcome of writing the file.

@@ -191,7 +191,28 @@ void TvsQContentEditorWidgetInterface::notifyFileSaveResult(const QString& pName
                                                             TvsRetCode pCode)
 {
   if (pCode != RET_SUCCESS)
-    notifyFailure(tr("FAILURE: %1 has not been saved to %2 (code %3)").arg(pName, pPath, QString::number(int(pCode))));
+    notifyFailure(tr("FAILURE: %1 has not been saved to %2 (%3)").arg(pName, pPath, fileFailureReason(pCode, false)));
+}
+
+QString TvsQContentEditorWidgetInterface::fileFailureReason(TvsRetCode pCode, bool pReading)
+{
+  switch (pCode) {
+  case RET_SUCCESS:
+    return QString();
+  case RET_FILE_ERROR:
+    return pReading ? tr("the file cannot be read") : tr("the file cannot be written");
+  case RET_PARSE_ERROR:
+    return tr("the file is not valid JSON");
+  case RET_NO_ELEMENT:
+    return tr("there is nothing to save");
+  case RET_FAILURE:
+    if (pReading)
+      return tr("the file holds no JSON object");
+    break;
+  default:
+    break;
+  }
+  return tr("code %1").arg(int(pCode));
 }
 
 QString TvsQContentEditorWidgetInterface::openCaption()

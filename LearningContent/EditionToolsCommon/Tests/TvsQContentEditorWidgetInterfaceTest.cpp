@@ -220,19 +220,19 @@ TEST(TvsQContentEditorWidgetInterfaceTest, SaveNoticesAreWholeSentencesAndFlagFa
   } rows[] = {
       {nullptr, "SUCCESS: Fractions has been successfully saved on server",
        "FAILURE: Fractions has not been saved on server (HTTP 500)",
-       "FAILURE: Fractions has not been saved to /no/such.json (code 4)"},
+       "FAILURE: Fractions has not been saved to /no/such.json (the file cannot be written)"},
       {"French", "RÉUSSITE : enregistrement de Fractions sur le serveur réussi",
        "ÉCHEC : impossible d'enregistrer Fractions sur le serveur (HTTP 500)",
-       "ÉCHEC : impossible d'enregistrer Fractions dans /no/such.json (code 4)"},
+       "ÉCHEC : impossible d'enregistrer Fractions dans /no/such.json (le fichier ne peut pas être écrit)"},
       {"Spanish", "ÉXITO: Fractions se ha guardado correctamente en el servidor",
        "ERROR: Fractions no se ha guardado en el servidor (HTTP 500)",
-       "ERROR: Fractions no se ha guardado en /no/such.json (código 4)"},
+       "ERROR: Fractions no se ha guardado en /no/such.json (no se puede escribir el archivo)"},
       {"Greek", "ΕΠΙΤΥΧΙΑ: Fractions αποθηκεύτηκε με επιτυχία στον διακομιστή",
        "ΑΠΟΤΥΧΙΑ: Fractions δεν αποθηκεύτηκε στον διακομιστή (HTTP 500)",
-       "ΑΠΟΤΥΧΙΑ: το Fractions δεν αποθηκεύτηκε στο /no/such.json (κωδικός 4)"},
+       "ΑΠΟΤΥΧΙΑ: το Fractions δεν αποθηκεύτηκε στο /no/such.json (το αρχείο δεν μπορεί να γραφτεί)"},
       {"Italian", "RIUSCITO: salvataggio di Fractions sul server completato",
        "NON RIUSCITO: impossibile salvare Fractions sul server (HTTP 500)",
-       "NON RIUSCITO: impossibile salvare Fractions in /no/such.json (codice 4)"},
+       "NON RIUSCITO: impossibile salvare Fractions in /no/such.json (impossibile scrivere il file)"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.module ? row.module : "English");

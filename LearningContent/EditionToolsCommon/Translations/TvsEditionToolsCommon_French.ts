@@ -312,8 +312,32 @@ Voulez-vous quand même le supprimer ?</translation>
         <translation>Enregistrer le fichier</translation>
     </message>
     <message>
-        <source>FAILURE: %1 has not been saved to %2 (code %3)</source>
-        <translation>ÉCHEC : impossible d&apos;enregistrer %1 dans %2 (code %3)</translation>
+        <source>FAILURE: %1 has not been saved to %2 (%3)</source>
+        <translation>ÉCHEC : impossible d&apos;enregistrer %1 dans %2 (%3)</translation>
+    </message>
+    <message>
+        <source>the file cannot be read</source>
+        <translation>le fichier ne peut pas être lu</translation>
+    </message>
+    <message>
+        <source>the file cannot be written</source>
+        <translation>le fichier ne peut pas être écrit</translation>
+    </message>
+    <message>
+        <source>the file is not valid JSON</source>
+        <translation>le fichier n&apos;est pas du JSON valide</translation>
+    </message>
+    <message>
+        <source>there is nothing to save</source>
+        <translation>il n&apos;y a rien à enregistrer</translation>
+    </message>
+    <message>
+        <source>the file holds no JSON object</source>
+        <translation>le fichier ne contient aucun objet JSON</translation>
+    </message>
+    <message>
+        <source>code %1</source>
+        <translation>code %1</translation>
     </message>
     <message>
         <source>Open</source>

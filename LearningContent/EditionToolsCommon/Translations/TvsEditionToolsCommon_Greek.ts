@@ -312,8 +312,32 @@ Do you want to delete it anyway?</source>
         <translation>Αποθήκευση αρχείου</translation>
     </message>
     <message>
-        <source>FAILURE: %1 has not been saved to %2 (code %3)</source>
-        <translation>ΑΠΟΤΥΧΙΑ: το %1 δεν αποθηκεύτηκε στο %2 (κωδικός %3)</translation>
+        <source>FAILURE: %1 has not been saved to %2 (%3)</source>
+        <translation>ΑΠΟΤΥΧΙΑ: το %1 δεν αποθηκεύτηκε στο %2 (%3)</translation>
+    </message>
+    <message>
+        <source>the file cannot be read</source>
+        <translation>το αρχείο δεν μπορεί να διαβαστεί</translation>
+    </message>
+    <message>
+        <source>the file cannot be written</source>
+        <translation>το αρχείο δεν μπορεί να γραφτεί</translation>
+    </message>
+    <message>
+        <source>the file is not valid JSON</source>
+        <translation>το αρχείο δεν είναι έγκυρο JSON</translation>
+    </message>
+    <message>
+        <source>there is nothing to save</source>
+        <translation>δεν υπάρχει τίποτα για αποθήκευση</translation>
+    </message>
+    <message>
+        <source>the file holds no JSON object</source>
+        <translation>το αρχείο δεν περιέχει αντικείμενο JSON</translation>
+    </message>
+    <message>
+        <source>code %1</source>
+        <translation>κωδικός %1</translation>
     </message>
     <message>
         <source>Open</source>

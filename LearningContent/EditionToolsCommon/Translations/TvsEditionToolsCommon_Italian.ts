@@ -312,8 +312,32 @@ Vuoi eliminarlo comunque?</translation>
         <translation>Salva file</translation>
     </message>
     <message>
-        <source>FAILURE: %1 has not been saved to %2 (code %3)</source>
-        <translation>NON RIUSCITO: impossibile salvare %1 in %2 (codice %3)</translation>
+        <source>FAILURE: %1 has not been saved to %2 (%3)</source>
+        <translation>NON RIUSCITO: impossibile salvare %1 in %2 (%3)</translation>
+    </message>
+    <message>
+        <source>the file cannot be read</source>
+        <translation>impossibile leggere il file</translation>
+    </message>
+    <message>
+        <source>the file cannot be written</source>
+        <translation>impossibile scrivere il file</translation>
+    </message>
+    <message>
+        <source>the file is not valid JSON</source>
+        <translation>il file non è JSON valido</translation>
+    </message>
+    <message>
+        <source>there is nothing to save</source>
+        <translation>non c&apos;è nulla da salvare</translation>
+    </message>
+    <message>
+        <source>the file holds no JSON object</source>
+        <translation>il file non contiene alcun oggetto JSON</translation>
+    </message>
+    <message>
+        <source>code %1</source>
+        <translation>codice %1</translation>
     </message>
     <message>
         <source>Open</source>

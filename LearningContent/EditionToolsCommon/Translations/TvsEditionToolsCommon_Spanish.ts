@@ -312,8 +312,32 @@ Do you want to delete it anyway?</source>
         <translation>Guardar archivo</translation>
     </message>
     <message>
-        <source>FAILURE: %1 has not been saved to %2 (code %3)</source>
-        <translation>ERROR: %1 no se ha guardado en %2 (código %3)</translation>
+        <source>FAILURE: %1 has not been saved to %2 (%3)</source>
+        <translation>ERROR: %1 no se ha guardado en %2 (%3)</translation>
+    </message>
+    <message>
+        <source>the file cannot be read</source>
+        <translation>no se puede leer el archivo</translation>
+    </message>
+    <message>
+        <source>the file cannot be written</source>
+        <translation>no se puede escribir el archivo</translation>
+    </message>
+    <message>
+        <source>the file is not valid JSON</source>
+        <translation>el archivo no es JSON válido</translation>
+    </message>
+    <message>
+        <source>there is nothing to save</source>
+        <translation>no hay nada que guardar</translation>
+    </message>
+    <message>
+        <source>the file holds no JSON object</source>
+        <translation>el archivo no contiene ningún objeto JSON</translation>
+    </message>
+    <message>
+        <source>code %1</source>
+        <translation>código %1</translation>
     </message>
     <message>
         <source>Open</source>

@@ -405,7 +405,7 @@ void TvsQLearningActionEditorWidget::openFileButtonClickedSlot()
   const TvsRetCode code = loadLAFromFile(path);
   if (code != RET_SUCCESS)
     notifyFailure(
-        tr("FAILURE: %1 could not be opened as a Learning Activity (code %2)").arg(path, QString::number(int(code))));
+        tr("FAILURE: %1 could not be opened as a Learning Activity (%2)").arg(path, fileFailureReason(code, true)));
 }
 
 TvsRetCode TvsQLearningActionEditorWidget::loadLAFromFile(const QString& path)
@@ -419,6 +419,10 @@ TvsRetCode TvsQLearningActionEditorWidget::loadLAFromFile(const QString& path)
   const QJsonDocument document = Talvessa::parseJsonDocument(bytes, &error);
   if (error.error != QJsonParseError::NoError)
     return RET_PARSE_ERROR;
+  // Valid JSON that is no object (an array, a number) holds no element: it would load as an
+  // empty one.
+  if (!document.isObject())
+    return RET_FAILURE;
   clear();
   if (mDataModel == nullptr)
     return RET_FAILURE;

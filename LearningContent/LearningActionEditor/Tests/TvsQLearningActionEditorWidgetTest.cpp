@@ -275,33 +275,50 @@ TEST_F(TvsQLearningActionEditorWidgetTest, OpeningAFileOverChangesAsksFirst)
 }
 
 // An author opens a file through the open-file button: a file that is no activity is told with
-// its code, the editor keeps what it shows; a name of no file is refused by the dialog itself.
+// the reason, the editor keeps what it shows; a name of no file is refused by the dialog itself.
 TEST_F(TvsQLearningActionEditorWidgetTest, AFileThatIsNoActivityIsTold)
 {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  const QString path = dir.filePath("broken.json");
-  QFile broken(path);
-  ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-  broken.write("{\"name\": ");
-  broken.close();
   mEditor->initialize(QString());
   const QString current = mEditor->getContentId();
-  bool keptNotice = false;
-  QObject::connect(mEditor.get(), &TvsQContentEditorWidgetInterface::notifyInformation, mEditor.get(),
-                   [this, &keptNotice]() { keptNotice = mEditor->isReportingFailure(); });
+  const struct
   {
-    Talvessa::Testing::ModalAnswer typed([&path](QWidget* modal) { Talvessa::Testing::answerFileDialog(modal, path); },
-                                         "QFileDialog");
-    QTest::mouseClick(mEditor->findChild<QPushButton*>("mOpenFileButton"), Qt::LeftButton);
-    EXPECT_TRUE(typed.shown());
+    const char* content;
+    const char* reason;
+  } files[] = {
+      {"{\"name\": ", "the file is not valid JSON"},
+      // JSON, but no object (an array): it loaded as an empty activity.
+      {"[{\"name\": \"Fractions\"}]", "the file holds no JSON object"},
+  };
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.content);
+    const QString path = dir.filePath("broken.json");
+    QFile broken(path);
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    broken.write(file.content);
+    broken.close();
+    mNotices->clear();
+    bool keptNotice = false;
+    const QMetaObject::Connection watch =
+        QObject::connect(mEditor.get(), &TvsQContentEditorWidgetInterface::notifyInformation, mEditor.get(),
+                         [this, &keptNotice]() { keptNotice = mEditor->isReportingFailure(); });
+    {
+      Talvessa::Testing::ModalAnswer typed(
+          [&path](QWidget* modal) { Talvessa::Testing::answerFileDialog(modal, path); }, "QFileDialog");
+      QTest::mouseClick(mEditor->findChild<QPushButton*>("mOpenFileButton"), Qt::LeftButton);
+      EXPECT_TRUE(typed.shown());
+    }
+    QObject::disconnect(watch);
+    ASSERT_EQ(mNotices->count(), 1);
+    EXPECT_EQ(mNotices->at(0).at(0).toString().toStdString(),
+              (QStringLiteral("FAILURE: ") + path + QStringLiteral(" could not be opened as a Learning Activity (") +
+               QLatin1String(file.reason) + QStringLiteral(")"))
+                  .toStdString());
+    EXPECT_TRUE(keptNotice);
+    EXPECT_EQ(mEditor->getContentId(), current);
   }
-  ASSERT_EQ(mNotices->count(), 1);
-  EXPECT_EQ(mNotices->at(0).at(0).toString(),
-            QStringLiteral("FAILURE: ") + path +
-                QStringLiteral(" could not be opened as a Learning Activity (code 7)"));
-  EXPECT_TRUE(keptNotice);
-  EXPECT_EQ(mEditor->getContentId(), current);
+  mNotices->clear();
 
   // A missing file: the dialog says so and stays; the author gives up.
   bool refused = false;
@@ -321,7 +338,7 @@ TEST_F(TvsQLearningActionEditorWidgetTest, AFileThatIsNoActivityIsTold)
     EXPECT_TRUE(typed.shown());
   }
   EXPECT_TRUE(refused);
-  EXPECT_EQ(mNotices->count(), 1);
+  EXPECT_EQ(mNotices->count(), 0);
   EXPECT_EQ(mEditor->getContentId(), current);
 }
 
@@ -364,8 +381,8 @@ TEST_F(TvsQLearningActionEditorWidgetTest, SavingOverAFileInAFolderThatRefusesNe
   ASSERT_NO_FATAL_FAILURE(Talvessa::Testing::saveIntoReadOnlyFile(
       folder, path, [&]() { Talvessa::Testing::saveThroughFileDialog(button, path); }));
   ASSERT_EQ(mNotices->count(), 1);
-  EXPECT_EQ(mNotices->at(0).at(0).toString(),
-            QStringLiteral("FAILURE: Fractions has not been saved to ") + path + QStringLiteral(" (code 4)"));
+  EXPECT_EQ(mNotices->at(0).at(0).toString(), QStringLiteral("FAILURE: Fractions has not been saved to ") + path +
+                                                  QStringLiteral(" (the file cannot be written)"));
   EXPECT_TRUE(keptNotice);
 }
 

@@ -4,8 +4,8 @@
 <context>
     <name>Talvessa::TvsQLearningActionEditorWidget</name>
     <message>
-        <source>FAILURE: %1 could not be opened as a Learning Activity (code %2)</source>
-        <translation>ÉCHEC : %1 n&apos;a pas pu être ouvert comme activité d&apos;apprentissage (code %2)</translation>
+        <source>FAILURE: %1 could not be opened as a Learning Activity (%2)</source>
+        <translation>ÉCHEC : %1 n&apos;a pas pu être ouvert comme activité d&apos;apprentissage (%2)</translation>
     </message>
     <message>
         <source>Please enter a description.</source>

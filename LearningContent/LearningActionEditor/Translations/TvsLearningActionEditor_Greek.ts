@@ -4,8 +4,8 @@
 <context>
     <name>Talvessa::TvsQLearningActionEditorWidget</name>
     <message>
-        <source>FAILURE: %1 could not be opened as a Learning Activity (code %2)</source>
-        <translation>ΑΠΟΤΥΧΙΑ: το %1 δεν ήταν δυνατό να ανοιχτεί ως μαθησιακή δραστηριότητα (κωδικός %2)</translation>
+        <source>FAILURE: %1 could not be opened as a Learning Activity (%2)</source>
+        <translation>ΑΠΟΤΥΧΙΑ: το %1 δεν ήταν δυνατό να ανοιχτεί ως μαθησιακή δραστηριότητα (%2)</translation>
     </message>
     <message>
         <source>Please enter a description.</source>

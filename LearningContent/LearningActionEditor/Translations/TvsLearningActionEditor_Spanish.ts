@@ -4,8 +4,8 @@
 <context>
     <name>Talvessa::TvsQLearningActionEditorWidget</name>
     <message>
-        <source>FAILURE: %1 could not be opened as a Learning Activity (code %2)</source>
-        <translation>ERROR: no se ha podido abrir %1 como actividad de aprendizaje (código %2)</translation>
+        <source>FAILURE: %1 could not be opened as a Learning Activity (%2)</source>
+        <translation>ERROR: no se ha podido abrir %1 como actividad de aprendizaje (%2)</translation>
     </message>
     <message>
         <source>Please enter a description.</source>

@@ -75,7 +75,7 @@ void TvsQLearningGraphEditorWidget::openFileButtonClickedSlot()
   const TvsRetCode code = loadGraphFromFile(path);
   if (code != RET_SUCCESS)
     notifyFailure(
-        tr("FAILURE: %1 could not be opened as a Learning Scenario (code %2)").arg(path, QString::number(int(code))));
+        tr("FAILURE: %1 could not be opened as a Learning Scenario (%2)").arg(path, fileFailureReason(code, true)));
 }
 
 TvsRetCode TvsQLearningGraphEditorWidget::loadGraphFromFile(const QString& pPath)
@@ -89,6 +89,10 @@ TvsRetCode TvsQLearningGraphEditorWidget::loadGraphFromFile(const QString& pPath
   const QJsonDocument document = Talvessa::parseJsonDocument(bytes, &error);
   if (error.error != QJsonParseError::NoError)
     return RET_PARSE_ERROR;
+  // Valid JSON that is no object (an array, a number) holds no element: it would load as an
+  // empty one.
+  if (!document.isObject())
+    return RET_FAILURE;
   if (mDataModel == nullptr)
     return RET_FAILURE;
   TvsQLearningGraph* graph = mDataModel->createLocalCopyFromDocument<TvsQLearningGraph>(document);

@@ -382,8 +382,8 @@ TEST_F(TvsQLearningGraphEditorCommandsTest, AGraphSavedOverAFileInAFolderThatRef
 
   // The file itself read-only: the save fails, is reported, and the file keeps its bytes.
   ASSERT_NO_FATAL_FAILURE(saveIntoReadOnlyFile(folder, path, saveThroughTheButton));
-  EXPECT_EQ(mNotices,
-            QStringList{QStringLiteral("FAILURE: Tour has not been saved to ") + path + QStringLiteral(" (code 4)")});
+  EXPECT_EQ(mNotices, QStringList{QStringLiteral("FAILURE: Tour has not been saved to ") + path +
+                                  QStringLiteral(" (the file cannot be written)")});
   EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("tour.graphson")});
 }
 
@@ -414,18 +414,19 @@ TEST_F(TvsQLearningGraphEditorCommandsTest, FilesThatCannotBeReadOrWrittenGiveTh
     ASSERT_TRUE(typed.shown());
   }
   EXPECT_TRUE(replace.shown());
-  EXPECT_EQ(mNotices, QStringList{QStringLiteral("FAILURE: Tour has not been saved to /dev/full (code 4)")});
+  EXPECT_EQ(mNotices,
+            QStringList{QStringLiteral("FAILURE: Tour has not been saved to /dev/full (the file cannot be written)")});
 
-  // A document whose top level is an array gives an empty, unnamed graph.
+  // A document whose top level is an array holds no graph: refused, the graph shown stays (it
+  // was replaced by an empty, unnamed one).
   const QString array = folder.filePath(QStringLiteral("array.graphson"));
   QFile arrayFile(array);
   ASSERT_TRUE(arrayFile.open(QIODevice::WriteOnly));
   arrayFile.write("[1, 2]");
   arrayFile.close();
-  EXPECT_EQ(mEditor->loadGraphFromFile(array), RET_SUCCESS);
-  EXPECT_NE(mEditor->getContentId(), cGraph);
-  EXPECT_TRUE(editedGraph()->getName().isEmpty());
-  EXPECT_TRUE(drawing()->getAllNodes().isEmpty());
+  EXPECT_EQ(mEditor->loadGraphFromFile(array), RET_FAILURE);
+  EXPECT_EQ(mEditor->getContentId(), cGraph);
+  EXPECT_EQ(drawing()->getAllNodes().size(), 2);
 }
 
 TEST_F(TvsQLearningGraphEditorCommandsTest, LoadingFileAfterFileKeepsOnlyTheShownAndTheSavedGraphs)

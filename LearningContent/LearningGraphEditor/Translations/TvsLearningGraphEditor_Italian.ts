@@ -134,8 +134,8 @@ Trascinare da un nodo a un altro con il tasto destro del mouse per creare un arc
         <translation>File JSON (*.json)</translation>
     </message>
     <message>
-        <source>FAILURE: %1 could not be opened as a Learning Scenario (code %2)</source>
-        <translation>NON RIUSCITO: impossibile aprire %1 come scenario di apprendimento (codice %2)</translation>
+        <source>FAILURE: %1 could not be opened as a Learning Scenario (%2)</source>
+        <translation>NON RIUSCITO: impossibile aprire %1 come scenario di apprendimento (%2)</translation>
     </message>
     <message>
         <source>%1 (Learning Scenario)</source>

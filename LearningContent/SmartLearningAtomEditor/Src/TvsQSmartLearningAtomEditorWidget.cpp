@@ -683,7 +683,7 @@ void TvsQSmartLearningAtomEditorWidget::openFileButtonClickedSlot()
   const TvsRetCode code = loadSLAFromFile(path);
   if (code != RET_SUCCESS)
     notifyFailure(
-        tr("FAILURE: %1 could not be opened as a Learning Objective (code %2)").arg(path, QString::number(int(code))));
+        tr("FAILURE: %1 could not be opened as a Learning Objective (%2)").arg(path, fileFailureReason(code, true)));
 }
 
 TvsRetCode TvsQSmartLearningAtomEditorWidget::loadSLAFromFile(const QString& path)
@@ -697,6 +697,10 @@ TvsRetCode TvsQSmartLearningAtomEditorWidget::loadSLAFromFile(const QString& pat
   const QJsonDocument document = Talvessa::parseJsonDocument(bytes, &error);
   if (error.error != QJsonParseError::NoError)
     return RET_PARSE_ERROR;
+  // Valid JSON that is no object (an array, a number) holds no element: it would load as an
+  // empty one.
+  if (!document.isObject())
+    return RET_FAILURE;
   if (!mDataModel)
     return RET_FAILURE;
   // A new, uncommitted atom under a fresh identifier, its base element holding the file's

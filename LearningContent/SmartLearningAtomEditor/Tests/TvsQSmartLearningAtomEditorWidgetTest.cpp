@@ -443,7 +443,7 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, AFileThatIsNoObjectiveIsTold)
   ASSERT_EQ(notices.count(), 1);
   EXPECT_EQ(notices.at(0).at(0).toString(),
             QStringLiteral("FAILURE: ") + path +
-                QStringLiteral(" could not be opened as a Learning Objective (code 7)"));
+                QStringLiteral(" could not be opened as a Learning Objective (the file is not valid JSON)"));
   EXPECT_TRUE(keptNotice);
   EXPECT_EQ(editor->getContentId(), current);
 }
@@ -483,7 +483,7 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, SavingOverAFileInAFolderThatRefuse
       folder, path, [&]() { Talvessa::Testing::saveThroughFileDialog(button, path); }));
   ASSERT_EQ(notices.count(), 1);
   EXPECT_EQ(notices.at(0).at(0).toString(), QStringLiteral("FAILURE: New Learning Objective has not been saved to ") +
-                                                path + QStringLiteral(" (code 4)"));
+                                                path + QStringLiteral(" (the file cannot be written)"));
   EXPECT_TRUE(keptNotice);
 }
 

@@ -15,8 +15,8 @@
 <context>
     <name>Talvessa::TvsQSmartLearningAtomEditorWidget</name>
     <message>
-        <source>FAILURE: %1 could not be opened as a Learning Objective (code %2)</source>
-        <translation>ÉCHEC : %1 n&apos;a pas pu être ouvert comme objectif d&apos;apprentissage (code %2)</translation>
+        <source>FAILURE: %1 could not be opened as a Learning Objective (%2)</source>
+        <translation>ÉCHEC : %1 n&apos;a pas pu être ouvert comme objectif d&apos;apprentissage (%2)</translation>
     </message>
     <message>
         <source>Please enter a description.</source>

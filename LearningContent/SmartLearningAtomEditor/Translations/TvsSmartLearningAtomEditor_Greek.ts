@@ -15,8 +15,8 @@
 <context>
     <name>Talvessa::TvsQSmartLearningAtomEditorWidget</name>
     <message>
-        <source>FAILURE: %1 could not be opened as a Learning Objective (code %2)</source>
-        <translation>ΑΠΟΤΥΧΙΑ: το %1 δεν ήταν δυνατό να ανοιχτεί ως μαθησιακός στόχος (κωδικός %2)</translation>
+        <source>FAILURE: %1 could not be opened as a Learning Objective (%2)</source>
+        <translation>ΑΠΟΤΥΧΙΑ: το %1 δεν ήταν δυνατό να ανοιχτεί ως μαθησιακός στόχος (%2)</translation>
     </message>
     <message>
         <source>Please enter a description.</source>

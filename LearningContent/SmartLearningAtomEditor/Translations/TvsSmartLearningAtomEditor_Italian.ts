@@ -15,8 +15,8 @@
 <context>
     <name>Talvessa::TvsQSmartLearningAtomEditorWidget</name>
     <message>
-        <source>FAILURE: %1 could not be opened as a Learning Objective (code %2)</source>
-        <translation>NON RIUSCITO: impossibile aprire %1 come obiettivo di apprendimento (codice %2)</translation>
+        <source>FAILURE: %1 could not be opened as a Learning Objective (%2)</source>
+        <translation>NON RIUSCITO: impossibile aprire %1 come obiettivo di apprendimento (%2)</translation>
     </message>
     <message>
         <source>Please enter a description.</source>

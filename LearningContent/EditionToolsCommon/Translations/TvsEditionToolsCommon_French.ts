@@ -494,4 +494,215 @@ Voulez-vous quand même le supprimer ?</translation>
         <translation>Dialogue</translation>
     </message>
 </context>
+<context>
+    <name>Talvessa::TvsOntology</name>
+    <message>
+        <source>Displaying_action</source>
+        <translation>Action d&apos;affichage</translation>
+    </message>
+    <message>
+        <source>Movement</source>
+        <translation>Mouvement</translation>
+    </message>
+    <message>
+        <source>Self_motion</source>
+        <translation>Mouvement propre</translation>
+    </message>
+    <message>
+        <source>Component_positioning</source>
+        <translation>Positionnement de composant</translation>
+    </message>
+    <message>
+        <source>Self_positioning</source>
+        <translation>Positionnement propre</translation>
+    </message>
+    <message>
+        <source>Vibration</source>
+        <translation>Vibration</translation>
+    </message>
+    <message>
+        <source>Transitive_movement</source>
+        <translation>Mouvement transitif</translation>
+    </message>
+    <message>
+        <source>Playback_action</source>
+        <translation>Action de lecture</translation>
+    </message>
+    <message>
+        <source>Playing_action</source>
+        <translation>Action de jeu</translation>
+    </message>
+    <message>
+        <source>Standard_learner</source>
+        <translation>Apprenant standard</translation>
+    </message>
+    <message>
+        <source>With_learning_disabilities</source>
+        <translation>Avec des troubles de l&apos;apprentissage</translation>
+    </message>
+    <message>
+        <source>With_physical_disabilities</source>
+        <translation>Avec un handicap physique</translation>
+    </message>
+    <message>
+        <source>Tactile_impairment</source>
+        <translation>Déficience tactile</translation>
+    </message>
+    <message>
+        <source>Mobility_impairment</source>
+        <translation>Mobilité réduite</translation>
+    </message>
+    <message>
+        <source>Writing_impairment</source>
+        <translation>Trouble de l&apos;écriture</translation>
+    </message>
+    <message>
+        <source>Speech_impairment</source>
+        <translation>Trouble de la parole</translation>
+    </message>
+    <message>
+        <source>Visual_impairment</source>
+        <translation>Déficience visuelle</translation>
+    </message>
+    <message>
+        <source>Reading_impairment</source>
+        <translation>Trouble de la lecture</translation>
+    </message>
+    <message>
+        <source>Hearing_impairment</source>
+        <translation>Déficience auditive</translation>
+    </message>
+    <message>
+        <source>Area</source>
+        <translation>Espace</translation>
+    </message>
+    <message>
+        <source>Auditorium</source>
+        <translation>Amphithéâtre</translation>
+    </message>
+    <message>
+        <source>Classroom</source>
+        <translation>Salle de classe</translation>
+    </message>
+    <message>
+        <source>Lab</source>
+        <translation>Laboratoire</translation>
+    </message>
+    <message>
+        <source>Learners_room</source>
+        <translation>Chambre de l&apos;apprenant</translation>
+    </message>
+    <message>
+        <source>Living_room</source>
+        <translation>Salon</translation>
+    </message>
+    <message>
+        <source>Establishment</source>
+        <translation>Établissement</translation>
+    </message>
+    <message>
+        <source>Workplace</source>
+        <translation>Lieu de travail</translation>
+    </message>
+    <message>
+        <source>Open_air_establishment</source>
+        <translation>Établissement en plein air</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>Domicile</translation>
+    </message>
+    <message>
+        <source>School</source>
+        <translation>École</translation>
+    </message>
+    <message>
+        <source>Activity_agent</source>
+        <translation>Agent d&apos;activité</translation>
+    </message>
+    <message>
+        <source>Fixed_activity_agent</source>
+        <translation>Agent d&apos;activité fixe</translation>
+    </message>
+    <message>
+        <source>Fixed_robot</source>
+        <translation>Robot fixe</translation>
+    </message>
+    <message>
+        <source>Moveable_activity_agent</source>
+        <translation>Agent d&apos;activité mobile</translation>
+    </message>
+    <message>
+        <source>Moving_robot</source>
+        <translation>Robot mobile</translation>
+    </message>
+    <message>
+        <source>Audio_agent</source>
+        <translation>Agent audio</translation>
+    </message>
+    <message>
+        <source>Audio_player</source>
+        <translation>Lecteur audio</translation>
+    </message>
+    <message>
+        <source>Audiovisual_agent</source>
+        <translation>Agent audiovisuel</translation>
+    </message>
+    <message>
+        <source>Interactive_audiovisual_agent</source>
+        <translation>Agent audiovisuel interactif</translation>
+    </message>
+    <message>
+        <source>Desktop-Laptop</source>
+        <translation>Ordinateur fixe ou portable</translation>
+    </message>
+    <message>
+        <source>Interactive_white_board</source>
+        <translation>Tableau blanc interactif</translation>
+    </message>
+    <message>
+        <source>Mobile_agent</source>
+        <translation>Agent mobile</translation>
+    </message>
+    <message>
+        <source>Smartphone</source>
+        <translation>Smartphone</translation>
+    </message>
+    <message>
+        <source>Tablet</source>
+        <translation>Tablette</translation>
+    </message>
+    <message>
+        <source>Smart_TV</source>
+        <translation>Télévision connectée</translation>
+    </message>
+    <message>
+        <source>Passive_audiovisual_agent</source>
+        <translation>Agent audiovisuel passif</translation>
+    </message>
+    <message>
+        <source>Conventional_tv</source>
+        <translation>Télévision classique</translation>
+    </message>
+    <message>
+        <source>Visual_agent</source>
+        <translation>Agent visuel</translation>
+    </message>
+    <message>
+        <source>Projector</source>
+        <translation>Projecteur</translation>
+    </message>
+    <message>
+        <source>Easy</source>
+        <translation>Facile</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Moyen</translation>
+    </message>
+    <message>
+        <source>Hard</source>
+        <translation>Difficile</translation>
+    </message>
+</context>
 </TS>

@@ -494,4 +494,215 @@ Do you want to delete it anyway?</source>
         <translation>Διάλογος</translation>
     </message>
 </context>
+<context>
+    <name>Talvessa::TvsOntology</name>
+    <message>
+        <source>Displaying_action</source>
+        <translation>Ενέργεια προβολής</translation>
+    </message>
+    <message>
+        <source>Movement</source>
+        <translation>Κίνηση</translation>
+    </message>
+    <message>
+        <source>Self_motion</source>
+        <translation>Αυτοκίνηση</translation>
+    </message>
+    <message>
+        <source>Component_positioning</source>
+        <translation>Τοποθέτηση εξαρτήματος</translation>
+    </message>
+    <message>
+        <source>Self_positioning</source>
+        <translation>Αυτοτοποθέτηση</translation>
+    </message>
+    <message>
+        <source>Vibration</source>
+        <translation>Δόνηση</translation>
+    </message>
+    <message>
+        <source>Transitive_movement</source>
+        <translation>Μεταβατική κίνηση</translation>
+    </message>
+    <message>
+        <source>Playback_action</source>
+        <translation>Ενέργεια αναπαραγωγής</translation>
+    </message>
+    <message>
+        <source>Playing_action</source>
+        <translation>Ενέργεια παιχνιδιού</translation>
+    </message>
+    <message>
+        <source>Standard_learner</source>
+        <translation>Τυπικός μαθητής</translation>
+    </message>
+    <message>
+        <source>With_learning_disabilities</source>
+        <translation>Με μαθησιακές δυσκολίες</translation>
+    </message>
+    <message>
+        <source>With_physical_disabilities</source>
+        <translation>Με σωματική αναπηρία</translation>
+    </message>
+    <message>
+        <source>Tactile_impairment</source>
+        <translation>Απτική αναπηρία</translation>
+    </message>
+    <message>
+        <source>Mobility_impairment</source>
+        <translation>Κινητική αναπηρία</translation>
+    </message>
+    <message>
+        <source>Writing_impairment</source>
+        <translation>Διαταραχή γραφής</translation>
+    </message>
+    <message>
+        <source>Speech_impairment</source>
+        <translation>Διαταραχή ομιλίας</translation>
+    </message>
+    <message>
+        <source>Visual_impairment</source>
+        <translation>Οπτική αναπηρία</translation>
+    </message>
+    <message>
+        <source>Reading_impairment</source>
+        <translation>Διαταραχή ανάγνωσης</translation>
+    </message>
+    <message>
+        <source>Hearing_impairment</source>
+        <translation>Ακουστική αναπηρία</translation>
+    </message>
+    <message>
+        <source>Area</source>
+        <translation>Χώρος</translation>
+    </message>
+    <message>
+        <source>Auditorium</source>
+        <translation>Αμφιθέατρο</translation>
+    </message>
+    <message>
+        <source>Classroom</source>
+        <translation>Τάξη</translation>
+    </message>
+    <message>
+        <source>Lab</source>
+        <translation>Εργαστήριο</translation>
+    </message>
+    <message>
+        <source>Learners_room</source>
+        <translation>Δωμάτιο μαθητή</translation>
+    </message>
+    <message>
+        <source>Living_room</source>
+        <translation>Σαλόνι</translation>
+    </message>
+    <message>
+        <source>Establishment</source>
+        <translation>Εγκατάσταση</translation>
+    </message>
+    <message>
+        <source>Workplace</source>
+        <translation>Χώρος εργασίας</translation>
+    </message>
+    <message>
+        <source>Open_air_establishment</source>
+        <translation>Υπαίθρια εγκατάσταση</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>Σπίτι</translation>
+    </message>
+    <message>
+        <source>School</source>
+        <translation>Σχολείο</translation>
+    </message>
+    <message>
+        <source>Activity_agent</source>
+        <translation>Πράκτορας δραστηριότητας</translation>
+    </message>
+    <message>
+        <source>Fixed_activity_agent</source>
+        <translation>Σταθερός πράκτορας δραστηριότητας</translation>
+    </message>
+    <message>
+        <source>Fixed_robot</source>
+        <translation>Σταθερό ρομπότ</translation>
+    </message>
+    <message>
+        <source>Moveable_activity_agent</source>
+        <translation>Κινητός πράκτορας δραστηριότητας</translation>
+    </message>
+    <message>
+        <source>Moving_robot</source>
+        <translation>Κινούμενο ρομπότ</translation>
+    </message>
+    <message>
+        <source>Audio_agent</source>
+        <translation>Πράκτορας ήχου</translation>
+    </message>
+    <message>
+        <source>Audio_player</source>
+        <translation>Συσκευή αναπαραγωγής ήχου</translation>
+    </message>
+    <message>
+        <source>Audiovisual_agent</source>
+        <translation>Οπτικοακουστικός πράκτορας</translation>
+    </message>
+    <message>
+        <source>Interactive_audiovisual_agent</source>
+        <translation>Διαδραστικός οπτικοακουστικός πράκτορας</translation>
+    </message>
+    <message>
+        <source>Desktop-Laptop</source>
+        <translation>Επιτραπέζιος ή φορητός υπολογιστής</translation>
+    </message>
+    <message>
+        <source>Interactive_white_board</source>
+        <translation>Διαδραστικός πίνακας</translation>
+    </message>
+    <message>
+        <source>Mobile_agent</source>
+        <translation>Φορητός πράκτορας</translation>
+    </message>
+    <message>
+        <source>Smartphone</source>
+        <translation>Έξυπνο κινητό</translation>
+    </message>
+    <message>
+        <source>Tablet</source>
+        <translation>Ταμπλέτα</translation>
+    </message>
+    <message>
+        <source>Smart_TV</source>
+        <translation>Έξυπνη τηλεόραση</translation>
+    </message>
+    <message>
+        <source>Passive_audiovisual_agent</source>
+        <translation>Παθητικός οπτικοακουστικός πράκτορας</translation>
+    </message>
+    <message>
+        <source>Conventional_tv</source>
+        <translation>Συμβατική τηλεόραση</translation>
+    </message>
+    <message>
+        <source>Visual_agent</source>
+        <translation>Οπτικός πράκτορας</translation>
+    </message>
+    <message>
+        <source>Projector</source>
+        <translation>Προβολέας</translation>
+    </message>
+    <message>
+        <source>Easy</source>
+        <translation>Εύκολο</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Μέτριο</translation>
+    </message>
+    <message>
+        <source>Hard</source>
+        <translation>Δύσκολο</translation>
+    </message>
+</context>
 </TS>

@@ -494,4 +494,215 @@ Vuoi eliminarlo comunque?</translation>
         <translation>Finestra di dialogo</translation>
     </message>
 </context>
+<context>
+    <name>Talvessa::TvsOntology</name>
+    <message>
+        <source>Displaying_action</source>
+        <translation>Azione di visualizzazione</translation>
+    </message>
+    <message>
+        <source>Movement</source>
+        <translation>Movimento</translation>
+    </message>
+    <message>
+        <source>Self_motion</source>
+        <translation>Movimento proprio</translation>
+    </message>
+    <message>
+        <source>Component_positioning</source>
+        <translation>Posizionamento di componente</translation>
+    </message>
+    <message>
+        <source>Self_positioning</source>
+        <translation>Posizionamento proprio</translation>
+    </message>
+    <message>
+        <source>Vibration</source>
+        <translation>Vibrazione</translation>
+    </message>
+    <message>
+        <source>Transitive_movement</source>
+        <translation>Movimento transitivo</translation>
+    </message>
+    <message>
+        <source>Playback_action</source>
+        <translation>Azione di riproduzione</translation>
+    </message>
+    <message>
+        <source>Playing_action</source>
+        <translation>Azione di gioco</translation>
+    </message>
+    <message>
+        <source>Standard_learner</source>
+        <translation>Studente standard</translation>
+    </message>
+    <message>
+        <source>With_learning_disabilities</source>
+        <translation>Con disturbi dell&apos;apprendimento</translation>
+    </message>
+    <message>
+        <source>With_physical_disabilities</source>
+        <translation>Con disabilità fisiche</translation>
+    </message>
+    <message>
+        <source>Tactile_impairment</source>
+        <translation>Disabilità tattile</translation>
+    </message>
+    <message>
+        <source>Mobility_impairment</source>
+        <translation>Mobilità ridotta</translation>
+    </message>
+    <message>
+        <source>Writing_impairment</source>
+        <translation>Disturbo della scrittura</translation>
+    </message>
+    <message>
+        <source>Speech_impairment</source>
+        <translation>Disturbo del linguaggio</translation>
+    </message>
+    <message>
+        <source>Visual_impairment</source>
+        <translation>Disabilità visiva</translation>
+    </message>
+    <message>
+        <source>Reading_impairment</source>
+        <translation>Disturbo della lettura</translation>
+    </message>
+    <message>
+        <source>Hearing_impairment</source>
+        <translation>Disabilità uditiva</translation>
+    </message>
+    <message>
+        <source>Area</source>
+        <translation>Spazio</translation>
+    </message>
+    <message>
+        <source>Auditorium</source>
+        <translation>Auditorium</translation>
+    </message>
+    <message>
+        <source>Classroom</source>
+        <translation>Aula</translation>
+    </message>
+    <message>
+        <source>Lab</source>
+        <translation>Laboratorio</translation>
+    </message>
+    <message>
+        <source>Learners_room</source>
+        <translation>Camera dello studente</translation>
+    </message>
+    <message>
+        <source>Living_room</source>
+        <translation>Soggiorno</translation>
+    </message>
+    <message>
+        <source>Establishment</source>
+        <translation>Struttura</translation>
+    </message>
+    <message>
+        <source>Workplace</source>
+        <translation>Luogo di lavoro</translation>
+    </message>
+    <message>
+        <source>Open_air_establishment</source>
+        <translation>Struttura all&apos;aperto</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>Casa</translation>
+    </message>
+    <message>
+        <source>School</source>
+        <translation>Scuola</translation>
+    </message>
+    <message>
+        <source>Activity_agent</source>
+        <translation>Agente di attività</translation>
+    </message>
+    <message>
+        <source>Fixed_activity_agent</source>
+        <translation>Agente di attività fisso</translation>
+    </message>
+    <message>
+        <source>Fixed_robot</source>
+        <translation>Robot fisso</translation>
+    </message>
+    <message>
+        <source>Moveable_activity_agent</source>
+        <translation>Agente di attività mobile</translation>
+    </message>
+    <message>
+        <source>Moving_robot</source>
+        <translation>Robot mobile</translation>
+    </message>
+    <message>
+        <source>Audio_agent</source>
+        <translation>Agente audio</translation>
+    </message>
+    <message>
+        <source>Audio_player</source>
+        <translation>Lettore audio</translation>
+    </message>
+    <message>
+        <source>Audiovisual_agent</source>
+        <translation>Agente audiovisivo</translation>
+    </message>
+    <message>
+        <source>Interactive_audiovisual_agent</source>
+        <translation>Agente audiovisivo interattivo</translation>
+    </message>
+    <message>
+        <source>Desktop-Laptop</source>
+        <translation>Computer fisso o portatile</translation>
+    </message>
+    <message>
+        <source>Interactive_white_board</source>
+        <translation>Lavagna interattiva multimediale</translation>
+    </message>
+    <message>
+        <source>Mobile_agent</source>
+        <translation>Agente mobile</translation>
+    </message>
+    <message>
+        <source>Smartphone</source>
+        <translation>Smartphone</translation>
+    </message>
+    <message>
+        <source>Tablet</source>
+        <translation>Tablet</translation>
+    </message>
+    <message>
+        <source>Smart_TV</source>
+        <translation>Smart TV</translation>
+    </message>
+    <message>
+        <source>Passive_audiovisual_agent</source>
+        <translation>Agente audiovisivo passivo</translation>
+    </message>
+    <message>
+        <source>Conventional_tv</source>
+        <translation>Televisore tradizionale</translation>
+    </message>
+    <message>
+        <source>Visual_agent</source>
+        <translation>Agente visivo</translation>
+    </message>
+    <message>
+        <source>Projector</source>
+        <translation>Proiettore</translation>
+    </message>
+    <message>
+        <source>Easy</source>
+        <translation>Facile</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Media</translation>
+    </message>
+    <message>
+        <source>Hard</source>
+        <translation>Difficile</translation>
+    </message>
+</context>
 </TS>

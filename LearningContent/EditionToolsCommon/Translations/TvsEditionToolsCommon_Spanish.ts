@@ -494,4 +494,215 @@ Do you want to delete it anyway?</source>
         <translation>Diálogo</translation>
     </message>
 </context>
+<context>
+    <name>Talvessa::TvsOntology</name>
+    <message>
+        <source>Displaying_action</source>
+        <translation>Acción de visualización</translation>
+    </message>
+    <message>
+        <source>Movement</source>
+        <translation>Movimiento</translation>
+    </message>
+    <message>
+        <source>Self_motion</source>
+        <translation>Movimiento propio</translation>
+    </message>
+    <message>
+        <source>Component_positioning</source>
+        <translation>Posicionamiento de componente</translation>
+    </message>
+    <message>
+        <source>Self_positioning</source>
+        <translation>Posicionamiento propio</translation>
+    </message>
+    <message>
+        <source>Vibration</source>
+        <translation>Vibración</translation>
+    </message>
+    <message>
+        <source>Transitive_movement</source>
+        <translation>Movimiento transitivo</translation>
+    </message>
+    <message>
+        <source>Playback_action</source>
+        <translation>Acción de reproducción</translation>
+    </message>
+    <message>
+        <source>Playing_action</source>
+        <translation>Acción de juego</translation>
+    </message>
+    <message>
+        <source>Standard_learner</source>
+        <translation>Alumno estándar</translation>
+    </message>
+    <message>
+        <source>With_learning_disabilities</source>
+        <translation>Con dificultades de aprendizaje</translation>
+    </message>
+    <message>
+        <source>With_physical_disabilities</source>
+        <translation>Con discapacidad física</translation>
+    </message>
+    <message>
+        <source>Tactile_impairment</source>
+        <translation>Discapacidad táctil</translation>
+    </message>
+    <message>
+        <source>Mobility_impairment</source>
+        <translation>Movilidad reducida</translation>
+    </message>
+    <message>
+        <source>Writing_impairment</source>
+        <translation>Dificultad de escritura</translation>
+    </message>
+    <message>
+        <source>Speech_impairment</source>
+        <translation>Trastorno del habla</translation>
+    </message>
+    <message>
+        <source>Visual_impairment</source>
+        <translation>Discapacidad visual</translation>
+    </message>
+    <message>
+        <source>Reading_impairment</source>
+        <translation>Dificultad de lectura</translation>
+    </message>
+    <message>
+        <source>Hearing_impairment</source>
+        <translation>Discapacidad auditiva</translation>
+    </message>
+    <message>
+        <source>Area</source>
+        <translation>Espacio</translation>
+    </message>
+    <message>
+        <source>Auditorium</source>
+        <translation>Auditorio</translation>
+    </message>
+    <message>
+        <source>Classroom</source>
+        <translation>Aula</translation>
+    </message>
+    <message>
+        <source>Lab</source>
+        <translation>Laboratorio</translation>
+    </message>
+    <message>
+        <source>Learners_room</source>
+        <translation>Habitación del alumno</translation>
+    </message>
+    <message>
+        <source>Living_room</source>
+        <translation>Salón</translation>
+    </message>
+    <message>
+        <source>Establishment</source>
+        <translation>Establecimiento</translation>
+    </message>
+    <message>
+        <source>Workplace</source>
+        <translation>Lugar de trabajo</translation>
+    </message>
+    <message>
+        <source>Open_air_establishment</source>
+        <translation>Establecimiento al aire libre</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>Hogar</translation>
+    </message>
+    <message>
+        <source>School</source>
+        <translation>Escuela</translation>
+    </message>
+    <message>
+        <source>Activity_agent</source>
+        <translation>Agente de actividad</translation>
+    </message>
+    <message>
+        <source>Fixed_activity_agent</source>
+        <translation>Agente de actividad fijo</translation>
+    </message>
+    <message>
+        <source>Fixed_robot</source>
+        <translation>Robot fijo</translation>
+    </message>
+    <message>
+        <source>Moveable_activity_agent</source>
+        <translation>Agente de actividad móvil</translation>
+    </message>
+    <message>
+        <source>Moving_robot</source>
+        <translation>Robot móvil</translation>
+    </message>
+    <message>
+        <source>Audio_agent</source>
+        <translation>Agente de audio</translation>
+    </message>
+    <message>
+        <source>Audio_player</source>
+        <translation>Reproductor de audio</translation>
+    </message>
+    <message>
+        <source>Audiovisual_agent</source>
+        <translation>Agente audiovisual</translation>
+    </message>
+    <message>
+        <source>Interactive_audiovisual_agent</source>
+        <translation>Agente audiovisual interactivo</translation>
+    </message>
+    <message>
+        <source>Desktop-Laptop</source>
+        <translation>Ordenador de sobremesa o portátil</translation>
+    </message>
+    <message>
+        <source>Interactive_white_board</source>
+        <translation>Pizarra digital interactiva</translation>
+    </message>
+    <message>
+        <source>Mobile_agent</source>
+        <translation>Agente móvil</translation>
+    </message>
+    <message>
+        <source>Smartphone</source>
+        <translation>Teléfono inteligente</translation>
+    </message>
+    <message>
+        <source>Tablet</source>
+        <translation>Tableta</translation>
+    </message>
+    <message>
+        <source>Smart_TV</source>
+        <translation>Televisor inteligente</translation>
+    </message>
+    <message>
+        <source>Passive_audiovisual_agent</source>
+        <translation>Agente audiovisual pasivo</translation>
+    </message>
+    <message>
+        <source>Conventional_tv</source>
+        <translation>Televisor convencional</translation>
+    </message>
+    <message>
+        <source>Visual_agent</source>
+        <translation>Agente visual</translation>
+    </message>
+    <message>
+        <source>Projector</source>
+        <translation>Proyector</translation>
+    </message>
+    <message>
+        <source>Easy</source>
+        <translation>Fácil</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Media</translation>
+    </message>
+    <message>
+        <source>Hard</source>
+        <translation>Difícil</translation>
+    </message>
+</context>
 </TS>

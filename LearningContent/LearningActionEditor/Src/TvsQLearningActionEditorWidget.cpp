@@ -6,6 +6,7 @@
 #include "Core/TvsOntology.h"
 #include "Core/TvsQLearningAction.h"
 #include "Core/TvsQLearningContentDataModel.h"
+#include "EditionToolsCommon/TvsOntologyTexts.h"
 #include "EditionToolsCommon/TvsQDataElementListDialog.h"
 #include "EditionToolsCommon/TvsQDataElementListWidget.h"
 #include "EditionToolsCommon/TvsQEditableLabelWidget.h"
@@ -155,7 +156,8 @@ void TvsQLearningActionEditorWidget::populateTree(const QJsonObject& category, Q
 QTreeWidgetItem* TvsQLearningActionEditorWidget::createTreeWidgetItem(QTreeWidgetItem* parent, const QString& name)
 {
   auto* item = new QTreeWidgetItem(parent);
-  item->setText(0, name);
+  // Shown in the author's language; filed under the ontology's name.
+  item->setText(0, ontologyTermText(name));
   item->setCheckState(0, Qt::Unchecked);
   item->setExpanded(true);
   item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
@@ -183,11 +185,8 @@ void TvsQLearningActionEditorWidget::setCategoryChecked(const TvsQLearningAction
 {
   connectTree(false);
   if (sender != nullptr && sender == mLearningAction)
-    for (QTreeWidgetItem* item : qAsConst(mCategoryItems))
-      if (item->text(0) == category) {
-        item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
-        break;
-      }
+    if (QTreeWidgetItem* item = mCategoryItems.value(category, nullptr))
+      item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
   connectTree(true);
 }
 

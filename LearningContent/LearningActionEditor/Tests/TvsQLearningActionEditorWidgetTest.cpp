@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -30,6 +31,7 @@
 #include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 #include <QTreeWidget>
 
 #include <functional>
@@ -191,6 +193,41 @@ TEST_F(TvsQLearningActionEditorWidgetTest, TheCategoryTreeFilesTheActionUnderChe
   EXPECT_EQ(shown()->getLAOCategories(), QStringList{name});
   shown()->removeLAOCategory(name);
   EXPECT_TRUE(checkedItems().isEmpty());
+}
+
+// In another language the tree shows the categories in it, and files the ontology's names.
+TEST_F(TvsQLearningActionEditorWidgetTest, TheCategoryTreeSpeaksTheAuthorsLanguageAndFilesTheOntologysNames)
+{
+  class Greek : public QTranslator
+  {
+  public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+      if (QLatin1String(context) == QLatin1String("Talvessa::TvsOntology") && QLatin1String(source) == "Movement")
+        return QStringLiteral("Κίνηση");
+      return QString();
+    }
+  };
+  Greek greek;
+  QCoreApplication::installTranslator(&greek);
+  mEditor = std::make_unique<TvsQLearningActionEditorWidget>(mModel.get(), nullptr);
+  QCoreApplication::removeTranslator(&greek);
+  mEditor->resize(1200, 800);
+  mEditor->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
+  mEditor->initialize(QString());
+  ASSERT_NE(shown(), nullptr);
+
+  EXPECT_TRUE(tree()->findItems("Movement", Qt::MatchExactly | Qt::MatchRecursive).isEmpty());
+  ASSERT_NO_FATAL_FAILURE(clickCheckBox(QStringLiteral("Κίνηση")));
+  EXPECT_EQ(shown()->getLAOCategories(), QStringList{"Movement"});
+  EXPECT_EQ(checkedItems(), QStringList{QStringLiteral("Κίνηση")});
+  // Filed elsewhere (the action's own change), the item follows.
+  shown()->removeLAOCategory("Movement");
+  EXPECT_TRUE(checkedItems().isEmpty());
+  shown()->addLAOCategory("Movement");
+  EXPECT_EQ(checkedItems(), QStringList{QStringLiteral("Κίνηση")});
 }
 
 TEST_F(TvsQLearningActionEditorWidgetTest, FilesGiveTheirCodesAndALoadedActionIsNew)

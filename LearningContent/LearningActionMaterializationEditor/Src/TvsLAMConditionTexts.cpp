@@ -2,6 +2,7 @@
 
 #include "LearningActionMaterializationEditor/TvsQLearningActionMaterializationEditorWidget.h"
 #include "LearningActionMaterializationEditor/TvsQLAMConditionWidget.h"
+#include "EditionToolsCommon/TvsOntologyTexts.h"
 
 #include <QCoreApplication>
 #include <QJsonObject>
@@ -39,7 +40,8 @@ QMap<QString, QStringList> TvsQLearningActionMaterializationEditorWidget::buildC
 namespace {
 
 // A condition's category as the node names it: in English the ontology's own name, which the
-// materialization keeps; in another language the title the conditions dialog gives it.
+// materialization keeps; in another language the title the conditions dialog gives it. Its
+// values likewise (ontologyTermText).
 QString conditionCategoryLabel(const QString& type)
 {
   const int position = conditionCategoryIds().indexOf(type);
@@ -62,7 +64,7 @@ QString TvsQLearningActionMaterializationEditorWidget::buildConditionString(cons
     for (int j = 0; j < values.size(); ++j) {
       if (j > 0)
         text += tr(" or ");
-      text += values.at(j).toString();
+      text += ontologyTermText(values.at(j).toString());
     }
     if (i + 1 < conditions.size())
       text += QLatin1Char('\n');

@@ -3,6 +3,7 @@
 #include "ui_TvsQLAMConditionWidget.h"
 
 #include "Core/TvsOntology.h"
+#include "EditionToolsCommon/TvsOntologyTexts.h"
 #include "EditionToolsCommon/TvsViewFitting.h"
 
 #include <QJsonArray>
@@ -73,7 +74,8 @@ void TvsQLAMConditionWidget::populateTree(const QJsonObject& category, QTreeWidg
 QTreeWidgetItem* TvsQLAMConditionWidget::createTreeWidgetItem(QTreeWidgetItem* parent, const QString& name)
 {
   auto* item = new QTreeWidgetItem(parent);
-  item->setText(0, name);
+  // Shown in the author's language; the condition keeps the ontology's name.
+  item->setText(0, ontologyTermText(name));
   item->setCheckState(0, Qt::Unchecked);
   item->setExpanded(true);
   item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);

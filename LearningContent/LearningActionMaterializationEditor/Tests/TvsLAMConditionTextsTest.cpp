@@ -65,6 +65,10 @@ TEST_F(TvsLAMConditionTextsTest, CategoriesReadInTheAuthorsLanguage)
     bool isEmpty() const override { return false; }
     QString translate(const char* context, const char* source, const char*, int) const override
     {
+      // The values are the ontology's terms, translated under their own context.
+      if (QLatin1String(context) == QLatin1String("Talvessa::TvsOntology"))
+        return QLatin1String(source) == QLatin1String("Hearing_impairment") ? QStringLiteral("Disabilità uditiva")
+                                                                            : QString();
       if (QLatin1String(context) != QLatin1String("Talvessa::TvsQLAMConditionWidget"))
         return QString();
       if (QLatin1String(source) == QLatin1String("Global Disabilities"))
@@ -81,8 +85,9 @@ TEST_F(TvsLAMConditionTextsTest, CategoriesReadInTheAuthorsLanguage)
   QCoreApplication::installTranslator(&italian);
   const QString translated = mEditor.buildConditionString(conditions);
   QCoreApplication::removeTranslator(&italian);
-  // "Learner" has no Italian title in this translation: it keeps the ontology's name.
-  EXPECT_EQ(translated, QStringLiteral("Disabilità: Hearing_impairment\nDifficoltà: Easy\nLearner: Standard_learner"));
+  // "Learner", "Easy" and "Standard_learner" have no Italian text in this translation: they
+  // keep the ontology's names.
+  EXPECT_EQ(translated, QStringLiteral("Disabilità: Disabilità uditiva\nDifficoltà: Easy\nLearner: Standard_learner"));
   EXPECT_EQ(mEditor.buildConditionString(conditions),
             QStringLiteral("Global_disabilities: Hearing_impairment\nDifficulty: Easy\nLearner: Standard_learner"));
 }

@@ -9,6 +9,7 @@
 #include "Core/TvsQLearningContentDataModel.h"
 #include "Core/TvsQLearningGraph.h"
 #include "Core/TvsQNetworkRequestHandler.h"
+#include "EditionToolsCommon/TvsOntologyTexts.h"
 #include "EditionToolsCommon/TvsQContentEditorWidgetInterface.h"
 #include "EditionToolsCommon/TvsQDataElementListItemWidget.h"
 #include "EditionToolsCommon/TvsQEditableLabelWidget.h"
@@ -205,12 +206,16 @@ TEST_P(TvsCWBMarksAndRefusalsLookTest, ARefusedEdgeIsExplainedInTheAuthorsLangua
   QTest::mouseClick(video->findChild<QPushButton*>(QStringLiteral("mButton")), Qt::LeftButton);
 
   OvApplication::OvQGraphEditorView* graphView = view(action);
+  // The condition's value as the author's language shows it.
+  const QString hearing = ontologyTermText(QStringLiteral("Hearing_impairment"));
+  if (GetParam().language != QLocale::English)
+    EXPECT_NE(hearing, QStringLiteral("Hearing_impairment"));
   OvApplication::OvQGraphNode* condition = nullptr;
   OvApplication::OvQGraphNode* material = nullptr;
   ASSERT_TRUE(waitUntil([&] {
     for (OvApplication::OvQGraphNode* node : graphView->getGraph()->getAllNodes()) {
       const QString text = node->getParams().shapeParams.text;
-      if (text.contains(QStringLiteral("Hearing_impairment")))
+      if (text.contains(hearing))
         condition = node;
       else if (text.contains(QStringLiteral("Pizza fractions video")))
         material = node;
@@ -228,7 +233,7 @@ TEST_P(TvsCWBMarksAndRefusalsLookTest, ARefusedEdgeIsExplainedInTheAuthorsLangua
   else
     EXPECT_NE(refusal, QString::fromUtf8(cEnglish.refusal));
   // The names the author drew between are quoted as they show.
-  EXPECT_TRUE(refusal.contains(QStringLiteral("Hearing_impairment")));
+  EXPECT_TRUE(refusal.contains(hearing));
   EXPECT_TRUE(refusal.contains(QStringLiteral("Pizza fractions video")));
   photograph(QStringLiteral("refused-edge"), graphView->viewport()->mapToGlobal(drop));
   QToolTip::hideText();
@@ -323,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(cEnglish,
                       LanguageRow{
                           QLocale::French, "French", "Absent du serveur",
-                          "Pas d'arête : les apprenants avec Hearing_impairment ne peuvent pas utiliser « Pizza "
+                          "Pas d'arête : les apprenants avec Déficience auditive ne peuvent pas utiliser « Pizza "
                           "fractions video », qui demande Audio."},
                       LanguageRow{QLocale::Spanish, "Spanish", "", ""}, LanguageRow{QLocale::Greek, "Greek", "", ""},
                       LanguageRow{QLocale::Italian, "Italian", "", ""}),

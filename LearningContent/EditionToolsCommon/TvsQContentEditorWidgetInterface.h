@@ -74,10 +74,12 @@ protected:
   // changes (pUnsaved) the author is asked as promptSave does, and a Save that went out keeps
   // the tab too. The application closes a tab so kept once the replies confirm the save.
   bool closeOverSave(bool pUnsaved, const QString& pContentType, const QString& pName);
-  // Before the editor leaves what it shows (a close, a new element): over unsaved changes
-  // (pUnsaved) asks as promptSave does; Save saves, Discard reverts the changes
-  // (discardChanges) so that no other view, nor a later save of everything, takes them; both
-  // give true, Cancel false. Without changes, true.
+  // Before the editor leaves what it shows (a new element, another one): over unsaved changes
+  // (pUnsaved) asks as promptSave does. Discard reverts the changes (discardChanges) so that
+  // no other view, nor a later save of everything, takes them, and gives true; Save saves and
+  // waits for the replies (the editor disabled meanwhile), true once the server confirmed
+  // them and false when it refused, the element then still shown; Cancel gives false.
+  // Without changes, true.
   bool leaveChanges(bool pUnsaved, const QString& pContentType, const QString& pName);
   // Reverts what a save of this editor would send to what the server holds; the base has
   // nothing to revert.
@@ -140,6 +142,12 @@ private:
 
   // The answer of the save question: QMessageBox::Save, Discard or Cancel.
   int askSave(const QString& pContentType, const QString& pName);
+  // Asks as leaveChanges does and takes the answer (Save sends the save, Discard reverts),
+  // without waiting; another value than the three when there was nothing to ask about.
+  int askLeaving(bool pUnsaved, const QString& pContentType, const QString& pName);
+  // The longest a Save answered on leaving an element waits for its replies, in milliseconds:
+  // beyond the network's own transfer timeout, after which a request has failed.
+  static constexpr int cLeavingSaveWaitMs = 120000;
   // Saves for Save; false for Cancel alone.
   bool takeSaveAnswer(int pAnswer);
 

@@ -6,8 +6,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QBoxLayout>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QResizeEvent>
 #include <QSpacerItem>
@@ -255,12 +258,35 @@ int TvsQContentEditorWidgetInterface::askSave(const QString& pContentType, const
 
 bool TvsQContentEditorWidgetInterface::leaveChanges(bool pUnsaved, const QString& pContentType, const QString& pName)
 {
+  const int answer = askLeaving(pUnsaved, pContentType, pName);
+  if (answer != QMessageBox::Save)
+    return answer != QMessageBox::Cancel;
+  // The element is left once the server has confirmed what was saved: left at once, a save
+  // the server refuses (or never gets) took the changes out of sight, with no notice. Refused,
+  // the element stays shown and marked, with the editor's notice of the refusal.
+  QPointer<TvsQContentEditorWidgetInterface> self(this);
+  if (isSaveAwaitingReply()) {
+    setEnabled(false);
+    QElapsedTimer clock;
+    clock.start();
+    while (self && self->isSaveAwaitingReply() && clock.elapsed() < cLeavingSaveWaitMs)
+      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    if (!self)
+      return false;
+    setEnabled(true);
+  }
+  return !isSaveAwaitingReply() && !hasUnsavedChanges();
+}
+
+int TvsQContentEditorWidgetInterface::askLeaving(bool pUnsaved, const QString& pContentType, const QString& pName)
+{
   if (!pUnsaved || pName.isEmpty())
-    return true;
+    return QMessageBox::Discard + 1;
   const int answer = askSave(pContentType, pName);
   if (answer == QMessageBox::Discard)
     discardChanges();
-  return takeSaveAnswer(answer);
+  takeSaveAnswer(answer);
+  return answer;
 }
 
 void TvsQContentEditorWidgetInterface::discardChanges() {}
@@ -269,7 +295,8 @@ bool TvsQContentEditorWidgetInterface::closeOverSave(bool pUnsaved, const QStrin
 {
   if (isSaveAwaitingReply())
     return false;
-  if (!leaveChanges(pUnsaved, pContentType, pName))
+  // The tab stays while the save is on the way; the application closes it once confirmed.
+  if (askLeaving(pUnsaved, pContentType, pName) == QMessageBox::Cancel)
     return false;
   return !isSaveAwaitingReply();
 }

@@ -34,6 +34,7 @@
 #include <QTranslator>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -566,6 +567,92 @@ TEST_F(TvsQLearningActionEditorWidgetTest, TheOpenDialogListsOnlyTheServersActiv
   QTest::mouseClick(mEditor->findChild<QPushButton*>("mOpenButton"), Qt::LeftButton);
   ASSERT_TRUE(choose.shown());
   EXPECT_EQ(listed.join(" | ").toStdString(), "Fractions");
+}
+
+// An author leaves an activity with unsaved changes (New, or another activity opened) and
+// answers Save: the editor moves on once the server confirmed the save; refused, or with the
+// server gone, the activity stays shown and marked, with the notice of the failure (it was
+// left at once, and the changes were out of sight with no word).
+TEST_F(TvsQLearningActionEditorWidgetTest, SavingOnLeavingMovesOnOnlyOnceTheServerHasTheChanges)
+{
+  enum class Server
+  {
+    Confirms,
+    Refuses,
+    Gone
+  };
+  const struct
+  {
+    const char* name;
+    Server server;
+    bool openAnother; // else New
+  } rows[] = {
+      {"ConfirmedThenNew", Server::Confirms, false},
+      {"RefusedThenNew", Server::Refuses, false},
+      {"ConfirmedThenOther", Server::Confirms, true},
+      {"RefusedThenOther", Server::Refuses, true},
+      // Last: the server stays stopped.
+      {"ServerGoneThenNew", Server::Gone, false},
+  };
+  const QString otherId(24, QLatin1Char('f'));
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TvsQLearningAction stored;
+    const QString id(24, QLatin1Char('e'));
+    stored.initialize(id);
+    stored.setName("Fractions");
+    mServer.setElement(TvsTestContentServer::LearningActions, stored.getData());
+    TvsQLearningAction other;
+    other.initialize(otherId);
+    other.setName("Other");
+    mServer.setElement(TvsTestContentServer::LearningActions, other.getData());
+    mEditor = std::make_unique<TvsQLearningActionEditorWidget>(mModel.get(), nullptr);
+    mNotices = std::make_unique<QSignalSpy>(mEditor.get(), &TvsQContentEditorWidgetInterface::notifyInformation);
+    mEditor->show();
+    mEditor->initialize(id);
+    QTRY_VERIFY_WITH_TIMEOUT(shown() != nullptr && shown()->getIdentifier() == id, 3000);
+    if (row.openAnother) {
+      // The other activity is in the model, as the open dialog's list brings it.
+      mModel->request<TvsQLearningAction>(otherId, false);
+      QTRY_VERIFY_WITH_TIMEOUT(mModel->getStore<TvsQLearningAction>()->getBaseElement(otherId) != nullptr, 3000);
+    }
+    shown()->setDescription(QStringLiteral("Halves and quarters, edited"));
+    ASSERT_TRUE(mEditor->hasUnsavedChanges());
+    if (row.server == Server::Refuses)
+      mServer.failNext("PUT", 500, "{}");
+    if (row.server == Server::Gone)
+      mServer.stop();
+    mNotices->clear();
+
+    Talvessa::Testing::ModalAnswer question(
+        [](QWidget* modal) { Talvessa::Testing::clickButton(modal, QStringLiteral("Save")); }, "QMessageBox");
+    if (row.openAnother)
+      mEditor->open(otherId);
+    else
+      QTest::mouseClick(mEditor->findChild<QPushButton*>("mNewButton"), Qt::LeftButton);
+    ASSERT_TRUE(question.shown());
+    EXPECT_TRUE(mEditor->isEnabled());
+    if (row.server == Server::Confirms) {
+      QTRY_VERIFY_WITH_TIMEOUT(mEditor->getContentId() != id, 3000);
+      EXPECT_EQ(mEditor->getContentId() == otherId, row.openAnother);
+      const QList<TvsTestContentServer::ReceivedRequest> requests = mServer.requests();
+      EXPECT_TRUE(
+          std::any_of(requests.cbegin(), requests.cend(),
+                      [](const TvsTestContentServer::ReceivedRequest& request) { return request.method == "PUT"; }));
+    } else {
+      EXPECT_EQ(mEditor->getContentId(), id);
+      ASSERT_NE(shown(), nullptr);
+      EXPECT_EQ(shown()->getDescription(), QStringLiteral("Halves and quarters, edited"));
+      EXPECT_TRUE(mEditor->hasUnsavedChanges());
+      ASSERT_FALSE(mNotices->isEmpty());
+      EXPECT_TRUE(mNotices->last().at(0).toString().startsWith(QStringLiteral("FAILURE: Fractions")))
+          << mNotices->last().at(0).toString().toStdString();
+    }
+    mNotices.reset();
+    mEditor.reset();
+    mModel = std::make_unique<TvsQLearningContentDataModel>(&mHandler, &mBuilder);
+    mServer.clearRequests();
+  }
 }
 
 // The author renames the action and edits its description through the two labels.

@@ -35,6 +35,10 @@ TvsQLAMConditionsEditorDialog::TvsQLAMConditionsEditorDialog(QWidget* parent)
   connect(mUi->mCancelButton, &QPushButton::clicked, this, &TvsQLAMConditionsEditorDialog::cancelButtonClicked);
   connect(mUi->mHelpButton, &QPushButton::clicked, this, &TvsQLAMConditionsEditorDialog::helpButtonClicked);
   mUi->mHelpButton->setToolTip(tr("Select the conditions that you want this Condition node to fullfil."));
+  // Enter answers Ok, as in any dialog, wherever the focus is but on Cancel: the help button,
+  // first of the buttons, took it and showed its tip.
+  mUi->mHelpButton->setAutoDefault(false);
+  mUi->mOkButton->setDefault(true);
   auto* rows = new QGridLayout();
   rows->setSpacing(mUi->mConditionsLayout->spacing());
   mUi->mConditionsLayout->addLayout(rows);

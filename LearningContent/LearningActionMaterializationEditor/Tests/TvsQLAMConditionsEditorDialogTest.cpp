@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPushButton>
 
 // Compiled together with the other tests of the program: its names stay its own.
 namespace TvsQLAMConditionsEditorDialogTestCases {
@@ -131,6 +132,30 @@ TEST_F(TvsQLAMConditionsEditorDialogTest, OkAcceptsAndCancelRejects)
     QTimer::singleShot(0, &dialog, [&dialog, &row]() { pressButton(&dialog, row.button); });
     EXPECT_EQ(dialog.exec(), row.result);
   }
+
+  // Enter, the focus in a tree where a value was just ticked, or on the help button, answers
+  // Ok with the values ticked; Escape answers Cancel.
+  for (const bool onHelp : {false, true}) {
+    SCOPED_TRACE(onHelp ? "help button" : "tree");
+    TvsQLAMConditionsEditorDialog dialog(nullptr);
+    QTimer::singleShot(0, &dialog, [&dialog, onHelp]() {
+      QTreeWidget* tree = dialog.findChildren<TvsQLAMConditionWidget*>().at(4)->findChild<QTreeWidget*>(
+          QStringLiteral("mConditionsTreeWidget"));
+      tree->topLevelItem(0)->setCheckState(0, Qt::Checked);
+      QWidget* focus = onHelp ? static_cast<QWidget*>(dialog.findChild<QPushButton*>(QStringLiteral("mHelpButton")))
+                              : static_cast<QWidget*>(tree);
+      focus->setFocus();
+      QTest::keyClick(focus, Qt::Key_Return);
+      // Enter answers at once; a dialog still open after it has failed the test.
+      if (dialog.isVisible())
+        dialog.reject();
+    });
+    ASSERT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_EQ(dialog.getResult(), parseArray(R"([{"type": "Difficulty", "values": ["Easy"]}])"));
+  }
+  TvsQLAMConditionsEditorDialog dialog(nullptr);
+  QTimer::singleShot(0, &dialog, [&dialog]() { QTest::keyClick(&dialog, Qt::Key_Escape); });
+  EXPECT_EQ(dialog.exec(), QDialog::Rejected);
 }
 
 } // namespace

@@ -107,7 +107,8 @@ protected:
   // (separated by ";;"); empty when the author cancels.
   QString askSaveFilePath(const QString& pProposedName, const QString& pFilters);
   // Asks in a file dialog for an existing file to open, listing the files of pFilters (every
-  // file without filters); empty when the author cancels.
+  // file without filters); empty when the author cancels. Both dialogs start in the folder of
+  // the file last chosen in either, in any editor, else in the home folder.
   QString askOpenFilePath(const QStringList& pFilters);
   // Why a file could not be read (pReading) or written, in the author's words, for a notice:
   // empty for RET_SUCCESS.
@@ -140,6 +141,8 @@ private:
   // The caption of the open dialog's row buttons.
   static QString openCaption();
 
+  // askSaveFilePath, the chosen folder not noted.
+  QString askSaveFilePathIn(const QString& pProposedName, const QString& pFilters);
   // The answer of the save question: QMessageBox::Save, Discard or Cancel.
   int askSave(const QString& pContentType, const QString& pName);
   // Asks as leaveChanges does and takes the answer (Save sends the save, Discard reverts),

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QBoxLayout>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGridLayout>
 #include <QMessageBox>
@@ -141,12 +142,43 @@ void TvsQContentEditorWidgetInterface::notifyCommitReply(const QString& pName, c
     notifyFailure(tr("FAILURE: %1 has not been saved on server").arg(pName) + reasonSuffix(pMetaData.error));
 }
 
+namespace {
+
+// The folder of the file last opened or saved through an editor's file dialog, for the next
+// one: without it a dialog showed the program's working folder.
+QString& lastFileFolder()
+{
+  static QString folder;
+  return folder;
+}
+
+QString startFolder()
+{
+  const QString& last = lastFileFolder();
+  return !last.isEmpty() && QFileInfo(last).isDir() ? last : QDir::homePath();
+}
+
+void noteFileFolder(const QString& pPath)
+{
+  if (!pPath.isEmpty())
+    lastFileFolder() = QFileInfo(pPath).absolutePath();
+}
+
+} // namespace
+
 QString TvsQContentEditorWidgetInterface::askSaveFilePath(const QString& pProposedName, const QString& pFilters)
+{
+  const QString path = askSaveFilePathIn(pProposedName, pFilters);
+  noteFileFolder(path);
+  return path;
+}
+
+QString TvsQContentEditorWidgetInterface::askSaveFilePathIn(const QString& pProposedName, const QString& pFilters)
 {
   // A '/' would make the proposed name a folder path.
   QString proposed = pProposedName;
   proposed.replace(QLatin1Char('/'), QLatin1Char('-'));
-  QFileDialog dialog(this, tr("Save File"), QString(), pFilters);
+  QFileDialog dialog(this, tr("Save File"), startFolder(), pFilters);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.selectFile(proposed);
@@ -175,7 +207,7 @@ QString TvsQContentEditorWidgetInterface::askSaveFilePath(const QString& pPropos
 
 QString TvsQContentEditorWidgetInterface::askOpenFilePath(const QStringList& pFilters)
 {
-  QFileDialog dialog(this, QString(), QString(), QString());
+  QFileDialog dialog(this, QString(), startFolder(), QString());
   // The dialog checks a typed name: only an existing file is accepted.
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -187,6 +219,7 @@ QString TvsQContentEditorWidgetInterface::askOpenFilePath(const QStringList& pFi
     dialog.setNameFilters(pFilters);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
     return QString();
+  noteFileFolder(dialog.selectedFiles().first());
   return dialog.selectedFiles().first();
 }
 

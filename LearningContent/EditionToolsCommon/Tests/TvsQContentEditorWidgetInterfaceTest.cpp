@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QDir>
 #include <QMessageBox>
 #include <QMetaMethod>
 #include <QTemporaryDir>
@@ -38,6 +41,7 @@ public:
     notifyFileSaveResult(name, path, code);
   }
   QString askPath(const QString& proposed, const QString& filters) { return askSaveFilePath(proposed, filters); }
+  QString askOpenPath(const QStringList& filters) { return askOpenFilePath(filters); }
   int saves = 0;
 
 protected:
@@ -92,6 +96,48 @@ INSTANTIATE_TEST_SUITE_P(Answers, TvsQContentEditorWidgetPromptTest,
 // The author names a file in the save dialog: a new file named without any of the filters'
 // extensions takes the chosen filter's, so that the open dialogs list it again; a name with
 // one, or of a file that exists, is kept. The proposed name is the element's, a '/' in it
+// The file dialogs start where the author last chose a file, in any editor (they showed the
+// program's working folder); a folder gone since gives the home folder.
+TEST(TvsQContentEditorWidgetInterfaceTest, FileDialogsStartInTheFolderLastChosen)
+{
+  auto folder = std::make_unique<QTemporaryDir>();
+  ASSERT_TRUE(folder->isValid());
+  const QString file = folder->filePath(QStringLiteral("tour.json"));
+  QFile written(file);
+  ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+  written.close();
+  CountingEditor editor;
+  CountingEditor other;
+  QString shownFolder;
+  const auto answer = [&](const QString& path) {
+    return [&shownFolder, path](QWidget* modal) {
+      shownFolder = qobject_cast<QFileDialog*>(modal)->directory().absolutePath();
+      Talvessa::Testing::answerFileDialog(modal, path);
+    };
+  };
+  {
+    ModalAnswer typed(answer(file), "QFileDialog");
+    ASSERT_EQ(editor.askOpenPath({}), file);
+  }
+  EXPECT_NE(shownFolder, QDir::currentPath());
+  const QString saved = folder->filePath(QStringLiteral("copy.json"));
+  {
+    ModalAnswer typed(answer(saved), "QFileDialog");
+    ASSERT_EQ(other.askPath(QStringLiteral("copy"), QStringLiteral("JSON files (*.json)")), saved);
+  }
+  EXPECT_EQ(shownFolder, QDir(folder->path()).absolutePath());
+  folder.reset();
+  {
+    ModalAnswer typed(
+        [&shownFolder](QWidget* modal) {
+          shownFolder = qobject_cast<QFileDialog*>(modal)->directory().absolutePath();
+          qobject_cast<QDialog*>(modal)->reject();
+        },
+        "QFileDialog");
+    EXPECT_TRUE(editor.askOpenPath({}).isEmpty());
+  }
+  EXPECT_EQ(shownFolder, QDir::home().absolutePath());
+}
 // never taken for a folder. Taking the extension over an existing file asks first.
 TEST(TvsQContentEditorWidgetInterfaceTest, ASavedFileTakesTheExtensionOfItsFilter)
 {

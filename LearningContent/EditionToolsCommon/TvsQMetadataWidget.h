@@ -47,6 +47,9 @@ protected slots:
   void addEntrySlot();
 
 protected:
+  // Shown, the list takes the width its widest entry needs (fonts and style known then).
+  void showEvent(QShowEvent* event) override;
+  void fitList();
   void populateList(const QStringList& values);
   void tickList(const QStringList& selected);
 

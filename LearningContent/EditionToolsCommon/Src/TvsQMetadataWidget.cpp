@@ -8,6 +8,9 @@
 #include <QCoreApplication>
 #include <QIcon>
 #include <QInputDialog>
+#include <QListWidget>
+
+#include <algorithm>
 #include <QPushButton>
 
 using namespace Talvessa;
@@ -65,10 +68,40 @@ void TvsQMetadataWidget::appendEntry(const QString& value)
 {
   auto* entry = new TvsQCheckableItem(value, this);
   entry->setDisplayText(displayText(value));
-  auto* row = new QListWidgetItem(mUi->mMetadataListWidget);
+  QListWidget* list = mUi->mMetadataListWidget;
+  auto* row = new QListWidgetItem(list);
   row->setSizeHint(entry->sizeHint());
-  mUi->mMetadataListWidget->setItemWidget(row, entry);
+  list->setItemWidget(row, entry);
   entry->setListWidgetItem(row);
+  if (isVisible())
+    fitList();
+}
+
+void TvsQMetadataWidget::showEvent(QShowEvent* event)
+{
+  QWidget::showEvent(event);
+  fitList();
+}
+
+void TvsQMetadataWidget::fitList()
+{
+  // As wide as the widest entry needs, its buttons included: the delete button, shown on
+  // hover, would cut the name otherwise.
+  QListWidget* list = mUi->mMetadataListWidget;
+  int widest = 0;
+  for (int i = 0; i < list->count(); ++i)
+    if (QWidget* entry = list->itemWidget(list->item(i))) {
+      // The delete button keeps its room while hidden: the name is never cut when it shows.
+      if (auto* remove = entry->findChild<QPushButton*>(QStringLiteral("mDeleteButton"))) {
+        QSizePolicy policy = remove->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        remove->setSizePolicy(policy);
+      }
+      entry->ensurePolished();
+      widest = std::max(widest, entry->sizeHint().width());
+    }
+  if (widest > 0)
+    list->setMinimumWidth(std::max(list->minimumWidth(), widest + listChromeWidth(list)));
 }
 
 void TvsQMetadataWidget::populateList(const QStringList& values)

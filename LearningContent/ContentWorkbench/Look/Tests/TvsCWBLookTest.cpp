@@ -12,9 +12,11 @@
 #include "Core/TvsOpenApiRequestBuilder.h"
 #include "Core/TvsQLearningContentDataModel.h"
 #include "Core/TvsQNetworkRequestHandler.h"
+#include "EditionToolsCommon/TvsQCheckableItem.h"
 #include "EditionToolsCommon/TvsQContentEditorWidgetInterface.h"
 #include "EditionToolsCommon/TvsQEditableLabelWidget.h"
 #include "EditionToolsCommon/TvsViewFitting.h"
+#include "EditionToolsCommon/Tests/TvsWidgetDriving.h"
 #include "FrontendApplication/TvsQFrontendApplication.h"
 #include "FrontendApplication/TvsQFrontendApplicationLanguageManager.h"
 #include "PropertyEditors/OvQAttributeEditor.h"
@@ -45,6 +47,7 @@
 #include <QSet>
 #include <QTimer>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -445,6 +448,44 @@ TEST_F(TvsCWBLookTest, ALongNameWrapsInTheHeaderOfEveryEditor)
           EXPECT_FALSE(shown.intersects(globalRect(button)))
               << widgetName << " under " << button->objectName().toStdString();
     }
+  }
+}
+
+// The pointer on an entry of the metadata dialog shows its delete button beside the name: the
+// name stays whole in every language (in Greek "Ελληνικά" read "Ελλην" under it).
+TEST_F(TvsCWBLookTest, AMetadataEntryKeepsItsWholeNameWhileItsDeleteButtonShows)
+{
+  TvsQFrontendApplicationLanguageManager* languages = lookApplication()->getLanguageManager();
+  for (const Language& language : cLanguages) {
+    SCOPED_TRACE(language.name);
+    languages->setLanguage(language.language);
+    openMainWindow(QSize(1024, 768));
+    QWidget* editor = open(DT_LEARNING_ACTION, mIds[TvsContentStore::eLearningActions].value(0));
+    ASSERT_NE(editor, nullptr);
+    showTab(editor);
+    int hovered = 0;
+    QStringList faults;
+    Talvessa::Testing::ModalAnswer check(
+        [&hovered, &faults](QWidget* dialog) {
+          settle(20);
+          for (TvsQCheckableItem* entry : dialog->findChildren<TvsQCheckableItem*>()) {
+            Talvessa::Testing::hover(entry, true);
+            settle(5);
+            ++hovered;
+            faults += lookFaults(dialog);
+            Talvessa::Testing::hover(entry, false);
+          }
+          qobject_cast<QDialog*>(dialog)->reject();
+        },
+        "Talvessa::TvsQMetadataEditorDialog");
+    QTest::mouseClick(editor->findChild<QPushButton*>(QStringLiteral("mMetadataButton")), Qt::LeftButton);
+    ASSERT_TRUE(check.shown());
+    EXPECT_GT(hovered, 5);
+    faults.removeDuplicates();
+    // An entry not ticked keeps its tick's place: a transparent button without icon.
+    faults = faults.filter(QRegularExpression(QStringLiteral("^(?!.*mIconButton: neither icon nor text)")));
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    closeMainWindow();
   }
 }
 

@@ -24,7 +24,7 @@ public:
   explicit TvsQNotifyDialog(QWidget* parent);
   ~TvsQNotifyDialog() override;
 
-  // Without a parent the notice keeps its position.
+  // Without a parent the notice keeps its position. It never lies over a modal dialog open.
   void popup(const QString& pText, bool pStays = false);
   // The notice sits below that widget (3 pixels under it) while it is visible, so as never
   // to cover it; not owned, may be null.
@@ -37,6 +37,8 @@ protected:
 
 private:
   static Qt::WindowFlags shortLivedFlags();
+  // pFrame moved below (or above) the modal dialog open, when it would lie over it.
+  QRect clearOfModalWindow(const QRect& pFrame) const;
 
   Ui::TvsQNotifyDialog* mUi;
   // 0 while no hide timer is pending.

@@ -2,7 +2,9 @@
 
 #include "ui_TvsQNotifyDialog.h"
 
+#include <QApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimerEvent>
 
 #include <algorithm>
@@ -61,6 +63,7 @@ void TvsQNotifyDialog::popup(const QString& pText, bool pStays)
       corner.setY(std::max(corner.y(), mKeepClearOf->mapToGlobal(mKeepClearOf->rect().bottomLeft()).y() + 1 + 3));
     QRect frame = geometry();
     frame.moveTopRight(corner);
+    frame = clearOfModalWindow(frame);
     setGeometry(frame);
   }
   if (mTimerId != 0)
@@ -69,6 +72,27 @@ void TvsQNotifyDialog::popup(const QString& pText, bool pStays)
   show();
   if (!pStays)
     mTimerId = startTimer(5000, Qt::CoarseTimer);
+}
+
+QRect TvsQNotifyDialog::clearOfModalWindow(const QRect& pFrame) const
+{
+  // A dialog the author answers (the modal one) blocks the notice, which cannot take a click
+  // meanwhile: laid over it, it hid the dialog's own buttons. It goes below the dialog, or
+  // above where the screen has no room below.
+  const QWidget* modal = QApplication::activeModalWidget();
+  if (modal == nullptr || modal == this || !modal->isVisible() || !modal->frameGeometry().intersects(pFrame))
+    return pFrame;
+  const QRect dialog = modal->frameGeometry();
+  const QScreen* screen = modal->screen();
+  const QRect room = screen != nullptr ? screen->availableGeometry() : QRect();
+  QRect frame = pFrame;
+  frame.moveTop(dialog.bottom() + 1 + 3);
+  if (room.isValid() && frame.bottom() > room.bottom()) {
+    frame.moveBottom(dialog.top() - 1 - 3);
+    if (frame.top() < room.top())
+      return pFrame;
+  }
+  return frame;
 }
 
 void TvsQNotifyDialog::timerEvent(QTimerEvent* event)

@@ -7,6 +7,8 @@
 
 #include <QAbstractEventDispatcher>
 #include <QTimerEvent>
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QTextEdit>
 
@@ -89,6 +91,33 @@ TEST(TvsQNotifyDialogTest, ANoticeThatStaysEndsThePendingHideTimer)
   EXPECT_TRUE(notice.staysUntilClosed());
   EXPECT_TRUE(timersOf(&notice).isEmpty());
   EXPECT_TRUE(notice.isVisible());
+}
+
+// A notice that comes while the author answers a modal dialog would lie over it (hiding its
+// buttons) and cannot take a click: it shows below the dialog, and returns to its corner once
+// the dialog is gone.
+TEST(TvsQNotifyDialogTest, ANoticeKeepsClearOfAModalDialog)
+{
+  QWidget parent;
+  parent.setGeometry(20, 20, 760, 560);
+  parent.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+  TvsQNotifyDialog notice(&parent);
+  const QPoint corner = parent.mapToGlobal(parent.rect().topRight()) + QPoint(-3, 3);
+  {
+    QDialog dialog(&parent);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setGeometry(corner.x() - 300, corner.y(), 300, 120);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+    notice.popup(QStringLiteral("FAILURE: the content could not be read"), true);
+    EXPECT_TRUE(notice.isVisible());
+    EXPECT_FALSE(notice.frameGeometry().intersects(dialog.frameGeometry()));
+    EXPECT_EQ(notice.geometry().right(), corner.x());
+  }
+  notice.popup(QStringLiteral("SUCCESS: saved"));
+  EXPECT_EQ(notice.geometry().topRight(), corner);
 }
 
 TEST(TvsQNotifyDialogTest, WithoutAParentItStillShows)

@@ -86,10 +86,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   file.close();
 
   FuzzedEditor* editor = context->editor;
+  const QString before = editor->getContentId();
   const TvsRetCode code = editor->loadGraphFromFile(context->input);
-  require(code == RET_SUCCESS || code == RET_PARSE_ERROR);
-  if (code != RET_SUCCESS)
+  // Text that is not JSON, or JSON that is no object, is refused and changes nothing.
+  require(code == RET_SUCCESS || code == RET_PARSE_ERROR || code == RET_FAILURE);
+  if (code != RET_SUCCESS) {
+    require(editor->getContentId() == before);
     return 0;
+  }
   const QString id = editor->getContentId();
   require(isValidIdentifier(id));
   require(editor->createEdgeId() > 0);

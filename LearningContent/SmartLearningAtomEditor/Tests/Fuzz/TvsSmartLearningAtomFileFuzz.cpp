@@ -97,7 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   removeAll<TvsQLearningAction>(*gFixture->model);
   const QString before = editor.getContentId();
   const TvsRetCode code = editor.loadSLAFromFile(path);
-  require(code == RET_SUCCESS || code == RET_PARSE_ERROR);
+  // Text that is not JSON, or JSON that is no object, is refused.
+  require(code == RET_SUCCESS || code == RET_PARSE_ERROR || code == RET_FAILURE);
   if (code == RET_SUCCESS) {
     // A file's atom is always new: its own "_id" never survives.
     require(isValidIdentifier(editor.getContentId()));
@@ -106,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     editor.save();
     require(editor.saveSLAToFile(gFixture->folder.filePath(QStringLiteral("copy.json"))) == RET_SUCCESS);
   } else {
-    // A file that is not JSON changes nothing.
+    // A file refused changes nothing.
     require(editor.getContentId() == before);
   }
   // The rows of the former atom are deleted from the event loop.

@@ -110,6 +110,10 @@ protected:
   // file without filters); empty when the author cancels. Both dialogs start in the folder of
   // the file last chosen in either, in any editor, else in the home folder.
   QString askOpenFilePath(const QStringList& pFilters);
+  // Reads the element file at pPath into pDocument: RET_FILE_ERROR for a missing or unreadable
+  // file, RET_PARSE_ERROR for text that is not JSON, RET_FAILURE for JSON that is no object
+  // (it would load as an empty element), else RET_SUCCESS.
+  static TvsRetCode readElementFile(const QString& pPath, QJsonDocument& pDocument);
   // Why a file could not be read (pReading) or written, in the author's words, for a notice:
   // empty for RET_SUCCESS.
   static QString fileFailureReason(TvsRetCode pCode, bool pReading);

@@ -1,8 +1,10 @@
 #include "EditionToolsCommon/TvsQContentEditorWidgetInterface.h"
 
+#include "Core/TvsJsonDocument.h"
 #include "EditionToolsCommon/TvsQEditableLabelWidget.h"
 #include "EditionToolsCommon/TvsViewFitting.h"
 
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QBoxLayout>
@@ -10,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGridLayout>
+#include <QJsonDocument>
 #include <QMessageBox>
 #include <QPointer>
 #include <QRegularExpression>
@@ -228,6 +231,20 @@ void TvsQContentEditorWidgetInterface::notifyFileSaveResult(const QString& pName
 {
   if (pCode != RET_SUCCESS)
     notifyFailure(tr("FAILURE: %1 has not been saved to %2 (%3)").arg(pName, pPath, fileFailureReason(pCode, false)));
+}
+
+TvsRetCode TvsQContentEditorWidgetInterface::readElementFile(const QString& pPath, QJsonDocument& pDocument)
+{
+  QFile file(pPath);
+  if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    return RET_FILE_ERROR;
+  const QByteArray bytes = file.readAll();
+  file.close();
+  QJsonParseError error;
+  pDocument = Talvessa::parseJsonDocument(bytes, &error);
+  if (error.error != QJsonParseError::NoError)
+    return RET_PARSE_ERROR;
+  return pDocument.isObject() ? RET_SUCCESS : RET_FAILURE;
 }
 
 QString TvsQContentEditorWidgetInterface::fileFailureReason(TvsRetCode pCode, bool pReading)

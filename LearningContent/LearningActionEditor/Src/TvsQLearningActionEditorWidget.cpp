@@ -396,32 +396,30 @@ void TvsQLearningActionEditorWidget::learningActionCommited(const TvsQLearningAc
 void TvsQLearningActionEditorWidget::openFileButtonClickedSlot()
 {
   const QString path = askOpenFilePath({tr("JSON files (*.json)")});
-  // The file's activity replaces the one shown: its changes are asked about as for New.
-  if (path.isEmpty() || (mLearningAction != nullptr &&
-                         !leaveChanges(hasUnsavedChanges(), tr("learning activity"), mLearningAction->getName())))
+  if (path.isEmpty())
     return;
   // A file that is no activity would otherwise leave the editor as it was without a word.
-  const TvsRetCode code = loadLAFromFile(path);
-  if (code != RET_SUCCESS)
+  const auto tellFailure = [this, &path](TvsRetCode code) {
     notifyFailure(
         tr("FAILURE: %1 could not be opened as a Learning Activity (%2)").arg(path, fileFailureReason(code, true)));
+  };
+  // Told before anything is asked: the activity shown stays as it is.
+  QJsonDocument document;
+  if (const TvsRetCode read = readElementFile(path, document); read != RET_SUCCESS)
+    return tellFailure(read);
+  // The file's activity replaces the one shown: its changes are asked about as for New.
+  if (mLearningAction != nullptr &&
+      !leaveChanges(hasUnsavedChanges(), tr("learning activity"), mLearningAction->getName()))
+    return;
+  if (const TvsRetCode code = loadLAFromFile(path); code != RET_SUCCESS)
+    tellFailure(code);
 }
 
 TvsRetCode TvsQLearningActionEditorWidget::loadLAFromFile(const QString& path)
 {
-  QFile file(path);
-  if (!file.exists() || !file.open(QIODevice::ReadOnly))
-    return RET_FILE_ERROR;
-  const QByteArray bytes = file.readAll();
-  file.close();
-  QJsonParseError error;
-  const QJsonDocument document = Talvessa::parseJsonDocument(bytes, &error);
-  if (error.error != QJsonParseError::NoError)
-    return RET_PARSE_ERROR;
-  // Valid JSON that is no object (an array, a number) holds no element: it would load as an
-  // empty one.
-  if (!document.isObject())
-    return RET_FAILURE;
+  QJsonDocument document;
+  if (const TvsRetCode read = readElementFile(path, document); read != RET_SUCCESS)
+    return read;
   clear();
   if (mDataModel == nullptr)
     return RET_FAILURE;

@@ -320,6 +320,12 @@ TEST_F(TvsQLearningActionEditorWidgetTest, AFileThatIsNoActivityIsTold)
   ASSERT_TRUE(dir.isValid());
   mEditor->initialize(QString());
   const QString current = mEditor->getContentId();
+  // The author's change stays, and nothing is asked about it: the file is read first (asked
+  // first and answered Discard, the change was gone and the editor still showed it).
+  shown()->setDescription(QStringLiteral("Halves and quarters"));
+  ASSERT_TRUE(mEditor->hasUnsavedChanges());
+  auto question = std::make_unique<Talvessa::Testing::ModalAnswer>(
+      [](QWidget* modal) { Talvessa::Testing::clickButton(modal, QStringLiteral("Discard")); }, "QMessageBox");
   const struct
   {
     const char* content;
@@ -355,7 +361,11 @@ TEST_F(TvsQLearningActionEditorWidgetTest, AFileThatIsNoActivityIsTold)
                   .toStdString());
     EXPECT_TRUE(keptNotice);
     EXPECT_EQ(mEditor->getContentId(), current);
+    EXPECT_FALSE(question->shown());
+    EXPECT_EQ(shown()->getDescription(), QStringLiteral("Halves and quarters"));
+    EXPECT_TRUE(mEditor->hasUnsavedChanges());
   }
+  question.reset();
   mNotices->clear();
 
   // A missing file: the dialog says so and stays; the author gives up.

@@ -68,31 +68,30 @@ void TvsQLearningGraphEditorWidget::refreshLearningGraphBrowser()
 void TvsQLearningGraphEditorWidget::openFileButtonClickedSlot()
 {
   const QString path = askOpenFilePath({tr("GRAPHSON files (*.graphson)"), tr("JSON files (*.json)")});
-  // The file's graph replaces the one shown: its changes are asked about as for New.
-  if (path.isEmpty() || (mLearningGraph != nullptr &&
-                         !leaveChanges(hasUnsavedChanges(), tr("Learning Scenario"), mLearningGraph->getName())))
+  if (path.isEmpty())
     return;
-  const TvsRetCode code = loadGraphFromFile(path);
-  if (code != RET_SUCCESS)
+  const auto tellFailure = [this, &path](TvsRetCode code) {
     notifyFailure(
         tr("FAILURE: %1 could not be opened as a Learning Scenario (%2)").arg(path, fileFailureReason(code, true)));
+  };
+  // A file that cannot be opened is told before anything is asked: the graph shown stays as
+  // it is (answered Discard first, its changes were gone for nothing).
+  QJsonDocument document;
+  if (const TvsRetCode read = readElementFile(path, document); read != RET_SUCCESS)
+    return tellFailure(read);
+  // The file's graph replaces the one shown: its changes are asked about as for New.
+  if (mLearningGraph != nullptr &&
+      !leaveChanges(hasUnsavedChanges(), tr("Learning Scenario"), mLearningGraph->getName()))
+    return;
+  if (const TvsRetCode code = loadGraphFromFile(path); code != RET_SUCCESS)
+    tellFailure(code);
 }
 
 TvsRetCode TvsQLearningGraphEditorWidget::loadGraphFromFile(const QString& pPath)
 {
-  QFile file(pPath);
-  if (!file.exists() || !file.open(QIODevice::ReadOnly))
-    return RET_FILE_ERROR;
-  const QByteArray bytes = file.readAll();
-  file.close();
-  QJsonParseError error;
-  const QJsonDocument document = Talvessa::parseJsonDocument(bytes, &error);
-  if (error.error != QJsonParseError::NoError)
-    return RET_PARSE_ERROR;
-  // Valid JSON that is no object (an array, a number) holds no element: it would load as an
-  // empty one.
-  if (!document.isObject())
-    return RET_FAILURE;
+  QJsonDocument document;
+  if (const TvsRetCode read = readElementFile(pPath, document); read != RET_SUCCESS)
+    return read;
   if (mDataModel == nullptr)
     return RET_FAILURE;
   TvsQLearningGraph* graph = mDataModel->createLocalCopyFromDocument<TvsQLearningGraph>(document);

@@ -675,32 +675,29 @@ void TvsQSmartLearningAtomEditorWidget::smartLearningAtomCommited(const TvsQSmar
 void TvsQSmartLearningAtomEditorWidget::openFileButtonClickedSlot()
 {
   const QString path = askOpenFilePath({});
-  // The file's objective replaces the one shown: its changes are asked about as for New.
-  if (path.isEmpty() || (mSmartLearningAtom &&
-                         !leaveChanges(hasUnsavedChanges(), tr("Learning Objective"), mSmartLearningAtom->getName())))
+  if (path.isEmpty())
     return;
   // A file that is no objective would otherwise leave the editor as it was without a word.
-  const TvsRetCode code = loadSLAFromFile(path);
-  if (code != RET_SUCCESS)
+  const auto tellFailure = [this, &path](TvsRetCode code) {
     notifyFailure(
         tr("FAILURE: %1 could not be opened as a Learning Objective (%2)").arg(path, fileFailureReason(code, true)));
+  };
+  // Told before anything is asked: the objective shown stays as it is.
+  QJsonDocument document;
+  if (const TvsRetCode read = readElementFile(path, document); read != RET_SUCCESS)
+    return tellFailure(read);
+  // The file's objective replaces the one shown: its changes are asked about as for New.
+  if (mSmartLearningAtom && !leaveChanges(hasUnsavedChanges(), tr("Learning Objective"), mSmartLearningAtom->getName()))
+    return;
+  if (const TvsRetCode code = loadSLAFromFile(path); code != RET_SUCCESS)
+    tellFailure(code);
 }
 
 TvsRetCode TvsQSmartLearningAtomEditorWidget::loadSLAFromFile(const QString& path)
 {
-  QFile file(path);
-  if (!file.exists() || !file.open(QIODevice::ReadOnly))
-    return RET_FILE_ERROR;
-  const QByteArray bytes = file.readAll();
-  file.close();
-  QJsonParseError error;
-  const QJsonDocument document = Talvessa::parseJsonDocument(bytes, &error);
-  if (error.error != QJsonParseError::NoError)
-    return RET_PARSE_ERROR;
-  // Valid JSON that is no object (an array, a number) holds no element: it would load as an
-  // empty one.
-  if (!document.isObject())
-    return RET_FAILURE;
+  QJsonDocument document;
+  if (const TvsRetCode read = readElementFile(path, document); read != RET_SUCCESS)
+    return read;
   if (!mDataModel)
     return RET_FAILURE;
   // A new, uncommitted atom under a fresh identifier, its base element holding the file's

@@ -13,7 +13,7 @@ namespace Talvessa {
 
 // A name or description shown as a label that the user edits in place: the edit button
 // swaps the label for a line edit holding the full text, the OK button (or Enter) ends the
-// edit and emits labelChanged, Escape ends it leaving the text as it was. A maximum length shortens the display only, never the text. There is
+// edit and emits labelChanged, Escape ends it leaving the text as it was. A maximum length shortens the display only, never the text, which the label's tooltip then shows whole. There is
 // no getter: owners keep the text from labelChanged. GUI thread only.
 class TVS_EDITION_TOOLS_COMMON_API TvsQEditableLabelWidget : public QWidget
 {
@@ -53,6 +53,9 @@ protected:
   // The text as displayed: the empty text for an empty one, else at most mMaxLength
   // characters ending in "..." when it is longer.
   QString formatText(const QString& text);
+  // Shows formatText(mText) in the label, the whole text in its tooltip when shortened, and
+  // fits the label.
+  void showText();
   // Gives the label the width its text needs, wrapped past the wrap width.
   void fitLabel();
   // Edit mode (focus on the line edit) or display mode; emits nothing.

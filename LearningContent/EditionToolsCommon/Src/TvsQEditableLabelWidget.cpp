@@ -36,8 +36,7 @@ void TvsQEditableLabelWidget::setLabel(const QString& text)
 {
   toggleEdition(false);
   mText = text;
-  mUi->mLabel->setText(formatText(text));
-  fitLabel();
+  showText();
 }
 
 void TvsQEditableLabelWidget::setMaxLength(int length)
@@ -64,10 +63,18 @@ void TvsQEditableLabelWidget::editButtonClickedSlot()
 void TvsQEditableLabelWidget::okButtonClickedSlot()
 {
   mText = mUi->mLineEdit->text();
-  mUi->mLabel->setText(formatText(mText));
-  fitLabel();
+  showText();
   toggleEdition(false);
   emit labelChanged(mText);
+}
+
+void TvsQEditableLabelWidget::showText()
+{
+  const QString shown = formatText(mText);
+  mUi->mLabel->setText(shown);
+  // A text shortened to its maximum length reads whole in the label's tooltip.
+  mUi->mLabel->setToolTip(!mText.isEmpty() && shown != mText ? mText : QString());
+  fitLabel();
 }
 
 QString TvsQEditableLabelWidget::formatText(const QString& text)

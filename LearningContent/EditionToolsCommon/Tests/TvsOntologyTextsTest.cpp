@@ -23,8 +23,9 @@ void collectNames(const QJsonObject& category, QStringList& names)
   }
 }
 
-// Every term the editors show (the activity's categories and the values of the five condition
-// categories) reads in each language of the program; English shows the ontology's names.
+// Every term the editors show (the activity's categories, the values of the five condition
+// categories, the materials' interactions) reads in each language of the program; English
+// shows the ontology's names.
 TEST(TvsOntologyTextsTest, EveryTermShownReadsInEachLanguage)
 {
   QStringList shown;
@@ -35,6 +36,9 @@ TEST(TvsOntologyTextsTest, EveryTermShownReadsInEachLanguage)
     collectNames(object, shown);
   }
   ASSERT_GT(shown.size(), 40);
+  // The interactions a material needs, which its tooltip and a refused edge name.
+  shown << QStringLiteral("Writing") << QStringLiteral("Touch") << QStringLiteral("Audio") << QStringLiteral("Reading")
+        << QStringLiteral("Speech");
   // Names of products read the same in every language.
   const QStringList sameEverywhere{QStringLiteral("Nao"), QStringLiteral("Turltebot")};
 

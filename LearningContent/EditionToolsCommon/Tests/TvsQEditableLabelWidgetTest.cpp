@@ -45,6 +45,10 @@ TEST_P(TvsQEditableLabelWidgetTest, ShortensTheDisplayOnlyAndEmitsTheFullText)
   mWidget.setEmptyText(QStringLiteral("No name"));
   mWidget.setLabel(text);
   EXPECT_EQ(label()->text(), QString::fromUtf8(row.shown));
+  // A shortened text reads whole in the label's tooltip; a whole one (or the placeholder) has
+  // none.
+  const bool shortened = !text.isEmpty() && label()->text() != text;
+  EXPECT_EQ(label()->toolTip(), shortened ? text : QString());
 
   // Editing starts from the full text, not the shortened display.
   QTest::mouseClick(button("mEditButton"), Qt::LeftButton);
@@ -56,6 +60,7 @@ TEST_P(TvsQEditableLabelWidgetTest, ShortensTheDisplayOnlyAndEmitsTheFullText)
   QTest::mouseClick(button("mOkButton"), Qt::LeftButton);
   ASSERT_EQ(changed.size(), 1);
   EXPECT_EQ(changed[0][0].toString(), text + QStringLiteral("!"));
+  EXPECT_EQ(label()->toolTip(), label()->text() != changed[0][0].toString() ? changed[0][0].toString() : QString());
   EXPECT_TRUE(label()->isVisible());
   EXPECT_FALSE(lineEdit()->isVisible());
   EXPECT_TRUE(button("mEditButton")->isVisible());

@@ -510,7 +510,7 @@ Voulez-vous quand même le supprimer ?</translation>
     </message>
     <message>
         <source>Component_positioning</source>
-        <translation>Positionnement de composant</translation>
+        <translation>Placement de composant</translation>
     </message>
     <message>
         <source>Self_positioning</source>
@@ -703,6 +703,26 @@ Voulez-vous quand même le supprimer ?</translation>
     <message>
         <source>Hard</source>
         <translation>Difficile</translation>
+    </message>
+    <message>
+        <source>Writing</source>
+        <translation>Écriture</translation>
+    </message>
+    <message>
+        <source>Touch</source>
+        <translation>Toucher</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Écoute</translation>
+    </message>
+    <message>
+        <source>Reading</source>
+        <translation>Lecture</translation>
+    </message>
+    <message>
+        <source>Speech</source>
+        <translation>Parole</translation>
     </message>
 </context>
 </TS>

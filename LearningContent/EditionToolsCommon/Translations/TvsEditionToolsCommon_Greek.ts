@@ -510,7 +510,7 @@ Do you want to delete it anyway?</source>
     </message>
     <message>
         <source>Component_positioning</source>
-        <translation>Τοποθέτηση εξαρτήματος</translation>
+        <translation>Θέση εξαρτήματος</translation>
     </message>
     <message>
         <source>Self_positioning</source>
@@ -703,6 +703,26 @@ Do you want to delete it anyway?</source>
     <message>
         <source>Hard</source>
         <translation>Δύσκολο</translation>
+    </message>
+    <message>
+        <source>Writing</source>
+        <translation>Γραφή</translation>
+    </message>
+    <message>
+        <source>Touch</source>
+        <translation>Αφή</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Ακρόαση</translation>
+    </message>
+    <message>
+        <source>Reading</source>
+        <translation>Ανάγνωση</translation>
+    </message>
+    <message>
+        <source>Speech</source>
+        <translation>Ομιλία</translation>
     </message>
 </context>
 </TS>

@@ -510,7 +510,7 @@ Vuoi eliminarlo comunque?</translation>
     </message>
     <message>
         <source>Component_positioning</source>
-        <translation>Posizionamento di componente</translation>
+        <translation>Posizione del componente</translation>
     </message>
     <message>
         <source>Self_positioning</source>
@@ -703,6 +703,26 @@ Vuoi eliminarlo comunque?</translation>
     <message>
         <source>Hard</source>
         <translation>Difficile</translation>
+    </message>
+    <message>
+        <source>Writing</source>
+        <translation>Scrittura</translation>
+    </message>
+    <message>
+        <source>Touch</source>
+        <translation>Tatto</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Ascolto</translation>
+    </message>
+    <message>
+        <source>Reading</source>
+        <translation>Lettura</translation>
+    </message>
+    <message>
+        <source>Speech</source>
+        <translation>Parlato</translation>
     </message>
 </context>
 </TS>

@@ -510,7 +510,7 @@ Do you want to delete it anyway?</source>
     </message>
     <message>
         <source>Component_positioning</source>
-        <translation>Posicionamiento de componente</translation>
+        <translation>Colocación de pieza</translation>
     </message>
     <message>
         <source>Self_positioning</source>
@@ -703,6 +703,26 @@ Do you want to delete it anyway?</source>
     <message>
         <source>Hard</source>
         <translation>Difícil</translation>
+    </message>
+    <message>
+        <source>Writing</source>
+        <translation>Escritura</translation>
+    </message>
+    <message>
+        <source>Touch</source>
+        <translation>Tacto</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Audición</translation>
+    </message>
+    <message>
+        <source>Reading</source>
+        <translation>Lectura</translation>
+    </message>
+    <message>
+        <source>Speech</source>
+        <translation>Habla</translation>
     </message>
 </context>
 </TS>

@@ -78,10 +78,11 @@ QString TvsQLearningActionMaterializationEditorWidget::buildTooltipString(const 
                                                                           const QStringList& devices)
 {
   // Each line one text to translate, its value an argument: a language places it as it needs.
+  // The values are the vocabulary's terms, shown in the author's language.
   const auto listed = [](const QStringList& values) {
     QString list;
     for (const QString& value : values)
-      list += value + QStringLiteral(". ");
+      list += ontologyTermText(value) + QStringLiteral(". ");
     return list;
   };
   QString text = tr("Identifier: %1").arg(identifier);

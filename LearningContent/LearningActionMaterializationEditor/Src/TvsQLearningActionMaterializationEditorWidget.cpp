@@ -535,7 +535,7 @@ void TvsQLearningActionMaterializationEditorWidget::edgeConnectedSlot(OvQGraphEd
   QString reason;
   if (!exclusion.first.isEmpty() && materialization->getLearningMaterialNode(target, material))
     reason = tr("No edge: learners with %1 cannot use \"%2\", which needs %3.")
-                 .arg(ontologyTermText(exclusion.first), material.label, exclusion.second);
+                 .arg(ontologyTermText(exclusion.first), material.label, ontologyTermText(exclusion.second));
   else
     reason = tr("No edge: an edge goes from a Condition to a learning material.");
   QToolTip::showText(pGlobalMousePos, reason, graphView());

@@ -87,15 +87,15 @@
     </message>
     <message>
         <source>No edge: learners with %1 cannot use &quot;%2&quot;, which needs %3.</source>
-        <translation>Pas d&apos;arête : les apprenants avec %1 ne peuvent pas utiliser « %2 », qui demande %3.</translation>
+        <translation>Liaison impossible : « %2 » demande « %3 », que les apprenants avec « %1 » ne peuvent pas utiliser.</translation>
     </message>
     <message>
         <source>No edge: an edge goes from a Condition to a learning material.</source>
-        <translation>Pas d&apos;arête : une arête va d&apos;une condition vers un matériel pédagogique.</translation>
+        <translation>Liaison impossible : un lien va d&apos;une condition vers un matériel pédagogique.</translation>
     </message>
     <message>
         <source>No edge: these two are joined already.</source>
-        <translation>Pas d&apos;arête : ces deux nœuds sont déjà reliés.</translation>
+        <translation>Liaison impossible : ces deux éléments sont déjà reliés.</translation>
     </message>
     <message>
         <source> or </source>

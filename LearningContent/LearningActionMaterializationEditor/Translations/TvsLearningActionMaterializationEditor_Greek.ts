@@ -87,15 +87,15 @@
     </message>
     <message>
         <source>No edge: learners with %1 cannot use &quot;%2&quot;, which needs %3.</source>
-        <translation>Καμία ακμή: οι μαθητές με %1 δεν μπορούν να χρησιμοποιήσουν το «%2», που απαιτεί %3.</translation>
+        <translation>Δεν είναι δυνατή η σύνδεση: το «%2» απαιτεί «%3», που οι μαθητές με «%1» δεν μπορούν να χρησιμοποιήσουν.</translation>
     </message>
     <message>
         <source>No edge: an edge goes from a Condition to a learning material.</source>
-        <translation>Καμία ακμή: μια ακμή πηγαίνει από μια συνθήκη σε ένα μαθησιακό υλικό.</translation>
+        <translation>Δεν είναι δυνατή η σύνδεση: μια σύνδεση πηγαίνει από μια συνθήκη σε ένα μαθησιακό υλικό.</translation>
     </message>
     <message>
         <source>No edge: these two are joined already.</source>
-        <translation>Καμία ακμή: αυτοί οι δύο είναι ήδη συνδεδεμένοι.</translation>
+        <translation>Δεν είναι δυνατή η σύνδεση: αυτά τα δύο είναι ήδη συνδεδεμένα.</translation>
     </message>
     <message>
         <source> or </source>

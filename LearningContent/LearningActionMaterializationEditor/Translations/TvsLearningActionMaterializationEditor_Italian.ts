@@ -87,15 +87,15 @@
     </message>
     <message>
         <source>No edge: learners with %1 cannot use &quot;%2&quot;, which needs %3.</source>
-        <translation>Nessun arco: gli studenti con %1 non possono usare «%2», che richiede %3.</translation>
+        <translation>Collegamento impossibile: «%2» richiede «%3», che gli studenti con «%1» non possono usare.</translation>
     </message>
     <message>
         <source>No edge: an edge goes from a Condition to a learning material.</source>
-        <translation>Nessun arco: un arco va da una condizione a un materiale didattico.</translation>
+        <translation>Collegamento impossibile: un collegamento va da una condizione a un materiale didattico.</translation>
     </message>
     <message>
         <source>No edge: these two are joined already.</source>
-        <translation>Nessun arco: questi due sono già collegati.</translation>
+        <translation>Collegamento impossibile: questi due sono già collegati.</translation>
     </message>
     <message>
         <source> or </source>

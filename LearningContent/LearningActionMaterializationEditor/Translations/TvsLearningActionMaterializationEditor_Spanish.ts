@@ -87,15 +87,15 @@
     </message>
     <message>
         <source>No edge: learners with %1 cannot use &quot;%2&quot;, which needs %3.</source>
-        <translation>Sin arista: los alumnos con %1 no pueden usar «%2», que requiere %3.</translation>
+        <translation>No se puede enlazar: «%2» requiere «%3», que los alumnos con «%1» no pueden usar.</translation>
     </message>
     <message>
         <source>No edge: an edge goes from a Condition to a learning material.</source>
-        <translation>Sin arista: una arista va de una condición a un material de aprendizaje.</translation>
+        <translation>No se puede enlazar: un enlace va de una condición a un material de aprendizaje.</translation>
     </message>
     <message>
         <source>No edge: these two are joined already.</source>
-        <translation>Sin arista: estos dos ya están unidos.</translation>
+        <translation>No se puede enlazar: estos dos ya están unidos.</translation>
     </message>
     <message>
         <source> or </source>

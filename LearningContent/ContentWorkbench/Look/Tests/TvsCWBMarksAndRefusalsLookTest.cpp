@@ -325,13 +325,13 @@ TEST_P(TvsCWBMarksAndRefusalsLookTest, TheFileDialogSpeaksTheAuthorsLanguage)
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, TvsCWBMarksAndRefusalsLookTest,
-    ::testing::Values(cEnglish,
-                      LanguageRow{
-                          QLocale::French, "French", "Absent du serveur",
-                          "Pas d'arête : les apprenants avec Déficience auditive ne peuvent pas utiliser « Pizza "
-                          "fractions video », qui demande Audio."},
-                      LanguageRow{QLocale::Spanish, "Spanish", "", ""}, LanguageRow{QLocale::Greek, "Greek", "", ""},
-                      LanguageRow{QLocale::Italian, "Italian", "", ""}),
+    ::testing::Values(
+        cEnglish,
+        LanguageRow{QLocale::French, "French", "Absent du serveur",
+                    "Liaison impossible : « Pizza fractions video » demande « Écoute », que les apprenants avec « "
+                    "Déficience auditive » ne peuvent pas utiliser."},
+        LanguageRow{QLocale::Spanish, "Spanish", "", ""}, LanguageRow{QLocale::Greek, "Greek", "", ""},
+        LanguageRow{QLocale::Italian, "Italian", "", ""}),
     [](const ::testing::TestParamInfo<LanguageRow>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QIcon>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QListWidget>
 
 #include <algorithm>
@@ -125,10 +126,19 @@ void TvsQMetadataWidget::addEntrySlot()
   dialog.setInputMode(QInputDialog::TextInput);
   dialog.setWindowTitle(tr("Metadata settings"));
   dialog.setLabelText(tr("Name"));
-  dialog.setTextValue(tr("Enter name"));
+  const QString prompt = tr("Enter name");
+  dialog.setTextValue(prompt);
+  // The prompt is selected: the name typed replaces it.
+  if (auto* field = dialog.findChild<QLineEdit*>())
+    field->selectAll();
   placeDialogAt(&dialog, mUi->mAddButton->mapToGlobal(mUi->mAddButton->rect().center()));
-  if (dialog.exec() == QDialog::Accepted)
-    appendEntry(dialog.textValue());
+  if (dialog.exec() != QDialog::Accepted)
+    return;
+  // Accepted as it came, or emptied, the dialog names no value: none is added (the prompt
+  // became a value of the category).
+  const QString value = dialog.textValue().trimmed();
+  if (!value.isEmpty() && value != prompt)
+    appendEntry(value);
 }
 
 void TvsQMetadataWidget::removeEntrySlot(TvsQCheckableItem* pItem)

@@ -225,11 +225,20 @@ TEST_F(TvsQMetadataEditorDialogTest, AddedValuesComeFromTheInputDialog)
   EXPECT_EQ(title, QStringLiteral("Metadata settings"));
   EXPECT_EQ(label, QStringLiteral("Name"));
 
+  // Accepted as it came, the prompt is no value (it became one).
+  EXPECT_EQ(names(*dialog, cType, false), (QStringList{"Math"}));
+
+  // The prompt comes selected: what the author types replaces it.
   ModalAnswer typed(
       [](QWidget* modal) {
-        QLineEdit* edit = modal->findChild<QLineEdit*>();
-        edit->selectAll();
-        QTest::keyClicks(edit, QStringLiteral("Physics"));
+        QTest::keyClicks(modal->findChild<QLineEdit*>(), QStringLiteral("Physics"));
+        Testing::clickStandardButton(modal, QDialogButtonBox::Ok);
+      },
+      "QInputDialog");
+  QTest::mouseClick(add, Qt::LeftButton);
+  ModalAnswer emptied(
+      [](QWidget* modal) {
+        modal->findChild<QLineEdit*>()->setText(QStringLiteral("  "));
         Testing::clickStandardButton(modal, QDialogButtonBox::Ok);
       },
       "QInputDialog");
@@ -237,12 +246,13 @@ TEST_F(TvsQMetadataEditorDialogTest, AddedValuesComeFromTheInputDialog)
   ModalAnswer cancelled([](QWidget* modal) { Testing::clickStandardButton(modal, QDialogButtonBox::Cancel); },
                         "QInputDialog");
   QTest::mouseClick(add, Qt::LeftButton);
+  EXPECT_TRUE(emptied.shown());
   EXPECT_TRUE(cancelled.shown());
-  EXPECT_EQ(names(*dialog, cType, false), (QStringList{"Math", "Enter name", "Physics"}));
+  EXPECT_EQ(names(*dialog, cType, false), (QStringList{"Math", "Physics"}));
 
   click(*dialog, cType, "Physics");
   press(*dialog, "mOkButton");
-  EXPECT_EQ(userObject().value(cType).toVariant().toStringList(), (QStringList{"Math", "Enter name", "Physics"}));
+  EXPECT_EQ(userObject().value(cType).toVariant().toStringList(), (QStringList{"Math", "Physics"}));
   EXPECT_EQ(mAction.getTypeOfContent(), (QStringList{"Math", "Physics"}));
 }
 

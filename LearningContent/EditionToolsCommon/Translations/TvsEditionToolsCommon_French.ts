@@ -510,7 +510,7 @@ Voulez-vous quand même le supprimer ?</translation>
     </message>
     <message>
         <source>Component_positioning</source>
-        <translation>Placement de composant</translation>
+        <translation>Placement de pièce</translation>
     </message>
     <message>
         <source>Self_positioning</source>

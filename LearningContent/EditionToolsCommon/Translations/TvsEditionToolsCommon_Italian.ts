@@ -510,7 +510,7 @@ Vuoi eliminarlo comunque?</translation>
     </message>
     <message>
         <source>Component_positioning</source>
-        <translation>Posizione del componente</translation>
+        <translation>Posizione del pezzo</translation>
     </message>
     <message>
         <source>Self_positioning</source>

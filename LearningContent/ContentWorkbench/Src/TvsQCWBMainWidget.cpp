@@ -137,6 +137,10 @@ TvsQCWBMainWidget::TvsQCWBMainWidget(TvsQLearningContentDataModel* dataModel, QW
   // the titles are shortened when the tabs do not fit, whole in their tooltips. In the middle,
   // so that the kind and the unsaved mark at the end stay in sight.
   mForm.mTabWidget->setElideMode(Qt::ElideMiddle);
+  // No tab grows past some fifty characters: the bar shortened the others to "..." beside one
+  // long title.
+  const int widestTab = 50 * mForm.mTabWidget->tabBar()->fontMetrics().averageCharWidth();
+  mForm.mTabWidget->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { max-width: %1px; }").arg(widestTab));
   connect(mForm.mTabWidget, &QTabWidget::tabCloseRequested, this, &TvsQCWBMainWidget::closeTabRequestedSlot);
   connect(mForm.mTabWidget, &QTabWidget::tabBarClicked, this, &TvsQCWBMainWidget::tabBarClickedSlot);
   connect(mForm.mTabWidget, &QTabWidget::currentChanged, this, &TvsQCWBMainWidget::currentTabChangedSlot);

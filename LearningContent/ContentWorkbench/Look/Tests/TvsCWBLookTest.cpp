@@ -451,6 +451,34 @@ TEST_F(TvsCWBLookTest, ALongNameWrapsInTheHeaderOfEveryEditor)
   }
 }
 
+// One element of a long name leaves the other tabs their titles: the bar shortened them to
+// "..." beside it.
+TEST_F(TvsCWBLookTest, ALongTabTitleLeavesTheOtherTabsReadable)
+{
+  openMainWindow(QSize(1024, 768));
+  const QList<QWidget*> editors = openSampleEditors();
+  ASSERT_FALSE(editors.contains(nullptr));
+  showTab(editors[0]);
+  auto* name = editors[0]->findChild<TvsQEditableLabelWidget*>(QStringLiteral("mNameWidget"));
+  QTest::mouseClick(name->findChild<QPushButton*>(QStringLiteral("mEditButton")), Qt::LeftButton);
+  auto* field = name->findChild<QLineEdit*>(QStringLiteral("mLineEdit"));
+  field->selectAll();
+  QTest::keyClicks(field,
+                   QStringLiteral("Fractions: first steps towards adding and comparing unlike fractions in class, "
+                                  "with pizzas, paper strips, number lines and a long list of materials"));
+  QTest::keyClick(field, Qt::Key_Return);
+  settle(50);
+  auto* tabs = mWindow->getMainWidget()->findChild<QTabWidget*>(QStringLiteral("mTabWidget"))->tabBar();
+  for (int i = 0; i < tabs->count(); ++i) {
+    if (tabs->tabText(i).isEmpty() || tabs->tabToolTip(i).startsWith(QStringLiteral("Fractions: first steps towards")))
+      continue;
+    QWidget* close = tabs->tabButton(i, QTabBar::RightSide);
+    const int needed = tabs->fontMetrics().horizontalAdvance(tabs->tabText(i)) +
+                       (close && close->isVisibleTo(tabs) ? close->width() : 0);
+    EXPECT_LE(needed, tabs->tabRect(i).width()) << tabs->tabText(i).toStdString();
+  }
+}
+
 // The pointer on an entry of the metadata dialog shows its delete button beside the name: the
 // name stays whole in every language (in Greek "Ελληνικά" read "Ελλην" under it).
 TEST_F(TvsCWBLookTest, AMetadataEntryKeepsItsWholeNameWhileItsDeleteButtonShows)

@@ -59,10 +59,20 @@ const char* const cOpenSLAText = QT_TRANSLATE_NOOP("TvsQCWBMainWidget", "Open Le
 const char* const cOpenLAText = QT_TRANSLATE_NOOP("TvsQCWBMainWidget", "Open Learning Activity Editor");
 const char* const cPlusText = QT_TRANSLATE_NOOP("TvsQCWBMainWidget", "+");
 const char* const cSaveNothingText = QT_TRANSLATE_NOOP("TvsQCWBMainWidget", "Save Everything: nothing to save.");
+// The reports of Save Everything, whole sentences for one element and for several, so that
+// no language hedges its plurals.
+const char* const cSaveOneDoneText =
+    QT_TRANSLATE_NOOP("TvsQCWBMainWidget", "Save Everything: 1 element sent, saved on server.");
 const char* const cSaveAllDoneText =
-    QT_TRANSLATE_NOOP("TvsQCWBMainWidget", "Save Everything: %1 element(s) sent, all saved on server.");
-const char* const cSaveFailedText =
-    QT_TRANSLATE_NOOP("TvsQCWBMainWidget", "Save Everything: %1 element(s) sent, %2 not saved on server: %3");
+    QT_TRANSLATE_NOOP("TvsQCWBMainWidget", "Save Everything: %1 elements sent, all saved on server.");
+const char* const cSaveOneFailedText =
+    QT_TRANSLATE_NOOP("TvsQCWBMainWidget", "Save Everything: 1 element not saved on server: %1");
+const char* const cSaveAllFailedText =
+    QT_TRANSLATE_NOOP("TvsQCWBMainWidget", "Save Everything: %1 elements not saved on server: %2");
+const char* const cSaveOneOfFailedText =
+    QT_TRANSLATE_NOOP("TvsQCWBMainWidget", "Save Everything: 1 of %1 elements not saved on server: %2");
+const char* const cSaveSomeFailedText =
+    QT_TRANSLATE_NOOP("TvsQCWBMainWidget", "Save Everything: %1 of %2 elements not saved on server: %3");
 const char* const cCloseSaveFailedText =
     QT_TRANSLATE_NOOP("TvsQCWBMainWidget", "Not everything could be saved on the server: the program stays open so "
                                            "that nothing is lost.");
@@ -791,15 +801,21 @@ void TvsQCWBMainWidget::finishSaveEverythingReport()
   const SaveEverythingReport report = std::exchange(mSaveReport, SaveEverythingReport());
   if (!mNotifyDialog)
     return;
+  const int failed = report.failures.size();
+  const QString failures = report.failures.join(QStringLiteral("; "));
   if (report.sent == 0)
     mNotifyDialog->popup(translate(cSaveNothingText), false);
-  else if (report.failures.isEmpty())
-    mNotifyDialog->popup(translate(cSaveAllDoneText).arg(report.sent), false);
+  else if (failed == 0)
+    mNotifyDialog->popup(report.sent == 1 ? translate(cSaveOneDoneText) : translate(cSaveAllDoneText).arg(report.sent),
+                         false);
+  else if (failed == report.sent)
+    // None was saved: the count of those sent would read as more.
+    mNotifyDialog->popup(failed == 1 ? translate(cSaveOneFailedText).arg(failures)
+                                     : translate(cSaveAllFailedText).arg(failed).arg(failures),
+                         true);
   else
-    mNotifyDialog->popup(translate(cSaveFailedText)
-                             .arg(report.sent)
-                             .arg(report.failures.size())
-                             .arg(report.failures.join(QStringLiteral("; "))),
+    mNotifyDialog->popup(failed == 1 ? translate(cSaveOneOfFailedText).arg(report.sent).arg(failures)
+                                     : translate(cSaveSomeFailedText).arg(failed).arg(report.sent).arg(failures),
                          true);
 }
 

@@ -26,6 +26,13 @@ const Sentence cSentences[] = {
     {"TvsEditionToolsCommon", "Talvessa::TvsQContentEditorWidgetInterface", "FAILURE: %1 has not been saved on server"},
     {"TvsEditionToolsCommon", "Talvessa::TvsQContentEditorWidgetInterface",
      "FAILURE: %1 has not been saved to %2 (%3)"},
+    // The reports of Save Everything.
+    {"ContentWorkbench", "TvsQCWBMainWidget", "Save Everything: 1 element sent, saved on server."},
+    {"ContentWorkbench", "TvsQCWBMainWidget", "Save Everything: %1 elements sent, all saved on server."},
+    {"ContentWorkbench", "TvsQCWBMainWidget", "Save Everything: 1 element not saved on server: %1"},
+    {"ContentWorkbench", "TvsQCWBMainWidget", "Save Everything: %1 elements not saved on server: %2"},
+    {"ContentWorkbench", "TvsQCWBMainWidget", "Save Everything: 1 of %1 elements not saved on server: %2"},
+    {"ContentWorkbench", "TvsQCWBMainWidget", "Save Everything: %1 of %2 elements not saved on server: %3"},
     {"TvsLearningGraphEditor", "Talvessa::TvsQLearningGraphEditorWidget", "The Learning Scenario '%1' is valid"},
     {"TvsLearningGraphEditor", "Talvessa::TvsQLearningGraphEditorWidget",
      "The Learning Objective '%1' must contain a Learning Activity to be valid"},

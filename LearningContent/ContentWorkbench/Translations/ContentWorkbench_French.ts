@@ -156,12 +156,28 @@
         <translation>Tout enregistrer : rien à enregistrer.</translation>
     </message>
     <message>
-        <source>Save Everything: %1 element(s) sent, all saved on server.</source>
-        <translation>Tout enregistrer : %1 élément(s) envoyé(s), tous enregistrés sur le serveur.</translation>
+        <source>Save Everything: 1 element sent, saved on server.</source>
+        <translation>Tout enregistrer : 1 élément envoyé, enregistré sur le serveur.</translation>
     </message>
     <message>
-        <source>Save Everything: %1 element(s) sent, %2 not saved on server: %3</source>
-        <translation>Tout enregistrer : %1 élément(s) envoyé(s), %2 non enregistré(s) sur le serveur : %3</translation>
+        <source>Save Everything: %1 elements sent, all saved on server.</source>
+        <translation>Tout enregistrer : %1 éléments envoyés, tous enregistrés sur le serveur.</translation>
+    </message>
+    <message>
+        <source>Save Everything: 1 element not saved on server: %1</source>
+        <translation>Tout enregistrer : 1 élément non enregistré sur le serveur : %1</translation>
+    </message>
+    <message>
+        <source>Save Everything: %1 elements not saved on server: %2</source>
+        <translation>Tout enregistrer : %1 éléments non enregistrés sur le serveur : %2</translation>
+    </message>
+    <message>
+        <source>Save Everything: 1 of %1 elements not saved on server: %2</source>
+        <translation>Tout enregistrer : 1 élément sur %1 non enregistré sur le serveur : %2</translation>
+    </message>
+    <message>
+        <source>Save Everything: %1 of %2 elements not saved on server: %3</source>
+        <translation>Tout enregistrer : %1 éléments sur %2 non enregistrés sur le serveur : %3</translation>
     </message>
     <message>
         <source>Not everything could be saved on the server: the program stays open so that nothing is lost.</source>

@@ -156,12 +156,28 @@
         <translation>Αποθήκευση όλων: τίποτα προς αποθήκευση.</translation>
     </message>
     <message>
-        <source>Save Everything: %1 element(s) sent, all saved on server.</source>
-        <translation>Αποθήκευση όλων: στάλθηκε/αν %1 στοιχείο/α, όλα αποθηκεύτηκαν στον διακομιστή.</translation>
+        <source>Save Everything: 1 element sent, saved on server.</source>
+        <translation>Αποθήκευση όλων: 1 στοιχείο στάλθηκε και αποθηκεύτηκε στον διακομιστή.</translation>
     </message>
     <message>
-        <source>Save Everything: %1 element(s) sent, %2 not saved on server: %3</source>
-        <translation>Αποθήκευση όλων: στάλθηκε/αν %1 στοιχείο/α, %2 δεν αποθηκεύτηκε/αν στον διακομιστή: %3</translation>
+        <source>Save Everything: %1 elements sent, all saved on server.</source>
+        <translation>Αποθήκευση όλων: στάλθηκαν %1 στοιχεία, όλα αποθηκεύτηκαν στον διακομιστή.</translation>
+    </message>
+    <message>
+        <source>Save Everything: 1 element not saved on server: %1</source>
+        <translation>Αποθήκευση όλων: 1 στοιχείο δεν αποθηκεύτηκε στον διακομιστή: %1</translation>
+    </message>
+    <message>
+        <source>Save Everything: %1 elements not saved on server: %2</source>
+        <translation>Αποθήκευση όλων: %1 στοιχεία δεν αποθηκεύτηκαν στον διακομιστή: %2</translation>
+    </message>
+    <message>
+        <source>Save Everything: 1 of %1 elements not saved on server: %2</source>
+        <translation>Αποθήκευση όλων: 1 από %1 στοιχεία δεν αποθηκεύτηκε στον διακομιστή: %2</translation>
+    </message>
+    <message>
+        <source>Save Everything: %1 of %2 elements not saved on server: %3</source>
+        <translation>Αποθήκευση όλων: %1 από %2 στοιχεία δεν αποθηκεύτηκαν στον διακομιστή: %3</translation>
     </message>
     <message>
         <source>Not everything could be saved on the server: the program stays open so that nothing is lost.</source>

@@ -156,12 +156,28 @@
         <translation>Salva tutto: niente da salvare.</translation>
     </message>
     <message>
-        <source>Save Everything: %1 element(s) sent, all saved on server.</source>
-        <translation>Salva tutto: %1 elemento/i inviato/i, tutti salvati sul server.</translation>
+        <source>Save Everything: 1 element sent, saved on server.</source>
+        <translation>Salva tutto: 1 elemento inviato, salvato sul server.</translation>
     </message>
     <message>
-        <source>Save Everything: %1 element(s) sent, %2 not saved on server: %3</source>
-        <translation>Salva tutto: %1 elemento/i inviato/i, %2 non salvato/i sul server: %3</translation>
+        <source>Save Everything: %1 elements sent, all saved on server.</source>
+        <translation>Salva tutto: %1 elementi inviati, tutti salvati sul server.</translation>
+    </message>
+    <message>
+        <source>Save Everything: 1 element not saved on server: %1</source>
+        <translation>Salva tutto: 1 elemento non salvato sul server: %1</translation>
+    </message>
+    <message>
+        <source>Save Everything: %1 elements not saved on server: %2</source>
+        <translation>Salva tutto: %1 elementi non salvati sul server: %2</translation>
+    </message>
+    <message>
+        <source>Save Everything: 1 of %1 elements not saved on server: %2</source>
+        <translation>Salva tutto: 1 elemento su %1 non salvato sul server: %2</translation>
+    </message>
+    <message>
+        <source>Save Everything: %1 of %2 elements not saved on server: %3</source>
+        <translation>Salva tutto: %1 elementi su %2 non salvati sul server: %3</translation>
     </message>
     <message>
         <source>Not everything could be saved on the server: the program stays open so that nothing is lost.</source>

@@ -156,12 +156,28 @@
         <translation>Guardar todo: nada que guardar.</translation>
     </message>
     <message>
-        <source>Save Everything: %1 element(s) sent, all saved on server.</source>
-        <translation>Guardar todo: %1 elemento(s) enviado(s), todos guardados en el servidor.</translation>
+        <source>Save Everything: 1 element sent, saved on server.</source>
+        <translation>Guardar todo: 1 elemento enviado, guardado en el servidor.</translation>
     </message>
     <message>
-        <source>Save Everything: %1 element(s) sent, %2 not saved on server: %3</source>
-        <translation>Guardar todo: %1 elemento(s) enviado(s), %2 no guardado(s) en el servidor: %3</translation>
+        <source>Save Everything: %1 elements sent, all saved on server.</source>
+        <translation>Guardar todo: %1 elementos enviados, todos guardados en el servidor.</translation>
+    </message>
+    <message>
+        <source>Save Everything: 1 element not saved on server: %1</source>
+        <translation>Guardar todo: 1 elemento no guardado en el servidor: %1</translation>
+    </message>
+    <message>
+        <source>Save Everything: %1 elements not saved on server: %2</source>
+        <translation>Guardar todo: %1 elementos no guardados en el servidor: %2</translation>
+    </message>
+    <message>
+        <source>Save Everything: 1 of %1 elements not saved on server: %2</source>
+        <translation>Guardar todo: 1 de %1 elementos no guardado en el servidor: %2</translation>
+    </message>
+    <message>
+        <source>Save Everything: %1 of %2 elements not saved on server: %3</source>
+        <translation>Guardar todo: %1 de %2 elementos no guardados en el servidor: %3</translation>
     </message>
     <message>
         <source>Not everything could be saved on the server: the program stays open so that nothing is lost.</source>

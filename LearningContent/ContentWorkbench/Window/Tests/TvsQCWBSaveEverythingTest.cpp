@@ -119,6 +119,13 @@ protected:
                                          : QString();
   }
 
+  // Hides the notice shown, so that the next one is told from it.
+  void closeNotice()
+  {
+    if (auto* notice = mWidget->getNotice())
+      notice->hide();
+  }
+
   void pressSaveEverything()
   {
     QTest::mouseClick(mWidget->findChild<QPushButton*>(QStringLiteral("mSaveEverythingButton")), Qt::LeftButton);
@@ -204,8 +211,25 @@ TEST_F(TvsQCWBSaveEverythingTest, TellsTheAuthorWhatWasSentAndWhatFailed)
   ASSERT_TRUE(rename(atom, QStringLiteral("Renamed atom")));
   ASSERT_TRUE(rename(action, QStringLiteral("Renamed action")));
   pressSaveEverything();
-  ASSERT_TRUE(waitUntil([&] { return noticeText().contains(QStringLiteral("2 element(s)")); }));
-  EXPECT_EQ(noticeText(), QStringLiteral("Save Everything: 2 element(s) sent, all saved on server."));
+  ASSERT_TRUE(waitUntil([&] { return noticeText().contains(QStringLiteral("2 elements")); }));
+  EXPECT_EQ(noticeText(), QStringLiteral("Save Everything: 2 elements sent, all saved on server."));
+
+  // One element: said as one; one of two refused: said as one of two, by name.
+  ASSERT_TRUE(rename(action, QStringLiteral("Renamed action, once more")));
+  closeNotice();
+  pressSaveEverything();
+  ASSERT_TRUE(waitUntil([&] { return !noticeText().isEmpty(); }));
+  EXPECT_EQ(noticeText(), QStringLiteral("Save Everything: 1 element sent, saved on server."));
+  ASSERT_TRUE(rename(atom, QStringLiteral("Atom, refused")));
+  ASSERT_TRUE(rename(action, QStringLiteral("Action, saved")));
+  closeNotice();
+  mServer.failNext("PUT", 500, "{}", "/sla");
+  pressSaveEverything();
+  ASSERT_TRUE(waitUntil([&] { return noticeText().contains(QStringLiteral("not saved")); }, 10000));
+  EXPECT_TRUE(
+      noticeText().startsWith(QStringLiteral("Save Everything: 1 of 2 elements not saved on server: Atom, refused")))
+      << noticeText().toStdString();
+  closeNotice();
 
   // The server stopped: nothing is saved, and the author is told, element by element.
   ASSERT_TRUE(rename(atom, QStringLiteral("Atom, offline")));
@@ -213,7 +237,7 @@ TEST_F(TvsQCWBSaveEverythingTest, TellsTheAuthorWhatWasSentAndWhatFailed)
   mServer.stop();
   pressSaveEverything();
   ASSERT_TRUE(waitUntil([&] { return noticeText().contains(QStringLiteral("not saved")); }, 10000));
-  EXPECT_EQ(noticeText(), QStringLiteral("Save Everything: 2 element(s) sent, 2 not saved on server: "
+  EXPECT_EQ(noticeText(), QStringLiteral("Save Everything: 2 elements not saved on server: "
                                          "Action, offline (Connection refused); Atom, offline (Connection refused)"));
   EXPECT_TRUE(mWidget->getNotice()->staysUntilClosed());
   // A short-lived notice hides on its one timer (5 s): this one has none to hide on.

@@ -9,7 +9,7 @@
     </message>
     <message>
         <source>Please enter a description.</source>
-        <translation>Inserire una descrizione.</translation>
+        <translation>Inserisci una descrizione.</translation>
     </message>
     <message>
         <source>Change the description of the current learning activity.</source>

@@ -63,7 +63,7 @@
     </message>
     <message>
         <source>This is the list of all Learning Materials currently stored on the server. Hover over one and click Add to add it to the current Learning activity execution.</source>
-        <translation>Voici la liste de tout le matériel pédagogique enregistré sur le serveur. Survolez-en un et cliquez sur Ajouter pour l&apos;ajouter à l&apos;exécution de l&apos;activité d&apos;apprentissage actuelle.</translation>
+        <translation>Voici la liste de tout le matériel pédagogique enregistré sur le serveur. Survolez-en un et cliquez sur « Ajouter au graphe » pour l&apos;ajouter à l&apos;exécution de l&apos;activité d&apos;apprentissage actuelle.</translation>
     </message>
     <message>
         <source>Create Condition</source>

@@ -63,7 +63,7 @@
     </message>
     <message>
         <source>This is the list of all Learning Materials currently stored on the server. Hover over one and click Add to add it to the current Learning activity execution.</source>
-        <translation>Αυτή είναι η λίστα όλου του εκπαιδευτικού υλικού που είναι αποθηκευμένο στον διακομιστή. Περάστε τον δείκτη πάνω από ένα και πατήστε Προσθήκη για να το προσθέσετε στην εκτέλεση της τρέχουσας μαθησιακής δραστηριότητας.</translation>
+        <translation>Αυτή είναι η λίστα όλου του εκπαιδευτικού υλικού που είναι αποθηκευμένο στον διακομιστή. Περάστε τον δείκτη πάνω από ένα και πατήστε «Προσθήκη στον γράφο» για να το προσθέσετε στην εκτέλεση της τρέχουσας μαθησιακής δραστηριότητας.</translation>
     </message>
     <message>
         <source>Create Condition</source>

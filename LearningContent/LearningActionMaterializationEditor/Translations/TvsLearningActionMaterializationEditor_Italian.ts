@@ -63,7 +63,7 @@
     </message>
     <message>
         <source>This is the list of all Learning Materials currently stored on the server. Hover over one and click Add to add it to the current Learning activity execution.</source>
-        <translation>Questo è l&apos;elenco di tutto il materiale didattico salvato sul server. Passare sopra un elemento e fare clic su Aggiungi per aggiungerlo all&apos;esecuzione dell&apos;attività di apprendimento corrente.</translation>
+        <translation>Questo è l&apos;elenco di tutto il materiale didattico salvato sul server. Passare sopra un elemento e fare clic su «Aggiungi al grafo» per aggiungerlo all&apos;esecuzione dell&apos;attività di apprendimento corrente.</translation>
     </message>
     <message>
         <source>Create Condition</source>

@@ -63,7 +63,7 @@
     </message>
     <message>
         <source>This is the list of all Learning Materials currently stored on the server. Hover over one and click Add to add it to the current Learning activity execution.</source>
-        <translation>Esta es la lista de todo el material didáctico guardado en el servidor. Pase el puntero sobre uno y haga clic en Añadir para añadirlo a la ejecución de la actividad de aprendizaje actual.</translation>
+        <translation>Esta es la lista de todo el material didáctico guardado en el servidor. Pase el puntero sobre uno y haga clic en «Añadir al grafo» para añadirlo a la ejecución de la actividad de aprendizaje actual.</translation>
     </message>
     <message>
         <source>Create Condition</source>

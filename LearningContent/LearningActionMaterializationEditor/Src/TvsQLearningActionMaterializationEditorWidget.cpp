@@ -173,7 +173,9 @@ void TvsQLearningActionMaterializationEditorWidget::createTemplates()
   mLearningMaterialNodeParams.hasTooltip = true;
   mLearningMaterialNodeParams.tooltipDelay = 0.5f;
   OvQGraphNode::ShapeParams& label = mLearningMaterialNodeParams.tooltipParams;
-  label.width = 100;
+  // Lines of the label wrap at some 260 pixels, the label growing in height: a material's
+  // description on one line made it wider than the view, which cut it.
+  label.width = 260;
   label.height = 80;
   label.shapeType = 1;
   label.xRadius = 2.0;
@@ -185,7 +187,7 @@ void TvsQLearningActionMaterializationEditorWidget::createTemplates()
   label.text = QStringLiteral("Tooltip");
   label.textColor = Qt::black;
   label.font = QFont(QStringLiteral("MS Shell Dlg 2"), 11);
-  label.textFlags = Qt::AlignLeft;
+  label.textFlags = Qt::AlignLeft | Qt::TextWordWrap;
 
   mEdgeParams.color = QColor(QStringLiteral("#E5CF70"));
   mEdgeParams.selectedColor = QColor(QStringLiteral("#1B69B1"));

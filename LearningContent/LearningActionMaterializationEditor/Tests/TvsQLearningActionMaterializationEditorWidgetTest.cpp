@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSplitter>
@@ -130,6 +133,13 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, OpeningShowsTheGraphWi
                 "Desktop/Laptop. ");
   EXPECT_TRUE(node(cM1)->getParams().hasTooltip);
   EXPECT_FALSE(node(cC1)->getParams().hasTooltip);
+  // A long description wraps: the label grows in height, not past a narrow view's width.
+  OvQGraphNode::ShapeParams label = node(cM1)->getParams().tooltipParams;
+  const QSize shortLabel = label.size();
+  label.text += QStringLiteral("\nDescription: a song in four verses about sharing a pizza into halves, quarters and "
+                               "eighths, sung by the class before the exercise");
+  EXPECT_LE(label.size().width(), std::max(300, shortLabel.width()));
+  EXPECT_GT(label.size().height(), shortLabel.height() + 2 * QFontMetrics(label.font).height());
   const QVariantMap payload = payloadOf(node(cM2));
   EXPECT_EQ(payload.value("Type").toString(), "LEARNING_MATERIAL");
   EXPECT_EQ(payload.value("Name").toString(), "Poster");

@@ -59,13 +59,16 @@ QString TvsQLearningActionMaterializationEditorWidget::buildConditionString(cons
   QString text;
   for (int i = 0; i < conditions.size(); ++i) {
     const QJsonObject entry = conditions.at(i).toObject();
-    text += conditionCategoryLabel(entry.value(QStringLiteral("type")).toString()) + QStringLiteral(": ");
-    const QJsonArray values = entry.value(QStringLiteral("values")).toArray();
-    for (int j = 0; j < values.size(); ++j) {
+    QString values;
+    const QJsonArray entries = entry.value(QStringLiteral("values")).toArray();
+    for (int j = 0; j < entries.size(); ++j) {
       if (j > 0)
-        text += tr(" or ");
-      text += ontologyTermText(values.at(j).toString());
+        values += tr(" or ");
+      values += ontologyTermText(entries.at(j).toString());
     }
+    // The category and its values as a language sets them apart (French: a space before the
+    // colon).
+    text += tr("%1: %2").arg(conditionCategoryLabel(entry.value(QStringLiteral("type")).toString()), values);
     if (i + 1 < conditions.size())
       text += QLatin1Char('\n');
   }

@@ -69,6 +69,9 @@ TEST_F(TvsLAMConditionTextsTest, CategoriesReadInTheAuthorsLanguage)
       if (QLatin1String(context) == QLatin1String("Talvessa::TvsOntology"))
         return QLatin1String(source) == QLatin1String("Hearing_impairment") ? QStringLiteral("Disabilità uditiva")
                                                                             : QString();
+      // The category set apart from its values as the language does (here as French does).
+      if (QLatin1String(context) == QLatin1String("Talvessa::TvsQLearningActionMaterializationEditorWidget"))
+        return QLatin1String(source) == QLatin1String("%1: %2") ? QStringLiteral("%1 : %2") : QString();
       if (QLatin1String(context) != QLatin1String("Talvessa::TvsQLAMConditionWidget"))
         return QString();
       if (QLatin1String(source) == QLatin1String("Global Disabilities"))
@@ -87,7 +90,8 @@ TEST_F(TvsLAMConditionTextsTest, CategoriesReadInTheAuthorsLanguage)
   QCoreApplication::removeTranslator(&italian);
   // "Learner", "Easy" and "Standard_learner" have no Italian text in this translation: they
   // keep the ontology's names.
-  EXPECT_EQ(translated, QStringLiteral("Disabilità: Disabilità uditiva\nDifficoltà: Easy\nLearner: Standard_learner"));
+  EXPECT_EQ(translated,
+            QStringLiteral("Disabilità : Disabilità uditiva\nDifficoltà : Easy\nLearner : Standard_learner"));
   EXPECT_EQ(mEditor.buildConditionString(conditions),
             QStringLiteral("Global_disabilities: Hearing_impairment\nDifficulty: Easy\nLearner: Standard_learner"));
 }

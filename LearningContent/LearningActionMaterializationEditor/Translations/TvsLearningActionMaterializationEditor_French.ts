@@ -102,6 +102,10 @@
         <translation> ou </translation>
     </message>
     <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
+    </message>
+    <message>
         <source>Interactions: %1</source>
         <translation>Interactions : %1</translation>
     </message>

@@ -102,6 +102,10 @@
         <translation> ή </translation>
     </message>
     <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
         <source>Interactions: %1</source>
         <translation>Αλληλεπιδράσεις: %1</translation>
     </message>

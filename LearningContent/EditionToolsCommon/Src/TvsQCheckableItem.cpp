@@ -29,6 +29,7 @@ TvsQCheckableItem::TvsQCheckableItem(const QString& pName, QWidget* parent)
   mUi->mDeleteButton->setStyleSheet(QLatin1String(cTransparentButton));
   mUi->mDeleteButton->hide();
   mUi->mDeleteButton->setIcon(QIcon(QStringLiteral(":/Talvessa/DeleteIcon")));
+  mUi->mDeleteButton->setToolTip(tr("Remove this value"));
   connect(mUi->mDeleteButton, &QPushButton::clicked, this, &TvsQCheckableItem::removeItemSlot);
   if (mMetadataWidget != nullptr) {
     connect(this, &TvsQCheckableItem::removeItemRequested, mMetadataWidget, &TvsQMetadataWidget::removeEntrySlot);

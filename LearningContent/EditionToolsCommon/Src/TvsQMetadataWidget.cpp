@@ -55,6 +55,7 @@ TvsQMetadataWidget::TvsQMetadataWidget(const QString& pCategory, const QStringLi
   mUi->mCategoryLabel->setText(displayText(pCategory));
   mUi->mAddButton->setStyleSheet(QStringLiteral("background-color: rgba(255, 255, 255, 0);"));
   mUi->mAddButton->setIcon(QIcon(QStringLiteral(":/Talvessa/AddIcon")));
+  mUi->mAddButton->setToolTip(tr("Add a value"));
   populateList(pValues);
   tickList(pSelected);
   connect(mUi->mAddButton, &QPushButton::clicked, this, &TvsQMetadataWidget::addEntrySlot);

@@ -290,6 +290,13 @@ Voulez-vous quand même le supprimer ?</translation>
     </message>
 </context>
 <context>
+    <name>Talvessa::TvsQCheckableItem</name>
+    <message>
+        <source>Remove this value</source>
+        <translation>Retirer cette valeur</translation>
+    </message>
+</context>
+<context>
     <name>Talvessa::TvsQContentEditorWidgetInterface</name>
     <message>
         <source>Save %1</source>
@@ -364,6 +371,10 @@ Voulez-vous quand même le supprimer ?</translation>
     <message>
         <source>Enter name</source>
         <translation>Saisir le nom</translation>
+    </message>
+    <message>
+        <source>Add a value</source>
+        <translation>Ajouter une valeur</translation>
     </message>
 </context>
 <context>

@@ -290,6 +290,13 @@ Do you want to delete it anyway?</source>
     </message>
 </context>
 <context>
+    <name>Talvessa::TvsQCheckableItem</name>
+    <message>
+        <source>Remove this value</source>
+        <translation>Αφαίρεση αυτής της τιμής</translation>
+    </message>
+</context>
+<context>
     <name>Talvessa::TvsQContentEditorWidgetInterface</name>
     <message>
         <source>Save %1</source>
@@ -364,6 +371,10 @@ Do you want to delete it anyway?</source>
     <message>
         <source>Enter name</source>
         <translation>Εισαγάγετε όνομα</translation>
+    </message>
+    <message>
+        <source>Add a value</source>
+        <translation>Προσθήκη τιμής</translation>
     </message>
 </context>
 <context>

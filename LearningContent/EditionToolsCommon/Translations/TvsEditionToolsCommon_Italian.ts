@@ -290,6 +290,13 @@ Vuoi eliminarlo comunque?</translation>
     </message>
 </context>
 <context>
+    <name>Talvessa::TvsQCheckableItem</name>
+    <message>
+        <source>Remove this value</source>
+        <translation>Rimuovi questo valore</translation>
+    </message>
+</context>
+<context>
     <name>Talvessa::TvsQContentEditorWidgetInterface</name>
     <message>
         <source>Save %1</source>
@@ -364,6 +371,10 @@ Vuoi eliminarlo comunque?</translation>
     <message>
         <source>Enter name</source>
         <translation>Inserire il nome</translation>
+    </message>
+    <message>
+        <source>Add a value</source>
+        <translation>Aggiungi un valore</translation>
     </message>
 </context>
 <context>

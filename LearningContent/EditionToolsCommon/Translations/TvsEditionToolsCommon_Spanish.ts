@@ -290,6 +290,13 @@ Do you want to delete it anyway?</source>
     </message>
 </context>
 <context>
+    <name>Talvessa::TvsQCheckableItem</name>
+    <message>
+        <source>Remove this value</source>
+        <translation>Quitar este valor</translation>
+    </message>
+</context>
+<context>
     <name>Talvessa::TvsQContentEditorWidgetInterface</name>
     <message>
         <source>Save %1</source>
@@ -364,6 +371,10 @@ Do you want to delete it anyway?</source>
     <message>
         <source>Enter name</source>
         <translation>Introduzca el nombre</translation>
+    </message>
+    <message>
+        <source>Add a value</source>
+        <translation>Añadir un valor</translation>
     </message>
 </context>
 <context>

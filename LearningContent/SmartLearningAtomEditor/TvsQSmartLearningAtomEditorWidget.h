@@ -136,6 +136,9 @@ private:
   TvsQSmartLearningAtom* mSmartLearningAtom;
   QStringList mLoadingLearningActionIds;
   QStringList mRemovedLearningActionIds;
+  // The activities renamed here (in the list or its settings dialog) since the atom was shown:
+  // Discard reverts those, while another editor's change of an activity is that editor's.
+  QSet<QString> mRenamedHere;
   // The atom the last loadSLAFromFile made, while it may still be released: loading the next
   // file ends it unless it was sent to the server since (it then belongs to the model).
   QString mFileAtomId;

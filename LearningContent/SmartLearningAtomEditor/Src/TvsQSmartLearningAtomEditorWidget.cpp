@@ -304,6 +304,7 @@ void TvsQSmartLearningAtomEditorWidget::clear()
   // the save of whichever atom is edited next, while the atom they were removed from keeps
   // listing them on the server.
   mRemovedLearningActionIds.clear();
+  mRenamedHere.clear();
 }
 
 void TvsQSmartLearningAtomEditorWidget::edit(TvsQSmartLearningAtom* atom)
@@ -383,6 +384,9 @@ void TvsQSmartLearningAtomEditorWidget::smartLearningAtomLearningActionAdded(con
   row->installEventFilter(this);
   mRemovedLearningActionIds.removeOne(pLearningActionId);
   action->addSmartLearningAtom(mContentId);
+  if (auto* name = row->findChild<TvsQEditableLabelWidget*>(QStringLiteral("mNameWidget")))
+    connect(name, &TvsQEditableLabelWidget::labelChanged, this,
+            [this, pLearningActionId]() { mRenamedHere.insert(pLearningActionId); });
   connect(row, &TvsQLearningActionItemWidget::editLearningActionRequested, this,
           &TvsQSmartLearningAtomEditorWidget::editLearningActionRequestedSlot);
   connect(row, &TvsQLearningActionItemWidget::deleteLearningActionRequested, this,
@@ -442,8 +446,10 @@ void TvsQSmartLearningAtomEditorWidget::editLearningAction(TvsQLearningActionIte
   dialog.setLabelText(tr("Name"));
   dialog.setTextValue(action->getName());
   placeDialogAt(&dialog, pGlobalPos);
-  if (dialog.exec() == QDialog::Accepted)
+  if (dialog.exec() == QDialog::Accepted) {
+    mRenamedHere.insert(action->getIdentifier());
     action->setName(dialog.textValue());
+  }
 }
 
 // ---- Adding and creating learning actions
@@ -539,10 +545,16 @@ void TvsQSmartLearningAtomEditorWidget::newButtonClickedSlot()
 
 void TvsQSmartLearningAtomEditorWidget::discardChanges()
 {
-  // The atom alone: a change of one of its activities may be another editor's, whose tab asks
-  // for it on its own.
-  if (mSmartLearningAtom && mDataModel)
-    mDataModel->discardLocalChanges<TvsQSmartLearningAtom>(mSmartLearningAtom->getIdentifier());
+  // The atom goes back, and the activities renamed here that the server has not taken (kept, a
+  // discarded rename showed again on reopening, marked, though never saved); a change another
+  // editor made to an activity is that editor's to keep or discard.
+  if (!mSmartLearningAtom || !mDataModel)
+    return;
+  for (const QString& id : changedActivities())
+    if (mRenamedHere.contains(id))
+      mDataModel->discardLocalChanges<TvsQLearningAction>(id);
+  mRenamedHere.clear();
+  mDataModel->discardLocalChanges<TvsQSmartLearningAtom>(mSmartLearningAtom->getIdentifier());
 }
 
 void TvsQSmartLearningAtomEditorWidget::open(const QString& id)

@@ -9,6 +9,8 @@
 #include "TvsWidgetDriving.h"
 #include "Support/TvsEventLoopWaiting.h"
 
+#include "EditionToolsCommon/TvsQEditableLabelWidget.h"
+
 #include <gtest/gtest.h>
 
 #include <QContextMenuEvent>
@@ -1027,6 +1029,38 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, ClosingWithUnsavedChangesAsksFirst
     EXPECT_EQ(editor->closeRequested(), pressed == QMessageBox::Discard);
     EXPECT_TRUE(answer.shown());
   }
+  EXPECT_EQ(writes(mServer), QStringList());
+}
+
+// Discard reverts the atom and an activity renamed in its list (the rename stayed, marked, and
+// showed again on reopening though never saved); another editor's change of an activity stays
+// that editor's (the application's close test).
+TEST_F(TvsQSmartLearningAtomEditorWidgetTest, DiscardingRevertsAnActivityRenamedInTheList)
+{
+  fillServer();
+  auto editor = makeEditor();
+  openAtom(*editor, cAtom, 2);
+  TvsQLearningAction* action = row(*editor, 0)->getLearningAction();
+  const QString id = action->getIdentifier();
+  const QString saved = action->getName();
+  // Renamed in the list as the author does.
+  auto* name = row(*editor, 0)->findChild<TvsQEditableLabelWidget*>(QStringLiteral("mNameWidget"));
+  ASSERT_NE(name, nullptr);
+  QTest::mouseClick(name->findChild<QPushButton*>(QStringLiteral("mEditButton")), Qt::LeftButton);
+  auto* field = name->findChild<QLineEdit*>(QStringLiteral("mLineEdit"));
+  field->selectAll();
+  QTest::keyClicks(field, QStringLiteral("Reading aloud, renamed"));
+  QTest::keyClick(field, Qt::Key_Return);
+  ASSERT_EQ(action->getName(), QStringLiteral("Reading aloud, renamed"));
+  ASSERT_TRUE(editor->hasUnsavedChanges());
+  ModalAnswer answer([](QWidget* modal) {
+    QTest::mouseClick(qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Discard), Qt::LeftButton);
+  });
+  EXPECT_TRUE(editor->closeRequested());
+  EXPECT_TRUE(answer.shown());
+  EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(id));
+  EXPECT_EQ(mModel->getStore<TvsQLearningAction>()->findLocalCopy(id)->getName(), saved);
+  EXPECT_FALSE(editor->hasUnsavedChanges());
   EXPECT_EQ(writes(mServer), QStringList());
 }
 

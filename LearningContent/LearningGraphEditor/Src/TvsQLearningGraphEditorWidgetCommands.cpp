@@ -35,8 +35,12 @@ void TvsQLearningGraphEditorWidget::newButtonClickedSlot()
 
 void TvsQLearningGraphEditorWidget::discardChanges()
 {
-  if (mLearningGraph != nullptr && mDataModel != nullptr)
-    mDataModel->discardLocalChanges<TvsQLearningGraph>(mLearningGraph->getIdentifier());
+  if (mLearningGraph == nullptr || mDataModel == nullptr)
+    return;
+  // The drawing follows: an editor that stays (the window's close cancelled at a later tab)
+  // drew the discarded weights and nodes, no longer counted as changes.
+  if (mDataModel->discardLocalChanges<TvsQLearningGraph>(mLearningGraph->getIdentifier()))
+    edit(mLearningGraph);
 }
 
 void TvsQLearningGraphEditorWidget::openButtonClickedSlot()

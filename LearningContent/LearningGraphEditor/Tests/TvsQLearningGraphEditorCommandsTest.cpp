@@ -83,6 +83,23 @@ TEST_F(TvsQLearningGraphEditorCommandsTest, SavingAChangedGraphSendsOnePutAndRep
             QStringLiteral("FAILURE: Fractions has not been saved on server (HTTP 500 Internal Server Error)"));
 }
 
+// Discarded while the editor stays (the window's close cancelled at a later tab), the drawing
+// goes back with the graph: it drew the discarded node, no longer counted as a change.
+TEST_F(TvsQLearningGraphEditorCommandsTest, DiscardingRedrawsTheGraphAsTheServerHoldsIt)
+{
+  openEditedServerGraph();
+  ASSERT_EQ(drawing()->getAllNodes().size(), 2);
+  editedGraph()->setLearningGoalNode(QStringLiteral("Count"), QStringLiteral("0123456789abcdef0123ffff"));
+  ASSERT_TRUE(waitFor([&]() { return drawing()->getAllNodes().size() == 3; }));
+  ASSERT_TRUE(mEditor->hasUnsavedChanges());
+  Answer discard([](QWidget* modal) { clickButton(modal, QStringLiteral("Discard")); }, false, "QMessageBox");
+  EXPECT_TRUE(mEditor->closeRequested());
+  EXPECT_TRUE(discard.shown());
+  EXPECT_FALSE(mEditor->hasUnsavedChanges());
+  EXPECT_EQ(drawing()->getAllNodes().size(), 2);
+  EXPECT_TRUE(graphWrites().isEmpty());
+}
+
 TEST_F(TvsQLearningGraphEditorCommandsTest, ANewGraphIsCreatedWithOnePostAndSaveReportsNothing)
 {
   mEditor->initialize(QString());

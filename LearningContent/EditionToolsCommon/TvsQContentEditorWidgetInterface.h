@@ -11,6 +11,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 namespace Talvessa {
 
 // The base of every editor that the authoring application shows as a tab. The application
@@ -114,6 +116,14 @@ protected:
   // file, RET_PARSE_ERROR for text that is not JSON, RET_FAILURE for JSON that is no object
   // (it would load as an empty element), else RET_SUCCESS.
   static TvsRetCode readElementFile(const QString& pPath, QJsonDocument& pDocument);
+  // Opens the element file at pPath (nothing for an empty path) in place of the element shown
+  // (pShown: whether one is): a file that cannot be opened is told before anything is asked,
+  // through pFailure (translated, %1 the path and %2 the reason), and changes nothing; then
+  // the shown element's changes are asked about as for New (leaveChanges with pUnsaved,
+  // pContentType and pName), and pLoad reads the file, its failure told likewise.
+  void openElementFile(const QString& pPath, const QString& pFailure, bool pShown, bool pUnsaved,
+                       const QString& pContentType, const QString& pName,
+                       const std::function<TvsRetCode(const QString&)>& pLoad);
   // Why a file could not be read (pReading) or written, in the author's words, for a notice:
   // empty for RET_SUCCESS.
   static QString fileFailureReason(TvsRetCode pCode, bool pReading);

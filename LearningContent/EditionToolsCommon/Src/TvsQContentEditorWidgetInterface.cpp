@@ -233,6 +233,26 @@ void TvsQContentEditorWidgetInterface::notifyFileSaveResult(const QString& pName
     notifyFailure(tr("FAILURE: %1 has not been saved to %2 (%3)").arg(pName, pPath, fileFailureReason(pCode, false)));
 }
 
+void TvsQContentEditorWidgetInterface::openElementFile(const QString& pPath, const QString& pFailure, bool pShown,
+                                                       bool pUnsaved, const QString& pContentType, const QString& pName,
+                                                       const std::function<TvsRetCode(const QString&)>& pLoad)
+{
+  if (pPath.isEmpty())
+    return;
+  const auto tellFailure = [&](TvsRetCode pCode) {
+    notifyFailure(pFailure.arg(pPath, fileFailureReason(pCode, true)));
+  };
+  // Read first: asked first and answered Discard, the shown element's changes were gone for a
+  // file that then proved no element, while the editor still showed them.
+  QJsonDocument document;
+  if (const TvsRetCode read = readElementFile(pPath, document); read != RET_SUCCESS)
+    return tellFailure(read);
+  if (pShown && !leaveChanges(pUnsaved, pContentType, pName))
+    return;
+  if (const TvsRetCode code = pLoad(pPath); code != RET_SUCCESS)
+    tellFailure(code);
+}
+
 TvsRetCode TvsQContentEditorWidgetInterface::readElementFile(const QString& pPath, QJsonDocument& pDocument)
 {
   QFile file(pPath);

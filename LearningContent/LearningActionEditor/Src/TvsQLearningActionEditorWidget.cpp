@@ -395,24 +395,12 @@ void TvsQLearningActionEditorWidget::learningActionCommited(const TvsQLearningAc
 
 void TvsQLearningActionEditorWidget::openFileButtonClickedSlot()
 {
-  const QString path = askOpenFilePath({tr("JSON files (*.json)")});
-  if (path.isEmpty())
-    return;
-  // A file that is no activity would otherwise leave the editor as it was without a word.
-  const auto tellFailure = [this, &path](TvsRetCode code) {
-    notifyFailure(
-        tr("FAILURE: %1 could not be opened as a Learning Activity (%2)").arg(path, fileFailureReason(code, true)));
-  };
-  // Told before anything is asked: the activity shown stays as it is.
-  QJsonDocument document;
-  if (const TvsRetCode read = readElementFile(path, document); read != RET_SUCCESS)
-    return tellFailure(read);
   // The file's activity replaces the one shown: its changes are asked about as for New.
-  if (mLearningAction != nullptr &&
-      !leaveChanges(hasUnsavedChanges(), tr("learning activity"), mLearningAction->getName()))
-    return;
-  if (const TvsRetCode code = loadLAFromFile(path); code != RET_SUCCESS)
-    tellFailure(code);
+  const QString path = askOpenFilePath({tr("JSON files (*.json)")});
+  openElementFile(path, tr("FAILURE: %1 could not be opened as a Learning Activity (%2)"), mLearningAction != nullptr,
+                  hasUnsavedChanges(), tr("learning activity"),
+                  mLearningAction != nullptr ? mLearningAction->getName() : QString(),
+                  [this](const QString& pPath) { return loadLAFromFile(pPath); });
 }
 
 TvsRetCode TvsQLearningActionEditorWidget::loadLAFromFile(const QString& path)

@@ -71,24 +71,12 @@ void TvsQLearningGraphEditorWidget::refreshLearningGraphBrowser()
 
 void TvsQLearningGraphEditorWidget::openFileButtonClickedSlot()
 {
-  const QString path = askOpenFilePath({tr("GRAPHSON files (*.graphson)"), tr("JSON files (*.json)")});
-  if (path.isEmpty())
-    return;
-  const auto tellFailure = [this, &path](TvsRetCode code) {
-    notifyFailure(
-        tr("FAILURE: %1 could not be opened as a Learning Scenario (%2)").arg(path, fileFailureReason(code, true)));
-  };
-  // A file that cannot be opened is told before anything is asked: the graph shown stays as
-  // it is (answered Discard first, its changes were gone for nothing).
-  QJsonDocument document;
-  if (const TvsRetCode read = readElementFile(path, document); read != RET_SUCCESS)
-    return tellFailure(read);
   // The file's graph replaces the one shown: its changes are asked about as for New.
-  if (mLearningGraph != nullptr &&
-      !leaveChanges(hasUnsavedChanges(), tr("Learning Scenario"), mLearningGraph->getName()))
-    return;
-  if (const TvsRetCode code = loadGraphFromFile(path); code != RET_SUCCESS)
-    tellFailure(code);
+  const QString path = askOpenFilePath({tr("GRAPHSON files (*.graphson)"), tr("JSON files (*.json)")});
+  openElementFile(path, tr("FAILURE: %1 could not be opened as a Learning Scenario (%2)"), mLearningGraph != nullptr,
+                  hasUnsavedChanges(), tr("Learning Scenario"),
+                  mLearningGraph != nullptr ? mLearningGraph->getName() : QString(),
+                  [this](const QString& pPath) { return loadGraphFromFile(pPath); });
 }
 
 TvsRetCode TvsQLearningGraphEditorWidget::loadGraphFromFile(const QString& pPath)

@@ -686,23 +686,12 @@ void TvsQSmartLearningAtomEditorWidget::smartLearningAtomCommited(const TvsQSmar
 
 void TvsQSmartLearningAtomEditorWidget::openFileButtonClickedSlot()
 {
-  const QString path = askOpenFilePath({});
-  if (path.isEmpty())
-    return;
-  // A file that is no objective would otherwise leave the editor as it was without a word.
-  const auto tellFailure = [this, &path](TvsRetCode code) {
-    notifyFailure(
-        tr("FAILURE: %1 could not be opened as a Learning Objective (%2)").arg(path, fileFailureReason(code, true)));
-  };
-  // Told before anything is asked: the objective shown stays as it is.
-  QJsonDocument document;
-  if (const TvsRetCode read = readElementFile(path, document); read != RET_SUCCESS)
-    return tellFailure(read);
   // The file's objective replaces the one shown: its changes are asked about as for New.
-  if (mSmartLearningAtom && !leaveChanges(hasUnsavedChanges(), tr("Learning Objective"), mSmartLearningAtom->getName()))
-    return;
-  if (const TvsRetCode code = loadSLAFromFile(path); code != RET_SUCCESS)
-    tellFailure(code);
+  const QString path = askOpenFilePath({});
+  openElementFile(path, tr("FAILURE: %1 could not be opened as a Learning Objective (%2)"),
+                  mSmartLearningAtom != nullptr, hasUnsavedChanges(), tr("Learning Objective"),
+                  mSmartLearningAtom != nullptr ? mSmartLearningAtom->getName() : QString(),
+                  [this](const QString& pPath) { return loadSLAFromFile(pPath); });
 }
 
 TvsRetCode TvsQSmartLearningAtomEditorWidget::loadSLAFromFile(const QString& path)

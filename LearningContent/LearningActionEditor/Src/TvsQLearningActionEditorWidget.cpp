@@ -308,8 +308,13 @@ void TvsQLearningActionEditorWidget::newButtonClickedSlot()
 
 void TvsQLearningActionEditorWidget::discardChanges()
 {
-  if (mLearningAction != nullptr && mDataModel != nullptr)
-    mDataModel->discardLocalChanges<TvsQLearningAction>(mLearningAction->getIdentifier());
+  if (mLearningAction == nullptr || mDataModel == nullptr)
+    return;
+  // Shown again once reverted: an editor that stays (the window's close cancelled at a later
+  // tab) showed the discarded categories and materialization, no longer counted as changes.
+  TvsQLearningAction* action = mLearningAction;
+  if (mDataModel->discardLocalChanges<TvsQLearningAction>(action->getIdentifier()))
+    edit(action);
 }
 
 void TvsQLearningActionEditorWidget::open(const QString& id)

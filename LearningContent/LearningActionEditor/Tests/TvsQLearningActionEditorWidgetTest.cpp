@@ -543,6 +543,30 @@ TEST_F(TvsQLearningActionEditorWidgetTest, OpeningFromTheServerShowsTheWorkingCo
   EXPECT_EQ(view->scene()->items().size(), 1);
 }
 
+// Discarded while the editor stays (the window's close cancelled at a later tab), the editor
+// shows the activity as the server holds it: it kept showing the discarded category.
+TEST_F(TvsQLearningActionEditorWidgetTest, DiscardingShowsTheActivityAsTheServerHoldsIt)
+{
+  TvsQLearningAction stored;
+  const QString id(24, QLatin1Char('e'));
+  stored.initialize(id);
+  stored.setName("Fractions");
+  mServer.setElement(TvsTestContentServer::LearningActions, stored.getData());
+  mEditor->initialize(id);
+  QTRY_VERIFY_WITH_TIMEOUT(shown() != nullptr && shown()->getIdentifier() == id, 3000);
+  const QString category = tree()->topLevelItem(0)->text(0);
+  ASSERT_NO_FATAL_FAILURE(clickCheckBox(category));
+  ASSERT_EQ(checkedItems(), QStringList{category});
+  ASSERT_TRUE(mEditor->hasUnsavedChanges());
+  Talvessa::Testing::ModalAnswer discard(
+      [](QWidget* modal) { Talvessa::Testing::clickButton(modal, QStringLiteral("Discard")); }, "QMessageBox");
+  EXPECT_TRUE(mEditor->closeRequested());
+  EXPECT_TRUE(discard.shown());
+  EXPECT_FALSE(mEditor->hasUnsavedChanges());
+  EXPECT_TRUE(checkedItems().isEmpty());
+  EXPECT_TRUE(shown()->getLAOCategories().isEmpty());
+}
+
 // The open dialog lists what the server holds: the new activities the author started and
 // left, and the one read from a file, are no rows of it (their base elements bear no name).
 TEST_F(TvsQLearningActionEditorWidgetTest, TheOpenDialogListsOnlyTheServersActivities)

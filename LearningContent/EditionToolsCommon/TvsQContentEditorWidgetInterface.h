@@ -155,8 +155,6 @@ private:
   // The caption of the open dialog's row buttons.
   static QString openCaption();
 
-  // askSaveFilePath, the chosen folder not noted.
-  QString askSaveFilePathIn(const QString& pProposedName, const QString& pFilters);
   // The answer of the save question: QMessageBox::Save, Discard or Cancel.
   int askSave(const QString& pContentType, const QString& pName);
   // Asks as leaveChanges does and takes the answer (Save sends the save, Discard reverts),

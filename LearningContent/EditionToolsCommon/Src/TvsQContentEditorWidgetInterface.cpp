@@ -171,13 +171,6 @@ void noteFileFolder(const QString& pPath)
 
 QString TvsQContentEditorWidgetInterface::askSaveFilePath(const QString& pProposedName, const QString& pFilters)
 {
-  const QString path = askSaveFilePathIn(pProposedName, pFilters);
-  noteFileFolder(path);
-  return path;
-}
-
-QString TvsQContentEditorWidgetInterface::askSaveFilePathIn(const QString& pProposedName, const QString& pFilters)
-{
   // A '/' would make the proposed name a folder path.
   QString proposed = pProposedName;
   proposed.replace(QLatin1Char('/'), QLatin1Char('-'));
@@ -205,6 +198,7 @@ QString TvsQContentEditorWidgetInterface::askSaveFilePathIn(const QString& pProp
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
       return QString();
   }
+  noteFileFolder(path);
   return path;
 }
 

@@ -554,7 +554,11 @@ void TvsQSmartLearningAtomEditorWidget::discardChanges()
     if (mRenamedHere.contains(id))
       mDataModel->discardLocalChanges<TvsQLearningAction>(id);
   mRenamedHere.clear();
-  mDataModel->discardLocalChanges<TvsQSmartLearningAtom>(mSmartLearningAtom->getIdentifier());
+  // Shown again once reverted: an editor that stays (the window's close cancelled at a later
+  // tab) kept the discarded rows and labels, no longer counted as changes.
+  TvsQSmartLearningAtom* atom = mSmartLearningAtom;
+  if (mDataModel->discardLocalChanges<TvsQSmartLearningAtom>(atom->getIdentifier()))
+    edit(atom);
 }
 
 void TvsQSmartLearningAtomEditorWidget::open(const QString& id)

@@ -1064,4 +1064,35 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, DiscardingRevertsAnActivityRenamed
   EXPECT_EQ(writes(mServer), QStringList());
 }
 
+// Discarded while the editor stays (the window's close cancelled at a later tab), the editor
+// shows the atom as the server holds it: it kept the removed row out and the new name shown.
+TEST_F(TvsQSmartLearningAtomEditorWidgetTest, DiscardingShowsTheAtomAsTheServerHoldsIt)
+{
+  fillServer();
+  auto editor = makeEditor();
+  openAtom(*editor, cAtom, 2);
+  const QStringList rows = rowNames(*editor);
+  const QString saved = mModel->getStore<TvsQSmartLearningAtom>()->findLocalCopy(cAtom)->getName();
+  deleteRow(*editor, QStringLiteral("Reading"));
+  auto* name = editor->findChild<TvsQEditableLabelWidget*>(QStringLiteral("mNameWidget"));
+  ASSERT_NE(name, nullptr);
+  QTest::mouseClick(name->findChild<QPushButton*>(QStringLiteral("mEditButton")), Qt::LeftButton);
+  auto* field = name->findChild<QLineEdit*>(QStringLiteral("mLineEdit"));
+  field->selectAll();
+  QTest::keyClicks(field, QStringLiteral("Renamed objective"));
+  QTest::keyClick(field, Qt::Key_Return);
+  ASSERT_NE(rowNames(*editor), rows);
+  ASSERT_TRUE(editor->hasUnsavedChanges());
+  ModalAnswer answer([](QWidget* modal) {
+    QTest::mouseClick(qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Discard), Qt::LeftButton);
+  });
+  EXPECT_TRUE(editor->closeRequested());
+  EXPECT_TRUE(answer.shown());
+  EXPECT_EQ(rowNames(*editor), rows);
+  EXPECT_EQ(name->findChild<QLabel*>(QStringLiteral("mLabel"))->text(), saved);
+  EXPECT_FALSE(editor->hasUnsavedChanges());
+  EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(cReading));
+  EXPECT_EQ(writes(mServer), QStringList());
+}
+
 } // namespace

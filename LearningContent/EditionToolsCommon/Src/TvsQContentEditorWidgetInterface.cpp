@@ -4,20 +4,28 @@
 #include "EditionToolsCommon/TvsQEditableLabelWidget.h"
 #include "EditionToolsCommon/TvsViewFitting.h"
 
+#include <QBoxLayout>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QBoxLayout>
-#include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
+#include <QFileSystemModel>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QJsonDocument>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QSpacerItem>
+#include <QTreeView>
 
 #include <algorithm>
 #include <utility>
@@ -167,6 +175,50 @@ void noteFileFolder(const QString& pPath)
     lastFileFolder() = QFileInfo(pPath).absolutePath();
 }
 
+// The file list's sizes and dates in the author's language: Qt writes them in the system's
+// (a French author read "6 bytes" and "31 Dec 2026"), whatever language the program shows.
+class FileListTexts : public QIdentityProxyModel
+{
+public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+
+  QVariant data(const QModelIndex& pIndex, int pRole) const override
+  {
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (pRole != Qt::DisplayRole || files == nullptr || (pIndex.column() != 1 && pIndex.column() != 3))
+      return QIdentityProxyModel::data(pIndex, pRole);
+    const QModelIndex source = mapToSource(pIndex);
+    if (pIndex.column() == 3)
+      return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+    return files->isDir(source) ? QIdentityProxyModel::data(pIndex, pRole)
+                                : QVariant(QLocale().formattedDataSize(files->size(source)));
+  }
+};
+
+constexpr int cFileDialogWidth = 860;
+constexpr int cFileDialogHeight = 520;
+
+// Qt's dialog is narrow, and its columns are sized for English short texts: the sizes, types
+// and dates of other languages (and longer dates) showed cut ("468...tes", "Ap...on"). The
+// details take the width their texts need and the names the rest; the dialog opens as wide as
+// the screen allows. A native dialog (a desktop's own) has neither and is left as it comes.
+void prepareFileDialog(QFileDialog& pDialog)
+{
+  pDialog.setProxyModel(new FileListTexts(&pDialog));
+  if (auto* details = pDialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    QHeaderView* header = details->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < header->count(); ++column)
+      header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+  }
+  const QScreen* screen =
+      pDialog.parentWidget() != nullptr ? pDialog.parentWidget()->screen() : QGuiApplication::primaryScreen();
+  const QRect room = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, cFileDialogWidth, cFileDialogHeight);
+  pDialog.resize(std::min(cFileDialogWidth, room.width() * 9 / 10),
+                 std::min(cFileDialogHeight, room.height() * 8 / 10));
+}
+
 } // namespace
 
 QString TvsQContentEditorWidgetInterface::askSaveFilePath(const QString& pProposedName, const QString& pFilters)
@@ -177,6 +229,7 @@ QString TvsQContentEditorWidgetInterface::askSaveFilePath(const QString& pPropos
   QFileDialog dialog(this, tr("Save File"), startFolder(), pFilters);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
+  prepareFileDialog(dialog);
   dialog.selectFile(proposed);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
     return QString();
@@ -208,6 +261,7 @@ QString TvsQContentEditorWidgetInterface::askOpenFilePath(const QStringList& pFi
   // The dialog checks a typed name: only an existing file is accepted.
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  prepareFileDialog(dialog);
   // Without filters every file is listed, under Qt's own name for them (an empty filter
   // would leave the type list blank).
   if (pFilters.isEmpty())

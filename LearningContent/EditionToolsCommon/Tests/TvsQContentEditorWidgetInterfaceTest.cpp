@@ -8,6 +8,11 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTreeView>
+#include <QtTest>
 #include <QLineEdit>
 #include <QDir>
 #include <QMessageBox>
@@ -93,9 +98,6 @@ INSTANTIATE_TEST_SUITE_P(Answers, TvsQContentEditorWidgetPromptTest,
                                            PromptRow{"Escape", QMessageBox::NoButton, false, 0}),
                          [](const ::testing::TestParamInfo<PromptRow>& info) { return std::string(info.param.name); });
 
-// The author names a file in the save dialog: a new file named without any of the filters'
-// extensions takes the chosen filter's, so that the open dialogs list it again; a name with
-// one, or of a file that exists, is kept. The proposed name is the element's, a '/' in it
 // The file dialogs start where the author last chose a file, in any editor (they showed the
 // program's working folder); a folder gone since gives the home folder.
 TEST(TvsQContentEditorWidgetInterfaceTest, FileDialogsStartInTheFolderLastChosen)
@@ -138,6 +140,69 @@ TEST(TvsQContentEditorWidgetInterfaceTest, FileDialogsStartInTheFolderLastChosen
   }
   EXPECT_EQ(shownFolder, QDir::home().absolutePath());
 }
+// The file list of both dialogs writes sizes and dates in the author's language (Qt wrote
+// them in the system's: "6 bytes" for a French author), and its columns take the width their
+// texts need, within a dialog that fits the screen (the sizes, types and dates showed cut).
+TEST(TvsQContentEditorWidgetInterfaceTest, FileDialogsListSizesAndDatesInTheAuthorsLanguageAndWhole)
+{
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString file = folder.filePath(QStringLiteral("fractions.json"));
+  QFile written(file);
+  ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+  ASSERT_EQ(written.write("{\"a\":1}"), 7);
+  written.close();
+  const QDateTime modified = QFileInfo(file).lastModified();
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+  CountingEditor editor;
+  for (bool saving : {false, true}) {
+    SCOPED_TRACE(saving ? "save" : "open");
+    QStringList cells;
+    bool whole = true;
+    bool fits = false;
+    ModalAnswer look(
+        [&](QWidget* modal) {
+          auto* dialog = qobject_cast<QFileDialog*>(modal);
+          ASSERT_NE(dialog, nullptr);
+          dialog->setDirectory(folder.path());
+          auto* details = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+          ASSERT_NE(details, nullptr);
+          QAbstractItemModel* list = details->model();
+          QModelIndex row;
+          QTRY_VERIFY_WITH_TIMEOUT((row = list->index(0, 0, details->rootIndex())).isValid() &&
+                                       row.data().toString() == "fractions.json",
+                                   5000);
+          for (int column = 1; column < 4; ++column)
+            cells.append(row.siblingAtColumn(column).data().toString());
+          dialog->show();
+          QCoreApplication::processEvents();
+          for (int column = 1; column < 4; ++column)
+            whole = whole && details->header()->sectionSize(column) >=
+                                 static_cast<QAbstractItemView*>(details)->sizeHintForColumn(column);
+          const QRect screen = dialog->screen()->availableGeometry();
+          fits = dialog->width() <= screen.width() && dialog->height() <= screen.height() &&
+                 details->header()->sectionSize(0) >= details->fontMetrics().horizontalAdvance("fractions.json");
+          dialog->reject();
+        },
+        "QFileDialog");
+    if (saving)
+      editor.askPath(QStringLiteral("fractions"), QStringLiteral("JSON files (*.json)"));
+    else
+      editor.askOpenPath({});
+    EXPECT_TRUE(look.shown());
+    ASSERT_EQ(cells.size(), 3);
+    EXPECT_EQ(cells[0], QStringLiteral("7 octets"));
+    EXPECT_EQ(cells[2], QLocale().toString(modified, QLocale::ShortFormat));
+    EXPECT_TRUE(whole);
+    EXPECT_TRUE(fits);
+  }
+  QLocale::setDefault(before);
+}
+
+// The author names a file in the save dialog: a new file named without any of the filters'
+// extensions takes the chosen filter's, so that the open dialogs list it again; a name with
+// one, or of a file that exists, is kept. The proposed name is the element's, a '/' in it
 // never taken for a folder. Taking the extension over an existing file asks first.
 TEST(TvsQContentEditorWidgetInterfaceTest, ASavedFileTakesTheExtensionOfItsFilter)
 {

@@ -362,11 +362,14 @@ QRectF OvQGraphNode::boxSceneRect() const
 
 QPainterPath OvQGraphNode::shape() const
 {
-  const QRectF bounds = boundingRect();
+  // The box as it is drawn. Of the bounding rectangle's size, centred on the node, the shape
+  // took in the room the hover label keeps beside and below the box, shown or not: a click on
+  // empty space there, or on a node lying under it, chose this node (and a Delete removed it).
+  const QSize size = mParams.shapeParams.size();
   QPainterPath path;
   addShape(path, mParams.shapeParams.shapeType,
-           QRectF(-bounds.width() / 2.0, -bounds.height() / 2.0, bounds.width(), bounds.height()),
-           mParams.shapeParams.xRadius, mParams.shapeParams.yRadius);
+           QRectF(-size.width() / 2.0, -size.height() / 2.0, size.width(), size.height()), mParams.shapeParams.xRadius,
+           mParams.shapeParams.yRadius);
   return path;
 }
 

@@ -586,6 +586,67 @@ TEST(OvQGraphNodeTest, HoverLabelFollowsThePointerUntilItShowsThenStays)
   EXPECT_EQ(describe(pixelAt(image, {10, 12})), "255,255,255");
 }
 
+// A node answers clicks on its box as drawn, not in the room its hover label keeps, shown or
+// not (the shape took the bounding rectangle's size, label included, centred on the node: a
+// click beside a material, or on a node lying there, chose the material).
+TEST(OvQGraphNodeTest, AnswersClicksOnItsBoxAlone)
+{
+  OvQGraph graph(nullptr);
+  graph.setSceneRect(-400, -200, 800, 400);
+  // The neighbour comes first, so that the node lies over it.
+  OvQGraphNode* neighbour = graph.createNode(QPointF(120, 0));
+  OvQGraphNode::Params plain;
+  plain.shapeParams.width = 30;
+  plain.shapeParams.height = 20;
+  neighbour->setup(plain);
+  OvQGraphNode* node = graph.createNode(QPointF(0, 0));
+  OvQGraphNode::Params params;
+  params.hasTooltip = true;
+  params.tooltipDelay = 0.05f;
+  params.shapeParams.width = 80;
+  params.shapeParams.height = 40;
+  params.shapeParams.shapeType = 2;
+  params.tooltipParams.width = 260;
+  params.tooltipParams.height = 60;
+  params.tooltipParams.shapeType = 0;
+  node->setup(params);
+
+  QGraphicsView view(&graph);
+  view.resize(900, 500);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  const QPoint centre = view.mapFromScene(QPointF(0, 0));
+  struct Probe
+  {
+    const char* where;
+    QPointF at; // scene
+    bool onNode;
+  };
+  const Probe probes[] = {
+      {"the box's centre", {0, 0}, true},
+      {"inside the ellipse", {30, 10}, true},
+      {"the box's corner, outside the ellipse", {39, 19}, false},
+      {"the label's place", {100, 10}, false},
+      {"below the box", {0, 30}, false},
+  };
+  for (bool shown : {false, true}) {
+    if (shown) {
+      moveMouse(view, centre + QPoint(-10, -10));
+      moveMouse(view, centre + QPoint(5, 5));
+      QTest::qWait(120);
+    }
+    for (const Probe& probe : probes) {
+      SCOPED_TRACE(std::string(probe.where) + (shown ? ", label shown" : ", label hidden"));
+      EXPECT_EQ(graph.items(probe.at).contains(node), probe.onNode);
+    }
+  }
+  // The neighbour under the label's room is the node under the pointer there.
+  const QList<QGraphicsItem*> atNeighbour = graph.items(QPointF(120, 0));
+  ASSERT_FALSE(atNeighbour.isEmpty());
+  EXPECT_EQ(atNeighbour.first(), neighbour);
+  EXPECT_FALSE(atNeighbour.contains(node));
+}
+
 } // namespace
 
 namespace {

@@ -198,6 +198,15 @@ TEST_P(TvsLAMEditorMenuTest, ARightClickOffersTheActionsOfTheTarget)
     at = driver().at(node(cM3));
   else if (target == "Edge")
     at = pointOn(mEditor->findEdge("1"));
+  else if (target == "BesideMaterial") {
+    // Empty space just below the last material of the first column, inside the room its hover
+    // label, hidden, keeps in its bounding rectangle: the material answered there, and Delete
+    // removed it.
+    const QRectF box = node(cM3)->boxSceneRect();
+    at = mEditor->view()->mapFromScene(QPointF(box.center().x(), box.bottom() + 0.15 * box.height()));
+    ASSERT_TRUE(mEditor->view()->viewport()->rect().contains(at));
+    ASSERT_TRUE(node(cM3)->sceneBoundingRect().contains(mEditor->view()->mapToScene(at)));
+  }
   MenuAnswer answer(QString{});
   driver().rightClick(at);
   EXPECT_TRUE(answer.shown());
@@ -208,6 +217,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, TvsLAMEditorMenuTest,
                          ::testing::Values(MenuCase{"EmptySpace", "Empty", {"Create Condition"}},
                                            MenuCase{"ConditionNode", "Condition", {"Edit", "Duplicate", "Delete"}},
                                            MenuCase{"MaterialNode", "Material", {"Delete"}},
+                                           MenuCase{"BesideAMaterial", "BesideMaterial", {"Create Condition"}},
                                            MenuCase{"Edge", "Edge", {"Delete"}}),
                          [](const ::testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.name); });
 

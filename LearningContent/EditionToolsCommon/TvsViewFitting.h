@@ -10,8 +10,10 @@
 
 class QGraphicsItem;
 class QGraphicsView;
+class QInputDialog;
 class QListWidget;
 class QSize;
+class QString;
 class QPoint;
 class QTreeView;
 class QWidget;
@@ -63,6 +65,11 @@ TVS_EDITION_TOOLS_COMMON_API int titleBarWidth(const QWidget* window);
 // enough for its whole title, centred on `globalPos` and moved inside the free area of the
 // screen there. GUI thread.
 TVS_EDITION_TOOLS_COMMON_API void placeDialogAt(QWidget* dialog, const QPoint& globalPos);
+// Makes a text input dialog ask for a new name: its field starts empty with `prompt` as a
+// greyed hint, and its OK button answers only once a name other than blanks is typed (a
+// prompt given as the field's text was taken for the name when OK came at once, or had the
+// name typed after it). GUI thread.
+TVS_EDITION_TOOLS_COMMON_API void askForNewName(QInputDialog* dialog, const QString& prompt);
 
 // Makes the tree show every item whole: its first column is as wide as its widest item (with
 // the item's indentation and check box) and the tree scrolls sideways inside itself when it

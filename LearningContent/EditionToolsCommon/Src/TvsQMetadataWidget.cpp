@@ -124,21 +124,14 @@ void TvsQMetadataWidget::tickList(const QStringList& selected)
 void TvsQMetadataWidget::addEntrySlot()
 {
   QInputDialog dialog;
-  dialog.setInputMode(QInputDialog::TextInput);
   dialog.setWindowTitle(tr("Metadata settings"));
   dialog.setLabelText(tr("Name"));
-  const QString prompt = tr("Enter name");
-  dialog.setTextValue(prompt);
-  // The prompt is selected: the name typed replaces it.
-  if (auto* field = dialog.findChild<QLineEdit*>())
-    field->selectAll();
+  askForNewName(&dialog, tr("Enter name"));
   placeDialogAt(&dialog, mUi->mAddButton->mapToGlobal(mUi->mAddButton->rect().center()));
   if (dialog.exec() != QDialog::Accepted)
     return;
-  // Accepted as it came, or emptied, the dialog names no value: none is added (the prompt
-  // became a value of the category).
   const QString value = dialog.textValue().trimmed();
-  if (!value.isEmpty() && value != prompt)
+  if (!value.isEmpty())
     appendEntry(value);
 }
 

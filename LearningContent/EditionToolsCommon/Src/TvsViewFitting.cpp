@@ -1,16 +1,20 @@
 #include "EditionToolsCommon/TvsViewFitting.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLayout>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QObject>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QTransform>
@@ -218,6 +222,24 @@ void placeDialogAt(QWidget* dialog, const QPoint& globalPos)
     frame.moveTop(std::max(free.top(), std::min(frame.top(), free.bottom() - frame.height() + 1)));
   }
   dialog->setGeometry(frame);
+}
+
+void askForNewName(QInputDialog* dialog, const QString& prompt)
+{
+  dialog->setInputMode(QInputDialog::TextInput);
+  dialog->setTextValue(QString());
+  // The dialog makes its buttons when it is first laid out; asking for a button's text lays
+  // it out.
+  dialog->okButtonText();
+  auto* field = dialog->findChild<QLineEdit*>();
+  auto* buttons = dialog->findChild<QDialogButtonBox*>();
+  QPushButton* ok = buttons != nullptr ? buttons->button(QDialogButtonBox::Ok) : nullptr;
+  if (field == nullptr || ok == nullptr)
+    return;
+  field->setPlaceholderText(prompt);
+  const auto named = [ok](const QString& text) { ok->setEnabled(!text.trimmed().isEmpty()); };
+  named(field->text());
+  QObject::connect(dialog, &QInputDialog::textValueChanged, ok, named);
 }
 
 void showTreeItemsWhole(QTreeView* tree)

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -212,42 +213,52 @@ TEST_F(TvsQMetadataEditorDialogTest, AddedValuesComeFromTheInputDialog)
   QPushButton* add = category(*dialog, cType)->findChild<QPushButton*>(QStringLiteral("mAddButton"));
   QString title;
   QString label;
+  QString text;
+  QString hint;
+  bool okAtOnce = true;
   ModalAnswer unchanged(
       [&](QWidget* modal) {
         auto* input = qobject_cast<QInputDialog*>(modal);
         title = input->windowTitle();
         label = input->labelText();
-        Testing::clickStandardButton(modal, QDialogButtonBox::Ok);
+        text = input->findChild<QLineEdit*>()->text();
+        hint = input->findChild<QLineEdit*>()->placeholderText();
+        okAtOnce = input->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled();
+        Testing::clickStandardButton(modal, QDialogButtonBox::Cancel);
       },
       "QInputDialog");
   QTest::mouseClick(add, Qt::LeftButton);
   EXPECT_TRUE(unchanged.shown());
   EXPECT_EQ(title, QStringLiteral("Metadata settings"));
   EXPECT_EQ(label, QStringLiteral("Name"));
-
-  // Accepted as it came, the prompt is no value (it became one).
+  // The prompt is a hint, no text: OK answers only once a name is typed (the prompt was the
+  // field's text, taken for the value when OK came at once, and typing went after it).
+  EXPECT_EQ(text, QString());
+  EXPECT_EQ(hint, QStringLiteral("Enter name"));
+  EXPECT_FALSE(okAtOnce);
   EXPECT_EQ(names(*dialog, cType, false), (QStringList{"Math"}));
 
-  // The prompt comes selected: what the author types replaces it.
   ModalAnswer typed(
       [](QWidget* modal) {
-        QTest::keyClicks(modal->findChild<QLineEdit*>(), QStringLiteral("Physics"));
+        auto* field = modal->findChild<QLineEdit*>();
+        QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, QPoint(field->width() - 4, field->height() / 2));
+        QTest::keyClicks(field, QStringLiteral("Physics"));
         Testing::clickStandardButton(modal, QDialogButtonBox::Ok);
       },
       "QInputDialog");
   QTest::mouseClick(add, Qt::LeftButton);
+  bool okWhenBlank = true;
   ModalAnswer emptied(
-      [](QWidget* modal) {
-        modal->findChild<QLineEdit*>()->setText(QStringLiteral("  "));
-        Testing::clickStandardButton(modal, QDialogButtonBox::Ok);
+      [&](QWidget* modal) {
+        QTest::keyClicks(modal->findChild<QLineEdit*>(), QStringLiteral("  "));
+        okWhenBlank = modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled();
+        Testing::clickStandardButton(modal, QDialogButtonBox::Cancel);
       },
       "QInputDialog");
   QTest::mouseClick(add, Qt::LeftButton);
-  ModalAnswer cancelled([](QWidget* modal) { Testing::clickStandardButton(modal, QDialogButtonBox::Cancel); },
-                        "QInputDialog");
-  QTest::mouseClick(add, Qt::LeftButton);
+  EXPECT_TRUE(typed.shown());
   EXPECT_TRUE(emptied.shown());
-  EXPECT_TRUE(cancelled.shown());
+  EXPECT_FALSE(okWhenBlank);
   EXPECT_EQ(names(*dialog, cType, false), (QStringList{"Math", "Physics"}));
 
   click(*dialog, cType, "Physics");

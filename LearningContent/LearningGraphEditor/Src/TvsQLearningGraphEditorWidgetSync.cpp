@@ -603,7 +603,10 @@ bool TvsQLearningGraphEditorWidget::askNodeName(const QPoint& pGlobalMousePos, c
   dialog.setInputMode(QInputDialog::TextInput);
   dialog.setWindowTitle(tr("Node settings"));
   dialog.setLabelText(tr("Name"));
-  dialog.setTextValue(pText.isEmpty() ? tr("Enter name") : pText);
+  if (pText.isEmpty())
+    askForNewName(&dialog, tr("Enter name"));
+  else
+    dialog.setTextValue(pText);
   placeDialogAt(&dialog, pGlobalMousePos);
   // The dialog runs an event loop: the editor may show another graph when it ends.
   if (dialog.exec() != QDialog::Accepted || mLearningGraph != graph)

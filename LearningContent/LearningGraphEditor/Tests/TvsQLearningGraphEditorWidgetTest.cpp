@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -345,11 +346,27 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, NodesCreatedFromTheMenuAreNamedAtOnceA
   // The menu opens next to the pointer; the node is placed where the menu opened.
   EXPECT_LE((viewportPos(goal) - QPoint(200, 150)).manhattanLength(), 4);
 
-  // A learning objective: a new atom of the model, named through the atom.
-  Answer nameAtom([](QWidget* modal) { answerName(modal, QStringLiteral("Halves")); }, false, "QInputDialog");
+  // A learning objective: a new atom of the model, named through the atom. The dialog starts
+  // empty with its prompt as a hint, and OK answers once a name is typed (the prompt, given as
+  // the text, named the objective "Enter name" when OK came at once).
+  QString atomText;
+  QString atomHint;
+  bool okAtOnce = true;
+  Answer nameAtom(
+      [&](QWidget* modal) {
+        auto* dialog = qobject_cast<QInputDialog*>(modal);
+        atomText = dialog->textValue();
+        atomHint = dialog->findChild<QLineEdit*>()->placeholderText();
+        okAtOnce = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled();
+        answerName(modal, QStringLiteral("Halves"));
+      },
+      false, "QInputDialog");
   Answer createAtom([](QWidget* popup) { chooseEntry(popup, QStringLiteral("Create Learning objective")); }, true);
   QTest::mouseClick(viewport(), Qt::RightButton, {}, QPoint(500, 400));
   ASSERT_TRUE(nameAtom.shown());
+  EXPECT_EQ(atomText, QString());
+  EXPECT_EQ(atomHint, QStringLiteral("Enter name"));
+  EXPECT_FALSE(okAtOnce);
   const QList<TvsQLearningGraph::Node> atoms = graph->getSmartLearningAtomNodes();
   ASSERT_EQ(atoms.size(), 1);
   TvsQSmartLearningAtom* atom = mModel->getStore<TvsQSmartLearningAtom>()->findLocalCopy(atoms[0].identifier);

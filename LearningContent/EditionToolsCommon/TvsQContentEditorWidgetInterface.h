@@ -69,7 +69,7 @@ protected:
 
   // Asks in a modal message box whether to save pContentType pName before closing: Save
   // saves through saveButtonClickedSlot and gives true, Discard gives true, Cancel (or
-  // closing the box) gives false. An empty name gives true without asking.
+  // closing the box) gives false. An empty name is asked about as "(no name)".
   bool promptSave(const QString& pContentType, const QString& pName);
   // The answer to a close for an editor that reports its own saves: while such a save is on
   // the way (isSaveAwaitingReply) the tab stays until the replies are in; over unsaved

@@ -1,6 +1,7 @@
 #include "EditionToolsCommon/TvsQContentEditorWidgetInterface.h"
 
 #include "Core/TvsJsonDocument.h"
+#include "EditionToolsCommon/TvsQDataElementListItemWidget.h"
 #include "EditionToolsCommon/TvsQEditableLabelWidget.h"
 #include "EditionToolsCommon/TvsViewFitting.h"
 
@@ -347,7 +348,7 @@ void TvsQContentEditorWidgetInterface::metadataButtonClickedSlot() {}
 
 bool TvsQContentEditorWidgetInterface::promptSave(const QString& pContentType, const QString& pName)
 {
-  return pName.isEmpty() || takeSaveAnswer(askSave(pContentType, pName));
+  return takeSaveAnswer(askSave(pContentType, pName));
 }
 
 bool TvsQContentEditorWidgetInterface::takeSaveAnswer(int pAnswer)
@@ -359,9 +360,12 @@ bool TvsQContentEditorWidgetInterface::takeSaveAnswer(int pAnswer)
 
 int TvsQContentEditorWidgetInterface::askSave(const QString& pContentType, const QString& pName)
 {
-  // Whole sentences to translate, so that each language orders them as it needs.
+  // Whole sentences to translate, so that each language orders them as it needs. An element
+  // whose name the author emptied is asked about as one without a name: closed without a
+  // word, it lost its changes.
+  const QString name = pName.isEmpty() ? TvsQDataElementListItemWidget::tr("(no name)") : pName;
   QMessageBox box(QMessageBox::Warning, tr("Save %1").arg(pContentType),
-                  tr("Do you want to save the %1 %2?").arg(pContentType, pName),
+                  tr("Do you want to save the %1 %2?").arg(pContentType, name),
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
   box.setDefaultButton(QMessageBox::Save);
   // The box sizes itself to its text: a spacer across its last row keeps its whole title in
@@ -398,7 +402,7 @@ bool TvsQContentEditorWidgetInterface::leaveChanges(bool pUnsaved, const QString
 
 int TvsQContentEditorWidgetInterface::askLeaving(bool pUnsaved, const QString& pContentType, const QString& pName)
 {
-  if (!pUnsaved || pName.isEmpty())
+  if (!pUnsaved)
     return QMessageBox::Discard + 1;
   const int answer = askSave(pContentType, pName);
   if (answer == QMessageBox::Discard)

@@ -376,13 +376,19 @@ TEST(TvsQContentEditorWidgetInterfaceTest, SaveNoticesAreWholeSentencesAndFlagFa
   }
 }
 
-TEST(TvsQContentEditorWidgetInterfaceTest, AnEmptyNameClosesWithoutAsking)
+// An element whose name the author emptied is asked about as one without a name (it closed
+// without a word, and its changes were lost).
+TEST(TvsQContentEditorWidgetInterfaceTest, AnEmptyNameIsAskedAboutAsNoName)
 {
   CountingEditor editor;
-  ModalAnswer answer([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
-  EXPECT_TRUE(editor.ask(QStringLiteral("Learning Scenario"), QString()));
-  QCoreApplication::processEvents();
-  EXPECT_FALSE(answer.shown());
+  QString text;
+  ModalAnswer answer([&text](QWidget* modal) {
+    text = qobject_cast<QMessageBox*>(modal)->text();
+    QTest::keyClick(modal, Qt::Key_Escape);
+  });
+  EXPECT_FALSE(editor.ask(QStringLiteral("Learning Scenario"), QString()));
+  EXPECT_TRUE(answer.shown());
+  EXPECT_EQ(text, QStringLiteral("Do you want to save the Learning Scenario (no name)?"));
   EXPECT_EQ(editor.saves, 0);
 }
 

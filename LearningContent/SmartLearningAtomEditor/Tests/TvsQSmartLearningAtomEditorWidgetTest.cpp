@@ -1095,4 +1095,31 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, DiscardingShowsTheAtomAsTheServerH
   EXPECT_EQ(writes(mServer), QStringList());
 }
 
+// An objective whose name the author emptied, with changes, asks before closing (it closed
+// without a word, and the removal was lost).
+TEST_F(TvsQSmartLearningAtomEditorWidgetTest, AnEmptiedNameStillAsksBeforeClosing)
+{
+  fillServer();
+  auto editor = makeEditor();
+  openAtom(*editor, cAtom, 2);
+  deleteRow(*editor, QStringLiteral("Reading"));
+  auto* name = editor->findChild<TvsQEditableLabelWidget*>(QStringLiteral("mNameWidget"));
+  ASSERT_NE(name, nullptr);
+  QTest::mouseClick(name->findChild<QPushButton*>(QStringLiteral("mEditButton")), Qt::LeftButton);
+  auto* field = name->findChild<QLineEdit*>(QStringLiteral("mLineEdit"));
+  field->selectAll();
+  QTest::keyClick(field, Qt::Key_Backspace);
+  QTest::keyClick(field, Qt::Key_Return);
+  ASSERT_TRUE(editor->hasUnsavedChanges());
+  QString text;
+  ModalAnswer answer([&text](QWidget* modal) {
+    text = qobject_cast<QMessageBox*>(modal)->text();
+    QTest::mouseClick(qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Cancel), Qt::LeftButton);
+  });
+  EXPECT_FALSE(editor->closeRequested());
+  EXPECT_TRUE(answer.shown());
+  EXPECT_EQ(text, QStringLiteral("Do you want to save the Learning Objective (no name)?"));
+  EXPECT_TRUE(editor->hasUnsavedChanges());
+}
+
 } // namespace

@@ -550,15 +550,34 @@ void TvsQSmartLearningAtomEditorWidget::discardChanges()
   // editor made to an activity is that editor's to keep or discard.
   if (!mSmartLearningAtom || !mDataModel)
     return;
+  // The activities listed now, whose back references to this atom were made here.
+  QStringList listed;
+  for (int i = 0; i < mUi->mLearningActionsList->count(); ++i)
+    if (TvsQLearningAction* action = rowAt(i) != nullptr ? rowAt(i)->getLearningAction() : nullptr)
+      listed.append(action->getIdentifier());
   for (const QString& id : changedActivities())
     if (mRenamedHere.contains(id))
       mDataModel->discardLocalChanges<TvsQLearningAction>(id);
   mRenamedHere.clear();
   // Shown again once reverted: an editor that stays (the window's close cancelled at a later
-  // tab) kept the discarded rows and labels, no longer counted as changes.
+  // tab) kept the discarded rows and labels, no longer counted as changes. Showing the rows
+  // again gives the activities removed here their reference back.
   TvsQSmartLearningAtom* atom = mSmartLearningAtom;
-  if (mDataModel->discardLocalChanges<TvsQSmartLearningAtom>(atom->getIdentifier()))
-    edit(atom);
+  const QString atomId = atom->getIdentifier();
+  if (!mDataModel->discardLocalChanges<TvsQSmartLearningAtom>(atomId))
+    return;
+  edit(atom);
+  // An activity added here goes back without its reference to the atom: kept, it was saved
+  // with the activity (by another tab listing it, or Save Everything) naming an atom the
+  // server never got.
+  QStringList kept;
+  for (const TvsQSmartLearningAtom::LearningAction& record : atom->getLearningActions())
+    kept.append(record.identifier);
+  ActionStore* actions = mDataModel->getStore<TvsQLearningAction>();
+  for (const QString& id : listed)
+    if (!kept.contains(id))
+      if (TvsQLearningAction* action = actions->findLocalCopy(id))
+        action->removeSmartLearningAtom(atomId);
 }
 
 void TvsQSmartLearningAtomEditorWidget::open(const QString& id)

@@ -1122,4 +1122,39 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, AnEmptiedNameStillAsksBeforeClosin
   EXPECT_TRUE(editor->hasUnsavedChanges());
 }
 
+// An activity added to an objective that is then discarded keeps no reference to it (kept, it
+// marked every tab listing the activity, and was saved naming an objective the server never
+// got); one removed gets its reference back. Both for a new objective and a server's.
+TEST_F(TvsQSmartLearningAtomEditorWidgetTest, DiscardingLeavesTheActivitiesReferencesAsTheyWere)
+{
+  fillServer();
+  for (bool fresh : {true, false}) {
+    SCOPED_TRACE(fresh ? "new objective" : "server's objective");
+    auto editor = makeEditor();
+    if (fresh) {
+      editor->initialize(QString());
+      ASSERT_FALSE(editor->getContentId().isEmpty());
+    } else {
+      openAtom(*editor, cAtom, 2);
+      deleteRow(*editor, QStringLiteral("Reading"));
+    }
+    const QString atomId = editor->getContentId();
+    addFromBrowser(*editor, QStringLiteral("Counting"));
+    ASSERT_TRUE(editor->hasUnsavedChanges());
+    ModalAnswer answer([](QWidget* modal) {
+      QTest::mouseClick(qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Discard), Qt::LeftButton);
+    });
+    EXPECT_TRUE(editor->closeRequested());
+    EXPECT_TRUE(answer.shown());
+    for (const QString& id : {cCounting, cReading}) {
+      SCOPED_TRACE(id.toStdString());
+      EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(id));
+    }
+    TvsQLearningAction* counting = mModel->getStore<TvsQLearningAction>()->getLocalCopy(cCounting);
+    ASSERT_NE(counting, nullptr);
+    EXPECT_FALSE(counting->getSmartLearningAtoms().contains(atomId));
+  }
+  EXPECT_EQ(writes(mServer), QStringList());
+}
+
 } // namespace

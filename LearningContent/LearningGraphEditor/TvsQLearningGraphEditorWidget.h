@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QHash>
 #include <QMap>
 #include <QPoint>
 #include <QSet>
@@ -188,6 +189,8 @@ private:
   // next file ends it unless it was sent to the server since (it then belongs to the model).
   QString mFileGraphId;
   QMap<QString, QPoint> mNewNodePositions;
+  // The names the atoms renamed through this graph's nodes had before, for a Discard.
+  QHash<QString, QString> mNamesBeforeRename;
   QMap<QString, QPoint> mNewEdgePositions;
   OvApplication::OvQGraphNode::Params mLearningGoalNodeParams;
   OvApplication::OvQGraphNode::Params mSmartLearningAtomNodeParams;

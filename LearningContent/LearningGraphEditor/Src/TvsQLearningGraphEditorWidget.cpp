@@ -210,6 +210,7 @@ void TvsQLearningGraphEditorWidget::clear()
   mUi->mGraphEditorWidget->getGraph()->clear();
   mLoadingSmartLearningAtomIds.clear();
   mMissingSmartLearningAtomIds.clear();
+  mNamesBeforeRename.clear();
   mRepaintPacer->stop();
 }
 

@@ -37,6 +37,15 @@ void TvsQLearningGraphEditorWidget::discardChanges()
 {
   if (mLearningGraph == nullptr || mDataModel == nullptr)
     return;
+  // The atoms renamed through the nodes and not saved since take their names back (kept, the
+  // rename stayed, marked in the objective's tab, and was saved with it); their other changes
+  // are their own editors' to keep or discard.
+  auto* atoms = mDataModel->getStore<TvsQSmartLearningAtom>();
+  for (auto it = mNamesBeforeRename.cbegin(); atoms != nullptr && it != mNamesBeforeRename.cend(); ++it)
+    if (mDataModel->hasLocalChanges<TvsQSmartLearningAtom>(it.key()))
+      if (TvsQSmartLearningAtom* atom = atoms->findLocalCopy(it.key()))
+        atom->setName(it.value());
+  mNamesBeforeRename.clear();
   // The drawing follows: an editor that stays (the window's close cancelled at a later tab)
   // drew the discarded weights and nodes, no longer counted as changes.
   if (mDataModel->discardLocalChanges<TvsQLearningGraph>(mLearningGraph->getIdentifier()))

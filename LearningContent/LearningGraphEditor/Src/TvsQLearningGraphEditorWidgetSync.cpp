@@ -591,8 +591,11 @@ void TvsQLearningGraphEditorWidget::editNode(OvQGraphNode* pNode, const QPoint& 
     mLearningGraph->setLearningGoalNode(name, id);
   } else if (type == GraphItemData::smartLearningAtomType()) {
     auto* store = mDataModel->getStore<TvsQSmartLearningAtom>();
-    if (TvsQSmartLearningAtom* atom = store != nullptr ? store->getLocalCopy(id) : nullptr)
+    if (TvsQSmartLearningAtom* atom = store != nullptr ? store->getLocalCopy(id) : nullptr) {
+      if (!mNamesBeforeRename.contains(id))
+        mNamesBeforeRename.insert(id, atom->getName());
       atom->setName(name);
+    }
   }
 }
 

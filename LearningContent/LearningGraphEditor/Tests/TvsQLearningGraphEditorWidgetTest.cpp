@@ -394,6 +394,40 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, NodesCreatedFromTheMenuAreNamedAtOnceA
   EXPECT_EQ(vertex.label, QStringLiteral("Master"));
 }
 
+// An objective renamed through its node goes back with a Discard of the scenario (the rename
+// stayed, marked in the objective's tab, saved with it, and shown again by the scenario).
+TEST_F(TvsQLearningGraphEditorWidgetTest, DiscardingTakesBackAnObjectiveRenamedThroughItsNode)
+{
+  putGraph(cGraph, QStringLiteral("Tour"), {{cGoalA, QStringLiteral("Read")}}, {{cAtom, QStringLiteral("Fractions")}},
+           {});
+  putAtom(cAtom, QStringLiteral("Fractions"));
+  openAndWait(cGraph);
+  OvQGraphNode* node = mEditor->findNode(cAtom);
+  ASSERT_TRUE(waitFor([&]() { return !data(node).value(QStringLiteral("Loading")).toBool(); }));
+  moveOffTheEdge(node);
+  mServer.clearRequests();
+  Answer name([](QWidget* modal) { answerName(modal, QStringLiteral("Renamed in graph")); }, false, "QInputDialog");
+  Answer rename([](QWidget* popup) { chooseEntry(popup, QStringLiteral("Rename")); }, true);
+  QTest::mouseClick(viewport(), Qt::RightButton, {}, viewportPos(node));
+  ASSERT_TRUE(name.shown());
+  TvsQSmartLearningAtom* atom = mModel->getStore<TvsQSmartLearningAtom>()->findLocalCopy(cAtom);
+  ASSERT_NE(atom, nullptr);
+  ASSERT_EQ(atom->getName(), QStringLiteral("Renamed in graph"));
+  ASSERT_TRUE(mEditor->hasUnsavedChanges());
+
+  Answer discard([](QWidget* modal) { clickButton(modal, QStringLiteral("Discard")); }, false, "QMessageBox");
+  EXPECT_TRUE(mEditor->closeRequested());
+  EXPECT_TRUE(discard.shown());
+  EXPECT_FALSE(mEditor->hasUnsavedChanges());
+  EXPECT_FALSE(mModel->hasLocalChanges<TvsQSmartLearningAtom>(cAtom));
+  EXPECT_EQ(atom->getName(), QStringLiteral("Fractions"));
+  node = mEditor->findNode(cAtom);
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(text(node), QStringLiteral("Fractions"));
+  for (const auto& request : mServer.requests())
+    EXPECT_TRUE(request.method != "PUT" && request.method != "POST") << request.path.toStdString();
+}
+
 // Sets the value of the "Edge settings" dialog and accepts it; records what it started with.
 void answerWeight(QWidget* modal, const QString& typed, double* startValue, QPoint* dialogPos = nullptr)
 {

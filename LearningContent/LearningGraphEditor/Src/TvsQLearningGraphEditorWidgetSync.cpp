@@ -640,9 +640,21 @@ void TvsQLearningGraphEditorWidget::editEdge(OvQGraphEdge* pEdge, const QPoint& 
   dialog.setDoubleRange(0.0, 1.0);
   dialog.setDoubleValue(label.isEmpty() ? 1.0 : double(label.toFloat()));
   placeDialogAt(&dialog, pGlobalMousePos);
-  if (dialog.exec() != QDialog::Accepted || mLearningGraph != graph)
+  const bool accepted = dialog.exec() == QDialog::Accepted;
+  if (mLearningGraph != graph)
     return;
-  mLearningGraph->setEdgeValue(id, float(dialog.doubleValue()));
+  if (accepted) {
+    mLearningGraph->setEdgeValue(id, float(dialog.doubleValue()));
+    return;
+  }
+  // A new edge whose dialog is cancelled keeps the weight it was made with: its label shows
+  // it (it stayed empty, while the edge went to the server with that weight).
+  TvsQLearningGraph::Edge edge;
+  OvQGraphEdge* drawn = findEdge(id);
+  if (label.isEmpty() && drawn != nullptr && mLearningGraph->getEdge(id, edge)) {
+    drawn->getParams().label = weightLabel(edge.weight);
+    drawn->refresh();
+  }
 }
 
 OvQGraphEdge* TvsQLearningGraphEditorWidget::findEdge(const QString& pId)

@@ -505,6 +505,19 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, DrawnEdgesStayOnlyWhereTheGraphAllowsT
   ASSERT_NE(drawn, nullptr);
   EXPECT_EQ(drawn->getParams().label, QStringLiteral("0.3"));
 
+  // Cancelled, the dialog leaves the new edge with the weight it was made with, and its label
+  // shows it (it stayed empty while the graph held 1).
+  {
+    Answer cancelled([](QWidget* modal) { clickStandardButton(modal, QDialogButtonBox::Cancel); }, false,
+                     "QInputDialog");
+    rightDrag(viewportPos(atom), viewportPos(goalA->scenePos() + QPointF(0, 40)));
+    ASSERT_TRUE(cancelled.shown());
+  }
+  ASSERT_TRUE(graph->getEdge(QStringLiteral("6"), edge));
+  EXPECT_FLOAT_EQ(edge.weight, 1.0f);
+  ASSERT_NE(mEditor->findEdge(QStringLiteral("6")), nullptr);
+  EXPECT_EQ(mEditor->findEdge(QStringLiteral("6"))->getParams().label, QStringLiteral("1"));
+
   // A double click on an edge edits its weight through the graph.
   Answer half([&](QWidget* modal) { answerWeight(modal, QStringLiteral("0.5"), &start); }, false, "QInputDialog");
   QTest::mouseDClick(viewport(), Qt::LeftButton, {}, viewportPos((goalA->scenePos() + goalB->scenePos()) / 2));

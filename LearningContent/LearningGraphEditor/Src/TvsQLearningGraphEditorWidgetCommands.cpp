@@ -98,6 +98,10 @@ TvsRetCode TvsQLearningGraphEditorWidget::loadGraphFromFile(const QString& pPath
   TvsQLearningGraph* graph = mDataModel->createLocalCopyFromDocument<TvsQLearningGraph>(document);
   if (graph == nullptr)
     return RET_FAILURE;
+  // The loaded graph was never on the server, yet its working copy equals its base element:
+  // marked as unsaved, the next save creates it (it sent nothing and said nothing, and the
+  // tab closed without asking).
+  mDataModel->getStore<TvsQLearningGraph>()->unconfirmedCommits.insert(graph->getIdentifier());
   mContentId = graph->getIdentifier();
   edit(graph);
   // Each load makes a new graph: the one the previous load made goes once nothing shows it,

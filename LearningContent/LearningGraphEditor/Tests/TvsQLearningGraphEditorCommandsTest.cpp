@@ -486,6 +486,30 @@ TEST_F(TvsQLearningGraphEditorCommandsTest, LoadingFileAfterFileKeepsOnlyTheShow
   EXPECT_EQ(store->baseElements.size(), before + 2);
 }
 
+// A graph read from a file is new to the server: unedited, it is unsaved, and Save creates it
+// (it sent nothing and said nothing, and its tab closed without asking).
+TEST_F(TvsQLearningGraphEditorCommandsTest, AGraphReadFromAFileIsCreatedBySave)
+{
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString path = folder.filePath(QStringLiteral("tour.graphson"));
+  openEditedServerGraph();
+  ASSERT_EQ(mEditor->saveGraphToFile(path), RET_SUCCESS);
+  ASSERT_EQ(mEditor->loadGraphFromFile(path), RET_SUCCESS);
+  const QString id = mEditor->getContentId();
+  EXPECT_NE(id, cGraph);
+  EXPECT_TRUE(mEditor->hasUnsavedChanges());
+  mServer.clearRequests();
+  click("mSaveButton");
+  ASSERT_TRUE(waitFor([&]() { return !mNotices.isEmpty(); }));
+  EXPECT_EQ(mNotices, QStringList{QStringLiteral("SUCCESS: Tour has been successfully saved on server")});
+  const auto writes = graphWrites();
+  ASSERT_EQ(writes.size(), 1);
+  EXPECT_EQ(writes[0].method, QByteArray("POST"));
+  EXPECT_TRUE(mServer.hasElement(TvsTestContentServer::LearningGraphs, id));
+  EXPECT_FALSE(mEditor->hasUnsavedChanges());
+}
+
 TEST_F(TvsQLearningGraphEditorCommandsTest, TheOpenFileDialogTakesOnlyAFileThatExists)
 {
   QTemporaryDir folder;

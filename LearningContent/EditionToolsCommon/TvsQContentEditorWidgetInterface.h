@@ -114,15 +114,18 @@ protected:
   QString askOpenFilePath(const QStringList& pFilters);
   // Reads the element file at pPath into pDocument: RET_FILE_ERROR for a missing or unreadable
   // file, RET_PARSE_ERROR for text that is not JSON, RET_FAILURE for JSON that is no object
-  // (it would load as an empty element), else RET_SUCCESS.
-  static TvsRetCode readElementFile(const QString& pPath, QJsonDocument& pDocument);
+  // (it would load as an empty element), RET_NOT_FOUND for an object without the kind's name
+  // key pNameKey (another kind's element, which loaded as an empty, unnamed one), else
+  // RET_SUCCESS.
+  static TvsRetCode readElementFile(const QString& pPath, QJsonDocument& pDocument, const QString& pNameKey);
   // Opens the element file at pPath (nothing for an empty path) in place of the element shown
-  // (pShown: whether one is): a file that cannot be opened is told before anything is asked,
-  // through pFailure (translated, %1 the path and %2 the reason), and changes nothing; then
-  // the shown element's changes are asked about as for New (leaveChanges with pUnsaved,
-  // pContentType and pName), and pLoad reads the file, its failure told likewise.
-  void openElementFile(const QString& pPath, const QString& pFailure, bool pShown, bool pUnsaved,
-                       const QString& pContentType, const QString& pName,
+  // (pShown: whether one is): a file that cannot be opened as the kind of pNameKey is told
+  // before anything is asked, through pFailure (translated, %1 the path and %2 the reason),
+  // and changes nothing; then the shown element's changes are asked about as for New
+  // (leaveChanges with pUnsaved, pContentType and pName), and pLoad reads the file, its
+  // failure told likewise.
+  void openElementFile(const QString& pPath, const QString& pFailure, const QString& pNameKey, bool pShown,
+                       bool pUnsaved, const QString& pContentType, const QString& pName,
                        const std::function<TvsRetCode(const QString&)>& pLoad);
   // Why a file could not be read (pReading) or written, in the author's words, for a notice:
   // empty for RET_SUCCESS.

@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
@@ -282,8 +283,9 @@ void TvsQContentEditorWidgetInterface::notifyFileSaveResult(const QString& pName
     notifyFailure(tr("FAILURE: %1 has not been saved to %2 (%3)").arg(pName, pPath, fileFailureReason(pCode, false)));
 }
 
-void TvsQContentEditorWidgetInterface::openElementFile(const QString& pPath, const QString& pFailure, bool pShown,
-                                                       bool pUnsaved, const QString& pContentType, const QString& pName,
+void TvsQContentEditorWidgetInterface::openElementFile(const QString& pPath, const QString& pFailure,
+                                                       const QString& pNameKey, bool pShown, bool pUnsaved,
+                                                       const QString& pContentType, const QString& pName,
                                                        const std::function<TvsRetCode(const QString&)>& pLoad)
 {
   if (pPath.isEmpty())
@@ -294,7 +296,7 @@ void TvsQContentEditorWidgetInterface::openElementFile(const QString& pPath, con
   // Read first: asked first and answered Discard, the shown element's changes were gone for a
   // file that then proved no element, while the editor still showed them.
   QJsonDocument document;
-  if (const TvsRetCode read = readElementFile(pPath, document); read != RET_SUCCESS)
+  if (const TvsRetCode read = readElementFile(pPath, document, pNameKey); read != RET_SUCCESS)
     return tellFailure(read);
   if (pShown && !leaveChanges(pUnsaved, pContentType, pName))
     return;
@@ -302,7 +304,8 @@ void TvsQContentEditorWidgetInterface::openElementFile(const QString& pPath, con
     tellFailure(code);
 }
 
-TvsRetCode TvsQContentEditorWidgetInterface::readElementFile(const QString& pPath, QJsonDocument& pDocument)
+TvsRetCode TvsQContentEditorWidgetInterface::readElementFile(const QString& pPath, QJsonDocument& pDocument,
+                                                             const QString& pNameKey)
 {
   QFile file(pPath);
   if (!file.exists() || !file.open(QIODevice::ReadOnly))
@@ -313,7 +316,9 @@ TvsRetCode TvsQContentEditorWidgetInterface::readElementFile(const QString& pPat
   pDocument = Talvessa::parseJsonDocument(bytes, &error);
   if (error.error != QJsonParseError::NoError)
     return RET_PARSE_ERROR;
-  return pDocument.isObject() ? RET_SUCCESS : RET_FAILURE;
+  if (!pDocument.isObject())
+    return RET_FAILURE;
+  return pNameKey.isEmpty() || pDocument.object().contains(pNameKey) ? RET_SUCCESS : RET_NOT_FOUND;
 }
 
 QString TvsQContentEditorWidgetInterface::fileFailureReason(TvsRetCode pCode, bool pReading)
@@ -330,6 +335,10 @@ QString TvsQContentEditorWidgetInterface::fileFailureReason(TvsRetCode pCode, bo
   case RET_FAILURE:
     if (pReading)
       return tr("the file holds no JSON object");
+    break;
+  case RET_NOT_FOUND:
+    if (pReading)
+      return tr("the file holds no element of this kind");
     break;
   default:
     break;

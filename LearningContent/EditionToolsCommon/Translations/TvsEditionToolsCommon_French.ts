@@ -343,6 +343,10 @@ Voulez-vous quand même le supprimer ?</translation>
         <translation>le fichier ne contient aucun objet JSON</translation>
     </message>
     <message>
+        <source>the file holds no element of this kind</source>
+        <translation>le fichier ne contient aucun élément de ce type</translation>
+    </message>
+    <message>
         <source>code %1</source>
         <translation>code %1</translation>
     </message>

@@ -343,6 +343,10 @@ Do you want to delete it anyway?</source>
         <translation>το αρχείο δεν περιέχει αντικείμενο JSON</translation>
     </message>
     <message>
+        <source>the file holds no element of this kind</source>
+        <translation>το αρχείο δεν περιέχει στοιχείο αυτού του είδους</translation>
+    </message>
+    <message>
         <source>code %1</source>
         <translation>κωδικός %1</translation>
     </message>

@@ -343,6 +343,10 @@ Vuoi eliminarlo comunque?</translation>
         <translation>il file non contiene alcun oggetto JSON</translation>
     </message>
     <message>
+        <source>the file holds no element of this kind</source>
+        <translation>il file non contiene alcun elemento di questo tipo</translation>
+    </message>
+    <message>
         <source>code %1</source>
         <translation>codice %1</translation>
     </message>

@@ -343,6 +343,10 @@ Do you want to delete it anyway?</source>
         <translation>el archivo no contiene ningún objeto JSON</translation>
     </message>
     <message>
+        <source>the file holds no element of this kind</source>
+        <translation>el archivo no contiene ningún elemento de este tipo</translation>
+    </message>
+    <message>
         <source>code %1</source>
         <translation>código %1</translation>
     </message>

@@ -402,16 +402,17 @@ void TvsQLearningActionEditorWidget::openFileButtonClickedSlot()
 {
   // The file's activity replaces the one shown: its changes are asked about as for New.
   const QString path = askOpenFilePath({tr("JSON files (*.json)")});
-  openElementFile(path, tr("FAILURE: %1 could not be opened as a Learning Activity (%2)"), mLearningAction != nullptr,
-                  hasUnsavedChanges(), tr("learning activity"),
-                  mLearningAction != nullptr ? mLearningAction->getName() : QString(),
+  openElementFile(path, tr("FAILURE: %1 could not be opened as a Learning Activity (%2)"),
+                  TvsQDataElement::msDataElementNamePropertyName, mLearningAction != nullptr, hasUnsavedChanges(),
+                  tr("learning activity"), mLearningAction != nullptr ? mLearningAction->getName() : QString(),
                   [this](const QString& pPath) { return loadLAFromFile(pPath); });
 }
 
 TvsRetCode TvsQLearningActionEditorWidget::loadLAFromFile(const QString& path)
 {
   QJsonDocument document;
-  if (const TvsRetCode read = readElementFile(path, document); read != RET_SUCCESS)
+  if (const TvsRetCode read = readElementFile(path, document, TvsQDataElement::msDataElementNamePropertyName);
+      read != RET_SUCCESS)
     return read;
   clear();
   if (mDataModel == nullptr)

@@ -244,6 +244,11 @@ TEST_F(TvsQLearningActionEditorWidgetTest, FilesGiveTheirCodesAndALoadedActionIs
   ASSERT_TRUE(invalid.open(QIODevice::WriteOnly));
   invalid.write("{\"name\": ");
   invalid.close();
+  // Another kind's file (a scenario's) holds no activity: it loaded as an empty, unnamed one.
+  QFile scenario(dir.filePath("tour.graphson"));
+  ASSERT_TRUE(scenario.open(QIODevice::WriteOnly));
+  scenario.write(R"({"_id": "0123456789abcdef01234567", "lg_name": "Tour", "vertices": [], "edges": []})");
+  scenario.close();
   struct Row
   {
     const char* name;
@@ -251,7 +256,8 @@ TEST_F(TvsQLearningActionEditorWidgetTest, FilesGiveTheirCodesAndALoadedActionIs
     TvsRetCode code;
   };
   for (const Row& row : {Row{"Missing", dir.filePath("missing.json"), RET_FILE_ERROR},
-                         Row{"InvalidJson", dir.filePath("invalid.json"), RET_PARSE_ERROR}}) {
+                         Row{"InvalidJson", dir.filePath("invalid.json"), RET_PARSE_ERROR},
+                         Row{"AnotherKind", dir.filePath("tour.graphson"), RET_NOT_FOUND}}) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(mEditor->loadLAFromFile(row.path), row.code);
     EXPECT_EQ(mEditor->getContentId(), current);

@@ -82,16 +82,17 @@ void TvsQLearningGraphEditorWidget::openFileButtonClickedSlot()
 {
   // The file's graph replaces the one shown: its changes are asked about as for New.
   const QString path = askOpenFilePath({tr("GRAPHSON files (*.graphson)"), tr("JSON files (*.json)")});
-  openElementFile(path, tr("FAILURE: %1 could not be opened as a Learning Scenario (%2)"), mLearningGraph != nullptr,
-                  hasUnsavedChanges(), tr("Learning Scenario"),
-                  mLearningGraph != nullptr ? mLearningGraph->getName() : QString(),
+  openElementFile(path, tr("FAILURE: %1 could not be opened as a Learning Scenario (%2)"),
+                  TvsQLearningGraph::msLearningGraphNamePropertyName, mLearningGraph != nullptr, hasUnsavedChanges(),
+                  tr("Learning Scenario"), mLearningGraph != nullptr ? mLearningGraph->getName() : QString(),
                   [this](const QString& pPath) { return loadGraphFromFile(pPath); });
 }
 
 TvsRetCode TvsQLearningGraphEditorWidget::loadGraphFromFile(const QString& pPath)
 {
   QJsonDocument document;
-  if (const TvsRetCode read = readElementFile(pPath, document); read != RET_SUCCESS)
+  if (const TvsRetCode read = readElementFile(pPath, document, TvsQLearningGraph::msLearningGraphNamePropertyName);
+      read != RET_SUCCESS)
     return read;
   if (mDataModel == nullptr)
     return RET_FAILURE;

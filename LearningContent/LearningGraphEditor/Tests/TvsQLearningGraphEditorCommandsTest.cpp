@@ -444,6 +444,29 @@ TEST_F(TvsQLearningGraphEditorCommandsTest, FilesThatCannotBeReadOrWrittenGiveTh
   EXPECT_EQ(mEditor->loadGraphFromFile(array), RET_FAILURE);
   EXPECT_EQ(mEditor->getContentId(), cGraph);
   EXPECT_EQ(drawing()->getAllNodes().size(), 2);
+
+  // Another kind's file (an objective's) holds no graph either: refused, and told by the open
+  // button before anything is asked (it loaded as an empty, unnamed graph that Save created).
+  const QString objective = folder.filePath(QStringLiteral("halves.json"));
+  QFile objectiveFile(objective);
+  ASSERT_TRUE(objectiveFile.open(QIODevice::WriteOnly));
+  objectiveFile.write(R"({"_id": "0123456789abcdef01234567", "SLA_NAME": "Halves", "LEARNING_ACTIONS": []})");
+  objectiveFile.close();
+  EXPECT_EQ(mEditor->loadGraphFromFile(objective), RET_NOT_FOUND);
+  editedGraph()->setName(QStringLiteral("Tour, edited"));
+  mNotices.clear();
+  Answer asked([](QWidget* modal) { clickButton(modal, QStringLiteral("Discard")); }, false, "QMessageBox");
+  {
+    Answer typed([&objective](QWidget* modal) { answerFileDialog(modal, objective); }, false, "QFileDialog");
+    click("mOpenFileButton");
+    ASSERT_TRUE(typed.shown());
+  }
+  EXPECT_FALSE(asked.shown());
+  EXPECT_EQ(mNotices, QStringList{QStringLiteral("FAILURE: ") + objective +
+                                  QStringLiteral(" could not be opened as a Learning Scenario (the file holds no "
+                                                 "element of this kind)")});
+  EXPECT_EQ(mEditor->getContentId(), cGraph);
+  EXPECT_EQ(editedGraph()->getName(), QStringLiteral("Tour, edited"));
 }
 
 TEST_F(TvsQLearningGraphEditorCommandsTest, LoadingFileAfterFileKeepsOnlyTheShownAndTheSavedGraphs)

@@ -712,7 +712,8 @@ void TvsQSmartLearningAtomEditorWidget::openFileButtonClickedSlot()
   // The file's objective replaces the one shown: its changes are asked about as for New.
   const QString path = askOpenFilePath({});
   openElementFile(path, tr("FAILURE: %1 could not be opened as a Learning Objective (%2)"),
-                  mSmartLearningAtom != nullptr, hasUnsavedChanges(), tr("Learning Objective"),
+                  TvsQSmartLearningAtom::msSmartLearningAtomNamePropertyName, mSmartLearningAtom != nullptr,
+                  hasUnsavedChanges(), tr("Learning Objective"),
                   mSmartLearningAtom != nullptr ? mSmartLearningAtom->getName() : QString(),
                   [this](const QString& pPath) { return loadSLAFromFile(pPath); });
 }
@@ -720,7 +721,9 @@ void TvsQSmartLearningAtomEditorWidget::openFileButtonClickedSlot()
 TvsRetCode TvsQSmartLearningAtomEditorWidget::loadSLAFromFile(const QString& path)
 {
   QJsonDocument document;
-  if (const TvsRetCode read = readElementFile(path, document); read != RET_SUCCESS)
+  if (const TvsRetCode read =
+          readElementFile(path, document, TvsQSmartLearningAtom::msSmartLearningAtomNamePropertyName);
+      read != RET_SUCCESS)
     return read;
   if (!mDataModel)
     return RET_FAILURE;

@@ -426,28 +426,47 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, SavesToAFileOnlyWithAnAtomAndReads
 
 // An author opens a file through the open-file button: a file that is no objective is told
 // with its code, the editor keeps what it shows.
+// A file that holds no objective is told, and changes nothing: one that is no JSON, and a
+// scenario's (it loaded as an empty objective without a name, which Save then created).
 TEST_F(TvsQSmartLearningAtomEditorWidgetTest, AFileThatIsNoObjectiveIsTold)
 {
-  const QString path = writeFile(QStringLiteral("picture.png"), "\x89PNG\r\n not an objective");
+  struct Row
+  {
+    const char* file;
+    QByteArray content;
+    const char* reason;
+  };
+  const Row rows[] = {
+      {"picture.png", "\x89PNG\r\n not an objective", "the file is not valid JSON"},
+      {"tour.graphson", R"({"_id": "0123456789abcdef01234567", "lg_name": "Tour", "vertices": [], "edges": []})",
+       "the file holds no element of this kind"},
+  };
   auto editor = makeEditor();
   editor->initialize(QString());
   const QString current = editor->getContentId();
-  QSignalSpy notices(editor.get(), &TvsQContentEditorWidgetInterface::notifyInformation);
-  bool keptNotice = false;
-  QObject::connect(editor.get(), &TvsQContentEditorWidgetInterface::notifyInformation, editor.get(),
-                   [&keptNotice, &editor]() { keptNotice = editor->isReportingFailure(); });
-  {
-    Talvessa::Testing::ModalAnswer typed([&path](QWidget* modal) { Talvessa::Testing::answerFileDialog(modal, path); },
-                                         "QFileDialog");
-    QTest::mouseClick(editor->findChild<QPushButton*>(QStringLiteral("mOpenFileButton")), Qt::LeftButton);
-    EXPECT_TRUE(typed.shown());
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.file);
+    const QString path = writeFile(QString::fromLatin1(row.file), row.content);
+    QSignalSpy notices(editor.get(), &TvsQContentEditorWidgetInterface::notifyInformation);
+    bool keptNotice = false;
+    const auto kept = QObject::connect(editor.get(), &TvsQContentEditorWidgetInterface::notifyInformation, editor.get(),
+                                       [&keptNotice, &editor]() { keptNotice = editor->isReportingFailure(); });
+    {
+      Talvessa::Testing::ModalAnswer typed(
+          [&path](QWidget* modal) { Talvessa::Testing::answerFileDialog(modal, path); }, "QFileDialog");
+      QTest::mouseClick(editor->findChild<QPushButton*>(QStringLiteral("mOpenFileButton")), Qt::LeftButton);
+      EXPECT_TRUE(typed.shown());
+    }
+    QObject::disconnect(kept);
+    ASSERT_EQ(notices.count(), 1);
+    EXPECT_EQ(notices.at(0).at(0).toString(), QStringLiteral("FAILURE: ") + path +
+                                                  QStringLiteral(" could not be opened as a Learning Objective (") +
+                                                  QString::fromLatin1(row.reason) + QStringLiteral(")"));
+    EXPECT_TRUE(keptNotice);
+    EXPECT_EQ(editor->getContentId(), current);
+    EXPECT_EQ(editor->loadSLAFromFile(path), row.content.startsWith('{') ? RET_NOT_FOUND : RET_PARSE_ERROR);
+    EXPECT_EQ(editor->getContentId(), current);
   }
-  ASSERT_EQ(notices.count(), 1);
-  EXPECT_EQ(notices.at(0).at(0).toString(),
-            QStringLiteral("FAILURE: ") + path +
-                QStringLiteral(" could not be opened as a Learning Objective (the file is not valid JSON)"));
-  EXPECT_TRUE(keptNotice);
-  EXPECT_EQ(editor->getContentId(), current);
 }
 
 // An author saves an atom over a file they can write in a folder that refuses new entries (a

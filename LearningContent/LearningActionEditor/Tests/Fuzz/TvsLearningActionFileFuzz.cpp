@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   file.write(reinterpret_cast<const char*>(data), qint64(size));
   file.close();
   const TvsRetCode code = gFixture->editor.loadLAFromFile(path);
-  if (code != RET_SUCCESS && code != RET_PARSE_ERROR && code != RET_FAILURE)
+  if (code != RET_SUCCESS && code != RET_PARSE_ERROR && code != RET_FAILURE && code != RET_NOT_FOUND)
     std::abort();
   if (code == RET_SUCCESS && gFixture->editor.saveLAToFile(path) != RET_SUCCESS)
     std::abort();

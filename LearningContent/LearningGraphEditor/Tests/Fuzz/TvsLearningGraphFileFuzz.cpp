@@ -88,8 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   FuzzedEditor* editor = context->editor;
   const QString before = editor->getContentId();
   const TvsRetCode code = editor->loadGraphFromFile(context->input);
-  // Text that is not JSON, or JSON that is no object, is refused and changes nothing.
-  require(code == RET_SUCCESS || code == RET_PARSE_ERROR || code == RET_FAILURE);
+  // Text that is not JSON, JSON that is no object, or an object of another kind (no graph
+  // name) is refused and changes nothing.
+  require(code == RET_SUCCESS || code == RET_PARSE_ERROR || code == RET_FAILURE || code == RET_NOT_FOUND);
   if (code != RET_SUCCESS) {
     require(editor->getContentId() == before);
     return 0;

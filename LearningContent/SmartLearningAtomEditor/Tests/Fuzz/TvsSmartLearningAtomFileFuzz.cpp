@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   const QString before = editor.getContentId();
   const TvsRetCode code = editor.loadSLAFromFile(path);
   // Text that is not JSON, or JSON that is no object, is refused.
-  require(code == RET_SUCCESS || code == RET_PARSE_ERROR || code == RET_FAILURE);
+  require(code == RET_SUCCESS || code == RET_PARSE_ERROR || code == RET_FAILURE || code == RET_NOT_FOUND);
   if (code == RET_SUCCESS) {
     // A file's atom is always new: its own "_id" never survives.
     require(isValidIdentifier(editor.getContentId()));

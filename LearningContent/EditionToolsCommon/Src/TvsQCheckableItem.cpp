@@ -11,7 +11,9 @@ using namespace Talvessa;
 
 namespace {
 
-const char* const cTransparentButton = "background-color: rgba(255, 255, 255, 0);";
+// Scoped to the button: unscoped, the rule also made the tooltips shown for it (its children)
+// transparent, an empty black box on a screen without compositing.
+const char* const cTransparentButton = "QPushButton { background-color: rgba(255, 255, 255, 0); }";
 
 } // namespace
 

@@ -53,7 +53,9 @@ TvsQMetadataWidget::TvsQMetadataWidget(const QString& pCategory, const QStringLi
 {
   mUi->setupUi(this);
   mUi->mCategoryLabel->setText(displayText(pCategory));
-  mUi->mAddButton->setStyleSheet(QStringLiteral("background-color: rgba(255, 255, 255, 0);"));
+  // Scoped to the button: unscoped, it also made the button's tooltip (its child) transparent,
+  // an empty black box on a screen without compositing.
+  mUi->mAddButton->setStyleSheet(QStringLiteral("QPushButton { background-color: rgba(255, 255, 255, 0); }"));
   mUi->mAddButton->setIcon(QIcon(QStringLiteral(":/Talvessa/AddIcon")));
   mUi->mAddButton->setToolTip(tr("Add a value"));
   populateList(pValues);

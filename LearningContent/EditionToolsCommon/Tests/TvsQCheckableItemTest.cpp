@@ -62,7 +62,7 @@ TEST_F(TvsQCheckableItemTest, TheDeleteButtonShowsWhileThePointerIsOverTheEntry)
   EXPECT_EQ(removal[0][0].value<TvsQCheckableItem*>(), &mItem);
   Testing::hover(&mItem, false);
   EXPECT_FALSE(remove->isVisible());
-  EXPECT_EQ(remove->styleSheet(), QStringLiteral("background-color: rgba(255, 255, 255, 0);"));
+  EXPECT_EQ(remove->styleSheet(), QStringLiteral("QPushButton { background-color: rgba(255, 255, 255, 0); }"));
 }
 
 TEST_F(TvsQCheckableItemTest, KeepsItsListRow)

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QToolTip>
+#include <QtTest>
 #include <QDir>
 #include <QFile>
 #include <QDialogButtonBox>
@@ -265,6 +268,41 @@ TEST_F(TvsQMetadataEditorDialogTest, AddedValuesComeFromTheInputDialog)
   press(*dialog, "mOkButton");
   EXPECT_EQ(userObject().value(cType).toVariant().toStringList(), (QStringList{"Math", "Physics"}));
   EXPECT_EQ(mAction.getTypeOfContent(), (QStringList{"Math", "Physics"}));
+}
+
+// The add and delete buttons' tooltips are drawn: the buttons' transparent background also
+// reached the tooltip shown for them (their child), an empty black box on a screen without
+// compositing.
+TEST_F(TvsQMetadataEditorDialogTest, TheButtonsTooltipsAreDrawnOpaque)
+{
+  auto dialog = openDialog(&mAction);
+  dialog->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+  TvsQCheckableItem* entry = entries(*dialog, cType).value(0);
+  ASSERT_NE(entry, nullptr);
+  Testing::hover(entry, true);
+  for (QPushButton* button : {category(*dialog, cType)->findChild<QPushButton*>(QStringLiteral("mAddButton")),
+                              entry->findChild<QPushButton*>(QStringLiteral("mDeleteButton"))}) {
+    ASSERT_NE(button, nullptr);
+    SCOPED_TRACE(button->objectName().toStdString());
+    ASSERT_FALSE(button->toolTip().isEmpty());
+    QToolTip::showText(button->mapToGlobal(button->rect().center()), button->toolTip(), button);
+    QWidget* tip = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((tip =
+                                  [] {
+                                    for (QWidget* widget : QApplication::topLevelWidgets())
+                                      if (widget->inherits("QTipLabel") && widget->isVisible())
+                                        return widget;
+                                    return static_cast<QWidget*>(nullptr);
+                                  }()) != nullptr,
+                             3000);
+    const QImage drawn = tip->grab().toImage();
+    // A corner inside the frame, away from the text.
+    const QColor corner = drawn.pixelColor(3, 3);
+    EXPECT_EQ(corner.alpha(), 255) << corner.name(QColor::HexArgb).toStdString();
+    EXPECT_NE(corner.rgb(), QColor(Qt::black).rgb());
+    QToolTip::hideText();
+  }
 }
 
 TEST_F(TvsQMetadataEditorDialogTest, CancelChangesNothing)

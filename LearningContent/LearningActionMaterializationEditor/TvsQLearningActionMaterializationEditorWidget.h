@@ -114,6 +114,8 @@ private:
   // A node put where another stands would hide it: it moves to the nearest place in the view
   // where it stands clear of every other node.
   void standClear(OvApplication::OvQGraphNode* node) const;
+  // Zooms the view out, when a node falls outside it, until the whole drawing shows.
+  void showWholeGraph();
   // A node identifier that no node of the shown materialization, and no node still awaited,
   // carries; empty when none turns up.
   QString newNodeIdentifier() const;

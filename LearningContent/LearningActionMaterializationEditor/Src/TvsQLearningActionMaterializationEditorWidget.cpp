@@ -227,6 +227,15 @@ QPoint TvsQLearningActionMaterializationEditorWidget::viewCentre() const
   return view->mapToGlobal(view->rect().center());
 }
 
+void TvsQLearningActionMaterializationEditorWidget::showWholeGraph()
+{
+  // A node added beside the others, or one wider than a narrow view, was cut at the view's
+  // edges: the view zooms out as far as the whole drawing needs (it stays as it is while all
+  // of it shows).
+  OvQGraphEditorView* view = mUi->mGraphEditorWidget;
+  fitViewToItems(view, [view] { return view->getGraph()->shownItemsRect(); });
+}
+
 void TvsQLearningActionMaterializationEditorWidget::standClear(OvQGraphNode* node) const
 {
   moveClearOfOthers(mUi->mGraphEditorWidget, node, mUi->mGraphEditorWidget->getGraph()->getAllNodes(),
@@ -567,6 +576,7 @@ void TvsQLearningActionMaterializationEditorWidget::materializationConditionNode
   // Made at the pointer near the view's edge, it moves inward until it shows whole.
   if (node != nullptr)
     moveIntoView(node->scene() && !node->scene()->views().isEmpty() ? node->scene()->views().first() : nullptr, node);
+  showWholeGraph();
 }
 
 void TvsQLearningActionMaterializationEditorWidget::materializationConditionNodeUpdated(
@@ -600,6 +610,7 @@ void TvsQLearningActionMaterializationEditorWidget::materializationLearningMater
     node->refresh();
     standClear(node);
   }
+  showWholeGraph();
 }
 
 void TvsQLearningActionMaterializationEditorWidget::materializationLearningMaterialNodeUpdated(

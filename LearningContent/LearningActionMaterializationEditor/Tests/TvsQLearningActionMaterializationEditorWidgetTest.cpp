@@ -483,6 +483,31 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, MaterialsChosenInTheBr
         << other->getParams().shapeParams.text.toStdString();
 }
 
+// In a view narrower than a material's box (a language of long tags at 1024 x 768), the
+// materials and conditions added show whole: they were cut at both edges of the view.
+TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, NodesAddedToANarrowViewShowWhole)
+{
+  // A new activity: nothing to fit when it opens, the view at 1:1.
+  mEditor->resize(420, 700);
+  mEditor->open(mAction);
+  auto* list = mEditor->findChild<QListWidget*>("mListWidget");
+  QTRY_COMPARE_WITH_TIMEOUT(list->count(), 2, 3000);
+  const QRect viewport = mEditor->view()->viewport()->rect();
+  for (int i = 0; i < list->count(); ++i) {
+    auto* row = qobject_cast<TvsQDataElementListItemWidget*>(list->itemWidget(list->item(i)));
+    ASSERT_NE(row, nullptr);
+    for (QPushButton* button : row->findChildren<QPushButton*>())
+      if (button->text() == "Add to graph")
+        QTest::mouseClick(button, Qt::LeftButton);
+  }
+  mat()->setConditionNode(hexId(0xc9), {{QStringLiteral("Difficulty"), {QStringLiteral("Easy")}}});
+  ASSERT_EQ(mEditor->graph()->getAllNodes().size(), 3);
+  ASSERT_LT(viewport.width(), mEditor->graph()->getAllNodes().first()->boxSceneRect().width());
+  for (OvQGraphNode* shown : mEditor->graph()->getAllNodes())
+    EXPECT_TRUE(viewport.contains(mEditor->view()->mapFromScene(shown->shownSceneRect()).boundingRect()))
+        << shown->getParams().shapeParams.text.toStdString();
+}
+
 TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, ColoursReachShownNodesAndTheTemplates)
 {
   fillTwoConditionsThreeMaterials();

@@ -411,12 +411,15 @@ TEST_F(TvsQLearningGraphEditorCommandsTest, FilesThatCannotBeReadOrWrittenGiveTh
   EXPECT_EQ(mEditor->saveGraphToFile(folder.filePath(QStringLiteral("none.graphson"))), RET_NO_ELEMENT);
   EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("none.graphson"))));
   openEditedServerGraph();
+  const auto written = [&folder](const char* name, const QByteArray& content) {
+    const QString path = folder.filePath(QLatin1String(name));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    return path;
+  };
 
-  const QString invalid = folder.filePath(QStringLiteral("invalid.graphson"));
-  QFile file(invalid);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("{\"lg_name\": ");
-  file.close();
+  const QString invalid = written("invalid.graphson", "{\"lg_name\": ");
   EXPECT_EQ(mEditor->loadGraphFromFile(folder.filePath(QStringLiteral("missing.graphson"))), RET_FILE_ERROR);
   EXPECT_EQ(mEditor->loadGraphFromFile(invalid), RET_PARSE_ERROR);
   EXPECT_EQ(mEditor->getContentId(), cGraph);
@@ -436,22 +439,15 @@ TEST_F(TvsQLearningGraphEditorCommandsTest, FilesThatCannotBeReadOrWrittenGiveTh
 
   // A document whose top level is an array holds no graph: refused, the graph shown stays (it
   // was replaced by an empty, unnamed one).
-  const QString array = folder.filePath(QStringLiteral("array.graphson"));
-  QFile arrayFile(array);
-  ASSERT_TRUE(arrayFile.open(QIODevice::WriteOnly));
-  arrayFile.write("[1, 2]");
-  arrayFile.close();
+  const QString array = written("array.graphson", "[1, 2]");
   EXPECT_EQ(mEditor->loadGraphFromFile(array), RET_FAILURE);
   EXPECT_EQ(mEditor->getContentId(), cGraph);
   EXPECT_EQ(drawing()->getAllNodes().size(), 2);
 
   // Another kind's file (an objective's) holds no graph either: refused, and told by the open
   // button before anything is asked (it loaded as an empty, unnamed graph that Save created).
-  const QString objective = folder.filePath(QStringLiteral("halves.json"));
-  QFile objectiveFile(objective);
-  ASSERT_TRUE(objectiveFile.open(QIODevice::WriteOnly));
-  objectiveFile.write(R"({"_id": "0123456789abcdef01234567", "SLA_NAME": "Halves", "LEARNING_ACTIONS": []})");
-  objectiveFile.close();
+  const QString objective =
+      written("halves.json", R"({"_id": "0123456789abcdef01234567", "SLA_NAME": "Halves", "LEARNING_ACTIONS": []})");
   EXPECT_EQ(mEditor->loadGraphFromFile(objective), RET_NOT_FOUND);
   editedGraph()->setName(QStringLiteral("Tour, edited"));
   mNotices.clear();

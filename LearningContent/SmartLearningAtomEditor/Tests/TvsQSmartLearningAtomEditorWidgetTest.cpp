@@ -221,6 +221,22 @@ protected:
     QTest::mouseClick(editor.findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
   }
 
+  // The user edits the editable label named "mNameWidget" under `holder` (the editor's own, or
+  // a row's): its pencil, the whole text replaced (emptied when `text` is), Enter.
+  static void retypeName(QWidget& holder, const QString& text)
+  {
+    auto* name = holder.findChild<TvsQEditableLabelWidget*>(QStringLiteral("mNameWidget"));
+    ASSERT_NE(name, nullptr);
+    QTest::mouseClick(name->findChild<QPushButton*>(QStringLiteral("mEditButton")), Qt::LeftButton);
+    auto* field = name->findChild<QLineEdit*>(QStringLiteral("mLineEdit"));
+    field->selectAll();
+    if (text.isEmpty())
+      QTest::keyClick(field, Qt::Key_Backspace);
+    else
+      QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+  }
+
   // The user hovers the row of that action and clicks its delete button.
   static void deleteRow(QWidget& editor, const QString& actionName)
   {
@@ -1063,13 +1079,7 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, DiscardingRevertsAnActivityRenamed
   const QString id = action->getIdentifier();
   const QString saved = action->getName();
   // Renamed in the list as the author does.
-  auto* name = row(*editor, 0)->findChild<TvsQEditableLabelWidget*>(QStringLiteral("mNameWidget"));
-  ASSERT_NE(name, nullptr);
-  QTest::mouseClick(name->findChild<QPushButton*>(QStringLiteral("mEditButton")), Qt::LeftButton);
-  auto* field = name->findChild<QLineEdit*>(QStringLiteral("mLineEdit"));
-  field->selectAll();
-  QTest::keyClicks(field, QStringLiteral("Reading aloud, renamed"));
-  QTest::keyClick(field, Qt::Key_Return);
+  ASSERT_NO_FATAL_FAILURE(retypeName(*row(*editor, 0), QStringLiteral("Reading aloud, renamed")));
   ASSERT_EQ(action->getName(), QStringLiteral("Reading aloud, renamed"));
   ASSERT_TRUE(editor->hasUnsavedChanges());
   ModalAnswer answer([](QWidget* modal) {
@@ -1093,13 +1103,8 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, DiscardingShowsTheAtomAsTheServerH
   const QStringList rows = rowNames(*editor);
   const QString saved = mModel->getStore<TvsQSmartLearningAtom>()->findLocalCopy(cAtom)->getName();
   deleteRow(*editor, QStringLiteral("Reading"));
+  ASSERT_NO_FATAL_FAILURE(retypeName(*editor, QStringLiteral("Renamed objective")));
   auto* name = editor->findChild<TvsQEditableLabelWidget*>(QStringLiteral("mNameWidget"));
-  ASSERT_NE(name, nullptr);
-  QTest::mouseClick(name->findChild<QPushButton*>(QStringLiteral("mEditButton")), Qt::LeftButton);
-  auto* field = name->findChild<QLineEdit*>(QStringLiteral("mLineEdit"));
-  field->selectAll();
-  QTest::keyClicks(field, QStringLiteral("Renamed objective"));
-  QTest::keyClick(field, Qt::Key_Return);
   ASSERT_NE(rowNames(*editor), rows);
   ASSERT_TRUE(editor->hasUnsavedChanges());
   ModalAnswer answer([](QWidget* modal) {
@@ -1122,13 +1127,7 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, AnEmptiedNameStillAsksBeforeClosin
   auto editor = makeEditor();
   openAtom(*editor, cAtom, 2);
   deleteRow(*editor, QStringLiteral("Reading"));
-  auto* name = editor->findChild<TvsQEditableLabelWidget*>(QStringLiteral("mNameWidget"));
-  ASSERT_NE(name, nullptr);
-  QTest::mouseClick(name->findChild<QPushButton*>(QStringLiteral("mEditButton")), Qt::LeftButton);
-  auto* field = name->findChild<QLineEdit*>(QStringLiteral("mLineEdit"));
-  field->selectAll();
-  QTest::keyClick(field, Qt::Key_Backspace);
-  QTest::keyClick(field, Qt::Key_Return);
+  ASSERT_NO_FATAL_FAILURE(retypeName(*editor, QString()));
   ASSERT_TRUE(editor->hasUnsavedChanges());
   QString text;
   ModalAnswer answer([&text](QWidget* modal) {

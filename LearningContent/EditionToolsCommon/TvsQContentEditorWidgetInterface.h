@@ -105,6 +105,9 @@ protected:
   // The notice for the reply to a commit of the element named pName: a success notice, or a
   // failure notice (through notifyFailure) with the reason the data model gives.
   void notifyCommitReply(const QString& pName, const RequestMetaData& pMetaData);
+  // The notice for a press of Save that sent nothing, the element named pName being as the
+  // server holds it (the button said nothing at all, as if the press was lost).
+  void notifyNothingToSave(const QString& pName);
   // Asks in a file dialog where to save, proposing pProposedName and offering pFilters
   // (separated by ";;"); empty when the author cancels.
   QString askSaveFilePath(const QString& pProposedName, const QString& pFilters);

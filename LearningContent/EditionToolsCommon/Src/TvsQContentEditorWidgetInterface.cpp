@@ -155,6 +155,11 @@ void TvsQContentEditorWidgetInterface::notifyCommitReply(const QString& pName, c
     notifyFailure(tr("FAILURE: %1 has not been saved on server").arg(pName) + reasonSuffix(pMetaData.error));
 }
 
+void TvsQContentEditorWidgetInterface::notifyNothingToSave(const QString& pName)
+{
+  emit notifyInformation(tr("%1: no changes to save").arg(pName));
+}
+
 namespace {
 
 // The folder of the file last opened or saved through an editor's file dialog, for the next

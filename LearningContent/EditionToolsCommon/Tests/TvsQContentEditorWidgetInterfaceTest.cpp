@@ -46,6 +46,7 @@ public:
     notifyFileSaveResult(name, path, code);
   }
   QString askPath(const QString& proposed, const QString& filters) { return askSaveFilePath(proposed, filters); }
+  void nothingToSave(const QString& name) { notifyNothingToSave(name); }
   QString askOpenPath(const QStringList& filters) { return askOpenFilePath(filters); }
   int saves = 0;
 
@@ -328,22 +329,28 @@ TEST(TvsQContentEditorWidgetInterfaceTest, SaveNoticesAreWholeSentencesAndFlagFa
     const char* saved;
     const char* notSaved;
     const char* notWritten;
+    const char* nothing;
   } rows[] = {
       {nullptr, "SUCCESS: Fractions has been successfully saved on server",
        "FAILURE: Fractions has not been saved on server (HTTP 500)",
-       "FAILURE: Fractions has not been saved to /no/such.json (the file cannot be written)"},
+       "FAILURE: Fractions has not been saved to /no/such.json (the file cannot be written)",
+       "Fractions: no changes to save"},
       {"French", "RÉUSSITE : enregistrement de Fractions sur le serveur réussi",
        "ÉCHEC : impossible d'enregistrer Fractions sur le serveur (HTTP 500)",
-       "ÉCHEC : impossible d'enregistrer Fractions dans /no/such.json (le fichier ne peut pas être écrit)"},
+       "ÉCHEC : impossible d'enregistrer Fractions dans /no/such.json (le fichier ne peut pas être écrit)",
+       "Fractions : aucune modification à enregistrer"},
       {"Spanish", "ÉXITO: Fractions se ha guardado correctamente en el servidor",
        "ERROR: Fractions no se ha guardado en el servidor (HTTP 500)",
-       "ERROR: Fractions no se ha guardado en /no/such.json (no se puede escribir el archivo)"},
+       "ERROR: Fractions no se ha guardado en /no/such.json (no se puede escribir el archivo)",
+       "Fractions: no hay cambios que guardar"},
       {"Greek", "ΕΠΙΤΥΧΙΑ: Fractions αποθηκεύτηκε με επιτυχία στον διακομιστή",
        "ΑΠΟΤΥΧΙΑ: Fractions δεν αποθηκεύτηκε στον διακομιστή (HTTP 500)",
-       "ΑΠΟΤΥΧΙΑ: το Fractions δεν αποθηκεύτηκε στο /no/such.json (το αρχείο δεν μπορεί να γραφτεί)"},
+       "ΑΠΟΤΥΧΙΑ: το Fractions δεν αποθηκεύτηκε στο /no/such.json (το αρχείο δεν μπορεί να γραφτεί)",
+       "Fractions: καμία αλλαγή προς αποθήκευση"},
       {"Italian", "RIUSCITO: salvataggio di Fractions sul server completato",
        "NON RIUSCITO: impossibile salvare Fractions sul server (HTTP 500)",
-       "NON RIUSCITO: impossibile salvare Fractions in /no/such.json (impossibile scrivere il file)"},
+       "NON RIUSCITO: impossibile salvare Fractions in /no/such.json (impossibile scrivere il file)",
+       "Fractions: nessuna modifica da salvare"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.module ? row.module : "English");
@@ -367,11 +374,13 @@ TEST(TvsQContentEditorWidgetInterfaceTest, SaveNoticesAreWholeSentencesAndFlagFa
     editor.commitReply(QStringLiteral("Fractions"), refused);
     editor.fileSaveResult(QStringLiteral("Fractions"), QStringLiteral("/no/such.json"), RET_SUCCESS);
     editor.fileSaveResult(QStringLiteral("Fractions"), QStringLiteral("/no/such.json"), RET_FILE_ERROR);
+    editor.nothingToSave(QStringLiteral("Fractions"));
     if (row.module)
       QCoreApplication::removeTranslator(&translator);
-    EXPECT_EQ(notices,
-              QStringList({"notice: " + QString::fromUtf8(row.saved), "failure: " + QString::fromUtf8(row.notSaved),
-                           "failure: " + QString::fromUtf8(row.notWritten)}));
+    EXPECT_EQ(
+        notices,
+        QStringList({"notice: " + QString::fromUtf8(row.saved), "failure: " + QString::fromUtf8(row.notSaved),
+                     "failure: " + QString::fromUtf8(row.notWritten), "notice: " + QString::fromUtf8(row.nothing)}));
     EXPECT_FALSE(editor.isReportingFailure());
   }
 }

@@ -315,6 +315,10 @@ Voulez-vous quand même le supprimer ?</translation>
         <translation>ÉCHEC : impossible d&apos;enregistrer %1 sur le serveur</translation>
     </message>
     <message>
+        <source>%1: no changes to save</source>
+        <translation>%1 : aucune modification à enregistrer</translation>
+    </message>
+    <message>
         <source>Save File</source>
         <translation>Enregistrer le fichier</translation>
     </message>

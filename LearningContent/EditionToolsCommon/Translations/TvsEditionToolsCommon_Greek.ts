@@ -315,6 +315,10 @@ Do you want to delete it anyway?</source>
         <translation>ΑΠΟΤΥΧΙΑ: %1 δεν αποθηκεύτηκε στον διακομιστή</translation>
     </message>
     <message>
+        <source>%1: no changes to save</source>
+        <translation>%1: καμία αλλαγή προς αποθήκευση</translation>
+    </message>
+    <message>
         <source>Save File</source>
         <translation>Αποθήκευση αρχείου</translation>
     </message>

@@ -315,6 +315,10 @@ Vuoi eliminarlo comunque?</translation>
         <translation>NON RIUSCITO: impossibile salvare %1 sul server</translation>
     </message>
     <message>
+        <source>%1: no changes to save</source>
+        <translation>%1: nessuna modifica da salvare</translation>
+    </message>
+    <message>
         <source>Save File</source>
         <translation>Salva file</translation>
     </message>

@@ -315,6 +315,10 @@ Do you want to delete it anyway?</source>
         <translation>ERROR: %1 no se ha guardado en el servidor</translation>
     </message>
     <message>
+        <source>%1: no changes to save</source>
+        <translation>%1: no hay cambios que guardar</translation>
+    </message>
+    <message>
         <source>Save File</source>
         <translation>Guardar archivo</translation>
     </message>

@@ -374,8 +374,10 @@ void TvsQLearningActionEditorWidget::saveButtonClickedSlot()
   mDataModel->commit<TvsQLearningAction>(id, false);
   // Nothing went out (no change to send): no report of this commit will come, and staying
   // subscribed would announce another editor's commit of a learning action as this one.
-  if (!mDataModel->getStore<TvsQLearningAction>()->isCommitInFlight(id))
+  if (!mDataModel->getStore<TvsQLearningAction>()->isCommitInFlight(id)) {
     subscribeCommit(false);
+    notifyNothingToSave(mLearningAction->getName());
+  }
 }
 
 void TvsQLearningActionEditorWidget::save()

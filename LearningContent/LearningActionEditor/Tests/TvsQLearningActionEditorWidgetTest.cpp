@@ -508,17 +508,19 @@ TEST_F(TvsQLearningActionEditorWidgetTest, SavingSendsTheActionWithItsMaterializ
   ASSERT_EQ(graph.value("edges").toArray().size(), 1);
   EXPECT_EQ(graph.value("edges").toArray()[0].toObject().value("_outV").toString(), condition);
 
-  // A save with nothing to send stays subscribed to nothing: another action's commit later
-  // is not announced as this one's.
+  // A save with nothing to send says so (it said nothing), and stays subscribed to nothing:
+  // another action's commit later is not announced as this one's.
   mServer.clearRequests();
   QTest::mouseClick(mEditor->findChild<QPushButton*>("mSaveButton"), Qt::LeftButton);
+  ASSERT_EQ(mNotices->size(), 2);
+  EXPECT_EQ(mNotices->at(1).at(0).toString(), "New Learning Activity: no changes to save");
   TvsQLearningAction* other = mModel->createNewElement<TvsQLearningAction>();
   other->setName("Other");
   mModel->commit<TvsQLearningAction>(other->getIdentifier(), false);
   ASSERT_TRUE(mServer.waitForRequests(1, 3000));
   QTest::qWait(100);
   EXPECT_EQ(mServer.requestCount(), 1);
-  EXPECT_EQ(mNotices->size(), 1);
+  EXPECT_EQ(mNotices->size(), 2);
 }
 
 TEST_F(TvsQLearningActionEditorWidgetTest, OpeningFromTheServerShowsTheWorkingCopyWithItsCategories)

@@ -156,6 +156,8 @@ void TvsQLearningGraphEditorWidget::saveButtonClickedSlot()
   if (store->isCommitInFlight(id)) {
     mSavesAwaitingReply.insert(id);
     followCommits(true);
+  } else if (!mSavesAwaitingReply.contains(id)) {
+    notifyNothingToSave(mLearningGraph->getName());
   }
 }
 

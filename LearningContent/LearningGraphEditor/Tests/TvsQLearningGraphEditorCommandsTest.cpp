@@ -134,7 +134,9 @@ TEST_F(TvsQLearningGraphEditorCommandsTest, ASaveWithoutChangesLeavesNothingWait
   click("mSaveButton");
   QTest::qWait(50);
   EXPECT_TRUE(graphWrites().isEmpty());
-  EXPECT_TRUE(mNotices.isEmpty());
+  // The press is answered (it said nothing at all).
+  EXPECT_EQ(mNotices, QStringList{QStringLiteral("Tour: no changes to save")});
+  mNotices.clear();
 
   // Another editor saves another graph: its notice is its own, under its own name.
   putGraph(cOtherGraph, QStringLiteral("Other"), {{cGoalA, QStringLiteral("Read")}}, {});

@@ -655,8 +655,10 @@ void TvsQSmartLearningAtomEditorWidget::saveButtonClickedSlot()
   mSaveReport.atomAwaited = isAtomCommitPending();
   // Nothing was sent and no reply is awaited: staying subscribed would report, under this
   // atom's name, whatever another editor saves next.
-  if (!mSaveReport.atomAwaited && mSaveReport.actionsAwaited.isEmpty())
+  if (!mSaveReport.atomAwaited && mSaveReport.actionsAwaited.isEmpty()) {
     followCommit(false);
+    notifyNothingToSave(mSmartLearningAtom->getName());
+  }
 }
 
 void TvsQSmartLearningAtomEditorWidget::save()

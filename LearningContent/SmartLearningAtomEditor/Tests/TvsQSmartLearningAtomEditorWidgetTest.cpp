@@ -940,6 +940,9 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, SaveWithoutChangesReportsNoOtherEd
   SentRequests sent(mHandler);
   click(*idle, "mSaveButton");
   EXPECT_EQ(sent.lines(), QStringList());
+  // The press is answered (it said nothing at all).
+  ASSERT_EQ(idleNotices.count(), 1);
+  EXPECT_EQ(idleNotices.takeFirst().first().toString(), QStringLiteral("Literacy: no changes to save"));
 
   addFromBrowser(*busy, QStringLiteral("Counting"));
   click(*busy, "mSaveButton");

@@ -25,7 +25,7 @@ void collectNames(const QJsonObject& category, QStringList& names)
 
 // Every term the editors show (the activity's categories, the values of the five condition
 // categories, the materials' interactions) reads in each language of the program; English
-// shows the ontology's names.
+// shows the ontology's names as words.
 TEST(TvsOntologyTextsTest, EveryTermShownReadsInEachLanguage)
 {
   QStringList shown;
@@ -42,8 +42,11 @@ TEST(TvsOntologyTextsTest, EveryTermShownReadsInEachLanguage)
   // Names of products read the same in every language.
   const QStringList sameEverywhere{QStringLiteral("Nao"), QStringLiteral("Turltebot")};
 
+  // English reads the names as words ("Self_motion" showed as it is stored).
   for (const QString& name : shown)
-    EXPECT_EQ(ontologyTermText(name), name) << "English";
+    EXPECT_EQ(ontologyTermText(name), QString(name).replace(QLatin1Char('_'), QLatin1Char(' '))) << "English";
+  EXPECT_EQ(ontologyTermText(QStringLiteral("Self_motion")), QStringLiteral("Self motion"));
+  EXPECT_EQ(ontologyTermText(QStringLiteral("Desktop-Laptop")), QStringLiteral("Desktop-Laptop"));
   const struct
   {
     const char* language;
@@ -65,8 +68,8 @@ TEST(TvsOntologyTextsTest, EveryTermShownReadsInEachLanguage)
           (translator.translate("Talvessa::TvsOntology", name.toUtf8().constData()).isEmpty() ||
            ontologyTermText(name).contains(QLatin1Char('_'))))
         untranslated.append(name);
-    // A term the ontology does not hold shows as it is.
-    EXPECT_EQ(ontologyTermText(QStringLiteral("Not_in_the_ontology")), QStringLiteral("Not_in_the_ontology"));
+    // A term the ontology does not hold shows as words.
+    EXPECT_EQ(ontologyTermText(QStringLiteral("Not_in_the_ontology")), QStringLiteral("Not in the ontology"));
     QCoreApplication::removeTranslator(&translator);
     EXPECT_TRUE(untranslated.isEmpty()) << untranslated.join(QStringLiteral(", ")).toStdString();
   }

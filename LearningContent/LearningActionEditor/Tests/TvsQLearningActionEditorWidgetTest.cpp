@@ -1,5 +1,7 @@
 #include "LearningActionEditor/TvsQLearningActionEditorWidget.h"
 
+#include "EditionToolsCommon/TvsOntologyTexts.h"
+
 #include "Core/TvsOpenApiRequestBuilder.h"
 #include "Core/TvsQLearningAction.h"
 #include "Core/TvsQLearningActionMaterialization.h"
@@ -80,9 +82,14 @@ protected:
   QTreeWidget* tree() { return mEditor->findChild<QTreeWidget*>("mLearningActionTree"); }
   QString lastName() { return mNames->isEmpty() ? QString() : mNames->last().at(1).toString(); }
 
+  // English shows the ontology's names as words, their underscores as spaces: the author finds
+  // a category by that text, and the name filed is the ontology's.
+  static QString storedName(const QString& shown) { return QString(shown).replace(QLatin1Char(' '), QLatin1Char('_')); }
+
   void clickCheckBox(const QString& name)
   {
-    const QList<QTreeWidgetItem*> items = tree()->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+    const QList<QTreeWidgetItem*> items =
+        tree()->findItems(ontologyTermText(name), Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_EQ(items.size(), 1) << name.toStdString();
     tree()->scrollToItem(items[0]);
     QStyleOptionViewItem option;
@@ -99,7 +106,7 @@ protected:
     QStringList names;
     for (QTreeWidgetItemIterator it(tree()); *it; ++it)
       if ((*it)->checkState(0) == Qt::Checked)
-        names.append((*it)->text(0));
+        names.append(storedName((*it)->text(0)));
     return names;
   }
 
@@ -173,14 +180,15 @@ TEST_F(TvsQLearningActionEditorWidgetTest, TheCategoryTreeFilesTheActionUnderChe
   int count = 0;
   for (QTreeWidgetItemIterator it(tree()); *it; ++it) {
     ++count;
-    EXPECT_NE((*it)->text(0), "Learning_action");
+    EXPECT_NE((*it)->text(0), "Learning action");
+    EXPECT_FALSE((*it)->text(0).contains(QLatin1Char('_'))) << (*it)->text(0).toStdString();
     EXPECT_TRUE((*it)->isExpanded());
     EXPECT_EQ((*it)->checkState(0), Qt::Unchecked);
   }
   EXPECT_EQ(count, 9);
   QTreeWidgetItem* first = tree()->topLevelItem(0);
   ASSERT_NE(first, nullptr);
-  const QString name = first->text(0);
+  const QString name = storedName(first->text(0));
 
   mEditor->initialize(QString());
   clickCheckBox(name);
@@ -530,7 +538,7 @@ TEST_F(TvsQLearningActionEditorWidgetTest, OpeningFromTheServerShowsTheWorkingCo
   stored.initialize(id);
   stored.setName("Fractions");
   stored.setDescription("Halves and quarters");
-  const QString known = tree()->topLevelItem(0)->text(0);
+  const QString known = storedName(tree()->topLevelItem(0)->text(0));
   stored.addLAOCategory(known);
   stored.addLAOCategory("Not_in_the_ontology");
   stored.getMaterialization()->setConditionNode(QString(24, QLatin1Char('c')), {{"Difficulty", {"Easy"}}});
@@ -562,7 +570,7 @@ TEST_F(TvsQLearningActionEditorWidgetTest, DiscardingShowsTheActivityAsTheServer
   mServer.setElement(TvsTestContentServer::LearningActions, stored.getData());
   mEditor->initialize(id);
   QTRY_VERIFY_WITH_TIMEOUT(shown() != nullptr && shown()->getIdentifier() == id, 3000);
-  const QString category = tree()->topLevelItem(0)->text(0);
+  const QString category = storedName(tree()->topLevelItem(0)->text(0));
   ASSERT_NO_FATAL_FAILURE(clickCheckBox(category));
   ASSERT_EQ(checkedItems(), QStringList{category});
   ASSERT_TRUE(mEditor->hasUnsavedChanges());

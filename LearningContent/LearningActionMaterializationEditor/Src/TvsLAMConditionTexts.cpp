@@ -39,17 +39,17 @@ QMap<QString, QStringList> TvsQLearningActionMaterializationEditorWidget::buildC
 
 namespace {
 
-// A condition's category as the node names it: in English the ontology's own name, which the
-// materialization keeps; in another language the title the conditions dialog gives it. Its
-// values likewise (ontologyTermText).
+// A condition's category as the node names it: the title the conditions dialog gives it, in
+// the author's language (the ontology's own name, which the materialization keeps, read
+// "Learning_environment" where the dialog reads "Environment"). Its values as the ontology's
+// terms show (ontologyTermText).
 QString conditionCategoryLabel(const QString& type)
 {
   const int position = conditionCategoryIds().indexOf(type);
   if (position < 0)
-    return type;
+    return ontologyTermText(type);
   const QByteArray title = conditionCategoryTitles().at(position).toLatin1();
-  const QString translated = QCoreApplication::translate("Talvessa::TvsQLAMConditionWidget", title.constData());
-  return translated != QLatin1String(title) ? translated : type;
+  return QCoreApplication::translate("Talvessa::TvsQLAMConditionWidget", title.constData());
 }
 
 } // namespace

@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConditionStringCase{"TwoEntries",
                             R"([{"type": "Global_disabilities", "values": ["Visual_impairment", "Hearing_impairment"]},
                                 {"type": "Difficulty", "values": ["Easy"]}])",
-                            "Global_disabilities: Visual_impairment or Hearing_impairment\nDifficulty: Easy"},
+                            "Global Disabilities: Visual impairment or Hearing impairment\nDifficulty: Easy"},
         ConditionStringCase{"ThreeValuesNoTrailingBreak", R"([{"type": "Learner", "values": ["A", "B", "C"]}])",
                             "Learner: A or B or C"},
         ConditionStringCase{"EntryWithoutValues", R"([{"type": "Difficulty", "values": []}, {"type": "Learner"}])",
@@ -55,8 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ConditionStringCase>& info) { return std::string(info.param.name); });
 
 // In another language the node names each category as the conditions dialog titles it (its
-// translation of the title); the ontology's values stay as they are. In English the node keeps
-// the ontology's category names.
+// translation of the title), and the values theirs. In English the node shows the titles and
+// the values as words ("Global Disabilities: Hearing impairment", not the stored names).
 TEST_F(TvsLAMConditionTextsTest, CategoriesReadInTheAuthorsLanguage)
 {
   class Italian : public QTranslator
@@ -89,11 +89,11 @@ TEST_F(TvsLAMConditionTextsTest, CategoriesReadInTheAuthorsLanguage)
   const QString translated = mEditor.buildConditionString(conditions);
   QCoreApplication::removeTranslator(&italian);
   // "Learner", "Easy" and "Standard_learner" have no Italian text in this translation: they
-  // keep the ontology's names.
+  // read as the ontology's names, as words.
   EXPECT_EQ(translated,
-            QStringLiteral("Disabilità : Disabilità uditiva\nDifficoltà : Easy\nLearner : Standard_learner"));
+            QStringLiteral("Disabilità : Disabilità uditiva\nDifficoltà : Easy\nLearner : Standard learner"));
   EXPECT_EQ(mEditor.buildConditionString(conditions),
-            QStringLiteral("Global_disabilities: Hearing_impairment\nDifficulty: Easy\nLearner: Standard_learner"));
+            QStringLiteral("Global Disabilities: Hearing impairment\nDifficulty: Easy\nLearner: Standard learner"));
 }
 
 TEST_F(TvsLAMConditionTextsTest, ArraysListCategoriesInOrderAndMapsKeepTheLastEntryOfACategory)

@@ -4,6 +4,7 @@
 // content server, the editor widget with its protected operations reachable, and the mouse
 // and menu gestures of an author.
 
+#include "EditionToolsCommon/TvsOntologyTexts.h"
 #include "TvsLAMEditorProbe.h"
 
 #include "LearningActionMaterializationEditor/TvsQLAMConditionWidget.h"
@@ -212,7 +213,8 @@ inline void clickValue(QWidget* dialog, int categoryPosition, const QString& nam
   const QList<TvsQLAMConditionWidget*> panels = dialog->findChildren<TvsQLAMConditionWidget*>();
   ASSERT_GT(panels.size(), categoryPosition);
   QTreeWidget* tree = panels.at(categoryPosition)->findChild<QTreeWidget*>(QStringLiteral("mConditionsTreeWidget"));
-  const QList<QTreeWidgetItem*> items = tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+  // The author finds the value by the text it shows.
+  const QList<QTreeWidgetItem*> items = tree->findItems(ontologyTermText(name), Qt::MatchExactly | Qt::MatchRecursive);
   ASSERT_FALSE(items.isEmpty()) << name.toStdString();
   QTreeWidgetItem* item = items.last();
   tree->scrollToItem(item);

@@ -57,14 +57,14 @@ TEST_F(TvsQLAMConditionsEditorDialogTest, ShowsTheFiveCategoriesFromTheOntology)
     EXPECT_EQ(panels().at(i)->getCategory(), conditionCategoryIds().at(i));
   }
   EXPECT_EQ(topLevelNames(0),
-            (QStringList{"Standard_learner", "With_learning_disabilities", "With_physical_disabilities"}));
+            (QStringList{"Standard learner", "With learning disabilities", "With physical disabilities"}));
   EXPECT_EQ(topLevelNames(2), (QStringList{"Area", "Establishment"}));
   EXPECT_EQ(topLevelNames(4), (QStringList{"Easy", "Medium", "Hard"}));
   // Values deep in a subtree are offered and shown expanded.
   QTreeWidget* agents = panels().at(3)->findChild<QTreeWidget*>(QStringLiteral("mConditionsTreeWidget"));
   const QList<QTreeWidgetItem*> nao = agents->findItems("Nao", Qt::MatchExactly | Qt::MatchRecursive);
   ASSERT_EQ(nao.size(), 1);
-  EXPECT_EQ(nao[0]->parent()->text(0), "Moving_robot");
+  EXPECT_EQ(nao[0]->parent()->text(0), "Moving robot");
   EXPECT_TRUE(nao[0]->parent()->isExpanded());
   EXPECT_EQ(mDialog.findChild<QAbstractButton*>("mHelpButton")->toolTip(),
             "Select the conditions that you want this Condition node to fullfil.");

@@ -124,8 +124,8 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, OpeningShowsTheGraphWi
   mEditor->open(mAction);
   ASSERT_EQ(mEditor->graph()->getAllNodes().size(), 5);
   EXPECT_EQ(edgeIds(mEditor->graph()), (QStringList{"1", "2"}));
-  EXPECT_EQ(text(cC1), "Global_disabilities: Visual_impairment");
-  EXPECT_EQ(text(cC2), "Difficulty: Easy\nGlobal_disabilities: Hearing_impairment");
+  EXPECT_EQ(text(cC1), "Global Disabilities: Visual impairment");
+  EXPECT_EQ(text(cC2), "Difficulty: Easy\nGlobal Disabilities: Hearing impairment");
   EXPECT_EQ(text(cM1), "Song");
   EXPECT_EQ(node(cM1)->getParams().tooltipParams.text,
             "Identifier: " + cM1 +
@@ -243,7 +243,7 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, CreateConditionAsksFor
     const char* text;
   };
   const Row rows[] = {{"Cancelled", false, {}, ""},
-                      {"Accepted", true, cVisual, "Global_disabilities: Visual_impairment"}};
+                      {"Accepted", true, cVisual, "Global Disabilities: Visual impairment"}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     mEditor->open(mAction);
@@ -351,7 +351,7 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, DoubleClickEditsCondit
   ASSERT_TRUE(mat()->getConditionNode(cC1, c1));
   const Conditions expected{{"Difficulty", {"Hard"}}, {"Global_disabilities", {"Visual_impairment"}}};
   EXPECT_EQ(c1.conditions, expected);
-  EXPECT_EQ(text(cC1), "Difficulty: Hard\nGlobal_disabilities: Visual_impairment");
+  EXPECT_EQ(text(cC1), "Difficulty: Hard\nGlobal Disabilities: Visual impairment");
   EXPECT_EQ(payloadOf(node(cC1)).value("Conditions").toJsonArray(), mEditor->buildConditionsArray(expected));
 
   ModalAnswer none([](QWidget* w) { pressButton(w, "mCancelButton"); });

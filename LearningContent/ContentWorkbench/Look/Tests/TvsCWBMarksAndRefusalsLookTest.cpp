@@ -69,7 +69,7 @@ void PrintTo(const LanguageRow& row, std::ostream* out)
 }
 
 const LanguageRow cEnglish{QLocale::English, "English", "Missing on the server",
-                           "No edge: learners with Hearing_impairment cannot use \"Pizza fractions video\", which "
+                           "No edge: learners with Hearing impairment cannot use \"Pizza fractions video\", which "
                            "needs Audio."};
 
 class TvsCWBMarksAndRefusalsLookTest

@@ -588,15 +588,15 @@ TEST_F(TvsQCWBAuthoringTest, ARefusedEdgeSaysWhyWhereItWasDropped)
   };
   // The audio material comes last: it is added where the fraction wall may stand.
   const Row rows[] = {
-      {"a condition and a material joined already", DT_LEARNING_ACTION, "Hearing_impairment", "Fraction wall",
+      {"a condition and a material joined already", DT_LEARNING_ACTION, "Hearing impairment", "Fraction wall",
        "No edge: these two are joined already."},
       {"into an objective", DT_LEARNING_GRAPH, "Add fractions", "Halves and quarters",
        "No edge: an edge may leave a Learning objective but never end on one."},
       {"an objective and a goal joined already", DT_LEARNING_GRAPH, "Halves and quarters", "Compare fractions",
        "No edge: these two are joined already."},
-      {"an audio material for hearing-impaired learners", DT_LEARNING_ACTION, "Hearing_impairment",
+      {"an audio material for hearing-impaired learners", DT_LEARNING_ACTION, "Hearing impairment",
        "Pizza fractions video",
-       "No edge: learners with Hearing_impairment cannot use \"Pizza fractions video\", which needs Audio."},
+       "No edge: learners with Hearing impairment cannot use \"Pizza fractions video\", which needs Audio."},
   };
   // "Fold paper strips" holds a condition for hearing-impaired learners joined to the fraction
   // wall; the author adds the audio material from the browser when the row needs it.

@@ -105,6 +105,9 @@ protected:
   // The notice for the reply to a commit of the element named pName: a success notice, or a
   // failure notice (through notifyFailure) with the reason the data model gives.
   void notifyCommitReply(const QString& pName, const RequestMetaData& pMetaData);
+  // The name an element shows under in questions and notices: its own, or "(no name)" for an
+  // element whose name the author emptied (a notice read "SUCCESS:  has been ...").
+  static QString shownName(const QString& pName);
   // The notice for a press of Save that sent nothing, the element named pName being as the
   // server holds it (the button said nothing at all, as if the press was lost).
   void notifyNothingToSave(const QString& pName);

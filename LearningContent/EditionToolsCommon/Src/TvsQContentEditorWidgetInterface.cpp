@@ -147,17 +147,22 @@ QString TvsQContentEditorWidgetInterface::reasonSuffix(const QString& pReason)
   return pReason.isEmpty() ? QString() : QStringLiteral(" (") + pReason + QStringLiteral(")");
 }
 
+QString TvsQContentEditorWidgetInterface::shownName(const QString& pName)
+{
+  return pName.isEmpty() ? TvsQDataElementListItemWidget::tr("(no name)") : pName;
+}
+
 void TvsQContentEditorWidgetInterface::notifyCommitReply(const QString& pName, const RequestMetaData& pMetaData)
 {
   if (pMetaData.success)
-    emit notifyInformation(tr("SUCCESS: %1 has been successfully saved on server").arg(pName));
+    emit notifyInformation(tr("SUCCESS: %1 has been successfully saved on server").arg(shownName(pName)));
   else
-    notifyFailure(tr("FAILURE: %1 has not been saved on server").arg(pName) + reasonSuffix(pMetaData.error));
+    notifyFailure(tr("FAILURE: %1 has not been saved on server").arg(shownName(pName)) + reasonSuffix(pMetaData.error));
 }
 
 void TvsQContentEditorWidgetInterface::notifyNothingToSave(const QString& pName)
 {
-  emit notifyInformation(tr("%1: no changes to save").arg(pName));
+  emit notifyInformation(tr("%1: no changes to save").arg(shownName(pName)));
 }
 
 namespace {
@@ -285,7 +290,8 @@ void TvsQContentEditorWidgetInterface::notifyFileSaveResult(const QString& pName
                                                             TvsRetCode pCode)
 {
   if (pCode != RET_SUCCESS)
-    notifyFailure(tr("FAILURE: %1 has not been saved to %2 (%3)").arg(pName, pPath, fileFailureReason(pCode, false)));
+    notifyFailure(
+        tr("FAILURE: %1 has not been saved to %2 (%3)").arg(shownName(pName), pPath, fileFailureReason(pCode, false)));
 }
 
 void TvsQContentEditorWidgetInterface::openElementFile(const QString& pPath, const QString& pFailure,
@@ -377,7 +383,7 @@ int TvsQContentEditorWidgetInterface::askSave(const QString& pContentType, const
   // Whole sentences to translate, so that each language orders them as it needs. An element
   // whose name the author emptied is asked about as one without a name: closed without a
   // word, it lost its changes.
-  const QString name = pName.isEmpty() ? TvsQDataElementListItemWidget::tr("(no name)") : pName;
+  const QString name = shownName(pName);
   QMessageBox box(QMessageBox::Warning, tr("Save %1").arg(pContentType),
                   tr("Do you want to save the %1 %2?").arg(pContentType, name),
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);

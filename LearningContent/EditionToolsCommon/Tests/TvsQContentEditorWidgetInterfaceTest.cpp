@@ -330,27 +330,28 @@ TEST(TvsQContentEditorWidgetInterfaceTest, SaveNoticesAreWholeSentencesAndFlagFa
     const char* notSaved;
     const char* notWritten;
     const char* nothing;
+    QString noName;
   } rows[] = {
       {nullptr, "SUCCESS: Fractions has been successfully saved on server",
        "FAILURE: Fractions has not been saved on server (HTTP 500)",
        "FAILURE: Fractions has not been saved to /no/such.json (the file cannot be written)",
-       "Fractions: no changes to save"},
+       "Fractions: no changes to save", QStringLiteral("(no name)")},
       {"French", "RÉUSSITE : enregistrement de Fractions sur le serveur réussi",
        "ÉCHEC : impossible d'enregistrer Fractions sur le serveur (HTTP 500)",
        "ÉCHEC : impossible d'enregistrer Fractions dans /no/such.json (le fichier ne peut pas être écrit)",
-       "Fractions : aucune modification à enregistrer"},
+       "Fractions : aucune modification à enregistrer", QStringLiteral("(sans nom)")},
       {"Spanish", "ÉXITO: Fractions se ha guardado correctamente en el servidor",
        "ERROR: Fractions no se ha guardado en el servidor (HTTP 500)",
        "ERROR: Fractions no se ha guardado en /no/such.json (no se puede escribir el archivo)",
-       "Fractions: no hay cambios que guardar"},
+       "Fractions: no hay cambios que guardar", QStringLiteral("(sin nombre)")},
       {"Greek", "ΕΠΙΤΥΧΙΑ: Fractions αποθηκεύτηκε με επιτυχία στον διακομιστή",
        "ΑΠΟΤΥΧΙΑ: Fractions δεν αποθηκεύτηκε στον διακομιστή (HTTP 500)",
        "ΑΠΟΤΥΧΙΑ: το Fractions δεν αποθηκεύτηκε στο /no/such.json (το αρχείο δεν μπορεί να γραφτεί)",
-       "Fractions: καμία αλλαγή προς αποθήκευση"},
+       "Fractions: καμία αλλαγή προς αποθήκευση", QStringLiteral("(χωρίς όνομα)")},
       {"Italian", "RIUSCITO: salvataggio di Fractions sul server completato",
        "NON RIUSCITO: impossibile salvare Fractions sul server (HTTP 500)",
        "NON RIUSCITO: impossibile salvare Fractions in /no/such.json (impossibile scrivere il file)",
-       "Fractions: nessuna modifica da salvare"},
+       "Fractions: nessuna modifica da salvare", QStringLiteral("(senza nome)")},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.module ? row.module : "English");
@@ -375,12 +376,15 @@ TEST(TvsQContentEditorWidgetInterfaceTest, SaveNoticesAreWholeSentencesAndFlagFa
     editor.fileSaveResult(QStringLiteral("Fractions"), QStringLiteral("/no/such.json"), RET_SUCCESS);
     editor.fileSaveResult(QStringLiteral("Fractions"), QStringLiteral("/no/such.json"), RET_FILE_ERROR);
     editor.nothingToSave(QStringLiteral("Fractions"));
+    // An element whose name the author emptied is named so (the notice read "SUCCESS:  has").
+    editor.commitReply(QString(), saved);
     if (row.module)
       QCoreApplication::removeTranslator(&translator);
     EXPECT_EQ(
         notices,
         QStringList({"notice: " + QString::fromUtf8(row.saved), "failure: " + QString::fromUtf8(row.notSaved),
-                     "failure: " + QString::fromUtf8(row.notWritten), "notice: " + QString::fromUtf8(row.nothing)}));
+                     "failure: " + QString::fromUtf8(row.notWritten), "notice: " + QString::fromUtf8(row.nothing),
+                     "notice: " + QString::fromUtf8(row.saved).replace(QStringLiteral("Fractions"), row.noName)}));
     EXPECT_FALSE(editor.isReportingFailure());
   }
 }

@@ -240,7 +240,7 @@ void TvsQLearningActionEditorWidget::edit(TvsQLearningAction* action)
   mUi->mNameBox->show();
   mUi->mNameWidget->setLabel(action->getName());
   mUi->mDescriptionWidget->setLabel(action->getDescription());
-  emit widgetNameChangeRequested(this, tr("%1 (Learning Activity)").arg(action->getName()));
+  emit widgetNameChangeRequested(this, tr("%1 (Learning Activity)").arg(shownName(action->getName())));
   for (const QString& name : action->getLAOCategories())
     if (QTreeWidgetItem* item = mCategoryItems.value(name, nullptr))
       item->setCheckState(0, Qt::Checked);
@@ -265,7 +265,7 @@ void TvsQLearningActionEditorWidget::learningActionNameChanged(const TvsQDataEle
   if (pSender == nullptr || pSender != mLearningAction)
     return;
   mUi->mNameWidget->setLabel(mLearningAction->getName());
-  emit widgetNameChangeRequested(this, tr("%1 (Learning activity)").arg(mLearningAction->getName()));
+  emit widgetNameChangeRequested(this, tr("%1 (Learning activity)").arg(shownName(mLearningAction->getName())));
 }
 
 void TvsQLearningActionEditorWidget::learningActionDescriptionChanged(const TvsQLearningAction* pSender, const QString&)

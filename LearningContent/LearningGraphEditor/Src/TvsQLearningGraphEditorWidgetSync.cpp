@@ -203,7 +203,7 @@ void TvsQLearningGraphEditorWidget::edit(TvsQLearningGraph* pGraph)
   const QString name = pGraph->getName();
   mUi->mNameWidget->setLabel(name);
   mUi->mDescriptionWidget->setLabel(pGraph->getDescription());
-  emit widgetNameChangeRequested(this, tr("%1 (Learning Scenario)").arg(name));
+  emit widgetNameChangeRequested(this, tr("%1 (Learning Scenario)").arg(shownName(name)));
 
   // The ellipses are measured in pixels at 1:1: a zoom left by an earlier fit would stretch them.
   mUi->mGraphEditorWidget->resetTransform();
@@ -374,7 +374,7 @@ void TvsQLearningGraphEditorWidget::learningGraphNameChanged(const TvsQDataEleme
     return;
   const QString name = mLearningGraph->getName();
   mUi->mNameWidget->setLabel(name);
-  emit widgetNameChangeRequested(this, tr("%1 (Learning Scenario)").arg(name));
+  emit widgetNameChangeRequested(this, tr("%1 (Learning Scenario)").arg(shownName(name)));
 }
 
 void TvsQLearningGraphEditorWidget::learningGraphDescriptionChanged(const TvsQLearningGraph* pSender, const QString&)

@@ -155,7 +155,7 @@ Faites glisser d&apos;un nœud à un autre avec le bouton droit de la souris pou
     </message>
     <message>
         <source>Enter name</source>
-        <translation>Saisir un nom</translation>
+        <translation>Saisir le nom</translation>
     </message>
     <message>
         <source>Edge settings</source>

@@ -331,7 +331,7 @@ void TvsQSmartLearningAtomEditorWidget::edit(TvsQSmartLearningAtom* atom)
   mUi->mNameWidget->setLabel(atom->getName());
   mUi->mDescriptionWidget->setLabel(atom->getDescription());
   mUi->mNameBox->show();
-  emit widgetNameChangeRequested(this, tr("%1 (Learning Objective)").arg(atom->getName()));
+  emit widgetNameChangeRequested(this, tr("%1 (Learning Objective)").arg(shownName(atom->getName())));
 
   if (!mDataModel)
     return;
@@ -501,7 +501,7 @@ void TvsQSmartLearningAtomEditorWidget::smartLearningAtomNameChanged(const TvsQD
   if (!pSender || pSender != mSmartLearningAtom)
     return;
   mUi->mNameWidget->setLabel(mSmartLearningAtom->getName());
-  emit widgetNameChangeRequested(this, tr("%1 (Learning Objective)").arg(mSmartLearningAtom->getName()));
+  emit widgetNameChangeRequested(this, tr("%1 (Learning Objective)").arg(shownName(mSmartLearningAtom->getName())));
 }
 
 void TvsQSmartLearningAtomEditorWidget::smartLearningAtomDescriptionChanged(const TvsQSmartLearningAtom* pSender,

@@ -1123,15 +1123,19 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, DiscardingShowsTheAtomAsTheServerH
 }
 
 // An objective whose name the author emptied, with changes, asks before closing (it closed
-// without a word, and the removal was lost).
+// without a word, and the removal was lost), and its tab names it "(no name)".
 TEST_F(TvsQSmartLearningAtomEditorWidgetTest, AnEmptiedNameStillAsksBeforeClosing)
 {
   fillServer();
   auto editor = makeEditor();
   openAtom(*editor, cAtom, 2);
   deleteRow(*editor, QStringLiteral("Reading"));
+  QSignalSpy tabNames(editor.get(), &TvsQContentEditorWidgetInterface::widgetNameChangeRequested);
   ASSERT_NO_FATAL_FAILURE(retypeName(*editor, QString()));
   ASSERT_TRUE(editor->hasUnsavedChanges());
+  // The tab names it so too (it read " (Learning Objective)").
+  ASSERT_FALSE(tabNames.isEmpty());
+  EXPECT_EQ(tabNames.last().at(1).toString(), QStringLiteral("(no name) (Learning Objective)"));
   QString text;
   ModalAnswer answer([&text](QWidget* modal) {
     text = qobject_cast<QMessageBox*>(modal)->text();

@@ -162,7 +162,7 @@ void TvsQContentEditorWidgetInterface::notifyCommitReply(const QString& pName, c
 
 void TvsQContentEditorWidgetInterface::notifyNothingToSave(const QString& pName)
 {
-  emit notifyInformation(tr("%1: no changes to save").arg(shownName(pName)));
+  emit notifyInformation(tr("No changes to save in %1").arg(shownName(pName)));
 }
 
 namespace {

@@ -315,8 +315,8 @@ Voulez-vous quand même le supprimer ?</translation>
         <translation>ÉCHEC : impossible d&apos;enregistrer %1 sur le serveur</translation>
     </message>
     <message>
-        <source>%1: no changes to save</source>
-        <translation>%1 : aucune modification à enregistrer</translation>
+        <source>No changes to save in %1</source>
+        <translation>Aucune modification à enregistrer dans « %1 »</translation>
     </message>
     <message>
         <source>Save File</source>

@@ -315,8 +315,8 @@ Do you want to delete it anyway?</source>
         <translation>ΑΠΟΤΥΧΙΑ: %1 δεν αποθηκεύτηκε στον διακομιστή</translation>
     </message>
     <message>
-        <source>%1: no changes to save</source>
-        <translation>%1: καμία αλλαγή προς αποθήκευση</translation>
+        <source>No changes to save in %1</source>
+        <translation>Δεν υπάρχουν αλλαγές προς αποθήκευση στο «%1»</translation>
     </message>
     <message>
         <source>Save File</source>

@@ -315,8 +315,8 @@ Vuoi eliminarlo comunque?</translation>
         <translation>NON RIUSCITO: impossibile salvare %1 sul server</translation>
     </message>
     <message>
-        <source>%1: no changes to save</source>
-        <translation>%1: nessuna modifica da salvare</translation>
+        <source>No changes to save in %1</source>
+        <translation>Nessuna modifica da salvare in «%1»</translation>
     </message>
     <message>
         <source>Save File</source>

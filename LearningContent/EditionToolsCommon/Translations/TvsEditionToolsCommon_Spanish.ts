@@ -315,8 +315,8 @@ Do you want to delete it anyway?</source>
         <translation>ERROR: %1 no se ha guardado en el servidor</translation>
     </message>
     <message>
-        <source>%1: no changes to save</source>
-        <translation>%1: no hay cambios que guardar</translation>
+        <source>No changes to save in %1</source>
+        <translation>No hay cambios que guardar en «%1»</translation>
     </message>
     <message>
         <source>Save File</source>

@@ -521,7 +521,7 @@ TEST_F(TvsQLearningActionEditorWidgetTest, SavingSendsTheActionWithItsMaterializ
   mServer.clearRequests();
   QTest::mouseClick(mEditor->findChild<QPushButton*>("mSaveButton"), Qt::LeftButton);
   ASSERT_EQ(mNotices->size(), 2);
-  EXPECT_EQ(mNotices->at(1).at(0).toString(), "New Learning Activity: no changes to save");
+  EXPECT_EQ(mNotices->at(1).at(0).toString(), "No changes to save in New Learning Activity");
   TvsQLearningAction* other = mModel->createNewElement<TvsQLearningAction>();
   other->setName("Other");
   mModel->commit<TvsQLearningAction>(other->getIdentifier(), false);

@@ -135,7 +135,7 @@ TEST_F(TvsQLearningGraphEditorCommandsTest, ASaveWithoutChangesLeavesNothingWait
   QTest::qWait(50);
   EXPECT_TRUE(graphWrites().isEmpty());
   // The press is answered (it said nothing at all).
-  EXPECT_EQ(mNotices, QStringList{QStringLiteral("Tour: no changes to save")});
+  EXPECT_EQ(mNotices, QStringList{QStringLiteral("No changes to save in Tour")});
   mNotices.clear();
 
   // Another editor saves another graph: its notice is its own, under its own name.

@@ -942,7 +942,7 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, SaveWithoutChangesReportsNoOtherEd
   EXPECT_EQ(sent.lines(), QStringList());
   // The press is answered (it said nothing at all).
   ASSERT_EQ(idleNotices.count(), 1);
-  EXPECT_EQ(idleNotices.takeFirst().first().toString(), QStringLiteral("Literacy: no changes to save"));
+  EXPECT_EQ(idleNotices.takeFirst().first().toString(), QStringLiteral("No changes to save in Literacy"));
 
   addFromBrowser(*busy, QStringLiteral("Counting"));
   click(*busy, "mSaveButton");

@@ -757,8 +757,17 @@ void TvsQLearningGraphEditorWidget::smartLearningAtomSelectedInBrowserSlot(const
 {
   if (pElement == nullptr || mLearningGraph == nullptr)
     return;
-  if (const auto* atom = qobject_cast<const TvsQSmartLearningAtom*>(pElement))
-    mLearningGraph->setSmartLearningAtomNode(atom);
+  const auto* atom = qobject_cast<const TvsQSmartLearningAtom*>(pElement);
+  if (atom == nullptr)
+    return;
+  // Drawn already, it stays as it is, and the author is told (the button did nothing, without
+  // a word).
+  TvsQLearningGraph::Node drawn;
+  if (mLearningGraph->getNode(atom->getIdentifier(), drawn)) {
+    emit notifyInformation(tr("%1 is in this Learning Scenario already").arg(shownName(atom->getName())));
+    return;
+  }
+  mLearningGraph->setSmartLearningAtomNode(atom);
 }
 
 void TvsQLearningGraphEditorWidget::refreshSmartLearningAtomBrowser()

@@ -605,6 +605,17 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, ChangesMadeInTheModelAppearInTheScene)
   for (OvQGraphNode* other : drawing()->getAllNodes())
     EXPECT_TRUE(other == atom || !other->boxSceneRect().intersects(atom->boxSceneRect())) << text(other).toStdString();
   EXPECT_FALSE(data(atom).value(QStringLiteral("Loading")).toBool());
+  // Chosen again, it stays as it is, and the author is told (the button did nothing, without
+  // a word).
+  {
+    QSignalSpy notices(mEditor.get(), &TvsQContentEditorWidgetInterface::notifyInformation);
+    const QJsonObject before = graph->getData();
+    emit browser->itemSelected(mModel->getStore<TvsQSmartLearningAtom>()->getBaseElement(cAtom));
+    EXPECT_EQ(graph->getData(), before);
+    EXPECT_EQ(drawing()->getAllNodes().size(), 3);
+    ASSERT_EQ(notices.count(), 1);
+    EXPECT_EQ(notices.first().first().toString(), QStringLiteral("Fractions is in this Learning Scenario already"));
+  }
 
   ASSERT_TRUE(graph->setEdge(QStringLiteral("9"), 0.25f, cAtom, cGoalB));
   ASSERT_NE(mEditor->findEdge(QStringLiteral("9")), nullptr);

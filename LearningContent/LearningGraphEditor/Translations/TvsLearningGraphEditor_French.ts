@@ -4,6 +4,10 @@
 <context>
     <name>Talvessa::TvsQLearningGraphEditorWidget</name>
     <message>
+        <source>%1 is in this Learning Scenario already</source>
+        <translation>« %1 » figure déjà dans ce scénario d&apos;apprentissage</translation>
+    </message>
+    <message>
         <source>Please enter a description.</source>
         <translation>Veuillez saisir une description.</translation>
     </message>

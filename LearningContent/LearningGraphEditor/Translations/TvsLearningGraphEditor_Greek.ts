@@ -4,6 +4,10 @@
 <context>
     <name>Talvessa::TvsQLearningGraphEditorWidget</name>
     <message>
+        <source>%1 is in this Learning Scenario already</source>
+        <translation>Το «%1» υπάρχει ήδη σε αυτό το σενάριο μάθησης</translation>
+    </message>
+    <message>
         <source>Please enter a description.</source>
         <translation>Εισαγάγετε μια περιγραφή.</translation>
     </message>

@@ -4,6 +4,10 @@
 <context>
     <name>Talvessa::TvsQLearningGraphEditorWidget</name>
     <message>
+        <source>%1 is in this Learning Scenario already</source>
+        <translation>«%1» è già in questo scenario di apprendimento</translation>
+    </message>
+    <message>
         <source>Please enter a description.</source>
         <translation>Inserisci una descrizione.</translation>
     </message>

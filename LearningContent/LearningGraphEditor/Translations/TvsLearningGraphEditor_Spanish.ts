@@ -4,6 +4,10 @@
 <context>
     <name>Talvessa::TvsQLearningGraphEditorWidget</name>
     <message>
+        <source>%1 is in this Learning Scenario already</source>
+        <translation>«%1» ya está en este escenario de aprendizaje</translation>
+    </message>
+    <message>
         <source>Please enter a description.</source>
         <translation>Introduzca una descripción.</translation>
     </message>

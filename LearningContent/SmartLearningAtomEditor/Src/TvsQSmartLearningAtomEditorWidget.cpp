@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -459,6 +460,15 @@ void TvsQSmartLearningAtomEditorWidget::learningActionSelectedInBrowserSlot(cons
   const TvsQLearningAction* selected = qobject_cast<const TvsQLearningAction*>(pElement);
   if (!selected || !mSmartLearningAtom || !mDataModel)
     return;
+  // Listed already, it stays as it is, and the author is told: set again, its record took the
+  // degree of a new one (1), the objective marked changed for an edit the author never made.
+  const QList<TvsQSmartLearningAtom::LearningAction> listed = mSmartLearningAtom->getLearningActions();
+  if (std::any_of(listed.cbegin(), listed.cend(), [selected](const TvsQSmartLearningAtom::LearningAction& record) {
+        return record.identifier == selected->getIdentifier();
+      })) {
+    emit notifyInformation(tr("%1 is in this Learning Objective already").arg(shownName(selected->getName())));
+    return;
+  }
   TvsQLearningAction* action = mDataModel->getStore<TvsQLearningAction>()->getLocalCopy(selected->getIdentifier());
   if (action)
     mSmartLearningAtom->setLearningAction(action, 1.0f);

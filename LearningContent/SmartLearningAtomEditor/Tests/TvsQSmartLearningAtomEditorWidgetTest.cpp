@@ -596,6 +596,18 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, AddingAnActionTwiceKeepsOneRowAndO
   const QJsonObject atom = mModel->getStore<TvsQSmartLearningAtom>()->findLocalCopy(cOtherAtom)->getData();
   EXPECT_EQ(recordIds(atom), QStringList{cCounting});
   EXPECT_EQ(recordOf(atom, cCounting).value(QStringLiteral("RELATION_DEGREE")).toString(), QStringLiteral("1"));
+
+  // One the server's objective lists keeps its degree, the objective unchanged, and the author
+  // is told (its record took the degree 1 of a new one, marked as an edit).
+  auto listing = makeEditor();
+  openAtom(*listing, cAtom, 2);
+  QSignalSpy notices(listing.get(), &TvsQContentEditorWidgetInterface::notifyInformation);
+  addFromBrowser(*listing, QStringLiteral("Reading"));
+  const QJsonObject kept = mModel->getStore<TvsQSmartLearningAtom>()->findLocalCopy(cAtom)->getData();
+  EXPECT_EQ(recordOf(kept, cReading).value(QStringLiteral("RELATION_DEGREE")).toString(), QStringLiteral("0.5"));
+  EXPECT_FALSE(mModel->hasLocalChanges<TvsQSmartLearningAtom>(cAtom));
+  ASSERT_EQ(notices.count(), 1);
+  EXPECT_EQ(notices.first().first().toString(), QStringLiteral("Reading is in this Learning Objective already"));
 }
 
 // Rows with longer names than the list's own, added from the browser and renamed in place:

@@ -15,6 +15,10 @@
 <context>
     <name>Talvessa::TvsQSmartLearningAtomEditorWidget</name>
     <message>
+        <source>%1 is in this Learning Objective already</source>
+        <translation>« %1 » figure déjà dans cet objectif d&apos;apprentissage</translation>
+    </message>
+    <message>
         <source>FAILURE: %1 could not be opened as a Learning Objective (%2)</source>
         <translation>ÉCHEC : %1 n&apos;a pas pu être ouvert comme objectif d&apos;apprentissage (%2)</translation>
     </message>

@@ -15,6 +15,10 @@
 <context>
     <name>Talvessa::TvsQSmartLearningAtomEditorWidget</name>
     <message>
+        <source>%1 is in this Learning Objective already</source>
+        <translation>Το «%1» υπάρχει ήδη σε αυτόν τον μαθησιακό στόχο</translation>
+    </message>
+    <message>
         <source>FAILURE: %1 could not be opened as a Learning Objective (%2)</source>
         <translation>ΑΠΟΤΥΧΙΑ: το %1 δεν ήταν δυνατό να ανοιχτεί ως μαθησιακός στόχος (%2)</translation>
     </message>

@@ -15,6 +15,10 @@
 <context>
     <name>Talvessa::TvsQSmartLearningAtomEditorWidget</name>
     <message>
+        <source>%1 is in this Learning Objective already</source>
+        <translation>«%1» è già in questo obiettivo di apprendimento</translation>
+    </message>
+    <message>
         <source>FAILURE: %1 could not be opened as a Learning Objective (%2)</source>
         <translation>NON RIUSCITO: impossibile aprire %1 come obiettivo di apprendimento (%2)</translation>
     </message>

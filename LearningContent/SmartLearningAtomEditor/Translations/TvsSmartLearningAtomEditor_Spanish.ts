@@ -15,6 +15,10 @@
 <context>
     <name>Talvessa::TvsQSmartLearningAtomEditorWidget</name>
     <message>
+        <source>%1 is in this Learning Objective already</source>
+        <translation>«%1» ya está en este objetivo de aprendizaje</translation>
+    </message>
+    <message>
         <source>FAILURE: %1 could not be opened as a Learning Objective (%2)</source>
         <translation>ERROR: no se ha podido abrir %1 como objetivo de aprendizaje (%2)</translation>
     </message>

@@ -41,6 +41,15 @@ using Self = TvsQSmartLearningAtomEditorWidget;
 using AtomStore = TvsQLearningContentDataModel::ElementStore<TvsQSmartLearningAtom>;
 using ActionStore = TvsQLearningContentDataModel::ElementStore<TvsQLearningAction>;
 
+// The identifiers of the activities the atom lists, in its order.
+QStringList listedActivityIds(const TvsQSmartLearningAtom& atom)
+{
+  QStringList ids;
+  for (const TvsQSmartLearningAtom::LearningAction& record : atom.getLearningActions())
+    ids.append(record.identifier);
+  return ids;
+}
+
 QSize sixtyPercentOf(const QSize& size)
 {
   return QSize(static_cast<int>(std::lround(size.width() * 0.6)), static_cast<int>(std::lround(size.height() * 0.6)));
@@ -462,10 +471,7 @@ void TvsQSmartLearningAtomEditorWidget::learningActionSelectedInBrowserSlot(cons
     return;
   // Listed already, it stays as it is, and the author is told: set again, its record took the
   // degree of a new one (1), the objective marked changed for an edit the author never made.
-  const QList<TvsQSmartLearningAtom::LearningAction> listed = mSmartLearningAtom->getLearningActions();
-  if (std::any_of(listed.cbegin(), listed.cend(), [selected](const TvsQSmartLearningAtom::LearningAction& record) {
-        return record.identifier == selected->getIdentifier();
-      })) {
+  if (listedActivityIds(*mSmartLearningAtom).contains(selected->getIdentifier())) {
     emit notifyInformation(tr("%1 is in this Learning Objective already").arg(shownName(selected->getName())));
     return;
   }
@@ -580,9 +586,7 @@ void TvsQSmartLearningAtomEditorWidget::discardChanges()
   // An activity added here goes back without its reference to the atom: kept, it was saved
   // with the activity (by another tab listing it, or Save Everything) naming an atom the
   // server never got.
-  QStringList kept;
-  for (const TvsQSmartLearningAtom::LearningAction& record : atom->getLearningActions())
-    kept.append(record.identifier);
+  const QStringList kept = listedActivityIds(*atom);
   ActionStore* actions = mDataModel->getStore<TvsQLearningAction>();
   for (const QString& id : listed)
     if (!kept.contains(id))
@@ -653,9 +657,7 @@ void TvsQSmartLearningAtomEditorWidget::saveButtonClickedSlot()
     return;
   followCommit(true);
   // The activities the save may send: those removed, and those the atom holds.
-  QStringList candidates = mRemovedLearningActionIds;
-  for (const TvsQSmartLearningAtom::LearningAction& record : mSmartLearningAtom->getLearningActions())
-    candidates.append(record.identifier);
+  const QStringList candidates = mRemovedLearningActionIds + listedActivityIds(*mSmartLearningAtom);
   save();
   // Each reply to what went out is part of the report: the atom's and its activities'.
   const ActionStore* actions = mDataModel->getStore<TvsQLearningAction>();

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "ObjectPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvGuardedObject.h"
 #include "ObjectPackage/OvHasSlots.h"
 #include "ObjectPackage/OvObject.h"
 #include "OvSceneExport.h"
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -37,8 +39,14 @@ public:
 
   const T* getReference() const { return mReference; }
   const OvModifier* getParent() const { return mParent; }
-  OvNodeInterface* getReferenceNode() const { return mReferenceNode; }
-  void setReferenceNode(OvNodeInterface* node) { mReferenceNode = node; }
+  // Null once a reference node read from a stream (which the modifier does not own) has been
+  // destroyed.
+  OvNodeInterface* getReferenceNode() const;
+  void setReferenceNode(OvNodeInterface* node)
+  {
+    mReferenceNode = node;
+    mReadReferenceNode.reset();
+  }
   const OvModifiedSlots& getModifiedSlots() const { return mModifiedSlots; }
   // The index must be below getNbModifiedSlots().
   const OvModifier* getModifier(unsigned index) const { return mModifiedSlots[index].second; }
@@ -70,6 +78,9 @@ protected:
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
 
+  // Takes the other modifier's reference node, guarded as it is there (copies of a modifier).
+  void copyReferenceNode(const OvModifier& other);
+
   static OvModifier* createDefault() { return new OvModifier; }
   static OvModifier* createWithNode(OvNodeInterface* node) { return new OvModifier(node); }
 
@@ -77,6 +88,9 @@ protected:
   const OvModifier* mParent = nullptr;
   OvModifiedSlots mModifiedSlots;
   OvNodeInterface* mReferenceNode = nullptr;
+  // The guard of a reference node read from a stream: the caller of the load owns that node
+  // and may end it before the modifier, which then reached a destroyed node.
+  std::unique_ptr<OvFoundation::OvGuardedObject> mReadReferenceNode;
 };
 
 typedef OvModifier<OvGraphics::OvShapeCommand, const OvNodeRendererContext> OvShapeModifier;

@@ -60,7 +60,7 @@ OvBoxLODModifier::OvBoxLODModifier(const OvBoxLODModifier& other)
   : OvShapeModifier()
   , mBoxTransform(OvGraphics::OvTransform::create())
 {
-  mReferenceNode = other.mReferenceNode;
+  copyReferenceNode(other);
   // The box command is the copy's own, built from the same reference.
   setReference(other.mReference);
 }
@@ -69,7 +69,7 @@ OvBoxLODModifier& OvBoxLODModifier::operator=(const OvBoxLODModifier& other)
 {
   if (this == &other)
     return *this;
-  mReferenceNode = other.mReferenceNode;
+  copyReferenceNode(other);
   setReference(other.mReference);
   return *this;
 }

@@ -40,7 +40,7 @@ OvVec3f ebfcPositionAt(const OvGraphics::OvAttributeArray& positions, uint32_t i
 OvEBFCModifier::OvEBFCModifier(const OvEBFCModifier& other)
   : OvShapeModifier()
 {
-  mReferenceNode = other.mReferenceNode;
+  copyReferenceNode(other);
   // The own command and the subdivided geometry are the copy's own, built from the same
   // reference.
   setReference(other.mReference);
@@ -50,7 +50,7 @@ OvEBFCModifier& OvEBFCModifier::operator=(const OvEBFCModifier& other)
 {
   if (this == &other)
     return *this;
-  mReferenceNode = other.mReferenceNode;
+  copyReferenceNode(other);
   setReference(other.mReference);
   return *this;
 }

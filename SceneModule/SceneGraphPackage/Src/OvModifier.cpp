@@ -40,6 +40,21 @@ template <class T, class C> OvModifier<T, C>::~OvModifier()
   }
 }
 
+template <class T, class C> OvNodeInterface* OvModifier<T, C>::getReferenceNode() const
+{
+  if (mReadReferenceNode != nullptr && !*mReadReferenceNode)
+    return nullptr;
+  return mReferenceNode;
+}
+
+template <class T, class C> void OvModifier<T, C>::copyReferenceNode(const OvModifier& other)
+{
+  mReferenceNode = other.mReferenceNode;
+  mReadReferenceNode = other.mReadReferenceNode != nullptr
+                           ? std::make_unique<OvFoundation::OvGuardedObject>(*other.mReadReferenceNode)
+                           : nullptr;
+}
+
 template <class T, class C> void OvModifier<T, C>::setReference(const T* command)
 {
   mReference = command;
@@ -88,9 +103,9 @@ template <class T, class C> bool OvModifier<T, C>::connectModifier(OvModifier* m
     previous->setParent(nullptr);
     modifier->connectModifier(previous, 0);
   }
-  if (mReferenceNode != nullptr) {
-    if (OvSceneNode* scene = dynamic_cast<OvSceneNode*>(mReferenceNode->editScene()))
-      scene->modifierConnection(mReferenceNode);
+  if (OvNodeInterface* node = getReferenceNode()) {
+    if (OvSceneNode* scene = dynamic_cast<OvSceneNode*>(node->editScene()))
+      scene->modifierConnection(node);
   }
   return true;
 }
@@ -103,9 +118,9 @@ template <class T, class C> bool OvModifier<T, C>::removeModifier(OvModifier* mo
   mModifiedSlots[static_cast<std::size_t>(index)].second = nullptr;
   modifier->setParent(nullptr);
   modifier->setReference(nullptr);
-  if (mReferenceNode != nullptr) {
-    if (OvSceneNode* scene = dynamic_cast<OvSceneNode*>(mReferenceNode->editScene()))
-      scene->modifierDisconnection(mReferenceNode);
+  if (OvNodeInterface* node = getReferenceNode()) {
+    if (OvSceneNode* scene = dynamic_cast<OvSceneNode*>(node->editScene()))
+      scene->modifierDisconnection(node);
   }
   return true;
 }
@@ -127,10 +142,13 @@ template <class T, class C> OvFoundation::OvStream& OvModifier<T, C>::read(OvFou
     // can name and hands one defined here that no later record takes (of any kind) to the
     // caller of the load.
     OvFoundation::OvK3Stream* k3 = dynamic_cast<OvFoundation::OvK3Stream*>(&stream);
-    OvNodeInterface* node =
-        OvNodeInterface::cast(k3 != nullptr ? k3->createReferencedObject() : stream.createObject(nullptr));
-    if (node != nullptr)
+    OvFoundation::OvObject* object = k3 != nullptr ? k3->createReferencedObject() : stream.createObject(nullptr);
+    // Guarded: whoever ends the node (the stream, or the caller it goes to) does not tell the
+    // modifier.
+    if (OvNodeInterface* node = OvNodeInterface::cast(object)) {
       mReferenceNode = node;
+      mReadReferenceNode = std::make_unique<OvFoundation::OvGuardedObject>(object);
+    }
     stream.endField();
   }
   if (stream.readField(cModifierSlotField)) {

@@ -397,6 +397,12 @@ TEST_F(OvModifierTest, AReferenceNodeReadForTheModifierAloneIsHandedToTheCallerO
       ASSERT_EQ(loaded.size(), 2u);
       EXPECT_EQ(static_cast<void*>(read->getReferenceNode()),
                 static_cast<void*>(dynamic_cast<OvScene::OvNode*>(loaded[1])));
+      // The caller owns the node and may end it first: the modifier then holds none, and
+      // connecting or ending its chain reaches no destroyed node (it did, found by fuzzing).
+      loaded[1]->destroy();
+      loaded.pop_back();
+      EXPECT_EQ(read->getReferenceNode(), nullptr);
+      EXPECT_TRUE(read->connectModifier(new OvShapeModifier, 0));
     } else {
       EXPECT_EQ(read->getReferenceNode(), nullptr);
     }

@@ -425,7 +425,17 @@ void TvsQLearningContentDataModel::takeElement(ElementStore<T>* store, const QJs
   // sent it) moves into one, so that it is neither lost nor taken for the server's.
   if ((store->unconfirmedCommits.contains(id) || store->serverStates.contains(id)) && !store->findLocalCopy(id))
     store->createLocalCopy(id);
+  // A working copy that holds no change of its own follows the server: left behind, it would
+  // show an untouched element as changed, and saving it would put the older content back over
+  // what another author saved since.
+  T* copy = store->findLocalCopy(id);
+  const bool copyFollows = copy != nullptr && !store->unconfirmedCommits.contains(id) &&
+                           !store->serverStates.contains(id) && base->compare(copy);
   base->setData(object);
+  if (copyFollows && !base->compare(copy)) {
+    copy->setData(base->getData());
+    copy->setName(base->getName());
+  }
   // The base element now holds what the server holds; a change still to be sent lives in
   // the local copy, where the comparison finds it.
   store->unconfirmedCommits.remove(id);

@@ -270,9 +270,10 @@ TEST_F(TvsQLearningContentDataModelTest, CachedRequestAnswersBeforeReturningAndR
   EXPECT_TRUE(mEvents[0].success);
   EXPECT_TRUE(serverStaysQuiet());
 
-  // The server's newer content replaces the cached one in place; the local copy keeps what
-  // the editor holds.
-  const TvsQLearningGraph* copy = mModel->getStore<TvsQLearningGraph>()->getLocalCopy(cGraphId);
+  // The server's newer content (another author saved it) replaces the cached one in place; a
+  // local copy without changes follows it, so that the element does not show as changed and
+  // a save does not put the older content back.
+  TvsQLearningGraph* copy = mModel->getStore<TvsQLearningGraph>()->getLocalCopy(cGraphId);
   EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningGraph>(cGraphId));
   mServer.setElement(Server::LearningGraphs, graphObject(cGraphId, "Scenario v2", {}));
   mEvents.clear();
@@ -281,7 +282,16 @@ TEST_F(TvsQLearningContentDataModelTest, CachedRequestAnswersBeforeReturningAndR
   EXPECT_EQ(mServer.requests()[0].method, "GET");
   EXPECT_EQ(mServer.requests()[0].query, "id=" + cGraphId.toLatin1());
   EXPECT_EQ(graph->getName(), "Scenario v2");
-  EXPECT_EQ(copy->getName(), "Scenario");
+  EXPECT_EQ(copy->getName(), "Scenario v2");
+  EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningGraph>(cGraphId));
+
+  // A copy the editor changed keeps what it holds: the author's work is not replaced.
+  copy->setDescription("Edited here");
+  mServer.setElement(Server::LearningGraphs, graphObject(cGraphId, "Scenario v3", {}));
+  EXPECT_EQ(load<TvsQLearningGraph>(cGraphId, "learningGraphUpdated"), graph);
+  EXPECT_EQ(graph->getName(), "Scenario v3");
+  EXPECT_EQ(copy->getName(), "Scenario v2");
+  EXPECT_EQ(copy->getDescription(), "Edited here");
   EXPECT_TRUE(mModel->hasLocalChanges<TvsQLearningGraph>(cGraphId));
 }
 

@@ -431,6 +431,11 @@ TvsRetCode TvsQLearningActionEditorWidget::loadLAFromFile(const QString& path)
       mLAMEditorWidget->open(nullptr);
     mDataModel->releaseNewElement<TvsQLearningAction>(previous);
   }
+  // The file's action becomes a new element, which no atom lists yet: the atoms the saved one
+  // belonged to do not list the copy, and it must not claim them.
+  QJsonObject content = document.object();
+  content.remove(TvsQLearningAction::msLearningActionSLAsPropertyName);
+  document.setObject(content);
   TvsQLearningAction* action = mDataModel->createLocalCopyFromDocument<TvsQLearningAction>(document);
   if (action == nullptr)
     return RET_FAILURE;

@@ -271,19 +271,24 @@ TEST_F(TvsQLearningActionEditorWidgetTest, FilesGiveTheirCodesAndALoadedActionIs
     EXPECT_EQ(mEditor->getContentId(), current);
   }
 
-  // Saved, then loaded again: a new action under a fresh identifier, sent with POST.
+  // Saved, then loaded again: a new action under a fresh identifier, sent with POST. The
+  // objective the saved one belonged to does not list the copy, which claims no objective.
   shown()->setName("Fractions");
   shown()->getMaterialization()->setConditionNode(QString(24, QLatin1Char('c')), {{"Difficulty", {"Easy"}}});
+  shown()->addSmartLearningAtom(QString(24, QLatin1Char('a')));
   ASSERT_EQ(mEditor->saveLAToFile(dir.filePath("action.json")), RET_SUCCESS);
   ASSERT_EQ(mEditor->loadLAFromFile(dir.filePath("action.json")), RET_SUCCESS);
   const QString loaded = mEditor->getContentId();
   EXPECT_NE(loaded, current);
   EXPECT_EQ(shown()->getName(), "Fractions");
   EXPECT_EQ(shown()->getMaterialization()->getConditionNodes().size(), 1);
+  EXPECT_TRUE(shown()->getSmartLearningAtoms().isEmpty());
   QTest::mouseClick(mEditor->findChild<QPushButton*>("mSaveButton"), Qt::LeftButton);
   ASSERT_TRUE(mServer.waitForRequests(1, 3000));
   EXPECT_EQ(mServer.requests().at(0).method, "POST");
-  EXPECT_EQ(mServer.requests().at(0).jsonObject().value("name").toString(), "Fractions");
+  const QJsonObject sent = mServer.requests().at(0).jsonObject();
+  EXPECT_EQ(sent.value("name").toString(), "Fractions");
+  EXPECT_TRUE(sent.value("slas").toArray().isEmpty()) << "the copy claims an objective that does not list it";
 }
 
 // Opening a file over an activity with changes asks first, as New does: Cancel keeps the

@@ -33,6 +33,11 @@ const Sentence cSentences[] = {
     {"ContentWorkbench", "TvsQCWBMainWidget", "Save Everything: %1 elements not saved on server: %2"},
     {"ContentWorkbench", "TvsQCWBMainWidget", "Save Everything: 1 of %1 elements not saved on server: %2"},
     {"ContentWorkbench", "TvsQCWBMainWidget", "Save Everything: %1 of %2 elements not saved on server: %3"},
+    // The reasons those notices give from the content model and its network layer, which have
+    // no translation of their own: the program's holds them.
+    {"ContentWorkbench", "Talvessa::TvsQLearningContentDataModel", "the server's reply names no element"},
+    {"ContentWorkbench", "Talvessa::TvsQNetworkRequestHandler", "Forbidden"},
+    {"ContentWorkbench", "Talvessa::TvsQNetworkRequestHandler", "Internal Server Error"},
     {"TvsLearningGraphEditor", "Talvessa::TvsQLearningGraphEditorWidget", "The Learning Scenario '%1' is valid"},
     {"TvsLearningGraphEditor", "Talvessa::TvsQLearningGraphEditorWidget",
      "The Learning Objective '%1' must contain a Learning Activity to be valid"},

@@ -214,4 +214,58 @@
         <translation>Ouvrir l&apos;éditeur d&apos;activité d&apos;apprentissage</translation>
     </message>
 </context>
+<context>
+    <name>Talvessa::TvsQLearningContentDataModel</name>
+    <message>
+        <source>the server's reply names no element</source>
+        <translation>la réponse du serveur ne désigne aucun élément</translation>
+    </message>
+</context>
+<context>
+    <name>Talvessa::TvsQNetworkRequestHandler</name>
+    <message>
+        <source>Bad Request</source>
+        <translation>Requête incorrecte</translation>
+    </message>
+    <message>
+        <source>Unauthorized</source>
+        <translation>Non autorisé</translation>
+    </message>
+    <message>
+        <source>Forbidden</source>
+        <translation>Accès refusé</translation>
+    </message>
+    <message>
+        <source>Not Found</source>
+        <translation>Introuvable</translation>
+    </message>
+    <message>
+        <source>Method Not Allowed</source>
+        <translation>Méthode non autorisée</translation>
+    </message>
+    <message>
+        <source>Conflict</source>
+        <translation>Conflit</translation>
+    </message>
+    <message>
+        <source>Payload Too Large</source>
+        <translation>Contenu trop volumineux</translation>
+    </message>
+    <message>
+        <source>Internal Server Error</source>
+        <translation>Erreur interne du serveur</translation>
+    </message>
+    <message>
+        <source>Bad Gateway</source>
+        <translation>Passerelle incorrecte</translation>
+    </message>
+    <message>
+        <source>Service Unavailable</source>
+        <translation>Service indisponible</translation>
+    </message>
+    <message>
+        <source>Gateway Timeout</source>
+        <translation>Délai de la passerelle dépassé</translation>
+    </message>
+</context>
 </TS>

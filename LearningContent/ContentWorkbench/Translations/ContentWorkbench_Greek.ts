@@ -214,4 +214,58 @@
         <translation>Άνοιγμα επεξεργαστή μαθησιακών δραστηριοτήτων</translation>
     </message>
 </context>
+<context>
+    <name>Talvessa::TvsQLearningContentDataModel</name>
+    <message>
+        <source>the server's reply names no element</source>
+        <translation>η απάντηση του διακομιστή δεν υποδεικνύει κανένα στοιχείο</translation>
+    </message>
+</context>
+<context>
+    <name>Talvessa::TvsQNetworkRequestHandler</name>
+    <message>
+        <source>Bad Request</source>
+        <translation>Εσφαλμένο αίτημα</translation>
+    </message>
+    <message>
+        <source>Unauthorized</source>
+        <translation>Χωρίς εξουσιοδότηση</translation>
+    </message>
+    <message>
+        <source>Forbidden</source>
+        <translation>Απαγορεύεται η πρόσβαση</translation>
+    </message>
+    <message>
+        <source>Not Found</source>
+        <translation>Δεν βρέθηκε</translation>
+    </message>
+    <message>
+        <source>Method Not Allowed</source>
+        <translation>Μη επιτρεπόμενη μέθοδος</translation>
+    </message>
+    <message>
+        <source>Conflict</source>
+        <translation>Σύγκρουση</translation>
+    </message>
+    <message>
+        <source>Payload Too Large</source>
+        <translation>Πολύ μεγάλο περιεχόμενο</translation>
+    </message>
+    <message>
+        <source>Internal Server Error</source>
+        <translation>Εσωτερικό σφάλμα διακομιστή</translation>
+    </message>
+    <message>
+        <source>Bad Gateway</source>
+        <translation>Εσφαλμένη πύλη</translation>
+    </message>
+    <message>
+        <source>Service Unavailable</source>
+        <translation>Η υπηρεσία δεν είναι διαθέσιμη</translation>
+    </message>
+    <message>
+        <source>Gateway Timeout</source>
+        <translation>Λήξη χρόνου πύλης</translation>
+    </message>
+</context>
 </TS>

@@ -214,4 +214,58 @@
         <translation>Apri l&apos;editor delle attività di apprendimento</translation>
     </message>
 </context>
+<context>
+    <name>Talvessa::TvsQLearningContentDataModel</name>
+    <message>
+        <source>the server's reply names no element</source>
+        <translation>la risposta del server non indica alcun elemento</translation>
+    </message>
+</context>
+<context>
+    <name>Talvessa::TvsQNetworkRequestHandler</name>
+    <message>
+        <source>Bad Request</source>
+        <translation>Richiesta non valida</translation>
+    </message>
+    <message>
+        <source>Unauthorized</source>
+        <translation>Non autorizzato</translation>
+    </message>
+    <message>
+        <source>Forbidden</source>
+        <translation>Accesso negato</translation>
+    </message>
+    <message>
+        <source>Not Found</source>
+        <translation>Non trovato</translation>
+    </message>
+    <message>
+        <source>Method Not Allowed</source>
+        <translation>Metodo non consentito</translation>
+    </message>
+    <message>
+        <source>Conflict</source>
+        <translation>Conflitto</translation>
+    </message>
+    <message>
+        <source>Payload Too Large</source>
+        <translation>Contenuto troppo grande</translation>
+    </message>
+    <message>
+        <source>Internal Server Error</source>
+        <translation>Errore interno del server</translation>
+    </message>
+    <message>
+        <source>Bad Gateway</source>
+        <translation>Gateway non valido</translation>
+    </message>
+    <message>
+        <source>Service Unavailable</source>
+        <translation>Servizio non disponibile</translation>
+    </message>
+    <message>
+        <source>Gateway Timeout</source>
+        <translation>Timeout del gateway</translation>
+    </message>
+</context>
 </TS>

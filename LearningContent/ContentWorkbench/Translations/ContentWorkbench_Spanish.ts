@@ -214,4 +214,58 @@
         <translation>Abrir el editor de actividades de aprendizaje</translation>
     </message>
 </context>
+<context>
+    <name>Talvessa::TvsQLearningContentDataModel</name>
+    <message>
+        <source>the server's reply names no element</source>
+        <translation>la respuesta del servidor no indica ningún elemento</translation>
+    </message>
+</context>
+<context>
+    <name>Talvessa::TvsQNetworkRequestHandler</name>
+    <message>
+        <source>Bad Request</source>
+        <translation>Solicitud incorrecta</translation>
+    </message>
+    <message>
+        <source>Unauthorized</source>
+        <translation>No autorizado</translation>
+    </message>
+    <message>
+        <source>Forbidden</source>
+        <translation>Acceso denegado</translation>
+    </message>
+    <message>
+        <source>Not Found</source>
+        <translation>No encontrado</translation>
+    </message>
+    <message>
+        <source>Method Not Allowed</source>
+        <translation>Método no permitido</translation>
+    </message>
+    <message>
+        <source>Conflict</source>
+        <translation>Conflicto</translation>
+    </message>
+    <message>
+        <source>Payload Too Large</source>
+        <translation>Contenido demasiado grande</translation>
+    </message>
+    <message>
+        <source>Internal Server Error</source>
+        <translation>Error interno del servidor</translation>
+    </message>
+    <message>
+        <source>Bad Gateway</source>
+        <translation>Puerta de enlace incorrecta</translation>
+    </message>
+    <message>
+        <source>Service Unavailable</source>
+        <translation>Servicio no disponible</translation>
+    </message>
+    <message>
+        <source>Gateway Timeout</source>
+        <translation>Tiempo de espera de la puerta de enlace agotado</translation>
+    </message>
+</context>
 </TS>

@@ -153,12 +153,40 @@ void TvsQNetworkRequestHandler::setTransferTimeout(int milliseconds)
     mNetworkManager->setTransferTimeout(mTransferTimeoutMs);
 }
 
+namespace {
+
+// The statuses a content server answers with, named in the author's language (the server's
+// reason phrase is English); others keep the phrase the server sent.
+struct StatusText
+{
+  int status;
+  const char* text;
+};
+const StatusText cStatusTexts[] = {
+    {400, QT_TRANSLATE_NOOP("Talvessa::TvsQNetworkRequestHandler", "Bad Request")},
+    {401, QT_TRANSLATE_NOOP("Talvessa::TvsQNetworkRequestHandler", "Unauthorized")},
+    {403, QT_TRANSLATE_NOOP("Talvessa::TvsQNetworkRequestHandler", "Forbidden")},
+    {404, QT_TRANSLATE_NOOP("Talvessa::TvsQNetworkRequestHandler", "Not Found")},
+    {405, QT_TRANSLATE_NOOP("Talvessa::TvsQNetworkRequestHandler", "Method Not Allowed")},
+    {409, QT_TRANSLATE_NOOP("Talvessa::TvsQNetworkRequestHandler", "Conflict")},
+    {413, QT_TRANSLATE_NOOP("Talvessa::TvsQNetworkRequestHandler", "Payload Too Large")},
+    {500, QT_TRANSLATE_NOOP("Talvessa::TvsQNetworkRequestHandler", "Internal Server Error")},
+    {502, QT_TRANSLATE_NOOP("Talvessa::TvsQNetworkRequestHandler", "Bad Gateway")},
+    {503, QT_TRANSLATE_NOOP("Talvessa::TvsQNetworkRequestHandler", "Service Unavailable")},
+    {504, QT_TRANSLATE_NOOP("Talvessa::TvsQNetworkRequestHandler", "Gateway Timeout")},
+};
+
+} // namespace
+
 QString TvsQNetworkRequestHandler::describeReplyError(const QNetworkReply& reply)
 {
   if (reply.error() == QNetworkReply::NoError)
     return QString();
   const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
   if (status.isValid()) {
+    for (const StatusText& known : cStatusTexts)
+      if (known.status == status.toInt())
+        return QStringLiteral("HTTP %1 %2").arg(known.status).arg(tr(known.text));
     const QString reason = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().trimmed();
     return reason.isEmpty() ? QStringLiteral("HTTP %1").arg(status.toInt())
                             : QStringLiteral("HTTP %1 %2").arg(status.toInt()).arg(reason);

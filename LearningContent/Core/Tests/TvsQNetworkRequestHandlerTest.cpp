@@ -8,6 +8,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
+#include <QTranslator>
 #include <QUrl>
 
 #include <memory>
@@ -404,6 +405,26 @@ TEST_F(TvsQNetworkRequestHandlerTest, ReplyFunctionsAreCalledWhileTheirContextLi
   EXPECT_EQ(calls[2].document.object().value("error").toString(), "no");
   EXPECT_TRUE(mHandler.getDeliveredReplyError().isEmpty());
 
+  // The status is named in the author's language, not by the server's English phrase.
+  {
+    struct MarkingTranslator : QTranslator
+    {
+      QString translate(const char* context, const char* source, const char*, int) const override
+      {
+        return QLatin1String(context) == QLatin1String("Talvessa::TvsQNetworkRequestHandler")
+                   ? QStringLiteral("[%1]").arg(QLatin1String(source))
+                   : QString();
+      }
+    } translator;
+    QCoreApplication::installTranslator(&translator);
+    mServer.failNext("GET", 403, R"({"error": "no"})");
+    mHandler.sendGetRequest(actionUrl("/" + cActionId), &context, record);
+    const bool finished = waitForFinishedReplies(1);
+    QCoreApplication::removeTranslator(&translator);
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(calls.takeLast().error, QStringLiteral("HTTP 403 [Forbidden]"));
+  }
+
   // A context destroyed in flight, or none at all: the request goes out, nothing is called.
   auto* shortLived = new QObject;
   mHandler.sendGetRequest(actionUrl("/" + cActionId), shortLived, record);
@@ -411,7 +432,7 @@ TEST_F(TvsQNetworkRequestHandlerTest, ReplyFunctionsAreCalledWhileTheirContextLi
   delete shortLived;
   ASSERT_TRUE(waitForFinishedReplies(2));
   EXPECT_EQ(calls.size(), int(cases.size()));
-  EXPECT_EQ(mServer.requestCount(), int(cases.size()) + 2);
+  EXPECT_EQ(mServer.requestCount(), int(cases.size()) + 3);
 }
 
 } // namespace

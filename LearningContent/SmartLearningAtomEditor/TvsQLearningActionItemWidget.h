@@ -8,6 +8,7 @@
 
 class QEvent;
 class QMouseEvent;
+class QMoveEvent;
 
 namespace Ui {
 class TvsQLearningActionItemWidget;
@@ -48,6 +49,7 @@ protected slots:
   void deleteButtonClickedSlot();
   void enterEvent(QEvent* pEvent) override;
   void leaveEvent(QEvent* pEvent) override;
+  void moveEvent(QMoveEvent* pEvent) override;
   void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
 
 private:

@@ -5,6 +5,7 @@
 #include "Core/TvsQLearningAction.h"
 #include "EditionToolsCommon/TvsQEditableLabelWidget.h"
 
+#include <QCursor>
 #include <QIcon>
 #include <QPushButton>
 
@@ -88,6 +89,15 @@ void TvsQLearningActionItemWidget::leaveEvent(QEvent* pEvent)
 {
   QWidget::leaveEvent(pEvent);
   mUi->mDeleteButton->hide();
+}
+
+void TvsQLearningActionItemWidget::moveEvent(QMoveEvent* pEvent)
+{
+  QWidget::moveEvent(pEvent);
+  // A row the list moves away from a resting pointer (rows added above it, the list fitted
+  // again) gets no leave event: its button would stay shown, as if the pointer were on it.
+  if (mUi->mDeleteButton->isVisibleTo(this) && !rect().contains(mapFromGlobal(QCursor::pos())))
+    mUi->mDeleteButton->hide();
 }
 
 void TvsQLearningActionItemWidget::mouseDoubleClickEvent(QMouseEvent* pEvent)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -138,6 +139,32 @@ TEST(TvsQLearningActionItemWidgetTest, DoubleClickAnywhereAsksOnceToEditTheActio
   QTest::mouseDClick(&row, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
   EXPECT_EQ(edits.count(), 2);
   EXPECT_EQ(deletions.count(), 0);
+}
+
+// The delete button shows while the pointer is on the row. A row that the list moves from
+// under a resting pointer hears of no leave: it hides its button itself; one that moves under
+// the pointer keeps it.
+TEST(TvsQLearningActionItemWidgetTest, RowMovedFromUnderThePointerHidesItsDeleteButton)
+{
+  auto action = makeAction(cFirstId, QStringLiteral("Reading"));
+  QWidget list;
+  list.resize(400, 300);
+  TvsQLearningActionItemWidget row(action.get(), &list);
+  row.setGeometry(0, 0, 400, 50);
+  list.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+  for (const bool pointerFollows : {true, false}) {
+    SCOPED_TRACE(pointerFollows ? "the pointer on the row's new place" : "the pointer left behind");
+    row.move(0, 0);
+    QCursor::setPos(row.mapToGlobal(QPoint(20, 25)));
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(&row, &enter);
+    ASSERT_TRUE(deleteButton(row)->isVisible());
+    if (pointerFollows)
+      QCursor::setPos(list.mapToGlobal(QPoint(20, 175)));
+    row.move(0, 150);
+    EXPECT_EQ(deleteButton(row)->isVisible(), pointerFollows);
+  }
 }
 
 } // namespace

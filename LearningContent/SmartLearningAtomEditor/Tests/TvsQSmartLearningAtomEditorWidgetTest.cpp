@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QInputDialog>
+#include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -542,6 +543,7 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, TheHoveredRowKeepsItsNameInPlace)
   ASSERT_TRUE(edit && remove);
   ASSERT_FALSE(remove->isVisible());
   const QPoint before = edit->mapToGlobal(QPoint(0, 0));
+  QCursor::setPos(edit->mapToGlobal(edit->rect().center()));
   QEvent enter(QEvent::Enter);
   QCoreApplication::sendEvent(item, &enter);
   QTest::qWait(50);

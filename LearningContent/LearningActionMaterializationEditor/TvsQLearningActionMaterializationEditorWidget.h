@@ -122,6 +122,8 @@ private:
   // Asks for a condition node at p; the node shows up with the dialog open once the
   // materialization announces it.
   void requestConditionNode(const QPoint& p, const QMap<QString, QStringList>& conditions);
+  // What a condition node shows: its condition text, or the kind's name when it has none.
+  QString conditionNodeText(const QJsonArray& conditions);
   OvApplication::OvQGraphNode* createConditionNode(const QString& id, const QJsonArray& conditions,
                                                    const QPoint& globalPos);
   OvApplication::OvQGraphNode* createLearningMaterialNode(const QString& id, const QString& label,

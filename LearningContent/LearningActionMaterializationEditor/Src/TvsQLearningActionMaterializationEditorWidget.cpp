@@ -303,9 +303,20 @@ OvQGraphNode* TvsQLearningActionMaterializationEditorWidget::createConditionNode
   payload.insert(cIdKey, id);
   payload.insert(cConditionsKey, conditions);
   OvQGraphNode* node = mUi->mGraphEditorWidget->createNode(globalPos, payload);
-  if (node != nullptr)
-    node->setup(mConditionNodeParams);
+  if (node == nullptr)
+    return nullptr;
+  OvQGraphNode::Params params = mConditionNodeParams;
+  params.shapeParams.text = conditionNodeText(conditions);
+  node->setup(params);
   return node;
+}
+
+QString TvsQLearningActionMaterializationEditorWidget::conditionNodeText(const QJsonArray& conditions)
+{
+  // A condition without values reads as its kind, in the author's language, whether it was
+  // just made or read from a stored activity (which showed an empty bar).
+  const QString text = buildConditionString(conditions);
+  return text.isEmpty() ? tr("Condition") : text;
 }
 
 void TvsQLearningActionMaterializationEditorWidget::open(TvsQLearningAction* pLearningAction)
@@ -330,10 +341,8 @@ void TvsQLearningActionMaterializationEditorWidget::open(TvsQLearningAction* pLe
   for (const auto& condition : materialization->getConditionNodes()) {
     const QJsonArray conditions = buildConditionsArray(condition.conditions);
     OvQGraphNode* node = createConditionNode(condition.id, conditions, centre);
-    if (node == nullptr)
-      continue;
-    node->getParams().shapeParams.text = buildConditionString(conditions);
-    nodes.insert(condition.id, node);
+    if (node != nullptr)
+      nodes.insert(condition.id, node);
   }
   for (const auto& edge : materialization->getEdges()) {
     OvQGraphNode* source = nodes.value(edge.source, nullptr);
@@ -566,11 +575,8 @@ void TvsQLearningActionMaterializationEditorWidget::materializationConditionNode
   const QPoint position = requested ? mNewNodePositions.take(pNodeId) : viewCentre();
   const QJsonArray conditions = buildConditionsArray(condition.conditions);
   OvQGraphNode* node = createConditionNode(pNodeId, conditions, position);
-  // Without conditions the node keeps the kind's own text.
-  if (node != nullptr && !conditions.isEmpty()) {
-    node->getParams().shapeParams.text = buildConditionString(conditions);
+  if (node != nullptr)
     node->refresh();
-  }
   // A duplicate asked for over its original moves beside it.
   standClear(node);
   // Made at the pointer near the view's edge, it moves inward until it shows whole.
@@ -592,7 +598,7 @@ void TvsQLearningActionMaterializationEditorWidget::materializationConditionNode
   QVariantMap payload = node->getData().toMap();
   payload.insert(cConditionsKey, conditions);
   node->setData(payload);
-  node->getParams().shapeParams.text = buildConditionString(conditions);
+  node->getParams().shapeParams.text = conditionNodeText(conditions);
   node->refresh();
 }
 

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTranslator>
 
 using namespace Talvessa;
 using namespace Talvessa::Testing;
@@ -294,6 +295,59 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, CreateConditionAsksFor
         stored = vertex.toObject().value("conditions").toArray();
     EXPECT_EQ(stored, mEditor->buildConditionsArray(row.conditions));
     mat()->clearGraph();
+  }
+}
+
+// A condition confirmed with nothing ticked reads as a Condition in the author's language, made
+// and after the activity is stored and opened again: it read "Condition" in English in every
+// language, and, reopened, showed an empty bar.
+TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, AConditionWithoutValuesReadsConditionMadeAndReopened)
+{
+  struct Row
+  {
+    const char* name;
+    const char* translation; // empty: English
+    const char* createEntry;
+    const char* text;
+  };
+  const Row rows[] = {
+      {"English", "", "Create Condition", "Condition"},
+      {"Spanish", "TvsLearningActionMaterializationEditor_Spanish.qm", "Crear una condición", "Condición"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    mat()->clearGraph();
+    QTranslator translator;
+    if (*row.translation != '\0') {
+      ASSERT_TRUE(translator.load(QString::fromLocal8Bit(TVS_TRANSLATIONS_DIR) + QString::fromLatin1(row.translation)));
+      QCoreApplication::installTranslator(&translator);
+    }
+    {
+      EditorProbe editor(model(), nullptr);
+      editor.resize(900, 600);
+      editor.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+      editor.open(mAction);
+      ModalAnswer dialog([](QWidget* w) { pressButton(w, "mOkButton"); }, "Talvessa::TvsQLAMConditionsEditorDialog");
+      MenuAnswer menu(QString::fromUtf8(row.createEntry));
+      ViewDriver(editor.view()).rightClick(QPoint(60, 80));
+      ASSERT_TRUE(dialog.shown());
+      const QList<Materialization::ConditionNode> conditions = mat()->getConditionNodes();
+      ASSERT_EQ(conditions.size(), 1);
+      const QString id = conditions[0].id;
+      EXPECT_TRUE(conditions[0].conditions.isEmpty());
+      ASSERT_NE(editor.findNode(id), nullptr);
+      EXPECT_EQ(editor.findNode(id)->getParams().shapeParams.text, QString::fromUtf8(row.text)) << "made";
+
+      // Stored and read back as a saved activity is opened again.
+      TvsQLearningAction stored;
+      stored.initialize(mAction->getIdentifier());
+      stored.setData(mAction->getData());
+      editor.open(&stored);
+      ASSERT_NE(editor.findNode(id), nullptr);
+      EXPECT_EQ(editor.findNode(id)->getParams().shapeParams.text, QString::fromUtf8(row.text)) << "reopened";
+      editor.open(nullptr);
+    }
+    QCoreApplication::removeTranslator(&translator);
   }
 }
 

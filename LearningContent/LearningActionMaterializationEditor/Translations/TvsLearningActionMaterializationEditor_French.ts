@@ -86,6 +86,10 @@
         <translation>Modifier la condition</translation>
     </message>
     <message>
+        <source>Condition</source>
+        <translation>Condition</translation>
+    </message>
+    <message>
         <source>No edge: learners with %1 cannot use &quot;%2&quot;, which needs %3.</source>
         <translation>Liaison impossible : « %2 » demande « %3 », que les apprenants avec « %1 » ne peuvent pas utiliser.</translation>
     </message>

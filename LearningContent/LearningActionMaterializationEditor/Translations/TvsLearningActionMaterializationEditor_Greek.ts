@@ -86,6 +86,10 @@
         <translation>Επεξεργασία Συνθήκης</translation>
     </message>
     <message>
+        <source>Condition</source>
+        <translation>Συνθήκη</translation>
+    </message>
+    <message>
         <source>No edge: learners with %1 cannot use &quot;%2&quot;, which needs %3.</source>
         <translation>Δεν είναι δυνατή η σύνδεση: το «%2» απαιτεί «%3», που οι μαθητές με «%1» δεν μπορούν να χρησιμοποιήσουν.</translation>
     </message>

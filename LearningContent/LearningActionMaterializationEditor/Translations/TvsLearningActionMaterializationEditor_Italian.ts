@@ -86,6 +86,10 @@
         <translation>Modifica la condizione</translation>
     </message>
     <message>
+        <source>Condition</source>
+        <translation>Condizione</translation>
+    </message>
+    <message>
         <source>No edge: learners with %1 cannot use &quot;%2&quot;, which needs %3.</source>
         <translation>Collegamento impossibile: «%2» richiede «%3», che gli studenti con «%1» non possono usare.</translation>
     </message>

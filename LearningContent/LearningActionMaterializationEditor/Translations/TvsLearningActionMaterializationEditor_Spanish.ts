@@ -86,6 +86,10 @@
         <translation>Editar la condición</translation>
     </message>
     <message>
+        <source>Condition</source>
+        <translation>Condición</translation>
+    </message>
+    <message>
         <source>No edge: learners with %1 cannot use &quot;%2&quot;, which needs %3.</source>
         <translation>No se puede enlazar: «%2» requiere «%3», que los alumnos con «%1» no pueden usar.</translation>
     </message>

@@ -116,6 +116,10 @@ protected:
 
 private:
   void hideTooltip();
+  // While the hover label shows, the node lies above every other item of the scene, so that
+  // no node drawn later covers the label; hidden, the node takes its own z value back.
+  void raiseForTooltip();
+  void lowerAfterTooltip();
 
   Params mParams;
   QVariant mData;
@@ -123,6 +127,8 @@ private:
   // Item coordinates of the hover label's top-left corner.
   QPointF mTooltipPosition;
   QTimer mTooltipTimer;
+  bool mRaisedForTooltip;
+  qreal mZValueBeforeTooltip;
 };
 
 } // namespace OvApplication

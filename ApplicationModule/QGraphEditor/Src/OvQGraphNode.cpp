@@ -289,6 +289,8 @@ void OvQGraphNode::ShapeParams::paintShapes(QPainter* painter, QPointF topLeft, 
 
 OvQGraphNode::OvQGraphNode()
   : mTooltipVisible(false)
+  , mRaisedForTooltip(false)
+  , mZValueBeforeTooltip(0.0)
 {
   mTooltipTimer.setSingleShot(true);
   setFlags(ItemIsMovable | ItemIsSelectable | ItemSendsGeometryChanges);
@@ -405,13 +407,42 @@ void OvQGraphNode::tooltipTimerTimeout()
       break;
     }
   mTooltipVisible = true;
+  raiseForTooltip();
   disconnect(&mTooltipTimer, &QTimer::timeout, this, &OvQGraphNode::tooltipTimerTimeout);
   update();
+}
+
+void OvQGraphNode::raiseForTooltip()
+{
+  // The label is painted with the node: a node that lies above this one, below or beside it,
+  // covered the label.
+  if (mRaisedForTooltip || scene() == nullptr)
+    return;
+  qreal top = zValue();
+  bool covered = false;
+  for (const QGraphicsItem* item : scene()->items())
+    if (item != this && item->zValue() >= top) {
+      top = item->zValue();
+      covered = true;
+    }
+  mZValueBeforeTooltip = zValue();
+  mRaisedForTooltip = true;
+  if (covered)
+    setZValue(top + 1.0);
+}
+
+void OvQGraphNode::lowerAfterTooltip()
+{
+  if (!mRaisedForTooltip)
+    return;
+  mRaisedForTooltip = false;
+  setZValue(mZValueBeforeTooltip);
 }
 
 void OvQGraphNode::hideTooltip()
 {
   mTooltipVisible = false;
+  lowerAfterTooltip();
   disconnect(&mTooltipTimer, &QTimer::timeout, this, &OvQGraphNode::tooltipTimerTimeout);
   mTooltipTimer.stop();
 }
@@ -419,6 +450,7 @@ void OvQGraphNode::hideTooltip()
 void OvQGraphNode::hoverEnterEvent(QGraphicsSceneHoverEvent* event)
 {
   mTooltipVisible = false;
+  lowerAfterTooltip();
   connect(&mTooltipTimer, &QTimer::timeout, this, &OvQGraphNode::tooltipTimerTimeout, Qt::UniqueConnection);
   mTooltipTimer.stop();
   mTooltipTimer.start(int(mParams.tooltipDelay * 1000.0f));

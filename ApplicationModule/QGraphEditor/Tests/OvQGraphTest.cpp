@@ -586,6 +586,56 @@ TEST(OvQGraphNodeTest, HoverLabelFollowsThePointerUntilItShowsThenStays)
   EXPECT_EQ(describe(pixelAt(image, {10, 12})), "255,255,255");
 }
 
+// The hover label lies above every node while it shows: a node made later (a condition placed
+// below or beside a material) covered it. Hidden again, the node goes back to its place.
+TEST(OvQGraphNodeTest, TheShownHoverLabelLiesAboveTheNodesItOverlaps)
+{
+  OvQGraph graph(nullptr);
+  graph.setSceneRect(-100, -100, 200, 200);
+  OvQGraphNode* node = graph.createNode(QPointF(0, 0));
+  OvQGraphNode::Params params;
+  params.hasTooltip = true;
+  params.tooltipDelay = 0.05f;
+  params.shapeParams.width = 80;
+  params.shapeParams.height = 40;
+  params.shapeParams.shapeType = 0;
+  params.tooltipParams.width = 60;
+  params.tooltipParams.height = 30;
+  params.tooltipParams.shapeType = 0;
+  node->setup(params);
+  // Below and to the right of the node, where the label shows; made later, so above it.
+  OvQGraphNode* later = graph.createNode(QPointF(50, 30));
+  OvQGraphNode::Params plain;
+  plain.shapeParams.width = 40;
+  plain.shapeParams.height = 40;
+  plain.shapeParams.shapeType = 0;
+  plain.shapeParams.fillColor = QColor(200, 0, 0);
+  later->setup(plain);
+
+  QGraphicsView view(&graph);
+  view.resize(300, 300);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  const QPoint centre = view.mapFromScene(QPointF(0, 0));
+  // A point of the label (from (5, 5) to (65, 35)) on the later node, off the node's own box.
+  const QPointF onBoth(50, 25);
+  EXPECT_EQ(describe(pixelAt(renderScene(graph), onBoth)), "200,0,0");
+
+  moveMouse(view, centre + QPoint(-10, -10));
+  moveMouse(view, centre + QPoint(5, 5));
+  QTest::qWait(120);
+  EXPECT_GT(node->zValue(), later->zValue());
+  const QList<QGraphicsItem*> stacked = graph.items(onBoth, Qt::IntersectsItemBoundingRect, Qt::DescendingOrder);
+  ASSERT_FALSE(stacked.isEmpty());
+  EXPECT_EQ(stacked.first(), node);
+  EXPECT_EQ(describe(pixelAt(renderScene(graph), onBoth)), "255,255,255");
+
+  // The pointer leaves: the label hides and the node lies where it lay.
+  moveMouse(view, view.mapFromScene(QPointF(-90, -90)));
+  EXPECT_EQ(node->zValue(), -1);
+  EXPECT_EQ(describe(pixelAt(renderScene(graph), onBoth)), "200,0,0");
+}
+
 // A node answers clicks on its box as drawn, not in the room its hover label keeps, shown or
 // not (the shape took the bounding rectangle's size, label included, centred on the node: a
 // click beside a material, or on a node lying there, chose the material).

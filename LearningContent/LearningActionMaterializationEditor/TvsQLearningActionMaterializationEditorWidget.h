@@ -56,6 +56,11 @@ public:
   void setLearningMaterialColor(const QColor& pColor);
   void setGraphEditorBackgroundColor(const QColor& pColor);
 
+signals:
+  // A notice for the author, such as a material chosen in the browser that the graph holds
+  // already; the editor that shows this widget passes it on to the application.
+  void notifyInformation(const QString& pMessage);
+
 protected:
   void clear();
   // One more than the largest decimal "Id" of the edges (a text that is no number counts

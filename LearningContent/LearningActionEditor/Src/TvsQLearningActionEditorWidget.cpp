@@ -66,6 +66,9 @@ TvsQLearningActionEditorWidget::TvsQLearningActionEditorWidget(TvsQLearningConte
 
   mLAMEditorWidget = new TvsQLearningActionMaterializationEditorWidget(dataModel, mUi->mMaterialization_2);
   mUi->mMaterialization2->addWidget(mLAMEditorWidget);
+  // The execution's notices reach the author as the editor's own.
+  connect(mLAMEditorWidget, &TvsQLearningActionMaterializationEditorWidget::notifyInformation, this,
+          &TvsQContentEditorWidgetInterface::notifyInformation);
 
   connectTree(true);
   connect(mUi->mNewButton, &QPushButton::clicked, this, &TvsQLearningActionEditorWidget::newButtonClickedSlot);

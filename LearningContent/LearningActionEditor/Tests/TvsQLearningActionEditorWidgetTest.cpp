@@ -6,6 +6,7 @@
 #include "Core/TvsQLearningAction.h"
 #include "Core/TvsQLearningActionMaterialization.h"
 #include "Core/TvsQLearningContentDataModel.h"
+#include "Core/TvsQLearningMaterial.h"
 #include "Core/TvsQNetworkRequestHandler.h"
 #include "EditionToolsCommon/TvsQDataElementListItemWidget.h"
 #include "EditionToolsCommon/Tests/TvsWidgetDriving.h"
@@ -562,6 +563,40 @@ TEST_F(TvsQLearningActionEditorWidgetTest, OpeningFromTheServerShowsTheWorkingCo
   auto* view = mEditor->editLAMEditorWidget()->findChild<QGraphicsView*>("mGraphEditorWidget");
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->scene()->items().size(), 1);
+}
+
+// "Add to graph" for a material the execution draws already tells the author so, as the
+// editor's own notice (the button did nothing, without a word); a new one says nothing.
+TEST_F(TvsQLearningActionEditorWidgetTest, AddingAMaterialTheExecutionHoldsAlreadySaysSo)
+{
+  TvsQLearningMaterial material;
+  const QString id(24, QLatin1Char('a'));
+  material.initialize(id);
+  material.setName("Song");
+  mServer.setElement(TvsTestContentServer::LearningMaterials, material.getData());
+  mEditor->initialize(QString());
+  ASSERT_NE(shown(), nullptr);
+  TvsQLearningActionMaterializationEditorWidget* execution = mEditor->editLAMEditorWidget();
+  QTest::mouseClick(execution->findChild<QPushButton*>("mRefreshButton"), Qt::LeftButton);
+  auto* list = execution->findChild<QListWidget*>("mListWidget");
+  QTRY_COMPARE_WITH_TIMEOUT(list->count(), 1, 3000);
+  auto* row = qobject_cast<TvsQDataElementListItemWidget*>(list->itemWidget(list->item(0)));
+  ASSERT_NE(row, nullptr);
+  QPushButton* add = nullptr;
+  for (QPushButton* button : row->findChildren<QPushButton*>())
+    if (button->text() == "Add to graph")
+      add = button;
+  ASSERT_NE(add, nullptr);
+
+  mNotices->clear();
+  QTest::mouseClick(add, Qt::LeftButton);
+  TvsQLearningActionMaterialization::LearningMaterialNode drawn;
+  ASSERT_TRUE(shown()->getMaterialization()->getLearningMaterialNode(id, drawn));
+  EXPECT_TRUE(mNotices->isEmpty());
+  QTest::mouseClick(add, Qt::LeftButton);
+  EXPECT_EQ(shown()->getMaterialization()->getLearningMaterialNodes().size(), 1);
+  ASSERT_EQ(mNotices->size(), 1);
+  EXPECT_EQ(mNotices->at(0).at(0).toString(), "Song is in this Learning Activity already");
 }
 
 // Discarded while the editor stays (the window's close cancelled at a later tab), the editor

@@ -11,6 +11,7 @@
 #include "Core/TvsQLearningActionMaterialization.h"
 #include "Core/TvsQLearningContentDataModel.h"
 #include "Core/TvsQLearningMaterial.h"
+#include "EditionToolsCommon/TvsQDataElementListItemWidget.h"
 #include "EditionToolsCommon/TvsQDataElementListWidget.h"
 #include "LearningActionMaterializationEditor/TvsQLAMConditionsEditorDialog.h"
 #include "PropertyEditors/OvStyleParameters.h"
@@ -677,8 +678,19 @@ void TvsQLearningActionMaterializationEditorWidget::learningMaterialSelectedInBr
   TvsQLearningActionMaterialization* materialization = shownMaterialization();
   if (pElement == nullptr || materialization == nullptr)
     return;
-  if (const auto* material = qobject_cast<const TvsQLearningMaterial*>(pElement))
-    materialization->setLearningMaterialNode(material);
+  const auto* material = qobject_cast<const TvsQLearningMaterial*>(pElement);
+  if (material == nullptr)
+    return;
+  // Drawn already, its node stays as it is (the record takes the material as the browser
+  // lists it), and the author is told: the button did nothing, without a word.
+  TvsQLearningActionMaterialization::LearningMaterialNode drawn;
+  const bool alreadyDrawn = materialization->getLearningMaterialNode(material->getIdentifier(), drawn);
+  materialization->setLearningMaterialNode(material);
+  if (alreadyDrawn) {
+    const QString name =
+        material->getName().isEmpty() ? TvsQDataElementListItemWidget::tr("(no name)") : material->getName();
+    emit notifyInformation(tr("%1 is in this Learning Activity already").arg(name));
+  }
 }
 
 // ---- Colours ----

@@ -12,6 +12,7 @@
 #include <QFontMetrics>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QTranslator>
 
@@ -518,13 +519,18 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, MaterialsChosenInTheBr
   ASSERT_NE(song, nullptr);
   ASSERT_NE(poster, nullptr);
 
+  // A material drawn already stays as it is, and the author is told.
+  QSignalSpy notices(mEditor.get(), &TvsQLearningActionMaterializationEditorWidget::notifyInformation);
   const QPointF before = node(cM1)->pos();
   QTest::mouseClick(song, Qt::LeftButton);
   EXPECT_EQ(mEditor->graph()->getAllNodes().size(), 5);
   EXPECT_EQ(node(cM1)->pos(), before);
+  ASSERT_EQ(notices.size(), 1);
+  EXPECT_EQ(notices.at(0).at(0).toString(), "Song is in this Learning Activity already");
 
   QTest::mouseClick(poster, Qt::LeftButton);
   ASSERT_EQ(mEditor->graph()->getAllNodes().size(), 6);
+  EXPECT_EQ(notices.size(), 1);
   OvQGraphNode* added = node(hexId(0xa9));
   ASSERT_NE(added, nullptr);
   EXPECT_EQ(added->getParams().shapeParams.text, "Poster");

@@ -102,6 +102,10 @@
         <translation>Δεν είναι δυνατή η σύνδεση: αυτά τα δύο είναι ήδη συνδεδεμένα.</translation>
     </message>
     <message>
+        <source>%1 is in this Learning Activity already</source>
+        <translation>Το «%1» υπάρχει ήδη σε αυτήν τη μαθησιακή δραστηριότητα</translation>
+    </message>
+    <message>
         <source> or </source>
         <translation> ή </translation>
     </message>

@@ -102,6 +102,10 @@
         <translation>Collegamento impossibile: questi due sono già collegati.</translation>
     </message>
     <message>
+        <source>%1 is in this Learning Activity already</source>
+        <translation>«%1» è già in questa attività di apprendimento</translation>
+    </message>
+    <message>
         <source> or </source>
         <translation> o </translation>
     </message>

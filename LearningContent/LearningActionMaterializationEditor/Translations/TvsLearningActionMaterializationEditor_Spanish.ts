@@ -102,6 +102,10 @@
         <translation>No se puede enlazar: estos dos ya están unidos.</translation>
     </message>
     <message>
+        <source>%1 is in this Learning Activity already</source>
+        <translation>«%1» ya está en esta actividad de aprendizaje</translation>
+    </message>
+    <message>
         <source> or </source>
         <translation> o </translation>
     </message>

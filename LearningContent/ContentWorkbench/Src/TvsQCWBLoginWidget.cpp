@@ -180,6 +180,8 @@ void TvsQCWBLoginWidget::setupForm()
   f.mWrongLogLabel->setAlignment(Qt::AlignCenter);
   // A notice may be long (it names the settings file and key): it wraps, never cut.
   f.mWrongLogLabel->setWordWrap(true);
+  // It quotes the server's reply and the address as they are, never read as HTML.
+  f.mWrongLogLabel->setTextFormat(Qt::PlainText);
   f.verticalLayout_2->addWidget(f.mWrongLogLabel);
   f.mAuthenticateLabel = new QLabel(f.mBox);
   f.mAuthenticateLabel->setObjectName(QStringLiteral("mAuthenticateLabel"));

@@ -3,6 +3,7 @@
 #include "ContentWorkbench/TvsQCWBDataModelDebugWidget.h"
 #include "Core/TvsQLearningContentDataModel.h"
 #include "EditionToolsCommon/TvsQContentEditorWidgetInterface.h"
+#include "EditionToolsCommon/TvsPlainText.h"
 #include "EditionToolsCommon/TvsQNotifyDialog.h"
 #include "MathPackage/OvColor.h"
 #include "ObjectPackage/OvSlot.h"
@@ -354,7 +355,7 @@ void TvsQCWBMainWidget::addEditorTab(TvsQContentEditorWidgetInterface* editor, c
   mTabTitles.insert(editor, title);
   const int position = qMax(0, mForm.mTabWidget->count() - 1);
   const int inserted = mForm.mTabWidget->insertTab(position, editor, title);
-  mForm.mTabWidget->setTabToolTip(inserted, title);
+  mForm.mTabWidget->setTabToolTip(inserted, plainToolTip(title));
   mForm.mTabWidget->setCurrentIndex(inserted);
   applyStyleColors();
   emit tabOpened(editor);
@@ -574,7 +575,7 @@ void TvsQCWBMainWidget::widgetNameChangeRequestedSlot(TvsQContentEditorWidgetInt
   mTabTitles.insert(pSender, pName);
   const QString text = pSender->hasUnsavedChanges() ? pName + cUnsavedMark : pName;
   mForm.mTabWidget->setTabText(index, text);
-  mForm.mTabWidget->setTabToolTip(index, text);
+  mForm.mTabWidget->setTabToolTip(index, plainToolTip(text));
 }
 
 void TvsQCWBMainWidget::refreshUnsavedMarks()
@@ -588,7 +589,7 @@ void TvsQCWBMainWidget::refreshUnsavedMarks()
     const QString text = editor->hasUnsavedChanges() ? title + cUnsavedMark : title;
     if (mForm.mTabWidget->tabText(index) != text) {
       mForm.mTabWidget->setTabText(index, text);
-      mForm.mTabWidget->setTabToolTip(index, text);
+      mForm.mTabWidget->setTabToolTip(index, plainToolTip(text));
     }
   }
 }

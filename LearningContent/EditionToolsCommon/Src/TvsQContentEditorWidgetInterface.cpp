@@ -256,12 +256,17 @@ QString TvsQContentEditorWidgetInterface::askSaveFilePath(const QString& pPropos
   if (!named && !chosen.isEmpty() && !QFileInfo::exists(path)) {
     path += chosen;
     // The dialog asked about the name typed, not about this one.
-    if (QFileInfo::exists(path) &&
-        QMessageBox::warning(
-            this, dialog.windowTitle(),
-            QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
-      return QString();
+    if (QFileInfo::exists(path)) {
+      QMessageBox replace(
+          QMessageBox::Warning, dialog.windowTitle(),
+          QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()),
+          QMessageBox::Yes | QMessageBox::No, this);
+      replace.setDefaultButton(QMessageBox::No);
+      // The file's name as it is, never read as HTML.
+      replace.setTextFormat(Qt::PlainText);
+      if (replace.exec() != QMessageBox::Yes)
+        return QString();
+    }
   }
   noteFileFolder(path);
   return path;
@@ -388,6 +393,8 @@ int TvsQContentEditorWidgetInterface::askSave(const QString& pContentType, const
                   tr("Do you want to save the %1 %2?").arg(pContentType, name),
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
   box.setDefaultButton(QMessageBox::Save);
+  // The name as the author wrote it, never read as HTML.
+  box.setTextFormat(Qt::PlainText);
   // The box sizes itself to its text: a spacer across its last row keeps its whole title in
   // sight.
   if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))

@@ -1,4 +1,5 @@
 #include "EditionToolsCommon/TvsQDataElementListItemWidget.h"
+#include "EditionToolsCommon/TvsPlainText.h"
 #include "EditionToolsCommon/TvsQMetadataWidget.h"
 #include "EditionToolsCommon/TvsViewFitting.h"
 
@@ -83,7 +84,7 @@ void TvsQDataElementListItemWidget::fitName()
                                             room - (nameWidth() - label->fontMetrics().horizontalAdvance(name)));
   if (shown != label->text())
     label->setText(shown);
-  label->setToolTip(shown != name ? name : QString());
+  label->setToolTip(shown != name ? plainToolTip(name) : QString());
 }
 
 void TvsQDataElementListItemWidget::scheduleNameFit()

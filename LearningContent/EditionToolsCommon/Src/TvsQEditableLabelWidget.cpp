@@ -2,6 +2,8 @@
 
 #include "ui_TvsQEditableLabelWidget.h"
 
+#include "EditionToolsCommon/TvsPlainText.h"
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -73,7 +75,7 @@ void TvsQEditableLabelWidget::showText()
   const QString shown = formatText(mText);
   mUi->mLabel->setText(shown);
   // A text shortened to its maximum length reads whole in the label's tooltip.
-  mUi->mLabel->setToolTip(!mText.isEmpty() && shown != mText ? mText : QString());
+  mUi->mLabel->setToolTip(!mText.isEmpty() && shown != mText ? plainToolTip(mText) : QString());
   fitLabel();
 }
 

@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
 #include <QScreen>
 #include <QTreeView>
 #include <QtTest>
@@ -403,6 +404,46 @@ TEST(TvsQContentEditorWidgetInterfaceTest, AnEmptyNameIsAskedAboutAsNoName)
   EXPECT_TRUE(answer.shown());
   EXPECT_EQ(text, QStringLiteral("Do you want to save the Learning Scenario (no name)?"));
   EXPECT_EQ(editor.saves, 0);
+}
+
+// The questions quote names as the author wrote them, even one that looks like HTML: the
+// element's in the save question, the file's in the question about replacing it.
+TEST(TvsQContentEditorWidgetInterfaceTest, QuestionsQuoteNamesAsWritten)
+{
+  const QString name = QStringLiteral("Fractions & <b>x</b>");
+  QString shown;
+  const auto read = [&shown](QWidget* modal) {
+    auto* text = modal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(text, nullptr);
+    shown = Talvessa::Testing::shownText(text);
+    QTest::keyClick(modal, Qt::Key_Escape);
+  };
+  CountingEditor editor;
+  {
+    ModalAnswer answer(read, "QMessageBox");
+    EXPECT_FALSE(editor.ask(QStringLiteral("Learning Scenario"), name));
+  }
+  EXPECT_EQ(shown, QStringLiteral("Do you want to save the Learning Scenario Fractions & <b>x</b>?"));
+
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  // A file's name holds no '/'.
+  const QString file = QStringLiteral("Fractions & <b>x");
+  QFile taken(folder.filePath(file + QStringLiteral(".json")));
+  ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+  taken.close();
+  shown.clear();
+  ModalAnswer replace(read, "QMessageBox");
+  ModalAnswer typed(
+      [&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        dialog->setDirectory(folder.path());
+        Talvessa::Testing::answerFileDialog(modal, file);
+      },
+      "QFileDialog");
+  EXPECT_TRUE(editor.askPath(QStringLiteral("Taken"), QStringLiteral("JSON files (*.json)")).isEmpty());
+  EXPECT_TRUE(replace.shown());
+  EXPECT_EQ(shown, QStringLiteral("Fractions & <b>x.json already exists.\nDo you want to replace it?"));
 }
 
 TEST(TvsQContentEditorWidgetInterfaceTest, ANewEditorShowsNothingAndMayClose)

@@ -10,10 +10,13 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QPushButton>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QWidget>
 
 #include "PlatformLayer/Tests/OvRefusingFolder.h"
@@ -128,6 +131,22 @@ inline void clickStandardButton(QWidget* dialog, QDialogButtonBox::StandardButto
       return;
     }
   ADD_FAILURE() << "no standard button " << which;
+}
+
+// What the author reads in a tooltip: its text, or what its HTML shows when Qt takes it for
+// rich text (as it does any tooltip that looks like HTML).
+inline QString shownToolTip(const QString& toolTip)
+{
+  return Qt::mightBeRichText(toolTip) ? QTextDocumentFragment::fromHtml(toolTip).toPlainText() : toolTip;
+}
+
+// What the author reads in a label: its text, or what its HTML shows when the label takes it
+// for rich text.
+inline QString shownText(const QLabel* label)
+{
+  const bool rich = label->textFormat() == Qt::RichText ||
+                    (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+  return rich ? QTextDocumentFragment::fromHtml(label->text()).toPlainText() : label->text();
 }
 
 // The pointer entering or leaving a widget.

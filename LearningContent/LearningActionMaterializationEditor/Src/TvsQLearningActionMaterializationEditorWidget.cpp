@@ -2,6 +2,7 @@
 #include "ObjectPackage/OvAssert.h"
 
 #include "EditionToolsCommon/TvsOntologyTexts.h"
+#include "EditionToolsCommon/TvsPlainText.h"
 #include "EditionToolsCommon/TvsViewFitting.h"
 
 #include "ui_TvsQLearningActionMaterializationEditorWidget.h"
@@ -559,7 +560,7 @@ void TvsQLearningActionMaterializationEditorWidget::edgeConnectedSlot(OvQGraphEd
                  .arg(ontologyTermText(exclusion.first), material.label, ontologyTermText(exclusion.second));
   else
     reason = tr("No edge: an edge goes from a Condition to a learning material.");
-  QToolTip::showText(pGlobalMousePos, reason, graphView());
+  QToolTip::showText(pGlobalMousePos, plainToolTip(reason), graphView());
 }
 
 // ---- Following the materialization ----

@@ -10,6 +10,7 @@
 #include "Support/TvsEventLoopWaiting.h"
 
 #include "EditionToolsCommon/TvsQEditableLabelWidget.h"
+#include "EditionToolsCommon/TvsQNotifyDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -748,6 +749,56 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, UserRenamesAndDescribesTheAtomInIt
                 ->findChild<QLabel*>(QStringLiteral("mLabel"))
                 ->text(),
             QStringLiteral("Parts of a whole"));
+}
+
+// Names and descriptions that look like HTML show as the author typed them (the header showed
+// a bold "x" for "Fractions & <b>x</b>"): in the header, the shortened description's tooltip,
+// the activities' rows, the browser's rows and the notice that quotes the name.
+TEST_F(TvsQSmartLearningAtomEditorWidgetTest, TextsThatLookLikeHtmlShowAsTyped)
+{
+  const QString name = QStringLiteral("Fractions & <b>x</b>");
+  const QString description =
+      QStringLiteral("<i>Halves</i> & quarters: fold strips of paper, compare their lengths, then their areas, "
+                     "and write each part as a fraction.");
+  const QString reading = QStringLiteral("Reading <i>aloud</i>");
+  const QString counting = QStringLiteral("Counting <b>1</b> to <b>10</b>");
+  TvsQSmartLearningAtom atom;
+  atom.initialize(cAtom);
+  atom.setName(name);
+  atom.setDescription(description);
+  atom.setLearningAction(cReading, reading, 0.5f);
+  mServer.setElement(Server::SmartLearningAtoms, atom.getData());
+  mServer.setElement(Server::LearningActions, actionJson(cReading, reading, {cAtom}));
+  mServer.setElement(Server::LearningActions, actionJson(cCounting, counting, {}));
+  auto editor = makeEditor();
+  openAtom(*editor, cAtom, 1);
+  const auto label = [&](const char* widget) {
+    return editor->findChild<QWidget*>(QLatin1String(widget))->findChild<QLabel*>(QStringLiteral("mLabel"));
+  };
+  EXPECT_EQ(Testing::shownText(label("mNameWidget")), name);
+  // The description is shortened to 100 characters: the tooltip shows it whole.
+  EXPECT_EQ(Testing::shownText(label("mDescriptionWidget")), description.left(97) + QStringLiteral("..."));
+  EXPECT_EQ(Testing::shownToolTip(label("mDescriptionWidget")->toolTip()), description);
+  EXPECT_EQ(Testing::shownText(row(*editor, 0)->findChild<QLabel*>(QStringLiteral("mLabel"))), reading);
+  QStringList browsed;
+  for (int i = 0; i < browserList(*editor)->count(); ++i)
+    browsed.append(Testing::shownText(browserList(*editor)
+                                          ->itemWidget(browserList(*editor)->item(i))
+                                          ->findChild<QLabel*>(QStringLiteral("mNameLabel"))));
+  browsed.sort();
+  EXPECT_EQ(browsed, QStringList({counting, reading}));
+
+  // The notice, shown as the application shows an editor's notices.
+  QWidget window;
+  window.resize(800, 600);
+  window.show();
+  TvsQNotifyDialog notice(&window);
+  QObject::connect(editor.get(), &TvsQContentEditorWidgetInterface::notifyInformation, &notice,
+                   [&notice](const QString& message) { notice.popup(message); });
+  click(*editor, "mSaveButton");
+  ASSERT_TRUE(notice.isVisible());
+  EXPECT_EQ(Testing::shownText(notice.findChild<QLabel*>(QStringLiteral("mNotificationText"))),
+            QStringLiteral("No changes to save in Fractions & <b>x</b>"));
 }
 
 TEST_F(TvsQSmartLearningAtomEditorWidgetTest, DoubleClickOnARowAsksToEditItsAction)

@@ -471,6 +471,20 @@ TEST_F(TvsQCWBAuthoringTest, ALongTitleLeavesEveryTabInSight)
   EXPECT_TRUE(bar->tabToolTip(index).endsWith(QStringLiteral(" *")));
 }
 
+// A title that looks like HTML reads in the tab's tooltip as the author typed it (it showed a
+// bold "x" for "Fractions & <b>x</b>").
+TEST_F(TvsQCWBAuthoringTest, ATitleThatLooksLikeHtmlReadsAsTypedInTheTabsTooltip)
+{
+  auto* action = open(DT_LEARNING_ACTION, actionId(0));
+  ASSERT_NE(action, nullptr);
+  const QString name = QStringLiteral("Fractions & <b>x</b>");
+  rename(action, name);
+  QTabBar* bar = mWidget->getTabWidget()->tabBar();
+  const int index = mWidget->getTabWidget()->indexOf(action);
+  ASSERT_TRUE(waitUntil([&] { return mWidget->getTabWidget()->tabText(index).startsWith(name); }));
+  EXPECT_EQ(Talvessa::Testing::shownToolTip(bar->tabToolTip(index)), mWidget->getTabWidget()->tabText(index));
+}
+
 // ---- Creating from the context menu ----
 
 // Each creation gesture of the graph editors, cancelled in its dialog: nothing is created

@@ -1,0 +1,14 @@
+#include "EditionToolsCommon/TvsPlainText.h"
+
+#include <QTextDocument>
+
+namespace Talvessa {
+
+QString plainToolTip(const QString& text)
+{
+  if (!Qt::mightBeRichText(text))
+    return text;
+  return QStringLiteral("<p style=\"white-space:pre-wrap\">") + text.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
+} // namespace Talvessa

@@ -111,8 +111,9 @@ protected:
   // The notice for a press of Save that sent nothing, the element named pName being as the
   // server holds it (the button said nothing at all, as if the press was lost).
   void notifyNothingToSave(const QString& pName);
-  // Asks in a file dialog where to save, proposing pProposedName and offering pFilters
-  // (separated by ";;"); empty when the author cancels.
+  // Asks in a file dialog where to save, proposing pProposedName (each character that no file
+  // name may hold replaced) and offering pFilters (separated by ";;"); empty when the author
+  // cancels.
   QString askSaveFilePath(const QString& pProposedName, const QString& pFilters);
   // Asks in a file dialog for an existing file to open, listing the files of pFilters (every
   // file without filters); empty when the author cancels. Both dialogs start in the folder of

@@ -235,9 +235,17 @@ void prepareFileDialog(QFileDialog& pDialog)
 
 QString TvsQContentEditorWidgetInterface::askSaveFilePath(const QString& pProposedName, const QString& pFilters)
 {
-  // A '/' would make the proposed name a folder path.
+  // The proposed name holds none of the characters that a file's name cannot hold on the
+  // product's platforms: the dialog read the double quotes of `Tour "el" test` as a list of
+  // names, and saved "el.graphson". A '/' or a backslash, which would make it a folder path,
+  // becomes '-', the others '_'.
   QString proposed = pProposedName;
-  proposed.replace(QLatin1Char('/'), QLatin1Char('-'));
+  for (QChar& c : proposed) {
+    if (c == QLatin1Char('/') || c == QLatin1Char('\\'))
+      c = QLatin1Char('-');
+    else if (c.category() == QChar::Other_Control || QStringLiteral("\":*?<>|").contains(c))
+      c = QLatin1Char('_');
+  }
   QFileDialog dialog(this, tr("Save File"), startFolder(), pFilters);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);

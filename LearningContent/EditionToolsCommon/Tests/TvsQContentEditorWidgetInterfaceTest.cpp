@@ -282,6 +282,46 @@ TEST(TvsQContentEditorWidgetInterfaceTest, ASavedFileTakesTheExtensionOfItsFilte
   }
 }
 
+// The name proposed for the file holds none of the characters that a file's name cannot hold
+// on the product's platforms: the author who takes it as it stands saves a file of that name
+// (the dialog read `Tour "el" test` as a list of names, and saved "el.graphson").
+TEST(TvsQContentEditorWidgetInterfaceTest, TheProposedFileNameHoldsNoForbiddenCharacter)
+{
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const struct
+  {
+    const char* name;
+    const char* proposed;
+  } rows[] = {
+      {"Tour \"el\" test", "Tour _el_ test"},
+      {"Ratio 1:2 * 3? <yes> | no", "Ratio 1_2 _ 3_ _yes_ _ no"},
+      {"Halves / quarters \\ thirds", "Halves - quarters - thirds"},
+      {"Tab\there\nnewline", "Tab_here_newline"},
+      {"Τάξη «Α» — κλάσματα", "Τάξη «Α» — κλάσματα"},
+  };
+  CountingEditor editor;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    QString proposed;
+    ModalAnswer taken(
+        [&](QWidget* modal) {
+          auto* dialog = qobject_cast<QFileDialog*>(modal);
+          ASSERT_NE(dialog, nullptr);
+          dialog->setDirectory(folder.path());
+          auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+          proposed = field->text();
+          // The author takes the proposed name: Enter in its field.
+          QTest::keyClick(field, Qt::Key_Return);
+        },
+        "QFileDialog");
+    const QString path = editor.askPath(QString::fromUtf8(row.name), QStringLiteral("GRAPHSON files (*.graphson)"));
+    EXPECT_TRUE(taken.shown());
+    EXPECT_EQ(proposed, QString::fromUtf8(row.proposed));
+    EXPECT_EQ(path, folder.filePath(QString::fromUtf8(row.proposed) + QStringLiteral(".graphson")));
+  }
+}
+
 // The title and the question are each one sentence of the translation module, in every
 // language: never English, never pieces put together.
 TEST(TvsQContentEditorWidgetInterfaceTest, TheQuestionIsWholeSentencesInEveryLanguage)

@@ -56,7 +56,8 @@ protected:
   // Shows formatText(mText) in the label, the whole text in its tooltip when shortened, and
   // fits the label.
   void showText();
-  // Gives the label the width its text needs, wrapped past the wrap width.
+  // Gives the label the width its text needs, wrapped past the wrap width (a word longer than
+  // that anywhere in it).
   void fitLabel();
   // Edit mode (focus on the line edit) or display mode; emits nothing.
   void toggleEdition(bool on);
@@ -70,6 +71,8 @@ private:
   int32_t mMaxLength;
   QString mEmptyText;
   QString mText;
+  // formatText(mText), which the label shows with break opportunities in its long words.
+  QString mShown;
   int mWrapWidth = 0;
 };
 

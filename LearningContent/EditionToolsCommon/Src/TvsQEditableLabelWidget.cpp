@@ -9,10 +9,50 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
 using namespace Talvessa;
+
+namespace {
+
+// A break opportunity that shows nothing.
+constexpr QChar cZeroWidthSpace(0x200B);
+
+// The text with a break opportunity between the characters of each word wider than `width`
+// pixels: the label wraps only between words, and a longer word ran past its edge (the label
+// being right-aligned, its start never showed).
+QString breakLongWords(const QString& text, const QFontMetrics& metrics, int width)
+{
+  QString broken;
+  broken.reserve(text.size());
+  int start = 0;
+  while (start < text.size()) {
+    int end = start;
+    const bool space = text.at(start).isSpace();
+    while (end < text.size() && text.at(end).isSpace() == space)
+      ++end;
+    const QString part = text.mid(start, end - start);
+    if (space || metrics.horizontalAdvance(part) <= width) {
+      broken += part;
+    } else {
+      // Between characters as the reader sees them, never inside one.
+      QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, part);
+      int from = 0;
+      for (int to = characters.toNextBoundary(); to > 0; to = characters.toNextBoundary()) {
+        if (from > 0)
+          broken += cZeroWidthSpace;
+        broken += part.midRef(from, to - from);
+        from = to;
+      }
+    }
+    start = end;
+  }
+  return broken;
+}
+
+} // namespace
 
 TvsQEditableLabelWidget::TvsQEditableLabelWidget(QWidget* parent)
   : QWidget(parent)
@@ -72,10 +112,10 @@ void TvsQEditableLabelWidget::okButtonClickedSlot()
 
 void TvsQEditableLabelWidget::showText()
 {
-  const QString shown = formatText(mText);
-  mUi->mLabel->setText(shown);
+  mShown = formatText(mText);
+  mUi->mLabel->setText(mShown);
   // A text shortened to its maximum length reads whole in the label's tooltip.
-  mUi->mLabel->setToolTip(!mText.isEmpty() && shown != mText ? plainToolTip(mText) : QString());
+  mUi->mLabel->setToolTip(!mText.isEmpty() && mShown != mText ? plainToolTip(mText) : QString());
   fitLabel();
 }
 
@@ -111,8 +151,13 @@ void TvsQEditableLabelWidget::fitLabel()
   // The label is as wide as its text up to the wrap width, and never narrower, so that the
   // owner's layout cannot cut it; a longer text wraps at that width, and the label is as high
   // as its lines there (its owner's layout, which sizes it by its hint, would cut them).
+  // A word longer than that width breaks anywhere in the label's copy of the text.
   QLabel* label = mUi->mLabel;
   const int width = labelWidthFor(mWrapWidth);
+  label->ensurePolished();
+  const QString shown = breakLongWords(mShown, label->fontMetrics(), width - 2);
+  if (shown != label->text())
+    label->setText(shown);
   label->setMinimumWidth(width);
   label->setMinimumHeight(width < textWidth() ? label->heightForWidth(width) : 0);
 }
@@ -123,7 +168,7 @@ int TvsQEditableLabelWidget::textWidth() const
   label->ensurePolished();
   const QFontMetrics metrics = label->fontMetrics();
   int widest = 0;
-  for (const QString& line : label->text().split(QLatin1Char('\n')))
+  for (const QString& line : mShown.split(QLatin1Char('\n')))
     widest = std::max(widest, metrics.horizontalAdvance(line));
   // Two pixels more than the advance: the wrapping layout rounds the glyph positions.
   return widest + 2;

@@ -1,5 +1,7 @@
 #include "EditionToolsCommon/TvsQEditableLabelWidget.h"
 
+#include "TvsWidgetDriving.h"
+
 #include <gtest/gtest.h>
 
 #include <QHBoxLayout>
@@ -124,6 +126,61 @@ TEST_F(TvsQEditableLabelWidgetTest, ASqueezedLabelKeepsItsTextWhole)
   owner.setStyleSheet(QStringLiteral("QLabel#mLabel { font-size: 20pt; font-weight: bold; }"));
   QTest::qWait(10);
   EXPECT_GE(text->contentsRect().width(), text->fontMetrics().horizontalAdvance(text->text()));
+}
+
+// A word longer than the label's width wraps as well: the label is right-aligned, and such a
+// word ran past its left edge, its start never in sight. Only the display breaks it: the
+// edit, the signal and the tooltip have the text as typed.
+TEST_F(TvsQEditableLabelWidgetTest, AWordLongerThanTheLabelWrapsToo)
+{
+  QWidget owner;
+  auto* layout = new QHBoxLayout(&owner);
+  auto* editable = new TvsQEditableLabelWidget(&owner);
+  layout->addWidget(editable, 1);
+  layout->addStretch(8);
+  owner.resize(400, 120);
+  owner.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+  QLabel* text = editable->findChild<QLabel*>(QStringLiteral("mLabel"));
+  QString word;
+  while (word.size() < 112)
+    word += QStringLiteral("0123456789abcdefghij");
+  word.truncate(112);
+  const struct
+  {
+    const char* name;
+    QString typed;
+    int maxLength;
+  } rows[] = {
+      {"OneWord", word, -1},
+      {"AWordAmongOthers", QStringLiteral("Fractions ") + word + QStringLiteral(" and more"), -1},
+      {"ShortenedWord", word, 100},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    editable->setMaxLength(row.maxLength);
+    editable->setLabel(row.typed);
+    QTest::qWait(10);
+    // Every line of the text as the label lays it out lies within the label, which is as high
+    // as its lines (within a pixel of rounding).
+    const QRect inside = text->contentsRect();
+    const QRect drawn = text->fontMetrics().boundingRect(QRect(0, 0, inside.width(), 100000),
+                                                         int(text->alignment()) | Qt::TextWordWrap, text->text());
+    EXPECT_LT(inside.width(), text->fontMetrics().horizontalAdvance(word));
+    EXPECT_LE(drawn.width(), inside.width());
+    EXPECT_LE(drawn.height(), inside.height() + 1);
+    EXPECT_EQ(Testing::shownText(text),
+              row.maxLength < 0 ? row.typed : row.typed.left(row.maxLength - 3) + QStringLiteral("..."));
+    EXPECT_EQ(text->toolTip(), row.maxLength < 0 ? QString() : row.typed);
+
+    QSignalSpy changed(editable, &TvsQEditableLabelWidget::labelChanged);
+    QTest::mouseClick(editable->findChild<QPushButton*>(QStringLiteral("mEditButton")), Qt::LeftButton);
+    auto* field = editable->findChild<QLineEdit*>(QStringLiteral("mLineEdit"));
+    EXPECT_EQ(field->text(), row.typed);
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed[0][0].toString(), row.typed);
+  }
 }
 
 } // namespace

@@ -141,12 +141,12 @@ inline QString shownToolTip(const QString& toolTip)
 }
 
 // What the author reads in a label: its text, or what its HTML shows when the label takes it
-// for rich text.
+// for rich text; the zero-width spaces that let a long word break show nothing.
 inline QString shownText(const QLabel* label)
 {
   const bool rich = label->textFormat() == Qt::RichText ||
                     (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
-  return rich ? QTextDocumentFragment::fromHtml(label->text()).toPlainText() : label->text();
+  return (rich ? QTextDocumentFragment::fromHtml(label->text()).toPlainText() : label->text()).remove(QChar(0x200B));
 }
 
 // The pointer entering or leaving a widget.

@@ -92,7 +92,7 @@ protected:
   {
     auto* widget = editor->findChild<TvsQEditableLabelWidget*>(QLatin1String(labelWidget));
     auto* label = widget ? widget->findChild<QLabel*>(QStringLiteral("mLabel")) : nullptr;
-    return label ? label->text() : QString();
+    return label ? Talvessa::Testing::shownText(label) : QString();
   }
 
   // Starts an edit of the label and types the text over the old one.

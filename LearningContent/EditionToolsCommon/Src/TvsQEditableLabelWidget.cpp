@@ -159,6 +159,10 @@ void TvsQEditableLabelWidget::fitLabel()
   if (shown != label->text())
     label->setText(shown);
   label->setMinimumWidth(width);
+  // A label never answers a height for a width below its minimum height: kept, the height of
+  // a narrower fit stayed when the label widened again (the header of an editor shrunk and
+  // grown back kept its narrow height).
+  label->setMinimumHeight(0);
   label->setMinimumHeight(width < textWidth() ? label->heightForWidth(width) : 0);
 }
 

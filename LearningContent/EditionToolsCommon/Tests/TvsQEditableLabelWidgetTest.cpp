@@ -128,6 +128,28 @@ TEST_F(TvsQEditableLabelWidgetTest, ASqueezedLabelKeepsItsTextWhole)
   EXPECT_GE(text->contentsRect().width(), text->fontMetrics().horizontalAdvance(text->text()));
 }
 
+// Fitted to less room and then to more, the label takes back the height of the wider fit: it
+// kept the height of the narrow one, its lines spread over it.
+TEST_F(TvsQEditableLabelWidgetTest, ALabelWidenedAgainTakesBackItsHeight)
+{
+  QLabel* text = label();
+  QString name;
+  while (name.size() < 120)
+    name += QStringLiteral("Fold paper strips into halves and quarters, ");
+  mWidget.setLabel(name.left(120));
+  QTest::qWait(10);
+  const int wide = text->minimumHeight();
+  for (const int room : {300, 100}) {
+    SCOPED_TRACE(room);
+    mWidget.setWrapWidth(room);
+    QTest::qWait(10);
+    EXPECT_GT(text->minimumHeight(), wide);
+    mWidget.setWrapWidth(0);
+    QTest::qWait(10);
+    EXPECT_EQ(text->minimumHeight(), wide);
+  }
+}
+
 // A word longer than the label's width wraps as well: the label is right-aligned, and such a
 // word ran past its left edge, its start never in sight. Only the display breaks it: the
 // edit, the signal and the tooltip have the text as typed.

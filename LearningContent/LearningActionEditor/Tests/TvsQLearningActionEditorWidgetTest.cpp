@@ -771,4 +771,36 @@ TEST_F(TvsQLearningActionEditorWidgetTest, EditingTheLabelsChangesTheAction)
   EXPECT_TRUE(mModel->hasLocalChanges<TvsQLearningAction>(shown()->getIdentifier()));
 }
 
+// The author shrinks the window of an activity with a long name, then restores it: the header,
+// whose labels wrap to the little room there was, takes back its height (it stayed about
+// three times as high, its labels' lines spread).
+TEST_F(TvsQLearningActionEditorWidgetTest, TheHeaderTakesBackItsHeightWhenTheWindowGrowsAgain)
+{
+  QWidget window;
+  window.resize(1024, 768);
+  mEditor->setParent(&window);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  mEditor->show();
+  mEditor->resize(1024, 768);
+  mEditor->initialize(QString());
+  QString name;
+  while (name.size() < 120)
+    name += QStringLiteral("Fold paper strips into halves and quarters, ");
+  name.truncate(120);
+  shown()->setName(name.trimmed());
+  QWidget* header = mEditor->findChild<QWidget*>("mNameBox")->parentWidget();
+  QTest::qWait(20);
+  const int height = header->height();
+
+  mEditor->resize(400, 300);
+  QTest::qWait(20);
+  EXPECT_GT(header->height(), height) << "the labels wrap to the narrow room";
+  mEditor->resize(1024, 768);
+  QTest::qWait(20);
+  EXPECT_EQ(header->height(), height);
+  // The editor goes with its fixture.
+  mEditor->setParent(nullptr);
+}
+
 } // namespace

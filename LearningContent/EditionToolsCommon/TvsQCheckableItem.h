@@ -16,7 +16,8 @@ namespace Talvessa {
 class TvsQMetadataWidget;
 
 // One tickable, removable entry of a metadata value list: a click anywhere on it toggles
-// the tick, and its delete button shows while the pointer is over it. Inside a
+// the tick (its list toggles its current entry on Space), and its delete button shows while
+// the pointer is over it. Inside a
 // TvsQMetadataWidget it reports to that widget. GUI thread only.
 class TVS_EDITION_TOOLS_COMMON_API TvsQCheckableItem : public QWidget
 {
@@ -34,6 +35,8 @@ public:
   bool isChecked() const;
   // Emits nothing.
   void setCheckedState(bool state);
+  // Ticks or unticks the entry as a click on it does: itemChecked when it becomes checked.
+  void toggle();
   // The list row that carries this entry; null is ignored.
   void setListWidgetItem(QListWidgetItem* item);
   QListWidgetItem* getListWidgetItem() const;

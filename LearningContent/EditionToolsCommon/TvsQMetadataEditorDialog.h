@@ -46,6 +46,8 @@ protected:
 
 private:
   QMap<QString, QVariant> readDefinitions();
+  // The keyboard's way through the dialog, top to bottom, starting on the first list.
+  void orderKeyboardFocus();
 
   Ui::TvsQMetadataEditorDialog* mUi;
   QList<TvsQMetadataWidget*> mWidgets;

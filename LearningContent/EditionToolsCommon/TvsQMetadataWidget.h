@@ -49,6 +49,8 @@ protected slots:
 protected:
   // Shown, the list takes the width its widest entry needs (fonts and style known then).
   void showEvent(QShowEvent* event) override;
+  // Space in the list ticks or unticks its current entry as a click on it does.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void fitList();
   void populateList(const QStringList& values);
   void tickList(const QStringList& selected);

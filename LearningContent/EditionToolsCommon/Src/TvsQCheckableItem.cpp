@@ -32,6 +32,8 @@ TvsQCheckableItem::TvsQCheckableItem(const QString& pName, QWidget* parent)
   mUi->mDeleteButton->hide();
   mUi->mDeleteButton->setIcon(QIcon(QStringLiteral(":/Talvessa/DeleteIcon")));
   mUi->mDeleteButton->setToolTip(tr("Remove this value"));
+  // The tick only shows the state: Tab went through every entry's, where Space did nothing.
+  mUi->mIconButton->setFocusPolicy(Qt::NoFocus);
   connect(mUi->mDeleteButton, &QPushButton::clicked, this, &TvsQCheckableItem::removeItemSlot);
   if (mMetadataWidget != nullptr) {
     connect(this, &TvsQCheckableItem::removeItemRequested, mMetadataWidget, &TvsQMetadataWidget::removeEntrySlot);
@@ -101,6 +103,12 @@ void TvsQCheckableItem::leaveEvent(QEvent* event)
 
 void TvsQCheckableItem::mouseReleaseEvent(QMouseEvent* event)
 {
+  toggle();
+  QWidget::mouseReleaseEvent(event);
+}
+
+void TvsQCheckableItem::toggle()
+{
   const bool wasChecked = mChecked;
   if (wasChecked) {
     mUi->mIconButton->setIcon(QIcon());
@@ -109,5 +117,4 @@ void TvsQCheckableItem::mouseReleaseEvent(QMouseEvent* event)
     emit itemChecked(this);
   }
   mChecked = !wasChecked;
-  QWidget::mouseReleaseEvent(event);
 }

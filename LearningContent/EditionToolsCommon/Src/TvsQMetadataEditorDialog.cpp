@@ -104,6 +104,35 @@ void TvsQMetadataEditorDialog::setMetadataWidgets(TvsQDataElement* element)
     mWidgets.append(widget);
     mUi->mMetadataWidgetLayout->addWidget(widget);
   }
+  orderKeyboardFocus();
+}
+
+void TvsQMetadataEditorDialog::orderKeyboardFocus()
+{
+  // Tab follows the dialog from the top: each category's add button and list, then OK and
+  // Cancel (it went first to Cancel, then OK, the lists last). The dialog opens on the first
+  // list, ready for Space to tick its values; Enter still answers OK.
+  QWidget* previous = nullptr;
+  QWidget* firstList = nullptr;
+  const auto chain = [&previous](QWidget* next) {
+    if (next == nullptr)
+      return;
+    if (previous != nullptr)
+      setTabOrder(previous, next);
+    previous = next;
+  };
+  for (TvsQMetadataWidget* widget : qAsConst(mWidgets)) {
+    chain(widget->findChild<QPushButton*>(QStringLiteral("mAddButton")));
+    QWidget* list = widget->findChild<QWidget*>(QStringLiteral("mMetadataListWidget"));
+    chain(list);
+    if (firstList == nullptr)
+      firstList = list;
+  }
+  chain(mUi->mOkButton);
+  chain(mUi->mCancelButton);
+  mUi->mOkButton->setDefault(true);
+  if (firstList != nullptr)
+    firstList->setFocus();
 }
 
 void TvsQMetadataEditorDialog::okButtonClicked()

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QIcon>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -61,6 +62,7 @@ TvsQMetadataWidget::TvsQMetadataWidget(const QString& pCategory, const QStringLi
   populateList(pValues);
   tickList(pSelected);
   connect(mUi->mAddButton, &QPushButton::clicked, this, &TvsQMetadataWidget::addEntrySlot);
+  mUi->mMetadataListWidget->installEventFilter(this);
 }
 
 TvsQMetadataWidget::~TvsQMetadataWidget()
@@ -85,6 +87,24 @@ void TvsQMetadataWidget::showEvent(QShowEvent* event)
 {
   QWidget::showEvent(event);
   fitList();
+}
+
+bool TvsQMetadataWidget::eventFilter(QObject* watched, QEvent* event)
+{
+  // With the keyboard, Space only highlighted the row: ticking took the mouse.
+  if (watched == mUi->mMetadataListWidget && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+      QListWidget* list = mUi->mMetadataListWidget;
+      if (auto* entry = qobject_cast<TvsQCheckableItem*>(list->itemWidget(list->currentItem()));
+          entry != nullptr && !key->isAutoRepeat()) {
+        list->setCurrentItem(list->currentItem(), QItemSelectionModel::ClearAndSelect);
+        entry->toggle();
+      }
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void TvsQMetadataWidget::fitList()

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 using namespace Talvessa;
@@ -179,6 +180,62 @@ TEST_F(TvsQMetadataEditorDialogTest, OneEducationalLevelButSeveralLanguages)
   EXPECT_EQ(mAction.getEducationalLevel(), QStringLiteral("Advanced"));
   EXPECT_EQ(mAction.getLanguages(), (QStringList{"French", "English", "Greek"}));
   EXPECT_TRUE(mAction.getTypeOfContent().isEmpty());
+}
+
+// With the keyboard alone: the dialog opens on the first list, Tab goes through it from the
+// top (each category's add button and list, then OK and Cancel; it went to Cancel and OK
+// first), Space ticks and unticks the current value as a click does (it only highlighted the
+// row), the educational level keeps one value, and Enter answers OK.
+TEST_F(TvsQMetadataEditorDialogTest, TheKeyboardGoesDownTheDialogAndSpaceTicks)
+{
+  auto dialog = openDialog(&mAction);
+  dialog->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+  const auto list = [&](const QString& name) {
+    return category(*dialog, name)->findChild<QWidget*>(QStringLiteral("mMetadataListWidget"));
+  };
+  const auto add = [&](const QString& name) {
+    return category(*dialog, name)->findChild<QWidget*>(QStringLiteral("mAddButton"));
+  };
+  EXPECT_EQ(QApplication::focusWidget(), list(cLanguage));
+  const QList<QWidget*> order{add(cLevel),
+                              list(cLevel),
+                              add(cType),
+                              list(cType),
+                              dialog->findChild<QWidget*>(QStringLiteral("mOkButton")),
+                              dialog->findChild<QWidget*>(QStringLiteral("mCancelButton")),
+                              add(cLanguage),
+                              list(cLanguage)};
+  for (QWidget* next : order) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+  }
+  ASSERT_EQ(QApplication::focusWidget(), list(cLanguage));
+
+  // Tabbed into, the list's current value is its first: French.
+  QSignalSpy checked(entries(*dialog, cLanguage).first(), &TvsQCheckableItem::itemChecked);
+  QTest::keyClick(list(cLanguage), Qt::Key_Space);
+  EXPECT_EQ(names(*dialog, cLanguage, true), (QStringList{"French", "English", "Greek"}));
+  EXPECT_EQ(checked.size(), 1);
+  QTest::keyClick(list(cLanguage), Qt::Key_Space);
+  EXPECT_EQ(names(*dialog, cLanguage, true), (QStringList{"English", "Greek"}));
+  EXPECT_EQ(checked.size(), 1);
+  QTest::keyClick(list(cLanguage), Qt::Key_Down);
+  QTest::keyClick(list(cLanguage), Qt::Key_Space);
+  EXPECT_EQ(names(*dialog, cLanguage, true), QStringList{"Greek"});
+
+  QTest::keyClick(list(cLanguage), Qt::Key_Tab);
+  QTest::keyClick(add(cLevel), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), list(cLevel));
+  QTest::keyClick(list(cLevel), Qt::Key_Down);
+  QTest::keyClick(list(cLevel), Qt::Key_Space);
+  EXPECT_EQ(names(*dialog, cLevel, true), QStringList{"Elementary"});
+
+  QTest::keyClick(list(cLevel), Qt::Key_Return);
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(mAction.getLanguages(), QStringList{"Greek"});
+  EXPECT_EQ(mAction.getEducationalLevel(), QStringLiteral("Elementary"));
 }
 
 TEST_F(TvsQMetadataEditorDialogTest, NothingTickedGivesEmptyCategories)

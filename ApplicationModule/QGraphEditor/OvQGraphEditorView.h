@@ -42,7 +42,8 @@ public:
   QPoint fromLocalScenePos(const QPointF& scenePos);
 
 signals:
-  // Listeners add their actions to the menu during this call; an empty menu is not shown.
+  // Listeners add their actions to the menu during this call; an empty menu is not shown. Both
+  // signals give the point that was clicked, wherever the menu shows.
   void contextMenuOpened(QMenu* pContextMenu, const QPoint& pGlobalMousePos, QGraphicsItem* pTarget);
   void contextMenuActionTriggered(QAction* pAction, const QPoint& pGlobalMousePos, QGraphicsItem* pTarget);
   void itemDoubleClicked(QGraphicsItem* pItem, const QPoint& pGlobalMousePos);
@@ -71,6 +72,9 @@ private:
   OvQGraphEdge* mCurrentEdge;
   QGraphicsItem* mPressedItem;
   QPoint mPressPosition;
+  // Global position of the click that opened the context menu: where the actions act. The menu
+  // itself may stand elsewhere (Qt moves it inward near the screen's edges).
+  QPoint mContextMenuPosition;
   bool mPanning;
   QPointF mLastPanPosition;
 };

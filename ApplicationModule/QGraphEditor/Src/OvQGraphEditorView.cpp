@@ -100,7 +100,7 @@ QPoint OvQGraphEditorView::fromLocalScenePos(const QPointF& scenePos)
 void OvQGraphEditorView::contextMenuTriggeredSlot(QAction* pAction)
 {
   if (pAction != nullptr)
-    emit contextMenuActionTriggered(pAction, mContextMenu->pos(), mPressedItem);
+    emit contextMenuActionTriggered(pAction, mContextMenuPosition, mPressedItem);
 }
 
 void OvQGraphEditorView::mousePressEvent(QMouseEvent* event)
@@ -183,6 +183,9 @@ void OvQGraphEditorView::runContextMenu(const QPoint& globalPos, QGraphicsItem* 
     return;
   const QMetaObject::Connection connection =
       connect(mContextMenu, &QMenu::triggered, this, &OvQGraphEditorView::contextMenuTriggeredSlot);
+  // Not the menu's own position: near the screen's right or bottom edge Qt shows the menu to the
+  // left of or above the click, and a node asked for would land there.
+  mContextMenuPosition = globalPos;
   mContextMenu->exec(globalPos);
   // Actions that the menu owns are deleted.
   mContextMenu->clear();

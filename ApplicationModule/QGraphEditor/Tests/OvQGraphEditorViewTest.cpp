@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPixmapCache>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -182,6 +183,45 @@ TEST_F(OvQGraphEditorViewTest, TheMenuRunsWithTheListenersActionsAndIsEmptiedAft
   EXPECT_EQ(targets, QList<QGraphicsItem*>{mB});
   ASSERT_NE(menu, nullptr);
   EXPECT_TRUE(menu->actions().isEmpty());
+}
+
+// The chosen action acts at the point that was clicked, also where Qt moves the menu away from
+// it to keep it on the screen (to the left of a click near the screen's right edge, above one
+// near its bottom).
+TEST_F(OvQGraphEditorViewTest, TheChosenActionGetsTheClickedPointWhereverTheMenuShows)
+{
+  // The view's bottom-right corner on the screen's.
+  const QRect screen = mView.screen()->geometry();
+  mView.move(screen.right() - mView.width(), screen.bottom() - mView.height());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&mView));
+  QObject::connect(&mView, &OvQGraphEditorView::contextMenuOpened, [](QMenu* pMenu, const QPoint&, QGraphicsItem*) {
+    pMenu->addAction(QStringLiteral("Create a node here"));
+  });
+  QPoint triggered;
+  QObject::connect(&mView, &OvQGraphEditorView::contextMenuActionTriggered,
+                   [&](QAction*, const QPoint& pGlobalMousePos, QGraphicsItem*) { triggered = pGlobalMousePos; });
+  struct Row
+  {
+    const char* where;
+    QPoint global;
+  };
+  const Row rows[] = {{"away from the edges", screen.bottomRight() - QPoint(300, 200)},
+                      {"near the right edge", screen.bottomRight() - QPoint(20, 200)},
+                      {"near the bottom edge", screen.bottomRight() - QPoint(300, 10)},
+                      {"near the corner", screen.bottomRight() - QPoint(20, 10)}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.where);
+    const QPoint click = mView.viewport()->mapFromGlobal(row.global);
+    ASSERT_TRUE(mView.viewport()->rect().contains(click));
+    ASSERT_TRUE(mView.items(click).isEmpty());
+    triggered = QPoint();
+    MenuAnswer answer{QStringLiteral("Create a node here")};
+    answer.arm();
+    press(click, Qt::RightButton);
+    release(click, Qt::RightButton);
+    ASSERT_TRUE(answer.shown);
+    EXPECT_EQ(triggered, row.global) << triggered.x() << "," << triggered.y();
+  }
 }
 
 TEST_F(OvQGraphEditorViewTest, ARightDragFromNodeToNodeConnectsOnce)

@@ -12,6 +12,7 @@
 #include <QFontMetrics>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTranslator>
@@ -349,6 +350,55 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, AConditionWithoutValue
       editor.open(nullptr);
     }
     QCoreApplication::removeTranslator(&translator);
+  }
+}
+
+// A condition asked for near the right or bottom edge of the screen, where Qt shows the menu to
+// the left of or above the pointer to keep it on the screen, lands where the author clicked (it
+// landed where the menu showed).
+TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, ANewConditionLandsAtTheClickNearTheScreensEdges)
+{
+  mEditor->open(mAction);
+  OvQGraphEditorView* view = mEditor->view();
+  QWidget* viewport = view->viewport();
+  // The view reaches past the screen's bottom-right corner: near the screen's edges the menu
+  // moves inward, and the node still shows whole at the click.
+  const QRect screen = view->screen()->geometry();
+  mEditor->move(mEditor->pos() + screen.bottomRight() + QPoint(200, 200) -
+                viewport->mapToGlobal(viewport->rect().bottomRight()));
+  QTest::qWait(20);
+  const QRectF visible = view->mapToScene(viewport->rect()).boundingRect();
+  QPoint menuPos;
+  QObject::connect(view, &OvQGraphEditorView::contextMenuActionTriggered,
+                   [&](QAction*, const QPoint&, QGraphicsItem*) { menuPos = view->findChild<QMenu*>()->pos(); });
+  struct Row
+  {
+    const char* where;
+    QPoint fromCorner; // the click, left of and above the screen's bottom-right corner
+  };
+  const Row rows[] = {{"near the right edge", QPoint(30, 300)},
+                      {"near the bottom edge", QPoint(400, 20)},
+                      {"near the corner", QPoint(30, 20)}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.where);
+    const QPoint global = screen.bottomRight() - row.fromCorner;
+    const int count = mEditor->graph()->getAllNodes().size();
+    ModalAnswer dialog(
+        [](QWidget* w) {
+          clickValue(w, 1, "Visual_impairment");
+          pressButton(w, "mOkButton");
+        },
+        "Talvessa::TvsQLAMConditionsEditorDialog");
+    MenuAnswer menu("Create Condition");
+    driver().rightClick(viewport->mapFromGlobal(global));
+    ASSERT_TRUE(dialog.shown());
+    EXPECT_NE(menuPos, global);
+    ASSERT_EQ(mEditor->graph()->getAllNodes().size(), count + 1);
+    OvQGraphNode* added = mEditor->graph()->getAllNodes().last();
+    const QPointF wanted = view->toLocalScenePos(global);
+    // Whole in the view at the click: nothing moves it inward.
+    ASSERT_TRUE(visible.contains(added->sceneBoundingRect().translated(wanted - added->pos())));
+    EXPECT_EQ(added->pos(), wanted) << added->pos().x() << "," << added->pos().y();
   }
 }
 

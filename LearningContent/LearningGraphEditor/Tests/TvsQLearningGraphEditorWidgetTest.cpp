@@ -343,7 +343,7 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, NodesCreatedFromTheMenuAreNamedAtOnceA
   OvQGraphNode* goal = mEditor->findNode(goals[0].identifier);
   ASSERT_NE(goal, nullptr);
   EXPECT_EQ(text(goal), QStringLiteral("Understand"));
-  // The menu opens next to the pointer; the node is placed where the menu opened.
+  // The node is placed at the click.
   EXPECT_LE((viewportPos(goal) - QPoint(200, 150)).manhattanLength(), 4);
 
   // A learning objective: a new atom of the model, named through the atom. The dialog starts
@@ -392,6 +392,51 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, NodesCreatedFromTheMenuAreNamedAtOnceA
   ASSERT_TRUE(cancel.shown());
   ASSERT_TRUE(graph->getNode(goals[0].identifier, vertex));
   EXPECT_EQ(vertex.label, QStringLiteral("Master"));
+}
+
+// A node asked for near the right or bottom edge of the screen (of a view filling it), where Qt
+// shows the menu to the left of or above the pointer to keep it on the screen, lands where the
+// author clicked (it landed where the menu showed, some 150 pixels to the left).
+TEST_F(TvsQLearningGraphEditorWidgetTest, ANodeCreatedFromTheMenuLandsAtTheClickNearTheScreensEdges)
+{
+  mEditor->initialize(QString());
+  // The view reaches 100 pixels past the screen's bottom-right corner: near the screen's edges
+  // the menu moves inward, and a node still shows whole at the click.
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  mEditor->move(mEditor->pos() + screen.bottomRight() + QPoint(100, 100) -
+                viewport()->mapToGlobal(viewport()->rect().bottomRight()));
+  QTest::qWait(20);
+  const QRect shown(viewport()->mapToGlobal(QPoint()), viewport()->size());
+  struct Row
+  {
+    const char* entry;
+    QPoint fromCorner; // the click, left of and above the screen's bottom-right corner
+  };
+  const Row rows[] = {{"Create Learning Goal", QPoint(30, 250)},
+                      {"Create Learning objective", QPoint(300, 20)},
+                      {"Create Learning Goal", QPoint(30, 20)}};
+  for (const Row& row : rows) {
+    const QPoint global = screen.bottomRight() - row.fromCorner;
+    SCOPED_TRACE(std::string(row.entry) + " at " + std::to_string(global.x()) + "," + std::to_string(global.y()));
+    const int count = drawing()->getAllNodes().size();
+    QPoint menuPos;
+    Answer name([](QWidget* modal) { answerName(modal, QStringLiteral("Near the edge")); }, false, "QInputDialog");
+    Answer menu(
+        [&](QWidget* popup) {
+          menuPos = popup->pos();
+          chooseEntry(popup, QString::fromLatin1(row.entry));
+        },
+        true);
+    // The node shows whole at the click: nothing moves it into the view.
+    ASSERT_TRUE(shown.contains(QRect(global - QPoint(115, 80), QSize(230, 160))));
+    QTest::mouseClick(viewport(), Qt::RightButton, {}, viewport()->mapFromGlobal(global));
+    ASSERT_TRUE(name.shown());
+    // The menu did not open at the pointer.
+    EXPECT_NE(menuPos, global);
+    ASSERT_EQ(drawing()->getAllNodes().size(), count + 1);
+    const QPoint landed = globalPos(view(), drawing()->getAllNodes().last());
+    EXPECT_LE((landed - global).manhattanLength(), 2) << landed.x() << "," << landed.y();
+  }
 }
 
 // An objective renamed through its node goes back with a Discard of the scenario (the rename

@@ -65,6 +65,12 @@ TVS_EDITION_TOOLS_COMMON_API int titleBarWidth(const QWidget* window);
 // enough for its whole title, centred on `globalPos` and moved inside the free area of the
 // screen there. GUI thread.
 TVS_EDITION_TOOLS_COMMON_API void placeDialogAt(QWidget* dialog, const QPoint& globalPos);
+// Shows `text` as `widget`'s tool tip at `globalPos`, as QToolTip::showText does, beginning at
+// the point. A tip that does not fit on the screen to the right of the point moves left only as
+// far as the screen's edge needs: Qt puts it wholly to the left of the point, which put a long
+// one far from where the author pointed. A tip showing already is shown anew (Qt left one of
+// the same text where it was). GUI thread.
+TVS_EDITION_TOOLS_COMMON_API void showToolTipAt(const QPoint& globalPos, const QString& text, QWidget* widget);
 // Makes a text input dialog ask for a new name: its field starts empty with `prompt` as a
 // greyed hint, and its OK button answers only once a name other than blanks is typed (a
 // prompt given as the field's text was taken for the name when OK came at once, or had the

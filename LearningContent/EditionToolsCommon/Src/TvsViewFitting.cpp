@@ -9,6 +9,7 @@
 #include <QGraphicsView>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QToolTip>
 #include <QTransform>
 #include <QTreeView>
 
@@ -144,6 +146,8 @@ constexpr int cClearPlaceRings = 3;
 // Room for a window manager's frame around a dialog placed on the screen.
 constexpr int cFrameWidth = 8;
 constexpr int cFrameHeight = 32;
+// Pixels Qt leaves between the pointer and the left edge of a tool tip shown at it.
+constexpr int cTipOffset = 2;
 
 } // namespace
 
@@ -222,6 +226,40 @@ void placeDialogAt(QWidget* dialog, const QPoint& globalPos)
     frame.moveTop(std::max(free.top(), std::min(frame.top(), free.bottom() - frame.height() + 1)));
   }
   dialog->setGeometry(frame);
+}
+
+namespace {
+
+// Qt's tip label, a window of its own known by its class, while it shows.
+QLabel* shownTipLabel()
+{
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->isVisible() && window->inherits("QTipLabel"))
+      return qobject_cast<QLabel*>(window);
+  return nullptr;
+}
+
+} // namespace
+
+void showToolTipAt(const QPoint& globalPos, const QString& text, QWidget* widget)
+{
+  // Qt keeps a tip that shows the same text where it first showed: it is made anew here.
+  if (QLabel* shown = shownTipLabel())
+    shown->hide();
+  QToolTip::showText(globalPos, text, widget);
+  QLabel* tip = shownTipLabel();
+  if (tip == nullptr)
+    return;
+  const QScreen* screen = QGuiApplication::screenAt(globalPos);
+  if (screen == nullptr)
+    screen = tip->screen();
+  if (screen == nullptr)
+    return;
+  const QRect area = screen->geometry();
+  const int left =
+      std::max(area.left(), std::min(globalPos.x() + cTipOffset, area.right() + 1 - tip->frameGeometry().width()));
+  if (left != tip->x())
+    tip->move(left, tip->y());
 }
 
 void askForNewName(QInputDialog* dialog, const QString& prompt)

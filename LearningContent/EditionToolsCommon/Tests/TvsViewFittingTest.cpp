@@ -1,11 +1,15 @@
 #include "EditionToolsCommon/TvsViewFitting.h"
+#include "TvsWidgetDriving.h"
 
 #include <gtest/gtest.h>
 
 #include <QGraphicsEllipseItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
+#include <QToolTip>
 
 #include <memory>
 
@@ -76,6 +80,34 @@ TEST(TvsViewFittingTest, APressInTheViewEndsTheFitting)
   QCoreApplication::processEvents();
   EXPECT_EQ(fitted.view.transform(), before);
   EXPECT_FALSE(fitted.showsAll());
+}
+
+// A tip shown at a point begins there; near the screen's right edge it moves left only as far
+// as the screen needs (Qt put it wholly left of the point, far from it for a long text), and
+// the same text shown again elsewhere comes where it is shown again (it stayed where it was).
+TEST(TvsViewFittingTest, AToolTipShowsAtThePointAskedFor)
+{
+  QWidget widget;
+  widget.resize(300, 200);
+  widget.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  const QString text = QStringLiteral("No edge: a reason of some length");
+  struct Row
+  {
+    const char* where;
+    QPoint point;
+  };
+  const Row rows[] = {{"near the right edge", screen.topRight() + QPoint(-60, 120)},
+                      {"the same text again, away from the edges", screen.topLeft() + QPoint(80, 260)},
+                      {"near the bottom edge", screen.bottomLeft() + QPoint(120, -4)}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.where);
+    showToolTipAt(row.point, text, &widget);
+    Testing::expectToolTipAt(row.point, text);
+    ASSERT_LT(Testing::shownToolTip()->width(), screen.width() / 2);
+  }
+  QToolTip::hideText();
 }
 
 } // namespace

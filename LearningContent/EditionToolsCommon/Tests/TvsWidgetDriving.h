@@ -15,16 +15,21 @@
 #include <QTest>
 #include <QTimer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QToolTip>
 #include <QWidget>
 
 #include "PlatformLayer/Tests/OvRefusingFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace Talvessa {
 namespace Testing {
@@ -160,6 +165,35 @@ inline void hover(QWidget* widget, bool enter)
     QEvent event(QEvent::Leave);
     QCoreApplication::sendEvent(widget, &event);
   }
+}
+
+// Qt's tool tip label while it shows, a window of its own; null when none shows.
+inline QWidget* shownToolTip()
+{
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->isVisible() && window->inherits("QTipLabel"))
+      return window;
+  return nullptr;
+}
+
+// A tool tip shows `text` beginning at the global point, or as near it as the screen's right edge
+// lets, just below or above the point.
+inline void expectToolTipAt(const QPoint& global, const QString& text)
+{
+  ASSERT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text(), text);
+  const QWidget* tip = shownToolTip();
+  ASSERT_NE(tip, nullptr);
+  const QRect shown = tip->frameGeometry();
+  const QRect screen = tip->screen()->geometry();
+  const std::string at = std::to_string(shown.x()) + "," + std::to_string(shown.y()) + " " +
+                         std::to_string(shown.width()) + "x" + std::to_string(shown.height()) + " for " +
+                         std::to_string(global.x()) + "," + std::to_string(global.y());
+  EXPECT_TRUE(screen.contains(shown)) << at;
+  const int left = std::max(screen.left(), std::min(global.x() + 2, screen.right() + 1 - shown.width()));
+  EXPECT_LE(std::abs(shown.left() - left), 2) << at;
+  const int y = std::max(screen.top(), std::min(global.y(), screen.bottom()));
+  EXPECT_LE(std::abs(shown.center().y() - y), shown.height() + 40) << at;
 }
 
 } // namespace Testing

@@ -22,7 +22,6 @@
 #include <QAction>
 #include <QJsonObject>
 #include <QMenu>
-#include <QToolTip>
 
 using OvApplication::OvQGraph;
 using OvApplication::OvQGraphEdge;
@@ -542,7 +541,7 @@ void TvsQLearningActionMaterializationEditorWidget::edgeConnectedSlot(OvQGraphEd
   if (pEdge->getSourceNode() == nullptr || pEdge->getTargetNode() == nullptr) {
     // Released on a node without becoming its edge: the two are joined already.
     if (pEdge->getSourceNode() != nullptr)
-      QToolTip::showText(pGlobalMousePos, tr("No edge: these two are joined already."), graphView());
+      showToolTipAt(pGlobalMousePos, tr("No edge: these two are joined already."), graphView());
     graph->removeEdge(pEdge);
     return;
   }
@@ -560,7 +559,7 @@ void TvsQLearningActionMaterializationEditorWidget::edgeConnectedSlot(OvQGraphEd
                  .arg(ontologyTermText(exclusion.first), material.label, ontologyTermText(exclusion.second));
   else
     reason = tr("No edge: an edge goes from a Condition to a learning material.");
-  QToolTip::showText(pGlobalMousePos, plainToolTip(reason), graphView());
+  showToolTipAt(pGlobalMousePos, plainToolTip(reason), graphView());
 }
 
 // ---- Following the materialization ----

@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QToolTip>
 #include <QTranslator>
 
 using namespace Talvessa;
@@ -479,18 +480,33 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, DrawnEdgesFollowTheRul
     QString from;
     QString to;
     QStringList edges;
+    const char* refusal; // the tool tip at the drop point; null for an edge drawn
   };
+  const char* const wrongWay = "No edge: an edge goes from a Condition to a learning material.";
   const Row rows[] = {
-      {"MaterialToCondition", cM1, cC1, {}},  {"ExcludedByHearingImpairment", cC2, cM1, {}},
-      {"ConditionToCondition", cC1, cC2, {}}, {"First", cC2, cM2, {"1"}},
-      {"Second", cC1, cM1, {"1", "2"}},
+      {"MaterialToCondition", cM1, cC1, {}, wrongWay},
+      {"ExcludedByHearingImpairment",
+       cC2,
+       cM1,
+       {},
+       "No edge: learners with Hearing impairment cannot use \"Song\", "
+       "which needs Audio."},
+      {"ConditionToCondition", cC1, cC2, {}, wrongWay},
+      {"First", cC2, cM2, {"1"}, nullptr},
+      {"Second", cC1, cM1, {"1", "2"}, nullptr},
+      {"JoinedAlready", cC1, cM1, {"1", "2"}, "No edge: these two are joined already."},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    driver().rightDrag(driver().at(node(row.from)), driver().at(node(row.to)));
+    QToolTip::hideText();
+    const QPoint drop = driver().at(node(row.to));
+    driver().rightDrag(driver().at(node(row.from)), drop);
     EXPECT_EQ(edgeIds(mEditor->graph()), row.edges);
     EXPECT_EQ(materializationEdgeIds(mat()), row.edges);
+    if (row.refusal != nullptr)
+      expectToolTipAt(mEditor->view()->viewport()->mapToGlobal(drop), QString::fromUtf8(row.refusal));
   }
+  QToolTip::hideText();
   Materialization::Edge edge;
   ASSERT_TRUE(mat()->getEdge("2", edge));
   EXPECT_EQ(edge.source, cC1);

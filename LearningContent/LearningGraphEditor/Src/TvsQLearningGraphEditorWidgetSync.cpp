@@ -19,7 +19,6 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLocale>
-#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -529,7 +528,7 @@ void TvsQLearningGraphEditorWidget::edgeConnectedSlot(OvQGraphEdge* pEdge, const
   if (pEdge->getSourceNode() == nullptr || pEdge->getTargetNode() == nullptr || mLearningGraph == nullptr) {
     // Released on a node without becoming its edge: the two are joined already.
     if (pEdge->getSourceNode() != nullptr && mLearningGraph != nullptr)
-      QToolTip::showText(pGlobalMousePos, tr("No edge: these two are joined already."), mUi->mGraphEditorWidget);
+      showToolTipAt(pGlobalMousePos, tr("No edge: these two are joined already."), mUi->mGraphEditorWidget);
     graph->removeEdge(pEdge);
     return;
   }
@@ -547,8 +546,8 @@ void TvsQLearningGraphEditorWidget::edgeConnectedSlot(OvQGraphEdge* pEdge, const
     graph->removeEdge(pEdge);
     // The author is told why, where the edge was dropped.
     if (intoAtom)
-      QToolTip::showText(pGlobalMousePos, tr("No edge: an edge may leave a Learning objective but never end on one."),
-                         mUi->mGraphEditorWidget);
+      showToolTipAt(pGlobalMousePos, tr("No edge: an edge may leave a Learning objective but never end on one."),
+                    mUi->mGraphEditorWidget);
   }
 }
 

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -501,8 +502,13 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, DrawnEdgesStayOnlyWhereTheGraphAllowsT
   OvQGraphNode* goalB = mEditor->findNode(cGoalB);
   moveOffTheEdge(atom);
   TvsQLearningGraph* graph = editedGraph();
+  // The objective in the middle of the screen: the refusal's tip is wider than the room right of it.
+  const int middle = QGuiApplication::primaryScreen()->geometry().center().x();
+  mEditor->move(mEditor->pos() - QPoint(globalPos(view(), atom).x() - middle, 0));
+  QTest::qWait(20);
 
-  // Into a learning objective: refused, gone at release, no dialog.
+  // Into a learning objective: refused, gone at release, no dialog; a tool tip at the drop point
+  // says why (it lay wholly to the left of the point where it did not fit to its right).
   {
     Answer none([](QWidget* modal) { clickStandardButton(modal, QDialogButtonBox::Cancel); }, false, "QInputDialog");
     rightDrag(viewportPos(goalA->scenePos() + QPointF(0, 40)), viewportPos(atom));
@@ -511,11 +517,16 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, DrawnEdgesStayOnlyWhereTheGraphAllowsT
   }
   EXPECT_EQ(drawing()->getAllEdges().size(), 1);
   EXPECT_EQ(graph->getEdges().size(), 1);
+  expectToolTipAt(globalPos(view(), atom),
+                  QStringLiteral("No edge: an edge may leave a Learning objective but never end on one."));
 
-  // Between nodes already joined: removed.
-  rightDrag(viewportPos(goalB->scenePos() + QPointF(0, 40)), viewportPos(goalA->scenePos() + QPointF(0, 40)));
+  // Between nodes already joined: removed, and said where it was dropped.
+  const QPoint joinedDrop = viewportPos(goalA->scenePos() + QPointF(0, 40));
+  rightDrag(viewportPos(goalB->scenePos() + QPointF(0, 40)), joinedDrop);
   EXPECT_EQ(drawing()->getAllEdges().size(), 1);
   EXPECT_EQ(graph->getEdges().size(), 1);
+  expectToolTipAt(viewport()->mapToGlobal(joinedDrop), QStringLiteral("No edge: these two are joined already."));
+  QToolTip::hideText();
 
   // From the objective to a goal: kept under the next number; the weight dialog opens at the
   // release point with 1.

@@ -637,6 +637,9 @@ void TvsQLearningGraphEditorWidget::editEdge(OvQGraphEdge* pEdge, const QPoint& 
   dialog.setWindowTitle(tr("Edge settings"));
   dialog.setLabelText(tr("Weight"));
   dialog.setDoubleRange(0.0, 1.0);
+  // Up and Down move by a tenth, the weight's own grain: at the spin box's step of 1, a press
+  // took any weight to one end of the range.
+  dialog.setDoubleStep(0.1);
   dialog.setDoubleValue(label.isEmpty() ? 1.0 : double(label.toFloat()));
   placeDialogAt(&dialog, pGlobalMousePos);
   const bool accepted = dialog.exec() == QDialog::Accepted;

@@ -625,6 +625,57 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, AWeightTypedWithAPointOrACommaIsKeptIn
   QLocale::setDefault(before);
 }
 
+// Up and Down in the weight dialog step by a tenth, the weight staying between 0 and 1 and
+// shown with two decimals (a step of 1 took 0.65 to 1.00 or 0.00 at one press).
+TEST_F(TvsQLearningGraphEditorWidgetTest, UpAndDownStepAWeightByATenthWithinItsRange)
+{
+  putGraph(cGraph, QStringLiteral("Tour"), {{cGoalA, QStringLiteral("Read")}, {cGoalB, QStringLiteral("Write")}}, {},
+           {{QStringLiteral("4"), 1.0f, cGoalA, cGoalB}});
+  openAndWait(cGraph);
+  OvQGraphNode* goalA = mEditor->findNode(cGoalA);
+  OvQGraphNode* goalB = mEditor->findNode(cGoalB);
+  TvsQLearningGraph* graph = editedGraph();
+  struct Row
+  {
+    float start;
+    Qt::Key key;
+    int presses;
+    float weight;
+  };
+  const Row rows[] = {{0.65f, Qt::Key_Up, 1, 0.75f},
+                      {0.65f, Qt::Key_Down, 2, 0.45f},
+                      {0.95f, Qt::Key_Up, 2, 1.0f},
+                      {0.05f, Qt::Key_Down, 3, 0.0f},
+                      {0.3f, Qt::Key_Up, 4, 0.7f}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.start) + (row.key == Qt::Key_Up ? " up " : " down ") + std::to_string(row.presses));
+    graph->setEdgeValue(QStringLiteral("4"), row.start);
+    int decimals = 0;
+    double minimum = -1;
+    double maximum = -1;
+    Answer weight(
+        [&](QWidget* modal) {
+          auto* dialog = qobject_cast<QInputDialog*>(modal);
+          decimals = dialog->doubleDecimals();
+          minimum = dialog->doubleMinimum();
+          maximum = dialog->doubleMaximum();
+          auto* spin = dialog->findChild<QDoubleSpinBox*>();
+          for (int i = 0; i < row.presses; ++i)
+            QTest::keyClick(spin, row.key);
+          clickStandardButton(dialog, QDialogButtonBox::Ok);
+        },
+        false, "QInputDialog");
+    QTest::mouseDClick(viewport(), Qt::LeftButton, {}, viewportPos((goalA->scenePos() + goalB->scenePos()) / 2));
+    ASSERT_TRUE(weight.shown());
+    EXPECT_EQ(decimals, 2);
+    EXPECT_EQ(minimum, 0.0);
+    EXPECT_EQ(maximum, 1.0);
+    TvsQLearningGraph::Edge edge;
+    ASSERT_TRUE(graph->getEdge(QStringLiteral("4"), edge));
+    EXPECT_NEAR(edge.weight, row.weight, 1e-6);
+  }
+}
+
 TEST_F(TvsQLearningGraphEditorWidgetTest, ChangesMadeInTheModelAppearInTheScene)
 {
   putGraph(cGraph, QStringLiteral("Tour"), {{cGoalA, QStringLiteral("Read")}}, {});

@@ -30,6 +30,14 @@ namespace Talvessa {
 // is. GUI thread.
 TVS_EDITION_TOOLS_COMMON_API void fitViewToItems(QGraphicsView* view, std::function<QRectF()> shown = {});
 
+// Brings the view back to 1:1 about the scene point at its centre, wherever the pointer is.
+// QGraphicsView's own reset, under a view's anchor under the mouse, keeps instead the point
+// where the pointer last moved in the view under the pointer while the pointer is over it: the
+// scene's origin until the pointer has moved there, and a graph laid out around the view's
+// centre then lay at the origin, cut at the left and top (a dialog closing over the view
+// leaves the pointer there). GUI thread.
+TVS_EDITION_TOOLS_COMMON_API void resetViewTransform(QGraphicsView* view);
+
 // Moves the item by the least distance that brings its bounding rectangle whole into the
 // part of the scene the view shows (its top-left corner first where it is larger). GUI thread.
 TVS_EDITION_TOOLS_COMMON_API void moveIntoView(QGraphicsView* view, QGraphicsItem* item);

@@ -121,6 +121,16 @@ private:
 
 } // namespace
 
+void resetViewTransform(QGraphicsView* view)
+{
+  if (!view)
+    return;
+  const QGraphicsView::ViewportAnchor anchor = view->transformationAnchor();
+  view->setTransformationAnchor(QGraphicsView::AnchorViewCenter);
+  view->resetTransform();
+  view->setTransformationAnchor(anchor);
+}
+
 void fitViewToItems(QGraphicsView* view, std::function<QRectF()> shown)
 {
   if (!view || !view->scene())

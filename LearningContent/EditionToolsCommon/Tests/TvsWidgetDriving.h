@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QEnterEvent>
@@ -152,6 +153,22 @@ inline QString shownText(const QLabel* label)
   const bool rich = label->textFormat() == Qt::RichText ||
                     (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
   return (rich ? QTextDocumentFragment::fromHtml(label->text()).toPlainText() : label->text()).remove(QChar(0x200B));
+}
+
+// The pointer comes to rest at `local` in the widget without moving in it, as when a dialog
+// closes over the widget: the widget learns that the pointer is over it, and gets no move.
+inline void restPointerOver(QWidget* widget, const QPoint& local)
+{
+  struct SwallowMoves : QObject
+  {
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::MouseMove; }
+  } swallow;
+  QCoreApplication::instance()->installEventFilter(&swallow);
+  QCursor::setPos(widget->mapToGlobal(local));
+  QCoreApplication::processEvents();
+  QCoreApplication::instance()->removeEventFilter(&swallow);
+  for (QWidget* under = widget; under != nullptr; under = under->parentWidget())
+    under->setAttribute(Qt::WA_UnderMouse, true);
 }
 
 // The pointer entering or leaving a widget.

@@ -103,7 +103,8 @@ void TvsQLearningActionMaterializationEditorWidget::rearrangeGraph()
   const float middle = columnX.isEmpty() ? 0.0f : columnX[levelCount / 2];
 
   // The columns are spaced in pixels at 1:1: a zoom left by an earlier fit would stretch them.
-  view->resetTransform();
+  // The view's own reset, with the pointer over it, moved it to the scene's origin.
+  resetViewTransform(view);
   const QPoint centre = view->mapToGlobal(view->rect().center());
   for (int i = 0; i < levelCount; ++i) {
     const NodeList& level = levels.at(i);

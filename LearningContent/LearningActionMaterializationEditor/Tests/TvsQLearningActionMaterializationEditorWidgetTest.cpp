@@ -634,6 +634,43 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, NodesAddedToANarrowVie
         << shown->getParams().shapeParams.text.toStdString();
 }
 
+// Another activity opened into the editor shows whole and centred, also with the pointer over
+// the view where a dialog closed (the view went to the scene's origin, where the nodes were cut
+// at the left and top).
+TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, AnotherActionOpenedIntoTheEditorShowsWhole)
+{
+  mEditor->resize(520, 420);
+  fillTwoConditionsThreeMaterials();
+  TvsQLearningAction* other = model()->createNewElement<TvsQLearningAction>();
+  ASSERT_NE(other, nullptr);
+  Materialization* execution = other->getMaterialization();
+  for (int i = 0; i < 4; ++i)
+    execution->setLearningMaterialNode(hexId(0xd0 + i), QStringLiteral("Material %1").arg(i), "", {"Audio"}, {});
+  for (int i = 0; i < 3; ++i) {
+    execution->setConditionNode(hexId(0xe0 + i), cVisual);
+    ASSERT_TRUE(execution->setEdge(QString::number(i + 1), hexId(0xe0 + i), hexId(0xd0 + i)));
+  }
+  mEditor->open(mAction);
+  OvQGraphEditorView* view = mEditor->view();
+  // The activity shown is zoomed out to show whole; the pointer rests over the view.
+  ASSERT_LT(view->transform().m11(), 1.0);
+  QWidget* viewport = view->viewport();
+  restPointerOver(viewport, viewport->rect().center() + QPoint(60, 40));
+  ASSERT_TRUE(view->underMouse());
+  mEditor->open(other);
+  ASSERT_EQ(mEditor->graph()->getAllNodes().size(), 7);
+  const QRect shown = viewport->rect();
+  for (OvQGraphNode* node : mEditor->graph()->getAllNodes()) {
+    const QRect box = view->mapFromScene(node->shownSceneRect()).boundingRect();
+    EXPECT_TRUE(shown.contains(box)) << node->getParams().shapeParams.text.toStdString() << " at " << box.x() << ","
+                                     << box.y();
+  }
+  const QRectF drawn = view->mapFromScene(mEditor->graph()->shownItemsRect()).boundingRect();
+  EXPECT_LE(std::abs(drawn.center().x() - QRectF(shown).center().x()), 2.0);
+  EXPECT_LE(std::abs(drawn.center().y() - QRectF(shown).center().y()), 2.0);
+  mEditor->open(nullptr);
+}
+
 TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, ColoursReachShownNodesAndTheTemplates)
 {
   fillTwoConditionsThreeMaterials();

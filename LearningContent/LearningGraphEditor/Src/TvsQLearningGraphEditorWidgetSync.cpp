@@ -205,7 +205,8 @@ void TvsQLearningGraphEditorWidget::edit(TvsQLearningGraph* pGraph)
   emit widgetNameChangeRequested(this, tr("%1 (Learning Scenario)").arg(shownName(name)));
 
   // The ellipses are measured in pixels at 1:1: a zoom left by an earlier fit would stretch them.
-  mUi->mGraphEditorWidget->resetTransform();
+  // The view's own reset, with the pointer over it, moved it to the scene's origin.
+  resetViewTransform(mUi->mGraphEditorWidget);
   const QPointF centre = viewCentre();
   QMap<QString, OvQGraphNode*> drawn;
   drawLearningGoals(centre, drawn);

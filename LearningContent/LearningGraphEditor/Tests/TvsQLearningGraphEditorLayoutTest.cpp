@@ -4,10 +4,12 @@
 #include "EditionToolsCommon/TvsQEditableLabelWidget.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLineEdit>
 #include <QLineF>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <cstdint>
@@ -416,6 +418,59 @@ TEST_F(TvsQLearningGraphEditorPlacementTest, ANewNodeLiesWhollyInTheView)
     EXPECT_TRUE(viewport()->rect().contains(shown))
         << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height() << " in "
         << viewport()->width() << "x" << viewport()->height();
+  }
+}
+
+// A scenario opened into the tab, from the server or from a file, shows whole and centred,
+// also with the pointer over the view where a dialog closed (the view went to the scene's
+// origin, where the nodes were cut at the left and top).
+TEST_F(TvsQLearningGraphEditorPlacementTest, AScenarioOpenedIntoTheTabShowsWhole)
+{
+  const auto vertices = [](int first, int count, const char* label) {
+    QList<QPair<QString, QString>> list;
+    for (int i = 0; i < count; ++i)
+      list.append({id(first + i), QStringLiteral("%1 %2").arg(QLatin1String(label)).arg(i)});
+    return list;
+  };
+  const QList<QPair<QString, QString>> atoms = vertices(0xb00, 5, "Objective");
+  for (const auto& atom : atoms)
+    putAtom(atom.first, atom.second);
+  putGraph(id(0xc1), QStringLiteral("First"), vertices(0xa00, 4, "Goal"), atoms);
+  const QJsonObject second = putGraph(id(0xc2), QStringLiteral("Second"), vertices(0xa10, 6, "Aim"), atoms);
+  const auto settled = [this]() {
+    for (OvQGraphNode* node : drawing()->getAllNodes())
+      if (data(node).value(QStringLiteral("Loading")).toBool())
+        return false;
+    return !drawing()->getAllNodes().isEmpty();
+  };
+  openAndWait(id(0xc1));
+  ASSERT_TRUE(waitFor(settled));
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString file = folder.filePath(QStringLiteral("second.graphson"));
+  ASSERT_TRUE(writeJsonToFile(file, QJsonDocument(second)) == RET_SUCCESS);
+
+  const char* const rows[] = {"from the server", "from a file"};
+  for (const char* row : rows) {
+    SCOPED_TRACE(row);
+    // The graph shown is zoomed out to show whole; the pointer rests over the view.
+    ASSERT_LT(view()->transform().m11(), 1.0);
+    restPointerOver(viewport(), viewport()->rect().center() + QPoint(100, 60));
+    ASSERT_TRUE(view()->underMouse());
+    if (row == rows[0])
+      openAndWait(id(0xc2));
+    else
+      ASSERT_EQ(mEditor->loadGraphFromFile(file), RET_SUCCESS);
+    ASSERT_TRUE(waitFor(settled));
+    EXPECT_EQ(drawing()->getAllNodes().size(), 11);
+    const QRect shown = viewport()->rect();
+    for (OvQGraphNode* node : drawing()->getAllNodes()) {
+      const QRect box = view()->mapFromScene(node->shownSceneRect()).boundingRect();
+      EXPECT_TRUE(shown.contains(box)) << text(node).toStdString() << " at " << box.x() << "," << box.y();
+    }
+    const QRectF drawn = view()->mapFromScene(drawing()->shownItemsRect()).boundingRect();
+    EXPECT_LE(std::abs(drawn.center().x() - QRectF(shown).center().x()), 2.0);
+    EXPECT_LE(std::abs(drawn.center().y() - QRectF(shown).center().y()), 2.0);
   }
 }
 

@@ -473,6 +473,8 @@ TEST_F(TvsQCWBAuthoringTest, ALongTitleLeavesEveryTabInSight)
 
 // A title that looks like HTML reads in the tab's tooltip as the author typed it (it showed a
 // bold "x" for "Fractions & <b>x</b>").
+// The tab reads the name as typed: its tooltip is no HTML, and its "&" is no shortcut mark (the
+// tab lost it, underlining the letter after it).
 TEST_F(TvsQCWBAuthoringTest, ATitleThatLooksLikeHtmlReadsAsTypedInTheTabsTooltip)
 {
   auto* action = open(DT_LEARNING_ACTION, actionId(0));
@@ -481,8 +483,11 @@ TEST_F(TvsQCWBAuthoringTest, ATitleThatLooksLikeHtmlReadsAsTypedInTheTabsTooltip
   rename(action, name);
   QTabBar* bar = mWidget->getTabWidget()->tabBar();
   const int index = mWidget->getTabWidget()->indexOf(action);
-  ASSERT_TRUE(waitUntil([&] { return mWidget->getTabWidget()->tabText(index).startsWith(name); }));
-  EXPECT_EQ(Talvessa::Testing::shownToolTip(bar->tabToolTip(index)), mWidget->getTabWidget()->tabText(index));
+  const QString label = QStringLiteral("Fractions && <b>x</b>");
+  ASSERT_TRUE(waitUntil([&] { return mWidget->getTabWidget()->tabText(index).startsWith(label); }));
+  EXPECT_EQ(Talvessa::Testing::shownToolTip(bar->tabToolTip(index)),
+            mWidget->getTabWidget()->tabText(index).replace(QStringLiteral("&&"), QStringLiteral("&")));
+  EXPECT_TRUE(Talvessa::Testing::shownToolTip(bar->tabToolTip(index)).startsWith(name));
 }
 
 // ---- Creating from the context menu ----

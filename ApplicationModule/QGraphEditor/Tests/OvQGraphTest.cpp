@@ -548,20 +548,30 @@ void moveMouse(QGraphicsView& view, const QPoint& pos)
   QCoreApplication::sendEvent(view.viewport(), &event);
 }
 
-TEST(OvQGraphNodeTest, HoverLabelFollowsThePointerUntilItShowsThenStays)
+// A node at the scene's origin, a box of that size and shape, whose rectangular hover label of
+// that size shows once the pointer has rested on it for 50 ms.
+OvQGraphNode* createNodeWithHoverLabel(OvQGraph& graph, const QSize& box, int32_t shapeType, const QSize& label)
 {
-  OvQGraph graph(nullptr);
-  graph.setSceneRect(-100, -100, 200, 200);
   OvQGraphNode* node = graph.createNode(QPointF(0, 0));
   OvQGraphNode::Params params;
   params.hasTooltip = true;
   params.tooltipDelay = 0.05f;
-  params.shapeParams.width = 80;
-  params.shapeParams.height = 80;
-  params.tooltipParams.width = 20;
-  params.tooltipParams.height = 10;
+  params.shapeParams.width = box.width();
+  params.shapeParams.height = box.height();
+  params.shapeParams.shapeType = shapeType;
+  params.tooltipParams.width = label.width();
+  params.tooltipParams.height = label.height();
   params.tooltipParams.shapeType = 0;
   node->setup(params);
+  return node;
+}
+
+TEST(OvQGraphNodeTest, HoverLabelFollowsThePointerUntilItShowsThenStays)
+{
+  OvQGraph graph(nullptr);
+  graph.setSceneRect(-100, -100, 200, 200);
+  // An ellipse, the shape a node has by default.
+  OvQGraphNode* node = createNodeWithHoverLabel(graph, QSize(80, 80), 2, QSize(20, 10));
   EXPECT_TRUE(node->acceptHoverEvents());
 
   QGraphicsView view(&graph);
@@ -592,17 +602,7 @@ TEST(OvQGraphNodeTest, TheShownHoverLabelLiesAboveTheNodesItOverlaps)
 {
   OvQGraph graph(nullptr);
   graph.setSceneRect(-100, -100, 200, 200);
-  OvQGraphNode* node = graph.createNode(QPointF(0, 0));
-  OvQGraphNode::Params params;
-  params.hasTooltip = true;
-  params.tooltipDelay = 0.05f;
-  params.shapeParams.width = 80;
-  params.shapeParams.height = 40;
-  params.shapeParams.shapeType = 0;
-  params.tooltipParams.width = 60;
-  params.tooltipParams.height = 30;
-  params.tooltipParams.shapeType = 0;
-  node->setup(params);
+  OvQGraphNode* node = createNodeWithHoverLabel(graph, QSize(80, 40), 0, QSize(60, 30));
   // Below and to the right of the node, where the label shows; made later, so above it.
   OvQGraphNode* later = graph.createNode(QPointF(50, 30));
   OvQGraphNode::Params plain;
@@ -649,17 +649,7 @@ TEST(OvQGraphNodeTest, AnswersClicksOnItsBoxAlone)
   plain.shapeParams.width = 30;
   plain.shapeParams.height = 20;
   neighbour->setup(plain);
-  OvQGraphNode* node = graph.createNode(QPointF(0, 0));
-  OvQGraphNode::Params params;
-  params.hasTooltip = true;
-  params.tooltipDelay = 0.05f;
-  params.shapeParams.width = 80;
-  params.shapeParams.height = 40;
-  params.shapeParams.shapeType = 2;
-  params.tooltipParams.width = 260;
-  params.tooltipParams.height = 60;
-  params.tooltipParams.shapeType = 0;
-  node->setup(params);
+  OvQGraphNode* node = createNodeWithHoverLabel(graph, QSize(80, 40), 2, QSize(260, 60));
 
   QGraphicsView view(&graph);
   view.resize(900, 500);

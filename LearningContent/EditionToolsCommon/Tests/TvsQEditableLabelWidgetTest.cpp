@@ -95,19 +95,32 @@ TEST_F(TvsQEditableLabelWidgetTest, SettingTheLabelEndsAnEditWithoutASignal)
   EXPECT_EQ(button("mEditButton")->toolTip(), QStringLiteral("Edit the name"));
 }
 
+// An editable label in a 400 x 120 owner, beside a stretch eight times its share, so that the
+// owner's layout squeezes it. The test waits for the owner's window.
+struct SqueezedLabel
+{
+  SqueezedLabel()
+  {
+    auto* layout = new QHBoxLayout(&owner);
+    layout->addWidget(editable, 1);
+    layout->addStretch(8);
+    owner.resize(400, 120);
+    owner.show();
+  }
+
+  QWidget owner;
+  TvsQEditableLabelWidget* editable = new TvsQEditableLabelWidget(&owner);
+  QLabel* text = editable->findChild<QLabel*>(QStringLiteral("mLabel"));
+};
+
 // Squeezed by its owner's layout, the label keeps the width of a short text and wraps a long
 // one on to further lines; a font given later by a style sheet widens it again.
 TEST_F(TvsQEditableLabelWidgetTest, ASqueezedLabelKeepsItsTextWhole)
 {
-  QWidget owner;
-  auto* layout = new QHBoxLayout(&owner);
-  auto* editable = new TvsQEditableLabelWidget(&owner);
-  layout->addWidget(editable, 1);
-  layout->addStretch(8);
-  owner.resize(400, 120);
-  owner.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
-  QLabel* text = editable->findChild<QLabel*>(QStringLiteral("mLabel"));
+  SqueezedLabel squeezed;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&squeezed.owner));
+  TvsQEditableLabelWidget* editable = squeezed.editable;
+  QLabel* text = squeezed.text;
 
   editable->setLabel(QStringLiteral("Fractions: first steps"));
   QTest::qWait(10);
@@ -123,7 +136,7 @@ TEST_F(TvsQEditableLabelWidgetTest, ASqueezedLabelKeepsItsTextWhole)
   EXPECT_GE(text->width(), 40 * text->fontMetrics().averageCharWidth());
 
   editable->setLabel(QStringLiteral("Fractions: first steps"));
-  owner.setStyleSheet(QStringLiteral("QLabel#mLabel { font-size: 20pt; font-weight: bold; }"));
+  squeezed.owner.setStyleSheet(QStringLiteral("QLabel#mLabel { font-size: 20pt; font-weight: bold; }"));
   QTest::qWait(10);
   EXPECT_GE(text->contentsRect().width(), text->fontMetrics().horizontalAdvance(text->text()));
 }
@@ -155,15 +168,10 @@ TEST_F(TvsQEditableLabelWidgetTest, ALabelWidenedAgainTakesBackItsHeight)
 // edit, the signal and the tooltip have the text as typed.
 TEST_F(TvsQEditableLabelWidgetTest, AWordLongerThanTheLabelWrapsToo)
 {
-  QWidget owner;
-  auto* layout = new QHBoxLayout(&owner);
-  auto* editable = new TvsQEditableLabelWidget(&owner);
-  layout->addWidget(editable, 1);
-  layout->addStretch(8);
-  owner.resize(400, 120);
-  owner.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
-  QLabel* text = editable->findChild<QLabel*>(QStringLiteral("mLabel"));
+  SqueezedLabel squeezed;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&squeezed.owner));
+  TvsQEditableLabelWidget* editable = squeezed.editable;
+  QLabel* text = squeezed.text;
   QString word;
   while (word.size() < 112)
     word += QStringLiteral("0123456789abcdefghij");

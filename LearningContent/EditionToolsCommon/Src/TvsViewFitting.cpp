@@ -312,7 +312,8 @@ int listRowWidth(QWidget* row, const QWidget* hoverButton)
 {
   row->ensurePolished();
   int width = row->minimumSizeHint().width();
-  if (hoverButton && hoverButton->isHidden())
+  // A hidden button that keeps its room is measured with the row already.
+  if (hoverButton && hoverButton->isHidden() && !hoverButton->sizePolicy().retainSizeWhenHidden())
     width +=
         hoverButton->sizeHint().width() + std::max(0, row->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing));
   return width;

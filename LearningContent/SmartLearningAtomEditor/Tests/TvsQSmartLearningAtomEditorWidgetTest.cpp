@@ -31,6 +31,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolTip>
@@ -628,6 +629,8 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, LongNamedRowsKeepTheirDeleteButton
   ASSERT_EQ(rowNames(*editor), (QStringList{QStringLiteral("Reading"), QStringLiteral("Writing"), added}));
   row(*editor, 0)->getLearningAction()->setName(renamed);
   ASSERT_EQ(rowNames(*editor).first(), renamed);
+  // The rows are fitted once the list has laid them out.
+  QTest::qWait(50);
 
   QListWidget* list = rows(*editor);
   QWidget* viewport = list->viewport();
@@ -665,6 +668,50 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, LongNamedRowsKeepTheirDeleteButton
   EXPECT_TRUE(waitUntil([&]() { return label->height() >= label->heightForWidth(label->width()); }));
   EXPECT_LE(list->minimumWidth(), list->screen()->availableGeometry().width() * 2 / 5);
   everyRowInView();
+}
+
+// A name wraps only when its row, delete button included, would not fit the list's two fifths
+// of the screen on one line: "Activité d'apprentissage" broke in two with room to spare, as if
+// the delete button (whose room the row keeps while it is hidden) took its room twice.
+TEST_F(TvsQSmartLearningAtomEditorWidgetTest, ANameWrapsOnlyWhenItsRowWouldNotFitTheList)
+{
+  fillServer();
+  auto editor = makeEditor();
+  openAtom(*editor, cAtom, 2);
+  QListWidget* list = rows(*editor);
+  TvsQLearningActionItemWidget* item = row(*editor, 0);
+  auto* name = item->findChild<TvsQEditableLabelWidget*>(QStringLiteral("mNameWidget"));
+  auto* label = item->findChild<QLabel*>(QStringLiteral("mLabel"));
+  ASSERT_TRUE(name && label);
+  ASSERT_EQ(name->labelWidth(), name->naturalLabelWidth()) << "\"Reading\" wraps";
+  // What the row and the list take beside the name's text, and so the room left for the name.
+  const int beside = item->minimumSizeHint().width() - name->labelWidth();
+  const int chrome =
+      2 * (list->frameWidth() + list->spacing()) + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const int room = list->screen()->availableGeometry().width() * 2 / 5 - chrome - beside;
+  const QFontMetrics metrics = label->fontMetrics();
+
+  struct Case
+  {
+    int spare; // pixels the name's text leaves of the room: negative when it needs more
+    bool wraps;
+  };
+  for (const Case& c : {Case{30, false}, Case{12, false}, Case{-30, true}}) {
+    // Words until the text (with its two pixels of rounding) leaves about that much room.
+    QString text = QStringLiteral("Fold");
+    while (metrics.horizontalAdvance(text + QStringLiteral(" ab")) + 2 <= room - c.spare)
+      text += QStringLiteral(" ab");
+    SCOPED_TRACE(QStringLiteral("%1 pixels to spare").arg(c.spare).toStdString());
+    item->getLearningAction()->setName(text);
+    // The rows are fitted once the list has laid them out.
+    QTest::qWait(50);
+    EXPECT_TRUE(waitUntil([&]() { return label->height() >= label->heightForWidth(label->width()); }));
+    EXPECT_EQ(name->labelWidth() < name->naturalLabelWidth(), c.wraps)
+        << name->labelWidth() << " of " << name->naturalLabelWidth() << " pixels, room " << room;
+    // On one line, or on more.
+    EXPECT_EQ(label->heightForWidth(label->width()) > metrics.lineSpacing() * 3 / 2, c.wraps)
+        << label->heightForWidth(label->width());
+  }
 }
 
 // ---- Opening from the server

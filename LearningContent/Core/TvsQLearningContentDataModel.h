@@ -215,6 +215,9 @@ public:
       // The handler's session the reads were sent in: reads of an ended session never come.
       quint64 session = 0;
       QList<int> askers;
+      // Per read, beside `askers`: every request it answers is one of the model's own reads of
+      // an element that a scenario or an objective lists.
+      QList<bool> listedOnly;
     };
     QHash<QUrl, ReadsInFlight> readsInFlight;
 
@@ -265,7 +268,7 @@ public:
   template <class T> void request(const QString& id, bool forceReload)
   {
     if constexpr (isElementKind<T>())
-      requestElement<T>(id, forceReload);
+      requestElement<T>(id, forceReload, false);
   }
 
   template <class T> void requestAll()
@@ -444,7 +447,9 @@ private:
   template <class T> void forwardStoreSignals(ElementStore<T>* store);
 
   // The bodies of the public templates, instantiated in the library for the four kinds.
-  template <class T> void requestElement(const QString& id, bool forceReload);
+  // `listed`: the read is one of the model's own, of an element that a scenario or an objective
+  // it has read lists.
+  template <class T> void requestElement(const QString& id, bool forceReload, bool listed);
   template <class T> void requestElements();
   template <class T> T* createNewElementOf();
   template <class T> T* createFromDocumentOf(const QJsonDocument& document);
@@ -463,9 +468,10 @@ private:
 
   template <class T> void takeElement(ElementStore<T>* store, const QJsonObject& object, const QString& id);
   // Sends a read of one element, or joins the read in flight for the same URL when `join`.
-  template <class T> void sendRead(ElementStore<T>* store, const QUrl& url, bool join);
-  // How many requests the reply to a read of this URL answers (one for a read not recorded).
-  template <class T> int takeReadAskers(ElementStore<T>* store, const QUrl& url);
+  template <class T> void sendRead(ElementStore<T>* store, const QUrl& url, bool join, bool listed = false);
+  // How many requests the reply to a read of this URL answers (one for a read not recorded),
+  // and whether they are all reads of a listed element (`listed`, when given).
+  template <class T> int takeReadAskers(ElementStore<T>* store, const QUrl& url, bool* listed = nullptr);
   // Each request the read answered gets the reply in turn, in the order they were made.
   template <class T> void oneElementReply(const QUrl& url, const QJsonDocument& document, bool success);
   template <class T> void oneElementAnswer(const QJsonDocument& document, bool success, const QString& requestedId);

@@ -28,6 +28,9 @@ bool holdsUnsavedChanges(const TvsQLearningContentDataModel::ElementStore<T>& st
   return base && copy && !base->compare(copy);
 }
 
+// The HTTP status of a read of an element the server does not hold.
+constexpr int cNotFoundStatus = 404;
+
 } // namespace
 
 // Per kind, what the generic code reaches by the kind's element class. A name that does not
@@ -110,7 +113,7 @@ template <class T> void TvsQLearningContentDataModel::forwardStoreSignals(Elemen
   });
 }
 
-template <class T> void TvsQLearningContentDataModel::requestElement(const QString& id, bool forceReload)
+template <class T> void TvsQLearningContentDataModel::requestElement(const QString& id, bool forceReload, bool listed)
 {
   ElementStore<T>* store = getStore<T>();
   if (!forceReload) {
@@ -123,11 +126,12 @@ template <class T> void TvsQLearningContentDataModel::requestElement(const QStri
   }
   if (!mRequestBuilder || !mNetworkRequestHandler)
     return;
-  sendRead(store, mRequestBuilder->buildRequestUrl(dataTypeOf<T>(), TvsOpenApiRequestBuilder::GetOne, id),
-           !forceReload);
+  sendRead(store, mRequestBuilder->buildRequestUrl(dataTypeOf<T>(), TvsOpenApiRequestBuilder::GetOne, id), !forceReload,
+           listed);
 }
 
-template <class T> void TvsQLearningContentDataModel::sendRead(ElementStore<T>* store, const QUrl& url, bool join)
+template <class T>
+void TvsQLearningContentDataModel::sendRead(ElementStore<T>* store, const QUrl& url, bool join, bool listed)
 {
   const quint64 session = mNetworkRequestHandler->getSession();
   auto reads = store->readsInFlight.find(url);
@@ -137,6 +141,7 @@ template <class T> void TvsQLearningContentDataModel::sendRead(ElementStore<T>* 
   }
   if (join && reads != store->readsInFlight.end() && !reads->askers.isEmpty()) {
     ++reads->askers.last();
+    reads->listedOnly.last() = reads->listedOnly.last() && listed;
     return;
   }
   mNetworkRequestHandler->sendGetRequest(url, this,
@@ -151,14 +156,21 @@ template <class T> void TvsQLearningContentDataModel::sendRead(ElementStore<T>* 
     reads->session = session;
   }
   reads->askers.append(1);
+  reads->listedOnly.append(listed);
 }
 
-template <class T> int TvsQLearningContentDataModel::takeReadAskers(ElementStore<T>* store, const QUrl& url)
+template <class T>
+int TvsQLearningContentDataModel::takeReadAskers(ElementStore<T>* store, const QUrl& url, bool* listed)
 {
+  if (listed)
+    *listed = false;
   auto reads = store->readsInFlight.find(url);
   if (reads == store->readsInFlight.end())
     return 1;
   const int askers = reads->askers.isEmpty() ? 1 : reads->askers.takeFirst();
+  const bool listedOnly = !reads->listedOnly.isEmpty() && reads->listedOnly.takeFirst();
+  if (listed)
+    *listed = listedOnly;
   if (reads->askers.isEmpty())
     store->readsInFlight.erase(reads);
   return askers;
@@ -445,9 +457,16 @@ void TvsQLearningContentDataModel::takeElement(ElementStore<T>* store, const QJs
 template <class T>
 void TvsQLearningContentDataModel::oneElementReply(const QUrl& url, const QJsonDocument& document, bool success)
 {
-  reportReadOutcome(success);
+  bool listed = false;
+  const int answered = takeReadAskers(getStore<T>(), url, &listed);
+  // An element that a scenario or an objective lists and the server does not hold shows there
+  // (the scenario's node, the check's notice): told as a failed read, it came back at every
+  // list of the scenarios, naming nothing.
+  const bool notHeld = mNetworkRequestHandler && mNetworkRequestHandler->getDeliveredReplyStatus() == cNotFoundStatus;
+  if (!(listed && notHeld))
+    reportReadOutcome(success);
   const QString requestedId = mRequestBuilder ? mRequestBuilder->getIdFromUrl(url) : QString();
-  for (int askers = takeReadAskers(getStore<T>(), url); askers > 0; --askers)
+  for (int askers = answered; askers > 0; --askers)
     oneElementAnswer<T>(document, success, requestedId);
 }
 
@@ -594,7 +613,7 @@ void TvsQLearningContentDataModel::loadLearningGraphDependenciesMethod(const Tvs
     return;
   const QList<TvsQLearningGraph::Node> nodes = pLearningGraph->getSmartLearningAtomNodes();
   for (const TvsQLearningGraph::Node& node : nodes)
-    request<TvsQSmartLearningAtom>(node.identifier, false);
+    requestElement<TvsQSmartLearningAtom>(node.identifier, false, true);
 }
 
 void TvsQLearningContentDataModel::commitLearningGraphDependenciesMethod(const TvsQLearningGraph* pLearningGraph)
@@ -640,7 +659,7 @@ void TvsQLearningContentDataModel::loadSmartLearningAtomDependenciesMethod(
     return;
   const QList<TvsQSmartLearningAtom::LearningAction> actions = pSmartLearningAtom->getLearningActions();
   for (const TvsQSmartLearningAtom::LearningAction& action : actions)
-    request<TvsQLearningAction>(action.identifier, false);
+    requestElement<TvsQLearningAction>(action.identifier, false, true);
 }
 
 void TvsQLearningContentDataModel::commitSmartLearningAtomDependenciesMethod(
@@ -716,7 +735,7 @@ void TvsQLearningContentDataModel::commitLearningMaterialDependenciesMethod(cons
 
 // The public templates exist for the four element kinds.
 #define TVS_INSTANTIATE_DATA_MODEL_TEMPLATES(T)                                                                        \
-  template void TvsQLearningContentDataModel::requestElement<T>(const QString&, bool);                                 \
+  template void TvsQLearningContentDataModel::requestElement<T>(const QString&, bool, bool);                           \
   template void TvsQLearningContentDataModel::requestElements<T>();                                                    \
   template T* TvsQLearningContentDataModel::createNewElementOf<T>();                                                   \
   template T* TvsQLearningContentDataModel::createFromDocumentOf<T>(const QJsonDocument&);                             \

@@ -403,6 +403,56 @@ TEST_F(TvsQLearningContentDataModelTest, EveryFailedReadIsReportedOnceWithItsRea
   }
 }
 
+// A scenario or an objective that lists an element the server no longer holds shows it where
+// it is listed: the model's own reads of what they list tell no read failure for it, which
+// came back at every list of the scenarios, naming nothing. Any other failure of such a read,
+// and a read of the missing element asked for by itself, are still told.
+TEST_F(TvsQLearningContentDataModelTest, AListedElementTheServerDoesNotHoldIsNoReadFailure)
+{
+  QStringList failures;
+  QObject::connect(mModel.get(), &TvsQLearningContentDataModel::readFailed,
+                   [&failures](const QString& error) { failures.append(error); });
+  mServer.setElement(Server::LearningGraphs, graphObject(cGraphId, "Scenario", {cAtom1, cAtom2}));
+  mServer.setElement(Server::SmartLearningAtoms, atomObject(cAtom1, "Halves", {cAction1}));
+  struct Case
+  {
+    const char* name;
+    std::function<void()> read;
+    int requests;
+    QByteArray failedPath; // empty: the server answers as it holds
+    int status;
+    QString reported; // empty: nothing reported
+  };
+  const std::vector<Case> cases = {
+      {"the scenarios listed, one objective missing", [&] { mModel->requestAll<TvsQLearningGraph>(); }, 5, "", 0, ""},
+      {"the scenario read, one objective missing", [&] { mModel->request<TvsQLearningGraph>(cGraphId, true); }, 2, "",
+       0, ""},
+      {"the objective read, its activity missing", [&] { mModel->request<TvsQSmartLearningAtom>(cAtom1, true); }, 2, "",
+       0, ""},
+      {"the missing objective asked for", [&] { mModel->request<TvsQSmartLearningAtom>(cAtom2, true); }, 1, "", 0,
+       "HTTP 404 Not Found"},
+      {"a listed activity the server fails to read", [&] { mModel->request<TvsQSmartLearningAtom>(cAtom1, true); }, 2,
+       "/la/", 500, "HTTP 500 Internal Server Error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    failures.clear();
+    mServer.clearRequests();
+    if (!c.failedPath.isEmpty())
+      mServer.failNext("GET", c.status, R"({"error": "database down"})", c.failedPath);
+    c.read();
+    ASSERT_TRUE(mServer.waitForRequests(c.requests, 5000));
+    ASSERT_TRUE(waitUntil([&] { return unfinishedRequests(mHandler).isEmpty(); }));
+    if (c.reported.isEmpty()) {
+      EXPECT_FALSE(waitUntil([&] { return !failures.isEmpty(); }, 300)) << failures.join(", ").toStdString();
+    } else {
+      ASSERT_TRUE(waitUntil([&] { return !failures.isEmpty(); }));
+      EXPECT_FALSE(waitUntil([&] { return failures.size() > 1; }, 300));
+      EXPECT_EQ(failures, QStringList{c.reported});
+    }
+  }
+}
+
 TEST_F(TvsQLearningContentDataModelTest, RequestsWithoutTheUsersTokenAreRefusedAndReported)
 {
   mServer.setElement(Server::LearningActions, actionObject(cAction1, "Read"));

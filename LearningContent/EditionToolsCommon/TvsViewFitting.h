@@ -23,7 +23,8 @@ namespace Talvessa {
 // Shows the whole of what the view's scene draws. When part of it is out of sight, the view is
 // scaled so that the drawn rectangle, with a margin, fits its viewport, never beyond 1:1, and
 // is centred on it; later changes of the view's size fit it again until the author presses a
-// mouse button or turns the wheel in it. The drawn rectangle is what `shown` answers (items
+// mouse button or turns the wheel in it. Shown again (its tab taken back), the view shows what it
+// showed, wherever the pointer is. The drawn rectangle is what `shown` answers (items
 // may count in their bounding rectangles parts they show only at times, such as a hover
 // label), kept for the later fits and called while the view lives; without it, the bounding
 // rectangle of the scene's items. A view without a scene or with nothing drawn is left as it

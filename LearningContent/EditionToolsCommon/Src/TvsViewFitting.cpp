@@ -96,9 +96,11 @@ protected:
       // viewport laid out.
       if (mFollowing && watched == (type == QEvent::Resize ? static_cast<QObject*>(mView->viewport()) : mView) &&
           mView->scene()) {
-        mView->resetTransform();
+        resetViewTransform(mView);
         fitNow(mView, mShown);
       }
+      if (type == QEvent::Show && watched == mView)
+        return showAboutItsCentre(event);
       break;
     case QEvent::MouseButtonPress:
     case QEvent::Wheel:
@@ -112,6 +114,22 @@ protected:
   }
 
 private:
+  // The view's own showing centres it again by its transformation anchor: under the mouse,
+  // with the pointer over the view, the scene point of the pointer's last move in the view went
+  // to where the pointer now is, far away when the pointer moved on over a notice or a dialog
+  // above the view, and the drawing went out of sight. Shown about its centre, the view shows
+  // what it showed.
+  // The event is delivered here, and the view does not get it again.
+  bool showAboutItsCentre(QEvent* event)
+  {
+    const QGraphicsView::ViewportAnchor anchor = mView->transformationAnchor();
+    mView->setTransformationAnchor(QGraphicsView::AnchorViewCenter);
+    static_cast<QObject*>(mView)->event(event);
+    if (mViewAlive)
+      mView->setTransformationAnchor(anchor);
+    return true;
+  }
+
   QGraphicsView* mView;
   // Null once the view has ended; a guard on QObject, which the view still is while it ends.
   QPointer<QObject> mViewAlive;

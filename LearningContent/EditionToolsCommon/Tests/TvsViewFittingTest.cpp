@@ -82,6 +82,53 @@ TEST(TvsViewFittingTest, APressInTheViewEndsTheFitting)
   EXPECT_FALSE(fitted.showsAll());
 }
 
+// A fitted view hidden and shown again (its tab left and taken back, as the window's close
+// does for every tab it asks about) shows the scene where it was, also with the pointer over
+// it where it last moved elsewhere (over a notice or a dialog above the view): the view's own
+// showing took the point under its last move in it to the pointer, and the drawing went out
+// of sight.
+TEST(TvsViewFittingTest, AViewShownAgainStaysWhereItWas)
+{
+  FittedView fitted;
+  fitted.view.setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
+  fitted.view.resize(900, 700);
+  fitted.view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&fitted.view));
+  fitViewToItems(&fitted.view);
+  QWidget* viewport = fitted.view.viewport();
+  const QPoint lastMove = viewport->rect().topLeft() + QPoint(40, 30);
+  const QPoint far = viewport->rect().bottomRight() - QPoint(60, 50);
+  struct Row
+  {
+    const char* name;
+    bool pressFirst; // a press in the view ends the fitting that follows its size
+    QPoint rest;
+  };
+  const Row rows[] = {{"where the pointer last moved", false, lastMove},
+                      {"far from where it last moved", false, far},
+                      {"far from where it last moved, after a press in the view", true, far}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (row.pressFirst) {
+      QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, lastMove);
+      QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, lastMove);
+    }
+    QTest::mouseMove(viewport, lastMove);
+    QCoreApplication::processEvents();
+    const QPointF centre = fitted.view.mapToScene(viewport->rect().center());
+    const QTransform transform = fitted.view.transform();
+    Testing::restPointerOver(viewport, row.rest);
+    ASSERT_TRUE(fitted.view.underMouse());
+    fitted.view.hide();
+    fitted.view.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fitted.view.transform(), transform);
+    const QPointF after = fitted.view.mapToScene(viewport->rect().center());
+    EXPECT_LE(QLineF(after, centre).length(), 1.0) << after.x() << "," << after.y();
+    EXPECT_TRUE(fitted.showsAll());
+  }
+}
+
 // A tip shown at a point begins there; near the screen's right edge it moves left only as far
 // as the screen needs (Qt put it wholly left of the point, far from it for a long text), and
 // the same text shown again elsewhere comes where it is shown again (it stayed where it was).

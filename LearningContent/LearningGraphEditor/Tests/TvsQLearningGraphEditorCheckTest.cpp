@@ -142,6 +142,7 @@ struct CheckLanguage
   const char* execution; // the notices of the activity "Fold", then the scenario "Tour", then the objective "Quarters"
   const char* valid;
   const char* objective;
+  const char* unread; // an objective the model does not hold, %1 its identifier
 };
 
 class TvsQLearningGraphEditorCheckLanguageTest : public CheckSteps, public ::testing::WithParamInterface<CheckLanguage>
@@ -172,25 +173,47 @@ TEST_P(TvsQLearningGraphEditorCheckLanguageTest, TheNoticesAreWholeTranslatedSen
                                    QString::fromUtf8(GetParam().objective)}));
 }
 
+// An objective Check could not read is named as the other notices name an element, in the
+// language's own quotation marks.
+TEST_P(TvsQLearningGraphEditorCheckLanguageTest, AnObjectiveNotReadIsNamedAsTheOthersAre)
+{
+  QTranslator translator;
+  ASSERT_TRUE(translator.load(QStringLiteral(TVS_TRANSLATIONS_DIR "TvsLearningGraphEditor_") +
+                              QLatin1String(GetParam().module) + QStringLiteral(".qm")));
+  QCoreApplication::installTranslator(&translator);
+  mEditor->initialize(QString());
+  TvsQLearningGraph* graph = editedGraph();
+  ASSERT_NE(graph, nullptr);
+  graph->setName(QStringLiteral("Tour"));
+  addAtom(graph, 0, {QStringLiteral("Halves"), {}, false});
+  clickCheck();
+  QCoreApplication::removeTranslator(&translator);
+  EXPECT_EQ(mNotices, QStringList{QString::fromUtf8(GetParam().unread).arg(id(0x200))});
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Languages, TvsQLearningGraphEditorCheckLanguageTest,
     ::testing::Values(
         CheckLanguage{"French", "L'activité d'apprentissage « Fold » doit contenir une exécution pour être valide",
                       "Le scénario d'apprentissage « Tour » est valide",
                       "L'objectif d'apprentissage « Quarters » doit contenir une activité d'apprentissage pour être "
-                      "valide"},
+                      "valide",
+                      "L'objectif d'apprentissage « %1 » n'a pas pu être lu sur le serveur."},
         CheckLanguage{
             "Spanish", "La actividad de aprendizaje «Fold» debe contener una ejecución para ser válida",
             "El escenario de aprendizaje «Tour» es válido",
-            "El objetivo de aprendizaje «Quarters» debe contener una actividad de aprendizaje para ser válido"},
+            "El objetivo de aprendizaje «Quarters» debe contener una actividad de aprendizaje para ser válido",
+            "No se ha podido leer del servidor el objetivo de aprendizaje «%1»."},
         CheckLanguage{"Greek", "Η μαθησιακή δραστηριότητα «Fold» πρέπει να περιέχει μια εκτέλεση για να είναι έγκυρη",
                       "Το σενάριο μάθησης «Tour» είναι έγκυρο",
                       "Ο μαθησιακός στόχος «Quarters» πρέπει να περιέχει μια μαθησιακή δραστηριότητα για να είναι "
-                      "έγκυρος"},
+                      "έγκυρος",
+                      "Ο μαθησιακός στόχος «%1» δεν ήταν δυνατό να διαβαστεί από τον διακομιστή."},
         CheckLanguage{"Italian", "L'attività di apprendimento «Fold» deve contenere un'esecuzione per essere valida",
                       "Lo scenario di apprendimento «Tour» è valido",
                       "L'obiettivo di apprendimento «Quarters» deve contenere un'attività di apprendimento per essere "
-                      "valido"}),
+                      "valido",
+                      "Impossibile leggere dal server l'obiettivo di apprendimento «%1»."}),
     [](const ::testing::TestParamInfo<CheckLanguage>& info) { return std::string(info.param.module); });
 
 TEST_F(TvsQLearningGraphEditorCheckTest, APassingCheckOfADraftIsAChangeThatClosingAsksToSave)

@@ -175,15 +175,15 @@ Faites glisser d&apos;un nœud à un autre avec le bouton droit de la souris pou
     </message>
     <message>
         <source>The Learning Objective &apos;%1&apos; is not on the server: delete it from the Learning Scenario.</source>
-        <translation>L&apos;objectif d&apos;apprentissage &apos;%1&apos; n&apos;est pas sur le serveur : supprimez-le du scénario d&apos;apprentissage.</translation>
+        <translation>L&apos;objectif d&apos;apprentissage « %1 » n&apos;est pas sur le serveur : supprimez-le du scénario d&apos;apprentissage.</translation>
     </message>
     <message>
         <source>The Learning Objective &apos;%1&apos; could not be read from the server.</source>
-        <translation>L&apos;objectif d&apos;apprentissage &apos;%1&apos; n&apos;a pas pu être lu sur le serveur.</translation>
+        <translation>L&apos;objectif d&apos;apprentissage « %1 » n&apos;a pas pu être lu sur le serveur.</translation>
     </message>
     <message>
         <source>The Learning Activity &apos;%1&apos; could not be read from the server.</source>
-        <translation>L&apos;activité d&apos;apprentissage &apos;%1&apos; n&apos;a pas pu être lue sur le serveur.</translation>
+        <translation>L&apos;activité d&apos;apprentissage « %1 » n&apos;a pas pu être lue sur le serveur.</translation>
     </message>
     <message>
         <source>No edge: these two are joined already.</source>

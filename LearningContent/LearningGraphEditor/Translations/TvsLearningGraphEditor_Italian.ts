@@ -175,15 +175,15 @@ Trascinare da un nodo a un altro con il tasto destro del mouse per creare un arc
     </message>
     <message>
         <source>The Learning Objective &apos;%1&apos; is not on the server: delete it from the Learning Scenario.</source>
-        <translation>L&apos;obiettivo di apprendimento &apos;%1&apos; non è sul server: eliminarlo dallo scenario di apprendimento.</translation>
+        <translation>L&apos;obiettivo di apprendimento «%1» non è sul server: eliminarlo dallo scenario di apprendimento.</translation>
     </message>
     <message>
         <source>The Learning Objective &apos;%1&apos; could not be read from the server.</source>
-        <translation>Impossibile leggere dal server l&apos;obiettivo di apprendimento &apos;%1&apos;.</translation>
+        <translation>Impossibile leggere dal server l&apos;obiettivo di apprendimento «%1».</translation>
     </message>
     <message>
         <source>The Learning Activity &apos;%1&apos; could not be read from the server.</source>
-        <translation>Impossibile leggere dal server l&apos;attività di apprendimento &apos;%1&apos;.</translation>
+        <translation>Impossibile leggere dal server l&apos;attività di apprendimento «%1».</translation>
     </message>
     <message>
         <source>No edge: these two are joined already.</source>

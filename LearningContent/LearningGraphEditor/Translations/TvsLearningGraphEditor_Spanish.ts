@@ -175,15 +175,15 @@ Arrastre de un nodo a otro con el botón derecho del ratón para crear una arist
     </message>
     <message>
         <source>The Learning Objective &apos;%1&apos; is not on the server: delete it from the Learning Scenario.</source>
-        <translation>El objetivo de aprendizaje &apos;%1&apos; no está en el servidor: elimínelo del escenario de aprendizaje.</translation>
+        <translation>El objetivo de aprendizaje «%1» no está en el servidor: elimínelo del escenario de aprendizaje.</translation>
     </message>
     <message>
         <source>The Learning Objective &apos;%1&apos; could not be read from the server.</source>
-        <translation>No se ha podido leer del servidor el objetivo de aprendizaje &apos;%1&apos;.</translation>
+        <translation>No se ha podido leer del servidor el objetivo de aprendizaje «%1».</translation>
     </message>
     <message>
         <source>The Learning Activity &apos;%1&apos; could not be read from the server.</source>
-        <translation>No se ha podido leer del servidor la actividad de aprendizaje &apos;%1&apos;.</translation>
+        <translation>No se ha podido leer del servidor la actividad de aprendizaje «%1».</translation>
     </message>
     <message>
         <source>No edge: these two are joined already.</source>

@@ -139,6 +139,19 @@ inline void clickStandardButton(QWidget* dialog, QDialogButtonBox::StandardButto
   ADD_FAILURE() << "no standard button " << which;
 }
 
+// The widget's height once its layouts have settled: the same over three turns of the event
+// loop, 10 ms apart (two seconds at most), however long the layouts take on a loaded machine.
+inline int settledHeight(const QWidget* widget)
+{
+  int height = -1;
+  for (int turn = 0, same = 0; turn < 200 && same < 3; ++turn) {
+    QTest::qWait(10);
+    same = widget->height() == height ? same + 1 : 0;
+    height = widget->height();
+  }
+  return height;
+}
+
 // What the author reads in a tooltip: its text, or what its HTML shows when Qt takes it for
 // rich text (as it does any tooltip that looks like HTML).
 inline QString shownToolTip(const QString& toolTip)

@@ -790,15 +790,12 @@ TEST_F(TvsQLearningActionEditorWidgetTest, TheHeaderTakesBackItsHeightWhenTheWin
   name.truncate(120);
   shown()->setName(name.trimmed());
   QWidget* header = mEditor->findChild<QWidget*>("mNameBox")->parentWidget();
-  QTest::qWait(20);
-  const int height = header->height();
+  const int height = Talvessa::Testing::settledHeight(header);
 
   mEditor->resize(400, 300);
-  QTest::qWait(20);
-  EXPECT_GT(header->height(), height) << "the labels wrap to the narrow room";
+  EXPECT_GT(Talvessa::Testing::settledHeight(header), height) << "the labels wrap to the narrow room";
   mEditor->resize(1024, 768);
-  QTest::qWait(20);
-  EXPECT_EQ(header->height(), height);
+  EXPECT_EQ(Talvessa::Testing::settledHeight(header), height);
   // The editor goes with its fixture.
   mEditor->setParent(nullptr);
 }

@@ -160,6 +160,15 @@ function(ov_test_compile_options target)
   endif()
   # Tests assign objects to themselves on purpose.
   target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:Clang>:-Wno-self-assign-overloaded>)
+  # In the clang folder, OV_SANITIZE_TEST_CODE=OFF compiles the test code itself without the
+  # sanitizers and the coverage (it compiles in less than half the time), while the libraries it
+  # tests keep them and the programs still link the sanitizers' run-time: what the libraries do
+  # is checked, and the allocator is AddressSanitizer's, which the tests that depend on it learn
+  # from OV_ADDRESS_SANITIZER.
+  if(OV_BUILD_FUZZERS AND NOT OV_SANITIZE_TEST_CODE)
+    target_compile_options(${target} PRIVATE -fno-sanitize=all)
+    target_compile_definitions(${target} PRIVATE OV_ADDRESS_SANITIZER=1)
+  endif()
 endfunction()
 
 # ov_precompile_test_headers(<target> <lib>...)
@@ -441,7 +450,8 @@ endfunction()
 
 # ov_add_package_fuzzers(<package dir> LIBRARIES <lib>...)
 #   Builds each <package dir>/Tests/Fuzz/*Fuzz.cpp into a libFuzzer program in <build>/fuzz/,
-#   all of them reachable through the target ov_fuzzers.
+#   all of them reachable through the target ov_fuzzers. They are not part of "all": a run
+#   builds the targets it fuzzes (scripts/fuzz.sh), which on a small machine are a share of them.
 function(ov_add_package_fuzzers package)
   if(NOT OV_BUILD_FUZZERS)
     return()
@@ -455,7 +465,7 @@ function(ov_add_package_fuzzers package)
   foreach(source IN LISTS sources)
     get_filename_component(name ${source} NAME_WE)
     # Every target suppresses exactly the leaks scripts/lsan.supp lists, also when run by hand.
-    add_executable(${name} ${source} ${PROJECT_SOURCE_DIR}/cmake/OvFuzzLeakSuppressions.cpp)
+    add_executable(${name} EXCLUDE_FROM_ALL ${source} ${PROJECT_SOURCE_DIR}/cmake/OvFuzzLeakSuppressions.cpp)
     set_source_files_properties(${PROJECT_SOURCE_DIR}/cmake/OvFuzzLeakSuppressions.cpp PROPERTIES
       COMPILE_DEFINITIONS "OV_LSAN_SUPPRESSIONS_FILE=\"${PROJECT_SOURCE_DIR}/scripts/lsan.supp\"")
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES})

@@ -29,4 +29,8 @@ if [ ! -f "$build/build.ninja" ]; then
     -DOV_DEBUG_INFO="$([ "${OV_DEBUG_INFO:-1}" = 0 ] && echo OFF || echo ON)" \
     -DOV_BUILD_BENCHMARKS="${OV_BUILD_BENCHMARKS:-ON}" -DOV_OPTIMIZATION="${OV_OPTIMIZATION:-}" "$@"
 fi
-cmake --build "$build"
+# As many jobs as the processors this process may run on, and two more (Ninja's own rule, which
+# counts every processor of the machine, also those a CPU affinity leaves out).
+jobs=()
+[ -n "${CMAKE_BUILD_PARALLEL_LEVEL:-}" ] || jobs=(-j "$(($(nproc) + 2))")
+cmake --build "$build" "${jobs[@]}"

@@ -103,7 +103,8 @@ if [ "$sanitize" = share ]; then
     awk '{ printf " %s", $1; if ($3 > 1) printf " (part %d of %d)", $2 + 1, $3 }')"
   "$root/scripts/clang-build.sh" "${programs[@]}"
 else
-  "$root/scripts/clang-build.sh"
+  # The libraries and every test program (the fuzz targets are not the stage's).
+  "$root/scripts/clang-build.sh" all
 fi
 
 # The sanitizers' options are the tests' own: CTest gives every test of the clang folder those of
@@ -140,7 +141,10 @@ if [ "$sanitize" = share ]; then
   selection=(-I "0,0,0$numbers")
 fi
 
+# Below 4 cores one test more than there are cores, as in the main run: many tests wait on the
+# X server, the content server or a timer.
 jobs=$(nproc)
+[ "$jobs" -ge 4 ] || jobs=$((jobs + 1))
 run=(ctest --test-dir "$build" --output-on-failure -j "$jobs" --no-tests=error "${selection[@]}")
 run_tests() {
   with_display "${run[@]}" "$@"

@@ -9,10 +9,11 @@
 # Every test runs in the pinned environment of scripts/test-env.sh. The run ends with a table of
 # its stages: wall and processor seconds (user and system, of every process the stage waited
 # for), and the stage that failed, if one did.
-# OV_ONE_BUILD=1 builds one folder instead of two: the clang folder (scripts/clang-build.sh,
-# every target), whose test programs carry the sanitizers; the tests stage runs every test there
-# through scripts/sanitize.sh, which stands for the sanitizer stage, and the fuzz targets run
-# from the same folder.
+# OV_ONE_BUILD=1 (.ci/run's choice below 4 cores) builds one folder instead of two: the clang
+# folder (scripts/clang-build.sh: its libraries and test programs; the fuzzing stage builds the
+# targets it runs), whose libraries carry the sanitizers (and so does the test code, except on a
+# small machine); the tests stage runs every test there through scripts/sanitize.sh, which
+# stands for the sanitizer stage, and the fuzz targets run from the same folder.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 one_build=${OV_ONE_BUILD:-0}
@@ -179,7 +180,8 @@ clang_build() {
 
 stage install "$root/scripts/install-deps.sh"
 if [ "$one_build" = 1 ]; then
-  stage build env OV_CLANG_BUILD_DIR="$build" "$root/scripts/clang-build.sh"
+  # The libraries and test programs; the fuzzing stage builds the targets it runs.
+  stage build env OV_CLANG_BUILD_DIR="$build" "$root/scripts/clang-build.sh" all
   stage "format check" "$root/scripts/format-check.sh"
   stage tests run_tests
   # The object-file readers must survive arbitrary bytes: a short, repeatable fuzzing run.

@@ -21,7 +21,7 @@
 #define OV_MEMORY_TEST_UNDER_ASAN 1
 #endif
 #endif
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(OV_ADDRESS_SANITIZER)
 #define OV_MEMORY_TEST_UNDER_ASAN 1
 #endif
 

@@ -29,7 +29,7 @@ extern char** environ;
 #define OV_TEST_UNDER_ASAN 1
 #endif
 #endif
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(OV_ADDRESS_SANITIZER)
 #define OV_TEST_UNDER_ASAN 1
 #endif
 

@@ -469,7 +469,7 @@ TEST(OvProcessTimesTest, SystemTimesCountIdleTimeAsKernelTime)
 }
 
 #if defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) && !defined(OV_ADDRESS_SANITIZER)
 #define OV_ADDRESS_SANITIZER 1
 #endif
 #endif

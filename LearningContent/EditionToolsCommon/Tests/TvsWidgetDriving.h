@@ -139,6 +139,16 @@ inline void clickStandardButton(QWidget* dialog, QDialogButtonBox::StandardButto
   ADD_FAILURE() << "no standard button " << which;
 }
 
+// Moves the window so that the viewport reaches `beyond` past the bottom-right corner of its
+// screen, where menus and tips open inward; answers the screen's geometry.
+inline QRect reachPastTheScreensCorner(QWidget* window, const QWidget* viewport, const QPoint& beyond)
+{
+  const QRect screen = viewport->screen()->geometry();
+  window->move(window->pos() + screen.bottomRight() + beyond - viewport->mapToGlobal(viewport->rect().bottomRight()));
+  QTest::qWait(20);
+  return screen;
+}
+
 // The widget's height once its layouts have settled: the same over three turns of the event
 // loop, 10 ms apart (two seconds at most), however long the layouts take on a loaded machine.
 inline int settledHeight(const QWidget* widget)

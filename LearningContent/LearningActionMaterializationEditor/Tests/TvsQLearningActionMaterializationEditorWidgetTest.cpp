@@ -364,10 +364,7 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, ANewConditionLandsAtTh
   QWidget* viewport = view->viewport();
   // The view reaches past the screen's bottom-right corner: near the screen's edges the menu
   // moves inward, and the node still shows whole at the click.
-  const QRect screen = view->screen()->geometry();
-  mEditor->move(mEditor->pos() + screen.bottomRight() + QPoint(200, 200) -
-                viewport->mapToGlobal(viewport->rect().bottomRight()));
-  QTest::qWait(20);
+  const QRect screen = reachPastTheScreensCorner(mEditor.get(), viewport, QPoint(200, 200));
   const QRectF visible = view->mapToScene(viewport->rect()).boundingRect();
   QPoint menuPos;
   QObject::connect(view, &OvQGraphEditorView::contextMenuActionTriggered,

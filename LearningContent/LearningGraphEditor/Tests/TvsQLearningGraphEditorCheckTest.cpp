@@ -147,20 +147,36 @@ struct CheckLanguage
 
 class TvsQLearningGraphEditorCheckLanguageTest : public CheckSteps, public ::testing::WithParamInterface<CheckLanguage>
 {
+protected:
+  void TearDown() override
+  {
+    QCoreApplication::removeTranslator(&mTranslator);
+    CheckSteps::TearDown();
+  }
+
+  // The editor on a new scenario named "Tour", in the language of the parameter.
+  TvsQLearningGraph* startTourInTheLanguage()
+  {
+    if (!mTranslator.load(QStringLiteral(TVS_TRANSLATIONS_DIR "TvsLearningGraphEditor_") +
+                          QLatin1String(GetParam().module) + QStringLiteral(".qm")))
+      return nullptr;
+    QCoreApplication::installTranslator(&mTranslator);
+    mEditor->initialize(QString());
+    TvsQLearningGraph* graph = editedGraph();
+    if (graph)
+      graph->setName(QStringLiteral("Tour"));
+    return graph;
+  }
+
+  QTranslator mTranslator;
 };
 
 // Each notice of Check is one sentence of the translation module with the names in it: never
 // English, never pieces put together.
 TEST_P(TvsQLearningGraphEditorCheckLanguageTest, TheNoticesAreWholeTranslatedSentences)
 {
-  QTranslator translator;
-  ASSERT_TRUE(translator.load(QStringLiteral(TVS_TRANSLATIONS_DIR "TvsLearningGraphEditor_") +
-                              QLatin1String(GetParam().module) + QStringLiteral(".qm")));
-  QCoreApplication::installTranslator(&translator);
-  mEditor->initialize(QString());
-  TvsQLearningGraph* graph = editedGraph();
-  ASSERT_NE(graph, nullptr);
-  graph->setName(QStringLiteral("Tour"));
+  TvsQLearningGraph* graph = startTourInTheLanguage();
+  ASSERT_NE(graph, nullptr) << "the translation or the new scenario is missing";
   addAtom(graph, 0, {QStringLiteral("Halves"), {{QStringLiteral("Fold"), 0}}});
   clickCheck();
   mModel->getStore<TvsQLearningAction>()->getLocalCopy(id(0x300))->getMaterialization()->setConditionNode(
@@ -168,7 +184,7 @@ TEST_P(TvsQLearningGraphEditorCheckLanguageTest, TheNoticesAreWholeTranslatedSen
   clickCheck();
   addAtom(graph, 1, {QStringLiteral("Quarters"), {}});
   clickCheck();
-  QCoreApplication::removeTranslator(&translator);
+  QCoreApplication::removeTranslator(&mTranslator);
   EXPECT_EQ(mNotices, (QStringList{QString::fromUtf8(GetParam().execution), QString::fromUtf8(GetParam().valid),
                                    QString::fromUtf8(GetParam().objective)}));
 }
@@ -177,17 +193,11 @@ TEST_P(TvsQLearningGraphEditorCheckLanguageTest, TheNoticesAreWholeTranslatedSen
 // language's own quotation marks.
 TEST_P(TvsQLearningGraphEditorCheckLanguageTest, AnObjectiveNotReadIsNamedAsTheOthersAre)
 {
-  QTranslator translator;
-  ASSERT_TRUE(translator.load(QStringLiteral(TVS_TRANSLATIONS_DIR "TvsLearningGraphEditor_") +
-                              QLatin1String(GetParam().module) + QStringLiteral(".qm")));
-  QCoreApplication::installTranslator(&translator);
-  mEditor->initialize(QString());
-  TvsQLearningGraph* graph = editedGraph();
-  ASSERT_NE(graph, nullptr);
-  graph->setName(QStringLiteral("Tour"));
+  TvsQLearningGraph* graph = startTourInTheLanguage();
+  ASSERT_NE(graph, nullptr) << "the translation or the new scenario is missing";
   addAtom(graph, 0, {QStringLiteral("Halves"), {}, false});
   clickCheck();
-  QCoreApplication::removeTranslator(&translator);
+  QCoreApplication::removeTranslator(&mTranslator);
   EXPECT_EQ(mNotices, QStringList{QString::fromUtf8(GetParam().unread).arg(id(0x200))});
 }
 

@@ -43,6 +43,14 @@ QPoint globalPos(OvApplication::OvQGraphEditorView* view, OvQGraphNode* node)
 class TvsQLearningGraphEditorWidgetTest : public EditorTest
 {
 protected:
+  // The scenario "Tour" of the goals Read and Write, joined by the edge "4" of weight 1, open.
+  void openTwoJoinedGoals()
+  {
+    putGraph(cGraph, QStringLiteral("Tour"), {{cGoalA, QStringLiteral("Read")}, {cGoalB, QStringLiteral("Write")}}, {},
+             {{QStringLiteral("4"), 1.0f, cGoalA, cGoalB}});
+    openAndWait(cGraph);
+  }
+
   // A single objective sits at the centre, on the line between two goals: the user moves
   // it down, out of the way.
   static void moveOffTheEdge(OvQGraphNode* node)
@@ -403,10 +411,7 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, ANodeCreatedFromTheMenuLandsAtTheClick
   mEditor->initialize(QString());
   // The view reaches 100 pixels past the screen's bottom-right corner: near the screen's edges
   // the menu moves inward, and a node still shows whole at the click.
-  const QRect screen = QGuiApplication::primaryScreen()->geometry();
-  mEditor->move(mEditor->pos() + screen.bottomRight() + QPoint(100, 100) -
-                viewport()->mapToGlobal(viewport()->rect().bottomRight()));
-  QTest::qWait(20);
+  const QRect screen = reachPastTheScreensCorner(mEditor.get(), viewport(), QPoint(100, 100));
   const QRect shown(viewport()->mapToGlobal(QPoint()), viewport()->size());
   struct Row
   {
@@ -588,9 +593,7 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, DrawnEdgesStayOnlyWhereTheGraphAllowsT
 // of writing decimals; the dialog writes it as the edges do, with a point.
 TEST_F(TvsQLearningGraphEditorWidgetTest, AWeightTypedWithAPointOrACommaIsKeptInEveryLanguage)
 {
-  putGraph(cGraph, QStringLiteral("Tour"), {{cGoalA, QStringLiteral("Read")}, {cGoalB, QStringLiteral("Write")}}, {},
-           {{QStringLiteral("4"), 1.0f, cGoalA, cGoalB}});
-  openAndWait(cGraph);
+  openTwoJoinedGoals();
   OvQGraphNode* goalA = mEditor->findNode(cGoalA);
   OvQGraphNode* goalB = mEditor->findNode(cGoalB);
   TvsQLearningGraph* graph = editedGraph();
@@ -629,9 +632,7 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, AWeightTypedWithAPointOrACommaIsKeptIn
 // shown with two decimals (a step of 1 took 0.65 to 1.00 or 0.00 at one press).
 TEST_F(TvsQLearningGraphEditorWidgetTest, UpAndDownStepAWeightByATenthWithinItsRange)
 {
-  putGraph(cGraph, QStringLiteral("Tour"), {{cGoalA, QStringLiteral("Read")}, {cGoalB, QStringLiteral("Write")}}, {},
-           {{QStringLiteral("4"), 1.0f, cGoalA, cGoalB}});
-  openAndWait(cGraph);
+  openTwoJoinedGoals();
   OvQGraphNode* goalA = mEditor->findNode(cGoalA);
   OvQGraphNode* goalB = mEditor->findNode(cGoalB);
   TvsQLearningGraph* graph = editedGraph();

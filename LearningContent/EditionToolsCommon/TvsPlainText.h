@@ -13,5 +13,8 @@ namespace Talvessa {
 // The tooltip text that shows `text` as written: `text` itself when Qt reads it as plain, else
 // the text escaped in a paragraph that keeps its spaces and line breaks.
 TVS_EDITION_TOOLS_COMMON_API QString plainToolTip(const QString& text);
+// The text of a button or tab that shows `text` as written: each "&" doubled, which Qt
+// otherwise takes for the mark of a keyboard shortcut ("Q&A" showed "QA", its "A" underlined).
+TVS_EDITION_TOOLS_COMMON_API QString plainButtonText(const QString& text);
 
 } // namespace Talvessa

@@ -567,16 +567,6 @@ void TvsQCWBMainWidget::specificContentEditionRequestedSlot(TvsQContentEditorWid
     pWidget->open(pContentId);
 }
 
-namespace {
-
-// A tab reads "&" as the mark of its keyboard shortcut: a name's own "&" is doubled to show.
-QString tabLabelText(const QString& pTitle)
-{
-  return QString(pTitle).replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
-} // namespace
-
 void TvsQCWBMainWidget::widgetNameChangeRequestedSlot(TvsQContentEditorWidgetInterface* pSender, const QString& pName)
 {
   const int index = pSender ? mForm.mTabWidget->indexOf(pSender) : -1;
@@ -584,7 +574,7 @@ void TvsQCWBMainWidget::widgetNameChangeRequestedSlot(TvsQContentEditorWidgetInt
     return;
   mTabTitles.insert(pSender, pName);
   const QString text = pSender->hasUnsavedChanges() ? pName + cUnsavedMark : pName;
-  mForm.mTabWidget->setTabText(index, tabLabelText(text));
+  mForm.mTabWidget->setTabText(index, plainButtonText(text));
   mForm.mTabWidget->setTabToolTip(index, plainToolTip(text));
 }
 
@@ -597,8 +587,8 @@ void TvsQCWBMainWidget::refreshUnsavedMarks()
       continue;
     const QString title = mTabTitles.value(editor);
     const QString text = editor->hasUnsavedChanges() ? title + cUnsavedMark : title;
-    if (mForm.mTabWidget->tabText(index) != tabLabelText(text)) {
-      mForm.mTabWidget->setTabText(index, tabLabelText(text));
+    if (mForm.mTabWidget->tabText(index) != plainButtonText(text)) {
+      mForm.mTabWidget->setTabText(index, plainButtonText(text));
       mForm.mTabWidget->setTabToolTip(index, plainToolTip(text));
     }
   }

@@ -11,4 +11,9 @@ QString plainToolTip(const QString& text)
   return QStringLiteral("<p style=\"white-space:pre-wrap\">") + text.toHtmlEscaped() + QStringLiteral("</p>");
 }
 
+QString plainButtonText(const QString& text)
+{
+  return QString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 } // namespace Talvessa

@@ -162,12 +162,12 @@ void TvsQDataElementListItemWidget::setTags(const TvsQDataElement* element)
     return;
   const QString level = element->getEducationalLevel();
   if (!level.isEmpty()) {
-    mUi->mEducationalLevelButton->setText(TvsQMetadataWidget::displayText(level));
+    mUi->mEducationalLevelButton->setText(plainButtonText(TvsQMetadataWidget::displayText(level)));
     mUi->mEducationalLevelButton->show();
   }
   const QStringList types = element->getTypeOfContent();
   if (!types.isEmpty()) {
-    mUi->mTypeContentButton->setText(TvsQMetadataWidget::displayText(types.first()));
+    mUi->mTypeContentButton->setText(plainButtonText(TvsQMetadataWidget::displayText(types.first())));
     mUi->mTypeContentButton->show();
   }
 }

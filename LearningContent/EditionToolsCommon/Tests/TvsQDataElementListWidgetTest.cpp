@@ -221,6 +221,21 @@ TEST_F(TvsQDataElementListWidgetTest, RowsShowTagsAndTheActionButtonWhileHovered
   EXPECT_FALSE(action->isVisible());
 }
 
+// An author's level or type holding "&" shows it on the row's tag as written, not as the mark of
+// a shortcut under the next letter.
+TEST_F(TvsQDataElementListWidgetTest, TagsShowAnAmpersandAsWritten)
+{
+  mActions[0]->setEducationalLevel(QStringLiteral("R&D"));
+  mActions[0]->setTypeOfContent({QStringLiteral("Q&A && more")});
+  addAll(mBrowser);
+  TvsQDataElementListItemWidget* first = row(mBrowser, 0);
+  for (const auto& tag :
+       {std::make_pair("mEducationalLevelButton", "R&D"), std::make_pair("mTypeContentButton", "Q&A && more")})
+    EXPECT_EQ(Testing::shownButtonText(first->findChild<QPushButton*>(QLatin1String(tag.first))->text()),
+              QString::fromUtf8(tag.second))
+        << tag.first;
+}
+
 // However narrow its owner makes it, the list stays as wide as its rows with their tags, and
 // a hovered row's action button takes its room from the name: nothing of a row is cut at the
 // side.

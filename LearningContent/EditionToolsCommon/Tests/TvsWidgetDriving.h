@@ -70,6 +70,19 @@ private:
   std::unique_ptr<QObject> mGuard = std::make_unique<QObject>();
 };
 
+// A button's or tab's text as it shows: "&&" shows "&", a lone "&" marks the next character as
+// the shortcut and does not show.
+inline QString shownButtonText(const QString& text)
+{
+  QString shown;
+  for (int i = 0; i < text.size(); ++i) {
+    if (text[i] == QLatin1Char('&') && i + 1 < text.size())
+      ++i;
+    shown.append(text[i]);
+  }
+  return shown;
+}
+
 // Clicks the button with that text (mnemonic marks ignored).
 inline void clickButton(QWidget* dialog, const QString& text)
 {

@@ -52,7 +52,7 @@
     </message>
     <message>
         <source>Type in a text to filter Learning Activities by name.</source>
-        <translation>Digita un testo per filtrare le attività di apprendimento per nome.</translation>
+        <translation>Digitare un testo per filtrare le attività di apprendimento per nome.</translation>
     </message>
     <message>
         <source>This is the list of all Learning Activities currently stored on the server. Hover over one and click Add to add it to the current Learning Objective.</source>
@@ -108,7 +108,7 @@
     </message>
     <message>
         <source>Type in a text to filter Learning Objectives by name.</source>
-        <translation>Digita un testo per filtrare gli obiettivi di apprendimento per nome.</translation>
+        <translation>Digitare un testo per filtrare gli obiettivi di apprendimento per nome.</translation>
     </message>
     <message>
         <source>This is the list of all Learning Objectives currently stored on the server. Hover over one and click Open to open it in the editor.</source>

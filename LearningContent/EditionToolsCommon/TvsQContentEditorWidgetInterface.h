@@ -48,6 +48,12 @@ public:
   // True only while notifyInformation is emitted for a failure: the application keeps such a
   // notice until the author closes it.
   bool isReportingFailure() const { return mReportingFailure; }
+  // Confirms every edit still open in the editor's editable labels (its header's name and
+  // description, the names in its rows) as their OK buttons do, so that the element, the tab's
+  // unsaved mark and the save question take what the author typed; Escape is how an edit is
+  // dropped. Called before a save (the editor's own, the application's save of everything),
+  // before the question on closing and before the editor leaves the element it shows.
+  void confirmOpenEdits();
 
 signals:
   void contentEditionRequested(const DataType& pDataType, const QString& pContentId);
@@ -69,7 +75,9 @@ protected:
 
   // Asks in a modal message box whether to save pContentType pName before closing: Save
   // saves through saveButtonClickedSlot and gives true, Discard gives true, Cancel (or
-  // closing the box) gives false. An empty name is asked about as "(no name)".
+  // closing the box) gives false. An empty name is asked about as "(no name)". The callers of
+  // this question (and of closeOverSave, leaveChanges and openElementFile) confirm the open
+  // edits (confirmOpenEdits) before they take the name and the unsaved state they pass.
   bool promptSave(const QString& pContentType, const QString& pName);
   // The answer to a close for an editor that reports its own saves: while such a save is on
   // the way (isSaveAwaitingReply) the tab stays until the replies are in; over unsaved
@@ -86,8 +94,9 @@ protected:
   // Reverts what a save of this editor would send to what the server holds; the base has
   // nothing to revert.
   virtual void discardChanges();
-  // Before another element replaces pShown (null when nothing is shown): when pShown has
-  // changes, asks as closing does, naming it a pContentType; false when the author cancels.
+  // Before another element replaces pShown (null when nothing is shown): confirms the open
+  // edits, then, when pShown has changes, asks as closing does, naming it a pContentType;
+  // false when the author cancels.
   // Discard reverts it, through discardChanges (each editor reverts the element it shows).
   template <class T> bool leaveShownElement(const T* pShown, const QString& pNextId, const QString& pContentType);
   // Records the element the editor has just started as a new one, as it stands: until the
@@ -216,6 +225,7 @@ bool TvsQContentEditorWidgetInterface::leaveShownElement(const T* pShown, const 
 {
   if (pShown == nullptr || mDataModel == nullptr)
     return true;
+  confirmOpenEdits();
   const QString id = pShown->getIdentifier();
   // Discarded, the element holds what it held before, wherever it is shown.
   return pNextId == id || leaveChanges(hasAuthorChanges(pShown), pContentType, pShown->getName());

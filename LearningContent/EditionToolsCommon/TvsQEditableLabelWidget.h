@@ -30,6 +30,10 @@ public:
   // Shown while the text is empty.
   void setEmptyText(const QString& text);
   void setEditButtonTooltip(const QString& text);
+  // Ends an open edit as its OK button does, emitting labelChanged with the text typed; an
+  // edit whose text is the label's is just closed. Nothing when no edit is open. Owners call
+  // it before they save or leave what they show: the text typed is part of the author's edit.
+  void confirmEdit();
   // The widest the label grows before its text wraps, in pixels; 0 (the default) is 48
   // average characters, the most it ever takes. An owner with less room lowers it.
   void setWrapWidth(int pixels);

@@ -745,6 +745,11 @@ void TvsQCWBMainWidget::debugSaveEverythingButtonClickedSlot()
       mSaveReportConnections.append(
           connect(mContentDataModel, signal, this, &TvsQCWBMainWidget::saveEverythingReplyReceived));
   }
+  // What the author typed in an edit still open is part of what there is to save.
+  for (QWidget* page : mPages) {
+    if (auto* editor = qobject_cast<TvsQContentEditorWidgetInterface*>(page))
+      editor->confirmOpenEdits();
+  }
   // Actions first, then the atoms that use them, then the graphs that use the atoms.
 #if TVS_CWB_HAS_LEARNING_ACTION_EDITOR
   const QList<TvsQLearningActionEditorWidget*> actionEditors = editorsOf<TvsQLearningActionEditorWidget>(mPages);

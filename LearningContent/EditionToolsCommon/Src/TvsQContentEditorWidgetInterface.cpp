@@ -375,6 +375,18 @@ QString TvsQContentEditorWidgetInterface::openCaption()
   return tr("Open");
 }
 
+void TvsQContentEditorWidgetInterface::confirmOpenEdits()
+{
+  // Collected first: a confirmed edit may change what the editor shows (a renamed activity's
+  // row).
+  QList<QPointer<TvsQEditableLabelWidget>> labels;
+  for (TvsQEditableLabelWidget* label : findChildren<TvsQEditableLabelWidget*>())
+    labels.append(label);
+  for (const QPointer<TvsQEditableLabelWidget>& label : labels)
+    if (label)
+      label->confirmEdit();
+}
+
 void TvsQContentEditorWidgetInterface::saveButtonClickedSlot() {}
 
 void TvsQContentEditorWidgetInterface::metadataButtonClickedSlot() {}

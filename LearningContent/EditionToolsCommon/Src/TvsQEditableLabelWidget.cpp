@@ -110,6 +110,16 @@ void TvsQEditableLabelWidget::okButtonClickedSlot()
   emit labelChanged(mText);
 }
 
+void TvsQEditableLabelWidget::confirmEdit()
+{
+  if (mUi->mLineEdit->isHidden())
+    return;
+  if (mUi->mLineEdit->text() == mText)
+    toggleEdition(false);
+  else
+    okButtonClickedSlot();
+}
+
 void TvsQEditableLabelWidget::showText()
 {
   mShown = formatText(mText);

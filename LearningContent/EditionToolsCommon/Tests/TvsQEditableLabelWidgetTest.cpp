@@ -95,6 +95,49 @@ TEST_F(TvsQEditableLabelWidgetTest, SettingTheLabelEndsAnEditWithoutASignal)
   EXPECT_EQ(button("mEditButton")->toolTip(), QStringLiteral("Edit the name"));
 }
 
+// What the owner's confirmation of an edit does, as the author left the label: it ends an open
+// edit as OK does (also while the owner is out of sight, a tab in the background); an edit
+// holding the label's own text just closes, and a label not in edit is left as it is.
+TEST_F(TvsQEditableLabelWidgetTest, ConfirmingEndsAnOpenEditAsOkDoes)
+{
+  struct Row
+  {
+    const char* name;
+    bool editing;
+    const char* typed;
+    bool hidden;
+    bool emitted;
+  };
+  const Row rows[] = {
+      {"typed text", true, "Typed", false, true},
+      {"typed text, out of sight", true, "Typed", true, true},
+      {"the label's own text", true, "", false, false},
+      {"no edit open", false, "", false, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    mWidget.show();
+    mWidget.setLabel(QStringLiteral("Fractions"));
+    if (row.editing) {
+      QTest::mouseClick(button("mEditButton"), Qt::LeftButton);
+      QTest::keyClicks(lineEdit(), QString::fromLatin1(row.typed));
+    }
+    if (row.hidden)
+      mWidget.hide();
+    QSignalSpy changed(&mWidget, &TvsQEditableLabelWidget::labelChanged);
+    mWidget.confirmEdit();
+    const QString expected = QStringLiteral("Fractions") + QString::fromLatin1(row.typed);
+    ASSERT_EQ(changed.size(), row.emitted ? 1 : 0);
+    if (row.emitted)
+      EXPECT_EQ(changed[0][0].toString(), expected);
+    mWidget.show();
+    EXPECT_EQ(label()->text(), expected);
+    EXPECT_TRUE(label()->isVisible());
+    EXPECT_FALSE(lineEdit()->isVisible());
+    EXPECT_FALSE(button("mOkButton")->isVisible());
+  }
+}
+
 // An editable label in a 400 x 120 owner, beside a stretch eight times its share, so that the
 // owner's layout squeezes it. The test waits for the owner's window.
 struct SqueezedLabel

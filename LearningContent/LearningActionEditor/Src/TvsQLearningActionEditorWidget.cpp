@@ -303,6 +303,7 @@ void TvsQLearningActionEditorWidget::createNew()
 
 void TvsQLearningActionEditorWidget::newButtonClickedSlot()
 {
+  confirmOpenEdits();
   if (mLearningAction != nullptr && mDataModel != nullptr &&
       !leaveChanges(hasAuthorChanges(mLearningAction), tr("learning activity"), mLearningAction->getName()))
     return;
@@ -368,6 +369,7 @@ void TvsQLearningActionEditorWidget::refreshLearningActionBrowser()
 
 void TvsQLearningActionEditorWidget::saveButtonClickedSlot()
 {
+  confirmOpenEdits();
   subscribeCommit(true);
   if (mLearningAction == nullptr || mDataModel == nullptr) {
     subscribeCommit(false);
@@ -405,8 +407,11 @@ void TvsQLearningActionEditorWidget::learningActionCommited(const TvsQLearningAc
 
 void TvsQLearningActionEditorWidget::openFileButtonClickedSlot()
 {
-  // The file's activity replaces the one shown: its changes are asked about as for New.
+  // The file's activity replaces the one shown: its changes, and what an edit still open holds,
+  // are asked about as for New.
   const QString path = askOpenFilePath({tr("JSON files (*.json)")});
+  if (!path.isEmpty())
+    confirmOpenEdits();
   openElementFile(path, tr("FAILURE: %1 could not be opened as a Learning Activity (%2)"),
                   TvsQDataElement::msDataElementNamePropertyName, mLearningAction != nullptr, hasUnsavedChanges(),
                   tr("learning activity"), mLearningAction != nullptr ? mLearningAction->getName() : QString(),
@@ -453,6 +458,8 @@ TvsRetCode TvsQLearningActionEditorWidget::loadLAFromFile(const QString& path)
 
 void TvsQLearningActionEditorWidget::saveFileButtonClickedSlot()
 {
+  // The file takes what an edit still open holds, and is proposed under the name typed.
+  confirmOpenEdits();
   const QString path =
       askSaveFilePath(mLearningAction ? mLearningAction->getName() : QString(), tr("JSON files (*.json)"));
   if (path.isEmpty() || mLearningAction == nullptr)
@@ -476,6 +483,7 @@ bool TvsQLearningActionEditorWidget::hasUnsavedChanges() const
 
 bool TvsQLearningActionEditorWidget::closeRequested()
 {
+  confirmOpenEdits();
   if (mLearningAction == nullptr || mDataModel == nullptr)
     return TvsQContentEditorWidgetInterface::closeRequested();
   return closeOverSave(hasAuthorChanges(mLearningAction), tr("learning activity"), mLearningAction->getName());

@@ -236,6 +236,7 @@ bool TvsQLearningGraphEditorWidget::hasUnsavedChanges() const
 
 bool TvsQLearningGraphEditorWidget::closeRequested()
 {
+  confirmOpenEdits();
   if (mLearningGraph == nullptr || mDataModel == nullptr)
     return TvsQContentEditorWidgetInterface::closeRequested();
   return closeOverSave(hasAuthorChanges(mLearningGraph), tr("Learning Scenario"), mLearningGraph->getName());

@@ -27,6 +27,7 @@ using Self = TvsQLearningGraphEditorWidget;
 
 void TvsQLearningGraphEditorWidget::newButtonClickedSlot()
 {
+  confirmOpenEdits();
   if (mLearningGraph != nullptr && mDataModel != nullptr &&
       !leaveChanges(hasAuthorChanges(mLearningGraph), tr("Learning Scenario"), mLearningGraph->getName()))
     return;
@@ -80,8 +81,11 @@ void TvsQLearningGraphEditorWidget::refreshLearningGraphBrowser()
 
 void TvsQLearningGraphEditorWidget::openFileButtonClickedSlot()
 {
-  // The file's graph replaces the one shown: its changes are asked about as for New.
+  // The file's graph replaces the one shown: its changes, and what an edit still open holds,
+  // are asked about as for New.
   const QString path = askOpenFilePath({tr("GRAPHSON files (*.graphson)"), tr("JSON files (*.json)")});
+  if (!path.isEmpty())
+    confirmOpenEdits();
   openElementFile(path, tr("FAILURE: %1 could not be opened as a Learning Scenario (%2)"),
                   TvsQLearningGraph::msLearningGraphNamePropertyName, mLearningGraph != nullptr, hasUnsavedChanges(),
                   tr("Learning Scenario"), mLearningGraph != nullptr ? mLearningGraph->getName() : QString(),
@@ -116,6 +120,8 @@ TvsRetCode TvsQLearningGraphEditorWidget::loadGraphFromFile(const QString& pPath
 
 void TvsQLearningGraphEditorWidget::saveFileButtonClickedSlot()
 {
+  // The file takes what an edit still open holds, and is proposed under the name typed.
+  confirmOpenEdits();
   const QString proposed = mLearningGraph != nullptr ? mLearningGraph->getName() : QString();
   const QString path =
       askSaveFilePath(proposed, tr("GRAPHSON files (*.graphson)") + QStringLiteral(";;") + tr("JSON files (*.json)"));
@@ -144,6 +150,7 @@ void TvsQLearningGraphEditorWidget::followCommits(bool follow)
 
 void TvsQLearningGraphEditorWidget::saveButtonClickedSlot()
 {
+  confirmOpenEdits();
   if (mLearningGraph == nullptr || mDataModel == nullptr)
     return;
   auto* store = mDataModel->getStore<TvsQLearningGraph>();

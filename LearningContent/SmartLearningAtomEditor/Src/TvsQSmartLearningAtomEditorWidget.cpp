@@ -553,6 +553,7 @@ void TvsQSmartLearningAtomEditorWidget::createNew()
 
 void TvsQSmartLearningAtomEditorWidget::newButtonClickedSlot()
 {
+  confirmOpenEdits();
   if (mSmartLearningAtom && mDataModel &&
       !leaveChanges(hasUnsavedChanges(), tr("Learning Objective"), mSmartLearningAtom->getName()))
     return;
@@ -653,6 +654,7 @@ void TvsQSmartLearningAtomEditorWidget::refreshLearningActionBrowser()
 
 void TvsQSmartLearningAtomEditorWidget::saveButtonClickedSlot()
 {
+  confirmOpenEdits();
   if (!mSmartLearningAtom || !mDataModel)
     return;
   followCommit(true);
@@ -723,8 +725,11 @@ void TvsQSmartLearningAtomEditorWidget::smartLearningAtomCommited(const TvsQSmar
 
 void TvsQSmartLearningAtomEditorWidget::openFileButtonClickedSlot()
 {
-  // The file's objective replaces the one shown: its changes are asked about as for New.
+  // The file's objective replaces the one shown: its changes, and what an edit still open holds,
+  // are asked about as for New.
   const QString path = askOpenFilePath({});
+  if (!path.isEmpty())
+    confirmOpenEdits();
   openElementFile(path, tr("FAILURE: %1 could not be opened as a Learning Objective (%2)"),
                   TvsQSmartLearningAtom::msSmartLearningAtomNamePropertyName, mSmartLearningAtom != nullptr,
                   hasUnsavedChanges(), tr("Learning Objective"),
@@ -761,6 +766,8 @@ TvsRetCode TvsQSmartLearningAtomEditorWidget::loadSLAFromFile(const QString& pat
 
 void TvsQSmartLearningAtomEditorWidget::saveFileButtonClickedSlot()
 {
+  // The file takes what an edit still open holds, and is proposed under the name typed.
+  confirmOpenEdits();
   const QString proposed = mSmartLearningAtom ? mSmartLearningAtom->getName() : QString();
   const QString path = askSaveFilePath(proposed, tr("JSON files (*.json)"));
   if (path.isEmpty() || !mSmartLearningAtom)
@@ -800,6 +807,7 @@ QStringList TvsQSmartLearningAtomEditorWidget::changedActivities() const
 
 bool TvsQSmartLearningAtomEditorWidget::closeRequested()
 {
+  confirmOpenEdits();
   if (!mSmartLearningAtom || !mDataModel)
     return TvsQContentEditorWidgetInterface::closeRequested();
   return closeOverSave(hasUnsavedChanges(), tr("Learning Objective"), mSmartLearningAtom->getName());

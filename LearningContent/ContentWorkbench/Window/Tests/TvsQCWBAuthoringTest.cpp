@@ -4,6 +4,7 @@
 // answers an author gives.
 
 #include "ContentWorkbench/TvsQCWBMainWidget.h"
+#include "ContentWorkbench/TvsQCWBMainWindow.h"
 #include "ContentWorkbench/Tests/TvsCWBSampleSession.h"
 #include "Core/TvsOpenApiRequestBuilder.h"
 #include "Core/TvsQLearningContentDataModel.h"
@@ -14,12 +15,15 @@
 #include "EditionToolsCommon/TvsQNotifyDialog.h"
 #include "EditionToolsCommon/Tests/TvsWidgetDriving.h"
 #include "LearningActionMaterializationEditor/Tests/TvsLAMEditorTesting.h"
+#include "SmartLearningAtomEditor/TvsQLearningActionItemWidget.h"
 #include "Support/TvsEventLoopWaiting.h"
 #include "Support/TvsTestContentServer.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QInputDialog>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -31,6 +35,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QTest>
 #include <QToolTip>
@@ -204,6 +209,58 @@ protected:
       if (request.method == method)
         found.append(request);
     return found;
+  }
+
+  QString elementId(DataType kind) const
+  {
+    return kind == DT_LEARNING_GRAPH ? graphId() : kind == DT_SMART_LEARNING_ATOM ? atomId(0) : actionId(0);
+  }
+
+  // Where the author types in an editor: the owner of the editable label (the editor, or the
+  // first row of the objective's activities) and the element the label is about.
+  struct EditPlace
+  {
+    QWidget* owner = nullptr;
+    DataType kind = DT_LEARNING_ACTION;
+    QString id;
+  };
+  EditPlace editPlace(QWidget* editor, DataType kind, bool activityRow) const
+  {
+    if (!activityRow)
+      return {editor, kind, elementId(kind)};
+    auto* list = editor->findChild<QListWidget*>(QStringLiteral("mLearningActionsList"));
+    if (list == nullptr || !waitUntil([&] { return list->count() > 0 && list->itemWidget(list->item(0)); }))
+      return {};
+    auto* row = qobject_cast<TvsQLearningActionItemWidget*>(list->itemWidget(list->item(0)));
+    if (row == nullptr || row->getLearningAction() == nullptr)
+      return {};
+    return {row, DT_LEARNING_ACTION, row->getLearningAction()->getIdentifier()};
+  }
+
+  // The name and the description of the element, as the server holds it or (local) as the
+  // data model's working copy has it.
+  QPair<QString, QString> held(DataType kind, const QString& id, bool local = false) const
+  {
+    if (kind == DT_LEARNING_GRAPH)
+      return held<TvsQLearningGraph>(TvsTestContentServer::LearningGraphs, id, local);
+    if (kind == DT_SMART_LEARNING_ATOM)
+      return held<TvsQSmartLearningAtom>(TvsTestContentServer::SmartLearningAtoms, id, local);
+    return held<TvsQLearningAction>(TvsTestContentServer::LearningActions, id, local);
+  }
+  template <class T> QPair<QString, QString> held(TvsTestContentServer::Kind kind, const QString& id, bool local) const
+  {
+    if (local) {
+      const T* copy = mModel->getStore<T>()->findLocalCopy(id);
+      return copy != nullptr ? qMakePair(copy->getName(), copy->getDescription()) : QPair<QString, QString>();
+    }
+    T element;
+    element.initialize(id);
+    element.setData(mServer.element(kind, id));
+    return {element.getName(), element.getDescription()};
+  }
+  static QString heldText(const QPair<QString, QString>& values, const char* labelWidget)
+  {
+    return labelWidget == QLatin1String("mNameWidget") ? values.first : values.second;
   }
 };
 
@@ -699,6 +756,277 @@ TEST_F(TvsQCWBAuthoringTest, EnterCommitsATitleOrDescriptionEditAndEscapeCancels
   EXPECT_TRUE(body.contains("Typed: Enter on the title"));
   EXPECT_TRUE(body.contains("Typed: Enter on the description"));
   EXPECT_FALSE(body.contains("Escape"));
+}
+
+// ---- An edit still open ----
+
+// Where the author has typed, the edit left open: a label of the editor's header, or the name
+// of the objective's first activity in its list.
+struct OpenEditCase
+{
+  const char* name;
+  DataType kind;
+  const char* label;
+  bool activityRow;
+};
+
+// The editor's Save (or its save to a file) takes what is typed in an edit still open, as if
+// its OK button had been pressed: the server then holds it, and the edit is closed.
+TEST_F(TvsQCWBAuthoringTest, SavingTakesWhatIsTypedInAnOpenEdit)
+{
+  struct Row : OpenEditCase
+  {
+    bool toFile;
+  };
+  const Row rows[] = {
+      {{"scenario name", DT_LEARNING_GRAPH, "mNameWidget", false}, false},
+      {{"scenario description", DT_LEARNING_GRAPH, "mDescriptionWidget", false}, false},
+      {{"objective name", DT_SMART_LEARNING_ATOM, "mNameWidget", false}, false},
+      {{"objective description", DT_SMART_LEARNING_ATOM, "mDescriptionWidget", false}, false},
+      {{"objective's activity", DT_SMART_LEARNING_ATOM, "mNameWidget", true}, false},
+      {{"activity name", DT_LEARNING_ACTION, "mNameWidget", false}, false},
+      {{"activity description", DT_LEARNING_ACTION, "mDescriptionWidget", false}, false},
+      {{"scenario name, to a file", DT_LEARNING_GRAPH, "mNameWidget", false}, true},
+      {{"objective name, to a file", DT_SMART_LEARNING_ATOM, "mNameWidget", false}, true},
+      {{"activity description, to a file", DT_LEARNING_ACTION, "mDescriptionWidget", false}, true},
+  };
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const QString typed = QStringLiteral("Typed, ") + QLatin1String(row.name);
+    auto* editor = open(row.kind, elementId(row.kind));
+    ASSERT_NE(editor, nullptr);
+    const EditPlace place = editPlace(editor, row.kind, row.activityRow);
+    ASSERT_NE(place.owner, nullptr);
+    QLineEdit* line = startEdit(place.owner, row.label, typed);
+    ASSERT_NE(line, nullptr);
+    mServer.clearRequests();
+    if (row.toFile) {
+      const QString path = folder.filePath(QStringLiteral("saved-%1.json").arg(&row - rows));
+      Talvessa::Testing::saveThroughFileDialog(editor->findChild<QPushButton*>(QStringLiteral("mSaveFileButton")),
+                                               path);
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+      EXPECT_TRUE(file.readAll().contains(typed.toUtf8()));
+    } else {
+      clickChild(editor, "mSaveButton");
+      ASSERT_TRUE(waitUntil([&] { return !sent("PUT").isEmpty() && serverIdle() && !editor->hasUnsavedChanges(); }));
+      EXPECT_EQ(heldText(held(place.kind, place.id), row.label), typed);
+    }
+    EXPECT_FALSE(line->isVisible());
+    EXPECT_EQ(labelText(place.owner, row.label), typed);
+    mWidget->closeAllTabs();
+  }
+}
+
+// Closing the tab or the window, or leaving the element for another (New, Open, a file), asks
+// about what is typed in an edit still open, under the name typed; Discard drops it, and the
+// element is as the server holds it.
+TEST_F(TvsQCWBAuthoringTest, ClosingOrLeavingAsksAboutWhatIsTypedInAnOpenEdit)
+{
+  enum How
+  {
+    CloseTab,
+    New,
+    OpenAnother,
+    OpenFile,
+    CloseWindow
+  };
+  struct Row : OpenEditCase
+  {
+    How how;
+  };
+  const Row rows[] = {
+      {{"scenario description, its tab closed", DT_LEARNING_GRAPH, "mDescriptionWidget", false}, CloseTab},
+      {{"objective's activity, its tab closed", DT_SMART_LEARNING_ATOM, "mNameWidget", true}, CloseTab},
+      {{"activity name, its tab closed", DT_LEARNING_ACTION, "mNameWidget", false}, CloseTab},
+      {{"scenario name, New", DT_LEARNING_GRAPH, "mNameWidget", false}, New},
+      {{"objective name, another opened", DT_SMART_LEARNING_ATOM, "mNameWidget", false}, OpenAnother},
+      {{"activity description, a file opened", DT_LEARNING_ACTION, "mDescriptionWidget", false}, OpenFile},
+      {{"objective name, the window closed", DT_SMART_LEARNING_ATOM, "mNameWidget", false}, CloseWindow},
+  };
+  // The editors in a window, as the program shows them.
+  TvsQCWBMainWindow window(mModel.get());
+  delete mWidget;
+  mWidget = window.getMainWidget();
+  window.setCentralWidget(mWidget);
+  window.resize(1366, 768);
+  window.show();
+  struct Release
+  {
+    TvsQCWBMainWindow& window;
+    TvsQCWBMainWidget*& widget;
+    ~Release()
+    {
+      window.releaseMainWidget();
+      widget = nullptr;
+    }
+  } release{window, mWidget};
+  // Another activity's file, for the file row.
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString file = folder.filePath(QStringLiteral("activity.json"));
+  {
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(QJsonDocument(mServer.element(TvsTestContentServer::LearningActions, actionId(1))).toJson());
+  }
+
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const QString typed = QStringLiteral("Typed, ") + QLatin1String(row.name);
+    auto* editor = open(row.kind, elementId(row.kind));
+    ASSERT_NE(editor, nullptr);
+    const EditPlace place = editPlace(editor, row.kind, row.activityRow);
+    ASSERT_NE(place.owner, nullptr);
+    const QPair<QString, QString> before = held(place.kind, place.id);
+    ASSERT_EQ(held(place.kind, place.id, true), before);
+    ASSERT_NE(startEdit(place.owner, row.label, typed), nullptr);
+
+    QString question;
+    ModalAnswer discard(
+        [&](QWidget* box) {
+          question = static_cast<QMessageBox*>(box)->text();
+          QTest::mouseClick(static_cast<QMessageBox*>(box)->button(QMessageBox::Discard), Qt::LeftButton);
+        },
+        "QMessageBox");
+    ModalAnswer list([this](QWidget* dialog) { chooseInList(dialog, QStringLiteral("Equivalent fractions")); },
+                     "Talvessa::TvsQDataElementListDialog");
+    ModalAnswer fileDialog([&](QWidget* dialog) { Talvessa::Testing::answerFileDialog(dialog, file); }, "QFileDialog");
+    QPointer<QWidget> page(editor);
+    mServer.clearRequests();
+    switch (row.how) {
+    case CloseTab:
+      QTest::mouseClick(tabCloseButton(editor), Qt::LeftButton);
+      break;
+    case New:
+      clickChild(editor, "mNewButton");
+      break;
+    case OpenAnother:
+      clickChild(editor, "mOpenButton");
+      ASSERT_TRUE(list.shown());
+      break;
+    case OpenFile:
+      clickChild(editor, "mOpenFileButton");
+      ASSERT_TRUE(fileDialog.shown());
+      break;
+    case CloseWindow:
+      EXPECT_TRUE(window.close());
+      break;
+    }
+    ASSERT_TRUE(discard.shown());
+    // A question about the element names it as typed.
+    if (row.label == QLatin1String("mNameWidget") && !row.activityRow) {
+      EXPECT_TRUE(question.contains(typed)) << question.toStdString();
+    }
+
+    // Discarded: the element is as the server holds it, wherever it is shown, and nothing went.
+    EXPECT_EQ(held(place.kind, place.id, true), before);
+    QTest::qWait(100);
+    EXPECT_TRUE(sent("PUT").isEmpty());
+    switch (row.how) {
+    case CloseTab:
+      EXPECT_TRUE(waitUntil([&] { return page.isNull() || mWidget->getTabWidget()->indexOf(page) < 0; }));
+      break;
+    case New:
+      EXPECT_EQ(labelText(editor, "mNameWidget"), QStringLiteral("New Learning Scenario"));
+      break;
+    case OpenAnother:
+      EXPECT_TRUE(
+          waitUntil([&] { return labelText(editor, "mNameWidget") == QStringLiteral("Equivalent fractions"); }));
+      break;
+    case OpenFile:
+      EXPECT_EQ(labelText(editor, "mNameWidget"), held(DT_LEARNING_ACTION, actionId(1)).first);
+      break;
+    case CloseWindow:
+      EXPECT_FALSE(window.isVisible());
+      break;
+    }
+    mWidget->closeAllTabs();
+  }
+}
+
+// "Save Everything (server)" takes what is typed in the edits still open in every editor,
+// shown or in a tab behind: it sends them and says so, never that there is nothing to save.
+TEST_F(TvsQCWBAuthoringTest, SavingEverythingTakesWhatIsTypedInOpenEdits)
+{
+  const OpenEditCase cases[] = {
+      {"scenario description", DT_LEARNING_GRAPH, "mDescriptionWidget", false},
+      {"objective's activity", DT_SMART_LEARNING_ATOM, "mNameWidget", true},
+      {"activity description", DT_LEARNING_ACTION, "mDescriptionWidget", false},
+  };
+  QList<EditPlace> places;
+  QList<QLineEdit*> lines;
+  for (const OpenEditCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    auto* editor = open(row.kind, elementId(row.kind));
+    ASSERT_NE(editor, nullptr);
+    places.append(editPlace(editor, row.kind, row.activityRow));
+    ASSERT_NE(places.last().owner, nullptr);
+    lines.append(startEdit(places.last().owner, row.label, QStringLiteral("Typed, ") + QLatin1String(row.name)));
+    ASSERT_NE(lines.last(), nullptr);
+  }
+  mServer.clearRequests();
+  QTest::mouseClick(mWidget->findChild<QPushButton*>(QStringLiteral("mSaveEverythingButton")), Qt::LeftButton);
+  const TvsQNotifyDialog* notice = mWidget->getNotice();
+  ASSERT_TRUE(waitUntil([&] { return notice->isVisible() && serverIdle(); }));
+  EXPECT_NE(notice->findChild<QLabel*>(QStringLiteral("mNotificationText"))->text().toStdString(),
+            "Save Everything: nothing to save.");
+  for (int i = 0; i < places.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    const QString typed = QStringLiteral("Typed, ") + QLatin1String(cases[i].name);
+    EXPECT_TRUE(waitUntil([&] { return heldText(held(places[i].kind, places[i].id), cases[i].label) == typed; }));
+    EXPECT_FALSE(lines[i]->isVisibleTo(places[i].owner));
+  }
+}
+
+// Escape still drops what is typed: the editor's Save takes the edit left open beside it and
+// not the one escaped, and a tab whose only edit was escaped closes without a question.
+TEST_F(TvsQCWBAuthoringTest, EscapeStillDropsWhatIsTyped)
+{
+  struct Row : OpenEditCase
+  {
+    // The header's label whose edit is left open beside the escaped one.
+    const char* kept;
+  };
+  const Row rows[] = {
+      {{"scenario description", DT_LEARNING_GRAPH, "mDescriptionWidget", false}, "mNameWidget"},
+      {{"objective's activity", DT_SMART_LEARNING_ATOM, "mNameWidget", true}, "mDescriptionWidget"},
+      {{"activity name", DT_LEARNING_ACTION, "mNameWidget", false}, "mDescriptionWidget"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto* editor = open(row.kind, elementId(row.kind));
+    ASSERT_NE(editor, nullptr);
+    const EditPlace place = editPlace(editor, row.kind, row.activityRow);
+    ASSERT_NE(place.owner, nullptr);
+    const QString before = heldText(held(place.kind, place.id), row.label);
+    QLineEdit* escaped = startEdit(place.owner, row.label, QStringLiteral("Escaped"));
+    ASSERT_NE(escaped, nullptr);
+    QTest::keyClick(escaped, Qt::Key_Escape);
+    const QString kept = QStringLiteral("Kept, ") + QLatin1String(row.name);
+    ASSERT_NE(startEdit(editor, row.kept, kept), nullptr);
+    mServer.clearRequests();
+    clickChild(editor, "mSaveButton");
+    ASSERT_TRUE(waitUntil([&] { return !sent("PUT").isEmpty() && serverIdle() && !editor->hasUnsavedChanges(); }));
+    EXPECT_EQ(heldText(held(row.kind, elementId(row.kind)), row.kept), kept);
+    EXPECT_EQ(heldText(held(place.kind, place.id), row.label), before);
+    EXPECT_EQ(labelText(place.owner, row.label), before);
+    for (const TvsTestContentServer::ReceivedRequest& request : sent("PUT"))
+      EXPECT_FALSE(request.body.contains("Escaped"));
+
+    escaped = startEdit(place.owner, row.label, QStringLiteral("Escaped again"));
+    ASSERT_NE(escaped, nullptr);
+    QTest::keyClick(escaped, Qt::Key_Escape);
+    ModalAnswer question([](QWidget* box) { static_cast<QMessageBox*>(box)->reject(); }, "QMessageBox");
+    QPointer<QWidget> page(editor);
+    QTest::mouseClick(tabCloseButton(editor), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return page.isNull() || mWidget->getTabWidget()->indexOf(page) < 0; }));
+    EXPECT_FALSE(question.shown());
+    EXPECT_EQ(heldText(held(place.kind, place.id, true), row.label), before);
+    mWidget->closeAllTabs();
+  }
 }
 
 } // namespace

@@ -95,7 +95,8 @@ protected:
   // nothing to revert.
   virtual void discardChanges();
   // Before another element replaces pShown (null when nothing is shown): confirms the open
-  // edits, then, when pShown has changes, asks as closing does, naming it a pContentType;
+  // edits, then, when the editor has unsaved changes (hasUnsavedChanges, the element shown and
+  // what is saved with it), asks as closing does, naming it a pContentType;
   // false when the author cancels.
   // Discard reverts it, through discardChanges (each editor reverts the element it shows).
   template <class T> bool leaveShownElement(const T* pShown, const QString& pNextId, const QString& pContentType);
@@ -227,8 +228,10 @@ bool TvsQContentEditorWidgetInterface::leaveShownElement(const T* pShown, const 
     return true;
   confirmOpenEdits();
   const QString id = pShown->getIdentifier();
-  // Discarded, the element holds what it held before, wherever it is shown.
-  return pNextId == id || leaveChanges(hasAuthorChanges(pShown), pContentType, pShown->getName());
+  // Discarded, the element holds what it held before, wherever it is shown. The changes asked
+  // about are the editor's, as closing counts them: an objective's also holds those of the
+  // activities renamed in its rows.
+  return pNextId == id || leaveChanges(hasUnsavedChanges(), pContentType, pShown->getName());
 }
 
 template <class T, class ModelSignal, class ListSlot>

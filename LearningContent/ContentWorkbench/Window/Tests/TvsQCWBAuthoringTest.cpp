@@ -843,6 +843,7 @@ TEST_F(TvsQCWBAuthoringTest, ClosingOrLeavingAsksAboutWhatIsTypedInAnOpenEdit)
       {{"activity name, its tab closed", DT_LEARNING_ACTION, "mNameWidget", false}, CloseTab},
       {{"scenario name, New", DT_LEARNING_GRAPH, "mNameWidget", false}, New},
       {{"objective name, another opened", DT_SMART_LEARNING_ATOM, "mNameWidget", false}, OpenAnother},
+      {{"objective's activity, another opened", DT_SMART_LEARNING_ATOM, "mNameWidget", true}, OpenAnother},
       {{"activity description, a file opened", DT_LEARNING_ACTION, "mDescriptionWidget", false}, OpenFile},
       {{"objective name, the window closed", DT_SMART_LEARNING_ATOM, "mNameWidget", false}, CloseWindow},
   };

@@ -119,6 +119,9 @@ private:
   void fitRow(QListWidgetItem* item, TvsQLearningActionItemWidget* row);
   // The identifiers of the atom's activities whose local changes the server has not taken.
   QStringList changedActivities() const;
+  // Gives the records of pAtom the names of the activities its rows show (a rename changes the
+  // record's name only: its degree may have been set elsewhere).
+  void nameRecordsAsRows(TvsQSmartLearningAtom& pAtom) const;
   // Whether the atom's commit has been sent and its reply is still to come.
   bool isAtomCommitPending() const;
   // Follows the committed signals for the replies to this editor's save (the atom's and its

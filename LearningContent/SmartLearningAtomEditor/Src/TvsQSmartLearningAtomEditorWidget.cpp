@@ -688,16 +688,7 @@ void TvsQSmartLearningAtomEditorWidget::save()
   }
   mRemovedLearningActionIds.clear();
 
-  for (int i = 0; i < mUi->mLearningActionsList->count(); ++i) {
-    TvsQLearningActionItemWidget* row = rowAt(i);
-    TvsQLearningAction* action = row ? row->getLearningAction() : nullptr;
-    if (!action)
-      continue;
-    // A rename changes the record's name only: its degree may have been set elsewhere.
-    for (const TvsQSmartLearningAtom::LearningAction& record : mSmartLearningAtom->getLearningActions())
-      if (record.identifier == action->getIdentifier() && record.name != action->getName())
-        mSmartLearningAtom->renameLearningAction(action->getIdentifier(), action->getName());
-  }
+  nameRecordsAsRows(*mSmartLearningAtom);
 
   mDataModel->commit<TvsQSmartLearningAtom>(mSmartLearningAtom->getIdentifier(), false);
   // The atom's commit sends its activities with it; when it had nothing to send, an activity
@@ -705,6 +696,19 @@ void TvsQSmartLearningAtomEditorWidget::save()
   for (const QString& id : changedActivities())
     if (!actions->isCommitInFlight(id))
       mDataModel->commit<TvsQLearningAction>(id, false);
+}
+
+void TvsQSmartLearningAtomEditorWidget::nameRecordsAsRows(TvsQSmartLearningAtom& pAtom) const
+{
+  for (int i = 0; i < mUi->mLearningActionsList->count(); ++i) {
+    TvsQLearningActionItemWidget* row = rowAt(i);
+    const TvsQLearningAction* action = row ? row->getLearningAction() : nullptr;
+    if (!action)
+      continue;
+    for (const TvsQSmartLearningAtom::LearningAction& record : pAtom.getLearningActions())
+      if (record.identifier == action->getIdentifier() && record.name != action->getName())
+        pAtom.renameLearningAction(action->getIdentifier(), action->getName());
+  }
 }
 
 void TvsQSmartLearningAtomEditorWidget::smartLearningAtomCommited(const TvsQSmartLearningAtom* pSLA,
@@ -779,7 +783,13 @@ TvsRetCode TvsQSmartLearningAtomEditorWidget::saveSLAToFile(const QString& path)
 {
   if (!mSmartLearningAtom)
     return RET_NO_ELEMENT;
-  return writeJsonToFile(path, QJsonDocument(mSmartLearningAtom->getData()));
+  // The file lists the activities under the names they have now, as a save to the server
+  // sends them; the atom shown stays as it is until that save.
+  TvsQSmartLearningAtom written;
+  written.initialize(mSmartLearningAtom->getIdentifier());
+  written.setData(mSmartLearningAtom->getData());
+  nameRecordsAsRows(written);
+  return writeJsonToFile(path, QJsonDocument(written.getData()));
 }
 
 // ---- Closing, metadata and help

@@ -788,6 +788,7 @@ TEST_F(TvsQCWBAuthoringTest, SavingTakesWhatIsTypedInAnOpenEdit)
       {{"activity description", DT_LEARNING_ACTION, "mDescriptionWidget", false}, false},
       {{"scenario name, to a file", DT_LEARNING_GRAPH, "mNameWidget", false}, true},
       {{"objective name, to a file", DT_SMART_LEARNING_ATOM, "mNameWidget", false}, true},
+      {{"objective's activity, to a file", DT_SMART_LEARNING_ATOM, "mNameWidget", true}, true},
       {{"activity description, to a file", DT_LEARNING_ACTION, "mDescriptionWidget", false}, true},
   };
   QTemporaryDir folder;

@@ -480,8 +480,10 @@ void TvsQLearningContentDataModel::oneElementAnswer(const QJsonDocument& documen
   const QJsonObject object = document.object();
   const QString id = TvsQDataElement::retrieveIdentifier(object);
   // An object without identifier (typically an error body) names no element: nothing is
-  // stored for it, and receivers learn of the reply through a null element.
-  if (!id.isEmpty())
+  // stored for it, and receivers learn of the reply through a null element. A failed read's
+  // body is no element either, even when it names one: the element and its local copy keep
+  // what they hold.
+  if (!id.isEmpty() && success)
     takeElement(store, object, id);
 
   (this->*Kind<T>::loadDependencies)(store->getBaseElement(id));
@@ -499,7 +501,9 @@ template <class T> void TvsQLearningContentDataModel::elementListReply(const QJs
     return;
   ElementStore<T>* store = getStore<T>();
   QSet<QString> received;
-  const QJsonArray entries = document.array();
+  // A failed read's body is no list of what the server holds: nothing is taken from it and
+  // nothing removed for missing from it; the elements held are announced as they are.
+  const QJsonArray entries = success ? document.array() : QJsonArray();
   for (const QJsonValue& entry : entries) {
     const QJsonObject object = entry.toObject();
     const QString id = TvsQDataElement::retrieveIdentifier(object);
@@ -513,7 +517,7 @@ template <class T> void TvsQLearningContentDataModel::elementListReply(const QJs
   // Committed elements missing from the list are gone from the server; those with work
   // not yet saved stay, so that the work can still be committed.
   QStringList removals;
-  for (auto it = store->baseElements.cbegin(); it != store->baseElements.cend(); ++it) {
+  for (auto it = store->baseElements.cbegin(); success && it != store->baseElements.cend(); ++it) {
     if (!received.contains(it.key()) && it.value()->isCommited() && !holdsUnsavedChanges(*store, it.key()))
       removals.append(it.key());
   }

@@ -674,4 +674,70 @@ TEST_F(TvsQLearningContentDataModelEditsTest, SignalsCarryTheBaseElementNeverThe
   }
 }
 
+// ---- A read that failed takes nothing from its body: the element and the copy an editor holds
+// stay what they were, whatever the error reply holds.
+
+TEST_F(TvsQLearningContentDataModelEditsTest, AFailedReadTakesNothingFromItsBody)
+{
+  struct Case
+  {
+    const char* name;
+    std::function<void(TvsQLearningContentDataModel&)> read;
+    QByteArray path;
+    int status;
+    QByteArray body;
+    const char* answered; // the signal the failed read is answered with
+  };
+  const QByteArray namingTheAction =
+      QJsonDocument(QJsonObject{{"_id", cActionId}, {"name", "Broken"}, {"error", "database down"}}).toJson();
+  const QByteArray namingTheGraph =
+      QJsonDocument(QJsonObject{{"_id", cGraphId}, {"lg_name", "Broken"}, {"error", "database down"}}).toJson();
+  const std::vector<Case> cases = {
+      {"one element, an error naming it",
+       [](TvsQLearningContentDataModel& m) { m.request<TvsQLearningAction>(cActionId, true); }, "/la/", 500,
+       namingTheAction, "learningActionUpdated"},
+      {"a scenario, an error naming it",
+       [](TvsQLearningContentDataModel& m) { m.request<TvsQLearningGraph>(cGraphId, true); }, "/lg/", 503,
+       namingTheGraph, "learningGraphUpdated"},
+      {"an element not held, an error naming it",
+       [](TvsQLearningContentDataModel& m) { m.request<TvsQLearningAction>(cOtherActionId, true); }, "/la/", 500,
+       QJsonDocument(QJsonObject{{"_id", cOtherActionId}, {"name", "Broken"}}).toJson(), "learningActionUpdated"},
+      {"the list, an empty array", [](TvsQLearningContentDataModel& m) { m.requestAll<TvsQLearningAction>(); }, "/la",
+       500, "[]", "learningActionsUpdated"},
+      {"the list, an array naming the element",
+       [](TvsQLearningContentDataModel& m) { m.requestAll<TvsQLearningAction>(); }, "/la", 502,
+       "[" + namingTheAction + "]", "learningActionsUpdated"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    newModel();
+    loadStoredElements();
+    auto* actions = mModel->getStore<TvsQLearningAction>();
+    auto* graphs = mModel->getStore<TvsQLearningGraph>();
+    // Opened in editors, unchanged.
+    QPointer<TvsQLearningAction> actionCopy = actions->getLocalCopy(cActionId);
+    QPointer<TvsQLearningGraph> graphCopy = graphs->getLocalCopy(cGraphId);
+    const QJsonObject actionBefore = actions->getBaseElement(cActionId)->getData();
+    const QJsonObject graphBefore = graphs->getBaseElement(cGraphId)->getData();
+
+    mServer.failNext("GET", c.status, c.body, c.path);
+    c.read(*mModel);
+    ASSERT_TRUE(waitUntil([&] { return count(c.answered) > 0; }));
+    EXPECT_FALSE(heardOf(c.answered).last().success);
+
+    ASSERT_TRUE(actions->hasBaseElement(cActionId));
+    ASSERT_TRUE(graphs->hasBaseElement(cGraphId));
+    EXPECT_EQ(json(actions->getBaseElement(cActionId)->getData()), json(actionBefore));
+    EXPECT_EQ(json(graphs->getBaseElement(cGraphId)->getData()), json(graphBefore));
+    ASSERT_FALSE(actionCopy.isNull());
+    ASSERT_FALSE(graphCopy.isNull());
+    EXPECT_EQ(text(actionCopy->getName()), "Read");
+    EXPECT_EQ(text(graphCopy->getName()), "Scenario");
+    EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(cActionId));
+    EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningGraph>(cGraphId));
+    EXPECT_FALSE(actions->hasBaseElement(cOtherActionId));
+    EXPECT_EQ(text(actions->baseElements.keys()), text(cActionId));
+  }
+}
+
 } // namespace TvsModelEdits

@@ -414,8 +414,14 @@ void TvsQLearningContentDataModel::commitReplyReceived(const QString& id, quint6
     }
   }
 
-  if (inFlight && flight.queued)
+  if (inFlight && flight.queued) {
+    // A change folded into the base element while the commit was on its way (applyLocalCopy)
+    // left the local copy equal to it: it is still to send, and shows as unsaved until it is.
+    const T* base = store->getBaseElement(id);
+    if (base && base->getData() != flight.sent)
+      store->unconfirmedCommits.insert(id);
     commitElement<T>(id, flight.discardLocalCopy);
+  }
 }
 
 template <class T>

@@ -740,4 +740,37 @@ TEST_F(TvsQLearningContentDataModelEditsTest, AFailedReadTakesNothingFromItsBody
   }
 }
 
+// ---- A change folded into the element while its commit is on its way goes out once the reply
+// has come, whatever the reply said.
+
+TEST_F(TvsQLearningContentDataModelEditsTest, AChangeAppliedWhileTheCommitIsOnItsWayIsSentAfterTheReply)
+{
+  for (const bool refused : {false, true}) {
+    SCOPED_TRACE(refused ? "first reply refused" : "first reply confirmed");
+    newModel();
+    loadStoredElements();
+    auto* store = mModel->getStore<TvsQLearningAction>();
+    TvsQLearningAction* copy = store->getLocalCopy(cActionId);
+    copy->setDescription("First");
+    if (refused)
+      mServer.failNext("PUT", 500, R"({"error": "disk full"})");
+    mModel->commit<TvsQLearningAction>(cActionId, false);
+    ASSERT_TRUE(store->isCommitInFlight(cActionId));
+    copy->setDescription("Second");
+    EXPECT_TRUE(mModel->applyLocalCopy<TvsQLearningAction>(cActionId, false));
+
+    ASSERT_TRUE(waitUntil([&] { return count("learningActionCommited") >= 2; }, 5000))
+        << "the second state never went out";
+    ASSERT_TRUE(waitUntil([&] { return !store->isCommitInFlight(cActionId); }));
+    EXPECT_TRUE(serverStaysQuiet());
+    ASSERT_EQ(mServer.requestCount(), 2);
+    EXPECT_EQ(mServer.requests()[0].jsonObject().value("description").toString().toStdString(), "First");
+    EXPECT_EQ(mServer.requests()[1].jsonObject().value("description").toString().toStdString(), "Second");
+    EXPECT_TRUE(heardOf("learningActionCommited").last().success);
+    EXPECT_EQ(mServer.element(Server::LearningActions, cActionId).value("description").toString().toStdString(),
+              "Second");
+    EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(cActionId));
+  }
+}
+
 } // namespace TvsModelEdits

@@ -21,10 +21,11 @@ class TvsQLearningAction;
 
 // One row of the learning actions of a smart learning atom: the action's name in an
 // editable label that renames the action, a delete button shown only while the pointer is
-// over the row, and a double click that asks to edit the action. The row never changes the
-// atom: deleting and editing are requests that its owner carries out. The action is a
-// working copy owned by the data model, may be null, and must outlive the row. GUI thread
-// only.
+// over the row, and a double click that asks to edit the action (not one that began elsewhere,
+// as on the delete button of a row removed from above it; a double click on the delete button
+// asks once). The row never changes the atom: deleting and editing are requests that its owner
+// carries out. The action is a working copy owned by the data model, may be null, and must
+// outlive the row. GUI thread only.
 class TVS_SMART_LEARNING_ATOM_EDITOR_API TvsQLearningActionItemWidget : public QWidget
 {
   Q_OBJECT

@@ -3,6 +3,7 @@
 #include "ui_TvsQCheckableItem.h"
 
 #include "EditionToolsCommon/TvsQMetadataWidget.h"
+#include "EditionToolsCommon/TvsRowClicks.h"
 
 #include <QIcon>
 #include <QPushButton>
@@ -34,6 +35,9 @@ TvsQCheckableItem::TvsQCheckableItem(const QString& pName, QWidget* parent)
   mUi->mDeleteButton->setToolTip(tr("Remove this value"));
   // The tick only shows the state: Tab went through every entry's, where Space did nothing.
   mUi->mIconButton->setFocusPolicy(Qt::NoFocus);
+  // A quick double click on the delete button removes this value alone: the entry moved up in
+  // its place is neither ticked nor removed.
+  guardRowClicks(this, {mUi->mDeleteButton});
   connect(mUi->mDeleteButton, &QPushButton::clicked, this, &TvsQCheckableItem::removeItemSlot);
   if (mMetadataWidget != nullptr) {
     connect(this, &TvsQCheckableItem::removeItemRequested, mMetadataWidget, &TvsQMetadataWidget::removeEntrySlot);

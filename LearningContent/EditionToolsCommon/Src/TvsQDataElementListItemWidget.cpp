@@ -1,6 +1,7 @@
 #include "EditionToolsCommon/TvsQDataElementListItemWidget.h"
 #include "EditionToolsCommon/TvsPlainText.h"
 #include "EditionToolsCommon/TvsQMetadataWidget.h"
+#include "EditionToolsCommon/TvsRowClicks.h"
 #include "EditionToolsCommon/TvsViewFitting.h"
 
 #include "ui_TvsQDataElementListItemWidget.h"
@@ -28,6 +29,8 @@ TvsQDataElementListItemWidget::TvsQDataElementListItemWidget(const TvsQDataEleme
   mUi->mGroupBox->installEventFilter(this);
   showElement(pElement);
   mUi->mButton->hide();
+  // A double click on the button adds (or opens) the element once.
+  guardRowClicks(this, {mUi->mButton});
   connect(mUi->mButton, &QPushButton::clicked, this, &TvsQDataElementListItemWidget::buttonClickedSlot);
 }
 

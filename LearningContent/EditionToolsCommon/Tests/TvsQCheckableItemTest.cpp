@@ -1,10 +1,12 @@
 #include "EditionToolsCommon/TvsQCheckableItem.h"
+#include "EditionToolsCommon/TvsQMetadataWidget.h"
 
 #include "TvsWidgetDriving.h"
 
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QListWidget>
 #include <QListWidgetItem>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -63,6 +65,51 @@ TEST_F(TvsQCheckableItemTest, TheDeleteButtonShowsWhileThePointerIsOverTheEntry)
   Testing::hover(&mItem, false);
   EXPECT_FALSE(remove->isVisible());
   EXPECT_EQ(remove->styleSheet(), QStringLiteral("QPushButton { background-color: rgba(255, 255, 255, 0); }"));
+}
+
+// A quick double click on an entry's delete button, as Qt delivers it: the first press and
+// release remove the entry and the list moves the next one up under the pointer, which gets the
+// double click and the last release. That entry is neither ticked nor removed, whether its own
+// delete button showed under the pointer by then or not.
+TEST(TvsQCheckableItemListTest, ADoubleClickOnADeleteButtonRemovesOneEntryAndTicksNone)
+{
+  using Talvessa::Testing::waitUntil;
+  const QStringList values{QStringLiteral("English"), QStringLiteral("French"), QStringLiteral("Greek")};
+  for (const bool pointerMoved : {false, true}) {
+    SCOPED_TRACE(pointerMoved ? "the pointer moved on the entry below" : "the pointer resting");
+    TvsQMetadataWidget list(QStringLiteral("Language"), values, {}, nullptr);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    auto* rows = list.findChild<QListWidget*>(QStringLiteral("mMetadataListWidget"));
+    const auto entry = [&](int i) { return qobject_cast<TvsQCheckableItem*>(rows->itemWidget(rows->item(i))); };
+    const auto entryAt = [&](const QPoint& global) -> TvsQCheckableItem* {
+      for (QWidget* under = list.childAt(list.mapFromGlobal(global)); under != nullptr; under = under->parentWidget())
+        if (auto* found = qobject_cast<TvsQCheckableItem*>(under))
+          return found;
+      return nullptr;
+    };
+
+    Testing::hover(entry(0), true);
+    auto* remove = entry(0)->findChild<QPushButton*>(QStringLiteral("mDeleteButton"));
+    const QPoint spot = remove->mapToGlobal(remove->rect().center());
+    QTest::mousePress(remove, Qt::LeftButton);
+    QTest::mouseRelease(remove, Qt::LeftButton);
+    ASSERT_EQ(rows->count(), 2);
+    ASSERT_TRUE(waitUntil([&]() { return entryAt(spot) == entry(0); }));
+    if (pointerMoved)
+      Testing::hover(entry(0), true);
+    QWidget* under = list.childAt(list.mapFromGlobal(spot));
+    QTest::mouseDClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFromGlobal(spot));
+    QTest::mouseRelease(under, Qt::LeftButton, Qt::NoModifier, under->mapFromGlobal(spot));
+
+    ASSERT_EQ(rows->count(), 2);
+    EXPECT_EQ(entry(0)->getName(), QStringLiteral("French"));
+    EXPECT_FALSE(entry(0)->isChecked());
+    EXPECT_FALSE(entry(1)->isChecked());
+    // A click of its own still ticks it.
+    QTest::mouseClick(entry(0)->findChild<QLabel*>(QStringLiteral("mItemLabel")), Qt::LeftButton);
+    EXPECT_TRUE(entry(0)->isChecked());
+  }
 }
 
 TEST_F(TvsQCheckableItemTest, KeepsItsListRow)

@@ -217,6 +217,13 @@ TEST_F(TvsQDataElementListWidgetTest, RowsShowTagsAndTheActionButtonWhileHovered
                    [&](const TvsQDataElement* pElement) { selected.append(pElement); });
   QTest::mouseClick(action, Qt::LeftButton);
   EXPECT_EQ(selected, QList<const TvsQDataElement*>{mActions[0].get()});
+  // A double click chooses once, as Qt delivers it: press, release, double click, release.
+  selected.clear();
+  QTest::mousePress(action, Qt::LeftButton);
+  QTest::mouseRelease(action, Qt::LeftButton);
+  QTest::mouseDClick(action, Qt::LeftButton);
+  QTest::mouseRelease(action, Qt::LeftButton);
+  EXPECT_EQ(selected, QList<const TvsQDataElement*>{mActions[0].get()});
   Testing::hover(first, false);
   EXPECT_FALSE(action->isVisible());
 }

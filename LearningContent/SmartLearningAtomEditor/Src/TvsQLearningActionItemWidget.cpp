@@ -4,6 +4,7 @@
 
 #include "Core/TvsQLearningAction.h"
 #include "EditionToolsCommon/TvsQEditableLabelWidget.h"
+#include "EditionToolsCommon/TvsRowClicks.h"
 
 #include <QCursor>
 #include <QIcon>
@@ -42,6 +43,9 @@ TvsQLearningActionItemWidget::TvsQLearningActionItemWidget(TvsQLearningAction* l
   mUi->mDeleteButton->hide();
 
   mUi->mBox->setToolTip(tr("Double click to edit"));
+  // A quick double click on the delete button removes this action alone: the row moved up in
+  // its place does not open, nor delete its own.
+  guardRowClicks(this, {mUi->mDeleteButton});
 
   connect(mUi->mDeleteButton, &QPushButton::clicked, this, &TvsQLearningActionItemWidget::deleteButtonClickedSlot);
   connect(mUi->mNameWidget, &TvsQEditableLabelWidget::labelChanged, this,

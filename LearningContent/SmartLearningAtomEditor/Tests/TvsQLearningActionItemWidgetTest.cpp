@@ -116,6 +116,15 @@ TEST(TvsQLearningActionItemWidgetTest, DeleteButtonShowsUnderThePointerAndAsksFo
   EXPECT_EQ(edits.count(), 0);
   // The row never removes anything itself.
   EXPECT_EQ(row.getLearningAction(), action.get());
+
+  // A double click on the button, as Qt delivers it (press, release, double click, release),
+  // asks once, and opens nothing.
+  QTest::mousePress(button, Qt::LeftButton);
+  QTest::mouseRelease(button, Qt::LeftButton);
+  QTest::mouseDClick(button, Qt::LeftButton);
+  QTest::mouseRelease(button, Qt::LeftButton);
+  EXPECT_EQ(deletions.count(), 2);
+  EXPECT_EQ(edits.count(), 0);
 }
 
 TEST(TvsQLearningActionItemWidgetTest, DoubleClickAnywhereAsksOnceToEditTheAction)

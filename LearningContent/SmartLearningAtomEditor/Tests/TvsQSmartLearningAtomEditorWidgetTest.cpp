@@ -864,6 +864,78 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, DoubleClickOnARowAsksToEditItsActi
   EXPECT_EQ(editions.first().second, cWriting);
 }
 
+// A quick double click on a row's delete button, as Qt delivers it: the first press and release
+// go to the button, whose row is removed and the row below moves up under the pointer; the
+// double click and the last release go to what is under the pointer then. That row is not
+// opened, and its delete button (shown once the pointer has moved on it) deletes nothing.
+class TvsQSmartLearningAtomEditorDeleteDoubleClickTest : public TvsQSmartLearningAtomEditorWidgetTest,
+                                                         public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(TvsQSmartLearningAtomEditorDeleteDoubleClickTest, RemovesOneActionAndOpensNone)
+{
+  const bool pointerMoved = GetParam();
+  fillServer();
+  mServer.setElement(Server::SmartLearningAtoms, atomJson(cAtom, QStringLiteral("Literacy"),
+                                                          {{cReading, QStringLiteral("Reading"), 1.0f},
+                                                           {cWriting, QStringLiteral("Writing"), 1.0f},
+                                                           {cCounting, QStringLiteral("Counting"), 1.0f}}));
+  auto editor = makeEditor();
+  openAtom(*editor, cAtom, 3);
+  ASSERT_EQ(rowNames(*editor),
+            (QStringList{QStringLiteral("Reading"), QStringLiteral("Writing"), QStringLiteral("Counting")}));
+  QList<QPair<DataType, QString>> editions;
+  QObject::connect(editor.get(), &TvsQContentEditorWidgetInterface::contentEditionRequested,
+                   [&](const DataType& type, const QString& id) {
+                     editions.append({type, id});
+                   });
+  const auto rowAt = [&](const QPoint& global) -> TvsQLearningActionItemWidget* {
+    for (QWidget* under = editor->childAt(editor->mapFromGlobal(global)); under != nullptr;
+         under = under->parentWidget())
+      if (auto* item = qobject_cast<TvsQLearningActionItemWidget*>(under))
+        return item;
+    return nullptr;
+  };
+
+  Testing::hover(row(*editor, 0), true);
+  auto* remove = row(*editor, 0)->findChild<QPushButton*>(QStringLiteral("mDeleteButton"));
+  ASSERT_TRUE(remove->isVisible());
+  const QPoint spot = remove->mapToGlobal(remove->rect().center());
+  QTest::mousePress(remove, Qt::LeftButton);
+  QTest::mouseRelease(remove, Qt::LeftButton);
+  ASSERT_EQ(rowNames(*editor), (QStringList{QStringLiteral("Writing"), QStringLiteral("Counting")}));
+  ASSERT_TRUE(waitUntil([&]() { return rowAt(spot) == row(*editor, 0); }));
+  if (pointerMoved)
+    Testing::hover(row(*editor, 0), true);
+
+  QWidget* under = editor->childAt(editor->mapFromGlobal(spot));
+  ASSERT_NE(under, nullptr);
+  EXPECT_EQ(under == row(*editor, 0)->findChild<QPushButton*>(QStringLiteral("mDeleteButton")), pointerMoved);
+  QTest::mouseDClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFromGlobal(spot));
+  QTest::mouseRelease(under, Qt::LeftButton, Qt::NoModifier, under->mapFromGlobal(spot));
+  QTest::qWait(20);
+
+  EXPECT_TRUE(editions.isEmpty()) << editions.first().second.toStdString();
+  EXPECT_EQ(rowNames(*editor), (QStringList{QStringLiteral("Writing"), QStringLiteral("Counting")}));
+  EXPECT_EQ(recordIds(mModel->getStore<TvsQSmartLearningAtom>()->findLocalCopy(cAtom)->getData()),
+            (QStringList{cWriting, cCounting}));
+
+  // The row that moved up opens on a double click of its own.
+  QWidget* label = row(*editor, 0)->findChild<QLabel*>(QStringLiteral("mLabel"));
+  QTest::mousePress(label, Qt::LeftButton);
+  QTest::mouseRelease(label, Qt::LeftButton);
+  QTest::mouseDClick(label, Qt::LeftButton);
+  QTest::mouseRelease(label, Qt::LeftButton);
+  ASSERT_EQ(editions.size(), 1);
+  EXPECT_EQ(editions.first().second, cWriting);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pointer, TvsQSmartLearningAtomEditorDeleteDoubleClickTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "MovedOnTheRowBelow" : "Resting");
+                         });
+
 TEST_F(TvsQSmartLearningAtomEditorWidgetTest, OpenDialogListsTheServersAtomsAndAsksToOpenTheChosenOne)
 {
   fillServer();

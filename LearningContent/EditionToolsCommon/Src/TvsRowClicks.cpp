@@ -1,0 +1,147 @@
+#include "EditionToolsCommon/TvsRowClicks.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QStyleHints>
+#include <QVariant>
+#include <QWidget>
+
+#include <cstdlib>
+
+namespace Talvessa {
+namespace {
+
+const char* const cGuardedRow = "tvsGuardedRow";
+const char* const cOneShotButton = "tvsOneShotButton";
+
+// Follows the mouse presses of the application's widgets, and keeps the double clicks and the
+// releases after them from the guarded rows and buttons that should not have them. One for the
+// application, its event filter.
+class TvsRowClickTracker : public QObject
+{
+public:
+  explicit TvsRowClickTracker(QObject* parent)
+    : QObject(parent)
+  {
+  }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+      if (watched->isWidgetType())
+        recordPress(static_cast<QWidget*>(watched), static_cast<const QMouseEvent*>(event));
+      break;
+    case QEvent::MouseButtonDblClick: {
+      auto* click = static_cast<QMouseEvent*>(event);
+      // The first double click after a press is the one it began (the window gets it first).
+      if (mPresses > 0 && !mPaired) {
+        mPaired = true;
+        mPairTime = click->timestamp();
+      }
+      if (watched->isWidgetType() && keepsFrom(static_cast<QWidget*>(watched), click)) {
+        mSwallowedRelease = mPresses;
+        click->accept();
+        return true;
+      }
+      break;
+    }
+    case QEvent::MouseButtonRelease:
+      // The release that ends a double click kept from its widget goes nowhere either.
+      if (mSwallowedRelease != 0 && watched->isWidgetType()) {
+        const bool ends = mSwallowedRelease == mPresses;
+        mSwallowedRelease = 0;
+        if (ends) {
+          event->accept();
+          return true;
+        }
+      }
+      break;
+    default:
+      break;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+private:
+  void recordPress(QWidget* receiver, const QMouseEvent* press)
+  {
+    // The same press handed on to a parent of the widget that did not take it.
+    if (mPresses > 0 && press->timestamp() == mPressTime && press->globalPos() == mPressedAt && mPressed != nullptr &&
+        receiver->isAncestorOf(mPressed))
+      return;
+    mPressed = receiver;
+    mPressedAt = press->globalPos();
+    mPressTime = press->timestamp();
+    ++mPresses;
+    mPaired = false;
+  }
+
+  // Whether the double click is not for the widget it was given to.
+  bool keepsFrom(QWidget* receiver, const QMouseEvent* click) const
+  {
+    if (receiver->property(cOneShotButton).toBool())
+      return true;
+    for (QWidget* widget = receiver; widget != nullptr; widget = widget->parentWidget()) {
+      if (widget->property(cGuardedRow).toBool())
+        return beganElsewhere(widget, click);
+      if (widget->isWindow())
+        break;
+    }
+    return false;
+  }
+
+  // Qt makes a double click of a press and a second one at the same spot, and widgets get only
+  // the first: the last press they got began the double click when it was at that spot. A
+  // double click without such a press goes where it was sent.
+  bool beganElsewhere(const QWidget* row, const QMouseEvent* click) const
+  {
+    if (mPresses == 0 || !mPaired || mPairTime != click->timestamp())
+      return false;
+    const int distance = QGuiApplication::styleHints()->mouseDoubleClickDistance();
+    const QPoint offset = click->globalPos() - mPressedAt;
+    if (std::abs(offset.x()) > distance || std::abs(offset.y()) > distance)
+      return false;
+    // A widget since deleted (the removed row's button) was not on the row.
+    return mPressed == nullptr || (mPressed != row && !row->isAncestorOf(mPressed));
+  }
+
+  QPointer<QWidget> mPressed;
+  QPoint mPressedAt;
+  ulong mPressTime = 0;
+  quint64 mPresses = 0;
+  // A double click came after the last press, at that time.
+  bool mPaired = false;
+  ulong mPairTime = 0;
+  // The count of presses when a double click was kept from its widget; 0 when none was.
+  quint64 mSwallowedRelease = 0;
+};
+
+void trackRowClicks()
+{
+  static QPointer<TvsRowClickTracker> tracker;
+  QCoreApplication* application = QCoreApplication::instance();
+  if (tracker != nullptr || application == nullptr)
+    return;
+  tracker = new TvsRowClickTracker(application);
+  application->installEventFilter(tracker);
+}
+
+} // namespace
+
+void guardRowClicks(QWidget* row, std::initializer_list<QAbstractButton*> oneShotButtons)
+{
+  trackRowClicks();
+  if (row != nullptr)
+    row->setProperty(cGuardedRow, true);
+  for (QAbstractButton* button : oneShotButtons)
+    if (button != nullptr)
+      button->setProperty(cOneShotButton, true);
+}
+
+} // namespace Talvessa

@@ -3,9 +3,12 @@
 #include "Core/TvsQDataElement.h"
 #include "EditionToolsCommon/TvsEditionToolsCommonExport.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+
+class QPushButton;
 
 namespace Ui {
 class TvsQDataElementListItemWidget;
@@ -14,8 +17,11 @@ class TvsQDataElementListItemWidget;
 namespace Talvessa {
 
 // One row of the element browser: the element's name, its educational level and first type
-// of content as tags, and an action button shown while the pointer is over the row. The
-// element belongs to the data model and must outlive the row. GUI thread only.
+// of content as tags, and an action button shown while the pointer is over the row. A row
+// narrower than its whole texts shortens its name, then its tags, each whole in its tooltip;
+// the shown button takes its room from them alike, and the tags give it their place while it
+// shows when even shortened they leave it none. The element belongs to the data model and must
+// outlive the row. GUI thread only.
 class TVS_EDITION_TOOLS_COMMON_API TvsQDataElementListItemWidget : public QWidget
 {
   Q_OBJECT
@@ -32,6 +38,10 @@ public:
   int nameWidth() const;
   int shortestNameWidth() const;
   int shownNameWidth() const;
+  // The width the row takes with its whole name and tags, its button hidden; and the least it
+  // keeps, its name and tags shortened, also with its button shown.
+  int wholeWidth() const;
+  int leastWidth() const;
   // Read from the element at the time of the call; empty without an element.
   QStringList getLanguages() const;
   QStringList getTypeOfContent() const;
@@ -51,20 +61,31 @@ protected:
   void setTags(const TvsQDataElement* element);
   void enterEvent(QEvent* event) override;
   void leaveEvent(QEvent* event) override;
-  // Fits the name to its room whenever the row is laid out anew or restyled.
+  // Fits the name and the tags to their room whenever the row is laid out anew or restyled.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   // The name, or a word saying the element has none.
   QString shownName() const;
-  // Shows the whole name, or the name shortened to its room in the row; scheduled for when
-  // the event loop has laid the row out.
+  // The tag buttons of the element (shown unless they give the button their place), a tag's
+  // whole text, and the least width it keeps.
+  QList<QPushButton*> tags() const;
+  QString tagText(const QPushButton* tag) const;
+  int shortestTagWidth(const QPushButton* tag) const;
+  // The room between the row's parts, and the least the spacer after the name keeps.
+  int partSpacing() const;
+  int spacerWidth() const;
+  // Shows the whole name and tags, or shortens the name, then the tags, to their room in the
+  // row; scheduled for when the event loop has laid the row out.
   void fitName();
   void scheduleNameFit();
 
   Ui::TvsQDataElementListItemWidget* mUi;
   const TvsQDataElement* mElement;
   QString mName;
+  // The tags' whole texts: the educational level and the first type of content.
+  QString mLevel;
+  QString mType;
   bool mFitScheduled = false;
 };
 

@@ -40,6 +40,10 @@ public:
   // Applied to the action button of every row present and of rows added later.
   void setWidgetButtonsCaption(const QString& text);
   void setWidgetButtonsTooltip(const QString& text);
+  // The share of the screen's free width the list may grow to with its rows' whole names and
+  // tags (half unless set); narrower, a row shortens its name, then its tags, never below the
+  // least they keep. For rows added later.
+  void setWidestShare(double share);
 
 signals:
   void refreshRequested();
@@ -93,6 +97,7 @@ private:
   TvsQDataElementListItemWidget* mSizingRow = nullptr;
   QString mButtonsCaption;
   QString mButtonsTooltip;
+  double mWidestShare = 0.5;
 };
 
 } // namespace Talvessa

@@ -106,6 +106,9 @@ TVS_EDITION_TOOLS_COMMON_API QSize fitListRow(QListWidget* list, QWidget* row, c
 // The least width a name keeps when it is shortened or wrapped to fit a list: enough words to
 // tell its row from the others.
 constexpr int cShortestListName = 80;
+// The least width a tag of a list row (a metadata value on a button) keeps when it is shortened
+// to fit the list, its whole text in its tooltip.
+constexpr int cShortestListTag = 48;
 
 // The width of the list entry fitListRow gives the row, and what the list adds around its
 // entries (frame, item spacing, vertical scroll bar). GUI thread.
@@ -113,8 +116,9 @@ TVS_EDITION_TOOLS_COMMON_API int listRowWidth(QWidget* row, const QWidget* hover
 TVS_EDITION_TOOLS_COMMON_API int listChromeWidth(const QListWidget* list);
 // The widest a list beside an editor's other parts may grow: that share of the free width of
 // the screen the widget is on; 0 when it is on no screen. The element browser takes at most
-// half, the objective's activities beside it two fifths, which leaves the rest of the editor
-// its room on a 1024-pixel screen. GUI thread.
+// half (the activity's materials beside its graph and categories a third), the objective's
+// activities beside it two fifths, which leaves the rest of the editor its room on a 1024-pixel
+// screen. GUI thread.
 TVS_EDITION_TOOLS_COMMON_API int listWidthBound(const QWidget* widget, double share);
 // Drops the sizes that the layouts from `changed` up to `ancestor` keep, so that `ancestor`
 // is measured at once with what `changed` now shows: a layout keeps them until it is next

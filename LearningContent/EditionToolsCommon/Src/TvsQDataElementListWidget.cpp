@@ -72,6 +72,11 @@ void TvsQDataElementListWidget::setWidgetButtonsTooltip(const QString& text)
       row->setButtonTooltip(text);
 }
 
+void TvsQDataElementListWidget::setWidestShare(double share)
+{
+  mWidestShare = share;
+}
+
 void TvsQDataElementListWidget::refreshList()
 {
   clearList();
@@ -80,22 +85,22 @@ void TvsQDataElementListWidget::refreshList()
 
 QSize TvsQDataElementListWidget::rowSize(QWidget* row)
 {
-  // A row is as wide as its content with its whole name needs, up to half the screen's width:
-  // there a longer name is shortened (whole in its tooltip), so that the browser never pushes
-  // its editor past the screen. The action button, shown on hover, takes its room from the
-  // name, which is shortened meanwhile: the row is never narrower than the button and the
-  // shortest name need, and the button always in sight.
+  // A row is as wide as its content with its whole name and tags needs, up to its share of the
+  // screen's width (half unless the owner gives less): there a longer name is shortened, then
+  // the tags (whole in their tooltips), so that the browser never pushes its editor past the
+  // screen nor takes the room of the editor's other parts. The action button, shown on hover,
+  // takes its room from the name, then from the tags, which are shortened meanwhile or give it
+  // their place: the row is never narrower than the shortest name with the shortest tags or
+  // with the button need, and the button always in sight.
   QListWidget* list = mUi->mListWidget;
   const QWidget* button = row->findChild<QPushButton*>(QStringLiteral("mButton"));
   int width = listRowWidth(row, button);
   int least = width;
   if (const auto* element = qobject_cast<TvsQDataElementListItemWidget*>(row)) {
-    // The row as measured holds the name as it shows now, whole or shortened.
-    const int shown = element->shownNameWidth();
-    least = width - shown + element->shortestNameWidth();
-    width = std::max(least, listRowWidth(row, nullptr) - shown + element->nameWidth());
+    least = element->leastWidth();
+    width = std::max(least, element->wholeWidth());
   }
-  const int widest = listWidthBound(list, 0.5) - listChromeWidth(list);
+  const int widest = listWidthBound(list, mWidestShare) - listChromeWidth(list);
   if (widest > 0)
     width = std::min(width, std::max(widest, least));
   if (width + listChromeWidth(list) > list->minimumWidth())

@@ -9,6 +9,7 @@
 #include "Core/TvsQLearningMaterial.h"
 #include "Core/TvsQNetworkRequestHandler.h"
 #include "EditionToolsCommon/TvsQDataElementListItemWidget.h"
+#include "EditionToolsCommon/TvsQMetadataWidget.h"
 #include "EditionToolsCommon/Tests/TvsWidgetDriving.h"
 #include "LearningActionMaterializationEditor/TvsQLearningActionMaterializationEditorWidget.h"
 #include "PlatformLayer/Tests/OvRefusingFolder.h"
@@ -25,6 +26,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QListWidget>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -40,6 +42,8 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace Talvessa;
 
@@ -799,5 +803,106 @@ TEST_F(TvsQLearningActionEditorWidgetTest, TheHeaderTakesBackItsHeightWhenTheWin
   // The editor goes with its fixture.
   mEditor->setParent(nullptr);
 }
+
+// At 1024 x 768 the execution's graph keeps its share of the editor beside the browser of
+// learning materials, in every language of the application: in French the browser grew with
+// the longer tags and the button of its rows, and the graph's condition texts became too small
+// to read. A long material name is shortened in its row, whole in its tooltip.
+class TvsQLearningActionEditorLanguageTest : public TvsQLearningActionEditorWidgetTest,
+                                             public ::testing::WithParamInterface<const char*>
+{
+protected:
+  void TearDown() override
+  {
+    for (const auto& translator : mTranslators)
+      QCoreApplication::removeTranslator(translator.get());
+    TvsQLearningActionEditorWidgetTest::TearDown();
+  }
+
+  // The translation modules of the editor, of the execution editor and of the shared widgets.
+  void speak(const QString& language)
+  {
+    if (language == QLatin1String("English"))
+      return;
+    for (const char* module :
+         {"TvsEditionToolsCommon", "TvsLearningActionMaterializationEditor", "TvsLearningActionEditor"}) {
+      auto translator = std::make_unique<QTranslator>();
+      ASSERT_TRUE(translator->load(QStringLiteral(TVS_TRANSLATIONS_DIR) + QLatin1String(module) + QLatin1Char('_') +
+                                   language + QStringLiteral(".qm")))
+          << module;
+      QCoreApplication::installTranslator(translator.get());
+      mTranslators.push_back(std::move(translator));
+    }
+  }
+
+  std::vector<std::unique_ptr<QTranslator>> mTranslators;
+};
+
+TEST_P(TvsQLearningActionEditorLanguageTest, TheGraphKeepsItsShareBesideALongMaterialName)
+{
+  ASSERT_NO_FATAL_FAILURE(speak(QLatin1String(GetParam())));
+  const QString longName = QStringLiteral("Adding fractions with unlike denominators on the number line");
+  const std::pair<char, QString> materials[] = {{'a', QStringLiteral("Fraction wall")}, {'b', longName}};
+  for (const auto& [letter, name] : materials) {
+    TvsQLearningMaterial material;
+    material.initialize(QString(24, QLatin1Char(letter)));
+    material.setName(name);
+    material.setEducationalLevel(QStringLiteral("Elementary"));
+    material.setTypeOfContent({QStringLiteral("Math")});
+    mServer.setElement(TvsTestContentServer::LearningMaterials, material.getData());
+  }
+  // Made in the language, at the size of the application's window on a 1024 x 768 screen.
+  mEditor = std::make_unique<TvsQLearningActionEditorWidget>(mModel.get(), nullptr);
+  mEditor->resize(1024, 768);
+  mEditor->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
+  mEditor->initialize(QString());
+  ASSERT_NE(shown(), nullptr);
+  auto* list = mEditor->editLAMEditorWidget()->findChild<QListWidget*>("mListWidget");
+  QTRY_COMPARE_WITH_TIMEOUT(list->count(), 2, 3000);
+  Talvessa::Testing::settledHeight(mEditor.get());
+
+  auto* graph = mEditor->editLAMEditorWidget()->findChild<QGraphicsView*>("mGraphEditorWidget");
+  ASSERT_NE(graph, nullptr);
+  EXPECT_GE(graph->width(), mEditor->width() * 3 / 10) << "browser " << list->width() << " pixels";
+
+  // Each row within the list, hovered or not, its texts whole or in their tooltips.
+  QWidget* viewport = list->viewport();
+  for (int i = 0; i < list->count(); ++i) {
+    auto* row = qobject_cast<TvsQDataElementListItemWidget*>(list->itemWidget(list->item(i)));
+    ASSERT_NE(row, nullptr);
+    SCOPED_TRACE(row->getDisplayedLabel().toStdString());
+    for (const bool hovered : {false, true}) {
+      Talvessa::Testing::hover(row, hovered);
+      QTest::qWait(20);
+      EXPECT_EQ(row->findChild<QPushButton*>("mButton")->isVisible(), hovered);
+      EXPECT_LE(row->mapTo(viewport, QPoint(row->width() - 1, 0)).x(), viewport->width() - 1);
+      for (QWidget* child : row->findChildren<QWidget*>()) {
+        if (child->isVisible()) {
+          EXPECT_LE(child->mapTo(row, QPoint(child->width() - 1, 0)).x(), row->width() - 1)
+              << child->objectName().toStdString();
+        }
+      }
+      auto* label = row->findChild<QLabel*>("mNameLabel");
+      EXPECT_TRUE(label->text() == row->getDisplayedLabel() || label->toolTip() == row->getDisplayedLabel())
+          << label->text().toStdString();
+      const std::pair<const char*, QString> tags[] = {
+          {"mTypeContentButton", TvsQMetadataWidget::displayText(QStringLiteral("Math"))},
+          {"mEducationalLevelButton", TvsQMetadataWidget::displayText(QStringLiteral("Elementary"))}};
+      for (const auto& [tagName, whole] : tags) {
+        auto* tag = row->findChild<QPushButton*>(QLatin1String(tagName));
+        if (tag->isVisible()) {
+          EXPECT_TRUE(tag->text() == whole || Talvessa::Testing::shownToolTip(tag->toolTip()) == whole)
+              << tag->text().toStdString();
+        }
+      }
+    }
+    Talvessa::Testing::hover(row, false);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TvsQLearningActionEditorLanguageTest,
+                         ::testing::Values("English", "French", "Spanish", "Italian", "Greek"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 } // namespace

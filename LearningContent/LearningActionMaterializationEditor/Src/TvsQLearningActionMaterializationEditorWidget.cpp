@@ -108,6 +108,10 @@ TvsQLearningActionMaterializationEditorWidget::TvsQLearningActionMaterialization
   mUi->setupUi(this);
 
   TvsQDataElementListWidget* browser = mUi->mLearningMaterialBrowser;
+  // Beside the graph, and in the activity's editor beside its categories: a third of the
+  // screen at most, where a long name, then the tags, are shortened. With half, the graph kept
+  // a fifth of a 1024-pixel screen in French, its condition texts too small to read.
+  browser->setWidestShare(1.0 / 3);
   mConnections.append(connect(browser, &TvsQDataElementListWidget::refreshRequested, this,
                               &TvsQLearningActionMaterializationEditorWidget::refreshLearningMaterialBrowser));
   mConnections.append(connect(browser, &TvsQDataElementListWidget::itemSelected, this,

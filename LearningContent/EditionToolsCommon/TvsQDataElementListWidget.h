@@ -41,7 +41,7 @@ public:
   void setWidgetButtonsCaption(const QString& text);
   void setWidgetButtonsTooltip(const QString& text);
   // The share of the screen's free width the list may grow to with its rows' whole names and
-  // tags (half unless set); narrower, a row shortens its name, then its tags, never below the
+  // tags (half unless set); narrower, a row shortens its tags, then its name, never below the
   // least they keep. For rows added later.
   void setWidestShare(double share);
 

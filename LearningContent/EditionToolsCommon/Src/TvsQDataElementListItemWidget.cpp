@@ -242,16 +242,17 @@ void TvsQDataElementListItemWidget::fitName()
                       (button ? partSpacing() + mUi->mButton->sizeHint().width() : 0);
     const int tagsWhole = std::accumulate(wholeTags.cbegin(), wholeTags.cend(), 0) + rowTags.size() * partSpacing();
     const int tagsLeast = std::accumulate(leastTags.cbegin(), leastTags.cend(), 0) + rowTags.size() * partSpacing();
-    // The name is shortened first, to its least; then the tags, the widest first; beside the
-    // button, tags that even so leave no room give it their place.
+    // The tags are shortened first, the widest first, to their least: the name is what the
+    // author knows the element by; then the name. Beside the button, tags that even so leave
+    // the name no room give it their place.
     if (nameRoom + tagsWhole > inner) {
-      nameRoom = std::max(inner - tagsWhole, shortestNameWidth());
       if (button && shortestNameWidth() + tagsLeast > inner) {
         tagsShown = false;
         nameRoom = std::min(nameWidth(), inner);
-      } else if (nameRoom + tagsWhole > inner) {
-        tagRooms = shareTagRoom(wholeTags, leastTags, inner - nameRoom - rowTags.size() * partSpacing());
-        nameRoom = std::max(0, std::min(nameRoom, inner - tagsLeast));
+      } else {
+        const int tagsRoom = std::max(inner - nameRoom, tagsLeast);
+        tagRooms = shareTagRoom(wholeTags, leastTags, tagsRoom - rowTags.size() * partSpacing());
+        nameRoom = std::max(0, std::min(nameRoom, inner - tagsRoom));
       }
     }
   }

@@ -316,6 +316,36 @@ TEST_F(TvsQDataElementListWidgetTest, ALongNameIsShortenedWithinTheListsBound)
   EXPECT_EQ(visibleNames(mBrowser), QStringList{longName});
 }
 
+// A list narrower than its rows' whole texts shortens their tags before their names: a short
+// name shows whole, and a shortened tag shows its whole text in its tooltip.
+TEST_F(TvsQDataElementListWidgetTest, TagsGiveWayBeforeTheName)
+{
+  const QString level = QStringLiteral("Elementary school, first cycle");
+  const QString type = QStringLiteral("Mathematics and natural sciences");
+  mActions.clear();
+  mActions.push_back(
+      makeAction(id(1), QStringLiteral("Equivalent fractions"), {QStringLiteral("English")}, level, {type}));
+  TvsQDataElementListWidget browser(nullptr);
+  browser.setWidestShare(0.5);
+  browser.resize(100, 400);
+  browser.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
+  addAll(browser);
+  TvsQDataElementListItemWidget* first = row(browser, 0);
+  auto* label = first->findChild<QLabel*>(QStringLiteral("mNameLabel"));
+  ASSERT_TRUE(waitUntil([&] {
+    const QString shown = first->findChild<QPushButton*>(QStringLiteral("mTypeContentButton"))->text();
+    return shown.endsWith(QChar(0x2026));
+  })) << "the tags fit whole: the list is not narrow enough for the check";
+  EXPECT_EQ(label->text(), QStringLiteral("Equivalent fractions"));
+  for (const auto& [tagName, whole] :
+       {std::make_pair("mEducationalLevelButton", level), std::make_pair("mTypeContentButton", type)}) {
+    auto* tag = first->findChild<QPushButton*>(QLatin1String(tagName));
+    EXPECT_TRUE(Testing::shownButtonText(tag->text()) == whole || Testing::shownToolTip(tag->toolTip()) == whole)
+        << tagName;
+  }
+}
+
 // A row as wide as the list may grow shows its whole name while its button is hidden; the
 // hovered button takes its room from the name, shortened meanwhile, whole again afterwards.
 TEST_F(TvsQDataElementListWidgetTest, TheHoveredButtonTakesItsRoomFromTheName)

@@ -263,9 +263,7 @@ void TvsQDataElementListWidget::filterWidget(QListWidgetItem* item, const QStrin
     }
   }
   if (item->isHidden() != hide) {
-    // The newest row moves no other row; a row before it moves every row after it.
-    if (item != mUi->mListWidget->item(mUi->mListWidget->count() - 1))
-      mUi->mListWidget->rowsHiddenChanged();
+    mUi->mListWidget->rowHiddenChanged(mUi->mListWidget->row(item));
     item->setHidden(hide);
   }
 }

@@ -58,8 +58,9 @@ public:
     QListWidget::reset();
   }
 
-  // Rows other than the newest were hidden or shown: the next layout walks every row.
-  void rowsHiddenChanged() { mWalked = 0; }
+  // The row was hidden or shown: it and every row after it moved, and the next layout walks them
+  // (a row that came since the last layout is walked anyway).
+  void rowHiddenChanged(int row) { mWalked = std::min(mWalked, std::max(row, 0)); }
 
 protected:
   void rowsInserted(const QModelIndex& parent, int start, int end) override

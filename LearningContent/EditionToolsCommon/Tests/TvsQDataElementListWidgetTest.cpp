@@ -126,6 +126,46 @@ TEST_F(TvsQDataElementListWidgetTest, FiltersAsTypedAcrossNameLevelLanguagesAndT
   EXPECT_EQ(visibleNames(mBrowser).size(), 5);
 }
 
+// What the author sees of the filter is the rows' widgets: each typed text shows the rows it
+// keeps and no other, also when the last row alone goes or comes back (it stayed in sight with
+// "a", which Geometry lacks, and out of sight once the text was taken back).
+TEST_F(TvsQDataElementListWidgetTest, TheRowsInSightAreTheRowsTheSearchKeeps)
+{
+  addAll(mBrowser);
+  QCoreApplication::processEvents();
+  QListWidget* rows = list(mBrowser);
+  auto inSight = [rows]() {
+    QStringList names;
+    for (int i = 0; i < rows->count(); ++i) {
+      auto* row = qobject_cast<TvsQDataElementListItemWidget*>(rows->itemWidget(rows->item(i)));
+      if (row->isVisible())
+        names.append(row->getDisplayedLabel());
+    }
+    return names;
+  };
+  QLineEdit* search = mBrowser.findChild<QLineEdit*>(QStringLiteral("mSearchBar"));
+  const QStringList all{QStringLiteral("Fractions"), QStringLiteral("Poetry"), QStringLiteral("Geometry")};
+  const struct
+  {
+    const char* text;
+    QStringList shown;
+  } steps[] = {
+      {"a", {QStringLiteral("Fractions"), QStringLiteral("Poetry")}},
+      {"", all},
+      {"geo", {QStringLiteral("Geometry")}},
+      {"g", all},
+      {"ad", {QStringLiteral("Poetry")}},
+      {"a", {QStringLiteral("Fractions"), QStringLiteral("Poetry")}},
+      {"", all},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.text);
+    search->setText(QString::fromUtf8(step.text));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(inSight().join(QStringLiteral(", ")), step.shown.join(QStringLiteral(", ")));
+  }
+}
+
 // An element without a name (a new one, named only in its editor's copy) shows a word saying so,
 // never a blank row; its name for the filter stays empty.
 TEST_F(TvsQDataElementListWidgetTest, AnElementWithoutANameSaysSo)

@@ -581,15 +581,24 @@ void TvsQSmartLearningAtomEditorWidget::discardChanges()
   // again gives the activities removed here their reference back.
   TvsQSmartLearningAtom* atom = mSmartLearningAtom;
   const QString atomId = atom->getIdentifier();
-  if (!mDataModel->discardLocalChanges<TvsQSmartLearningAtom>(atomId))
+  // An atom the server never got (a new one, or one opened from a file, whose base element
+  // holds the file and has nothing to go back to) is named by none of its activities: the
+  // references its rows made go, whatever it lists.
+  AtomStore* atoms = mDataModel->getStore<TvsQSmartLearningAtom>();
+  const TvsQSmartLearningAtom* base = atoms->getBaseElement(atomId);
+  const bool unsent = base != nullptr && !base->isCommited() && !atoms->isCommitInFlight(atomId);
+  if (mDataModel->discardLocalChanges<TvsQSmartLearningAtom>(atomId))
+    edit(atom);
+  else if (!unsent)
     return;
-  edit(atom);
   // An activity added here goes back without its reference to the atom: kept, it was saved
   // with the activity (by another tab listing it, or Save Everything) naming an atom the
   // server never got.
-  const QStringList kept = listedActivityIds(*atom);
+  const QStringList kept = unsent ? QStringList() : listedActivityIds(*atom);
+  // With the rows shown again for what the atom lists now.
+  const QStringList dropped = listed + listedActivityIds(*atom);
   ActionStore* actions = mDataModel->getStore<TvsQLearningAction>();
-  for (const QString& id : listed)
+  for (const QString& id : dropped)
     if (!kept.contains(id))
       if (TvsQLearningAction* action = actions->findLocalCopy(id))
         action->removeSmartLearningAtom(atomId);
@@ -688,6 +697,13 @@ void TvsQSmartLearningAtomEditorWidget::save()
   }
   mRemovedLearningActionIds.clear();
 
+  for (int i = 0; i < mUi->mLearningActionsList->count(); ++i) {
+    TvsQLearningActionItemWidget* row = rowAt(i);
+    if (TvsQLearningAction* action = row ? row->getLearningAction() : nullptr)
+      // Sent with the atom, each of its activities names it (an editor kept after a discard of
+      // an atom the server never got shows rows whose references went).
+      action->addSmartLearningAtom(mSmartLearningAtom->getIdentifier());
+  }
   nameRecordsAsRows(*mSmartLearningAtom);
 
   mDataModel->commit<TvsQSmartLearningAtom>(mSmartLearningAtom->getIdentifier(), false);

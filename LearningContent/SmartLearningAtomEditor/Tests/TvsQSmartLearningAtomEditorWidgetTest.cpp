@@ -1333,22 +1333,51 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, AnEmptiedNameStillAsksBeforeClosin
 
 // An activity added to an objective that is then discarded keeps no reference to it (kept, it
 // marked every tab listing the activity, and was saved naming an objective the server never
-// got); one removed gets its reference back. Both for a new objective and a server's.
+// got); one removed gets its reference back. For a new objective, a server's, and one opened
+// from a file, whose activities named it as soon as it showed them (and Save Everything then
+// sent an activity naming an objective that was never saved).
 TEST_F(TvsQSmartLearningAtomEditorWidgetTest, DiscardingLeavesTheActivitiesReferencesAsTheyWere)
 {
   fillServer();
-  for (bool fresh : {true, false}) {
-    SCOPED_TRACE(fresh ? "new objective" : "server's objective");
+  const QString path = writeFile(
+      QStringLiteral("literacy.json"),
+      QJsonDocument(atomJson(hexId(0xf11e), QStringLiteral("Literacy"), {{cReading, QStringLiteral("Reading"), 1.0f}}))
+          .toJson());
+  enum Start
+  {
+    eNew,
+    eServers,
+    eFile
+  };
+  const struct
+  {
+    const char* name;
+    Start start;
+    bool addCounting;
+  } cases[] = {{"new objective", eNew, true},
+               {"server's objective", eServers, true},
+               {"objective opened from a file", eFile, true},
+               {"objective opened from a file, untouched", eFile, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     auto editor = makeEditor();
-    if (fresh) {
+    switch (c.start) {
+    case eNew:
       editor->initialize(QString());
       ASSERT_FALSE(editor->getContentId().isEmpty());
-    } else {
+      break;
+    case eServers:
       openAtom(*editor, cAtom, 2);
       deleteRow(*editor, QStringLiteral("Reading"));
+      break;
+    case eFile:
+      ASSERT_EQ(editor->loadSLAFromFile(path), RET_SUCCESS);
+      ASSERT_TRUE(waitUntil([&]() { return rows(*editor)->count() == 1; }));
+      break;
     }
     const QString atomId = editor->getContentId();
-    addFromBrowser(*editor, QStringLiteral("Counting"));
+    if (c.addCounting)
+      addFromBrowser(*editor, QStringLiteral("Counting"));
     ASSERT_TRUE(editor->hasUnsavedChanges());
     ModalAnswer answer([](QWidget* modal) {
       QTest::mouseClick(qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Discard), Qt::LeftButton);
@@ -1358,12 +1387,44 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, DiscardingLeavesTheActivitiesRefer
     for (const QString& id : {cCounting, cReading}) {
       SCOPED_TRACE(id.toStdString());
       EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(id));
+      TvsQLearningAction* action = mModel->getStore<TvsQLearningAction>()->getLocalCopy(id);
+      ASSERT_NE(action, nullptr);
+      EXPECT_EQ(action->getSmartLearningAtoms().contains(atomId), id == cReading && atomId == cAtom);
     }
-    TvsQLearningAction* counting = mModel->getStore<TvsQLearningAction>()->getLocalCopy(cCounting);
-    ASSERT_NE(counting, nullptr);
-    EXPECT_FALSE(counting->getSmartLearningAtoms().contains(atomId));
   }
   EXPECT_EQ(writes(mServer), QStringList());
+}
+
+// An editor kept after its unsaved objective was discarded (the window's close, cancelled at a
+// later tab) still shows the objective's activities, which no longer name it: saved then, the
+// objective goes with activities that name it again.
+TEST_F(TvsQSmartLearningAtomEditorWidgetTest, AnObjectiveKeptAfterADiscardIsSavedWithActivitiesNamingIt)
+{
+  fillServer();
+  const QString path = writeFile(QStringLiteral("literacy.json"),
+                                 QJsonDocument(atomJson(hexId(0xf11e), QStringLiteral("Literacy"),
+                                                        {{cCounting, QStringLiteral("Counting"), 1.0f}}))
+                                     .toJson());
+  auto editor = makeEditor();
+  ASSERT_EQ(editor->loadSLAFromFile(path), RET_SUCCESS);
+  ASSERT_TRUE(waitUntil([&]() { return rows(*editor)->count() == 1; }));
+  const QString atomId = editor->getContentId();
+  ModalAnswer answer([](QWidget* modal) {
+    QTest::mouseClick(qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Discard), Qt::LeftButton);
+  });
+  EXPECT_TRUE(editor->closeRequested());
+  EXPECT_TRUE(answer.shown());
+  ASSERT_EQ(rows(*editor)->count(), 1);
+
+  QSignalSpy notices(editor.get(), &TvsQContentEditorWidgetInterface::notifyInformation);
+  click(*editor, "mSaveButton");
+  ASSERT_TRUE(waitUntil([&]() { return notices.count() == 1; }));
+  // Sent side by side, they may arrive in either order.
+  QStringList sent = writes(mServer);
+  sent.sort();
+  EXPECT_EQ(sent, (QStringList{QStringLiteral("POST /sla/postSLA"), QStringLiteral("PUT /la/") + cCounting}));
+  EXPECT_EQ(texts(mServer.element(Server::LearningActions, cCounting).value(QStringLiteral("slas"))),
+            QStringList{atomId});
 }
 
 } // namespace

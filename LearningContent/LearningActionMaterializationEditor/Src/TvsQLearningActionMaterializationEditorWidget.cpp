@@ -1,6 +1,7 @@
 #include "LearningActionMaterializationEditor/TvsQLearningActionMaterializationEditorWidget.h"
 #include "ObjectPackage/OvAssert.h"
 
+#include "EditionToolsCommon/TvsNodeFont.h"
 #include "EditionToolsCommon/TvsOntologyTexts.h"
 #include "EditionToolsCommon/TvsPlainText.h"
 #include "EditionToolsCommon/TvsViewFitting.h"
@@ -104,6 +105,9 @@ TvsQLearningActionMaterializationEditorWidget::TvsQLearningActionMaterialization
   , mDuplicateAction(nullptr)
 {
   OV_ASSERT(pDataModel != nullptr, "TvsQLearningActionMaterializationEditorWidget: the data model is null");
+  // Before a node is measured: mapped later (by a scenario editor opened since), the font of a
+  // node made before drew its text in another face than the one its box was measured in.
+  mapNodeFont();
   createTemplates();
   mUi->setupUi(this);
 

@@ -2,6 +2,7 @@
 
 #include "../../EditionToolsCommon/Tests/TvsWidgetDriving.h"
 #include "EditionToolsCommon/TvsQDataElementListItemWidget.h"
+#include "ObjectPackage/Tests/OvTestCasesApart.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 #include <cmath>
 
+#include <QFont>
 #include <QFontMetrics>
 #include <QListWidget>
 #include <QPushButton>
@@ -785,6 +787,22 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, ANewConditionNeverTake
   EXPECT_EQ(conditions[1].id, cC2);
   EXPECT_EQ(editor.graph()->getAllNodes().size(), 3);
   editor.open(nullptr);
+}
+
+// The font mapping is the process's own.
+OV_TEST_CASES_APART(TvsLAMEditorNodeFontTest);
+
+// The activity editor maps the node font before it makes a node, as the scenario editor does:
+// mapped only once a scenario editor had been opened, a condition made before drew its text in
+// another face than the one its box was measured in, past the box's edge.
+TEST(TvsLAMEditorNodeFontTest, TheNodeFontIsMappedBeforeANodeIsMade)
+{
+  const QString family = QStringLiteral("MS Shell Dlg 2");
+  QFont::removeSubstitutions(family);
+  ServerModel serverModel;
+  EditorProbe editor(serverModel.mModel.get(), nullptr);
+  // Qt keeps the names in lower case.
+  EXPECT_EQ(QFont::substitutes(family).join(QLatin1Char(',')).toStdString(), "dejavu sans");
 }
 
 } // namespace

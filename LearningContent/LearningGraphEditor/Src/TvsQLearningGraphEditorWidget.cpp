@@ -4,13 +4,13 @@
 #include "LearningGraphEditor/Src/TvsGraphItemData.h"
 #include "ui_TvsQLearningGraphEditorWidget.h"
 #include "LearningGraphEditor/Src/TvsRepaintPacer.h"
+#include "EditionToolsCommon/TvsNodeFont.h"
 
 #include "QGraphEditor/OvQGraph.h"
 #include "QGraphEditor/OvQGraphEdge.h"
 
 #include <QAction>
 #include <QFont>
-#include <QFontInfo>
 #include <QIcon>
 #include <QMenu>
 
@@ -21,23 +21,6 @@ using OvApplication::OvQGraphEdge;
 using OvApplication::OvQGraphNode;
 
 namespace {
-
-// The node font of the forms, "MS Shell Dlg 2", exists on Windows only: it is mapped once,
-// here, to the platform's default sans face, unless the application has mapped it already.
-void substituteShellDialogFont()
-{
-  static bool done = false;
-  if (done)
-    return;
-  done = true;
-  const QString family = QStringLiteral("MS Shell Dlg 2");
-  if (!QFont::substitutes(family).isEmpty())
-    return;
-  QFont sans;
-  sans.setStyleHint(QFont::SansSerif);
-  sans.setFamily(QString());
-  QFont::insertSubstitution(family, QFontInfo(sans).family());
-}
 
 OvQGraphNode::Params nodeParams(const QColor& fill, const QColor& selectedFill, const QString& text)
 {
@@ -74,7 +57,7 @@ TvsQLearningGraphEditorWidget::TvsQLearningGraphEditorWidget(TvsQLearningContent
   , mDeleteAction(nullptr)
   , mRepaintPacer(new TvsRepaintPacer(this))
 {
-  substituteShellDialogFont();
+  mapNodeFont();
   mUi = new Ui::TvsQLearningGraphEditorWidget;
   setupNodeAppearances();
   mUi->setupUi(this);

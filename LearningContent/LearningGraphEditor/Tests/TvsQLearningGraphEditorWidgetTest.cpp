@@ -6,6 +6,7 @@
 #include <QDoubleSpinBox>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QDialogButtonBox>
@@ -108,9 +109,8 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, TheNodeFontIsMappedToAFaceThePlatformH
   EXPECT_EQ(font.family(), QStringLiteral("MS Shell Dlg 2"));
   EXPECT_EQ(font.pointSize(), 13);
   ASSERT_FALSE(QFont::substitutes(QStringLiteral("MS Shell Dlg 2")).isEmpty());
-  QFont sans;
+  QFont sans = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
   sans.setStyleHint(QFont::SansSerif);
-  sans.setFamily(QString());
   EXPECT_EQ(QFontInfo(font).family(), QFontInfo(sans).family());
   // The tests' font configuration has the project's fonts only: the sans face is DejaVu Sans.
   EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("DejaVu Sans"));

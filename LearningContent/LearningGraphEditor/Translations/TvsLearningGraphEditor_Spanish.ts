@@ -51,7 +51,7 @@ Arrastre de un nodo a otro con el botón derecho del ratón para crear una arist
     </message>
     <message>
         <source>Browse Learning objectives: </source>
-        <translation>Examinar los objetivos de aprendizaje: </translation>
+        <translation>Explorar los objetivos de aprendizaje: </translation>
     </message>
     <message>
         <source>Add to graph</source>
@@ -159,7 +159,7 @@ Arrastre de un nodo a otro con el botón derecho del ratón para crear una arist
     </message>
     <message>
         <source>Enter name</source>
-        <translation>Introducir un nombre</translation>
+        <translation>Introduzca el nombre</translation>
     </message>
     <message>
         <source>Edge settings</source>

@@ -36,7 +36,7 @@
     </message>
     <message>
         <source>Browse Learning Activities: </source>
-        <translation>Explorar actividades de aprendizaje: </translation>
+        <translation>Explorar las actividades de aprendizaje: </translation>
     </message>
     <message>
         <source>Add</source>
@@ -64,7 +64,7 @@
     </message>
     <message>
         <source>Create Learning Activity</source>
-        <translation>Crear actividad de aprendizaje</translation>
+        <translation>Crear una actividad de aprendizaje</translation>
     </message>
     <message>
         <source>%1 (Learning Objective)</source>

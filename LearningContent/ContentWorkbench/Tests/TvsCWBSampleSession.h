@@ -8,6 +8,7 @@
 #include "ContentServer/TvsContentStore.h"
 #include "ContentServer/TvsSampleScenario.h"
 #include "ContentWorkbench/TvsQCWBMainWidget.h"
+#include "ContentWorkbench/TvsQCWBMainWindow.h"
 #include "Core/TvsOpenApiRequestBuilder.h"
 #include "Core/TvsQLearningContentDataModel.h"
 #include "Core/TvsQNetworkRequestHandler.h"
@@ -124,6 +125,34 @@ protected:
     delete mWidget;
     TvsCWBEditorsSessionTest::TearDown();
   }
+
+  // The fixture's editors in a main window, as the program shows them: the window takes the
+  // session's own main widget (mWidget) for the time of the scope, shown at pSize, and gives
+  // it up at the end, mWidget then null.
+  class InAWindow
+  {
+  public:
+    InAWindow(TvsCWBMainWidgetTest& pTest, const QSize& pSize)
+      : mTest(pTest)
+      , mWindow(pTest.mModel.get())
+    {
+      delete mTest.mWidget;
+      mTest.mWidget = mWindow.getMainWidget();
+      mWindow.setCentralWidget(mTest.mWidget);
+      mWindow.resize(pSize);
+      mWindow.show();
+    }
+    ~InAWindow()
+    {
+      mWindow.releaseMainWidget();
+      mTest.mWidget = nullptr;
+    }
+    TvsQCWBMainWindow& window() { return mWindow; }
+
+  private:
+    TvsCWBMainWidgetTest& mTest;
+    TvsQCWBMainWindow mWindow;
+  };
 
   const QSize mSize;
   TvsQCWBMainWidget* mWidget = nullptr;

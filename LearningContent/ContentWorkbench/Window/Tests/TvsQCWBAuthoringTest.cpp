@@ -848,23 +848,8 @@ TEST_F(TvsQCWBAuthoringTest, ClosingOrLeavingAsksAboutWhatIsTypedInAnOpenEdit)
       {{"activity description, a file opened", DT_LEARNING_ACTION, "mDescriptionWidget", false}, OpenFile},
       {{"objective name, the window closed", DT_SMART_LEARNING_ATOM, "mNameWidget", false}, CloseWindow},
   };
-  // The editors in a window, as the program shows them.
-  TvsQCWBMainWindow window(mModel.get());
-  delete mWidget;
-  mWidget = window.getMainWidget();
-  window.setCentralWidget(mWidget);
-  window.resize(1366, 768);
-  window.show();
-  struct Release
-  {
-    TvsQCWBMainWindow& window;
-    TvsQCWBMainWidget*& widget;
-    ~Release()
-    {
-      window.releaseMainWidget();
-      widget = nullptr;
-    }
-  } release{window, mWidget};
+  InAWindow inAWindow(*this, QSize(1366, 768));
+  TvsQCWBMainWindow& window = inAWindow.window();
   // Another activity's file, for the file row.
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());

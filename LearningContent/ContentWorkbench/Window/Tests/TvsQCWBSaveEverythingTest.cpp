@@ -289,12 +289,8 @@ TEST_F(TvsQCWBSaveEverythingTest, AReadTheServerCannotAnswerIsTold)
 // keeps the window open, and a save the server cannot take keeps it open too.
 TEST_F(TvsQCWBSaveEverythingTest, ClosingTheWindowAsksEveryEditorAndKeepsWhatIsNotSaved)
 {
-  TvsQCWBMainWindow window(mModel.get());
-  delete mWidget;
-  mWidget = window.getMainWidget();
-  window.setCentralWidget(mWidget);
-  window.resize(1280, 900);
-  window.show();
+  InAWindow inAWindow(*this, QSize(1280, 900));
+  TvsQCWBMainWindow& window = inAWindow.window();
   const QString atomId = mIds[TvsContentStore::eSmartLearningAtoms].value(0);
   const QString actionId = mIds[TvsContentStore::eLearningActions].value(0);
   TvsQContentEditorWidgetInterface* atom = open(DT_SMART_LEARNING_ATOM, atomId);
@@ -358,8 +354,6 @@ TEST_F(TvsQCWBSaveEverythingTest, ClosingTheWindowAsksEveryEditorAndKeepsWhatIsN
         puts << QString::fromUtf8(request.path);
     EXPECT_EQ(puts.size(), 2) << puts.join(QStringLiteral(", ")).toStdString();
   }
-  window.releaseMainWidget();
-  mWidget = nullptr;
 }
 
 } // namespace

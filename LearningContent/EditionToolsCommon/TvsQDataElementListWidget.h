@@ -24,7 +24,8 @@ struct RequestMetaData;
 // owner to feed it again through addElement or addElements. Each identifier is listed once;
 // the search bar filters the rows as typed. While its list is not shown, rows get their entries
 // but no widget (itemWidget answers null); their widgets are made when the list is shown. The
-// elements belong to the data model and must outlive their rows. GUI thread only.
+// elements belong to the data model: a row whose element the model deletes (a list refresh
+// finds it gone from the server) leaves the list. GUI thread only.
 class TVS_EDITION_TOOLS_COMMON_API TvsQDataElementListWidget : public QWidget
 {
   Q_OBJECT
@@ -88,9 +89,13 @@ private:
   QSize rowSize(QWidget* row);
   TvsQDataElementListItemWidget* makeRow(const TvsQDataElement* element);
   void makePendingRows();
+  // Takes the row of that identifier out of the list, its element being destroyed.
+  void dropRow(const QString& key);
 
   Ui::TvsQDataElementListWidget* mUi;
   QMap<QString, QListWidgetItem*> mItems;
+  // Per row, the connection that drops it when its element is destroyed.
+  QHash<QString, QMetaObject::Connection> mElementsGone;
   QList<PendingRow> mPending;
   QHash<QListWidgetItem*, int> mPendingIndex;
   // Never shown: sizes the entries of the rows that come while the list is not shown.

@@ -24,7 +24,10 @@ struct RequestMetaData;
 // The editor tab of one learning action: its name, description, ontology categories and,
 // in an embedded materialization editor, how it is carried out. The action is the data
 // model's local copy, never owned here; it is loaded from and saved to the server through
-// the data model, or read from and written to a local JSON file. GUI thread only.
+// the data model, or read from and written to a local JSON file. The model deletes an
+// unchanged copy whose action a list refresh finds gone from the server: the editor then
+// shows nothing, as for an action the server does not hold, and tells the author. GUI thread
+// only.
 class TVS_LA_EDITOR_API TvsQLearningActionEditorWidget : public TvsQContentEditorWidgetInterface
 {
   Q_OBJECT
@@ -90,9 +93,14 @@ private:
   void subscribeCommit(bool on);
   void connectTree(bool on);
   void setCategoryChecked(const TvsQLearningAction* sender, const QString& category, bool checked);
+  // The action under edition is being destroyed (the data model deleted it): forgets it without
+  // reading it, empties the editor and tells the author.
+  void learningActionGone();
 
   Ui::TvsQLearningActionEditorWidget* mUi;
   TvsQLearningAction* mLearningAction;
+  // The name of the action under edition, for the notice when it is deleted.
+  QString mShownName;
   TvsQLearningActionMaterializationEditorWidget* mLAMEditorWidget;
   QMap<QString, QTreeWidgetItem*> mCategoryItems;
   // The action the last loadLAFromFile made, while it may still be released: loading the

@@ -37,9 +37,9 @@ class TvsQLearningContentDataModel;
 // learning materials they allow. Beside the graph a browser lists the learning materials of
 // the server; choosing one adds it to the graph. Every change the author asks for goes to the
 // materialization, and nodes and edges enter and leave the view when the materialization
-// announces them. The learning action and the data model are not owned; the widget does not
-// notice the action's deletion, so the owner opens null (or another action) first. The
-// widget writes nothing to the server. GUI thread only.
+// announces them. The learning action and the data model are not owned; an action the data
+// model deletes (a list refresh finds it gone from the server) empties the view. The widget
+// writes nothing to the server. GUI thread only.
 class TVS_LAM_EDITOR_API TvsQLearningActionMaterializationEditorWidget : public QWidget
 {
   Q_OBJECT
@@ -151,6 +151,8 @@ private:
   OvApplication::OvQGraphNode::Params mLearningMaterialNodeParams;
   OvApplication::OvQGraphEdge::Params mEdgeParams;
   QList<QMetaObject::Connection> mConnections;
+  // Follows the destruction of the action shown.
+  QMetaObject::Connection mActionGone;
 };
 
 } // namespace Talvessa

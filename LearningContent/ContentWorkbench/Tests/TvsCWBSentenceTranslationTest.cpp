@@ -57,6 +57,8 @@ const Sentence cSentences[] = {
      "FAILURE: %1 could not be opened as a Learning Activity (%2)"},
     {"TvsLearningActionEditor", "Talvessa::TvsQLearningActionEditorWidget", "%1 (Learning Activity)"},
     {"TvsLearningActionEditor", "Talvessa::TvsQLearningActionEditorWidget", "%1 (Learning activity)"},
+    {"TvsLearningActionEditor", "Talvessa::TvsQLearningActionEditorWidget",
+     "The Learning Activity '%1' is no longer on the server: it has been deleted there."},
     {"TvsLearningActionMaterializationEditor", "Talvessa::TvsQLearningActionMaterializationEditorWidget",
      "Identifier: %1"},
     {"TvsLearningActionMaterializationEditor", "Talvessa::TvsQLearningActionMaterializationEditorWidget",

@@ -184,7 +184,32 @@ void TvsQDataElementListWidget::addElement(const TvsQDataElement* pElement, cons
     mPending.append({item, pElement, pElement->getName()});
   }
   mItems.insert(key, item);
+  // Another browser's refresh may find the element gone from the server: the model deletes it,
+  // and a row left behind chose, filtered and showed tags of a deleted element.
+  mElementsGone.insert(key, connect(pElement, &QObject::destroyed, this, [this, key]() { dropRow(key); }));
   filterWidget(item, mUi->mSearchBar->text());
+  mUi->mListWidget->placeRows();
+}
+
+void TvsQDataElementListWidget::dropRow(const QString& key)
+{
+  mElementsGone.remove(key);
+  QListWidgetItem* item = mItems.take(key);
+  if (item == nullptr)
+    return;
+  const auto pending = mPendingIndex.constFind(item);
+  if (pending != mPendingIndex.constEnd()) {
+    mPending.removeAt(*pending);
+    mPendingIndex.clear();
+    for (int i = 0; i < mPending.size(); ++i)
+      mPendingIndex.insert(mPending.at(i).item, i);
+  }
+  QListWidget* list = mUi->mListWidget;
+  auto* row = qobject_cast<TvsQDataElementListItemWidget*>(list->itemWidget(item));
+  list->takeItem(list->row(item));
+  // Taking the item out leaves its row widget in the list's viewport.
+  delete row;
+  delete item;
   mUi->mListWidget->placeRows();
 }
 
@@ -225,6 +250,9 @@ void TvsQDataElementListWidget::clearList()
       disconnect(row, &TvsQDataElementListItemWidget::selected, this, &TvsQDataElementListWidget::itemSelectedSlot);
   mUi->mListWidget->clear();
   mItems.clear();
+  for (const QMetaObject::Connection& gone : qAsConst(mElementsGone))
+    disconnect(gone);
+  mElementsGone.clear();
   mPending.clear();
   mPendingIndex.clear();
 }

@@ -672,6 +672,74 @@ TEST(TvsQDataElementListWidgetServerTest, ListsTheModelsElementsWithoutDuplicate
   EXPECT_EQ(rows->count(), 4);
 }
 
+// Another author deletes an activity that several browsers list (the lists of several editors,
+// one of them in a tab not shown). One browser's refresh reads the list from the server: the
+// model deletes the activity, and every browser drops its row, shown or still to be made (a row
+// left behind chose, filtered and showed the tags of the deleted element). The rows left choose
+// the elements they show.
+TEST_F(TvsQDataElementListWidgetTest, EveryBrowserDropsTheRowOfAnElementTheModelDeletes)
+{
+  TvsTestContentServer server;
+  ASSERT_TRUE(server.start());
+  server.addUser(QStringLiteral("author"), QStringLiteral("pw"), QStringLiteral("token-1"), QStringLiteral("user-1"));
+  for (int i = 1; i <= 3; ++i)
+    server.setElement(
+        TvsTestContentServer::LearningActions,
+        makeAction(id(i), QStringLiteral("Action %1").arg(i), {QStringLiteral("English")}, QString(), {})->getData());
+  TvsOpenApiRequestBuilder builder;
+  builder.setServerUrl(server.serverUrl(TvsTestContentServer::LearningActions), DT_LEARNING_ACTION);
+  TvsQNetworkRequestHandler handler;
+  handler.initialize();
+  handler.setAuthCredentials(QStringLiteral("token-1"), QStringLiteral("user-1"));
+  TvsQLearningContentDataModel model(&handler, &builder);
+
+  TvsQDataElementListWidget refreshing(nullptr);
+  TvsQDataElementListWidget shown(nullptr);
+  TvsQDataElementListWidget hidden(nullptr);
+  for (TvsQDataElementListWidget* browser : {&refreshing, &shown, &hidden})
+    QObject::connect(&model, &TvsQLearningContentDataModel::anonymousLearningActionsUpdated, browser,
+                     &TvsQDataElementListWidget::addElements);
+  QObject::connect(&refreshing, &TvsQDataElementListWidget::refreshRequested,
+                   [&model]() { model.requestAll<TvsQLearningAction>(); });
+  int lists = 0;
+  QObject::connect(&model, &TvsQLearningContentDataModel::anonymousLearningActionsUpdated,
+                   [&lists](QList<const TvsQDataElement*>, const RequestMetaData&) { ++lists; });
+  shown.resize(400, 600);
+  shown.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+  model.requestAll<TvsQLearningAction>();
+  ASSERT_TRUE(waitUntil([&lists] { return lists == 1; }, 5000));
+  for (TvsQDataElementListWidget* browser : {&refreshing, &shown, &hidden})
+    ASSERT_EQ(browser->findChild<QListWidget*>(QStringLiteral("mListWidget"))->count(), 3);
+
+  server.removeElement(TvsTestContentServer::LearningActions, id(2));
+  QTest::mouseClick(refreshing.findChild<QPushButton*>(QStringLiteral("mRefreshButton")), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&lists] { return lists == 2; }, 5000));
+  ASSERT_EQ(model.getStore<TvsQLearningAction>()->getBaseElement(id(2)), nullptr);
+  EXPECT_EQ(hidden.findChild<QListWidget*>(QStringLiteral("mListWidget"))->count(), 2);
+  const QStringList left{QStringLiteral("Action 1"), QStringLiteral("Action 3")};
+  EXPECT_EQ(visibleNames(shown), left);
+  hidden.resize(400, 600);
+  hidden.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&hidden));
+  EXPECT_EQ(visibleNames(hidden), left);
+
+  for (TvsQDataElementListWidget* browser : {&shown, &hidden}) {
+    QTest::keyClicks(browser->findChild<QLineEdit*>(QStringLiteral("mSearchBar")), QStringLiteral("engl"));
+    EXPECT_EQ(visibleNames(*browser), left);
+    QList<const TvsQDataElement*> chosen;
+    const QMetaObject::Connection choice =
+        QObject::connect(browser, &TvsQDataElementListWidget::itemSelected,
+                         [&chosen](const TvsQDataElement* pElement) { chosen.append(pElement); });
+    TvsQDataElementListItemWidget* second = row(*browser, 1);
+    ASSERT_NE(second, nullptr);
+    Testing::hover(second, true);
+    QTest::mouseClick(second->findChild<QPushButton*>(QStringLiteral("mButton")), Qt::LeftButton);
+    QObject::disconnect(choice);
+    EXPECT_EQ(chosen, (QList<const TvsQDataElement*>{model.getStore<TvsQLearningAction>()->getBaseElement(id(3))}));
+  }
+}
+
 } // namespace
 
 namespace {

@@ -237,6 +237,9 @@ void TvsQLearningActionEditorWidget::edit(TvsQLearningAction* action)
           &TvsQLearningActionEditorWidget::learningActionLaoCategoryAdded);
   connect(action, &TvsQLearningAction::laoCategoryRemoved, this,
           &TvsQLearningActionEditorWidget::learningActionLaoCategoryRemoved);
+  // Before the materialization editor follows it: the editor forgets the action first.
+  connect(action, &QObject::destroyed, this, [this]() { learningActionGone(); });
+  mShownName = action->getName();
   subscribeCommit(false);
   connectTree(false);
   mUi->mLearningActionTree->show();
@@ -249,6 +252,20 @@ void TvsQLearningActionEditorWidget::edit(TvsQLearningAction* action)
       item->setCheckState(0, Qt::Checked);
   connectTree(true);
   mLAMEditorWidget->open(action);
+}
+
+void TvsQLearningActionEditorWidget::learningActionGone()
+{
+  // The model removes it: neither the action nor the model may be asked anything now. An action
+  // with the author's changes, or one whose save is on its way, is never deleted so.
+  mLearningAction = nullptr;
+  if (mFileActionId == mContentId)
+    mFileActionId = QString();
+  subscribeCommit(false);
+  const QString name = mShownName;
+  clear();
+  notifyFailure(
+      tr("The Learning Activity '%1' is no longer on the server: it has been deleted there.").arg(shownName(name)));
 }
 
 void TvsQLearningActionEditorWidget::learningActionRenamedSlot(const QString& pLabel)
@@ -267,6 +284,7 @@ void TvsQLearningActionEditorWidget::learningActionNameChanged(const TvsQDataEle
 {
   if (pSender == nullptr || pSender != mLearningAction)
     return;
+  mShownName = mLearningAction->getName();
   mUi->mNameWidget->setLabel(mLearningAction->getName());
   emit widgetNameChangeRequested(this, tr("%1 (Learning activity)").arg(shownName(mLearningAction->getName())));
 }

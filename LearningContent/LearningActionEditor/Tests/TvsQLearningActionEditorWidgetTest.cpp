@@ -9,6 +9,7 @@
 #include "Core/TvsQLearningMaterial.h"
 #include "Core/TvsQNetworkRequestHandler.h"
 #include "EditionToolsCommon/TvsQDataElementListItemWidget.h"
+#include "EditionToolsCommon/TvsQEditableLabelWidget.h"
 #include "EditionToolsCommon/TvsQMetadataWidget.h"
 #include "EditionToolsCommon/Tests/TvsWidgetDriving.h"
 #include "LearningActionMaterializationEditor/TvsQLearningActionMaterializationEditorWidget.h"
@@ -625,6 +626,104 @@ TEST_F(TvsQLearningActionEditorWidgetTest, DiscardingShowsTheActivityAsTheServer
   EXPECT_FALSE(mEditor->hasUnsavedChanges());
   EXPECT_TRUE(checkedItems().isEmpty());
   EXPECT_TRUE(shown()->getLAOCategories().isEmpty());
+}
+
+// Another author deletes the activity open here. The next list of the activities read from the
+// server (here the Open dialog's) takes it out of the data model, and its working copy with it
+// when the author changed nothing: the editor then shows nothing, as for an activity the server
+// does not hold, and says why; what the author does next finds no activity (Save, a rename, the
+// close question and the file and metadata commands used the deleted copy). With changes of the
+// author's, the activity stays in the model and on screen.
+TEST_F(TvsQLearningActionEditorWidgetTest, AnActivityDeletedOnTheServerLeavesTheEditorEmpty)
+{
+  const struct
+  {
+    const char* name;
+    bool changed;
+  } rows[] = {{"Unchanged", false}, {"Changed", true}};
+  const QString id(24, QLatin1Char('e'));
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TvsQLearningAction stored;
+    stored.initialize(id);
+    stored.setName("Fractions");
+    stored.getMaterialization()->setConditionNode(QString(24, QLatin1Char('c')), {{"Difficulty", {"Easy"}}});
+    mServer.setElement(TvsTestContentServer::LearningActions, stored.getData());
+    TvsQLearningAction other;
+    other.initialize(QString(24, QLatin1Char('f')));
+    other.setName("Other");
+    mServer.setElement(TvsTestContentServer::LearningActions, other.getData());
+    mEditor->initialize(id);
+    QTRY_VERIFY_WITH_TIMEOUT(shown() != nullptr && shown()->getIdentifier() == id, 3000);
+    auto* view = mEditor->editLAMEditorWidget()->findChild<QGraphicsView*>("mGraphEditorWidget");
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->scene()->items().size(), 1);
+    if (row.changed)
+      shown()->setDescription("Halves, edited");
+
+    mServer.removeElement(TvsTestContentServer::LearningActions, id);
+    mServer.clearRequests();
+    mNotices->clear();
+    Talvessa::Testing::ModalAnswer choose(
+        [](QWidget* modal) {
+          auto* listed = modal->findChild<QListWidget*>(QStringLiteral("mListWidget"));
+          ASSERT_NE(listed, nullptr);
+          QTRY_VERIFY_WITH_TIMEOUT(listed->count() >= 1, 3000);
+          QTest::qWait(50);
+          qobject_cast<QDialog*>(modal)->reject();
+        },
+        "Talvessa::TvsQDataElementListDialog");
+    QTest::mouseClick(mEditor->findChild<QPushButton*>("mOpenButton"), Qt::LeftButton);
+    ASSERT_TRUE(choose.shown());
+
+    if (row.changed) {
+      ASSERT_NE(shown(), nullptr);
+      EXPECT_EQ(mEditor->getContentId(), id);
+      EXPECT_EQ(shown()->getDescription(), "Halves, edited");
+      EXPECT_TRUE(mEditor->hasUnsavedChanges());
+      EXPECT_EQ(view->scene()->items().size(), 1);
+      EXPECT_TRUE(mNotices->isEmpty());
+    } else {
+      EXPECT_EQ(mModel->getStore<TvsQLearningAction>()->getBaseElement(id), nullptr);
+      EXPECT_TRUE(mEditor->getContentId().isEmpty());
+      EXPECT_TRUE(lastName().isEmpty());
+      EXPECT_FALSE(mEditor->findChild<QWidget*>("mNameBox")->isVisible());
+      EXPECT_FALSE(tree()->isVisible());
+      EXPECT_TRUE(view->scene()->items().isEmpty());
+      ASSERT_EQ(mNotices->size(), 1);
+      EXPECT_EQ(mNotices->at(0).at(0).toString(),
+                "The Learning Activity 'Fractions' is no longer on the server: it has been deleted there.");
+
+      mNotices->clear();
+      EXPECT_FALSE(mEditor->hasUnsavedChanges());
+      EXPECT_FALSE(mEditor->isSaveAwaitingReply());
+      emit mEditor->findChild<TvsQEditableLabelWidget*>("mNameWidget")->labelChanged("Renamed");
+      emit mEditor->findChild<TvsQEditableLabelWidget*>("mDescriptionWidget")->labelChanged("Described");
+      QTest::mouseClick(mEditor->findChild<QPushButton*>("mSaveButton"), Qt::LeftButton);
+      mEditor->save();
+      EXPECT_EQ(mEditor->saveLAToFile(folder.filePath("deleted.json")), RET_NO_ELEMENT);
+      Talvessa::Testing::ModalAnswer question(
+          [](QWidget* modal) { Talvessa::Testing::clickButton(modal, QStringLiteral("Cancel")); });
+      QTest::mouseClick(mEditor->findChild<QPushButton*>("mMetadataButton"), Qt::LeftButton);
+      EXPECT_TRUE(mEditor->closeRequested());
+      QTest::qWait(50);
+      EXPECT_FALSE(question.shown());
+      EXPECT_TRUE(mNotices->isEmpty());
+      for (const TvsTestContentServer::ReceivedRequest& request : mServer.requests())
+        EXPECT_EQ(request.method, "GET") << request.path.toStdString();
+    }
+    mNames.reset();
+    mNotices.reset();
+    mEditor.reset();
+    mModel = std::make_unique<TvsQLearningContentDataModel>(&mHandler, &mBuilder);
+    mEditor = std::make_unique<TvsQLearningActionEditorWidget>(mModel.get(), nullptr);
+    mNames = std::make_unique<QSignalSpy>(mEditor.get(), &TvsQContentEditorWidgetInterface::widgetNameChangeRequested);
+    mNotices = std::make_unique<QSignalSpy>(mEditor.get(), &TvsQContentEditorWidgetInterface::notifyInformation);
+    mEditor->resize(1200, 800);
+    mEditor->show();
+  }
 }
 
 // The open dialog lists what the server holds: the new activities the author started and

@@ -4,6 +4,10 @@
 <context>
     <name>Talvessa::TvsQLearningActionEditorWidget</name>
     <message>
+        <source>The Learning Activity &apos;%1&apos; is no longer on the server: it has been deleted there.</source>
+        <translation>L&apos;activité d&apos;apprentissage « %1 » n&apos;est plus sur le serveur : elle y a été supprimée.</translation>
+    </message>
+    <message>
         <source>FAILURE: %1 could not be opened as a Learning Activity (%2)</source>
         <translation>ÉCHEC : %1 n&apos;a pas pu être ouvert comme activité d&apos;apprentissage (%2)</translation>
     </message>

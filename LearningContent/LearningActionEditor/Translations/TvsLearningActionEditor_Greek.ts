@@ -4,6 +4,10 @@
 <context>
     <name>Talvessa::TvsQLearningActionEditorWidget</name>
     <message>
+        <source>The Learning Activity &apos;%1&apos; is no longer on the server: it has been deleted there.</source>
+        <translation>Η μαθησιακή δραστηριότητα «%1» δεν υπάρχει πλέον στον διακομιστή: διαγράφηκε εκεί.</translation>
+    </message>
+    <message>
         <source>FAILURE: %1 could not be opened as a Learning Activity (%2)</source>
         <translation>ΑΠΟΤΥΧΙΑ: το %1 δεν ήταν δυνατό να ανοιχτεί ως μαθησιακή δραστηριότητα (%2)</translation>
     </message>

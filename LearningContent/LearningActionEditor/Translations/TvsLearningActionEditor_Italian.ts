@@ -4,6 +4,10 @@
 <context>
     <name>Talvessa::TvsQLearningActionEditorWidget</name>
     <message>
+        <source>The Learning Activity &apos;%1&apos; is no longer on the server: it has been deleted there.</source>
+        <translation>L&apos;attività di apprendimento «%1» non è più sul server: vi è stata eliminata.</translation>
+    </message>
+    <message>
         <source>FAILURE: %1 could not be opened as a Learning Activity (%2)</source>
         <translation>NON RIUSCITO: impossibile aprire %1 come attività di apprendimento (%2)</translation>
     </message>

@@ -4,6 +4,10 @@
 <context>
     <name>Talvessa::TvsQLearningActionEditorWidget</name>
     <message>
+        <source>The Learning Activity &apos;%1&apos; is no longer on the server: it has been deleted there.</source>
+        <translation>La actividad de aprendizaje «%1» ya no está en el servidor: se ha eliminado allí.</translation>
+    </message>
+    <message>
         <source>FAILURE: %1 could not be opened as a Learning Activity (%2)</source>
         <translation>ERROR: no se ha podido abrir %1 como actividad de aprendizaje (%2)</translation>
     </message>

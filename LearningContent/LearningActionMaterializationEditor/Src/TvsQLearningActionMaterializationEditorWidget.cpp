@@ -159,6 +159,7 @@ TvsQLearningActionMaterializationEditorWidget::~TvsQLearningActionMaterializatio
 {
   for (const QMetaObject::Connection& connection : qAsConst(mConnections))
     disconnect(connection);
+  disconnect(mActionGone);
   if (TvsQLearningActionMaterialization* materialization = shownMaterialization())
     disconnectMaterialization(materialization);
   delete mCreateConditionAction;
@@ -277,6 +278,7 @@ void TvsQLearningActionMaterializationEditorWidget::clear()
   mUi->mGraphEditorWidget->getGraph()->clear();
   if (TvsQLearningActionMaterialization* materialization = shownMaterialization())
     disconnectMaterialization(materialization);
+  disconnect(mActionGone);
   mLearningAction = nullptr;
 }
 
@@ -334,6 +336,12 @@ void TvsQLearningActionMaterializationEditorWidget::open(TvsQLearningAction* pLe
   if (pLearningAction == nullptr)
     return;
   mLearningAction = pLearningAction;
+  // The action is destroyed with its materialization (whose connections go with it): nothing
+  // of either may be read any more, and the view shows nothing.
+  mActionGone = connect(pLearningAction, &QObject::destroyed, this, [this]() {
+    mLearningAction = nullptr;
+    mUi->mGraphEditorWidget->getGraph()->clear();
+  });
   TvsQLearningActionMaterialization* materialization = pLearningAction->getMaterialization();
   if (materialization == nullptr)
     return;

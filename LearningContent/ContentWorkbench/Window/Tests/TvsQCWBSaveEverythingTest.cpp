@@ -285,6 +285,51 @@ TEST_F(TvsQCWBSaveEverythingTest, AReadTheServerCannotAnswerIsTold)
   EXPECT_TRUE(mWidget->getNotice()->staysUntilClosed());
 }
 
+// Another author deletes an activity open, unchanged, in a tab, and the objective's browser in
+// another tab reads the list of activities: the model deletes the activity. Its tab shows
+// nothing and the author is told; the tab's mark, Save Everything and the window's close go on
+// without it (they used the deleted copy).
+TEST_F(TvsQCWBSaveEverythingTest, AnActivityDeletedOnTheServerLeavesItsTabEmptyAndTheWindowFreeToClose)
+{
+  TvsQCWBMainWindow window(mModel.get());
+  delete mWidget;
+  mWidget = window.getMainWidget();
+  window.setCentralWidget(mWidget);
+  window.resize(1280, 900);
+  window.show();
+  const QString atomId = mIds[TvsContentStore::eSmartLearningAtoms].value(0);
+  const QString actionId = mIds[TvsContentStore::eLearningActions].value(0);
+  TvsQContentEditorWidgetInterface* action = open(DT_LEARNING_ACTION, actionId);
+  TvsQContentEditorWidgetInterface* atom = open(DT_SMART_LEARNING_ATOM, atomId);
+  ASSERT_TRUE(atom && action);
+  const QString name = mModel->getStore<TvsQLearningAction>()->getBaseElement(actionId)->getName();
+
+  mServer.removeElement(TvsTestContentServer::LearningActions, actionId);
+  auto* browser = atom->findChild<QWidget*>(QStringLiteral("mLearningActionBrowser"));
+  ASSERT_NE(browser, nullptr);
+  QTest::mouseClick(browser->findChild<QPushButton*>(QStringLiteral("mRefreshButton")), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return action->getContentId().isEmpty(); }));
+  EXPECT_EQ(mModel->getStore<TvsQLearningAction>()->getBaseElement(actionId), nullptr);
+  EXPECT_EQ(mWidget->findEditorWidget(actionId), nullptr);
+  EXPECT_EQ(
+      noticeText(),
+      QStringLiteral("The Learning Activity '%1' is no longer on the server: it has been deleted there.").arg(name));
+  QTabWidget* tabs = mWidget->getTabWidget();
+  // The marks are brought up to date meanwhile.
+  QTest::qWait(400);
+  EXPECT_FALSE(tabs->tabText(tabs->indexOf(action)).endsWith(TvsQCWBMainWidget::cUnsavedMark));
+  closeNotice();
+  pressSaveEverything();
+  ASSERT_TRUE(waitUntil([&] { return !noticeText().isEmpty(); }));
+  EXPECT_EQ(noticeText(), QStringLiteral("Save Everything: nothing to save."));
+
+  PromptAnswers answers({});
+  EXPECT_TRUE(window.close());
+  EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
+  window.releaseMainWidget();
+  mWidget = nullptr;
+}
+
 // Closing the window asks every open editor in tab order, as closing its tab does; Cancel
 // keeps the window open, and a save the server cannot take keeps it open too.
 TEST_F(TvsQCWBSaveEverythingTest, ClosingTheWindowAsksEveryEditorAndKeepsWhatIsNotSaved)

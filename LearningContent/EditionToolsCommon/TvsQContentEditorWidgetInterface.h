@@ -7,7 +7,9 @@
 #include "EditionToolsCommon/TvsQDataElementListWidget.h"
 
 #include <QJsonObject>
+#include <QPair>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -115,6 +117,25 @@ protected:
   // The notice for the reply to a commit of the element named pName: a success notice, or a
   // failure notice (through notifyFailure) with the reason the data model gives.
   void notifyCommitReply(const QString& pName, const RequestMetaData& pMetaData);
+
+  // An element a save sends: its kind and identifier.
+  using SavedElement = QPair<int, QString>;
+  // The report of a save that sends an element with those it depends on (a scenario's
+  // objectives and their activities, an objective's activities), called once the save's
+  // commits went out. Of pCandidates, what the save may have sent (pSaved among them), those
+  // whose commit is on its way are awaited; once every reply is in, one notice: pSaved's own
+  // refusal, else the first refusal of another under that one's name, else the success under
+  // pSaved's name (pName until its reply names it). A save of an element whose earlier save is
+  // still awaited joins that report. False when nothing is awaited: no notice follows.
+  bool reportSave(const SavedElement& pSaved, const QString& pName, const QList<SavedElement>& pCandidates);
+  // Whether a report of the save of the element pId still awaits a commit on its way (a refused
+  // creation may end its commit without a reply to report).
+  bool isSaveReported(const QString& pId) const;
+  // Ends every report: no notice follows for the saves still awaited.
+  void dropSaveReports();
+  // A reply to a commit of an element of pKind, as the data model announces it: taken into the
+  // reports that await it.
+  void takeCommitReply(DataType pKind, const TvsQDataElement* pElement, const RequestMetaData& pMetaData);
   // The name an element shows under in questions and notices: its own, or "(no name)" for an
   // element whose name the author emptied (a notice read "SUCCESS:  has been ...").
   static QString shownName(const QString& pName);
@@ -186,6 +207,25 @@ private:
   // Saves for Save; false for Cancel alone.
   bool takeSaveAnswer(int pAnswer);
 
+  // What a save's report awaits and what came of the replies in.
+  struct SaveReport
+  {
+    SavedElement saved;
+    QString name;
+    QSet<SavedElement> awaited;
+    bool savedReplied = false;
+    RequestMetaData savedReply;
+    bool refused = false;
+    QString refusedName;
+    RequestMetaData refusedReply;
+    RequestMetaData lastReply;
+  };
+  bool isCommitInFlight(const SavedElement& pElement) const;
+  // Follows the data model's committed signals while a report awaits replies, or stops.
+  void followCommits(bool pFollow);
+
+  QList<SaveReport> mSaveReports;
+  QList<QMetaObject::Connection> mCommitConnections;
   bool mReportingFailure = false;
   // The header's box of labels, once found (fitHeaderLabels).
   QPointer<QWidget> mHeaderBox;

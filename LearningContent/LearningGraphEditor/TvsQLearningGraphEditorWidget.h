@@ -161,10 +161,11 @@ private:
   // The centre of the view in global coordinates.
   QPointF viewCentre() const;
   void followSmartLearningAtom(const QString& id, bool follow);
-  // Follows the model's committed signal while a save of the edited graphs waits for a reply.
-  void followCommits(bool follow);
-  // A save of that graph from this editor has been sent and its reply has not come.
-  bool isSaveAwaitingReply(const QString& id) const;
+  // What a save of the graph sends with it: the objectives it draws and their activities; and
+  // those of them whose local changes the server has not taken (a refused save, a change in
+  // another tab), which are the graph's unsaved changes too.
+  QList<SavedElement> dependencies() const;
+  QList<SavedElement> changedDependencies() const;
 
   Ui::TvsQLearningGraphEditorWidget* mUi;
   TvsQLearningGraph* mLearningGraph;
@@ -194,8 +195,6 @@ private:
   QMap<QString, QPoint> mNewEdgePositions;
   OvApplication::OvQGraphNode::Params mLearningGoalNodeParams;
   OvApplication::OvQGraphNode::Params mSmartLearningAtomNodeParams;
-  // Graphs whose save from this editor sent a commit whose reply has not come yet.
-  QSet<QString> mSavesAwaitingReply;
 };
 
 } // namespace Talvessa

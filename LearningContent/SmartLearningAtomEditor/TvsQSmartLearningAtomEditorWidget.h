@@ -122,16 +122,6 @@ private:
   // Gives the records of pAtom the names of the activities its rows show (a rename changes the
   // record's name only: its degree may have been set elsewhere).
   void nameRecordsAsRows(TvsQSmartLearningAtom& pAtom) const;
-  // Whether the atom's commit has been sent and its reply is still to come.
-  bool isAtomCommitPending() const;
-  // Follows the committed signals for the replies to this editor's save (the atom's and its
-  // activities'), or stops; either way the report starts anew.
-  void followCommit(bool follow);
-  // A reply to an activity's commit: one the save sent is counted, a refusal kept for the
-  // report.
-  void learningActionCommitReplied(const TvsQLearningAction* action, const RequestMetaData& metaData);
-  // Once every reply to the save is in: one notice, the first refusal, else the success.
-  void finishSaveReport();
 
   Ui::TvsQSmartLearningAtomEditorWidget* mUi;
   QMenu* mContextMenu;
@@ -145,20 +135,6 @@ private:
   // The atom the last loadSLAFromFile made, while it may still be released: loading the next
   // file ends it unless it was sent to the server since (it then belongs to the model).
   QString mFileAtomId;
-  bool mFollowingCommit = false;
-  // The replies the last save awaits and what came of those in.
-  struct SaveReport
-  {
-    bool atomAwaited = false;
-    bool atomReplied = false;
-    RequestMetaData atomReply;
-    QSet<QString> actionsAwaited;
-    QString failedActionName;
-    RequestMetaData failedActionReply;
-    RequestMetaData lastReply;
-  };
-  SaveReport mSaveReport;
-  QMetaObject::Connection mActionCommitConnection;
 };
 
 } // namespace Talvessa

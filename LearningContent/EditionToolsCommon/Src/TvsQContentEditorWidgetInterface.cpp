@@ -118,7 +118,10 @@ TvsQContentEditorWidgetInterface::TvsQContentEditorWidgetInterface(TvsQLearningC
 {
 }
 
-TvsQContentEditorWidgetInterface::~TvsQContentEditorWidgetInterface() = default;
+TvsQContentEditorWidgetInterface::~TvsQContentEditorWidgetInterface()
+{
+  dropSaveReports();
+}
 
 bool TvsQContentEditorWidgetInterface::closeRequested()
 {
@@ -158,6 +161,128 @@ void TvsQContentEditorWidgetInterface::notifyCommitReply(const QString& pName, c
     emit notifyInformation(tr("SUCCESS: %1 has been successfully saved on server").arg(shownName(pName)));
   else
     notifyFailure(tr("FAILURE: %1 has not been saved on server").arg(shownName(pName)) + reasonSuffix(pMetaData.error));
+}
+
+bool TvsQContentEditorWidgetInterface::isCommitInFlight(const SavedElement& pElement) const
+{
+  if (mDataModel == nullptr)
+    return false;
+  switch (pElement.first) {
+  case DT_LEARNING_GRAPH:
+    return mDataModel->getStore<TvsQLearningGraph>()->isCommitInFlight(pElement.second);
+  case DT_SMART_LEARNING_ATOM:
+    return mDataModel->getStore<TvsQSmartLearningAtom>()->isCommitInFlight(pElement.second);
+  case DT_LEARNING_ACTION:
+    return mDataModel->getStore<TvsQLearningAction>()->isCommitInFlight(pElement.second);
+  case DT_LEARNING_MATERIAL:
+    return mDataModel->getStore<TvsQLearningMaterial>()->isCommitInFlight(pElement.second);
+  default:
+    return false;
+  }
+}
+
+void TvsQContentEditorWidgetInterface::followCommits(bool pFollow)
+{
+  for (const QMetaObject::Connection& connection : qAsConst(mCommitConnections))
+    disconnect(connection);
+  mCommitConnections.clear();
+  if (!pFollow || mDataModel == nullptr)
+    return;
+  using M = TvsQLearningContentDataModel;
+  const QPair<DataType, void (M::*)(const TvsQDataElement*, const RequestMetaData&)> kinds[] = {
+      {DT_LEARNING_GRAPH, &M::anonymousLearningGraphCommited},
+      {DT_SMART_LEARNING_ATOM, &M::anonymousSmartLearningAtomCommited},
+      {DT_LEARNING_ACTION, &M::anonymousLearningActionCommited}};
+  for (const auto& kind : kinds) {
+    const DataType type = kind.first;
+    mCommitConnections.append(connect(mDataModel, kind.second, this,
+                                      [this, type](const TvsQDataElement* pElement, const RequestMetaData& pMetaData) {
+                                        takeCommitReply(type, pElement, pMetaData);
+                                      }));
+  }
+}
+
+bool TvsQContentEditorWidgetInterface::reportSave(const SavedElement& pSaved, const QString& pName,
+                                                  const QList<SavedElement>& pCandidates)
+{
+  auto report = std::find_if(mSaveReports.begin(), mSaveReports.end(),
+                             [&pSaved](const SaveReport& pReport) { return pReport.saved == pSaved; });
+  if (report == mSaveReports.end()) {
+    SaveReport added;
+    added.saved = pSaved;
+    added.name = pName;
+    report = mSaveReports.insert(mSaveReports.end(), added);
+  }
+  for (const SavedElement& candidate : pCandidates)
+    if (isCommitInFlight(candidate))
+      report->awaited.insert(candidate);
+  if (report->awaited.isEmpty()) {
+    mSaveReports.erase(report);
+    if (mSaveReports.isEmpty())
+      followCommits(false);
+    return false;
+  }
+  if (mCommitConnections.isEmpty())
+    followCommits(true);
+  return true;
+}
+
+bool TvsQContentEditorWidgetInterface::isSaveReported(const QString& pId) const
+{
+  for (const SaveReport& report : mSaveReports)
+    if (report.saved.second == pId)
+      for (const SavedElement& awaited : report.awaited)
+        if (isCommitInFlight(awaited))
+          return true;
+  return false;
+}
+
+void TvsQContentEditorWidgetInterface::dropSaveReports()
+{
+  mSaveReports.clear();
+  followCommits(false);
+}
+
+void TvsQContentEditorWidgetInterface::takeCommitReply(DataType pKind, const TvsQDataElement* pElement,
+                                                       const RequestMetaData& pMetaData)
+{
+  if (pElement == nullptr)
+    return;
+  const SavedElement replied(pKind, pElement->getIdentifier());
+  QList<SaveReport> finished;
+  for (auto report = mSaveReports.begin(); report != mSaveReports.end();) {
+    if (!report->awaited.remove(replied)) {
+      ++report;
+      continue;
+    }
+    if (replied == report->saved) {
+      report->savedReplied = true;
+      report->savedReply = pMetaData;
+      report->name = pElement->getName();
+    } else if (!pMetaData.success && !report->refused) {
+      report->refused = true;
+      report->refusedName = pElement->getName();
+      report->refusedReply = pMetaData;
+    }
+    report->lastReply = pMetaData;
+    if (!report->awaited.isEmpty()) {
+      ++report;
+      continue;
+    }
+    finished.append(*report);
+    report = mSaveReports.erase(report);
+  }
+  if (mSaveReports.isEmpty())
+    followCommits(false);
+  // Each notice once its report is out of the list: a receiver may start another save.
+  for (const SaveReport& report : finished) {
+    if (report.savedReplied && !report.savedReply.success)
+      notifyCommitReply(report.name, report.savedReply);
+    else if (report.refused)
+      notifyCommitReply(report.refusedName, report.refusedReply);
+    else
+      notifyCommitReply(report.name, report.savedReplied ? report.savedReply : report.lastReply);
+  }
 }
 
 void TvsQContentEditorWidgetInterface::notifyNothingToSave(const QString& pName)

@@ -214,7 +214,44 @@ void TvsQLearningGraphEditorWidget::createNew()
 
 bool TvsQLearningGraphEditorWidget::hasUnsavedChanges() const
 {
-  return mLearningGraph && mDataModel && hasAuthorChanges(mLearningGraph);
+  if (mLearningGraph == nullptr || mDataModel == nullptr)
+    return false;
+  // The objectives and activities the graph's save sends are saved with it: one the server has
+  // not taken (a refused objective) keeps the graph unsaved until a save sends it again.
+  return hasAuthorChanges(mLearningGraph) || !changedDependencies().isEmpty();
+}
+
+QList<TvsQContentEditorWidgetInterface::SavedElement> TvsQLearningGraphEditorWidget::dependencies() const
+{
+  QList<SavedElement> elements;
+  if (mLearningGraph == nullptr || mDataModel == nullptr)
+    return elements;
+  auto* atoms = mDataModel->getStore<TvsQSmartLearningAtom>();
+  for (const TvsQLearningGraph::Node& node : mLearningGraph->getSmartLearningAtomNodes()) {
+    elements.append({DT_SMART_LEARNING_ATOM, node.identifier});
+    const TvsQSmartLearningAtom* atom = atoms->findLocalCopy(node.identifier);
+    if (atom == nullptr)
+      atom = atoms->getBaseElement(node.identifier);
+    if (atom != nullptr)
+      for (const TvsQSmartLearningAtom::LearningAction& action : atom->getLearningActions())
+        elements.append({DT_LEARNING_ACTION, action.identifier});
+  }
+  return elements;
+}
+
+QList<TvsQContentEditorWidgetInterface::SavedElement> TvsQLearningGraphEditorWidget::changedDependencies() const
+{
+  QList<SavedElement> changed;
+  if (mDataModel == nullptr)
+    return changed;
+  for (const SavedElement& element : dependencies()) {
+    const bool local = element.first == DT_SMART_LEARNING_ATOM
+                           ? mDataModel->hasLocalChanges<TvsQSmartLearningAtom>(element.second)
+                           : mDataModel->hasLocalChanges<TvsQLearningAction>(element.second);
+    if (local && !changed.contains(element))
+      changed.append(element);
+  }
+  return changed;
 }
 
 bool TvsQLearningGraphEditorWidget::closeRequested()
@@ -222,20 +259,14 @@ bool TvsQLearningGraphEditorWidget::closeRequested()
   confirmOpenEdits();
   if (mLearningGraph == nullptr || mDataModel == nullptr)
     return TvsQContentEditorWidgetInterface::closeRequested();
-  return closeOverSave(hasAuthorChanges(mLearningGraph), tr("Learning Scenario"), mLearningGraph->getName());
+  return closeOverSave(hasUnsavedChanges(), tr("Learning Scenario"), mLearningGraph->getName());
 }
 
 bool TvsQLearningGraphEditorWidget::isSaveAwaitingReply() const
 {
-  return mLearningGraph != nullptr && isSaveAwaitingReply(mLearningGraph->getIdentifier());
-}
-
-bool TvsQLearningGraphEditorWidget::isSaveAwaitingReply(const QString& id) const
-{
   // A reply that the model announces with no committed signal (a refused creation whose body
   // names no element) still ends the commit: the tab is not held open for good.
-  auto* store = mDataModel != nullptr ? mDataModel->getStore<TvsQLearningGraph>() : nullptr;
-  return mSavesAwaitingReply.contains(id) && store != nullptr && store->isCommitInFlight(id);
+  return mLearningGraph != nullptr && isSaveReported(mLearningGraph->getIdentifier());
 }
 
 int TvsQLearningGraphEditorWidget::createEdgeId()

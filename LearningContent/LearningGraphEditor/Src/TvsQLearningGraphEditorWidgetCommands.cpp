@@ -29,7 +29,7 @@ void TvsQLearningGraphEditorWidget::newButtonClickedSlot()
 {
   confirmOpenEdits();
   if (mLearningGraph != nullptr && mDataModel != nullptr &&
-      !leaveChanges(hasAuthorChanges(mLearningGraph), tr("Learning Scenario"), mLearningGraph->getName()))
+      !leaveChanges(hasUnsavedChanges(), tr("Learning Scenario"), mLearningGraph->getName()))
     return;
   createNew();
 }
@@ -137,57 +137,46 @@ TvsRetCode TvsQLearningGraphEditorWidget::saveGraphToFile(const QString& pPath)
   return writeJsonToFile(pPath, QJsonDocument(mLearningGraph->getData()));
 }
 
-void TvsQLearningGraphEditorWidget::followCommits(bool follow)
-{
-  auto* store = mDataModel != nullptr ? mDataModel->getStore<TvsQLearningGraph>() : nullptr;
-  if (store == nullptr)
-    return;
-  // Never more than one connection, so that one reply gives one notice.
-  disconnect(mDataModel, &Model::learningGraphCommited, this, &Self::learningGraphCommited);
-  if (follow)
-    connect(mDataModel, &Model::learningGraphCommited, this, &Self::learningGraphCommited);
-}
-
 void TvsQLearningGraphEditorWidget::saveButtonClickedSlot()
 {
   confirmOpenEdits();
   if (mLearningGraph == nullptr || mDataModel == nullptr)
     return;
-  auto* store = mDataModel->getStore<TvsQLearningGraph>();
-  if (store == nullptr)
-    return;
-  const QString id = mLearningGraph->getIdentifier();
-  mDataModel->commit<TvsQLearningGraph>(id, false);
-  // Only a commit that went out gets a reply: the editor follows the committed signal for
-  // that graph alone, and a save that sent nothing leaves nothing waiting.
-  if (store->isCommitInFlight(id)) {
-    mSavesAwaitingReply.insert(id);
-    followCommits(true);
-  } else if (!mSavesAwaitingReply.contains(id)) {
+  const SavedElement graph(DT_LEARNING_GRAPH, mLearningGraph->getIdentifier());
+  QList<SavedElement> candidates{graph};
+  candidates.append(dependencies());
+  save();
+  // The report waits for every reply to what went out (the graph's, its objectives' and their
+  // activities'); the name is that of the graph saved, which the editor may have left since. A
+  // save that sent nothing leaves nothing waiting, and the press is answered.
+  if (!reportSave(graph, mLearningGraph->getName(), candidates))
     notifyNothingToSave(mLearningGraph->getName());
-  }
 }
 
 void TvsQLearningGraphEditorWidget::save()
 {
-  if (mLearningGraph != nullptr && mDataModel != nullptr)
-    mDataModel->commit<TvsQLearningGraph>(mLearningGraph->getIdentifier(), false);
+  if (mLearningGraph == nullptr || mDataModel == nullptr)
+    return;
+  mDataModel->commit<TvsQLearningGraph>(mLearningGraph->getIdentifier(), false);
+  // The graph's commit sends its changed objectives (their changed activities first); when it
+  // had nothing to send, an objective or activity whose change the server has not taken (a
+  // refused save) goes on its own.
+  for (const SavedElement& element : changedDependencies()) {
+    if (element.first == DT_SMART_LEARNING_ATOM) {
+      if (!mDataModel->getStore<TvsQSmartLearningAtom>()->isCommitInFlight(element.second))
+        mDataModel->commit<TvsQSmartLearningAtom>(element.second, false);
+    } else if (!mDataModel->getStore<TvsQLearningAction>()->isCommitInFlight(element.second)) {
+      mDataModel->commit<TvsQLearningAction>(element.second, false);
+    }
+  }
 }
 
 void TvsQLearningGraphEditorWidget::learningGraphCommited(const TvsQLearningGraph* pLearningGraph,
                                                           const RequestMetaData& pRequestMetaData)
 {
-  // Another graph's commit (from another editor, or a save() of the application) is not
-  // this editor's to report.
-  if (pLearningGraph == nullptr || !mSavesAwaitingReply.contains(pLearningGraph->getIdentifier()))
-    return;
-  const QString id = pLearningGraph->getIdentifier();
-  // The first reply ends the wait: a second press before it gives no second notice.
-  mSavesAwaitingReply.remove(id);
-  if (mSavesAwaitingReply.isEmpty())
-    followCommits(false);
-  // The name is that of the graph saved, which the editor may have left since.
-  notifyCommitReply(pLearningGraph->getName(), pRequestMetaData);
+  // The reports of this editor's saves follow the model's committed signals themselves; a reply
+  // handed to this slot is taken as they take one.
+  takeCommitReply(DT_LEARNING_GRAPH, pLearningGraph, pRequestMetaData);
 }
 
 void TvsQLearningGraphEditorWidget::metadataButtonClickedSlot()

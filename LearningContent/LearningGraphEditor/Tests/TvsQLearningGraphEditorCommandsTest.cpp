@@ -207,6 +207,114 @@ TEST_F(TvsQLearningGraphEditorCommandsTest, ARefusedCreationDoesNotHoldTheTabOpe
   EXPECT_TRUE(discard.shown());
 }
 
+// A save of the scenario sends its objectives first, then the scenario. The notice waits for
+// every reply and tells the first refusal, under the name of what was refused (the scenario's
+// own first); a refused objective leaves the scenario unsaved (the tab's mark, the question on
+// closing) and goes with the next Save, which has nothing new of the scenario's to send. The
+// scenario's save reported the scenario's reply alone: "SUCCESS: Tour has been successfully
+// saved on server" over a refused objective, and the next Save said there was nothing to save.
+TEST_F(TvsQLearningGraphEditorCommandsTest, ASaveReportsTheObjectivesItSentAndSendsARefusedOneAgain)
+{
+  const struct
+  {
+    const char* name;
+    const char* method;     // the request refused; null: none
+    const char* pathPrefix; // of the request refused
+    const char* notice;
+    const char* resent; // what the next Save sends: "PUT /sla/putSLA"
+  } rows[] = {
+      {"ObjectivePostRefused", "POST", "/sla",
+       "FAILURE: Counting has not been saved on server (HTTP 500 Internal Server Error)", "POST /sla/postSLA"},
+      {"ObjectivePutRefused", "PUT", "/sla",
+       "FAILURE: Quarters has not been saved on server (HTTP 500 Internal Server Error)", "PUT /sla/putSLA"},
+      {"ScenarioRefused", "PUT", "/lg", "FAILURE: Tour has not been saved on server (HTTP 500 Internal Server Error)",
+       "PUT /lg/putLG"},
+      {"AllTaken", nullptr, nullptr, "SUCCESS: Tour has been successfully saved on server", nullptr},
+  };
+  const auto answerName = [](const QString& name) {
+    return [name](QWidget* modal) {
+      auto* field = modal->findChild<QLineEdit*>();
+      ASSERT_NE(field, nullptr);
+      field->selectAll();
+      QTest::keyClicks(field, name);
+      clickStandardButton(modal, QDialogButtonBox::Ok);
+    };
+  };
+  const auto writes = [this]() {
+    QStringList lines;
+    for (const auto& request : mServer.requests())
+      if (request.method == "PUT" || request.method == "POST")
+        lines.append(QString::fromLatin1(request.method + ' ' + request.path));
+    lines.sort();
+    return lines;
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    mNotices.clear();
+    mEditor.reset();
+    mModel = std::make_unique<ProbedModel>(&mHandler, &mBuilder);
+    mEditor = makeEditor();
+    mEditor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
+    putGraph(cGraph, QStringLiteral("Tour"), {{cGoalA, QStringLiteral("Read")}}, {{cAtom, QStringLiteral("Halves")}});
+    putAtom(cAtom, QStringLiteral("Halves"));
+    openAndWait(cGraph);
+    OvApplication::OvQGraphNode* node = mEditor->findNode(cAtom);
+    ASSERT_NE(node, nullptr);
+    ASSERT_TRUE(waitFor([&]() { return !data(node).value(QStringLiteral("Loading")).toBool(); }));
+    node->setPos(node->pos() + QPointF(0, 150));
+    node->refresh();
+
+    // The objective drawn is renamed through its node, and a new one is created.
+    {
+      Answer name(answerName(QStringLiteral("Quarters")), false, "QInputDialog");
+      Answer rename([](QWidget* popup) { chooseEntry(popup, QStringLiteral("Rename")); }, true);
+      QTest::mouseClick(viewport(), Qt::RightButton, {}, viewportPos(node));
+      ASSERT_TRUE(name.shown());
+    }
+    {
+      Answer name(answerName(QStringLiteral("Counting")), false, "QInputDialog");
+      Answer create([](QWidget* popup) { chooseEntry(popup, QStringLiteral("Create Learning objective")); }, true);
+      QTest::mouseClick(viewport(), Qt::RightButton, {}, QPoint(60, 60));
+      ASSERT_TRUE(name.shown());
+    }
+    ASSERT_EQ(editedGraph()->getSmartLearningAtomNodes().size(), 2);
+    ASSERT_TRUE(mEditor->hasUnsavedChanges());
+
+    mServer.clearRequests();
+    if (row.method != nullptr)
+      mServer.failNext(row.method, 500, "{}", row.pathPrefix);
+    click("mSaveButton");
+    ASSERT_TRUE(waitFor([&]() { return !mNotices.isEmpty(); }));
+    QTest::qWait(100);
+    EXPECT_EQ(mNotices, QStringList{QString::fromLatin1(row.notice)});
+    EXPECT_EQ(writes(), (QStringList{"POST /sla/postSLA", "PUT /lg/putLG", "PUT /sla/putSLA"}));
+    EXPECT_FALSE(mEditor->isSaveAwaitingReply());
+    EXPECT_EQ(mEditor->hasUnsavedChanges(), row.resent != nullptr);
+    {
+      Answer cancel([](QWidget* modal) { clickButton(modal, QStringLiteral("Cancel")); }, false, "QMessageBox");
+      EXPECT_EQ(mEditor->closeRequested(), row.resent == nullptr);
+      QTest::qWait(20);
+      EXPECT_EQ(cancel.shown(), row.resent != nullptr);
+    }
+
+    // The next Save sends what was refused, and nothing else.
+    mNotices.clear();
+    mServer.clearRequests();
+    click("mSaveButton");
+    if (row.resent == nullptr) {
+      EXPECT_EQ(mNotices, QStringList{QStringLiteral("No changes to save in Tour")});
+      QTest::qWait(100);
+      EXPECT_TRUE(writes().isEmpty());
+      continue;
+    }
+    ASSERT_TRUE(waitFor([&]() { return !mNotices.isEmpty(); }));
+    EXPECT_EQ(mNotices, QStringList{QStringLiteral("SUCCESS: Tour has been successfully saved on server")});
+    EXPECT_EQ(writes(), QStringList{QString::fromLatin1(row.resent)});
+    EXPECT_FALSE(mEditor->hasUnsavedChanges());
+  }
+}
+
 TEST_F(TvsQLearningGraphEditorCommandsTest, TheNewButtonAsksOnlyWhenThereAreUnsavedChanges)
 {
   // No graph, then an unchanged one: no question.

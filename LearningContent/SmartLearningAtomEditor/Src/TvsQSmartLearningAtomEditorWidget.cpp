@@ -133,7 +133,7 @@ TvsQSmartLearningAtomEditorWidget::~TvsQSmartLearningAtomEditorWidget()
   if (mDataModel) {
     disconnectModel(&M::learningActionUpdated, &Self::learningActionLoaded);
     disconnectModel(&M::smartLearningAtomUpdated, &Self::openRequestReceived);
-    followCommit(false);
+    dropSaveReports();
     QObject::disconnect(mDataModel, &M::anonymousLearningActionsUpdated, mUi->mLearningActionBrowser,
                         &TvsQDataElementListWidget::addElements);
   }
@@ -217,68 +217,9 @@ void TvsQSmartLearningAtomEditorWidget::disconnectRow(TvsQLearningActionItemWidg
              &TvsQSmartLearningAtomEditorWidget::deleteLearningActionRequestedSlot);
 }
 
-bool TvsQSmartLearningAtomEditorWidget::isAtomCommitPending() const
-{
-  return mDataModel && mDataModel->getStore<TvsQSmartLearningAtom>()->isCommitInFlight(mContentId);
-}
-
 bool TvsQSmartLearningAtomEditorWidget::isSaveAwaitingReply() const
 {
-  if (!mFollowingCommit)
-    return false;
-  if (isAtomCommitPending())
-    return true;
-  // A refused creation may end its commit with no committed signal: what is no longer in
-  // flight is not waited for.
-  const ActionStore* actions = mDataModel ? mDataModel->getStore<TvsQLearningAction>() : nullptr;
-  return actions != nullptr && std::any_of(mSaveReport.actionsAwaited.cbegin(), mSaveReport.actionsAwaited.cend(),
-                                           [actions](const QString& id) { return actions->isCommitInFlight(id); });
-}
-
-void TvsQSmartLearningAtomEditorWidget::followCommit(bool follow)
-{
-  mFollowingCommit = follow;
-  mSaveReport = SaveReport();
-  disconnect(mActionCommitConnection);
-  if (follow) {
-    connectModel(&M::smartLearningAtomCommited, &Self::smartLearningAtomCommited);
-    mActionCommitConnection = connect(mDataModel, &M::learningActionCommited, this,
-                                      [this](const TvsQLearningAction* action, const RequestMetaData& metaData) {
-                                        learningActionCommitReplied(action, metaData);
-                                      });
-  } else {
-    disconnectModel(&M::smartLearningAtomCommited, &Self::smartLearningAtomCommited);
-  }
-}
-
-void TvsQSmartLearningAtomEditorWidget::learningActionCommitReplied(const TvsQLearningAction* action,
-                                                                    const RequestMetaData& metaData)
-{
-  if (action == nullptr || !mSaveReport.actionsAwaited.remove(action->getIdentifier()))
-    return;
-  if (!metaData.success && mSaveReport.failedActionName.isEmpty()) {
-    mSaveReport.failedActionName = action->getName();
-    mSaveReport.failedActionReply = metaData;
-  }
-  mSaveReport.lastReply = metaData;
-  finishSaveReport();
-}
-
-void TvsQSmartLearningAtomEditorWidget::finishSaveReport()
-{
-  if (mSaveReport.atomAwaited || !mSaveReport.actionsAwaited.isEmpty())
-    return;
-  const SaveReport report = mSaveReport;
-  followCommit(false);
-  // The atom's own failure first, then an activity's: a save is a success only when the
-  // server took everything it sent.
-  const QString atomName = mSmartLearningAtom ? mSmartLearningAtom->getName() : QString();
-  if (report.atomReplied && !report.atomReply.success)
-    notifyCommitReply(atomName, report.atomReply);
-  else if (!report.failedActionName.isEmpty())
-    notifyCommitReply(report.failedActionName, report.failedActionReply);
-  else
-    notifyCommitReply(atomName, report.atomReplied ? report.atomReply : report.lastReply);
+  return isSaveReported(mContentId);
 }
 
 // ---- Editing state
@@ -335,8 +276,8 @@ void TvsQSmartLearningAtomEditorWidget::edit(TvsQSmartLearningAtom* atom)
   connect(atom, &TvsQSmartLearningAtom::learningActionRemoved, this,
           &TvsQSmartLearningAtomEditorWidget::smartLearningAtomLearningActionRemoved);
 
-  if (mDataModel)
-    followCommit(false);
+  // A save of the atom shown before is no longer reported.
+  dropSaveReports();
 
   mUi->mNameWidget->setLabel(atom->getName());
   mUi->mDescriptionWidget->setLabel(atom->getDescription());
@@ -635,7 +576,7 @@ void TvsQSmartLearningAtomEditorWidget::openButtonClickedSlot()
   if (!mDataModel)
     return;
   disconnectModel(&M::smartLearningAtomUpdated, &Self::openRequestReceived);
-  followCommit(false);
+  dropSaveReports();
 
   chooseElementToOpen<TvsQSmartLearningAtom>(
       &M::anonymousSmartLearningAtomUpdated, &TvsQDataElementListWidget::addElement,
@@ -666,22 +607,16 @@ void TvsQSmartLearningAtomEditorWidget::saveButtonClickedSlot()
   confirmOpenEdits();
   if (!mSmartLearningAtom || !mDataModel)
     return;
-  followCommit(true);
-  // The activities the save may send: those removed, and those the atom holds.
-  const QStringList candidates = mRemovedLearningActionIds + listedActivityIds(*mSmartLearningAtom);
+  // What the save may send: the atom, the activities removed from it and those it holds.
+  const SavedElement atom(DT_SMART_LEARNING_ATOM, mSmartLearningAtom->getIdentifier());
+  QList<SavedElement> candidates{atom};
+  for (const QString& id : mRemovedLearningActionIds + listedActivityIds(*mSmartLearningAtom))
+    candidates.append({DT_LEARNING_ACTION, id});
   save();
-  // Each reply to what went out is part of the report: the atom's and its activities'.
-  const ActionStore* actions = mDataModel->getStore<TvsQLearningAction>();
-  for (const QString& id : candidates)
-    if (actions->isCommitInFlight(id))
-      mSaveReport.actionsAwaited.insert(id);
-  mSaveReport.atomAwaited = isAtomCommitPending();
-  // Nothing was sent and no reply is awaited: staying subscribed would report, under this
-  // atom's name, whatever another editor saves next.
-  if (!mSaveReport.atomAwaited && mSaveReport.actionsAwaited.isEmpty()) {
-    followCommit(false);
+  // Each reply to what went out is part of the report. Nothing sent: nothing follows, and the
+  // press is answered.
+  if (!reportSave(atom, mSmartLearningAtom->getName(), candidates))
     notifyNothingToSave(mSmartLearningAtom->getName());
-  }
 }
 
 void TvsQSmartLearningAtomEditorWidget::save()
@@ -730,15 +665,9 @@ void TvsQSmartLearningAtomEditorWidget::nameRecordsAsRows(TvsQSmartLearningAtom&
 void TvsQSmartLearningAtomEditorWidget::smartLearningAtomCommited(const TvsQSmartLearningAtom* pSLA,
                                                                   const RequestMetaData& pRequestMetaData)
 {
-  if (!mDataModel)
-    return;
-  // Another editor's atom: the report awaited is this one's.
-  if (mSmartLearningAtom && pSLA && pSLA->getIdentifier() != mSmartLearningAtom->getIdentifier())
-    return;
-  mSaveReport.atomAwaited = false;
-  mSaveReport.atomReplied = true;
-  mSaveReport.atomReply = pRequestMetaData;
-  finishSaveReport();
+  // The reports of this editor's saves follow the model's committed signals themselves; a reply
+  // handed to this slot is taken as they take one.
+  takeCommitReply(DT_SMART_LEARNING_ATOM, pSLA, pRequestMetaData);
 }
 
 // ---- Local files

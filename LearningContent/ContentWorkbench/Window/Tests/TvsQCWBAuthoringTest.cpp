@@ -618,6 +618,50 @@ TEST_F(TvsQCWBAuthoringTest, ANewObjectiveIsCreatedWithTheConfirmedNameAndSaved)
   EXPECT_TRUE(sent("POST")[0].body.contains("Thirds"));
 }
 
+// The new objective's creation is refused while the scenario is taken: the author reads the
+// refusal (the scenario's reply alone said "SUCCESS"), the scenario's tab stays marked, and the
+// next Save creates the objective.
+TEST_F(TvsQCWBAuthoringTest, ARefusedNewObjectiveKeepsTheScenariosTabMarkedUntilSaved)
+{
+  auto* editor = open(DT_LEARNING_GRAPH, graphId());
+  ASSERT_NE(editor, nullptr);
+  ModalAnswer name(
+      [](QWidget* dialog) {
+        auto* line = static_cast<QInputDialog*>(dialog)->findChild<QLineEdit*>();
+        line->selectAll();
+        QTest::keyClicks(line, QStringLiteral("Thirds"));
+        QTest::keyClick(line, Qt::Key_Return);
+      },
+      "QInputDialog");
+  Talvessa::Testing::MenuAnswer menu(QStringLiteral("Create Learning objective"));
+  Talvessa::Testing::ViewDriver(view(editor)).rightClick(QPoint(8, 8));
+  ASSERT_TRUE(name.shown());
+  const auto notice = [this]() {
+    const TvsQNotifyDialog* popup = mWidget->getNotice();
+    return popup != nullptr && popup->isVisible()
+               ? popup->findChild<QLabel*>(QStringLiteral("mNotificationText"))->text()
+               : QString();
+  };
+
+  mServer.clearRequests();
+  mServer.failNext("POST", 500, "{}", "/sla");
+  clickChild(editor, "mSaveButton");
+  ASSERT_TRUE(waitUntil([&] { return !notice().isEmpty(); }));
+  EXPECT_EQ(notice(), QStringLiteral("FAILURE: Thirds has not been saved on server (HTTP 500 Internal Server Error)"));
+  EXPECT_EQ(sent("PUT").size(), 1);
+  QTest::qWait(400);
+  EXPECT_TRUE(tabText(editor).endsWith(TvsQCWBMainWidget::cUnsavedMark)) << tabText(editor).toStdString();
+
+  mWidget->getNotice()->hide();
+  mServer.clearRequests();
+  clickChild(editor, "mSaveButton");
+  ASSERT_TRUE(waitUntil([&] { return !notice().isEmpty(); }));
+  EXPECT_TRUE(notice().startsWith(QStringLiteral("SUCCESS: "))) << notice().toStdString();
+  ASSERT_EQ(sent("POST").size(), 1);
+  EXPECT_TRUE(sent("POST")[0].body.contains("Thirds"));
+  EXPECT_TRUE(waitUntil([&] { return !tabText(editor).endsWith(TvsQCWBMainWidget::cUnsavedMark); }));
+}
+
 // ---- The notice after a save ----
 
 // The author saves, then at once ticks a category: the tick is made, the activity is

@@ -4,6 +4,7 @@
 #include "EditionToolsCommon/TvsEditionToolsCommonExport.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -51,7 +52,9 @@ private:
 
   Ui::TvsQMetadataEditorDialog* mUi;
   QList<TvsQMetadataWidget*> mWidgets;
-  TvsQDataElement* mElement;
+  // The element edited; null once it is gone (a list refresh deletes an element the server no
+  // longer holds while the dialog is open), which closes the dialog as Cancel does.
+  QPointer<TvsQDataElement> mElement;
   // The user's file exists but could not be used: it must not be replaced.
   bool mKeepUserFile;
 };

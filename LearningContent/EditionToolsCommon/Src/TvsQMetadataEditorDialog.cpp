@@ -41,6 +41,7 @@ TvsQMetadataEditorDialog::TvsQMetadataEditorDialog(TvsQDataElement* pElement, QW
   connect(mUi->mCancelButton, &QPushButton::clicked, this, &TvsQMetadataEditorDialog::cancelButtonClicked);
   if (pElement != nullptr) {
     mElement = pElement;
+    connect(pElement, &QObject::destroyed, this, &QDialog::reject);
     setMetadataWidgets(pElement);
   }
 }

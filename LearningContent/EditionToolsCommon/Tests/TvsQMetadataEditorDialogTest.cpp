@@ -374,6 +374,20 @@ TEST_F(TvsQMetadataEditorDialogTest, CancelChangesNothing)
   EXPECT_EQ(mAction.getLanguages(), (QStringList{"English", "Greek"}));
 }
 
+// The element can go while the dialog is open (a list refresh deletes an activity the server no
+// longer holds): the dialog closes as Cancel does, and its OK has nothing left to write into.
+TEST_F(TvsQMetadataEditorDialogTest, AnElementThatGoesClosesTheDialog)
+{
+  auto action = std::make_unique<TvsQLearningAction>();
+  action->initialize(QStringLiteral("0123456789abcdef01234568"));
+  auto dialog = openDialog(action.get());
+  click(*dialog, cLanguage, "English");
+  action.reset();
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(dialog->result(), QDialog::Rejected);
+  press(*dialog, "mOkButton");
+}
+
 struct BadFileRow
 {
   const char* name;

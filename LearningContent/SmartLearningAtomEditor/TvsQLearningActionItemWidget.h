@@ -24,8 +24,9 @@ class TvsQLearningAction;
 // over the row, and a double click that asks to edit the action (not one that began elsewhere,
 // as on the delete button of a row removed from above it; a double click on the delete button
 // asks once). The row never changes the atom: deleting and editing are requests that its owner
-// carries out. The action is a working copy owned by the data model, may be null, and must
-// outlive the row. GUI thread only.
+// carries out. The action is a working copy owned by the data model and may be null; when the
+// model deletes it (the server no longer holds it), the row keeps its identifier and last name,
+// so that its owner can still remove it. GUI thread only.
 class TVS_SMART_LEARNING_ATOM_EDITOR_API TvsQLearningActionItemWidget : public QWidget
 {
   Q_OBJECT
@@ -35,6 +36,9 @@ public:
   ~TvsQLearningActionItemWidget() override;
 
   TvsQLearningAction* getLearningAction();
+  // The identifier of the action the row was made for, also once the action is gone; empty for
+  // a row made without one.
+  QString getLearningActionId() const { return mLearningActionId; }
 
 signals:
   // Declared for the application's use; the row never emits it.
@@ -56,6 +60,7 @@ protected slots:
 private:
   Ui::TvsQLearningActionItemWidget* mUi;
   TvsQLearningAction* mLearningAction;
+  QString mLearningActionId;
 };
 
 } // namespace Talvessa

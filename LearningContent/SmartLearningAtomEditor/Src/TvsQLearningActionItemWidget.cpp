@@ -22,11 +22,12 @@ TvsQLearningActionItemWidget::TvsQLearningActionItemWidget(TvsQLearningAction* l
   qRegisterMetaType<TvsQLearningActionItemWidget*>("TvsQLearningActionItemWidget*");
   mUi->setupUi(this);
   if (mLearningAction) {
+    mLearningActionId = mLearningAction->getIdentifier();
     mUi->mNameWidget->setLabel(mLearningAction->getName());
     connect(mLearningAction, &TvsQDataElement::nameChanged, this,
             &TvsQLearningActionItemWidget::learningActionNameChangedSlot);
     // The data model deletes a working copy whose action left the server (a list refresh):
-    // the row then shows its last name and renames nothing.
+    // the row then shows its last name, renames nothing and can still be deleted.
     connect(mLearningAction, &QObject::destroyed, this, [this]() { mLearningAction = nullptr; });
   }
   mUi->mNameWidget->setEditButtonTooltip(tr("Edit the name of this Learning Activity."));

@@ -350,12 +350,13 @@ void TvsQSmartLearningAtomEditorWidget::smartLearningAtomLearningActionRemoved(c
   QListWidget* list = mUi->mLearningActionsList;
   for (int i = 0; i < list->count(); ++i) {
     TvsQLearningActionItemWidget* row = rowAt(i);
-    TvsQLearningAction* action = row ? row->getLearningAction() : nullptr;
-    if (!action || action->getIdentifier() != pLearningActionId)
+    // By identifier: the row of an action the server no longer holds goes too.
+    if (!row || row->getLearningActionId() != pLearningActionId)
       continue;
     QListWidgetItem* item = list->takeItem(i);
-    mRemovedLearningActionIds.append(action->getIdentifier());
-    action->removeSmartLearningAtom(mContentId);
+    mRemovedLearningActionIds.append(pLearningActionId);
+    if (TvsQLearningAction* action = row->getLearningAction())
+      action->removeSmartLearningAtom(mContentId);
     disconnectRow(row);
     // Taking the item out leaves its row widget in the list's viewport.
     delete row;
@@ -372,9 +373,10 @@ void TvsQSmartLearningAtomEditorWidget::smartLearningAtomLearningActionUpdated(c
 void TvsQSmartLearningAtomEditorWidget::deleteLearningActionRequestedSlot(
     TvsQLearningActionItemWidget* pLearningActionWidget)
 {
-  if (!pLearningActionWidget || !mSmartLearningAtom || !pLearningActionWidget->getLearningAction())
+  if (!pLearningActionWidget || !mSmartLearningAtom)
     return;
-  mSmartLearningAtom->removeLearningAction(pLearningActionWidget->getLearningAction()->getIdentifier());
+  // Also the row of an action the server no longer holds: the atom lists it until removed.
+  mSmartLearningAtom->removeLearningAction(pLearningActionWidget->getLearningActionId());
 }
 
 void TvsQSmartLearningAtomEditorWidget::editLearningActionRequestedSlot(

@@ -1072,6 +1072,30 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, SavingAfterRemovingAndAddingSendsT
   EXPECT_EQ(again.lines(), QStringList());
 }
 
+// An activity deleted on the server (gone from the model at the next list refresh) still stands
+// in the objective: its row keeps the name it showed and its delete button removes it, and the
+// save sends the objective without it, nothing for the activity.
+TEST_F(TvsQSmartLearningAtomEditorWidgetTest, TheRowOfAnActivityGoneFromTheServerCanStillBeDeleted)
+{
+  fillServer();
+  auto editor = makeEditor();
+  openAtom(*editor, cAtom, 2);
+  mServer.removeElement(TvsTestContentServer::LearningActions, cReading);
+  mModel->requestAll<TvsQLearningAction>();
+  ASSERT_TRUE(waitUntil([&]() { return row(*editor, 0)->getLearningAction() == nullptr; }));
+  EXPECT_EQ(rowNames(*editor), (QStringList{QStringLiteral("Reading"), QStringLiteral("Writing")}));
+
+  Testing::hover(row(*editor, 0), true);
+  QTest::mouseClick(row(*editor, 0)->findChild<QPushButton*>(QStringLiteral("mDeleteButton")), Qt::LeftButton);
+  EXPECT_EQ(rowNames(*editor), QStringList{QStringLiteral("Writing")});
+  SentRequests sent(mHandler);
+  click(*editor, "mSaveButton");
+  const QString atom = QStringLiteral("PUT /sla/putSLA?id=") + cAtom;
+  EXPECT_EQ(sent.lines(), QStringList{atom});
+  ASSERT_TRUE(waitUntil([&]() { return writes(mServer).size() == 1; }));
+  EXPECT_EQ(recordIds(bodyOf(mServer, atom)), QStringList{cWriting});
+}
+
 TEST_F(TvsQSmartLearningAtomEditorWidgetTest, RemovingAndAddingBackBeforeSavingCommitsNoRemoval)
 {
   fillServer();

@@ -22,13 +22,16 @@ namespace Talvessa {
 
 // Shows the whole of what the view's scene draws. When part of it is out of sight, the view is
 // scaled so that the drawn rectangle, with a margin, fits its viewport, never beyond 1:1, and
-// is centred on it; later changes of the view's size fit it again until the author presses a
-// mouse button or turns the wheel in it. Shown again (its tab taken back), the view shows what it
-// showed, wherever the pointer is. The drawn rectangle is what `shown` answers (items
-// may count in their bounding rectangles parts they show only at times, such as a hover
-// label), kept for the later fits and called while the view lives; without it, the bounding
-// rectangle of the scene's items. A view without a scene or with nothing drawn is left as it
-// is. GUI thread.
+// is centred on it; later changes of the view's size (a panel beside the view widening, also
+// while its tab was hidden) fit it again until the author turns the wheel in it or drags it to
+// pan it: a click in the view or a node moved leaves the fitting on. After that, a change of
+// size that would cut what lay whole in sight fits it again, never zoomed in beyond where the
+// author left it; a drawing the author had partly out of sight stays as it is. Shown again
+// (its tab taken back), the view shows what it showed, wherever the pointer is. The drawn
+// rectangle is what `shown` answers (items may count in their bounding rectangles parts they
+// show only at times, such as a hover label), kept for the later fits and called while the view
+// lives; without it, the bounding rectangle of the scene's items. A view without a scene or
+// with nothing drawn is left as it is. GUI thread.
 TVS_EDITION_TOOLS_COMMON_API void fitViewToItems(QGraphicsView* view, std::function<QRectF()> shown = {});
 
 // Brings the view back to 1:1 about the scene point at its centre, wherever the pointer is.

@@ -15,8 +15,11 @@
 #include <QListWidget>
 #include <QObject>
 #include <QPointer>
+#include <QPair>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QSize>
 #include <QStyle>
 #include <QToolTip>
 #include <QTransform>
@@ -35,9 +38,22 @@ namespace {
 constexpr qreal cMargin = 16.0;
 constexpr qreal cEdgePixels = 2.0;
 
-void fitNow(QGraphicsView* view, const std::function<QRectF()>& shown)
+QRectF drawnRect(QGraphicsView* view, const std::function<QRectF()>& shown)
 {
-  const QRectF items = shown ? shown() : view->scene()->itemsBoundingRect();
+  return shown ? shown() : view->scene()->itemsBoundingRect();
+}
+
+// Whether the drawing lies whole in that rectangle of the viewport, as the view maps it now.
+bool drawnWithin(QGraphicsView* view, const std::function<QRectF()>& shown, const QRect& area)
+{
+  const QRectF items = drawnRect(view, shown);
+  return !items.isEmpty() && QRectF(area).contains(view->mapFromScene(items).boundingRect());
+}
+
+// Fits the drawing to the viewport, never scaled beyond `ceiling`.
+void fitNow(QGraphicsView* view, const std::function<QRectF()>& shown, qreal ceiling = 1.0)
+{
+  const QRectF items = drawnRect(view, shown);
   if (items.isEmpty())
     return;
   const QRectF viewport(view->viewport()->rect());
@@ -49,15 +65,16 @@ void fitNow(QGraphicsView* view, const std::function<QRectF()>& shown)
     return;
   // The margin in scene units, and a few pixels whatever the scale, so that rounding to
   // pixels never puts an outline outside.
-  const qreal scale = std::min({qreal(1.0), viewport.width() / bounds.width(), viewport.height() / bounds.height(),
+  const qreal scale = std::min({ceiling, viewport.width() / bounds.width(), viewport.height() / bounds.height(),
                                 (viewport.width() - 2 * cEdgePixels) / items.width(),
                                 (viewport.height() - 2 * cEdgePixels) / items.height()});
   view->setTransform(QTransform::fromScale(scale, scale));
   view->centerOn(bounds.center());
 }
 
-// Keeps a view fitted while its size changes (a tab shown later, the window resized), until
-// the author zooms, pans or edits in it. A child of the view: it ends with it.
+// Keeps a view fitted while its size changes (a tab shown later, the window resized, a panel
+// beside it widened), until the author zooms or pans it; after that, a change of size that would
+// cut a drawing shown whole fits it again. A child of the view: it ends with it.
 class TvsViewFitter : public QObject
 {
 public:
@@ -65,6 +82,7 @@ public:
     : QObject(view)
     , mView(view)
     , mViewAlive(view)
+    , mViewportSize(view->viewport()->size())
   {
     view->installEventFilter(this);
     view->viewport()->installEventFilter(this);
@@ -83,7 +101,8 @@ protected:
     // The events of a view being destroyed also pass here, when it is no longer a view: the
     // view is looked at only for the events this filter acts on.
     const QEvent::Type type = event->type();
-    if (type != QEvent::Resize && type != QEvent::Show && type != QEvent::MouseButtonPress && type != QEvent::Wheel)
+    if (type != QEvent::Resize && type != QEvent::Show && type != QEvent::MouseButtonPress &&
+        type != QEvent::MouseButtonRelease && type != QEvent::Wheel)
       return false;
     if (!mViewAlive)
       return false;
@@ -98,11 +117,24 @@ protected:
           mView->scene()) {
         resetViewTransform(mView);
         fitNow(mView, mShown);
+      } else if (type == QEvent::Resize && watched == mView->viewport() && mView->scene()) {
+        keepWhole();
       }
+      if (type == QEvent::Resize && watched == mView->viewport())
+        mViewportSize = mView->viewport()->size();
       if (type == QEvent::Show && watched == mView)
         return showAboutItsCentre(event);
       break;
+    // The author's zoom, or a drag that panned the view, is the author's view from then on; a
+    // click (a node chosen, a menu opened) or a node moved leaves the fitting on.
     case QEvent::MouseButtonPress:
+      if (watched == mView->viewport())
+        mPressedAt = shownPlace();
+      break;
+    case QEvent::MouseButtonRelease:
+      if (watched == mView->viewport() && shownPlace() != mPressedAt)
+        mFollowing = false;
+      break;
     case QEvent::Wheel:
       if (watched == mView->viewport())
         mFollowing = false;
@@ -114,6 +146,27 @@ protected:
   }
 
 private:
+  // The author's view after the fitting ended: the room taken from it (a browser beside it
+  // widened for a longer name, the window narrowed, also while its tab was hidden) kept the
+  // scene point at its top-left corner, and a drawing shown whole was cut at the right and the
+  // bottom, with no scroll bar to bring it back. A drawing that lay whole in the viewport at
+  // its former size is fitted again, never zoomed in beyond the author's zoom; one the author
+  // had partly out of sight stays as it is. The mapping is still the one of the former size:
+  // the view keeps its scroll bars' values on a resize.
+  void keepWhole()
+  {
+    if (!mViewportSize.isValid() || mViewportSize == mView->viewport()->size())
+      return;
+    if (drawnWithin(mView, mShown, QRect(QPoint(0, 0), mViewportSize)))
+      fitNow(mView, mShown, mView->transform().m11());
+  }
+
+  // What the view shows of its scene: its zoom and where it is scrolled to.
+  QPair<QTransform, QPoint> shownPlace() const
+  {
+    return {mView->transform(), QPoint(mView->horizontalScrollBar()->value(), mView->verticalScrollBar()->value())};
+  }
+
   // The view's own showing centres it again by its transformation anchor: under the mouse,
   // with the pointer over the view, the scene point of the pointer's last move in the view went
   // to where the pointer now is, far away when the pointer moved on over a notice or a dialog
@@ -135,6 +188,10 @@ private:
   QPointer<QObject> mViewAlive;
   bool mFollowing = true;
   std::function<QRectF()> mShown;
+  // The viewport's size when it last changed: the room the drawing had.
+  QSize mViewportSize;
+  // What the view showed when a mouse button was last pressed in it.
+  QPair<QTransform, QPoint> mPressedAt;
 };
 
 } // namespace

@@ -9,13 +9,29 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
+#include <QMouseEvent>
 #include <QToolTip>
+#include <QWheelEvent>
 
 #include <memory>
 
 using namespace Talvessa;
 
 namespace {
+
+// A view that zooms with the wheel and pans with a left drag, as the graph editors' view does.
+class ZoomingView : public QGraphicsView
+{
+public:
+  ZoomingView() { setDragMode(QGraphicsView::ScrollHandDrag); }
+
+protected:
+  void wheelEvent(QWheelEvent* event) override
+  {
+    const qreal factor = event->angleDelta().y() > 0 ? 1.1 : 0.9;
+    scale(factor, factor);
+  }
+};
 
 // A scene of three nodes far apart, in a view that shows them only in part at 1:1.
 struct FittedView
@@ -41,7 +57,7 @@ struct FittedView
   }
 
   QGraphicsScene scene;
-  QGraphicsView view;
+  ZoomingView view;
 };
 
 // The view is fitted while shown at one size, then the window grows or shrinks: each new size
@@ -65,21 +81,68 @@ TEST(TvsViewFittingTest, AResizedViewShowsTheWholeSceneAgain)
   }
 }
 
-// Once the author presses a button in the view, a resize leaves the view as it is.
-TEST(TvsViewFittingTest, APressInTheViewEndsTheFitting)
+// A click in the view (a node chosen, a menu opened) leaves the fitting on: a larger view shows
+// the scene from 1:1 again, closer. Once the author pans the view with a drag or zooms it with
+// the wheel, what it shows is the author's: a larger view keeps the zoom; a smaller one that
+// would cut what showed whole (a panel beside the view widening) fits it again, never closer
+// than the author had it; what the author had partly out of sight stays as it is.
+TEST(TvsViewFittingTest, OnlyTheAuthorsPanOrZoomEndsTheFitting)
 {
-  FittedView fitted;
-  fitted.view.resize(900, 700);
-  fitted.view.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&fitted.view));
-  fitViewToItems(&fitted.view);
-  QTest::mousePress(fitted.view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-  QTest::mouseRelease(fitted.view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-  const QTransform before = fitted.view.transform();
-  fitted.view.resize(420, 300);
-  QCoreApplication::processEvents();
-  EXPECT_EQ(fitted.view.transform(), before);
-  EXPECT_FALSE(fitted.showsAll());
+  enum class Take
+  {
+    Click,
+    Pan,
+    ZoomIn
+  };
+  struct Row
+  {
+    const char* name;
+    Take take;
+    QSize size;
+    bool wholeAfter;
+    bool sameTransform;
+  };
+  const Row rows[] = {{"a click, the view grows", Take::Click, QSize(1000, 800), true, false},
+                      {"a pan, the view grows", Take::Pan, QSize(1000, 800), true, true},
+                      {"a pan, the view shrinks", Take::Pan, QSize(420, 300), true, false},
+                      {"zoomed in, the view shrinks", Take::ZoomIn, QSize(420, 300), false, true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    FittedView fitted;
+    fitted.view.resize(900, 700);
+    fitted.view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fitted.view));
+    fitViewToItems(&fitted.view);
+    QWidget* viewport = fitted.view.viewport();
+    const QPoint at = viewport->rect().center();
+    switch (row.take) {
+    case Take::Click:
+      QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+      break;
+    case Take::Pan: {
+      QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at);
+      QMouseEvent move(QEvent::MouseMove, QPointF(at + QPoint(6, 4)), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(viewport, &move);
+      QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at + QPoint(6, 4));
+      break;
+    }
+    case Take::ZoomIn:
+      for (int step = 0; step < 8; ++step) {
+        QWheelEvent wheel(QPointF(at), QPointF(viewport->mapToGlobal(at)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(viewport, &wheel);
+      }
+      break;
+    }
+    ASSERT_EQ(fitted.showsAll(), row.take != Take::ZoomIn);
+    const QTransform before = fitted.view.transform();
+    fitted.view.resize(row.size);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fitted.showsAll(), row.wholeAfter);
+    EXPECT_EQ(fitted.view.transform() == before, row.sameTransform);
+    if (row.take != Take::Click)
+      EXPECT_LE(fitted.view.transform().m11(), before.m11());
+  }
 }
 
 // A fitted view hidden and shown again (its tab left and taken back, as the window's close
@@ -101,7 +164,7 @@ TEST(TvsViewFittingTest, AViewShownAgainStaysWhereItWas)
   struct Row
   {
     const char* name;
-    bool pressFirst; // a press in the view ends the fitting that follows its size
+    bool pressFirst; // a click in the view first, which leaves the fitting on
     QPoint rest;
   };
   const Row rows[] = {{"where the pointer last moved", false, lastMove},

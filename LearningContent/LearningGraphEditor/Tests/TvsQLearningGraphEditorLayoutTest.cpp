@@ -4,6 +4,8 @@
 #include "EditionToolsCommon/TvsQEditableLabelWidget.h"
 
 #include <QJsonArray>
+#include <QListWidget>
+#include <QTabWidget>
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QLineF>
@@ -471,6 +473,111 @@ TEST_F(TvsQLearningGraphEditorPlacementTest, AScenarioOpenedIntoTheTabShowsWhole
     const QRectF drawn = view()->mapFromScene(drawing()->shownItemsRect()).boundingRect();
     EXPECT_LE(std::abs(drawn.center().x() - QRectF(shown).center().x()), 2.0);
     EXPECT_LE(std::abs(drawn.center().y() - QRectF(shown).center().y()), 2.0);
+  }
+}
+
+// Work in other tabs changes the room of a scenario's view: an objective saved under a long name
+// comes to the browser of objectives, which widens for it, and the objective's node grows with
+// its name; or the window narrows. Once the scenario's tab is shown again, the drawing, fitted
+// when opened, shows whole again, also after the author's right click in the view. A browser that
+// got its rows while hidden is as wide as one that had them shown.
+TEST_F(TvsQLearningGraphEditorPlacementTest, TheDrawingShowsWholeAgainWhenTheViewLosesRoom)
+{
+  struct Row
+  {
+    const char* name;
+    // The scenario's tab is hidden meanwhile.
+    bool hidden;
+    // An objective of the scenario is renamed, and an objective with a long name is listed.
+    bool renamed;
+    bool listed;
+    // The pixels the window loses.
+    int narrower;
+  };
+  const Row rows[] = {{"renamed and listed while the tab is hidden", true, true, true, 0},
+                      {"listed while the tab is shown", false, false, true, 0},
+                      {"the window narrows while the tab is hidden", true, false, false, 200}};
+  const QString longName =
+      QStringLiteral("Comparing and ordering fractions with unlike denominators on the number line");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    // A model and a server of their own for each row.
+    mEditor.reset();
+    mServer.clearElements();
+    mModel = std::make_unique<ProbedModel>(&mHandler, &mBuilder);
+    QList<QPair<QString, QString>> atoms;
+    for (int i = 0; i < 3; ++i) {
+      atoms.append({id(0xd00 + i), QStringLiteral("Objective %1").arg(i)});
+      putAtom(atoms.last().first, atoms.last().second);
+    }
+    putGraph(cGraph, QStringLiteral("Fractions"), {{id(0xe00), QStringLiteral("Meta final: dominar las fracciones")}},
+             atoms);
+    // The scenario as one tab of a window, another tab beside it, and a second editor shown all
+    // along whose browser gets the same rows.
+    QTabWidget tabs;
+    tabs.resize(947, 700);
+    mEditor = makeEditor();
+    tabs.addTab(mEditor.get(), QStringLiteral("Scenario"));
+    tabs.addTab(new QWidget(), QStringLiteral("Objective"));
+    struct Untab
+    {
+      QTabWidget& tabs;
+      ~Untab()
+      {
+        QWidget* page = tabs.widget(0);
+        tabs.removeTab(0);
+        page->setParent(nullptr);
+      }
+    } untab{tabs};
+    tabs.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tabs));
+    std::unique_ptr<ExposedEditor> reference = makeEditor();
+    reference->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(reference.get()));
+    openAndWait(cGraph);
+    ASSERT_TRUE(waitFor([&]() {
+      for (OvQGraphNode* node : drawing()->getAllNodes())
+        if (data(node).value(QStringLiteral("Loading")).toBool())
+          return false;
+      return drawing()->getAllNodes().size() == 4;
+    }));
+    QTest::qWait(50);
+    // The author's right click on a node, its menu closed.
+    EXPECT_FALSE(menuAt(viewportPos(drawing()->getAllNodes().first())).isEmpty());
+
+    if (row.hidden)
+      tabs.setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    if (row.renamed)
+      mModel->getStore<TvsQSmartLearningAtom>()->getLocalCopy(atoms.first().first)->setName(longName);
+    if (row.listed) {
+      const QString listedId = id(0xd10);
+      putAtom(listedId, longName);
+      mModel->request<TvsQSmartLearningAtom>(listedId, false);
+      const auto listedIn = [](TvsQLearningGraphEditorWidget* editor) {
+        return editor->findChild<QListWidget*>(QStringLiteral("mListWidget"))->count() == 4;
+      };
+      ASSERT_TRUE(waitFor([&]() { return listedIn(mEditor.get()) && listedIn(reference.get()); }));
+    }
+    if (row.narrower > 0)
+      tabs.resize(tabs.width() - row.narrower, tabs.height());
+    QCoreApplication::processEvents();
+    tabs.setCurrentIndex(0);
+    QTest::qWait(50);
+
+    const QRect shown = viewport()->rect();
+    for (OvQGraphNode* node : drawing()->getAllNodes()) {
+      const QRect box = view()->mapFromScene(node->shownSceneRect()).boundingRect();
+      EXPECT_TRUE(shown.contains(box)) << text(node).toStdString() << " at " << box.x() << "," << box.y() << " "
+                                       << box.width() << "x" << box.height() << " in " << shown.width() << "x"
+                                       << shown.height();
+    }
+    QListWidget* list = mEditor->findChild<QListWidget*>(QStringLiteral("mListWidget"));
+    QListWidget* shownList = reference->findChild<QListWidget*>(QStringLiteral("mListWidget"));
+    EXPECT_EQ(list->minimumWidth(), shownList->minimumWidth());
+    ASSERT_EQ(list->count(), shownList->count());
+    for (int i = 0; i < list->count(); ++i)
+      EXPECT_EQ(list->item(i)->sizeHint(), shownList->item(i)->sizeHint()) << i;
   }
 }
 

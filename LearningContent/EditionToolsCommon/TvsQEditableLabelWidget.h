@@ -35,7 +35,8 @@ public:
   // it before they save or leave what they show: the text typed is part of the author's edit.
   void confirmEdit();
   // The widest the label grows before its text wraps, in pixels; 0 (the default) is 48
-  // average characters, the most it ever takes. An owner with less room lowers it.
+  // average characters, the most it ever takes. An owner with less room lowers it. The width
+  // it has already changes nothing.
   void setWrapWidth(int pixels);
   // The label's width now, and the width it takes at the default wrap width.
   int labelWidth() const;

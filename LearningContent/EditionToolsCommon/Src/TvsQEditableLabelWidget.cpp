@@ -199,6 +199,10 @@ int TvsQEditableLabelWidget::labelWidthFor(int wrapWidth) const
 
 void TvsQEditableLabelWidget::setWrapWidth(int pixels)
 {
+  // The same width fits nothing anew: fitting asks the owner's layout for a new round, and an
+  // owner that sets the width whenever it is laid out would be laid out for ever.
+  if (std::max(0, pixels) == mWrapWidth)
+    return;
   mWrapWidth = std::max(0, pixels);
   fitLabel();
 }

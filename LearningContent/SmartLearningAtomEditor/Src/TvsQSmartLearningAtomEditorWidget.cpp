@@ -20,12 +20,14 @@
 #include <QInputDialog>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QLabel>
 #include <QListWidget>
 #include <QListWidgetItem>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolTip>
+#include <QVariant>
 
 #include <algorithm>
 #include <cmath>
@@ -170,19 +172,43 @@ TvsQLearningActionItemWidget* TvsQSmartLearningAtomEditorWidget::rowAt(int index
   return qobject_cast<TvsQLearningActionItemWidget*>(list->itemWidget(list->item(index)));
 }
 
+namespace {
+
+// The label width a row's layouts were last made to measure with.
+const char* const cMeasuredLabelWidth = "measuredLabelWidth";
+
+// Makes the row measure with the width its name's label has now. A row's layouts keep the
+// sizes of the label's former width until they are laid out again, level by level over rounds
+// of the event loop: measured meanwhile, the row was as wide as with the former width beside
+// the label's new one, and its name wrapped and unwrapped at each fitting.
+void measureWithLabelWidth(TvsQLearningActionItemWidget* row, TvsQEditableLabelWidget* name)
+{
+  auto* label = name->findChild<QLabel*>(QStringLiteral("mLabel"));
+  if (label == nullptr || row->property(cMeasuredLabelWidth) == QVariant(name->labelWidth()))
+    return;
+  dropLayoutSizes(label, row);
+  row->setProperty(cMeasuredLabelWidth, name->labelWidth());
+}
+
+} // namespace
+
 void TvsQSmartLearningAtomEditorWidget::fitRow(QListWidgetItem* item, TvsQLearningActionItemWidget* row)
 {
   // The list takes at most two fifths of the screen's width: a name of many words wraps to the
   // room the list leaves it, the row growing in height, rather than push the window past the
-  // screen beside the browser.
+  // screen beside the browser. The row is measured in the list, with the fonts it shows there
+  // (the style sheet's for the names of rows), and with the sizes its parts have now: its name
+  // and the room alone decide where the name wraps.
   QListWidget* list = mUi->mLearningActionsList;
   const QWidget* button = row->findChild<QPushButton*>(QStringLiteral("mDeleteButton"));
   const int widest = listWidthBound(list, 0.4);
   auto* name = row->findChild<TvsQEditableLabelWidget*>(QStringLiteral("mNameWidget"));
   if (name != nullptr && widest > 0) {
+    measureWithLabelWidth(row, name);
     const int natural = listRowWidth(row, button) - name->labelWidth() + name->naturalLabelWidth();
     const int excess = natural + listChromeWidth(list) - widest;
     name->setWrapWidth(excess > 0 ? std::max(cShortestListName, name->naturalLabelWidth() - excess) : 0);
+    measureWithLabelWidth(row, name);
   }
   const QSize size = fitListRow(list, row, button, widest);
   if (item->sizeHint() != size)
@@ -329,9 +355,11 @@ void TvsQSmartLearningAtomEditorWidget::smartLearningAtomLearningActionAdded(con
   QListWidget* list = mUi->mLearningActionsList;
   QListWidgetItem* item = new QListWidgetItem();
   TvsQLearningActionItemWidget* row = new TvsQLearningActionItemWidget(action, list);
-  fitRow(item, row);
   list->addItem(item);
+  // In the list first: its name's label was styled before the row's parts had their names, and
+  // takes the style sheet's font for the names of rows only when the row is placed in the list.
   list->setItemWidget(item, row);
+  fitRow(item, row);
   row->installEventFilter(this);
   mRemovedLearningActionIds.removeOne(pLearningActionId);
   action->addSmartLearningAtom(mContentId);

@@ -142,6 +142,30 @@ QJsonObject recordOf(const QJsonObject& atom, const QString& id)
   return QJsonObject();
 }
 
+// Counts the events of one type that reach a widget while it lives.
+class EventCounter : public QObject
+{
+public:
+  EventCounter(QObject* watched, QEvent::Type type, int* count)
+    : mType(type)
+    , mCount(count)
+  {
+    watched->installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override
+  {
+    if (event->type() == mType)
+      ++*mCount;
+    return false;
+  }
+
+private:
+  QEvent::Type mType;
+  int* mCount;
+};
+
 class TvsQSmartLearningAtomEditorWidgetTest : public ::testing::Test
 {
 protected:
@@ -711,6 +735,139 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, ANameWrapsOnlyWhenItsRowWouldNotFi
     // On one line, or on more.
     EXPECT_EQ(label->heightForWidth(label->width()) > metrics.lineSpacing() * 3 / 2, c.wraps)
         << label->heightForWidth(label->width());
+  }
+}
+
+// An activity's row is laid out by its name and the list's room alone, whichever way it came:
+// added from the browser, listed by an objective loaded from a file or from the server. The rows
+// show their names in a title font of the application's style sheet, which a row has only once
+// it is in the list: "Νέα μαθησιακή δραστηριότητα" showed on one line when the objective came
+// from a file (measured in the plain font, it overran the list) and on two when it was added from
+// the browser, and the row went on being fitted again and again, wrapping and unwrapping.
+TEST_F(TvsQSmartLearningAtomEditorWidgetTest, ARowIsLaidOutByItsNameAndTheRoomWhicheverWayItCame)
+{
+  struct StyleSheet
+  {
+    StyleSheet()
+    {
+      qApp->setStyleSheet(QStringLiteral("#mNameWidget QLabel#mLabel { font-size: 17px; font-weight: bold; }"));
+    }
+    ~StyleSheet() { qApp->setStyleSheet(QString()); }
+  } styleSheet;
+  enum class Came
+  {
+    FromTheBrowser,
+    FromAFile,
+    FromTheServer
+  };
+  const std::pair<Came, const char*> ways[] = {{Came::FromTheBrowser, "added from the browser"},
+                                               {Came::FromAFile, "loaded from a file"},
+                                               {Came::FromTheServer, "loaded from the server"}};
+  struct Shown
+  {
+    int lines;
+    int height;
+    int labelWidth;
+  };
+  QString name;
+  // The row of the activity named `name` after it came that way, once the editor is idle. The
+  // row is fitted once, when it is made: its size then is the size it keeps.
+  const auto showRow = [&](Came came) {
+    mModel = std::make_unique<TvsQLearningContentDataModel>(&mHandler, &mBuilder);
+    fillServer();
+    mServer.setElement(Server::LearningActions, actionJson(cCounting, name, {}));
+    mServer.setElement(Server::SmartLearningAtoms,
+                       atomJson(cOtherAtom, QStringLiteral("Numeracy"), {{cCounting, name, 1.0f}}));
+    auto editor = makeEditor();
+    QSize made;
+    const auto whenMade = [&]() {
+      if (rows(*editor)->count() == 1 && !made.isValid())
+        made = rows(*editor)->item(0)->sizeHint();
+    };
+    switch (came) {
+    case Came::FromTheBrowser:
+      editor->initialize(QString());
+      addFromBrowser(*editor, name);
+      whenMade();
+      break;
+    case Came::FromAFile: {
+      const QString path = writeFile(
+          QStringLiteral("numeracy.json"),
+          QJsonDocument(atomJson(hexId(0xf1e), QStringLiteral("Numeracy"), {{cCounting, name, 1.0f}})).toJson());
+      EXPECT_EQ(editor->loadSLAFromFile(path), RET_SUCCESS);
+      whenMade();
+      break;
+    }
+    case Came::FromTheServer:
+      editor->initialize(cOtherAtom);
+      // After the editor's own answer to the reply.
+      QObject::connect(mModel.get(), &TvsQLearningContentDataModel::smartLearningAtomUpdated, editor.get(), whenMade);
+      break;
+    }
+    EXPECT_TRUE(waitUntil([&]() { return rows(*editor)->count() == 1; }));
+    QTest::qWait(100);
+    TvsQLearningActionItemWidget* item = row(*editor, 0);
+    if (item == nullptr) {
+      ADD_FAILURE() << "no row";
+      return Shown{};
+    }
+    EXPECT_EQ(rows(*editor)->item(0)->sizeHint(), made);
+    // Idle: nothing asks the row to be laid out again.
+    int layouts = 0;
+    EventCounter counter(item, QEvent::LayoutRequest, &layouts);
+    QTest::qWait(200);
+    EXPECT_EQ(layouts, 0);
+    auto* label = item->findChild<QLabel*>(QStringLiteral("mLabel"));
+    QListWidget* list = rows(*editor);
+    // Whole in the list, on as many lines as it needs.
+    EXPECT_LE(label->mapTo(list->viewport(), QPoint(label->width(), 0)).x(), list->viewport()->width());
+    EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+    return Shown{label->heightForWidth(label->width()) / label->fontMetrics().lineSpacing(),
+                 list->item(0)->sizeHint().height(), label->width()};
+  };
+
+  // The room the list leaves a name, and the rows' title font.
+  mModel = std::make_unique<TvsQLearningContentDataModel>(&mHandler, &mBuilder);
+  fillServer();
+  int room = 0;
+  QFont plainFont;
+  QFont titleFont;
+  {
+    auto editor = makeEditor();
+    openAtom(*editor, cAtom, 2);
+    TvsQLearningActionItemWidget* item = row(*editor, 0);
+    auto* nameWidget = item->findChild<TvsQEditableLabelWidget*>(QStringLiteral("mNameWidget"));
+    QListWidget* list = rows(*editor);
+    room = list->screen()->availableGeometry().width() * 2 / 5 -
+           (2 * (list->frameWidth() + list->spacing()) + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent)) -
+           (item->minimumSizeHint().width() - nameWidget->labelWidth());
+    plainFont = editor->font();
+    titleFont = item->findChild<QLabel*>(QStringLiteral("mLabel"))->font();
+  }
+  ASSERT_NE(QFontMetrics(titleFont).horizontalAdvance(QStringLiteral("Fold")),
+            QFontMetrics(plainFont).horizontalAdvance(QStringLiteral("Fold")));
+  // A name that fits the room on one line in the plain font but not in the title font.
+  QString straddling = QString::fromUtf8("Νέα");
+  for (const QString& word : QString::fromUtf8("μαθησιακή δραστηριότητα για τα κλάσματα και τους δεκαδικούς αριθμούς "
+                                               "με χάρακα και χαρτί")
+                                 .split(QLatin1Char(' ')))
+    if (QFontMetrics(plainFont).horizontalAdvance(straddling + QLatin1Char(' ') + word) + 2 <= room)
+      straddling += QLatin1Char(' ') + word;
+  ASSERT_GT(QFontMetrics(titleFont).horizontalAdvance(straddling) + 2, room) << straddling.toStdString();
+
+  for (const QString& tried : {QString::fromUtf8("Νέα μαθησιακή δραστηριότητα"), straddling}) {
+    name = tried;
+    SCOPED_TRACE(name.toStdString());
+    const Shown first = showRow(ways[0].first);
+    for (const auto& way : ways) {
+      SCOPED_TRACE(way.second);
+      const Shown shown = way.first == ways[0].first ? first : showRow(way.first);
+      EXPECT_EQ(shown.lines, first.lines);
+      EXPECT_EQ(shown.height, first.height);
+      EXPECT_EQ(shown.labelWidth, first.labelWidth);
+      if (tried == straddling)
+        EXPECT_GE(shown.lines, 2) << "fitted in the plain font";
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include <QList>
 
 class QJsonArray;
+class QScreen;
 
 namespace Ui {
 class TvsQLAMConditionsEditorDialog;
@@ -38,8 +39,15 @@ protected slots:
   void helpButtonClicked();
 
 private:
+  // The screen the dialog opens on: its parent's, else the primary one; null without screens.
+  const QScreen* openingScreen() const;
+  // The dialog's width beside its panels' rows.
+  int widthBesidePanels() const;
+  // Lays the panels out in rows as wide as the screen allows, each panel wide enough for its
+  // entries.
+  void placePanels();
   // Sizes the dialog to its content, bounded by the available area of the screen it opens
-  // on; the conditions row scrolls when it is the wider.
+  // on; the panels scroll up and down when they are the taller.
   void fitToScreen();
 
   Ui::TvsQLAMConditionsEditorDialog* mUi;

@@ -4,14 +4,18 @@
 
 #include "LearningActionMaterializationEditor/TvsQLAMConditionWidget.h"
 
-#include <QGridLayout>
+#include <QBoxLayout>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QToolTip>
+
+#include <algorithm>
+#include <limits>
 
 namespace Talvessa {
 
@@ -20,9 +24,6 @@ namespace {
 // Room for the window manager's frame and title bar, and for a scroll bar.
 constexpr int cFrameAllowance = 48;
 constexpr int cScrollBarAllowance = 24;
-// Panels side by side in a row: three of them and the help button fit a 1024 x 768 screen with
-// the window's frame, and the dialog scrolls up and down only.
-constexpr int cPanelsPerRow = 3;
 
 } // namespace
 
@@ -39,15 +40,9 @@ TvsQLAMConditionsEditorDialog::TvsQLAMConditionsEditorDialog(QWidget* parent)
   // first of the buttons, took it and showed its tip.
   mUi->mHelpButton->setAutoDefault(false);
   mUi->mOkButton->setDefault(true);
-  auto* rows = new QGridLayout();
-  rows->setSpacing(mUi->mConditionsLayout->spacing());
-  mUi->mConditionsLayout->addLayout(rows);
-  for (const QString& category : conditionCategoryIds()) {
-    auto* widget = new TvsQLAMConditionWidget(category, this);
-    const int position = mConditionWidgets.size();
-    mConditionWidgets.append(widget);
-    rows->addWidget(widget, position / cPanelsPerRow, position % cPanelsPerRow);
-  }
+  for (const QString& category : conditionCategoryIds())
+    mConditionWidgets.append(new TvsQLAMConditionWidget(category, this));
+  placePanels();
   // The area is as wide as its panels and their vertical scroll bar: it scrolls up and down
   // only.
   mUi->mConditionsScrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -57,20 +52,70 @@ TvsQLAMConditionsEditorDialog::TvsQLAMConditionsEditorDialog(QWidget* parent)
   fitToScreen();
 }
 
+const QScreen* TvsQLAMConditionsEditorDialog::openingScreen() const
+{
+  return parentWidget() && parentWidget()->screen() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+}
+
+int TvsQLAMConditionsEditorDialog::widthBesidePanels() const
+{
+  // What the box lays out beside the area (its margins, the help button's column), then the
+  // area's frame and vertical scroll bar, and the margins of the panels' layout.
+  const QScrollArea* area = mUi->mConditionsScrollArea;
+  const int areaWidth = area->minimumWidth() > 0 ? area->minimumWidth() : area->minimumSizeHint().width();
+  const int besideArea = mUi->mBox->minimumSizeHint().width() - areaWidth;
+  const QMargins outer = mUi->gridLayout->contentsMargins();
+  const QMargins panels = mUi->mConditionsLayout->contentsMargins();
+  return outer.left() + outer.right() + besideArea + 2 * mUi->mConditionsScrollArea->frameWidth() +
+         style()->pixelMetric(QStyle::PM_ScrollBarExtent) + panels.left() + panels.right();
+}
+
+void TvsQLAMConditionsEditorDialog::placePanels()
+{
+  // Rows of panels in category order, each panel as wide as its widest entry needs: a row takes
+  // the next panel while it fits the width of the screen the dialog opens on. Three panels to a
+  // row left the platform agents' long entries ("Διαδραστικός οπτικοακουστικός πράκτορας") too
+  // little room in some languages, and they scrolled sideways, cut. Only a panel wider than the
+  // screen by itself is narrower than its entries.
+  ensurePolished();
+  const QScreen* screen = openingScreen();
+  const int spacing = mUi->mConditionsLayout->spacing();
+  const int room = screen != nullptr ? screen->availableGeometry().width() - cFrameAllowance - widthBesidePanels()
+                                     : std::numeric_limits<int>::max();
+  auto* rows = new QVBoxLayout();
+  rows->setSpacing(spacing);
+  mUi->mConditionsLayout->addLayout(rows);
+  QHBoxLayout* row = nullptr;
+  int rowWidth = 0;
+  for (TvsQLAMConditionWidget* widget : qAsConst(mConditionWidgets)) {
+    const int width = std::min(widget->sizeHint().width(), std::max(room, 0));
+    widget->setMinimumWidth(width);
+    if (row == nullptr || rowWidth + spacing + width > room) {
+      row = new QHBoxLayout();
+      row->setSpacing(spacing);
+      rows->addLayout(row);
+      rowWidth = width;
+    } else {
+      rowWidth += spacing + width;
+    }
+    row->addWidget(widget);
+  }
+}
+
 void TvsQLAMConditionsEditorDialog::fitToScreen()
 {
   // As large as its content asks, within the screen's available area less a margin for the
-  // window frame; the scroll area takes what does not fit.
-  const QScreen* screen =
-      parentWidget() && parentWidget()->screen() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+  // window frame; the scroll area takes, up and down, what does not fit.
+  const QScreen* screen = openingScreen();
   const QSize around = sizeHint() - mUi->mConditionsScrollArea->sizeHint();
-  const QSize wanted = mUi->mConditionsContainer->sizeHint() + around + QSize(cScrollBarAllowance, cScrollBarAllowance);
+  const QSize wanted(mUi->mConditionsContainer->sizeHint().width() + widthBesidePanels(),
+                     mUi->mConditionsContainer->sizeHint().height() + around.height() + cScrollBarAllowance);
   if (!screen) {
-    resize(wanted);
+    resize(wanted.expandedTo(minimumSizeHint()));
     return;
   }
   const QSize available = screen->availableGeometry().size() - QSize(cFrameAllowance, cFrameAllowance);
-  resize(wanted.boundedTo(available));
+  resize(wanted.expandedTo(minimumSizeHint()).boundedTo(available));
 }
 
 TvsQLAMConditionsEditorDialog::~TvsQLAMConditionsEditorDialog()

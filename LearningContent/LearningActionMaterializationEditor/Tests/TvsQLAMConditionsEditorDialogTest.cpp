@@ -2,8 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTranslator>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 // Compiled together with the other tests of the program: its names stay its own.
 namespace TvsQLAMConditionsEditorDialogTestCases {
@@ -157,6 +165,65 @@ TEST_F(TvsQLAMConditionsEditorDialogTest, OkAcceptsAndCancelRejects)
   QTimer::singleShot(0, &dialog, [&dialog]() { QTest::keyClick(&dialog, Qt::Key_Escape); });
   EXPECT_EQ(dialog.exec(), QDialog::Rejected);
 }
+
+// In every language of the application each panel shows its entries whole, without a sideways
+// scroll bar, and the dialog fits the screen it opens on (here the test platform's 800 x 600,
+// inside a 1024 x 768 one): in Greek "Διαδραστικός οπτικοακουστικός πράκτορας" was cut in the
+// platform agents' panel, three panels to a row leaving it too little room.
+class TvsQLAMConditionsEditorLanguageTest : public ::testing::TestWithParam<const char*>
+{
+protected:
+  void TearDown() override
+  {
+    for (const auto& translator : mTranslators)
+      QCoreApplication::removeTranslator(translator.get());
+  }
+
+  // The translation modules of the dialog and of the shared widgets (the ontology's terms).
+  void speak(const QString& language)
+  {
+    if (language == QLatin1String("English"))
+      return;
+    for (const char* module : {"TvsEditionToolsCommon", "TvsLearningActionMaterializationEditor"}) {
+      auto translator = std::make_unique<QTranslator>();
+      ASSERT_TRUE(translator->load(QStringLiteral(TVS_TRANSLATIONS_DIR) + QLatin1String(module) + QLatin1Char('_') +
+                                   language + QStringLiteral(".qm")))
+          << module;
+      QCoreApplication::installTranslator(translator.get());
+      mTranslators.push_back(std::move(translator));
+    }
+  }
+
+  std::vector<std::unique_ptr<QTranslator>> mTranslators;
+};
+
+TEST_P(TvsQLAMConditionsEditorLanguageTest, EveryEntryShowsWholeAndTheDialogFitsTheScreen)
+{
+  ASSERT_NO_FATAL_FAILURE(speak(QLatin1String(GetParam())));
+  TvsQLAMConditionsEditorDialog dialog(nullptr);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  QCoreApplication::processEvents();
+  const QRect screen = dialog.screen()->availableGeometry();
+  EXPECT_LE(dialog.width(), std::min(screen.width(), 1024));
+  EXPECT_LE(dialog.height(), std::min(screen.height(), 768));
+  const QList<TvsQLAMConditionWidget*> panels = dialog.findChildren<TvsQLAMConditionWidget*>();
+  ASSERT_EQ(panels.size(), 5);
+  auto* area = dialog.findChild<QAbstractScrollArea*>(QStringLiteral("mConditionsScrollArea"));
+  for (TvsQLAMConditionWidget* panel : panels) {
+    auto* tree = panel->findChild<QTreeWidget*>(QStringLiteral("mConditionsTreeWidget"));
+    SCOPED_TRACE(panel->getCategory().toStdString());
+    EXPECT_FALSE(tree->horizontalScrollBar()->isVisible());
+    // The column is as wide as the widest entry with its indentation: every entry whole in the
+    // panel's width, and the panel whole in the dialog's.
+    EXPECT_LE(tree->header()->sectionSize(0), tree->viewport()->width());
+    EXPECT_LE(panel->mapTo(area->viewport(), QPoint(panel->width(), 0)).x(), area->viewport()->width());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TvsQLAMConditionsEditorLanguageTest,
+                         ::testing::Values("English", "French", "Spanish", "Italian", "Greek"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 } // namespace
 

@@ -20,6 +20,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QToolTip>
+#include <QTranslator>
 #include <QWidget>
 
 #include "PlatformLayer/Tests/OvRefusingFolder.h"
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 #include <functional>
 #include <memory>
 #include <string>
@@ -68,6 +70,39 @@ private:
   bool mShown = false;
   // Ends the polling when the answer goes out of scope.
   std::unique_ptr<QObject> mGuard = std::make_unique<QObject>();
+};
+
+// The translations of the modules a test names, in one language of the application, installed
+// for the life of the object: speak loads "<folder><module>_<language>.qm" for each module (a
+// fatal failure when one is missing), nothing for English.
+class SpokenLanguage
+{
+public:
+  SpokenLanguage() = default;
+  SpokenLanguage(const SpokenLanguage&) = delete;
+  SpokenLanguage& operator=(const SpokenLanguage&) = delete;
+  ~SpokenLanguage()
+  {
+    for (const auto& translator : mTranslators)
+      QCoreApplication::removeTranslator(translator.get());
+  }
+
+  void speak(const QString& folder, const QString& language, std::initializer_list<const char*> modules)
+  {
+    if (language == QLatin1String("English"))
+      return;
+    for (const char* module : modules) {
+      auto translator = std::make_unique<QTranslator>();
+      ASSERT_TRUE(
+          translator->load(folder + QLatin1String(module) + QLatin1Char('_') + language + QStringLiteral(".qm")))
+          << module;
+      QCoreApplication::installTranslator(translator.get());
+      mTranslators.push_back(std::move(translator));
+    }
+  }
+
+private:
+  std::vector<std::unique_ptr<QTranslator>> mTranslators;
 };
 
 // A button's or tab's text as it shows: "&&" shows "&", a lone "&" marks the next character as

@@ -911,30 +911,14 @@ class TvsQLearningActionEditorLanguageTest : public TvsQLearningActionEditorWidg
                                              public ::testing::WithParamInterface<const char*>
 {
 protected:
-  void TearDown() override
-  {
-    for (const auto& translator : mTranslators)
-      QCoreApplication::removeTranslator(translator.get());
-    TvsQLearningActionEditorWidgetTest::TearDown();
-  }
-
   // The translation modules of the editor, of the execution editor and of the shared widgets.
   void speak(const QString& language)
   {
-    if (language == QLatin1String("English"))
-      return;
-    for (const char* module :
-         {"TvsEditionToolsCommon", "TvsLearningActionMaterializationEditor", "TvsLearningActionEditor"}) {
-      auto translator = std::make_unique<QTranslator>();
-      ASSERT_TRUE(translator->load(QStringLiteral(TVS_TRANSLATIONS_DIR) + QLatin1String(module) + QLatin1Char('_') +
-                                   language + QStringLiteral(".qm")))
-          << module;
-      QCoreApplication::installTranslator(translator.get());
-      mTranslators.push_back(std::move(translator));
-    }
+    mLanguage.speak(QStringLiteral(TVS_TRANSLATIONS_DIR), language,
+                    {"TvsEditionToolsCommon", "TvsLearningActionMaterializationEditor", "TvsLearningActionEditor"});
   }
 
-  std::vector<std::unique_ptr<QTranslator>> mTranslators;
+  Talvessa::Testing::SpokenLanguage mLanguage;
 };
 
 TEST_P(TvsQLearningActionEditorLanguageTest, TheGraphKeepsItsShareBesideALongMaterialName)

@@ -1,5 +1,7 @@
 #include "TvsLAMEditorTesting.h"
 
+#include "EditionToolsCommon/Tests/TvsWidgetDriving.h"
+
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
@@ -173,28 +175,14 @@ TEST_F(TvsQLAMConditionsEditorDialogTest, OkAcceptsAndCancelRejects)
 class TvsQLAMConditionsEditorLanguageTest : public ::testing::TestWithParam<const char*>
 {
 protected:
-  void TearDown() override
-  {
-    for (const auto& translator : mTranslators)
-      QCoreApplication::removeTranslator(translator.get());
-  }
-
   // The translation modules of the dialog and of the shared widgets (the ontology's terms).
   void speak(const QString& language)
   {
-    if (language == QLatin1String("English"))
-      return;
-    for (const char* module : {"TvsEditionToolsCommon", "TvsLearningActionMaterializationEditor"}) {
-      auto translator = std::make_unique<QTranslator>();
-      ASSERT_TRUE(translator->load(QStringLiteral(TVS_TRANSLATIONS_DIR) + QLatin1String(module) + QLatin1Char('_') +
-                                   language + QStringLiteral(".qm")))
-          << module;
-      QCoreApplication::installTranslator(translator.get());
-      mTranslators.push_back(std::move(translator));
-    }
+    mLanguage.speak(QStringLiteral(TVS_TRANSLATIONS_DIR), language,
+                    {"TvsEditionToolsCommon", "TvsLearningActionMaterializationEditor"});
   }
 
-  std::vector<std::unique_ptr<QTranslator>> mTranslators;
+  Talvessa::Testing::SpokenLanguage mLanguage;
 };
 
 TEST_P(TvsQLAMConditionsEditorLanguageTest, EveryEntryShowsWholeAndTheDialogFitsTheScreen)

@@ -48,6 +48,31 @@ QString id(int n)
   return QStringLiteral("%1").arg(n, 24, 16, QLatin1Char('0'));
 }
 
+// The test server holding the activities "Action 1" to "Action 3" (in `languages`) for an author
+// logged in, and a data model reading them through a request handler and a builder.
+struct ActionsSession
+{
+  bool start(const QStringList& languages)
+  {
+    if (!server.start())
+      return false;
+    server.addUser(QStringLiteral("author"), QStringLiteral("pw"), QStringLiteral("token-1"), QStringLiteral("user-1"));
+    for (int i = 1; i <= 3; ++i)
+      server.setElement(TvsTestContentServer::LearningActions,
+                        makeAction(id(i), QStringLiteral("Action %1").arg(i), languages, QString(), {})->getData());
+    builder.setServerUrl(server.serverUrl(TvsTestContentServer::LearningActions), DT_LEARNING_ACTION);
+    handler.initialize();
+    handler.setAuthCredentials(QStringLiteral("token-1"), QStringLiteral("user-1"));
+    model = std::make_unique<TvsQLearningContentDataModel>(&handler, &builder);
+    return true;
+  }
+
+  TvsTestContentServer server;
+  TvsOpenApiRequestBuilder builder;
+  TvsQNetworkRequestHandler handler;
+  std::unique_ptr<TvsQLearningContentDataModel> model;
+};
+
 class TvsQDataElementListWidgetTest : public ::testing::Test
 {
 protected:
@@ -628,18 +653,10 @@ TEST_F(TvsQDataElementListWidgetTest, TheDialogClosesWithTheChosenElementOrNone)
 // The browser fed by the data model from a content server, as the editors use it.
 TEST(TvsQDataElementListWidgetServerTest, ListsTheModelsElementsWithoutDuplicates)
 {
-  TvsTestContentServer server;
-  ASSERT_TRUE(server.start());
-  server.addUser(QStringLiteral("author"), QStringLiteral("pw"), QStringLiteral("token-1"), QStringLiteral("user-1"));
-  for (int i = 1; i <= 3; ++i)
-    server.setElement(TvsTestContentServer::LearningActions,
-                      makeAction(id(i), QStringLiteral("Action %1").arg(i), {}, QString(), {})->getData());
-  TvsOpenApiRequestBuilder builder;
-  builder.setServerUrl(server.serverUrl(TvsTestContentServer::LearningActions), DT_LEARNING_ACTION);
-  TvsQNetworkRequestHandler handler;
-  handler.initialize();
-  handler.setAuthCredentials(QStringLiteral("token-1"), QStringLiteral("user-1"));
-  TvsQLearningContentDataModel model(&handler, &builder);
+  ActionsSession session;
+  ASSERT_TRUE(session.start({}));
+  TvsTestContentServer& server = session.server;
+  TvsQLearningContentDataModel& model = *session.model;
 
   TvsQDataElementListWidget browser(nullptr);
   QObject::connect(&model, &TvsQLearningContentDataModel::anonymousLearningActionsUpdated, &browser,
@@ -679,19 +696,10 @@ TEST(TvsQDataElementListWidgetServerTest, ListsTheModelsElementsWithoutDuplicate
 // the elements they show.
 TEST_F(TvsQDataElementListWidgetTest, EveryBrowserDropsTheRowOfAnElementTheModelDeletes)
 {
-  TvsTestContentServer server;
-  ASSERT_TRUE(server.start());
-  server.addUser(QStringLiteral("author"), QStringLiteral("pw"), QStringLiteral("token-1"), QStringLiteral("user-1"));
-  for (int i = 1; i <= 3; ++i)
-    server.setElement(
-        TvsTestContentServer::LearningActions,
-        makeAction(id(i), QStringLiteral("Action %1").arg(i), {QStringLiteral("English")}, QString(), {})->getData());
-  TvsOpenApiRequestBuilder builder;
-  builder.setServerUrl(server.serverUrl(TvsTestContentServer::LearningActions), DT_LEARNING_ACTION);
-  TvsQNetworkRequestHandler handler;
-  handler.initialize();
-  handler.setAuthCredentials(QStringLiteral("token-1"), QStringLiteral("user-1"));
-  TvsQLearningContentDataModel model(&handler, &builder);
+  ActionsSession session;
+  ASSERT_TRUE(session.start({QStringLiteral("English")}));
+  TvsTestContentServer& server = session.server;
+  TvsQLearningContentDataModel& model = *session.model;
 
   TvsQDataElementListWidget refreshing(nullptr);
   TvsQDataElementListWidget shown(nullptr);

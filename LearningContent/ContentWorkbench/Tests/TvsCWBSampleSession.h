@@ -13,6 +13,7 @@
 #include "Core/TvsQLearningContentDataModel.h"
 #include "Core/TvsQNetworkRequestHandler.h"
 #include "Support/TvsTestContentServer.h"
+#include "Support/TvsServerAddresses.h"
 
 #include <gtest/gtest.h>
 
@@ -44,10 +45,7 @@ inline bool startSampleSession(TvsTestContentServer& server, QStringList (&ids)[
     server.setElement(kinds[element.first], element.second);
     ids[element.first].append(element.second.value(QStringLiteral("_id")).toString());
   }
-  builder.setServerUrl(server.serverUrl(TvsTestContentServer::LearningGraphs), DT_LEARNING_GRAPH);
-  builder.setServerUrl(server.serverUrl(TvsTestContentServer::SmartLearningAtoms), DT_SMART_LEARNING_ATOM);
-  builder.setServerUrl(server.serverUrl(TvsTestContentServer::LearningActions), DT_LEARNING_ACTION);
-  builder.setServerUrl(server.serverUrl(TvsTestContentServer::LearningMaterials), DT_LEARNING_MATERIAL);
+  Talvessa::Testing::pointAtEveryKind(builder, server);
   handler.initialize();
   handler.setAuthCredentials(token, userPath);
   return true;

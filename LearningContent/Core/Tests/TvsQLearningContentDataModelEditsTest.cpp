@@ -2,6 +2,7 @@
 #include "Core/TvsQLearningContentDataModel.h"
 #include "Support/TvsEventLoopWaiting.h"
 #include "Support/TvsTestContentServer.h"
+#include "Support/TvsServerAddresses.h"
 
 #include <gtest/gtest.h>
 
@@ -139,10 +140,7 @@ protected:
   {
     ASSERT_TRUE(mServer.start());
     mServer.addUser("editor", "pw", cToken, cUserPath);
-    mBuilder.setServerUrl(mServer.serverUrl(Server::LearningActions), DT_LEARNING_ACTION);
-    mBuilder.setServerUrl(mServer.serverUrl(Server::LearningMaterials), DT_LEARNING_MATERIAL);
-    mBuilder.setServerUrl(mServer.serverUrl(Server::LearningGraphs), DT_LEARNING_GRAPH);
-    mBuilder.setServerUrl(mServer.serverUrl(Server::SmartLearningAtoms), DT_SMART_LEARNING_ATOM);
+    Talvessa::Testing::pointAtEveryKind(mBuilder, mServer);
     mHandler.initialize();
     mHandler.setAuthCredentials(cToken, cUserPath);
     newModel();

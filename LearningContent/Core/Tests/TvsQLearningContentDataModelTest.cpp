@@ -1,6 +1,7 @@
 #include "Core/TvsQLearningActionMaterialization.h"
 #include "Core/TvsQLearningContentDataModel.h"
 #include "Support/TvsTestContentServer.h"
+#include "Support/TvsServerAddresses.h"
 #include "Support/TvsEventLoopWaiting.h"
 
 #include <gtest/gtest.h>
@@ -83,13 +84,7 @@ protected:
 
   void TearDown() override { mModel.reset(); }
 
-  void configure(TvsOpenApiRequestBuilder& builder) const
-  {
-    builder.setServerUrl(mServer.serverUrl(Server::LearningActions), DT_LEARNING_ACTION);
-    builder.setServerUrl(mServer.serverUrl(Server::LearningMaterials), DT_LEARNING_MATERIAL);
-    builder.setServerUrl(mServer.serverUrl(Server::LearningGraphs), DT_LEARNING_GRAPH);
-    builder.setServerUrl(mServer.serverUrl(Server::SmartLearningAtoms), DT_SMART_LEARNING_ATOM);
-  }
+  void configure(TvsOpenApiRequestBuilder& builder) const { Talvessa::Testing::pointAtEveryKind(builder, mServer); }
 
   static void record(TvsQLearningContentDataModel* model, QList<Event>& events)
   {

@@ -15,6 +15,7 @@
 #include "LearningActionMaterializationEditor/TvsQLearningActionMaterializationEditorWidget.h"
 #include "PlatformLayer/Tests/OvRefusingFolder.h"
 #include "Support/TvsTestContentServer.h"
+#include "Support/TvsServerAddresses.h"
 
 #include <gtest/gtest.h>
 
@@ -53,23 +54,26 @@ namespace {
 class TvsQLearningActionEditorWidgetTest : public ::testing::Test
 {
 protected:
-  void SetUp() override
+  // A data model of its own and the editor over it, 1200 x 800, shown, with the spies on its
+  // names and notices; called while no editor is left over the model it replaces.
+  void makeEditor()
   {
-    ASSERT_TRUE(mServer.start());
-    mServer.addUser("author", "pw", "token-1", "/users/1");
-    using Server = TvsTestContentServer;
-    mBuilder.setServerUrl(mServer.serverUrl(Server::LearningActions), DT_LEARNING_ACTION);
-    mBuilder.setServerUrl(mServer.serverUrl(Server::LearningMaterials), DT_LEARNING_MATERIAL);
-    mBuilder.setServerUrl(mServer.serverUrl(Server::LearningGraphs), DT_LEARNING_GRAPH);
-    mBuilder.setServerUrl(mServer.serverUrl(Server::SmartLearningAtoms), DT_SMART_LEARNING_ATOM);
-    mHandler.initialize();
-    mHandler.setAuthCredentials("token-1", "/users/1");
     mModel = std::make_unique<TvsQLearningContentDataModel>(&mHandler, &mBuilder);
     mEditor = std::make_unique<TvsQLearningActionEditorWidget>(mModel.get(), nullptr);
     mNames = std::make_unique<QSignalSpy>(mEditor.get(), &TvsQContentEditorWidgetInterface::widgetNameChangeRequested);
     mNotices = std::make_unique<QSignalSpy>(mEditor.get(), &TvsQContentEditorWidgetInterface::notifyInformation);
     mEditor->resize(1200, 800);
     mEditor->show();
+  }
+
+  void SetUp() override
+  {
+    ASSERT_TRUE(mServer.start());
+    mServer.addUser("author", "pw", "token-1", "/users/1");
+    Talvessa::Testing::pointAtEveryKind(mBuilder, mServer);
+    mHandler.initialize();
+    mHandler.setAuthCredentials("token-1", "/users/1");
+    makeEditor();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
     // The materialization editor's request for the list of learning materials.
     ASSERT_TRUE(mServer.waitForRequests(1, 3000));
@@ -717,12 +721,7 @@ TEST_F(TvsQLearningActionEditorWidgetTest, AnActivityDeletedOnTheServerLeavesThe
     mNames.reset();
     mNotices.reset();
     mEditor.reset();
-    mModel = std::make_unique<TvsQLearningContentDataModel>(&mHandler, &mBuilder);
-    mEditor = std::make_unique<TvsQLearningActionEditorWidget>(mModel.get(), nullptr);
-    mNames = std::make_unique<QSignalSpy>(mEditor.get(), &TvsQContentEditorWidgetInterface::widgetNameChangeRequested);
-    mNotices = std::make_unique<QSignalSpy>(mEditor.get(), &TvsQContentEditorWidgetInterface::notifyInformation);
-    mEditor->resize(1200, 800);
-    mEditor->show();
+    makeEditor();
   }
 }
 

@@ -22,6 +22,7 @@
 #include "QGraphEditor/OvQGraphEditorView.h"
 #include "QGraphEditor/OvQGraphNode.h"
 #include "Support/TvsTestContentServer.h"
+#include "Support/TvsServerAddresses.h"
 
 #include <gtest/gtest.h>
 
@@ -61,11 +62,7 @@ public:
     EXPECT_TRUE(started);
     mServer.addUser(QStringLiteral("author"), QStringLiteral("pw"), QStringLiteral("token-1"),
                     QStringLiteral("/users/1"));
-    using Server = TvsTestContentServer;
-    mBuilder.setServerUrl(mServer.serverUrl(Server::LearningActions), DT_LEARNING_ACTION);
-    mBuilder.setServerUrl(mServer.serverUrl(Server::LearningMaterials), DT_LEARNING_MATERIAL);
-    mBuilder.setServerUrl(mServer.serverUrl(Server::LearningGraphs), DT_LEARNING_GRAPH);
-    mBuilder.setServerUrl(mServer.serverUrl(Server::SmartLearningAtoms), DT_SMART_LEARNING_ATOM);
+    Talvessa::Testing::pointAtEveryKind(mBuilder, mServer);
     mHandler.initialize();
     mHandler.setAuthCredentials(QStringLiteral("token-1"), QStringLiteral("/users/1"));
     mModel = std::make_unique<TvsQLearningContentDataModel>(&mHandler, &mBuilder);

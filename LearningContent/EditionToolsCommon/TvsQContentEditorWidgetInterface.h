@@ -287,6 +287,13 @@ void TvsQContentEditorWidgetInterface::chooseElementToOpen(ModelSignal pModelSig
       mDataModel->requestAll<T>();
   });
   connect(mDataModel, pModelSignal, list, pListSlot);
+  // A save whose reply comes while the dialog is open (sent just before, or on leaving an
+  // element) shows on its element's row: the name and tags the author saved.
+  QMetaObject::Connection saved;
+  if (auto* store = mDataModel->template getStore<T>())
+    saved = connect(
+        store, &TvsStoreSignalsOf<T>::type::commited, list,
+        [list](const T* pElement, const RequestMetaData& pMetaData) { list->updateElement(pElement, pMetaData); });
   dialog.setWindowTitle(pTexts.windowTitle);
   list->setTitle(pTexts.title);
   list->setWidgetButtonsCaption(openCaption());
@@ -300,6 +307,7 @@ void TvsQContentEditorWidgetInterface::chooseElementToOpen(ModelSignal pModelSig
       emit specificContentEditionRequested(this, selection->getIdentifier());
   }
   disconnect(mDataModel, pModelSignal, list, pListSlot);
+  disconnect(saved);
   disconnect(refresh);
 }
 

@@ -30,8 +30,8 @@ public:
   TvsQDataElementListItemWidget(const TvsQDataElement* pElement, QWidget* parent);
   ~TvsQDataElementListItemWidget() override;
 
-  // The name shown, as it was when the row was made: whole, however the row shows it (a name
-  // the row has no room for is shortened, whole in its tooltip).
+  // The name shown, as the element had it when the row was made or last followed it: whole,
+  // however the row shows it (a name the row has no room for is shortened, whole in its tooltip).
   QString getDisplayedLabel() const;
   // The width the row's name takes whole, the least it is shortened to, and the width the
   // label takes now (its text as shown).
@@ -50,6 +50,8 @@ public:
   // Shows the element's name and tags as a row made for it does; the element is not kept.
   void showElement(const TvsQDataElement* pElement);
   void setButtonTooltip(const QString& text);
+  // Shows the row's element anew: its name and tags as the element holds them now.
+  void followElement();
 
 signals:
   void selected(TvsQDataElementListItemWidget* pSender, const TvsQDataElement* pElement);

@@ -25,7 +25,8 @@ struct RequestMetaData;
 // the search bar filters the rows as typed. While its list is not shown, rows get their entries
 // but no widget (itemWidget answers null); their widgets are made when the list is shown. The
 // elements belong to the data model: a row whose element the model deletes (a list refresh
-// finds it gone from the server) leaves the list. GUI thread only.
+// finds it gone from the server) leaves the list, and a row shows its element as the model last
+// announced it (read again, or saved). GUI thread only.
 class TVS_EDITION_TOOLS_COMMON_API TvsQDataElementListWidget : public QWidget
 {
   Q_OBJECT
@@ -53,10 +54,14 @@ signals:
 public slots:
   // Empties the list, then emits refreshRequested.
   virtual void refreshList();
-  // A null element, a known identifier or an element the server does not hold (never
-  // committed) is ignored; the request metadata is not used.
+  // A null element or an element the server does not hold (never committed) is ignored; an
+  // element of a known identifier shows anew on its row (the model read it again); the request
+  // metadata is not used.
   void addElement(const TvsQDataElement* pElement, const RequestMetaData& pRequestMetaData);
   void addElements(QList<const TvsQDataElement*> pElements, const RequestMetaData& pRequestMetaData);
+  // The row of the element's identifier, if listed, shows its element as it is now: its name
+  // and tags. For the model's committed signals, which follow a save that changed the element.
+  void updateElement(const TvsQDataElement* pElement, const RequestMetaData& pRequestMetaData);
 
 protected slots:
   void searchTextChanged(const QString& pText);
@@ -89,6 +94,8 @@ private:
   QSize rowSize(QWidget* row);
   TvsQDataElementListItemWidget* makeRow(const TvsQDataElement* element);
   void makePendingRows();
+  // The size of the entry of a row not made yet, as the element's own widget would take it.
+  QSize pendingRowSize(const TvsQDataElement* element);
   // Takes the row of that identifier out of the list, its element being destroyed.
   void dropRow(const QString& key);
 

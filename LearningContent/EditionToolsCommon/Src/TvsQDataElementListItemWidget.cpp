@@ -334,6 +334,12 @@ void TvsQDataElementListItemWidget::showElement(const TvsQDataElement* pElement)
   dropLayoutSizes(mUi->mNameLabel, this);
 }
 
+void TvsQDataElementListItemWidget::followElement()
+{
+  if (mElement != nullptr)
+    showElement(mElement);
+}
+
 void TvsQDataElementListItemWidget::setButtonTooltip(const QString& text)
 {
   mUi->mButton->setToolTip(text);

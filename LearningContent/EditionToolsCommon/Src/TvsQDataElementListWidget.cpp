@@ -146,7 +146,7 @@ bool TvsQDataElementListWidget::eventFilter(QObject* watched, QEvent* event)
   return QWidget::eventFilter(watched, event);
 }
 
-void TvsQDataElementListWidget::addElement(const TvsQDataElement* pElement, const RequestMetaData&)
+void TvsQDataElementListWidget::addElement(const TvsQDataElement* pElement, const RequestMetaData& pRequestMetaData)
 {
   // The list is of what the server holds: an element started here and never stored (a new
   // one an editor left, or one being loaded from a file) has no place in it, and its base
@@ -154,8 +154,10 @@ void TvsQDataElementListWidget::addElement(const TvsQDataElement* pElement, cons
   if (pElement == nullptr || !pElement->isCommited())
     return;
   const QString key = pElement->getIdentifier();
-  if (mItems.contains(key))
+  if (mItems.contains(key)) {
+    updateElement(pElement, pRequestMetaData);
     return;
+  }
   QListWidgetItem* item = new QListWidgetItem();
   if (mUi->mListWidget->isVisible()) {
     TvsQDataElementListItemWidget* row = makeRow(pElement);
@@ -166,18 +168,7 @@ void TvsQDataElementListWidget::addElement(const TvsQDataElement* pElement, cons
   } else {
     // A list not shown makes no row widget: one row, never shown, takes each element in turn
     // to size its entry as the element's own widget would.
-    if (mSizingRow == nullptr) {
-      mSizingRow = new TvsQDataElementListItemWidget(nullptr, mUi->mListWidget);
-      mSizingRow->setObjectName(QStringLiteral("mSizingRow"));
-      mSizingRow->hide();
-    }
-    mSizingRow->showElement(pElement);
-    mSizingRow->setButtonCaption(mButtonsCaption);
-    // A layout of a widget never shown keeps the sizes of its inner widgets until it is
-    // activated: the sizes of the previous element are dropped.
-    for (QWidget* child : mSizingRow->findChildren<QWidget*>())
-      child->updateGeometry();
-    item->setSizeHint(rowSize(mSizingRow));
+    item->setSizeHint(pendingRowSize(pElement));
     mUi->mListWidget->admitRowHeight(item->sizeHint().height());
     mUi->mListWidget->addItem(item);
     mPendingIndex.insert(item, mPending.size());
@@ -187,6 +178,50 @@ void TvsQDataElementListWidget::addElement(const TvsQDataElement* pElement, cons
   // Another browser's refresh may find the element gone from the server: the model deletes it,
   // and a row left behind chose, filtered and showed tags of a deleted element.
   mElementsGone.insert(key, connect(pElement, &QObject::destroyed, this, [this, key]() { dropRow(key); }));
+  filterWidget(item, mUi->mSearchBar->text());
+  mUi->mListWidget->placeRows();
+}
+
+QSize TvsQDataElementListWidget::pendingRowSize(const TvsQDataElement* element)
+{
+  if (mSizingRow == nullptr) {
+    mSizingRow = new TvsQDataElementListItemWidget(nullptr, mUi->mListWidget);
+    mSizingRow->setObjectName(QStringLiteral("mSizingRow"));
+    mSizingRow->hide();
+  }
+  mSizingRow->showElement(element);
+  mSizingRow->setButtonCaption(mButtonsCaption);
+  // A layout of a widget never shown keeps the sizes of its inner widgets until it is
+  // activated: the sizes of the previous element are dropped.
+  for (QWidget* child : mSizingRow->findChildren<QWidget*>())
+    child->updateGeometry();
+  return rowSize(mSizingRow);
+}
+
+void TvsQDataElementListWidget::updateElement(const TvsQDataElement* pElement, const RequestMetaData&)
+{
+  if (pElement == nullptr)
+    return;
+  QListWidgetItem* item = mItems.value(pElement->getIdentifier());
+  if (item == nullptr)
+    return;
+  // The row shows the element it was made for, the model's base element, changed in place.
+  QSize size;
+  const auto pending = mPendingIndex.constFind(item);
+  if (pending != mPendingIndex.constEnd()) {
+    PendingRow& row = mPending[*pending];
+    row.name = row.element->getName();
+    size = pendingRowSize(row.element);
+  } else if (auto* row = qobject_cast<TvsQDataElementListItemWidget*>(mUi->mListWidget->itemWidget(item))) {
+    row->followElement();
+    size = rowSize(row);
+  } else {
+    return;
+  }
+  if (size != item->sizeHint()) {
+    item->setSizeHint(size);
+    mUi->mListWidget->admitRowHeight(size.height());
+  }
   filterWidget(item, mUi->mSearchBar->text());
   mUi->mListWidget->placeRows();
 }

@@ -748,6 +748,91 @@ TEST_F(TvsQDataElementListWidgetTest, EveryBrowserDropsTheRowOfAnElementTheModel
   }
 }
 
+// An activity listed by several browsers (one shown, one not shown yet) changes in the model:
+// saved with a new name and level (the reply of another editor's save), or read again with
+// what another author stored (another browser's refresh). Every row shows it as the model now
+// holds it, its name and tags, and the search finds it by them, without a refresh of its own.
+TEST_F(TvsQDataElementListWidgetTest, RowsFollowTheirElementsAsTheModelChangesThem)
+{
+  ActionsSession session;
+  ASSERT_TRUE(session.start({QStringLiteral("English")}));
+  TvsQLearningContentDataModel& model = *session.model;
+  using M = TvsQLearningContentDataModel;
+
+  struct Case
+  {
+    const char* name;
+    const char* renamed;
+    const char* level;
+    // Saved from a working copy in the model, or stored on the server and read again.
+    bool saved;
+  };
+  const Case cases[] = {
+      {"saved elsewhere", "Rhymes and rhythms", "Advanced", true},
+      {"read again after another author's change", "Sonnets", "Basic", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TvsQDataElementListWidget refreshing(nullptr);
+    TvsQDataElementListWidget shown(nullptr);
+    TvsQDataElementListWidget hidden(nullptr);
+    for (TvsQDataElementListWidget* browser : {&refreshing, &shown, &hidden}) {
+      QObject::connect(&model, &M::anonymousLearningActionsUpdated, browser, &TvsQDataElementListWidget::addElements);
+      QObject::connect(&model, &M::anonymousLearningActionCommited, browser, &TvsQDataElementListWidget::updateElement);
+    }
+    QObject::connect(&refreshing, &TvsQDataElementListWidget::refreshRequested,
+                     [&model]() { model.requestAll<TvsQLearningAction>(); });
+    QSignalSpy lists(&model, &M::anonymousLearningActionsUpdated);
+    QSignalSpy saves(&model, &M::anonymousLearningActionCommited);
+    shown.resize(400, 600);
+    shown.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+    refreshing.refreshList();
+    ASSERT_TRUE(waitUntil([&lists] { return lists.count() == 1; }, 5000));
+    ASSERT_EQ(visibleNames(shown),
+              (QStringList{QStringLiteral("Action 1"), QStringLiteral("Action 2"), QStringLiteral("Action 3")}));
+    const QSize before = list(shown)->item(1)->sizeHint();
+
+    const QString renamed = QString::fromLatin1(c.renamed);
+    if (c.saved) {
+      TvsQLearningAction* copy = model.getStore<TvsQLearningAction>()->getLocalCopy(id(2));
+      copy->setName(renamed);
+      copy->setEducationalLevel(QString::fromLatin1(c.level));
+      model.commit<TvsQLearningAction>(id(2), false);
+      ASSERT_TRUE(waitUntil([&saves] { return saves.count() == 1; }, 5000));
+    } else {
+      session.server.setElement(
+          TvsTestContentServer::LearningActions,
+          makeAction(id(2), renamed, {QStringLiteral("English")}, QString::fromLatin1(c.level), {})->getData());
+      QTest::mouseClick(refreshing.findChild<QPushButton*>(QStringLiteral("mRefreshButton")), Qt::LeftButton);
+      ASSERT_TRUE(waitUntil([&lists] { return lists.count() == 2; }, 5000));
+    }
+    const QStringList names{QStringLiteral("Action 1"), renamed, QStringLiteral("Action 3")};
+    hidden.resize(400, 600);
+    hidden.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&hidden));
+    for (TvsQDataElementListWidget* browser : {&shown, &hidden}) {
+      EXPECT_EQ(visibleNames(*browser), names);
+      TvsQDataElementListItemWidget* second = row(*browser, 1);
+      ASSERT_NE(second, nullptr);
+      auto* level = second->findChild<QPushButton*>(QStringLiteral("mEducationalLevelButton"));
+      EXPECT_TRUE(level->isVisible());
+      EXPECT_EQ(level->text(), QString::fromLatin1(c.level));
+      QTest::keyClicks(browser->findChild<QLineEdit*>(QStringLiteral("mSearchBar")), renamed.left(5).toLower());
+      EXPECT_EQ(visibleNames(*browser), QStringList{renamed});
+      browser->findChild<QLineEdit*>(QStringLiteral("mSearchBar"))->clear();
+    }
+    // The entry takes the room of what the row now shows, as a row made for it does.
+    EXPECT_NE(list(shown)->item(1)->sizeHint(), before);
+    EXPECT_EQ(list(shown)->item(1)->sizeHint(), list(hidden)->item(1)->sizeHint());
+    // The next case starts from what the server holds at first.
+    session.server.setElement(
+        TvsTestContentServer::LearningActions,
+        makeAction(id(2), QStringLiteral("Action 2"), {QStringLiteral("English")}, QString(), {})->getData());
+    model.getStore<TvsQLearningAction>()->removeElement(id(2));
+  }
+}
+
 } // namespace
 
 namespace {

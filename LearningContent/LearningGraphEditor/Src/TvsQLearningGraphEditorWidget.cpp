@@ -136,6 +136,9 @@ void TvsQLearningGraphEditorWidget::setupBrowser()
   if (mDataModel != nullptr) {
     connect(mDataModel, &TvsQLearningContentDataModel::anonymousSmartLearningAtomUpdated, browser,
             &TvsQDataElementListWidget::addElement);
+    // An objective saved in its editor shows on its row as saved.
+    connect(mDataModel, &TvsQLearningContentDataModel::anonymousSmartLearningAtomCommited, browser,
+            &TvsQDataElementListWidget::updateElement);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "TvsEditorTesting.h"
 
+#include "EditionToolsCommon/TvsQDataElementListItemWidget.h"
 #include "EditionToolsCommon/TvsQDataElementListWidget.h"
 #include "EditionToolsCommon/TvsQEditableLabelWidget.h"
 
@@ -13,6 +14,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -738,6 +740,28 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, ChangesMadeInTheModelAppearInTheScene)
   mModel->getStore<TvsQSmartLearningAtom>()->getLocalCopy(cAtom)->setName(QStringLiteral("Gone"));
   TvsQLearningGraph::Node vertex;
   EXPECT_FALSE(graph->getNode(cAtom, vertex));
+}
+
+// An objective renamed and saved in its own editor: the graph editor's browser shows the saved
+// name on its row at once, as the author would look for it there, without a refresh.
+TEST_F(TvsQLearningGraphEditorWidgetTest, TheBrowserRowOfAnObjectiveSavedElsewhereShowsItsNewName)
+{
+  putAtom(cAtom, QStringLiteral("Fractions"));
+  auto* browser = mEditor->findChild<TvsQDataElementListWidget*>(QStringLiteral("mSmartLearningAtomBrowser"));
+  QListWidget* list = browser->findChild<QListWidget*>(QStringLiteral("mListWidget"));
+  const auto firstName = [list]() {
+    auto* row =
+        list->count() == 1 ? qobject_cast<TvsQDataElementListItemWidget*>(list->itemWidget(list->item(0))) : nullptr;
+    return row != nullptr ? row->getDisplayedLabel() : QString();
+  };
+  QTest::mouseClick(browser->findChild<QPushButton*>(QStringLiteral("mRefreshButton")), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&]() { return firstName() == QStringLiteral("Fractions"); }));
+
+  QSignalSpy saves(mModel.get(), &TvsQLearningContentDataModel::anonymousSmartLearningAtomCommited);
+  mModel->getStore<TvsQSmartLearningAtom>()->getLocalCopy(cAtom)->setName(QStringLiteral("Fractions and decimals"));
+  mModel->commit<TvsQSmartLearningAtom>(cAtom, false);
+  ASSERT_TRUE(waitFor([&]() { return saves.count() == 1; }));
+  EXPECT_EQ(firstName(), QStringLiteral("Fractions and decimals"));
 }
 
 TEST_F(TvsQLearningGraphEditorWidgetTest, RemovingTheLastLoadingOrMissingNodeStopsFollowingAtomUpdates)

@@ -79,8 +79,12 @@ TvsQSmartLearningAtomEditorWidget::TvsQSmartLearningAtomEditorWidget(TvsQLearnin
           &TvsQSmartLearningAtomEditorWidget::refreshLearningActionBrowser);
   connect(browser, &TvsQDataElementListWidget::itemSelected, this,
           &TvsQSmartLearningAtomEditorWidget::learningActionSelectedInBrowserSlot);
-  if (mDataModel)
+  if (mDataModel) {
     QObject::connect(mDataModel, &M::anonymousLearningActionsUpdated, browser, &TvsQDataElementListWidget::addElements);
+    // An activity saved in its editor shows on its row as saved.
+    QObject::connect(mDataModel, &M::anonymousLearningActionCommited, browser,
+                     &TvsQDataElementListWidget::updateElement);
+  }
   browser->setTitle(tr("Browse Learning Activities: "));
   browser->setWidgetButtonsCaption(tr("Add"));
   browser->setWidgetButtonsTooltip(tr("Add this Learning Activity to the current Learning Objective."));
@@ -138,6 +142,8 @@ TvsQSmartLearningAtomEditorWidget::~TvsQSmartLearningAtomEditorWidget()
     dropSaveReports();
     QObject::disconnect(mDataModel, &M::anonymousLearningActionsUpdated, mUi->mLearningActionBrowser,
                         &TvsQDataElementListWidget::addElements);
+    QObject::disconnect(mDataModel, &M::anonymousLearningActionCommited, mUi->mLearningActionBrowser,
+                        &TvsQDataElementListWidget::updateElement);
   }
   mContextMenu->disconnect(this);
   for (QPushButton* button : {mUi->mNewButton, mUi->mOpenButton, mUi->mSaveButton, mUi->mOpenFileButton,

@@ -1120,6 +1120,43 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, OpenDialogListsTheServersAtomsAndA
   EXPECT_EQ(editor->getContentId(), QString());
 }
 
+// An activity, then an objective, renamed and saved in another editor: the editor's browser of
+// activities, and its Open dialog while it is open (the save's reply coming late), show the
+// saved name on the element's row, without a refresh.
+TEST_F(TvsQSmartLearningAtomEditorWidgetTest, BrowserRowsShowWhatAnotherEditorSaved)
+{
+  fillServer();
+  auto editor = makeEditor();
+  const auto names = [](QListWidget* list) {
+    QStringList shown;
+    for (int i = 0; i < list->count(); ++i)
+      if (auto* item = qobject_cast<TvsQDataElementListItemWidget*>(list->itemWidget(list->item(i))))
+        shown.append(item->getDisplayedLabel());
+    return shown;
+  };
+  QSignalSpy saves(mModel.get(), &TvsQLearningContentDataModel::anonymousLearningActionCommited);
+  mModel->getStore<TvsQLearningAction>()->getLocalCopy(cCounting)->setName(QStringLiteral("Counting to ten"));
+  mModel->commit<TvsQLearningAction>(cCounting, false);
+  ASSERT_TRUE(waitUntil([&]() { return saves.count() == 1; }));
+  EXPECT_TRUE(names(browserList(*editor)).contains(QStringLiteral("Counting to ten")));
+  EXPECT_FALSE(names(browserList(*editor)).contains(QStringLiteral("Counting")));
+
+  bool followed = false;
+  ModalAnswer answer([&](QWidget* modal) {
+    QListWidget* list = modal->findChild<QListWidget*>(QStringLiteral("mListWidget"));
+    ASSERT_TRUE(waitUntil([&]() { return list->count() == 2; }));
+    QSignalSpy atomSaves(mModel.get(), &TvsQLearningContentDataModel::anonymousSmartLearningAtomCommited);
+    mModel->getStore<TvsQSmartLearningAtom>()->getLocalCopy(cOtherAtom)->setName(QStringLiteral("Numbers"));
+    mModel->commit<TvsQSmartLearningAtom>(cOtherAtom, false);
+    EXPECT_TRUE(waitUntil([&]() { return atomSaves.count() == 1; }));
+    followed = names(list).contains(QStringLiteral("Numbers")) && !names(list).contains(QStringLiteral("Numeracy"));
+    Testing::clickButton(modal, QStringLiteral("Cancel"));
+  });
+  click(*editor, "mOpenButton");
+  EXPECT_TRUE(answer.shown());
+  EXPECT_TRUE(followed);
+}
+
 TEST_F(TvsQSmartLearningAtomEditorWidgetTest, MetadataButtonEditsTheAtomsMetadata)
 {
   const QByteArray appData = qgetenv("APPDATA");

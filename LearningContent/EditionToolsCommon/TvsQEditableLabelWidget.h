@@ -23,7 +23,8 @@ public:
   explicit TvsQEditableLabelWidget(QWidget* parent);
   ~TvsQEditableLabelWidget() override;
 
-  // Display mode with this text; emits nothing.
+  // The text shown; emits nothing. An edit open stays open with what the author typed: the
+  // text shows when the edit is cancelled, and the text confirmed replaces it.
   void setLabel(const QString& text);
   // Negative: no limit; otherwise at least 3 (the length of "...").
   void setMaxLength(int length);
@@ -34,6 +35,9 @@ public:
   // edit whose text is the label's is just closed. Nothing when no edit is open. Owners call
   // it before they save or leave what they show: the text typed is part of the author's edit.
   void confirmEdit();
+  // Ends an open edit as Escape does: the text typed is dropped, nothing is emitted. Owners call
+  // it before they show another element, whose text the edit was not for.
+  void cancelEdit();
   // The widest the label grows before its text wraps, in pixels; 0 (the default) is 48
   // average characters, the most it ever takes. An owner with less room lowers it. The width
   // it has already changes nothing.

@@ -76,7 +76,8 @@ TvsQEditableLabelWidget::~TvsQEditableLabelWidget()
 
 void TvsQEditableLabelWidget::setLabel(const QString& text)
 {
-  toggleEdition(false);
+  // Another change of the text shown (the element read again, a rename elsewhere) while the
+  // author types in the edit leaves the edit as it is: closing it lost what was typed.
   mText = text;
   showText();
 }
@@ -118,6 +119,12 @@ void TvsQEditableLabelWidget::confirmEdit()
     toggleEdition(false);
   else
     okButtonClickedSlot();
+}
+
+void TvsQEditableLabelWidget::cancelEdit()
+{
+  if (!mUi->mLineEdit->isHidden())
+    toggleEdition(false);
 }
 
 void TvsQEditableLabelWidget::showText()

@@ -81,18 +81,86 @@ INSTANTIATE_TEST_SUITE_P(Limits, TvsQEditableLabelWidgetTest,
                                            LabelRow{"EmptyShowsThePlaceholder", 8, "", "No name"}),
                          [](const ::testing::TestParamInfo<LabelRow>& info) { return std::string(info.param.name); });
 
-TEST_F(TvsQEditableLabelWidgetTest, SettingTheLabelEndsAnEditWithoutASignal)
+TEST_F(TvsQEditableLabelWidgetTest, SettingTheLabelOutsideAnEditShowsItWithoutASignal)
 {
   QSignalSpy changed(&mWidget, &TvsQEditableLabelWidget::labelChanged);
   mWidget.setLabel(QStringLiteral("First"));
-  QTest::mouseClick(button("mEditButton"), Qt::LeftButton);
-  EXPECT_TRUE(lineEdit()->hasFocus());
   mWidget.setLabel(QStringLiteral("Second"));
-  EXPECT_FALSE(lineEdit()->isVisible());
   EXPECT_EQ(label()->text(), QStringLiteral("Second"));
+  EXPECT_TRUE(label()->isVisible());
+  EXPECT_FALSE(lineEdit()->isVisible());
   EXPECT_EQ(changed.size(), 0);
   mWidget.setEditButtonTooltip(QStringLiteral("Edit the name"));
   EXPECT_EQ(button("mEditButton")->toolTip(), QStringLiteral("Edit the name"));
+}
+
+// The text changes elsewhere (a rename in another editor, the element read again) while the
+// author types in the open edit: the edit stays open with what was typed, and no signal comes.
+// How the author ends it decides: OK, Enter or the owner's confirmation take the typed text;
+// Escape, or the owner's cancel, show the text that came meanwhile.
+TEST_F(TvsQEditableLabelWidgetTest, AnUpdateDuringAnEditKeepsWhatTheAuthorTyped)
+{
+  enum class End
+  {
+    Ok,
+    Enter,
+    Confirm,
+    Escape,
+    Cancel
+  };
+  struct Row
+  {
+    const char* name;
+    End end;
+    bool typedKept;
+  };
+  const Row rows[] = {
+      {"OK", End::Ok, true},          {"Enter", End::Enter, true},           {"owner confirms", End::Confirm, true},
+      {"Escape", End::Escape, false}, {"owner cancels", End::Cancel, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    mWidget.setLabel(QStringLiteral("Fractions"));
+    QSignalSpy changed(&mWidget, &TvsQEditableLabelWidget::labelChanged);
+    QTest::mouseClick(button("mEditButton"), Qt::LeftButton);
+    QTest::keyClicks(lineEdit(), QStringLiteral(" for beginners"));
+    mWidget.setLabel(QStringLiteral("Sums"));
+    EXPECT_TRUE(lineEdit()->isVisible());
+    EXPECT_TRUE(lineEdit()->hasFocus());
+    EXPECT_TRUE(button("mOkButton")->isVisible());
+    EXPECT_EQ(lineEdit()->text(), QStringLiteral("Fractions for beginners"));
+    EXPECT_EQ(changed.size(), 0);
+    // The author goes on typing where the edit was.
+    QTest::keyClicks(lineEdit(), QStringLiteral("!"));
+    switch (row.end) {
+    case End::Ok:
+      QTest::mouseClick(button("mOkButton"), Qt::LeftButton);
+      break;
+    case End::Enter:
+      QTest::keyClick(lineEdit(), Qt::Key_Return);
+      break;
+    case End::Confirm:
+      mWidget.confirmEdit();
+      break;
+    case End::Escape:
+      QTest::keyClick(lineEdit(), Qt::Key_Escape);
+      break;
+    case End::Cancel:
+      mWidget.cancelEdit();
+      break;
+    }
+    const QString typed = QStringLiteral("Fractions for beginners!");
+    EXPECT_EQ(label()->text(), row.typedKept ? typed : QStringLiteral("Sums"));
+    EXPECT_TRUE(label()->isVisible());
+    EXPECT_FALSE(lineEdit()->isVisible());
+    ASSERT_EQ(changed.size(), row.typedKept ? 1 : 0);
+    if (row.typedKept)
+      EXPECT_EQ(changed[0][0].toString(), typed);
+    // A new edit starts from the text shown.
+    QTest::mouseClick(button("mEditButton"), Qt::LeftButton);
+    EXPECT_EQ(lineEdit()->text(), label()->text());
+    mWidget.cancelEdit();
+  }
 }
 
 // What the owner's confirmation of an edit does, as the author left the label: it ends an open

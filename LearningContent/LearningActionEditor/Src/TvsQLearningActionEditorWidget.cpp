@@ -213,6 +213,9 @@ void TvsQLearningActionEditorWidget::clear()
     disconnect(mLearningAction, nullptr, this, nullptr);
   mLearningAction = nullptr;
   mContentId = QString();
+  // An edit still open was for the element shown until now.
+  mUi->mNameWidget->cancelEdit();
+  mUi->mDescriptionWidget->cancelEdit();
   mUi->mNameWidget->setLabel(QString());
   mUi->mDescriptionWidget->setLabel(QString());
   emit widgetNameChangeRequested(this, QString());

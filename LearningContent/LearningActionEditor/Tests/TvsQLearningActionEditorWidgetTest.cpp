@@ -725,6 +725,43 @@ TEST_F(TvsQLearningActionEditorWidgetTest, AnActivityDeletedOnTheServerLeavesThe
   }
 }
 
+// The author left a new name typed in the open edit of an activity, which another author then
+// deleted: another editor's refresh finds it gone and this editor empties. The activity the
+// editor shows next starts with its own name, no edit open, and nothing typed for the deleted one
+// names it.
+TEST_F(TvsQLearningActionEditorWidgetTest, AnEditOpenForADeletedActivityDoesNotPassToTheNext)
+{
+  const QString gone(24, QLatin1Char('e'));
+  const QString next(24, QLatin1Char('f'));
+  for (const auto& [id, name] : {std::make_pair(gone, "Fractions"), std::make_pair(next, "Decimals")}) {
+    TvsQLearningAction stored;
+    stored.initialize(id);
+    stored.setName(QString::fromLatin1(name));
+    mServer.setElement(TvsTestContentServer::LearningActions, stored.getData());
+  }
+  mEditor->initialize(gone);
+  QTRY_VERIFY_WITH_TIMEOUT(shown() != nullptr && shown()->getIdentifier() == gone, 3000);
+  auto* nameWidget = mEditor->findChild<TvsQEditableLabelWidget*>("mNameWidget");
+  auto* field = nameWidget->findChild<QLineEdit*>("mLineEdit");
+  QTest::mouseClick(nameWidget->findChild<QPushButton*>("mEditButton"), Qt::LeftButton);
+  field->selectAll();
+  QTest::keyClicks(field, QStringLiteral("Fractions, typed"));
+
+  mServer.removeElement(TvsTestContentServer::LearningActions, gone);
+  QSignalSpy lists(mModel.get(), &TvsQLearningContentDataModel::anonymousLearningActionsUpdated);
+  mModel->requestAll<TvsQLearningAction>();
+  QTRY_VERIFY_WITH_TIMEOUT(lists.count() == 1, 3000);
+  ASSERT_TRUE(mEditor->getContentId().isEmpty());
+
+  mEditor->initialize(next);
+  QTRY_VERIFY_WITH_TIMEOUT(shown() != nullptr && shown()->getIdentifier() == next, 3000);
+  EXPECT_FALSE(field->isVisible());
+  EXPECT_EQ(nameWidget->findChild<QLabel*>("mLabel")->text(), QStringLiteral("Decimals"));
+  mEditor->confirmOpenEdits();
+  EXPECT_EQ(shown()->getName(), QStringLiteral("Decimals"));
+  EXPECT_FALSE(mEditor->hasUnsavedChanges());
+}
+
 // The open dialog lists what the server holds: the new activities the author started and
 // left, and the one read from a file, are no rows of it (their base elements bear no name).
 TEST_F(TvsQLearningActionEditorWidgetTest, TheOpenDialogListsOnlyTheServersActivities)

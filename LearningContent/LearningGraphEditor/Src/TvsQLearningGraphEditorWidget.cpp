@@ -189,6 +189,9 @@ void TvsQLearningGraphEditorWidget::clear()
   }
   mLearningGraph = nullptr;
   mContentId.clear();
+  // An edit still open was for the element shown until now.
+  mUi->mNameWidget->cancelEdit();
+  mUi->mDescriptionWidget->cancelEdit();
   mUi->mNameWidget->setLabel(QString());
   mUi->mDescriptionWidget->setLabel(QString());
   mUi->mNameBox->hide();

@@ -277,6 +277,9 @@ void TvsQSmartLearningAtomEditorWidget::clear()
     disconnectRow(rowAt(i));
   mUi->mLearningActionsList->clear();
 
+  // An edit still open was for the element shown until now.
+  mUi->mNameWidget->cancelEdit();
+  mUi->mDescriptionWidget->cancelEdit();
   mUi->mNameWidget->setLabel(QString());
   mUi->mDescriptionWidget->setLabel(QString());
   mUi->mNameBox->hide();

@@ -958,6 +958,28 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, UserRenamesAndDescribesTheAtomInIt
 // Names and descriptions that look like HTML show as the author typed them (the header showed
 // a bold "x" for "Fractions & <b>x</b>"): in the header, the shortened description's tooltip,
 // the activities' rows, the browser's rows and the notice that quotes the name.
+// The author types a new name for the objective while another editor renames it (its node in a
+// learning scenario): the edit stays open with what was typed, and Enter names the objective
+// with it.
+TEST_F(TvsQSmartLearningAtomEditorWidgetTest, ARenameElsewhereKeepsTheNameBeingTyped)
+{
+  fillServer();
+  auto editor = makeEditor();
+  openAtom(*editor, cAtom, 2);
+  auto* name = editor->findChild<TvsQEditableLabelWidget*>(QStringLiteral("mNameWidget"));
+  QTest::mouseClick(name->findChild<QPushButton*>(QStringLiteral("mEditButton")), Qt::LeftButton);
+  auto* field = name->findChild<QLineEdit*>(QStringLiteral("mLineEdit"));
+  field->selectAll();
+  QTest::keyClicks(field, QStringLiteral("Reading and writing"));
+  TvsQSmartLearningAtom* atom = mModel->getStore<TvsQSmartLearningAtom>()->getLocalCopy(cAtom);
+  atom->setName(QStringLiteral("Letters"));
+  EXPECT_TRUE(field->isVisible());
+  EXPECT_EQ(field->text(), QStringLiteral("Reading and writing"));
+  QTest::keyClick(field, Qt::Key_Return);
+  EXPECT_EQ(atom->getName(), QStringLiteral("Reading and writing"));
+  EXPECT_EQ(atomName(*editor), QStringLiteral("Reading and writing"));
+}
+
 TEST_F(TvsQSmartLearningAtomEditorWidgetTest, TextsThatLookLikeHtmlShowAsTyped)
 {
   const QString name = QStringLiteral("Fractions & <b>x</b>");

@@ -151,6 +151,36 @@ TEST_F(TvsQDataElementListWidgetTest, FiltersAsTypedAcrossNameLevelLanguagesAndT
   EXPECT_EQ(visibleNames(mBrowser).size(), 5);
 }
 
+// An element of several languages and types: its row shows the first type as its tag and no
+// language, and the search finds it by any of them, whichever the tag shows.
+TEST_F(TvsQDataElementListWidgetTest, TheRowTagsTheFirstTypeAndTheSearchTakesEveryValue)
+{
+  auto several = makeAction(id(7), QStringLiteral("Reading club"), {QStringLiteral("Italian"), QStringLiteral("Greek")},
+                            QString(), {QStringLiteral("Video"), QStringLiteral("Quiz")});
+  mBrowser.addElement(several.get(), RequestMetaData());
+  TvsQDataElementListItemWidget* added = row(mBrowser, 0);
+  ASSERT_NE(added, nullptr);
+  ASSERT_TRUE(waitUntil([&] {
+    return added->findChild<QPushButton*>(QStringLiteral("mTypeContentButton"))->text() == QStringLiteral("Video");
+  }));
+  EXPECT_TRUE(added->findChild<QPushButton*>(QStringLiteral("mTypeContentButton"))->isVisible());
+  EXPECT_FALSE(added->findChild<QPushButton*>(QStringLiteral("mEducationalLevelButton"))->isVisible());
+  for (QLabel* label : added->findChildren<QLabel*>())
+    EXPECT_FALSE(label->text().contains(QStringLiteral("Italian"))) << label->objectName().toStdString();
+
+  QLineEdit* search = mBrowser.findChild<QLineEdit*>(QStringLiteral("mSearchBar"));
+  const struct
+  {
+    const char* text;
+    bool found;
+  } searches[] = {{"VIDEO", true}, {"quiz", true}, {"ital", true}, {"greek", true}, {"club", true}, {"math", false}};
+  for (const auto& searched : searches) {
+    SCOPED_TRACE(searched.text);
+    search->setText(QString::fromLatin1(searched.text));
+    EXPECT_EQ(visibleNames(mBrowser).contains(QStringLiteral("Reading club")), searched.found);
+  }
+}
+
 // What the author sees of the filter is the rows' widgets: each typed text shows the rows it
 // keeps and no other, also when the last row alone goes or comes back (it stayed in sight with
 // "a", which Geometry lacks, and out of sight once the text was taken back).

@@ -202,6 +202,8 @@ TEST_P(TvsQLAMConditionsEditorLanguageTest, EveryEntryShowsWholeAndTheDialogFits
     auto* tree = panel->findChild<QTreeWidget*>(QStringLiteral("mConditionsTreeWidget"));
     SCOPED_TRACE(panel->getCategory().toStdString());
     EXPECT_FALSE(tree->horizontalScrollBar()->isVisible());
+    // Short lists too get a panel of a readable width.
+    EXPECT_GE(tree->width(), 300);
     // The column is as wide as the widest entry with its indentation: every entry whole in the
     // panel's width, and the panel whole in the dialog's.
     EXPECT_LE(tree->header()->sectionSize(0), tree->viewport()->width());

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QTranslator>
 
 #include <algorithm>
@@ -119,6 +120,10 @@ TEST_F(TvsQLAMConditionsEditorDialogTest, ClickedValuesComeBackInNameOrderEachOn
   EXPECT_TRUE(mDialog.getResult().isEmpty());
   clickValue(&mDialog, 4, "Medium");
   EXPECT_TRUE(title(4)->isEnabled());
+  // Nor does a child value bring its parent.
+  clickValue(&mDialog, 1, "Writing_impairment");
+  EXPECT_EQ(mDialog.getResult(), parseArray(R"([{"type": "Global_disabilities", "values": ["Writing_impairment"]},
+                                               {"type": "Difficulty", "values": ["Medium"]}])"));
 }
 
 TEST_F(TvsQLAMConditionsEditorDialogTest, FillWithOnlyUnknownNamesChecksNothingYetEnablesTheTitle)
@@ -127,6 +132,22 @@ TEST_F(TvsQLAMConditionsEditorDialogTest, FillWithOnlyUnknownNamesChecksNothingY
   panel->fill(QJsonArray{"Impossible"});
   EXPECT_TRUE(panel->getConditions().isEmpty());
   EXPECT_TRUE(title(4)->isEnabled());
+}
+
+TEST_F(TvsQLAMConditionsEditorDialogTest, TheHelpButtonShowsItsTipAtOnceBesideIt)
+{
+  QToolTip::hideText();
+  auto* help = mDialog.findChild<QPushButton*>(QStringLiteral("mHelpButton"));
+  ASSERT_NE(help, nullptr);
+  QTest::mouseClick(help, Qt::LeftButton);
+  ASSERT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text(), "Select the conditions that you want this Condition node to fullfil.");
+  const QWidget* tip = shownToolTip();
+  ASSERT_NE(tip, nullptr);
+  const QRect button(help->mapToGlobal(QPoint(0, 0)), help->size());
+  const QRect near = button.adjusted(-60, -60, 60, 60);
+  EXPECT_TRUE(near.intersects(tip->frameGeometry()));
+  QToolTip::hideText();
 }
 
 TEST_F(TvsQLAMConditionsEditorDialogTest, OkAcceptsAndCancelRejects)

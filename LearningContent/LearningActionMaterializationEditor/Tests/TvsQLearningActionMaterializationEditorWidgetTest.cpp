@@ -2,6 +2,7 @@
 
 #include "../../EditionToolsCommon/Tests/TvsWidgetDriving.h"
 #include "EditionToolsCommon/TvsQDataElementListItemWidget.h"
+#include "EditionToolsCommon/TvsQDataElementListWidget.h"
 #include "ObjectPackage/Tests/OvTestCasesApart.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
@@ -122,6 +124,45 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, ConstructionSplitsTheW
   auto* list = editor.findChild<QListWidget*>("mListWidget");
   QTRY_COMPARE_WITH_TIMEOUT(list->count(), 2, 3000);
   EXPECT_EQ(mServer.requestCount(), 1);
+}
+
+// The browser beside the graph speaks of learning materials: its title, the tips of its
+// controls and, on every listed material, the button that adds it to the graph.
+TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, TheBrowserSpeaksOfLearningMaterials)
+{
+  auto* title = mEditor->findChild<QLabel*>("mTitleLabel");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->text(), "Browse Learning Materials: ");
+  struct Row
+  {
+    const char* widget;
+    const char* toolTip;
+  };
+  const Row rows[] = {{"mRefreshButton", "Refresh the list of Learning Materials."},
+                      {"mSearchBar", "Type in a text to filter Learning Materials by name."},
+                      {"mHelpButton",
+                       "This is the list of all Learning Materials currently stored on the server. Hover over one and "
+                       "click Add to add it to the current Learning activity execution."}};
+  auto* browser = mEditor->findChild<TvsQDataElementListWidget*>("mLearningMaterialBrowser");
+  ASSERT_NE(browser, nullptr);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.widget);
+    auto* widget = browser->findChild<QWidget*>(QString::fromLatin1(row.widget));
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(shownToolTip(widget->toolTip()), row.toolTip);
+  }
+  auto* list = browser->findChild<QListWidget*>("mListWidget");
+  QTRY_COMPARE_WITH_TIMEOUT(list->count(), 2, 3000);
+  for (int i = 0; i < list->count(); ++i) {
+    auto* item = qobject_cast<TvsQDataElementListItemWidget*>(list->itemWidget(list->item(i)));
+    ASSERT_NE(item, nullptr);
+    SCOPED_TRACE(item->getDisplayedLabel().toStdString());
+    QStringList adds;
+    for (QPushButton* button : item->findChildren<QPushButton*>())
+      if (button->text() == "Add to graph")
+        adds.append(shownToolTip(button->toolTip()));
+    EXPECT_EQ(adds, QStringList{"Add this Learning Material to the current Learning activity execution."});
+  }
 }
 
 TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, OpeningShowsTheGraphWithItsTextsInTwoColumns)
@@ -462,6 +503,107 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, DoubleClickEditsCondit
   ModalAnswer none([](QWidget* w) { pressButton(w, "mCancelButton"); });
   driver().doubleClick(driver().at(node(cM3)));
   EXPECT_FALSE(none.shown());
+}
+
+// The dialog of a double click is titled for the edit; cancelled, escaped or closed, it leaves the
+// condition, its node's text and its payload as they were, whatever was ticked meanwhile.
+TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, AnEditNotAcceptedLeavesTheConditionAsItWas)
+{
+  fillTwoConditionsThreeMaterials();
+  mEditor->open(mAction);
+  const QString textBefore = text(cC1);
+  const QVariantMap payloadBefore = payloadOf(node(cC1));
+  struct Row
+  {
+    const char* name;
+    std::function<void(QWidget*)> leave;
+  };
+  const Row rows[] = {{"Cancel", [](QWidget* w) { pressButton(w, "mCancelButton"); }},
+                      {"Escape", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); }},
+                      {"Closed", [](QWidget* w) { w->close(); }}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    QString title;
+    ModalAnswer dialog(
+        [&](QWidget* w) {
+          title = w->windowTitle();
+          clickValue(w, 4, "Hard");
+          clickValue(w, 1, "Visual_impairment");
+          row.leave(w);
+        },
+        "Talvessa::TvsQLAMConditionsEditorDialog");
+    driver().doubleClick(driver().at(node(cC1)));
+    ASSERT_TRUE(dialog.shown());
+    EXPECT_EQ(title, "Edit Condition");
+    Materialization::ConditionNode c1;
+    ASSERT_TRUE(mat()->getConditionNode(cC1, c1));
+    EXPECT_EQ(c1.conditions, cVisual);
+    EXPECT_EQ(text(cC1), textBefore);
+    EXPECT_EQ(payloadOf(node(cC1)), payloadBefore);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  }
+}
+
+// Changes to the shown activity's materialization, wherever they come from, show in the view
+// once each, also after the activity was opened twice; those of an activity shown before do not.
+TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, OnlyTheShownMaterializationReachesTheView)
+{
+  fillTwoConditionsThreeMaterials();
+  mEditor->open(mAction);
+  mEditor->open(mAction);
+  ASSERT_EQ(mEditor->graph()->getAllNodes().size(), 5);
+
+  const QString added = hexId(0xc7);
+  mat()->setConditionNode(added, cHearingEasy);
+  EXPECT_EQ(mEditor->graph()->getAllNodes().size(), 6);
+  ASSERT_TRUE(mat()->setEdge("7", added, cM3));
+  ASSERT_EQ(edgeIds(mEditor->graph()), (QStringList{"1", "2", "7"}));
+  OvQGraphEdge* shown = mEditor->findEdge("7");
+  EXPECT_EQ(shown->getSourceNode(), node(added));
+  EXPECT_EQ(shown->getTargetNode(), node(cM3));
+  mat()->removeEdge("1");
+  EXPECT_EQ(edgeIds(mEditor->graph()), (QStringList{"2", "7"}));
+  mat()->removeNode(cM3);
+  EXPECT_EQ(node(cM3), nullptr);
+  EXPECT_EQ(edgeIds(mEditor->graph()), QStringList{"2"});
+  EXPECT_EQ(mEditor->graph()->getAllNodes().size(), 5);
+
+  TvsQLearningAction* other = model()->createNewElement<TvsQLearningAction>();
+  ASSERT_NE(other, nullptr);
+  other->getMaterialization()->setLearningMaterialNode(hexId(0xd1), "Film", "A film", {"Audio"}, {});
+  mEditor->open(other);
+  ASSERT_EQ(mEditor->graph()->getAllNodes().size(), 1);
+  mat()->setConditionNode(hexId(0xc8), cVisual);
+  mat()->setConditionNode(cC2, {{"Difficulty", {"Hard"}}});
+  mat()->setLearningMaterialNode(hexId(0xa8), "Map", "A map", {"Reading"}, {});
+  ASSERT_TRUE(mat()->setEdge("8", cC2, hexId(0xa8)));
+  mat()->removeNode(hexId(0xd1));
+  mat()->removeEdge("8");
+  ASSERT_EQ(mEditor->graph()->getAllNodes().size(), 1);
+  EXPECT_NE(node(hexId(0xd1)), nullptr);
+  EXPECT_EQ(text(hexId(0xd1)), "Film");
+  EXPECT_TRUE(mEditor->graph()->getAllEdges().isEmpty());
+}
+
+// An activity destroyed while the editor shows it (its editor closed) leaves an empty view, and
+// the menu's actions do nothing.
+TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, AnActivityDestroyedWhileShownLeavesAnEmptyView)
+{
+  auto* action = new TvsQLearningAction();
+  action->initialize(hexId(0xb1));
+  ASSERT_NE(action->getMaterialization(), nullptr);
+  action->getMaterialization()->setConditionNode(cC1, cVisual);
+  action->getMaterialization()->setLearningMaterialNode(cM1, "Song", "A song", {"Audio"}, {});
+  mEditor->open(action);
+  ASSERT_EQ(mEditor->graph()->getAllNodes().size(), 2);
+  delete action;
+  EXPECT_TRUE(mEditor->graph()->getAllNodes().isEmpty());
+  ModalAnswer dialog([](QWidget* w) { pressButton(w, "mOkButton"); });
+  MenuAnswer menu("Create Condition");
+  driver().rightClick(emptySpace());
+  EXPECT_TRUE(menu.shown());
+  EXPECT_FALSE(dialog.shown());
+  EXPECT_TRUE(mEditor->graph()->getAllNodes().isEmpty());
 }
 
 TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, DrawnEdgesFollowTheRulesAndAreNumberedFromOne)

@@ -694,15 +694,75 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, DeletedEdgesGoAndNewEd
 
 TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, DeletingANodeRemovesItWithItsEdges)
 {
-  fillTwoConditionsThreeMaterials();
-  mEditor->open(mAction);
-  MenuAnswer menu("Delete");
-  driver().rightClick(driver().at(node(cC1)));
-  EXPECT_EQ(node(cC1), nullptr);
-  EXPECT_EQ(mEditor->graph()->getAllNodes().size(), 4);
-  EXPECT_EQ(edgeIds(mEditor->graph()), QStringList{"2"});
-  Materialization::ConditionNode gone;
-  EXPECT_FALSE(mat()->getConditionNode(cC1, gone));
+  struct Row
+  {
+    const char* name;
+    QString deleted;
+  };
+  // A condition with the edge leaving it, a material with the edge entering it.
+  for (const Row& row : {Row{"Condition", cC1}, Row{"Material", cM1}}) {
+    SCOPED_TRACE(row.name);
+    mat()->clearGraph();
+    fillTwoConditionsThreeMaterials();
+    mEditor->open(mAction);
+    MenuAnswer menu("Delete");
+    driver().rightClick(driver().at(node(row.deleted)));
+    EXPECT_EQ(node(row.deleted), nullptr);
+    EXPECT_EQ(mEditor->graph()->getAllNodes().size(), 4);
+    EXPECT_EQ(edgeIds(mEditor->graph()), QStringList{"2"});
+    EXPECT_EQ(materializationEdgeIds(mat()), QStringList{"2"});
+    Materialization::ConditionNode condition;
+    Materialization::LearningMaterialNode material;
+    EXPECT_FALSE(mat()->getConditionNode(row.deleted, condition));
+    EXPECT_FALSE(mat()->getLearningMaterialNode(row.deleted, material));
+  }
+}
+
+// A stored graph may hold edges that the editor would never make: one to a vertex that is not
+// there, one from a material back to a condition. The activity opens with every node whole in
+// the view; the stray edges stay in the materialization, and a drawn edge takes a fresh
+// identifier.
+TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, AStoredGraphWithStrayEdgesOpensWhole)
+{
+  struct Row
+  {
+    const char* name;
+    QString source;
+    QString target;
+    QStringList shown;
+  };
+  const Row rows[] = {{"ToAMissingVertex", cC1, hexId(0xee), {"1", "2"}},
+                      {"BackFromAMaterial", cM2, cC1, {"1", "2", "5"}}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    mat()->clearGraph();
+    fillTwoConditionsThreeMaterials();
+    QJsonObject data = mat()->getData();
+    QJsonObject graph =
+        QJsonDocument::fromJson(QByteArray::fromBase64(data.value("content").toString().toLatin1())).object();
+    QJsonArray edges = graph.value("edges").toArray();
+    edges.append(QJsonObject{{"_id", "5"}, {"_type", "edge"}, {"_outV", row.source}, {"_inV", row.target}});
+    graph.insert("edges", edges);
+    data.insert("content", QString::fromLatin1(QJsonDocument(graph).toJson().toBase64()));
+    mat()->setData(data);
+    ASSERT_EQ(materializationEdgeIds(mat()), (QStringList{"1", "2", "5"}));
+
+    mEditor->open(mAction);
+    ASSERT_EQ(mEditor->graph()->getAllNodes().size(), 5);
+    EXPECT_EQ(edgeIds(mEditor->graph()), row.shown);
+    const QRect viewport = mEditor->view()->viewport()->rect();
+    for (OvQGraphNode* shown : mEditor->graph()->getAllNodes())
+      EXPECT_TRUE(viewport.contains(mEditor->view()->mapFromScene(shown->shownSceneRect()).boundingRect()))
+          << shown->getParams().shapeParams.text.toStdString();
+
+    driver().rightDrag(driver().at(node(cC2)), driver().at(node(cM3)));
+    QStringList ids = materializationEdgeIds(mat());
+    ids.sort();
+    EXPECT_EQ(ids, (QStringList{"1", "2", "5", "6"}));
+    Materialization::Edge stray;
+    ASSERT_TRUE(mat()->getEdge("5", stray));
+    EXPECT_EQ(stray.target, row.target);
+  }
 }
 
 TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, MaterialsChosenInTheBrowserJoinTheGraphOnce)

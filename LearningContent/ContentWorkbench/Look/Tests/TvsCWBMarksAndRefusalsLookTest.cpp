@@ -24,10 +24,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QHeaderView>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -333,6 +336,57 @@ INSTANTIATE_TEST_SUITE_P(
         LanguageRow{QLocale::Spanish, "Spanish", "", ""}, LanguageRow{QLocale::Greek, "Greek", "", ""},
         LanguageRow{QLocale::Italian, "Italian", "", ""}),
     [](const ::testing::TestParamInfo<LanguageRow>& info) { return std::string(info.param.name); });
+
+// The darkest colour drawn inside the widget, as it shows in its window: the ink of a label's text.
+QColor inkOf(QWidget* widget)
+{
+  const QImage window = widget->window()->grab().toImage();
+  const QRect box(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+  QColor ink(Qt::white);
+  for (int y = box.top(); y <= box.bottom(); ++y)
+    for (int x = box.left(); x <= box.right(); ++x) {
+      const QColor colour = window.pixelColor(x, y);
+      if (colour.lightness() < ink.lightness())
+        ink = colour;
+    }
+  return ink;
+}
+
+// In the conditions dialog, with the shipped style, the titles of the panels where something is
+// ticked read as active and those of the other panels as inactive: the style gave every label
+// the one text colour, and the author could not tell the chosen categories from the others.
+TEST(TvsCWBConditionsDialogLookTest, TheTitlesOfPanelsWithoutATickReadAsInactive)
+{
+  if (!TVS_CWB_HAS_LEARNING_ACTION_EDITOR)
+    GTEST_SKIP() << "the activity editor is not part of the build";
+  ASSERT_NE(lookApplication(), nullptr);
+  TvsQLAMConditionsEditorDialog dialog(nullptr);
+  dialog.edit(QJsonDocument::fromJson(R"([{"type": "Global_disabilities", "values": ["Visual_impairment"]},
+                                          {"type": "Difficulty", "values": ["Easy"]}])")
+                  .array());
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  QCoreApplication::processEvents();
+  const QList<TvsQLAMConditionWidget*> panels = dialog.findChildren<TvsQLAMConditionWidget*>();
+  ASSERT_EQ(panels.size(), 5);
+  QList<int> active;
+  QList<int> inactive;
+  for (TvsQLAMConditionWidget* panel : panels) {
+    auto* title = panel->findChild<QLabel*>(QStringLiteral("mCategoryTitleLabel"));
+    ASSERT_NE(title, nullptr);
+    const bool ticked = !panel->getConditions().isEmpty();
+    EXPECT_EQ(title->isEnabled(), ticked) << panel->getCategory().toStdString();
+    (ticked ? active : inactive).append(inkOf(title).lightness());
+  }
+  ASSERT_EQ(active.size(), 2);
+  ASSERT_EQ(inactive.size(), 3);
+  // Every inactive title is clearly lighter than every active one, yet still drawn.
+  const int darkestInactive = *std::min_element(inactive.begin(), inactive.end());
+  const int lightestActive = *std::max_element(active.begin(), active.end());
+  EXPECT_GE(darkestInactive - lightestActive, 40) << darkestInactive << " vs " << lightestActive;
+  const QColor background = dialog.palette().color(QPalette::Window);
+  EXPECT_GE(background.lightness() - *std::max_element(inactive.begin(), inactive.end()), 60);
+}
 
 } // namespace
 

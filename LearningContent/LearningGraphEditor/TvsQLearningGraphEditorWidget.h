@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QMap>
 #include <QPoint>
+#include <QRectF>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -138,6 +139,9 @@ private:
   // Every drawn node whose data "Id" is that text, in the graph's node order (for an empty
   // text, every node: the caller compares).
   QList<OvApplication::OvQGraphNode*> nodesCarrying(const QString& pId) const;
+  // After a node's box changed from pBefore (scene coordinates): when it now meets a node that
+  // it did not meet, the node moves clear of the others.
+  void keepClearOfOthersAfterGrowth(OvApplication::OvQGraphNode* pNode, const QRectF& pBefore);
   // The graph check: the first fault found is reported through notifyInformation.
   bool checkLGValidity(const QJsonObject& graph);
   bool checkSLAValidity(const QString& id, QStringList& paTypes, QList<QMap<QString, QVariant>>& actions);

@@ -442,8 +442,29 @@ void TvsQLearningGraphEditorWidget::learningGraphNodeUpdated(const TvsQLearningG
   QVariantMap data = node->getData().toMap();
   data.insert(GraphItemData::name(), vertex.label);
   node->setData(data);
+  const QRectF before = node->boxSceneRect();
   node->getParams().shapeParams.text = vertex.label;
   node->refresh();
+  keepClearOfOthersAfterGrowth(node, before);
+}
+
+void TvsQLearningGraphEditorWidget::keepClearOfOthersAfterGrowth(OvQGraphNode* pNode, const QRectF& pBefore)
+{
+  // A longer name grows the box about its centre, over a neighbour close by: the node then
+  // moves to the nearest free place, as a new node does. A node the author left on another,
+  // and one that grew without reaching a further node, stay where they are.
+  const QRectF after = pNode->boxSceneRect();
+  if (pBefore.contains(after))
+    return;
+  const QList<OvQGraphNode*>& nodes = mUi->mGraphEditorWidget->getGraph()->getAllNodes();
+  const bool meetsAnother = std::any_of(nodes.cbegin(), nodes.cend(), [&](OvQGraphNode* other) {
+    if (other == pNode)
+      return false;
+    const QRectF box = other->boxSceneRect();
+    return box.intersects(after) && !box.intersects(pBefore);
+  });
+  if (meetsAnother)
+    moveClearOfOthers(mUi->mGraphEditorWidget, pNode, nodes, cNodeGap);
 }
 
 void TvsQLearningGraphEditorWidget::learningGraphNodeRemoved(const TvsQLearningGraph*, const QString& pNodeId)
@@ -710,16 +731,21 @@ void TvsQLearningGraphEditorWidget::smartLearningAtomLoaded(const TvsQSmartLearn
         data.insert(GraphItemData::missing(), false);
         data.insert(GraphItemData::name(), name);
         node->setData(data);
+        const QRectF before = node->boxSceneRect();
         if (missing)
           node->setup(mSmartLearningAtomNodeParams);
         const QSize size = node->getParams().shapeParams.size();
         node->getParams().shapeParams.text = name;
         // A label that keeps the node's size leaves its edges where they are: repainting the
         // node is enough, and spares a large graph's edges a refresh per arriving atom.
-        if (node->getParams().shapeParams.size() == size)
+        if (node->getParams().shapeParams.size() == size) {
           node->update();
-        else
+        } else {
           node->refresh();
+          // Atoms arriving for an opened graph are separated once they are all in.
+          if (!wasLoading)
+            keepClearOfOthersAfterGrowth(node, before);
+        }
       }
     }
   } else {

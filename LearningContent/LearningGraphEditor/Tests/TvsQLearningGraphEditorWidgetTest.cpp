@@ -481,6 +481,86 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, DiscardingTakesBackAnObjectiveRenamedT
     EXPECT_TRUE(request.method != "PUT" && request.method != "POST") << request.path.toStdString();
 }
 
+// A node whose new name grows its box over the neighbour beside or below it moves clear of
+// every other node, and the neighbour stays where the author left it; a name that keeps the
+// box's size moves nothing.
+TEST_F(TvsQLearningGraphEditorWidgetTest, ARenamedNodeThatGrowsOverItsNeighbourMovesClearOfIt)
+{
+  enum How
+  {
+    InItsDialog,
+    InTheObjectivesEditor
+  };
+  struct Row
+  {
+    const char* name;
+    QString renamed;
+    QString neighbour;
+    How how;
+    QString newName;
+    QPointF side;
+    bool grows;
+  };
+  const QString longName = QStringLiteral("Understanding equivalent fractions on the number line");
+  // Lines enough to grow the box's height too.
+  const QString longerName =
+      QStringLiteral("Understanding equivalent fractions on the number line, with halves, thirds, quarters, "
+                     "fifths, sixths and eighths, and comparing them with one another");
+  const Row rows[] = {
+      {"a goal renamed in its dialog, its neighbour on the right", cGoalA, cGoalB, InItsDialog, longName, {1, 0}, true},
+      {"an objective renamed in its dialog, its neighbour below", cAtom, cGoalA, InItsDialog, longerName, {0, 1}, true},
+      {"an objective renamed in its own editor", cAtom, cGoalB, InTheObjectivesEditor, longName, {1, 0}, true},
+      {"a goal given a name of the same size", cGoalB, cGoalA, InItsDialog, QStringLiteral("Wrote"), {1, 0}, false}};
+  putGraph(cGraph, QStringLiteral("Tour"), {{cGoalA, QStringLiteral("Read")}, {cGoalB, QStringLiteral("Write")}},
+           {{cAtom, QStringLiteral("Fractions")}});
+  putAtom(cAtom, QStringLiteral("Fractions"));
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    openAndWait(cGraph);
+    ASSERT_TRUE(waitFor([&]() { return !data(mEditor->findNode(cAtom)).value(QStringLiteral("Loading")).toBool(); }));
+    OvQGraphNode* renamed = mEditor->findNode(row.renamed);
+    OvQGraphNode* neighbour = mEditor->findNode(row.neighbour);
+    ASSERT_NE(renamed, nullptr);
+    ASSERT_NE(neighbour, nullptr);
+    // The two side by side, a few pixels apart, in the middle of the view; the third node far
+    // from them.
+    const QPointF middle = view()->mapToScene(viewport()->rect().center());
+    const QSizeF size = renamed->boxSceneRect().size();
+    for (OvQGraphNode* node : drawing()->getAllNodes())
+      node->setPos(middle + QPointF(0, -3 * size.height()));
+    renamed->setPos(middle);
+    neighbour->setPos(middle + QPointF(row.side.x() * (size.width() + 6), row.side.y() * (size.height() + 6)));
+    ASSERT_FALSE(renamed->boxSceneRect().intersects(neighbour->boxSceneRect()));
+    const QPointF renamedAt = renamed->pos();
+    const QPointF neighbourAt = neighbour->pos();
+
+    if (row.how == InItsDialog) {
+      Answer name([&row](QWidget* modal) { answerName(modal, row.newName); }, false, "QInputDialog");
+      Answer rename([](QWidget* popup) { chooseEntry(popup, QStringLiteral("Rename")); }, true);
+      QTest::mouseClick(viewport(), Qt::RightButton, {}, viewportPos(renamed));
+      ASSERT_TRUE(name.shown());
+    } else {
+      TvsQSmartLearningAtom* atom = mModel->getStore<TvsQSmartLearningAtom>()->getLocalCopy(row.renamed);
+      ASSERT_NE(atom, nullptr);
+      atom->setName(row.newName);
+    }
+    ASSERT_EQ(text(renamed), row.newName);
+    EXPECT_EQ(renamed->boxSceneRect().size() != size, row.grows);
+    EXPECT_EQ(neighbour->pos(), neighbourAt);
+    for (OvQGraphNode* other : drawing()->getAllNodes()) {
+      if (other != renamed) {
+        EXPECT_FALSE(renamed->boxSceneRect().intersects(other->boxSceneRect())) << "on " << text(other).toStdString();
+      }
+    }
+    if (!row.grows) {
+      EXPECT_EQ(renamed->pos(), renamedAt);
+    }
+    // Back as it was on the server for the next row.
+    mModel->discardLocalChanges<TvsQSmartLearningAtom>(cAtom);
+    mModel->discardLocalChanges<TvsQLearningGraph>(cGraph);
+  }
+}
+
 // Sets the value of the "Edge settings" dialog and accepts it; records what it started with.
 void answerWeight(QWidget* modal, const QString& typed, double* startValue, QPoint* dialogPos = nullptr)
 {

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QGraphicsItem>
+#include <QList>
 #include <QPointF>
 #include <QPolygonF>
 #include <QRectF>
@@ -64,7 +65,8 @@ public:
   void refresh();
 
   // The label's rectangle as last placed: in the middle of the drawn line, or moved along it
-  // off a node that lay there. Empty before the first refresh with two distinct ends.
+  // off a node or an arrow head that lay there, or, on a line too short for that, away from the
+  // line beside its middle. Empty before the first refresh with two distinct ends.
   const QRectF& getLabelRect() const;
 
   const QVariant& getData() const;
@@ -78,6 +80,12 @@ private:
   // Whether the rectangle meets the box of a node of the edge's scene (its own two nodes
   // counted when `ownNodes`).
   bool coversNode(const QRectF& rect, bool ownNodes) const;
+  // Whether the rectangle, with a little room around it, meets an arrow head of the edge, or
+  // a node of the edge's scene as the node is drawn.
+  bool meetsArrowHead(const QRectF& rect) const;
+  bool meetsDrawnNode(const QRectF& rect) const;
+  // The arrow heads the edge draws at its ends, with sides of that length.
+  QList<QPolygonF> arrowHeads(double size) const;
   double currentWidth() const;
   double currentArrowSize() const;
 

@@ -18,6 +18,11 @@ namespace {
 
 const double cPi = 3.14159265358979323846;
 
+// Room kept between a label and an arrow head or a node, and the step by which a label moves
+// away from its line to find such room.
+constexpr double cLabelClearance = 2.0;
+constexpr double cLabelStandOffStep = 4.0;
+
 // The end on a rectangle of size (w, h) around centre, for the direction angle d in [0, 2pi)
 // with unit vector (ux, uy); sign is +1 for the source end and -1 for the target end.
 QPointF rectangleEnd(const QPointF& centre, double w, double h, double d, double ux, double uy, double sign)
@@ -165,21 +170,45 @@ void OvQGraphEdge::refresh()
                               : QPointF(at.x() + 4, at.y() - labelHeight / 2);
       mLabelRect = QRectF(mLabelPosition.x() - 3, mLabelPosition.y() - 3, labelWidth + 3, labelHeight + 3);
     };
-    // In the middle, unless a node lies there (a layout may lead a line across another node):
-    // then the nearest place along the line that no node covers, or failing that (a short
-    // line between two near nodes) the nearest that only its own nodes touch; with neither,
-    // the middle.
+    // In the middle, unless a node or an arrow head lies there (a layout may lead a line
+    // across another node; on a short line between two near nodes the head fills the line):
+    // then the nearest place along the line that no node covers and no head meets; failing
+    // that, the middle moved away from the line, to either side, until it meets no node as
+    // drawn, no other node's box and no head; failing that, the nearest place along the line that only its own
+    // nodes touch; with none of them, the middle.
+    const auto clearAt = [&](bool ownNodes) {
+      return !coversNode(mLabelRect, ownNodes) && !meetsArrowHead(mLabelRect);
+    };
     const auto placeOffNodes = [&](bool ownNodes) {
       for (int step = 0; step <= 9; ++step)
         for (const double t : {0.5 - 0.05 * step, 0.5 + 0.05 * step}) {
           placeAt(t);
-          if (!coversNode(mLabelRect, ownNodes))
+          if (clearAt(ownNodes))
             return true;
         }
       return false;
     };
+    const auto standOff = [&]() {
+      placeAt(0.5);
+      const QRectF touching = mLabelRect;
+      const QPointF middle = (mSourcePoint + mTargetPoint) / 2;
+      // The unit normal on the label's side of the line, and the same rectangle on the other.
+      QPointF away(uy, -ux);
+      if (QPointF::dotProduct(away, touching.center() - middle) < 0)
+        away = -away;
+      const QRectF mirrored = touching.translated(2 * (middle - touching.center()));
+      const double reach = std::max({sw, sh, tw, th}) + std::max(labelWidth, labelHeight);
+      for (double distance = cLabelStandOffStep; distance <= reach; distance += cLabelStandOffStep)
+        for (const QRectF& rect : {touching.translated(distance * away), mirrored.translated(-distance * away)})
+          if (!meetsArrowHead(rect) && !coversNode(rect, false) && !meetsDrawnNode(rect)) {
+            mLabelRect = rect;
+            mLabelPosition = rect.topLeft() + QPointF(3, 3);
+            return true;
+          }
+      return false;
+    };
     placeAt(0.5);
-    if (!mParams.label.isEmpty() && coversNode(mLabelRect, true) && !placeOffNodes(true) && !placeOffNodes(false))
+    if (!mParams.label.isEmpty() && !clearAt(true) && !placeOffNodes(true) && !standOff() && !placeOffNodes(false))
       placeAt(0.5);
   }
 
@@ -202,6 +231,56 @@ void OvQGraphEdge::setData(const QVariant& data)
 const QRectF& OvQGraphEdge::getLabelRect() const
 {
   return mLabelRect;
+}
+
+QList<QPolygonF> OvQGraphEdge::arrowHeads(double size) const
+{
+  QList<QPolygonF> heads;
+  const QPointF d = mTargetPoint - mSourcePoint;
+  const double length = std::hypot(d.x(), d.y());
+  if (length == 0.0)
+    return heads;
+  double a = std::acos(std::clamp(d.x() / length, -1.0, 1.0));
+  if (d.y() >= 0)
+    a = 2 * cPi - a;
+  if (mParams.sourceArrow) {
+    const QPointF s = mSourcePoint;
+    heads.append(QPolygonF({s, s + size * QPointF(std::sin(a + cPi / 3), std::cos(a + cPi / 3)),
+                            s + size * QPointF(std::sin(a + cPi - cPi / 3), std::cos(a + cPi - cPi / 3))}));
+  }
+  if (mParams.targetArrow) {
+    const QPointF t = mTargetPoint;
+    heads.append(QPolygonF({t, t + size * QPointF(std::sin(a - cPi / 3), std::cos(a - cPi / 3)),
+                            t + size * QPointF(std::sin(a - cPi + cPi / 3), std::cos(a - cPi + cPi / 3))}));
+  }
+  return heads;
+}
+
+bool OvQGraphEdge::meetsArrowHead(const QRectF& rect) const
+{
+  // The larger head of the two the edge draws, selected or not: selecting it does not move
+  // the label.
+  const QRectF room = rect.adjusted(-cLabelClearance, -cLabelClearance, cLabelClearance, cLabelClearance);
+  for (const QPolygonF& head : arrowHeads(std::max(mParams.arrowSize, mParams.selectedArrowSize))) {
+    QPainterPath path;
+    path.addPolygon(head);
+    path.closeSubpath();
+    if (path.intersects(room))
+      return true;
+  }
+  return false;
+}
+
+bool OvQGraphEdge::meetsDrawnNode(const QRectF& rect) const
+{
+  const QGraphicsScene* graph = scene();
+  if (graph == nullptr)
+    return false;
+  const QRectF room = rect.adjusted(-cLabelClearance, -cLabelClearance, cLabelClearance, cLabelClearance);
+  for (QGraphicsItem* item : graph->items(room, Qt::IntersectsItemShape))
+    if (dynamic_cast<OvQGraphNode*>(item) != nullptr)
+      return true;
+  return false;
 }
 
 bool OvQGraphEdge::coversNode(const QRectF& rect, bool ownNodes) const
@@ -239,6 +318,9 @@ QRectF OvQGraphEdge::boundingRect() const
     const double cy = std::fabs(mParams.curvature * d.y());
     rect.adjust(-cx, -cy, cx, cy);
   }
+  // A label moved away from its line may lie beyond the room kept around the line.
+  if (!mParams.label.isEmpty() && mSourcePoint != mTargetPoint)
+    rect = rect.united(mLabelRect);
   return rect;
 }
 
@@ -284,23 +366,9 @@ void OvQGraphEdge::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWi
     painter->drawPath(path);
   }
 
-  double a = std::acos(std::clamp(d.x() / length, -1.0, 1.0));
-  if (d.y() >= 0)
-    a = 2 * cPi - a;
-  const double size = currentArrowSize();
   painter->setBrush(QBrush(color, Qt::SolidPattern));
-  if (mParams.sourceArrow) {
-    const QPointF s = mSourcePoint;
-    const QPolygonF head({s, s + size * QPointF(std::sin(a + cPi / 3), std::cos(a + cPi / 3)),
-                          s + size * QPointF(std::sin(a + cPi - cPi / 3), std::cos(a + cPi - cPi / 3))});
+  for (const QPolygonF& head : arrowHeads(currentArrowSize()))
     painter->drawPolygon(head, Qt::OddEvenFill);
-  }
-  if (mParams.targetArrow) {
-    const QPointF t = mTargetPoint;
-    const QPolygonF head({t, t + size * QPointF(std::sin(a - cPi / 3), std::cos(a - cPi / 3)),
-                          t + size * QPointF(std::sin(a - cPi + cPi / 3), std::cos(a - cPi + cPi / 3))});
-    painter->drawPolygon(head, Qt::OddEvenFill);
-  }
 
   painter->setFont(mParams.labelFont);
   painter->setPen(mParams.labelColor);

@@ -7,11 +7,14 @@
 #include <QFontMetrics>
 #include <QGraphicsView>
 #include <QImage>
+#include <QLineF>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 
@@ -303,6 +306,86 @@ TEST(OvQGraphEdgeTest, ALabelMovesAlongTheLineOffANodeThatCoversItsMiddle)
   c->setPos(middle.center());
   EXPECT_FALSE(c->boxSceneRect().intersects(edge->getLabelRect()));
   EXPECT_NE(edge->getLabelRect(), middle);
+}
+
+// The distance from a point to the segment from a to b.
+double distanceToSegment(const QPointF& point, const QPointF& a, const QPointF& b)
+{
+  const QPointF d = b - a;
+  const double length2 = QPointF::dotProduct(d, d);
+  const double t = length2 > 0 ? std::clamp(QPointF::dotProduct(point - a, d) / length2, 0.0, 1.0) : 0.0;
+  return QLineF(point, a + t * d).length();
+}
+
+// Edges between ellipses whose drawn line is short, or whose line a third node covers all but
+// next to the arrow head: the weight lies neither on the arrow head (at its larger, selected
+// size) nor on any node as drawn, and stays near its line.
+TEST(OvQGraphEdgeTest, ALabelLiesOnNoArrowHeadAndOnNoNode)
+{
+  struct Row
+  {
+    const char* name;
+    QSize size;
+    QPointF source;
+    QPointF target;
+    QString label;
+    // A third node, of that size, when it is not empty.
+    QSize thirdSize;
+    QPointF third;
+  };
+  const Row rows[] = {{"side by side, a few pixels apart", {210, 140}, {0, 0}, {218, 0}, QStringLiteral("1"), {}, {}},
+                      {"one below the other", {210, 140}, {0, 0}, {0, 148}, QStringLiteral("0.5"), {}, {}},
+                      {"slanting, close", {210, 140}, {0, 0}, {180, 135}, QStringLiteral("0.5"), {}, {}},
+                      {"small nodes nearly touching", {32, 32}, {0, 0}, {44, 0}, QStringLiteral("0.5"), {}, {}},
+                      {"a node covering the line up to near the arrow head",
+                       {32, 32},
+                       {-200, 0},
+                       {200, 0},
+                       QStringLiteral("0.5"),
+                       {340, 40},
+                       {-20, 0}}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvQGraph graph(nullptr);
+    OvQGraphNode::Params params;
+    params.shapeParams.width = row.size.width();
+    params.shapeParams.height = row.size.height();
+    OvQGraphNode* a = graph.createNode(row.source);
+    OvQGraphNode* b = graph.createNode(row.target);
+    a->setup(params);
+    b->setup(params);
+    if (!row.thirdSize.isEmpty()) {
+      OvQGraphNode::Params third;
+      third.shapeParams.width = row.thirdSize.width();
+      third.shapeParams.height = row.thirdSize.height();
+      graph.createNode(row.third)->setup(third);
+    }
+    OvQGraphEdge* edge = graph.createEdge(a, b);
+    ASSERT_NE(edge, nullptr);
+    edge->getParams().label = row.label;
+    edge->refresh();
+    const QRectF label = edge->getLabelRect();
+    ASSERT_FALSE(label.isEmpty());
+
+    // The drawn line from ellipse to ellipse, and its arrow head at the target end.
+    const QPointF d = row.target - row.source;
+    const QPointF u = d / std::hypot(d.x(), d.y());
+    const QPointF from(row.source.x() + u.x() * row.size.width() / 2, row.source.y() + u.y() * row.size.height() / 2);
+    const QPointF tip(row.target.x() - u.x() * row.size.width() / 2, row.target.y() - u.y() * row.size.height() / 2);
+    const double size = edge->getParams().selectedArrowSize;
+    const QPointF across(-u.y(), u.x());
+    QPainterPath head;
+    head.addPolygon(QPolygonF({tip, tip - size * std::cos(M_PI / 6) * u + size / 2 * across,
+                               tip - size * std::cos(M_PI / 6) * u - size / 2 * across}));
+    head.closeSubpath();
+    EXPECT_FALSE(head.intersects(label)) << "on the arrow head";
+    for (OvQGraphNode* node : graph.getAllNodes())
+      EXPECT_FALSE(node->mapToScene(node->shape()).intersects(label))
+          << "on the node at " << node->pos().x() << "," << node->pos().y();
+    EXPECT_LE(distanceToSegment(label.center(), from, tip), 3 * std::max(label.width(), label.height()));
+    // The label is drawn whole: the edge repaints all of it.
+    EXPECT_TRUE(edge->boundingRect().contains(label));
+  }
 }
 
 TEST(OvQGraphTest, OneEdgePerPairInEitherDirection)

@@ -271,6 +271,15 @@ public:
       requestElement<T>(id, forceReload, false);
   }
 
+  // As request() without a forced reload, for an element that a scenario or an objective the
+  // caller shows lists: when the server does not hold it, that shows where it is listed, and
+  // the read is no read failure (any other failure of it is one).
+  template <class T> void requestListed(const QString& id)
+  {
+    if constexpr (isElementKind<T>())
+      requestElement<T>(id, false, true);
+  }
+
   template <class T> void requestAll()
   {
     if constexpr (isElementKind<T>())

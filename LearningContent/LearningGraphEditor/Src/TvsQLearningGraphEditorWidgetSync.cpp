@@ -217,11 +217,12 @@ void TvsQLearningGraphEditorWidget::edit(TvsQLearningGraph* pGraph)
   if (!loading.isEmpty())
     mRepaintPacer->pace(window(), cLoadingFrameMilliseconds);
   // Atoms already asked for by the model come with its replies; those it holds answered it
-  // before this editor listened, and answer again at once.
+  // before this editor listened, and answer again at once. An atom the server does not hold
+  // shows on its node: the read is not told as a failure besides.
   const bool askedWithGraph = mAtomsAskedWithGraph;
   for (const QString& id : loading)
     if (!askedWithGraph || atoms == nullptr || atoms->getBaseElement(id) != nullptr)
-      mDataModel->request<TvsQSmartLearningAtom>(id, false);
+      mDataModel->requestListed<TvsQSmartLearningAtom>(id);
   // A cached answer may have replaced the graph (another open's reply): draw edges only when
   // it is still the one shown.
   if (mLearningGraph == pGraph) {

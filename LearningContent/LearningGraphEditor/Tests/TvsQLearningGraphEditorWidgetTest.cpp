@@ -209,6 +209,60 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, OpeningAGraphDrawsItsGoalsOnAnEllipseA
   EXPECT_EQ(editions.requests[0].second, cAtom);
 }
 
+// An objective the server does not hold is told once, by its node, however the scenario is
+// opened: also when the model held the scenario already (listed in the open dialog), where the
+// editor's own read of the objective was told a second time as a failed read naming nothing.
+TEST_F(TvsQLearningGraphEditorWidgetTest, AnObjectiveMissingOnTheServerIsToldOnceByItsNode)
+{
+  struct Row
+  {
+    const char* name;
+    bool scenarioHeld;
+    int failingStatus; // 0: the server answers as it holds
+    bool missing;
+    QStringList reported;
+  };
+  const Row rows[] = {{"the scenario read on opening", false, 0, true, {}},
+                      {"the scenario held by the model already", true, 0, true, {}}};
+  putGraph(cGraph, QStringLiteral("Tour"), {{cGoalA, QStringLiteral("Read")}}, {{cAtom, QStringLiteral("Fractions")}},
+           {{QStringLiteral("1"), 0.5f, cAtom, cGoalA}});
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    // A model that holds nothing yet, and its editor.
+    mEditor.reset();
+    mModel = std::make_unique<ProbedModel>(&mHandler, &mBuilder);
+    QStringList failures;
+    QObject::connect(mModel.get(), &TvsQLearningContentDataModel::readFailed,
+                     [&failures](const QString& error) { failures.append(error); });
+    mEditor = makeEditor();
+    mEditor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
+    if (row.scenarioHeld) {
+      // As the open dialog leaves it: the scenario and what it lists read by the model.
+      mServer.clearRequests();
+      mModel->request<TvsQLearningGraph>(cGraph, true);
+      ASSERT_TRUE(mServer.waitForRequests(2, 5000));
+      QTest::qWait(100);
+      ASSERT_NE(mModel->getStore<TvsQLearningGraph>()->getBaseElement(cGraph), nullptr);
+    }
+    if (row.failingStatus != 0)
+      mServer.failNext("GET", row.failingStatus, R"({"error": "database down"})", "/sla/");
+    openAndWait(cGraph);
+    OvQGraphNode* atom = mEditor->findNode(cAtom);
+    ASSERT_NE(atom, nullptr);
+    if (row.missing) {
+      ASSERT_TRUE(waitFor([&]() { return data(atom).value(QStringLiteral("Missing")).toBool(); }));
+      EXPECT_EQ(text(atom), QStringLiteral("\u26A0 Missing on the server\n") + cAtom);
+    } else {
+      ASSERT_TRUE(waitFor([&]() { return !failures.isEmpty(); }));
+      EXPECT_TRUE(data(atom).value(QStringLiteral("Loading")).toBool());
+    }
+    QTest::qWait(200);
+    EXPECT_EQ(failures, row.reported);
+    EXPECT_TRUE(mNotices.isEmpty()) << mNotices.join(QStringLiteral("; ")).toStdString();
+  }
+}
+
 TEST_F(TvsQLearningGraphEditorWidgetTest, EdgesWhoseEndsAreNotBothDrawnAreLeftOut)
 {
   TvsQLearningGraph* graph = nullptr;

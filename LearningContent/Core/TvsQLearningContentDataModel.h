@@ -40,6 +40,9 @@ struct TVS_CORE_API RequestMetaData
   // The identifier a read of one element asked for, also when the reply names no element
   // (the server does not have it); empty for the other signals.
   QString requestedId;
+  // A read of one element that the server answered it does not hold (HTTP 404); false when
+  // the read failed otherwise, and for the other signals.
+  bool notHeld = false;
 };
 
 // The signals of one kind's element store, typed by the kind's element class. The data model
@@ -483,7 +486,8 @@ private:
   template <class T> int takeReadAskers(ElementStore<T>* store, const QUrl& url, bool* listed = nullptr);
   // Each request the read answered gets the reply in turn, in the order they were made.
   template <class T> void oneElementReply(const QUrl& url, const QJsonDocument& document, bool success);
-  template <class T> void oneElementAnswer(const QJsonDocument& document, bool success, const QString& requestedId);
+  template <class T>
+  void oneElementAnswer(const QJsonDocument& document, bool success, const QString& requestedId, bool notHeld);
   template <class T> void elementListReply(const QJsonDocument& document, bool success);
   template <class T>
   void identifierIndexReply(const QJsonDocument& document, bool success, const QString& listKey, const QString& idKey);

@@ -473,12 +473,12 @@ void TvsQLearningContentDataModel::oneElementReply(const QUrl& url, const QJsonD
     reportReadOutcome(success);
   const QString requestedId = mRequestBuilder ? mRequestBuilder->getIdFromUrl(url) : QString();
   for (int askers = answered; askers > 0; --askers)
-    oneElementAnswer<T>(document, success, requestedId);
+    oneElementAnswer<T>(document, success, requestedId, notHeld);
 }
 
 template <class T>
 void TvsQLearningContentDataModel::oneElementAnswer(const QJsonDocument& document, bool success,
-                                                    const QString& requestedId)
+                                                    const QString& requestedId, bool notHeld)
 {
   if (!document.isObject())
     return;
@@ -497,6 +497,7 @@ void TvsQLearningContentDataModel::oneElementAnswer(const QJsonDocument& documen
   RequestMetaData metaData;
   metaData.success = success;
   metaData.requestedId = requestedId;
+  metaData.notHeld = !success && notHeld;
   emit store->updated(store->getBaseElement(id), metaData);
 }
 

@@ -710,8 +710,10 @@ void TvsQLearningGraphEditorWidget::smartLearningAtomLoaded(const TvsQSmartLearn
   const QString id = pSLA != nullptr ? pSLA->getIdentifier() : pRequestMetaData.requestedId;
   const bool missing = mMissingSmartLearningAtomIds.contains(id);
   if (pSLA == nullptr) {
-    // The server answered that it does not hold an atom the graph refers to.
-    if (!mLoadingSmartLearningAtomIds.contains(id))
+    // The server answered that it does not hold an atom the graph refers to (or answered
+    // without one). A read that failed otherwise (the server or the network down) was
+    // reported as such: the node goes on waiting for the atom, which a later read may bring.
+    if (!mLoadingSmartLearningAtomIds.contains(id) || (!pRequestMetaData.success && !pRequestMetaData.notHeld))
       return;
     markSmartLearningAtomMissing(id);
   } else if (mLoadingSmartLearningAtomIds.contains(id) || missing) {

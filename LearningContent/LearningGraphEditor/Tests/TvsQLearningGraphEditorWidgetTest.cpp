@@ -212,6 +212,8 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, OpeningAGraphDrawsItsGoalsOnAnEllipseA
 // An objective the server does not hold is told once, by its node, however the scenario is
 // opened: also when the model held the scenario already (listed in the open dialog), where the
 // editor's own read of the objective was told a second time as a failed read naming nothing.
+// Any other failure to read the objective is told as such, and its node does not claim that
+// the server does not hold it.
 TEST_F(TvsQLearningGraphEditorWidgetTest, AnObjectiveMissingOnTheServerIsToldOnceByItsNode)
 {
   struct Row
@@ -222,8 +224,10 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, AnObjectiveMissingOnTheServerIsToldOnc
     bool missing;
     QStringList reported;
   };
-  const Row rows[] = {{"the scenario read on opening", false, 0, true, {}},
-                      {"the scenario held by the model already", true, 0, true, {}}};
+  const Row rows[] = {
+      {"the scenario read on opening", false, 0, true, {}},
+      {"the scenario held by the model already", true, 0, true, {}},
+      {"the objective's read failing otherwise", true, 500, false, {QStringLiteral("HTTP 500 Internal Server Error")}}};
   putGraph(cGraph, QStringLiteral("Tour"), {{cGoalA, QStringLiteral("Read")}}, {{cAtom, QStringLiteral("Fractions")}},
            {{QStringLiteral("1"), 0.5f, cAtom, cGoalA}});
   for (const Row& row : rows) {

@@ -160,9 +160,16 @@ bool TvsQLearningGraphEditorWidget::leaveShownElement(const QString& pNextId)
   return TvsQContentEditorWidgetInterface::leaveShownElement(mLearningGraph, pNextId, tr("Learning Scenario"));
 }
 
-void TvsQLearningGraphEditorWidget::openRequestReceived(const TvsQLearningGraph* pLearningGraph, const RequestMetaData&)
+void TvsQLearningGraphEditorWidget::openRequestReceived(const TvsQLearningGraph* pLearningGraph,
+                                                        const RequestMetaData& pRequestMetaData)
 {
   auto* store = mDataModel->getStore<TvsQLearningGraph>();
+  // The wait ends with the answer about the graph asked for: the reply about another graph (a
+  // list being read, another tab's open) that came first ended it, and the graph asked for
+  // never showed.
+  const QString answered = pLearningGraph != nullptr ? pLearningGraph->getIdentifier() : pRequestMetaData.requestedId;
+  if (store != nullptr && !answered.isEmpty() && answered != mContentId)
+    return;
   if (store != nullptr)
     disconnect(mDataModel, &Model::learningGraphUpdated, this, &TvsQLearningGraphEditorWidget::openRequestReceived);
   if (pLearningGraph == nullptr || store == nullptr)

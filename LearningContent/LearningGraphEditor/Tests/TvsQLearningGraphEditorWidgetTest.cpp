@@ -267,6 +267,34 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, AnObjectiveMissingOnTheServerIsToldOnc
   }
 }
 
+// A scenario asked for shows when its reply comes, also when the reply of another scenario (a
+// list being read, another tab) arrives first: that one ended the wait, and the scenario asked
+// for never showed. Another scenario's reply changes nothing in the editor.
+TEST_F(TvsQLearningGraphEditorWidgetTest, AnOpenedScenarioShowsWhenAnotherScenarioArrivesFirst)
+{
+  const QString other = id(0xc2);
+  putGraph(cGraph, QStringLiteral("Tour"), {{cGoalA, QStringLiteral("Read")}}, {});
+  putGraph(other, QStringLiteral("Other"), {{cGoalB, QStringLiteral("Write")}}, {});
+  // The list of objectives the new editor asks for is in.
+  ASSERT_TRUE(mServer.waitForRequests(1, 5000));
+  QTest::qWait(100);
+  // The scenario's read waits at the server until the other scenario has come in.
+  bool otherIn = false;
+  QObject::connect(mModel.get(), &TvsQLearningContentDataModel::learningGraphUpdated,
+                   [&](const TvsQLearningGraph* graph, const RequestMetaData&) {
+                     otherIn = otherIn || (graph != nullptr && graph->getIdentifier() == other);
+                   });
+  mServer.holdNext("GET", [&otherIn]() { return otherIn; });
+  mEditor->open(cGraph);
+  mModel->request<TvsQLearningGraph>(other, true);
+  ASSERT_TRUE(waitFor([&]() { return otherIn; }));
+  EXPECT_TRUE(drawing()->getAllNodes().isEmpty());
+  ASSERT_TRUE(waitFor([&]() { return editedGraph() != nullptr; }, 5000));
+  EXPECT_EQ(editedGraph()->getName(), QStringLiteral("Tour"));
+  ASSERT_NE(mEditor->findNode(cGoalA), nullptr);
+  EXPECT_EQ(mEditor->findNode(cGoalB), nullptr);
+}
+
 TEST_F(TvsQLearningGraphEditorWidgetTest, EdgesWhoseEndsAreNotBothDrawnAreLeftOut)
 {
   TvsQLearningGraph* graph = nullptr;

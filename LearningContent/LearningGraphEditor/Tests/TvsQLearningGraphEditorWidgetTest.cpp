@@ -295,6 +295,89 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, AnOpenedScenarioShowsWhenAnotherScenar
   EXPECT_EQ(mEditor->findNode(cGoalB), nullptr);
 }
 
+// The scenario's name and description edited in the form, as the author does: the scenario
+// takes them, the tab is named after it, a long description is kept whole and shown
+// shortened, and an empty one shows the prompt.
+TEST_F(TvsQLearningGraphEditorWidgetTest, TheNameAndDescriptionEditedInTheFormGoToTheScenario)
+{
+  putGraph(cGraph, QStringLiteral("Tour"), {{cGoalA, QStringLiteral("Read")}}, {});
+  openAndWait(cGraph);
+  QStringList tabNames;
+  QObject::connect(mEditor.get(), &TvsQContentEditorWidgetInterface::widgetNameChangeRequested,
+                   [&tabNames](TvsQContentEditorWidgetInterface*, const QString& name) { tabNames.append(name); });
+  const auto edit = [this](const char* widget, const QString& typed) {
+    auto* label = mEditor->findChild<TvsQEditableLabelWidget*>(QString::fromLatin1(widget));
+    ASSERT_NE(label, nullptr);
+    QTest::mouseClick(label->findChild<QPushButton*>(QStringLiteral("mEditButton")), Qt::LeftButton);
+    auto* field = label->findChild<QLineEdit*>(QStringLiteral("mLineEdit"));
+    ASSERT_TRUE(field->isVisible());
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, typed);
+    QTest::mouseClick(label->findChild<QPushButton*>(QStringLiteral("mOkButton")), Qt::LeftButton);
+  };
+  const auto shown = [this](const char* widget) {
+    return mEditor->findChild<TvsQEditableLabelWidget*>(QString::fromLatin1(widget))
+        ->findChild<QLabel*>(QStringLiteral("mLabel"));
+  };
+
+  edit("mNameWidget", QStringLiteral("Fractions"));
+  EXPECT_EQ(editedGraph()->getName(), QStringLiteral("Fractions"));
+  EXPECT_EQ(shown("mNameWidget")->text(), QStringLiteral("Fractions"));
+  ASSERT_FALSE(tabNames.isEmpty());
+  EXPECT_EQ(tabNames.last(), QStringLiteral("Fractions (Learning Scenario)"));
+
+  const QString longText = QStringLiteral("From sharing a whole between friends to adding fractions with unlike "
+                                          "denominators, in small steps with pictures and games.");
+  ASSERT_GT(longText.size(), 100);
+  edit("mDescriptionWidget", longText);
+  EXPECT_EQ(editedGraph()->getDescription(), longText);
+  EXPECT_LE(shown("mDescriptionWidget")->text().size(), 100);
+  EXPECT_TRUE(shown("mDescriptionWidget")->text().endsWith(QStringLiteral("...")));
+  EXPECT_EQ(shown("mDescriptionWidget")->toolTip(), longText);
+
+  edit("mDescriptionWidget", QString());
+  EXPECT_EQ(editedGraph()->getDescription(), QString());
+  EXPECT_EQ(shown("mDescriptionWidget")->text(), QStringLiteral("Please enter a description."));
+  EXPECT_TRUE(mEditor->hasUnsavedChanges());
+}
+
+// An objective node whose objective has not come (its read failed) shows "Loading...", can
+// only be deleted, and ignores a double click; once the objective arrives it shows its name,
+// is renamed and opened as the others are.
+TEST_F(TvsQLearningGraphEditorWidgetTest, ANodeWaitingForItsObjectiveCanOnlyBeDeletedUntilItArrives)
+{
+  putGraph(cGraph, QStringLiteral("Tour"), {{cGoalA, QStringLiteral("Read")}}, {{cAtom, QStringLiteral("Fractions")}});
+  // The list of objectives the new editor asks for is in, before the objective is on the
+  // server.
+  ASSERT_TRUE(mServer.waitForRequests(1, 5000));
+  QTest::qWait(100);
+  putAtom(cAtom, QStringLiteral("Fractions"));
+  mServer.failNext("GET", 503, R"({"error": "busy"})", "/sla/");
+  openAndWait(cGraph);
+  OvQGraphNode* atom = mEditor->findNode(cAtom);
+  ASSERT_NE(atom, nullptr);
+  ASSERT_TRUE(mServer.waitForRequests(3, 5000));
+  QTest::qWait(200);
+  ASSERT_TRUE(data(atom).value(QStringLiteral("Loading")).toBool());
+  EXPECT_EQ(text(atom), QStringLiteral("Loading..."));
+  moveOffTheEdge(atom);
+  EditionRequests editions(mEditor.get());
+  EXPECT_EQ(menuAt(viewportPos(atom)), QStringList{QStringLiteral("Delete")});
+  QTest::mouseDClick(viewport(), Qt::LeftButton, {}, viewportPos(atom));
+  EXPECT_TRUE(editions.requests.isEmpty());
+
+  // Read again, the objective arrives.
+  mModel->request<TvsQSmartLearningAtom>(cAtom, false);
+  ASSERT_TRUE(waitFor([&]() { return !data(atom).value(QStringLiteral("Loading")).toBool(); }));
+  EXPECT_EQ(text(atom), QStringLiteral("Fractions"));
+  EXPECT_EQ(menuAt(viewportPos(atom)),
+            (QStringList{QStringLiteral("Delete"), QStringLiteral("Rename"), QStringLiteral("Open in an editor...")}));
+  QTest::mouseDClick(viewport(), Qt::LeftButton, {}, viewportPos(atom));
+  ASSERT_EQ(editions.requests.size(), 1);
+  EXPECT_EQ(editions.requests[0].second, cAtom);
+}
+
 TEST_F(TvsQLearningGraphEditorWidgetTest, EdgesWhoseEndsAreNotBothDrawnAreLeftOut)
 {
   TvsQLearningGraph* graph = nullptr;

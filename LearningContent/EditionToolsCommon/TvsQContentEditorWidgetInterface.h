@@ -47,6 +47,9 @@ public:
   // Whether a save of this editor's waits for replies, which the editor reports: the
   // application keeps a tab closed meanwhile until they are in. The base saves no such way.
   virtual bool isSaveAwaitingReply() const;
+  // Whether the editor shows nothing, or a new element as it started it that the author has
+  // not changed and the server never got: saving everything leaves such an editor out.
+  bool showsUntouchedNewElement() const;
   // True only while notifyInformation is emitted for a failure: the application keeps such a
   // notice until the author closes it.
   bool isReportingFailure() const { return mReportingFailure; }

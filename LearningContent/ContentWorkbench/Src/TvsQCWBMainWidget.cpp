@@ -736,8 +736,6 @@ void TvsQCWBMainWidget::debugSaveEverythingButtonClickedSlot()
 {
   // What the saves below send is what is in flight afterwards and was not before.
   const QSet<QString> before = commitsInFlight();
-  // An editor without changes has nothing to send: a new element the author never touched
-  // stays off the server.
   if (mContentDataModel && mSaveReportConnections.isEmpty()) {
     using M = TvsQLearningContentDataModel;
     for (auto signal : {&M::anonymousLearningActionCommited, &M::anonymousSmartLearningAtomCommited,
@@ -750,7 +748,10 @@ void TvsQCWBMainWidget::debugSaveEverythingButtonClickedSlot()
     if (auto* editor = qobject_cast<TvsQContentEditorWidgetInterface*>(page))
       editor->confirmOpenEdits();
   }
-  // Actions first, then the atoms that use them, then the graphs that use the atoms.
+  // Actions first, then the atoms that use them, then the graphs that use the atoms. Every
+  // editor saves, also one without changes of its own: an objective names its activities as
+  // they are now (an activity renamed and saved in its own tab), and a save with nothing to
+  // send sends nothing. A new element the author never touched stays off the server.
 #if TVS_CWB_HAS_LEARNING_ACTION_EDITOR
   const QList<TvsQLearningActionEditorWidget*> actionEditors = editorsOf<TvsQLearningActionEditorWidget>(mPages);
 #endif
@@ -762,17 +763,17 @@ void TvsQCWBMainWidget::debugSaveEverythingButtonClickedSlot()
 #endif
 #if TVS_CWB_HAS_LEARNING_ACTION_EDITOR
   for (TvsQLearningActionEditorWidget* editor : actionEditors)
-    if (editor->hasUnsavedChanges())
+    if (!editor->showsUntouchedNewElement())
       editor->save();
 #endif
 #if TVS_CWB_HAS_SMART_LEARNING_ATOM_EDITOR
   for (TvsQSmartLearningAtomEditorWidget* editor : atomEditors)
-    if (editor->hasUnsavedChanges())
+    if (!editor->showsUntouchedNewElement())
       editor->save();
 #endif
 #if TVS_CWB_HAS_LEARNING_GRAPH_EDITOR
   for (TvsQLearningGraphEditorWidget* editor : graphEditors)
-    if (editor->hasUnsavedChanges())
+    if (!editor->showsUntouchedNewElement())
       editor->save();
 #endif
   int sent = 0;

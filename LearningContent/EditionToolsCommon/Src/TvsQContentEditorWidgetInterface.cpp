@@ -133,6 +133,11 @@ QString TvsQContentEditorWidgetInterface::getContentId() const
   return mContentId;
 }
 
+bool TvsQContentEditorWidgetInterface::showsUntouchedNewElement() const
+{
+  return mContentId.isEmpty() || (mContentId == mStartedNewId && !hasUnsavedChanges());
+}
+
 bool TvsQContentEditorWidgetInterface::hasUnsavedChanges() const
 {
   return false;
@@ -249,6 +254,9 @@ void TvsQContentEditorWidgetInterface::takeCommitReply(DataType pKind, const Tvs
   if (pElement == nullptr)
     return;
   const SavedElement replied(pKind, pElement->getIdentifier());
+  // A new element the server took is no longer one the editor started.
+  if (pMetaData.success && pElement->getIdentifier() == mStartedNewId)
+    mStartedNewId.clear();
   QList<SaveReport> finished;
   for (auto report = mSaveReports.begin(); report != mSaveReports.end();) {
     if (!report->awaited.remove(replied)) {

@@ -9,6 +9,7 @@
 #include "Core/TvsOpenApiRequestBuilder.h"
 #include "Core/TvsQLearningContentDataModel.h"
 #include "Core/TvsQNetworkRequestHandler.h"
+#include "Core/TvsQSmartLearningAtom.h"
 #include "EditionToolsCommon/TvsQContentEditorWidgetInterface.h"
 #include "EditionToolsCommon/TvsQEditableLabelWidget.h"
 #include "Support/TvsSentRequests.h"
@@ -215,7 +216,7 @@ TEST_F(TvsQCWBSaveEverythingTest, TellsTheAuthorWhatWasSentAndWhatFailed)
   EXPECT_EQ(noticeText(), QStringLiteral("Save Everything: 2 elements sent, all saved on server."));
 
   // One element: said as one; one of two refused: said as one of two, by name.
-  ASSERT_TRUE(rename(action, QStringLiteral("Renamed action, once more")));
+  ASSERT_TRUE(rename(atom, QStringLiteral("Renamed atom, once more")));
   closeNotice();
   pressSaveEverything();
   ASSERT_TRUE(waitUntil([&] { return !noticeText().isEmpty(); }));
@@ -247,6 +248,43 @@ TEST_F(TvsQCWBSaveEverythingTest, TellsTheAuthorWhatWasSentAndWhatFailed)
   EXPECT_TRUE(noticeText().isEmpty());
   EXPECT_TRUE(mModel->hasLocalChanges<TvsQSmartLearningAtom>(atomId));
   EXPECT_TRUE(mModel->hasLocalChanges<TvsQLearningAction>(actionId));
+}
+
+// An objective names its activities in its own record: an activity renamed and saved in its
+// own tab leaves the objective's record naming it as it was, and saving everything brings
+// the objective's record up to date, although its tab bears no unsaved mark.
+TEST_F(TvsQCWBSaveEverythingTest, AnObjectiveSavedWithEverythingNamesItsActivitiesAsTheyAreNow)
+{
+  const QString atomId = mIds[TvsContentStore::eSmartLearningAtoms].value(0);
+  TvsQContentEditorWidgetInterface* atom = open(DT_SMART_LEARNING_ATOM, atomId);
+  ASSERT_TRUE(atom);
+  const TvsQSmartLearningAtom* stored = mModel->getStore<TvsQSmartLearningAtom>()->getBaseElement(atomId);
+  ASSERT_TRUE(stored && !stored->getLearningActions().isEmpty());
+  const QString actionId = stored->getLearningActions().first().identifier;
+  TvsQContentEditorWidgetInterface* action = open(DT_LEARNING_ACTION, actionId);
+  ASSERT_TRUE(action);
+  ASSERT_TRUE(rename(action, QStringLiteral("Renamed in its own tab")));
+  mServer.clearRequests();
+  pressSaveEverything();
+  ASSERT_TRUE(waitUntil([&] { return !noticeText().isEmpty(); }));
+  EXPECT_EQ(noticeText(), QStringLiteral("Save Everything: 2 elements sent, all saved on server."));
+  QByteArray atomBody;
+  for (const TvsTestContentServer::ReceivedRequest& request : mServer.requests())
+    if (request.method == "PUT" && request.path.startsWith("/sla/"))
+      atomBody += request.body;
+  EXPECT_TRUE(atomBody.contains("Renamed in its own tab")) << atomBody.constData();
+  ASSERT_TRUE(waitUntil([&] { return !mModel->getStore<TvsQSmartLearningAtom>()->isCommitInFlight(atomId); }));
+  for (const TvsQSmartLearningAtom::LearningAction& record :
+       mModel->getStore<TvsQSmartLearningAtom>()->getBaseElement(atomId)->getLearningActions())
+    if (record.identifier == actionId)
+      EXPECT_EQ(record.name, QStringLiteral("Renamed in its own tab"));
+
+  // Up to date, the objective has nothing more to send.
+  closeNotice();
+  mServer.clearRequests();
+  pressSaveEverything();
+  ASSERT_TRUE(waitUntil([&] { return !noticeText().isEmpty(); }));
+  EXPECT_EQ(noticeText(), QStringLiteral("Save Everything: nothing to save."));
 }
 
 // A new element in a tab, as its editor started it, is no work of the author's: the tab bears

@@ -99,6 +99,10 @@ protected:
   // Reverts what a save of this editor would send to what the server holds; the base has
   // nothing to revert.
   virtual void discardChanges();
+  // The question of the save prompt about the pContentType named pName (as it shows, "(no
+  // name)" for none). An editor gives its own kind's whole sentence: a language names a kind
+  // in the middle of a sentence otherwise than in a title.
+  virtual QString saveQuestion(const QString& pContentType, const QString& pName) const;
   // Before another element replaces pShown (null when nothing is shown): confirms the open
   // edits, then, when the editor has unsaved changes (hasUnsavedChanges, the element shown and
   // what is saved with it), asks as closing does, naming it a pContentType;

@@ -56,6 +56,7 @@ public:
 
 protected:
   void discardChanges() override;
+  QString saveQuestion(const QString& pContentType, const QString& pName) const override;
   void clear();
   void createNew();
   // Shows the action when its identifier is the content identifier.

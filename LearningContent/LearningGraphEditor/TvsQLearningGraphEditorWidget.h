@@ -114,6 +114,7 @@ protected slots:
 
 protected:
   void discardChanges() override;
+  QString saveQuestion(const QString& pContentType, const QString& pName) const override;
   // Forgets the graph and empties the editor.
   void clear();
   // Starts a new graph; the editor stays empty when the model can make none. Asks nothing.

@@ -66,6 +66,7 @@ public:
 
 protected:
   void discardChanges() override;
+  QString saveQuestion(const QString& pContentType, const QString& pName) const override;
   void clear();
   void createNew();
   // Shows the atom only when its identifier is the content identifier.

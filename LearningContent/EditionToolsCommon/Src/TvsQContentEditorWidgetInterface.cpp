@@ -542,8 +542,7 @@ int TvsQContentEditorWidgetInterface::askSave(const QString& pContentType, const
   // whose name the author emptied is asked about as one without a name: closed without a
   // word, it lost its changes.
   const QString name = shownName(pName);
-  QMessageBox box(QMessageBox::Warning, tr("Save %1").arg(pContentType),
-                  tr("Do you want to save the %1 %2?").arg(pContentType, name),
+  QMessageBox box(QMessageBox::Warning, tr("Save %1").arg(pContentType), saveQuestion(pContentType, name),
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
   box.setDefaultButton(QMessageBox::Save);
   // The name as the author wrote it, never read as HTML.
@@ -592,6 +591,11 @@ int TvsQContentEditorWidgetInterface::askLeaving(bool pUnsaved, const QString& p
 }
 
 void TvsQContentEditorWidgetInterface::discardChanges() {}
+
+QString TvsQContentEditorWidgetInterface::saveQuestion(const QString& pContentType, const QString& pName) const
+{
+  return tr("Do you want to save the %1 %2?").arg(pContentType, pName);
+}
 
 bool TvsQContentEditorWidgetInterface::closeOverSave(bool pUnsaved, const QString& pContentType, const QString& pName)
 {

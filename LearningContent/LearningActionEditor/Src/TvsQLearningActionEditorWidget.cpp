@@ -510,6 +510,11 @@ bool TvsQLearningActionEditorWidget::closeRequested()
   return closeOverSave(hasAuthorChanges(mLearningAction), tr("learning activity"), mLearningAction->getName());
 }
 
+QString TvsQLearningActionEditorWidget::saveQuestion(const QString& /*pContentType*/, const QString& pName) const
+{
+  return tr("Do you want to save the learning activity %1?").arg(pName);
+}
+
 bool TvsQLearningActionEditorWidget::isSaveAwaitingReply() const
 {
   return mFollowingCommit && mLearningAction != nullptr && mDataModel != nullptr &&

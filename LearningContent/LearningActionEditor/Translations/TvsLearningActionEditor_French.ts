@@ -56,6 +56,10 @@ Survolez un nœud de matériel pédagogique pour en savoir plus.</translation>
         <translation>activité d&apos;apprentissage</translation>
     </message>
     <message>
+        <source>Do you want to save the learning activity %1?</source>
+        <translation>Voulez-vous enregistrer l&apos;activité d&apos;apprentissage « %1 » ?</translation>
+    </message>
+    <message>
         <source>Learning activities</source>
         <translation>Activités d&apos;apprentissage</translation>
     </message>

@@ -56,6 +56,10 @@ Hover over a Learning Material node to see more information about it.</source>
         <translation>μαθησιακή δραστηριότητα</translation>
     </message>
     <message>
+        <source>Do you want to save the learning activity %1?</source>
+        <translation>Θέλετε να αποθηκεύσετε τη μαθησιακή δραστηριότητα «%1»;</translation>
+    </message>
+    <message>
         <source>Learning activities</source>
         <translation>Μαθησιακές δραστηριότητες</translation>
     </message>

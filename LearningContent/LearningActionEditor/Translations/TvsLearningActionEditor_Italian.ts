@@ -56,6 +56,10 @@ Passare sopra un nodo di materiale didattico per saperne di più.</translation>
         <translation>attività di apprendimento</translation>
     </message>
     <message>
+        <source>Do you want to save the learning activity %1?</source>
+        <translation>Salvare l&apos;attività di apprendimento «%1»?</translation>
+    </message>
+    <message>
         <source>Learning activities</source>
         <translation>Attività di apprendimento</translation>
     </message>

@@ -56,6 +56,10 @@ Pase el puntero sobre un nodo de material didáctico para ver más información.
         <translation>actividad de aprendizaje</translation>
     </message>
     <message>
+        <source>Do you want to save the learning activity %1?</source>
+        <translation>¿Desea guardar la actividad de aprendizaje «%1»?</translation>
+    </message>
+    <message>
         <source>Learning activities</source>
         <translation>Actividades de aprendizaje</translation>
     </message>

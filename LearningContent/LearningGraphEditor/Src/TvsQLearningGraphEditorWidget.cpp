@@ -268,6 +268,11 @@ bool TvsQLearningGraphEditorWidget::closeRequested()
   return closeOverSave(hasUnsavedChanges(), tr("Learning Scenario"), mLearningGraph->getName());
 }
 
+QString TvsQLearningGraphEditorWidget::saveQuestion(const QString& /*pContentType*/, const QString& pName) const
+{
+  return tr("Do you want to save the Learning Scenario %1?").arg(pName);
+}
+
 bool TvsQLearningGraphEditorWidget::isSaveAwaitingReply() const
 {
   // A reply that the model announces with no committed signal (a refused creation whose body

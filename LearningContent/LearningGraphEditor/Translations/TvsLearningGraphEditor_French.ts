@@ -82,6 +82,10 @@ Faites glisser d&apos;un nœud à un autre avec le bouton droit de la souris pou
         <translation>Scénario d&apos;apprentissage</translation>
     </message>
     <message>
+        <source>Do you want to save the Learning Scenario %1?</source>
+        <translation>Voulez-vous enregistrer le scénario d&apos;apprentissage « %1 » ?</translation>
+    </message>
+    <message>
         <source>Learning Goal</source>
         <translation>But d&apos;apprentissage</translation>
     </message>

@@ -82,6 +82,10 @@ Drag and drop from a node to another with the right mouse button to create an ed
         <translation>Σενάριο μάθησης</translation>
     </message>
     <message>
+        <source>Do you want to save the Learning Scenario %1?</source>
+        <translation>Θέλετε να αποθηκεύσετε το σενάριο μάθησης «%1»;</translation>
+    </message>
+    <message>
         <source>Learning Goal</source>
         <translation>Σκοπός μάθησης</translation>
     </message>

@@ -82,6 +82,10 @@ Trascinare da un nodo a un altro con il tasto destro del mouse per creare un arc
         <translation>Scenario di apprendimento</translation>
     </message>
     <message>
+        <source>Do you want to save the Learning Scenario %1?</source>
+        <translation>Salvare lo scenario di apprendimento «%1»?</translation>
+    </message>
+    <message>
         <source>Learning Goal</source>
         <translation>Traguardo di apprendimento</translation>
     </message>

@@ -82,6 +82,10 @@ Arrastre de un nodo a otro con el botón derecho del ratón para crear una arist
         <translation>Escenario de aprendizaje</translation>
     </message>
     <message>
+        <source>Do you want to save the Learning Scenario %1?</source>
+        <translation>¿Desea guardar el escenario de aprendizaje «%1»?</translation>
+    </message>
+    <message>
         <source>Learning Goal</source>
         <translation>Meta de aprendizaje</translation>
     </message>

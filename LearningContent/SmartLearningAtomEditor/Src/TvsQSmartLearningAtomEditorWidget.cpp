@@ -807,6 +807,11 @@ bool TvsQSmartLearningAtomEditorWidget::closeRequested()
   return closeOverSave(hasUnsavedChanges(), tr("Learning Objective"), mSmartLearningAtom->getName());
 }
 
+QString TvsQSmartLearningAtomEditorWidget::saveQuestion(const QString& /*pContentType*/, const QString& pName) const
+{
+  return tr("Do you want to save the Learning Objective %1?").arg(pName);
+}
+
 void TvsQSmartLearningAtomEditorWidget::metadataButtonClickedSlot()
 {
   TvsQMetadataEditorDialog dialog(mSmartLearningAtom, this);

@@ -91,6 +91,10 @@
         <translation>Objectif d&apos;apprentissage</translation>
     </message>
     <message>
+        <source>Do you want to save the Learning Objective %1?</source>
+        <translation>Voulez-vous enregistrer l&apos;objectif d&apos;apprentissage « %1 » ?</translation>
+    </message>
+    <message>
         <source>Learning Objectives</source>
         <translation>Objectifs d&apos;apprentissage</translation>
     </message>

@@ -91,6 +91,10 @@
         <translation>Μαθησιακός στόχος</translation>
     </message>
     <message>
+        <source>Do you want to save the Learning Objective %1?</source>
+        <translation>Θέλετε να αποθηκεύσετε τον μαθησιακό στόχο «%1»;</translation>
+    </message>
+    <message>
         <source>Learning Objectives</source>
         <translation>Μαθησιακοί στόχοι</translation>
     </message>

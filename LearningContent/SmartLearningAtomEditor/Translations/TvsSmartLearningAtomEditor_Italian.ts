@@ -91,6 +91,10 @@
         <translation>Obiettivo di apprendimento</translation>
     </message>
     <message>
+        <source>Do you want to save the Learning Objective %1?</source>
+        <translation>Salvare l&apos;obiettivo di apprendimento «%1»?</translation>
+    </message>
+    <message>
         <source>Learning Objectives</source>
         <translation>Obiettivi di apprendimento</translation>
     </message>

@@ -91,6 +91,10 @@
         <translation>Objetivo de aprendizaje</translation>
     </message>
     <message>
+        <source>Do you want to save the Learning Objective %1?</source>
+        <translation>¿Desea guardar el objetivo de aprendizaje «%1»?</translation>
+    </message>
+    <message>
         <source>Learning Objectives</source>
         <translation>Objetivos de aprendizaje</translation>
     </message>

@@ -475,6 +475,77 @@ TEST_F(TvsQCWBAuthoringTest, DiscardedChangesLeaveTheElementAsTheServerHoldsIt)
   }
 }
 
+// The question on closing a renamed element's tab reads as one sentence in every language, the
+// kind named as the sentence names it (it read "¿Desea guardar «Fractions» (Escenario de
+// aprendizaje)?", the kind capitalised as in a title); the box's title names the kind as a
+// title does.
+TEST_F(TvsQCWBAuthoringTest, TheQuestionOnClosingReadsAsASentenceInEveryLanguage)
+{
+  struct Case
+  {
+    const char* language;
+    DataType kind;
+    const char* title;
+    const char* question;
+  };
+  const Case cases[] = {
+      {"English", DT_LEARNING_GRAPH, "Save Learning Scenario", "Do you want to save the Learning Scenario Fractions?"},
+      {"English", DT_SMART_LEARNING_ATOM, "Save Learning Objective",
+       "Do you want to save the Learning Objective Fractions?"},
+      {"English", DT_LEARNING_ACTION, "Save learning activity", "Do you want to save the learning activity Fractions?"},
+      {"French", DT_LEARNING_GRAPH, "Enregistrer : Scénario d'apprentissage",
+       "Voulez-vous enregistrer le scénario d'apprentissage « Fractions » ?"},
+      {"French", DT_SMART_LEARNING_ATOM, "Enregistrer : Objectif d'apprentissage",
+       "Voulez-vous enregistrer l'objectif d'apprentissage « Fractions » ?"},
+      {"French", DT_LEARNING_ACTION, "Enregistrer : activité d'apprentissage",
+       "Voulez-vous enregistrer l'activité d'apprentissage « Fractions » ?"},
+      {"Greek", DT_LEARNING_GRAPH, "Αποθήκευση: Σενάριο μάθησης",
+       "Θέλετε να αποθηκεύσετε το σενάριο μάθησης «Fractions»;"},
+      {"Greek", DT_SMART_LEARNING_ATOM, "Αποθήκευση: Μαθησιακός στόχος",
+       "Θέλετε να αποθηκεύσετε τον μαθησιακό στόχο «Fractions»;"},
+      {"Greek", DT_LEARNING_ACTION, "Αποθήκευση: μαθησιακή δραστηριότητα",
+       "Θέλετε να αποθηκεύσετε τη μαθησιακή δραστηριότητα «Fractions»;"},
+      {"Italian", DT_LEARNING_GRAPH, "Salva: Scenario di apprendimento",
+       "Salvare lo scenario di apprendimento «Fractions»?"},
+      {"Italian", DT_SMART_LEARNING_ATOM, "Salva: Obiettivo di apprendimento",
+       "Salvare l'obiettivo di apprendimento «Fractions»?"},
+      {"Italian", DT_LEARNING_ACTION, "Salva: attività di apprendimento",
+       "Salvare l'attività di apprendimento «Fractions»?"},
+      {"Spanish", DT_LEARNING_GRAPH, "Guardar: Escenario de aprendizaje",
+       "¿Desea guardar el escenario de aprendizaje «Fractions»?"},
+      {"Spanish", DT_SMART_LEARNING_ATOM, "Guardar: Objetivo de aprendizaje",
+       "¿Desea guardar el objetivo de aprendizaje «Fractions»?"},
+      {"Spanish", DT_LEARNING_ACTION, "Guardar: actividad de aprendizaje",
+       "¿Desea guardar la actividad de aprendizaje «Fractions»?"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(std::string(row.language) + " " + std::to_string(int(row.kind)));
+    Talvessa::Testing::SpokenLanguage language;
+    language.speak(
+        QStringLiteral(TVS_TRANSLATIONS_DIR), QLatin1String(row.language),
+        {"TvsEditionToolsCommon", "TvsLearningGraphEditor", "TvsSmartLearningAtomEditor", "TvsLearningActionEditor"});
+    auto* editor = open(row.kind, elementId(row.kind));
+    ASSERT_NE(editor, nullptr);
+    rename(editor, QStringLiteral("Fractions"));
+    ASSERT_TRUE(waitUntil([&] { return editor->hasUnsavedChanges(); }));
+    QString title;
+    QString question;
+    ModalAnswer cancel(
+        [&](QWidget* box) {
+          title = box->windowTitle();
+          question = static_cast<QMessageBox*>(box)->text();
+          QTest::mouseClick(static_cast<QMessageBox*>(box)->button(QMessageBox::Cancel), Qt::LeftButton);
+        },
+        "QMessageBox");
+    QTest::mouseClick(tabCloseButton(editor), Qt::LeftButton);
+    ASSERT_TRUE(cancel.shown());
+    EXPECT_EQ(title.toStdString(), row.title);
+    EXPECT_EQ(question.toStdString(), row.question);
+    EXPECT_GE(mWidget->getTabWidget()->indexOf(editor), 0) << "Cancel keeps the tab";
+    mWidget->closeAllTabs();
+  }
+}
+
 // The window's close asks the author; the main widget that goes afterwards asks nothing,
 // whatever its editors hold (an unsaved rename, a save still on the way).
 TEST_F(TvsQCWBAuthoringTest, TheMainWidgetGoesWithoutAskingItsEditors)

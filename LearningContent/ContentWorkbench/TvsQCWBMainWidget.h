@@ -143,7 +143,18 @@ private:
     QTabWidget* mTabWidget = nullptr;
   };
 
+  // The tab widget's resizes refit the editors' tab titles.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
   void setupForm();
+  // Sets the editor tab's title (with the mark of unsaved changes) and its tooltip, both whole,
+  // then fits the titles to the room of their tabs.
+  void setEditorTabTitle(int index, const QString& text);
+  // Each editor tab shows its whole title when it has room for it; otherwise the element's name
+  // is shortened and the kind that ends the title (with the unsaved mark) stays whole.
+  void fitTabTitles();
+  // Fits the titles once the events in hand are handled (the tabs laid out anew).
+  void scheduleTabTitleFit();
   void connectEditor(TvsQContentEditorWidgetInterface* editor);
   void disconnectEditor(TvsQContentEditorWidgetInterface* editor);
   void removeCloseButton(int index);
@@ -181,6 +192,8 @@ private:
   QWidget* mPlusPage;
   // The title each editor asked for, without the unsaved mark.
   QHash<QWidget*, QString> mTabTitles;
+  bool mTabTitleFitPending = false;
+  bool mFittingTabTitles = false;
   QTimer* mUnsavedMarkTimer;
   // Tabs whose close waits for the reply to their save.
   QList<QPointer<QWidget>> mClosingAfterSave;

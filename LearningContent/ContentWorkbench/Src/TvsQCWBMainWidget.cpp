@@ -36,6 +36,8 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QStyle>
+#include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -145,9 +147,12 @@ TvsQCWBMainWidget::TvsQCWBMainWidget(TvsQLearningContentDataModel* dataModel, QW
   mUnsavedMarkTimer->start(cUnsavedMarkIntervalMs);
 
   // A tab named after an element of many words would hide the others behind scroll arrows:
-  // the titles are shortened when the tabs do not fit, whole in their tooltips. In the middle,
-  // so that the kind and the unsaved mark at the end stay in sight.
+  // the titles are shortened when the tabs do not fit, whole in their tooltips. An editor's
+  // title is shortened in its name, the kind and the unsaved mark at its end whole
+  // (fitTabTitles); the bar's own shortening, in the middle, is for the other tabs.
   mForm.mTabWidget->setElideMode(Qt::ElideMiddle);
+  mForm.mTabWidget->installEventFilter(this);
+  mForm.mTabWidget->tabBar()->installEventFilter(this);
   // No tab grows past some fifty characters: the bar shortened the others to "..." beside one
   // long title.
   const int widestTab = 50 * mForm.mTabWidget->tabBar()->fontMetrics().averageCharWidth();
@@ -355,7 +360,7 @@ void TvsQCWBMainWidget::addEditorTab(TvsQContentEditorWidgetInterface* editor, c
   mTabTitles.insert(editor, title);
   const int position = qMax(0, mForm.mTabWidget->count() - 1);
   const int inserted = mForm.mTabWidget->insertTab(position, editor, title);
-  mForm.mTabWidget->setTabToolTip(inserted, plainToolTip(title));
+  setEditorTabTitle(inserted, title);
   mForm.mTabWidget->setCurrentIndex(inserted);
   applyStyleColors();
   emit tabOpened(editor);
@@ -380,6 +385,8 @@ int TvsQCWBMainWidget::closeTab(int index, bool ask)
   mTabTitles.remove(page);
   mPages.removeAll(page);
   mFixedTabs.removeAll(page);
+  // The other tabs may take the room it leaves.
+  scheduleTabTitleFit();
   emit tabClosed(page, mForm.mTabWidget->count());
   return 0;
 }
@@ -573,9 +580,128 @@ void TvsQCWBMainWidget::widgetNameChangeRequestedSlot(TvsQContentEditorWidgetInt
   if (index < 0)
     return;
   mTabTitles.insert(pSender, pName);
-  const QString text = pSender->hasUnsavedChanges() ? pName + cUnsavedMark : pName;
+  setEditorTabTitle(index, pSender->hasUnsavedChanges() ? pName + cUnsavedMark : pName);
+}
+
+void TvsQCWBMainWidget::setEditorTabTitle(int index, const QString& text)
+{
+  // The whole title is kept with the tab: its text may be shortened.
+  mForm.mTabWidget->tabBar()->setTabData(index, text);
   mForm.mTabWidget->setTabText(index, plainButtonText(text));
   mForm.mTabWidget->setTabToolTip(index, plainToolTip(text));
+  fitTabTitles();
+}
+
+namespace {
+
+// Reads how the bar lays a tab out: the tab bar's own option of the tab.
+struct TabBarOption : QTabBar
+{
+  using QTabBar::initStyleOption;
+};
+
+// The text of a tab title (as the tab bar takes it, "&&" for "&") shortened to pRoom pixels:
+// the kind that ends the title (" (kind)", then the unsaved mark) stays whole and the name
+// before it is shortened at its end (down to the ellipsis alone); a title without a kind, or
+// too narrow a tab for the kind itself, is shortened at its end.
+QString shortenedTabTitle(const QString& pTitle, int pRoom, const QFontMetrics& pMetrics)
+{
+  const int flags = Qt::TextShowMnemonic;
+  const QString ellipsis(QChar(0x2026));
+  // The last " (": a name may hold one of its own, the kind comes after it.
+  const int kindStart = pTitle.lastIndexOf(QStringLiteral(" ("));
+  if (kindStart > 0) {
+    const QString kind = pTitle.mid(kindStart);
+    const int nameRoom = pRoom - pMetrics.size(flags, kind).width();
+    if (nameRoom >= pMetrics.size(flags, ellipsis).width()) {
+      const QString name = pMetrics.elidedText(pTitle.left(kindStart), Qt::ElideRight, nameRoom, flags);
+      return (name.isEmpty() ? ellipsis : name) + kind;
+    }
+  }
+  return pMetrics.elidedText(pTitle, Qt::ElideRight, pRoom, flags);
+}
+
+} // namespace
+
+void TvsQCWBMainWidget::fitTabTitles()
+{
+  mTabTitleFitPending = false;
+  if (mFittingTabTitles)
+    return;
+  // The bar's resizes while the titles change are the fitting's own.
+  mFittingTabTitles = true;
+  QTabBar* bar = mForm.mTabWidget->tabBar();
+  // The tab widget gives the bar the width of its titles now (at once, not once the events in
+  // hand are handled).
+  const auto layOutBar = [this]() {
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(mForm.mTabWidget, &request);
+  };
+  // Every editor tab with its whole title first: the bar lays them out as they would show
+  // whole, and the room each tab gets then is the room its title is fitted to.
+  QList<int> editorTabs;
+  for (int index = 0; index < bar->count(); ++index) {
+    auto* editor = qobject_cast<TvsQContentEditorWidgetInterface*>(mForm.mTabWidget->widget(index));
+    if (!editor || !mTabTitles.contains(editor))
+      continue;
+    const QString whole = plainButtonText(bar->tabData(index).toString());
+    if (bar->tabText(index) != whole)
+      bar->setTabText(index, whole);
+    editorTabs.append(index);
+  }
+  // A hidden bar has no room to share out: its titles stay whole until it shows.
+  if (!bar->isVisible()) {
+    mFittingTabTitles = false;
+    return;
+  }
+  layOutBar();
+  const QFontMetrics metrics = bar->fontMetrics();
+  const auto roomOf = [bar](int index) {
+    QStyleOptionTab option;
+    (bar->*(&TabBarOption::initStyleOption))(&option, index);
+    return bar->style()->subElementRect(QStyle::SE_TabBarTabText, &option, bar).width();
+  };
+  // The rooms of one layout, taken together: a title shortened gives its tab a narrower hint
+  // and the bar shares out its width anew. A title that the new sharing leaves too long is
+  // fitted again to its tab's new room.
+  for (int pass = 0; pass < 3 && !editorTabs.isEmpty(); ++pass) {
+    QList<QPair<int, QString>> shortened;
+    for (int index : editorTabs) {
+      const QString text = bar->tabText(index);
+      const int room = roomOf(index);
+      if (metrics.size(Qt::TextShowMnemonic, text).width() > room)
+        shortened.append({index, shortenedTabTitle(plainButtonText(bar->tabData(index).toString()), room, metrics)});
+    }
+    if (shortened.isEmpty())
+      break;
+    for (const QPair<int, QString>& title : shortened)
+      bar->setTabText(title.first, title.second);
+    layOutBar();
+  }
+  mFittingTabTitles = false;
+}
+
+void TvsQCWBMainWidget::scheduleTabTitleFit()
+{
+  if (mTabTitleFitPending)
+    return;
+  mTabTitleFitPending = true;
+  QTimer::singleShot(0, this, [this]() {
+    if (mTabTitleFitPending)
+      fitTabTitles();
+  });
+}
+
+bool TvsQCWBMainWidget::eventFilter(QObject* watched, QEvent* event)
+{
+  // The bar is laid out anew once the tab widget has taken its new size (and each time its
+  // tabs change): its own resize brings the room the titles are fitted to.
+  QTabBar* bar = mForm.mTabWidget->tabBar();
+  if (!mFittingTabTitles && (watched == mForm.mTabWidget || watched == bar) &&
+      (event->type() == QEvent::Resize || event->type() == QEvent::Show || event->type() == QEvent::FontChange ||
+       event->type() == QEvent::StyleChange))
+    scheduleTabTitleFit();
+  return QWidget::eventFilter(watched, event);
 }
 
 void TvsQCWBMainWidget::refreshUnsavedMarks()
@@ -587,10 +713,9 @@ void TvsQCWBMainWidget::refreshUnsavedMarks()
       continue;
     const QString title = mTabTitles.value(editor);
     const QString text = editor->hasUnsavedChanges() ? title + cUnsavedMark : title;
-    if (mForm.mTabWidget->tabText(index) != plainButtonText(text)) {
-      mForm.mTabWidget->setTabText(index, plainButtonText(text));
-      mForm.mTabWidget->setTabToolTip(index, plainToolTip(text));
-    }
+    // The tab's text may be shortened: its data holds the whole title.
+    if (mForm.mTabWidget->tabBar()->tabData(index).toString() != text)
+      setEditorTabTitle(index, text);
   }
 }
 

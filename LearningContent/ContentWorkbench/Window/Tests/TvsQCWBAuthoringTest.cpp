@@ -33,6 +33,7 @@
 #include <QNetworkProxy>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -597,6 +598,98 @@ TEST_F(TvsQCWBAuthoringTest, ALongTitleLeavesEveryTabInSight)
                   .elidedText(bar->tabText(index), bar->elideMode(), bar->tabRect(index).width() / 2)
                   .endsWith(QStringLiteral(" *")));
   EXPECT_TRUE(bar->tabToolTip(index).endsWith(QStringLiteral(" *")));
+}
+
+// The text a tab draws, shortened as the bar shortens it to the room the tab has.
+QString drawnTabText(QTabBar* bar, int index)
+{
+  struct Access : QTabBar
+  {
+    using QTabBar::initStyleOption;
+  };
+  QStyleOptionTab option;
+  (bar->*(&Access::initStyleOption))(&option, index);
+  return option.text;
+}
+
+// Tabs too narrow for their elements' long names shorten the name and keep the kind whole,
+// in every language: the author tells a scenario's tab from an objective's (the tab read
+// "Fractions:...(scenario)"). The whole title shows as the tab's tooltip.
+TEST_F(TvsQCWBAuthoringTest, AShortenedTabTitleKeepsTheKindWhole)
+{
+  struct Case
+  {
+    const char* language;
+    const char* scenario;
+    const char* objective;
+    const char* activity;
+  };
+  const Case cases[] = {
+      {"English", " (Learning Scenario) *", " (Learning Objective) *", " (Learning activity) *"},
+      {"Greek", " (σενάριο) *", " (στόχος) *", " (δραστηριότητα) *"},
+      {"Spanish", " (escenario) *", " (objetivo) *", " (actividad) *"},
+  };
+  QString name;
+  for (int i = 0; i < 4; ++i)
+    name += QStringLiteral("Fold paper strips into halves and quarters, ");
+  name = name.trimmed();
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.language);
+    Talvessa::Testing::SpokenLanguage language;
+    language.speak(QStringLiteral(TVS_TRANSLATIONS_DIR), QLatin1String(row.language),
+                   {"TvsLearningGraphEditor", "TvsSmartLearningAtomEditor", "TvsLearningActionEditor"});
+    const struct
+    {
+      DataType kind;
+      QString id;
+      const char* kindText;
+    } editors[] = {{DT_LEARNING_GRAPH, graphId(), row.scenario},
+                   {DT_SMART_LEARNING_ATOM, atomId(0), row.objective},
+                   {DT_SMART_LEARNING_ATOM, atomId(1), row.objective},
+                   {DT_LEARNING_ACTION, actionId(0), row.activity},
+                   {DT_LEARNING_ACTION, actionId(1), row.activity}};
+    QList<QWidget*> opened;
+    for (const auto& editor : editors) {
+      opened.append(open(editor.kind, editor.id));
+      ASSERT_NE(opened.last(), nullptr);
+      rename(opened.last(), name);
+    }
+    QTabBar* bar = mWidget->getTabWidget()->tabBar();
+    // What each tab draws, once its whole title is in its tooltip.
+    const auto drawnTitles = [&]() {
+      QStringList drawn;
+      for (int i = 0; i < opened.size(); ++i) {
+        const QString whole = name + QString::fromUtf8(editors[i].kindText);
+        const int index = mWidget->getTabWidget()->indexOf(opened[i]);
+        EXPECT_TRUE(waitUntil([&] { return Talvessa::Testing::shownToolTip(bar->tabToolTip(index)) == whole; }))
+            << bar->tabToolTip(index).toStdString();
+        QTest::qWait(50);
+        drawn.append(drawnTabText(bar, index));
+        EXPECT_NE(drawn.last(), whole) << "a title that fits";
+        EXPECT_TRUE(drawn.last().endsWith(QString::fromUtf8(editors[i].kindText))) << drawn.last().toStdString();
+        // The name's beginning, then the ellipsis.
+        const QString shownName = drawn.last().chopped(QString::fromUtf8(editors[i].kindText).size());
+        EXPECT_TRUE(shownName.endsWith(QChar(0x2026)) && name.startsWith(shownName.chopped(1)))
+            << drawn.last().toStdString();
+      }
+      for (int i = 0; i < bar->count(); ++i)
+        EXPECT_TRUE(bar->rect().contains(bar->tabRect(i))) << bar->tabText(i).toStdString();
+      return drawn;
+    };
+    // Five tabs share the window's width; a wider window gives the names more room, and the
+    // window narrowed again shortens them as before.
+    const QSize size = mWidget->size();
+    const QStringList narrow = drawnTitles();
+    mWidget->resize(2 * size.width(), size.height());
+    QTest::qWait(100);
+    const QStringList wide = drawnTitles();
+    mWidget->resize(size);
+    QTest::qWait(100);
+    EXPECT_EQ(drawnTitles().join('\n').toStdString(), narrow.join('\n').toStdString());
+    for (int i = 0; i < narrow.size() && i < wide.size(); ++i)
+      EXPECT_LT(narrow[i].size(), wide[i].size()) << narrow[i].toStdString();
+    mWidget->closeAllTabs();
+  }
 }
 
 // A title that looks like HTML reads in the tab's tooltip as the author typed it (it showed a

@@ -15,6 +15,9 @@
 #include "EditionToolsCommon/TvsQNotifyDialog.h"
 #include "EditionToolsCommon/Tests/TvsWidgetDriving.h"
 #include "LearningActionMaterializationEditor/Tests/TvsLAMEditorTesting.h"
+#include "MathPackage/OvColor.h"
+#include "PropertyEditors/OvStyleParameters.h"
+#include "QtIntegration/OvQtConversions.h"
 #include "SmartLearningAtomEditor/TvsQLearningActionItemWidget.h"
 #include "Support/TvsEventLoopWaiting.h"
 #include "Support/TvsTestContentServer.h"
@@ -27,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -711,7 +715,122 @@ TEST_F(TvsQCWBAuthoringTest, ATitleThatLooksLikeHtmlReadsAsTypedInTheTabsTooltip
   EXPECT_TRUE(Talvessa::Testing::shownToolTip(bar->tabToolTip(index)).startsWith(name));
 }
 
+// ---- Theme colours ----
+
+// The semantic colours of the style parameters reach the nodes of their kind in every open
+// scenario and activity, the scenario's goals and objectives and the activity's conditions and
+// materials, and follow the parameters when they change; a parameter that holds no colour
+// leaves the editor's own colour.
+TEST_F(TvsQCWBAuthoringTest, TheSemanticColoursReachTheNodesOfTheirKindAndFollowChanges)
+{
+  struct Row
+  {
+    const char* parameter;
+    DataType editor;
+    const char* nodeType;
+    OvFoundation::OvColor first;
+    OvFoundation::OvColor changed;
+  };
+  const Row rows[] = {
+      {"LearningGoal", DT_LEARNING_GRAPH, "LEARNING_GOAL", {1.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.5f, 0.0f, 1.0f}},
+      {"SmartLearningAtom", DT_LEARNING_GRAPH, "SLA", {0.0f, 0.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 0.0f, 1.0f}},
+      {"MaterializationCondition", DT_LEARNING_ACTION, "CONDITION", {1.0f, 0.0f, 1.0f, 1.0f}, {0.0f, 1.0f, 1.0f, 1.0f}},
+      {"LearningMaterial", DT_LEARNING_ACTION, "LEARNING_MATERIAL", {0.5f, 0.5f, 0.5f, 1.0f}, {0.0f, 0.0f, 0.0f, 1.0f}},
+  };
+  OvApplication::OvStyleParameters* parameters = OvApplication::OvStyleParameters::create("theme");
+  ASSERT_TRUE(parameters->insertParamsCategory("Semantic", "Semantic"));
+  for (const Row& row : rows)
+    ASSERT_TRUE(parameters->insertColorParam(row.parameter, "", row.first, false, true, true, "Semantic"));
+  mWidget->setStyleParameters(parameters, QString());
+  QWidget* graph = open(DT_LEARNING_GRAPH, graphId());
+  QWidget* action = open(DT_LEARNING_ACTION, actionId(0));
+  ASSERT_TRUE(graph && action);
+
+  // The fills of the nodes of that kind in the editor's graph views, once it shows some.
+  const auto fills = [&](const Row& row) {
+    QList<QColor> found;
+    waitUntil([&] {
+      found.clear();
+      for (auto* view :
+           (row.editor == DT_LEARNING_GRAPH ? graph : action)->findChildren<OvApplication::OvQGraphEditorView*>())
+        for (OvApplication::OvQGraphNode* node : view->getGraph()->getAllNodes())
+          if (node->getData().toMap().value(QStringLiteral("Type")).toString() == QLatin1String(row.nodeType))
+            found.append(node->getParams().shapeParams.fillColor);
+      return !found.isEmpty();
+    });
+    return found;
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.parameter);
+    const QList<QColor> shown = fills(row);
+    ASSERT_FALSE(shown.isEmpty());
+    for (const QColor& colour : shown)
+      EXPECT_EQ(colour, OvApplication::toQColor(row.first));
+  }
+  for (const Row& row : rows)
+    parameters->setParamValue(OvFoundation::OvField(row.changed), row.parameter, "Semantic");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.parameter);
+    for (const QColor& colour : fills(row))
+      EXPECT_EQ(colour, OvApplication::toQColor(row.changed));
+  }
+  // A goal colour that is no colour: the goals keep the last one.
+  ASSERT_TRUE(parameters->removeParam("LearningGoal", "Semantic"));
+  ASSERT_TRUE(parameters->insertStringParam("LearningGoal", "", "red", true, "Semantic"));
+  mWidget->applyStyleColors();
+  for (const QColor& colour : fills(rows[0]))
+    EXPECT_EQ(colour, OvApplication::toQColor(rows[0].changed));
+  parameters->destroy();
+  EXPECT_EQ(mWidget->getStyleParameters(), nullptr);
+}
+
 // ---- Creating from the context menu ----
+
+// Each entry of the "+" tab's menu, chosen with the mouse, opens a new element of its kind in a
+// tab of its own, current and before "+".
+TEST_F(TvsQCWBAuthoringTest, EachEntryOfThePlusMenuStartsANewElementOfItsKind)
+{
+  struct Row
+  {
+    const char* entry;
+    const char* editorClass;
+    const char* title;
+  };
+  const Row rows[] = {
+      {"Open Learning Scenario Editor", "Talvessa::TvsQLearningGraphEditorWidget",
+       "New Learning Scenario (Learning Scenario)"},
+      {"Open Learning Objective Editor", "Talvessa::TvsQSmartLearningAtomEditorWidget",
+       "New Learning Objective (Learning Objective)"},
+      {"Open Learning Activity Editor", "Talvessa::TvsQLearningActionEditorWidget",
+       "New Learning Activity (Learning Activity)"},
+  };
+  QTabWidget* tabs = mWidget->getTabWidget();
+  QTabBar* bar = tabs->tabBar();
+  auto* open = mWidget->findChild<QMenu*>();
+  ASSERT_EQ(open, mWidget->getContextMenu());
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.entry);
+    const int before = tabs->count();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(before - 1).center());
+    ASSERT_TRUE(waitUntil([&] { return open->isVisible(); }));
+    QAction* chosen = nullptr;
+    for (QAction* action : open->actions())
+      if (action->text() == QLatin1String(row.entry))
+        chosen = action;
+    ASSERT_NE(chosen, nullptr);
+    QTest::mouseClick(open, Qt::LeftButton, Qt::NoModifier, open->actionGeometry(chosen).center());
+    ASSERT_EQ(tabs->count(), before + 1);
+    QWidget* editor = tabs->currentWidget();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->inherits(row.editorClass)) << editor->metaObject()->className();
+    EXPECT_EQ(tabs->indexOf(editor), before - 1) << "before \"+\"";
+    EXPECT_TRUE(waitUntil([&] {
+      return Talvessa::Testing::shownToolTip(bar->tabToolTip(tabs->indexOf(editor))) == row.title;
+    })) << bar->tabToolTip(tabs->indexOf(editor)).toStdString();
+    EXPECT_FALSE(open->isVisible());
+    mWidget->closeTab(editor, false);
+  }
+}
 
 // Each creation gesture of the graph editors, cancelled in its dialog: nothing is created
 // and nothing is marked changed.

@@ -614,8 +614,17 @@ QString shortenedTabTitle(const QString& pTitle, int pRoom, const QFontMetrics& 
     const QString kind = pTitle.mid(kindStart);
     const int nameRoom = pRoom - pMetrics.size(flags, kind).width();
     if (nameRoom >= pMetrics.size(flags, ellipsis).width()) {
-      const QString name = pMetrics.elidedText(pTitle.left(kindStart), Qt::ElideRight, nameRoom, flags);
-      return (name.isEmpty() ? ellipsis : name) + kind;
+      QString name = pMetrics.elidedText(pTitle.left(kindStart), Qt::ElideRight, nameRoom, flags);
+      if (name.isEmpty())
+        name = ellipsis;
+      // "hacia …" reads as a word left out: the ellipsis follows the last letters shown.
+      if (name.endsWith(ellipsis)) {
+        name.chop(1);
+        while (name.endsWith(QLatin1Char(' ')))
+          name.chop(1);
+        name += ellipsis;
+      }
+      return name + kind;
     }
   }
   return pMetrics.elidedText(pTitle, Qt::ElideRight, pRoom, flags);
@@ -659,7 +668,10 @@ void TvsQCWBMainWidget::fitTabTitles()
   const auto roomOf = [bar](int index) {
     QStyleOptionTab option;
     (bar->*(&TabBarOption::initStyleOption))(&option, index);
-    return bar->style()->subElementRect(QStyle::SE_TabBarTabText, &option, bar).width();
+    // A style sheet's tab rule (its padding and border) narrows the label again where it is
+    // drawn, and the label is shortened once more there: its box is kept clear too.
+    const int box = bar->style()->sizeFromContents(QStyle::CT_TabBarTab, &option, QSize(0, 0), bar).width();
+    return bar->style()->subElementRect(QStyle::SE_TabBarTabText, &option, bar).width() - qMax(0, box);
   };
   // The rooms of one layout, taken together: a title shortened gives its tab a narrower hint
   // and the bar shares out its width anew. A title that the new sharing leaves too long is

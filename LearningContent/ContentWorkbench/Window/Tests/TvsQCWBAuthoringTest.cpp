@@ -616,6 +616,18 @@ QString drawnTabText(QTabBar* bar, int index)
   return option.text;
 }
 
+// The room the bar gives the tab's text.
+int drawnTextRoom(QTabBar* bar, int index)
+{
+  struct Access : QTabBar
+  {
+    using QTabBar::initStyleOption;
+  };
+  QStyleOptionTab option;
+  (bar->*(&Access::initStyleOption))(&option, index);
+  return bar->style()->subElementRect(QStyle::SE_TabBarTabText, &option, bar).width();
+}
+
 // Tabs too narrow for their elements' long names shorten the name and keep the kind whole,
 // in every language: the author tells a scenario's tab from an objective's (the tab read
 // "Fractions:...(scenario)"). The whole title shows as the tab's tooltip.
@@ -627,18 +639,26 @@ TEST_F(TvsQCWBAuthoringTest, AShortenedTabTitleKeepsTheKindWhole)
     const char* scenario;
     const char* objective;
     const char* activity;
+    // A rule of the tabs as the program's style gives them, and how much narrower it draws
+    // their labels (padding and border on either side).
+    const char* styleSheet;
+    int labelInset;
   };
+  const char* const styled = "QTabBar::tab { padding: 3px 5px; border: 1px solid gray; }";
   const Case cases[] = {
-      {"English", " (Learning Scenario) *", " (Learning Objective) *", " (Learning activity) *"},
-      {"Greek", " (σενάριο) *", " (στόχος) *", " (δραστηριότητα) *"},
-      {"Spanish", " (escenario) *", " (objetivo) *", " (actividad) *"},
+      {"English", " (Learning Scenario) *", " (Learning Objective) *", " (Learning activity) *", "", 0},
+      {"Greek", " (σενάριο) *", " (στόχος) *", " (δραστηριότητα) *", "", 0},
+      {"Spanish", " (escenario) *", " (objetivo) *", " (actividad) *", "", 0},
+      {"English", " (Learning Scenario) *", " (Learning Objective) *", " (Learning activity) *", styled, 12},
+      {"Spanish", " (escenario) *", " (objetivo) *", " (actividad) *", styled, 12},
   };
   QString name;
   for (int i = 0; i < 4; ++i)
     name += QStringLiteral("Fold paper strips into halves and quarters, ");
   name = name.trimmed();
   for (const Case& row : cases) {
-    SCOPED_TRACE(row.language);
+    SCOPED_TRACE(std::string(row.language) + " " + row.styleSheet);
+    mWidget->getTabWidget()->setStyleSheet(QString::fromLatin1(row.styleSheet));
     Talvessa::Testing::SpokenLanguage language;
     language.speak(QStringLiteral(TVS_TRANSLATIONS_DIR), QLatin1String(row.language),
                    {"TvsLearningGraphEditor", "TvsSmartLearningAtomEditor", "TvsLearningActionEditor"});
@@ -669,6 +689,10 @@ TEST_F(TvsQCWBAuthoringTest, AShortenedTabTitleKeepsTheKindWhole)
             << bar->tabToolTip(index).toStdString();
         QTest::qWait(50);
         drawn.append(drawnTabText(bar, index));
+        // Drawn in the style's narrower label, the title is not shortened again (in its middle).
+        EXPECT_LE(bar->fontMetrics().size(Qt::TextShowMnemonic, drawn.last()).width(),
+                  drawnTextRoom(bar, index) - row.labelInset)
+            << drawn.last().toStdString();
         EXPECT_NE(drawn.last(), whole) << "a title that fits";
         EXPECT_TRUE(drawn.last().endsWith(QString::fromUtf8(editors[i].kindText))) << drawn.last().toStdString();
         // The name's beginning, then the ellipsis.
@@ -692,6 +716,7 @@ TEST_F(TvsQCWBAuthoringTest, AShortenedTabTitleKeepsTheKindWhole)
     EXPECT_EQ(drawnTitles().join('\n').toStdString(), narrow.join('\n').toStdString());
     for (int i = 0; i < narrow.size() && i < wide.size(); ++i)
       EXPECT_LT(narrow[i].size(), wide[i].size()) << narrow[i].toStdString();
+    mWidget->getTabWidget()->setStyleSheet(QString());
     mWidget->closeAllTabs();
   }
 }

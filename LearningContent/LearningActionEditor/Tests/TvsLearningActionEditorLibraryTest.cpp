@@ -8,10 +8,28 @@
 using namespace Talvessa;
 using OvFoundation::OvModuleManager;
 
+namespace {
+
+using Library = TvsLearningActionEditorLibrary;
+const char* const name = "Talvessa/TvsLearningActionEditor";
+
+// The test unregisters the module, which the library registers once per load: on leaving, the
+// module is put back with the manager as the load left it, so that a run of the test again in
+// the same process finds what the load made.
+struct LoadedRegistration
+{
+  ~LoadedRegistration()
+  {
+    if (OvModuleManager::get().getModule(name) == nullptr)
+      OvModuleManager::get().registerModule(name, nullptr, 0, &Library::initialize, &Library::finalize);
+  }
+};
+
+} // namespace
+
 TEST(TvsLearningActionEditorLibraryTest, RegistersOnceAtLoadAndStartsWithTheManager)
 {
-  using Library = TvsLearningActionEditorLibrary;
-  const char* name = "Talvessa/TvsLearningActionEditor";
+  const LoadedRegistration restore;
   // Registered by the library's entry routine before main.
   EXPECT_TRUE(Library::msRegistered);
   EXPECT_NE(Library::msHInstance, nullptr);

@@ -1115,6 +1115,42 @@ INSTANTIATE_TEST_SUITE_P(Pointer, TvsQSmartLearningAtomEditorDeleteDoubleClickTe
                            return std::string(info.param ? "MovedOnTheRowBelow" : "Resting");
                          });
 
+// With no objective on screen (a new editor), the commands that edit one change nothing and
+// send nothing: the context menu's creation, the browser's Add, Save.
+TEST_F(TvsQSmartLearningAtomEditorWidgetTest, WithoutAnObjectiveTheEditingCommandsChangeNothing)
+{
+  fillServer();
+  auto editor = makeEditor();
+  ASSERT_EQ(browserList(*editor)->count(), 3);
+  auto* actions = mModel->getStore<TvsQLearningAction>();
+  auto* atoms = mModel->getStore<TvsQSmartLearningAtom>();
+  const int actionCount = actions->baseElements.size();
+  const int atomCount = atoms->baseElements.size();
+  SentRequests sent(mHandler);
+  const struct
+  {
+    const char* name;
+    std::function<void()> command;
+  } commands[] = {
+      {"create from the context menu", [&]() { createFromContextMenu(*editor); }},
+      {"add from the browser", [&]() { addFromBrowser(*editor, QStringLiteral("Counting")); }},
+      {"save", [&]() { click(*editor, "mSaveButton"); }},
+  };
+  for (const auto& command : commands) {
+    SCOPED_TRACE(command.name);
+    command.command();
+    EXPECT_EQ(rows(*editor)->count(), 0);
+    EXPECT_EQ(editor->getContentId(), QString());
+    EXPECT_EQ(actions->baseElements.size(), actionCount);
+    EXPECT_EQ(atoms->baseElements.size(), atomCount);
+    EXPECT_FALSE(editor->hasUnsavedChanges());
+    EXPECT_TRUE(editor->closeRequested());
+  }
+  QTest::qWait(50);
+  EXPECT_EQ(sent.lines(), QStringList());
+  EXPECT_EQ(writes(mServer), QStringList());
+}
+
 TEST_F(TvsQSmartLearningAtomEditorWidgetTest, OpenDialogListsTheServersAtomsAndAsksToOpenTheChosenOne)
 {
   fillServer();
@@ -1349,6 +1385,58 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, RemovalsAreNotCommittedWithTheNext
   ASSERT_TRUE(waitUntil([&]() { return notices.count() == 1; }));
   EXPECT_EQ(texts(mServer.element(Server::LearningActions, cReading).value(QStringLiteral("slas"))),
             QStringList{cAtom});
+}
+
+// New over an objective with unsaved changes asks first: Cancel keeps the objective and its
+// change on screen, Discard starts a new one and sends nothing, Save starts it once the server
+// has the change.
+TEST_F(TvsQSmartLearningAtomEditorWidgetTest, NewOverUnsavedChangesDoesWhatTheAuthorAnswers)
+{
+  const struct
+  {
+    QMessageBox::StandardButton answer;
+    bool left;
+    QStringList sent;
+  } cases[] = {
+      {QMessageBox::Cancel, false, {}},
+      {QMessageBox::Discard, true, {}},
+      {QMessageBox::Save,
+       true,
+       {QStringLiteral("PUT /la/") + cCounting, QStringLiteral("PUT /sla/putSLA?id=") + cAtom}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    fillServer();
+    mServer.clearRequests();
+    auto editor = makeEditor();
+    openAtom(*editor, cAtom, 2);
+    addFromBrowser(*editor, QStringLiteral("Counting"));
+    ASSERT_TRUE(editor->hasUnsavedChanges());
+    ModalAnswer answer([&c](QWidget* modal) {
+      QTest::mouseClick(qobject_cast<QMessageBox*>(modal)->button(c.answer), Qt::LeftButton);
+    });
+    click(*editor, "mNewButton");
+    EXPECT_TRUE(answer.shown());
+    if (c.left) {
+      EXPECT_NE(editor->getContentId(), cAtom);
+      EXPECT_EQ(atomName(*editor), QStringLiteral("New Learning Objective"));
+      EXPECT_EQ(rowNames(*editor), QStringList());
+    } else {
+      EXPECT_EQ(editor->getContentId(), cAtom);
+      EXPECT_EQ(rowNames(*editor),
+                (QStringList{QStringLiteral("Reading"), QStringLiteral("Writing"), QStringLiteral("Counting")}));
+      EXPECT_TRUE(editor->hasUnsavedChanges());
+    }
+    QTest::qWait(50);
+    // Sent side by side, they may arrive in either order.
+    QStringList received = writes(mServer);
+    received.sort();
+    EXPECT_EQ(received, c.sent);
+    EXPECT_EQ(recordIds(mServer.element(Server::SmartLearningAtoms, cAtom)).contains(cCounting),
+              c.answer == QMessageBox::Save);
+    editor.reset();
+    mModel = std::make_unique<TvsQLearningContentDataModel>(&mHandler, &mBuilder);
+  }
 }
 
 TEST_F(TvsQSmartLearningAtomEditorWidgetTest, SaveWithoutChangesReportsNoOtherEditorsCommit)

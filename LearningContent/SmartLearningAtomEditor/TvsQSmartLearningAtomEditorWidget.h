@@ -115,6 +115,8 @@ private:
   template <class Element> void disconnectModel(ModelSignal<Element> signal, OwnSlot<Element> slot);
   void disconnectRow(TvsQLearningActionItemWidget* row);
   TvsQLearningActionItemWidget* rowAt(int index) const;
+  // The identifier of the atom whose rows the list shows (the content identifier when none).
+  QString shownAtomId() const;
   // Gives the entry of a row the room the row needs, its delete button included, and keeps
   // the list at least as wide as its widest row.
   void fitRow(QListWidgetItem* item, TvsQLearningActionItemWidget* row);

@@ -249,6 +249,13 @@ void TvsQSmartLearningAtomEditorWidget::disconnectRow(TvsQLearningActionItemWidg
              &TvsQSmartLearningAtomEditorWidget::deleteLearningActionRequestedSlot);
 }
 
+QString TvsQSmartLearningAtomEditorWidget::shownAtomId() const
+{
+  // While another atom is asked for, the content identifier names that one already; the rows
+  // (an activity that arrives late, a row deleted) are still the shown atom's.
+  return mSmartLearningAtom ? mSmartLearningAtom->getIdentifier() : mContentId;
+}
+
 bool TvsQSmartLearningAtomEditorWidget::isSaveAwaitingReply() const
 {
   return isSaveReported(mContentId);
@@ -371,7 +378,7 @@ void TvsQSmartLearningAtomEditorWidget::smartLearningAtomLearningActionAdded(con
   fitRow(item, row);
   row->installEventFilter(this);
   mRemovedLearningActionIds.removeOne(pLearningActionId);
-  action->addSmartLearningAtom(mContentId);
+  action->addSmartLearningAtom(shownAtomId());
   if (auto* name = row->findChild<TvsQEditableLabelWidget*>(QStringLiteral("mNameWidget")))
     connect(name, &TvsQEditableLabelWidget::labelChanged, this,
             [this, pLearningActionId]() { mRenamedHere.insert(pLearningActionId); });
@@ -393,7 +400,7 @@ void TvsQSmartLearningAtomEditorWidget::smartLearningAtomLearningActionRemoved(c
     QListWidgetItem* item = list->takeItem(i);
     mRemovedLearningActionIds.append(pLearningActionId);
     if (TvsQLearningAction* action = row->getLearningAction())
-      action->removeSmartLearningAtom(mContentId);
+      action->removeSmartLearningAtom(shownAtomId());
     disconnectRow(row);
     // Taking the item out leaves its row widget in the list's viewport.
     delete row;
@@ -600,9 +607,15 @@ bool TvsQSmartLearningAtomEditorWidget::leaveShownElement(const QString& pNextId
   return TvsQContentEditorWidgetInterface::leaveShownElement(mSmartLearningAtom, pNextId, tr("Learning Objective"));
 }
 
-void TvsQSmartLearningAtomEditorWidget::openRequestReceived(const TvsQSmartLearningAtom* pSLA, const RequestMetaData&)
+void TvsQSmartLearningAtomEditorWidget::openRequestReceived(const TvsQSmartLearningAtom* pSLA,
+                                                            const RequestMetaData& pRequestMetaData)
 {
   if (!mDataModel)
+    return;
+  // The answer for another atom (one asked for before this one, or by another editor) is not
+  // the one awaited: taken as it, it ended the wait, and the atom asked for never showed.
+  const QString answered = pSLA ? pSLA->getIdentifier() : pRequestMetaData.requestedId;
+  if (!answered.isEmpty() && answered != mContentId)
     return;
   AtomStore* atoms = mDataModel->getStore<TvsQSmartLearningAtom>();
   disconnectModel(&M::smartLearningAtomUpdated, &Self::openRequestReceived);

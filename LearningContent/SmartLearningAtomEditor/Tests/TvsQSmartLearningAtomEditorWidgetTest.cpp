@@ -1115,6 +1115,79 @@ INSTANTIATE_TEST_SUITE_P(Pointer, TvsQSmartLearningAtomEditorDeleteDoubleClickTe
                            return std::string(info.param ? "MovedOnTheRowBelow" : "Resting");
                          });
 
+// The author asks for one objective, then for another before the first has arrived: the editor
+// shows the last one asked for, with its own activities; the first one's answer, and the
+// activities it lists arriving after it, change nothing.
+TEST_F(TvsQSmartLearningAtomEditorWidgetTest, TheLastObjectiveAskedForIsShownWhateverArrivesLate)
+{
+  enum Moment
+  {
+    eBeforeTheFirstArrives,
+    eBeforeItsActivitiesArrive
+  };
+  const struct
+  {
+    const char* name;
+    Moment moment;
+    QString second; // empty: a new objective
+    QString shownName;
+    QStringList shownRows;
+  } cases[] = {
+      {"another of the server's", eBeforeTheFirstArrives, cOtherAtom, QStringLiteral("Numeracy"), {}},
+      {"a new one", eBeforeTheFirstArrives, QString(), QStringLiteral("New Learning Objective"), {}},
+      {"one listing an activity of the first",
+       eBeforeTheFirstArrives,
+       hexId(0x5a3),
+       QStringLiteral("Spelling"),
+       {QStringLiteral("Writing")}},
+      {"another, the first one's activities still on their way",
+       eBeforeItsActivitiesArrive,
+       cOtherAtom,
+       QStringLiteral("Numeracy"),
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fillServer();
+    mServer.setElement(Server::SmartLearningAtoms, atomJson(hexId(0x5a3), QStringLiteral("Spelling"),
+                                                            {{cWriting, QStringLiteral("Writing"), 1.0f}}));
+    mServer.setElement(Server::LearningActions, actionJson(cWriting, QStringLiteral("Writing"), {cAtom, hexId(0x5a3)}));
+    auto editor = makeEditor();
+    QSignalSpy tabNames(editor.get(), &TvsQContentEditorWidgetInterface::widgetNameChangeRequested);
+    if (c.moment == eBeforeItsActivitiesArrive) {
+      mModel->getStore<TvsQLearningAction>()->removeElement(cReading);
+      mModel->getStore<TvsQLearningAction>()->removeElement(cWriting);
+    }
+    editor->initialize(cAtom);
+    if (c.moment == eBeforeItsActivitiesArrive) {
+      ASSERT_TRUE(waitUntil([&]() { return atomName(*editor) == QStringLiteral("Literacy"); }));
+      ASSERT_EQ(rows(*editor)->count(), 0);
+    }
+    editor->initialize(c.second);
+    ASSERT_TRUE(waitUntil([&]() { return atomName(*editor) == c.shownName && rowNames(*editor) == c.shownRows; }))
+        << atomName(*editor).toStdString();
+    // Whatever was still on its way has arrived.
+    ASSERT_TRUE(waitUntil([&]() {
+      return mModel->getStore<TvsQSmartLearningAtom>()->hasBaseElement(cAtom) &&
+             mModel->getStore<TvsQLearningAction>()->hasBaseElement(cReading);
+    }));
+    QTest::qWait(100);
+    EXPECT_EQ(atomName(*editor), c.shownName);
+    EXPECT_EQ(rowNames(*editor), c.shownRows);
+    EXPECT_NE(editor->getContentId(), cAtom);
+    if (!c.second.isEmpty())
+      EXPECT_EQ(editor->getContentId(), c.second);
+    ASSERT_FALSE(tabNames.isEmpty());
+    EXPECT_EQ(tabNames.last().at(1).toString(), c.shownName + QStringLiteral(" (Learning Objective)"));
+    // No activity names the objective shown for the rows of another.
+    EXPECT_FALSE(mModel->getStore<TvsQLearningAction>()->getLocalCopy(cReading)->getSmartLearningAtoms().contains(
+        editor->getContentId()));
+    EXPECT_FALSE(editor->hasUnsavedChanges());
+    editor.reset();
+    mModel = std::make_unique<TvsQLearningContentDataModel>(&mHandler, &mBuilder);
+  }
+}
+
 // With no objective on screen (a new editor), the commands that edit one change nothing and
 // send nothing: the context menu's creation, the browser's Add, Save.
 TEST_F(TvsQSmartLearningAtomEditorWidgetTest, WithoutAnObjectiveTheEditingCommandsChangeNothing)

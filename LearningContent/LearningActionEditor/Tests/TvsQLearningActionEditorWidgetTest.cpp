@@ -14,6 +14,7 @@
 #include "EditionToolsCommon/Tests/TvsWidgetDriving.h"
 #include "LearningActionMaterializationEditor/TvsQLearningActionMaterializationEditorWidget.h"
 #include "PlatformLayer/Tests/OvRefusingFolder.h"
+#include "Support/TvsEventLoopWaiting.h"
 #include "Support/TvsTestContentServer.h"
 #include "Support/TvsServerAddresses.h"
 
@@ -48,6 +49,7 @@
 #include <vector>
 
 using namespace Talvessa;
+using Talvessa::Testing::waitUntil;
 
 namespace {
 
@@ -499,7 +501,7 @@ TEST_F(TvsQLearningActionEditorWidgetTest, LoadingFileAfterFileKeepsOnlyTheShown
   // One that was sent to the server belongs to the model: the next load leaves it.
   QTest::mouseClick(mEditor->findChild<QPushButton*>("mSaveButton"), Qt::LeftButton);
   ASSERT_TRUE(mServer.waitForRequests(1, 3000));
-  QTRY_COMPARE_WITH_TIMEOUT(mNotices->size(), 1, 3000);
+  ASSERT_TRUE(waitUntil([&]() { return mNotices->size() == 1; }));
   const QString saved = mEditor->getContentId();
   ASSERT_EQ(mEditor->loadLAFromFile(dir.filePath("action.json")), RET_SUCCESS);
   EXPECT_TRUE(store->hasBaseElement(saved));
@@ -518,7 +520,7 @@ TEST_F(TvsQLearningActionEditorWidgetTest, SavingSendsTheActionWithItsMaterializ
 
   QTest::mouseClick(mEditor->findChild<QPushButton*>("mSaveButton"), Qt::LeftButton);
   ASSERT_TRUE(mServer.waitForRequests(1, 3000));
-  QTRY_COMPARE_WITH_TIMEOUT(mNotices->size(), 1, 3000);
+  ASSERT_TRUE(waitUntil([&]() { return mNotices->size() == 1; }));
   EXPECT_EQ(mNotices->at(0).at(0).toString(), "SUCCESS: New Learning Activity has been successfully saved on server");
   ASSERT_EQ(mServer.requestCount(), 1);
   const QJsonObject sent = mServer.requests().at(0).jsonObject();
@@ -560,7 +562,7 @@ TEST_F(TvsQLearningActionEditorWidgetTest, OpeningFromTheServerShowsTheWorkingCo
   mServer.setElement(TvsTestContentServer::LearningActions, stored.getData());
 
   mEditor->initialize(id);
-  QTRY_VERIFY_WITH_TIMEOUT(shown() != nullptr && lastName() == "Fractions (Learning Activity)", 3000);
+  ASSERT_TRUE(waitUntil([&]() { return shown() != nullptr && lastName() == "Fractions (Learning Activity)"; }));
   EXPECT_EQ(mEditor->getContentId(), id);
   // The working copy is shown, not the base element.
   EXPECT_NE(shown(), mModel->getStore<TvsQLearningAction>()->getBaseElement(id));
@@ -588,7 +590,7 @@ TEST_F(TvsQLearningActionEditorWidgetTest, AddingAMaterialTheExecutionHoldsAlrea
   TvsQLearningActionMaterializationEditorWidget* execution = mEditor->editLAMEditorWidget();
   QTest::mouseClick(execution->findChild<QPushButton*>("mRefreshButton"), Qt::LeftButton);
   auto* list = execution->findChild<QListWidget*>("mListWidget");
-  QTRY_COMPARE_WITH_TIMEOUT(list->count(), 1, 3000);
+  ASSERT_TRUE(waitUntil([&]() { return list->count() == 1; }));
   auto* row = qobject_cast<TvsQDataElementListItemWidget*>(list->itemWidget(list->item(0)));
   ASSERT_NE(row, nullptr);
   QPushButton* add = nullptr;
@@ -618,7 +620,7 @@ TEST_F(TvsQLearningActionEditorWidgetTest, DiscardingShowsTheActivityAsTheServer
   stored.setName("Fractions");
   mServer.setElement(TvsTestContentServer::LearningActions, stored.getData());
   mEditor->initialize(id);
-  QTRY_VERIFY_WITH_TIMEOUT(shown() != nullptr && shown()->getIdentifier() == id, 3000);
+  ASSERT_TRUE(waitUntil([&]() { return shown() != nullptr && shown()->getIdentifier() == id; }));
   const QString category = storedName(tree()->topLevelItem(0)->text(0));
   ASSERT_NO_FATAL_FAILURE(clickCheckBox(category));
   ASSERT_EQ(checkedItems(), QStringList{category});
@@ -660,7 +662,7 @@ TEST_F(TvsQLearningActionEditorWidgetTest, AnActivityDeletedOnTheServerLeavesThe
     other.setName("Other");
     mServer.setElement(TvsTestContentServer::LearningActions, other.getData());
     mEditor->initialize(id);
-    QTRY_VERIFY_WITH_TIMEOUT(shown() != nullptr && shown()->getIdentifier() == id, 3000);
+    ASSERT_TRUE(waitUntil([&]() { return shown() != nullptr && shown()->getIdentifier() == id; }));
     auto* view = mEditor->editLAMEditorWidget()->findChild<QGraphicsView*>("mGraphEditorWidget");
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(view->scene()->items().size(), 1);
@@ -674,7 +676,7 @@ TEST_F(TvsQLearningActionEditorWidgetTest, AnActivityDeletedOnTheServerLeavesThe
         [](QWidget* modal) {
           auto* listed = modal->findChild<QListWidget*>(QStringLiteral("mListWidget"));
           ASSERT_NE(listed, nullptr);
-          QTRY_VERIFY_WITH_TIMEOUT(listed->count() >= 1, 3000);
+          ASSERT_TRUE(waitUntil([&]() { return listed->count() >= 1; }));
           QTest::qWait(50);
           qobject_cast<QDialog*>(modal)->reject();
         },
@@ -785,7 +787,7 @@ TEST_F(TvsQLearningActionEditorWidgetTest, TheOpenDialogListsOnlyTheServersActiv
         auto* rows = modal->findChild<QListWidget*>(QStringLiteral("mListWidget"));
         ASSERT_NE(rows, nullptr);
         // The server's list has come once its one activity is listed; what came with it too.
-        QTRY_VERIFY_WITH_TIMEOUT(rows->count() >= 1, 3000);
+        ASSERT_TRUE(waitUntil([&]() { return rows->count() >= 1; }));
         QTest::qWait(50);
         for (int i = 0; i < rows->count(); ++i)
           if (auto* row = qobject_cast<TvsQDataElementListItemWidget*>(rows->itemWidget(rows->item(i))))
@@ -839,11 +841,12 @@ TEST_F(TvsQLearningActionEditorWidgetTest, SavingOnLeavingMovesOnOnlyOnceTheServ
     mNotices = std::make_unique<QSignalSpy>(mEditor.get(), &TvsQContentEditorWidgetInterface::notifyInformation);
     mEditor->show();
     mEditor->initialize(id);
-    QTRY_VERIFY_WITH_TIMEOUT(shown() != nullptr && shown()->getIdentifier() == id, 3000);
+    ASSERT_TRUE(waitUntil([&]() { return shown() != nullptr && shown()->getIdentifier() == id; }));
     if (row.openAnother) {
       // The other activity is in the model, as the open dialog's list brings it.
       mModel->request<TvsQLearningAction>(otherId, false);
-      QTRY_VERIFY_WITH_TIMEOUT(mModel->getStore<TvsQLearningAction>()->getBaseElement(otherId) != nullptr, 3000);
+      ASSERT_TRUE(
+          waitUntil([&]() { return mModel->getStore<TvsQLearningAction>()->getBaseElement(otherId) != nullptr; }));
     }
     shown()->setDescription(QStringLiteral("Halves and quarters, edited"));
     ASSERT_TRUE(mEditor->hasUnsavedChanges());
@@ -862,7 +865,7 @@ TEST_F(TvsQLearningActionEditorWidgetTest, SavingOnLeavingMovesOnOnlyOnceTheServ
     ASSERT_TRUE(question.shown());
     EXPECT_TRUE(mEditor->isEnabled());
     if (row.server == Server::Confirms) {
-      QTRY_VERIFY_WITH_TIMEOUT(mEditor->getContentId() != id, 3000);
+      ASSERT_TRUE(waitUntil([&]() { return mEditor->getContentId() != id; }));
       EXPECT_EQ(mEditor->getContentId() == otherId, row.openAnother);
       const QList<TvsTestContentServer::ReceivedRequest> requests = mServer.requests();
       EXPECT_TRUE(
@@ -978,7 +981,7 @@ TEST_P(TvsQLearningActionEditorLanguageTest, TheGraphKeepsItsShareBesideALongMat
   mEditor->initialize(QString());
   ASSERT_NE(shown(), nullptr);
   auto* list = mEditor->editLAMEditorWidget()->findChild<QListWidget*>("mListWidget");
-  QTRY_COMPARE_WITH_TIMEOUT(list->count(), 2, 3000);
+  ASSERT_TRUE(waitUntil([&]() { return list->count() == 2; }));
   Talvessa::Testing::settledHeight(mEditor.get());
 
   auto* graph = mEditor->editLAMEditorWidget()->findChild<QGraphicsView*>("mGraphEditorWidget");

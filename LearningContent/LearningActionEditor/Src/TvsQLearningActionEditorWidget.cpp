@@ -359,8 +359,13 @@ bool TvsQLearningActionEditorWidget::leaveShownElement(const QString& pNextId)
 }
 
 void TvsQLearningActionEditorWidget::openRequestReceived(const TvsQLearningAction* pLearningAction,
-                                                         const RequestMetaData&)
+                                                         const RequestMetaData& pRequestMetaData)
 {
+  // The answer for another action (one asked for before this one, or by another editor) is
+  // not the one awaited: taken as it, it ended the wait, and the action asked for never showed.
+  const QString answered = pLearningAction != nullptr ? pLearningAction->getIdentifier() : pRequestMetaData.requestedId;
+  if (!answered.isEmpty() && answered != mContentId)
+    return;
   subscribeOpen(false);
   if (pLearningAction != nullptr && mDataModel != nullptr)
     edit(mDataModel->getStore<TvsQLearningAction>()->getLocalCopy(pLearningAction->getIdentifier()));

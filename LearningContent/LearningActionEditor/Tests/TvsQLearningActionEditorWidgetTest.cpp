@@ -576,6 +576,62 @@ TEST_F(TvsQLearningActionEditorWidgetTest, OpeningFromTheServerShowsTheWorkingCo
   EXPECT_EQ(view->scene()->items().size(), 1);
 }
 
+// The author asks for one activity, then for another before the first has arrived: the editor
+// shows the last one asked for, also once the first one's answer has come.
+TEST_F(TvsQLearningActionEditorWidgetTest, TheLastActivityAskedForIsShownWhateverArrivesLate)
+{
+  const QString first(24, QLatin1Char('e'));
+  const QString second(24, QLatin1Char('f'));
+  const struct
+  {
+    const char* name;
+    QString asked; // empty: a new activity
+    QString shownName;
+  } cases[] = {{"another of the server's", second, "Counting"}, {"a new one", QString(), "New Learning Activity"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& [id, name] : {std::pair{first, "Fractions"}, std::pair{second, "Counting"}}) {
+      TvsQLearningAction stored;
+      stored.initialize(id);
+      stored.setName(name);
+      stored.addLAOCategory(storedName(tree()->topLevelItem(0)->text(0)));
+      mServer.setElement(TvsTestContentServer::LearningActions, stored.getData());
+    }
+    // The second request leaves while the server answers the first.
+    bool asked = false;
+    mServer.holdNext("GET", [&]() {
+      asked = true;
+      mEditor->initialize(c.asked);
+      return true;
+    });
+    mEditor->initialize(first);
+    const auto shownName = [this]() {
+      return mEditor->findChild<QWidget*>("mNameWidget")->findChild<QLabel*>("mLabel")->text();
+    };
+    ASSERT_TRUE(waitUntil(
+        [&]() { return mModel->getStore<TvsQLearningAction>()->hasBaseElement(first) && shownName() == c.shownName; }));
+    QTest::qWait(100);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(shownName(), c.shownName);
+    EXPECT_NE(mEditor->getContentId(), first);
+    if (!c.asked.isEmpty())
+      EXPECT_EQ(mEditor->getContentId(), c.asked);
+    ASSERT_NE(shown(), nullptr);
+    EXPECT_EQ(shown()->getName(), c.shownName);
+    EXPECT_EQ(lastName(), c.shownName + " (Learning Activity)");
+    EXPECT_TRUE(mEditor->findChild<QWidget*>("mNameBox")->isVisible());
+    EXPECT_EQ(checkedItems().isEmpty(), c.asked.isEmpty());
+    EXPECT_FALSE(mEditor->hasUnsavedChanges());
+    mNames.reset();
+    mNotices.reset();
+    mEditor.reset();
+    mServer.clearRequests();
+    makeEditor();
+    // The materialization editor's request for the list of learning materials.
+    ASSERT_TRUE(mServer.waitForRequests(1, 3000));
+  }
+}
+
 // "Add to graph" for a material the execution draws already tells the author so, as the
 // editor's own notice (the button did nothing, without a word); a new one says nothing.
 TEST_F(TvsQLearningActionEditorWidgetTest, AddingAMaterialTheExecutionHoldsAlreadySaysSo)

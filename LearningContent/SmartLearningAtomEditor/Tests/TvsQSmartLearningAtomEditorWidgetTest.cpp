@@ -318,6 +318,19 @@ protected:
     EXPECT_TRUE(chosen);
   }
 
+  // Runs `ask` while the server holds the nth read request from now (1: the next one), just
+  // before answering it: what `ask` sends arrives after that answer.
+  void askWhileServing(int nth, const std::function<void()>& ask)
+  {
+    mServer.holdNext("GET", [this, nth, ask]() {
+      if (nth > 1)
+        askWhileServing(nth - 1, ask);
+      else
+        ask();
+      return true;
+    });
+  }
+
   QString writeFile(const QString& name, const QByteArray& bytes)
   {
     const QString path = mFolder.filePath(name);
@@ -1154,18 +1167,20 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, TheLastObjectiveAskedForIsShownWha
     mServer.setElement(Server::LearningActions, actionJson(cWriting, QStringLiteral("Writing"), {cAtom, hexId(0x5a3)}));
     auto editor = makeEditor();
     QSignalSpy tabNames(editor.get(), &TvsQContentEditorWidgetInterface::widgetNameChangeRequested);
+    // The second request leaves while the server answers the first's (or its first activity's).
+    bool firstShown = false;
+    askWhileServing(c.moment == eBeforeTheFirstArrives ? 1 : 2, [&]() {
+      firstShown = atomName(*editor) == QStringLiteral("Literacy");
+      editor->initialize(c.second);
+    });
     if (c.moment == eBeforeItsActivitiesArrive) {
       mModel->getStore<TvsQLearningAction>()->removeElement(cReading);
       mModel->getStore<TvsQLearningAction>()->removeElement(cWriting);
     }
     editor->initialize(cAtom);
-    if (c.moment == eBeforeItsActivitiesArrive) {
-      ASSERT_TRUE(waitUntil([&]() { return atomName(*editor) == QStringLiteral("Literacy"); }));
-      ASSERT_EQ(rows(*editor)->count(), 0);
-    }
-    editor->initialize(c.second);
     ASSERT_TRUE(waitUntil([&]() { return atomName(*editor) == c.shownName && rowNames(*editor) == c.shownRows; }))
         << atomName(*editor).toStdString();
+    EXPECT_EQ(firstShown, c.moment == eBeforeItsActivitiesArrive);
     // Whatever was still on its way has arrived.
     ASSERT_TRUE(waitUntil([&]() {
       return mModel->getStore<TvsQSmartLearningAtom>()->hasBaseElement(cAtom) &&

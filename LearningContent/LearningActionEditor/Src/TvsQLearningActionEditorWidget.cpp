@@ -484,10 +484,13 @@ TvsRetCode TvsQLearningActionEditorWidget::loadLAFromFile(const QString& path)
 
 void TvsQLearningActionEditorWidget::saveFileButtonClickedSlot()
 {
-  // The file takes what an edit still open holds, and is proposed under the name typed.
+  // The file takes what an edit still open holds, and is proposed under the name typed. With no
+  // action there is nothing to write: the author is not asked for a file that would stay
+  // unwritten.
   confirmOpenEdits();
-  const QString path =
-      askSaveFilePath(mLearningAction ? mLearningAction->getName() : QString(), tr("JSON files (*.json)"));
+  if (mLearningAction == nullptr)
+    return;
+  const QString path = askSaveFilePath(mLearningAction->getName(), tr("JSON files (*.json)"));
   if (path.isEmpty() || mLearningAction == nullptr)
     return;
   notifyFileSaveResult(mLearningAction->getName(), path, saveLAToFile(path));

@@ -769,6 +769,8 @@ TEST_F(TvsQLearningActionEditorWidgetTest, AnActivityDeletedOnTheServerLeavesThe
       Talvessa::Testing::ModalAnswer question(
           [](QWidget* modal) { Talvessa::Testing::clickButton(modal, QStringLiteral("Cancel")); });
       QTest::mouseClick(mEditor->findChild<QPushButton*>("mMetadataButton"), Qt::LeftButton);
+      // No file is asked for, that nothing would be written to.
+      QTest::mouseClick(mEditor->findChild<QPushButton*>("mSaveFileButton"), Qt::LeftButton);
       EXPECT_TRUE(mEditor->closeRequested());
       QTest::qWait(50);
       EXPECT_FALSE(question.shown());

@@ -767,10 +767,12 @@ TvsRetCode TvsQSmartLearningAtomEditorWidget::loadSLAFromFile(const QString& pat
 
 void TvsQSmartLearningAtomEditorWidget::saveFileButtonClickedSlot()
 {
-  // The file takes what an edit still open holds, and is proposed under the name typed.
+  // The file takes what an edit still open holds, and is proposed under the name typed. With no
+  // atom there is nothing to write: the author is not asked for a file that would stay unwritten.
   confirmOpenEdits();
-  const QString proposed = mSmartLearningAtom ? mSmartLearningAtom->getName() : QString();
-  const QString path = askSaveFilePath(proposed, tr("JSON files (*.json)"));
+  if (!mSmartLearningAtom)
+    return;
+  const QString path = askSaveFilePath(mSmartLearningAtom->getName(), tr("JSON files (*.json)"));
   if (path.isEmpty() || !mSmartLearningAtom)
     return;
   notifyFileSaveResult(mSmartLearningAtom->getName(), path, saveSLAToFile(path));
@@ -827,6 +829,9 @@ QString TvsQSmartLearningAtomEditorWidget::saveQuestion(const QString& /*pConten
 
 void TvsQSmartLearningAtomEditorWidget::metadataButtonClickedSlot()
 {
+  // With no atom, the dialog would take the author's choices and keep them nowhere.
+  if (!mSmartLearningAtom)
+    return;
   TvsQMetadataEditorDialog dialog(mSmartLearningAtom, this);
   dialog.setWindowTitle(tr("Metadata edition"));
   dialog.exec();

@@ -1204,7 +1204,10 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, TheLastObjectiveAskedForIsShownWha
 }
 
 // With no objective on screen (a new editor), the commands that edit one change nothing and
-// send nothing: the context menu's creation, the browser's Add, Save.
+// send nothing: the context menu's creation, the browser's Add, Save. Those that would ask the
+// author something ask nothing: the metadata of no objective (the dialog took the author's
+// choices and kept them nowhere), a file for no objective (the author chose one, and nothing
+// was written, without a word).
 TEST_F(TvsQSmartLearningAtomEditorWidgetTest, WithoutAnObjectiveTheEditingCommandsChangeNothing)
 {
   fillServer();
@@ -1223,10 +1226,15 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, WithoutAnObjectiveTheEditingComman
       {"create from the context menu", [&]() { createFromContextMenu(*editor); }},
       {"add from the browser", [&]() { addFromBrowser(*editor, QStringLiteral("Counting")); }},
       {"save", [&]() { click(*editor, "mSaveButton"); }},
+      {"edit the metadata", [&]() { click(*editor, "mMetadataButton"); }},
+      {"save to a file", [&]() { click(*editor, "mSaveFileButton"); }},
   };
   for (const auto& command : commands) {
     SCOPED_TRACE(command.name);
+    ModalAnswer asked([](QWidget* modal) { modal->close(); });
     command.command();
+    QTest::qWait(50);
+    EXPECT_FALSE(asked.shown());
     EXPECT_EQ(rows(*editor)->count(), 0);
     EXPECT_EQ(editor->getContentId(), QString());
     EXPECT_EQ(actions->baseElements.size(), actionCount);

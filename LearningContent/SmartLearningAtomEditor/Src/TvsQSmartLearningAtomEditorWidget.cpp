@@ -619,6 +619,10 @@ void TvsQSmartLearningAtomEditorWidget::openRequestReceived(const TvsQSmartLearn
     return;
   AtomStore* atoms = mDataModel->getStore<TvsQSmartLearningAtom>();
   disconnectModel(&M::smartLearningAtomUpdated, &Self::openRequestReceived);
+  // The atom on screen told of again (subscribed after the open dialog, another editor asks for
+  // it): shown again, it lost the removals and renames made here since it was opened.
+  if (mSmartLearningAtom && atoms->findLocalCopy(answered) == mSmartLearningAtom)
+    return;
   if (pSLA)
     edit(atoms->getLocalCopy(pSLA->getIdentifier()));
 }

@@ -1311,6 +1311,38 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, BrowserRowsShowWhatAnotherEditorSa
   EXPECT_TRUE(followed);
 }
 
+// The author looks in the open dialog and closes it, then goes on with the objective shown while
+// the data model tells of it again (another tab asks for it, a scenario that draws it opens):
+// the editor keeps what the author did, a removed activity and a rename made in its row, and
+// the save sends them.
+TEST_F(TvsQSmartLearningAtomEditorWidgetTest, AnObjectiveToldOfAgainAfterTheOpenDialogKeepsTheAuthorsWork)
+{
+  fillServer();
+  auto editor = makeEditor();
+  openAtom(*editor, cAtom, 2);
+  ModalAnswer close([&](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+  click(*editor, "mOpenButton");
+  ASSERT_TRUE(close.shown());
+  deleteRow(*editor, QStringLiteral("Reading"));
+  ASSERT_NO_FATAL_FAILURE(retypeName(*row(*editor, 0), QStringLiteral("Writing neatly")));
+
+  mModel->request<TvsQSmartLearningAtom>(cAtom, false);
+  QTest::qWait(50);
+  EXPECT_EQ(rowNames(*editor), QStringList{QStringLiteral("Writing neatly")});
+  QSignalSpy notices(editor.get(), &TvsQContentEditorWidgetInterface::notifyInformation);
+  SentRequests sent(mHandler);
+  click(*editor, "mSaveButton");
+  QStringList lines = sent.lines();
+  lines.sort();
+  EXPECT_EQ(lines, (QStringList{QStringLiteral("PUT /la/") + cReading, QStringLiteral("PUT /la/") + cWriting,
+                                QStringLiteral("PUT /sla/putSLA?id=") + cAtom}));
+  ASSERT_TRUE(waitUntil([&]() { return notices.count() == 1; }));
+  EXPECT_EQ(texts(mServer.element(Server::LearningActions, cReading).value(QStringLiteral("slas"))), QStringList());
+  EXPECT_EQ(mServer.element(Server::LearningActions, cWriting).value(QStringLiteral("name")).toString(),
+            QStringLiteral("Writing neatly"));
+  EXPECT_EQ(recordIds(mServer.element(Server::SmartLearningAtoms, cAtom)), QStringList{cWriting});
+}
+
 TEST_F(TvsQSmartLearningAtomEditorWidgetTest, MetadataButtonEditsTheAtomsMetadata)
 {
   const QByteArray appData = qgetenv("APPDATA");

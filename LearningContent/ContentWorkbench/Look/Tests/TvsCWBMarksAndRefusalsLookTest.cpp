@@ -292,6 +292,9 @@ TEST_P(TvsCWBMarksAndRefusalsLookTest, TheFileDialogSpeaksTheAuthorsLanguage)
 {
   QWidget* atom = open(DT_SMART_LEARNING_ATOM, mIds[TvsContentStore::eSmartLearningAtoms].value(0));
   ASSERT_NE(atom, nullptr);
+  // The objective shows before the author saves it (an editor with nothing shown asks for no file).
+  ASSERT_TRUE(Talvessa::Testing::waitUntil(
+      [atom]() { return atom->findChild<QWidget*>(QStringLiteral("mNameBox"))->isVisible(); }));
   // "Type" is French too: left out.
   const QSet<QString> english = {QStringLiteral("Look in:"),       QStringLiteral("File name:"),
                                  QStringLiteral("Files of type:"), QStringLiteral("Save"),

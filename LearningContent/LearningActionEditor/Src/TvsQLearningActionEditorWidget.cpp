@@ -216,6 +216,8 @@ void TvsQLearningActionEditorWidget::clear()
   // An edit still open was for the element shown until now.
   mUi->mNameWidget->cancelEdit();
   mUi->mDescriptionWidget->cancelEdit();
+  // With nothing shown the label is empty.
+  mUi->mNameWidget->setEmptyText(QString());
   mUi->mNameWidget->setLabel(QString());
   mUi->mDescriptionWidget->setLabel(QString());
   emit widgetNameChangeRequested(this, QString());
@@ -247,6 +249,8 @@ void TvsQLearningActionEditorWidget::edit(TvsQLearningAction* action)
   connectTree(false);
   mUi->mLearningActionTree->show();
   mUi->mNameBox->show();
+  // An emptied name reads as in the tab, not as a blank beside the pencil.
+  mUi->mNameWidget->setEmptyText(shownName(QString()));
   mUi->mNameWidget->setLabel(action->getName());
   mUi->mDescriptionWidget->setLabel(action->getDescription());
   emit widgetNameChangeRequested(this, tr("%1 (Learning Activity)").arg(shownName(action->getName())));

@@ -969,6 +969,16 @@ TEST_F(TvsQLearningActionEditorWidgetTest, EditingTheLabelsChangesTheAction)
   EXPECT_EQ(shown()->getDescription(), "Halves");
   EXPECT_EQ(lastName(), "Fractions (Learning activity)");
   EXPECT_TRUE(mModel->hasLocalChanges<TvsQLearningAction>(shown()->getIdentifier()));
+
+  // A name emptied reads "(no name)" in the header, as in the tab (it showed a blank with a
+  // pencil); the action keeps the empty name.
+  QWidget* name = mEditor->findChild<QWidget*>("mNameWidget");
+  QTest::mouseClick(name->findChild<QPushButton*>("mEditButton"), Qt::LeftButton);
+  name->findChild<QLineEdit*>("mLineEdit")->clear();
+  QTest::mouseClick(name->findChild<QPushButton*>("mOkButton"), Qt::LeftButton);
+  EXPECT_EQ(shown()->getName(), QString());
+  EXPECT_EQ(name->findChild<QLabel*>("mLabel")->text(), "(no name)");
+  EXPECT_EQ(lastName(), "(no name) (Learning activity)");
 }
 
 // The author shrinks the window of an activity with a long name, then restores it: the header,

@@ -287,6 +287,8 @@ void TvsQSmartLearningAtomEditorWidget::clear()
   // An edit still open was for the element shown until now.
   mUi->mNameWidget->cancelEdit();
   mUi->mDescriptionWidget->cancelEdit();
+  // With nothing shown the label is empty.
+  mUi->mNameWidget->setEmptyText(QString());
   mUi->mNameWidget->setLabel(QString());
   mUi->mDescriptionWidget->setLabel(QString());
   mUi->mNameBox->hide();
@@ -321,6 +323,8 @@ void TvsQSmartLearningAtomEditorWidget::edit(TvsQSmartLearningAtom* atom)
   // A save of the atom shown before is no longer reported.
   dropSaveReports();
 
+  // An emptied name reads as in the tab, not as a blank beside the pencil.
+  mUi->mNameWidget->setEmptyText(shownName(QString()));
   mUi->mNameWidget->setLabel(atom->getName());
   mUi->mDescriptionWidget->setLabel(atom->getDescription());
   mUi->mNameBox->show();
@@ -379,9 +383,13 @@ void TvsQSmartLearningAtomEditorWidget::smartLearningAtomLearningActionAdded(con
   row->installEventFilter(this);
   mRemovedLearningActionIds.removeOne(pLearningActionId);
   action->addSmartLearningAtom(shownAtomId());
-  if (auto* name = row->findChild<TvsQEditableLabelWidget*>(QStringLiteral("mNameWidget")))
+  if (auto* name = row->findChild<TvsQEditableLabelWidget*>(QStringLiteral("mNameWidget"))) {
+    // An emptied name reads as in the tab and the browser, not as a blank beside the pencil.
+    name->setEmptyText(shownName(QString()));
+    name->setLabel(action->getName());
     connect(name, &TvsQEditableLabelWidget::labelChanged, this,
             [this, pLearningActionId]() { mRenamedHere.insert(pLearningActionId); });
+  }
   connect(row, &TvsQLearningActionItemWidget::editLearningActionRequested, this,
           &TvsQSmartLearningAtomEditorWidget::editLearningActionRequestedSlot);
   connect(row, &TvsQLearningActionItemWidget::deleteLearningActionRequested, this,

@@ -968,6 +968,38 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, UserRenamesAndDescribesTheAtomInIt
             QStringLiteral("Parts of a whole"));
 }
 
+// A name the author empties reads "(no name)" where it shows, as in the tab and the browser
+// (the header and the row showed a blank with a pencil): the objective's in the header, an
+// activity's in its row. The element keeps the empty name the author gave it.
+TEST_F(TvsQSmartLearningAtomEditorWidgetTest, AnEmptiedNameReadsNoName)
+{
+  fillServer();
+  auto editor = makeEditor();
+  openAtom(*editor, cAtom, 2);
+  const struct
+  {
+    const char* name;
+    std::function<QWidget*()> holder;
+    std::function<QString()> stored;
+  } labels[] = {
+      {"the objective's, in the header", [&]() -> QWidget* { return editor.get(); },
+       [&]() { return mModel->getStore<TvsQSmartLearningAtom>()->findLocalCopy(cAtom)->getName(); }},
+      {"an activity's, in its row", [&]() -> QWidget* { return row(*editor, 0); },
+       [&]() { return mModel->getStore<TvsQLearningAction>()->findLocalCopy(cReading)->getName(); }},
+  };
+  for (const auto& label : labels) {
+    SCOPED_TRACE(label.name);
+    ASSERT_NO_FATAL_FAILURE(retypeName(*label.holder(), QString()));
+    EXPECT_EQ(label.stored(), QString());
+    auto* name = label.holder()->findChild<TvsQEditableLabelWidget*>(QStringLiteral("mNameWidget"));
+    EXPECT_EQ(name->findChild<QLabel*>(QStringLiteral("mLabel"))->text(), QStringLiteral("(no name)"));
+    // Edited again, the field holds the name itself, not the words shown for it.
+    QTest::mouseClick(name->findChild<QPushButton*>(QStringLiteral("mEditButton")), Qt::LeftButton);
+    EXPECT_EQ(name->findChild<QLineEdit*>(QStringLiteral("mLineEdit"))->text(), QString());
+    QTest::keyClick(name->findChild<QLineEdit*>(QStringLiteral("mLineEdit")), Qt::Key_Escape);
+  }
+}
+
 // Names and descriptions that look like HTML show as the author typed them (the header showed
 // a bold "x" for "Fractions & <b>x</b>"): in the header, the shortened description's tooltip,
 // the activities' rows, the browser's rows and the notice that quotes the name.

@@ -29,22 +29,45 @@ using OvApplication::OvQGraphNode;
 
 namespace {
 
-// Turns a comma typed into a number field into the decimal point that it means there.
-class DecimalCommaFilter : public QObject
+// The way numbers are written in the language the author works in (the default locale, which
+// the program sets to the interface language), without group separators: weights are at most
+// a few digits, and a group separator of a language is the decimal separator of another.
+QLocale weightLocale()
+{
+  QLocale locale;
+  locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+  return locale;
+}
+
+// Turns a point or a comma typed into a number field into the decimal separator of its locale,
+// which the one typed means there (in a language writing decimals with a comma, a typed point
+// is its thousands separator, and the weight went to 0).
+class DecimalSeparatorFilter : public QObject
 {
 public:
-  using QObject::QObject;
+  DecimalSeparatorFilter(const QChar& separator, QObject* parent)
+    : QObject(parent)
+    , mSeparator(separator)
+  {
+  }
 
   bool eventFilter(QObject* watched, QEvent* event) override
   {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->text() == QLatin1String(",")) {
-      QKeyEvent point(QEvent::KeyPress, Qt::Key_Period, static_cast<QKeyEvent*>(event)->modifiers(),
-                      QStringLiteral("."));
-      QCoreApplication::sendEvent(watched, &point);
+    if (event->type() != QEvent::KeyPress)
+      return QObject::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool separator = key->text() == QLatin1String(",") || key->text() == QLatin1String(".");
+    if (separator && key->text() != QString(mSeparator)) {
+      QKeyEvent replaced(QEvent::KeyPress, mSeparator == QLatin1Char(',') ? Qt::Key_Comma : Qt::Key_Period,
+                         key->modifiers(), QString(mSeparator));
+      QCoreApplication::sendEvent(watched, &replaced);
       return true;
     }
     return QObject::eventFilter(watched, event);
   }
+
+private:
+  QChar mSeparator;
 };
 
 // Edges, and the weight labels they draw, lie above the nodes (the view draws nodes at -1
@@ -116,9 +139,10 @@ void separateNodes(const QList<OvQGraphNode*>& nodes)
   }
 }
 
+// The weight as an edge shows it, with six significant digits, in the author's language.
 QString weightLabel(float weight)
 {
-  return QString::number(double(weight), 'g', 6);
+  return weightLocale().toString(double(weight), 'g', 6);
 }
 
 // Position i of n (counted from 1) on the ellipse of radii rx, ry around the centre, each
@@ -657,12 +681,12 @@ void TvsQLearningGraphEditorWidget::editEdge(OvQGraphEdge* pEdge, const QPoint& 
 
   QInputDialog dialog(this);
   dialog.setInputMode(QInputDialog::DoubleInput);
-  // The weight is written as the edges show it, with a point, in every language; a comma typed
-  // is the point it means (in a language writing decimals with a comma, a typed point was the
-  // thousands separator, and the weight went to 0).
+  // The weight is written as the edges show it, in the author's language; a point or a comma
+  // typed is the decimal separator it means.
   if (auto* spin = dialog.findChild<QDoubleSpinBox*>()) {
-    spin->setLocale(QLocale::c());
-    spin->installEventFilter(new DecimalCommaFilter(&dialog));
+    const QLocale locale = weightLocale();
+    spin->setLocale(locale);
+    spin->installEventFilter(new DecimalSeparatorFilter(locale.decimalPoint(), &dialog));
   }
   dialog.setWindowTitle(tr("Edge settings"));
   dialog.setLabelText(tr("Weight"));
@@ -670,7 +694,9 @@ void TvsQLearningGraphEditorWidget::editEdge(OvQGraphEdge* pEdge, const QPoint& 
   // Up and Down move by a tenth, the weight's own grain: at the spin box's step of 1, a press
   // took any weight to one end of the range.
   dialog.setDoubleStep(0.1);
-  dialog.setDoubleValue(label.isEmpty() ? 1.0 : double(label.toFloat()));
+  // The weight the label shows, as the edge holds it (the label is written for the reader).
+  const QVariant weight = pEdge->getData().toMap().value(GraphItemData::weight());
+  dialog.setDoubleValue(label.isEmpty() ? 1.0 : double(weight.isValid() ? weight.toFloat() : label.toFloat()));
   placeDialogAt(&dialog, pGlobalMousePos);
   const bool accepted = dialog.exec() == QDialog::Accepted;
   if (mLearningGraph != graph)

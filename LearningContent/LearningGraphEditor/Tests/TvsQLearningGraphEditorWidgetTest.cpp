@@ -12,6 +12,8 @@
 #include <QGroupBox>
 #include <QDialogButtonBox>
 #include <QInputDialog>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -841,7 +843,9 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, DrawnEdgesStayOnlyWhereTheGraphAllowsT
 }
 
 // The weight is typed with a point or a comma and kept as typed, whatever the language's way
-// of writing decimals; the dialog writes it as the edges do, with a point.
+// of writing decimals; the dialog and the edge's label write it as the author's language
+// does (a comma in French, Spanish, Italian and Greek), and the dialog starts from the weight
+// the label shows. The graph keeps its weight as before, written with a point.
 TEST_F(TvsQLearningGraphEditorWidgetTest, AWeightTypedWithAPointOrACommaIsKeptInEveryLanguage)
 {
   openTwoJoinedGoals();
@@ -854,10 +858,15 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, AWeightTypedWithAPointOrACommaIsKeptIn
     QLocale::Language language;
     const char* typed;
     float weight;
+    // The dialog's text as it opens, from the previous row's weight, and the label after.
+    const char* shown;
+    const char* label;
   };
-  const Row rows[] = {{QLocale::English, "0.25", 0.25f}, {QLocale::Spanish, "0.25", 0.25f},
-                      {QLocale::Spanish, "0,4", 0.4f},   {QLocale::Italian, "0.75", 0.75f},
-                      {QLocale::French, "0,6", 0.6f},    {QLocale::Greek, "0.2", 0.2f}};
+  const Row rows[] = {
+      {QLocale::English, "0.25", 0.25f, "1.00", "0.25"}, {QLocale::Spanish, "0.25", 0.25f, "0,25", "0,25"},
+      {QLocale::Spanish, "0,4", 0.4f, "0,25", "0,4"},    {QLocale::Italian, "0.75", 0.75f, "0,40", "0,75"},
+      {QLocale::French, "0,6", 0.6f, "0,75", "0,6"},     {QLocale::Greek, "0.2", 0.2f, "0,60", "0,2"},
+      {QLocale::English, "0,3", 0.3f, "0.20", "0.3"}};
   for (const Row& row : rows) {
     SCOPED_TRACE(QLocale::languageToString(row.language).toStdString() + " " + row.typed);
     QLocale::setDefault(QLocale(row.language));
@@ -871,10 +880,15 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, AWeightTypedWithAPointOrACommaIsKeptIn
         false, "QInputDialog");
     QTest::mouseDClick(viewport(), Qt::LeftButton, {}, viewportPos((goalA->scenePos() + goalB->scenePos()) / 2));
     ASSERT_TRUE(weight.shown());
-    EXPECT_FALSE(shown.contains(QLatin1Char(','))) << shown.toStdString();
+    EXPECT_EQ(shown, QString::fromLatin1(row.shown));
     TvsQLearningGraph::Edge edge;
     ASSERT_TRUE(graph->getEdge(QStringLiteral("4"), edge));
     EXPECT_FLOAT_EQ(edge.weight, row.weight);
+    EXPECT_EQ(mEditor->findEdge(QStringLiteral("4"))->getParams().label, QString::fromLatin1(row.label));
+    const QJsonArray edges = graph->getData().value(QStringLiteral("edges")).toArray();
+    ASSERT_EQ(edges.size(), 1);
+    EXPECT_EQ(edges.at(0).toObject().value(QStringLiteral("weight")).toString(),
+              QString::number(double(row.weight), 'g', 6));
   }
   QLocale::setDefault(before);
 }

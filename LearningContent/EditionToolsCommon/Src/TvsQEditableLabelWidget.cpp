@@ -21,8 +21,8 @@ namespace {
 constexpr QChar cZeroWidthSpace(0x200B);
 
 // The text with a break opportunity between the characters of each word wider than `width`
-// pixels: the label wraps only between words, and a longer word ran past its edge (the label
-// being right-aligned, its start never showed).
+// pixels: the label wraps only between words, and a longer word ran past its edge, its start
+// out of sight.
 QString breakLongWords(const QString& text, const QFontMetrics& metrics, int width)
 {
   QString broken;
@@ -176,6 +176,13 @@ void TvsQEditableLabelWidget::fitLabel()
   if (shown != label->text())
     label->setText(shown);
   label->setMinimumWidth(width);
+  // The lines of a text that takes more than one (wrapped, or written on several) read as a
+  // paragraph, each from the start; one line stands against the edit button, as the form
+  // places it.
+  const bool lines = width < textWidth() || mShown.contains(QLatin1Char('\n'));
+  const Qt::Alignment alignment = (lines ? Qt::AlignLeading : Qt::AlignTrailing) | Qt::AlignVCenter;
+  if (label->alignment() != alignment)
+    label->setAlignment(alignment);
   // A label never answers a height for a width below its minimum height: kept, the height of
   // a narrower fit stayed when the label widened again (the header of an editor shrunk and
   // grown back kept its narrow height).

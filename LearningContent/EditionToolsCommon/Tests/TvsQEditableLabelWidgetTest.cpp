@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
 
 using namespace Talvessa;
 
@@ -274,8 +278,8 @@ TEST_F(TvsQEditableLabelWidgetTest, ALabelWidenedAgainTakesBackItsHeight)
   }
 }
 
-// A word longer than the label's width wraps as well: the label is right-aligned, and such a
-// word ran past its left edge, its start never in sight. Only the display breaks it: the
+// A word longer than the label's width wraps as well: such a word ran past the label's edge,
+// its start never in sight. Only the display breaks it: the
 // edit, the signal and the tooltip have the text as typed.
 TEST_F(TvsQEditableLabelWidgetTest, AWordLongerThanTheLabelWrapsToo)
 {
@@ -321,6 +325,54 @@ TEST_F(TvsQEditableLabelWidgetTest, AWordLongerThanTheLabelWrapsToo)
     QTest::keyClick(field, Qt::Key_Return);
     ASSERT_EQ(changed.size(), 1);
     EXPECT_EQ(changed[0][0].toString(), row.typed);
+  }
+}
+
+// The first column of ink of the label's pixels between two rows, or -1 when there is none.
+int firstInkColumn(const QImage& image, int fromRow, int toRow)
+{
+  const QRgb background = image.pixel(0, 0);
+  for (int x = 0; x < image.width(); ++x)
+    for (int y = std::max(0, fromRow); y <= std::min(image.height() - 1, toRow); ++y)
+      if (std::abs(qGray(image.pixel(x, y)) - qGray(background)) > 80)
+        return x;
+  return -1;
+}
+
+// A text of several lines, wrapped or written so, reads as a paragraph: its first and its last
+// line start at the same place (right-aligned, a short last line started far from the first).
+TEST_F(TvsQEditableLabelWidgetTest, TheLinesOfALongTextStartWhereTheFirstStarts)
+{
+  const struct
+  {
+    const char* name;
+    const char* text;
+  } rows[] = {
+      {"Wrapped", "Fold strips of paper into halves, quarters and eighths, then compare their lengths and "
+                  "their areas with the whole strip; name each part as a fraction of the whole and write "
+                  "it down, then do it all again."},
+      {"WrittenOnTwoLines", "Fold strips of paper into halves and quarters\nthen compare"},
+  };
+  QLabel* text = label();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    mWidget.setLabel(QString::fromUtf8(row.text));
+    QTest::qWait(10);
+    ASSERT_GT(text->height(), 3 * text->fontMetrics().height() / 2);
+    const QImage image = text->grab().toImage();
+    int top = image.height();
+    int bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+      if (firstInkColumn(image, y, y) >= 0) {
+        top = std::min(top, y);
+        bottom = y;
+      }
+    ASSERT_GE(bottom, top);
+    const int half = text->fontMetrics().height() / 2;
+    const int firstLine = firstInkColumn(image, top, top + half);
+    const int lastLine = firstInkColumn(image, bottom - half, bottom);
+    EXPECT_NEAR(firstLine, lastLine, 3);
+    EXPECT_LE(firstLine, text->contentsRect().left() + 4);
   }
 }
 

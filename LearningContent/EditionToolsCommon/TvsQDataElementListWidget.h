@@ -61,6 +61,8 @@ public slots:
   void addElements(QList<const TvsQDataElement*> pElements, const RequestMetaData& pRequestMetaData);
   // The row of the element's identifier, if listed, shows its element as it is now: its name
   // and tags. For the model's committed signals, which follow a save that changed the element.
+  // An element not listed that the server took (its first save) gets its row, in the order of
+  // the identifiers, as the model lists them.
   void updateElement(const TvsQDataElement* pElement, const RequestMetaData& pRequestMetaData);
 
 protected slots:
@@ -93,6 +95,8 @@ private:
   // The size of the row's list entry; widens the list to it.
   QSize rowSize(QWidget* row);
   TvsQDataElementListItemWidget* makeRow(const TvsQDataElement* element);
+  // Lists the element, not listed yet, on a new row at that position.
+  void insertRow(const TvsQDataElement* element, int position);
   void makePendingRows();
   // The size of the entry of a row not made yet, as the element's own widget would take it.
   QSize pendingRowSize(const TvsQDataElement* element);

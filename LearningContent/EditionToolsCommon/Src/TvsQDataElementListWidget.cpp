@@ -5,6 +5,7 @@
 #include "ui_TvsQDataElementListWidget.h"
 
 #include "Core/TvsQDataElement.h"
+#include "Core/TvsQLearningContentDataModel.h"
 #include "EditionToolsCommon/TvsQDataElementListItemWidget.h"
 
 #include <QAbstractItemDelegate>
@@ -158,19 +159,25 @@ void TvsQDataElementListWidget::addElement(const TvsQDataElement* pElement, cons
     updateElement(pElement, pRequestMetaData);
     return;
   }
+  insertRow(pElement, mUi->mListWidget->count());
+}
+
+void TvsQDataElementListWidget::insertRow(const TvsQDataElement* pElement, int position)
+{
+  const QString key = pElement->getIdentifier();
   QListWidgetItem* item = new QListWidgetItem();
   if (mUi->mListWidget->isVisible()) {
     TvsQDataElementListItemWidget* row = makeRow(pElement);
     item->setSizeHint(rowSize(row));
     mUi->mListWidget->admitRowHeight(item->sizeHint().height());
-    mUi->mListWidget->addItem(item);
+    mUi->mListWidget->insertItem(position, item);
     mUi->mListWidget->setItemWidget(item, row);
   } else {
     // A list not shown makes no row widget: one row, never shown, takes each element in turn
     // to size its entry as the element's own widget would.
     item->setSizeHint(pendingRowSize(pElement));
     mUi->mListWidget->admitRowHeight(item->sizeHint().height());
-    mUi->mListWidget->addItem(item);
+    mUi->mListWidget->insertItem(position, item);
     mPendingIndex.insert(item, mPending.size());
     mPending.append({item, pElement, pElement->getName()});
   }
@@ -198,13 +205,21 @@ QSize TvsQDataElementListWidget::pendingRowSize(const TvsQDataElement* element)
   return rowSize(mSizingRow);
 }
 
-void TvsQDataElementListWidget::updateElement(const TvsQDataElement* pElement, const RequestMetaData&)
+void TvsQDataElementListWidget::updateElement(const TvsQDataElement* pElement, const RequestMetaData& pRequestMetaData)
 {
   if (pElement == nullptr)
     return;
-  QListWidgetItem* item = mItems.value(pElement->getIdentifier());
-  if (item == nullptr)
+  const QString key = pElement->getIdentifier();
+  QListWidgetItem* item = mItems.value(key);
+  if (item == nullptr) {
+    // An element the server has just taken for the first time (created in an editor) joins
+    // the list where the server's list places it, by identifier; a refused creation does not.
+    if (!pRequestMetaData.success || !pElement->isCommited())
+      return;
+    const auto next = mItems.upperBound(key);
+    insertRow(pElement, next == mItems.cend() ? mUi->mListWidget->count() : mUi->mListWidget->row(next.value()));
     return;
+  }
   // The row shows the element it was made for, the model's base element, changed in place.
   QSize size;
   const auto pending = mPendingIndex.constFind(item);

@@ -863,6 +863,87 @@ TEST_F(TvsQDataElementListWidgetTest, RowsFollowTheirElementsAsTheModelChangesTh
   }
 }
 
+// An author creates an activity in one editor and saves it: every browser of activities (one
+// shown, one not shown yet) lists it once the server has taken it, where a refresh lists it
+// (by identifier, here between the first activities and the last), and it is chosen there.
+// A creation the server refuses is listed nowhere: the lists hold what the server holds.
+TEST_F(TvsQDataElementListWidgetTest, AnElementSavedForTheFirstTimeJoinsEveryBrowser)
+{
+  ActionsSession session;
+  ASSERT_TRUE(session.start({QStringLiteral("English")}));
+  const QString lastId(24, QLatin1Char('f'));
+  session.server.setElement(TvsTestContentServer::LearningActions,
+                            makeAction(lastId, QStringLiteral("Action last"), {}, QString(), {})->getData());
+  TvsQLearningContentDataModel& model = *session.model;
+  using M = TvsQLearningContentDataModel;
+
+  struct Case
+  {
+    const char* name;
+    bool refused;
+  };
+  const Case cases[] = {{"taken by the server", false}, {"refused by the server", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TvsQDataElementListWidget shown(nullptr);
+    TvsQDataElementListWidget hidden(nullptr);
+    for (TvsQDataElementListWidget* browser : {&shown, &hidden}) {
+      QObject::connect(&model, &M::anonymousLearningActionsUpdated, browser, &TvsQDataElementListWidget::addElements);
+      QObject::connect(&model, &M::anonymousLearningActionCommited, browser, &TvsQDataElementListWidget::updateElement);
+    }
+    QSignalSpy lists(&model, &M::anonymousLearningActionsUpdated);
+    QSignalSpy saves(&model, &M::anonymousLearningActionCommited);
+    shown.resize(400, 600);
+    shown.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+    model.requestAll<TvsQLearningAction>();
+    ASSERT_TRUE(waitUntil([&lists] { return lists.count() == 1; }, 5000));
+    const QStringList before{QStringLiteral("Action 1"), QStringLiteral("Action 2"), QStringLiteral("Action 3"),
+                             QStringLiteral("Action last")};
+    ASSERT_EQ(visibleNames(shown), before);
+
+    TvsQLearningAction* created = model.createNewElement<TvsQLearningAction>();
+    ASSERT_NE(created, nullptr);
+    const QString newId = created->getIdentifier();
+    ASSERT_LT(id(3), newId);
+    ASSERT_LT(newId, lastId);
+    created->setName(QStringLiteral("Fresh activity"));
+    if (c.refused)
+      session.server.failNext("POST", 500, QByteArray("{\"error\": \"refused\"}"));
+    model.commit<TvsQLearningAction>(newId, false);
+    ASSERT_TRUE(waitUntil([&saves] { return saves.count() >= 1; }, 5000));
+    QCoreApplication::processEvents();
+
+    QStringList expected = before;
+    if (!c.refused)
+      expected.insert(3, QStringLiteral("Fresh activity"));
+    hidden.resize(400, 600);
+    hidden.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&hidden));
+    for (TvsQDataElementListWidget* browser : {&shown, &hidden}) {
+      EXPECT_EQ(visibleNames(*browser), expected);
+      if (c.refused)
+        continue;
+      QList<const TvsQDataElement*> chosen;
+      QObject::connect(browser, &TvsQDataElementListWidget::itemSelected,
+                       [&chosen](const TvsQDataElement* pElement) { chosen.append(pElement); });
+      TvsQDataElementListItemWidget* fresh = row(*browser, 3);
+      ASSERT_NE(fresh, nullptr);
+      Testing::hover(fresh, true);
+      QTest::mouseClick(fresh->findChild<QPushButton*>(QStringLiteral("mButton")), Qt::LeftButton);
+      EXPECT_EQ(chosen, (QList<const TvsQDataElement*>{model.getStore<TvsQLearningAction>()->getBaseElement(newId)}));
+    }
+    // A refresh lists what the server holds in the same order.
+    shown.refreshList();
+    model.requestAll<TvsQLearningAction>();
+    ASSERT_TRUE(waitUntil([&lists] { return lists.count() == 2; }, 5000));
+    EXPECT_EQ(visibleNames(shown), expected);
+    // The next case starts from the server's first activities.
+    session.server.removeElement(TvsTestContentServer::LearningActions, newId);
+    model.getStore<TvsQLearningAction>()->removeElement(newId);
+  }
+}
+
 } // namespace
 
 namespace {

@@ -21,8 +21,8 @@ using TvsParameterMap = QMap<QString, QMap<QString, QVariant>>;
 // "CWB"/"StyleParamsFile", "QssTemplateFile", "QssGeneratedFile" and "UserConfig" as files,
 // after "%APPDATA%" (any case) has been replaced by the application-data folder and a leading
 // "../" put behind the program's folder. A key the file lacks keeps the map's value. Values of
-// "ProductionOpenAPI" get the domain in front of them. Always RET_SUCCESS; a missing file
-// changes nothing.
+// "ProductionOpenAPI" get the domain in front of them. Always RET_SUCCESS. A file that is not
+// there, cannot be read or is not well-formed INI changes nothing and is reported.
 TVS_FRONTEND_APPLICATION_API TvsRetCode fillParametersFromFile(TvsParameterMap& parameters, const QString& filePath,
                                                                const QString& domain);
 
@@ -32,7 +32,8 @@ TVS_FRONTEND_APPLICATION_API TvsRetCode fillQSettingsFromParameters(QSettings& s
 
 // Writes the data configuration into the INI file when its group "CWB" has no valid
 // "Version"; a file that has one is left alone. Nothing is read into the program. An empty
-// path names no file and writes nothing.
+// path names no file and writes nothing. A file that cannot be read or is not well-formed INI
+// is left as it is, and a file that cannot be written, reported.
 TVS_FRONTEND_APPLICATION_API TvsRetCode loadDataConfigFromFile(const TvsParameterMap& dataConfig,
                                                                const QString& filePath);
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
@@ -131,6 +133,47 @@ TEST_F(ContentWorkbenchProgramTest, WithoutStyleFilesTheStartReportsEachOnce)
   EXPECT_EQ(output.count("Cannot read the style-parameter file ''"), 1) << output.constData();
   EXPECT_EQ(output.count("Cannot open the template file ''"), 1) << output.constData();
   EXPECT_EQ(reportsIn(output).size(), 2) << output.constData();
+}
+
+// A settings file beside the program that is not there or is not well-formed: the program
+// says so once, naming the file, and starts on its defaults, with no server to log in to.
+TEST_F(ContentWorkbenchProgramTest, AnUnusableSettingsFileIsReportedAndTheDefaultsAreUsed)
+{
+  struct Row
+  {
+    const char* name;
+    QByteArray bytes; // null: no file
+    const char* report;
+  };
+  const Row rows[] = {
+      {"not there", QByteArray(),
+       "fillParametersFromFile() : The settings file '%1' is not there; the defaults are used."},
+      {"unclosed group", "[StageOpenAPI\nOpenApiAuthServer=http://127.0.0.1:1/auth/login\n",
+       "fillParametersFromFile() : The file '%1' is not a well-formed settings file; the defaults are used."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_TRUE(mProgram.prepare(mServer->getBaseUrl()));
+    QFile::remove(mProgram.configFile());
+    if (!row.bytes.isNull()) {
+      QFile file(mProgram.configFile());
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(row.bytes);
+    }
+    ASSERT_TRUE(mProgram.start({QStringLiteral("USE_DEVELOP")}));
+    const QString dialog = mProgram.waitForWindow(cDialogWidth);
+    ASSERT_FALSE(dialog.isEmpty()) << mProgram.output().constData();
+    mProgram.focus(dialog);
+    mProgram.key(QStringLiteral("Escape"));
+    EXPECT_EQ(mProgram.waitForExit(), 2) << mProgram.output().constData();
+    // The program names the file as it finds its own folder, links resolved.
+    const QString named =
+        QFileInfo(QFileInfo(mProgram.configFile()).absolutePath()).canonicalFilePath() + QStringLiteral("/config.ini");
+    const QByteArray output = mProgram.output();
+    EXPECT_EQ(output.count(QString::fromLatin1(row.report).arg(named).toUtf8()), 1) << output.constData();
+    // Without the file's settings no user configuration is named, and none is written.
+    EXPECT_FALSE(QFileInfo::exists(mProgram.appDataFolder() + QStringLiteral("/Talvessa/user.ini")));
+  }
 }
 
 // The program draws nothing through OpenGL: neither the login dialog nor the main window after

@@ -1,10 +1,14 @@
 #include "FrontendApplication/TvsFrontendApplicationSettings.h"
 
+#include "ObjectPackage/OvException.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+
+#include <string>
 
 namespace Talvessa {
 
@@ -45,6 +49,30 @@ void resolveParameterPath(const QString& section, const QString& key, QVariant& 
   }
 }
 
+void report(const char* function, const QString& text)
+{
+  OvFoundation::OvException::create(std::string(function) + "() : " + text.toStdString());
+}
+
+// Whether `settings` read its file whole: a file that is there but cannot be read, or that
+// Qt's INI reader stops in, is reported (with `consequence` behind the reason) and not used.
+bool isReadWhole(const QSettings& settings, const char* function, const QString& consequence)
+{
+  const QFileInfo file(settings.fileName());
+  if (!file.exists())
+    return true;
+  if (!file.isFile() || !file.isReadable() || settings.status() == QSettings::AccessError) {
+    report(function, QStringLiteral("Cannot read the file '%1'; %2").arg(file.filePath(), consequence));
+    return false;
+  }
+  if (settings.status() == QSettings::FormatError) {
+    report(function,
+           QStringLiteral("The file '%1' is not a well-formed settings file; %2").arg(file.filePath(), consequence));
+    return false;
+  }
+  return true;
+}
+
 } // namespace
 
 QString getAppDataFolder()
@@ -62,7 +90,14 @@ QString getAppDataConfigFilePath()
 
 TvsRetCode fillParametersFromFile(TvsParameterMap& parameters, const QString& filePath, const QString& domain)
 {
+  if (!QFileInfo::exists(filePath)) {
+    report("fillParametersFromFile",
+           QStringLiteral("The settings file '%1' is not there; the defaults are used.").arg(filePath));
+    return RET_SUCCESS;
+  }
   QSettings settings(filePath, QSettings::IniFormat);
+  if (!isReadWhole(settings, "fillParametersFromFile", QStringLiteral("the defaults are used.")))
+    return RET_SUCCESS;
   for (auto section = parameters.begin(); section != parameters.end(); ++section) {
     settings.beginGroup(section.key());
     for (auto entry = section.value().begin(); entry != section.value().end(); ++entry) {
@@ -100,12 +135,17 @@ TvsRetCode loadDataConfigFromFile(const TvsParameterMap& dataConfig, const QStri
   if (filePath.isEmpty())
     return RET_SUCCESS;
   QSettings settings(filePath, QSettings::IniFormat);
+  // Rewriting a file Qt could not read whole would drop what it did not understand.
+  if (!isReadWhole(settings, "loadDataConfigFromFile", QStringLiteral("it is left as it is.")))
+    return RET_SUCCESS;
   settings.beginGroup(cCwbSection);
   const bool hasVersion = settings.value(QStringLiteral("Version")).isValid();
   settings.endGroup();
   if (!hasVersion)
     fillQSettingsFromParameters(settings, dataConfig);
   settings.sync();
+  if (settings.status() != QSettings::NoError)
+    report("loadDataConfigFromFile", QStringLiteral("Cannot write the file '%1'.").arg(filePath));
   return RET_SUCCESS;
 }
 

@@ -2,12 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvType.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
+
+#include <string>
+#include <vector>
 
 using namespace Talvessa;
 
@@ -212,6 +219,97 @@ TEST(TvsFrontendApplicationSettings, EverySectionGoesIntoItsGroup)
   EXPECT_EQ(read.childGroups(), (QStringList{"CWB", "System"}));
   EXPECT_EQ(read.value("CWB/Language").toString(), QStringLiteral("English"));
   EXPECT_EQ(read.value("System/DataDir").toString(), QStringLiteral("/data"));
+}
+
+// Settings files that cannot be used as they are: each is reported once, naming the file, and
+// changes neither the settings nor the file.
+class TvsUnusableSettingsFiles : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    OvFoundation::OvType::initializeClass();
+    OvFoundation::OvException::initializeClass();
+    mReports.install(16);
+  }
+  void TearDown() override
+  {
+    mReports.uninstall();
+    OvFoundation::OvException::finalizeClass();
+    OvFoundation::OvType::finalizeClass();
+  }
+
+  struct Row
+  {
+    const char* name;
+    QByteArray bytes;   // null: a folder of that name; empty: nothing there
+    const char* reason; // the report behind the function's name, "%1" for the path
+  };
+
+  // Lays out the row's file at `path`.
+  static void layOut(const Row& row, const QString& path)
+  {
+    if (row.bytes.isNull())
+      ASSERT_TRUE(QDir().mkpath(path));
+    else if (!row.bytes.isEmpty())
+      writeFile(path, row.bytes);
+  }
+
+  void expectOneReport(const char* function, const Row& row, const QString& path)
+  {
+    const std::vector<std::string> reports = mReports.take();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], std::string(function) + "() : " + QString::fromLatin1(row.reason).arg(path).toStdString());
+  }
+
+  OvFoundation::Testing::OvReportCollector mReports;
+};
+
+TEST_F(TvsUnusableSettingsFiles, TheProgramsSettingsKeepTheirDefaults)
+{
+  const Row rows[] = {
+      {"not there", "", "The settings file '%1' is not there; the defaults are used."},
+      {"a folder", QByteArray(), "Cannot read the file '%1'; the defaults are used."},
+      // Qt reads on past an unclosed group, putting the keys that follow where they do not belong.
+      {"unclosed group", "[ProductionOpenAPI\nOpenApiLGServer=/lg\n[CWB\nUserConfig=user.ini\n",
+       "The file '%1' is not a well-formed settings file; the defaults are used."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    QTemporaryDir folder;
+    const QString path = folder.path() + QStringLiteral("/config.ini");
+    layOut(row, path);
+    TvsParameterMap parameters = defaults();
+    EXPECT_EQ(fillParametersFromFile(parameters, path, QStringLiteral("abc")), RET_SUCCESS);
+    EXPECT_EQ(parameters, defaults());
+    expectOneReport("fillParametersFromFile", row, path);
+  }
+}
+
+TEST_F(TvsUnusableSettingsFiles, TheUserConfigurationIsLeftAsItIs)
+{
+  TvsParameterMap dataConfig;
+  dataConfig["CWB"]["Version"] = 1;
+  dataConfig["CWB"]["Language"] = QString("English");
+  const Row rows[] = {
+      {"a folder", QByteArray(), "Cannot read the file '%1'; it is left as it is."},
+      // Rewritten, the file would lose the lines Qt skipped.
+      {"unclosed group", "[CWB\nLanguage=French\nthe author's own line\n",
+       "The file '%1' is not a well-formed settings file; it is left as it is."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    QTemporaryDir folder;
+    const QString path = folder.path() + QStringLiteral("/user.ini");
+    layOut(row, path);
+    EXPECT_EQ(loadDataConfigFromFile(dataConfig, path), RET_SUCCESS);
+    if (row.bytes.isNull()) {
+      EXPECT_TRUE(QFileInfo(path).isDir());
+    } else {
+      EXPECT_EQ(readFile(path), row.bytes);
+    }
+    expectOneReport("loadDataConfigFromFile", row, path);
+  }
 }
 
 } // namespace

@@ -87,7 +87,8 @@ private:
     eSecureConnectionFailed,
     eHostNotFound,
     eHttpError,
-    eNetworkError
+    eNetworkError,
+    eNoCredentialsInReply
   };
 
   void setupForm();

@@ -48,6 +48,9 @@ const char* const cHttpErrorText =
     QT_TRANSLATE_NOOP("TvsQCWBLoginWidget", "The authentication server answered with an error: %1");
 const char* const cNetworkErrorText =
     QT_TRANSLATE_NOOP("TvsQCWBLoginWidget", "The authentication server cannot be reached: %1");
+const char* const cNoCredentialsText =
+    QT_TRANSLATE_NOOP("TvsQCWBLoginWidget", "The authentication server answered without a user token and user "
+                                            "path: it may not be an authentication server.");
 const char* const cAuthenticateText = QT_TRANSLATE_NOOP("TvsQCWBLoginWidget", "Please authenticate yourself");
 const char* const cUsernameText = QT_TRANSLATE_NOOP("TvsQCWBLoginWidget", "Username:");
 const char* const cPasswordText = QT_TRANSLATE_NOOP("TvsQCWBLoginWidget", "Password:");
@@ -88,6 +91,8 @@ QString TvsQCWBLoginWidget::noticeText(Notice notice, const QString& detail)
     return translate(cHttpErrorText).arg(detail);
   case eNetworkError:
     return translate(cNetworkErrorText).arg(detail);
+  case eNoCredentialsInReply:
+    return translate(cNoCredentialsText);
   case eWrongLogin:
   default:
     return translate(cWrongLoginText);
@@ -320,14 +325,16 @@ void TvsQCWBLoginWidget::AuthReceived(const QUrl& pUrl, const QJsonDocument& pDo
   const QString token = reply.value(QStringLiteral("user_token")).toString();
   const QString userPath = reply.value(QStringLiteral("user_path")).toString();
   // Only a reply that hands out both credentials logs in. A reply that never came, or an
-  // error other than an authentication refusal, says why; the rest is a refusal.
+  // error other than an authentication refusal, says why.
   if (!pSuccess) {
     const Notice notice = classifyFailure();
     showNotice(notice, mNetworkRequestHandler ? mNetworkRequestHandler->getDeliveredReplyError() : QString());
     return;
   }
+  // A success that hands out no credentials is no refusal of the password: the author is
+  // told what came back instead.
   if (token.isEmpty() || userPath.isEmpty()) {
-    showNotice(eWrongLogin);
+    showNotice(eNoCredentialsInReply);
     return;
   }
   setCurrentUserId(userPath);

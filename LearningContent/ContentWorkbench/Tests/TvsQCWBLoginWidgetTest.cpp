@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLayout>
@@ -263,6 +264,19 @@ TEST_F(TvsQCWBLoginWidgetTest, EachWayTheServerFailsHasItsOwnNotice)
       held.append(socket);
     }
   });
+  // A web server that answers every request with a page of its own, as one behind a wrong
+  // address would.
+  QTcpServer page;
+  ASSERT_TRUE(page.listen(QHostAddress::LocalHost));
+  QObject::connect(&page, &QTcpServer::newConnection, [&]() {
+    while (QTcpSocket* socket = page.nextPendingConnection()) {
+      QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket]() {
+        socket->readAll();
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 13\r\n\r\n<p>Hello</p>\n");
+      });
+      held.append(socket);
+    }
+  });
   mHandler.finalize();
   mHandler.setTransferTimeout(500);
   mHandler.initialize();
@@ -288,6 +302,9 @@ TEST_F(TvsQCWBLoginWidgetTest, EachWayTheServerFailsHasItsOwnNotice)
        QStringLiteral("The secure connection to the authentication server failed: ")},
       {"unknown host", QStringLiteral("https://cwb-auth.invalid/auth/login"), cPassword,
        QStringLiteral("The authentication server address cannot be found: ")},
+      {"a page instead of credentials", base.arg(page.serverPort()), cPassword,
+       QStringLiteral("The authentication server answered without a user token and user path: it may not be an "
+                      "authentication server.")},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -350,6 +367,7 @@ TEST_F(TvsQCWBLoginWidgetTest, OnlyAReplyWithATokenAndAUserPathLogsIn)
       {"no user path", QJsonDocument(QJsonObject{{"user_token", "abc"}}), true},
       {"token not a text", QJsonDocument(QJsonObject{{"user_token", 5}, {"user_path", "users/x"}}), true},
       {"not JSON", QJsonDocument(), true},
+      {"a list", QJsonDocument(QJsonArray{QJsonObject{{"user_token", "abc"}, {"user_path", "users/x"}}}), true},
       {"failed reply with credentials", QJsonDocument(QJsonObject{{"user_token", "abc"}, {"user_path", "users/x"}}),
        false},
   };
@@ -359,7 +377,13 @@ TEST_F(TvsQCWBLoginWidgetTest, OnlyAReplyWithATokenAndAUserPathLogsIn)
     dialog->show();
     ASSERT_TRUE(QMetaObject::invokeMethod(dialog.get(), "AuthReceived", Q_ARG(QUrl, QUrl(mServer->getLoginUrl())),
                                           Q_ARG(QJsonDocument, row.document), Q_ARG(bool, row.success)));
-    EXPECT_TRUE(child<QLabel>(dialog.get(), "mWrongLogLabel")->isVisible());
+    QLabel* notice = child<QLabel>(dialog.get(), "mWrongLogLabel");
+    EXPECT_TRUE(notice->isVisible());
+    // A success without credentials is not the server refusing the password.
+    if (row.success) {
+      EXPECT_EQ(notice->text(), QStringLiteral("The authentication server answered without a user token and user "
+                                               "path: it may not be an authentication server."));
+    }
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(getCurrentUserId(), QStringLiteral("users/before"));
   }

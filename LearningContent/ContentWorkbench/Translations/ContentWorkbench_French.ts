@@ -101,6 +101,10 @@
         <translation>Le serveur d&apos;authentification n&apos;a pas répondu à temps, veuillez réessayer...</translation>
     </message>
     <message>
+        <source>The authentication server answered without a user token and user path: it may not be an authentication server.</source>
+        <translation>Le serveur d&apos;authentification a répondu sans jeton ni chemin d&apos;utilisateur : ce n&apos;est peut-être pas un serveur d&apos;authentification.</translation>
+    </message>
+    <message>
         <source>The secure connection to the authentication server failed: %1</source>
         <translation>La connexion sécurisée au serveur d&apos;authentification a échoué : %1</translation>
     </message>

@@ -101,6 +101,10 @@
         <translation>Ο διακομιστής ταυτοποίησης δεν απάντησε εγκαίρως, δοκιμάστε ξανά...</translation>
     </message>
     <message>
+        <source>The authentication server answered without a user token and user path: it may not be an authentication server.</source>
+        <translation>Ο διακομιστής ταυτοποίησης απάντησε χωρίς διακριτικό και διαδρομή χρήστη: ίσως δεν είναι διακομιστής ταυτοποίησης.</translation>
+    </message>
+    <message>
         <source>The secure connection to the authentication server failed: %1</source>
         <translation>Η ασφαλής σύνδεση με τον διακομιστή ταυτοποίησης απέτυχε: %1</translation>
     </message>

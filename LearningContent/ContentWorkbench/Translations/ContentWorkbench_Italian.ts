@@ -101,6 +101,10 @@
         <translation>Il server di autenticazione non ha risposto in tempo, riprovare...</translation>
     </message>
     <message>
+        <source>The authentication server answered without a user token and user path: it may not be an authentication server.</source>
+        <translation>Il server di autenticazione ha risposto senza token e percorso utente: forse non è un server di autenticazione.</translation>
+    </message>
+    <message>
         <source>The secure connection to the authentication server failed: %1</source>
         <translation>La connessione sicura al server di autenticazione non è riuscita: %1</translation>
     </message>

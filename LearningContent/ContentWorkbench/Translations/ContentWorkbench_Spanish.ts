@@ -101,6 +101,10 @@
         <translation>El servidor de autenticación no respondió a tiempo, vuelva a intentarlo...</translation>
     </message>
     <message>
+        <source>The authentication server answered without a user token and user path: it may not be an authentication server.</source>
+        <translation>El servidor de autenticación respondió sin token ni ruta de usuario: puede que no sea un servidor de autenticación.</translation>
+    </message>
+    <message>
         <source>The secure connection to the authentication server failed: %1</source>
         <translation>La conexión segura con el servidor de autenticación ha fallado: %1</translation>
     </message>

@@ -2,6 +2,7 @@
 // application object, with the login going to the content server over HTTP.
 
 #include "ContentWorkbench/TvsQCWBApplication.h"
+#include "ContentWorkbench/TvsQCWBMainWindow.h"
 #include "FrontendApplication/TvsFrontendApplicationSettings.h"
 #include "FrontendApplication/TvsQFrontendApplicationLanguageManager.h"
 
@@ -103,6 +104,7 @@ protected:
       QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("mOkButton")), Qt::LeftButton);
     });
     EXPECT_EQ(application().initialize(nullptr, mParameters, mDataConfig, QString(), QString()), RET_SUCCESS);
+    mMainWindowTitle = application().getMainWindow() ? application().getMainWindow()->windowTitle() : QString();
     EXPECT_EQ(application().finalize(), RET_SUCCESS);
     return shown;
   }
@@ -117,6 +119,7 @@ protected:
   TvsTestContentServer mServer;
   TvsParameterMap mParameters;
   TvsParameterMap mDataConfig;
+  QString mMainWindowTitle; // of the last run, as the login left it
 };
 
 TEST_F(TvsQCWBLanguageChoiceTest, TheLanguageChosenAtLoginIsTheOneOfTheNextStart)
@@ -127,6 +130,8 @@ TEST_F(TvsQCWBLanguageChoiceTest, TheLanguageChosenAtLoginIsTheOneOfTheNextStart
     EXPECT_EQ(run(1, welcome), QLocale::English);
     EXPECT_EQ(welcome, QStringLiteral("Welcome to the TaLVeSSa Content Workbench"));
     EXPECT_EQ(storedLanguage(), QStringLiteral("French"));
+    // The main window opens in the language picked in the dialog.
+    EXPECT_EQ(mMainWindowTitle, QStringLiteral("Atelier de contenu TaLVeSSa"));
   }
   {
     SCOPED_TRACE("second start: French; the author keeps it");
@@ -138,6 +143,7 @@ TEST_F(TvsQCWBLanguageChoiceTest, TheLanguageChosenAtLoginIsTheOneOfTheNextStart
     SCOPED_TRACE("third start: French; the author picks Italian");
     EXPECT_EQ(run(3, welcome), QLocale::French);
     EXPECT_EQ(storedLanguage(), QStringLiteral("Italian"));
+    EXPECT_EQ(mMainWindowTitle, QStringLiteral("Laboratorio dei contenuti TaLVeSSa"));
     EXPECT_EQ(run(-1, welcome), QLocale::Italian);
   }
   // A stored name that is no language of the program starts in English.
